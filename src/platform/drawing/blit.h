@@ -1,0 +1,40 @@
+#pragma once
+
+// Copying pixels. A monochrome source gives the destination's text colour for 0 bits and its
+// background colour for 1 bits. On a monochrome destination, the pixels of a colour source that have
+// the source's background colour (white for a bare bitmap) become 1 and all others 0.
+// What lies outside the source is not drawn. Source and destination may overlap.
+
+#include "platform/drawing/dc.h"
+
+namespace loom {
+
+/// Copies to the rectangle `to` from the area of the same size at `from`.
+void blit(Dc dc, const Rect& to, Dc source, Point from, RasterOp op = RasterOp::SourceCopy);
+void blit(Dc dc, const Rect& to, const Bitmap& source, Point from, RasterOp op = RasterOp::SourceCopy);
+/// A whole bitmap with its top-left corner at a point.
+void drawBitmap(Dc dc, Point at, const Bitmap& source, RasterOp op = RasterOp::SourceCopy);
+
+/// Scales by the destination's stretch mode. A rectangle whose edges are exchanged mirrors the image.
+void stretchBlit(Dc dc, const Rect& to, Dc source, const Rect& from, RasterOp op = RasterOp::SourceCopy);
+void stretchBlit(Dc dc, const Rect& to, const Bitmap& source, const Rect& from,
+                 RasterOp op = RasterOp::SourceCopy);
+
+/// Combines the context's brush with a rectangle, by an operation that needs no source.
+void patternBlit(Dc dc, const Rect& rect, RasterOp op);
+
+inline constexpr int kOpaque = 255;
+
+/// Lays a bitmap over the destination by its alpha, times `opacity` / 255.
+void drawBlended(Dc dc, Point at, const Bitmap& source, int opacity = kOpaque);
+/// The same for a part of the bitmap, scaled smoothly.
+void drawBlended(Dc dc, const Rect& to, const Bitmap& source, const Rect& from, int opacity = kOpaque);
+
+/// Moves the pixels inside `area`, and gives the part of it that is left to repaint, in device
+/// coordinates.
+Region scrollPixels(Dc dc, const Rect& area, Point delta);
+
+/// A bitmap of the same kind at another size.
+Bitmap scaledBitmap(const Bitmap& source, Size size, StretchMode mode);
+
+}  // namespace loom

@@ -1,0 +1,34 @@
+#pragma once
+
+// Inside the platform layer only: how windows and printers put a drawing context on their images.
+
+#include <functional>
+#include <optional>
+
+#include "platform/drawing/dc.h"
+
+namespace loom {
+
+/// What a context draws on.
+struct DcTarget {
+    Bitmap image{};
+    /// Where the device point (0, 0) lies in the image.
+    Point origin{};
+    /// The part that may be drawn on, in image coordinates, whatever clip region the context is
+    /// given; all of the image when absent.
+    std::optional<Region> visible{};
+    /// Told after every drawing call that touched something, with its bounds in image coordinates.
+    std::function<void(const Rect&)> onDrawn{};
+    /// Told before a drawing call reads or changes pixels: the moment to take a caret off the image.
+    std::function<void()> beforeAccess{};
+};
+
+/// A context with default attributes. Give it to an `OwnedDc`, or end it with `dcDestroy`.
+Dc dcCreate(DcTarget target);
+void dcDestroy(Dc dc);
+
+/// Keeps a context's attributes and clip region, but lets it draw elsewhere: on the new image of a
+/// window that was resized, or on nothing once the window is gone.
+void dcRetarget(Dc dc, DcTarget target);
+
+}  // namespace loom
