@@ -1,0 +1,46 @@
+#pragma once
+
+// For tests: input as if from the user, pictures of the screen, and the moments when the program is idle.
+// Input is only queued; while a menu, a drop-down list or a chooser is open, it goes straight to that.
+
+#include <functional>
+#include <string_view>
+
+#include "platform/drawing/bitmap.h"
+#include "platform/windows/message.h"
+
+namespace loom {
+
+void injectMouseMove(Point onScreen);
+/// `button` is `Left`, `Right` or `Middle`. A press is a double click only when it says so.
+void injectMouseButton(MouseKey button, bool down, bool doubleClick = false);
+/// Moves there, presses and releases.
+void injectClick(Point onScreen, MouseKey button = MouseKey::Left);
+void injectMouseWheel(int delta);
+
+/// One key going down or up; it types what it would with the modifiers that are down.
+void injectKey(VirtualKey key, bool down, bool onKeypad = false);
+/// Presses the modifiers and the key, and releases them.
+void injectKeyStroke(KeyStroke stroke, bool onKeypad = false);
+/// Types UTF-8 text key by key.
+void injectText(std::string_view utf8);
+/// A dead key, by the accent it stands for: one of ` ' ^ ~ "
+void injectDeadKey(char accent);
+/// UTF-8 text as an input method commits it.
+void injectComposedText(std::string_view utf8);
+
+/// All the program's windows, with their frames and open menus, on a plain desktop; in device pixels.
+Bitmap captureScreen();
+/// The colour shown at a point of the screen.
+Color screenPixel(Point onScreen);
+
+enum class IdleKind {
+    Waiting,  ///< the program is about to sleep until a message comes
+    Polling,  ///< it has asked many times in a row for input that is not there
+};
+
+/// While a handler is set, it is called in place of sleeping. It returns whether it did something; when
+/// it did not, the program sleeps briefly and asks again.
+void setIdleHandler(std::function<bool(IdleKind)> handler);
+
+}  // namespace loom

@@ -1,0 +1,66 @@
+#pragma once
+
+// The message queue. Posted messages come first, then input, then `Quit`, `Paint` and `Timer`. Every
+// function that looks at the queue takes in new input and presents what was drawn, but dispatches no
+// queued message. What the desktop does to a top-level window (activating, moving or closing it) is
+// queued as well.
+
+#include <functional>
+#include <optional>
+
+#include "platform/windows/message.h"
+
+namespace loom {
+
+struct MessageFilter {
+    /// This window and its descendants; every message when none.
+    Window window;
+    MessageRange range;
+};
+
+/// Sleeps until a message waits and takes it. `Msg::Quit` passes every filter; a nested loop that takes
+/// it should post it again and end.
+Message getMessage(const MessageFilter& filter = {});
+/// The next message, which stays in the queue.
+std::optional<Message> peekMessage(const MessageFilter& filter = {});
+/// Takes the next message, without waiting. Leaves `Msg::Quit` in the queue when the filter has a range.
+std::optional<Message> takeMessage(const MessageFilter& filter = {});
+/// Takes all matching posted and input messages; returns whether there were any.
+bool discardMessages(const MessageFilter& filter);
+/// Sleeps until a message waits, at most `timeoutMs` when that is given. Returns whether one does.
+bool waitMessage(std::optional<int> timeoutMs = std::nullopt, const MessageFilter& filter = {});
+
+/// For a key-down message that types something, queues the character message ahead of all others.
+bool translateMessage(const Message& message);
+Answer dispatchMessage(const Message& message);
+/// Translates and dispatches messages until none waits but `Msg::Quit`.
+void dispatchPendingMessages();
+
+void postQuitMessage(int exitStatus);
+/// Queues an action, which runs when the message is dispatched; not when `window` is given and has gone.
+void postCall(Window window, std::function<void()> action);
+
+/// Shows what was drawn and takes in new input, for code that animates without looking at the queue.
+void presentWindows();
+/// Presents, then sleeps for that long on the program's clock while input goes on being queued.
+void sleepPresenting(int milliseconds);
+
+/// Starts or restarts a timer, which makes a `Msg::Timer` whenever it is due and nothing else waits. With
+/// a callback, dispatching that message calls it in place of the window procedure.
+void setWindowTimer(Window window, int timerId, int intervalMs, std::function<void()> callback = {});
+bool killWindowTimer(Window window, int timerId);
+
+// Hooks. The one installed last is called first.
+
+enum class MessageHookKind {
+    Taken,   ///< sees every message that is taken from the queue, and may change it
+    Filter,  ///< sees the messages of dialog, menu and tracking loops; true swallows the message
+};
+using MessageHook = Handle<struct MessageHookTag>;
+
+MessageHook installMessageHook(MessageHookKind kind, std::function<bool(Message&)> hook);
+void removeMessageHook(MessageHook hook);
+/// For such loops: whether a `Filter` hook swallowed the message.
+bool callMessageFilter(Message& message);
+
+}  // namespace loom
