@@ -1,0 +1,52 @@
+#pragma once
+
+// The stored form of a file reference, in which courses remember libraries and linked media. It can hold
+// the file in several notations at once, so that it is found again on another machine.
+
+#include <optional>
+#include <vector>
+
+#include "core/files/file_ref.h"
+
+namespace loom {
+
+/// The notations, each of which has its place among the items.
+enum class AliasItem : uint8_t { Path, FileSpec, ColonPath, Url };
+
+struct FileAlias {
+    /// Each item as it is stored, empty when absent. Those beyond the known notations are only kept.
+    std::vector<Bytes> items;
+    /// It was read from the earlier stored form, and should be stored anew.
+    bool stale = false;
+};
+
+/// An empty block is an empty alias; one that does not hold together gives `Error::WrongKind`.
+Result<FileAlias> fsAliasRead(ByteView block);
+Bytes fsAliasWrite(const FileAlias& alias);
+
+/// Stores the reference as the alias's file specification, or as its URL.
+void fsAliasFromRef(FileAlias& alias, const FileRef& ref);
+
+/// The file that the URL names, else the file specification, else the path, else the colon path.
+std::optional<FileRef> fsAliasResolve(const FileAlias& alias);
+
+/// The path that one notation holds, as it was given; empty when there is none.
+std::string fsAliasItemText(const FileAlias& alias, AliasItem item);
+
+/// The two steps of storing a reference and of getting it back, in one.
+Bytes fileRefToAliasBlock(const FileRef& ref);
+std::optional<FileRef> fileRefFromAliasBlock(ByteView block);
+
+/// Stores the reference both as the file specification and as the plain path.
+void fileListAddSpec(FileAlias& alias, const FileRef& ref);
+
+/// Makes the alias relative to the folder of `course`, which must be a file that has been given a name.
+void fileListAddCurrentFolder(FileAlias& alias, const FileRef& course);
+
+/// Makes the alias absolute.
+void fileListAddFullPaths(FileAlias& alias);
+
+/// Both texts of the file specification, for the user: "as given (in full)".
+std::string fileListGetPart(const FileAlias& alias);
+
+}  // namespace loom

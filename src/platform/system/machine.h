@@ -1,0 +1,58 @@
+#pragma once
+
+// What the program may know about the machine, the user and its own place.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace loom {
+
+struct MemoryStatus {
+    uint64_t totalPhysical = 0;
+    uint64_t availablePhysical = 0;
+    uint64_t totalSwap = 0;
+    uint64_t availableSwap = 0;
+};
+
+/// In bytes.
+MemoryStatus memoryStatus();
+
+struct SystemVersion {
+    std::string name;  ///< "Linux"
+    int major = 0;
+    int minor = 0;
+};
+
+SystemVersion systemVersion();
+
+enum class UserFolder : uint8_t {
+    Home,
+    Temporary,
+    // The program's own subfolders of the XDG folders, made when they are first asked for.
+    Settings,
+    Data,   ///< Learner records and templates.
+    State,  ///< Logs.
+    Cache,
+};
+
+/// In the drive form, with a final separator.
+std::string userFolder(UserFolder folder);
+
+/// The user's folder for the data of all programs, of which `UserFolder::Data` is a subfolder.
+std::string sharedDataFolder();
+
+/// The folder of the host's shared libraries.
+std::string systemLibraryFolder();
+
+/// The running program's own file, in the drive form.
+std::string programPath();
+
+/// In the code page.
+std::optional<std::string> environmentValue(std::string_view name);
+
+/// Stops in the debugger when one is attached; otherwise does nothing.
+void breakIntoDebugger();
+
+}  // namespace loom

@@ -1,0 +1,49 @@
+#pragma once
+
+// Inside the program a path is text of the code page in the drive form, where C:\ is the host's root
+// folder: C:\home\ann\lesson.c6p. Every function of this folder that takes a path takes that form, with
+// either separator; a relative path starts at the current folder. No other drive and no server exists.
+//
+// A character of a host name that the code page lacks, or that means something in a path, is spelt
+// ~{HEX} by its code point. That alias is reversible, so any file can be named.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace loom {
+
+inline constexpr std::string_view kRootFolder = "C:\\";
+
+constexpr bool isPathSeparator(char c) { return c == '\\' || c == '/'; }
+
+/// The position of the first separator at or after `from`, which must be the start of a character, and
+/// of the last one; `npos` without one. The second byte of a double-byte character never counts.
+size_t findPathSeparator(std::string_view path, size_t from = 0);
+size_t findLastPathSeparator(std::string_view path);
+
+/// The path with a separator at its end; an empty one stays empty.
+std::string withTrailingSeparator(std::string_view path);
+
+/// Absolute, with backslashes and without "." and ".." parts. A final separator is kept.
+/// A relative path starts at `baseFolder`, or at the current folder when that is empty.
+std::string absolutePath(std::string_view path, std::string_view baseFolder = {});
+
+/// The absolute drive form of a host path (UTF-8), as a chooser or the command line gives it.
+std::string pathFromHost(std::string_view hostPath);
+
+/// The absolute host path (UTF-8). Each part is looked up as it is spelt, then without regard to case;
+/// parts that do not exist stay as written. Nothing for a path on another drive or a server.
+std::optional<std::string> pathToHost(std::string_view path);
+
+/// One file name or a relative path in either direction, without looking at the disk.
+std::string nameFromHost(std::string_view hostName);
+std::string nameToHost(std::string_view name);
+
+/// What a title or chooser shows (UTF-8): the host form where there is one, else the path as written.
+std::string pathForDisplay(std::string_view path);
+
+/// Folders end with a separator.
+std::string currentFolder();
+
+}  // namespace loom

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "platform/base/error.h"
+
+namespace loom {
+
+/// A loaded shared object. Copies share it, and the last one unloads it.
+class SharedLibrary {
+public:
+    /// `Error::BadExecutable` when the system's loader refuses the file.
+    static Result<SharedLibrary> load(std::string_view path);
+
+    /// The address of an exported name; null when there is none.
+    void* find(std::string_view name) const;
+
+private:
+    explicit SharedLibrary(std::shared_ptr<void> handle) : handle_(std::move(handle)) {}
+
+    std::shared_ptr<void> handle_;
+};
+
+}  // namespace loom
