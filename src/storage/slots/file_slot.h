@@ -8,18 +8,9 @@
 
 #include "core/ids.h"
 #include "platform/base/error.h"
+#include "storage/records/file_indexes.h"
 
 namespace loom {
-
-/// The course that is being edited and run.
-inline constexpr FileIndex kCourseFile{1};
-/// Libraries get the slots from 2 to this one.
-inline constexpr FileIndex kLastLibraryFile{21};
-inline constexpr FileIndex kDownloadFile{22};
-inline constexpr FileIndex kStateFile{23};
-/// A model, or the image of the icon clipboard, while it is read or written.
-inline constexpr FileIndex kModelFile{24};
-inline constexpr FileIndex kPackagingFile{25};
 
 /// The version word of the files that this program writes.
 inline constexpr int kCurrentFileVersion = 34;
