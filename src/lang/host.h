@@ -1,0 +1,99 @@
+#pragma once
+
+// What the language needs of the engine and of loaded code. Each class's own methods are what happens
+// while no other is installed: notifications do nothing, and requests fail.
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "lang/functions/function_ids.h"
+#include "lang/values/value.h"
+
+namespace loom {
+
+/// The values that variables have while a piece runs. `context` is the icon whose code is running,
+/// `qualifier` the icon named after "@" or the null id, and `owner` an icon or `fileHolder(file)`.
+class VariableStore {
+public:
+    virtual ~VariableStore() = default;
+
+    /// Any variable: system variables go on to `sysvarGet` and `sysvarSet`. Writing announces the change,
+    /// and keeps the holders of objects (`ComplexObject::addHolder`) true.
+    virtual Value exVarGet(IconId context, VariableId id, IconId qualifier);
+    virtual void exVarSet(IconId context, VariableId id, IconId qualifier, const Value& value);
+
+    /// What makes loops fast: where the value lies that `exVarGet` would give for this user variable
+    /// without a qualifier; null declines. The interpreter reads there, and once it has written the
+    /// variable with `exVarSet` it also writes there, anything but objects. It forgets the address
+    /// whenever other code has run, so the place need only stay put across the store's own reading and
+    /// writing of user variables.
+    virtual Value* exVarStorage(IconId context, VariableId id);
+
+    /// The values of system variables that are only stored; `owner` is the null id for the running file.
+    virtual Value exVarGetUser(IconId owner, VariableId id);
+    virtual void exVarSetUser(IconId owner, VariableId id, const Value& value);
+
+    /// An object that the variable holds has changed. It must not run code or change objects.
+    virtual void exVarChangedNotify(IconId /*owner*/, VariableId) {}
+
+    /// The variable of that name that the engine made for its current file, or `None`.
+    virtual VariableId exVarFindByName(std::string_view /*name*/) { return VariableId::None; }
+
+    /// The icon on whose behalf a library's expression is being evaluated, or the null id.
+    virtual IconId exTriggerContext() { return {}; }
+
+    /// `exBroadcastEvent`: a user variable of the current piece is about to be made, or was deleted.
+    virtual void variableCreated(IconId /*owner*/, VariableId) {}
+    virtual void variableDeleted(IconId /*owner*/, VariableId) {}
+};
+
+/// The presentation that calculations run in.
+class CalculationHost {
+public:
+    /// A run ends early when this has changed after a call.
+    struct State {
+        bool running = false;  ///< The running flag of `exModKernel`.
+        uint32_t window = 0;   ///< The bits of `screenWindow`.
+        friend bool operator==(State, State) = default;
+    };
+
+    virtual ~CalculationHost() = default;
+
+    virtual State presentationState() { return {}; }
+    /// The author has pressed Ctrl+Break.
+    virtual void cmdStopPresentation() {}
+};
+
+/// The functions of user code and plug-ins that were loaded into a file.
+class LoadedFunctions {
+public:
+    virtual ~LoadedFunctions() = default;
+
+    /// `None` and the empty name when the file has no such function.
+    virtual FunctionId ucdFindFunction(FileIndex, std::string_view /*name*/) { return FunctionId::None; }
+    virtual std::string ucdGetFunctionName(FileIndex, FunctionId) { return {}; }
+
+    /// Nothing when the function's argument list is missing, and beyond its last argument.
+    virtual std::optional<int> ucdArgCount(FileIndex, FunctionId) { return std::nullopt; }
+    virtual std::optional<ValueType> ucdArgType(FileIndex, FunctionId, int /*position*/) {
+        return std::nullopt;
+    }
+
+    /// `ucdGetDllRef` and `ucdLocateDll`: whether the function's library can be found.
+    virtual bool ucdCanLocate(FileIndex, FunctionId) { return false; }
+
+    /// May convert the arguments in place, and may call `exprSetStatus`.
+    virtual Value ucdCall(IconId icon, FunctionId function, std::span<Value> arguments);
+};
+
+/// Null goes back to the default. The caller keeps ownership.
+void setVariableStore(VariableStore* store);
+void setCalculationHost(CalculationHost* host);
+void setLoadedFunctions(LoadedFunctions* functions);
+
+VariableStore& variableStore();
+CalculationHost& calculationHost();
+LoadedFunctions& loadedFunctions();
+
+}  // namespace loom

@@ -1,0 +1,36 @@
+#pragma once
+
+// Runs compiled code. Runs nest, through functions that evaluate further code, and share one stack of
+// forty values. Ctrl+Break ends any run.
+
+#include "lang/code/compiled_code.h"
+#include "lang/expr_error.h"
+#include "lang/values/value.h"
+
+namespace loom {
+
+/// Refusing holds for every run nested in this one too.
+enum class Assignments : bool { Refused, Allowed };
+
+struct Evaluation {
+    Value value;  ///< Cleared after an error, after an early stop, and for statements.
+    ExprError error = ExprError::None;
+};
+
+/// Runs the code on behalf of `icon`.
+Evaluation exprEvaluate(IconId icon, const CompiledCode& code, Assignments assignments);
+
+// For the bodies of functions and variables.
+
+/// The icon whose code is running; the null id between runs.
+IconId exprCurrentIcon();
+
+/// False while any run under way refuses assignments.
+bool exprAssignmentsAllowed();
+
+/// Ends the innermost run when the current call returns: with that error, or without one for
+/// `StoppedEarly`. Does nothing between runs.
+void exprSetStatus(ExprError status);
+ExprError exprStatus();
+
+}  // namespace loom

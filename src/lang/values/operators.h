@@ -1,0 +1,47 @@
+#pragma once
+
+// The arithmetic, text and logical operators. On objects they work element by element and give a new one.
+
+#include "lang/expr_error.h"
+#include "lang/values/value.h"
+
+namespace loom {
+
+/// The numbers are those of the operators' tokens, which instructions carry.
+enum class UnaryOperator : uint8_t { Plus = 5, Negate = 6, Not = 15 };
+enum class BinaryOperator : uint8_t {
+    Multiply = 3,
+    Divide = 4,
+    Add = 5,
+    Subtract = 6,
+    Concatenate = 35,
+    Power = 37
+};
+enum class Relation : uint8_t {
+    Equal = 7,
+    Greater = 8,
+    Less = 9,
+    LessOrEqual = 10,
+    GreaterOrEqual = 11,
+    NotEqual = 12
+};
+
+/// Each replaces its first operand with the result. Integers that would overflow become reals; division
+/// and powers always give reals, and division by zero gives infinity. They fail with `OutOfMemory`, or
+/// with `TooComplex` for lists nested hundreds deep.
+ExprError valueApply(UnaryOperator operation, Value& operand);
+ExprError valueApply(BinaryOperator operation, Value& left, const Value& right);
+
+constexpr bool relationHolds(Relation relation, std::partial_ordering order) {
+    switch (relation) {
+    case Relation::Equal: return order == 0;
+    case Relation::Greater: return order > 0;
+    case Relation::Less: return order < 0;
+    case Relation::LessOrEqual: return order <= 0;
+    case Relation::GreaterOrEqual: return order >= 0;
+    case Relation::NotEqual: return order != 0;
+    }
+    return false;
+}
+
+}  // namespace loom

@@ -1,0 +1,134 @@
+#pragma once
+
+// The datum of the calculation language. It owns what it holds and is cheap to copy: texts are shared
+// until one is changed, and lists, points and rectangles are shared by reference, as scripts expect.
+
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "core/symbols.h"
+#include "lang/values/variable_ref.h"
+
+namespace loom {
+
+/// The numbers are stored in courses and state files.
+enum class ValueType : uint8_t {
+    Text = 0,
+    Integer = 1,
+    Real = 2,
+    Reference = 3,
+    Symbol = 4,
+    Rect = 5,
+    Point = 6,
+    LinearList = 7,
+    PropertyList = 8,
+    EventList = 9,  ///< A property list that describes a plug-in's event; it behaves as any other.
+
+    // What a conversion or a table may ask for; no value has these types.
+    Number = 16,   ///< An integer or a real, whichever fits.
+    Logical = 17,  ///< Held as an integer.
+    Any = 18,
+};
+
+constexpr bool isObjectType(ValueType type) {
+    return type >= ValueType::Rect && type <= ValueType::EventList;
+}
+constexpr bool isPropertyListType(ValueType type) {
+    return type == ValueType::PropertyList || type == ValueType::EventList;
+}
+
+/// The longest text that the language builds.
+inline constexpr size_t kMaxScriptText = 30000;
+
+class ComplexObject;
+
+/// The part of a value that its copies share.
+class SharedPayload {
+protected:
+    SharedPayload() = default;
+    SharedPayload(const SharedPayload&) = delete;
+    SharedPayload& operator=(const SharedPayload&) = delete;
+    ~SharedPayload() = default;
+
+private:
+    friend class Value;
+    size_t references_ = 0;
+};
+
+class Value {
+public:
+    /// The cleared value. It reads as the empty text, but a variable that holds it reads as 0.
+    Value() = default;
+
+    Value(int32_t integer) : type_(ValueType::Integer), bits_(uint32_t(integer)) {}
+    Value(double real) : type_(ValueType::Real), bits_(std::bit_cast<uint64_t>(real)) {}
+    Value(SymbolId symbol) : type_(ValueType::Symbol), bits_(raw(symbol)) {}
+    /// A text ends at its first NUL.
+    Value(std::string text);
+    Value(std::string_view text) : Value(std::string(text)) {}
+    Value(const char* text) : Value(std::string(text)) {}
+    /// Scripts see an icon as an integer.
+    explicit Value(IconId icon) : Value(int32_t(icon.bits())) {}
+    explicit Value(VariableRef variable);
+    /// A further reference to the object.
+    explicit Value(ComplexObject& object);
+
+    Value(const Value& other) : type_(other.type_), bits_(other.bits_) {
+        if (sharesPayload()) ++payload()->references_;
+    }
+    Value(Value&& other) noexcept
+        : type_(std::exchange(other.type_, ValueType::Text)), bits_(std::exchange(other.bits_, 0)) {}
+    Value& operator=(Value other) noexcept {
+        std::swap(type_, other.type_);
+        std::swap(bits_, other.bits_);
+        return *this;
+    }
+    ~Value() {
+        if (sharesPayload() && --payload()->references_ == 0) destroy(type_, payload());
+    }
+
+    ValueType type() const { return type_; }
+    bool isText() const { return type_ == ValueType::Text; }
+    bool isInteger() const { return type_ == ValueType::Integer; }
+    bool isReal() const { return type_ == ValueType::Real; }
+    bool isNumber() const { return isInteger() || isReal(); }
+    bool isSymbol() const { return type_ == ValueType::Symbol; }
+    bool isReference() const { return type_ == ValueType::Reference; }
+    /// A rectangle, a point or a list of any kind.
+    bool isObject() const { return isObjectType(type_); }
+    bool isLinearList() const { return type_ == ValueType::LinearList; }
+    bool isPropertyList() const { return isPropertyListType(type_); }
+
+    bool isCleared() const { return isText() && bits_ == 0; }
+    /// Cleared, or a text without characters.
+    bool isEmpty() const { return isText() && text().empty(); }
+
+    // What the value holds, and zero, nothing or null when it is of another type. To convert, see
+    // conversion.h.
+    int32_t integer() const { return isInteger() ? int32_t(bits_) : 0; }
+    double real() const { return isReal() ? std::bit_cast<double>(bits_) : 0; }
+    SymbolId symbol() const { return SymbolId(isSymbol() ? uint32_t(bits_) : 0); }
+    VariableRef reference() const;
+    /// Valid until this value changes or ends.
+    std::string_view text() const;
+    ComplexObject* object() const;
+
+    /// Adds to a text; its copies keep the old one.
+    void appendText(std::string_view more);
+
+private:
+    bool sharesPayload() const {
+        return (type_ == ValueType::Text || type_ >= ValueType::Rect) && bits_ != 0;
+    }
+    SharedPayload* payload() const { return std::bit_cast<SharedPayload*>(bits_); }
+    Value(ValueType type, SharedPayload* payload);
+    static void destroy(ValueType type, SharedPayload* payload);
+
+    ValueType type_ = ValueType::Text;
+    uint64_t bits_ = 0;
+};
+
+}  // namespace loom
