@@ -18,6 +18,7 @@ enum class [[nodiscard]] Error : int32_t{
     AccessDenied = 5,
     InvalidHandle = 6,
     OutOfMemory = 8,
+    OutOfStorage = 14,
     WriteProtected = 19,
     WriteFault = 29,
     ReadFault = 30,
@@ -26,6 +27,7 @@ enum class [[nodiscard]] Error : int32_t{
     EndOfFile = 38,
     FileExists = 80,
     InvalidParameter = 87,
+    DriveLocked = 108,
     DiskFull = 112,
     InvalidName = 123,
     FolderNotEmpty = 145,
@@ -35,6 +37,7 @@ enum class [[nodiscard]] Error : int32_t{
     VolumeNotReady = 1005,
     UnusableFile = 1117,
     BadFileName = 1118,
+    ServerOutOfMemory = 1130,
     Cancelled = 1223,
 
     // Course files.
@@ -45,6 +48,7 @@ enum class [[nodiscard]] Error : int32_t{
     WrongFileType = 5004,
     ForeignVersion = 5005,
     ReadFailed = 5006,
+    ForeignFormat = 5007,
     TooManyIcons = 5008,
     FileTooNew = 5009,
     RecordTooBig = 5011,
