@@ -1,0 +1,29 @@
+#pragma once
+
+// What an alert box needs of the folders above.
+
+#include "platform/windows/window_handle.h"
+
+namespace loom {
+
+class AlertHost {
+public:
+    virtual ~AlertHost() = default;
+
+    /// The main window.
+    virtual Window alertOwner() = 0;
+
+    /// `windoidShowAll`: hides the floating palettes, and after the box shows again those it hid. An
+    /// alert that comes up during another calls neither.
+    virtual void hidePalettesForAlert() = 0;
+    virtual void restorePalettesAfterAlert() = 0;
+
+    /// `wizToolToFront`: brings the box before the windows of a linked tool.
+    virtual void alertBoxOpened(Window /*box*/) {}
+};
+
+/// The host is not owned; null removes it.
+void setAlertHost(AlertHost* host);
+AlertHost* alertHost();
+
+}  // namespace loom
