@@ -38,7 +38,7 @@ struct IconHeader {
     friend bool operator==(const IconHeader&, const IconHeader&) = default;
 };
 
-/// The stored form, without padding. Reading fails when `bytes` is shorter than the header says.
+/// The stored form, without padding. Reading needs the first 10 bytes; missing settings read as 0.
 Bytes storeIconHeader(const IconHeader& header, uint16_t iconNumber);
 std::optional<IconHeader> readIconHeader(ByteView bytes, uint16_t iconNumber);
 

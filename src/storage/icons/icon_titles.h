@@ -17,6 +17,8 @@ inline constexpr size_t kMaxTitleLength = 409;
 
 /// The stored title; for a Navigate icon without one of its own, the one made from its destination.
 std::string iconGetTitle(IconId icon);
+/// True for such a Navigate icon.
+bool iconHasGeneratedTitle(IconId icon);
 
 /// The title as the author sees it: a Conditional response shows its condition, the top of a course or
 /// library the file's title, and a hyperlink's Navigate icon the styles that use it.

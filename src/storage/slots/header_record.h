@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/ids.h"
+#include "platform/base/bytes.h"
 #include "platform/base/error.h"
 
 namespace loom {
@@ -75,6 +76,9 @@ RecordId fileRecordOf(FileIndex file, HeaderWord word);
 
 /// The same, but a word that names none is first given a new, empty record.
 Result<RecordId> fileEnsureRecord(FileIndex file, HeaderWord word);
+
+/// Stores the record that a word names, giving it a number when it has none.
+Error filePutRecord(FileIndex file, HeaderWord word, Bytes content);
 
 /// Clears a word whose record has gone, as a file group does with its last item. Without that the number
 /// could be given to another record while the word still names it.
