@@ -54,6 +54,8 @@ enum class [[nodiscard]] Error : int32_t{
     RecordTooBig = 5011,
     RecordNeverChanged = 5012,
     TooOldToConvert = 5013,
+    DirectoryIsFixed = 5014,
+    PackagingWriteFailed = 5015,
 
     // Importing.
     UnknownImportFormat = 6000,
@@ -73,9 +75,11 @@ enum class [[nodiscard]] Error : int32_t{
     ZorbNotFound = 8011,
     UnsupportedFormat = 8012,
     BadData = 8013,
+    SaveCancelled = 8015,
     NoApplication = 8016,
     NotSupported = 8017,
     FileUntitled = 8018,
+    LibraryNotLinked = 8019,
 };
 
 constexpr bool failed(Error error) { return error != Error::None; }

@@ -17,7 +17,6 @@ enum class ForeignLayout : uint8_t {
     PackedText,      ///< `textPackSwap`.
     CompiledCode,    ///< `exprSwapCode`.
     Dependencies,    ///< `exDepsByteSwap`: an expression's dependency list.
-    EventItem,       ///< An item of the lists in which an event response names senders and events.
 };
 
 /// `tag` is that of the item or property, and 0 for a whole record.

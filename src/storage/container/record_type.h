@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/base/enums.h"
+#include "platform/base/error.h"
 
 namespace loom {
 
@@ -73,6 +74,9 @@ enum class RecordType : int16_t {
     RawData = 61,
     OleNativeData = 62,
 };
+
+/// This code shares its number with another.
+inline constexpr Error kBadRecordType = Error::LibraryNotFound;
 
 /// Whether it is one of the types that a course is made of.
 constexpr bool isCourseRecordType(RecordType type) {

@@ -56,7 +56,7 @@ class IconCharacterMap {
 public:
     virtual ~IconCharacterMap() = default;
 
-    enum class Use : uint8_t { Titles, Calculations };
+    enum class Use : uint8_t { Titles, Calculations, Keywords };
 
     virtual bool inUse() = 0;
     virtual bool appliesTo(Use use) = 0;

@@ -102,7 +102,4 @@ bool rmSetRecordWriteThrough(RecordId id, bool allow);
 std::vector<RecordId> rmRecordIds(FileIndex file);
 size_t rmRecordCount(FileIndex file);
 
-/// This code shares its number with another.
-inline constexpr Error kBadRecordType = Error::LibraryNotFound;
-
 }  // namespace loom
