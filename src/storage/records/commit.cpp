@@ -1,0 +1,104 @@
+// The commit: records and directory go into space that the header on disk does not name, and only when
+// they are on the disk is the header rewritten.
+
+#include "storage/records/cached_record.h"
+
+namespace loom {
+namespace {
+
+/// A directory grows by this much more than it needs, so that its old place fits it again next time.
+constexpr FileOffset kDirectorySlack = 32 * kDirectoryEntrySize;
+
+Error writeUnwrittenRecords(OpenContainer& file) {
+    for (DirectoryEntry& entry : file.directory) {
+        const CachedRecordPtr record = rmCacheFind({file.index, entry.number});
+        if (!record || !record->unwritten) continue;
+        if (const Error error = writeRecord(file, entry, record->bytes, Overwrite::Allowed); failed(error))
+            return error;
+        record->unwritten = false;
+        rmCacheNoteSize(*record);
+        rmCacheRequeue(*record);
+    }
+    return Error::None;
+}
+
+Result<Bytes> storedDirectory(const OpenContainer& file) {
+    if (file.directoryForm == DirectoryForm::Compact) {
+        std::optional<Bytes> compact = rmWriteCompactDirectory(file.directory);
+        if (!compact) return kBadRecordType;
+        return std::move(*compact);
+    }
+    const FileOffset needed = file.directory.size() * kDirectoryEntrySize;
+    const FileOffset capacity = std::max(file.header.directory.length, file.reservedDirectory.length);
+    return rmWriteDirectory(file.directory, needed <= capacity ? capacity : needed + kDirectorySlack);
+}
+
+/// Writes the directory and everything before it to the disk, and gives its place.
+Result<Extent> rmPlaceDirectory(OpenContainer& file) {
+    const Result<Bytes> stored = storedDirectory(file);
+    if (!stored) return stored.error();
+    const FileOffset length = stored->size();
+    const Extent reserved = std::exchange(file.reservedDirectory, {});
+    const Result<Extent> place =
+        length <= reserved.length ? Extent{reserved.offset, length} : rmAllocSpace(file, length);
+    if (!place) return place;
+
+    Error error = rmWriteAt(file.stream, *stored, place->offset);
+    if (!failed(error) && fsSize(file.stream).valueOr(0) < file.usedEnd)
+        error = fsSetLength(file.stream, file.usedEnd);
+    if (!failed(error)) error = fsFlush(file.stream);
+    if (!failed(error)) return place;
+    rmFreeExtentAdd(file, *place);
+    return error;
+}
+
+/// Once the header's write has begun, the disk may hold it even if that write or the flush reports
+/// failure. So all that it names is protected from here on, together with what the old header names.
+void protectNewState(OpenContainer& file) {
+    for (DirectoryEntry& entry : file.directory) entry.uncommitted = false;
+    file.protectedEnd = file.lengthToKeep = file.usedEnd;
+    file.timeToKeep.reset();
+}
+
+Error switchHeader(OpenContainer& file, Extent directoryPlace) {
+    FreeSpace freeSpace = rmBuildFreeList(file, directoryPlace);
+    StorageFileHeader header = file.header;
+    header.usedEnd = file.usedEnd;
+    header.directory = directoryPlace;
+    header.compactDirectory = file.directoryForm == DirectoryForm::Compact;
+    header.entryCount = header.compactDirectory ? file.directory.highestNumber() : file.directory.size();
+    header.dataSize = file.usedEnd - directoryPlace.length - file.recordsStart();
+    header.freeBytes = freeSpace.totalBytes();
+
+    protectNewState(file);
+    Error error = rmWriteAt(file.stream, rmWriteFileHeader(header), file.dataStart + kHeaderDistance);
+    if (!failed(error)) error = fsFlush(file.stream);
+    if (failed(error)) return error;
+
+    file.header = header;
+    file.freeSpace = std::move(freeSpace);
+    file.changed = false;
+    rmDropCleanRecords(file.index);
+    return Error::None;
+}
+
+}  // namespace
+
+Error rmCommitFile(FileIndex index, Compaction compaction) {
+    OpenContainer* opened = openContainer(index);
+    if (!opened || !opened->canWrite()) return Error::None;
+    OpenContainer& file = *opened;
+    if (!fsIsStillInPlace(file.stream)) return rewriteContainer(file);
+    if (!file.changed) return Error::None;
+    if (compaction == Compaction::WholeFile && file.hasCommit()) return rewriteContainer(file);
+
+    Error error = rmWriteAt(file.stream, kindBlockWrite(file.signature, file.generation()), file.dataStart);
+    if (!failed(error)) error = writeUnwrittenRecords(file);
+    if (!failed(error) && compaction != Compaction::None) error = rmCompactFile(file);
+    if (failed(error)) return error;
+
+    const Result<Extent> directoryPlace = rmPlaceDirectory(file);
+    return directoryPlace ? switchHeader(file, *directoryPlace) : directoryPlace.error();
+}
+
+}  // namespace loom

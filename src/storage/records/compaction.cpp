@@ -1,0 +1,121 @@
+// Moving records within their file. Only space that no commit names is touched.
+
+#include "storage/container/stored_record.h"
+#include "storage/records/cached_record.h"
+#include "storage/records/records.h"
+
+namespace loom {
+namespace {
+
+Error moveRecordDown(OpenContainer& file, DirectoryEntry& entry, FileOffset target) {
+    if (entry.stored.offset == target) return Error::None;
+    const Result<Bytes> stored = rmReadAt(file.stream, entry.stored);
+    if (!stored) return stored.error();
+
+    // A record that moves onto itself would not survive a failing write, unless memory has it.
+    const bool overlaps = target + entry.stored.length > entry.stored.offset;
+    const RecordId id(file.index, entry.number);
+    const Result<RecordLock> rescue = overlaps ? rmGetRecord(id) : RecordLock();
+    if (!rescue) return rescue.error();
+
+    const Error error = rmWriteAt(file.stream, *stored, target);
+    if (!failed(error)) entry.stored.offset = target;
+    if (failed(error) && overlaps) rmCacheFind(id)->unwritten = true;
+    return error;
+}
+
+/// Finds the holes from `start` on anew, after records there have moved.
+void refreshFreeSpace(OpenContainer& file, FileOffset start, const std::vector<DirectoryEntry*>& records) {
+    file.freeSpace.cutAt(start);
+    FileOffset end = start;
+    for (const DirectoryEntry* entry : records) {
+        file.freeSpace.add({end, entry->stored.offset - end});
+        end = entry->stored.end();
+    }
+    file.usedEnd = end;
+}
+
+bool liesInNumberOrder(const Directory& directory) {
+    FileOffset end = 0;
+    for (const DirectoryEntry& entry : directory) {
+        if (entry.stored.empty()) continue;
+        if (entry.stored.offset < end) return false;
+        end = entry.stored.end();
+    }
+    return true;
+}
+
+Error compressRecordTo(OpenContainer& file, DirectoryEntry& entry, FileOffset target) {
+    if (!isCourseRecordType(entry.type)) return kBadRecordType;
+    const Result<Bytes> stored = rmReadAt(file.stream, entry.stored);
+    if (!stored) return Error::ReadFailed;
+    const PackedRecord packed(*stored, !entry.compressed && rmTypeIsCompressed(entry.type, true));
+    if (failed(rmWriteAt(file.stream, packed.bytes(), target))) return Error::PackagingWriteFailed;
+    if (!entry.compressed) packed.describeIn(entry, target);
+    entry.stored.offset = target;
+    return Error::None;
+}
+
+}  // namespace
+
+Error rmCompactFile(OpenContainer& file) {
+    const FileOffset boundary = std::max(file.recordsStart(), file.protectedEnd);
+    FileOffset start = boundary;
+    std::vector<DirectoryEntry*> movable;
+    for (DirectoryEntry& entry : file.directory) {
+        if (entry.stored.offset >= boundary && !entry.stored.empty()) {
+            movable.push_back(&entry);
+        } else {
+            start = std::max(start, entry.stored.end());
+        }
+    }
+    std::ranges::sort(movable, {}, [](const DirectoryEntry* entry) { return entry->stored.offset; });
+    file.reservedDirectory = {};
+
+    Error error = Error::None;
+    FileOffset target = start;
+    for (DirectoryEntry* entry : movable) {
+        error = moveRecordDown(file, *entry, target);
+        if (failed(error)) break;
+        target += entry->stored.length;
+    }
+    refreshFreeSpace(file, start, movable);
+    return error;
+}
+
+Error rmDirResize(FileIndex index, DirectoryForm form, size_t recordCount) {
+    OpenContainer* file = openContainer(index);
+    if (!file || !file->canWrite()) return Error::InvalidHandle;
+    if (file->packaged) return Error::DirectoryIsFixed;
+    const FileOffset length = form == DirectoryForm::Compact ? (recordCount + 1) * kCompactEntrySize
+                                                             : recordCount * kDirectoryEntrySize;
+    rmFreeExtentAdd(*file, std::exchange(file->reservedDirectory, {}));
+    const Result<Extent> place = rmAllocSpace(*file, length);
+    if (!place) return place.error();
+    file->reservedDirectory = *place;
+    file->directoryForm = form;
+    return Error::None;
+}
+
+Error rmCompressRecords(FileIndex index) {
+    OpenContainer* file = openContainer(index);
+    if (!file || !file->canWrite()) return Error::InvalidHandle;
+    if (file->hasCommit()) return Error::RecordNeverChanged;
+    if (!liesInNumberOrder(file->directory)) return kBadRecordType;
+
+    std::optional<FileOffset> end;
+    for (DirectoryEntry& entry : file->directory) {
+        if (entry.stored.empty()) continue;
+        // A directory that was placed among the records is placed again behind them.
+        if (entry.stored.offset < file->reservedDirectory.offset) file->reservedDirectory = {};
+        const Error error = compressRecordTo(*file, entry, end.value_or(entry.stored.offset));
+        if (failed(error)) return error;
+        end = entry.stored.end();
+    }
+    file->usedEnd = end.value_or(file->usedEnd);
+    file->freeSpace = {};
+    file->changed = true;
+    return Error::None;
+}
+
+}  // namespace loom

@@ -1,0 +1,209 @@
+#include "storage/records/records.h"
+
+#include "storage/records/cached_record.h"
+
+namespace loom {
+namespace {
+
+/// Null when there is no such record.
+DirectoryEntry* entryOf(RecordId id) {
+    OpenContainer* file = openContainer(id.file());
+    return file ? file->directory.find(id.number()) : nullptr;
+}
+
+Result<OpenContainer*> changeableContainer(FileIndex index) {
+    OpenContainer* file = openContainer(index);
+    if (!file) return Error::InvalidHandle;
+    if (file->packaged) return Error::DirectoryIsFixed;
+    return file;
+}
+
+bool writesThrough(const OpenContainer& file, const DirectoryEntry& entry) {
+    return file.canWrite() && file.flags.has(RmOpen::WriteThrough) && !entry.deferred;
+}
+
+/// Says that the record's bytes are its new content, and whether the file has them.
+void noteStored(OpenContainer& file, CachedRecord& record, bool written) {
+    file.changed = true;
+    record.unwritten = !written && !file.flags.has(RmOpen::NoDirty);
+    rmCacheNoteSize(record);
+    rmCacheRequeue(record);
+}
+
+Result<CachedRecordPtr> rmStoreRecord(RecordId id, RecordType type, Bytes content) {
+    const Result<OpenContainer*> opened = changeableContainer(id.file());
+    if (!opened) return opened.error();
+    OpenContainer& file = **opened;
+
+    const DirectoryEntry* existing = file.directory.find(id.number());
+    DirectoryEntry entry = existing ? *existing : DirectoryEntry{.number = id.number()};
+    if (entry.type == RecordType::Unknown) entry.setType(type);
+
+    const bool writeNow = writesThrough(file, entry);
+    if (writeNow) {
+        const CachedRecordPtr old = rmCacheFind(id);
+        const Error error = writeRecord(file, entry, content, old ? Overwrite::Allowed : Overwrite::Never);
+        if (failed(error)) {
+            if (old) noteStored(file, *old, false);  // Its stored bytes may be half overwritten.
+            return error;
+        }
+    }
+    file.directory.put(entry);
+    CachedRecordPtr record = rmCacheAdd(id, entry.type);
+    record->bytes = std::move(content);
+    noteStored(file, *record, writeNow);
+    return record;
+}
+
+Result<RecordLock> locked(Result<CachedRecordPtr> record) {
+    if (!record) return record.error();
+    return RecordLock(std::move(*record));
+}
+
+}  // namespace
+
+RecordLock::RecordLock(CachedRecordPtr record) : record_(std::move(record)) {
+    ++record_->holders;
+    rmCacheRequeue(*record_);
+}
+
+RecordLock& RecordLock::operator=(RecordLock&& other) noexcept {
+    if (this != &other) {
+        release();
+        record_ = std::move(other.record_);
+    }
+    return *this;
+}
+
+RecordId RecordLock::id() const { return record_->id; }
+RecordType RecordLock::type() const { return record_->type; }
+Bytes& RecordLock::bytes() const { return record_->bytes; }
+
+Error RecordLock::store() const {
+    if (record_->detached) return Error::MissingRecord;
+    const Result<OpenContainer*> opened = changeableContainer(id().file());
+    if (!opened) return opened.error();
+    OpenContainer& file = **opened;
+    DirectoryEntry& entry = *entryOf(id());
+
+    const bool writeNow = writesThrough(file, entry);
+    const Error error = writeNow ? writeRecord(file, entry, bytes(), Overwrite::Allowed) : Error::None;
+    noteStored(file, *record_, writeNow && !failed(error));
+    return error;
+}
+
+void RecordLock::release() {
+    if (const CachedRecordPtr record = std::move(record_)) {
+        --record->holders;
+        rmCacheRequeue(*record);
+    }
+}
+
+Result<RecordLock> rmGetRecord(RecordId id) { return locked(rmLoadRecordData(id)); }
+
+Result<Bytes> rmCopyRecord(RecordId id) {
+    const Result<CachedRecordPtr> loaded = rmLoadRecordData(id);
+    if (!loaded) return loaded.error();
+    CachedRecord& record = **loaded;
+    if (record.holders > 0 || record.unwritten) return record.bytes;
+    rmCacheRemove(id);
+    return std::move(record.bytes);
+}
+
+Error rmPutRecord(RecordId id, RecordType type, Bytes content) {
+    return id ? rmStoreRecord(id, type, std::move(content)).error() : Error::None;
+}
+
+Result<RecordLock> rmPutAndHoldRecord(RecordId id, RecordType type, Bytes content) {
+    if (!id) return Error::MissingRecord;
+    return locked(rmStoreRecord(id, type, std::move(content)));
+}
+
+Result<RecordId> rmNewRecord(FileIndex file, RecordType type, Bytes content) {
+    const Result<RecordId> id = rmFindFreeRecord({file, kFirstFreeRecordNumber});
+    if (!id) return id;
+    if (const Error error = rmPutRecord(*id, type, std::move(content)); failed(error)) return error;
+    return id;
+}
+
+Result<RecordId> rmFindFreeRecord(RecordId first) {
+    const Result<OpenContainer*> file = changeableContainer(first.file());
+    if (!file) return file.error();
+    const auto number = (*file)->directory.firstFreeNumber(std::max<uint16_t>(first.number(), 1));
+    if (!number) return Error::TooManyRecords;
+    return first.withNumber(*number);
+}
+
+Error rmReserveRecord(RecordId id, RecordType type, size_t size) {
+    const int64_t room = rmDiskFree(id.file());
+    if (room >= 0 && size_t(room) < size) return Error::DiskFull;
+    return size == 0 || rmRecordExists(id) ? Error::None : rmPutRecord(id, type, {});
+}
+
+void rmDeleteRecord(RecordId id) {
+    const Result<OpenContainer*> file = changeableContainer(id.file());
+    const DirectoryEntry* entry = entryOf(id);
+    if (!file || !entry) return;
+    rmCacheRemove(id);
+    releaseRecordSpace(**file, *entry);
+    (*file)->directory.remove(id.number());
+    (*file)->changed = true;
+}
+
+bool rmRecordExists(RecordId id) { return entryOf(id) != nullptr; }
+
+bool rmRecordIsIntact(RecordId id) {
+    if (rmCacheFind(id)) return true;
+    const DirectoryEntry* entry = entryOf(id);
+    return entry && entry->stored.endsBy(fsSize(openContainer(id.file())->stream).valueOr(0));
+}
+
+size_t rmRecordSize(RecordId id) {
+    if (const CachedRecordPtr record = rmCacheFind(id)) return record->size;
+    const DirectoryEntry* entry = entryOf(id);
+    return entry ? entry->memorySize : 0;
+}
+
+size_t rmStoredRecordSize(RecordId id) {
+    if (const CachedRecordPtr record = rmCacheFind(id); record && record->unwritten) return record->size;
+    const DirectoryEntry* entry = entryOf(id);
+    return entry ? entry->stored.length : 0;
+}
+
+RecordType rmRecordType(RecordId id) {
+    const DirectoryEntry* entry = entryOf(id);
+    return entry ? entry->type : RecordType::Unknown;
+}
+
+Error rmSetRecordType(RecordId id, RecordType type) {
+    const Result<OpenContainer*> file = changeableContainer(id.file());
+    if (!file) return file.error();
+    DirectoryEntry* entry = entryOf(id);
+    const bool special = type >= RecordType::Special && type <= RecordType::Unknown;
+    if (!entry || !(special || isCourseRecordType(type))) return kBadRecordType;
+    entry->setType(type);
+    if (const CachedRecordPtr record = rmCacheFind(id)) record->type = type;
+    (*file)->changed = true;
+    return Error::None;
+}
+
+bool rmSetRecordWriteThrough(RecordId id, bool allow) {
+    DirectoryEntry* entry = entryOf(id);
+    if (entry) entry->deferred = !allow;
+    return entry != nullptr;
+}
+
+std::vector<RecordId> rmRecordIds(FileIndex index) {
+    std::vector<RecordId> ids;
+    if (const OpenContainer* file = openContainer(index)) {
+        for (const DirectoryEntry& entry : file->directory) ids.emplace_back(index, entry.number);
+    }
+    return ids;
+}
+
+size_t rmRecordCount(FileIndex index) {
+    const OpenContainer* file = openContainer(index);
+    return file ? file->directory.size() : 0;
+}
+
+}  // namespace loom
