@@ -19,8 +19,6 @@ struct DcTarget {
     std::optional<Region> visible{};
     /// Told after every drawing call that touched something, with its bounds in image coordinates.
     std::function<void(const Rect&)> onDrawn{};
-    /// Told before a drawing call reads or changes pixels: the moment to take a caret off the image.
-    std::function<void()> beforeAccess{};
 };
 
 /// A context with default attributes. Give it to an `OwnedDc`, or end it with `dcDestroy`.

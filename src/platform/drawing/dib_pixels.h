@@ -18,6 +18,11 @@ constexpr size_t dibRowSize(int width, int bitCount) {
     return (static_cast<size_t>(width) * static_cast<size_t>(bitCount) + 31) / 32 * 4;
 }
 
+constexpr bool isDibDepth(int bitCount) {
+    return bitCount == 1 || bitCount == 2 || bitCount == 4 ||
+           (bitCount > 0 && bitCount <= 32 && bitCount % 8 == 0);
+}
+
 /// Uncompressed rows and what is needed to read them.
 struct DibPixels {
     Size size{};
