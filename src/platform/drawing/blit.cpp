@@ -1,0 +1,166 @@
+#include "platform/drawing/blit.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/drawing/canvas.h"
+#include "platform/drawing/stretch.h"
+
+namespace loom {
+namespace {
+
+/// What a blit reads.
+struct Source {
+    Bitmap bitmap;
+    Rect area;                       ///< in the bitmap; its edges may be exchanged
+    Pixel background = kWhitePixel;  ///< the colour that becomes 1 on a monochrome destination
+};
+
+Source sourceOf(Dc dc, const Rect& area) {
+    const DcRecord* record = findDc(dc);
+    if (!record) return {};
+    return {record->target.image, record->toImage(area), record->resolve(record->attributes.backgroundColor)};
+}
+
+/// Source pixels at the destination's scale: the destination point P shows the pixel P + `offset`.
+struct AlignedSource {
+    Bitmap bitmap;
+    Rect place;
+    Point offset;
+
+    const Pixel* pixelsFor(Point at) const { return bitmap.row(at.y + offset.y) + at.x + offset.x; }
+};
+
+AlignedSource alignSource(const Canvas& canvas, const Rect& to, const Source& source, StretchMode mode) {
+    const Stretch stretch = Stretch::between(source.area, canvas.dc().toImage(to));
+    if (!stretch.isPlainCopy()) {
+        const PlacedBitmap scaled = stretchPixels(source.bitmap, stretch, mode, canvas.clipBounds());
+        return {scaled.bitmap, scaled.place, -scaled.place.topLeft()};
+    }
+    const Point offset = stretch.from.topLeft() - stretch.to.topLeft();
+    const Rect place =
+        stretch.to.intersected(source.bitmap.bounds().moved(-offset)).intersected(canvas.clipBounds());
+    if (source.bitmap == canvas.image() && place.intersects(place.moved(offset))) {
+        const Bitmap copy = source.bitmap.copyOf(place.moved(offset));
+        return {copy, copy ? place : Rect{}, -place.topLeft()};
+    }
+    return {source.bitmap, place, offset};
+}
+
+/// The step between a monochrome and a colour bitmap: `key` becomes `match`, all else `other`.
+struct Recolouring {
+    Pixel key;
+    Pixel match;
+    Pixel other;
+};
+
+std::optional<Recolouring> recolouringFor(const Canvas& canvas, const Source& source) {
+    if (source.bitmap.isMono() == canvas.image().isMono()) return std::nullopt;
+    if (!source.bitmap.isMono()) return Recolouring{source.background, kWhitePixel, kBlackPixel};
+    return Recolouring{kWhitePixel, canvas.dc().resolve(canvas.attributes().backgroundColor),
+                       canvas.dc().resolve(canvas.attributes().textColor)};
+}
+
+bool usesSource(RasterOp op) {
+    const auto table = unsigned(op);
+    return (table >> 2 & 0x33) != (table & 0x33);
+}
+
+void transfer(Dc dc, const Rect& to, const Source& source, RasterOp op) {
+    if (!usesSource(op)) return patternBlit(dc, to, op);
+    Canvas canvas(dc);
+    if (!canvas || !source.bitmap) return;
+    const Paint paint(canvas.dc(), canvas.attributes().brush, op);
+    if (paint.isIdle()) return;
+    const AlignedSource aligned = alignSource(canvas, to, source, canvas.attributes().stretchMode);
+    const std::optional<Recolouring> recolouring = recolouringFor(canvas, source);
+    const bool plainCopy = op == RasterOp::SourceCopy && source.bitmap.kind() != BitmapKind::Alpha;
+    std::vector<Pixel> recoloured(recolouring ? aligned.place.width() : 0);
+
+    canvas.forEachRun(aligned.place, [&](Pixel* out, Point at, int count) {
+        const Pixel* in = aligned.pixelsFor(at);
+        if (recolouring) {
+            const Recolouring rule = *recolouring;
+            std::transform(in, in + count, recoloured.begin(),
+                           [rule](Pixel pixel) { return pixel == rule.key ? rule.match : rule.other; });
+            in = recoloured.data();
+        }
+        if (plainCopy)
+            std::memcpy(out, in, count * sizeof(Pixel));
+        else
+            paint.combine(out, in, at, count);
+    });
+}
+
+}  // namespace
+
+void blit(Dc dc, const Rect& to, Dc source, Point from, RasterOp op) {
+    if (!to.empty()) stretchBlit(dc, to, source, to.movedTo(from), op);
+}
+
+void blit(Dc dc, const Rect& to, const Bitmap& source, Point from, RasterOp op) {
+    if (!to.empty()) stretchBlit(dc, to, source, to.movedTo(from), op);
+}
+
+void drawBitmap(Dc dc, Point at, const Bitmap& source, RasterOp op) {
+    blit(dc, Rect::at(at, source.size()), source, {}, op);
+}
+
+void stretchBlit(Dc dc, const Rect& to, Dc source, const Rect& from, RasterOp op) {
+    transfer(dc, to, sourceOf(source, from), op);
+}
+
+void stretchBlit(Dc dc, const Rect& to, const Bitmap& source, const Rect& from, RasterOp op) {
+    transfer(dc, to, {source, from}, op);
+}
+
+void patternBlit(Dc dc, const Rect& rect, RasterOp op) {
+    Canvas canvas(dc);
+    if (canvas)
+        canvas.fill(canvas.dc().toImage(rect).normalized(),
+                    Paint(canvas.dc(), canvas.attributes().brush, op));
+}
+
+void drawBlended(Dc dc, Point at, const Bitmap& source, int opacity) {
+    drawBlended(dc, Rect::at(at, source.size()), source, source.bounds(), opacity);
+}
+
+void drawBlended(Dc dc, const Rect& to, const Bitmap& source, const Rect& from, int opacity) {
+    Canvas canvas(dc);
+    if (!canvas || !source) return;
+    const AlignedSource aligned = alignSource(canvas, to, {source, from}, StretchMode::Smooth);
+    const unsigned factor = std::clamp(opacity, 0, kOpaque);
+    const bool mono = canvas.image().isMono();
+    canvas.forEachRun(aligned.place, [&](Pixel* out, Point at, int count) {
+        const Pixel* in = aligned.pixelsFor(at);
+        for (int x = 0; x < count; ++x) {
+            const Pixel blended = blendOver(fadePixel(in[x], factor), out[x]);
+            out[x] = mono ? monoPixelOf(colorOf(blended)) : blended;
+        }
+    });
+}
+
+Region scrollPixels(Dc dc, const Rect& area, Point delta) {
+    const DcRecord* record = findDc(dc);
+    if (!record || area.empty()) return {};
+    // Only pixels that could be drawn on are worth moving.
+    Region exposed = record->drawable;
+    exposed.offset(-record->target.origin);
+    const Mapping& mapping = record->attributes.mapping;
+    exposed.intersect(mapping.toDevice(area).normalized());
+    Region moved = exposed;
+    moved.offset(mapping.toDevice(area.topLeft() + delta) - mapping.toDevice(area.topLeft()));
+    exposed.subtract(moved);
+
+    const Rect to = area.moved(delta).intersected(area);
+    blit(dc, to, dc, to.topLeft() - delta);
+    return exposed;
+}
+
+Bitmap scaledBitmap(const Bitmap& source, Size size, StretchMode mode) {
+    const Rect to = Rect::at({}, size);
+    return stretchPixels(source, {source.bounds(), to}, mode, to).bitmap;
+}
+
+}  // namespace loom

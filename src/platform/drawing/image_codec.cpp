@@ -1,0 +1,64 @@
+#include "platform/drawing/image_codec.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <algorithm>
+
+#include "platform/qt/drawing_conversions.h"
+
+namespace loom {
+namespace {
+
+constexpr int kJpegQuality = 90;
+
+const char* codecName(ImageFormat format) {
+    switch (format) {
+    case ImageFormat::Jpeg: return "jpeg";
+    case ImageFormat::Bmp: return "bmp";
+    case ImageFormat::Png: break;
+    }
+    return "png";
+}
+
+}  // namespace
+
+QImage toQImage(const Bitmap& bitmap) {
+    if (!bitmap) return {};
+    const auto format =
+        bitmap.kind() == BitmapKind::Alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    const auto release = [](void* reference) { delete static_cast<Bitmap*>(reference); };
+    return {reinterpret_cast<uchar*>(bitmap.row(0)),
+            bitmap.width(),
+            bitmap.height(),
+            format,
+            release,
+            new Bitmap(bitmap)};
+}
+
+Bitmap fromQImage(const QImage& image) {
+    const bool alpha = image.hasAlphaChannel();
+    const QImage converted =
+        image.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    Bitmap bitmap({converted.width(), converted.height()}, alpha ? BitmapKind::Alpha : BitmapKind::Color);
+    for (int y = 0; y < bitmap.height(); ++y)
+        std::copy_n(reinterpret_cast<const Pixel*>(converted.constScanLine(y)), bitmap.width(),
+                    bitmap.row(y));
+    return bitmap;
+}
+
+Bytes encodeImage(const Bitmap& bitmap, ImageFormat format) {
+    QBuffer file;
+    if (!toQImage(bitmap).save(&file, codecName(format), format == ImageFormat::Jpeg ? kJpegQuality : -1))
+        return {};
+    return {file.data().begin(), file.data().end()};
+}
+
+Bitmap decodeImage(ByteView bytes) {
+    QByteArray data = QByteArray::fromRawData(asText(bytes).data(), qsizetype(bytes.size()));
+    QBuffer file(&data);
+    QImageReader reader(&file);
+    const QByteArrayList accepted{"png", "jpeg", "gif", "bmp"};
+    return accepted.contains(reader.format()) ? fromQImage(reader.read()) : Bitmap();
+}
+
+}  // namespace loom

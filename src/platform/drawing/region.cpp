@@ -1,0 +1,82 @@
+#include "platform/drawing/region.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/qt/drawing_conversions.h"
+
+namespace loom {
+namespace {
+
+QRect toQt(const Rect& rect) {
+    return {QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)};
+}
+
+std::vector<Rect> bandsOf(const QRegion& region) {
+    std::vector<Rect> bands;
+    bands.reserve(static_cast<size_t>(region.rectCount()));
+    for (const QRect& rect : region)
+        bands.push_back({rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1});
+    return bands;
+}
+
+/// Uniting by halves keeps the many rows of a shape from taking quadratic time.
+QRegion unionOf(std::span<const Rect> rects) {
+    if (rects.empty()) return {};
+    if (rects.size() == 1) return rects[0].empty() ? QRegion() : QRegion(toQt(rects[0]));
+    const size_t half = rects.size() / 2;
+    return unionOf(rects.first(half)) | unionOf(rects.subspan(half));
+}
+
+}  // namespace
+
+Region::Region(const Rect& rect) {
+    if (!rect.empty()) assign({rect});
+}
+
+Region::Region(std::span<const Rect> rects) { assign(bandsOf(unionOf(rects))); }
+
+bool Region::contains(Point point) const {
+    return std::ranges::any_of(rects_, [point](const Rect& rect) { return rect.contains(point); });
+}
+
+bool Region::intersects(const Rect& rect) const {
+    return std::ranges::any_of(rects_, [&](const Rect& own) { return own.intersects(rect); });
+}
+
+void Region::unite(const Region& other) { assign(bandsOf(toQRegion(*this) | toQRegion(other))); }
+
+void Region::intersect(const Region& other) {
+    if (rects_.size() <= 1 && other.rects_.size() <= 1)
+        *this = Region(bounds_.intersected(other.bounds_));
+    else
+        assign(bandsOf(toQRegion(*this) & toQRegion(other)));
+}
+
+void Region::subtract(const Region& other) { assign(bandsOf(toQRegion(*this) - toQRegion(other))); }
+
+void Region::offset(Point delta) {
+    if (empty()) return;
+    for (Rect& rect : rects_) rect = rect.moved(delta);
+    bounds_ = bounds_.moved(delta);
+}
+
+void Region::assign(std::vector<Rect> bands) {
+    rects_ = std::move(bands);
+    bounds_ = empty() ? Rect{} : rects_.front();
+    for (const Rect& rect : rects_) bounds_ = bounds_.united(rect);
+}
+
+QRegion toQRegion(const Region& region) {
+    if (region.empty()) return {};
+    std::vector<QRect> rects;
+    rects.reserve(region.rects().size());
+    for (const Rect& rect : region.rects()) rects.push_back(toQt(rect));
+    QRegion result;
+    result.setRects(rects.data(), static_cast<int>(rects.size()));
+    return result;
+}
+
+Region fromQRegion(const QRegion& region) { return Region(bandsOf(region)); }
+
+}  // namespace loom
