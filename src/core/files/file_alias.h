@@ -20,7 +20,8 @@ struct FileAlias {
     bool stale = false;
 };
 
-/// An empty block is an empty alias; one that does not hold together gives `Error::WrongKind`.
+/// An empty block is an empty alias. An item that overruns the block gives `Error::WrongKind`, and a
+/// text that overruns its item `Error::DamagedFile`.
 Result<FileAlias> fsAliasRead(ByteView block);
 Bytes fsAliasWrite(const FileAlias& alias);
 

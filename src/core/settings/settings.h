@@ -1,7 +1,8 @@
 #pragma once
 
 // The program's private settings file. Without one every read gives its default, and the first write
-// creates it.
+// creates it. A file beside the program only presets the user's own and is never written. Names that
+// the string table holds are passed by way of `strLoadText`.
 
 #include <optional>
 #include <string>
@@ -15,7 +16,7 @@ namespace loom {
 /// A copy of the program that was started for a target icon keeps settings of its own.
 enum class SettingsProfile : uint8_t { Author, Wizard };
 
-/// Looks for the file. Reads and writes before this call use that of `SettingsProfile::Author`.
+/// Chooses the file. Reads and writes before this call use that of `SettingsProfile::Author`.
 void settingsOpen(SettingsProfile profile = SettingsProfile::Author);
 void settingsClose();
 

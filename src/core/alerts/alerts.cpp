@@ -1,0 +1,64 @@
+#include "core/alerts/alerts.h"
+
+#include "core/alerts/alert_catalogue.h"
+#include "core/alerts/internal_error.h"
+#include "core/error_text.h"
+#include "core/text/strings.h"
+
+namespace loom {
+namespace {
+
+constexpr size_t kTextFieldSize = 300;
+constexpr std::string_view kSelector = "%m";
+constexpr uint32_t kDeferral = 500;
+constexpr const char* kAlertTitle = "Courseloom";
+
+/// Puts a message in the place of each selector, depth first, taking their numbers off the front of the
+/// arguments. A message that the definition lacks is empty.
+std::string alertExpandTemplate(std::string_view text, const AlertDefinition& definition,
+                                std::span<const FmtArg>& arguments) {
+    std::string expanded;
+    for (size_t at; (at = text.find(kSelector)) != kNotFound; text.remove_prefix(at + kSelector.size())) {
+        expanded += text.substr(0, at);
+        if (arguments.empty()) continue;
+        const auto message = definition.messages.find(arguments.front().number());
+        arguments = arguments.subspan(1);
+        if (message != definition.messages.end()) {
+            expanded += alertExpandTemplate(message->second, definition, arguments);
+        }
+    }
+    return expanded.append(text);
+}
+
+AlertAnswer reportMissingAlert(Alert alert) {
+    if (alert == Alert::AlertMissing || alertShow(Alert::AlertMissing, alert) == AlertAnswer::Second) {
+        sysInternalError("message");
+    }
+    return AlertAnswer::First;
+}
+
+}  // namespace
+
+AlertAnswer alertShowV(Alert alert, std::span<const FmtArg> arguments) {
+    const auto entry = alertCatalogue().find(alert);
+    if (entry == alertCatalogue().end()) return reportMissingAlert(alert);
+    const AlertDefinition& definition = entry->second;
+
+    const std::string format = alertExpandTemplate(definition.text, definition, arguments);
+    const std::string text = strCopyN(fmtPrintfV(format, arguments), kTextFieldSize);
+    return presentAlert({alert, definition.kind, kAlertTitle, text, definition.buttons});
+}
+
+TaskId alertDefer(Alert alert, int32_t number, std::string text, Error error) {
+    std::vector<FmtArg> arguments;
+    if (!failed(error) && number != 0) arguments.emplace_back(number);
+    arguments.emplace_back(failed(error) ? fileErrorText(error) : std::move(text));
+
+    const auto show = [alert, arguments](TimerTask&) {
+        alertShowV(alert, arguments);
+        return TaskResult::Finish;
+    };
+    return taskSchedule(TaskId::None, show, kDeferral);
+}
+
+}  // namespace loom

@@ -1,0 +1,169 @@
+#include "core/files/file_alias.h"
+
+#include "core/files/file_ref_disk.h"
+#include "core/text/format.h"
+#include "core/text/strings.h"
+#include "platform/base/enums.h"
+#include "platform/system/paths.h"
+
+namespace loom {
+namespace {
+
+constexpr uint32_t kAliasVersion = 1;
+constexpr size_t kEarlierFormItems = 3;
+
+constexpr size_t kColonLeadSize = 4;
+constexpr size_t kColonVolumeSize = 6;
+constexpr size_t kColonNameSize = 64;
+
+/// The path as it was given, and as the disk spells it.
+struct FileSpec {
+    std::string given;
+    std::string full;
+};
+
+ByteView itemOf(const FileAlias& alias, AliasItem item) {
+    return raw(item) < alias.items.size() ? alias.items[raw(item)] : ByteView();
+}
+
+void setItem(FileAlias& alias, AliasItem item, Bytes bytes) {
+    if (alias.items.size() <= raw(item)) alias.items.resize(raw(item) + 1);
+    alias.items[raw(item)] = std::move(bytes);
+}
+
+Bytes textItem(std::string_view text) { return text.empty() ? Bytes() : ByteWriter().text(text).take(); }
+
+Bytes fileSpecItem(const FileSpec& spec) {
+    if (spec.given.empty()) return {};
+    const Bytes given = textItem(spec.given);
+    const Bytes full = textItem(spec.full);
+    return ByteWriter().u32(given.size()).bytes(given).u32(full.size()).bytes(full).take();
+}
+
+std::optional<FileSpec> readFileSpec(ByteView item) {
+    if (item.empty()) return FileSpec();
+    ByteReader in(item);
+    FileSpec spec{std::string(in.fixedText(in.u32()))};
+    if (!in.ok()) return std::nullopt;
+    spec.full = in.fixedText(in.u32());
+    return spec;
+}
+
+FileSpec fileSpecOf(const FileAlias& alias) {
+    return readFileSpec(itemOf(alias, AliasItem::FileSpec)).value_or(FileSpec());
+}
+
+/// The item holds either a path "Disk:Folder:File" or just a name.
+std::string colonItemText(ByteView item) {
+    ByteReader in(item, ByteOrder::Big);
+    const bool hasPath = in.skip(kColonLeadSize).u16() != 0;
+    return std::string(hasPath ? textBeforeNul(in.rest())
+                               : in.skip(kColonVolumeSize).fixedText(kColonNameSize));
+}
+
+std::string pathFromColonPath(std::string_view colonPath) {
+    if (strChr(colonPath, ':') == kNotFound) return std::string(colonPath);
+    return std::string(kRootFolder) + strReplaceChar(colonPath, ':', '\\');
+}
+
+/// The earlier form has neither version nor count.
+bool isEarlierForm(ByteView block) {
+    ByteReader in(block);
+    const uint64_t first = in.u32();
+    const uint64_t sizeIfEarlier = first + in.u32() + in.u32() + kEarlierFormItems * sizeof(uint32_t);
+    return first != kAliasVersion || sizeIfEarlier == block.size();
+}
+
+}  // namespace
+
+Result<FileAlias> fsAliasRead(ByteView block) {
+    FileAlias alias;
+    if (block.empty()) return alias;
+    alias.stale = isEarlierForm(block);
+
+    ByteReader in(block);
+    const size_t count = alias.stale ? kEarlierFormItems : in.skip(sizeof(kAliasVersion)).u32();
+    while (alias.items.size() < count && in.ok() && !(alias.stale && in.atEnd())) {
+        alias.items.push_back(copyOf(in.bytes(in.u32())));
+    }
+    if (!in.ok()) return Error::WrongKind;
+
+    const ByteView spec = itemOf(alias, AliasItem::FileSpec);
+    if (alias.stale && !spec.empty()) {
+        setItem(alias, AliasItem::FileSpec, fileSpecItem({std::string(textBeforeNul(spec))}));
+    } else if (!readFileSpec(spec)) {
+        return Error::DamagedFile;
+    }
+    return alias;
+}
+
+Bytes fsAliasWrite(const FileAlias& alias) {
+    ByteWriter out;
+    out.u32(kAliasVersion).u32(alias.items.size());
+    for (const Bytes& item : alias.items) out.u32(item.size()).bytes(item);
+    return out.take();
+}
+
+void fsAliasFromRef(FileAlias& alias, const FileRef& ref) {
+    if (fileRefIsUrl(ref)) {
+        setItem(alias, AliasItem::Url, textItem(ref.path));
+        return;
+    }
+    FileRef full = ref;
+    fileRefExpandLong(full);
+    setItem(alias, AliasItem::FileSpec, fileSpecItem({ref.path, full.path}));
+}
+
+std::string fsAliasItemText(const FileAlias& alias, AliasItem item) {
+    if (item == AliasItem::ColonPath) return colonItemText(itemOf(alias, item));
+    if (item != AliasItem::FileSpec) return std::string(textBeforeNul(itemOf(alias, item)));
+    const FileSpec spec = fileSpecOf(alias);
+    return spec.given.empty() ? spec.full : spec.given;
+}
+
+std::optional<FileRef> fsAliasResolve(const FileAlias& alias) {
+    for (const AliasItem item :
+         {AliasItem::Url, AliasItem::FileSpec, AliasItem::Path, AliasItem::ColonPath}) {
+        const std::string text = fsAliasItemText(alias, item);
+        if (text.empty()) continue;
+        if (item == AliasItem::Url) return fileRefFromUrl(text);
+        return fileRefFromPath(item == AliasItem::ColonPath ? pathFromColonPath(text) : text);
+    }
+    return std::nullopt;
+}
+
+Bytes fileRefToAliasBlock(const FileRef& ref) {
+    FileAlias alias;
+    fsAliasFromRef(alias, ref);
+    return fsAliasWrite(alias);
+}
+
+std::optional<FileRef> fileRefFromAliasBlock(ByteView block) {
+    return fsAliasResolve(fsAliasRead(block).valueOr({}));
+}
+
+void fileListAddSpec(FileAlias& alias, const FileRef& ref) {
+    fsAliasFromRef(alias, ref);
+    if (!fileRefIsUrl(ref)) setItem(alias, AliasItem::Path, textItem(fileSpecOf(alias).full));
+}
+
+void fileListAddCurrentFolder(FileAlias& alias, const FileRef& course) {
+    std::optional<FileRef> ref = fsAliasResolve(alias);
+    if (!ref) return;
+    fileRefMakeRelative(*ref, course);
+    fsAliasFromRef(alias, *ref);
+}
+
+void fileListAddFullPaths(FileAlias& alias) {
+    std::optional<FileRef> ref = fsAliasResolve(alias);
+    if (!ref) return;
+    ref->path = fileRefGetAbsolutePath(*ref);
+    fsAliasFromRef(alias, *ref);
+}
+
+std::string fileListGetPart(const FileAlias& alias) {
+    const FileSpec spec = fileSpecOf(alias);
+    return spec.given.empty() ? "" : fmtPrintf("%s (%s)", spec.given, spec.full);
+}
+
+}  // namespace loom

@@ -1,0 +1,67 @@
+// File references as the user reads them.
+
+#include "core/files/file_ref.h"
+#include "core/text/strings.h"
+#include "platform/system/paths.h"
+
+namespace loom {
+namespace {
+
+constexpr std::string_view kGap = "...\\";
+
+/// The volume, each folder and the name.
+std::vector<std::string_view> splitPath(std::string_view path) {
+    std::vector<std::string_view> parts;
+    const size_t serverRoot = fileRefVolumeLength({.path = std::string(path)});
+    size_t start = 0;
+    for (size_t end = serverRoot ? serverRoot - 1 : findPathSeparator(path); end != kNotFound;
+         end = findPathSeparator(path, start)) {
+        parts.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    parts.push_back(path.substr(start));
+    return parts;
+}
+
+std::string cut(std::string_view text, size_t maxLength) {
+    return std::string(text.size() <= maxLength ? text : text.substr(0, strFitBytes(text, maxLength)));
+}
+
+std::string withDoubledAmpersands(std::string_view text) {
+    std::string doubled;
+    for (const char c : text) doubled.append(c == '&' ? 2 : 1, c);
+    return doubled;
+}
+
+}  // namespace
+
+std::string fsCompactPath(std::string_view path, size_t maxLength) {
+    if (path.size() <= maxLength) return std::string(path);
+
+    // Parts are taken from both ends in turn, as long as they fit.
+    const std::vector<std::string_view> parts = splitPath(path);
+    std::string head;
+    std::string tail(parts.back());
+    size_t first = 0;
+    size_t last = parts.size() - 1;
+    for (bool fromStart = true; first < last; fromStart = !fromStart) {
+        const std::string part = std::string(fromStart ? parts[first++] : parts[--last]) + '\\';
+        if (head.size() + part.size() + kGap.size() + tail.size() > maxLength) break;
+        if (fromStart) {
+            head += part;
+        } else {
+            tail.insert(0, part);
+        }
+    }
+    return head.empty() ? cut(tail, maxLength) : head + std::string(kGap) + tail;
+}
+
+std::string fileRefGetPart(const FileRef& ref, FileRefPart part, size_t maxLength) {
+    if (fileRefIsMemory(ref)) return cut("Memory Based File", maxLength);
+    if (part == FileRefPart::Path) return cut(ref.path, maxLength);
+    if (ref.empty()) return cut("Unknown", maxLength);
+    if (part == FileRefPart::Name) return cut(fileRefGetName(ref), maxLength);
+    return withDoubledAmpersands(fsCompactPath(ref.path, maxLength));
+}
+
+}  // namespace loom

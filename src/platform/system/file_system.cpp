@@ -1,0 +1,193 @@
+// Creating, moving, replacing and removing files and folders.
+
+#include "platform/system/file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+#include "platform/system/file_faults.h"
+#include "platform/system/host_errors.h"
+#include "platform/system/paths.h"
+
+namespace loom {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr mode_t kPrivateMode = 0600;
+constexpr mode_t kOrdinaryMode = 0666;
+constexpr int kNamingAttempts = 100;
+constexpr uint32_t kUniqueNumbers = 1'000'000;
+constexpr std::string_view kReplacementPrefix = "saving-";
+
+Error errorOf(const std::error_code& problem) { return errorFromHost(problem.value()); }
+
+/// The host path, less any final separator.
+std::optional<fs::path> hostEntry(std::string_view path) {
+    const std::optional<std::string> hostPath = pathToHost(path);
+    if (!hostPath) return std::nullopt;
+    const fs::path entry = *hostPath;
+    return entry.has_filename() ? entry : entry.parent_path();
+}
+
+/// Where the bytes of the file really are, or would be.
+std::optional<fs::path> hostEntryBehindLinks(std::string_view path) {
+    const std::optional<fs::path> entry = hostEntry(path);
+    if (!entry) return std::nullopt;
+    std::error_code problem;
+    const fs::path real = fs::canonical(*entry, problem);
+    return problem ? *entry : real;
+}
+
+Error syncToDisk(const fs::path& entry) {
+    const int descriptor = open(entry.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return lastHostError(entry);
+    const Error error = fsync(descriptor) == 0 ? Error::None : lastHostError();
+    close(descriptor);
+    return error;
+}
+
+Result<std::string> createUnique(const fs::path& folder, std::string_view prefix, mode_t mode) {
+    if (const Error fault = nextFileFault(FileChange::Create).error; failed(fault)) return fault;
+    std::random_device chance;
+    for (int attempt = 0; attempt < kNamingAttempts; ++attempt) {
+        const fs::path file =
+            folder / (nameToHost(prefix) + std::to_string(chance() % kUniqueNumbers) + ".tmp");
+        const int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (descriptor >= 0) {
+            close(descriptor);
+            return pathFromHost(file.string());
+        }
+        if (errno != EEXIST) return lastHostError(file);
+    }
+    return Error::FileExists;
+}
+
+Error moveToOtherVolume(const fs::path& from, const fs::path& to) {
+    std::error_code problem;
+    if (fs::is_directory(from, problem)) return Error::AccessDenied;
+    fs::copy_file(from, to, problem);
+    if (problem == std::errc::file_exists) return Error::AlreadyExists;
+    if (const Error error = problem ? errorOf(problem) : syncToDisk(to); failed(error)) {
+        fs::remove(to, problem);
+        return error;
+    }
+    return unlink(from.c_str()) == 0 ? Error::None : lastHostError();
+}
+
+/// Keeps who may use the file, as far as the volume and our rights allow.
+void passOnPermissions(const fs::path& from, const fs::path& to) {
+    struct stat facts;
+    if (stat(from.c_str(), &facts) != 0) return;
+    if (chown(to.c_str(), facts.st_uid, facts.st_gid) != 0) {
+        [[maybe_unused]] const int groupOnly = chown(to.c_str(), uid_t(-1), facts.st_gid);
+    }
+    chmod(to.c_str(), facts.st_mode & ACCESSPERMS);
+}
+
+}  // namespace
+
+bool isSameFile(std::string_view path, std::string_view otherPath) {
+    const Result<FileStatus> one = fileStatus(path);
+    const Result<FileStatus> other = fileStatus(otherPath);
+    return one && other && one->identity == other->identity;
+}
+
+Error removePath(std::string_view path) {
+    const std::optional<fs::path> entry = hostEntry(path);
+    if (!entry) return Error::PathNotFound;
+    if (fileUse(path) != FileUse::None) return Error::SharingViolation;
+    if (const Error fault = nextFileFault(FileChange::Remove).error; failed(fault)) return fault;
+
+    // The host would remove a read-only file, but its owner meant it to be kept.
+    struct stat facts;
+    if (lstat(entry->c_str(), &facts) != 0) return lastHostError(*entry);
+    if (S_ISREG(facts.st_mode) && !(facts.st_mode & S_IWUSR)) return Error::AccessDenied;
+    return std::remove(entry->c_str()) == 0 ? Error::None : lastHostError(*entry);
+}
+
+Error movePath(std::string_view from, std::string_view to) {
+    const std::optional<fs::path> source = hostEntry(from);
+    std::optional<fs::path> target = hostEntry(to);
+    if (!source || !target) return Error::PathNotFound;
+    if (fileUse(from) != FileUse::None) return Error::SharingViolation;
+    if (const Error fault = nextFileFault(FileChange::Rename).error; failed(fault)) return fault;
+
+    std::error_code ignored;
+    if (*source == *target) {
+        // Only the case of the name changes.
+        const fs::path spelling = nameToHost(to);
+        if (spelling.has_filename()) target->replace_filename(spelling.filename());
+    }
+    if (*source != *target && fs::exists(fs::symlink_status(*target, ignored))) return Error::AlreadyExists;
+    if (std::rename(source->c_str(), target->c_str()) == 0) return Error::None;
+    return errno == EXDEV ? moveToOtherVolume(*source, *target) : lastHostError(*target);
+}
+
+Error replaceFile(std::string_view from, std::string_view to) {
+    const std::optional<fs::path> source = hostEntry(from);
+    const std::optional<fs::path> target = hostEntryBehindLinks(to);
+    if (!source || !target) return Error::PathNotFound;
+
+    if (const Error fault = nextFileFault(FileChange::Flush).error; failed(fault)) return fault;
+    if (const Error error = syncToDisk(*source); failed(error)) return error;
+    if (const Error fault = nextFileFault(FileChange::Rename).error; failed(fault)) return fault;
+    passOnPermissions(*target, *source);
+    if (std::rename(source->c_str(), target->c_str()) != 0) return lastHostError(*target);
+
+    // The new file is in place whatever this says, and not every volume can flush a folder.
+    (void)syncToDisk(target->parent_path());
+    return Error::None;
+}
+
+Result<std::string> createUniqueFile(std::string_view folder, std::string_view prefix) {
+    const std::optional<fs::path> place = hostEntry(folder);
+    if (!place) return Error::PathNotFound;
+    return createUnique(*place, prefix, kPrivateMode);
+}
+
+Result<std::string> createReplacementFile(std::string_view path) {
+    const std::optional<fs::path> target = hostEntryBehindLinks(path);
+    if (!target) return Error::PathNotFound;
+    // Until it takes on the permissions of the file it replaces, it shows its contents to nobody.
+    return createUnique(target->parent_path(), kReplacementPrefix,
+                        fileStatus(path) ? kPrivateMode : kOrdinaryMode);
+}
+
+Result<std::string> linkTarget(std::string_view path) {
+    const std::optional<fs::path> link = hostEntry(path);
+    std::error_code problem;
+    if (!link || !fs::is_symlink(*link, problem)) return Error::WrongFileType;
+    const fs::path target = fs::canonical(*link, problem);
+    if (problem) return errorOf(problem);
+    return pathFromHost(target.string());
+}
+
+Error createFolders(std::string_view folder) {
+    const std::optional<fs::path> place = hostEntry(folder);
+    if (!place) return Error::PathNotFound;
+    std::error_code problem;
+    fs::create_directories(*place, problem);
+    return errorOf(problem);
+}
+
+Error setCurrentFolder(std::string_view folder) {
+    const std::optional<fs::path> place = hostEntry(folder);
+    if (!place) return Error::PathNotFound;
+    return chdir(place->c_str()) == 0 ? Error::None : lastHostError(*place);
+}
+
+Error checkFolderAcceptsFiles(std::string_view folder) {
+    const std::optional<fs::path> place = hostEntry(folder);
+    if (!place) return Error::PathNotFound;
+    const fs::path inside = *place / "";
+    return access(inside.c_str(), W_OK | X_OK) == 0 ? Error::None : lastHostError(inside);
+}
+
+}  // namespace loom
