@@ -1,0 +1,43 @@
+#pragma once
+
+// Opening and creating the author's courses and libraries, with the checks and alerts that go with it.
+
+#include <optional>
+#include <string>
+
+#include "core/ids.h"
+#include "storage/document/file_kinds.h"
+
+namespace loom {
+
+struct OpenRequest {
+    FileRef ref;
+    FileIndex slot = FileIndex::None;  ///< Must be closed.
+    std::optional<FileRef> stateRef;   ///< The engine's state file; it goes when a temporary file goes.
+    uint32_t pathHash = 0;             ///< Set by the calls below.
+};
+
+struct FileOpenOptions {
+    bool library = false;
+    bool readOnly = false;
+    bool interactive = true;  ///< Without it nothing is shown or asked.
+    std::string displayName;  ///< For alerts; the file's name when empty.
+};
+
+/// Opens the file for writing when it can be written, and else read-only if the author agrees. A library
+/// that others are reading is offered read-only too. A failure has been reported (except that of a missing
+/// library), and leaves the file untouched, the slot closed and the request cleared.
+Error fileSlotOpenChecked(OpenRequest& request, const FileOpenOptions& options);
+
+/// Creates the file, or empties it once it is sure that there is room, and sets up its slot as temporary.
+/// A failure has been reported, and leaves the request cleared.
+Error fileSlotCreateOnDisk(OpenRequest& request, FileKind kind);
+
+/// Closes the slot without saving, deletes a temporary file and clears the request. For the current course
+/// the run ends first.
+void fileSlotRelease(OpenRequest& request);
+
+/// Tells the author when the file lies on a removable disk.
+void fileWarnRemovable(const FileRef& ref);
+
+}  // namespace loom

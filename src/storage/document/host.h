@@ -1,0 +1,140 @@
+#pragma once
+
+// What opening, saving and closing a course need from the folders above. All of it is optional: without
+// it a course has no windows and no state file.
+
+#include <optional>
+#include <string>
+
+#include "core/files/file_ref.h"
+#include "core/ids.h"
+#include "platform/base/color.h"
+#include "platform/base/enums.h"
+#include "platform/base/geometry.h"
+
+namespace loom {
+
+enum class CourseOpenFlag : uint8_t {
+    RestoreOption = 1,    ///< Passed on to `exStateRestore`.
+    ForPresentation = 2,  ///< Opened by the running piece: windows go behind the main window.
+    NoResumeIcon = 4,
+    AsConverted = 8,   ///< Reopen the windows as after a conversion.
+    Quiet = 16,        ///< No alerts and no questions.
+    FromChooser = 32,  ///< The mouse button may still be down from a double click; it means nothing.
+};
+
+struct CourseOpening {
+    Flags<CourseOpenFlag> flags;
+    bool fresh = false;  ///< The author held the mouse button: no state and no windows are restored.
+};
+
+/// Any number may listen. The events of one operation come in the order in which they stand here.
+class DocumentObserver {
+public:
+    virtual ~DocumentObserver() = default;
+
+    /// Before the course's file is read: reload the font map.
+    virtual void courseOpening() {}
+    /// Apply the font map and the non-client metrics, initialise the media platform, load the flowline
+    /// marks, the graphics attributes and the ignored words.
+    virtual void courseLoaded() {}
+    /// `windRestoreOpenWindows`, the root flowline window, the icon palette's flags, `libWindowsReopen`.
+    virtual void courseNeedsWindows(const CourseOpening&) {}
+    /// Make the background colour current, run the resume icon, `oleOnCourseOpened`.
+    virtual void courseOpened(const CourseOpening&) {}
+
+    /// From `courseSetDefaults`: put a new button's number into `PropertyTag::ButtonInfo` of icon 1.
+    virtual void courseDefaultsSet(FileIndex) {}
+    /// From `courseNew`: load the ignored words and the flowline marks, apply the font map, initialise
+    /// the media platform.
+    virtual void courseCreated() {}
+
+    /// An untitled course bears its coming name during this call: make the references of its user code
+    /// relative.
+    virtual void courseGettingName() {}
+    /// `filePreSaveHooks`, first half: end display editing, flush the editors, clear the undo record.
+    virtual void finishEditing(FileIndex) {}
+    /// Second half: store the graphics attributes and the sprites' media, and for the current course the
+    /// flowline marks and the open windows.
+    virtual void fileSaving(FileIndex) {}
+    virtual void dropUnusedStyles(FileIndex) {}
+    /// After Save As: refresh the captions of the file's windows (`fileRefreshLibraryWindow`).
+    virtual void fileRenamed(FileIndex) {}
+    /// A course was opened or saved under this name: `menuUpdateRecentFiles`.
+    virtual void courseFileUsed(const FileRef&) {}
+
+    /// After `fileSlotRelease`: refresh the toolbar and the debugging windows.
+    virtual void fileReleased(FileIndex) {}
+};
+
+/// An observer must live until it is removed. Adding one twice adds it once.
+void addDocumentObserver(DocumentObserver& observer);
+void removeDocumentObserver(DocumentObserver& observer);
+
+/// Implemented by the presentation engine, which keeps its state file in `kStateFile`.
+class CourseStateHost {
+public:
+    virtual ~CourseStateHost() = default;
+
+    /// `exRecordsFolderInit`.
+    virtual void prepareRecordsFolder() = 0;
+    /// `exStateFileName`: the state file for a course of that name, in the records folder.
+    virtual Result<FileRef> stateFileFor(const FileRef& course) = 0;
+    /// `exStateRestore`.
+    virtual Error restoreState(const FileRef& stateFile, bool restoreOption) = 0;
+    /// `exStateCreate`, with or without a file. The state file may still be open from a failed restore.
+    virtual Error createState(const std::optional<FileRef>& stateFile) = 0;
+    /// `exStateSave`.
+    virtual Error saveState() = 0;
+    /// `exStateFileExists`.
+    virtual bool stateIsIntact() = 0;
+    /// `exEndRun`; also closes the state file.
+    virtual void endRun() = 0;
+    /// The variable `SearchPath`.
+    virtual std::string searchPath() = 0;
+};
+
+/// Implemented by the shell.
+class DocumentUserHost {
+public:
+    virtual ~DocumentUserHost() = default;
+
+    virtual bool isLeftButtonDown() = 0;
+    /// The Save As dialog, titled for a course or a library and for saving or compacting. `proposal` is
+    /// empty for an untitled file. Nothing when the author cancels.
+    virtual std::optional<FileRef> chooseSaveTarget(FileIndex file, bool compacting,
+                                                    const FileRef& proposal) = 0;
+};
+
+/// For the file properties that concern the screen. Implemented by the presentation window.
+class FilePropertyHost {
+public:
+    virtual ~FilePropertyHost() = default;
+
+    /// `colorFileBackground` and `colorFileChromaKey`.
+    virtual Color backgroundColor() = 0;
+    virtual Color chromaKeyColor() = 0;
+    /// The nearest entry of the current palette.
+    virtual Color nearestColor(Color color) = 0;
+    /// Makes the file's background colour current.
+    virtual void backgroundChanged() = 0;
+
+    virtual Size screenSize() = 0;
+    /// The presentation window's size; `WindowWidth` and `WindowHeight` take precedence when not 0.
+    virtual Size presentationSize() = 0;
+    /// Resizes the presentation window and stores its bounds; false when there is no such window.
+    virtual bool resizePresentation(Size size) = 0;
+    /// Closes the presentation window and shows it again, if it is open.
+    virtual void reopenPresentation() = 0;
+};
+
+/// The higher folders set their members at start-up.
+struct DocumentHosts {
+    CourseStateHost* state = nullptr;
+    DocumentUserHost* user = nullptr;
+    FilePropertyHost* properties = nullptr;
+};
+
+DocumentHosts& documentHosts();
+
+}  // namespace loom
