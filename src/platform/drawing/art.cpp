@@ -21,9 +21,17 @@ std::optional<std::string_view> artSource(std::string_view name) {
     return resourceText("art/" + std::string(name) + ".svg");
 }
 
-Bitmap render(std::string_view source, Size size) {
+QByteArray svgText(std::string_view name, const std::vector<ColorSwap>& swaps = {}) {
+    const auto notation = [](Color color) { return QColor(color.toHex()).name().toLatin1(); };
+    const std::string_view source = artSource(name).value_or("");
+    QByteArray text(source.data(), qsizetype(source.size()));
+    for (const ColorSwap& swap : swaps) text.replace(notation(swap.from), notation(swap.to));
+    return text;
+}
+
+Bitmap render(const QByteArray& text, Size size) {
     ensureQtApplication();
-    QSvgRenderer svg(QByteArray(source.data(), qsizetype(source.size())));
+    QSvgRenderer svg(text);
     if (!svg.isValid()) return {};
     Bitmap bitmap(size.empty() ? Size{svg.defaultSize().width(), svg.defaultSize().height()} : size,
                   BitmapKind::Alpha);
@@ -34,24 +42,9 @@ Bitmap render(std::string_view source, Size size) {
     return bitmap;
 }
 
-void recolor(const Bitmap& bitmap, Color ink, Color paper) {
-    for (Pixel& pixel : bitmap.pixels()) {
-        const int alpha = pixel >> 24;
-        const auto channel = [alpha](int value, int dark, int light) {
-            return (dark * (alpha - value) + light * value + 127) / 255;
-        };
-        const Color own = colorOf(pixel);
-        const Color changed = Color::rgb(channel(own.red(), ink.red(), paper.red()),
-                                         channel(own.green(), ink.green(), paper.green()),
-                                         channel(own.blue(), ink.blue(), paper.blue()));
-        pixel = (pixel & kPixelAlphaBits) | changed.toHex();
-    }
-}
-
 Bitmap renderWithLook(std::string_view name, const ArtLook& look) {
-    const auto source = artSource(name);
-    const Bitmap bitmap = source ? render(*source, look.size) : Bitmap();
-    recolor(bitmap, look.ink, look.paper);
+    if (!artExists(name)) return {};
+    const Bitmap bitmap = render(svgText(name, look.swaps), look.size);
     return look.disabled ? disabledBitmap(bitmap) : bitmap;
 }
 
@@ -68,11 +61,22 @@ bool artExists(std::string_view name) { return artSource(name).has_value(); }
 
 Size artSize(std::string_view name) { return artBitmap(name).size(); }
 
+Rect artViewBox(std::string_view name) {
+    static std::map<std::string, Rect, std::less<>> boxes;
+    if (const auto known = boxes.find(name); known != boxes.end()) return known->second;
+    if (!artExists(name)) return {};
+    ensureQtApplication();
+    const QRect box = QSvgRenderer(svgText(name)).viewBox();
+    return boxes[std::string(name)] = Rect::at({box.x(), box.y()}, {box.width(), box.height()});
+}
+
 Bitmap artBitmap(std::string_view name, const ArtLook& look) {
-    using Key = std::tuple<std::string, int, int, bool, uint32_t, uint32_t>;
+    using Key = std::tuple<std::string, int, int, bool, std::vector<uint32_t>>;
     static std::map<Key, Bitmap> renderings;
-    const auto [entry, isNew] = renderings.try_emplace({std::string(name), look.size.width, look.size.height,
-                                                        look.disabled, look.ink.value, look.paper.value});
+    std::vector<uint32_t> colors;
+    for (const ColorSwap& swap : look.swaps) colors.insert(colors.end(), {swap.from.value, swap.to.value});
+    const auto [entry, isNew] = renderings.try_emplace(
+        {std::string(name), look.size.width, look.size.height, look.disabled, std::move(colors)});
     if (isNew) entry->second = renderWithLook(name, look);
     return entry->second;
 }

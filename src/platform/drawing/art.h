@@ -4,11 +4,17 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/drawing/bitmap.h"
 #include "platform/drawing/dc_handle.h"
 
 namespace loom {
+
+struct ColorSwap {
+    Color from;
+    Color to;
+};
 
 /// How a piece of artwork is rendered.
 struct ArtLook {
@@ -16,14 +22,15 @@ struct ArtLook {
     Size size{};
     /// Greyed and faint.
     bool disabled = false;
-    /// What its black and its white become; the colours between follow, channel by channel.
-    Color ink = kBlack;
-    Color paper = kWhite;
+    /// Colours of the file, where they are written as `#rrggbb`, and what they become.
+    std::vector<ColorSwap> swaps;
 };
 
 bool artExists(std::string_view name);
 /// The size that the file states; 0 by 0 when there is no such artwork.
 Size artSize(std::string_view name);
+/// The part of the plane that the file shows; empty when there is no such artwork.
+Rect artViewBox(std::string_view name);
 
 /// A `BitmapKind::Alpha` rendering, made once and shared: do not draw on it. None when there is no
 /// such artwork.
