@@ -1,0 +1,31 @@
+#pragma once
+
+// Where words begin and end. The tests of one character look at the first one of the text they are given.
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace loom {
+
+/// A blank of either width, a tab, CR or LF.
+bool isWordBreakChar(std::string_view at);
+/// ASCII punctuation, in either width.
+bool isPunctChar(std::string_view at);
+/// In double-byte mode, true only for Western characters of either width; otherwise always true.
+bool isLineStartAllowed(std::string_view at);
+/// The end of the text, a word break, punctuation or a two-byte character.
+bool isWordEdge(std::string_view at);
+/// Whether bytes `start` up to `end` of the text lie on word boundaries. Outside double-byte mode only the
+/// end is tested, since the searches try only the starts of words.
+bool isWholeWordAt(std::string_view text, size_t start, size_t end);
+
+/// Takes the next word, and the word breaks before it, off the front of `rest`.
+std::optional<std::string_view> matchNextWord(std::string_view& rest);
+/// All the words; they point into the text.
+std::vector<std::string_view> matchSplitWords(std::string_view text);
+size_t matchCountWords(std::string_view text);
+/// Also true for an empty text.
+bool matchIsAllPunct(std::string_view text);
+
+}  // namespace loom

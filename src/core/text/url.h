@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace loom {
+
+/// What stands before the first ':', less its control characters and bytes from 127 on. Empty when there is
+/// no ':', or '#', '/', ';' or '?' comes before it.
+std::string urlScheme(std::string_view text);
+/// Whether the text starts with "file:" in any case.
+bool urlIsFile(std::string_view text);
+/// True for a "javascript:" text, and for "file:" or "SCHEME://" with a host that ends at a slash, a
+/// backslash or the end.
+bool urlIsUrl(std::string_view text);
+
+/// The characters that `urlEncode` leaves alone. Other masks count by the bits they share with these.
+inline constexpr unsigned kUrlKeepPlain = 0x01;  ///< Letters, digits and !$'()+,-._}
+inline constexpr unsigned kUrlKeepPath = 0x0E;   ///< Those, and the separators / : \ |
+
+/// Writes every other byte as '%' and two hexadecimal digits.
+std::string urlEncode(std::string_view text, unsigned mask = kUrlKeepPath);
+/// Turns '%' and two hexadecimal digits into their byte, and keeps everything else.
+std::string urlDecode(std::string_view text);
+
+}  // namespace loom
