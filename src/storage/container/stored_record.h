@@ -6,6 +6,9 @@
 
 namespace loom {
 
+/// No zlib stream inflates to more than this many times its length.
+inline constexpr FileOffset kBestDeflateRatio = 1032;
+
 /// Whether records of this type are compressed. Property blocks, which change with every save, are so
 /// only when `packaging`.
 bool rmTypeIsCompressed(RecordType type, bool packaging);

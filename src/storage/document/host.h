@@ -100,6 +100,14 @@ public:
     virtual ~DocumentUserHost() = default;
 
     virtual bool isLeftButtonDown() = 0;
+    /// `fileCloseCurrent`: the save question, the windows, then `courseClose`. False when the author
+    /// cancels; true when there is no course.
+    virtual bool closeCurrentCourse() = 0;
+    /// The Open dialog for courses. Nothing when the author cancels.
+    virtual std::optional<FileRef> chooseCourseToOpen() = 0;
+    /// After File > New: opens the root flowline window, resets the graphics attributes, shows the welcome
+    /// and the tool windows that the settings ask for, and brings the flowline to the front.
+    virtual void showNewCourse(bool withPalette) = 0;
     /// The Save As dialog, titled for a course or a library and for saving or compacting. `proposal` is
     /// empty for an untitled file. Nothing when the author cancels.
     virtual std::optional<FileRef> chooseSaveTarget(FileIndex file, bool compacting,

@@ -25,6 +25,8 @@ struct OpenContainer {
     FileOffset protectedEnd = 0;
 
     bool changed = false;
+    /// The system may have dropped what it could not write, and would not say so at the next flush.
+    bool flushFailed = false;
     bool packaged = false;  ///< It was read with a compact directory, and cannot change.
 
     /// Of a file that is being packaged.

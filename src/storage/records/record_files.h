@@ -46,7 +46,7 @@ enum class Compaction : uint8_t {
 
 /// Makes all changes durable in one step. After a failure the file holds the old state or the new, no
 /// change is lost from memory, and the call can be repeated. A file that was removed or replaced while it
-/// was open is written anew under its name.
+/// was open, or could not be flushed, is written anew under its name.
 Error rmCommitFile(FileIndex file, Compaction compaction = Compaction::None);
 
 enum class AfterCopy : uint8_t {
