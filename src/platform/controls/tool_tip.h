@@ -18,6 +18,8 @@ enum class ToolTipPlace { AtPointer, BelowArea };
 void offerToolTip(Window owner, const Rect& area, std::string_view text,
                   ToolTipPlace place = ToolTipPlace::AtPointer);
 void withdrawToolTip();
+/// While tips are off, offers are ignored. They are on at first.
+void enableToolTips(bool enable);
 
 /// Empty while no tip shows.
 std::string shownToolTipText();

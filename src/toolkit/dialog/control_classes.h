@@ -1,0 +1,46 @@
+#pragma once
+
+// Variants of the standard controls, which a layout names with `class=`.
+
+#include <string_view>
+
+#include "platform/windows/message.h"
+
+namespace loom {
+
+/// A multi-line edit for calculations: keypad Enter is OK, and Alt+Enter continues a line.
+inline constexpr std::string_view kCalcEditClass = "calcedit";
+/// A single-line edit that reports Enter as `kEnterInEditItem`.
+inline constexpr std::string_view kEnterEditClass = "sedit";
+/// A list whose presses and releases also reach the dialog's `onMouseDown` and `onMouseUp`.
+inline constexpr std::string_view kButtonListClass = "buttonlistbox";
+/// A button and a combo box whose mouse moves also reach `onMouseMove`, for `dlgItemToolTipAt`.
+inline constexpr std::string_view kToolTipButtonClass = "KXttBUTTON";
+inline constexpr std::string_view kToolTipComboClass = "KXttCOMBOBOX";
+/// The editor of the calculation window, which registers the class itself.
+inline constexpr std::string_view kCalcEditorClass = "TmwCustom";
+
+/// The notification of the command that `kEnterEditClass` posts.
+inline constexpr int kEnterInEditNote = 97;
+
+/// For `dlgRegisterClasses`.
+bool registerDialogControlClasses();
+
+/// While it lives, notes whether a button of a dialog is pressed: for long work that should stop then.
+class ButtonWatch {
+public:
+    ButtonWatch(Window dialog, int item);
+    ButtonWatch(const ButtonWatch&) = delete;
+    ButtonWatch& operator=(const ButtonWatch&) = delete;
+    ~ButtonWatch();
+
+    bool clicked() const { return clicked_; }
+    void clear() { clicked_ = false; }
+
+private:
+    Window button_;
+    WindowProc previous_;
+    bool clicked_ = false;
+};
+
+}  // namespace loom
