@@ -57,12 +57,16 @@ Result<Directory> readOrdinaryDirectory(ByteView stored, const StorageFileHeader
     const bool neverConverted = header.format == 3 || header.format == 4;
     ByteReader in(stored, neverConverted ? ByteOrder::Little : header.order);
     Directory directory;
+    FileOffset claimedBytes = 0;
     for (int32_t i = 0; i < header.entryCount; ++i) {
         const DirectoryEntry entry = typed ? readEntry(in) : readUntypedEntry(in, header.format, dataStart);
         const bool ascends = entry.number > directory.highestNumber();
         if (!in.ok() || !ascends || !isSound(entry, header.usedEnd)) return Error::DamagedFile;
         directory.put(entry);
+        claimedBytes += entry.memorySize;
     }
+    // Entries that share their bytes could otherwise multiply what each may claim.
+    if (claimedBytes > header.usedEnd * kBestDeflateRatio) return Error::DamagedFile;
     return directory;
 }
 

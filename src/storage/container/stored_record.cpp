@@ -10,7 +10,6 @@ bool rmTypeIsCompressed(RecordType type, bool packaging) {
 }
 
 bool isBelievableExpansion(FileOffset storedSize, FileOffset memorySize) {
-    constexpr FileOffset kBestDeflateRatio = 1032;
     constexpr FileOffset kLargeRecord = 64 << 20;
     constexpr FileOffset kLargeRecordRatio = 16;
     return memorySize <= storedSize * (memorySize > kLargeRecord ? kLargeRecordRatio : kBestDeflateRatio);

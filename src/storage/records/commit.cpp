@@ -9,6 +9,12 @@ namespace {
 /// A directory grows by this much more than it needs, so that its old place fits it again next time.
 constexpr FileOffset kDirectorySlack = 32 * kDirectoryEntrySize;
 
+Error flushContainer(OpenContainer& file) {
+    const Error error = fsFlush(file.stream);
+    if (failed(error)) file.flushFailed = true;
+    return error;
+}
+
 Error writeUnwrittenRecords(OpenContainer& file) {
     for (DirectoryEntry& entry : file.directory) {
         const CachedRecordPtr record = rmCacheFind({file.index, entry.number});
@@ -46,7 +52,7 @@ Result<Extent> rmPlaceDirectory(OpenContainer& file) {
     Error error = rmWriteAt(file.stream, *stored, place->offset);
     if (!failed(error) && fsSize(file.stream).valueOr(0) < file.usedEnd)
         error = fsSetLength(file.stream, file.usedEnd);
-    if (!failed(error)) error = fsFlush(file.stream);
+    if (!failed(error)) error = flushContainer(file);
     if (!failed(error)) return place;
     rmFreeExtentAdd(file, *place);
     return error;
@@ -72,7 +78,7 @@ Error switchHeader(OpenContainer& file, Extent directoryPlace) {
 
     protectNewState(file);
     Error error = rmWriteAt(file.stream, rmWriteFileHeader(header), file.dataStart + kHeaderDistance);
-    if (!failed(error)) error = fsFlush(file.stream);
+    if (!failed(error)) error = flushContainer(file);
     if (failed(error)) return error;
 
     file.header = header;
@@ -88,7 +94,7 @@ Error rmCommitFile(FileIndex index, Compaction compaction) {
     OpenContainer* opened = openContainer(index);
     if (!opened || !opened->canWrite()) return Error::None;
     OpenContainer& file = *opened;
-    if (!fsIsStillInPlace(file.stream)) return rewriteContainer(file);
+    if (file.flushFailed || !fsIsStillInPlace(file.stream)) return rewriteContainer(file);
     if (!file.changed) return Error::None;
     if (compaction == Compaction::WholeFile && file.hasCommit()) return rewriteContainer(file);
 

@@ -1,0 +1,125 @@
+#include "record_test.h"
+#include "storage/records/record_cache.h"
+#include "support/file_faults.h"
+
+namespace loom {
+namespace {
+
+using Records = RecordTest;
+
+TEST_F(Records, RandomChangesMatchAModelAcrossCommitsAndReopenings) {
+    for (const Flags<RmOpen> flags : {kEditing, RmOpen::Writable | RmOpen::AcceptEmpty}) {
+        std::mt19937 random(flags.has(RmOpen::WriteThrough));
+        RecordContents current, committed;
+        create("own", {});
+        ASSERT_EQ(open("own", flags), Error::None);
+        rmSetCacheLimit(2);
+        for (int step = 0; step < 1500; ++step) {
+            const uint16_t number = 1 + random() % 20;
+            const size_t size = random() % 8 * 50;
+            const int action = random() % 40;
+            if (action == 0) {
+                rmCloseAll();
+                ASSERT_EQ(open("own", flags), Error::None);
+                current = committed;
+            } else if (action < 3) {
+                ASSERT_EQ(rmCommitFile(kCourseFile, Compaction(random() % 3)), Error::None);
+                committed = current;
+            } else if (action < 10) {
+                rmDeleteRecord(id(number));
+                current.erase(number);
+            } else {
+                current[number] = action % 2 ? noiseBytes(size, step) : Bytes(size, uint8_t(step));
+                ASSERT_EQ(rmPutRecord(id(number), RecordType::RawData, current[number]), Error::None);
+            }
+            if (step % 10 != 0) continue;
+            ASSERT_EQ(contentsOf(kCourseFile).valueOr({}), current) << step;
+            ASSERT_EQ(onDisk("own"), committed) << step;
+        }
+        rmCloseAll();
+    }
+}
+
+TEST_F(Records, RepeatedSavesReuseTheirSpace) {
+    ASSERT_EQ(open("own"), Error::None);
+    for (uint32_t n = 0; n < 30; ++n) {
+        ASSERT_EQ(become({{1, noiseBytes(10000, n)}}), Error::None);
+        ASSERT_EQ(rmCommitFile(kCourseFile), Error::None);
+    }
+    EXPECT_LT(bytesOf("own").size(), 35000u);
+}
+
+TEST_F(Records, ClosingWithoutACommitLeavesTheBytesAsTheyWere) {
+    create("own", {{1, noiseBytes(100, 1)}});
+    const Bytes before = bytesOf("own");
+    ASSERT_EQ(open("own"), Error::None);
+    ASSERT_EQ(become({{1, noiseBytes(100, 2)}, {2, noiseBytes(5000, 3)}}), Error::None);
+    rmCloseAll();
+    EXPECT_EQ(bytesOf("own"), before);
+}
+
+TEST_F(Records, AFailedOpenNeitherEmptiesNorLeavesAFile) {
+    const RecordContents contents{{1, {1, 2, 3}}};
+    create("own", contents);
+    ASSERT_EQ(rmOpenFile(folder.ref("own"), kStateFile, {}, FileSignature::Course), Error::None);
+    EXPECT_EQ(open("own"), Error::SharingViolation);
+    EXPECT_EQ(onDisk("own"), contents);
+
+    EXPECT_EQ(open("missing", RmOpen::Writable), Error::DamagedFile);
+    EXPECT_FALSE(folder.has("missing"));
+}
+
+TEST_F(Records, ChangesOutliveACopyAndAFailedCopy) {
+    const RecordContents contents{{1, noiseBytes(100, 1)}};
+    create("own", {});
+    ASSERT_EQ(open("own", RmOpen::Writable), Error::None);
+    ASSERT_EQ(become(contents), Error::None);
+    ASSERT_EQ(rmCopyFileTo(kCourseFile, folder.ref("copy"), AfterCopy::StayOnSource), Error::None);
+    FileFaults faults(FileChange::Rename);
+    faults.failAt(1);
+    ASSERT_EQ(rmCopyFileTo(kCourseFile, folder.ref("second"), AfterCopy::ContinueOnTarget), Error::DiskFull);
+
+    rmPurgeAll();
+    ASSERT_EQ(rmCommitFile(kCourseFile), Error::None);
+    EXPECT_EQ(onDisk("own"), contents);
+    EXPECT_EQ(onDisk("copy"), contents);
+}
+
+TEST_F(Records, AHeldRecordStaysUntilItsLastLockGoes) {
+    create("own", {{1, {1}}});
+    ASSERT_EQ(open("own"), Error::None);
+    std::vector<RecordLock> locks;
+    for (int i = 0; i < 256; ++i) locks.push_back(*rmGetRecord(id(1)));
+    EXPECT_EQ(rmPurgeAll(), 0u);
+    locks.resize(1);
+    EXPECT_EQ(rmPurgeAll(), 0u);
+    locks.clear();
+    EXPECT_EQ(rmPurgeAll(), 1u);
+    EXPECT_EQ(rmTotalRecordBytes(), 0u);
+}
+
+TEST_F(Records, TheOldestRecordsLeaveWhenTheBudgetIsSpent) {
+    RecordContents contents;
+    for (uint16_t number = 1; number <= 20; ++number) contents[number] = noiseBytes(1000, number);
+    create("own", contents);
+    ASSERT_EQ(open("own"), Error::None);
+    memAdjustBudget(5000 - memBudget());
+    for (const auto& [number, bytes] : contents) EXPECT_EQ(rmGetRecord(id(number))->bytes(), bytes);
+
+    EXPECT_LE(rmTotalRecordBytes(), 6000u);
+    EXPECT_FALSE(rmRecordIsCached(id(1)));
+    EXPECT_TRUE(rmRecordIsCached(id(19)));
+    EXPECT_NE(rmStatsReport().find("rmGetReads              := 20\r"), std::string::npos);
+    memInitBudget();
+}
+
+TEST_F(Records, NewRecordsTakeTheFirstGap) {
+    ASSERT_EQ(rmOpenMemoryStore(kCourseFile, FileSignature::Course), Error::None);
+    ASSERT_EQ(become({{2, {}}, {3, {}}, {5, {}}, {65535, {}}}), Error::None);
+    EXPECT_EQ(rmNewRecord(kCourseFile, RecordType::RawData)->number(), 4);
+    EXPECT_EQ(rmNewRecord(kCourseFile, RecordType::RawData)->number(), 6);
+    EXPECT_EQ(rmFindFreeRecord(id(65535)).error(), Error::TooManyRecords);
+}
+
+}  // namespace
+}  // namespace loom
