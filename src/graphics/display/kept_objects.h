@@ -1,0 +1,50 @@
+#pragma once
+
+// What a picture holds and the editor cannot change inside. These objects can be moved, resized, copied
+// and given another mode, and write their content back as they found it.
+
+#include "graphics/display/display_object.h"
+#include "graphics/picture/pig_bitmap.h"
+
+namespace loom {
+
+class KeptObject : public DisplayObject {
+public:
+    /// The mode and the fill colours count.
+    GraphicStyle style;
+
+    DisplayObject* hitTest(Point point) override;
+
+protected:
+    KeptObject(const Rect& bounds, const GraphicStyle& style) : DisplayObject(bounds), style(style) {}
+};
+
+class BitmapObject : public KeptObject {
+public:
+    BitmapObject(const PigBitmap& bitmap, const GraphicStyle& style);
+
+    void draw(PaintPass& pass) override;
+    Error encode(PictureEncoding& encoding) override;
+
+private:
+    PigBitmap bitmap() const;
+
+    Dib image_;
+    std::optional<Dib> mask_;
+    Rect source_;
+};
+
+/// An OLE object, a sprite, or a text for which no text object is made. It shows as a frame.
+class EmbeddedObject : public KeptObject {
+public:
+    EmbeddedObject(const PigEmbedded& embedded, const GraphicStyle& style);
+
+    void draw(PaintPass& pass) override;
+    Error encode(PictureEncoding& encoding) override;
+
+private:
+    Bytes data_;
+    PigEmbedded embedded_;
+};
+
+}  // namespace loom
