@@ -1,6 +1,7 @@
 #include "core/alerts/trace_log.h"
 
 #include "core/files/host.h"
+#include "core/program_info.h"
 #include "core/settings/settings.h"
 #include "core/text/format.h"
 #include "core/text/string_table.h"
@@ -33,7 +34,7 @@ std::string entryText(std::string_view label, std::string_view text) {
     std::string entry = fmtPrintf("+++ %s: %s\n", strCopyN(label, kLabelFieldSize), text);
     entry += fmtPrintf("%02d/%02d/%02d %02d:%02d:%02d\n", now.month, now.day, now.year % 100, now.hour,
                        now.minute, now.second);
-    entry += fmtPrintf("%s\n", programPath());
+    entry += fmtPrintf("%s %s\n", programPath(), versionText());
     entry += fmtPrintf("%s %d.%d\n", system.name, system.major, system.minor);
     if (const std::optional<FileRef> course = currentCourseFileRef()) {
         entry += fmtPrintf("Course: %s\n", fileRefGetPart(*course, FileRefPart::Path));

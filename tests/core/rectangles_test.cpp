@@ -1,0 +1,33 @@
+#include "core/rectangles.h"
+
+#include <gtest/gtest.h>
+
+namespace loom {
+namespace {
+
+TEST(Rectangles, Placing) {
+    const Rect bounds = {0, 0, 100, 100};
+    EXPECT_EQ(rectKeepInside({50, 95, 250, 105}, bounds), (Rect{0, 90, 200, 100}));
+    EXPECT_EQ(rectClampInto(bounds, {-5, 120, 50, 130}), (Rect{0, 100, 50, 100}));
+    EXPECT_EQ(rectCenter({-3, 0, 0, 3}), (Point{-1, 1}));
+    EXPECT_TRUE(rectsOverlap(bounds, {100, 0, 110, 10}));
+    EXPECT_FALSE(rectsOverlap(bounds, {101, 0, 110, 10}));
+}
+
+TEST(Rectangles, FollowTheirFrameWhenItIsStretchedAndMirrored) {
+    const Rect from = {0, 0, 100, 100};
+    const Rect to = {1000, 0, 1200, 50};
+    EXPECT_EQ(rectMapFlip({10, 20, 30, 40}, from, to), (Rect{1020, 10, 1060, 20}));
+    EXPECT_EQ(rectMapFlip({10, 20, 30, 40}, from, to, Flip::Horizontal), (Rect{1140, 10, 1180, 20}));
+    EXPECT_EQ(rectMapFlip({5, 0, 5, 100}, {5, 0, 5, 100}, {9, 0, 9, 50}), (Rect{9, 0, 9, 50}));
+}
+
+TEST(Rectangles, AHandleDraggedPastItsOppositeFlips) {
+    EXPECT_EQ(rectHandleFlip({60, 10}, ResizeHandle::TopLeft, {50, 50}), Flips(Flip::Horizontal));
+    EXPECT_EQ(rectHandleFlip({0, 10}, ResizeHandle::Bottom, {0, 50}), Flips(Flip::Vertical));
+    EXPECT_EQ(rectHandleFlip({60, 60}, ResizeHandle::BottomRight, {50, 50}), Flips());
+    EXPECT_EQ(rectOppositeHandle(ResizeHandle::Left), ResizeHandle::Right);
+}
+
+}  // namespace
+}  // namespace loom

@@ -1,0 +1,39 @@
+#include "core/settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include "core/files/fs_paths.h"
+#include "platform/base/scope.h"
+#include "support/file_faults.h"
+
+namespace loom {
+namespace {
+
+TEST(Settings, TheFirstWriteCreatesTheProfilesOwnFile) {
+    settingsOpen(SettingsProfile::Wizard);
+    const ScopeExit closer(settingsClose);
+    (void)fsDelete(settingsLocate());
+    EXPECT_FALSE(settingsFileRef());
+    EXPECT_EQ(readSetting("Test", "Ask", "default"), "default");
+    EXPECT_TRUE(settingNotNo("Test", "Ask"));
+
+    EXPECT_TRUE(writeSetting("Test", "Ask", "NO"));
+    EXPECT_TRUE(writeSettingInt("Test", "Left", -1));
+    EXPECT_EQ(fileRefGetName(settingsFileRef().value()), "C65WIZARD.INI");
+    EXPECT_FALSE(settingNotNo("Test", "Ask"));
+    EXPECT_EQ(readSettingInt("Test", "Left", 0), 65535);
+
+    settingsOpen(SettingsProfile::Author);
+    EXPECT_EQ(readSetting("Test", "Ask"), "");
+}
+
+TEST(Settings, AFailedWriteSaysSoAndLosesNothing) {
+    ASSERT_TRUE(writeSetting("Test", "Kept", "old"));
+    FileFaults faults(FileChange::Write);
+    faults.failAt(1);
+    EXPECT_FALSE(writeSetting("Test", "Kept", "new"));
+    EXPECT_EQ(readSetting("Test", "Kept"), "old");
+}
+
+}  // namespace
+}  // namespace loom

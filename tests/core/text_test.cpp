@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "core/error_text.h"
+#include "core/number_text.h"
+#include "core/text/char_width.h"
+#include "core/text/format.h"
+#include "core/text/numbers.h"
+#include "core/text/quoting.h"
+#include "core/text/string_table.h"
+#include "core/text/strings.h"
+#include "core/text/url.h"
+#include "support/locale_scope.h"
+
+namespace loom {
+namespace {
+
+/// A two-byte character whose second byte is that of a backslash.
+const std::string kKanji = "\x95\x5C";
+
+TEST(Strings, ATwoByteCharacterIsNeverSplit) {
+    const JapaneseLocale japanese;
+    const std::string text = "a" + kKanji + kKanji + "bcd";
+    EXPECT_EQ(strCopyN(text, 3), "a");
+    EXPECT_EQ(strEllipsize(text, 7), "a" + kKanji + "...");
+    EXPECT_EQ(strCharCount(text), 6u);
+    EXPECT_EQ(strCharPrev(text, 5), 3u);
+    EXPECT_EQ(strCharToByteOffset(text, 2), 3u);
+    EXPECT_EQ(strChr(text, '\\'), kNotFound);
+    EXPECT_EQ(strStr(text, "\\b"), kNotFound);
+    EXPECT_EQ(strQuote(kKanji), '"' + kKanji + '"');
+}
+
+TEST(Strings, WidthsChangeOnlyInJapaneseAndForTheChosenClasses) {
+    EXPECT_EQ(strWiden("A", kWidthAll), "A");
+    const JapaneseLocale japanese;
+    EXPECT_EQ(strWiden("Aa1", kWidthLetters),
+              "\x82\x60\x82\x81"
+              "1");
+    EXPECT_EQ(strWiden("\xB0\xB1", kWidthAll), "\xB0\x83\x41");
+    EXPECT_EQ(strNarrow(strWiden("Zz9 {~\xDD", kWidthAll), kWidthAll), "Zz9 {~\xDD");
+    EXPECT_EQ(strCharClass("\x81\x40"), CharClass::WideBlank);
+    EXPECT_EQ(strCharClass("\x82\xA0"), CharClass::Hiragana);
+    EXPECT_EQ(strCharClass(kKanji), CharClass::Kanji);
+    EXPECT_EQ(strToInt(strWiden(" -42", kWidthAll)), -42);
+}
+
+TEST(Strings, ComparisonsTurnToTheDictionaryAtTheFirstAccent) {
+    EXPECT_LT(strCompare("B", "a"), 0);
+    EXPECT_GT(strCompareNoCase("B", "a"), 0);
+    EXPECT_LT(strCompare("x\xE9", "xf"), 0);
+    EXPECT_GT(strCompareBytes("x\xE9", "xf"), 0);
+    EXPECT_TRUE(strEqualNoCase("\xC9t\xE9", "\xE9T\xC9"));
+}
+
+TEST(Strings, QuotingAndLineEndsRoundTrip) {
+    const std::string text = "say \"a\\b\"\r\tend\\";
+    EXPECT_EQ(strEscapeChars(text, Quotes::With), R"("say \"a\\b\"\r\tend\\")");
+    EXPECT_EQ(strUnescapeChars(strEscapeChars(text, Quotes::With), Quotes::With), text);
+    EXPECT_EQ(strUnquote(strQuote(text)), text);
+    EXPECT_EQ(strQuote("ab\"c", 6), "\"ab\"");
+    EXPECT_EQ(strExpandCr("a\rb\r\nc"), "a\r\nb\r\nc");
+    EXPECT_EQ(strCollapseCrLf("a\r\nb\nc", LoneLf::ToCr), "a\rb\rc");
+}
+
+TEST(Strings, ReadsNumbers) {
+    EXPECT_EQ(strToInt(" \t-42x"), -42);
+    EXPECT_EQ(strParseLong("0x1Fz", 0).value, 31);
+    EXPECT_EQ(strParseLong("0x1Fz", 0).end, 4u);
+    EXPECT_EQ(strParseLong("99999999999999999999999").value, INT32_MAX);
+    EXPECT_EQ(strNormalizeNumber("$-1,234.50"), "-1234.50");
+}
+
+TEST(StringTable, HasNoMalformedOrContradictoryLines) {
+    EXPECT_EQ(stringTableFaults(), std::vector<std::string>());
+    EXPECT_EQ(strLoadText(6700, 10), "...");
+    EXPECT_EQ(strLoadText(-1), "");
+}
+
+TEST(StringTable, ACodedListEndsAtAnEntryWithoutACode) {
+    const std::vector<CodedName> entries = strCodeListEntries("0Never|13On Screen|Oops|2On Path");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].code, 13);
+    EXPECT_EQ(entries[1].name, "On Screen");
+}
+
+TEST(ErrorText, IsWholeAndNamesAnUnknownCode) {
+    EXPECT_EQ(fileErrorText(Error::DiskFull), "disk is full");
+    EXPECT_TRUE(fileErrorText(Error::BadFileName).ends_with("Please use a valid name."));
+    EXPECT_EQ(fileErrorText(Error(9999)), "unknown error (9999)");
+}
+
+TEST(Format, Conversions) {
+    const std::pair<std::string, std::string_view> cases[] = {
+        {fmtPrintf("%d %u", INT32_MIN, -1), "-2147483648 4294967295"},
+        {fmtPrintf("%x %#x %08lx", 255, 255, 255), "FF 0xFF 000000FF"},
+        {fmtPrintf("%5d|%05d", -42, -42), "-   42|-00042"},
+        {fmtPrintf("%k %k %k %#k", 0, 1024, 1025, 2048), "0 1 2 2K"},
+        {fmtPrintf("%p", 1, 2), "00000002:00000001"},
+        {fmtPrintf("%c%ls%%", 'a', "b"), "ab%"},
+        {fmtPrintf("%$%2$s %1$s", "a", "b"), "b a"},
+        {fmtPrintf("%q %5q %n %"), "%q %5q %n %"},
+        {fmtPrintf("%s %s %s", static_cast<const char*>(nullptr), 5), "<null> <invalid> <invalid>"},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(text, expected);
+    EXPECT_LT(fmtPrintf("%99999999999d", 1).size(), 100'000u);
+}
+
+TEST(NumberText, Styles) {
+    using Style = NumberStyle;
+    const std::tuple<double, uint32_t, std::string_view> cases[] = {
+        {5, Style::leadingZeros(3), "0005"},
+        {12345, Style::leadingZeros(3), "12345"},
+        {-1234567, Style::kShowThousands | Style::kThousandsComma, "-1,234,567"},
+        {0.05, Style::decimals(4), "0.05"},
+        {2.5, Style::decimals(3) | Style::kKeepTrailingZeros | Style::kDecimalComma, "2,500"},
+        {9.999, Style::decimals(2), "10"},
+        {-0.001, Style::decimals(2), "0"},
+        {1000.0 / 3, Style::decimals(20), "333.333333333333"},
+        {1e100, 0, "#"},
+        {NAN, 0, "#"},
+    };
+    for (const auto& [value, style, expected] : cases) EXPECT_EQ(fmtNumber(value, style), expected);
+}
+
+TEST(Url, DecodesOnlyWhatIsEncoded) {
+    EXPECT_EQ(urlEncode("a/b c\xE9"), "a/b%20c%E9");
+    EXPECT_EQ(urlEncode("a/b", kUrlKeepPlain), "a%2Fb");
+    EXPECT_EQ(urlDecode("%41%6a %zz %4 100%"), "Aj %zz %4 100%");
+}
+
+TEST(Url, TellsAddressesFromPaths) {
+    for (const char* url : {"http://host", "ftp://host/a", "FILE:a", "javascript:go()"}) {
+        EXPECT_TRUE(urlIsUrl(url)) << url;
+    }
+    for (const char* other : {"mailto:ann@host", "C:\\a", "a/b://c", "http://host?x", ""}) {
+        EXPECT_FALSE(urlIsUrl(other)) << other;
+    }
+    EXPECT_EQ(urlScheme("http://host"), "http");
+    EXPECT_EQ(urlScheme("a/b:c"), "");
+}
+
+}  // namespace
+}  // namespace loom

@@ -1,0 +1,129 @@
+#include "platform/system/file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/system/ini_file.h"
+#include "platform/system/paths.h"
+#include "support/file_faults.h"
+#include "support/temp_folder.h"
+
+namespace loom {
+namespace {
+
+class FileSystem : public testing::Test {
+protected:
+    static std::string contentsOf(std::string_view path) {
+        return std::string(asText(readWholeFile(path).valueOr({})));
+    }
+
+    TempFolder folder;
+};
+
+TEST(Paths, AreMadeAbsolute) {
+    EXPECT_EQ(absolutePath("..\\b/./c", "C:\\home\\a\\"), "C:\\home\\b\\c");
+    EXPECT_EQ(absolutePath("C:\\..\\..\\a\\"), "C:\\a\\");
+    EXPECT_EQ(pathFromHost("/home/ann/a.c6p"), "C:\\home\\ann\\a.c6p");
+    EXPECT_EQ(pathToHost("Q:\\a"), std::nullopt);
+}
+
+TEST(Paths, EveryHostNameHasAReversibleForm) {
+    for (const std::string name : {"Übung 课程", "back\\slash", "a:b*?", "~{41}", "😀",
+                                   "bad\xFF"
+                                   "byte"}) {
+        EXPECT_EQ(nameToHost(nameFromHost(name)), name);
+        EXPECT_EQ(findPathSeparator(nameFromHost(name)), std::string::npos);
+    }
+    EXPECT_EQ(nameToHost("..~{2F}secret").find('/'), std::string::npos);
+}
+
+TEST_F(FileSystem, AFileInAFolderBeyondTheCodePageIsCreatedFoundRenamedAndRead) {
+    const std::string place = folder.path("Übung 课程/");
+    ASSERT_EQ(createFolders(place), Error::None);
+    ASSERT_EQ(writeWholeFile(place + "Lesson.c6p", asBytes("work")), Error::None);
+
+    const std::string otherCase = folder.path("üBUNG 课程/LESSON.C6P");
+    EXPECT_TRUE(isSameFile(otherCase, place + "Lesson.c6p"));
+    ASSERT_EQ(movePath(otherCase, place + "Final.c6p"), Error::None);
+    EXPECT_TRUE(folder.has("Übung 课程/Final.c6p"));
+    EXPECT_EQ(contentsOf(place + "final.c6p"), "work");
+    EXPECT_EQ(fileStatus(otherCase).error(), Error::FileNotFound);
+}
+
+TEST_F(FileSystem, TheExactCaseWinsAndAMoveNeverOverwrites) {
+    folder.write("a", "lower");
+    folder.write("A", "upper");
+    EXPECT_EQ(movePath(folder.path("a"), folder.path("A")), Error::AlreadyExists);
+    EXPECT_EQ(contentsOf(folder.path("a")), "lower");
+    EXPECT_EQ(contentsOf(folder.path("A")), "upper");
+
+    folder.write("name");
+    EXPECT_EQ(movePath(folder.path("name"), folder.path("Name")), Error::None);
+    EXPECT_TRUE(folder.has("Name"));
+    EXPECT_EQ(fileStatus(folder.path("missing/a")).error(), Error::PathNotFound);
+}
+
+TEST_F(FileSystem, AFileHasOneWriterOrManyReaders) {
+    const std::string path = folder.write("a", "work").path;
+    {
+        const Result<HostFile> reader = HostFile::open(path, FileAccess::Read);
+        EXPECT_TRUE(HostFile::open(path, FileAccess::Read));
+        EXPECT_EQ(HostFile::open(path, FileAccess::Write, FileCreation::CreateOrTruncate).error(),
+                  Error::SharingViolation);
+        EXPECT_EQ(folder.read("a"), "work");
+    }
+    const Result<HostFile> writer = HostFile::open(path, FileAccess::ReadWrite);
+    EXPECT_EQ(fileUse(path), FileUse::Writing);
+    EXPECT_EQ(HostFile::open(path, FileAccess::Read).error(), Error::SharingViolation);
+}
+
+TEST_F(FileSystem, ACrashAtAnyStepLeavesTheOldContentsOrTheNew) {
+    for (int step = 1;; ++step) {
+        const std::string path = folder.write("a", "old").path;
+        FileFaults faults;
+        faults.stopAt(step, /*torn=*/true);
+        const Error error = writeWholeFile(path, asBytes("new contents"));
+        EXPECT_EQ(folder.read("a"), failed(error) ? "old" : "new contents") << step;
+        if (!faults.struck()) break;
+    }
+}
+
+TEST_F(FileSystem, ReplacingKeepsLinksAndPermissions) {
+    namespace fs = std::filesystem;
+    folder.write("real", "old");
+    const fs::perms secret = fs::perms::owner_read | fs::perms::owner_write;
+    fs::permissions(folder.hostPath("real"), secret);
+    fs::create_symlink("real", folder.hostPath("link"));
+
+    ASSERT_EQ(writeWholeFile(folder.path("link"), asBytes("new")), Error::None);
+    EXPECT_TRUE(fs::is_symlink(folder.hostPath("link")));
+    EXPECT_EQ(folder.read("real"), "new");
+    EXPECT_EQ(fs::status(folder.hostPath("real")).permissions(), secret);
+}
+
+TEST_F(FileSystem, ListsByPatternWithoutRegardToCase) {
+    for (const char* name : {"b.TXT", "A.txt", "c.wav", "plain"}) folder.write(name);
+    const auto listed = [this](std::string_view pattern) {
+        std::string names;
+        for (const FolderEntry& entry : listFolder(folder.path(), pattern).valueOr({}))
+            names += entry.name + ' ';
+        return names;
+    };
+    EXPECT_EQ(listed("?.txt"), "A.txt b.TXT ");
+    EXPECT_EQ(listed("*.*"), ". .. A.txt b.TXT c.wav plain ");
+}
+
+TEST_F(FileSystem, ASettingsFileKeepsTheLinesThatAreNotChanged) {
+    const std::string path =
+        folder.write("a.ini", "; note\n[One]\nName = \"Zoë\"\nGone=1\n[Two]\nSize=12pt\n").path;
+    EXPECT_EQ(iniRead(path, "one", "NAME"), "Zo\xEB");
+    EXPECT_EQ(iniReadInt(path, "Two", "Size", 0), 12);
+
+    ASSERT_EQ(iniWrite(path, "One", "Gone", std::nullopt), Error::None);
+    ASSERT_EQ(iniWrite(path, "One", "New", "a\n[Three]"), Error::None);
+    EXPECT_EQ(folder.read("a.ini"), "; note\n[One]\nName = \"Zoë\"\nNew=a [Three]\n[Two]\nSize=12pt\n");
+}
+
+}  // namespace
+}  // namespace loom
