@@ -20,6 +20,9 @@ public:
 
     /// `wizToolToFront`: brings the box before the windows of a linked tool.
     virtual void alertBoxOpened(Window /*box*/) {}
+
+    /// `exSoundStop`: silences what the presentation is playing.
+    virtual void stopSoundForBeep() {}
 };
 
 /// The host is not owned; null removes it.

@@ -6,26 +6,25 @@
 namespace loom {
 namespace {
 
-constexpr uint64_t kFirstFrameDelay = 1500;
-constexpr uint64_t kFrameTime = 500;
+constexpr uint64_t kDelay = 1500;
+/// The cursor is set again and again, since a dispatched mouse message may have replaced it.
+constexpr uint64_t kRenewalTime = 500;
 
 struct BusyPhase {
     int depth = 0;
-    uint64_t nextFrameAt = 0;
-    int framesShown = 0;
+    uint64_t showAt = 0;
 } busy;
 
 }  // namespace
 
 int waitCursorBegin() {
-    if (busy.depth == 0) busy = {.nextFrameAt = tickCount64() + kFirstFrameDelay};
+    if (busy.depth == 0) busy = {.showAt = tickCount64() + kDelay};
     return ++busy.depth;
 }
 
 void waitCursorTick() {
-    if (busy.depth == 0 || tickCount64() < busy.nextFrameAt) return;
-    busy.nextFrameAt = tickCount64() + kFrameTime;
-    ++busy.framesShown;
+    if (busy.depth == 0 || tickCount64() < busy.showAt) return;
+    busy.showAt = tickCount64() + kRenewalTime;
     setMouseCursor(standardCursor(StandardCursor::Wait));
 }
 

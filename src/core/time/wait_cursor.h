@@ -1,7 +1,7 @@
 #pragma once
 
-// The busy cursor of long operations. It appears only after a second and a half, and turns as long as
-// the operation calls `waitCursorTick`.
+// The busy cursor of long operations. It appears at the first `waitCursorTick` after a second and a half,
+// and the desktop animates it.
 
 namespace loom {
 
