@@ -1,15 +1,52 @@
 #include "platform/qt/application.h"
 
 #include <QApplication>
+#include <QStyle>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
 
 namespace loom {
+namespace {
+
+constexpr int kInterfacePixelSize = 12;
+
+/// Stands in for Qt's page of advice and its abort.
+void reportMissingDisplay(QtMsgType type, const QMessageLogContext&, const QString&) {
+    if (type != QtFatalMsg) return;
+    std::fputs("Courseloom cannot connect to a display.\n", stderr);
+    std::_Exit(EXIT_FAILURE);
+}
+
+void connectToDisplay() {
+    static char name[] = "courseloom";
+    static char option[] = "-platform";
+    static char backEnds[] = "xcb;wayland";  // Only X11 tells where windows are on the screen.
+    static char* arguments[] = {name, option, backEnds, nullptr};
+    static int count = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? 3 : 1;
+    const QtMessageHandler previous = qInstallMessageHandler(reportMissingDisplay);
+    new QApplication(count, arguments);
+    qInstallMessageHandler(previous);
+}
+
+/// Artwork and dialog layouts are made for one light look.
+void chooseLook() {
+    QApplication::setStyle("Fusion");
+    if (QApplication::palette().window().color().lightnessF() < 0.5F)
+        QApplication::setPalette(QPalette(QColor(0xEFEFEF)));
+    QFont font("Liberation Sans");
+    font.setPixelSize(kInterfacePixelSize);
+    QApplication::setFont(font);
+}
+
+}  // namespace
 
 void ensureQtApplication() {
     if (QCoreApplication::instance()) return;
-    static char name[] = "courseloom";
-    static char* arguments[] = {name, nullptr};
-    static int count = 1;
-    new QApplication(count, arguments);
+    connectToDisplay();
+    std::setlocale(LC_NUMERIC, "C");  // Qt has just taken on the user's locale.
+    QApplication::setQuitOnLastWindowClosed(false);
+    chooseLook();
 }
 
 }  // namespace loom

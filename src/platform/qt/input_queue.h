@@ -58,13 +58,14 @@ Qt::KeyboardModifiers toQtModifiers(KeyModifiers modifiers);
 KeyModifiers fromQtModifiers(Qt::KeyboardModifiers modifiers);
 Qt::MouseButton toQtButton(VirtualKey button);
 Qt::MouseButtons toQtButtons(MouseKeys keys);
-/// Whether a key is one that the keypad has a twin of.
+/// See `KeyDetails::extended`.
 bool isExtendedKey(VirtualKey key, bool onKeypad);
 /// Corrects `characterOfKey` by what a key really typed on the user's keyboard.
 void learnKeyCharacter(VirtualKey key, bool shift, char32_t typed);
 /// The letter with the accent; 0 when there is no such character.
 char32_t composeAccent(char32_t accent, char32_t letter);
-uint8_t toProgramCharacter(char32_t unicode);
+/// What a key types, control characters included; 0 for nothing.
+char32_t typedByKey(VirtualKey key, KeyModifiers modifiers);
 
 // input_queue.cpp
 
@@ -74,7 +75,7 @@ void setLivePointer(Point onScreen);
 void queueInput(RawInput input);
 /// The first input that makes a message which passes the filter.
 std::optional<Message> nextInputMessage(const MessageFilter& filter, bool take);
-bool isKeyDownQueued(VirtualKey key);
+void markLastPressDouble();
 void endInputQueue();
 
 // mouse_routing.cpp
@@ -83,6 +84,10 @@ void endInputQueue();
 Message routeMouseInput(const RawInput& input);
 /// Activates and sets the cursor for a message that is being taken. False when the click is eaten.
 bool prepareMouseMessage(const RawInput& input, const Message& message);
+/// For input that no window takes.
+void refuseMouseInput(const RawInput& input);
+/// Whether a window and all its ancestors are enabled.
+bool acceptsInput(Window window);
 /// The pointer has left the program's windows.
 void notePointerLeft();
 

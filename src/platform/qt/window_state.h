@@ -15,6 +15,7 @@
 #include "platform/windows/scroll_bars.h"
 
 class QPainter;
+class QWindow;
 
 namespace loom {
 
@@ -54,6 +55,9 @@ struct WindowState {
     ShowState showState = ShowState::Normal;
     Rect normalRect;  ///< where a minimised or maximised window goes back to
     bool restoresToMaximized = false;
+    ShowState desktopState = ShowState::Normal;  ///< the state that the desktop knows of
+    Size minimumSize;                            ///< for the desktop to keep to
+    Qt::WindowFlags desktopFlags;                ///< as asked for; Qt adds to them
 
     bool captionActive = false;
     HitArea hotButton = HitArea::Nowhere;
@@ -145,7 +149,7 @@ void trackScrollBar(const WindowRef& window, ScrollAxis axis, Point start);
 bool scrollByWheel(const WindowRef& window, const Message& wheel);
 void paintScrollBar(QPainter& painter, const WindowState& window, ScrollAxis axis);
 
-// window_widgets.cpp and desktop_window.cpp: keeping Qt's widgets in step.
+// window_widgets.cpp, desktop_window.cpp and desktop_events.cpp: keeping Qt's widgets in step.
 
 void createWidgets(WindowState& window);
 void retireWidgets(WindowState& window);
@@ -161,6 +165,8 @@ QWidget* createDesktopWidget(const WindowState& window);
 void syncDesktopGeometry(WindowState& window);
 void syncDesktopTitle(const WindowState& window);
 void showOnDesktop(const WindowRef& window);
+/// The top-level window that one of Qt's shows; none for Qt's own.
+Window windowOnDesktop(const QWindow* shown);
 void syncDesktopActivation();
 /// Connects what the desktop tells all windows: activation, screens, fonts, the end of the session.
 void watchDesktop();

@@ -1,0 +1,169 @@
+// Top-level windows as the desktop sees them. One with an ordinary caption gets the desktop's frame in
+// place of its own, which is cut off; palettes and windows without a caption show their own.
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QWindow>
+
+#include "platform/drawing/art.h"
+#include "platform/qt/drawing_conversions.h"
+#include "platform/qt/input_queue.h"
+#include "platform/qt/window_state.h"
+#include "platform/windows/focus.h"
+#include "platform/windows/screen.h"
+
+namespace loom {
+namespace {
+
+constexpr int kDesktopIconSize = 64;
+
+bool isDecorated(const WindowState& window) {
+    return window.has(WindowStyle::Caption) && !window.has(WindowStyle::ToolWindow);
+}
+
+QMargins cutOffFrame(const WindowState& window) {
+    if (!isDecorated(window)) return {};
+    const int border = frameBorderWidth(window.style);
+    return {border, border + frameCaptionHeight(window.style), border, border};
+}
+
+QRect shownRect(const WindowState& window) {
+    const QRect rect = toQRect(window.rect).marginsRemoved(cutOffFrame(window));
+    return {rect.topLeft(), rect.size().expandedTo({1, 1})};
+}
+
+Qt::WindowFlags flagsOf(const WindowState& window) {
+    if (!isDecorated(window)) {
+        const bool palette = window.has(WindowStyle::ToolWindow) && window.owner;
+        return Qt::FramelessWindowHint |
+               (palette ? Qt::Tool | Qt::WindowDoesNotAcceptFocus : Qt::WindowFlags(Qt::Window));
+    }
+    return ((window.owner ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+        .setFlag(Qt::WindowSystemMenuHint, window.has(WindowStyle::SystemMenu))
+        .setFlag(Qt::WindowCloseButtonHint, window.has(WindowStyle::SystemMenu))
+        .setFlag(Qt::WindowMinimizeButtonHint, window.has(WindowStyle::MinimizeBox))
+        .setFlag(Qt::WindowMaximizeButtonHint, window.has(WindowStyle::MaximizeBox));
+}
+
+Qt::WindowStates statesOf(const WindowState& window) {
+    if (isOffscreen() || window.showState == ShowState::Normal) return Qt::WindowNoState;
+    if (window.showState == ShowState::Minimized)
+        return window.desktopWidget->windowState() | Qt::WindowMinimized;
+    const bool coversMonitor = fromQRect(shownRect(window)).contains(nearestMonitor(window.rect).bounds);
+    return coversMonitor ? Qt::WindowFullScreen : Qt::WindowMaximized;
+}
+
+void adoptFromDesktop(Window handle) {
+    const WindowRef window = findWindow(handle);
+    const QWidget& widget = *window->desktopWidget;
+    // While the layer drags a window, the desktop only reports where it was a moment ago.
+    if (!widget.isVisible() || captureWindow() == handle) return;
+    const auto withFrame = [&](const QRect& rect) {
+        return fromQRect(rect.marginsAdded(cutOffFrame(*window)));
+    };
+    const bool large = widget.isMaximized() || widget.isFullScreen();
+    const ShowState state = widget.isMinimized() ? ShowState::Minimized
+                            : large              ? ShowState::Maximized
+                                                 : ShowState::Normal;
+    if (state != ShowState::Normal && window->showState == ShowState::Normal) {
+        window->normalRect =
+            widget.normalGeometry().isValid() ? withFrame(widget.normalGeometry()) : window->rect;
+    }
+    const Rect rect = withFrame(widget.geometry());
+    if (state == window->showState && rect == window->rect) return;
+    window->desktopState = state;
+    adoptPlacement(window, state, rect);
+}
+
+class DesktopWidget : public QWidget {
+public:
+    DesktopWidget(const WindowState& window, QWidget* owner)
+        : QWidget(owner, flagsOf(window)), handle_(window.handle) {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        const QEvent::Type type = event->type();
+        const bool placed =
+            type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowStateChange;
+        if (placed && event->spontaneous() && !isOffscreen()) {
+            postCall(handle_, [handle = handle_] { adoptFromDesktop(handle); });
+        }
+        return QWidget::event(event);
+    }
+
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        if (isWindowEnabled(handle_) && isSystemCommandEnabled(handle_, SystemCommand::Close)) {
+            postMessage(Message::system(handle_, SystemCommand::Close));
+        }
+    }
+
+    bool focusNextPrevChild(bool) override { return false; }
+
+private:
+    Window handle_;
+};
+
+void limitSize(const WindowState& window, QSize size) {
+    QWidget& widget = *window.desktopWidget;
+    if (!window.has(WindowStyle::SizingFrame) && window.showState == ShowState::Normal)
+        return widget.setFixedSize(size);
+    widget.setMinimumSize(
+        toQSize(window.minimumSize).shrunkBy(cutOffFrame(window)).boundedTo(size).expandedTo({1, 1}));
+    widget.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+}  // namespace
+
+QWidget* createDesktopWidget(const WindowState& window) {
+    const WindowRef owner = findWindow(window.owner);
+    auto* widget = new DesktopWidget(window, owner ? owner->desktopWidget : nullptr);
+    applyCursor(*widget);
+    return widget;
+}
+
+void syncDesktopGeometry(WindowState& window) {
+    QWidget& widget = *window.desktopWidget;
+    const QMargins cut = cutOffFrame(window);
+    window.frameWidget->setGeometry(QRect({-cut.left(), -cut.top()}, toQSize(window.rect.size())));
+
+    const bool wasShown = widget.isVisible();
+    const Qt::WindowFlags flags = flagsOf(window);
+    if (std::exchange(window.desktopFlags, flags) != flags) widget.setWindowFlags(flags);
+    const QRect rect = shownRect(window);
+    limitSize(window, rect.size());
+    const bool stateChanged = std::exchange(window.desktopState, window.showState) != window.showState;
+    if (stateChanged) widget.setWindowState(statesOf(window));
+    if (statesOf(window) == Qt::WindowNoState && widget.geometry() != rect) widget.setGeometry(rect);
+    if (wasShown) widget.setVisible(true);
+}
+
+void syncDesktopTitle(const WindowState& window) {
+    if (!window.desktopWidget) return;
+    window.desktopWidget->setWindowTitle(toQString(window.text));
+    if (window.icon.empty()) return;
+    const Bitmap icon = artBitmap(window.icon, {.size = {kDesktopIconSize, kDesktopIconSize}});
+    if (icon) window.desktopWidget->setWindowIcon(QPixmap::fromImage(toQImage(icon).copy()));
+}
+
+void showOnDesktop(const WindowRef& window) {
+    if (window->has(WindowStyle::SizingFrame)) window->minimumSize = querySizeLimits(window).minimumSize;
+    if (window->gone) return;
+    syncDesktopGeometry(*window);
+    window->desktopWidget->setVisible(true);
+    if (activeWindow() == window->handle) syncDesktopActivation();
+}
+
+Window windowOnDesktop(const QWindow* shown) {
+    for (Window handle : topLevelWindows()) {
+        const QWidget* widget = findWindow(handle)->desktopWidget;
+        if (shown && widget && widget->windowHandle() == shown) return handle;
+    }
+    return {};
+}
+
+bool isOffscreen() { return QGuiApplication::platformName() == "offscreen"; }
+
+}  // namespace loom

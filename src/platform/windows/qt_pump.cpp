@@ -1,0 +1,106 @@
+// Giving Qt its turn, sleeping, and the border that exceptions do not cross.
+
+#include <QApplication>
+#include <QTimer>
+#include <exception>
+
+#include "platform/base/scope.h"
+#include "platform/qt/input_queue.h"
+#include "platform/qt/window_state.h"
+#include "platform/system/clock.h"
+
+namespace loom {
+namespace {
+
+constexpr int kPollsUntilIdle = 100;
+constexpr int kBriefSleepMs = 5;
+
+struct PumpState {
+    bool insideQt = false;
+    bool calledFromQt = false;
+    std::exception_ptr kept;
+    std::function<bool(IdleKind)> idleHandler;
+    int emptyPolls = 0;
+} state;
+
+void enterQt(const std::function<void()>& action) {
+    if (!state.insideQt && !state.calledFromQt) deleteRetiredWidgets();
+    {
+        const ScopedValue inside(state.insideQt, true);
+        action();
+    }
+    rethrowFromQt();
+}
+
+void processQtEvents(QEventLoop::ProcessEventsFlags flags) {
+    const bool outermost = !state.insideQt && !state.calledFromQt;
+    enterQt([&] {
+        // Qt leaves these to an event loop of its own, which never runs here.
+        if (outermost) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(flags);
+    });
+}
+
+void sleepInQt(std::optional<int> timeoutMs) {
+    if (timeoutMs && clockIsInjected()) return clockSleep(*timeoutMs);
+    QTimer alarm;
+    alarm.setTimerType(Qt::PreciseTimer);
+    if (timeoutMs) alarm.start(*timeoutMs);
+    processQtEvents(QEventLoop::WaitForMoreEvents);
+}
+
+}  // namespace
+
+void pumpQt() {
+    // A question from a handler that Qt called, perhaps while it paints, must not set Qt off again.
+    if (qApp && !state.calledFromQt) processQtEvents(QEventLoop::AllEvents);
+}
+
+void waitForQt(std::optional<int> timeoutMs, IdleKind kind) {
+    state.emptyPolls = 0;
+    if (const auto handler = state.idleHandler) {
+        if (handler(kind)) return;
+        timeoutMs = std::min(timeoutMs.value_or(kBriefSleepMs), kBriefSleepMs);
+    }
+    sleepInQt(timeoutMs);
+}
+
+void notePoll(bool found) {
+    if (found || !state.idleHandler) {
+        state.emptyPolls = 0;
+    } else if (++state.emptyPolls >= kPollsUntilIdle) {
+        waitForQt(std::nullopt, IdleKind::Polling);
+    }
+}
+
+void setIdleHandler(std::function<bool(IdleKind)> handler) { state.idleHandler = std::move(handler); }
+
+void presentWindows() { pumpQt(); }
+
+void sleepPresenting(int milliseconds) {
+    const uint64_t end = tickCount64() + std::max(milliseconds, 0);
+    pumpQt();
+    for (uint64_t now = tickCount64(); now < end; now = tickCount64()) sleepInQt(int(end - now));
+}
+
+void sendToQt(QObject* receiver, QEvent& event) {
+    const QPointer<QObject> alive = receiver;
+    enterQt([&] {
+        if (alive) QCoreApplication::sendEvent(alive, &event);
+    });
+}
+
+void callFromQt(const std::function<void()>& action) noexcept {
+    const ScopedValue called(state.calledFromQt, true);
+    try {
+        action();
+    } catch (...) {
+        if (!state.kept) state.kept = std::current_exception();
+    }
+}
+
+void rethrowFromQt() {
+    if (state.kept) std::rethrow_exception(std::exchange(state.kept, nullptr));
+}
+
+}  // namespace loom
