@@ -77,6 +77,7 @@ enum class ExprError : int16_t {
     NoArgsVariable = 62,
     TargetBusy = 63,
     UnknownCommand = 64,
+    NotAvailable = 65,  ///< The program lacks the function, variable or feature that the code asks for.
 };
 
 constexpr bool failed(ExprError error) { return error != ExprError::None; }

@@ -2,6 +2,7 @@
 
 // Tokens, and the token stream that compiled code keeps so that its source text can be rebuilt.
 
+#include "core/text/quoting.h"
 #include "lang/functions/function_ids.h"
 #include "lang/values/variable_ref.h"
 #include "platform/base/bytes.h"
@@ -69,17 +70,21 @@ enum class TokenKind : uint8_t {
     In = 55,
 };
 
+/// What a backslash can stand before in a string literal.
+inline constexpr EscapeSet kLiteralEscapes = {"\r\n\t\"\\", "rnt\"\\"};
+
+inline constexpr std::string_view kCommentStart = "--";
 /// The text of a `Space` token starts with this in place of the two dashes of a comment.
-constexpr char kStoredCommentMark = ';';
+inline constexpr char kStoredCommentMark = ';';
 /// At the end of a line, joins the next line to it.
-constexpr char kLineContinuation = '\xAC';
+inline constexpr char kLineContinuation = '\xAC';
 
 struct Token {
     TokenKind kind = TokenKind::EndOfText;
-    std::string text;      ///< of the kinds for which `tokenHasText` holds
-    VariableRef variable;  ///< of `Variable`
-    FunctionId function;   ///< of `Function`
-    int32_t constant = 0;  ///< of `IntegerConstant`
+    std::string text;       ///< of the kinds for which `tokenHasText` holds
+    VariableRef variable;   ///< of `Variable`
+    FunctionId function{};  ///< of `Function`
+    int32_t constant = 0;   ///< of `IntegerConstant`
 };
 
 bool tokenIsString(TokenKind kind);

@@ -73,7 +73,8 @@ const SysFuncEntry* sysfnEntry(FunctionId function);
 const SysFuncEntry* sysfnFindByName(std::string_view name);
 
 /// Converts the arguments in place as the signature says, runs the body on behalf of `icon`, and converts
-/// its result. A function without a body is reported to `notBuilt` and fails the running calculation.
+/// its result. A function without a body is reported to `notBuilt` and fails the running calculation; so
+/// does, without the report, a call that lacks a required argument.
 Value sysfnCall(IconId icon, SysFn function, std::span<Value> arguments);
 
 /// The icon on whose behalf a body is running; the null id when none is.

@@ -15,6 +15,9 @@ enum class Assignments : bool { Refused, Allowed };
 struct Evaluation {
     Value value;  ///< Cleared after an error, after an early stop, and for statements.
     ExprError error = ExprError::None;
+    std::string subject;  ///< What the error is about, if its message names anything.
+
+    std::string errorText() const { return exprErrorText(error, subject); }
 };
 
 /// Runs the code on behalf of `icon`.
@@ -30,7 +33,11 @@ bool exprAssignmentsAllowed();
 
 /// Ends the innermost run when the current call returns: with that error, or without one for
 /// `StoppedEarly`. Does nothing between runs.
-void exprSetStatus(ExprError status);
+void exprSetStatus(ExprError status, std::string_view subject = {});
 ExprError exprStatus();
+
+/// Reports the feature to `notBuilt`, and fails the innermost run with `NotAvailable`, whose message names
+/// it.
+void exprFailNotBuilt(std::string_view feature);
 
 }  // namespace loom

@@ -86,7 +86,6 @@ public:
 
 private:
     friend class Value;
-    friend class ValueSaver;
     friend Value valueNewComplex(ValueType kind, int count, const Value& fill);
 
     explicit ComplexObject(ValueType kind);
@@ -102,8 +101,8 @@ private:
     void adopt(const Value& element);
     void disown(const Value& element);
     void announceChange();
-    template <typename Visit>
-    void visitSelfAndEnclosing(Visit visit);
+    void announceToVariables() const;
+    std::vector<ComplexObject*> enclosingLists();
 
     ValueType kind_;
     SortOrder sortOrder_ = SortOrder::Unsorted;
@@ -138,6 +137,9 @@ int valueListCount(const Value& value);
 /// What a subscript reads: by name in a property list, else by position. Null when there is none.
 const Value* valueElement(const Value& container, const Value& subscript);
 Error valueSetElement(const Value& container, const Value& subscript, Value value);
+
+/// Fills a new object of any kind, one `index` after the other from 0. Only a property list takes `name`.
+Error listPutNext(ComplexObject& object, size_t index, Value name, Value value);
 
 /// A copy that shares no object with the original, at any depth; nothing when there is no room for it.
 std::optional<Value> valueDeepCopy(const Value& value);

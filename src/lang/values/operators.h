@@ -32,6 +32,16 @@ enum class Relation : uint8_t {
 ExprError valueApply(UnaryOperator operation, Value& operand);
 ExprError valueApply(BinaryOperator operation, Value& left, const Value& right);
 
+/// False when the operator does not give integers, or the result does not fit one.
+inline bool integerArithmetic(BinaryOperator operation, int32_t a, int32_t b, int32_t& result) {
+    switch (operation) {
+    case BinaryOperator::Add: return !__builtin_add_overflow(a, b, &result);
+    case BinaryOperator::Subtract: return !__builtin_sub_overflow(a, b, &result);
+    case BinaryOperator::Multiply: return !__builtin_mul_overflow(a, b, &result);
+    default: return false;
+    }
+}
+
 constexpr bool relationHolds(Relation relation, std::partial_ordering order) {
     switch (relation) {
     case Relation::Equal: return order == 0;

@@ -52,6 +52,7 @@ protected:
 private:
     Result<Value> valueOf(const ValueRecord& record);
     Error fill(ComplexObject& object, ByteView saved);
+    Result<Value> readEntry(ByteReader& in);
 
     std::map<uint32_t, Value> objects_;
     std::vector<uint32_t> unfilled_;

@@ -111,7 +111,10 @@ public:
     int32_t integer() const { return isInteger() ? int32_t(bits_) : 0; }
     double real() const { return isReal() ? std::bit_cast<double>(bits_) : 0; }
     SymbolId symbol() const { return SymbolId(isSymbol() ? uint32_t(bits_) : 0); }
-    VariableRef reference() const;
+    VariableRef reference() const {
+        if (!isReference()) return {};
+        return {VariableId(uint16_t(bits_)), uint16_t(bits_ >> 16) != 0, uint16_t(bits_ >> 32)};
+    }
     /// Valid until this value changes or ends.
     std::string_view text() const;
     ComplexObject* object() const;

@@ -48,7 +48,7 @@ VariableId varLookup(IconId holder, std::string_view name);
 VariableId varLookupInFile(FileIndex file, std::string_view name);
 /// The id of the same name in another file, or `None`. Only user variables' ids change.
 VariableId exVarMapToFile(FileIndex file, VariableId id, FileIndex otherFile);
-/// The variables that exist for the holder, in stored order.
+/// The variables that exist for the holder and have a name, in stored order.
 std::vector<NamedVariable> varListOf(IconId holder);
 
 /// The name of a system variable, or of a user variable that exists for the holder; else empty.
@@ -62,9 +62,12 @@ std::string varQualifiedName(FileIndex file, VariableId id, IconId qualifier, bo
 /// The value that a user or system variable starts with: a new object each time, if it is one. Nothing
 /// when the holder has no such variable, or what is stored makes no sense.
 std::optional<Value> varInitialValue(IconId holder, VariableId id);
-/// `kNoSuchVariable` unless `id` is a user variable's. When it fails the old value stays.
+/// `kNoSuchVariable` unless `id` is a user variable's, and for a list whose text could not be read back,
+/// such as one of 30,000 characters. When it fails the old value stays.
 Error varSetInitialValue(IconId holder, VariableId id, const Value& value);
-/// Also gives the variable that value in a running piece.
+/// Deletes the value, with which the variable ceases to exist.
+void varDeleteInitialValue(IconId holder, VariableId id);
+/// `varSetInitialValue`, and also gives the variable that value in a running piece.
 Error varSetValueAndInit(IconId holder, VariableId id, const Value& value);
 
 /// Of a user or system variable; empty when there is none.

@@ -56,7 +56,12 @@ class IconCharacterMap {
 public:
     virtual ~IconCharacterMap() = default;
 
-    enum class Use : uint8_t { Titles, Calculations, Keywords };
+    enum class Use : uint8_t {
+        Titles,
+        Calculations,       ///< Their comments, and the descriptions of variables.
+        CalculationValues,  ///< Their string literals, and the initial values of variables.
+        Keywords,
+    };
 
     virtual bool inUse() = 0;
     virtual bool appliesTo(Use use) = 0;

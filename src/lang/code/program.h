@@ -1,0 +1,35 @@
+#pragma once
+
+// Compiled code made ready to run: checked, with its operands taken out of the pool.
+
+#include <vector>
+
+#include "lang/code/opcode.h"
+#include "lang/functions/function_ids.h"
+#include "lang/values/value.h"
+
+namespace loom {
+
+struct Step {
+    Opcode opcode = Opcode::End;
+    FunctionId function = FunctionId::None;
+    /// A jump's target, an operator, or a count of arguments or of copies.
+    int argument = 0;
+    /// How many values the run has on the stack before and after the step. These are the same on every
+    /// path to it, so the interpreter keeps no stack pointer.
+    int depth = 0;
+    int depthAfter = 0;
+    /// A literal, or the reference to a variable.
+    Value operand;
+};
+
+struct Program {
+    Bytes stored;
+    std::vector<Step> steps;
+};
+
+/// Sets the depths of the steps. False when a jump leaves the code, a path runs past its end, an operator
+/// is unknown, a step lacks its operands or two paths reach a step with different depths.
+bool verifySteps(std::vector<Step>& steps);
+
+}  // namespace loom

@@ -1,0 +1,68 @@
+#pragma once
+
+// One run of compiled code.
+
+#include "lang/code/program.h"
+#include "lang/host.h"
+#include "lang/interpreter/interpreter.h"
+
+namespace loom {
+
+class Run {
+public:
+    /// Becomes the innermost run, with the part of the stack that the enclosing runs leave.
+    Run(IconId icon, const Program& program, Assignments assignments);
+    ~Run();
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    Evaluation evaluate();
+
+    /// Null between runs.
+    static Run* innermost();
+
+    IconId icon() const { return icon_; }
+    bool mayAssign() const { return mayAssign_; }
+    ExprError status() const { return status_; }
+    void setStatus(ExprError status, std::string_view subject) {
+        status_ = status;
+        subject_ = subject;
+    }
+
+private:
+    /// Answers the `End` step that was reached, or null when the status ended the run.
+    const Step* execute();
+    /// Does the step if it is of the common, cheap kind: numbers, and variables whose place is known.
+    bool executeQuickly(const Step& step, Value* top);
+    /// Does any step but a jump; `top` is the value on top of the stack before it.
+    void executeInFull(const Step& step, Value* top);
+
+    Value readVariable(VariableRef variable);
+    Value valueOf(const Value& valueOrReference);
+    void assign(const Value& reference, const Value& value);
+    Value iconVariable(const Step& step, const Value& operand);
+    void writeElement(const Value& container, const Value& subscript, const Value& value);
+    bool stepInList(std::span<const Value> operands);
+    Value newObject(ValueType kind);
+    Value call(const Step& step, std::span<Value> arguments);
+
+    void check(ExprError error);
+    void checkMemory(Error error);
+    void afterOtherCode();
+    void watchForBreak();
+
+    IconId icon_;
+    const Program& program_;
+    Run* enclosing_;
+    int nesting_;
+    bool mayAssign_;
+    Value* base_;
+    Value* free_;  ///< Where a nested run starts.
+    int room_;
+    CalculationHost::State presentation_;
+    ExprError status_ = ExprError::None;
+    std::string subject_;
+    int roundsUntilWatch_;
+};
+
+}  // namespace loom

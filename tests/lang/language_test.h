@@ -1,0 +1,48 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "core/text/strings.h"
+#include "lang/compiler/compiler.h"
+#include "lang/variables/variable_kind.h"
+#include "storage/records/file_indexes.h"
+#include "support/language_session.h"
+
+namespace loom {
+
+struct ScriptCase {
+    std::string source;
+    std::string result;
+};
+
+class LanguageTest : public testing::Test, public LanguageSession {
+protected:
+    static constexpr IconId kPiece = fileHolder(kCourseFile);
+
+    void expectValues(std::initializer_list<ScriptCase> cases) {
+        for (const ScriptCase& one : cases)
+            EXPECT_EQ(eval(one.source), one.result) << one.source.substr(0, 200);
+    }
+
+    /// Each script starts from fresh variables; its result is x.
+    void expectRuns(std::initializer_list<ScriptCase> cases) {
+        for (const ScriptCase& one : cases) {
+            store.clear();
+            EXPECT_EQ(run(one.source), one.result) << one.source.substr(0, 200);
+        }
+    }
+
+    CompiledCode compiled(std::string_view statements) {
+        const Result<CompiledCode, CompileError> code = exprCompileCalculation(icon, statements);
+        if (!code) throw std::runtime_error(exprErrorText(code.error(), statements));
+        return *code;
+    }
+};
+
+inline std::string repeated(std::string_view text, int times) {
+    std::string all;
+    while (times-- > 0) all += text;
+    return all;
+}
+
+}  // namespace loom
