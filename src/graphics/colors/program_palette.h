@@ -26,7 +26,13 @@ bool colorPreservesSystemColors();
 /// Lets a context look up colour indexes in the installed palette.
 void colorSelectPalette(Dc dc);
 
-/// The open course's own palette, or else the built-in one of 256 colours.
+/// The stored form of a palette: a version, a count and the entries. None when it is damaged or empty.
+Palette colorReadLogPalette(ByteView stored);
+Bytes colorWriteLogPalette(const Palette& palette);
+
+/// 256 colours: the standard ones at both ends, and a colour cube and greys between them.
+Palette colorBuiltInPalette();
+/// The open course's own palette, or else the built-in one.
 Palette colorDefaultLogPalette();
 PaletteHash colorPaletteHash(const Palette& palette);
 

@@ -60,6 +60,8 @@ void writeDibColors(ByteWriter& out, std::span<const Color> colors);
 size_t dibColorCount(const DibHeader& header);
 /// The bytes between the header and the bits.
 size_t dibPaletteSize(const DibHeader& header);
+/// The bytes of all rows, uncompressed; more than any DIB can hold when the header is absurd.
+size_t dibRowsSize(const DibHeader& header);
 /// The header's image size; when that is 0, the size of the rows, and half as much again when they are coded.
 size_t dibImageSize(const DibHeader& header);
 
@@ -83,6 +85,12 @@ struct Dib : DibFormat {
 };
 
 inline Dib dibCopy(const DibView& dib) { return {dib, copyOf(dib.bits)}; }
+
+/// A DIB of 1 bit with black for 0 and white for 1, whatever its own colours are.
+inline DibView dibAsBlackAndWhite(DibView dib) {
+    dib.colors = {kBlack, kWhite};
+    return dib;
+}
 
 /// Finds the parts of a packed DIB, whose header becomes one of 40 bytes; nothing when header or colour
 /// table is cut short. The bits are at most `dibImageSize` bytes, or all the rows that the header asks for.

@@ -21,6 +21,8 @@ Bitmap dibToBitmap(const DibView& dib, const Rect& area);
 
 /// A monochrome bitmap in which white pixels are 1 and all others 0, or the other way round.
 Bitmap dibToMonoBitmap(const DibView& dib, bool invert = false);
+/// A monochrome bitmap in which the pixels of one colour are 0 and all others 1.
+Bitmap dibToMaskBitmap(const DibView& dib, Color transparent);
 
 /// An uncompressed DIB of 1, 4, 8 or 24 bits, whichever first holds `bitCount`; 0 is the bitmap's own depth.
 /// 4 and 8 bits take the nearest colours of `palette`, or of the standard one. Nothing without a bitmap.

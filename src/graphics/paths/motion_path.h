@@ -25,6 +25,9 @@ struct PathPoint {
     Fixed startAngle = 0;  ///< Of this point, seen from the centre.
     Fixed sweep = 0;
     int length = 0;
+
+    /// The square around the whole circle of an arc.
+    Rect circle() const { return Rect::between(center, center).inflated(radius); }
 };
 
 inline constexpr size_t kStoredPathPointSize = 32;
@@ -38,6 +41,8 @@ struct MotionPath {
     int count() const { return int(points.size()); }
     bool hasPoint(int index) const { return index >= 1 && index <= count(); }
     const PathPoint& point(int index) const { return points[index - 1]; }
+    /// Of the segments that lead up to one of the points.
+    int lengthBefore(int index) const;
 };
 
 /// From the stored form, whose segments are taken as they are.
@@ -46,6 +51,8 @@ MotionPath curveImport(ByteView stored);
 Bytes curveExport(MotionPath& path);
 /// Converts the stored form to or from the other byte order.
 void curveSwapPoints(ByteSpan stored);
+/// Lets the record manager do so for the paths in a file; for start-up.
+void curveInstallSwapper();
 
 /// `index` may be one more than the count. Coordinates are held to 16 bits.
 bool curveInsertPoint(MotionPath& path, int index, Point at, bool smooth);

@@ -1,0 +1,120 @@
+#include "graphics/dib/dib.h"
+
+#include <cstdlib>
+
+#include "platform/base/arithmetic.h"
+#include "platform/base/enums.h"
+
+namespace loom {
+namespace {
+
+constexpr size_t kChannelMasksSize = sizeof(DibFormat::channelMasks);
+constexpr size_t kAbsurdSize = size_t{1} << 48;
+
+}  // namespace
+
+Size DibHeader::pixelSize() const { return {width, saturate<int32_t>(std::abs(int64_t{height}))}; }
+
+DibHeader readDibHeader(ByteReader& in) {
+    return {.size = in.u32(),
+            .width = in.i32(),
+            .height = in.i32(),
+            .planes = in.u16(),
+            .bitCount = in.u16(),
+            .compression = DibCompression(in.u32()),
+            .imageSize = in.u32(),
+            .xPixelsPerMeter = in.i32(),
+            .yPixelsPerMeter = in.i32(),
+            .colorsUsed = in.u32(),
+            .colorsImportant = in.u32()};
+}
+
+void writeDibHeader(ByteWriter& out, const DibHeader& header) {
+    out.u32(header.size).i32(header.width).i32(header.height).u16(header.planes).u16(header.bitCount);
+    out.u32(raw(header.compression)).u32(header.imageSize);
+    out.i32(header.xPixelsPerMeter).i32(header.yPixelsPerMeter);
+    out.u32(header.colorsUsed).u32(header.colorsImportant);
+}
+
+std::vector<Color> readDibColors(ByteReader& in, size_t count) {
+    if (count > in.remaining() / kDibColorSize) {
+        in.fail();
+        return {};
+    }
+    std::vector<Color> colors(count);
+    for (Color& color : colors) color = Color::hex(in.u32());
+    return colors;
+}
+
+void writeDibColors(ByteWriter& out, std::span<const Color> colors) {
+    for (const Color color : colors) out.u32(color.toHex());
+}
+
+size_t dibColorCount(const DibHeader& header) {
+    if (header.bitCount > 8) return 0;
+    if (header.bitCount <= 1) return 2;
+    const uint32_t all = header.bitCount <= 4 ? 16 : 256;
+    return header.colorsUsed == 0 ? all : std::min(header.colorsUsed, all);
+}
+
+size_t dibPaletteSize(const DibHeader& header) {
+    return header.hasChannelMasks() ? kChannelMasksSize : dibColorCount(header) * kDibColorSize;
+}
+
+size_t dibRowsSize(const DibHeader& header) {
+    const Size size = header.pixelSize();
+    if (size.empty()) return 0;
+    const size_t rowSize = dibRowSize(size.width, header.bitCount);
+    return rowSize > kAbsurdSize / size.height ? kAbsurdSize : rowSize * size.height;
+}
+
+size_t dibImageSize(const DibHeader& header) {
+    if (header.imageSize != 0) return header.imageSize;
+    const size_t rows = dibRowsSize(header);
+    return header.isRunLengthCoded() ? rows + rows / 2 : rows;
+}
+
+std::optional<DibView> dibUnpack(ByteView packed) {
+    ByteReader in(packed);
+    DibView dib;
+    DibHeader& header = dib.header;
+    header = readDibHeader(in);
+    if (header.size < kDibHeaderSize) return std::nullopt;
+
+    // The masks lie in the same place whether they follow a short header or are part of a long one.
+    if (header.hasChannelMasks()) dib.channelMasks = {in.u32(), in.u32(), in.u32()};
+    if (header.size > in.position()) in.seek(header.size);
+    header.size = kDibHeaderSize;
+    dib.colors = readDibColors(in, dibColorCount(header));
+    if (!in.ok()) return std::nullopt;
+
+    const size_t wanted = std::max(dibImageSize(header), header.isRunLengthCoded() ? 0 : dibRowsSize(header));
+    dib.bits = in.bytes(std::min(wanted, in.remaining()));
+    return dib;
+}
+
+Bytes dibPack(const DibView& dib) {
+    ByteWriter out;
+    writeDibHeader(out, dib.header);
+    if (dib.header.hasChannelMasks()) {
+        for (const uint32_t mask : dib.channelMasks) out.u32(mask);
+    }
+    std::vector<Color> colors = dib.colors;
+    colors.resize(dibColorCount(dib.header));
+    writeDibColors(out, colors);
+    return out.bytes(dib.bits).take();
+}
+
+Palette dibMakePalette(const DibFormat& dib) {
+    std::vector<PaletteEntry> entries;
+    for (const Color color : dib.colors) entries.push_back(PaletteEntry::of(color));
+    return Palette(std::move(entries));
+}
+
+Bytes dibPaletteMap(const DibFormat& dib, const Palette& palette) {
+    Bytes indexes;
+    for (const Color color : dib.colors) indexes.push_back(palette.nearestIndex(color));
+    return indexes;
+}
+
+}  // namespace loom

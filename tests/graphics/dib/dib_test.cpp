@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "graphics/dib/dib_bitmaps.h"
+#include "graphics/dib/dib_masks.h"
+#include "graphics/dib/run_length.h"
+#include "platform/drawing/dc.h"
+#include "support/pixel_art.h"
+
+namespace loom {
+namespace {
+
+const PixelArt kBadge{".....", ".###.", ".#.#.", "..##."};
+
+TEST(Dib, SurvivesPackingAndCodingAtEveryDepth) {
+    const PixelArt art{std::string(60, '#') + "...", "." + std::string(62, '#')};
+    for (const int bitCount : {1, 4, 8, 24}) {
+        const Dib dib = dibCompressRle(*dibFromBitmap(bitmapOfArt(art), bitCount));
+        EXPECT_EQ(dib.header.isRunLengthCoded(), bitCount == 4 || bitCount == 8);
+        const Bytes packed = dibPack(dib);
+        EXPECT_EQ(artOfBitmap(dibToBitmap(*dibUnpack(packed))), art) << bitCount;
+        EXPECT_FALSE(dibUnpack(ByteView(packed).first(kDibHeaderSize + dibPaletteSize(dib.header) - 1)));
+    }
+}
+
+TEST(Dib, DrawsWhatItHasOfTheSourceAndRefusesMissingRows) {
+    Dib dib = *dibFromBitmap(bitmapOfArt(kBadge));
+    const Bitmap target({6, 2});
+    EXPECT_TRUE(dibStretchDraw(OwnedDc(target), dib, {2, 2, 50, 50}, target.bounds()));
+    EXPECT_EQ(artOfBitmap(target), (PixelArt{"..##..", "####.."}));
+    dib.bits.pop_back();
+    EXPECT_FALSE(dibStretchDraw(OwnedDc(target), dib, dib.header.bounds(), target.bounds()));
+}
+
+TEST(DibMasks, AMatteKeepsEnclosedWhiteAndAColourKeyDoesNot) {
+    const Dib image = *dibFromBitmap(bitmapOfArt(kBadge), 8);
+    const auto opaque = [](const Dib& mask) { return artOfBitmap(dibToBitmap(mask)); };
+    EXPECT_EQ(opaque(*dibMakeInverseMask(image, kWhite, MaskColors::OpaqueBlack)), kBadge);
+    EXPECT_EQ(opaque(**dibMakeMask(image, kWhite, MaskColors::OpaqueBlack)),
+              (PixelArt{".....", ".###.", ".###.", "..##."}));
+    EXPECT_FALSE(*dibMakeMask(*dibFromBitmap(bitmapOfArt({"###", "#.#", "###"})), kWhite));
+    EXPECT_EQ(dibMakeMask(Dib{}, kWhite).error(), Error::OutOfMemory);
+}
+
+TEST(DibMasks, HalvingKeepsALoneOpaquePixel) {
+    const Bitmap bits({16, 40}, BitmapKind::Mono);
+    bits.row(5)[9] = kWhitePixel;
+    const Dib mask = *dibFromBitmap(bits);
+    EXPECT_EQ(dibScaleMasked(mask, {15, 40})->rect, (Rect{0, 0, 15, 40}));
+    const ScaledMask half = *dibScaleMasked(mask, {16, 16});
+    EXPECT_EQ(half.rect, (Rect{0, 0, 8, 8}));
+    EXPECT_EQ(inkBounds(dibToMonoBitmap(half.mask, true)), (Rect{4, 2, 5, 3}));
+}
+
+}  // namespace
+}  // namespace loom
