@@ -1,0 +1,16 @@
+#pragma once
+
+// Pictures of cursors, for dialogs. The visible part is centred in the rectangle and clipped to it.
+
+#include "platform/drawing/dc_handle.h"
+#include "toolkit/cursors/cursor_record.h"
+#include "toolkit/cursors/cursor_ref.h"
+
+namespace loom {
+
+void cursDrawImage(Dc dc, const CursorImage& image, const Rect& rect);
+void cursDrawPreview(Dc dc, CursorRef ref, const Rect& rect);
+/// For the preview of the Open dialog. Draws nothing for a file that holds no usable cursor.
+void cursDrawFilePreview(Dc dc, const FileRef& file, const Rect& rect);
+
+}  // namespace loom
