@@ -46,6 +46,10 @@ bool handleDialogKey(Window dialog, const Message& message);
 
 /// Focuses a control as the Tab key does, selecting the text of an edit.
 void focusDialogControl(Window control);
+/// The control that has the focus, or that gets it back when the dialog is activated.
+Window lastFocusedControl(Window dialog);
+/// Makes it that control of its dialog. The standard controls do so when they get the focus.
+void noteDialogFocus(Window control);
 /// The next or previous control that Tab reaches; the first or last one when `from` is none.
 Window nextTabStop(Window dialog, Window from, bool backwards = false);
 /// The controls in the same container of the layout as `control`, itself included, in tab order.

@@ -33,7 +33,4 @@ struct DialogState {
 
 void registerDialogClass();
 
-/// Lets a control's dialog know where to put the focus back.
-void noteDialogFocus(Window control);
-
 }  // namespace loom

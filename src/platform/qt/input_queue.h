@@ -114,6 +114,8 @@ void notePoll(bool found);
 /// Sends an event to one of Qt's objects, and throws what the application threw meanwhile.
 void sendToQt(QObject* receiver, QEvent& event);
 void installInputFilter();
+/// The file chooser that takes input. It is not modal in Qt's sense, so that our dialogs can open over it.
+QWidget* openQtChooser();
 /// The widget of Qt's own that has the keyboard: an open menu or list, a chooser, a selected menu bar.
 QWidget* qtKeyboardOwner();
 

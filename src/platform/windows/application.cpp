@@ -8,8 +8,16 @@
 #include "platform/windows/caret.h"
 
 namespace loom {
+namespace {
+
+bool started = false;
+
+}  // namespace
+
+bool isPlatformStarted() { return started; }
 
 void platformStart() {
+    started = true;
     static bool connected = false;
     if (std::exchange(connected, true)) return;
     ensureQtApplication();
@@ -19,6 +27,7 @@ void platformStart() {
 }
 
 void platformEnd() {
+    started = false;
     if (!qApp) return;
     setIdleHandler({});
     endHooks();

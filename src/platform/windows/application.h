@@ -12,6 +12,8 @@ void platformStart();
 /// `platformStart` starts afresh. The connection to the display stays until the process ends.
 void platformEnd();
 
+bool isPlatformStarted();
+
 /// Runs the window system for a scope: the whole of `main`, or one test.
 class PlatformSession {
 public:

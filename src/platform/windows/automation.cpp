@@ -19,7 +19,7 @@ using Kind = RawInput::Kind;
 /// False when no widget of Qt's own has the mouse.
 bool sendMouseToQt(QEvent::Type type, VirtualKey button, bool down) {
     QWidget* owner = QApplication::activePopupWidget();
-    if (!owner) owner = QApplication::activeModalWidget();
+    if (!owner) owner = openQtChooser();
     if (!owner) return false;
     const QPoint global = toQPoint(livePointer());
     const Qt::MouseButtons held = toQtButtons(liveMouseKeys()).setFlag(toQtButton(button), down);

@@ -76,7 +76,7 @@ void askToEndSession(QSessionManager& session) {
 void syncDesktopActivation() {
     const WindowRef active = findWindow(activeWindow());
     if (!active || !active->desktopWidget->isVisible()) return;
-    if (QApplication::activePopupWidget() || QApplication::activeModalWidget()) return;
+    if (QApplication::activePopupWidget() || openQtChooser()) return;
     const WindowRef holder = keyboardHolder(active->handle);
     if (holder && holder->desktopWidget->windowHandle() != QGuiApplication::focusWindow()) {
         holder->desktopWidget->activateWindow();

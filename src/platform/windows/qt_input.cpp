@@ -128,10 +128,16 @@ public:
 
 void installInputFilter() { qApp->installEventFilter(new InputFilter(qApp)); }
 
+QWidget* openQtChooser() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->isEnabled() && widget->inherits("QFileDialog")) return widget;
+    }
+    return nullptr;
+}
+
 QWidget* qtKeyboardOwner() {
     if (QWidget* popup = QApplication::activePopupWidget()) return popup;
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal->focusWidget() ? modal->focusWidget() : modal;
+    if (QWidget* modal = openQtChooser()) return modal->focusWidget() ? modal->focusWidget() : modal;
     auto* bar = qobject_cast<QMenuBar*>(QApplication::focusWidget());
     return bar && bar->activeAction() ? bar : nullptr;
 }

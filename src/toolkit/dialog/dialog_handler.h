@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/controls/layout_source.h"
 #include "platform/windows/placement.h"
 #include "toolkit/dialog/dialog_events.h"
 #include "toolkit/dialog/dialog_ids.h"
@@ -65,6 +66,8 @@ public:
 
     // Opening, in this order. An answer of false fails it.
 
+    /// A layout that is made in code, in place of the dialog's file.
+    virtual std::optional<LayoutNode> ownLayout() { return std::nullopt; }
     /// The opener or the placement memory names a position. Moves there, staying inside the workspace.
     virtual void onPlaceAt(Point inMainWindow);
     /// Nobody names one. Goes to the top right of the workspace; doing nothing leaves the dialog centred.

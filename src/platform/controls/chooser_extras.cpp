@@ -1,0 +1,152 @@
+#include "platform/qt/chooser_extras.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "platform/controls/layout_engine.h"
+#include "platform/qt/standard_control.h"
+
+namespace loom {
+namespace {
+
+QAbstractButton* createButton(ControlKind kind) {
+    if (kind == ControlKind::CheckBox) return new QCheckBox;
+    if (kind == ControlKind::RadioButton) return new QRadioButton;
+    auto* button = new QPushButton;
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+template <typename Widget>
+Widget* ChooserWithExtras::widgetOf(int item) const {
+    const auto found = widgets_.find(item);
+    return found == widgets_.end() ? nullptr : dynamic_cast<Widget*>(found->second);
+}
+
+QWidget* ChooserWithExtras::createExtras(const LayoutNode& layout) {
+    LayoutNode marginless = layout;
+    marginless.attributes.try_emplace("margin", "0");
+    panel_ = new QWidget;
+    int unnumbered = 0;
+    for (const PlacedControl& placed : freezeLayout(marginless).controls) {
+        const ControlSpec& spec = placed.spec;
+        const int item = spec.id != 0 ? spec.id : --unnumbered;
+        QWidget* widget = widgets_[item] = createWidget(spec);
+        widget->setParent(panel_);
+        widget->setGeometry(toQRect(spec.rect));
+        widget->setEnabled(spec.enabled);
+        widget->setVisible(spec.visible);
+        setText(item, spec.text);
+    }
+    fitPanel();
+    return panel_;
+}
+
+QWidget* ChooserWithExtras::createWidget(const ControlSpec& spec) {
+    const auto note = [this, item = spec.id] { noteCommand(item); };
+    switch (spec.kind) {
+    case ControlKind::Label: return createLabelWidget(spec.style);
+    case ControlKind::PushButton:
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton: {
+        QAbstractButton* button = createButton(spec.kind);
+        QObject::connect(button, &QAbstractButton::clicked, note);
+        return button;
+    }
+    case ControlKind::List: {
+        auto* list = new QListWidget;
+        if (spec.style.has(ControlStyle::MultiSelect))
+            list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        QObject::connect(list, &QListWidget::itemSelectionChanged, note);
+        return list;
+    }
+    case ControlKind::Separator: {
+        auto* line = new QFrame;
+        line->setFrameStyle(int(spec.style.has(ControlStyle::Vertical) ? QFrame::VLine : QFrame::HLine) |
+                            QFrame::Sunken);
+        return line;
+    }
+    default: {
+        auto* picture = new QLabel;
+        picture->setAlignment(Qt::AlignCenter);
+        if (spec.style.has(ControlStyle::Sunken))
+            picture->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        return picture;
+    }
+    }
+}
+
+void ChooserWithExtras::fitPanel() {
+    QRect used(0, 0, 1, 1);
+    for (const auto& [item, widget] : widgets_) {
+        if (!widget->isHidden()) used |= widget->geometry();
+    }
+    panel_->setFixedSize(used.size());
+}
+
+void ChooserWithExtras::click(int item) {
+    if (auto* button = widgetOf<QAbstractButton>(item)) button->click();
+    runNoted();
+}
+
+bool ChooserWithExtras::isChecked(int item) const {
+    const auto* button = widgetOf<QAbstractButton>(item);
+    return button && button->isChecked();
+}
+
+void ChooserWithExtras::setChecked(int item, bool checked) {
+    if (auto* button = widgetOf<QAbstractButton>(item)) button->setChecked(checked);
+}
+
+void ChooserWithExtras::setEnabled(int item, bool enabled) {
+    if (auto* widget = widgetOf<QWidget>(item)) widget->setEnabled(enabled);
+}
+
+void ChooserWithExtras::setVisible(int item, bool visible) {
+    if (auto* widget = widgetOf<QWidget>(item)) {
+        widget->setVisible(visible);
+        fitPanel();
+    }
+}
+
+std::string ChooserWithExtras::text(int item) const {
+    const auto* widget = widgetOf<QWidget>(item);
+    return widget ? fromQString(widget->property("text").toString()) : std::string();
+}
+
+void ChooserWithExtras::setText(int item, std::string_view text) {
+    if (auto* widget = widgetOf<QWidget>(item)) widget->setProperty("text", toQString(text));
+}
+
+Size ChooserWithExtras::itemSize(int item) const {
+    const auto* widget = widgetOf<QWidget>(item);
+    return widget ? fromQSize(widget->contentsRect().size()) : Size{};
+}
+
+void ChooserWithExtras::setPicture(int item, const Bitmap& picture) {
+    if (auto* label = widgetOf<QLabel>(item)) label->setPixmap(toQPixmap(picture));
+}
+
+void ChooserWithExtras::setEntries(int item, const std::vector<std::string>& entries) {
+    auto* list = widgetOf<QListWidget>(item);
+    if (!list) return;
+    const QSignalBlocker quiet(list);
+    list->clear();
+    for (const std::string& entry : entries) list->addItem(toQString(entry));
+}
+
+std::vector<int> ChooserWithExtras::selectedEntries(int item) const {
+    std::vector<int> entries;
+    const auto* list = widgetOf<QListWidget>(item);
+    for (int row = 0; list && row < list->count(); ++row) {
+        if (list->item(row)->isSelected()) entries.push_back(row);
+    }
+    return entries;
+}
+
+}  // namespace loom

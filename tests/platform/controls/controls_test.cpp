@@ -1,0 +1,284 @@
+// A small desktop program with every kind of control, played by mouse and keyboard.
+
+#include "platform/controls/button.h"
+#include "platform/controls/edit.h"
+#include "platform/controls/file_chooser.h"
+#include "platform/controls/list.h"
+#include "platform/controls/menu.h"
+#include "platform/controls/message_box.h"
+#include "platform/controls/tab_control.h"
+#include "platform/windows/application.h"
+#include "platform/windows/focus.h"
+#include "support/dialog_play.h"
+#include "support/temp_folder.h"
+
+namespace loom {
+namespace {
+
+constexpr std::string_view kGallery = R"(
+dialog "Properties: Sample Icon"
+  row
+    column wide
+      form
+        "&Title:" | edit 10
+      tabs 500
+        page 1 "Timing"
+          form
+            "Time &limit:" | edit 11 width=6 | "seconds"
+                           | check 12 "Show &countdown"
+                           | check 13 "Show button" disabled
+            "&Erase:"      | combo 14
+              option 5 "On exit"
+              option 6 "Never"
+            "File:"        | edit 15 "lesson.wav" readonly
+          row
+            group "Branch"
+              radio 20 "&Sequentially"
+              radio 21 "At &random"
+              radio 22 "To a calculated path"
+            group "Icons"
+              list 23 sorted lines=3
+                option 1 "Welcome"
+                option 2 "Quiz"
+                option 3 "summary"
+          label "Click an object in the presentation window to add it to the list of icons that are erased." wrap
+        page 2 "Script"
+          label "Drag the object to its destination" inverted
+          text 30 return
+          line
+          "Volume:" | scrollbar 31 wide | label 32 "50" sunken width=4 center
+          combo 33 editable | button 34 "..."
+    column
+      button 1 "OK" default
+      button 2 "Cancel"
+      space 12
+      button 3 "&Open..."
+      picture 4 sunken size=80x64
+)";
+
+enum Item {
+    kTitle = 10,
+    kLimit,
+    kCountdown,
+    kErase = 14,
+    kSequential = 20,
+    kRandom,
+    kIcons = 23,
+    kScript = 30,
+    kTabs = 500
+};
+enum Command { kOpenCommand = 100, kAskCommand, kExitCommand };
+
+using Reports = std::vector<std::pair<int, ControlNote>>;
+
+class Controls : public testing::Test {
+protected:
+    Controls() {
+        registerWindowClass({.name = "main",
+                             .proc = [this](const Message& m) { return mainProc(m); },
+                             .background = SystemColor::Workspace});
+        registerWindowClass({.name = "map", .background = SystemColor::Window});
+        main = createWindow({"main", "Sample", kMainWindowStyle | WindowStyle::Visible, {10, 10, 790, 590}});
+        const Menu file = createMenu(
+            {{kOpenCommand, "&Open...\tCtrl+O"}, {kAskCommand, "&Ask"}, {}, {kExitCommand, "E&xit"}});
+        menu = createMenu(
+            {{.text = "&File", .submenu = file},
+             {.text = "&Edit", .submenu = createMenu({{.id = 1, .text = "&Undo", .enabled = false}})}});
+        setWindowMenu(main, menu);
+        for (Point corner : {Point{12, 12}, Point{60, 70}}) {
+            createWindow({"map", "Level", kMainWindowStyle | WindowStyle::Child | WindowStyle::Visible,
+                          Rect::at(corner, {260, 220}), main});
+        }
+        dialog = createDialog(layoutFrom(kGallery), main, [this](const Message& m, const WindowProc& next) {
+            return dialogProc(m, next);
+        });
+        addLayoutTabs(item(kTabs));
+        selectTab(item(kTabs), 1);
+        showWindow(dialog);
+        setActiveWindow(main);
+        sendMessage(Message::withFlag(dialog, Msg::NcActivate, true));
+        setFocusWindow(dialog);
+        play();
+    }
+    ~Controls() override {
+        destroyMenu(menu);
+        destroyWindow(main);
+    }
+
+    Answer mainProc(const Message& message) {
+        if (message.id == Msg::Command) commands.push_back(message.commandId());
+        return defaultWindowProc(message);
+    }
+
+    Answer dialogProc(const Message& message, const WindowProc& next) {
+        if (message.id != Msg::Command) return next(message);
+        const ControlNote note = noteOf(message);
+        if (note == ControlNote::TabChosen) selectTab(message.control(), message.commandId());
+        if (note != ControlNote::GotFocus && note != ControlNote::LostFocus)
+            reports.emplace_back(message.commandId(), note);
+        return 0;
+    }
+
+    Window item(int id) const { return childWindowById(dialog, id); }
+
+    /// What the controls have reported since the last call.
+    Reports play() {
+        pumpDialog(dialog);
+        return std::exchange(reports, {});
+    }
+
+    MessageBoxSpec question() const {
+        return {.owner = main,
+                .caption = "Sample",
+                .text = "Save changes to \"Lesson & Quiz\" before closing?",
+                .icon = MessageIcon::Question,
+                .buttons = {{"&Yes", 1}, {"&No", 3}, {"Cancel", 2}},
+                .escapeResult = 2};
+    }
+
+    PlatformSession session;
+    Window main, dialog;
+    Menu menu;
+    Reports reports;
+    std::vector<int> commands;
+};
+
+TEST_F(Controls, BothPagesAreTidyAndSwitchByKeyAndMouse) {
+    injectText("Opening question");
+    play();
+    EXPECT_EQ(dialogLayoutProblems(dialog), std::vector<std::string>());
+    leaveShot("gallery_1");
+
+    injectKeys({"Ctrl+Tab"});
+    play();
+    EXPECT_TRUE(isWindowVisible(item(kScript)));
+    EXPECT_FALSE(isWindowVisible(item(kLimit)));
+    EXPECT_EQ(dialogLayoutProblems(dialog), std::vector<std::string>());
+    leaveShot("gallery_2");
+
+    const Rect tabs = windowRect(item(kTabs));
+    injectClick({tabs.left + 20, tabs.bottom - 10});
+    EXPECT_EQ(play(), (Reports{{1, ControlNote::TabChosen}}));
+}
+
+TEST_F(Controls, TheKeyboardReachesEverything) {
+    std::vector<int> stops;
+    for (int i = 0; i < 8; ++i) {
+        stops.push_back(windowId(focusWindow()));
+        injectKeys({"Tab"});
+        play();
+    }
+    EXPECT_EQ(stops, (std::vector<int>{kTitle, kTabs, kLimit, kCountdown, kErase, 15, kSequential, kIcons}));
+
+    injectKeys({"Alt+C", "Alt+S", "Down", "Alt+E", "Down", "Alt+L", "Enter", "Esc"});
+    const auto clicked = ControlNote::Clicked;
+    EXPECT_EQ(play(), (Reports{{kCountdown, clicked},
+                               {kSequential, clicked},
+                               {kRandom, clicked},
+                               {kErase, ControlNote::SelectionChanged},
+                               {kOkItem, clicked},
+                               {kCancelItem, clicked}}));
+    EXPECT_EQ(buttonCheck(item(kCountdown)), CheckState::Checked);
+    EXPECT_EQ(buttonCheck(item(kSequential)), CheckState::Unchecked);
+    EXPECT_EQ(listEntryData(item(kErase), selectedListEntry(item(kErase)).value()), 5);
+}
+
+TEST_F(Controls, TheMouseClicksButtonsAndEntries) {
+    injectClickOn(item(kRandom));
+    injectClickOn(item(13));
+    injectClick(clientToScreen(item(kIcons), listEntryRect(item(kIcons), 1).center()));
+    EXPECT_EQ(play(), (Reports{{kRandom, ControlNote::Clicked}, {kIcons, ControlNote::SelectionChanged}}));
+    EXPECT_EQ(listEntryText(item(kIcons), selectedListEntry(item(kIcons)).value()), "summary");
+
+    // A press that is released elsewhere is no click.
+    injectMouseMove(windowRect(item(kOkItem)).center());
+    injectMouseButton(MouseKey::Left, true);
+    injectMouseMove(windowRect(item(kCancelItem)).center());
+    injectMouseButton(MouseKey::Left, false);
+    EXPECT_EQ(play(), Reports());
+}
+
+TEST_F(Controls, EditsKeepTheirLimitAndSpeakTheCodePage) {
+    setEditLimit(item(kTitle), 4);
+    injectText("Übung");
+    injectKeys({"Backspace"});
+    play();
+    EXPECT_EQ(windowText(item(kTitle)),
+              "\xDC"
+              "bu");
+
+    selectTab(item(kTabs), 2);
+    setWindowText(item(kScript), "one\rtwo");
+    setFocusWindow(item(kScript));
+    setEditSelection(item(kScript), {5, 8});
+    doEditAction(item(kScript), EditAction::Cut);
+    injectKeys({"Enter", "Ctrl+V"});
+    play();
+    EXPECT_EQ(windowText(item(kScript)), "one\r\n\r\ntwo");
+    EXPECT_EQ(editSelection(item(kScript)), (EditRange{10, 10}));
+}
+
+TEST_F(Controls, AMenuChoiceIsACommand) {
+    sendMessage(Message::system(main, SystemCommand::KeyMenu, 'f'));
+    leaveShot("gallery_menu");
+    injectKeys({"Down", "Enter"});
+    play();
+    EXPECT_EQ(commands, std::vector<int>{kAskCommand});
+
+    const std::string undo[] = {"edit", "Undo"};
+    EXPECT_FALSE(findMenuEntryByCaptions(menu, main, undo).value().enabled);
+}
+
+TEST_F(Controls, AMessageBoxIsModalAndGivesTheFocusBack) {
+    for (const auto& [key, result] : {std::pair{"Enter", 1}, {"N", 3}, {"Esc", 2}}) {
+        const ModalSteps steps{[&, name = key] {
+            EXPECT_FALSE(isWindowEnabled(main));
+            EXPECT_EQ(dialogLayoutProblems(activeWindow()), std::vector<std::string>());
+            leaveShot("gallery_message");
+            injectKeys({name});
+        }};
+        EXPECT_EQ(showMessageBox(question()), result);
+        EXPECT_TRUE(isWindowEnabled(main));
+        EXPECT_EQ(focusWindow(), item(kTitle));
+    }
+}
+
+TEST_F(Controls, TheChooserAddsTheExtensionAndAsksBeforeReplacing) {
+    const TempFolder folder;
+    folder.write("old.txt");
+    const ModalSteps steps{[] {
+                               leaveShot("gallery_chooser");
+                               injectText("old");
+                               injectKeys({"Enter"});
+                           },
+                           [] { injectKeys({"N"}); },
+                           [] {
+                               injectKeys({"Ctrl+A"});
+                               injectText("new");
+                               injectKeys({"Enter"});
+                           }};
+    const FileChoice choice = runFileChooser({.owner = main,
+                                              .saving = true,
+                                              .title = "Save As",
+                                              .filters = {{"Text files", {"*.txt"}}},
+                                              .folder = folder.hostPath(),
+                                              .defaultExtension = "txt"});
+    EXPECT_EQ(choice.result, kOkItem);
+    EXPECT_EQ(choice.path, folder.hostPath("new.txt"));
+}
+
+/// For trying the sample by hand on a real display: prints what happens, until File > Exit.
+TEST_F(Controls, DISABLED_ByHand) {
+    for (int command = 0; command != kExitCommand && isWindow(main);) {
+        waitMessage();
+        for (const auto& [id, note] : play())
+            std::cout << "item " << id << " note " << raw(note) << std::endl;
+        command = commands.empty() ? 0 : std::exchange(commands, {}).back();
+        if (command == kAskCommand) std::cout << "answer " << showMessageBox(question()) << std::endl;
+        if (command == kOpenCommand)
+            std::cout << "file " << runFileChooser({.owner = main}).path << std::endl;
+    }
+}
+
+}  // namespace
+}  // namespace loom
