@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "graphics/dib/dib_bitmaps.h"
+#include "graphics/dib/dib_cursor.h"
 #include "graphics/dib/dib_masks.h"
 #include "graphics/dib/run_length.h"
 #include "platform/drawing/dc.h"
+#include "platform/windows/application.h"
 #include "support/pixel_art.h"
 
 namespace loom {
@@ -29,6 +31,14 @@ TEST(Dib, DrawsWhatItHasOfTheSourceAndRefusesMissingRows) {
     EXPECT_EQ(artOfBitmap(target), (PixelArt{"..##..", "####.."}));
     dib.bits.pop_back();
     EXPECT_FALSE(dibStretchDraw(OwnedDc(target), dib, dib.header.bounds(), target.bounds()));
+}
+
+TEST(Dib, MakesACursorThatIsClearAroundTheImage) {
+    const PlatformSession platform;
+    const Bitmap shape = cursorImage(dibToCursor(*dibFromBitmap(bitmapOfArt({"#."}))));
+    ASSERT_EQ(shape.size(), kDibCursorSize);
+    EXPECT_EQ(std::vector(shape.row(0), shape.row(0) + 3), (std::vector<Pixel>{kBlackPixel, kWhitePixel, 0}));
+    EXPECT_FALSE(dibToCursor(*dibFromBitmap(Bitmap({40, 40}))));
 }
 
 TEST(DibMasks, AMatteKeepsEnclosedWhiteAndAColourKeyDoesNot) {
