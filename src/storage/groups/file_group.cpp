@@ -31,11 +31,11 @@ Error changeGroup(RecordId group, RecordType type, Change change) {
     return Error::None;
 }
 
+}  // namespace
+
 bool fitsShort(Point point) {
     return saturate<int16_t>(point.x) == point.x && saturate<int16_t>(point.y) == point.y;
 }
-
-}  // namespace
 
 size_t fgItemLength(RecordId group, uint16_t tag) {
     return readGroup(group, [&](TagListView list) { return list.find(tag).size(); });

@@ -38,6 +38,9 @@ Error fg_replace_item(RecordId group, uint16_t tag, ByteView data);
 
 Error fg_delete_item(RecordId group, uint16_t tag);
 
+/// Whether both coordinates fit a stored point.
+bool fitsShort(Point point);
+
 /// Points and rectangles of 16-bit values. Putting one that does not fit gives `InvalidArgument`.
 Error fgPutPoint(RecordId group, RecordType type, uint16_t tag, Point point);
 Error fgPutRect(RecordId group, RecordType type, uint16_t tag, const Rect& rect);

@@ -119,6 +119,9 @@ struct IconHosts {
 
 IconHosts& iconHosts();
 
+/// Null unless a character map is in use.
+IconCharacterMap* activeCharacterMap();
+
 /// Told of what windows and the running piece must follow. Any number may listen.
 class IconObserver {
 public:

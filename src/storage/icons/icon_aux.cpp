@@ -50,11 +50,6 @@ Result<RecordLock> iconAuxBlockFor(IconId icon, IconAux kind) {
     return rmGetRecord(*id);
 }
 
-IconCharacterMap* activeCharacterMap() {
-    IconCharacterMap* map = iconHosts().characterMap;
-    return map && map->inUse() ? map : nullptr;
-}
-
 }  // namespace
 
 RecordId wordListRecordOf(IconId icon, IconAux kind) { return blockRecord(entryOwner(icon, kind), kind); }

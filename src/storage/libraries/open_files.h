@@ -13,6 +13,7 @@
 #include "platform/base/enums.h"
 #include "platform/base/geometry.h"
 #include "platform/windows/window_handle.h"
+#include "storage/records/record_files.h"
 
 namespace loom {
 
@@ -66,6 +67,7 @@ FileIndex librarySlotFor(LibraryIndex index);
 
 LibraryIndex fileFindIndex(FileIndex slot);
 LibraryIndex fileFindByPath(const FileRef& file);
+LibraryIndex fileFindInternal();
 /// The entry's slot (None when it is not open), and a slot's library window.
 FileIndex fileKey(LibraryIndex index);
 Window libWindowOfSlot(FileIndex slot);
@@ -92,8 +94,7 @@ std::string fileStoredName(LibraryIndex index);
 bool fileSetPath(LibraryIndex index, const FileRef& file, bool replace);
 
 /// What another running copy of the program is told about a file.
-enum class LibraryOpenState : uint8_t { ReadOnly = 0, Writable = 1, NotOpen = 2 };
-LibraryOpenState fileOpenState(const FileRef& file);
+FileOpenState fileOpenState(const FileRef& file);
 
 /// The whole table, position n for index n + 1, to be put back after work that rewrites it.
 using OpenFileTableCopy = std::vector<std::optional<OpenFileEntry>>;

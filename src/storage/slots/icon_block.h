@@ -25,6 +25,7 @@ public:
 
     /// The property record is read on first use. While that fails every list is empty and none can be set.
     const TagList& properties(int number);
+    Error loadProperties();
     /// The list, to be changed; it is then written with the next flush.
     Result<TagList*> editProperties(int number);
 
@@ -36,7 +37,6 @@ private:
 
     RecordId record(IconBlockPart part) const;
     bool readHeaders();
-    Error loadProperties();
     Bytes storedHeaders() const;
     Bytes storedProperties() const;
 

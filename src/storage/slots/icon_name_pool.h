@@ -25,6 +25,8 @@ public:
     void load(FileIndex file);
     Error flush(FileIndex file);
 
+    bool readable() const { return readable_; }
+
     /// At most `kMaxTitleLength` bytes; valid until the pool changes.
     std::string_view get(uint32_t offset) const;
 

@@ -4,6 +4,7 @@
 
 #include "core/files/file_ref.h"
 #include "storage/container/kind_block.h"
+#include "storage/records/record_files.h"
 #include "storage/slots/file_slot.h"
 
 namespace loom {
@@ -14,5 +15,8 @@ Error fileCreateWithSignature(FileIndex file, const FileRef& ref, FileSignature 
 
 Error fileOpenWithSignature(FileIndex file, const FileRef& ref, bool writable, FileSignature signature,
                             FormatGeneration generation = FormatGeneration::Current);
+
+/// `fileSlotFlush`, then commits the container.
+Error fileSlotSave(FileIndex file, Compaction compaction = Compaction::None);
 
 }  // namespace loom

@@ -61,6 +61,9 @@ IconBlock* blockOfIcon(IconId icon);
 /// The header of an icon in use, to be changed; otherwise null.
 IconHeader* editIconHeader(IconId icon);
 
+/// The title that the pool holds for an icon, in the native character set.
+std::string iconStoredTitle(IconId icon);
+
 /// Cuts the links that would make a walk of a damaged file's icons endless.
 void repairIconTree(FileIndex file);
 

@@ -1,0 +1,101 @@
+// Finding icons by their titles, and keeping titles unique (icon_titles.h).
+
+#include "core/alerts/alerts.h"
+#include "core/text/char_width.h"
+#include "core/text/string_table.h"
+#include "core/text/strings.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_walk.h"
+#include "storage/icons/unique_name.h"
+#include "storage/slots/file_slot.h"
+#include "storage/slots/slot_state.h"
+
+namespace loom {
+namespace {
+
+constexpr int kHashCarryShift = 14;
+constexpr uint64_t kLowestBareTitle = 2;
+
+std::string normalised(std::string_view title) {
+    return strNarrow(title.substr(0, strFitBytes(title, kMaxTitleLength)),
+                     kWidthLetters | kWidthDigits | kWidthSymbols);
+}
+
+std::vector<IconId> iconsOfTree(FileIndex file) {
+    return iconDescendants(fileIsLibrary(file) ? libraryRoot(file) : topIcon(file));
+}
+
+/// The icons that may have the title.
+std::vector<IconId> candidatesFor(FileIndex file, std::string_view title) {
+    const SlotState* slot = slotState(file);
+    if (!slot || !slot->titleHashes.exists()) return iconsOfTree(file);
+    const uint16_t hash = iconTitleHash(title);
+    std::vector<IconId> icons;
+    for (int number = kFirstIconNumber; number < slot->capacity(); ++number) {
+        if (slot->titleHashes.get(number) == hash) icons.emplace_back(file, number);
+    }
+    return icons;
+}
+
+std::optional<Alert> refusalOf(IconId icon, std::string_view text) {
+    const bool named = iconGetInfo(icon, sel::kNamedInExpression);
+    if (named && titleIsReserved(text)) return Alert::TitleReserved;
+    const IconId holder = iconFindByTitle(icon.file(), text, icon);
+    if (holder && named) return Alert::TitleMustBeUnique;
+    if (iconGetInfo(holder, sel::kNamedInExpression)) return Alert::TitleOfReferencedIcon;
+    return std::nullopt;
+}
+
+}  // namespace
+
+uint16_t iconTitleHash(std::string_view text) {
+    const std::string title = textToLower(normalised(text));
+    int16_t hash = 0;
+    for (size_t at = 0; at < title.size(); at += strCharAt(title, at).size()) {
+        hash = int16_t(int8_t(title[at]) + 4 * hash + (hash >> kHashCarryShift));
+    }
+    return hash == 0 ? 1 : hash;
+}
+
+TitleMatch iconMatchTitle(FileIndex file, std::string_view text, IconId except) {
+    const std::string wanted = normalised(text);
+    TitleMatch match;
+    if (wanted.empty()) return match;
+    for (IconId icon : candidatesFor(file, wanted)) {
+        if (icon.number() == except.number() || !strEqualNoCase(normalised(iconStoredTitle(icon)), wanted))
+            continue;
+        if (match.icon) return {match.icon, false};
+        match = {icon, true};
+    }
+    return match;
+}
+
+IconId iconFindByTitle(FileIndex file, std::string_view text, IconId except) {
+    return iconMatchTitle(file, text, except).icon;
+}
+
+std::string reservedTitle(ReservedTitle which) { return strLoadText(raw(which)); }
+
+bool titleIsReserved(std::string_view text) {
+    for (int number = raw(ReservedTitle::Untitled); number <= raw(ReservedTitle::DeletedVariable); ++number) {
+        if (strEqualNoCase(text, strLoadText(number))) return true;
+    }
+    return false;
+}
+
+bool titleIsTaken(IconId icon, std::string_view text) { return refusalOf(icon, text).has_value(); }
+
+bool titleCheckUnique(IconId icon, std::string_view text) {
+    const std::optional<Alert> refusal = refusalOf(icon, text);
+    if (refusal) alertShow(*refusal, text);
+    return !refusal;
+}
+
+std::string titleMakeUnique(FileIndex file, std::string_view text, size_t maxLength) {
+    std::vector<std::string> titles;
+    for (IconId icon : iconsOfTree(file)) titles.push_back(iconStoredTitle(icon));
+    return nameMakeUnique(text, titles, maxLength, kLowestBareTitle);
+}
+
+}  // namespace loom

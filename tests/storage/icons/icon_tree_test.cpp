@@ -1,0 +1,91 @@
+#include "storage/icons/icon_tree.h"
+
+#include <gtest/gtest.h>
+
+#include "storage/icons/icon_header.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_walk.h"
+#include "storage/slots/file_slot.h"
+#include "support/test_course.h"
+
+namespace loom {
+namespace {
+
+class IconTree : public testing::Test, protected TestCourse {
+protected:
+    static std::string titles(const std::vector<IconId>& icons) {
+        std::string text;
+        for (IconId icon : icons) text += iconGetTitle(icon);
+        return text;
+    }
+};
+
+TEST_F(IconTree, NumbersAreReusedLowestFirstAndTheTablesGrow) {
+    const IconId first = iconCreate(kCourseFile, IconType::Display);
+    EXPECT_EQ(first.number(), 7);
+    EXPECT_EQ(iconCreate(kCourseFile, IconType::Wait).number(), 8);
+    iconFree(first);
+    EXPECT_EQ(iconCreate(kCourseFile, IconType::Calc), first);
+    EXPECT_FALSE(iconCreate(kCourseFile, IconType::Calc, {}, 8));
+
+    EXPECT_TRUE(iconCreate(kCourseFile, IconType::Map, {}, 300));
+    EXPECT_EQ(fileIconCapacity(kCourseFile), 512);
+    EXPECT_FALSE(iconCreate(kCourseFile, IconType::Map, {}, 32767));
+    EXPECT_TRUE(iconCreate(kCourseFile, IconType::Map, "last", 32766));
+    reopen();
+    EXPECT_EQ(fileIconCapacity(kCourseFile), 32767);
+    EXPECT_EQ(iconCount(kCourseFile), 4);
+    EXPECT_EQ(iconGetTitle({kCourseFile, 32766}), "last");
+}
+
+TEST_F(IconTree, WalksVisitTheListsOfAFrameworkInOrder) {
+    const IconId frame = add(IconType::Framework, "F");
+    const IconId page = addTo(frame, IconType::Map, "p");
+    addTo(page, IconType::Display, "d");
+    const IconId entry = addTo(frame, IconType::Interaction, "i", ChildList::Entry);
+    const IconId response = attach(entry, AttachKind::Button, IconType::Navigate, "r");
+    const IconId exit = addTo(frame, IconType::Calc, "x", ChildList::Exit);
+    const IconId after = add(IconType::Wait, "W");
+    reopen();
+
+    EXPECT_EQ(outline(), "F(p(d)|i(r)|x) W");
+    EXPECT_EQ(titles(iconSubtree(frame)), "Fpdirx");
+    EXPECT_EQ(titles(iconSubtreeBottomUp(frame)), "dprixF");
+    EXPECT_EQ(titles(iconsOnFlowline(frame)), "irx");
+    EXPECT_EQ(titles(iconsOnFlowline(kTop)), "FpW");
+    EXPECT_FALSE(iconPrevSibling(exit));
+    EXPECT_EQ(iconNextInFlow(page), after);
+    EXPECT_EQ(iconFlowOwnerOf(page), kTop);
+    EXPECT_EQ(iconFlowOwnerOf(response), frame);
+    EXPECT_TRUE(iconIsAttached(page));
+    EXPECT_FALSE(iconIsAttached(entry));
+}
+
+TEST_F(IconTree, GroupingAndUngroupingKeepTheOrder) {
+    add(IconType::Wait, "a");
+    const IconId b = add(IconType::Wait, "b");
+    const IconId c = add(IconType::Wait, "c");
+    add(IconType::Wait, "d");
+    const IconId map = iconCreate(kCourseFile, IconType::Map, "M");
+    iconGroupRange(b, c, map);
+    EXPECT_EQ(outline(), "a M(b c) d");
+    iconUngroup(map);
+    EXPECT_EQ(outline(), "a b c d");
+    EXPECT_EQ(iconParent(c), kTop);
+    EXPECT_FALSE(iconParent(map));
+}
+
+TEST_F(IconTree, LoopsInAFileAreCutWhenItIsOpened) {
+    const IconId map = add(IconType::Map, "M");
+    const IconId inner = addTo(map, IconType::Map, "i");
+    IconHeader looped = iconHeader(inner);
+    looped.firstChild = map.number();
+    looped.nextSibling = looped.parent = inner.number();
+    iconWriteHeader(inner, looped);
+    reopen();
+    EXPECT_EQ(outline(), "M(i)");
+    EXPECT_EQ(iconParent(inner), map);
+}
+
+}  // namespace
+}  // namespace loom
