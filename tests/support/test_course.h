@@ -60,15 +60,16 @@ public:
     static std::string outline(IconId parent = kTop);
 
 private:
-static void require(Error error, const std::string& step) {
-    if (failed(error)) throw std::runtime_error(step + " failed with error " + std::to_string(raw(error)));
-}
+    static void require(Error error, const std::string& step) {
+        if (failed(error))
+            throw std::runtime_error(step + " failed with error " + std::to_string(raw(error)));
+    }
 
-static void closeEverything() {
-    for (int slot = raw(kCourseFile); slot <= raw(kLastFile); ++slot) fileSlotFree(FileIndex(slot));
-    fileTableFree();
-    rmCloseAll();
-}
+    static void closeEverything() {
+        for (int slot = raw(kCourseFile); slot <= raw(kLastFile); ++slot) fileSlotFree(FileIndex(slot));
+        fileTableFree();
+        rmCloseAll();
+    }
 
     TempFolder folder_;
 };
