@@ -1,19 +1,18 @@
 #include <iostream>
 
 #include "core/alerts/alert_presenter.h"
+#include "core/alerts/beep.h"
 #include "core/alerts/host.h"
 #include "platform/base/scope.h"
-#include "platform/controls/dialog.h"
 #include "platform/controls/message_box.h"
+#include "platform/system/machine.h"
 #include "platform/text/code_page.h"
 #include "platform/windows/application.h"
-#include "platform/windows/focus.h"
-#include "platform/windows/screen.h"
 
 namespace loom {
 namespace {
 
-bool alertShowing = false;
+bool alertIsUp = false;
 
 MessageIcon iconOf(AlertKind kind) {
     switch (kind) {
@@ -25,20 +24,28 @@ MessageIcon iconOf(AlertKind kind) {
     return MessageIcon::None;
 }
 
+Answer alertDlgProc(const Message& message, const WindowProc& next) {
+    const Answer answer = next(message);
+    if (message.id == Msg::InitDialog && alertHost()) alertHost()->alertBoxOpened(message.window);
+    return answer;
+}
+
 MessageBoxSpec messageBoxFor(const AlertBox& box) {
-    MessageBoxSpec spec{.caption = box.title,
+    MessageBoxSpec spec{.owner = alertHost() ? alertHost()->alertOwner() : Window(),
+                        .caption = box.title,
                         .text = box.text,
                         .icon = iconOf(box.kind),
-                        .defaultResult = raw(box.defaultAnswer())};
+                        .defaultResult = raw(box.defaultAnswer()),
+                        .proc = alertDlgProc};
     for (const AlertButton& button : box.buttons)
         spec.buttons.push_back({button.caption, raw(button.answer)});
     if (box.hasButton(AlertAnswer::Second)) spec.escapeResult = raw(AlertAnswer::Second);
-    if (box.buttons.size() == 1) spec.escapeResult = spec.defaultResult;
-    spec.proc = [](const Message& message, const WindowProc& next) {
-        if (message.id == Msg::InitDialog && alertHost()) alertHost()->alertBoxOpened(message.window);
-        return next(message);
-    };
     return spec;
+}
+
+/// Ctrl and Alt, held while the report of an internal error is closed, stop the program where it failed.
+bool debuggerWanted(const AlertBox& box) {
+    return box.alert == Alert() && isKeyDownNow(VirtualKey::Control) && isKeyDownNow(VirtualKey::Alt);
 }
 
 }  // namespace
@@ -49,18 +56,17 @@ AlertAnswer runAlertDialog(const AlertBox& box) {
         return box.defaultAnswer();
     }
 
-    MessageBoxSpec spec = messageBoxFor(box);
-    // Over a modal dialog, which is the active window, the box must belong to that.
-    if (alertHost() && !isModalDialog(activeWindow())) spec.owner = alertHost()->alertOwner();
-
-    const bool outermost = !alertShowing;
-    const ScopedValue showing(alertShowing, true);
+    utilBeep();
+    const bool outermost = !alertIsUp;
+    const ScopedValue up(alertIsUp, true);
     if (outermost && alertHost()) alertHost()->hidePalettesForAlert();
-    const ScopeExit restore([outermost] {
+    const ScopeExit restorePalettes([outermost] {
         if (outermost && alertHost()) alertHost()->restorePalettesAfterAlert();
     });
-    systemBeep();
-    return AlertAnswer(showMessageBox(spec));
+
+    const AlertAnswer answer = AlertAnswer(showMessageBox(messageBoxFor(box)));
+    if (debuggerWanted(box)) breakIntoDebugger();
+    return answer;
 }
 
 }  // namespace loom
