@@ -1,0 +1,229 @@
+#include "storage/document/course.h"
+
+#include "core/alerts/alerts.h"
+#include "core/error_text.h"
+#include "core/files/fs_paths.h"
+#include "core/files/host.h"
+#include "core/text/string_table.h"
+#include "core/text/strings.h"
+#include "core/time/wait_cursor.h"
+#include "storage/document/observers.h"
+#include "storage/icons/file_selectors.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/libraries/relink.h"
+#include "storage/records/record_files.h"
+#include "storage/slots/file_slot.h"
+
+namespace loom {
+namespace {
+
+constexpr int kContinueLabelString = 50;
+constexpr int kUntitledString = 1508;
+
+constexpr IconId kCourseIcon = topIcon(kCourseFile);
+
+struct CourseState {
+    OpenRequest request;
+    bool open = false;
+};
+
+CourseState course;
+
+Error setNoDefaultButton(FileIndex file) {
+    return iconPropSet(topIcon(file), PropertyTag::ButtonInfo, ByteWriter().i16(0).u16(raw(file)).view());
+}
+
+Error nameStateFile(CourseStateHost& engine) {
+    const Result<FileRef> name = engine.stateFileFor(course.request.ref);
+    if (name) course.request.stateRef = *name;
+    return name.error();
+}
+
+Error startNewState(CourseStateHost& engine, bool inFile) {
+    (void)fsDelete(*course.request.stateRef);
+    return engine.createState(inFile ? course.request.stateRef : std::nullopt);
+}
+
+Error setUpState(CourseStateHost& engine, const CourseOpening& opening) {
+    if (!course.request.stateRef) {
+        if (const Error error = nameStateFile(engine); failed(error)) return error;
+    }
+    if (!opening.fresh) {
+        const Error error =
+            engine.restoreState(*course.request.stateRef, opening.flags.has(CourseOpenFlag::RestoreOption));
+        const bool nothingToRestore =
+            error == Error::PathNotFound || error == Error::FileTooOld || error == Error::MissingRecord;
+        if (!nothingToRestore) return error;
+    }
+    return startNewState(engine, iconGetInfo(kCourseIcon, sel::kResumeOnReturn));
+}
+
+Error createState() {
+    CourseStateHost* engine = documentHosts().state;
+    if (!engine) return Error::None;
+    engine->prepareRecordsFolder();
+    const Error error = nameStateFile(*engine);
+    return failed(error) ? error : startNewState(*engine, true);
+}
+
+bool authorAsksForFreshStart(Flags<CourseOpenFlag> flags) {
+    DocumentUserHost* user = documentHosts().user;
+    return user && !flags.has(CourseOpenFlag::FromChooser) && user->isLeftButtonDown();
+}
+
+Error abandonNewCourse(FileErrorMessage message, Error error) {
+    courseClose();
+    alertShow(Alert::FileError, message, fileErrorText(error));
+    return error;
+}
+
+void closeLibraries() {
+    for (const LibraryIndex library : fileEntries()) {
+        const FileIndex slot = fileKey(library);
+        if (slot == FileIndex::None || slot == kCourseFile) continue;
+        OpenRequest request{rmFileRef(slot).value_or(FileRef()), slot};
+        fileSlotRelease(request);
+    }
+}
+
+}  // namespace
+
+void storageStart() {
+    course = {};
+    fileSlotTableInit();
+    openFileTableInit();
+    rmInit();
+    setCourseFileQuery([]() -> std::optional<FileRef> {
+        if (course.request.slot == FileIndex::None) return std::nullopt;
+        return course.request.ref;
+    });
+}
+
+void storageEnd() {
+    courseClose();
+    fileSlotTableFree();
+    fileTableFree();
+    rmCloseAll();
+    setCourseFileQuery({});
+}
+
+bool isCourseOpen() { return course.open && course.request.slot != FileIndex::None; }
+
+OpenRequest& currentCourse() { return course.request; }
+
+Error courseNew(const std::optional<FileRef>& ref) {
+    if (rmFileIsOpen(kCourseFile)) return Error::TooManyOpenFiles;
+    const WaitCursor busy;
+    const Result<FileRef> file = ref ? fileRefAbsolute(*ref) : fileRefNewTemp();
+    if (!file) return abandonNewCourse(FileErrorMessage::CannotCreate, file.error());
+
+    course = {.request = {*file, kCourseFile}};
+    if (const Error error = fileSlotCreateOnDisk(course.request, FileKind::Course); failed(error)) {
+        if (!ref) (void)fsDelete(*file);
+        return error;
+    }
+    course.open = true;
+    fileSetUntitled(kCourseFile, !ref);
+
+    if (const Error error = courseSetDefaults(kCourseFile); failed(error)) {
+        return abandonNewCourse(FileErrorMessage::CannotCreate, error);
+    }
+    if (const Error error = createState(); failed(error)) {
+        return abandonNewCourse(FileErrorMessage::CannotCreateRecords, error);
+    }
+    iconSetInfo(kCourseIcon, sel::kHighlightFoundWords, true);
+    notifyDocumentObservers(&DocumentObserver::courseCreated);
+    fileSetModified(kCourseFile, false);
+    return Error::None;
+}
+
+Error courseOpen(const FileRef& ref, Flags<CourseOpenFlag> flags, const std::optional<FileRef>& stateFile) {
+    if (rmFileIsOpen(kCourseFile)) return Error::TooManyOpenFiles;
+    const WaitCursor busy;
+    const bool interactive = !flags.has(CourseOpenFlag::Quiet);
+    // Asked before any alert comes up, since a click on that says nothing.
+    const CourseOpening opening{flags, !stateFile && authorAsksForFreshStart(flags)};
+    const FileRef file = fileRefAbsolute(ref);
+
+    course = {.request = {file, kCourseFile, stateFile}};
+    notifyDocumentObservers(&DocumentObserver::courseOpening);
+    if (const Error error = fileSlotOpenChecked(course.request, {.interactive = interactive});
+        failed(error)) {
+        courseClose();
+        return error;
+    }
+    const bool linked = libRelinkAll(kCourseFile, {.askUser = interactive});
+    Error error =
+        iconPropHas(kCourseIcon, PropertyTag::ButtonInfo) ? Error::None : setNoDefaultButton(kCourseFile);
+    course.open = true;
+
+    if (!failed(error) && documentHosts().state) error = setUpState(*documentHosts().state, opening);
+    if (failed(error)) {
+        courseClose();
+        if (interactive && error != Error::Cancelled) {
+            alertShow(Alert::FileError, FileErrorMessage::CannotOpen, fileRefGetName(file),
+                      fileErrorText(error));
+        }
+        return error;
+    }
+    notifyDocumentObservers(&DocumentObserver::courseLoaded);
+    notifyDocumentObservers(&DocumentObserver::courseNeedsWindows, opening);
+    notifyDocumentObservers(&DocumentObserver::courseOpened, opening);
+    return linked || interactive ? Error::None : Error::LibraryNotLinked;
+}
+
+Error fileOpenCourse(const FileRef& ref, Flags<CourseOpenFlag> flags) {
+    if (documentHosts().state) documentHosts().state->prepareRecordsFolder();
+    return courseOpen(ref, flags);
+}
+
+void courseClose() {
+    // The run may still be using the libraries.
+    if (isCourseOpen() && documentHosts().state) documentHosts().state->endRun();
+    closeLibraries();
+    if (course.request.slot != FileIndex::None) fileSlotRelease(course.request);
+    course = {};
+    for (const LibraryIndex library : fileEntries()) fileEntryRemove(library);
+}
+
+Error courseSetDefaults(FileIndex file) {
+    const IconId icon = topIcon(file);
+    for (const IconFlag flag :
+         {sel::kMenuBar, sel::kTitleBar, sel::kLongFileNames, sel::kUncPaths, sel::kTrackAllInteractions,
+          sel::kConnectionsTo, sel::kConnectionsFrom, sel::kConnectionsWithin}) {
+        iconSetInfo(icon, flag, true);
+    }
+    iconSetInfo(icon, sel::kOverlayMenu, false);
+    iconSetInfo(icon, sel::kMapScrollBars, false);
+    iconSetInfo(icon, sel::kPresentationSize, PresentationSize::Fixed640x480);
+    iconSetInfo(icon, sel::kPackRuntime, PackRuntime::None);
+
+    Error error = iconPropSetString(icon, PropertyTag::CourseGuid, fileNewGuid());
+    if (!failed(error))
+        error = iconPropSetString(icon, PropertyTag::ButtonLabel, strLoadText(kContinueLabelString));
+    if (!failed(error)) error = setNoDefaultButton(file);
+    if (!failed(error)) notifyDocumentObservers(&DocumentObserver::courseDefaultsSet, file);
+    return error;
+}
+
+std::string courseTitle(bool keepExtension) {
+    if (fileIsUntitled(kCourseFile)) return strLoadText(kUntitledString);
+    const FileRef& ref = course.request.ref;
+    const std::string extension = fileRefGetWholeExtension(ref);
+    const bool usual = strEqualNoCase(extension, fileKindExtension(FileKind::Course)) ||
+                       strEqualNoCase(extension, fileKindExtension(FileKind::PackagedCourse)) ||
+                       strEqualNoCase(extension, "exe");
+    return usual && !keepExtension ? fileRefGetBaseName(ref) : fileRefGetName(ref);
+}
+
+std::string courseDisplayTitle() {
+    const std::string title = iconPropGetString(kCourseIcon, PropertyTag::CourseTitle);
+    return title.empty() ? courseTitle() : title;
+}
+
+Error courseSetDisplayTitle(std::string_view title) {
+    return iconPropSetString(kCourseIcon, PropertyTag::CourseTitle, title == courseTitle() ? "" : title);
+}
+
+}  // namespace loom

@@ -1,0 +1,35 @@
+#include "storage/document/file_commands.h"
+
+#include "core/time/wait_cursor.h"
+#include "platform/base/not_built.h"
+#include "storage/document/course.h"
+
+namespace loom {
+namespace {
+
+DocumentUserHost* userHost() {
+    if (!documentHosts().user) notBuilt("the windows and dialogs of the File menu");
+    return documentHosts().user;
+}
+
+}  // namespace
+
+bool fileNewCommand(bool showPalette) {
+    DocumentUserHost* user = userHost();
+    if (!user || !user->closeCurrentCourse()) return false;
+    const WaitCursor busy;
+    if (failed(courseNew())) return false;
+    user->showNewCourse(showPalette);
+    return true;
+}
+
+bool fileOpenCommand() {
+    DocumentUserHost* user = userHost();
+    if (!user || !user->closeCurrentCourse()) return false;
+    while (const std::optional<FileRef> chosen = user->chooseCourseToOpen()) {
+        if (!failed(fileOpenCourse(*chosen, CourseOpenFlag::FromChooser))) return true;
+    }
+    return false;
+}
+
+}  // namespace loom

@@ -1,0 +1,161 @@
+#include "storage/document/file_open.h"
+
+#include "core/alerts/alerts.h"
+#include "core/error_text.h"
+#include "core/files/fs_paths.h"
+#include "core/memory.h"
+#include "platform/base/not_built.h"
+#include "storage/document/observers.h"
+#include "storage/document/space_check.h"
+#include "storage/records/record_files.h"
+#include "storage/slots/file_slot.h"
+
+namespace loom {
+namespace {
+
+constexpr int64_t kRoomToEdit = 20480;
+constexpr int64_t kMemoryToOpen = 65536;
+
+/// The steps of one opening. Each shows what it has to say about its own failure.
+class FileOpener {
+public:
+    FileOpener(const OpenRequest& request, const FileOpenOptions& options)
+        : request_(request),
+          options_(options),
+          name_(options.displayName.empty() ? fileRefGetName(request.ref) : options.displayName) {}
+
+    Error open() {
+        if (!fsExists(request_.ref)) return report(Error::FileNotFound);
+        if (memTooLarge(kMemoryToOpen)) {
+            if (options_.interactive) alertShow(Alert::FileError, FileErrorMessage::NoMemory, name_);
+            return Error::OutOfMemory;
+        }
+        const bool mayWrite = !options_.readOnly && !failed(fsCanWrite(request_.ref));
+        const Error error =
+            mayWrite ? openForWriting() : openAfterWarning(ReadOnlyWarningMessage::FileLocked);
+        if (failed(error)) return error;
+        return report(
+            fileSlotOpen(request_.slot, options_.library ? SlotContent::Library : SlotContent::Course));
+    }
+
+private:
+    Error openContainer(Flags<RmOpen> flags) {
+        const FileSignature signature = options_.library ? FileSignature::Library : FileSignature::Course;
+        const Error error = rmOpenFile(request_.ref, request_.slot, flags | RmOpen::WriteThrough, signature);
+        if (error == Error::FileTooOld) notBuilt("converting a file of an older version");
+        return error;
+    }
+
+    Error openForWriting() {
+        const Error error = openContainer(RmOpen::Writable);
+        if (error == Error::AccessDenied || error == Error::WriteProtected) {
+            return openAfterWarning(ReadOnlyWarningMessage::FileLocked);
+        }
+        if (error == Error::SharingViolation && options_.library) {
+            return options_.interactive ? openAfterWarning(ReadOnlyWarningMessage::OpenElsewhere)
+                                        : Error::AccessDenied;
+        }
+        if (failed(error)) return report(error);
+        return fileCheckRoom(request_.ref, kRoomToEdit) == Error::DiskFull ? offerReadOnlyOnFullDisk()
+                                                                           : Error::None;
+    }
+
+    Error openAfterWarning(ReadOnlyWarningMessage reason) {
+        if (const Error error = openContainer({}); failed(error)) return report(error);
+        const bool agreed =
+            !options_.interactive || alertShow(Alert::ReadOnlyWarning, reason, name_) == AlertAnswer::First;
+        return agreed ? Error::None : Error::AccessDenied;
+    }
+
+    Error offerReadOnlyOnFullDisk() {
+        (void)rmCloseFile(request_.slot);
+        const bool agreed =
+            options_.interactive &&
+            alertShow(Alert::NoSpaceToEdit, fileRefGetVolume(request_.ref)) == AlertAnswer::First;
+        return agreed ? report(openContainer({})) : Error::DiskFull;
+    }
+
+    /// The author is asked for a missing library instead.
+    Error report(Error error) const {
+        const bool missing =
+            error == Error::FileNotFound || error == Error::PathNotFound || error == Error::VolumeNotReady;
+        if (failed(error) && options_.interactive && !(missing && options_.library)) {
+            alertShow(Alert::FileError, FileErrorMessage::CannotOpen, name_, fileErrorText(error));
+        }
+        return error;
+    }
+
+    const OpenRequest& request_;
+    const FileOpenOptions& options_;
+    std::string name_;
+};
+
+Error checkMayCreate(const FileRef& ref) {
+    if (fsExists(ref)) {
+        if (const Error error = fsInUse(ref, true); failed(error)) return error;
+        if (const Error error = fsCanWrite(ref); failed(error)) return error;
+    }
+    return fileCheckRoom(ref, kRoomToEdit);
+}
+
+Error createInSlot(const OpenRequest& request, FileKind kind) {
+    if (const Error error = checkMayCreate(request.ref); failed(error)) return error;
+    if (const Error error = fsCreate(request.ref); failed(error)) return error;
+
+    const Flags<RmOpen> flags = RmOpen::Writable | RmOpen::WriteThrough | RmOpen::AcceptEmpty;
+    Error error = rmOpenFile(request.ref, request.slot, flags, fileSignatureOf(kind));
+    if (!failed(error)) {
+        error = fileSlotCreate(request.slot,
+                               kind == FileKind::Library ? SlotContent::Library : SlotContent::Course);
+    }
+    if (failed(error)) {
+        (void)fileSlotClose(request.slot);
+        (void)fsDelete(request.ref);
+    }
+    return error;
+}
+
+}  // namespace
+
+Error fileSlotOpenChecked(OpenRequest& request, const FileOpenOptions& options) {
+    if (rmFileIsOpen(request.slot)) return Error::TooManyOpenFiles;
+    request.pathHash = fileRefPathHash(request.ref);
+    if (const Error error = FileOpener(request, options).open(); failed(error)) {
+        fileSlotRelease(request);
+        return error;
+    }
+    if (options.interactive) fileWarnRemovable(request.ref);
+    if (!options.library) notifyDocumentObservers(&DocumentObserver::courseFileUsed, request.ref);
+    return Error::None;
+}
+
+Error fileSlotCreateOnDisk(OpenRequest& request, FileKind kind) {
+    if (rmFileIsOpen(request.slot)) return Error::TooManyOpenFiles;
+    request.pathHash = fileRefPathHash(request.ref);
+    const Error error = createInSlot(request, kind);
+    if (failed(error)) {
+        alertShow(Alert::FileError, FileErrorMessage::CannotCreate, fileErrorText(error));
+        fileSlotRelease(request);
+    }
+    return error;
+}
+
+void fileSlotRelease(OpenRequest& request) {
+    const FileIndex slot = request.slot;
+    if (slot == kCourseFile && documentHosts().state) documentHosts().state->endRun();
+
+    // Nothing that could fail here touches what was saved, and the author cannot mend any of it.
+    const bool temporary = fileIsTemporary(slot);
+    (void)fileSlotClose(slot);
+    if (temporary) (void)fsDelete(request.ref);
+    if (temporary && request.stateRef) (void)fsDelete(*request.stateRef);
+
+    request = {};
+    notifyDocumentObservers(&DocumentObserver::fileReleased, slot);
+}
+
+void fileWarnRemovable(const FileRef& ref) {
+    if (fsDriveType(ref) == DriveType::Removable) alertShow(Alert::RemovableDisk);
+}
+
+}  // namespace loom

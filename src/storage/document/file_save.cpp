@@ -1,0 +1,141 @@
+#include "storage/document/file_save.h"
+
+#include "core/alerts/alerts.h"
+#include "core/error_text.h"
+#include "core/files/fs_paths.h"
+#include "core/time/wait_cursor.h"
+#include "platform/base/not_built.h"
+#include "platform/base/scope.h"
+#include "storage/document/course.h"
+#include "storage/document/observers.h"
+#include "storage/document/space_check.h"
+#include "storage/libraries/open_files.h"
+#include "storage/slots/file_slot.h"
+
+namespace loom {
+namespace {
+
+std::optional<FileRef> lastSaveAs;
+
+Error reported(Error error, Flags<SaveOption> options) {
+    if (failed(error) && error != Error::Cancelled && !options.has(SaveOption::Quiet)) {
+        alertShow(Alert::SaveFailed, SaveFailedMessage::Reason, fileErrorText(error));
+    }
+    return error;
+}
+
+/// The file itself is safe by now, whatever becomes of the state.
+Error fileAfterSave(FileIndex file) {
+    fileSetTemporary(file, false);
+    fileSetModified(file, false);
+    fileSetUntitled(file, false);
+    CourseStateHost* engine = documentHosts().state;
+    return file == kCourseFile && engine ? engine->saveState() : Error::None;
+}
+
+Result<FileRef> askForTarget(FileIndex file, bool compacting) {
+    DocumentUserHost* user = documentHosts().user;
+    if (!user) {
+        notBuilt("the Save As dialog");
+        return Error::NotSupported;
+    }
+    const FileRef proposal = fileIsUntitled(file) ? FileRef() : rmFileRef(file).value_or(FileRef());
+    const std::optional<FileRef> chosen = user->chooseSaveTarget(file, compacting, proposal);
+    if (!chosen) return Error::SaveCancelled;
+    return *chosen;
+}
+
+void announceName(const FileRef& target) {
+    const ScopedValue comingName(currentCourse().ref, target);
+    notifyDocumentObservers(&DocumentObserver::courseGettingName);
+}
+
+Error moveToTarget(FileIndex file, const FileRef& target, Flags<SaveOption> options) {
+    if (file == kCourseFile && fileIsUntitled(file)) announceName(target);
+    if (const Error error = fileFlushForSave(file, options); failed(error)) return error;
+
+    const std::optional<FileRef> source = rmFileRef(file);
+    const Error error = options.has(SaveOption::Compact)
+                            ? fileWriteCompacted(file, target)
+                            : rmCopyFileTo(file, target, AfterCopy::ContinueOnTarget);
+    if (!failed(error) && source && fileIsTemporary(file)) (void)fsDelete(*source);
+    return error;
+}
+
+void takeName(FileIndex file, const FileRef& target) {
+    if (file == kCourseFile) {
+        currentCourse().ref = target;
+        notifyDocumentObservers(&DocumentObserver::courseFileUsed, target);
+    } else if (const LibraryIndex library = fileFindIndex(file); library != LibraryIndex::None) {
+        fileSetPath(library, target, true);
+        fileSetModified(kCourseFile);  // Its links name the library by its path.
+    }
+    lastSaveAs = target;
+}
+
+/// The state file follows the course's name. When it cannot, it keeps the one it has.
+void renameStateFile(CourseStateHost& engine, bool wasUntitled) {
+    std::optional<FileRef>& stateRef = currentCourse().stateRef;
+    const Result<FileRef> renamed = engine.stateFileFor(currentCourse().ref);
+    if (!stateRef || !renamed || fileRefEqual(*renamed, *stateRef) || !engine.stateIsIntact()) return;
+    if (rmFileRef(kStateFile) && failed(rmCopyFileTo(kStateFile, *renamed, AfterCopy::ContinueOnTarget)))
+        return;
+    if (wasUntitled) (void)fsDelete(*stateRef);
+    stateRef = *renamed;
+}
+
+}  // namespace
+
+Error fileFlushForSave(FileIndex file, Flags<SaveOption> options) {
+    if (!options.has(SaveOption::NoHooks)) {
+        notifyDocumentObservers(&DocumentObserver::finishEditing, file);
+        notifyDocumentObservers(&DocumentObserver::fileSaving, file);
+    }
+    if (options.has(SaveOption::CompactStyles))
+        notifyDocumentObservers(&DocumentObserver::dropUnusedStyles, file);
+    return fileSlotFlush(file);
+}
+
+Error fileSave(FileIndex file, Flags<SaveOption> options) {
+    if (file == FileIndex::None) return Error::None;
+    const WaitCursor busy;
+    Error error = rmFileIsReadOnly(file) ? Error::AccessDenied : fileFlushForSave(file, options);
+    if (!failed(error)) error = rmCommitFile(file);
+    if (!failed(error)) error = fileAfterSave(file);
+    return reported(error, options);
+}
+
+Error fileWriteCompacted(FileIndex file, const FileRef& target) {
+    return rmCopyFileTo(file, target, AfterCopy::ContinueOnTarget);
+}
+
+Error fileSaveAs(FileIndex file, const std::optional<FileRef>& chosen, Flags<SaveOption> options) {
+    if (!fileSlotIsOpen(file)) return reported(Error::InvalidHandle, options);
+    const bool compacting = options.has(SaveOption::Compact);
+    const Result<FileRef> answer = chosen ? *chosen : askForTarget(file, compacting);
+    if (!answer) return answer.error();
+    const FileRef target = fileRefAbsolute(*answer);
+    if (rmSameFile(file, target) != FileOpenState::NotOpen) {
+        return compacting ? reported(Error::SameFile, options) : fileSave(file, options);
+    }
+
+    const WaitCursor busy;
+    const int64_t size = rmFileContentSize(file);
+    const Error room =
+        options.has(SaveOption::Quiet) ? fileCheckRoom(target, size) : fileCheckDiskSpace(size, target);
+    if (failed(room)) return room;
+    const bool wasUntitled = fileIsUntitled(file);
+    if (const Error error = moveToTarget(file, target, options); failed(error))
+        return reported(error, options);
+
+    takeName(file, target);
+    const Error stateError = fileAfterSave(file);
+    if (file == kCourseFile && documentHosts().state) renameStateFile(*documentHosts().state, wasUntitled);
+    notifyDocumentObservers(&DocumentObserver::fileRenamed, file);
+    return reported(stateError, options);
+}
+
+std::optional<FileRef> fileLastSaveAs() { return lastSaveAs; }
+void fileSaveStateFree() { lastSaveAs.reset(); }
+
+}  // namespace loom

@@ -1,0 +1,159 @@
+#include <filesystem>
+
+#include "core/files/fs_file.h"
+#include "core/files/fs_paths.h"
+#include "document_test.h"
+#include "storage/document/file_commands.h"
+#include "storage/records/records.h"
+
+namespace loom {
+namespace {
+
+using Opening = DocumentTest;
+
+TEST_F(Opening, ARefusedFileIsReportedAndLeftAsItWas) {
+    saveNew("sound.c6p", "old");
+    courseClose();
+    const std::string sound = folder.read("sound.c6p");
+    std::string old = sound;
+    old[12] = -9;
+
+    const std::pair<std::string, Error> cases[] = {{"", Error::DamagedFile},
+                                                   {"This is a letter, not a course.", Error::DamagedFile},
+                                                   {sound.substr(0, sound.size() - 1), Error::DamagedFile},
+                                                   {old, Error::FileTooOld}};
+    for (const auto& [bytes, error] : cases) {
+        EXPECT_EQ(courseOpen(folder.write("bad.c6p", bytes)), error);
+        EXPECT_EQ(alerts.take(), Alerts{Alert::FileError});
+        EXPECT_FALSE(isCourseOpen());
+        EXPECT_EQ(folder.read("bad.c6p"), bytes);
+    }
+    EXPECT_EQ(courseOpen(folder.ref("missing.c6p"), CourseOpenFlag::Quiet), Error::FileNotFound);
+    EXPECT_EQ(alerts.take(), Alerts{});
+    EXPECT_FALSE(folder.has("missing.c6p"));
+    EXPECT_EQ(reopened("sound.c6p"), Titles{"old"});
+}
+
+TEST_F(Opening, ACourseWithAFlippedByteOpensOrIsReportedAndNeverChanges) {
+    saveNew("sound.c6p", "old");
+    courseClose();
+    const std::string sound = folder.read("sound.c6p");
+    for (size_t at = 0; at < sound.size(); at += 5) {
+        SCOPED_TRACE(at);
+        std::string bytes = sound;
+        bytes[at] ^= 0xFF;
+        const Error error = courseOpen(folder.write("bad.c6p", bytes));
+        EXPECT_LE(flowline().size(), 1u);
+        EXPECT_EQ(alerts.take().size(), failed(error) ? 1u : 0u);
+        courseClose();
+        EXPECT_TRUE(folder.read("bad.c6p") == bytes);
+    }
+}
+
+TEST_F(Opening, ClosingDeletesOnlyWhatWasNeverSaved) {
+    ASSERT_EQ(courseNew(), Error::None);
+    const FileRef temporary = currentCourse().ref;
+    courseClose();
+    EXPECT_FALSE(fsExists(temporary));
+
+    saveNew("headless.c6p", "old");
+    rmDeleteRecord({kCourseFile, 1});
+    ASSERT_EQ(rmCommitFile(kCourseFile), Error::None);
+    EXPECT_EQ(reopened("headless.c6p"), Titles{});
+    courseClose();
+    EXPECT_TRUE(folder.has("headless.c6p"));
+}
+
+TEST_F(Opening, ALockedCourseOpensReadOnlyAndCanBeSavedUnderAnotherName) {
+    saveNew("locked.c6p", "old");
+    courseClose();
+    std::filesystem::permissions(folder.hostPath("locked.c6p"), std::filesystem::perms::owner_read);
+
+    alerts.answerNext(AlertAnswer::Second);
+    EXPECT_EQ(courseOpen(folder.ref("locked.c6p")), Error::AccessDenied);
+    alerts.answerNext(AlertAnswer::First);
+    ASSERT_EQ(courseOpen(folder.ref("locked.c6p")), Error::None);
+    append("new");
+    EXPECT_EQ(fileSave(kCourseFile), Error::AccessDenied);
+    EXPECT_EQ(alerts.take(), (Alerts{Alert::ReadOnlyWarning, Alert::ReadOnlyWarning, Alert::SaveFailed}));
+    EXPECT_EQ(fileSaveAs(kCourseFile, folder.ref("free.c6p")), Error::None);
+    EXPECT_EQ(reopened("free.c6p"), (Titles{"old", "new"}));
+}
+
+TEST_F(Opening, ACourseInUseIsNeitherOpenedNorReplaced) {
+    saveNew("busy.c6p", "old");
+    courseClose();
+    const std::string before = folder.read("busy.c6p");
+    const Result<FsFile> elsewhere = fsOpen(folder.ref("busy.c6p"), FileAccess::ReadWrite);
+
+    EXPECT_EQ(courseOpen(folder.ref("busy.c6p")), Error::SharingViolation);
+    EXPECT_EQ(courseNew(folder.ref("busy.c6p")), Error::SharingViolation);
+    ASSERT_EQ(courseNew(), Error::None);
+    EXPECT_EQ(fileSaveAs(kCourseFile, folder.ref("busy.c6p")), Error::SharingViolation);
+    EXPECT_EQ(folder.read("busy.c6p"), before);
+}
+
+/// Plays the shell, with the mouse button held, and an engine whose state is one record.
+class WithHosts : public DocumentTest, DocumentUserHost, CourseStateHost {
+protected:
+    WithHosts() { documentHosts() = {.state = this, .user = this}; }
+    void TearDown() override { courseClose(); }
+
+    std::deque<FileRef> choices;
+    int restores = 0;
+
+private:
+    bool isLeftButtonDown() override { return true; }
+    bool closeCurrentCourse() override {
+        courseClose();
+        return true;
+    }
+    std::optional<FileRef> chooseCourseToOpen() override {
+        if (choices.empty()) return std::nullopt;
+        const FileRef choice = choices.front();
+        choices.pop_front();
+        return choice;
+    }
+    std::optional<FileRef> chooseSaveTarget(FileIndex, bool, const FileRef&) override {
+        return chooseCourseToOpen();
+    }
+    void showNewCourse(bool) override {}
+
+    void prepareRecordsFolder() override {}
+    Result<FileRef> stateFileFor(const FileRef& course) override {
+        return folder.ref(fileRefGetBaseName(course) + ".rec");
+    }
+    Error restoreState(const FileRef& file, bool) override {
+        ++restores;
+        return rmOpenFile(file, kStateFile, RmOpen::Writable, FileSignature::State);
+    }
+    Error createState(const std::optional<FileRef>& file) override {
+        if (!file) return Error::None;
+        return rmOpenFile(*file, kStateFile, RmOpen::Writable | RmOpen::AcceptEmpty, FileSignature::State);
+    }
+    Error saveState() override { return rmCommitFile(kStateFile); }
+    bool stateIsIntact() override { return rmFileIsOpen(kStateFile); }
+    void endRun() override { (void)rmCloseFile(kStateFile); }
+    std::string searchPath() override { return {}; }
+};
+
+TEST_F(WithHosts, TheStateFileFollowsTheCourseAndAHeldButtonSkipsIt) {
+    ASSERT_TRUE(fileNewCommand(false));
+    const FileRef firstState = *currentCourse().stateRef;
+    EXPECT_EQ(fileSaveAs(kCourseFile, std::nullopt), Error::SaveCancelled);
+    choices = {folder.ref("lesson.c6p")};
+    ASSERT_EQ(fileSaveAs(kCourseFile, std::nullopt), Error::None);
+    EXPECT_FALSE(fsExists(firstState));
+    EXPECT_TRUE(folder.has("lesson.rec"));
+
+    choices = {folder.write("letter.c6p", "Dear author"), folder.ref("lesson.c6p")};
+    EXPECT_TRUE(fileOpenCommand());
+    EXPECT_EQ(alerts.take(), Alerts{Alert::FileError});
+    EXPECT_EQ(restores, 1) << "a double click in the chooser is no held button";
+
+    reopened("lesson.c6p");
+    EXPECT_EQ(restores, 1);
+}
+
+}  // namespace
+}  // namespace loom
