@@ -10,8 +10,24 @@
 
 namespace loom {
 
+/// A quick way through a step, or through a common sequence that begins with it, for when the values are
+/// numbers and the variables' places are known. When it does not apply, the step is done by itself in full.
+enum class Shortcut : uint8_t {
+    None,
+    PushOperand,
+    PushVariable,
+    Arithmetic,
+    ArithmeticWithLiteral,  ///< PushSmallInteger, Binary
+    Assign,
+    AssignAndPop,      ///< Assign, Pop
+    CompareAndBranch,  ///< Compare, DropBelow, JumpIfFalse forward
+    CountOn,           ///< Duplicate 1, Duplicate -1, PushSmallInteger, Binary, Assign
+    Pop,
+};
+
 struct Step {
     Opcode opcode = Opcode::End;
+    Shortcut shortcut = Shortcut::None;
     FunctionId function = FunctionId::None;
     /// A jump's target, an operator, or a count of arguments or of copies.
     int argument = 0;
@@ -31,5 +47,7 @@ struct Program {
 /// Sets the depths of the steps. False when a jump leaves the code, a path runs past its end, an operator
 /// is unknown, a step lacks its operands or two paths reach a step with different depths.
 bool verifySteps(std::vector<Step>& steps);
+
+void markShortcuts(std::vector<Step>& steps);
 
 }  // namespace loom

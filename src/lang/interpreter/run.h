@@ -32,9 +32,8 @@ public:
 private:
     /// Answers the `End` step that was reached, or null when the status ended the run.
     const Step* execute();
-    /// Does the step if it is of the common, cheap kind: numbers, and variables whose place is known.
-    bool executeQuickly(const Step& step, Value* top);
-    /// Does any step but a jump; `top` is the value on top of the stack before it.
+    /// Does a step whose shortcut did not apply, but no jump; `top` is the value on top of the stack before
+    /// it.
     void executeInFull(const Step& step, Value* top);
 
     Value readVariable(VariableRef variable);

@@ -2,6 +2,10 @@
 
 // The arithmetic, text and logical operators. On objects they work element by element and give a new one.
 
+#include <cmath>
+#include <compare>
+#include <limits>
+
 #include "lang/expr_error.h"
 #include "lang/values/value.h"
 
@@ -39,6 +43,17 @@ inline bool integerArithmetic(BinaryOperator operation, int32_t a, int32_t b, in
     case BinaryOperator::Subtract: return !__builtin_sub_overflow(a, b, &result);
     case BinaryOperator::Multiply: return !__builtin_mul_overflow(a, b, &result);
     default: return false;
+    }
+}
+
+/// For any operator but `Concatenate`.
+inline double realArithmetic(BinaryOperator operation, double a, double b) {
+    switch (operation) {
+    case BinaryOperator::Add: return a + b;
+    case BinaryOperator::Subtract: return a - b;
+    case BinaryOperator::Multiply: return a * b;
+    case BinaryOperator::Divide: return b == 0 ? std::numeric_limits<double>::infinity() : a / b;
+    default: return std::pow(a, b);
     }
 }
 

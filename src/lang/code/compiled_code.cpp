@@ -1,0 +1,50 @@
+#include "lang/code/compiled_code.h"
+
+#include "lang/code/code_layout.h"
+#include "lang/code/program.h"
+
+namespace loom {
+namespace {
+
+Step decode(StoredInstruction instruction, ByteView block) {
+    Step step;
+    step.opcode = instruction.opcode;
+    ByteReader pool = readAt(block, instruction.poolOffset());
+    switch (operandKind(instruction.opcode)) {
+    case OperandKind::PoolReal: step.operand = pool.f64(); break;
+    case OperandKind::PoolInteger: step.operand = pool.i32(); break;
+    case OperandKind::PoolVariable: step.operand = Value(readVariableRef(pool)); break;
+    case OperandKind::PoolText:
+        step.operand = step.opcode == Opcode::PushSymbol ? Value(symIntern(pool.text())) : Value(pool.text());
+        break;
+    case OperandKind::PoolCall:
+        step.argument = pool.u16();
+        step.function = FunctionId(pool.u16());
+        break;
+    default:
+        step.argument = instruction.argument;
+        if (step.opcode == Opcode::PushSmallInteger) step.operand = step.argument;
+        break;
+    }
+    return step;
+}
+
+}  // namespace
+
+Result<CompiledCode> CompiledCode::load(ByteView stored) {
+    const std::optional<CodeLayout> layout = readCodeLayout(stored);
+    if (!layout) return Error::DamagedFile;
+
+    auto program = std::make_shared<Program>();
+    program->stored = copyOf(stored.first(layout->size));
+    program->steps.reserve(layout->instructions.size());
+    for (const StoredInstruction instruction : layout->instructions)
+        program->steps.push_back(decode(instruction, stored));
+    if (!verifySteps(program->steps)) return Error::DamagedFile;
+    markShortcuts(program->steps);
+    return CompiledCode(std::move(program));
+}
+
+ByteView CompiledCode::bytes() const { return program_->stored; }
+
+}  // namespace loom

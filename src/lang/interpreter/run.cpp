@@ -1,0 +1,258 @@
+#include "lang/interpreter/run.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "lang/character_map.h"
+#include "lang/functions/function_table.h"
+#include "lang/interpreter/icon_operand.h"
+#include "lang/interpreter/take_shortcut.h"
+#include "lang/interpreter/user_break.h"
+#include "lang/interpreter/variable_access.h"
+#include "lang/values/comparison.h"
+#include "lang/values/conversion.h"
+#include "lang/values/lists.h"
+#include "lang/values/operators.h"
+
+namespace loom {
+namespace {
+
+constexpr int kStackSize = 40;
+constexpr int kMaxNestedRuns = 64;
+/// How many rounds of a loop of cheap steps pass between two looks at the keyboard.
+constexpr int kRoundsPerWatch = 512;
+
+struct {
+    /// Slot 0 is never used: it is what lies on top of an empty stack. Slots above the top own nothing.
+    std::array<Value, 1 + kStackSize> stack;
+    VariableAccess variables;
+    Run* innermost = nullptr;
+} machine;
+
+bool isTrue(const Value& value) { return value.isInteger() ? value.integer() != 0 : valueIsTrue(value); }
+
+}  // namespace
+
+Run* Run::innermost() { return machine.innermost; }
+
+Run::Run(IconId icon, const Program& program, Assignments assignments)
+    : icon_(icon),
+      program_(program),
+      enclosing_(std::exchange(machine.innermost, this)),
+      nesting_(enclosing_ ? enclosing_->nesting_ + 1 : 1),
+      mayAssign_(assignments == Assignments::Allowed && (!enclosing_ || enclosing_->mayAssign_)),
+      base_(enclosing_ ? enclosing_->free_ : machine.stack.data() + 1),
+      free_(base_),
+      room_(int(machine.stack.data() + machine.stack.size() - base_)),
+      presentation_(calculationHost().presentationState()),
+      roundsUntilWatch_(kRoundsPerWatch) {
+    machine.variables.forgetPlaces();
+}
+
+Run::~Run() {
+    std::fill_n(base_, room_, Value());
+    machine.innermost = enclosing_;
+    machine.variables.forgetPlaces();
+}
+
+Evaluation Run::evaluate() {
+    if (nesting_ > kMaxNestedRuns) return {{}, ExprError::TooComplex};
+    const Step* end = execute();
+    if (status_ == ExprError::StoppedEarly) return {};
+    if (!end) return {{}, status_, subject_};
+    // What an "exit" inside a loop leaves behind is no result.
+    if (end->depth != 1 || base_->isReference()) return {};
+    return {std::move(*base_)};
+}
+
+const Step* Run::execute() {
+    const Step* const first = program_.steps.data();
+    Value* const bottom = base_ - 1;
+    const int room = room_;
+    for (const Step* next = first;;) {
+        const Step& step = *next++;
+        if (step.depthAfter > room) {
+            status_ = ExprError::TooComplex;
+            return nullptr;
+        }
+        Value* const top = bottom + step.depth;
+        if (const Step* after = takeShortcut(&step, first, top, machine.variables)) {
+            next = after;
+            continue;
+        }
+
+        switch (step.opcode) {
+        case Opcode::End: return &step;
+        case Opcode::Jump: break;
+        case Opcode::JumpIfFalse:
+            if (isTrue(std::exchange(*top, {}))) continue;
+            break;
+        case Opcode::AndJump:
+        case Opcode::OrJump:
+            *top = int(isTrue(*top));
+            if (isTrue(*top) == (step.opcode == Opcode::AndJump)) continue;
+            break;
+        default:
+            executeInFull(step, top);
+            if (failed(status_)) return nullptr;
+            continue;
+        }
+
+        next = first + step.argument;
+        if (next <= &step && --roundsUntilWatch_ <= 0) {
+            free_ = top + 1;
+            watchForBreak();
+            if (failed(status_)) return nullptr;
+        }
+    }
+}
+
+void Run::executeInFull(const Step& step, Value* top) {
+    Value* const topAfter = base_ + step.depthAfter - 1;
+    free_ = std::max(top, topAfter) + 1;
+    // An operator on lists can take long, so the keyboard is due when the round ends.
+    const bool isOperator =
+        step.opcode == Opcode::Unary || step.opcode == Opcode::Binary || step.opcode == Opcode::Compare;
+    if (isOperator && (top->isObject() || top[-1].isObject())) roundsUntilWatch_ = 0;
+
+    switch (step.opcode) {
+    case Opcode::PushSmallInteger: top[1] = step.operand; break;
+    case Opcode::DropBelow: top[-1] = std::move(*top); break;
+    case Opcode::PushForeignText: top[1] = translateForeignValue(step.operand.text()); break;
+    case Opcode::PushVariable: top[1] = readVariable(step.operand.reference()); break;
+    case Opcode::PushIconVariable:
+    case Opcode::PushIconReference: *top = iconVariable(step, *top); break;
+    case Opcode::AssignVariable: assign(step.operand, *top); break;
+    case Opcode::Assign:
+        assign(top[-1], *top);
+        top[-1] = std::move(*top);
+        break;
+    case Opcode::Unary: check(valueApply(UnaryOperator(step.argument), *top)); break;
+    case Opcode::Binary: check(valueApply(BinaryOperator(step.argument), top[-1], *top)); break;
+    case Opcode::Compare:
+        *top = int(relationHolds(Relation(step.argument), valueCompare(top[-1], *top)));
+        break;
+    case Opcode::Call:
+        free_ = top + 1;
+        *topAfter = call(step, {topAfter, top + 1});
+        break;
+    case Opcode::NewList: top[1] = newObject(ValueType::LinearList); break;
+    case Opcode::NewPropertyList: top[1] = newObject(ValueType::PropertyList); break;
+    case Opcode::Append:
+        if (ComplexObject* list = top[-1].object()) checkMemory(list->append(*top));
+        break;
+    case Opcode::AddProperty:
+        if (ComplexObject* list = top[-2].object()) checkMemory(list->appendProperty(top[-1], *top));
+        break;
+    case Opcode::ReadElement: {
+        const Value container = valueOf(top[-1]);
+        const Value* element = valueElement(container, *top);
+        top[-1] = element ? *element : Value();
+        break;
+    }
+    case Opcode::WriteElement:
+        writeElement(top[-2], top[-1], *top);
+        top[-2] = std::move(*top);
+        break;
+    case Opcode::StepInList:
+    case Opcode::StepElementInList: *topAfter = int(stepInList({topAfter, top + 1})); break;
+    case Opcode::Duplicate:
+        for (Value* copy = top + 1; copy <= topAfter; ++copy) {
+            const Value& original = copy[-std::abs(step.argument)];
+            *copy = step.argument < 0 ? valueOf(original) : original;
+        }
+        break;
+    default: break;  // its shortcut always applies
+    }
+    for (Value* taken = topAfter + 1; taken <= top; ++taken) *taken = {};
+}
+
+Value Run::readVariable(VariableRef variable) {
+    Value value = machine.variables.read(icon_, variable);
+    if (!VariableAccess::isPlainUserVariable(variable)) afterOtherCode();
+    return value;
+}
+
+Value Run::valueOf(const Value& valueOrReference) {
+    return valueOrReference.isReference() ? readVariable(valueOrReference.reference()) : valueOrReference;
+}
+
+/// The left side is no reference when the icon after its "@" was not found; nothing happens then.
+void Run::assign(const Value& reference, const Value& value) {
+    if (!reference.isReference()) return;
+    if (!mayAssign_) return check(ExprError::ImproperAssignment);
+    machine.variables.write(icon_, reference.reference(), value);
+    if (!VariableAccess::isPlainUserVariable(reference.reference())) afterOtherCode();
+}
+
+Value Run::iconVariable(const Step& step, const Value& operand) {
+    const std::optional<IconVariable> target =
+        resolveIconOperand(icon_, step.operand.reference().id, operand);
+    if (!target) return {};
+    const bool inOwnFile = target->icon.file() == icon_.file();
+    const VariableRef reference{target->variable, false, target->icon.number()};
+    if (step.opcode == Opcode::PushIconReference) return inOwnFile ? Value(reference) : Value();
+
+    Value value = machine.variables.read(inOwnFile ? icon_ : target->icon, reference);
+    afterOtherCode();
+    return value;
+}
+
+void Run::writeElement(const Value& container, const Value& subscript, const Value& value) {
+    checkMemory(valueSetElement(valueOf(container), subscript, value));
+}
+
+/// The operands are the target (a reference, or a list and a subscript), the position and the list.
+bool Run::stepInList(std::span<const Value> operands) {
+    const Value list = valueOf(operands.back());
+    const std::span<const Value> target = operands.first(operands.size() - 2);
+    const Value* found = valueElement(list, operands[target.size()]);
+    if (!found) return false;
+
+    const Value element = *found;
+    if (target.size() == 1) {
+        assign(target[0], element);
+    } else {
+        writeElement(target[0], target[1], element);
+    }
+    return true;
+}
+
+Value Run::newObject(ValueType kind) {
+    Value object = valueNewComplex(kind);
+    if (!object.isObject()) check(ExprError::OutOfMemory);
+    return object;
+}
+
+Value Run::call(const Step& step, std::span<Value> arguments) {
+    const SysFuncEntry* system = sysfnEntry(step.function);
+    Value result = system ? sysfnCall(icon_, system->id, arguments)
+                          : loadedFunctions().ucdCall(icon_, step.function, arguments);
+    // A call can take any time, and calls can multiply through Eval without any loop.
+    watchForBreak();
+    return result;
+}
+
+void Run::check(ExprError error) {
+    if (!failed(status_)) status_ = error;
+}
+
+/// Scripts are not told of a subscript out of range, or of a list that would contain itself.
+void Run::checkMemory(Error error) {
+    if (error == Error::OutOfMemory) check(ExprError::OutOfMemory);
+}
+
+void Run::afterOtherCode() {
+    machine.variables.forgetPlaces();
+    if (calculationHost().presentationState() != presentation_) check(ExprError::StoppedEarly);
+}
+
+void Run::watchForBreak() {
+    roundsUntilWatch_ = kRoundsPerWatch;
+    if (!failed(status_) && calculationInterrupted(icon_)) {
+        for (Run* run = this; run; run = run->enclosing_) run->check(ExprError::StoppedEarly);
+    }
+    afterOtherCode();
+}
+
+}  // namespace loom

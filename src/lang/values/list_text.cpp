@@ -1,0 +1,76 @@
+#include "core/text/quoting.h"
+#include "lang/values/conversion.h"
+#include "lang/values/lists.h"
+
+namespace loom {
+namespace {
+
+/// Lists that share their sublists can have a text form of any size at all.
+constexpr size_t kMaxListText = 4 << 20;
+
+/// Keeps its own stack, since lists can be nested deeper than the machine's stack would bear.
+class ListWriter {
+public:
+    explicit ListWriter(const TextStyle& style) : style_(style) {}
+
+    std::optional<std::string> write(const ComplexObject& object) {
+        open(object);
+        while (!open_.empty() && text_.size() <= kMaxListText) writeNext();
+        if (!open_.empty()) return std::nullopt;
+        return std::move(text_);
+    }
+
+private:
+    struct OpenObject {
+        const ComplexObject* object;
+        size_t written = 0;  ///< Names and values count alike.
+    };
+
+    void open(const ComplexObject& object) {
+        text_ += object.kind() == ValueType::Rect    ? "rect("
+                 : object.kind() == ValueType::Point ? "point("
+                                                     : "[";
+        if (object.hasProperties() && object.count() == 0) text_ += ':';
+        open_.push_back({&object});
+    }
+
+    void writeNext() {
+        const ComplexObject& object = *open_.back().object;
+        const size_t item = open_.back().written++;
+        const size_t index = object.hasProperties() ? item / 2 : item;
+        if (index == object.values().size()) {
+            text_ += object.hasCoordinates() ? ')' : ']';
+            open_.pop_back();
+        } else if (object.hasProperties() && item % 2 == 1) {
+            text_ += ':';
+            writeElement(object.values()[index]);
+        } else {
+            if (index > 0) text_ += {style_.listSeparator ? style_.listSeparator : ',', ' '};
+            writeElement(object.hasProperties() ? object.names()[index] : object.values()[index]);
+        }
+    }
+
+    void writeElement(const Value& element) {
+        if (element.isObject()) {
+            open(*element.object());
+        } else if (!element.isText()) {
+            text_ += valueToText(element, style_);
+        } else if (style_.escapeTexts) {
+            text_ += strEscapeChars(element.text(), Quotes::With);
+        } else {
+            text_.append(1, '"').append(element.text()).append(1, '"');
+        }
+    }
+
+    const TextStyle& style_;
+    std::string text_;
+    std::vector<OpenObject> open_;
+};
+
+}  // namespace
+
+std::optional<std::string> listToText(const ComplexObject& object, const TextStyle& style) {
+    return ListWriter(style).write(object);
+}
+
+}  // namespace loom

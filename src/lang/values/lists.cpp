@@ -1,0 +1,185 @@
+// The entries of an object: reading, changing, searching and sorting them.
+
+#include "lang/values/lists.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "core/containers/sort.h"
+#include "lang/values/comparison.h"
+#include "lang/values/conversion.h"
+#include "lang/values/value_memory.h"
+
+namespace loom {
+namespace {
+
+const Value* entryAt(const std::vector<Value>& entries, int position) {
+    return position >= 1 && size_t(position) <= entries.size() ? &entries[position - 1] : nullptr;
+}
+
+/// Below 0 when `a` comes first in that order.
+int valueSortCompare(const Value& a, const Value& b, SortOrder order) {
+    const std::weak_ordering ascending = valueCompareOrder(a, b);
+    if (ascending == 0) return 0;
+    return (ascending < 0) == (order == SortOrder::Ascending) ? -1 : 1;
+}
+
+bool matches(const Value& a, const Value& b) {
+    // No two symbols have the same name, so their names need not be looked up.
+    if (a.isSymbol() && b.isSymbol()) return a.symbol() == b.symbol();
+    return valueCompareOrder(a, b) == 0;
+}
+
+int find(const std::vector<Value>& entries, const Value& wanted, int from) {
+    if (!entryAt(entries, from)) return 0;
+    const auto found = std::find_if(entries.begin() + (from - 1), entries.end(),
+                                    [&](const Value& entry) { return matches(entry, wanted); });
+    return found == entries.end() ? 0 : int(found - entries.begin()) + 1;
+}
+
+void rearrange(std::vector<Value>& entries, std::span<const size_t> indexes) {
+    std::vector<Value> rearranged;
+    rearranged.reserve(entries.size());
+    for (const size_t index : indexes) rearranged.push_back(std::move(entries[index]));
+    entries = std::move(rearranged);
+}
+
+}  // namespace
+
+const Value* ComplexObject::valueAt(int position) const { return entryAt(values_, position); }
+const Value* ComplexObject::nameAt(int position) const { return entryAt(names_, position); }
+const Value* ComplexObject::property(const Value& name) const { return valueAt(findName(name)); }
+
+int ComplexObject::findValue(const Value& value, int from) const {
+    return find(values_, hasCoordinates() ? Value(valueToInteger(value)) : value, from);
+}
+
+int ComplexObject::findName(const Value& name, int from) const { return find(names_, name, from); }
+
+Error ComplexObject::setAt(int position, Value value) {
+    if (!valueAt(position))
+        return position > count() ? insertAt(position, std::move(value)) : Error::WrongKind;
+    if (hasCoordinates()) value = valueToInteger(value);
+
+    Value& entry = values_[position - 1];
+    if (valueEqual(entry, value)) return Error::None;
+    if (const Error error = mayHold(value); failed(error)) return error;
+    adopt(value);
+    disown(entry);
+    entry = std::move(value);
+    checkOrderAround(position - 1);
+    announceChange();
+    return Error::None;
+}
+
+Error ComplexObject::deleteAt(int position) {
+    if (hasCoordinates() || !valueAt(position)) return Error::WrongKind;
+    for (std::vector<Value>* entries : {&names_, &values_}) {
+        if (entries->empty()) continue;
+        disown((*entries)[position - 1]);
+        entries->erase(entries->begin() + (position - 1));
+        valueMemoryFreed(sizeof(Value));
+    }
+    announceChange();
+    return Error::None;
+}
+
+Error ComplexObject::append(Value value) {
+    const Error error = insertAt(count() + 1, std::move(value));
+    if (!failed(error)) sortOrder_ = SortOrder::Unsorted;
+    return error;
+}
+
+Error ComplexObject::insertAt(int position, Value value) {
+    if (kind_ != ValueType::LinearList || position < 1) return Error::WrongKind;
+    return insertEntry(position - 1, nullptr, std::move(value));
+}
+
+Result<int> ComplexObject::add(Value value) {
+    const int position = sortedPosition(value);
+    if (const Error error = insertAt(position, std::move(value)); failed(error)) return error;
+    return position;
+}
+
+Error ComplexObject::appendProperty(Value name, Value value) {
+    const Error error = insertProperty(count() + 1, std::move(name), std::move(value));
+    if (!failed(error)) sortOrder_ = SortOrder::Unsorted;
+    return error;
+}
+
+Error ComplexObject::insertProperty(int position, Value name, Value value) {
+    if (!hasProperties() || position < 1) return Error::WrongKind;
+    return insertEntry(std::min(position - 1, count()), &name, std::move(value));
+}
+
+Result<int> ComplexObject::addProperty(Value name, Value value) {
+    const int position = sortedPosition(name);
+    if (const Error error = insertProperty(position, std::move(name), std::move(value)); failed(error))
+        return error;
+    return position;
+}
+
+Error ComplexObject::setProperty(Value name, Value value) {
+    const int position = findName(name);
+    return position ? setAt(position, std::move(value)) : appendProperty(std::move(name), std::move(value));
+}
+
+Error ComplexObject::insertEntry(size_t index, const Value* name, Value value) {
+    if (count() == kMaxListCount || index >= kMaxListCount) return Error::WrongKind;
+    if (const Error error = mayHold(value); failed(error)) return error;
+    if (const Error error = name ? mayHold(*name) : Error::None; failed(error)) return error;
+    const size_t gap = index - std::min(index, values_.size());
+    const size_t growth = (gap + (name ? 2 : 1)) * sizeof(Value);
+    if (!valueMemoryHasRoom(growth)) return Error::OutOfMemory;
+
+    valueMemoryTaken(growth);
+    if (gap > 0) {
+        values_.resize(index, 0);
+        sortOrder_ = SortOrder::Unsorted;
+    }
+    if (name) adopt(*names_.insert(names_.begin() + index, *name));
+    adopt(*values_.insert(values_.begin() + index, std::move(value)));
+    checkOrderAround(index);
+    announceChange();
+    return Error::None;
+}
+
+int ComplexObject::sortedPosition(const Value& key) const {
+    if (sortOrder_ == SortOrder::Unsorted) return count() + 1;
+    const auto& keys = sortKeys();
+    const auto place = std::partition_point(keys.begin(), keys.end(), [&](const Value& other) {
+        return valueSortCompare(other, key, sortOrder_) < 0;
+    });
+    return int(place - keys.begin()) + 1;
+}
+
+void ComplexObject::checkOrderAround(size_t index) {
+    if (sortOrder_ == SortOrder::Unsorted) return;
+    const auto& keys = sortKeys();
+    const bool inOrder =
+        (index == 0 || valueSortCompare(keys[index - 1], keys[index], sortOrder_) <= 0) &&
+        (index + 1 == keys.size() || valueSortCompare(keys[index], keys[index + 1], sortOrder_) <= 0);
+    if (!inOrder) sortOrder_ = SortOrder::Unsorted;
+}
+
+void ComplexObject::sort(SortOrder order) {
+    if (hasCoordinates() || order == SortOrder::Unsorted) return;
+    reorder(listSortedIndexes(sortKeys(), order));
+    sortOrder_ = order;
+}
+
+void ComplexObject::reorder(std::span<const size_t> indexes) {
+    rearrange(values_, indexes);
+    if (hasProperties()) rearrange(names_, indexes);
+    for (size_t index = 0; index < values_.size(); ++index) checkOrderAround(index);
+    announceChange();
+}
+
+std::vector<size_t> listSortedIndexes(std::span<const Value> keys, SortOrder order) {
+    std::vector<size_t> indexes(keys.size());
+    std::iota(indexes.begin(), indexes.end(), 0);
+    sortArray(indexes, [&](size_t a, size_t b) { return valueSortCompare(keys[a], keys[b], order); });
+    return indexes;
+}
+
+}  // namespace loom

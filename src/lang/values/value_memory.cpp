@@ -1,0 +1,16 @@
+#include "lang/values/value_memory.h"
+
+namespace loom {
+namespace {
+
+constexpr size_t kBudget = 256 << 20;
+
+size_t used = 0;
+
+}  // namespace
+
+void valueMemoryTaken(size_t bytes) { used += bytes; }
+void valueMemoryFreed(size_t bytes) { used -= bytes; }
+bool valueMemoryHasRoom(size_t bytes) { return used + bytes <= kBudget; }
+
+}  // namespace loom

@@ -1,0 +1,164 @@
+// The names of user variables, and finding variables by them.
+
+#include <algorithm>
+#include <map>
+
+#include "core/containers/hash_table.h"
+#include "core/text/quoting.h"
+#include "core/text/strings.h"
+#include "lang/compiler/names.h"
+#include "lang/variables/system_variables.h"
+#include "lang/variables/user_variables.h"
+#include "lang/variables/variable_items.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_tree.h"
+
+namespace loom {
+namespace {
+
+/// In place of a name, it marks a number that is free for reuse.
+constexpr std::string_view kFreeNumberMark = "%";
+
+bool isUserVariable(VariableId id) { return varKind(id) == VariableKind::User; }
+
+VariableId findNameItem(FileIndex file, std::string_view name) {
+    return VariableItems::names(file).read([name](TagListView items) {
+        for (const TagItem& item : items) {
+            const std::string_view stored = textBeforeNul(item.data);
+            if (stored.size() == name.size() && strEqualNoCase(stored, name) &&
+                isUserVariable(VariableId(item.tag)))
+                return VariableId(item.tag);
+        }
+        return VariableId::None;
+    });
+}
+
+VariableId orSystemVariable(VariableId user, std::string_view name) {
+    if (user != VariableId::None) return user;
+    const SysVarDescriptor* system = sysvarFindByName(name);
+    return system ? variableId(system->id) : VariableId::None;
+}
+
+/// With an icon named, there is no difference between it and the executing one.
+VariableId asWrittenWithIcon(VariableId id) {
+    if (id == variableId(SysVar::ExecutingIconID)) return variableId(SysVar::IconID);
+    return id == variableId(SysVar::ExecutingIconTitle) ? variableId(SysVar::IconTitle) : id;
+}
+
+}  // namespace
+
+VariableId varFindByName(FileIndex file, std::string_view name) {
+    return name == kFreeNumberMark ? VariableId::None : findNameItem(file, name);
+}
+
+VariableId varFindOrNext(FileIndex file, std::string_view name) {
+    for (const std::string_view wanted : {name, kFreeNumberMark}) {
+        if (const VariableId id = findNameItem(file, wanted); id != VariableId::None) return id;
+    }
+    const VariableId highest = varHighestNumber(file);
+    return highest < kLastUserVariable ? VariableId(raw(highest) + 1) : VariableId::None;
+}
+
+std::string varGetNameText(FileIndex file, VariableId id) {
+    return VariableItems::names(file).read([id](TagListView items) {
+        const std::string_view name = items.getString(id);
+        return std::string(name == kFreeNumberMark ? "" : name);
+    });
+}
+
+Error varSetName(FileIndex file, VariableId id, std::string_view name) {
+    if (!isUserVariable(id) || name.empty()) return kNoSuchVariable;
+    return VariableItems::names(file).put(id, terminatedText(name));
+}
+
+std::vector<NamedVariable> varNames(FileIndex file) {
+    return VariableItems::names(file).read([](TagListView items) {
+        std::vector<NamedVariable> names;
+        for (const TagItem& item : items) {
+            const std::string_view name = textBeforeNul(item.data);
+            if (name != kFreeNumberMark && isUserVariable(VariableId(item.tag)))
+                names.push_back({VariableId(item.tag), std::string(name)});
+        }
+        return names;
+    });
+}
+
+VariableId varHighestNumber(FileIndex file) {
+    VariableId highest = VariableId::None;
+    for (const NamedVariable& variable : varNames(file)) highest = std::max(highest, variable.id);
+    return highest;
+}
+
+Error varWriteNameIndex(FileIndex file) {
+    const std::vector<NamedVariable> names = varNames(file);
+    if (names.empty()) {
+        varDeleteNameIndex(file);
+        return Error::None;
+    }
+    HashTable index(names.size());
+    for (const NamedVariable& variable : names) index.insert(textToUpper(variable.name), raw(variable.id));
+
+    Bytes content = index.toBytes();
+    if (rmCopyRecord(fileRecordOf(file, HeaderWord::VariableIndex)).valueOr({}) == content)
+        return Error::None;
+    return filePutRecord(file, HeaderWord::VariableIndex, std::move(content));
+}
+
+void varDeleteNameIndex(FileIndex file) { fileDeleteRecordOf(file, HeaderWord::VariableIndex); }
+
+bool varExists(IconId holder, VariableId id) {
+    if (!isUserVariable(id) || (holder && !iconIsValid(holder))) return false;
+    return VariableItems::values(holder).read([id](TagListView items) { return items.contains(id); });
+}
+
+VariableId varFindUser(IconId holder, std::string_view name) {
+    const VariableId id = varFindByName(holder.file(), name);
+    return varExists(holder, id) ? id : VariableId::None;
+}
+
+VariableId varLookup(IconId holder, std::string_view name) {
+    if (name.size() > kMaxScriptName) return VariableId::None;
+    return orSystemVariable(varFindUser(holder, name), name);
+}
+
+VariableId varLookupInFile(FileIndex file, std::string_view name) {
+    return orSystemVariable(varFindByName(file, name), name);
+}
+
+VariableId exVarMapToFile(FileIndex file, VariableId id, FileIndex otherFile) {
+    if (!isUserVariable(id)) return id;
+    const std::string name = varGetNameText(file, id);
+    return name.empty() ? VariableId::None : varLookupInFile(otherFile, name);
+}
+
+std::vector<NamedVariable> varListOf(IconId holder) {
+    std::map<VariableId, std::string> names;
+    for (NamedVariable& variable : varNames(holder.file()))
+        names.emplace(variable.id, std::move(variable.name));
+    return VariableItems::values(holder).read([&](TagListView items) {
+        std::vector<NamedVariable> variables;
+        for (const TagItem& item : items) {
+            if (const auto named = names.find(VariableId(item.tag)); named != names.end())
+                variables.push_back({named->first, named->second});
+        }
+        return variables;
+    });
+}
+
+std::string varName(IconId holder, VariableId id) {
+    if (const SysVarDescriptor* system = sysvarDescriptor(id)) return std::string(system->name);
+    return varExists(holder, id) ? varGetNameText(holder.file(), id) : std::string();
+}
+
+std::string varQualifiedName(FileIndex file, VariableId id, IconId qualifier, bool keepDeletedName) {
+    std::string name = qualifier ? varName(qualifier, asWrittenWithIcon(id)) : varName(fileHolder(file), id);
+    if (name.empty() && keepDeletedName) name = varGetNameText(file, id);
+    if (name.empty() && id != variableId(SysVar::IconItself))
+        name = reservedTitle(ReservedTitle::DeletedVariable);
+    if (!qualifier) return name;
+    return name + '@' +
+           strQuote(iconIsValid(qualifier) ? iconGetTitle(qualifier)
+                                           : reservedTitle(ReservedTitle::DeletedIcon));
+}
+
+}  // namespace loom

@@ -1,0 +1,182 @@
+#include "lang/functions/binding.h"
+#include "lang/language_test.h"
+#include "lang/variables/system_variable_access.h"
+#include "lang/variables/user_variables.h"
+#include "platform/base/not_built.h"
+#include "platform/base/scope.h"
+#include "platform/windows/application.h"
+#include "platform/windows/automation.h"
+#include "support/alert_recorder.h"
+
+namespace loom {
+namespace {
+
+using Interpreter = LanguageTest;
+
+TEST_F(Interpreter, Arithmetic) {
+    expectValues({
+        {"1 + 2 * 3", "7"},
+        {"7 / 2", "3.5"},
+        {"-2 ** 2", "4"},
+        {"2 ** 3 ** 2", "64"},
+        {"2147483647 + 1", "2147483648"},
+        {"65536 * 65536", "4294967296"},
+        {"-1 / 0 > 99999999999", "1"},
+        {"\"3\" + \"4.5\"", "7.5"},
+        {"\"yes\" + 1", "2"},
+        {"#name + 1", "1"},
+        {"1 + 2 ^ 3", "33"},
+        {"", ""},
+    });
+}
+
+TEST_F(Interpreter, ComparisonsAndLogic) {
+    expectValues({
+        {"\"10\" > 9", "1"},
+        {"\"10\" > \"9\"", "0"},
+        {"\"a\" = \"A\"", "0"},
+        {"#a = \"#a\"", "1"},
+        {"1 / 0 = 2 / 0", "1"},
+        {"1 / 0 - 1 / 0 = 5", "0"},
+        {"1 / 0 - 1 / 0 <> 5", "1"},
+        {"3 > 1 & < 5", "1"},
+        {"7 > 1 & < 5", "0"},
+        {"0 > 1 & < 5", "0"},
+        {"1 | 0 & 0", "0"},
+        {"~\"No\"", "1"},
+        {"(0 & (x := 5)) ^ (2 | (x := 6)) ^ x", "010"},
+        {"Test(0, 5) ^ Test(ON, 1, 2)", "01"},
+    });
+}
+
+TEST_F(Interpreter, Lists) {
+    expectValues({
+        {"[1, 2, 3] + [10, 20]", "[11, 22, 3]"},
+        {"5 * [1, 2]", "[5, 10]"},
+        {"-[1, [2]]", "[-1, [-2]]"},
+        {"[#a: 1, #b: \"t\"] ^ 1", "[#a:\"11\", #b:\"t1\"]"},
+        {"[[], [:], Point(1, 2) + 1]", "[[], [:], point(2, 3)]"},
+        {"([1, 2] = [1, 2]) ^ ([9] < [1, 1]) ^ ([1, 2] < [:]) ^ (99 < [])", "1111"},
+    });
+    expectRuns({
+        {"x := [1, 2]\nx[5] := 9", "[1, 2, 0, 0, 9]"},
+        {"L := [1, 2, 3]\nx := \"<\" ^ L[5] ^ \">\"", "<>"},
+        {"x := [[1, 2], [3]]\nx[1, 2] := x[2][1]", "[[1, 3], [3]]"},
+        {"x := [#a: 1]\nx[#b] := 2\nx[#a] := 3", "[#a:3, #b:2]"},
+        {"x := [1]\nL := x\nL[1] := 2", "[2]"},
+        {"x := [1]\nL := [x]\nx[1] := L\nx[2] := x", "[1]"},
+        {"x := [1.5]\nx[1] := 1 / 0 - 1 / 0\nx := x[1] = 1.5", "0"},
+    });
+}
+
+TEST_F(Interpreter, Statements) {
+    expectRuns({
+        {"x = 5", "5"},
+        {"a := x := 3", "3"},
+        {"if a = 0 then x = 1 else x = 2", "1"},
+        {"if a then x := 1\nelse x := 2", "2"},
+        {"if a then\nx := 1\nelse if b then\nx := 2\nelse\nx := 3\nend if", "3"},
+        {"Test(a, x := 1, x := 2)", "2"},
+        {"repeat with i := 1 to 4\nx := x + i\nend repeat\nx := x ^ i", "105"},
+        {"repeat with i := 3 down to 1\nx := x ^ i\nend repeat", "0321"},
+        {"L := [0]\nrepeat with L[1] := 1 to 3\nx := x + L[1]\nend repeat", "6"},
+        {"repeat with i in [4, 5]\nx := x ^ i\nend repeat", "045"},
+        {"repeat with i in []\nx := 1\nend repeat", "0"},
+        {"x := [0]\nrepeat with x[1] in [4, 5]\nend repeat", "[5]"},
+        {"repeat while TRUE\ni := i + 1\nif i = 2 then next repeat\nif i = 4 then exit repeat\nx := x + "
+         "i\nend repeat",
+         "4"},
+        {"repeat with a := 1 to 2\nrepeat with b in [1, 2]\nx := x + 1\nexit repeat\nend repeat\nend repeat",
+         "2"},
+        {"repeat with x := 1 to 9\nif x = 3 then exit\nend repeat\nx := 0", "3"},
+        {"repeat with i := 0.5 to 4\nx := x ^ i\ni := i ^ \"\"\nend repeat", "00.51.52.53.5"},
+        {"repeat with x := 999999999 * 2 + 147483648 to 1 / 0\nif x > 2147483648 then exit\nend repeat",
+         "2147483649"},
+        {"x := 1 + \xAC\n 2 -- three", "3"},
+        {"s := \"ab\"\nx := s\ns := s ^ \"c\"\nx := x ^ s", "ababc"},
+    });
+}
+
+TEST_F(Interpreter, NoScriptExhaustsTheProgram) {
+    expectRuns({
+        {"s := \"Eval(s)\"\nx := Eval(s)", "error 10"},
+        {"x := Rect(1, 2, 3, " + repeated("Rect(1, 2, 3, ", 13) + "4" + repeated(")", 14), "error 10"},
+        {"x := " + repeated("a := ", 1000) + "1", "error 10"},
+        {"repeat with i := 1 to 30000\nL := [L]\nend repeat\nx := -L", "error 10"},
+        {"repeat while TRUE\nL := [L]\nend repeat", "error 11"},
+        {"repeat with i := 1 to 60\nL := [L, L]\nend repeat\nx := L + 1", "error 11"},
+        {"L := []\nL[32767] := 1\nL[32768] := 1\nL[2000000000] := 1\nx := ListCount(L)", "32767"},
+        {"x := \"ab\"\nrepeat with i := 1 to 40\nx := x ^ x\nend repeat", repeated("ab", 15000)},
+    });
+    store.clear();
+    EXPECT_EQ(valueLiveObjects(), 0u);
+}
+
+TEST_F(Interpreter, CtrlBreakEndsAnEndlessLoop) {
+    const PlatformSession platform;
+    AlertRecorder alerts;
+    injectKey(VirtualKey::Control, true);
+    injectKey(VirtualKey::Cancel, true);
+    EXPECT_EQ(run("x := 1\nrepeat while TRUE\nend repeat\nx := 2"), "1");
+    EXPECT_EQ(alerts.lastText(), "Calculation icon \"Script\" was interrupted. Execution paused.");
+}
+
+TEST_F(Interpreter, RefusedAssignmentsAndEarlyStops) {
+    sysfnBind(SysFn::Restart, [] { exprSetStatus(ExprError::StoppedEarly); });
+    expectRuns({{"x := Eval(\"a := 1\")", "error 12"}, {"x := 1\nRestart()\nx := 2", "1"}});
+}
+
+TEST_F(Interpreter, SeesWhatACallDoesToAVariable) {
+    const VariableId x = varLookup(kPiece, "x");
+    sysfnBind(SysFn::Beep, [&] {
+        const int doubled = valueToInteger(store.exVarGet(icon, x, {})) * 2;
+        store.clear();
+        store.exVarSet(icon, x, {}, doubled);
+    });
+    EXPECT_EQ(run("x := 1\nx := x + 1\nBeep()\nx := x + 1"), "5");
+}
+
+TEST_F(Interpreter, VariablesOfIcons) {
+    const IconId other = addIcon("Other");
+    ASSERT_TRUE(varCreate(other, "x", 7));
+    EXPECT_EQ(eval("x@\"Other\" ^ x"), "70");
+    EXPECT_EQ(run("s := \"other\"\nx@s := 8\nx := x@" + std::to_string(other.bits())), "8");
+    EXPECT_EQ(run("s := \"nobody\"\nx@s := 9\nx := \"<\" ^ x@s ^ \">\""), "<>");
+}
+
+TEST_F(Interpreter, CallsConvertArgumentsAndResults) {
+    sysfnBind(SysFn::SubStr, [](const Value& text, const Value& first, int last) {
+        return text.isText() && first.isInteger() ? last : -1;
+    });
+    sysfnBind(SysFn::Round, [](double x, std::optional<int> places) { return x + places.value_or(100); });
+    sysfnBind(SysFn::Sign, [&](int) { return eval("Point(1, 1)") != "" && sysfnCurrentIcon() == icon; });
+    expectValues({{"SubStr(1, \"2\", 3.9) = \"3\"", "1"},
+                  {"Round(1) ^ Round(, 2)", "1012"},
+                  {"Sign(1)", "1"},
+                  {"KillTrigger(1, 2)", "0"}});
+    EXPECT_FALSE(sysfnCurrentIcon());
+}
+
+TEST_F(Interpreter, SystemVariablesAreBoundFromAbove) {
+    sysvarBindStored(SysVar::EvalStatus);
+    sysvarBind(SysVar::IconID, [](IconId about) { return Value(about); });
+    sysvarBindIconResolver([](const SysVarDescriptor&, IconId, IconId qualifier) { return qualifier; });
+    EXPECT_EQ(run("EvalStatus := \"12.7\"\nx := EvalStatus"), "12");
+    expectValues({{"IconID@\"Script\"", std::to_string(icon.bits())}, {"IconID", "0"}});
+}
+
+TEST_F(Interpreter, WhatIsUnboundFailsByName) {
+    std::string reported;
+    const NotBuiltListener previous =
+        setNotBuiltListener([&](std::string_view feature) { reported += feature; });
+    const ScopeExit restore([&] { setNotBuiltListener(previous); });
+    EXPECT_EQ(exprEvaluate(icon, compiled("PrintScreen()\rx := 1"), Assignments::Allowed).errorText(),
+              "'PrintScreen()' is not available.");
+    EXPECT_EQ(exprEvaluate(icon, compiled("x := Pi + 1"), Assignments::Allowed).errorText(),
+              "'Pi' is not available.");
+    EXPECT_EQ(reported, "PrintScreen()Pi");
+    EXPECT_EQ(eval("x"), "0");
+}
+
+}  // namespace
+}  // namespace loom

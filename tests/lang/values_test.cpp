@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "lang/host.h"
+#include "lang/values/conversion.h"
+#include "lang/values/lists.h"
+#include "lang/values/saved_values.h"
+#include "platform/base/scope.h"
+
+namespace loom {
+namespace {
+
+class Values : public testing::Test {
+protected:
+    Values() { symdictStartup(); }
+
+    static Value listOf(std::initializer_list<Value> elements) { return valueNewList(elements); }
+};
+
+TEST_F(Values, Conversions) {
+    using enum ValueType;
+    const struct {
+        Value from;
+        ValueType target;
+        ValueType type;
+        const char* text;
+    } cases[] = {
+        {"12abc", Integer, Integer, "12"},
+        {"3.99", Integer, Integer, "3"},
+        {"TRUE", Integer, Integer, "1"},
+        {"TRUE", Real, Real, "0"},
+        {2.5e9, Integer, Integer, "-1794967296"},
+        {-2.7, Integer, Integer, "-2"},
+        {"123", Number, Integer, "123"},
+        {"1234567890", Number, Real, "1234567890"},
+        {1.0 / 3, Text, Text, "0.33333333333"},
+        {"#red wine", Symbol, Symbol, "#red"},
+        {listOf({1, 2.9, "3", 4, 5}), Rect, Rect, "rect(1, 2, 3, 4)"},
+        {valueNewPoint({5, 7}), LinearList, LinearList, "[5, 7]"},
+        {7, LinearList, LinearList, "[]"},
+    };
+    for (const auto& one : cases) {
+        const Value converted = valueConvert(one.from, one.target);
+        EXPECT_EQ(converted.type(), one.type) << one.text;
+        EXPECT_EQ(valueToText(converted), one.text);
+    }
+    EXPECT_EQ(valueToText(listOf({"a\t\"", 1}), {.listSeparator = ';', .escapeTexts = true}),
+              "[\"a\\t\\\"\"; 1]");
+
+    const uint8_t minusOneAndAHalf[10] = {0, 0, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0xBF};
+    EXPECT_EQ(real80ToDouble(minusOneAndAHalf), -1.5);
+}
+
+TEST_F(Values, SortedListsKeepTheirOrder) {
+    const Value list = listOf({5, 1, 4, 2});
+    list.object()->sort(SortOrder::Ascending);
+    EXPECT_EQ(list.object()->add(3).valueOr(0), 3);
+    EXPECT_EQ(list.object()->findValue("4"), 4);
+    ASSERT_EQ(list.object()->append(9), Error::None);
+    EXPECT_EQ(list.object()->add(0).valueOr(0), 7);
+
+    const Value properties = valueNewPropertyList({{"a", 1}, {"c", 3}});
+    properties.object()->sort(SortOrder::Descending);
+    EXPECT_TRUE(properties.object()->addProperty("b", 2));
+    EXPECT_EQ(valueToText(properties), "[\"c\":3, \"b\":2, \"a\":1]");
+}
+
+TEST_F(Values, AListOutlivesAnyNumberOfItsHolders) {
+    const size_t before = valueLiveObjects();
+    Value inner = listOf({1});
+    Value first = valueNewComplex(ValueType::LinearList, kMaxListCount, inner);
+    Value second = valueNewComplex(ValueType::LinearList, kMaxListCount, inner);
+    EXPECT_EQ(first.object()->append(1), Error::WrongKind);
+    EXPECT_EQ(inner.object()->append(listOf({first})), Error::WrongKind);
+    inner = first = {};
+    EXPECT_EQ(valueToText(*second.object()->valueAt(kMaxListCount)), "[1]");
+    second = {};
+    EXPECT_EQ(valueLiveObjects(), before);
+}
+
+TEST_F(Values, AChangeReachesTheVariablesOfEnclosingLists) {
+    struct Listener : VariableStore {
+        void exVarChangedNotify(IconId, VariableId) override { ++notices; }
+        int notices = 0;
+    } listener;
+    setVariableStore(&listener);
+    const ScopeExit restore([] { setVariableStore(nullptr); });
+
+    const Value point = valueNewPoint({1, 2});
+    const Value outer = listOf({listOf({point}), point});
+    outer.object()->addHolder({{}, VariableId(1)});
+    EXPECT_EQ(pointValueSet(point, {1, 3}), Error::None);
+    EXPECT_EQ(listener.notices, 1);
+
+    ASSERT_EQ(outer.object()->deleteAt(1), Error::None);
+    ASSERT_EQ(outer.object()->deleteAt(1), Error::None);
+    listener.notices = 0;
+    EXPECT_EQ(pointValueSet(point, {4, 4}), Error::None);
+    EXPECT_EQ(listener.notices, 0);
+}
+
+struct StateInMemory : ValueSaver, ValueRestorer {
+    Result<uint16_t> putText(std::string_view text) override {
+        texts.emplace_back(text);
+        return uint16_t(texts.size());
+    }
+    Result<uint32_t> putSymbol(SymbolId symbol) override { return raw(symbol); }
+    Error putObject(uint16_t id, ByteView saved) override {
+        objects[id] = copyOf(saved);
+        return Error::None;
+    }
+    Result<std::string> getText(const ValueRecord& record) override {
+        return texts.at(record.textRecord.number() - 1);
+    }
+    Result<SymbolId> getSymbol(uint32_t id) override { return SymbolId(id); }
+    Result<Bytes> getObject(uint16_t id) override { return objects[id]; }
+
+    std::vector<std::string> texts;
+    std::map<uint16_t, Bytes> objects;
+};
+
+TEST_F(Values, SavedListsComeBackShared) {
+    const Value shared = valueNewPropertyList({{symIntern("k"), "a longer text"}});
+    const Value original = listOf({shared, 2.5, valueNewRect({1, 2, 3, 4}), shared});
+    StateInMemory state;
+    const Result<Value> restored = state.valueFromSaved(*state.valueToSaved(original));
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(valueToText(*restored), valueToText(original));
+    EXPECT_EQ(restored->object()->valueAt(1)->object(), restored->object()->valueAt(4)->object());
+}
+
+TEST_F(Values, ASavedListThatHoldsItselfIsDamaged) {
+    StateInMemory state;
+    const ValueRecord record = *state.valueToSaved(listOf({listOf({})}));
+    state.objects[2] = state.objects[1];
+    EXPECT_EQ(state.valueFromSaved(record).error(), Error::DamagedFile);
+}
+
+}  // namespace
+}  // namespace loom
