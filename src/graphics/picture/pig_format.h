@@ -129,6 +129,8 @@ struct PigRecord {
     ByteReader fields() const;
 };
 
+Pattern pigReadPattern(ByteReader& in);
+
 using PigRecordHandler = std::function<PigError(const PigRecord&)>;
 
 /// The one walk over a picture's records; a handler's error ends it. Records above `LastKnown` are

@@ -29,6 +29,9 @@ public:
     void writeInline(const PigBitmap& bitmap);
     PigError writeInRecord(const PigBitmap& bitmap, const std::optional<PigHitMask>& hitMask);
 
+    /// What the file said when a bitmap record could not be made.
+    Error recordError() const { return recordError_; }
+
     /// Writes the changes of `style` now; the calls above do that themselves.
     void flushStyle();
 
@@ -51,8 +54,10 @@ private:
     ByteWriter out_;
     PigHeader header_;
     GraphicStyle written_ = kPictureDefaultStyle;
+    std::vector<Color> writtenColors_;
     CoursePalette palette_;
     std::vector<RecordId> newRecords_;
+    Error recordError_ = Error::None;
 };
 
 }  // namespace loom

@@ -24,4 +24,7 @@ using LayoutSwapper = Error (*)(uint16_t tag, Swapper& data);
 
 void swapSetConverter(ForeignLayout layout, LayoutSwapper converter);
 
+/// Calls the installed converter.
+Error swapForeignLayout(ForeignLayout layout, uint16_t tag, Swapper& data);
+
 }  // namespace loom

@@ -6,9 +6,6 @@
 
 namespace loom {
 
-/// Calls the installed converter.
-Error swapForeignLayout(ForeignLayout layout, uint16_t tag, Swapper& data);
-
 /// A stored value of the calculation language, by its type byte.
 Error swapSubItem16(Swapper& value);
 

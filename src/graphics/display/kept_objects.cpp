@@ -1,0 +1,62 @@
+#include "graphics/display/kept_objects.h"
+
+#include "graphics/display/picture_objects.h"
+#include "graphics/picture/pig_draw.h"
+#include "graphics/screen/presentation_screen.h"
+#include "graphics/shapes/hit_test.h"
+
+namespace loom {
+namespace {
+
+void adoptModeAndColors(GraphicStyle& written, const GraphicStyle& style) {
+    written.mode = style.mode;
+    written.fillColor = style.fillColor;
+    written.fillBackground = style.fillBackground;
+}
+
+}  // namespace
+
+DisplayObject* KeptObject::hitTest(Point point) {
+    return hitBoxAround(point).intersects(bounds_) ? this : nullptr;
+}
+
+BitmapObject::BitmapObject(const PigBitmap& bitmap, const GraphicStyle& style)
+    : KeptObject(bitmap.destination, style), image_(dibCopy(bitmap.image)), source_(bitmap.source) {
+    if (bitmap.mask) mask_ = dibCopy(*bitmap.mask);
+}
+
+PigBitmap BitmapObject::bitmap() const { return {image_, mask_, source_, bounds_}; }
+
+void BitmapObject::draw(PaintPass& pass) {
+    if (flags.has(ObjectFlag::DrawFailed)) return DisplayObject::draw(pass);
+    if (pass.clipTo(bounds_) && failed(pigDrawBitmap(pass.dc, bitmap(), style))) {
+        flags.set(ObjectFlag::DrawFailed);
+        screenNotePaintError();
+        invalidate();
+    }
+}
+
+Error BitmapObject::encode(PictureEncoding& encoding) {
+    adoptModeAndColors(encoding.writer.style, style);
+    return failed(encoding.writer.write(bitmap())) ? encoding.writer.recordError() : Error::None;
+}
+
+EmbeddedObject::EmbeddedObject(const PigEmbedded& embedded, const GraphicStyle& style)
+    : KeptObject(embedded.rect, style), data_(copyOf(embedded.data)), embedded_(embedded) {
+    embedded_.data = data_;
+}
+
+void EmbeddedObject::draw(PaintPass& pass) {
+    // Of several layers, the lowest is enough.
+    const bool due = pass.layers.hasAny(kBufferedLayers) || !layers.hasAny(kBufferedLayers);
+    if (due && pass.clipTo(bounds_)) pigDrawEmbeddedFrame(pass.dc, bounds_);
+}
+
+Error EmbeddedObject::encode(PictureEncoding& encoding) {
+    adoptModeAndColors(encoding.writer.style, style);
+    embedded_.rect = bounds_;
+    encoding.writer.write(embedded_);
+    return Error::None;
+}
+
+}  // namespace loom

@@ -1,0 +1,75 @@
+#include "graphics/picture/pig_copy.h"
+
+namespace loom {
+
+PigResult<Bytes> PigCopier::copy(ByteView picture) {
+    if (const PigError error = read(picture); failed(error)) return error;
+    Bytes copied = writer_.finish(pigGetContentBounds(picture));
+    pigSetBounds(copied, pigGetBounds(picture));
+    return copied;
+}
+
+PigError PigCopier::onShape(const PigShape& shape) {
+    writer_.style = copiedStyle();
+    writer_.write(shape);
+    return PigError::None;
+}
+
+PigError PigCopier::onEmbedded(const PigEmbedded& embedded) {
+    writer_.style = copiedStyle();
+    writer_.write(embedded);
+    return PigError::None;
+}
+
+PigError PigCopier::onBitmap(const PigBitmapHead& head) {
+    const auto bitmap = load(head);
+    if (!bitmap) return bitmap.error();
+    writer_.style = copiedStyle();
+    if (head.record && target_ != FileIndex::None) return writer_.writeInRecord(*bitmap, head.hitMask);
+    writer_.writeInline(*bitmap);
+    return PigError::None;
+}
+
+PigError PigCopier::onOther(const PigRecord& record) {
+    switch (record.opcode) {
+    case PigOpcode::ColorTable:
+    case PigOpcode::PaletteMap:
+    case PigOpcode::UserData:
+    case PigOpcode::GroupBegin:
+    case PigOpcode::GroupEnd:
+    case PigOpcode::Marker:
+    case PigOpcode::LengthMarker:
+    case PigOpcode::BlockMarker: writer_.writeRecord(record); return PigError::None;
+    case PigOpcode::Reserved12:
+    case PigOpcode::Reserved16:
+    case PigOpcode::Reserved44:
+    case PigOpcode::Reserved48: return PigError::CannotCopy;
+    default: return PigError::None;
+    }
+}
+
+PigError pigChangeTexts(Bytes& picture, const std::function<bool(Bytes& packedText)>& change) {
+    constexpr size_t kTotalSizeOffset = 18;
+    const size_t headSize = pigFraming(PigOpcode::Text).size;
+
+    ByteWriter out;
+    bool goOn = true;
+    const PigError error = pigParseAll(picture, ByteOrder::Little, [&](const PigRecord& record) {
+        if (goOn && record.opcode == PigOpcode::Text) {
+            Bytes text = copyOf(record.bytes.subspan(headSize));
+            goOn = change(text);
+            out.u16(raw(record.opcode)).u32(headSize + text.size());
+            out.rect16(record.fields().rect16()).bytes(text);
+        } else {
+            out.bytes(record.bytes);
+        }
+        return PigError::None;
+    });
+    if (failed(error)) return error;
+
+    picture = out.take();
+    writeAt(picture, kTotalSizeOffset).u32(picture.size());
+    return PigError::None;
+}
+
+}  // namespace loom

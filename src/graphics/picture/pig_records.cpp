@@ -1,0 +1,128 @@
+#include "graphics/picture/pig_records.h"
+
+#include "graphics/picture/pig_bitmap.h"
+#include "graphics/picture/pig_swap.h"
+#include "platform/base/not_built.h"
+#include "platform/base/scope.h"
+#include "storage/byteorder/host.h"
+#include "storage/icons/host.h"
+
+namespace loom {
+namespace {
+
+struct BitmapReference {
+    size_t numberOffset;  ///< In the picture.
+    RecordId record;      ///< Null when the number names no bitmap record.
+};
+
+struct References {
+    std::vector<BitmapReference> bitmaps;  ///< Those before any damage.
+    PigError error;
+};
+
+References referencesOf(ByteView picture, FileIndex file) {
+    std::vector<BitmapReference> bitmaps;
+    const PigError error = pigParse(picture, [&](const PigRecord& record) {
+        if (record.opcode == PigOpcode::Sprite) notBuilt("the stored media of sprites");
+        if (record.opcode != PigOpcode::BitmapInRecord) return PigError::None;
+        const auto head = pigReadBitmapHead(record, file);
+        if (!head) return head.error();
+        const bool isBitmap = rmRecordType(*head->record) == RecordType::Bitmap;
+        bitmaps.push_back({record.offset + kPigRecordNumberOffset, isBitmap ? *head->record : RecordId()});
+        return PigError::None;
+    });
+    return {std::move(bitmaps), error};
+}
+
+size_t referencedSize(ByteView picture, FileIndex file) {
+    size_t size = 0;
+    for (const BitmapReference& bitmap : referencesOf(picture, file).bitmaps) {
+        size += rmStoredRecordSize(bitmap.record);
+    }
+    return size;
+}
+
+Result<RecordId> copyBitmapRecord(RecordId source, FileIndex target) {
+    if (!source) return RecordId();
+    auto content = rmCopyRecord(source);
+    if (!content) return content.error();
+    return rmNewRecord(target, RecordType::Bitmap, std::move(*content));
+}
+
+class PicturesOfIcons : public IconPictureHost {
+    void releaseRecords(FileIndex file, ByteView picture) override { (void)pigFreeReferences(picture, file); }
+
+    size_t recordBytes(FileIndex file, ByteView picture) override { return referencedSize(picture, file); }
+
+    // Bitmaps are drawn from their own colour tables, so there are no colours to map.
+    Error copyRecords(IconId from, IconId to, Bytes& picture, bool /*mapColors*/) override {
+        return pigCopyReferences(picture, from.file(), to.file());
+    }
+
+    Error convertMovieFrames(IconId, IconId) override {
+        notBuilt("converting the frames of movies");
+        return Error::NotSupported;
+    }
+};
+
+Error swapPictureRecord(uint16_t /*tag*/, Swapper& data) {
+    const PigError error = pigSwapStream(data.take(data.remaining()), data.direction());
+    return error == PigError::None || error == PigError::NoPicture ? Error::None : Error::DamagedFile;
+}
+
+}  // namespace
+
+void pigStartUp() {
+    static PicturesOfIcons pictures;
+    iconHosts().pictures = &pictures;
+    swapSetConverter(ForeignLayout::PictureStream, swapPictureRecord);
+}
+
+void pigShutDown() {
+    iconHosts().pictures = nullptr;
+    swapSetConverter(ForeignLayout::PictureStream, nullptr);
+}
+
+PigError pigFreeReferences(ByteView picture, FileIndex file) {
+    if (file == FileIndex::None || failed(pigCheckHeader(picture))) return PigError::None;
+    const References references = referencesOf(picture, file);
+    for (const BitmapReference& bitmap : references.bitmaps) rmDeleteRecord(bitmap.record);
+    return references.error;
+}
+
+Error pigCopyReferences(Bytes& picture, FileIndex source, FileIndex target) {
+    const References references = referencesOf(picture, source);
+    if (references.error == PigError::Damaged) return Error::DamagedFile;
+
+    std::vector<RecordId> copies;
+    ScopeExit undo([&] { std::ranges::for_each(copies, rmDeleteRecord); });
+    for (const BitmapReference& bitmap : references.bitmaps) {
+        const auto copy = copyBitmapRecord(bitmap.record, target);
+        if (!copy) return copy.error();
+        copies.push_back(*copy);
+    }
+    undo.dismiss();
+
+    for (size_t i = 0; i < copies.size(); ++i) {
+        writeAt(picture, references.bitmaps[i].numberOffset).u32(copies[i].number());
+    }
+    return Error::None;
+}
+
+Result<RecordId> pigCopyToFile(RecordId picture, FileIndex target) {
+    auto stream = rmCopyRecord(picture);
+    if (!stream) return stream.error();
+    if (stream->empty()) return Error::MissingRecord;
+    if (const Error error = pigCopyReferences(*stream, picture.file(), target); failed(error)) return error;
+
+    const auto copy = rmNewRecord(target, RecordType::Picture, *stream);
+    if (!copy) (void)pigFreeReferences(*stream, target);
+    return copy;
+}
+
+size_t pigRecordTotalSize(RecordId picture) {
+    const auto record = rmGetRecord(picture);
+    return rmStoredRecordSize(picture) + (record ? referencedSize(record->bytes(), picture.file()) : 0);
+}
+
+}  // namespace loom

@@ -1,0 +1,59 @@
+#include "graphics/screen/layer_painter.h"
+
+#include "graphics/display/display_list.h"
+#include "graphics/screen/host.h"
+
+namespace loom {
+namespace {
+
+/// Keeps drawing off the shown objects of the pass that have these flags.
+void excludeObjects(const DisplayList& list, const PaintPass& pass, ObjectFlags required) {
+    for (const DisplayObject& object : list.backToFront()) {
+        if (object.layers.hasAny(pass.layers) && object.flags.has(required) && !object.isDeleted()) {
+            excludeClipRect(pass.dc, object.bounds());
+        }
+    }
+}
+
+void paintLayersBelow(const PaintPass& pass, const LayerSource& source) {
+    if (!source.buffer) {
+        screenFillBackground(pass.areas, pass.dc);
+    } else if (source.transition) {
+        source.transition(pass.areas, source.buffer, pass.dc, screenClientRect());
+    } else {
+        rlistBlit(pass.areas, source.buffer, pass.dc);
+    }
+}
+
+void restoreUncovered(const DisplayList& list, const PaintPass& pass, Dc buffer) {
+    RectList uncovered;
+    for (DisplayObject& object : list.frontToBack()) {
+        if (object.layers.hasAny(pass.layers)) object.gatherUncovered(uncovered);
+    }
+    if (uncovered.empty() || !buffer) return;
+    rlistCoalesce(uncovered);
+    setClipRegion(pass.dc, std::nullopt);
+    excludeObjects(list, pass, ObjectFlag::Shown);
+    rlistBlit(uncovered, buffer, pass.dc);
+}
+
+}  // namespace
+
+void dispListDrawLayer(DisplayList& list, PaintPass& pass, const LayerSource& source) {
+    const bool onWindow = pass.layers.has(ScreenLayer::Top);
+
+    dispListGatherUpdates(list, pass);
+    setClipRegion(pass.dc, std::nullopt);
+    if (onWindow) excludeObjects(list, pass, ObjectFlag::Shown | ObjectFlag::Opaque);
+    if (source.beforePainting) source.beforePainting(pass);
+    paintLayersBelow(pass, source);
+    if (screenHooks().pollSound) screenHooks().pollSound();
+    dispListPaint(list, pass);
+
+    if (onWindow) {
+        restoreUncovered(list, pass, source.buffer);
+        dispListDrawSelection(list, pass.dc);
+    }
+}
+
+}  // namespace loom
