@@ -3,11 +3,13 @@
 #include "lang/values/conversion.h"
 #include "platform/base/scope.h"
 #include "support/language_session.h"
+#include "support/test_environment.h"
 
 namespace loom {
 
 inline LanguageSession& fuzzSession() {
-    static LanguageSession& session = *new LanguageSession;
+    isolateTestEnvironment();
+    static LanguageSession session;
     return session;
 }
 

@@ -3,6 +3,8 @@
 #include "lang/code/source_text.h"
 #include "lang/language_test.h"
 #include "lang/variables/user_variables.h"
+#include "platform/base/scope.h"
+#include "storage/icons/host.h"
 
 namespace loom {
 namespace {
@@ -88,6 +90,19 @@ TEST_F(Compiler, RebuildsTheSourceWithTodaysNames) {
               "[#k: @s]");
     EXPECT_TRUE(exprIsSingleString(*exprCompile(icon, " \"t\" -- c")));
     EXPECT_FALSE(exprIsSingleString(*exprCompile(icon, "\"t\" ^ 1")));
+}
+
+TEST_F(Compiler, AConditionalResponseKeepsItsTitleAsCode) {
+    struct NoDependencies : IconDependencyHost {
+        Result<Bytes, TitleError> dependenciesOf(IconId, ByteView) override { return Bytes(); }
+    } dependencies;
+    const ScopedValue installed(iconHosts().dependencies, &dependencies);
+
+    const IconId response =
+        TestCourse::attach(TestCourse::add(IconType::Interaction), AttachKind::Conditional);
+    EXPECT_EQ(titleSet(response, "nope > 1"), TitleError(ExprError::UndefinedVariable));
+    EXPECT_EQ(titleSet(response, "X > abs(1)"), TitleError::None);
+    EXPECT_EQ(titleGet(response), "x > ABS(1)");
 }
 
 TEST_F(Compiler, WalkerRewritesCodeAndTokens) {

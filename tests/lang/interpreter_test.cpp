@@ -144,6 +144,18 @@ TEST_F(Interpreter, VariablesOfIcons) {
     EXPECT_EQ(run("s := \"nobody\"\nx@s := 9\nx := \"<\" ^ x@s ^ \">\""), "<>");
 }
 
+TEST_F(Interpreter, ALibraryReachesThePiecesIconsOnlyAtRunTimeAndByName) {
+    const FileIndex library = fileKey(course.addLibrary("shared"));
+    const IconId shared = TestCourse::addTo(libraryRoot(library), IconType::Calc, "Shared");
+    TestCourse::addTo(libraryRoot(library), IconType::Calc, "Neighbour");
+    ASSERT_TRUE(varCreate(fileHolder(library), "x"));
+    ASSERT_TRUE(varCreate(icon, "x", 7));
+
+    EXPECT_EQ(exprCompile(shared, "IconID@\"Neighbour\"").error().code, ExprError::IconReferenceInLibrary);
+    const CompiledCode code = *exprCompile(shared, "x@" + std::to_string(icon.bits()));
+    EXPECT_EQ(exprEvaluate(shared, code, Assignments::Refused).value.integer(), 7);
+}
+
 TEST_F(Interpreter, CallsConvertArgumentsAndResults) {
     sysfnBind(SysFn::SubStr, [](const Value& text, const Value& first, int last) {
         return text.isText() && first.isInteger() ? last : -1;

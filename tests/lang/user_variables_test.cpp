@@ -11,7 +11,6 @@
 #include "storage/icons/host.h"
 #include "storage/icons/icon_info.h"
 #include "storage/references/back_references.h"
-#include "storage/slots/file_slot.h"
 
 namespace loom {
 namespace {
@@ -117,6 +116,16 @@ TEST_F(UserVariables, RenamingMakesCalculationsFollow) {
     EXPECT_FALSE(varExists(kPiece, x));
 }
 
+TEST_F(UserVariables, RenamingReachesTheIconThatDefinesIt) {
+    const VariableId local = *varCreate(icon, "local");
+    ASSERT_EQ(iconPropSet(icon, PropertyTag::Calculation, compiled("local@\"Script\" := 1").bytes()),
+              Error::None);
+    iconSetInfo(icon, sel::kMayHoldReferences, true);
+    ASSERT_TRUE(bkrefAddIcon(icon));
+    ASSERT_TRUE(varRename(icon, local, icon, "own"));
+    EXPECT_EQ(exprTokensToText(icon, *iconPropCode(icon, PropertyTag::Calculation)), "own@\"Script\" := 1");
+}
+
 TEST_F(UserVariables, ACopiedIconHasItsOwnValues) {
     const VariableId local = *varCreate(icon, "local", "a long initial text", "of the icon");
     const IconId copy = addIcon("Copy");
@@ -127,8 +136,14 @@ TEST_F(UserVariables, ACopiedIconHasItsOwnValues) {
     EXPECT_EQ(initialText(copy, local), "a long initial text");
 }
 
-TEST_F(UserVariables, AFlushWritesTheNameIndex) {
-    ASSERT_EQ(fileSlotFlush(kCourseFile), Error::None);
+TEST_F(UserVariables, ASavedCourseKeepsThemAndTheirNameIndex) {
+    ASSERT_TRUE(varCreate(kPiece, "x", "a long initial text", "the result"));
+    ASSERT_TRUE(varCreate(icon, "x", valueNewPoint({1, 2})));
+    course.reopen();
+    EXPECT_EQ(initialText(kPiece, x), "a long initial text");
+    EXPECT_EQ(varDescription(kPiece, x), "the result");
+    EXPECT_EQ(initialText(icon, x), "point(1, 2)");
+
     const Result<HashTable> index =
         HashTable::fromBytes(rmCopyRecord(fileRecordOf(kCourseFile, HeaderWord::VariableIndex)).valueOr({}));
     ASSERT_TRUE(index);

@@ -5,10 +5,6 @@
 #include "lang/language.h"
 #include "lang/variables/system_variable_access.h"
 #include "lang/variables/user_variables.h"
-#include "storage/icons/icon_tree.h"
-#include "storage/records/record_files.h"
-#include "storage/slots/slot_files.h"
-#include "support/test_environment.h"
 
 namespace loom {
 namespace {
@@ -52,16 +48,11 @@ void PlainVariableStore::exVarSet(IconId context, VariableId id, IconId qualifie
 Value* PlainVariableStore::exVarStorage(IconId context, VariableId id) { return &place(context, id, {}); }
 
 LanguageSession::LanguageSession() {
-    isolateTestEnvironment();
     symdictStartup();
-    rmInit();
-    fileSlotTableInit();
     languageInit();
     setVariableStore(&store);
     bindSimpleBodies();
 
-    if (failed(fileCreateWithSignature(kCourseFile, fileRefNewMemory(), FileSignature::Course)))
-        throw std::runtime_error("no course");
     icon = addIcon("Script");
     for (const char* name : {"a", "b", "c", "i", "s", "x", "L"}) {
         if (!varCreate(fileHolder(kCourseFile), name)) throw std::runtime_error("no variable");
@@ -71,15 +62,7 @@ LanguageSession::LanguageSession() {
 LanguageSession::~LanguageSession() {
     store.clear();
     setVariableStore(nullptr);
-    fileSlotTableFree();
-    rmCloseAll();
     languageTerm();
-}
-
-IconId LanguageSession::addIcon(std::string_view title) {
-    const IconId added = iconCreate(kCourseFile, IconType::Calc, title);
-    iconLinkLast(added, topIcon(kCourseFile));
-    return added;
 }
 
 std::string LanguageSession::eval(std::string_view expression) {

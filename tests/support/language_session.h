@@ -6,6 +6,7 @@
 
 #include "lang/host.h"
 #include "lang/interpreter/interpreter.h"
+#include "support/test_course.h"
 
 namespace loom {
 
@@ -28,7 +29,7 @@ private:
     std::map<std::pair<IconId, VariableId>, Value> values_;
 };
 
-/// The language without an engine: a course in memory with the Calculation icon "Script" and the
+/// The language without an engine: a course with the Calculation icon "Script" and the
 /// variables a, b, c, i, s, x and L. Only `Rect`, `Point`, `Eval` and `ListCount` have (simple) bodies.
 class LanguageSession {
 public:
@@ -38,13 +39,14 @@ public:
     ~LanguageSession();
 
     /// Adds a Calculation icon to the flowline.
-    IconId addIcon(std::string_view title);
+    static IconId addIcon(std::string_view title) { return TestCourse::add(IconType::Calc, title); }
 
     /// The text of the expression's value, or "error N" with the code of compiling or running it.
     std::string eval(std::string_view expression);
     /// Runs the statements, whose lines end in LF here, and answers `eval("x")` or their "error N".
     std::string run(std::string_view statements);
 
+    TestCourse course;
     PlainVariableStore store;
     IconId icon;
 };
