@@ -4,6 +4,7 @@
 #include "core/text/string_table.h"
 #include "core/text/strings.h"
 #include "platform/base/not_built.h"
+#include "storage/document/course.h"
 #include "storage/icons/host.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -25,7 +26,9 @@ bool standsForItsFile(IconId icon) {
 }
 
 std::string fileTitle(FileIndex file) {
-    return strCopyN(fileDisplayName(fileFindIndex(file)), kMaxFileTitleLength + 1);
+    const std::string title =
+        file == kCourseFile ? courseDisplayTitle() : fileDisplayName(fileFindIndex(file));
+    return strCopyN(title, kMaxFileTitleLength + 1);
 }
 
 std::string conditionText(IconId icon) {

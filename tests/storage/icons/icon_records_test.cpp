@@ -1,0 +1,109 @@
+// The bytes of the icon records, and what becomes of a file in which they are damaged.
+
+#include <gtest/gtest.h>
+
+#include "storage/groups/offset_table.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/records/records.h"
+#include "storage/slots/header_record.h"
+#include "support/test_course.h"
+
+namespace loom {
+namespace {
+
+class IconRecords : public testing::Test, protected TestCourse {
+protected:
+    static Bytes record(HeaderWord word) { return rmCopyRecord(fileRecordOf(kCourseFile, word)).valueOr({}); }
+
+    /// Saves, lets `damage` change one record in the file, and opens the course again.
+    Error reopenWith(RecordId id, const std::function<void(Bytes&)>& damage) {
+        save();
+        Bytes bytes = rmCopyRecord(id).valueOr({});
+        damage(bytes);
+        EXPECT_EQ(rmPutRecord(id, RecordType::Unknown, bytes), Error::None);
+        EXPECT_EQ(rmCommitFile(kCourseFile), Error::None);
+        EXPECT_EQ(fileSlotClose(kCourseFile), Error::None);
+        return fileOpenWithSignature(kCourseFile, ref(), true, FileSignature::Course);
+    }
+
+    RecordId savedRecord(HeaderWord word) {
+        save();
+        return fileRecordOf(kCourseFile, word);
+    }
+};
+
+TEST_F(IconRecords, HaveTheirStoredForms) {
+    const IconId decision = add(IconType::Decision, "Ab");
+    const IconId path = attach(decision, AttachKind::DecisionPath, IconType::Wait, "C");
+    iconSetInfo(path, sel::kPause, true);
+    iconSetInfo(path, sel::kWaitClick, true);
+    iconSetInfo(path, sel::kIconColor, IconColor::Green);
+    iconSetModifiedTime(path, 0x01020304);
+    ASSERT_EQ(iconPropSetString(path, PropertyTag::HotKey, "xy"), Error::None);
+    save();
+
+    const Bytes header = rmCopyRecord({kCourseFile, 1}).valueOr({});
+    EXPECT_EQ(header.size(), 1212u);
+    EXPECT_EQ(readAt(header, 0).u16(), 256);
+    EXPECT_EQ(readAt(header, 68).u16(), 34);
+
+    Bytes headers = rmCopyRecord({kCourseFile, readAt(header, 188).u16()}).valueOr({});
+    EXPECT_EQ(readAt(headers, 0).u16(), 514);
+    EXPECT_EQ(blockU16Entry(headers, 1).size(), 30u);
+    EXPECT_EQ(copyOf(blockU16Entry(headers, 7)), (Bytes{8, 0, 0, 0x50, 1, 0, 0, 0, 8, 0, 0, 0}));
+    EXPECT_EQ(copyOf(blockU16Entry(headers, 8)), (Bytes{11, 0, 0, 0x71, 7, 0, 0, 0, 0, 0, 0x20, 0x80}));
+
+    Bytes properties = rmCopyRecord({kCourseFile, readAt(header, 190).u16()}).valueOr({});
+    EXPECT_EQ(copyOf(blockI32Entry(properties, 8)), (Bytes{10, 0, 3, 0, 'x', 'y', 0, 0, 0, 0}));
+    EXPECT_EQ(record(HeaderWord::TitlePool), (Bytes{0, 0, 0, 0, 13, 0, 0, 0, 'A', 'b', 0, 'C', 0}));
+    EXPECT_EQ(readAt(record(HeaderWord::IconStates), 8 * 8).u64(), 0x0C'01020304u);
+    EXPECT_EQ(readAt(record(HeaderWord::TitleHashes), 7 * 2).u16(), 'a' * 4 + 'b');
+}
+
+TEST_F(IconRecords, AFileWithoutItsTopIconIsRefused) {
+    const RecordId headers = savedRecord(iconBlockWord(0, IconBlockPart::Headers));
+    EXPECT_EQ(reopenWith(headers, [](Bytes& bytes) { bytes.resize(100); }), Error::OutOfMemory);
+    EXPECT_FALSE(fileSlotIsOpen(kCourseFile));
+    EXPECT_FALSE(rmFileIsOpen(kCourseFile));
+}
+
+TEST_F(IconRecords, AnOlderVersionIsRefused) {
+    EXPECT_EQ(reopenWith({kCourseFile, 1}, [](Bytes& header) { writeAt(header, 68).u16(33); }),
+              Error::FileTooOld);
+}
+
+TEST_F(IconRecords, AnExistingFileWithoutAHeaderRecordIsNotTemporary) {
+    rmDeleteRecord({kCourseFile, 1});
+    ASSERT_EQ(rmCommitFile(kCourseFile), Error::None);
+    ASSERT_EQ(fileSlotClose(kCourseFile), Error::None);
+    ASSERT_EQ(fileOpenWithSignature(kCourseFile, ref(), true, FileSignature::Course), Error::None);
+    EXPECT_TRUE(iconIsValid(kTop));
+    EXPECT_FALSE(fileIsTemporary(kCourseFile));
+}
+
+TEST_F(IconRecords, UnreadablePoolsAndPropertiesAreNeverWrittenOver) {
+    const IconId icon = add(IconType::Display, "Title");
+    iconSetLinkName(icon, "Link");
+    const HeaderWord words[] = {HeaderWord::TitlePool, HeaderWord::LinkNamePool,
+                                iconBlockWord(0, IconBlockPart::Properties)};
+    for (HeaderWord word : words) {
+        ASSERT_EQ(reopenWith(savedRecord(word), [](Bytes& bytes) { bytes.resize(9); }), Error::None);
+    }
+    EXPECT_EQ(iconGetTitle(icon), "");
+    EXPECT_FALSE(iconSetTitle(icon, "New"));
+    EXPECT_FALSE(iconSetLinkName(icon, "New"));
+    EXPECT_EQ(iconPropSetLong(icon, PropertyTag::MediaLinked, 1), Error::DamagedFile);
+    reopen();
+    for (HeaderWord word : words) EXPECT_EQ(record(word).size(), 9u);
+}
+
+TEST_F(IconRecords, ALinkTableThatClaimsTooManyEntriesIsIgnored) {
+    const LibraryIndex library = addLibrary("art.c6l");
+    const IconId linked = addLinked(addTo(libraryRoot(fileKey(library)), IconType::Display, "Logo"));
+    const auto overstate = [](Bytes& table) { writeAt(table, 6).u32(2); };
+    ASSERT_EQ(reopenWith(savedRecord(HeaderWord::LinkTable), overstate), Error::None);
+    EXPECT_FALSE(libLinkGet(kCourseFile, iconLinkIndex(linked)));
+}
+
+}  // namespace
+}  // namespace loom
