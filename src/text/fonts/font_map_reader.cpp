@@ -1,0 +1,148 @@
+#include "core/alerts/alerts.h"
+#include "core/files/file_ref_disk.h"
+#include "core/files/fs_file.h"
+#include "core/files/fs_paths.h"
+#include "core/settings/folders.h"
+#include "core/text/numbers.h"
+#include "core/text/strings.h"
+#include "platform/base/resources.h"
+#include "text/fonts/character_map.h"
+#include "text/fonts/font_map.h"
+#include "text/fonts/font_map_file.h"
+#include "text/fonts/font_map_tokens.h"
+#include "text/fonts/font_names.h"
+
+namespace loom {
+namespace {
+
+using enum FontTokenKind;
+
+constexpr std::string_view kDefaultFileName = "FONTMAP.TXT";
+
+// How much of the line an alert quotes, with room for a NUL.
+constexpr size_t kQuotedStartSize = 63;
+constexpr size_t kQuotedRestSize = 19;
+
+/// Each step answers false when `token_` is not what it expected.
+class FontMapReader {
+public:
+    FontMapReader(std::string_view text, std::string_view path) : tokens_(text), path_(path) {}
+
+    void read() {
+        while (tokens_.nextLine()) {
+            if (!readLine() && reporting_) report();
+        }
+    }
+
+private:
+    bool expect(FontTokenKind kind) {
+        token_ = tokens_.next();
+        return token_.kind == kind;
+    }
+
+    bool readLine() {
+        if (!expect(Platform)) return token_.endsLine() || expect(Colon);  // A platform that we do not know.
+        const TextPlatform source = token_.platform;
+        if (!expect(Colon)) return false;
+        return expect(Arrow) ? readCharacters(source) : readFont(source);
+    }
+
+    bool readTargetPlatform(TextPlatform source) {
+        return expect(Platform) && token_.platform != source && expect(Colon);
+    }
+
+    bool isName() const { return token_.kind == Name && !token_.text.empty(); }
+
+    bool readFont(TextPlatform source) {
+        if (token_.kind != AnyFace && !isName()) return false;
+        const std::string face = strCopyN(isName() ? token_.text : kAnyFace, kFaceNameSize);
+        if (!expect(Arrow) || !readTargetPlatform(source) || !expect(Name) || !isName()) return false;
+        const std::string target = strCopyN(token_.text, kFaceNameSize);
+
+        bool mapsSizes = true;
+        if (expect(Map)) {
+            mapsSizes = expect(All);
+            if (!mapsSizes && token_.kind != None) return false;
+            token_ = tokens_.next();
+        }
+        if (fontmapPair(source, face, target)) return true;  // The first line for a pair holds.
+
+        FontSubstitute& substitute = fontmapAdd(source, face, target, mapsSizes);
+        return readPairs([&](uint16_t from, uint16_t to) {
+            if (from != 0) substitute.sizes[from] = to;
+        });
+    }
+
+    bool readCharacters(TextPlatform source) {
+        if (!readTargetPlatform(source)) return false;
+        token_ = tokens_.next();
+        return readPairs([&](uint8_t from, uint8_t to) {
+            if (from >= kFirstMappedCharacter) characterMap().tables.from(source)[from] = to;
+        });
+    }
+
+    bool readPairs(const std::function<void(int from, int to)>& take) {
+        for (; token_.kind == Number; token_ = tokens_.next()) {
+            const int from = strToInt(token_.text);
+            if (!expect(Arrow) || !expect(Number)) return false;
+            take(from, strToInt(token_.text));
+        }
+        return token_.endsLine();
+    }
+
+    MapFileSyntaxMessage complaint() const {
+        if (token_.kind == EndOfFile) return MapFileSyntaxMessage::UnexpectedEndOfFile;
+        if (token_.kind == EndOfLine) return MapFileSyntaxMessage::UnexpectedEndOfLine;
+        return token_.text.empty() ? MapFileSyntaxMessage::UnexpectedCharacters
+                                   : MapFileSyntaxMessage::UnexpectedString;
+    }
+
+    void report() {
+        const std::string subject =
+            token_.text.empty() ? strCopyN(strTrim(tokens_.rest()), kQuotedRestSize) : token_.text;
+        reporting_ = alertShow(Alert::MapFileSyntax, complaint(), path_, tokens_.lineNumber(), subject,
+                               strCopyN(tokens_.consumed(), kQuotedStartSize)) == AlertAnswer::First;
+    }
+
+    FontMapTokenizer tokens_;
+    std::string_view path_;
+    FontToken token_;
+    bool reporting_ = true;
+};
+
+void restoreUnnamedPairs(const FontMap& former) {
+    for (const TextPlatform source : kSourcePlatforms) {
+        for (const auto& [face, substitutes] : former.from(source)) {
+            for (const FontSubstitute& old : substitutes) {
+                if (fontmapPair(source, face, old.face)) continue;
+                fontmapAdd(source, face, old.face, old.mapsSizes) = {old.face, old.mapsSizes, old.automatic,
+                                                                     old.sizes};
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void fontmapLoadText(std::string_view text, std::string_view path, FontMapLoading loading) {
+    if (loading == FontMapLoading::Replace) fontmapReload();
+    const FontMap former = std::exchange(fontMap(), {});
+    FontMapReader(text, path).read();
+    restoreUnnamedPairs(former);
+    fontmapSettle();
+}
+
+Error fontmapLoadFile(const FileRef& file, FontMapLoading loading) {
+    const Result<Bytes> text = fsReadFile(file);
+    if (text) fontmapLoadText(asText(*text), fileRefGetAbsolutePath(file), loading);
+    return text.error();
+}
+
+void fontmapLoadDefault() {
+    const FileRef beside = fileRefWithName(moduleFolderRef(), kDefaultFileName);
+    if (fsExists(beside) && !failed(fontmapLoadFile(beside, FontMapLoading::Replace))) return;
+    fontmapLoadText(resourceText("fonts/FONTMAP.TXT").value_or(""), kDefaultFileName,
+                    FontMapLoading::Replace);
+}
+
+}  // namespace loom

@@ -1,0 +1,148 @@
+#include "core/files/fs_file.h"
+#include "core/files/fs_paths.h"
+#include "core/text/format.h"
+#include "text/fonts/character_map.h"
+#include "text/fonts/font_choices.h"
+#include "text/fonts/font_map.h"
+#include "text/fonts/font_map_file.h"
+#include "text/fonts/font_map_tokens.h"
+#include "text/styles/host.h"
+#include "text/styles/style_upkeep.h"
+
+namespace loom {
+namespace {
+
+constexpr char kLineEnd[] = "\r\n";
+constexpr int kCharacterPairsPerLine = 7;
+
+std::string quoted(std::string_view name) {
+    const char quote = name.find('"') == std::string_view::npos ? '"' : '\'';
+    return quote + std::string(name) + quote;
+}
+
+std::string fontLine(TextPlatform source, std::string_view face, const FontSubstitute& substitute) {
+    const bool isGeneral = face == kAnyFace;
+    return fmtPrintf("%s%s:%s => %s:%s%s", isGeneral ? std::string(kFontMapPrefix) + " " : "",
+                     tokenOfPlatform(source), isGeneral ? std::string(kAnyFaceKeyword) : quoted(face),
+                     tokenOfPlatform(opposite(source)), quoted(substitute.face),
+                     substitute.mapsSizes ? "" : " Map None");
+}
+
+/// A line for the author to complete.
+std::string proposal(TextPlatform source, std::string_view face, const FontSubstitute& substitute,
+                     const std::set<int>& sizes) {
+    std::string line = ";" + fontLine(source, face, substitute);
+    for (const int size : sizes) line += fmtPrintf(" %d=>", size);
+    return line + kLineEnd;
+}
+
+std::string section(std::string_view heading, const std::string& lines) {
+    return lines.empty() ? "" : std::string(heading) + kLineEnd + lines + kLineEnd;
+}
+
+std::string fontMappings(TextPlatform source) {
+    std::string text;
+    for (const auto& [face, substitutes] : fontMap().from(source)) {
+        for (const FontSubstitute& substitute : substitutes) {
+            text += fontLine(source, face, substitute);
+            for (const auto& [from, to] : substitute.sizes) text += fmtPrintf(" %d=>%d", from, to);
+            text += kLineEnd;
+        }
+    }
+    return text + kLineEnd;
+}
+
+/// A face from the other platform that nothing here stands in for.
+bool lacksSubstitute(FontNameId id) {
+    const std::string own = fontNameGetStored(id, TextPlatform::Own),
+                      other = fontNameGetStored(id, TextPlatform::Other);
+    return fontNameFlags(id).has(FontNameFlag::GivenForOther) && own != other && !fontIsInstalled(own) &&
+           !fontMap().fromOther.contains(other);
+}
+
+std::string unmappedFaces(const std::map<std::string, FaceUse>& uses) {
+    std::string lines;
+    for (const auto& [face, use] : uses) {
+        if (fontMap().fromOwn.contains(face)) continue;
+        if (lacksSubstitute(use.name)) lines += proposal(TextPlatform::Other, face, {face}, {});
+        lines += proposal(TextPlatform::Own, face, {}, use.sizes);
+    }
+    return section("; These fonts are used but have no mapping.", lines);
+}
+
+std::string unmappedSizes(const std::map<std::string, FaceUse>& uses) {
+    std::string lines;
+    for (const auto& [face, use] : uses) {
+        if (!fontMap().fromOwn.contains(face)) continue;
+        std::span<const FontSubstitute> candidates = fontMap().fromOwn.at(face);
+        if (const auto* paired =
+                fontmapPair(TextPlatform::Own, face, fontNameGetStored(use.name, TextPlatform::Other))) {
+            candidates = {paired, 1};
+        }
+        std::set<int> missing = use.sizesOnlyHere;
+        for (const FontSubstitute& substitute : candidates) {
+            std::erase_if(missing, [&](int size) { return substitute.sizes.contains(size); });
+        }
+        const auto needy =
+            std::ranges::find_if(candidates, [](const auto& c) { return c.automatic || !c.sizes.empty(); });
+        if (!missing.empty() && needy != candidates.end())
+            lines += proposal(TextPlatform::Own, face, *needy, missing);
+    }
+    return section("; These sizes are used but have no mapping.", lines);
+}
+
+std::string characterLineStart(TextPlatform source) {
+    return fmtPrintf("%s: => %s:", tokenOfPlatform(source), tokenOfPlatform(opposite(source)));
+}
+
+std::string characterMappings(TextPlatform source) {
+    std::string text;
+    for (int code = kFirstMappedCharacter; code < kCharacterCount; ++code) {
+        if ((code - kFirstMappedCharacter) % kCharacterPairsPerLine == 0)
+            text += kLineEnd + characterLineStart(source);
+        text += fmtPrintf(" %d=>%d", code, characterMap().tables.from(source)[code]);
+    }
+    return text + kLineEnd;
+}
+
+/// The characters that come back as others from the opposite platform.
+std::string lossyCharacters(TextPlatform source) {
+    const auto show = [](int code) {
+        return fmtPrintf("; On this platform, character %d is: %c%s", code, code, kLineEnd);
+    };
+    std::string lines;
+    for (int code = kFirstMappedCharacter; code < kCharacterCount; ++code) {
+        const int there = characterMap().tables.from(source)[code];
+        const int back = characterMap().tables.from(opposite(source))[there];
+        if (back == code) continue;
+        lines += fmtPrintf(";%s => %s: %d=>%d=>%d%s", characterLineStart(source), tokenOfPlatform(source),
+                           code, there, back, kLineEnd);
+        lines += source == TextPlatform::Own ? show(code) + show(back) : show(there);
+    }
+    return lines.empty() ? "" : kLineEnd + section("; These character mappings may change data.", lines);
+}
+
+}  // namespace
+
+std::string fontmapText() {
+    std::map<std::string, FaceUse> uses;
+    for (FaceUse& use : txtStyleFacesInUse())
+        uses[fontNameGetStored(use.name, TextPlatform::Own)] = std::move(use);
+    uses.erase("");
+
+    std::string text;
+    for (const TextPlatform source : kSourcePlatforms) text += fontMappings(source);
+    text += unmappedFaces(uses) + unmappedSizes(uses);
+    for (const TextPlatform source : kSourcePlatforms)
+        text += characterMappings(source) + lossyCharacters(source);
+    return text;
+}
+
+Error fontmapSaveFile(const FileRef& file) {
+    if (const Error error = fsMakeFolders(file); failed(error)) return error;
+    txtStyleCompactAll();
+    if (textStyleHosts().discardEditorUndo) textStyleHosts().discardEditorUndo();
+    return fsWriteFile(file, asBytes(fontmapText()));
+}
+
+}  // namespace loom
