@@ -1,0 +1,175 @@
+#include "sysfuncs/general/general_functions.h"
+
+#include <gtest/gtest.h>
+
+#include "core/files/fs_file.h"
+#include "core/files/host.h"
+#include "core/random.h"
+#include "lang/variables/system_variable_access.h"
+#include "platform/system/clock.h"
+#include "support/file_faults.h"
+#include "support/language_session.h"
+#include "support/locale_scope.h"
+
+namespace loom {
+namespace {
+
+class GeneralFunctions : public testing::Test {
+protected:
+    using Cases = std::initializer_list<std::pair<std::string, std::string>>;
+
+    GeneralFunctions() {
+        bindGeneralFunctions();
+        for (const SysVar status : {SysVar::IOStatus, SysVar::EvalStatus, SysVar::EvalMessage})
+            sysvarBindStored(status);
+        setRecordsFileQuery([this] { return records.ref("course.rec"); });
+    }
+    ~GeneralFunctions() override { setRecordsFileQuery({}); }
+
+    /// In the order given, so that a case can look at what those before it did.
+    void expectValues(Cases cases) {
+        for (const auto& [source, value] : cases) EXPECT_EQ(language.run("x := " + source), value) << source;
+    }
+
+    LanguageSession language;
+    TempFolder records;
+};
+
+TEST_F(GeneralFunctions, Math) {
+    expectValues({
+        {"ABS(-3) ^ TypeOf(ABS(-3))", "3#integer"},
+        {"ABS(-2.5)", "2.5"},
+        {"ABS(INT(-2147483648))", "-2147483648"},
+        {"INT(-2.7)", "-2"},
+        {"Sign(-0.0) ^ Sign(-0.1) ^ Sign(7)", "0-11"},
+        {"SQRT(-9)", "3"},
+        {"Round(2.345, 2)", "2.35"},
+        {"Round(1234, -2)", "1200"},
+        {"Round(-2.5)", "-3"},
+        {"Round(1.5, 400) ^ \" \" ^ Round(1.5, -400)", "1.5 0"},
+        {"MOD(-7, 3) ^ MOD(7, 0)", "-10"},
+        {"MOD(7.5, 2)", "1.5"},
+        {"MOD(INT(-2147483648), -1)", "0"},
+        {"Fraction(-2.75)", "-0.75"},
+        {"Fraction(3000000000.5)", "0.5"},
+        {"Max(1, 2.5)", "2.5"},
+        {"Max(\"7\", 3) ^ TypeOf(Max(1, 2))", "7#real"},
+        {"Min(3000000000.0, 4000000000.0)", "3000000000"},
+        {"Min([])", "0"},
+        {"Sum([#a:1, #b:2]) ^ Average(1, 2)", "31"},
+        {"Average(2000000000, 2000000000)", "2000000000"},
+        {"Symbol(\"#abc def\") ^ TypeOf([])", "#abc#linearList"},
+    });
+}
+
+TEST_F(GeneralFunctions, RandomReachesEveryStepAndNoOther) {
+    const InjectedClock clock;
+    randomStart();
+    std::set<std::string> dice, halves;
+    for (int draw = 0; draw < 200; ++draw) {
+        dice.insert(language.eval("Random(6, 1, -1)"));
+        halves.insert(language.eval("Random(0, 1, 0.5)"));
+    }
+    EXPECT_EQ(dice, (std::set<std::string>{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(halves, (std::set<std::string>{"0", "0.5", "1"}));
+}
+
+TEST_F(GeneralFunctions, ListsAndGeometry) {
+    language.run("a := [3, 1, 2]\nb := [#c:30, #a:10, #b:20]\nc := Rect(Point(10, 20), Point(5, 30))");
+    expectValues({
+        {"ListCount(5)", "-1"},
+        {"SortByValue(a, b, a, FALSE) ^ String(a) ^ String(b)", "0[3, 2, 1][#c:30, #b:20, #a:10]"},
+        {"SortByValue(a, [1]) ^ SortByProperty(a)", "-1-1"},
+        {"SortByProperty(b, a) ^ String(a)", "0[1, 2, 3]"},
+        {"AddLinear(a, 0) ^ AddLinear(a, 9, 7) ^ String(a)", "00[1, 2, 3, 0, 0, 0, 9]"},
+        {"AddLinear(a, a, 1)", "8004"},
+        {"AddProperty(b, #z, 1, 10) ^ FindProperty(b, #Z) ^ FindValue(b, 20)", "042"},
+        {"SetAtIndex(b, 5, 9) ^ ListCount(b)", "80044"},
+        {"DeleteAtProperty(b, #a) ^ DeleteAtProperty(b, #a) ^ PropertyAtIndex(b, 1)", "0-1#b"},
+        {"Array(0, 2, 3)", "[[0, 0, 0], [0, 0, 0]]"},
+        {"Array(0, 32767, 32767, 32767)", "0"},
+        {"[List(\"[1, 2]\"), List(\"1, 2\")]", "[[1, 2], [\"1, 2\"]]"},
+        {"List(\"[1,5; 2]\", \",\", \";\")", "[1.5, 2]"},
+        {"List(\"[DeleteFile(1)]\") ^ EvalStatus", "21"},
+        {"c", "rect(5, 20, 10, 30)"},
+        {"PointInRect(c, Point(10, 30)) ^ InflateRect(c, 1, 2) ^ String(c)", "10rect(4, 18, 11, 32)"},
+        {"Intersect(c, Rect(20, 0, 30, 40))", "rect(20, 18, 11, 32)"},
+    });
+    EXPECT_EQ(language.run("a := [[1]]\nb := CopyList(a)\nb[1][1] := 2\nx := String(a) ^ String(b)"),
+              "[[1]][[2]]");
+}
+
+TEST_F(GeneralFunctions, Strings) {
+    expectValues({
+        {R"(SubStr("abcdef", 3, 99) ^ SubStr("abcdef", 4, 2) ^ SubStr("ab", 9, 10))", "cdef"},
+        {R"(ReplaceString("abcdef", 2, 3, "-") ^ ReplaceString("ab", 0, 1, "+"))", "a-efab+"},
+        {R"(Find("B", "abc") ^ Find("b*d", "abcd") ^ RFind("a", "banana") ^ Find("", ""))", "0260"},
+        {R"(Replace("a", "aa", "aba") ^ Replace("a*b", "x", "aabab") ^ Replace("", "x", "!"))", "aabaaxx!"},
+        {R"(ReplaceWord("c?t", "dog", "cat cats cut"))", "dog cats dog"},
+        {R"(Reduce("ab", "aabbcc") ^ Strip("ab", "aabbcc"))", "abcccc"},
+        {R"(NumCount("x-1.5.2y") ^ GetNumber(1, "x-1.5.2y") ^ GetNumber(3, "1 2"))", "2-1.50"},
+        {R"(GetWord(2, " one  two ") ^ Capitalize("a b") ^ Capitalize("a b", 1))", "twoA BA b"},
+        {R"(Char(65) ^ Char("Tab") ^ Char("a") ^ Code("A"))", "A\ta65"},
+        {R"(URLDecode(URLEncode("a b%")) ^ URLEncode("a b/"))", "a b%a%20b/"},
+        {R"(CharCount(RepeatString(RepeatString("x", 32767), 99999)))", "0"},
+    });
+    const JapaneseLocale japanese;
+    expectValues({{"CharCount(\"\x82\xa0\x82\xa2\") ^ SubStr(\"\x82\xa0\x82\xa2\", 2, 2)", "2\x82\xa2"}});
+}
+
+TEST_F(GeneralFunctions, Lines) {
+    expectValues({
+        {R"(GetLine("a\rb\rc", 2))", "b"},
+        {R"(GetLine("a,b,c", 3, 2, ",") ^ GetLine("a", 2) ^ GetLine("a", 0))", "b,c"},
+        {R"(DeleteLine("a\rb\rc", 2) ^ DeleteLine("!", 5))", "a\rc!"},
+        {R"(InsertLine("a", 5, "x"))", "a\r\r\r\r\rx\r"},
+        {R"(InsertLine("a,b", 0, "x", ",") ^ InsertLine("", 2, "x", ","))", "x,a,b,,x,"},
+        {R"(ReplaceLine("a,b,c", 2, "x", ","))", "a,x,c"},
+        {R"(InsertLine("a", 2000000000, "x") ^ "!")", "!"},
+        {R"(LineCount("") ^ LineCount("a\r\r") ^ LineCount("\r") ^ LineCount("\r\r") ^ LineCount("a\rb"))",
+         "01122"},
+    });
+}
+
+TEST_F(GeneralFunctions, Dates) {
+    expectValues({
+        {"Day(0) ^ MonthName(0) ^ Year(0) ^ DayName(0)", "1January1970Thursday"},
+        {"Day(99999) ^ Month(-1) ^ Year(99999)", "522036"},
+        {"DateToNum(1, 1, 70) ^ DateToNum(31, 12, 69)", "2556825568"},
+        {"DateToNum(5, 2, 2036) ^ DateToNum(3, 3, 2036)", "4970949709"},
+        {"DateToNum(31, 2, 2001) = DateToNum(3, 3, 2001)", "1"},
+    });
+}
+
+TEST_F(GeneralFunctions, FilesLieInTheRecordsFolder) {
+    records.write("marked.txt", "a\nb\x1a");
+    records.write("long.txt", std::string(40000, 'x'));
+    expectValues({
+        {R"(WriteExtFile("new.txt", "a\rb") ^ ReadExtFile("new.txt"))", "0a\rb"},
+        {R"(AppendExtFile("marked.txt", "c") ^ ReadExtFile("marked.txt"))", "0a\rbc"},
+        {R"(AppendExtFile("log.txt", "1") ^ RenameFile("log.txt", "C:\\old.txt"))", "00"},
+        {R"(CharCount(ReadExtFile("long.txt")) ^ DeleteFile("long.txt"))", "300000"},
+        {R"(ReadExtFile("long.txt") ^ IOStatus)", "2"},
+        {R"(CreateFolder("sub") ^ FileType("sub") ^ FileType("new.txt") ^ FileType("none"))", "0190"},
+        {R"(Catalog("", "d") ^ LineCount(Catalog("")) ^ Catalog("sub") ^ IOStatus)", "sub40"},
+        {R"(WriteExtFile(RepeatString("n", 300), ""))", "1118"},
+        {R"(ReadURL("ftp://host/a") ^ IOStatus ^ ReadExtFile("http://host/a") ^ IOStatus)", "11185006"},
+    });
+    EXPECT_EQ(records.read("new.txt"), "a\r\nb");
+    EXPECT_EQ(records.read("old.txt"), "1");
+}
+
+TEST_F(GeneralFunctions, AFileThatCannotBeWrittenKeepsItsText) {
+    const FileRef file = records.write("kept.txt", "old");
+    {
+        FileFaults faults(FileChange::Write);
+        faults.failAt(1);
+        expectValues({{R"(WriteExtFile("kept.txt", "new"))", "112"}});
+    }
+    const Result<FsFile> held = fsOpen(file, FileAccess::ReadWrite);
+    expectValues({{R"(AppendExtFile("kept.txt", "new") ^ WriteExtFile("kept.txt", "new"))", "3232"}});
+    EXPECT_EQ(records.read("kept.txt"), "old");
+}
+
+}  // namespace
+}  // namespace loom

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include "platform/base/scope.h"
+#include "storage/references/back_references.h"
+#include "support/alert_recorder.h"
+#include "support/test_course.h"
+#include "text/fonts/character_map.h"
+#include "text/fonts/font_map.h"
+#include "text/fonts/font_map_file.h"
+#include "text/fonts/font_record.h"
+#include "text/styles/host.h"
+#include "text/styles/style_merging.h"
+#include "text/styles/style_record.h"
+#include "text/styles/style_upkeep.h"
+#include "text/styles/text_styles_start.h"
+
+namespace loom {
+namespace {
+
+using enum TextPlatform;
+
+class TextStyles : public testing::Test {
+protected:
+    struct Started {
+        Started() { txtStyleTablesStartUp(); }
+    };
+    static void TearDownTestSuite() { txtStyleTablesShutDown(); }
+
+    static TextStyleId named(std::string_view name, int size, FileIndex file = kCourseFile) {
+        const TextStyleId id = txtStyleAlloc(TextStyleKind::Named, file);
+        txtStyleSetName(txtStyleLock(id), name);
+        txtStyleSetSize(txtStyleLock(id), size);
+        return id;
+    }
+
+    static void use(TextStyleId style, IconId icon) {
+        ASSERT_TRUE(bkrefApplyOne({IconReference::toTextStyle(style.file(), style.number()), icon.number()}));
+    }
+
+    Started started;
+    TestCourse course;
+    AlertRecorder alerts;
+};
+
+TEST_F(TextStyles, SurviveSavingWithTheirNumbers) {
+    const IconId link = course.addTo(hyperlinkRoot(kCourseFile), IconType::Navigate);
+    const TextStyleId gap = named("Gone", 1), id = txtStyleAlloc(TextStyleKind::Local, kCourseFile),
+                      stray = named("Stray", 9);
+    txtStyleFree(gap);
+    TextStyle& style = txtStyleLock(id);
+    txtStyleSetFontName(style, "Times", Other);
+    txtStyleSetSizeMapped(style, 24, Other);
+    txtStyleSetStyleBits(style, FontStyle::Bold | FontStyle::Italic, FontStyle::Bold);
+    txtStyleSetColor(style, kWhite);
+    for (const int stop : {40, -40, -20}) txtStyleAddTab(style, stop);
+    txtStyleSetLink(style, link.number());
+    txtStyleSetLink(txtStyleLock(stray), course.add(IconType::Navigate).number());
+    course.reopen();
+
+    EXPECT_EQ(txtStyleName(id), "Times New Roman 18 Bold Italic=Off White");
+    EXPECT_EQ(txtStyleLock(id).kind, TextStyleKind::Paragraph);
+    EXPECT_EQ(txtStyleLock(id).tabs, (std::vector{-20, 40}));
+    EXPECT_GT(txtStyleMetrics(txtStyleLock(id)).ascent, 18);
+    EXPECT_EQ(txtStyleLink(id), link);
+    EXPECT_FALSE(txtStyleLock(stray).sets(TextAttribute::Link));
+    EXPECT_EQ(txtStyleLock(defaultTextStyleCopy(kCourseFile)).mask.bits(), 0x8F05B7Fu);
+    EXPECT_EQ(txtStyleFindByName(kCourseFile, "(default style)"), defaultTextStyle(kCourseFile));
+    EXPECT_EQ(txtStyleAlloc(TextStyleKind::Local, kCourseFile), gap);
+}
+
+TEST_F(TextStyles, ARecordCrossesByteOrdersAndRefusesDamage) {
+    txtStyleAddTab(txtStyleLock(named("Tabbed", 12)), 300);
+    const Bytes record = txtStylePackTable(kCourseFile);
+    Bytes swapped = record;
+    for (const SwapDirection direction : {SwapDirection::ToForeign, SwapDirection::ToNative}) {
+        Swapper swapper(swapped, direction);
+        ASSERT_EQ(txtStyleTableSwap(swapper), Error::None);
+        EXPECT_EQ(swapped == record, direction == SwapDirection::ToNative);
+    }
+
+    for (size_t size = 2; size < record.size(); size += 7) {
+        EXPECT_EQ(styleRecordRead(ByteView(record).first(size), kCourseFile).error(), Error::DamagedFile)
+            << size;
+    }
+    constexpr size_t kFirstFontIds = 24 + 38;
+    Bytes badIds = record;
+    writeAt(badIds, kFirstFontIds).u16(999).u16(999);
+    EXPECT_FALSE(styleRecordRead(badIds, kCourseFile)
+                     ->styles[1]
+                     .mask.hasAny(TextAttribute::Face | TextAttribute::Size));
+    ASSERT_EQ(txtStyleTableRead(kCourseFile, badIds), Error::None);
+    EXPECT_GT(txtStyleMetrics(txtStyleLock(defaultTextStyle(kCourseFile))).ascent, 5);
+}
+
+TEST_F(TextStyles, PastedStylesAreReusedOrRenamed) {
+    const FileIndex library = fileKey(course.addLibrary("styles.c6l"));
+    const TextStyleId local = txtStyleAlloc(TextStyleKind::Local, library),
+                      title = named("Title", 24, library);
+    txtStyleSetColor(txtStyleLock(local), kWhite);
+    named("Title", 18);
+    named("Title2", 20);
+    EXPECT_TRUE(txtStyleNamesConflict(library, kCourseFile));
+
+    const Bytes block =
+        txtStylePackUsed(library, std::array{kDefaultStyleNumber, local.number(), title.number()});
+    const StyleNumberMap first = *txtStyleReadBlock(block, kCourseFile);
+    EXPECT_EQ(first.at(kDefaultStyleNumber), kDefaultStyleNumber);
+    EXPECT_EQ(txtStyleName({kCourseFile, first.at(title.number())}), "Title3");
+    EXPECT_EQ(*txtStyleReadBlock(block, kCourseFile), first);
+    EXPECT_EQ(txtStyleName(txtStyleCopyToFile(title, kCourseFile, StyleMerging::UseNamesake).id), "Title");
+
+    const std::string full(kStyleNameSize - 1, 'n');
+    named(full, 8);
+    const CopiedStyle copy =
+        txtStyleCopyToFile(named(full, 9, library), kCourseFile, StyleMerging::RenameIfDifferent);
+    EXPECT_EQ(txtStyleName(copy.id), full.substr(1) + "2");
+    EXPECT_EQ(txtStyleNextName("") + txtStyleNextName("Note19"), "Pasted style2Note20");
+}
+
+TEST_F(TextStyles, CompactionKeepsWhatIsUsedAndRedefinitionFindsItsUsers) {
+    const IconId display = course.add(IconType::Display),
+                 orphan = course.addTo(hyperlinkRoot(kCourseFile), IconType::Navigate);
+    const TextStyleId unused = txtStyleNew(TextStyleKind::Local, kCourseFile),
+                      used = txtStyleNew(TextStyleKind::Local, kCourseFile);
+    const TextStyleId title = named("Title", 18);
+    txtStyleSetLink(txtStyleLock(unused), orphan.number());
+    use(used, display);
+    txtStyleTableCompact(kCourseFile);
+    EXPECT_EQ(txtStylesOf(kCourseFile).size(), 5u);
+    EXPECT_TRUE(txtStyleExists(used) && txtStyleExists(title));
+    EXPECT_FALSE(iconIsValid(orphan));
+
+    const ScopeExit restore([hosts = textStyleHosts()] { textStyleHosts() = hosts; });
+    std::vector<IconId> reformatted;
+    textStyleHosts().reformatIcons = [&](std::span<const IconId> icons, auto) {
+        reformatted.insert(reformatted.end(), icons.begin(), icons.end());
+        return true;
+    };
+    txtStyleMarkUsedBy(defaultTextStyle(kCourseFile), kRedefinitionMarks);
+    txtStyleRedefineAll(false);
+    txtStyleRedefineAll(false);
+    EXPECT_EQ(reformatted, std::vector{display});
+}
+
+TEST(FontRecord, OlderVersionsGetTheirSizeFromTheirMeasures) {
+    FontSpec spec;
+    fontSpecSet(spec, "Arial", -16);
+    EXPECT_EQ(spec.pointSize, 12);
+    ByteWriter out;
+    fontRecordWrite(spec, out);
+    ASSERT_EQ(out.size(), kFontRecordSize);
+
+    Bytes old = out.take();
+    writeAt(old, 0).u16(2);
+    ByteReader in(ByteView(old).first(fontRecordSize(2)));
+    EXPECT_EQ(fontRecordRead(in).value().pointSize, 12);
+}
+
+using FontMapping = TextStyles;
+
+TEST_F(FontMapping, PrefersInstalledFacesAndKeepsItsOrderInTheCourse) {
+    fontmapLoadText(
+        "Mac:A => Win:Absent\rMac:A => Win:'Liberation Sans' 12=>9 -- a comment\n\r"
+        "mac:B => win:\"Map\" Map None\nMac:B => Win:Second\nUnix: whatever\nMac: => Win: 200=>201 65=>66",
+        "map.txt", FontMapLoading::Replace);
+    course.reopen();
+    EXPECT_TRUE(alerts.take().empty());
+    const MappedFont a = fontmap_apply(Other, "A", 12), b = fontmap_apply(Other, "B", 12);
+    EXPECT_EQ(std::tuple(a.face, a.size, a.outcome),
+              std::tuple("Liberation Sans", 9, FontMapOutcome::Installed));
+    EXPECT_EQ(std::tuple(b.face, b.size, b.mapsSizes), std::tuple("Map", 12, false));
+    EXPECT_EQ(fontmap_apply(Other, "a").outcome, FontMapOutcome::Unmapped);
+    EXPECT_EQ(charmapTranslate("A\xC8", Other), "A\xC9");
+
+    fontmapBeginEdit();
+    fontmapLoadText(";$!$: Mac:_Default_ => Win:\"Liberation Serif\"", "more.txt", FontMapLoading::Merge);
+    EXPECT_EQ(fontmap_apply(Other, "B").outcome, FontMapOutcome::ByDefault);
+    EXPECT_EQ(fontmap_apply(Other, "A", 12).size, 9);
+
+    const std::string text = fontmapText();
+    EXPECT_NE(text.find(";Win:\"System\" => Mac:\"\" 10=>\r\n"), std::string::npos);
+    EXPECT_NE(text.find(";Mac: => Win: => Mac: 200=>201=>201\r\n"), std::string::npos);
+    fontmapLoadText(text, "saved.txt", FontMapLoading::Replace);
+    EXPECT_EQ(fontmapText(), text);
+    fontmapCancelEdit();
+    EXPECT_EQ(fontmap_apply(Other, "B").face, "Map");
+}
+
+TEST_F(FontMapping, TheDefaultMapLosesNoCharacter) {
+    EXPECT_TRUE(alerts.take().empty());
+    EXPECT_EQ(charmapTranslate("\x80\x8E", Other), "\xC4\xE9");
+    EXPECT_EQ(fontmapText().find("may change data"), std::string::npos);
+}
+
+TEST_F(FontMapping, BadLinesAreReportedUntilTheAuthorHasSeenEnough) {
+    alerts.answerNext(AlertAnswer::First);
+    alerts.answerNext(AlertAnswer::Second);
+    fontmapLoadText("\nMac:A\nMac:A => Mac:B\nnonsense here\nMac:" + std::string(300, 'w') + " => Win:B",
+                    "map.txt", FontMapLoading::Replace);
+    ASSERT_EQ(alerts.shown().size(), 2u);
+    EXPECT_EQ(alerts.shown()[0].text,
+              "Error in file \"map.txt\" at line 2.  The end of the line was reached unexpectedly.");
+    EXPECT_NE(alerts.lastText().find("\"Mac\" was not expected here.  This line started with: Mac:A => Mac"),
+              std::string::npos);
+    EXPECT_EQ(fontmap_apply(Other, std::string(31, 'w')).face, "B");
+}
+
+}  // namespace
+}  // namespace loom
