@@ -18,15 +18,22 @@ void reportMissingDisplay(QtMsgType type, const QMessageLogContext&, const QStri
     std::_Exit(EXIT_FAILURE);
 }
 
+/// Qt remarks on two things that are as intended: that nothing is raised offscreen, and that a control in a
+/// palette has the focus although the desktop's stays with the main window.
+void reportQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.startsWith("This plugin does not support") || text.contains("WindowDoesNotAcceptFocus")) return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
 void connectToDisplay() {
     static char name[] = "courseloom";
     static char option[] = "-platform";
     static char backEnds[] = "xcb;wayland";  // Only X11 tells where windows are on the screen.
     static char* arguments[] = {name, option, backEnds, nullptr};
     static int count = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? 3 : 1;
-    const QtMessageHandler previous = qInstallMessageHandler(reportMissingDisplay);
+    qInstallMessageHandler(reportMissingDisplay);
     new QApplication(count, arguments);
-    qInstallMessageHandler(previous);
+    qInstallMessageHandler(reportQtMessage);
 }
 
 /// Artwork and dialog layouts are made for one light look.

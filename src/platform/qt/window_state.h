@@ -55,9 +55,9 @@ struct WindowState {
     ShowState showState = ShowState::Normal;
     Rect normalRect;  ///< where a minimised or maximised window goes back to
     bool restoresToMaximized = false;
-    ShowState desktopState = ShowState::Normal;  ///< the state that the desktop knows of
-    Size minimumSize;                            ///< for the desktop to keep to
-    Qt::WindowFlags desktopFlags;                ///< as asked for; Qt adds to them
+    Qt::WindowStates desktopState;  ///< the state that the desktop knows of
+    Size minimumSize;               ///< for the desktop to keep to
+    Qt::WindowFlags desktopFlags;   ///< as asked for; Qt adds to them
 
     bool captionActive = false;
     HitArea hotButton = HitArea::Nowhere;
@@ -129,6 +129,7 @@ struct FrameLayout {
 
 int frameBorderWidth(WindowStyles style);
 int frameCaptionHeight(WindowStyles style);
+int frameMenuBarHeight(WindowStyles style);
 FrameLayout layOutFrame(const WindowState& window);
 HitArea hitTestFrame(const WindowState& window, Point point);
 /// What a caption button does in the window's present state.

@@ -70,8 +70,9 @@ void adoptFromDesktop(Window handle) {
             widget.normalGeometry().isValid() ? withFrame(widget.normalGeometry()) : window->rect;
     }
     const Rect rect = withFrame(widget.geometry());
-    if (state == window->showState && rect == window->rect) return;
-    window->desktopState = state;
+    // On the full screen a window may reach beyond what the desktop shows of it.
+    if (state == window->showState && (rect == window->rect || widget.isFullScreen())) return;
+    window->desktopState = widget.windowState();
     adoptPlacement(window, state, rect);
 }
 
@@ -126,17 +127,17 @@ QWidget* createDesktopWidget(const WindowState& window) {
 
 void syncDesktopGeometry(WindowState& window) {
     QWidget& widget = *window.desktopWidget;
-    const QMargins cut = cutOffFrame(window);
-    window.frameWidget->setGeometry(QRect({-cut.left(), -cut.top()}, toQSize(window.rect.size())));
+    const Qt::WindowStates states = statesOf(window);
+    const QRect rect =
+        states == Qt::WindowFullScreen ? toQRect(nearestMonitor(window.rect).bounds) : shownRect(window);
+    window.frameWidget->setGeometry(toQRect(window.rect).translated(-rect.topLeft()));
 
     const bool wasShown = widget.isVisible();
     const Qt::WindowFlags flags = flagsOf(window);
     if (std::exchange(window.desktopFlags, flags) != flags) widget.setWindowFlags(flags);
-    const QRect rect = shownRect(window);
     limitSize(window, rect.size());
-    const bool stateChanged = std::exchange(window.desktopState, window.showState) != window.showState;
-    if (stateChanged) widget.setWindowState(statesOf(window));
-    if (statesOf(window) == Qt::WindowNoState && widget.geometry() != rect) widget.setGeometry(rect);
+    if (std::exchange(window.desktopState, states) != states) widget.setWindowState(states);
+    if (states == Qt::WindowNoState && widget.geometry() != rect) widget.setGeometry(rect);
     if (wasShown) widget.setVisible(true);
 }
 

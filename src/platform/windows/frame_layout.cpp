@@ -77,7 +77,12 @@ int frameBorderWidth(WindowStyles style) {
 
 int frameCaptionHeight(WindowStyles style) {
     if (!style.has(WindowStyle::Caption)) return 0;
-    return style.has(WindowStyle::ToolWindow) ? kSmallCaptionHeight : kCaptionHeight;
+    if (style.has(WindowStyle::ToolWindow)) return kSmallCaptionHeight;
+    return style.has(WindowStyle::ClassicMetrics) ? kClassicCaptionHeight : kCaptionHeight;
+}
+
+int frameMenuBarHeight(WindowStyles style) {
+    return style.has(WindowStyle::ClassicMetrics) ? kClassicMenuBarHeight : kMenuBarHeight;
 }
 
 FrameLayout layOutFrame(const WindowState& window) {
@@ -89,7 +94,7 @@ FrameLayout layOutFrame(const WindowState& window) {
     cutRight(rest, layout.border);
     layout.caption = cutTop(rest, frameCaptionHeight(window.style));
     layOutCaption(window, layout);
-    if (window.menuBar) layout.menuBar = cutTop(rest, kMenuBarHeight);
+    if (window.menuBar) layout.menuBar = cutTop(rest, frameMenuBarHeight(window.style));
     layOutScrollBars(window, rest, layout);
     const bool collapsed = window.isChild() && window.showState == ShowState::Minimized;
     layout.client = collapsed ? Rect::at(rest.topLeft(), {}) : rest;

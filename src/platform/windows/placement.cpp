@@ -129,7 +129,7 @@ Rect mapWindowRect(Window from, Window to, const Rect& rect) {
 
 Rect windowRectForClient(const Rect& client, WindowStyles style, bool hasMenuBar) {
     Rect rect = client.inflated(frameBorderWidth(style));
-    rect.top -= frameCaptionHeight(style) + (hasMenuBar ? kMenuBarHeight : 0);
+    rect.top -= frameCaptionHeight(style) + (hasMenuBar ? frameMenuBarHeight(style) : 0);
     return rect;
 }
 

@@ -33,6 +33,7 @@ enum class WindowStyle : uint32_t {
     ToolWindow = 1 << 12,  ///< a floating palette, with a small caption
     TabStop = 1 << 13,
     Group = 1 << 14,
+    ClassicMetrics = 1 << 15,  ///< a lower caption and menu bar, which older courses are laid out for
 };
 using WindowStyles = Flags<WindowStyle>;
 

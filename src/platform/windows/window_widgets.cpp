@@ -55,6 +55,13 @@ private:
     Window handle_;
 };
 
+/// A bar that is lower than its titles would hide them all, so it is cropped instead.
+void placeMenuBar(QWidget& bar, const Rect& place) {
+    const int cropped = std::max(0, bar.sizeHint().height() - place.height() + 1) / 2;
+    bar.setGeometry(toQRect(place.inflated(0, cropped)));
+    bar.setMask(QRect({0, cropped}, toQSize(place.size())));
+}
+
 void retireHosted(QWidget* widget) {
     if (!widget) return;
     widget->blockSignals(true);
@@ -98,7 +105,7 @@ void syncGeometry(WindowState& window) {
     }
     window.clientWidget->setGeometry(toQRect(window.client));
     if (window.hosted) window.hosted->setGeometry(window.clientWidget->rect());
-    if (window.menuBar) window.menuBar->widget()->setGeometry(toQRect(layOutFrame(window).menuBar));
+    if (window.menuBar) placeMenuBar(*window.menuBar->widget(), layOutFrame(window).menuBar);
 }
 
 void syncStacking(const WindowState& window) {

@@ -39,7 +39,7 @@ enum class HeaderWord : uint16_t {
     EditorSettings = 23,
     CustomCursors = 24,
     TextStyles = 25,
-    CursorUses = 26,
+    SmallCursors = 26,
     StyleBackReferences = 27,
     TitleHashes = 28,
     Record29 = 29,

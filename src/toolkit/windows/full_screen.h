@@ -10,7 +10,10 @@ namespace loom {
 enum class CaptionMode { Normal, CaptionHidden, MenuHidden };
 
 CaptionMode wndptCaptionMode();
+/// Moves the main window accordingly, if it is maximised.
 void wndptSetCaptionMode(CaptionMode mode);
+/// For a main window that is about to be placed anyway.
+void wndptNoteCaptionMode(CaptionMode mode);
 inline void wndptExitFullScreen() { wndptSetCaptionMode(CaptionMode::Normal); }
 /// Whether the main window's caption, but not its menu bar, is off the screen.
 bool wndptCaptionHidden();

@@ -69,6 +69,8 @@ struct WindowRequest {
 using WindowOpener = std::function<Window(const WindowRequest&)>;
 /// Each folder sets those of its own windows at start-up. A dialog of the framework needs none.
 void windSetOpener(WindowType type, WindowOpener open);
+/// Empty when none was set.
+WindowOpener windOpenerOf(WindowType type);
 
 /// Brings the window of that type and id, or of that type and id 0, to the front; or else has it opened.
 Window windOpenEx(const WindowRequest& request);

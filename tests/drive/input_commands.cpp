@@ -1,0 +1,111 @@
+// Mouse and keyboard. The program gets its turn between the moves and presses, as it does with a user.
+
+#include "drive/target.h"
+#include "drive/topics.h"
+#include "platform/controls/control.h"
+#include "platform/controls/tab_control.h"
+#include "platform/text/code_page.h"
+#include "platform/windows/accelerators.h"
+#include "platform/windows/automation.h"
+#include "platform/windows/placement.h"
+
+namespace loom::drive {
+namespace {
+
+constexpr int kDragSteps = 4;
+
+Point onScreen(int x, int y) { return clientToScreen(targetWindow(), {x, y}); }
+
+Point pointOf(const Call& call) {
+    const std::vector<int> at = call.numbers(2);
+    return onScreen(at[0], at[1]);
+}
+
+void addMove(Call& call, Point to) {
+    call.then([to] { injectMouseMove(to); });
+}
+
+void addButton(Call& call, bool down, MouseKey button = MouseKey::Left, bool doubleClick = false) {
+    call.then([=] { injectMouseButton(button, down, doubleClick); });
+}
+
+void addClick(Call& call, Point at, MouseKey button = MouseKey::Left) {
+    addMove(call, at);
+    addButton(call, true, button);
+    addButton(call, false, button);
+}
+
+void doubleClick(Call& call) {
+    addClick(call, pointOf(call));
+    addButton(call, true, MouseKey::Left, /*doubleClick=*/true);
+    addButton(call, false);
+}
+
+void drag(Call& call) {
+    const std::vector<int> at = call.numbers(4);
+    const Point from = onScreen(at[0], at[1]);
+    const Point by = onScreen(at[2], at[3]) - from;
+    addMove(call, from);
+    addButton(call, true);
+    for (int step = 1; step <= kDragSteps; ++step)
+        addMove(call, from + Point{by.x * step / kDragSteps, by.y * step / kDragSteps});
+    addButton(call, false);
+}
+
+bool chooseTabByCaption(const std::string& caption) {
+    for (Window tabs : visibleWindows(targetWindow())) {
+        if (!isControlOfKind(tabs, ControlKind::TabStrip)) continue;
+        for (int tab = 0; tab <= kMostTabs; ++tab) {
+            if (!sameCaption(toUtf8(plainCaption(tabCaption(tabs, tab))), caption)) continue;
+            chooseTab(tabs, tab);
+            return true;
+        }
+    }
+    return false;
+}
+
+void press(Call& call) {
+    if (call.argument.empty()) throw Failure{"usage", "it takes a caption"};
+    if (chooseTabByCaption(call.argument)) return;
+    const Window control = findControl(call.argument);
+    if (!isWindowEnabled(control)) throw Failure{"disabled", call.argument + " is disabled"};
+    // A check box or radio button may be much wider than the part of it that takes clicks.
+    const Rect rect = windowRect(control);
+    const bool marked =
+        isControlOfKind(control, ControlKind::CheckBox) || isControlOfKind(control, ControlKind::RadioButton);
+    addClick(call, marked ? Point{rect.left + rect.height() / 2, rect.center().y} : rect.center());
+}
+
+KeyStroke strokeOf(const Call& call) {
+    if (const std::optional<KeyStroke> stroke = parseKeyStroke(call.argument)) return *stroke;
+    throw Failure{"usage", "there is no key " + call.argument};
+}
+
+void strikeKey(Call& call) {
+    if (call.argument == "KeypadEnter") return injectKeyStroke({VirtualKey::Enter}, /*onKeypad=*/true);
+    injectKeyStroke(strokeOf(call));
+}
+
+}  // namespace
+
+void addInputCommands(CommandTable& table) {
+    table["click"] = {"X Y: in the client area of the picked window",
+                      [](Call& call) { addClick(call, pointOf(call)); }};
+    table["rightclick"] = {"X Y", [](Call& call) { addClick(call, pointOf(call), MouseKey::Right); }};
+    table["doubleclick"] = {"X Y", doubleClick};
+    table["drag"] = {"X Y X Y", drag};
+    table["move"] = {"X Y: moves the pointer", [](Call& call) { addMove(call, pointOf(call)); }};
+    table["mousedown"] = {"presses the left button", [](Call& call) { addButton(call, true); }};
+    table["mouseup"] = {"releases it", [](Call& call) { addButton(call, false); }};
+    table["wheel"] = {"NOTCHES: positive is up",
+                      [](Call& call) { injectMouseWheel(call.numbers(1)[0] * kWheelNotch); }};
+    table["press"] = {"CAPTION|#ID: clicks a control or a tab", press};
+    table["type"] = {"TEXT: types it; \\r is Enter and \\t is Tab",
+                     [](Call& call) { injectText(unescaped(call.argument)); }};
+    table["key"] = {"NAME: strikes a key, such as Enter, F5 or Ctrl+Shift+S", strikeKey};
+    table["keydown"] = {"NAME: holds a key, such as Shift",
+                        [](Call& call) { injectKey(strokeOf(call).key, true); }};
+    table["keyup"] = {"NAME: releases it", [](Call& call) { injectKey(strokeOf(call).key, false); }};
+}
+
+}  // namespace loom::drive

@@ -1,0 +1,25 @@
+#pragma once
+
+// The commands come in topics, each in a file of its own.
+
+#include "drive/command.h"
+
+namespace loom::drive {
+
+void addScriptCommands(CommandTable& table);
+void addWindowCommands(CommandTable& table);
+void addInputCommands(CommandTable& table);
+void addMenuCommands(CommandTable& table);
+void addAlertCommands(CommandTable& table);
+
+inline CommandTable allCommands() {
+    CommandTable table;
+    addScriptCommands(table);
+    addWindowCommands(table);
+    addInputCommands(table);
+    addMenuCommands(table);
+    addAlertCommands(table);
+    return table;
+}
+
+}  // namespace loom::drive

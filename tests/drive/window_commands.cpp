@@ -1,0 +1,97 @@
+// Listing and picking windows, and looking at the screen.
+
+#include <cstdio>
+#include <fstream>
+
+#include "drive/target.h"
+#include "drive/topics.h"
+#include "platform/drawing/image_codec.h"
+#include "platform/windows/automation.h"
+#include "platform/windows/focus.h"
+#include "platform/windows/placement.h"
+#include "toolkit/windows/child_windows.h"
+#include "toolkit/windows/registry.h"
+
+namespace loom::drive {
+namespace {
+
+std::string describe(Window window) {
+    const Rect rect = windowRectInParent(window);
+    std::string line = windowClassName(window);
+    if (windowId(window) != 0) line += " #" + std::to_string(windowId(window));
+    line += " \"" + captionOf(window) + '"';
+    for (int number : {rect.left, rect.top, rect.width(), rect.height()})
+        line += ' ' + std::to_string(number);
+    if (!isWindowEnabled(window)) line += " disabled";
+    if (window == focusWindow()) line += " focus";
+    return line;
+}
+
+void listWindows(Call& call) {
+    for (Window window : visibleWindows()) {
+        int depth = 0;
+        for (Window parent = parentWindow(window); parent; parent = parentWindow(parent)) ++depth;
+        call.list(describe(window), depth);
+    }
+}
+
+/// By its whole title, or else by a part of it, or else by its class.
+Window findTitled(const std::string& title) {
+    std::vector<Window> windows = visibleWindows();
+    std::erase_if(windows, [](Window window) {
+        return parentWindow(window) && !windowStyle(window).has(WindowStyle::Caption) &&
+               wndTypeOf(window) == WindowType::None && window != wndToolbar();
+    });
+    const std::function<bool(Window)> tests[] = {
+        [&](Window window) { return sameCaption(captionOf(window), title); },
+        [&](Window window) { return captionOf(window).find(title) != std::string::npos; },
+        [&](Window window) { return isWindowOfClass(window, title); },
+    };
+    for (const auto& test : tests) {
+        if (const auto found = std::ranges::find_if(windows, test); found != windows.end()) return *found;
+    }
+    throw Failure{"missing", "there is no window " + title};
+}
+
+void pickWindow(Call& call) {
+    const Window window = call.argument.empty() ? Window() : findTitled(call.argument);
+    pickTargetWindow(window);
+    const bool staysBehind = windowStyle(window).has(WindowStyle::ToolWindow) ||
+                             wndTypeOf(window) == WindowType::IconPalette || window == wndToolbar() ||
+                             window == wndActiveChild();
+    if (!staysBehind && isWindowEnabled(window) && isWindowEnabled(topLevelWindow(window)))
+        wndBringToFront(window);
+    call.value = captionOf(targetWindow());
+}
+
+void readPixel(Call& call) {
+    const std::vector<int> at = call.numbers(2);
+    char digits[sizeof "RRGGBB"];
+    std::snprintf(digits, sizeof digits, "%06X",
+                  screenPixel(clientToScreen(targetWindow(), {at[0], at[1]})).toHex() & 0xFFFFFF);
+    call.value = digits;
+}
+
+void takeShot(Call& call) {
+    const Bytes png = encodeImage(captureScreen());
+    if (!(std::ofstream(call.argument, std::ios::binary) << asText(png) << std::flush)) {
+        throw Failure{"file", "cannot write " + call.argument};
+    }
+}
+
+}  // namespace
+
+void addWindowCommands(CommandTable& table) {
+    table["windows"] = {"lists the visible windows and controls: class, id, text, x, y, width, height",
+                        listWindows};
+    table["window"] = {
+        "[TITLE]: picks the window that later input goes to, or lets it follow the active one; VALUE is its "
+        "title",
+        pickWindow};
+    table["text"] = {"CAPTION|#ID: VALUE is the text of a control",
+                     [](Call& call) { call.value = captionOf(findControl(call.argument)); }};
+    table["pixel"] = {"X Y: VALUE is the colour there, as RRGGBB", readPixel};
+    table["shot"] = {"PATH: writes a PNG of the whole screen", takeShot};
+}
+
+}  // namespace loom::drive
