@@ -80,7 +80,8 @@ int showMessageBox(const MessageBoxSpec& spec) {
         const WindowProc own = [&](const Message& passed) { return ownProc(passed, next); };
         return spec.proc ? spec.proc(message, own) : own(message);
     };
-    runDialog(layoutFor(spec), spec.owner ? spec.owner : activeWindow(), proc);
+    const bool overActive = !spec.owner || isModalDialog(activeWindow());
+    runDialog(layoutFor(spec), overActive ? activeWindow() : spec.owner, proc);
     return result;
 }
 

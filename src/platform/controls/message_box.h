@@ -17,7 +17,7 @@ struct MessageBoxButton {
 };
 
 struct MessageBoxSpec {
-    Window owner;  ///< The active window when none.
+    Window owner;  ///< The active window when none, and when that is a modal dialog.
     std::string caption;
     std::string text;  ///< Wrapped as needed; line ends of any kind are kept.
     MessageIcon icon = MessageIcon::None;

@@ -26,6 +26,9 @@ inline constexpr int kEnterInEditNote = 97;
 /// For `dlgRegisterClasses`.
 bool registerDialogControlClasses();
 
+/// Keeps the toolbar's Cut and Copy in step with an edit's selection. The framework does it for its dialogs.
+void watchEditSelection(Window edit);
+
 /// While it lives, notes whether a button of a dialog is pressed: for long work that should stop then.
 class ButtonWatch {
 public:

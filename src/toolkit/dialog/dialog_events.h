@@ -76,9 +76,6 @@ struct DlgEvent {
     int value = 0;
 };
 
-/// What becomes of a click on a window that lies below a dialog.
-enum class DlgClickBelow { Allowed = 0, Eaten = 1, WithoutActivation = 2 };
-
 /// Which commands of the Edit menu are available.
 struct DlgEditMenuState {
     uint8_t bits = 0;

@@ -28,6 +28,7 @@
 #include "platform/windows/placement.h"
 #include "toolkit/dialog/dialog_events.h"
 #include "toolkit/dialog/dialog_ids.h"
+#include "toolkit/windows/child_windows.h"
 
 namespace loom {
 
@@ -124,8 +125,9 @@ public:
 
     /// True for a tool window. Otherwise the windows below are disabled while the dialog is open.
     virtual bool toleratesOtherWindows() { return false; }
-    /// Allows the click exactly when other windows are tolerated.
-    virtual DlgClickBelow onClickBelow(Window clicked);
+    /// Also asked while the pointer merely moves over that window. Allows it exactly when other windows are
+    /// tolerated.
+    virtual WindowUse onClickBelow(Window clicked);
     /// A mouse message of another window while this dialog is active, under its ordinary id. True keeps it
     /// from that window, which is the default unless other windows are tolerated.
     virtual bool onMouseElsewhere(const Message& mouse);

@@ -11,6 +11,8 @@
 namespace loom {
 
 struct DialogHooks {
+    /// What the Edit commands can do may have changed.
+    std::function<void()> tbarSetDirty = [] {};
     /// OK has closed a dialog whose user value is this icon, which exists.
     std::function<void(IconId)> mapRedrawIcon;
     /// Runs New Variable for a variable that has just been created. False when the author cancels, and the

@@ -6,7 +6,10 @@
 #include "platform/controls/list.h"
 #include "platform/controls/menu.h"
 #include "platform/controls/message_box.h"
+#include "platform/controls/scroll_bar.h"
 #include "platform/controls/tab_control.h"
+#include "platform/controls/tool_tip.h"
+#include "platform/system/clock.h"
 #include "platform/windows/application.h"
 #include "platform/windows/focus.h"
 #include "support/dialog_play.h"
@@ -52,7 +55,7 @@ dialog "Properties: Sample Icon"
       button 1 "OK" default
       button 2 "Cancel"
       space 12
-      button 3 "&Open..."
+      button 3 "&Open..." tip="Shows the icon"
       picture 4 sunken size=80x64
 )";
 
@@ -216,6 +219,32 @@ TEST_F(Controls, EditsKeepTheirLimitAndSpeakTheCodePage) {
     play();
     EXPECT_EQ(windowText(item(kScript)), "one\r\n\r\ntwo");
     EXPECT_EQ(editSelection(item(kScript)), (EditRange{10, 10}));
+}
+
+TEST_F(Controls, ATipAppearsWhileThePointerRestsOnItsControl) {
+    const InjectedClock clock;
+    const auto tipAfterResting = [&](Window control) {
+        injectMouseMove(windowRect(control).center());
+        play();
+        sleepPresenting(600);
+        play();
+        return shownToolTipText();
+    };
+    EXPECT_EQ(tipAfterResting(item(3)), "Shows the icon");
+    EXPECT_EQ(tipAfterResting(item(kOkItem)), "");
+}
+
+TEST_F(Controls, AScrollBarLeavesItsPositionToItsParent) {
+    std::vector<ScrollAction> actions;
+    subclassWindow(dialog, [&](const Message& message, const WindowProc& next) {
+        if (message.id == Msg::HorizontalScroll) actions.push_back(message.scrollAction());
+        return next(message);
+    });
+    selectTab(item(kTabs), 2);
+    injectClickOn(item(31));
+    play();
+    EXPECT_EQ(actions, (std::vector{ScrollAction::PageDown, ScrollAction::End}));
+    EXPECT_EQ(scrollBarPosition(item(31)), 0);
 }
 
 TEST_F(Controls, AMenuChoiceIsACommand) {
