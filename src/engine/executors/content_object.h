@@ -1,0 +1,71 @@
+#pragma once
+
+// The content of a Display or Interaction icon on the screen. It replays the icon's picture whenever it
+// is painted; the picture's texts live in it as objects of their own.
+
+#include "graphics/display/group_object.h"
+#include "graphics/picture/pig_draw.h"
+
+namespace loom {
+
+class ContentObject : public GroupObject {
+public:
+    /// Blank, for `load` or `restoreState` to fill.
+    ContentObject() = default;
+
+    /// Takes its bounds and its texts from the icon's picture.
+    Error load(IconId icon, ByteView picture, ScreenLayers mode);
+
+    /// How far it has been moved from where the picture has it.
+    Point offset() const { return offset_; }
+
+    /// Has the texts show the present values of their expressions, and fits the bounds to them.
+    void refreshTexts();
+    /// The same for the texts that show the expression under that tag.
+    void expressionChanged(uint16_t tag, const class Value& value);
+
+    void reshape(const BoundsChange& change) override;
+    void changeEnded() override;
+
+    void repaint() override;
+    void invalidate() override;
+    void gatherUpdates(PaintPass& pass) override;
+    void draw(PaintPass& pass) override;
+    bool coversBounds() const override;
+    void invert(Dc dc) override;
+
+    DisplayObject* hitTest(Point point) override;
+    bool containsPoint(Point point) override;
+    void setSelected(bool selected) override;
+    bool isPickable() const override { return false; }
+
+    Error saveState(ByteWriter& out) override;
+    Error restoreState(ByteReader& in, IconId owner) override;
+
+protected:
+    void onErase() override;
+
+private:
+    RecordId picture() const;
+    void fitBounds();
+    void reportFailure(PigError error);
+
+    IconId icon_;
+    Rect pictureBounds_;
+    Point offset_;
+};
+
+/// Puts the icon's content on the screen, not yet painted. Null when it has none, or that cannot be read,
+/// which has then been reported.
+ContentObject* exContentObjectCreate(IconId icon, int layer);
+
+/// Null when the icon's content is not on the screen.
+ContentObject* exFindContent(IconId icon);
+
+/// Moves an object so that its centre is there. Repaints nothing.
+void exContentMove(DisplayObject& object, Point center);
+
+/// Notes in the icon where the author has put its object.
+void exStorePosition(IconId icon, const Rect& bounds);
+
+}  // namespace loom

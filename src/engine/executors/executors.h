@@ -1,0 +1,26 @@
+#pragma once
+
+// The executors of the icons that need no responses, and what their clocks and buttons tell them.
+
+#include "engine/kernel/icon_executor.h"
+
+namespace loom {
+
+IconExecutor& displayExecutor();
+IconExecutor& motionExecutor();
+IconExecutor& eraseExecutor();
+IconExecutor& waitExecutor();
+IconExecutor& mapExecutor();
+IconExecutor& decisionExecutor();
+IconExecutor& frameworkExecutor();
+IconExecutor& movieExecutor();
+IconExecutor& soundExecutor();
+IconExecutor& videoExecutor();
+
+/// The Continue button of a Wait icon was pressed, or its time is up.
+void exWaitEnd(IconId wait);
+
+/// Leaves the path that the flow is in, and then the Decision.
+void exDecisionTimeIsUp(IconId decision);
+
+}  // namespace loom

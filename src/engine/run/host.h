@@ -1,0 +1,61 @@
+#pragma once
+
+// What the run asks of the authoring program around it. Each folder sets its own members at start-up;
+// until then they do nothing, or refuse.
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "core/ids.h"
+
+namespace loom {
+
+/// Where the stop flag stands.
+struct StopFlag {
+    IconId icon{};  ///< None when the flag is not placed.
+    bool behind = false;
+};
+
+/// Why the running piece has its course closed.
+enum class LeavingFor : uint8_t { OtherCourse, Program, ProgramAndReturn };
+
+struct EngineHooks {
+    // The shell.
+
+    /// The idle loop has ended: bring the toolbar up to date.
+    std::function<void()> idleLoopEnded = [] {};
+    /// A run was started, paused or continued, or has reached its end.
+    std::function<void()> runStateChanged = [] {};
+    /// Saves the course and its libraries if the author wants, and answers whether the piece may leave for
+    /// the file or program of that name.
+    std::function<bool(LeavingFor, std::string_view name)> mayLeaveCourse = [](LeavingFor, std::string_view) {
+        return false;
+    };
+    /// Closes the course with all its windows but the presentation, asking nothing.
+    std::function<void()> closeCourseForJump = [] {};
+    /// Told before and after the piece changes to another course, so that nothing flickers meanwhile.
+    std::function<void(bool)> setJumping = [](bool) {};
+
+    // The flowline.
+
+    std::function<StopFlag()> stopFlag = [] { return StopFlag(); };
+
+    // The control panel.
+
+    /// The idle loop has ended: refresh the lists that are out of date.
+    std::function<void()> refreshControlPanel = [] {};
+    /// The same moments as `runStateChanged`, and every request to pause.
+    std::function<void()> controlPanelOutdated = [] {};
+    /// Asked before every step: whether a run that is being stepped or traced stops at this icon.
+    std::function<bool(IconId)> steppedRunStopsAt = [](IconId) { return false; };
+
+    // The tracking provider.
+
+    /// The piece quits: send the score, the session time and the logout.
+    std::function<void()> reportSessionEnd = [] {};
+};
+
+EngineHooks& engineHooks();
+
+}  // namespace loom
