@@ -1,0 +1,256 @@
+#include "graphics/picture/pig_draw.h"
+
+#include <gtest/gtest.h>
+
+#include "graphics/dib/dib_bitmaps.h"
+#include "graphics/offscreen/bitmap_cache.h"
+#include "graphics/picture/pig_button_image.h"
+#include "graphics/picture/pig_copy.h"
+#include "graphics/picture/pig_hit_test.h"
+#include "graphics/picture/pig_records.h"
+#include "graphics/shapes/hit_test.h"
+#include "platform/drawing/dc.h"
+#include "support/pixel_art.h"
+#include "support/sample_picture.h"
+#include "support/test_course.h"
+
+namespace loom {
+namespace {
+
+constexpr Color kBackdrop = Color::hex(0x00FF00);
+
+/// What drawing leaves on a green ground.
+template <typename Draw>
+Bitmap drawnBy(Draw draw) {
+    const Bitmap canvas({220, 220});
+    canvas.fill(kBackdrop);
+    const OwnedDc dc(canvas);
+    EXPECT_EQ(draw(dc.get()), PigError::None);
+    EXPECT_EQ(dcGetWindowOrg(dc), Point{});
+    return canvas;
+}
+
+bool samePixels(const Bitmap& a, const Bitmap& b) { return std::ranges::equal(a.pixels(), b.pixels()); }
+
+class Pictures : public testing::Test {
+protected:
+    Pictures() { cacheInit(); }
+    ~Pictures() override { cacheTerm(); }
+
+    static Bytes ringPicture(DrawMode mode, int side = 16) {
+        PigWriter writer(kCourseFile);
+        writer.style.mode = mode;
+        EXPECT_EQ(writeRing(writer, side, {0, 0, side, side}), PigError::None);
+        return writer.finish();
+    }
+
+    static Bitmap drawn(ByteView picture, PigDrawRequest request = {}, FileIndex file = kCourseFile) {
+        return drawnBy([&](Dc dc) { return request.dc = dc, pigDraw(picture, file, request); });
+    }
+
+    static Bitmap drawnCached(RecordId picture, PigDrawRequest request = {}) {
+        return drawnBy([&](Dc dc) { return request.dc = dc, pigDrawRecordCached(picture, request); });
+    }
+
+    static RecordId stored(Bytes picture) {
+        return *rmNewRecord(kCourseFile, RecordType::Picture, std::move(picture));
+    }
+
+    static bool hits(ByteView picture, Point point) {
+        return *pigHitTest(picture, kCourseFile, point, hitBoxAround(point));
+    }
+
+    TestCourse course;
+};
+
+TEST_F(Pictures, BitmapsAreDrawnInTheirModeDirectlyAndFromTheCache) {
+    const struct {
+        DrawMode mode;
+        Color outside, ring, middle;
+    } cases[] = {
+        {DrawMode::Opaque, kWhite, kSampleRed, kWhite},
+        {DrawMode::Matted, kBackdrop, kSampleRed, kWhite},
+        {DrawMode::Inverse, kBackdrop, kSampleBlue, kBackdrop},
+        {DrawMode::Erase, kBackdrop, Color::hex(0x00FFFF), kBackdrop},
+    };
+    for (const auto& expected : cases) {
+        SCOPED_TRACE(int(expected.mode));
+        const Bytes picture = ringPicture(expected.mode);
+        const Bitmap canvas = drawn(picture);
+        EXPECT_EQ(canvas.colorAt({1, 1}), expected.outside);
+        EXPECT_EQ(canvas.colorAt({4, 4}), expected.ring);
+        EXPECT_EQ(canvas.colorAt({8, 8}), expected.middle);
+        EXPECT_TRUE(samePixels(drawnCached(stored(picture)), canvas));
+    }
+}
+
+TEST_F(Pictures, ATransparentMonochromeBitmapTakesTheFillColour) {
+    Dib dib = *dibFromBitmap(bitmapOfArt({".#"}, BitmapKind::Mono), 1);
+    if (dib.colors[0] != kWhite) {
+        std::swap(dib.colors[0], dib.colors[1]);
+        dib.bits[0] ^= 0xFF;
+    }
+    PigWriter writer;
+    writer.style = {.mode = DrawMode::Transparent, .fillColor = kSampleBlue};
+    ASSERT_EQ(writer.write(PigBitmap{dib, {}, {0, 0, 2, 1}, {0, 0, 2, 1}}), PigError::None);
+    const Bitmap canvas = drawn(writer.finish());
+    EXPECT_EQ(canvas.colorAt({0, 0}), kBackdrop);
+    EXPECT_EQ(canvas.colorAt({1, 0}), kSampleBlue);
+}
+
+TEST_F(Pictures, OriginAndClipHookPlaceAndLimitTheDrawing) {
+    const Bytes picture = ringPicture(DrawMode::Opaque);
+    const PigDrawRequest request{.origin = Point{100, 50}, .clip = pigClipTo({3, 3, 8, 8})};
+    const Bitmap canvas = drawn(picture, request);
+    EXPECT_EQ(canvas.colorAt({102, 52}), kBackdrop);
+    EXPECT_EQ(canvas.colorAt({103, 53}), kWhite);
+    EXPECT_EQ(canvas.colorAt({104, 54}), kSampleRed);
+    EXPECT_EQ(canvas.colorAt({110, 54}), kBackdrop);
+
+    const RecordId record = stored(picture);
+    EXPECT_TRUE(samePixels(drawnCached(record, request), canvas));
+    EXPECT_TRUE(cacheSelect(record, kWholePicture));
+    EXPECT_TRUE(samePixels(drawnCached(record, request), canvas));
+}
+
+TEST_F(Pictures, AnIndexedBitmapWithoutAColourTableIsRefused) {
+    const Dib ring = ringDib(8);
+    PigWriter writer;
+    writer.writeInline({ring, {}, {0, 0, 8, 8}, {0, 0, 8, 8}});
+    const Bytes picture = writer.finish();
+    const OwnedDc dc(Bitmap({8, 8}));
+    EXPECT_EQ(pigDraw(picture, kCourseFile, {.dc = dc}), PigError::OutOfMemory);
+    EXPECT_EQ(pigDrawRecordCached(stored(picture), {.dc = dc}), PigError::OutOfMemory);
+}
+
+TEST_F(Pictures, PreparedBitmapsAreDrawnWithoutTheirRecords) {
+    const Bytes picture = samplePicture(kCourseFile);
+    const Bitmap expected = drawn(picture);
+    const RecordId record = stored(picture);
+
+    int64_t budget = 10;
+    EXPECT_EQ(pigDrawRecordCached(record, {}, {.budget = &budget}), PigError::OverBudget);
+    budget = 1'000'000;
+    ASSERT_EQ(pigDrawRecordCached(record, {}, {.budget = &budget}), PigError::None);
+    EXPECT_EQ(size_t(1'000'000 - budget), picture.size() + cacheTotalBytes());
+
+    ASSERT_EQ(pigFreeReferences(picture, kCourseFile), PigError::None);
+    EXPECT_TRUE(samePixels(drawnCached(record), expected));
+    EXPECT_FALSE(pigToBitmap(picture, kCourseFile));
+}
+
+TEST_F(Pictures, ASilhouetteDrawnTwiceIsGone) {
+    const Bytes picture = samplePicture(kCourseFile);
+    const auto once = [&](Dc dc) { return pigDrawOffset(dc, picture, kCourseFile, {5, 0}); };
+    const Bitmap canvas = drawnBy(once);
+    EXPECT_EQ(canvas.colorAt({85, 170}), Color::hex(0xFF00FF));
+    EXPECT_EQ(canvas.colorAt({50, 135}), kBackdrop);
+    EXPECT_TRUE(
+        samePixels(drawnBy([&](Dc dc) { return (void)once(dc), once(dc); }), drawn(PigWriter().finish())));
+}
+
+TEST_F(Pictures, ClicksHitWhatIsDrawn) {
+    const Bytes picture = samplePicture(kCourseFile);
+    const std::pair<Point, bool> clicks[] = {
+        {{30, 25}, true},
+        {{55, 25}, false},
+        {{80, 25}, true},
+        {{30, 51}, false} /* an arc */,
+        {{130, 80}, true},
+        {{112, 54}, false},
+        {{80, 112}, true},
+        {{12, 132}, false},
+        {{13, 133}, true},
+        {{18, 138}, true},
+        {{45, 135}, false},
+        {{65, 155}, true},
+        {{80, 170}, true},
+        {{140, 140}, true},
+        {{140, 170}, false} /* a sprite */,
+    };
+    for (const auto& [point, hit] : clicks)
+        EXPECT_EQ(hits(picture, point), hit) << point.x << ", " << point.y;
+
+    EXPECT_TRUE(hits(ringPicture(DrawMode::Opaque), {1, 1}));
+    EXPECT_FALSE(hits(ringPicture(DrawMode::Alpha), {4, 4}));
+    EXPECT_FALSE(hits(ringPicture(DrawMode::Inverse), {8, 8}));
+}
+
+TEST_F(Pictures, SwitchingThePenOnAgainRestoresItsSize) {
+    PigWriter writer;
+    writer.style = {.fillOn = false, .penOn = false, .penSize = {20, 20}};
+    writer.write(RectShape{{200, 0, 300, 100}});
+    writer.style.penOn = true;
+    writer.write(RectShape{{0, 0, 100, 100}});
+    const Bytes picture = writer.finish();
+    EXPECT_TRUE(hits(picture, {50, 8}));
+    EXPECT_FALSE(hits(picture, {250, 8}));
+}
+
+TEST_F(Pictures, OnlyAnExactCoverIsOpaque) {
+    PigWriter writer;
+    writer.style.mode = DrawMode::Opaque;
+    writer.write(RectShape{{0, 0, 50, 50}});
+    Bytes picture = writer.finish();
+    EXPECT_TRUE(pigIsOpaque(picture));
+    pigSetBounds(picture, {0, 0, 51, 50});
+    EXPECT_FALSE(pigIsOpaque(picture));
+    EXPECT_FALSE(pigIsOpaque(ringPicture(DrawMode::Matted)));
+}
+
+TEST_F(Pictures, CopiesInAnotherFileHaveBitmapRecordsOfTheirOwn) {
+    const FileIndex library = fileRecord(course.addLibrary("art.l6p"))->slot;
+    const size_t libraryRecords = rmRecordCount(library);
+    const Bytes picture = samplePicture(kCourseFile);
+    const Bitmap expected = drawn(picture);
+    const RecordId record = stored(picture);
+    EXPECT_GT(pigRecordTotalSize(record), rmStoredRecordSize(record));
+
+    const Bytes byRecord = *rmCopyRecord(*pigCopyToFile(record, library));
+    const Bytes byWriter = *PigCopier(kCourseFile, library).copy(picture);
+    const Bytes fileless = *PigCopier(kCourseFile, FileIndex::None).copy(picture);
+    EXPECT_EQ(rmRecordCount(library), libraryRecords + 3);
+    ASSERT_EQ(pigFreeReferences(picture, kCourseFile), PigError::None);
+    for (const Bytes& copy : {byRecord, byWriter, fileless}) {
+        EXPECT_TRUE(samePixels(drawn(copy, {}, library), expected));
+    }
+
+    // The bitmap is gone now; the copy must not name some record of the library in its place.
+    const Bytes orphan = *rmCopyRecord(*pigCopyToFile(record, library));
+    EXPECT_FALSE(pigToBitmap(orphan, library));
+    ASSERT_EQ(pigFreeReferences(orphan, library), PigError::None);
+    EXPECT_EQ(rmRecordCount(library), libraryRecords + 4);
+}
+
+TEST_F(Pictures, AnUnfinishedWriterLeavesNoRecords) {
+    const size_t before = rmRecordCount(kCourseFile);
+    {
+        PigWriter writer(kCourseFile);
+        ASSERT_EQ(writeRing(writer, 80, {0, 0, 80, 80}), PigError::None);
+        EXPECT_EQ(rmRecordCount(kCourseFile), before + 1);
+    }
+    EXPECT_EQ(rmRecordCount(kCourseFile), before);
+}
+
+TEST_F(Pictures, ButtonImagesAreMattedAndRecognised) {
+    const auto build = [](int side, PigBitmapPlace place) {
+        return *pigBuildButtonImage(ringDib(side), {0, 0, side, side}, kCourseFile, DrawMode::Matted, place);
+    };
+    const auto sum = [](const Bytes& picture) { return pigScanButtonImage(picture, kCourseFile); };
+    const Bytes image = build(80, PigBitmapPlace::RecordIfLarge);
+    EXPECT_EQ(opcodesOf(image).back(), PigOpcode::BitmapInRecord);
+    EXPECT_EQ(opcodesOf(build(80, PigBitmapPlace::AlwaysInline)).back(), PigOpcode::InlineBitmap);
+    EXPECT_EQ(pigButtonImageInfo(image, kCourseFile), 8);
+    EXPECT_EQ(sum(image), sum(build(80, PigBitmapPlace::RecordIfLarge)));
+    EXPECT_NE(sum(image), sum(build(88, PigBitmapPlace::RecordIfLarge)));
+
+    const Bitmap canvas = drawnBy([&](Dc dc) {
+        return pigDrawButtonImage(dc, image, kCourseFile, {0, 10, 80, 25}, {100, 100, 180, 115});
+    });
+    EXPECT_EQ(canvas.colorAt({120, 109}), kBackdrop);
+    EXPECT_EQ(canvas.colorAt({120, 110}), kSampleRed);
+    EXPECT_EQ(canvas.colorAt({120, 115}), kBackdrop);
+}
+
+}  // namespace
+}  // namespace loom

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "graphics/picture/pig_copy.h"
+#include "graphics/picture/pig_swap.h"
+#include "support/sample_picture.h"
+
+namespace loom {
+namespace {
+
+using enum PigOpcode;
+
+/// A header, and behind it bytes that count as so many records.
+Bytes pictureOf(const ByteWriter& records, int count = 1) {
+    ByteWriter out;
+    pigWriteHeader(out, {count + 1, int32_t(kPigHeaderSize + records.size())});
+    return out.bytes(records.view()).take();
+}
+
+ByteWriter variable(PigOpcode opcode, const ByteWriter& fields) {
+    return ByteWriter().u16(raw(opcode)).u32(6 + fields.size()).bytes(fields.view());
+}
+
+PigResult<Bytes> copied(ByteView picture) {
+    return PigCopier(FileIndex::None, FileIndex::None).copy(picture);
+}
+
+TEST(PigStream, HasTheDocumentedBytesAndNoNeedlessStyleRecords) {
+    PigWriter writer;
+    writer.style.fillColor = Color::rgb(1, 2, 3);
+    writer.style.penSize.height = 5;
+    writer.write(RectShape{{-1, 2, 30, 40}});
+    writer.write(OvalShape{{0, 0, 10, 10}});
+
+    ByteWriter expected;
+    expected.u16(0).text("PIG").text("WIN").text("001").u32(5).u32(76).u32(0);
+    expected.rect16({-1, 0, 30, 40}).rect16({-1, 0, 30, 40});
+    expected.u16(6).u8(1).u8(2).u8(3).zeros(3).u16(35).u16(1).u16(5);
+    expected.u16(113).rect16({-1, 2, 30, 40}).u16(125).rect16({0, 0, 10, 10});
+    EXPECT_EQ(writer.finish(), expected.take());
+}
+
+TEST(PigStream, BitmapHeadsPointAtMaskAndImage) {
+    PigWriter writer;
+    writer.setPalette({Palette::standard(), 7});
+    ASSERT_EQ(writeRing(writer, 8, {0, 0, 8, 8}), PigError::None);
+    const Bytes picture = writer.finish();
+    ASSERT_EQ(opcodesOf(picture), (std::vector{ColorTable, PaletteMap, InlineBitmap}));
+
+    constexpr uint32_t kMaskSize = 48 + 8 * 4;
+    ByteReader in = readAt(picture, kPigHeaderSize + 22);
+    EXPECT_EQ(in.skip(2).u32(), 18u) << "a map of 3 entries is padded";
+    ByteReader bitmap(in.skip(12).rest());
+    EXPECT_EQ(bitmap.seek(2).u32(), 58 + kMaskSize + 40 + 64);
+    EXPECT_EQ(bitmap.u32(), kMaskSize);
+    EXPECT_EQ(bitmap.seek(30).u32(), 24u);
+    EXPECT_EQ(bitmap.u32(), kMaskSize + 20);
+    EXPECT_EQ(readDibHeader(bitmap.seek(58)).bitCount, 1);
+    EXPECT_EQ(readDibHeader(bitmap.seek(58 + kMaskSize)).bitCount, 8);
+}
+
+TEST(PigStream, DamageIsReported) {
+    const auto text = [](int32_t length) { return ByteWriter(ByteWriter().u16(152).i32(length).zeros(8)); };
+    Bytes cutShort = samplePicture();
+    cutShort.pop_back();
+    Bytes mislabelled = samplePicture();
+    mislabelled[6] = 'X';
+
+    const std::pair<const char*, Bytes> cases[] = {
+        {"block shorter than the total size", cutShort},
+        {"unknown platform", mislabelled},
+        {"more records counted than there are", pictureOf(ByteWriter().u16(1), 2)},
+        {"length 0", pictureOf(text(0))},
+        {"negative length", pictureOf(text(-42))},
+        {"length below the head", pictureOf(text(13))},
+        {"length past the end", pictureOf(text(15))},
+        {"colour count", pictureOf(variable(ColorTable, ByteWriter().u32(0x40000001).zeros(4)))},
+        {"map count", pictureOf(variable(PaletteMap, ByteWriter().u32(9).zeros(6)))},
+        {"point count", pictureOf(variable(Polygon, ByteWriter().zeros(8).u16(2).zeros(4)))},
+        {"image offset", pictureOf(variable(InlineBitmap, ByteWriter().zeros(28).i32(-40).zeros(80)))},
+        {"hit mask offset", pictureOf(variable(BitmapInRecord, ByteWriter().zeros(44).u32(99).zeros(20)))},
+    };
+    for (auto [what, picture] : cases) {
+        EXPECT_EQ(PigReader().read(picture), PigError::Damaged) << what;
+        EXPECT_EQ(pigSwapStream(picture, SwapDirection::ToForeign), PigError::Damaged) << what;
+    }
+    EXPECT_EQ(PigReader().read({}), PigError::NoPicture);
+}
+
+TEST(PigStream, UnknownAndUncountedRecordsAreNotVisited) {
+    ByteWriter records = variable(PigOpcode(200), ByteWriter().zeros(3));
+    EXPECT_EQ(opcodesOf(pictureOf(records.u16(2).u16(34), 2)), std::vector{FillOff});
+}
+
+TEST(PigStream, ConvertsToTheOtherByteOrderAndBack) {
+    Bytes small = pictureOf(ByteWriter().u16(113).rect16({20, 10, 40, 30}));
+    ASSERT_EQ(pigSwapStream(small, SwapDirection::ToForeign), PigError::None);
+    EXPECT_EQ(Bytes(small.begin() + kPigHeaderSize, small.end()),
+              (Bytes{0, 113, 0, 10, 0, 20, 0, 30, 0, 40}));
+
+    Bytes picture = samplePicture();
+    ASSERT_EQ(pigSwapStream(picture, SwapDirection::ToForeign), PigError::None);
+    EXPECT_NE(picture, samplePicture());
+    ASSERT_EQ(pigSwapStream(picture, SwapDirection::ToNative), PigError::None);
+    EXPECT_EQ(picture, samplePicture());
+}
+
+TEST(PigStream, ARebuiltPaletteMapStaysInsideItsRecord) {
+    ByteWriter records = variable(ColorTable, ByteWriter().u32(300).bytes(Bytes(1200, 0x80)));
+    records.bytes(variable(PaletteMap, ByteWriter().u32(2).zeros(6)).view()).u16(raw(FillOff));
+    Bytes picture = pictureOf(records, 3);
+    ASSERT_EQ(pigSwapStream(picture, SwapDirection::ToForeign), PigError::None);
+    ASSERT_EQ(pigSwapStream(picture, SwapDirection::ToNative), PigError::None);
+    EXPECT_EQ(opcodesOf(picture), (std::vector{ColorTable, PaletteMap, FillOff}));
+}
+
+TEST(PigCopy, KeepsContentAndBoundsAndDropsRepeatedStyle) {
+    Bytes picture = samplePicture();
+    pigSetBounds(picture, {-5, -5, 400, 300});
+    EXPECT_EQ(*copied(picture), picture);
+
+    ByteWriter repeated;
+    repeated.u16(80).u16(4).u16(80).u16(4).u16(113).zeros(8);
+    EXPECT_EQ(opcodesOf(*copied(pictureOf(repeated, 3))), (std::vector{Mode, Rectangle}));
+}
+
+TEST(PigCopy, CarriesMarkersUnchangedAndRefusesReservedRecords) {
+    ByteWriter markers = variable(LengthMarker, ByteWriter().text("five"));
+    const Bytes picture = pictureOf(markers.bytes(variable(BlockMarker, ByteWriter().text("8")).view()), 2);
+    EXPECT_EQ(*copied(picture), picture);
+    EXPECT_EQ(copied(pictureOf(variable(Reserved12, ByteWriter().u8(0)))).error(), PigError::CannotCopy);
+}
+
+TEST(PigCopy, TextsCanChangeTheirLength) {
+    const auto withText = [](std::string_view text) {
+        PigWriter writer;
+        writer.write(PigEmbedded{Text, {1, 2, 3, 4}, asBytes(text)});
+        writer.write(OvalShape{{0, 0, 9, 9}});
+        return writer.finish();
+    };
+    Bytes picture = withText("a");
+    const auto lengthen = [](Bytes& text) { return text.push_back('b'), true; };
+    ASSERT_EQ(pigChangeTexts(picture, lengthen), PigError::None);
+    EXPECT_EQ(picture, withText("ab"));
+}
+
+}  // namespace
+}  // namespace loom

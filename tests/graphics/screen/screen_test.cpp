@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "graphics/display/picture_objects.h"
+#include "graphics/picture/pig_draw.h"
+#include "platform/drawing/shapes.h"
+#include "platform/windows/placement.h"
+#include "support/alert_recorder.h"
+#include "support/sample_picture.h"
+#include "support/test_screen.h"
+
+namespace loom {
+namespace {
+
+constexpr Color kGreen = Color::hex(0x00FF00);
+
+struct CountingObject : DisplayObject {
+    using DisplayObject::DisplayObject;
+    int draws = 0;
+    std::function<void()> whileDrawing = [] {};
+
+    void draw(PaintPass& pass) override {
+        if (pass.clipTo(bounds())) ++draws;
+        whileDrawing();
+    }
+};
+
+CountingObject& showCounter(const Rect& rect, ScreenLayers layer = ScreenLayer::Middle) {
+    return static_cast<CountingObject&>(TestScreen::show(std::make_shared<CountingObject>(rect), layer));
+}
+
+TEST(RectLists, MergeWhatIsNearerThanTheSlack) {
+    RectList list;
+    for (const Rect rect : {Rect{}, Rect{0, 0, 10, 10}, Rect{30, 0, 40, 10}, Rect{59, 0, 70, 10}}) {
+        rlistAddRect(list, rect);
+    }
+    EXPECT_EQ(list, (RectList{{0, 0, 10, 10}, {30, 0, 70, 10}}));
+    EXPECT_EQ(rlistSplit(list, {0, 0, 50, 50}).outside, (RectList{{30, 0, 70, 10}}));
+
+    RectList chain{{0, 0, 10, 10}, {50, 0, 60, 10}, {200, 0, 210, 10}, {25, 0, 35, 10}};
+    rlistCoalesce(chain);
+    EXPECT_EQ(chain, (RectList{{0, 0, 60, 10}, {200, 0, 210, 10}}));
+
+    const OwnedDc dc(Bitmap({300, 300}));
+    dcSetWindowOrg(dc, {100, 50});
+    ASSERT_TRUE(rlistSelectClip({{100, 50, 200, 150}}, dc));
+    EXPECT_FALSE(rlistSelectClip(chain, {0, 100, 9, 109}, dc));
+    EXPECT_EQ(clipRegion(dc)->bounds(), (Rect{0, 0, 100, 100}));
+}
+
+TEST(PresentationScreen, ChangesLeaveTheSamePixelsAsAFullRepaintWithAnyBuffering) {
+    for (const auto buffering :
+         {ScreenBuffering::None, ScreenBuffering::OneBuffer, ScreenBuffering::TwoBuffers}) {
+        SCOPED_TRACE(raw(buffering));
+        const TestScreen screen({300, 300});
+        ASSERT_EQ(screenSetBuffering(buffering), buffering);
+        screenSetBackgroundColor(kGreen);
+        DisplayObject& low = screen.show(colorBox({0, 0, 60, 60}, kSampleRed), ScreenLayer::Background);
+        DisplayObject& middle = screen.show(colorBox({40, 40, 100, 100}, kSampleBlue));
+        DisplayObject& other = screen.show(colorBox({50, 50, 120, 120}, kWhite));
+        DisplayObject& top = screen.show(colorBox({90, 90, 150, 150}, kBlack), ScreenLayer::Top);
+        EXPECT_EQ(screen.painted().colorAt({45, 45}), kSampleBlue);
+        EXPECT_EQ(screen.painted().colorAt({200, 200}), kGreen);
+
+        const std::function<void()> changes[] = {
+            [&] {
+                low.invalidate(), low.setBounds({30, 30, 140, 140}), low.invalidate();
+            },
+            [&] { dispListRestack(screenList(), middle.id()); },
+            [&] { dispListRestack(screenList(), middle.id(), other.id()); },
+            [&] { middle.setSelected(true); },
+            [&] { middle.setSelected(false); },
+            [&] {
+                low.setLayer(ScreenLayer::Middle), low.invalidate(), low.setBounds({0, 0, 70, 70}),
+                    low.invalidate();
+            },
+            [&] { top.setLayer(ScreenLayer::Background); },
+            [&] { other.setLayer({}); },
+            [&] { middle.erase(); },
+        };
+        for (const auto& change : changes) {
+            SCOPED_TRACE(&change - changes);
+            const Bitmap before = screen.painted().clone();
+            change();
+            EXPECT_TRUE(screenIsDirty());
+            const Bitmap after = screen.painted().clone();
+            EXPECT_FALSE(screenIsDirty());
+            // With fewer buffers, layers are painted together and a change of layer may not show.
+            if (buffering == ScreenBuffering::TwoBuffers) {
+                EXPECT_FALSE(std::ranges::equal(after.pixels(), before.pixels()));
+            }
+            screenInvalidate(screenClientRect(), ScreenLayer::Background);
+            EXPECT_TRUE(std::ranges::equal(after.pixels(), screen.painted().pixels()));
+        }
+        EXPECT_EQ(screenList().size(), 3u);
+    }
+}
+
+TEST(PresentationScreen, OnlyTheChangedAreaAndLayersArePainted) {
+    const TestScreen screen;
+    const CountingObject& below = showCounter({0, 0, 640, 480}, ScreenLayer::Background);
+    const CountingObject& far = showCounter({400, 400, 450, 450});
+    const CountingObject& above = showCounter({0, 0, 640, 480}, ScreenLayer::Top);
+    DisplayObject& moved = screen.show(colorBox({10, 10, 20, 20}, kBlack));
+    screenFlushUpdates();
+    fillRect(screenGetDC(), {0, 0, 640, 480}, kGreen);
+
+    moved.invalidate();
+    moved.setBounds({15, 10, 25, 20});
+    moved.invalidate();
+    EXPECT_EQ(std::ranges::count(screen.painted().pixels(), pixelOf(kGreen)), 640 * 480 - 15 * 10);
+    EXPECT_EQ((std::array{below.draws, far.draws, above.draws}), (std::array{1, 1, 2}));
+}
+
+TEST(PresentationScreen, AResizedOrUncoveredWindowIsPaintedAgain) {
+    const TestScreen screen({100, 100});
+    screen.show(colorBox({50, 50, 200, 200}, kSampleRed), ScreenLayer::Background);
+    screenFlushUpdates();
+    resizeWindow(screenWindow(), {300, 300});
+    screenUpdateClientRect();
+    EXPECT_EQ(screen.painted().colorAt({150, 150}), kSampleRed);
+
+    validateWindow(screenWindow());
+    fillRect(screenGetDC(), {0, 0, 300, 300}, kGreen);
+    invalidateRect(screenWindow(), {60, 60, 70, 70});
+    EXPECT_EQ(screen.painted().colorAt({65, 65}), kSampleRed);
+}
+
+TEST(PresentationScreen, ATransitionTakesThePlaceOfTheCopyAndMayRemoveItself) {
+    const TestScreen screen;
+    screen.show(colorBox({10, 10, 20, 20}, kSampleRed));
+    screenSetTransition([](const RectList& areas, Dc buffer, Dc window, const Rect&) {
+        screenSetTransition({});
+        EXPECT_EQ(dcBitmap(buffer).colorAt({15, 15}), kSampleRed);
+        rlistFill(areas, window, Brush::solid(kGreen));
+    });
+    EXPECT_EQ(screen.painted().colorAt({15, 15}), kGreen);
+    EXPECT_FALSE(screenHasTransition());
+}
+
+TEST(PresentationScreen, APersistentErrorAlertsOnceAndPassesNeitherNestNorGoOnForever) {
+    const TestScreen screen;
+    AlertRecorder alerts;
+    CountingObject& failing = showCounter({0, 0, 9, 9});
+    failing.whileDrawing = [&] { screenNotePaintError(), failing.invalidate(), screenFlushUpdates(); };
+    screenFlushUpdates();
+    screenFlushUpdates();
+    EXPECT_EQ(alerts.take(), std::vector{Alert::NoMemoryForGraphic});
+    EXPECT_LE(failing.draws, 6);
+}
+
+TEST(PresentationScreen, EditedObjectsLookLikeTheirPicture) {
+    const TestScreen screen({220, 220});
+    const Bytes picture = samplePicture();
+    ASSERT_EQ(pigToObjects(picture, FileIndex::None, screenList()), PigError::None);
+    for (DisplayObject& object : screenList().backToFront()) {
+        object.setSelected(false);
+        object.repaint();
+    }
+
+    const Bitmap expected({220, 220});
+    expected.fill(kWhite);
+    const OwnedDc dc(expected);
+    ASSERT_EQ(pigDrawToDC(picture, FileIndex::None, dc, pigGetBounds(picture).topLeft()), PigError::None);
+    EXPECT_TRUE(std::ranges::equal(screen.painted().pixels(), expected.pixels()));
+}
+
+}  // namespace
+}  // namespace loom
