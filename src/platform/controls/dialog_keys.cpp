@@ -45,7 +45,7 @@ bool isTabStop(Window control) {
 std::vector<Window> windowsAfter(std::vector<Window> windows, Window from, bool backwards) {
     if (backwards) std::ranges::reverse(windows);
     const auto place = std::ranges::find(windows, from);
-    if (place != windows.end()) std::ranges::rotate(windows, place + 1);
+    if (place != windows.end()) std::rotate(windows.begin(), place + 1, windows.end());
     return windows;
 }
 

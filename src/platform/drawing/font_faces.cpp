@@ -67,8 +67,8 @@ std::vector<FontFace> listFaces() {
     }
     std::ranges::sort(faces,
                       [](const FontFace& a, const FontFace& b) { return collateNoCase(a.name, b.name) < 0; });
-    const auto repeats = std::ranges::unique(faces, {}, &FontFace::name);
-    faces.erase(repeats.begin(), repeats.end());
+    const auto sameName = [](const FontFace& a, const FontFace& b) { return a.name == b.name; };
+    faces.erase(std::unique(faces.begin(), faces.end(), sameName), faces.end());
     return faces;
 }
 
