@@ -11,6 +11,7 @@ void addWindowCommands(CommandTable& table);
 void addInputCommands(CommandTable& table);
 void addMenuCommands(CommandTable& table);
 void addAlertCommands(CommandTable& table);
+void addChooserCommands(CommandTable& table);
 
 inline CommandTable allCommands() {
     CommandTable table;
@@ -19,6 +20,7 @@ inline CommandTable allCommands() {
     addInputCommands(table);
     addMenuCommands(table);
     addAlertCommands(table);
+    addChooserCommands(table);
     return table;
 }
 

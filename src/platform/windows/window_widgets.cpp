@@ -8,6 +8,7 @@
 #include "platform/qt/window_state.h"
 #include "platform/text/code_page.h"
 #include "platform/windows/focus.h"
+#include "platform/windows/screen.h"
 
 namespace loom {
 namespace {
@@ -55,10 +56,11 @@ private:
     Window handle_;
 };
 
-/// A bar that is lower than its titles would hide them all, so it is cropped instead.
+/// The bar keeps the height of its titles: in less it would hide them all, so it is cropped instead.
 void placeMenuBar(QWidget& bar, const Rect& place) {
-    const int cropped = std::max(0, bar.sizeHint().height() - place.height() + 1) / 2;
-    bar.setGeometry(toQRect(place.inflated(0, cropped)));
+    const int height = bar.actions().empty() ? kMenuBarHeight : bar.sizeHint().height();
+    const int cropped = (height - place.height()) / 2;
+    bar.setGeometry(place.left, place.top - cropped, place.width(), height);
     bar.setMask(QRect({0, cropped}, toQSize(place.size())));
 }
 

@@ -3,11 +3,16 @@
 #include "core/rectangles.h"
 #include "platform/drawing/art.h"
 #include "platform/drawing/blit.h"
+#include "platform/drawing/system_colors.h"
 #include "toolkit/cursors/cursor_art.h"
 #include "toolkit/cursors/custom_cursors.h"
+#include "toolkit/dialog/file_dialogs.h"
 
 namespace loom {
 namespace {
+
+constexpr int kPreviewLayout = 2020;
+constexpr int kPreviewItem = 200;
 
 Rect visibleBox(const Bitmap& andPlane, const Bitmap& imagePlane) {
     Rect box;
@@ -22,6 +27,17 @@ Rect visibleBox(const Bitmap& andPlane, const Bitmap& imagePlane) {
 
 void drawRecord(Dc dc, ByteView record, const Rect& rect) {
     if (const std::optional<CursorImage> image = cursParseRecord(record)) cursDrawImage(dc, *image, rect);
+}
+
+bool cursOpenDialogHook(FileChooser& chooser, const FileChooserEvent& event) {
+    if (event.note != FileChooserNote::SelectionChanged) return true;
+    const Bitmap picture(chooser.itemSize(kPreviewItem));
+    picture.fill(systemColor(SystemColor::ButtonFace));
+    if (const std::optional<FileRef> file = stdfilSelectionRef(chooser)) {
+        drawRecord(OwnedDc(picture), cursReadCurFile(*file).value_or(Bytes()), picture.bounds());
+    }
+    chooser.setPicture(kPreviewItem, picture);
+    return true;
 }
 
 }  // namespace
@@ -48,8 +64,12 @@ void cursDrawPreview(Dc dc, CursorRef ref, const Rect& rect) {
     drawArt(dc, rectCenterAt(rect.center(), Rect::at({}, artSize(art->picture))).topLeft(), art->picture);
 }
 
-void cursDrawFilePreview(Dc dc, const FileRef& file, const Rect& rect) {
-    if (const std::optional<Bytes> record = cursReadCurFile(file)) drawRecord(dc, *record, rect);
+std::optional<FileRef> cursChooseCurFile() {
+    return stdfilOpen({.title = FileDialogTitle::LoadCursor,
+                       .filter = FileFilter::Cursors,
+                       .folder = FolderKey::Cursors,
+                       .extras = kPreviewLayout,
+                       .hook = cursOpenDialogHook});
 }
 
 }  // namespace loom

@@ -10,7 +10,8 @@ namespace loom {
 
 void cursDrawImage(Dc dc, const CursorImage& image, const Rect& rect);
 void cursDrawPreview(Dc dc, CursorRef ref, const Rect& rect);
-/// For the preview of the Open dialog. Draws nothing for a file that holds no usable cursor.
-void cursDrawFilePreview(Dc dc, const FileRef& file, const Rect& rect);
+
+/// The Load Cursor dialog, which previews the selected file. Nothing when the author cancels.
+std::optional<FileRef> cursChooseCurFile();
 
 }  // namespace loom
