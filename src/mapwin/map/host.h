@@ -1,0 +1,58 @@
+// What the map windows need of the windows that work beside them. Each part of the program fills in its own
+// members after `mapWindowsInit`; until then there is no editor to close and no library to show.
+#pragma once
+
+#include <functional>
+
+#include "core/files/file_ref.h"
+#include "core/ids.h"
+#include "platform/base/error.h"
+#include "platform/base/geometry.h"
+#include "platform/base/not_built.h"
+#include "platform/windows/window_handle.h"
+#include "storage/icons/icon_types.h"
+
+namespace loom {
+
+struct MapHooks {
+    // The graphics editor.
+    /// `tbClose` and `dispEditEnd`. False when the editor refuses to end.
+    std::function<bool()> closeToolbox = [] { return true; };
+    std::function<bool()> endDisplayEditing = [] { return true; };
+    /// `tbRefreshIfIcon`: the picture, the branch or the title of an icon has changed.
+    std::function<void(IconId)> refreshToolbox = [](IconId) {};
+
+    // The presentation.
+    /// Pauses a running piece and shows its response areas for editing.
+    std::function<void()> pausePresentation = [] {};
+    /// Before an icon is opened on an empty stage.
+    std::function<void()> resetInteractionState = [] {};
+    /// Closes the presentation window and its tool windows when they would hide the maps.
+    std::function<void()> uncoverMaps = [] {};
+
+    // The library windows, which stand in for map windows for the icons of libraries.
+    /// Repaints an icon's row, as after a change of its selection or title.
+    std::function<void(IconId)> redrawLibraryIcon = [](IconId) {};
+    /// `libWindowShowIcon`: opens the window, scrolls to the icon and selects it.
+    std::function<void(IconId)> showLibraryIcon = [](IconId) { notBuilt("library windows"); };
+    /// Both in the client area of the library window.
+    std::function<Point(IconId)> libraryIconPoint = [](IconId) { return Point(); };
+    std::function<IconId(Window, Point)> libraryIconAt = [](Window, Point) { return IconId(); };
+    /// `libWindowEndEdit`. False when the edited text was refused.
+    std::function<bool()> endLibraryEdit = [] { return true; };
+    /// `libAddPaletteIcon`.
+    std::function<void(Window, IconType)> addPaletteIconToLibrary = [](Window, IconType) {
+        notBuilt("library windows");
+    };
+
+    // The icon clipboard.
+    /// `modelsWriteSelection`: writes the selected icons of the active map window into a file.
+    std::function<Error(const FileRef&)> writeSelectionAsModel = [](const FileRef&) {
+        notBuilt("writing models");
+        return Error::NotSupported;
+    };
+};
+
+MapHooks& mapHooks();
+
+}  // namespace loom

@@ -1,0 +1,17 @@
+// Small changes to icons that are made in the map itself.
+#pragma once
+
+#include "toolkit/commands/edit_op.h"
+
+namespace loom {
+
+// Editing operations. The first two exchange `op.text` with the icon's, and so undo themselves.
+bool mapRenameIcon(EditOp& op);
+bool mapDescribeIcon(EditOp& op);
+bool mapColorIcons(EditOp& op);
+
+/// Ctrl+click on the arrow under an attached icon, and on the mark before a response's title.
+void mapCycleBranching(IconId attached);
+void mapCycleResponseStatus(IconId response);
+
+}  // namespace loom

@@ -1,0 +1,17 @@
+// Scrolling map windows. They have scroll bars only while the course asks for them.
+#pragma once
+
+#include "core/ids.h"
+#include "platform/windows/message.h"
+
+namespace loom {
+
+/// Fits the bars to the flowline. Does nothing for other kinds of window.
+void mapUpdateScrollBars(Window window);
+/// Answers `Msg::HorizontalScroll` and `Msg::VerticalScroll`.
+void mapScroll(const Message& message);
+void mapScrollToIcon(IconId icon);
+/// Turns the course's setting on or off, and takes every window back to its top.
+void mapToggleScrollBars();
+
+}  // namespace loom

@@ -1,0 +1,27 @@
+// The strip at the left of the main window, from which icons and flags are dragged and icons are coloured.
+#pragma once
+
+#include <optional>
+#include <variant>
+
+#include "mapwin/map/marks.h"
+#include "storage/icons/icon_options.h"
+
+namespace loom {
+
+/// A new icon, or one of the two flags.
+using PaletteItem = std::variant<IconType, MapMark>;
+
+/// Needs the main window. False when it fails.
+bool iconPaletteCreate();
+void iconPaletteShutdown();
+Window iconPaletteWindow();
+void paletteShowAll(bool show);
+/// A flag that stands on a flowline is missing from the palette.
+void iconPaletteUpdateFlags();
+
+// In the palette's client area.
+Rect iconPaletteButtonRect(PaletteItem item);
+Rect iconPaletteChipRect(IconColor color);
+
+}  // namespace loom
