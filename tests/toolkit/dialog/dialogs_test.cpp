@@ -7,12 +7,14 @@
 #include "support/alert_recorder.h"
 #include "support/dialog_play.h"
 #include "support/temp_folder.h"
+#include "toolkit/dialog/control_classes.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_lists.h"
 #include "toolkit/dialog/dialog_placement.h"
 #include "toolkit/dialog/file_dialogs.h"
 #include "toolkit/dialog/title_edit.h"
 #include "toolkit/windows/registry.h"
+#include "toolkit/windows/windoid.h"
 
 namespace loom {
 namespace {
@@ -37,6 +39,7 @@ class Witness : public DlgHandler {
 public:
     std::string take() { return std::exchange(log_, ""); }
 
+    std::string_view layout = kLayout;
     bool tolerant = false;
     std::string refuses;
 
@@ -46,7 +49,7 @@ private:
         return what != refuses;
     }
 
-    std::optional<LayoutNode> ownLayout() override { return layoutFrom(kLayout); }
+    std::optional<LayoutNode> ownLayout() override { return layoutFrom(layout); }
     bool toleratesOtherWindows() override { return tolerant; }
     bool onCreate() override { return note("create"); }
     bool onFill() override {
@@ -197,6 +200,30 @@ TEST_F(Dialogs, ADialogComesBackWithItsPlaceSizeAndTab) {
     dlgListAdd(dialog, kDrawnList, "entry");
     captureScreen();
     EXPECT_NE(witness->take().find("draw:entry"), std::string::npos);
+}
+
+TEST_F(Dialogs, APaletteFloatsKeepsItsPlaceAndHearsItsControls) {
+    witness->layout = "dialog frame=palette\n  custom 5 class=plain size=20x20 | button 6 \"Stop\"";
+    witness->tolerant = true;
+    dlgSetCommandTranslator("PLAIN", [](const Message& message) {
+        return DlgCommand{windowId(message.control()), DlgCommandKind::Clicked};
+    });
+    open();
+    EXPECT_EQ(ownerWindow(dialog), main);
+    dlgMoveInMain(dialog, {300, 200});
+    dlgCloseModeless(dialog, kOkItem);
+    open();
+    EXPECT_EQ(dlgMainRectOf(dialog).topLeft(), (Point{300, 200}));
+
+    windoidShowAll(false);
+    EXPECT_FALSE(isWindowVisible(dialog));
+    windoidShowAll(true);
+
+    const ButtonWatch watch(dialog, 6);
+    postMessage(Message::command(dialog, 0, 1, dlgItem(dialog, 5)));
+    injectClickOn(dlgItem(dialog, 6));
+    EXPECT_EQ(press({}), "click5 validate click6");
+    EXPECT_TRUE(watch.clicked());
 }
 
 TEST_F(Dialogs, AModalDialogCanAskInAnAlert) {
