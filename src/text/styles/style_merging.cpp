@@ -3,6 +3,7 @@
 #include "core/text/numbers.h"
 #include "core/text/strings.h"
 #include "text/styles/style_record.h"
+#include "toolkit/cursors/custom_cursors.h"
 
 namespace loom {
 namespace {
@@ -17,6 +18,11 @@ CopiedStyle addOrReuse(TextStyle style, FileIndex file, StyleMerging merging) {
     if (!equivalent) return {added, bool(added)};
     txtStyleFree(added);
     return {equivalent, false};
+}
+
+void copyCursor(TextStyle& style, FileIndex from, FileIndex to) {
+    const CursorRef cursor = cursRefForCode(from, CursorCode(style.cursor));
+    if (cursor.custom) style.cursor = raw(cursCopyIconCursor(cursor, to).value_or(CursorCode::Arrow));
 }
 
 /// The default style's name is not stored.
@@ -92,6 +98,7 @@ CopiedStyle txtStyleCopyToFile(TextStyleId source, FileIndex target, StyleMergin
     if (!txtStyleExists(source)) return {};
     TextStyle style = withItsName(txtStyleLock(source), source.number(), target);
     const bool isButtonLabel = style.slotFlags.has(TextStyleFlag::ButtonLabel);
+    if (style.sets(TextAttribute::Cursor)) copyCursor(style, source.file(), target);
     const CopiedStyle copy = addOrReuse(std::move(style), target, merging);
     if (isButtonLabel) txtStyleLock(copy.id).slotFlags.set(TextStyleFlag::ButtonLabel);
     return copy;
