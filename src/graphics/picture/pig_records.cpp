@@ -1,5 +1,6 @@
 #include "graphics/picture/pig_records.h"
 
+#include "graphics/offscreen/bitmap_cache.h"
 #include "graphics/picture/pig_bitmap.h"
 #include "graphics/picture/pig_swap.h"
 #include "platform/base/not_built.h"
@@ -50,7 +51,10 @@ Result<RecordId> copyBitmapRecord(RecordId source, FileIndex target) {
 }
 
 class PicturesOfIcons : public IconPictureHost {
-    void releaseRecords(FileIndex file, ByteView picture) override { (void)pigFreeReferences(picture, file); }
+    void releaseRecords(FileIndex file, ByteView picture) override {
+        (void)pigFreeReferences(picture, file);
+        cacheFlush();  // the picture's number may go to another picture
+    }
 
     size_t recordBytes(FileIndex file, ByteView picture) override { return referencedSize(picture, file); }
 

@@ -10,6 +10,7 @@
 #include "graphics/picture/pig_records.h"
 #include "graphics/shapes/hit_test.h"
 #include "platform/drawing/dc.h"
+#include "storage/icons/host.h"
 #include "support/pixel_art.h"
 #include "support/sample_picture.h"
 #include "support/test_course.h"
@@ -220,6 +221,19 @@ TEST_F(Pictures, CopiesInAnotherFileHaveBitmapRecordsOfTheirOwn) {
     EXPECT_FALSE(pigToBitmap(orphan, library));
     ASSERT_EQ(pigFreeReferences(orphan, library), PigError::None);
     EXPECT_EQ(rmRecordCount(library), libraryRecords + 4);
+}
+
+TEST_F(Pictures, AnIconsPictureGoesWithItsBitmapRecordsAndRenderings) {
+    pigStartUp();
+    const Bytes picture = samplePicture(kCourseFile);
+    const RecordId record = stored(picture);
+    drawnCached(record);
+    const size_t before = rmRecordCount(kCourseFile);
+
+    iconHosts().pictures->releaseRecords(kCourseFile, picture);
+    EXPECT_EQ(rmRecordCount(kCourseFile), before - 1);
+    EXPECT_FALSE(cacheSelect(record, 1));
+    pigShutDown();
 }
 
 TEST_F(Pictures, AnUnfinishedWriterLeavesNoRecords) {
