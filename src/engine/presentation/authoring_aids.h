@@ -1,0 +1,25 @@
+#pragma once
+
+// What the author can do with the objects of a paused piece.
+
+#include "graphics/display/display_object.h"
+
+namespace loom {
+
+/// For a double click on an object or a member of one. False when it has no editor.
+bool simOpenObjectEditor(DisplayObjectId id);
+
+// Undoing a drag.
+
+/// After the drop; the object's `savedBounds` are where it was.
+void simRememberMovedObject(const DisplayObject& object);
+/// Whether that very object is still there.
+bool simSelectedObjectValid();
+/// Moves it back; a second call moves it forth again.
+void simShowSelectedObject();
+void simForgetSelection();
+
+/// Whether the author has yet to give the icon its content.
+bool simIconIsEmpty(IconId icon);
+
+}  // namespace loom

@@ -1,0 +1,32 @@
+#pragma once
+
+// Transitions that the program does not have built in, and the one that is carried across a jump between
+// files. No plug-in can be loaded, so every plug-in transition is a missing one and shows as a plain copy.
+
+#include <string_view>
+
+#include "engine/transitions/transition_settings.h"
+
+namespace loom {
+
+/// Both forget the reported names and the carried transition.
+void transRegistryStart();
+void transRegistryStop();
+
+/// Tells the author of a missing transition, once for each name.
+void transLookupOrAdd(std::string_view name);
+/// The same for the one that an icon's slot names.
+void transReportMissing(IconId icon, TransitionSlot slot);
+
+/// Keeps the settings of a file's return transition, for when the file has been closed. The next transition
+/// that runs without an icon takes them.
+void transCarryFrom(IconId topIcon);
+
+struct CarriedTransition {
+    TransitionParams params;
+    std::string plugInName;
+};
+
+std::optional<CarriedTransition> transTakeCarried();
+
+}  // namespace loom
