@@ -49,17 +49,24 @@ PigError PigCopier::onOther(const PigRecord& record) {
 }
 
 PigError pigChangeTexts(Bytes& picture, const std::function<bool(Bytes& packedText)>& change) {
+    return pigResizeTexts(picture, [&](Bytes& packedText, Rect&) { return change(packedText); });
+}
+
+PigError pigResizeTexts(Bytes& picture, const std::function<bool(Bytes& packedText, Rect& rect)>& change) {
     constexpr size_t kTotalSizeOffset = 18;
     const size_t headSize = pigFraming(PigOpcode::Text).size;
 
     ByteWriter out;
+    Rect resized;
     bool goOn = true;
     const PigError error = pigParseAll(picture, ByteOrder::Little, [&](const PigRecord& record) {
         if (goOn && record.opcode == PigOpcode::Text) {
             Bytes text = copyOf(record.bytes.subspan(headSize));
-            goOn = change(text);
+            Rect rect = record.fields().rect16();
+            goOn = change(text, rect);
+            if (rect != record.fields().rect16()) resized = resized.united(pigTextBounds(text));
             out.u16(raw(record.opcode)).u32(headSize + text.size());
-            out.rect16(record.fields().rect16()).bytes(text);
+            out.rect16(rect).bytes(text);
         } else {
             out.bytes(record.bytes);
         }
@@ -69,6 +76,12 @@ PigError pigChangeTexts(Bytes& picture, const std::function<bool(Bytes& packedTe
 
     picture = out.take();
     writeAt(picture, kTotalSizeOffset).u32(picture.size());
+    if (PigResult<PigHeader> header = pigReadHeader(picture); header && !resized.empty()) {
+        header->contentBounds = header->contentBounds.united(resized);
+        header->displayBounds = header->displayBounds.united(resized);
+        ByteWriter inPlace(picture);
+        pigWriteHeader(inPlace, *header);
+    }
     return PigError::None;
 }
 

@@ -31,5 +31,7 @@ private:
 /// Offers the packed texts of a picture for changing; every other byte stays, bitmap record numbers too.
 /// `change` answers false to stop, and what it has changed until then is kept.
 PigError pigChangeTexts(Bytes& picture, const std::function<bool(Bytes& packedText)>& change);
+/// The same with each text's rectangle. The picture's bounds grow to hold those that change.
+PigError pigResizeTexts(Bytes& picture, const std::function<bool(Bytes& packedText, Rect& rect)>& change);
 
 }  // namespace loom

@@ -46,7 +46,7 @@ bool textReadsAsReal(std::string_view text) {
     return text.size() > kMaxIntegerText || strPBrk(text, intlCharacters().decimal) != kNotFound;
 }
 
-std::string numberToText(const Value& number, const TextStyle& style) {
+std::string numberToText(const Value& number, const ValueFormat& style) {
     if (number.isInteger() && !style.numbers) return std::to_string(number.integer());
     const uint32_t point = style.plainDecimalPoint ? NumberStyle::kDecimalPoint : 0;
     return fmtNumber(valueToReal(number),
@@ -90,7 +90,7 @@ Value valueToNumber(const Value& value) {
     return valueToInteger(value);
 }
 
-std::string valueToText(const Value& value, const TextStyle& style) {
+std::string valueToText(const Value& value, const ValueFormat& style) {
     if (value.isNumber()) return numberToText(value, style);
     if (value.isSymbol()) return '#' + symName(value.symbol()).substr(0, kMaxSymbolText);
     if (value.isObject()) return listToText(*value.object(), style).value_or("");

@@ -10,7 +10,7 @@
 namespace loom {
 
 /// How numbers and lists become text. The defaults are those of calculations.
-struct TextStyle {
+struct ValueFormat {
     /// A `NumberStyle` for integers and reals alike. Without it reals get up to eleven decimals.
     std::optional<uint32_t> numbers;
     /// Stands before the blank between a list's elements in place of the comma.
@@ -28,7 +28,7 @@ double valueToReal(const Value& value);
 /// An integer or a real. A text is a real when it has a decimal separator or more than nine characters.
 Value valueToNumber(const Value& value);
 /// A symbol is "#name". An object is its text form, or empty when that would be too big.
-std::string valueToText(const Value& value, const TextStyle& style = {});
+std::string valueToText(const Value& value, const ValueFormat& style = {});
 /// A text names its leading identifier, after an optional "#"; a number is taken as the symbol's id.
 SymbolId valueToSymbol(const Value& value);
 inline IconId valueToIcon(const Value& value) { return IconId(uint32_t(valueToInteger(value))); }
@@ -46,7 +46,7 @@ bool valueIsFalseWord(std::string_view text);
 Value valueConvert(const Value& value, ValueType target);
 
 /// "[1, 2]", "[#a:1]", "rect(0, 0, 4, 3)", "point(1, 2)". Nothing when the text would take megabytes.
-std::optional<std::string> listToText(const ComplexObject& object, const TextStyle& style = {});
+std::optional<std::string> listToText(const ComplexObject& object, const ValueFormat& style = {});
 
 /// The decimal number at the start of the text, with "." as its point; 0 when there is none.
 double textToDouble(std::string_view text);

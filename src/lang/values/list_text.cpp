@@ -11,7 +11,7 @@ constexpr size_t kMaxListText = 4 << 20;
 /// Keeps its own stack, since lists can be nested deeper than the machine's stack would bear.
 class ListWriter {
 public:
-    explicit ListWriter(const TextStyle& style) : style_(style) {}
+    explicit ListWriter(const ValueFormat& style) : style_(style) {}
 
     std::optional<std::string> write(const ComplexObject& object) {
         open(object);
@@ -62,14 +62,14 @@ private:
         }
     }
 
-    const TextStyle& style_;
+    const ValueFormat& style_;
     std::string text_;
     std::vector<OpenObject> open_;
 };
 
 }  // namespace
 
-std::optional<std::string> listToText(const ComplexObject& object, const TextStyle& style) {
+std::optional<std::string> listToText(const ComplexObject& object, const ValueFormat& style) {
     return ListWriter(style).write(object);
 }
 

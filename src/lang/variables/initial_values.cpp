@@ -18,7 +18,7 @@ namespace {
 /// Zeros and the cleared value are stored as their type alone.
 constexpr size_t kTypeOnlySize = 2;
 
-constexpr TextStyle kStoredListStyle{.escapeTexts = true, .plainDecimalPoint = true};
+constexpr ValueFormat kStoredListStyle{.escapeTexts = true, .plainDecimalPoint = true};
 
 enum class Constructors : bool { Refused, Allowed };
 

@@ -3,12 +3,15 @@
 // A text in the presentation window. The engine and the display editor derive their own kinds from it.
 // Whoever changes the text calls `relayout`, or marks the screen dirty: a paint pass lays out what is stale.
 
-#include "graphics/display/display_object.h"
+#include "graphics/display/picture_objects.h"
 #include "graphics/picture/host.h"
 #include "lang/values/value.h"
 #include "text/object/text_object.h"
 
 namespace loom {
+
+/// The file whose styles an icon's texts name: that of its library icon, if it has one.
+FileIndex textFileOfIcon(IconId icon);
 
 class TextDisplayObject : public DisplayObject {
 public:
@@ -56,7 +59,8 @@ private:
     void adopt(OwnedText text);
     bool isOpaque() const;
     void markChanged(const Rect& area);
-    void drawFrame(Dc dc) const;
+    bool isPaintedIn(const PaintPass& pass) const;
+    Bytes packed(EncodeOptions options);
 
     OwnedText text_;
     IconId icon_;

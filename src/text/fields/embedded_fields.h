@@ -24,6 +24,8 @@ int embedFieldEnd(std::string_view text);
 ExprError embedFindFields(TextObject& object, IconId icon, Dc interactive = {});
 /// `Source` also drops the field items, so the fields must be found anew.
 void embedRefreshFields(TextObject& object, IconId icon, PigFieldMode mode);
+/// Shows the source of one field, whose item stays.
+void embedShowSource(TextObject& object, IconId icon, TextItem field);
 /// Shows a value in the field whose code is there.
 void embedShowValueIn(TextObject& object, int32_t field, const Value& value);
 

@@ -3,6 +3,7 @@
 // Where a line may be broken and where a word ends. In single-byte text that is at blanks; double-byte text
 // has few of them and goes by the classes of its characters.
 
+#include <string>
 #include <string_view>
 
 #include "platform/base/enums.h"

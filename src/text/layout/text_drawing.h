@@ -11,6 +11,9 @@ void textObjDrawInRect(TextObject& object, Dc dc, std::optional<Rect> part = std
 /// The whole text, and then the caret.
 void textObjDraw(TextObject& object, Dc dc);
 
+/// The border and the scroll bar, where it has them.
+void textObjDrawFrame(TextObject& object, Dc dc);
+
 /// Inverts what is visible of a range.
 void textObjInvertRange(TextObject& object, Dc dc, TextRange range);
 

@@ -23,12 +23,17 @@ TextLayoutResult textObjLayoutAll(TextObject& object);
 /// For whoever reads `lines`: lays out what is stale, and leaves the report to the next `textObjLayout`.
 Error textObjUpdateLines(TextObject& object);
 
+/// The index of the last line that starts at or before the position, by the lines as they are.
+int textObjLineAt(const TextObject& object, int position);
+
 void textObjSetLineSpacing(TextObject& object, int16_t spacing);
 
 /// A frame of the same size takes the lines along; any other has them laid out anew.
 void textObjMoveFrame(TextObject& object, const Rect& frame);
 /// Goes with `textObjMoveFrame`: by itself it makes nothing stale.
 inline void textObjSetTextRect(TextObject& object, const Rect& rect) { object.textRect = rect; }
+/// Moves only the lines.
+void textObjMoveLines(TextObject& object, Point offset);
 /// Moves both rectangles and the lines.
 void textObjMoveBy(TextObject& object, Point offset);
 

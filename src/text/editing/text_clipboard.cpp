@@ -1,0 +1,77 @@
+#include "text/editing/text_clipboard.h"
+
+#include "core/alerts/alerts.h"
+#include "core/text/strings.h"
+#include "core/time/wait_cursor.h"
+#include "graphics/screen/host.h"
+#include "platform/base/not_built.h"
+#include "text/formatting/style_items.h"
+#include "text/formatting/text_formatting.h"
+#include "text/object/text_edits.h"
+#include "text/packing/packed_text.h"
+#include "toolkit/windows/registry.h"
+
+namespace loom {
+namespace {
+
+/// Whether that many characters can take the place of the selection.
+bool hasRoomFor(const TextObject& object, size_t count) {
+    return object.length() - object.selection.length() + count <= kMaxTextLength;
+}
+
+void copyRichText(TextObject&) { notBuilt("copying rich text"); }
+
+bool pasteRichText(TextObject&) {
+    if (isClipboardFormatAvailable(richTextClipboardFormat())) notBuilt("pasting rich text");
+    return false;
+}
+
+bool pastePackedText(TextObject& object) {
+    const Bytes packed = clipboardData(packedTextClipboardFormat()).value_or(Bytes());
+    const std::string_view characters = textPackCharsOf(packed).value_or("");
+    const bool fits = hasRoomFor(object, characters.size());
+    if (characters.empty() || !textObjInsertPacked(packed, object)) return false;
+    if (!fits) alertShow(Alert::ClipboardTruncated);
+    return true;
+}
+
+bool pastePlainText(TextObject& object) {
+    const Bytes data = clipboardData(ClipboardFormat::Text).value_or(Bytes());
+    const std::string characters = strCollapseCrLf(textBeforeNul(data));
+    if (characters.empty()) return false;
+    if (!hasRoomFor(object, characters.size())) alertShow(Alert::ClipboardTruncated);
+    textObjReplaceSelection(object, characters);
+    return true;
+}
+
+}  // namespace
+
+ClipboardFormat packedTextClipboardFormat() { return registerClipboardFormat("CLX 4 Text"); }
+
+ClipboardFormat richTextClipboardFormat() { return registerClipboardFormat("Rich Text Format"); }
+
+bool textObjCopy(TextObject& object) {
+    if (object.selection.empty()) return false;
+    emptyClipboard(wndMainWindow());
+    setClipboardData(ClipboardFormat::Text,
+                     copyOf(asBytes(strExpandCr(textObjGetText(object, object.selection)))));
+    setClipboardData(packedTextClipboardFormat(),
+                     textObjPack(object, object.selection, {.withStyles = true}));
+    copyRichText(object);
+    return true;
+}
+
+bool textObjPaste(TextObject& object) {
+    const WaitCursor waiting;
+    const int start = object.selection.start;
+    const bool takesFormatting = screenHooks().isEditingLive && screenHooks().isEditingLive();
+    const bool pasted = takesFormatting && (pastePackedText(object) || pasteRichText(object));
+    if (!pasted && !pastePlainText(object)) return false;
+
+    object.caretAtLineEnd = false;
+    textObjFixParaStyles(object, {start, object.selection.end});
+    textObjNotifyWatchers(object);
+    return true;
+}
+
+}  // namespace loom
