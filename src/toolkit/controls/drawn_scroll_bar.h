@@ -20,9 +20,6 @@ inline constexpr int kDrawnScrollBarWidth = 16;
 bool ssbOldStyle();
 void ssbSetOldStyle(bool oldStyle);
 
-/// Whether the left button is down and no new press of it waits.
-bool ssbButtonHeld();
-
 struct ScrollSteps {
     int count = 1;  ///< Of the positions, in units.
     int unit = 1;   ///< In pixels.

@@ -1,0 +1,172 @@
+#include "toolkit/controls/bitmap_button.h"
+
+#include "platform/controls/control.h"
+#include "platform/drawing/art.h"
+#include "platform/drawing/shapes.h"
+#include "platform/drawing/text.h"
+#include "platform/windows/focus.h"
+#include "platform/windows/paint.h"
+#include "platform/windows/placement.h"
+#include "toolkit/dialog/dialogs.h"
+
+namespace loom {
+namespace {
+
+using Style = BitmapButtonStyle;
+
+struct BitmapButton {
+    Flags<Style> style;
+    std::string art;
+    std::string pressedArt;
+    bool pressed = false;
+
+    int edgeWidth() const { return style.has(Style::Thin) ? 1 : 2; }
+    const std::string& shownArt() const { return pressed && !pressedArt.empty() ? pressedArt : art; }
+};
+
+Color parentBackground(Window window) {
+    const WindowClass* parent = findWindowClass(windowClassName(parentWindow(window)));
+    return systemColor(parent && parent->background ? *parent->background : SystemColor::ButtonFace);
+}
+
+void paintFace(Dc dc, Window window, const BitmapButton& button, const ArtLook& look) {
+    constexpr int kPressedShadePercent = 35;
+    const Color face = systemColor(SystemColor::ButtonFace);
+    const Color shadow = systemColor(SystemColor::ButtonShadow);
+    Rect rect = clientRect(window);
+    fillRect(dc, rect, button.pressed ? mixColors(face, shadow, kPressedShadePercent) : face);
+    for (int line = 0; line < (button.pressed ? 1 : button.edgeWidth()); ++line)
+        bevelRect(dc, rect.inflated(-line),
+                  button.pressed ? shadow : systemColor(SystemColor::ButtonHighlight), shadow);
+    if (button.pressed) rect = rect.moved({1, 1});
+
+    setFont(dc, interfaceFont());
+    setBackgroundMode(dc, BackgroundMode::Transparent);
+    setTextColor(dc, systemColor(look.disabled ? SystemColor::GrayText : SystemColor::ButtonText));
+    drawText(dc, rect, windowText(window),
+             {.alignX = AlignX::Center, .alignY = button.art.empty() ? AlignY::Center : AlignY::Bottom});
+    const Size size = artSize(button.shownArt());
+    drawArt(dc, rect.center() - Point{size.width / 2, size.height / 2}, button.shownArt(), look);
+}
+
+void paint(Window window, const BitmapButton& button) {
+    const PaintScope scope(window);
+    const Dc dc = scope.dc();
+    const ArtLook look{.disabled = !isWindowEnabled(window)};
+    if (!button.style.hasAny(Style::Flat | Style::GlyphOnly)) return paintFace(dc, window, button, look);
+
+    fillRect(dc, clientRect(window), parentBackground(window));
+    const bool flat = button.style.has(Style::Flat);
+    const Rect glyph = Rect::at(flat && button.pressed ? Point{1, 1} : Point{}, artSize(button.shownArt()));
+    if (flat && !button.pressed) {
+        Region shadow(glyph.moved({button.edgeWidth(), button.edgeWidth()}));
+        shadow.subtract(glyph);
+        fillRegion(dc, shadow, Brush::system(SystemColor::ButtonDarkShadow));
+    }
+    drawArt(dc, glyph.topLeft(), button.shownArt(), look);
+}
+
+void clearOthersOfGroup(Window window) {
+    const std::vector<Window> siblings = childWindowsInTabOrder(parentWindow(window));
+    const auto startsGroup = [](Window sibling) { return windowStyle(sibling).has(WindowStyle::Group); };
+    auto first = std::ranges::find(siblings, window);
+    const auto end = std::find_if(first + 1, siblings.end(), startsGroup);
+    while (first != siblings.begin() && !startsGroup(*first)) --first;
+    for (; first != end; ++first)
+        if (*first != window) bmpbutSetChecked(*first, false);
+}
+
+void notifyParent(Window window) {
+    postMessage(Message::command(parentWindow(window), windowId(window), 0, window));
+}
+
+void press(Window window, const BitmapButton& button) {
+    if (button.style.has(Style::GlyphOnly)) return;
+    if (button.style.hasAny(Style::Radio | Style::Exclusive)) {
+        clearOthersOfGroup(window);
+        if (!button.style.has(Style::Exclusive)) notifyParent(window);
+        if (button.pressed) return;
+    }
+    if (!button.style.has(Style::Radio) || button.style.has(Style::Exclusive)) setMouseCapture(window);
+    bmpbutSetChecked(window, true);
+}
+
+void release(Window window, const BitmapButton& button, Point point) {
+    if (captureWindow() != window) return;
+    releaseMouseCapture();
+    if (button.style.has(Style::Radio)) return;
+    bmpbutSetChecked(window, false);
+    if (clientRect(window).contains(point)) notifyParent(window);
+}
+
+Answer bitmapButtonProc(const Message& message) {
+    const Window window = message.window;
+    if (message.id == Msg::NcCreate) {
+        const auto* spec = std::any_cast<ControlSpec>(&message.payload<const WindowSpec>().parameter);
+        attachWindowData(window, BitmapButton{Flags<Style>::fromBits(spec ? spec->customStyle : 0)});
+    }
+    const BitmapButton& button = *windowData<BitmapButton>(window);
+    switch (message.id) {
+    case Msg::Paint: paint(window, button); return 0;
+    case Msg::LeftDown:
+    case Msg::LeftDoubleClick: press(window, button); return 0;
+    case Msg::MouseMove:
+        if (captureWindow() == window && !button.style.has(Style::Radio))
+            bmpbutSetChecked(window, clientRect(window).contains(message.point));
+        return 0;
+    case Msg::LeftUp: release(window, button, message.point); return 0;
+    case Msg::Enable:
+    case Msg::SetText: invalidateWindow(window, false); [[fallthrough]];
+    default: return defaultWindowProc(message);
+    }
+}
+
+}  // namespace
+
+void bmpbutRegisterClass() {
+    registerWindowClass({.name = std::string(kBitmapButtonClass),
+                         .proc = bitmapButtonProc,
+                         .doubleClicks = true,
+                         .redrawOnResize = true});
+    dlgSetCommandTranslator(kBitmapButtonClass, [](const Message& message) {
+        return DlgCommand{message.commandId(), DlgCommandKind::Clicked};
+    });
+}
+
+Window bmpbutCreate(Window parent, const BitmapButtonSpec& spec) {
+    const Window button = createControl(parent, {.kind = ControlKind::Custom,
+                                                 .id = spec.id,
+                                                 .text = spec.label,
+                                                 .rect = spec.rect,
+                                                 .className = std::string(kBitmapButtonClass),
+                                                 .customStyle = spec.style.bits()});
+    if (spec.startsGroup) setWindowStyle(button, windowStyle(button) | WindowStyle::Group);
+    bmpbutSetArt(button, spec.art);
+    return button;
+}
+
+void bmpbutSetArt(Window window, std::string_view art, std::string_view pressedArt) {
+    auto* button = windowData<BitmapButton>(window);
+    if (!button) return;
+    button->art = art;
+    button->pressedArt = pressedArt;
+    if (!art.empty() && button->style.hasAny(Style::Flat | Style::GlyphOnly)) {
+        const int shadow = button->style.has(Style::Flat) ? button->edgeWidth() : 0;
+        resizeWindow(window, {artSize(art).width + shadow, artSize(art).height + shadow});
+    }
+    invalidateWindow(window, false);
+}
+
+void bmpbutSetChecked(Window window, bool checked) {
+    auto* button = windowData<BitmapButton>(window);
+    if (!button || std::exchange(button->pressed, checked) == checked) return;
+    invalidateWindow(window, false);
+    updateWindow(window);
+}
+
+bool bmpbutIsChecked(Window window) {
+    const auto* button = windowData<BitmapButton>(window);
+    return button && button->pressed;
+}
+
+}  // namespace loom

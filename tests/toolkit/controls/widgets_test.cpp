@@ -1,0 +1,180 @@
+#include "toolkit/controls/widgets.h"
+
+#include "support/dialog_play.h"
+#include "support/window_fixture.h"
+#include "toolkit/controls/bitmap_button.h"
+#include "toolkit/controls/list_pane.h"
+#include "toolkit/controls/list_window.h"
+#include "toolkit/controls/picture_area.h"
+#include "toolkit/controls/progress.h"
+#include "toolkit/controls/progress_bar.h"
+#include "toolkit/dialog/dialog_items.h"
+
+namespace loom {
+namespace {
+
+class Widgets : public WindowFixture {
+protected:
+    Widgets() { widgetsInit(); }
+    ~Widgets() override { widgetsTerm(); }
+
+    void dragIn(Window window, Point from, Point to) {
+        drag(clientToScreen(window, from), clientToScreen(window, to));
+    }
+};
+
+TEST_F(Widgets, ProgressDisablesItsOwnerAndReportsCancelOnce) {
+    const uint64_t start = clock.ticks();
+    ASSERT_TRUE(thermOpen("Working", 0, 100));
+    EXPECT_FALSE(thermOpen("Again", 0, 1));
+    EXPECT_FALSE(isWindowEnabled(main));
+
+    const Window bar = dlgItem(thermWindow(), 103);
+    thermSetPos(50);
+    thermSetRange(0, 10);
+    EXPECT_EQ(progressBarPosition(bar), 5);
+    thermSetText("Half of it");
+    EXPECT_FALSE(thermPump());
+    leaveShot("progress");
+    thermAdvance(12);
+    EXPECT_EQ(progressBarPosition(bar), 10);
+
+    injectClickOn(dlgItem(thermWindow(), kCancelItem));
+    EXPECT_TRUE(thermPump());
+    EXPECT_FALSE(thermPump());
+    thermEnableCancel(false);
+    injectKeys({"Esc"});
+    EXPECT_FALSE(thermPump());
+
+    thermClose();
+    EXPECT_GE(clock.ticks() - start, 300u);
+    EXPECT_TRUE(isWindowEnabled(main));
+}
+
+TEST_F(Widgets, ADragStaysInsideItsGridAndTheLastAreaWins) {
+    const Window area = pictureAreaCreate(main, 3, {0, 0, 100, 100}, PictureAreaStyle::Track);
+    pictureAreaAddGrid(area, 7, {.rect = {10, 10, 40, 30}, .cell = {10, 10}});
+    pictureAreaAddRect(area, 8, {10, 10, 15, 15});
+
+    dragIn(area, {25, 15}, {90, 90});
+    const Message last = take(Msg::Command).back();
+    EXPECT_EQ(last.commandId(), 7);
+    EXPECT_EQ(last.notification(), raw(PictureAreaNote::Final));
+    EXPECT_EQ(pictureAreaSelection(area), 6);
+
+    dragIn(area, {12, 12}, {12, 12});
+    EXPECT_EQ(pictureAreaSelection(area), 8);
+    settle();
+    dragIn(area, {70, 70}, {70, 70});
+    EXPECT_TRUE(take(Msg::Command).empty());
+}
+
+TEST_F(Widgets, ScrollBarStepsPagesRepeatsAndDrags) {
+    DrawnScrollBar bar(main, {0, 0, 16, 137});
+    bar.setRange({.count = 101, .unit = 10, .page = 5, .minStep = 1, .maxStep = 21});
+    EXPECT_FALSE(bar.track({20, 20}));
+    EXPECT_TRUE(bar.track(bar.downArrowRect().center()));
+    EXPECT_EQ(bar.position(), 1);
+    bar.track({8, 100});
+    EXPECT_EQ(bar.position(), 6);
+
+    const auto hold = [&](Point press, int milliseconds, Point release) {
+        injectMouseMove(clientToScreen(main, press));
+        injectMouseButton(MouseKey::Left, true);
+        settle();
+        const uint64_t end = clock.ticks() + uint64_t(milliseconds);
+        setIdleHandler([&](IdleKind) {
+            if (clock.ticks() < end) return false;
+            injectMouseMove(clientToScreen(main, release));
+            injectMouseButton(MouseKey::Left, false);
+            return true;
+        });
+        bar.track(press);
+        setIdleHandler({});
+    };
+    const Point arrow = bar.downArrowRect().center();
+    hold(arrow, 150, arrow);
+    EXPECT_EQ(bar.position(), 7);
+    hold(arrow, 400, arrow);
+    EXPECT_GT(bar.position(), 12);
+
+    bar.setPosition(0, false);
+    hold(bar.thumbRect().center(), 50, bar.thumbRect().center() + Point{0, 50});
+    EXPECT_EQ(bar.position(), 50);
+}
+
+TEST_F(Widgets, ListPaneShowsWholeRowsAndSettlesOnOne) {
+    ListPane pane(main, {});
+    pane.setGeometry({10, 10, 40, 70});
+    pane.setRows(3, 11);
+    EXPECT_EQ(pane.rect(), (Rect{10, 10, 110, 67}));
+    EXPECT_EQ(pane.hitTest({105, 25}).row, 1);
+    EXPECT_EQ(pane.hitTest({50, 60}).part, ListPane::Part::Frame);
+
+    pane.setRows(8, 11);
+    EXPECT_EQ(pane.hitTest({105, 25}).part, ListPane::Part::ScrollBar);
+    EXPECT_EQ(pane.scrollBarClick({102, 60}), 1);
+    EXPECT_EQ(pane.rowRect(1).top, 11);
+    pane.scrollTo(99, true);
+    EXPECT_EQ(pane.topRow(), 3);
+}
+
+struct NumberRows : ListWindowOwner {
+    std::vector<int> drawn;
+    std::pair<int, int> marquee;
+
+    void drawRow(Dc, int index, const ListWindowRow&, const Rect&) override { drawn.push_back(index); }
+    bool rowPrecedes(const ListWindowRow& a, const ListWindowRow& b) override { return a.value < b.value; }
+    bool maySelectRow(const ListWindowMouse& at) override { return at.inRow.x < 50; }
+    void onListMarquee(int first, int last, const Rect&, const MouseEventRecord&) override {
+        marquee = {first, last};
+    }
+};
+
+TEST_F(Widgets, ListWindowSortsFewRowsScrollsAndSelects) {
+    NumberRows owner;
+    const Window list = wlistCreate(main, 9, {0, 0, 120, 60}, 20, owner);
+    for (const uint32_t value : {50, 10, 40, 20}) wlistAdd(list, {value});
+    wlistSort(list);
+    EXPECT_EQ(wlistFind(list, 50), 4);
+    EXPECT_EQ(wlistInsert(list, {30}), 3);
+    settle();
+    EXPECT_EQ(owner.drawn, (std::vector{1, 2, 3}));
+
+    wlistSetTop(list, 99);
+    EXPECT_EQ(wlistTopIndex(list), 3);
+    dragIn(list, {10, 25}, {10, 25});
+    EXPECT_EQ(wlistSingleSelection(list), 4);
+    injectKey(VirtualKey::Shift, true);
+    dragIn(list, {10, 5}, {10, 5});
+    injectKey(VirtualKey::Shift, false);
+    EXPECT_EQ(wlistSelectedValues(list), (std::vector<uint32_t>{30, 40}));
+    dragIn(list, {80, 25}, {60, 200});
+    EXPECT_EQ(owner.marquee, std::pair(4, 5));
+
+    wlistDelete(list, 1);
+    wlistDelete(list, 1);
+    EXPECT_EQ(wlistTopIndex(list), 1);
+    destroyWindow(list);
+}
+
+TEST_F(Widgets, BitmapButtonsPushAndExcludeEachOther) {
+    const auto radio = [&](int id, bool startsGroup) {
+        return bmpbutCreate(
+            main, {id, Rect::at({id * 30, 0}, {30, 20}), "R", "", BitmapButtonStyle::Radio, startsGroup});
+    };
+    const Window push = bmpbutCreate(main, {.id = 9, .rect = {0, 0, 30, 20}, .label = "P"});
+    const Window radios[] = {radio(1, true), radio(2, false), radio(3, true)};
+    dragIn(push, {5, 5}, {5, 100});
+    EXPECT_TRUE(take(Msg::Command).empty());
+    dragIn(push, {5, 5}, {6, 6});
+    EXPECT_EQ(take(Msg::Command).size(), 1u);
+    EXPECT_FALSE(bmpbutIsChecked(push));
+
+    for (const int index : {2, 0, 1}) dragIn(radios[index], {5, 5}, {5, 5});
+    EXPECT_FALSE(bmpbutIsChecked(radios[0]));
+    EXPECT_TRUE(bmpbutIsChecked(radios[1]) && bmpbutIsChecked(radios[2]));
+}
+
+}  // namespace
+}  // namespace loom
