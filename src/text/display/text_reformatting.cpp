@@ -13,6 +13,7 @@
 #include "text/object/host.h"
 #include "text/object/text_runs.h"
 #include "text/packing/packed_text.h"
+#include "toolkit/controls/progress.h"
 
 namespace loom {
 namespace {
@@ -62,6 +63,13 @@ void redisplay(std::span<const IconId> icons) {
     if (textObjectHosts().redisplayIcons) textObjectHosts().redisplayIcons(icons);
 }
 
+/// False when the user wants to stop.
+bool showProgress(int done, int count) {
+    thermSetPos(done);
+    thermSetText(fmtPrintf("%d of %d icons", done + 1, count));
+    return !thermPump() || alertShow(Alert::StopReformatting) != AlertAnswer::First;
+}
+
 }  // namespace
 
 Error wordwrapIcon(IconId icon, bool rebuildRuns) {
@@ -72,6 +80,8 @@ Error wordwrapIcon(IconId icon, bool rebuildRuns) {
 
 bool wordwrapIcons(std::span<const IconId> icons, ReformatOptions options) {
     const int count = int(icons.size());
+    std::optional<ProgressScope> progress;
+    if (options.showProgress) progress.emplace("Reformatting text", 0, count);
 
     const TextObjectHosts& hosts = textObjectHosts();
     const IconId edited = hosts.editedIcon ? hosts.editedIcon() : IconId();
@@ -81,6 +91,7 @@ bool wordwrapIcons(std::span<const IconId> icons, ReformatOptions options) {
     int done = 0;
     for (; done < count; ++done) {
         if (icons[done] == edited) continue;
+        if (progress && !showProgress(done, count)) break;
         if (failed(reformatIcon(icons[done], options.rebuildRuns))) break;
         changed.push_back(icons[done]);
     }

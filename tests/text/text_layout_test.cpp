@@ -1,0 +1,113 @@
+#include "support/locale_scope.h"
+#include "text/layout/line_breaks.h"
+#include "text/layout/text_scrolling.h"
+#include "text/text_fixture.h"
+
+namespace loom {
+namespace {
+
+using TextLines = TextFixture;
+
+TEST_F(TextLines, BreakAtBlanksAndElseAtTheEdge) {
+    const std::pair<const char*, const char*> cases[] = {{"", ""},
+                                                         {"ab\r", "ab\r|"},
+                                                         {"\r\rab", "\r|\r|ab"},
+                                                         {"abc def gh", "abc |def gh"},
+                                                         {"abcdef   b", "abcdef   |b"},
+                                                         {"abcdef  \rb", "abcdef  \r|b"},
+                                                         {"abcdefghijklm", "abcdef|ghijkl|m"},
+                                                         {"a\tb c d", "a\tb c |d"}};
+    for (const auto& [characters, lines] : cases) EXPECT_EQ(linesOf(*make(characters, 6)), lines);
+    EXPECT_EQ(linesOf(*make("a\tb", 0)), "a|\t|b");
+}
+
+TEST_F(TextLines, TabsGoToTheirStops) {
+    const OwnedText text = make("a\tb\t12.5\tc");
+    textObjSetTabs(*text, {60, -200});
+    EXPECT_EQ(linesOf(*text), "a\tb\t12.5|\tc");
+    EXPECT_EQ(xOf(*text, 2), 70);
+    EXPECT_EQ(xOf(*text, 6), 210);
+    EXPECT_EQ(xOf(*text, 9), 70);
+}
+
+TEST_F(TextLines, AreAlignedAndJustified) {
+    const OwnedText text = make("aa b cc dddd e", 10);
+    textObjSetAlign(*text, ParaAlign::Right);
+    EXPECT_EQ(xOf(*text, 7), kLeft + columns(10));
+    textObjSetAlign(*text, ParaAlign::Center);
+    EXPECT_EQ(xOf(*text, 8), kLeft + columns(2));
+    textObjSetAlign(*text, ParaAlign::Justify);
+    EXPECT_EQ(xOf(*text, 0), kLeft);
+    EXPECT_EQ(xOf(*text, 7), kLeft + columns(10));
+    EXPECT_EQ(xOf(*text, 14), kLeft + columns(6)) << "the last line is not stretched";
+    EXPECT_EQ(textObjCharAtPoint(*text, {kLeft + columns(10) - 1, 12}), 6);
+}
+
+TEST_F(TextLines, HeightsFollowSpacingAndSuperscripts) {
+    const FontLineMetrics font = txtStyleMetrics(defaults());
+    const int half = (font.lineHeight() + 1) / 2;
+    const OwnedText text = make("ab");
+    for (const auto& [spacing, height] :
+         {std::pair{0x7000, 2 * half}, {0x7001, 3 * half}, {3, font.lineHeight() + 3}}) {
+        textObjSetLineSpacing(*text, spacing);
+        EXPECT_EQ(textObjLayout(*text).bottom, 10 + height);
+    }
+    textObjApplyStyleRange(*text, {1, 2}, fontStyleOf(FontStyle::Superscript));
+    textObjLayout(*text);
+    EXPECT_EQ(text->runs[1].shift, font.ascent / 2);
+    EXPECT_GT(text->lines[0].baseline, 10 + font.ascent);
+}
+
+TEST_F(TextLines, TooManyAreRefusedAndTheOldOnesStayWithinTheText) {
+    const OwnedText text = make(std::string(9000, 'a'));
+    textObjLayout(*text);
+    textObjReplaceSelection(select(*text, 0, 9000), std::string(5000, '\r'));
+    EXPECT_EQ(textObjLayout(*text).error, Error::TooManyLines);
+    EXPECT_EQ(alerts.take(), std::vector{Alert::TextOperationFailed});
+    for (const TextLine& line : text->lines) EXPECT_LE(line.start, text->length());
+}
+
+TEST_F(TextLines, DoubleByteTextBreaksBetweenCharactersAsTheListsAllow) {
+    const JapaneseLocale japanese;
+    const std::string kana = "\x82\xA0", kanji = "\x8A\xBF", stop = "\x81\x42";
+    const std::string mixed = kana + kana + kanji + stop + kanji + "a,b 5%";
+    constexpr BreakRules kWords = BreakRule::WordSelection | BreakRule::SymbolsAreLetters;
+    EXPECT_EQ(textNextBreak(mixed, 0), 2);
+    EXPECT_EQ(textNextBreak(mixed, 0, kWords), 4);
+    EXPECT_EQ(textNextBreak(mixed, 10, kWords), 13);
+    EXPECT_EQ(textPrevBreak(mixed, 14), 10);
+    EXPECT_EQ(textNextBreak(mixed, 4, BreakRule::Classes), 6);
+
+    edLineBreakInit(
+        {.notAtLineStart = stop, .notAtLineEnd = "", .pairFirsts = kana + "0", .pairSeconds = kana + kanji});
+    EXPECT_EQ(textNextBreak(mixed, 4, BreakRule::Classes), 8);
+    EXPECT_EQ(textNextBreak(mixed, 0, BreakRule::Classes), 4);
+    EXPECT_FALSE(textBreakAllowed("7" + kanji, 0, 1, BreakRule::Classes));
+
+    const int room = txtStyleTextWidth(defaults(), kanji + kanji + kanji);
+    EXPECT_EQ(linesOf(*sampleText(kanji + kanji + kanji + stop, {0, 0, room + 10, 20})),
+              kanji + kanji + "|" + kanji + stop);
+}
+
+TEST_F(TextLines, AScrollingTextKeepsItsBoxAndShowsItsCaret) {
+    const OwnedText text = make("1\r2\r3");
+    const int line = (textObjLayout(*text).bottom - 10) / 3;
+    textObjSetScrollingFlag(*text, true);
+    textObjAddScrollBar(*text, 3 * line);
+    textObjSetActive(*text, {}, true);
+    EXPECT_FALSE(textObjCanScroll(*text));
+    EXPECT_EQ(textSnapVisibleHeight(*text, 1, true), line);
+
+    textObjInsert(*text, "\r4\r5");
+    EXPECT_EQ(textObjLayout(*text).bottom, 10 + 3 * line);
+    EXPECT_EQ(textObjGetScrollPos(*text), 2 * line);
+    EXPECT_EQ(textObjHitInfo(*text, {kLeft, 11})->word, "3");
+    EXPECT_EQ(textScrollPages(*text, -1), 0);
+    EXPECT_EQ(textScrollPages(*text, 1), 4);
+
+    textObjRemoveScrollBar(*text);
+    EXPECT_EQ(textObjLayout(*text).bottom, 10 + 5 * line);
+}
+
+}  // namespace
+}  // namespace loom
