@@ -26,7 +26,10 @@ AlertAnswer present(const AlertBox& box) {
 
 }  // namespace
 
-void takeOverAlerts() { setAlertPresenter(present); }
+void takeOverAlerts() {
+    state = {};
+    setAlertPresenter(present);
+}
 
 void addAlertCommands(CommandTable& table) {
     table["answer"] = {"BUTTON: sets the answer to the next alert; ? has it really shown",

@@ -7,6 +7,7 @@
 namespace loom::drive {
 
 void addScriptCommands(CommandTable& table);
+void addCourseCommands(CommandTable& table);
 void addWindowCommands(CommandTable& table);
 void addInputCommands(CommandTable& table);
 void addMenuCommands(CommandTable& table);
@@ -16,6 +17,7 @@ void addChooserCommands(CommandTable& table);
 inline CommandTable allCommands() {
     CommandTable table;
     addScriptCommands(table);
+    addCourseCommands(table);
     addWindowCommands(table);
     addInputCommands(table);
     addMenuCommands(table);

@@ -189,6 +189,7 @@ enum class Alert : int16_t {
     OperationFailed = 278,
     NoBrowser = 279,
     CannotInsertSprite = 280,
+    NotAvailable = 281,
 };
 
 }  // namespace loom

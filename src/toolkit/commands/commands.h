@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "toolkit/commands/command_ids.h"
 
@@ -12,6 +13,9 @@ namespace loom {
 bool cmdExecute(Command command);
 /// Runs it from the main loop, once the present message has been answered.
 void cmdPost(Command command);
+
+/// Tells the author that something they asked for does not exist in this version.
+void tellNotAvailable(std::string_view what);
 
 /// True while Restart or Play prepares a run.
 bool cmdRunStarting();

@@ -27,7 +27,7 @@ enum class EditOpCode : uint16_t {
     Copy = 2,  ///< Leaves nothing to undo.
     Paste = 3,
     Clear = 4,
-    Move = 5,  ///< Its own inverse: as an undo it goes back to `listMap`, `list` and `position`.
+    Move = 5,  ///< Its own inverse: the handler notes the old place, and as an undo goes back there.
     Rename = 6,
     SelectAll = 7,  ///< Leaves the undo record as it is.
     UndoCut = 8,

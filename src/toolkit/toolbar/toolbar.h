@@ -60,6 +60,8 @@ struct ToolbarItemDesc {
 /// It starts hidden.
 bool tbarCreate(Window parent, std::span<const ToolbarItemDesc> items);
 void tbarDestroy();
+/// After the main window has been resized.
+void tbarFitParent();
 /// View > Toolbar. The registered windows move out of its way, or into its place.
 void tbarShow(bool shown);
 /// Whether it was dirty and has been updated.

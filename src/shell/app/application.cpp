@@ -1,0 +1,84 @@
+#include "shell/app/application.h"
+
+#include <iostream>
+
+#include "core/alerts/internal_error.h"
+#include "core/files/file_ref_disk.h"
+#include "core/files/fs_paths.h"
+#include "platform/system/file_system.h"
+#include "shell/app/about_box.h"
+#include "shell/app/main_loop.h"
+#include "shell/app/startup_table.h"
+#include "storage/document/course.h"
+#include "toolkit/commands/commands.h"
+
+namespace loom {
+namespace {
+
+constexpr std::string_view kCourseExtension = "c6p";
+
+FileRef courseNamed(const std::string& hostPath) {
+    FileRef ref = fileRefFromPath(fileRefGetAbsolutePath(fileRefFromHost(hostPath)));
+    if (!fsExists(ref) && fileRefGetExtension(ref).empty()) fileRefSetExtension(ref, kCourseExtension);
+    fileRefExpandLong(ref);
+    return ref;
+}
+
+bool openNamedCourse(const std::string& hostPath) {
+    const FileRef ref = courseNamed(hostPath);
+    (void)setCurrentFolder(fileRefGetFolder(ref));  // If the folder is missing, opening the file says so.
+    return !failed(fileOpenCourse(ref));
+}
+
+int failWith(std::string_view reason) {
+    std::cerr << "courseloom: " << reason << '\n';
+    return EXIT_FAILURE;
+}
+
+}  // namespace
+
+Application::Application(SettingsProfile profile) {
+    settingsOpen(profile);
+    try {
+        for (const StartupStep& step : startupSteps()) {
+            if (!step.start()) sysInternalError(step.name);
+            ++startedSteps_;
+        }
+    } catch (...) {
+        endSteps();
+        throw;
+    }
+}
+
+Application::~Application() { endSteps(); }
+
+void Application::endSteps() {
+    while (startedSteps_ > 0) {
+        const StartupStep& step = startupSteps()[--startedSteps_];
+        if (step.end) step.end();
+    }
+    settingsClose();
+}
+
+void cmdlineOpenFile(const CommandLine& line) {
+    if (line.file.empty()) aboutShow(AboutMode::Splash);
+    if (line.file.empty() || !openNamedCourse(line.file)) {
+        cmdExecute(Command::NewFile);
+    } else if (line.run) {
+        cmdExecute(Command::Restart);
+    }
+}
+
+int appMain(std::span<const std::string> arguments) {
+    const CommandLine line = cmdlineParse(arguments);
+    if (line.print) return failWith("printing (/P) is not available");
+    try {
+        const Application application(line.targetIcon ? SettingsProfile::Wizard : SettingsProfile::Author);
+        cmdlineOpenFile(line);
+        return runMainLoop();
+    } catch (const InternalError& error) {
+        return failWith(std::string("internal error: ") + error.what());
+    }
+}
+
+}  // namespace loom

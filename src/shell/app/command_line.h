@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace loom {
+
+struct CommandLine {
+    std::string file;  ///< In the host's form; empty when none is named.
+    bool print = false;
+    bool run = false;
+    /// The icon that this copy of the program was started for, as a tool of another.
+    uint32_t targetIcon = 0;
+};
+
+/// An option is a whole argument, in any case and at any place. All the rest is the name of the file.
+CommandLine cmdlineParse(std::span<const std::string> arguments);
+
+}  // namespace loom

@@ -1,0 +1,138 @@
+#include "shell/app/course_host.h"
+
+#include "core/alerts/alerts.h"
+#include "core/settings/settings.h"
+#include "graphics/colors/program_palette.h"
+#include "graphics/offscreen/bitmap_cache.h"
+#include "platform/windows/keys.h"
+#include "shell/commands/executor.h"
+#include "shell/commands/file_commands.h"
+#include "shell/commands/flowline_commands.h"
+#include "shell/menus/recent_files.h"
+#include "storage/document/course.h"
+#include "storage/records/record_files.h"
+#include "storage/slots/file_slot.h"
+#include "toolkit/commands/commands.h"
+#include "toolkit/commands/edit_op.h"
+#include "toolkit/dialog/dialogs.h"
+#include "toolkit/dialog/file_dialogs.h"
+#include "toolkit/menus/tool_windows.h"
+#include "toolkit/windows/child_windows.h"
+#include "toolkit/windows/presentation_placement.h"
+#include "toolkit/windows/registry.h"
+
+namespace loom {
+namespace {
+
+constexpr std::string_view kViewSection = "View";
+
+bool authorLetsCourseGo() {
+    if (!endTitleEdits() || !applyCalculationWindows()) return false;
+    if (!fileIsModified(kCourseFile) || rmFileIsReadOnly(kCourseFile)) return true;
+    switch (alertShow(Alert::SaveChanges, SaveChangesMessage::Plain, courseTitle(true))) {
+    case AlertAnswer::First: return saveFile(kCourseFile);
+    case AlertAnswer::Second: return false;
+    case AlertAnswer::Third: return true;
+    }
+    return false;
+}
+
+void closeCourseWindows() {
+    for (const Window dialog : dlgOpenDialogs()) dlgCloseModeless(dialog, kCancelItem);
+    closeMapWindows();
+    menuCloseToolWindow(WindowType::Presentation);
+}
+
+void showIfItExists(DialogId dialog) {
+    if (windCanOpen(windowTypeOf(dialog))) menuShowToolWindow(windowTypeOf(dialog));
+}
+
+class CourseWindows : public DocumentUserHost, public DocumentObserver {
+    bool isLeftButtonDown() override { return isKeyDownNow(VirtualKey::LeftButton); }
+    bool closeCurrentCourse() override { return closeCourseAsking(); }
+
+    std::optional<FileRef> chooseCourseToOpen() override {
+        return stdfilOpen({.title = FileDialogTitle::SelectFile,
+                           .filter = FileFilter::AvailableCourses,
+                           .folder = FolderKey::Courses});
+    }
+
+    std::optional<FileRef> chooseSaveTarget(FileIndex file, bool compacting,
+                                            const FileRef& proposal) override {
+        using enum FileDialogTitle;
+        const bool library = fileIsLibrary(file);
+        const std::string name = fileRefGetName(proposal);
+        const FileDialogTitle unnamed = compacting ? CompactFileAs : SaveFileAs;
+        const FileDialogTitle named = compacting ? CompactNamedAs : SaveNamedAs;
+        const FolderKey usualFolder = library ? FolderKey::Libraries : FolderKey::Courses;
+        return stdfilSaveAs({.title = name.empty() ? unnamed : named,
+                             .filter = library ? FileFilter::Libraries : FileFilter::Courses,
+                             .initialName = name,
+                             .folder = name.empty() ? usualFolder : FolderKey::OfFile,
+                             .file = proposal},
+                            name);
+    }
+
+    void showNewCourse(bool withPalette) override {
+        const uint32_t top = topIcon(kCourseFile).bits();
+        windOpen(WindowType::Map, top);
+        if (withPalette) showIfItExists(DialogId::NewProject);
+        if (!readSetting(kViewSection, "KOWindow").empty()) showIfItExists(DialogId::KnowledgeObjects);
+        wndBringToFront(wndFindByTypeId(WindowType::Map, top));
+    }
+
+    void courseCreated() override { courseLoaded(); }
+    void courseLoaded() override {
+        colorForgetPalette();
+        wndptSetNonClientMetrics();
+    }
+    void courseNeedsWindows(const CourseOpening& opening) override {
+        windRestoreOpenWindows(!opening.fresh, opening.flags.has(CourseOpenFlag::ForPresentation));
+    }
+    void finishEditing(FileIndex) override { undoClear(); }
+    void fileSaving(FileIndex file) override {
+        if (file == kCourseFile) windSaveOpenWindows();
+    }
+    void courseFileUsed(const FileRef& file) override { menuUpdateRecentFiles(file); }
+    void fileReleased(FileIndex) override { noteAuthoringChange(); }
+} courseWindows;
+
+}  // namespace
+
+void courseHostInit() {
+    documentHosts().user = &courseWindows;
+    addDocumentObserver(courseWindows);
+}
+
+void courseHostTerm() {
+    closeCourseDiscarding();
+    removeDocumentObserver(courseWindows);
+    documentHosts().user = nullptr;
+}
+
+bool closeCourseAsking() {
+    if (isCourseOpen() && !authorLetsCourseGo()) return false;
+    closeCourseDiscarding();
+    return true;
+}
+
+void closeCourseDiscarding() {
+    if (!isCourseOpen()) return;
+    wndptRestoreNonClientMetrics();
+    undoClear();
+    closeCourseWindows();
+    cacheFlush();
+    courseClose();
+    colorForgetPalette();
+}
+
+bool applyCalculationWindows() {
+    for (const WindowEntry& entry : wndEntries()) {
+        if (entry.type != WindowType::Calculation) continue;
+        const bool refused = dlgDispatch(entry.window, {DlgEventCode::AskToApply}) != 0;
+        if (refused) return false;
+    }
+    return true;
+}
+
+}  // namespace loom

@@ -1,0 +1,55 @@
+#include "shell/app/main_loop.h"
+
+#include "platform/windows/message_queue.h"
+#include "shell/app/keyboard_filter.h"
+#include "shell/app/main_window.h"
+#include "toolkit/commands/message_loop.h"
+#include "toolkit/toolbar/toolbar.h"
+#include "toolkit/windows/child_windows.h"
+
+namespace loom {
+namespace {
+
+struct LoopState {
+    Window lastTopChild;
+} state;
+
+bool isInput(Msg id) {
+    return id == Msg::MouseActivate || id == Msg::ImeComposition || kNcMouseMessages.contains(id) ||
+           kKeyMessages.contains(id) || kMouseMessages.contains(id);
+}
+
+void filterAndDispatch(const Message& message) {
+    loopHooks().beforeMessage(isInput(message.id));
+    if (keyboardFilter(message)) dispatchMessage(message);
+    loopHooks().afterMessage();
+}
+
+void useIdleTime() {
+    loopHooks().runWhileIdle();
+    if (const Window top = wndTopChild(); std::exchange(state.lastTopChild, top) != top) tbarSetDirty();
+    tbarIdleUpdate();
+    mainWindowUpdateTitle();
+    loopHooks().refreshPanelWhenIdle();
+}
+
+}  // namespace
+
+void loopInit() {
+    state = {};
+    keyboardFilterInit();
+    loopHooks() = {.dispatch = filterAndDispatch, .deadCharPending = keyboardHasDeadChar};
+}
+
+void loopTerm() { loopHooks() = {}; }
+
+int runMainLoop() {
+    for (;;) {
+        useIdleTime();
+        const Message message = getMessage();
+        if (message.id == Msg::Quit) return message.number();
+        filterAndDispatch(message);
+    }
+}
+
+}  // namespace loom

@@ -1,0 +1,161 @@
+#include "shell/app/main_window.h"
+
+#include "core/alerts/alerts.h"
+#include "core/alerts/host.h"
+#include "core/files/file_ref.h"
+#include "core/text/string_table.h"
+#include "platform/windows/focus.h"
+#include "platform/windows/message_queue.h"
+#include "platform/windows/placement.h"
+#include "shell/app/automation_query.h"
+#include "shell/app/course_host.h"
+#include "shell/commands/executor.h"
+#include "shell/menus/menu_bar.h"
+#include "storage/document/course.h"
+#include "storage/libraries/open_files.h"
+#include "storage/slots/file_slot.h"
+#include "toolkit/commands/message_loop.h"
+#include "toolkit/dialog/dialogs.h"
+#include "toolkit/dialog/host.h"
+#include "toolkit/menus/menu_objects.h"
+#include "toolkit/toolbar/toolbar.h"
+#include "toolkit/windows/child_windows.h"
+#include "toolkit/windows/full_screen.h"
+#include "toolkit/windows/host.h"
+#include "toolkit/windows/registry.h"
+#include "toolkit/windows/windoid.h"
+#include "toolkit/windows/window_geometry.h"
+
+namespace loom {
+namespace {
+
+constexpr std::string_view kMainClass = "CLXMainClass";
+constexpr int kProgramNameText = 10;
+
+class MainAlertHost : public AlertHost {
+    Window alertOwner() override { return wndMainWindow(); }
+    void hidePalettesForAlert() override { windoidShowAll(false); }
+    void restorePalettesAfterAlert() override { windoidShowAll(true); }
+};
+
+struct MainWindowState {
+    MainAlertHost alertHost;
+    bool captionActive = false;
+} state;
+
+void passFocusToActiveChild(Window losing) {
+    const Window child = wndActiveChild();
+    if (child) setFocusWindow(isChildWindow(child, losing) ? losing : child);
+}
+
+void showActiveChildAs(bool active) {
+    if (std::exchange(state.captionActive, active) == active) return;
+    sendMessage(Message::withFlag(wndActiveChild(), kMsgChildActive, active));
+    sendMessage(Message::withFlag(wndActiveChild(), Msg::NcActivate, active));
+}
+
+void close(Window window) {
+    if (!dlgModalWindowOpen() && closeCourseAsking()) destroyWindow(window);
+}
+
+bool mayEndSession() {
+    if (!dlgModalWindowOpen()) return closeCourseAsking();
+    alertShow(Alert::CloseDialogsFirst);
+    return false;
+}
+
+FileOpenState openStateOf(const std::string& path) {
+    if (path.empty()) return FileOpenState::NotOpen;
+    const FileRef file = fileRefFromPath(path);
+    for (const FileIndex slot : {kCourseFile, kStateFile}) {
+        if (const FileOpenState open = rmSameFile(slot, file); open != FileOpenState::NotOpen) return open;
+    }
+    return fileOpenState(file);
+}
+
+Answer mainWndProc(const Message& message) {
+    switch (message.id) {
+    case Msg::Destroy: postQuitMessage(EXIT_SUCCESS); return 0;
+    case Msg::Close: close(message.window); return 0;
+    case Msg::QueryEndSession: return mayEndSession();
+    case Msg::EndSession:
+        if (message.flag()) postQuitMessage(EXIT_SUCCESS);
+        return 0;
+
+    case Msg::Move: loopHooks().mainWindowMoved(); return 0;
+    case Msg::Size: tbarFitParent(); return 0;
+    case Msg::DisplayChange: loopHooks().displayChanged(); return 0;
+    case Msg::GetMinMaxInfo:
+        if (wndMainWindow()) wndptMainSizeLimits(message.payload<SizeLimits>());
+        return 0;
+
+    case Msg::SetFocus: passFocusToActiveChild(message.otherWindow()); return 0;
+    case Msg::NcActivate:
+        if (windoidKeepCaptionActive(message)) return true;
+        showActiveChildAs(message.flag());
+        break;
+
+    case Msg::InitMenu: menuUpdateAll(); return 0;
+    case Msg::FontChange: menuBarFontsChanged(); return 0;
+    case Msg::Command:
+        if (!message.control() && cmdExecuteMessage(message)) return 0;
+        break;
+    case Msg::SysKeyDown:
+        if (message.key() == VirtualKey::F10) return 0;
+        break;
+    case Msg::SysCommand:
+        if (message.systemCommand() == SystemCommand::KeyMenu) loopHooks().menuKeyTaken();
+        if (message.systemCommand() == SystemCommand::Restore && !isWindowMinimized(message.window))
+            wndptExitFullScreen();
+        break;
+    default: break;
+    }
+    if (message.id == kMsgFileInUse) return raw(openStateOf(message.text()));
+    if (message.id == kMsgAutomationQuery) return qapQuery(message);
+    return defaultWindowProc(message);
+}
+
+void installHooks() {
+    setAlertHost(&state.alertHost);
+    dialogHooks().tbarSetDirty = tbarSetDirty;
+    windowHooks().toolbarWanted = tbarShownByUser;
+    windowHooks().allowToolbar = tbarSetAllowed;
+    windowHooks().windowsChanged = noteAuthoringChange;
+}
+
+}  // namespace
+
+bool mainWindowInit() {
+    state = {};
+    registerWindowClass({.name = std::string(kMainClass),
+                         .proc = mainWndProc,
+                         .background = SystemColor::Workspace,
+                         .doubleClicks = true});
+    const Window window = createWindow({.className = std::string(kMainClass),
+                                        .text = strLoadText(kProgramNameText),
+                                        .style = kMainWindowStyle});
+    if (!window) return false;
+    wndSetMainWindow(window);
+    installHooks();
+    setWindowIcon(window, "app/courseloom");
+    wndFitMainToScreen(window);
+    showWindow(window, ShowCommand::Maximize);
+    return true;
+}
+
+void mainWindowTerm() {
+    setAlertHost(nullptr);
+    destroyWindow(wndMainWindow());
+    wndSetMainWindow({});
+}
+
+void mainWindowUpdateTitle() {
+    std::string title = strLoadText(kProgramNameText);
+    if (isCourseOpen()) {
+        title += ": " + courseTitle(true);
+        if (fileIsModified(kCourseFile) || fileIsUntitled(kCourseFile)) title += " *";
+    }
+    if (title != windowText(wndMainWindow())) setWindowText(wndMainWindow(), title);
+}
+
+}  // namespace loom

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/windows/message_id.h"
+
+namespace loom {
+
+/// Is the file whose path is the message's `text` open here? Answered with a `FileOpenState`.
+inline constexpr Msg kMsgFileInUse = Msg(1036);
+
+/// Creates the window, which `wndMainWindow` gives from then on, and shows it maximised.
+bool mainWindowInit();
+void mainWindowTerm();
+
+/// Shows the name of the course in the caption, with a star while there is something to save.
+void mainWindowUpdateTitle();
+
+}  // namespace loom

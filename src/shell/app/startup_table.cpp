@@ -1,0 +1,97 @@
+// Every module of the program, after those that it needs. A new module is a new line in its folder's group.
+#include "shell/app/startup_table.h"
+
+#include "core/alerts/trace_log.h"
+#include "core/memory.h"
+#include "core/random.h"
+#include "core/settings/intl.h"
+#include "core/symbols.h"
+#include "core/text/locale.h"
+#include "core/time/timer_tasks.h"
+#include "graphics/colors/program_palette.h"
+#include "graphics/offscreen/bitmap_cache.h"
+#include "graphics/paths/motion_path.h"
+#include "graphics/picture/pig_records.h"
+#include "graphics/screen/presentation_screen.h"
+#include "lang/language.h"
+#include "shell/app/course_host.h"
+#include "shell/app/main_loop.h"
+#include "shell/app/main_window.h"
+#include "shell/commands/executor.h"
+#include "shell/menus/menu_bar.h"
+#include "shell/menus/toolbar_contents.h"
+#include "storage/document/course.h"
+#include "storage/document/file_properties.h"
+#include "storage/document/file_save.h"
+#include "storage/models/model_list.h"
+#include "sysfuncs/general/general_functions.h"
+#include "text/display/text_objects_start.h"
+#include "text/styles/text_styles_start.h"
+#include "toolkit/commands/host.h"
+#include "toolkit/controls/widgets.h"
+#include "toolkit/cursors/cursors.h"
+#include "toolkit/dialog/dialogs.h"
+#include "toolkit/toolbar/toolbar.h"
+#include "toolkit/windows/registry.h"
+
+namespace loom {
+
+std::span<const StartupStep> startupSteps() {
+    static const StartupStep steps[] = {
+        // Core
+        {"memory budget", memInitBudget},
+        {"locale", [] { localeInit(); }},
+        {"symbols", symdictStartup, symdictShutdown},
+        {"regional formats", intlInit},
+        {"trace log", traceLogInit, traceLogTerm},
+        {"tasks", taskInit, taskTerm},
+        {"random numbers", randomStart},
+
+        // Storage and language
+        {"storage", storageStart, storageEnd},
+        {"saving", filePropsBuild, fileSaveStateFree},
+        {"models", modelsInit, modelsFree},
+        {"language", languageInit, languageTerm},
+
+        // Graphics
+        {"colours", colorInit, colorTerm},
+        {"bitmap cache", [] { cacheInit(); }, cacheTerm},
+        {"pictures", pigStartUp, pigShutDown},
+        {"motion paths", curveInstallSwapper},
+        {"presentation screen", screenInit, screenTerm},
+
+        // The toolkit and the main window
+        {"window registry", wndRegistryInit, wndRegistryTerm},
+        {"undo", undoInit, undoTerm},
+        {"dialogs", dlgRegisterClasses, dlgFreeResources},
+        {"controls", widgetsInit, widgetsTerm},
+        {"cursors", cursInit, cursTerm},
+        {"commands", cmdInit, cmdTerm},
+        {"main loop", loopInit, loopTerm},
+        {"main window", mainWindowInit, mainWindowTerm},
+        {"tooltips", tooltipInit, tooltipTerm},
+        {"menu bar", menuBarInit, menuBarTerm},
+        {"toolbar", toolbarInit, tbarDestroy},
+
+        // Text and buttons
+        {"text styles", txtStyleTablesStartUp, txtStyleTablesShutDown},
+        {"text objects", textObjectsStartUp, textObjectsShutDown},
+
+        // The engine
+
+        // Display editing
+
+        // Maps and libraries
+
+        // System functions and variables
+        {"general functions", bindGeneralFunctions},
+
+        // Dialogs
+
+        // Last, so that the course closes while all that it uses is still there.
+        {"course", courseHostInit, courseHostTerm},
+    };
+    return steps;
+}
+
+}  // namespace loom

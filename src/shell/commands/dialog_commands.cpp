@@ -1,0 +1,98 @@
+// The commands that only open a dialog. Each works as soon as its dialog has a handler or an opener.
+#include "shell/commands/command_table.h"
+#include "storage/icons/icon_tree.h"
+#include "storage/records/file_indexes.h"
+#include "toolkit/dialog/dialogs.h"
+#include "toolkit/menus/tool_windows.h"
+#include "toolkit/windows/registry.h"
+
+namespace loom {
+namespace {
+
+// ---- Rules
+
+bool canChangeProperties(Now now) {
+    if (now.editing() || now.inDialog() || !now.iconsSelected()) return false;
+    return !now.inLibrary() || !now.run.presentationOpen;
+}
+
+bool targetHasTransition(Now now) {
+    using enum IconType;
+    const IconType type = iconType(now.target);
+    return type == Display || type == Erase || type == Interaction || type == Framework || type == Sprite ||
+           now.editing() || now.activeType == windowTypeOf(DialogId::EraseProperties);
+}
+
+bool canMapFonts(Now now) { return courseIsFree(now) && !now.editor.editable; }
+bool canDefineStyles(Now now) { return now.course && !now.inDialog(); }
+bool canEditButtons(Now now) {
+    return now.course && (!now.modal || now.activeType == windowTypeOf(DialogId::Buttons));
+}
+bool canBrowseMedia(Now now) {
+    return !now.modal && !isWindowOpen(WindowType::Toolbox) && shownFileHasIcons(now);
+}
+
+// ---- What a dialog is opened for: its user value
+
+using Subject = IconId (*)(Now);
+IconId forCourse(Now) { return topIcon(kCourseFile); }
+IconId forShownFile(Now now) { return now.shownRoot(); }
+IconId forTarget(Now now) {
+    const bool inErase = now.activeType == windowTypeOf(DialogId::EraseProperties);
+    return inErase && !now.target ? IconId(wndIdOf(now.active)) : now.target;
+}
+
+CommandAction opening(DialogId dialog, Subject subject) {
+    return [=](const CommandCall& call) {
+        if (!windCanOpen(windowTypeOf(dialog))) return notAvailable(call);
+        windOpen(windowTypeOf(dialog), subject(call.now).bits());
+    };
+}
+
+CommandAction runningModal(DialogId dialog, Subject subject) {
+    return [=](const CommandCall& call) {
+        if (!dlgHasHandler(dialog)) return notAvailable(call);
+        dlgRunModal(dialog, {.userValue = subject(call.now).bits()});
+    };
+}
+
+}  // namespace
+
+CommandTable dialogCommands() {
+    using enum Command;
+    static const CommandDef table[] = {
+        {ChangeProperties, canChangeProperties, opening(DialogId::ChangeProperties, forShownFile)},
+        {ChangePropertiesAgain, never, notAvailable},
+
+        {IconTransition, targetHasTransition, opening(DialogId::Transition, forTarget)},
+        {IconKeywords, freeCourseHasIcons, runningModal(DialogId::Keywords, forTarget)},
+        {IconDescription, targetIsFree, opening(DialogId::Description, forTarget)},
+        {IconConnections, targetIsFree, opening(DialogId::Connections, forTarget)},
+
+        {FileProperties, courseIsFree, opening(DialogId::FileProperties, forCourse)},
+        {FontMapping, canMapFonts, opening(DialogId::FontMapping, forCourse)},
+        {FilePalette, courseIsFree, opening(DialogId::Palette, forCourse)},
+        {NavigationSetup, courseIsFree, opening(DialogId::NavigationSetup, forCourse)},
+        {LibraryLinks, courseIsFree, opening(DialogId::LibraryLinks, forCourse)},
+
+        {NumberFormat, canEditDisplay, opening(DialogId::NumberFormat, forTarget)},
+        {DefineStyles, canDefineStyles, notAvailable},
+
+        {Functions, hasCourse, toggling(DialogId::Functions), whileOpen<DialogId::Functions>},
+        {Variables, hasCourse, toggling(DialogId::Variables), whileOpen<DialogId::Variables>},
+        {NewVariable, hasCourse, notAvailable},
+        {LoadFunctions, hasCourse, notAvailable},
+
+        {Buttons, canEditButtons, toggling(DialogId::Buttons), whileOpen<DialogId::Buttons>},
+        {Cursors, courseIsFree, toggling(DialogId::Cursors), whileOpen<DialogId::Cursors>},
+        {MediaBrowser, canBrowseMedia, toggling(DialogId::MediaBrowser), whileOpen<DialogId::MediaBrowser>},
+
+        {KnowledgeObjects, hasCourse, toggling(DialogId::KnowledgeObjects),
+         whileOpen<DialogId::KnowledgeObjects>},
+        {ModelPalette, hasCourse, notAvailable},
+        {ExpressionInspector, hasCourse, notAvailable},
+    };
+    return table;
+}
+
+}  // namespace loom

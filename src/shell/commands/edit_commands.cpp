@@ -1,0 +1,117 @@
+// The commands that mean something else in each window: Undo to Select All, Group and Ungroup.
+#include "shell/commands/edit_commands.h"
+
+#include "platform/controls/edit.h"
+#include "shell/commands/command_table.h"
+#include "shell/commands/editor_commands.h"
+#include "shell/commands/run_commands.h"
+#include "toolkit/commands/edit_op.h"
+#include "toolkit/dialog/dialogs.h"
+
+namespace loom {
+namespace {
+
+std::optional<EditAction> actionOf(Command command) {
+    switch (command) {
+    case Command::Undo: return EditAction::Undo;
+    case Command::Cut: return EditAction::Cut;
+    case Command::Copy: return EditAction::Copy;
+    case Command::Paste: return EditAction::Paste;
+    case Command::Clear: return EditAction::Clear;
+    case Command::SelectAll: return EditAction::SelectAll;
+    default: return std::nullopt;
+    }
+}
+
+// ---- Rules
+
+bool editorAllows(Now now, EditAction action) {
+    const EditorState& editor = now.editor;
+    switch (action) {
+    case EditAction::Undo: return editor.canUndo;
+    case EditAction::Cut:
+    case EditAction::Clear: return editor.hasSelection && editor.editable;
+    case EditAction::Copy: return editor.hasSelection;
+    case EditAction::Paste: return editor.canPaste && editor.editable && !now.library.clipboardHasIcons;
+    case EditAction::SelectAll: return editor.hasObjects;
+    }
+    return false;
+}
+
+bool iconsAllow(Now now, EditAction action) {
+    const Window title = now.flowline.titleEdit;
+    switch (action) {
+    case EditAction::Undo:
+        return undoAvailable() || isEditModified(title) || now.run.canUndoMove || now.editor.canUndo;
+    case EditAction::Cut:
+    case EditAction::Copy:
+    case EditAction::Clear: return title ? canDoEditAction(title, action) : now.iconsSelected();
+    case EditAction::Paste:
+        if (title) return canDoEditAction(title, action);
+        return now.inLibrary() ? now.library.canPaste
+                               : now.flowline.showsPasteHand && now.library.clipboardHasIcons;
+    case EditAction::SelectAll: return now.inLibrary() ? shownFileHasIcons(now) : now.flowline.hasIcons;
+    }
+    return false;
+}
+
+template <EditAction kAction>
+bool allows(Now now) {
+    if (now.inDialog()) return now.dialogEdit.allows(kAction);
+    return now.editing() ? editorAllows(now, kAction) : iconsAllow(now, kAction);
+}
+
+bool canPasteSpecial(Now now) { return editorAllows(now, EditAction::Paste) && !now.editor.textInEdit; }
+bool canGroup(Now now) {
+    return now.editing() ? now.editor.canGroup && now.editor.editable : now.flowline.selectionIsRun;
+}
+bool canUngroup(Now now) {
+    return now.editing() ? now.editor.canUngroup && now.editor.editable : now.flowline.mapIsSelected;
+}
+
+// ---- Actions
+
+void undo(const CommandCall& call) {
+    if (call.now.inDialog()) return dlgEditCommand(call.now.active, EditAction::Undo);
+    if (call.now.editor.canUndo) return editorEditCommand(call);
+    if (call.now.run.canUndoMove) return undoPresentationMove();
+    undoPerform();
+}
+
+CommandAction performing(EditOpCode code, Flags<EditOpFlag> flags = {}) {
+    return [=](const CommandCall& call) {
+        const std::optional<EditAction> action = actionOf(call.command);
+        if (action && call.now.inDialog()) return dlgEditCommand(call.now.active, *action);
+        if (call.now.editing()) return editorEditCommand(call);
+        if (call.now.inMap() || call.now.inLibrary()) editOpPerform({.code = code, .flags = flags});
+    };
+}
+
+}  // namespace
+
+bool titleEditTakesCommand(Command command) {
+    const std::optional<EditAction> action = actionOf(command);
+    if (!action || action == EditAction::SelectAll) return false;
+    const Window title = readAuthoringState().flowline.titleEdit;
+    if (!title || (action == EditAction::Undo && !canDoEditAction(title, *action))) return false;
+    doEditAction(title, *action);
+    return true;
+}
+
+CommandTable editCommands() {
+    using enum Command;
+    static const CommandDef table[] = {
+        {Undo, allows<EditAction::Undo>, undo},
+        {Cut, allows<EditAction::Cut>, performing(EditOpCode::Cut, EditOpFlag::FromMenu)},
+        {Copy, allows<EditAction::Copy>, performing(EditOpCode::Copy)},
+        {Paste, allows<EditAction::Paste>, performing(EditOpCode::Paste, EditOpFlag::FromMenu)},
+        {PasteSpecial, canPasteSpecial, editorEditCommand},
+        {Clear, allows<EditAction::Clear>, performing(EditOpCode::Clear, EditOpFlag::FromMenu)},
+        {SelectAll, allows<EditAction::SelectAll>, performing(EditOpCode::SelectAll)},
+        {Group, canGroup, performing(EditOpCode::Group)},
+        {Ungroup, canUngroup, performing(EditOpCode::Ungroup)},
+    };
+    return table;
+}
+
+}  // namespace loom

@@ -1,0 +1,81 @@
+#include "shell/commands/executor.h"
+
+#include "platform/controls/tool_tip.h"
+#include "shell/commands/command_table.h"
+#include "shell/commands/edit_commands.h"
+#include "shell/commands/editor_commands.h"
+#include "shell/commands/flowline_commands.h"
+#include "toolkit/commands/commands.h"
+#include "toolkit/commands/message_loop.h"
+#include "toolkit/dialog/dialogs.h"
+#include "toolkit/toolbar/toolbar.h"
+
+namespace loom {
+namespace {
+
+using enum Command;
+
+/// These leave the text that is being typed into a display open.
+constexpr CommandRange kAllowedWhileTyping[] = {
+    Import,
+    {Undo, Paste},
+    {Clear, SelectAll},
+    Toolbar,
+    {Grid, SnapToGrid},
+    Align,
+    kFontCommands,
+    {OtherFont, Scrolling},
+    {NumberFormat, ApplyStyles},
+    kSizeCommands,
+    {OtherSize, SizeDown},
+    Spelling,
+    {LinesPalette, ColorsPalette},
+    {Functions, Variables},
+    {HelpPages, HelpPointer},
+    About,
+    {NewVariable, LoadFunctions},
+};
+
+/// The open dialogs are not told of these.
+constexpr CommandRange kUnannounced[] = {
+    NewWithoutPalette, {NewProject, Open}, {Close, SaveAll}, ExportMedia, Exit, OtherFont, OtherSize, NewFile,
+};
+
+bool isAmong(Command command, std::span<const CommandRange> ranges) {
+    return std::ranges::any_of(ranges, [command](CommandRange range) { return range.contains(command); });
+}
+
+bool execute(Command command, KeyModifiers modifiers) {
+    const CommandDef* def = findCommand(command);
+    if (!def) return false;
+    withdrawToolTip();
+    if (!titleEditTakesCommand(command)) {
+        if (command != Spelling && !endTitleEdits()) return false;
+        if (!isAmong(command, kAllowedWhileTyping) && !editorEndTextEditing()) return true;
+        def->run({command, readAuthoringState(), modifiers});
+        if (!isAmong(command, kUnannounced))
+            dlgBroadcastEvent({.code = DlgEventCode::CommandRan, .value = raw(command)});
+    }
+    noteAuthoringChange();
+    return true;
+}
+
+}  // namespace
+
+void cmdInit() {
+    cmdSetExecutor([](Command command) { return execute(command, keyModifiers()); });
+}
+
+void cmdTerm() { cmdSetExecutor({}); }
+
+bool cmdExecuteMessage(const Message& message) {
+    const bool fromKey = message.notification() == Message::kFromAccelerator;
+    return execute(Command(message.commandId()), fromKey ? KeyModifiers() : keyModifiers());
+}
+
+void noteAuthoringChange() {
+    tbarSetDirty();
+    loopHooks().requestPanelRefresh();
+}
+
+}  // namespace loom

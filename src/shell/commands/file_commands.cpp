@@ -1,0 +1,80 @@
+// The File menu, less what concerns libraries and models.
+#include "shell/commands/file_commands.h"
+
+#include "platform/windows/message.h"
+#include "shell/app/course_host.h"
+#include "shell/commands/command_table.h"
+#include "shell/menus/recent_files.h"
+#include "storage/document/course.h"
+#include "storage/document/file_commands.h"
+#include "storage/document/file_save.h"
+#include "storage/libraries/open_files.h"
+#include "storage/slots/file_slot.h"
+#include "toolkit/windows/registry.h"
+
+namespace loom {
+namespace {
+
+bool canSave(Now now) { return courseIsFree(now) && !rmFileIsReadOnly(now.shownFile); }
+bool canImport(Now now) { return now.editor.editable || now.inLibrary() || now.flowline.showsPasteHand; }
+bool canExport(Now now) { return (now.inMap() || now.inLibrary()) && shownFileHasIcons(now); }
+bool canPublish(Now now) { return courseIsFree(now) && !isWindowOpen(windowTypeOf(DialogId::Find)); }
+
+/// The course's links need the libraries' names, so these are saved first.
+bool saveModifiedLibraries() {
+    return std::ranges::all_of(fileEntries(), [](LibraryIndex library) {
+        const FileIndex file = fileKey(library);
+        return file == kCourseFile || !fileIsModified(file) || rmFileIsReadOnly(file) || saveFile(file);
+    });
+}
+
+bool prepareToSave(FileIndex file) {
+    return file != FileIndex::None &&
+           (file != kCourseFile || (saveModifiedLibraries() && applyCalculationWindows()));
+}
+
+void cmdSave(const CommandCall& call) {
+    const FileIndex file =
+        call.command == Command::SaveAll && call.now.course ? kCourseFile : call.now.shownFile;
+    if (prepareToSave(file)) saveFile(file);
+}
+
+void cmdSaveAs(const CommandCall& call) {
+    const Flags<SaveOption> options =
+        call.command == Command::SaveAndCompact ? SaveOption::Compact : Flags<SaveOption>();
+    if (prepareToSave(call.now.shownFile)) (void)fileSaveAs(call.now.shownFile, std::nullopt, options);
+}
+
+}  // namespace
+
+bool saveFile(FileIndex file) {
+    return !failed(fileIsUntitled(file) ? fileSaveAs(file, std::nullopt) : fileSave(file));
+}
+
+CommandTable fileCommands() {
+    using enum Command;
+    static const CommandDef table[] = {
+        {NewFile, noModal, [] { fileNewCommand(false); }},
+        {NewWithoutPalette, noModal, [] { fileNewCommand(false); }},
+        {NewProject, noModal, [] { fileNewCommand(true); }},
+        {Open, noModal, fileOpenCommand},
+        {kRecentFileCommands, noModal, [](const CommandCall& call) { menuOpenRecent(call.command); }},
+        {Close, courseIsFree, closeCourseAsking},
+        {Save, canSave, cmdSave},
+        {SaveAll, canSave, cmdSave},
+        {{SaveAs, SaveAndCompact}, courseIsFree, cmdSaveAs},
+        {Import, canImport, notAvailable},
+        {ExportMedia, canExport, notAvailable},
+        {{PublishSettings, BatchPublish}, canPublish, notAvailable},
+        {{Package, WebPackager}, courseIsFree, notAvailable},
+        {VideoPreferences, noModal, notAvailable},
+        {CalculationPreferences, never, notAvailable},
+        {{PageSetup, Print}, hasCourse, notAvailable},
+        {PrintScreen, always, notAvailable},
+        {SendMail, noModal, notAvailable},
+        {Exit, noModal, [] { postMessage(wndMainWindow(), Msg::Close); }},
+    };
+    return table;
+}
+
+}  // namespace loom

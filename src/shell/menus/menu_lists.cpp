@@ -1,0 +1,76 @@
+#include "shell/menus/menu_lists.h"
+
+#include "core/text/strings.h"
+#include "platform/windows/window.h"
+#include "shell/menus/submenus.h"
+#include "storage/libraries/open_files.h"
+#include "text/fonts/font_choices.h"
+#include "toolkit/windows/registry.h"
+
+namespace loom {
+namespace {
+
+constexpr int kUsualSize = 12;
+constexpr size_t kTitleSize = 100;
+
+/// A name as the text of an item, where "&" would mark a mnemonic and "-" make a separator.
+std::string itemText(std::string_view name) {
+    std::string text;
+    for (const char c : strReplaceChar(strCopyN(name, kTitleSize), '\t', ' '))
+        text.append(c == '&' ? 2 : 1, c);
+    return text.size() <= 1 ? text + ' ' : text;
+}
+
+}  // namespace
+
+void fontMenuUpdate(Menu list, std::string_view currentFont) {
+    int position = 0;
+    for (const MenuEntry& entry : menuEntries(list))
+        checkMenuEntry(list, position++, strEqualNoCase(entry.text, currentFont));
+}
+
+void sizeMenuUpdate(Menu list, const TextStyleState& text) {
+    while (menuFindItem(list, Command::OtherSize) > 0) removeMenuEntry(list, 0);
+    const std::span<const int> sizes = fontSizesOf(text.fontName);
+    const int count = std::min(int(sizes.size()), kSizeCommands.size());
+    for (int index = 0; index < count; ++index) {
+        insertMenuEntry(list, index,
+                        {.id = raw(kSizeCommands.at(index)),
+                         .text = std::to_string(sizes[index]),
+                         .checked = text.size == sizes[index]});
+    }
+    insertMenuEntry(list, count, {.text = "-", .enabled = false});
+    menuSetChecked(list, Command::OtherSize,
+                   text.size && std::ranges::count(sizes.first(count), *text.size) == 0);
+}
+
+int menuSizeValue(Command command) {
+    const std::optional<int> position = menuFindItem(submenu(kSizeMenu), command);
+    return position ? std::stoi(menuEntries(submenu(kSizeMenu))[*position].text) : kUsualSize;
+}
+
+std::vector<Window> menuListedWindows(WindowType type) {
+    std::vector<Window> windows;
+    for (const WindowEntry& entry : wndChildEntries()) {
+        if (entry.type == type) windows.push_back(entry.window);
+    }
+    return windows;
+}
+
+void windowListUpdate(Menu list, WindowType type, CommandRange commands) {
+    menuDeleteAll(list);
+    const std::vector<Window> windows = menuListedWindows(type);
+    for (int index = 0; index < std::min(int(windows.size()), commands.size()); ++index) {
+        menuAppendItem(list, commands.at(index), itemText(windowText(windows[index])));
+    }
+}
+
+void libraryMenuUpdate(Menu list) {
+    menuDeleteAll(list);
+    for (const LibraryIndex library : fileEntries()) {
+        if (fileKey(library) == FileIndex::None || raw(library) > kLibraryWindowCommands.size()) continue;
+        menuAppendItem(list, kLibraryWindowCommands.at(raw(library) - 1), itemText(fileDisplayName(library)));
+    }
+}
+
+}  // namespace loom

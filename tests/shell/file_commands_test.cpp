@@ -1,0 +1,118 @@
+#include <filesystem>
+#include <fstream>
+
+#include "core/files/file_ref_disk.h"
+#include "core/settings/settings.h"
+#include "platform/windows/window.h"
+#include "shell/app/main_window.h"
+#include "storage/document/course.h"
+#include "storage/icons/icon_tree.h"
+#include "storage/records/record_files.h"
+#include "storage/slots/file_slot.h"
+#include "support/application_test.h"
+#include "toolkit/windows/registry.h"
+
+namespace loom {
+namespace {
+
+class FileCommands : public ApplicationTest {
+protected:
+    static void addIcon(std::string_view title) {
+        iconLinkLast(iconCreate(kCourseFile, IconType::Map, title), topIcon(kCourseFile));
+        fileSetModified(kCourseFile);
+    }
+
+    std::string makeCourse(const std::string& name) {
+        play("new");
+        addIcon(name);
+        play("save " + folder.hostPath(name + ".c6p"));
+        return folder.hostPath(name + ".c6p");
+    }
+};
+
+TEST_F(FileCommands, SaveAsksForANameOnceAndOpenBringsTheCourseBack) {
+    addIcon("Intro");
+    EXPECT_EQ(valueOf("title"), "Courseloom: [Untitled] *");
+    EXPECT_EQ(valueOf("choose " + folder.hostPath("lesson") + "\nkey Ctrl+S\ntitle"),
+              "Courseloom: lesson.c6p");
+    addIcon("End");
+    EXPECT_EQ(valueOf("title"), "Courseloom: lesson.c6p *");
+    EXPECT_EQ(valueOf("menu File/Save\nmenu File/Close\ntitle"), "Courseloom");
+    EXPECT_EQ(valueOf("menustate File/Save"), "disabled");
+    EXPECT_EQ(valueOf("choose " + folder.hostPath("lesson.c6p") + "\nkey Ctrl+O\noutline"), "Intro, End");
+
+    play("choose " + folder.hostPath("small.c6p") + "\nmenu File/Save And Compact");
+    EXPECT_EQ(valueOf("open " + folder.hostPath("small.c6p") + "\noutline"), "Intro, End");
+}
+
+TEST_F(FileCommands, UnsavedWorkGoesOnlyWhenTheAuthorSaysNo) {
+    addIcon("Work");
+    for (const std::string leave : {"menu File/Exit", "menu File/Close", "key Ctrl+N", "key Ctrl+O"}) {
+        EXPECT_EQ(valueOf("answer Cancel\n" + leave + "\noutline"), "Work") << leave;
+        EXPECT_EQ(valueOf("answer Yes\nchoose\n" + leave + "\noutline"), "Work")
+            << leave << ", Save As cancelled";
+    }
+    EXPECT_EQ(valueOf("answer No\nkey Ctrl+N\noutline"), "");
+
+    addIcon("Kept");
+    play("answer Yes\nchoose " + folder.hostPath("kept.c6p") + "\nmenu File/Exit");
+    EXPECT_FALSE(isWindow(wndMainWindow()));
+    restartApplication();
+    EXPECT_EQ(valueOf("open " + folder.hostPath("kept.c6p") + "\noutline"), "Kept");
+}
+
+TEST_F(FileCommands, TheRecentFileThatWasChosenOpensAlthoughClosingReordersTheList) {
+    for (int number = 1; number <= 11; ++number) makeCourse("c" + std::to_string(number));
+    EXPECT_TRUE(readSetting("RecentFileList", "File10").ends_with("c2.c6p"));
+    restartApplication();
+    addIcon("New");
+    play("answer Yes\nchoose " + folder.hostPath("new.c6p"));
+    cmdExecute(kRecentFileCommands.at(1));
+    EXPECT_EQ(valueOf("outline"), "c10");
+    EXPECT_TRUE(readSetting("RecentFileList", "File2").ends_with("new.c6p"));
+    EXPECT_TRUE(readSetting("RecentFileList", "File4").ends_with("c9.c6p"));
+}
+
+TEST_F(FileCommands, TheCommandLineOpensItsFileOrElseANewCourse) {
+    makeCourse("lesson");
+    play("close");
+    const std::filesystem::path workingFolder = std::filesystem::current_path();
+    cmdlineOpenFile({.file = folder.hostPath("lesson")});
+    EXPECT_EQ(valueOf("outline"), "lesson");
+    const auto inUse = [](const std::string& path) {
+        return FileOpenState(sendMessage(Message::withText(wndMainWindow(), kMsgFileInUse, path)));
+    };
+    EXPECT_EQ(inUse(folder.path("lesson.c6p")), FileOpenState::Writable);
+    EXPECT_EQ(inUse(""), FileOpenState::NotOpen);
+
+    play("close");
+    cmdlineOpenFile({.file = folder.hostPath("missing.c6p"), .run = true});
+    EXPECT_NE(valueOf("lastalert").find("missing.c6p"), std::string::npos);
+    EXPECT_EQ(valueOf("title"), "Courseloom: [Untitled] *");
+    std::filesystem::current_path(workingFolder);
+}
+
+TEST_F(FileCommands, DamagedSettingsDoNoHarm) {
+    const std::string junk =
+        std::string("[RecentFileList\n\0\xFF=\n[RecentFileList]\nFile1=\\\\\\&&\nFile3=", 52) +
+        std::string(5000, 'x');
+    std::ofstream(fileRefGetHostPath(settingsLocate())) << junk;
+    restartApplication();
+    EXPECT_EQ(valueOf("menustate File/Save"), "enabled");
+}
+
+TEST(CommandLine, AnOptionIsAWholeArgumentOnEitherSide) {
+    const auto parse = [](std::vector<std::string> arguments) {
+        const CommandLine line = cmdlineParse(arguments);
+        return std::tuple(line.file, line.run, line.print, line.targetIcon);
+    };
+    EXPECT_EQ(parse({"a.c6p", "-RUN"}), std::tuple("a.c6p", true, false, 0));
+    EXPECT_EQ(parse({"-run", "/p", "my", "a.c6p"}), std::tuple("my a.c6p", true, true, 0));
+    EXPECT_EQ(parse({"/projects/dry-run.c6p"}), std::tuple("/projects/dry-run.c6p", false, false, 0));
+    EXPECT_EQ(parse({"-TARGETWINDOW", "7", "-TARGETICON", "65543", "a"}),
+              std::tuple("a", false, false, 65543));
+    EXPECT_EQ(parse({"-TARGETICON"}), std::tuple("", false, false, 0));
+}
+
+}  // namespace
+}  // namespace loom
