@@ -1,0 +1,34 @@
+#pragma once
+
+// The imported images of a button. They lie stacked in one picture record, the strip, each centred in a band
+// as large as the largest. White around an image is transparent.
+
+#include "buttons/button_record.h"
+#include "platform/drawing/bitmap.h"
+
+namespace loom {
+
+struct ButtonStripOptions {
+    bool opaque = false;  ///< White is not transparent.
+    bool showProgress = false;
+};
+
+// A failure of these is reported to the user, and changes nothing unless the old strip is damaged.
+
+/// Makes the strip anew, without the images that no state owns any longer.
+bool buttonBuildImages(ButtonDefinition& button, ButtonStripOptions options = {});
+bool buttonSetStateImage(ButtonDefinition& button, ButtonState state, const Bitmap& image,
+                         ButtonStripOptions options = {});
+
+/// The band that the state shows, on white; none when it shows no imported image.
+Bitmap buttonStateImage(const ButtonDefinition& button, ButtonState state);
+/// Whether the state owns an image that no other state has.
+bool buttonImageIsSole(const ButtonRecord& button, ButtonState state);
+/// The strip goes with its last image.
+void buttonRemoveStateImage(ButtonDefinition& button, ButtonState state);
+
+bool buttonCopyImage(const ButtonDefinition& button, ButtonState state);
+bool buttonCanPasteImage();
+bool buttonPasteImage(ButtonDefinition& button, ButtonState state);
+
+}  // namespace loom
