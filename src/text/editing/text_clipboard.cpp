@@ -4,11 +4,12 @@
 #include "core/text/strings.h"
 #include "core/time/wait_cursor.h"
 #include "graphics/screen/host.h"
-#include "platform/base/not_built.h"
 #include "text/formatting/style_items.h"
 #include "text/formatting/text_formatting.h"
 #include "text/object/text_edits.h"
 #include "text/packing/packed_text.h"
+#include "text/rtf/rtf_reader.h"
+#include "text/rtf/rtf_writer.h"
 #include "toolkit/windows/registry.h"
 
 namespace loom {
@@ -19,11 +20,17 @@ bool hasRoomFor(const TextObject& object, size_t count) {
     return object.length() - object.selection.length() + count <= kMaxTextLength;
 }
 
-void copyRichText(TextObject&) { notBuilt("copying rich text"); }
+bool pasteRichText(TextObject& object) {
+    const Bytes data = clipboardData(richTextClipboardFormat()).value_or(Bytes());
+    if (rtfIsPlainText(asText(data))) return false;
 
-bool pasteRichText(TextObject&) {
-    if (isClipboardFormatAvailable(richTextClipboardFormat())) notBuilt("pasting rich text");
-    return false;
+    // Read apart first, so that a document without characters leaves the selection alone.
+    const OwnedText read = textObjCreate(object.frameRect, object.textRect, object.fileIndex);
+    const PageEnd end = RtfReader(asText(data), object.textRect.width()).rtfReadPage(*read);
+    const bool fits = end == PageEnd::DocumentEnd && hasRoomFor(object, read->text.size());
+    if (read->text.empty() || !textObjInsertPacked(textObjPack(*read), object)) return false;
+    if (!fits) alertShow(Alert::ClipboardTruncated);
+    return true;
 }
 
 bool pastePackedText(TextObject& object) {
@@ -57,7 +64,7 @@ bool textObjCopy(TextObject& object) {
                      copyOf(asBytes(strExpandCr(textObjGetText(object, object.selection)))));
     setClipboardData(packedTextClipboardFormat(),
                      textObjPack(object, object.selection, {.withStyles = true}));
-    copyRichText(object);
+    setClipboardData(richTextClipboardFormat(), copyOf(asBytes(textObjToRtf(object))));
     return true;
 }
 

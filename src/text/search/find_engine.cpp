@@ -1,0 +1,104 @@
+#include "text/search/find_engine.h"
+
+#include "core/alerts/alerts.h"
+#include "core/input/input_queries.h"
+#include "core/time/wait_cursor.h"
+#include "platform/system/clock.h"
+#include "storage/icons/icon_walk.h"
+
+namespace loom {
+namespace {
+
+// In milliseconds. Most searches end within the first slice; the later ones leave the piece responsive.
+constexpr uint32_t kFirstSlice = 2000;
+constexpr uint32_t kLaterSlice = 50;
+
+bool isSearchable(IconId icon) {
+    return iconParent(icon) && std::ranges::none_of(iconAncestors(icon).toVector(), [](IconId above) {
+               return iconType(above) == IconType::KnowledgeObject;
+           });
+}
+
+}  // namespace
+
+std::vector<IconId> findIconRange(IconId first, IconId last) {
+    IconId top = first;
+    for (const IconId above : iconAncestors(first)) top = above;
+    const std::vector<IconId> all = iconSubtree(top);
+
+    const auto start = std::ranges::find(all, first);
+    if (!last) return {start, all.end()};
+    const auto lastOwn = std::ranges::find(all, last);
+    if (lastOwn == all.end()) return {};
+    const auto end = lastOwn + std::ptrdiff_t(iconSubtree(last).size());
+    return start < end ? std::vector(start, end) : std::vector<IconId>();
+}
+
+FindState::FindState(FindSettings settings) : settings_(std::move(settings)), sliceBudget_(kFirstSlice) {
+    if (settings_.options.backwards) std::ranges::reverse(settings_.icons);
+    if (!settings_.booleanMode) return;
+
+    Result<SearchTerm, SearchFailedMessage> compiled = boolSearchCompile(settings_.options.query.pattern);
+    if (compiled) {
+        expression_ = std::move(*compiled);
+        return;
+    }
+    if (settings_.reportErrors) alertShow(Alert::SearchFailed, compiled.error());
+    settings_.icons.clear();
+}
+
+std::optional<FindMatch> FindState::findNext() {
+    const uint32_t start = tickCount(), budget = std::exchange(sliceBudget_, kLaterSlice);
+    stop_ = FindStop::Exhausted;
+    std::optional<FindMatch> match = continueInIcon();
+    while (!match && iconsVisited_ < settings_.icons.size()) {
+        if (settings_.timeSliced ? tickCount() - start > budget : utilUserBreak()) {
+            stop_ = settings_.timeSliced ? FindStop::SliceOver : FindStop::UserBreak;
+            break;
+        }
+        waitCursorTick();
+        match = enter(settings_.icons[iconsVisited_++]);
+    }
+    foundAny_ |= match.has_value();
+    return match;
+}
+
+int FindState::percentDone() const {
+    return settings_.icons.empty() ? 100 : int(100 * iconsVisited_ / settings_.icons.size());
+}
+
+std::optional<FindMatch> FindState::enter(IconId icon) {
+    if (!isSearchable(icon)) return std::nullopt;
+    if (!settings_.booleanMode) {
+        searches_.emplace_back(icon, settings_.options);
+        return continueInIcon();
+    }
+
+    const WordTest occurs = [&](const SearchWord& word) {
+        return searchFor(icon, word).findInIcon().has_value();
+    };
+    if (!boolSearchEvalQuick(expression_, occurs)) return std::nullopt;
+    if (settings_.recordMatches) {
+        for (const SearchWord& word :
+             boolSearchMatch(expression_, occurs).value_or(std::vector<SearchWord>()))
+            searches_.push_back(searchFor(icon, word));
+    }
+    return searches_.empty() ? FindMatch{icon} : continueInIcon();
+}
+
+std::optional<FindMatch> FindState::continueInIcon() {
+    for (; !searches_.empty(); searches_.pop_front()) {
+        if (std::optional<FindMatch> match = searches_.front().findInIcon()) return match;
+    }
+    return std::nullopt;
+}
+
+/// The index knows which words a display has, but not whether they stand together as a phrase.
+IconSearch FindState::searchFor(IconId icon, const SearchWord& word) const {
+    FindOptions options = settings_.options;
+    options.query.pattern = word.pattern;
+    options.locateExactly |= word.quoted;
+    return {icon, std::move(options)};
+}
+
+}  // namespace loom

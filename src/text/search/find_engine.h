@@ -1,0 +1,64 @@
+#pragma once
+
+// The search through many icons, for the Find dialog and for a running piece:
+//
+//     FindState search({.options = {...}, .icons = iconSubtree(topIcon(kCourseFile))});
+//     while (const std::optional<FindMatch> match = search.findNext()) ...
+
+#include <deque>
+
+#include "text/search/boolean_search.h"
+#include "text/search/icon_search.h"
+
+namespace loom {
+
+struct FindSettings {
+    FindOptions options;
+    /// In forward order. The top of a file and what lies inside a knowledge object never match.
+    std::vector<IconId> icons;
+    /// Each step then gives up after a while, rather than watch for Ctrl+Break.
+    bool timeSliced = false;
+
+    /// The pattern is an expression of boolean_search.h, and an icon matches once, as a whole.
+    bool booleanMode = false;
+    /// Instead, every occurrence of each word that made the expression true is a match.
+    bool recordMatches = false;
+    /// An expression that makes no sense is reported with an alert.
+    bool reportErrors = false;
+};
+
+/// The icons from `first` to the last one inside `last`, each before its children. Empty when `last` does not
+/// come after `first`; without `last`, to the end of the file.
+std::vector<IconId> findIconRange(IconId first, IconId last = {});
+
+enum class FindStop : uint8_t { Exhausted, SliceOver, UserBreak };
+
+class FindState {
+public:
+    explicit FindState(FindSettings settings);
+
+    /// After nothing, `stop` says why.
+    std::optional<FindMatch> findNext();
+    FindStop stop() const { return stop_; }
+
+    bool foundAny() const { return foundAny_; }
+    int percentDone() const;
+
+    /// The search that gave the last match, to be told when that is changed; null when there is none.
+    IconSearch* current() { return searches_.empty() ? nullptr : &searches_.front(); }
+
+private:
+    std::optional<FindMatch> enter(IconId icon);
+    std::optional<FindMatch> continueInIcon();
+    IconSearch searchFor(IconId icon, const SearchWord& word) const;
+
+    FindSettings settings_;
+    SearchTerm expression_;
+    size_t iconsVisited_ = 0;
+    std::deque<IconSearch> searches_;  ///< What is left to do in the present icon.
+    uint32_t sliceBudget_;
+    FindStop stop_ = FindStop::Exhausted;
+    bool foundAny_ = false;
+};
+
+}  // namespace loom

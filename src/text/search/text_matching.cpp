@@ -1,0 +1,63 @@
+#include "text/search/text_matching.h"
+
+#include "core/search/wildcard.h"
+#include "core/search/words.h"
+#include "core/text/strings.h"
+
+namespace loom {
+namespace {
+
+bool hasWildcard(std::string_view pattern) {
+    return matchFindUnescaped(pattern, '*') != kNotFound || matchFindUnescaped(pattern, '?') != kNotFound;
+}
+
+bool mayStartWordAt(std::string_view text, size_t offset) {
+    return offset == 0 || isWordEdge(text.substr(offset)) ||
+           isWordEdge(text.substr(strCharPrev(text, offset)));
+}
+
+/// The first word of a match.
+std::optional<TextRange> capturedWord(std::string_view text, size_t start, size_t end) {
+    while (start < end && isWordBreakChar(text.substr(start))) start += strCharAt(text, start).size();
+    size_t stop = start;
+    while (stop < end && !isWordBreakChar(text.substr(stop))) stop += strCharAt(text, stop).size();
+    return stop > start ? std::optional(TextRange{int(start), int(stop)}) : std::nullopt;
+}
+
+std::optional<TextRange> matchAt(std::string_view text, size_t start, const TextQuery& query) {
+    if (query.wholeWord && !mayStartWordAt(text, start)) return std::nullopt;
+    const size_t end =
+        start +
+        matchWildcard(text.substr(start), query.pattern, {.ignoreCase = !query.matchCase}).value_or(0);
+    if (end == start) return std::nullopt;
+    if (!query.wholeWord) return TextRange{int(start), int(end)};
+    if (end < text.size() && !isWholeWordAt(text, start, end)) return std::nullopt;
+    return hasWildcard(query.pattern) ? capturedWord(text, start, end) : TextRange{int(start), int(end)};
+}
+
+}  // namespace
+
+std::optional<TextRange> findInText(std::string_view text, const TextQuery& query, int from) {
+    for (size_t at = from; at < text.size(); at += strCharAt(text, at).size()) {
+        if (const std::optional<TextRange> match = matchAt(text, at, query)) return match;
+    }
+    return std::nullopt;
+}
+
+std::optional<TextRange> findInTextBackwards(std::string_view text, const TextQuery& query, int before) {
+    for (size_t at = std::min<size_t>(before, text.size()); at > 0;) {
+        at = strCharPrev(text, at);
+        const std::optional<TextRange> match = matchAt(text, at, query);
+        if (match && match->start == int(at)) return match;
+    }
+    return std::nullopt;
+}
+
+std::vector<TextRange> findAllInText(std::string_view text, const TextQuery& query) {
+    std::vector<TextRange> matches;
+    for (auto match = findInText(text, query); match; match = findInText(text, query, match->end))
+        matches.push_back(*match);
+    return matches;
+}
+
+}  // namespace loom

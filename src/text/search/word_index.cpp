@@ -1,0 +1,158 @@
+#include "text/search/word_index.h"
+
+#include "core/files/fs_file.h"
+#include "core/files/fs_paths.h"
+#include "core/search/stemmer.h"
+#include "core/search/word_set.h"
+#include "core/search/words.h"
+#include "core/text/strings.h"
+#include "platform/text/code_page.h"
+#include "storage/document/host.h"
+#include "storage/icons/icon_aux.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_walk.h"
+#include "storage/records/file_indexes.h"
+#include "text/fonts/character_map.h"
+#include "text/search/display_texts.h"
+
+namespace loom {
+namespace {
+
+constexpr size_t kMaxWordLength = 63;
+constexpr IconId kIgnoredWordsHolder = topIcon(kCourseFile);
+
+class IgnoredWordsLoader final : public DocumentObserver {
+    void courseLoaded() override { ignoreListLoad(true); }
+    void courseCreated() override { ignoreListLoad(true); }
+};
+
+IgnoredWordsLoader ignoredWordsLoader;
+
+std::vector<std::string_view> splitWords(std::string_view text) {
+    std::vector<std::string_view> words;
+    for (size_t start = 0, end = 0; start < text.size(); start = ++end) {
+        while (end < text.size() && (text[end] == '\'' || !isWordEdge(text.substr(end)))) ++end;
+        if (end > start) words.push_back(text.substr(start, end - start));
+    }
+    return words;
+}
+
+bool hasOverlongWord(std::string_view text) {
+    return std::ranges::any_of(splitWords(text),
+                               [](std::string_view word) { return word.size() > kMaxWordLength; });
+}
+
+std::optional<std::set<std::string>> readIgnoredStems() {
+    const std::optional<FileRef> file = ignoreListFile();
+    const Result<Bytes> contents = file ? fsReadFile(*file) : Error::FileNotFound;
+    if (!contents) return std::nullopt;
+    std::set<std::string> stems;
+    for (const std::string_view word : matchSplitWords(textBeforeNul(*contents)))
+        stems.insert(stemWord(word.substr(0, kMaxWordLength)));
+    return stems;
+}
+
+bool holdsAllWords(ByteView list, std::string_view text) {
+    return std::ranges::all_of(splitWordsStemmed(text),
+                               [&](const std::string& stem) { return wordSetContains(list, stem); });
+}
+
+/// A word set may claim a word that it never got, so the file has the last word.
+class IgnoredWords {
+public:
+    bool contains(const std::string& stem) {
+        if (!wordSetContains(stored_, stem)) return false;
+        if (!inFile_) inFile_ = readIgnoredStems().value_or(std::set<std::string>());
+        return inFile_->contains(stem);
+    }
+
+private:
+    Bytes stored_ = iconAuxGet(kIgnoredWordsHolder, IconAux::WordList);
+    std::optional<std::set<std::string>> inFile_;
+};
+
+bool rebuild(IconId icon, IgnoredWords& ignored) {
+    const bool hasOwnDisplay =
+        (iconType(icon) == IconType::Display || iconType(icon) == IconType::Interaction) &&
+        iconLinkIndex(icon) == 0;
+    if (isDoubleByteMode() || !hasOwnDisplay) return true;
+
+    WordSet words;
+    for (const std::string& text : displayTextsOf(icon, PigFieldMode::Source)) {
+        for (const std::string& stem : splitWordsStemmed(text)) {
+            if (!ignored.contains(stem)) words.add(stem);
+        }
+    }
+    if (!failed(iconAuxPut(icon, IconAux::WordList, words.finish()))) return true;
+    static_cast<void>(iconAuxDelete(icon, IconAux::WordList));
+    return false;
+}
+
+}  // namespace
+
+void wordIndexStartUp() { addDocumentObserver(ignoredWordsLoader); }
+
+void wordIndexShutDown() { removeDocumentObserver(ignoredWordsLoader); }
+
+std::vector<std::string> splitWordsStemmed(std::string_view text) {
+    std::vector<std::string> stems;
+    for (const std::string_view word : splitWords(text)) {
+        if (word.size() <= kMaxWordLength) stems.push_back(stemWord(word));
+    }
+    return stems;
+}
+
+IndexAnswer wordIndexMatch(IconId icon, std::string_view text) {
+    const Bytes list = isDoubleByteMode() ? Bytes() : iconAuxGet(icon, IconAux::WordList);
+    if (list.empty() || splitWords(text).empty() || hasOverlongWord(text)) return IndexAnswer::Unknown;
+
+    // The list may have been made on the other platform.
+    const bool isPresent =
+        holdsAllWords(list, text) ||
+        (textHasHighChars(text) && holdsAllWords(list, charmapTranslate(text, TextPlatform::Own)));
+    return isPresent ? IndexAnswer::Present : IndexAnswer::Absent;
+}
+
+bool wordIndexCovers(std::string_view text) {
+    const Bytes ignored = iconAuxGet(kIgnoredWordsHolder, IconAux::WordList);
+    return strPBrk(text, "*?\\") == kNotFound &&
+           std::ranges::none_of(splitWordsStemmed(text),
+                                [&](const std::string& stem) { return wordSetContains(ignored, stem); });
+}
+
+bool wordIndexRebuildIcon(IconId icon) {
+    IgnoredWords ignored;
+    return rebuild(icon, ignored);
+}
+
+void wordIndexRebuildAll(IconId icon, const std::function<void()>& step) {
+    IgnoredWords ignored;
+    for (const IconId each : iconSubtree(icon)) {
+        rebuild(each, ignored);
+        if (step) step();
+    }
+}
+
+std::optional<FileRef> ignoreListFile() {
+    const std::string named = iconPropGetString(kIgnoredWordsHolder, PropertyTag::IgnoredWordsFile);
+    const FileRef file = fileRefFromPath(named.empty() ? "Ignored.txt" : named);
+    return fsExists(file) ? file : fsFindStandard(file);
+}
+
+bool ignoreListLoad(bool store) {
+    if (isDoubleByteMode()) return false;
+    const Bytes stored = iconAuxGet(kIgnoredWordsHolder, IconAux::WordList);
+    const std::optional<std::set<std::string>> stems = readIgnoredStems();
+    if (!stems) return !stored.empty();
+
+    WordSet words;
+    for (const std::string& stem : *stems) words.add(stem);
+    const Bytes block = words.finish();
+    const bool changed =
+        !std::ranges::equal(block, ByteView(stored).first(std::min(wordSetBlockSize(stored), stored.size())));
+    if (changed && store) static_cast<void>(iconAuxPut(kIgnoredWordsHolder, IconAux::WordList, block));
+    return changed;
+}
+
+}  // namespace loom

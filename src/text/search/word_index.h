@@ -1,0 +1,41 @@
+#pragma once
+
+// Each display keeps the stems of its words, less the author's ignored words, so that a search for whole
+// words can pass it over unread. There is no index in double-byte mode.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/files/file_ref.h"
+#include "core/ids.h"
+
+namespace loom {
+
+/// From here on a course that opens brings its ignored words up to date.
+void wordIndexStartUp();
+void wordIndexShutDown();
+
+/// Punctuation parts words too, but for the apostrophe.
+std::vector<std::string> splitWordsStemmed(std::string_view text);
+
+enum class IndexAnswer : int8_t { Absent = -1, Unknown = 0, Present = 1 };
+
+/// Whether the icon's display has all the words of the text. `Present` is now and then wrong.
+IndexAnswer wordIndexMatch(IconId icon, std::string_view text);
+
+/// False for a text with wildcards or ignored words, which a display may hold though its index lacks them.
+bool wordIndexCovers(std::string_view text);
+
+/// Whoever stores a display calls this afterwards. When it fails, the icon is left without a list.
+bool wordIndexRebuildIcon(IconId icon);
+/// The icon and all below it, calling `step` for each.
+void wordIndexRebuildAll(IconId icon, const std::function<void()>& step = {});
+
+/// The file that the course names, or else Ignored.txt, wherever it is found.
+std::optional<FileRef> ignoreListFile();
+/// Whether the file's words differ from those that the course holds, which `store` replaces by them.
+bool ignoreListLoad(bool store);
+
+}  // namespace loom

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "storage/records/file_indexes.h"
+#include "text/fonts/font_map.h"
+#include "text/fonts/font_map_file.h"
+#include "text/object/text_runs.h"
+#include "text/rtf/rtf_reader.h"
+#include "text/rtf/rtf_writer.h"
+
+namespace loom {
+namespace {
+
+class Rtf : public testing::Test {
+protected:
+    Rtf() {
+        fontmapLoadDefault();
+        EXPECT_EQ(txtStyleTableOpen(kCourseFile), Error::None);
+    }
+    ~Rtf() override { txtStyleTableClose(kCourseFile); }
+
+    static OwnedText blank() {
+        return textObjCreate({0, 0, 400, kEndlessFrameBottom}, {0, 0, 400, 20}, kCourseFile);
+    }
+
+    static OwnedText read(std::string_view rtf) {
+        OwnedText text = blank();
+        RtfReader(rtf, 400).rtfReadPage(*text);
+        return text;
+    }
+
+    static std::string sample(std::string_view name) {
+        std::ostringstream contents;
+        contents << std::ifstream(std::string(std::getenv("COURSELOOM_SOURCE_DIR")) +
+                                  "/tests/fuzz/seeds/rtf/" + std::string(name))
+                        .rdbuf();
+        return contents.str();
+    }
+
+    static TextStyle styleOf(TextObject& text, std::string_view word) {
+        return textObjRunStyleAt(text, int(text.text.find(word)));
+    }
+};
+
+TEST_F(Rtf, ReadsAnotherProgramsDocument) {
+    const OwnedText text = read(sample("converted.rtf"));
+    EXPECT_EQ(text->text, "Caf\xE9 is bold and italic \x97 really.\rSecond paragraph.\r");
+    EXPECT_EQ(styleOf(*text, "bold").styleBits, FontStyle::Bold);
+    EXPECT_EQ(styleOf(*text, "italic").styleBits, FontStyle::Italic);
+    EXPECT_TRUE(styleOf(*text, "really").styleBits.empty());
+}
+
+TEST_F(Rtf, ReadsTablesStylesAndPages) {
+    const std::string document = sample("everything.rtf");
+    RtfReader reader(document);
+    const OwnedText text = blank();
+    EXPECT_EQ(reader.rtfReadPage(*text, {.ignorePageBreaks = false}), PageEnd::PageBreak);
+    EXPECT_EQ(text->text, "\xE9\t1.5\rx\r");
+    EXPECT_EQ(reader.title(), "T");
+    EXPECT_EQ(reader.pageSetting(RtfWord::PaperWidth), 9000);
+    EXPECT_TRUE(txtStyleLock(txtStyleFindByName(kCourseFile, "Heading")).styleBits.has(FontStyle::Bold));
+
+    const TextStyle heading = styleOf(*text, "1.5"), body = styleOf(*text, "x");
+    EXPECT_EQ(std::tuple(heading.paraAlign, heading.tabs, fontNameGet(heading.fontNameId)),
+              std::tuple(ParaAlign::Center, std::vector{-96}, "Times New Roman"));
+    EXPECT_EQ(std::tuple(body.firstIndent, body.leftMargin, body.colour, body.styleBits),
+              std::tuple(-24, 48, Color::hex(0xFF0000), FontStyles(FontStyle::Superscript)));
+    EXPECT_EQ(reader.rtfReadPage(*blank()), PageEnd::DocumentEnd);
+}
+
+TEST_F(Rtf, WhatIsWrittenReadsBackTheSame) {
+    const OwnedText original = read(
+        R"({\rtf1{\fonttbl{\f0 Odd\{\\name;}{\f1 Arial;}}{\colortbl;\blue200;}\f0\qr\tx600\tqdec\tx1500 a\{b\}\\\tab
+{\b\ul\cf1\fs40 \'e9)" +
+        std::string(200, 'w') + R"(}c\par\pard\f1\li300\fi-150{\dn d} e})");
+    original->selection = original->all();
+    const OwnedText copy = read(textObjToRtf(*original));
+    ASSERT_EQ(copy->text, original->text);
+    EXPECT_EQ(fontNameGet(styleOf(*copy, "a").fontNameId), "Odd{\\name");
+    for (int position = 0; position < copy->length(); ++position) {
+        const TextStyle expected = textObjRunStyleAt(*original, position);
+        ASSERT_EQ(txtStyleCompare(textObjRunStyleAt(*copy, position), expected).bits(), 0u) << position;
+    }
+}
+
+TEST_F(Rtf, SurvivesMalformedInput) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"{\\rtf1 a\\'e", "a"},
+        {"{\\rtf1 a\\", "a"},
+        {"{\\rtf1 a\\" + std::string(5000, 'z') + std::string(500, '9') + " b}c", "ab"},
+        {"{\\rtf1\\cf77\\f9\\fs-4\\li99999999999 a{\\*\\x {b}}c", "ac"},
+    };
+    for (const auto& [rtf, characters] : cases) EXPECT_EQ(read(rtf)->text, characters);
+
+    const OwnedText deep = read("{\\rtf1{\\b " + std::string(40, '{') + std::string(40, '}') + "still}}");
+    EXPECT_EQ(styleOf(*deep, "still").styleBits, FontStyle::Bold);
+}
+
+TEST_F(Rtf, PlainTextLosesNoCharacterBetweenPages) {
+    const std::string data(40000, 'x');
+    ASSERT_TRUE(rtfIsPlainText(data));
+    // After this start, whole chunks lead exactly to the page limit.
+    std::string_view rest = std::string_view(data).substr(kMaxPageLength % 1000);
+    const OwnedText first = blank(), second = blank();
+    std::string_view start = std::string_view(data).substr(0, kMaxPageLength % 1000);
+    plainReadPage(*first, start);
+    EXPECT_EQ(plainReadPage(*first, rest), PageEnd::PageFull);
+    EXPECT_EQ(plainReadPage(*second, rest), PageEnd::DocumentEnd);
+    EXPECT_EQ(first->text + second->text, data);
+}
+
+}  // namespace
+}  // namespace loom

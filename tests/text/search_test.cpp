@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "graphics/picture/pig_writer.h"
+#include "storage/icons/icon_aux.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/records/records.h"
+#include "support/alert_recorder.h"
+#include "support/test_course.h"
+#include "text/object/text_edits.h"
+#include "text/packing/packed_text.h"
+#include "text/search/find_engine.h"
+#include "text/search/word_index.h"
+#include "text/styles/text_styles_start.h"
+
+namespace loom {
+namespace {
+
+TEST(BooleanSearch, CombinesFromLeftToRight) {
+    const WordTest occurs = [](const SearchWord& word) { return word.pattern != "no"; };
+    const std::pair<std::string, std::string> cases[] = {
+        {"cat dog", "cat,dog,"},
+        {"cat no", "false"},
+        {"cat !no", "cat,"},
+        {"cat | dog & no", "false"},
+        {"cat | (dog no)", "cat,"},
+        {"no | \"a b\"", "a b,"},
+        {"!(no | cat)", "false"},
+        {"what\\? \"open", "what\\?,"},
+        {"", "false"},
+        {"(cat", "error 1"},
+        {"cat (dog)", "error 4"},
+        {"cat)", "error 6"},
+    };
+    for (const auto& [text, expected] : cases) {
+        const auto expression = boolSearchCompile(text);
+        std::string outcome = expression ? "false" : "error " + std::to_string(raw(expression.error()));
+        if (expression && boolSearchEvalQuick(*expression, occurs)) {
+            outcome.clear();
+            const std::vector<SearchWord> words = boolSearchMatch(*expression, occurs).value();
+            for (const SearchWord& word : words) outcome += word.pattern + ',';
+        }
+        EXPECT_EQ(outcome, expected) << text;
+    }
+}
+
+TEST(TextMatching, FindsWordsAndWildcards) {
+    using Ranges = std::vector<TextRange>;
+    EXPECT_EQ(findAllInText("concat cats cat. Cat", {"cat", false, true}), (Ranges{{12, 15}, {17, 20}}));
+    EXPECT_EQ(findAllInText("ABC a*c", {"a*c", true}), (Ranges{{4, 7}}));
+    EXPECT_EQ(findAllInText("a cab or car", {"ca*", false, true}), (Ranges{{2, 5}, {9, 12}}));
+    EXPECT_EQ(findInTextBackwards("abcabc", {"abc"}, 3), (TextRange{0, 3}));
+}
+
+class Finding : public testing::Test {
+protected:
+    struct Started {
+        Started() { txtStyleTablesStartUp(); }
+    };
+    static void TearDownTestSuite() { txtStyleTablesShutDown(); }
+
+    static IconId display(std::string_view title, std::initializer_list<std::string_view> texts) {
+        const IconId icon = TestCourse::add(IconType::Display, title);
+        PigWriter picture;
+        for (const std::string_view characters : texts) {
+            constexpr Rect kBox{0, 0, 300, 100};
+            const OwnedText text = textObjCreate(kBox, kBox, kCourseFile);
+            textObjInsert(*text, characters);
+            picture.write(PigEmbedded{PigOpcode::Text, kBox, textObjPack(*text)});
+        }
+        EXPECT_EQ(rmPutRecord(iconNewContentRecord(icon), RecordType::Unknown, picture.finish()),
+                  Error::None);
+        EXPECT_TRUE(wordIndexRebuildIcon(icon));
+        return icon;
+    }
+
+    /// "title:index@start" for each match.
+    static std::string matches(FindSettings settings) {
+        if (settings.icons.empty()) settings.icons = iconSubtree(TestCourse::kTop);
+        std::string found;
+        for (FindState search(settings); const std::optional<FindMatch> match = search.findNext();) {
+            found += iconGetTitle(match->icon);
+            if (match->range)
+                found += ':' + std::to_string(match->index) + '@' + std::to_string(match->range->start);
+            found += ' ';
+        }
+        return found;
+    }
+
+    Started started;
+    TestCourse course;
+    AlertRecorder alerts;
+};
+
+TEST_F(Finding, VisitsPlacesAndIconsInOrderEitherWay) {
+    const IconId book = course.add(IconType::Framework, "a1");
+    const IconId exit = course.addTo(book, IconType::Map, "a4", ChildList::Exit);
+    course.addTo(book, IconType::Map, "a3", ChildList::Entry);
+    const IconId page = course.addTo(book, IconType::Map, "a2");
+    const IconId last = display("x", {"b", "a a"});
+    ASSERT_EQ(iconSetKeywords(last, {"aa", "b", "ba"}), Error::None);
+
+    FindOptions options{{"a"}, FindPlace::Title | FindPlace::Display | FindPlace::Keyword};
+    EXPECT_EQ(matches({options}), "a1:0@0 a2:0@0 a3:0@0 a4:0@0 x:1@0 x:1@2 x:0@0 x:2@1 ");
+    EXPECT_EQ(matches({options, findIconRange(page, exit)}), "a2:0@0 a3:0@0 a4:0@0 ");
+    EXPECT_TRUE(findIconRange(last, page).empty());
+    options.backwards = true;
+    EXPECT_EQ(matches({options}), "x:2@1 x:0@1 x:1@2 x:1@0 a4:0@0 a3:0@0 a2:0@0 a1:0@0 ");
+}
+
+TEST_F(Finding, TheIndexNeverHidesAnExactMatch) {
+    ASSERT_EQ(iconPropSetString(TestCourse::kTop, PropertyTag::IgnoredWordsFile,
+                                course.folder().write("skip.txt", "The\na").path),
+              Error::None);
+    EXPECT_TRUE(ignoreListLoad(true));
+    EXPECT_FALSE(ignoreListLoad(true));
+    display("one", {"the cat runs"});
+    const IconId unindexed = display("two", {"a cat", "and dog"});
+    ASSERT_EQ(iconAuxDelete(unindexed, IconAux::WordList), Error::None);
+
+    const auto words = [](std::string pattern, bool exactly) {
+        return FindOptions{{pattern, false, true}, FindPlace::Display, false, exactly};
+    };
+    EXPECT_EQ(matches({words("running", false)}), "one ");
+    EXPECT_EQ(matches({words("the", false)}), "");
+    EXPECT_EQ(matches({words("dog", false)}), "two:1@4 ");
+    EXPECT_EQ(matches({words("the cat", true)}), "one:0@0 ");
+    EXPECT_EQ(matches({words("ru*", true)}), "one:0@8 ");
+
+    EXPECT_EQ(matches({.options = words("cat !dog", false), .booleanMode = true}), "one ");
+    EXPECT_EQ(matches({.options = words("\"runs cat\"", false), .booleanMode = true}), "");
+    EXPECT_EQ(matches({.options = words("dog cat", true), .booleanMode = true, .recordMatches = true}),
+              "two:1@4 two:0@2 ");
+    EXPECT_EQ(matches({.options = words("(cat", true), .booleanMode = true, .reportErrors = true}), "");
+    EXPECT_EQ(alerts.take(), std::vector{Alert::SearchFailed});
+}
+
+}  // namespace
+}  // namespace loom
