@@ -3,7 +3,6 @@
 #include "lang/code/source_text.h"
 #include "lang/interpreter/interpreter.h"
 #include "lang/values/conversion.h"
-#include "platform/base/scope.h"
 #include "platform/text/code_page.h"
 #include "storage/libraries/link_resolve.h"
 #include "text/editing/text_selection.h"
@@ -57,12 +56,15 @@ void embedShowValue(TextObject& object, TextRange field, const Value& value) {
 }
 
 Value evaluateFor(IconId icon, const CompiledCode& code) {
-    const auto& setContext = textObjectHosts().setTriggerContext;
-    if (setContext) setContext(icon);
-    const ScopeExit clearContext([&] {
-        if (setContext) setContext({});
-    });
-    return exprEvaluate(libResolveIcon(icon), code, Assignments::Allowed).value;
+    Value value;
+    const auto evaluate = [&] {
+        value = exprEvaluate(libResolveIcon(icon), code, Assignments::Allowed).value;
+    };
+    if (const auto& withContext = textObjectHosts().withTriggerContext)
+        withContext(icon, evaluate);
+    else
+        evaluate();
+    return value;
 }
 
 void embedEvaluateField(TextObject& object, IconId icon, const TextItem& field) {

@@ -1,7 +1,9 @@
 #include "text/layout/line_breaks.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "core/search/words.h"
 #include "core/text/char_width.h"

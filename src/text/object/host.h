@@ -17,8 +17,8 @@ struct TextObjectHosts {
 
     /// The user has typed, deleted or moved the caret: the presentation's custom cursor is reset.
     std::function<void()> resetCustomCursor;
-    /// Sets the icon for which an embedded expression is being evaluated; the null id afterwards.
-    std::function<void(IconId)> setTriggerContext;
+    /// Runs the evaluation of an embedded expression with the icon as the trigger context.
+    std::function<void(IconId, const std::function<void()>& evaluate)> withTriggerContext;
     /// The pictures of these icons were reformatted: display again those that are on the screen, themselves
     /// or through a library link.
     std::function<void(std::span<const IconId>)> redisplayIcons;
