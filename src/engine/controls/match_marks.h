@@ -1,0 +1,18 @@
+#pragma once
+
+// The check boxes of Hot Spots with "Mark on Match". One runtime object draws all those of an interaction.
+
+#include "core/ids.h"
+#include "graphics/display/display_object.h"
+
+namespace loom {
+
+/// Does nothing unless one of its responses has a mark.
+void exMarksShow(IconId interaction);
+void exMarksRemove(IconId interaction);
+/// Has the response's mark painted again; for a change of its area, call it before and after.
+void exMarkInvalidate(IconId response);
+
+DisplayObjectPtr makeBlankMatchMarks();
+
+}  // namespace loom

@@ -1,0 +1,29 @@
+#pragma once
+
+// Keys wait in a queue until the kernel can take them. Each then goes to the object that has the focus, and
+// to the first who wants it of the menus, the responses and the icon that waits.
+
+#include "core/input/key_codes.h"
+
+namespace loom {
+
+inline constexpr size_t kKeyQueueSize = 400;
+
+/// From the presentation window. False for an event that names no key.
+bool exAcceptKey(KeyEvent event);
+/// `PressKey` and `FlushKeys`.
+void exPressKey(KeyCode key);
+void exKeyQueueClear();
+bool exKeysAreQueued();
+
+/// Hands on the first event. False when there is none, or when it must wait for someone to take it.
+bool exTakeKey();
+/// For whoever has used a key and does not want it typed as well.
+void exDropQueuedCharacter();
+
+/// The source of `Key` and `KeyNum`; 0 before the first.
+KeyCode exLastKey();
+/// When the last event came, on the clock of `tickCount`.
+uint32_t exLastKeyTime();
+
+}  // namespace loom

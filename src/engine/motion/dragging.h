@@ -1,0 +1,58 @@
+#pragma once
+
+// Runtime objects that follow the mouse: freely, along a path or within an area.
+
+#include <functional>
+
+#include "core/ids.h"
+#include "graphics/display/display_object.h"
+#include "graphics/paths/motion_path.h"
+
+namespace loom {
+
+struct DragConstraint {
+    enum class Kind : uint8_t { Free, OnPath, InArea };
+
+    Kind kind = Kind::Free;
+    Point offset{};  ///< From the mouse to the object's centre.
+    Rect area{};     ///< Where the centre may be, all four edges included.
+    MotionPath path{};
+    int segment = 1;     ///< Of the path, where the centre is.
+    bool atEnd = false;  ///< It has reached the path's end.
+    std::function<void(const DragConstraint&)> afterDrag{};
+};
+
+/// Where the centre goes for a place of the mouse.
+Point exDragConstrain(DragConstraint& constraint, Point mouse);
+/// How far along the path a point of the current segment lies.
+Fixed exDragPathPosition(const DragConstraint& constraint, Point point);
+
+/// What the icon's Movable option allows for an object that is grabbed at the point.
+DragConstraint exMovableConstraint(const DisplayObject& object, Point grab);
+
+/// `exObjectSetPath`. The object's `savedBounds` are where the drag began.
+void exDragStart(DisplayObject& object, DragConstraint constraint);
+/// Null unless the object is being dragged.
+const DragConstraint* exDragOf(const DisplayObject& object);
+void exDragMoveTo(Point mouse);
+void exDragEndAll();
+
+/// Moves an object's top left corner there, and has that painted.
+void exObjectMoveTo(DisplayObject& object, Point corner);
+void exObjectCenterAt(DisplayObject& object, Point center);
+
+/// What dragging asks of timed motion, which sets these at start-up.
+struct DragHooks {
+    /// Ends the object's timed move, and gives its geometry the values of its own path or area.
+    std::function<void(DisplayObject&, const DragConstraint&)> started = [](auto&, auto&) {};
+    /// Notes its position on the path.
+    std::function<void(DisplayObject&, const DragConstraint&)> ended = [](auto&, auto&) {};
+    /// One pass of the motion task, so that other objects keep moving during a drag.
+    std::function<void()> stepMotions = [] {};
+    /// A Target Area's "Put Back": glides its centre there at speed 1500, and returns when it has arrived.
+    std::function<void(DisplayObject&, Point center)> putBack = exObjectCenterAt;
+};
+
+DragHooks& dragHooks();
+
+}  // namespace loom
