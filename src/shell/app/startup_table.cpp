@@ -26,6 +26,7 @@
 #include "storage/models/model_list.h"
 #include "sysfuncs/general/general_functions.h"
 #include "text/display/text_objects_start.h"
+#include "text/search/word_index.h"
 #include "text/styles/text_styles_start.h"
 #include "toolkit/commands/host.h"
 #include "toolkit/controls/widgets.h"
@@ -75,6 +76,7 @@ std::span<const StartupStep> startupSteps() {
 
         // Text and buttons
         {"text styles", txtStyleTablesStartUp, txtStyleTablesShutDown},
+        {"word index", wordIndexStartUp, wordIndexShutDown},
         {"text objects", textObjectsStartUp, textObjectsShutDown},
 
         // The engine

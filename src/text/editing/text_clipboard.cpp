@@ -55,7 +55,7 @@ bool pastePlainText(TextObject& object) {
 
 ClipboardFormat packedTextClipboardFormat() { return registerClipboardFormat("CLX 4 Text"); }
 
-ClipboardFormat richTextClipboardFormat() { return registerClipboardFormat("Rich Text Format"); }
+ClipboardFormat richTextClipboardFormat() { return registerClipboardFormat("text/rtf"); }
 
 bool textObjCopy(TextObject& object) {
     if (object.selection.empty()) return false;
