@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "core/files/file_ref_disk.h"
+#include "core/files/fs_file.h"
 #include "core/settings/settings.h"
 #include "platform/windows/window.h"
 #include "shell/app/main_window.h"
@@ -90,6 +91,16 @@ TEST_F(FileCommands, TheCommandLineOpensItsFileOrElseANewCourse) {
     EXPECT_NE(valueOf("lastalert").find("missing.c6p"), std::string::npos);
     EXPECT_EQ(valueOf("title"), "Courseloom: [Untitled] *");
     std::filesystem::current_path(workingFolder);
+}
+
+TEST_F(FileCommands, ACourseThatAnotherCopyWritesDoesNotOpen) {
+    const std::string path = makeCourse("shared");
+    play("close");
+    const Result<FsFile> otherCopy = fsOpen(fileRefFromHost(path), FileAccess::ReadWrite);
+    ASSERT_TRUE(otherCopy);
+    EXPECT_NE(valueOf("choose " + path + "\nchoose\nkey Ctrl+O\nlastalert").find("shared.c6p"),
+              std::string::npos);
+    EXPECT_FALSE(isCourseOpen());
 }
 
 TEST_F(FileCommands, DamagedSettingsDoNoHarm) {

@@ -11,6 +11,7 @@
 #include "shell/app/startup_table.h"
 #include "storage/document/course.h"
 #include "toolkit/commands/commands.h"
+#include "toolkit/toolbar/toolbar.h"
 
 namespace loom {
 namespace {
@@ -61,7 +62,10 @@ void Application::endSteps() {
 }
 
 void cmdlineOpenFile(const CommandLine& line) {
-    if (line.file.empty()) aboutShow(AboutMode::Splash);
+    if (line.file.empty()) {
+        tbarIdleUpdate();
+        aboutShow(AboutMode::Splash);
+    }
     if (line.file.empty() || !openNamedCourse(line.file)) {
         cmdExecute(Command::NewFile);
     } else if (line.run) {

@@ -26,21 +26,9 @@ namespace {
 
 constexpr std::string_view kViewSection = "View";
 
-bool authorLetsCourseGo() {
-    if (!endTitleEdits() || !applyCalculationWindows()) return false;
-    if (!fileIsModified(kCourseFile) || rmFileIsReadOnly(kCourseFile)) return true;
-    switch (alertShow(Alert::SaveChanges, SaveChangesMessage::Plain, courseTitle(true))) {
-    case AlertAnswer::First: return saveFile(kCourseFile);
-    case AlertAnswer::Second: return false;
-    case AlertAnswer::Third: return true;
-    }
-    return false;
-}
-
 void closeCourseWindows() {
     for (const Window dialog : dlgOpenDialogs()) dlgCloseModeless(dialog, kCancelItem);
     closeMapWindows();
-    menuCloseToolWindow(WindowType::Presentation);
 }
 
 void showIfItExists(DialogId dialog) {
@@ -110,17 +98,30 @@ void courseHostTerm() {
     documentHosts().user = nullptr;
 }
 
+bool askToSaveCourse(SaveChangesMessage occasion, std::string_view name) {
+    if (!endTitleEdits() || !applyCalculationWindows()) return false;
+    if (!fileIsModified(kCourseFile) || rmFileIsReadOnly(kCourseFile)) return true;
+    switch (alertShow(Alert::SaveChanges, occasion, courseTitle(true), name)) {
+    case AlertAnswer::First: return saveFile(kCourseFile);
+    case AlertAnswer::Second: return false;
+    case AlertAnswer::Third: return true;
+    }
+    return false;
+}
+
 bool closeCourseAsking() {
-    if (isCourseOpen() && !authorLetsCourseGo()) return false;
+    if (isCourseOpen() && !askToSaveCourse()) return false;
+    if (isCourseOpen() && documentHosts().state) (void)documentHosts().state->saveState();
     closeCourseDiscarding();
     return true;
 }
 
-void closeCourseDiscarding() {
+void closeCourseDiscarding(PresentationWindow presentation) {
     if (!isCourseOpen()) return;
     wndptRestoreNonClientMetrics();
     undoClear();
     closeCourseWindows();
+    if (presentation == PresentationWindow::Closes) menuCloseToolWindow(WindowType::Presentation);
     cacheFlush();
     courseClose();
     colorForgetPalette();

@@ -106,7 +106,7 @@ Answer mainWndProc(const Message& message) {
     case Msg::SysCommand:
         if (message.systemCommand() == SystemCommand::KeyMenu) loopHooks().menuKeyTaken();
         if (message.systemCommand() == SystemCommand::Restore && !isWindowMinimized(message.window))
-            wndptExitFullScreen();
+            wndptAlignFullScreenPresentation();
         break;
     default: break;
     }

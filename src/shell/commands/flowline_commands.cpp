@@ -9,6 +9,8 @@ FlowlineState readFlowlineState(Window) { return {}; }
 
 bool endTitleEdits() { return true; }
 
+RunStart startFlagPosition() { return {}; }
+
 void closeMapWindows() {}
 
 CommandTable flowlineCommands() {

@@ -1,0 +1,72 @@
+#include "lang/variables/user_variables.h"
+#include "platform/windows/message_queue.h"
+#include "platform/windows/window.h"
+#include "shell/app/about_box.h"
+#include "shell/app/automation_query.h"
+#include "storage/records/file_indexes.h"
+#include "support/application_test.h"
+#include "toolkit/commands/message_loop.h"
+#include "toolkit/windows/registry.h"
+
+namespace loom {
+namespace {
+
+using MainWindow = ApplicationTest;
+
+TEST_F(MainWindow, TheSplashScreenLastsSixSecondsAndLosesNoMessage) {
+    bool called = false;
+    postCall({}, [&] { called = true; });
+    setIdleHandler([this](IdleKind) { return clock.advance(500), true; });
+    const uint64_t start = clock.ticks();
+    aboutShow(AboutMode::Splash);
+    EXPECT_NEAR(clock.ticks() - start, 6000, 500);
+    EXPECT_TRUE(called);
+
+    postQuitMessage(7);
+    aboutShow(AboutMode::About);
+    EXPECT_EQ(runMainLoop(), 7);
+    setIdleHandler({});
+}
+
+TEST_F(MainWindow, TheKeyThatEndsTheCreditsDoesNothingElse) {
+    play(
+        "menu Help/About Courseloom\nwait 9000\nwindow About\nkey F12\nlastalert\nexpect\nmenu View/Toolbar");
+}
+
+TEST_F(MainWindow, AWaitingFunctionLeavesCommandsInTheQueue) {
+    dispatchPendingMessages();
+    postMessage(wndMainWindow(), Msg::Null);
+    cmdPost(Command::Close);
+    EXPECT_EQ(pumpOneMessage(), PumpResult::Dispatched);
+    EXPECT_EQ(pumpOneMessage(), PumpResult::CommandWaiting);
+    EXPECT_EQ(valueOf("title"), "Courseloom");
+}
+
+TEST_F(MainWindow, KeypadKeysAreShortcutsUnlessTheSettingSaysNo) {
+    const auto reachesWindow = [this] {
+        bool reached = false;
+        const Window window = createWindow(
+            {"CLXMainClass", "", WindowStyle::Child | WindowStyle::Visible, {}, wndMainWindow()});
+        setWindowProc(window,
+                      [&](const Message& message) { return reached |= message.id == Msg::KeyDown, 0; });
+        loopDispatchMessage(Message::ofKey(window, Msg::KeyDown, VirtualKey::Clear));
+        destroyWindow(window);
+        return reached;
+    };
+    EXPECT_FALSE(reachesWindow());
+    writeSetting("ZWK", "KeypadShortcuts", "no");
+    restartApplication();
+    EXPECT_TRUE(reachesWindow());
+    EXPECT_EQ(readSetting("ZWK", "KeypadShortcuts"), "NO");
+}
+
+TEST_F(MainWindow, AnswersQueriesAboutVariables) {
+    ASSERT_TRUE(varCreate(fileHolder(kCourseFile), "motto", Value("say \"hi\"")));
+    AutomationQuery query{.name = "motto"};
+    EXPECT_EQ(sendMessage(Message::withPayload(wndMainWindow(), kMsgAutomationQuery, query)), 1);
+    EXPECT_EQ(query.answer, R"("say \"hi\"")");
+    EXPECT_EQ(sendMessage({.window = wndMainWindow(), .id = kMsgAutomationQuery, .second = 0x1234}), 0);
+}
+
+}  // namespace
+}  // namespace loom

@@ -1,0 +1,141 @@
+#include "platform/controls/list.h"
+#include "platform/windows/placement.h"
+#include "shell/commands/command_table.h"
+#include "shell/commands/text_commands.h"
+#include "shell/menus/menu_bar.h"
+#include "shell/menus/submenus.h"
+#include "storage/records/file_indexes.h"
+#include "support/application_test.h"
+#include "toolkit/menus/font_menu.h"
+#include "toolkit/menus/map_popups.h"
+#include "toolkit/toolbar/toolbar.h"
+#include "toolkit/windows/registry.h"
+
+namespace loom {
+namespace {
+
+using Menus = ApplicationTest;
+using Texts = std::vector<std::string>;
+
+void forEachItem(Menu list, const std::function<void(const MenuEntry&)>& visit) {
+    for (const MenuEntry& entry : menuEntries(list)) {
+        if (entry.submenu) forEachItem(entry.submenu, visit);
+        if (!entry.submenu && !entry.isSeparator()) visit(entry);
+    }
+}
+
+Texts textsOf(Menu list) {
+    Texts texts;
+    forEachItem(list, [&](const MenuEntry& item) { texts.push_back(item.text); });
+    return texts;
+}
+
+TEST_F(Menus, EveryItemHasACommandAndItsShortcutWorks) {
+    menuUpdateAll();
+    forEachItem(menuBarObject(), [](const MenuEntry& item) {
+        EXPECT_TRUE(findCommand(Command(item.id))) << item.text;
+        const bool hasKey = std::ranges::count(mainAccelerators(), item.id, &Accelerator::commandId) > 0;
+        EXPECT_EQ(hasKey, item.text.find('\t') != std::string::npos) << item.text;
+    });
+}
+
+TEST_F(Menus, WhatIsMissingSaysSo) {
+    EXPECT_EQ(valueOf("key F12\nlastalert"),
+              "\"File > Publish > Publish\" is not available in this version of Courseloom.");
+    EXPECT_EQ(valueOf("close\nkey F12\nlastalert"), "");
+    EXPECT_FALSE(cmdExecute(Command(1999)));
+}
+
+TEST_F(Menus, RecentFontsMoveToTheTopAndOutlastTheProgram) {
+    const Texts installed = {"A", "B", "C", "D", "E", "F", "G", "H"};
+    const Menu list = submenu(kFontMenu);
+    menuFontsChanged(list, installed, 20);
+    EXPECT_EQ(textsOf(list), installed);
+
+    menuFontsChanged(list, installed, 7);
+    for (const char* name : {"A", "B", "C", "a", "D"}) menuFontToTop(name);
+    EXPECT_EQ(textsOf(list), (Texts{"D", "A", "C", "&Other ..."}));
+    EXPECT_EQ(menuFontName(Command(menuEntries(list)[2].id)), "C");
+
+    menuFontsChanged(list, installed, 20);
+    menuFontsChanged(list, std::span(installed).subspan(1), 7);
+    EXPECT_EQ(textsOf(list), (Texts{"C", "D", "&Other ..."}));
+
+    menuFontsChanged(list, installed, 20);
+    menuFontsChanged(list, Texts(300, "C"), 1000);
+    forEachItem(list, [](const MenuEntry& item) { EXPECT_LE(item.id, raw(Command::OtherFont)); });
+}
+
+TEST_F(Menus, GeneratedSubmenusRunOutOfNumbersAndGetThemBack) {
+    const Menu list = menuBarPopup(MainMenu::Commands);
+    int made = 0;
+    while (menuAppendPopup(list, "Folder")) ++made;
+    EXPECT_EQ(made, 235);
+    menuDeleteAll(list, 235);
+    EXPECT_TRUE(menuAppendPopup(list, "Again"));
+}
+
+TEST_F(Menus, TheIconMenuLeavesOutWhatDoesNotApply) {
+    Texts offered;
+    setPopupMenuResponder([&](Menu menu, Window) {
+        offered = textsOf(menu);
+        return std::optional<int>();
+    });
+    popmenuTrack({.window = wndMainWindow(), .icon = IconId(kCourseFile, 99)});
+    setPopupMenuResponder({});
+    EXPECT_EQ(offered, (Texts{"Preview", "Cut", "Copy", "Delete"}));
+    EXPECT_EQ(popmenuCommandId(5004), Command::Clear);
+    EXPECT_EQ(popmenuCommandId(kPreviewShortcut), Command::None);
+}
+
+TEST(TextSize, StepsByOneOrThroughTheUsualSizes) {
+    const std::pair<int, int> up[] = {{5, 6}, {8, 9}, {13, 14}, {72, 84}, {100, 108}};
+    for (const auto& [from, to] : up) EXPECT_EQ(steppedTextSize(from, SizeStep::Up, true), to);
+    const std::pair<int, int> down[] = {{9, 8}, {10, 9}, {14, 12}, {84, 72}, {96, 84}};
+    for (const auto& [from, to] : down) EXPECT_EQ(steppedTextSize(from, SizeStep::Down, true), to);
+    EXPECT_EQ(steppedTextSize(14, SizeStep::Up, false), 15);
+    EXPECT_FALSE(steppedTextSize(1, SizeStep::Down, false));
+    EXPECT_FALSE(steppedTextSize(32767, SizeStep::Up, false));
+}
+
+using Toolbar = ApplicationTest;
+
+TEST_F(Toolbar, AButtonActsOnlyWhenItIsEnabledAndReleasedInside) {
+    const std::string answer = "choose " + folder.hostPath("a.c6p") + "\nwindow Courseloom\n";
+    EXPECT_EQ(valueOf(answer + "drag 75 15 75 300\ntitle"), "Courseloom: [Untitled] *");
+    EXPECT_EQ(valueOf("click 75 15\ntitle"), "Courseloom: a.c6p");
+    EXPECT_EQ(valueOf("close\nclick 102 15\nlastalert"), "");
+}
+
+TEST_F(Toolbar, HidingItMovesTheWindowsUpAndBack) {
+    registerWindowClass({.name = "child"});
+    const Window child =
+        createWindow({"child", "", WindowStyle::Child, {100, 100, 200, 200}, wndMainWindow()});
+    wndRegister(child, WindowType::VideoController);
+    EXPECT_EQ(valueOf("key Ctrl+Shift+T\nmenustate View/Toolbar"), "enabled");
+    EXPECT_EQ(windowRectInParent(child).top, 100 - tbarHeight());
+    tbarSetAllowed(false);
+    tbarShow(true);
+    EXPECT_EQ(windowRectInParent(child).top, 100 - tbarHeight());
+    tbarSetAllowed(true);
+    EXPECT_EQ(windowRectInParent(child).top, 100);
+}
+
+TEST_F(Toolbar, TheStyleBoxShowsTheOneStyleOfTheSelection) {
+    using enum ToolbarStyle::Use;
+    const Window box = childWindows(tbarWindow()).front();
+    std::string applied;
+    const auto shownFor = [&](ToolbarStyle::Use title, ToolbarStyle::Use note) {
+        const ToolbarStyle styles[] = {{"Default", true}, {"Title", false, title}, {"Note", false, note}};
+        tbarShowStyles(styles, [&](const std::string& name) { applied = name; });
+        return listEntryText(box, selectedListEntry(box).value());
+    };
+    EXPECT_EQ(
+        (Texts{shownFor(None, None), shownFor(None, Whole), shownFor(Whole, Whole), shownFor(Part, None)}),
+        (Texts{"Default", "Note", " ", " "}));
+    chooseListEntry(box, 1);
+    EXPECT_EQ(applied, "Title");
+}
+
+}  // namespace
+}  // namespace loom
