@@ -3,6 +3,8 @@
 // Icons and their displays are stamped with rising sequence numbers, so that "everything shown since" is
 // a range. Numbers have nine bits: before they run out, those still in use are renumbered.
 
+#include <optional>
+
 #include "engine/run/runtime_module.h"
 
 namespace loom {
@@ -24,6 +26,14 @@ bool exSeqKill(int first, int last);
 bool exSeqIsDead(int sequence);
 /// The icon's number; 0 when it has none or that is erased.
 int exIconLayerSeq(IconId icon);
+
+struct SequenceRange {
+    int first = 0;
+    int last = 0;
+};
+
+/// One range whose erasing has been put off. It follows renumbering.
+std::optional<SequenceRange>& exSeqDeferredRange();
 
 void exSeqCompact();
 

@@ -21,7 +21,7 @@ void exEraseChildren(IconId icon, EraseWhen moment);
 
 /// Leaves the displays from that sequence number on to the branching icon.
 void exEraseRegister(IconId branching, int sequence, EraseWhen when);
-/// The same for a response that is left for elsewhere. It goes no later than the branch that the flow is in.
+/// The same for a response that is left for elsewhere. It goes no later than a branch that holds it.
 void exEraseRegisterResponse(IconId branching, IconId response);
 
 /// A response is matched: erases what the one before it left until the next entry.
@@ -32,8 +32,11 @@ void exEraseAfterReturn(IconId called);
 /// Erases what `exEraseAfterReturn` has put off until the next entry.
 void exErasePendingAfterReturn();
 
-/// Erases what a pane of a framework has shown, given any icon on it.
+/// Leaves what a pane has shown, given any icon on it, until its framework is left.
 void exErasePane(IconId framework, IconId iconOnPane);
+
+/// For a jump back along a flowline: erases what the icons behind this one have shown.
+void exEraseFollowing(IconId icon);
 
 /// Erases every object that is not listed; without `erase` they are only taken off the screen.
 void exEraseMatching(const std::vector<IconObjectRef>& kept, bool erase);

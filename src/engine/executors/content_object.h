@@ -5,6 +5,8 @@
 
 #include "graphics/display/group_object.h"
 #include "graphics/picture/pig_draw.h"
+#include "lang/values/value.h"
+#include "storage/icons/property_tags.h"
 
 namespace loom {
 
@@ -16,27 +18,26 @@ public:
     /// Takes its bounds and its texts from the icon's picture.
     Error load(IconId icon, ByteView picture, ScreenLayers mode);
 
-    /// How far it has been moved from where the picture has it.
-    Point offset() const { return offset_; }
+    /// Its centre when it stands where the author has put it.
+    Point homeCenter() const;
 
     /// Has the texts show the present values of their expressions, and fits the bounds to them.
     void refreshTexts();
     /// The same for the texts that show the expression under that tag.
-    void expressionChanged(uint16_t tag, const class Value& value);
+    void showFieldValue(PropertyTag tag, const Value& value);
 
     void reshape(const BoundsChange& change) override;
     void changeEnded() override;
 
-    void repaint() override;
-    void invalidate() override;
-    void gatherUpdates(PaintPass& pass) override;
+    void repaint() override { DisplayObject::repaint(); }
+    void invalidate() override { DisplayObject::invalidate(); }
     void draw(PaintPass& pass) override;
     bool coversBounds() const override;
     void invert(Dc dc) override;
 
     DisplayObject* hitTest(Point point) override;
-    bool containsPoint(Point point) override;
-    void setSelected(bool selected) override;
+    bool containsPoint(Point point) override { return hitTest(point) != nullptr; }
+    void setSelected(bool selected) override { DisplayObject::setSelected(selected); }
     bool isPickable() const override { return false; }
 
     Error saveState(ByteWriter& out) override;
@@ -48,11 +49,12 @@ protected:
 private:
     RecordId picture() const;
     void fitBounds();
+    PigError drawPicture(PaintPass& pass);
     void reportFailure(PigError error);
 
     IconId icon_;
-    Rect pictureBounds_;
-    Point offset_;
+    Rect pictureBounds_;  ///< As the picture has them.
+    Point offset_;        ///< From there to where it stands now.
 };
 
 /// Puts the icon's content on the screen, not yet painted. Null when it has none, or that cannot be read,
@@ -61,6 +63,9 @@ ContentObject* exContentObjectCreate(IconId icon, int layer);
 
 /// Null when the icon's content is not on the screen.
 ContentObject* exFindContent(IconId icon);
+
+/// For start-up: lets saved runs restore content, and live expressions reach its texts.
+void exContentStartUp();
 
 /// Moves an object so that its centre is there. Repaints nothing.
 void exContentMove(DisplayObject& object, Point center);

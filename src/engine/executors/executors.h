@@ -13,9 +13,8 @@ IconExecutor& waitExecutor();
 IconExecutor& mapExecutor();
 IconExecutor& decisionExecutor();
 IconExecutor& frameworkExecutor();
-IconExecutor& movieExecutor();
-IconExecutor& soundExecutor();
-IconExecutor& videoExecutor();
+/// For Movie, Sound, Video and Sprite icons, none of which can be played: the flow goes on at once.
+IconExecutor& missingPlayerExecutor();
 
 /// The Continue button of a Wait icon was pressed, or its time is up.
 void exWaitEnd(IconId wait);

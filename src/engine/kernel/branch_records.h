@@ -30,6 +30,7 @@ struct BranchRecord {
     bool forceCaps = false;
     bool maySelect = false;  ///< A branch; of an Interaction: it may wait.
     bool timeExpired = false;
+    bool timedOut = false;  ///< A Decision that is entered once more only to be left.
     JudgeStatus judged = JudgeStatus::NotJudged;
     Stopwatch timeInIcon{};
     Stopwatch responseTimer{};
@@ -59,6 +60,11 @@ inline uint32_t exIconElapsed(IconId icon) { return stopwatchElapsed(exBranch(ic
 inline void exIconStopwatch(IconId icon, StopwatchOp operation) {
     stopwatchControl(exEditBranch(icon).timeInIcon, operation);
 }
+
+/// On entering the icon: no branch has been taken, and its time starts.
+void exRestartBranches(IconId icon);
+/// Makes the child the last one taken, and counts that for both.
+void exCountBranch(IconId icon, IconId child);
 
 void exStartResponseTimer(IconId icon);
 /// Notes its reading as the response time, and starts it again.

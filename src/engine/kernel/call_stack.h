@@ -9,6 +9,9 @@
 
 namespace loom {
 
+/// Whether the icon is a response whose branching is Return.
+bool exReturnsWhenDone(IconId icon);
+
 void exCallResponse(IconId icon, bool countsAsTry);
 
 /// False, and no change, unless the newest call is that of the icon and its caller still exists.
@@ -16,6 +19,14 @@ bool exReturnFromCall(IconId icon);
 
 /// For a called response that does not branch with Return: ends the call and goes to its interaction.
 void exReturnAndJump(IconId icon);
+
+// For a jump out of a called flow. They concern only the newest call.
+
+/// Forgets the call without going back.
+void exDropCall(IconId icon);
+/// Whether `other` is a perpetual response of the same interaction, or a page of the same framework.
+bool exCanTakeOverCall(IconId called, IconId other);
+void exHandOverCall(IconId called, IconId other);
 
 struct Call {
     IconId caller{};

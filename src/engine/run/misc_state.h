@@ -2,8 +2,6 @@
 
 // Two small things that a resumed piece must find again.
 
-#include <array>
-
 #include "engine/run/runtime_module.h"
 
 namespace loom {

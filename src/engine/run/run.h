@@ -3,9 +3,14 @@
 // A run as a whole. There is one from the moment a course is opened until it is closed, whether or not
 // the presentation window shows it.
 
+#include <functional>
+
 #include "core/ids.h"
+#include "platform/base/error.h"
 
 namespace loom {
+
+struct ModuleEntry;
 
 /// Seeds the random numbers, finds the records folder, tells the modules, and answers the lower folders'
 /// questions about the running piece.
@@ -14,6 +19,10 @@ void exShutdown();
 
 bool exRunIsActive();
 bool exIsPaused();
+
+/// Has `start` initialise or restore each module, with the state file open. After a failure none holds
+/// anything, the file is closed and no run is active.
+Error exBeginRun(const std::function<Error(const ModuleEntry&)>& start);
 
 /// Where a run begins: at the top, at an icon, or with what follows an icon.
 struct RunStart {

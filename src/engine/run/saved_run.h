@@ -19,6 +19,7 @@ Error exStateRestore(const FileRef& stateFile, bool force);
 /// Does nothing without a run, after a run alert, or when resuming is off and `force` is not given.
 Error exStateSave(bool force);
 
+/// Or restored. Run alerts keep quiet meanwhile.
 bool exStateIsBeingSaved();
 
 }  // namespace loom

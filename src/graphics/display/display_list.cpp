@@ -150,7 +150,7 @@ void dispListGatherUpdates(DisplayList& list, PaintPass& pass) {
 void dispListPaint(DisplayList& list, PaintPass& pass) {
     for (DisplayObject& object : list.backToFront()) {
         if (!object.layers.hasAny(pass.layers)) continue;
-        rlistConcat(pass.areas, object.paintList_);
+        object.gatherRepaints(pass);
         if (object.isShown()) {
             object.draw(pass);
         } else if (!object.isDeleted()) {

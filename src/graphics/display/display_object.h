@@ -162,6 +162,8 @@ public:
 
     /// Adds the invalidated areas to the pass, before anything is drawn.
     virtual void gatherUpdates(PaintPass& pass);
+    /// Adds the areas that it is to be drawn over, when its turn comes.
+    void gatherRepaints(PaintPass& pass) { rlistConcat(pass.areas, paintList_); }
     /// Begins with `pass.clipTo`.
     virtual void draw(PaintPass& pass);
     /// In place of `draw` for an object that is not shown.
@@ -239,8 +241,6 @@ protected:
     RectList pendingList_;  ///< Painted afresh in the coming pass.
 
 private:
-    friend void dispListPaint(DisplayList& list, PaintPass& pass);
-
     DisplayObjectId id_;
 };
 

@@ -134,14 +134,15 @@ FileDialogResult stdfilRun(FileDialogMode mode, const FileDialogSpec& spec,
 
 bool stdfilIsOpen() { return dialogOpen; }
 
+std::string stdfilFoldersSection() { return strLoadText(kFolderTexts); }
+
 std::string stdfilReadFolder(FolderKey key) {
-    return isRemembered(key) ? readSetting(strLoadText(kFolderTexts), strLoadText(kFolderTexts, raw(key)))
-                             : "";
+    return isRemembered(key) ? readSetting(stdfilFoldersSection(), strLoadText(kFolderTexts, raw(key))) : "";
 }
 
 void stdfilWriteFolder(FolderKey key, std::string_view folder) {
     if (!isRemembered(key) || folder.empty()) return;
-    writeSetting(strLoadText(kFolderTexts), strLoadText(kFolderTexts, raw(key)), folder);
+    writeSetting(stdfilFoldersSection(), strLoadText(kFolderTexts, raw(key)), folder);
 }
 
 std::optional<FileRef> stdfilSelectionRef(const FileChooser& chooser) {

@@ -147,6 +147,8 @@ std::optional<FileRef> stdfilSaveAs(const FileDialogSpec& spec, const Arguments&
 
 bool stdfilIsOpen();
 
+/// Of the settings file, where folders are remembered.
+std::string stdfilFoldersSection();
 /// The remembered folder; empty when there is none.
 std::string stdfilReadFolder(FolderKey key);
 void stdfilWriteFolder(FolderKey key, std::string_view folder);

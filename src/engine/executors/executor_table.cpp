@@ -1,0 +1,31 @@
+#include "engine/executors/executors.h"
+#include "storage/icons/icon_tree.h"
+
+namespace loom {
+
+IconExecutor& executorFor(IconType type) {
+    static IconExecutor nothingToDo;
+    switch (type) {
+    case IconType::Display: return displayExecutor();
+    case IconType::Motion: return motionExecutor();
+    case IconType::Erase: return eraseExecutor();
+    case IconType::Interaction: return missingPlayerExecutor();
+    case IconType::Decision: return decisionExecutor();
+    case IconType::Map: return mapExecutor();
+    case IconType::Wait: return waitExecutor();
+    case IconType::Movie:
+    case IconType::Sound:
+    case IconType::Video:
+    case IconType::Sprite: return missingPlayerExecutor();
+    case IconType::Framework: return frameworkExecutor();
+    case IconType::Navigate: return missingPlayerExecutor();
+    case IconType::KnowledgeObject: return mapExecutor();
+    case IconType::Calc:  // Its script runs as the calculation that any icon may have.
+    case IconType::Free: break;
+    }
+    return nothingToDo;
+}
+
+IconExecutor& executorOf(IconId icon) { return executorFor(iconType(icon)); }
+
+}  // namespace loom

@@ -1,0 +1,116 @@
+#include "engine/jumps/launch.h"
+
+#include "core/alerts/alerts.h"
+#include "core/files/fs_paths.h"
+#include "core/text/strings.h"
+#include "engine/kernel/pending_action.h"
+#include "engine/run/host.h"
+#include "lang/interpreter/interpreter.h"
+#include "platform/base/not_built.h"
+#include "platform/system/process.h"
+#include "platform/text/code_page.h"
+#include "platform/windows/message.h"
+#include "storage/records/file_indexes.h"
+#include "storage/slots/file_slot.h"
+#include "toolkit/dialog/file_dialogs.h"
+#include "toolkit/windows/registry.h"
+
+namespace loom {
+namespace {
+
+constexpr std::string_view kProgramExtensions[] = {"", "com", "exe", "bat", "pif"};
+
+struct Launch {
+    LaunchKind kind{};
+    FileRef program;
+    FileRef document;
+
+    const FileRef& subject() const { return program.empty() ? document : program; }
+};
+
+bool hasFolder(const FileRef& ref) { return !fileRefGetFolder(ref).empty(); }
+
+/// A bare name that is not beside the course is left for the system to find.
+std::string programPath(const FileRef& program) {
+    FileRef withExtension = program;
+    if (fileRefGetWholeExtension(program).empty()) fileRefSetExtension(withExtension, "exe");
+    for (const FileRef& candidate : {program, withExtension}) {
+        const std::string path = fileRefGetAbsolutePath(candidate);
+        if (isProgramFile(path)) return path;
+    }
+    return hasFolder(program) ? fileRefGetAbsolutePath(program) : program.path;
+}
+
+std::string workingFolder(const Launch& launch) {
+    const FileRef& placed = hasFolder(launch.document) ? launch.document : launch.program;
+    return hasFolder(placed) ? fileRefGetFolder(fileRefFromPath(fileRefGetAbsolutePath(placed))) : "";
+}
+
+Error start(const Launch& launch) {
+    if (launch.kind == LaunchKind::PrintAndReturn) {
+        notBuilt("printing a document through another program");
+        return Error::NotSupported;
+    }
+    if (launch.program.empty()) {
+        if (!fsExists(launch.document)) return Error::FileNotFound;
+        return openDocument(fileRefGetAbsolutePath(launch.document)).error();
+    }
+    if (!jumpIsProgram(launch.program)) return Error::FileNotFound;
+
+    std::vector<std::string> arguments;
+    if (!launch.document.empty()) {
+        const bool isFile =
+            hasFolder(launch.document) ? !fileRefIsUrl(launch.document) : fsExists(launch.document);
+        arguments.push_back(isFile ? fileRefGetHostPath(launch.document) : toUtf8(launch.document.path));
+    }
+    return startProgram(programPath(launch.program), arguments, workingFolder(launch)).error();
+}
+
+std::optional<FileRef> askForProgram(const Launch& launch) {
+    const FileDialogTitle title =
+        launch.program.empty() ? FileDialogTitle::WhereIsProgram : FileDialogTitle::WhereIs;
+    // Programs have no extension here.
+    return stdfilOpen({.title = title, .filter = FileFilter::AllFiles, .folder = FolderKey::Courses},
+                      fileRefGetName(launch.subject()));
+}
+
+bool authorAgrees(const Launch& launch) {
+    const std::string name = fileRefGetName(launch.subject());
+    const bool exits = launch.kind == LaunchKind::AndExit;
+    if (fileIsModified(kCourseFile)) {
+        return engineHooks().mayLeaveCourse(exits ? LeavingFor::Program : LeavingFor::ProgramAndReturn, name);
+    }
+    return !exits || alertShow(Alert::ExitAndStartApplication, name) == AlertAnswer::First;
+}
+
+void carryOut(Launch launch) {
+    if (!authorAgrees(launch)) return;
+    Error error = start(launch);
+    while (error == Error::FileNotFound) {
+        const std::optional<FileRef> chosen = askForProgram(launch);
+        if (!chosen) return;
+        launch.program = *chosen;
+        error = start(launch);
+    }
+    if (failed(error)) {
+        alertShow(Alert::ShellError, raw(error));
+    } else if (launch.kind == LaunchKind::AndExit) {
+        postMessage(wndMainWindow(), Msg::Close);
+    }
+}
+
+}  // namespace
+
+void jumpOut(LaunchKind kind, std::string_view program, std::string_view document) {
+    const Launch launch{kind, fileRefFromPath(program.substr(0, kMaxPathLength)), fileRefFromPath(document)};
+    exSetPendingAction([launch] { carryOut(launch); });
+    exprSetStatus(ExprError::StoppedEarly);
+}
+
+bool jumpIsProgram(const FileRef& ref) {
+    const std::string extension = fileRefGetWholeExtension(ref);
+    const auto isIt = [&](std::string_view known) { return strEqualNoCase(extension, known); };
+    return std::ranges::any_of(kProgramExtensions, isIt) || isProgramFile(fileRefGetAbsolutePath(ref));
+}
+
+}  // namespace loom

@@ -1,0 +1,81 @@
+#include "engine/run/idle_loop.h"
+
+#include "engine/kernel/host.h"
+#include "engine/kernel/kernel.h"
+#include "engine/kernel/step_guard.h"
+#include "engine/presentation/screen_update.h"
+#include "engine/run/host.h"
+#include "engine/run/run.h"
+#include "engine/tracking/live_expressions.h"
+#include "graphics/screen/presentation_screen.h"
+#include "platform/windows/message_queue.h"
+#include "toolkit/windows/registry.h"
+
+namespace loom {
+namespace {
+
+/// The loop wakes a little early rather than late.
+constexpr uint32_t kWakeMargin = 2;
+
+struct IdleState {
+    bool asleep = false;  ///< The last slice found nothing to do.
+    bool sawTimer = false;
+};
+
+IdleState idle;
+
+bool pieceIsRunning() { return exRunIsActive() && !exIsPaused() && screenWindow(); }
+
+/// The second of two timer messages in a row does not count, so that timers cannot starve the engine.
+bool messageIsWaiting() {
+    const std::optional<Message> next = peekMessage();
+    const bool isTimer = next && next->id == Msg::Timer;
+    const bool passedOver = isTimer && idle.sawTimer;
+    idle.sawTimer = isTimer && !passedOver;
+    return next && !passedOver;
+}
+
+void takeRunStep() {
+    while (!exIsBusy() && responseHost().handOnQueuedKey()) {
+    }
+    if (pieceIsRunning() && !exStepGuard()) exStep();
+}
+
+/// False when the next task is as good as due.
+bool armWakeTimer() {
+    const uint32_t delay = taskTimeToNext();
+    if (delay <= kWakeMargin) return false;
+    setWindowTimer(wndMainWindow(), kEngineWakeTimer,
+                   int(std::min<uint32_t>(delay - kWakeMargin, INT32_MAX)));
+    return true;
+}
+
+}  // namespace
+
+void exIdleLoop(uint16_t taskMask) {
+    while (!messageIsWaiting() && !exIdleSlice(taskMask)) {
+        if (pieceIsRunning()) responseHost().startTimeOutClock();
+    }
+    engineHooks().idleLoopEnded();
+    engineHooks().refreshControlPanel();
+}
+
+bool exIdleSlice(uint16_t taskMask) {
+    idle.asleep = false;
+    if (pieceIsRunning()) takeRunStep();
+    const bool tasksLeft = taskPoll(taskMask);
+    if (exIsBusy() && !exPauseIsPending()) return false;
+
+    responseHost().refreshButtons();
+    if (screenWindow()) exUpdateScreen();
+    if (pieceIsRunning() && (responseHost().keysAreQueued() || exTrackPending()) && !exPauseIsPending())
+        return false;
+    if (!tasksLeft) killWindowTimer(wndMainWindow(), kEngineWakeTimer);
+    return idle.asleep = !tasksLeft || armWakeTimer();
+}
+
+void exWakeNow() {
+    if (std::exchange(idle.asleep, false)) postCall(wndMainWindow(), [] {});
+}
+
+}  // namespace loom

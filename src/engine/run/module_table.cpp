@@ -1,0 +1,59 @@
+#include "engine/run/module_table.h"
+
+#include <algorithm>
+
+#include "engine/erasing/display_sequence.h"
+#include "engine/kernel/branch_records.h"
+#include "engine/kernel/flow_queue.h"
+#include "engine/kernel/run_table.h"
+#include "engine/presentation/presentation_modules.h"
+#include "engine/run/misc_state.h"
+#include "engine/run/run.h"
+#include "engine/run/session.h"
+#include "engine/state/runtime_tasks.h"
+#include "engine/state/score.h"
+#include "engine/tracking/live_expressions.h"
+#include "engine/variables/variables.h"
+
+namespace loom {
+
+std::span<const ModuleEntry> runtimeModules() {
+    static RuntimeModule keepsNothing;
+    static const ModuleEntry table[] = {
+        {ModuleId::Kernel, kernelModule()},
+        {ModuleId::Session, sessionModule()},
+        {ModuleId::Tasks, exModTasks()},
+        {ModuleId::Tracking, exModTracking()},
+        {ModuleId::Responses, keepsNothing},
+        {ModuleId::Judging, keepsNothing},
+        {ModuleId::RunTable, runTableModule()},
+        {ModuleId::Branches, branchesModule()},
+        {ModuleId::Variables, exModVariables()},
+        {ModuleId::Sequence, sequenceModule()},
+        {ModuleId::HotKeys, keepsNothing},
+        {ModuleId::Sprites, keepsNothing},
+        {ModuleId::Window, windowModule()},
+        {ModuleId::MenuBar, keepsNothing},
+        {ModuleId::Video, keepsNothing},
+        {ModuleId::Sound, keepsNothing},
+        {ModuleId::Scoring, exModScore()},
+        {ModuleId::Cursors, keepsNothing},
+        {ModuleId::Clocks, keepsNothing},
+        {ModuleId::FlowQueue, flowQueueModule()},
+        {ModuleId::History, keepsNothing},
+        {ModuleId::Hyperlinks, keepsNothing},
+        {ModuleId::Miscellany, miscellanyModule()},
+        {ModuleId::Selection, selectionModule()},
+    };
+    return table;
+}
+
+bool AuthoringChange::removes(IconId candidate) const {
+    return std::ranges::find(removed, candidate) != removed.end();
+}
+
+void exBroadcastEvent(const AuthoringChange& change) {
+    if (exRunIsActive()) exBroadcast(&RuntimeModule::authoringChanged, change);
+}
+
+}  // namespace loom

@@ -1,0 +1,81 @@
+// The engine's answers to the lower folders.
+
+#include "core/files/host.h"
+#include "core/random.h"
+#include "engine/executors/content_object.h"
+#include "engine/jumps/jump_stack.h"
+#include "engine/kernel/run_settings.h"
+#include "engine/presentation/presentation_window.h"
+#include "engine/run/module_table.h"
+#include "engine/run/piece_paths.h"
+#include "engine/run/records_folder.h"
+#include "engine/run/run.h"
+#include "engine/run/saved_run.h"
+#include "engine/state/state_file.h"
+#include "engine/variables/variables.h"
+#include "graphics/screen/presentation_screen.h"
+#include "lang/host.h"
+#include "storage/document/course.h"
+#include "storage/icons/host.h"
+
+namespace loom {
+namespace {
+
+class RunOfCourse : public CourseStateHost,
+                    public DocumentObserver,
+                    public IconObserver,
+                    public CalculationHost {
+public:
+    void prepareRecordsFolder() override { exRecordsFolderInit(); }
+    Result<FileRef> stateFileFor(const FileRef& course) override { return exStateFileFor(course); }
+    Error restoreState(const FileRef& stateFile, bool force) override {
+        return exStateRestore(stateFile, force);
+    }
+    Error createState(const std::optional<FileRef>& stateFile) override { return exStateCreate(stateFile); }
+    Error saveState() override { return exStateSave(false); }
+    bool stateIsIntact() override { return exStateFileExists(); }
+    void endRun() override { exEndRun(); }
+    std::string searchPath() override {
+        return std::string(exVarGetUser({}, variableId(SysVar::SearchPath)).text());
+    }
+
+    void courseOpened(const CourseOpening& opening) override {
+        if (!opening.flags.has(CourseOpenFlag::NoResumeIcon)) exRunResumeIcon();
+    }
+
+    void titleChanged(IconId icon) override { exBroadcastEvent({AuthoringChange::Kind::TitleChanged, icon}); }
+
+    State presentationState() override { return {exRunIsActive() && !exIsPaused(), screenWindow().bits()}; }
+    void cmdStopPresentation() override { exPauseOrResume(false); }
+};
+
+RunOfCourse runOfCourse;
+
+}  // namespace
+
+void exStartup() {
+    randomStart();
+    exOrigWorkingDirInit();
+    exRecordsFolderInit();
+    exContentStartUp();
+
+    documentHosts().state = &runOfCourse;
+    addDocumentObserver(runOfCourse);
+    addIconObserver(runOfCourse);
+    setCalculationHost(&runOfCourse);
+    setRecordsFileQuery([] { return currentCourse().stateRef; });
+    exBroadcast(&RuntimeModule::programStarted);
+}
+
+void exShutdown() {
+    exEndRun();
+    jumpStackClear();
+
+    setRecordsFileQuery({});
+    setCalculationHost(nullptr);
+    removeIconObserver(runOfCourse);
+    removeDocumentObserver(runOfCourse);
+    documentHosts().state = nullptr;
+}
+
+}  // namespace loom
