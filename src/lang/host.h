@@ -46,6 +46,8 @@ public:
     /// `exBroadcastEvent`: a user variable of the current piece is about to be made, or was deleted.
     virtual void variableCreated(IconId /*owner*/, VariableId) {}
     virtual void variableDeleted(IconId /*owner*/, VariableId) {}
+    /// A user variable is new: it takes over from a run-time variable of its name.
+    virtual void exVarCarryValue(IconId /*owner*/, VariableId) {}
 };
 
 /// The presentation that calculations run in.

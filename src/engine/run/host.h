@@ -49,6 +49,8 @@ struct EngineHooks {
     std::function<void()> controlPanelOutdated = [] {};
     /// Asked before every step: whether a run that is being stepped or traced stops at this icon.
     std::function<bool(IconId)> steppedRunStopsAt = [](IconId) { return false; };
+    /// `CallScriptIcon` is about to run the icon (true), or is done with it: write the trace line.
+    std::function<void(IconId, bool entering)> traceScriptIcon = [](IconId, bool) {};
 
     // The tracking provider.
 

@@ -85,9 +85,6 @@ inline void exRaiseEventIfListened(RuntimeEvent event, IconId icon) {
 /// Concerns every expression that uses the variable, for whichever icon.
 void exVarChangedNotify(VariableId variable);
 
-/// Whether some expression asks `Within` about this icon.
-bool exTrackWatchesWithin(IconId icon);
-
 /// Whether `exTrackUpdate` has work to do.
 bool exTrackPending();
 void exTrackUpdate();

@@ -71,9 +71,12 @@ Result<VariableId> varCreate(IconId holder, std::string_view name, const Value& 
     const bool existed = varExists(holder, id);
     if (holder.file() == kCourseFile) variableStore().variableCreated(holder, id);
     const Error error = storeVariable(holder, id, name, initial, description);
-    if (!failed(error)) return id;
-    if (!existed) varDelete(holder, id);
-    return error;
+    if (failed(error)) {
+        if (!existed) varDelete(holder, id);
+        return error;
+    }
+    if (!existed) variableStore().exVarCarryValue(holder, id);
+    return id;
 }
 
 void varDelete(IconId holder, VariableId id) {

@@ -1,0 +1,102 @@
+#include <array>
+
+#include "engine/run/runtime_module.h"
+#include "engine/variables/saved_variables.h"
+#include "engine/variables/variables.h"
+
+namespace loom {
+namespace {
+
+/// The descriptor begins with these. The gaps are for the objects and the awaited events of plug-ins, and
+/// one is reserved.
+constexpr std::array<StateSlot SavedVariables::*, 13> kDescriptorSlots = {&SavedVariables::table,
+                                                                          &SavedVariables::symbolTable,
+                                                                          &SavedVariables::symbolNames,
+                                                                          nullptr,
+                                                                          nullptr,
+                                                                          &SavedVariables::objects,
+                                                                          nullptr,
+                                                                          &SavedVariables::runtimeVariables,
+                                                                          &SavedVariables::entryTexts,
+                                                                          &SavedVariables::eventValues,
+                                                                          &SavedVariables::prerollValues,
+                                                                          &SavedVariables::scriptArray,
+                                                                          &SavedVariables::studentResponses};
+
+class VariableModule : public RuntimeModule {
+public:
+    Error initialise(bool) override {
+        exVarStoreCreate();
+        return Error::None;
+    }
+
+    size_t descriptorSize() const override { return SavedVariables::kDescriptorSize; }
+
+    Error save(ByteWriter& descriptor) override {
+        // The former records go first, to make room. They stay on the disk until a save is committed.
+        lastSave_.deleteRecords();
+        Result<SavedVariables> saved = runValues() ? saveVariables(*runValues()) : Error::Failed;
+        lastSave_ = saved.valueOr({});
+        lastSave_.writeDescriptor(descriptor);
+        return saved.error();
+    }
+
+    Error restore(ByteReader& descriptor) override {
+        lastSave_ = SavedVariables::readDescriptor(descriptor);
+        return restoreVariables(lastSave_, exVarStoreCreate()) ? Error::None : kUnusableState;
+    }
+
+    void release() override {
+        exVarStoreRelease();
+        lastSave_ = {};
+    }
+
+    void stop() override {
+        lastSave_.deleteRecords();
+        release();
+    }
+
+    void authoringChanged(const AuthoringChange& change) override {
+        if (!runValues()) return;
+        ValueTable& table = runValues()->table;
+        const VariableHolder holder{change.icon, change.variable};
+        if (change.kind == AuthoringChange::Kind::VariableCreated && !table.find(holder))
+            table.put(holder, {});
+        if (change.kind == AuthoringChange::Kind::VariableDeleted) table.remove(holder);
+    }
+
+private:
+    SavedVariables lastSave_;
+};
+
+}  // namespace
+
+void SavedVariables::writeDescriptor(ByteWriter& out) const {
+    for (const auto slot : kDescriptorSlots) out.u16(raw(slot ? this->*slot : StateSlot::None));
+    out.u16(raw(nextRuntimeVariable)).u32(tableEntries);
+}
+
+SavedVariables SavedVariables::readDescriptor(ByteReader& in) {
+    SavedVariables saved;
+    for (const auto slot : kDescriptorSlots) {
+        const auto number = StateSlot(in.u16());
+        if (slot) saved.*slot = number;
+    }
+    saved.nextRuntimeVariable = VariableId(in.u16());
+    saved.tableEntries = in.u32();
+    return saved;
+}
+
+void SavedVariables::deleteRecords() {
+    for (const auto slot : kDescriptorSlots) {
+        if (slot) exSlotDelete(this->*slot);
+    }
+    for (StateSlot text : std::exchange(texts, {})) exSlotDelete(text);
+}
+
+RuntimeModule& exModVariables() {
+    static VariableModule module;
+    return module;
+}
+
+}  // namespace loom

@@ -1,0 +1,133 @@
+// Running an icon's calculation, a file or a text as a function. The argument travels in an icon's variable
+// "Args" and the result in its "Result". Only a call that fails sets `EvalStatus`.
+
+#include "core/text/string_table.h"
+#include "engine/kernel/icon_evaluation.h"
+#include "engine/run/host.h"
+#include "engine/variables/variables.h"
+#include "lang/functions/binding.h"
+#include "lang/interpreter/interpreter.h"
+#include "lang/variables/user_variables.h"
+#include "platform/base/not_built.h"
+#include "platform/base/scope.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_tree.h"
+#include "storage/icons/selectors.h"
+#include "sysfuncs/evaluation/evaluation_functions.h"
+#include "sysfuncs/general/text_files.h"
+#include "sysfuncs/reporting.h"
+
+namespace loom {
+namespace {
+
+constexpr int kArgsNameString = 11968;
+constexpr int kResultNameString = 11969;
+
+/// Calls under way hold their arguments on the interpreter's stack; this many still leave room for one more.
+constexpr size_t kMostHeldArguments = 30;
+
+struct {
+    size_t byIconCalls = 0;
+    size_t byTextCalls = 0;
+} heldArguments;
+
+/// The arguments that all three functions have after their first.
+struct ScriptArguments {
+    std::optional<Value> argument;
+    bool byValue = false;
+};
+
+Value fail(ExprError error) {
+    reportEvalStatus(error);
+    return {};
+}
+
+/// Keeps a recursion within bounds.
+SysFnBody limitNesting(size_t& held, Value (*call)(Arguments, const ScriptArguments&)) {
+    return [&held, call](Arguments all) {
+        if (held > kMostHeldArguments) return fail(ExprError::RecursionLimit);
+        const ScopedValue holding(held, held + all.size());
+        return call(all, {all.size() > 1 ? std::optional(all[1]) : std::nullopt,
+                          all.size() > 2 && valueIsTrue(all[2])});
+    };
+}
+
+Value independentCopy(const Value& value) {
+    const std::optional<Value> copy = valueDeepCopy(value);
+    if (!copy) exprSetStatus(ExprError::OutOfMemory);
+    return copy.value_or(Value());
+}
+
+/// False when there is an argument, and no variable to take it.
+bool passArgument(IconId icon, const ScriptArguments& given) {
+    if (!given.argument) return true;
+    const VariableId args = varLookup(icon, strLoadText(kArgsNameString));
+    if (args == VariableId::None) return false;
+    exVarSet(icon, args, icon, given.byValue ? independentCopy(*given.argument) : *given.argument);
+    return true;
+}
+
+std::optional<Value> takeResult(IconId icon) {
+    const VariableId result = varLookup(icon, strLoadText(kResultNameString));
+    if (result == VariableId::None) return std::nullopt;
+    return independentCopy(exVarGet(icon, result, icon));
+}
+
+Value callScriptIcon(Arguments all, const ScriptArguments& given) {
+    const IconId script = valueToIcon(all[0]);
+    const bool inOwnContext = all.size() > 3 && valueIsTrue(all[3]);
+    if (iconType(script) != IconType::Calc || !iconGetInfo(script, sel::kCalcIsFunction))
+        return fail(ExprError::NotAScriptIcon);
+
+    const bool passed = passArgument(script, given);
+    engineHooks().traceScriptIcon(script, true);
+    exRunAttachedCalc(script, inOwnContext ? IconId() : exprCurrentIcon());
+    const std::optional<Value> result = takeResult(script);
+    if (!result || !passed)
+        reportEvalStatus(result ? ExprError::NoArgsVariable : ExprError::NoResultVariable);
+    engineHooks().traceScriptIcon(script, false);
+    return result.value_or(Value());
+}
+
+Value runScript(IconId icon, std::string_view source) {
+    if (source.empty()) return {};
+    const Result<CompiledCode, CompileError> code = exprCompileCalculation(icon, source);
+    if (!code) {
+        reportEvalStatus(code.error(), source);
+        return {};
+    }
+    const Evaluation run = exprEvaluate(icon, *code, Assignments::Allowed);
+    const std::optional<Value> result = takeResult(icon);
+    if (failed(run.error) || !result)
+        reportEvalStatus(failed(run.error) ? run.error : ExprError::NoResultVariable, run.subject);
+    return result.value_or(Value());
+}
+
+Value callScriptString(Arguments all, const ScriptArguments& given) {
+    passArgument(exprCurrentIcon(), given);
+    return runScript(exprCurrentIcon(), all[0].text());
+}
+
+/// Text from the network may only run with the user's consent, so it is not even fetched.
+Result<ScriptFileText> readLocalScript(std::string_view name) {
+    if (!isReadableUrl(name)) return readScriptText(name);
+    notBuilt("scripts from the network");
+    return Error::ReadFailed;
+}
+
+Value callScriptFile(Arguments all, const ScriptArguments& given) {
+    passArgument(exprCurrentIcon(), given);
+    const Result<ScriptFileText> script = readLocalScript(all[0].text());
+    if (failed(reportIoStatus(script.error()))) return {};
+    return script->isCut ? fail(ExprError::TooLong) : runScript(exprCurrentIcon(), script->text);
+}
+
+}  // namespace
+
+void bindScriptCalls() {
+    sysfnBindBody(SysFn::CallScriptIcon, limitNesting(heldArguments.byIconCalls, callScriptIcon));
+    sysfnBindBody(SysFn::CallScriptFile, limitNesting(heldArguments.byTextCalls, callScriptFile));
+    sysfnBindBody(SysFn::CallScriptString, limitNesting(heldArguments.byTextCalls, callScriptString));
+}
+
+}  // namespace loom
