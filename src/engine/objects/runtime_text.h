@@ -15,7 +15,6 @@ public:
     using TextDisplayObject::TextDisplayObject;
 
     void notify(ObjectNotice notice) override;
-    Error restoreState(ByteReader& in, IconId owner) override;
 };
 
 class RuntimeText : public PresentedText {
@@ -46,7 +45,6 @@ private:
         bool inverted = false;
     };
 
-    void pressHotText(int position, Point point, bool buttonIsDown);
     void showPressed(bool inverted);
     void followHotText(int position, Point point);
 

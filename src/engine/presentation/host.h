@@ -24,6 +24,7 @@ struct SearchHits {
         TextRange range;
     };
 
+    Color colour;
     /// When the icon as a whole was found: every occurrence of these, which may have wildcards.
     std::vector<std::string> words;
     std::vector<InText> ranges;

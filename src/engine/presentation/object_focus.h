@@ -14,6 +14,7 @@ bool exSetFocusObject(IconId icon, ObjectNumber number = ObjectNumber::Content);
 
 /// The object shows its focus only while the presentation window is active.
 void exShowFocus(bool shown);
+bool exFocusIsShown();
 /// For a run that resumes: no object is told.
 void exRestoreFocus(IconObjectRef object);
 

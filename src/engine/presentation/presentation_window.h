@@ -4,12 +4,16 @@
 // current course.
 
 #include "core/ids.h"
+#include "platform/base/geometry.h"
 #include "platform/windows/window_handle.h"
 
 namespace loom {
 
 /// None while it is closed.
 Window simGetWindow();
+
+/// The size of what the piece can draw on, below any menu bar; without a window, what the course asks for.
+Size simContentSize();
 
 /// Creates the window or shows it again: behind another one, or else in front.
 bool simShow(Window behind = {});
@@ -27,6 +31,9 @@ void simPlaceWindow(Window window, bool hasStoredPlace);
 void simPlacementSave();
 /// Whether the presentation is at least as high, as wide, or both, as the screen.
 bool simSizeFitsScreen(bool checkHeight, bool checkWidth);
+
+/// Makes the course's background colour and menu-bar options current.
+void simApplyFileOptions();
 
 /// Whether it is the front child of the active main window.
 bool exPresentationActive();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ids.h"
 #include "engine/transitions/transition_ids.h"
 #include "storage/icons/icon_selector.h"
 

@@ -8,6 +8,7 @@
 #include "core/symbols.h"
 #include "core/text/locale.h"
 #include "core/time/timer_tasks.h"
+#include "engine/presentation/presentation_modules.h"
 #include "graphics/colors/program_palette.h"
 #include "graphics/offscreen/bitmap_cache.h"
 #include "graphics/paths/motion_path.h"
@@ -80,6 +81,7 @@ std::span<const StartupStep> startupSteps() {
         {"text objects", textObjectsStartUp, textObjectsShutDown},
 
         // The engine
+        {"presentation", presentationStartUp, presentationShutDown},
 
         // Display editing
 

@@ -1,0 +1,61 @@
+#include "engine/objects/drawing_picture.h"
+
+#include "engine/objects/object_layers.h"
+#include "storage/icons/icon_info.h"
+
+namespace loom {
+namespace {
+
+void moveToLayer(DisplayObject& picture, IconId icon, ScreenLayers mode, int layer) {
+    const int previous = exTrailer(picture)->layer;
+    if (previous == layer) return;
+    exObjectSetLayer(icon, ObjectNumber::Drawing, layer, Restack::ForceFront);
+    picture.setLayer(mode);
+}
+
+}  // namespace
+
+bool DrawingPicture::mouseDown(const ObjectMouse& mouse) {
+    pressed_ = DisplayObjectId::None;
+    for (DisplayObject& member : members_.frontToBack()) {
+        if (member.isDeleted() || !member.hitTest(mouse.point)) continue;
+        if (!member.mouseDown(mouse)) return false;
+        pressed_ = member.id();
+        return true;
+    }
+    return false;
+}
+
+void DrawingPicture::mouseMoved(const ObjectMouse& mouse) {
+    if (DisplayObject* member = members_.find(pressed_)) member->mouseMoved(mouse);
+}
+
+void DrawingPicture::mouseUp(const ObjectMouse& mouse) {
+    if (DisplayObject* member = members_.find(pressed_)) member->mouseUp(mouse);
+}
+
+void DrawingPicture::repaint() { DisplayObject::repaint(); }
+
+void DrawingPicture::invalidate() { DisplayObject::invalidate(); }
+
+bool DrawingPicture::animate(bool stepDue) {
+    bool ended = false;
+    for (DisplayObject& member : members_.backToFront()) ended = member.animate(stepDue);
+    return ended;
+}
+
+void DrawingPicture::purging() { dispListPurge(members_); }
+
+DrawingPicture* exFuncPictureGet(IconId icon, ScreenLayers mode, int layer) {
+    DisplayObject* picture = exFindObject(icon, ObjectNumber::Drawing);
+    if (picture) {
+        moveToLayer(*picture, icon, mode, layer);
+    } else {
+        picture = exObjectCreate(std::make_shared<DrawingPicture>(), ObjectKind::Drawing, icon,
+                                 ObjectNumber::Drawing, mode, layer);
+        if (picture) exTrailer(*picture)->erasable = !iconGetInfo(icon, sel::kPreventErase);
+    }
+    return dynamic_cast<DrawingPicture*>(picture);
+}
+
+}  // namespace loom

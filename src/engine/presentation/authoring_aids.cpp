@@ -1,0 +1,132 @@
+#include "engine/presentation/authoring_aids.h"
+
+#include "core/alerts/alerts.h"
+#include "core/rectangles.h"
+#include "engine/executors/content_object.h"
+#include "engine/presentation/host.h"
+#include "engine/presentation/screen_update.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_tree.h"
+#include "storage/libraries/link_resolve.h"
+#include "storage/records/records.h"
+#include "toolkit/commands/edit_op.h"
+#include "toolkit/windows/registry.h"
+
+namespace loom {
+namespace {
+
+struct LastDrag {
+    DisplayObjectId id = DisplayObjectId::None;
+    Point formerCenter;
+} moved;
+
+IconId lockedKnowledgeObjectAround(IconId icon) {
+    for (IconId above = iconParent(icon); above; above = iconParent(above)) {
+        if (iconType(above) == IconType::KnowledgeObject && iconGetInfo(above, sel::kWizardLocked))
+            return above;
+    }
+    return {};
+}
+
+/// Nothing for an object that has none.
+std::optional<WindowType> editorOf(IconId icon, ObjectNumber number) {
+    const IconType type = iconType(icon);
+    switch (number) {
+    case ObjectNumber::Content:
+        return keyModifiers().hasAny(KeyModifier::Alt | KeyModifier::Control) ? windTypeForIconProps(icon)
+                                                                              : windTypeForIconOpen(icon);
+    case ObjectNumber::Button: return windowTypeOf(DialogId::ResponseProperties);
+    case ObjectNumber::EntryField: return windowTypeOf(DialogId::TextFieldProperties);
+    case ObjectNumber::ContinueButton:
+        if (type != IconType::Interaction) return std::nullopt;
+        return windowTypeOf(DialogId::InteractionProperties);
+    case ObjectNumber::Clock:
+        return windowTypeOf(type == IconType::Decision ? DialogId::DecisionProperties
+                            : type == IconType::Wait   ? DialogId::WaitProperties
+                                                       : DialogId::ResponseProperties);
+    case ObjectNumber::Drawing: return WindowType::Calculation;
+    default: return std::nullopt;
+    }
+}
+
+bool erasesNothing(IconId icon) {
+    return iconGetInfo(icon, sel::kEraseScope) != EraseScope::AllButListed &&
+           std::ranges::none_of(iconPropGetObjects(icon, PropertyTag::EraseList),
+                                [](IconObjectRef listed) { return bool(listed.icon); });
+}
+
+bool lacksBoth(IconId icon, PropertyTag first, PropertyTag second) {
+    return !iconPropHas(icon, first) && !iconPropHas(icon, second);
+}
+
+bool lacksDestination(IconId icon) {
+    const NavKind kind = iconGetInfo(icon, sel::kNavKind);
+    if (kind == NavKind::Calculated) return !iconPropHas(icon, PropertyTag::NavIconExpression);
+    return kind == NavKind::Specific && iconGetSetting(icon, sel::kNavDestination) == 0;
+}
+
+}  // namespace
+
+bool simOpenObjectEditor(DisplayObjectId id) {
+    const DisplayObject* object = exFindObjectById(id);
+    if (!object) return false;
+    const IconId icon = exTrailer(*object)->icon;
+    const ObjectNumber number = exTrailer(*object)->number;
+
+    if (const IconId locked =
+            number == ObjectNumber::Drawing ? lockedKnowledgeObjectAround(icon) : IconId()) {
+        alertShow(Alert::KnowledgeObjectLocked, KnowledgeObjectLockedMessage::CannotOpen,
+                  iconGetTitle(locked));
+        return true;
+    }
+    const std::optional<WindowType> editor = editorOf(icon, number);
+    if (editor && editor != WindowType::None) windOpen(*editor, icon.bits());
+    return editor.has_value();
+}
+
+void simRememberMovedObject(const DisplayObject& object) {
+    const EngineTrailer* trailer = exTrailer(object);
+    if (!trailer || object.bounds() == object.savedBounds()) return simForgetSelection();
+    undoClear();
+    presentationHooks().discardEditorUndo();
+    moved = {object.id(), rectCenter(object.savedBounds())};
+    iconChanged(trailer->icon);
+}
+
+bool simSelectedObjectValid() { return simGetWindow() && exFindObjectById(moved.id); }
+
+void simShowSelectedObject() {
+    simShow();
+    DisplayObject* object = exFindObjectById(moved.id);
+    if (!object) return;
+    const Point center = std::exchange(moved.formerCenter, rectCenter(object->bounds()));
+    object->invalidate();
+    exContentMove(*object, center);
+    object->invalidate();
+    object->changeEnded();
+    exUpdateScreen();
+}
+
+void simForgetSelection() { moved = {}; }
+
+bool simIconIsEmpty(IconId icon) {
+    using enum PropertyTag;
+    const IconId resolved = libResolveIcon(icon);
+    switch (iconType(icon)) {
+    case IconType::Display:
+    case IconType::Interaction: return rmRecordSize(libResolvedIconMedia(icon)) == 0;
+    case IconType::Motion: return ByteReader(iconPropView(icon, MovedObject)).i16() <= 0;
+    case IconType::Erase: return erasesNothing(icon);
+    case IconType::Calc: return !iconPropHas(resolved ? resolved : icon, Calculation);
+    case IconType::Movie: return lacksBoth(resolved, InternalMovie, ExternalMovie);
+    case IconType::Sound: return resolved && lacksBoth(resolved, DataRecords, SoundInfo);
+    case IconType::Video: return !iconPropHas(icon, VideoStartFrame);
+    case IconType::Navigate: return lacksDestination(icon);
+    case IconType::Sprite: return !iconGetInfo(icon, sel::kSpriteAssetCreated);
+    case IconType::KnowledgeObject: return iconGetInfo(icon, sel::kWizardEmpty);
+    default: return false;
+    }
+}
+
+}  // namespace loom

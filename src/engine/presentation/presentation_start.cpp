@@ -1,0 +1,137 @@
+#include "engine/menubar/menu_bar.h"
+#include "engine/objects/drawing_picture.h"
+#include "engine/objects/runtime_text.h"
+#include "engine/presentation/authoring_aids.h"
+#include "engine/presentation/cover_window.h"
+#include "engine/presentation/host.h"
+#include "engine/presentation/object_focus.h"
+#include "engine/presentation/presentation_modules.h"
+#include "engine/presentation/screen_update.h"
+#include "engine/presentation/size_readout.h"
+#include "engine/presentation/window_messages.h"
+#include "engine/run/module_table.h"
+#include "engine/run/run.h"
+#include "engine/transitions/transition_registry.h"
+#include "graphics/colors/course_colors.h"
+#include "graphics/screen/presentation_screen.h"
+#include "platform/windows/placement.h"
+#include "platform/windows/screen.h"
+#include "storage/document/host.h"
+#include "storage/icons/icon_tree.h"
+#include "text/object/text_runs.h"
+#include "text/styles/host.h"
+#include "toolkit/commands/host.h"
+#include "toolkit/commands/message_loop.h"
+#include "toolkit/windows/host.h"
+#include "toolkit/windows/registry.h"
+
+namespace loom {
+namespace {
+
+/// The course's side of the presentation: its file properties, and its being opened.
+class CoursePresentation : public FilePropertyHost, public DocumentObserver {
+public:
+    Color backgroundColor() override { return colorFileBackground(); }
+    Color chromaKeyColor() override { return colorFileChromaKey(); }
+    Color nearestColor(Color color) override { return loom::nearestColor(screenGetDC(), color); }
+    void backgroundChanged() override { screenSetBackgroundColor(colorFileBackground()); }
+
+    Size screenSize() override { return desktopSize(); }
+    Size presentationSize() override { return simContentSize(); }
+
+    bool resizePresentation(Size size) override {
+        const Window window = simGetWindow();
+        if (!window) return false;
+        const Size frame = windowRect(window).size();
+        const Size content = simContentSize();
+        resizeWindow(window,
+                     {frame.width - content.width + size.width, frame.height - content.height + size.height});
+        return true;
+    }
+
+    void reopenPresentation() override {
+        if (!simGetWindow()) return;
+        const PresentationWindowState state = simSaveWindowState();
+        simClose();
+        simRestoreWindowState(state);
+    }
+
+    void courseOpened(const CourseOpening&) override { backgroundChanged(); }
+    void courseCreated() override { backgroundChanged(); }
+};
+
+CoursePresentation coursePresentation;
+Window cover;
+
+void coverScreen(bool on) {
+    destroyWindow(std::exchange(cover, {}));
+    if (on) cover = exCoverCreate(wndMainWindow());
+}
+
+void dropSpriteFocus() {
+    if (iconType(exFocusObject().icon) == IconType::Sprite) exSetFocusObject({});
+}
+
+bool presentationHasHotText() {
+    bool found = false;
+    dispForEachOfKind<TextDisplayObject>(screenList(), [&](TextDisplayObject& object) {
+        for (const TextRun& run : textObjRuns(object.text())) {
+            found = found || textRunStyle(object.text(), run).sets(TextAttribute::Interactivity);
+        }
+    });
+    return found;
+}
+
+void answerToolkit() {
+    WindowHooks& hooks = windowHooks();
+    hooks.runIsPaused = exIsPaused;
+    hooks.dropSpriteFocus = dropSpriteFocus;
+    hooks.showPresentationMenuBar = smenuShowBar;
+    hooks.centerPresentation = [] { simPlaceWindow(simGetWindow(), false); };
+    hooks.coverScreen = coverScreen;
+    windSetOpener(WindowType::Presentation, [](const WindowRequest& request) {
+        simShow(request.behind);
+        return simGetWindow();
+    });
+
+    editOpHooks().forgetMovedObject = simForgetSelection;
+    loopHooks().mainWindowMoved = [] { exBroadcast(&RuntimeModule::windowMoved); };
+    loopHooks().displayChanged = simPlacementSave;
+}
+
+}  // namespace
+
+PresentationHooks& presentationHooks() {
+    static PresentationHooks hooks;
+    return hooks;
+}
+
+void presentationStartUp() {
+    registerWindowClass(
+        {.name = kPresentationClass, .proc = presentationWindowProc, .cursor = {}, .doubleClicks = true});
+    sizeReadoutRegisterClass();
+    smenuStartUp();
+    transRegistryStart();
+
+    exSetObjectKind(ObjectKind::Drawing, [] { return std::make_shared<DrawingPicture>(); });
+    dispSetStoredKind(StoredKind::Text, [] { return std::make_shared<RuntimeText>(); });
+
+    answerToolkit();
+    textStyleHosts().presentationHasHotText = presentationHasHotText;
+    documentHosts().properties = &coursePresentation;
+    addDocumentObserver(coursePresentation);
+}
+
+void presentationShutDown() {
+    destroyWindow(simGetWindow());
+    coverScreen(false);
+    removeDocumentObserver(coursePresentation);
+    documentHosts().properties = nullptr;
+    textStyleHosts().presentationHasHotText = {};
+    transRegistryStop();
+    exDropTransition();
+    simForgetSelection();
+    presentationHooks() = {};
+}
+
+}  // namespace loom

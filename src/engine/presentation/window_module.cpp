@@ -1,0 +1,154 @@
+#include "engine/objects/saved_objects.h"
+#include "engine/presentation/authoring_aids.h"
+#include "engine/presentation/host.h"
+#include "engine/presentation/object_focus.h"
+#include "engine/presentation/presentation_modules.h"
+#include "engine/presentation/screen_update.h"
+#include "engine/state/state_slots.h"
+#include "graphics/colors/program_palette.h"
+#include "graphics/display/display_list.h"
+#include "graphics/offscreen/bitmap_cache.h"
+#include "graphics/screen/presentation_screen.h"
+
+namespace loom {
+namespace {
+
+void notifyObjects(ObjectNotice notice) {
+    for (DisplayObject& object : screenList().backToFront()) object.notify(notice);
+}
+
+void pauseObjects(bool paused) {
+    for (DisplayObject& object : screenList().backToFront()) {
+        if (object.isDeleted()) continue;
+        object.setPaused(paused);
+        const EngineTrailer* trailer = exTrailer(object);
+        if (trailer && trailer->motion) trailer->motion->setPaused(paused);
+    }
+}
+
+void forgetShownThings() {
+    cacheFlush();
+    presentationHooks().forgetDefaultButton();
+}
+
+class WindowModule : public RuntimeModule {
+public:
+    Error initialise(bool) override {
+        slots_ = {};
+        colorUseFilePalette();
+        exDropTransition();
+        exKeepTransition(false);
+        exSetPendingTransition(Transition::NeverSet);
+        exResetInteractionState();
+        return Error::None;
+    }
+
+    size_t descriptorSize() const override { return kDescriptorSize; }
+
+    Error save(ByteWriter& descriptor) override {
+        exUpdateScreen();
+        Result<SavedObjects> saved = exSaveObjects();
+        if (!saved) return saved.error();
+        std::array<Bytes, kSlotCount> records{std::move(saved->list), std::move(saved->data),
+                                              std::move(saved->index), colorSaveState()};
+        for (size_t i = 0; i < kSlotCount; ++i) {
+            if (const Error error = exSlotStore(slots_[i], std::move(records[i])); failed(error))
+                return error;
+            descriptor.u16(raw(slots_[i]));
+        }
+        const uint32_t nextSerial = exObjectCount() + 1;
+        descriptor.u32(exFocusObject().icon.bits()).i16(exFocusObject().object).u32(exFocusIsShown());
+        descriptor.u32(nextSerial);
+        return Error::None;
+    }
+
+    Error restore(ByteReader& descriptor) override {
+        std::array<Bytes, kSlotCount> records;
+        for (size_t i = 0; i < kSlotCount; ++i) {
+            slots_[i] = StateSlot(descriptor.u16());
+            Result<Bytes> record = exSlotGet(slots_[i]);
+            if (!record) return kUnusableState;
+            records[i] = std::move(*record);
+        }
+        const IconObjectRef focus{IconId(descriptor.u32()), descriptor.i16()};
+        descriptor.rest();  // the focus is not shown yet, and objects are numbered anew
+
+        auto& [list, data, index, palette] = records;
+        exDropTransition();
+        colorRestoreState(palette);
+        const Error error = exRestoreObjects({std::move(list), std::move(data), std::move(index)});
+        exRestoreFocus(exFindObject(focus) ? focus : IconObjectRef());
+        screenInvalidate(screenClientRect(), ScreenLayer::Background);
+        return error;
+    }
+
+    void release() override {
+        exRestoreFocus({});
+        screenList().clear();
+        screenInvalidate(screenClientRect(), ScreenLayer::Background);
+        forgetShownThings();
+        slots_ = {};
+    }
+
+    void stop() override {
+        exResetInteractionState();
+        forgetShownThings();
+        for (StateSlot& slot : slots_) exSlotDelete(slot);
+    }
+
+    void pause() override { pauseObjects(true); }
+    void resume() override { pauseObjects(false); }
+
+    void authoringChanged(const AuthoringChange& change) override {
+        if (change.kind == AuthoringChange::Kind::OptionsChanged) return simApplyFileOptions();
+        if (change.kind == AuthoringChange::Kind::IconsRemoved) {
+            exForEachObject([&](DisplayObject& object, EngineTrailer& trailer) {
+                if (change.removes(trailer.icon)) object.erase();
+            });
+        }
+        exUpdateScreen();
+    }
+
+    void windowActivated(bool active) override { exShowFocus(active); }
+    void windowShown() override { notifyObjects(ObjectNotice::PieceShown); }
+
+    void windowDestroyed() override {
+        notifyObjects(ObjectNotice::PieceLeft);
+        dispListPurge(screenList());
+    }
+
+private:
+    static constexpr size_t kDescriptorSize = 22;
+    static constexpr size_t kSlotCount = 4;
+
+    /// The display list, the objects' data, its index, and the palette.
+    std::array<StateSlot, kSlotCount> slots_{};
+};
+
+class SelectionModule : public RuntimeModule {
+public:
+    void stop() override { forget(); }
+    void pause() override { forget(); }
+    void resume() override { forget(); }
+    void windowDestroyed() override { forget(); }
+
+private:
+    static void forget() {
+        simForgetSelection();
+        presentationHooks().discardEditorUndo();
+    }
+};
+
+}  // namespace
+
+RuntimeModule& windowModule() {
+    static WindowModule module;
+    return module;
+}
+
+RuntimeModule& selectionModule() {
+    static SelectionModule module;
+    return module;
+}
+
+}  // namespace loom

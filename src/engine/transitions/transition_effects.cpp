@@ -1,0 +1,72 @@
+#include "engine/transitions/transition_effects.h"
+
+#include "engine/transitions/effect_plans.h"
+#include "engine/transitions/transition_registry.h"
+#include "engine/transitions/transition_timer.h"
+#include "platform/drawing/blit.h"
+
+namespace loom {
+namespace {
+
+/// A quarter of the pixels, half, three quarters, all.
+constexpr std::array<Pattern, 4> kStipples{{{0xAA, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0xAA, 0x00},
+                                            {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55},
+                                            {0xFF, 0x55, 0xFF, 0x55, 0xFF, 0x55, 0xFF, 0x55},
+                                            {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}}};
+
+void copyParts(Dc dst, Dc src, const EffectStep& parts) {
+    for (const Rect& part : parts) {
+        if (!part.empty()) blit(dst, part, src, part.topLeft());
+    }
+}
+
+bool runPlan(Dc dst, Dc src, const EffectPlan& plan, int durationMs) {
+    TransitionTimer timer(durationMs, int(plan.steps.size()));
+    copyParts(dst, src, plan.atOnce);
+    for (const EffectStep& step : plan.steps) {
+        if (!timer.waitForStep()) return false;
+        copyParts(dst, src, step);
+    }
+    return !plan.steps.empty();
+}
+
+bool runStipples(Dc dst, Dc src, const Rect& rect, int durationMs) {
+    const DcSaver saver(dst);
+    setTextColor(dst, kBlack);
+    setBackgroundColor(dst, kWhite);
+    TransitionTimer timer(durationMs, kStipples.size());
+    for (const Pattern& stipple : kStipples) {
+        if (!timer.waitForStep()) return false;
+        setBrush(dst, Brush::patterned(stipple));
+        blit(dst, rect, src, rect.topLeft(), RasterOp::SourceWherePatternWhite);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool transRunEffect(Dc dst, Dc src, const Rect& rect, Transition id, const TransitionParams& params) {
+    if (rect.empty()) return true;
+    const int divisions = std::min(params.divisions(), kMaxTransitionChunk);
+    const bool finished = id == Transition::Pattern
+                              ? runStipples(dst, src, rect, params.durationMs)
+                              : runPlan(dst, src, transPlanEffect(id, rect, divisions), params.durationMs);
+    if (!finished) copyParts(dst, src, {rect});
+    return finished;
+}
+
+bool transRun(Dc dst, Dc src, const Rect& area, const Rect& whole, Transition id, IconId icon,
+              TransitionSlot slot) {
+    TransitionParams params;
+    if (icon) {
+        params = transIconParams(icon, slot);
+    } else if (const std::optional<CarriedTransition> carried = transTakeCarried()) {
+        params = carried->params;
+        if (transIsPlugIn(id)) transLookupOrAdd(carried->plugInName);
+    } else {
+        id = Transition::None;
+    }
+    return transRunEffect(dst, src, params.wholeWindow ? whole : area, id, params);
+}
+
+}  // namespace loom

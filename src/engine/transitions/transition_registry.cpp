@@ -1,0 +1,46 @@
+#include "engine/transitions/transition_registry.h"
+
+#include <set>
+
+#include "core/alerts/alerts.h"
+#include "platform/base/not_built.h"
+#include "storage/icons/icon_properties.h"
+
+namespace loom {
+namespace {
+
+constexpr size_t kMaxNameLength = 63;
+
+struct TransitionRegistry {
+    std::set<std::string> reported;
+    std::optional<CarriedTransition> carried;
+} registry;
+
+std::string plugInNameOf(IconId icon, TransitionSlot slot) {
+    const TransitionTags tags = transSlotTags(slot);
+    return iconPropGetString(icon,
+                             iconPropHas(icon, tags.displayName) ? tags.displayName : tags.registryName);
+}
+
+}  // namespace
+
+void transRegistryStart() { transRegistryStop(); }
+
+void transRegistryStop() { registry = {}; }
+
+void transLookupOrAdd(std::string_view name) {
+    notBuilt("transition plug-ins");
+    const std::string shown(name.substr(0, kMaxNameLength));
+    if (registry.reported.insert(shown).second) alertShow(Alert::TransitionMissing, shown);
+}
+
+void transReportMissing(IconId icon, TransitionSlot slot) { transLookupOrAdd(plugInNameOf(icon, slot)); }
+
+void transCarryFrom(IconId topIcon) {
+    registry.carried = {transIconParams(topIcon), plugInNameOf(topIcon, TransitionSlot::Main)};
+    registry.carried->params.wholeWindow = true;
+}
+
+std::optional<CarriedTransition> transTakeCarried() { return std::exchange(registry.carried, std::nullopt); }
+
+}  // namespace loom

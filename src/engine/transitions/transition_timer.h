@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+namespace loom {
+
+/// Spreads the steps of an effect over its duration, and watches for Esc. It dispatches no message.
+class TransitionTimer {
+public:
+    TransitionTimer(int durationMs, int steps);
+
+    /// Waits until the next step is due; false when Esc was pressed.
+    bool waitForStep();
+
+private:
+    uint64_t start_;
+    uint64_t lastStepAt_;
+    int durationMs_;
+    int steps_;
+    int step_ = 0;
+};
+
+}  // namespace loom
