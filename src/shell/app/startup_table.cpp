@@ -3,12 +3,13 @@
 
 #include "core/alerts/trace_log.h"
 #include "core/memory.h"
-#include "core/random.h"
 #include "core/settings/intl.h"
 #include "core/symbols.h"
 #include "core/text/locale.h"
 #include "core/time/timer_tasks.h"
 #include "engine/presentation/presentation_modules.h"
+#include "engine/run/run.h"
+#include "engine/variables/variables.h"
 #include "graphics/colors/program_palette.h"
 #include "graphics/offscreen/bitmap_cache.h"
 #include "graphics/paths/motion_path.h"
@@ -47,7 +48,6 @@ std::span<const StartupStep> startupSteps() {
         {"regional formats", intlInit},
         {"trace log", traceLogInit, traceLogTerm},
         {"tasks", taskInit, taskTerm},
-        {"random numbers", randomStart},
 
         // Storage and language
         {"storage", storageStart, storageEnd},
@@ -81,6 +81,9 @@ std::span<const StartupStep> startupSteps() {
         {"text objects", textObjectsStartUp, textObjectsShutDown},
 
         // The engine
+        {"variables", exVariablesInit, exVariablesTerm},
+        {"presentation", presentationStartUp, presentationShutDown},
+        {"run", exStartup, exShutdown},
         {"presentation", presentationStartUp, presentationShutDown},
 
         // Display editing
