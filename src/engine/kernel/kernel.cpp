@@ -6,6 +6,7 @@
 #include "engine/kernel/host.h"
 #include "engine/kernel/kernel_data.h"
 #include "engine/kernel/pending_action.h"
+#include "engine/kernel/run_table.h"
 #include "engine/objects/object_erasing.h"
 #include "engine/objects/runtime_object.h"
 #include "engine/run/run.h"
@@ -81,7 +82,7 @@ void exNoteEntered(IconId icon) {
 }
 
 void exRaiseWithinChanged(IconId icon) {
-    if (icon) exRaiseEventIfListened(RuntimeEvent::IconEntered, icon);
+    if (exRunEntry(icon).listened) exRaiseEventIfListened(RuntimeEvent::IconEntered, icon);
 }
 
 void exEnterChild(IconId parent, IconId child, FlowFlags flags) {

@@ -23,7 +23,7 @@ enum WordBit {
     kBranching,
     kChoosing = 15
 };
-enum FlagBit { kEnabled = 1, kChecked, kTracked, kHeld, kSuspended };
+enum FlagBit { kListened, kEnabled, kChecked, kTracked, kHeld, kSuspended };
 
 struct RunTable {
     std::vector<IconRunEntry> entries;  ///< By icon number.
@@ -38,7 +38,7 @@ void writeEntry(ByteWriter& out, const IconRunEntry& entry) {
             entry.authorMayMove << kAuthorMayMove | entry.available << kAvailable |
             raw(entry.branching) << kBranching | entry.choosingTarget << kChoosing);
     out.u8(entry.timesSelected);
-    out.u8(entry.enabled << kEnabled | entry.checked << kChecked | entry.tracked << kTracked |
+    out.u8(entry.listened << kListened | entry.enabled << kEnabled | entry.checked << kChecked | entry.tracked << kTracked |
            entry.held << kHeld | entry.suspended << kSuspended);
 }
 
@@ -54,6 +54,7 @@ IconRunEntry readEntry(ByteReader& in) {
     entry.choosingTarget = bitField(word, kChoosing);
     entry.timesSelected = in.u8();
     const unsigned flags = in.u8();
+    entry.listened = bitField(flags, kListened);
     entry.enabled = bitField(flags, kEnabled);
     entry.checked = bitField(flags, kChecked);
     entry.tracked = bitField(flags, kTracked);
