@@ -38,8 +38,8 @@ void writeEntry(ByteWriter& out, const IconRunEntry& entry) {
             entry.authorMayMove << kAuthorMayMove | entry.available << kAvailable |
             raw(entry.branching) << kBranching | entry.choosingTarget << kChoosing);
     out.u8(entry.timesSelected);
-    out.u8(entry.listened << kListened | entry.enabled << kEnabled | entry.checked << kChecked | entry.tracked << kTracked |
-           entry.held << kHeld | entry.suspended << kSuspended);
+    out.u8(entry.listened << kListened | entry.enabled << kEnabled | entry.checked << kChecked |
+           entry.tracked << kTracked | entry.held << kHeld | entry.suspended << kSuspended);
 }
 
 IconRunEntry readEntry(ByteReader& in) {

@@ -21,7 +21,7 @@ struct IconRunEntry {
     uint8_t timesSelected = 0;      ///< Or matched, in this visit.
 
     bool listened = false;  ///< Entering and leaving it raises `RuntimeEvent::IconEntered`.
-    bool enabled = false;  ///< Or set up, by its response handler.
+    bool enabled = false;   ///< Or set up, by its response handler.
     bool checked = false;
     bool tracked = false;  ///< The interaction is reported to the tracking provider.
     bool held = false;
