@@ -8,6 +8,7 @@ namespace loom::drive {
 
 void addScriptCommands(CommandTable& table);
 void addCourseCommands(CommandTable& table);
+void addLanguageCommands(CommandTable& table);
 void addWindowCommands(CommandTable& table);
 void addInputCommands(CommandTable& table);
 void addMenuCommands(CommandTable& table);
@@ -18,6 +19,7 @@ inline CommandTable allCommands() {
     CommandTable table;
     addScriptCommands(table);
     addCourseCommands(table);
+    addLanguageCommands(table);
     addWindowCommands(table);
     addInputCommands(table);
     addMenuCommands(table);

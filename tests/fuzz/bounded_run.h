@@ -1,15 +1,27 @@
 #pragma once
 
+#include "lang/functions/binding.h"
 #include "lang/values/conversion.h"
 #include "platform/base/scope.h"
-#include "support/language_session.h"
 #include "support/test_environment.h"
+#include "support/variables_session.h"
 
 namespace loom {
 
-inline LanguageSession& fuzzSession() {
+/// No function that touches files, the network or programs has a body in it.
+struct FuzzSession : VariablesSession {
+    FuzzSession() {
+        for (const SysFuncEntry& function : sysfnTable()) {
+            if (function.category == SysFnCategory::File || function.category == SysFnCategory::Network ||
+                function.flags.has(SysFnFlag::SetsIoStatus))
+                sysfnBindBody(function.id, {});
+        }
+    }
+};
+
+inline FuzzSession& fuzzSession() {
     isolateTestEnvironment();
-    static LanguageSession session;
+    static FuzzSession session;
     return session;
 }
 
@@ -24,7 +36,7 @@ inline void runBounded(const CompiledCode& code) {
     setCalculationHost(&host);
     const ScopeExit restore([] {
         setCalculationHost(nullptr);
-        fuzzSession().store.clear();
+        VariablesSession::restart();
     });
     valueToText(exprEvaluate(fuzzSession().icon, code, Assignments::Allowed).value);
 }

@@ -1,5 +1,5 @@
-// Compiles any text, as statements and as an expression, and runs it. No function that touches files or
-// programs has a body.
+// Compiles any text, as statements and as an expression, and runs it with the general and the evaluation
+// functions.
 
 #include <cstdlib>
 

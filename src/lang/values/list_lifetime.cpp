@@ -106,6 +106,7 @@ std::vector<ComplexObject*> ComplexObject::enclosingLists() {
 }
 
 void ComplexObject::announceChange() {
+    if (filling_) return;
     announceToVariables();
     if (holdingLists_.empty()) return;
     for (const ComplexObject* list : enclosingLists()) list->announceToVariables();

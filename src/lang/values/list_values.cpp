@@ -2,6 +2,7 @@
 
 #include "lang/values/conversion.h"
 #include "lang/values/lists.h"
+#include "platform/base/scope.h"
 
 namespace loom {
 namespace {
@@ -79,6 +80,7 @@ Error valueSetElement(const Value& container, const Value& subscript, Value valu
 }
 
 Error listPutNext(ComplexObject& object, size_t index, Value name, Value value) {
+    const ScopedValue filling(object.filling_, true);
     if (object.hasProperties()) return object.appendProperty(std::move(name), std::move(value));
     return object.setAt(int(index) + 1, std::move(value));
 }

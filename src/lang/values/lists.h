@@ -87,6 +87,7 @@ public:
 private:
     friend class Value;
     friend Value valueNewComplex(ValueType kind, int count, const Value& fill);
+    friend Error listPutNext(ComplexObject& object, size_t index, Value name, Value value);
 
     explicit ComplexObject(ValueType kind);
     ~ComplexObject();
@@ -106,6 +107,7 @@ private:
 
     ValueType kind_;
     SortOrder sortOrder_ = SortOrder::Unsorted;
+    bool filling_ = false;  ///< It is new, so no variable needs to hear of a change.
     std::vector<Value> values_;
     std::vector<Value> names_;
     std::map<ComplexObject*, int> holdingLists_;  ///< With how many of their entries.

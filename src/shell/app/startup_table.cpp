@@ -9,6 +9,7 @@
 #include "core/time/timer_tasks.h"
 #include "engine/presentation/presentation_modules.h"
 #include "engine/run/run.h"
+#include "engine/state/score.h"
 #include "engine/variables/variables.h"
 #include "graphics/colors/program_palette.h"
 #include "graphics/offscreen/bitmap_cache.h"
@@ -26,6 +27,7 @@
 #include "storage/document/file_properties.h"
 #include "storage/document/file_save.h"
 #include "storage/models/model_list.h"
+#include "sysfuncs/evaluation/evaluation_functions.h"
 #include "sysfuncs/general/general_functions.h"
 #include "text/display/text_objects_start.h"
 #include "text/search/word_index.h"
@@ -92,6 +94,8 @@ std::span<const StartupStep> startupSteps() {
 
         // System functions and variables
         {"general functions", bindGeneralFunctions},
+        {"evaluation functions", bindEvaluationFunctions},
+        {"score variables", bindScoreVariables},
 
         // Dialogs
 

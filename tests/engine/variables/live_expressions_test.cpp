@@ -1,0 +1,98 @@
+#include "core/input/key_codes.h"
+#include "core/time/timer_tasks.h"
+#include "engine/state/runtime_tasks.h"
+#include "engine/variables/run_test.h"
+#include "lang/variables/system_variable_access.h"
+#include "platform/system/clock.h"
+
+namespace loom {
+namespace {
+
+using LiveExpressions = RunTest;
+
+TEST_F(LiveExpressions, HandlersHearOfChangedValuesOnly) {
+    EXPECT_FALSE(track("1 + 2"));
+    const IconId sum = track("a + b");
+    EXPECT_TRUE(exTrackAddFromProperty(TriggerKind::Motion, sum, kTag));
+    track("c > 5", LiveFlag::Condition);
+    track("L");
+
+    EXPECT_EQ(changesAfter("repeat with i := 1 to 9\na := a + 1\nend repeat"), Changes{"9"});
+    EXPECT_EQ(changesAfter("a := 8\nb := 1"), Changes{});
+    EXPECT_EQ(changesAfter("c := 6"), Changes{"1"});
+    EXPECT_EQ(changesAfter("c := 7"), Changes{});
+    EXPECT_EQ(changesAfter("s := [1]\nL := [s]"), Changes{"[[1]]"});
+    EXPECT_EQ(changesAfter("AddLinear(s, 2)"), Changes{"[[1, 2]]"});
+
+    exLiveSetFlags(sum, kTag, LiveFlag::Suspended);
+    EXPECT_EQ(changesAfter("a := 0"), Changes{});
+}
+
+TEST_F(LiveExpressions, HandlersMayChangeTheTable) {
+    const IconId first = track("a");
+    const IconId second = track("a + 1");
+    onChange = [&](IconId icon) {
+        if (icon != first) return;
+        exTrackReset(first, kTag);
+        exTrackInvalidate(second, TriggerKind::Motion);
+        for (int more = 0; more < 40; ++more) track("b");
+    };
+    EXPECT_EQ(changesAfter("a := 1"), Changes{"1"});
+    EXPECT_EQ(changesAfter("a := 2\nb := 3"), Changes(40, "3"));
+
+    onChange = [&](IconId) { session.restart(); };
+    EXPECT_EQ(changesAfter("b := 4"), Changes{"4"});
+}
+
+TEST_F(LiveExpressions, EventsAreMatchedByTheirArguments) {
+    const IconId box = TestCourse::add(IconType::Display, "Box");
+    const auto listOf = [&](std::string_view source) {
+        return readDependencyList(
+            exExprDependencies(session.icon, exprCompile(session.icon, source)->bytes()));
+    };
+    const auto moved = [](IconId icon) {
+        return Dependency{RuntimeEvent::Display, int32_t(icon.bits()), {}};
+    };
+
+    EXPECT_TRUE(listOf(R"(DisplayX@"Box")").waitsFor(moved(box)));
+    EXPECT_FALSE(listOf(R"(DisplayX@"Box")").waitsFor(moved(session.icon)));
+    EXPECT_TRUE(listOf(R"(DisplayX@"Box" + DisplayX@a)").waitsFor(moved(session.icon)));
+    EXPECT_TRUE(
+        listOf("CommandDown").waitsFor({RuntimeEvent::KeyState, virtualKeyCode(VirtualKey::Control), {}}));
+    EXPECT_EQ(listOf("Time ^ Sec").interval, 1000);
+    EXPECT_EQ(listOf("a + a + b").entries.size(), 2u);
+
+    const Bytes native = writeDependencyList(listOf("ShiftDown + a"));
+    Bytes swapped = native;
+    Swapper away(swapped, SwapDirection::ToForeign), back(swapped, SwapDirection::ToNative);
+    ASSERT_EQ(exDepsByteSwap(away), Error::None);
+    EXPECT_NE(swapped, native);
+    ASSERT_EQ(exDepsByteSwap(back), Error::None);
+    EXPECT_EQ(swapped, native);
+}
+
+TEST_F(LiveExpressions, ThoseOnTimeRunFromATaskThatIsSavedAndEndsWithThem) {
+    const InjectedClock clock;
+    int seconds = 0;
+    sysvarBind(SysVar::Sec, [&](IconId) { return seconds; });
+    const auto tick = [&] {
+        ++seconds;
+        clockSleep(1000);
+        taskPoll(kRuntimeTaskMask);
+    };
+    const IconId icon = track("Sec");
+    exTasksSuspend();
+    tick();
+    exTasksResume();
+    tick();
+    ASSERT_EQ(session.restore(*session.save()), Error::None);
+    tick();
+    EXPECT_EQ(changes, (Changes{"2", "3"}));
+
+    exTrackReset(icon, kTag);
+    tick();
+    EXPECT_FALSE(exTaskExists(RuntimeTaskKind::LiveExpression, icon, raw(kTag)));
+}
+
+}  // namespace
+}  // namespace loom

@@ -1,0 +1,75 @@
+#include "engine/state/score.h"
+#include "engine/variables/icon_values.h"
+#include "engine/variables/run_test.h"
+#include "storage/icons/selectors.h"
+
+namespace loom {
+namespace {
+
+using Variables = RunTest;
+
+TEST_F(Variables, StartFromTheirInitialValuesAndReturnToThem) {
+    ASSERT_TRUE(varCreate(kFile, "greeting", "Hello"));
+    ASSERT_TRUE(varCreate(session.icon, "own", 7));
+    session.restart();
+    const std::string all = R"(greeting ^ a ^ own@"Script" ^ "/" ^ ArrayGet(3) ^ TotalCorrect)";
+    const std::string change =
+        "greeting := 1\na := 2\nown@\"Script\" := 3\nArraySet(3, 4)\nTotalCorrect := 5\n";
+
+    EXPECT_EQ(session.eval(all), "Hello07/0");
+    EXPECT_EQ(session.run(change + "x := " + all), "123/45");
+    EXPECT_EQ(session.run("Initialize(greeting, own@\"Script\")\nx := " + all), "Hello27/45");
+    EXPECT_EQ(session.run(change + "Initialize()\nx := " + all), "Hello07/0");
+}
+
+TEST_F(Variables, ThoseOfALibraryStandForTheCoursesOrAreMadeForTheRun) {
+    const FileIndex library = fileKey(session.course.addLibrary("shared.c6l"));
+    const IconId shared = TestCourse::addTo(libraryRoot(library), IconType::Display, "Shared");
+    const VariableId level = *varCreate(fileHolder(library), "Level", 40);
+    const VariableId sharedX = *varCreate(fileHolder(library), "X", 99);
+
+    exVarSet(shared, sharedX, {}, 5);
+    EXPECT_EQ(session.eval("x"), "5");
+    EXPECT_EQ(exVarGet(shared, level).integer(), 40);
+
+    storeExpression(shared, kTag, "Level + X");
+    ASSERT_TRUE(exTrackAddFromProperty(TriggerKind::Motion, TestCourse::addLinked(shared), kTag));
+    EXPECT_EQ(changesAfter("x := 1"), Changes{"41"});
+    exVarSet(shared, level, {}, 50);
+    EXPECT_EQ(changesAfter("a := 0"), Changes{"51"});
+    EXPECT_EQ(changesAfter("Initialize()"), Changes{"40"});
+    exVarSet(shared, level, {}, 60);
+    EXPECT_EQ(changesAfter("a := 0"), Changes{"60"});
+
+    const VariableId own = *varCreate(kFile, "level", 1);
+    EXPECT_EQ(exVarGet({}, own).integer(), 60);
+    EXPECT_EQ(exVarFindByName({}, "Level"), VariableId::None);
+}
+
+TEST_F(Variables, AnswersAreJoinedAndScored) {
+    const IconId quiz = TestCourse::add(IconType::Interaction);
+    const IconId right = TestCourse::attach(quiz, AttachKind::Button);
+    const IconId wrong = TestCourse::attach(quiz, AttachKind::Button);
+    storeExpression(right, PropertyTag::CmiScore, "2.5");
+    const std::string score =
+        R"(JudgedResponses ^ " " ^ PercentCorrect ^ " " ^ PercentWrong ^ " " ^ TotalScore)";
+
+    exScoreCountResponse(quiz, right);
+    EXPECT_EQ(session.eval(score), "0 0 0 2.5");
+    iconSetInfo(right, sel::kJudgeStatus, JudgeStatus::Correct);
+    iconSetInfo(wrong, sel::kJudgeStatus, JudgeStatus::Wrong);
+    for (const IconId response : {wrong, right, wrong}) {
+        exScoreCountResponse(quiz, response);
+        exStudentResponseAdd(quiz, response);
+    }
+    EXPECT_EQ(session.eval(score), "3 33 66 5");
+    EXPECT_EQ(session.run("TotalCorrect := -5\nx := TotalCorrect"), "0");
+
+    iconSetInfo(quiz, sel::kQuestionType, QuestionType::FillIn);
+    exEntryTextSet(quiz, "Paris");
+    exStudentResponseAdd(quiz, right);
+    EXPECT_EQ(exStudentResponseGet(quiz), "2,1,2,Paris");
+}
+
+}  // namespace
+}  // namespace loom

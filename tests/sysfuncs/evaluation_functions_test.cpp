@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "core/files/fs_file.h"
+#include "core/text/strings.h"
+#include "lang/variables/user_variables.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/selectors.h"
+#include "support/variables_session.h"
+
+namespace loom {
+namespace {
+
+class EvaluationFunctions : public testing::Test {
+protected:
+    /// In the order given; each case sets x.
+    void expectValues(std::initializer_list<std::pair<std::string, std::string>> cases) {
+        for (const auto& [source, value] : cases) EXPECT_EQ(session.run(source), value) << source;
+    }
+
+    static void defineArgsAndResult(IconId icon) {
+        ASSERT_TRUE(varCreate(icon, "Args"));
+        ASSERT_TRUE(varCreate(icon, "Result"));
+    }
+
+    static void setScript(IconId icon, std::string_view source) {
+        const auto code = exprCompileCalculation(icon, strReplaceChar(source, '\n', '\r'));
+        ASSERT_TRUE(code) << source;
+        ASSERT_EQ(iconPropSet(icon, PropertyTag::Calculation, code->bytes()), Error::None);
+        iconSetInfo(icon, sel::kHasCalculation, true);
+        iconSetInfo(icon, sel::kCalcIsFunction, true);
+    }
+
+    static std::string call(IconId icon, const std::string& arguments = {}) {
+        return "CallScriptIcon(" + std::to_string(icon.bits()) + arguments + ")";
+    }
+
+    VariablesSession session;
+    CalculationContext calculation;
+};
+
+TEST_F(EvaluationFunctions, EvalAndTheArray) {
+    expectValues({
+        {R"-(x := Eval("1,5 + Max(1; 2)", ",") ^ " " ^ EvalStatus)-", "3.5 0"},
+        {R"(x := Eval("nobody") ^ EvalStatus ^ EvalMessage)", "22Variable 'nobody' is not defined."},
+        {R"(x := Eval("a := 5") ^ EvalStatus ^ " " ^ a)", "12 0"},
+        {R"(x := EvalAssign("a := 5") ^ EvalStatus ^ " " ^ a)", "50 5"},
+        {R"-(x := Eval("ArraySet(1, 2)") ^ EvalStatus ^ ArrayGet(1))-", "12"},
+        {R"(x := ArraySet(2500, "z") ^ ArraySet(2501, 1) ^ ArraySet(-1, 1) ^ ArrayGet(2500) ^ ArrayGet(2501))",
+         "zz"},
+    });
+}
+
+TEST_F(EvaluationFunctions, CallTargetChecksTheCallAndFindsNoTarget) {
+    expectValues({
+        {R"(x := CallTarget("Nothing") ^ EvalMessage)", "Function 'Nothing()' is not defined."},
+        {R"(x := CallTarget("JumpOut", "a") ^ EvalStatus)", "47"},
+        {R"(x := CallTarget("ArrayGet") ^ EvalStatus)", "29"},
+        {R"(x := CallTarget("ArrayGet", 1, 2) ^ EvalStatus)", "15"},
+        {R"(x := CallTarget("ArrayGet", 1) ^ EvalStatus)", "48"},
+    });
+}
+
+TEST_F(EvaluationFunctions, ScriptIcons) {
+    const IconId grow = session.addIcon("Grow"), bare = session.addIcon("Bare"),
+                 deep = session.addIcon("Deep");
+    defineArgsAndResult(grow);
+    defineArgsAndResult(deep);
+    setScript(grow, "AddLinear(Args@\"Grow\", 2)\nResult@\"Grow\" := Args@\"Grow\"");
+    setScript(bare, "c := 1");
+    setScript(deep, "i := i + 1\n" + call(deep, ", 0"));
+    expectValues({
+        {"L := [1]\nx := " + call(grow, ", L, TRUE") + "\nx := [x, L]", "[[1, 2], [1]]"},
+        {"x := " + call(grow, ", L") + "\nAddLinear(x, 3)\nx := [x, L, EvalStatus]",
+         "[[1, 2, 3], [1, 2], 0]"},
+        {"x := " + call(session.icon) + " ^ EvalStatus", "60"},
+        {"x := " + call(bare) + " ^ EvalStatus ^ c", "611"},
+        {call(deep, ", 0") + "\nx := i ^ \" \" ^ EvalStatus", "16 59"},
+        {call(deep, ", 0") + "\nx := i", "32"},
+    });
+}
+
+TEST_F(EvaluationFunctions, ScriptTextsAndFiles) {
+    const auto fileWith = [&](const char* name, const std::string& text) {
+        EXPECT_EQ(fsWriteFile(session.course.folder().ref(name), asBytes(text)), Error::None);
+        return "\"" + strReplaceChar(fileRefGetPath(session.course.folder().ref(name)), '\\', '/') + "\"";
+    };
+    expectValues({{R"(x := CallScriptString("") ^ EvalStatus)", "0"},
+                  {R"(x := CallScriptString("a := 1") ^ EvalStatus ^ a)", "611"}});
+    defineArgsAndResult(session.icon);
+    const std::string twice = fileWith("twice.txt", "b := 2\r\nResult@\"Script\" := b * Args@\"Script\"");
+    const std::string cut = fileWith("cut.txt", "c := 1\r\n" + std::string(30000, ' ') + "c := 2");
+    expectValues({
+        {R"(x := CallScriptString("if") ^ (EvalStatus <> 61))", "1"},
+        {"x := CallScriptFile(" + twice + ", 21) ^ IOStatus", "420"},
+        {"x := CallScriptFile(" + cut + ") ^ EvalStatus ^ c", "10"},
+        {R"(x := CallScriptFile("http://example.com/s.txt") ^ IOStatus)", "5006"},
+    });
+}
+
+TEST_F(EvaluationFunctions, NoScriptCrashesTheProgram) {
+    const std::string scripts[] = {
+        "s := \"Eval(s)\"\nx := Eval(s)",
+        "s := \"1 + [EvalAssign(s), Initialize()]\"\nx := EvalAssign(s)",
+        "s := \"CallScriptString(s)\"\nCallScriptString(s)",
+        "x := MOD(INT(-2147483648), -1)",
+        "L := [1]\nAddLinear(L, L)\nL[1] := [L]\nx := CopyList(L) ^ L",
+        "L := []\nrepeat with i := 1 to 40000\nL := [L]\nend repeat\nx := CopyList(L) = L + 1",
+        "L := [1]\nrepeat with i := 1 to 200\nL := [L, L]\nend repeat\nx := L ^ Sum(L)",
+        "x := Array(0, 32767, 32767, 32767)",
+        "L := [1, 2]\nrepeat with i in L\nInitialize()\nend repeat",
+        "x := Eval(RepeatString(\"(\", 29000))",
+    };
+    for (const std::string& script : scripts) {
+        session.run(script);
+        const Result<VariablesSession::Descriptors> saved = session.save();
+        ASSERT_TRUE(saved) << script;
+        EXPECT_EQ(session.restore(*saved), Error::None) << script;
+        session.restart();
+        EXPECT_EQ(session.run("x := [1 + 1]"), "[2]") << script;
+    }
+}
+
+}  // namespace
+}  // namespace loom
