@@ -4,8 +4,10 @@
 #include "core/alerts/host.h"
 #include "core/files/file_ref.h"
 #include "core/text/string_table.h"
+#include "graphics/screen/host.h"
 #include "platform/windows/focus.h"
 #include "platform/windows/message_queue.h"
+#include "platform/windows/paint.h"
 #include "platform/windows/placement.h"
 #include "shell/app/automation_query.h"
 #include "shell/app/course_host.h"
@@ -85,6 +87,7 @@ Answer mainWndProc(const Message& message) {
     case Msg::Move: loopHooks().mainWindowMoved(); return 0;
     case Msg::Size: tbarFitParent(); return 0;
     case Msg::DisplayChange: loopHooks().displayChanged(); return 0;
+    case Msg::SystemColorChange: invalidateWindowAndChildren(message.window); return 0;
     case Msg::GetMinMaxInfo:
         if (wndMainWindow()) wndptMainSizeLimits(message.payload<SizeLimits>());
         return 0;
@@ -117,6 +120,7 @@ Answer mainWndProc(const Message& message) {
 
 void installHooks() {
     setAlertHost(&state.alertHost);
+    screenHooks().selectionChanged = noteAuthoringChange;
     dialogHooks().tbarSetDirty = tbarSetDirty;
     windowHooks().toolbarWanted = tbarShownByUser;
     windowHooks().allowToolbar = tbarSetAllowed;
@@ -138,9 +142,12 @@ bool mainWindowInit() {
     wndSetMainWindow(window);
     installHooks();
     setWindowIcon(window, "app/courseloom");
-    wndFitMainToScreen(window);
-    showWindow(window, ShowCommand::Maximize);
     return true;
+}
+
+void mainWindowShow() {
+    wndFitMainToScreen(wndMainWindow());
+    showWindow(wndMainWindow(), ShowCommand::Maximize);
 }
 
 void mainWindowTerm() {

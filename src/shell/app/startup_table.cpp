@@ -18,6 +18,7 @@
 #include "graphics/screen/presentation_screen.h"
 #include "lang/language.h"
 #include "shell/app/course_host.h"
+#include "shell/app/engine_link.h"
 #include "shell/app/main_loop.h"
 #include "shell/app/main_window.h"
 #include "shell/commands/executor.h"
@@ -76,6 +77,7 @@ std::span<const StartupStep> startupSteps() {
         {"tooltips", tooltipInit, tooltipTerm},
         {"menu bar", menuBarInit, menuBarTerm},
         {"toolbar", toolbarInit, tbarDestroy},
+        {"showing the main window", mainWindowShow},
 
         // Text and buttons
         {"text styles", txtStyleTablesStartUp, txtStyleTablesShutDown},
@@ -86,7 +88,7 @@ std::span<const StartupStep> startupSteps() {
         {"variables", exVariablesInit, exVariablesTerm},
         {"presentation", presentationStartUp, presentationShutDown},
         {"run", exStartup, exShutdown},
-        {"presentation", presentationStartUp, presentationShutDown},
+        {"engine link", engineLinkInit},
 
         // Display editing
 

@@ -4,6 +4,7 @@
 #include "platform/controls/edit.h"
 #include "shell/commands/command_table.h"
 #include "shell/commands/editor_commands.h"
+#include "shell/commands/flowline_commands.h"
 #include "shell/commands/run_commands.h"
 #include "toolkit/commands/edit_op.h"
 #include "toolkit/dialog/dialogs.h"
@@ -95,6 +96,7 @@ bool titleEditTakesCommand(Command command) {
     const Window title = readAuthoringState().flowline.titleEdit;
     if (!title || (action == EditAction::Undo && !canDoEditAction(title, *action))) return false;
     doEditAction(title, *action);
+    if (action == EditAction::Undo && endTitleEdits()) undoClear();
     return true;
 }
 

@@ -1,8 +1,28 @@
 // The Control menu, and the windows of a run.
 #include "shell/commands/run_commands.h"
 
-#include "platform/base/not_built.h"
+#include "engine/jumps/jump_stack.h"
+#include "engine/kernel/kernel.h"
+#include "engine/objects/runtime_object.h"
+#include "engine/presentation/authoring_aids.h"
+#include "engine/presentation/host.h"
+#include "engine/presentation/presentation_window.h"
+#include "engine/presentation/screen_update.h"
+#include "engine/run/module_table.h"
+#include "engine/run/run.h"
+#include "graphics/display/display_list.h"
+#include "graphics/offscreen/bitmap_cache.h"
+#include "graphics/screen/presentation_screen.h"
+#include "platform/base/scope.h"
+#include "shell/app/course_host.h"
 #include "shell/commands/command_table.h"
+#include "shell/commands/flowline_commands.h"
+#include "storage/records/record_cache.h"
+#include "toolkit/commands/commands.h"
+#include "toolkit/menus/tool_windows.h"
+#include "toolkit/windows/full_screen.h"
+#include "toolkit/windows/presentation_placement.h"
+#include "toolkit/windows/window_geometry.h"
 
 namespace loom {
 namespace {
@@ -10,25 +30,104 @@ namespace {
 bool canRunFromFlag(Now now) { return freeCourseHasIcons(now) && now.flowline.startFlagPlaced; }
 bool canStop(Now now) { return freeCourseHasIcons(now) && now.run.presentationOpen; }
 
+/// Does `start` once everything that is being edited has been stored.
+void startRunning(const std::function<void()>& start) {
+    cmdSetRunStarting(true);
+    const ScopeExit done([] { cmdSetRunStarting(false); });
+    if (presentationHooks().closeEditedIcon() && applyCalculationWindows()) {
+        presentationHooks().closeToolbox();
+        start();
+    }
+}
+
+/// A presentation that fills the screen has the menu bar over it only while it is paused.
+void followWithMenuBar(bool paused) {
+    if (!wndMainIsMaximized() || !wndptNeedsFullScreen()) return;
+    if (wndptCaptionHidden() != paused) wndptSetMenuBarShown(paused);
+}
+
+void cmdRestart(RunStart from) {
+    startRunning([from] {
+        menuCloseToolWindow(WindowType::AlignPalette);
+        rmPurgeAll();
+        cacheFlush();
+        jumpStackClear();
+        if (!exRunReset(from) || !simShow()) return;
+        exBroadcast(&RuntimeModule::resume);
+        followWithMenuBar(false);
+        exInvalidateAll();
+        exUpdateScreen();
+    });
+}
+
+void restartFromTop() { cmdRestart({}); }
+void restartFromFlag() { cmdRestart(startFlagPosition()); }
+
+void cmdStopPresentation() {
+    simShow();
+    exPauseOrResume(false);
+    presentationHooks().showAreas({ShownAreas::Mode::Shown, exCurrentInteraction()});
+    followWithMenuBar(true);
+}
+
+void cmdPlayPause(const CommandCall& call) {
+    if (call.now.run.playing) return cmdStopPresentation();
+    startRunning([] {
+        if (!simShow()) return;
+        presentationHooks().showAreas({});
+        presentationHooks().deselectEditedObjects();
+        exPauseOrResume(true);
+        followWithMenuBar(false);
+        exStep();
+    });
+}
+
+/// Takes the run to a start, and leaves it paused there.
+void reset(RunStart from) {
+    startRunning([from] {
+        if (exRunReset(from)) exPauseOrResume(false);
+    });
+}
+
+IconId menuSelectedDisplayIcon(IconId current) {
+    IconId selected;
+    for (const DisplayObject& object : screenList().backToFront()) {
+        const EngineTrailer* trailer = exTrailer(object);
+        if (!trailer || !object.isSelected() || !object.isShown()) continue;
+        if (selected && selected != trailer->icon) return current;
+        selected = trailer->icon;
+    }
+    return selected ? selected : current;
+}
+
 }  // namespace
 
-RunState readRunState() { return {.presentationOpen = isWindowOpen(WindowType::Presentation)}; }
+RunState readRunState() {
+    RunState run;
+    run.presentationOpen = bool(simGetWindow());
+    run.playing = run.presentationOpen && !exIsPaused();
+    run.ended = exIsEnded();
+    if (exCurrentIcon().number() != kTopIconNumber) run.currentIcon = exCurrentIcon();
+    if (run.presentationOpen) run.selectedIcon = menuSelectedDisplayIcon(run.currentIcon);
+    run.canUndoMove = simSelectedObjectValid();
+    return run;
+}
 
-void undoPresentationMove() { notBuilt("undoing a move in the presentation window"); }
+void undoPresentationMove() { simShowSelectedObject(); }
 
 CommandTable runCommands() {
     using enum Command;
     static const CommandDef table[] = {
-        {Restart, freeCourseHasIcons, notAvailable},
-        {PanelRestart, freeCourseHasIcons, notAvailable},
-        {RestartFromFlag, canRunFromFlag, notAvailable},
-        {PlayPause, freeCourseHasIcons, notAvailable},
-        {PanelPlayPause, freeCourseHasIcons, notAvailable},
-        {Stop, canStop, notAvailable},
+        {Restart, freeCourseHasIcons, restartFromTop},
+        {PanelRestart, freeCourseHasIcons, restartFromTop},
+        {RestartFromFlag, canRunFromFlag, restartFromFlag},
+        {PlayPause, freeCourseHasIcons, cmdPlayPause},
+        {PanelPlayPause, freeCourseHasIcons, cmdPlayPause},
+        {Stop, canStop, simCloseAll},
         {Presentation, courseIsFree, toggling(WindowType::Presentation), whileOpen<WindowType::Presentation>},
 
-        {Reset, freeCourseHasIcons, notAvailable},
-        {ResetToFlag, canRunFromFlag, notAvailable},
+        {Reset, freeCourseHasIcons, [] { reset({}); }},
+        {ResetToFlag, canRunFromFlag, [] { reset(startFlagPosition()); }},
         {{StepInto, StepOver}, freeCourseHasIcons, notAvailable},
         {ControlPanel, freeCourseHasIcons, toggling(DialogId::ControlPanel),
          whileOpen<DialogId::ControlPanel>},
