@@ -20,6 +20,10 @@ std::string_view withoutLeadingStars(std::string_view pattern) {
     return pattern.substr(std::min(pattern.find_first_not_of(kAnyRun), pattern.size()));
 }
 
+bool startsWithPlainByte(std::string_view pattern) {
+    return pattern.front() != kAnyCharacter && pattern.front() != kEscape && strIsSingleByte(pattern);
+}
+
 class WildcardMatcher {
 public:
     WildcardMatcher(std::string_view input, WildcardOptions options) : input_(input), options_(options) {}
@@ -60,8 +64,7 @@ private:
 
     size_t nextCandidate(size_t at, std::string_view rest) const {
         at += charSizeAt(input_, at);
-        const bool plain = rest.front() != kAnyCharacter && rest.front() != kEscape && strIsSingleByte(rest);
-        return plain ? matchFindChar(input_, at, rest.front(), options_.ignoreCase) : at;
+        return startsWithPlainByte(rest) ? matchFindChar(input_, at, rest.front(), options_.ignoreCase) : at;
     }
 
     std::string_view input_;
@@ -74,6 +77,15 @@ private:
 std::optional<size_t> matchWildcard(std::string_view input, std::string_view pattern,
                                     WildcardOptions options) {
     return WildcardMatcher(input, options).match(0, pattern);
+}
+
+size_t matchFindWildcard(std::string_view text, std::string_view pattern) {
+    const bool plainStart = !pattern.empty() && pattern.front() != kAnyRun && startsWithPlainByte(pattern);
+    for (size_t at = 0; at < text.size(); at += charSizeAt(text, at)) {
+        if (plainStart) at = strChr(text, pattern.front(), at);
+        if (at == kNotFound || matchWildcard(text.substr(at), pattern)) return at;
+    }
+    return kNotFound;
 }
 
 size_t matchFindChar(std::string_view text, size_t from, char c, bool ignoreCase) {

@@ -20,6 +20,9 @@ struct WildcardOptions {
 std::optional<size_t> matchWildcard(std::string_view input, std::string_view pattern,
                                     WildcardOptions options = {});
 
+/// The offset of the first character from which the pattern matches, with its case; or `kNotFound`.
+size_t matchFindWildcard(std::string_view text, std::string_view pattern);
+
 /// The offset of the next single-byte `c` from `from` on, or `kNotFound`.
 size_t matchFindChar(std::string_view text, size_t from, char c, bool ignoreCase);
 /// The offset of the first `c` that no backslash makes literal, or `kNotFound`.

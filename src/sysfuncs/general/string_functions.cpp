@@ -60,10 +60,8 @@ std::string dropCharacters(std::string_view set, std::string_view text, Dropping
 }
 
 int sfFind(std::string_view pattern, std::string_view text) {
-    for (int position = 1; !text.empty(); ++position, text.remove_prefix(charSizeAt(text))) {
-        if (matchWildcard(text, pattern)) return position;
-    }
-    return 0;
+    const size_t offset = matchFindWildcard(text, pattern);
+    return offset == kNotFound ? 0 : int(strCharCount(text.substr(0, offset))) + 1;
 }
 
 int findLast(std::string_view pattern, std::string_view text) {
