@@ -1,5 +1,6 @@
 // Mouse and keyboard. The program gets its turn between the moves and presses, as it does with a user.
 
+#include "drive/mouse_steps.h"
 #include "drive/target.h"
 #include "drive/topics.h"
 #include "platform/controls/control.h"
@@ -29,27 +30,11 @@ void addButton(Call& call, bool down, MouseKey button = MouseKey::Left, bool dou
     call.then([=] { injectMouseButton(button, down, doubleClick); });
 }
 
-void addClick(Call& call, Point at, MouseKey button = MouseKey::Left) {
-    addMove(call, at);
-    addButton(call, true, button);
-    addButton(call, false, button);
-}
-
-void doubleClick(Call& call) {
-    addClick(call, pointOf(call));
-    addButton(call, true, MouseKey::Left, /*doubleClick=*/true);
-    addButton(call, false);
-}
+void doubleClick(Call& call) { addDoubleClick(call, pointOf(call)); }
 
 void drag(Call& call) {
     const std::vector<int> at = call.numbers(4);
-    const Point from = onScreen(at[0], at[1]);
-    const Point by = onScreen(at[2], at[3]) - from;
-    addMove(call, from);
-    addButton(call, true);
-    for (int step = 1; step <= kDragSteps; ++step)
-        addMove(call, from + Point{by.x * step / kDragSteps, by.y * step / kDragSteps});
-    addButton(call, false);
+    addDrag(call, onScreen(at[0], at[1]), onScreen(at[2], at[3]));
 }
 
 bool chooseTabByCaption(const std::string& caption) {
@@ -87,6 +72,27 @@ void strikeKey(Call& call) {
 }
 
 }  // namespace
+
+void addClick(Call& call, Point at, MouseKey button) {
+    addMove(call, at);
+    addButton(call, true, button);
+    addButton(call, false, button);
+}
+
+void addDoubleClick(Call& call, Point at) {
+    addClick(call, at);
+    addButton(call, true, MouseKey::Left, /*doubleClick=*/true);
+    addButton(call, false);
+}
+
+void addDrag(Call& call, Point from, Point to) {
+    const Point by = to - from;
+    addMove(call, from);
+    addButton(call, true);
+    for (int step = 1; step <= kDragSteps; ++step)
+        addMove(call, from + Point{by.x * step / kDragSteps, by.y * step / kDragSteps});
+    addButton(call, false);
+}
 
 void addInputCommands(CommandTable& table) {
     table["click"] = {"X Y: in the client area of the picked window",

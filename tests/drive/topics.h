@@ -12,6 +12,7 @@ void addLanguageCommands(CommandTable& table);
 void addWindowCommands(CommandTable& table);
 void addInputCommands(CommandTable& table);
 void addMenuCommands(CommandTable& table);
+void addMapCommands(CommandTable& table);
 void addAlertCommands(CommandTable& table);
 void addChooserCommands(CommandTable& table);
 
@@ -23,6 +24,7 @@ inline CommandTable allCommands() {
     addWindowCommands(table);
     addInputCommands(table);
     addMenuCommands(table);
+    addMapCommands(table);
     addAlertCommands(table);
     addChooserCommands(table);
     return table;

@@ -16,19 +16,10 @@ namespace loom {
 
 struct MapHooks {
     // The graphics editor.
-    /// `tbClose` and `dispEditEnd`. False when the editor refuses to end.
+    /// `tbClose`. False when the editor refuses to end.
     std::function<bool()> closeToolbox = [] { return true; };
-    std::function<bool()> endDisplayEditing = [] { return true; };
     /// `tbRefreshIfIcon`: the picture, the branch or the title of an icon has changed.
     std::function<void(IconId)> refreshToolbox = [](IconId) {};
-
-    // The presentation.
-    /// Pauses a running piece and shows its response areas for editing.
-    std::function<void()> pausePresentation = [] {};
-    /// Before an icon is opened on an empty stage.
-    std::function<void()> resetInteractionState = [] {};
-    /// Closes the presentation window and its tool windows when they would hide the maps.
-    std::function<void()> uncoverMaps = [] {};
 
     // The library windows, which stand in for map windows for the icons of libraries.
     /// Repaints an icon's row, as after a change of its selection or title.

@@ -5,6 +5,9 @@
 
 namespace loom {
 
+/// What `titleSet` must be given to bring the present title back: nothing for a generated one.
+std::string mapOwnTitle(IconId icon);
+
 // Editing operations. The first two exchange `op.text` with the icon's, and so undo themselves.
 bool mapRenameIcon(EditOp& op);
 bool mapDescribeIcon(EditOp& op);

@@ -2,10 +2,8 @@
 #pragma once
 
 #include "mapwin/map/place.h"
-#include "platform/base/error.h"
 #include "platform/base/geometry.h"
 #include "platform/windows/window_handle.h"
-#include "storage/icons/property_tags.h"
 
 namespace loom {
 
@@ -14,6 +12,7 @@ struct InsertRequest {
     IconId existing{};  ///< An unlinked icon to take in place of a new one.
     bool undoable = true;
     bool askResponseType = true;
+    bool withControls = false;  ///< For a new Framework: see `mapAddFrameworkControls`.
 };
 
 struct InsertedIcon {
@@ -36,12 +35,8 @@ InsertedIcon mapDropNewIcon(Window window, IconType type, Point point);
 IconId mapCreateIconInList(const MapPlace& place, IconType type);
 /// Whether an icon of that type can only come to the place inside a Map.
 bool mapNeedsWrapping(IconType type, const MapPlace& place);
-/// Creates that Map, as a response or path of its parent.
-IconId mapCreateWrapper(const MapPlace& place);
 
 void iconApplyNewDefaults(IconId icon);
-/// Stores a number as one of the icon's expressions.
-Error mapSetDefaultExpression(IconId icon, PropertyTag tag, int number);
 /// Gives an empty Framework the usual buttons for turning, finding and leaving its pages.
 void mapAddFrameworkControls(IconId framework);
 

@@ -18,6 +18,10 @@ enum class IconView : uint8_t {
 
 /// With Shift, a display is added to what the presentation window shows. Selects the icon.
 void mapOpenIcon(IconId icon, IconView view, KeyModifiers keys = {});
+/// For the first response of an Interaction, which is a Button unless the author chooses otherwise.
+void mapAskResponseType(IconId response);
+/// For a click in the authoring windows: pauses a piece that is running.
+void mapPresentationPause();
 /// While an icon is being opened: whether Ctrl was held.
 bool mapOpenedWithCtrl();
 

@@ -2,7 +2,9 @@
 // drawn, and nothing shows until all is.
 #pragma once
 
-#include "core/ids.h"
+#include <string>
+
+#include "mapwin/map/place.h"
 #include "platform/drawing/dc.h"
 #include "platform/windows/window_handle.h"
 
@@ -23,6 +25,5 @@ void mapInvalidateMap(IconId map);
 
 /// Leaves the picture of one icon out while it is being dragged; the null id brings it back.
 void mapHideIcon(IconId icon);
-bool mapIconIsHidden(IconId icon);
 
 }  // namespace loom

@@ -8,7 +8,7 @@ namespace loom {
 
 /// Fits the bars to the flowline. Does nothing for other kinds of window.
 void mapUpdateScrollBars(Window window);
-/// Answers `Msg::HorizontalScroll` and `Msg::VerticalScroll`.
+/// Answers the messages of the scroll bars and of the wheel, which also works without bars.
 void mapScroll(const Message& message);
 void mapScrollToIcon(IconId icon);
 /// Turns the course's setting on or off, and takes every window back to its top.

@@ -1,9 +1,9 @@
 // The strip at the left of the main window, from which icons and flags are dragged and icons are coloured.
 #pragma once
 
-#include <optional>
 #include <variant>
 
+#include "graphics/glyphs/glyphs.h"
 #include "mapwin/map/marks.h"
 #include "storage/icons/icon_options.h"
 
@@ -19,6 +19,10 @@ Window iconPaletteWindow();
 void paletteShowAll(bool show);
 /// A flag that stands on a flowline is missing from the palette.
 void iconPaletteUpdateFlags();
+
+/// The name of a type of icon or of a flag, as the tips show it.
+const std::string& iconPaletteTip(PaletteItem item);
+Glyph iconPalettePicture(PaletteItem item);
 
 // In the palette's client area.
 Rect iconPaletteButtonRect(PaletteItem item);

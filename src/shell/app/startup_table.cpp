@@ -17,6 +17,8 @@
 #include "graphics/picture/pig_records.h"
 #include "graphics/screen/presentation_screen.h"
 #include "lang/language.h"
+#include "mapwin/map_start.h"
+#include "mapwin/palette/icon_palette.h"
 #include "shell/app/course_host.h"
 #include "shell/app/engine_link.h"
 #include "shell/app/main_loop.h"
@@ -93,6 +95,8 @@ std::span<const StartupStep> startupSteps() {
         // Display editing
 
         // Maps and libraries
+        {"map windows", mapWindowsInit, mapWindowsTerm},
+        {"icon palette", iconPaletteCreate, iconPaletteShutdown},
 
         // System functions and variables
         {"general functions", bindGeneralFunctions},

@@ -1,0 +1,157 @@
+#include "mapwin/map/icon_picture.h"
+
+#include "engine/presentation/authoring_aids.h"
+#include "engine/responses/response_options.h"
+#include "graphics/colors/course_colors.h"
+#include "mapwin/map/layout.h"
+#include "platform/drawing/shapes.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_walk.h"
+#include "storage/icons/navigate_title.h"
+
+namespace loom {
+namespace {
+
+/// By `IconType`.
+constexpr Glyph kTypePictures[] = {
+    Glyph::FlowStart,   Glyph::Display,
+    Glyph::Motion,      Glyph::Erase,
+    Glyph::Interaction, Glyph::DecisionSequential,
+    Glyph::Map,         Glyph::Wait,
+    Glyph::Calc,        Glyph::Movie,
+    Glyph::Sound,       Glyph::Video,
+    Glyph::Framework,   Glyph::NavigatePage,
+    Glyph::Sprite,      Glyph::KnowledgeObject,
+};
+
+/// By `DecisionBranching`.
+constexpr Glyph kDecisionPictures[] = {Glyph::DecisionSequential, Glyph::DecisionUnused,
+                                       Glyph::DecisionRandom, Glyph::DecisionCalculated};
+
+/// By `AttachKind`.
+constexpr Glyph kResponseSymbols[] = {
+    Glyph::FlowStart,           Glyph::FlowStart,    Glyph::ResponseText,  Glyph::ResponseHotSpot,
+    Glyph::ResponseTarget,      Glyph::ResponseMenu, Glyph::ResponseKey,   Glyph::ResponseButton,
+    Glyph::ResponseConditional, Glyph::ResponseTime, Glyph::ResponseTries, Glyph::ResponseHotObject,
+    Glyph::ResponseEvent,
+};
+
+/// A damaged file may hold any number.
+template <typename Index>
+Glyph glyphFrom(std::span<const Glyph> table, Index index) {
+    return raw(index) < table.size() ? table[raw(index)] : table.front();
+}
+
+Glyph navigatePicture(IconId icon) {
+    const NavKind kind = std::min(iconGetInfo(icon, sel::kNavKind), NavKind::Calculated);
+    if (kind == NavKind::Specific && !navTarget(icon)) return Glyph::NavigateUnlinked;
+    if (iconGetInfo(icon, sel::kNavCall)) {
+        if (kind == NavKind::Specific) return Glyph::NavigateCallPage;
+        if (kind == NavKind::Search) return Glyph::NavigateCallSearch;
+        if (kind == NavKind::Calculated) return Glyph::NavigateCallCalculated;
+    }
+    return Glyph(raw(Glyph::NavigatePage) + raw(kind));
+}
+
+bool looksEmpty(IconId icon) {
+    const IconType type = iconType(icon);
+    return type == IconType::Map || type == IconType::Framework ? !mapHasIcons(icon) : simIconIsEmpty(icon);
+}
+
+bool continuesToNext(IconId icon) {
+    return iconIsResponse(icon) && iconGetInfo(icon, sel::kResponseBranching) == ResponseBranching::Continue;
+}
+
+/// Breaks the lines under the glyph, so that it can be read.
+void drawOnClearing(Dc dc, Glyph glyph, Point at) {
+    fillRect(dc, glyphBounds(glyph).moved(at).inflated(1), systemColor(SystemColor::Window));
+    symdimDrawGlyph(dc, glyph, at);
+}
+
+}  // namespace
+
+Glyph mapIconTypePicture(IconType type) { return glyphFrom(kTypePictures, type); }
+
+Glyph mapIconPicture(IconId icon) {
+    switch (const IconType type = iconType(icon)) {
+    case IconType::Decision: return glyphFrom(kDecisionPictures, iconGetInfo(icon, sel::kDecisionBranching));
+    case IconType::Calc: return iconGetInfo(icon, sel::kCalcIsFunction) ? Glyph::Script : Glyph::Calc;
+    case IconType::Navigate: return navigatePicture(icon);
+    default: return mapIconTypePicture(type);
+    }
+}
+
+void mapDrawIconPicture(Dc dc, IconId icon, bool selected, Point at) {
+    symdimDrawColored(dc, mapIconPicture(icon), at, {colorOfIcon(icon), selected, looksEmpty(icon)});
+    const IconType type = iconType(icon);
+    if (type != IconType::Calc && iconGetInfo(icon, sel::kHasCalculation))
+        symdimDrawGlyph(dc, Glyph::CalcBadge, at);
+    const bool hasTexts = type == IconType::Display || type == IconType::Interaction;
+    if (hasTexts && iconGetInfo(icon, sel::kTextHoldsReferences))
+        symdimDrawGlyph(dc, Glyph::HotTextBadge, at);
+}
+
+void mapDrawIconCentered(Dc dc, IconId icon, bool selected, Point at) {
+    mapDrawIconPicture(dc, icon, selected, at - Point{0, glyphBounds(mapIconPicture(icon)).center().y});
+}
+
+void mapDrawResponseSymbol(Dc dc, IconId attached, Point at) {
+    if (iconIsResponse(attached))
+        drawOnClearing(dc, glyphFrom(kResponseSymbols, iconAttachKind(attached)), at);
+    if (iconIsDecisionPath(attached)) drawOnClearing(dc, Glyph::DecisionPath, at);
+    if (iconIsMediaSync(attached)) drawOnClearing(dc, Glyph::ResponseTime, at);
+}
+
+void mapDrawBranchArrow(Dc dc, IconId response, Point at) {
+    constexpr int kGapInLine = 2;
+    const auto draw = [&](Glyph arrow) {
+        const Rect bounds = glyphBounds(arrow).moved(at);
+        fillRect(dc, {bounds.left - kGapInLine, at.y, bounds.right + kGapInLine, at.y + 1},
+                 systemColor(SystemColor::Window));
+        symdimDrawGlyph(dc, arrow, at);
+    };
+    switch (iconGetInfo(response, sel::kResponseBranching)) {
+    case ResponseBranching::TryAgain: return draw(Glyph::TryAgainArrow);
+    case ResponseBranching::ExitInteraction: return draw(Glyph::ExitArrow);
+    case ResponseBranching::Return: return draw(Glyph::ReturnArrow);
+    case ResponseBranching::Continue: return;
+    }
+}
+
+void mapDrawIconWithBranch(Dc dc, IconId icon, Point corner) {
+    constexpr int kLineStart = 4;
+    constexpr int kLineEnd = 36;
+    constexpr int kBranchStubLength = 6;
+    const bool attached = iconIsAttached(icon);
+    const int top = attached ? 16 : iconType(icon) == IconType::Interaction ? 10 : 12;
+    const Point at = corner + Point{19, top};
+    const Point end{at.x, corner.y + kLineEnd};
+
+    if (continuesToNext(icon)) {
+        symdimDrawGlyph(dc, Glyph::ContinueArrowsSmall,
+                        at - Point{0, symdimGlyphHeight(Glyph::ContinueArrowsSmall)});
+    } else {
+        if (attached || mapInteractionExits(iconPrevSibling(icon))) {
+            drawLine(dc, {at.x, corner.y + kLineStart}, at);
+            if (!attached) symdimDrawGlyph(dc, Glyph::FlowJoint, at);
+        }
+        if (mapInteractionExits(icon)) drawLine(dc, {at.x, mapPictureBottom(icon, at)}, end + Point{0, 1});
+    }
+    mapDrawIconPicture(dc, icon, false, at);
+    if (iconHasChildLists(icon) && iconFirstChild(icon)) {
+        const Point stub = at + flowline::kBranchLineStart;
+        drawLine(dc, stub, stub + Point{kBranchStubLength, 0});
+    }
+    mapDrawResponseSymbol(dc, icon, at - Point{0, flowline::kBranchLineStart.y});
+    if (iconIsResponse(icon)) mapDrawBranchArrow(dc, icon, end - Point{0, 2});
+}
+
+bool mapInteractionExits(IconId icon) {
+    if (iconType(icon) != IconType::Interaction || !iconFirstChild(icon))
+        return iconType(icon) != IconType::Navigate;
+    return ansAllPerpetual(icon) || std::ranges::any_of(iconChildren(icon), [](IconId response) {
+               return iconGetInfo(response, sel::kResponseBranching) == ResponseBranching::ExitInteraction;
+           });
+}
+
+}  // namespace loom

@@ -1,0 +1,185 @@
+#include "mapwin/map/painting.h"
+
+#include "core/text/format.h"
+#include "core/text/string_table.h"
+#include "mapwin/map/branch_lines.h"
+#include "mapwin/map/branch_scroll_bar.h"
+#include "mapwin/map/host.h"
+#include "mapwin/map/icon_picture.h"
+#include "mapwin/map/map_windows.h"
+#include "mapwin/map/mark_placement.h"
+#include "mapwin/map/selection.h"
+#include "mapwin/map/title_editor.h"
+#include "mapwin/map/window_state.h"
+#include "platform/drawing/shapes.h"
+#include "platform/drawing/text.h"
+#include "platform/windows/paint.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_tree.h"
+#include "storage/libraries/link_resolve.h"
+
+namespace loom {
+
+using namespace flowline;
+
+namespace {
+
+constexpr int kLevelText = 7020;
+constexpr int kEntryLevelText = 7021;
+constexpr int kExitLevelText = 7022;
+
+constexpr Point kLevelLabelMargin{14, 4};
+constexpr int kLevelLabelMinX = 40;
+constexpr int kLineEndAbovePaneBottom = 11;
+constexpr int kShortestLastStretch = 5;
+constexpr int kStatusMarkX = 12;
+
+IconId hiddenIcon;
+
+void paintPicture(Dc dc, IconId icon, Point at) {
+    if (icon != hiddenIcon) mapDrawIconPicture(dc, icon, mapIsSelected(icon), at);
+}
+
+void paintTitle(Dc dc, IconId icon, const Rect& rect) {
+    if (icon == mapTitleEditIcon()) return;
+    uiFontSelect(dc, mapTitleFont(icon));
+    drawText(dc, rect, titleGet(icon), {.ellipsis = true, .clipped = false});
+}
+
+void paintBrokenLink(Dc dc, IconId icon, const Rect& title) {
+    if (libResolveIcon(icon)) return;
+    symdimDrawGlyph(dc, Glyph::BrokenLink, {title.left, title.top + uiFontGet(UiFont::Label).ascent - 1});
+}
+
+void paintTitleRow(Dc dc, const BranchColumn& column) {
+    const Rect& row = column.titleRow;
+    paintBrokenLink(dc, column.icon, row.moved({kStatusMarkWidth / 2, 0}));
+    if (iconIsResponse(column.icon)) {
+        const JudgeStatus status = std::min(iconGetInfo(column.icon, sel::kJudgeStatus), JudgeStatus::Wrong);
+        symdimDrawGlyph(dc, Glyph(raw(Glyph::NotJudged) + raw(status)),
+                        {row.left + kStatusMarkX, row.center().y});
+    }
+    paintTitle(dc, column.icon, {row.left + kStatusMarkWidth, row.top, row.right, row.bottom});
+}
+
+/// Gives the height from which the flowline goes on, if it does.
+std::optional<int> paintRow(Dc dc, const MapRow& row, const Rect& pane) {
+    const BranchColumns columns = mapBranchColumns(row, pane.right);
+    const BranchLines lines = mapLayoutBranch(row.icon, columns);
+    if (!columns.shown.empty()) mapPaintBranchLines(dc, row, columns, lines);
+    if (columns.scrolls()) {
+        frameRect(dc, columns.titleList, systemColor(SystemColor::ButtonShadow));
+        mapPaintBranchScrollBar(dc, columns);
+    }
+    for (const BranchColumn& column : columns.shown) {
+        paintPicture(dc, column.icon, column.at);
+        paintTitleRow(dc, column);
+    }
+    paintPicture(dc, row.icon, row.at);
+    paintBrokenLink(dc, row.icon, mapTitleRect(row));
+    paintTitle(dc, row.icon, mapTitleRect(row));
+
+    if (lines.onward == BranchLines::Onward::Nowhere) return std::nullopt;
+    return lines.onward == BranchLines::Onward::FromBranch ? row.end : mapPictureBottom(row.icon, row.at);
+}
+
+void paintFlowline(Dc dc, IconId map, ChildList list, const Rect& pane) {
+    const Point start = mapFlowlineStart(map, list);
+    symdimDrawGlyph(dc, Glyph::FlowStart, start);
+
+    const BranchRow branch = branchRow();
+    std::optional<int> lineFrom = start.y;
+    int lastEnd = start.y;
+    for (const MapRow& row : mapRows(map, list)) {
+        // The last row above the pane still decides whether a line comes down into it.
+        if (row.end + branch.gapAbove < pane.top) continue;
+        if (row.start > pane.bottom) break;
+        if (lineFrom) {
+            drawLine(dc, {start.x, std::max(*lineFrom, pane.top)}, {start.x, std::max(row.at.y, pane.top)});
+            symdimDrawGlyph(dc, Glyph::FlowJoint, row.at);
+        }
+        lineFrom = paintRow(dc, row, pane);
+        lastEnd = row.end;
+    }
+
+    const Point end{start.x, std::max(pane.bottom - kLineEndAbovePaneBottom, lastEnd + kShortestLastStretch)};
+    if (lineFrom) drawLine(dc, {start.x, std::max(*lineFrom, pane.top)}, end);
+    symdimDrawGlyph(dc, Glyph::FlowEnd, end);
+}
+
+void paintLevelLabel(Dc dc, IconId map, ChildList list, const Rect& pane) {
+    const DcSaver saved(dc);
+    const std::string label = mapLevelLabel(map, list);
+    const int x = pane.right - uiFontTextWidth(UiFont::Label, label) - kLevelLabelMargin.x;
+    const int y = pane.top + mapScrollOffset(map).y + kLevelLabelMargin.y;
+    setTextColor(dc, mixColors(systemColor(SystemColor::WindowText), systemColor(SystemColor::Window), 40));
+    uiFontTextOutTop(dc, UiFont::Label, {std::max(kLevelLabelMinX, x), y}, label);
+}
+
+void paintDivider(Dc dc, IconId framework) {
+    const Rect exitPane = mapListRect(framework, ChildList::Exit);
+    const Rect band{-1, exitPane.top - kDividerBand, exitPane.right + 1, exitPane.top};
+    fillRect(dc, band, systemColor(SystemColor::ButtonFace));
+    frameRect(dc, band, systemColor(SystemColor::ButtonShadow));
+    fillRect(dc, mapDividerHandle(framework), kDarkGray);
+}
+
+}  // namespace
+
+void mapPaintWindow(Window window, Dc dc) {
+    const IconId map = mapIconOfWindow(window);
+    fillRect(dc, Rect::at({}, mapClientSize(map)), systemColor(SystemColor::Window));
+    setPen(dc, {systemColor(SystemColor::WindowText)});
+    setTextColor(dc, systemColor(SystemColor::WindowText));
+    for (ChildList list : mapShownLists(map)) {
+        const DcSaver saved(dc);
+        const Rect pane = mapListRect(map, list);
+        intersectClipRect(dc, pane);
+        paintLevelLabel(dc, map, list, pane);
+        paintFlowline(dc, map, list, pane);
+    }
+    if (iconType(map) == IconType::Framework) paintDivider(dc, map);
+    mapPaintMarks(window, dc);
+}
+
+std::string mapLevelLabel(IconId map, ChildList list) {
+    // Levels count from the nearest pane of a Framework, or else from the main flowline.
+    int level = 1;
+    for (IconId icon = map; list == ChildList::Main && iconParent(icon); icon = iconParent(icon)) {
+        list = iconListOf(iconParent(icon), icon);
+        if (list != ChildList::Main || iconIsMapLike(iconParent(icon))) ++level;
+    }
+    const int text = list == ChildList::Entry  ? kEntryLevelText
+                     : list == ChildList::Exit ? kExitLevelText
+                                               : kLevelText;
+    return fmtPrintf(strLoadText(text), level);
+}
+
+void mapRedrawIcon(IconId icon) {
+    if (iconIsInLibrary(icon)) return mapHooks().redrawLibraryIcon(icon);
+    mapHooks().refreshToolbox(icon);
+    invalidateWindow(mapWindowOfIcon(icon), false);
+}
+
+void mapInvalidateIcon(IconId icon) {
+    mapRedrawIcon(icon);
+    mapInvalidateMap(iconFlowOwnerOf(icon));
+}
+
+void mapInvalidateMap(IconId map) {
+    // Its own picture tells whether it is empty.
+    invalidateWindow(mapWindowOfIcon(map), false);
+    MapWindowState* state = mapWindowState(map);
+    if (!state) return;
+    state->layoutChanged = true;
+    invalidateWindow(state->window, false);
+}
+
+void mapHideIcon(IconId icon) {
+    for (IconId changed : {std::exchange(hiddenIcon, icon), icon}) {
+        if (changed) mapRedrawIcon(changed);
+    }
+}
+
+}  // namespace loom

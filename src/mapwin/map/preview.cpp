@@ -1,0 +1,175 @@
+#include "mapwin/map/preview.h"
+
+#include "core/input/key_codes.h"
+#include "engine/presentation/authoring_aids.h"
+#include "graphics/picture/pig_draw.h"
+#include "graphics/ui_fonts.h"
+#include "mapwin/map/map_windows.h"
+#include "platform/base/not_built.h"
+#include "platform/drawing/blit.h"
+#include "platform/drawing/shapes.h"
+#include "platform/windows/paint.h"
+#include "platform/windows/placement.h"
+#include "platform/windows/screen.h"
+#include "platform/windows/window.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_tree.h"
+#include "storage/icons/navigate_title.h"
+#include "storage/libraries/link_resolve.h"
+#include "storage/records/records.h"
+#include "toolkit/windows/child_windows.h"
+#include "toolkit/windows/presentation_placement.h"
+#include "toolkit/windows/registry.h"
+#include "toolkit/windows/window_geometry.h"
+
+namespace loom {
+namespace {
+
+constexpr std::string_view kPreviewClass = "clx_map_proxy";
+constexpr int kSmallestSide = 20;
+constexpr int kMargin = 2;
+constexpr int kFullSize = 100;
+/// Icons may name each other in a circle.
+constexpr int kMostDetours = 8;
+
+struct Preview {
+    Window window;
+    IconId subject;
+    bool closedByClick = false;
+} preview;
+
+IconId iconActedOn(IconId icon) {
+    if (iconType(icon) == IconType::Motion)
+        return icon.withNumber(ByteReader(iconPropView(icon, PropertyTag::MovedObject)).u16());
+    for (IconObjectRef erased : iconPropGetObjects(icon, PropertyTag::EraseList)) {
+        if (erased.object == 0 && iconIsValid(erased.icon)) return erased.icon;
+    }
+    return {};
+}
+
+IconId iconToShow(IconId icon) {
+    for (int detours = 0; detours < kMostDetours; ++detours) {
+        icon = mapPreviewSubject(icon);
+        if (iconType(icon) != IconType::Motion && iconType(icon) != IconType::Erase) return icon;
+        icon = iconActedOn(icon);
+    }
+    return {};
+}
+
+/// None for an icon without a display.
+Bitmap renderDisplay(IconId icon) {
+    const RecordId content = libResolvedIconMedia(icon);
+    const Result<RecordLock> record = rmGetRecord(content);
+    return record ? pigToBitmap(record->bytes(), content.file(), icon) : Bitmap();
+}
+
+/// Halved until it covers no more than half of the screen.
+Size previewSize(Size display) {
+    const Size stage = wndptPresentationRect().size;
+    const Size screen = desktopSize();
+    Size size{std::min(display.width, stage.width), std::min(display.height, stage.height)};
+    while (size.width >= screen.width || size.height > screen.height ||
+           2 * size.width * size.height > screen.width * screen.height)
+        size = {size.width / 2, size.height / 2};
+    return {std::max(size.width, kSmallestSide), std::max(size.height, kSmallestSide)};
+}
+
+void paintPercentage(Dc dc, Point corner, int percent) {
+    const std::string label = std::to_string(percent) + "%";
+    const Rect text =
+        Rect::at(corner, {uiFontTextWidth(UiFont::Label, label), uiFontGet(UiFont::Label).height});
+    fillRect(dc, text.inflated(kMargin), kWhite);
+    frameRect(dc, text.inflated(kMargin), kBlack);
+    uiFontTextOutTop(dc, UiFont::Label, corner, label);
+}
+
+Answer previewProc(const Message& message) {
+    if (message.id == Msg::MouseActivate) return raw(MouseActivation::NoActivate);
+    if (message.id != Msg::Paint) return mapPreviewMessage(message) ? 0 : defaultWindowProc(message);
+    const PaintScope paint(message.window);
+    fillRect(paint.dc(), clientRect(message.window), kWhite);
+    mapPreviewPaint(paint.dc(), preview.subject, clientRect(message.window).inflated(-kMargin));
+    return 0;
+}
+
+}  // namespace
+
+IconId mapPreviewSubject(IconId icon) {
+    const bool leadsThere =
+        iconType(icon) == IconType::Navigate && iconGetInfo(icon, sel::kNavKind) == NavKind::Specific;
+    return leadsThere ? navTarget(icon) : icon;
+}
+
+bool mapPreviewable(IconId icon) {
+    const IconId subject = mapPreviewSubject(icon);
+    switch (iconType(subject)) {
+    case IconType::Display:
+    case IconType::Motion:
+    case IconType::Erase:
+    case IconType::Interaction:
+    case IconType::Movie:
+    case IconType::Sound: return !simIconIsEmpty(subject);
+    default: return false;
+    }
+}
+
+bool mapShowPreview(IconId icon) {
+    mapPreviewClose();
+    const IconId subject = iconToShow(icon);
+    const IconType type = iconType(subject);
+    if (type == IconType::Movie || type == IconType::Sound) notBuilt("previews of movies and sounds");
+    const Bitmap display =
+        type == IconType::Display || type == IconType::Interaction ? renderDisplay(subject) : Bitmap();
+    if (!display) return false;
+
+    registerWindowClass({.name = std::string(kPreviewClass), .proc = previewProc, .doubleClicks = true});
+    const Rect client = Rect::at(mapIconScreenPoint(icon), previewSize(display.size())).inflated(kMargin);
+    preview.subject = subject;
+    preview.window =
+        createWindow({.className = std::string(kPreviewClass),
+                      .style = WindowStyle::Border,
+                      .rect = wndClampRectToScreen(windowRectForClient(client, WindowStyle::Border)),
+                      .parent = wndMainWindow()});
+    showWindow(preview.window, ShowCommand::ShowNoActivate);
+    wndSetCapture(preview.window);
+    return bool(preview.window);
+}
+
+IconId mapPreviewIcon() { return isWindow(preview.window) ? preview.subject : IconId(); }
+
+bool mapPreviewClose() {
+    const Window window = std::exchange(preview.window, {});
+    if (!isWindow(window)) return false;
+    wndReleaseCapture();
+    destroyWindow(window);
+    return true;
+}
+
+bool mapPreviewMessage(const Message& message) {
+    switch (message.id) {
+    case Msg::KeyDown:
+        return (message.key() == VirtualKey::Escape || !keyIsSpecialVirtual(message.key())) &&
+               mapPreviewClose();
+    case Msg::Char: return mapPreviewClose();
+    case Msg::LeftDown:
+    case Msg::RightDown: return preview.closedByClick = mapPreviewClose();
+    case Msg::LeftDoubleClick:
+    case Msg::RightDoubleClick: return std::exchange(preview.closedByClick, false) || mapPreviewClose();
+    case Msg::Close: mapPreviewClose(); return false;
+    default: return false;
+    }
+}
+
+void mapPreviewPaint(Dc dc, IconId icon, const Rect& rect) {
+    const Bitmap display = renderDisplay(icon);
+    if (!display) return;
+    const int percent = std::min({kFullSize, kFullSize * rect.width() / display.width(),
+                                  kFullSize * rect.height() / display.height()});
+    const Size size{display.width() * percent / kFullSize, display.height() * percent / kFullSize};
+    drawBlended(dc, Rect::at(rect.center() - Point{size.width / 2, size.height / 2}, size), display,
+                display.bounds());
+    if (percent < kFullSize) paintPercentage(dc, rect.topLeft() + Point{kMargin, kMargin}, percent);
+}
+
+}  // namespace loom

@@ -1,0 +1,28 @@
+// The whole program, with short ways to the icons of its maps.
+#pragma once
+
+#include "mapwin/map/map_windows.h"
+#include "mapwin/map/marks.h"
+#include "platform/windows/placement.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_walk.h"
+#include "storage/records/file_indexes.h"
+#include "support/application_test.h"
+
+namespace loom {
+
+class MapTest : public ApplicationTest {
+protected:
+    static constexpr IconId kTop = topIcon(kCourseFile);
+
+    static IconId icon(std::string_view title) { return iconFindByTitle(kCourseFile, title); }
+    static Window window() { return mapWindowOfMap(kTop); }
+    /// "X Y", for the driver.
+    static std::string at(Point point) { return std::to_string(point.x) + ' ' + std::to_string(point.y); }
+    std::string outline() { return valueOf("outline"); }
+
+    MapTest() { resizeWindow(window(), {420, 560}); }
+};
+
+}  // namespace loom
