@@ -1,0 +1,36 @@
+#pragma once
+
+// The Edit menu while a display is edited. With a text in edit the commands act on that text.
+
+#include <optional>
+
+#include "graphics/picture/pig_format.h"
+#include "platform/windows/message.h"
+
+namespace loom {
+
+struct EditMenuState {
+    bool hasObjects = false;
+    bool hasSelection = false;
+    bool canPaste = false;
+    bool severalSelected = false;
+    bool groupSelected = false;
+};
+EditMenuState tbGetEditMenuState();
+
+void tbCut();
+bool tbCopy();
+void tbPaste();
+void tbClear();
+void tbSelectAll();
+
+/// The clipboard's format of objects: a picture.
+ClipboardFormat tbClipFormat();
+/// Where the centre of what is pasted goes. Without one, objects come back where they were.
+void tbSetPastePoint(std::optional<Point> point);
+/// The paste point, which becomes the centre of the presentation if there is none.
+Point tbPasteOrigin();
+/// Adds the objects of a picture at the paste point, as one undo step. A failure adds none.
+PigError tbPastePicture(ByteView picture);
+
+}  // namespace loom
