@@ -1,0 +1,146 @@
+#include "engine/menubar/menu_bar.h"
+#include "engine/presentation/host.h"
+#include "engine/presentation/window_messages.h"
+#include "engine/run/run.h"
+#include "platform/controls/menu.h"
+#include "platform/windows/message_queue.h"
+#include "platform/windows/placement.h"
+#include "storage/icons/file_selectors.h"
+#include "support/presentation_test.h"
+#include "support/sample_picture.h"
+#include "support/test_text.h"
+#include "text/display/text_display_object.h"
+#include "toolkit/windows/registry.h"
+
+namespace loom {
+namespace {
+
+using PresentationWindow = PresentationTest;
+constexpr IconId kTop = TestCourse::kTop;
+
+TEST_F(PresentationWindow, APieceWithShapesAndTextRuns) {
+    const IconId shapes = addDisplay("Shapes", {});
+    ASSERT_EQ(rmPutRecord(iconContentRecord(shapes), RecordType::Unknown, samplePicture(kCourseFile)), Error::None);
+    setTransition(shapes, Transition::IrisOut);
+    const IconId words = addDisplay(
+        "Words", {colorBox({200, 100, 560, 220}, Color::hex(0xFFE080)),
+                  std::make_shared<TextDisplayObject>(sampleText("The piece runs.\rIt has two lines.", {220, 120, 540, 140}))});
+    setTransition(words, Transition::ZoomFromPoint);
+
+    play("restart\nwait 2000");
+    if (const char* path = std::getenv("COURSELOOM_PIECE_SHOT")) play(std::string("shot ") + path);
+    EXPECT_EQ(colorAt({65, 170}), kSampleRed);
+    EXPECT_EQ(colorAt({205, 105}), Color::hex(0xFFE080));
+    const Bitmap text = shown().copyOf(Rect{220, 120, 320, 135}.moved(-screenGetScrollOrigin()));
+    EXPECT_TRUE(std::ranges::any_of(text.pixels(), [](Pixel pixel) { return colorOf(pixel).red() < 100; }));
+
+    const Bitmap before = shown();
+    play("menu Window/Presentation\nmenu Window/Presentation");
+    EXPECT_TRUE(samePixels(shown(), before)) << "a new window shows what the old one did";
+}
+
+TEST_F(PresentationWindow, KeepsItsPlaceAndSizeWhateverItsOptions) {
+    for (int options = 0; options < 16; ++options) {
+        SCOPED_TRACE(options);
+        const bool variable = options & 8;
+        iconSetInfo(kTop, sel::kTitleBar, options & 1);
+        iconSetInfo(kTop, sel::kMenuBar, options & 2);
+        iconSetInfo(kTop, sel::kOverlayMenu, options & 4);
+        iconSetInfo(kTop, sel::kPresentationSize, variable ? PresentationSize::Variable : PresentationSize::Fixed512x342);
+        iconSetInfo(kTop, sel::kCenterOnScreen, false);
+        ASSERT_TRUE(simShow());
+        EXPECT_EQ(windowStyle(simGetWindow()).has(WindowStyle::SizingFrame), variable);
+        EXPECT_EQ(simContentSize().width, 512);
+        moveWindow(simGetWindow(), {90, 120});
+        const Rect place = windowRect(simGetWindow());
+
+        ASSERT_TRUE(simCloseAll());
+        ASSERT_TRUE(simShow());
+        EXPECT_EQ(windowRect(simGetWindow()).topLeft(), place.topLeft());
+        EXPECT_EQ(windowRect(simGetWindow()).height(), place.height());
+        simClose();
+    }
+}
+
+TEST_F(PresentationWindow, StaysWhileEditingRefusesToEnd) {
+    simShow();
+    presentationHooks().endDisplayEditing = [] { return false; };
+    EXPECT_FALSE(simCloseAll());
+    EXPECT_TRUE(isWindow(simGetWindow()));
+    presentationHooks().endDisplayEditing = [] { return true; };
+    sendMessage(simGetWindow(), Msg::Close);
+    EXPECT_FALSE(wndFindByType(WindowType::Presentation));
+}
+
+TEST_F(PresentationWindow, InputGoesToThePieceOnlyWhileItRuns) {
+    std::vector<Point> presses;
+    int keys = 0;
+    presentationHooks().mouseDown = [&](Point point, bool) { presses.push_back(point); };
+    presentationHooks().key = [&](const Message& key) { return key.id == Msg::KeyDown && ++keys; };
+    simShow();
+    smenuShowBar(true, false);
+    const Point spot = clientToScreen(simGetWindow(), screenPointToClient({30, 40}));
+    const auto forward = [&](std::any data) {
+        sendMessage({.window = simGetWindow(), .id = Msg::CopyData, .first = kForwardedMouseCode, .data = data});
+    };
+
+    for (const bool running : {false, true}) {
+        simSetRunning(running);
+        injectClick(spot);
+        injectKeyStroke({VirtualKey::A, {}});
+        dispatchPendingMessages();
+    }
+    forward(ForwardedMouse{Msg::LeftDown, {}, spot, wndMainWindow()});
+    forward(ForwardedMouse{Msg::LeftDown, {}, spot, Window()});
+    forward(ForwardedMouse{Msg::Close, {}, spot, wndMainWindow()});
+    forward(std::string("short"));
+    EXPECT_EQ(presses, std::vector<Point>(2, {30, 40}));
+    EXPECT_EQ(keys, 1);
+    EXPECT_TRUE(simGetWindow());
+}
+
+TEST_F(PresentationWindow, ItsMenuBarTakesRoomAndOpensItsMenus) {
+    simShow();
+    smenuShowBar(false, false);
+    const int height = windowRect(simGetWindow()).height();
+    const Size content = simContentSize();
+    smenuShowBar(true, false);
+    EXPECT_EQ(windowRect(simGetWindow()).height(), height + smenuBarHeight());
+    EXPECT_EQ(simContentSize(), content);
+
+    smenuBar().clear();
+    smenuAddSystemMenu(smenuBar());
+    smenuAppendItem(smenuBar(), {7, "Topics"}).popup = {
+        {8, "Rivers", kKeyCtrl | 'R'}, {9, "(-"}, {10, "Lakes", kKeyCtrl | 'L', true}};
+    smenuRedraw();
+    EXPECT_EQ(smenuFindByKey(smenuBar(), kKeyCtrl | 'r'), 8);
+    EXPECT_EQ(smenuFindByKey(smenuBar(), kKeyCtrl | 'L'), std::nullopt);
+
+    std::string offered;
+    setPopupMenuResponder([&](Menu menu, Window) -> std::optional<int> {
+        offered.clear();
+        for (const MenuEntry& entry : menuEntries(menu)) {
+            offered += entry.isSeparator() ? "-" : entry.enabled ? entry.text : '(' + entry.text + ')';
+        }
+        return menuEntries(menu)[0].enabled ? std::optional(menuEntries(menu)[0].id) : std::nullopt;
+    });
+    const ScopeExit noResponder([] { setPopupMenuResponder({}); });
+    std::vector<int> chosen;
+    smenuSetHandler([&](int id) { chosen.push_back(id); });
+    const auto clickTitle = [](bool running) {
+        simSetRunning(running);
+        injectClick(clientToScreen(simGetWindow(), smenuTitleRect(7).center()));
+        dispatchPendingMessages();
+    };
+
+    clickTitle(false);
+    EXPECT_EQ(offered, "(Rivers\tCtrl+R)-(Lakes\tCtrl+L)");
+    clickTitle(true);
+    EXPECT_EQ(offered, "Rivers\tCtrl+R-(Lakes\tCtrl+L)");
+    smenuSetTitlePicker([&](int id) { chosen.push_back(id); });
+    clickTitle(true);
+    EXPECT_EQ(chosen, (std::vector{8, 7}));
+}
+
+}  // namespace
+}  // namespace loom

@@ -1,0 +1,216 @@
+#include "engine/executors/content_object.h"
+#include "engine/executors/display_icon.h"
+#include "engine/objects/drawing_picture.h"
+#include "engine/objects/object_erasing.h"
+#include "engine/objects/object_layers.h"
+#include "engine/objects/runtime_text.h"
+#include "engine/objects/saved_objects.h"
+#include "engine/presentation/authoring_aids.h"
+#include "engine/presentation/host.h"
+#include "engine/presentation/object_focus.h"
+#include "engine/variables/variables.h"
+#include "support/presentation_test.h"
+#include "support/test_text.h"
+#include "text/layout/text_geometry.h"
+
+namespace loom {
+namespace {
+
+constexpr Rect kBox{10, 10, 60, 60};
+
+class RuntimeObjects : public PresentationTest {
+protected:
+    RuntimeObjects() { play("menu Window/Presentation"); }
+
+    static IconId showBox(std::string_view title, int layer, ScreenLayer mode = ScreenLayer::Middle) {
+        const IconId icon = TestCourse::add(IconType::Display, title);
+        exTrailer(*exObjectCreate(colorBox(kBox, kRed), ObjectKind::Graphic, icon, ObjectNumber::Content, mode, layer))
+            ->erasable = true;
+        return icon;
+    }
+
+    /// The titles, from the back to the front.
+    static std::string stack() {
+        std::string titles;
+        exForEachObjectUp([&](DisplayObject&, EngineTrailer& trailer) { titles += iconGetTitle(trailer.icon); });
+        return titles;
+    }
+
+    /// Shows "one two\rthree", of which "two" is hot text.
+    RuntimeText& showHotText(HotTextTrigger trigger, bool highlights = false) {
+        TextStyle hot;
+        txtStyleSetInteractivity(hot, trigger);
+        if (highlights) txtStyleSetAutoHighlight(hot);
+        OwnedText text = sampleText("one two\rthree");
+        textObjAddItem(*text, {{4, 7}, txtStyleShared(hot, TextStyleKind::Local, kCourseFile).number()});
+        textObjMarkRunsStale(*text);
+        const IconId icon = addDisplay("Text", {std::make_shared<TextDisplayObject>(std::move(text))});
+        exDisplayIcon(icon);
+        presentationHooks().followTextLink = [this](TextObject&, IconId, int) { return ++followed > 0; };
+        return dynamic_cast<RuntimeText&>((*exFindObject(icon)->members())[0]);
+    }
+
+    static Point on(RuntimeText& text, int position) {
+        return textObjPointFromPos(text.text(), position).center() + Point{2, 0};
+    }
+
+    int followed = 0;
+};
+
+TEST_F(RuntimeObjects, StackByLayerAndRestack) {
+    const IconId a = showBox("a", 3);
+    const IconId b = showBox("b", 2);
+    showBox("c", 2);
+    showBox("d", -1);
+    EXPECT_EQ(stack(), "dbca");
+    EXPECT_FALSE(exObjectCreate(colorBox(kBox, kRed), ObjectKind::Graphic, a, ObjectNumber::Content, {}, 0));
+
+    const std::tuple<int, Restack, const char*> moves[] = {{2, Restack::Plain, "dbca"},
+                                                           {2, Restack::ForceFront, "dcba"},
+                                                           {-5, Restack::Plain, "bdca"},
+                                                           {2, Restack::BackIfRising, "dbca"},
+                                                           {3, Restack::Plain, "dcab"}};
+    for (const auto& [layer, how, order] : moves) {
+        exObjectSetLayer(b, ObjectNumber::Content, layer, how);
+        EXPECT_EQ(stack(), order);
+    }
+}
+
+TEST_F(RuntimeObjects, HitTestsWalkDownAndSetObjectOver) {
+    showBox("top", 0, ScreenLayer::Top);
+    showBox("low", 1);
+    showBox("high", 2);
+    std::string met;
+    for (DisplayObject* hit = exObjectAtPoint({20, 20}); hit; hit = exObjectAtPoint({20, 20}, hit)) {
+        met += std::string(exVarGet(SysVar::ObjectOver).text()) + ' ';
+    }
+    EXPECT_EQ(met, "top high low ");
+    EXPECT_EQ(exVarGet(SysVar::ObjectOverID).integer(), 0);
+}
+
+TEST_F(RuntimeObjects, AutomaticErasingSparesWhatIsProtectedOrOutOfRange) {
+    int sequence = 0;
+    for (const char* title : {"a", "b", "c", "d"}) {
+        ++sequence;
+        EngineTrailer& trailer = *exTrailer(*exFindObject(showBox(title, sequence)));
+        trailer.sequence = sequence;
+        trailer.erasable = sequence != 2;
+    }
+    exEraseSequenceRange(2, 3);
+    EXPECT_EQ(stack(), "abd");
+    exEraseBelowLayer(3);
+    EXPECT_EQ(stack(), "bd");
+}
+
+TEST_F(RuntimeObjects, TheFocusStaysWhenRefusedAndGoesWithItsObject) {
+    struct Field : DisplayObject {
+        bool setFocused(bool, Dc) override { return true; }
+    };
+    const IconId box = showBox("box", 0);
+    exObjectCreate(std::make_shared<Field>(), ObjectKind::EntryField, box, ObjectNumber::EntryField, {}, 0);
+    EXPECT_TRUE(exSetFocusObject(box, ObjectNumber::EntryField));
+    EXPECT_FALSE(exSetFocusObject(box, ObjectNumber::Content));
+    EXPECT_EQ(exFocusObject().object, raw(ObjectNumber::EntryField));
+    exObjectErase(box, ObjectNumber::EntryField);
+    EXPECT_FALSE(exFocusObject().icon);
+}
+
+TEST_F(RuntimeObjects, ComeBackFromTheStateUnlessItIsDamaged) {
+    showHotText(HotTextTrigger::Click);
+    DrawingPicture& picture = *exFuncPictureGet(TestCourse::add(IconType::Calc, "Draw"), ScreenLayer::Background, 0);
+    const DisplayObjectPtr shape = colorBox({100, 100, 150, 150}, kBlue);
+    shape->layers = picture.layers;
+    picture.members()->append(shape);
+    picture.updateBounds();
+    picture.repaint();
+    exUpdateScreen();
+    ASSERT_EQ(colorAt({120, 120}), kBlue);
+    const Bitmap before = shown();
+    const SavedObjects saved = *exSaveObjects();
+    exResetInteractionState();
+    exUpdateScreen();
+
+    SavedObjects outside = saved;
+    writeAt(outside.index, 8).u32(outside.data.size() - 1);
+    EXPECT_EQ(exRestoreObjects(outside), Error::DamagedFile);
+    SavedObjects cut = saved;
+    cut.list.pop_back();
+    EXPECT_EQ(exRestoreObjects(cut), Error::DamagedFile);
+    EXPECT_EQ(stack(), "");
+
+    ASSERT_EQ(exRestoreObjects(saved), Error::None);
+    exInvalidateAll();
+    exUpdateScreen();
+    EXPECT_EQ(stack(), "TextDraw");
+    EXPECT_TRUE(samePixels(shown(), before));
+}
+
+TEST_F(RuntimeObjects, ADragIsUndoneAndRedoneWhileItsObjectLives) {
+    const IconId icon = addDisplay("Box", {colorBox(kBox, kRed)});
+    exDisplayIcon(icon);
+    const Point home = *exObjectCenter(icon);
+    exContentMove(*exFindObject(icon), {200, 200});
+    simRememberMovedObject(*exFindObject(icon));
+    simShowSelectedObject();
+    EXPECT_EQ(exObjectCenter(icon), home);
+    simShowSelectedObject();
+    EXPECT_EQ(colorAt({200, 200}), kRed);
+    EXPECT_EQ(colorAt(home), kWhite);
+
+    exObjectErase(icon);
+    exDisplayIcon(icon);
+    EXPECT_FALSE(simSelectedObjectValid());
+}
+
+TEST_F(RuntimeObjects, ClicksOnTextSetTheVariablesAndFollowOnlyTheirOwnTrigger) {
+    RuntimeText& text = showHotText(HotTextTrigger::DoubleClick);
+    text.mouseDown({on(text, 9)});
+    EXPECT_EQ(exVarGet(SysVar::LineClicked).integer(), 2);
+    EXPECT_EQ(exVarGet(SysVar::LastWordClicked).text(), "three");
+
+    EXPECT_FALSE(text.mouseDown({on(text, 5)}));
+    EXPECT_TRUE(text.mouseDown({on(text, 5), true}));
+    EXPECT_EQ(followed, 1);
+    EXPECT_EQ(exVarGet(SysVar::HotTextClicked).text(), "two");
+}
+
+TEST_F(RuntimeObjects, HighlightedHotTextIsFollowedOnlyWhenReleasedInside) {
+    RuntimeText& text = showHotText(HotTextTrigger::Click, true);
+    const Bitmap plain = shown();
+    for (const int releasedAt : {1, 5}) {
+        text.mouseDown({on(text, 5)});
+        EXPECT_FALSE(samePixels(shown(), plain));
+        text.mouseUp({on(text, releasedAt)});
+        EXPECT_TRUE(samePixels(shown(), plain));
+        EXPECT_EQ(followed, releasedAt == 5);
+    }
+}
+
+TEST_F(RuntimeObjects, HotTextUnderThePointerFiresOnceForEachVisit) {
+    RuntimeText& text = showHotText(HotTextTrigger::CursorWithin);
+    for (const int position : {4, 5, 6, 1, 5}) {
+        exHotTextHoverReset();
+        text.pointerOver(on(text, position));
+        exHotTextHoverEnd();
+    }
+    EXPECT_EQ(followed, 2);
+}
+
+TEST_F(RuntimeObjects, FoundWordsAreMarkedAndUnmarked) {
+    RuntimeText& text = showHotText(HotTextTrigger::Click);
+    const auto marked = [&](std::vector<std::string> words) {
+        presentationHooks().searchHits = [words](IconId) { return SearchHits{kGreen, words, {}}; };
+        text.markSearchHits();
+        std::string found;
+        for (const TextItem& item : text.text().items) {
+            if (item.kind == TextItemKind::Mark) found += textObjGetText(text.text(), item.range);
+        }
+        return found;
+    };
+    EXPECT_EQ(marked({"T*"}), "twothree");
+    EXPECT_EQ(marked({"on", "one two"}), "one two");
+    EXPECT_EQ(marked({}), "");
+}
+
+}  // namespace
+}  // namespace loom
