@@ -1,6 +1,7 @@
 // Variables and calculations. Code runs on behalf of the course's top icon.
 
 #include "drive/topics.h"
+#include "engine/run/idle_loop.h"
 #include "engine/tracking/live_expressions.h"
 #include "lang/compiler/compiler.h"
 #include "lang/interpreter/interpreter.h"
@@ -43,6 +44,7 @@ Value compileAndRun(const std::string& source, CompileMode mode) {
     }
     const Evaluation result = exprEvaluate(kContext, *code, Assignments::Allowed);
     exTrackUpdate();
+    exWakeNow();
     if (failed(result.error)) throw failureOf(result.error, result.errorText());
     return result.value;
 }

@@ -22,11 +22,15 @@ protected:
     static IconId addDisplay(std::string_view title, const std::vector<DisplayObjectPtr>& objects) {
         const IconId icon = TestCourse::add(IconType::Display, title);
         iconSetInfo(icon, sel::kPositioning, Positioning::NoChange);
+        setPicture(icon, objects);
+        return icon;
+    }
+
+    static void setPicture(IconId icon, const std::vector<DisplayObjectPtr>& objects) {
         DisplayList list;
         for (const DisplayObjectPtr& object : objects) list.append(object);
         EXPECT_EQ(rmPutRecord(iconNewContentRecord(icon), RecordType::Unknown, *objToPig(list, kCourseFile)),
                   Error::None);
-        return icon;
     }
 
     static void setTransition(IconId icon, Transition id) { iconSetSetting(icon, transPlaceOf(icon)->id, raw(id)); }

@@ -1,4 +1,14 @@
 #include "engine/menubar/menu_bar.h"
+#include "engine/variables/variables.h"
+#include "lang/variables/system_variable_access.h"
+#include "core/error_text.h"
+#include "core/rectangles.h"
+#include "engine/executors/content_object.h"
+#include "engine/executors/display_icon.h"
+#include "engine/run/run_alerts.h"
+#include "graphics/screen/host.h"
+#include "text/object/host.h"
+#include "storage/libraries/link_resolve.h"
 #include "engine/objects/drawing_picture.h"
 #include "engine/objects/runtime_text.h"
 #include "engine/presentation/authoring_aids.h"
@@ -82,6 +92,45 @@ bool presentationHasHotText() {
     return found;
 }
 
+/// Makes an icon's content anew from its picture, in the same place.
+void redisplay(DisplayObject& old, const EngineTrailer& trailer) {
+    old.erase();
+    exDisplayObjectShow(trailer.icon, trailer.sequence);
+    DisplayObject* content = exFindObject(trailer.icon);
+    if (!content) return;
+    exTrailer(*content)->layer = trailer.layer;
+    content->setLayer(old.layers);
+    dispListRestack(screenList(), content->id(), old.id());
+    exContentMove(*content, rectCenter(content->bounds().movedTo(old.bounds().topLeft())));
+    content->invalidate();
+}
+
+void redisplayIcons(std::span<const IconId> icons) {
+    exForEachObject([&](DisplayObject& object, EngineTrailer& trailer) {
+        const bool isAmongThem = std::ranges::find(icons, libResolveIcon(trailer.icon)) != icons.end();
+        if (isAmongThem && trailer.kind == ObjectKind::Content && object.isShown()) redisplay(object, trailer);
+    });
+    exUpdateScreen();
+}
+
+void bindObjectVariables() {
+    using enum SysVar;
+    for (const SysVar variable : {ObjectOver, ObjectOverID, HotTextClicked, WordClicked, LastWordClicked, LineClicked,
+                                  LastLineClicked, ParagraphClicked, LastParagraphClicked}) {
+        sysvarBindStored(variable);
+    }
+}
+
+void answerTexts() {
+    dispSetStoredKind(StoredKind::Text, [] { return std::make_shared<RuntimeText>(); });
+    textStyleHosts().presentationHasHotText = presentationHasHotText;
+    textObjectHosts().redisplayIcons = redisplayIcons;
+    textObjectHosts().withTriggerContext = [](IconId icon, const std::function<void()>& evaluate) {
+        const TriggerContext context(icon);
+        evaluate();
+    };
+}
+
 void answerToolkit() {
     WindowHooks& hooks = windowHooks();
     hooks.runIsPaused = exIsPaused;
@@ -114,10 +163,11 @@ void presentationStartUp() {
     transRegistryStart();
 
     exSetObjectKind(ObjectKind::Drawing, [] { return std::make_shared<DrawingPicture>(); });
-    dispSetStoredKind(StoredKind::Text, [] { return std::make_shared<RuntimeText>(); });
+    bindObjectVariables();
 
+    answerTexts();
     answerToolkit();
-    textStyleHosts().presentationHasHotText = presentationHasHotText;
+    screenHooks().reportBufferFailure = [](Error error) { exRunAlert(Alert::SystemProblem, fileErrorText(error)); };
     documentHosts().properties = &coursePresentation;
     addDocumentObserver(coursePresentation);
 }
@@ -128,6 +178,9 @@ void presentationShutDown() {
     removeDocumentObserver(coursePresentation);
     documentHosts().properties = nullptr;
     textStyleHosts().presentationHasHotText = {};
+    textObjectHosts().redisplayIcons = {};
+    textObjectHosts().withTriggerContext = {};
+    screenHooks().reportBufferFailure = {};
     transRegistryStop();
     exDropTransition();
     simForgetSelection();

@@ -13,7 +13,8 @@ constexpr uint64_t kLongestSleepMs = 15;
 
 bool userCancels() {
     if (screenHooks().pollSound) screenHooks().pollSound();
-    return utilEscPressed({});
+    // Another key that waits in the queue would hide an Esc behind it.
+    return utilEscPressed({}) || isKeyDownNow(VirtualKey::Escape);
 }
 
 }  // namespace

@@ -35,9 +35,9 @@ void setClassicMetrics(bool on) {
 
 Rect fullScreenRect(Window window, PresentationPlace place) {
     const bool paused = windowHooks().runIsPaused();
-    const Rect insets = wndFrameInsets(window);
-    if (place.size.width >= desktopSize().width) place.corner.x = paused ? 0 : -insets.left;
-    if (place.size.height >= desktopSize().height) place.corner.y = paused ? 0 : -insets.top;
+    const Rect frame = windowRectForClient({}, windowStyle(window));  // a new window has no size to measure
+    if (place.size.width >= desktopSize().width) place.corner.x = paused ? 0 : frame.left;
+    if (place.size.height >= desktopSize().height) place.corner.y = paused ? 0 : frame.top;
     if (!hasOption(sel::kTitleBar)) place.corner.y = paused ? -kMenuBarHeight : kDefaultCorner.y;
     wndptSetCaptionMode(paused ? CaptionMode::CaptionHidden : CaptionMode::MenuHidden);
 
@@ -110,7 +110,9 @@ PresentationPlace wndptPresentationRect() {
 Error wndptStorePresentationRect(Window window) {
     const Point corner =
         wndptScreenToWorkspace(windowRectInParent(window).topLeft(), PlaceOrigin::MainWindow);
-    const Size size = clientRect(window).size();
+    Size size = clientRect(window).size();
+    // The line below the menu bar is added whenever the window is made; stored, it would add up.
+    if (hasOption(sel::kMenuBar)) --size.height;
     const Rect place{corner.x, corner.y, size.width, size.height};
     if (size.empty() || iconPropGetRect(kCourse, PropertyTag::PresentationBounds) == place)
         return Error::None;
@@ -142,7 +144,7 @@ void wndptApplyMenuBarMode(Window window, bool keepWhenSameSize) {
         if (windowRect(window).size() == rect.size()) return;
         if (!fillsScreen) rect = rect.movedTo(wndptWorkspaceToScreen(stored.corner, PlaceOrigin::MainWindow));
     }
-    if (stored.stored && !hasOption(sel::kCenterOnScreen)) return setWindowRect(window, rect);
+    if (fillsScreen || (stored.stored && !hasOption(sel::kCenterOnScreen))) return setWindowRect(window, rect);
     resizeWindow(window, rect.size());
     windowHooks().centerPresentation();
 }

@@ -5,6 +5,10 @@
 #include "platform/controls/menu.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/placement.h"
+#include "platform/windows/screen.h"
+#include "storage/document/host.h"
+#include "text/fields/embedded_fields.h"
+#include "text/fields/field_code.h"
 #include "storage/icons/file_selectors.h"
 #include "support/presentation_test.h"
 #include "support/sample_picture.h"
@@ -27,7 +31,7 @@ TEST_F(PresentationWindow, APieceWithShapesAndTextRuns) {
                   std::make_shared<TextDisplayObject>(sampleText("The piece runs.\rIt has two lines.", {220, 120, 540, 140}))});
     setTransition(words, Transition::ZoomFromPoint);
 
-    play("restart\nwait 2000");
+    play("menu Control/Restart\nwait 2000");
     if (const char* path = std::getenv("COURSELOOM_PIECE_SHOT")) play(std::string("shot ") + path);
     EXPECT_EQ(colorAt({65, 170}), kSampleRed);
     EXPECT_EQ(colorAt({205, 105}), Color::hex(0xFFE080));
@@ -37,6 +41,24 @@ TEST_F(PresentationWindow, APieceWithShapesAndTextRuns) {
     const Bitmap before = shown();
     play("menu Window/Presentation\nmenu Window/Presentation");
     EXPECT_TRUE(samePixels(shown(), before)) << "a new window shows what the old one did";
+}
+
+TEST_F(PresentationWindow, ATextFollowsBothItsExpressions) {
+    play("var a b");
+    const IconId icon = addDisplay("Sum", {});
+    iconSetInfo(icon, sel::kUpdateVariables, true);
+    OwnedText text = sampleText("{a} and {b}");
+    ASSERT_EQ(embedFindFields(*text, icon), ExprError::None);
+    PropertyTag tag = PropertyTag::FirstObjectExpression;
+    ASSERT_EQ(embedStoreCodeWithIcon(*text, icon, tag), Error::None);
+    setPicture(icon, {std::make_shared<TextDisplayObject>(std::move(text), icon)});
+    play("menu Control/Restart\nwait 100");
+
+    for (const char* change : {"a := 12", "b := 345"}) {
+        const Bitmap before = shown();
+        play(std::string("calc\n") + change + "\n.\nwait 100");
+        EXPECT_FALSE(samePixels(shown(), before)) << change;
+    }
 }
 
 TEST_F(PresentationWindow, KeepsItsPlaceAndSizeWhateverItsOptions) {
@@ -60,6 +82,30 @@ TEST_F(PresentationWindow, KeepsItsPlaceAndSizeWhateverItsOptions) {
         EXPECT_EQ(windowRect(simGetWindow()).height(), place.height());
         simClose();
     }
+}
+
+TEST_F(PresentationWindow, FollowsTheFileProperties) {
+    iconSetInfo(kTop, sel::kPresentationSize, PresentationSize::Variable);
+    play("menu Window/Presentation");
+    FilePropertyHost& host = *documentHosts().properties;
+    ASSERT_TRUE(host.resizePresentation({400, 300}));
+    host.reopenPresentation();
+    EXPECT_EQ(host.presentationSize(), (Size{400, 300}));
+
+    iconSetInfo(kTop, sel::kMatchWindowColor, false);
+    ASSERT_EQ(iconPropSetLong(kTop, PropertyTag::BackgroundColor, 0x00A000), Error::None);
+    host.backgroundChanged();
+    exUpdateScreen();
+    EXPECT_EQ(colorAt({399, 299}), kGreen);
+}
+
+TEST_F(PresentationWindow, AtFullScreenItsContentIsTheScreen) {
+    addDisplay("Box", {colorBox({0, 0, 50, 50}, kRed)});
+    iconSetInfo(kTop, sel::kPresentationSize, PresentationSize::FullScreen);
+    iconSetInfo(kTop, sel::kTitleBar, false);
+    iconSetInfo(kTop, sel::kMenuBar, false);
+    play("menu Control/Restart\nwait 100");
+    EXPECT_EQ(mapWindowRect(simGetWindow(), {}, clientRect(simGetWindow())), primaryMonitor().bounds);
 }
 
 TEST_F(PresentationWindow, StaysWhileEditingRefusesToEnd) {

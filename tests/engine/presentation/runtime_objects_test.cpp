@@ -11,6 +11,7 @@
 #include "engine/variables/variables.h"
 #include "support/presentation_test.h"
 #include "support/test_text.h"
+#include "text/display/text_reformatting.h"
 #include "text/layout/text_geometry.h"
 
 namespace loom {
@@ -160,6 +161,17 @@ TEST_F(RuntimeObjects, ADragIsUndoneAndRedoneWhileItsObjectLives) {
     exObjectErase(icon);
     exDisplayIcon(icon);
     EXPECT_FALSE(simSelectedObjectValid());
+}
+
+TEST_F(RuntimeObjects, AReformattedDisplayKeepsItsPlaceAndRank) {
+    const IconId icon = showHotText(HotTextTrigger::Click).icon();
+    showBox("box", 0);
+    exContentMove(*exFindObject(icon), {300, 200});
+    const DisplayObjectId before = exFindObject(icon)->id();
+    EXPECT_TRUE(wordwrapIcons(std::array{icon}, {}));
+    EXPECT_NE(exFindObject(icon)->id(), before);
+    EXPECT_EQ(exObjectCenter(icon), (Point{300, 200}));
+    EXPECT_EQ(stack(), "Textbox");
 }
 
 TEST_F(RuntimeObjects, ClicksOnTextSetTheVariablesAndFollowOnlyTheirOwnTrigger) {
