@@ -33,12 +33,18 @@ protected:
                   Error::None);
     }
 
-    static void setTransition(IconId icon, Transition id) { iconSetSetting(icon, transPlaceOf(icon)->id, raw(id)); }
+    static void setTransition(IconId icon, Transition id) {
+        iconSetSetting(icon, transPlaceOf(icon)->id, raw(id));
+    }
 
     /// What the window shows now, without painting.
     static Bitmap shown() { return dcBitmap(screenGetDC()).clone(); }
-    static Color colorAt(Point logical) { return dcBitmap(screenGetDC()).colorAt(screenPointToClient(logical)); }
-    static bool samePixels(const Bitmap& a, const Bitmap& b) { return std::ranges::equal(a.pixels(), b.pixels()); }
+    static Color colorAt(Point logical) {
+        return dcBitmap(screenGetDC()).colorAt(screenPointToClient(logical));
+    }
+    static bool samePixels(const Bitmap& a, const Bitmap& b) {
+        return std::ranges::equal(a.pixels(), b.pixels());
+    }
 };
 
 }  // namespace loom

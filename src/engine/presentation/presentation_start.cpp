@@ -1,14 +1,8 @@
-#include "engine/menubar/menu_bar.h"
-#include "engine/variables/variables.h"
-#include "lang/variables/system_variable_access.h"
 #include "core/error_text.h"
 #include "core/rectangles.h"
 #include "engine/executors/content_object.h"
 #include "engine/executors/display_icon.h"
-#include "engine/run/run_alerts.h"
-#include "graphics/screen/host.h"
-#include "text/object/host.h"
-#include "storage/libraries/link_resolve.h"
+#include "engine/menubar/menu_bar.h"
 #include "engine/objects/drawing_picture.h"
 #include "engine/objects/runtime_text.h"
 #include "engine/presentation/authoring_aids.h"
@@ -21,13 +15,19 @@
 #include "engine/presentation/window_messages.h"
 #include "engine/run/module_table.h"
 #include "engine/run/run.h"
+#include "engine/run/run_alerts.h"
 #include "engine/transitions/transition_registry.h"
+#include "engine/variables/variables.h"
 #include "graphics/colors/course_colors.h"
+#include "graphics/screen/host.h"
 #include "graphics/screen/presentation_screen.h"
+#include "lang/variables/system_variable_access.h"
 #include "platform/windows/placement.h"
 #include "platform/windows/screen.h"
 #include "storage/document/host.h"
 #include "storage/icons/icon_tree.h"
+#include "storage/libraries/link_resolve.h"
+#include "text/object/host.h"
 #include "text/object/text_runs.h"
 #include "text/styles/host.h"
 #include "toolkit/commands/host.h"
@@ -108,15 +108,16 @@ void redisplay(DisplayObject& old, const EngineTrailer& trailer) {
 void redisplayIcons(std::span<const IconId> icons) {
     exForEachObject([&](DisplayObject& object, EngineTrailer& trailer) {
         const bool isAmongThem = std::ranges::find(icons, libResolveIcon(trailer.icon)) != icons.end();
-        if (isAmongThem && trailer.kind == ObjectKind::Content && object.isShown()) redisplay(object, trailer);
+        if (isAmongThem && trailer.kind == ObjectKind::Content && object.isShown())
+            redisplay(object, trailer);
     });
     exUpdateScreen();
 }
 
 void bindObjectVariables() {
     using enum SysVar;
-    for (const SysVar variable : {ObjectOver, ObjectOverID, HotTextClicked, WordClicked, LastWordClicked, LineClicked,
-                                  LastLineClicked, ParagraphClicked, LastParagraphClicked}) {
+    for (const SysVar variable : {ObjectOver, ObjectOverID, HotTextClicked, WordClicked, LastWordClicked,
+                                  LineClicked, LastLineClicked, ParagraphClicked, LastParagraphClicked}) {
         sysvarBindStored(variable);
     }
 }
@@ -167,7 +168,9 @@ void presentationStartUp() {
 
     answerTexts();
     answerToolkit();
-    screenHooks().reportBufferFailure = [](Error error) { exRunAlert(Alert::SystemProblem, fileErrorText(error)); };
+    screenHooks().reportBufferFailure = [](Error error) {
+        exRunAlert(Alert::SystemProblem, fileErrorText(error));
+    };
     documentHosts().properties = &coursePresentation;
     addDocumentObserver(coursePresentation);
 }

@@ -144,7 +144,8 @@ void wndptApplyMenuBarMode(Window window, bool keepWhenSameSize) {
         if (windowRect(window).size() == rect.size()) return;
         if (!fillsScreen) rect = rect.movedTo(wndptWorkspaceToScreen(stored.corner, PlaceOrigin::MainWindow));
     }
-    if (fillsScreen || (stored.stored && !hasOption(sel::kCenterOnScreen))) return setWindowRect(window, rect);
+    if (fillsScreen || (stored.stored && !hasOption(sel::kCenterOnScreen)))
+        return setWindowRect(window, rect);
     resizeWindow(window, rect.size());
     windowHooks().centerPresentation();
 }

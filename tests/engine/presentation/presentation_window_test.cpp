@@ -7,13 +7,13 @@
 #include "platform/windows/placement.h"
 #include "platform/windows/screen.h"
 #include "storage/document/host.h"
-#include "text/fields/embedded_fields.h"
-#include "text/fields/field_code.h"
 #include "storage/icons/file_selectors.h"
 #include "support/presentation_test.h"
 #include "support/sample_picture.h"
 #include "support/test_text.h"
 #include "text/display/text_display_object.h"
+#include "text/fields/embedded_fields.h"
+#include "text/fields/field_code.h"
 #include "toolkit/windows/registry.h"
 
 namespace loom {
@@ -24,11 +24,13 @@ constexpr IconId kTop = TestCourse::kTop;
 
 TEST_F(PresentationWindow, APieceWithShapesAndTextRuns) {
     const IconId shapes = addDisplay("Shapes", {});
-    ASSERT_EQ(rmPutRecord(iconContentRecord(shapes), RecordType::Unknown, samplePicture(kCourseFile)), Error::None);
+    ASSERT_EQ(rmPutRecord(iconContentRecord(shapes), RecordType::Unknown, samplePicture(kCourseFile)),
+              Error::None);
     setTransition(shapes, Transition::IrisOut);
-    const IconId words = addDisplay(
-        "Words", {colorBox({200, 100, 560, 220}, Color::hex(0xFFE080)),
-                  std::make_shared<TextDisplayObject>(sampleText("The piece runs.\rIt has two lines.", {220, 120, 540, 140}))});
+    const IconId words =
+        addDisplay("Words", {colorBox({200, 100, 560, 220}, Color::hex(0xFFE080)),
+                             std::make_shared<TextDisplayObject>(
+                                 sampleText("The piece runs.\rIt has two lines.", {220, 120, 540, 140}))});
     setTransition(words, Transition::ZoomFromPoint);
 
     play("menu Control/Restart\nwait 2000");
@@ -68,7 +70,8 @@ TEST_F(PresentationWindow, KeepsItsPlaceAndSizeWhateverItsOptions) {
         iconSetInfo(kTop, sel::kTitleBar, options & 1);
         iconSetInfo(kTop, sel::kMenuBar, options & 2);
         iconSetInfo(kTop, sel::kOverlayMenu, options & 4);
-        iconSetInfo(kTop, sel::kPresentationSize, variable ? PresentationSize::Variable : PresentationSize::Fixed512x342);
+        iconSetInfo(kTop, sel::kPresentationSize,
+                    variable ? PresentationSize::Variable : PresentationSize::Fixed512x342);
         iconSetInfo(kTop, sel::kCenterOnScreen, false);
         ASSERT_TRUE(simShow());
         EXPECT_EQ(windowStyle(simGetWindow()).has(WindowStyle::SizingFrame), variable);
@@ -127,7 +130,8 @@ TEST_F(PresentationWindow, InputGoesToThePieceOnlyWhileItRuns) {
     smenuShowBar(true, false);
     const Point spot = clientToScreen(simGetWindow(), screenPointToClient({30, 40}));
     const auto forward = [&](std::any data) {
-        sendMessage({.window = simGetWindow(), .id = Msg::CopyData, .first = kForwardedMouseCode, .data = data});
+        sendMessage(
+            {.window = simGetWindow(), .id = Msg::CopyData, .first = kForwardedMouseCode, .data = data});
     };
 
     for (const bool running : {false, true}) {

@@ -25,7 +25,8 @@ protected:
 
     static IconId showBox(std::string_view title, int layer, ScreenLayer mode = ScreenLayer::Middle) {
         const IconId icon = TestCourse::add(IconType::Display, title);
-        exTrailer(*exObjectCreate(colorBox(kBox, kRed), ObjectKind::Graphic, icon, ObjectNumber::Content, mode, layer))
+        exTrailer(*exObjectCreate(colorBox(kBox, kRed), ObjectKind::Graphic, icon, ObjectNumber::Content,
+                                  mode, layer))
             ->erasable = true;
         return icon;
     }
@@ -33,7 +34,8 @@ protected:
     /// The titles, from the back to the front.
     static std::string stack() {
         std::string titles;
-        exForEachObjectUp([&](DisplayObject&, EngineTrailer& trailer) { titles += iconGetTitle(trailer.icon); });
+        exForEachObjectUp(
+            [&](DisplayObject&, EngineTrailer& trailer) { titles += iconGetTitle(trailer.icon); });
         return titles;
     }
 
@@ -118,7 +120,8 @@ TEST_F(RuntimeObjects, TheFocusStaysWhenRefusedAndGoesWithItsObject) {
 
 TEST_F(RuntimeObjects, ComeBackFromTheStateUnlessItIsDamaged) {
     showHotText(HotTextTrigger::Click);
-    DrawingPicture& picture = *exFuncPictureGet(TestCourse::add(IconType::Calc, "Draw"), ScreenLayer::Background, 0);
+    DrawingPicture& picture =
+        *exFuncPictureGet(TestCourse::add(IconType::Calc, "Draw"), ScreenLayer::Background, 0);
     const DisplayObjectPtr shape = colorBox({100, 100, 150, 150}, kBlue);
     shape->layers = picture.layers;
     picture.members()->append(shape);

@@ -11,8 +11,8 @@ namespace {
 
 using enum Transition;
 
-constexpr Transition kEffects[] = {Spiral,        BuildUp,      BuildDown, BuildToRight,  BuildToLeft,
-                                   IrisIn,        IrisOut,      Fade,      VenetianBlind, VerticalBlind,
+constexpr Transition kEffects[] = {Spiral,        BuildUp,      BuildDown, BuildToRight,       BuildToLeft,
+                                   IrisIn,        IrisOut,      Fade,      VenetianBlind,      VerticalBlind,
                                    BarnDoorClose, BarnDoorOpen, Mosaic,    Transition::Pattern};
 
 class Transitions : public PresentationTest {
@@ -44,14 +44,16 @@ TEST_F(Transitions, EveryEffectCopiesExactlyItsRectangleInItsTime) {
     for (const Transition id : kEffects) {
         for (const Size size : kSizes) {
             for (const int chunk : {0, 65, 112, 127, 128}) {
-                SCOPED_TRACE(testing::Message() << raw(id) << ' ' << size.width << 'x' << size.height << ' ' << chunk);
+                SCOPED_TRACE(testing::Message()
+                             << raw(id) << ' ' << size.width << 'x' << size.height << ' ' << chunk);
                 const Rect rect = Rect::at({7, 11}, size);
                 const Bitmap target(kCanvas), expected(kCanvas);
                 for (int y = rect.top; y < rect.bottom; ++y) {
                     std::fill_n(expected.row(y) + rect.left, size.width, pixelOf(kRed));
                 }
-                const uint64_t time = timeOf(
-                    [&] { EXPECT_TRUE(transRunEffect(OwnedDc(target), OwnedDc(source), rect, id, {chunk, 90})); });
+                const uint64_t time = timeOf([&] {
+                    EXPECT_TRUE(transRunEffect(OwnedDc(target), OwnedDc(source), rect, id, {chunk, 90}));
+                });
                 ASSERT_TRUE(samePixels(target, expected));
                 ASSERT_EQ(time, 90u);
             }
@@ -66,7 +68,8 @@ TEST_F(Transitions, EffectsBeginWhereTheirNamesSay) {
         {BuildToLeft, {90, 0, 100, 80}}, {IrisIn, {0, 0, 100, 8}},        {IrisOut, {36, 36, 64, 44}},
         {BarnDoorClose, {0, 0, 10, 80}}, {BarnDoorOpen, {40, 0, 50, 80}}, {VenetianBlind, {0, 0, 100, 1}},
         {VerticalBlind, {0, 0, 1, 80}},  {Spiral, {0, 0, 10, 10}}};
-    for (const auto& [id, first] : cases) EXPECT_EQ(transPlanEffect(id, kRect, 10).steps[0][0], first) << raw(id);
+    for (const auto& [id, first] : cases)
+        EXPECT_EQ(transPlanEffect(id, kRect, 10).steps[0][0], first) << raw(id);
 }
 
 TEST_F(Transitions, EveryTransitionOfADisplayIsGradualTakesItsTimeAndEndsOnEsc) {
