@@ -13,7 +13,6 @@
 #include "engine/presentation/screen_update.h"
 #include "engine/presentation/size_readout.h"
 #include "engine/presentation/window_messages.h"
-#include "engine/run/module_table.h"
 #include "engine/run/run.h"
 #include "engine/run/run_alerts.h"
 #include "engine/transitions/transition_registry.h"
@@ -31,7 +30,6 @@
 #include "text/object/text_runs.h"
 #include "text/styles/host.h"
 #include "toolkit/commands/host.h"
-#include "toolkit/commands/message_loop.h"
 #include "toolkit/windows/host.h"
 #include "toolkit/windows/registry.h"
 
@@ -145,8 +143,6 @@ void answerToolkit() {
     });
 
     editOpHooks().forgetMovedObject = simForgetSelection;
-    loopHooks().mainWindowMoved = [] { exBroadcast(&RuntimeModule::windowMoved); };
-    loopHooks().displayChanged = simPlacementSave;
 }
 
 }  // namespace
