@@ -20,6 +20,8 @@ bool buttonBuildImages(ButtonDefinition& button, ButtonStripOptions options = {}
 bool buttonSetStateImage(ButtonDefinition& button, ButtonState state, const Bitmap& image,
                          ButtonStripOptions options = {});
 
+/// All bands, on white; none without a picture record.
+Bitmap buttonStrip(const ButtonDefinition& button);
 /// The band that the state shows, on white; none when it shows no imported image.
 Bitmap buttonStateImage(const ButtonDefinition& button, ButtonState state);
 /// Whether the state owns an image that no other state has.

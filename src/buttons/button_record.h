@@ -114,6 +114,8 @@ Point buttonOriginShift(const ButtonRecord& button);
 void buttonUpdateIrregular(ButtonRecord& button);
 
 inline constexpr size_t kButtonInfoSize = 168;
+/// With its NUL.
+inline constexpr size_t kButtonNameSize = 80;
 
 /// What only the author needs.
 struct ButtonInfo {

@@ -12,6 +12,9 @@ namespace loom {
 
 inline constexpr uint16_t kFirstFileButton = 100;
 inline constexpr uint16_t kLastFileButton = 65534;
+/// This item of a file's button list holds the version, and the number that was given out last.
+inline constexpr uint16_t kButtonListHeaderItem = 1;
+inline constexpr uint16_t kButtonListVersion = 6;
 
 /// The file whose records and text styles the button uses.
 FileIndex buttonFileOf(ButtonId id);

@@ -60,11 +60,13 @@ private:
     std::deque<std::function<void()>> steps_;
 };
 
-/// Saves a picture of the screen when DIALOG_SHOTS names a folder.
-inline void leaveShot(const std::string& name) {
+/// Saves a picture when DIALOG_SHOTS names a folder.
+inline void leavePicture(const std::string& name, const Bitmap& picture) {
     const char* folder = std::getenv("DIALOG_SHOTS");
     if (!folder) return;
-    std::ofstream(std::string(folder) + '/' + name + ".png") << asText(encodeImage(captureScreen()));
+    std::ofstream(std::string(folder) + '/' + name + ".png") << asText(encodeImage(picture));
 }
+
+inline void leaveShot(const std::string& name) { leavePicture(name, captureScreen()); }
 
 }  // namespace loom

@@ -1,6 +1,7 @@
 // Every module of the program, after those that it needs. A new module is a new line in its folder's group.
 #include "shell/app/startup_table.h"
 
+#include "buttons/buttons_start.h"
 #include "core/alerts/trace_log.h"
 #include "core/memory.h"
 #include "core/settings/intl.h"
@@ -85,6 +86,7 @@ std::span<const StartupStep> startupSteps() {
         {"text styles", txtStyleTablesStartUp, txtStyleTablesShutDown},
         {"word index", wordIndexStartUp, wordIndexShutDown},
         {"text objects", textObjectsStartUp, textObjectsShutDown},
+        {"buttons", buttonStartUp, buttonShutDown},
 
         // The engine
         {"variables", exVariablesInit, exVariablesTerm},

@@ -126,8 +126,10 @@ Error swapGraphicsSetting(uint16_t tag, Swapper& item) {
 }
 
 Error swapButtonSound(uint16_t tag, Swapper& item) {
-    constexpr uint16_t kLastStateTag = 7;
-    return tag <= kLastStateTag ? item.longs(item.u16()).error() : Error::None;
+    constexpr uint16_t kFirstDescriptorTag = 8;
+    constexpr uint16_t kLastDescriptorTag = 15;
+    const bool isDescriptor = tag >= kFirstDescriptorTag && tag <= kLastDescriptorTag;
+    return isDescriptor ? Error::None : item.longs(item.u16()).error();
 }
 
 Error swapStoredValue(uint16_t, Swapper& item) { return swapSubItem16(item); }

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include "buttons/button_copying.h"
+#include "buttons/button_drawing.h"
+#include "buttons/button_editing.h"
+#include "buttons/button_images.h"
+#include "buttons/button_links.h"
+#include "buttons/button_sounds.h"
+#include "buttons/button_store.h"
+#include "buttons/buttons_start.h"
+#include "graphics/picture/pig_records.h"
+#include "platform/drawing/shapes.h"
+#include "platform/system/clock.h"
+#include "platform/windows/application.h"
+#include "storage/byteorder/host.h"
+#include "storage/groups/file_group.h"
+#include "storage/icons/icon_copy.h"
+#include "storage/slots/header_record.h"
+#include "support/alert_recorder.h"
+#include "support/dialog_play.h"
+#include "support/test_course.h"
+#include "text/styles/style_upkeep.h"
+#include "text/styles/text_styles_start.h"
+
+namespace loom {
+namespace {
+
+using enum ButtonState;
+
+constexpr Color kRedInk = Color::hex(0xC00000);
+constexpr Color kBlueInk = Color::hex(0x0000C0);
+constexpr Color kBackdrop = Color::hex(0x00FF00);
+
+struct ButtonModules {
+    ButtonModules() {
+        pigStartUp();
+        txtStyleTablesStartUp();
+        buttonStartUp();
+    }
+    ~ButtonModules() {
+        buttonShutDown();
+        txtStyleTablesShutDown();
+        pigShutDown();
+    }
+};
+
+class Buttons : public testing::Test {
+protected:
+    static Bitmap image(Size size, Color top, Color bottom) {
+        const Bitmap bitmap(size);
+        bitmap.fill(top);
+        fillRect(OwnedDc(bitmap), {0, size.height / 2, size.width, size.height}, bottom);
+        return bitmap;
+    }
+
+    static ButtonDefinition pictured(Color top, Color bottom, FileIndex file = kCourseFile) {
+        ButtonDefinition button{file, buttonNewRecord()};
+        EXPECT_TRUE(buttonSetStateImage(button, Up, image({20, 10}, top, bottom)));
+        return button;
+    }
+
+    static ButtonSound sound(std::string_view data) {
+        return {*chunkListFromData(kCourseFile, RecordType::SoundData, asBytes(data), 16),
+                copyOf(asBytes("about"))};
+    }
+    static std::string soundOf(const ButtonDefinition& button, ButtonState state) {
+        const auto found = buttonStateSound(button.file, button.record, state);
+        return found ? std::string(asText(*chunkListJoin(found->data))) : "";
+    }
+
+    static Color drawnAt(ButtonId id, ButtonState state, Point point) {
+        const Bitmap canvas = image({60, 60}, kBackdrop, kBackdrop);
+        buttonDrawFull(OwnedDc(canvas), id, {.state = state}, canvas.bounds());
+        return canvas.colorAt(point);
+    }
+
+    IconId response() { return course.attach(course.add(IconType::Interaction), AttachKind::Button); }
+
+    InjectedClock clock;
+    PlatformSession platform;
+    AlertRecorder alerts;
+    ButtonModules modules;
+    TestCourse course;
+};
+
+TEST_F(Buttons, ACheckedStateFallsBackOnItsTwinThenOnUpChecked) {
+    ButtonRecord button = buttonNewRecord();
+    EXPECT_EQ(buttonStatePart(button, DownChecked, ButtonPart::Label), Up);
+    buttonPartOn(button, UpChecked, ButtonPart::Label);
+    EXPECT_EQ(buttonStatePart(button, DownChecked, ButtonPart::Label), UpChecked);
+    buttonPartOn(button, Down, ButtonPart::Label);
+    EXPECT_EQ(buttonStatePart(button, DownChecked, ButtonPart::Label), Down);
+    EXPECT_FALSE(buttonShows(button, Over, ButtonPart::Label));
+}
+
+TEST_F(Buttons, NumbersStartAt100AndWrapPastTakenOnes) {
+    const ButtonDefinition plain{kCourseFile, buttonNewRecord()};
+    EXPECT_EQ(buttonAdd(plain)->number(), 100);
+    const RecordId list = fileRecordOf(kCourseFile, HeaderWord::CustomButtons);
+    ASSERT_FALSE(failed(fg_replace_item(list, 1, ByteWriter().u16(6).u16(65533).view())));
+    EXPECT_EQ(buttonAdd(plain)->number(), 65534);
+    EXPECT_EQ(buttonAdd(plain)->number(), 101);
+}
+
+TEST_F(Buttons, ImagesLabelsAndNamesSurviveReopening) {
+    ButtonDefinition button = pictured(kRedInk, kRedInk);
+    EXPECT_FALSE(button.record.flags.has(ButtonFlag::Transparent));
+    ASSERT_TRUE(buttonSetStateImage(button, Down, image({30, 20}, kBlueInk, kBlueInk)));
+    ASSERT_TRUE(buttonSetStateImage(button, DownChecked, image({30, 20}, kWhite, kBlueInk)));
+    buttonPartOn(button.record, Up, ButtonPart::Label);
+    buttonChangeLabelStyle(button, Up, [](TextStyle& style) { txtStyleSetColor(style, kRedInk); });
+    buttonSetName(button.info, std::string(100, 'n'));
+    const ButtonId id = *buttonAdd(button);
+    course.reopen();
+    txtStyleTableCompact(kCourseFile);
+
+    EXPECT_EQ(buttonGetName(buttonGetInfo(id)), std::string(76, 'n') + "...");
+    EXPECT_EQ(txtStyleLock(buttonLabelStyle(kCourseFile, *buttonGetRecord(id), Over)).colour, kRedInk);
+    EXPECT_EQ(drawnAt(id, Over, {5, 5}), kRedInk);
+    EXPECT_EQ(drawnAt(id, Over, {4, 4}), kBackdrop);
+    EXPECT_EQ(drawnAt(id, Down, {29, 19}), kBlueInk);
+    EXPECT_EQ(drawnAt(id, Down, {15, 20}), kBackdrop);
+    const Rect rect{100, 100, 130, 120};
+    EXPECT_FALSE(buttonHitTest(id, DownChecked, rect, {115, 104}));
+    EXPECT_TRUE(buttonHitTest(id, DownChecked, rect, {115, 115}));
+}
+
+TEST_F(Buttons, AnImageThatCannotBeStoredLeavesTheButtonAsItWas) {
+    ButtonDefinition button = pictured(kRedInk, kBlueInk);
+    const Bytes before = buttonRecordToBytes(button.record);
+    EXPECT_FALSE(buttonSetStateImage(button, Down, image({1, 30000}, kRedInk, kRedInk)));
+    EXPECT_EQ(buttonRecordToBytes(button.record), before);
+    EXPECT_TRUE(buttonStateImage(button, Up));
+}
+
+TEST_F(Buttons, TheFirstAndTheLastStateKeepTheirSoundsApart) {
+    const size_t records = rmRecordCount(kCourseFile);
+    ButtonDefinition button = pictured(kRedInk, kBlueInk);
+    ASSERT_FALSE(failed(buttonSetStateSound(button, DisabledChecked, sound("a last sound"))));
+    // As older files have it.
+    const RecordId group(kCourseFile, button.record.soundRecord);
+    ASSERT_FALSE(failed(fg_put_item(group, RecordType::ButtonSounds, 8, fg_get_item(group, 16))));
+    ASSERT_FALSE(failed(fg_delete_item(group, 16)));
+    EXPECT_EQ(soundOf(button, DisabledChecked), "a last sound");
+
+    ASSERT_FALSE(failed(buttonSetStateSound(button, Up, sound("to be replaced"))));
+    ASSERT_FALSE(failed(buttonSetStateSound(button, Up, sound("the first sound, in chunks"))));
+    ButtonDefinition copy = *buttonCopyToFile(button, kCourseFile);
+    EXPECT_TRUE(buttonIsIdentical(button, copy));
+    buttonFreeData(button);
+    EXPECT_EQ(soundOf(copy, Down), "the first sound, in chunks");
+    buttonPartOff(copy, Up, ButtonPart::Sound);
+    EXPECT_EQ(soundOf(copy, DisabledChecked), "a last sound");
+    buttonFreeData(copy);
+    EXPECT_EQ(rmRecordCount(kCourseFile), records);
+}
+
+TEST_F(Buttons, AnotherFileReusesOnlyAButtonThatIsReallyTheSame) {
+    const FileIndex other = libraryRoot(fileKey(course.addLibrary("other"))).file();
+    ButtonDefinition button = pictured(kRedInk, kBlueInk);
+    buttonPartOn(button.record, Up, ButtonPart::Label);
+    buttonChangeLabelStyle(button, Up, [](TextStyle& style) { txtStyleSetSize(style, 31); });
+    ButtonDefinition flipped = *buttonCopyToFile(button, kCourseFile);
+    ASSERT_TRUE(buttonSetStateImage(flipped, Up, image({20, 10}, kBlueInk, kRedInk)));
+    flipped.info.pictureChecksum = button.info.pictureChecksum;
+
+    const ButtonId id = *buttonAdd(button);
+    const ButtonId brought = *buttonBringToFile(id, other);
+    EXPECT_EQ(buttonBringToFile(id, other), brought);
+    EXPECT_NE(buttonBringToFile(*buttonAdd(flipped), other), brought);
+    EXPECT_EQ(drawnAt(brought, Up, {1, 8}), kBlueInk);
+}
+
+TEST_F(Buttons, UseCountsAndAreasFollowTheResponses) {
+    const IconId first = response();
+    const Rect area{10, 10, 110, 50};
+    iconSetResponseRect(first, area);
+    buttonAssignToIcon(first, builtInButtonId(BuiltInButton::MacPush));
+    EXPECT_EQ(iconGetResponseRect(first), area.inflated(4));
+    buttonAssignToIcon(first, builtInButtonId(BuiltInButton::WindowsPush));
+    EXPECT_EQ(iconGetResponseRect(first), area);
+
+    const ButtonId id = *buttonAdd(pictured(kRedInk, kBlueInk));
+    buttonAssignToIcon(first, id);
+    buttonAssignToIcon(TestCourse::kTop, id);
+    EXPECT_EQ(iconGetResponseRect(first), (Rect{10, 10, 30, 20}));
+    const IconId second = response();
+    ASSERT_FALSE(failed(iconCopyTo(first, second, IconCopy::Properties)));
+    EXPECT_EQ(buttonUseCountOf(id), 2);
+    iconUnlink(first);
+    iconDelete(first);
+    EXPECT_EQ(buttonUseCountOf(id), 1);
+
+    buttonDelete(id);
+    buttonClearDeletedRefs(kCourseFile, {id.number()}, false);
+    EXPECT_EQ(buttonIdOfIcon(second).number(), 0);
+    EXPECT_EQ(buttonFileDefault(kCourseFile).number(), raw(kNewCourseButton));
+}
+
+TEST_F(Buttons, AForeignLabelBoxHasItsCoordinatesExchanged) {
+    Bytes stored(kButtonRecordSize);
+    for (size_t i = 0; i < 4; ++i) stored[15 + 2 * i] = uint8_t(10 + 10 * i);
+    Swapper data(stored, SwapDirection::ToNative);
+    ASSERT_FALSE(failed(swapForeignLayout(ForeignLayout::Button, 100, data)));
+    EXPECT_EQ((*buttonRecordFromBytes(stored))[Up].labelRect, (Rect{20, 10, 40, 30}));
+}
+
+TEST_F(Buttons, ALargePreviewIsScaledDown) {
+    ButtonDefinition button{kCourseFile, buttonNewRecord()};
+    ASSERT_TRUE(buttonSetStateImage(button, Up, image({120, 40}, kRedInk, kRedInk)));
+    const Bitmap canvas = image({60, 40}, kBackdrop, kBackdrop);
+    EXPECT_EQ(buttonDrawInDialog(OwnedDc(canvas), *buttonAdd(button), "", canvas.bounds()), 50);
+    EXPECT_EQ(canvas.colorAt({30, 9}), kBackdrop);
+    EXPECT_EQ(canvas.colorAt({30, 11}), kRedInk);
+}
+
+TEST_F(Buttons, EveryBuiltInButtonShowsWhetherItIsPressedOrDisabled) {
+    constexpr Size kCell{84, 32};
+    const Bitmap sheet = image({kCell.width * 9 + 480, kCell.height * 14}, kWhite, kWhite);
+    for (int number = 0; number < kBuiltInButtonCount; ++number) {
+        const bool standard = number < 12;
+        const int glyph = number - 12;
+        const auto draw = [&](ButtonState state, int column, Flags<ButtonDraw> more = {}) {
+            const Rect cell =
+                standard ? Rect::at({column * kCell.width, number * kCell.height}, kCell)
+                         : Rect::at({756 + glyph / 14 * 160 + std::min(column / 2 + column % 2, 2) * 48,
+                                     glyph % 14 * kCell.height},
+                                    {48, kCell.height});
+            buttonDrawFull(OwnedDc(sheet), {kCourseFile, uint16_t(number)},
+                           {"Apply", state, more | ButtonDraw::Resolve | ButtonDraw::Fit}, cell);
+            const Bitmap drawn = sheet.copyOf(cell);
+            return std::vector(drawn.pixels().begin(), drawn.pixels().end());
+        };
+        const auto up = draw(Up, 0);
+        EXPECT_NE(up, draw(Down, 2)) << number;
+        EXPECT_NE(up, draw(Disabled, 3)) << number;
+        if (!standard) continue;
+        for (const ButtonState state : {Over, UpChecked, OverChecked, DownChecked, DisabledChecked})
+            draw(state, raw(state));
+        draw(Up, 8, ButtonDraw::Default);
+    }
+    leavePicture("buttons", sheet);
+}
+
+}  // namespace
+}  // namespace loom
