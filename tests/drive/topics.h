@@ -11,6 +11,7 @@ void addCourseCommands(CommandTable& table);
 void addLanguageCommands(CommandTable& table);
 void addWindowCommands(CommandTable& table);
 void addInputCommands(CommandTable& table);
+void addRunCommands(CommandTable& table);
 void addMenuCommands(CommandTable& table);
 void addMapCommands(CommandTable& table);
 void addAlertCommands(CommandTable& table);
@@ -23,6 +24,7 @@ inline CommandTable allCommands() {
     addLanguageCommands(table);
     addWindowCommands(table);
     addInputCommands(table);
+    addRunCommands(table);
     addMenuCommands(table);
     addMapCommands(table);
     addAlertCommands(table);

@@ -6,6 +6,7 @@
 #include "engine/presentation/authoring_aids.h"
 #include "engine/run/host.h"
 #include "engine/run/run.h"
+#include "platform/base/not_built.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/libraries/link_resolve.h"
 #include "toolkit/windows/registry.h"
@@ -27,14 +28,22 @@ IconId emptyContentAt(IconId icon) {
     return simIconIsEmpty(icon) ? icon : IconId();
 }
 
+void openWindow(WindowType type, IconId icon) {
+    if (windCanOpen(type)) {
+        windOpen(type, icon.bits());
+    } else {
+        notBuilt("the editor of an empty icon");
+    }
+}
+
 void openEditorOf(IconId empty, IconId context) {
     if (empty != context) {
         exRunEntry(empty).choosingTarget = true;
-        windOpen(windowTypeOf(DialogId::ResponseProperties), empty.bits());
+        openWindow(windowTypeOf(DialogId::ResponseProperties), empty);
         return;
     }
     if (iconType(empty) == IconType::Calc) exPauseOrResume(false);
-    if (const IconId content = libResolveIcon(empty)) windOpen(windTypeForIconOpen(content), content.bits());
+    if (const IconId content = libResolveIcon(empty)) openWindow(windTypeForIconOpen(content), content);
 }
 
 /// Nothing may take the mouse from the learner in mid-drag.

@@ -57,20 +57,13 @@ Error restoreModule(RuntimeModule& module, ByteView descriptor) {
     return failed(module.restore(in)) ? kUnusableState : Error::None;
 }
 
-Error resumeRun(const TagList& descriptors) {
-    // What is wrong with a saved run is nothing to trouble the learner with: the piece starts afresh.
-    const ScopedValue quiet(saving, true);
-    const Error error = exBeginRun(
-        [&](const ModuleEntry& entry) { return restoreModule(entry.module, descriptors.find(entry.id)); });
-    exPauseOrResume(true);
-    return error;
-}
-
 /// The learner's sessions and times outlast a restart.
-Error restartRun(const FileRef& stateFile, const TagList& descriptors) {
+Error restartRun(const FileRef& stateFile) {
+    const std::optional<TagList> descriptors = readDescriptors();
     exStateFileClose();
+    if (!descriptors) return kUnusableState;
     if (const Error error = exStateCreate(stateFile); failed(error)) return error;
-    const Error error = restoreModule(sessionModule(), descriptors.find(ModuleId::Session));
+    const Error error = restoreModule(sessionModule(), descriptors->find(ModuleId::Session));
     return failed(error) ? sessionModule().initialise(true) : Error::None;
 }
 
@@ -103,12 +96,18 @@ Error exStateRestore(const FileRef& stateFile, bool force) {
     exEndRun();
     if (!fsExists(stateFile)) return kUnusableState;
     if (const Error error = exStateFileOpen(stateFile); failed(error)) return error;
+    return force || fileResumes() ? exStateResume() : restartRun(stateFile);
+}
+
+Error exStateResume() {
+    // What is wrong with a saved run is nothing to trouble the learner with: the piece starts afresh.
+    const ScopedValue quiet(saving, true);
     const std::optional<TagList> descriptors = readDescriptors();
-    if (!descriptors) {
-        exStateFileClose();
-        return kUnusableState;
-    }
-    return force || fileResumes() ? resumeRun(*descriptors) : restartRun(stateFile, *descriptors);
+    const Error error = exBeginRun([&](const ModuleEntry& entry) {
+        return descriptors ? restoreModule(entry.module, descriptors->find(entry.id)) : kUnusableState;
+    });
+    exPauseOrResume(true);
+    return error;
 }
 
 Error exStateSave(bool force) {

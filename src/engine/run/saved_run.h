@@ -16,6 +16,9 @@ Error exStateCreate(const std::optional<FileRef>& stateFile);
 /// that carries on its session record. `kUnusableState` when the file holds nothing that fits.
 Error exStateRestore(const FileRef& stateFile, bool force);
 
+/// Resumes the run in the state file that is open, and closes that when it cannot.
+Error exStateResume();
+
 /// Does nothing without a run, after a run alert, or when resuming is off and `force` is not given.
 Error exStateSave(bool force);
 

@@ -33,6 +33,7 @@
 #include "storage/models/model_list.h"
 #include "sysfuncs/evaluation/evaluation_functions.h"
 #include "sysfuncs/general/general_functions.h"
+#include "sysfuncs/jumps/jump_functions.h"
 #include "text/display/text_objects_start.h"
 #include "text/search/word_index.h"
 #include "text/styles/text_styles_start.h"
@@ -101,6 +102,7 @@ std::span<const StartupStep> startupSteps() {
         {"icon palette", iconPaletteCreate, iconPaletteShutdown},
 
         // System functions and variables
+        {"jump functions", bindJumpFunctions},
         {"general functions", bindGeneralFunctions},
         {"evaluation functions", bindEvaluationFunctions},
         {"score variables", bindScoreVariables},

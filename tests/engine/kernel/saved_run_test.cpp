@@ -1,0 +1,140 @@
+#include "engine/run/saved_run.h"
+
+#include "core/files/fs_file.h"
+#include "engine/jumps/jump_stack.h"
+#include "engine/kernel/kernel.h"
+#include "engine/kernel/run_settings.h"
+#include "engine/run/session.h"
+#include "engine/state/state_file.h"
+#include "engine/state/state_slots.h"
+#include "storage/document/course.h"
+#include "support/application_test.h"
+
+namespace loom {
+namespace {
+
+class SavedRun : public ApplicationTest {
+protected:
+    /// Records are found by the course's name, and the tests share their folder.
+    std::string path(const std::string& name = "") {
+        return folder.hostPath(testing::UnitTest::GetInstance()->current_test_info()->name() + name + ".c6p");
+    }
+
+    /// Leaves the piece in the exit pane of a framework, in the middle of a jump.
+    void runAndSave() {
+        play(R"(var n items
+build
+  file resume
+  calc Start: items := [1, #two, [3]]
+  display Sky box=20,20,90,90 color=0000FF
+  decision Loop repeat=times times=3
+    calc Count: n := n + 1
+  framework Book
+    calc Page: GoTo($Target)
+    exit wait Midway click
+    exit mark Out
+  mark Skipped
+  mark Target
+.
+save )" + path() +
+             "\nrestart\nposition\nexpect Midway\ncalc\nn := n + 10\n.\nsave " + path());
+    }
+
+    void reopen() {
+        restartApplication();
+        play("open " + path());
+    }
+
+    /// The piece runs again from its start, and has forgotten what it was told from outside.
+    void expectFreshRun() { play("position\nexpect Midway\neval n\nexpect 3"); }
+};
+
+TEST_F(SavedRun, ResumesWithPositionVariablesScreenAndTheRestOfAJump) {
+    runAndSave();
+    reopen();
+    play(R"(position
+expect Midway
+eval n
+expect 13
+eval items
+expect [1, #two, [3]]
+shown
+expect Sky
+window Presentation Window
+pixel 50 70
+expect 0000FF)");
+    EXPECT_EQ(exSessionGet().sessions, 2);
+
+    EXPECT_TRUE(exSendClick({}));
+    EXPECT_EQ(valueOf("trace"), "Out Target");
+}
+
+TEST_F(SavedRun, AFileThatIsDamagedStartsAFreshRun) {
+    runAndSave();
+    const FileRef records = *currentCourse().stateRef;
+    play("close");
+    Bytes bytes = *fsReadFile(records);
+    bytes.resize(bytes.size() / 2);
+    ASSERT_EQ(fsWriteFile(records, bytes), Error::None);
+    reopen();
+    expectFreshRun();
+}
+
+TEST_F(SavedRun, ARecordThatMakesNoSenseStartsAFreshRun) {
+    runAndSave();
+    // The descriptors, and then the call stack, which is the first record to be written.
+    for (const StateSlot slot : {StateSlot::Descriptors, StateSlot(2)}) {
+        play("calc\nn := 13\n.");
+        ASSERT_EQ(exStateSave(true), Error::None);
+        ASSERT_EQ(exSlotPut(slot, Bytes(64, 0x7F)), Error::None);
+        ASSERT_EQ(exStateFileCommit(), Error::None);
+        reopen();
+        expectFreshRun();
+    }
+}
+
+TEST_F(SavedRun, SwitchingResumeOffDoesNotDisplaceAJump) {
+    play("build\n file resume\n wait Here click\n mark Skipped\n mark There\n.\nrestart");
+    exSetResume(false);
+    EXPECT_EQ(valueOf("goto There\ntrace"), "There");
+}
+
+TEST_F(SavedRun, AJumpToAnotherFileReturnsWithItsVariables) {
+    play("var score1 other\nbuild\n calc Add: score1 := score1 + other + 5\\r Quit(0)\n.\nsave " +
+         path("Quiz"));
+    const std::string quiz = fileRefGetBaseName(currentCourse().ref);
+    play(
+        "new\nvar score1 other\nbuild\n display Sky box=0,0,9,9\n"
+        " calc Go: score1 := 10\\r other := 100\\r JumpFileReturn(\"" +
+        quiz +
+        "\", \"x, SCORE*\")\n"
+        " mark Back\n wait Here click\n.\nsave " +
+        path());
+    play(
+        "restart\nposition\nexpect Here\ntrace\nexpect Back\nshown\nexpect Sky\neval score1 ^ other\nexpect "
+        "15100");
+    EXPECT_TRUE(jumpStackEmpty());
+}
+
+TEST_F(SavedRun, TheResumeFileKeepsTheStackAndIsCheckedWhenRead) {
+    const FileRef saved = jumpResumeFile(fileRefFromHost(folder.hostPath("records/")));
+    const std::string names(1000, 'v');
+    ASSERT_TRUE(jumpStackPush({fileRefFromPath("C:\\a\\one.c6p"), fileRefFromFolder("C:\\r"), names}));
+    ASSERT_TRUE(jumpStackPush({fileRefFromPath("C:\\a\\two.c6p"), fileRefFromFolder("C:\\r")}));
+    ASSERT_EQ(jumpStackSave(saved), Error::None);
+    jumpStackClear();
+
+    EXPECT_EQ(fileRefGetName(*jumpReturnTarget(saved)), "two.c6p");
+    ASSERT_TRUE(jumpStackLoad(saved));
+    jumpStackPop();
+    EXPECT_EQ(jumpStackPop()->variables, names);
+
+    const Bytes whole = *fsReadFile(saved);
+    for (const size_t length : {size_t(0), size_t(7), whole.size() / 2, whole.size() - 2}) {
+        ASSERT_EQ(fsWriteFile(saved, ByteView(whole).first(length)), Error::None);
+        EXPECT_FALSE(jumpStackLoad(saved)) << length;
+    }
+}
+
+}  // namespace
+}  // namespace loom

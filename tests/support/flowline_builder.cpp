@@ -1,0 +1,237 @@
+#include "support/flowline_builder.h"
+
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "engine/run/module_table.h"
+#include "engine/tracking/dependencies.h"
+#include "graphics/picture/pig_writer.h"
+#include "lang/variables/user_variables.h"
+#include "storage/icons/file_selectors.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_walk.h"
+#include "storage/records/records.h"
+#include "support/test_text.h"
+#include "text/fields/embedded_fields.h"
+#include "text/fields/field_code.h"
+#include "text/packing/packed_text.h"
+
+namespace loom {
+namespace {
+
+template <typename T>
+using Names = std::map<std::string, T, std::less<>>;
+
+const Names<IconType> kTypes = {
+    {"display", IconType::Display},
+    {"motion", IconType::Motion},
+    {"erase", IconType::Erase},
+    {"decision", IconType::Decision},
+    {"interaction", IconType::Interaction},
+    {"map", IconType::Map},
+    {"wait", IconType::Wait},
+    {"calc", IconType::Calc},
+    {"mark", IconType::Calc},
+    {"movie", IconType::Movie},
+    {"sound", IconType::Sound},
+    {"video", IconType::Video},
+    {"navigate", IconType::Navigate},
+    {"framework", IconType::Framework},
+};
+
+/// Its value is a number, or one of the names, which stand in the order of their numbers.
+struct Option {
+    IconSelector selector;
+    std::vector<std::string> names{};
+};
+
+const Names<Option> kOptions = {
+    {"repeat", {sel::kDecisionRepeat, {"no", "", "all", "times", "click", "until"}}},
+    {"branch", {sel::kDecisionBranching, {"sequential", "unused", "any", "calculated"}}},
+    {"resetpaths", {sel::kResetPathsOnEntry}},
+    {"erase", {sel::kAttachedEraseWhen, {"before", "after", "exit", "never"}}},
+    {"pause", {sel::kPause}},
+    {"scope", {sel::kEraseScope, {"listed", "others", "all"}}},
+    {"preventerase", {sel::kPreventErase}},
+    {"eraseprevious", {sel::kErasePrevious}},
+    {"transition", {sel::kDisplayTransition}},
+    {"click", {sel::kWaitClick}},
+    {"key", {sel::kWaitKeypress}},
+    {"button", {sel::kShowWaitButton}},
+    {"script", {sel::kCalcIsFunction}},
+    {"resume", {sel::kResumeOnReturn}},
+};
+
+const Names<PropertyTag> kExpressions = {
+    {"times", PropertyTag::RepeatTimes},
+    {"until", PropertyTag::RepeatCondition},
+    {"path", PropertyTag::CalculatedPath},
+    {"limit", PropertyTag::DecisionTimeLimit},
+    {"seconds", PropertyTag::WaitTimeLimit},
+    {"layer", PropertyTag::Layer},
+    {"x", PropertyTag::InitialX},
+    {"y", PropertyTag::InitialY},
+};
+
+constexpr int kTextMargin = 4;
+
+struct Line {
+    IconId icon;
+    Names<std::string> settings;
+    std::string script;
+};
+
+void require(bool condition, const std::string& complaint) {
+    if (!condition) throw std::invalid_argument(complaint);
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::istringstream in(text);
+    for (std::string part; std::getline(in, part, separator);) {
+        if (!part.empty()) parts.push_back(part);
+    }
+    return parts;
+}
+
+std::string withIconIds(std::string source) {
+    static const std::regex reference(R"(\$(\w+))");
+    static const std::regex lineBreak(R"(\\r)");
+    for (std::smatch found; std::regex_search(source, found, reference);) {
+        source.replace(found.position(), found.length(), std::to_string(iconTitled(found.str(1)).bits()));
+    }
+    return std::regex_replace(source, lineBreak, "\r");
+}
+
+void storeCode(IconId icon, PropertyTag tag, const std::string& text) {
+    const std::string source = withIconIds(text);
+    const bool isScript = tag == PropertyTag::Calculation;
+    const auto code = isScript ? exprCompileCalculation(icon, source) : exprCompile(icon, source);
+    if (!code) require(false, exprErrorText(code.error(), source) + " in " + text);
+    (void)iconPropSet(icon, tag, code->bytes());
+    if (isScript) return iconSetInfo(icon, sel::kHasCalculation, true);
+    (void)iconPropSet(icon, dependencyTagOf(tag), exExprDependencies(icon, code->bytes()));
+}
+
+/// Its expressions in braces stay live.
+void writeText(PigWriter& writer, IconId icon, const Rect& box, const std::string& characters) {
+    const OwnedText text = sampleText(characters, box);
+    PropertyTag nextTag = PropertyTag::FirstObjectExpression;
+    require(!failed(embedFindFields(*text, icon)) && !failed(embedStoreCodeWithIcon(*text, icon, nextTag)),
+            "bad expression in " + characters);
+    iconSetInfo(icon, sel::kUpdateVariables, true);
+    writer.write(PigEmbedded{PigOpcode::Text, box, textObjPack(*text)});
+}
+
+void storeBox(IconId icon, const std::string& edges, const std::string& color, const std::string& text) {
+    const std::vector<std::string> edge = split(edges, ',');
+    require(edge.size() == 4, "a box has four edges");
+    const Color fill = Color::hex(std::stoul(color, nullptr, 16));
+    PigWriter writer;
+    writer.style = {.fillColor = fill, .fillPattern = kSolidPattern, .penColor = fill};
+    const Rect box{std::stoi(edge[0]), std::stoi(edge[1]), std::stoi(edge[2]), std::stoi(edge[3])};
+    writer.write(RectShape{box});
+    if (!text.empty()) writeText(writer, icon, box.inflated(-kTextMargin), text);
+    const RecordId record = iconNewContentRecord(icon);
+    (void)rmPutRecord(record, rmRecordType(record), writer.finish());
+}
+
+void storeEraseList(IconId icon, const std::string& titles) {
+    std::vector<IconObjectRef> objects;
+    for (const std::string& title : split(titles, ',')) objects.push_back({iconTitled(title)});
+    (void)iconPropSetObjects(icon, PropertyTag::EraseList, objects);
+}
+
+void setOption(IconId icon, const Option& option, const std::string& value) {
+    const auto name = std::ranges::find(option.names, value);
+    iconSetSetting(icon, option.selector,
+                   name != option.names.end() ? name - option.names.begin() : std::stoi(value));
+}
+
+void fillIn(Line& line) {
+    const std::string color = line.settings.try_emplace("color", "000000").first->second;
+    const std::string text = line.settings["text"];
+    for (const auto& [name, value] : line.settings) {
+        if (name == "box") {
+            storeBox(line.icon, value, color, text);
+        } else if (name == "icons") {
+            storeEraseList(line.icon, value);
+        } else if (kOptions.contains(name)) {
+            setOption(line.icon, kOptions.at(name), value);
+        } else if (kExpressions.contains(name)) {
+            storeCode(line.icon, kExpressions.at(name), value);
+        } else {
+            require(name == "color" || name == "text", "there is no setting " + name);
+        }
+    }
+    if (!line.script.empty()) storeCode(line.icon, PropertyTag::Calculation, line.script);
+}
+
+/// Takes the words that say which icon it is.
+IconId createIcon(std::vector<std::string>& words, IconId parent) {
+    const auto take = [&words] {
+        require(!words.empty(), "a type and a title are needed");
+        std::string word = words.front();
+        words.erase(words.begin());
+        return word;
+    };
+    std::string type = take();
+    if (type == "file") return topIcon(kCourseFile);
+    const ChildList list = type == "entry"  ? ChildList::Entry
+                           : type == "exit" ? ChildList::Exit
+                                            : ChildList::Main;
+    if (list != ChildList::Main) type = take();
+    require(kTypes.contains(type), "there is no type " + type);
+
+    const IconId icon = iconCreate(kCourseFile, kTypes.at(type), take());
+    iconLinkLast(icon, parent, list);
+    if (iconType(parent) == IconType::Decision) iconSetAttachKind(icon, AttachKind::DecisionPath);
+    if (type == "mark")
+        storeCode(icon, PropertyTag::Calculation, "trace := trace ^ \"" + titleGet(icon) + " \"");
+    return icon;
+}
+
+}  // namespace
+
+void buildFlowline(std::string_view description) {
+    constexpr IconId kFile = fileHolder(kCourseFile);
+    if (varFindUser(kFile, "trace") == VariableId::None) (void)varCreate(kFile, "trace", "");
+
+    std::vector<Line> lines;
+    std::vector<std::pair<size_t, IconId>> enclosing;
+    for (const std::string& text : split(std::string(description), '\n')) {
+        const size_t indent = text.find_first_not_of(' ');
+        if (indent == std::string::npos) continue;
+        while (!enclosing.empty() && enclosing.back().first >= indent) enclosing.pop_back();
+
+        const size_t colon = text.find(": ");
+        std::vector<std::string> words = split(text.substr(0, colon), ' ');
+        Line line{createIcon(words, enclosing.empty() ? topIcon(kCourseFile) : enclosing.back().second)};
+        for (const std::string& word : words) {
+            const size_t equals = word.find('=');
+            line.settings[word.substr(0, equals)] =
+                equals == std::string::npos ? "1" : word.substr(equals + 1);
+        }
+        if (colon != std::string::npos) line.script = text.substr(colon + 2);
+        enclosing.emplace_back(indent, line.icon);
+        lines.push_back(line);
+    }
+    // Only now, so that a line can name an icon further down.
+    for (Line& line : lines) {
+        fillIn(line);
+        iconChanged(line.icon);
+        exBroadcastEvent({AuthoringChange::Kind::IconsInserted, line.icon});
+    }
+}
+
+IconId iconTitled(std::string_view title) {
+    for (const IconId icon : iconDescendants(topIcon(kCourseFile))) {
+        if (titleGet(icon) == title) return icon;
+    }
+    throw std::invalid_argument("there is no icon " + std::string(title));
+}
+
+}  // namespace loom
