@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include "drive/flowline_builder.h"
 #include "engine/kernel/kernel.h"
 #include "engine/run/idle_loop.h"
 #include "lang/variables/user_variables.h"
@@ -10,7 +11,6 @@
 #include "shell/app/application.h"
 #include "shell/app/main_loop.h"
 #include "storage/records/file_indexes.h"
-#include "support/flowline_builder.h"
 #include "support/test_environment.h"
 #include "toolkit/commands/commands.h"
 #include "toolkit/windows/registry.h"

@@ -45,6 +45,7 @@ Value compileAndRun(const std::string& source, CompileMode mode) {
     const Evaluation result = exprEvaluate(kContext, *code, Assignments::Allowed);
     exTrackUpdate();
     exWakeNow();
+    exWakeNow();
     if (failed(result.error)) throw failureOf(result.error, result.errorText());
     return result.value;
 }

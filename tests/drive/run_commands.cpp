@@ -1,5 +1,6 @@
 // Building a piece, running it, and looking at the run.
 
+#include "drive/flowline_builder.h"
 #include "drive/topics.h"
 #include "engine/kernel/kernel.h"
 #include "engine/kernel/pending_action.h"
@@ -11,7 +12,6 @@
 #include "platform/text/code_page.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_titles.h"
-#include "support/flowline_builder.h"
 #include "toolkit/commands/commands.h"
 
 namespace loom::drive {

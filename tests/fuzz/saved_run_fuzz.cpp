@@ -4,6 +4,7 @@
 #include "core/alerts/alert_presenter.h"
 #include "core/checksum.h"
 #include "core/containers/tag_list.h"
+#include "drive/flowline_builder.h"
 #include "engine/kernel/flow_jumps.h"
 #include "engine/kernel/kernel.h"
 #include "engine/kernel/run_settings.h"
@@ -18,7 +19,6 @@
 #include "shell/app/application.h"
 #include "storage/records/records.h"
 #include "support/alert_recorder.h"
-#include "support/flowline_builder.h"
 #include "support/test_environment.h"
 #include "toolkit/commands/commands.h"
 

@@ -9,6 +9,7 @@
 #include "platform/base/not_built.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/libraries/link_resolve.h"
+#include "toolkit/menus/tool_windows.h"
 #include "toolkit/windows/registry.h"
 
 namespace loom {

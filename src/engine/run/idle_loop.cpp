@@ -8,6 +8,7 @@
 #include "engine/run/run.h"
 #include "engine/tracking/live_expressions.h"
 #include "graphics/screen/presentation_screen.h"
+#include "platform/system/clock.h"
 #include "platform/windows/message_queue.h"
 #include "toolkit/windows/registry.h"
 
@@ -16,6 +17,8 @@ namespace {
 
 /// The loop wakes a little early rather than late.
 constexpr uint32_t kWakeMargin = 2;
+
+constexpr int kLongestBurst = 32;
 
 struct IdleState {
     bool asleep = false;  ///< The last slice found nothing to do.
@@ -50,11 +53,21 @@ bool armWakeTimer() {
     return true;
 }
 
+/// A look at the message queue costs far more than most steps, so those of one millisecond share it. True
+/// when the engine has fallen idle.
+bool runBurst(uint16_t taskMask) {
+    const uint32_t start = tickCount();
+    for (int slices = 0; slices < kLongestBurst && tickCount() == start; ++slices) {
+        if (exIdleSlice(taskMask)) return true;
+        if (pieceIsRunning()) responseHost().startTimeOutClock();
+    }
+    return false;
+}
+
 }  // namespace
 
 void exIdleLoop(uint16_t taskMask) {
-    while (!messageIsWaiting() && !exIdleSlice(taskMask)) {
-        if (pieceIsRunning()) responseHost().startTimeOutClock();
+    while (!messageIsWaiting() && !runBurst(taskMask)) {
     }
     engineHooks().idleLoopEnded();
     engineHooks().refreshControlPanel();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "drive/flowline_builder.h"
 #include "engine/erasing/display_sequence.h"
 #include "engine/executors/executors.h"
 #include "engine/kernel/branch_records.h"
@@ -17,7 +18,6 @@
 #include "storage/icons/icon_tree.h"
 #include "storage/records/records.h"
 #include "support/application_test.h"
-#include "support/flowline_builder.h"
 
 namespace loom {
 namespace {

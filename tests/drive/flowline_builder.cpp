@@ -1,4 +1,4 @@
-#include "support/flowline_builder.h"
+#include "drive/flowline_builder.h"
 
 #include <map>
 #include <regex>
