@@ -9,9 +9,11 @@
 #include "engine/variables/variables.h"
 #include "lang/values/conversion.h"
 #include "lang/variables/user_variables.h"
+#include "mapwin/map/painting.h"
 #include "platform/text/code_page.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_walk.h"
 #include "toolkit/commands/commands.h"
 
 namespace loom::drive {
@@ -38,6 +40,7 @@ void build(Call& call) {
     std::string description;
     for (const std::string& line : call.block) description += fromUtf8(line) + '\n';
     withCourse([&] { buildFlowline(description); });
+    for (const IconId icon : iconSubtree(topIcon(kCourseFile))) mapInvalidateMap(icon);
 }
 
 void control(Call& call, loom::Command command) {

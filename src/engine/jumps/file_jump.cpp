@@ -98,10 +98,10 @@ auto windowOptions() {
                       iconGetInfo(kTopIcon, sel::kOverlayMenu), size, wndptFileWindowRect(size).size);
 }
 
-/// Also for a course that does not resume, and has kept its state in memory so far.
-void saveStateForReturn(const FileRef& recordsFolder) {
-    exStateFileCarry(recordsFolder);
-    const Error error = exStateSave(true);
+/// For a return it is saved also by a course that does not resume, and has kept it in memory so far.
+void saveState(const FileRef& recordsFolder, bool forReturn) {
+    if (forReturn) exStateFileCarry(recordsFolder);
+    const Error error = exStateSave(forReturn);
     exStateFileCarry(std::nullopt);
     if (failed(error)) alertShow(Alert::RecordsNotSaved, fileErrorText(error));
 }
@@ -166,7 +166,7 @@ std::optional<ReturnPoint> jumpToFile(const JumpRequest& request) {
     // Only now: the author may just have given the course its name.
     const ReturnPoint origin{currentCourse().ref, exRecordsFolder(), request.variables};
     const auto optionsBefore = windowOptions();
-    if (request.flags.has(FileJumpFlag::CarryState)) saveStateForReturn(origin.recordsFolder);
+    saveState(origin.recordsFolder, request.flags.has(FileJumpFlag::CarryState));
     engineHooks().closeCourseForJump();
 
     if (!openTarget(*target, request)) {

@@ -129,7 +129,7 @@ bool undoMove(EditOp& op) {
 }  // namespace
 
 void mapUnlinkIcon(IconId icon) {
-    exBroadcastEvent({.kind = AuthoringChange::Kind::IconsRemoved, .removed = {icon}});
+    exBroadcastEvent({.kind = AuthoringChange::Kind::IconsRemoved, .removed = iconSubtree(icon)});
     if (iconIsWithin(mapTitleEditIcon(), icon)) mapTitleEditDiscard();
     mapInvalidateIcon(icon);
     iconUnlink(icon);

@@ -11,11 +11,10 @@
 #include "engine/kernel/flow_jumps.h"
 #include "engine/kernel/run_settings.h"
 #include "engine/run/idle_loop.h"
-#include "engine/run/module_table.h"
 #include "engine/run/run.h"
 #include "engine/run/session.h"
+#include "mapwin/map/linking.h"
 #include "storage/icons/icon_info.h"
-#include "storage/icons/icon_tree.h"
 #include "storage/records/records.h"
 #include "support/application_test.h"
 
@@ -96,11 +95,9 @@ TEST_F(Kernel, ARunCanStartAtOrBehindAnIcon) {
 }
 
 TEST_F(Kernel, StepsOffAnIconThatTheAuthorRemoves) {
-    start("wait Doomed click\nmark Next");
-    const IconId doomed = iconTitled("Doomed");
-    exBroadcastEvent({.kind = AuthoringChange::Kind::IconsRemoved, .removed = {doomed}});
-    iconUnlink(doomed);
-    iconFree(doomed);
+    start("map Doomed\n display Picture box=0,0,9,9\n wait Here click\nmark Next");
+    mapUnlinkIcon(iconTitled("Doomed"));
+    EXPECT_EQ(valueOf("shown"), "nothing");
     EXPECT_EQ(trace(), "Next");
 }
 

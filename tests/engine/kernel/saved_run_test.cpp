@@ -7,6 +7,7 @@
 #include "engine/run/session.h"
 #include "engine/state/state_file.h"
 #include "engine/state/state_slots.h"
+#include "shell/app/course_host.h"
 #include "storage/document/course.h"
 #include "support/application_test.h"
 
@@ -67,6 +68,16 @@ expect 0000FF)");
 
     EXPECT_TRUE(exSendClick({}));
     EXPECT_EQ(valueOf("trace"), "Out Target");
+}
+
+TEST_F(SavedRun, APieceThatQuitGoesOnBehindItsQuit) {
+    play("build\n file resume\n mark Before\n calc Leave: Quit(1)\n mark Behind\n.\nsave " + path() +
+         "\nrestart");
+    EXPECT_EQ(valueOf("eval ResumeFileName()"), fileRefGetName(currentCourse().ref));
+    ASSERT_TRUE(closeCourseAsking());
+    reopen();
+    EXPECT_EQ(valueOf("trace"), "Before");
+    EXPECT_EQ(valueOf("play\ntrace"), "Behind");
 }
 
 TEST_F(SavedRun, AFileThatIsDamagedStartsAFreshRun) {
