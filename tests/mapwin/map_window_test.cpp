@@ -3,10 +3,17 @@
 #include "mapwin/map/hit_test.h"
 #include "mapwin/map/host.h"
 #include "mapwin/map/insertion.h"
+#include "mapwin/map/mark_placement.h"
 #include "mapwin/map/painting.h"
+#include "mapwin/map/preview.h"
+#include "mapwin/map/selection.h"
 #include "mapwin/map/title_editor.h"
 #include "mapwin/map_test.h"
 #include "mapwin/palette/icon_templates.h"
+#include "storage/records/records.h"
+#include "storage/slots/file_slot.h"
+#include "support/sample_picture.h"
+#include "toolkit/windows/registry.h"
 
 namespace loom {
 namespace {
@@ -50,7 +57,7 @@ TEST_F(MapWindow, EveryIconOfAVeryLongFlowlineIsDrawn) {
     const IconId last = iconLastChild(kTop);
     titleSet(last, "Last");
     play("selecticon Last");
-    const Point corner = *mapIconPoint(last) + Point{-6, 9};
+    const Point corner = *mapIconPoint(last) + Point{-11, 9};
     ASSERT_TRUE(clientRect(window()).contains(corner));
     EXPECT_NE(valueOf("pixel " + at(corner)), "FFFFFF");
 }
@@ -87,6 +94,56 @@ TEST_F(MapWindow, WindowsComeBackInTheirPlaces) {
     play("menu Window/Cascade Map");
     EXPECT_EQ(windowRectInParent(mapWindowOfMap(icon("Inner"))).topLeft(),
               windowRectInParent(window()).topLeft() + (Point{20, 24}));
+}
+
+TEST_F(MapWindow, AnEraseIconPreviewsWhatItErases) {
+    play("insert display Picture\ninsert erase Wipe\ndragicon Picture -> on Wipe");
+    EXPECT_FALSE(mapShowPreview(icon("Wipe")));
+    const RecordId content = iconNewContentRecord(icon("Picture"));
+    ASSERT_EQ(rmPutRecord(content, RecordType::Unknown, samplePicture()), Error::None);
+
+    play("keydown Ctrl\nrightclick " + at(*mapIconPoint(icon("Wipe")) + Point{0, 8}) + "\nkeyup Ctrl");
+    EXPECT_EQ(mapPreviewIcon(), icon("Picture"));
+    // The double click that closes it opens nothing.
+    const size_t windows = wndEntries().size();
+    EXPECT_EQ(play("openicon Picture").find("alert"), std::string::npos);
+    EXPECT_FALSE(mapPreviewIcon());
+    EXPECT_EQ(wndEntries().size(), windows);
+}
+
+TEST_F(MapWindow, OpeningAndLookingChangeNothing) {
+    const std::string path = folder.hostPath("quiet.c6p");
+    play("insert map Inner\nsave " + path + "\nopen " + path + "\nopenicon Inner\nclick 100 100");
+    EXPECT_FALSE(fileIsModified(kCourseFile));
+}
+
+TEST_F(MapWindow, CuttingPartOfABranchAsks) {
+    play("insert decision Pick\nhand in Pick");
+    for (int path = 1; path <= 6; ++path) play("insert map P" + std::to_string(path));
+
+    play("selecticon P2, P3, P4, P5, P6\nanswer Cancel");
+    EXPECT_FALSE(mapCheckSelectionFor(SelectionUse::Copy));
+    play("selecticon Pick");
+    EXPECT_TRUE(mapCheckSelectionFor(SelectionUse::Copy));
+    EXPECT_FALSE(mapIsSelected(icon("P1")));
+    EXPECT_TRUE(mapCheckSelectionFor(SelectionUse::Cut));
+    EXPECT_TRUE(mapIsSelected(icon("P1")));
+}
+
+TEST_F(MapWindow, ThePasteHandWalksIntoBranchesAndOutOfMaps) {
+    play("insert decision Pick\nhand in Pick\ninsert map Path\nhand in Path");
+    const std::pair<HandStep, MapPlace> steps[] = {
+        {HandStep::Up, {icon("Pick"), ChildList::Main, 1}},
+        {HandStep::Up, {kTop, ChildList::Main, 1}},
+        {HandStep::Up, {kTop, ChildList::Main, 1}},
+        {HandStep::IntoBranch, {icon("Pick"), ChildList::Main, 1}},
+        {HandStep::Down, {icon("Pick"), ChildList::Main, 2}},
+        {HandStep::Down, {icon("Pick"), ChildList::Main, 2}},
+    };
+    for (const auto& [step, place] : steps) {
+        mapMovePasteHand(step);
+        EXPECT_EQ(mapMarkGet(MapMark::PasteHand), place);
+    }
 }
 
 TEST_F(MapWindow, AFailedTemplateKeepsTheOldOne) {

@@ -62,6 +62,17 @@ bool continuesToNext(IconId icon) {
     return iconIsResponse(icon) && iconGetInfo(icon, sel::kResponseBranching) == ResponseBranching::Continue;
 }
 
+/// Behind the picture, which so keeps its colours.
+void drawSelectionPlate(Dc dc, const Rect& picture) {
+    constexpr int kMargin = 3;
+    constexpr Size kCorner{5, 5};
+    const DcSaver saved(dc);
+    const Color highlight = systemColor(SystemColor::Highlight);
+    setPen(dc, {highlight});
+    setBrush(dc, Brush::solid(mixColors(highlight, systemColor(SystemColor::Window), 60)));
+    drawRoundRect(dc, picture.inflated(kMargin), kCorner);
+}
+
 /// Breaks the lines under the glyph, so that it can be read.
 void drawOnClearing(Dc dc, Glyph glyph, Point at) {
     fillRect(dc, glyphBounds(glyph).moved(at).inflated(1), systemColor(SystemColor::Window));
@@ -82,7 +93,9 @@ Glyph mapIconPicture(IconId icon) {
 }
 
 void mapDrawIconPicture(Dc dc, IconId icon, bool selected, Point at) {
-    symdimDrawColored(dc, mapIconPicture(icon), at, {colorOfIcon(icon), selected, looksEmpty(icon)});
+    const Glyph picture = mapIconPicture(icon);
+    if (selected) drawSelectionPlate(dc, glyphBounds(picture).moved(at));
+    symdimDrawColored(dc, picture, at, {.color = colorOfIcon(icon), .dimmed = looksEmpty(icon)});
     const IconType type = iconType(icon);
     if (type != IconType::Calc && iconGetInfo(icon, sel::kHasCalculation))
         symdimDrawGlyph(dc, Glyph::CalcBadge, at);

@@ -180,6 +180,7 @@ void mapCloseWindowsOfTree(IconId icon) {
 }
 
 void mapCloseCourseWindows() {
+    mapTitleEditDiscard();
     mapPreviewClose();
     iconDragCancel();
     closeWindowsWhere([](IconId) { return true; });

@@ -4,6 +4,7 @@
 #include "mapwin/map/branch_columns.h"
 #include "mapwin/map/drop_target.h"
 #include "mapwin/map/map_windows.h"
+#include "mapwin/map/selection.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/records/file_indexes.h"
 #include "toolkit/windows/child_windows.h"
@@ -88,9 +89,12 @@ std::optional<MapMark> mapMarkHitTest(Window window, Point point) {
 }
 
 void mapMarkSetFromPoint(Window window, MapMark mark, Point point) {
-    MapPlace place = mapDropTarget(window, point).place;
-    // In a closed map the mark would be out of sight, and a flag out of reach.
-    if (place && !place.isInBranch() && !mapWindowOfMap(place.map)) place = mapPlaceOf(place.map);
+    const MapPlace place = mapDropTarget(window, point).place;
+    // A mark that goes into a container is shown by selecting that.
+    if (place && flowOwnerAt(place) != mapIconOfWindow(window)) {
+        mapDeselectAll(window);
+        mapSetSelected(place.map);
+    }
     if (place != mapMarkGet(mark)) mapMarkSet(mark, place);
 }
 

@@ -67,8 +67,8 @@ AlertAnswer askAboutHiddenAttached(IconId branching, SelectionUse use) {
     std::string title = titleGet(branching);
     if (title.size() > kLongestTitleInAlert) title = title.substr(0, kLongestTitleInAlert) + "...";
     const int selected = int(std::ranges::count_if(iconChildren(branching), mapIsSelected));
-    return alertShow(Alert::SomeAttachedIconsSelected, kind, title, iconChildCount(branching), selected,
-                     kUseWords[raw(use)]);
+    return alertShow(Alert::SomeAttachedIconsSelected, kind, kUseWords[raw(use)], title,
+                     iconChildCount(branching), selected);
 }
 
 bool checkBranch(IconId branching, SelectionUse use) {
