@@ -1,0 +1,88 @@
+#pragma once
+
+// The base of every dialog that edits one icon, which is its user value. Edits go into the icon while the
+// dialog is open, and Cancel is their only undo. While it is open the piece is paused.
+
+#include "dialogs/properties/item_table.h"
+#include "engine/presentation/presentation_window.h"
+#include "storage/icons/icon_header.h"
+#include "storage/icons/icon_info.h"
+#include "storage/references/icon_reference.h"
+#include "toolkit/dialog/dialog_handler.h"
+
+namespace loom {
+
+class IconDialog : public DlgHandler {
+public:
+    explicit IconDialog(DlgItems items = {}) : items_(std::move(items)) {}
+
+    ItemTable& items() { return items_; }
+
+    template <class T>
+    T setting(IconField<T> field) const {
+        return iconGetInfo(icon(), field);
+    }
+    template <class T>
+    void setSetting(IconField<T> field, std::type_identity_t<T> value) {
+        iconSetInfo(icon(), field, value);
+    }
+
+protected:
+    // An override of any of these calls the base.
+
+    bool onCreate() override;
+    /// Calls `onLoad`.
+    bool onFill() override;
+    /// Stores the enabled fields of the page that shows.
+    bool onValidate(const DlgCommand& command) override;
+    /// Ends the dialog for OK and Cancel. Otherwise the item takes the command, and `onChanged` follows.
+    void onCommand(const DlgCommand& command) override;
+    void onCancel() override;
+    void onClosing(int item) override;
+
+    /// Loads all items.
+    virtual void onLoad() { items_.loadAll(); }
+    /// Any command that leaves the dialog open, after its item has taken it. Not called while items load.
+    virtual void onChanged(const DlgCommand&) {}
+
+    /// For `onClosing`: the icon has got its old state back.
+    bool wasCancelled() const { return cancelled_; }
+    /// Ends the dialog as OK does, and then opens the icon as a double click with the held keys would.
+    void closeAndOpenIcon();
+
+    // The presentation window.
+
+    /// True for a dialog beside which the author clicks and drags there. Other windows stay out of reach.
+    virtual bool worksInPresentation() { return false; }
+    /// Whether it is opened behind the dialog: when the dialog works there, unless Ctrl was held.
+    virtual bool wantsPresentation() { return worksInPresentation() && !openedWithCtrl_; }
+    /// Changes the state that the window has while the dialog is open.
+    virtual void onAdjustPresentation(PresentationWindowState&) {}
+    /// Puts the window into that state; opening does so too.
+    void adjustPresentation();
+
+    // The mouse in the presentation window, in its logical coordinates, while the dialog works there.
+
+    virtual void onStageMouseDown(Point, bool /*doubleClick*/) {}
+    virtual void onStageMouseMove(Point) {}
+    virtual void onStageMouseUp(Point) {}
+
+    bool toleratesOtherWindows() override { return worksInPresentation(); }
+    WindowUse onClickBelow(Window clicked) override;
+    bool onMouseElsewhere(const Message& mouse) override;
+
+private:
+    struct Snapshot {
+        IconHeaderImage header;
+        Bytes properties;
+        ReferenceList references;
+    };
+
+    ItemTable items_;
+    Snapshot snapshot_;
+    PresentationWindowState presentationBefore_;
+    bool openedWithCtrl_ = false;
+    bool cancelled_ = false;
+};
+
+}  // namespace loom

@@ -1,0 +1,47 @@
+#pragma once
+
+// What the property dialogs have around their own controls. The layouts are `shared/property_frame.dialog`
+// and `shared/icon_header.dialog`.
+
+#include "dialogs/properties/icon_dialog.h"
+
+namespace loom {
+
+/// The owner-drawn picture at the top left.
+inline constexpr int kPictureItem = 5;
+
+/// The title field, the picture and Help. The dialog comes back at the place and on the tab it had last.
+class PropertyFrame : public IconDialog {
+public:
+    using IconDialog::IconDialog;
+
+protected:
+    bool onFill() override;
+    void onClosing(int item) override;
+    void onDrawItem(const DlgDrawing& drawing) override;
+
+    /// `inside` is white, and lies within the picture's frame.
+    virtual void drawPicture(Dc, const Rect& /*inside*/) {}
+    void repaintPicture();
+};
+
+/// Also shows the icon's id, size, date and picture, and keeps the windows that show the icon current.
+class IconPropertyDialog : public PropertyFrame {
+public:
+    using PropertyFrame::PropertyFrame;
+
+protected:
+    bool onFill() override;
+    void onFilled() override;
+    void onClosing(int item) override;
+    void onDrawItem(const DlgDrawing& drawing) override;
+};
+
+/// Frames an owner-drawn control as a field, fills it and gives what is left inside.
+Rect drawPictureWell(const DlgDrawing& drawing, Color fill = kWhite);
+/// Draws the display of a Display or Interaction icon so that it fits. False for any other icon.
+bool drawDisplayPreview(Dc dc, IconId icon, const Rect& rect);
+/// Has every window that shows the icon show its present title and settings.
+void refreshIconWindows(IconId icon);
+
+}  // namespace loom
