@@ -1,0 +1,24 @@
+// Moving the flow to a page of a framework.
+#pragma once
+
+#include "engine/kernel/icon_executor.h"
+#include "engine/navigation/nav_record.h"
+
+namespace loom {
+
+IconExecutor& navigateExecutor();
+
+/// Answers whether anything was started.
+bool exNavigate(const NavRecord& record);
+
+enum class PageVisit : bool { New, GoingBack };
+/// A call becomes a jump when the flow is within the page's framework, or has been called from there.
+void exNavJump(IconId page, bool callAndReturn, PageVisit visit = PageVisit::New);
+/// Notes the page in the history, and tells those who show that.
+void exNavPageEntered(IconId page, FlowFlags flags);
+
+/// Connects navigation to the kernel, the presentation and texts, after `presentationStartUp`.
+void navigationStartUp();
+void navigationShutDown();
+
+}  // namespace loom
