@@ -134,7 +134,7 @@ void drawLabel(Dc dc, const ButtonRecord& button, const ButtonLook& look, const 
 
     const DcSaver saver(dc);
     fontSelectBaseline(dc, label.font);
-    if (entry.flags.has(ButtonStateFlag::AntiAliased)) setTextSmoothing(dc, true);
+    setTextSmoothing(dc, !buttonHasCustomGraphic(button) || entry.flags.has(ButtonStateFlag::AntiAliased));
     setTextColor(dc, labelColor(button, look, label.color));
     textOut(dc, baseline, look.label);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// Which button a Button response shows, and which one a file gives to new responses and Continue buttons.
+// Which button a Button response shows, and which one is the default of a file.
 
 #include <set>
 

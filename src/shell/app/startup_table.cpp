@@ -8,6 +8,7 @@
 #include "core/symbols.h"
 #include "core/text/locale.h"
 #include "core/time/timer_tasks.h"
+#include "dialogs/buttons/buttons_dialog.h"
 #include "engine/presentation/presentation_modules.h"
 #include "engine/run/run.h"
 #include "engine/state/score.h"
@@ -108,6 +109,7 @@ std::span<const StartupStep> startupSteps() {
         {"score variables", bindScoreVariables},
 
         // Dialogs
+        {"buttons dialog", btnDlgInit},
 
         // Last, so that the course closes while all that it uses is still there.
         {"course", courseHostInit, courseHostTerm},

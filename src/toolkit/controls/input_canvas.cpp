@@ -28,7 +28,8 @@ void paint(Window canvas) {
 Answer inputCanvasProc(const Message& message) {
     switch (message.id) {
     case Msg::Paint: paint(message.window); return 0;
-    case Msg::LeftDown: return report(message, DlgCommandKind::MousePressed);
+    case Msg::LeftDown:
+    case Msg::LeftDoubleClick: return report(message, DlgCommandKind::MousePressed);
     case Msg::LeftUp: return report(message, DlgCommandKind::MouseReleased);
     case Msg::MouseMove: return report(message, DlgCommandKind::MouseMoved);
     case Msg::KeyDown:

@@ -1,0 +1,131 @@
+#include "dialogs/buttons/buttons_dialog.h"
+
+#include <fstream>
+
+#include "buttons/button_editing.h"
+#include "buttons/button_images.h"
+#include "buttons/button_links.h"
+#include "buttons/button_store.h"
+#include "platform/drawing/image_codec.h"
+#include "storage/records/records.h"
+#include "support/application_test.h"
+#include "support/test_course.h"
+#include "toolkit/dialog/dialog_items.h"
+#include "toolkit/dialog/dialogs.h"
+
+namespace loom {
+namespace {
+
+using enum ButtonState;
+
+constexpr Color kAmber = Color::hex(0xFBD36B);
+constexpr Color kTeal = Color::hex(0x008080);
+
+class ButtonsDialogTest : public ApplicationTest {
+protected:
+    /// Commands that import a plain image into the editor's current state.
+    std::string importing(Color color) {
+        const Bitmap image({120, 48});
+        image.fill(color);
+        const std::string path = folder.hostPath(std::to_string(color.toHex()) + ".png");
+        std::ofstream(path) << asText(encodeImage(image));
+        return "choose " + path + "\npress #14\n";
+    }
+
+    /// A place in the active dialog, counted from the middle of one of its items.
+    static std::string at(int item, Point offset = {}) {
+        const Point point = dlgGetItemRect(dlgActiveDialog(), item).center() + offset;
+        return " " + std::to_string(point.x) + " " + std::to_string(point.y);
+    }
+    static std::string onCanvas(Point offset = {}) { return at(10, offset); }
+    static std::string onRow(int row) { return at(3, {0, -150 + 60 * row}); }
+
+    /// Leaves the Buttons dialog open, with the new button selected.
+    ButtonId addButton() {
+        play("menu Window/Buttons...\npress Add...\ntype Sunny\n" + importing(kAmber) + "press OK");
+        return buttonsOfFile(kCourseFile).at(0);
+    }
+
+    static Color colorOf(ButtonId id, ButtonState state) {
+        return buttonStateImage(*buttonGet(id), state).colorAt({5, 5});
+    }
+};
+
+TEST_F(ButtonsDialogTest, AButtonIsMadeStyledAndKept) {
+    const ButtonId id = addButton();
+    play("press Edit...\npress #12\nkey Down\nkey Enter");
+    play("click" + onCanvas() + "\nmenu Text/Style/Bold\nkey Right");
+    play("click" + onCanvas({-50, 15}) + "\nmenu Edit/Copy\npress #5\nclick" + onCanvas({0, 80}) +
+         "\nmenu Edit/Paste");
+    play("press #4\n" + importing(kTeal) + "drag" + onCanvas({-50, 15}) + onCanvas({-47, 17}) + "\nkey Down");
+    play("press Automatically Check\npress OK\npress OK");
+    play("save " + folder.hostPath("a.c6p") + "\nopen " + folder.hostPath("a.c6p"));
+
+    const ButtonDefinition button = buttonGet(id).value();
+    EXPECT_EQ(button.info.name, "Sunny");
+    EXPECT_TRUE(buttonAutoCheck(button.record));
+    EXPECT_TRUE(
+        txtStyleLock(buttonLabelStyle(kCourseFile, button.record, Down)).styleBits.has(FontStyle::Bold));
+    EXPECT_NEAR(button.record[Up].labelRect.center().x, 61, 1);
+    EXPECT_EQ(button.record[Down].imageOffset, (Point{3, 3}));
+    EXPECT_TRUE(button.record[Over].owns(ButtonPart::Graphic));
+    EXPECT_EQ(colorOf(id, Over), kAmber);
+    EXPECT_EQ(colorOf(id, DownChecked), kTeal);
+}
+
+TEST_F(ButtonsDialogTest, EditingLeavesNoRecordsBehindAndCancelChangesNothing) {
+    const ButtonId id = addButton();
+    const size_t records = rmRecordCount(kCourseFile);
+    play("press Edit...\n" + importing(kTeal) + "press Cancel");
+    EXPECT_EQ(colorOf(id, Up), kAmber);
+    EXPECT_EQ(rmRecordCount(kCourseFile), records);
+
+    play("press Edit...\n" + importing(kTeal) + "press OK");
+    EXPECT_EQ(colorOf(id, Up), kTeal);
+    EXPECT_EQ(rmRecordCount(kCourseFile), records);
+
+    play("press Edit...\nanswer Cancel\npress #11\nkey Up\nkey Enter\nlastalert\ncontains delete the image");
+    EXPECT_EQ(valueOf("text #11"), "Use Imported");
+    play("choose " + folder.hostPath(std::to_string(kTeal.toHex()) + ".png"));
+    std::ofstream(folder.hostPath(std::to_string(kTeal.toHex()) + ".png")) << "no image";
+    play("press #14\nlastalert\ncontains add an image\npress OK");
+    EXPECT_EQ(colorOf(id, Up), kTeal);
+}
+
+TEST_F(ButtonsDialogTest, DeletingAndTheLabelFontWaitForOk) {
+    const ButtonId id = addButton();
+    play("press OK");
+    const IconId response = TestCourse::attach(TestCourse::add(IconType::Interaction), AttachKind::Button);
+    btnDlgOpen({}, 0, response);
+    play("key Home");
+    play("doubleclick" + onRow(0));
+    EXPECT_EQ(buttonIdOfIcon(response), id);
+    EXPECT_EQ(buttonUseCountOf(id), 1);
+
+    const TextStyle& labelStyle = txtStyleLock(txtStyleButtonStyle(kCourseFile));
+    const int size = labelStyle.pointSize;
+    const auto deleteAndEnlarge = [&](const std::string& ending) {
+        play("menu Window/Buttons...");
+        play("click" + onRow(0) + "\npress Delete\npress #11\nkey Down\nkey Enter\npress " + ending);
+    };
+    deleteAndEnlarge("Cancel");
+    EXPECT_EQ(buttonIdOfIcon(response), id);
+    EXPECT_EQ(labelStyle.pointSize, size);
+    deleteAndEnlarge("OK");
+    EXPECT_FALSE(buttonExists(id));
+    EXPECT_EQ(buttonIdOfIcon(response).number(), 0);
+    EXPECT_GT(labelStyle.pointSize, size);
+}
+
+TEST_F(ButtonsDialogTest, AStandardButtonIsEditedAsACopy) {
+    play("menu Window/Buttons...");
+    play("click" + onRow(2) + "\npress Edit...\nlastalert\ncontains make a copy");
+    EXPECT_EQ(valueOf("text #11"), "Use Standard Graphic");
+    play("press OK");
+    const ButtonDefinition copy = buttonGet(buttonsOfFile(kCourseFile).at(0)).value();
+    EXPECT_EQ(copy.info.name, "Copy of Standard Windows Button");
+    EXPECT_EQ(buttonStyleOnPlatform(copy.record), ButtonStyle::WindowsPush);
+}
+
+}  // namespace
+}  // namespace loom
