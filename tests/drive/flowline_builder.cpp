@@ -4,6 +4,7 @@
 #include <regex>
 #include <sstream>
 
+#include "engine/responses/response_options.h"
 #include "engine/run/module_table.h"
 #include "engine/tracking/dependencies.h"
 #include "graphics/picture/pig_writer.h"
@@ -62,6 +63,31 @@ const Names<Option> kOptions = {
     {"key", {sel::kWaitKeypress}},
     {"button", {sel::kShowWaitButton}},
     {"script", {sel::kCalcIsFunction}},
+    {"flow", {sel::kResponseBranching, {"again", "exit", "continue", "return"}}},
+    {"status", {sel::kJudgeStatus, {"none", "correct", "wrong"}}},
+    {"perpetual", {sel::kPerpetual}},
+    {"incremental", {sel::kIncrementalMatching}},
+    {"double", {sel::kMatchDoubleClick}},
+    {"hover", {sel::kMatchCursorInArea}},
+    {"highlight", {sel::kHighlightOnMatch}},
+    {"marked", {sel::kMarkOnMatch}},
+    {"cursor", {sel::kResponseCursor}},
+    {"drop", {sel::kTargetDrop, {"leave", "back", "snap"}}},
+    {"anyobject", {sel::kTargetAnyObject}},
+    {"default", {sel::kButtonDefault}},
+    {"showinactive", {sel::kButtonShownWhenInactive}},
+    {"style", {sel::kButtonNumber}},
+    {"auto", {sel::kAutoMatch, {"off", "true", "rise"}}},
+    {"clock", {sel::kResponseShowTimeRemaining}},
+    {"eachtry", {sel::kRestartForEachTry}},
+    {"interruption", {sel::kInterruption, {"continue", "resume", "restart", "running"}}},
+    {"erasedisplay", {sel::kInteractionEraseWhen, {"", "after", "exit", "never"}}},
+    {"pausebutton", {sel::kPauseShowButton}},
+    {"marker", {sel::kShowEntryMarker}},
+    {"autoentry", {sel::kAutoEntryAtLimit}},
+    {"ignorenull", {sel::kIgnoreNullEntries}},
+    {"movable", {sel::kMovable, {"never", "anywhere", "within", "screen"}}},
+    {"menubar", {sel::kMenuBar}},
     {"resume", {sel::kResumeOnReturn}},
 };
 
@@ -71,6 +97,13 @@ const Names<PropertyTag> kExpressions = {
     {"path", PropertyTag::CalculatedPath},
     {"limit", PropertyTag::DecisionTimeLimit},
     {"seconds", PropertyTag::WaitTimeLimit},
+    {"if", PropertyTag::ActiveIf},
+    {"is", PropertyTag::TitleExpression},
+    {"after", PropertyTag::ResponseTimeLimit},
+    {"tries", PropertyTag::MaxTries},
+    {"score", PropertyTag::CmiScore},
+    {"characters", PropertyTag::CharacterLimit},
+    {"left", PropertyTag::AreaX},
     {"layer", PropertyTag::Layer},
     {"x", PropertyTag::InitialX},
     {"y", PropertyTag::InitialY},
@@ -126,13 +159,17 @@ void writeText(PigWriter& writer, IconId icon, const Rect& box, const std::strin
     writer.write(PigEmbedded{PigOpcode::Text, box, textObjPack(*text)});
 }
 
-void storeBox(IconId icon, const std::string& edges, const std::string& color, const std::string& text) {
+Rect rectOf(const std::string& edges) {
     const std::vector<std::string> edge = split(edges, ',');
     require(edge.size() == 4, "a box has four edges");
+    return {std::stoi(edge[0]), std::stoi(edge[1]), std::stoi(edge[2]), std::stoi(edge[3])};
+}
+
+void storeBox(IconId icon, const std::string& edges, const std::string& color, const std::string& text) {
     const Color fill = Color::hex(std::stoul(color, nullptr, 16));
     PigWriter writer;
     writer.style = {.fillColor = fill, .fillPattern = kSolidPattern, .penColor = fill};
-    const Rect box{std::stoi(edge[0]), std::stoi(edge[1]), std::stoi(edge[2]), std::stoi(edge[3])};
+    const Rect box = rectOf(edges);
     writer.write(RectShape{box});
     if (!text.empty()) writeText(writer, icon, box.inflated(-kTextMargin), text);
     const RecordId record = iconNewContentRecord(icon);
@@ -151,7 +188,32 @@ void setOption(IconId icon, const Option& option, const std::string& value) {
                    name != option.names.end() ? name - option.names.begin() : std::stoi(value));
 }
 
+/// Uses up the settings that only a response has: on=TYPE, area=EDGES, object=TITLE and keys=TEXT.
+void makeResponse(Line& line) {
+    static const std::vector<std::string> kResponseTypes = {
+        "",       "",          "text", "spot",  "target", "menu", "key",
+        "button", "condition", "time", "tries", "object", "event"};
+    const auto take = [&line](const char* name) {
+        const auto setting = line.settings.extract(name);
+        return setting ? setting.mapped() : "";
+    };
+    const std::string type = take("on");
+    if (type.empty()) return;
+    const auto found = std::ranges::find(kResponseTypes, type);
+    require(found != kResponseTypes.end(), "there is no type of response " + type);
+    ansInitResponse(line.icon);
+    ansSetResponseType(line.icon, AttachKind(found - kResponseTypes.begin()));
+    if (const std::string edges = take("area"); !edges.empty()) iconSetResponseRect(line.icon, rectOf(edges));
+    if (const std::string title = take("object"); !title.empty()) {
+        const PropertyTag list = type == "target" ? PropertyTag::TargetObjects : PropertyTag::HotObjects;
+        (void)iconPropSetObjects(line.icon, list, {{iconTitled(title)}});
+    }
+    (void)iconPropSetString(line.icon, PropertyTag::HotKey, take("keys"));
+    if (line.settings.contains("left")) iconSetResponseFlag(line.icon, true);
+}
+
 void fillIn(Line& line) {
+    makeResponse(line);
     const std::string color = line.settings.try_emplace("color", "000000").first->second;
     const std::string text = line.settings["text"];
     for (const auto& [name, value] : line.settings) {
@@ -189,6 +251,7 @@ IconId createIcon(std::vector<std::string>& words, IconId parent) {
     const IconId icon = iconCreate(kCourseFile, kTypes.at(type), take());
     iconLinkLast(icon, parent, list);
     if (iconType(parent) == IconType::Decision) iconSetAttachKind(icon, AttachKind::DecisionPath);
+    if (type == "interaction") iconSetInfo(icon, sel::kInteractionEraseWhen, EraseWhen::UponExit);
     if (type == "mark")
         storeCode(icon, PropertyTag::Calculation, "trace := trace ^ \"" + titleGet(icon) + " \"");
     return icon;

@@ -12,6 +12,7 @@ void addLanguageCommands(CommandTable& table);
 void addWindowCommands(CommandTable& table);
 void addInputCommands(CommandTable& table);
 void addRunCommands(CommandTable& table);
+void addResponseCommands(CommandTable& table);
 void addMenuCommands(CommandTable& table);
 void addMapCommands(CommandTable& table);
 void addAlertCommands(CommandTable& table);
@@ -25,6 +26,7 @@ inline CommandTable allCommands() {
     addWindowCommands(table);
     addInputCommands(table);
     addRunCommands(table);
+    addResponseCommands(table);
     addMenuCommands(table);
     addMapCommands(table);
     addAlertCommands(table);

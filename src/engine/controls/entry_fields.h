@@ -12,6 +12,8 @@
 
 namespace loom {
 
+class DlgTextTarget;
+
 /// By the stored rectangle, which is made when it is missing, and the expressions. Moves the field there.
 Rect exEntryFieldRect(IconId interaction);
 /// Creates the field, or activates the one that is there.
@@ -45,6 +47,9 @@ TextObject* exEntryTextObject();
 /// Lets `format` change the attributes of the whole text, which is selected for it, and stores them with the
 /// interaction: `exEntryFormat([](TextObject& text) { textObjSetSize(text, 18); })`.
 void exEntryFormat(const std::function<void(TextObject&)>& format);
+
+/// Those two, as the Text menu and the toolbar use them.
+DlgTextTarget& exEntryTextTarget();
 
 /// `TextCopy`, `TextCut` and `TextPaste`, on the field of the current interaction.
 void exEntryCopy();

@@ -31,7 +31,6 @@ void exButtonsApplyPendingHides();
 bool exButtonPress(IconId icon, ObjectNumber number = ObjectNumber::Button);
 /// For the Enter key.
 bool exButtonPressDefault();
-void exButtonForgetDefault();
 
 /// Tells the buttons which object the pointer is over, if any; answers the cursor that this asks for.
 std::optional<CursorRef> exButtonsPointerOver(const DisplayObject* object);
@@ -41,9 +40,7 @@ void exButtonsLift(IconId interaction, bool lifted);
 /// Brings them to the front of its layer.
 void exButtonsRestack(IconId interaction);
 
-/// What the button and its label need.
-Size exButtonNaturalSize(IconId icon, ObjectNumber number = ObjectNumber::Button);
-/// Gives a response's area that size, around the same centre.
+/// Makes a Button response's area large enough for its button and label.
 void exButtonRefit(IconId response);
 /// For when the file's Continue button has gained or lost a margin: grows or shrinks all stored places.
 void exContinuePlacesInflate(FileIndex file, int by);

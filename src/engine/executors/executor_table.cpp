@@ -1,4 +1,5 @@
 #include "engine/executors/executors.h"
+#include "engine/responses/interaction.h"
 #include "storage/icons/icon_tree.h"
 
 namespace loom {
@@ -9,7 +10,7 @@ IconExecutor& executorFor(IconType type) {
     case IconType::Display: return displayExecutor();
     case IconType::Motion: return motionExecutor();
     case IconType::Erase: return eraseExecutor();
-    case IconType::Interaction: return missingPlayerExecutor();
+    case IconType::Interaction: return interactionExecutor();
     case IconType::Decision: return decisionExecutor();
     case IconType::Map: return mapExecutor();
     case IconType::Wait: return waitExecutor();

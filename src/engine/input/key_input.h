@@ -11,9 +11,14 @@ inline constexpr size_t kKeyQueueSize = 400;
 
 /// From the presentation window. False for an event that names no key.
 bool exAcceptKey(KeyEvent event);
+/// Whether a key-down is one of its hot keys or its Quit key, which go before the program's own shortcuts.
+bool exPieceWantsKey(const KeyEvent& event);
 /// `PressKey` and `FlushKeys`.
 void exPressKey(KeyCode key);
 void exKeyQueueClear();
+/// For a new run: also forgets the last key.
+void exKeyInputReset();
+/// Whether `exTakeKey` has work that it can do now.
 bool exKeysAreQueued();
 
 /// Hands on the first event. False when there is none, or when it must wait for someone to take it.

@@ -31,12 +31,15 @@ struct LastClick {
 };
 const LastClick& exLastClick();
 
+/// Shows what has been drawn, and waits until a press that began then has lasted long enough to be noticed.
+void exLetPressBeSeen(uint32_t pressedAt);
+
 using MouseCallback = std::function<void(Point)>;
 
 /// For a system function that waits for the release.
 void exCaptureForWait(MouseCallback moved, MouseCallback released);
-/// Has the objects that were given to `exDragStart` follow the mouse until it is released, also while the
-/// piece is paused.
+/// Has the objects that were given to `exDragStart` follow the mouse until it is released. While the piece is
+/// paused, the caller passes the moves and the release on.
 void exCaptureStart(Point point, std::function<void()> released);
 /// Whether the press belongs to one of those two.
 bool exMouseIsLent();

@@ -36,6 +36,8 @@ void exDragStart(DisplayObject& object, DragConstraint constraint);
 const DragConstraint* exDragOf(const DisplayObject& object);
 void exDragMoveTo(Point mouse);
 void exDragEndAll();
+/// For a new run: no object is touched.
+void exDragForgetAll();
 
 /// Moves an object's top left corner there, and has that painted.
 void exObjectMoveTo(DisplayObject& object, Point corner);

@@ -18,6 +18,7 @@ enum class ObjectNumber : int16_t {
     Button = 1,  ///< Or any other response's area.
     EntryField = 2,
     Movie = 2,
+    MatchMarks = 3,
     ContinueButton = 4,
     Clock = 5,
     Menu = 7,  ///< Never an object: it stands for a menu in the list of an Erase icon.

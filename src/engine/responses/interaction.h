@@ -13,6 +13,9 @@ IconExecutor& interactionExecutor();
 /// when it would have to be called and has not yet returned from its last call.
 bool exMatchResponse(IconId response, bool fromUser);
 
+/// For `ObjectMatched`, before a Hot Object or Target Area response is entered.
+void exNoteObjectMatched(IconId response, IconId object);
+
 /// The current icon if it is an Interaction that waits for a response; otherwise the null id.
 IconId exWaitingInteraction();
 
@@ -22,5 +25,7 @@ void exEraseInteractionDisplay(IconId interaction);
 /// What a response has shown because the pointer is in its area stays until the pointer leaves. This
 /// erases it.
 void exReleaseHeldInteraction();
+/// For a new run: erases nothing.
+void exForgetHeldInteraction();
 
 }  // namespace loom

@@ -35,6 +35,8 @@ bool exMenuBarIsShown();
 
 /// Chooses the enabled item that has this key; false when there is none.
 bool exMenuShortcut(KeyCode key);
+
+inline constexpr KeyCode kQuitKey = kKeyCtrl | 'Q';
 void exMenuChooseQuit();
 
 }  // namespace loom

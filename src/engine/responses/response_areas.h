@@ -30,11 +30,8 @@ void exButtonFitArea(IconId response, bool useButtonSize);
 /// The first place from `wanted` on, diagonally, that no button or area covers exactly.
 Rect exFreeButtonPlace(IconId icon, const Rect& wanted);
 
-/// The first of a Hot Object response's objects that is visibly at the point.
-std::optional<IconObjectRef> respHotObjectAt(IconId response, Point point);
 /// Inverts a Hot Spot's area or a Hot Object's objects in the window; a second call takes that back.
 void respInvertHighlight(IconId response);
-inline constexpr uint32_t kHighlightMs = 150;
 
 // For the author, while the piece is paused.
 

@@ -35,14 +35,16 @@ void ansSetResponseType(IconId response, AttachKind type);
 bool ansInitResponse(IconId response, IconId model = {});
 /// Options, area and expressions.
 bool ansCopyResponse(IconId model, IconId response);
-/// Makes it a Decision's path, without anything that a response has.
-bool ansClearResponse(IconId response, bool alsoKey);
+/// Takes away all that makes it a response.
+bool ansClearResponse(IconId response, bool alsoKey = true);
 
 /// False for an interaction without responses.
 bool ansAllPerpetual(IconId interaction);
 bool ansKindFitsParent(IconId icon);
 bool respHasKind(IconId interaction, AttachKind type);
 bool respIsPerpetual(IconId response);
+/// How many of the responses before this one pass the test.
+int respCountEarlier(IconId response, bool (*test)(IconId));
 
 /// The first entry of `HotObjects` or `TargetObjects` whose icon exists.
 std::optional<IconObjectRef> respTargetGet(IconId response, PropertyTag list);

@@ -3,10 +3,16 @@
 #include <algorithm>
 
 #include "engine/erasing/display_sequence.h"
+#include "engine/input/cursor_areas.h"
+#include "engine/input/hot_keys.h"
+#include "engine/input/time_out.h"
 #include "engine/kernel/branch_records.h"
 #include "engine/kernel/flow_queue.h"
 #include "engine/kernel/run_table.h"
 #include "engine/presentation/presentation_modules.h"
+#include "engine/responses/judging.h"
+#include "engine/responses/perpetual_responses.h"
+#include "engine/responses/pull_down_menus.h"
 #include "engine/run/misc_state.h"
 #include "engine/run/run.h"
 #include "engine/run/session.h"
@@ -24,21 +30,21 @@ std::span<const ModuleEntry> runtimeModules() {
         {ModuleId::Session, sessionModule()},
         {ModuleId::Tasks, exModTasks()},
         {ModuleId::Tracking, exModTracking()},
-        {ModuleId::Responses, keepsNothing},
-        {ModuleId::Judging, keepsNothing},
+        {ModuleId::Responses, responsesModule()},
+        {ModuleId::Judging, judgingModule()},
         {ModuleId::RunTable, runTableModule()},
         {ModuleId::Branches, branchesModule()},
         {ModuleId::Variables, exModVariables()},
         {ModuleId::Sequence, sequenceModule()},
-        {ModuleId::HotKeys, keepsNothing},
+        {ModuleId::HotKeys, hotKeysModule()},
         {ModuleId::Sprites, keepsNothing},
         {ModuleId::Window, windowModule()},
-        {ModuleId::MenuBar, keepsNothing},
+        {ModuleId::MenuBar, menuBarModule()},
         {ModuleId::Video, keepsNothing},
         {ModuleId::Sound, keepsNothing},
         {ModuleId::Scoring, exModScore()},
-        {ModuleId::Cursors, keepsNothing},
-        {ModuleId::Clocks, keepsNothing},
+        {ModuleId::Cursors, cursorsModule()},
+        {ModuleId::Clocks, timeOutModule()},
         {ModuleId::FlowQueue, flowQueueModule()},
         {ModuleId::History, keepsNothing},
         {ModuleId::Hyperlinks, keepsNothing},

@@ -10,6 +10,7 @@
 #include "core/time/timer_tasks.h"
 #include "dialogs/buttons/buttons_dialog.h"
 #include "engine/presentation/presentation_modules.h"
+#include "engine/responses/response_type.h"
 #include "engine/run/run.h"
 #include "engine/state/score.h"
 #include "engine/variables/variables.h"
@@ -93,6 +94,7 @@ std::span<const StartupStep> startupSteps() {
         // The engine
         {"variables", exVariablesInit, exVariablesTerm},
         {"presentation", presentationStartUp, presentationShutDown},
+        {"responses", responsesStartUp, responsesShutDown},
         {"run", exStartup, exShutdown},
         {"engine link", engineLinkInit},
 

@@ -1,6 +1,7 @@
 // The Control menu, and the windows of a run.
 #include "shell/commands/run_commands.h"
 
+#include "engine/controls/entry_fields.h"
 #include "engine/jumps/jump_stack.h"
 #include "engine/kernel/kernel.h"
 #include "engine/objects/runtime_object.h"
@@ -110,6 +111,7 @@ RunState readRunState() {
     if (exCurrentIcon().number() != kTopIconNumber) run.currentIcon = exCurrentIcon();
     if (run.presentationOpen) run.selectedIcon = menuSelectedDisplayIcon(run.currentIcon);
     run.canUndoMove = simSelectedObjectValid();
+    if (exEntryCommandTarget()) run.entryField = &exEntryTextTarget();
     return run;
 }
 

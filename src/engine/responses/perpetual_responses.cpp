@@ -1,0 +1,84 @@
+#include "engine/responses/perpetual_responses.h"
+
+#include <algorithm>
+
+#include "engine/controls/entry_fields.h"
+#include "engine/controls/match_marks.h"
+#include "engine/input/key_input.h"
+#include "engine/input/mouse_input.h"
+#include "engine/kernel/kernel.h"
+#include "engine/kernel/stored_state.h"
+#include "engine/responses/interaction.h"
+#include "engine/responses/pull_down_menus.h"
+#include "engine/responses/response_areas.h"
+#include "engine/responses/response_edits.h"
+#include "engine/responses/response_options.h"
+#include "engine/responses/response_type.h"
+#include "engine/responses/stored_module.h"
+#include "storage/icons/icon_tree.h"
+
+namespace loom {
+namespace {
+
+constexpr size_t kDescriptorSize = 6;
+
+std::vector<IconId> perpetuals;
+
+class ResponsesModule : public StoredModule {
+public:
+    ResponsesModule() : StoredModule(kDescriptorSize) {}
+
+    void pause() override { exEntryFieldSetState(exCurrentIcon(), false); }
+    void resume() override { exEntryFieldSetState(exCurrentIcon(), true); }
+    void authoringChanged(const AuthoringChange& change) override { respFollowEdit(change); }
+
+private:
+    void clear() override {
+        perpetuals.clear();
+        exForgetShownAreas();
+        exForgetHeldInteraction();
+        exMouseReset();
+        exKeyInputReset();
+    }
+
+    void write(ByteWriter& out) override {
+        out.u16(perpetuals.size());
+        for (const IconId response : perpetuals) writeCourseIcon(out, response);
+    }
+
+    void read(ByteReader& in) override {
+        readCounted(in, [&] { perpetuals.push_back(readCourseIcon(in)); });
+        std::erase_if(perpetuals, [](IconId icon) { return !iconIsResponse(icon); });
+    }
+};
+
+}  // namespace
+
+RuntimeModule& responsesModule() {
+    static ResponsesModule module;
+    return module;
+}
+
+std::vector<IconId> exPerpetualResponses() { return perpetuals; }
+
+bool exIsPerpetualInForce(IconId response) { return std::ranges::count(perpetuals, response) != 0; }
+
+void exAddPerpetual(IconId response) {
+    std::erase(perpetuals, response);
+    perpetuals.insert(perpetuals.begin() + respCountEarlier(response, exIsPerpetualInForce), response);
+}
+
+void exTakeDownResponse(IconId response) {
+    std::erase(perpetuals, response);
+    exMarkInvalidate(response);
+    respDispatch(response, &ResponseType::leave);
+    exMenuRemoveItem(response);
+}
+
+void exTakeDownPerpetualsWithin(IconId container) {
+    for (const IconId response : exPerpetualResponses()) {
+        if (iconIsWithin(response, container)) exTakeDownResponse(response);
+    }
+}
+
+}  // namespace loom
