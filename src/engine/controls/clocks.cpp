@@ -139,6 +139,8 @@ private:
         const Rect dial = around(center(), kDialRadius);
         drawnWedgeEnd_ = wedgeEnd();
         setPen(dc, Pen::none());
+        setBrush(dc, Brush::solid(kBlack));
+        drawEllipse(dc, dial.inflated(-1));
         setBrush(dc, Brush::solid(kWhite));
         if (remaining() == 0) {
             drawEllipse(dc, dial);

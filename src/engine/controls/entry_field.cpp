@@ -27,7 +27,6 @@ namespace {
 
 constexpr int kNarrowestField = 5;
 constexpr int kSpareHeight = 2;
-constexpr int kMarkerRoom = 20;
 constexpr int kUnmeasuredLineHeight = 20;
 constexpr int32_t kNoCharacterLimit = 32767;
 
@@ -109,7 +108,7 @@ void EntryField::changeLook(bool& flag, bool value) {
 }
 
 Point EntryField::markerPoint() const {
-    return {bounds_.left - kMarkerRoom / 2, bounds_.top + lineHeight_ / 2};
+    return {bounds_.left, bounds_.top + lineHeight_ / 2};
 }
 
 Rect EntryField::visualBounds() const {

@@ -15,6 +15,7 @@
 #include "engine/responses/response_options.h"
 #include "engine/responses/response_type.h"
 #include "engine/responses/stored_module.h"
+#include "engine/run/run.h"
 #include "storage/icons/icon_tree.h"
 
 namespace loom {
@@ -30,6 +31,8 @@ public:
 
     void pause() override { exEntryFieldSetState(exCurrentIcon(), false); }
     void resume() override { exEntryFieldSetState(exCurrentIcon(), true); }
+    /// A run resumes before it has a window, and without one the field cannot take the focus.
+    void windowShown() override { exEntryFieldSetState(exCurrentIcon(), !exIsPaused()); }
     void authoringChanged(const AuthoringChange& change) override { respFollowEdit(change); }
 
 private:

@@ -35,8 +35,6 @@ constexpr int kQuitString = 52;
 constexpr int kFileMenu = kSystemMenuItem + 1;
 constexpr int kQuitItem = kSystemMenuItem + 2;
 
-bool barIsShown = false;
-
 bool fileOption(IconFlag option) { return iconGetInfo(topIcon(kCourseFile), option); }
 bool fillsScreen() { return simSizeFitsScreen(true, true); }
 
@@ -111,7 +109,7 @@ public:
     void pause() override { allowToolbar(true); }
     void resume() override { allowToolbar(!simGetWindow()); }
     void windowShown() override {
-        show(barIsShown);
+        if (shownWhenSaved_) show(*std::exchange(shownWhenSaved_, std::nullopt));
         allowToolbar(exIsPaused() && !cmdRunStarting());
     }
     void windowDestroyed() override { windowHooks().allowToolbar(true); }
@@ -119,9 +117,6 @@ public:
     void authoringChanged(const AuthoringChange& change) override {
         for (const IconId icon : change.removed) {
             if (menuOf(icon)) exMenuRemoveIcon(icon);
-        }
-        if (change.kind == AuthoringChange::Kind::OptionsChanged && change.icon == topIcon(kCourseFile)) {
-            barIsShown = fileOption(sel::kMenuBar);
         }
         if (change.kind != AuthoringChange::Kind::TitleChanged) return;
         if (menuOf(change.icon)) smenuSetItemText(smenuBar(), change.icon.number(), menuTitle(change.icon));
@@ -141,12 +136,13 @@ private:
     }
 
     void clear() override {
+        shownWhenSaved_.reset();
         smenuBar().clear();
         smenuSetHandler(chooseItem);
     }
 
     void write(ByteWriter& out) override {
-        writeItems(out.u8(barIsShown), smenuBar());
+        writeItems(out.u8(smenuBarShown()), smenuBar());
         for (const RuntimeMenuItem& menu : smenuBar()) writeItems(out, menu.popup);
     }
 
@@ -155,7 +151,11 @@ private:
         readItems(in, smenuBar());
         for (RuntimeMenuItem& menu : smenuBar()) readItems(in, menu.popup);
         show(shown);
+        if (!simGetWindow()) shownWhenSaved_ = shown;
     }
+
+    /// A new window starts with the course's option, which the piece may have overruled.
+    std::optional<bool> shownWhenSaved_;
 };
 
 }  // namespace
@@ -219,11 +219,10 @@ void exMenuRemoveItem(IconId response) {
 }
 
 void exMenuBarShow(bool shown, bool overlay, bool quiet) {
-    barIsShown = shown;
-    if (!quiet) smenuShowBar(shown, overlay);
+    smenuShowBarEx(shown, overlay, !quiet);
 }
 
-bool exMenuBarIsShown() { return barIsShown; }
+bool exMenuBarIsShown() { return smenuBarShown(); }
 
 bool exMenuShortcut(KeyCode key) {
     const std::optional<int> item = smenuFindByKey(smenuBar(), key);

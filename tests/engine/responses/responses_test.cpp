@@ -1,0 +1,152 @@
+// What the scenarios in tests/scenarios/responses cannot reach.
+
+#include "core/input/key_names.h"
+#include "engine/controls/entry_fields.h"
+#include "engine/input/hot_keys.h"
+#include "engine/input/key_input.h"
+#include "engine/input/time_out.h"
+#include "engine/kernel/run_table.h"
+#include "engine/motion/dragging.h"
+#include "engine/objects/runtime_object.h"
+#include "engine/responses/response_areas.h"
+#include "engine/responses/response_options.h"
+#include "drive/flowline_builder.h"
+#include "storage/icons/icon_info.h"
+#include "support/application_test.h"
+#include "toolkit/dialog/dialog_handler.h"
+
+namespace loom {
+namespace {
+
+using Responses = ApplicationTest;
+
+TEST(HotKeys, AreReadFromTheirText) {
+    const KeyCode f5 = keyTextToCode("F5");
+    const std::pair<std::string_view, std::vector<KeyCode>> cases[] = {
+        {"a|B", {'a', 'B'}},   {"a | F5 -- or b|c", {'a', f5}},   {R"(\||\?|\-)", {'|', '?', '-'}},
+        {"?", {kAnyKey}},      {"Ctrl+F5|nonsense|", {kKeyCtrl | f5}}, {"", {}},
+    };
+    for (const auto& [text, keys] : cases) EXPECT_EQ(exKeysOfText(text), keys) << text;
+}
+
+TEST(DragConstraints, HoldTheCentreToAnAreaOrAPath) {
+    DragConstraint constraint{.offset = {5, 5}, .area = {10, 10, 50, 50}};
+    EXPECT_EQ(exDragConstrain(constraint, {0, 90}), (Point{5, 95}));
+    constraint.kind = DragConstraint::Kind::InArea;
+    EXPECT_EQ(exDragConstrain(constraint, {0, 90}), (Point{10, 50}));
+
+    constraint.kind = DragConstraint::Kind::OnPath;
+    curveInsertPoint(constraint.path, 1, {0, 0}, false);
+    curveInsertPoint(constraint.path, 2, {100, 0}, false);
+    curveRecalc(constraint.path);
+    EXPECT_EQ(exDragConstrain(constraint, {45, 30}), (Point{50, 0}));
+    EXPECT_FALSE(constraint.atEnd);
+    EXPECT_EQ(exDragConstrain(constraint, {200, 0}), (Point{100, 0}));
+    EXPECT_TRUE(constraint.atEnd);
+}
+
+TEST_F(Responses, ARunThatIsQuitInsideAnInteractionResumesThere) {
+    const std::string path = folder.hostPath("quiz.c6p");
+    play(R"(build
+  file resume menubar=0
+  interaction Tools
+    mark Help on=button perpetual flow=return area=400,20,480,44 keys=F2
+    mark Index on=menu perpetual flow=return
+  interaction Ask
+    mark Both on=text is="red"^Char(32)^"green" incremental
+    mark Hint on=button status=wrong
+    mark Spot on=spot area=0,300,50,350 cursor=6
+    mark Late on=time after=10 clock flow=exit
+.
+save )" + path + R"(
+restart
+window Presentation Window
+push Hint
+type red\r
+type gre
+wait 6000
+save )" + path);
+    restartApplication();
+    play("open " + path + R"(
+position
+expect Ask
+buttons
+expect Help Hint
+menus
+expect File: Quit Tools: Index
+window Presentation Window
+type en\r
+key F2
+move 20 320
+cursor
+expect 6
+tries Ask
+expect 3
+eval TotalWrong
+expect 1
+wait 3500
+trace
+expect Hint Both Help
+wait 1000
+trace
+expect Late)");
+}
+
+TEST_F(Responses, TheMatchCountStopsAndQueuedKeysAreBounded) {
+    play("build\n  interaction Ask\n    mark Once on=tries tries=1\n    map a on=key\n.\nrestart");
+    for (int round = 0; round < 3; ++round) {
+        for (size_t i = 0; i < kKeyQueueSize; ++i) exPressKey('a');
+        play("wait 100");
+    }
+    EXPECT_EQ(exRunEntry(iconTitled("a")).timesSelected, UINT8_MAX);
+    // A key is three events, and the last that fits is a key-down.
+    play("tries Ask\nexpect " + std::to_string(3 * (kKeyQueueSize / 3 + 1)) + "\ntrace\nexpect Once");
+}
+
+TEST_F(Responses, TheTimeOutCountsFromTheLastInputAndIsUsedUp) {
+    play("build\n  wait Here click\n  mark Skipped\n  mark Away\n.\nrestart\nwindow Presentation Window");
+    exTimeOutSetTarget(iconTitled("Away"));
+    exTimeOutSetLimit(2);
+    play("wait 1500\nmove 50 50\nwait 1500\nposition\nexpect Here\nwait 700\ntrace\nexpect Away");
+    EXPECT_EQ(exTimeOutLimit(), 0);
+}
+
+TEST_F(Responses, AWaitingInteractionFollowsTheAuthorsEdits) {
+    play(R"(build
+  file menubar=0
+  interaction Ask
+    mark go on=button perpetual flow=return if=0
+    mark Stay on=button
+.
+restart
+window Presentation Window)");
+    const IconId response = iconTitled("go");
+    EXPECT_FALSE(iconGetResponseRect(response).intersects(iconGetResponseRect(iconTitled("Stay"))));
+
+    ansSetResponseType(response, AttachKind::TextEntry);
+    EXPECT_FALSE(respIsPerpetual(response));
+    EXPECT_EQ(ansGetOptions(response).branching, ResponseBranching::TryAgain);
+    play("buttons\nexpect Stay\ntype GO!\\r\ntrace\nexpect go");
+
+    play("select go\nmenu Edit/Clear\nentry\nexpect nothing");
+}
+
+TEST_F(Responses, AnEmptyFieldKeepsTheStyleThatTheAuthorGaveIt) {
+    play("build\n  interaction Ask\n    map x on=text\n.\nrestart");
+    exEntryTextTarget().setFontSize(36);
+    play("restart\nwindow Presentation Window\ntype ab\nkey Backspace\nkey Backspace\ntype c\nentry\nexpect \"c\"");
+    EXPECT_EQ(exEntryTextTarget().textStyle().size, 36);
+    EXPECT_GT(exObjectRect(iconTitled("Ask"), ObjectNumber::EntryField)->height(), 36);
+
+    // What would need a second line is refused.
+    play("type WWWWWWWWWWWW");
+    EXPECT_EQ(exEntryTextObject()->lineCount(), 1);
+}
+
+TEST_F(Responses, TheFileMenuQuitsThePiece) {
+    play("build\n  interaction Ask\n    map x on=menu\n.\nrestart\nwindow Presentation Window\npopup Quit\npiecemenu File");
+    EXPECT_FALSE(simGetWindow());
+}
+
+}  // namespace
+}  // namespace loom
