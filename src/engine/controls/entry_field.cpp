@@ -107,9 +107,7 @@ void EntryField::changeLook(bool& flag, bool value) {
     invalidate();
 }
 
-Point EntryField::markerPoint() const {
-    return {bounds_.left, bounds_.top + lineHeight_ / 2};
-}
+Point EntryField::markerPoint() const { return {bounds_.left, bounds_.top + lineHeight_ / 2}; }
 
 Rect EntryField::visualBounds() const {
     const Rect field = bounds_.united(PresentedText::visualBounds()).inflated(1);

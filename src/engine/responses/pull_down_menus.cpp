@@ -218,9 +218,7 @@ void exMenuRemoveItem(IconId response) {
     }
 }
 
-void exMenuBarShow(bool shown, bool overlay, bool quiet) {
-    smenuShowBarEx(shown, overlay, !quiet);
-}
+void exMenuBarShow(bool shown, bool overlay, bool quiet) { smenuShowBarEx(shown, overlay, !quiet); }
 
 bool exMenuBarIsShown() { return smenuBarShown(); }
 

@@ -1,6 +1,7 @@
 // What the scenarios in tests/scenarios/responses cannot reach.
 
 #include "core/input/key_names.h"
+#include "drive/flowline_builder.h"
 #include "engine/controls/entry_fields.h"
 #include "engine/input/hot_keys.h"
 #include "engine/input/key_input.h"
@@ -10,7 +11,7 @@
 #include "engine/objects/runtime_object.h"
 #include "engine/responses/response_areas.h"
 #include "engine/responses/response_options.h"
-#include "drive/flowline_builder.h"
+#include "engine/run/module_table.h"
 #include "storage/icons/icon_info.h"
 #include "support/application_test.h"
 #include "toolkit/dialog/dialog_handler.h"
@@ -23,8 +24,8 @@ using Responses = ApplicationTest;
 TEST(HotKeys, AreReadFromTheirText) {
     const KeyCode f5 = keyTextToCode("F5");
     const std::pair<std::string_view, std::vector<KeyCode>> cases[] = {
-        {"a|B", {'a', 'B'}},   {"a | F5 -- or b|c", {'a', f5}},   {R"(\||\?|\-)", {'|', '?', '-'}},
-        {"?", {kAnyKey}},      {"Ctrl+F5|nonsense|", {kKeyCtrl | f5}}, {"", {}},
+        {"a|B", {'a', 'B'}}, {"a | F5 -- or b|c", {'a', f5}},        {R"(\||\?|\-)", {'|', '?', '-'}},
+        {"?", {kAnyKey}},    {"Ctrl+F5|nonsense|", {kKeyCtrl | f5}}, {"", {}},
     };
     for (const auto& [text, keys] : cases) EXPECT_EQ(exKeysOfText(text), keys) << text;
 }
@@ -58,7 +59,8 @@ TEST_F(Responses, ARunThatIsQuitInsideAnInteractionResumesThere) {
     mark Spot on=spot area=0,300,50,350 cursor=6
     mark Late on=time after=10 clock flow=exit
 .
-save )" + path + R"(
+save )" + path +
+         R"(
 restart
 window Presentation Window
 push Hint
@@ -128,13 +130,16 @@ window Presentation Window)");
     EXPECT_EQ(ansGetOptions(response).branching, ResponseBranching::TryAgain);
     play("buttons\nexpect Stay\ntype GO!\\r\ntrace\nexpect go");
 
-    play("select go\nmenu Edit/Clear\nentry\nexpect nothing");
+    exBroadcastEvent({.kind = AuthoringChange::Kind::IconsRemoved, .removed = {response}});
+    play("entry\nexpect nothing");
 }
 
 TEST_F(Responses, AnEmptyFieldKeepsTheStyleThatTheAuthorGaveIt) {
     play("build\n  interaction Ask\n    map x on=text\n.\nrestart");
     exEntryTextTarget().setFontSize(36);
-    play("restart\nwindow Presentation Window\ntype ab\nkey Backspace\nkey Backspace\ntype c\nentry\nexpect \"c\"");
+    play(
+        "restart\nwindow Presentation Window\ntype ab\nkey Backspace\nkey Backspace\ntype c\nentry\nexpect "
+        "\"c\"");
     EXPECT_EQ(exEntryTextTarget().textStyle().size, 36);
     EXPECT_GT(exObjectRect(iconTitled("Ask"), ObjectNumber::EntryField)->height(), 36);
 
@@ -144,7 +149,9 @@ TEST_F(Responses, AnEmptyFieldKeepsTheStyleThatTheAuthorGaveIt) {
 }
 
 TEST_F(Responses, TheFileMenuQuitsThePiece) {
-    play("build\n  interaction Ask\n    map x on=menu\n.\nrestart\nwindow Presentation Window\npopup Quit\npiecemenu File");
+    play(
+        "build\n  interaction Ask\n    map x on=menu\n.\nrestart\nwindow Presentation Window\npopup "
+        "Quit\npiecemenu File");
     EXPECT_FALSE(simGetWindow());
 }
 
