@@ -1,10 +1,14 @@
 #include "mapwin/map_start.h"
 
+#include "displayedit/host.h"
+#include "displayedit/palettes/toolbox.h"
+#include "displayedit/session/session.h"
 #include "engine/presentation/host.h"
 #include "engine/run/host.h"
 #include "mapwin/map/grouping.h"
 #include "mapwin/map/host.h"
 #include "mapwin/map/icon_edits.h"
+#include "mapwin/map/icon_picture.h"
 #include "mapwin/map/linking.h"
 #include "mapwin/map/map_windows.h"
 #include "mapwin/map/mark_placement.h"
@@ -116,6 +120,11 @@ void installEditOps() {
 
 void installHooksBelow() {
     dialogHooks().mapRedrawIcon = mapInvalidateIcon;
+    mapHooks().closeToolbox = tbClose;
+    mapHooks().refreshToolbox = tbRefreshIfIcon;
+    editorHooks().drawIcon = mapDrawIconWithBranch;
+    editorHooks().cycleBranching = mapCycleBranching;
+    editorHooks().redrawIcon = mapRedrawIcon;
     presentationHooks().isEditingTitle = [] { return bool(mapTitleEditModifiedIcon()); };
     presentationHooks().finishTitleEditing = mapEndTitleEdits;
     engineHooks().stopFlag = [] {

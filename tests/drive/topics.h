@@ -17,6 +17,7 @@ void addMenuCommands(CommandTable& table);
 void addMapCommands(CommandTable& table);
 void addAlertCommands(CommandTable& table);
 void addChooserCommands(CommandTable& table);
+void addEditorCommands(CommandTable& table);
 
 inline CommandTable allCommands() {
     CommandTable table;
@@ -31,6 +32,7 @@ inline CommandTable allCommands() {
     addMapCommands(table);
     addAlertCommands(table);
     addChooserCommands(table);
+    addEditorCommands(table);
     return table;
 }
 

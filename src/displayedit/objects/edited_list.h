@@ -28,6 +28,8 @@ void tbRemoveSelected();
 /// Makes these objects, from the back to the front, all that the list holds.
 void tbArrange(const ObjectRefs& objects);
 ObjectRefs tbEditedObjects();
+/// For an object of either list.
+void tbMoveObject(DisplayObject& object, Point offset);
 
 /// Has the area of an edited object painted afresh, also when it is about to leave the list.
 void tbInvalidateArea(DisplayObject& object);

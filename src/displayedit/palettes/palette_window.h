@@ -12,7 +12,7 @@
 
 namespace loom {
 
-/// Posted by `tbRequestRefresh` to the toolbox, which sends it on to the palettes.
+/// Has a palette show the attributes of the selection.
 inline constexpr Msg kMsgRefreshPalette = Msg(1136);
 
 struct PaletteSpec {

@@ -6,6 +6,8 @@
 
 namespace loom {
 
+void tbRegisterToolbox();
+
 bool tbIsOpen();
 /// Creates the window with the palettes that were open last time, or gives it to another icon.
 bool tbOpenWindow(IconId icon, bool visible);

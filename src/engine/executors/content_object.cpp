@@ -93,7 +93,7 @@ void ContentObject::reshape(const BoundsChange& change) {
     bounds_ = bounds_.moved(moved);
 }
 
-void ContentObject::changeEnded() { exStorePosition(icon_, pictureBounds_.moved(offset_)); }
+void ContentObject::changeEnded() { exStorePosition(icon_, pictureRect()); }
 
 PigError ContentObject::drawPicture(PaintPass& pass) {
     const Mapping logical = dcAttributes(pass.dc).mapping;

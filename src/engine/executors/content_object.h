@@ -17,6 +17,8 @@ public:
 
     /// Takes its bounds and its texts from the icon's picture.
     Error load(IconId icon, ByteView picture, ScreenLayers mode);
+    /// Where the bounds of its picture are on the screen; its texts may reach further.
+    Rect pictureRect() const { return pictureBounds_.moved(offset_); }
 
     /// Its centre when it stands where the author has put it.
     Point homeCenter() const;

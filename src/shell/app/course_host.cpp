@@ -2,6 +2,8 @@
 
 #include "core/alerts/alerts.h"
 #include "core/settings/settings.h"
+#include "displayedit/session/session.h"
+#include "displayedit/typing/text_in_edit.h"
 #include "graphics/colors/program_palette.h"
 #include "graphics/offscreen/bitmap_cache.h"
 #include "platform/windows/keys.h"
@@ -99,7 +101,7 @@ void courseHostTerm() {
 }
 
 bool askToSaveCourse(SaveChangesMessage occasion, std::string_view name) {
-    if (!endTitleEdits() || !applyCalculationWindows()) return false;
+    if (!endTitleEdits() || !tbEndTextEditing() || !applyCalculationWindows()) return false;
     if (!fileIsModified(kCourseFile) || rmFileIsReadOnly(kCourseFile)) return true;
     switch (alertShow(Alert::SaveChanges, occasion, courseTitle(true), name)) {
     case AlertAnswer::First: return saveFile(kCourseFile);
@@ -120,6 +122,7 @@ void closeCourseDiscarding(PresentationWindow presentation) {
     if (!isCourseOpen()) return;
     wndptRestoreNonClientMetrics();
     undoClear();
+    dispEditReset();
     closeCourseWindows();
     if (presentation == PresentationWindow::Closes) menuCloseToolWindow(WindowType::Presentation);
     cacheFlush();

@@ -9,6 +9,7 @@
 #include "core/text/locale.h"
 #include "core/time/timer_tasks.h"
 #include "dialogs/buttons/buttons_dialog.h"
+#include "displayedit/editor_start.h"
 #include "engine/presentation/presentation_modules.h"
 #include "engine/responses/response_type.h"
 #include "engine/run/run.h"
@@ -99,6 +100,7 @@ std::span<const StartupStep> startupSteps() {
         {"engine link", engineLinkInit},
 
         // Display editing
+        {"display editor", displayEditorStartUp, displayEditorShutDown},
 
         // Maps and libraries
         {"map windows", mapWindowsInit, mapWindowsTerm},

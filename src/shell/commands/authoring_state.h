@@ -42,7 +42,8 @@ struct LibraryState {
     bool clipboardHasIcons = false;
 };
 
-/// Of the graphics editor. All but `snapping` and `canUndo` are false while no display is being edited.
+/// Of the graphics editor. All but the grid's switches and `canUndo` are false while no display is being
+/// edited.
 struct EditorState {
     IconId icon;
     bool editable = false;  ///< The icon is not linked to a library.

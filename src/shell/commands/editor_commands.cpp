@@ -1,6 +1,20 @@
 // The commands of the graphics editor and its palettes.
 #include "shell/commands/editor_commands.h"
 
+#include "displayedit/commands/arranging.h"
+#include "displayedit/commands/edit_commands.h"
+#include "displayedit/commands/grid.h"
+#include "displayedit/objects/attributes.h"
+#include "displayedit/objects/edited_list.h"
+#include "displayedit/objects/editor_undo.h"
+#include "displayedit/session/session.h"
+#include "displayedit/typing/named_styles.h"
+#include "displayedit/typing/text_in_edit.h"
+#include "graphics/display/kept_objects.h"
+#include "storage/document/course.h"
+#include "storage/slots/file_slot.h"
+#include "toolkit/dialog/dialogs.h"
+
 namespace loom {
 namespace {
 
@@ -28,31 +42,108 @@ bool isAligned(Now now) {
     return now.editor.text.alignment == raw(kCommand) - raw(Command::AlignLeft);
 }
 
+// ---- Actions
+
+void toggleGrid(const CommandCall& call) {
+    tbSetGrid(!tbGetGrid());
+    fileSetModified(kCourseFile);
+    if (call.now.inDialog())
+        dlgDispatch(call.now.active, {.code = DlgEventCode::GridChanged, .value = tbGetGrid()});
+}
+
+void toggleSnap() { tbSetSnap(!tbGetSnap()); }
+
+void alignText(const CommandCall& call) {
+    const auto alignment = ParaAlign(raw(call.command) - raw(Command::AlignLeft));
+    tbSetAttributes(Attribute::Alignment, {.text = {.alignment = alignment}});
+}
+
+void toggleScrolling(const CommandCall& call) {
+    tbSetAttributes(Attribute::Scrolling, {.text = {.scrolling = !call.now.editor.scrolling}});
+}
+
+void toggleLineBreaks(const CommandCall& call) {
+    tbSetAttributes(Attribute::KeepsLineBreaks,
+                    {.text = {.keepsLineBreaks = !call.now.editor.preservesLineBreaks}});
+}
+
+// ---- State
+
+TextStyleState textStateOf(const KnownAttributes& now) {
+    const auto ifKnown = [&](Attribute attribute, int value) {
+        return now.known.has(attribute) ? std::optional(value) : std::nullopt;
+    };
+    return {.fontName = now.known.has(Attribute::Face) ? now.text.face : "",
+            .size = ifKnown(Attribute::FontSize, now.text.size),
+            .styles = now.text.styles & fontStylesIn(now.known),
+            .knownStyles = fontStylesIn(now.known),
+            .alignment = ifKnown(Attribute::Alignment, raw(now.text.alignment)),
+            .antiAliased = now.known.has(Attribute::Smoothing) && now.text.smooth};
+}
+
+bool onlyAnImageIsSelected() {
+    const ObjectRefs selected = tbSelectedEdited();
+    return selected.size() == 1 && std::dynamic_pointer_cast<KeptObject>(selected.front());
+}
+
 }  // namespace
 
-EditorState readEditorState() { return {}; }
+EditorState readEditorState() {
+    if (!tbIsEditing()) return {.canUndo = tbCanUndo(), .gridShown = tbGetGrid(), .snapping = tbGetSnap()};
+    const EditMenuState objects = tbGetEditMenuState();
+    const KnownAttributes attributes = tbGetAttributes();
+    return {.icon = dispEditCurrentIcon(),
+            .editable = !tbIsEditingLinkedIcon(),
+            .textInEdit = tbHasEditText(),
+            .hasObjects = objects.hasObjects,
+            .hasSelection = objects.hasSelection,
+            .imageSelected = onlyAnImageIsSelected(),
+            .canUndo = tbCanUndo(),
+            .canPaste = objects.canPaste,
+            .canGroup = objects.severalSelected,
+            .canUngroup = objects.groupSelected,
+            .canArrange = objects.hasSelection && !tbHasEditText(),
+            .gridShown = tbGetGrid(),
+            .snapping = tbGetSnap(),
+            .scrolling = attributes.known.has(Attribute::Scrolling) && attributes.text.scrolling,
+            .preservesLineBreaks =
+                attributes.known.has(Attribute::KeepsLineBreaks) && attributes.text.keepsLineBreaks,
+            .text = textStateOf(attributes),
+            .textTarget = &tbTextTarget()};
+}
 
-bool editorEndTextEditing() { return true; }
-
-void editorEditCommand(const CommandCall& call) { notAvailable(call); }
+void editorEditCommand(const CommandCall& call) {
+    switch (call.command) {
+    case Command::Undo: return tbUndo();
+    case Command::Cut: return tbCut();
+    case Command::Copy: tbCopy(); return;
+    case Command::Paste:
+    case Command::PasteSpecial: return tbPaste();
+    case Command::Clear: return tbClear();
+    case Command::SelectAll: return tbSelectAll();
+    case Command::Group: return tbGroup();
+    case Command::Ungroup: return tbUngroup();
+    default: return;
+    }
+}
 
 CommandTable editorCommands() {
     using enum Command;
     static const CommandDef table[] = {
-        {Grid, canShowGrid, notAvailable, gridIsShown},
-        {SnapToGrid, canSnap, notAvailable, isSnapping},
+        {Grid, canShowGrid, toggleGrid, gridIsShown},
+        {SnapToGrid, canSnap, toggleSnap, isSnapping},
         {InsertImage, canInsertImage, notAvailable},
         {ImageProperties, imageIsSelected, notAvailable},
         {{InsertOleObject, OleMakeStatic}, never, notAvailable},
-        {BringToFront, canArrange, notAvailable},
-        {SendToBack, canArrange, notAvailable},
+        {BringToFront, canArrange, tbBringToFront},
+        {SendToBack, canArrange, tbSendToBack},
 
-        {AlignLeft, canAlignText, notAvailable, isAligned<AlignLeft>},
-        {AlignCenter, canAlignText, notAvailable, isAligned<AlignCenter>},
-        {AlignRight, canAlignText, notAvailable, isAligned<AlignRight>},
-        {Justify, canAlignText, notAvailable, isAligned<Justify>},
-        {Scrolling, canFormatText, notAvailable, textScrolls},
-        {PreserveLineBreaks, canFormatText, notAvailable, textKeepsBreaks},
+        {AlignLeft, canAlignText, alignText, isAligned<AlignLeft>},
+        {AlignCenter, canAlignText, alignText, isAligned<AlignCenter>},
+        {AlignRight, canAlignText, alignText, isAligned<AlignRight>},
+        {Justify, canAlignText, alignText, isAligned<Justify>},
+        {Scrolling, canFormatText, toggleScrolling, textScrolls},
+        {PreserveLineBreaks, canFormatText, toggleLineBreaks, textKeepsBreaks},
         {TextNavigation, canLinkText, notAvailable},
 
         {Align, canAlign, toggling(WindowType::AlignPalette), whileOpen<WindowType::AlignPalette>},

@@ -4,10 +4,8 @@
 
 namespace loom {
 
-/// Ends the typing of a text in the display that is being edited. False when it cannot be ended.
-bool editorEndTextEditing();
-
-/// Undo, Cut, Copy, Paste, Paste Special, Clear, Select All, Group and Ungroup, for that display.
+/// Undo, Cut, Copy, Paste, Paste Special, Clear, Select All, Group and Ungroup, for the display that is
+/// edited.
 void editorEditCommand(const CommandCall& call);
 
 }  // namespace loom

@@ -1,9 +1,9 @@
 #include "shell/commands/executor.h"
 
+#include "displayedit/typing/text_in_edit.h"
 #include "platform/controls/tool_tip.h"
 #include "shell/commands/command_table.h"
 #include "shell/commands/edit_commands.h"
-#include "shell/commands/editor_commands.h"
 #include "shell/commands/flowline_commands.h"
 #include "toolkit/commands/commands.h"
 #include "toolkit/commands/message_loop.h"
@@ -51,7 +51,7 @@ bool execute(Command command, KeyModifiers modifiers) {
     withdrawToolTip();
     if (!titleEditTakesCommand(command)) {
         if (command != Spelling && !endTitleEdits()) return false;
-        if (!isAmong(command, kAllowedWhileTyping) && !editorEndTextEditing()) return true;
+        if (!isAmong(command, kAllowedWhileTyping) && !tbEndTextEditing()) return true;
         def->run({command, readAuthoringState(), modifiers});
         if (!isAmong(command, kUnannounced))
             dlgBroadcastEvent({.code = DlgEventCode::CommandRan, .value = raw(command)});

@@ -18,12 +18,12 @@ Point usualPalettePlace(PalettePlace palette) {
     switch (palette) {
     case PalettePlace::Toolbox: return fromRight(151, 5);
     case PalettePlace::Colors:
-        return main.bottom > kTallMainWindow ? fromRight(222, 367) : fromRight(502, kPaletteRow);
+        return main.bottom > kTallMainWindow ? fromRight(222, 367) : fromRight(505, kPaletteRow);
     case PalettePlace::Fills: return fromRight(93, kPaletteRow);
     case PalettePlace::Lines: return fromRight(153, kPaletteRow);
-    case PalettePlace::Modes: return fromRight(222, kPaletteRow);
+    case PalettePlace::Modes: return fromRight(235, kPaletteRow);
     case PalettePlace::Styles: return {200, 200};
-    case PalettePlace::Align: return fromRight(309, kPaletteRow);
+    case PalettePlace::Align: return fromRight(322, kPaletteRow);
     }
     return {};
 }

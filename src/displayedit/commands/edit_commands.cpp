@@ -1,0 +1,170 @@
+#include "displayedit/commands/edit_commands.h"
+
+#include "core/alerts/alerts.h"
+#include "displayedit/commands/grid.h"
+#include "displayedit/objects/edited_list.h"
+#include "displayedit/objects/editor_undo.h"
+#include "displayedit/session/session.h"
+#include "displayedit/tools/tools.h"
+#include "displayedit/typing/editable_text.h"
+#include "displayedit/typing/text_editing.h"
+#include "graphics/colors/program_palette.h"
+#include "graphics/display/picture_objects.h"
+#include "graphics/picture/pig_draw.h"
+#include "graphics/screen/presentation_screen.h"
+#include "platform/base/not_built.h"
+#include "platform/windows/clipboard.h"
+#include "storage/clipboard/clipboard_access.h"
+#include "text/editing/text_clipboard.h"
+#include "text/fields/embedded_fields.h"
+#include "text/fields/field_code.h"
+#include "text/object/text_edits.h"
+#include "toolkit/windows/registry.h"
+
+namespace loom {
+namespace {
+
+constexpr Point kPasteStep{16, 16};
+
+std::optional<Point> pastePoint;
+
+bool copyObjects() {
+    const IconId icon = dispEditCurrentIcon();
+    embedClearChanged();
+    const Result<Bytes> picture = objToPig(tbEditedList(), icon.file(), kEncodeForClipboard);
+    if (!picture) {
+        alertShow(Alert::OutOfMemory);
+        return false;
+    }
+    emptyClipboard(wndMainWindow());
+    setClipboardData(tbClipFormat(), *picture);
+    if (const auto image = pigToDib(*picture, icon.file(), icon, PigFieldMode::Source, colorPalette()))
+        setClipboardData(ClipboardFormat::Dib, dibPack(*image));
+    if (embedChanged()) alertShow(Alert::ClipboardError, ClipboardErrorMessage::NavigationExpression);
+    return true;
+}
+
+void pasteObjects() {
+    const Bytes picture = clipboardData(tbClipFormat()).value_or(Bytes());
+    if (!pastePoint) pastePoint = rectCenter(pigGetBounds(picture));
+    const PigError error = tbPastePicture(picture);
+    if (isTooManyObjects(error)) {
+        alertShow(Alert::ClipboardError, ClipboardErrorMessage::TooManyObjects);
+    } else if (failed(error)) {
+        alertShow(Alert::OutOfMemory);
+    }
+}
+
+void pasteAsNewText() {
+    const ToolId previous = tbCurrentTool();
+    if (!tbSelectTool(ToolId::Text)) return;
+    const ObjectRefs before = tbEditedObjects();
+    beginNewText(tbSnapPoint(tbPasteOrigin()));
+    tbChangeEditText(textObjPaste);
+    if (!tbEndTextEditing()) return;
+    tbSelectTool(previous);
+    // Leaving the text has dropped its undo step, so it is added once more as a whole.
+    const ObjectRefs after = tbEditedObjects();
+    tbArrange(before);
+    tbUndoForget();
+    tbArrange(after);
+    tbUndoCloseStep();
+}
+
+void movePastePointOn() {
+    if (!pastePoint) return;
+    *pastePoint += kPasteStep;
+    if (pastePoint->x > screenClientRect().right || pastePoint->y > screenClientRect().bottom)
+        pastePoint = {};
+}
+
+/// They arrive as source, and without the code of their links.
+void compilePastedFields(EditableText& text) {
+    static_cast<void>(embedFindFields(text.text(), text.icon()));  // a faulty one stays plain text
+    text.refreshFields(PigFieldMode::Values);
+    embedClearLinkIds(text.text());
+}
+
+}  // namespace
+
+EditMenuState tbGetEditMenuState() {
+    if (!dispEditCurrentIcon() || tbIsEditingLinkedIcon()) return {};
+    if (const TextObject* text = tbGetEditText()) {
+        return {.hasObjects = true,
+                .hasSelection = !text->selection.empty(),
+                .canPaste = isClipboardFormatAvailable(ClipboardFormat::Text)};
+    }
+    const ObjectRefs selected = tbSelectedEdited();
+    using enum ClipboardFormat;
+    return {.hasObjects = !tbEditedList().empty(),
+            .hasSelection = !selected.empty(),
+            .canPaste = clipboardHasFormat({tbClipFormat(), Text, MetafilePicture, Dib, Bitmap}),
+            .severalSelected = selected.size() > 1,
+            .groupSelected = std::ranges::any_of(selected, &DisplayObject::members)};
+}
+
+void tbCut() {
+    if (tbCopy()) tbClear();
+}
+
+bool tbCopy() {
+    pastePoint = {};
+    return tbHasEditText() ? textObjCopy(*tbGetEditText()) : copyObjects();
+}
+
+void tbPaste() {
+    if (tbIsEditingLinkedIcon() || tbChangeEditText(textObjPaste)) return;
+    if (isClipboardFormatAvailable(tbClipFormat())) {
+        pasteObjects();
+    } else if (isClipboardFormatAvailable(ClipboardFormat::Text)) {
+        pasteAsNewText();
+    } else {
+        notBuilt("pasting images");
+        alertShow(Alert::ClipboardError, ClipboardErrorMessage::NoImporter);
+    }
+    movePastePointOn();
+    tbShowChanges();
+}
+
+void tbClear() {
+    if (tbIsEditingLinkedIcon() || tbChangeEditText(textObjDeleteSelection)) return;
+    tbRemoveSelected();
+    tbUndoCloseStep();
+    tbShowChanges();
+}
+
+void tbSelectAll() {
+    if (tbHasEditText()) return tbSelectInEditText(kWholeText);
+    if (tbSelectTool(ToolId::Pointer)) tbSelectAllInList(tbEditedList(), true);
+    tbShowChanges();
+}
+
+ClipboardFormat tbClipFormat() { return registerClipboardFormat("VID4"); }
+
+void tbSetPastePoint(std::optional<Point> point) { pastePoint = point; }
+
+Point tbPasteOrigin() {
+    if (!pastePoint) pastePoint = rectCenter(screenClientRect());
+    return *pastePoint;
+}
+
+PigError tbPastePicture(ByteView picture) {
+    const Rect bounds = pigGetBounds(picture);
+    const Point corner = bounds.topLeft() + tbPasteOrigin() - rectCenter(bounds);
+    // No file: the numbers of bitmap records in a picture from elsewhere mean nothing here.
+    DisplayList pasted;
+    const PigError error =
+        pigToObjects(picture, FileIndex::None, pasted, dispEditCurrentIcon(), corner, screenWindow());
+    if (failed(error)) return error;
+    dispForEachOfKind<EditableText>(pasted, compilePastedFields);
+
+    tbDeselectAll();
+    ObjectRefs objects = tbEditedObjects();
+    for (DisplayObject& object : pasted.backToFront()) objects.push_back(object.shared_from_this());
+    tbArrange(objects);
+    tbRefitGroups();
+    tbUndoCloseStep();
+    return PigError::None;
+}
+
+}  // namespace loom
