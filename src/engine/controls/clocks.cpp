@@ -229,7 +229,7 @@ uint32_t exTimeRemaining(IconId icon) {
 }
 
 uint32_t exClockPollInterval(uint32_t limitMs) {
-    return std::clamp(limitMs / kPollsPerLimit, 1u, kLongestPollMs);
+    return std::clamp(limitMs / kPollsPerLimit, kRestfulTaskIntervalMs, kLongestPollMs);
 }
 
 bool exClockPoll(IconId icon) {

@@ -25,7 +25,6 @@
 namespace loom {
 namespace {
 
-constexpr int kNarrowestField = 5;
 constexpr int kSpareHeight = 2;
 constexpr int kUnmeasuredLineHeight = 20;
 constexpr int32_t kNoCharacterLimit = 32767;

@@ -7,6 +7,8 @@
 
 namespace loom {
 
+inline constexpr int kNarrowestField = 5;
+
 class EntryField : public PresentedText {
 public:
     /// Blank, for `restoreState` to fill.

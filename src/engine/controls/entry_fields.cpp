@@ -25,7 +25,6 @@ namespace loom {
 namespace {
 
 constexpr Rect kFirstFieldRect{150, 150, 320, 168};
-constexpr int kNarrowestField = 5;
 
 std::shared_ptr<EntryField> fieldOf(IconId interaction) {
     DisplayObject* object = exFindObject(interaction, ObjectNumber::EntryField);

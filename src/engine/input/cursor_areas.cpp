@@ -5,6 +5,7 @@
 
 #include "core/input/input_queries.h"
 #include "engine/controls/runtime_buttons.h"
+#include "engine/erasing/erase_options.h"
 #include "engine/kernel/stored_state.h"
 #include "engine/objects/runtime_text.h"
 #include "engine/responses/interaction.h"
@@ -107,6 +108,7 @@ bool matchByCursor(Point point, IconObjectRef topmost) {
     if (cursors.held.response && pointedAt(cursors.held.response, point, topmost) != cursors.held) {
         cursors.held = {};
         if (std::exchange(cursors.armed, false)) exReleaseHeldInteraction();
+        exErasePendingAfterReturn();
     }
     const Pointed found = searchAreas(exMatchesByCursor, point, topmost);
     if (!found.response || found == cursors.held) return false;

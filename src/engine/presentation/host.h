@@ -47,7 +47,6 @@ struct PresentationHooks {
 
     std::function<ShownAreas()> shownAreas = [] { return ShownAreas(); };
     std::function<void(ShownAreas)> showAreas = [](ShownAreas) {};
-    std::function<void()> forgetDefaultButton = [] {};
 
     // Motion.
 

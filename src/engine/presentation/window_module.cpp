@@ -26,11 +26,6 @@ void pauseObjects(bool paused) {
     }
 }
 
-void forgetShownThings() {
-    cacheFlush();
-    presentationHooks().forgetDefaultButton();
-}
-
 class WindowModule : public RuntimeModule {
 public:
     Error initialise(bool) override {
@@ -86,13 +81,13 @@ public:
         exRestoreFocus({});
         screenList().clear();
         screenInvalidate(screenClientRect(), ScreenLayer::Background);
-        forgetShownThings();
+        cacheFlush();
         slots_ = {};
     }
 
     void stop() override {
         exResetInteractionState();
-        forgetShownThings();
+        cacheFlush();
         for (StateSlot& slot : slots_) exSlotDelete(slot);
     }
 

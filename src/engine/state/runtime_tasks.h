@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/ids.h"
+#include "core/time/timer_tasks.h"
 
 namespace loom {
 
@@ -23,6 +24,9 @@ enum class RuntimeTaskKind : int32_t {
 
 /// Only polls whose mask has this bit run these tasks.
 inline constexpr uint16_t kRuntimeTaskMask = 4;
+
+/// The shortest interval that lets the program sleep between two polls: a task is due before its time.
+inline constexpr uint32_t kRestfulTaskIntervalMs = kTaskLead + 10;
 
 /// Answers whether the task goes on. After a resume its arguments come from a file: check them.
 using RuntimeTaskHandler = std::function<bool(IconId icon, int32_t value)>;

@@ -20,7 +20,7 @@ constexpr PropertyTag kCondition = PropertyTag::TitleExpression;
 // for a task as well.
 constexpr int32_t kWatchTask = 0;
 constexpr int32_t kRiseTask = 1;
-constexpr uint32_t kPollIntervalMs = 1;
+constexpr uint32_t kAtEveryStepMs = 1;
 
 bool conditionHolds(IconId response) { return exEvalIconBool(response, kCondition, false); }
 
@@ -62,7 +62,7 @@ public:
         exRunEntry(response).enabled = true;
         exRunEntry(response).held = false;
         if (autoMatchOf(response) == AutoMatch::WhenTrue) {
-            exTaskAdd(RuntimeTaskKind::AutoMatch, response, kWatchTask, kPollIntervalMs);
+            exTaskAdd(RuntimeTaskKind::AutoMatch, response, kWatchTask, kRestfulTaskIntervalMs);
         } else if (autoMatchOf(response) == AutoMatch::OnFalseToTrue) {
             listenForRise(response);
         }
@@ -94,7 +94,7 @@ public:
 
     void conditionChanged(IconId response, bool holds) override {
         if (!holds) return;
-        exTaskAdd(RuntimeTaskKind::AutoMatch, response, kRiseTask, kPollIntervalMs);
+        exTaskAdd(RuntimeTaskKind::AutoMatch, response, kRiseTask, kAtEveryStepMs);
         exWakeNow();
     }
 
