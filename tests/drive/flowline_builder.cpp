@@ -4,20 +4,25 @@
 #include <regex>
 #include <sstream>
 
+#include "engine/motion/motion_icon.h"
+#include "engine/navigation/text_links.h"
 #include "engine/responses/response_options.h"
 #include "engine/run/module_table.h"
 #include "engine/tracking/dependencies.h"
 #include "graphics/picture/pig_writer.h"
 #include "lang/variables/user_variables.h"
 #include "storage/icons/file_selectors.h"
+#include "storage/icons/icon_aux.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_walk.h"
+#include "storage/icons/navigate_title.h"
 #include "storage/records/records.h"
 #include "support/test_text.h"
 #include "text/fields/embedded_fields.h"
 #include "text/fields/field_code.h"
+#include "text/formatting/style_items.h"
 #include "text/packing/packed_text.h"
 
 namespace loom {
@@ -88,6 +93,20 @@ const Names<Option> kOptions = {
     {"ignorenull", {sel::kIgnoreNullEntries}},
     {"movable", {sel::kMovable, {"never", "anywhere", "within", "screen"}}},
     {"menubar", {sel::kMenuBar}},
+    {"motion", {sel::kStoredMotionType, {"point", "end", "along", "line", "grid"}}},
+    {"concurrency", {sel::kMotionConcurrency, {"wait", "concurrent", "perpetual"}}},
+    {"beyond", {sel::kMotionBeyondRange, {"stop", "loop", "past"}}},
+    {"byrate", {sel::kMotionTiming}},
+    {"position", {sel::kPositioning, {"screen", "", "path", "line", "area"}}},
+    {"go",
+     {sel::kNavKind,
+      {"page", "next", "previous", "first", "last", "exit", "back", "recent", "search", "calculated"}}},
+    {"call", {sel::kNavCall}},
+    {"ownframework", {sel::kNavFindWhere}},
+    {"autosearch", {sel::kNavAutoSearch}},
+    {"context", {sel::kNavShowInContext}},
+    {"highlightfound", {sel::kHighlightFoundWords}},
+    {"closewhenchosen", {sel::kCloseWhenPageSelected}},
     {"resume", {sel::kResumeOnReturn}},
 };
 
@@ -97,6 +116,12 @@ const Names<PropertyTag> kExpressions = {
     {"path", PropertyTag::CalculatedPath},
     {"limit", PropertyTag::DecisionTimeLimit},
     {"seconds", PropertyTag::WaitTimeLimit},
+    {"time", PropertyTag::MotionTime},
+    {"when", PropertyTag::MotionWhen},
+    {"endx", PropertyTag::EndX},
+    {"endy", PropertyTag::EndY},
+    {"to", PropertyTag::NavIconExpression},
+    {"find", PropertyTag::NavSearchText},
     {"if", PropertyTag::ActiveIf},
     {"is", PropertyTag::TitleExpression},
     {"after", PropertyTag::ResponseTimeLimit},
@@ -149,9 +174,21 @@ void storeCode(IconId icon, PropertyTag tag, const std::string& text) {
     (void)iconPropSet(icon, dependencyTagOf(tag), exExprDependencies(icon, code->bytes()));
 }
 
-/// Its expressions in braces stay live.
-void writeText(PigWriter& writer, IconId icon, const Rect& box, const std::string& characters) {
+/// Makes all of the text lead where that Navigate icon does.
+void makeHot(TextObject& text, IconId navigate) {
+    TextStyle style;
+    txtStyleSetInteractivity(style, HotTextTrigger::Click);
+    textObjApplyStyleRange(text, text.all(), style);
+    text.selection = text.all();
+    navApplyToText(text, navGetSettings(navigate));
+}
+
+/// Its expressions in braces stay live, and '_' is a blank.
+void writeText(PigWriter& writer, IconId icon, const Rect& box, std::string characters,
+               const std::string& link) {
+    std::ranges::replace(characters, '_', ' ');
     const OwnedText text = sampleText(characters, box);
+    if (!link.empty()) makeHot(*text, iconTitled(link));
     PropertyTag nextTag = PropertyTag::FirstObjectExpression;
     require(!failed(embedFindFields(*text, icon)) && !failed(embedStoreCodeWithIcon(*text, icon, nextTag)),
             "bad expression in " + characters);
@@ -165,13 +202,14 @@ Rect rectOf(const std::string& edges) {
     return {std::stoi(edge[0]), std::stoi(edge[1]), std::stoi(edge[2]), std::stoi(edge[3])};
 }
 
-void storeBox(IconId icon, const std::string& edges, const std::string& color, const std::string& text) {
+void storeBox(IconId icon, const std::string& edges, const std::string& color, const std::string& text,
+              const std::string& link) {
     const Color fill = Color::hex(std::stoul(color, nullptr, 16));
     PigWriter writer;
     writer.style = {.fillColor = fill, .fillPattern = kSolidPattern, .penColor = fill};
     const Rect box = rectOf(edges);
     writer.write(RectShape{box});
-    if (!text.empty()) writeText(writer, icon, box.inflated(-kTextMargin), text);
+    if (!text.empty()) writeText(writer, icon, box.inflated(-kTextMargin), text, link);
     const RecordId record = iconNewContentRecord(icon);
     (void)rmPutRecord(record, rmRecordType(record), writer.finish());
 }
@@ -180,6 +218,15 @@ void storeEraseList(IconId icon, const std::string& titles) {
     std::vector<IconObjectRef> objects;
     for (const std::string& title : split(titles, ',')) objects.push_back({iconTitled(title)});
     (void)iconPropSetObjects(icon, PropertyTag::EraseList, objects);
+}
+
+/// X,Y,X,Y...
+void storePath(IconId icon, const std::string& coordinates) {
+    const std::vector<std::string> numbers = split(coordinates, ',');
+    MotionPath path;
+    for (size_t i = 0; i + 1 < numbers.size(); i += 2)
+        curveInsertPoint(path, path.count() + 1, {std::stoi(numbers[i]), std::stoi(numbers[i + 1])}, false);
+    (void)iconPropSet(icon, PropertyTag::MotionPath, curveExport(path));
 }
 
 void setOption(IconId icon, const Option& option, const std::string& value) {
@@ -215,18 +262,28 @@ void makeResponse(Line& line) {
 void fillIn(Line& line) {
     makeResponse(line);
     const std::string color = line.settings.try_emplace("color", "000000").first->second;
-    const std::string text = line.settings["text"];
+    const std::string text = line.settings["text"], link = line.settings["link"];
     for (const auto& [name, value] : line.settings) {
         if (name == "box") {
-            storeBox(line.icon, value, color, text);
+            storeBox(line.icon, value, color, text, link);
         } else if (name == "icons") {
             storeEraseList(line.icon, value);
+        } else if (name == "moves") {
+            (void)exSetMovedObject(line.icon, {{iconTitled(value)}});
+        } else if (name == "points") {
+            storePath(line.icon, value);
+        } else if (name == "ends") {
+            (void)iconPropSetRect(line.icon, PropertyTag::MotionLine, rectOf(value));
+        } else if (name == "page") {
+            navSetTarget(line.icon, iconTitled(value));
+        } else if (name == "keywords") {
+            (void)iconSetKeywords(line.icon, split(value, ','));
         } else if (kOptions.contains(name)) {
             setOption(line.icon, kOptions.at(name), value);
         } else if (kExpressions.contains(name)) {
             storeCode(line.icon, kExpressions.at(name), value);
         } else {
-            require(name == "color" || name == "text", "there is no setting " + name);
+            require(name == "color" || name == "text" || name == "link", "there is no setting " + name);
         }
     }
     if (!line.script.empty()) storeCode(line.icon, PropertyTag::Calculation, line.script);
@@ -250,6 +307,7 @@ IconId createIcon(std::vector<std::string>& words, IconId parent) {
 
     const IconId icon = iconCreate(kCourseFile, kTypes.at(type), take());
     iconLinkLast(icon, parent, list);
+    if (type == "navigate") iconSetInfo(icon, sel::kNavHasOwnTitle, true);
     if (iconType(parent) == IconType::Decision) iconSetAttachKind(icon, AttachKind::DecisionPath);
     if (type == "interaction") iconSetInfo(icon, sel::kInteractionEraseWhen, EraseWhen::UponExit);
     if (type == "mark")

@@ -67,6 +67,14 @@ void tellPosition(Call& call) {
     call.value = (exIsPaused() ? "paused at " : "") + place;
 }
 
+void tellCenter(Call& call) {
+    withCourse([&] {
+        const std::optional<Point> center = exObjectCenter(iconTitled(fromUtf8(call.argument)));
+        if (!center) throw Failure{"missing", "the icon is not displayed"};
+        call.value = std::to_string(center->x) + ',' + std::to_string(center->y);
+    });
+}
+
 void listShown(Call& call) {
     std::string titles;
     exForEachObjectUp([&](DisplayObject&, EngineTrailer& trailer) {
@@ -87,6 +95,7 @@ void addRunCommands(CommandTable& table) {
     table["goto"] = {"TITLE: has the running piece go to that icon", goTo};
     table["trace"] = {"VALUE is the variable trace, which is then emptied", takeTrace};
     table["position"] = {"VALUE is the title of the current icon, or: the end", tellPosition};
+    table["center"] = {"TITLE: VALUE is the centre of that icon's display, as X,Y", tellCenter};
     table["shown"] = {"VALUE is the titles of the displayed icons from back to front, or: nothing",
                       listShown};
 }

@@ -1,4 +1,5 @@
 #include "engine/executors/executors.h"
+#include "engine/navigation/navigate.h"
 #include "engine/responses/interaction.h"
 #include "storage/icons/icon_tree.h"
 
@@ -19,7 +20,7 @@ IconExecutor& executorFor(IconType type) {
     case IconType::Video:
     case IconType::Sprite: return missingPlayerExecutor();
     case IconType::Framework: return frameworkExecutor();
-    case IconType::Navigate: return missingPlayerExecutor();
+    case IconType::Navigate: return navigateExecutor();
     case IconType::KnowledgeObject: return mapExecutor();
     case IconType::Calc:  // Its script runs as the calculation that any icon may have.
     case IconType::Free: break;

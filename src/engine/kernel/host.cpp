@@ -1,6 +1,5 @@
 #include "engine/kernel/host.h"
 
-#include "engine/executors/content_object.h"
 #include "platform/base/not_built.h"
 
 namespace loom {
@@ -26,23 +25,11 @@ void ResponseHost::createContinueButton(IconId) { notBuilt("the Continue button"
 
 void ResponseHost::startClock(IconId, uint32_t, bool) { notBuilt("time limits"); }
 
-bool MotionHost::runMotion(IconId) {
-    notBuilt("Motion icons");
-    return false;
-}
+bool MotionHost::runMotion(IconId) { return false; }
 
-std::optional<Point> MotionHost::positionByValues(IconId, Positioning) {
-    notBuilt("positioning on a path or in an area");
-    return std::nullopt;
-}
+std::optional<Point> MotionHost::positionByValues(IconId, Positioning) { return std::nullopt; }
 
-void MotionHost::moveContent(IconId icon, Point center) {
-    ContentObject* content = exFindContent(icon);
-    if (!content || rectCenter(content->bounds()) == center) return;
-    content->invalidate();
-    exContentMove(*content, center);
-    content->invalidate();
-}
+void MotionHost::moveContent(IconId, Point) {}
 
 void setResponseHost(ResponseHost* host) { hosts.responses = host; }
 void setMotionHost(MotionHost* host) { hosts.motion = host; }

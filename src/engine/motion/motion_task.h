@@ -6,13 +6,16 @@
 
 namespace loom {
 
+/// In milliseconds: two passes for each frame of a usual screen, and sleep between them.
+inline constexpr int kMotionPassInterval = 8;
+
 /// The task ends by itself when nothing moves.
 void exMotionTaskStart();
 /// One pass; answers whether anything was moving or animated.
 bool exMotionTask();
 
-/// Milliseconds between the steps of a tempo in steps a second; nothing for one that is off.
-std::optional<uint32_t> exTempoPeriod(double tempo);
+/// Milliseconds between the steps of a tempo; nothing for one that is off.
+std::optional<uint32_t> exTempoPeriod(double stepsPerSecond);
 /// Takes the tempo from the variable `GlobalTempo`.
 void exApplyGlobalTempo();
 

@@ -38,6 +38,10 @@ NavRecord navGetSettings(IconId icon);
 Error navSetSettings(IconId icon, const NavRecord& record);
 inline bool navHasNoTarget(IconId icon) { return !navGetSettings(icon).leadsSomewhere(); }
 
+/// The settings as a hyperlink keeps them: the two bytes of a Navigate icon, without target and expression.
+uint32_t navPackSettings(const NavRecord& record);
+void navUnpackSettings(uint32_t packed, NavRecord& record);
+
 /// The nearest Framework above the icon.
 IconId navEnclosingFramework(IconId icon);
 /// The innermost page that is, or holds, the icon.

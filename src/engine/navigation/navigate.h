@@ -3,11 +3,14 @@
 
 #include "engine/kernel/icon_executor.h"
 #include "engine/navigation/nav_record.h"
+#include "lang/values/value.h"
 
 namespace loom {
 
 IconExecutor& navigateExecutor();
 
+/// The value of its expression; nothing when it has none.
+std::optional<Value> navEvaluate(const NavRecord& record);
 /// Answers whether anything was started.
 bool exNavigate(const NavRecord& record);
 

@@ -1,6 +1,7 @@
 // The floating windows in which the learner chooses a page. The course has their texts and their places.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "engine/navigation/nav_record.h"
@@ -8,6 +9,9 @@
 #include "toolkit/dialog/dialog_ids.h"
 
 namespace loom {
+
+inline constexpr std::array kNavigationWindows = {DialogId::FindWord, DialogId::FindWordWithContext,
+                                                  DialogId::RecentPages};
 
 void exSearchDialogOpen(const NavRecord& record);
 void exRecentPagesOpen(const NavRecord& record);

@@ -16,6 +16,8 @@ IconId exHistoryBack();
 /// 1 is the newest; the null id when there is no such entry.
 IconId exHistoryGet(int n);
 void exHistoryPurge();
+/// Has the expressions that read the history evaluated again.
+void exHistoryChanged();
 
 RuntimeModule& historyModule();
 

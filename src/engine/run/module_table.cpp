@@ -9,6 +9,8 @@
 #include "engine/kernel/branch_records.h"
 #include "engine/kernel/flow_queue.h"
 #include "engine/kernel/run_table.h"
+#include "engine/navigation/found_pages.h"
+#include "engine/navigation/page_history.h"
 #include "engine/presentation/presentation_modules.h"
 #include "engine/responses/judging.h"
 #include "engine/responses/perpetual_responses.h"
@@ -46,8 +48,8 @@ std::span<const ModuleEntry> runtimeModules() {
         {ModuleId::Cursors, cursorsModule()},
         {ModuleId::Clocks, timeOutModule()},
         {ModuleId::FlowQueue, flowQueueModule()},
-        {ModuleId::History, keepsNothing},
-        {ModuleId::Hyperlinks, keepsNothing},
+        {ModuleId::History, historyModule()},
+        {ModuleId::Hyperlinks, hyperlinksModule()},
         {ModuleId::Miscellany, miscellanyModule()},
         {ModuleId::Selection, selectionModule()},
     };

@@ -72,7 +72,7 @@ bool exRunReset(RunStart start) {
 void exPauseOrResume(bool resume) {
     if (!runIsActive) return;
     if (resume == exIsPaused()) exBroadcast(resume ? &RuntimeModule::resume : &RuntimeModule::pause);
-    if (!resume) engineHooks().controlPanelOutdated();
+    resume ? exWakeNow() : engineHooks().controlPanelOutdated();
 }
 
 void exStepOnce() {

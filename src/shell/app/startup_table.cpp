@@ -10,6 +10,8 @@
 #include "core/time/timer_tasks.h"
 #include "dialogs/buttons/buttons_dialog.h"
 #include "displayedit/editor_start.h"
+#include "engine/motion/motion_start.h"
+#include "engine/navigation/navigate.h"
 #include "engine/presentation/presentation_modules.h"
 #include "engine/responses/response_type.h"
 #include "engine/run/run.h"
@@ -35,6 +37,7 @@
 #include "storage/document/file_save.h"
 #include "storage/models/model_list.h"
 #include "sysfuncs/evaluation/evaluation_functions.h"
+#include "sysfuncs/framework/framework_functions.h"
 #include "sysfuncs/general/general_functions.h"
 #include "sysfuncs/jumps/jump_functions.h"
 #include "text/display/text_objects_start.h"
@@ -96,6 +99,8 @@ std::span<const StartupStep> startupSteps() {
         {"variables", exVariablesInit, exVariablesTerm},
         {"presentation", presentationStartUp, presentationShutDown},
         {"responses", responsesStartUp, responsesShutDown},
+        {"motion", motionStartUp, motionShutDown},
+        {"navigation", navigationStartUp, navigationShutDown},
         {"run", exStartup, exShutdown},
         {"engine link", engineLinkInit},
 
@@ -110,6 +115,7 @@ std::span<const StartupStep> startupSteps() {
         {"jump functions", bindJumpFunctions},
         {"general functions", bindGeneralFunctions},
         {"evaluation functions", bindEvaluationFunctions},
+        {"framework functions", bindFrameworkFunctions},
         {"score variables", bindScoreVariables},
 
         // Dialogs

@@ -1,0 +1,121 @@
+#include "engine/motion/motion_start.h"
+
+#include "core/rectangles.h"
+#include "engine/kernel/host.h"
+#include "engine/motion/dragging.h"
+#include "engine/motion/motion_icon.h"
+#include "engine/motion/motion_task.h"
+#include "engine/motion/positioning.h"
+#include "engine/presentation/host.h"
+#include "engine/presentation/screen_update.h"
+#include "engine/state/runtime_tasks.h"
+#include "engine/tracking/live_expressions.h"
+#include "engine/variables/host.h"
+#include "engine/variables/variables.h"
+#include "lang/variables/system_variable_access.h"
+#include "platform/windows/message_queue.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/selectors.h"
+
+namespace loom {
+namespace {
+
+class Motions : public MotionHost {
+public:
+    bool runMotion(IconId motion) override { return exMotionRun(motion); }
+
+    std::optional<Point> positionByValues(IconId icon, Positioning positioning) override {
+        const DisplayObject* before = exFindObject(icon);
+        ObjectGeometry geometry = before ? exObjectGetGeometry(*before) : ObjectGeometry();
+        const auto place = positioning == Positioning::OnPath   ? exPosOnPath
+                           : positioning == Positioning::InArea ? exPosInArea
+                                                                : exPosOnLine;
+        const std::optional<Point> center = place(icon, BeyondRange::StopAtEnds, geometry);
+        if (DisplayObject* object = exFindObject(icon)) exObjectSetGeometry(*object, geometry);
+        return center;
+    }
+
+    void setGeometryOwner(IconId icon, IconId owner) override {
+        DisplayObject* object = exFindObject(icon);
+        if (!object) return;
+        ObjectGeometry geometry = exObjectGetGeometry(*object);
+        // Its Motion icon must hear of the end of a move that is under way.
+        if (geometry.owner == owner || exObjectGetMotionTarget(*object)) return;
+        geometry.owner = owner;
+        exObjectSetGeometry(*object, geometry);
+    }
+
+    void moveContent(IconId icon, Point center) override {
+        exMoveObject(icon, ObjectNumber::Content, center);
+    }
+} motions;
+
+void dragStarted(DisplayObject& object, const DragConstraint& constraint) {
+    const DisplayObjectPtr alive = object.shared_from_this();
+    ObjectGeometry geometry = exObjectGetGeometry(object);
+    if (exObjectGetMotionTarget(object)) {
+        exObjectMotionStop(object);
+        exMotionFinished(geometry.owner);
+    }
+    const IconId icon = exTrailer(object)->icon;
+    if (constraint.kind != DragConstraint::Kind::Free && geometry.owner != icon &&
+        iconGetInfo(icon, sel::kMovable) == Movable::WithinPositioning)
+        geometry = {icon, geometry.pathPosition, exValueRangeX(icon), exValueRangeY(icon)};
+    exObjectSetGeometry(object, geometry);
+}
+
+void dragEnded(DisplayObject& object, const DragConstraint& constraint) {
+    if (constraint.kind != DragConstraint::Kind::OnPath) return;
+    ObjectGeometry geometry = exObjectGetGeometry(object);
+    geometry.pathPosition = exDragPathPosition(constraint, rectCenter(object.bounds()));
+    exObjectSetGeometry(object, geometry);
+}
+
+void glideBack(DisplayObject& dropped, Point center) {
+    constexpr int64_t kPixelsPerSecond = 1500, kMillisecondsPerSecond = 1000;
+    const IconObjectRef ref = exTrailer(dropped)->ref();
+    const int distance = exStraightPath(rectCenter(dropped.bounds()), center).length;
+    exMoveObject(ref.icon, ObjectNumber(ref.object), center,
+                 distance * kMillisecondsPerSecond / kPixelsPerSecond);
+    const auto isGliding = [ref] {
+        const DisplayObject* object = exFindObject(ref);
+        return object && exObjectGetMotionTarget(*object);
+    };
+    while (isGliding()) {
+        sleepPresenting(kMotionPassInterval);
+        exMotionTask();
+        exUpdateScreen();
+    }
+}
+
+void bindGlobalTempo() {
+    static constexpr VariableId kTempo = variableId(SysVar::GlobalTempo);
+    sysvarBind(
+        SysVar::GlobalTempo, [](IconId) { return exVarGetUser({}, kTempo); },
+        [](IconId, const Value& value) {
+            exVarSetUser({}, kTempo, value);
+            exApplyGlobalTempo();
+        });
+    variableResetHooks().applyTempo = exApplyGlobalTempo;
+}
+
+}  // namespace
+
+void motionStartUp() {
+    setMotionHost(&motions);
+    setRuntimeTaskHandler(RuntimeTaskKind::Motion, [](IconId, int32_t) { return exMotionTask(); });
+    setTriggerHandler(TriggerKind::Motion, [](IconId motion, PropertyTag tag, Value& value, int32_t) {
+        exMotionTrackerChanged(motion, tag, value);
+    });
+    presentationHooks().restoreMotion = exRestoreMotion;
+    presentationHooks().startMotionTask = exMotionTaskStart;
+    dragHooks() = {dragStarted, dragEnded, exMotionTask, glideBack};
+    bindGlobalTempo();
+}
+
+void motionShutDown() {
+    dragHooks() = {};
+    setMotionHost(nullptr);
+}
+
+}  // namespace loom

@@ -1,0 +1,60 @@
+#include "engine/motion/motion_icon.h"
+#include "engine/motion/motion_task.h"
+#include "engine/motion/positioning.h"
+#include "support/application_test.h"
+
+namespace loom {
+namespace {
+
+constexpr Fixed kQuarter = kFixedOne / 4;
+
+TEST(MotionValues, FractionsRangesAndDurations) {
+    EXPECT_EQ(exValueFraction(3, {7, 7}), kFixedOne);
+    EXPECT_EQ(exBeyondRange(kFixedOne, BeyondRange::Loop), kFixedOne);
+    EXPECT_EQ(exBeyondRange(2 * kFixedOne, BeyondRange::Loop), 0);
+    EXPECT_EQ(exBeyondRange(-kQuarter, BeyondRange::Loop), 3 * kQuarter);
+    EXPECT_EQ(fixedLerp(kQuarter, 10, 0), 7);
+
+    const MoveRecord far{.path = exStraightPath({-18000, 0}, {18000, 0})};
+    EXPECT_EQ(exMotionDuration(MotionTiming::Rate, 1, far), 500000u);
+    EXPECT_EQ(exMotionDuration(MotionTiming::Rate, -1, far), 0u);
+    EXPECT_EQ(exTempoPeriod(0), std::nullopt);
+    EXPECT_EQ(exTempoPeriod(1e-9), UINT32_MAX);
+}
+
+TEST(MotionValues, AMoveWithoutTimeEndsOnItsSecondStep) {
+    MoveRecord move;
+    EXPECT_TRUE(exMoveRecordStep(move));
+    EXPECT_EQ(move.current, kFixedOne);
+    EXPECT_FALSE(exMoveRecordStep(move));
+}
+
+using Motion = ApplicationTest;
+
+TEST_F(Motion, KeepsItsShareOfTheWayWhenItsTimeChangesAndThroughASave) {
+    play(R"(var t
+build
+  calc Set: t := 1
+  display Ball box=0,0,20,20
+  motion Go moves=Ball x=50 y=10 time=t concurrency=perpetual
+  wait Stay click
+.
+restart
+wait 504
+eval t := 2
+wait 496
+center Ball
+expect 40,10
+play)");
+    DisplayObject& ball =
+        *exFindObjectIf([](DisplayObject&, EngineTrailer& trailer) { return bool(trailer.motion); });
+    ByteWriter saved;
+    exTrailer(ball)->motion->save(saved);
+    ByteReader cut(saved.view().first(saved.size() - 1)), whole(saved.view());
+    EXPECT_FALSE(exRestoreMotion(cut));
+    exTrailer(ball)->motion = exRestoreMotion(whole);
+    EXPECT_EQ(valueOf("wait 900\nplay\nwait 256\ncenter Ball"), "45,10");
+}
+
+}  // namespace
+}  // namespace loom

@@ -1,0 +1,103 @@
+#include "drive/flowline_builder.h"
+#include "engine/navigation/page_history.h"
+#include "engine/navigation/page_search.h"
+#include "engine/navigation/text_links.h"
+#include "engine/run/runtime_module.h"
+#include "lang/functions/binding.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_tree.h"
+#include "support/application_test.h"
+#include "support/test_text.h"
+#include "text/formatting/style_items.h"
+
+namespace loom {
+namespace {
+
+class Navigation : public ApplicationTest {
+protected:
+    Navigation() {
+        play(R"(build
+  framework Book
+    display One box=0,0,300,40 text=red_apple
+    display Two box=0,0,300,40 text=green_apple
+  navigate Search go=search context call find="apple"
+  navigate Blank
+.
+restart
+goto Two)");
+    }
+
+    static void saveAndRestore(RuntimeModule& module) {
+        ByteWriter descriptor;
+        ASSERT_EQ(module.save(descriptor), Error::None);
+        ASSERT_EQ(descriptor.size(), module.descriptorSize());
+        module.release();
+        ByteReader in(descriptor.view());
+        ASSERT_EQ(module.restore(in), Error::None);
+    }
+};
+
+TEST_F(Navigation, TheHistoryAndTheFoundPagesOutlastASave) {
+    navSearch({.text = "apple", .inContext = true});
+    saveAndRestore(historyModule());
+    saveAndRestore(hyperlinksModule());
+    EXPECT_EQ(exHistoryBack(), iconTitled("One"));
+    EXPECT_EQ(exHistoryBack(), IconId());
+    EXPECT_EQ(exFoundPagesText(1, 2, 50), "red apple\rgreen apple");
+    EXPECT_EQ(exFoundPageGet(2).range, (TextRange{6, 11}));
+}
+
+TEST_F(Navigation, TheHistoryKeepsTheNewestHundred) {
+    const auto page = [](int n) { return IconId(kCourseFile, 1000 + n); };
+    for (int n = 0; n <= kHistoryCapacity; ++n) EXPECT_TRUE(exHistoryAdd(page(n)));
+    EXPECT_FALSE(exHistoryAdd(page(kHistoryCapacity)));
+    EXPECT_EQ(exHistoryGet(kHistoryCapacity), page(1));
+    EXPECT_EQ(exHistoryGet(kHistoryCapacity + 1), IconId());
+}
+
+TEST_F(Navigation, ALinkCarriesAllSettingsFromIconToIconAndGoesWithItsHotText) {
+    const IconId search = iconTitled("Search"), blank = iconTitled("Blank");
+    const OwnedText text = sampleText("see here");
+    TextStyle hot;
+    txtStyleSetInteractivity(hot, HotTextTrigger::Click);
+    text->selection = {4, 8};
+    textObjApplyStyleRange(*text, text->selection, hot);
+    navApplyToText(*text, navGetSettings(search));
+    navRefreshTextLinks(*text);
+    EXPECT_FALSE(navFromTextLink(blank, *text, {0, 4}));
+
+    EXPECT_TRUE(navHasNoTarget(blank));
+    ASSERT_EQ(navSetSettings(blank, navFromTextLink(blank, *text, {5, 6}).value()), Error::None);
+    EXPECT_EQ(navPackSettings(navGetSettings(blank)), 0x4088u);
+    EXPECT_EQ(iconPropGet(blank, PropertyTag::NavSearchText),
+              iconPropGet(search, PropertyTag::NavSearchText));
+
+    textObjStripStyles(*text, text->all(), kHotTextAttributes);
+    navRefreshTextLinks(*text);
+    EXPECT_TRUE(std::ranges::all_of(text->items, &TextItem::isStyle));
+}
+
+TEST_F(Navigation, ASlowSearchGoesOnInTheBackgroundUntilAnotherTakesItsPlace) {
+    // Each look at this text takes longer than a slice.
+    sysfnBind(SysFn::Beep, [] { clockSleep(3000); });
+    play("build\ndisplay Slow box=0,0,99,20 text={Beep()}\ndisplay Last box=0,0,99,20 text=apple\n.");
+    int ends = 0;
+    const PageSearch slow{
+        .text = "apple", .inContext = true, .inBackground = true, .progressed = [&](bool over) {
+            ends += over;
+        }};
+    EXPECT_EQ(navSearch(slow), 2);
+    EXPECT_EQ(navSearch(slow), 2);
+    EXPECT_EQ(ends, 1);
+    exSearchPauseToggle();
+    play("move 5 5\nwait 100");
+    EXPECT_LT(exSearchPercent(), 100);
+    exSearchPauseToggle();
+    play("move 6 6\nwait 100");
+    EXPECT_EQ(exSearchMatchCount(), 3);
+    EXPECT_EQ(exSearchPercent(), 100);
+    EXPECT_EQ(ends, 2);
+}
+
+}  // namespace
+}  // namespace loom
