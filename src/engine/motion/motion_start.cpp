@@ -114,6 +114,7 @@ void motionStartUp() {
 }
 
 void motionShutDown() {
+    variableResetHooks().applyTempo = {};
     dragHooks() = {};
     setMotionHost(nullptr);
 }
