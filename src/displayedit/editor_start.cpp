@@ -14,6 +14,7 @@
 #include "displayedit/typing/named_styles.h"
 #include "displayedit/typing/text_in_edit.h"
 #include "engine/presentation/host.h"
+#include "engine/responses/host.h"
 #include "graphics/screen/host.h"
 #include "platform/windows/message_queue.h"
 #include "storage/document/course.h"
@@ -56,7 +57,9 @@ void answerPresentation() {
     hooks.editedIcon = dispEditCurrentIcon;
     hooks.openForEditing = [](IconId icon) { dispEditOpenIcon(icon); };
     hooks.closeToolbox = tbCloseWindow;
-    hooks.deselectEditedObjects = tbDeselectAll;
+    hooks.deselectEditedObjects = [] {
+        if (tbEndTool()) tbDeselectAll();
+    };
     hooks.discardEditorUndo = tbUndoForget;
 }
 
@@ -84,6 +87,7 @@ void displayEditorStartUp() {
     pigSetObjectFactory(&editableObjectFactory());
     screenHooks().isEditingLive = tbIsEditing;
     editOpHooks().forgetEditorUndo = tbUndoForget;
+    responseHooks().refreshToolbox = tbRefreshIfIcon;
     answerPresentation();
     answerTexts();
     addDocumentObserver(editorFiles);

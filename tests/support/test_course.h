@@ -44,7 +44,8 @@ public:
                          std::string_view title = {});
 
     /// A new, open library beside the course. Its icons go under `libraryRoot(fileKey(index))`.
-    LibraryIndex addLibrary(std::string_view name);
+    LibraryIndex addLibrary(std::string_view name) { return addLibraryAt(folder_.ref(name)); }
+    static LibraryIndex addLibraryAt(const FileRef& file);
     /// A new icon on the main flowline that is linked to an icon of a library.
     static IconId addLinked(IconId libraryIcon);
 
@@ -97,12 +98,12 @@ inline IconId TestCourse::attach(IconId parent, AttachKind kind, IconType type, 
     return icon;
 }
 
-inline LibraryIndex TestCourse::addLibrary(std::string_view name) {
+inline LibraryIndex TestCourse::addLibraryAt(const FileRef& file) {
     const LibraryIndex index = fileEntryAdd();
     const FileIndex slot = fileRecord(index)->slot = librarySlotFor(index);
-    require(fileCreateWithSignature(slot, folder_.ref(name), FileSignature::Library), "Creating a library");
+    require(fileCreateWithSignature(slot, file, FileSignature::Library), "Creating a library");
     fileSetTemporary(slot, false);
-    fileSetPath(index, folder_.ref(name), true);
+    fileSetPath(index, file, true);
     return index;
 }
 

@@ -12,6 +12,7 @@
 #include "dialogs/buttons/button_canvas.h"
 #include "dialogs/buttons/label_text_target.h"
 #include "dialogs/buttons/part_choices.h"
+#include "displayedit/commands/grid.h"
 #include "platform/drawing/image_codec.h"
 #include "platform/windows/focus.h"
 #include "storage/slots/file_slot.h"
@@ -95,11 +96,10 @@ private:
         return true;
     }
 
-    void onDrawItem(const DlgDrawing& drawing) override { canvas_.paint(drawing.dc, guides_); }
+    void onDrawItem(const DlgDrawing& drawing) override { canvas_.paint(drawing.dc, tbGetGrid()); }
 
     int onEvent(const DlgEvent& event) override {
         if (event.code != DlgEventCode::GridChanged) return 0;
-        guides_ = event.value != 0;
         redraw();
         return 0;
     }
@@ -266,7 +266,6 @@ private:
     /// The strip still holds an image that was deleted.
     bool stripChanged_ = false;
     bool stored_ = false;
-    bool guides_ = false;
 };
 
 Result<ButtonDefinition> workingCopy(const ButtonEditRequest& request) {

@@ -60,9 +60,9 @@ void refitGroups(const DisplayList& list) {
         if (!group) continue;
         refitGroups(*group->members());
         if (group->bounds() == dispListBounds(*group->members())) continue;
-        tbInvalidateArea(*group);
+        group->invalidate();
         group->updateBounds();
-        tbInvalidateArea(*group);
+        group->invalidate();
     }
 }
 
@@ -124,10 +124,6 @@ void tbMoveObject(DisplayObject& object, Point offset) {
     object.setBounds(object.bounds().moved(offset));
     object.invalidate();
     tbEndGeometryChange(object);
-}
-
-void tbInvalidateArea(DisplayObject& object) {
-    screenInvalidate(object.visualBounds().inflated(kHandleReach + 1), ScreenLayer::Middle);
 }
 
 void tbRefitGroups() { refitGroups(edited.objects); }

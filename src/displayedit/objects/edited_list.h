@@ -31,8 +31,6 @@ ObjectRefs tbEditedObjects();
 /// For an object of either list.
 void tbMoveObject(DisplayObject& object, Point offset);
 
-/// Has the area of an edited object painted afresh, also when it is about to leave the list.
-void tbInvalidateArea(DisplayObject& object);
 /// To be called when members of groups may have changed their size.
 void tbRefitGroups();
 /// Tells an object that its move or resize is over, and has the change saved with its icon.

@@ -30,6 +30,17 @@ bool show(IconId icon, int sequence) {
     return rmRecordSize(libResolvedIconMedia(icon)) > 0 && exDisplayObjectShow(icon, sequence);
 }
 
+/// An interaction that gets its first display in the middle of a run has its buttons on the screen already.
+void putBehindControls(IconId icon) {
+    const DisplayObject* content = exFindObject(icon);
+    const DisplayObject* backmost = content;
+    exForEachObject([&](DisplayObject& object, EngineTrailer& trailer) {
+        const bool belongs = trailer.icon == icon || iconParent(trailer.icon) == icon;
+        if (belongs && trailer.layer == exTrailer(*content)->layer) backmost = &object;
+    });
+    dispListRestack(screenList(), content->id(), backmost->id());
+}
+
 }  // namespace
 
 LiftedContent::LiftedContent(IconId icon) : icon_(icon), place_(placeOf(icon)) {
@@ -48,6 +59,9 @@ LiftedContent::LiftedContent(IconId icon) : icon_(icon), place_(placeOf(icon)) {
 
 void LiftedContent::putBack() const {
     exClearTransition();
+    // A dialog may have shown the former picture meanwhile.
+    exObjectErase(icon_);
+    exEraseObjectsOfLink(icon_);
     for (auto lifted = lifted_.rbegin(); lifted != lifted_.rend(); ++lifted) {
         if (!show(lifted->icon, lifted->sequence)) continue;
         exObjectSetLayer(lifted->icon, ObjectNumber::Content, lifted->layer, Restack::ForceFront);
@@ -58,7 +72,8 @@ void LiftedContent::putBack() const {
             dispListRestack(screenList(), content->id(), follower->id());
     }
     const IconId shown = shownIconFor(icon_);
-    if (!iconIsWithin(shown, libraryRoot(shown.file())) && !exObjectExists(shown)) show(shown, 0);
+    if (iconIsWithin(shown, libraryRoot(shown.file())) || exObjectExists(shown) || !show(shown, 0)) return;
+    putBehindControls(shown);
 }
 
 }  // namespace loom

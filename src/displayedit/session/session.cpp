@@ -31,6 +31,8 @@ struct Session {
     IconId icon;
     bool dirty = false;
     LiftedContent content;
+    /// What `raiseControls` has taken out of the background.
+    std::vector<DisplayObjectId> raised{};
 } session;
 
 /// What outlasts one session.
@@ -40,6 +42,31 @@ struct Surroundings {
     int suspendCount = 0;
     bool closing = false;
 } around;
+
+/// Brings the buttons, fields and areas of an interaction into the editor's layer, so that they stay in front
+/// of its display as in a run. Gives the object before which the edited ones belong.
+DisplayObjectId raiseControls() {
+    exCollectTopLayer(ScreenLayer::Middle);
+    DisplayObjectId backmost = exFrontOfLayer(kTopmostLayer - 1);
+    if (iconType(session.icon) != IconType::Interaction) return backmost;
+    exForEachObject([&](DisplayObject& object, EngineTrailer& trailer) {
+        const bool ofResponse =
+            iconParent(trailer.icon) == session.icon && trailer.number == ObjectNumber::Button;
+        if (trailer.icon != session.icon && !ofResponse) return;
+        backmost = object.id();
+        if (object.layers != ScreenLayer::Background) return;
+        object.setLayer(ScreenLayer::Middle);
+        session.raised.push_back(object.id());
+    });
+    return backmost;
+}
+
+void lowerControls() {
+    for (const DisplayObjectId id : session.raised) {
+        if (DisplayObject* control = exFindObjectById(id)) control->setLayer(ScreenLayer::Background);
+    }
+    exCollectTopLayer(ScreenLayer::Top);
+}
 
 /// Where the display is now; nothing for an empty one.
 std::optional<Rect> editedPlace() {
@@ -53,6 +80,7 @@ std::optional<Rect> editedPlace() {
 /// False when the session must stay open.
 bool storeChanges() {
     const IconId icon = session.icon;
+    if (!iconIsValid(icon)) return true;
     const bool linked = tbIsEditingLinkedIcon();
     const Storing storing = session.dirty && !linked ? storeDisplay(icon) : Storing::Discarded;
     if (storing == Storing::Failed) return false;
@@ -72,7 +100,6 @@ void dropSession() {
     forgetTextInEdit();
     tbDropEditedList();
     embedFreeCodeTable();
-    exCollectTopLayer(ScreenLayer::Top);
     tbarClearStyles();
     tbarSetDirty();
 }
@@ -80,6 +107,7 @@ void dropSession() {
 /// Gives the screen back to the engine.
 void leaveSession() {
     const LiftedContent content = session.content;
+    lowerControls();
     dropSession();
     tbDeselectAll();
     content.putBack();
@@ -125,9 +153,7 @@ bool dispEditOpenIcon(IconId icon, bool show) {
         tbEditedList().empty() && iconPropHas(icon, PropertyTag::FirstObjectExpression);
     if (hasStrayExpressions) dispEditSetDirty();
 
-    // Buttons and areas come down into the editor's layer, where they lie in front of its objects.
-    exCollectTopLayer(ScreenLayer::Middle);
-    tbShowEditedList(exFrontOfLayer(kTopmostLayer - 1));
+    tbShowEditedList(raiseControls());
     tbShowChanges();
     return true;
 }

@@ -6,6 +6,7 @@
 #include "displayedit/session/session.h"
 #include "displayedit/tools/tool.h"
 #include "graphics/screen/presentation_screen.h"
+#include "toolkit/windows/child_windows.h"
 
 namespace loom {
 namespace {
@@ -53,6 +54,7 @@ std::string tbToolName(ToolId tool) { return strLoadText(kFirstToolName, raw(too
 
 bool tbSelectTool(ToolId tool) {
     if (tool != ToolId::Pointer && (!dispEditCurrentIcon() || tbIsEditingLinkedIcon())) return false;
+    if (pointerTool().isTracking() || currentTool().isTracking()) wndReleaseCapture();
     pointerTool().end();
     if (tool == tools.current) return true;
     if (!currentTool().end()) return false;

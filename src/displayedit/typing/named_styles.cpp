@@ -5,10 +5,12 @@
 #include "displayedit/objects/editor_undo.h"
 #include "displayedit/session/session.h"
 #include "displayedit/typing/text_editing.h"
+#include "graphics/screen/presentation_screen.h"
 #include "text/formatting/style_items.h"
 #include "text/formatting/text_formatting.h"
 #include "text/object/host.h"
 #include "toolkit/toolbar/toolbar.h"
+#include "toolkit/windows/child_windows.h"
 
 namespace loom {
 namespace {
@@ -51,6 +53,7 @@ void chooseToolbarStyle(const std::string& name) {
     const TextStyleId standard = defaultTextStyle(editedFile());
     const TextStyleId style =
         name == txtStyleName(standard) ? standard : txtStyleFindByName(editedFile(), name);
+    wndSetFocus(screenWindow());
     if (!style) return;
     formatSelectedTexts([&](TextObject& text) {
         removeAllStyles(text);

@@ -43,7 +43,7 @@ public:
     }
 
     CursorCode cursorAt(const ToolEvent& event) override {
-        if (selecting_) return CursorCode::IBeam;
+        if (selecting_ && tbHasEditText()) return CursorCode::IBeam;
         if (tbRulerIsDragging() || isOnRuler(partAt(event.rawPoint))) return CursorCode::TextRuler;
         return yieldsToPointer(event) ? CursorCode::Arrow : CursorCode::IBeam;
     }

@@ -1,0 +1,132 @@
+#include "displayedit/commands/edit_commands.h"
+#include "displayedit/commands/grid.h"
+#include "displayedit/editor_fixture.h"
+#include "displayedit/objects/attributes.h"
+#include "displayedit/palettes/toolbox.h"
+#include "displayedit/tools/tools.h"
+#include "displayedit/typing/text_in_edit.h"
+#include "engine/objects/runtime_object.h"
+#include "graphics/dib/dib.h"
+#include "platform/windows/clipboard.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/slots/file_slot.h"
+#include "support/test_course.h"
+
+namespace loom {
+namespace {
+
+const std::string kBox = "tool Rectangle\ndrag 20 20 100 80\n";
+
+TEST_F(EditorTest, AnUnchangedSessionWritesNothingAndSuspensionsNest) {
+    onPage(kBox + "endedit\nedit Page");
+    const RecordId stored = iconContentRecord(page);
+    fileSetModified(kCourseFile, false);
+    onPage("click 300 300\nclick 20 40");
+
+    EXPECT_TRUE(dispEditSuspend() && dispEditSuspend() && dispEditResume());
+    EXPECT_FALSE(dispEditCurrentIcon());
+    EXPECT_TRUE(dispEditResume());
+    EXPECT_EQ(dispEditCurrentIcon(), page);
+    EXPECT_FALSE(dispEditResume());
+    EXPECT_EQ(iconContentRecord(page), stored);
+    EXPECT_FALSE(fileIsModified(kCourseFile));
+}
+
+TEST_F(EditorTest, SavingInTheMiddleOfTypingKeepsTextDefaultsAndGrid) {
+    onPage(kBox + "key Space\nmenu View/Grid");
+    tbApplyColour(Color::hex(0x800000), ColorRole::Fill);
+    onPage("tool Text\nclick 30 200\ntype Hello");
+    play("save " + folder.hostPath("a.c6p"));
+    EXPECT_EQ(dispEditCurrentIcon(), page);
+
+    play("new");
+    EXPECT_FALSE(tbIsOpen() || tbGetGrid() || tbGetDefaultAttributes().style.fillOn);
+    play("open " + folder.hostPath("a.c6p") + "\nedit Page");
+    EXPECT_EQ(objects(), "*rect 20 20 101 81, *text 25 192 \"Hello\"");
+    EXPECT_TRUE(tbGetGrid() && tbGetDefaultAttributes().style.fillOn);
+    EXPECT_EQ(tbGetDefaultAttributes().style.fillColor, Color::hex(0x800000));
+}
+
+TEST_F(EditorTest, ADisplayThatCannotBeStoredStaysOpenWithItsExpressions) {
+    onPage("tool Text\nclick 30 200\ntype {6 * 7}\nendedit\nedit Page\ntool Text\nclick 30 100\ntype {\"" +
+           std::string(200, 'x') + "\"}\ntool Pointer");
+    const std::string edited = objects();
+    // Leaves the icon's properties no room for the second expression.
+    Bytes filler(UINT16_MAX);
+    while (failed(iconPropSet(page, PropertyTag::Old25, filler))) filler.resize(filler.size() - 50);
+    const Bytes properties = iconPropListCopy(page);
+
+    EXPECT_FALSE(dispEditEnd());
+    EXPECT_EQ(objects(), edited);
+    EXPECT_EQ(iconPropListCopy(page), properties);
+
+    ASSERT_EQ(iconPropDelete(page, PropertyTag::Old25), Error::None);
+    play("endedit\nedit Page\nkey Space\nkey Tab\nkey Tab");
+    EXPECT_EQ(objects(), edited);
+}
+
+TEST_F(EditorTest, ALinkedDisplayCanOnlyBeMoved) {
+    onPage(kBox + "menu Edit/Copy\nendedit");
+    const IconId master = TestCourse::addTo(
+        libraryRoot(fileKey(TestCourse::addLibraryAt(folder.ref("l.c6l")))), IconType::Display, "Master");
+    ASSERT_TRUE(dispEditOpen(master));
+    play("menu Edit/Paste\nendedit");
+    const RecordId picture = iconContentRecord(master);
+    const IconId linked = TestCourse::addLinked(master);
+
+    ASSERT_TRUE(dispEditOpen(linked));
+    EXPECT_FALSE(tbSelectTool(ToolId::Text));
+    onPage("drag 101 81 111 181\nkey Delete\nendedit");
+    EXPECT_EQ(iconContentRecord(master), picture);
+    EXPECT_EQ(iconPropGetPoint(linked, PropertyTag::DisplayPosition), (Point{30, 120}));
+    EXPECT_FALSE(iconPropHas(master, PropertyTag::DisplayPosition));
+}
+
+TEST_F(EditorTest, ObjectsTravelBetweenCoursesAndAsAnImage) {
+    onPage(kBox +
+           "tool Text\nclick 30 50\ntype {2 + 2}\ntool Pointer\nmenu Edit/Select All\nmenu Modify/Group\n"
+           "menu Edit/Copy");
+    const Bytes image = clipboardData(ClipboardFormat::Dib).value_or(Bytes());
+    ASSERT_TRUE(dibUnpack(image));
+    EXPECT_EQ(dibUnpack(image)->header.pixelSize(), (Size{81, 61}));
+
+    play("new\ninsert display Other\nedit Other\nmenu Edit/Paste\nmenu Edit/Paste\nmenu Modify/Ungroup");
+    const std::string pasted =
+        "group (rect 20 20 101 81, text 25 42 \"4\"), *rect 36 36 117 97, *text 41 58 \"4\"";
+    EXPECT_EQ(objects(), pasted);
+
+    Bytes damaged = *clipboardData(tbClipFormat());
+    damaged.resize(damaged.size() - 20);
+    emptyClipboard({});
+    setClipboardData(tbClipFormat(), damaged);
+    EXPECT_NE(play("menu Edit/Paste").find("alert"), std::string::npos);
+    EXPECT_EQ(objects(), pasted);
+}
+
+TEST_F(EditorTest, APausedPiecesObjectsCanBeMovedAndOpened) {
+    onPage(kBox + "endedit\nrestart\nwait 100\nmenu Control/Pause");
+    onPage("drag 20 35 70 135");
+    EXPECT_EQ(iconPropGetPoint(page, PropertyTag::DisplayPosition), (Point{70, 120}));
+    onPage("menu Edit/Undo\nmenu Edit/Undo\ndoubleclick 70 135");
+    EXPECT_EQ(objects(), "*rect 70 120 151 181");
+    EXPECT_FALSE(exObjectExists(page));
+    play("endedit");
+    EXPECT_EQ(exObjectRect(page), (Rect{70, 120, 151, 181}));
+}
+
+TEST_F(EditorTest, TheSelectionReportsWhatItsObjectsShare) {
+    onPage(kBox);
+    tbApplyColour(Color::hex(0x0000FF), ColorRole::Pen);
+    tbApplyColour(Color::hex(0x00FF00), ColorRole::Fill);
+    onPage("drag 200 20 300 80");
+    tbApplyColour(kBlack, ColorRole::Pen);
+    play("menu Edit/Select All");
+
+    const KnownAttributes shared = tbGetAttributes();
+    EXPECT_FALSE(shared.known.has(Attribute::PenColor));
+    EXPECT_EQ(shared.style.penColor, Color::hex(0x0000FF));
+    EXPECT_TRUE(shared.known.has(Attribute::FillOn | Attribute::FillPattern | Attribute::FillColor));
+}
+
+}  // namespace
+}  // namespace loom
