@@ -202,7 +202,7 @@ TEST_F(MapEditing, RandomEditsCanBeUndoneRedoneAndSaved) {
         author.edit();
         const std::string after = describe(kTop);
         const EditOpCode code = undoRecord().code;
-        if (undoAvailable() && code != EditOpCode::Insert) {
+        if (undoAvailable()) {
             undoPerform();
             ASSERT_EQ(describe(kTop), before) << "step " << step << ", operation " << raw(code);
             undoPerform();

@@ -2,9 +2,14 @@
 #pragma once
 
 #include "core/files/file_ref.h"
+#include "storage/models/model_file.h"
 #include "toolkit/commands/edit_op.h"
 
 namespace loom {
+
+/// Has `writeIcons` write a clip file, and puts that in the place of `file` only once it is complete.
+Error modelsWriteFile(const FileRef& file, const ModelDescription& description,
+                      const std::function<Error(const FileRef&)>& writeIcons);
 
 /// Writes the selected icons of the topmost map or library window. A failure, which is not reported, leaves
 /// the file as it was.

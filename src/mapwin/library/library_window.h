@@ -1,7 +1,8 @@
 // The window of a library: its icons in rows, which the author sorts, edits in place and drags to the maps.
-// It is registered as `WindowType::Library` under the library's index.
+// It is registered as `WindowType::Library` under the library's slot.
 #pragma once
 
+#include "mapwin/library/library_rows.h"
 #include "storage/libraries/open_files.h"
 
 namespace loom {
@@ -22,6 +23,8 @@ LibraryIndex libWindowRecordOf(Window window);
 
 /// Gives new icons their rows, takes those of deleted ones away, and shows the library's name and access.
 void libWindowSyncRows(FileIndex library);
+/// A value in that column has changed, so the rows are no longer sorted by it.
+void libWindowColumnChanged(FileIndex library, LibraryField column);
 void libWindowRedrawIcon(IconId icon);
 void libWindowScrollTo(IconId icon);
 

@@ -14,16 +14,7 @@ namespace loom {
 namespace {
 
 constexpr int kReturnKeyText = 1433;
-constexpr int kControlsTitleText = 7040;
-constexpr int kFirstControlText = 7041;
 constexpr uint16_t kOpaqueDrawMode = 4;
-
-/// Two rows of four in the top right corner of the usual presentation window.
-constexpr NavKind kFrameworkControls[] = {NavKind::Backup, NavKind::Recent,   NavKind::Search, NavKind::Exit,
-                                          NavKind::First,  NavKind::Previous, NavKind::Next,   NavKind::Last};
-constexpr int kControlsPerRow = 4;
-constexpr Rect kFirstControl = Rect::at({324, 12}, {72, 24});
-constexpr Point kControlPitch{76, 28};
 
 void setFlags(IconId icon, std::initializer_list<IconFlag> flags) {
     for (IconFlag flag : flags) iconSetInfo(icon, flag, true);
@@ -69,23 +60,6 @@ void iconApplyNewDefaults(IconId icon) {
         (void)iconPropSetLong(icon, PropertyTag::SpriteBackground, int32_t(kWhite.value));
         break;
     default: break;
-    }
-}
-
-void mapAddFrameworkControls(IconId framework) {
-    const IconId controls =
-        mapCreateIconInList(mapPlaceAtEnd(framework, ChildList::Entry), IconType::Interaction);
-    if (!controls) return;
-    iconSetTitle(controls, strLoadText(kControlsTitleText));
-    for (int index = 0; index < std::ssize(kFrameworkControls); ++index) {
-        const IconId button = mapCreateIconInList(mapPlaceAtEnd(controls), IconType::Navigate);
-        if (!button) return;
-        ansInitResponse(button);
-        iconSetInfo(button, sel::kNavKind, kFrameworkControls[index]);
-        titleSet(button, strLoadText(kFirstControlText, index));
-        const Point cell{index % kControlsPerRow * kControlPitch.x,
-                         index / kControlsPerRow * kControlPitch.y};
-        iconSetResponseRect(button, kFirstControl.moved(cell));
     }
 }
 

@@ -80,7 +80,6 @@ InsertedIcon mapInsertNewIcon(const MapPlace& place, const InsertRequest& reques
     const IconId outermost = wrapped ? wrapper : icon;
     if (!outermost) return {};
 
-    if (icon && request.withControls) mapAddFrameworkControls(icon);
     const bool needsType = mapFitToParent(outermost);
     if (request.undoable) {
         recordInsertion(outermost);
@@ -103,7 +102,7 @@ InsertedIcon mapInsertIconAtPasteHand(const InsertRequest& request) {
 InsertedIcon mapDropNewIcon(Window window, IconType type, Point point) {
     const DropTarget target = mapDropTarget(window, point);
     mapExplainRefusal(target);
-    return mapInsertNewIcon(target.place, {.type = type, .withControls = type == IconType::Framework});
+    return mapInsertNewIcon(target.place, {.type = type});
 }
 
 }  // namespace loom

@@ -12,7 +12,6 @@ struct InsertRequest {
     IconId existing{};  ///< An unlinked icon to take in place of a new one.
     bool undoable = true;
     bool askResponseType = true;
-    bool withControls = false;  ///< For a new Framework: see `mapAddFrameworkControls`.
 };
 
 struct InsertedIcon {
@@ -37,7 +36,5 @@ IconId mapCreateIconInList(const MapPlace& place, IconType type);
 bool mapNeedsWrapping(IconType type, const MapPlace& place);
 
 void iconApplyNewDefaults(IconId icon);
-/// Gives an empty Framework the usual buttons for turning, finding and leaving its pages.
-void mapAddFrameworkControls(IconId framework);
 
 }  // namespace loom

@@ -9,7 +9,9 @@
 #include "mapwin/map/host.h"
 #include "mapwin/map/insertion.h"
 #include "mapwin/map/marks.h"
+#include "mapwin/map/selection.h"
 #include "mapwin/map/title_editor.h"
+#include "mapwin/palette/default_framework.h"
 #include "storage/icons/icon_titles.h"
 
 namespace loom {
@@ -33,18 +35,27 @@ void pasteTemplate(const FileRef& model, Window window, Point point) {
     const DropTarget target = mapDropTarget(window, point);
     mapExplainRefusal(target);
     const MapPlace& place = target.place;
-    if (!place) return;
+    if (!place || !mapEndTitleEdits()) return;
     mapMarkSet(MapMark::PasteHand, place);
-    editOpPerform({.code = EditOpCode::PasteModel, .window = window, .data = model});
+    EditOp paste{.code = EditOpCode::PasteModel, .window = window, .data = model};
+    // What went into a closed map is shown by that map.
+    if (editOpPerform(paste) && !paste.window) {
+        mapDeselectAll(window);
+        mapSetSelected(paste.mapIcon);
+    }
     mapEditActiveSelectionTitle();
 }
 
 }  // namespace
 
+FileRef knowledgeObjectsFolder() {
+    return fileRefFromFolder(fileRefGetPath(appDataFolderRef(true)) +
+                             strLoadText(kKnowledgeObjectsFolderText));
+}
+
 FileRef iconPaletteTemplatePath(IconType type) {
-    return fileRefFromPath(fileRefGetPath(appDataFolderRef(true)) + strLoadText(kKnowledgeObjectsFolderText) +
-                           '\\' + strLoadText(kTemplatesFolderText) + '\\' + iconTypeName(type) + '.' +
-                           strLoadText(kModelExtensionText));
+    return fileRefFromPath(fileRefGetPath(knowledgeObjectsFolder()) + strLoadText(kTemplatesFolderText) +
+                           '\\' + iconTypeName(type) + '.' + strLoadText(kModelExtensionText));
 }
 
 void iconPaletteSaveTemplate(IconType type) {
@@ -62,6 +73,12 @@ void iconDefaultsReset() {
 void iconPaletteDropOnMap(Window window, IconType type, Point point, bool useTemplate) {
     const FileRef model = iconPaletteTemplatePath(type);
     if (useTemplate && fsExists(model)) return pasteTemplate(model, window, point);
+    if (type == IconType::Framework) {
+        const FileRef usual = defaultFrameworkPath();
+        if (fsExists(usual) || !failed(defaultFrameworkWrite(usual)))
+            return pasteTemplate(usual, window, point);
+        alertShow(Alert::ModelMissing, fileRefGetPath(usual));
+    }
     mapDropNewIcon(window, type, point);
 }
 

@@ -8,6 +8,9 @@
 
 namespace loom {
 
+/// In the user's folder: where models are saved unless the author chooses otherwise.
+FileRef knowledgeObjectsFolder();
+
 /// In the user's folder, whether or not it exists.
 FileRef iconPaletteTemplatePath(IconType type);
 /// Writes the selected icons as the template of a type. A failure is reported and keeps the old one.

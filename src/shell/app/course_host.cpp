@@ -6,6 +6,7 @@
 #include "displayedit/typing/text_in_edit.h"
 #include "graphics/colors/program_palette.h"
 #include "graphics/offscreen/bitmap_cache.h"
+#include "mapwin/library/library_files.h"
 #include "platform/windows/keys.h"
 #include "shell/commands/executor.h"
 #include "shell/commands/file_commands.h"
@@ -102,6 +103,7 @@ void courseHostTerm() {
 
 bool askToSaveCourse(SaveChangesMessage occasion, std::string_view name) {
     if (!endTitleEdits() || !tbEndTextEditing() || !applyCalculationWindows()) return false;
+    if (!libConfirmCloseAll(occasion, name)) return false;
     if (!fileIsModified(kCourseFile) || rmFileIsReadOnly(kCourseFile)) return true;
     switch (alertShow(Alert::SaveChanges, occasion, courseTitle(true), name)) {
     case AlertAnswer::First: return saveFile(kCourseFile);
@@ -126,6 +128,7 @@ void closeCourseDiscarding(PresentationWindow presentation) {
     closeCourseWindows();
     if (presentation == PresentationWindow::Closes) menuCloseToolWindow(WindowType::Presentation);
     cacheFlush();
+    libCloseAll();
     courseClose();
     colorForgetPalette();
 }

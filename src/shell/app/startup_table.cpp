@@ -23,6 +23,8 @@
 #include "graphics/picture/pig_records.h"
 #include "graphics/screen/presentation_screen.h"
 #include "lang/language.h"
+#include "mapwin/clipboard/icon_clipboard.h"
+#include "mapwin/library/library_files.h"
 #include "mapwin/map_start.h"
 #include "mapwin/palette/icon_palette.h"
 #include "shell/app/course_host.h"
@@ -110,6 +112,8 @@ std::span<const StartupStep> startupSteps() {
         // Maps and libraries
         {"map windows", mapWindowsInit, mapWindowsTerm},
         {"icon palette", iconPaletteCreate, iconPaletteShutdown},
+        {"icon clipboard", iconClipInit, iconClipTerm},
+        {"libraries", librariesInit, librariesTerm},
 
         // System functions and variables
         {"jump functions", bindJumpFunctions},

@@ -1,6 +1,7 @@
 // The commands of the map windows.
 #include "shell/commands/flowline_commands.h"
 
+#include "mapwin/library/library_editor.h"
 #include "mapwin/map/grouping.h"
 #include "mapwin/map/icon_navigation.h"
 #include "mapwin/map/insertion.h"
@@ -13,6 +14,7 @@
 #include "shell/commands/command_table.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/records/file_indexes.h"
+#include "toolkit/dialog/title_edit.h"
 
 namespace loom {
 namespace {
@@ -82,6 +84,7 @@ FlowlineState readFlowlineState(Window active) {
     flowline.showsPasteHand = active && active == mapMarkWindow(MapMark::PasteHand);
     flowline.startFlagPlaced = mapMarkIsSet(MapMark::StartFlag);
     if (mapTitleEditInUse()) flowline.titleEdit = mapTitleEditControl();
+    if (libWindowEditControl() && teEditActive()) flowline.titleEdit = libWindowEditControl();
     if (!active || active != mapActiveWindow()) return flowline;
 
     flowline.hasSelection = mapActiveHasSelection();

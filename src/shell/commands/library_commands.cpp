@@ -1,9 +1,16 @@
 // The commands of libraries and models.
+#include "mapwin/clipboard/icon_clipboard.h"
+#include "mapwin/clipboard/models.h"
+#include "mapwin/library/library_files.h"
+#include "mapwin/map/selection.h"
 #include "shell/commands/command_table.h"
+#include "storage/document/course.h"
+#include "storage/document/file_commands.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/libraries/open_files.h"
 #include "toolkit/menus/tool_windows.h"
+#include "toolkit/windows/registry.h"
 
 namespace loom {
 namespace {
@@ -19,6 +26,10 @@ bool targetHasLinks(Now now) {
            (iconIsWithin(now.target, libraryRoot(now.target.file())) || iconLinkIndex(now.target) != 0);
 }
 
+void newLibrary() {
+    if (isCourseOpen() || fileNewCommand(false)) libNewCommand();
+}
+
 void showLibraryWindow(const CommandCall& call) {
     const FileIndex file = fileKey(LibraryIndex(kLibraryWindowCommands.indexOf(call.command) + 1));
     if (file != FileIndex::None) menuShowToolWindow(WindowType::Library, raw(file));
@@ -26,21 +37,29 @@ void showLibraryWindow(const CommandCall& call) {
 
 }  // namespace
 
-LibraryState readLibraryState(Window) { return {}; }
+LibraryState readLibraryState(Window active) {
+    LibraryState library{.clipboardHasIcons = iconClipAvailable()};
+    if (wndTypeOf(active) != WindowType::Library) return library;
+    library.hasSelection = mapHasSelection(active);
+    library.canPaste = library.clipboardHasIcons;
+    library.singleSelection = mapSingleSelection(active);
+    return library;
+}
 
 CommandTable libraryCommands() {
     using enum Command;
     static const CommandDef table[] = {
-        {NewLibrary, canAddLibrary, notAvailable},
-        {OpenLibrary, canOpenLibrary, notAvailable},
+        {NewLibrary, canAddLibrary, newLibrary},
+        {OpenLibrary, canOpenLibrary, libOpenCommand},
         {kLibraryWindowCommands, noModal, showLibraryWindow},
         {IconLibraryLinks, targetHasLinks, notAvailable},
         {ShowLibraryLinks, targetHasLinks, notAvailable},
 
-        {SaveInModel, canSaveModel, notAvailable},
-        {SaveModel, canSaveModel, notAvailable},
-        {ConvertModel, noModal, notAvailable},
-        {{LoadModel, UnloadModel}, noModal, notAvailable},
+        {SaveInModel, canSaveModel, modelsFolderSetup},
+        {SaveModel, canSaveModel, modelsSaveSelection},
+        {ConvertModel, noModal, modelsLoadCommand},
+        {LoadModel, noModal, modelsLoadDialog},
+        {UnloadModel, noModal, modelsUnloadDialog},
     };
     return table;
 }

@@ -38,10 +38,23 @@ std::vector<IconId> candidatesFor(FileIndex file, std::string_view title) {
     return icons;
 }
 
+/// Of several icons with the title, one that is named with '@' counts.
+IconId otherHolderOf(IconId icon, std::string_view text) {
+    const TitleMatch match = iconMatchTitle(icon.file(), text, icon);
+    if (!match.icon || match.unique) return match.icon;
+    const std::string wanted = normalised(text);
+    for (IconId other : candidatesFor(icon.file(), wanted)) {
+        if (other != icon && iconGetInfo(other, sel::kNamedInExpression) &&
+            strEqualNoCase(normalised(iconStoredTitle(other)), wanted))
+            return other;
+    }
+    return match.icon;
+}
+
 std::optional<Alert> refusalOf(IconId icon, std::string_view text) {
     const bool named = iconGetInfo(icon, sel::kNamedInExpression);
     if (named && titleIsReserved(text)) return Alert::TitleReserved;
-    const IconId holder = iconFindByTitle(icon.file(), text, icon);
+    const IconId holder = otherHolderOf(icon, text);
     if (holder && named) return Alert::TitleMustBeUnique;
     if (iconGetInfo(holder, sel::kNamedInExpression)) return Alert::TitleOfReferencedIcon;
     return std::nullopt;

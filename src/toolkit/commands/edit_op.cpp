@@ -46,8 +46,8 @@ EditOpCode inverseOf(EditOpCode code) {
     case Clear: return UndoClear;
     case Paste:
     case UndoCut:
-    case PasteModel:
     case RestoreCut: return Cut;
+    case PasteModel:  // Not a Cut, which would cost the author what the clipboard holds.
     case UndoClear:
     case Insert:
     case PlaceLinked:
@@ -78,7 +78,9 @@ EditOpCode inverseOf(EditOpCode code) {
 
 void aimAtMapOfIcon(EditOp& op) {
     op.mapIcon = iconFlowOwnerOf(op.icon);
-    op.window = wndFindByTypeId(WindowType::Map, op.mapIcon.bits());
+    op.window = op.mapIcon == libraryRoot(op.icon.file())
+                    ? wndFindByTypeId(WindowType::Library, raw(op.icon.file()))
+                    : wndFindByTypeId(WindowType::Map, op.mapIcon.bits());
     op.windowType = wndTypeOf(op.window);
 }
 

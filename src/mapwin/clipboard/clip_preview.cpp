@@ -1,0 +1,55 @@
+#include "mapwin/clipboard/clip_preview.h"
+
+#include "core/text/format.h"
+#include "core/text/string_table.h"
+#include "graphics/dib/dib_bitmaps.h"
+#include "graphics/ui_fonts.h"
+#include "mapwin/map/icon_picture.h"
+#include "platform/drawing/shapes.h"
+#include "storage/document/course.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_tree.h"
+#include "toolkit/settings/date_text.h"
+
+namespace loom {
+namespace {
+
+constexpr Size kPreviewSize{300, 111};
+constexpr int kPictureTop = 8;
+constexpr int kPictureGap = 5;
+constexpr int kTextTop = 20;
+constexpr int kLinePitch = 15;
+
+enum PreviewText { kProductName = 0, kOneIcon = 1248, kFromMap, kIconsFromMap, kIcons, kFromFile, kTotals };
+
+}  // namespace
+
+Bytes iconClipPreview(const ClipSelection& selection, const ClipTables& tables, size_t imageSize) {
+    const Bitmap picture(kPreviewSize);
+    const OwnedDc dc(picture);
+    fillRect(dc, picture.bounds(), kWhite);
+    int y = kTextTop;
+    const auto line = [&](UiFont font, const std::string& text) {
+        uiFontTextOutTop(dc, font, {(kPreviewSize.width - uiFontTextWidth(font, text)) / 2, y}, text);
+        y += kLinePitch;
+    };
+
+    const bool inMap = bool(iconParent(selection.map));
+    if (const int count = int(selection.selected.size()); count == 1) {
+        const IconId icon = selection.topIcons.front();
+        mapDrawIconPicture(dc, icon, false, {kPreviewSize.width / 2, kPictureTop});
+        y = kPictureTop + symdimGlyphHeight(mapIconPicture(icon)) + kPictureGap;
+        line(UiFont::LabelBold, fmtPrintf(strLoadText(kOneIcon), titleGet(icon)));
+        if (inMap) line(UiFont::Label, fmtPrintf(strLoadText(kFromMap), titleGet(selection.map)));
+    } else {
+        line(UiFont::LabelBold,
+             fmtPrintf(strLoadText(inMap ? kIconsFromMap : kIcons), count, titleGet(selection.map)));
+    }
+    line(UiFont::Label, fmtPrintf(strLoadText(kFromFile), strLoadText(kProductName), courseTitle()));
+    line(UiFont::Label, fmtPrintf(strLoadText(kTotals), int(tables.sourceOfIcon.size()), int(imageSize)));
+    line(UiFont::Label, formatLongDate(tables.header.time));
+    const std::optional<Dib> dib = dibFromBitmap(picture);
+    return dib ? dibPack(*dib) : Bytes();
+}
+
+}  // namespace loom

@@ -1,0 +1,78 @@
+#include "mapwin/clipboard/tree_copier.h"
+
+#include "core/time/wait_cursor.h"
+#include "mapwin/map/selection.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_walk.h"
+#include "storage/icons/selectors.h"
+#include "storage/libraries/library_links.h"
+#include "storage/references/back_references.h"
+#include "storage/references/reference_walk.h"
+
+namespace loom {
+namespace {
+
+bool applyReferencesOf(std::span<const IconId> icons, bool held) {
+    ReferenceList all;
+    bool complete = true;
+    for (const IconId icon : icons) {
+        iconSetInfo(icon, sel::kMayHoldReferences, true);
+        const std::optional<ReferenceList> entries = iconCollectReferences(icon);
+        complete &= entries.has_value();
+        if (entries) all.insert(all.end(), entries->begin(), entries->end());
+    }
+    for (ReferenceEntry& entry : all) entry.count = held ? entry.count : 0;
+    return bkrefApplyBatch(all) && complete;
+}
+
+}  // namespace
+
+Result<IconId> TreeCopier::copyTree(IconId original, const MapPlace& place) {
+    size_t next = copies_.size();
+    const Result<IconId> top = copyOne(original, place, {});
+    // The list of copies is also the queue of those whose children are still to come.
+    for (; top && next < copies_.size(); ++next) {
+        if (const Error error = copyChildren(copies_[next]); failed(error)) return error;
+    }
+    return top;
+}
+
+Error TreeCopier::copyChildren(CopiedIcon parent) {
+    for (const ChildList list : kChildLists) {
+        IconId previous;
+        for (const IconId child : iconChildren(parent.original, list)) {
+            if (!takesChild(child)) continue;
+            const Result<IconId> copy = copyOne(child, {parent.copy, list, 1}, previous);
+            if (!copy) return copy.error();
+            previous = *copy;
+        }
+    }
+    return Error::None;
+}
+
+Result<IconId> TreeCopier::copyOne(IconId original, const MapPlace& place, IconId sibling) {
+    waitCursorTick();
+    IconId copy = iconCreate(place.map.file(), iconType(original), {}, wantedNumber(original));
+    if (!copy) copy = iconCreate(place.map.file(), iconType(original));
+    if (!copy) return Error::TooManyIcons;
+    sibling ? iconLinkAfter(copy, sibling) : iconLinkAt(copy, place.map, place.list, place.position);
+    copies_.push_back({original, copy});
+    if (const Error error = iconCopyTo(original, copy, what_); failed(error)) return error;
+    return copy;
+}
+
+void TreeCopier::discard() {
+    for (; !copies_.empty(); copies_.pop_back()) iconDeleteWithLink(copies_.back().copy);
+}
+
+void iconDeleteWithLink(IconId icon) {
+    mapSetSelected(icon, false);
+    if (const LinkNumber link = iconLinkIndex(icon)) libLinkAddUse(icon.file(), link, -1, UnusedLink::Remove);
+    iconUnlink(icon);
+    iconDelete(icon);
+}
+
+bool bkrefRemoveIcons(std::span<const IconId> icons) { return applyReferencesOf(icons, false); }
+bool bkrefAddIcons(std::span<const IconId> icons) { return applyReferencesOf(icons, true); }
+
+}  // namespace loom

@@ -1,0 +1,333 @@
+#include "mapwin/library/library_window.h"
+
+#include <memory>
+#include <set>
+
+#include "core/text/format.h"
+#include "core/text/string_table.h"
+#include "graphics/ui_fonts.h"
+#include "mapwin/library/library_editor.h"
+#include "mapwin/library/library_files.h"
+#include "mapwin/library/library_view.h"
+#include "mapwin/map/host.h"
+#include "mapwin/map/marks.h"
+#include "mapwin/map/open_icon.h"
+#include "mapwin/map/preview.h"
+#include "mapwin/map/selection.h"
+#include "mapwin/map/title_editor.h"
+#include "platform/drawing/shapes.h"
+#include "platform/drawing/system_colors.h"
+#include "platform/drawing/text.h"
+#include "platform/windows/focus.h"
+#include "platform/windows/keys.h"
+#include "platform/windows/paint.h"
+#include "platform/windows/screen.h"
+#include "storage/icons/icon_walk.h"
+#include "storage/records/record_files.h"
+#include "storage/slots/file_slot.h"
+#include "toolkit/controls/bitmap_button.h"
+#include "toolkit/dialog/dialog_items.h"
+#include "toolkit/toolbar/toolbar.h"
+#include "toolkit/windows/child_windows.h"
+#include "toolkit/windows/registry.h"
+#include "toolkit/windows/window_geometry.h"
+
+namespace loom {
+namespace {
+
+constexpr std::string_view kLibraryWindowClass = "CLX_CLIB_CLASS";
+constexpr WindowStyles kLibraryStyle =
+    WindowStyle::Child | WindowStyle::Caption | WindowStyle::SystemMenu | WindowStyle::SizingFrame;
+
+/// The buttons of the columns have the numbers of their fields.
+enum ControlId { kViewButton = 8, kList, kLockButton, kOrderButton };
+
+constexpr int kOneItemText = 7107;
+constexpr int kItemsText = 7108;
+constexpr int kNewWindowRows = 6;
+constexpr Point kFirstWindowInset{12, 4};
+constexpr Point kCascadeStep{-20, 24};
+constexpr Size kSmallestWindow{120, 100};
+constexpr int kCountMargin = 6;
+
+using ViewPtr = std::shared_ptr<LibraryView>;
+
+LibraryView* viewOf(Window window) {
+    const ViewPtr* view = windowData<ViewPtr>(window);
+    return view && fileRecord((*view)->library) ? view->get() : nullptr;
+}
+
+/// The window's corner in the main window, and the size inside its frame.
+Rect openingPlace(const OpenFileEntry& entry) {
+    const Point stored = wndptWorkspaceToScreen(entry.windowPosition, PlaceOrigin::MainWindow);
+    const int workspaceWidth = wndWorkspaceRect().width();
+    const bool isPlaced = entry.windowSize.width > 0 && entry.windowSize.height > 0;
+    if (isPlaced && entry.windowPosition.x + entry.windowSize.width / 2 <= workspaceWidth)
+        return Rect::at(stored, entry.windowSize);
+
+    const LibWindowLayout layout{entry.flags.has(LibraryFlag::CompactView)};
+    const Size size{layout.columnRight(LibraryField::Title) + kScrollBarThickness,
+                    layout.listTop() + kNewWindowRows * layout.rowHeight()};
+    Point corner{workspaceWidth - size.width - kFirstWindowInset.x, kFirstWindowInset.y};
+    for (const WindowEntry& other : wndEntries()) {
+        if (other.type == WindowType::Library) corner = corner + kCascadeStep;
+    }
+    return Rect::at(wndptWorkspaceToScreen(corner, PlaceOrigin::MainWindow), size);
+}
+
+void rememberPlace(const LibraryView& view) {
+    const Point corner = windowRectInParent(view.window).topLeft();
+    view.entry().windowPosition = wndptScreenToWorkspace(corner, PlaceOrigin::MainWindow);
+    view.entry().windowSize = clientRect(view.window).size();
+}
+
+void createButtons(const LibraryView& view) {
+    const auto create = [&view](int id, const Rect& rect, const std::string& label) {
+        bmpbutCreate(view.window, {.id = id, .rect = rect, .label = label, .style = BitmapButtonStyle::Thin});
+    };
+    using Layout = LibWindowLayout;
+    create(kOrderButton, {}, {});
+    create(kViewButton, {}, {});
+    create(kLockButton, Rect::at({}, {Layout::columnRight(LibraryField::Link), Layout::countHeight()}), {});
+    for (const LibraryField column : kLibraryColumns) create(raw(column), {}, libColumnCaption(column));
+}
+
+void placeControls(const LibraryView& view) {
+    using Layout = LibWindowLayout;
+    const Rect client = clientRect(view.window);
+    const int buttonsLeft = client.right - kScrollBarThickness;
+    setWindowRect(view.list, {0, Layout::listTop(), client.right, client.bottom});
+    dlgMoveItem(view.window, kViewButton, {buttonsLeft, 0, client.right, Layout::countHeight()});
+    dlgMoveItem(view.window, kOrderButton,
+                {buttonsLeft, Layout::countHeight(), client.right, Layout::listTop()});
+    for (const LibraryField column : kLibraryColumns) {
+        dlgMoveItem(view.window, raw(column),
+                    {std::min(Layout::columnLeft(column), buttonsLeft), Layout::countHeight(),
+                     std::min(Layout::columnRight(column), buttonsLeft), Layout::listTop()});
+    }
+    libWindowPlaceEdit();
+}
+
+void showState(const LibraryView& view) {
+    const OpenFileEntry& entry = view.entry();
+    const auto setArt = [&view](int id, std::string_view art) {
+        bmpbutSetArt(dlgItem(view.window, id), art);
+    };
+    setArt(kLockButton, rmFileIsReadOnly(entry.slot) ? "buttons/locked" : "buttons/unlocked");
+    setArt(kOrderButton, entry.flags.has(LibraryFlag::SortDescending) ? "buttons/sort_descending"
+                                                                      : "buttons/sort_ascending");
+    setArt(kViewButton, view.layout().compact ? "buttons/view_compact" : "buttons/view_full");
+    dlgEnableItem(view.window, kLockButton,
+                  !entry.flags.has(LibraryFlag::Internal) && !fileIsTemporary(entry.slot));
+    setWindowText(view.window, fileDisplayName(view.library));
+    invalidateWindow(view.window, false);
+}
+
+void sortRows(const LibraryView& view) {
+    wlistSort(view.list);
+    for (const LibraryField column : kLibraryColumns)
+        bmpbutSetChecked(dlgItem(view.window, raw(column)), column == view.sortColumn());
+}
+
+void paintHeader(const LibraryView& view) {
+    const PaintScope scope(view.window);
+    const int width = clientRect(view.window).right;
+    fillRect(scope.dc(), {0, 0, width, LibWindowLayout::listTop()}, systemColor(SystemColor::ButtonFace));
+    const int count = view.entry().iconCount;
+    setFont(scope.dc(), uiFontHandle(UiFont::Label));
+    setBackgroundMode(scope.dc(), BackgroundMode::Transparent);
+    setTextColor(scope.dc(), systemColor(SystemColor::ButtonText));
+    drawText(scope.dc(), {kCountMargin, 0, width - kCountMargin, LibWindowLayout::countHeight()},
+             fmtPrintf(strLoadText(count == 1 ? kOneItemText : kItemsText), count),
+             {.alignX = AlignX::Center, .alignY = AlignY::Center});
+}
+
+void libWindowCommand(LibraryView& view, int id) {
+    if (id > kOrderButton || id == kList || !mapEndTitleEdits()) return;
+    if (id == kLockButton) return libToggleReadOnly(view.library);
+
+    const auto toggle = [&view](LibraryFlag flag) {
+        view.entry().flags.set(flag, !view.entry().flags.has(flag));
+    };
+    if (id == kViewButton) {
+        toggle(LibraryFlag::CompactView);
+        wlistSetRowHeight(view.list, view.layout().rowHeight());
+    } else {
+        id == kOrderButton ? toggle(LibraryFlag::SortDescending) : void(view.entry().sortColumn = id);
+        sortRows(view);
+    }
+    showState(view);
+}
+
+void libWindowActivate(const LibraryView& view) {
+    mapPresentationPause();
+    mapTitleEditFinish();
+    mapSetLibrarySelectionFile(view.entry().slot);
+    mapClearSelection(kCourseFile);
+    mapMarkClear(MapMark::PasteHand);
+}
+
+/// A library that the course needs stays open without its window.
+void libWindowOnClose(LibraryIndex library) {
+    if (!mapEndTitleEdits()) return;
+    if (fileRecordHasFlag(library, LibraryFlag::Internal) || fileLinkCount(library) > 0) {
+        fileRecordSetFlag(library, LibraryFlag::WindowOpen, false);
+        libWindowDestroy(library);
+    } else if (libConfirmClose(library)) {
+        libCloseEntry(library);
+    }
+}
+
+Answer libWindowProc(const Message& message) {
+    if (message.id == Msg::MouseActivate && !mapHooks().closeToolbox())
+        return raw(MouseActivation::NoActivateAndEat);
+    if (const std::optional<Answer> answer = wndChildMessage(message)) return *answer;
+    LibraryView* view = viewOf(message.window);
+    if (!view || view->entry().reopening) return defaultWindowProc(message);
+    if (mapPreviewMessage(message) || libWindowKey(message)) return 0;
+
+    switch (message.id) {
+    case Msg::Paint: paintHeader(*view); break;
+    case Msg::Size: placeControls(*view); [[fallthrough]];
+    case Msg::Move: rememberPlace(*view); break;
+    case Msg::GetMinMaxInfo: message.payload<SizeLimits>().minimumSize = kSmallestWindow; break;
+    case Msg::Command: libWindowCommand(*view, message.commandId()); break;
+    case Msg::Close: libWindowOnClose(view->library); break;
+    default:
+        if (message.id == kMsgChildActive) {
+            tbarSetDirty();
+            if (message.flag()) libWindowActivate(*view);
+            return 0;
+        }
+        if (message.id == kMsgMayUseWindow)
+            return raw(message.flag() || libWindowEndEdit() ? WindowUse::Allowed : WindowUse::Refused);
+        return defaultWindowProc(message);
+    }
+    return 0;
+}
+
+Window createLibraryWindow(LibraryIndex library) {
+    OpenFileEntry& entry = *fileRecord(library);
+    const Window window = createWindow(
+        {.className = std::string(kLibraryWindowClass),
+         .style = kLibraryStyle,
+         .rect = wndKeepRectInWorkspace(wndRectForClientAt(kLibraryStyle, false, openingPlace(entry))),
+         .parent = wndMainWindow()});
+    if (!window) return {};
+    const auto view = std::make_shared<LibraryView>(window, library);
+    view->list = wlistCreate(window, kList, {}, view->layout().rowHeight(), *view);
+    attachWindowData(window, ViewPtr(view));
+    entry.window = window;
+    entry.flags.set(LibraryFlag::WindowOpen);
+    setWindowIcon(window, "glyphs/framework");
+    wndRegister(window, WindowType::Library, raw(entry.slot));
+    createButtons(*view);
+    placeControls(*view);
+    rememberPlace(*view);
+    for (const IconId icon : iconChildren(libraryRoot(entry.slot)))
+        wlistAdd(view->list, {icon.bits()}, false);
+    sortRows(*view);
+    libWindowSyncRows(entry.slot);
+    showWindow(window);
+    return window;
+}
+
+}  // namespace
+
+void libWindowRegisterClass() {
+    registerWindowClass({.name = std::string(kLibraryWindowClass),
+                         .proc = libWindowProc,
+                         .doubleClicks = true,
+                         .redrawOnResize = true});
+}
+
+LibraryView* libraryViewOf(FileIndex library) {
+    return viewOf(wndFindByTypeId(WindowType::Library, raw(library)));
+}
+
+Window libWindowOpen(LibraryIndex library, Window behind) {
+    if (fileKey(library) == FileIndex::None) return {};
+    const LibraryView* view = libraryViewOf(fileKey(library));
+    const Window window = view ? view->window : createLibraryWindow(library);
+    if (window) wndPlaceAfter(window, behind);
+    return window;
+}
+
+void libWindowDestroy(LibraryIndex library) {
+    OpenFileEntry* entry = fileRecord(library);
+    const LibraryView* view = entry ? viewOf(entry->window) : nullptr;
+    if (!view) return;
+    if (parentWindow(libWindowEditControl()) == view->list) libWindowDiscardEdit();
+    wlistDetach(view->list);
+    wndDestroy(std::exchange(entry->window, {}));
+}
+
+void libWindowsReopen(Window behind) {
+    for (const LibraryIndex library : fileEntries()) {
+        const OpenFileEntry& entry = *fileRecord(library);
+        const bool neverShown = !entry.flags.has(LibraryFlag::Internal) && entry.windowSize.width == 0;
+        if (entry.flags.has(LibraryFlag::WindowOpen) || neverShown) libWindowOpen(library, behind);
+    }
+}
+
+LibraryIndex libWindowRecordOf(Window window) {
+    const LibraryView* view = wndTypeOf(window) == WindowType::Library ? viewOf(window) : nullptr;
+    return view ? view->library : LibraryIndex::None;
+}
+
+void libWindowSyncRows(FileIndex library) {
+    const LibraryView* view = libraryViewOf(library);
+    if (!view) return;
+    const auto children = iconChildren(libraryRoot(library));
+    std::set<IconId> withoutRow(children.begin(), children.end());
+    for (int row = wlistCount(view->list); row >= 1; --row) {
+        if (withoutRow.erase(view->iconOfRow(row)) == 0) wlistDelete(view->list, row);
+    }
+    for (const IconId icon : withoutRow) wlistInsert(view->list, {icon.bits()});
+    view->entry().iconCount = wlistCount(view->list);
+    libWindowPlaceEdit();
+    showState(*view);
+    invalidateWindow(view->list, true);
+}
+
+void libWindowColumnChanged(FileIndex library, LibraryField column) {
+    const LibraryView* view = libraryViewOf(library);
+    if (view && column == view->sortColumn()) bmpbutSetChecked(dlgItem(view->window, raw(column)), false);
+}
+
+void libWindowRedrawIcon(IconId icon) {
+    if (const LibraryView* view = libraryViewOf(icon.file()))
+        wlistInvalidateRow(view->list, view->rowOf(icon));
+}
+
+void libWindowScrollTo(IconId icon) {
+    const LibraryView* view = libraryViewOf(icon.file());
+    const int row = view ? view->rowOf(icon) : 0;
+    if (row == 0) return;
+    const int top = wlistTopIndex(view->list);
+    const int visible = wlistVisibleCount(view->list);
+    if (row < top || row >= top + visible) wlistSetTop(view->list, std::max(1, row - visible / 2));
+}
+
+void libWindowShowIcon(IconId icon) {
+    if (!libWindowOpen(fileFindIndex(icon.file()))) return;
+    mapClearSelection(icon.file());
+    mapSetSelected(icon);
+    libWindowScrollTo(icon);
+}
+
+Point libWindowIconPoint(IconId icon) {
+    const LibraryView* view = libraryViewOf(icon.file());
+    const Rect picture = view ? view->fieldRect(icon, LibraryField::Icon).value_or(Rect()) : Rect();
+    return picture.center() + Point{0, LibWindowLayout::listTop()};
+}
+
+IconId libWindowHitIcon(Window window, Point point) {
+    const LibraryView* view = viewOf(window);
+    if (!view) return {};
+    const Point inList = point - Point{0, LibWindowLayout::listTop()};
+    const IconId icon = view->iconOfRow(wlistHitTest(view->list, inList));
+    return view->fieldRect(icon, LibraryField::Icon).value_or(Rect()).contains(inList) ? icon : IconId();
+}
+
+}  // namespace loom

@@ -1,0 +1,97 @@
+#include "mapwin/palette/default_framework.h"
+
+#include "core/files/fs_paths.h"
+#include "core/settings/folders.h"
+#include "core/text/string_table.h"
+#include "engine/responses/response_options.h"
+#include "graphics/picture/pig_writer.h"
+#include "mapwin/clipboard/clip_file.h"
+#include "mapwin/clipboard/models.h"
+#include "mapwin/map/icon_picture.h"
+#include "mapwin/map/insertion.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_walk.h"
+#include "storage/icons/selectors.h"
+#include "storage/models/model_file.h"
+#include "storage/records/records.h"
+
+namespace loom {
+namespace {
+
+constexpr int kFileNameText = 7023;
+constexpr int kPanelTitleText = 7038;
+constexpr int kControlsTitleText = 7040;
+constexpr int kFirstControlText = 7041;
+
+/// Two rows of four in the top right corner of the usual presentation window.
+constexpr NavKind kControls[] = {NavKind::Backup, NavKind::Recent,   NavKind::Search, NavKind::Exit,
+                                 NavKind::First,  NavKind::Previous, NavKind::Next,   NavKind::Last};
+constexpr int kControlCount = std::size(kControls);
+constexpr int kControlsPerRow = 4;
+constexpr Rect kFirstControl = Rect::at({320, 16}, {72, 24});
+constexpr Point kControlPitch{76, 28};
+
+constexpr Point kPanelMargin{8, 8};
+constexpr Size kPanelCorner{12, 12};
+constexpr Color kPanelFace = Color::rgb(221, 221, 221);
+constexpr Color kPanelEdge = Color::rgb(170, 170, 170);
+
+Rect controlRect(int index) {
+    return kFirstControl.moved(
+        {index % kControlsPerRow * kControlPitch.x, index / kControlsPerRow * kControlPitch.y});
+}
+
+Error addPanel(IconId framework) {
+    const IconId panel = mapCreateIconInList(mapPlaceAtEnd(framework, ChildList::Entry), IconType::Display);
+    iconSetTitle(panel, strLoadText(kPanelTitleText));
+    const Point topLeft = kFirstControl.topLeft() - kPanelMargin;
+    const Point bottomRight = controlRect(kControlCount - 1).bottomRight() + kPanelMargin;
+    PigWriter picture;
+    picture.style.fillColor = kPanelFace;
+    picture.style.penColor = kPanelEdge;
+    picture.write(RoundRectShape{{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}, kPanelCorner});
+    return rmPutRecord(iconNewContentRecord(panel), RecordType::Picture, picture.finish());
+}
+
+/// They are perpetual, so the flow goes on to the first page and they stay for all pages.
+void addControls(IconId framework) {
+    const IconId controls =
+        mapCreateIconInList(mapPlaceAtEnd(framework, ChildList::Entry), IconType::Interaction);
+    iconSetTitle(controls, strLoadText(kControlsTitleText));
+    for (int index = 0; index < kControlCount; ++index) {
+        const IconId button = mapCreateIconInList(mapPlaceAtEnd(controls), IconType::Navigate);
+        ansInitResponse(button);
+        iconSetInfo(button, sel::kPerpetual, true);
+        iconSetInfo(button, sel::kResponseBranching, ResponseBranching::Return);
+        iconSetInfo(button, sel::kNavKind, kControls[index]);
+        titleSet(button, strLoadText(kFirstControlText, index));
+        iconSetResponseRect(button, controlRect(index));
+    }
+}
+
+Error writeIcons(const FileRef& target) {
+    ClipFile file;
+    if (const Error error = file.create(target); failed(error)) return error;
+    const IconId framework = mapCreateIconInList(mapPlaceAtEnd(topIcon(kClipFile)), IconType::Framework);
+    if (const Error error = addPanel(framework); failed(error)) return error;
+    addControls(framework);
+
+    ClipTables tables{.header = ClipHeader::now()};
+    tables.header.hasBranchingIcon = true;
+    for (const IconId icon : iconSubtree(framework)) tables.sourceOfIcon[icon.number()] = icon.number();
+    return file.finish(tables);
+}
+
+}  // namespace
+
+FileRef defaultFrameworkPath() { return fileRefWithName(appDataFolderRef(true), strLoadText(kFileNameText)); }
+
+Error defaultFrameworkWrite(const FileRef& file) {
+    const ModelSummary summary{.firstType = IconType::Framework,
+                               .picture = raw(mapIconTypePicture(IconType::Framework)),
+                               .color = kWhite.value};
+    return modelsWriteFile(file, {iconTypeName(IconType::Framework), summary}, writeIcons);
+}
+
+}  // namespace loom

@@ -1,0 +1,30 @@
+#include "toolkit/dialog/variable_name_check.h"
+
+#include "core/alerts/alerts.h"
+#include "core/text/strings.h"
+#include "lang/compiler/names.h"
+#include "lang/variables/user_variables.h"
+
+namespace loom {
+namespace {
+
+std::optional<BadVariableNameMessage> faultOf(IconId holder, std::string_view name) {
+    using enum BadVariableNameMessage;
+    if (name.size() > kMaxScriptName) return TooLong;
+    if (exprNameLength(name) != name.size()) return BadCharacters;
+    if (exprIsReservedWord(name)) return ReservedWord;
+    if (varLookup(holder, name) != VariableId::None) return ExistingVariable;
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool varNameCheck(IconId holder, std::string& name) {
+    name = std::string(strTrim(name));
+    if (name.empty()) return false;
+    const std::optional<BadVariableNameMessage> fault = faultOf(holder, name);
+    if (fault) alertShow(Alert::BadVariableName, *fault, int(kMaxScriptName));
+    return !fault;
+}
+
+}  // namespace loom

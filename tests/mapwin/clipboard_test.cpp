@@ -1,0 +1,147 @@
+#include <random>
+
+#include "buttons/built_in_buttons.h"
+#include "buttons/button_copying.h"
+#include "buttons/button_links.h"
+#include "buttons/button_store.h"
+#include "engine/tracking/stored_expression.h"
+#include "lang/variables/user_variables.h"
+#include "mapwin/clip_test.h"
+#include "mapwin/clipboard/icon_clipboard.h"
+#include "mapwin/map/icon_navigation.h"
+#include "mapwin/map/insertion.h"
+#include "mapwin/map/marks.h"
+#include "mapwin/map/selection.h"
+#include "storage/icons/selectors.h"
+#include "toolkit/dialog/dialogs.h"
+
+namespace loom {
+namespace {
+
+using Clipboard = ClipTest;
+
+TEST_F(Clipboard, ReferencesFollowACutIconAndAreLostWithTheClipboard) {
+    play("insert display A\ninsert calc Uses\nvar x");
+    ASSERT_TRUE(varCreate(icon("A"), "own", 5));
+    setCalculation(icon("Uses"), "x := own@\"A\"");
+
+    play("selecticon A\nmenu Edit/Cut\ninsert wait Takes its number\nhand end\nmenu Edit/Paste");
+    EXPECT_EQ(calculationOf(icon("Uses")), "x := own@\"A\"");
+    play("hand end\nmenu Edit/Paste");
+    EXPECT_EQ(outline(), "Uses, Takes its number, A, A2");
+    EXPECT_EQ(calculationOf(icon("Uses")), "x := own@\"A\"");
+
+    play("selecticon A\nmenu Edit/Cut\nselecticon A2\nmenu Edit/Copy\nhand end\nmenu Edit/Paste");
+    EXPECT_EQ(calculationOf(icon("Uses")), "x := DeletedVariable@\"DeletedIcon\"");
+    expectSoundReferences();
+}
+
+TEST_F(Clipboard, ACopyNeverRefersToTheIconThatTookAClearedOnesNumber) {
+    play("insert display A\ninsert calc Uses\nvar x");
+    setCalculation(icon("Uses"), "x := IconID@\"A\"");
+    play(
+        "selecticon Uses\nmenu Edit/Copy\nselecticon A\nkey Delete\nmenu Edit/Undo\nhand end\nmenu "
+        "Edit/Paste");
+    EXPECT_EQ(calculationOf(iconLastChild(kTop)), "x := IconID@\"A\"");
+    play("selecticon A\nkey Delete\nhand end\ninsert display Other\nhand end\nmenu Edit/Paste");
+    EXPECT_EQ(calculationOf(iconLastChild(kTop)), "x := IconID@\"DeletedIcon\"");
+}
+
+TEST_F(Clipboard, PastingIntoAnotherCourseBringsWhatTheIconsUse) {
+    play("insert display Page\ninsert calc Count\ninsert interaction Ask\nhand in Ask\nvar unused score");
+    const IconId answer = mapInsertIconAtPasteHand({.type = IconType::Map, .askResponseType = false}).icon;
+    ButtonDefinition button = *buttonCopyToFile(*buttonGet(buttonIdOfIcon(answer)), kCourseFile);
+    button.record.size = {123, 45};
+    buttonAssignToIcon(answer, *buttonAdd(button));
+    setCalculation(icon("Count"), "score := score + 1");
+    fillDisplay(icon("Page"), namedStyle(kCourseFile, "Heading", 30));
+    const Bitmap before = lookOf(icon("Page"));
+
+    play("menu Edit/Select All\nmenu Edit/Copy\nnew\nvar score");
+    namedStyle(kCourseFile, "Heading", 10);
+    play("menu Edit/Paste\npress Cancel");
+    EXPECT_EQ(iconCount(kCourseFile), 0);
+    play(
+        "menu Edit/Paste\npress #4\npress OK\nclick 30 54\npress #4\nkey Ctrl+A\ntype points\npress "
+        "Rename\npress OK");
+
+    EXPECT_EQ(calculationOf(icon("Count")), "points := points + 1");
+    EXPECT_EQ(txtStyleLock(txtStyleFindByName(kCourseFile, "Heading2")).pointSize, 30);
+    EXPECT_TRUE(std::ranges::equal(lookOf(icon("Page")).pixels(), before.pixels()));
+    EXPECT_EQ(buttonGet(buttonIdOfIcon(iconFirstChild(icon("Ask"))))->record.size, (Size{123, 45}));
+    EXPECT_EQ(varFindByName(kCourseFile, "unused"), VariableId::None);
+    expectSoundReferences();
+}
+
+TEST_F(Clipboard, DamagedDataIsRefused) {
+    play("insert display A\nselecticon A\nmenu Edit/Copy");
+    Bytes image = *clipboardData(iconClipFormat());
+    image.resize(image.size() / 2);
+    emptyClipboard(window());
+    setClipboardData(iconClipFormat(), image);
+    play("hand end\nmenu Edit/Paste\nlastalert\ncontains can't paste this");
+    EXPECT_EQ(outline(), "A");
+}
+
+TEST_F(Clipboard, AModelIsPastedAndUndoneWithoutTouchingTheClipboard) {
+    const std::string path = folder.hostPath("one.c6d");
+    play("insert calc Saved\ninsert wait Held\nselecticon Saved\nchoose " + path);
+    cmdExecute(Command::SaveInModel);
+    play("selecticon Held\nmenu Edit/Cut\nhand end");
+    ASSERT_TRUE(editOpPerform({.code = EditOpCode::PasteModel, .data = fileRefFromHost(path)}));
+    EXPECT_EQ(outline(), "Saved, Saved");
+    play("menu Edit/Undo\nhand end\nmenu Edit/Paste");
+    EXPECT_EQ(outline(), "Saved, Held");
+}
+
+TEST_F(Clipboard, RandomEditsKeepTheCourseSoundAndCanBeUndone) {
+    setIdleHandler([](IdleKind) {
+        for (Window dialog : dlgOpenDialogs()) dlgEnd(dialog, kOkItem, kOkItem);
+        return true;
+    });
+    std::mt19937 random(7);
+    const auto anyOf = [&](const std::vector<IconId>& icons) { return icons[random() % icons.size()]; };
+    const auto placeHand = [&](IconId near) {
+        const bool inside = (iconIsMapLike(near) || iconHasChildLists(near)) && random() % 2;
+        mapMarkSet(MapMark::PasteHand, !near    ? mapPlaceAtEnd(kTop)
+                                       : inside ? mapPlaceAtEnd(near)
+                                                : mapPlaceOf(near));
+    };
+    ASSERT_TRUE(varCreate({kCourseFile, 0}, "x"));
+    for (int step = 0; step < 500; ++step) {
+        const std::vector<IconId> all = iconDescendants(kTop);
+        const IconId some = all.empty() ? IconId() : anyOf(all);
+        const int choice = some ? int(random() % 10) : 0;
+        undoClear();
+        if (some) mapGoToIcon(some);
+        placeHand(some);
+        if (choice < 3) {
+            const IconType type = IconType(1 + random() % raw(IconType::Navigate));
+            const IconId added = mapInsertNewIcon(mapMarkGet(MapMark::PasteHand), {.type = type}).icon;
+            iconSetTitle(added, "T" + std::to_string(step) + "t");
+            if (some && iconMatchTitle(kCourseFile, iconGetTitle(some)).unique &&
+                iconGetTitle(some).starts_with('T'))
+                setCalculation(added, "x := IconID@\"" + iconGetTitle(some) + '"');
+            continue;
+        }
+        if (some && random() % 2) mapSetSelected(anyOf(iconsOnFlowline(iconFlowOwnerOf(some))));
+        const EditOpCode codes[] = {EditOpCode::Cut, EditOpCode::Copy, EditOpCode::Clear};
+        const EditOpCode code = choice < 6 || all.size() > 80 ? codes[choice % 3] : EditOpCode::Paste;
+        const std::string before = describe();
+        if (!editOpPerform({.code = code}) || !undoAvailable()) continue;
+        const std::string after = describe();
+        undoPerform();
+        ASSERT_EQ(describe(), before) << "step " << step << ", operation " << raw(code);
+        undoPerform();
+        ASSERT_EQ(describe(), after) << "step " << step << ", operation " << raw(code);
+        ASSERT_EQ(std::ssize(iconDescendants(kTop)), iconCount(kCourseFile));
+        ASSERT_TRUE(expectSoundReferences()) << "step " << step;
+    }
+    const std::string whole = describe();
+    const std::string path = folder.hostPath("random.c6p");
+    play("save " + path + "\nopen " + path);
+    EXPECT_EQ(describe(), whole);
+}
+
+}  // namespace
+}  // namespace loom

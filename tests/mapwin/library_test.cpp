@@ -1,0 +1,149 @@
+#include <filesystem>
+
+#include "mapwin/clip_test.h"
+#include "mapwin/library/library_files.h"
+#include "mapwin/library/library_window.h"
+#include "mapwin/library/linked_updates.h"
+#include "mapwin/map/layout.h"
+#include "mapwin/map/selection.h"
+#include "storage/document/file_save.h"
+#include "storage/libraries/link_names.h"
+#include "storage/libraries/link_resolve.h"
+#include "storage/records/record_files.h"
+#include "toolkit/windows/child_windows.h"
+
+namespace loom {
+namespace {
+
+class Libraries : public ClipTest {
+protected:
+    Libraries() {
+        play("insert display Page\nvar score");
+        fillDisplay(icon("Page"), namedStyle(kCourseFile, "Heading", 30));
+        setCalculation(icon("Page"), "score := 1");
+        look = lookOf(icon("Page"));
+        library = libNewCommand();
+    }
+
+    Window libraryWindow() const { return fileRecord(library)->window; }
+    IconId firstInLibrary() const { return iconFirstChild(libraryRoot(fileKey(library))); }
+    bool linkPage() {
+        return editOpPerform(
+            {.code = EditOpCode::AddToLibrary, .window = libraryWindow(), .icon = icon("Page")});
+    }
+    bool pageLooksTheSame() const { return std::ranges::equal(lookOf(icon("Page")).pixels(), look.pixels()); }
+
+    /// With the mouse, from the client area of one window to that of another.
+    void drag(Window from, Point start, Window to, Point end) {
+        wndBringToFront(from);
+        play("window\ndrag " + at(start) + ' ' + at(screenToClient(from, clientToScreen(to, end))));
+    }
+
+    void saveBoth() {
+        ASSERT_EQ(fileSaveAs(fileKey(library), fileRefFromHost(libraryPath)), Error::None);
+        play("save " + coursePath);
+    }
+
+    LibraryIndex library;
+    Bitmap look;
+    const std::string libraryPath = folder.hostPath("parts.c6l");
+    const std::string coursePath = folder.hostPath("course.c6p");
+};
+
+TEST_F(Libraries, AnIconIsLinkedByDraggingAndUndoGivesItsContentBack) {
+    drag(window(), *mapIconPoint(icon("Page")) + Point{0, 10}, libraryWindow(), {100, 150});
+    ASSERT_TRUE(firstInLibrary());
+    EXPECT_EQ(libLinkedIcon(icon("Page")), firstInLibrary());
+    EXPECT_FALSE(iconContentRecord(icon("Page")));
+    EXPECT_TRUE(pageLooksTheSame());
+
+    play("menu Edit/Undo");
+    EXPECT_FALSE(firstInLibrary());
+    EXPECT_EQ(iconLinkIndex(icon("Page")), 0);
+    EXPECT_TRUE(pageLooksTheSame());
+    expectSoundReferences();
+
+    play("menu Edit/Undo");
+    drag(libraryWindow(), libWindowIconPoint(firstInLibrary()), window(), {60, 300});
+    ASSERT_EQ(outline(), "Page, Page");
+    EXPECT_EQ(libLinkedIcon(iconLastChild(kTop)), firstInLibrary());
+    EXPECT_EQ(calculationOf(iconLastChild(kTop)), "score := 1");
+    play("menu Edit/Undo");
+    EXPECT_EQ(outline(), "Page");
+}
+
+TEST_F(Libraries, ALinkSurvivesReopeningAndAMovedLibraryIsAskedFor) {
+    ASSERT_TRUE(linkPage());
+    saveBoth();
+    play("new\nopen " + coursePath);
+    EXPECT_TRUE(libLinkedIcon(icon("Page")));
+    EXPECT_TRUE(pageLooksTheSame());
+
+    const std::string moved = folder.hostPath("elsewhere.c6l");
+    play("new");
+    std::filesystem::rename(libraryPath, moved);
+    play("choose\nopen " + coursePath);
+    EXPECT_FALSE(libLinkedIcon(icon("Page")));
+    play("save " + coursePath + "\nchoose " + moved + "\nopen " + coursePath);
+    EXPECT_TRUE(pageLooksTheSame());
+    play("save " + coursePath + "\nopen " + coursePath);
+    EXPECT_TRUE(libLinkedIcon(icon("Page")));
+}
+
+TEST_F(Libraries, LinksFollowTheirIconThroughCutsMovesAndTheLock) {
+    ASSERT_TRUE(linkPage());
+    saveBoth();
+    play("type .\nkey Delete\nlastalert\ncontains break one or more links");
+    EXPECT_FALSE(libLinkedIcon(icon("Page")));
+    play("menu Edit/Undo");
+    EXPECT_TRUE(pageLooksTheSame());
+
+    const LibraryIndex other = libNewCommand();
+    ASSERT_TRUE(editOpPerform({.code = EditOpCode::MoveBetweenLibraries, .icon = firstInLibrary()}));
+    EXPECT_EQ(libLinkedIcon(icon("Page")).file(), fileKey(other));
+    undoPerform();
+    EXPECT_EQ(libLinkedIcon(icon("Page")), firstInLibrary());
+
+    ASSERT_TRUE(editOpPerform({.code = EditOpCode::SetLinkName, .icon = firstInLibrary(), .text = "Other"}));
+    EXPECT_FALSE(libLinkedIcon(icon("Page")));
+    undoPerform();
+    libToggleReadOnly(library);
+    EXPECT_TRUE(rmFileIsReadOnly(fileKey(library)));
+    EXPECT_TRUE(libLinkedIcon(icon("Page")));
+    EXPECT_TRUE(pageLooksTheSame());
+}
+
+TEST_F(Libraries, RelinkingAndUpdatingCanBeUndone) {
+    ASSERT_TRUE(linkPage());
+    const IconId first = firstInLibrary();
+    ASSERT_TRUE(editOpPerform({.code = EditOpCode::CopyBetweenLibraries, .icon = first}));
+    const IconId second = firstInLibrary();
+    setCalculation(second, "score := 2");
+    ASSERT_TRUE(editOpPerform({.code = EditOpCode::Relink, .icon = second, .secondIcon = icon("Page")}));
+    undoPerform();
+    EXPECT_EQ(libLinkedIcon(icon("Page")), first);
+    undoPerform();
+    ASSERT_TRUE(libUpdateIconsUndoably(std::array{icon("Page")}));
+    EXPECT_EQ(calculationOf(icon("Page")), "score := 2");
+    undoPerform();
+    EXPECT_EQ(calculationOf(icon("Page")), "score := 1");
+    expectSoundReferences();
+}
+
+TEST_F(Libraries, WhatALibraryCannotHoldIsLeftOutAndClosingAsksAboutIt) {
+    wndBringToFront(window());
+    play("hand end\ninsert wait Pause\ninsert calc Uses");
+    setCalculation(icon("Uses"), "score := IconID@\"Page\"");
+    EXPECT_FALSE(
+        editOpPerform({.code = EditOpCode::AddToLibrary, .window = libraryWindow(), .icon = icon("Uses")}));
+    play("menu Edit/Select All\nmenu Edit/Copy");
+    wndBringToFront(libraryWindow());
+    play("window\nmenu Edit/Paste");
+    EXPECT_EQ(iconCount(fileKey(library)), 1);
+
+    play("answer Cancel\nmenu File/Close\nlastalert\ncontains Untitled-1");
+    EXPECT_TRUE(firstInLibrary());
+}
+
+}  // namespace
+}  // namespace loom
