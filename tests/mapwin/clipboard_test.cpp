@@ -13,6 +13,7 @@
 #include "mapwin/map/marks.h"
 #include "mapwin/map/selection.h"
 #include "storage/icons/selectors.h"
+#include "storage/models/model_list.h"
 #include "toolkit/dialog/dialogs.h"
 
 namespace loom {
@@ -73,6 +74,28 @@ TEST_F(Clipboard, PastingIntoAnotherCourseBringsWhatTheIconsUse) {
     expectSoundReferences();
 }
 
+TEST_F(Clipboard, HotTextKeepsItsDestinationThroughACutAndInAnotherCourse) {
+    play("insert display Page\ninsert map Target");
+    const IconId navigate =
+        mapCreateIconInList(mapPlaceAtEnd(hyperlinkRoot(kCourseFile)), IconType::Navigate);
+    iconSetInfo(navigate, sel::kNavDestination, icon("Target").number());
+    bkrefAddIcon(navigate);
+    const TextStyleId style = namedStyle(kCourseFile, "Link", 12);
+    txtStyleSetLink(txtStyleLock(style), navigate.number());
+    fillDisplay(icon("Page"), style);
+    const auto destination = [] {
+        const IconId link = txtStyleLink(txtStyleFindByName(kCourseFile, "Link"));
+        return link.withNumber(iconGetInfo(link, sel::kNavDestination));
+    };
+
+    play("menu Edit/Select All\nmenu Edit/Cut\ninsert wait First\nhand end\nmenu Edit/Paste");
+    EXPECT_EQ(destination(), icon("Target"));
+    expectSoundReferences();
+    play("new\nmenu Edit/Paste");
+    EXPECT_EQ(destination(), icon("Target"));
+    expectSoundReferences();
+}
+
 TEST_F(Clipboard, DamagedDataIsRefused) {
     play("insert display A\nselecticon A\nmenu Edit/Copy");
     Bytes image = *clipboardData(iconClipFormat());
@@ -92,6 +115,20 @@ TEST_F(Clipboard, AModelIsPastedAndUndoneWithoutTouchingTheClipboard) {
     EXPECT_EQ(outline(), "Saved, Saved");
     play("menu Edit/Undo\nhand end\nmenu Edit/Paste");
     EXPECT_EQ(outline(), "Saved, Held");
+}
+
+TEST_F(Clipboard, AModelWithADescriptionIsLoadedUntilItIsUnloaded) {
+    const std::string path = folder.hostPath("quiz.c6d");
+    play("insert calc Saved\nselecticon Saved\nchoose " + path);
+    cmdPost(Command::SaveModel);
+    play("type A quiz\npress OK");
+    ASSERT_EQ(modelsLoaded().size(), 1u);
+    EXPECT_EQ(modelsLoaded().front().name, "A quiz");
+    cmdPost(Command::UnloadModel);
+    play("click 30 20\npress Unload\npress OK\nchoose " + path);
+    EXPECT_TRUE(modelsLoaded().empty());
+    cmdExecute(Command::LoadModel);
+    EXPECT_EQ(modelsLoaded().size(), 1u);
 }
 
 TEST_F(Clipboard, RandomEditsKeepTheCourseSoundAndCanBeUndone) {

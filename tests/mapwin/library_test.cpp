@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "mapwin/clip_test.h"
+#include "mapwin/library/library_edits.h"
 #include "mapwin/library/library_files.h"
 #include "mapwin/library/library_window.h"
 #include "mapwin/library/linked_updates.h"
@@ -111,6 +112,38 @@ TEST_F(Libraries, LinksFollowTheirIconThroughCutsMovesAndTheLock) {
     EXPECT_TRUE(rmFileIsReadOnly(fileKey(library)));
     EXPECT_TRUE(libLinkedIcon(icon("Page")));
     EXPECT_TRUE(pageLooksTheSame());
+}
+
+TEST_F(Libraries, ALinkedIconStaysLinkedThroughUndoAndInAnotherCourse) {
+    ASSERT_TRUE(linkPage());
+    saveBoth();
+    wndBringToFront(window());
+    play("window\nselecticon Page\nmenu Edit/Cut");
+    EXPECT_EQ(fileLinkCount(library), 0);
+    play("menu Edit/Undo");
+    EXPECT_TRUE(pageLooksTheSame());
+    play("new\nmenu Edit/Paste");
+    EXPECT_TRUE(libLinkedIcon(icon("Page")));
+    EXPECT_TRUE(pageLooksTheSame());
+}
+
+TEST_F(Libraries, TheWindowEditsSortsLocksAndCloses) {
+    libAddPaletteIcon(libraryWindow(), IconType::Calc);
+    play("type Sum\\tAdds up\\t\npress Icon\npress #8");
+    EXPECT_EQ(iconGetTitle(firstInLibrary()), "Sum");
+    EXPECT_EQ(iconGetDescription(firstInLibrary()), "Adds up");
+    saveBoth();
+    play("press #10");
+    EXPECT_TRUE(rmFileIsReadOnly(fileKey(library)));
+    play("press #10");
+    EXPECT_FALSE(rmFileIsReadOnly(fileKey(library)));
+    sendMessage(libraryWindow(), Msg::Close);
+    EXPECT_TRUE(fileEntries().empty());
+
+    play("choose " + libraryPath + "\nmenu File/Open/Library");
+    ASSERT_TRUE(libOpenFile(fileRefFromHost(libraryPath)));
+    EXPECT_EQ(fileEntries().size(), 1u);
+    EXPECT_TRUE(fileRecordHasFlag(library, LibraryFlag::CompactView));
 }
 
 TEST_F(Libraries, RelinkingAndUpdatingCanBeUndone) {

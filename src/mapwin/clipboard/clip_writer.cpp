@@ -5,6 +5,7 @@
 #include "lang/variables/user_variables.h"
 #include "lang/variables/variable_kind.h"
 #include "mapwin/clipboard/tree_copier.h"
+#include "platform/base/not_built.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_walk.h"
 #include "storage/icons/selectors.h"
@@ -13,6 +14,8 @@
 
 namespace loom {
 namespace {
+
+constexpr uint16_t kLastLoadedFunction = 0x2FFF;
 
 class ClipWriter {
 public:
@@ -67,6 +70,8 @@ private:
 
     void note(const IconReference& reference) {
         if (reference.namesIcon()) clip_.outsideTargets.insert(reference.id.number());
+        if (reference.kind == ReferenceKind::Function && reference.subId <= kLastLoadedFunction)
+            notBuilt("carrying loaded functions between files");
         if (reference.kind == ReferenceKind::TextStyle) usedStyles_.insert(reference.subId);
         if (reference.kind == ReferenceKind::Variable && varKind(reference.variable()) == VariableKind::User)
             usedVariables_.insert({reference.subId, reference.id.number()});

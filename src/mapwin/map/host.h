@@ -8,7 +8,6 @@
 #include "core/ids.h"
 #include "platform/base/error.h"
 #include "platform/base/geometry.h"
-#include "platform/base/not_built.h"
 #include "platform/windows/window_handle.h"
 #include "storage/icons/icon_types.h"
 
@@ -25,21 +24,18 @@ struct MapHooks {
     /// Repaints an icon's row, as after a change of its selection or title.
     std::function<void(IconId)> redrawLibraryIcon = [](IconId) {};
     /// `libWindowShowIcon`: opens the window, scrolls to the icon and selects it.
-    std::function<void(IconId)> showLibraryIcon = [](IconId) { notBuilt("library windows"); };
+    std::function<void(IconId)> showLibraryIcon = [](IconId) {};
     /// Both in the client area of the library window.
     std::function<Point(IconId)> libraryIconPoint = [](IconId) { return Point(); };
     std::function<IconId(Window, Point)> libraryIconAt = [](Window, Point) { return IconId(); };
     /// `libWindowEndEdit`. False when the edited text was refused.
     std::function<bool()> endLibraryEdit = [] { return true; };
     /// `libAddPaletteIcon`.
-    std::function<void(Window, IconType)> addPaletteIconToLibrary = [](Window, IconType) {
-        notBuilt("library windows");
-    };
+    std::function<void(Window, IconType)> addPaletteIconToLibrary = [](Window, IconType) {};
 
     // The icon clipboard.
     /// `modelsWriteSelection`: writes the selected icons of the active map window into a file.
     std::function<Error(const FileRef&)> writeSelectionAsModel = [](const FileRef&) {
-        notBuilt("writing models");
         return Error::NotSupported;
     };
 };
