@@ -9,6 +9,7 @@
 #include "mapwin/clipboard/models.h"
 #include "mapwin/map/icon_picture.h"
 #include "mapwin/map/insertion.h"
+#include "mapwin/map/layout.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_walk.h"
@@ -31,6 +32,9 @@ constexpr int kControlCount = std::size(kControls);
 constexpr int kControlsPerRow = 4;
 constexpr Rect kFirstControl = Rect::at({320, 16}, {72, 24});
 constexpr Point kControlPitch{76, 28};
+
+/// Enough to show the whole entry flowline.
+constexpr int kEntryPaneHeight = 150;
 
 constexpr Point kPanelMargin{8, 8};
 constexpr Size kPanelCorner{12, 12};
@@ -76,6 +80,7 @@ Error writeIcons(const FileRef& target) {
     const IconId framework = mapCreateIconInList(mapPlaceAtEnd(topIcon(kClipFile)), IconType::Framework);
     if (const Error error = addPanel(framework); failed(error)) return error;
     addControls(framework);
+    mapSetDivider(framework, kEntryPaneHeight);
 
     ClipTables tables{.header = ClipHeader::now()};
     tables.header.hasBranchingIcon = true;
