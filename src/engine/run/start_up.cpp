@@ -35,9 +35,7 @@ public:
     Error saveState() override { return exStateSave(false); }
     bool stateIsIntact() override { return exStateFileExists(); }
     void endRun() override { exEndRun(); }
-    std::string searchPath() override {
-        return std::string(exVarGetUser({}, variableId(SysVar::SearchPath)).text());
-    }
+    std::string searchPath() override { return std::string(exVarGet(SysVar::SearchPath).text()); }
 
     void courseOpened(const CourseOpening& opening) override {
         if (!opening.flags.has(CourseOpenFlag::NoResumeIcon)) exRunResumeIcon();

@@ -42,6 +42,7 @@
 #include "sysfuncs/framework/framework_functions.h"
 #include "sysfuncs/general/general_functions.h"
 #include "sysfuncs/jumps/jump_functions.h"
+#include "sysfuncs/variables/variable_values.h"
 #include "text/display/text_objects_start.h"
 #include "text/search/word_index.h"
 #include "text/styles/text_styles_start.h"
@@ -121,6 +122,7 @@ std::span<const StartupStep> startupSteps() {
         {"evaluation functions", bindEvaluationFunctions},
         {"framework functions", bindFrameworkFunctions},
         {"score variables", bindScoreVariables},
+        {"system variables", bindSystemVariables},
 
         // Dialogs
         {"buttons dialog", btnDlgInit},

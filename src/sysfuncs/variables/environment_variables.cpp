@@ -1,0 +1,104 @@
+// The piece's file, its user, the program and the machine.
+
+#include <numbers>
+
+#include "core/files/fs_paths.h"
+#include "core/memory.h"
+#include "core/program_info.h"
+#include "core/search/words.h"
+#include "core/settings/intl.h"
+#include "core/settings/settings.h"
+#include "core/text/strings.h"
+#include "engine/run/piece_paths.h"
+#include "engine/variables/variables.h"
+#include "platform/base/arithmetic.h"
+#include "platform/text/code_page.h"
+#include "storage/document/course.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_types.h"
+#include "storage/records/file_indexes.h"
+#include "storage/records/record_files.h"
+#include "sysfuncs/variables/variable_values.h"
+
+namespace loom {
+namespace {
+
+/// Pieces choose by these between the two kinds of machine that courses are made for, so they never change.
+void bindPlatformConstants() {
+    constexpr int kPersonalComputer = 3;
+    constexpr int kThirtyTwoBitProgram = 2;
+    sysvarBindConstant(SysVar::Machine, kPersonalComputer);
+    sysvarBindConstant(SysVar::OSNumber, kPersonalComputer);
+    sysvarBindConstant(SysVar::AppType, kThirtyTwoBitProgram);
+    sysvarBindConstant(SysVar::MachineName, "IBM-PC or compatible");
+    sysvarBindConstant(SysVar::OSName, "Microsoft Windows");
+    sysvarBindConstant(SysVar::AppTypeName, "32-bit");
+}
+
+Value stored(SysVar variable) { return exVarGetUser({}, variableId(variable)); }
+
+FileRef courseFile() { return rmFileRef(kCourseFile).value_or(FileRef()); }
+
+/// The course's own folders, then those that the settings name for it, then those for all courses.
+std::string sysvarSearchPathText() {
+    constexpr std::string_view kKey = "SearchPath";
+    if (const Value assigned = stored(SysVar::SearchPath); !assigned.isCleared())
+        return std::string(assigned.text());
+
+    std::string path;
+    for (const std::string& part :
+         {iconPropGetString(topIcon(kCourseFile), PropertyTag::SearchPath),
+          readSetting(fileRefGetName(courseFile()), kKey), readSetting("Directory", kKey)}) {
+        if (!part.empty()) path += (path.empty() ? "" : ";") + part;
+    }
+    return path;
+}
+
+/// "Ann" of both "ann lee" and "Lee, Ann".
+void setUserName(IconId, const Value& name) {
+    std::string_view rest = name.text();
+    if (const size_t comma = strChr(rest, ','); comma != kNotFound) rest.remove_prefix(comma + 1);
+    std::string first(matchNextWord(rest).value_or(""));
+    if (!first.empty() && strIsSingleByte(first)) first.front() = charToUpper(first.front());
+
+    exVarSetUser({}, variableId(SysVar::UserName), name);
+    exVarSet(SysVar::FirstName, first);
+}
+
+void bindFileVariables() {
+    sysvarBindPlain(SysVar::FileTitle, courseDisplayTitle);
+    sysvarBindPlain(SysVar::FileName, exCourseFileName);
+    sysvarBindPlain(SysVar::FileLocation, exCourseFileString);
+    sysvarBindPlain(SysVar::RecordsLocation, exRecordsLocationText);
+    sysvarBindPlain(SysVar::UserApplicationData, exUserAppDataText);
+    sysvarBindPlain(SysVar::OrigWorkingDirectory, exOrigWorkingDirText);
+    sysvarBindPlain(SysVar::PathType, exPathType);
+    sysvarBindPlain(SysVar::FileNameType, exFileNameType);
+    sysvarBindPlain(SysVar::SearchPath, sysvarSearchPathText);
+    sysvarBindPlain(SysVar::FileSize,
+                    [] { return saturate<int32_t>(fsSizeOfFile(courseFile()).valueOr(0)); });
+    sysvarBindPlain(SysVar::DiskBytes, [] { return saturate<int32_t>(rmDiskFree(kCourseFile)); });
+}
+
+}  // namespace
+
+void bindEnvironmentVariables() {
+    bindPlatformConstants();
+    bindFileVariables();
+    sysvarBindPlain(
+        SysVar::UserName, [] { return stored(SysVar::UserName); }, setUserName);
+    sysvarBindPlain(SysVar::Version, versionText);
+    sysvarBindPlain(SysVar::OSVersion, [] { return osInfo().displayText; });
+    sysvarBindPlain(SysVar::MemoryAvailable, [] { return saturate<int32_t>(memAvailable()); });
+    sysvarBindPlain(SysVar::ListSeparator, [] { return std::string(1, intlCharacters().listChar); });
+    sysvarBindPlain(SysVar::DecimalCharacter, [] { return std::string(1, intlCharacters().decimalChar); });
+    sysvarBindConstant(SysVar::CreatorProgram, "Courseloom");
+    sysvarBindConstant(SysVar::VideoDone, true);
+
+    sysvarBindConstant(SysVar::Pi, 3.1415926536);
+    sysvarBindConstant(SysVar::E, std::numbers::e);
+    sysvarBindConstant(SysVar::Tab, "\t");
+    sysvarBindConstant(SysVar::Return, "\r");
+}
+
+}  // namespace loom

@@ -1,0 +1,60 @@
+// The calendar, the clock and the learner's sessions.
+
+#include "core/text/format.h"
+#include "core/time/stopwatch.h"
+#include "engine/run/session.h"
+#include "sysfuncs/variables/variable_values.h"
+#include "toolkit/settings/date_text.h"
+
+namespace loom {
+namespace {
+
+constexpr uint32_t kMinute = 60;
+constexpr uint32_t kHour = 60 * kMinute;
+constexpr uint32_t kDay = 24 * kHour;
+
+constexpr std::pair<SysVar, int LocalTime::*> kClockParts[] = {
+    {SysVar::Year, &LocalTime::year}, {SysVar::Month, &LocalTime::month},   {SysVar::Day, &LocalTime::day},
+    {SysVar::Hour, &LocalTime::hour}, {SysVar::Minute, &LocalTime::minute}, {SysVar::Sec, &LocalTime::second},
+};
+
+std::string sysvarFormatDuration(uint32_t seconds) {
+    return fmtPrintf("%d:%02d", seconds / kHour, seconds % kHour / kMinute);
+}
+
+double sessionSeconds() { return secondsOf(clockNowMs() - exSessionGet().startedAt); }
+
+int elapsedDays() {
+    const SessionRecord& session = exSessionGet();
+    return session.previousDate != 0 && session.date > session.previousDate
+               ? int((session.date - session.previousDate) / kDay)
+               : 0;
+}
+
+}  // namespace
+
+void bindTimeVariables() {
+    for (const auto& part : kClockParts) {
+        sysvarBindPlain(part.first, [field = part.second] {
+            return toLocalTime(wallClockSeconds()).value_or(LocalTime()).*field;
+        });
+    }
+    sysvarBindPlain(SysVar::Date, [] { return formatShortDate(secondsNow()); });
+    sysvarBindPlain(SysVar::FullDate, [] { return formatLongDate(secondsNow()); });
+    sysvarBindPlain(SysVar::Time, [] { return formatTime(secondsNow(), false); });
+    sysvarBindPlain(SysVar::FullTime, [] { return formatTime(secondsNow(), true); });
+    sysvarBindPlain(SysVar::DayName, [] { return intlDayMonthName(secondsNow(), DateName::Weekday); });
+    sysvarBindPlain(SysVar::MonthName, [] { return intlDayMonthName(secondsNow(), DateName::Month); });
+    sysvarBindPlain(SysVar::SystemSeconds, [] { return secondsOf(clockNowMs()); });
+
+    sysvarBindPlain(SysVar::Sessions, [] { return exSessionGet().sessions; });
+    sysvarBindPlain(SysVar::FirstDate, [] { return formatShortDate(exSessionGet().firstDate); });
+    sysvarBindPlain(SysVar::StartTime, [] { return formatTime(exSessionGet().date, false); });
+    sysvarBindPlain(SysVar::ElapsedDays, elapsedDays);
+    sysvarBindPlain(SysVar::SessionTime, [] { return sysvarFormatDuration(uint32_t(sessionSeconds())); });
+    sysvarBindPlain(SysVar::SessionHours, [] { return sessionSeconds() / kHour; });
+    sysvarBindPlain(SysVar::TotalTime, [] { return sysvarFormatDuration(exTotalTimeSeconds()); });
+    sysvarBindPlain(SysVar::TotalHours, [] { return double(exTotalTimeSeconds()) / kHour; });
+}
+
+}  // namespace loom
