@@ -1,7 +1,7 @@
 #include "drive/target.h"
 
 #include "drive/command.h"
-#include "platform/controls/control.h"
+#include "platform/controls/dialog.h"
 #include "platform/text/code_page.h"
 #include "platform/windows/focus.h"
 #include "platform/windows/placement.h"
@@ -56,7 +56,7 @@ Window findControl(std::string_view name) {
         Window label;
         for (Window window : visibleWindows(root)) {
             const bool isControl = parentWindow(window) && !windowStyle(window).has(WindowStyle::Caption);
-            if (!isControl || !isWindowEnabled(topLevelWindow(window))) continue;
+            if (!isControl || isControlParked(window) || !isWindowEnabled(topLevelWindow(window))) continue;
             if (name != '#' + std::to_string(windowId(window)) && !sameCaption(captionOf(window), name))
                 continue;
             if (!isWindowOfClass(window, "static")) return window;

@@ -13,6 +13,7 @@ void addWindowCommands(CommandTable& table);
 void addInputCommands(CommandTable& table);
 void addRunCommands(CommandTable& table);
 void addResponseCommands(CommandTable& table);
+void addFieldCommands(CommandTable& table);
 void addMenuCommands(CommandTable& table);
 void addMapCommands(CommandTable& table);
 void addAlertCommands(CommandTable& table);
@@ -28,6 +29,7 @@ inline CommandTable allCommands() {
     addInputCommands(table);
     addRunCommands(table);
     addResponseCommands(table);
+    addFieldCommands(table);
     addMenuCommands(table);
     addMapCommands(table);
     addAlertCommands(table);

@@ -59,7 +59,7 @@ protected:
                 std::cout.rdbuf(previous);
                 setIdleHandler({});
             });
-            drive::Player player(input, drive::allCommands());
+            drive::Player player(input, commands);
             setIdleHandler([&player](IdleKind) { return player.playNext(); });
             runMainLoop();
             status = player.finish();
@@ -78,6 +78,8 @@ protected:
 
     TempFolder folder;
     InjectedClock clock;
+    /// A test may add commands of its own.
+    drive::CommandTable commands = drive::allCommands();
 
 private:
     AlertPresenter previousPresenter_;

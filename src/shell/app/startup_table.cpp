@@ -9,6 +9,7 @@
 #include "core/text/locale.h"
 #include "core/time/timer_tasks.h"
 #include "dialogs/buttons/buttons_dialog.h"
+#include "dialogs/dialogs_start.h"
 #include "displayedit/editor_start.h"
 #include "engine/motion/motion_start.h"
 #include "engine/navigation/navigate.h"
@@ -126,6 +127,7 @@ std::span<const StartupStep> startupSteps() {
 
         // Dialogs
         {"buttons dialog", btnDlgInit},
+        {"property dialogs and tool windows", dialogsStartUp},
 
         // Last, so that the course closes while all that it uses is still there.
         {"course", courseHostInit, courseHostTerm},

@@ -1,4 +1,6 @@
 // The commands that only open a dialog. Each works as soon as its dialog has a handler or an opener.
+#include "dialogs/reference/variable_dialogs.h"
+#include "lang/variables/variable_kind.h"
 #include "shell/commands/command_table.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/records/file_indexes.h"
@@ -80,7 +82,7 @@ CommandTable dialogCommands() {
 
         {Functions, hasCourse, toggling(DialogId::Functions), whileOpen<DialogId::Functions>},
         {Variables, hasCourse, toggling(DialogId::Variables), whileOpen<DialogId::Variables>},
-        {NewVariable, hasCourse, notAvailable},
+        {NewVariable, hasCourse, [] { varNewDialog(fileHolder(kCourseFile)); }},
         {LoadFunctions, hasCourse, notAvailable},
 
         {Buttons, canEditButtons, toggling(DialogId::Buttons), whileOpen<DialogId::Buttons>},

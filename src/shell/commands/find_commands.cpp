@@ -1,4 +1,5 @@
 // Searching and checking the whole of a file.
+#include "dialogs/find/find_dialog.h"
 #include "shell/commands/command_table.h"
 #include "toolkit/windows/registry.h"
 
@@ -16,8 +17,8 @@ bool canReportSizes(Now now) { return !now.modal && shownFileHasIcons(now); }
 CommandTable findCommands() {
     using enum Command;
     static const CommandDef table[] = {
-        {Find, canFind, notAvailable},
-        {FindAgain, never, notAvailable},
+        {Find, canFind, [] { windOpen(windowTypeOf(DialogId::Find)); }},
+        {FindAgain, [](Now now) { return !now.modal && findCanFindAgain(); }, findAgain},
         {Spelling, canCheckSpelling, notAvailable},
         {IconSizeReport, canReportSizes, notAvailable},
     };

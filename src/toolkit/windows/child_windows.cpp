@@ -53,8 +53,9 @@ void keepCaptionInReach(Window window, WindowPosition& change) {
 std::optional<Answer> tellActiveChildOfMouse(const Message& message) {
     const Msg id = kNcMouseMessages.contains(message.id) ? clientMouseMessage(message.id) : message.id;
     if (state.active == message.window) return std::nullopt;
-    return sendMessage(message.to(state.active).as(foreignMouseMessage(id))) ? std::optional<Answer>(0)
-                                                                             : std::nullopt;
+    Message foreign = message.to(state.active).as(foreignMouseMessage(id));
+    if (id == message.id) foreign.data = message.window;
+    return sendMessage(foreign) ? std::optional<Answer>(0) : std::nullopt;
 }
 
 std::optional<Answer> systemCommand(const Message& message) {
@@ -73,6 +74,11 @@ std::optional<Answer> systemCommand(const Message& message) {
 }
 
 }  // namespace
+
+Window wndForeignMouseClient(const Message& foreign) {
+    const auto* source = std::any_cast<Window>(&foreign.data);
+    return source ? *source : Window();
+}
 
 void resetChildWindows() { state = {}; }
 

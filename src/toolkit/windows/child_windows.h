@@ -17,6 +17,8 @@ inline constexpr MessageRange kForeignMouseMessages{Msg(1125), Msg(1134)};
 constexpr Msg foreignMouseMessage(Msg mouse) {
     return Msg(raw(mouse) - raw(Msg::MouseMove) + raw(kForeignMouseMessages.first));
 }
+/// The child in whose client area such a message happened; none for a frame.
+Window wndForeignMouseClient(const Message& foreign);
 
 /// May `otherWindow`, further down, be used? Answered with a `WindowUse`. `flag` is false for a click, and
 /// true for a mere hit test at `point` on the screen.

@@ -1,0 +1,33 @@
+#include "dialogs/dialogs_start.h"
+
+#include "dialogs/calculation/calc_properties.h"
+#include "dialogs/calculation/calc_window.h"
+#include "dialogs/find/find_dialog.h"
+#include "dialogs/positioning/display_page.h"
+#include "dialogs/properties/host.h"
+#include "dialogs/reference/functions_window.h"
+#include "dialogs/reference/variable_dialogs.h"
+#include "dialogs/reference/variables_window.h"
+#include "toolkit/dialog/host.h"
+
+namespace loom {
+namespace {
+
+PropertyHooks hooks;
+
+}  // namespace
+
+PropertyHooks& propertyHooks() { return hooks; }
+
+void dialogsStartUp() {
+    hooks = {};
+    displayDialogRegister();
+    calcWindowRegister();
+    calcPropertiesRegister();
+    varsWindowRegister();
+    functionsWindowRegister();
+    findDialogRegister();
+    dialogHooks().varNewDialog = varNewDialog;
+}
+
+}  // namespace loom

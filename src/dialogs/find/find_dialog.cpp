@@ -1,0 +1,202 @@
+#include "dialogs/find/find_dialog.h"
+
+#include "core/text/strings.h"
+#include "dialogs/find/find_session.h"
+#include "engine/navigation/match_excerpt.h"
+#include "platform/drawing/shapes.h"
+#include "platform/drawing/system_colors.h"
+#include "platform/drawing/text.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_tree.h"
+#include "toolkit/dialog/dialog_items.h"
+#include "toolkit/dialog/dialog_lists.h"
+#include "toolkit/dialog/dialogs.h"
+#include "toolkit/windows/child_windows.h"
+#include "toolkit/windows/registry.h"
+
+namespace loom {
+namespace {
+
+enum Item {
+    kFindText = 3,
+    kChangeText = 4,
+    kFindButton = 5,
+    kChangeButton = 6,
+    kChangeAllButton = 7,
+    kScopeList = 8,
+    kTitlesCheck = 9,
+    kWholeWordCheck = 13,
+    kMatchCaseCheck = 14,
+    kBackwardsCheck = 15,
+    kMatchLabel = 16,
+    kExcerpt = 17,
+};
+
+constexpr int kMaxChangeTextLength = 511;
+constexpr int kExcerptLength = 48;
+constexpr int kExcerptMargin = 4;
+
+struct PlaceControls {
+    FindPlace place;
+    int check;
+    std::string_view matchLabel;
+};
+
+constexpr PlaceControls kPlaces[] = {
+    {FindPlace::Title, kTitlesCheck, "Match Icon Title:"},
+    {FindPlace::Display, kTitlesCheck + 1, "Match Display Content:"},
+    {FindPlace::Calculation, kTitlesCheck + 2, "Match Calculation:"},
+    {FindPlace::Keyword, kTitlesCheck + 3, "Match Keyword:"},
+};
+
+class FindDialog : public DlgHandler {
+public:
+    void showState() {
+        const FindMatch* match = session_.match();
+        const bool canFind = !session_.options.query.pattern.empty(),
+                   hasChangeText = !session_.changeText.empty();
+        dlgSetItemText(dialog(), kFindButton, match ? "Find &Next" : "Fi&nd");
+        dlgEnableItem(dialog(), kFindButton, canFind);
+        dlgEnableItem(dialog(), kChangeButton, hasChangeText && session_.canChange());
+        dlgEnableItem(dialog(), kChangeAllButton, hasChangeText && canFind);
+        dlgSetItemText(
+            dialog(), kMatchLabel,
+            match ? std::ranges::find(kPlaces, match->place, &PlaceControls::place)->matchLabel : "");
+        dlgInvalidateItem(dialog(), kExcerpt);
+    }
+
+private:
+    bool toleratesOtherWindows() override { return true; }
+
+    bool onFill() override {
+        const FindOptions options = session_.options;
+        dlgLimitText(dialog(), kFindText, kMaxTitleLength);
+        dlgLimitText(dialog(), kChangeText, kMaxChangeTextLength);
+        dlgSetItemText(dialog(), kFindText, options.query.pattern);
+        dlgSetItemText(dialog(), kChangeText, session_.changeText);
+        for (const PlaceControls& controls : kPlaces)
+            dlgCheckButton(dialog(), controls.check, options.places.has(controls.place));
+        dlgCheckButton(dialog(), kWholeWordCheck, options.query.wholeWord);
+        dlgCheckButton(dialog(), kMatchCaseCheck, options.query.matchCase);
+        dlgCheckButton(dialog(), kBackwardsCheck, options.backwards);
+        session_.scope = FindScope::ThisFile;
+        setUp();
+        filled_ = true;
+        return true;
+    }
+
+    void onShown() override {
+        dlgSetFocusItem(dialog(), kFindText);
+        dlgSelectText(dialog(), kFindText);
+    }
+
+    /// Whatever the author has done elsewhere, the search starts from there.
+    void onActivate(bool active) override {
+        if (!filled_ || session_.isBusy()) return;
+        if (std::exchange(wasLeft_, !active) && active) setUp();
+    }
+
+    void onCommand(const DlgCommand& command) override {
+        if (!filled_ || session_.isBusy()) return;
+        if (command.clicked(kFindButton)) return run(&FindSession::showNextMatch);
+        if (command.clicked(kChangeButton)) return run(&FindSession::changeShownMatch);
+        if (command.clicked(kChangeAllButton)) return run(&FindSession::changeAll);
+
+        const bool isOption =
+            command.item >= kTitlesCheck && command.item <= kBackwardsCheck && command.clicked(command.item);
+        if (isOption || command.changed(kFindText) || command.changed(kScopeList)) return readSettings();
+        if (!command.changed(kChangeText)) return DlgHandler::onCommand(command);
+        session_.changeText = dlgGetItemText(dialog(), kChangeText);
+        showState();
+    }
+
+    /// Only a search of a whole file makes sense once the marks and the selection have moved on.
+    void onClosing(int) override {
+        if (session_.scope != FindScope::ThisFile && session_.scope != FindScope::ThisLibrary)
+            session_.restart();
+    }
+
+    void onDrawItem(const DlgDrawing& drawing) override {
+        fillRect(drawing.dc, drawing.rect, Brush::solid(systemColor(SystemColor::ButtonFace)));
+        const FindMatch* match = session_.match();
+        if (!match) return;
+
+        const Excerpt excerpt = navMatchExcerpt(match->text, kExcerptLength, *match->range);
+        std::string line = excerpt.text;
+        std::ranges::replace_if(
+            line, [](char c) { return uint8_t(c) < ' '; }, ' ');
+        Point at{drawing.rect.left + kExcerptMargin,
+                 drawing.rect.center().y - fontMetrics(drawing.dc).height / 2};
+        const auto draw = [&](TextRange part, SystemColor ink, SystemColor paper) {
+            part = part.clampedTo({0, int(line.size())});
+            const std::string_view text = std::string_view(line).substr(part.start, part.length());
+            setTextColor(drawing.dc, systemColor(ink));
+            setBackgroundColor(drawing.dc, systemColor(paper));
+            textOut(drawing.dc, at, text);
+            at.x += textWidth(drawing.dc, text);
+        };
+        setBackgroundMode(drawing.dc, BackgroundMode::Opaque);
+        draw({0, excerpt.match.start}, SystemColor::WindowText, SystemColor::ButtonFace);
+        draw(excerpt.match, SystemColor::HighlightText, SystemColor::Highlight);
+        draw({excerpt.match.end, int(line.size())}, SystemColor::WindowText, SystemColor::ButtonFace);
+    }
+
+    void setUp() {
+        session_.origin = FindOrigin::now();
+        dlgListReset(dialog(), kScopeList);
+        for (const ScopeChoice& choice : findScopeChoices(session_.origin))
+            dlgListAdd(dialog(), kScopeList, choice.label, raw(choice.scope));
+        dlgListSetCurSel(dialog(), kScopeList,
+                         std::max(dlgListFindData(dialog(), kScopeList, raw(session_.scope)), 1));
+        readSettings();
+    }
+
+    void readSettings() {
+        const auto isChecked = [&](int item) { return dlgIsButtonChecked(dialog(), item); };
+        FindOptions& options = session_.options;
+        options.query = {dlgGetItemText(dialog(), kFindText), isChecked(kMatchCaseCheck),
+                         isChecked(kWholeWordCheck)};
+        options.backwards = isChecked(kBackwardsCheck);
+        for (const PlaceControls& controls : kPlaces)
+            options.places.set(controls.place, isChecked(controls.check));
+        if (options.places.empty()) {
+            options.places = FindPlace::Title;
+            dlgCheckButton(dialog(), kTitlesCheck, true);
+        }
+        session_.scope = FindScope(dlgListSelectedData(dialog(), kScopeList));
+        session_.restart();
+        showState();
+    }
+
+    void run(void (FindSession::*action)()) {
+        (session_.*action)();
+        wasLeft_ = false;
+        wndBringToFront(dialog());
+        showState();
+        dlgSetFocusItem(dialog(), kFindButton);
+    }
+
+    FindSession& session_ = findSession();
+    bool filled_ = false;
+    bool wasLeft_ = false;
+};
+
+}  // namespace
+
+void findDialogRegister() {
+    findSession() = {};
+    dlgSetHandler<FindDialog>(DialogId::Find);
+}
+
+bool findCanFindAgain() {
+    const FindSession& session = findSession();
+    return findScopeWindow() && session.match() && iconIsValid(session.match()->icon) && !session.isBusy();
+}
+
+void findAgain() {
+    findSession().showNextMatch();
+    if (const auto dialog = dlgHandlerAs<FindDialog>(wndFindByType(windowTypeOf(DialogId::Find))))
+        dialog->showState();
+}
+
+}  // namespace loom

@@ -1,0 +1,98 @@
+#include "dialogs/find/find_scope.h"
+
+#include "core/text/strings.h"
+#include "displayedit/session/session.h"
+#include "mapwin/map/map_windows.h"
+#include "mapwin/map/marks.h"
+#include "mapwin/map/selection.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_walk.h"
+#include "storage/libraries/open_files.h"
+#include "storage/records/file_indexes.h"
+#include "toolkit/windows/registry.h"
+
+namespace loom {
+namespace {
+
+constexpr IconId kCourseTop = topIcon(kCourseFile);
+constexpr size_t kCourseLabelSize = 41;
+constexpr size_t kLibraryLabelSize = 127;
+
+/// The icons of `roots` and all below them, each once, in the order of the flow.
+std::vector<IconId> subtreesOf(const std::vector<IconId>& roots, IconId top) {
+    std::set<IconId> inside(roots.begin(), roots.end());
+    std::vector<IconId> icons;
+    for (const IconId icon : iconSubtree(top)) {
+        if (inside.contains(iconParent(icon))) inside.insert(icon);
+        if (inside.contains(icon)) icons.push_back(icon);
+    }
+    return icons;
+}
+
+/// How many of the icons come before the mark.
+std::optional<size_t> positionOf(MapMark mark, const std::vector<IconId>& icons) {
+    const MarkedIcon marked = mapMarkIcon(mark);
+    const auto found = std::ranges::find(icons, marked.icon);
+    if (found == icons.end()) return std::nullopt;
+    return size_t(found - icons.begin()) + (marked.after ? iconSubtree(marked.icon).size() : 0);
+}
+
+/// A mark that is missing stands for that end of the course.
+std::vector<IconId> iconsBetween(std::optional<MapMark> from, std::optional<MapMark> to) {
+    const std::vector<IconId> all = iconSubtree(kCourseTop);
+    const size_t start = from ? positionOf(*from, all).value_or(0) : 0;
+    const size_t end = to ? positionOf(*to, all).value_or(all.size()) : all.size();
+    return start < end ? std::vector(all.begin() + start, all.begin() + end) : std::vector<IconId>();
+}
+
+}  // namespace
+
+FindOrigin FindOrigin::now() {
+    const IconId map = mapIconOfWindow(wndTopDocumentWindow());
+    return {map, dispEditCurrentIcon(), mapSelectedIn(map)};
+}
+
+IconId FindOrigin::library() const {
+    const IconId icon = editedIcon ? editedIcon : map;
+    return iconIsInLibrary(icon) ? libraryRoot(icon.file()) : IconId();
+}
+
+std::vector<ScopeChoice> findScopeChoices(const FindOrigin& origin) {
+    std::vector<ScopeChoice> choices;
+    if (const IconId library = origin.library()) {
+        choices.push_back(
+            {FindScope::ThisLibrary,
+             strCopyN("[lib] " + fileDisplayName(fileFindIndex(library.file())), kLibraryLabelSize)});
+    } else {
+        choices.push_back({FindScope::ThisFile, strCopyN(titleGet(kCourseTop), kCourseLabelSize)});
+        if (origin.map) choices.push_back({FindScope::CurrentMap, "Current Map Window"});
+        if (mapMarkIsSet(MapMark::PasteHand))
+            choices.push_back({FindScope::FromPasteHand, "From Paste Hand"});
+        if (mapMarkIsSet(MapMark::StartFlag) || mapMarkIsSet(MapMark::StopFlag))
+            choices.push_back({FindScope::BetweenFlags, "Between Flags"});
+    }
+    if (origin.editedIcon || !origin.selection.empty())
+        choices.push_back({FindScope::SelectedIcons, "Selected Icons"});
+    return choices;
+}
+
+std::vector<IconId> findSetupScope(FindScope scope, const FindOrigin& origin, bool backwards) {
+    switch (scope) {
+    case FindScope::ThisLibrary: return iconDescendants(origin.library());
+    case FindScope::CurrentMap: return subtreesOf(iconsOnFlowline(origin.map), origin.map);
+    case FindScope::BetweenFlags: return iconsBetween(MapMark::StartFlag, MapMark::StopFlag);
+    case FindScope::FromPasteHand:
+        return backwards ? iconsBetween({}, MapMark::PasteHand) : iconsBetween(MapMark::PasteHand, {});
+    case FindScope::SelectedIcons:
+        return origin.editedIcon ? std::vector{origin.editedIcon} : subtreesOf(origin.selection, origin.map);
+    case FindScope::ThisFile: break;
+    }
+    return iconDescendants(kCourseTop);
+}
+
+bool findScopeWindow() {
+    const IconId map = mapIconOfWindow(wndTopDocumentWindow());
+    return map && iconFirstChild(iconIsInLibrary(map) ? map : kCourseTop);
+}
+
+}  // namespace loom

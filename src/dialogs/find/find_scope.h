@@ -1,0 +1,45 @@
+#pragma once
+
+// Which icons the Find dialog searches.
+
+#include <string>
+#include <vector>
+
+#include "core/ids.h"
+
+namespace loom {
+
+enum class FindScope : uint8_t {
+    ThisFile = 1,
+    ThisLibrary = 2,
+    CurrentMap = 3,
+    BetweenFlags = 4,
+    FromPasteHand = 5,
+    SelectedIcons = 6,
+};
+
+/// Where the author was when the search was set up. Showing matches changes all of that.
+struct FindOrigin {
+    IconId map;  ///< Of the topmost map or library window.
+    IconId editedIcon;
+    std::vector<IconId> selection;
+
+    static FindOrigin now();
+    /// The root of the library that the author is in, or the null id.
+    IconId library() const;
+};
+
+struct ScopeChoice {
+    FindScope scope;
+    std::string label;
+};
+
+std::vector<ScopeChoice> findScopeChoices(const FindOrigin& origin);
+
+/// In forward order; empty when the scope holds nothing.
+std::vector<IconId> findSetupScope(FindScope scope, const FindOrigin& origin, bool backwards);
+
+/// Whether the topmost map or library window has anything to search.
+bool findScopeWindow();
+
+}  // namespace loom

@@ -1,0 +1,70 @@
+#pragma once
+
+// The controls of the Layout page. The layouts are `shared/layout_page.dialog` and, for a dialog that has no
+// Positioning and Movable lists, `shared/position_fields.dialog`.
+
+#include "dialogs/positioning/placement.h"
+#include "dialogs/properties/list_choices.h"
+
+namespace loom {
+
+/// The ids in those files.
+enum class LayoutItem {
+    Prompt = 1,
+    Positioning = 4,
+    Movable = 6,
+    XHeading,
+    YHeading,
+    BaseRadio,
+    BaseLabel,
+    InitialRadio,
+    InitialLabel,
+    EndRadio,
+    EndLabel,
+    BaseX,
+    BaseY,
+    InitialX,
+    InitialY,
+    EndX,
+    EndY,
+    PointsLabel,
+    Undo,
+    Delete,
+};
+
+struct LayoutNumbering {
+    int offset = 0;  ///< That of the `include`.
+    /// Of a dialog that includes only the position fields: the label that it has for the instruction line.
+    int ownPrompt = 0;
+};
+
+/// The point that dragging the object sets.
+enum class LayoutPoint : uint8_t { Base, Initial, End };
+
+class LayoutFields {
+public:
+    /// Adds the page's entries to the owner's item table.
+    LayoutFields(IconDialog& owner, LayoutNumbering numbering);
+
+    /// 0 for one that the dialog does not have.
+    int control(LayoutItem item) const;
+
+    /// Shows, enables and fills what the icon's placement uses.
+    void show();
+    /// Stores the position fields that are enabled. False when one refuses.
+    bool store();
+
+    LayoutPoint point() const;
+    void choosePoint(std::optional<LayoutPoint> point);
+
+private:
+    void showPoints(Placement kind);
+    void showColumns(Placement kind);
+    void place(LayoutItem item, bool shown, bool enabled);
+
+    IconDialog& owner_;
+    LayoutNumbering numbering_;
+    ListChoices movable_;
+};
+
+}  // namespace loom

@@ -1,0 +1,111 @@
+#include "dialogs/properties/icon_dialog.h"
+
+#include "mapwin/map/open_icon.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_tree.h"
+#include "storage/references/back_references.h"
+#include "toolkit/commands/commands.h"
+#include "toolkit/commands/edit_op.h"
+#include "toolkit/dialog/dialog_items.h"
+
+namespace loom {
+namespace {
+
+bool sameReferences(const ReferenceList& a, const ReferenceList& b) {
+    return std::ranges::equal(a, b, [](const ReferenceEntry& x, const ReferenceEntry& y) {
+        return x.reference == y.reference && x.count == y.count;
+    });
+}
+
+}  // namespace
+
+bool IconDialog::onCreate() {
+    items_.attach(dialog(), icon());
+    const std::optional<ReferenceList> references = iconCollectReferences(icon());
+    if (!iconIsValid(icon()) || !references) return false;
+
+    openedWithCtrl_ = mapOpenedWithCtrl();
+    presentationBefore_ = simSaveWindowState();
+    // This may end a display-editing session, which stores the icon; so the snapshot comes after it.
+    adjustPresentation();
+    undoClear();
+    snapshot_.references = iconCollectReferences(icon()).value_or(*references);
+    snapshot_.header = iconHeaderToMemory(icon());
+    snapshot_.properties = iconPropListCopy(icon());
+    return true;
+}
+
+void IconDialog::adjustPresentation() {
+    PresentationWindowState state = simSaveWindowState();
+    if (wantsPresentation()) {
+        state.open = true;
+        state.neighbour = dialog();
+    }
+    state.running = false;
+    state.editIcon = {};
+    state.captionHidden = true;
+    onAdjustPresentation(state);
+    simRestoreWindowState(state);
+}
+
+bool IconDialog::onFill() {
+    onLoad();
+    return true;
+}
+
+bool IconDialog::onValidate(const DlgCommand& command) {
+    return command.item == kHelpItem || items_.storeEnabled();
+}
+
+void IconDialog::onCommand(const DlgCommand& command) {
+    if (command.item == kOkItem || command.item == kCancelItem) return DlgHandler::onCommand(command);
+    if (command.clicked(kHelpItem))
+        return tellNotAvailable(plainCaption(dlgGetItemText(dialog(), kHelpItem)));
+    if (items_.isLoading()) return;
+    items_.react(command);
+    onChanged(command);
+}
+
+void IconDialog::onCancel() {
+    const ReferenceList edited = iconCollectReferences(icon()).value_or(ReferenceList());
+    cancelled_ = iconHeaderFromMemory(icon(), snapshot_.header);
+    if (!cancelled_) return;
+    (void)iconPropListStore(icon(), snapshot_.properties);
+    // A dialog that was opened from this one may have entered its references already.
+    if (!sameReferences(edited, snapshot_.references)) bkrefUpdate(icon(), edited);
+}
+
+void IconDialog::onClosing(int) {
+    if (!iconIsValid(icon())) return;
+    if (!cancelled_) {
+        iconChanged(icon());
+        bkrefUpdate(icon(), snapshot_.references);
+    }
+    presentationBefore_.captionHidden = simSaveWindowState().captionHidden;
+    simRestoreWindowState(presentationBefore_);
+}
+
+void IconDialog::closeAndOpenIcon() {
+    DlgHandler::onCommand({kOkItem, DlgCommandKind::Clicked});
+    mapOpenIcon(icon(), IconView::Content, keyModifiers());
+}
+
+WindowUse IconDialog::onClickBelow(Window clicked) {
+    if (!worksInPresentation()) return DlgHandler::onClickBelow(clicked);
+    return clicked == simGetWindow() ? WindowUse::WithoutActivation : WindowUse::Refused;
+}
+
+bool IconDialog::onMouseElsewhere(const Message& mouse) {
+    if (!worksInPresentation()) return DlgHandler::onMouseElsewhere(mouse);
+    if (!simGetWindow() || wndForeignMouseClient(mouse) != simGetWindow()) return false;
+    switch (mouse.id) {
+    case Msg::MouseMove: onStageMouseMove(mouse.point); break;
+    case Msg::LeftDown: onStageMouseDown(mouse.point, false); break;
+    case Msg::LeftDoubleClick: onStageMouseDown(mouse.point, true); break;
+    case Msg::LeftUp: onStageMouseUp(mouse.point); break;
+    default: break;
+    }
+    return true;
+}
+
+}  // namespace loom

@@ -1,0 +1,95 @@
+#include "dialogs/properties/property_frame.h"
+
+#include "core/text/format.h"
+#include "core/text/string_table.h"
+#include "graphics/ui_fonts.h"
+#include "mapwin/map/host.h"
+#include "mapwin/map/icon_picture.h"
+#include "mapwin/map/painting.h"
+#include "mapwin/map/place.h"
+#include "mapwin/map/preview.h"
+#include "platform/drawing/system_colors.h"
+#include "storage/icons/icon_copy.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_tree.h"
+#include "storage/libraries/link_resolve.h"
+#include "toolkit/dialog/dialog_items.h"
+#include "toolkit/dialog/dialog_placement.h"
+#include "toolkit/dialog/frames_3d.h"
+#include "toolkit/settings/date_text.h"
+
+namespace loom {
+namespace {
+
+enum Item { kIdItem = 9, kSizeItem = 11, kModifiedItem = 13, kNamedItem = 15, kIconItem = 16 };
+enum Text { kBytesText = 6720, kYesText, kNoText, kLinkedText, kLibraryText };
+
+constexpr int kWellMargin = 2;
+
+}  // namespace
+
+bool PropertyFrame::onFill() {
+    dlgSetItemFont(dialog(), kTitleItem, uiFontHandle(UiFont::Large));
+    if (!IconDialog::onFill()) return false;
+    dlgApplyPlacement(dialog());
+    dlgSetFocusItem(dialog(), kTitleItem);
+    return true;
+}
+
+void PropertyFrame::onClosing(int item) {
+    dlgRememberPlacement(dialog());
+    IconDialog::onClosing(item);
+}
+
+void PropertyFrame::onDrawItem(const DlgDrawing& drawing) {
+    if (drawing.item == kPictureItem) drawPicture(drawing.dc, drawPictureWell(drawing));
+}
+
+void PropertyFrame::repaintPicture() { dlgInvalidateItem(dialog(), kPictureItem); }
+
+bool IconPropertyDialog::onFill() {
+    const Seconds modified = iconModifiedTime(icon());
+    dlgSetItemInt(dialog(), kIdItem, int(icon().bits()));
+    dlgSetItemText(dialog(), kSizeItem, fmtPrintf(strLoadText(kBytesText), iconSizeEstimate(icon())));
+    dlgSetItemText(dialog(), kModifiedItem, modified ? formatShortDate(modified) : "");
+    dlgSetItemText(dialog(), kNamedItem, strLoadText(setting(sel::kNamedInExpression) ? kYesText : kNoText));
+    return PropertyFrame::onFill();
+}
+
+void IconPropertyDialog::onFilled() {
+    if (iconLinkIndex(icon())) setWindowText(dialog(), windowText(dialog()) + strLoadText(kLinkedText));
+    if (iconIsInLibrary(icon())) setWindowText(dialog(), windowText(dialog()) + strLoadText(kLibraryText));
+}
+
+void IconPropertyDialog::onClosing(int item) {
+    PropertyFrame::onClosing(item);
+    if (!iconIsValid(icon())) return;
+    refreshIconWindows(icon());
+    if (!wasCancelled() && iconIsInLibrary(icon())) mapHooks().showLibraryIcon(icon());
+}
+
+void IconPropertyDialog::onDrawItem(const DlgDrawing& drawing) {
+    if (drawing.item != kIconItem) return PropertyFrame::onDrawItem(drawing);
+    mapDrawIconCentered(drawing.dc, icon(), false,
+                        drawPictureWell(drawing, systemColor(SystemColor::Window)).center());
+}
+
+Rect drawPictureWell(const DlgDrawing& drawing, Color fill) {
+    draw3DRect(drawing.dc, drawing.rect, {}, fill);
+    return drawing.rect.inflated(-kWellMargin);
+}
+
+bool drawDisplayPreview(Dc dc, IconId icon, const Rect& rect) {
+    const IconType type = iconType(icon);
+    if (type != IconType::Display && type != IconType::Interaction) return false;
+    mapPreviewPaint(dc, libResolveIcon(icon), rect);
+    return true;
+}
+
+void refreshIconWindows(IconId icon) {
+    if (iconIsInLibrary(icon)) return mapRedrawIcon(icon);
+    titleRefreshWindows(icon);
+    mapInvalidateIcon(icon);
+}
+
+}  // namespace loom

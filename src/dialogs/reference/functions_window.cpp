@@ -1,0 +1,118 @@
+#include "dialogs/reference/functions_window.h"
+
+#include <algorithm>
+
+#include "core/alerts/alerts.h"
+#include "core/settings/intl.h"
+#include "core/text/quoting.h"
+#include "core/text/strings.h"
+#include "dialogs/reference/call_text.h"
+#include "dialogs/reference/reference_window.h"
+#include "lang/functions/function_table.h"
+#include "lang/help_text.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_walk.h"
+#include "storage/records/file_indexes.h"
+#include "toolkit/commands/commands.h"
+#include "toolkit/dialog/dialog_items.h"
+#include "toolkit/dialog/dialogs.h"
+
+namespace loom {
+namespace {
+
+constexpr int kAllCategory = 18;
+constexpr int kScriptIconsCategory = 19;
+constexpr int kLanguageCategory = raw(SysFnCategory::Language);
+
+constexpr PropertyTag kScriptDescription = PropertyTag::ModelDescription;
+
+ReferenceWindow::Choice lastChoice;
+
+/// An entry is a script icon in that category, and otherwise the id of a function or a language element.
+class FunctionsWindow : public ReferenceWindow {
+public:
+    FunctionsWindow() : ReferenceWindow(lastChoice, kAllCategory) {}
+
+private:
+    IconId script() const { return IconId(category() == kScriptIconsCategory ? uint32_t(entry()) : 0); }
+    FunctionId function() const { return script() ? FunctionId::None : FunctionId(entry()); }
+
+    bool onFill() override {
+        setWindowIcon(dialog(), "toolbar/functions");
+        return ReferenceWindow::onFill();
+    }
+
+    void onCommand(const DlgCommand& command) override {
+        if (command.clicked(kAddItem)) cmdExecute(Command::LoadFunctions);
+        ReferenceWindow::onCommand(command);
+    }
+
+    Entries entries() override {
+        Entries found;
+        if (category() == kScriptIconsCategory) {
+            for (const IconId icon : iconDescendants(topIcon(kCourseFile))) {
+                if (iconType(icon) == IconType::Calc && iconGetInfo(icon, sel::kCalcIsFunction))
+                    found.push_back({titleGetOrDefault(icon), icon.bits()});
+            }
+        } else if (category() == kLanguageCategory) {
+            for (const LanguageElement& element : languageElements())
+                found.push_back({std::string(element.name), raw(element.id)});
+        } else {
+            for (const SysFuncEntry& system : sysfnTable()) {
+                const bool wanted = category() == kAllCategory || category() == raw(system.category);
+                if (wanted && system.listed() && !system.name.empty())
+                    found.push_back({std::string(system.name), raw(system.id)});
+            }
+        }
+        return found;
+    }
+
+    std::vector<IconReference> referencesOfEntry() override {
+        return {script() ? IconReference::toIcon(script())
+                         : IconReference::toFunction(file(), raw(function()))};
+    }
+
+    std::string description() const {
+        if (script()) return iconPropGetString(script(), kScriptDescription);
+        if (const SysFuncEntry* system = sysfnEntry(function()))
+            return withListSeparator(sysfnHelpText(system->id), intlCharacters().listChar);
+        const auto element = std::ranges::find(languageElements(), function(), &LanguageElement::id);
+        return element != languageElements().end() ? languageElementHelpText(*element) : "";
+    }
+
+    void showEntry() override {
+        const SysFuncEntry* system = sysfnEntry(function());
+        showField(kDescriptionItem, strExpandCr(description()), bool(script()));
+        showOwnCategory(system ? raw(system->category) : kAllCategory);
+        dlgEnableItem(dialog(), kAddItem, showsFile());
+    }
+
+    bool storeField(int item) override {
+        if (!iconIsValid(script())) return true;
+        if (failed(iconPropSetString(script(), kScriptDescription, dlgGetItemText(dialog(), item)))) {
+            alertShow(Alert::DialogFailed, DialogFailedMessage::NoMemoryToSave);
+            return false;
+        }
+        iconChanged(script());
+        return true;
+    }
+
+    std::string textToPaste(IconId) override {
+        if (category() == kLanguageCategory) return {};
+        if (std::string call = callInDescription(description(), bool(script())); !call.empty()) return call;
+        if (!script()) return std::string(sysfnEntry(function())->name) + "()";
+        return std::string(sysfnEntry(SysFn::CallScriptIcon).name) + "(@" + strQuote(titleGet(script())) +
+               ')';
+    }
+};
+
+}  // namespace
+
+void functionsWindowRegister() {
+    lastChoice = {kAllCategory};
+    dlgSetHandler<FunctionsWindow>(DialogId::Functions);
+}
+
+}  // namespace loom

@@ -1,0 +1,175 @@
+#include "dialogs/reference/variables_window.h"
+
+#include <map>
+
+#include "core/alerts/alerts.h"
+
+#include "core/text/quoting.h"
+#include "core/text/strings.h"
+#include "dialogs/reference/reference_window.h"
+#include "dialogs/reference/value_text.h"
+#include "dialogs/reference/variable_dialogs.h"
+#include "engine/variables/variables.h"
+#include "lang/variables/system_variables.h"
+#include "lang/variables/user_variables.h"
+#include "mapwin/map/selection.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/libraries/open_files.h"
+#include "storage/records/file_indexes.h"
+#include "toolkit/dialog/dialog_items.h"
+#include "toolkit/dialog/dialogs.h"
+#include "toolkit/windows/registry.h"
+
+namespace loom {
+namespace {
+
+constexpr int kAllCategory = 12;
+/// The variables of the one icon that is selected in the frontmost map.
+constexpr int kIconCategory = 97;
+
+constexpr int kInitialValueItem = 6;
+constexpr int kCurrentValueItem = 8;
+
+ReferenceWindow::Choice lastChoice;
+
+IconId selectedIcon() { return mapSingleSelection(wndTopDocumentWindow()); }
+
+class VariablesWindow : public ReferenceWindow {
+public:
+    VariablesWindow() : ReferenceWindow(lastChoice, kAllCategory) {}
+
+private:
+    VariableId variable() const { return VariableId(entry()); }
+    bool showsUserVariables() const { return showsFile() || category() == kIconCategory; }
+    IconId holder() const { return category() == kIconCategory && icon_ ? icon_ : fileHolder(file()); }
+    bool hasCurrentValue() const { return holder().file() == kCourseFile; }
+
+    bool onFill() override {
+        setWindowIcon(dialog(), "toolbar/variables");
+        return ReferenceWindow::onFill();
+    }
+
+    void onCommand(const DlgCommand& command) override {
+        if (command.clicked(kAddItem)) {
+            varNewDialog(holder());
+        } else if (command.clicked(kRenameItem)) {
+            varRenameDialog(holder(), variable());
+        } else if (command.clicked(kRemoveItem)) {
+            varDelete(holder(), variable());
+            varNoteEdited(holder());
+            selectNeighbour();
+        } else {
+            ReferenceWindow::onCommand(command);
+        }
+    }
+
+    Entries changingCategories() override {
+        icon_ = selectedIcon();
+        Entries categories = ReferenceWindow::changingCategories();
+        categories.insert(categories.begin(), {'@' + strQuote(icon_ ? titleGet(icon_) : ""), kIconCategory});
+        return categories;
+    }
+
+    Entries entries() override {
+        Entries found;
+        if (showsFile() || (category() == kIconCategory && icon_)) {
+            for (const NamedVariable& named : varListOf(holder()))
+                found.push_back({named.name, raw(named.id)});
+            return found;
+        }
+        for (const SysVarDescriptor& system : sysvarTable()) {
+            const bool wanted = category() == kAllCategory || category() == raw(system.category);
+            if (wanted && system.listed() && !system.name.empty())
+                found.push_back({std::string(system.name), raw(system.id)});
+        }
+        return found;
+    }
+
+    std::vector<IconReference> referencesOfEntry() override {
+        std::vector references = {IconReference::toVariable(holder().file(), variable(), holder().number())};
+        if (variable() == variableId(SysVar::IconID))
+            references.push_back(IconReference::toVariable(file(), variableId(SysVar::IconItself)));
+        return references;
+    }
+
+    void showEntry() override {
+        const bool editable = showsUserVariables();
+        const std::optional<Value> initial = entry() ? varInitialValue(holder(), variable()) : std::nullopt;
+        const bool hasCurrent = entry() && hasCurrentValue();
+        showValue(kInitialValueItem, initial, editable);
+        showValue(kCurrentValueItem,
+                  hasCurrent ? std::optional(exVarGet({}, variable(), holder())) : std::nullopt,
+                  editable && hasCurrent);
+        showField(kDescriptionItem, entry() ? strExpandCr(varDescription(holder(), variable())) : "",
+                  editable);
+
+        const SysVarDescriptor* system = sysvarDescriptor(variable());
+        showOwnCategory(system ? raw(system->category) : kAllCategory);
+        dlgEnableItem(dialog(), kRenameItem, editable && entry());
+        dlgEnableItem(dialog(), kRemoveItem, editable && entry() && !hasReferrers());
+    }
+
+    static int nameOfValue(int item) { return item == kInitialValueItem ? 1 : 2; }
+
+    void showValue(int item, const std::optional<Value>& value, bool editable) {
+        const ShowableValue shown = value ? showableValue(*value) : ShowableValue();
+        showField(item, shown.text, editable);
+        const VariableId before =
+            std::exchange(cutValueOf_[item], shown.isCut ? variable() : VariableId::None);
+        if (shown.isCut && before != variable())
+            alertShow(Alert::ValueTruncated, nameOfValue(item), nameOfValue(item), kLongestShownValue);
+    }
+
+    bool storeField(int item) override {
+        if (!varExists(holder(), variable())) return true;
+        if (item == kDescriptionItem)
+            return reported(varSetDescription(holder(), variable(), dlgGetItemText(dialog(), item)));
+
+        const bool isCut = cutValueOf_[item] == variable();
+        if (isCut && alertShow(Alert::StoreTruncatedValue, nameOfValue(item)) != AlertAnswer::First)
+            return true;
+        const std::optional<Value> value = dlgGetItemValue(dialog(), item, holder());
+        if (!value) return false;
+        if (item == kCurrentValueItem) exVarSet({}, variable(), holder(), *value);
+        if (!reported(item == kInitialValueItem ? varSetValueAndInit(holder(), variable(), *value)
+                                                : Error::None))
+            return false;
+        showEntry();
+        return true;
+    }
+
+    bool reported(Error error) {
+        if (failed(error)) {
+            alertShow(Alert::DialogFailed, DialogFailedMessage::NoMemoryToSave);
+        } else {
+            varNoteEdited(holder());
+        }
+        return !failed(error);
+    }
+
+    std::string textToPaste(IconId into) override {
+        if (holder() && holder() != into) return varQualifiedName(holder().file(), variable(), holder());
+        return varName(holder(), variable());
+    }
+
+    IconId icon_;
+    std::map<int, VariableId> cutValueOf_;  // by the field that shows only the beginning
+};
+
+}  // namespace
+
+void varsWindowRegister() {
+    lastChoice = {kCourseCategory};
+    dlgSetHandler<VariablesWindow>(DialogId::Variables);
+}
+
+void varsWindowSelect(IconId holder, VariableId variable) {
+    const auto window = dlgHandlerAs<VariablesWindow>(wndFindByType(WindowType::Variables));
+    if (!window) return;
+    const int fileCategory = holder.file() == kCourseFile
+                                 ? kCourseCategory
+                                 : kFirstLibraryCategory + raw(fileFindIndex(holder.file()));
+    window->select({holder ? kIconCategory : fileCategory, raw(variable)});
+}
+
+}  // namespace loom

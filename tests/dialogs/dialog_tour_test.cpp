@@ -1,0 +1,60 @@
+// Opens every dialog in the real program and walks through its pages. With DIALOG_SHOTS=folder it leaves a
+// picture of each page there.
+
+#include "drive/target.h"
+#include "platform/controls/tab_control.h"
+#include "support/application_test.h"
+#include "support/dialog_play.h"
+#include "toolkit/dialog/dialog_events.h"
+#include "toolkit/dialog/dialog_items.h"
+
+namespace loom {
+namespace {
+
+struct TourStop {
+    std::string name;
+    std::string caption;
+    std::string opening;  ///< Leaves the dialog as the active window; it may be modal.
+};
+
+const std::string kProperties = "\nmenu Modify/Icon/Properties";
+
+const TourStop kTour[] = {
+    {"Display", "Properties: Display Icon", "insert display A" + kProperties},
+    {"DisplayOnPath", "Properties: Display Icon",
+     "insert display A" + kProperties + "\npress Layout\nset Positioning = On Path"},
+};
+
+class DialogTour : public ApplicationTest, public testing::WithParamInterface<TourStop> {};
+
+void inspect(Window dialog, const std::string& name) {
+    for (const std::string& problem : dialogLayoutProblems(dialog)) ADD_FAILURE() << name << ": " << problem;
+    leaveShot(name);
+}
+
+void walkThroughPages(drive::Call& call) {
+    const Window dialog = drive::targetWindow();
+    const Window tabs = dlgItem(dialog, kTabsItem);
+    const std::string name = call.argument;
+    call.value = drive::captionOf(dialog);
+    if (!tabs) call.then([=] { inspect(dialog, name); });
+    for (int tab = 1; tab <= shownTabCount(tabs); ++tab) {
+        call.then([=] { chooseTab(tabs, tab); });
+        call.then([=] {
+            EXPECT_EQ(currentTab(tabs), tab) << name;
+            inspect(dialog, name + '_' + std::to_string(tab));
+        });
+    }
+}
+
+TEST_P(DialogTour, NothingIsClippedOrOverlaps) {
+    const TourStop& stop = GetParam();
+    commands["tour"] = {"", walkThroughPages};
+    EXPECT_EQ(valueOf(stop.opening + "\ntour " + stop.name), stop.caption);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, DialogTour, testing::ValuesIn(kTour),
+                         [](const auto& row) { return row.param.name; });
+
+}  // namespace
+}  // namespace loom

@@ -1,0 +1,94 @@
+// For every property dialog: changes that are confirmed survive saving and reopening, and changes that are
+// cancelled leave no trace.
+
+#include "storage/icons/icon_header.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_walk.h"
+#include "storage/records/file_indexes.h"
+#include "support/application_test.h"
+
+namespace loom {
+namespace {
+
+struct RoundTrip {
+    std::string name;
+    std::string setUp;
+    std::string opening;  ///< Must also work in the reopened course.
+    /// "FIELD = VALUE" as for drive's `set`, each a change; or the caption of a tab to go to.
+    std::vector<std::string> steps;
+};
+
+std::string properties(const std::string& title) {
+    return "selecticon " + title + "\nmenu Modify/Icon/Properties";
+}
+
+const RoundTrip kRoundTrips[] = {
+    {"Display",
+     "var level\ninsert display A",
+     properties("A"),
+     {"Display", "Layer = level + 1", "Update Displayed Variables = on", "Exclude Text from Search = on",
+      "Prevent Automatic Erase = on", "Erase Previous Content = on", "Direct to Screen = on", "Layout",
+      "Positioning = In Area", "Movable = In Area", "Base/1 = 1", "Base/2 = 2", "End/1 = 5", "End/2 = 6",
+      "Initial/1 = level", "Initial/2 = level * 2"}},
+};
+
+/// All that the course's icons store.
+std::string storedIcons() {
+    std::vector<IconId> icons = iconDescendants(topIcon(kCourseFile));
+    icons.push_back(topIcon(kCourseFile));
+    std::string all;
+    for (IconId icon : icons) {
+        IconHeader header = iconHeader(icon);
+        header.titleOffset = 0;
+        all += asText(storeIconHeader(header, icon.number()));
+        all += iconGetTitle(icon);
+        all += asText(iconPropList(icon));
+    }
+    return all;
+}
+
+class PropertyRoundTrip : public ApplicationTest, public testing::WithParamInterface<RoundTrip> {
+protected:
+    /// Opens the dialog, has `field` write the commands for each field, and presses the button.
+    void visit(std::string (*field)(std::string name, std::string value), const std::string& button) {
+        std::string script = GetParam().opening + '\n';
+        for (const std::string& step : GetParam().steps) {
+            const size_t equals = step.find(" = ");
+            script += equals == std::string::npos
+                          ? "press " + step
+                          : field(step.substr(0, equals), step.substr(equals + std::strlen(" = ")));
+            script += '\n';
+        }
+        EXPECT_EQ(play(script + "press " + button).find("alert "), std::string::npos);
+    }
+
+    static std::string change(std::string name, std::string value) { return "set " + name + " = " + value; }
+    static std::string verify(std::string name, std::string value) {
+        return "get " + name + "\nexpect " + value;
+    }
+};
+
+TEST_P(PropertyRoundTrip, OkSurvivesSavingAndReopening) {
+    const std::string path = folder.hostPath("course.c6p");
+    play(GetParam().setUp + "\nsave " + path);
+    const std::string before = storedIcons();
+    visit(change, "OK");
+    EXPECT_TRUE(valueOf("title").ends_with('*')) << "the course counts as changed";
+    play("save " + path + "\nclose\nopen " + path);
+    EXPECT_NE(storedIcons(), before);
+    visit(verify, "Cancel");
+}
+
+TEST_P(PropertyRoundTrip, CancelLeavesTheBytes) {
+    play(GetParam().setUp);
+    const std::string before = storedIcons();
+    visit(change, "Cancel");
+    EXPECT_EQ(storedIcons(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, PropertyRoundTrip, testing::ValuesIn(kRoundTrips),
+                         [](const auto& row) { return row.param.name; });
+
+}  // namespace
+}  // namespace loom
