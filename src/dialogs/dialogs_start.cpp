@@ -2,12 +2,15 @@
 
 #include "dialogs/calculation/calc_properties.h"
 #include "dialogs/calculation/calc_window.h"
+#include "dialogs/control_panel/control_panel.h"
 #include "dialogs/find/find_dialog.h"
 #include "dialogs/positioning/display_page.h"
 #include "dialogs/properties/host.h"
 #include "dialogs/reference/functions_window.h"
 #include "dialogs/reference/variable_dialogs.h"
 #include "dialogs/reference/variables_window.h"
+#include "dialogs/text/style_dialogs.h"
+#include "dialogs/text/styles_palette.h"
 #include "toolkit/dialog/host.h"
 
 namespace loom {
@@ -26,6 +29,9 @@ void dialogsStartUp() {
     calcPropertiesRegister();
     varsWindowRegister();
     functionsWindowRegister();
+    controlPanelRegister();
+    defineStylesRegister();
+    stylesPaletteRegister();
     findDialogRegister();
     dialogHooks().varNewDialog = varNewDialog;
 }

@@ -19,7 +19,19 @@ struct TourStop {
 
 const std::string kProperties = "\nmenu Modify/Icon/Properties";
 
+const std::string kEditingText = "insert display A\nedit A\ntool Text\nclick 40 40\ntype a";
+
 const TourStop kTour[] = {
+    {"Calculation", "A", "insert calc A\nopenicon A"},
+    {"CalculationProperties", "Properties: Calculation Icon", "insert calc A" + kProperties},
+    {"Variables", "Variables", "menu Window/Variables"},
+    {"NewVariable", "New Variable", "menu Window/Variables\npress New"},
+    {"RenameVariable", "Rename Variable", "var n\nmenu Window/Variables\nset #4 = n\npress Rename"},
+    {"Functions", "Functions", "menu Window/Functions"},
+    {"ControlPanel", "Control Panel", "insert map A\nmenu Window/Panels/Control Panel\nwindow Control Panel\npress #8"},
+    {"DefineStyles", "Define Styles", "menu Text/Define Styles"},
+    {"NumberFormat", "Number Format", kEditingText + "\nmenu Text/Number Format"},
+    {"FontSize", "Font Size", kEditingText + "\nmenu Text/Size/Other ..."},
     {"Display", "Properties: Display Icon", "insert display A" + kProperties},
     {"DisplayOnPath", "Properties: Display Icon",
      "insert display A" + kProperties + "\npress Layout\nset Positioning = On Path"},

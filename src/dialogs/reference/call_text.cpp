@@ -15,7 +15,10 @@ std::string callInDescription(std::string_view description, bool toEndOfLine) {
         call.remove_prefix(assignment);
         while (!call.empty() && !charIsAlpha(call.front())) call.remove_prefix(1);
     }
-    return strRemoveChar(strRemoveChar(call, '['), ']');
+    std::string plain = strRemoveChar(strRemoveChar(call, '['), ']');
+    // An optional argument is written "x [, y]".
+    for (size_t gap; (gap = strStr(plain, " ,")) != kNotFound;) plain.erase(gap, 1);
+    return plain;
 }
 
 std::string withListSeparator(std::string description, char separator) {

@@ -109,7 +109,10 @@ private:
         dlgEnableItem(dialog(), kRemoveItem, editable && entry() && !hasReferrers());
     }
 
-    static int nameOfValue(int item) { return item == kInitialValueItem ? 1 : 2; }
+    /// Both alerts about long values number their messages so.
+    static ValueTruncatedMessage nameOfValue(int item) {
+        return item == kInitialValueItem ? ValueTruncatedMessage::Initial : ValueTruncatedMessage::Current;
+    }
 
     void showValue(int item, const std::optional<Value>& value, bool editable) {
         const ShowableValue shown = value ? showableValue(*value) : ShowableValue();

@@ -51,6 +51,7 @@ std::optional<Answer> tbPaletteProc(const Message& message) {
     }
     switch (message.id) {
     case Msg::Destroy: wndUnregister(message.window); break;
+    case Msg::Size:
     case Msg::Move: storePlace(message.window); break;
     // The keyboard stays with what is being edited.
     case Msg::MouseActivate: return raw(MouseActivation::NoActivate);

@@ -1,6 +1,8 @@
 // The commands that only open a dialog. Each works as soon as its dialog has a handler or an opener.
 #include "dialogs/reference/variable_dialogs.h"
 #include "lang/variables/variable_kind.h"
+#include "dialogs/text/number_format.h"
+#include "displayedit/objects/attributes.h"
 #include "shell/commands/command_table.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/records/file_indexes.h"
@@ -58,6 +60,14 @@ CommandAction runningModal(DialogId dialog, Subject subject) {
     };
 }
 
+void formatEditedNumbers() {
+    Attributes attributes = tbGetAttributes(Attribute::NumberFormat);
+    const std::optional<uint32_t> format = chooseNumberFormat(attributes.text.numberFormat);
+    if (!format) return;
+    attributes.text.numberFormat = *format;
+    tbSetAttributes(Attribute::NumberFormat, attributes);
+}
+
 }  // namespace
 
 CommandTable dialogCommands() {
@@ -77,8 +87,8 @@ CommandTable dialogCommands() {
         {NavigationSetup, courseIsFree, opening(DialogId::NavigationSetup, forCourse)},
         {LibraryLinks, courseIsFree, opening(DialogId::LibraryLinks, forCourse)},
 
-        {NumberFormat, canEditDisplay, opening(DialogId::NumberFormat, forTarget)},
-        {DefineStyles, canDefineStyles, notAvailable},
+        {NumberFormat, canEditDisplay, formatEditedNumbers},
+        {DefineStyles, canDefineStyles, opening(DialogId::DefineStyles, forShownFile)},
 
         {Functions, hasCourse, toggling(DialogId::Functions), whileOpen<DialogId::Functions>},
         {Variables, hasCourse, toggling(DialogId::Variables), whileOpen<DialogId::Variables>},

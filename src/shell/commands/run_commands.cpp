@@ -2,6 +2,8 @@
 #include "shell/commands/run_commands.h"
 
 #include "engine/controls/entry_fields.h"
+#include "dialogs/control_panel/control_panel.h"
+#include "dialogs/control_panel/stepping.h"
 #include "engine/jumps/jump_stack.h"
 #include "engine/kernel/kernel.h"
 #include "engine/objects/runtime_object.h"
@@ -47,13 +49,15 @@ void followWithMenuBar(bool paused) {
     if (wndptCaptionHidden() != paused) wndptSetMenuBarShown(paused);
 }
 
-void cmdRestart(RunStart from) {
-    startRunning([from] {
+void cmdRestart(RunStart from, StepKind step = StepKind::None) {
+    startRunning([from, step] {
         menuCloseToolWindow(WindowType::AlignPalette);
         rmPurgeAll();
         cacheFlush();
         jumpStackClear();
         if (!exRunReset(from) || !simShow()) return;
+        debugStartRun();
+        debugSetStep(step);
         exBroadcast(&RuntimeModule::resume);
         followWithMenuBar(false);
         exInvalidateAll();
@@ -71,10 +75,10 @@ void cmdStopPresentation() {
     followWithMenuBar(true);
 }
 
-void cmdPlayPause(const CommandCall& call) {
-    if (call.now.run.playing) return cmdStopPresentation();
-    startRunning([] {
+void continueRun(StepKind step) {
+    startRunning([step] {
         if (!simShow()) return;
+        debugSetStep(step);
         presentationHooks().showAreas({});
         presentationHooks().deselectEditedObjects();
         exPauseOrResume(true);
@@ -83,10 +87,23 @@ void cmdPlayPause(const CommandCall& call) {
     });
 }
 
+void cmdPlayPause(const CommandCall& call) {
+    call.now.run.playing ? cmdStopPresentation() : continueRun(StepKind::None);
+}
+
+void cmdStep(const CommandCall& call) {
+    const StepKind step = call.command == Command::StepInto ? StepKind::Into : StepKind::Over;
+    if (call.now.run.playing) return debugSetStep(step);
+    debugStartIcon() || exIsEnded() ? continueRun(step) : cmdRestart({}, step);
+}
+
 /// Takes the run to a start, and leaves it paused there.
 void reset(RunStart from) {
     startRunning([from] {
-        if (exRunReset(from)) exPauseOrResume(false);
+        if (!exRunReset(from)) return;
+        exPauseOrResume(false);
+        debugStartRun();
+        controlPanelClearTrace();
     });
 }
 
@@ -130,7 +147,7 @@ CommandTable runCommands() {
 
         {Reset, freeCourseHasIcons, [] { reset({}); }},
         {ResetToFlag, canRunFromFlag, [] { reset(startFlagPosition()); }},
-        {{StepInto, StepOver}, freeCourseHasIcons, notAvailable},
+        {{StepInto, StepOver}, freeCourseHasIcons, cmdStep},
         {ControlPanel, freeCourseHasIcons, toggling(DialogId::ControlPanel),
          whileOpen<DialogId::ControlPanel>},
         {ShowControlPanel, freeCourseHasIcons, toggling(DialogId::ControlPanel)},

@@ -2,6 +2,7 @@
 #include "shell/commands/text_commands.h"
 
 #include "core/alerts/beep.h"
+#include "dialogs/text/font_dialogs.h"
 #include "shell/commands/command_table.h"
 #include "shell/menus/menu_lists.h"
 #include "toolkit/menus/font_menu.h"
@@ -56,6 +57,15 @@ void setFont(DlgTextTarget& target, const CommandCall& call) {
 }
 void setSize(DlgTextTarget& target, const CommandCall& call) {
     target.setFontSize(menuSizeValue(call.command));
+}
+void setOtherFont(DlgTextTarget& target, const CommandCall&) {
+    const std::optional<std::string> name = chooseFontName(target.textStyle());
+    if (!name) return;
+    target.setFontName(*name);
+    menuFontToTop(*name);
+}
+void setOtherSize(DlgTextTarget& target, const CommandCall&) {
+    if (const std::optional<int> size = chooseFontSize(target.textStyle())) target.setFontSize(*size);
 }
 void makePlain(DlgTextTarget& target, const CommandCall&) { target.setTextStyle(0, kAllFontStyles.bits()); }
 void toggleAntiAlias(DlgTextTarget& target, const CommandCall&) { target.toggleAntiAlias(); }
@@ -112,9 +122,9 @@ CommandTable textCommands() {
     using enum Command;
     static const CommandDef table[] = {
         {kFontCommands, canSetFont, onText(setFont)},
-        {OtherFont, canSetFont, notAvailable},
+        {OtherFont, canSetFont, onText(setOtherFont)},
         {kSizeCommands, canSetFont, onText(setSize)},
-        {OtherSize, canSetFont, notAvailable},
+        {OtherSize, canSetFont, onText(setOtherSize)},
         {{SizeUp, SizeDown}, canSetFont, onText(cmdTextSize)},
         {Plain, canSetStyle, onText(makePlain), isPlain},
         {Bold, canSetStyle, onText(toggleStyle<Style::Bold>), hasStyle<Style::Bold>},

@@ -1,0 +1,110 @@
+#include "dialogs/text/number_format.h"
+
+#include <algorithm>
+
+#include "core/number_text.h"
+#include "toolkit/dialog/dialog_items.h"
+#include "toolkit/dialog/dialogs.h"
+
+namespace loom {
+namespace {
+
+using Style = NumberStyle;
+
+enum Item { kSampleItem = 3, kDigitsItem = 8, kLeadingZerosItem = 10, kPlacesItem };
+
+constexpr int kMostDigits = 10;
+constexpr int kMostPlaces = 32;
+constexpr uint32_t kAnyLeadingZeros = Style::kLeadingZeros | Style::kLeadingZerosAlternate;
+
+struct FormatOption {
+    int item;
+    uint32_t bit;
+};
+constexpr FormatOption kOptions[] = {
+    {4, Style::kShowDecimals}, {9, Style::kKeepTrailingZeros}, {12, Style::kShowThousands}};
+
+/// Three radio buttons in a row: the local standard, a point and a comma.
+struct SeparatorChoice {
+    int localItem;
+    uint32_t point;
+    uint32_t comma;
+
+    int pointItem() const { return localItem + 1; }
+    int commaItem() const { return localItem + 2; }
+};
+constexpr SeparatorChoice kSeparators[] = {{5, Style::kDecimalPoint, Style::kDecimalComma},
+                                           {13, Style::kThousandsPoint, Style::kThousandsComma}};
+
+uint32_t widthOf(uint32_t format) { return (format & Style::kWidthMask) >> Style::kWidthShift; }
+
+class NumberFormatDialog : public DlgHandler {
+public:
+    explicit NumberFormatDialog(uint32_t start) : format(start) {}
+
+    uint32_t format;
+
+private:
+    void onPlace() override {}
+
+    bool onFill() override {
+        for (const FormatOption& option : kOptions) dlgCheckButton(dialog(), option.item, format & option.bit);
+        for (const SeparatorChoice& choice : kSeparators) {
+            const uint32_t bits = format & (choice.point | choice.comma);
+            dlgCheckButton(dialog(), choice.localItem, bits == 0);
+            dlgCheckButton(dialog(), choice.pointItem(), bits == choice.point);
+            dlgCheckButton(dialog(), choice.commaItem(), bits == choice.comma);
+        }
+        dlgCheckButton(dialog(), kLeadingZerosItem, format & kAnyLeadingZeros);
+        dlgSetItemInt(dialog(), kDigitsItem, int(format & Style::kDecimalsMask));
+        dlgSetItemInt(dialog(), kPlacesItem, int(widthOf(format)) + 1);
+        showSample();
+        return true;
+    }
+
+    void onCommand(const DlgCommand& command) override {
+        if (command.changed(kDigitsItem)) dlgClampItemInt(dialog(), kDigitsItem, 0, kMostDigits);
+        if (command.changed(kPlacesItem)) dlgClampItemInt(dialog(), kPlacesItem, 1, kMostPlaces);
+        showSample();
+        DlgHandler::onCommand(command);
+    }
+
+    void onClosing(int) override { format = composed(); }
+
+    void showSample() {
+        dlgEnableItem(dialog(), kPlacesItem, isChecked(kLeadingZerosItem));
+        dlgSetItemText(dialog(), kSampleItem, numberFormatSample(composed()));
+    }
+
+    bool isChecked(int item) const { return dlgIsButtonChecked(dialog(), item); }
+    uint32_t number(int item, int least, int most) const {
+        return uint32_t(std::clamp(dlgGetItemInt(dialog(), item), least, most));
+    }
+
+    uint32_t composed() const {
+        uint32_t bits = number(kDigitsItem, 0, kMostDigits);
+        bits |= (number(kPlacesItem, 1, kMostPlaces) - 1) << Style::kWidthShift;
+        if (isChecked(kLeadingZerosItem)) bits |= Style::kLeadingZeros;
+        for (const FormatOption& option : kOptions) bits |= isChecked(option.item) ? option.bit : 0;
+        for (const SeparatorChoice& choice : kSeparators) {
+            if (!isChecked(choice.localItem)) bits |= isChecked(choice.pointItem()) ? choice.point : choice.comma;
+        }
+        return bits;
+    }
+};
+
+}  // namespace
+
+std::optional<uint32_t> chooseNumberFormat(uint32_t format) {
+    NumberFormatDialog dialog(format);
+    return dlgRunModal(DialogId::NumberFormat, dialog) == kOkItem ? std::optional(dialog.format) : std::nullopt;
+}
+
+std::string numberFormatSample(uint32_t format) {
+    constexpr double kSample = 99998.7654321111;
+    constexpr uint32_t kWidestShown = 9;
+    if (!(format & kAnyLeadingZeros) || widthOf(format) <= kWidestShown) return fmtNumber(kSample, format);
+    return "..." + fmtNumber(kSample, (format & ~Style::kWidthMask) | Style::leadingZeros(kWidestShown));
+}
+
+}  // namespace loom

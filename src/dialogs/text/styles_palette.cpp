@@ -1,0 +1,126 @@
+#include "dialogs/text/styles_palette.h"
+
+#include "core/text/string_table.h"
+#include "dialogs/text/style_editing.h"
+#include "displayedit/palettes/palette_window.h"
+#include "displayedit/session/session.h"
+#include "displayedit/typing/named_styles.h"
+#include "graphics/ui_fonts.h"
+#include "platform/drawing/shapes.h"
+#include "platform/drawing/text.h"
+#include "platform/windows/paint.h"
+#include "storage/groups/file_group.h"
+#include "toolkit/controls/list_window.h"
+#include "toolkit/dialog/frames_3d.h"
+#include "toolkit/windows/registry.h"
+#include "toolkit/windows/windoid.h"
+
+namespace loom {
+namespace {
+
+constexpr std::string_view kClassName = "StylesPalette";
+constexpr int kTitleText = 9942;
+constexpr int kListId = 100;
+
+constexpr int kUsualWidth = 170;
+constexpr int kUsualRows = 8;
+constexpr int kRowPadding = 4;
+constexpr int kMarkLeft = 4;
+constexpr int kMarkSide = 13;
+constexpr int kNameLeft = 22;
+
+int rowHeight() { return uiFontGet(UiFont::Label).lineHeight() + kRowPadding; }
+
+void drawMark(Dc dc, const Rect& box, StyleUse use) {
+    draw3DRect(dc, box, {.emphasized = true}, kWhite);
+    if (use == StyleUse::Mixed) fillRect(dc, box.inflated(-3), kGray);
+    if (use != StyleUse::Used) return;
+    for (int thickness = 0; thickness < 2; ++thickness) {
+        const Point at = box.topLeft() + Point{0, thickness};
+        drawPolyline(dc, std::array{at + Point{3, 6}, at + Point{5, 8}, at + Point{11, 2}});
+    }
+}
+
+/// The value of a row is the bits of its `TextStyleId`.
+class StyleRows : public ListWindowOwner {
+public:
+    void show(Window list, const StyleUsage& usage) {
+        usage_ = usage;
+        const int top = wlistTopIndex(list);
+        wlistClear(list);
+        for (const TextStyleId style : txtStylesToDefine(IconId(wndIdOf(wndFindByType(WindowType::Toolbox))).file())) {
+            if (txtStyleLock(style).isNamed() && !txtStyleIsDefault(style)) wlistAdd(list, {style.bits()});
+        }
+        wlistSetTop(list, top);
+        invalidateWindow(list);
+    }
+
+private:
+    void drawRow(Dc dc, int, const ListWindowRow& row, const Rect& rect) override {
+        const TextStyleId style(row.value);
+        drawMark(dc, Rect::at({kMarkLeft, rect.center().y - kMarkSide / 2}, {kMarkSide, kMarkSide}),
+                 usage_.get(style.number()));
+        uiFontSelect(dc, UiFont::Label);
+        setTextColor(dc, systemColor(SystemColor::WindowText));
+        drawText(dc, {kNameLeft, rect.top, rect.right, rect.bottom}, txtStyleName(style),
+                 {.alignY = AlignY::Center, .ellipsis = true});
+    }
+
+    bool onListPress(const ListWindowMouse& press) override {
+        const TextStyleId style(press.row.value);
+        if (press.index == 0 || !txtStyleExists(style) || !dispEditCurrentIcon()) return false;
+        tbStylesInUse().get(style.number()) == StyleUse::Unused ? tbApplyNamedStyle(style) : tbRemoveNamedStyle(style);
+        tbNotifyStyles();
+        return false;
+    }
+
+    StyleUsage usage_;
+} rows;
+
+Answer stylesPaletteProc(const Message& message) {
+    if (message.id == Msg::Destroy) tbWatchStyles({});
+    if (message.id == Msg::Size) {
+        Size size = message.clientSize();
+        size.height -= size.height % rowHeight();
+        resizeWindow(childWindowById(message.window, kListId), size);
+    }
+    const std::optional<Answer> answer = tbPaletteProc(message);
+    return answer ? *answer : windoidProc(message);
+}
+
+/// The course keeps the window's size behind its place.
+void restoreSize(Window palette) {
+    const Bytes stored = fg_get_item(tbSettingsRecord(), raw(PalettePlace::Styles));
+    ByteReader in(stored);
+    in.point16();
+    const Size size{in.i16(), in.i16()};
+    if (in.ok() && size.width > kNameLeft && size.height > rowHeight()) resizeWindow(palette, size);
+}
+
+Window openStylesPalette(const WindowRequest& request) {
+    if (wndFindByType(WindowType::StylesPalette)) return {};
+    const Window palette = tbCreatePalette({.className = std::string(kClassName),
+                                            .title = strLoadText(kTitleText),
+                                            .type = WindowType::StylesPalette,
+                                            .id = request.id,
+                                            .place = PalettePlace::Styles,
+                                            .clientSize = {kUsualWidth, kUsualRows * rowHeight()}});
+    if (!palette) return {};
+    setWindowStyle(palette, windowStyle(palette) | WindowStyle::SizingFrame);
+    const Window list = wlistCreate(palette, kListId, clientRect(palette), rowHeight(), rows);
+    restoreSize(palette);
+    tbWatchStyles([list](const StyleUsage& usage) { rows.show(list, usage); });
+    rows.show(list, tbStylesInUse());
+    windoidShow(palette, true);
+    return {};
+}
+
+}  // namespace
+
+void stylesPaletteRegister() {
+    registerWindowClass(
+        {.name = std::string(kClassName), .proc = stylesPaletteProc, .background = SystemColor::Window});
+    windSetOpener(WindowType::StylesPalette, openStylesPalette);
+}
+
+}  // namespace loom

@@ -1,0 +1,71 @@
+#include "dialogs/calculation/calc_window.h"
+#include "dialogs/reference/call_text.h"
+#include "dialogs/reference/value_text.h"
+#include "dialogs/text/number_format.h"
+#include "core/number_text.h"
+#include "lang/variables/variable_kind.h"
+#include "storage/records/file_indexes.h"
+#include "support/application_test.h"
+#include "support/dialog_play.h"
+#include "toolkit/commands/commands.h"
+
+namespace loom {
+namespace {
+
+using ToolWindows = ApplicationTest;
+
+TEST_F(ToolWindows, TypedValuesAreShownAsWhatTheyBecame) {
+    commands["typed"] = {"", [](drive::Call& call) {
+                             const auto value = readTypedValue(fileHolder(kCourseFile), call.argument);
+                             call.value = value ? showableValue(*value).text : "refused";
+                         }};
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "0"},
+        {"-1,000.5", "-1000.5"},
+        {"yes", "1"},
+        {"12 apples", "\"12 apples\""},
+        {"\"7\"", "\"7\""},
+        {"#red", "#red"},
+        {"[1, [#a:\"b\"]]", "[1, [#a:\"b\"]]"},
+        {"point(1, 2)", "point(1, 2)"},
+        {"[ABS(1)]", "refused"},
+        {std::string(2000, 'a'), '"' + std::string(1023, 'a') + '"'},
+    };
+    std::string script;
+    for (const auto& [typed, shown] : cases) script += "typed " + typed + "\nexpect " + shown + '\n';
+    play(script);
+}
+
+TEST_F(ToolWindows, TheFontDialogServesTheCalculationWindows) {
+    commands["otherfont"] = {"", [](drive::Call&) { cmdPost(Command::OtherFont); }};
+    commands["face"] = {"", [](drive::Call& call) { call.value = calcWindowFontRead().face; }};
+    commands["look"] = {"", [](drive::Call&) {
+                            leaveShot("Font");
+                        }};
+    EXPECT_EQ(valueOf("insert calc A\nopenicon A\notherfont\nset #5 = Liberation Serif\nlook\npress OK\nface"),
+              "Liberation Serif");
+}
+
+TEST_F(ToolWindows, AFullTraceLosesItsOldestLinesWhole) {
+    const std::string trace = valueOf(
+        "var n\nbuild\n  calc Loop: repeat with n := 1 to 5000\\r Trace(\"line \" ^ n)\\r end repeat\n.\n"
+        "menu Window/Panels/Control Panel\nrestart\nwindow Control Panel\npress #8\ntext #17");
+    EXPECT_TRUE(trace.starts_with("-- line "));
+    EXPECT_EQ(trace.find("-- line 2000"), std::string::npos);
+    EXPECT_NE(trace.find("-- line 5000"), std::string::npos);
+}
+
+TEST(CallText, OnlyTheCallIsPasted) {
+    EXPECT_EQ(callInDescription("n := Round(x [, places]) or so\r\nRounds (a number)."), "Round(x, places)");
+    EXPECT_EQ(callInDescription("Show([#a:1])"), "Show(#a:1)");
+    EXPECT_EQ(callInDescription("No call\r\n(here)"), "");
+    EXPECT_EQ(withListSeparator("a, F(b, \"c,d\")\r\n(e, f)", ';'), "a, F(b; \"c,d\")\r\n(e, f)");
+}
+
+TEST(NumberFormatSample, ManyLeadingZerosAreShortened) {
+    EXPECT_EQ(numberFormatSample(NumberStyle::leadingZeros(12)),
+              "..." + numberFormatSample(NumberStyle::leadingZeros(9)));
+}
+
+}  // namespace
+}  // namespace loom
