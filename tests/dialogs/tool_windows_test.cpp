@@ -1,8 +1,8 @@
+#include "core/number_text.h"
 #include "dialogs/calculation/calc_window.h"
 #include "dialogs/reference/call_text.h"
 #include "dialogs/reference/value_text.h"
 #include "dialogs/text/number_format.h"
-#include "core/number_text.h"
 #include "lang/variables/variable_kind.h"
 #include "storage/records/file_indexes.h"
 #include "support/application_test.h"
@@ -39,11 +39,10 @@ TEST_F(ToolWindows, TypedValuesAreShownAsWhatTheyBecame) {
 TEST_F(ToolWindows, TheFontDialogServesTheCalculationWindows) {
     commands["otherfont"] = {"", [](drive::Call&) { cmdPost(Command::OtherFont); }};
     commands["face"] = {"", [](drive::Call& call) { call.value = calcWindowFontRead().face; }};
-    commands["look"] = {"", [](drive::Call&) {
-                            leaveShot("Font");
-                        }};
-    EXPECT_EQ(valueOf("insert calc A\nopenicon A\notherfont\nset #5 = Liberation Serif\nlook\npress OK\nface"),
-              "Liberation Serif");
+    commands["look"] = {"", [](drive::Call&) { leaveShot("Font"); }};
+    EXPECT_EQ(
+        valueOf("insert calc A\nopenicon A\notherfont\nset #5 = Liberation Serif\nlook\npress OK\nface"),
+        "Liberation Serif");
 }
 
 TEST_F(ToolWindows, AFullTraceLosesItsOldestLinesWhole) {

@@ -46,7 +46,22 @@ enum Item {
     kTraceItem,
 };
 
-enum Text { kRestartTip = 9910, kResetTip, kStopTip, kPauseTip, kPlayTip, kShowTraceTip, kHideTraceTip, kRestartFromFlagTip, kResetToFlagTip, kStepOverTip, kStepIntoTip, kTraceOnTip, kTraceOffTip, kShowInvisibleTip };
+enum Text {
+    kRestartTip = 9910,
+    kResetTip,
+    kStopTip,
+    kPauseTip,
+    kPlayTip,
+    kShowTraceTip,
+    kHideTraceTip,
+    kRestartFromFlagTip,
+    kResetToFlagTip,
+    kStepOverTip,
+    kStepIntoTip,
+    kTraceOnTip,
+    kTraceOffTip,
+    kShowInvisibleTip
+};
 
 constexpr size_t kTraceCapacity = 29696;
 constexpr size_t kDroppedWhenFull = 1024;
@@ -86,7 +101,8 @@ std::vector<PanelButton> panelButtons() {
         {kPlayItem, "buttons/play", kPlayTip, PlayPause, isStanding},
         panel.showsTrace ? PanelButton{kShowTraceItem, "buttons/hide_trace", kHideTraceTip}
                          : PanelButton{kShowTraceItem, "buttons/show_trace", kShowTraceTip},
-        {kRestartFromFlagItem, "buttons/restart_from_flag", kRestartFromFlagTip, RestartFromFlag, hasStartFlag},
+        {kRestartFromFlagItem, "buttons/restart_from_flag", kRestartFromFlagTip, RestartFromFlag,
+         hasStartFlag},
         {kResetToFlagItem, "buttons/reset_to_flag", kResetToFlagTip, ResetToFlag, hasStartFlag},
         {kStepOverItem, "buttons/step_over", kStepOverTip, StepOver, isStanding},
         {kStepIntoItem, "buttons/step_into", kStepIntoTip, StepInto, isStanding},

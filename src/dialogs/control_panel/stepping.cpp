@@ -27,11 +27,14 @@ struct Stepping {
 } stepping;
 
 bool isTop(IconId icon) { return icon.number() == kTopIconNumber; }
-bool isScript(IconId icon) { return iconType(icon) == IconType::Calc && iconGetInfo(icon, sel::kCalcIsFunction); }
+bool isScript(IconId icon) {
+    return iconType(icon) == IconType::Calc && iconGetInfo(icon, sel::kCalcIsFunction);
+}
 
 /// The icons that have others within them, and so are both entered and left.
 bool debugIsStepIcon(IconId icon) {
-    return iconIsContainer(icon) || iconType(icon) == IconType::Interaction || iconType(icon) == IconType::Decision;
+    return iconIsContainer(icon) || iconType(icon) == IconType::Interaction ||
+           iconType(icon) == IconType::Decision;
 }
 
 bool isHiddenInKnowledgeObject(IconId icon) {

@@ -32,7 +32,8 @@ class DefineStylesDialog : public DlgHandler {
     }
 
     bool onValidate(const DlgCommand& command) override {
-        return (command.item != kOkItem && command.item != kModifyItem && command.item != kAddItem) || apply();
+        return (command.item != kOkItem && command.item != kModifyItem && command.item != kAddItem) ||
+               apply();
     }
 
     void onCommand(const DlgCommand& command) override {

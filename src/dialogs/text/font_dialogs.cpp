@@ -39,7 +39,8 @@ protected:
     void showSample() {
         FontSpec spec;
         fontSpecSet(spec, style.fontName, style.size);
-        dlgSetItemFont(dialog(), kSampleItem, fontSpecCreateFont(spec, FontStyles::fromBits(style.styleBits)));
+        dlgSetItemFont(dialog(), kSampleItem,
+                       fontSpecCreateFont(spec, FontStyles::fromBits(style.styleBits)));
     }
 };
 
@@ -94,12 +95,14 @@ class FontSizeDialog : public FontSampleDialog {
 
 std::optional<std::string> chooseFontName(const DlgTextStyle& style) {
     FontDialog dialog(style);
-    return dlgRunModal(DialogId::Font, dialog) == kOkItem ? std::optional(dialog.style.fontName) : std::nullopt;
+    return dlgRunModal(DialogId::Font, dialog) == kOkItem ? std::optional(dialog.style.fontName)
+                                                          : std::nullopt;
 }
 
 std::optional<int> chooseFontSize(const DlgTextStyle& style) {
     FontSizeDialog dialog(style);
-    return dlgRunModal(DialogId::FontSize, dialog) == kOkItem ? std::optional(dialog.style.size) : std::nullopt;
+    return dlgRunModal(DialogId::FontSize, dialog) == kOkItem ? std::optional(dialog.style.size)
+                                                              : std::nullopt;
 }
 
 }  // namespace loom

@@ -48,7 +48,8 @@ private:
     void onPlace() override {}
 
     bool onFill() override {
-        for (const FormatOption& option : kOptions) dlgCheckButton(dialog(), option.item, format & option.bit);
+        for (const FormatOption& option : kOptions)
+            dlgCheckButton(dialog(), option.item, format & option.bit);
         for (const SeparatorChoice& choice : kSeparators) {
             const uint32_t bits = format & (choice.point | choice.comma);
             dlgCheckButton(dialog(), choice.localItem, bits == 0);
@@ -87,7 +88,8 @@ private:
         if (isChecked(kLeadingZerosItem)) bits |= Style::kLeadingZeros;
         for (const FormatOption& option : kOptions) bits |= isChecked(option.item) ? option.bit : 0;
         for (const SeparatorChoice& choice : kSeparators) {
-            if (!isChecked(choice.localItem)) bits |= isChecked(choice.pointItem()) ? choice.point : choice.comma;
+            if (!isChecked(choice.localItem))
+                bits |= isChecked(choice.pointItem()) ? choice.point : choice.comma;
         }
         return bits;
     }
@@ -97,7 +99,8 @@ private:
 
 std::optional<uint32_t> chooseNumberFormat(uint32_t format) {
     NumberFormatDialog dialog(format);
-    return dlgRunModal(DialogId::NumberFormat, dialog) == kOkItem ? std::optional(dialog.format) : std::nullopt;
+    return dlgRunModal(DialogId::NumberFormat, dialog) == kOkItem ? std::optional(dialog.format)
+                                                                  : std::nullopt;
 }
 
 std::string numberFormatSample(uint32_t format) {

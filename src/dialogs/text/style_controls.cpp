@@ -59,7 +59,8 @@ constexpr ValueBox kValueBoxes[] = {{kSetsFaceItem, kFaceItem, TextAttribute::Fa
 std::optional<int> chosenSize(Window dialog, const TextStyle& effective) {
     const int listed = int(dlgListSelectedData(dialog, kSizeItem));
     if (listed != kOtherFontSize) return listed;
-    return chooseFontSize({fontNameGet(effective.fontNameId), effective.pointSize, effective.styleBits.bits()});
+    return chooseFontSize(
+        {fontNameGet(effective.fontNameId), effective.pointSize, effective.styleBits.bits()});
 }
 
 }  // namespace
@@ -141,14 +142,16 @@ void StyleControls::changeCharacters(TextStyle& style, int item) const {
         if (item == box) setBits(bit, isChecked(box) ? bit : FontStyles());
     }
     if (item == kShiftedItem || item == kShiftItem) {
-        const FontStyles shift = dlgListSelectedData(dialog_, kShiftItem) ? FontStyle::Subscript : FontStyle::Superscript;
+        const FontStyles shift =
+            dlgListSelectedData(dialog_, kShiftItem) ? FontStyle::Subscript : FontStyle::Superscript;
         setBits(kShifts, isChecked(kShiftedItem) ? shift : FontStyles());
     } else if (item == kFaceItem) {
         txtStyleSetFontName(style, dlgListText(dialog_, kFaceItem, dlgListCurSel(dialog_, kFaceItem)));
     } else if (item == kSizeItem) {
         if (const auto size = chosenSize(dialog_, txtStyleEffective(style_))) txtStyleSetSize(style, *size);
     } else if (item == kFormatItem) {
-        if (const auto format = chooseNumberFormat(style.numberFormat)) txtStyleSetNumberFormat(style, *format);
+        if (const auto format = chooseNumberFormat(style.numberFormat))
+            txtStyleSetNumberFormat(style, *format);
     } else if (item == kColorItem) {
         if (const auto color = propertyHooks().chooseColor(style.colour)) txtStyleSetColor(style, *color);
     }
@@ -162,7 +165,8 @@ void StyleControls::changeInteractivity(TextStyle& style, int item) const {
         txtStyleSetInteractivity(style, HotTextTrigger(item - kFirstTriggerItem));
         if (style.interactivity == HotTextTrigger::CursorWithin) txtStyleClearAttributes(style, kOfClicks);
     } else if (item == kHighlightItem) {
-        isChecked(item) ? txtStyleSetAutoHighlight(style) : txtStyleClearAttributes(style, TextAttribute::AutoHighlight);
+        isChecked(item) ? txtStyleSetAutoHighlight(style)
+                        : txtStyleClearAttributes(style, TextAttribute::AutoHighlight);
     } else if (item == kSetsCursorItem) {
         isChecked(item) ? txtStyleSetCursor(style, uint16_t(CursorCode::Hand))
                         : txtStyleClearAttributes(style, TextAttribute::Cursor);

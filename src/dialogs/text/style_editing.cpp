@@ -41,9 +41,12 @@ std::vector<TextStyleId> txtStylesToDefine(FileIndex file) {
         const TextStyle& style = txtStyleLock(id);
         return !style.isNamed() && (style.kind != TextStyleKind::Local || txtStyleReferenceCount(id) == 0);
     });
-    const auto group = [](TextStyleId id) { return std::pair(!txtStyleIsDefault(id), !txtStyleLock(id).isNamed()); };
+    const auto group = [](TextStyleId id) {
+        return std::pair(!txtStyleIsDefault(id), !txtStyleLock(id).isNamed());
+    };
     std::ranges::stable_sort(styles, [&](TextStyleId a, TextStyleId b) {
-        return group(a) != group(b) ? group(a) < group(b) : strCompareNoCase(txtStyleName(a), txtStyleName(b)) < 0;
+        return group(a) != group(b) ? group(a) < group(b)
+                                    : strCompareNoCase(txtStyleName(a), txtStyleName(b)) < 0;
     });
     return styles;
 }
@@ -60,7 +63,8 @@ TextStyle txtStyleEffective(TextStyleId id) {
 
 CursorRef txtStyleCursorRef(TextStyleId id) {
     const TextStyle& style = txtStyleLock(id);
-    return style.sets(TextAttribute::Cursor) ? cursRefForCode(id.file(), CursorCode(style.cursor)) : CursorRef();
+    return style.sets(TextAttribute::Cursor) ? cursRefForCode(id.file(), CursorCode(style.cursor))
+                                             : CursorRef();
 }
 
 int txtStyleReferenceCount(TextStyleId id) {

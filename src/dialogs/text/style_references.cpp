@@ -44,11 +44,14 @@ private:
         for (const BackRef& user : icons_)
             dlgListAdd(dialog(), kUsersItem, titleGetOrDefault({style_.file(), user.icon}));
         for (const ButtonId button : buttonStyleUsers(style_.file(), style_.number()))
-            dlgListAdd(dialog(), kUsersItem, fmtPrintf(strLoadText(kButtonText), buttonGetName(buttonGetInfo(button))));
+            dlgListAdd(dialog(), kUsersItem,
+                       fmtPrintf(strLoadText(kButtonText), buttonGetName(buttonGetInfo(button))));
         dlgListSetCurSel(dialog(), kUsersItem, 1);
 
-        dlgSetItemText(dialog(), kHeadingItem, fmtPrintf(strLoadText(kHeadingText), txtStyleListName(style_)));
-        dlgSetItemText(dialog(), kTotalItem, fmtPrintf(strLoadText(kTotalText), txtStyleReferenceCount(style_)));
+        dlgSetItemText(dialog(), kHeadingItem,
+                       fmtPrintf(strLoadText(kHeadingText), txtStyleListName(style_)));
+        dlgSetItemText(dialog(), kTotalItem,
+                       fmtPrintf(strLoadText(kTotalText), txtStyleReferenceCount(style_)));
         dlgEnableItem(dialog(), kShowIconItem, bool(iconAt(1)));
         return true;
     }

@@ -48,7 +48,8 @@ public:
         usage_ = usage;
         const int top = wlistTopIndex(list);
         wlistClear(list);
-        for (const TextStyleId style : txtStylesToDefine(IconId(wndIdOf(wndFindByType(WindowType::Toolbox))).file())) {
+        for (const TextStyleId style :
+             txtStylesToDefine(IconId(wndIdOf(wndFindByType(WindowType::Toolbox))).file())) {
             if (txtStyleLock(style).isNamed() && !txtStyleIsDefault(style)) wlistAdd(list, {style.bits()});
         }
         wlistSetTop(list, top);
@@ -69,7 +70,8 @@ private:
     bool onListPress(const ListWindowMouse& press) override {
         const TextStyleId style(press.row.value);
         if (press.index == 0 || !txtStyleExists(style) || !dispEditCurrentIcon()) return false;
-        tbStylesInUse().get(style.number()) == StyleUse::Unused ? tbApplyNamedStyle(style) : tbRemoveNamedStyle(style);
+        tbStylesInUse().get(style.number()) == StyleUse::Unused ? tbApplyNamedStyle(style)
+                                                                : tbRemoveNamedStyle(style);
         tbNotifyStyles();
         return false;
     }

@@ -1,8 +1,8 @@
 // The commands that only open a dialog. Each works as soon as its dialog has a handler or an opener.
 #include "dialogs/reference/variable_dialogs.h"
-#include "lang/variables/variable_kind.h"
 #include "dialogs/text/number_format.h"
 #include "displayedit/objects/attributes.h"
+#include "lang/variables/variable_kind.h"
 #include "shell/commands/command_table.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/records/file_indexes.h"

@@ -1,9 +1,9 @@
 // The Control menu, and the windows of a run.
 #include "shell/commands/run_commands.h"
 
-#include "engine/controls/entry_fields.h"
 #include "dialogs/control_panel/control_panel.h"
 #include "dialogs/control_panel/stepping.h"
+#include "engine/controls/entry_fields.h"
 #include "engine/jumps/jump_stack.h"
 #include "engine/kernel/kernel.h"
 #include "engine/objects/runtime_object.h"
