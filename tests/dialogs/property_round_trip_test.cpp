@@ -24,6 +24,7 @@ std::string properties(const std::string& title) {
 }
 
 const RoundTrip kRoundTrips[] = {
+    {"Calculation", "insert calc A", properties("A"), {"Contains Script Function = on"}},
     {"Display",
      "var level\ninsert display A",
      properties("A"),
