@@ -238,7 +238,7 @@ void controlPanelRegister() {
     debugInit();
     dlgSetHandler<ControlPanel>(DialogId::ControlPanel);
     engineHooks().controlPanelOutdated = loopHooks().requestPanelRefresh = controlPanelSetOutdated;
-    engineHooks().refreshControlPanel = loopHooks().refreshPanelWhenIdle = refreshIfOutdated;
+    loopHooks().refreshPanelWhenIdle = refreshIfOutdated;
 }
 
 void controlPanelSetOutdated() { panel.outdated = true; }

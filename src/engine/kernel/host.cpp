@@ -1,7 +1,5 @@
 #include "engine/kernel/host.h"
 
-#include "platform/base/not_built.h"
-
 namespace loom {
 namespace {
 
@@ -20,16 +18,6 @@ Host& orDefault(Host* installed) {
 }
 
 }  // namespace
-
-void ResponseHost::createContinueButton(IconId) { notBuilt("the Continue button"); }
-
-void ResponseHost::startClock(IconId, uint32_t, bool) { notBuilt("time limits"); }
-
-bool MotionHost::runMotion(IconId) { return false; }
-
-std::optional<Point> MotionHost::positionByValues(IconId, Positioning) { return std::nullopt; }
-
-void MotionHost::moveContent(IconId, Point) {}
 
 void setResponseHost(ResponseHost* host) { hosts.responses = host; }
 void setMotionHost(MotionHost* host) { hosts.motion = host; }

@@ -27,10 +27,10 @@ public:
 
     /// When the engine falls idle: redraws the buttons that are marked.
     virtual void refreshButtons() {}
-    virtual void createContinueButton(IconId icon);
+    virtual void createContinueButton(IconId /*icon*/) {}
     virtual void setContinueButtonActive(IconId /*icon*/, bool /*active*/) {}
     /// The time limit of a Wait or Decision icon. When it is up: `exWaitEnd`, `exDecisionTimeIsUp`.
-    virtual void startClock(IconId icon, uint32_t milliseconds, bool visible);
+    virtual void startClock(IconId /*icon*/, uint32_t /*milliseconds*/, bool /*visible*/) {}
     virtual void removeMenu(IconId /*icon*/) {}
     /// An expression in the title of a Menu or Button response has a new value.
     virtual void responseTitleChanged(IconId /*response*/) {}
@@ -52,15 +52,15 @@ public:
     virtual ~MotionHost() = default;
 
     /// `exMotionRun`: answers whether the flow waits for the motion.
-    virtual bool runMotion(IconId motion);
+    virtual bool runMotion(IconId /*motion*/) { return false; }
 
     /// The centre of an icon's content on its path, its line or in its area. Gives the content's geometry
     /// the values that lead there. Nothing when the icon has no such path.
-    virtual std::optional<Point> positionByValues(IconId icon, Positioning positioning);
+    virtual std::optional<Point> positionByValues(IconId /*icon*/, Positioning) { return std::nullopt; }
     /// Names the icon whose values placed the content of `icon`, or none.
     virtual void setGeometryOwner(IconId /*icon*/, IconId /*owner*/) {}
     /// `exMoveObject` without time, for the icon's content.
-    virtual void moveContent(IconId icon, Point center);
+    virtual void moveContent(IconId /*icon*/, Point /*center*/) {}
 };
 
 class NavigationHost {

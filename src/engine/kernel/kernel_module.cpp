@@ -175,6 +175,9 @@ public:
         stepOffRemovedIcons(kernel.at, change);
         kernel.context = kernel.at.icon;
         // A number that is given up may soon be another icon's.
+        for (IconId* icon : {&kernel.resumeIcon, &kernel.exitIcon, &kernel.lastEmptyIcon}) {
+            if (change.removes(*icon)) *icon = {};
+        }
         std::erase_if(kernel.calls, [&](const CallFrame& frame) { return change.removes(frame.called); });
         for (CallFrame& frame : kernel.calls) stepOffRemovedIcons(frame.caller, change);
     }

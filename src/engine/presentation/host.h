@@ -71,8 +71,6 @@ struct PresentationHooks {
 
     /// Sees the window's messages while the run is paused, and may answer them.
     MessageHandler pausedInput = [](const Message&) { return std::nullopt; };
-    /// A button went down in the window: the toolbox takes the keyboard if a text is being edited.
-    std::function<void()> focusEditedText = [] {};
     std::function<void(bool shown)> showEditCaret = [](bool) {};
     /// These three answer false when it cannot be ended.
     std::function<bool()> endTextEditing = [] { return true; };

@@ -108,7 +108,6 @@ void exDispatchMouse(const Message& message) {
 }
 
 Answer presentationWindowProc(const Message& received) {
-    if (received.id == Msg::LeftDown || received.id == Msg::NcLeftDown) presentationHooks().focusEditedText();
     if (isTakenByTitleEditing(received)) return 0;
 
     const bool isMouse = kMouseMessages.contains(received.id);

@@ -95,7 +95,7 @@ public:
     void resume() override { pauseObjects(false); }
 
     void authoringChanged(const AuthoringChange& change) override {
-        if (change.kind == AuthoringChange::Kind::OptionsChanged) return simApplyFileOptions();
+        if (change.kind == AuthoringChange::Kind::PropertiesChanged) return simApplyFileOptions();
         if (change.kind == AuthoringChange::Kind::IconsRemoved) {
             exForEachObject([&](DisplayObject& object, EngineTrailer& trailer) {
                 if (change.removes(trailer.icon)) object.erase();

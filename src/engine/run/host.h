@@ -23,8 +23,6 @@ enum class LeavingFor : uint8_t { OtherCourse, Program, ProgramAndReturn };
 struct EngineHooks {
     // The shell.
 
-    /// The idle loop has ended: bring the toolbar up to date.
-    std::function<void()> idleLoopEnded = [] {};
     /// A run was started, paused or continued, or has reached its end.
     std::function<void()> runStateChanged = [] {};
     /// Saves the course and its libraries if the author wants, and answers whether the piece may leave for
@@ -43,8 +41,6 @@ struct EngineHooks {
 
     // The control panel.
 
-    /// The idle loop has ended: refresh the lists that are out of date.
-    std::function<void()> refreshControlPanel = [] {};
     /// The same moments as `runStateChanged`, and every request to pause.
     std::function<void()> controlPanelOutdated = [] {};
     /// Asked before every step: whether a run that is being stepped or traced stops at this icon.

@@ -4,7 +4,6 @@
 #include "engine/kernel/kernel.h"
 #include "engine/kernel/step_guard.h"
 #include "engine/presentation/screen_update.h"
-#include "engine/run/host.h"
 #include "engine/run/run.h"
 #include "engine/tracking/live_expressions.h"
 #include "graphics/screen/presentation_screen.h"
@@ -69,8 +68,6 @@ bool runBurst(uint16_t taskMask) {
 void exIdleLoop(uint16_t taskMask) {
     while (!messageIsWaiting() && !runBurst(taskMask)) {
     }
-    engineHooks().idleLoopEnded();
-    engineHooks().refreshControlPanel();
 }
 
 bool exIdleSlice(uint16_t taskMask) {

@@ -51,8 +51,8 @@ struct AuthoringChange {
         IconsInserted,
         IconsRemoved,
         TitleChanged,
-        PropertiesChanged,
-        OptionsChanged,
+        PropertiesChanged,  ///< Those of the file.
+        OptionsChanged,     ///< Those of one icon.
     };
 
     Kind kind{};

@@ -83,7 +83,7 @@ void continueRun(StepKind step) {
         presentationHooks().deselectEditedObjects();
         exPauseOrResume(true);
         followWithMenuBar(false);
-        exStep();
+        exStepOnce();
     });
 }
 

@@ -10,7 +10,9 @@
 #include "engine/kernel/call_stack.h"
 #include "engine/kernel/flow_jumps.h"
 #include "engine/kernel/run_settings.h"
+#include "engine/menubar/menu_bar.h"
 #include "engine/run/idle_loop.h"
+#include "engine/run/module_table.h"
 #include "engine/run/run.h"
 #include "engine/run/session.h"
 #include "mapwin/map/linking.h"
@@ -101,6 +103,22 @@ TEST_F(Kernel, StepsOffAnIconThatTheAuthorRemoves) {
     EXPECT_EQ(trace(), "Next");
 }
 
+TEST_F(Kernel, ForgetsAnExitIconThatTheAuthorRemoves) {
+    start("wait Here click\nmark Farewell");
+    ASSERT_EQ(exSetExitIcon(iconTitled("Farewell")), IconType::Calc);
+    mapUnlinkIcon(iconTitled("Farewell"));
+    EXPECT_FALSE(exExitIcon());
+}
+
+TEST_F(Kernel, OnlyTheFilesPropertiesBringBackAMenuBarThatThePieceHid) {
+    start("wait Here click");
+    smenuShowBar(false, false);
+    exBroadcastEvent({AuthoringChange::Kind::OptionsChanged, iconTitled("Here")});
+    EXPECT_FALSE(smenuBarShown());
+    exBroadcastEvent({AuthoringChange::Kind::PropertiesChanged, topIcon(kCourseFile)});
+    EXPECT_TRUE(smenuBarShown());
+}
+
 TEST_F(Kernel, TheIconLogWrapsAround) {
     start("wait First click\ndecision Loop repeat=times times=99\n mark A\nmark Y\nmark Z\nwait Last click");
     exSetIconLogSize(3);
@@ -119,6 +137,15 @@ TEST_F(Kernel, SequenceNumbersSurviveALongPiece) {
     EXPECT_EQ(output.find("alert"), std::string::npos);
     EXPECT_EQ(valueOf("shown"), "Frame");
     EXPECT_LT(exSeqCounter(), kMaxSequence);
+}
+
+TEST_F(Kernel, TheSequenceCounterStopsWhenTooMuchIsDisplayed) {
+    std::string flowline;
+    for (int n = 0; n < kMaxSequence + 10; ++n) flowline += "display D box=0,0,9,9\n";
+    start(flowline + "wait End click");
+    runOn();
+    EXPECT_EQ(exSeqCounter(), kMaxSequence);
+    EXPECT_EQ(valueOf("position"), "End");
 }
 
 TEST_F(Kernel, TheSyncClockWaitsForItsPointAndRestsWhilePaused) {
