@@ -139,7 +139,7 @@ void showCourse(bool keepWindow) {
     if (keepWindow && simGetWindow()) {
         wndptApplyMenuBarMode(simGetWindow(), true);
     } else {
-        simClose();
+        simCloseWithoutExitIcon();
     }
     simShowAfterJump();
     exInvalidateAll();

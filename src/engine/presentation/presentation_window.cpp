@@ -180,7 +180,11 @@ bool simCloseAll() {
 void simClose(bool keepWindow) {
     if (!presentationWindow) return;
     exRunExitIcon();
-    if (!presentationHooks().endDisplayEditing()) return;
+    simCloseWithoutExitIcon(keepWindow);
+}
+
+void simCloseWithoutExitIcon(bool keepWindow) {
+    if (!presentationWindow || !presentationHooks().endDisplayEditing()) return;
     if (!keepWindow) wndptExitFullScreen();
     for (DisplayObject& object : screenList().backToFront()) object.notify(ObjectNotice::WindowClosing);
     if (!keepWindow && presentationWindow) wndDestroy(presentationWindow);

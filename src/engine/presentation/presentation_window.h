@@ -24,6 +24,8 @@ bool simShowAfterJump(Window behind = {});
 bool simCloseAll();
 /// Runs the exit icon and ends display editing. `keepWindow` is for a piece that goes on in another course.
 void simClose(bool keepWindow = false);
+/// For a window that is only replaced, while the piece goes on.
+void simCloseWithoutExitIcon(bool keepWindow = false);
 
 /// Centres it unless the course has a place for it, and keeps it within reach.
 void simPlaceWindow(Window window, bool hasStoredPlace);

@@ -127,6 +127,23 @@ TEST_F(SavedRun, AJumpToAnotherFileReturnsWithItsVariables) {
     EXPECT_TRUE(jumpStackEmpty());
 }
 
+TEST_F(SavedRun, AReturnToAWindowOfAnotherKindRunsTheResumeIconButNotTheExitIcon) {
+    play("build\n file menubar=0\n calc Back: Quit(0)\n.\nsave " + path("Plain"));
+    const std::string plain = fileRefGetBaseName(currentCourse().ref);
+    play("new\nbuild\n calc Go: ExitIcon := $Bye\\r ResumeIcon := $Hello\\r JumpFileReturn(\"" + plain +
+         "\")\n wait Here click\n mark Bye\n mark Hello\n.\nsave " + path());
+    play("restart\nposition\nexpect Here\ntrace\nexpect Hello");
+}
+
+TEST_F(SavedRun, AJumpToAFileThatIsNoCourseGoesOnWhereItWas) {
+    const FileRef junk = fileRefFromHost(path("Junk"));
+    ASSERT_EQ(fsWriteFile(junk, Bytes(3000, 'x')), Error::None);
+    play("build\n calc Go: JumpFileReturn(\"" + fileRefGetName(junk) +
+         "\")\n mark Behind\n wait Here click\n.\nsave " + path());
+    play("choose\nrestart\nposition\nexpect Here\ntrace\nexpect Behind");
+    EXPECT_TRUE(jumpStackEmpty());
+}
+
 TEST_F(SavedRun, TheResumeFileKeepsTheStackAndIsCheckedWhenRead) {
     const FileRef saved = jumpResumeFile(fileRefFromHost(folder.hostPath("records/")));
     const std::string names(1000, 'v');
