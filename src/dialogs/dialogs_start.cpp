@@ -4,6 +4,11 @@
 #include "dialogs/calculation/calc_window.h"
 #include "dialogs/control_panel/control_panel.h"
 #include "dialogs/find/find_dialog.h"
+#include "dialogs/icon_facts/icon_fact_dialogs.h"
+#include "dialogs/libraries/library_dialogs.h"
+#include "dialogs/navigation/navigate_dialog.h"
+#include "dialogs/navigation/navigation_setup.h"
+#include "dialogs/navigation/text_link_dialog.h"
 #include "dialogs/positioning/display_page.h"
 #include "dialogs/properties/host.h"
 #include "dialogs/reference/functions_window.h"
@@ -33,6 +38,14 @@ void dialogsStartUp() {
     defineStylesRegister();
     stylesPaletteRegister();
     findDialogRegister();
+    navigateDialogRegister();
+    textLinkDialogRegister();
+    navigationSetupRegister();
+    descriptionDialogRegister();
+    connectionsDialogRegister();
+    keywordsDialogRegister();
+    mapDialogRegister();
+    libraryDialogsRegister();
     dialogHooks().varNewDialog = varNewDialog;
 }
 

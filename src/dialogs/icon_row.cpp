@@ -2,6 +2,8 @@
 
 #include "graphics/ui_fonts.h"
 #include "mapwin/map/icon_picture.h"
+#include "platform/drawing/shapes.h"
+#include "platform/drawing/system_colors.h"
 #include "platform/drawing/text.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_titles.h"
@@ -21,6 +23,22 @@ void drawIconRow(Dc dc, const Rect& row, IconId icon) {
     mapDrawIconCentered(dc, icon, false, iconRowPicture(row).center());
     uiFontSelect(dc, iconLinkIndex(icon) ? UiFont::LinkedLabel : UiFont::Label);
     drawText(dc, iconRowTitle(row), titleGetOrDefault(icon), {.alignY = AlignY::Center, .ellipsis = true});
+}
+
+void clearListRow(const DlgDrawing& row) {
+    using enum SystemColor;
+    fillRect(row.dc, row.rect, systemColor(row.selected ? Highlight : Window));
+    setTextColor(row.dc, systemColor(row.selected ? HighlightText : WindowText));
+}
+
+void clearDrawnLabel(const DlgDrawing& label) {
+    fillRect(label.dc, label.rect, systemColor(SystemColor::ButtonFace));
+    setTextColor(label.dc, systemColor(SystemColor::ButtonText));
+}
+
+void drawRowText(Dc dc, const Rect& rect, std::string_view text) {
+    uiFontSelect(dc, UiFont::Label);
+    drawText(dc, rect, text, {.alignY = AlignY::Center, .ellipsis = true});
 }
 
 }  // namespace loom

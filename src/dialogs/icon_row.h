@@ -5,6 +5,7 @@
 #include "core/ids.h"
 #include "platform/base/geometry.h"
 #include "platform/drawing/dc_handle.h"
+#include "toolkit/dialog/dialog_events.h"
 
 namespace loom {
 
@@ -14,5 +15,16 @@ Rect iconRowTitle(const Rect& row);
 
 /// In the context's text colour, over what is there. Nothing is drawn for an icon that does not exist.
 void drawIconRow(Dc dc, const Rect& row, IconId icon);
+
+// For owner-drawn lists.
+
+inline constexpr int kIconRowHeight = 28;
+
+/// Fills the entry, highlighted when it is selected, and chooses the text colour that goes with that.
+void clearListRow(const DlgDrawing& row);
+/// The same for an owner-drawn label.
+void clearDrawnLabel(const DlgDrawing& label);
+/// One line in the font of the titles, cut to fit.
+void drawRowText(Dc dc, const Rect& rect, std::string_view text);
 
 }  // namespace loom

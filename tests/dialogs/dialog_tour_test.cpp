@@ -21,6 +21,10 @@ const std::string kProperties = "\nmenu Modify/Icon/Properties";
 
 const std::string kEditingText = "insert display A\nedit A\ntool Text\nclick 40 40\ntype a";
 
+const std::string kPages =
+    "insert navigate Go\ninsert framework Book\nhand in Book\ninsert display One\ninsert display "
+    "Two\nopenicon Go";
+
 const TourStop kTour[] = {
     {"Calculation", "A", "insert calc A\nopenicon A"},
     {"CalculationProperties", "Properties: Calculation Icon", "insert calc A" + kProperties},
@@ -33,6 +37,17 @@ const TourStop kTour[] = {
     {"DefineStyles", "Define Styles", "menu Text/Define Styles"},
     {"NumberFormat", "Number Format", kEditingText + "\nmenu Text/Number Format"},
     {"FontSize", "Font Size", kEditingText + "\nmenu Text/Size/Other ..."},
+    {"NavigateAnywhere", "Properties: Navigate Icon", kPages + "\nset Page = Two"},
+    {"NavigateRecent", "Properties: Navigate Icon", kPages + "\nset Destination = Recent"},
+    {"NavigateNearby", "Properties: Navigate Icon", kPages + "\nset Destination = Nearby"},
+    {"NavigateCalculate", "Properties: Navigate Icon", kPages + "\nset Destination = Calculate"},
+    {"NavigateSearch", "Properties: Navigate Icon", kPages + "\nset Destination = Search"},
+    {"NavigationSetup", "Navigation Setup", "menu Modify/File/Navigation Setup"},
+    {"Description", "Description", "insert map A\nmenu Modify/Icon/Description"},
+    {"Connections", "Connections",
+     kPages + "\nset Page = Two\npress OK\nmenu Modify/Icon/Connections\nset From = on"},
+    {"Keywords", "Keywords", "insert map A\nmenu Modify/Icon/Keywords\nset Keyword = owl\npress Add"},
+    {"Map", "Properties: Map Icon", "insert map A\nopenicon A\nhand in A\ninsert map B" + kProperties},
     {"Display", "Properties: Display Icon", "insert display A" + kProperties},
     {"DisplayOnPath", "Properties: Display Icon",
      "insert display A" + kProperties + "\npress Layout\nset Positioning = On Path"},

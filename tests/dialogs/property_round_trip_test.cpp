@@ -25,6 +25,25 @@ std::string properties(const std::string& title) {
 
 const RoundTrip kRoundTrips[] = {
     {"Calculation", "insert calc A", properties("A"), {"Contains Script Function = on"}},
+    {"NavigateToPage",
+     "insert navigate A\ninsert framework B\nhand in B\ninsert display C",
+     properties("A"),
+     {"Page = C", "Call and Return = on"}},
+    {"NavigateNearby", "insert navigate A", properties("A"), {"Destination = Nearby", "Last = on"}},
+    {"NavigateBySearch",
+     "var word\ninsert navigate A",
+     properties("A"),
+     {"Destination = Search", "Current Framework = on", "Keywords = off", "Preset Text = word",
+      "Search Immediately = on", "Show in Context = on"}},
+    {"NavigationSetup",
+     "insert map A",
+     "menu Modify/File/Navigation Setup",
+     {"Word Prompt = Look for", "#11 = Seen", "Maximum Pages to List = 12",
+      "Close When Page Is Selected = on"}},
+    {"Description",
+     "insert map A",
+     "selecticon A\nmenu Modify/Icon/Description",
+     {"Icon Description = Chapter one"}},
     {"Display",
      "var level\ninsert display A",
      properties("A"),
@@ -33,6 +52,9 @@ const RoundTrip kRoundTrips[] = {
       "Positioning = In Area", "Movable = In Area", "Base/1 = 1", "Base/2 = 2", "End/1 = 5", "End/2 = 6",
       "Initial/1 = level", "Initial/2 = level * 2"}},
 };
+
+/// By its number, since a field may hold the same word.
+const std::string kCancel = "#2";
 
 /// All that the course's icons store.
 std::string storedIcons() {
@@ -78,13 +100,13 @@ TEST_P(PropertyRoundTrip, OkSurvivesSavingAndReopening) {
     EXPECT_TRUE(valueOf("title").ends_with('*')) << "the course counts as changed";
     play("save " + path + "\nclose\nopen " + path);
     EXPECT_NE(storedIcons(), before);
-    visit(verify, "Cancel");
+    visit(verify, kCancel);
 }
 
 TEST_P(PropertyRoundTrip, CancelLeavesTheBytes) {
     play(GetParam().setUp);
     const std::string before = storedIcons();
-    visit(change, "Cancel");
+    visit(change, kCancel);
     EXPECT_EQ(storedIcons(), before);
 }
 

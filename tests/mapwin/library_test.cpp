@@ -51,6 +51,25 @@ protected:
     const std::string coursePath = folder.hostPath("course.c6p");
 };
 
+TEST_F(Libraries, TheLinkDialogsUpdateIconsAndLeadFromOneEndToTheOther) {
+    ASSERT_TRUE(linkPage());
+    setCalculation(firstInLibrary(), "score := 2");
+    play(
+        "selecticon Page\nmenu Zorbs/Library Links\nchoices #3\nexpect Page\npress Update\npress Broken "
+        "Links");
+    EXPECT_EQ(valueOf("fieldstate Update"), "disabled");
+    play("press Close");
+    EXPECT_EQ(calculationOf(icon("Page")), "score := 2");
+    undoPerform();
+    EXPECT_EQ(calculationOf(icon("Page")), "score := 1");
+
+    EXPECT_EQ(valueOf("selecticon Page\nmenu Modify/Icon/Library Links\ntext #16"), "Page");
+    play("press Find Original\nmenu Modify/Icon/Library Links");
+    EXPECT_EQ(valueOf("text #12"), "1");
+    play("press Select All\npress Update\npress Show Icon");
+    EXPECT_EQ(calculationOf(icon("Page")), "score := 2");
+}
+
 TEST_F(Libraries, AnIconIsLinkedByDraggingAndUndoGivesItsContentBack) {
     drag(window(), *mapIconPoint(icon("Page")) + Point{0, 10}, libraryWindow(), {100, 150});
     ASSERT_TRUE(firstInLibrary());
@@ -156,7 +175,9 @@ TEST_F(Libraries, RelinkingAndUpdatingCanBeUndone) {
     undoPerform();
     EXPECT_EQ(libLinkedIcon(icon("Page")), first);
     undoPerform();
-    ASSERT_TRUE(libUpdateIconsUndoably(std::array{icon("Page")}));
+    LinkedIconUpdates updates;
+    ASSERT_TRUE(updates.update(icon("Page")) && updates.update(icon("Page")));
+    updates.makeUndoable();
     EXPECT_EQ(calculationOf(icon("Page")), "score := 2");
     undoPerform();
     EXPECT_EQ(calculationOf(icon("Page")), "score := 1");

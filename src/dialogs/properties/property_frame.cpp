@@ -47,12 +47,14 @@ void PropertyFrame::onDrawItem(const DlgDrawing& drawing) {
 
 void PropertyFrame::repaintPicture() { dlgInvalidateItem(dialog(), kPictureItem); }
 
+void IconPropertyDialog::repaintIcon() { dlgInvalidateItem(dialog(), kIconItem); }
+
 bool IconPropertyDialog::onFill() {
-    const Seconds modified = iconModifiedTime(icon());
-    dlgSetItemInt(dialog(), kIdItem, int(icon().bits()));
-    dlgSetItemText(dialog(), kSizeItem, fmtPrintf(strLoadText(kBytesText), iconSizeEstimate(icon())));
-    dlgSetItemText(dialog(), kModifiedItem, modified ? formatShortDate(modified) : "");
-    dlgSetItemText(dialog(), kNamedItem, strLoadText(setting(sel::kNamedInExpression) ? kYesText : kNoText));
+    const IconFacts facts = iconFacts(icon());
+    dlgSetItemText(dialog(), kIdItem, facts.id);
+    dlgSetItemText(dialog(), kSizeItem, facts.size);
+    dlgSetItemText(dialog(), kModifiedItem, facts.modified);
+    dlgSetItemText(dialog(), kNamedItem, facts.namedInExpression);
     return PropertyFrame::onFill();
 }
 
@@ -72,6 +74,13 @@ void IconPropertyDialog::onDrawItem(const DlgDrawing& drawing) {
     if (drawing.item != kIconItem) return PropertyFrame::onDrawItem(drawing);
     mapDrawIconCentered(drawing.dc, icon(), false,
                         drawPictureWell(drawing, systemColor(SystemColor::Window)).center());
+}
+
+IconFacts iconFacts(IconId icon) {
+    const Seconds modified = iconModifiedTime(icon);
+    return {std::to_string(icon.bits()), fmtPrintf(strLoadText(kBytesText), iconSizeEstimate(icon)),
+            modified ? formatShortDate(modified) : "",
+            strLoadText(iconGetInfo(icon, sel::kNamedInExpression) ? kYesText : kNoText)};
 }
 
 Rect drawPictureWell(const DlgDrawing& drawing, Color fill) {

@@ -31,11 +31,22 @@ public:
     using PropertyFrame::PropertyFrame;
 
 protected:
+    void repaintIcon();
+
     bool onFill() override;
     void onFilled() override;
     void onClosing(int item) override;
     void onDrawItem(const DlgDrawing& drawing) override;
 };
+
+/// What a dialog tells about any icon.
+struct IconFacts {
+    std::string id;
+    std::string size;
+    std::string modified;
+    std::string namedInExpression;
+};
+IconFacts iconFacts(IconId icon);
 
 /// Frames an owner-drawn control as a field, fills it and gives what is left inside.
 Rect drawPictureWell(const DlgDrawing& drawing, Color fill = kWhite);

@@ -26,7 +26,6 @@ public:
 private:
     enum Item { kShowIconItem = 3, kHeadingItem, kUsersItem, kTotalItem };
     enum Text { kHeadingText = 7198, kTotalText = 7200, kButtonText = 9941 };
-    static constexpr int kRowHeight = 28;
     static constexpr int kCountWidth = 80;
     static constexpr int kCountMargin = 6;
 
@@ -64,12 +63,10 @@ private:
         DlgHandler::onCommand(command);
     }
 
-    int onMeasureItem(int) override { return kRowHeight; }
+    int onMeasureItem(int) override { return kIconRowHeight; }
 
     void onDrawItem(const DlgDrawing& row) override {
-        using enum SystemColor;
-        fillRect(row.dc, row.rect, systemColor(row.selected ? Highlight : Window));
-        setTextColor(row.dc, systemColor(row.selected ? HighlightText : WindowText));
+        clearListRow(row);
         Rect name = row.rect;
         name.right -= kCountWidth;
         drawIconRow(row.dc, name, iconAt(row.position));

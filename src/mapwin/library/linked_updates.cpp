@@ -119,16 +119,27 @@ bool libUpdateAllLinked(IconId libraryIcon) {
     return all;
 }
 
-bool libUpdateIconsUndoably(std::span<const IconId> courseIcons) {
-    PendingUpdates updates;
-    for (const IconId icon : courseIcons) {
-        std::optional<SharedSettings> settings = librarySettingsFor(icon);
-        if (!settings) return false;
-        updates.emplace_back(icon, *std::move(settings));
-    }
-    return !updates.empty() &&
-           editOpPerform(
-               {.code = EditOpCode::LibraryUpdates, .flags = EditOpFlag::WithoutWindow, .data = updates});
+struct LinkedIconUpdates::Formers : PendingUpdates {};
+
+LinkedIconUpdates::LinkedIconUpdates() : formers_(std::make_unique<Formers>()) {}
+LinkedIconUpdates::~LinkedIconUpdates() = default;
+
+bool LinkedIconUpdates::update(IconId courseIcon) {
+    std::optional<SharedSettings> settings = librarySettingsFor(courseIcon);
+    if (!settings || !swapSettings(courseIcon, *settings)) return false;
+    if (std::ranges::count(*formers_, courseIcon, &PendingUpdates::value_type::first) == 0)
+        formers_->emplace_back(courseIcon, *std::move(settings));
+    return true;
+}
+
+void LinkedIconUpdates::makeUndoable() {
+    if (formers_->empty()) return;
+    EditOp op{.code = EditOpCode::LibraryUpdates,
+              .flags = EditOpFlag::WithoutWindow,
+              .data = PendingUpdates(std::exchange(*formers_, {}))};
+    // Only an operation that is performed is recorded, so the icons go back first.
+    libEditForEachPending(op);
+    editOpPerform(op);
 }
 
 bool libEditForEachPending(EditOp& op) {

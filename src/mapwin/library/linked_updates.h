@@ -2,7 +2,7 @@
 // it is always read from the library.
 #pragma once
 
-#include <span>
+#include <memory>
 
 #include "core/ids.h"
 #include "toolkit/commands/edit_op.h"
@@ -13,8 +13,22 @@ namespace loom {
 bool libUpdateLinkedIcon(IconId libraryIcon, IconId courseIcon);
 /// Of every icon of the course that is linked to it.
 bool libUpdateAllLinked(IconId libraryIcon);
-/// The same for these course icons, as one step that Undo takes back.
-bool libUpdateIconsUndoably(std::span<const IconId> courseIcons);
+
+/// Updates that are made one at a time, and that Undo takes back together.
+class LinkedIconUpdates {
+public:
+    LinkedIconUpdates();
+    ~LinkedIconUpdates();
+
+    /// False, with nothing changed, when the link is broken or the copy fails.
+    bool update(IconId courseIcon);
+    /// Without it the icons stay updated for good.
+    void makeUndoable();
+
+private:
+    struct Formers;
+    std::unique_ptr<Formers> formers_;
+};
 
 /// The operations `LibraryUpdates` and `UndoLibraryUpdates`.
 bool libEditForEachPending(EditOp& op);

@@ -143,15 +143,20 @@ void mapPaintWindow(Window window, Dc dc) {
     mapPaintMarks(window, dc);
 }
 
-std::string mapLevelLabel(IconId map, ChildList list) {
+MapLevel mapIconLevel(IconId map, ChildList list) {
     // Levels count from the nearest pane of a Framework, or else from the main flowline.
     int level = 1;
     for (IconId icon = map; list == ChildList::Main && iconParent(icon); icon = iconParent(icon)) {
         list = iconListOf(iconParent(icon), icon);
         if (list != ChildList::Main || iconIsMapLike(iconParent(icon))) ++level;
     }
-    const int text = list == ChildList::Entry  ? kEntryLevelText
-                     : list == ChildList::Exit ? kExitLevelText
+    return {level, list};
+}
+
+std::string mapLevelLabel(IconId map, ChildList list) {
+    const auto [level, pane] = mapIconLevel(map, list);
+    const int text = pane == ChildList::Entry  ? kEntryLevelText
+                     : pane == ChildList::Exit ? kExitLevelText
                                                : kLevelText;
     return fmtPrintf(strLoadText(text), level);
 }

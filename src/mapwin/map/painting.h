@@ -11,6 +11,11 @@
 namespace loom {
 
 void mapPaintWindow(Window window, Dc dc);
+struct MapLevel {
+    int depth = 1;
+    ChildList pane = ChildList::Main;  ///< Of the nearest Framework, from which the levels count.
+};
+MapLevel mapIconLevel(IconId map, ChildList list);
 /// "Level 2", "Entry: Level 1" and so on.
 std::string mapLevelLabel(IconId map, ChildList list);
 

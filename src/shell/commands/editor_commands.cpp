@@ -1,6 +1,7 @@
 // The commands of the graphics editor and its palettes.
 #include "shell/commands/editor_commands.h"
 
+#include "dialogs/navigation/text_link_dialog.h"
 #include "displayedit/commands/arranging.h"
 #include "displayedit/commands/edit_commands.h"
 #include "displayedit/commands/grid.h"
@@ -144,7 +145,7 @@ CommandTable editorCommands() {
         {Justify, canAlignText, alignText, isAligned<Justify>},
         {Scrolling, canFormatText, toggleScrolling, textScrolls},
         {PreserveLineBreaks, canFormatText, toggleLineBreaks, textKeepsBreaks},
-        {TextNavigation, canLinkText, notAvailable},
+        {TextNavigation, canLinkText, textLinkEdit},
 
         {Align, canAlign, toggling(WindowType::AlignPalette), whileOpen<WindowType::AlignPalette>},
         {ApplyStyles, canFormatText, toggling(WindowType::StylesPalette),

@@ -2,6 +2,7 @@
 #include "mapwin/clipboard/icon_clipboard.h"
 #include "mapwin/clipboard/models.h"
 #include "mapwin/library/library_files.h"
+#include "mapwin/map/open_icon.h"
 #include "mapwin/map/selection.h"
 #include "shell/commands/command_table.h"
 #include "storage/document/course.h"
@@ -25,6 +26,8 @@ bool targetHasLinks(Now now) {
     return now.target &&
            (iconIsWithin(now.target, libraryRoot(now.target.file())) || iconLinkIndex(now.target) != 0);
 }
+
+void showLinksOfTarget(const CommandCall& call) { mapOpenIcon(call.now.target, IconView::LibraryLink); }
 
 void newLibrary() {
     if (isCourseOpen() || fileNewCommand(false)) libNewCommand();
@@ -52,8 +55,8 @@ CommandTable libraryCommands() {
         {NewLibrary, canAddLibrary, newLibrary},
         {OpenLibrary, canOpenLibrary, libOpenCommand},
         {kLibraryWindowCommands, noModal, showLibraryWindow},
-        {IconLibraryLinks, targetHasLinks, notAvailable},
-        {ShowLibraryLinks, targetHasLinks, notAvailable},
+        {IconLibraryLinks, targetHasLinks, showLinksOfTarget},
+        {ShowLibraryLinks, targetHasLinks, showLinksOfTarget},
 
         {SaveInModel, canSaveModel, modelsFolderSetup},
         {SaveModel, canSaveModel, modelsSaveSelection},

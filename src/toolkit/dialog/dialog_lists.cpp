@@ -77,6 +77,19 @@ void dlgListSetSel(Window dialog, int item, int position, bool selected) {
     setListEntrySelected(dlgItem(dialog, item), position - 1, selected);
 }
 
+std::vector<int> dlgListSelection(Window dialog, int item) {
+    std::vector<int> positions;
+    for (int position = 1; position <= dlgListCount(dialog, item); ++position) {
+        if (dlgListIsSelected(dialog, item, position)) positions.push_back(position);
+    }
+    return positions;
+}
+
+void dlgListSelectAll(Window dialog, int item) {
+    for (int position = 1; position <= dlgListCount(dialog, item); ++position)
+        dlgListSetSel(dialog, item, position, true);
+}
+
 int dlgListFindData(Window dialog, int item, ListData data) {
     const Window list = dlgItem(dialog, item);
     int position = listEntryCount(list);

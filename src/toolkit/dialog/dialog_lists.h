@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/controls/list.h"
 
@@ -35,6 +36,9 @@ void dlgListShowSelection(Window dialog, int item);
 int dlgListSelCount(Window dialog, int item);
 bool dlgListIsSelected(Window dialog, int item, int position);
 void dlgListSetSel(Window dialog, int item, int position, bool selected);
+/// The positions of the selected entries, in order.
+std::vector<int> dlgListSelection(Window dialog, int item);
+void dlgListSelectAll(Window dialog, int item);
 
 /// These act on the last entry with that data. The first two answer its position.
 int dlgListFindData(Window dialog, int item, ListData data);

@@ -1,0 +1,9 @@
+#pragma once
+
+// Library Links, and the windows that tell about the links of one icon.
+
+namespace loom {
+
+void libraryDialogsRegister();
+
+}  // namespace loom
