@@ -14,6 +14,7 @@
 #include "storage/document/file_save.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_walk.h"
+#include "toolkit/dialog/calculation_windows.h"
 #include "toolkit/windows/registry.h"
 
 namespace loom::drive {

@@ -3,7 +3,6 @@
 #include "core/alerts/alerts.h"
 #include "core/settings/intl.h"
 #include "core/text/quoting.h"
-#include "core/text/string_table.h"
 #include "core/text/strings.h"
 #include "dialogs/properties/expression_fields.h"
 #include "lang/values/conversion.h"
@@ -14,8 +13,6 @@
 
 namespace loom {
 namespace {
-
-enum Text { kNoVariablesText = 9900, kNoFunctionsText };
 
 constexpr EscapeSet kTypedEscapes = {"\r\r\t\"\\", "rnt\"\\"};
 
@@ -31,12 +28,6 @@ std::optional<Value> readNumber(std::string_view text) {
 /// Points and rectangles are shown in this form, so they must be read in it too.
 bool isPointOrRect(std::string_view text) {
     return strIsPrefixOfNoCase("point(", text) || strIsPrefixOfNoCase("rect(", text);
-}
-
-std::string explain(const CompileError& error, std::string_view typed) {
-    if (error.code == ExprError::UndefinedVariable) return strLoadText(kNoVariablesText);
-    if (error.code == ExprError::UndefinedFunction) return strLoadText(kNoFunctionsText);
-    return exprErrorText(error, typed);
 }
 
 }  // namespace
@@ -66,7 +57,7 @@ std::optional<Value> dlgGetItemValue(Window dialog, int item, IconId holder) {
     const std::string typed = dlgGetItemText(dialog, item);
     const Result<Value, CompileError> value = readTypedValue(holder, typed);
     if (value) return *value;
-    alertShow(Alert::BadExpression, explain(value.error(), typed));
+    alertShow(Alert::BadExpression, varInitialErrorText(value.error(), typed));
     dlgSelectCompileError(dialog, item, value.error().range);
     return std::nullopt;
 }

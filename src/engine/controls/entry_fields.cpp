@@ -24,8 +24,6 @@
 namespace loom {
 namespace {
 
-constexpr Rect kFirstFieldRect{150, 150, 320, 168};
-
 std::shared_ptr<EntryField> fieldOf(IconId interaction) {
     DisplayObject* object = exFindObject(interaction, ObjectNumber::EntryField);
     return object ? std::dynamic_pointer_cast<EntryField>(object->shared_from_this()) : nullptr;
@@ -39,8 +37,8 @@ ScreenLayers displayModeFor(int layer) {
 Rect storedRect(IconId interaction) {
     if (const auto stored = iconPropGetRect(interaction, PropertyTag::EntryFieldRect)) return *stored;
     // Unless it can be stored, it is the same again the next time.
-    static_cast<void>(iconPropSetRect(interaction, PropertyTag::EntryFieldRect, kFirstFieldRect));
-    return kFirstFieldRect;
+    static_cast<void>(iconPropSetRect(interaction, PropertyTag::EntryFieldRect, kFirstEntryFieldRect));
+    return kFirstEntryFieldRect;
 }
 
 void changeCurrentField(const std::function<void(TextObject&)>& change) {

@@ -14,6 +14,9 @@ namespace loom {
 
 class DlgTextTarget;
 
+/// Where the field is until the author moves it.
+inline constexpr Rect kFirstEntryFieldRect{150, 150, 320, 168};
+
 /// By the stored rectangle, which is made when it is missing, and the expressions. Moves the field there.
 Rect exEntryFieldRect(IconId interaction);
 /// Creates the field, or activates the one that is there.

@@ -207,6 +207,11 @@ void exMotionFinished(IconId motion) {
     if (iconType(motion) != IconType::Motion) return;
     const IconObjectRef target = exMovedObject(motion).object;
     exObjectApplyLayer(target.icon, ObjectNumber(target.object));
+    exMotionRelease(motion);
+}
+
+void exMotionRelease(IconId motion) {
+    if (iconType(motion) != IconType::Motion) return;
     exStopWaiting(motion);
     exSyncPointReached(SyncMode::Completion, IconType::Motion, motion);
 }

@@ -3,6 +3,7 @@
 #include "core/rectangles.h"
 #include "engine/kernel/stored_state.h"
 #include "engine/motion/dragging.h"
+#include "engine/motion/motion_icon.h"
 #include "engine/motion/motion_task.h"
 #include "engine/presentation/screen_update.h"
 #include "engine/tracking/live_expressions.h"
@@ -18,6 +19,10 @@ struct MotionBlock final : ObjectMotion {
 
     void setPaused(bool paused) override {
         if (move) exMoveRecordPause(*move, paused);
+    }
+
+    void objectErasing() override {
+        if (std::exchange(move, std::nullopt)) exMotionRelease(geometry.owner);
     }
 
     void save(ByteWriter& out) const override {

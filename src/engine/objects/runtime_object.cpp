@@ -58,6 +58,7 @@ DisplayObject* objectAt(Point point, const DisplayObject* after) {
 
 void EngineTrailer::erasing(DisplayObject&) {
     if (exFocusObject() == ref()) exSetFocusObject({});
+    if (motion) motion->objectErasing();
 }
 
 void EngineTrailer::erased(DisplayObject&) { exRaiseLayerChanged(icon); }

@@ -49,6 +49,8 @@ public:
     virtual ~ObjectMotion() = default;
 
     virtual void setPaused(bool paused) = 0;
+    /// Its object is being erased, perhaps in the middle of a move.
+    virtual void objectErasing() = 0;
     /// Read back by `PresentationHooks::restoreMotion`.
     virtual void save(ByteWriter& out) const = 0;
 };

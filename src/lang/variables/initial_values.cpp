@@ -1,6 +1,7 @@
 // The initial values of user variables. Each is stored as a value record; lists and symbols as the text
 // that writes them, and a long text in a record of its own.
 
+#include "core/text/string_table.h"
 #include "lang/character_map.h"
 #include "lang/code/code_walker.h"
 #include "lang/host.h"
@@ -149,6 +150,14 @@ Result<Value, CompileError> varEvaluateInitial(IconId icon, std::string_view tex
     const Evaluation evaluation = exprEvaluate(icon, *code, Assignments::Refused);
     if (failed(evaluation.error)) return CompileError{evaluation.error, everything};
     return evaluation.value;
+}
+
+std::string varInitialErrorText(const CompileError& error, std::string_view text) {
+    constexpr int kNoVariablesText = 8055;
+    constexpr int kNoFunctionsText = 8056;
+    if (error.code == ExprError::UndefinedVariable) return strLoadText(kNoVariablesText);
+    if (error.code == ExprError::UndefinedFunction) return strLoadText(kNoFunctionsText);
+    return exprErrorText(error, text);
 }
 
 }  // namespace loom

@@ -83,6 +83,8 @@ enum class InitialValueText : bool {
 /// Evaluates the text of an initial value; it may not assign.
 Result<Value, CompileError> varEvaluateInitial(IconId icon, std::string_view text, InitialValueText allowed,
                                                Separators separators = {});
+/// The message for the author about a text that had to be constant.
+std::string varInitialErrorText(const CompileError& error, std::string_view text);
 
 // Making and removing variables. A running piece hears of it.
 

@@ -51,6 +51,12 @@ IconId firstSelectedOf(const EditOp& op) {
     return {};
 }
 
+/// A script groups also in a map that has no window.
+void deselectIn(IconId map) {
+    mapDeselectAll(mapWindowOfMap(map));
+    for (IconId icon : mapSelectedIn(map)) mapSetSelected(icon, false);
+}
+
 /// The Map stands in for its first icon as a response, a path or a page.
 void takeOverAttachment(IconId map, IconId first) {
     if (iconIsFrameworkPage(map)) mapRetargetReferences(first, map, Retargeting::DestinationsOnly);
@@ -157,7 +163,7 @@ bool mapGroup(EditOp& op) {
     op.data = Regrouping{mapOwnTitle(first)};
 
     mapTitleEditDiscard();
-    mapDeselectAll(mapWindowOfMap(op.mapIcon));
+    deselectIn(op.mapIcon);
     if (iconParentOwnsLists(first))
         exBroadcastEvent({.kind = AuthoringChange::Kind::IconsRemoved, .removed = {first}});
     iconGroupRange(first, last, map);
@@ -193,7 +199,7 @@ bool mapUngroup(EditOp& op) {
     exBroadcastEvent({.kind = AuthoringChange::Kind::IconsRemoved, .removed = {map}});
     mapTitleEditDiscard();
     mapCloseWindowsWithin(map);
-    mapDeselectAll(mapWindowOfMap(op.mapIcon));
+    deselectIn(op.mapIcon);
     mapSetSelected(map, false);
     mapMarksAfterUngroup(run, count, map);
     iconUngroup(map);

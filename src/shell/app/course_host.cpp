@@ -17,6 +17,7 @@
 #include "storage/slots/file_slot.h"
 #include "toolkit/commands/commands.h"
 #include "toolkit/commands/edit_op.h"
+#include "toolkit/dialog/calculation_windows.h"
 #include "toolkit/dialog/dialogs.h"
 #include "toolkit/dialog/file_dialogs.h"
 #include "toolkit/menus/tool_windows.h"
@@ -131,15 +132,6 @@ void closeCourseDiscarding(PresentationWindow presentation) {
     libCloseAll();
     courseClose();
     colorForgetPalette();
-}
-
-bool applyCalculationWindows() {
-    for (const WindowEntry& entry : wndEntries()) {
-        if (entry.type != WindowType::Calculation) continue;
-        const bool refused = dlgDispatch(entry.window, {DlgEventCode::AskToApply}) != 0;
-        if (refused) return false;
-    }
-    return true;
 }
 
 }  // namespace loom

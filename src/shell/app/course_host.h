@@ -21,7 +21,4 @@ enum class PresentationWindow : bool { Closes, Stays };
 /// Closes the course with its windows and libraries; what is not saved is lost.
 void closeCourseDiscarding(PresentationWindow presentation = PresentationWindow::Closes);
 
-/// Has the open calculation windows store their texts. False when one cannot, or the author cancels.
-bool applyCalculationWindows();
-
 }  // namespace loom

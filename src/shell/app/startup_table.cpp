@@ -43,6 +43,7 @@
 #include "sysfuncs/framework/framework_functions.h"
 #include "sysfuncs/general/general_functions.h"
 #include "sysfuncs/jumps/jump_functions.h"
+#include "sysfuncs/target/target_functions.h"
 #include "sysfuncs/variables/variable_values.h"
 #include "text/display/text_objects_start.h"
 #include "text/search/word_index.h"
@@ -122,6 +123,7 @@ std::span<const StartupStep> startupSteps() {
         {"general functions", bindGeneralFunctions},
         {"evaluation functions", bindEvaluationFunctions},
         {"framework functions", bindFrameworkFunctions},
+        {"target functions", bindTargetFunctions},
         {"score variables", bindScoreVariables},
         {"system variables", bindSystemVariables},
 

@@ -10,6 +10,7 @@
 #include "storage/document/file_save.h"
 #include "storage/libraries/open_files.h"
 #include "storage/slots/file_slot.h"
+#include "toolkit/dialog/calculation_windows.h"
 #include "toolkit/windows/registry.h"
 
 namespace loom {

@@ -22,6 +22,7 @@
 #include "shell/commands/flowline_commands.h"
 #include "storage/records/record_cache.h"
 #include "toolkit/commands/commands.h"
+#include "toolkit/dialog/calculation_windows.h"
 #include "toolkit/menus/tool_windows.h"
 #include "toolkit/windows/full_screen.h"
 #include "toolkit/windows/presentation_placement.h"

@@ -46,7 +46,8 @@ struct OpenFileEntry {
     FileAlias searchList;              ///< Names the library's file.
     FileIndex slot = FileIndex::None;  ///< None while the library is not open.
     Window window;
-    bool reopening = false;  ///< Its window then leaves every message to the default handling.
+    bool packMediaInternally = false;  ///< Unlike the packaging flags, it is not stored.
+    bool reopening = false;            ///< Its window then leaves every message to the default handling.
 };
 
 /// Both leave the table empty.

@@ -6,9 +6,8 @@
 #include "lang/variables/user_variables.h"
 
 namespace loom {
-namespace {
 
-std::optional<BadVariableNameMessage> faultOf(IconId holder, std::string_view name) {
+std::optional<BadVariableNameMessage> varNameFault(IconId holder, std::string_view name) {
     using enum BadVariableNameMessage;
     if (name.size() > kMaxScriptName) return TooLong;
     if (exprNameLength(name) != name.size()) return BadCharacters;
@@ -17,12 +16,10 @@ std::optional<BadVariableNameMessage> faultOf(IconId holder, std::string_view na
     return std::nullopt;
 }
 
-}  // namespace
-
 bool varNameCheck(IconId holder, std::string& name) {
     name = std::string(strTrim(name));
     if (name.empty()) return false;
-    const std::optional<BadVariableNameMessage> fault = faultOf(holder, name);
+    const std::optional<BadVariableNameMessage> fault = varNameFault(holder, name);
     if (fault) alertShow(Alert::BadVariableName, *fault, int(kMaxScriptName));
     return !fault;
 }

@@ -1,11 +1,16 @@
 // Whether what the author has typed can be the name of a new variable.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "core/alerts/alert_messages.h"
 #include "core/ids.h"
 
 namespace loom {
+
+/// What is wrong with a name that is not empty, if anything.
+std::optional<BadVariableNameMessage> varNameFault(IconId holder, std::string_view name);
 
 /// Trims `name`. A refusal is explained in an alert, except that of an empty name. The name must be new among
 /// the holder's variables and the system's.

@@ -1,0 +1,80 @@
+// The media files that icons link to.
+
+#include "core/text/url.h"
+#include "engine/kernel/icon_evaluation.h"
+#include "lang/code/source_text.h"
+#include "lang/functions/binding.h"
+#include "lang/interpreter/icon_expressions.h"
+#include "mapwin/map/place.h"
+#include "platform/base/not_built.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_tree.h"
+#include "storage/icons/icon_walk.h"
+#include "storage/libraries/link_resolve.h"
+#include "sysfuncs/target/target_functions.h"
+#include "sysfuncs/target/target_support.h"
+
+namespace loom {
+namespace {
+
+/// A display may link to many files, a movie or a sound to one.
+std::vector<PropertyTag> mediaTagsOf(IconId owner) {
+    std::vector<PropertyTag> tags = iconPropTags(owner);
+    std::erase_if(tags, std::not_fn(isMediaFileTag));
+    std::ranges::sort(tags);
+    switch (iconType(owner)) {
+    case IconType::Display:
+    case IconType::Interaction: return tags;
+    case IconType::Movie:
+    case IconType::Sound: return {tags.begin(), tags.begin() + (tags.empty() ? 0 : 1)};
+    default: return {};
+    }
+}
+
+Value describeLink(IconId icon, PropertyTag tag, const CompiledCode& code) {
+    const IconId owner = libResolveIcon(icon);
+    const std::string path = valueToText(exEvalIconExpr(owner, tag).value_or(Evaluation()).value);
+    const size_t separator = path.find_last_of(urlIsUrl(path) ? "/" : "/\\:");
+    const size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
+    const bool literal = exprIsSingleString(code);
+    return sfPropertyList({{"IconID", Value(icon)},
+                           {"IconTitle", titleGet(owner)},
+                           {"Literal", int32_t(literal)},
+                           {"MediaPath", path.substr(0, nameStart)},
+                           {"MediaFile", literal ? path.substr(nameStart) : exprTokensToText(owner, code)}});
+}
+
+Value externalMedia(IconId start) {
+    if (!iconIsValid(start)) {
+        reportEvalStatus(ExprError::BadParameter);
+        return valueNewList();
+    }
+    std::vector<Value> links;
+    for (const IconId icon : iconSubtree(iconIsInLibrary(start) ? libraryRoot(start.file()) : start)) {
+        if (!iconHasMediaLink(icon)) continue;
+        const IconId owner = libResolveIcon(icon);
+        for (const PropertyTag tag : mediaTagsOf(owner)) {
+            if (const Result<CompiledCode> code = iconPropCode(owner, tag))
+                links.push_back(describeLink(icon, tag, *code));
+        }
+    }
+    reportEvalStatus(ExprError::None);
+    return valueNewList(links);
+}
+
+Error importMedia(IconId icon, std::string_view name) {
+    if (!iconIsValid(libResolveIcon(icon))) return kBadParameterStatus;
+    if (const Error error = sfFileArgument(name).error(); failed(error)) return error;
+    notBuilt("importing media");
+    return Error::NotSupported;
+}
+
+}  // namespace
+
+void bindMediaLinkFunctions() {
+    sysfnBind(SysFn::GetExternalMedia, externalMedia);
+    sysfnBind(SysFn::ImportMedia, reportingIoStatus(importMedia));
+}
+
+}  // namespace loom

@@ -1,0 +1,215 @@
+#include <filesystem>
+#include <regex>
+
+#include "displayedit/session/session.h"
+#include "engine/motion/motion_icon.h"
+#include "engine/tracking/stored_expression.h"
+#include "mapwin/clipboard/models.h"
+#include "mapwin/library/library_files.h"
+#include "platform/controls/message_box.h"
+#include "storage/document/course.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/references/back_references.h"
+#include "storage/slots/file_slot.h"
+#include "support/application_test.h"
+
+namespace loom {
+namespace {
+
+class TargetFunctions : public ApplicationTest {
+protected:
+    struct Step {
+        std::string expression;
+        std::string value;
+    };
+
+    /// In order. "$Name" is the icon of that title.
+    void check(std::initializer_list<Step> steps) {
+        for (const Step& step : steps) EXPECT_EQ(eval(step.expression), step.value) << step.expression;
+    }
+
+    std::string eval(std::string expression) {
+        const std::regex title(R"(\$(\w+))");
+        for (std::smatch match; std::regex_search(expression, match, title);)
+            expression.replace(match.position(), match.length(), std::to_string(icon(match.str(1)).bits()));
+        return valueOf("eval " + expression);
+    }
+
+    /// Only a variable takes subscripts.
+    std::string part(const std::string& expression, const std::string& subscripts) {
+        play("var whole");
+        eval("whole := " + expression);
+        return eval("whole" + subscripts);
+    }
+
+    static IconId icon(std::string_view title) { return iconFindByTitle(kCourseFile, title); }
+    std::string quotedPath(const std::string& name) { return '"' + folder.hostPath(name) + '"'; }
+};
+
+TEST_F(TargetFunctions, EditTheFlowlineAlsoInAClosedMap) {
+    play("build\n map Box\n  wait A\n  wait B\n  wait C\n wait Last click\n.");
+    const Step edits[] = {
+        {"SelectIcon($A) + SelectIcon($B, 1) + GroupIcons()", "Box (Untitled (A, B), C), Last"},
+        {"UngroupIcons()", "Box (A, B, C), Last"},
+        {"SelectIcon($Last) + SelectIcon($A, 1) + CutIcons()", "Box (B, C), Last"},
+        {"SetPasteHand($C, #before) + PasteIcons()", "Box (B, A, C), Last"},
+        {"SetPasteHand($Box, #beforeFirstChild) + SetPasteHand($Box, #afterLastChild, 3) + InsertIcon(1)",
+         "Box (Untitled, B, A, C), Last"},
+        {"ClearIcons() + InsertIcon(14) + InsertIcon(0)", "Box (B, A, C), Last"},
+        {"SelectIcon($B) + SelectIcon() + ClearIcons()", "Box (B, A, C), Last"},
+        {"SelectIcon($Last) + CopyIcons() + SetPasteHand($Box, #before) + PasteIcons()",
+         "Last, Box (B, A, C), Last"},
+    };
+    for (const Step& edit : edits) {
+        eval(edit.expression);
+        EXPECT_EQ(valueOf("outline"), edit.value) << edit.expression;
+    }
+    check({{"GetPasteHand() = $Box", "1"}, {"SetPasteHand($C, #after) + GetPasteHand() + $C", "0"}});
+
+    play("restart\nwait 100");
+    eval("SelectIcon($Box) + ClearIcons()");
+    EXPECT_EQ(valueOf("outline"), "Last, Box (B, A, C), Last") << "while the piece runs";
+}
+
+TEST_F(TargetFunctions, PasteAModel) {
+    play("insert wait One\nsave " + folder.hostPath("a.c6p") + "\nselecticon One");
+    ASSERT_EQ(modelsWriteSelection(fileRefFromHost(folder.hostPath("one.c6d"))), Error::None);
+    check({{"SetPasteHand($One, #after) + PasteModel(\"one.c6d\")", "0"},
+           {"PasteModel(\"none.c6d\") ^ IOStatus", "22"},
+           {"PasteModel(\"a.c6p\") <> 0", "1"}});
+    EXPECT_EQ(valueOf("outline"), "One, One");
+}
+
+TEST_F(TargetFunctions, ChangeTitlesCalculationsPlacesAndObjects) {
+    play(
+        "build\n display Pic box=0,0,9,9\n motion Move\n calc Sum\n interaction Ask\n  map Word on=text\n"
+        "  map Spot on=spot area=10,10,40,30\n  map Drop on=target\n  map If on=condition\n.");
+    check({
+        {R"x(SetCalc($Sum, "ABS(1)\rGoTo(IconID@\"Pic\")") ^ GetCalc($Sum))x",
+         R"x(0ABS(1)\rGoTo(IconID@"Pic"))x"},
+        {R"x(SetCalc($Sum, "nobody := 1") ^ LineCount(GetCalc($Sum)))x", "222"},
+        {R"(SetIconTitle($Move, "Pic") + EvalStatus)", "26"},
+        {R"x(SetCalc($Sum, "") ^ GetCalc($Sum))x", "0"},
+        {R"(SetIconTitle(5, "x") ^ EvalMessage)", "0The icon '5' does not exist."},
+        {R"x(SetIconTitle($If, "1 +") + EvalStatus > 0)x", "1"},
+        {"GetPostPoint($Word, #response)", "point(150, 150)"},
+        {"SetPostSize($Word, #response, Point(50, 20)) ^ String(GetPostSize($Word, #response))",
+         "0point(50, 20)"},
+        {"SetPostPoint($Spot, #response, Point(5, 6)) ^ String(GetPostSize($Spot, #response))",
+         "0point(30, 20)"},
+        {"SetPostPoint($Spot, #response, Point(40000, 0)) ^ String(GetPostPoint($Spot, #response))",
+         "0point(5, 6)"},
+        {"SetPostPoint($Pic, #display, Point(7, 8)) ^ String(GetPostPoint($Pic, #display))", "0point(7, 8)"},
+        {"GetPostPoint($Sum, #display)", ""},
+        {"SetMotionObject($Sum, $Pic) ^ SetMotionObject($Move, 5) ^ SetMotionObject($Move, $Pic)", "001"},
+        {"SetTargetObject($Drop, 5) ^ SetTargetObject($Spot, $Pic) ^ SetTargetObject($Drop, $Pic)", "011"},
+        {R"(Movable@"Pic")", "1"},
+    });
+    EXPECT_EQ(exMovedObject(icon("Move")).object.icon, icon("Pic"));
+    EXPECT_EQ(bkrefReferrers(IconReference::toIcon(icon("Pic"))).size(), 2u);
+}
+
+TEST_F(TargetFunctions, VariablesKeepToTheirScope) {
+    play("insert map Own");
+    check({
+        {R"x(NewVariable("n", 1, "") ^ NewVariable("n", 2, "", $Own))x", "00"},
+        {R"x(NewVariable("n", 1, "") ^ NewVariable("1n", 1, "") ^ NewVariable("m", 1, "", 5))x", "545323"},
+        {R"x(SetVariable(7, "n", $Own) ^ GetVariable("n") ^ GetVariable("n", $Own))x", "017"},
+        {R"x(SetVariable(1, "Pi") ^ EvalStatus ^ SetInitialValue(1, "EntryText", $Own) ^ EvalStatus)x",
+         "012012"},
+        {R"(GetVariable("IconTitle") ^ EvalStatus ^ GetVariable("IconTitle", $Own))", "22Own"},
+        {R"(SetInitialValue([Point(1, 2)], "n") ^ EvalMessage)",
+         "0Reference to any function is not allowed."},
+    });
+    fileSetModified(kCourseFile, false);
+    check({
+        {R"x(SetInitialValue([1, "a"], "n", $Own) ^ IsCourseChanged())x", "01"},
+        {R"x(GetInitialValue("n") ^ String(GetInitialValue("n", $Own)))x", R"(1[1, "a"])"},
+        {"GetVariableList(0, #VariableName, #Type)", R"([[#VariableName:"n", #type:"Number"]])"},
+        {"GetVariableList(97, $Own, #Type)", R"([[#type:"Linear List"]])"},
+        {"String(GetVariableList(13)) ^ EvalStatus ^ String(GetFunctionList(1, #x))", "[]52[]"},
+    });
+    EXPECT_EQ(part("GetVariableList($Own)", "[1][#VariableName]"), R"(n@"Own")");
+    EXPECT_EQ(part("GetVariableList(12)", "[1][#Category]"), "Interaction");
+    EXPECT_EQ(part("GetFunctionList(1)", "[1][#Category] ^ ListCount(whole[1])"), "Math3");
+}
+
+TEST_F(TargetFunctions, FilePropertiesTakeOnlyTheirKindOfValue) {
+    check({
+        {"SetFileProperty(#kxWindowSize, [#type:#fixed, #size:Point(800, 600)]) ^ IsCourseChanged()", "11"},
+        {"GetFileProperty(#kxWindowSize)", "[#type:#fixed, #size:point(800, 600)]"},
+        {"SetFileProperty(#kxWindowSize, 3) ^ SetFileProperty(#nothing, 1) ^ GetFileProperty(#nothing)",
+         "00"},
+    });
+}
+
+TEST_F(TargetFunctions, NoCourseIsLostToABadName) {
+    check({{"SaveFile() ^ SaveFile(\"a.c6p\")", "80188018"},
+           {"SaveFile(" + quotedPath("a.c6p") + ") + SaveFile(\"b.c6p\")", "0"},
+           {"WriteExtFile(" + quotedPath("text.c6p") + ", \"no course\")", "0"}});
+    EXPECT_TRUE(std::filesystem::exists(folder.hostPath("b.c6p")));
+
+    play("insert wait Unsaved");
+    check({{"OpenFile(\"missing.c6p\")", "2"}, {"OpenFile(\"text.c6p\") <> 0", "1"}});
+    EXPECT_EQ(valueOf("outline"), "Unsaved");
+
+    // From a running piece, whose calculation goes no further.
+    play(
+        "build\n interaction Leave: OpenFile(\"a.c6p\")\n.\nhand end\nrestart\nwait 100\ngoto Leave\nwait "
+        "100");
+    EXPECT_EQ(courseTitle(), "a");
+    eval("OpenFile(\"\")");
+    EXPECT_TRUE(fileIsUntitled(kCourseFile));
+}
+
+TEST_F(TargetFunctions, LibrariesAreSavedAndDescribedButNotPackaged) {
+    play("save " + folder.hostPath("a.c6p"));
+    check({{"String(GetLibraryInfo()) ^ IsLibraryChanged(9) ^ IOStatus", "[]02"},
+           {R"x(PackageLibrary(9, "x", 0, 0, 0) ^ SaveLibrary(9) ^ OpenLibrary("x.c6l"))x", "222"},
+           {R"x(PackageFile("x", 0, 0, 0, 0, 0))x", "8017"}});
+    const LibraryIndex library = libNewCommand();
+    const std::string id = std::to_string(raw(library));
+    check(
+        {{"SaveLibrary(" + id + ")", "8018"},
+         {"SaveLibrary(" + id + ", \"a.c6p\")", "5"},
+         {"SaveLibrary(" + id + ", \"art.c6l\") + IsLibraryChanged(" + id + ")", "0"},
+         {"PackageLibrary(" + id + ", \"\", 0, 0, 0)", "160"},
+         {"PackageLibrary(" + id + ", \"\", 0, 1, 0)", "8017"},
+         {R"x(PackageFile("x", 0, 0, 0, 0, 0) ^ PackageFile("x", 0, 0, 0, 0, 0, [[1, "no"]]))x", "1608019"}});
+    EXPECT_EQ(part("GetLibraryInfo()", "[1][#kxPackDefaultNames] ^ whole[1][#kxPackMediaInternal]"), "10");
+    libCloseEntry(library);
+    check({{R"x(OpenLibrary("art.c6l") ^ ListCount(GetLibraryInfo()))x", "01"}});
+}
+
+TEST_F(TargetFunctions, LinkedMediaAreListed) {
+    play("build\n map All\n  sound Tune\n.");
+    ASSERT_EQ(exStoreExpression(icon("Tune"), PropertyTag::MediaFile, R"("media/tune.wav")"), Error::None);
+    ASSERT_EQ(iconSetMediaLinked(icon("Tune"), true), Error::None);
+    EXPECT_EQ(part("GetExternalMedia($All)", "[1][#MediaPath] ^ whole[1][#MediaFile]"), "media/tune.wav");
+    check({{"String(GetExternalMedia(5)) ^ EvalStatus", "[]52"},
+           {R"x(ImportMedia(5, "a.wav") ^ ImportMedia($Tune, "a.wav"))x", "528017"}});
+}
+
+TEST_F(TargetFunctions, OpenIconChoosesTheWindow) {
+    play("build\n map Box\n display Pic box=0,0,9,9\n.");
+    eval("OpenIcon($Box, #map)");
+    EXPECT_EQ(valueOf("window"), "Box");
+    eval("OpenIcon($Pic, #display)");
+    EXPECT_EQ(dispEditCurrentIcon(), icon("Pic"));
+}
+
+TEST_F(TargetFunctions, TheMessageBoxIsStyledBySymbolsOrByANumber) {
+    MessageIcon shown{};
+    const ScopeExit restore([previous = setMessageBoxResponder([&](const MessageBoxSpec& box) {
+                                 shown = box.icon;
+                                 return box.defaultResult;
+                             })] { setMessageBoxResponder(previous); });
+    check({{R"x(SystemMessageBox(0, "a", "b", #YesNo, #Question, 2, #TaskModal))x", "7"}});
+    EXPECT_EQ(shown, MessageIcon::Question);
+    check({{R"x(SystemMessageBox(77, "a", "b", 512 + 48 + 2))x", "5"}});
+    EXPECT_EQ(shown, MessageIcon::Warning);
+    check({{R"x(SystemMessageBox(0, "a", "b", #OK, #Stop, 3))x", "1"}});
+}
+
+}  // namespace
+}  // namespace loom
