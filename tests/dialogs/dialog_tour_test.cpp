@@ -25,6 +25,8 @@ const std::string kPages =
     "insert navigate Go\ninsert framework Book\nhand in Book\ninsert display One\ninsert display "
     "Two\nopenicon Go";
 
+const std::string kBatch = "insert display A\nmenu Edit/Change Properties\nset #7 = ";
+
 const TourStop kTour[] = {
     {"Calculation", "A", "insert calc A\nopenicon A"},
     {"CalculationProperties", "Properties: Calculation Icon", "insert calc A" + kProperties},
@@ -48,6 +50,12 @@ const TourStop kTour[] = {
      kPages + "\nset Page = Two\npress OK\nmenu Modify/Icon/Connections\nset From = on"},
     {"Keywords", "Keywords", "insert map A\nmenu Modify/Icon/Keywords\nset Keyword = owl\npress Add"},
     {"Map", "Properties: Map Icon", "insert map A\nopenicon A\nhand in A\ninsert map B" + kProperties},
+    {"BatchFlag", "Change Icon Properties for: [Untitled]", kBatch + "Prevent Erase\nset #14 = on"},
+    {"BatchScript", "Change Icon Properties for: [Untitled]", kBatch + "Calc"},
+    {"BatchButton", "Change Icon Properties for: [Untitled]", kBatch + "Button"},
+    {"BatchCursor", "Change Icon Properties for: [Untitled]", kBatch + "Cursor"},
+    {"BatchTransition", "Change Icon Properties for: [Untitled]", kBatch + "Icon Transition"},
+    {"BatchDefault", "Change Icon Properties for: [Untitled]", kBatch + "Affected Area"},
     {"Display", "Properties: Display Icon", "insert display A" + kProperties},
     {"DisplayOnPath", "Properties: Display Icon",
      "insert display A" + kProperties + "\npress Layout\nset Positioning = On Path"},

@@ -1,25 +1,13 @@
 #include "dialogs/properties/expression_fields.h"
 
 #include "core/alerts/alerts.h"
-#include "core/text/char_width.h"
 #include "engine/tracking/dependencies.h"
-#include "lang/code/source_text.h"
 #include "storage/icons/icon_properties.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialogs.h"
 #include "toolkit/dialog/interactive_compile.h"
 
 namespace loom {
-
-std::string iconExpressionText(IconId icon, PropertyTag tag) {
-    const Result<CompiledCode> code = CompiledCode::load(iconPropView(icon, tag));
-    return code ? exprTokensToText(icon, *code) : "";
-}
-
-void iconDeleteExpression(IconId icon, PropertyTag tag) {
-    (void)iconPropDelete(icon, tag);
-    (void)iconPropDelete(icon, dependencyTagOf(tag));
-}
 
 bool dlgStoreExpression(Window dialog, int item, IconId icon, PropertyTag tag, CompileMode mode) {
     dlgDispatch(dialog, {DlgEventCode::FieldAboutToBeRead, icon, item});
@@ -47,13 +35,6 @@ bool dlgStoreExpression(Window dialog, int item, IconId icon, PropertyTag tag, C
 void dlgSelectCompileError(Window dialog, int item, SourceRange range) {
     dlgSetFocusItem(dialog, item);
     dlgSelectText(dialog, item, {int(range.position), int(range.position + range.length)});
-}
-
-bool isNumberText(std::string_view text) {
-    std::string digits = strNarrow(text, kWidthAll);
-    digits.erase(0, digits.find_first_not_of(' '));
-    if (digits.starts_with('-')) digits.erase(0, 1);
-    return !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
 }
 
 void dlgSetNumberField(Window dialog, int item, int number) {

@@ -8,14 +8,9 @@
 #include "core/ids.h"
 #include "lang/compiler/compiler.h"
 #include "platform/windows/window_handle.h"
-#include "storage/icons/property_tags.h"
+#include "sysfuncs/properties/icon_expressions.h"
 
 namespace loom {
-
-/// The source of a stored expression or calculation; empty when the icon has none.
-std::string iconExpressionText(IconId icon, PropertyTag tag);
-/// With its dependency list.
-void iconDeleteExpression(IconId icon, PropertyTag tag);
 
 /// Compiles the field's text with the author's help and stores it; an empty field removes the expression.
 /// After false the author knows why, and the fault is selected.
@@ -25,8 +20,6 @@ bool dlgStoreExpression(Window dialog, int item, IconId icon, PropertyTag tag,
 /// Gives the field the focus and selects that part of its text.
 void dlgSelectCompileError(Window dialog, int item, SourceRange range);
 
-/// A whole number and nothing else: an optional minus sign and digits, after any blanks.
-bool isNumberText(std::string_view text);
 /// Puts the number into a field that is empty or holds one; an expression stays.
 void dlgSetNumberField(Window dialog, int item, int number);
 

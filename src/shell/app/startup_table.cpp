@@ -8,6 +8,8 @@
 #include "core/symbols.h"
 #include "core/text/locale.h"
 #include "core/time/timer_tasks.h"
+#include "dialogs/batch/batch_change.h"
+#include "dialogs/batch/batch_dialog.h"
 #include "dialogs/buttons/buttons_dialog.h"
 #include "dialogs/dialogs_start.h"
 #include "displayedit/editor_start.h"
@@ -43,6 +45,7 @@
 #include "sysfuncs/framework/framework_functions.h"
 #include "sysfuncs/general/general_functions.h"
 #include "sysfuncs/jumps/jump_functions.h"
+#include "sysfuncs/properties/icon_property.h"
 #include "sysfuncs/target/target_functions.h"
 #include "sysfuncs/variables/variable_values.h"
 #include "text/display/text_objects_start.h"
@@ -124,11 +127,13 @@ std::span<const StartupStep> startupSteps() {
         {"evaluation functions", bindEvaluationFunctions},
         {"framework functions", bindFrameworkFunctions},
         {"target functions", bindTargetFunctions},
+        {"icon properties", bindIconPropertyFunctions},
         {"score variables", bindScoreVariables},
         {"system variables", bindSystemVariables},
 
         // Dialogs
         {"buttons dialog", btnDlgInit},
+        {"batch change", batchDialogRegister, batchChangeFreeAll},
         {"property dialogs and tool windows", dialogsStartUp},
 
         // Last, so that the course closes while all that it uses is still there.

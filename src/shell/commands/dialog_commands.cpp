@@ -1,8 +1,11 @@
 // The commands that only open a dialog. Each works as soon as its dialog has a handler or an opener.
+#include "dialogs/batch/batch_change.h"
+#include "dialogs/find/find_scope.h"
 #include "dialogs/reference/variable_dialogs.h"
 #include "dialogs/text/number_format.h"
 #include "displayedit/objects/attributes.h"
 #include "lang/variables/variable_kind.h"
+#include "mapwin/map/selection.h"
 #include "shell/commands/command_table.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/records/file_indexes.h"
@@ -19,6 +22,8 @@ bool canChangeProperties(Now now) {
     if (now.editing() || now.inDialog() || !now.iconsSelected()) return false;
     return !now.inLibrary() || !now.run.presentationOpen;
 }
+
+bool canChangePropertiesAgain(Now now) { return canChangeProperties(now) && iconPropsAnyActive(); }
 
 bool targetHasTransition(Now now) {
     using enum IconType;
@@ -60,6 +65,15 @@ CommandAction runningModal(DialogId dialog, Subject subject) {
     };
 }
 
+void changeProperties() {
+    if (mapCheckSelectionFor(SelectionUse::ChangeProperties))
+        dlgRunModal(DialogId::ChangeProperties, {.userValue = FindOrigin::now().map.bits()});
+}
+
+void changePropertiesAgain() {
+    if (mapCheckSelectionFor(SelectionUse::ChangeProperties)) batchChangeBegin(FindOrigin::now().map);
+}
+
 void formatEditedNumbers() {
     Attributes attributes = tbGetAttributes(Attribute::NumberFormat);
     const std::optional<uint32_t> format = chooseNumberFormat(attributes.text.numberFormat);
@@ -73,8 +87,8 @@ void formatEditedNumbers() {
 CommandTable dialogCommands() {
     using enum Command;
     static const CommandDef table[] = {
-        {ChangeProperties, canChangeProperties, opening(DialogId::ChangeProperties, forShownFile)},
-        {ChangePropertiesAgain, never, notAvailable},
+        {ChangeProperties, canChangeProperties, changeProperties},
+        {ChangePropertiesAgain, canChangePropertiesAgain, changePropertiesAgain},
 
         {IconTransition, targetHasTransition, opening(DialogId::Transition, forTarget)},
         {IconKeywords, freeCourseHasIcons, runningModal(DialogId::Keywords, forTarget)},
