@@ -5,31 +5,38 @@
 #include "dialogs/control_panel/control_panel.h"
 #include "dialogs/find/find_dialog.h"
 #include "dialogs/icon_facts/icon_fact_dialogs.h"
+#include "dialogs/icons/erase_dialog.h"
+#include "dialogs/icons/icon_dialogs.h"
 #include "dialogs/libraries/library_dialogs.h"
 #include "dialogs/navigation/navigate_dialog.h"
 #include "dialogs/navigation/navigation_setup.h"
 #include "dialogs/navigation/text_link_dialog.h"
+#include "dialogs/pickers/transition_dialog.h"
 #include "dialogs/positioning/display_page.h"
-#include "dialogs/properties/host.h"
 #include "dialogs/reference/functions_window.h"
 #include "dialogs/reference/variable_dialogs.h"
 #include "dialogs/reference/variables_window.h"
+#include "dialogs/responses/response_dialogs.h"
+#include "dialogs/responses/text_field_dialog.h"
 #include "dialogs/text/style_dialogs.h"
 #include "dialogs/text/styles_palette.h"
 #include "toolkit/dialog/host.h"
 
 namespace loom {
-namespace {
-
-PropertyHooks hooks;
-
-}  // namespace
-
-PropertyHooks& propertyHooks() { return hooks; }
 
 void dialogsStartUp() {
-    hooks = {};
     displayDialogRegister();
+    eraseDialogRegister();
+    waitDialogRegister();
+    frameworkDialogRegister();
+    decisionDialogRegister();
+    branchDialogsRegister();
+    fileDialogRegister();
+    interactionDialogRegister();
+    textFieldDialogRegister();
+    responseDialogRegister();
+    responseTypeDialogRegister();
+    transitionDialogRegister();
     calcWindowRegister();
     calcPropertiesRegister();
     varsWindowRegister();

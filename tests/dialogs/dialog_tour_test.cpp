@@ -26,8 +26,35 @@ const std::string kPages =
     "Two\nopenicon Go";
 
 const std::string kBatch = "insert display A\nmenu Edit/Change Properties\nset #7 = ";
+const std::string kResponse =
+    "build\ninteraction Ask\n  map A on=button\n.\nselecticon A\nmenu Modify/Icon/Response";
 
 const TourStop kTour[] = {
+    {"Erase", "Properties: Erase Icon", "insert erase A" + kProperties},
+    {"Wait", "Properties: Wait Icon", "insert wait A" + kProperties},
+    {"Framework", "Properties: Framework Icon", "insert framework A" + kProperties},
+    {"Decision", "Properties: Decision Icon", "insert decision A" + kProperties},
+    {"DecisionPath", "Properties: Decision Path",
+     "build\ndecision D\n  map A\n.\nselecticon A\nmenu Modify/Icon/Decision Path"},
+    {"File", "Properties: File", "menu Modify/File/Properties"},
+    {"Color", "Color", "menu Modify/File/Properties\npress #35"},
+    {"Cursors", "Cursors", "menu Window/Cursors"},
+    {"Transition", "Transition Options", "insert display A\nmenu Modify/Icon/Transition"},
+    {"Interaction", "Properties: Interaction Icon", "insert interaction A" + kProperties},
+    {"TextField", "Properties: Interaction Text Field",
+     "insert interaction A" + kProperties + "\npress Text Field"},
+    {"ResponseType", "Response Type", "insert interaction A\ndrop map beside A"},
+    {"ButtonResponse", "Properties: Response", kResponse + "\nset Type = Button"},
+    {"HotSpotResponse", "Properties: Response", kResponse + "\nset Type = Hot Spot"},
+    {"HotObjectResponse", "Properties: Response", kResponse + "\nset Type = Hot Object"},
+    {"TargetAreaResponse", "Properties: Response", kResponse + "\nset Type = Target Area"},
+    {"MenuResponse", "Properties: Response", kResponse + "\nset Type = Pull-Down Menu"},
+    {"ConditionalResponse", "Properties: Response", kResponse + "\nset Type = Conditional"},
+    {"TextEntryResponse", "Properties: Response", kResponse + "\nset Type = Text Entry"},
+    {"KeypressResponse", "Properties: Response", kResponse + "\nset Type = Keypress"},
+    {"TimeLimitResponse", "Properties: Response", kResponse + "\nset Type = Time Limit"},
+    {"TriesLimitResponse", "Properties: Response", kResponse + "\nset Type = Tries Limit"},
+    {"EventResponse", "Properties: Response", kResponse + "\nset Type = Event"},
     {"Calculation", "A", "insert calc A\nopenicon A"},
     {"CalculationProperties", "Properties: Calculation Icon", "insert calc A" + kProperties},
     {"Variables", "Variables", "menu Window/Variables"},

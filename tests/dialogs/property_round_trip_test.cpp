@@ -23,7 +23,53 @@ std::string properties(const std::string& title) {
     return "selecticon " + title + "\nmenu Modify/Icon/Properties";
 }
 
+RoundTrip response(std::string name, const std::string& type, std::vector<std::string> steps) {
+    return {std::move(name), "var n\nbuild\ninteraction Ask\n  map A on=" + type + "\n.",
+            "selecticon A\nmenu Modify/Icon/Response", std::move(steps)};
+}
+
 const RoundTrip kRoundTrips[] = {
+    {"Erase",
+     "insert erase A",
+     properties("A"),
+     {"Erase", "Prevent Cross Fade = on", "Icons", "Icons to Preserve = on"}},
+    {"Wait",
+     "var n\ninsert wait A",
+     properties("A"),
+     {"Mouse Click = on", "Key Press = off", "Time Limit = n + 2", "Show Countdown = on",
+      "Show Button = off"}},
+    {"Decision",
+     "var n\ninsert decision A",
+     properties("A"),
+     {"Time Limit = 9", "Show Time Remaining = on", "Repeat = Until True", "#24 = n > 2",
+      "Branch = To Calculated Path", "#29 = n"}},
+    {"DecisionPath",
+     "build\ndecision D\n  map A\n.",
+     "selecticon A\nmenu Modify/Icon/Decision Path",
+     {"Erase Contents = Upon Exit", "Pause Before Branching = on"}},
+    {"File",
+     "insert map A",
+     "menu Modify/File/Properties",
+     {"Playback", "#4 = Owls", "Size = 800x600 (SVGA)", "Menu Bar = off", "Center on Screen = on",
+      "Interaction", "Label = Next", "Resume = on", "Search Path = media", "CMI", "Score = on"}},
+    {"Interaction",
+     "insert interaction A",
+     properties("A"),
+     {"Interaction", "Erase = Don't Erase", "Pause Before Exiting = on", "Show Button = on", "Display",
+      "Layer = 3"}},
+    response(
+        "Button", "button",
+        {"Button", "Label = n", "Key(s) = b", "Make Default = on", "Location/1 = n", "Response",
+         "Perpetual = on", "Active If = n > 1", "Branch = Return", "Status = Correct Response", "Score = 5"}),
+    response("HotSpot", "spot", {"Hot Spot", "Size/1 = 77", "Match = Double-click", "Mark on Match = on"}),
+    response("TargetArea", "target", {"Target Area", "On Drop = Put Back", "Accept Any Object = on"}),
+    response("TextEntry", "text",
+             {"Text Entry", "Pattern = \"owl\"", "Match at Least = 2", "Word Order = on"}),
+    response(
+        "TimeLimit", "time",
+        {"Time Limit", "#41 = 8", "Interruption = Pause, Restart on Return", "Show Time Remaining = on"}),
+    response("TriesLimit", "tries", {"Tries Limit", "Maximum Tries = 3"}),
+    response("Retyped", "button", {"Type = Pull-Down Menu", "Menu", "Key(s) = k"}),
     {"Calculation", "insert calc A", properties("A"), {"Contains Script Function = on"}},
     {"NavigateToPage",
      "insert navigate A\ninsert framework B\nhand in B\ninsert display C",
@@ -56,7 +102,7 @@ const RoundTrip kRoundTrips[] = {
 /// By its number, since a field may hold the same word.
 const std::string kCancel = "#2";
 
-/// All that the course's icons store.
+/// All that the course's icons store, but for the place that the presentation window notes when it shows.
 std::string storedIcons() {
     std::vector<IconId> icons = iconDescendants(topIcon(kCourseFile));
     icons.push_back(topIcon(kCourseFile));
@@ -66,7 +112,10 @@ std::string storedIcons() {
         header.titleOffset = 0;
         all += asText(storeIconHeader(header, icon.number()));
         all += iconGetTitle(icon);
-        all += asText(iconPropList(icon));
+        for (const PropertyTag tag : iconPropTags(icon)) {
+            if (tag != PropertyTag::PresentationBounds)
+                all += std::to_string(raw(tag)) + std::string(asText(iconPropView(icon, tag)));
+        }
     }
     return all;
 }

@@ -2,8 +2,8 @@
 
 #include "core/text/string_table.h"
 #include "dialogs/icon_row.h"
+#include "dialogs/pickers/color_dialog.h"
 #include "dialogs/properties/expression_fields.h"
-#include "dialogs/properties/host.h"
 #include "dialogs/properties/property_frame.h"
 #include "engine/navigation/found_pages.h"
 #include "engine/navigation/navigation_windows.h"
@@ -91,7 +91,7 @@ private:
     }
 
     void chooseHighlight() {
-        const std::optional<Color> color = propertyHooks().chooseColor(exHotTextColor());
+        const std::optional<Color> color = colorDialogRun(exHotTextColor());
         if (!color || failed(iconPropSetLong(icon(), PropertyTag::FoundWordColor, int32_t(color->value))))
             return;
         setSetting(sel::kHighlightFoundWords, true);

@@ -1,6 +1,6 @@
 #include "dialogs/positioning/display_page.h"
 
-#include "dialogs/properties/host.h"
+#include "dialogs/pickers/transition_dialog.h"
 #include "engine/transitions/transition_settings.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialogs.h"
@@ -56,8 +56,7 @@ void DisplayPageDialog::showTransition() {
 
 void DisplayPageDialog::onChanged(const DlgCommand& command) {
     if (command.clicked(kOpenItem)) return closeAndOpenIcon();
-    if (command.clicked(offset_ + kChooseTransition))
-        propertyHooks().openTransitions(icon(), TransitionSlot::Main);
+    if (command.clicked(offset_ + kChooseTransition)) transitionDialogOpen(icon(), TransitionSlot::Main);
     if (command.item == offset_ + kDirectToScreen) showTransition();
     LayoutPageDialog::onChanged(command);
 }

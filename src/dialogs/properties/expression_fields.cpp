@@ -8,19 +8,13 @@
 #include "toolkit/dialog/interactive_compile.h"
 
 namespace loom {
+namespace {
 
-bool dlgStoreExpression(Window dialog, int item, IconId icon, PropertyTag tag, CompileMode mode) {
-    dlgDispatch(dialog, {DlgEventCode::FieldAboutToBeRead, icon, item});
-    if (!dlgItemHasText(dialog, item)) {
-        iconDeleteExpression(icon, tag);
-        return true;
-    }
-
+bool compileAndStore(IconId icon, PropertyTag tag, std::string_view source, CompileMode mode,
+                     const SourceHighlighter& highlight) {
     const bool isCalculation = mode == CompileMode::Statements;
     const CalculationContext context(isCalculation);
-    const auto code =
-        compileExpressionInteractive(icon, dlgGetItemText(dialog, item), {.mode = mode},
-                                     [=](SourceRange fault) { dlgSelectCompileError(dialog, item, fault); });
+    const auto code = compileExpressionInteractive(icon, source, {.mode = mode}, highlight);
     if (!code) return false;
 
     const Bytes dependencies = isCalculation ? Bytes() : exExprDependencies(icon, code->bytes());
@@ -30,6 +24,23 @@ bool dlgStoreExpression(Window dialog, int item, IconId icon, PropertyTag tag, C
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool dlgStoreExpression(Window dialog, int item, IconId icon, PropertyTag tag, CompileMode mode) {
+    dlgDispatch(dialog, {DlgEventCode::FieldAboutToBeRead, icon, item});
+    if (!dlgItemHasText(dialog, item)) {
+        iconDeleteExpression(icon, tag);
+        return true;
+    }
+
+    return compileAndStore(icon, tag, dlgGetItemText(dialog, item), mode,
+                           [=](SourceRange fault) { dlgSelectCompileError(dialog, item, fault); });
+}
+
+bool iconStoreExpression(IconId icon, PropertyTag tag, std::string_view source) {
+    return compileAndStore(icon, tag, source, CompileMode::Expression, {});
 }
 
 void dlgSelectCompileError(Window dialog, int item, SourceRange range) {

@@ -17,6 +17,9 @@ namespace loom {
 bool dlgStoreExpression(Window dialog, int item, IconId icon, PropertyTag tag,
                         CompileMode mode = CompileMode::Expression);
 
+/// For a source that the program has put together. After false the author knows why.
+bool iconStoreExpression(IconId icon, PropertyTag tag, std::string_view source);
+
 /// Gives the field the focus and selects that part of its text.
 void dlgSelectCompileError(Window dialog, int item, SourceRange range);
 

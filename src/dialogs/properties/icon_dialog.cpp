@@ -1,5 +1,10 @@
 #include "dialogs/properties/icon_dialog.h"
 
+#include "displayedit/tools/tools.h"
+#include "engine/motion/dragging.h"
+#include "engine/objects/runtime_object.h"
+#include "engine/presentation/screen_update.h"
+#include "graphics/screen/presentation_screen.h"
 #include "mapwin/map/open_icon.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
@@ -95,14 +100,43 @@ WindowUse IconDialog::onClickBelow(Window clicked) {
     return clicked == simGetWindow() ? WindowUse::WithoutActivation : WindowUse::Refused;
 }
 
+bool IconDialog::pressStageObject(DisplayObject* object, Point at) {
+    if (!object || (exObjectAtPoint(at) != object && object->hitHandle(at) == ObjectHandle::None))
+        return false;
+    pointerHasMouse_ = true;
+    tbEditInput({.window = simGetWindow(), .id = Msg::LeftDown, .point = at - screenGetScrollOrigin()});
+    return true;
+}
+
+void IconDialog::dragStageObject(IconObjectRef object, Point grab, std::function<void(Point)> dropped) {
+    if (const std::optional<Point> center = exObjectCenter(object.icon, ObjectNumber(object.object)))
+        drag_ = {object, *center - grab, std::move(dropped)};
+}
+
+void IconDialog::followStageMouse(const Message& mouse) {
+    if (pointerHasMouse_)
+        tbEditInput({.window = simGetWindow(),
+                     .id = mouse.id,
+                     .first = mouse.first,
+                     .point = mouse.point - screenGetScrollOrigin()});
+    if (DisplayObject* object = drag_ ? exFindObject(drag_->object) : nullptr) {
+        exObjectCenterAt(*object, mouse.point + drag_->toCenter);
+        exUpdateScreen();
+    }
+    if (mouse.id != Msg::LeftUp) return;
+    if (const std::optional<StageDrag> drag = std::exchange(drag_, std::nullopt))
+        drag->dropped(mouse.point + drag->toCenter);
+    if (std::exchange(pointerHasMouse_, false)) onStageChanged();
+}
+
 bool IconDialog::onMouseElsewhere(const Message& mouse) {
     if (!worksInPresentation()) return DlgHandler::onMouseElsewhere(mouse);
     if (!simGetWindow() || wndForeignMouseClient(mouse) != simGetWindow()) return false;
     switch (mouse.id) {
-    case Msg::MouseMove: onStageMouseMove(mouse.point); break;
     case Msg::LeftDown: onStageMouseDown(mouse.point, false); break;
     case Msg::LeftDoubleClick: onStageMouseDown(mouse.point, true); break;
-    case Msg::LeftUp: onStageMouseUp(mouse.point); break;
+    case Msg::MouseMove:
+    case Msg::LeftUp: followStageMouse(mouse); break;
     default: break;
     }
     return true;

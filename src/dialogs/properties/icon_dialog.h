@@ -5,8 +5,10 @@
 
 #include "dialogs/properties/item_table.h"
 #include "engine/presentation/presentation_window.h"
+#include "graphics/display/display_object.h"
 #include "storage/icons/icon_header.h"
 #include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
 #include "storage/references/icon_reference.h"
 #include "toolkit/dialog/dialog_handler.h"
 
@@ -26,6 +28,10 @@ public:
     void setSetting(IconField<T> field, std::type_identity_t<T> value) {
         iconSetInfo(icon(), field, value);
     }
+
+    /// For a press in the presentation window: the object follows the mouse, and `dropped` is told where its
+    /// centre ends.
+    void dragStageObject(IconObjectRef object, Point grab, std::function<void(Point center)> dropped);
 
 protected:
     // An override of any of these calls the base.
@@ -64,8 +70,10 @@ protected:
     // The mouse in the presentation window, in its logical coordinates, while the dialog works there.
 
     virtual void onStageMouseDown(Point, bool /*doubleClick*/) {}
-    virtual void onStageMouseMove(Point) {}
-    virtual void onStageMouseUp(Point) {}
+    /// Something has been dragged there.
+    virtual void onStageChanged() {}
+    /// When the press is on that object or its handles, the Pointer moves or sizes it until the release.
+    bool pressStageObject(DisplayObject* object, Point at);
 
     bool toleratesOtherWindows() override { return worksInPresentation(); }
     WindowUse onClickBelow(Window clicked) override;
@@ -78,6 +86,16 @@ private:
         ReferenceList references;
     };
 
+    struct StageDrag {
+        IconObjectRef object;
+        Point toCenter;
+        std::function<void(Point)> dropped;
+    };
+
+    void followStageMouse(const Message& mouse);
+
+    std::optional<StageDrag> drag_;
+    bool pointerHasMouse_ = false;
     ItemTable items_;
     Snapshot snapshot_;
     PresentationWindowState presentationBefore_;

@@ -95,6 +95,11 @@ bool drawDisplayPreview(Dc dc, IconId icon, const Rect& rect) {
     return true;
 }
 
+void drawBranchPicture(Dc dc, IconId icon, const Rect& rect) {
+    constexpr Point kCenterOfPicture{20, 36};
+    mapDrawIconWithBranch(dc, icon, rect.center() - kCenterOfPicture);
+}
+
 void refreshIconWindows(IconId icon) {
     if (iconIsInLibrary(icon)) return mapRedrawIcon(icon);
     titleRefreshWindows(icon);

@@ -52,6 +52,8 @@ IconFacts iconFacts(IconId icon);
 Rect drawPictureWell(const DlgDrawing& drawing, Color fill = kWhite);
 /// Draws the display of a Display or Interaction icon so that it fits. False for any other icon.
 bool drawDisplayPreview(Dc dc, IconId icon, const Rect& rect);
+/// An attached icon with its symbol and its piece of flowline.
+void drawBranchPicture(Dc dc, IconId icon, const Rect& rect);
 /// Has every window that shows the icon show its present title and settings.
 void refreshIconWindows(IconId icon);
 

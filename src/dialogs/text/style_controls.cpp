@@ -1,7 +1,8 @@
 #include "dialogs/text/style_controls.h"
 
 #include "core/text/string_table.h"
-#include "dialogs/properties/host.h"
+#include "dialogs/pickers/color_dialog.h"
+#include "dialogs/pickers/cursors_dialog.h"
 #include "dialogs/properties/property_frame.h"
 #include "dialogs/text/font_dialogs.h"
 #include "dialogs/text/font_lists.h"
@@ -153,7 +154,7 @@ void StyleControls::changeCharacters(TextStyle& style, int item) const {
         if (const auto format = chooseNumberFormat(style.numberFormat))
             txtStyleSetNumberFormat(style, *format);
     } else if (item == kColorItem) {
-        if (const auto color = propertyHooks().chooseColor(style.colour)) txtStyleSetColor(style, *color);
+        if (const auto color = colorDialogRun(style.colour)) txtStyleSetColor(style, *color);
     }
 }
 
@@ -171,7 +172,7 @@ void StyleControls::changeInteractivity(TextStyle& style, int item) const {
         isChecked(item) ? txtStyleSetCursor(style, uint16_t(CursorCode::Hand))
                         : txtStyleClearAttributes(style, TextAttribute::Cursor);
     } else if (item == kCursorItem) {
-        if (const auto cursor = propertyHooks().chooseCursor(style_.file(), txtStyleCursorRef(style_)))
+        if (const auto cursor = cursorDialogRun(style_.file(), txtStyleCursorRef(style_)))
             txtStyleSetCursor(style, uint16_t(cursCodeForRef(*cursor)));
     }
 }

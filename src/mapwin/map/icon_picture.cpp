@@ -108,9 +108,10 @@ void mapDrawIconCentered(Dc dc, IconId icon, bool selected, Point at) {
     mapDrawIconPicture(dc, icon, selected, at - Point{0, glyphBounds(mapIconPicture(icon)).center().y});
 }
 
+Glyph mapResponseSymbol(AttachKind type) { return glyphFrom(kResponseSymbols, type); }
+
 void mapDrawResponseSymbol(Dc dc, IconId attached, Point at) {
-    if (iconIsResponse(attached))
-        drawOnClearing(dc, glyphFrom(kResponseSymbols, iconAttachKind(attached)), at);
+    if (iconIsResponse(attached)) drawOnClearing(dc, mapResponseSymbol(iconAttachKind(attached)), at);
     if (iconIsDecisionPath(attached)) drawOnClearing(dc, Glyph::DecisionPath, at);
     if (iconIsMediaSync(attached)) drawOnClearing(dc, Glyph::ResponseTime, at);
 }

@@ -10,6 +10,7 @@ namespace loom {
 Glyph mapIconTypePicture(IconType type);
 /// Also tells the kinds of Decision, Calculation and Navigate icons apart.
 Glyph mapIconPicture(IconId icon);
+Glyph mapResponseSymbol(AttachKind type);
 
 /// In its colour and with its badges, greyed while it is empty. `at` is the middle of its top edge.
 void mapDrawIconPicture(Dc dc, IconId icon, bool selected, Point at);

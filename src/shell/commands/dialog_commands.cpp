@@ -1,6 +1,7 @@
 // The commands that only open a dialog. Each works as soon as its dialog has a handler or an opener.
 #include "dialogs/batch/batch_change.h"
 #include "dialogs/find/find_scope.h"
+#include "dialogs/pickers/cursors_dialog.h"
 #include "dialogs/reference/variable_dialogs.h"
 #include "dialogs/text/number_format.h"
 #include "displayedit/objects/attributes.h"
@@ -110,7 +111,7 @@ CommandTable dialogCommands() {
         {LoadFunctions, hasCourse, notAvailable},
 
         {Buttons, canEditButtons, toggling(DialogId::Buttons), whileOpen<DialogId::Buttons>},
-        {Cursors, courseIsFree, toggling(DialogId::Cursors), whileOpen<DialogId::Cursors>},
+        {Cursors, courseIsFree, [] { cursorDialogRun(kCourseFile, std::nullopt); }},
         {MediaBrowser, canBrowseMedia, toggling(DialogId::MediaBrowser), whileOpen<DialogId::MediaBrowser>},
 
         {KnowledgeObjects, hasCourse, toggling(DialogId::KnowledgeObjects),

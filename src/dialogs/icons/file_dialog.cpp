@@ -1,0 +1,258 @@
+// The settings of the course as a whole, which its top icon holds.
+
+#include "buttons/button_drawing.h"
+#include "buttons/button_links.h"
+#include "core/alerts/alerts.h"
+#include "core/files/fs_paths.h"
+#include "core/memory.h"
+#include "core/rectangles.h"
+#include "core/text/format.h"
+#include "core/text/string_table.h"
+#include "dialogs/buttons/buttons_dialog.h"
+#include "dialogs/icons/icon_dialogs.h"
+#include "dialogs/pickers/color_dialog.h"
+#include "dialogs/pickers/transition_dialog.h"
+#include "dialogs/properties/property_frame.h"
+#include "engine/controls/button_places.h"
+#include "engine/controls/runtime_buttons.h"
+#include "engine/kernel/run_settings.h"
+#include "engine/responses/pull_down_menus.h"
+#include "engine/run/module_table.h"
+#include "engine/transitions/transition_settings.h"
+#include "graphics/colors/course_colors.h"
+#include "graphics/screen/presentation_screen.h"
+#include "lang/variables/user_variables.h"
+#include "platform/drawing/art.h"
+#include "storage/document/course.h"
+#include "storage/icons/file_selectors.h"
+#include "storage/icons/icon_tree.h"
+#include "storage/records/record_files.h"
+#include "toolkit/dialog/dialog_items.h"
+#include "toolkit/dialog/dialogs.h"
+#include "toolkit/windows/presentation_placement.h"
+#include "toolkit/windows/window_geometry.h"
+
+namespace loom {
+namespace {
+
+enum Item {
+    kFileSize = 9,
+    kIconCount = 11,
+    kVariableCount = 13,
+    kFreeMemory = 15,
+    kButtonPreview = 17,
+    kChooseButton,
+    kButtonLabel = 20,
+    kResume = 22,
+    kRestart,
+    kTransitionName = 25,
+    kChooseTransition,
+    kSearchPath = 28,
+    kPathStyle = 30,
+    kNameStyle = 32,
+    kBackground = 35,
+    kChromaKey = 37,
+    kSize = 40,
+    kCenter = 42,
+    kTitleBar,
+    kMenuBar,
+    kTaskBar = 46,
+    kOverlayMenu,
+    kMatchWindowColor,
+    kStandardAppearance,
+    kClassicMetrics,
+    kTrackAll = 54,
+    kTrackScore,
+    kTrackTime,
+    kTrackTimeout,
+    kLogout = 59,
+};
+
+enum Text { kKilobytesText = 6725, kColorCaption, kChromaKeyCaption };
+
+constexpr int kMaxTitleLength = 410;
+constexpr Size kFileArtSize{48, 48};
+
+DlgItems fileItems() {
+    return {
+        item::list(kSize, sel::kPresentationSize),
+        item::check(kCenter, sel::kCenterOnScreen),
+        item::check(kTitleBar, sel::kTitleBar),
+        item::check(kMenuBar, sel::kMenuBar),
+        item::check(kTaskBar, sel::kTaskBar),
+        item::check(kOverlayMenu, sel::kOverlayMenu),
+        item::check(kMatchWindowColor, sel::kMatchWindowColor),
+        item::check(kStandardAppearance, sel::kStandardAppearance),
+        item::check(kClassicMetrics, sel::kWindows31Metrics),
+        item::radio(kResume, sel::kResumeOnReturn, true),
+        item::radio(kRestart, sel::kResumeOnReturn, false),
+        item::text(kSearchPath, PropertyTag::SearchPath),
+        item::list(kPathStyle, sel::kUncPaths),
+        item::list(kNameStyle, sel::kLongFileNames),
+        item::check(kTrackAll, sel::kTrackAllInteractions),
+        item::check(kTrackScore, sel::kTrackScore),
+        item::check(kTrackTime, sel::kTrackTime),
+        item::check(kTrackTimeout, sel::kTrackTimeout),
+        item::check(kLogout, sel::kLogoutUponExit),
+    };
+}
+
+std::string kilobytesText(int64_t bytes) {
+    constexpr int kKilobyte = 1024;
+    return fmtPrintf(strLoadText(kKilobytesText), std::to_string((bytes + kKilobyte - 1) / kKilobyte));
+}
+
+/// The options that a presentation window is made with.
+struct WindowOptions {
+    PresentationSize size{};
+    bool titleBar = false;
+    bool menuBar = false;
+    bool overlayMenu = false;
+
+    bool operator==(const WindowOptions&) const = default;
+};
+
+class FileDialog : public PropertyFrame {
+public:
+    FileDialog() : PropertyFrame(fileItems()) {}
+
+private:
+    WindowOptions windowOptions() const {
+        return {setting(sel::kPresentationSize), setting(sel::kTitleBar), setting(sel::kMenuBar),
+                setting(sel::kOverlayMenu)};
+    }
+
+    void onLoad() override {
+        before_ = windowOptions();
+        PropertyFrame::onLoad();
+        dlgLimitText(dialog(), kTitleItem, kMaxTitleLength);
+        dlgSetItemText(dialog(), kTitleItem, courseDisplayTitle());
+        dlgSetItemText(dialog(), kButtonLabel, exContinueLabel(kCourseFile));
+        showFacts();
+        showTransition();
+        followTaskBar();
+    }
+
+    void onActivate(bool active) override {
+        if (!active) return;
+        showTransition();
+        dlgInvalidateItem(dialog(), kButtonPreview);
+    }
+
+    void onChanged(const DlgCommand& command) override {
+        if (command.changed(kButtonLabel)) dlgInvalidateItem(dialog(), kButtonPreview);
+        if (command.kind != DlgCommandKind::Clicked) return;
+        switch (command.item) {
+        case kButtonPreview:
+        case kChooseButton: btnDlgOpen(dialog(), kButtonPreview, icon()); break;
+        case kChooseTransition: transitionDialogOpen(icon()); break;
+        case kBackground: chooseColor(kBackground, PropertyTag::BackgroundColor, kColorCaption); break;
+        case kChromaKey: chooseColor(kChromaKey, PropertyTag::ChromaKeyColor, kChromaKeyCaption); break;
+        case kTaskBar: followTaskBar(); break;
+        case kMatchWindowColor: showBackground(); break;
+        case kStandardAppearance: dlgInvalidateItem(dialog(), kButtonPreview); break;
+        case kClassicMetrics:
+            if (setting(sel::kWindows31Metrics)) alertShow(Alert::ForcedMetrics);
+            break;
+        default: break;
+        }
+    }
+
+    void onClosing(int item) override {
+        if (item == kOkItem) storeTexts();
+        PropertyFrame::onClosing(item);
+        showBackground();
+        if (item == kOkItem) apply();
+    }
+
+    void onDrawItem(const DlgDrawing& drawing) override {
+        if (drawing.item == kPictureItem) return PropertyFrame::onDrawItem(drawing);
+        if (drawing.item != kButtonPreview)
+            return static_cast<void>(drawPictureWell(drawing, swatchColor(drawing.item)));
+        buttonDrawInDialog(drawing.dc, buttonFileDefault(kCourseFile), dlgGetItemText(dialog(), kButtonLabel),
+                           drawPictureWell(drawing));
+    }
+
+    void drawPicture(Dc dc, const Rect& inside) override {
+        drawArt(dc, rectCenterAt(inside.center(), Rect::at({}, kFileArtSize)).topLeft(), "app/courseloom",
+                {.size = kFileArtSize});
+    }
+
+    void showFacts() {
+        dlgSetItemText(dialog(), kFileSize,
+                       kilobytesText(fsSizeOfFile(rmFileRef(kCourseFile).value_or(FileRef())).valueOr(0)));
+        dlgSetItemInt(dialog(), kIconCount, iconCount(kCourseFile));
+        dlgSetItemInt(dialog(), kVariableCount, int(varNames(kCourseFile).size()));
+        dlgSetItemText(dialog(), kFreeMemory, kilobytesText(memAvailable()));
+    }
+
+    void showTransition() { dlgSetItemText(dialog(), kTransitionName, transIconTransitionName(icon())); }
+    static void showBackground() { screenSetBackgroundColor(colorFileBackground()); }
+    static Color swatchColor(int swatch) {
+        return swatch == kBackground ? colorFileBackgroundStored() : colorFileChromaKey();
+    }
+
+    /// A window that has an entry in the task bar needs its title bar.
+    void followTaskBar() {
+        if (setting(sel::kTaskBar)) setSetting(sel::kTitleBar, true);
+        items().load(kTitleBar);
+        dlgEnableItem(dialog(), kTitleBar, !setting(sel::kTaskBar));
+    }
+
+    void chooseColor(int swatch, PropertyTag tag, Text caption) {
+        const auto use = [&](Color color) {
+            if (failed(iconPropSetLong(icon(), tag, int32_t(color.value)))) return;
+            dlgInvalidateItem(dialog(), swatch);
+            showBackground();
+        };
+        const Color before = swatchColor(swatch);
+        use(colorDialogRun(before, strLoadText(caption), use).value_or(before));
+    }
+
+    void storeTexts() {
+        const std::string label = dlgGetItemText(dialog(), kButtonLabel);
+        const bool labelStored =
+            label == exContinueLabel(kCourseFile) || !failed(exButtonSetLabel(icon(), label));
+        if (!labelStored || failed(courseSetDisplayTitle(dlgGetItemText(dialog(), kTitleItem))))
+            alertShow(Alert::DialogFailed, DialogFailedMessage::NoMemoryToSave);
+    }
+
+    void apply() {
+        wndptSetNonClientMetrics();
+        exSetResume(setting(sel::kResumeOnReturn));
+        exSetTrackingAll(setting(sel::kTrackAllInteractions));
+        if (windowOptions() != before_) remakePresentation();
+        exBroadcastEvent({.kind = AuthoringChange::Kind::PropertiesChanged, .icon = icon()});
+    }
+
+    void remakePresentation() {
+        const WindowOptions now = windowOptions();
+        const PresentationWindowState state = simSaveWindowState();
+        if (!simCloseAll()) return;
+        if (now.menuBar != before_.menuBar || now.overlayMenu != before_.overlayMenu)
+            exMenuBarShow(now.menuBar, !now.menuBar || now.overlayMenu, true);
+        if (now.size != PresentationSize::Variable) {
+            static_cast<void>(iconPropDelete(icon(), PropertyTag::PresentationBounds));
+        } else if (before_.size != PresentationSize::Variable) {
+            keepPresentSize();
+        }
+        simRestoreWindowState(state);
+    }
+
+    /// A size that has become variable starts as what it was.
+    void keepPresentSize() {
+        const PresentationPlace place = wndptFileWindowRect(before_.size);
+        const Size size = wndptSizeForOption(before_.size), room = wndWorkspaceRect().size();
+        const Rect bounds{place.corner.x, place.corner.y, std::min(size.width, room.width),
+                          std::min(size.height, room.height - wndptCaptionHeight())};
+        static_cast<void>(iconPropSetRect(icon(), PropertyTag::PresentationBounds, bounds));
+    }
+
+    WindowOptions before_;
+};
+
+}  // namespace
+
+void fileDialogRegister() { dlgSetHandler<FileDialog>(DialogId::FileProperties); }
+
+}  // namespace loom

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace loom {
+
+void waitDialogRegister();
+void frameworkDialogRegister();
+void decisionDialogRegister();
+/// Of the icons that hang from a Decision, a Movie or a Sound.
+void branchDialogsRegister();
+void fileDialogRegister();
+
+}  // namespace loom

@@ -1,0 +1,163 @@
+#include "dialogs/pickers/cursors_dialog.h"
+
+#include "core/alerts/alerts.h"
+#include "core/files/fs_file.h"
+#include "graphics/ui_fonts.h"
+#include "platform/drawing/shapes.h"
+#include "platform/drawing/system_colors.h"
+#include "storage/records/records.h"
+#include "storage/slots/file_slot.h"
+#include "storage/slots/header_record.h"
+#include "toolkit/cursors/cursor_preview.h"
+#include "toolkit/cursors/cursor_record.h"
+#include "toolkit/cursors/cursors.h"
+#include "toolkit/cursors/custom_cursors.h"
+#include "toolkit/dialog/dialog_items.h"
+#include "toolkit/dialog/dialog_lists.h"
+#include "toolkit/dialog/dialogs.h"
+
+namespace loom {
+namespace {
+
+enum Item { kList = 3, kAdd = 4, kEdit = 5, kDelete = 6 };
+
+constexpr int kRowHeight = 42;
+constexpr int kPreviewWidth = 55;
+constexpr int kUsesIndent = 110;
+constexpr std::array kCursorTables = {HeaderWord::CustomCursors, HeaderWord::SmallCursors};
+
+/// Asks again after a file that holds no cursor.
+std::optional<Bytes> cursorFileRead() {
+    while (const std::optional<FileRef> file = cursChooseCurFile()) {
+        if (auto record = cursReadCurFile(*file)) return std::move(*record);
+        alertShow(Alert::CursorError, CursorErrorMessage::NoneInFile, fileRefGetName(*file));
+    }
+    return std::nullopt;
+}
+
+class CursorsDialog : public DlgHandler {
+public:
+    CursorsDialog(FileIndex file, std::optional<CursorRef> current) : file_(file), current_(current) {}
+
+    CursorRef chosen;
+
+private:
+    void onPlace() override {}
+
+    bool onFill() override {
+        for (const HeaderWord table : kCursorTables)
+            saved_[table] = rmCopyRecord(fileRecordOf(file_, table)).valueOr({});
+        fill(current_.value_or(CursorRef()));
+        return true;
+    }
+
+    void onCommand(const DlgCommand& command) override {
+        if (command.doubleClicked(kList)) return dlgEnd(dialog(), kOkItem, kOkItem);
+        if (command.changed(kList)) enableButtons();
+        if (command.clicked(kAdd)) add();
+        if (command.clicked(kEdit)) edit();
+        if (command.clicked(kDelete)) remove();
+        DlgHandler::onCommand(command);
+    }
+
+    void onClosing(int item) override {
+        chosen = selected();
+        if (item == kOkItem && changed_) fileSetModified(file_, true);
+    }
+
+    void onCancel() override {
+        if (!changed_) return;
+        for (const auto& [table, bytes] : saved_) {
+            bytes.empty() ? fileDeleteRecordOf(file_, table)
+                          : static_cast<void>(filePutRecord(file_, table, bytes));
+        }
+        cursFreeFileCursors(file_);
+        cursLoadFileCursors(file_);
+    }
+
+    int onMeasureItem(int) override { return kRowHeight; }
+
+    void onDrawItem(const DlgDrawing& row) override {
+        const CursorRef cursor = cursRefForCode(file_, CursorCode(row.data));
+        const Rect preview = Rect::at(row.rect.topLeft(), {kPreviewWidth, kRowHeight}).inflated(-2);
+        fillRect(row.dc, row.rect, systemColor(row.selected ? SystemColor::Highlight : SystemColor::Window));
+        fillRect(row.dc, preview, kWhite);
+        cursDrawPreview(row.dc, cursor, preview);
+
+        setTextColor(row.dc,
+                     systemColor(row.selected ? SystemColor::HighlightText : SystemColor::WindowText));
+        const Point upper = row.rect.topLeft() + Point{kPreviewWidth + 6, 6},
+                    lower = upper + Point{0, uiFontGet(UiFont::Label).lineHeight() + 2};
+        uiFontTextOutTop(row.dc, UiFont::Label, upper, cursor.custom ? "Custom Cursor" : "Standard Cursor");
+        uiFontTextOutTop(row.dc, UiFont::Label, lower, row.text);
+        if (cursor.custom)
+            uiFontTextOutTop(row.dc, UiFont::Label, lower + Point{kUsesIndent, 0},
+                             fmtPrintf("%d Uses", usesOf(cursor)));
+    }
+
+    CursorRef selected() const {
+        return cursRefForCode(file_, CursorCode(dlgListSelectedData(dialog(), kList)));
+    }
+
+    /// The list's own hold on a cursor is no use.
+    int usesOf(CursorRef cursor) const {
+        const std::vector<StoredCursor> stored = cursFileCursors(file_);
+        const auto found = std::ranges::find(stored, cursor, &StoredCursor::ref);
+        return found != stored.end() ? std::max(found->useCount - 1, 0) : 0;
+    }
+
+    void fill(CursorRef selection) {
+        dlgListReset(dialog(), kList);
+        for (const CursorRef cursor : cursAvailable(file_)) {
+            const CursorCode code = cursCodeForRef(cursor);
+            if (current_ || code != CursorCode::Arrow)
+                dlgListAdd(dialog(), kList, fmtPrintf("SetCursor(%d)", code), raw(code));
+        }
+        if (!dlgListSelectData(dialog(), kList, raw(cursCodeForRef(selection))))
+            dlgListSetCurSel(dialog(), kList, 1);
+        enableButtons();
+    }
+
+    void enableButtons() {
+        dlgEnableItem(dialog(), kEdit, selected().custom);
+        dlgEnableItem(dialog(), kDelete, selected().custom && usesOf(selected()) == 0);
+    }
+
+    void add() {
+        const std::optional<Bytes> record = cursorFileRead();
+        if (!record) return;
+        const CursorRef equal = cursFindEqual(*record);
+        if (equal.custom && equal.file == file_ &&
+            alertShow(Alert::IdenticalCursor, cursCodeForRef(equal)) != AlertAnswer::First)
+            return fill(equal);
+        changed_ = true;
+        fill(cursAddFromHandle(file_, *record));
+    }
+
+    void edit() {
+        if (const std::optional<Bytes> record = cursorFileRead())
+            changed_ |= cursReplaceData(selected(), *record);
+        dlgInvalidateItem(dialog(), kList);
+    }
+
+    void remove() {
+        changed_ = true;
+        cursDeleteIfUnused(selected());
+        fill(cursRefForCode(file_,
+                            CursorCode(dlgListData(dialog(), kList, dlgListCurSel(dialog(), kList) - 1))));
+    }
+
+    FileIndex file_;
+    std::optional<CursorRef> current_;
+    std::map<HeaderWord, Bytes> saved_;
+    bool changed_ = false;
+};
+
+}  // namespace
+
+std::optional<CursorRef> cursorDialogRun(FileIndex file, std::optional<CursorRef> current) {
+    CursorsDialog dialog(file, current);
+    return dlgRunModal(DialogId::Cursors, dialog) == kOkItem ? std::optional(dialog.chosen) : std::nullopt;
+}
+
+}  // namespace loom

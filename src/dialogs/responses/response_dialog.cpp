@@ -1,0 +1,187 @@
+#include "buttons/button_links.h"
+#include "buttons/button_store.h"
+#include "dialogs/buttons/buttons_dialog.h"
+#include "dialogs/properties/list_choices.h"
+#include "dialogs/responses/response_dialogs.h"
+#include "dialogs/responses/response_page.h"
+#include "dialogs/responses/type_change.h"
+#include "engine/objects/runtime_object.h"
+#include "engine/run/module_table.h"
+#include "mapwin/map/painting.h"
+#include "platform/controls/tab_control.h"
+#include "storage/icons/icon_tree.h"
+#include "toolkit/cursors/cursor_preview.h"
+#include "toolkit/cursors/custom_cursors.h"
+#include "toolkit/dialog/dialog_items.h"
+#include "toolkit/dialog/dialog_lists.h"
+#include "toolkit/dialog/dialogs.h"
+
+namespace loom {
+namespace {
+
+enum Item {
+    kTypeList = 9,
+    kButtonsButton = 10,
+    kBranchPicture = 11,
+    kOpenButton = 12,
+    kActiveIf = 133,
+    kErase = 135,
+    kBranch = 139,
+    kScore = 141
+};
+
+constexpr int kTypeTab = 1;
+
+DlgItems ansPropsItems() {
+    DlgItems items = {
+        item::check(kPerpetualItem, sel::kPerpetual), item::expression(kActiveIf, PropertyTag::ActiveIf),
+        item::list(kErase, sel::kEraseWhen),          item::list(kBranch, sel::kResponseBranching),
+        item::list(kStatusItem, sel::kJudgeStatus),   item::expression(kScore, PropertyTag::CmiScore),
+    };
+    for (const DlgItems& page : {areaPageItems(), plainPageItems()})
+        items.insert(items.end(), page.begin(), page.end());
+    return items;
+}
+
+class ResponseDialog : public PropertyFrame {
+public:
+    ResponseDialog() : PropertyFrame(ansPropsItems()) {}
+
+private:
+    AttachKind type() const { return iconAttachKind(icon()); }
+    CursorRef cursor() const { return attachKindHasCursor(type()) ? cursIconCursor(icon()) : CursorRef(); }
+
+    bool onCreate() override {
+        cursorBefore_ = cursor();
+        return iconIsResponse(icon()) && PropertyFrame::onCreate();
+    }
+
+    void onLoad() override {
+        const bool isConditional = type() == AttachKind::Conditional;
+        items().put({isConditional ? item::expression(kTitleItem, PropertyTag::TitleExpression)
+                                   : item::title(kTitleItem, kPictureItem)});
+        page_ = std::make_unique<ResponsePage>(*this);
+        PropertyFrame::onLoad();
+        dlgListSelectData(dialog(), kTypeList, raw(type()));
+        ansSwitchTypePage();
+        ansEnableCommonItems();
+        page_ = makeResponsePage(*this, type());
+        page_->load();
+        ansFillBranchList();
+    }
+
+    bool onValidate(const DlgCommand& command) override {
+        return PropertyFrame::onValidate(command) && (!page_ || page_->store());
+    }
+
+    void onChanged(const DlgCommand& command) override {
+        if (command.clicked(kOpenButton)) return closeAndOpenIcon();
+        if (command.changed(kTypeList)) return ansChangeTypeFromList();
+        if (command.clicked(kButtonsButton)) btnDlgOpen(dialog(), kPictureItem, icon());
+        if (page_) page_->onChanged(command);
+        if (command.kind == DlgCommandKind::Clicked ||
+            (command.kind == DlgCommandKind::Changed && command.item != kTitleItem))
+            ansFillBranchList();
+    }
+
+    void onActivate(bool active) override {
+        if (active && page_) page_->refresh();
+        repaintPicture();
+    }
+
+    void onCancel() override {
+        const CursorRef chosen = cursor();
+        PropertyFrame::onCancel();
+        cursAddRef(cursorBefore_);
+        cursReleaseRef(chosen);
+        if (type() == AttachKind::Button && !buttonExists(buttonIdOfIcon(icon())))
+            buttonAssignToIcon(icon(), ButtonId());
+    }
+
+    void onClosing(int item) override {
+        page_.reset();
+        PropertyFrame::onClosing(item);
+        exBroadcastEvent({.kind = AuthoringChange::Kind::OptionsChanged, .icon = icon()});
+        refreshIconWindows(icon());
+    }
+
+    void onDrawItem(const DlgDrawing& drawing) override {
+        if (drawing.item == kPictureItem) return PropertyFrame::onDrawItem(drawing);
+        const Rect inside = drawPictureWell(drawing);
+        if (drawing.item != kBranchPicture) return cursDrawPreview(drawing.dc, cursor(), inside);
+        drawBranchPicture(drawing.dc, icon(), inside);
+    }
+
+    void drawPicture(Dc dc, const Rect& inside) override {
+        if (page_) page_->drawPicture(dc, inside);
+    }
+
+    bool worksInPresentation() override { return true; }
+
+    void onAdjustPresentation(PresentationWindowState& state) override {
+        state.shownAreas = {ShownAreas::Mode::Shown, icon()};
+    }
+
+    void onStageMouseDown(Point at, bool) override {
+        if (!pressStageObject(exFindObject(icon(), ObjectNumber::Button), at) && page_)
+            page_->onStageMouseDown(at);
+    }
+
+    void onStageChanged() override {
+        if (page_) page_->refresh();
+    }
+
+    /// The hidden tabs are in the order of the types.
+    void ansSwitchTypePage() {
+        const Window tabs = dlgItem(dialog(), kTabsItem);
+        const int page = raw(type()) + 1;
+        shareTabPage(tabs, page, kTypeTab);
+        setTabCaption(tabs, kTypeTab, tabCaption(tabs, page));
+    }
+
+    void ansEnableCommonItems() {
+        using enum AttachKind;
+        const bool hasActiveIf = type() != TextEntry && type() != Conditional && type() != TriesLimit;
+        dlgShowItem(dialog(), kButtonsButton, type() == Button);
+        dlgEnableItem(dialog(), kPerpetualItem, responseMayBePerpetual(type()));
+        dlgEnableItem(dialog(), kActiveIf, hasActiveIf);
+        if (!hasActiveIf) dlgSetItemText(dialog(), kActiveIf, "");
+        dlgEnableItem(dialog(), kStatusItem, true);
+    }
+
+    void ansFillBranchList() {
+        const bool matchesCursor = (type() == AttachKind::HotSpot || type() == AttachKind::HotObject) &&
+                                   setting(sel::kMatchCursorInArea);
+        branches_.offer([&](const ListChoices::Choice& choice) {
+            const auto branching = ResponseBranching(choice.data);
+            return branching == ResponseBranching::Return
+                       ? setting(sel::kPerpetual)
+                       : branching != ResponseBranching::Continue || !matchesCursor;
+        });
+        dlgInvalidateItem(dialog(), kBranchPicture);
+        mapInvalidateIcon(icon());
+    }
+
+    void ansChangeTypeFromList() {
+        const auto chosen = AttachKind(dlgListSelectedData(dialog(), kTypeList));
+        if (chosen == type()) return;
+        if (!onValidate({kTypeList, DlgCommandKind::Changed})) {
+            dlgListSelectData(dialog(), kTypeList, raw(type()));
+            return;
+        }
+        changeResponseType(icon(), chosen);
+        adjustPresentation();
+        onLoad();
+        repaintPicture();
+    }
+
+    std::unique_ptr<ResponsePage> page_;
+    ListChoices branches_{*this, kBranch};
+    CursorRef cursorBefore_;
+};
+
+}  // namespace
+
+void responseDialogRegister() { dlgSetHandler<ResponseDialog>(DialogId::ResponseProperties); }
+
+}  // namespace loom

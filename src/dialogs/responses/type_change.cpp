@@ -1,0 +1,78 @@
+#include "dialogs/responses/type_change.h"
+
+#include "dialogs/properties/property_frame.h"
+#include "dialogs/responses/response_dialogs.h"
+#include "engine/responses/response_options.h"
+#include "graphics/glyphs/glyphs.h"
+#include "mapwin/map/icon_picture.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_tree.h"
+#include "toolkit/commands/commands.h"
+#include "toolkit/dialog/dialog_items.h"
+#include "toolkit/dialog/dialogs.h"
+
+namespace loom {
+namespace {
+
+/// Each radio button comes after the picture of its type's symbol.
+constexpr std::pair<int, AttachKind> kTypeRadios[] = {
+    {6, AttachKind::Button},      {8, AttachKind::HotSpot},   {10, AttachKind::HotObject},
+    {12, AttachKind::TargetArea}, {14, AttachKind::Menu},     {16, AttachKind::Conditional},
+    {18, AttachKind::TextEntry},  {20, AttachKind::Keypress}, {22, AttachKind::TriesLimit},
+    {24, AttachKind::TimeLimit},  {26, AttachKind::Event},
+};
+
+class ResponseTypeDialog : public DlgHandler {
+    bool onFill() override {
+        for (const auto& [radio, type] : kTypeRadios) {
+            dlgCheckButton(dialog(), radio, type == iconAttachKind(icon()));
+            if (type == iconAttachKind(icon())) dlgSetFocusItem(dialog(), radio);
+        }
+        return true;
+    }
+
+    void onCommand(const DlgCommand& command) override {
+        if (command.clicked(kHelpItem)) return tellNotAvailable("Help");
+        DlgHandler::onCommand(command);
+    }
+
+    void onCloseBox() override { dlgEnd(dialog(), kCancelItem, kCancelItem); }
+
+    void onClosing(int item) override {
+        if (item != kOkItem) return;
+        for (const auto& [radio, type] : kTypeRadios) {
+            if (dlgIsButtonChecked(dialog(), radio) && type != iconAttachKind(icon()))
+                changeResponseType(icon(), type);
+        }
+    }
+
+    void onDrawItem(const DlgDrawing& drawing) override {
+        for (const auto& [radio, type] : kTypeRadios) {
+            if (radio == drawing.item + 1)
+                drawGlyphCentered(drawing.dc, mapResponseSymbol(type), drawing.rect);
+        }
+    }
+};
+
+}  // namespace
+
+bool responseMayBePerpetual(AttachKind type) {
+    using enum AttachKind;
+    return type != TextEntry && type != Keypress && type != TimeLimit && type != TriesLimit;
+}
+
+void changeResponseType(IconId response, AttachKind type) {
+    const bool wasConditional = iconAttachKind(response) == AttachKind::Conditional;
+    ansSetResponseType(response, type);
+    if (!responseMayBePerpetual(type)) iconSetInfo(response, sel::kPerpetual, false);
+    if (type == AttachKind::TimeLimit || type == AttachKind::TriesLimit)
+        iconSetInfo(response, sel::kResponseBranching, ResponseBranching::ExitInteraction);
+    if (wasConditional && titleGet(response).empty())
+        iconSetTitle(response, reservedTitle(ReservedTitle::Untitled));
+    iconChanged(response);
+    refreshIconWindows(response);
+}
+
+void responseTypeDialogRegister() { dlgSetHandler<ResponseTypeDialog>(DialogId::ResponseType); }
+
+}  // namespace loom
