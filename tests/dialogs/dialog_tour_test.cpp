@@ -39,7 +39,7 @@ const TourStop kTour[] = {
     {"File", "Properties: File", "menu Modify/File/Properties"},
     {"Color", "Color", "menu Modify/File/Properties\npress #35"},
     {"Cursors", "Cursors", "menu Window/Cursors"},
-    {"Transition", "Transition Options", "insert display A\nmenu Modify/Icon/Transition"},
+    {"Transition", "Transition", "insert display A\nmenu Modify/Icon/Transition"},
     {"Interaction", "Properties: Interaction Icon", "insert interaction A" + kProperties},
     {"TextField", "Properties: Interaction Text Field",
      "insert interaction A" + kProperties + "\npress Text Field"},

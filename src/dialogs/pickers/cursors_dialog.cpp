@@ -108,7 +108,9 @@ private:
 
     void fill(CursorRef selection) {
         dlgListReset(dialog(), kList);
-        for (const CursorRef cursor : cursAvailable(file_)) {
+        std::vector<CursorRef> cursors = cursAvailable(FileIndex::None);
+        std::ranges::copy(cursAvailable(file_), std::back_inserter(cursors));
+        for (const CursorRef cursor : cursors) {
             const CursorCode code = cursCodeForRef(cursor);
             if (current_ || code != CursorCode::Arrow)
                 dlgListAdd(dialog(), kList, fmtPrintf("SetCursor(%d)", code), raw(code));
