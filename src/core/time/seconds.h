@@ -12,6 +12,10 @@ namespace loom {
 /// Seconds of local standard time since the end of 1899, modulo 2^32.
 using Seconds = uint32_t;
 
+inline constexpr Seconds kSecondsPerMinute = 60;
+inline constexpr Seconds kSecondsPerHour = 60 * kSecondsPerMinute;
+inline constexpr Seconds kSecondsPerDay = 24 * kSecondsPerHour;
+
 Seconds secondsNow();
 
 /// The start of that day.

@@ -123,12 +123,15 @@ IconRunEntry& exRunEntry(IconId icon) {
     return table.entries[icon.number()];
 }
 
-void exDataInitEntry(IconId icon) {
-    IconRunEntry& entry = exRunEntry(icon) = {};
+IconRunEntry exInitialRunEntry(IconId icon) {
+    IconRunEntry entry;
     entry.movable = iconHasContent(icon) && iconGetInfo(icon, sel::kMovable) != Movable::Never;
     if (iconIsResponse(icon)) entry.branching = iconGetInfo(icon, sel::kResponseBranching);
     entry.tracked = iconType(icon) == IconType::Interaction && iconGetInfo(icon, sel::kTrackInteraction);
+    return entry;
 }
+
+void exDataInitEntry(IconId icon) { exRunEntry(icon) = exInitialRunEntry(icon); }
 
 void exResetTimesSelected(IconId parent) {
     for (const IconId child : iconChildren(parent)) exRunEntry(child).timesSelected = 0;

@@ -32,6 +32,9 @@ struct IconRunEntry {
 /// has a blank entry, and changes to that are lost.
 IconRunEntry& exRunEntry(IconId icon);
 
+/// What the icon's own options say, whichever file it lies in.
+IconRunEntry exInitialRunEntry(IconId icon);
+
 /// Makes the entry what it is at the start of a run.
 void exDataInitEntry(IconId icon);
 

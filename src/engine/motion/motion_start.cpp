@@ -90,8 +90,13 @@ void glideBack(DisplayObject& dropped, Point center) {
 
 void bindGlobalTempo() {
     static constexpr VariableId kTempo = variableId(SysVar::GlobalTempo);
+    static constexpr double kInitialTempo = 15;
     sysvarBind(
-        SysVar::GlobalTempo, [](IconId) { return exVarGetUser({}, kTempo); },
+        SysVar::GlobalTempo,
+        [](IconId) {
+            const Value assigned = exVarGetUser({}, kTempo);
+            return assigned.isCleared() ? Value(kInitialTempo) : assigned;
+        },
         [](IconId, const Value& value) {
             exVarSetUser({}, kTempo, value);
             exApplyGlobalTempo();

@@ -34,6 +34,4 @@ std::string exRecordsLocationText() { return exFolderText(exRecordsFolder()); }
 std::string exUserAppDataText() { return exFolderText(appDataFolderRef(false)); }
 std::string exOrigWorkingDirText() { return exFolderText(startingFolder); }
 
-std::string exCatalog(const FileRef& ref) { return fileRefGetName(ref); }
-
 }  // namespace loom

@@ -26,7 +26,4 @@ std::string exRecordsLocationText();
 std::string exUserAppDataText();
 std::string exOrigWorkingDirText();
 
-/// The name by which `Catalog` lists a file.
-std::string exCatalog(const FileRef& ref);
-
 }  // namespace loom

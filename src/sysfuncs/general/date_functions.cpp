@@ -8,7 +8,6 @@
 namespace loom {
 namespace {
 
-constexpr uint32_t kSecondsPerDay = 24 * 60 * 60;
 constexpr uint32_t kFirstDay = 25568;  ///< 1 January 1970.
 constexpr uint32_t kLastDay = 49709;   ///< 5 February 2036, the last whose seconds fit 32 bits.
 

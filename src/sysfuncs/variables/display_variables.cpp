@@ -110,7 +110,7 @@ void bindMotionVariables() {
     sysvarBind(SysVar::PositionX, [](IconId icon) { return sysvarObjectPosition(icon, Axis::X); });
     sysvarBind(SysVar::PositionY, [](IconId icon) { return sysvarObjectPosition(icon, Axis::Y); });
     sysvarBind(
-        SysVar::Movable, [](IconId icon) { return exRunEntry(icon).movable; },
+        SysVar::Movable, [](IconId icon) { return runEntryOrOptions(icon).movable; },
         [](IconId icon, const Value& on) {
             exRunEntry(icon).movable = exRunEntry(icon).authorMayMove = on.integer() != 0;
         });

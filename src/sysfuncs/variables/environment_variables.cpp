@@ -10,7 +10,9 @@
 #include "core/settings/settings.h"
 #include "core/text/strings.h"
 #include "engine/run/piece_paths.h"
+#include "engine/variables/icon_values.h"
 #include "engine/variables/variables.h"
+#include "lang/values/lists.h"
 #include "platform/base/arithmetic.h"
 #include "platform/text/code_page.h"
 #include "storage/document/course.h"
@@ -80,11 +82,19 @@ void bindFileVariables() {
     sysvarBindPlain(SysVar::DiskBytes, [] { return saturate<int32_t>(rmDiskFree(kCourseFile)); });
 }
 
+/// Nothing plays and no plug-in sends events. For the other variables of this kind, that means 0.
+void bindMediaAndEventVariables() {
+    sysvarBindConstant(SysVar::VideoDone, true);
+    sysvarBindPlain(SysVar::EventQueue, [] { return valueNewList(); });
+    sysvarBind(SysVar::EventLastMatched, [](IconId icon) { return exVarSlotGet(icon).value_or(Value()); });
+}
+
 }  // namespace
 
 void bindEnvironmentVariables() {
     bindPlatformConstants();
     bindFileVariables();
+    bindMediaAndEventVariables();
     sysvarBindPlain(
         SysVar::UserName, [] { return stored(SysVar::UserName); }, setUserName);
     sysvarBindPlain(SysVar::Version, versionText);
@@ -93,7 +103,6 @@ void bindEnvironmentVariables() {
     sysvarBindPlain(SysVar::ListSeparator, [] { return std::string(1, intlCharacters().listChar); });
     sysvarBindPlain(SysVar::DecimalCharacter, [] { return std::string(1, intlCharacters().decimalChar); });
     sysvarBindConstant(SysVar::CreatorProgram, "Courseloom");
-    sysvarBindConstant(SysVar::VideoDone, true);
 
     sysvarBindConstant(SysVar::Pi, 3.1415926536);
     sysvarBindConstant(SysVar::E, std::numbers::e);

@@ -6,7 +6,6 @@
 #include "engine/controls/clocks.h"
 #include "engine/controls/runtime_buttons.h"
 #include "engine/kernel/branch_records.h"
-#include "engine/kernel/run_settings.h"
 #include "engine/kernel/run_table.h"
 #include "engine/responses/response_areas.h"
 #include "engine/variables/icon_values.h"
@@ -100,7 +99,8 @@ void bindResponseVariables() {
     sysvarBind(
         SysVar::BranchPath,
         [](IconId icon) {
-            return int(std::ranges::find(kBranchPaths, exRunEntry(icon).branching) - kBranchPaths.begin());
+            return int(std::ranges::find(kBranchPaths, runEntryOrOptions(icon).branching) -
+                       kBranchPaths.begin());
         },
         [](IconId icon, const Value& path) {
             if (size_t(path.integer()) < kBranchPaths.size())
@@ -126,11 +126,6 @@ void bindInteractionVariables() {
     bindEntryVariables();
     bindJudgingVariables();
     bindResponseVariables();
-    sysvarBindPlain(SysVar::CMITrackAllInteractions, exIsTrackingAll,
-                    [](IconId, const Value& on) { exSetTrackingAll(on.integer() != 0); });
-    sysvarBind(
-        SysVar::CMITrackInteraction, [](IconId icon) { return exRunEntry(icon).tracked; },
-        [](IconId icon, const Value& on) { exRunEntry(icon).tracked = on.integer() != 0; });
 }
 
 }  // namespace loom

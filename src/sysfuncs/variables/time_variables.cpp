@@ -1,6 +1,7 @@
 // The calendar, the clock and the learner's sessions.
 
 #include "core/text/format.h"
+#include "core/time/seconds.h"
 #include "core/time/stopwatch.h"
 #include "engine/run/session.h"
 #include "sysfuncs/variables/variable_values.h"
@@ -9,25 +10,21 @@
 namespace loom {
 namespace {
 
-constexpr uint32_t kMinute = 60;
-constexpr uint32_t kHour = 60 * kMinute;
-constexpr uint32_t kDay = 24 * kHour;
-
 constexpr std::pair<SysVar, int LocalTime::*> kClockParts[] = {
     {SysVar::Year, &LocalTime::year}, {SysVar::Month, &LocalTime::month},   {SysVar::Day, &LocalTime::day},
     {SysVar::Hour, &LocalTime::hour}, {SysVar::Minute, &LocalTime::minute}, {SysVar::Sec, &LocalTime::second},
 };
 
 std::string sysvarFormatDuration(uint32_t seconds) {
-    return fmtPrintf("%d:%02d", seconds / kHour, seconds % kHour / kMinute);
+    return fmtPrintf("%d:%02d", seconds / kSecondsPerHour, seconds % kSecondsPerHour / kSecondsPerMinute);
 }
 
 double sessionSeconds() { return secondsOf(clockNowMs() - exSessionGet().startedAt); }
 
-int elapsedDays() {
+double elapsedDays() {
     const SessionRecord& session = exSessionGet();
     return session.previousDate != 0 && session.date > session.previousDate
-               ? int((session.date - session.previousDate) / kDay)
+               ? (session.date - session.previousDate) / kSecondsPerDay
                : 0;
 }
 
@@ -52,9 +49,9 @@ void bindTimeVariables() {
     sysvarBindPlain(SysVar::StartTime, [] { return formatTime(exSessionGet().date, false); });
     sysvarBindPlain(SysVar::ElapsedDays, elapsedDays);
     sysvarBindPlain(SysVar::SessionTime, [] { return sysvarFormatDuration(uint32_t(sessionSeconds())); });
-    sysvarBindPlain(SysVar::SessionHours, [] { return sessionSeconds() / kHour; });
+    sysvarBindPlain(SysVar::SessionHours, [] { return sessionSeconds() / kSecondsPerHour; });
     sysvarBindPlain(SysVar::TotalTime, [] { return sysvarFormatDuration(exTotalTimeSeconds()); });
-    sysvarBindPlain(SysVar::TotalHours, [] { return double(exTotalTimeSeconds()) / kHour; });
+    sysvarBindPlain(SysVar::TotalHours, [] { return double(exTotalTimeSeconds()) / kSecondsPerHour; });
 }
 
 }  // namespace loom

@@ -4,11 +4,10 @@
 #include "engine/kernel/branch_records.h"
 #include "engine/kernel/kernel.h"
 #include "engine/variables/variables.h"
-#include "lang/interpreter/interpreter.h"
-#include "lang/values/conversion.h"
 #include "mapwin/map/place.h"
 #include "mapwin/map/preview.h"
 #include "storage/icons/icon_tree.h"
+#include "storage/records/file_indexes.h"
 
 namespace loom {
 namespace {
@@ -60,21 +59,15 @@ IconId impliedIcon(const SysVarDescriptor& variable, IconId context) {
     }
 }
 
-/// Without a tracking provider there is nothing to read, and an assignment would be lost.
-void bindWithoutProvider(const SysVarDescriptor& variable) {
-    sysvarBind(
-        variable.id,
-        [type = variable.type](IconId) {
-            return valueConvert(Value(), type == ValueType::Logical ? ValueType::Integer : type);
-        },
-        [name = variable.name](IconId, const Value&) { exprFailNotBuilt(name); });
-}
-
 }  // namespace
 
 IconId sysvarResolveIcon(const SysVarDescriptor& variable, IconId context, IconId qualifier) {
     if (!qualifier) return impliedIcon(variable, actingFor(context));
     return iconIsValid(qualifier) ? namedIcon(variable.qualifier, actingFor(qualifier)) : IconId();
+}
+
+IconRunEntry runEntryOrOptions(IconId icon) {
+    return icon.file() == kCourseFile ? exRunEntry(icon) : exInitialRunEntry(icon);
 }
 
 void bindSystemVariables() {
@@ -85,14 +78,10 @@ void bindSystemVariables() {
     bindInputVariables();
     bindTimeVariables();
     bindEnvironmentVariables();
+    bindTrackingVariables();
 
     for (const SysVarDescriptor& variable : sysvarTable()) {
-        if (sysvarIsBound(variable.id)) continue;
-        if (variable.category == SysVarCategory::Cmi) {
-            bindWithoutProvider(variable);
-        } else {
-            sysvarBindStored(variable.id);
-        }
+        if (!sysvarIsBound(variable.id)) sysvarBindStored(variable.id);
     }
 }
 

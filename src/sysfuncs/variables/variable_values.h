@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/kernel/run_table.h"
 #include "lang/variables/system_variable_access.h"
 
 namespace loom {
@@ -18,8 +19,12 @@ void bindDisplayVariables();
 void bindInputVariables();
 void bindTimeVariables();
 void bindEnvironmentVariables();
+void bindTrackingVariables();
 
 IconId sysvarResolveIcon(const SysVarDescriptor& variable, IconId context, IconId qualifier);
+
+/// Only the course's icons have an entry in the run; those of a library answer from their options.
+IconRunEntry runEntryOrOptions(IconId icon);
 
 /// The source of the icon's calculation, with lines that end in CR.
 std::string iconCalcText(IconId icon);
