@@ -28,6 +28,9 @@ RoundTrip response(std::string name, const std::string& type, std::vector<std::s
             "selecticon A\nmenu Modify/Icon/Response", std::move(steps)};
 }
 
+/// Through the paused piece, so that no other dialog is open below it.
+const std::string kOpenTextField = "restart\nmenu Control/Pause\ndoubleclick 200 184";
+
 const RoundTrip kRoundTrips[] = {
     {"Erase",
      "insert erase A",
@@ -56,7 +59,13 @@ const RoundTrip kRoundTrips[] = {
      "insert interaction A",
      properties("A"),
      {"Interaction", "Erase = Don't Erase", "Pause Before Exiting = on", "Show Button = on", "Display",
-      "Layer = 3"}},
+      "Layer = 3", "CMI", "#64 = on", "Interaction ID = 7", "Objective ID = 8", "Weight = 2",
+      "Type = From Field", "#73 = \"C\""}},
+    {"TextField",
+     "build\ninteraction Ask\n  map A on=text\n.\nrestart",  // The first run gives the field its place.
+     kOpenTextField,
+     {"Layout", "Character Limit = 12", "Auto-Entry at Limit = on", "Interaction", "Action Key(s) = Tab",
+      "Ignore Null Entries = on", "Text", "Bold = on", "Mode = Inverse"}},
     response(
         "Button", "button",
         {"Button", "Label = n", "Key(s) = b", "Make Default = on", "Location/1 = n", "Response",
@@ -68,8 +77,18 @@ const RoundTrip kRoundTrips[] = {
     response(
         "TimeLimit", "time",
         {"Time Limit", "#41 = 8", "Interruption = Pause, Restart on Return", "Show Time Remaining = on"}),
+    response("HotObject", "object",
+             {"Hot Object", "Key(s) = h", "Match = Double-click", "Highlight on Match = on"}),
+    {"Conditional",
+     "var n\nbuild\ninteraction Ask\n  map n on=condition is=n\n.",
+     "selecticon n\nmenu Modify/Icon/Response",
+     {"Conditional", "Automatic = On False to True"}},
+    response("Keypress", "key", {"Keypress", "Key Expression = \"q\""}),
+    response("Event", "button", {"Type = Event", "Event", "Suspend Other Events = on"}),
     response("TriesLimit", "tries", {"Tries Limit", "Maximum Tries = 3"}),
     response("Retyped", "button", {"Type = Pull-Down Menu", "Menu", "Key(s) = k"}),
+    {"Framework", "insert framework A", "menu Edit/Select All\nmenu Modify/Icon/Properties", {"#4 = Book"}},
+    {"Map", "insert map A", "menu Edit/Select All\nmenu Modify/Icon/Properties", {"#4 = Chapter"}},
     {"Calculation", "insert calc A", properties("A"), {"Contains Script Function = on"}},
     {"NavigateToPage",
      "insert navigate A\ninsert framework B\nhand in B\ninsert display C",

@@ -33,6 +33,7 @@ bool PropertyFrame::onFill() {
     if (!IconDialog::onFill()) return false;
     dlgApplyPlacement(dialog());
     dlgSetFocusItem(dialog(), kTitleItem);
+    dlgSelectText(dialog(), kTitleItem);
     return true;
 }
 
