@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/drawing/printer.h"
+
 namespace loom {
 namespace {
 
@@ -52,6 +54,7 @@ void isolateTestEnvironment() {
     setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/0);
     static const ThrowAwayHome home;
     enlargeOffscreenScreen(home.root());
+    setPrinterFile(home.root() / "printed.pdf");
 }
 
 }  // namespace loom

@@ -21,10 +21,6 @@ namespace {
 
 DecisionRepeat repeatOf(IconId decision) { return iconGetInfo(decision, sel::kDecisionRepeat); }
 
-void makeAllPathsAvailable(IconId decision) {
-    for (const IconId path : iconChildren(decision)) exRunEntry(path).available = true;
-}
-
 bool allPathsWereTaken(IconId decision) {
     const auto paths = iconChildren(decision);
     return std::all_of(paths.begin(), paths.end(),
@@ -47,7 +43,7 @@ bool hasRepeatedEnough(IconId decision) {
 std::vector<IconId> availablePaths(IconId decision) {
     std::vector<IconId> paths = iconChildren(decision).toVector();
     const auto isUsed = [](IconId path) { return !exRunEntry(path).available; };
-    if (std::ranges::all_of(paths, isUsed)) makeAllPathsAvailable(decision);
+    if (std::ranges::all_of(paths, isUsed)) exDecisionResetPaths(decision);
     std::erase_if(paths, isUsed);
     return paths;
 }
@@ -84,7 +80,7 @@ class DecisionExecutor : public IconExecutor {
 public:
     void enter(IconId decision) override {
         if (!iconFirstChild(decision) || exBranch(decision).timedOut) return;
-        if (iconGetInfo(decision, sel::kResetPathsOnEntry)) makeAllPathsAvailable(decision);
+        if (iconGetInfo(decision, sel::kResetPathsOnEntry)) exDecisionResetPaths(decision);
         exRestartBranches(decision);
         exEditBranch(decision).timeExpired = false;
         if (const uint32_t limit = exEvalIconMilliseconds(decision, PropertyTag::DecisionTimeLimit)) {
@@ -131,6 +127,10 @@ public:
 IconExecutor& decisionExecutor() {
     static DecisionExecutor executor;
     return executor;
+}
+
+void exDecisionResetPaths(IconId decision) {
+    for (const IconId path : iconChildren(decision)) exRunEntry(path).available = true;
 }
 
 void exDecisionTimeIsUp(IconId decision) {

@@ -19,6 +19,8 @@ IconExecutor& missingPlayerExecutor();
 /// The Continue button of a Wait icon was pressed, or its time is up.
 void exWaitEnd(IconId wait);
 
+/// Makes every path unused again.
+void exDecisionResetPaths(IconId decision);
 /// Leaves the path that the flow is in, and then the Decision.
 void exDecisionTimeIsUp(IconId decision);
 

@@ -198,6 +198,18 @@ bool jumpReturn(bool restart) {
     return true;
 }
 
+void jumpResume(const FileRef& resumeFile) {
+    const JumpStack before = jumpStackContents();
+    if (!jumpStackLoad(resumeFile)) return;
+    const std::optional<ReturnPoint> point = jumpStackPop();
+    if (point &&
+        jumpToFile({point->file, point->recordsFolder, {}, FileJumpFlag::Resume | FileJumpFlag::ExactName})) {
+        (void)fsDelete(resumeFile);
+    } else {
+        jumpStackReplace(before);
+    }
+}
+
 void jumpSaveResume() {
     const FileRef resumeFile = jumpResumeFile(exRecordsFolder());
     if (jumpStackEmpty() && !iconGetInfo(kTopIcon, sel::kResumeOnReturn)) {

@@ -27,6 +27,9 @@ std::optional<ReturnPoint> jumpToFile(const JumpRequest& request);
 /// For a piece that quits: goes back to the file that waits for it. False when none does.
 bool jumpReturn(bool restart);
 
+/// Goes to the file on top of a saved stack. Only a jump that succeeds uses the resume file up.
+void jumpResume(const FileRef& resumeFile);
+
 /// For a piece that quits for good: writes the resume file, or deletes it when there is nothing to resume.
 void jumpSaveResume();
 

@@ -16,8 +16,6 @@ constexpr uint16_t kDepthTag = 1;
 constexpr uint16_t kFirstEntryTag = 101;
 enum class EntryTag : uint16_t { File = 1, RecordsFolder, Variables };
 
-using JumpStack = std::vector<ReturnPoint>;
-
 JumpStack stack;
 
 /// Nothing when it does not fit.
@@ -79,6 +77,10 @@ std::optional<ReturnPoint> jumpStackPop() {
 bool jumpStackEmpty() { return stack.empty(); }
 
 void jumpStackClear() { stack.clear(); }
+
+JumpStack jumpStackContents() { return stack; }
+
+void jumpStackReplace(JumpStack points) { stack = std::move(points); }
 
 FileRef jumpResumeFile(const FileRef& recordsFolder) {
     return fileRefWithName(recordsFolder, kResumeFileName);

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/files/file_ref.h"
 
@@ -21,6 +22,11 @@ bool jumpStackPush(const ReturnPoint& point);
 std::optional<ReturnPoint> jumpStackPop();
 bool jumpStackEmpty();
 void jumpStackClear();
+
+/// From the bottom up.
+using JumpStack = std::vector<ReturnPoint>;
+JumpStack jumpStackContents();
+void jumpStackReplace(JumpStack points);
 
 /// The resume file of a records folder.
 FileRef jumpResumeFile(const FileRef& recordsFolder);

@@ -15,6 +15,13 @@ void moveToLayer(DisplayObject& picture, IconId icon, ScreenLayers mode, int lay
 
 }  // namespace
 
+void DrawingPicture::add(const DisplayObjectPtr& member) {
+    member->layers = layers;
+    members_.append(member);
+    bounds_ = bounds_.united(member->visualBounds());
+    member->repaint();
+}
+
 bool DrawingPicture::mouseDown(const ObjectMouse& mouse) {
     pressed_ = DisplayObjectId::None;
     for (DisplayObject& member : members_.frontToBack()) {

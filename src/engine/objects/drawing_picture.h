@@ -6,9 +6,11 @@
 
 namespace loom {
 
-/// Whoever adds a member calls `updateBounds`, and the member's `repaint`.
 class DrawingPicture : public GroupObject {
 public:
+    /// In front of the others, to be painted by the next screen update.
+    void add(const DisplayObjectPtr& member);
+
     bool mouseDown(const ObjectMouse& mouse) override;
     void mouseMoved(const ObjectMouse& mouse) override;
     void mouseUp(const ObjectMouse& mouse) override;

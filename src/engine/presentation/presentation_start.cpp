@@ -47,15 +47,7 @@ public:
     Size screenSize() override { return desktopSize(); }
     Size presentationSize() override { return simContentSize(); }
 
-    bool resizePresentation(Size size) override {
-        const Window window = simGetWindow();
-        if (!window) return false;
-        const Size frame = windowRect(window).size();
-        const Size content = simContentSize();
-        resizeWindow(window,
-                     {frame.width - content.width + size.width, frame.height - content.height + size.height});
-        return true;
-    }
+    bool resizePresentation(Size size) override { return simResizeContent(size); }
 
     void reopenPresentation() override {
         if (!simGetWindow()) return;

@@ -154,6 +154,16 @@ Size simContentSize() {
     return {content.right, content.bottom};
 }
 
+bool simResizeContent(Size size) {
+    if (!presentationWindow) return false;
+    const Size outer = windowRect(presentationWindow).size();
+    const Size content = simContentSize();
+    resizeWindow(presentationWindow,
+                 {outer.width - content.width + std::clamp(size.width, 0, kLargestSize.width),
+                  outer.height - content.height + std::clamp(size.height, 0, kLargestSize.height)});
+    return true;
+}
+
 bool simShow(Window behind) {
     if (!presentationWindow) return isCourseOpen() && simCreate(behind);
     simReshow(behind);

@@ -14,6 +14,8 @@ Window simGetWindow();
 
 /// The size of what the piece can draw on, below any menu bar; without a window, what the course asks for.
 Size simContentSize();
+/// Within the largest size that the window can have. False without a window.
+bool simResizeContent(Size size);
 
 /// Creates the window or shows it again: behind another one, or else in front.
 bool simShow(Window behind = {});

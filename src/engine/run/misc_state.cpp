@@ -1,5 +1,7 @@
 #include "engine/run/misc_state.h"
 
+#include "toolkit/controls/drawn_scroll_bar.h"
+
 namespace loom {
 namespace {
 
@@ -12,6 +14,7 @@ class MiscellanyModule : public RuntimeModule {
 public:
     Error initialise(bool) override {
         presetEntryIsUsed = true;
+        ssbSetOldStyle(false);
         if (drawingPen) drawingPen->reset();
         return Error::None;
     }

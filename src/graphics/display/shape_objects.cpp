@@ -34,29 +34,6 @@ void adoptVisible(GraphicStyle& written, const GraphicStyle& style, const PigSha
     }
 }
 
-void writeStyle(ByteWriter& out, const GraphicStyle& style) {
-    out.u8(raw(style.mode)).u8(style.shapeFlags.bits()).u8(style.straightLine).u8(raw(style.arrows));
-    out.u8(style.fillOn).u32(style.fillColor.value).u32(style.fillBackground.value).bytes(style.fillPattern);
-    out.u8(style.penOn).i16(style.penSize.width).i16(style.penSize.height);
-    out.u32(style.penColor.value).u32(style.penBackground.value).bytes(style.penPattern);
-}
-
-GraphicStyle readStyle(ByteReader& in) {
-    return {.mode = DrawMode(in.u8()),
-            .shapeFlags = ShapeFlag(in.u8()),
-            .straightLine = in.u8() != 0,
-            .arrows = Arrows(in.u8()),
-            .fillOn = in.u8() != 0,
-            .fillColor = {in.u32()},
-            .fillBackground = {in.u32()},
-            .fillPattern = pigReadPattern(in),
-            .penOn = in.u8() != 0,
-            .penSize = {in.i16(), in.i16()},
-            .penColor = {in.u32()},
-            .penBackground = {in.u32()},
-            .penPattern = pigReadPattern(in)};
-}
-
 /// From straight down, counter-clockwise on the screen.
 double angleAround(Point center, Point point) {
     const double angle = std::atan2(point.x - center.x, point.y - center.y);
@@ -80,6 +57,29 @@ struct ShapeObjectMaker {
 };
 
 }  // namespace
+
+void writeGraphicStyle(ByteWriter& out, const GraphicStyle& style) {
+    out.u8(raw(style.mode)).u8(style.shapeFlags.bits()).u8(style.straightLine).u8(raw(style.arrows));
+    out.u8(style.fillOn).u32(style.fillColor.value).u32(style.fillBackground.value).bytes(style.fillPattern);
+    out.u8(style.penOn).i16(style.penSize.width).i16(style.penSize.height);
+    out.u32(style.penColor.value).u32(style.penBackground.value).bytes(style.penPattern);
+}
+
+GraphicStyle readGraphicStyle(ByteReader& in) {
+    return {.mode = DrawMode(in.u8()),
+            .shapeFlags = ShapeFlag(in.u8()),
+            .straightLine = in.u8() != 0,
+            .arrows = Arrows(in.u8()),
+            .fillOn = in.u8() != 0,
+            .fillColor = {in.u32()},
+            .fillBackground = {in.u32()},
+            .fillPattern = pigReadPattern(in),
+            .penOn = in.u8() != 0,
+            .penSize = {in.i16(), in.i16()},
+            .penColor = {in.u32()},
+            .penBackground = {in.u32()},
+            .penPattern = pigReadPattern(in)};
+}
 
 DisplayObjectPtr makeShapeObject(const PigShape& shape, const GraphicStyle& style) {
     return std::visit(ShapeObjectMaker{style}, shape);
@@ -109,13 +109,13 @@ Error ShapeObject::encode(PictureEncoding& encoding) {
 
 Error ShapeObject::saveState(ByteWriter& out) {
     const Error error = DisplayObject::saveState(out);
-    writeStyle(out, style);
+    writeGraphicStyle(out, style);
     return error;
 }
 
 Error ShapeObject::restoreState(ByteReader& in, IconId owner) {
     const Error error = DisplayObject::restoreState(in, owner);
-    style = readStyle(in);
+    style = readGraphicStyle(in);
     return in.ok() ? error : Error::DamagedFile;
 }
 

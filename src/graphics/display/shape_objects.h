@@ -145,6 +145,10 @@ private:
     Flips savedFlips_;
 };
 
+/// A style as the state of a running piece keeps it.
+void writeGraphicStyle(ByteWriter& out, const GraphicStyle& style);
+GraphicStyle readGraphicStyle(ByteReader& in);
+
 /// The object of the class above that fits the shape.
 DisplayObjectPtr makeShapeObject(const PigShape& shape, const GraphicStyle& style);
 

@@ -41,9 +41,12 @@
 #include "storage/document/file_properties.h"
 #include "storage/document/file_save.h"
 #include "storage/models/model_list.h"
+#include "sysfuncs/drawing/drawing_functions.h"
+#include "sysfuncs/environment/environment_functions.h"
 #include "sysfuncs/evaluation/evaluation_functions.h"
 #include "sysfuncs/framework/framework_functions.h"
 #include "sysfuncs/general/general_functions.h"
+#include "sysfuncs/icons/icon_functions.h"
 #include "sysfuncs/jumps/jump_functions.h"
 #include "sysfuncs/properties/icon_property.h"
 #include "sysfuncs/target/target_functions.h"
@@ -124,6 +127,9 @@ std::span<const StartupStep> startupSteps() {
         // System functions and variables
         {"jump functions", bindJumpFunctions},
         {"general functions", bindGeneralFunctions},
+        {"icon functions", bindIconFunctions},
+        {"drawing functions", bindDrawingFunctions},
+        {"environment functions", bindEnvironmentFunctions},
         {"evaluation functions", bindEvaluationFunctions},
         {"framework functions", bindFrameworkFunctions},
         {"target functions", bindTargetFunctions},

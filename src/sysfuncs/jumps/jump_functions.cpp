@@ -12,7 +12,7 @@
 #include "engine/run/run.h"
 #include "lang/functions/binding.h"
 #include "lang/interpreter/interpreter.h"
-#include "storage/icons/icon_tree.h"
+#include "sysfuncs/icons/icon_functions.h"
 
 namespace loom {
 namespace {
@@ -23,7 +23,7 @@ int endCalculation() {
 }
 
 int goTo(IconId icon) {
-    if (!iconIsValid(icon) || icon.number() < kFirstIconNumber || icon == exCurrentIcon()) return 0;
+    if (!sfIsOrdinaryIcon(icon) || icon == exCurrentIcon()) return 0;
     exPendGoTo(icon);
     return endCalculation();
 }
@@ -68,14 +68,7 @@ std::string resumeFileName(std::string_view folder) {
 }
 
 int resumeFile(std::string_view folder) {
-    exSetPendingAction([saved = jumpResumeFile(recordsFolderOrCurrent(folder))] {
-        if (!jumpStackLoad(saved)) return;
-        if (const std::optional<ReturnPoint> point = jumpStackPop()) {
-            jumpToFile(
-                {point->file, point->recordsFolder, {}, FileJumpFlag::Resume | FileJumpFlag::ExactName});
-        }
-        (void)fsDelete(saved);
-    });
+    exSetPendingAction([saved = jumpResumeFile(recordsFolderOrCurrent(folder))] { jumpResume(saved); });
     return endCalculation();
 }
 

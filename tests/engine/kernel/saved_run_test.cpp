@@ -80,6 +80,25 @@ TEST_F(SavedRun, APieceThatQuitGoesOnBehindItsQuit) {
     EXPECT_EQ(valueOf("play\ntrace"), "Behind");
 }
 
+TEST_F(SavedRun, ResumeFileUsesUpTheLearnersPlaceOnlyWhenItGetsThere) {
+    play(
+        "build\n file resume\n calc Leave: SetFill(1, 255)\r Quit(1)\n calc Behind: Box(0, 0, 0, 50, "
+        "90)\n.\nsave " +
+        path() + "\nrestart");
+    const FileRef course = currentCourse().ref;
+    const FileRef away = fileRefWithName(course, "away");
+    ASSERT_TRUE(closeCourseAsking());
+    play("new\nbuild\n calc Go: ResumeFile()\n wait Here click\n.\nsave " + path("Menu"));
+
+    ASSERT_EQ(fsMove(course, away), Error::None);
+    play("choose\nrestart\nposition\nexpect Here");
+    EXPECT_EQ(valueOf("eval ResumeFileName()"), fileRefGetName(course));
+
+    ASSERT_EQ(fsMove(away, course), Error::None);
+    play("restart\nwindow Presentation Window\npixel 20 60\nexpect FF0000");
+    EXPECT_EQ(valueOf("eval ResumeFileName()"), "");
+}
+
 TEST_F(SavedRun, AFileThatIsDamagedStartsAFreshRun) {
     runAndSave();
     const FileRef records = *currentCourse().stateRef;

@@ -1,0 +1,83 @@
+#include "sysfuncs/drawing/palette_file.h"
+
+#include "core/files/file_ref_disk.h"
+#include "core/files/fs_file.h"
+#include "core/files/fs_paths.h"
+#include "engine/presentation/screen_update.h"
+#include "graphics/colors/program_palette.h"
+#include "graphics/dib/dib.h"
+#include "graphics/screen/presentation_screen.h"
+#include "lang/functions/binding.h"
+#include "sysfuncs/drawing/drawing_functions.h"
+
+namespace loom {
+namespace {
+
+constexpr size_t kMaxEntries = 256;
+constexpr size_t kBitmapFileHeaderSize = 14;
+/// Both kinds have their colours within this much of the start.
+constexpr size_t kLongestHead = kBitmapFileHeaderSize + kDibHeaderSize + kMaxEntries * kDibColorSize;
+
+bool takeMark(ByteReader& in, std::string_view mark) {
+    return std::ranges::equal(in.bytes(mark.size()), asBytes(mark));
+}
+
+Palette readRiffPalette(ByteReader in) {
+    if (!takeMark(in, "RIFF") || !takeMark(in.skip(sizeof(uint32_t)), "PAL data")) return {};
+    const Palette palette = colorReadLogPalette(in.skip(sizeof(uint32_t)).rest());
+    return palette.size() <= kMaxEntries ? palette : Palette();
+}
+
+Palette readBitmapPalette(ByteReader in) {
+    constexpr std::string_view kMark = "BM";
+    if (!takeMark(in, kMark)) return {};
+    const DibHeader header = readDibHeader(in.skip(kBitmapFileHeaderSize - kMark.size()));
+    if (header.size != kDibHeaderSize) return {};
+
+    std::vector<PaletteEntry> entries(std::min(dibColorCount(header), kMaxEntries));
+    for (PaletteEntry& entry : entries) {
+        entry = {in.u8(), in.u8(), in.u8(), in.u8()};
+        std::swap(entry.red, entry.blue);
+    }
+    return in.ok() ? Palette(std::move(entries)) : Palette();
+}
+
+/// Scripts see these numbers.
+enum class PaletteResult { Done, NoWindow, BadName, NoFile, NoPalette };
+
+PaletteResult installPalette(std::optional<std::string_view> name, Flags<SetPaletteOption> options) {
+    if (!screenWindow()) return PaletteResult::NoWindow;
+    if (!name) {
+        exClearTransition();
+        colorUseFilePalette();
+        return PaletteResult::Done;
+    }
+    const FileRef file = fileRefFromPath(*name);
+    if (name->empty() || name->size() > kMaxPathLength || !fileRefIsUsable(file))
+        return PaletteResult::BadName;
+    if (!fsExists(file)) return PaletteResult::NoFile;
+    const Palette palette = sfPaletteLoad(file);
+    if (!palette) return PaletteResult::NoPalette;
+    colorSetPalette(palette, options);
+    return PaletteResult::Done;
+}
+
+int setPaletteFromFile(std::optional<std::string_view> name, int /*resource*/, const Value& /*resourceType*/,
+                       int options) {
+    return raw(installPalette(name, SetPaletteOption(options)));
+}
+
+}  // namespace
+
+Palette sfPaletteLoad(const FileRef& file) {
+    Result<FsFile> opened = fsOpen(file);
+    if (!opened) return {};
+    Bytes head(kLongestHead);
+    head.resize(fsRead(*opened, head, 0).valueOr(0));
+    const Palette palette = readRiffPalette(ByteReader(head));
+    return palette ? palette : readBitmapPalette(ByteReader(head));
+}
+
+void bindPaletteFunctions() { sysfnBind(SysFn::SetPalette, setPaletteFromFile); }
+
+}  // namespace loom

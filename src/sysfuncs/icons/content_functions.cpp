@@ -1,0 +1,182 @@
+// What an icon holds, as it is stored in the course.
+
+#include "core/files/file_ref.h"
+#include "engine/kernel/icon_evaluation.h"
+#include "graphics/offscreen/bitmap_cache.h"
+#include "graphics/picture/pig_copy.h"
+#include "lang/functions/binding.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_tree.h"
+#include "storage/libraries/link_resolve.h"
+#include "storage/references/back_references.h"
+#include "storage/references/reference_walk.h"
+#include "sysfuncs/icons/icon_functions.h"
+#include "sysfuncs/target/target_support.h"
+#include "text/editing/text_selection.h"
+#include "text/object/text_edits.h"
+#include "text/packing/packed_text.h"
+#include "text/search/display_texts.h"
+#include "text/search/word_index.h"
+
+namespace loom {
+namespace {
+
+/// Only its plug-in or driver could name the format of a medium.
+constexpr char kUnknownFormat[] = "UNK";
+/// Where the headers of the two kinds of movie have the width and the height.
+constexpr size_t kInternalMovieSizeOffset = 16;
+constexpr size_t kExternalMovieSizeOffset = 8;
+
+Value symbol(std::string_view name) { return symIntern(name); }
+
+bool hasPicture(IconId icon) {
+    return iconType(icon) == IconType::Display || iconType(icon) == IconType::Interaction;
+}
+
+/// One entry of `GetIconContents`.
+class Element {
+public:
+    explicit Element(std::string_view type) { with("type", symbol(type)); }
+
+    Element& with(std::string_view name, Value value) {
+        properties_.emplace_back(name, std::move(value));
+        return *this;
+    }
+    Element& at(const Rect& rect) { return with("rect", valueNewRect(rect)); }
+    Element& storedAs(std::string_view format, bool external, std::string_view file = {}) {
+        with("filename", std::string(file));
+        return with("storage", symbol(external ? "external" : "internal"))
+            .with("Format", std::string(format));
+    }
+
+    operator Value() const { return sfPropertyList(properties_); }  // NOLINT(google-explicit-constructor)
+
+private:
+    NamedValues properties_;
+};
+
+class PictureDescriber : public PigReader {
+public:
+    explicit PictureDescriber(IconId icon) : PigReader(icon.file()), icon_(icon) {}
+
+    /// Of a damaged picture, what comes before the damage.
+    std::vector<Value> describe() {
+        const Bytes picture = rmCopyRecord(iconContentRecord(icon_)).valueOr({});
+        if (const std::optional<Point> position = iconPropGetPoint(icon_, PropertyTag::DisplayPosition))
+            offset_ = *position - pigGetContentBounds(picture).topLeft();
+        texts_ = displayTextsOf(icon_, PigFieldMode::Source);
+        (void)read(picture);
+        if (hasShapes_) elements_.push_back(Element("lineArt"));
+        return elements_;
+    }
+
+private:
+    PigError onShape(const PigShape&) override {
+        hasShapes_ = true;
+        return PigError::None;
+    }
+
+    PigError onBitmap(const PigBitmapHead& head) override {
+        elements_.push_back(Element("image").at(head.destination.moved(offset_)).storedAs("BMP", false));
+        return PigError::None;
+    }
+
+    PigError onEmbedded(const PigEmbedded& embedded) override {
+        const Rect rect = embedded.rect.moved(offset_);
+        if (embedded.kind == PigOpcode::Ole) {
+            elements_.push_back(Element("ole").at(rect));
+        } else if (embedded.kind == PigOpcode::Sprite) {
+            elements_.push_back(Element("image").at(rect).storedAs(kUnknownFormat, iconHasMediaLink(icon_)));
+        } else if (nextText_ < texts_.size()) {
+            elements_.push_back(Element("text").at(rect).with("text", texts_[nextText_++]));
+        }
+        return PigError::None;
+    }
+
+    IconId icon_;
+    Point offset_;
+    std::vector<std::string> texts_;
+    size_t nextText_ = 0;
+    bool hasShapes_ = false;
+    std::vector<Value> elements_;
+};
+
+std::string mediaFileName(IconId icon) {
+    std::vector<PropertyTag> tags = iconPropTags(icon);
+    std::erase_if(tags, std::not_fn(isMediaFileTag));
+    if (tags.empty()) return {};
+    const Value path = exEvalIconExpr(icon, std::ranges::min(tags)).value_or(Evaluation()).value;
+    return fileRefGetName(fileRefFromPath(valueToText(path)));
+}
+
+Rect movieRect(IconId movie) {
+    const bool internal = iconPropHas(movie, PropertyTag::InternalMovie);
+    ByteReader header(
+        iconPropView(movie, internal ? PropertyTag::InternalMovie : PropertyTag::ExternalMovie));
+    header.skip(internal ? kInternalMovieSizeOffset : kExternalMovieSizeOffset);
+    const Size size{header.i16(), header.i16()};
+    return Rect::at(iconPropGetPoint(movie, PropertyTag::DisplayPosition).value_or(Point()), size);
+}
+
+std::vector<Value> elementsOf(IconId icon) {
+    if (iconLinkIndex(icon) != 0) {
+        const IconId linked = libLinkedIcon(icon);
+        if (!linked) return {Element("brokenlinkedIcon")};
+        return {Element("linkedIcon").with("iconID", Value(linked))};
+    }
+    if (hasPicture(icon)) return PictureDescriber(icon).describe();
+
+    const bool isMovie = iconType(icon) == IconType::Movie;
+    if (!isMovie && iconType(icon) != IconType::Sound) return {};
+    Element medium(isMovie ? "movie" : "sound");
+    if (isMovie) medium.at(movieRect(icon));
+    return {medium.storedAs(kUnknownFormat, iconHasMediaLink(icon), mediaFileName(icon))};
+}
+
+Value iconContents(IconId icon) { return iconIsValid(icon) ? valueNewList(elementsOf(icon)) : Value(); }
+
+std::string displayText(IconId icon, int number) {
+    const std::vector<std::string> texts = displayTextsOf(icon, PigFieldMode::Source);
+    return number >= 1 && number <= std::ssize(texts) ? texts[number - 1] : "";
+}
+
+/// False when the picture has no such text, or is damaged.
+bool replaceText(Bytes& picture, FileIndex file, int number, std::string_view characters) {
+    bool replaced = false;
+    const PigError error = pigChangeTexts(picture, [&](Bytes& packed) {
+        if (--number > 0) return true;
+        if (const OwnedText text = textObjUnpack(packed, file)) {
+            textObjSetSelection(*text, {}, kWholeText);
+            textObjReplaceSelection(*text, characters);
+            packed = textObjPack(*text);
+            replaced = true;
+        }
+        return false;
+    });
+    return replaced && !failed(error);
+}
+
+void setDisplayText(IconId icon, int number, std::optional<std::string_view> text) {
+    if (!text || number < 1 || !hasPicture(icon) || iconLinkIndex(icon) != 0) return;
+    const RecordId record = iconContentRecord(icon);
+    Result<Bytes> picture = rmCopyRecord(record);
+    if (!picture || !replaceText(*picture, icon.file(), number, *text)) return;
+
+    const std::optional<ReferenceList> references = iconCollectReferences(icon);
+    if (failed(rmPutRecord(record, RecordType::Picture, std::move(*picture)))) return;
+    cacheRemoveKey(record);
+    if (!references || !bkrefUpdate(icon, *references)) bkrefRebuildFile(icon.file());
+    wordIndexRebuildIcon(icon);
+    iconChanged(icon);
+}
+
+}  // namespace
+
+void bindIconContentFunctions() {
+    sysfnBind(SysFn::GetIconContents, iconContents);
+    sysfnBind(SysFn::GetDispText, displayText);
+    sysfnBind(SysFn::SetDispText, setDisplayText);
+}
+
+}  // namespace loom

@@ -1,0 +1,20 @@
+#include "sysfuncs/icons/icon_functions.h"
+
+#include "engine/presentation/host.h"
+#include "storage/icons/icon_tree.h"
+
+namespace loom {
+
+void bindIconFunctions() {
+    bindIconTreeFunctions();
+    bindIconDisplayFunctions();
+    bindIconContentFunctions();
+    bindLoadingFunctions();
+    bindMediaFunctions();
+}
+
+bool sfIsOrdinaryIcon(IconId icon) { return iconIsValid(icon) && icon.number() >= kFirstIconNumber; }
+
+bool sfToolboxIsOpen() { return bool(presentationHooks().editedIcon()); }
+
+}  // namespace loom

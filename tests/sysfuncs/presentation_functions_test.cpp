@@ -1,0 +1,127 @@
+// The functions of a running piece whose work a scenario cannot see.
+
+#include <fstream>
+
+#include "core/files/fs_file.h"
+
+#include "graphics/colors/program_palette.h"
+#include "graphics/dib/dib.h"
+#include "platform/drawing/printer.h"
+#include "storage/document/course.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/records/record_cache.h"
+#include "support/presentation_test.h"
+#include "toolkit/controls/drawn_scroll_bar.h"
+
+namespace loom {
+namespace {
+
+class PresentationFunctions : public PresentationTest {
+protected:
+    PresentationFunctions() {
+        play("build\n file resume\n display Sky box=20,20,90,90 color=0000FF\n wait Here click\n.\nsave " +
+             folder.hostPath(testing::UnitTest::GetInstance()->current_test_info()->name() +
+                             std::string(".c6p")));
+    }
+
+    FileRef file(const std::string& name) { return fileRefFromHost(folder.hostPath(name)); }
+};
+
+/// Its entries all read 1, 2, 3, 0.
+Bytes withEntries(ByteWriter& head, int count) {
+    for (int entry = 0; entry < count; ++entry) head.u32(0x030201);
+    return head.take();
+}
+
+Bytes riffPalette(int stated, int present) {
+    ByteWriter out;
+    out.bytes(asBytes("RIFF....PAL data....")).u16(0x300).u16(stated);
+    return withEntries(out, present);
+}
+
+Bytes bitmapFile(uint16_t bits, uint32_t used, int present) {
+    ByteWriter out;
+    out.bytes(asBytes("BM............"));
+    writeDibHeader(out, {.width = 1, .height = 1, .bitCount = bits, .colorsUsed = used});
+    return withEntries(out, present);
+}
+
+TEST_F(PresentationFunctions, SetPaletteTakesOnlyWholePalettes) {
+    EXPECT_EQ(valueOf("eval SetPalette()"), "1");
+    EXPECT_EQ(valueOf("restart\neval SetPalette(\"absent\") ^ SetPalette(\"\")"), "32");
+
+    const auto load = [&](const Bytes& contents) {
+        EXPECT_EQ(fsWriteFile(file("colours"), contents), Error::None);
+        return valueOf("eval SetPalette(\"colours\", 0, 0, 2)");
+    };
+    for (const Bytes& bad : {riffPalette(300, 300), riffPalette(257, 257), riffPalette(16, 15),
+                             bitmapFile(24, 0, 9), bitmapFile(8, 0, 255), Bytes()}) {
+        EXPECT_EQ(load(bad), "4");
+    }
+    EXPECT_EQ(load(riffPalette(256, 256)), "0");
+    EXPECT_EQ(colorPalette().colorAt(255), Color::rgb(1, 2, 3));
+    EXPECT_EQ(load(bitmapFile(4, 5, 16)), "0");
+    EXPECT_EQ(colorPalette().size(), 5u);
+    EXPECT_EQ(colorPalette().colorAt(4), Color::rgb(3, 2, 1));
+
+    EXPECT_EQ(valueOf("eval SetPalette()"), "0");
+    EXPECT_EQ(colorPalette().size(), colorDefaultLogPalette().size());
+}
+
+TEST_F(PresentationFunctions, PrintScreenPrintsOrSaysWhyNot) {
+    setPrinterFile(folder.hostPath("page.pdf"));
+    play("restart\nplay\neval PrintScreen()");
+    EXPECT_FALSE(fsExists(file("page.pdf")));
+    play("play\neval PrintScreen()");
+    EXPECT_NE(asText(*fsReadFile(file("page.pdf"))).find("/Image"), std::string::npos);
+
+    setPrinterFile(folder.hostPath("no folder/page.pdf"));
+    play("eval PrintScreen()\nlastalert\ncontains Cannot communicate with printer");
+    setPrinterFile("");
+    play("eval PrintScreen()\nlastalert\ncontains Cannot load default printer");
+}
+
+TEST_F(PresentationFunctions, SavedRecordsHoldWhatWasDrawn) {
+    play("restart\neval Circle(0, 100, 100, 200, 200) + SaveRecords(2)\nwait 100");
+    play("eval Line(5, 300, 100, 400, 100)\nwait 121000\neval Box(0, 300, 200, 400, 300)");
+    const std::string course = fileRefGetHostPath(currentCourse().ref);
+    const FileRef records = *currentCourse().stateRef;
+    const Bytes asSaved = [&] {
+        std::ifstream in(fileRefGetHostPath(records), std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), {});
+    }();
+
+    restartApplication();
+    ASSERT_EQ(fsWriteFile(records, asSaved), Error::None);
+    play("open " + course + "\nplay\nplay");
+    EXPECT_EQ(colorAt({150, 150}), kBlack);
+    EXPECT_EQ(colorAt({350, 100}), kBlack);
+    EXPECT_EQ(colorAt({350, 250}), kWhite);
+}
+
+TEST_F(PresentationFunctions, ARestartForgetsWhatScriptsHaveSet) {
+    play("restart\neval OldStyleScrollBars() + SetFill(0) + SetLayer(3)");
+    EXPECT_TRUE(ssbOldStyle());
+    play("restart\neval Box(1, 100, 100, 200, 200)");
+    EXPECT_FALSE(ssbOldStyle());
+    EXPECT_EQ(colorAt({150, 150}), kBlack);
+}
+
+TEST_F(PresentationFunctions, ZoomRectLeavesNoTrace) {
+    play("restart");
+    const Bitmap before = shown();
+    play("eval ZoomRect(50, 50)");
+    EXPECT_TRUE(samePixels(shown(), before));
+}
+
+TEST_F(PresentationFunctions, PreloadAndUnloadMoveAnIconsPicture) {
+    const RecordId picture = iconContentRecord(iconFindByTitle(kCourseFile, "Sky"));
+    play("eval Unload(@\"Sky\")");
+    EXPECT_FALSE(rmRecordIsCached(picture));
+    play("eval Preload(@\"Sky\")");
+    EXPECT_TRUE(rmRecordIsCached(picture));
+}
+
+}  // namespace
+}  // namespace loom
