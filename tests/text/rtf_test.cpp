@@ -6,6 +6,7 @@
 #include "storage/records/file_indexes.h"
 #include "text/fonts/font_map.h"
 #include "text/fonts/font_map_file.h"
+#include "text/formatting/text_formatting.h"
 #include "text/object/text_runs.h"
 #include "text/rtf/rtf_reader.h"
 #include "text/rtf/rtf_writer.h"
@@ -83,6 +84,25 @@ TEST_F(Rtf, WhatIsWrittenReadsBackTheSame) {
         const TextStyle expected = textObjRunStyleAt(*original, position);
         ASSERT_EQ(txtStyleCompare(textObjRunStyleAt(*copy, position), expected).bits(), 0u) << position;
     }
+}
+
+TEST_F(Rtf, KeepsWordsApart) { EXPECT_EQ(read(R"({\rtf1 one\line 10\~km})")->text, "one\r10\xA0km"); }
+
+TEST_F(Rtf, ReadsAHeavilyFormattedDocument) {
+    std::string document = "{\\rtf1\\qc ";
+    for (int paragraph = 0; paragraph < 400; ++paragraph) {
+        for (int word = 0; word < 4; ++word) document += R"({\b bold} and {\i slant} )";
+        document += "\\par ";
+    }
+    const OwnedText text = read(document + "{\\ul last}}");
+    EXPECT_EQ(textObjRuns(*text).size(), 400u * 4 * 4 + 1);
+    EXPECT_EQ(styleOf(*text, "last").styleBits, FontStyle::Underline);
+    EXPECT_EQ(styleOf(*text, "last").paraAlign, ParaAlign::Center);
+
+    text->selection = text->all();
+    textObjSetSize(*text, 20);
+    EXPECT_EQ(styleOf(*text, "slant").pointSize, 20);
+    EXPECT_EQ(styleOf(*text, "slant").styleBits, FontStyle::Italic);
 }
 
 TEST_F(Rtf, SurvivesMalformedInput) {

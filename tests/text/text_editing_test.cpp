@@ -93,6 +93,18 @@ TEST_F(TextEditing, FormattingIsPastedOnlyInTheDisplayEditor) {
     EXPECT_EQ(textObjRunStyleAt(*target, 5).paraAlign, ParaAlign::Right);
 }
 
+TEST_F(TextEditing, RichTextOfAnotherProgramIsPastedWithItsFormatting) {
+    const ScopedValue editing(screenHooks().isEditingLive, [] { return true; });
+    emptyClipboard({});
+    setClipboardData(ClipboardFormat::Text, copyOf(asBytes("plain")));
+    setClipboardData(richTextClipboardFormat(), copyOf(asBytes(R"({\rtf1 a{\b b}\par\qr c\par})")));
+    const OwnedText text = make("x\r?y");
+    textObjPaste(select(*text, 2, 3));
+    EXPECT_EQ(markedUp(*text), "x\ra<b>b</>\rc\ry");
+    EXPECT_EQ(textObjRunStyleAt(*text, 5).paraAlign, ParaAlign::Right);
+    EXPECT_EQ(textObjRunStyleAt(*text, 7).paraAlign, ParaAlign::Left);
+}
+
 TEST_F(TextEditing, APasteLosesNothingSilently) {
     const OwnedText text = make(std::string(32764, 'a'));
     emptyClipboard({});

@@ -13,6 +13,7 @@
 #include "storage/icons/icon_tree.h"
 #include "storage/libraries/link_resolve.h"
 #include "storage/references/back_references.h"
+#include "text/formatting/style_items.h"
 #include "text/styles/style_table.h"
 #include "toolkit/dialog/dialogs.h"
 
@@ -49,15 +50,9 @@ private:
 
 std::optional<TextRange> hotTextAtSelection(const TextObject& text) {
     const int middle = std::midpoint(text.selection.start, text.selection.end);
-    for (const TextItem& item : text.items) {
-        // A caret may also stand just behind the text.
-        const bool covers =
-            item.range.contains(middle) || (text.selection.empty() && item.range.end == middle);
-        if (item.isStyle() && covers &&
-            txtStyleLock(text.styleId(item.data)).sets(TextAttribute::Interactivity))
-            return item.range;
-    }
-    return std::nullopt;
+    const std::optional<TextRange> hot = textObjHotRangeAt(text, middle);
+    // A caret may also stand just behind the text.
+    return hot || !text.selection.empty() ? hot : textObjHotRangeAt(text, middle - 1);
 }
 
 bool openLinkDialog(Afterwards afterwards) {

@@ -8,6 +8,7 @@
 #include "engine/variables/variables.h"
 #include "graphics/screen/presentation_screen.h"
 #include "text/fields/embedded_fields.h"
+#include "text/formatting/style_items.h"
 #include "text/layout/text_drawing.h"
 #include "text/layout/text_geometry.h"
 #include "text/layout/text_layout.h"
@@ -30,12 +31,7 @@ bool isHotText(const TextStyle& style, HotTextTrigger trigger) {
 
 /// What the hot-text style at a position was applied to.
 TextRange hotRangeAt(TextObject& text, int position) {
-    for (auto item = text.items.rbegin(); item != text.items.rend(); ++item) {
-        if (!item->isStyle() || !item->range.contains(position)) continue;
-        const TextStyleId style = text.styleId(item->data);
-        if (txtStyleLock(style).sets(TextAttribute::Interactivity)) return item->range;
-    }
-    return textObjRunRange(text, textObjRunAt(text, position));
+    return textObjHotRangeAt(text, position).value_or(textObjRunRange(text, textObjRunAt(text, position)));
 }
 
 void setClickedVariables(TextObject& text, Point point) {

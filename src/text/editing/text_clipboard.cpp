@@ -4,6 +4,7 @@
 #include "core/text/strings.h"
 #include "core/time/wait_cursor.h"
 #include "graphics/screen/host.h"
+#include "text/fields/field_code.h"
 #include "text/formatting/style_items.h"
 #include "text/formatting/text_formatting.h"
 #include "text/object/text_edits.h"
@@ -33,11 +34,24 @@ bool pasteRichText(TextObject& object) {
     return true;
 }
 
+/// The code of a calculated link does not travel: it is at hand only while the display that it was copied
+/// from is still being edited.
+void dropLinksWithoutCode(TextObject& object, TextRange pasted) {
+    const auto isLost = [&](const TextItem& item) {
+        return item.kind == TextItemKind::Link && item.data != 0 && pasted.contains(item.range) &&
+               !(clipboardOwner() && embedCodeOfSlot(item.data));
+    };
+    if (std::erase_if(object.items, isLost) > 0)
+        alertShow(Alert::ClipboardError, ClipboardErrorMessage::NavigationExpression);
+}
+
 bool pastePackedText(TextObject& object) {
     const Bytes packed = clipboardData(packedTextClipboardFormat()).value_or(Bytes());
     const std::string_view characters = textPackCharsOf(packed).value_or("");
     const bool fits = hasRoomFor(object, characters.size());
+    const int start = object.selection.start;
     if (characters.empty() || !textObjInsertPacked(packed, object)) return false;
+    dropLinksWithoutCode(object, {start, object.selection.end});
     if (!fits) alertShow(Alert::ClipboardTruncated);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "text/fields/field_code.h"
 
+#include <map>
+
 #include "lang/interpreter/icon_expressions.h"
 #include "storage/icons/host.h"
 #include "storage/icons/icon_properties.h"
@@ -10,12 +12,10 @@
 namespace loom {
 namespace {
 
-/// Slot -n is at n - 1.
-std::vector<std::optional<CompiledCode>> codeTable;
-
-std::optional<CompiledCode>* entryOf(int32_t slot) {
-    return slot < 0 && slot >= -std::ssize(codeTable) ? &codeTable[-slot - 1] : nullptr;
-}
+struct CodeTable {
+    std::map<int32_t, CompiledCode> codes;
+    int32_t lastSlot = 0;
+} table;
 
 bool hasCode(const TextItem& item) {
     return (item.kind == TextItemKind::Field || item.kind == TextItemKind::Link) &&
@@ -42,21 +42,18 @@ Error storeCode(IconId icon, PropertyTag tag, const std::optional<CompiledCode>&
 }  // namespace
 
 int32_t embedStoreCode(CompiledCode code) {
-    auto free = std::ranges::find_if(codeTable, [](const auto& entry) { return !entry; });
-    if (free == codeTable.end()) free = codeTable.emplace(free);
-    *free = std::move(code);
-    return int32_t(codeTable.begin() - free) - 1;
+    table.codes.emplace(--table.lastSlot, std::move(code));
+    return table.lastSlot;
 }
 
 std::optional<CompiledCode> embedCodeOfSlot(int32_t slot) {
-    return entryOf(slot) ? *entryOf(slot) : std::nullopt;
+    const auto found = table.codes.find(slot);
+    return found != table.codes.end() ? std::optional(found->second) : std::nullopt;
 }
 
-void embedFreeSlot(int32_t slot) {
-    if (entryOf(slot)) entryOf(slot)->reset();
-}
+void embedFreeSlot(int32_t slot) { table.codes.erase(slot); }
 
-void embedFreeCodeTable() { codeTable.clear(); }
+void embedFreeCodeTable() { table.codes.clear(); }
 
 std::optional<CompiledCode> embedLockCode(IconId icon, int32_t where) {
     if (where <= 0) return embedCodeOfSlot(where);

@@ -8,7 +8,8 @@
 
 namespace loom {
 
-/// Gives its slot, which is negative.
+/// Gives its slot, which is negative. No slot is given twice, so that one on the clipboard never comes to
+/// name other code.
 int32_t embedStoreCode(CompiledCode code);
 std::optional<CompiledCode> embedCodeOfSlot(int32_t slot);
 void embedFreeSlot(int32_t slot);

@@ -78,22 +78,20 @@ std::optional<int> takeStyleOfKind(TextObject& object, TextRange range, TextStyl
     return number;
 }
 
-void addLocalStyleOfKind(TextObject& object, TextRange range, const TextStyle& style, TextStyleKind kind) {
+void addLocalStyleOfKind(TextObject& object, TextRange range, const TextStyle& style) {
     if (style.mask.empty()) return;
-    const std::optional<int> present = takeStyleOfKind(object, range, kind);
+    const std::optional<int> present = takeStyleOfKind(object, range, style.kind);
     TextStyle merged = present ? styleNumbered(object, *present) : TextStyle();
     txtStyleCopyAttributes(style, merged);
-    const TextStyleId shared = txtStyleShared(merged, kind, object.fileIndex);
+    const TextStyleId shared = txtStyleShared(merged, style.kind, object.fileIndex);
     textObjAddStyleItem(object, range, shared ? shared : object.styleId(present.value_or(0)));
 }
 
 void addLocalStyle(TextObject& object, TextRange range, const TextStyle& style) {
-    if (style.mask.hasAny(kParagraphAttributes))
-        return addLocalStyleOfKind(object, range, style, TextStyleKind::Paragraph);
-    const TextAttributes turnedOff = style.mask & attributesOf(kSwitchableStyles.without(style.styleBits));
-    addLocalStyleOfKind(object, range, txtStyleReducedTo(style, style.mask.without(turnedOff)),
-                        TextStyleKind::Local);
-    addLocalStyleOfKind(object, range, txtStyleReducedTo(style, turnedOff), TextStyleKind::StylesOff);
+    const LocalStyles local = txtStyleSplitLocal(style);
+    addLocalStyleOfKind(object, range, local.paragraph);
+    addLocalStyleOfKind(object, range, local.characters);
+    addLocalStyleOfKind(object, range, local.turnedOff);
 }
 
 /// What a paragraph item is to cover once text has been pasted. `starts` goes from the first to the last
@@ -122,6 +120,18 @@ TextStyle txtStyleReducedTo(const TextStyle& style, TextAttributes kept) {
     return reduced;
 }
 
+LocalStyles txtStyleSplitLocal(const TextStyle& style) {
+    const auto part = [&](TextAttributes attributes, TextStyleKind kind) {
+        TextStyle reduced = txtStyleReducedTo(style, attributes);
+        reduced.kind = kind;
+        return reduced;
+    };
+    const TextAttributes turnedOff = attributesOf(kSwitchableStyles.without(style.styleBits));
+    return {part(kParagraphAttributes, TextStyleKind::Paragraph),
+            part(style.mask.without(kParagraphAttributes | turnedOff), TextStyleKind::Local),
+            part(turnedOff, TextStyleKind::StylesOff)};
+}
+
 void textObjApplyStyleRange(TextObject& object, TextRange range, const TextStyle& style) {
     range = range.clampedTo(object.all());
     textObjStripStyles(object, range, style.mask);
@@ -136,9 +146,11 @@ void textObjStripStyles(TextObject& object, TextRange range, TextAttributes attr
         return isLocal(style) && style.mask.hasAny(attributes);
     };
     if (!range.empty()) {
-        for (const TextItem& piece : cutOutOfItems(object, range, affected))
-            textObjAddStyleItem(object, piece.range, styleWithout(object, piece.data, attributes));
-        return;
+        for (const TextItem& piece : cutOutOfItems(object, range, affected)) {
+            if (const TextStyleId rest = styleWithout(object, piece.data, attributes))
+                textObjAddItem(object, {piece.range, rest.number()});
+        }
+        return textObjMergeItems(object);
     }
     for (const uint16_t number : std::exchange(pendingStylesAt(object, range.start), {})) {
         textObjAddStyleItem(

@@ -40,4 +40,13 @@ TextAttributes textObjMixedAttributes(TextObject& object, TextRange range);
 /// A style that sets only some of another's attributes.
 TextStyle txtStyleReducedTo(const TextStyle& style, TextAttributes kept);
 
+/// Local formatting is kept in a style of each of these kinds. One with nothing to hold has an empty mask.
+struct LocalStyles {
+    TextStyle paragraph;
+    TextStyle characters;
+    TextStyle turnedOff;
+};
+
+LocalStyles txtStyleSplitLocal(const TextStyle& style);
+
 }  // namespace loom

@@ -3,7 +3,6 @@
 #include "core/text/strings.h"
 #include "platform/text/code_page.h"
 #include "text/fonts/character_map.h"
-#include "text/formatting/style_items.h"
 #include "text/object/text_edits.h"
 
 namespace loom {
@@ -59,9 +58,9 @@ RtfReader::RtfReader(std::string_view data, std::optional<int> availableWidth) :
 }
 
 PageEnd RtfReader::rtfReadPage(TextObject& target, const PageOptions& options) {
-    target_ = &target;
+    page_ = RtfPage(target.fileIndex);
     std::optional<PageEnd> end;
-    while (!end && !isFull(target.length() + int(collected_.size()), options)) {
+    while (!end && !isFull(target.length() + page_.length(), options)) {
         const RtfToken token = isCancelled(tokens_.position(), options) ? RtfToken() : tokens_.next();
         switch (token.kind) {
         case RtfTokenKind::GroupOpen: openGroup(); break;
@@ -72,7 +71,8 @@ PageEnd RtfReader::rtfReadPage(TextObject& target, const PageOptions& options) {
         }
         if (token.word == RtfWord::PageBreak && !options.ignorePageBreaks) end = PageEnd::PageBreak;
     }
-    insertCollected();
+    formatCollected();
+    page_.insertInto(target);
     return end.value_or(PageEnd::PageFull);
 }
 
@@ -93,7 +93,7 @@ void RtfReader::closeGroup() {
     if (untrackedGroups_ > 0) {
         --untrackedGroups_;
     } else if (groups_.size() > 1) {
-        insertCollected();
+        formatCollected();
         groups_.pop_back();
     }
 }
@@ -101,13 +101,13 @@ void RtfReader::closeGroup() {
 void RtfReader::readWord(const RtfToken& token) {
     switch (token.word) {
     case RtfWord::Unknown: return;
-    case RtfWord::Character: collected_ += token.text; return;
+    case RtfWord::Character: return page_.append(token.text);
     case RtfWord::Unicode: return readUnicode(token.number());
     case RtfWord::Paragraph:
     case RtfWord::PageBreak: return endParagraph();
     default: break;
     }
-    insertCollected();
+    formatCollected();
     if (!readDocumentWord(token) && !formatting_.applyCharacterWord(token, groups_.back())) {
         formatting_.applyParagraphWord(token, groups_.back());
     }
@@ -175,14 +175,14 @@ void RtfReader::readStyleDefinition() {
     }
     if (name.ends_with(';')) name.pop_back();
     if (strTrim(name).empty() || sheet_.size() == kMaxSheetEntries) return;
-    sheet_[number] = {namedStyleFor(std::move(definition), strTrim(name), target_->fileIndex), next};
+    sheet_[number] = {namedStyleFor(std::move(definition), strTrim(name), page_.file()), next};
 }
 
 /// A character that the code page lacks is left to its fallback.
 void RtfReader::readUnicode(int code) {
     const std::string character = fromUtf16(std::u16string(1, char16_t(code)));
     if (char16_t(code) == 0 || (character == "?" && fallbackSize_ > 0)) return;
-    collected_ += character;
+    page_.append(character);
     fallbackToSkip_ = fallbackSize_;
 }
 
@@ -190,34 +190,20 @@ void RtfReader::readText(std::string_view text) {
     const size_t skipped = std::min(fallbackToSkip_, text.size());
     fallbackToSkip_ -= skipped;
     text.remove_prefix(skipped);
-    collected_ += charset_ == TextPlatform::Other ? charmapTranslate(text, charset_) : std::string(text);
+    page_.append(charset_ == TextPlatform::Other ? charmapTranslate(text, charset_) : std::string(text));
 }
 
 void RtfReader::endParagraph() {
-    collected_ += kParagraphEnd;
+    page_.append({&kParagraphEnd, 1});
     if (currentEntry_.next) useSheetEntry(*currentEntry_.next);
 }
 
 void RtfReader::useSheetEntry(int number) {
-    insertCollected();
+    formatCollected();
     const auto found = sheet_.find(number);
     currentEntry_ = found != sheet_.end() ? found->second : SheetEntry();
 }
 
-void RtfReader::insertCollected() {
-    if (collected_.empty()) return;
-    const int start = target_->selection.start;
-    textObjInsert(*target_, std::exchange(collected_, {}));
-    const TextRange inserted{start, target_->selection.start};
-    if (inserted.empty()) return;
-
-    const TextStyle& style = groups_.back();
-    const TextRange paragraphs = textObjParagraphsOf(*target_, {start, inserted.end - 1});
-    textObjSetRangeStyles(*target_, inserted, {});
-    if (currentEntry_.style) textObjAddStyleItem(*target_, inserted, currentEntry_.style);
-    textObjApplyStyleRange(*target_, inserted,
-                           txtStyleReducedTo(style, style.mask.without(kParagraphAttributes)));
-    textObjApplyStyleRange(*target_, paragraphs, txtStyleReducedTo(style, kParagraphAttributes));
-}
+void RtfReader::formatCollected() { page_.format(groups_.back(), currentEntry_.style); }
 
 }  // namespace loom

@@ -5,6 +5,7 @@
 
 #include "text/object/text_object.h"
 #include "text/rtf/rtf_formatting.h"
+#include "text/rtf/rtf_page.h"
 
 namespace loom {
 
@@ -54,18 +55,17 @@ private:
     void readText(std::string_view text);
     void endParagraph();
     void useSheetEntry(int number);
-    void insertCollected();
+    void formatCollected();
 
     RtfTokenizer tokens_;
     RtfFormatting formatting_;
-    TextObject* target_ = nullptr;
+    RtfPage page_;
 
     std::vector<TextStyle> groups_{1};  ///< The formatting of each open group.
     int untrackedGroups_ = 0;           ///< Those nested too deep to have formatting of their own.
     std::map<int, SheetEntry> sheet_;
     SheetEntry currentEntry_;
 
-    std::string collected_;  ///< Characters in the present formatting that are not inserted yet.
     TextPlatform charset_ = TextPlatform::Own;
     size_t fallbackSize_ = 1;  ///< How many characters repeat a Unicode one for readers without Unicode.
     size_t fallbackToSkip_ = 0;

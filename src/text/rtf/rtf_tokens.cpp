@@ -4,6 +4,7 @@
 
 #include "core/text/numbers.h"
 #include "core/text/strings.h"
+#include "platform/text/code_page.h"
 
 namespace loom {
 namespace {
@@ -66,6 +67,7 @@ constexpr Keywords kKeywords[] = {
     {Unicode, "u"},
     {UnicodeFallbackSize, "uc"},
     {Character, "tab cell", '\t'},
+    {Character, "line", '\r'},
     {Character, "bullet", '\x95'},
     {Character, "emdash", '\x97'},
     {Character, "endash", '\x96'},
@@ -91,6 +93,9 @@ const Keywords* rtfKeywordLookup(std::string_view name) {
     const auto found = index.find(name);
     return found != index.end() ? found->second : nullptr;
 }
+
+/// In double-byte text that byte is no character.
+std::string noBreakSpace() { return isDoubleByteMode() ? " " : "\xA0"; }
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
@@ -166,6 +171,7 @@ RtfToken RtfTokenizer::control() {
 
     const char symbol = rest_[0];
     rest_.remove_prefix(1);
+    if (symbol == '~') return {RtfTokenKind::Word, Character, std::nullopt, noBreakSpace()};
     return {RtfTokenKind::Word, isLineEnd(symbol) ? Paragraph : symbol == '*' ? Destination : Unknown};
 }
 

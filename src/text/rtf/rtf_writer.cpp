@@ -38,7 +38,7 @@ std::string escaped(std::string_view text) {
     for (; !text.empty(); text.remove_prefix(strCharAt(text).size())) {
         for (const char c : strCharAt(text)) {
             if (!isAscii(text.front()) || c < ' ') {
-                result += fmtPrintf("\\'%02x", uint8_t(c));
+                result += fmtPrintf("\\'%02X", uint8_t(c));
             } else {
                 result.append(c == '{' || c == '}' || c == '\\' ? "\\" : "").push_back(c);
             }
