@@ -15,6 +15,7 @@
 #include "storage/records/file_indexes.h"
 #include "storage/slots/file_slot.h"
 #include "support/application_test.h"
+#include "sysfuncs/properties/icon_property.h"
 
 namespace loom {
 namespace {
@@ -136,12 +137,14 @@ protected:
     }
 
     /// After the calls the piece goes on with whatever they have left it to do.
-    std::set<std::string> missingFor(const SysFuncEntry& function) {
-        function_ = &function;
+    std::set<std::string> missingFor(SysFn function,
+                                     const std::function<std::vector<ArgumentList>()>& makeCalls) {
+        function_ = function;
         if (!pieceIsAsBuilt())
             play("new\n" + (kPiece + ("save " + folder.hostPath("piece.c6p"))) +
                  "\nrestart\nposition\nexpect Ask");
         missing_.clear();
+        calls_ = makeCalls();
         play("call\nwait 20");
         return missing_;
     }
@@ -153,13 +156,14 @@ private:
     }
 
     void callAll() {
-        for (ArgumentList& arguments : callsOf(*function_)) {
-            if (isCourseOpen()) sysfnCall(iconFirstChild(topIcon(kCourseFile)), function_->id, arguments);
+        for (ArgumentList& arguments : calls_) {
+            if (isCourseOpen()) sysfnCall(iconFirstChild(topIcon(kCourseFile)), function_, arguments);
         }
         exWakeNow();
     }
 
-    const SysFuncEntry* function_ = nullptr;
+    SysFn function_{};
+    std::vector<ArgumentList> calls_;
     std::set<std::string> missing_;
     NotBuiltListener previousListener_ =
         setNotBuiltListener([this](std::string_view what) { missing_.emplace(what); });
@@ -170,10 +174,22 @@ private:
 TEST_F(EveryFunction, TakesTypicalMissingAndWrongArguments) {
     for (const SysFuncEntry& function : sysfnTable()) {
         SCOPED_TRACE(function.name);
-        const std::set<std::string> missing = missingFor(function);
+        const std::set<std::string> missing = missingFor(function.id, [&] { return callsOf(function); });
         if (mayLackABody(function)) continue;
         for (const std::string& feature : missing) EXPECT_TRUE(kAbsentFeatures.contains(feature)) << feature;
     }
+}
+
+TEST_F(EveryFunction, ReadsEveryPropertyOfEveryIcon) {
+    const auto everyPair = [] {
+        std::vector<ArgumentList> calls;
+        for (const IconId icon : iconsOfFile(kCourseFile)) {
+            for (const IconPropEntry& property : iconPropTable())
+                calls.push_back({Value(icon), symIntern(property.name)});
+        }
+        return calls;
+    };
+    EXPECT_EQ(missingFor(SysFn::GetIconProperty, everyPair), std::set<std::string>());
 }
 
 }  // namespace

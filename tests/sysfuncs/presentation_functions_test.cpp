@@ -6,9 +6,11 @@
 
 #include "graphics/colors/program_palette.h"
 #include "graphics/dib/dib.h"
+#include "graphics/picture/pig_writer.h"
 #include "platform/drawing/printer.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/records/record_cache.h"
 #include "support/presentation_test.h"
@@ -113,6 +115,21 @@ TEST_F(PresentationFunctions, ZoomRectLeavesNoTrace) {
     const Bitmap before = shown();
     play("eval ZoomRect(50, 50)");
     EXPECT_TRUE(samePixels(shown(), before));
+}
+
+TEST_F(PresentationFunctions, ContentsStandWhereTheAuthorHasMovedThem) {
+    const Dib image{{{.width = 2, .height = 2, .bitCount = 32}, {}}, Bytes(16)};
+    PigWriter writer;
+    ASSERT_EQ(writer.write(PigBitmap{image, {}, {0, 0, 2, 2}, {30, 40, 50, 70}}), PigError::None);
+    const IconId sky = iconFindByTitle(kCourseFile, "Sky");
+    ASSERT_EQ(rmPutRecord(iconContentRecord(sky), RecordType::Picture, writer.finish()), Error::None);
+    ASSERT_EQ(iconPropSetPoint(sky, PropertyTag::DisplayPosition, {100, 200}), Error::None);
+    EXPECT_EQ(
+        valueOf("eval GetIconContents(@\"Sky\")"),
+        R"([[#type:#image, #rect:rect(100, 200, 120, 230), #filename:"", #storage:#internal, #Format:"BMP"]])");
+
+    iconSetLinkIndex(sky, kUnresolvedLink);
+    EXPECT_EQ(valueOf("eval GetIconContents(@\"Sky\")"), "[[#type:#brokenlinkedIcon]]");
 }
 
 TEST_F(PresentationFunctions, PreloadAndUnloadMoveAnIconsPicture) {

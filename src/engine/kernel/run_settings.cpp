@@ -6,6 +6,7 @@
 #include "engine/kernel/kernel_data.h"
 #include "engine/kernel/pending_action.h"
 #include "engine/tracking/live_expressions.h"
+#include "platform/base/scope.h"
 #include "platform/windows/keys.h"
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_info.h"
@@ -54,7 +55,10 @@ IconId exExitIcon() { return kernelData().exitIcon; }
 IconType exSetExitIcon(IconId icon) { return chooseCalcIcon(kernelData().exitIcon, icon); }
 
 void exRunExitIcon() {
-    if (!isKeyDown(VirtualKey::Control)) runIfCalc(exExitIcon());
+    static bool isRunning = false;  // It may close the window itself.
+    if (isRunning || isKeyDown(VirtualKey::Control)) return;
+    const ScopedValue running(isRunning, true);
+    runIfCalc(exExitIcon());
 }
 
 int exIconLogSize() { return kernelData().log.size; }

@@ -59,8 +59,6 @@ IconId iconIdOf(const Value& titleOrNumber) {
 
 std::string titleOf(IconId icon) { return sfIsOrdinaryIcon(icon) ? titleGet(icon) : ""; }
 
-IconId loggedIcon(int stepsBack) { return stepsBack >= 0 ? exIconLogGet(stepsBack) : IconId(); }
-
 /// Runs either way, and puts a CR between two titles.
 std::string loggedTitles(int from, std::optional<int> until) {
     const int size = exIconLogSize();
@@ -116,7 +114,7 @@ void bindIconTreeFunctions() {
     sysfnBind(SysFn::IconID, iconIdOf);
     sysfnBind(SysFn::IconTitle, titleOf);
     sysfnBind(SysFn::IconTitleShort, [](IconId icon) { return matchStripComment(titleOf(icon)); });
-    sysfnBind(SysFn::IconLogID, loggedIcon);
+    sysfnBind(SysFn::IconLogID, exIconLogGet);
     sysfnBind(SysFn::IconLogTitle, loggedTitles);
     sysfnBind(SysFn::ReplaceSelection, replaceSelection);
 }
