@@ -53,12 +53,18 @@ Window findTitled(const std::string& title) {
     throw Failure{"missing", "there is no window " + title};
 }
 
+/// As the presentation window is while a dialog has the author pick or drag in it.
+bool isUsedFromBehind(Window window) {
+    const Message question = Message::withFlag(wndActiveChild(), kMsgMayUseWindow, false, window);
+    return window && WindowUse(sendMessage(question)) == WindowUse::WithoutActivation;
+}
+
 void pickWindow(Call& call) {
     const Window window = call.argument.empty() ? Window() : findTitled(call.argument);
     pickTargetWindow(window);
     const bool staysBehind = windowStyle(window).has(WindowStyle::ToolWindow) ||
                              wndTypeOf(window) == WindowType::IconPalette || window == wndToolbar() ||
-                             window == wndActiveChild();
+                             window == wndActiveChild() || isUsedFromBehind(window);
     if (!staysBehind && isWindowEnabled(window) && isWindowEnabled(topLevelWindow(window)))
         wndBringToFront(window);
     call.value = captionOf(targetWindow());

@@ -5,9 +5,7 @@
 #include "core/text/string_table.h"
 #include "core/text/strings.h"
 #include "dialogs/buttons/button_row.h"
-#include "dialogs/icon_row.h"
-#include "toolkit/cursors/cursor_preview.h"
-#include "toolkit/cursors/cursors.h"
+#include "dialogs/pickers/cursor_list.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_lists.h"
 
@@ -31,7 +29,6 @@ enum Item {
 constexpr int kCaption = 16;
 constexpr int kLongestLine = 409;
 constexpr int kLongestScript = 32766;
-constexpr int kCursorRowHeight = 40;
 
 std::vector<int> controlsFor(IconPropKind kind) {
     using enum IconPropKind;
@@ -98,13 +95,7 @@ void ValueEditor::showList(int item, const IconPropValue& given) const {
                 dlgListAdd(dialog_, item, buttonGetName(info), id.number());
         }
     } else {
-        for (const FileIndex owner : {FileIndex::None, file_}) {
-            for (const CursorRef cursor : cursAvailable(owner)) {
-                const int code = raw(cursCodeForRef(cursor));
-                dlgListAdd(dialog_, item, (cursor.custom ? "Custom " : "Standard ") + std::to_string(code),
-                           code);
-            }
-        }
+        cursorListFill(dialog_, item, file_);
     }
     dlgListSelectData(dialog_, item, given.value.integer());
     dlgListShowSelection(dialog_, item);
@@ -144,10 +135,7 @@ int ValueEditor::rowHeight(int item) {
 
 void ValueEditor::drawRow(const DlgDrawing& row) const {
     if (row.item == kButtons) return btnDlgDrawItem(row, ButtonId(file_, uint16_t(row.data)), "Label");
-    clearListRow(row);
-    const Rect picture = Rect::at(row.rect.topLeft(), {kCursorRowHeight, kCursorRowHeight});
-    cursDrawPreview(row.dc, cursRefForCode(file_, CursorCode(row.data)), picture);
-    drawRowText(row.dc, {picture.right, picture.top, row.rect.right, picture.bottom}, row.text);
+    cursorListDrawRow(row, file_);
 }
 
 }  // namespace loom

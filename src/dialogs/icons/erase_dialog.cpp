@@ -56,6 +56,11 @@ void putBack(IconObjectRef listed) {
     if (DisplayObject* object = exFindObject(listed)) exObjectSetPending(*object);
 }
 
+void putBackAll(const std::vector<IconId>& menuOwners) {
+    for (const IconId owner : menuOwners) putBack({owner, raw(ObjectNumber::Menu)});
+    exRedrawAll();
+}
+
 /// Also shows a display that the run has not reached, or has erased.
 void showForPreview(IconObjectRef listed) {
     putBack(listed);
@@ -204,10 +209,7 @@ private:
         dlgErasePreview(icon());
     }
 
-    void dlgEraseRestoreMenus() {
-        for (const IconId owner : menusBefore_) putBack({owner, raw(ObjectNumber::Menu)});
-        exRedrawAll();
-    }
+    void dlgEraseRestoreMenus() { putBackAll(menusBefore_); }
 
     void eraseWhatIsOffScreen() {
         for (const IconObjectRef listed : listedObjects(icon())) {
@@ -228,9 +230,10 @@ void dlgErasePreview(IconId eraseIcon) {
     if (!simGetWindow()) return;
     const Objects listed = listedObjects(eraseIcon);
     if (preserves(eraseIcon)) {
+        const std::vector<IconId> menus = exMenuIcons();
         exRedrawAll();
         throughTransition(eraseIcon, [&] { exEraseMatching(listed, false); });
-        return exRedrawAll();
+        return putBackAll(menus);
     }
     exClearTransition();
     std::ranges::for_each(listed, showForPreview);

@@ -25,6 +25,7 @@
 #include "platform/drawing/art.h"
 #include "storage/document/course.h"
 #include "storage/icons/file_selectors.h"
+#include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/records/record_files.h"
 #include "toolkit/dialog/dialog_items.h"
@@ -68,9 +69,8 @@ enum Item {
     kLogout = 59,
 };
 
-enum Text { kKilobytesText = 6725, kColorCaption, kChromaKeyCaption };
-
-constexpr int kMaxTitleLength = 410;
+constexpr int kKilobytesText = 6725;
+constexpr int kLongestCourseTitle = 410;
 constexpr Size kFileArtSize{48, 48};
 
 DlgItems fileItems() {
@@ -102,6 +102,10 @@ std::string kilobytesText(int64_t bytes) {
     return fmtPrintf(strLoadText(kKilobytesText), std::to_string((bytes + kKilobyte - 1) / kKilobyte));
 }
 
+void report(Error storing) {
+    if (failed(storing)) alertShow(Alert::DialogFailed, DialogFailedMessage::NoMemoryToSave);
+}
+
 /// The options that a presentation window is made with.
 struct WindowOptions {
     PresentationSize size{};
@@ -125,7 +129,7 @@ private:
     void onLoad() override {
         before_ = windowOptions();
         PropertyFrame::onLoad();
-        dlgLimitText(dialog(), kTitleItem, kMaxTitleLength);
+        dlgLimitText(dialog(), kTitleItem, kLongestCourseTitle);
         dlgSetItemText(dialog(), kTitleItem, courseDisplayTitle());
         dlgSetItemText(dialog(), kButtonLabel, exContinueLabel(kCourseFile));
         showFacts();
@@ -146,8 +150,8 @@ private:
         case kButtonPreview:
         case kChooseButton: btnDlgOpen(dialog(), kButtonPreview, icon()); break;
         case kChooseTransition: transitionDialogOpen(icon()); break;
-        case kBackground: chooseColor(kBackground, PropertyTag::BackgroundColor, kColorCaption); break;
-        case kChromaKey: chooseColor(kChromaKey, PropertyTag::ChromaKeyColor, kChromaKeyCaption); break;
+        case kBackground: chooseBackground(); break;
+        case kChromaKey: chooseChromaKey(); break;
         case kTaskBar: followTaskBar(); break;
         case kMatchWindowColor: showBackground(); break;
         case kStandardAppearance: dlgInvalidateItem(dialog(), kButtonPreview); break;
@@ -156,6 +160,12 @@ private:
             break;
         default: break;
         }
+    }
+
+    void onCancel() override {
+        const ButtonId chosen = buttonFileDefault(kCourseFile);
+        PropertyFrame::onCancel();
+        exContinuePlacesInflate(kCourseFile, buttonAreaAdjust(chosen, buttonFileDefault(kCourseFile)));
     }
 
     void onClosing(int item) override {
@@ -187,7 +197,12 @@ private:
     }
 
     void showTransition() { dlgSetItemText(dialog(), kTransitionName, transIconTransitionName(icon())); }
-    static void showBackground() { screenSetBackgroundColor(colorFileBackground()); }
+
+    static void showBackground() {
+        screenSetBackgroundColor(colorFileBackground());
+        if (simGetWindow()) screenFlushUpdates();
+    }
+
     static Color swatchColor(int swatch) {
         return swatch == kBackground ? colorFileBackgroundStored() : colorFileChromaKey();
     }
@@ -199,26 +214,39 @@ private:
         dlgEnableItem(dialog(), kTitleBar, !setting(sel::kTaskBar));
     }
 
-    void chooseColor(int swatch, PropertyTag tag, Text caption) {
-        const auto use = [&](Color color) {
-            if (failed(iconPropSetLong(icon(), tag, int32_t(color.value)))) return;
-            dlgInvalidateItem(dialog(), swatch);
-            showBackground();
-        };
-        const Color before = swatchColor(swatch);
-        use(colorDialogRun(before, strLoadText(caption), use).value_or(before));
+    /// The presentation shows each colour that is tried.
+    void chooseBackground() {
+        const Color before = colorFileBackgroundStored();
+        const auto use = [this](Color color) { setBackground(color); };
+        use(colorDialogRun(before, ColorDialogCaption::Color, use).value_or(before));
+    }
+
+    /// White is what a course without a colour has.
+    void setBackground(Color color) {
+        if (color == colorFileBackgroundStored()) return;
+        const PropertyTag tag = PropertyTag::BackgroundColor;
+        report(color == kWhite ? iconPropDelete(icon(), tag)
+                               : iconPropSetLong(icon(), tag, int32_t(color.value)));
+        dlgInvalidateItem(dialog(), kBackground);
+        showBackground();
+    }
+
+    void chooseChromaKey() {
+        if (const auto color = colorDialogRun(colorFileChromaKey(), ColorDialogCaption::ChromaKey))
+            report(iconPropSetLong(icon(), PropertyTag::ChromaKeyColor, int32_t(color->value)));
+        dlgInvalidateItem(dialog(), kChromaKey);
     }
 
     void storeTexts() {
         const std::string label = dlgGetItemText(dialog(), kButtonLabel);
-        const bool labelStored =
-            label == exContinueLabel(kCourseFile) || !failed(exButtonSetLabel(icon(), label));
-        if (!labelStored || failed(courseSetDisplayTitle(dlgGetItemText(dialog(), kTitleItem))))
-            alertShow(Alert::DialogFailed, DialogFailedMessage::NoMemoryToSave);
+        if (label != exContinueLabel(kCourseFile)) report(exButtonSetLabel(icon(), label));
+        report(courseSetDisplayTitle(dlgGetItemText(dialog(), kTitleItem)));
     }
 
     void apply() {
+        exContinuePlacesInflate(kCourseFile, 0);  // only for the new label and look
         wndptSetNonClientMetrics();
+        titleRefreshWindows(icon());
         exSetResume(setting(sel::kResumeOnReturn));
         exSetTrackingAll(setting(sel::kTrackAllInteractions));
         if (windowOptions() != before_) remakePresentation();
@@ -243,9 +271,10 @@ private:
     void keepPresentSize() {
         const PresentationPlace place = wndptFileWindowRect(before_.size);
         const Size size = wndptSizeForOption(before_.size), room = wndWorkspaceRect().size();
+        const int caption = before_.titleBar ? wndptCaptionHeight() : 0;
         const Rect bounds{place.corner.x, place.corner.y, std::min(size.width, room.width),
-                          std::min(size.height, room.height - wndptCaptionHeight())};
-        static_cast<void>(iconPropSetRect(icon(), PropertyTag::PresentationBounds, bounds));
+                          std::min(size.height, room.height) - caption};
+        report(iconPropSetRect(icon(), PropertyTag::PresentationBounds, bounds));
     }
 
     WindowOptions before_;

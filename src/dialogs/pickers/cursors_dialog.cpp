@@ -2,9 +2,7 @@
 
 #include "core/alerts/alerts.h"
 #include "core/files/fs_file.h"
-#include "graphics/ui_fonts.h"
-#include "platform/drawing/shapes.h"
-#include "platform/drawing/system_colors.h"
+#include "dialogs/pickers/cursor_list.h"
 #include "storage/records/records.h"
 #include "storage/slots/file_slot.h"
 #include "storage/slots/header_record.h"
@@ -21,9 +19,6 @@ namespace {
 
 enum Item { kList = 3, kAdd = 4, kEdit = 5, kDelete = 6 };
 
-constexpr int kRowHeight = 42;
-constexpr int kPreviewWidth = 55;
-constexpr int kUsesIndent = 110;
 constexpr std::array kCursorTables = {HeaderWord::CustomCursors, HeaderWord::SmallCursors};
 
 /// Asks again after a file that holds no cursor.
@@ -37,7 +32,8 @@ std::optional<Bytes> cursorFileRead() {
 
 class CursorsDialog : public DlgHandler {
 public:
-    CursorsDialog(FileIndex file, std::optional<CursorRef> current) : file_(file), current_(current) {}
+    CursorsDialog(FileIndex file, std::optional<CursorRef> current)
+        : file_(file), current_(current.value_or(CursorRef())), offersArrow_(current) {}
 
     CursorRef chosen;
 
@@ -47,7 +43,7 @@ private:
     bool onFill() override {
         for (const HeaderWord table : kCursorTables)
             saved_[table] = rmCopyRecord(fileRecordOf(file_, table)).valueOr({});
-        fill(current_.value_or(CursorRef()));
+        fill(current_);
         return true;
     }
 
@@ -75,54 +71,26 @@ private:
         cursLoadFileCursors(file_);
     }
 
-    int onMeasureItem(int) override { return kRowHeight; }
+    int onMeasureItem(int) override { return kCursorRowHeight; }
 
-    void onDrawItem(const DlgDrawing& row) override {
-        const CursorRef cursor = cursRefForCode(file_, CursorCode(row.data));
-        const Rect preview = Rect::at(row.rect.topLeft(), {kPreviewWidth, kRowHeight}).inflated(-2);
-        fillRect(row.dc, row.rect, systemColor(row.selected ? SystemColor::Highlight : SystemColor::Window));
-        fillRect(row.dc, preview, kWhite);
-        cursDrawPreview(row.dc, cursor, preview);
-
-        setTextColor(row.dc,
-                     systemColor(row.selected ? SystemColor::HighlightText : SystemColor::WindowText));
-        const Point upper = row.rect.topLeft() + Point{kPreviewWidth + 6, 6},
-                    lower = upper + Point{0, uiFontGet(UiFont::Label).lineHeight() + 2};
-        uiFontTextOutTop(row.dc, UiFont::Label, upper, cursor.custom ? "Custom Cursor" : "Standard Cursor");
-        uiFontTextOutTop(row.dc, UiFont::Label, lower, row.text);
-        if (cursor.custom)
-            uiFontTextOutTop(row.dc, UiFont::Label, lower + Point{kUsesIndent, 0},
-                             fmtPrintf("%d Uses", usesOf(cursor)));
-    }
+    void onDrawItem(const DlgDrawing& row) override { cursorListDrawRow(row, file_, current_); }
 
     CursorRef selected() const {
         return cursRefForCode(file_, CursorCode(dlgListSelectedData(dialog(), kList)));
     }
 
-    /// The list's own hold on a cursor is no use.
-    int usesOf(CursorRef cursor) const {
-        const std::vector<StoredCursor> stored = cursFileCursors(file_);
-        const auto found = std::ranges::find(stored, cursor, &StoredCursor::ref);
-        return found != stored.end() ? std::max(found->useCount - 1, 0) : 0;
-    }
-
     void fill(CursorRef selection) {
-        dlgListReset(dialog(), kList);
-        std::vector<CursorRef> cursors = cursAvailable(FileIndex::None);
-        std::ranges::copy(cursAvailable(file_), std::back_inserter(cursors));
-        for (const CursorRef cursor : cursors) {
-            const CursorCode code = cursCodeForRef(cursor);
-            if (current_ || code != CursorCode::Arrow)
-                dlgListAdd(dialog(), kList, fmtPrintf("SetCursor(%d)", code), raw(code));
-        }
+        cursorListFill(dialog(), kList, file_);
+        if (!offersArrow_) dlgListDeleteData(dialog(), kList, raw(CursorCode::Arrow));
         if (!dlgListSelectData(dialog(), kList, raw(cursCodeForRef(selection))))
             dlgListSetCurSel(dialog(), kList, 1);
+        dlgListShowSelection(dialog(), kList);
         enableButtons();
     }
 
     void enableButtons() {
         dlgEnableItem(dialog(), kEdit, selected().custom);
-        dlgEnableItem(dialog(), kDelete, selected().custom && usesOf(selected()) == 0);
+        dlgEnableItem(dialog(), kDelete, selected().custom && cursorOtherUses(selected(), current_) == 0);
     }
 
     void add() {
@@ -144,13 +112,15 @@ private:
 
     void remove() {
         changed_ = true;
+        if (selected() == current_) cursReleaseRef(std::exchange(current_, {}));
         cursDeleteIfUnused(selected());
         fill(cursRefForCode(file_,
                             CursorCode(dlgListData(dialog(), kList, dlgListCurSel(dialog(), kList) - 1))));
     }
 
     FileIndex file_;
-    std::optional<CursorRef> current_;
+    CursorRef current_;
+    bool offersArrow_;
     std::map<HeaderWord, Bytes> saved_;
     bool changed_ = false;
 };

@@ -1,14 +1,17 @@
 #include "dialogs/pickers/transition_dialog.h"
 
 #include "core/number_text.h"
+#include "core/text/string_table.h"
 #include "dialogs/icons/erase_dialog.h"
 #include "dialogs/properties/expression_fields.h"
 #include "dialogs/properties/icon_dialog.h"
 #include "engine/executors/display_icon.h"
+#include "engine/kernel/icon_evaluation.h"
 #include "engine/objects/object_erasing.h"
 #include "engine/presentation/screen_update.h"
+#include "engine/responses/response_areas.h"
 #include "engine/transitions/transition_settings.h"
-#include "lang/values/conversion.h"
+#include "platform/windows/keys.h"
 #include "storage/icons/icon_tree.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_lists.h"
@@ -28,6 +31,9 @@ enum Item {
     kSmoothness = 13
 };
 
+enum Text { kTransitionText = 6729, kEraseTransitionText, kPageTransitionText, kReturnTransitionText };
+
+constexpr ListData kInternalCategory = 2;
 constexpr double kMillisecondsPerSecond = 1000;
 
 /// What the author has set for one transition, which stays while others are tried.
@@ -61,40 +67,40 @@ class TransitionDialog : public IconDialog {
 
     void onLoad() override {
         IconDialog::onLoad();
-        setWindowText(dialog(), caption());
-        for (const std::string_view category : {"All", "[internal]"})
-            dlgListAdd(dialog(), kCategories, category);
-        dlgListSetCurSel(dialog(), kCategories, dlgListCount(dialog(), kCategories));
+        setWindowText(dialog(), strLoadText(caption()));
+        dlgListSelectData(dialog(), kCategories, kInternalCategory);
         for (const NamedTransition& entry : transMenuEntries(place_->menu))
             dlgListAdd(dialog(), kTransitions, entry.name, raw(entry.id));
 
-        // A plug-in's transition stays in the icon until another is chosen.
-        shown_ = transIconTransition(icon(), slot_);
-        dlgListSelectData(dialog(), kTransitions, raw(shown_));
+        if (!dlgListSelectData(dialog(), kTransitions, raw(transIconTransition(icon(), slot_))))
+            dlgListSetCurSel(dialog(), kTransitions, 1);
         dlgListShowSelection(dialog(), kTransitions);
+        shown_ = selected();
         TransitionOptions stored = typedOptions();
         stored.wholeWindow = transIconParams(icon(), slot_).wholeWindow;
         show(stored);
-        dlgEnableItem(dialog(), kApply, wantsPresentation());
+        keepWithinLimits();
+        dlgEnableItem(dialog(), kApply, simGetWindow() && previewedIcon());
     }
 
-    bool wantsPresentation() override {
-        return iconType(icon()) == IconType::Erase ||
-               (iconHasContentRecord(icon()) && slot_ == TransitionSlot::Main);
-    }
+    bool wantsPresentation() override { return previewsItself() && !isKeyDown(VirtualKey::Alt); }
 
     bool onValidate(const DlgCommand& command) override {
         if (command.item == kReset) return true;
-        keepWithin(kDuration, kMaxTransitionDurationMs / kMillisecondsPerSecond);
-        keepWithin(kSmoothness, kMaxTransitionChunk);
-        return items().store(kDuration) && items().store(kSmoothness);
+        if (!storeFields()) return false;
+        keepWithinLimits();
+        return storeFields();
+    }
+
+    /// Apply has the number that is Help's elsewhere.
+    void onCommand(const DlgCommand& command) override {
+        command.clicked(kApply) ? apply() : IconDialog::onCommand(command);
     }
 
     void onChanged(const DlgCommand& command) override {
-        if (command.changed(kTransitions)) choose(Transition(dlgListSelectedData(dialog(), kTransitions)));
+        if (command.changed(kTransitions)) choose(selected());
         if (command.clicked(kReset)) show(defaultOptions(shown_));
-        if (command.clicked(kApply)) apply();
-        if (command.doubleClicked(kTransitions) && onValidate(command)) dlgCloseModeless(dialog(), kOkItem);
+        if (command.doubleClicked(kTransitions)) closeWithDefaults();
     }
 
     void onClosing(int item) override {
@@ -102,10 +108,23 @@ class TransitionDialog : public IconDialog {
         IconDialog::onClosing(item);
     }
 
-    std::string_view caption() const {
-        if (place_->menu == TransitionMenu::Erase) return "Erase Transition";
-        if (iconType(icon()) == IconType::Framework) return "Page Transition";
-        return icon() == topIcon(icon().file()) ? "Return Transition" : "Transition";
+    bool isOfFile() const { return icon() == topIcon(icon().file()); }
+    Transition selected() const { return Transition(dlgListSelectedData(dialog(), kTransitions)); }
+
+    Text caption() const {
+        if (place_->menu == TransitionMenu::Erase) return kEraseTransitionText;
+        if (place_->menu == TransitionMenu::Page) return kPageTransitionText;
+        return isOfFile() ? kReturnTransitionText : kTransitionText;
+    }
+
+    bool previewsItself() const {
+        return slot_ == TransitionSlot::Main && place_->menu != TransitionMenu::Page && !isOfFile();
+    }
+
+    /// A transition that has no display of its own is tried on the interaction that is being edited.
+    IconId previewedIcon() const {
+        if (place_->menu == TransitionMenu::Page) return {};
+        return previewsItself() ? icon() : exShownAreas().interaction;
     }
 
     TransitionOptions typedOptions() const {
@@ -132,13 +151,24 @@ class TransitionDialog : public IconDialog {
                       place_->wholeWindow && offers.has(TransitionCapability::OffersChangedArea));
     }
 
-    void keepWithin(int item, double limit) {
-        const double typed = valueToReal(dlgGetItemText(dialog(), item));
-        if (typed < 0 || typed > limit) dlgSetItemInt(dialog(), item, typed < 0 ? 0 : int(limit));
+    bool storeFields() { return items().store(kDuration) && items().store(kSmoothness); }
+
+    /// A field whose stored expression gives too little or too much shows the limit in its place.
+    void keepWithinLimits() {
+        const auto keepWithin = [this](int item, int limit) {
+            const double value = exEvalIconReal(icon(), items().find(item)->tag, 0);
+            if (value < 0 || value > limit) dlgSetItemInt(dialog(), item, value < 0 ? 0 : limit);
+        };
+        keepWithin(kDuration, int(kMaxTransitionDurationMs / kMillisecondsPerSecond));
+        keepWithin(kSmoothness, kMaxTransitionChunk);
+    }
+
+    void closeWithDefaults() {
+        for (const int item : {kDuration, kSmoothness}) dlgSetItemText(dialog(), item, "");
+        if (storeFields()) dlgCloseModeless(dialog(), kOkItem);
     }
 
     void transDlgStore() {
-        if (transIsPlugIn(shown_)) return;
         const TransitionTags tags = transSlotTags(slot_);
         for (const PropertyTag tag : {tags.displayName, tags.registryName, tags.settings})
             static_cast<void>(iconPropDelete(icon(), tag));
@@ -150,11 +180,15 @@ class TransitionDialog : public IconDialog {
     void apply() {
         transDlgStore();
         if (iconType(icon()) == IconType::Erase) return dlgErasePreview(icon());
+        const IconId display = previewedIcon();
         exClearTransition();
-        exObjectErase(icon());
+        if (!previewsItself()) {
+            exDisplayObjectShow(display);
+            exSetTransition(shown_, icon(), slot_);
+        }
+        exObjectErase(display);
         exUpdateScreen();
-        exDisplayIcon(icon());
-        exSetTransition(shown_, icon());
+        exDisplayIcon(display);
         exUpdateScreen();
     }
 

@@ -4,7 +4,6 @@
 #include "engine/motion/dragging.h"
 #include "engine/objects/runtime_object.h"
 #include "engine/presentation/screen_update.h"
-#include "graphics/screen/presentation_screen.h"
 #include "mapwin/map/open_icon.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
@@ -104,7 +103,7 @@ bool IconDialog::pressStageObject(DisplayObject* object, Point at) {
     if (!object || (exObjectAtPoint(at) != object && object->hitHandle(at) == ObjectHandle::None))
         return false;
     pointerHasMouse_ = true;
-    tbEditInput({.window = simGetWindow(), .id = Msg::LeftDown, .point = at - screenGetScrollOrigin()});
+    tbEditInput({.window = simGetWindow(), .id = Msg::LeftDown, .point = at});
     return true;
 }
 
@@ -115,10 +114,7 @@ void IconDialog::dragStageObject(IconObjectRef object, Point grab, std::function
 
 void IconDialog::followStageMouse(const Message& mouse) {
     if (pointerHasMouse_)
-        tbEditInput({.window = simGetWindow(),
-                     .id = mouse.id,
-                     .first = mouse.first,
-                     .point = mouse.point - screenGetScrollOrigin()});
+        tbEditInput({.window = simGetWindow(), .id = mouse.id, .first = mouse.first, .point = mouse.point});
     if (DisplayObject* object = drag_ ? exFindObject(drag_->object) : nullptr) {
         exObjectCenterAt(*object, mouse.point + drag_->toCenter);
         exUpdateScreen();

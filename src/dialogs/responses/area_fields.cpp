@@ -21,6 +21,10 @@ Parts partsOf(const Rect& area) { return {area.left, area.top, area.width(), are
 
 int AreaFields::control(size_t part) const { return offset_ + kControls[part]; }
 
+bool AreaFields::holdsNumber(size_t part) const {
+    return isNumberText(dlgGetItemText(owner_.dialog(), control(part)));
+}
+
 bool AreaFields::has(int item) const { return std::ranges::count(kControls, item - offset_) != 0; }
 
 bool AreaFields::holdExpressions() const {
@@ -30,12 +34,14 @@ bool AreaFields::holdExpressions() const {
     return false;
 }
 
-void AreaFields::load(const Rect& area, bool resizable) {
-    for (size_t part = 0; part < kPartCount; ++part) {
+void AreaFields::load(const Rect& area) {
+    for (size_t part = 0; part < kPartCount; ++part)
         dlgSetItemText(owner_.dialog(), control(part), iconExpressionText(owner_.icon(), tag(part)));
-        dlgEnableItem(owner_.dialog(), control(part), resizable || part < kWidth);
-    }
     showNumbers(area);
+}
+
+void AreaFields::allowSizing(bool allowed) {
+    for (const Part part : {kWidth, kHeight}) dlgEnableItem(owner_.dialog(), control(part), allowed);
 }
 
 void AreaFields::showNumbers(const Rect& area) {
@@ -56,13 +62,21 @@ Rect AreaFields::typedArea(Rect area) const {
     return Rect::at({parts[kLeft], parts[kTop]}, {parts[kWidth], parts[kHeight]});
 }
 
+bool AreaFields::dropReplacedExpressions() {
+    bool dropped = false;
+    for (size_t part = 0; part < kPartCount; ++part) {
+        if (!holdsNumber(part) || !iconPropHas(owner_.icon(), tag(part))) continue;
+        iconDeleteExpression(owner_.icon(), tag(part));
+        dropped = true;
+    }
+    return dropped;
+}
+
 bool AreaFields::storeExpressions() {
     for (size_t part = 0; part < kPartCount; ++part) {
-        if (isNumberText(dlgGetItemText(owner_.dialog(), control(part)))) {
-            iconDeleteExpression(owner_.icon(), tag(part));
-        } else if (!dlgStoreExpression(owner_.dialog(), control(part), owner_.icon(), tag(part))) {
+        if (!holdsNumber(part) &&
+            !dlgStoreExpression(owner_.dialog(), control(part), owner_.icon(), tag(part)))
             return false;
-        }
     }
     return true;
 }

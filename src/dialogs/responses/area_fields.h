@@ -3,8 +3,6 @@
 // The four fields of `shared/area_fields.dialog`. Each holds a number, which is part of a stored rectangle,
 // or an expression, which overrides that part while the piece runs.
 
-#include <optional>
-
 #include "dialogs/properties/icon_dialog.h"
 
 namespace loom {
@@ -18,17 +16,21 @@ public:
     bool has(int item) const;
     bool holdExpressions() const;
 
-    void load(const Rect& area, bool resizable = true);
+    void load(const Rect& area);
+    void allowSizing(bool allowed);
     /// After the area has changed elsewhere. A field with an expression keeps it.
     void showNumbers(const Rect& area);
 
     /// The area as the typed numbers change it.
     Rect typedArea(Rect area) const;
-    /// Stores the expressions, and removes those that gave way to numbers. False when one does not compile.
+    /// Removes the expressions that have given way to numbers. True when there were any.
+    bool dropReplacedExpressions();
+    /// False when one does not compile.
     bool storeExpressions();
 
 private:
     int control(size_t part) const;
+    bool holdsNumber(size_t part) const;
     PropertyTag tag(size_t part) const { return PropertyTag(raw(firstTag_) + part); }
 
     IconDialog& owner_;

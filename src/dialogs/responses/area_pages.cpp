@@ -3,6 +3,7 @@
 #include "buttons/button_drawing.h"
 #include "buttons/button_links.h"
 #include "buttons/button_store.h"
+#include "core/text/string_table.h"
 #include "dialogs/pickers/cursors_dialog.h"
 #include "dialogs/responses/area_fields.h"
 #include "dialogs/responses/response_page.h"
@@ -11,6 +12,7 @@
 #include "engine/objects/runtime_object.h"
 #include "engine/responses/response_options.h"
 #include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_tree.h"
 #include "toolkit/cursors/custom_cursors.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_lists.h"
@@ -43,6 +45,8 @@ enum Item {
     kHotSpotCursor = 114,
 };
 
+enum Text { kDragTargetText = 6705, kSelectTargetText = 6715 };
+
 enum class MatchKind { Click = 1, DoubleClick = 2, Cursor = 3 };
 
 /// The controls that a page has of those that several share; 0 for the others.
@@ -63,7 +67,8 @@ protected:
         tbDeselectAll();
         if (DisplayObject* area = exFindObject(icon(), ObjectNumber::Button)) tbSelectObject(*area, true);
         tbShowChanges();
-        if (fields_) fields_->load(iconGetResponseRect(icon()), ansAreaResizable());
+        if (fields_) fields_->load(iconGetResponseRect(icon()));
+        refresh();
         if (controls_.match) showMatchKind();
     }
 
@@ -76,7 +81,9 @@ protected:
     }
 
     void refresh() override {
-        if (fields_) fields_->showNumbers(iconGetResponseRect(icon()));
+        if (!fields_) return;
+        fields_->showNumbers(iconGetResponseRect(icon()));
+        fields_->allowSizing(ansAreaResizable());
     }
 
     void onChanged(const DlgCommand& command) override {
@@ -107,12 +114,18 @@ protected:
         dlgInvalidateItem(dialog(), kPictureItem);
     }
 
+    void moveArea(const Rect& area) {
+        iconSetResponseRect(icon(), area);
+        tellEngine();
+        refresh();
+    }
+
 private:
     void applyNumbers() {
         const Rect area = iconGetResponseRect(icon()), typed = fields_->typedArea(area);
-        if (typed == area) return;
-        iconSetResponseRect(icon(), typed);
-        tellEngine();
+        if (!fields_->dropReplacedExpressions() && typed == area) return;
+        iconSetResponseFlag(icon(), fields_->holdExpressions());
+        moveArea(typed);
     }
 
     void storeMatchKind() {
@@ -218,22 +231,20 @@ private:
         if (iconGetInfo(picked.icon, sel::kMovable) == Movable::Never) {
             iconSetInfo(picked.icon, sel::kMovable, Movable::Anywhere);
             exRunEntry(picked.icon).movable = true;
+            iconChanged(picked.icon);
         }
         ansShowTargetObject();
         owner_.dragStageObject(picked, at, [this](Point center) {
             const Rect area = iconGetResponseRect(icon());
-            iconSetResponseRect(icon(), area.moved(center - area.center()));
-            tellEngine();
-            refresh();
+            moveArea(area.moved(center - area.center()));
         });
     }
 
     void drawPicture(Dc dc, const Rect& inside) override { drawDisplayPreview(dc, target(), inside); }
 
     void ansShowTargetObject() {
-        const std::string_view prompt =
-            target() ? " Drag object to the target position" : " Select a target object";
-        dlgSetItemText(dialog(), kTargetPrompt, owner_.setting(sel::kTargetAnyObject) ? "" : prompt);
+        dlgSetItemText(dialog(), kTargetPrompt, strLoadText(target() ? kDragTargetText : kSelectTargetText));
+        dlgShowItemByPlace(dialog(), kTargetPrompt, !owner_.setting(sel::kTargetAnyObject));
         showListedIcon(kTargetName, target());
     }
 };

@@ -135,6 +135,9 @@ IconId interactionOfOpenDialog() {
 void interactionDialogRegister() {
     dlgSetHandler<InteractionDialog>(DialogId::InteractionProperties);
     responseHooks().interactionOfOpenDialog = interactionOfOpenDialog;
+    responseHooks().dialogPassesTextCommands = [] {
+        return wndTypeOf(wndActiveChild()) == windowTypeOf(DialogId::InteractionProperties);
+    };
     responseHooks().entryDialogIsOpen = [](IconId icon) {
         return iconOfDialog(DialogId::TextFieldProperties) == icon;
     };

@@ -6,8 +6,9 @@
 #include "dialogs/responses/response_page.h"
 #include "dialogs/responses/type_change.h"
 #include "engine/objects/runtime_object.h"
+#include "engine/responses/response_options.h"
 #include "engine/run/module_table.h"
-#include "mapwin/map/painting.h"
+#include "mapwin/map/title_editor.h"
 #include "platform/controls/tab_control.h"
 #include "storage/icons/icon_tree.h"
 #include "toolkit/cursors/cursor_preview.h"
@@ -43,18 +44,30 @@ DlgItems ansPropsItems() {
     return items;
 }
 
+/// What a response is counted as a user of.
+struct CountedUses {
+    CursorRef cursor;
+    ButtonId button;
+
+    static CountedUses of(IconId response) {
+        return {cursIconCursor(response),
+                iconIsResponse(response, AttachKind::Button) ? buttonIdOfIcon(response) : ButtonId()};
+    }
+
+    void count(int by) const {
+        cursAdjustUse(cursor, by);
+        buttonChangeUseCount(button, by);
+    }
+};
+
 class ResponseDialog : public PropertyFrame {
 public:
     ResponseDialog() : PropertyFrame(ansPropsItems()) {}
 
 private:
     AttachKind type() const { return iconAttachKind(icon()); }
-    CursorRef cursor() const { return attachKindHasCursor(type()) ? cursIconCursor(icon()) : CursorRef(); }
 
-    bool onCreate() override {
-        cursorBefore_ = cursor();
-        return iconIsResponse(icon()) && PropertyFrame::onCreate();
-    }
+    bool onCreate() override { return iconIsResponse(icon()) && PropertyFrame::onCreate(); }
 
     void onLoad() override {
         const bool isConditional = type() == AttachKind::Conditional;
@@ -67,21 +80,25 @@ private:
         ansEnableCommonItems();
         page_ = makeResponsePage(*this, type());
         page_->load();
-        ansFillBranchList();
+        followBranch();
     }
 
     bool onValidate(const DlgCommand& command) override {
         return PropertyFrame::onValidate(command) && (!page_ || page_->store());
     }
 
+    void onCommand(const DlgCommand& command) override {
+        PropertyFrame::onCommand(command);
+        if (command.item == kOkItem || command.item == kCancelItem) mapEditActiveSelectionTitle();
+    }
+
     void onChanged(const DlgCommand& command) override {
         if (command.clicked(kOpenButton)) return closeAndOpenIcon();
         if (command.changed(kTypeList)) return ansChangeTypeFromList();
-        if (command.clicked(kButtonsButton)) btnDlgOpen(dialog(), kPictureItem, icon());
+        if (command.clicked(kButtonsButton) || command.clicked(kPictureItem))
+            btnDlgOpen(dialog(), kPictureItem, icon());
         if (page_) page_->onChanged(command);
-        if (command.kind == DlgCommandKind::Clicked ||
-            (command.kind == DlgCommandKind::Changed && command.item != kTitleItem))
-            ansFillBranchList();
+        followBranch();
     }
 
     void onActivate(bool active) override {
@@ -90,25 +107,29 @@ private:
     }
 
     void onCancel() override {
-        const CursorRef chosen = cursor();
+        const CountedUses edited = CountedUses::of(icon());
         PropertyFrame::onCancel();
-        cursAddRef(cursorBefore_);
-        cursReleaseRef(chosen);
-        if (type() == AttachKind::Button && !buttonExists(buttonIdOfIcon(icon())))
+        const CountedUses restored = CountedUses::of(icon());
+        restored.count(1);
+        edited.count(-1);
+        // The author may have deleted them meanwhile, which Cancel does not take back.
+        if (restored.cursor.custom && cursRecordOf(restored.cursor).empty()) cursClearIconCursor(icon());
+        if (type() == AttachKind::Button && !buttonExists(restored.button))
             buttonAssignToIcon(icon(), ButtonId());
     }
 
     void onClosing(int item) override {
         page_.reset();
-        PropertyFrame::onClosing(item);
         exBroadcastEvent({.kind = AuthoringChange::Kind::OptionsChanged, .icon = icon()});
+        PropertyFrame::onClosing(item);
         refreshIconWindows(icon());
     }
 
     void onDrawItem(const DlgDrawing& drawing) override {
         if (drawing.item == kPictureItem) return PropertyFrame::onDrawItem(drawing);
         const Rect inside = drawPictureWell(drawing);
-        if (drawing.item != kBranchPicture) return cursDrawPreview(drawing.dc, cursor(), inside);
+        if (drawing.item != kBranchPicture)
+            return cursDrawPreview(drawing.dc, cursIconCursor(icon()), inside);
         drawBranchPicture(drawing.dc, icon(), inside);
     }
 
@@ -143,23 +164,32 @@ private:
         using enum AttachKind;
         const bool hasActiveIf = type() != TextEntry && type() != Conditional && type() != TriesLimit;
         dlgShowItem(dialog(), kButtonsButton, type() == Button);
-        dlgEnableItem(dialog(), kPerpetualItem, responseMayBePerpetual(type()));
+        dlgEnableItem(dialog(), kPictureItem, type() == Button);
+        dlgEnableItem(dialog(), kPerpetualItem, respCanBePerpetual(type()));
         dlgEnableItem(dialog(), kActiveIf, hasActiveIf);
         if (!hasActiveIf) dlgSetItemText(dialog(), kActiveIf, "");
         dlgEnableItem(dialog(), kStatusItem, true);
+    }
+
+    /// Offers the branches that the options allow, and shows what the flowline draws of them.
+    void followBranch() {
+        if (type() == drawn_.kind && iconGetAttachData(icon()).extension == drawn_.extension) return;
+        ansFillBranchList();
+        drawn_ = iconGetAttachData(icon());
+        dlgInvalidateItem(dialog(), kBranchPicture);
+        refreshIconWindows(icon());
     }
 
     void ansFillBranchList() {
         const bool matchesCursor = (type() == AttachKind::HotSpot || type() == AttachKind::HotObject) &&
                                    setting(sel::kMatchCursorInArea);
         branches_.offer([&](const ListChoices::Choice& choice) {
-            const auto branching = ResponseBranching(choice.data);
-            return branching == ResponseBranching::Return
-                       ? setting(sel::kPerpetual)
-                       : branching != ResponseBranching::Continue || !matchesCursor;
+            switch (ResponseBranching(choice.data)) {
+            case ResponseBranching::Return: return setting(sel::kPerpetual);
+            case ResponseBranching::Continue: return !matchesCursor;
+            default: return true;
+            }
         });
-        dlgInvalidateItem(dialog(), kBranchPicture);
-        mapInvalidateIcon(icon());
     }
 
     void ansChangeTypeFromList() {
@@ -177,7 +207,7 @@ private:
 
     std::unique_ptr<ResponsePage> page_;
     ListChoices branches_{*this, kBranch};
-    CursorRef cursorBefore_;
+    IconAttachData drawn_;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "dialogs/pickers/color_dialog.h"
 #include "dialogs/properties/property_frame.h"
 #include "dialogs/responses/area_fields.h"
+#include "dialogs/text/font_lists.h"
 #include "displayedit/objects/edited_list.h"
 #include "engine/controls/entry_field.h"
 #include "engine/controls/entry_fields.h"
@@ -43,6 +44,7 @@ constexpr std::pair<int, FontStyle> kStyleChecks[] = {
     {kBold, FontStyle::Bold}, {kItalic, FontStyle::Italic}, {kUnderline, FontStyle::Underline}};
 constexpr int kUsualSize = 12;
 constexpr int kMarkerWidth = 20;
+constexpr std::string_view kUsualActionKey = "Return";
 
 EntryField* fieldOf(IconId interaction) {
     return dynamic_cast<EntryField*>(exFindObject(interaction, ObjectNumber::EntryField));
@@ -69,12 +71,10 @@ private:
 
     void onLoad() override {
         PropertyFrame::onLoad();
-        if (!dlgItemHasText(dialog(), kActionKeys)) dlgSetItemText(dialog(), kActionKeys, "Return");
+        if (!dlgItemHasText(dialog(), kActionKeys)) dlgSetItemText(dialog(), kActionKeys, kUsualActionKey);
         showField();
-        area_.load(exEntryFieldRect(icon()));
-        for (const std::string& face : fontEnumAll()) dlgListAdd(dialog(), kFont, face);
-        dlgListAdd(dialog(), kSize, "Other ...");
-        for (const int size : fontStandardSizes()) dlgListAdd(dialog(), kSize, std::to_string(size), size);
+        area_.load(storedArea());
+        fontFaceListFill(dialog(), kFont);
         if (EntryField* field = fieldOf(icon())) return showFormat(*field);
         for (int item = kFont; item <= kMode; ++item) dlgEnableItem(dialog(), item, false);
     }
@@ -93,10 +93,22 @@ private:
             changeFormat(command.item);
     }
 
-    /// The field is made anew from what the icon now holds, whether that is the old or the new.
+    /// The field is made anew from the old settings, and keeps what the learner has typed.
+    void onCancel() override {
+        PropertyFrame::onCancel();
+        EntryField* field = fieldOf(icon());
+        if (!field) return;
+        const std::string typed = field->text().text;
+        exObjectErase(*field);
+        exEntryFieldShow(icon());
+        exEntryFieldSetText(icon(), typed);
+    }
+
     void onClosing(int item) override {
-        exObjectErase(icon(), ObjectNumber::EntryField);
-        if (respHasKind(icon(), AttachKind::TextEntry) && simGetWindow()) exEntryFieldShow(icon());
+        tbDeselectAll();
+        exEntryFieldRect(icon());  // moves it to where its expressions now say
+        exEntryFieldSetActive(icon(), setting(sel::kShowEntryMarker));
+        if (!respHasKind(icon(), AttachKind::TextEntry)) exObjectErase(icon(), ObjectNumber::EntryField);
         exUpdateScreen();
         PropertyFrame::onClosing(item);
     }
@@ -110,70 +122,98 @@ private:
 
     void drawPicture(Dc dc, const Rect& inside) override { drawEntryFieldSample(dc, icon(), inside); }
 
-    void onStageMouseDown(Point at, bool) override { pressStageObject(fieldOf(icon()), at); }
-    void onStageChanged() override { area_.showNumbers(exEntryFieldRect(icon())); }
+    void onStageMouseDown(Point at, bool) override {
+        if (!pressStageObject(fieldOf(icon()), at))
+            pressStageObject(exFindObject(icon(), ObjectNumber::ContinueButton), at);
+    }
+
+    void onStageChanged() override { area_.showNumbers(storedArea()); }
+
+    Rect storedArea() const {
+        return iconPropGetRect(icon(), PropertyTag::EntryFieldRect).value_or(kFirstEntryFieldRect);
+    }
 
     void showField() {
         exEntryFieldShow(icon());
         exEntryFieldSetActive(icon(), setting(sel::kShowEntryMarker));
+        exEntryFieldSetFrame(icon(), true);
+        exUpdateScreen();
         tbDeselectAll();
         if (EntryField* field = fieldOf(icon())) tbSelectObject(*field, true);
-        exUpdateScreen();
+        tbShowChanges();
         repaintPicture();
     }
 
     void applyNumbers() {
-        const Rect area = exEntryFieldRect(icon()), typed = area_.typedArea(area);
-        if (typed == area || failed(iconPropSetRect(icon(), PropertyTag::EntryFieldRect, typed))) return;
-        exObjectErase(icon(), ObjectNumber::EntryField);
+        const Rect typed = area_.typedArea(storedArea());
+        if (!area_.dropReplacedExpressions() && typed == storedArea()) return;
+        if (failed(iconPropSetRect(icon(), PropertyTag::EntryFieldRect, typed))) return;
         showField();
+        area_.showNumbers(typed);
     }
 
     void showFormat(EntryField& field) {
         const TextStyle style = styleOf(field);
-        const std::string face = fontNameGet(style.fontNameId);
-        int position = dlgListCount(dialog(), kFont);
-        while (position > 0 && dlgListText(dialog(), kFont, position) != face) --position;
-        dlgListSetCurSel(dialog(), kFont, position ? position : dlgListInsert(dialog(), kFont, 1, face));
-        if (!dlgListSelectData(dialog(), kSize, style.pointSize)) dlgListSetCurSel(dialog(), kSize, 1);
-        showOtherSize(style.pointSize);
+        listSelectByText(dialog(), kFont, fontNameGet(style.fontNameId));
+        showSizes(style);
         for (const auto& [check, bit] : kStyleChecks)
             dlgCheckButton(dialog(), check, style.styleBits.has(bit));
         dlgListSelectData(dialog(), kMode, raw(field.text().mode));
     }
 
+    /// A size that the face does not offer is an "other" one.
+    void showSizes(const TextStyle& style) {
+        const std::string face = fontNameGet(style.fontNameId);
+        fontSizeListFill(dialog(), kSize, face, style.pointSize);
+        if (std::ranges::count(fontSizesOf(face), style.pointSize) == 0) {
+            dlgListDeleteData(dialog(), kSize, style.pointSize);
+            dlgListSelectData(dialog(), kSize, kOtherFontSize);
+        }
+        showOtherSize(style.pointSize);
+    }
+
     void showOtherSize(int size) {
-        const bool isOther = dlgListSelectedData(dialog(), kSize) == 0;
+        const bool isOther = dlgListSelectedData(dialog(), kSize) == kOtherFontSize;
         dlgEnableItem(dialog(), kOtherSize, isOther);
         dlgSetItemText(dialog(), kOtherSize, isOther ? std::to_string(size) : "");
     }
 
     void applyOtherSize() {
+        if (!dlgIsItemEnabled(dialog(), kOtherSize)) return;
         const int typed = dlgGetItemInt(dialog(), kOtherSize);
-        if (dlgIsItemEnabled(dialog(), kOtherSize))
-            format([&](TextObject& text) { textObjSetSize(text, typed > 0 ? typed : kUsualSize); });
+        setSize(typed > 0 ? std::min(typed, kLargestTypedFontSize) : kUsualSize);
+    }
+
+    void setSize(int size) {
+        EntryField* field = fieldOf(icon());
+        if (field && size != styleOf(*field).pointSize)
+            format([=](TextObject& text) { textObjSetSize(text, size); });
+        showOtherSize(size);
     }
 
     void changeFormat(int item) {
         EntryField* field = fieldOf(icon());
         if (!field) return;
-        const int data = int(dlgListSelectedData(dialog(), item));
-        if (item == kFont)
-            format([&](TextObject& text) {
-                textObjSetFontName(text, dlgListText(dialog(), kFont, dlgListCurSel(dialog(), kFont)));
-            });
-        if (item == kMode) format([&](TextObject& text) { text.mode = DrawMode(data); });
-        if (item == kSize) {
-            if (data != 0) format([&](TextObject& text) { textObjSetSize(text, data); });
-            showOtherSize(styleOf(*field).pointSize);
+        const auto chosen = [&] { return int(dlgListSelectedData(dialog(), item)); };
+        switch (item) {
+        case kFont: {
+            const std::string face = dlgListText(dialog(), kFont, dlgListCurSel(dialog(), kFont));
+            format([&](TextObject& text) { textObjSetFontName(text, face); });
+            return showSizes(styleOf(*field));
         }
-        for (const auto& check : kStyleChecks) {
-            const FontStyles value = dlgIsButtonChecked(dialog(), item) ? check.second : FontStyles();
-            if (item == check.first)
-                format([&](TextObject& text) { textObjSetStyleBits(text, check.second, value); });
+        case kSize: return setSize(chosen() == kOtherFontSize ? styleOf(*field).pointSize : chosen());
+        case kMode: return format([&](TextObject& text) { text.mode = DrawMode(chosen()); });
+        case kTextColor: return chooseColor(item, styleOf(*field).colour);
+        case kBackground: return chooseColor(item, field->text().backColour);
+        default: return changeStyle(item);
         }
-        if (item == kTextColor || item == kBackground)
-            chooseColor(item, item == kTextColor ? styleOf(*field).colour : field->text().backColour);
+    }
+
+    void changeStyle(int item) {
+        const auto found = std::ranges::find(kStyleChecks, item, &std::pair<int, FontStyle>::first);
+        if (found == std::end(kStyleChecks)) return;
+        const FontStyles value = dlgIsButtonChecked(dialog(), item) ? found->second : FontStyles();
+        format([&](TextObject& text) { textObjSetStyleBits(text, found->second, value); });
     }
 
     void chooseColor(int item, Color current) {
@@ -198,8 +238,7 @@ private:
 
 void drawEntryFieldSample(Dc dc, IconId interaction, const Rect& rect) {
     constexpr std::string_view kSample = "abc";
-    EntryField* field = fieldOf(interaction);
-    if (!field) return;
+    const auto field = std::make_shared<EntryField>(interaction, kFirstEntryFieldRect);
     const TextStyle style = styleOf(*field);
     const DcSaver saved(dc);
     intersectClipRect(dc, rect);

@@ -8,7 +8,7 @@ namespace loom {
 /// "Properties: Interaction Text Field".
 void textFieldDialogRegister();
 
-/// "abc" as the interaction's entry field would show it; nothing while that is not on the screen.
+/// "abc" as the interaction's entry field would show it.
 void drawEntryFieldSample(Dc dc, IconId interaction, const Rect& rect);
 
 }  // namespace loom

@@ -22,28 +22,39 @@ constexpr std::pair<int, AttachKind> kTypeRadios[] = {
     {24, AttachKind::TimeLimit},  {26, AttachKind::Event},
 };
 
+/// The flowline shows the symbol of each type that is tried, but only OK resets the response's options.
 class ResponseTypeDialog : public DlgHandler {
     bool onFill() override {
+        before_ = iconGetAttachData(icon());
         for (const auto& [radio, type] : kTypeRadios) {
-            dlgCheckButton(dialog(), radio, type == iconAttachKind(icon()));
-            if (type == iconAttachKind(icon())) dlgSetFocusItem(dialog(), radio);
+            dlgCheckButton(dialog(), radio, type == before_.kind);
+            if (type == before_.kind) dlgSetFocusItem(dialog(), radio);
         }
         return true;
     }
 
     void onCommand(const DlgCommand& command) override {
-        if (command.clicked(kHelpItem)) return tellNotAvailable("Help");
+        if (command.clicked(kHelpItem))
+            return tellNotAvailable(plainCaption(dlgGetItemText(dialog(), kHelpItem)));
+        for (const auto& [radio, type] : kTypeRadios) {
+            if (command.clicked(radio)) show(type);
+        }
         DlgHandler::onCommand(command);
     }
 
     void onCloseBox() override { dlgEnd(dialog(), kCancelItem, kCancelItem); }
 
     void onClosing(int item) override {
-        if (item != kOkItem) return;
-        for (const auto& [radio, type] : kTypeRadios) {
-            if (dlgIsButtonChecked(dialog(), radio) && type != iconAttachKind(icon()))
-                changeResponseType(icon(), type);
-        }
+        const AttachKind chosen = iconAttachKind(icon());
+        if (chosen == before_.kind) return;
+        show(before_.kind);
+        if (item == kOkItem) changeResponseType(icon(), chosen);
+    }
+
+    void show(AttachKind type) {
+        iconSetAttachData(icon(), before_);
+        iconSetAttachKind(icon(), type);
+        refreshIconWindows(icon());
     }
 
     void onDrawItem(const DlgDrawing& drawing) override {
@@ -52,19 +63,15 @@ class ResponseTypeDialog : public DlgHandler {
                 drawGlyphCentered(drawing.dc, mapResponseSymbol(type), drawing.rect);
         }
     }
+
+    IconAttachData before_;
 };
 
 }  // namespace
 
-bool responseMayBePerpetual(AttachKind type) {
-    using enum AttachKind;
-    return type != TextEntry && type != Keypress && type != TimeLimit && type != TriesLimit;
-}
-
 void changeResponseType(IconId response, AttachKind type) {
     const bool wasConditional = iconAttachKind(response) == AttachKind::Conditional;
     ansSetResponseType(response, type);
-    if (!responseMayBePerpetual(type)) iconSetInfo(response, sel::kPerpetual, false);
     if (type == AttachKind::TimeLimit || type == AttachKind::TriesLimit)
         iconSetInfo(response, sel::kResponseBranching, ResponseBranching::ExitInteraction);
     if (wasConditional && titleGet(response).empty())

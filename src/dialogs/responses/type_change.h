@@ -5,8 +5,6 @@
 
 namespace loom {
 
-bool responseMayBePerpetual(AttachKind type);
-
 /// Gives the response the type, with the options that it needs, and redraws it.
 void changeResponseType(IconId response, AttachKind type);
 

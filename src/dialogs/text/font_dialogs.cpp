@@ -15,7 +15,6 @@ enum Item { kSizeItem = 3, kSampleItem, kFaceItem };
 constexpr int kSampleText = 6708;
 
 constexpr int kUsualSize = 12;
-constexpr int kLargestSize = 10000;
 /// The sample waits until the typing has stopped.
 constexpr int kSampleTimer = 1;
 constexpr int kSampleDelay = 1000;
@@ -85,7 +84,7 @@ class FontSizeDialog : public FontSampleDialog {
 
     bool takeTypedSize() {
         const int size = dlgGetItemInt(dialog(), kSizeItem);
-        if (size < 1 || size > kLargestSize) return false;
+        if (size < 1 || size > kLargestTypedFontSize) return false;
         style.size = size;
         return true;
     }

@@ -154,7 +154,8 @@ void StyleControls::changeCharacters(TextStyle& style, int item) const {
         if (const auto format = chooseNumberFormat(style.numberFormat))
             txtStyleSetNumberFormat(style, *format);
     } else if (item == kColorItem) {
-        if (const auto color = colorDialogRun(style.colour)) txtStyleSetColor(style, *color);
+        if (const auto color = colorDialogRun(style.colour, ColorDialogCaption::TextColor))
+            txtStyleSetColor(style, *color);
     }
 }
 

@@ -68,11 +68,6 @@ void giveNewArea(IconId response) {
     if (type != AttachKind::HotObject) exButtonFitArea(response, type == AttachKind::Button);
 }
 
-bool canBePerpetual(AttachKind type) {
-    using enum AttachKind;
-    return type != TextEntry && type != Keypress && type != TimeLimit && type != TriesLimit;
-}
-
 void deletePropertiesFor(IconId response, AttachKind type) {
     using enum AttachKind;
     const ReferenceUpdate references(response);
@@ -84,7 +79,7 @@ void deletePropertiesFor(IconId response, AttachKind type) {
 }
 
 void setDefaultsOfType(IconId response, AttachKind type) {
-    if (!canBePerpetual(type)) {
+    if (!respCanBePerpetual(type)) {
         iconSetInfo(response, sel::kPerpetual, false);
         if (iconGetInfo(response, sel::kResponseBranching) == ResponseBranching::Return) {
             iconSetInfo(response, sel::kResponseBranching, ResponseBranching::TryAgain);
@@ -137,6 +132,11 @@ void initMediaBranch(IconId branch, IconId model) {
 }
 
 }  // namespace
+
+bool respCanBePerpetual(AttachKind type) {
+    using enum AttachKind;
+    return type != TextEntry && type != Keypress && type != TimeLimit && type != TriesLimit;
+}
 
 void ansSetResponseType(IconId response, AttachKind type) {
     releaseCursorAndButton(response);

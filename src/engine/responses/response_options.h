@@ -42,6 +42,7 @@ bool ansClearResponse(IconId response, bool alsoKey = true);
 bool ansAllPerpetual(IconId interaction);
 bool ansKindFitsParent(IconId icon);
 bool respHasKind(IconId interaction, AttachKind type);
+bool respCanBePerpetual(AttachKind type);
 bool respIsPerpetual(IconId response);
 /// How many of the responses before this one pass the test.
 int respCountEarlier(IconId response, bool (*test)(IconId));

@@ -46,6 +46,7 @@ public:
     void refreshButtons() override { exButtonsApplyPendingHides(); }
     void createContinueButton(IconId icon) override {
         exButtonCreate(icon, ObjectNumber::ContinueButton, true);
+        setContinueButtonActive(icon, true);  // a properties dialog may have left it there, disabled
     }
     void setContinueButtonActive(IconId icon, bool active) override {
         exButtonEnable(icon, ObjectNumber::ContinueButton, active);

@@ -3,6 +3,7 @@
 #include "platform/controls/dialog.h"
 #include "platform/controls/tab_control.h"
 #include "platform/controls/tool_tip.h"
+#include "platform/drawing/shapes.h"
 #include "storage/icons/icon_tree.h"
 #include "toolkit/dialog/dialog_instance.h"
 #include "toolkit/dialog/dialog_items.h"
@@ -43,6 +44,11 @@ void DlgHandler::onSwitchTab(int, int to) { dlgSelectTab(dialog_, to); }
 void DlgHandler::onCloseBox() {
     dlgSendValidated(*this,
                      {dlgIsItemEnabled(dialog_, kOkItem) ? kOkItem : kCancelItem, DlgCommandKind::Clicked});
+}
+
+void DlgHandler::onDrawItemFocus(const DlgDrawing& drawing, bool) {
+    constexpr int kInsideFrame = 3;
+    drawFocusRect(drawing.dc, drawing.rect.inflated(-kInsideFrame));
 }
 
 WindowUse DlgHandler::onClickBelow(Window) {

@@ -97,7 +97,7 @@ public:
     virtual int onMeasureItem(int /*item*/) { return 0; }
     virtual void onDrawItem(const DlgDrawing&) {}
     /// The focus mark of an owner-drawn button or combo box comes or goes. A list draws its own.
-    virtual void onDrawItemFocus(const DlgDrawing&, bool /*focused*/) {}
+    virtual void onDrawItemFocus(const DlgDrawing& drawing, bool focused);
 
     // Ending, in this order.
 

@@ -3,6 +3,7 @@
 #include "storage/groups/counted_items.h"
 #include "storage/slots/header_record.h"
 #include "support/alert_recorder.h"
+#include "support/cur_file.h"
 #include "support/test_course.h"
 #include "support/window_fixture.h"
 #include "toolkit/cursors/cursor_preview.h"
@@ -12,7 +13,7 @@
 namespace loom {
 namespace {
 
-constexpr size_t kPlaneSize = 32 * 32 / 8;
+constexpr size_t kPlaneSize = CurFile::kPlaneSize;
 
 /// Clear but for the first eight pixels of the top row, which are white where `pattern` has a bit.
 CursorImage imageWith(uint8_t pattern) {
@@ -23,22 +24,6 @@ CursorImage imageWith(uint8_t pattern) {
 }
 
 Bytes recordWith(uint8_t pattern) { return cursCreateRecord(imageWith(pattern)); }
-
-struct CurFile {
-    uint16_t type = 2;
-    uint32_t imageSize = 40 + 8 + 2 * kPlaneSize;
-    uint32_t offset = 22;
-    int side = 32;
-    uint16_t depth = 1;
-
-    Bytes bytes() const {
-        ByteWriter out;
-        out.u16(0).u16(type).u16(1).zeros(4).point16({3, 20}).u32(imageSize).u32(offset);
-        out.u32(40).point32({side, 2 * side}).u16(1).u16(depth).zeros(24 + 8);
-        out.zeros(kPlaneSize - 4).u32(0x0F).bytes(Bytes(kPlaneSize - 4, 0xFF)).u32(0xFFFFFF00);
-        return out.take();
-    }
-};
 
 class CursorTest : public WindowFixture {
 protected:
