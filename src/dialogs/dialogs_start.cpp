@@ -56,4 +56,6 @@ void dialogsStartUp() {
     dialogHooks().varNewDialog = varNewDialog;
 }
 
+void dialogsShutDown() { findFreeAll(); }
+
 }  // namespace loom

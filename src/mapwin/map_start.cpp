@@ -1,12 +1,9 @@
 #include "mapwin/map_start.h"
 
 #include "displayedit/host.h"
-#include "displayedit/palettes/toolbox.h"
-#include "displayedit/session/session.h"
 #include "engine/presentation/host.h"
 #include "engine/run/host.h"
 #include "mapwin/map/grouping.h"
-#include "mapwin/map/host.h"
 #include "mapwin/map/icon_edits.h"
 #include "mapwin/map/icon_picture.h"
 #include "mapwin/map/linking.h"
@@ -120,8 +117,6 @@ void installEditOps() {
 
 void installHooksBelow() {
     dialogHooks().mapRedrawIcon = mapInvalidateIcon;
-    mapHooks().closeToolbox = tbClose;
-    mapHooks().refreshToolbox = tbRefreshIfIcon;
     editorHooks().drawIcon = mapDrawIconWithBranch;
     editorHooks().cycleBranching = mapCycleBranching;
     editorHooks().redrawIcon = mapRedrawIcon;
@@ -134,11 +129,6 @@ void installHooksBelow() {
 }
 
 }  // namespace
-
-MapHooks& mapHooks() {
-    static MapHooks hooks;
-    return hooks;
-}
 
 bool mapWindowsInit() {
     registerWindowClass({.name = std::string(kMapWindowClass),
@@ -156,7 +146,6 @@ bool mapWindowsInit() {
 }
 
 void mapWindowsTerm() {
-    mapHooks() = {};
     mapMouseCancel();
     mapCloseCourseWindows();
     removeIconObserver(observer);

@@ -4,6 +4,7 @@
 #include "buttons/button_copying.h"
 #include "buttons/button_links.h"
 #include "buttons/button_store.h"
+#include "engine/presentation/host.h"
 #include "engine/tracking/stored_expression.h"
 #include "lang/variables/user_variables.h"
 #include "mapwin/clip_test.h"
@@ -94,6 +95,29 @@ TEST_F(Clipboard, HotTextKeepsItsDestinationThroughACutAndInAnotherCourse) {
     play("new\nmenu Edit/Paste");
     EXPECT_EQ(destination(), icon("Target"));
     expectSoundReferences();
+}
+
+TEST_F(Clipboard, IconsThatCannotBeKeptStayUnlessTheAuthorInsists) {
+    play("var id\ninsert calc Uses\ninsert map Box\nhand in Box\ninsert calc Inside");
+    setCalculation(icon("Uses"), "id := IconID@\"Inside\"");
+    setCalculation(icon("Inside"), "id := IconID@\"Uses\"");
+    const std::string before = describe();
+    const int count = iconCount(kCourseFile);
+
+    const ClipsFail failing;
+    play("selecticon Box\nmenu Edit/Cut\nanswer Cancel\nmenu Edit/Clear\nlastalert\ncontains inactive");
+    EXPECT_EQ(describe(), before);
+    play("answer Delete\nmenu Edit/Clear\nmenustate Edit/Undo\nexpect disabled");
+    EXPECT_EQ(iconCount(kCourseFile), count - 2);
+    expectSoundReferences();
+}
+
+TEST_F(Clipboard, AnEditorThatRefusesToEndKeepsItsIcon) {
+    play("insert display Page");
+    const ScopedValue edited(presentationHooks().editedIcon, {[] { return icon("Page"); }});
+    const ScopedValue refusing(presentationHooks().closeEditedIcon, {[] { return false; }});
+    EXPECT_FALSE(editOpPerform({.code = EditOpCode::Cut}));
+    EXPECT_EQ(outline(), "Page");
 }
 
 TEST_F(Clipboard, DamagedDataIsRefused) {

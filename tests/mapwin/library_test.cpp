@@ -6,6 +6,7 @@
 #include "mapwin/library/library_window.h"
 #include "mapwin/library/linked_updates.h"
 #include "mapwin/map/layout.h"
+#include "mapwin/map/open_icon.h"
 #include "mapwin/map/selection.h"
 #include "storage/document/file_save.h"
 #include "storage/libraries/link_names.h"
@@ -163,6 +164,52 @@ TEST_F(Libraries, TheWindowEditsSortsLocksAndCloses) {
     ASSERT_TRUE(libOpenFile(fileRefFromHost(libraryPath)));
     EXPECT_EQ(fileEntries().size(), 1u);
     EXPECT_TRUE(fileRecordHasFlag(library, LibraryFlag::CompactView));
+}
+
+TEST_F(Libraries, OneThatCannotBeReopenedKeepsItsLinks) {
+    ASSERT_TRUE(linkPage());
+    saveBoth();
+    const std::string moved = folder.hostPath("elsewhere.c6l");
+    std::filesystem::rename(libraryPath, moved);
+    libToggleReadOnly(library);
+    EXPECT_FALSE(libLinkedIcon(icon("Page")));
+    EXPECT_NE(libNewCommand(), library);
+    EXPECT_EQ(valueOf("menustate Window/Library/parts.c6l"), "disabled");
+
+    wndBringToFront(window());
+    play("save " + coursePath);
+    std::filesystem::rename(moved, libraryPath);
+    play("open " + coursePath);
+    EXPECT_TRUE(pageLooksTheSame());
+}
+
+TEST_F(Libraries, AnUndoThatFailsLeavesTheIconLinked) {
+    ASSERT_TRUE(linkPage());
+    // A reference to another icon keeps the library's one from being copied.
+    play("hand end\ninsert wait Other");
+    const auto code = exprCompileCalculation(icon("Page"), "score := IconID@\"Other\"");
+    ASSERT_EQ(iconPropSet(firstInLibrary(), PropertyTag::Calculation, code->bytes()), Error::None);
+    EXPECT_FALSE(editOpPerform({.code = EditOpCode::UnlinkToCopy, .icon = icon("Page")}));
+    EXPECT_TRUE(pageLooksTheSame());
+    EXPECT_EQ(calculationOf(icon("Page")), "score := 1");
+}
+
+TEST_F(Libraries, WhatIsTypedInACalculationIsSavedWithItsLibrary) {
+    libAddPaletteIcon(libraryWindow(), IconType::Calc);
+    saveBoth();
+    const auto typeAndReturn = [&](const std::string& text) {
+        mapOpenIcon(firstInLibrary(), IconView::Content);
+        play("window\nkey Ctrl+A\ntype " + text);
+        wndBringToFront(libraryWindow());
+    };
+    typeAndReturn("Beep()");
+    play("menu File/Save");
+    EXPECT_EQ(calculationOf(firstInLibrary()), "Beep()");
+
+    typeAndReturn("Quit()");
+    sendMessage(libraryWindow(), Msg::Close);
+    ASSERT_TRUE(libOpenFile(fileRefFromHost(libraryPath)));
+    EXPECT_EQ(calculationOf(firstInLibrary()), "Quit()");
 }
 
 TEST_F(Libraries, RelinkingAndUpdatingCanBeUndone) {

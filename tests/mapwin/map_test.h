@@ -1,6 +1,7 @@
 // The whole program, with short ways to the icons of its maps.
 #pragma once
 
+#include "mapwin/clipboard/clip_file.h"
 #include "mapwin/map/map_windows.h"
 #include "mapwin/map/marks.h"
 #include "platform/windows/placement.h"
@@ -11,6 +12,15 @@
 #include "support/application_test.h"
 
 namespace loom {
+
+/// No clip can be written or read while it lives, since it holds the one slot that they have.
+class ClipsFail {
+public:
+    ClipsFail() { EXPECT_EQ(occupant_.create(fileRefNewMemory()), Error::None); }
+
+private:
+    ClipFile occupant_;
+};
 
 class MapTest : public ApplicationTest {
 protected:

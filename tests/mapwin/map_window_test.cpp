@@ -1,7 +1,6 @@
 #include "core/files/fs_file.h"
 #include "mapwin/map/branch_columns.h"
 #include "mapwin/map/hit_test.h"
-#include "mapwin/map/host.h"
 #include "mapwin/map/insertion.h"
 #include "mapwin/map/mark_placement.h"
 #include "mapwin/map/painting.h"
@@ -147,19 +146,35 @@ TEST_F(MapWindow, ThePasteHandWalksIntoBranchesAndOutOfMaps) {
 }
 
 TEST_F(MapWindow, AFailedTemplateKeepsTheOldOne) {
-    const FileRef path = iconPaletteTemplatePath(IconType::Wait);
-    const Bytes old = {1, 2, 3};
-    mapHooks().writeSelectionAsModel = [&](const FileRef& file) { return fsWriteFile(file, old); };
+    play("insert wait Old");
     iconPaletteSaveTemplate(IconType::Wait);
-    mapHooks().writeSelectionAsModel = [](const FileRef& file) {
-        (void)fsWriteFile(file, Bytes{9});
-        return Error::DiskFull;
-    };
-    iconPaletteSaveTemplate(IconType::Wait);
-    EXPECT_EQ(fsReadFile(path).valueOr({}), old);
+    play("insert wait New");
+    {
+        const ClipsFail failing;
+        iconPaletteSaveTemplate(IconType::Wait);
+    }
+    EXPECT_NE(valueOf("lastalert"), "");
+    play("drop wait end");
+    EXPECT_EQ(outline(), "Old, New, Old");
 
     iconDefaultsReset();
-    EXPECT_FALSE(fsExists(path));
+    EXPECT_FALSE(fsExists(iconPaletteTemplatePath(IconType::Wait)));
+}
+
+TEST_F(MapWindow, UndoGivesEachIconItsOwnColorBack) {
+    play("insert wait A\ncoloricon 3\ninsert wait B\nselecticon A, B\ncoloricon 5\nmenu Edit/Undo");
+    EXPECT_EQ(iconGetInfo(icon("A"), sel::kIconColor), IconColor(3));
+    EXPECT_EQ(iconGetInfo(icon("B"), sel::kIconColor), IconColor::White);
+    play("menu Edit/Undo");
+    EXPECT_EQ(iconGetInfo(icon("A"), sel::kIconColor), IconColor(5));
+}
+
+TEST_F(MapWindow, ParentMapsOpenBehindTheActiveOne) {
+    play("insert map Outer\nhand in Outer\ninsert map Inner\nhand in Inner\nmenu Window/Close Parent Maps");
+    EXPECT_FALSE(mapWindowOfMap(icon("Outer")));
+    play("menu Window/Open Parent Maps");
+    EXPECT_TRUE(mapWindowOfMap(icon("Outer")));
+    EXPECT_EQ(mapActiveWindow(), mapWindowOfMap(icon("Inner")));
 }
 
 }  // namespace

@@ -31,6 +31,11 @@ TEST(BooleanSearch, CombinesFromLeftToRight) {
         {"cat (dog)", "error 4"},
         {"cat)", "error 6"},
     };
+    std::string longest;
+    while (longest.size() < 400) longest += "a ";
+    EXPECT_FALSE(boolSearchEvalQuick(*boolSearchCompile(longest + "no"), occurs));
+    EXPECT_TRUE(boolSearchEvalQuick(*boolSearchCompile(longest + "no | b"), occurs));
+
     for (const auto& [text, expected] : cases) {
         const auto expression = boolSearchCompile(text);
         std::string outcome = expression ? "false" : "error " + std::to_string(raw(expression.error()));
@@ -93,16 +98,14 @@ protected:
 
 TEST_F(Finding, VisitsPlacesAndIconsInOrderEitherWay) {
     const IconId book = course.add(IconType::Framework, "a1");
-    const IconId exit = course.addTo(book, IconType::Map, "a4", ChildList::Exit);
+    course.addTo(book, IconType::Map, "a4", ChildList::Exit);
     course.addTo(book, IconType::Map, "a3", ChildList::Entry);
-    const IconId page = course.addTo(book, IconType::Map, "a2");
+    course.addTo(book, IconType::Map, "a2");
     const IconId last = display("x", {"b", "a a"});
     ASSERT_EQ(iconSetKeywords(last, {"aa", "b", "ba"}), Error::None);
 
     FindOptions options{{"a"}, FindPlace::Title | FindPlace::Display | FindPlace::Keyword};
     EXPECT_EQ(matches({options}), "a1:0@0 a2:0@0 a3:0@0 a4:0@0 x:1@0 x:1@2 x:0@0 x:2@1 ");
-    EXPECT_EQ(matches({options, findIconRange(page, exit)}), "a2:0@0 a3:0@0 a4:0@0 ");
-    EXPECT_TRUE(findIconRange(last, page).empty());
     options.backwards = true;
     EXPECT_EQ(matches({options}), "x:2@1 x:0@1 x:1@2 x:1@0 a4:0@0 a3:0@0 a2:0@0 a1:0@0 ");
 }

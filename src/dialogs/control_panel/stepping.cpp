@@ -13,6 +13,7 @@
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_walk.h"
+#include "storage/icons/knowledge_objects.h"
 
 namespace loom {
 namespace {
@@ -37,14 +38,8 @@ bool debugIsStepIcon(IconId icon) {
            iconType(icon) == IconType::Decision;
 }
 
-bool isHiddenInKnowledgeObject(IconId icon) {
-    return std::ranges::any_of(iconAncestors(icon), [](IconId above) {
-        return iconType(above) == IconType::KnowledgeObject && iconGetInfo(above, sel::kWizardLocked);
-    });
-}
-
 void controlPanelTraceIcon(IconId icon, std::string_view note) {
-    if (!controlPanelIsTracing() || !iconIsValid(icon) || isHiddenInKnowledgeObject(icon)) return;
+    if (!controlPanelIsTracing() || !iconIsValid(icon) || wizHidesIcon(icon)) return;
     const std::vector<std::string_view> codes = strSplit(strLoadText(kTypeCodesText), ' ');
     const std::string_view code = isScript(icon) ? codes.back() : codes[size_t(raw(iconType(icon)) - 1)];
     const auto level = std::ranges::distance(iconAncestors(icon)) - 1;

@@ -2,10 +2,13 @@
 
 #include "core/text/strings.h"
 #include "dialogs/find/find_session.h"
+#include "displayedit/session/session.h"
 #include "engine/navigation/match_excerpt.h"
+#include "engine/presentation/presentation_window.h"
 #include "platform/drawing/shapes.h"
 #include "platform/drawing/system_colors.h"
 #include "platform/drawing/text.h"
+#include "storage/document/host.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
 #include "toolkit/dialog/dialog_items.h"
@@ -110,10 +113,10 @@ private:
         showState();
     }
 
-    /// Only a search of a whole file makes sense once the marks and the selection have moved on.
+    /// A presentation window that was opened only to show a match goes with the dialog.
     void onClosing(int) override {
-        if (session_.scope != FindScope::ThisFile && session_.scope != FindScope::ThisLibrary)
-            session_.restart();
+        if (!hadPresentation_ && dispEditCurrentIcon()) simCloseAll();
+        session_.dialogClosed();
     }
 
     void onDrawItem(const DlgDrawing& drawing) override {
@@ -143,6 +146,7 @@ private:
 
     void setUp() {
         session_.origin = FindOrigin::now();
+        hadPresentation_ = bool(wndFindByType(WindowType::Presentation));
         dlgListReset(dialog(), kScopeList);
         for (const ScopeChoice& choice : findScopeChoices(session_.origin))
             dlgListAdd(dialog(), kScopeList, choice.label, raw(choice.scope));
@@ -179,13 +183,23 @@ private:
     FindSession& session_ = findSession();
     bool filled_ = false;
     bool wasLeft_ = false;
+    bool hadPresentation_ = false;
 };
+
+class ClosingFiles : public DocumentObserver {
+    void fileReleased(FileIndex) override { findSession().forgetIcons(); }
+} closingFiles;
 
 }  // namespace
 
 void findDialogRegister() {
-    findSession() = {};
     dlgSetHandler<FindDialog>(DialogId::Find);
+    addDocumentObserver(closingFiles);
+}
+
+void findFreeAll() {
+    removeDocumentObserver(closingFiles);
+    findSession() = {};
 }
 
 bool findCanFindAgain() {

@@ -2,8 +2,9 @@
 
 namespace loom {
 
-/// Also forgets the last search.
 void findDialogRegister();
+/// Forgets the last search, when the program ends.
+void findFreeAll();
 
 /// Whether the last search found something and can go on, with or without its dialog.
 bool findCanFindAgain();

@@ -3,8 +3,12 @@
 #include "core/alerts/alerts.h"
 #include "core/input/input_queries.h"
 #include "core/time/wait_cursor.h"
+#include "mapwin/map/map_windows.h"
+#include "mapwin/map/selection.h"
+#include "mapwin/map/title_editor.h"
 #include "platform/base/scope.h"
 #include "platform/windows/focus.h"
+#include "storage/icons/icon_tree.h"
 
 namespace loom {
 
@@ -14,6 +18,18 @@ FindSession& findSession() {
 }
 
 void FindSession::restart() { search_.reset(); }
+
+void FindSession::dialogClosed() {
+    if (scope == FindScope::ThisFile || scope == FindScope::ThisLibrary) return;
+    if (match()) selectHits();
+    restart();
+}
+
+void FindSession::forgetIcons() {
+    restart();
+    shown_.reset();
+    origin = {};
+}
 
 void FindSession::showNextMatch() {
     const ScopedValue busy(busy_, true);
@@ -67,10 +83,20 @@ void FindSession::replaceShown() {
     }
 }
 
+/// Showing the matches has taken the selection that was being searched.
+void FindSession::selectHits() const {
+    if (scope != FindScope::SelectedIcons || origin.editedIcon || !mapEndTitleEdits()) return;
+    mapDeselectAll(mapWindowOfMap(origin.map));
+    for (const IconId icon : origin.selection) {
+        if (iconIsValid(icon)) mapSetSelected(icon);
+    }
+}
+
 /// After a refusal the editor stays open, with its fault in view.
 void FindSession::finish(FindCompleteMessage message, OpenCalculation calculation) {
     const std::optional<FindMatch> last = std::exchange(shown_, std::nullopt);
-    if (message != FindCompleteMessage::Aborted) findOpenMatch(last, std::nullopt, calculation);
+    if (message != FindCompleteMessage::Aborted && findOpenMatch(last, std::nullopt, calculation))
+        selectHits();
     restart();
     alertShow(Alert::FindComplete, message);
 }

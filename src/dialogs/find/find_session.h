@@ -17,6 +17,10 @@ public:
 
     /// The next step begins anew, with the settings as they then are.
     void restart();
+    /// Only a search of a whole file can go on once the marks and the selection are the author's again.
+    void dialogClosed();
+    /// When a file closes. The texts and the options stay.
+    void forgetIcons();
 
     // These three tell the author when the search is over.
     void showNextMatch();
@@ -34,6 +38,7 @@ private:
 
     Step step(OpenCalculation calculation);
     void replaceShown();
+    void selectHits() const;
     void finish(FindCompleteMessage message, OpenCalculation calculation);
 
     std::optional<FindState> search_;

@@ -4,6 +4,7 @@
 #include "displayedit/objects/edited_list.h"
 #include "displayedit/session/session.h"
 #include "displayedit/typing/text_editing.h"
+#include "mapwin/library/library_editor.h"
 #include "mapwin/library/library_window.h"
 #include "mapwin/map/icon_navigation.h"
 #include "mapwin/map/map_windows.h"
@@ -24,12 +25,11 @@ EditRange editRangeOf(const FindMatch& match) { return {match.range->start, matc
 
 bool isLinked(IconId icon) { return iconLinkIndex(icon) != 0; }
 
-void showInItsWindow(IconId icon) {
-    if (iconIsInLibrary(icon)) {
-        libWindowShowIcon(icon);
-    } else {
-        mapGoToIcon(icon);
-    }
+void selectInTitle(const FindMatch& match) {
+    const bool inLibrary = iconIsInLibrary(match.icon);
+    if (inLibrary) libWindowSelectIcon(match.icon, LibraryField::Title);
+    if (inLibrary || mapTitleEditIcon() == match.icon)
+        setEditSelection(inLibrary ? libWindowEditControl() : mapTitleEditControl(), editRangeOf(match));
 }
 
 /// A text of a library's display or inside a group is shown, but cannot be entered.
@@ -54,18 +54,19 @@ bool leaveCalculation(IconId icon, OpenCalculation calculation) {
 }
 
 bool changeTitle(IconId icon, const std::string& title) {
-    mapTitleEditDiscard();
-    if (title.size() > kMaxTitleLength || !titleCheckUnique(icon, title) ||
+    if (title.size() > kMaxTitleLength || !titleAcceptable(icon, title) ||
         titleSet(icon, title) != TitleError::None)
         return false;
     iconChanged(icon);
     titleRefreshWindows(icon);
+    libWindowColumnChanged(icon.file(), LibraryField::Title);
     return true;
 }
 
 MatchChange changeKeyword(const FindMatch& match, const std::string& keyword) {
     std::vector<std::string> keywords = iconGetKeywords(match.icon);
-    if (size_t(match.index) >= keywords.size() || keyword.size() > kMaxTitleLength || keyword == match.text)
+    if (size_t(match.index) >= keywords.size() || keywords[match.index] != match.text ||
+        keyword.size() > kMaxTitleLength || keyword == match.text)
         return MatchChange::Refused;
 
     const bool isDuplicate = std::ranges::find(keywords, keyword) != keywords.end();
@@ -75,11 +76,15 @@ MatchChange changeKeyword(const FindMatch& match, const std::string& keyword) {
     return isDuplicate ? MatchChange::KeywordRemoved : MatchChange::Replaced;
 }
 
+/// A text that the author has edited since it was found is left alone.
 MatchChange change(const FindMatch& match, std::string_view replacement, const std::string& changedText) {
     bool replaced = false;
     switch (match.place) {
     case FindPlace::Keyword: return changeKeyword(match, changedText);
-    case FindPlace::Title: replaced = changeTitle(match.icon, changedText); break;
+    case FindPlace::Title:
+        replaced =
+            mapEndTitleEdits() && titleGet(match.icon) == match.text && changeTitle(match.icon, changedText);
+        break;
     case FindPlace::Calculation:
         replaced = calcWindowGetText(match.icon) == match.text &&
                    calcWindowReplace(match.icon, editRangeOf(match), replacement);
@@ -126,9 +131,8 @@ bool findSelectMatch(const FindMatch& match) {
         selectInDisplay(match);
         return true;
     }
-    if (match.place != FindPlace::Calculation || !calcWindowOf(match.icon)) showInItsWindow(match.icon);
-    if (match.place == FindPlace::Title && mapTitleEditIcon() == match.icon)
-        setEditSelection(mapTitleEditControl(), editRangeOf(match));
+    if (match.place != FindPlace::Calculation || !calcWindowOf(match.icon)) mapGoToIcon(match.icon);
+    if (match.place == FindPlace::Title) selectInTitle(match);
     if (match.place != FindPlace::Calculation) return true;
     windOpen(WindowType::Calculation, match.icon.bits());
     return calcWindowSelect(match.icon, editRangeOf(match));

@@ -3,7 +3,7 @@
 #include "core/text/format.h"
 #include "core/text/string_table.h"
 #include "graphics/ui_fonts.h"
-#include "mapwin/map/host.h"
+#include "mapwin/library/library_window.h"
 #include "mapwin/map/icon_picture.h"
 #include "mapwin/map/painting.h"
 #include "mapwin/map/place.h"
@@ -68,7 +68,7 @@ void IconPropertyDialog::onClosing(int item) {
     PropertyFrame::onClosing(item);
     if (!iconIsValid(icon())) return;
     refreshIconWindows(icon());
-    if (!wasCancelled() && iconIsInLibrary(icon())) mapHooks().showLibraryIcon(icon());
+    if (!wasCancelled() && iconIsInLibrary(icon())) libWindowShowIcon(icon());
 }
 
 void IconPropertyDialog::onDrawItem(const DlgDrawing& drawing) {

@@ -8,6 +8,7 @@
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
+#include "storage/icons/knowledge_objects.h"
 #include "storage/libraries/link_resolve.h"
 #include "storage/records/records.h"
 #include "toolkit/commands/edit_op.h"
@@ -20,14 +21,6 @@ struct LastDrag {
     DisplayObjectId id = DisplayObjectId::None;
     Point formerCenter;
 } moved;
-
-IconId lockedKnowledgeObjectAround(IconId icon) {
-    for (IconId above = iconParent(icon); above; above = iconParent(above)) {
-        if (iconType(above) == IconType::KnowledgeObject && iconGetInfo(above, sel::kWizardLocked))
-            return above;
-    }
-    return {};
-}
 
 /// Nothing for an object that has none.
 std::optional<WindowType> editorOf(IconId icon, ObjectNumber number) {
@@ -75,7 +68,7 @@ bool simOpenObjectEditor(DisplayObjectId id) {
     const ObjectNumber number = exTrailer(*object)->number;
 
     if (const IconId locked =
-            number == ObjectNumber::Drawing ? lockedKnowledgeObjectAround(icon) : IconId()) {
+            number == ObjectNumber::Drawing ? wizFindOwnerIcon(iconParent(icon)) : IconId()) {
         alertShow(Alert::KnowledgeObjectLocked, KnowledgeObjectLockedMessage::CannotOpen,
                   iconGetTitle(locked));
         return true;

@@ -8,6 +8,7 @@
 #include "platform/base/not_built.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_walk.h"
+#include "storage/icons/knowledge_objects.h"
 #include "storage/icons/selectors.h"
 #include "storage/references/reference_walk.h"
 #include "text/styles/style_merging.h"
@@ -27,7 +28,7 @@ public:
     Result<WrittenClip> write() {
         ClipHeader& header = clip_.tables.header = ClipHeader::now();
         header.hasBranchingIcon = std::ranges::any_of(selection_.topIcons, iconHasChildLists);
-        header.fromLockedObject = purpose_ != ClipPurpose::Clear && mapLockedOwner(selection_.map);
+        header.fromLockedObject = purpose_ != ClipPurpose::Clear && wizFindOwnerIcon(selection_.map);
 
         Error error = writeIcons();
         if (!failed(error) && purpose_ != ClipPurpose::Clear) error = writeStyles();

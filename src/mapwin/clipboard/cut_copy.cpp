@@ -17,6 +17,7 @@
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_walk.h"
+#include "storage/icons/knowledge_objects.h"
 #include "storage/icons/selectors.h"
 #include "storage/libraries/library_links.h"
 #include "storage/libraries/relink.h"
@@ -43,7 +44,7 @@ bool flushCalculationWindows(const ClipSelection& selection, bool closing) {
 }
 
 bool mayRemove(const ClipSelection& selection, const EditOp& op) {
-    if (const IconId owner = mapLockedOwner(selection.map); owner && op.flags.has(EditOpFlag::FromMenu)) {
+    if (const IconId owner = wizFindOwnerIcon(selection.map); owner && op.flags.has(EditOpFlag::FromMenu)) {
         alertShow(Alert::KnowledgeObjectLocked, KnowledgeObjectLockedMessage::CannotDelete, titleGet(owner));
         return false;
     }

@@ -4,7 +4,6 @@
 #include "core/error_text.h"
 #include "mapwin/clipboard/clip_state.h"
 #include "mapwin/clipboard/models.h"
-#include "mapwin/map/host.h"
 #include "storage/document/host.h"
 #include "toolkit/commands/host.h"
 #include "toolkit/windows/registry.h"
@@ -30,7 +29,6 @@ void iconClipInit() {
         return iconClipPaste(op, fromClipboard);
     });
     editOpHooks().forgetRemovedIcons = [] { iconClipSetUndoState({}); };
-    mapHooks().writeSelectionAsModel = [](const FileRef& file) { return modelsWriteSelection(file); };
     addDocumentObserver(closingFiles);
 }
 

@@ -19,6 +19,7 @@
 #include "storage/document/course.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_walk.h"
+#include "storage/icons/knowledge_objects.h"
 #include "storage/libraries/relink.h"
 #include "storage/references/reference_update.h"
 #include "text/display/text_reformatting.h"
@@ -115,7 +116,7 @@ private:
             return false;
         }
         const bool checksLock = !model_ && op_.flags.has(EditOpFlag::FromMenu);
-        if (checksLock && tables_.header.fromLockedObject && !mapLockedOwner(place_.map)) {
+        if (checksLock && tables_.header.fromLockedObject && !wizFindOwnerIcon(place_.map)) {
             alertShow(Alert::KnowledgeObjectLocked, KnowledgeObjectLockedMessage::PasteOnlyIntoLocked);
             return false;
         }

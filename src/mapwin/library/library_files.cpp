@@ -5,6 +5,7 @@
 #include "core/alerts/alerts.h"
 #include "core/error_text.h"
 #include "core/files/file_ref_disk.h"
+#include "core/text/string_table.h"
 #include "engine/objects/object_erasing.h"
 #include "engine/presentation/host.h"
 #include "engine/run/module_table.h"
@@ -21,6 +22,7 @@
 #include "storage/libraries/relink.h"
 #include "storage/slots/file_slot.h"
 #include "toolkit/commands/edit_op.h"
+#include "toolkit/dialog/calculation_windows.h"
 #include "toolkit/dialog/dialogs.h"
 #include "toolkit/dialog/file_dialogs.h"
 #include "toolkit/windows/registry.h"
@@ -29,6 +31,11 @@ namespace loom {
 namespace {
 
 constexpr int kLinkNamesToRemind = 5;
+
+// The chooser that asks for a missing library.
+constexpr int kFindLibraryExtras = 1001;
+constexpr int kPromptItem = 200;
+enum FindLibraryText { kPrompt = 7126, kForeignPrompt, kForeignLibraryCaption };
 
 bool hasOwnFile(LibraryIndex library) {
     return fileKey(library) != FileIndex::None && !fileRecordHasFlag(library, LibraryFlag::Internal);
@@ -88,9 +95,20 @@ void remindOfLinkNames(FileIndex linkingFile, LibraryIndex library) {
     alertShow(Alert::LibraryNameLost, kLinkNamesToRemind, names);
 }
 
-std::optional<FileRef> chooseLibrary(FileDialogTitle title, std::string_view name = {}) {
-    return stdfilOpen({.title = title, .filter = FileFilter::Libraries, .folder = FolderKey::Libraries},
-                      name);
+FileDialogSpec libraryChooser(FileDialogTitle title) {
+    return {.title = title, .filter = FileFilter::Libraries, .folder = FolderKey::Libraries};
+}
+
+std::optional<FileRef> askWhereLibraryIs(const std::string& name, bool isForeign) {
+    FileDialogSpec spec = libraryChooser(isForeign ? FileDialogTitle::Custom : FileDialogTitle::FindLibrary);
+    if (isForeign) spec.titleFormat = strLoadText(kForeignLibraryCaption);
+    spec.extras = kFindLibraryExtras;
+    spec.hook = [&](FileChooser& chooser, const FileChooserEvent& event) {
+        if (event.note == FileChooserNote::Opened)
+            chooser.setText(kPromptItem, fmtPrintf(strLoadText(isForeign ? kForeignPrompt : kPrompt), name));
+        return true;
+    };
+    return stdfilOpen(spec);
 }
 
 }  // namespace
@@ -115,7 +133,7 @@ LibraryIndex libNewCommand() {
 }
 
 void libOpenCommand() {
-    while (const std::optional<FileRef> file = chooseLibrary(FileDialogTitle::OpenLibrary)) {
+    while (const std::optional<FileRef> file = stdfilOpen(libraryChooser(FileDialogTitle::OpenLibrary))) {
         if (libOpenFile(*file)) return;
     }
 }
@@ -161,7 +179,7 @@ bool libLocateDialog(FileIndex linkingFile, LibraryIndex library) {
     const bool isForeign = fileRecordHasFlag(library, LibraryFlag::OtherPlatform);
     const std::string name = isForeign ? fileStoredName(library) : fileDisplayName(library);
     if (name.empty()) remindOfLinkNames(linkingFile, library);
-    while (const std::optional<FileRef> file = chooseLibrary(FileDialogTitle::WhereIs, name)) {
+    while (const std::optional<FileRef> file = askWhereLibraryIs(name, isForeign)) {
         if (!failed(libOpenEntry(linkingFile, *file, library, true))) return true;
         if (!fileRecord(library)) break;
     }
@@ -170,7 +188,9 @@ bool libLocateDialog(FileIndex linkingFile, LibraryIndex library) {
 
 bool libConfirmClose(LibraryIndex library, SaveChangesMessage occasion, std::string_view name) {
     const FileIndex file = fileKey(library);
-    if (!hasOwnFile(library) || !fileIsModified(file) || rmFileIsReadOnly(file)) return true;
+    if (!hasOwnFile(library)) return true;
+    if (!applyCalculationWindows(file)) return false;
+    if (!fileIsModified(file) || rmFileIsReadOnly(file)) return true;
     const AlertAnswer answer = alertShow(Alert::SaveChanges, occasion, fileDisplayName(library), name);
     if (answer != AlertAnswer::First) return answer == AlertAnswer::Third;
     return !failed(fileIsUntitled(file) ? fileSaveAs(file, std::nullopt) : fileSave(file));

@@ -5,7 +5,6 @@
 #include "mapwin/library/library_window.h"
 #include "mapwin/library/linked_updates.h"
 #include "mapwin/library/relinking.h"
-#include "mapwin/map/host.h"
 #include "mapwin/map/map_windows.h"
 #include "storage/document/host.h"
 #include "storage/icons/host.h"
@@ -65,13 +64,6 @@ void librariesInit() {
         return libWindowOpen(fileFindIndex(FileIndex(request.id)), request.behind);
     });
     installEditOps();
-    MapHooks& hooks = mapHooks();
-    hooks.redrawLibraryIcon = libWindowRedrawIcon;
-    hooks.showLibraryIcon = libWindowShowIcon;
-    hooks.libraryIconPoint = libWindowIconPoint;
-    hooks.libraryIconAt = libWindowHitIcon;
-    hooks.endLibraryEdit = libWindowEndEdit;
-    hooks.addPaletteIconToLibrary = libAddPaletteIcon;
     setLibraryHost(&libraryWindows);
     addDocumentObserver(libraryWindows);
     addIconObserver(libraryWindows);

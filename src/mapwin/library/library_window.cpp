@@ -5,11 +5,11 @@
 
 #include "core/text/format.h"
 #include "core/text/string_table.h"
+#include "displayedit/session/session.h"
 #include "graphics/ui_fonts.h"
 #include "mapwin/library/library_editor.h"
 #include "mapwin/library/library_files.h"
 #include "mapwin/library/library_view.h"
-#include "mapwin/map/host.h"
 #include "mapwin/map/marks.h"
 #include "mapwin/map/open_icon.h"
 #include "mapwin/map/preview.h"
@@ -108,6 +108,13 @@ void placeControls(const LibraryView& view) {
     libWindowPlaceEdit();
 }
 
+/// No wider than its columns.
+void limitSize(SizeLimits& limits) {
+    const int widest = LibWindowLayout::columnRight(LibraryField::LinkName) + kScrollBarThickness;
+    limits.minimumSize = kSmallestWindow;
+    limits.maximumSize.width = windowRectForClient({0, 0, widest, 0}, kLibraryStyle).width();
+}
+
 void showState(const LibraryView& view) {
     const OpenFileEntry& entry = view.entry();
     const auto setArt = [&view](int id, std::string_view art) {
@@ -152,10 +159,12 @@ void libWindowCommand(LibraryView& view, int id) {
     if (id == kViewButton) {
         toggle(LibraryFlag::CompactView);
         wlistSetRowHeight(view.list, view.layout().rowHeight());
+    } else if (id == kOrderButton) {
+        toggle(LibraryFlag::SortDescending);
     } else {
-        id == kOrderButton ? toggle(LibraryFlag::SortDescending) : void(view.entry().sortColumn = id);
-        sortRows(view);
+        view.entry().sortColumn = id;
     }
+    if (id != kViewButton) sortRows(view);
     showState(view);
 }
 
@@ -179,8 +188,7 @@ void libWindowOnClose(LibraryIndex library) {
 }
 
 Answer libWindowProc(const Message& message) {
-    if (message.id == Msg::MouseActivate && !mapHooks().closeToolbox())
-        return raw(MouseActivation::NoActivateAndEat);
+    if (message.id == Msg::MouseActivate && !tbClose()) return raw(MouseActivation::NoActivateAndEat);
     if (const std::optional<Answer> answer = wndChildMessage(message)) return *answer;
     LibraryView* view = viewOf(message.window);
     if (!view || view->entry().reopening) return defaultWindowProc(message);
@@ -190,7 +198,7 @@ Answer libWindowProc(const Message& message) {
     case Msg::Paint: paintHeader(*view); break;
     case Msg::Size: placeControls(*view); [[fallthrough]];
     case Msg::Move: rememberPlace(*view); break;
-    case Msg::GetMinMaxInfo: message.payload<SizeLimits>().minimumSize = kSmallestWindow; break;
+    case Msg::GetMinMaxInfo: limitSize(message.payload<SizeLimits>()); break;
     case Msg::Command: libWindowCommand(*view, message.commandId()); break;
     case Msg::Close: libWindowOnClose(view->library); break;
     default:
@@ -219,7 +227,7 @@ Window createLibraryWindow(LibraryIndex library) {
     attachWindowData(window, ViewPtr(view));
     entry.window = window;
     entry.flags.set(LibraryFlag::WindowOpen);
-    setWindowIcon(window, "glyphs/framework");
+    setWindowIcon(window, "app/library");
     wndRegister(window, WindowType::Library, raw(entry.slot));
     createButtons(*view);
     placeControls(*view);

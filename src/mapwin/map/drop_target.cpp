@@ -9,6 +9,7 @@
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_walk.h"
+#include "storage/icons/knowledge_objects.h"
 #include "storage/icons/navigate_title.h"
 #include "storage/references/reference_update.h"
 
@@ -64,7 +65,7 @@ Error setMovedObject(IconId motion, IconId dropped) {
 
 DropTarget intoContainer(IconId container, IconId dropped) {
     if (container == dropped) return {};
-    if (const IconId locked = iconIsMapLike(container) ? mapLockedOwner(container) : IconId())
+    if (const IconId locked = iconIsMapLike(container) ? wizFindOwnerIcon(container) : IconId())
         return {.place = dropped ? MapPlace() : mapPlaceOf(locked).shifted(1), .refusedBy = locked};
 
     const std::span<const ChildList> lists = mapShownLists(container);

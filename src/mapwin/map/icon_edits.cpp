@@ -51,12 +51,17 @@ bool mapDescribeIcon(EditOp& op) {
 }
 
 bool mapColorIcons(EditOp& op) {
+    using Colors = std::map<int16_t, IconColor>;
     if (!op.selection) return false;
+    const Colors* undone = op.isUndo() ? std::any_cast<Colors>(&op.data) : nullptr;
+    Colors former;
     for (int16_t number : *op.selection) {
         const IconId icon = op.mapIcon.withNumber(number);
-        colorSetIconColor(icon, IconColor(op.value));
+        former[number] = iconGetInfo(icon, sel::kIconColor);
+        colorSetIconColor(icon, undone ? undone->at(number) : IconColor(op.value));
         mapRedrawIcon(icon);
     }
+    op.data = std::move(former);
     fileSetModified(op.mapIcon.file());
     return true;
 }

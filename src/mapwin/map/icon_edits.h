@@ -8,7 +8,7 @@ namespace loom {
 /// What `titleSet` must be given to bring the present title back: nothing for a generated one.
 std::string mapOwnTitle(IconId icon);
 
-// Editing operations. The first two exchange `op.text` with the icon's, and so undo themselves.
+// Editing operations. Each leaves in `op` what the icons had before, and so undoes itself.
 bool mapRenameIcon(EditOp& op);
 bool mapDescribeIcon(EditOp& op);
 bool mapColorIcons(EditOp& op);

@@ -1,8 +1,8 @@
 #include "mapwin/map/icon_navigation.h"
 
 #include "engine/presentation/presentation_window.h"
+#include "mapwin/library/library_window.h"
 #include "mapwin/map/branch_columns.h"
-#include "mapwin/map/host.h"
 #include "mapwin/map/map_windows.h"
 #include "mapwin/map/scrolling.h"
 #include "mapwin/map/selection.h"
@@ -27,7 +27,7 @@ void mapSelectOnlyIcon(IconId icon) {
 
 void mapSelectAndShow(IconId icon) {
     if (!mapEndTitleEdits()) return;
-    if (iconIsInLibrary(icon)) return mapHooks().showLibraryIcon(icon);
+    if (iconIsInLibrary(icon)) return libWindowShowIcon(icon);
     mapSelectOnlyIcon(icon);
 }
 
@@ -35,7 +35,7 @@ void mapGoToIcon(IconId icon, Window behind) {
     const IconId owner = iconFlowOwnerOf(icon);
     if (!iconIsValid(owner) || !mapEndTitleEdits()) return;
     if (simSizeFitsScreen(true, true) && !simCloseAll()) return;
-    if (iconIsInLibrary(icon)) return mapHooks().showLibraryIcon(icon);
+    if (iconIsInLibrary(icon)) return libWindowShowIcon(icon);
 
     const Window window = mapOpenWindowChain(owner, behind);
     if (!window) return;

@@ -1,7 +1,7 @@
 #include "mapwin/map/map_windows.h"
 
+#include "mapwin/library/library_window.h"
 #include "mapwin/map/drop_target.h"
-#include "mapwin/map/host.h"
 #include "mapwin/map/layout.h"
 #include "mapwin/map/marks.h"
 #include "mapwin/map/preview.h"
@@ -15,6 +15,7 @@
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_walk.h"
+#include "storage/icons/knowledge_objects.h"
 #include "storage/records/file_indexes.h"
 #include "toolkit/windows/child_windows.h"
 #include "toolkit/windows/registry.h"
@@ -119,14 +120,14 @@ Window mapActiveWindow() {
 Point mapIconScreenPoint(IconId icon) {
     const Window window = mapWindowOfIcon(icon);
     if (!window) return clientToScreen(wndMainWindow(), kWithoutIcon);
-    const Point at = iconIsInLibrary(icon) ? mapHooks().libraryIconPoint(icon)
-                                           : mapIconPoint(icon).value_or(mapRowOf(icon).at);
+    const Point at =
+        iconIsInLibrary(icon) ? libWindowIconPoint(icon) : mapIconPoint(icon).value_or(mapRowOf(icon).at);
     return clientToScreen(window, at + kBesideIcon);
 }
 
 Window mapCreateWindow(IconId map, Window behind) {
     if (!iconIsContainer(map) || iconIsInLibrary(map)) return {};
-    if (const IconId locked = mapLockedOwner(map)) {
+    if (const IconId locked = wizFindOwnerIcon(map)) {
         mapExplainRefusal({.refusedBy = locked});
         return {};
     }

@@ -1,9 +1,9 @@
 #include "mapwin/map/mouse.h"
 
 #include "graphics/shapes/marquee.h"
+#include "mapwin/library/library_editor.h"
 #include "mapwin/map/branch_scroll_bar.h"
 #include "mapwin/map/hit_test.h"
-#include "mapwin/map/host.h"
 #include "mapwin/map/icon_edits.h"
 #include "mapwin/map/icon_navigation.h"
 #include "mapwin/map/map_windows.h"
@@ -131,7 +131,7 @@ void mapMouseDown(const MouseEventRecord& event) {
 
     const TitleEnd end = mapTitleEditFinish();
     if (end == TitleEnd::Refused || (end == TitleEnd::DoneAsking && !event.doubleClick)) return;
-    if (!mapHooks().endLibraryEdit()) return;
+    if (!libWindowEndEdit()) return;
 
     if (!event.rightButton) return leftPress(event, hit);
     pressToSelect(Gesture::RightButton, event, hit.kind == MapHitKind::Picture ? hit.icon : IconId());

@@ -2,9 +2,10 @@
 
 #include "core/text/format.h"
 #include "core/text/string_table.h"
+#include "displayedit/palettes/toolbox.h"
+#include "mapwin/library/library_window.h"
 #include "mapwin/map/branch_lines.h"
 #include "mapwin/map/branch_scroll_bar.h"
-#include "mapwin/map/host.h"
 #include "mapwin/map/icon_picture.h"
 #include "mapwin/map/map_windows.h"
 #include "mapwin/map/mark_placement.h"
@@ -162,8 +163,8 @@ std::string mapLevelLabel(IconId map, ChildList list) {
 }
 
 void mapRedrawIcon(IconId icon) {
-    if (iconIsInLibrary(icon)) return mapHooks().redrawLibraryIcon(icon);
-    mapHooks().refreshToolbox(icon);
+    if (iconIsInLibrary(icon)) return libWindowRedrawIcon(icon);
+    tbRefreshIfIcon(icon);
     invalidateWindow(mapWindowOfIcon(icon), false);
 }
 

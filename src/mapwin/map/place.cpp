@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "storage/icons/icon_info.h"
 #include "storage/icons/icon_tree.h"
 
 namespace loom {
@@ -34,11 +33,5 @@ ChildList mapListOfIcon(IconId icon) {
 }
 
 bool iconIsInLibrary(IconId icon) { return icon && iconIsWithin(icon, libraryRoot(icon.file())); }
-
-IconId mapLockedOwner(IconId icon) {
-    while (icon && !(iconType(icon) == IconType::KnowledgeObject && iconGetInfo(icon, sel::kWizardLocked)))
-        icon = iconParent(icon);
-    return icon;
-}
 
 }  // namespace loom

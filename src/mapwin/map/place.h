@@ -33,7 +33,5 @@ ChildList mapListOfIcon(IconId icon);
 
 /// Whether the icon is the root of a library or lies under it.
 bool iconIsInLibrary(IconId icon);
-/// The nearest locked Knowledge Object that is the icon or lies above it.
-IconId mapLockedOwner(IconId icon);
 
 }  // namespace loom

@@ -1,7 +1,7 @@
 #include "mapwin/map/title_editor.h"
 
+#include "mapwin/library/library_editor.h"
 #include "mapwin/map/branch_columns.h"
-#include "mapwin/map/host.h"
 #include "mapwin/map/map_windows.h"
 #include "mapwin/map/painting.h"
 #include "mapwin/map/selection.h"
@@ -67,6 +67,10 @@ TitleEnd checkTitle(IconId icon, const std::string& text) {
 
 }  // namespace
 
+bool titleAcceptable(IconId icon, const std::string& title) {
+    return checkTitle(icon, title) != TitleEnd::Refused;
+}
+
 Window mapTitleEditControl() { return isWindow(editor.edit) ? editor.edit : Window(); }
 
 IconId mapTitleEditIcon() { return mapTitleEditActive() ? editor.icon : IconId(); }
@@ -118,7 +122,7 @@ TitleEnd mapTitleEditFinish() {
     return end;
 }
 
-bool mapEndTitleEdits() { return mapTitleEditFinish() != TitleEnd::Refused && mapHooks().endLibraryEdit(); }
+bool mapEndTitleEdits() { return mapTitleEditFinish() != TitleEnd::Refused && libWindowEndEdit(); }
 
 void mapTitleEditDiscard() {
     const Window edit = std::exchange(editor.edit, {});

@@ -1,10 +1,16 @@
 // The one edit in which an icon of a map is renamed where its title stands.
 #pragma once
 
+#include <string>
+
 #include "core/ids.h"
 #include "platform/windows/window_handle.h"
 
 namespace loom {
+
+/// Whether the icon may have that title, which for a Conditional response must compile. A refusal is
+/// explained.
+bool titleAcceptable(IconId icon, const std::string& title);
 
 /// The edit control, for the Edit menu (`canDoEditAction`, `doEditAction`); none while it is closed.
 Window mapTitleEditControl();

@@ -1,6 +1,6 @@
 // The window procedure of map windows.
 
-#include "mapwin/map/host.h"
+#include "displayedit/session/session.h"
 #include "mapwin/map/icon_navigation.h"
 #include "mapwin/map/icon_picture.h"
 #include "mapwin/map/layout.h"
@@ -39,7 +39,7 @@ bool closeToolboxForClick() {
     static bool closing = false;
     if (closing) return false;
     const ScopedValue busy(closing, true);
-    return mapHooks().closeToolbox();
+    return tbClose();
 }
 
 /// Whether the title editor has taken the focus.

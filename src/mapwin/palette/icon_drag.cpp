@@ -2,8 +2,9 @@
 
 #include "core/alerts/alerts.h"
 #include "graphics/colors/course_colors.h"
+#include "mapwin/library/library_edits.h"
+#include "mapwin/library/library_window.h"
 #include "mapwin/map/hit_test.h"
-#include "mapwin/map/host.h"
 #include "mapwin/map/icon_picture.h"
 #include "mapwin/map/map_windows.h"
 #include "mapwin/map/mark_placement.h"
@@ -62,7 +63,7 @@ IconId relinkCandidate(IconId source, const DropSite& site) {
         candidate = mapIconAtPoint(site.window, site.point);
         if (!iconLinkIndex(candidate)) return {};
     } else if (iconLinkIndex(source) && site.type == WindowType::Library) {
-        candidate = mapHooks().libraryIconAt(site.window, site.point);
+        candidate = libWindowHitIcon(site.window, site.point);
     }
     return iconType(candidate) == iconType(source) ? candidate : IconId();
 }
@@ -110,7 +111,7 @@ void dropOnLibrary(const Drag& dropped, const DropSite& site, bool ctrl) {
     } else if (dropped.source) {
         perform(ctrl ? AddCopyToLibrary : dropped.relinkTarget ? RelinkFromMap : AddToLibrary, dropped, site);
     } else if (const IconType* type = std::get_if<IconType>(&dropped.item)) {
-        mapHooks().addPaletteIconToLibrary(site.window, *type);
+        libAddPaletteIcon(site.window, *type);
     }
 }
 
@@ -125,8 +126,6 @@ void iconPaletteBeginDrag(IconId icon) {
     begin({iconType(icon), icon}, glyphBitmap(mapIconPicture(icon), {colorOfIcon(icon)}));
     mapHideIcon(icon);
 }
-
-bool iconDragActive() { return drag.has_value(); }
 
 void iconPaletteTrackLinkTarget(Point point) {
     if (!drag || !drag->source) return;

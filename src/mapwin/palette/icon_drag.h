@@ -10,7 +10,6 @@ namespace loom {
 void iconPaletteBeginDrag(PaletteItem item);
 /// Of an icon that a map or library window shows.
 void iconPaletteBeginDrag(IconId icon);
-bool iconDragActive();
 
 // For the palette's procedure; points are on the screen.
 /// Selects the icon to which a drop would relink the dragged one.

@@ -1,8 +1,8 @@
 #include "mapwin/palette/icon_palette.h"
 
 #include "core/text/string_table.h"
+#include "displayedit/session/session.h"
 #include "graphics/colors/course_colors.h"
-#include "mapwin/map/host.h"
 #include "mapwin/map/icon_picture.h"
 #include "mapwin/map/map_windows.h"
 #include "mapwin/map/open_icon.h"
@@ -118,7 +118,7 @@ void colorSelection(IconColor color) {
 
 void press(Point point) {
     withdrawToolTip();
-    if (!isCourseOpen() || !mapHooks().closeToolbox() || !mapEndTitleEdits()) return;
+    if (!isCourseOpen() || !tbClose() || !mapEndTitleEdits()) return;
     mapPresentationPause();
     if (kChipArea.contains(point)) return colorSelection(chipAt(point));
 

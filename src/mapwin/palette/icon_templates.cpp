@@ -5,13 +5,13 @@
 #include "core/files/fs_paths.h"
 #include "core/settings/folders.h"
 #include "core/text/string_table.h"
+#include "mapwin/clipboard/models.h"
 #include "mapwin/map/drop_target.h"
-#include "mapwin/map/host.h"
 #include "mapwin/map/insertion.h"
 #include "mapwin/map/marks.h"
 #include "mapwin/map/selection.h"
 #include "mapwin/map/title_editor.h"
-#include "mapwin/palette/default_framework.h"
+#include "storage/document/file_kinds.h"
 #include "storage/icons/icon_titles.h"
 
 namespace loom {
@@ -20,15 +20,17 @@ namespace {
 constexpr int kKnowledgeObjectsFolderText = 7039;
 constexpr int kTemplatesFolderText = 7027;
 constexpr int kModelExtensionText = 1475;
+constexpr int kDefaultFrameworkText = 7023;
 
-Error writeTemplate(const FileRef& target) {
-    if (const Error error = fsMakeFolders(target); failed(error)) return error;
-    const Result<FileRef> replacement = fsCreateReplacement(target);
-    if (!replacement) return replacement.error();
-    Error error = mapHooks().writeSelectionAsModel(*replacement);
-    if (!failed(error)) error = fsReplace(*replacement, target);
-    if (failed(error)) (void)fsDelete(*replacement);
-    return error;
+bool missingFrameworkReported = false;
+
+/// The build leaves it beside the program; an installed program has it among its shared files.
+FileRef defaultFrameworkPath() {
+    const std::string folder = fileRefGetPath(moduleFolderRef());
+    const std::string& name = strLoadText(kDefaultFrameworkText);
+    const FileRef installed = fileRefAbsolute(fileRefFromPath(folder + "..\\share\\courseloom\\" + name));
+    const FileRef beside = fileRefFromPath(folder + name);
+    return !fsExists(beside) && fsExists(installed) ? installed : beside;
 }
 
 void pasteTemplate(const FileRef& model, Window window, Point point) {
@@ -59,7 +61,9 @@ FileRef iconPaletteTemplatePath(IconType type) {
 }
 
 void iconPaletteSaveTemplate(IconType type) {
-    const Error error = writeTemplate(iconPaletteTemplatePath(type));
+    const FileRef target = iconPaletteTemplatePath(type);
+    Error error = fsMakeFolders(target);
+    if (!failed(error)) error = modelsWriteSelection(target);
     if (!failed(error) || error == Error::Cancelled) return;
     alertShow(Alert::FileError, FileErrorMessage::CannotCreate, fileErrorText(error));
 }
@@ -75,9 +79,9 @@ void iconPaletteDropOnMap(Window window, IconType type, Point point, bool useTem
     if (useTemplate && fsExists(model)) return pasteTemplate(model, window, point);
     if (type == IconType::Framework) {
         const FileRef usual = defaultFrameworkPath();
-        if (fsExists(usual) || !failed(defaultFrameworkWrite(usual)))
-            return pasteTemplate(usual, window, point);
-        alertShow(Alert::ModelMissing, fileRefGetPath(usual));
+        if (fsExists(usual)) return pasteTemplate(usual, window, point);
+        if (!std::exchange(missingFrameworkReported, true))
+            alertShow(Alert::ModelMissing, fileRefGetPath(usual));
     }
     mapDropNewIcon(window, type, point);
 }

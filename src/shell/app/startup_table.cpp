@@ -140,7 +140,7 @@ std::span<const StartupStep> startupSteps() {
         // Dialogs
         {"buttons dialog", btnDlgInit},
         {"batch change", batchDialogRegister, batchChangeFreeAll},
-        {"property dialogs and tool windows", dialogsStartUp},
+        {"property dialogs and tool windows", dialogsStartUp, dialogsShutDown},
 
         // Last, so that the course closes while all that it uses is still there.
         {"course", courseHostInit, courseHostTerm},

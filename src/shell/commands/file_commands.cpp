@@ -30,8 +30,8 @@ bool saveModifiedLibraries() {
 }
 
 bool prepareToSave(FileIndex file) {
-    return file != FileIndex::None &&
-           (file != kCourseFile || (saveModifiedLibraries() && applyCalculationWindows()));
+    if (file == kCourseFile) return applyCalculationWindows() && saveModifiedLibraries();
+    return file != FileIndex::None && applyCalculationWindows(file);
 }
 
 void cmdSave(const CommandCall& call) {

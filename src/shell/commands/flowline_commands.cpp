@@ -15,6 +15,7 @@
 #include "storage/icons/icon_tree.h"
 #include "storage/records/file_indexes.h"
 #include "toolkit/dialog/title_edit.h"
+#include "toolkit/windows/child_windows.h"
 
 namespace loom {
 namespace {
@@ -59,7 +60,10 @@ CommandAction onActiveMap(void (*act)(IconId map)) {
     };
 }
 
-void openParentMaps(IconId map) { mapOpenWindowChain(map); }
+void openParentMaps(IconId map) {
+    if (const Window own = mapOpenWindowChain(map)) wndBringToFront(own);
+}
+
 void closeAllMaps() { mapCloseOtherWindows(mapOpenWindowChain(topIcon(kCourseFile))); }
 
 void selectIconAtHand() {

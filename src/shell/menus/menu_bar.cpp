@@ -95,7 +95,10 @@ void setCallbacks() {
               [](Menu list) { windowListUpdate(list, WindowType::Map, kMapWindowCommands); });
     setRefill(submenu(kCalculationMenu),
               [](Menu list) { windowListUpdate(list, WindowType::Calculation, kCalculationWindowCommands); });
-    setRefill(submenu(kLibraryMenu), libraryMenuUpdate);
+    popupSetCallback(submenu(kLibraryMenu), [](Menu list) {
+        libraryMenuUpdate(list);
+        return menuAnyEnabled(list);
+    });
     setRefill(menuBarPopup(MainMenu::Control), [](Menu list) {
         menuSetText(list, Command::PlayPause, strLoadText(state.now.run.playing ? kPauseText : kPlayText));
     });

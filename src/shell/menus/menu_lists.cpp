@@ -1,6 +1,7 @@
 #include "shell/menus/menu_lists.h"
 
 #include "core/text/strings.h"
+#include "graphics/glyphs/glyphs.h"
 #include "platform/windows/window.h"
 #include "shell/menus/submenus.h"
 #include "storage/libraries/open_files.h"
@@ -19,6 +20,12 @@ std::string itemText(std::string_view name) {
     for (const char c : strReplaceChar(strCopyN(name, kTitleSize), '\t', ' '))
         text.append(c == '&' ? 2 : 1, c);
     return text.size() <= 1 ? text + ' ' : text;
+}
+
+/// None for a library that the course does not use.
+Bitmap linkPicture(LibraryIndex library) {
+    if (fileKey(library) == FileIndex::None) return glyphBitmap(Glyph::BrokenLink);
+    return fileRecordHasFlag(library, LibraryFlag::Linked) ? glyphBitmap(Glyph::LinkedMark) : Bitmap();
 }
 
 }  // namespace
@@ -68,8 +75,11 @@ void windowListUpdate(Menu list, WindowType type, CommandRange commands) {
 void libraryMenuUpdate(Menu list) {
     menuDeleteAll(list);
     for (const LibraryIndex library : fileEntries()) {
-        if (fileKey(library) == FileIndex::None || raw(library) > kLibraryWindowCommands.size()) continue;
-        menuAppendItem(list, kLibraryWindowCommands.at(raw(library) - 1), itemText(fileDisplayName(library)));
+        if (raw(library) > kLibraryWindowCommands.size()) continue;
+        appendMenuEntry(list, {.id = raw(kLibraryWindowCommands.at(raw(library) - 1)),
+                               .text = itemText(fileDisplayName(library)),
+                               .enabled = fileKey(library) != FileIndex::None,
+                               .picture = linkPicture(library)});
     }
 }
 

@@ -18,6 +18,7 @@
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
+#include "storage/icons/knowledge_objects.h"
 #include "storage/libraries/link_resolve.h"
 #include "sysfuncs/target/target_functions.h"
 #include "sysfuncs/target/target_support.h"
@@ -160,7 +161,7 @@ void openDisplay(IconId icon, bool keepShown) {
 
 void openMap(IconId icon) {
     if (iconType(icon) == IconType::KnowledgeObject) {
-        if (!mapLockedOwner(icon)) mapOpenIcon(icon, IconView::Properties, KeyModifier::Control);
+        if (!wizFindOwnerIcon(icon)) mapOpenIcon(icon, IconView::Properties, KeyModifier::Control);
     } else if (iconIsContainer(icon)) {
         mapOpenIcon(icon, IconView::Content);
     }

@@ -5,6 +5,7 @@
 #include "core/time/wait_cursor.h"
 #include "platform/system/clock.h"
 #include "storage/icons/icon_walk.h"
+#include "storage/icons/knowledge_objects.h"
 
 namespace loom {
 namespace {
@@ -13,26 +14,7 @@ namespace {
 constexpr uint32_t kFirstSlice = 2000;
 constexpr uint32_t kLaterSlice = 50;
 
-bool isSearchable(IconId icon) {
-    return iconParent(icon) && std::ranges::none_of(iconAncestors(icon).toVector(), [](IconId above) {
-               return iconType(above) == IconType::KnowledgeObject;
-           });
-}
-
 }  // namespace
-
-std::vector<IconId> findIconRange(IconId first, IconId last) {
-    IconId top = first;
-    for (const IconId above : iconAncestors(first)) top = above;
-    const std::vector<IconId> all = iconSubtree(top);
-
-    const auto start = std::ranges::find(all, first);
-    if (!last) return {start, all.end()};
-    const auto lastOwn = std::ranges::find(all, last);
-    if (lastOwn == all.end()) return {};
-    const auto end = lastOwn + std::ptrdiff_t(iconSubtree(last).size());
-    return start < end ? std::vector(start, end) : std::vector<IconId>();
-}
 
 FindState::FindState(FindSettings settings) : settings_(std::move(settings)), sliceBudget_(kFirstSlice) {
     if (settings_.options.backwards) std::ranges::reverse(settings_.icons);
@@ -68,7 +50,7 @@ int FindState::percentDone() const {
 }
 
 std::optional<FindMatch> FindState::enter(IconId icon) {
-    if (!isSearchable(icon)) return std::nullopt;
+    if (!iconParent(icon) || wizHidesIcon(icon)) return std::nullopt;
     if (!settings_.booleanMode) {
         searches_.emplace_back(icon, settings_.options);
         return continueInIcon();

@@ -14,7 +14,7 @@ namespace loom {
 
 struct FindSettings {
     FindOptions options;
-    /// In forward order. The top of a file and what lies inside a knowledge object never match.
+    /// In forward order. The top of a file and what lies inside a locked Knowledge Object never match.
     std::vector<IconId> icons;
     /// Each step then gives up after a while, rather than watch for Ctrl+Break.
     bool timeSliced = false;
@@ -26,10 +26,6 @@ struct FindSettings {
     /// An expression that makes no sense is reported with an alert.
     bool reportErrors = false;
 };
-
-/// The icons from `first` to the last one inside `last`, each before its children. Empty when `last` does not
-/// come after `first`; without `last`, to the end of the file.
-std::vector<IconId> findIconRange(IconId first, IconId last = {});
 
 enum class FindStop : uint8_t { Exhausted, SliceOver, UserBreak };
 

@@ -60,7 +60,8 @@ EditOpCode inverseOf(EditOpCode code) {
     case Rename:
     case MoveBetweenLibraries:
     case SetLinkName:
-    case SetDescription: return code;
+    case SetDescription:
+    case SetColor: return code;
     case Group: return Ungroup;
     case Ungroup: return Group;
     case AddToLibrary: return UnlinkToCopy;
@@ -188,7 +189,6 @@ bool editOpApply(EditOp& op) {
     } else if (state.revision == stored) {
         undoStore(op);
     }
-    state.hooks.closeDueLibraryWindows();
     state.hooks.updateScrollBars(op.window);
     return done;
 }

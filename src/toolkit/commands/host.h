@@ -38,7 +38,6 @@ struct EditOpHooks {
     std::function<void()> forgetRemovedIcons = [] {};
     /// Shows the window of the library in that slot, and gives it.
     std::function<Window(FileIndex)> reopenLibraryWindow = [](FileIndex) { return Window(); };
-    std::function<void()> closeDueLibraryWindows = [] {};
 
     // The graphics editor and the presentation.
     /// Before an operation: their own undo steps no longer apply.

@@ -5,9 +5,9 @@
 
 namespace loom {
 
-bool applyCalculationWindows() {
+bool applyCalculationWindows(std::optional<FileIndex> file) {
     for (const WindowEntry& entry : wndEntries()) {
-        if (entry.type != WindowType::Calculation) continue;
+        if (entry.type != WindowType::Calculation || (file && IconId(entry.id).file() != file)) continue;
         const bool refused = dlgDispatch(entry.window, {DlgEventCode::AskToApply}) != 0;
         if (refused) return false;
     }

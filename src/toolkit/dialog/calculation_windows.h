@@ -1,8 +1,13 @@
 #pragma once
 
+#include <optional>
+
+#include "core/ids.h"
+
 namespace loom {
 
-/// Has every open calculation window store what was typed into it. False when one does not.
-bool applyCalculationWindows();
+/// Has the calculation windows of a file, or else all, store what was typed into them. False when one does
+/// not.
+bool applyCalculationWindows(std::optional<FileIndex> file = {});
 
 }  // namespace loom

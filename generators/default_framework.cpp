@@ -1,7 +1,9 @@
-#include "mapwin/palette/default_framework.h"
+// default_framework FILE: writes the model from which a Framework is made while the author has no template
+// for one. Its entry pane shows a panel with buttons for turning, finding and leaving the pages.
+
+#include <iostream>
 
 #include "core/files/fs_paths.h"
-#include "core/settings/folders.h"
 #include "core/text/string_table.h"
 #include "engine/responses/response_options.h"
 #include "graphics/picture/pig_writer.h"
@@ -10,17 +12,18 @@
 #include "mapwin/map/icon_picture.h"
 #include "mapwin/map/insertion.h"
 #include "mapwin/map/layout.h"
+#include "shell/app/application.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_walk.h"
 #include "storage/icons/selectors.h"
 #include "storage/models/model_file.h"
 #include "storage/records/records.h"
+#include "toolkit/commands/commands.h"
 
 namespace loom {
 namespace {
 
-constexpr int kFileNameText = 7023;
 constexpr int kPanelTitleText = 7038;
 constexpr int kControlsTitleText = 7040;
 constexpr int kFirstControlText = 7041;
@@ -88,15 +91,25 @@ Error writeIcons(const FileRef& target) {
     return file.finish(tables);
 }
 
-}  // namespace
-
-FileRef defaultFrameworkPath() { return fileRefWithName(appDataFolderRef(true), strLoadText(kFileNameText)); }
-
-Error defaultFrameworkWrite(const FileRef& file) {
+Error writeModel(const FileRef& file) {
     const ModelSummary summary{.firstType = IconType::Framework,
                                .picture = raw(mapIconTypePicture(IconType::Framework)),
                                .color = kWhite.value};
     return modelsWriteFile(file, {iconTypeName(IconType::Framework), summary}, writeIcons);
 }
 
+}  // namespace
 }  // namespace loom
+
+int main(int argc, char** argv) {
+    using namespace loom;
+    if (argc != 2) {
+        std::cerr << "usage: default_framework FILE\n";
+        return EXIT_FAILURE;
+    }
+    const Application application;
+    cmdExecute(Command::NewFile);
+    const Error error = writeModel(fileRefFromHost(argv[1]));
+    if (failed(error)) std::cerr << "cannot write " << argv[1] << ": error " << raw(error) << '\n';
+    return failed(error) ? EXIT_FAILURE : EXIT_SUCCESS;
+}

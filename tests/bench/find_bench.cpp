@@ -1,0 +1,77 @@
+// Find through a course of 3,000 icons and one of 30,000, which may take at most 15 times as long.
+
+#include <benchmark/benchmark.h>
+
+#include "dialogs/find/find_scope.h"
+#include "graphics/picture/pig_writer.h"
+#include "lang/compiler/compiler.h"
+#include "lang/interpreter/icon_expressions.h"
+#include "mapwin/map/insertion.h"
+#include "shell/app/application.h"
+#include "storage/icons/icon_aux.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/records/records.h"
+#include "support/test_environment.h"
+#include "support/test_text.h"
+#include "text/packing/packed_text.h"
+#include "text/search/find_engine.h"
+#include "text/search/word_index.h"
+#include "toolkit/commands/commands.h"
+
+namespace loom {
+namespace {
+
+constexpr int kIconsPerMap = 100;
+
+void giveText(IconId display, const std::string& characters) {
+    PigWriter picture;
+    picture.write(PigEmbedded{PigOpcode::Text, {0, 0, 300, 100}, textObjPack(*sampleText(characters))});
+    (void)rmPutRecord(iconNewContentRecord(display), RecordType::Picture, picture.finish());
+    wordIndexRebuildIcon(display);
+}
+
+/// Maps of displays, calculations and waits, each with a title and a keyword.
+void fillCourse(int icons) {
+    constexpr IconType kTypes[] = {IconType::Display, IconType::Calc, IconType::Wait};
+    IconId map;
+    for (int count = 0; count < icons; ++count) {
+        if (count % kIconsPerMap == 0) {
+            map = mapCreateIconInList({topIcon(kCourseFile), ChildList::Main, 1}, IconType::Map);
+            continue;
+        }
+        const IconType type = kTypes[count % std::size(kTypes)];
+        const IconId icon = mapCreateIconInList({map, ChildList::Main, 1}, type);
+        const std::string number = std::to_string(count);
+        iconSetTitle(icon, "Step " + number);
+        (void)iconSetKeywords(icon, {"topic" + number});
+        if (type == IconType::Display) giveText(icon, "Read page " + number + " and answer its questions.");
+        if (type == IconType::Calc)
+            (void)iconPropSet(icon, PropertyTag::Calculation,
+                              exprCompileCalculation(icon, "Beep(" + number + ")")->bytes());
+    }
+}
+
+/// In all four places, for a text that is nowhere.
+void findThroughCourse(benchmark::State& state) {
+    isolateTestEnvironment();
+    const Application application;
+    cmdExecute(Command::NewFile);
+    fillCourse(int(state.range(0)));
+
+    const FindOptions options{
+        .query = {.pattern = "nowhere", .wholeWord = state.range(1) != 0},
+        .places = FindPlace::Title | FindPlace::Display | FindPlace::Calculation | FindPlace::Keyword};
+    for (auto _ : state) {
+        FindState search({options, findSetupScope(FindScope::ThisFile, {}, false)});
+        if (search.findNext()) state.SkipWithError("there is a match");
+    }
+}
+BENCHMARK(findThroughCourse)
+    ->ArgNames({"icons", "wholeWord"})
+    ->ArgsProduct({{3000, 30000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace loom
