@@ -9,9 +9,8 @@
 #include "mapwin/map/insertion.h"
 #include "shell/app/application.h"
 #include "storage/icons/icon_aux.h"
-#include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
-#include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_tree.h"
 #include "storage/records/records.h"
 #include "support/test_environment.h"
 #include "support/test_text.h"
@@ -42,9 +41,9 @@ void fillCourse(int icons) {
             continue;
         }
         const IconType type = kTypes[count % std::size(kTypes)];
-        const IconId icon = mapCreateIconInList({map, ChildList::Main, 1}, type);
         const std::string number = std::to_string(count);
-        iconSetTitle(icon, "Step " + number);
+        const IconId icon = iconCreate(kCourseFile, type, "Step " + number);
+        iconLinkFirst(icon, map);
         (void)iconSetKeywords(icon, {"topic" + number});
         if (type == IconType::Display) giveText(icon, "Read page " + number + " and answer its questions.");
         if (type == IconType::Calc)

@@ -160,7 +160,7 @@ TEST_F(Clipboard, RandomEditsKeepTheCourseSoundAndCanBeUndone) {
         for (Window dialog : dlgOpenDialogs()) dlgEnd(dialog, kOkItem, kOkItem);
         return true;
     });
-    std::mt19937 random(7);
+    std::mt19937 random(randomSeed());
     const auto anyOf = [&](const std::vector<IconId>& icons) { return icons[random() % icons.size()]; };
     const auto placeHand = [&](IconId near) {
         const bool inside = (iconIsMapLike(near) || iconHasChildLists(near)) && random() % 2;

@@ -196,7 +196,7 @@ TEST_F(MapEditing, RandomEditsCanBeUndoneRedoneAndSaved) {
         for (Window dialog : dlgOpenDialogs()) dlgEnd(dialog, kOkItem, kOkItem);
         return true;
     });
-    RandomAuthor author(11);
+    RandomAuthor author(randomSeed());
     for (int step = 0; step < 400; ++step) {
         const std::string before = describe(kTop);
         author.edit();

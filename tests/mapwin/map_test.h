@@ -30,6 +30,8 @@ protected:
     static Window window() { return mapWindowOfMap(kTop); }
     /// "X Y", for the driver.
     static std::string at(Point point) { return std::to_string(point.x) + ' ' + std::to_string(point.y); }
+    /// Always the same, unless --gtest_random_seed asks for another.
+    static unsigned randomSeed() { return 7 + GTEST_FLAG_GET(random_seed); }
     std::string outline() { return valueOf("outline"); }
 
     MapTest() { resizeWindow(window(), {420, 560}); }

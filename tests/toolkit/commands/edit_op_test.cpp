@@ -38,8 +38,8 @@ TEST_F(EditOps, ASecondUndoRedoes) {
         {Insert, Clear, UndoClear},
         {Group, Ungroup, Group},
         {LibraryUpdates, UndoLibraryUpdates, LibraryUpdates},
+        {SetColor, SetColor, SetColor},
         {Copy},
-        {SetColor},
     };
     for (const Codes& history : histories) {
         performed.clear();
