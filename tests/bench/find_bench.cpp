@@ -9,6 +9,7 @@
 #include "mapwin/map/insertion.h"
 #include "shell/app/application.h"
 #include "storage/icons/icon_aux.h"
+#include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/records/records.h"
