@@ -3,7 +3,7 @@
 
 #include "dialogs/icons/erase_dialog.h"
 
-#include <ranges>
+#include <algorithm>
 
 #include "dialogs/icon_row.h"
 #include "dialogs/pickers/transition_dialog.h"
@@ -183,7 +183,9 @@ private:
     void dlgEraseRemoveSelected() {
         Objects listed = listedObjects(icon());
         exClearTransition();
-        for (const int position : dlgListSelection(dialog(), kList) | std::views::reverse) {
+        std::vector<int> lastFirst = dlgListSelection(dialog(), kList);
+        std::ranges::reverse(lastFirst);
+        for (const int position : lastFirst) {
             if (!preserves(icon())) putBack(listed[position - 1]);
             listed.erase(listed.begin() + position - 1);
         }

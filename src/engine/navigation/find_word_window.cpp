@@ -83,7 +83,7 @@ private:
         ParsedLayout layout = loadDialogLayout(raw(dialogId()));
         if (!layout) return std::nullopt;
         const std::string widerLabel = std::ranges::max(
-            {courseText(PropertyTag::FindPauseLabel), courseText(PropertyTag::FindResumeLabel)}, {},
+            courseText(PropertyTag::FindPauseLabel), courseText(PropertyTag::FindResumeLabel), {},
             [](const std::string& text) { return uiFontTextWidth(UiFont::System, text); });
         layout->text = courseText(PropertyTag::FindWindowTitle);
         relabel(*layout, {{kPromptItem, courseText(PropertyTag::FindWordPrompt)},
