@@ -3,6 +3,7 @@
 
 #include "drive/target.h"
 #include "platform/controls/tab_control.h"
+#include "platform/windows/placement.h"
 #include "support/application_test.h"
 #include "support/dialog_play.h"
 #include "toolkit/dialog/dialog_events.h"
@@ -36,6 +37,8 @@ const TourStop kTour[] = {
     {"Decision", "Properties: Decision Icon", "insert decision A" + kProperties},
     {"DecisionPath", "Properties: Decision Path",
      "build\ndecision D\n  map A\n.\nselecticon A\nmenu Modify/Icon/Decision Path"},
+    {"MediaSynchronization", "Properties: Media Synchronization",
+     "insert movie M\ndrop map beside M\ndoubleclick 55 42"},
     {"File", "Properties: File", "menu Modify/File/Properties"},
     {"Color", "Color", "menu Modify/File/Properties\npress #35"},
     {"Cursors", "Cursors", "menu Window/Cursors"},
@@ -110,10 +113,20 @@ void walkThroughPages(drive::Call& call) {
     }
 }
 
+/// The controls of a dialog that can be sized must follow.
+void enlarge(drive::Call&) {
+    const Window dialog = drive::targetWindow();
+    const Size size = windowRect(dialog).size();
+    if (windowStyle(dialog).has(WindowStyle::SizingFrame))
+        resizeWindow(dialog, {size.width + 121, size.height + 77});
+}
+
 TEST_P(DialogTour, NothingIsClippedOrOverlaps) {
     const TourStop& stop = GetParam();
     commands["tour"] = {"", walkThroughPages};
-    EXPECT_EQ(valueOf(stop.opening + "\ntour " + stop.name), stop.caption);
+    commands["enlarge"] = {"", enlarge};
+    EXPECT_EQ(valueOf(stop.opening + "\ntour " + stop.name + "\nenlarge\ntour Large" + stop.name),
+              stop.caption);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, DialogTour, testing::ValuesIn(kTour),

@@ -1,5 +1,6 @@
 #include "dialogs/batch/batch_change.h"
 
+#include "core/text/format.h"
 #include "core/text/string_table.h"
 #include "mapwin/map/selection.h"
 #include "mapwin/map/title_editor.h"
@@ -10,6 +11,8 @@
 
 namespace loom {
 namespace {
+
+enum Text { kProgressText = 8714, kChangedText };
 
 constexpr uint32_t kProgressDelayMs = 3000;
 
@@ -37,7 +40,7 @@ void batchChangeBegin(IconId map) {
     std::optional<ProgressScope> progress;
     for (int done = 0; const IconId icon : icons) {
         if (!progress && tickCount() - start > kProgressDelayMs)
-            progress.emplace("Applying batch changes", 0, int(icons.size()));
+            progress.emplace(strLoadText(kProgressText), 0, int(icons.size()));
         thermSetText(titleGet(icon));
         thermSetPos(done++);
         for (size_t index = 0; index < choices.size(); ++index) {
@@ -45,7 +48,7 @@ void batchChangeBegin(IconId map) {
             if (thermPump()) return;
             const IconPropEntry& property = iconPropTable()[index];
             if (iconPropWrite(property, icon, choices[index].given))
-                thermSetText("Icon: " + titleGet(icon) + " Prop: " + std::string(property.label));
+                thermSetText(fmtPrintf(strLoadText(kChangedText), titleGet(icon), property.label));
         }
     }
 }

@@ -27,6 +27,7 @@ public:
 
 private:
     bool onFill() override {
+        setWindowIcon(dialog(), "glyphs/calc");
         if (iconType(icon()) == IconType::Calc) {
             items().put({item::check(kIsFunctionItem, sel::kCalcIsFunction)});
         } else {

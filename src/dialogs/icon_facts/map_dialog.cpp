@@ -50,6 +50,7 @@ public:
 
 private:
     void onLoad() override {
+        setWindowIcon(dialog(), "glyphs/map");
         IconPropertyDialog::onLoad();
         chain_ = enclosingMaps(icon());
         for (const EnclosingMap& map : chain_)

@@ -93,6 +93,7 @@ public:
 
 private:
     bool onFill() override {
+        setWindowIcon(dialog(), "glyphs/erase");
         if (!IconPropertyDialog::onFill()) return false;
         menusBefore_ = exMenuIcons();
         smenuSetTitlePicker([this](int title) { dlgEraseMenuPicked(title); });

@@ -1,6 +1,7 @@
 #include "dialogs/libraries/linked_icon_list.h"
 
 #include "core/alerts/alerts.h"
+#include "core/time/wait_cursor.h"
 #include "mapwin/map/icon_navigation.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_walk.h"
@@ -51,8 +52,10 @@ void LinkedIconList::updateSelected() {
     const std::vector<int> rows = dlgListSelection(dialog(), items_.list);
     const bool several = rows.size() > 1;
     if (!confirmUpdate(several)) return;
+    const WaitCursor busy;
     bool toldOfBroken = false;
     for (const int row : rows) {
+        waitCursorTick();
         const IconId icon = iconAt(row);
         if (!libLinkedIcon(icon)) {
             if (!std::exchange(toldOfBroken, true)) alertShow(Alert::BrokenLinksNotUpdated);

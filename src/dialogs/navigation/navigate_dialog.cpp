@@ -100,6 +100,7 @@ NavKind NavigateDialog::chosenKind() const {
 }
 
 bool NavigateDialog::onFill() {
+    setWindowIcon(dialog(), "glyphs/navigate_page");
     // A library cannot name the pages of a course.
     if (icon().file() != kCourseFile) {
         dlgListDeleteData(dialog(), kDestination, raw(Destination::Anywhere));

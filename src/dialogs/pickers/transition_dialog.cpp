@@ -188,7 +188,7 @@ class TransitionDialog : public IconDialog {
         }
         exObjectErase(display);
         exUpdateScreen();
-        exDisplayIcon(display);
+        exDisplayIcon(display, DisplayOption::KeepSequence);
         exUpdateScreen();
     }
 

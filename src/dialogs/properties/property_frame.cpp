@@ -97,7 +97,7 @@ bool drawDisplayPreview(Dc dc, IconId icon, const Rect& rect) {
 }
 
 void drawBranchPicture(Dc dc, IconId icon, const Rect& rect) {
-    constexpr Point kCenterOfPicture{20, 36};
+    constexpr Point kCenterOfPicture{19, 17};
     mapDrawIconWithBranch(dc, icon, rect.center() - kCenterOfPicture);
 }
 

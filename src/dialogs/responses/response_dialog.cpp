@@ -70,6 +70,7 @@ private:
     bool onCreate() override { return iconIsResponse(icon()) && PropertyFrame::onCreate(); }
 
     void onLoad() override {
+        setWindowIcon(dialog(), "glyphs/interaction");
         const bool isConditional = type() == AttachKind::Conditional;
         items().put({isConditional ? item::expression(kTitleItem, PropertyTag::TitleExpression)
                                    : item::title(kTitleItem, kPictureItem)});
