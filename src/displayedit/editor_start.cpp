@@ -32,10 +32,11 @@ class EditorFiles : public DocumentObserver {
     void courseCreated() override { tbLoadAttributes(); }
 
     /// The display is stored for the save, and the author goes on with it afterwards.
-    void finishEditing(FileIndex file) override {
-        if (dispEditCurrentIcon().file() != file) return;
-        if (dispEditSuspend()) return postCall(wndMainWindow(), dispEditResume);
-        postCall(wndMainWindow(), dispEditSetDirty);
+    bool storeOpenEdits(FileIndex file) override {
+        if (dispEditCurrentIcon().file() != file) return true;
+        if (!dispEditSuspend()) return false;
+        postCall(wndMainWindow(), dispEditResume);
+        return true;
     }
 
     void fileSaving(FileIndex file) override {

@@ -3,7 +3,7 @@
 #include "displayedit/objects/edited_list.h"
 #include "displayedit/session/session.h"
 #include "graphics/screen/presentation_screen.h"
-#include "platform/drawing/shapes.h"
+#include "platform/drawing/blit.h"
 #include "storage/document/course.h"
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_info.h"
@@ -26,12 +26,9 @@ protected:
 
     /// Stands for all pixels of the presentation window.
     static size_t look() {
-        const OwnedDc dc = screenGetDC();
-        size_t hash = 0;
-        for (int y = 0; y < screenClientRect().bottom; ++y) {
-            for (int x = 0; x < screenClientRect().right; ++x) hash = hash * 31 + getPixel(dc, {x, y})->value;
-        }
-        return hash;
+        const Bitmap copy(screenClientRect().size());
+        blit(OwnedDc(copy), copy.bounds(), screenGetDC(), {});
+        return std::hash<std::string_view>()({reinterpret_cast<const char*>(copy.row(0)), copy.byteCount()});
     }
 
     static size_t lookUnselected() {

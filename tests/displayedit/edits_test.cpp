@@ -41,6 +41,7 @@ const Edit kEdits[] = {
     {"Nudge", kRect + "key Right", "*rect 21 20 102 81"},
     {"LineEnd", kLine + "drag 120 200 125 290", "*line 20 200 125 305"},
     {"Mirror", "click 250 200\ndrag 200 225 350 225", "*polygon 301 200 350 251"},
+    {"Flatten", "click 250 200\ndrag 250 251 250 200", "*polygon 200 200 301 201"},
     {"Vertex", "click 250 200\ntool Polygon\ndrag 300 200 330 180", "*polygon 200 180 331 251"},
     {"NewVertex", "tool Polygon\nkeydown Ctrl\nclick 250 199\nkeyup Ctrl", "polygon 200 199 301 251"},
     {"Corner", "click 450 20\ntool Rounded Rectangle\ndrag 415 35 440 50"},
@@ -96,6 +97,13 @@ TEST_P(Edits, LeaveNoTrailAreUndoneExactlyAndRunAsTheyWereDrawn) {
 
     play("endedit\nrestart\nwait 100");
     EXPECT_EQ(look(), after);
+}
+
+TEST_F(EditorTest, AShapeThatIsThinnerThanItsPenRunsAsItWasDrawn) {
+    onPage("tool Rectangle\ndrag 20 20 200 30\ndrag 50 60 52 150\n" + inspector("Lines", "click 25 95"));
+    const size_t drawn = lookUnselected();
+    play("endedit\nrestart\nwait 100");
+    EXPECT_EQ(look(), drawn);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editor, Edits, testing::ValuesIn(kEdits),

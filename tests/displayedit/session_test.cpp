@@ -3,13 +3,18 @@
 #include "displayedit/editor_fixture.h"
 #include "displayedit/objects/attributes.h"
 #include "displayedit/palettes/toolbox.h"
+#include "displayedit/session/display_storing.h"
 #include "displayedit/tools/tools.h"
 #include "displayedit/typing/text_in_edit.h"
 #include "engine/objects/runtime_object.h"
 #include "graphics/dib/dib.h"
 #include "platform/windows/clipboard.h"
+#include "storage/document/file_save.h"
 #include "storage/icons/icon_properties.h"
+#include "storage/records/records.h"
 #include "storage/slots/file_slot.h"
+#include "support/file_faults.h"
+#include "support/sample_picture.h"
 #include "support/test_course.h"
 
 namespace loom {
@@ -59,10 +64,56 @@ TEST_F(EditorTest, ADisplayThatCannotBeStoredStaysOpenWithItsExpressions) {
     EXPECT_FALSE(dispEditEnd());
     EXPECT_EQ(objects(), edited);
     EXPECT_EQ(iconPropListCopy(page), properties);
+    // A save without the display must not pass for one, or closing the course would lose it.
+    EXPECT_EQ(fileSaveAs(kCourseFile, folder.ref("a.c6p")), Error::Cancelled);
+    EXPECT_TRUE(fileIsModified(kCourseFile));
 
     ASSERT_EQ(iconPropDelete(page, PropertyTag::Old25), Error::None);
     play("endedit\nedit Page\nkey Space\nkey Tab\nkey Tab");
     EXPECT_EQ(objects(), edited);
+}
+
+TEST_F(EditorTest, AFailedWriteIsTriedAgainOrDiscardedWithItsExpressions) {
+    onPage("tool Text\nclick 30 200\ntype {6 * 7}\nendedit");
+    const std::string addText = "edit Page\nkey Delete\ntool Text\nclick 30 100\ntype {1 + 1}\ntool Pointer";
+    FileFaults faults;
+
+    play(addText);
+    faults.failAt(1);
+    EXPECT_NE(play("answer Discard Changes\nendedit").find("Unable to close"), std::string::npos);
+    EXPECT_EQ(valueOf("edit Page\nobjects"), "*text 25 192 \"42\"");
+
+    play("endedit\n" + addText);
+    faults.failAt(1);
+    EXPECT_NE(play("answer Try Again\nendedit").find("Unable to close"), std::string::npos);
+    EXPECT_EQ(valueOf("edit Page\nobjects"), "*text 25 92 \"2\"");
+}
+
+TEST_F(EditorTest, ADamagedDisplayIsNotOpenedAndStaysAsItIs) {
+    onPage(kBox + "endedit");
+    Bytes damaged = *rmCopyRecord(iconContentRecord(page));
+    damaged.resize(damaged.size() - 5);
+    ASSERT_EQ(rmPutRecord(iconContentRecord(page), RecordType::Picture, damaged), Error::None);
+
+    EXPECT_NE(play("openicon Page").find("probably bad data"), std::string::npos);
+    EXPECT_FALSE(dispEditCurrentIcon() || tbIsOpen());
+    EXPECT_EQ(*rmCopyRecord(iconContentRecord(page)), damaged);
+}
+
+TEST_F(EditorTest, KindsThatNoToolMakesSurviveEditing) {
+    play("endedit");
+    ASSERT_TRUE(dispEditStore(page, samplePicture(kCourseFile)));
+    play("edit Page");
+    const size_t count = tbEditedList().size();
+    onPage("menu Modify/Group\ndrag 80 25 100 45\nmenu Edit/Copy\nmenu Modify/Ungroup");
+    const size_t moved = lookUnselected();
+
+    play("endedit\nsave " + folder.hostPath("a.c6p") + "\nnew\nopen " + folder.hostPath("a.c6p") +
+         "\nedit Page");
+    EXPECT_EQ(tbEditedList().size(), count);
+    EXPECT_EQ(lookUnselected(), moved);
+    play("menu Edit/Select All\nkey Delete\nendedit\nedit Page\nmenu Edit/Paste");
+    EXPECT_EQ(lookUnselected(), moved);
 }
 
 TEST_F(EditorTest, ALinkedDisplayCanOnlyBeMoved) {
@@ -101,6 +152,12 @@ TEST_F(EditorTest, ObjectsTravelBetweenCoursesAndAsAnImage) {
     setClipboardData(tbClipFormat(), damaged);
     EXPECT_NE(play("menu Edit/Paste").find("alert"), std::string::npos);
     EXPECT_EQ(objects(), pasted);
+}
+
+TEST_F(EditorTest, PastingIntoAnotherCourseOffersTheVariablesThatItLacks) {
+    onPage("var score\ntool Text\nclick 30 50\ntype {score + 2}\ntool Pointer\nmenu Edit/Copy");
+    play("new\ninsert display Other\nedit Other\nmenu Edit/Paste\nset Initial value = 5\npress OK");
+    EXPECT_EQ(objects(), "*text 25 42 \"7\"");
 }
 
 TEST_F(EditorTest, APausedPiecesObjectsCanBeMovedAndOpened) {

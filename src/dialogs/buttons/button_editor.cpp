@@ -13,6 +13,8 @@
 #include "dialogs/buttons/label_text_target.h"
 #include "dialogs/buttons/part_choices.h"
 #include "displayedit/commands/grid.h"
+#include "displayedit/palettes/palettes.h"
+#include "displayedit/palettes/toolbox.h"
 #include "platform/drawing/image_codec.h"
 #include "platform/windows/focus.h"
 #include "storage/slots/file_slot.h"
@@ -22,7 +24,8 @@
 #include "toolkit/dialog/dialog_lists.h"
 #include "toolkit/dialog/dialogs.h"
 #include "toolkit/dialog/file_dialogs.h"
-#include "toolkit/dialog/host.h"
+#include "toolkit/toolbar/toolbar.h"
+#include "toolkit/windows/registry.h"
 
 namespace loom {
 namespace {
@@ -121,6 +124,8 @@ private:
     void onRelease() override {
         buttonHooks().stopSound();
         if (!stored_) buttonFreeData(button_);
+        // Without a display in edit, the Colors palette was there for the label alone.
+        if (!tbIsOpen()) destroyWindow(wndFindByType(WindowType::ColorsPalette));
     }
 
     DlgEditMenuState editMenuState() override {
@@ -151,7 +156,8 @@ private:
 
     void redraw() {
         dlgInvalidateItem(dialog(), kCanvasItem, false);
-        dialogHooks().tbarSetDirty();
+        tbarSetDirty();
+        tbRefreshPalettes();
     }
 
     void showState(ButtonState shown) {

@@ -35,7 +35,8 @@ private:
         label_ = sampleLabel();
         styleAtOpening_ = labelStyle();
         fillList(servedButton());
-        fillFontChoices();
+        fillFaces();
+        fillSizes();
         dlgSetFocusItem(dialog(), kListItem);
         return true;
     }
@@ -113,7 +114,7 @@ private:
     }
 
     /// The style's own face and size are offered even when this machine would not.
-    void fillFontChoices() {
+    void fillFaces() {
         const std::string face = fontNameGet(labelStyle().fontNameId);
         const std::vector<std::string> installed = fontEnumAll();
         std::set<std::string> faces(installed.begin(), installed.end());
@@ -122,9 +123,13 @@ private:
             const int position = dlgListAdd(dialog(), kFaceItem, name);
             if (name == face) dlgListSetCurSel(dialog(), kFaceItem, position);
         }
+    }
 
-        std::set<int> sizes(fontSizesOf(face).begin(), fontSizesOf(face).end());
+    void fillSizes() {
+        const auto offered = fontSizesOf(fontNameGet(labelStyle().fontNameId));
+        std::set<int> sizes(offered.begin(), offered.end());
         sizes.insert(labelStyle().pointSize);
+        dlgListReset(dialog(), kSizeItem);
         for (const int size : sizes) dlgListAdd(dialog(), kSizeItem, std::to_string(size), size);
         dlgListSelectData(dialog(), kSizeItem, labelStyle().pointSize);
     }
@@ -132,8 +137,12 @@ private:
     void changeFont(int item) {
         const int position = dlgListCurSel(dialog(), item);
         if (position == 0) return;
-        if (item == kFaceItem) txtStyleSetFontName(labelStyle(), dlgListText(dialog(), item, position));
-        if (item == kSizeItem) txtStyleSetSize(labelStyle(), int(dlgListData(dialog(), item, position)));
+        if (item == kFaceItem) {
+            txtStyleSetFontName(labelStyle(), dlgListText(dialog(), item, position));
+            fillSizes();
+        } else {
+            txtStyleSetSize(labelStyle(), int(dlgListData(dialog(), item, position)));
+        }
         dlgInvalidateItem(dialog(), kListItem);
     }
 

@@ -78,9 +78,10 @@ void movePastePointOn() {
         pastePoint = {};
 }
 
-/// They arrive as source, and without the code of their links.
+/// They arrive as source, and without the code of their links. The author is asked about variables that
+/// only the other course had; a field that still has a fault stays plain text.
 void compilePastedFields(EditableText& text) {
-    static_cast<void>(embedFindFields(text.text(), text.icon()));  // a faulty one stays plain text
+    static_cast<void>(embedFindFields(text.text(), text.icon(), screenGetDC()));
     text.refreshFields(PigFieldMode::Values);
     embedClearLinkIds(text.text());
 }

@@ -28,7 +28,8 @@ constexpr int kFirstWellName = 8131;
 constexpr int kGridItem = 1;
 constexpr int kColumns = 16;
 constexpr int kPitch = 11;
-constexpr Rect kGrid{0, 0, kColumns* kPitch + 1, kColumns* kPitch + 1};
+constexpr int kGridSide = kColumns * kPitch + 1;
+constexpr Rect kGrid{0, 0, kGridSide, kGridSide};
 
 constexpr int kWellCount = 3;
 constexpr Size kWellArea{kGrid.right / kWellCount, 44};
@@ -65,6 +66,14 @@ void paintWells(Window window, const Wells& wells) {
     }
 }
 
+/// Some colours are in the palette twice: the mark stays on the one that was clicked.
+void markInGrid(Window grid, std::optional<Color> color) {
+    const Palette palette = shownPalette();
+    const int marked = pictureAreaSelection(grid);
+    if (color && marked > 0 && palette.colorAt(marked - 1).plain() == color->plain()) return;
+    pictureAreaSelect(grid, kGridItem, color ? int(palette.nearestIndex(color->plain())) + 1 : 0);
+}
+
 void showSelection(Window window, Wells& wells) {
     const KnownAttributes now = tbGetAttributes();
     const auto known = [&](Attribute attribute, Color color) {
@@ -75,17 +84,15 @@ void showSelection(Window window, Wells& wells) {
                     known(Attribute::FillBackground, now.style.fillBackground)};
     if (const DlgTextTarget* text = dialogText()) wells = {{text->textColor()}, ColorRole::Pen};
 
-    const std::optional<Color> current = wells.colors[raw(wells.current)];
-    const int cell = current ? int(shownPalette().nearestIndex(current->plain())) + 1 : 0;
-    pictureAreaSelect(childWindowById(window, kGridItem), kGridItem, cell);
+    markInGrid(childWindowById(window, kGridItem), wells.colors[raw(wells.current)]);
     invalidateWindow(window, false);
 }
 
 void choose(int cell, ColorRole role) {
     if (cell < 1) return;
     const Color color = shownPalette().colorAt(cell - 1);
-    DlgTextTarget* text = dialogText();
-    text ? text->setTextColor(color) : tbApplyColour(color, role);
+    if (tbIsEditing()) return tbApplyColour(color, role);
+    if (DlgTextTarget* text = dialogText()) text->setTextColor(color);
 }
 
 Answer tbColorsPaletteProc(const Message& message) {

@@ -116,6 +116,13 @@ void EditableText::reshape(const BoundsChange& change) {
     TextDisplayObject::reshape({isInEdit() ? tbTextKeepIndents(*this, change.rect) : change.rect});
 }
 
+std::any EditableText::geometryDetail() const { return textObjGetScrollPos(text()); }
+
+void EditableText::applyGeometry(const GeometryUndo& undo) {
+    setBounds(undo.bounds);
+    if (text().scrollBar) textObjSetScrollPos(text(), std::any_cast<int>(undo.detail));
+}
+
 DisplayObject* EditableText::hitTest(Point point) { return visualBounds().contains(point) ? this : nullptr; }
 
 std::vector<std::pair<ObjectHandle, Point>> EditableText::handles() const {

@@ -50,6 +50,9 @@ public:
 
 protected:
     Rect updateArea() const override;
+    /// Making a scrolling text taller scrolls it back, so an undo needs its position.
+    std::any geometryDetail() const override;
+    void applyGeometry(const GeometryUndo& undo) override;
 
 private:
     std::vector<std::pair<ObjectHandle, Point>> handles() const;

@@ -57,7 +57,9 @@ Rect PolygonObject::visualBounds() const {
 void PolygonObject::reshape(const BoundsChange& change) {
     if (vertexOf(change.handle)) return setPoints(pointsAfter(change));
     drawn_.flips = flipsAfter(change);
-    bounds_ = change.rect;
+    // Flattened, it is a line of pixels, and bounds without an area would not be painted.
+    bounds_ = Rect::at(change.rect.topLeft(),
+                       {std::max(change.rect.width(), 1), std::max(change.rect.height(), 1)});
 }
 
 void PolygonObject::beginChange(const GeometryRecorder& record) {

@@ -57,9 +57,11 @@ void paintInStyle(Dc dc, const GraphicStyle& style, Color erase, Draw draw) {
     draw();
 }
 
-/// For the shapes that `draw(rect)` fits into a rectangle.
+/// For the shapes that `draw(rect)` fits into a rectangle. A pen that is thicker than it is made thinner.
 template <class Draw>
-void paintInside(Dc dc, const GraphicStyle& style, const Rect& rect, Color erase, Draw draw) {
+void paintInside(Dc dc, GraphicStyle style, const Rect& rect, Color erase, Draw draw) {
+    const int room = std::max(std::min(std::abs(rect.width()), std::abs(rect.height())), 1);
+    style.penSize = {std::min(style.penSize.width, room), std::min(style.penSize.height, room)};
     paintInStyle(dc, style, erase, [&] { draw(gfxInsetForPen(style, rect)); });
 }
 

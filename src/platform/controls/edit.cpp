@@ -95,8 +95,9 @@ public:
         spec_.style.set(ControlStyle::ReadOnly, readOnly);
         field_->setReadOnly(readOnly);
         QPalette colors = field_->widget()->palette();
-        colors.setBrush(QPalette::Base,
-                        readOnly ? QApplication::palette().window() : QApplication::palette().base());
+        const QPalette usual = QApplication::palette();
+        colors.setBrush(QPalette::Base, readOnly ? usual.window() : usual.base());
+        colors.setBrush(QPalette::Disabled, QPalette::Base, usual.window());
         field_->widget()->setPalette(colors);
     }
 

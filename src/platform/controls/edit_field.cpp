@@ -1,5 +1,6 @@
 #include "platform/qt/edit_field.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -13,35 +14,36 @@ constexpr int kTabStopCharacters = 4;
 /// Qt drops the selection of a line edit that loses the focus; a dialog's handlers rely on it staying.
 class SteadyLineEdit : public QLineEdit {
 public:
-    explicit SteadyLineEdit(bool showsSelection) {
-        if (showsSelection) return;
-        QPalette colors = palette();
-        shown_ = colors;
-        colors.setBrush(QPalette::Highlight, colors.base());
-        colors.setBrush(QPalette::HighlightedText, colors.text());
-        colors.setBrush(QPalette::Disabled, QPalette::Highlight,
-                        colors.brush(QPalette::Disabled, QPalette::Base));
-        colors.setBrush(QPalette::Disabled, QPalette::HighlightedText,
-                        colors.brush(QPalette::Disabled, QPalette::Text));
-        hidden_ = colors;
-        setPalette(colors);
+    explicit SteadyLineEdit(bool alwaysShowsSelection) : alwaysShowsSelection_(alwaysShowsSelection) {
+        showSelection(false);
     }
 
 protected:
     void focusInEvent(QFocusEvent* event) override {
-        if (shown_) setPalette(*shown_);
+        showSelection(true);
         QLineEdit::focusInEvent(event);
     }
 
     void focusOutEvent(QFocusEvent*) override {
-        if (hidden_) setPalette(*hidden_);
+        showSelection(false);
         QFocusEvent keepsSelection(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
         QLineEdit::focusOutEvent(&keepsSelection);
     }
 
 private:
-    std::optional<QPalette> shown_;
-    std::optional<QPalette> hidden_;
+    /// Changes no other colour, so that a read-only or disabled field stays grey.
+    void showSelection(bool shown) {
+        if (alwaysShowsSelection_) return;
+        const QPalette usual = QApplication::palette();
+        QPalette colors = palette();
+        colors.setBrush(QPalette::Highlight, shown ? usual.highlight() : QBrush(Qt::transparent));
+        colors.setBrush(QPalette::HighlightedText, shown ? usual.highlightedText() : usual.text());
+        colors.setBrush(QPalette::Disabled, QPalette::HighlightedText,
+                        usual.brush(QPalette::Disabled, QPalette::Text));
+        setPalette(colors);
+    }
+
+    bool alwaysShowsSelection_;
 };
 
 class LineField : public EditField {

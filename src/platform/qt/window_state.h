@@ -166,6 +166,8 @@ QWidget* createDesktopWidget(const WindowState& window);
 void syncDesktopGeometry(WindowState& window);
 void syncDesktopTitle(const WindowState& window);
 void showOnDesktop(const WindowRef& window);
+/// A press tells for certain where the desktop has a palette's corner. The palette follows if it was moved.
+void notePressedAt(Window topLevel, Point corner);
 /// The top-level window that one of Qt's shows; none for Qt's own.
 Window windowOnDesktop(const QWindow* shown);
 void syncDesktopActivation();

@@ -16,10 +16,14 @@ namespace loom {
 namespace {
 
 constexpr int kDesktopIconSize = 64;
+/// How far rounding may take a position on a scaled screen.
+constexpr int kScalingSlack = 2;
 
 bool isDecorated(const WindowState& window) {
     return window.has(WindowStyle::Caption) && !window.has(WindowStyle::ToolWindow);
 }
+
+bool isPalette(const WindowState& window) { return window.has(WindowStyle::ToolWindow) && window.owner; }
 
 QMargins cutOffFrame(const WindowState& window) {
     if (!isDecorated(window)) return {};
@@ -34,9 +38,8 @@ QRect shownRect(const WindowState& window) {
 
 Qt::WindowFlags flagsOf(const WindowState& window) {
     if (!isDecorated(window)) {
-        const bool palette = window.has(WindowStyle::ToolWindow) && window.owner;
         return Qt::FramelessWindowHint |
-               (palette ? Qt::Tool | Qt::WindowDoesNotAcceptFocus : Qt::WindowFlags(Qt::Window));
+               (isPalette(window) ? Qt::Tool | Qt::WindowDoesNotAcceptFocus : Qt::WindowFlags(Qt::Window));
     }
     return ((window.owner ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
         .setFlag(Qt::WindowSystemMenuHint, window.has(WindowStyle::SystemMenu))
@@ -58,6 +61,8 @@ void adoptFromDesktop(Window handle) {
     const QWidget& widget = *window->desktopWidget;
     // While the layer drags a window, the desktop only reports where it was a moment ago.
     if (!widget.isVisible() || captureWindow() == handle) return;
+    // A palette that is shown again is sometimes reported at the screen's corner: see `notePressedAt`.
+    if (isPalette(*window)) return;
     const auto withFrame = [&](const QRect& rect) {
         return fromQRect(rect.marginsAdded(cutOffFrame(*window)));
     };
@@ -155,6 +160,14 @@ void showOnDesktop(const WindowRef& window) {
     syncDesktopGeometry(*window);
     window->desktopWidget->setVisible(true);
     if (activeWindow() == window->handle) syncDesktopActivation();
+}
+
+void notePressedAt(Window handle, Point corner) {
+    const WindowRef window = findWindow(handle);
+    if (!window || !isPalette(*window) || captureWindow() || isOffscreen()) return;
+    const Point off = corner - window->rect.topLeft();
+    if (std::max(std::abs(off.x), std::abs(off.y)) <= kScalingSlack) return;
+    postCall(handle, [handle, corner] { setWindowRect(handle, windowRect(handle).movedTo(corner)); });
 }
 
 Window windowOnDesktop(const QWindow* shown) {

@@ -58,7 +58,10 @@ bool takeMouseEvent(Window topLevel, const QSinglePointEvent& event) {
     } else if (input.key != VirtualKey::None) {
         input.kind = Kind::Button;
         input.down = event.type() == QEvent::MouseButtonPress;
-        if (input.down && !forQt) syncFocus();
+        if (input.down && !forQt) {
+            notePressedAt(topLevel, fromQPoint((event.globalPosition() - event.position()).toPoint()));
+            syncFocus();
+        }
     }
     return deliver(input, forQt);
 }

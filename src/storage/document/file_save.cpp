@@ -88,6 +88,9 @@ void renameStateFile(CourseStateHost& engine, bool wasUntitled) {
 
 Error fileFlushForSave(FileIndex file, Flags<SaveOption> options) {
     if (!options.has(SaveOption::NoHooks)) {
+        for (DocumentObserver* observer : documentObservers()) {
+            if (!observer->storeOpenEdits(file)) return Error::Cancelled;
+        }
         notifyDocumentObservers(&DocumentObserver::finishEditing, file);
         notifyDocumentObservers(&DocumentObserver::fileSaving, file);
     }

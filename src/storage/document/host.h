@@ -52,7 +52,10 @@ public:
     /// An untitled course bears its coming name during this call: make the references of its user code
     /// relative.
     virtual void courseGettingName() {}
-    /// `filePreSaveHooks`, first half: end display editing, flush the editors, clear the undo record.
+    /// Before a save: puts into the file what is being edited outside it. False stops the save; the author
+    /// has been told why.
+    virtual bool storeOpenEdits(FileIndex) { return true; }
+    /// `filePreSaveHooks`, first half: end the editing of titles, clear the undo record.
     virtual void finishEditing(FileIndex) {}
     /// Second half: store the graphics attributes and the sprites' media, and for the current course the
     /// flowline marks and the open windows.

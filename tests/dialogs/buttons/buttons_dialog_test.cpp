@@ -12,6 +12,7 @@
 #include "support/test_course.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialogs.h"
+#include "toolkit/windows/registry.h"
 
 namespace loom {
 namespace {
@@ -115,6 +116,28 @@ TEST_F(ButtonsDialogTest, DeletingAndTheLabelFontWaitForOk) {
     EXPECT_FALSE(buttonExists(id));
     EXPECT_EQ(buttonIdOfIcon(response).number(), 0);
     EXPECT_GT(labelStyle.pointSize, size);
+}
+
+TEST_F(ButtonsDialogTest, AResponseGetsANewButtonThatShowsItsStatesInARun) {
+    play(
+        "build\n  file menubar=0\n  interaction Ask\n    mark Yes on=button\n.\n"
+        "selecticon Yes\nmenu Modify/Icon/Response\npress Buttons...\npress Add...\n" +
+        importing(kAmber) + "press #4\n" + importing(kTeal) + "press OK\npress OK\npress OK");
+    play("restart\nwait 100\nwindow Presentation Window");
+    EXPECT_EQ(valueOf("pixel 120 45"), "FBD36B");
+    EXPECT_EQ(valueOf("move 120 45\nmousedown\npixel 120 45"), "008080");
+    play("mouseup");
+}
+
+TEST_F(ButtonsDialogTest, TheColorsPaletteColoursTheLabelAndGoesWithTheEditor) {
+    const ButtonId id = addButton();
+    play("press Edit...\nset #12 = Show Label");
+    play("click" + onCanvas() +
+         "\nmenu Window/Inspectors/Colors\nwindow Colors\nclick 16 5\n"
+         "window Button Editor\npress OK");
+    EXPECT_EQ(txtStyleLock(buttonLabelStyle(kCourseFile, buttonGet(id)->record, Up)).colour.plain(),
+              Color::hex(0x800000));
+    EXPECT_FALSE(wndFindByType(WindowType::ColorsPalette));
 }
 
 TEST_F(ButtonsDialogTest, AStandardButtonIsEditedAsACopy) {
