@@ -68,8 +68,7 @@ TEST_F(Typing, ANamedStyleShowsInTheToolbar) {
     TextStyle heading{.kind = TextStyleKind::Named, .name = "Heading"};
     txtStyleSetSize(heading, 30);
     const TextStyleId style = txtStyleAdd(heading, kCourseFile);
-    onPage("type Title\nmenu Edit/Select All");
-    play("window " + valueOf("title") + "\nset #400 = Heading");
+    onPage("type Title\nmenu Edit/Select All\nset #400 = Heading");
     EXPECT_EQ(tbTextTarget().textStyle().size, 30);
     EXPECT_NE(play("wait 1\nwindows").find("\"Heading\""), std::string::npos);
     tbRemoveAllStyles();

@@ -134,7 +134,7 @@ TEST_F(ButtonsDialogTest, TheColorsPaletteColoursTheLabelAndGoesWithTheEditor) {
     play("press Edit...\nset #12 = Show Label");
     play("click" + onCanvas() +
          "\nmenu Window/Inspectors/Colors\nwindow Colors\nclick 16 5\n"
-         "window Button Editor\npress OK");
+         "window Button Editor\nkey Enter");
     EXPECT_EQ(txtStyleLock(buttonLabelStyle(kCourseFile, buttonGet(id)->record, Up)).colour.plain(),
               Color::hex(0x800000));
     EXPECT_FALSE(wndFindByType(WindowType::ColorsPalette));
