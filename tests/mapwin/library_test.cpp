@@ -5,6 +5,7 @@
 #include "mapwin/library/library_files.h"
 #include "mapwin/library/library_window.h"
 #include "mapwin/library/linked_updates.h"
+#include "mapwin/map/insertion.h"
 #include "mapwin/map/layout.h"
 #include "mapwin/map/open_icon.h"
 #include "mapwin/map/selection.h"
@@ -210,6 +211,30 @@ TEST_F(Libraries, WhatIsTypedInACalculationIsSavedWithItsLibrary) {
     sendMessage(libraryWindow(), Msg::Close);
     ASSERT_TRUE(libOpenFile(fileRefFromHost(libraryPath)));
     EXPECT_EQ(calculationOf(firstInLibrary()), "Quit()");
+}
+
+TEST_F(Libraries, CompactingOneKeepsItsLinks) {
+    ASSERT_TRUE(linkPage());
+    saveBoth();
+    play("choose " + folder.hostPath("small.c6l") + "\nmenu File/Save And Compact");
+    EXPECT_TRUE(pageLooksTheSame());
+    wndBringToFront(window());
+    std::filesystem::remove(libraryPath);
+    play("save " + coursePath + "\nopen " + coursePath);
+    EXPECT_TRUE(pageLooksTheSame());
+}
+
+TEST_F(Libraries, AnEighteenthCannotBeLinked) {
+    int linked = 0;
+    for (; linked < 18; ++linked) {
+        const IconId calc = mapCreateIconInList(mapPlaceAtEnd(kTop), IconType::Calc);
+        if (!editOpPerform({.code = EditOpCode::AddToLibrary, .window = libraryWindow(), .icon = calc}))
+            break;
+        library = libNewCommand();
+    }
+    EXPECT_EQ(linked, 17);
+    EXPECT_FALSE(firstInLibrary());
+    play("lastalert\ncontains limit of 17");
 }
 
 TEST_F(Libraries, RelinkingAndUpdatingCanBeUndone) {

@@ -31,7 +31,7 @@ protected:
     /// "X Y", for the driver.
     static std::string at(Point point) { return std::to_string(point.x) + ' ' + std::to_string(point.y); }
     /// Always the same, unless --gtest_random_seed asks for another.
-    static unsigned randomSeed() { return 7 + GTEST_FLAG_GET(random_seed); }
+    static unsigned randomSeed() { return 11 + GTEST_FLAG_GET(random_seed); }
     std::string outline() { return valueOf("outline"); }
 
     MapTest() { resizeWindow(window(), {420, 560}); }

@@ -48,6 +48,13 @@ TEST(BooleanSearch, CombinesFromLeftToRight) {
     }
 }
 
+std::vector<TextRange> findAllInText(std::string_view text, const TextQuery& query) {
+    std::vector<TextRange> matches;
+    for (auto match = findInText(text, query); match; match = findInText(text, query, match->end))
+        matches.push_back(*match);
+    return matches;
+}
+
 TEST(TextMatching, FindsWordsAndWildcards) {
     using Ranges = std::vector<TextRange>;
     EXPECT_EQ(findAllInText("concat cats cat. Cat", {"cat", false, true}), (Ranges{{12, 15}, {17, 20}}));

@@ -17,7 +17,7 @@ namespace {
 
 /// Expressions find an icon by its title, so one that they name cannot share it.
 void makeTitleUnique(IconId icon) {
-    if (iconHasGeneratedTitle(icon) || iconAttachKind(icon) == AttachKind::Conditional) return;
+    if (iconHasGeneratedTitle(icon) || iconIsResponse(icon, AttachKind::Conditional)) return;
     const std::string title = iconGetTitle(icon);
     if (titleIsTaken(icon, title)) iconSetTitle(icon, titleMakeUnique(icon.file(), title));
 }
@@ -78,6 +78,8 @@ Error ClipReader::finish(const VariableRenames& renames) {
     if (!bkrefAddIcons(pasted)) return Error::OutOfMemory;
     finished_ = true;
     if (origin_) iconClipResolvePlaceholders(*origin_, copyOf_);
+    // Only now is it known which icons the expressions name.
+    std::ranges::for_each(pasted, makeTitleUnique);
     fileSetModified(destination_);
     return Error::None;
 }
@@ -123,7 +125,6 @@ Error ClipReader::defineVariables(const VariableRenames& renames) {
 }
 
 Error ClipReader::adopt(IconId icon) {
-    makeTitleUnique(icon);
     if (reading_ == ClipReading::Paste) iconStampModified(icon);
     if (!fileIsLibrary(destination_)) iconSetInfo(icon, sel::kLinkedMark, false);
     iconSetInfo(icon, sel::kNamedInExpression, false);

@@ -159,15 +159,21 @@ void libDropContentProperties(IconId icon) {
     }
 }
 
+std::string libLinkNameFor(IconId libraryIcon) {
+    if (std::string own = iconGetLinkName(libraryIcon); !own.empty()) return own;
+    std::string name = iconGetTitle(libraryIcon);
+    if (name.empty()) name = reservedTitle(ReservedTitle::Untitled);
+    const FileIndex library = libraryIcon.file();
+    const IconType type = iconType(libraryIcon);
+    return iconFindByLinkName(library, type, name) ? linkNameMakeUnique(library, type, name) : name;
+}
+
 bool libLinkIcon(IconId courseIcon, IconId libraryIcon, UnusedLink formerLink) {
     const FileIndex course = courseIcon.file();
     const FileIndex library = libraryIcon.file();
     const IconType type = iconType(libraryIcon);
-    std::string name = iconGetLinkName(libraryIcon);
-    if (name.empty()) {
-        name = iconGetTitle(libraryIcon);
-        if (name.empty()) name = reservedTitle(ReservedTitle::Untitled);
-        if (iconFindByLinkName(library, type, name)) name = linkNameMakeUnique(library, type, name);
+    const std::string name = libLinkNameFor(libraryIcon);
+    if (iconGetLinkName(libraryIcon).empty()) {
         if (!iconSetLinkName(libraryIcon, name)) return false;
         fileSetModified(library);
     }

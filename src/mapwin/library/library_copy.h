@@ -21,6 +21,8 @@ IconId libCopyIcon(IconId source, FileIndex target, CopyExtent extent, IconId se
 bool libIsContentTag(PropertyTag tag);
 void libDropContentProperties(IconId icon);
 
+/// Its link name, or the one that it will get with its first link.
+std::string libLinkNameFor(IconId libraryIcon);
 /// Makes the course icon a link to the library icon, which gets a link name when it has none. False, with
 /// nothing changed, when the link cannot be stored.
 bool libLinkIcon(IconId courseIcon, IconId libraryIcon, UnusedLink formerLink);

@@ -39,7 +39,7 @@ std::vector<IconId> askWhichToRelink(IconId courseIcon, IconId libraryIcon) {
     const std::vector<IconId> all = iconsSharingLinkOf(courseIcon);
     const AlertAnswer confirmation = alertShow(
         Alert::RelinkAll, all.size() == 1 ? RelinkAllMessage::OneIcon : RelinkAllMessage::SeveralIcons,
-        int(all.size()), title, libNameInAlert(iconGetLinkName(libraryIcon)),
+        int(all.size()), title, libNameInAlert(libLinkNameFor(libraryIcon)),
         fileDisplayName(fileFindIndex(libraryIcon.file())));
     return confirmation == AlertAnswer::First ? all : std::vector<IconId>();
 }

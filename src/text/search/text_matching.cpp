@@ -53,11 +53,4 @@ std::optional<TextRange> findInTextBackwards(std::string_view text, const TextQu
     return std::nullopt;
 }
 
-std::vector<TextRange> findAllInText(std::string_view text, const TextQuery& query) {
-    std::vector<TextRange> matches;
-    for (auto match = findInText(text, query); match; match = findInText(text, query, match->end))
-        matches.push_back(*match);
-    return matches;
-}
-
 }  // namespace loom

@@ -15,7 +15,4 @@ struct TextQuery {
 std::optional<TextRange> findInText(std::string_view text, const TextQuery& query, int from = 0);
 std::optional<TextRange> findInTextBackwards(std::string_view text, const TextQuery& query, int before);
 
-/// Every match, from the first to the last.
-std::vector<TextRange> findAllInText(std::string_view text, const TextQuery& query);
-
 }  // namespace loom
