@@ -8,6 +8,7 @@
 #include "dialogs/icons/erase_dialog.h"
 #include "dialogs/icons/icon_dialogs.h"
 #include "dialogs/libraries/library_dialogs.h"
+#include "dialogs/motion/motion_dialog.h"
 #include "dialogs/navigation/navigate_dialog.h"
 #include "dialogs/navigation/navigation_setup.h"
 #include "dialogs/navigation/text_link_dialog.h"
@@ -26,6 +27,7 @@ namespace loom {
 
 void dialogsStartUp() {
     displayDialogRegister();
+    motionDialogRegister();
     eraseDialogRegister();
     waitDialogRegister();
     frameworkDialogRegister();

@@ -27,6 +27,7 @@ const std::string kPages =
     "Two\nopenicon Go";
 
 const std::string kBatch = "insert display A\nmenu Edit/Change Properties\nset #7 = ";
+const std::string kMotion = "insert motion A" + kProperties + "\nset Type = ";
 const std::string kResponse =
     "build\ninteraction Ask\n  map A on=button\n.\nselecticon A\nmenu Modify/Icon/Response";
 
@@ -86,6 +87,11 @@ const TourStop kTour[] = {
     {"BatchCursor", "Change Icon Properties for: [Untitled]", kBatch + "Cursor"},
     {"BatchTransition", "Change Icon Properties for: [Untitled]", kBatch + "Icon Transition"},
     {"BatchDefault", "Change Icon Properties for: [Untitled]", kBatch + "Affected Area"},
+    {"MotionToPoint", "Properties: Motion Icon", kMotion + "Direct to Point"},
+    {"MotionToLine", "Properties: Motion Icon", kMotion + "Direct to Line"},
+    {"MotionToGrid", "Properties: Motion Icon", kMotion + "Direct to Grid"},
+    {"MotionPathToEnd", "Properties: Motion Icon", kMotion + "Path to End"},
+    {"MotionPathToPoint", "Properties: Motion Icon", kMotion + "Path to Point"},
     {"Display", "Properties: Display Icon", "insert display A" + kProperties},
     {"DisplayOnPath", "Properties: Display Icon",
      "insert display A" + kProperties + "\npress Layout\nset Positioning = On Path"},

@@ -1,5 +1,12 @@
 #include "dialogs/positioning/layout_fields.h"
 
+#include "core/number_text.h"
+#include "core/settings/intl.h"
+#include "core/text/strings.h"
+#include "lang/compiler/compiler.h"
+#include "lang/interpreter/interpreter.h"
+#include "lang/values/conversion.h"
+#include "sysfuncs/properties/icon_expressions.h"
 #include "toolkit/dialog/dialog_items.h"
 
 namespace loom {
@@ -8,22 +15,30 @@ namespace {
 struct PositionField {
     LayoutItem item;
     PropertyTag tag;
+    LayoutPoint point;
     bool inYColumn;
     std::optional<int> whenEmpty;
 };
 
 constexpr PositionField kPositionFields[] = {
-    {LayoutItem::BaseX, PropertyTag::BaseX, false, 0},
-    {LayoutItem::BaseY, PropertyTag::BaseY, true, 0},
-    {LayoutItem::InitialX, PropertyTag::InitialX, false, std::nullopt},
-    {LayoutItem::InitialY, PropertyTag::InitialY, true, std::nullopt},
-    {LayoutItem::EndX, PropertyTag::EndX, false, 100},
-    {LayoutItem::EndY, PropertyTag::EndY, true, 100},
+    {LayoutItem::BaseX, PropertyTag::BaseX, LayoutPoint::Base, false, 0},
+    {LayoutItem::BaseY, PropertyTag::BaseY, LayoutPoint::Base, true, 0},
+    {LayoutItem::InitialX, PropertyTag::InitialX, LayoutPoint::Initial, false, std::nullopt},
+    {LayoutItem::InitialY, PropertyTag::InitialY, LayoutPoint::Initial, true, std::nullopt},
+    {LayoutItem::EndX, PropertyTag::EndX, LayoutPoint::End, false, 100},
+    {LayoutItem::EndY, PropertyTag::EndY, LayoutPoint::End, true, 100},
 };
 
 // Two entries of the Movable list have the same value, so they are told apart by their places.
 constexpr int kMovableOnPathEntry = 3;
 constexpr int kMovableInAreaEntry = 4;
+
+constexpr int kShownDecimals = 2;
+
+bool isDecimalText(std::string text) {
+    if (const size_t at = text.find(intlCharacters().decimalChar); at != std::string::npos) text.erase(at, 1);
+    return isNumberText(strTrim(text));
+}
 
 }  // namespace
 
@@ -40,6 +55,13 @@ LayoutFields::LayoutFields(IconDialog& owner, LayoutNumbering numbering)
 int LayoutFields::control(LayoutItem item) const {
     if (!numbering_.ownPrompt || item >= LayoutItem::XHeading) return numbering_.offset + raw(item);
     return item == LayoutItem::Prompt ? numbering_.ownPrompt : 0;
+}
+
+std::optional<LayoutPoint> LayoutFields::pointOfField(int id) const {
+    for (const PositionField& field : kPositionFields) {
+        if (control(field.item) == id) return field.point;
+    }
+    return std::nullopt;
 }
 
 void LayoutFields::show() {
@@ -91,6 +113,26 @@ bool LayoutFields::store() {
         const int id = control(field.item);
         return !dlgIsItemEnabled(owner_.dialog(), id) || owner_.items().store(id);
     });
+}
+
+std::optional<double> LayoutFields::valueOf(LayoutItem field) const {
+    if (!dlgItemHasText(owner_.dialog(), control(field))) return 0;
+    const auto code = exprCompile(owner_.icon(), dlgGetItemText(owner_.dialog(), control(field)));
+    if (!code) return std::nullopt;
+    return valueToReal(exprEvaluate(owner_.icon(), *code, Assignments::Refused).value);
+}
+
+bool LayoutFields::areSound() const {
+    return std::ranges::all_of(
+        kPositionFields, [this](const PositionField& field) { return valueOf(field.item).has_value(); });
+}
+
+void LayoutFields::offerNumber(LayoutItem field, double number) {
+    const Window dialog = owner_.dialog();
+    const int id = control(field);
+    if (dlgItemHasText(dialog, id) && !isDecimalText(dlgGetItemText(dialog, id))) return;
+    dlgSetItemText(dialog, id, fmtNumber(number, NumberStyle::decimals(kShownDecimals)));
+    owner_.items().store(id);
 }
 
 LayoutPoint LayoutFields::point() const {

@@ -48,11 +48,20 @@ public:
 
     /// 0 for one that the dialog does not have.
     int control(LayoutItem item) const;
+    /// Nothing for a control that is no position field.
+    std::optional<LayoutPoint> pointOfField(int control) const;
 
     /// Shows, enables and fills what the icon's placement uses.
     void show();
     /// Stores the position fields that are enabled. False when one refuses.
     bool store();
+
+    /// What the field's expression gives now; nothing when it has a fault, of which the author is not told.
+    std::optional<double> valueOf(LayoutItem field) const;
+    /// Whether `store` would go through without asking anything.
+    bool areSound() const;
+    /// Shows and stores the number, unless the field holds an expression.
+    void offerNumber(LayoutItem field, double number);
 
     LayoutPoint point() const;
     void choosePoint(std::optional<LayoutPoint> point);

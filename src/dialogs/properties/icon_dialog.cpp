@@ -1,9 +1,9 @@
 #include "dialogs/properties/icon_dialog.h"
 
+#include "core/rectangles.h"
 #include "displayedit/tools/tools.h"
-#include "engine/motion/dragging.h"
+#include "engine/input/mouse_input.h"
 #include "engine/objects/runtime_object.h"
-#include "engine/presentation/screen_update.h"
 #include "mapwin/map/open_icon.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
@@ -80,6 +80,11 @@ void IconDialog::onCancel() {
 }
 
 void IconDialog::onClosing(int) {
+    // A key may close the dialog in the middle of a drag.
+    if (!exMouseIsIdle()) {
+        exDragEndAll();
+        exMouseReset();
+    }
     if (!iconIsValid(icon())) return;
     if (!cancelled_) {
         iconChanged(icon());
@@ -107,22 +112,30 @@ bool IconDialog::pressStageObject(DisplayObject* object, Point at) {
     return true;
 }
 
-void IconDialog::dragStageObject(IconObjectRef object, Point grab, std::function<void(Point)> dropped) {
-    if (const std::optional<Point> center = exObjectCenter(object.icon, ObjectNumber(object.object)))
-        drag_ = {object, *center - grab, std::move(dropped)};
+void IconDialog::dragStageObject(IconObjectRef ref, Point grab, std::function<void(Point)> dropped,
+                                 DragConstraint constraint) {
+    DisplayObject* object = exFindObject(ref);
+    if (!object) return;
+    constraint.offset = rectCenter(object->bounds()) - grab;
+    exDragStart(*object, std::move(constraint));
+    exCaptureStart(grab, [ref, dropped = std::move(dropped)] {
+        if (const std::optional<Point> center = exObjectCenter(ref.icon, ObjectNumber(ref.object)))
+            dropped(*center);
+    });
 }
 
 void IconDialog::followStageMouse(const Message& mouse) {
-    if (pointerHasMouse_)
+    if (!pointerHasMouse_ && exMouseIsIdle()) return;
+    const bool released = mouse.id == Msg::LeftUp;
+    if (pointerHasMouse_) {
         tbEditInput({.window = simGetWindow(), .id = mouse.id, .first = mouse.first, .point = mouse.point});
-    if (DisplayObject* object = drag_ ? exFindObject(drag_->object) : nullptr) {
-        exObjectCenterAt(*object, mouse.point + drag_->toCenter);
-        exUpdateScreen();
+    } else {
+        exMouseMove(mouse.point);
+        if (released) exMouseUp(mouse.point);
     }
-    if (mouse.id != Msg::LeftUp) return;
-    if (const std::optional<StageDrag> drag = std::exchange(drag_, std::nullopt))
-        drag->dropped(mouse.point + drag->toCenter);
-    if (std::exchange(pointerHasMouse_, false)) onStageChanged();
+    if (!released) return;
+    pointerHasMouse_ = false;
+    onStageChanged();
 }
 
 bool IconDialog::onMouseElsewhere(const Message& mouse) {

@@ -4,6 +4,7 @@
 // dialog is open, and Cancel is their only undo. While it is open the piece is paused.
 
 #include "dialogs/properties/item_table.h"
+#include "engine/motion/dragging.h"
 #include "engine/presentation/presentation_window.h"
 #include "graphics/display/display_object.h"
 #include "storage/icons/icon_header.h"
@@ -31,7 +32,8 @@ public:
 
     /// For a press in the presentation window: the object follows the mouse, and `dropped` is told where its
     /// centre ends.
-    void dragStageObject(IconObjectRef object, Point grab, std::function<void(Point center)> dropped);
+    void dragStageObject(IconObjectRef object, Point grab, std::function<void(Point center)> dropped,
+                         DragConstraint constraint = {});
 
 protected:
     // An override of any of these calls the base.
@@ -86,15 +88,8 @@ private:
         ReferenceList references;
     };
 
-    struct StageDrag {
-        IconObjectRef object;
-        Point toCenter;
-        std::function<void(Point)> dropped;
-    };
-
     void followStageMouse(const Message& mouse);
 
-    std::optional<StageDrag> drag_;
     bool pointerHasMouse_ = false;
     ItemTable items_;
     Snapshot snapshot_;

@@ -100,8 +100,7 @@ protected:
     DisplayObject* pickObject(Point at, PropertyTag list) {
         DisplayObject* object = exObjectAtPoint(at);
         const EngineTrailer* trailer = object ? exTrailer(*object) : nullptr;
-        constexpr std::array kMovable = {ObjectNumber::Content, ObjectNumber::Movie, ObjectNumber::Drawing};
-        if (!trailer || std::ranges::count(kMovable, trailer->number) == 0) return nullptr;
+        if (!trailer || !isMovableObject(trailer->number)) return nullptr;
         return failed(iconPropSetObjects(icon(), list, {trailer->ref()})) ? nullptr : object;
     }
 

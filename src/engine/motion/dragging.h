@@ -19,7 +19,8 @@ struct DragConstraint {
     MotionPath path{};
     int segment = 1;     ///< Of the path, where the centre is.
     bool atEnd = false;  ///< It has reached the path's end.
-    std::function<void(const DragConstraint&)> afterDrag{};
+    /// After each step; it may change the constraint for the next.
+    std::function<void(DragConstraint&)> afterDrag{};
 };
 
 /// Where the centre goes for a place of the mouse.

@@ -210,6 +210,13 @@ void exMotionFinished(IconId motion) {
     exMotionRelease(motion);
 }
 
+void exMotionInterrupt(DisplayObject& object) {
+    if (!exObjectGetMotionTarget(object)) return;
+    const IconId motion = exObjectGetGeometry(object).owner;
+    exObjectMotionStop(object);
+    exMotionFinished(motion);
+}
+
 void exMotionRelease(IconId motion) {
     if (iconType(motion) != IconType::Motion) return;
     exStopWaiting(motion);

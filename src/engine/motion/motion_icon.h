@@ -23,6 +23,8 @@ uint32_t exMotionDuration(MotionTiming timing, double timeOrRate, const MoveReco
 bool exMotionRun(IconId motion);
 /// Its move has ended.
 void exMotionFinished(IconId motion);
+/// Ends a move that is under way where the object is, as if it had arrived.
+void exMotionInterrupt(DisplayObject& object);
 /// Ends every wait for its move, which is over or will never be.
 void exMotionRelease(IconId motion);
 /// One of its live expressions has a new value.

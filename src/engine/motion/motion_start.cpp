@@ -53,10 +53,7 @@ public:
 void dragStarted(DisplayObject& object, const DragConstraint& constraint) {
     const DisplayObjectPtr alive = object.shared_from_this();
     ObjectGeometry geometry = exObjectGetGeometry(object);
-    if (exObjectGetMotionTarget(object)) {
-        exObjectMotionStop(object);
-        exMotionFinished(geometry.owner);
-    }
+    exMotionInterrupt(object);
     const IconId icon = exTrailer(object)->icon;
     if (constraint.kind != DragConstraint::Kind::Free && geometry.owner != icon &&
         iconGetInfo(icon, sel::kMovable) == Movable::WithinPositioning)

@@ -21,9 +21,17 @@ enum class ObjectNumber : int16_t {
     MatchMarks = 3,
     ContinueButton = 4,
     Clock = 5,
-    Menu = 7,  ///< Never an object: it stands for a menu in the list of an Erase icon.
+    Menu = 7,       ///< Never an object: it stands for a menu in the list of an Erase icon.
+    SpanGuide = 8,  ///< This and the next show only while the icon's Layout page is edited.
+    PathGuide = 9,
     Drawing = 10,
 };
+
+/// Those that an author can pick to be moved, clicked or dropped.
+constexpr bool isMovableObject(ObjectNumber number) {
+    return number == ObjectNumber::Content || number == ObjectNumber::Movie ||
+           number == ObjectNumber::Drawing;
+}
 
 /// What an object is made as when a run resumes. Stored.
 enum class ObjectKind : uint8_t {

@@ -72,7 +72,8 @@ void simReshow(Window behind) {
         wndBringToFront(presentationWindow);
     } else if (siblingAbove(presentationWindow) != behind) {
         wndPlaceAfter(presentationWindow, behind);
-        wndBringToFront(wndTopChild());
+        // A dialog that is still being filled is activated when it shows, with the focus in its first field.
+        if (isWindowVisible(wndTopChild())) wndBringToFront(wndTopChild());
     }
     enableWindow(presentationWindow, true);
 }

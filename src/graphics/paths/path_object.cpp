@@ -15,7 +15,6 @@ void PathObject::gatherUpdates(PaintPass& pass) {
         if (const std::optional<PathEditor::Changes> changes = editor_.refresh()) {
             record(*changes);
             bounds_ = editor_.bounds();
-            if (isShown() && onChanged) onChanged();
         }
     }
     DisplayObject::gatherUpdates(pass);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "graphics/display/display_object.h"
 #include "graphics/paths/path_editor.h"
 
@@ -16,9 +14,6 @@ public:
     /// A change shows at the next paint pass; call `screenMarkDirty` to ask for one.
     MotionPath& path() { return editor_.path(); }
     const MotionPath& path() const { return editor_.path(); }
-
-    /// Called from the paint pass that shows a change.
-    std::function<void()> onChanged;
 
     void gatherUpdates(PaintPass& pass) override;
     void draw(PaintPass& pass) override;

@@ -40,7 +40,8 @@ public:
         for (const auto& layer : layers) {
             QRect room = place_.marginsRemoved(margins);
             // What does not grow stays together at the top left.
-            if (!(layer->expandingDirections() & Qt::Vertical)) room.setHeight(layer->sizeHint().height());
+            if (!centresLayers && !(layer->expandingDirections() & Qt::Vertical))
+                room.setHeight(layer->sizeHint().height());
             if (packsLeft && !(layer->expandingDirections() & Qt::Horizontal)) {
                 room.setWidth(layer->sizeHint().width());
             }
@@ -62,6 +63,7 @@ public:
     ControlDemand demand;
     int indent = 0;
     bool centred = false;
+    bool centresLayers = false;
     bool fillsHeight = false;
     bool packsLeft = false;
     QMargins margins;
@@ -165,7 +167,12 @@ private:
             return box.hold(line(node, QBoxLayout::LeftToRight, inner));
         case LayoutKind::Form:
         case LayoutKind::Grid: box.packsLeft = true; return box.hold(table(node, inner));
-        case LayoutKind::Stack: return holdLayers(box, node, inner);
+        case LayoutKind::Stack:
+            // Single controls on one spot stand in their line as each would alone.
+            box.centred = box.centresLayers = std::ranges::all_of(node.children, [](const LayoutNode& child) {
+                return child.kind == LayoutKind::Control && !child.is(ControlKind::GroupBox);
+            });
+            return holdLayers(box, node, inner);
         case LayoutKind::Space: {
             const int room = node.id ? node.id : kColumnGap;
             box.demand.size = inRow ? Size{room, 0} : Size{0, room};

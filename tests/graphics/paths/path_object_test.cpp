@@ -31,8 +31,6 @@ TEST(PathObject, ShowsADraggedPointOverTheOldPathAndThenOnlyTheNewOne) {
     curveInsertPoint(path, 1, {20, 20}, false);
     curveInsertPoint(path, 2, {120, 20}, false);
     PathObject& object = screenList().add<PathObject>(path);
-    int changes = 0;
-    object.onChanged = [&] { ++changes; };
     object.repaint();
     EXPECT_TRUE(hasInkAt({70, 20}));
 
@@ -43,12 +41,10 @@ TEST(PathObject, ShowsADraggedPointOverTheOldPathAndThenOnlyTheNewOne) {
     EXPECT_FALSE(hasInkAt({170, 170}));
     EXPECT_TRUE(hasInkAt({70, 20}));
 
-    changes = 0;
     object.mouseUp({{120, 120}});
     EXPECT_TRUE(hasInkAt({70, 70}));
     EXPECT_FALSE(hasInkAt({70, 20}));
     EXPECT_FALSE(hasInkAt({120, 20}));
-    EXPECT_EQ(changes, 1);
     screenTerm();
 }
 

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace loom {
+
+/// Registers "Properties: Motion Icon".
+void motionDialogRegister();
+
+}  // namespace loom
