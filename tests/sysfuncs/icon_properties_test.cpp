@@ -24,6 +24,7 @@ build
     map Push on=button area=10,300,90,324
     map Spot on=spot area=20,20,70,50
     map Word on=text
+    map Hit on=key
 .)");
     }
 
@@ -59,6 +60,8 @@ TEST_F(IconProperties, ScriptsChangeThemByTheirRules) {
         {"Spot", "kxSizeY", "\"n * 2\"", "0", "n * 2"},
         {"Spot", "kxResponseType", "#targetArea", "0", "#targetArea"},
         {"Spot", "kxTargetObject", "@\"Pic\"", "0", "65543"},
+        {"Hit", "kxHotKey", R"("\"a\"")", "0", "\"a\""},
+        {"Hit", "kxHotKey", "5", "12", "\"a\""},
         {"Pic", "kxMovable", "", "", "#anywhere"},
         {"Pic", "kxBaseY", "1", "12", ""},
         {"Pic", "kxPositioning", "#inArea", "0", "#inArea"},

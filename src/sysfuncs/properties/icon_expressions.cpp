@@ -50,6 +50,10 @@ std::string iconExpressionText(IconId icon, PropertyTag tag) {
     return code ? exprTokensToText(icon, *code) : "";
 }
 
+std::string iconCalcText(IconId icon) {
+    return strCollapseCrLf(iconExpressionText(icon, PropertyTag::Calculation));
+}
+
 void iconDeleteExpression(IconId icon, PropertyTag tag) {
     (void)iconPropDelete(icon, tag);
     (void)iconPropDelete(icon, dependencyTagOf(tag));

@@ -12,6 +12,8 @@ namespace loom {
 
 /// The source of a stored expression or calculation; empty when the icon has none.
 std::string iconExpressionText(IconId icon, PropertyTag tag);
+/// The source of the icon's calculation, with lines that end in CR.
+std::string iconCalcText(IconId icon);
 /// With its dependency list.
 void iconDeleteExpression(IconId icon, PropertyTag tag);
 

@@ -57,10 +57,10 @@ IconPropAccess expression(PropertyTag tag) {
 }
 
 IconPropAccess text(PropertyTag tag) {
-    return {[=](IconId icon) { return Value(iconPropGetString(icon, tag)); },
-            [=](IconId icon, const IconPropValue& given) {
-                return given.value.isText() && !failed(iconPropSetString(icon, tag, given.value.text()));
-            }};
+    return textsOnly({[=](IconId icon) { return Value(iconPropGetString(icon, tag)); },
+                      [=](IconId icon, const IconPropValue& given) {
+                          return !failed(iconPropSetString(icon, tag, given.value.text()));
+                      }});
 }
 
 IconPropAccess ignored() {
@@ -69,6 +69,12 @@ IconPropAccess ignored() {
 
 IconPropAccess readOnly(IconPropAccess access) { return {std::move(access.get), {}}; }
 IconPropAccess writeOnly(IconPropAccess access) { return {{}, std::move(access.set)}; }
+
+IconPropAccess textsOnly(IconPropAccess access) {
+    return {access.get, [set = access.set](IconId icon, const IconPropValue& given) {
+                return given.value.isText() && set(icon, given);
+            }};
+}
 
 IconPropAccess calculation() {
     return {expression(PropertyTag::Calculation).get, [](IconId icon, const IconPropValue& given) {

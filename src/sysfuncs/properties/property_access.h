@@ -19,6 +19,8 @@ IconPropAccess text(PropertyTag tag);
 IconPropAccess ignored();
 IconPropAccess readOnly(IconPropAccess access);
 IconPropAccess writeOnly(IconPropAccess access);
+/// Refuses any other kind of value.
+IconPropAccess textsOnly(IconPropAccess access);
 
 IconPropAccess calculation();
 IconPropAccess modificationTime();

@@ -11,9 +11,9 @@
 #include "storage/icons/icon_tree.h"
 #include "storage/icons/selectors.h"
 #include "storage/references/reference_update.h"
+#include "sysfuncs/properties/icon_expressions.h"
 #include "sysfuncs/target/target_functions.h"
 #include "sysfuncs/target/target_support.h"
-#include "sysfuncs/variables/variable_values.h"
 
 namespace loom {
 namespace {

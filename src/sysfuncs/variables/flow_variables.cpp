@@ -1,6 +1,5 @@
 // Icons, decisions, frameworks, and where the run is.
 
-#include "core/text/strings.h"
 #include "engine/kernel/branch_records.h"
 #include "engine/kernel/call_stack.h"
 #include "engine/kernel/flow_jumps.h"
@@ -8,8 +7,6 @@
 #include "engine/kernel/run_settings.h"
 #include "engine/kernel/run_table.h"
 #include "engine/variables/icon_values.h"
-#include "lang/code/source_text.h"
-#include "lang/interpreter/icon_expressions.h"
 #include "lang/values/conversion.h"
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_info.h"
@@ -17,6 +14,7 @@
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_walk.h"
 #include "storage/records/file_indexes.h"
+#include "sysfuncs/properties/icon_expressions.h"
 #include "sysfuncs/variables/variable_values.h"
 
 namespace loom {
@@ -78,11 +76,6 @@ void bindRunVariables() {
 }
 
 }  // namespace
-
-std::string iconCalcText(IconId icon) {
-    const Result<CompiledCode> code = iconPropCode(icon, PropertyTag::Calculation);
-    return code ? strCollapseCrLf(exprTokensToText(icon, *code)) : "";
-}
 
 void bindFlowVariables() {
     bindIconVariables();

@@ -2,8 +2,6 @@
 
 // Where each system variable gets its value, and what assigning it does.
 
-#include <string>
-
 #include "engine/kernel/run_table.h"
 #include "lang/variables/system_variable_access.h"
 
@@ -25,9 +23,6 @@ IconId sysvarResolveIcon(const SysVarDescriptor& variable, IconId context, IconI
 
 /// Only the course's icons have an entry in the run; those of a library answer from their options.
 IconRunEntry runEntryOrOptions(IconId icon);
-
-/// The source of the icon's calculation, with lines that end in CR.
-std::string iconCalcText(IconId icon);
 
 /// Binds a variable that is about no icon.
 template <typename Getter>
