@@ -71,6 +71,7 @@ void IconDialog::onCommand(const DlgCommand& command) {
 }
 
 void IconDialog::onCancel() {
+    endStageDrag();
     const ReferenceList edited = iconCollectReferences(icon()).value_or(ReferenceList());
     cancelled_ = iconHeaderFromMemory(icon(), snapshot_.header);
     if (!cancelled_) return;
@@ -80,11 +81,7 @@ void IconDialog::onCancel() {
 }
 
 void IconDialog::onClosing(int) {
-    // A key may close the dialog in the middle of a drag.
-    if (!exMouseIsIdle()) {
-        exDragEndAll();
-        exMouseReset();
-    }
+    endStageDrag();
     if (!iconIsValid(icon())) return;
     if (!cancelled_) {
         iconChanged(icon());
@@ -108,6 +105,7 @@ bool IconDialog::pressStageObject(DisplayObject* object, Point at) {
     if (!object || (exObjectAtPoint(at) != object && object->hitHandle(at) == ObjectHandle::None))
         return false;
     pointerHasMouse_ = true;
+    pointerPlace_ = at;
     tbEditInput({.window = simGetWindow(), .id = Msg::LeftDown, .point = at});
     return true;
 }
@@ -124,10 +122,20 @@ void IconDialog::dragStageObject(IconObjectRef ref, Point grab, std::function<vo
     });
 }
 
+void IconDialog::endStageDrag() {
+    if (std::exchange(pointerHasMouse_, false)) {
+        tbEditInput({.window = simGetWindow(), .id = Msg::LeftUp, .point = pointerPlace_});
+    } else if (!exMouseIsIdle()) {
+        exDragEndAll();
+        exMouseReset();
+    }
+}
+
 void IconDialog::followStageMouse(const Message& mouse) {
     if (!pointerHasMouse_ && exMouseIsIdle()) return;
     const bool released = mouse.id == Msg::LeftUp;
     if (pointerHasMouse_) {
+        pointerPlace_ = mouse.point;
         tbEditInput({.window = simGetWindow(), .id = mouse.id, .first = mouse.first, .point = mouse.point});
     } else {
         exMouseMove(mouse.point);

@@ -76,6 +76,8 @@ protected:
     virtual void onStageChanged() {}
     /// When the press is on that object or its handles, the Pointer moves or sizes it until the release.
     bool pressStageObject(DisplayObject* object, Point at);
+    /// For when a key takes away, in the middle of a drag, what that drag is for.
+    void endStageDrag();
 
     bool toleratesOtherWindows() override { return worksInPresentation(); }
     WindowUse onClickBelow(Window clicked) override;
@@ -91,6 +93,7 @@ private:
     void followStageMouse(const Message& mouse);
 
     bool pointerHasMouse_ = false;
+    Point pointerPlace_;
     ItemTable items_;
     Snapshot snapshot_;
     PresentationWindowState presentationBefore_;

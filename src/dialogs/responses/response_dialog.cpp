@@ -200,6 +200,7 @@ private:
             dlgListSelectData(dialog(), kTypeList, raw(type()));
             return;
         }
+        endStageDrag();
         changeResponseType(icon(), chosen);
         adjustPresentation();
         onLoad();
