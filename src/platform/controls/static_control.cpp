@@ -26,7 +26,7 @@ protected:
         QPainter painter(this);
         drawFrame(&painter);
         const bool inverted = style_.has(ControlStyle::Inverted);
-        if (inverted) painter.fillRect(contentsRect(), palette().windowText());
+        if (inverted && !text().isEmpty()) painter.fillRect(contentsRect(), palette().windowText());
 
         const int indent = style_.has(ControlStyle::Sunken) || inverted ? kSunkenIndent : 0;
         const QRect room = contentsRect().adjusted(indent, 0, -indent, 0);
