@@ -33,6 +33,13 @@ struct RunningPiece {
     Application application;
 };
 
+void runUntilIdle() {
+    do {
+        dispatchPendingMessages();
+        exIdleLoop();
+    } while (exIsBusy());
+}
+
 double peakKilobytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -61,6 +68,22 @@ void decisionOverCalculation(benchmark::State& state) {
     state.counters["grown_KB"] = peakKilobytes() - before;
 }
 BENCHMARK(decisionOverCalculation)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// The time must grow with the number of lines, not with its square.
+void linesInOneIcon(benchmark::State& state) {
+    isolateTestEnvironment();
+    const RunningPiece piece(
+        "wait Ready click\ncalc Plot: repeat with n := 1 to " + std::to_string(state.range()) +
+        R"(\r Line(1, Mod(n, 600), Mod(n, 397), Mod(n, 600) + 20, Mod(n, 397) + 9)\r end repeat)");
+    runUntilIdle();
+    for (auto _ : state) {
+        exSendClick({});
+        runUntilIdle();
+    }
+    if (!exIsEnded()) state.SkipWithError("the piece did not reach its end");
+    state.SetItemsProcessed(state.range());
+}
+BENCHMARK(linesInOneIcon)->Arg(5'000)->Arg(50'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 /// Its CPU time over its real time is the share of a core that it takes.
 void waitingPiece(benchmark::State& state) {

@@ -117,6 +117,7 @@ const Names<PropertyTag> kExpressions = {
     {"limit", PropertyTag::DecisionTimeLimit},
     {"seconds", PropertyTag::WaitTimeLimit},
     {"time", PropertyTag::MotionTime},
+    {"movinglayer", PropertyTag::MotionLayer},
     {"when", PropertyTag::MotionWhen},
     {"endx", PropertyTag::EndX},
     {"endy", PropertyTag::EndY},

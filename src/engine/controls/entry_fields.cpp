@@ -13,6 +13,7 @@
 #include "engine/responses/host.h"
 #include "engine/responses/interaction.h"
 #include "engine/run/run.h"
+#include "engine/variables/icon_values.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/references/reference_update.h"
@@ -124,6 +125,15 @@ void exEntryFieldSetFrame(IconId interaction, bool frame) {
 
 void exEntryFieldSetText(IconId interaction, std::string_view text) {
     if (const auto field = fieldOf(interaction)) field->replaceText(text);
+}
+
+void exEntryFieldStoreText(IconId interaction) {
+    const auto field = fieldOf(interaction);
+    if (field && exEntryTextGet(interaction).value_or("") != field->text().text) field->storeEntryText();
+}
+
+void exEntryFieldLoadText(IconId interaction) {
+    exEntryFieldSetText(interaction, exEntryTextGet(interaction).value_or(""));
 }
 
 IconId exEntryInteraction() {

@@ -36,6 +36,10 @@ void exEntryFieldLeave(IconId interaction);
 void exEntryFieldSetActive(IconId interaction, bool marker);
 void exEntryFieldSetFrame(IconId interaction, bool frame);
 void exEntryFieldSetText(IconId interaction, std::string_view text);
+/// Keeps the entry text of an earlier visit from passing for what the field holds now.
+void exEntryFieldStoreText(IconId interaction);
+/// Shows the entry text, which a script may have changed.
+void exEntryFieldLoadText(IconId interaction);
 
 // The author's text commands.
 

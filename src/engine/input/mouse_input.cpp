@@ -323,8 +323,6 @@ void exCaptureStart(Point point, std::function<void()> released) {
     track(Tracking::LentDrag);
 }
 
-bool exMouseIsLent() { return mouse.tracking == Tracking::LentDrag || mouse.tracking == Tracking::LentWait; }
-
 void exSetAfterRelease(std::function<void()> callback) { mouse.afterRelease = std::move(callback); }
 
 }  // namespace loom

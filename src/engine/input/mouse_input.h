@@ -41,8 +41,6 @@ void exCaptureForWait(MouseCallback moved, MouseCallback released);
 /// Has the objects that were given to `exDragStart` follow the mouse until it is released. While the piece is
 /// paused, the caller passes the moves and the release on.
 void exCaptureStart(Point point, std::function<void()> released);
-/// Whether the press belongs to one of those two.
-bool exMouseIsLent();
 /// Called once, after the object that has taken the press has had its release.
 void exSetAfterRelease(std::function<void()> callback);
 

@@ -4,11 +4,15 @@
 
 #include "core/rectangles.h"
 #include "engine/menubar/menu_bar.h"
+#include "engine/motion/motion_icon.h"
+#include "engine/motion/motion_task.h"
+#include "engine/motion/positioning.h"
 #include "engine/objects/runtime_object.h"
 #include "engine/presentation/screen_update.h"
 #include "engine/tracking/live_expressions.h"
 #include "graphics/paths/path_geometry.h"
 #include "graphics/screen/presentation_screen.h"
+#include "platform/windows/message_queue.h"
 #include "storage/icons/icon_info.h"
 
 namespace loom {
@@ -44,6 +48,18 @@ void holdToArea(DragConstraint& constraint, const std::optional<Rect>& area) {
     if (!area) return;
     constraint.kind = DragConstraint::Kind::InArea;
     constraint.area = *area;
+}
+
+/// Ends the object's timed move, and gives its geometry the values of its own path or area.
+void takeFromMotion(DisplayObject& object, const DragConstraint& constraint) {
+    const DisplayObjectPtr alive = object.shared_from_this();
+    ObjectGeometry geometry = exObjectGetGeometry(object);
+    exMotionInterrupt(object);
+    const IconId icon = exTrailer(object)->icon;
+    if (constraint.kind != DragConstraint::Kind::Free && geometry.owner != icon &&
+        iconGetInfo(icon, sel::kMovable) == Movable::WithinPositioning)
+        geometry = {icon, geometry.pathPosition, exValueRangeX(icon), exValueRangeY(icon)};
+    exObjectSetGeometry(object, geometry);
 }
 
 }  // namespace
@@ -91,7 +107,7 @@ DragConstraint exMovableConstraint(const DisplayObject& object, Point grab) {
 void exDragStart(DisplayObject& object, DragConstraint constraint) {
     const EngineTrailer* trailer = exTrailer(object);
     if (!trailer) return;
-    dragHooks().started(object, constraint);
+    takeFromMotion(object, constraint);
     drags[object.id()] = std::move(constraint);
     object.beginChange();
     // Above the buffered background, moving it costs only its own area.
@@ -109,13 +125,13 @@ void exDragMoveTo(Point mouse) {
     for (const DisplayObjectPtr& object : draggedObjects()) {
         if (exDragOf(*object)) exObjectCenterAt(*object, exDragConstrain(drags[object->id()], mouse));
     }
-    dragHooks().stepMotions();
+    exMotionTask();  // other objects keep moving
 }
 
 void exDragEndAll() {
     for (const DisplayObjectPtr& object : draggedObjects()) {
         const EngineTrailer& trailer = *exTrailer(*object);
-        dragHooks().ended(*object, drags[object->id()]);
+        exObjectSetGeometry(*object, exObjectGetGeometry(*object));  // it stays where it is on its path
         if (object->layers == ScreenLayer::Middle) object->setLayer(trailer.createdMode);
         exRaiseEvent(RuntimeEvent::Motion, trailer.icon);
     }
@@ -123,6 +139,24 @@ void exDragEndAll() {
 }
 
 void exDragForgetAll() { drags.clear(); }
+
+void exDragPutBack(DisplayObject& dropped) {
+    const Point center = rectCenter(dropped.savedBounds());
+    constexpr int64_t kPixelsPerSecond = 1500, kMillisecondsPerSecond = 1000;
+    const IconObjectRef ref = exTrailer(dropped)->ref();
+    const int distance = exStraightPath(rectCenter(dropped.bounds()), center).length;
+    exMoveObject(ref.icon, ObjectNumber(ref.object), center,
+                 distance * kMillisecondsPerSecond / kPixelsPerSecond);
+    const auto isGliding = [ref] {
+        const DisplayObject* object = exFindObject(ref);
+        return object && exObjectGetMotionTarget(*object);
+    };
+    while (isGliding()) {
+        sleepPresenting(kMotionPassInterval);
+        exMotionTask();
+        exUpdateScreen();
+    }
+}
 
 void exObjectMoveTo(DisplayObject& object, Point corner) {
     if (corner == object.bounds().topLeft()) return;
@@ -134,11 +168,6 @@ void exObjectMoveTo(DisplayObject& object, Point corner) {
 
 void exObjectCenterAt(DisplayObject& object, Point center) {
     exObjectMoveTo(object, object.bounds().topLeft() + center - rectCenter(object.bounds()));
-}
-
-DragHooks& dragHooks() {
-    static DragHooks hooks;
-    return hooks;
 }
 
 }  // namespace loom

@@ -31,7 +31,7 @@ Fixed exDragPathPosition(const DragConstraint& constraint, Point point);
 /// What the icon's Movable option allows for an object that is grabbed at the point.
 DragConstraint exMovableConstraint(const DisplayObject& object, Point grab);
 
-/// `exObjectSetPath`. The object's `savedBounds` are where the drag began.
+/// The object's `savedBounds` are where the drag began.
 void exDragStart(DisplayObject& object, DragConstraint constraint);
 /// Null unless the object is being dragged.
 const DragConstraint* exDragOf(const DisplayObject& object);
@@ -39,23 +39,11 @@ void exDragMoveTo(Point mouse);
 void exDragEndAll();
 /// For a new run: no object is touched.
 void exDragForgetAll();
+/// Glides an object back to where its drag began, and returns when it has arrived.
+void exDragPutBack(DisplayObject& dropped);
 
 /// Moves an object's top left corner there, and has that painted.
 void exObjectMoveTo(DisplayObject& object, Point corner);
 void exObjectCenterAt(DisplayObject& object, Point center);
-
-/// What dragging asks of timed motion, which sets these at start-up.
-struct DragHooks {
-    /// Ends the object's timed move, and gives its geometry the values of its own path or area.
-    std::function<void(DisplayObject&, const DragConstraint&)> started = [](auto&, auto&) {};
-    /// Notes its position on the path.
-    std::function<void(DisplayObject&, const DragConstraint&)> ended = [](auto&, auto&) {};
-    /// One pass of the motion task, so that other objects keep moving during a drag.
-    std::function<void()> stepMotions = [] {};
-    /// A Target Area's "Put Back": glides its centre there at speed 1500, and returns when it has arrived.
-    std::function<void(DisplayObject&, Point center)> putBack = exObjectCenterAt;
-};
-
-DragHooks& dragHooks();
 
 }  // namespace loom

@@ -1,19 +1,15 @@
 #include "engine/motion/motion_start.h"
 
-#include "core/rectangles.h"
 #include "engine/kernel/host.h"
-#include "engine/motion/dragging.h"
 #include "engine/motion/motion_icon.h"
 #include "engine/motion/motion_task.h"
 #include "engine/motion/positioning.h"
 #include "engine/presentation/host.h"
-#include "engine/presentation/screen_update.h"
 #include "engine/state/runtime_tasks.h"
 #include "engine/tracking/live_expressions.h"
 #include "engine/variables/host.h"
 #include "engine/variables/variables.h"
 #include "lang/variables/system_variable_access.h"
-#include "platform/windows/message_queue.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/selectors.h"
 
@@ -50,41 +46,6 @@ public:
     }
 } motions;
 
-void dragStarted(DisplayObject& object, const DragConstraint& constraint) {
-    const DisplayObjectPtr alive = object.shared_from_this();
-    ObjectGeometry geometry = exObjectGetGeometry(object);
-    exMotionInterrupt(object);
-    const IconId icon = exTrailer(object)->icon;
-    if (constraint.kind != DragConstraint::Kind::Free && geometry.owner != icon &&
-        iconGetInfo(icon, sel::kMovable) == Movable::WithinPositioning)
-        geometry = {icon, geometry.pathPosition, exValueRangeX(icon), exValueRangeY(icon)};
-    exObjectSetGeometry(object, geometry);
-}
-
-void dragEnded(DisplayObject& object, const DragConstraint& constraint) {
-    if (constraint.kind != DragConstraint::Kind::OnPath) return;
-    ObjectGeometry geometry = exObjectGetGeometry(object);
-    geometry.pathPosition = exDragPathPosition(constraint, rectCenter(object.bounds()));
-    exObjectSetGeometry(object, geometry);
-}
-
-void glideBack(DisplayObject& dropped, Point center) {
-    constexpr int64_t kPixelsPerSecond = 1500, kMillisecondsPerSecond = 1000;
-    const IconObjectRef ref = exTrailer(dropped)->ref();
-    const int distance = exStraightPath(rectCenter(dropped.bounds()), center).length;
-    exMoveObject(ref.icon, ObjectNumber(ref.object), center,
-                 distance * kMillisecondsPerSecond / kPixelsPerSecond);
-    const auto isGliding = [ref] {
-        const DisplayObject* object = exFindObject(ref);
-        return object && exObjectGetMotionTarget(*object);
-    };
-    while (isGliding()) {
-        sleepPresenting(kMotionPassInterval);
-        exMotionTask();
-        exUpdateScreen();
-    }
-}
-
 void bindGlobalTempo() {
     static constexpr VariableId kTempo = variableId(SysVar::GlobalTempo);
     static constexpr double kInitialTempo = 15;
@@ -111,13 +72,11 @@ void motionStartUp() {
     });
     presentationHooks().restoreMotion = exRestoreMotion;
     presentationHooks().startMotionTask = exMotionTaskStart;
-    dragHooks() = {dragStarted, dragEnded, exMotionTask, glideBack};
     bindGlobalTempo();
 }
 
 void motionShutDown() {
     variableResetHooks().applyTempo = {};
-    dragHooks() = {};
     setMotionHost(nullptr);
 }
 

@@ -45,13 +45,22 @@ void DrawingPicture::repaint() { DisplayObject::repaint(); }
 
 void DrawingPicture::invalidate() { DisplayObject::invalidate(); }
 
+void DrawingPicture::gatherUpdates(PaintPass& pass) { DisplayObject::gatherUpdates(pass); }
+
+void DrawingPicture::draw(PaintPass& pass) {
+    const bool onlyNewShapes = rlistIntersectBounds(pass.areas, bounds_).empty();
+    const size_t drawnBefore = std::exchange(drawnCount_, members_.size());
+    for (size_t index = onlyNewShapes ? drawnBefore : 0; index < members_.size(); ++index) {
+        members_[index].gatherRepaints(pass);
+        members_[index].draw(pass);
+    }
+}
+
 bool DrawingPicture::animate(bool stepDue) {
     bool ended = false;
     for (DisplayObject& member : members_.backToFront()) ended = member.animate(stepDue);
     return ended;
 }
-
-void DrawingPicture::purging() { dispListPurge(members_); }
 
 DrawingPicture* exFuncPictureGet(IconId icon, ScreenLayers mode, int layer) {
     DisplayObject* picture = exFindObject(icon, ObjectNumber::Drawing);

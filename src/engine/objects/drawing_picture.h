@@ -15,13 +15,18 @@ public:
     void mouseMoved(const ObjectMouse& mouse) override;
     void mouseUp(const ObjectMouse& mouse) override;
 
+    // Shapes are only ever added, and are moved and erased all together. So painting asks no member what has
+    // changed, and a new shape costs the same however many there are.
     void repaint() override;
     void invalidate() override;
+    void gatherUpdates(PaintPass& pass) override;
+    void draw(PaintPass& pass) override;
+
     bool animate(bool stepDue) override;
-    void purging() override;
 
 private:
     DisplayObjectId pressed_ = DisplayObjectId::None;
+    size_t drawnCount_ = 0;  ///< The members behind this place have been drawn before.
 };
 
 /// The icon's picture, in that layer; it is made when there is none. Null without an icon.

@@ -104,6 +104,7 @@ void waitAgain(IconId interaction) {
     exDisplayIconAgain(interaction);
     exMarksShow(interaction);
     if (wasErased) exButtonsRestack(interaction);
+    exEntryFieldLoadText(interaction);
     respShowAllAgain(interaction, &ResponseType::showAgain);
     exRaiseEvent(RuntimeEvent::ResponseArea);
     exEntryFieldActivate(interaction, false, true);
@@ -114,6 +115,7 @@ void stopTakingInput(IconId interaction) {
     exVarSet(SysVar::JudgeString, "");
     exVarSet(SysVar::PresetEntry, "");
     exPresetEntryUsed(true);
+    exEntryFieldStoreText(interaction);
     respLeaveAllKeeping(interaction);
 }
 

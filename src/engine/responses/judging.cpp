@@ -85,6 +85,7 @@ std::vector<IconId> perpetualsToAsk(IconId waiting) {
 }  // namespace
 
 JudgeResult exJudgeInteraction(IconId interaction, const JudgeRecord& input) {
+    if (input.kind == Keypress) exEntryFieldStoreText(interaction);
     const JudgeResult result =
         judgeInOrder(iconChildren(interaction).toVector(), input, TryCount::WithThisOne);
     if (result && exRunEntry(result.response).branching == ResponseBranching::Continue) {

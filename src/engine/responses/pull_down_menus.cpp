@@ -220,8 +220,6 @@ void exMenuRemoveItem(IconId response) {
 
 void exMenuBarShow(bool shown, bool overlay, bool quiet) { smenuShowBarEx(shown, overlay, !quiet); }
 
-bool exMenuBarIsShown() { return smenuBarShown(); }
-
 bool exMenuShortcut(KeyCode key) {
     const std::optional<int> item = smenuFindByKey(smenuBar(), key);
     if (item) chooseItem(*item);

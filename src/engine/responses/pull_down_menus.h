@@ -31,7 +31,6 @@ void exMenuRemoveItem(IconId response);
 /// With `overlay` the bar covers the top of the window, which otherwise grows for it. With `quiet` the choice
 /// is only noted.
 void exMenuBarShow(bool shown, bool overlay, bool quiet = false);
-bool exMenuBarIsShown();
 
 /// Chooses the enabled item that has this key; false when there is none.
 bool exMenuShortcut(KeyCode key);

@@ -26,7 +26,7 @@ void fillInPresetEntry(IconId interaction) {
 void showEntryFieldAgain(IconId interaction) {
     if (!exObjectExists(interaction, ObjectNumber::EntryField)) {
         exEntryFieldShow(interaction);
-        exEntryFieldSetText(interaction, exEntryTextGet(interaction).value_or(""));
+        exEntryFieldLoadText(interaction);
     }
     if (!exPresetEntryIsUsed()) fillInPresetEntry(interaction);
 }

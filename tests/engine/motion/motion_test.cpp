@@ -56,5 +56,30 @@ play)");
     EXPECT_EQ(valueOf("wait 900\nplay\nwait 256\ncenter Ball"), "45,10");
 }
 
+TEST_F(Motion, FollowsItsLayerAndGoesOnInARunThatIsResumed) {
+    const std::string path = folder.hostPath("moving.c6p");
+    play(R"(var height
+build
+  file resume
+  display Ball box=0,0,20,20
+  display Wall box=0,0,400,40 layer=2
+  motion Go moves=Ball x=410 y=10 time=4 movinglayer=height concurrency=perpetual
+  wait Stay click
+.
+save )" + path +
+         R"(
+restart
+wait 1000
+shown
+expect Ball Wall
+eval height := 3
+wait 8
+shown
+expect Wall Ball
+save )" + path);
+    restartApplication();
+    play("open " + path + "\nwait 4000\ncenter Ball\nexpect 410,10\nshown\nexpect Ball Wall");
+}
+
 }  // namespace
 }  // namespace loom

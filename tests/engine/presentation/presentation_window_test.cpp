@@ -192,5 +192,14 @@ TEST_F(PresentationWindow, ItsMenuBarTakesRoomAndOpensItsMenus) {
     EXPECT_EQ(chosen, (std::vector{8, 7}));
 }
 
+TEST_F(PresentationWindow, WithoutATitleBarAtFullScreenItsMenuBarHasTheSystemMenu) {
+    iconSetInfo(kTop, sel::kPresentationSize, PresentationSize::FullScreen);
+    iconSetInfo(kTop, sel::kTitleBar, false);
+    play("build\n wait Here key\n.\nrestart");
+    ASSERT_EQ(smenuBar().front().id, kSystemMenuItem);
+    play("window Presentation Window\npopup Close\nclick 8 8");
+    EXPECT_FALSE(simGetWindow());
+}
+
 }  // namespace
 }  // namespace loom

@@ -1,5 +1,8 @@
 // What the scenarios in tests/scenarios/responses cannot reach.
 
+#include "buttons/button_images.h"
+#include "buttons/button_links.h"
+#include "buttons/button_store.h"
 #include "core/input/key_names.h"
 #include "drive/flowline_builder.h"
 #include "engine/controls/entry_fields.h"
@@ -12,7 +15,9 @@
 #include "engine/responses/response_areas.h"
 #include "engine/responses/response_options.h"
 #include "engine/run/module_table.h"
+#include "platform/drawing/shapes.h"
 #include "storage/icons/icon_info.h"
+#include "storage/records/file_indexes.h"
 #include "support/application_test.h"
 #include "toolkit/dialog/dialog_handler.h"
 
@@ -153,6 +158,45 @@ TEST_F(Responses, TheFileMenuQuitsThePiece) {
         "build\n  interaction Ask\n    map x on=menu\n.\nrestart\nwindow Presentation Window\npopup "
         "Quit\npiecemenu File");
     EXPECT_FALSE(simGetWindow());
+}
+
+TEST_F(Responses, ACustomButtonFollowsThePointerAndIsNotHitWhereItIsTransparent) {
+    ButtonDefinition button{kCourseFile, buttonNewRecord()};
+    for (const auto& [state, color] : {std::pair(ButtonState::Up, 0xFF0000),
+                                       {ButtonState::Over, 0x00FF00},
+                                       {ButtonState::Down, 0x0000FF}}) {
+        const Bitmap image({60, 20});
+        image.fill(kWhite);
+        fillRect(OwnedDc(image), {0, 0, 30, 20}, Color::hex(color));
+        ASSERT_TRUE(buttonSetStateImage(button, state, image));
+    }
+    play(R"(build
+  file menubar=0
+  display Ground box=0,0,300,300 color=FFFF00
+  interaction Ask
+    mark Go on=button area=100,100,110,110
+    mark Missed on=spot area=0,0,300,300
+.)");
+    buttonAssignToIcon(iconTitled("Go"), *buttonAdd(button));
+    play(R"(restart
+window Presentation Window
+pixel 150 110
+expect FFFF00
+click 150 110
+pixel 120 110
+expect FF0000
+move 120 110
+pixel 120 110
+expect 00FF00
+mousedown
+pixel 120 110
+expect 0000FF
+mouseup
+move 200 200
+pixel 120 110
+expect FF0000
+trace
+expect Missed Go)");
 }
 
 }  // namespace

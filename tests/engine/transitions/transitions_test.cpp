@@ -1,6 +1,7 @@
 #include "engine/executors/display_icon.h"
 #include "engine/objects/object_erasing.h"
 #include "engine/transitions/effect_plans.h"
+#include "engine/transitions/picture_snapshot.h"
 #include "engine/transitions/transition_effects.h"
 #include "graphics/screen/host.h"
 #include "platform/windows/message_queue.h"
@@ -173,6 +174,38 @@ TEST_F(Transitions, AMissingPlugInIsReportedOnceAndCopiesPlainly) {
     EXPECT_EQ(alerts.find("Swirl"), alerts.rfind("Swirl"));
     EXPECT_EQ(colorAt({20, 20}), kRed);
     EXPECT_EQ(transIconTransitionName(icon), "(missing)");
+}
+
+TEST_F(Transitions, AFileThatReturnsShowsItsCallerThroughItsReturnTransition) {
+    play("new\nbuild\n display Night box=0,0,90,90\n wait Read click\n calc Back: Quit(0)\n.");
+    setTransition(topIcon(kCourseFile), BuildDown);
+    play("save " + folder.hostPath("Called.c6p"));
+    play(R"(new
+build
+  display Sky box=0,0,90,90 color=0000FF
+  calc Go: JumpFileReturn("Called")
+  wait Here click
+.
+save )" + folder.hostPath("Caller.c6p") +
+         "\nrestart\nposition\nexpect Read");
+
+    Color halfWay;
+    after(250, [&] { halfWay = colorAt({50, 50}); });
+    EXPECT_EQ(timeOf([this] { play("click 200 200\nposition\nexpect Here"); }) / 100, 5u);
+    EXPECT_EQ(halfWay, kBlue);
+}
+
+TEST_F(Transitions, BothKindsOfSnapshotScaleThePicture) {
+    const IconId icon =
+        addDisplay("Flag", {colorBox({100, 50, 140, 90}, kRed), colorBox({140, 50, 180, 90}, kBlue)});
+    for (const auto mode : {PictureSnapshot::Mode::Direct, PictureSnapshot::Mode::Bitmap}) {
+        const Bitmap canvas({60, 30});
+        canvas.fill(kGreen);
+        PictureSnapshot::ofIcon(icon, mode)->draw(OwnedDc(canvas), {10, 5, 50, 25});
+        EXPECT_EQ(canvas.colorAt({12, 7}), kRed);
+        EXPECT_EQ(canvas.colorAt({47, 22}), kBlue);
+        EXPECT_EQ(canvas.colorAt({52, 22}), kGreen);
+    }
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ public:
         const TargetDrop onDrop = iconGetInfo(response, sel::kTargetDrop);
         // A jump to the response finds an object that was never dragged.
         if (onDrop == TargetDrop::PutBack && !object->savedBounds().empty()) {
-            dragHooks().putBack(*object, rectCenter(object->savedBounds()));
+            exDragPutBack(*object);
         } else if (onDrop == TargetDrop::SnapToCenter) {
             exObjectCenterAt(*object, rectCenter(*respAreaGet(response)));
             exObjectApplyLayer(ref->icon, ObjectNumber(ref->object));
