@@ -83,7 +83,7 @@ TEST_F(EditorTest, AFailedWriteIsTriedAgainOrDiscardedWithItsExpressions) {
     EXPECT_NE(play("answer Discard Changes\nendedit").find("Unable to close"), std::string::npos);
     EXPECT_EQ(valueOf("edit Page\nobjects"), "*text 25 192 \"42\"");
 
-    play("endedit\n" + addText);
+    play("endedit\nsave " + folder.hostPath("a.c6p") + '\n' + addText);
     faults.failAt(1);
     EXPECT_NE(play("answer Try Again\nendedit").find("Unable to close"), std::string::npos);
     EXPECT_EQ(valueOf("edit Page\nobjects"), "*text 25 92 \"2\"");

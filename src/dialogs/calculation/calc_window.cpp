@@ -45,9 +45,23 @@ class SharedFontTarget : public DlgTextTarget {
     void toggleAntiAlias() override {}
 };
 
+std::optional<Rect> storedPlacement(IconId icon) {
+    ByteReader in(iconPropView(icon, PropertyTag::CalcWindowPlacement));
+    const Rect stored = in.skip(sizeof(int16_t)).rect16();
+    if (!in.ok()) return std::nullopt;
+    return wndptRectFromWorkspace(stored, PlaceOrigin::MainWindow);
+}
+
+void storePlacement(IconId icon, const Rect& place) {
+    ByteWriter out;
+    out.i16(0).rect16(wndptRectToWorkspace(place, PlaceOrigin::MainWindow));
+    // Without it the window merely opens in its usual place.
+    (void)iconPropSet(icon, PropertyTag::CalcWindowPlacement, out.view());
+}
+
 class CalcWindow : public DlgHandler {
     bool onCreate() override {
-        if (const auto stored = wndptReadIconRect(icon(), PropertyTag::CalcWindowPlacement)) {
+        if (const auto stored = storedPlacement(icon())) {
             const Size room = wndWorkspaceRect().size();
             resizeWindow(dialog(),
                          {std::max(std::min(stored->width(), room.width), kSmallestWindow.width),
@@ -147,7 +161,7 @@ class CalcWindow : public DlgHandler {
 
     void keepPlacement() {
         if (isWindowVisible(dialog()) && !isWindowMaximized(dialog()))
-            (void)wndptWriteIconRect(icon(), PropertyTag::CalcWindowPlacement, dlgMainRectOf(dialog()));
+            storePlacement(icon(), dlgMainRectOf(dialog()));
     }
 
     std::string storedText_;

@@ -65,7 +65,10 @@ Result<Bytes> encodeDisplay(IconId icon) {
     if (const Error error = storeExpressions(icon); failed(error)) return error;
     if (tbEditedList().empty()) return Bytes();
     tbRefitGroups();
-    return objToPig(tbEditedList(), icon.file(), EncodeOption::BitmapsInRecords);
+    const auto encode = [&] { return objToPig(tbEditedList(), icon.file(), EncodeOption::BitmapsInRecords); };
+    // Once the disk has refused a bitmap, the file keeps its records in memory.
+    Result<Bytes> picture = encode();
+    return picture ? std::move(picture) : encode();
 }
 
 /// Only a sprite's plug-in can tell which file it names, so the names stay until the last sprite has gone.

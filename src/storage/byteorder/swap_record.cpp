@@ -113,7 +113,7 @@ Error swapClipTable(uint16_t tag, Swapper& item) {
 Error swapGraphicsSetting(uint16_t tag, Swapper& item) {
     constexpr uint16_t kAttributesTag = 1;
     constexpr uint16_t kGridTag = 3;
-    constexpr uint16_t kPlacementTags[] = {2, 5, 7, 9, 11, 13};
+    constexpr uint16_t kPlacementTags[] = {2, 5, 7, 9, 11, 13, 15};
     if (tag == kAttributesTag && item.remaining() == kSettingsItemSize) {
         item.skip(4).shorts().longs(3).skip(8).shorts(3).longs(2).skip(8).shorts(2).longs().skip(32).shorts(
             4);
@@ -246,14 +246,16 @@ Error swapSubItem16(Swapper& value) {
     };
     constexpr uint8_t kTextInRecord = 2;
     constexpr uint8_t kTextInOwnedRecord = 3;
+    constexpr size_t kTypeOffset = 1;
+    constexpr size_t kStorageOffset = 2;
 
-    const uint8_t type = readAt(value.data(), 0).u8();
+    const uint8_t type = readAt(value.data(), kTypeOffset).u8();
     if (type >= kFirstId && type <= kLastId) return value.skip(2).longs().error();
     if (value.remaining() != kStoredValueSize) return Error::None;
     if (type == kInteger) value.skip(2).longs();
     if (type == kReal) value.skip(2).real();
     if (type == kText || type == kListText || type == kSymbolText) {
-        const uint8_t storage = readAt(value.data(), 2).u8();
+        const uint8_t storage = readAt(value.data(), kStorageOffset).u8();
         value.skip(4).longs().shorts(storage == kTextInRecord || storage == kTextInOwnedRecord ? 2 : 0);
     }
     return value.error();

@@ -10,6 +10,8 @@
 #include "storage/document/observers.h"
 #include "storage/document/space_check.h"
 #include "storage/libraries/open_files.h"
+#include "storage/records/held_writes.h"
+#include "storage/references/back_references.h"
 #include "storage/slots/file_slot.h"
 
 namespace loom {
@@ -45,14 +47,18 @@ Result<FileRef> askForTarget(FileIndex file, bool compacting) {
     return *chosen;
 }
 
-void announceName(const FileRef& target) {
+Error flushForTarget(FileIndex file, const FileRef& target, Flags<SaveOption> options) {
+    // The author may be fleeing from a disk that is full or failing.
+    rmHoldWrites(file);
+    if (file != kCourseFile) return fileFlushForSave(file, options);
+    // A course names its libraries from its own folder.
     const ScopedValue comingName(currentCourse().ref, target);
-    notifyDocumentObservers(&DocumentObserver::courseGettingName);
+    if (fileIsUntitled(file)) notifyDocumentObservers(&DocumentObserver::courseGettingName);
+    return fileFlushForSave(file, options);
 }
 
 Error moveToTarget(FileIndex file, const FileRef& target, Flags<SaveOption> options) {
-    if (file == kCourseFile && fileIsUntitled(file)) announceName(target);
-    if (const Error error = fileFlushForSave(file, options); failed(error)) return error;
+    if (const Error error = flushForTarget(file, target, options); failed(error)) return error;
 
     const std::optional<FileRef> source = rmFileRef(file);
     const Error error = options.has(SaveOption::Compact)
@@ -94,7 +100,8 @@ Error fileFlushForSave(FileIndex file, Flags<SaveOption> options) {
         notifyDocumentObservers(&DocumentObserver::finishEditing, file);
         notifyDocumentObservers(&DocumentObserver::fileSaving, file);
     }
-    if (options.has(SaveOption::CompactStyles))
+    // A style that a stale list took for unused would be gone for good.
+    if (options.has(SaveOption::Compact) && bkrefRebuildFile(file))
         notifyDocumentObservers(&DocumentObserver::dropUnusedStyles, file);
     return fileSlotFlush(file);
 }

@@ -11,10 +11,9 @@
 namespace loom {
 
 enum class SaveOption : uint8_t {
-    Quiet = 1,          ///< A failure is returned without an alert.
-    NoHooks = 2,        ///< The editors and windows are not asked for what they hold.
-    CompactStyles = 4,  ///< Temporary text styles that nothing uses are dropped.
-    Compact = 8,        ///< For `fileSaveAs`: Save And Compact.
+    Quiet = 1,    ///< A failure is returned without an alert.
+    NoHooks = 2,  ///< The editors and windows are not asked for what they hold.
+    Compact = 4,  ///< Save And Compact: unnamed text styles that nothing uses are dropped too.
 };
 
 /// Saves a file under its own name, and with the current course the presentation's state.

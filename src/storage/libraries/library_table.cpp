@@ -72,12 +72,13 @@ LibraryIndex fileRegisterStoredLibrary(const OpenFileEntry& stored) {
     return index;
 }
 
-/// Spelt from the course's folder, so that course and library can move together.
+/// Spelt from the course's folder, so that course and library can move together. Clips and models go into
+/// any course, and keep the full path.
 Error storeSearchList(FileIndex file, LibraryIndex index) {
     FileAlias alias = fileRecord(index)->searchList;
     if (alias.items.empty()) return Error::None;
     const std::optional<FileRef> course = currentCourseFileRef();
-    if (course && !fileIsUntitled(kCourseFile)) fileListAddCurrentFolder(alias, *course);
+    if (course && file == kCourseFile) fileListAddCurrentFolder(alias, *course);
     const Result<RecordId> group = fileEnsureRecord(file, HeaderWord::LibrarySearchLists);
     if (!group) return group.error();
     return fg_put_item(*group, RecordType::LibrarySearchLists, raw(index), fsAliasWrite(alias));

@@ -83,7 +83,7 @@ Error switchHeader(OpenContainer& file, Extent directoryPlace) {
 
     file.header = header;
     file.freeSpace = std::move(freeSpace);
-    file.changed = false;
+    file.changed = file.writesHeld = false;
     rmDropCleanRecords(file.index);
     return Error::None;
 }

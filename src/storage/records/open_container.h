@@ -27,7 +27,8 @@ struct OpenContainer {
     bool changed = false;
     /// The system may have dropped what it could not write, and would not say so at the next flush.
     bool flushFailed = false;
-    bool packaged = false;  ///< It was read with a compact directory, and cannot change.
+    bool writesHeld = false;  ///< See `rmHoldWrites`.
+    bool packaged = false;    ///< It was read with a compact directory, and cannot change.
 
     /// Of a file that is being packaged.
     DirectoryForm directoryForm = DirectoryForm::Ordinary;

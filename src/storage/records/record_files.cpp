@@ -6,6 +6,7 @@
 
 #include "core/files/fs_paths.h"
 #include "storage/records/cached_record.h"
+#include "storage/records/held_writes.h"
 #include "storage/records/records.h"
 
 namespace loom {
@@ -147,6 +148,10 @@ Error rmCloseFile(FileIndex index) {
 void rmCloseAll() {
     // What is left behind a commit's end does no harm.
     for (uint16_t slot = 1; slot <= raw(kLastFile); ++slot) (void)rmCloseFile(FileIndex(slot));
+}
+
+void rmHoldWrites(FileIndex index) {
+    if (OpenContainer* file = openContainer(index)) file->writesHeld = true;
 }
 
 bool rmFileIsOpen(FileIndex file) { return openContainer(file) != nullptr; }

@@ -19,7 +19,14 @@ Result<OpenContainer*> changeableContainer(FileIndex index) {
 }
 
 bool writesThrough(const OpenContainer& file, const DirectoryEntry& entry) {
-    return file.canWrite() && file.flags.has(RmOpen::WriteThrough) && !entry.deferred;
+    return file.canWrite() && file.flags.has(RmOpen::WriteThrough) && !file.writesHeld && !entry.deferred;
+}
+
+/// A full disk fails one change, so that the author hears of it, and not all that follow.
+Error writeThrough(OpenContainer& file, DirectoryEntry& entry, ByteView content, Overwrite overwrite) {
+    const Error error = writeRecord(file, entry, content, overwrite);
+    if (failed(error) && file.index != kPackagingFile) file.writesHeld = true;
+    return error;
 }
 
 /// Says that the record's bytes are its new content, and whether the file has them.
@@ -42,7 +49,7 @@ Result<CachedRecordPtr> rmStoreRecord(RecordId id, RecordType type, Bytes conten
     const bool writeNow = writesThrough(file, entry);
     if (writeNow) {
         const CachedRecordPtr old = rmCacheFind(id);
-        const Error error = writeRecord(file, entry, content, old ? Overwrite::Allowed : Overwrite::Never);
+        const Error error = writeThrough(file, entry, content, old ? Overwrite::Allowed : Overwrite::Never);
         if (failed(error)) {
             if (old) noteStored(file, *old, false);  // Its stored bytes may be half overwritten.
             return error;
@@ -87,7 +94,7 @@ Error RecordLock::store() const {
     DirectoryEntry& entry = *entryOf(id());
 
     const bool writeNow = writesThrough(file, entry);
-    const Error error = writeNow ? writeRecord(file, entry, bytes(), Overwrite::Allowed) : Error::None;
+    const Error error = writeNow ? writeThrough(file, entry, bytes(), Overwrite::Allowed) : Error::None;
     noteStored(file, *record_, writeNow && !failed(error));
     return error;
 }
