@@ -131,6 +131,12 @@ bool exAcceptKey(KeyEvent event) {
     return true;
 }
 
+bool exAcceptComposedText(std::string_view text) {
+    if (isDoubleByteMode()) return false;
+    for (const char letter : text) exPressKey(uint8_t(letter));
+    return true;
+}
+
 bool exPieceWantsKey(const KeyEvent& event) {
     const KeyCode key = asPieceKey(event.code);
     return event.kind == Kind::Down && (exHotKeyIs(key) || isQuitKey(key));

@@ -11,6 +11,9 @@ inline constexpr size_t kKeyQueueSize = 400;
 
 /// From the presentation window. False for an event that names no key.
 bool exAcceptKey(KeyEvent event);
+/// The desktop keeps the keys of an accented letter to itself, so each letter of such a text counts as a key
+/// of its own. False for double-byte text, which must come byte by byte.
+bool exAcceptComposedText(std::string_view text);
 /// Whether a key-down is one of its hot keys or its Quit key, which go before the program's own shortcuts.
 bool exPieceWantsKey(const KeyEvent& event);
 /// `PressKey` and `FlushKeys`.

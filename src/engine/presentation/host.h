@@ -40,10 +40,8 @@ struct PresentationHooks {
     std::function<void(Point)> mouseUp = [](Point) {};
     /// Any message of the right or the middle button.
     std::function<void(const Message&)> otherButton = [](const Message&) {};
-    /// `KeyDown`, `KeyUp` or `Char`, while the window is active. Answers whether it was used.
+    /// `KeyDown`, `KeyUp`, `Char` or `ImeComposition`, while the window is active. True when it was used.
     std::function<bool(const Message&)> key = [](const Message&) { return false; };
-    /// Sees every message before the engine does, paused or not, and may answer it.
-    MessageHandler engineMessage = [](const Message&) { return std::nullopt; };
 
     std::function<ShownAreas()> shownAreas = [] { return ShownAreas(); };
     std::function<void(ShownAreas)> showAreas = [](ShownAreas) {};

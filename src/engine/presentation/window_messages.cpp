@@ -54,8 +54,6 @@ std::optional<Answer> engineMessage(const Message& message) {
         presentationHooks().showEditCaret(message.id == Msg::SetFocus);
         return 0;
     }
-    if (const auto answer = presentationHooks().engineMessage(message)) return answer;
-
     if (kMouseMessages.contains(message.id)) {
         if (exIsPaused()) return std::nullopt;
         exDispatchMouse(message);
@@ -73,7 +71,8 @@ std::optional<Answer> engineMessage(const Message& message) {
     case Msg::SysKeyDown: return offerKey(message, Msg::KeyDown);
     case Msg::KeyUp:
     case Msg::SysKeyUp: return offerKey(message, Msg::KeyUp);
-    case Msg::Char: return offerKey(message, Msg::Char);
+    case Msg::Char:
+    case Msg::ImeComposition: return offerKey(message, message.id);
     case Msg::SetCursor:
         if (message.otherWindow() != message.window || message.hitArea() != HitArea::Client) break;
         cursSetRef(cursCurrent());

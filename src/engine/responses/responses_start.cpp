@@ -93,6 +93,7 @@ void answerPresentation() {
     hooks.mouseUp = exMouseUp;
     hooks.otherButton = exOtherMouseButton;
     hooks.key = [](const Message& message) {
+        if (message.id == Msg::ImeComposition) return exAcceptComposedText(message.text());
         const std::optional<KeyEvent> event = keyEventFromMessage(message);
         // Alt+F4 and the like still belong to the windows.
         return event && exAcceptKey(*event) && (!(event->code & kKeyAlt) || exPieceWantsKey(*event));

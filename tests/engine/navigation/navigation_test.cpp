@@ -99,5 +99,18 @@ TEST_F(Navigation, ASlowSearchGoesOnInTheBackgroundUntilAnotherTakesItsPlace) {
     EXPECT_EQ(ends, 2);
 }
 
+TEST_F(Navigation, TheFindWindowPausesAndResumesItsSearch) {
+    sysfnBind(SysFn::Beep, [] { clockSleep(3000); });
+    std::string pages;
+    for (int page = 0; page < 200; ++page) pages += " display Page box=0,0,99,20 text=apple{Beep()}\n";
+    play("build\nnavigate Find go=search context autosearch find=\"apple\"\nwait Here key\nframework Book\n" + pages +
+         ".\nrestart\nwindow Find\npress Pause\ntext #6\nexpect Resume");
+    const int found = exSearchMatchCount();
+    play("move 5 5\nwait 100");
+    EXPECT_EQ(exSearchMatchCount(), found);
+    play("press Resume\nwait 10000");
+    EXPECT_GT(exSearchMatchCount(), found);
+}
+
 }  // namespace
 }  // namespace loom

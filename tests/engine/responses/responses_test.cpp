@@ -153,6 +153,14 @@ TEST_F(Responses, AnEmptyFieldKeepsTheStyleThatTheAuthorGaveIt) {
     EXPECT_EQ(exEntryTextObject()->lineCount(), 1);
 }
 
+TEST_F(Responses, ALetterThatTheDesktopHasComposedIsAKeyAsWell) {
+    play("build\n  interaction Ask\n    mark é on=key\n    map x on=text\n.\nrestart");
+    injectComposedText("é");
+    play("wait 10");
+    injectComposedText("ü");
+    play("wait 10\nentry\nexpect \"ü\"\ntrace\nexpect é");
+}
+
 TEST_F(Responses, TheFileMenuQuitsThePiece) {
     play(
         "build\n  interaction Ask\n    map x on=menu\n.\nrestart\nwindow Presentation Window\npopup "
