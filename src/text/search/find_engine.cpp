@@ -16,7 +16,7 @@ constexpr uint32_t kLaterSlice = 50;
 
 }  // namespace
 
-FindState::FindState(FindSettings settings) : settings_(std::move(settings)), sliceBudget_(kFirstSlice) {
+FindState::FindState(FindSettings settings) : settings_(std::move(settings)), sliceStart_(tickCount()), sliceBudget_(kFirstSlice) {
     if (settings_.options.backwards) std::ranges::reverse(settings_.icons);
     if (!settings_.booleanMode) return;
 
@@ -30,11 +30,13 @@ FindState::FindState(FindSettings settings) : settings_(std::move(settings)), sl
 }
 
 std::optional<FindMatch> FindState::findNext() {
-    const uint32_t start = tickCount(), budget = std::exchange(sliceBudget_, kLaterSlice);
+    // Matches do not prolong a slice, or a word that is on every page would hold the piece up to the end.
+    if (stop_ == FindStop::SliceOver) sliceStart_ = tickCount();
+    const uint32_t budget = std::exchange(sliceBudget_, kLaterSlice);
     stop_ = FindStop::Exhausted;
     std::optional<FindMatch> match = continueInIcon();
     while (!match && iconsVisited_ < settings_.icons.size()) {
-        if (settings_.timeSliced ? tickCount() - start > budget : utilUserBreak()) {
+        if (settings_.timeSliced ? tickCount() - sliceStart_ > budget : utilUserBreak()) {
             stop_ = settings_.timeSliced ? FindStop::SliceOver : FindStop::UserBreak;
             break;
         }

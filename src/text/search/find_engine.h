@@ -52,6 +52,7 @@ private:
     SearchTerm expression_;
     size_t iconsVisited_ = 0;
     std::deque<IconSearch> searches_;  ///< What is left to do in the present icon.
+    uint32_t sliceStart_;
     uint32_t sliceBudget_;
     FindStop stop_ = FindStop::Exhausted;
     bool foundAny_ = false;

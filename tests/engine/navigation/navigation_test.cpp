@@ -6,6 +6,9 @@
 #include "lang/functions/binding.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
+#include "toolkit/dialog/dialog_items.h"
+#include "toolkit/windows/registry.h"
+#include "platform/windows/placement.h"
 #include "support/application_test.h"
 #include "support/test_text.h"
 #include "text/formatting/style_items.h"
@@ -100,16 +103,22 @@ TEST_F(Navigation, ASlowSearchGoesOnInTheBackgroundUntilAnotherTakesItsPlace) {
 }
 
 TEST_F(Navigation, TheFindWindowPausesAndResumesItsSearch) {
-    sysfnBind(SysFn::Beep, [] { clockSleep(3000); });
-    std::string pages;
-    for (int page = 0; page < 200; ++page) pages += " display Page box=0,0,99,20 text=apple{Beep()}\n";
-    play("build\nnavigate Find go=search context autosearch find=\"apple\"\nwait Here key\nframework Book\n" + pages +
-         ".\nrestart\nwindow Find\npress Pause\ntext #6\nexpect Resume");
-    const int found = exSearchMatchCount();
-    play("move 5 5\nwait 100");
-    EXPECT_EQ(exSearchMatchCount(), found);
-    play("press Resume\nwait 10000");
-    EXPECT_GT(exSearchMatchCount(), found);
+    // The learner clicks while the third of these slow pages is being searched.
+    static constexpr int kPauseItem = 6;
+    static int looks;
+    looks = 0;
+    sysfnBind(SysFn::Beep, [] {
+        clockSleep(3000);
+        if (++looks != 3) return;
+        const Window window = wndFindByType(windowTypeOf(DialogId::FindWordWithContext));
+        injectClick(clientToScreen(window, dlgGetItemRect(window, kPauseItem).center()));
+    });
+    std::string flowline = "navigate Find go=search context autosearch find=\"apple\"\nwait Here key\nframework Book\n";
+    for (int page = 0; page < 20; ++page) flowline += " display Page box=0,0,99,20 text=apple_{Beep()}\n";
+    play("new\nbuild\n" + flowline + ".\nrestart\nwindow Find\nwait 100");
+    EXPECT_LT(exSearchMatchCount(), 20);
+    play("press Resume\nwait 100\ntext #7\nexpect 100%");
+    EXPECT_EQ(exSearchMatchCount(), 20);
 }
 
 }  // namespace
