@@ -16,7 +16,8 @@ constexpr uint32_t kLaterSlice = 50;
 
 }  // namespace
 
-FindState::FindState(FindSettings settings) : settings_(std::move(settings)), sliceStart_(tickCount()), sliceBudget_(kFirstSlice) {
+FindState::FindState(FindSettings settings)
+    : settings_(std::move(settings)), sliceStart_(tickCount()), sliceBudget_(kFirstSlice) {
     if (settings_.options.backwards) std::ranges::reverse(settings_.icons);
     if (!settings_.booleanMode) return;
 

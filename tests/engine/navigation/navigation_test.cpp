@@ -4,14 +4,14 @@
 #include "engine/navigation/text_links.h"
 #include "engine/run/runtime_module.h"
 #include "lang/functions/binding.h"
+#include "platform/windows/placement.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
-#include "toolkit/dialog/dialog_items.h"
-#include "toolkit/windows/registry.h"
-#include "platform/windows/placement.h"
 #include "support/application_test.h"
 #include "support/test_text.h"
 #include "text/formatting/style_items.h"
+#include "toolkit/dialog/dialog_items.h"
+#include "toolkit/windows/registry.h"
 
 namespace loom {
 namespace {
@@ -113,7 +113,8 @@ TEST_F(Navigation, TheFindWindowPausesAndResumesItsSearch) {
         const Window window = wndFindByType(windowTypeOf(DialogId::FindWordWithContext));
         injectClick(clientToScreen(window, dlgGetItemRect(window, kPauseItem).center()));
     });
-    std::string flowline = "navigate Find go=search context autosearch find=\"apple\"\nwait Here key\nframework Book\n";
+    std::string flowline =
+        "navigate Find go=search context autosearch find=\"apple\"\nwait Here key\nframework Book\n";
     for (int page = 0; page < 20; ++page) flowline += " display Page box=0,0,99,20 text=apple_{Beep()}\n";
     play("new\nbuild\n" + flowline + ".\nrestart\nwindow Find\nwait 100");
     EXPECT_LT(exSearchMatchCount(), 20);
