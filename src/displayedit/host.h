@@ -7,7 +7,6 @@
 
 #include "core/ids.h"
 #include "platform/base/geometry.h"
-#include "platform/base/not_built.h"
 #include "platform/drawing/dc_handle.h"
 
 namespace loom {
@@ -22,7 +21,7 @@ struct EditorHooks {
 
     // The dialogs.
     /// Lets the author say where the selected hot text of the text in edit leads.
-    std::function<void()> editTextLink = [] { notBuilt("the navigation dialog of hot text"); };
+    std::function<void()> editTextLink = [] {};
 };
 
 EditorHooks& editorHooks();

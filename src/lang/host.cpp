@@ -21,7 +21,7 @@ struct {
 } hosts;
 
 Value failWithoutStore() {
-    exprFailNotBuilt("variable store");
+    exprSetStatus(ExprError::NotAvailable, "variable store");
     return {};
 }
 

@@ -4,11 +4,11 @@
 
 #include "core/files/file_ref.h"
 #include "drive/topics.h"
+#include "mapwin/map/title_editor.h"
 #include "platform/text/code_page.h"
 #include "platform/windows/window.h"
 #include "shell/app/course_host.h"
 #include "shell/commands/executor.h"
-#include "shell/commands/flowline_commands.h"
 #include "storage/document/course.h"
 #include "storage/document/file_commands.h"
 #include "storage/document/file_save.h"
@@ -48,7 +48,8 @@ void openCourse(Call& call) {
 
 void saveCourse(Call& call) {
     needCourse();
-    if (!endTitleEdits() || !applyCalculationWindows()) throw Failure{"file", "an edit could not be ended"};
+    if (!mapEndTitleEdits() || !applyCalculationWindows())
+        throw Failure{"file", "an edit could not be ended"};
     check(fileSaveAs(kCourseFile, fileOf(call)));
 }
 

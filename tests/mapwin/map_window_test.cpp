@@ -29,7 +29,7 @@ TEST_F(MapWindow, ALongBranchScrollsItsColumnsWithItsTitles) {
     EXPECT_EQ(mapBranchFirstColumn(icon("Quiz")), 3);
     EXPECT_FALSE(mapIconPoint(icon("R3")));
 
-    play("click " + at(columnsOf(icon("Quiz")).scrollBar.topLeft() + Point{8, 6}));
+    play("click " + at(columnsOf(icon("Quiz")).scrollBar.bottomRight() - Point{8, 13}));
     const BranchColumn first = columnsOf(icon("Quiz")).shown.front();
     EXPECT_EQ(first.icon, icon("R3"));
 

@@ -53,18 +53,10 @@ bool mayLackABody(const SysFuncEntry& function) {
 }
 
 /// What the functions that do have a body may find missing.
-const std::set<std::string> kAbsentFeatures = {"packaging",
-                                               "importing media",
-                                               "the tool link",
-                                               "the Commands menu",
-                                               "the Knowledge Objects window",
-                                               "knowledge objects",
-                                               "movie playback",
-                                               "sound playback",
-                                               "video playback",
-                                               "showing a movie",
-                                               "Opening this icon",
-                                               "printing a document through another program"};
+const std::set<std::string> kAbsentFeatures = {
+    "importing media",   "the tool link",  "the Commands menu", "the Knowledge Objects window",
+    "knowledge objects", "movie playback", "sound playback",    "video playback",
+    "showing a movie"};
 
 using ArgumentList = std::vector<Value>;
 

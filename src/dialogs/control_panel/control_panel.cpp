@@ -19,7 +19,6 @@
 #include "storage/document/course.h"
 #include "storage/icons/icon_tree.h"
 #include "toolkit/commands/commands.h"
-#include "toolkit/commands/message_loop.h"
 #include "toolkit/controls/bitmap_button.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialogs.h"
@@ -224,24 +223,23 @@ void showNewTrace() {
     dlgAppendLine(panel.window, kTraceItem, lines, kTraceCapacity, kDroppedWhenFull);
 }
 
-void refreshIfOutdated() {
-    if (!panel.window) return;
-    controlPanelSync();
-    if (!panel.unshownTrace.empty()) showNewTrace();
-    if (std::exchange(panel.outdated, false)) refreshButtons();
-}
-
 }  // namespace
 
 void controlPanelRegister() {
     panel = {};
     debugInit();
     dlgSetHandler<ControlPanel>(DialogId::ControlPanel);
-    engineHooks().controlPanelOutdated = loopHooks().requestPanelRefresh = controlPanelSetOutdated;
-    loopHooks().refreshPanelWhenIdle = refreshIfOutdated;
+    engineHooks().controlPanelOutdated = controlPanelSetOutdated;
 }
 
 void controlPanelSetOutdated() { panel.outdated = true; }
+
+void controlPanelIdleUpdate() {
+    if (!panel.window) return;
+    controlPanelSync();
+    if (!panel.unshownTrace.empty()) showNewTrace();
+    if (std::exchange(panel.outdated, false)) refreshButtons();
+}
 
 bool controlPanelIsTracing() { return panel.window && panel.tracing; }
 

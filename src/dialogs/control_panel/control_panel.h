@@ -10,6 +10,8 @@ void controlPanelRegister();
 
 /// Has the buttons and the status line follow the run, once the program is idle.
 void controlPanelSetOutdated();
+/// For the main loop, whenever it has nothing else to do.
+void controlPanelIdleUpdate();
 
 /// Whether it is open with tracing switched on.
 bool controlPanelIsTracing();

@@ -124,8 +124,7 @@ void tbRestorePalettes() {
     if (!menuItemChecked(Command::FloatingPanels)) return;
     for (const auto& [type, item] : kOpenItems) {
         const Bytes wasOpen = fg_get_item(tbSettingsRecord(), item);
-        if (ByteReader(wasOpen).u16() && windCanOpen(type) && !menuToolWindowOpen(type))
-            menuShowToolWindow(type);
+        if (ByteReader(wasOpen).u16() && !menuToolWindowOpen(type)) menuShowToolWindow(type);
     }
 }
 

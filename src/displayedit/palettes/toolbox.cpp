@@ -178,7 +178,7 @@ void tbCloseWindow() {
 void tbSuspend(bool enable) {
     if (isWindowMinimized(wndMainWindow())) return;
     for (const WindowEntry& entry : wndEntries()) {
-        if (entry.type == WindowType::Toolbox || wndIsPalette(entry.window))
+        if (entry.type == WindowType::Toolbox || isGraphicsPalette(entry.type))
             windoidShow(entry.window, enable);
     }
 }

@@ -7,11 +7,11 @@
 #include "engine/kernel/flow_jumps.h"
 #include "engine/kernel/kernel.h"
 #include "engine/kernel/stored_state.h"
-#include "engine/responses/host.h"
 #include "engine/run/run.h"
 #include "engine/run/runtime_module.h"
 #include "engine/state/runtime_tasks.h"
 #include "graphics/screen/presentation_screen.h"
+#include "platform/base/not_built.h"
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_info.h"
 #include "storage/records/file_indexes.h"
@@ -111,7 +111,7 @@ bool exTimeOutPoll() {
     if (exTimeOutRemaining() > 0 || !exStateAllowsEvents()) return true;
     const IconId target = timeOut.target;
     exTimeOutConfigure({}, 0);
-    if (iconGetInfo(topIcon(kCourseFile), sel::kTrackTimeout)) responseHooks().reportTimeOut();
+    if (iconGetInfo(topIcon(kCourseFile), sel::kTrackTimeout)) notBuilt("the tracking plug-in");
     exGoTo(target, FlowFlag::Erase);
     return false;
 }

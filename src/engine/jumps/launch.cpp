@@ -6,7 +6,6 @@
 #include "engine/kernel/pending_action.h"
 #include "engine/run/host.h"
 #include "lang/interpreter/interpreter.h"
-#include "platform/base/not_built.h"
 #include "platform/system/process.h"
 #include "platform/text/code_page.h"
 #include "platform/windows/message.h"
@@ -47,10 +46,7 @@ std::string workingFolder(const Launch& launch) {
 }
 
 Error start(const Launch& launch) {
-    if (launch.kind == LaunchKind::PrintAndReturn) {
-        notBuilt("printing a document through another program");
-        return Error::NotSupported;
-    }
+    if (launch.kind == LaunchKind::PrintAndReturn) return Error::NotSupported;
     if (launch.program.empty()) {
         if (!fsExists(launch.document)) return Error::FileNotFound;
         return openDocument(fileRefGetAbsolutePath(launch.document)).error();

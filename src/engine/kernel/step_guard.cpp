@@ -33,7 +33,7 @@ void openWindow(WindowType type, IconId icon) {
     if (windCanOpen(type)) {
         windOpen(type, icon.bits());
     } else {
-        notBuilt("the editor of an empty icon");
+        notBuilt("the dialogs of media icons");
     }
 }
 

@@ -1,12 +1,10 @@
 #pragma once
 
-// What the responses ask of the authoring program and of the tracking provider. Each sets its own members at
-// start-up, after `responsesStartUp`.
+// What the responses ask of the authoring program, which sets these at start-up, after `responsesStartUp`.
 
 #include <functional>
 
 #include "core/ids.h"
-#include "platform/base/not_built.h"
 
 namespace loom {
 
@@ -19,10 +17,6 @@ struct ResponseHooks {
     std::function<bool(IconId)> entryDialogIsOpen = [](IconId) { return false; };
     /// A response of the interaction was changed: refresh the toolbox if it shows that.
     std::function<void(IconId)> refreshToolbox = [](IconId) {};
-
-    // The tracking provider.
-    std::function<void(IconId)> reportInteraction = [](IconId) { notBuilt("tracking interactions"); };
-    std::function<void()> reportTimeOut = [] { notBuilt("tracking time-outs"); };
 };
 
 ResponseHooks& responseHooks();

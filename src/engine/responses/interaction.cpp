@@ -29,6 +29,7 @@
 #include "engine/variables/icon_values.h"
 #include "engine/variables/variables.h"
 #include "lang/values/conversion.h"
+#include "platform/base/not_built.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_tree.h"
 
@@ -61,7 +62,7 @@ void endVisit(IconId interaction, bool erase) {
     if (erase) exEraseInteractionDisplay(interaction);
     exSyncPointReached(SyncMode::Match, IconType::Interaction, interaction);
     exSyncPointReached(SyncMode::Completion, IconType::Interaction, interaction);
-    if (isTracked(interaction)) responseHooks().reportInteraction(interaction);
+    if (isTracked(interaction)) notBuilt("the tracking plug-in");
 }
 
 /// Answers whether it led somewhere, so that the interaction must not wait.

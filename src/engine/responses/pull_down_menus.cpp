@@ -22,7 +22,7 @@
 #include "storage/icons/icon_walk.h"
 #include "storage/records/file_indexes.h"
 #include "toolkit/commands/commands.h"
-#include "toolkit/windows/host.h"
+#include "toolkit/toolbar/toolbar.h"
 
 namespace loom {
 namespace {
@@ -112,7 +112,7 @@ public:
         if (shownWhenSaved_) show(*std::exchange(shownWhenSaved_, std::nullopt));
         allowToolbar(exIsPaused() && !cmdRunStarting());
     }
-    void windowDestroyed() override { windowHooks().allowToolbar(true); }
+    void windowDestroyed() override { tbarSetAllowed(true); }
 
     void authoringChanged(const AuthoringChange& change) override {
         for (const IconId icon : change.removed) {
@@ -132,7 +132,7 @@ private:
 
     /// A piece that fills the screen runs without the authoring toolbar.
     static void allowToolbar(bool allowed) {
-        if (fillsScreen()) windowHooks().allowToolbar(allowed);
+        if (fillsScreen()) tbarSetAllowed(allowed);
     }
 
     void clear() override {

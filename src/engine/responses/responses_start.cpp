@@ -31,7 +31,6 @@
 #include "storage/icons/icon_walk.h"
 #include "storage/records/file_indexes.h"
 #include "text/object/host.h"
-#include "toolkit/commands/message_loop.h"
 
 namespace loom {
 namespace {
@@ -108,24 +107,6 @@ void answerPresentation() {
     exSetObjectKind(ObjectKind::MatchMarks, makeBlankMatchMarks);
 }
 
-void answerMessageLoop() {
-    LoopHooks& hooks = loopHooks();
-    hooks.beforeMessage = [](bool isInput) {
-        if (isInput) exTimeOutNoteInput();
-    };
-    hooks.afterMessage = exTimeOutClockStart;
-    hooks.pieceWantsKey = [](const Message& message) {
-        const std::optional<KeyEvent> event = keyEventFromMessage(message);
-        return event && !exIsPaused() && exPieceWantsKey(*event);
-    };
-    hooks.composedCharacter = [](const Message& message) {
-        if (!exIsPaused()) exAcceptKey({KeyEvent::Kind::Down, message.character(), message.isRepeat()});
-    };
-    hooks.menuKeyTaken = [] {
-        if (!exIsPaused()) exAcceptKey({KeyEvent::Kind::Up, virtualKeyCode(VirtualKey::Alt)});
-    };
-}
-
 void bindVariables() {
     using enum SysVar;
     for (const SysVar variable : {JudgeString, ObjectClicked, ObjectClickedID, LastObjectClicked,
@@ -161,7 +142,6 @@ void responsesStartUp() {
     variableResetHooks().clearTimeOutTarget = [] { exTimeOutSetTarget({}); };
     textObjectHosts().resetCustomCursor = exCursorReset;
     answerPresentation();
-    answerMessageLoop();
     answerButtons();
     bindVariables();
 }

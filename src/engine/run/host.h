@@ -47,11 +47,6 @@ struct EngineHooks {
     std::function<bool(IconId)> steppedRunStopsAt = [](IconId) { return false; };
     /// `CallScriptIcon` is about to run the icon (true), or is done with it: write the trace line.
     std::function<void(IconId, bool entering)> traceScriptIcon = [](IconId, bool) {};
-
-    // The tracking provider.
-
-    /// The piece quits: send the score, the session time and the logout.
-    std::function<void()> reportSessionEnd = [] {};
 };
 
 EngineHooks& engineHooks();

@@ -96,7 +96,6 @@ void exQuit(QuitOption option, bool restart) {
     } else if (jumpReturn(restart)) {
         return;
     }
-    engineHooks().reportSessionEnd();
     if (restart) exRunReset();
     simCloseAll();
 }

@@ -24,8 +24,6 @@ struct ScreenHooks {
     // The display editor.
 
     std::function<bool()> isEditingLive;
-    /// Called at the end of every paint pass.
-    std::function<void()> purgeEditedList;
 };
 
 ScreenHooks& screenHooks();

@@ -202,7 +202,6 @@ void screenFlushUpdates() {
     if (screen.painting) return;
     const ScopedValue painting(screen.painting, true);
     if (screen.window) screenPaintPending();
-    if (screenHooks().purgeEditedList) screenHooks().purgeEditedList();
     dispListPurge(screen.list);
 
     const bool markedMeanwhile =

@@ -5,6 +5,7 @@
 #include "core/time/wait_cursor.h"
 #include "engine/objects/object_erasing.h"
 #include "engine/presentation/host.h"
+#include "engine/run/host.h"
 #include "mapwin/clipboard/clip_preview.h"
 #include "mapwin/clipboard/clip_reader.h"
 #include "mapwin/clipboard/clip_writer.h"
@@ -22,7 +23,6 @@
 #include "storage/libraries/library_links.h"
 #include "storage/libraries/relink.h"
 #include "storage/slots/file_slot.h"
-#include "toolkit/commands/message_loop.h"
 #include "toolkit/dialog/dialogs.h"
 #include "toolkit/windows/registry.h"
 
@@ -90,7 +90,7 @@ void removeIcons(const ClipSelection& selection, std::span<const IconId> icons) 
     libWindowSyncRows(file);
     if (!inLibrary && !mapHasIcons(selection.map))
         mapMarkSet(MapMark::PasteHand, mapPlaceAtEnd(selection.map, mapShownLists(selection.map).front()));
-    loopHooks().requestPanelRefresh();
+    engineHooks().controlPanelOutdated();
 }
 
 /// The clipboard's icons must not come to refer to whichever icons get these numbers next.

@@ -8,11 +8,12 @@ namespace loom {
 namespace {
 
 DrawnScrollBar scrollBarOf(const BranchColumns& columns, Window window = {}) {
-    DrawnScrollBar bar(window, columns.scrollBar);
+    DrawnScrollBar bar(window, columns.scrollBar, ScrollBarLook::Compact);
+    const int rowHeight = flowline::branchRow().titleHeight;
     bar.setRange({.count = columns.count - flowline::kBranchColumns + 1,
-                  .page = flowline::kBranchColumns,
-                  .minStep = 1,
-                  .maxStep = 3});
+                  .unit = rowHeight,
+                  .page = flowline::kBranchColumns - 1,
+                  .maxStep = rowHeight});
     bar.setPosition(columns.first, false);
     return bar;
 }
@@ -23,7 +24,8 @@ void mapPaintBranchScrollBar(Dc dc, const BranchColumns& columns) { scrollBarOf(
 
 void mapTrackBranchScrollBar(Window window, IconId branching, Point press) {
     DrawnScrollBar bar = scrollBarOf(mapBranchColumns(mapRowOf(branching), clientRect(window).right), window);
-    bar.setListener([=](int first, bool) {
+    bar.setListener([&](int, bool) {
+        const int first = bar.position();
         if (first == mapBranchFirstColumn(branching)) return;
         mapSetBranchScroll(branching, first);
         updateWindow(window);

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/responses/response_options.h"
+#include "engine/run/host.h"
 #include "engine/run/module_table.h"
 #include "mapwin/map/branch_columns.h"
 #include "mapwin/map/drop_target.h"
@@ -19,7 +20,6 @@
 #include "storage/icons/icon_walk.h"
 #include "storage/references/reference_update.h"
 #include "storage/slots/file_slot.h"
-#include "toolkit/commands/message_loop.h"
 
 namespace loom {
 namespace {
@@ -165,7 +165,7 @@ void mapAfterLink(IconId icon) {
     // The levels of the maps in it may have changed.
     for (IconId within : iconSubtree(icon)) mapInvalidateMap(within);
     exBroadcastEvent({.kind = AuthoringChange::Kind::IconsInserted, .icon = icon});
-    loopHooks().requestPanelRefresh();
+    engineHooks().controlPanelOutdated();
 }
 
 bool mapMoveSelection(EditOp& op) {

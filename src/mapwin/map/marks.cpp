@@ -1,5 +1,6 @@
 #include "mapwin/map/marks.h"
 
+#include "engine/run/host.h"
 #include "mapwin/map/mark_placement.h"
 #include "mapwin/palette/icon_palette.h"
 #include "platform/base/arithmetic.h"
@@ -9,7 +10,6 @@
 #include "storage/records/file_indexes.h"
 #include "storage/slots/file_slot.h"
 #include "storage/slots/header_record.h"
-#include "toolkit/commands/message_loop.h"
 #include "toolkit/toolbar/toolbar.h"
 
 namespace loom {
@@ -39,7 +39,7 @@ void change(MapMark mark, const FlowlineMark& to) {
     tbarSetDirty();
     if (mark == MapMark::PasteHand) return;
     iconPaletteUpdateFlags();
-    loopHooks().requestPanelRefresh();
+    engineHooks().controlPanelOutdated();
 }
 
 void put(MapMark mark, const MapPlace& place, int32_t serial) {

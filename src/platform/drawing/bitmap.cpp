@@ -17,7 +17,7 @@ Bitmap::Bitmap(Size size, BitmapKind kind) {
     if (!pixels_) return;
     size_ = size;
     kind_ = kind;
-    std::ranges::fill(pixels(), kind == BitmapKind::Alpha ? Pixel{0} : kBlackPixel);
+    std::fill_n(pixels().data(), pixels().size(), kind == BitmapKind::Alpha ? Pixel{0} : kBlackPixel);
 }
 
 Bitmap Bitmap::fromBits(Size size, ByteView bits, size_t stride) {
@@ -38,7 +38,7 @@ Color Bitmap::colorAt(Point point) const {
 }
 
 void Bitmap::fill(Color color) const {
-    std::ranges::fill(pixels(), isMono() ? monoPixelOf(color) : pixelOf(color));
+    std::fill_n(pixels().data(), pixels().size(), isMono() ? monoPixelOf(color) : pixelOf(color));
 }
 
 Bitmap Bitmap::copyOf(const Rect& area) const {

@@ -1,16 +1,16 @@
 #include "shell/app/course_host.h"
 
 #include "core/alerts/alerts.h"
-#include "core/settings/settings.h"
 #include "displayedit/session/session.h"
 #include "displayedit/typing/text_in_edit.h"
 #include "graphics/colors/program_palette.h"
 #include "graphics/offscreen/bitmap_cache.h"
 #include "mapwin/library/library_files.h"
+#include "mapwin/map/map_windows.h"
+#include "mapwin/map/title_editor.h"
 #include "platform/windows/keys.h"
 #include "shell/commands/executor.h"
 #include "shell/commands/file_commands.h"
-#include "shell/commands/flowline_commands.h"
 #include "shell/menus/recent_files.h"
 #include "storage/document/course.h"
 #include "storage/records/record_files.h"
@@ -28,15 +28,9 @@
 namespace loom {
 namespace {
 
-constexpr std::string_view kViewSection = "View";
-
 void closeCourseWindows() {
     for (const Window dialog : dlgOpenDialogs()) dlgCloseModeless(dialog, kCancelItem);
-    closeMapWindows();
-}
-
-void showIfItExists(DialogId dialog) {
-    if (windCanOpen(windowTypeOf(dialog))) menuShowToolWindow(windowTypeOf(dialog));
+    mapCloseCourseWindows();
 }
 
 class CourseWindows : public DocumentUserHost, public DocumentObserver {
@@ -65,13 +59,7 @@ class CourseWindows : public DocumentUserHost, public DocumentObserver {
                             name);
     }
 
-    void showNewCourse(bool withPalette) override {
-        const uint32_t top = topIcon(kCourseFile).bits();
-        windOpen(WindowType::Map, top);
-        if (withPalette) showIfItExists(DialogId::NewProject);
-        if (!readSetting(kViewSection, "KOWindow").empty()) showIfItExists(DialogId::KnowledgeObjects);
-        wndBringToFront(wndFindByTypeId(WindowType::Map, top));
-    }
+    void showNewCourse(bool) override { windOpen(WindowType::Map, topIcon(kCourseFile).bits()); }
 
     void courseCreated() override { courseLoaded(); }
     void courseLoaded() override {
@@ -103,7 +91,7 @@ void courseHostTerm() {
 }
 
 bool askToSaveCourse(SaveChangesMessage occasion, std::string_view name) {
-    if (!endTitleEdits() || !tbEndTextEditing() || !applyCalculationWindows()) return false;
+    if (!mapEndTitleEdits() || !tbEndTextEditing() || !applyCalculationWindows()) return false;
     if (!libConfirmCloseAll(occasion, name)) return false;
     if (!fileIsModified(kCourseFile) || rmFileIsReadOnly(kCourseFile)) return true;
     switch (alertShow(Alert::SaveChanges, occasion, courseTitle(true), name)) {

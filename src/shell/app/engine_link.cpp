@@ -1,12 +1,8 @@
 #include "shell/app/engine_link.h"
 
-#include "engine/presentation/presentation_window.h"
 #include "engine/run/host.h"
-#include "engine/run/idle_loop.h"
-#include "engine/run/module_table.h"
 #include "shell/app/course_host.h"
 #include "shell/commands/executor.h"
-#include "toolkit/commands/message_loop.h"
 #include "toolkit/toolbar/toolbar.h"
 
 namespace loom {
@@ -21,10 +17,6 @@ bool mayLeaveCourse(LeavingFor goal, std::string_view name) {
 }  // namespace
 
 void engineLinkInit() {
-    loopHooks().runWhileIdle = [] { exIdleLoop(); };
-    loopHooks().mainWindowMoved = [] { exBroadcast(&RuntimeModule::windowMoved); };
-    loopHooks().displayChanged = simPlacementSave;
-
     engineHooks().runStateChanged = noteAuthoringChange;
     engineHooks().mayLeaveCourse = mayLeaveCourse;
     engineHooks().closeCourseForJump = [] { closeCourseDiscarding(PresentationWindow::Stays); };

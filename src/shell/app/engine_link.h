@@ -1,4 +1,4 @@
-// Joins the presentation engine to the main loop, the toolbar and the closing of the course.
+// Joins the presentation engine to the toolbar and the closing of the course.
 #pragma once
 
 namespace loom {

@@ -2,6 +2,8 @@
 
 #include "core/settings/settings.h"
 #include "core/text/strings.h"
+#include "engine/input/key_input.h"
+#include "engine/run/run.h"
 #include "platform/controls/dialog.h"
 #include "platform/controls/edit.h"
 #include "platform/windows/message_queue.h"
@@ -9,7 +11,6 @@
 #include "shell/menus/menu_bar.h"
 #include "storage/document/course.h"
 #include "toolkit/commands/commands.h"
-#include "toolkit/commands/message_loop.h"
 #include "toolkit/dialog/dialogs.h"
 #include "toolkit/menus/menu_objects.h"
 #include "toolkit/windows/registry.h"
@@ -30,8 +31,14 @@ struct KeyboardState {
 
 bool isShiftOrControl(VirtualKey key) { return key == VirtualKey::Shift || key == VirtualKey::Control; }
 
-bool isForPresentation(const Message& message) {
-    return isCourseOpen() && wndTypeOf(message.window) == WindowType::Presentation;
+bool isForRunningPiece(const Message& message) {
+    return isCourseOpen() && wndTypeOf(message.window) == WindowType::Presentation && !exIsPaused();
+}
+
+/// Its hot keys and Ctrl+Q go before the accelerators.
+bool pieceWantsKey(const Message& message) {
+    const std::optional<KeyEvent> event = keyEventFromMessage(message);
+    return isForRunningPiece(message) && event && exPieceWantsKey(*event);
 }
 
 // ---- The keypad, without Num Lock
@@ -69,7 +76,8 @@ void noteCharacter(const Message& message) {
     if (!state.composing) return;
     state.deadCharPending = false;
     state.composing = message.character() == state.deadChar;
-    if (isForPresentation(message)) loopHooks().composedCharacter(message);
+    if (isForRunningPiece(message))
+        exAcceptKey({KeyEvent::Kind::Down, message.character(), message.isRepeat()});
 }
 
 // ---- Keys going down
@@ -102,8 +110,7 @@ bool keyIsUsedUp(const Message& message) {
         beginComposition();
         return false;
     }
-    if (isForPresentation(message) && loopHooks().pieceWantsKey(message)) return false;
-    if (windowKeepsDelete(message)) return false;
+    if (pieceWantsKey(message) || windowKeepsDelete(message)) return false;
     return translateAccelerator(wndMainWindow(), mainAccelerators(), message) || dialogTakesKey(message);
 }
 

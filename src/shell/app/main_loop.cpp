@@ -1,5 +1,8 @@
 #include "shell/app/main_loop.h"
 
+#include "dialogs/control_panel/control_panel.h"
+#include "engine/input/time_out.h"
+#include "engine/run/idle_loop.h"
 #include "platform/windows/message_queue.h"
 #include "shell/app/keyboard_filter.h"
 #include "shell/app/main_window.h"
@@ -20,17 +23,17 @@ bool isInput(Msg id) {
 }
 
 void filterAndDispatch(const Message& message) {
-    loopHooks().beforeMessage(isInput(message.id));
+    if (isInput(message.id)) exTimeOutNoteInput();
     if (keyboardFilter(message)) dispatchMessage(message);
-    loopHooks().afterMessage();
+    exTimeOutClockStart();
 }
 
 void useIdleTime() {
-    loopHooks().runWhileIdle();
+    exIdleLoop();
     if (const Window top = wndTopChild(); std::exchange(state.lastTopChild, top) != top) tbarSetDirty();
     tbarIdleUpdate();
     mainWindowUpdateTitle();
-    loopHooks().refreshPanelWhenIdle();
+    controlPanelIdleUpdate();
 }
 
 }  // namespace

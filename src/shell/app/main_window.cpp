@@ -4,6 +4,10 @@
 #include "core/alerts/host.h"
 #include "core/files/file_ref.h"
 #include "core/text/string_table.h"
+#include "engine/input/key_input.h"
+#include "engine/presentation/presentation_window.h"
+#include "engine/run/module_table.h"
+#include "engine/run/run.h"
 #include "graphics/screen/host.h"
 #include "platform/windows/focus.h"
 #include "platform/windows/message_queue.h"
@@ -16,9 +20,7 @@
 #include "storage/document/course.h"
 #include "storage/libraries/open_files.h"
 #include "storage/slots/file_slot.h"
-#include "toolkit/commands/message_loop.h"
 #include "toolkit/dialog/dialogs.h"
-#include "toolkit/dialog/host.h"
 #include "toolkit/menus/menu_objects.h"
 #include "toolkit/toolbar/toolbar.h"
 #include "toolkit/windows/child_windows.h"
@@ -56,6 +58,11 @@ void showActiveChildAs(bool active) {
     sendMessage(Message::withFlag(wndActiveChild(), Msg::NcActivate, active));
 }
 
+/// Alt has gone to the menu bar, so the piece would never see it released.
+void releaseAltForPiece() {
+    if (isCourseOpen() && !exIsPaused()) exAcceptKey({KeyEvent::Kind::Up, virtualKeyCode(VirtualKey::Alt)});
+}
+
 void close(Window window) {
     if (!dlgModalWindowOpen() && closeCourseAsking()) destroyWindow(window);
 }
@@ -84,9 +91,13 @@ Answer mainWndProc(const Message& message) {
         if (message.flag()) postQuitMessage(EXIT_SUCCESS);
         return 0;
 
-    case Msg::Move: loopHooks().mainWindowMoved(); return 0;
+    case Msg::Move:
+        if (isCourseOpen()) exBroadcast(&RuntimeModule::windowMoved);
+        return 0;
     case Msg::Size: tbarFitParent(); return 0;
-    case Msg::DisplayChange: loopHooks().displayChanged(); return 0;
+    case Msg::DisplayChange:
+        if (isCourseOpen()) simPlacementSave();
+        return 0;
     case Msg::SystemColorChange: invalidateWindowAndChildren(message.window); return 0;
     case Msg::GetMinMaxInfo:
         if (wndMainWindow()) wndptMainSizeLimits(message.payload<SizeLimits>());
@@ -107,7 +118,7 @@ Answer mainWndProc(const Message& message) {
         if (message.key() == VirtualKey::F10) return 0;
         break;
     case Msg::SysCommand:
-        if (message.systemCommand() == SystemCommand::KeyMenu) loopHooks().menuKeyTaken();
+        if (message.systemCommand() == SystemCommand::KeyMenu) releaseAltForPiece();
         if (message.systemCommand() == SystemCommand::Restore && !isWindowMinimized(message.window))
             wndptAlignFullScreenPresentation();
         break;
@@ -121,9 +132,6 @@ Answer mainWndProc(const Message& message) {
 void installHooks() {
     setAlertHost(&state.alertHost);
     screenHooks().selectionChanged = noteAuthoringChange;
-    dialogHooks().tbarSetDirty = tbarSetDirty;
-    windowHooks().toolbarWanted = tbarShownByUser;
-    windowHooks().allowToolbar = tbarSetAllowed;
     windowHooks().windowsChanged = noteAuthoringChange;
 }
 

@@ -44,6 +44,7 @@ AuthoringState readAuthoringState() {
     now.editor = readEditorState();
     now.run = readRunState();
     now.target = menuTargetIcon(now);
+    now.text = menuTextStyleState(now);
     return now;
 }
 

@@ -97,6 +97,7 @@ struct AuthoringState {
     RunState run;
     DlgEditMenuState dialogEdit;
     DlgTextTarget* dialogText = nullptr;
+    TextStyleState text;
 
     bool editing() const { return bool(editor.icon); }
     bool inMap() const { return activeType == WindowType::Map; }
@@ -116,5 +117,7 @@ FlowlineState readFlowlineState(Window active);
 LibraryState readLibraryState(Window active);
 EditorState readEditorState();
 RunState readRunState();
+/// Of the active dialog's text, or else the learner's entry field, or else the graphics editor.
+TextStyleState menuTextStyleState(const AuthoringState& now);
 
 }  // namespace loom

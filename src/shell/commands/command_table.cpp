@@ -47,10 +47,7 @@ void notAvailable(const CommandCall& call) {
 }
 
 CommandAction toggling(WindowType type) {
-    return [type](const CommandCall& call) {
-        if (!windCanOpen(type)) return notAvailable(call);
-        menuToggleToolWindow(type);
-    };
+    return [type] { menuToggleToolWindow(type); };
 }
 
 bool isWindowOpen(WindowType type) { return menuToolWindowOpen(type); }

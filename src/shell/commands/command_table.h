@@ -83,7 +83,7 @@ bool shownFileHasIcons(Now now);
 
 /// Tells the author that the program lacks this command.
 void notAvailable(const CommandCall& call);
-/// Shows the window, or closes it when it is in front. Says so when the program has no such window.
+/// Shows the window, or closes it when it is in front.
 CommandAction toggling(WindowType type);
 inline CommandAction toggling(DialogId dialog) { return toggling(windowTypeOf(dialog)); }
 

@@ -1,4 +1,4 @@
-// The commands that only open a dialog. Each works as soon as its dialog has a handler or an opener.
+// The commands that only open a dialog.
 #include "dialogs/batch/batch_change.h"
 #include "dialogs/find/find_scope.h"
 #include "dialogs/pickers/cursors_dialog.h"
@@ -53,26 +53,25 @@ IconId forTarget(Now now) {
 }
 
 CommandAction opening(DialogId dialog, Subject subject) {
-    return [=](const CommandCall& call) {
-        if (!windCanOpen(windowTypeOf(dialog))) return notAvailable(call);
-        windOpen(windowTypeOf(dialog), subject(call.now).bits());
-    };
+    return [=](const CommandCall& call) { windOpen(windowTypeOf(dialog), subject(call.now).bits()); };
 }
 
-CommandAction runningModal(DialogId dialog, Subject subject) {
-    return [=](const CommandCall& call) {
-        if (!dlgHasHandler(dialog)) return notAvailable(call);
-        dlgRunModal(dialog, {.userValue = subject(call.now).bits()});
-    };
+void editKeywords(const CommandCall& call) {
+    dlgRunModal(DialogId::Keywords, {.userValue = call.now.target.bits()});
 }
 
-void changeProperties() {
-    if (mapCheckSelectionFor(SelectionUse::ChangeProperties))
+bool prepareToChangeProperties(Now now) {
+    menuCloseToolWindow(WindowType::Presentation);
+    return now.inLibrary() || mapCheckSelectionFor(SelectionUse::ChangeProperties);
+}
+
+void changeProperties(const CommandCall& call) {
+    if (prepareToChangeProperties(call.now))
         dlgRunModal(DialogId::ChangeProperties, {.userValue = FindOrigin::now().map.bits()});
 }
 
-void changePropertiesAgain() {
-    if (mapCheckSelectionFor(SelectionUse::ChangeProperties)) batchChangeBegin(FindOrigin::now().map);
+void changePropertiesAgain(const CommandCall& call) {
+    if (prepareToChangeProperties(call.now)) batchChangeBegin(FindOrigin::now().map);
 }
 
 void formatEditedNumbers() {
@@ -92,13 +91,13 @@ CommandTable dialogCommands() {
         {ChangePropertiesAgain, canChangePropertiesAgain, changePropertiesAgain},
 
         {IconTransition, targetHasTransition, opening(DialogId::Transition, forTarget)},
-        {IconKeywords, freeCourseHasIcons, runningModal(DialogId::Keywords, forTarget)},
+        {IconKeywords, freeCourseHasIcons, editKeywords},
         {IconDescription, targetIsFree, opening(DialogId::Description, forTarget)},
         {IconConnections, targetIsFree, opening(DialogId::Connections, forTarget)},
 
         {FileProperties, courseIsFree, opening(DialogId::FileProperties, forCourse)},
-        {FontMapping, canMapFonts, opening(DialogId::FontMapping, forCourse)},
-        {FilePalette, courseIsFree, opening(DialogId::Palette, forCourse)},
+        {FontMapping, canMapFonts, notAvailable},
+        {FilePalette, courseIsFree, notAvailable},
         {NavigationSetup, courseIsFree, opening(DialogId::NavigationSetup, forCourse)},
         {LibraryLinks, courseIsFree, opening(DialogId::LibraryLinks, forCourse)},
 
@@ -112,10 +111,9 @@ CommandTable dialogCommands() {
 
         {Buttons, canEditButtons, toggling(DialogId::Buttons), whileOpen<DialogId::Buttons>},
         {Cursors, courseIsFree, [] { cursorDialogRun(kCourseFile, std::nullopt); }},
-        {MediaBrowser, canBrowseMedia, toggling(DialogId::MediaBrowser), whileOpen<DialogId::MediaBrowser>},
+        {MediaBrowser, canBrowseMedia, notAvailable},
 
-        {KnowledgeObjects, hasCourse, toggling(DialogId::KnowledgeObjects),
-         whileOpen<DialogId::KnowledgeObjects>},
+        {KnowledgeObjects, hasCourse, notAvailable},
         {ModelPalette, hasCourse, notAvailable},
         {ExpressionInspector, hasCourse, notAvailable},
     };

@@ -1,11 +1,11 @@
 // The commands that mean something else in each window: Undo to Select All, Group and Ungroup.
 #include "shell/commands/edit_commands.h"
 
+#include "engine/presentation/authoring_aids.h"
+#include "mapwin/map/title_editor.h"
 #include "platform/controls/edit.h"
 #include "shell/commands/command_table.h"
 #include "shell/commands/editor_commands.h"
-#include "shell/commands/flowline_commands.h"
-#include "shell/commands/run_commands.h"
 #include "toolkit/commands/edit_op.h"
 #include "toolkit/dialog/dialogs.h"
 
@@ -75,7 +75,7 @@ bool canUngroup(Now now) {
 void undo(const CommandCall& call) {
     if (call.now.inDialog()) return dlgEditCommand(call.now.active, EditAction::Undo);
     if (call.now.editor.canUndo) return editorEditCommand(call);
-    if (call.now.run.canUndoMove) return undoPresentationMove();
+    if (call.now.run.canUndoMove) return simShowSelectedObject();
     undoPerform();
 }
 
@@ -96,7 +96,7 @@ bool titleEditTakesCommand(Command command) {
     const Window title = readAuthoringState().flowline.titleEdit;
     if (!title || (action == EditAction::Undo && !canDoEditAction(title, *action))) return false;
     doEditAction(title, *action);
-    if (action == EditAction::Undo && endTitleEdits()) undoClear();
+    if (action == EditAction::Undo && mapEndTitleEdits()) undoClear();
     return true;
 }
 

@@ -28,8 +28,9 @@ bool canInsertImage(Now now) { return now.editing() && !now.modal; }
 bool imageIsSelected(Now now) { return now.inPresentation() && now.editor.imageSelected; }
 bool canAlign(Now now) { return now.editing() ? now.editor.editable : now.inPresentation(); }
 bool canArrange(Now now) { return now.editor.canArrange && now.editor.editable; }
+bool canUsePalettes(Now now) { return now.editor.editable && !now.modal; }
 bool canChooseColors(Now now) {
-    return now.editing() ? now.editor.editable : now.dialogText && !now.inCalculation();
+    return now.editing() ? canUsePalettes(now) : now.dialogText && !now.inCalculation();
 }
 
 bool canFormatText(Now now) { return now.editor.editable && !now.inDialog(); }
@@ -150,11 +151,11 @@ CommandTable editorCommands() {
         {Align, canAlign, toggling(WindowType::AlignPalette), whileOpen<WindowType::AlignPalette>},
         {ApplyStyles, canFormatText, toggling(WindowType::StylesPalette),
          whileOpen<WindowType::StylesPalette>},
-        {LinesPalette, canEditDisplay, toggling(WindowType::LinesPalette),
+        {LinesPalette, canUsePalettes, toggling(WindowType::LinesPalette),
          whileOpen<WindowType::LinesPalette>},
-        {FillsPalette, canEditDisplay, toggling(WindowType::FillsPalette),
+        {FillsPalette, canUsePalettes, toggling(WindowType::FillsPalette),
          whileOpen<WindowType::FillsPalette>},
-        {ModesPalette, canEditDisplay, toggling(WindowType::ModesPalette),
+        {ModesPalette, canUsePalettes, toggling(WindowType::ModesPalette),
          whileOpen<WindowType::ModesPalette>},
         {ColorsPalette, canChooseColors, toggling(WindowType::ColorsPalette),
          whileOpen<WindowType::ColorsPalette>},

@@ -1,12 +1,12 @@
 #include "shell/commands/executor.h"
 
+#include "dialogs/control_panel/control_panel.h"
 #include "displayedit/typing/text_in_edit.h"
+#include "mapwin/map/title_editor.h"
 #include "platform/controls/tool_tip.h"
 #include "shell/commands/command_table.h"
 #include "shell/commands/edit_commands.h"
-#include "shell/commands/flowline_commands.h"
 #include "toolkit/commands/commands.h"
-#include "toolkit/commands/message_loop.h"
 #include "toolkit/dialog/dialogs.h"
 #include "toolkit/toolbar/toolbar.h"
 
@@ -50,7 +50,7 @@ bool execute(Command command, KeyModifiers modifiers) {
     if (!def) return false;
     withdrawToolTip();
     if (!titleEditTakesCommand(command)) {
-        if (command != Spelling && !endTitleEdits()) return false;
+        if (command != Spelling && !mapEndTitleEdits()) return false;
         if (!isAmong(command, kAllowedWhileTyping) && !tbEndTextEditing()) return true;
         def->run({command, readAuthoringState(), modifiers});
         if (!isAmong(command, kUnannounced))
@@ -75,7 +75,7 @@ bool cmdExecuteMessage(const Message& message) {
 
 void noteAuthoringChange() {
     tbarSetDirty();
-    loopHooks().requestPanelRefresh();
+    controlPanelSetOutdated();
 }
 
 }  // namespace loom

@@ -1,5 +1,4 @@
 // The commands of the map windows.
-#include "shell/commands/flowline_commands.h"
 
 #include "mapwin/library/library_editor.h"
 #include "mapwin/map/grouping.h"
@@ -98,15 +97,6 @@ FlowlineState readFlowlineState(Window active) {
     flowline.singleSelection = mapActiveSingleSelection();
     return flowline;
 }
-
-bool endTitleEdits() { return mapEndTitleEdits(); }
-
-RunStart startFlagPosition() {
-    const MarkedIcon flag = mapMarkIcon(MapMark::StartFlag);
-    return {flag.icon, flag.after};
-}
-
-void closeMapWindows() { mapCloseCourseWindows(); }
 
 CommandTable flowlineCommands() {
     using enum Command;

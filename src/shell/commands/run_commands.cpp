@@ -1,6 +1,4 @@
 // The Control menu, and the windows of a run.
-#include "shell/commands/run_commands.h"
-
 #include "dialogs/control_panel/control_panel.h"
 #include "dialogs/control_panel/stepping.h"
 #include "engine/controls/entry_fields.h"
@@ -16,10 +14,10 @@
 #include "graphics/display/display_list.h"
 #include "graphics/offscreen/bitmap_cache.h"
 #include "graphics/screen/presentation_screen.h"
+#include "mapwin/map/marks.h"
 #include "platform/base/scope.h"
 #include "shell/app/course_host.h"
 #include "shell/commands/command_table.h"
-#include "shell/commands/flowline_commands.h"
 #include "storage/records/record_cache.h"
 #include "toolkit/commands/commands.h"
 #include "toolkit/dialog/calculation_windows.h"
@@ -64,6 +62,12 @@ void cmdRestart(RunStart from, StepKind step = StepKind::None) {
         exInvalidateAll();
         exUpdateScreen();
     });
+}
+
+/// The top of the course while the flag is not placed.
+RunStart startFlagPosition() {
+    const MarkedIcon flag = mapMarkIcon(MapMark::StartFlag);
+    return {flag.icon, flag.after};
 }
 
 void restartFromTop() { cmdRestart({}); }
@@ -132,8 +136,6 @@ RunState readRunState() {
     if (exEntryCommandTarget()) run.entryField = &exEntryTextTarget();
     return run;
 }
-
-void undoPresentationMove() { simShowSelectedObject(); }
 
 CommandTable runCommands() {
     using enum Command;

@@ -19,7 +19,7 @@ constexpr FontStyles kEntryFieldStyles = kAllFontStyles.without(kRaisedOrLowered
 DlgTextTarget* textTargetOf(Now now) {
     if (now.dialogText || now.inCalculation()) return now.dialogText;
     if (now.run.entryField) return now.run.entryField;
-    return now.editor.editable ? now.editor.textTarget : nullptr;
+    return now.editor.editable && !now.inDialog() ? now.editor.textTarget : nullptr;
 }
 
 bool targetsEntryField(Now now) { return now.run.entryField && textTargetOf(now) == now.run.entryField; }
@@ -29,18 +29,16 @@ bool targetsEntryField(Now now) { return now.run.entryField && textTargetOf(now)
 bool canSetFont(Now now) { return textTargetOf(now) != nullptr; }
 bool canSetStyle(Now now) { return canSetFont(now) && !now.inCalculation(); }
 bool canRaiseOrLower(Now now) { return canSetStyle(now) && !targetsEntryField(now); }
-bool isAntiAliased(Now now) { return menuTextStyleState(now).antiAliased; }
+bool isAntiAliased(Now now) { return now.text.antiAliased; }
 
 bool isPlain(Now now) {
-    const TextStyleState text = menuTextStyleState(now);
-    return text.styles.empty() &&
-           text.knownStyles.has(targetsEntryField(now) ? kEntryFieldStyles : kAllFontStyles);
+    return now.text.styles.empty() &&
+           now.text.knownStyles.has(targetsEntryField(now) ? kEntryFieldStyles : kAllFontStyles);
 }
 
 template <FontStyle kStyle>
 bool hasStyle(Now now) {
-    const TextStyleState text = menuTextStyleState(now);
-    const FontStyles styles = text.styles & text.knownStyles;
+    const FontStyles styles = now.text.styles & now.text.knownStyles;
     return styles.has(kStyle) && !(kStyle == FontStyle::Subscript && styles.has(FontStyle::Superscript));
 }
 

@@ -3,7 +3,6 @@
 #include "core/text/string_table.h"
 #include "platform/windows/screen.h"
 #include "shell/commands/command_table.h"
-#include "shell/commands/text_commands.h"
 #include "shell/menus/menu_lists.h"
 #include "shell/menus/recent_files.h"
 #include "shell/menus/submenus.h"
@@ -88,9 +87,8 @@ void setRefill(Menu list, void (*refill)(Menu)) {
 
 void setCallbacks() {
     applyRulesBelow(menuBarObject());
-    setRefill(submenu(kFontMenu),
-              [](Menu list) { fontMenuUpdate(list, menuTextStyleState(state.now).fontName); });
-    setRefill(submenu(kSizeMenu), [](Menu list) { sizeMenuUpdate(list, menuTextStyleState(state.now)); });
+    setRefill(submenu(kFontMenu), [](Menu list) { fontMenuUpdate(list, state.now.text.fontName); });
+    setRefill(submenu(kSizeMenu), [](Menu list) { sizeMenuUpdate(list, state.now.text); });
     setRefill(submenu(kDesignMenu),
               [](Menu list) { windowListUpdate(list, WindowType::Map, kMapWindowCommands); });
     setRefill(submenu(kCalculationMenu),

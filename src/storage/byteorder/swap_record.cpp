@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "platform/base/not_built.h"
 #include "storage/byteorder/layouts.h"
 
 namespace loom {
@@ -226,10 +225,7 @@ void swapSetConverter(ForeignLayout layout, LayoutSwapper converter) { converter
 
 Error swapForeignLayout(ForeignLayout layout, uint16_t tag, Swapper& data) {
     const LayoutSwapper converter = converters()[layout];
-    if (!converter) {
-        notBuilt("converting this kind of record from the other byte order");
-        return Error::MissingEntryPoint;
-    }
+    if (!converter) return Error::MissingEntryPoint;
     const Error error = converter(tag, data);
     return failed(error) ? error : data.error();
 }

@@ -1,21 +1,12 @@
 #include "storage/document/file_commands.h"
 
 #include "core/time/wait_cursor.h"
-#include "platform/base/not_built.h"
 #include "storage/document/course.h"
 
 namespace loom {
-namespace {
-
-DocumentUserHost* userHost() {
-    if (!documentHosts().user) notBuilt("the windows and dialogs of the File menu");
-    return documentHosts().user;
-}
-
-}  // namespace
 
 bool fileNewCommand(bool showPalette) {
-    DocumentUserHost* user = userHost();
+    DocumentUserHost* user = documentHosts().user;
     if (!user || !user->closeCurrentCourse()) return false;
     const WaitCursor busy;
     if (failed(courseNew())) return false;
@@ -24,7 +15,7 @@ bool fileNewCommand(bool showPalette) {
 }
 
 bool fileOpenCommand() {
-    DocumentUserHost* user = userHost();
+    DocumentUserHost* user = documentHosts().user;
     if (!user || !user->closeCurrentCourse()) return false;
     while (const std::optional<FileRef> chosen = user->chooseCourseToOpen()) {
         if (!failed(fileOpenCourse(*chosen, CourseOpenFlag::FromChooser))) return true;

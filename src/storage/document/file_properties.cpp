@@ -1,7 +1,6 @@
 #include "storage/document/file_properties.h"
 
 #include "core/text/string_table.h"
-#include "platform/base/not_built.h"
 #include "storage/document/host.h"
 #include "storage/document/presentation_sizes.h"
 #include "storage/icons/file_selectors.h"
@@ -95,10 +94,7 @@ std::optional<int> codeOf(const FileProperty& property, SymbolId symbol) {
     return std::nullopt;
 }
 
-FilePropertyHost* screenHost() {
-    if (!documentHosts().properties) notBuilt("the file properties that concern the screen");
-    return documentHosts().properties;
-}
+FilePropertyHost* screenHost() { return documentHosts().properties; }
 
 // ---- The window size
 

@@ -4,7 +4,6 @@
 #include "core/error_text.h"
 #include "core/files/fs_paths.h"
 #include "core/time/wait_cursor.h"
-#include "platform/base/not_built.h"
 #include "platform/base/scope.h"
 #include "storage/document/course.h"
 #include "storage/document/observers.h"
@@ -37,10 +36,7 @@ Error fileAfterSave(FileIndex file) {
 
 Result<FileRef> askForTarget(FileIndex file, bool compacting) {
     DocumentUserHost* user = documentHosts().user;
-    if (!user) {
-        notBuilt("the Save As dialog");
-        return Error::NotSupported;
-    }
+    if (!user) return Error::NotSupported;
     const FileRef proposal = fileIsUntitled(file) ? FileRef() : rmFileRef(file).value_or(FileRef());
     const std::optional<FileRef> chosen = user->chooseSaveTarget(file, compacting, proposal);
     if (!chosen) return Error::SaveCancelled;

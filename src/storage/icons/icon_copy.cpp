@@ -1,6 +1,5 @@
 #include "storage/icons/icon_copy.h"
 
-#include "platform/base/not_built.h"
 #include "storage/icons/data_records.h"
 #include "storage/icons/host.h"
 #include "storage/icons/icon_aux.h"
@@ -16,11 +15,6 @@ namespace {
 
 /// What an icon is reckoned to take in the header block, the pools and the tables.
 constexpr size_t kIconOverhead = 50;
-
-Error absent(std::string_view feature) {
-    notBuilt(feature);
-    return Error::NotSupported;
-}
 
 bool isInternalMovie(IconId icon) {
     return iconType(icon) == IconType::Movie && iconPropHas(icon, PropertyTag::InternalMovie);
@@ -69,7 +63,7 @@ Error copyProperties(IconId from, IconId to) {
         if (const Error error = iconPropDelete(to, tag); failed(error)) return error;
     }
     if (iconHosts().code) return iconHosts().code->copyIconVariables(from, to);
-    return iconPropHas(from, PropertyTag::VariableValues) ? absent("copying icon variables") : Error::None;
+    return iconPropHas(from, PropertyTag::VariableValues) ? Error::NotSupported : Error::None;
 }
 
 Error copyAux(IconId from, IconId to, IconAux kind) {
@@ -100,12 +94,12 @@ Error copyMedia(IconId from, IconId to) {
     if (const Error error = iconRecordListCopy(from, to); failed(error)) return error;
     if (!isInternalMovie(to)) return Error::None;
     IconPictureHost* pictures = iconHosts().pictures;
-    return pictures ? pictures->convertMovieFrames(from, to) : absent("copying the frames of a movie");
+    return pictures ? pictures->convertMovieFrames(from, to) : Error::NotSupported;
 }
 
 Error copyPictureRecords(IconId from, IconId to, Bytes& picture, bool mapColors) {
     IconPictureHost* pictures = iconHosts().pictures;
-    return pictures ? pictures->copyRecords(from, to, picture, mapColors) : absent("copying a picture");
+    return pictures ? pictures->copyRecords(from, to, picture, mapColors) : Error::NotSupported;
 }
 
 size_t contentSize(IconId icon) {

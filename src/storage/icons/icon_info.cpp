@@ -6,7 +6,6 @@
 
 #include "core/time/seconds.h"
 #include "platform/base/arithmetic.h"
-#include "platform/base/not_built.h"
 #include "platform/windows/keys.h"
 #include "storage/icons/host.h"
 #include "storage/icons/icon_properties.h"
@@ -31,9 +30,7 @@ std::optional<IconFlag> areaByExpressionsFlag(IconId icon) {
 
 void releasePictureRecords(RecordId picture) {
     const Bytes bytes = rmCopyRecord(picture).valueOr({});
-    if (bytes.empty()) return;
-    if (!iconHosts().pictures) return notBuilt("releasing the records of a picture");
-    iconHosts().pictures->releaseRecords(picture.file(), bytes);
+    if (!bytes.empty() && iconHosts().pictures) iconHosts().pictures->releaseRecords(picture.file(), bytes);
 }
 
 }  // namespace

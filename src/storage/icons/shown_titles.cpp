@@ -3,7 +3,6 @@
 #include "core/text/format.h"
 #include "core/text/string_table.h"
 #include "core/text/strings.h"
-#include "platform/base/not_built.h"
 #include "storage/document/course.h"
 #include "storage/icons/host.h"
 #include "storage/icons/icon_info.h"
@@ -33,16 +32,11 @@ std::string fileTitle(FileIndex file) {
 
 std::string conditionText(IconId icon) {
     const ByteView code = iconPropView(icon, PropertyTag::TitleExpression);
-    if (code.empty()) return {};
-    if (iconHosts().code) return iconHosts().code->sourceText(icon, code);
-    notBuilt("the text of a condition");
-    return {};
+    return !code.empty() && iconHosts().code ? iconHosts().code->sourceText(icon, code) : "";
 }
 
 std::string hyperlinkStyleNames(IconId navigate) {
-    if (iconHosts().text) return iconHosts().text->styleNamesUsing(navigate);
-    notBuilt("the names of a hyperlink's styles");
-    return {};
+    return iconHosts().text ? iconHosts().text->styleNamesUsing(navigate) : "";
 }
 
 /// Stores both items, or neither.
@@ -58,10 +52,7 @@ TitleError storeCondition(IconId icon, ByteView code, ByteView dependencies) {
 
 TitleError setCondition(IconId icon, std::string_view text) {
     const IconHosts& hosts = iconHosts();
-    if (!hosts.code || !hosts.dependencies) {
-        notBuilt("compiling a condition");
-        return TitleError::Failed;
-    }
+    if (!hosts.code || !hosts.dependencies) return TitleError::Failed;
     const std::optional<ReferenceList> former = iconCollectReferences(icon);
     if (!former) return TitleError::Failed;
     const Result<Bytes, TitleError> code = hosts.code->compileCondition(icon, text);

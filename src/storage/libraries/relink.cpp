@@ -2,7 +2,6 @@
 
 #include "core/alerts/alerts.h"
 #include "core/text/strings.h"
-#include "platform/base/not_built.h"
 #include "storage/icons/host.h"
 #include "storage/icons/icon_copy.h"
 #include "storage/icons/icon_info.h"
@@ -67,9 +66,7 @@ void forEachLinkTo(FileIndex file, LibraryIndex library, Action action) {
 }
 
 bool openLibrary(FileIndex file, LibraryIndex library) {
-    if (libraryHost) return !failed(libraryHost->openEntry(file, library));
-    notBuilt("opening a library");
-    return false;
+    return libraryHost && !failed(libraryHost->openEntry(file, library));
 }
 
 bool letAuthorLocate(FileIndex file, LibraryIndex library) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/containers/tag_list.h"
-#include "platform/base/not_built.h"
 #include "storage/icons/host.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -50,11 +49,6 @@ constexpr TagRange kTagRanges[] = {
 const TagRange& rangeOf(PropertyTag expression) {
     return *std::ranges::find_if(
         kTagRanges, [=](const TagRange& range) { return tagIsBetween(expression, range.first, range.last); });
-}
-
-bool absent(std::string_view feature) {
-    notBuilt(feature);
-    return false;
 }
 
 /// Each step answers whether the walk goes on.
@@ -147,7 +141,7 @@ private:
 
     bool walkEntryField() {
         return walkProperty(PropertyTag::EntryFieldText, [&](Bytes& text) {
-            if (!iconHosts().text) return absent("the references in a text");
+            if (!iconHosts().text) return false;
             return iconHosts().text->forEachTextReference(icon_, text, textVisitor(ReferenceOrigin::Setting));
         });
     }
@@ -206,7 +200,7 @@ private:
 
     bool walkExpression(PropertyTag tag) {
         return walkProperty(tag, [&](Bytes& code) {
-            if (!iconHosts().code) return absent("the references in an expression");
+            if (!iconHosts().code) return false;
             return iconHosts().code->forEachUse(
                 code, [&](ExpressionUse& use) { return offerUse(use, rangeOf(tag).expression); });
         });
@@ -256,7 +250,7 @@ private:
         const RecordId record = iconContentRecord(icon_);
         const Result<Bytes> stored = rmCopyRecord(record);
         if (!stored || stored->empty()) return stored.error() != Error::OutOfMemory;
-        if (!iconHosts().text) return absent("the references in displayed text");
+        if (!iconHosts().text) return false;
 
         Bytes picture = *stored;
         const bool goOn = iconHosts().text->forEachPictureReference(

@@ -2,7 +2,6 @@
 
 #include "core/files/fs_paths.h"
 #include "lang/functions/binding.h"
-#include "platform/base/not_built.h"
 #include "storage/document/course.h"
 #include "storage/document/file_kinds.h"
 #include "storage/icons/file_selectors.h"
@@ -15,11 +14,6 @@ namespace {
 
 /// This code shares its number with another.
 constexpr Error kNoLibraryFile = Error::LibraryNotLinked;
-
-Error package() {
-    notBuilt("packaging");
-    return Error::NotSupported;
-}
 
 /// A location is a library's number and, optionally, the path of its packaged file.
 Error checkLocation(const Value& location) {
@@ -51,7 +45,7 @@ Error packageCourse(std::string_view output, int /*runtime*/, bool resolveLinks,
 
     Error error = sfFileArgument(output).error();
     if (!failed(error) && !librariesInside) error = checkLocations(locations);
-    return failed(error) ? error : package();
+    return failed(error) ? error : Error::NotSupported;
 }
 
 Error packageLibrary(int number, std::string_view output, bool referencedOnly, int defaultName,
@@ -66,7 +60,7 @@ Error packageLibrary(int number, std::string_view output, bool referencedOnly, i
     fileRecordSetFlag(library, LibraryFlag::PackInternally, false);
     fileRecordSetFlag(library, LibraryFlag::PackUseDefaultName, defaultName != 0);
     fileRecord(library)->packMediaInternally = mediaInside;
-    return package();
+    return Error::NotSupported;
 }
 
 }  // namespace

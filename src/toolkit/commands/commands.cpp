@@ -1,7 +1,6 @@
 #include "toolkit/commands/commands.h"
 
 #include "core/alerts/alerts.h"
-#include "platform/base/not_built.h"
 #include "platform/windows/message_queue.h"
 #include "toolkit/windows/registry.h"
 
@@ -19,10 +18,7 @@ bool cmdExecute(Command command) { return state.executor && state.executor(comma
 
 void cmdPost(Command command) { postMessage(Message::command(wndMainWindow(), raw(command))); }
 
-void tellNotAvailable(std::string_view what) {
-    notBuilt(what);
-    alertShow(Alert::NotAvailable, what);
-}
+void tellNotAvailable(std::string_view what) { alertShow(Alert::NotAvailable, what); }
 
 bool cmdRunStarting() { return state.runStarting; }
 void cmdSetRunStarting(bool starting) { state.runStarting = starting; }

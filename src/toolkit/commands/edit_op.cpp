@@ -4,7 +4,6 @@
 
 #include "core/alerts/alerts.h"
 #include "graphics/offscreen/bitmap_cache.h"
-#include "platform/base/not_built.h"
 #include "storage/icons/icon_tree.h"
 #include "toolkit/commands/host.h"
 #include "toolkit/toolbar/toolbar.h"
@@ -118,9 +117,7 @@ bool prepareSelection(EditOp& op) {
 
 bool runHandler(EditOp& op) {
     const auto handler = state.handlers.find(op.code);
-    if (handler != state.handlers.end()) return handler->second(op);
-    notBuilt("editing operation " + std::to_string(raw(op.code)));
-    return false;
+    return handler != state.handlers.end() && handler->second(op);
 }
 
 bool carryOut(EditOp& op) {

@@ -20,34 +20,12 @@ PumpResult pumpOneMessage();
 bool keyDeadCharPending();
 
 struct LoopHooks {
-    // The shell.
     /// Does all that `loopDispatchMessage` promises; without it a message is only translated and dispatched.
     std::function<void(const Message&)> dispatch;
     std::function<bool()> deadCharPending = [] { return false; };
-
-    // The presentation engine.
-    /// Around each message: the inactivity time-out, which `isInput` restarts.
-    std::function<void(bool isInput)> beforeMessage = [](bool) {};
-    std::function<void()> afterMessage = [] {};
-    /// Whether a key-down in the presentation window belongs to the running piece (one of its hot keys, or
-    /// Ctrl+Q) rather than to the accelerators.
-    std::function<bool(const Message&)> pieceWantsKey = [](const Message&) { return false; };
-    /// A character that follows a dead key, on its way to the presentation window.
-    std::function<void(const Message&)> composedCharacter = [](const Message&) {};
-    /// Runs the piece, slice by slice, for as long as no message waits and there is something to do.
-    std::function<void()> runWhileIdle = [] {};
-    std::function<void()> mainWindowMoved = [] {};
-    /// Alt has gone to the menu bar, so the piece will not see it released.
-    std::function<void()> menuKeyTaken = [] {};
-    std::function<void()> displayChanged = [] {};
-
-    // The Control Panel.
-    /// After a command, and when a window or a file has come or gone.
-    std::function<void()> requestPanelRefresh = [] {};
-    std::function<void()> refreshPanelWhenIdle = [] {};
 };
 
-/// Each folder fills in its own at start-up; the shell resets them at the end.
+/// The shell sets them.
 LoopHooks& loopHooks();
 
 }  // namespace loom

@@ -5,7 +5,7 @@
 #include "platform/windows/placement.h"
 #include "toolkit/dialog/dialog_events.h"
 #include "toolkit/dialog/dialog_items.h"
-#include "toolkit/dialog/host.h"
+#include "toolkit/toolbar/toolbar.h"
 
 namespace loom {
 namespace {
@@ -87,7 +87,7 @@ bool registerDialogControlClasses() {
 
 void watchEditSelection(Window edit) {
     subclassWindow(edit, [](const Message& message, const WindowProc& next) {
-        if (message.id == Msg::KeyUp || message.id == Msg::LeftUp) dialogHooks().tbarSetDirty();
+        if (message.id == Msg::KeyUp || message.id == Msg::LeftUp) tbarSetDirty();
         return next(message);
     });
 }

@@ -8,7 +8,7 @@
 #include "toolkit/dialog/dialog_instance.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_placement.h"
-#include "toolkit/dialog/host.h"
+#include "toolkit/toolbar/toolbar.h"
 #include "toolkit/windows/child_windows.h"
 #include "toolkit/windows/windoid.h"
 
@@ -57,7 +57,7 @@ void translateCommand(DlgHandler& handler, const Message& message) {
     if (!spec || spec->kind == ControlKind::Custom) return handler.onCommand({message.commandId()});
     if (spec->kind == ControlKind::TabStrip) return switchTab(handler, control, message.commandId());
 
-    if (isEditControl(control)) dialogHooks().tbarSetDirty();
+    if (isEditControl(control)) tbarSetDirty();
     const std::optional<DlgCommandKind> kind = kindOfNote(noteOf(message), spec->kind);
     if (!kind) return;
     if (spec->kind != ControlKind::PushButton) return handler.onCommand({message.commandId(), *kind});

@@ -3,7 +3,6 @@
 #include <map>
 
 #include "core/alerts/alerts.h"
-#include "platform/base/not_built.h"
 #include "platform/controls/dialog.h"
 #include "platform/text/code_page.h"
 #include "platform/windows/caret.h"
@@ -129,9 +128,7 @@ void dlgDestroyModeless(Window dialog) {
 }
 
 std::shared_ptr<DlgHandler> handlerFromTable(DialogId id) {
-    if (dlgHasHandler(id)) return state.handlerTable[id]();
-    notBuilt("dialog " + std::to_string(raw(id)));
-    return nullptr;
+    return dlgHasHandler(id) ? state.handlerTable[id]() : nullptr;
 }
 
 void reportFailure(DialogFailedMessage message) { alertShow(Alert::DialogFailed, message); }

@@ -24,28 +24,15 @@ Remedy offerNewVariable(FileIndex file, std::string_view fromFault, CompileError
         }
         holder = *icon;
     }
-    if (!dialogHooks().varNewDialog) {
-        notBuilt("the New Variable dialog");
-        return Remedy::None;
-    }
     const Result<VariableId> variable = varCreate(holder, reference.name.substr(0, kMaxScriptName));
     if (!variable) return Remedy::None;
     return dialogHooks().varNewDialog(holder, *variable) ? Remedy::Mended : Remedy::Declined;
 }
 
-Remedy offerFunction(FileIndex file, std::string_view name) {
-    if (!dialogHooks().ucdLoadFunctions) {
-        notBuilt("loading functions");
-        return Remedy::None;
-    }
-    return dialogHooks().ucdLoadFunctions(file, name) ? Remedy::Mended : Remedy::Declined;
-}
-
 Remedy offerRemedy(FileIndex file, std::string_view source, CompileError& error) {
     const std::string_view fromFault = source.substr(std::min(error.range.position, source.size()));
     if (error.code == ExprError::UndefinedVariable) return offerNewVariable(file, fromFault, error);
-    if (error.code == ExprError::UndefinedFunction)
-        return offerFunction(file, fromFault.substr(0, error.range.length));
+    if (error.code == ExprError::UndefinedFunction) notBuilt("loading functions from plug-ins");
     return Remedy::None;
 }
 

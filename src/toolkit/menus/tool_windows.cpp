@@ -3,8 +3,6 @@
 #include "core/settings/settings.h"
 #include "platform/windows/placement.h"
 #include "storage/document/course.h"
-#include "storage/icons/icon_types.h"
-#include "storage/slots/file_slot.h"
 #include "toolkit/dialog/dialogs.h"
 #include "toolkit/menus/menu_objects.h"
 #include "toolkit/windows/child_windows.h"
@@ -22,11 +20,6 @@ std::vector<WindowType> closedPanels;
 
 Window findToolWindow(WindowType type, uint32_t id) {
     return id ? wndFindByTypeId(type, id) : wndFindByType(type);
-}
-
-bool isGraphicsPalette(WindowType type) {
-    return (type >= WindowType::LinesPalette && type <= WindowType::StylesPalette) ||
-           type == WindowType::AlignPalette;
 }
 
 bool isPanel(WindowType type) { return isGraphicsPalette(type) || type == kControlPanel; }
@@ -49,16 +42,8 @@ bool isInFront(Window window) {
     return true;
 }
 
-IconId rootOfActiveFile() {
-    const Window active = wndTopChild();
-    const FileIndex file =
-        wndTypeOf(active) == WindowType::Library ? FileIndex(wndIdOf(active)) : kCourseFile;
-    return fileIsLibrary(file) ? libraryRoot(file) : topIcon(file);
-}
-
 uint32_t subjectOf(WindowType type, uint32_t id) {
     if (type == WindowType::StylesPalette) return wndIdOf(wndFindByType(WindowType::Toolbox));
-    if (type == windowTypeOf(DialogId::MediaBrowser)) return rootOfActiveFile().bits();
     const bool forCourse = isGraphicsPalette(type) || type == windowTypeOf(DialogId::Buttons) ||
                            type == windowTypeOf(DialogId::Cursors);
     return forCourse ? raw(kCourseFile) : id;
@@ -100,7 +85,7 @@ void menuToggleFloatingPanels() {
         for (const WindowType type : std::exchange(closedPanels, {})) {
             const bool fits = type == kControlPanel ? menuItemEnabled(Command::ControlPanel)
                                                     : menuToolWindowOpen(WindowType::Presentation);
-            if (fits && windCanOpen(type) && !menuToolWindowOpen(type)) menuShowToolWindow(type);
+            if (fits && !menuToolWindowOpen(type)) menuShowToolWindow(type);
         }
         return;
     }

@@ -12,8 +12,7 @@ bool windCanOpen(WindowType type);
 
 bool menuToolWindowOpen(WindowType type, uint32_t id = 0);
 /// Raises the window, or opens it for what is being worked on: a graphics palette, the Buttons and the
-/// Cursors dialog for the course's slot, the styles palette for the edited icon, the media browser for the
-/// root of the file in the active window.
+/// Cursors dialog for the course's slot, the styles palette for the edited icon.
 void menuShowToolWindow(WindowType type, uint32_t id = 0);
 void menuCloseToolWindow(WindowType type, uint32_t id = 0);
 /// Closes a window that is in front and shows any other. Whether it shows now.

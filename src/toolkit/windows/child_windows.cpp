@@ -83,7 +83,6 @@ Window wndForeignMouseClient(const Message& foreign) {
 void resetChildWindows() { state = {}; }
 
 std::optional<Answer> wndChildMessage(const Message& message) {
-    if (const std::optional<Answer> helped = windowHooks().contextHelp(message)) return helped;
     if (kMouseMessages.contains(message.id) || kNcMouseMessages.contains(message.id))
         return tellActiveChildOfMouse(message);
     switch (message.id) {

@@ -1,6 +1,7 @@
 #include "toolkit/windows/full_screen.h"
 
 #include "platform/windows/screen.h"
+#include "toolkit/toolbar/toolbar.h"
 #include "toolkit/windows/host.h"
 #include "toolkit/windows/module_resets.h"
 #include "toolkit/windows/registry.h"
@@ -53,7 +54,7 @@ void wndptSetMenuBarShown(bool show) {
         wndptSetCaptionMode(mode);
         moveWindow(presentation, windowRectInParent(presentation).topLeft() +
                                      Point{0, show ? -kMenuBarHeight : kMenuBarHeight});
-        windowHooks().allowToolbar(show);
+        tbarSetAllowed(show);
     }
     if (presentation) windowHooks().coverScreen(false);
 }

@@ -6,7 +6,6 @@
 #include "storage/slots/header_record.h"
 #include "toolkit/dialog/dialogs.h"
 #include "toolkit/windows/child_windows.h"
-#include "toolkit/windows/host.h"
 #include "toolkit/windows/registry.h"
 #include "toolkit/windows/window_geometry.h"
 
@@ -51,16 +50,10 @@ Window reopen(const SavedWindow& saved, Window behind) {
 }
 
 void reopenSavedWindows(bool skipPresentation) {
-    Window first;
     Window last;
     for (const SavedWindow& saved : readSavedWindows()) {
         if (saved.type == WindowType::Presentation && skipPresentation) continue;
         if (const Window opened = reopen(saved, last)) last = opened;
-        if (!first) first = last;
-    }
-    if (const Window knowledgeObjects = windowHooks().reopenKnowledgeObjects()) {
-        wndPlaceAfter(knowledgeObjects, last);
-        wndBringToFront(first);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "toolkit/windows/registry.h"
 
 #include "platform/windows/window.h"
+#include "toolkit/toolbar/toolbar.h"
 #include "toolkit/windows/host.h"
 #include "toolkit/windows/module_resets.h"
 
@@ -45,7 +46,7 @@ Window wndToolbar() { return isWindow(registry.toolbar) ? registry.toolbar : Win
 void wndRegister(Window window, WindowType type, uint32_t id) {
     // A window that was destroyed along with its owner had no chance to leave.
     std::erase_if(registry.entries, [](const WindowEntry& entry) { return !isWindow(entry.window); });
-    registry.entries.push_back({window, type, id, registry.hooks.toolbarWanted()});
+    registry.entries.push_back({window, type, id, tbarShownByUser()});
     registry.hooks.windowsChanged();
 }
 
@@ -68,12 +69,6 @@ uint32_t wndIdOf(Window window) {
 WindowType wndTypeOf(Window window) {
     const WindowEntry* entry = entryOf(window);
     return entry ? entry->type : WindowType::None;
-}
-
-bool wndIsPalette(Window window) {
-    const WindowType type = wndTypeOf(window);
-    return (type >= WindowType::LinesPalette && type <= WindowType::StylesPalette) ||
-           type == WindowType::AlignPalette;
 }
 
 Window wndFindByType(WindowType type) {

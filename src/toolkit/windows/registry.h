@@ -38,8 +38,6 @@ void wndSetPlacedWithToolbar(Window window, bool withToolbar);
 /// 0 and `None` for a window that is not registered.
 uint32_t wndIdOf(Window window);
 WindowType wndTypeOf(Window window);
-/// Whether it is one of the graphics palettes.
-bool wndIsPalette(Window window);
 
 Window wndFindByType(WindowType type);
 Window wndFindByTypeId(WindowType type, uint32_t id);

@@ -2,7 +2,6 @@
 
 #include "platform/windows/placement.h"
 #include "platform/windows/screen.h"
-#include "toolkit/windows/host.h"
 
 namespace loom {
 namespace {
@@ -40,7 +39,6 @@ std::optional<Answer> windoidMessage(const Message& message) {
 }
 
 Answer windoidProc(const Message& message) {
-    if (const std::optional<Answer> helped = windowHooks().contextHelp(message)) return *helped;
     if (const std::optional<Answer> handled = windoidMessage(message)) return *handled;
     if (message.id == Msg::NcCreate) windoidMark(message.window);
     if (Windoid* windoid = windowData<Windoid>(message.window)) {

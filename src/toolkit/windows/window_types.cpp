@@ -1,7 +1,6 @@
 #include "toolkit/windows/window_types.h"
 
 #include "storage/icons/icon_tree.h"
-#include "toolkit/windows/host.h"
 
 namespace loom {
 namespace {
@@ -41,8 +40,6 @@ WindowType windTypeForIconOpen(IconId icon) {
     case IconType::Framework: return WindowType::Map;
     case IconType::Calc: return WindowType::Calculation;
     case IconType::KnowledgeObject: return WindowType::KnowledgeObjectWizard;
-    case IconType::Sprite:
-        return windowHooks().spriteIsEditable(icon) ? WindowType::SpriteEditor : windTypeForIconProps(icon);
     default: return windTypeForIconProps(icon);
     }
 }

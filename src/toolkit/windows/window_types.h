@@ -42,4 +42,9 @@ WindowType windTypeForIconOpen(IconId icon);
 /// The icon's property dialog.
 WindowType windTypeForIconProps(IconId icon);
 
+constexpr bool isGraphicsPalette(WindowType type) {
+    return (type >= WindowType::LinesPalette && type <= WindowType::StylesPalette) ||
+           type == WindowType::AlignPalette;
+}
+
 }  // namespace loom

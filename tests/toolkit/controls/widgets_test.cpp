@@ -3,7 +3,7 @@
 #include "support/dialog_play.h"
 #include "support/window_fixture.h"
 #include "toolkit/controls/bitmap_button.h"
-#include "toolkit/controls/list_pane.h"
+#include "toolkit/controls/drawn_scroll_bar.h"
 #include "toolkit/controls/list_window.h"
 #include "toolkit/controls/picture_area.h"
 #include "toolkit/controls/progress.h"
@@ -101,22 +101,6 @@ TEST_F(Widgets, ScrollBarStepsPagesRepeatsAndDrags) {
     bar.setPosition(0, false);
     hold(bar.thumbRect().center(), 50, bar.thumbRect().center() + Point{0, 50});
     EXPECT_EQ(bar.position(), 50);
-}
-
-TEST_F(Widgets, ListPaneShowsWholeRowsAndSettlesOnOne) {
-    ListPane pane(main, {});
-    pane.setGeometry({10, 10, 40, 70});
-    pane.setRows(3, 11);
-    EXPECT_EQ(pane.rect(), (Rect{10, 10, 110, 67}));
-    EXPECT_EQ(pane.hitTest({105, 25}).row, 1);
-    EXPECT_EQ(pane.hitTest({50, 60}).part, ListPane::Part::Frame);
-
-    pane.setRows(8, 11);
-    EXPECT_EQ(pane.hitTest({105, 25}).part, ListPane::Part::ScrollBar);
-    EXPECT_EQ(pane.scrollBarClick({102, 60}), 1);
-    EXPECT_EQ(pane.rowRect(1).top, 11);
-    pane.scrollTo(99, true);
-    EXPECT_EQ(pane.topRow(), 3);
 }
 
 struct NumberRows : ListWindowOwner {
