@@ -8,6 +8,7 @@
 #include "storage/document/course.h"
 #include "storage/document/observers.h"
 #include "storage/document/space_check.h"
+#include "storage/icons/icon_titles.h"
 #include "storage/libraries/open_files.h"
 #include "storage/records/held_writes.h"
 #include "storage/references/back_references.h"
@@ -41,6 +42,13 @@ Result<FileRef> askForTarget(FileIndex file, bool compacting) {
     const std::optional<FileRef> chosen = user->chooseSaveTarget(file, compacting, proposal);
     if (!chosen) return Error::SaveCancelled;
     return *chosen;
+}
+
+/// What cannot be tidied is saved as it is.
+void tidyUp(FileIndex file) {
+    fileRebuildTitleLists(file);
+    // A style that a stale list took for unused would be gone for good.
+    if (bkrefRebuildFile(file)) notifyDocumentObservers(&DocumentObserver::dropUnusedStyles, file);
 }
 
 Error flushForTarget(FileIndex file, const FileRef& target, Flags<SaveOption> options) {
@@ -96,9 +104,7 @@ Error fileFlushForSave(FileIndex file, Flags<SaveOption> options) {
         notifyDocumentObservers(&DocumentObserver::finishEditing, file);
         notifyDocumentObservers(&DocumentObserver::fileSaving, file);
     }
-    // A style that a stale list took for unused would be gone for good.
-    if (options.has(SaveOption::Compact) && bkrefRebuildFile(file))
-        notifyDocumentObservers(&DocumentObserver::dropUnusedStyles, file);
+    if (options.has(SaveOption::Compact)) tidyUp(file);
     return fileSlotFlush(file);
 }
 

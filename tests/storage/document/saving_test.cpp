@@ -2,7 +2,10 @@
 
 #include "core/files/fs_paths.h"
 #include "document_test.h"
+#include "platform/base/scope.h"
+#include "storage/icons/host.h"
 #include "storage/icons/icon_aux.h"
+#include "storage/icons/icon_titles.h"
 #include "storage/records/records.h"
 #include "support/file_faults.h"
 
@@ -46,6 +49,24 @@ TEST_F(Saving, CompactingLeavesTheHolesBehind) {
     ASSERT_EQ(fileSaveAs(kCourseFile, folder.ref("small.c6p"), SaveOption::Compact), Error::None);
     EXPECT_LT(folder.read("small.c6p").size() + kHole, folder.read("own.c6p").size());
     EXPECT_EQ(reopened("small.c6p"), Titles{"old"});
+}
+
+TEST_F(Saving, TitlesOfTheOtherPlatformAreTranslatedWhenReadAndForGoodByCompacting) {
+    struct : IconCharacterMap {
+        bool inUse() override { return true; }
+        bool appliesTo(Use) override { return true; }
+        void translate(std::string& text) override { std::ranges::replace(text, '\x8E', '\xE9'); }
+    } map;
+    saveNew("own.c6p", "Caf\x8E");
+    iconSetInTitleList(iconFirstChild(kTop), TitleList::Foreign, true);
+    ASSERT_EQ(fileSave(kCourseFile), Error::None);
+    {
+        const ScopedValue<IconCharacterMap*> mapped(iconHosts().characterMap, &map);
+        EXPECT_EQ(reopened("own.c6p"), Titles{"Caf\xE9"});
+        ASSERT_EQ(fileSaveAs(kCourseFile, folder.ref("small.c6p"), SaveOption::Compact), Error::None);
+    }
+    EXPECT_EQ(reopened("small.c6p"), Titles{"Caf\xE9"});
+    EXPECT_EQ(reopened("own.c6p"), Titles{"Caf\x8E"});
 }
 
 /// Save, Save As, and Save And Compact; the last two replace another course.
