@@ -1,5 +1,5 @@
-// The input is a course file. Opening it, looking at all its icons and editing them is safe whatever it
-// holds.
+// The input is a course file. Opening it, looking at all its icons, editing and saving them is safe
+// whatever it holds, and what was saved opens again.
 
 #include <cstdlib>
 
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rmInit();
     openFileTableInit();
     const FileRef file = fileRefNewMemory(Bytes(data, data + size));
-    if (failed(fileOpenWithSignature(kCourseFile, file, false, FileSignature::Course))) return 0;
+    if (failed(fileOpenWithSignature(kCourseFile, file, true, FileSignature::Course))) return 0;
 
     libRelinkAll(kCourseFile, {.openLibraries = false, .askUser = false});
     const std::vector<IconId> icons = iconsOfFile(kCourseFile);
@@ -56,7 +56,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     for (size_t i = 0; i < std::min(icons.size(), kEditedIcons); ++i) edit(icons[i]);
     bkrefRebuildFile(kCourseFile);
-    (void)fileSlotFlush(kCourseFile);
+
+    // What a save keeps comes back whole.
+    const size_t kept = iconsOfFile(kCourseFile).size();
+    const bool saved = !failed(fileSlotSave(kCourseFile, Compaction(size % 3)));
+    (void)fileSlotClose(kCourseFile);
+    if (!saved) return 0;
+    if (failed(fileOpenWithSignature(kCourseFile, file, false, FileSignature::Course))) std::abort();
+    if (iconsOfFile(kCourseFile).size() != kept) std::abort();
+    for (IconId icon : iconsOfFile(kCourseFile)) inspect(icon);
     (void)fileSlotClose(kCourseFile);
     return 0;
 }

@@ -112,6 +112,19 @@ TEST_F(LibraryLinks, AnIconThatMovedToAnotherLibraryIsRelinkedWhenTheAuthorAgree
     EXPECT_EQ(fileLinkCount(library_), 0);
 }
 
+TEST_F(LibraryLinks, RenamesThatKeepTheLengthAreSaved) {
+    ASSERT_TRUE(iconSetLinkName(logo_, "Mark"));
+    libLinkGet(kCourseFile, iconLinkIndex(linked_))->name = "Mark";
+    fileSetModified(kCourseFile, true);
+    reopenAlone();
+    EXPECT_EQ(libLinkName(kCourseFile, iconLinkIndex(linked_)), "Mark");
+
+    const FileIndex slot = fileRecord(library_)->slot = librarySlotFor(library_);
+    ASSERT_EQ(fileOpenWithSignature(slot, filePath(library_).value(), false, FileSignature::Library),
+              Error::None);
+    EXPECT_EQ(iconGetLinkName(IconId(slot, logo_.number())), "Mark");
+}
+
 TEST_F(LibraryLinks, RegroupingKeepsTheReservedIcons) {
     addTo(addTo(root_, IconType::Map, "Map"), IconType::Calc, "Sum");
     libRegroupIcons(root_.file());
