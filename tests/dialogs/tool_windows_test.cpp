@@ -3,7 +3,9 @@
 #include "dialogs/reference/call_text.h"
 #include "dialogs/reference/value_text.h"
 #include "dialogs/text/number_format.h"
+#include "drive/flowline_builder.h"
 #include "lang/variables/variable_kind.h"
+#include "storage/icons/icon_properties.h"
 #include "storage/records/file_indexes.h"
 #include "support/application_test.h"
 #include "support/dialog_play.h"
@@ -52,6 +54,16 @@ TEST_F(ToolWindows, AFullTraceLosesItsOldestLinesWhole) {
     EXPECT_TRUE(trace.starts_with("-- line "));
     EXPECT_EQ(trace.find("-- line 2000"), std::string::npos);
     EXPECT_NE(trace.find("-- line 5000"), std::string::npos);
+}
+
+TEST_F(ToolWindows, AScriptIconsDescriptionCanBeEmptied) {
+    const std::string choose = "set Category = Script Icons\nset #4 = Helper\n";
+    play("build\n  calc Helper script\n.\nmenu Window/Functions\n" + choose +
+         "set Description = Adds one\nset Category = All");
+    const IconId helper = iconTitled("Helper");
+    EXPECT_EQ(iconPropGetString(helper, PropertyTag::ModelDescription), "Adds one");
+    play(choose + "set Description =\npress Done");
+    EXPECT_EQ(iconPropGetString(helper, PropertyTag::ModelDescription), "");
 }
 
 TEST(CallText, OnlyTheCallIsPasted) {
