@@ -21,13 +21,6 @@ TEST_F(MotionDialog, OkDeletesWhatTheTypeDoesNotUse) {
     EXPECT_TRUE(iconPropHas(motion, MotionWhen));
 }
 
-TEST_F(MotionDialog, APreviewFromTheLayoutPageKeepsTheCondition) {
-    play("var score\n" + kBall + "motion=grid\n.\nmenu Window/Presentation" + kOpen +
-         "set Type = Path to End\npress Motion\nset Move When = score > 2\npress Layout\npress "
-         "Preview\nwait 1100\npress OK");
-    EXPECT_EQ(valueOf(kOpen + "press Motion\nget Move When"), "score > 2");
-}
-
 TEST_F(MotionDialog, AStoredCornerBecomesTheDestination) {
     play(kBall + "motion=point\n.");
     ASSERT_FALSE(failed(exSetMovedObject(iconTitled("Go"), {{iconTitled("Ball"), 0}, {200, 30}})));

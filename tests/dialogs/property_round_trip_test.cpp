@@ -196,6 +196,19 @@ TEST_P(PropertyRoundTrip, CancelLeavesTheBytes) {
     EXPECT_EQ(storedIcons(), before);
 }
 
+using NavigationSetup = ApplicationTest;
+
+TEST_F(NavigationSetup, CancelAlsoTakesBackTheChosenHighlightColour) {
+    play("insert map A");
+    const std::string before = storedIcons();
+    const std::string chooseColour =
+        "press #17\nwindow Color\nclick 20 20\npress OK\nwindow Navigation Setup\n";
+    play("menu Modify/File/Navigation Setup\n" + chooseColour + "press #2");
+    EXPECT_EQ(storedIcons(), before);
+    play("menu Modify/File/Navigation Setup\n" + chooseColour + "press OK");
+    EXPECT_NE(storedIcons(), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(All, PropertyRoundTrip, testing::ValuesIn(kRoundTrips),
                          [](const auto& row) { return row.param.name; });
 
