@@ -5,7 +5,9 @@
 #include "dialogs/text/number_format.h"
 #include "drive/flowline_builder.h"
 #include "lang/variables/variable_kind.h"
+#include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
+#include "storage/icons/selectors.h"
 #include "storage/records/file_indexes.h"
 #include "support/application_test.h"
 #include "support/dialog_play.h"
@@ -64,6 +66,15 @@ TEST_F(ToolWindows, AScriptIconsDescriptionCanBeEmptied) {
     EXPECT_EQ(iconPropGetString(helper, PropertyTag::ModelDescription), "Adds one");
     play(choose + "set Description =\npress Done");
     EXPECT_EQ(iconPropGetString(helper, PropertyTag::ModelDescription), "");
+}
+
+TEST_F(ToolWindows, TheTraceCallsOnlyACalculationAScript) {
+    play("build\n  sound S\n  calc Fn script\n  mark Last\n.");
+    iconSetInfo(iconTitled("S"), sel::kSoundConcurrency, Concurrency::Perpetual);
+    const std::string trace = valueOf(
+        "menu Window/Panels/Control Panel\nwindow Control Panel\npress #8\npress #13\npress #13\npress "
+        "#13\npress #13\ntext #17");
+    EXPECT_TRUE(trace.starts_with("0:SND:S \\r\\n0:SCR:Fn (bypassed)\\r\\n")) << trace;
 }
 
 TEST(CallText, OnlyTheCallIsPasted) {
