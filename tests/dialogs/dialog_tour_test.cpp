@@ -12,6 +12,7 @@
 #include "support/dialog_play.h"
 #include "text/fonts/font_choices.h"
 #include "toolkit/commands/edit_op.h"
+#include "toolkit/controls/progress.h"
 #include "toolkit/dialog/dialog_events.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/menus/font_menu.h"
@@ -111,6 +112,8 @@ const TourStop kTour[] = {
     {"MotionToGrid", "Properties: Motion Icon", kMotion + "Direct to Grid"},
     {"MotionPathToEnd", "Properties: Motion Icon", kMotion + "Path to End"},
     {"MotionPathToPoint", "Properties: Motion Icon", kMotion + "Path to Point"},
+    {"Progress", "Courseloom", "progress standard"},
+    {"PlugInProgress", "Progress", "progress plugin"},
     {"Display", "Properties: Display Icon", "insert display A" + kProperties},
     {"DisplayOnPath", "Properties: Display Icon",
      "insert display A" + kProperties + "\npress Layout\nset Positioning = On Path"},
@@ -153,6 +156,14 @@ TEST_P(DialogTour, NothingIsClippedOrOverlaps) {
     commands["fewfontrows"].play = [](drive::Call&) {
         menuFontsChanged(submenu(kFontMenu), fontEnumAll(), /*rows=*/6);
     };
+    commands["progress"].play = [](drive::Call& call) {
+        const bool plugIn = call.argument == "plugin";
+        ASSERT_TRUE(thermOpen("Compacting the course", 0, 10, true,
+                              plugIn ? ProgressLayout::PlugIn : ProgressLayout::Standard));
+        thermSetPos(4);
+        thermSetText("Chapter one: the river and the mill");
+        drive::pickTargetWindow(thermWindow());
+    };
     commands["link"].play = [](drive::Call& call) {
         const LibraryIndex library = libNewCommand();
         ASSERT_TRUE(editOpPerform({.code = EditOpCode::AddToLibrary,
@@ -161,6 +172,7 @@ TEST_P(DialogTour, NothingIsClippedOrOverlaps) {
     };
     EXPECT_EQ(valueOf(stop.opening + "\ntour " + stop.name + "\nenlarge\ntour Large" + stop.name),
               stop.caption);
+    if (thermWindow()) thermClose();
 }
 
 INSTANTIATE_TEST_SUITE_P(All, DialogTour, testing::ValuesIn(kTour),
