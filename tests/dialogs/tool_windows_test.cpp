@@ -59,13 +59,13 @@ TEST_F(ToolWindows, AFullTraceLosesItsOldestLinesWhole) {
 }
 
 TEST_F(ToolWindows, AScriptIconsDescriptionCanBeEmptied) {
-    const std::string choose = "set Category = Script Icons\nset #4 = Helper\n";
-    play("build\n  calc Helper script\n.\nmenu Window/Functions\n" + choose +
+    const std::string choose = "set Category = Script Icons\nset #4 = Adder\n";
+    play("build\n  calc Adder script\n.\nmenu Window/Functions\n" + choose +
          "set Description = Adds one\nset Category = All");
-    const IconId helper = iconTitled("Helper");
-    EXPECT_EQ(iconPropGetString(helper, PropertyTag::ModelDescription), "Adds one");
+    const IconId adder = iconTitled("Adder");
+    EXPECT_EQ(iconPropGetString(adder, PropertyTag::ModelDescription), "Adds one");
     play(choose + "set Description =\npress Done");
-    EXPECT_EQ(iconPropGetString(helper, PropertyTag::ModelDescription), "");
+    EXPECT_EQ(iconPropGetString(adder, PropertyTag::ModelDescription), "");
 }
 
 TEST_F(ToolWindows, TheTraceCallsOnlyACalculationAScript) {
