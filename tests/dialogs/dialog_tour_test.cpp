@@ -1,13 +1,21 @@
 // Opens every dialog in the real program and walks through its pages. With DIALOG_SHOTS=folder it leaves a
 // picture of each page there.
 
+#include "drive/flowline_builder.h"
 #include "drive/target.h"
+#include "mapwin/library/library_files.h"
 #include "platform/controls/tab_control.h"
 #include "platform/windows/placement.h"
+#include "shell/menus/submenus.h"
+#include "storage/libraries/open_files.h"
 #include "support/application_test.h"
 #include "support/dialog_play.h"
+#include "text/fonts/font_choices.h"
+#include "toolkit/commands/edit_op.h"
+#include "toolkit/controls/progress.h"
 #include "toolkit/dialog/dialog_events.h"
 #include "toolkit/dialog/dialog_items.h"
+#include "toolkit/menus/font_menu.h"
 
 namespace loom {
 namespace {
@@ -28,6 +36,11 @@ const std::string kPages =
 
 const std::string kBatch = "insert display A\nmenu Edit/Change Properties\nset #7 = ";
 const std::string kMotion = "insert motion A" + kProperties + "\nset Type = ";
+const std::string kLinked = "insert display A\nlink A\nselecticon A";
+const std::string kStyleInUse =
+    "menu Text/Define Styles\npress Add\nset Name = Heading\npress Modify\npress Done\n" + kEditingText +
+    "\nmenu Edit/Select All\nmenu Text/Apply Styles\nwindow Styles\nclick 40 8\nwindow\nendedit";
+
 const std::string kResponse =
     "build\ninteraction Ask\n  map A on=button\n.\nselecticon A\nmenu Modify/Icon/Response";
 
@@ -70,6 +83,13 @@ const TourStop kTour[] = {
     {"DefineStyles", "Define Styles", "menu Text/Define Styles"},
     {"NumberFormat", "Number Format", kEditingText + "\nmenu Text/Number Format"},
     {"FontSize", "Font Size", kEditingText + "\nmenu Text/Size/Other ..."},
+    {"Font", "Font", "fewfontrows\n" + kEditingText + "\nmenu Text/Font/Other ..."},
+    {"StyleReferences", "Text Style References",
+     kStyleInUse + "\nmenu Text/Define Styles\nset #7 = Heading\npress References"},
+    {"LibraryLinks", "Library Links", kLinked + "\nmenu Zorbs/Library Links"},
+    {"LinkedIcon", "{A}", kLinked + "\nmenu Modify/Icon/Library Links"},
+    {"LibraryIcon", "[Untitled-1]|A",
+     kLinked + "\nmenu Modify/Icon/Library Links\npress Find Original\nmenu Modify/Icon/Library Links"},
     {"NavigateAnywhere", "Properties: Navigate Icon", kPages + "\nset Page = Two"},
     {"NavigateRecent", "Properties: Navigate Icon", kPages + "\nset Destination = Recent"},
     {"NavigateNearby", "Properties: Navigate Icon", kPages + "\nset Destination = Nearby"},
@@ -92,6 +112,8 @@ const TourStop kTour[] = {
     {"MotionToGrid", "Properties: Motion Icon", kMotion + "Direct to Grid"},
     {"MotionPathToEnd", "Properties: Motion Icon", kMotion + "Path to End"},
     {"MotionPathToPoint", "Properties: Motion Icon", kMotion + "Path to Point"},
+    {"Progress", "Courseloom", "progress standard"},
+    {"PlugInProgress", "Progress", "progress plugin"},
     {"Display", "Properties: Display Icon", "insert display A" + kProperties},
     {"DisplayOnPath", "Properties: Display Icon",
      "insert display A" + kProperties + "\npress Layout\nset Positioning = On Path"},
@@ -131,8 +153,26 @@ TEST_P(DialogTour, NothingIsClippedOrOverlaps) {
     const TourStop& stop = GetParam();
     commands["tour"] = {"", walkThroughPages};
     commands["enlarge"] = {"", enlarge};
+    commands["fewfontrows"].play = [](drive::Call&) {
+        menuFontsChanged(submenu(kFontMenu), fontEnumAll(), /*rows=*/6);
+    };
+    commands["progress"].play = [](drive::Call& call) {
+        const bool plugIn = call.argument == "plugin";
+        ASSERT_TRUE(thermOpen("Compacting the course", 0, 10, true,
+                              plugIn ? ProgressLayout::PlugIn : ProgressLayout::Standard));
+        thermSetPos(4);
+        thermSetText("Chapter one: the river and the mill");
+        drive::pickTargetWindow(thermWindow());
+    };
+    commands["link"].play = [](drive::Call& call) {
+        const LibraryIndex library = libNewCommand();
+        ASSERT_TRUE(editOpPerform({.code = EditOpCode::AddToLibrary,
+                                   .window = fileRecord(library)->window,
+                                   .icon = iconTitled(call.argument)}));
+    };
     EXPECT_EQ(valueOf(stop.opening + "\ntour " + stop.name + "\nenlarge\ntour Large" + stop.name),
               stop.caption);
+    if (thermWindow()) thermClose();
 }
 
 INSTANTIATE_TEST_SUITE_P(All, DialogTour, testing::ValuesIn(kTour),

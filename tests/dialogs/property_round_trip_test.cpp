@@ -1,6 +1,9 @@
 // For every property dialog: changes that are confirmed survive saving and reopening, and changes that are
 // cancelled leave no trace.
 
+#include <filesystem>
+#include <fstream>
+
 #include "storage/icons/icon_header.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
@@ -194,6 +197,28 @@ TEST_P(PropertyRoundTrip, CancelLeavesTheBytes) {
     const std::string before = storedIcons();
     visit(change, kCancel);
     EXPECT_EQ(storedIcons(), before);
+}
+
+using NavigationSetup = ApplicationTest;
+
+TEST_F(NavigationSetup, CancelAlsoTakesBackTheChosenHighlightColour) {
+    play("insert map A");
+    const std::string before = storedIcons();
+    const std::string chooseColour =
+        "press #17\nwindow Color\nclick 20 20\npress OK\nwindow Navigation Setup\n";
+    play("menu Modify/File/Navigation Setup\n" + chooseColour + "press #2");
+    EXPECT_EQ(storedIcons(), before);
+    play("menu Modify/File/Navigation Setup\n" + chooseColour + "press OK");
+    EXPECT_NE(storedIcons(), before);
+}
+
+TEST_F(NavigationSetup, WordsToIgnoreKeepTheFileThatWasChosen) {
+    std::filesystem::create_directory(folder.hostPath("lists"));
+    std::ofstream(folder.hostPath("lists/skip.txt")) << "the\nand\n";
+    play("insert map A\nmenu Modify/File/Navigation Setup\nchoose " + folder.hostPath("lists/skip.txt") +
+         "\npress Words to Ignore...\npress OK");
+    EXPECT_EQ(iconPropGetString(topIcon(kCourseFile), PropertyTag::IgnoredWordsFile),
+              folder.path("lists/skip.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(All, PropertyRoundTrip, testing::ValuesIn(kRoundTrips),

@@ -3,7 +3,11 @@
 #include "dialogs/reference/call_text.h"
 #include "dialogs/reference/value_text.h"
 #include "dialogs/text/number_format.h"
+#include "drive/flowline_builder.h"
 #include "lang/variables/variable_kind.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/selectors.h"
 #include "storage/records/file_indexes.h"
 #include "support/application_test.h"
 #include "support/dialog_play.h"
@@ -52,6 +56,25 @@ TEST_F(ToolWindows, AFullTraceLosesItsOldestLinesWhole) {
     EXPECT_TRUE(trace.starts_with("-- line "));
     EXPECT_EQ(trace.find("-- line 2000"), std::string::npos);
     EXPECT_NE(trace.find("-- line 5000"), std::string::npos);
+}
+
+TEST_F(ToolWindows, AScriptIconsDescriptionCanBeEmptied) {
+    const std::string choose = "set Category = Script Icons\nset #4 = Adder\n";
+    play("build\n  calc Adder script\n.\nmenu Window/Functions\n" + choose +
+         "set Description = Adds one\nset Category = All");
+    const IconId adder = iconTitled("Adder");
+    EXPECT_EQ(iconPropGetString(adder, PropertyTag::ModelDescription), "Adds one");
+    play(choose + "set Description =\npress Done");
+    EXPECT_EQ(iconPropGetString(adder, PropertyTag::ModelDescription), "");
+}
+
+TEST_F(ToolWindows, TheTraceCallsOnlyACalculationAScript) {
+    play("build\n  sound S\n  calc Fn script\n  mark Last\n.");
+    iconSetInfo(iconTitled("S"), sel::kSoundConcurrency, Concurrency::Perpetual);
+    const std::string trace = valueOf(
+        "menu Window/Panels/Control Panel\nwindow Control Panel\npress #8\npress #13\npress #13\npress "
+        "#13\npress #13\ntext #17");
+    EXPECT_TRUE(trace.starts_with("0:SND:S \\r\\n0:SCR:Fn (bypassed)\\r\\n")) << trace;
 }
 
 TEST(CallText, OnlyTheCallIsPasted) {

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/alerts/internal_error.h"
 #include "core/files/file_ref_disk.h"
 #include "core/files/fs_file.h"
 #include "core/settings/settings.h"
@@ -11,6 +12,7 @@
 #include "storage/records/record_files.h"
 #include "storage/slots/file_slot.h"
 #include "support/application_test.h"
+#include "support/temp_folder.h"
 #include "toolkit/windows/registry.h"
 
 namespace loom {
@@ -123,6 +125,23 @@ TEST(CommandLine, AnOptionIsAWholeArgumentOnEitherSide) {
     EXPECT_EQ(parse({"-TARGETWINDOW", "7", "-TARGETICON", "65543", "a"}),
               std::tuple("a", false, false, 65543));
     EXPECT_EQ(parse({"-TARGETICON"}), std::tuple("", false, false, 0));
+}
+
+TEST(ProgramEnd, AnInternalErrorEndsItWithOneAndALine) {
+    const std::filesystem::path workingFolder = std::filesystem::current_path();
+    const TempFolder folder;
+    const auto previous = setAlertPresenter([](const AlertBox& box) { return box.defaultAnswer(); });
+    bool raised = false;
+    setIdleHandler([&raised](IdleKind) {
+        if (!std::exchange(raised, true)) sysInternalError("test", 7);
+        return false;
+    });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(appMain(std::vector<std::string>{folder.hostPath("missing.c6p")}), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "courseloom: internal error: test, 7\n");
+    setIdleHandler({});
+    setAlertPresenter(previous);
+    std::filesystem::current_path(workingFolder);  // Opening the course went into its folder.
 }
 
 }  // namespace

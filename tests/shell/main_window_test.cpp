@@ -66,6 +66,14 @@ TEST_F(MainWindow, AnswersQueriesAboutVariables) {
     EXPECT_EQ(sendMessage(Message::withPayload(wndMainWindow(), kMsgAutomationQuery, query)), 1);
     EXPECT_EQ(query.answer, R"("say \"hi\"")");
     EXPECT_EQ(sendMessage({.window = wndMainWindow(), .id = kMsgAutomationQuery, .second = 0x1234}), 0);
+
+    // The fields keep their size: a long name finds nothing, and a long value is cut.
+    ASSERT_TRUE(varCreate(fileHolder(kCourseFile), "essay", Value(std::string(1000, 'w'))));
+    AutomationQuery longAnswer{.name = "essay"};
+    EXPECT_EQ(sendMessage(Message::withPayload(wndMainWindow(), kMsgAutomationQuery, longAnswer)), 1);
+    EXPECT_EQ(longAnswer.answer, '"' + std::string(254, 'w'));  // With its terminator, 256 bytes.
+    AutomationQuery longName{.name = "motto" + std::string(300, ' ')};
+    EXPECT_EQ(sendMessage(Message::withPayload(wndMainWindow(), kMsgAutomationQuery, longName)), 0);
 }
 
 }  // namespace

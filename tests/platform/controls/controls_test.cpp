@@ -11,6 +11,7 @@
 #include "platform/controls/tool_tip.h"
 #include "platform/system/clock.h"
 #include "platform/windows/application.h"
+#include "platform/windows/automation.h"
 #include "platform/windows/focus.h"
 #include "support/dialog_play.h"
 #include "support/temp_folder.h"
@@ -162,6 +163,21 @@ TEST_F(Controls, BothPagesAreTidyAndSwitchByKeyAndMouse) {
     const Rect tabs = windowRect(item(kTabs));
     injectClick({tabs.left + 20, tabs.bottom - 10});
     EXPECT_EQ(play(), (Reports{{1, ControlNote::TabChosen}}));
+}
+
+TEST_F(Controls, AStripWithoutACurrentTabDrawsEveryTabUnselected) {
+    const Rect tabs = windowRect(item(kTabs));
+    const Point onFirstTab{tabs.left + 20, tabs.bottom - 6};
+    const auto firstTabWith = [&](int current) {
+        selectTab(item(kTabs), current);
+        play();
+        return screenPixel(onFirstTab);
+    };
+    const Color unselected = firstTabWith(2);
+    EXPECT_NE(firstTabWith(1), unselected);
+    EXPECT_EQ(firstTabWith(0), unselected);
+    EXPECT_EQ(currentTab(item(kTabs)), 0);
+    EXPECT_EQ(dialogLayoutProblems(dialog), std::vector<std::string>());
 }
 
 TEST_F(Controls, TheKeyboardReachesEverything) {

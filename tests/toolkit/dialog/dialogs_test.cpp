@@ -6,6 +6,7 @@
 #include "platform/windows/focus.h"
 #include "support/alert_recorder.h"
 #include "support/dialog_play.h"
+#include "support/locale_scope.h"
 #include "support/temp_folder.h"
 #include "toolkit/dialog/control_classes.h"
 #include "toolkit/dialog/dialog_items.h"
@@ -270,6 +271,17 @@ TEST_F(Dialogs, TheTitleEditLeavesEnterToItsParent) {
     EXPECT_EQ(windowText(edit), "xitle");
     EXPECT_EQ(enters, 1);
     destroyWindow(map);
+}
+
+TEST_F(Dialogs, DeleteTakesAWholeDoubleByteCharacterFromATitle) {
+    const JapaneseLocale japanese;
+    const std::string wide = "\x82\xA0";  // One character of two bytes.
+    const Window edit = teCreateEdit({0, 0, 100, 20}, 1, wide + wide + "x", 10, {}, map);
+    showWindow(edit);
+    setFocusWindow(edit);
+    press({"Del"});
+    EXPECT_EQ(windowText(edit), wide + "x");
+    destroyWindow(edit);
 }
 
 TEST_F(Dialogs, ItemHelpers) {
