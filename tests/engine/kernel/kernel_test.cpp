@@ -15,6 +15,7 @@
 #include "engine/run/module_table.h"
 #include "engine/run/run.h"
 #include "engine/run/session.h"
+#include "engine/state/state_file.h"
 #include "mapwin/map/linking.h"
 #include "storage/icons/icon_info.h"
 #include "storage/records/records.h"
@@ -94,6 +95,22 @@ TEST_F(Kernel, ARunCanStartAtOrBehindAnIcon) {
     EXPECT_EQ(trace(), "B C D");
     exRunReset({iconTitled("B"), true});
     EXPECT_EQ(trace(), "C D");
+}
+
+TEST_F(Kernel, AModuleThatCannotStartEndsTheRunWithNothingHeld) {
+    start("calc Set: n := 5\nwait Here click");
+    ASSERT_EQ(exCurrentIcon(), iconTitled("Here"));
+    const size_t failing = runtimeModules().size() / 2;
+    size_t started = 0;
+    const Error error = exBeginRun([&](const ModuleEntry& entry) {
+        return started++ == failing ? Error::OutOfMemory : entry.module.initialise(false);
+    });
+    EXPECT_EQ(error, Error::OutOfMemory);
+    EXPECT_FALSE(exRunIsActive());
+    EXPECT_FALSE(exStateFileExists());
+    EXPECT_EQ(exCurrentIcon(), IconId());
+    EXPECT_FALSE(exSendClick({}));
+    EXPECT_EQ(trace(), "");
 }
 
 TEST_F(Kernel, StepsOffAnIconThatTheAuthorRemoves) {

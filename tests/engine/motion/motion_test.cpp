@@ -1,6 +1,9 @@
+#include "drive/flowline_builder.h"
 #include "engine/motion/motion_icon.h"
 #include "engine/motion/motion_task.h"
+#include "engine/motion/object_motion.h"
 #include "engine/motion/positioning.h"
+#include "engine/objects/runtime_object.h"
 #include "support/application_test.h"
 
 namespace loom {
@@ -30,6 +33,16 @@ TEST(MotionValues, AMoveWithoutTimeEndsOnItsSecondStep) {
 }
 
 using Motion = ApplicationTest;
+
+TEST_F(Motion, AMoveToWhereTheObjectIsSucceedsEvenAtTheTopEdge) {
+    play("build\n display Line box=0,0,40,1\n wait Here click\n.\nrestart");
+    const IconId line = iconTitled("Line");
+    const Point center = *exObjectCenter(line);
+    ASSERT_EQ(center.y, 0);
+    EXPECT_TRUE(exMoveObject(line, ObjectNumber::Content, center));
+    EXPECT_TRUE(exMoveObject(line, ObjectNumber::Content, center, 500));
+    EXPECT_FALSE(exMoveObject(iconTitled("Here"), ObjectNumber::Content, center));
+}
 
 TEST_F(Motion, KeepsItsShareOfTheWayWhenItsTimeChangesAndThroughASave) {
     play(R"(var t
