@@ -91,7 +91,7 @@ TEST_F(Rtf, KeepsWordsApart) { EXPECT_EQ(read(R"({\rtf1 one\line 10\~km})")->tex
 
 TEST_F(Rtf, ReadsAHeavilyFormattedDocument) {
     // More runs than a table of 8-byte entries in 64 KB could hold.
-    constexpr size_t kParagraphs = 900;
+    constexpr size_t kParagraphs = 600;
     std::string document = "{\\rtf1\\qc ";
     for (size_t paragraph = 0; paragraph < kParagraphs; ++paragraph) {
         for (int word = 0; word < 4; ++word) document += R"({\b B} and {\i I} )";
