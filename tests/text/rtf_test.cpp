@@ -7,6 +7,7 @@
 #include "text/fonts/font_map.h"
 #include "text/fonts/font_map_file.h"
 #include "text/formatting/text_formatting.h"
+#include "text/layout/text_layout.h"
 #include "text/object/text_runs.h"
 #include "text/rtf/rtf_reader.h"
 #include "text/rtf/rtf_writer.h"
@@ -89,20 +90,23 @@ TEST_F(Rtf, WhatIsWrittenReadsBackTheSame) {
 TEST_F(Rtf, KeepsWordsApart) { EXPECT_EQ(read(R"({\rtf1 one\line 10\~km})")->text, "one\r10\xA0km"); }
 
 TEST_F(Rtf, ReadsAHeavilyFormattedDocument) {
+    // More runs than a table of 8-byte entries in 64 KB could hold.
+    constexpr size_t kParagraphs = 600;
     std::string document = "{\\rtf1\\qc ";
-    for (int paragraph = 0; paragraph < 400; ++paragraph) {
-        for (int word = 0; word < 4; ++word) document += R"({\b bold} and {\i slant} )";
+    for (size_t paragraph = 0; paragraph < kParagraphs; ++paragraph) {
+        for (int word = 0; word < 4; ++word) document += R"({\b B} and {\i I} )";
         document += "\\par ";
     }
     const OwnedText text = read(document + "{\\ul last}}");
-    EXPECT_EQ(textObjRuns(*text).size(), 400u * 4 * 4 + 1);
+    EXPECT_EQ(textObjRuns(*text).size(), kParagraphs * 4 * 4 + 1);
     EXPECT_EQ(styleOf(*text, "last").styleBits, FontStyle::Underline);
     EXPECT_EQ(styleOf(*text, "last").paraAlign, ParaAlign::Center);
 
     text->selection = text->all();
     textObjSetSize(*text, 20);
-    EXPECT_EQ(styleOf(*text, "slant").pointSize, 20);
-    EXPECT_EQ(styleOf(*text, "slant").styleBits, FontStyle::Italic);
+    EXPECT_EQ(styleOf(*text, "I").pointSize, 20);
+    EXPECT_EQ(styleOf(*text, "I").styleBits, FontStyle::Italic);
+    EXPECT_EQ(textObjLayout(*text).error, Error::None);
 }
 
 TEST_F(Rtf, SurvivesMalformedInput) {

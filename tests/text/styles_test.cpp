@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/scope.h"
+#include "storage/groups/file_group.h"
 #include "storage/references/back_references.h"
+#include "storage/slots/header_record.h"
 #include "support/alert_recorder.h"
 #include "support/test_course.h"
 #include "text/fonts/character_map.h"
 #include "text/fonts/font_map.h"
 #include "text/fonts/font_map_file.h"
+#include "text/fonts/font_map_record.h"
 #include "text/fonts/font_record.h"
 #include "text/styles/host.h"
 #include "text/styles/style_merging.h"
@@ -184,6 +187,32 @@ TEST_F(FontMapping, PrefersInstalledFacesAndKeepsItsOrderInTheCourse) {
     EXPECT_EQ(fontmapText(), text);
     fontmapCancelEdit();
     EXPECT_EQ(fontmap_apply(Other, "B").face, "Map");
+}
+
+TEST_F(FontMapping, ADamagedMapInTheCourseCountsAsAbsent) {
+    fontmapLoadText("Mac:A => Win:'Liberation Sans' 12=>9", "map.txt", FontMapLoading::Replace);
+    ASSERT_EQ(fontmapWriteToFile(kCourseFile), Error::None);
+    const RecordId record = fileRecordOf(kCourseFile, HeaderWord::FontMap);
+    ASSERT_TRUE(fontmapReadRecord(kCourseFile));
+
+    constexpr uint16_t kHeader = 1, kFromOther = 100;
+    const Bytes header = fg_get_item(record, kHeader), entries = fg_get_item(record, kFromOther);
+    ASSERT_EQ(entries.size() % 16, 0u);
+    ASSERT_FALSE(entries.empty());
+    const std::pair<uint16_t, std::pair<size_t, uint32_t>> damages[] = {
+        {kHeader, {4, 0x40000000}},     // more names than the index holds
+        {kHeader, {24, 0x10000000}},    // more entries than there are
+        {kFromOther, {4, 0x00FFFFFF}},  // a face outside the names
+    };
+    for (const auto& [tag, damage] : damages) {
+        Bytes damaged = tag == kHeader ? header : entries;
+        writeAt(damaged, damage.first).u32(damage.second);
+        ASSERT_EQ(fg_put_item(record, RecordType::FontMap, tag, damaged), Error::None);
+        EXPECT_FALSE(fontmapReadRecord(kCourseFile)) << tag << " at " << damage.first;
+        ASSERT_EQ(fg_put_item(record, RecordType::FontMap, tag, tag == kHeader ? header : entries),
+                  Error::None);
+    }
+    EXPECT_TRUE(fontmapReadRecord(kCourseFile));
 }
 
 TEST_F(FontMapping, TheDefaultMapLosesNoCharacter) {
