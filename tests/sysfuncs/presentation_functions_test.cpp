@@ -110,6 +110,16 @@ TEST_F(PresentationFunctions, ARestartForgetsWhatScriptsHaveSet) {
     EXPECT_EQ(colorAt({150, 150}), kBlack);
 }
 
+TEST_F(PresentationFunctions, AJumpToANameTooLongForAPathGoesNowhere) {
+    play("new\nbuild\n wait There click\n.\nsave " + folder.hostPath("Others.c6p"));
+    std::string name = "Others.c6p";
+    while (name.size() < kMaxPathLength) name = "./" + name;
+    play("new\nbuild\n calc Go: JumpFile(\"" + name + std::string(40, 'x') +
+         "\")\n wait Here click\n.\nsave " + folder.hostPath("Main.c6p"));
+    const std::string played = play("restart\nwait 100\nposition\nexpect Here");
+    EXPECT_NE(played.find("alert JumpFile function cancelled."), std::string::npos) << played;
+}
+
 TEST_F(PresentationFunctions, ZoomRectLeavesNoTrace) {
     play("restart");
     const Bitmap before = shown();
