@@ -75,6 +75,8 @@ int resumeFile(std::string_view folder) {
 
 template <LaunchKind kKind>
 int launch(std::string_view program, std::string_view document) {
+    // A name cut to fit would start another program; one that does not fit makes no file reference.
+    if (program.size() > kMaxPathLength) return 0;
     jumpOut(kKind, program, document);
     return 0;
 }
