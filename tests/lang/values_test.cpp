@@ -58,6 +58,12 @@ TEST_F(Values, SortedListsKeepTheirOrder) {
     ASSERT_EQ(list.object()->append(9), Error::None);
     EXPECT_EQ(list.object()->add(0).valueOr(0), 7);
 
+    const Value reordered = listOf({3, 1, 2});
+    reordered.object()->sort(SortOrder::Ascending);
+    reordered.object()->reorder(listSortedIndexes(reordered.object()->values(), SortOrder::Descending));
+    EXPECT_EQ(reordered.object()->sortOrder(), SortOrder::Unsorted);
+    EXPECT_EQ(reordered.object()->findValue(1), 3);
+
     const Value properties = valueNewPropertyList({{"a", 1}, {"c", 3}});
     properties.object()->sort(SortOrder::Descending);
     EXPECT_TRUE(properties.object()->addProperty("b", 2));

@@ -1,3 +1,4 @@
+#include "drive/flowline_builder.h"
 #include "storage/icons/icon_walk.h"
 #include "storage/records/file_indexes.h"
 #include "support/application_test.h"
@@ -84,6 +85,35 @@ TEST_F(IconProperties, ScriptsChangeThemByTheirRules) {
         }
         EXPECT_EQ(get(step.icon, step.property), step.reads);
     }
+}
+
+TEST_F(IconProperties, AffectedAreaTakesEitherSlotOfAnInteraction) {
+    EXPECT_EQ(set("Ask", "kxEraseTransition", "[#category:\"[internal]\", #transition:\"Mosaic\"]"), "1");
+    EXPECT_EQ(set("Ask", "kxAffectedArea", "#entireWindow"), "1");
+    EXPECT_EQ(get("Ask", "kxAffectedArea"), "#entireWindow");
+    EXPECT_EQ(set("Ask", "kxAffectedArea", "#changingAreaOnly"), "1");
+    EXPECT_EQ(get("Ask", "kxAffectedArea"), "#changingAreaOnly");
+}
+
+TEST_F(IconProperties, AJoinedCalculationIsStoredWholeOrNotAtAll) {
+    play("build\n  calc Sum: n := 1\n.");
+    const IconId sum = iconTitled("Sum");
+    const IconPropEntry& calculation =
+        *std::ranges::find(iconPropTable(), IconPropKind::Calculation, &IconPropEntry::kind);
+    const std::string comment = "-- " + std::string(96, 'c') + "\r";
+    std::string longScript = "n := 2";
+    while (longScript.size() < 32500) longScript = comment + longScript;
+
+    ASSERT_TRUE(iconPropWrite(calculation, sum, {Value(longScript)}));
+    const std::string stored(iconPropRead(calculation, sum)->text());
+    EXPECT_FALSE(iconPropWrite(calculation, sum, {Value(comment + comment), CalcJoining::Prepend}));
+    EXPECT_FALSE(iconPropWrite(calculation, sum, {Value(comment + comment), CalcJoining::Append}));
+    EXPECT_EQ(iconPropRead(calculation, sum)->text(), stored);
+
+    ASSERT_TRUE(iconPropWrite(calculation, sum, {Value("n := 3")}));
+    ASSERT_TRUE(iconPropWrite(calculation, sum, {Value("n := 4"), CalcJoining::Append}));
+    ASSERT_TRUE(iconPropWrite(calculation, sum, {Value("n := 2"), CalcJoining::Prepend}));
+    EXPECT_EQ(iconPropRead(calculation, sum)->text(), "n := 2\r\nn := 3\r\nn := 4");
 }
 
 /// A row that named the wrong field, or one of another type of icon, would disturb the tree or not read back.

@@ -1,6 +1,8 @@
 // The functions of a running piece whose work a scenario cannot see.
 
+#include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "core/files/fs_file.h"
 
@@ -108,6 +110,26 @@ TEST_F(PresentationFunctions, ARestartForgetsWhatScriptsHaveSet) {
     play("restart\neval Box(1, 100, 100, 200, 200)");
     EXPECT_FALSE(ssbOldStyle());
     EXPECT_EQ(colorAt({150, 150}), kBlack);
+}
+
+TEST_F(PresentationFunctions, AJumpToANameTooLongForAPathGoesNowhere) {
+    play("new\nbuild\n wait There click\n.\nsave " + folder.hostPath("Others.c6p"));
+    std::string name = "Others.c6p";
+    while (name.size() < kMaxPathLength) name = "./" + name;
+    play("new\nbuild\n calc Go: JumpFile(\"" + name + std::string(40, 'x') +
+         "\")\n wait Here click\n.\nsave " + folder.hostPath("Main.c6p"));
+    const std::string played = play("restart\nwait 100\nposition\nexpect Here");
+    EXPECT_NE(played.find("alert JumpFile function cancelled."), std::string::npos) << played;
+}
+
+TEST_F(PresentationFunctions, AProgramNameTooLongForAPathStartsNothing) {
+    std::string program = "touch";
+    while (program.size() < kMaxPathLength - std::string_view("/usr/bin/").size()) program = "./" + program;
+    const std::string made = folder.hostPath("made.txt");
+    play("new\nbuild\n calc Launch: JumpOutReturn(\"/usr/bin/" + program + "-not\", \"" + made +
+         "\")\n mark After\n.\nsave " + folder.hostPath("Launch.c6p") + "\nrestart\nwait 100");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(std::filesystem::exists(made));
 }
 
 TEST_F(PresentationFunctions, ZoomRectLeavesNoTrace) {

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "core/containers/tag_list.h"
 #include "displayedit/session/session.h"
 #include "engine/motion/motion_icon.h"
 #include "engine/tracking/stored_expression.h"
@@ -8,6 +9,7 @@
 #include "mapwin/library/library_files.h"
 #include "platform/controls/message_box.h"
 #include "storage/document/course.h"
+#include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/references/back_references.h"
 #include "storage/slots/file_slot.h"
@@ -107,6 +109,17 @@ TEST_F(TargetFunctions, ChangeTitlesCalculationsPlacesAndObjects) {
     });
     EXPECT_EQ(exMovedObject(icon("Move")).object.icon, icon("Pic"));
     EXPECT_EQ(bkrefReferrers(IconReference::toIcon(icon("Pic"))).size(), 2u);
+
+    // A response whose settings have no room left for the object.
+    play("build\n interaction Full\n  map Aim on=target\n.");
+    for (const PropertyTag tag : {PropertyTag::ModelDescription, PropertyTag::EntryFieldText}) {
+        size_t fits = 0;
+        for (size_t step = TagList::kMaxItemLength; step > 0; step /= 2) {
+            if (!failed(iconPropSet(icon("Aim"), tag, Bytes(fits + step, 'x')))) fits += step;
+        }
+        ASSERT_EQ(iconPropSet(icon("Aim"), tag, Bytes(fits, 'x')), Error::None);
+    }
+    check({{"SetTargetObject($Aim, $Pic) ^ GetIconProperty($Aim, #kxTargetObject)", "0"}});
 }
 
 TEST_F(TargetFunctions, VariablesKeepToTheirScope) {

@@ -46,8 +46,9 @@ FileRef recordsFolderOrCurrent(std::string_view folder) {
 
 template <bool kReturn>
 int jumpFile(std::string_view file, std::string_view variables, std::string_view folder) {
-    JumpRequest request{fileRefFromPath(file.substr(0, kMaxPathLength)), recordsFolderOrCurrent(folder),
-                        std::string(variables)};
+    // A name cut to fit would lead to another file.
+    JumpRequest request{file.size() <= kMaxPathLength ? fileRefFromPath(file) : FileRef(),
+                        recordsFolderOrCurrent(folder), std::string(variables)};
     if (fileRefGetName(request.target).empty()) {
         alertShow(Alert::JumpFileCancelled, JumpFileCancelledMessage::NoFileName);
         return 0;
@@ -74,6 +75,8 @@ int resumeFile(std::string_view folder) {
 
 template <LaunchKind kKind>
 int launch(std::string_view program, std::string_view document) {
+    // A name cut to fit would start another program; one that does not fit makes no file reference.
+    if (program.size() > kMaxPathLength) return 0;
     jumpOut(kKind, program, document);
     return 0;
 }
