@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <random>
 
 #include "buttons/built_in_buttons.h"
@@ -202,6 +203,14 @@ TEST_F(Clipboard, RandomEditsKeepTheCourseSoundAndCanBeUndone) {
     const std::string path = folder.hostPath("random.c6p");
     play("save " + path + "\nopen " + path);
     EXPECT_EQ(describe(), whole);
+
+    // The same again in another course, under the same name.
+    std::filesystem::create_directory(folder.hostPath("other"));
+    wndBringToFront(mapOpenWindowChain(kTop));
+    play("window\nmenu Edit/Select All\nmenu Edit/Copy\nnew\nmenu Edit/Paste\nsave " +
+         folder.hostPath("other/random.c6p"));
+    EXPECT_EQ(describe(), whole);
+    EXPECT_TRUE(expectSoundReferences());
 }
 
 }  // namespace

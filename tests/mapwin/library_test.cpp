@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "mapwin/clip_test.h"
+#include "mapwin/library/library_editor.h"
 #include "mapwin/library/library_edits.h"
 #include "mapwin/library/library_files.h"
 #include "mapwin/library/library_window.h"
@@ -193,6 +194,16 @@ TEST_F(Libraries, AnUndoThatFailsLeavesTheIconLinked) {
     EXPECT_FALSE(editOpPerform({.code = EditOpCode::UnlinkToCopy, .icon = icon("Page")}));
     EXPECT_TRUE(pageLooksTheSame());
     EXPECT_EQ(calculationOf(icon("Page")), "score := 1");
+}
+
+TEST_F(Libraries, OnlyTheDeleteKeyClearsItsIcons) {
+    libAddPaletteIcon(libraryWindow(), IconType::Calc);
+    ASSERT_TRUE(libWindowEndEdit());
+    libWindowShowIcon(firstInLibrary());
+    play("window\ntype .");
+    EXPECT_TRUE(firstInLibrary());
+    play("key Delete");
+    EXPECT_FALSE(firstInLibrary());
 }
 
 TEST_F(Libraries, WhatIsTypedInACalculationIsSavedWithItsLibrary) {
