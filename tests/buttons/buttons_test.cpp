@@ -18,6 +18,7 @@
 #include "storage/slots/header_record.h"
 #include "support/alert_recorder.h"
 #include "support/dialog_play.h"
+#include "support/file_faults.h"
 #include "support/test_course.h"
 #include "text/styles/style_upkeep.h"
 #include "text/styles/text_styles_start.h"
@@ -102,6 +103,35 @@ TEST_F(Buttons, NumbersStartAt100AndWrapPastTakenOnes) {
     EXPECT_EQ(buttonAdd(plain)->number(), 101);
 }
 
+TEST_F(Buttons, AButtonThatCannotBeStoredWholeLeavesNothingBehind) {
+    const ButtonDefinition plain{kCourseFile, buttonNewRecord()};
+    ASSERT_TRUE(buttonAdd(plain));
+    int changes = 0;
+    {
+        const FileFaults counting;
+        ASSERT_TRUE(buttonAdd(plain));
+        changes = counting.count();
+    }
+    ASSERT_GT(changes, 0);
+    const std::vector<ButtonId> before = buttonsOfFile(kCourseFile);
+    const Bytes header =
+        fg_get_item(fileRecordOf(kCourseFile, HeaderWord::CustomButtons), kButtonListHeaderItem);
+    const ButtonId next(kCourseFile, kFirstFileButton + 2);
+    for (int n = 1; n <= changes; ++n) {
+        SCOPED_TRACE(n);
+        course.save();  // A failed write holds back those after it until the next save.
+        FileFaults faults;
+        faults.failAt(n);
+        EXPECT_FALSE(buttonAdd(plain));
+        EXPECT_EQ(alerts.take(), std::vector{Alert::ButtonError});
+        EXPECT_EQ(buttonsOfFile(kCourseFile), before);
+        EXPECT_TRUE(fg_get_item(fileRecordOf(kCourseFile, HeaderWord::ButtonInfo), next.number()).empty());
+        EXPECT_EQ(fg_get_item(fileRecordOf(kCourseFile, HeaderWord::CustomButtons), kButtonListHeaderItem),
+                  header);
+    }
+    EXPECT_EQ(buttonAdd(plain), next);
+}
+
 TEST_F(Buttons, ImagesLabelsAndNamesSurviveReopening) {
     ButtonDefinition button = pictured(kRedInk, kRedInk);
     EXPECT_FALSE(button.record.flags.has(ButtonFlag::Transparent));
@@ -131,6 +161,15 @@ TEST_F(Buttons, AnImageThatCannotBeStoredLeavesTheButtonAsItWas) {
     EXPECT_FALSE(buttonSetStateImage(button, Down, image({1, 30000}, kRedInk, kRedInk)));
     EXPECT_EQ(buttonRecordToBytes(button.record), before);
     EXPECT_TRUE(buttonStateImage(button, Up));
+}
+
+TEST_F(Buttons, AnImageTooLargeForMemoryIsNotCopiedAndSaysSo) {
+    ButtonDefinition button = pictured(kRedInk, kBlueInk);
+    ASSERT_TRUE(buttonCopyImage(button, Up));
+    button.record.size = {INT16_MAX, INT16_MAX};  // a band larger than any bitmap that can be had
+    EXPECT_FALSE(buttonCopyImage(button, Up));
+    EXPECT_EQ(alerts.take(), std::vector{Alert::OutOfMemory});
+    EXPECT_TRUE(buttonCanPasteImage());
 }
 
 TEST_F(Buttons, TheFirstAndTheLastStateKeepTheirSoundsApart) {
