@@ -96,11 +96,12 @@ TEST_F(Buttons, ACheckedStateFallsBackOnItsTwinThenOnUpChecked) {
 
 TEST_F(Buttons, NumbersStartAt100AndWrapPastTakenOnes) {
     const ButtonDefinition plain{kCourseFile, buttonNewRecord()};
-    EXPECT_EQ(buttonAdd(plain)->number(), 100);
+    EXPECT_EQ(buttonAdd(plain)->number(), kFirstFileButton);
     const RecordId list = fileRecordOf(kCourseFile, HeaderWord::CustomButtons);
-    ASSERT_FALSE(failed(fg_replace_item(list, 1, ByteWriter().u16(6).u16(65533).view())));
-    EXPECT_EQ(buttonAdd(plain)->number(), 65534);
-    EXPECT_EQ(buttonAdd(plain)->number(), 101);
+    const Bytes lastButOne = ByteWriter().u16(kButtonListVersion).u16(kLastFileButton - 1).take();
+    ASSERT_FALSE(failed(fg_replace_item(list, kButtonListHeaderItem, lastButOne)));
+    EXPECT_EQ(buttonAdd(plain)->number(), kLastFileButton);
+    EXPECT_EQ(buttonAdd(plain)->number(), kFirstFileButton + 1);
 }
 
 TEST_F(Buttons, AButtonThatCannotBeStoredWholeLeavesNothingBehind) {
@@ -257,8 +258,8 @@ TEST_F(Buttons, EveryBuiltInButtonShowsWhetherItIsPressedOrDisabled) {
     constexpr Size kCell{84, 32};
     const Bitmap sheet = image({kCell.width * 9 + 480, kCell.height * 14}, kWhite, kWhite);
     for (int number = 0; number < kBuiltInButtonCount; ++number) {
-        const bool standard = number < 12;
-        const int glyph = number - 12;
+        const bool standard = number < raw(BuiltInButton::JumpToStart);
+        const int glyph = number - raw(BuiltInButton::JumpToStart);
         const auto draw = [&](ButtonState state, int column, Flags<ButtonDraw> more = {}) {
             const Rect cell =
                 standard ? Rect::at({column * kCell.width, number * kCell.height}, kCell)
