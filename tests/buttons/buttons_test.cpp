@@ -106,31 +106,31 @@ TEST_F(Buttons, NumbersStartAt100AndWrapPastTakenOnes) {
 
 TEST_F(Buttons, AButtonThatCannotBeStoredWholeLeavesNothingBehind) {
     const ButtonDefinition plain{kCourseFile, buttonNewRecord()};
-    ASSERT_TRUE(buttonAdd(plain));
-    int changes = 0;
-    {
-        const FileFaults counting;
-        ASSERT_TRUE(buttonAdd(plain));
-        changes = counting.count();
+    const auto lists = [] {
+        std::vector<Bytes> stored;
+        for (const HeaderWord word : {HeaderWord::CustomButtons, HeaderWord::ButtonInfo})
+            stored.push_back(rmCopyRecord(fileRecordOf(kCourseFile, word)).valueOr({}));
+        return stored;
+    };
+    // The first button also makes the lists.
+    for (const uint16_t number : {kFirstFileButton, uint16_t(kFirstFileButton + 1)}) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(testing::Message() << "button " << number << ", change " << n);
+            ASSERT_LT(n, 10) << "the faults never end";
+            course.save();  // A failed write holds back those after it until the next save.
+            const std::vector<Bytes> before = lists();
+            FileFaults faults;
+            faults.failAt(n);
+            const std::optional<ButtonId> added = buttonAdd(plain);
+            if (!faults.struck()) {
+                EXPECT_EQ(added, ButtonId(kCourseFile, number));
+                break;
+            }
+            EXPECT_FALSE(added);
+            EXPECT_EQ(alerts.take(), std::vector{Alert::ButtonError});
+            EXPECT_EQ(lists(), before);
+        }
     }
-    ASSERT_GT(changes, 0);
-    const std::vector<ButtonId> before = buttonsOfFile(kCourseFile);
-    const Bytes header =
-        fg_get_item(fileRecordOf(kCourseFile, HeaderWord::CustomButtons), kButtonListHeaderItem);
-    const ButtonId next(kCourseFile, kFirstFileButton + 2);
-    for (int n = 1; n <= changes; ++n) {
-        SCOPED_TRACE(n);
-        course.save();  // A failed write holds back those after it until the next save.
-        FileFaults faults;
-        faults.failAt(n);
-        EXPECT_FALSE(buttonAdd(plain));
-        EXPECT_EQ(alerts.take(), std::vector{Alert::ButtonError});
-        EXPECT_EQ(buttonsOfFile(kCourseFile), before);
-        EXPECT_TRUE(fg_get_item(fileRecordOf(kCourseFile, HeaderWord::ButtonInfo), next.number()).empty());
-        EXPECT_EQ(fg_get_item(fileRecordOf(kCourseFile, HeaderWord::CustomButtons), kButtonListHeaderItem),
-                  header);
-    }
-    EXPECT_EQ(buttonAdd(plain), next);
 }
 
 TEST_F(Buttons, ImagesLabelsAndNamesSurviveReopening) {
