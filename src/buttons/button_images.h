@@ -29,8 +29,11 @@ bool buttonImageIsSole(const ButtonRecord& button, ButtonState state);
 /// The strip goes with its last image.
 void buttonRemoveStateImage(ButtonDefinition& button, ButtonState state);
 
+/// Puts the image that the state shows on the clipboard, as a picture and as a bitmap. When memory is short
+/// the user is told, and the clipboard keeps what it had.
 bool buttonCopyImage(const ButtonDefinition& button, ButtonState state);
 bool buttonCanPasteImage();
+/// Gives the state the picture, or else the bitmap, that is on the clipboard.
 bool buttonPasteImage(ButtonDefinition& button, ButtonState state);
 
 }  // namespace loom

@@ -28,7 +28,7 @@ Bytes readItem(ButtonList list, ButtonId id) {
     return fg_get_item(fileRecordOf(buttonFileOf(id), list.word), id.number());
 }
 
-/// No data delete the item.
+/// Empty data deletes the item.
 Error writeItem(ButtonList list, ButtonId id, ByteView data) {
     const FileIndex file = buttonFileOf(id);
     const Result<RecordId> group = fileEnsureRecord(file, list.word);

@@ -18,6 +18,7 @@
 #include "storage/slots/header_record.h"
 #include "support/alert_recorder.h"
 #include "support/dialog_play.h"
+#include "support/file_faults.h"
 #include "support/test_course.h"
 #include "text/styles/style_upkeep.h"
 #include "text/styles/text_styles_start.h"
@@ -95,11 +96,41 @@ TEST_F(Buttons, ACheckedStateFallsBackOnItsTwinThenOnUpChecked) {
 
 TEST_F(Buttons, NumbersStartAt100AndWrapPastTakenOnes) {
     const ButtonDefinition plain{kCourseFile, buttonNewRecord()};
-    EXPECT_EQ(buttonAdd(plain)->number(), 100);
+    EXPECT_EQ(buttonAdd(plain)->number(), kFirstFileButton);
     const RecordId list = fileRecordOf(kCourseFile, HeaderWord::CustomButtons);
-    ASSERT_FALSE(failed(fg_replace_item(list, 1, ByteWriter().u16(6).u16(65533).view())));
-    EXPECT_EQ(buttonAdd(plain)->number(), 65534);
-    EXPECT_EQ(buttonAdd(plain)->number(), 101);
+    const Bytes lastButOne = ByteWriter().u16(kButtonListVersion).u16(kLastFileButton - 1).take();
+    ASSERT_FALSE(failed(fg_replace_item(list, kButtonListHeaderItem, lastButOne)));
+    EXPECT_EQ(buttonAdd(plain)->number(), kLastFileButton);
+    EXPECT_EQ(buttonAdd(plain)->number(), kFirstFileButton + 1);
+}
+
+TEST_F(Buttons, AButtonThatCannotBeStoredWholeLeavesNothingBehind) {
+    const ButtonDefinition plain{kCourseFile, buttonNewRecord()};
+    const auto lists = [] {
+        std::vector<Bytes> stored;
+        for (const HeaderWord word : {HeaderWord::CustomButtons, HeaderWord::ButtonInfo})
+            stored.push_back(rmCopyRecord(fileRecordOf(kCourseFile, word)).valueOr({}));
+        return stored;
+    };
+    // The first button also makes the lists.
+    for (const uint16_t number : {kFirstFileButton, uint16_t(kFirstFileButton + 1)}) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(testing::Message() << "button " << number << ", change " << n);
+            ASSERT_LT(n, 10) << "the faults never end";
+            course.save();  // A failed write holds back those after it until the next save.
+            const std::vector<Bytes> before = lists();
+            FileFaults faults;
+            faults.failAt(n);
+            const std::optional<ButtonId> added = buttonAdd(plain);
+            if (!faults.struck()) {
+                EXPECT_EQ(added, ButtonId(kCourseFile, number));
+                break;
+            }
+            EXPECT_FALSE(added);
+            EXPECT_EQ(alerts.take(), std::vector{Alert::ButtonError});
+            EXPECT_EQ(lists(), before);
+        }
+    }
 }
 
 TEST_F(Buttons, ImagesLabelsAndNamesSurviveReopening) {
@@ -131,6 +162,15 @@ TEST_F(Buttons, AnImageThatCannotBeStoredLeavesTheButtonAsItWas) {
     EXPECT_FALSE(buttonSetStateImage(button, Down, image({1, 30000}, kRedInk, kRedInk)));
     EXPECT_EQ(buttonRecordToBytes(button.record), before);
     EXPECT_TRUE(buttonStateImage(button, Up));
+}
+
+TEST_F(Buttons, AnImageTooLargeForMemoryIsNotCopiedAndSaysSo) {
+    ButtonDefinition button = pictured(kRedInk, kBlueInk);
+    ASSERT_TRUE(buttonCopyImage(button, Up));
+    button.record.size = {INT16_MAX, INT16_MAX};  // a band larger than any bitmap that can be had
+    EXPECT_FALSE(buttonCopyImage(button, Up));
+    EXPECT_EQ(alerts.take(), std::vector{Alert::OutOfMemory});
+    EXPECT_TRUE(buttonCanPasteImage());
 }
 
 TEST_F(Buttons, TheFirstAndTheLastStateKeepTheirSoundsApart) {
@@ -218,8 +258,8 @@ TEST_F(Buttons, EveryBuiltInButtonShowsWhetherItIsPressedOrDisabled) {
     constexpr Size kCell{84, 32};
     const Bitmap sheet = image({kCell.width * 9 + 480, kCell.height * 14}, kWhite, kWhite);
     for (int number = 0; number < kBuiltInButtonCount; ++number) {
-        const bool standard = number < 12;
-        const int glyph = number - 12;
+        const bool standard = number < raw(BuiltInButton::JumpToStart);
+        const int glyph = number - raw(BuiltInButton::JumpToStart);
         const auto draw = [&](ButtonState state, int column, Flags<ButtonDraw> more = {}) {
             const Rect cell =
                 standard ? Rect::at({column * kCell.width, number * kCell.height}, kCell)

@@ -149,9 +149,11 @@ TrackedExpressions waitingFor(RuntimeEvent event, int32_t argument) {
 }
 
 /// The descriptor: u32 0, u16 slot, the table's size twice as i16, u32 event mask.
+constexpr size_t kDescriptorSize = 14;
+
 class TrackingModule : public RuntimeModule {
 public:
-    size_t descriptorSize() const override { return 14; }
+    size_t descriptorSize() const override { return kDescriptorSize; }
 
     Error save(ByteWriter& descriptor) override {
         markUsersOfChangedVariables();

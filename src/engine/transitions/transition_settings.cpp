@@ -14,6 +14,8 @@ using enum TransitionCapability;
 
 constexpr int kMissingTransitionText = 7866;
 constexpr int kUsualDurationMs = 500;
+/// Authors give durations in seconds.
+constexpr double kMillisecondsPerSecond = 1000;
 /// By default a blind has one slat for so many pixels.
 constexpr int kSlatPixels = 10;
 
@@ -105,7 +107,7 @@ Transition transIconTransition(IconId icon, TransitionSlot slot) {
 TransitionParams transIconParams(IconId icon, TransitionSlot slot) {
     const std::optional<TransitionPlace> place = transPlaceOf(icon, slot);
     if (!place) return {};
-    const auto duration = evaluated(icon, place->duration, 1000, kMaxTransitionDurationMs);
+    const auto duration = evaluated(icon, place->duration, kMillisecondsPerSecond, kMaxTransitionDurationMs);
     const auto chunk = evaluated(icon, place->smoothness, 1, kMaxTransitionChunk);
     if (duration && chunk) {
         return {*chunk, *duration, !place->wholeWindow || iconGetSetting(icon, *place->wholeWindow) != 0};

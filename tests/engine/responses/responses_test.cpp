@@ -16,7 +16,10 @@
 #include "engine/responses/response_options.h"
 #include "engine/run/module_table.h"
 #include "platform/drawing/shapes.h"
+#include "storage/icons/icon_copy.h"
 #include "storage/icons/icon_info.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_tree.h"
 #include "storage/records/file_indexes.h"
 #include "support/application_test.h"
 #include "toolkit/dialog/dialog_handler.h"
@@ -166,6 +169,28 @@ TEST_F(Responses, TheFileMenuQuitsThePiece) {
         "build\n  interaction Ask\n    map x on=menu\n.\nrestart\nwindow Presentation Window\npopup "
         "Quit\npiecemenu File");
     EXPECT_FALSE(simGetWindow());
+}
+
+TEST_F(Responses, AMenuItemIsNeverTakenForOneOfTheBarsOwn) {
+    play("build\n  interaction Ask\n    mark Model on=menu\n.");
+    std::vector<IconId> items;
+    // Numbers that the bar's own items once had, and the last number that an icon can have.
+    for (const uint16_t number : {30000, 30001, 30002, 32766}) {
+        const IconId item = iconCreate(kCourseFile, IconType::Map, {}, number);
+        ASSERT_FALSE(failed(iconCopyTo(iconTitled("Model"), item, IconCopy::Properties)));
+        ASSERT_TRUE(iconSetTitle(item, "Item" + std::to_string(number)));
+        iconLinkLast(item, iconTitled("Ask"));
+        iconSetAttachKind(item, AttachKind::Menu);
+        items.push_back(item);
+    }
+    play(
+        "restart\nwindow Presentation Window\nmenus\nexpect File: Quit Ask: Model Item30000 Item30001 "
+        "Item30002 Item32766");
+    for (const IconId item : items) {
+        play("popup " + iconGetTitle(item) + "\npiecemenu Ask");
+        EXPECT_TRUE(simGetWindow()) << iconGetTitle(item);
+        EXPECT_EQ(exRunEntry(item).timesSelected, 1) << iconGetTitle(item);
+    }
 }
 
 TEST_F(Responses, ACustomButtonFollowsThePointerAndIsNotHitWhereItIsTransparent) {
