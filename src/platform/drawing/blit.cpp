@@ -63,8 +63,7 @@ std::optional<Recolouring> recolouringFor(const Canvas& canvas, const Source& so
 }
 
 /// Gathers the runs of a plain copy, so that rows which follow one another in both bitmaps, as those of
-/// a whole-screen copy do, go in one `memcpy`: copying row by row costs several times more, since rows
-/// of equal width in two bitmaps lie at the same distance from a page boundary.
+/// a whole-screen copy do, go in one `memcpy`: a copy row by row takes many times as long.
 class RunCopier {
 public:
     RunCopier() = default;
