@@ -48,7 +48,10 @@ Result<SymTable> SymTable::fromBytes(ByteView stored) {
         const uint32_t holder = in.u32();
         const ByteView value = in.bytes(table.valueSize_);
         if (table.count() < count) table.entryOfNumber_.push_back(holder);
-        if (flags & kUsedFlag) entry = {number, flags & kHasSuccessorFlag ? successor : 0, copyOf(value)};
+        if (!(flags & kUsedFlag)) continue;
+        // A number that wrapped to 0 would leave a used entry that looks free.
+        if (number == 0) return Error::DamagedFile;
+        entry = {number, flags & kHasSuccessorFlag ? successor : 0, copyOf(value)};
     }
     if (!table.isConsistent()) return Error::DamagedFile;
     return table;

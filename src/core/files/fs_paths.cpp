@@ -103,7 +103,7 @@ DriveType fsDriveType(const FileRef& ref) {
 Error fsPrepareRemovable(const FileRef& ref, bool makeFolders, bool createFile) {
     if (fsDriveType(ref) != DriveType::Removable) return Error::None;
     if (!fsVolumeReady(ref)) return Error::VolumeNotReady;
-    if (fsFolderRefusesFiles(ref)) return Error::WriteProtected;
+    if (fsFolderRefusesFiles(ref)) return Error::DriveLocked;
     if (createFile) return fsCreate(ref);
     return makeFolders ? fsMakeFolders(ref) : Error::None;
 }

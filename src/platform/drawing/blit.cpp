@@ -62,6 +62,35 @@ std::optional<Recolouring> recolouringFor(const Canvas& canvas, const Source& so
                        canvas.dc().resolve(canvas.attributes().textColor)};
 }
 
+/// Gathers the runs of a plain copy, so that rows which follow one another in both bitmaps, as those of
+/// a whole-screen copy do, go in one `memcpy`: a copy row by row takes many times as long.
+class RunCopier {
+public:
+    RunCopier() = default;
+    RunCopier(const RunCopier&) = delete;
+    RunCopier& operator=(const RunCopier&) = delete;
+    ~RunCopier() { flush(); }
+
+    void add(Pixel* out, const Pixel* in, int count) {
+        if (out != out_ + count_ || in != in_ + count_) {
+            flush();
+            out_ = out;
+            in_ = in;
+        }
+        count_ += size_t(count);
+    }
+
+private:
+    void flush() {
+        if (count_ != 0) std::memcpy(out_, in_, count_ * sizeof(Pixel));
+        count_ = 0;
+    }
+
+    Pixel* out_ = nullptr;
+    const Pixel* in_ = nullptr;
+    size_t count_ = 0;
+};
+
 bool usesSource(RasterOp op) {
     const auto table = unsigned(op);
     return (table >> 2 & 0x33) != (table & 0x33);
@@ -78,6 +107,13 @@ void transfer(Dc dc, const Rect& to, const Source& source, RasterOp op) {
     const bool plainCopy = op == RasterOp::SourceCopy && source.bitmap.kind() != BitmapKind::Alpha;
     std::vector<Pixel> recoloured(recolouring ? aligned.place.width() : 0);
 
+    if (plainCopy && !recolouring) {
+        RunCopier copier;
+        canvas.forEachRun(aligned.place, [&](Pixel* out, Point at, int count) {
+            copier.add(out, aligned.pixelsFor(at), count);
+        });
+        return;
+    }
     canvas.forEachRun(aligned.place, [&](Pixel* out, Point at, int count) {
         const Pixel* in = aligned.pixelsFor(at);
         if (recolouring) {

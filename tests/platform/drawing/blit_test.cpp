@@ -32,11 +32,11 @@ Pixel bitByBit(unsigned table, Pixel brush, Pixel source, Pixel dest) {
     return result;
 }
 
-TEST(Blit, AllTernaryOperationsAgreeWithTheirTruthTables) {
-    const Bitmap source = noise({21, 9}, 1);
-    const Bitmap before = noise({21, 9}, 2);
+/// Blits `source` over a copy of `before` by each of the 256 operations, with a patterned brush in the
+/// given colours, and compares every pixel with the truth table applied bit by bit.
+void expectEveryOperation(const Bitmap& source, const Bitmap& before, Color fore, Color back) {
     const Pattern pattern{0x00, 0xFF, 0x5A, 0x13, 0x80, 0x01, 0xC7, 0x3C};
-    const Color fore = Color::hex(0x12C4F0), back = Color::hex(0xA73B0D);
+    const auto mapped = [&](Color color) { return before.isMono() ? monoPixelOf(color) : pixelOf(color); };
     for (unsigned table = 0; table < 256; ++table) {
         const Bitmap after = before.clone();
         const OwnedDc dc(after);
@@ -47,13 +47,24 @@ TEST(Blit, AllTernaryOperationsAgreeWithTheirTruthTables) {
         drawBitmap(dc, {}, source, RasterOp(table));
         for (int y = 0; y < after.height(); ++y) {
             for (int x = 0; x < after.width(); ++x) {
-                const Color brush = pattern[(y + 6) % 8] & 0x80 >> (x + 5) % 8 ? back : fore;
-                ASSERT_EQ(after.row(y)[x],
-                          bitByBit(table, pixelOf(brush), source.row(y)[x], before.row(y)[x]))
+                const Pixel brush = mapped(pattern[(y + 6) % 8] & 0x80 >> (x + 5) % 8 ? back : fore);
+                ASSERT_EQ(after.row(y)[x], bitByBit(table, brush, source.row(y)[x], before.row(y)[x]))
                     << "operation " << table << " at " << x << ", " << y;
             }
         }
     }
+}
+
+TEST(Blit, AllTernaryOperationsAgreeWithTheirTruthTables) {
+    expectEveryOperation(noise({21, 9}, 1), noise({21, 9}, 2), Color::hex(0x12C4F0), Color::hex(0xA73B0D));
+
+    const auto monoNoise = [](unsigned seed) {
+        std::mt19937 random(seed);
+        const Bitmap bitmap({19, 5}, BitmapKind::Mono);
+        for (Pixel& pixel : bitmap.pixels()) pixel = random() % 2 ? kWhitePixel : kBlackPixel;
+        return bitmap;
+    };
+    expectEveryOperation(monoNoise(3), monoNoise(4), kBlack, kWhite);
 }
 
 TEST(Blit, AllMixesAgreeWithTheirTruthTables) {
