@@ -3,6 +3,7 @@
 // The functions that are about an icon: its place in the tree, its display and what it holds.
 
 #include "core/ids.h"
+#include "platform/base/geometry.h"
 
 namespace loom {
 
@@ -23,5 +24,12 @@ bool sfIsOrdinaryIcon(IconId icon);
 
 /// While a display is being edited, scripts show and play nothing.
 bool sfToolboxIsOpen();
+
+/// Where the headers of the two kinds of movie hold the width and the height, 16 bits each.
+inline constexpr size_t kInternalMovieSizeOffset = 16;
+inline constexpr size_t kExternalMovieSizeOffset = 8;
+
+/// The size that a movie's header gives; 0 by 0 when the header is missing or short.
+Size sfMovieSize(IconId movie);
 
 }  // namespace loom
