@@ -14,7 +14,11 @@ namespace loom {
 namespace {
 
 /// `EvalStatus` after a text that does not compile; the message is the compiler's.
-enum CompileStatus { kNoMemoryStatus = 8, kFaultStatus = 8006, kUnknownVariableStatus = 8015 };
+enum CompileStatus {
+    kNoMemoryStatus = raw(Error::OutOfMemory),
+    kFaultStatus = 8006,
+    kUnknownVariableStatus = 8015
+};
 
 void reportCompileError(const CompileError& error, std::string_view text) {
     reportEvalStatus(error, text);
