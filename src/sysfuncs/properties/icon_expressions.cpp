@@ -5,6 +5,7 @@
 #include "engine/tracking/dependencies.h"
 #include "engine/variables/variables.h"
 #include "lang/code/source_text.h"
+#include "lang/interpreter/icon_expressions.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "sysfuncs/reporting.h"
@@ -50,7 +51,7 @@ bool compileAndStore(IconId icon, PropertyTag tag, std::string_view text) {
 }  // namespace
 
 std::string iconExpressionText(IconId icon, PropertyTag tag) {
-    const Result<CompiledCode> code = CompiledCode::load(iconPropView(icon, tag));
+    const Result<CompiledCode> code = iconPropCode(icon, tag);
     return code ? exprTokensToText(icon, *code) : "";
 }
 
