@@ -4,6 +4,7 @@
 
 #include "core/ids.h"
 #include "platform/base/geometry.h"
+#include "storage/icons/icon_types.h"
 
 namespace loom {
 
@@ -21,6 +22,9 @@ inline constexpr IconId kEveryIcon(UINT32_MAX);
 
 /// It exists, and is none of the icons that every file has.
 bool sfIsOrdinaryIcon(IconId icon);
+
+/// Scripts number an icon's lists from 0, in the order of `kChildLists`. `None` for any other number.
+ChildList sfChildListNumbered(int number);
 
 /// While a display is being edited, scripts show and play nothing.
 bool sfToolboxIsOpen();
