@@ -12,6 +12,7 @@ namespace {
 
 constexpr char kEntryMark = '@';
 
+/// Numbered after the system functions, so that one list can hold both.
 constexpr LanguageElement kLanguageElements[] = {
     {FunctionId(31500), "Repeat With In"},
     {FunctionId(31501), "If-Then"},

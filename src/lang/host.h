@@ -55,7 +55,7 @@ class CalculationHost {
 public:
     /// A run ends early when this has changed after a call.
     struct State {
-        bool running = false;  ///< The running flag of `exModKernel`.
+        bool running = false;  ///< A piece runs and is not paused.
         uint32_t window = 0;   ///< The bits of `screenWindow`.
         friend bool operator==(State, State) = default;
     };
@@ -82,7 +82,7 @@ public:
         return std::nullopt;
     }
 
-    /// `ucdGetDllRef` and `ucdLocateDll`: whether the function's library can be found.
+    /// Whether the library that holds the function can be found.
     virtual bool ucdCanLocate(FileIndex, FunctionId) { return false; }
 
     /// May convert the arguments in place, and may call `exprSetStatus`.

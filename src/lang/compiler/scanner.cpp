@@ -7,6 +7,7 @@
 #include "lang/compiler/name_resolution.h"
 #include "lang/functions/function_table.h"
 #include "lang/host.h"
+#include "lang/values/conversion.h"
 
 namespace loom {
 namespace {
@@ -15,7 +16,6 @@ using enum TokenKind;
 
 constexpr size_t kReferenceLengthLimit = 410;
 constexpr size_t kMaxSymbolName = 255;
-constexpr size_t kMaxIntegerDigits = 9;
 constexpr std::string_view kWhiteSpace = " \t\n\v\f";
 
 /// Each comes before any that is the start of it.

@@ -35,6 +35,10 @@ enum class SysFnCategory : uint8_t {
     Hidden = 99,    ///< Callable, but not listed.
 };
 
+/// What `GetFunctionList` and the Functions window take for a category besides those above.
+inline constexpr int kAllFunctionCategories = 18;  ///< Every listed system function.
+inline constexpr int kScriptIconFunctions = 19;
+
 enum class SysFnFlag : uint8_t {
     Tracked = 1,         ///< Its result can change while a piece runs: `RuntimeEvent::FunctionChanged`.
     Remote = 2,          ///< Another instance of the program may call it.

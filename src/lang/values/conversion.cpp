@@ -18,7 +18,6 @@ constexpr int kTrueWordsText = 53;
 constexpr int kFalseWordsText = 54;
 
 constexpr uint32_t kRealDecimals = 11;
-constexpr size_t kMaxIntegerText = 9;
 constexpr size_t kMaxNumberText = 49;
 constexpr size_t kMaxRealLiteral = 99;
 constexpr size_t kMaxSymbolText = 130;
@@ -43,7 +42,7 @@ int32_t textToInteger(std::string_view text) {
 }
 
 bool textReadsAsReal(std::string_view text) {
-    return text.size() > kMaxIntegerText || strPBrk(text, intlCharacters().decimal) != kNotFound;
+    return text.size() > kMaxIntegerDigits || strPBrk(text, intlCharacters().decimal) != kNotFound;
 }
 
 std::string numberToText(const Value& number, const ValueFormat& style) {

@@ -21,11 +21,15 @@ struct ValueFormat {
     bool plainDecimalPoint = false;
 };
 
+/// A number written with more characters than this is a real, since it might not fit 32 bits.
+inline constexpr size_t kMaxIntegerDigits = 9;
+
 /// Reals are truncated and wrap at 32 bits; true and false words count as 1 and 0; symbols, references
 /// and objects are 0.
 int32_t valueToInteger(const Value& value);
 double valueToReal(const Value& value);
-/// An integer or a real. A text is a real when it has a decimal separator or more than nine characters.
+/// An integer or a real. A text is a real when it has a decimal separator or more than `kMaxIntegerDigits`
+/// characters.
 Value valueToNumber(const Value& value);
 /// A symbol is "#name". An object is its text form, or empty when that would be too big.
 std::string valueToText(const Value& value, const ValueFormat& style = {});

@@ -28,6 +28,13 @@ enum class SysVarCategory : uint8_t {
     Hidden = 99,  ///< Usable, but not listed.
 };
 
+/// What `GetVariableList` and the Variables window take for a category besides those above.
+inline constexpr int kCourseVariables = 0;  ///< The user variables of the course.
+inline constexpr int kAllVariableCategories = 12;
+/// Those of one icon, which a script names in place of the first key.
+inline constexpr int kIconVariables = 97;
+inline constexpr int kFirstLibraryVariables = 100;  ///< Those of a library, at this plus its number.
+
 /// The icon that a variable is about, and which is meant when no "@" names one.
 enum class SysVarQualifier : uint8_t {
     None = 0,          ///< It takes no "@".

@@ -37,6 +37,13 @@ struct ScriptArguments {
     bool byValue = false;
 };
 
+/// Where they stand, after the icon, the file or the text; the script icon's call has one more.
+constexpr size_t kArgumentPosition = 1;
+constexpr size_t kByValuePosition = 2;
+constexpr size_t kOwnContextPosition = 3;
+
+bool isTrueAt(Arguments all, size_t position) { return all.size() > position && valueIsTrue(all[position]); }
+
 Value fail(ExprError error) {
     reportEvalStatus(error);
     return {};
@@ -47,8 +54,9 @@ SysFnBody limitNesting(size_t& held, Value (*call)(Arguments, const ScriptArgume
     return [&held, call](Arguments all) {
         if (held > kMostHeldArguments) return fail(ExprError::RecursionLimit);
         const ScopedValue holding(held, held + all.size());
-        return call(all, {all.size() > 1 ? std::optional(all[1]) : std::nullopt,
-                          all.size() > 2 && valueIsTrue(all[2])});
+        const bool hasArgument = all.size() > kArgumentPosition;
+        return call(all, {hasArgument ? std::optional(all[kArgumentPosition]) : std::nullopt,
+                          isTrueAt(all, kByValuePosition)});
     };
 }
 
@@ -75,7 +83,7 @@ std::optional<Value> takeResult(IconId icon) {
 
 Value callScriptIcon(Arguments all, const ScriptArguments& given) {
     const IconId script = valueToIcon(all[0]);
-    const bool inOwnContext = all.size() > 3 && valueIsTrue(all[3]);
+    const bool inOwnContext = isTrueAt(all, kOwnContextPosition);
     if (iconType(script) != IconType::Calc || !iconGetInfo(script, sel::kCalcIsFunction))
         return fail(ExprError::NotAScriptIcon);
 

@@ -24,9 +24,6 @@ namespace {
 
 /// Only its plug-in or driver could name the format of a medium.
 constexpr char kUnknownFormat[] = "UNK";
-/// Where the headers of the two kinds of movie have the width and the height.
-constexpr size_t kInternalMovieSizeOffset = 16;
-constexpr size_t kExternalMovieSizeOffset = 8;
 
 Value symbol(std::string_view name) { return symIntern(name); }
 
@@ -111,12 +108,8 @@ std::string mediaFileName(IconId icon) {
 }
 
 Rect movieRect(IconId movie) {
-    const bool internal = iconPropHas(movie, PropertyTag::InternalMovie);
-    ByteReader header(
-        iconPropView(movie, internal ? PropertyTag::InternalMovie : PropertyTag::ExternalMovie));
-    header.skip(internal ? kInternalMovieSizeOffset : kExternalMovieSizeOffset);
-    const Size size{header.i16(), header.i16()};
-    return Rect::at(iconPropGetPoint(movie, PropertyTag::DisplayPosition).value_or(Point()), size);
+    return Rect::at(iconPropGetPoint(movie, PropertyTag::DisplayPosition).value_or(Point()),
+                    sfMovieSize(movie));
 }
 
 std::vector<Value> elementsOf(IconId icon) {
@@ -172,6 +165,14 @@ void setDisplayText(IconId icon, int number, std::optional<std::string_view> tex
 }
 
 }  // namespace
+
+Size sfMovieSize(IconId movie) {
+    const bool internal = iconPropHas(movie, PropertyTag::InternalMovie);
+    ByteReader header(
+        iconPropView(movie, internal ? PropertyTag::InternalMovie : PropertyTag::ExternalMovie));
+    header.skip(internal ? kInternalMovieSizeOffset : kExternalMovieSizeOffset);
+    return {header.i16(), header.i16()};
+}
 
 void bindIconContentFunctions() {
     sysfnBind(SysFn::GetIconContents, iconContents);

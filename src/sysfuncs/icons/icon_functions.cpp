@@ -15,6 +15,10 @@ void bindIconFunctions() {
 
 bool sfIsOrdinaryIcon(IconId icon) { return iconIsValid(icon) && icon.number() >= kFirstIconNumber; }
 
+ChildList sfChildListNumbered(int number) {
+    return number >= 0 && number < std::ssize(kChildLists) ? kChildLists[number] : ChildList::None;
+}
+
 bool sfToolboxIsOpen() { return bool(presentationHooks().editedIcon()); }
 
 }  // namespace loom

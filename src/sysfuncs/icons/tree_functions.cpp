@@ -18,24 +18,19 @@
 namespace loom {
 namespace {
 
-/// Scripts number the lists from 0. No icon has children in `None`.
-ChildList listNumbered(int number) {
-    return number >= 0 && number < std::ssize(kChildLists) ? kChildLists[number] : ChildList::None;
-}
-
-int childCount(IconId parent, int list) { return iconChildCount(parent, listNumbered(list)); }
-IconId firstChild(IconId parent, int list) { return iconFirstChild(parent, listNumbered(list)); }
-IconId lastChild(IconId parent, int list) { return iconLastChild(parent, listNumbered(list)); }
+int childCount(IconId parent, int list) { return iconChildCount(parent, sfChildListNumbered(list)); }
+IconId firstChild(IconId parent, int list) { return iconFirstChild(parent, sfChildListNumbered(list)); }
+IconId lastChild(IconId parent, int list) { return iconLastChild(parent, sfChildListNumbered(list)); }
 
 IconId childNumbered(IconId parent, int n, int list) {
-    return n >= 1 ? iconNthChild(n, parent, listNumbered(list)) : IconId();
+    return n >= 1 ? iconNthChild(n, parent, sfChildListNumbered(list)) : IconId();
 }
 
 /// An icon further down has the number of the child that holds it.
 int numberOfChild(IconId parent, IconId icon, int list) {
     if (!iconIsValid(parent)) return 0;
     while (icon && iconParent(icon) != parent) icon = iconParent(icon);
-    return icon && iconListOf(parent, icon) == listNumbered(list) ? iconPosition(icon) : 0;
+    return icon && iconListOf(parent, icon) == sfChildListNumbered(list) ? iconPosition(icon) : 0;
 }
 
 std::string typeName(int type) {

@@ -5,6 +5,7 @@
 #include "engine/tracking/dependencies.h"
 #include "engine/variables/variables.h"
 #include "lang/code/source_text.h"
+#include "lang/interpreter/icon_expressions.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "sysfuncs/reporting.h"
@@ -14,7 +15,11 @@ namespace loom {
 namespace {
 
 /// `EvalStatus` after a text that does not compile; the message is the compiler's.
-enum CompileStatus { kNoMemoryStatus = 8, kFaultStatus = 8006, kUnknownVariableStatus = 8015 };
+enum CompileStatus {
+    kNoMemoryStatus = raw(Error::OutOfMemory),
+    kFaultStatus = 8006,
+    kUnknownVariableStatus = 8015
+};
 
 void reportCompileError(const CompileError& error, std::string_view text) {
     reportEvalStatus(error, text);
@@ -46,7 +51,7 @@ bool compileAndStore(IconId icon, PropertyTag tag, std::string_view text) {
 }  // namespace
 
 std::string iconExpressionText(IconId icon, PropertyTag tag) {
-    const Result<CompiledCode> code = CompiledCode::load(iconPropView(icon, tag));
+    const Result<CompiledCode> code = iconPropCode(icon, tag);
     return code ? exprTokensToText(icon, *code) : "";
 }
 

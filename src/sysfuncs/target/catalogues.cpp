@@ -28,13 +28,8 @@ constexpr std::string_view kVariableCategories[] = {"User",      "Interaction", 
                                                     "General",   "Video",       "Graphics", "File",
                                                     "Framework", "Icons",       "Network",  "CMI"};
 
-// The categories that are no system category.
-constexpr int kUserCategory = 0;
-constexpr int kAllSystemFunctions = 18;
-constexpr int kScriptIcons = 19;
-constexpr int kAllSystemVariables = 12;
-constexpr int kIconVariables = 97;
-constexpr int kFirstLibraryVariables = 100;
+static_assert(std::size(kFunctionCategories) == kAllFunctionCategories);
+static_assert(std::size(kVariableCategories) == kAllVariableCategories);
 
 constexpr std::string_view kDescriptionKey = "Description";
 
@@ -66,7 +61,7 @@ private:
 void addSystemFunctions(Catalogue& catalogue, int category) {
     for (const SysFuncEntry& function : sysfnTable()) {
         if (!function.listed() || function.name.empty()) continue;
-        if (category != kAllSystemFunctions && category != raw(function.category)) continue;
+        if (category != kAllFunctionCategories && category != raw(function.category)) continue;
         catalogue.add({{"Category", kFunctionCategories[raw(function.category)]},
                        {"FunctionName", function.name},
                        {"NumArgs", function.minArgs()},
@@ -85,7 +80,7 @@ void addScriptIcons(Catalogue& catalogue) {
 /// No user code or plug-in is ever loaded, so their categories are empty.
 Value functionList(int category, Arguments keys) {
     Catalogue catalogue(keys);
-    category == kScriptIcons ? addScriptIcons(catalogue) : addSystemFunctions(catalogue, category);
+    category == kScriptIconFunctions ? addScriptIcons(catalogue) : addSystemFunctions(catalogue, category);
     return catalogue.list();
 }
 
@@ -111,7 +106,7 @@ void addUserVariables(Catalogue& catalogue, IconId holder) {
     const IconId owner = holder ? holder : libraryRoot(holder.file());
     const std::string qualifier = holder == fileHolder(kCourseFile) ? "" : '@' + strQuote(titleGet(owner));
     for (const NamedVariable& variable : varListOf(holder)) {
-        addVariable(catalogue, kUserCategory, variable.name + qualifier, true,
+        addVariable(catalogue, kCourseVariables, variable.name + qualifier, true,
                     varInitialValue(holder, variable.id).value_or(Value()));
     }
 }
@@ -134,7 +129,7 @@ std::optional<IconId> holderNumbered(int category) {
 }
 
 ExprError addVariables(Catalogue& catalogue, int category, IconId icon) {
-    if (category == kUserCategory) {
+    if (category == kCourseVariables) {
         addUserVariables(catalogue, fileHolder(kCourseFile));
     } else if (category == kIconVariables) {
         if (iconIsValid(icon)) addUserVariables(catalogue, icon);
@@ -142,9 +137,10 @@ ExprError addVariables(Catalogue& catalogue, int category, IconId icon) {
         const std::optional<IconId> holder = holderNumbered(category);
         if (!holder) return ExprError::NoSuchIcon;
         addUserVariables(catalogue, *holder);
-    } else if (category == kAllSystemVariables) {
-        for (int each = 1; each < kAllSystemVariables; ++each) addSystemVariables(catalogue, each);
-    } else if (category > kUserCategory && category < kAllSystemVariables) {
+    } else if (category == kAllVariableCategories) {
+        for (int each = raw(SysVarCategory::Interaction); each < kAllVariableCategories; ++each)
+            addSystemVariables(catalogue, each);
+    } else if (category > kCourseVariables && category < kAllVariableCategories) {
         addSystemVariables(catalogue, category);
     } else {
         return ExprError::BadParameter;

@@ -20,6 +20,7 @@
 #include "storage/icons/icon_tree.h"
 #include "storage/icons/knowledge_objects.h"
 #include "storage/libraries/link_resolve.h"
+#include "sysfuncs/icons/icon_functions.h"
 #include "sysfuncs/target/target_functions.h"
 #include "sysfuncs/target/target_support.h"
 #include "toolkit/commands/edit_op.h"
@@ -140,9 +141,10 @@ MapPlace placeNamed(IconId icon, SymbolId position, int listNumber) {
         if (!iconParent(icon)) return {};
         return mapPlaceOf(icon).shifted(symbolIs(position, "after") ? 1 : 0);
     }
-    if (size_t(listNumber) >= std::size(kChildLists) || !hasList(icon, kChildLists[listNumber])) return {};
-    if (symbolIs(position, "beforeFirstChild")) return {icon, kChildLists[listNumber], 1};
-    return symbolIs(position, "afterLastChild") ? mapPlaceAtEnd(icon, kChildLists[listNumber]) : MapPlace();
+    const ChildList list = sfChildListNumbered(listNumber);
+    if (list == ChildList::None || !hasList(icon, list)) return {};
+    if (symbolIs(position, "beforeFirstChild")) return {icon, list, 1};
+    return symbolIs(position, "afterLastChild") ? mapPlaceAtEnd(icon, list) : MapPlace();
 }
 
 void setPasteHand(IconId icon, SymbolId position, int listNumber) {

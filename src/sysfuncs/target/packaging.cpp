@@ -15,10 +15,12 @@ namespace {
 /// This code shares its number with another.
 constexpr Error kNoLibraryFile = Error::LibraryNotLinked;
 
-/// A location is a library's number and, optionally, the path of its packaged file.
+/// A location is a list of a library's number and, optionally, the path of its packaged file.
+constexpr int kPackagedPathPosition = 2;
+
 Error checkLocation(const Value& location) {
     if (valueListCount(location) == 0) return Error::InvalidArgument;
-    const Value* path = location.object()->valueAt(2);
+    const Value* path = location.object()->valueAt(kPackagedPathPosition);
     if (!path) return Error::None;
     Result<FileRef> file = path->isText() ? sfFileArgument(path->text()) : Error::InvalidArgument;
     if (!file) return file.error();

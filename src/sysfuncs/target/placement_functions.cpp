@@ -6,15 +6,13 @@
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
+#include "sysfuncs/icons/icon_functions.h"
 #include "sysfuncs/target/target_functions.h"
 #include "sysfuncs/target/target_support.h"
 
 namespace loom {
 namespace {
 
-/// Where the headers of movies hold the width and the height.
-constexpr size_t kInternalMovieSizeOffset = 16;
-constexpr size_t kExternalMovieSizeOffset = 8;
 constexpr size_t kStoredSizeLength = 4;
 
 bool isDisplay(IconId icon, SymbolId which) { return symbolIs(which, "display") && iconHasContent(icon); }
@@ -63,10 +61,8 @@ void setResponseArea(IconId response, const Rect& area) {
 Point displaySize(IconId icon) {
     if (iconType(icon) != IconType::Movie)
         return iconPropGetPoint(icon, PropertyTag::DisplaySize).value_or(Point());
-    const bool internal = iconPropHas(icon, PropertyTag::InternalMovie);
-    ByteReader header(iconPropView(icon, internal ? PropertyTag::InternalMovie : PropertyTag::ExternalMovie));
-    header.skip(internal ? kInternalMovieSizeOffset : kExternalMovieSizeOffset);
-    return {header.i16(), header.i16()};
+    const Size size = sfMovieSize(icon);
+    return {size.width, size.height};
 }
 
 Error setDisplaySize(IconId icon, Point size) {
