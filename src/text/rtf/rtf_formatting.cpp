@@ -72,7 +72,7 @@ bool RtfFormatting::applyCharacterWord(const RtfToken& token, TextStyle& style) 
     case RtfWord::NoUnderline: txtStyleSetStyleBits(style, FontStyle::Underline, {}); break;
     case RtfWord::ResetCharacters: resetCharacters(style); break;
     case RtfWord::Font: setFont(style, token.number()); break;
-    case RtfWord::FontSize: setSize(style, token.number() / 2); break;
+    case RtfWord::FontSize: setSize(style, token.number() / kHalfPointsPerPoint); break;
     case RtfWord::Colour:
         txtStyleSetColor(style, size_t(token.number()) < colours_.size() ? colours_[token.number()] : kBlack);
         break;

@@ -106,4 +106,7 @@ private:
 inline constexpr int kTwipsPerPixel = 15;
 constexpr int rtfTwipsToPixels(int twips) { return twips / kTwipsPerPixel; }
 
+/// RTF gives font sizes in half points.
+inline constexpr int kHalfPointsPerPoint = 2;
+
 }  // namespace loom
