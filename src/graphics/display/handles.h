@@ -30,7 +30,7 @@ enum class ObjectHandle : int32_t {
 };
 
 /// How far a handle reaches beyond the bounds.
-inline constexpr int kHandleReach = 3;
+inline constexpr int kHandleReach = kHandleBoxReach;
 
 constexpr ResizeHandle resizeHandleOf(ObjectHandle handle) {
     const bool onBounds = handle >= ObjectHandle::TopLeft && handle <= ObjectHandle::Left;
