@@ -83,6 +83,9 @@ public:
         : rest_(data.substr(0, data.find('\0'))), size_(rest_.size()) {}
 
     RtfToken next();
+    /// The next token while the group that is open at `depth` lasts; nothing once that group has closed or
+    /// the data has ended.
+    std::optional<RtfToken> nextWithin(int depth);
 
     /// Passes over all that is left of the innermost group, with its closing brace.
     void skipGroup();
