@@ -54,7 +54,7 @@ PigResult<PigBitmapHead> readRecordHead(const PigRecord& record, FileIndex file)
 class BitmapPasses {
 public:
     BitmapPasses(Dc dc, const PigBitmap& bitmap, const GraphicStyle& style)
-        : dc_(dc), bitmap_(bitmap), style_(style), mono_(dibColorCount(bitmap.image.header) == 2) {}
+        : dc_(dc), bitmap_(bitmap), style_(style), mono_(dibHasTwoColors(bitmap.image.header)) {}
 
     bool draw() const {
         switch (style_.mode) {
@@ -136,7 +136,7 @@ size_t pigBitmapRecordSize(const DibHeader& header, DrawMode mode) {
     const size_t colors = dibColorCount(header);
 
     size_t size = headOf(PigOpcode::ColorTable) + colors * kDibColorSize + headOf(PigOpcode::Mode);
-    if (colors == 2) size += headOf(PigOpcode::FillColor) + headOf(PigOpcode::FillBackground);
+    if (dibHasTwoColors(header)) size += headOf(PigOpcode::FillColor) + headOf(PigOpcode::FillBackground);
     if (header.bitCount == 8) size += headOf(PigOpcode::PaletteMap) + colors;
     if (mode == DrawMode::Matted || mode == DrawMode::Transparent) {
         const Size pixels = header.pixelSize();
