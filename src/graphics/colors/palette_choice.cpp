@@ -12,8 +12,6 @@ namespace {
 
 /// The first word of a saved state.
 constexpr uint16_t kValidState = 0;
-/// A stored palette without entries: its version and its count.
-constexpr size_t kEmptyLogPaletteSize = 4;
 
 bool coursePreservesSystemColors() {
     return !fileSlotIsOpen(kCourseFile) || !iconGetInfo(topIcon(kCourseFile), sel::kReplaceSystemColors);

@@ -9,6 +9,7 @@ namespace loom {
 namespace {
 
 constexpr uint16_t kLogPaletteVersion = 0x300;
+static_assert(kEmptyLogPaletteSize == sizeof kLogPaletteVersion + sizeof(uint16_t));
 
 /// The colours whose channels are multiples of this make up the built-in palette's cube.
 constexpr int kCubeStep = 51;

@@ -29,6 +29,8 @@ void colorSelectPalette(Dc dc);
 /// The stored form of a palette: a version, a count and the entries. None when it is damaged or empty.
 Palette colorReadLogPalette(ByteView stored);
 Bytes colorWriteLogPalette(const Palette& palette);
+/// The stored form of a palette without entries, which is only its version and its count.
+inline constexpr size_t kEmptyLogPaletteSize = 4;
 
 /// 256 colours: the standard ones at both ends, and a colour cube and greys between them.
 Palette colorBuiltInPalette();

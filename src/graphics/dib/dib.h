@@ -58,6 +58,8 @@ void writeDibColors(ByteWriter& out, std::span<const Color> colors);
 
 /// The entries of the colour table: none above 8 bits, and always 2 for 1 bit.
 size_t dibColorCount(const DibHeader& header);
+/// A colour table of two entries, at any depth: such an image is drawn as a monochrome one.
+inline bool dibHasTwoColors(const DibHeader& header) { return dibColorCount(header) == 2; }
 /// The bytes between the header and the bits.
 size_t dibPaletteSize(const DibHeader& header);
 /// The bytes of all rows, uncompressed; more than any DIB can hold when the header is absurd.

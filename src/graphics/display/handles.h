@@ -30,7 +30,11 @@ enum class ObjectHandle : int32_t {
 };
 
 /// How far a handle reaches beyond the bounds.
-inline constexpr int kHandleReach = 3;
+inline constexpr int kHandleReach = kHandleBoxReach;
+
+// The handles on the bounds have the numbers of their `ResizeHandle`.
+static_assert(raw(ObjectHandle::TopLeft) == raw(ResizeHandle::TopLeft) &&
+              raw(ObjectHandle::Left) == raw(ResizeHandle::Left));
 
 constexpr ResizeHandle resizeHandleOf(ObjectHandle handle) {
     const bool onBounds = handle >= ObjectHandle::TopLeft && handle <= ObjectHandle::Left;

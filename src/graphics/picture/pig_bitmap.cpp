@@ -7,8 +7,6 @@
 namespace loom {
 namespace {
 
-constexpr size_t kUnusedWordsSize = 4;
-
 std::optional<DibView> readMask(ByteView bytes, size_t offset) {
     auto mask = dibUnpack(readAt(bytes, offset).rest());
     return mask && mask->header.bitCount == 1 ? mask : std::nullopt;
@@ -28,7 +26,7 @@ std::optional<DibView> readImage(ByteView bytes, size_t offset) {
 PigResult<PigBitmapHead> readInlineHead(const PigRecord& record) {
     ByteReader in = record.fields().skip(sizeof(uint32_t));
     PigBitmapHead head{.source = in.rect16(), .destination = in.rect16(), .bytes = record.bytes};
-    if (const uint32_t offset = in.skip(kUnusedWordsSize).u32())
+    if (const uint32_t offset = in.skip(kPigUnusedWordsSize).u32())
         head.maskOffset = kPigInlineMaskBase + offset;
     head.imageOffset = kPigInlineImageBase + in.u32();
     if (head.imageOffset + kDibHeaderSize > record.bytes.size()) return PigError::Damaged;
@@ -41,7 +39,7 @@ PigResult<PigBitmapHead> readRecordHead(const PigRecord& record, FileIndex file)
     PigBitmapHead head{.source = in.rect16(), .destination = in.rect16(), .bytes = record.bytes};
     head.record = RecordId(file, number <= UINT16_MAX ? number : 0);
     const Rect hitMaskRect = in.rect16();
-    if (const uint32_t offset = in.skip(kUnusedWordsSize).u32(); offset != kPigNoMask)
+    if (const uint32_t offset = in.skip(kPigUnusedWordsSize).u32(); offset != kPigNoMask)
         head.maskOffset = offset;
     head.imageOffset = in.u32();
     if (const uint32_t offset = in.u32()) {
@@ -56,7 +54,7 @@ PigResult<PigBitmapHead> readRecordHead(const PigRecord& record, FileIndex file)
 class BitmapPasses {
 public:
     BitmapPasses(Dc dc, const PigBitmap& bitmap, const GraphicStyle& style)
-        : dc_(dc), bitmap_(bitmap), style_(style), mono_(dibColorCount(bitmap.image.header) == 2) {}
+        : dc_(dc), bitmap_(bitmap), style_(style), mono_(dibHasTwoColors(bitmap.image.header)) {}
 
     bool draw() const {
         switch (style_.mode) {
@@ -138,7 +136,7 @@ size_t pigBitmapRecordSize(const DibHeader& header, DrawMode mode) {
     const size_t colors = dibColorCount(header);
 
     size_t size = headOf(PigOpcode::ColorTable) + colors * kDibColorSize + headOf(PigOpcode::Mode);
-    if (colors == 2) size += headOf(PigOpcode::FillColor) + headOf(PigOpcode::FillBackground);
+    if (dibHasTwoColors(header)) size += headOf(PigOpcode::FillColor) + headOf(PigOpcode::FillBackground);
     if (header.bitCount == 8) size += headOf(PigOpcode::PaletteMap) + colors;
     if (mode == DrawMode::Matted || mode == DrawMode::Transparent) {
         const Size pixels = header.pixelSize();

@@ -53,7 +53,6 @@ PigError pigChangeTexts(Bytes& picture, const std::function<bool(Bytes& packedTe
 }
 
 PigError pigResizeTexts(Bytes& picture, const std::function<bool(Bytes& packedText, Rect& rect)>& change) {
-    constexpr size_t kTotalSizeOffset = 18;
     const size_t headSize = pigFraming(PigOpcode::Text).size;
 
     ByteWriter out;
@@ -75,7 +74,7 @@ PigError pigResizeTexts(Bytes& picture, const std::function<bool(Bytes& packedTe
     if (failed(error)) return error;
 
     picture = out.take();
-    writeAt(picture, kTotalSizeOffset).u32(picture.size());
+    pigSetTotalSize(picture, picture.size());
     if (PigResult<PigHeader> header = pigReadHeader(picture); header && !resized.empty()) {
         header->contentBounds = header->contentBounds.united(resized);
         header->displayBounds = header->displayBounds.united(resized);

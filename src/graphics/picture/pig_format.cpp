@@ -7,6 +7,7 @@ constexpr size_t kOpcodeSize = 2;
 constexpr size_t kVariableHeadSize = 6;
 constexpr size_t kLabelSize = 4;
 constexpr size_t kReservedSize = 4;
+constexpr size_t kTotalSizeOffset = 18;
 constexpr size_t kDisplayBoundsOffset = 34;
 
 constexpr std::string_view kSignature = "PIG";
@@ -73,6 +74,8 @@ Rect pigGetBounds(ByteView picture) { return pigReadHeader(picture).valueOr({}).
 void pigSetBounds(ByteSpan picture, const Rect& bounds) {
     writeAt(picture, kDisplayBoundsOffset).rect16(bounds);
 }
+
+void pigSetTotalSize(ByteSpan picture, uint32_t size) { writeAt(picture, kTotalSizeOffset).u32(size); }
 
 PigFraming pigFraming(PigOpcode opcode) {
     using enum PigOpcode;

@@ -110,6 +110,8 @@ Rect pigGetContentBounds(ByteView picture);
 /// The display bounds.
 Rect pigGetBounds(ByteView picture);
 void pigSetBounds(ByteSpan picture, const Rect& bounds);
+/// The size that the header states, for a picture whose records have changed behind it.
+void pigSetTotalSize(ByteSpan picture, uint32_t size);
 
 /// How the length of a record is known.
 struct PigFraming {

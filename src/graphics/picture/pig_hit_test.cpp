@@ -84,7 +84,7 @@ private:
 
         const Rect area = kPixelTolerance.moved(point_);
         const bool matted = style().mode == DrawMode::Matted;
-        const bool keyed = style().mode == DrawMode::Transparent && dibColorCount(bitmap->image.header) != 2;
+        const bool keyed = style().mode == DrawMode::Transparent && !dibHasTwoColors(bitmap->image.header);
         if (bitmap->mask && (matted || keyed)) {
             return hasInk(opaqueAsInk(*bitmap->mask), head.source, head.destination, area);
         }

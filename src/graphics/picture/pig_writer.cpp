@@ -7,9 +7,6 @@
 namespace loom {
 namespace {
 
-/// What the two words of a bitmap's head that nobody reads are written as.
-constexpr uint16_t kUnusedWord = 1;
-
 ByteWriter fieldsOf(Color color) { return ByteWriter().u32(color.plain().value).zeros(2); }
 ByteWriter fieldsOf(const Pattern& pattern) { return ByteWriter().bytes(pattern); }
 ByteWriter fieldsOf(Size size) { return ByteWriter().i16(size.width).i16(size.height); }
@@ -169,7 +166,11 @@ void PigWriter::writeInline(const PigBitmap& bitmap) {
     const size_t headSize = pigFraming(PigOpcode::InlineBitmap).size;
 
     ByteWriter fields;
-    fields.u32(maskSize).rect16(bitmap.source).rect16(bitmap.destination).u16(kUnusedWord).u16(kUnusedWord);
+    fields.u32(maskSize)
+        .rect16(bitmap.source)
+        .rect16(bitmap.destination)
+        .u16(kPigUnusedWord)
+        .u16(kPigUnusedWord);
     fields.u32(bitmap.mask ? headSize - kPigInlineMaskBase : 0);
     fields.u32(headSize + maskSize - kPigInlineImageBase).zeros(kPigBitmapReservedSize);
     flushStyle();
@@ -188,7 +189,7 @@ PigError PigWriter::writeInRecord(const PigBitmap& bitmap, const std::optional<P
 
     ByteWriter fields;
     fields.u32(maskSize).u32(record->number()).rect16(bitmap.source).rect16(bitmap.destination);
-    fields.rect16(hitMask ? hitMask->rect : Rect{}).u16(kUnusedWord).u16(kUnusedWord);
+    fields.rect16(hitMask ? hitMask->rect : Rect{}).u16(kPigUnusedWord).u16(kPigUnusedWord);
     fields.u32(bitmap.mask ? 0 : kPigNoMask).u32(maskSize);
     fields.u32(hitMask ? pigFraming(PigOpcode::BitmapInRecord).size - kPigHitMaskBase : 0);
     fields.zeros(kPigBitmapReservedSize);

@@ -7,8 +7,12 @@
 
 namespace loom {
 
+/// How far the square reaches from its centre.
+inline constexpr int kHandleBoxReach = 3;
+
 constexpr Rect handleBoxAround(Point center) {
-    return {center.x - 3, center.y - 3, center.x + 3, center.y + 3};
+    return {center.x - kHandleBoxReach, center.y - kHandleBoxReach, center.x + kHandleBoxReach,
+            center.y + kHandleBoxReach};
 }
 
 enum class HandleFill { Gray, White };

@@ -67,7 +67,7 @@ void TextDisplayObject::relayout() {
     if (before == bounds_) return;
 
     // The border and the handles move with the edge.
-    const int reach = isSelected() ? kHandleReach : 1;
+    const int reach = isSelected() ? kHandleReach : kTextFrameWidth;
     Rect moved = before.united(bounds_);
     if (!isSelected() && before.topLeft() == bounds_.topLeft() && before.right == bounds_.right)
         moved.top = std::min(before.bottom, bounds_.bottom);

@@ -22,6 +22,8 @@ constexpr uint32_t kVersion = 1;
 constexpr size_t kShortHeaderSize = 16;  ///< An older header lacks the spare bytes.
 constexpr size_t kHeaderSpareBytes = 16;
 constexpr size_t kEntrySize = 16;
+/// The index has the offset of each name in the pool.
+constexpr size_t kNameIndexEntrySize = sizeof(uint32_t);
 constexpr uint32_t kAnyFaceId = 0xFFFFFFFE;
 
 enum class EntryFlag : uint32_t { Valid = 0x01, KeepsSizes = 0x02, Automatic = 0x20 };
@@ -92,10 +94,11 @@ std::optional<FontMapTable> unpackTable(ByteView entries, uint32_t count, const 
 std::optional<FontMap> unpackMap(RecordId record) {
     const Bytes header = fg_get_item(record, kHeaderItem);
     ByteReader in(header);
-    const size_t nameCount = in.skip(4).u32();
+    const size_t nameCount = in.skip(sizeof kVersion).u32();
     in.skip(spareBytesIn(header.size()));
     const PerDirection<uint32_t> counts = {in.u32(), in.u32()};
-    if (!in.ok() || nameCount * 4 > fgItemLength(record, kNameIndexItem)) return std::nullopt;
+    if (!in.ok() || nameCount * kNameIndexEntrySize > fgItemLength(record, kNameIndexItem))
+        return std::nullopt;
 
     const StringPool names = StringPool::fromBytes(fg_get_item(record, kNamesItem)).valueOr({});
     FontMap map;

@@ -15,6 +15,8 @@ constexpr size_t kHeaderSize = 128;
 constexpr size_t kEntrySize = 128;
 constexpr size_t kOldHeaderSize = 4;
 constexpr size_t kOldEntrySize = 2 * kFaceNameSize;
+/// Behind the two names.
+constexpr size_t kEntryFlagsOffset = 2 * kFaceNameSize;
 
 struct Face {
     std::string otherName;
@@ -49,7 +51,7 @@ std::optional<Face> readFace(ByteView section, uint16_t storedId) {
     ByteReader in(section);
     const uint16_t first = in.u16();
     const bool isOld = first != kSectionMarker;
-    const uint16_t count = isOld ? first : in.skip(2).u16();
+    const uint16_t count = isOld ? first : in.skip(sizeof kSectionVersion).u16();
     const size_t entrySize = in.u16();
     if (storedId < 1 || storedId > count || entrySize != (isOld ? kOldEntrySize : kEntrySize))
         return std::nullopt;
@@ -159,7 +161,7 @@ void fontNamesSwap(Swapper& section) {
     const uint16_t count = section.u16();
     section.shorts();
     for (size_t index = 0; version >= kSectionVersion && index < count && section.ok(); ++index) {
-        section.seek(kHeaderSize + index * kEntrySize + 2 * kFaceNameSize).shorts();
+        section.seek(kHeaderSize + index * kEntrySize + kEntryFlagsOffset).shorts();
     }
 }
 

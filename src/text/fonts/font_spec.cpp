@@ -2,12 +2,14 @@
 
 #include "core/text/strings.h"
 #include "platform/base/arithmetic.h"
+#include "platform/drawing/system_colors.h"
 #include "text/fonts/font_map.h"
 
 namespace loom {
 namespace {
 
 constexpr int kMaxFontSize = 16384;  ///< In pixels and in points alike.
+constexpr int kPointsPerInch = 72;
 constexpr int16_t kNoHeight = -1;
 constexpr int kHeavyWeight = 900;
 constexpr std::string_view kSampleText = "MMMMMMMMMMi Quorvantis";
@@ -40,9 +42,9 @@ void dropOtherPart(FontSpec& spec) {
 
 }  // namespace
 
-int pointsToPixels(int points) { return mulDiv(points, 4, 3); }
+int pointsToPixels(int points) { return mulDiv(points, kScreenDotsPerInch, kPointsPerInch); }
 
-int pixelsToPoints(int pixels) { return mulDiv(pixels, 3, 4); }
+int pixelsToPoints(int pixels) { return mulDiv(pixels, kPointsPerInch, kScreenDotsPerInch); }
 
 void fontSpecSet(FontSpec& spec, std::string_view face, int size) {
     spec.face = strCopyN(face, kFaceNameSize);

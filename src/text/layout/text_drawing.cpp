@@ -137,7 +137,7 @@ void textObjDraw(TextObject& object, Dc dc) {
 
 void textObjDrawFrame(TextObject& object, Dc dc) {
     if (object.border > kNoTextBorder || (object.scrolling && object.active)) {
-        Rect frame = textObjGetFullRect(object).inflated(1);
+        Rect frame = textObjGetFullRect(object).inflated(kTextFrameWidth);
         --frame.right;
         frameRect(dc, frame, kBlack);
     }

@@ -196,7 +196,7 @@ void textObjSetFullRect(TextObject& object, const Rect& rect) {
 }
 
 Rect textObjGetOuterRect(const TextObject& object) {
-    Rect outer = textObjVisibleRect(object).inflated(object.border > kNoTextBorder ? 1 : 0);
+    Rect outer = textObjVisibleRect(object).inflated(object.border > kNoTextBorder ? kTextFrameWidth : 0);
     outer.right += textObjScrollBarWidth(object);
     return outer;
 }

@@ -93,6 +93,8 @@ struct TextScrollRecord {
 inline constexpr int16_t kSingleLineSpacing = 0x7000;
 inline constexpr int16_t kNoTextBorder = 1;
 inline constexpr int16_t kThinTextBorder = 2;
+/// A text with a border above `kNoTextBorder` has a frame this wide around it.
+inline constexpr int kTextFrameWidth = 1;
 /// The bottom of a frame that takes any amount of text.
 inline constexpr int kEndlessFrameBottom = 32000;
 

@@ -24,6 +24,10 @@ constexpr uint16_t kHiddenRun = 1;
 /// In the order of the sections.
 enum Section : size_t { kRuns, kLines, kItems, kStyles, kCharacters, kSectionCount };
 constexpr std::array<size_t, kSectionCount> kLengthOffsets = {26, 60, 64, 68, 38};
+/// The lengths lie in two blocks of the header: those of the runs, two unused words and the characters
+/// after the mode, and those of the lines, items and styles after the scrolling.
+constexpr size_t kLengthsAfterMode = 4 * sizeof(uint32_t);
+constexpr size_t kLengthsAfterScrolling = 3 * sizeof(uint32_t);
 
 template <typename Span>
 using Sections = std::array<Span, kSectionCount>;
@@ -66,12 +70,12 @@ void writeHeader(ByteWriter& out, const PackedText& text) {
     const Rect box = narrowed(text.textRect);
     const TextScrollRecord bar = text.scrollBar.value_or(TextScrollRecord{.visibleHeight = box.height()});
     out.u32(kVersion).rect16(box).rect16(narrowed(text.frameRect)).u16(0);
-    out.i16(text.lineSpacing).i16(raw(text.mode)).zeros(4 * sizeof(uint32_t));
+    out.i16(text.lineSpacing).i16(raw(text.mode)).zeros(kLengthsAfterMode);
     out.u32(text.backColour.value).u16(0).i16(text.border);
     out.i16(narrowed(bar.visibleHeight - box.height()))
         .i16(text.scrollBar.has_value())
         .i16(narrowed(bar.position));
-    out.i16(text.scrolling).u16(0).zeros(3 * sizeof(uint32_t));
+    out.i16(text.scrolling).u16(0).zeros(kLengthsAfterScrolling);
     out.u8(raw(text.charset)).u8(text.flags.bits()).i16(text.smooth);
 }
 
@@ -82,7 +86,7 @@ PackedText readHeader(ByteReader in) {
     text.frameRect = in.rect16();
     text.lineSpacing = in.skip(sizeof(uint16_t)).i16();
     text.mode = DrawMode(in.i16());
-    text.backColour = {in.skip(4 * sizeof(uint32_t)).u32()};
+    text.backColour = {in.skip(kLengthsAfterMode).u32()};
     text.border = std::max(in.skip(sizeof(uint16_t)).i16(), kNoTextBorder);
 
     const int visibleHeight = std::max(text.textRect.height() + in.i16(), 1);

@@ -36,13 +36,13 @@ std::optional<TextPlatform> platformOfFace(std::string_view face) {
 void RtfFormatting::readFontTable(RtfTokenizer& tokens) {
     const int tableDepth = tokens.depth();
     std::optional<int> number;
-    for (RtfToken token; tokens.depth() >= tableDepth && (token = tokens.next()).kind != RtfTokenKind::End;) {
-        if (token.word == RtfWord::Destination || tokens.depth() > tableDepth + 1) {
+    while (const std::optional<RtfToken> token = tokens.nextWithin(tableDepth)) {
+        if (token->word == RtfWord::Destination || tokens.depth() > tableDepth + 1) {
             tokens.skipGroup();
-        } else if (token.word == RtfWord::Font) {
-            number = token.number();
-        } else if (token.kind == RtfTokenKind::Text && number && fonts_.size() < kMaxFonts) {
-            const std::string_view name = strTrim(strSplit(token.text, ';').front());
+        } else if (token->word == RtfWord::Font) {
+            number = token->number();
+        } else if (token->kind == RtfTokenKind::Text && number && fonts_.size() < kMaxFonts) {
+            const std::string_view name = strTrim(strSplit(token->text, ';').front());
             if (!name.empty()) fonts_.emplace(*number, strCopyN(name, kFaceNameSize));
         }
     }
@@ -51,13 +51,13 @@ void RtfFormatting::readFontTable(RtfTokenizer& tokens) {
 void RtfFormatting::readColourTable(RtfTokenizer& tokens) {
     const int tableDepth = tokens.depth();
     Color colour;
-    for (RtfToken token; tokens.depth() >= tableDepth && (token = tokens.next()).kind != RtfTokenKind::End;) {
+    while (const std::optional<RtfToken> token = tokens.nextWithin(tableDepth)) {
         const auto part = [&](RtfWord word, uint8_t kept) {
-            return token.word == word ? uint8_t(token.number()) : kept;
+            return token->word == word ? uint8_t(token->number()) : kept;
         };
         colour = Color::rgb(part(RtfWord::Red, colour.red()), part(RtfWord::Green, colour.green()),
                             part(RtfWord::Blue, colour.blue()));
-        for (const char c : token.text) {
+        for (const char c : token->text) {
             if (c == ';' && colours_.size() < kMaxColours) colours_.push_back(std::exchange(colour, kBlack));
         }
     }
@@ -72,7 +72,7 @@ bool RtfFormatting::applyCharacterWord(const RtfToken& token, TextStyle& style) 
     case RtfWord::NoUnderline: txtStyleSetStyleBits(style, FontStyle::Underline, {}); break;
     case RtfWord::ResetCharacters: resetCharacters(style); break;
     case RtfWord::Font: setFont(style, token.number()); break;
-    case RtfWord::FontSize: setSize(style, token.number() / 2); break;
+    case RtfWord::FontSize: setSize(style, token.number() / kHalfPointsPerPoint); break;
     case RtfWord::Colour:
         txtStyleSetColor(style, size_t(token.number()) < colours_.size() ? colours_[token.number()] : kBlack);
         break;

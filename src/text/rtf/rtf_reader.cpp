@@ -151,9 +151,8 @@ bool RtfReader::readDocumentWord(const RtfToken& token) {
 
 void RtfReader::readStyleSheet() {
     const int sheetDepth = tokens_.depth();
-    for (RtfToken token;
-         tokens_.depth() >= sheetDepth && (token = tokens_.next()).kind != RtfTokenKind::End;) {
-        if (token.kind == RtfTokenKind::GroupOpen) readStyleDefinition();
+    while (const std::optional<RtfToken> token = tokens_.nextWithin(sheetDepth)) {
+        if (token->kind == RtfTokenKind::GroupOpen) readStyleDefinition();
     }
 }
 
@@ -165,13 +164,13 @@ void RtfReader::readStyleDefinition() {
     std::string name;
 
     const int entryDepth = tokens_.depth();
-    for (RtfToken token;
-         tokens_.depth() >= entryDepth && (token = tokens_.next()).kind != RtfTokenKind::End;) {
-        if (token.kind == RtfTokenKind::GroupOpen || token.word == RtfWord::Destination) tokens_.skipGroup();
-        if (token.kind == RtfTokenKind::Text) name += token.text;
-        if (token.word == RtfWord::Style) number = token.number();
-        if (token.word == RtfWord::NextStyle) next = token.number();
-        formatting_.applyCharacterWord(token, definition);
+    while (const std::optional<RtfToken> token = tokens_.nextWithin(entryDepth)) {
+        if (token->kind == RtfTokenKind::GroupOpen || token->word == RtfWord::Destination)
+            tokens_.skipGroup();
+        if (token->kind == RtfTokenKind::Text) name += token->text;
+        if (token->word == RtfWord::Style) number = token->number();
+        if (token->word == RtfWord::NextStyle) next = token->number();
+        formatting_.applyCharacterWord(*token, definition);
     }
     if (name.ends_with(';')) name.pop_back();
     if (strTrim(name).empty() || sheet_.size() == kMaxSheetEntries) return;

@@ -121,9 +121,15 @@ RtfToken RtfTokenizer::next() {
     return atControl() ? control() : text();
 }
 
+std::optional<RtfToken> RtfTokenizer::nextWithin(int depth) {
+    if (depth_ < depth) return std::nullopt;
+    RtfToken token = next();
+    return token.kind == RtfTokenKind::End ? std::nullopt : std::optional(std::move(token));
+}
+
 void RtfTokenizer::skipGroup() {
     const int inside = depth_;
-    while (depth_ >= inside && next().kind != RtfTokenKind::End) {
+    while (nextWithin(inside)) {
     }
 }
 

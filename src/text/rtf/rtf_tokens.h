@@ -83,6 +83,9 @@ public:
         : rest_(data.substr(0, data.find('\0'))), size_(rest_.size()) {}
 
     RtfToken next();
+    /// The next token while the group that is open at `depth` lasts; nothing once that group has closed or
+    /// the data has ended.
+    std::optional<RtfToken> nextWithin(int depth);
 
     /// Passes over all that is left of the innermost group, with its closing brace.
     void skipGroup();
@@ -105,5 +108,8 @@ private:
 /// The screen has 96 pixels to the inch, and RTF 1440 twips.
 inline constexpr int kTwipsPerPixel = 15;
 constexpr int rtfTwipsToPixels(int twips) { return twips / kTwipsPerPixel; }
+
+/// RTF gives font sizes in half points.
+inline constexpr int kHalfPointsPerPoint = 2;
 
 }  // namespace loom

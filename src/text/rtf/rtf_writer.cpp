@@ -168,7 +168,7 @@ private:
 
     void writeFontAndColour(const TextStyle& style, TextAttributes which) {
         if (which.has(TextAttribute::Face)) word("f", indexIn(faces_, style.fontNameId));
-        if (which.has(TextAttribute::Size)) word("fs", 2 * style.pointSize);
+        if (which.has(TextAttribute::Size)) word("fs", kHalfPointsPerPoint * style.pointSize);
         if (which.has(TextAttribute::Color)) word("cf", indexIn(colours_, style.colour.plain()));
     }
 
