@@ -49,6 +49,14 @@ TEST_F(TextEditing, TypingAndDeletingGoByWholeCharacters) {
     EXPECT_FALSE(textObjKey(*text, {}, virtualKeyCode(Delete)));
     EXPECT_TRUE(textObjKey(*text, {}, '\b'));
     EXPECT_EQ(text->text, "a\t");
+
+    // The first half of a character waits in its own text, not in one typed into next.
+    const OwnedText other = make("");
+    textObjTypeChar(*text, '\x8A');
+    textObjTypeChar(*other, 'b');
+    EXPECT_EQ(other->text, "b");
+    textObjTypeChar(*text, '\xBF');
+    EXPECT_EQ(text->text, "a\t\x8A\xBF");
 }
 
 TEST_F(TextEditing, ClicksAndDragsSelect) {

@@ -17,9 +17,6 @@ constexpr KeyCode kBackspace = '\b';
 constexpr KeyCode kDelete = virtualKeyCode(VirtualKey::Delete);
 constexpr char kDeleteCharacter = 127;
 
-/// The first byte of a two-byte character, until the second is typed.
-std::string waitingBytes;
-
 bool isTypable(char character) {
     return character == '\t' || character == kParagraphEnd ||
            (uint8_t(character) >= ' ' && character != kDeleteCharacter);
@@ -117,9 +114,9 @@ bool moveByKey(TextObject& object, Dc dc, KeyCode key) {
 
 bool textObjTypeChar(TextObject& object, char character) {
     if (!isTypable(character)) return false;
-    waitingBytes += character;
-    if (waitingBytes.size() > 1 || !isLeadByte(character))
-        textObjTypeString(object, std::exchange(waitingBytes, {}));
+    object.waitingLeadByte += character;
+    if (object.waitingLeadByte.size() > 1 || !isLeadByte(character))
+        textObjTypeString(object, std::exchange(object.waitingLeadByte, {}));
     return true;
 }
 

@@ -141,6 +141,7 @@ struct TextObject {
     TextRange anchor;             ///< What stays selected while the selection is extended.
     bool wordSelect = false;      ///< A drag extends the selection by words.
     bool caretAtLineEnd = false;  ///< Of a wrapped line, rather than at the start of the next.
+    std::string waitingLeadByte;  ///< The first byte of a two-byte character, until the second is typed.
     /// The numbers of the styles that the next insertion gets in place of those around it.
     std::optional<std::vector<uint16_t>> pendingStyles;
 
