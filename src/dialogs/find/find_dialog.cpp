@@ -28,6 +28,9 @@ enum Item {
     kChangeAllButton = 7,
     kScopeList = 8,
     kTitlesCheck = 9,
+    kDisplayCheck = 10,
+    kCalculationCheck = 11,
+    kKeywordCheck = 12,
     kWholeWordCheck = 13,
     kMatchCaseCheck = 14,
     kBackwardsCheck = 15,
@@ -47,9 +50,9 @@ struct PlaceControls {
 
 constexpr PlaceControls kPlaces[] = {
     {FindPlace::Title, kTitlesCheck, "Match Icon Title:"},
-    {FindPlace::Display, kTitlesCheck + 1, "Match Display Content:"},
-    {FindPlace::Calculation, kTitlesCheck + 2, "Match Calculation:"},
-    {FindPlace::Keyword, kTitlesCheck + 3, "Match Keyword:"},
+    {FindPlace::Display, kDisplayCheck, "Match Display Content:"},
+    {FindPlace::Calculation, kCalculationCheck, "Match Calculation:"},
+    {FindPlace::Keyword, kKeywordCheck, "Match Keyword:"},
 };
 
 class FindDialog : public DlgHandler {

@@ -11,7 +11,21 @@ namespace {
 
 using Style = NumberStyle;
 
-enum Item { kSampleItem = 3, kDigitsItem = 8, kLeadingZerosItem = 10, kPlacesItem };
+enum Item {
+    kSampleItem = 3,
+    kShowDecimalsItem = 4,
+    kDecimalLocalItem = 5,
+    kDecimalPointItem = 6,
+    kDecimalCommaItem = 7,
+    kDigitsItem = 8,
+    kTrailingZerosItem = 9,
+    kLeadingZerosItem = 10,
+    kPlacesItem = 11,
+    kShowThousandsItem = 12,
+    kThousandsLocalItem = 13,
+    kThousandsPointItem = 14,
+    kThousandsCommaItem = 15,
+};
 
 constexpr int kMostDigits = 10;
 constexpr int kMostPlaces = 32;
@@ -21,20 +35,22 @@ struct FormatOption {
     int item;
     uint32_t bit;
 };
-constexpr FormatOption kOptions[] = {
-    {4, Style::kShowDecimals}, {9, Style::kKeepTrailingZeros}, {12, Style::kShowThousands}};
+constexpr FormatOption kOptions[] = {{kShowDecimalsItem, Style::kShowDecimals},
+                                     {kTrailingZerosItem, Style::kKeepTrailingZeros},
+                                     {kShowThousandsItem, Style::kShowThousands}};
 
 /// Three radio buttons in a row: the local standard, a point and a comma.
 struct SeparatorChoice {
     int localItem;
+    int pointItem;
+    int commaItem;
     uint32_t point;
     uint32_t comma;
-
-    int pointItem() const { return localItem + 1; }
-    int commaItem() const { return localItem + 2; }
 };
-constexpr SeparatorChoice kSeparators[] = {{5, Style::kDecimalPoint, Style::kDecimalComma},
-                                           {13, Style::kThousandsPoint, Style::kThousandsComma}};
+constexpr SeparatorChoice kSeparators[] = {
+    {kDecimalLocalItem, kDecimalPointItem, kDecimalCommaItem, Style::kDecimalPoint, Style::kDecimalComma},
+    {kThousandsLocalItem, kThousandsPointItem, kThousandsCommaItem, Style::kThousandsPoint,
+     Style::kThousandsComma}};
 
 uint32_t widthOf(uint32_t format) { return (format & Style::kWidthMask) >> Style::kWidthShift; }
 
@@ -53,8 +69,8 @@ private:
         for (const SeparatorChoice& choice : kSeparators) {
             const uint32_t bits = format & (choice.point | choice.comma);
             dlgCheckButton(dialog(), choice.localItem, bits == 0);
-            dlgCheckButton(dialog(), choice.pointItem(), bits == choice.point);
-            dlgCheckButton(dialog(), choice.commaItem(), bits == choice.comma);
+            dlgCheckButton(dialog(), choice.pointItem, bits == choice.point);
+            dlgCheckButton(dialog(), choice.commaItem, bits == choice.comma);
         }
         dlgCheckButton(dialog(), kLeadingZerosItem, format & kAnyLeadingZeros);
         dlgSetItemInt(dialog(), kDigitsItem, int(format & Style::kDecimalsMask));
@@ -89,7 +105,7 @@ private:
         for (const FormatOption& option : kOptions) bits |= isChecked(option.item) ? option.bit : 0;
         for (const SeparatorChoice& choice : kSeparators) {
             if (!isChecked(choice.localItem))
-                bits |= isChecked(choice.pointItem()) ? choice.point : choice.comma;
+                bits |= isChecked(choice.pointItem) ? choice.point : choice.comma;
         }
         return bits;
     }

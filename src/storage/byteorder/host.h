@@ -12,7 +12,7 @@ enum class ForeignLayout : uint8_t {
     PictureStream,   ///< `pigSwapStream`: a whole record.
     Button,          ///< `buttonSwapRecord`: an item of the button list.
     ButtonInfo,      ///< `buttonSwapInfo`: an item of the button information list.
-    FontMapItem,     ///< `fontmapItemSwap`: an item of the font map.
+    FontMapItem,     ///< An item of the font map.
     CurvePoints,     ///< `curveSwapPoints`: a motion path.
     PackedText,      ///< `textPackSwap`.
     CompiledCode,    ///< `exprSwapCode`.

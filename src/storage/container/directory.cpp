@@ -12,6 +12,14 @@ constexpr uint16_t kTypedFormatWord = 0x4001;
 constexpr uint16_t kUntypedFormatWord = 1;
 constexpr int64_t kLastRecordNumber = std::numeric_limits<uint16_t>::max();
 
+/// Format 2 counts a record's offset from the data start.
+constexpr int32_t kFormatWithRelativeOffsets = 2;
+/// Formats 3 and 4 keep their directory in our byte order, whatever the header says.
+constexpr int32_t kFirstFormatInOurOrder = 3;
+constexpr int32_t kLastFormatInOurOrder = 4;
+/// From this format on, an entry gives its record's type, compression and byte order.
+constexpr int32_t kFormatWithTypedEntries = 5;
+
 constexpr int16_t kStoredAsIs = 1;
 constexpr int16_t kStoredCompressed = 2;
 constexpr uint8_t kStoredInOurOrder = 1;
@@ -36,11 +44,11 @@ DirectoryEntry readEntry(ByteReader& in) {
     return entry;
 }
 
-/// Formats 2 to 4 know neither types nor compression.
+/// The formats before typed entries know neither types nor compression.
 DirectoryEntry readUntypedEntry(ByteReader& in, int32_t format, FileOffset dataStart) {
     DirectoryEntry entry;
     entry.number = in.u16();
-    entry.stored.offset = format == 2 ? dataStart + in.i32() : in.skip(6).i32();
+    entry.stored.offset = format == kFormatWithRelativeOffsets ? dataStart + in.i32() : in.skip(6).i32();
     entry.memorySize = entry.stored.length = in.i32();
     return entry;
 }
@@ -53,9 +61,10 @@ bool isSound(const DirectoryEntry& entry, FileOffset usedEnd) {
 
 Result<Directory> readOrdinaryDirectory(ByteView stored, const StorageFileHeader& header,
                                         FileOffset dataStart) {
-    const bool typed = header.format >= 5;
-    const bool neverConverted = header.format == 3 || header.format == 4;
-    ByteReader in(stored, neverConverted ? ByteOrder::Little : header.order);
+    const bool typed = header.format >= kFormatWithTypedEntries;
+    const bool alwaysInOurOrder =
+        header.format >= kFirstFormatInOurOrder && header.format <= kLastFormatInOurOrder;
+    ByteReader in(stored, alwaysInOurOrder ? ByteOrder::Little : header.order);
     Directory directory;
     FileOffset claimedBytes = 0;
     for (int32_t i = 0; i < header.entryCount; ++i) {

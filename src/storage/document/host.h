@@ -40,7 +40,7 @@ public:
     virtual void courseLoaded() {}
     /// `windRestoreOpenWindows`, the root flowline window, the icon palette's flags, `libWindowsReopen`.
     virtual void courseNeedsWindows(const CourseOpening&) {}
-    /// Make the background colour current, run the resume icon, `oleOnCourseOpened`.
+    /// Make the background colour current, run the resume icon.
     virtual void courseOpened(const CourseOpening&) {}
 
     /// From `courseSetDefaults`: put a new button's number into `PropertyTag::ButtonInfo` of icon 1.
@@ -55,13 +55,13 @@ public:
     /// Before a save: puts into the file what is being edited outside it. False stops the save; the author
     /// has been told why.
     virtual bool storeOpenEdits(FileIndex) { return true; }
-    /// `filePreSaveHooks`, first half: end the editing of titles, clear the undo record.
+    /// Before a save, first: end the editing of titles, clear the undo record.
     virtual void finishEditing(FileIndex) {}
-    /// Second half: store the graphics attributes and the sprites' media, and for the current course the
+    /// Then: store the graphics attributes and the sprites' media, and for the current course the
     /// flowline marks and the open windows.
     virtual void fileSaving(FileIndex) {}
     virtual void dropUnusedStyles(FileIndex) {}
-    /// After Save As: refresh the captions of the file's windows (`fileRefreshLibraryWindow`).
+    /// After Save As: refresh the captions of the file's windows.
     virtual void fileRenamed(FileIndex) {}
     /// A course was opened or saved under this name: `menuUpdateRecentFiles`.
     virtual void courseFileUsed(const FileRef&) {}
@@ -103,7 +103,7 @@ public:
     virtual ~DocumentUserHost() = default;
 
     virtual bool isLeftButtonDown() = 0;
-    /// `fileCloseCurrent`: the save question, the windows, then `courseClose`. False when the author
+    /// Closes the current course: the save question, the windows, then `courseClose`. False when the author
     /// cancels; true when there is no course.
     virtual bool closeCurrentCourse() = 0;
     /// The Open dialog for courses. Nothing when the author cancels.

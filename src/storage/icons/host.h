@@ -78,9 +78,10 @@ public:
     virtual void releaseRecords(FileIndex file, ByteView picture) = 0;
     /// The stored size of those records.
     virtual size_t recordBytes(FileIndex file, ByteView picture) = 0;
-    /// For `iconCopyContent`: copies the bitmap records (opcode 96, `recordCopy`) and media elements (154)
-    /// of `picture` from one icon's file to the other's and makes the picture name the copies; with
-    /// `mapColors` it also maps the bitmaps' colours (84, 86). A failure leaves no copied record behind.
+    /// For `iconCopyContent`: copies the bitmap records (`PigOpcode::BitmapInRecord`, `recordCopy`) and media
+    /// elements (`PigOpcode::Sprite`) of `picture` from one icon's file to the other's and makes the picture
+    /// name the copies; with `mapColors` it also maps the bitmaps' colours (`PigOpcode::PaletteMap`,
+    /// `PigOpcode::ColorTable`). A failure leaves no copied record behind.
     virtual Error copyRecords(IconId from, IconId to, Bytes& picture, bool mapColors) = 0;
     /// For `iconCopyTo`: converts the frames of an internal movie that was just copied to `to`.
     virtual Error convertMovieFrames(IconId from, IconId to) = 0;
@@ -129,9 +130,10 @@ public:
 
     /// From `iconChanged`, for an icon under a library's root: refresh the library window.
     virtual void libraryIconChanged(IconId) {}
-    /// From `titleSet`, for an icon of a piece: the engine's authoring change of kind 5.
+    /// From `titleSet`, for an icon of a piece: the engine's `AuthoringChange::Kind::TitleChanged`.
     virtual void titleChanged(IconId) {}
-    /// `titleRefreshWindows`: update the captions that show the title, and tell the dialogs (event 47).
+    /// `titleRefreshWindows`: update the captions that show the title, and tell the dialogs
+    /// (`DlgEventCode::IconTitleChanged`).
     virtual void titleNeedsShowing(IconId) {}
     /// From `titleUpdateExpressionFlag`: redraw the response's branch area.
     virtual void matchAnyTextChanged(IconId) {}
@@ -139,7 +141,8 @@ public:
     virtual void mediaDataGoing(IconId) {}
     /// From `libInvalidateLink` and `libRelinkAll`: redraw an icon whose link was made or broken.
     virtual void linkStateChanged(IconId) {}
-    /// From `libLinkUseChanged`: redraw the row of a library icon whose linked mark may have changed.
+    /// When a library icon gets or loses its linked mark: redraw the row of a library icon whose linked mark
+    /// may have changed.
     virtual void linkedMarkChanged(IconId) {}
 };
 

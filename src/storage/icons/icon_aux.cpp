@@ -1,5 +1,6 @@
 #include "storage/icons/icon_aux.h"
 
+#include "core/text/strings.h"
 #include "storage/groups/offset_table.h"
 #include "storage/icons/host.h"
 #include "storage/icons/icon_info.h"
@@ -101,7 +102,8 @@ Error iconSetKeywords(IconId icon, const std::vector<std::string>& keywords) {
         if (!keyword.empty()) out.text(keyword);
     }
     if (out.size() == 0) return iconAuxDelete(icon, IconAux::Keywords);
-    const bool hasHighCharacters = std::ranges::any_of(out.view(), [](uint8_t byte) { return byte > 127; });
+    const bool hasHighCharacters =
+        std::ranges::any_of(out.view(), [](uint8_t byte) { return !isAscii(char(byte)); });
     out.u8(0).u8(hasHighCharacters && activeCharacterMap() ? kMappedKeywords : kPlainKeywords);
     return iconAuxPut(icon, IconAux::Keywords, out.view());
 }

@@ -155,6 +155,11 @@ enum class PresentationSize : uint8_t {
     Fixed1024x768 = 6,
     Fixed512x384 = 7,
     Fixed640x400 = 8,
+    // Codes that older courses hold for sizes which have another code as well.
+    Alias640x400 = 9,
+    Alias640x480 = 10,
+    Alias512x384 = 11,
+    SecondAlias640x480 = 12,
     Fixed640x870 = 13,
     Fixed832x624 = 14,
     Fixed1152x870 = 15,

@@ -17,7 +17,7 @@
 
 namespace loom {
 
-/// The item where it lies (`iconPropLock`). The view lasts until a property of this icon changes, so take a
+/// The item where it lies. The view lasts until a property of this icon changes, so take a
 /// copy with `iconPropGet` before running a script or anything else that may edit the icon.
 ByteView iconPropView(IconId icon, PropertyTag tag);
 inline Bytes iconPropGet(IconId icon, PropertyTag tag) { return copyOf(iconPropView(icon, tag)); }
@@ -30,7 +30,7 @@ Error iconPropDelete(IconId icon, PropertyTag tag);
 /// Lets `edit` change a copy of an item, which is empty when the item is absent, and stores what it leaves.
 Error iconPropEdit(IconId icon, PropertyTag tag, const std::function<void(Bytes&)>& edit);
 
-/// The tags that the icon holds, in stored order (`iconPropForEach` is a loop over them).
+/// The tags that the icon holds, in stored order.
 std::vector<PropertyTag> iconPropTags(IconId icon);
 
 // ---- Whole lists, in the stored form of a tag list

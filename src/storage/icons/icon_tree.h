@@ -84,9 +84,9 @@ IconId iconFlowOwnerOf(IconId icon);
 
 // ---- Linking. The icon must not be in a list; its own children go with it.
 
-/// `iconLink` mode 1.
+/// Into the sibling's list, right after it.
 void iconLinkAfter(IconId icon, IconId sibling);
-/// `iconLink` modes 2 to 4. Does nothing for a list that the parent does not have.
+/// At the head of one of the parent's lists. Does nothing for a list that the parent does not have.
 void iconLinkFirst(IconId icon, IconId parent, ChildList list = ChildList::Main);
 /// `position` counts from 1; one past the end, or more, appends.
 void iconLinkAt(IconId icon, IconId parent, ChildList list, int position);

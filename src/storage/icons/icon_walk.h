@@ -55,34 +55,34 @@ private:
     IconId first_;
 };
 
-/// Walk mode 0; with `libraryRoot(file)`, mode 6.
+/// The icons of one of the parent's lists, first to last; of `libraryRoot(file)`, those of a library.
 inline IconChain<iconNextSibling> iconChildren(IconId parent, ChildList list = ChildList::Main) {
     return IconChain<iconNextSibling>(iconFirstChild(parent, list));
 }
-/// Walk mode 2.
+/// The siblings that follow the icon.
 inline IconChain<iconNextSibling> iconFollowingSiblings(IconId icon) {
     return IconChain<iconNextSibling>(iconNextSibling(icon));
 }
-/// Walk mode 3: from the parent up to the top.
+/// From the parent up to the top.
 inline IconChain<iconParent> iconAncestors(IconId icon) { return IconChain<iconParent>(iconParent(icon)); }
 
 // These list the icons as they are now; the children of an icon are those of its lists 2, 3 and 4.
 
-/// Walk mode 1: everything below the icon, each icon before its children.
+/// Everything below the icon, each icon before its children.
 std::vector<IconId> iconDescendants(IconId icon);
-/// Walk mode 7: the icon itself, then its descendants.
+/// The icon itself, then its descendants.
 std::vector<IconId> iconSubtree(IconId icon);
-/// Walk mode 8: everything below the icon, each icon after its children.
+/// Everything below the icon, each icon after its children.
 std::vector<IconId> iconDescendantsBottomUp(IconId icon);
-/// Walk mode 9: the same, and the icon itself last.
+/// The same, and the icon itself last.
 std::vector<IconId> iconSubtreeBottomUp(IconId icon);
-/// Walk mode 4, what a map window shows: the icons on the flowline (of a Framework on its entry and exit
+/// What a map window shows: the icons on the flowline (of a Framework on its entry and exit
 /// flowlines), each followed by its attached icons.
 std::vector<IconId> iconsOnFlowline(IconId container);
-/// Walk mode 5: every icon in use, linked or not and the reserved ones too, in number order.
+/// Every icon in use, linked or not and the reserved ones too, in number order.
 std::vector<IconId> iconsOfFile(FileIndex file);
 
-/// What a pruning walk (`iconWalkEx`) does after an icon.
+/// What the walks below do after the visitor has seen an icon.
 enum class IconWalkStep : uint8_t { Stop, Descend, SkipChildren };
 using IconVisitor = std::function<IconWalkStep(IconId)>;
 

@@ -60,7 +60,7 @@ void fileEntryRemove(LibraryIndex index);
 
 /// Null for an index that is not in use. The entry stays where it is until it is removed.
 OpenFileEntry* fileRecord(LibraryIndex index);
-/// The entries in use, in index order (`fileForEach`).
+/// The entries in use, in index order.
 std::vector<LibraryIndex> fileEntries();
 
 /// The slot in which that library is opened; None when there is no slot left for its index.
@@ -73,7 +73,7 @@ LibraryIndex fileFindInternal();
 FileIndex fileKey(LibraryIndex index);
 Window libWindowOfSlot(FileIndex slot);
 
-/// How many links in use, of all open files, name the library (`fileRecordValue`). It is counted from the
+/// How many links in use, of all open files, name the library. It is counted from the
 /// link tables, so nobody has to keep it up to date.
 int fileLinkCount(LibraryIndex index);
 

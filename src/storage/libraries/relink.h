@@ -22,8 +22,8 @@ struct RelinkOptions {
 bool libRelinkAll(FileIndex file, RelinkOptions options = {});
 
 enum class LinkFixQuestion : uint8_t {
-    AfterPaste,  ///< Alert 69.
-    AfterMove,   ///< Alert 70.
+    AfterPaste,  ///< Asks with `Alert::RelinkPastedIcons`.
+    AfterMove,   ///< Asks with `Alert::FixLinks`.
 };
 
 /// Shared by the `libLinkFix` calls of one operation, so that the author is asked and told only once.

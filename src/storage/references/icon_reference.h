@@ -19,7 +19,7 @@ enum class ReferenceKind : int16_t {
     NamedIcon = 5,  ///< An icon that an expression names with '@'.
 };
 
-/// References are equal and ordered (`refEqual`, `refCompare`) by kind, file, icon number and sub-id.
+/// References are equal and ordered by kind, file, icon number and sub-id.
 struct IconReference {
     ReferenceKind kind = ReferenceKind::None;
     /// The icon referred to, or the one that qualifies a variable; otherwise number 0 in the file.

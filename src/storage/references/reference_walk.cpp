@@ -22,10 +22,27 @@ constexpr size_t kDependencyHeadSize = 12;
 constexpr size_t kDependencyEntrySize = 10;
 constexpr size_t kDependencyArgumentOffset = 2;
 constexpr size_t kDependencyQualifierOffset = 6;
-constexpr int16_t kVariableDependency = 1;
-constexpr int16_t kFunctionDependency = 17;
+
+/// The event kinds of the entries that name something a walk follows: those numbers of `RuntimeEvent`,
+/// which lies above this folder.
+enum class DependencyKind : int16_t {
+    VariableChanged = 1,
+    MatchedEver = 2,
+    Motion = 4,
+    Display = 5,
+    EntryText = 13,
+    IconEntered = 16,
+    FunctionChanged = 17,
+    MediaPosition = 21,
+    MediaPlaying = 22,
+    MediaRate = 24,
+    MediaLength = 25,
+};
 /// The kinds whose argument is an icon.
-constexpr int16_t kIconDependencies[] = {2, 4, 5, 13, 16, 21, 22, 24, 25};
+constexpr DependencyKind kIconDependencies[] = {
+    DependencyKind::MatchedEver,  DependencyKind::Motion,      DependencyKind::Display,
+    DependencyKind::EntryText,    DependencyKind::IconEntered, DependencyKind::MediaPosition,
+    DependencyKind::MediaPlaying, DependencyKind::MediaRate,   DependencyKind::MediaLength};
 
 struct TagRange {
     PropertyTag first;
@@ -207,13 +224,15 @@ private:
     }
 
     bool walkDependency(ByteSpan entry, ReferenceOrigin origin) {
-        const int16_t kind = ByteReader(entry).i16();
-        const ExpressionUse stored{kind == kFunctionDependency,
+        const auto kind = DependencyKind(ByteReader(entry).i16());
+        const ExpressionUse stored{kind == DependencyKind::FunctionChanged,
                                    readAt(entry, kDependencyArgumentOffset).u16(),
                                    readAt(entry, kDependencyQualifierOffset).u16()};
         ExpressionUse use = stored;
         const bool namesIcon = std::ranges::count(kIconDependencies, kind) > 0;
-        if (!namesIcon && kind != kVariableDependency && kind != kFunctionDependency) return true;
+        const bool namesUse =
+            kind == DependencyKind::VariableChanged || kind == DependencyKind::FunctionChanged;
+        if (!namesIcon && !namesUse) return true;
 
         const bool goOn = namesIcon ? offerIcon(use.number, origin) : offerUse(use, origin);
         if (use.number != stored.number) {

@@ -21,7 +21,7 @@ bool iconForEachReference(IconId icon, const ReferenceVisitor& visit);
 /// One entry for each thing that the icon refers to, with the number of references to it.
 std::optional<ReferenceList> iconCollectReferences(IconId icon);
 
-/// Removes the senders of an Event response that name no icon (`iconRefsInHyperlinks`); returns how many.
+/// Removes the senders of an Event response that name no icon; returns how many.
 int iconDropEmptySenders(IconId response);
 
 }  // namespace loom

@@ -9,7 +9,7 @@ namespace {
 
 RecordType recordTypeNamedBy(HeaderWord word) {
     if (word >= HeaderWord::FirstBlockEntry) {
-        const int part = (raw(word) - raw(HeaderWord::FirstBlockEntry)) % 4;
+        const int part = (raw(word) - raw(HeaderWord::FirstBlockEntry)) % kIconBlockParts;
         return RecordType(raw(RecordType::IconHeaders) + part);
     }
     switch (word) {

@@ -61,10 +61,12 @@ inline constexpr int kIconsPerBlock = 256;
 
 /// The four records that each block of 256 icons has.
 enum class IconBlockPart : uint8_t { Headers = 0, Properties = 1, WordLists = 2, Keywords = 3 };
+inline constexpr int kIconBlockParts = 4;
 
 /// The word that names a record of the block that holds the icon numbered `iconNumber` (below 32768).
 constexpr HeaderWord iconBlockWord(int iconNumber, IconBlockPart part) {
-    return HeaderWord(int(HeaderWord::FirstBlockEntry) + iconNumber / kIconsPerBlock * 4 + int(part));
+    return HeaderWord(int(HeaderWord::FirstBlockEntry) + iconNumber / kIconsPerBlock * kIconBlockParts +
+                      int(part));
 }
 
 /// 0 for a free slot, whose words cannot be set.

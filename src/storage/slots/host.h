@@ -30,7 +30,7 @@ enum class FilePartRole : uint8_t {
     TextStyles,  ///< Sets up, loads, writes and frees the text-style table.
     Cursors,     ///< Creates the handles of the custom cursors.
     Buttons,     ///< Builds the standard buttons.
-    UserCode,    ///< Clears header words 13 to 16 of a file without user-code functions.
+    UserCode,    ///< Clears header words `UserCode13` to `UserCode16` of a file without user-code functions.
     Upgrade,     ///< Loads only files of an older version; without it they are refused as too old.
     Variables,   ///< Loads, writes and drops the variable name index of the current course.
     Count,

@@ -34,7 +34,8 @@ struct EditOpHooks {
     std::function<void(Window)> updateScrollBars = [](Window) {};
 
     // The icon clipboard and the library windows.
-    /// `iconClipUndoStateClear`: before Cut, Copy and Clear, and when the undo record is cleared.
+    /// Before Cut, Copy and Clear, and when the undo record is cleared: the icon clipboard forgets what it
+    /// kept for undoing the last Cut or Clear.
     std::function<void()> forgetRemovedIcons = [] {};
     /// Shows the window of the library in that slot, and gives it.
     std::function<Window(FileIndex)> reopenLibraryWindow = [](FileIndex) { return Window(); };

@@ -8,8 +8,8 @@
 
 namespace loom {
 
-/// From 51 on, a code is 50 more than the number of one of a file's custom cursors; without a file it names
-/// one of the program's own. Codes that name nothing stand for the arrow.
+/// A code above `kCustomCursorBase` is that much more than the number of one of a file's custom cursors;
+/// without a file it names one of the program's own. Codes that name nothing stand for the arrow.
 enum class CursorCode : int16_t {
     Arrow = 0,
     IBeam = 1,

@@ -54,18 +54,21 @@ struct DlgDrawing {
     std::string text;
 };
 
-/// News and requests from the rest of the program; see `dlgDispatch` and `dlgBroadcastEvent`.
+/// News and requests from the rest of the program; see `dlgDispatch` and `dlgBroadcastEvent`. Nobody reads
+/// the answer to news; the answers to requests are said below.
 enum class DlgEventCode {
     CommandRan = 29,  ///< `value` is the menu command.
     PaletteChanged = 31,
     IconTitleChanged = 47,  ///< `icon`
-    AskToApply = 49,        ///< This one and the next two are for calculation windows.
-    AskToApplyAndClose = 50,
-    ApplyWithoutAsking = 53,
-    GridChanged = 56,  ///< `value` is the setting.
+    /// This one and the next two are for calculation windows. Non-zero when the author cancelled or the
+    /// script could not be stored.
+    AskToApply = 49,
+    AskToApplyAndClose = 50,  ///< Non-zero as above; otherwise the window has closed.
+    ApplyWithoutAsking = 53,  ///< Non-zero when the script was stored, or nothing had changed.
+    GridChanged = 56,         ///< `value` is the setting.
     FontSettingsChanged = 61,
-    MapSelectionChanged = 71,  ///< `icon`; `value` says whether it is selected.
-    FieldAboutToBeRead = 72,
+    MapSelectionChanged = 71,   ///< `icon`; `value` says whether it is selected.
+    FieldAboutToBeRead = 72,    ///< `icon`; `value` is the item.
     DialogOpenedOrClosed = 73,  ///< A modeless one; `value` is 1 when it was opened.
     KnowledgeObjectsRebuilt = 74,
 };

@@ -61,13 +61,13 @@ int wndptCaptionHeight() { return classicMetrics ? kClassicCaptionHeight : kCapt
 int wndMenuBarHeight() { return classicMetrics ? kClassicMenuBarHeight : kMenuBarHeight; }
 
 Size wndptSizeForOption(PresentationSize option) {
-    // Codes that older courses hold for sizes which have another one as well.
-    constexpr std::pair<int, PresentationSize> kOlderCodes[] = {{9, PresentationSize::Fixed640x400},
-                                                                {10, PresentationSize::Fixed640x480},
-                                                                {11, PresentationSize::Fixed512x384},
-                                                                {12, PresentationSize::Fixed640x480}};
-    for (const auto& [code, same] : kOlderCodes) {
-        if (code == raw(option)) option = same;
+    constexpr std::pair<PresentationSize, PresentationSize> kAliases[] = {
+        {PresentationSize::Alias640x400, PresentationSize::Fixed640x400},
+        {PresentationSize::Alias640x480, PresentationSize::Fixed640x480},
+        {PresentationSize::Alias512x384, PresentationSize::Fixed512x384},
+        {PresentationSize::SecondAlias640x480, PresentationSize::Fixed640x480}};
+    for (const auto& [alias, same] : kAliases) {
+        if (option == alias) option = same;
     }
     if (option == PresentationSize::FullScreen) return desktopSize();
     return fixedPresentationSize(option).value_or(wndWorkspaceRect().inflated(-kSizingFrameWidth).size());

@@ -23,13 +23,16 @@ protected:
     }
 };
 
+/// The bar's id in the layout of the progress dialog.
+constexpr int kProgressBarItem = 103;
+
 TEST_F(Widgets, ProgressDisablesItsOwnerAndReportsCancelOnce) {
     const uint64_t start = clock.ticks();
     ASSERT_TRUE(thermOpen("Working", 0, 100));
     EXPECT_FALSE(thermOpen("Again", 0, 1));
     EXPECT_FALSE(isWindowEnabled(main));
 
-    const Window bar = dlgItem(thermWindow(), 103);
+    const Window bar = dlgItem(thermWindow(), kProgressBarItem);
     thermSetPos(50);
     thermSetRange(0, 10);
     EXPECT_EQ(progressBarPosition(bar), 5);

@@ -204,6 +204,7 @@ TEST_F(Dialogs, ADialogComesBackWithItsPlaceSizeAndTab) {
 }
 
 TEST_F(Dialogs, APaletteFloatsKeepsItsPlaceAndHearsItsControls) {
+    enum PaletteItem { kPlainItem = 5, kStopItem = 6 };
     witness->layout = "dialog frame=palette\n  custom 5 class=plain size=20x20 | button 6 \"Stop\"";
     witness->tolerant = true;
     dlgSetCommandTranslator("PLAIN", [](const Message& message) {
@@ -220,9 +221,10 @@ TEST_F(Dialogs, APaletteFloatsKeepsItsPlaceAndHearsItsControls) {
     EXPECT_FALSE(isWindowVisible(dialog));
     windoidShowAll(true);
 
-    const ButtonWatch watch(dialog, 6);
-    postMessage(Message::command(dialog, 0, 1, dlgItem(dialog, 5)));
-    injectClickOn(dlgItem(dialog, 6));
+    const ButtonWatch watch(dialog, kStopItem);
+    // What the control sends means nothing; the translator of its class makes a click of it.
+    postMessage(Message::command(dialog, 0, 1, dlgItem(dialog, kPlainItem)));
+    injectClickOn(dlgItem(dialog, kStopItem));
     EXPECT_EQ(press({}), "click5 validate click6");
     EXPECT_TRUE(watch.clicked());
 }
