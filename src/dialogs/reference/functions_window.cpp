@@ -22,8 +22,6 @@
 namespace loom {
 namespace {
 
-constexpr int kAllCategory = 18;
-constexpr int kScriptIconsCategory = 19;
 constexpr int kLanguageCategory = raw(SysFnCategory::Language);
 
 constexpr PropertyTag kScriptDescription = PropertyTag::ModelDescription;
@@ -33,10 +31,10 @@ ReferenceWindow::Choice lastChoice;
 /// An entry is a script icon in that category, and otherwise the id of a function or a language element.
 class FunctionsWindow : public ReferenceWindow {
 public:
-    FunctionsWindow() : ReferenceWindow(lastChoice, kAllCategory) {}
+    FunctionsWindow() : ReferenceWindow(lastChoice, kAllFunctionCategories) {}
 
 private:
-    IconId script() const { return IconId(category() == kScriptIconsCategory ? uint32_t(entry()) : 0); }
+    IconId script() const { return IconId(category() == kScriptIconFunctions ? uint32_t(entry()) : 0); }
     FunctionId function() const { return script() ? FunctionId::None : FunctionId(entry()); }
 
     bool onFill() override {
@@ -51,7 +49,7 @@ private:
 
     Entries entries() override {
         Entries found;
-        if (category() == kScriptIconsCategory) {
+        if (category() == kScriptIconFunctions) {
             for (const IconId icon : iconDescendants(topIcon(kCourseFile))) {
                 if (iconType(icon) == IconType::Calc && iconGetInfo(icon, sel::kCalcIsFunction))
                     found.push_back({titleGetOrDefault(icon), icon.bits()});
@@ -61,7 +59,8 @@ private:
                 found.push_back({std::string(element.name), raw(element.id)});
         } else {
             for (const SysFuncEntry& system : sysfnTable()) {
-                const bool wanted = category() == kAllCategory || category() == raw(system.category);
+                const bool wanted =
+                    category() == kAllFunctionCategories || category() == raw(system.category);
                 if (wanted && system.listed() && !system.name.empty())
                     found.push_back({std::string(system.name), raw(system.id)});
             }
@@ -85,7 +84,7 @@ private:
     void showEntry() override {
         const SysFuncEntry* system = sysfnEntry(function());
         showField(kDescriptionItem, strExpandCr(description()), bool(script()));
-        showOwnCategory(system ? raw(system->category) : kAllCategory);
+        showOwnCategory(system ? raw(system->category) : kAllFunctionCategories);
         dlgEnableItem(dialog(), kAddItem, showsFile());
     }
 
@@ -111,7 +110,7 @@ private:
 }  // namespace
 
 void functionsWindowRegister() {
-    lastChoice = {kAllCategory};
+    lastChoice = {kAllFunctionCategories};
     dlgSetHandler<FunctionsWindow>(DialogId::Functions);
 }
 

@@ -23,10 +23,6 @@
 namespace loom {
 namespace {
 
-constexpr int kAllCategory = 12;
-/// The variables of the one icon that is selected in the frontmost map.
-constexpr int kIconCategory = 97;
-
 constexpr int kInitialValueItem = 6;
 constexpr int kCurrentValueItem = 8;
 
@@ -36,12 +32,12 @@ IconId selectedIcon() { return mapSingleSelection(wndTopDocumentWindow()); }
 
 class VariablesWindow : public ReferenceWindow {
 public:
-    VariablesWindow() : ReferenceWindow(lastChoice, kAllCategory) {}
+    VariablesWindow() : ReferenceWindow(lastChoice, kAllVariableCategories) {}
 
 private:
     VariableId variable() const { return VariableId(entry()); }
-    bool showsUserVariables() const { return showsFile() || category() == kIconCategory; }
-    IconId holder() const { return category() == kIconCategory && icon_ ? icon_ : fileHolder(file()); }
+    bool showsUserVariables() const { return showsFile() || category() == kIconVariables; }
+    IconId holder() const { return category() == kIconVariables && icon_ ? icon_ : fileHolder(file()); }
     bool hasCurrentValue() const { return holder().file() == kCourseFile; }
 
     bool onFill() override {
@@ -66,19 +62,19 @@ private:
     Entries changingCategories() override {
         icon_ = selectedIcon();
         Entries categories = ReferenceWindow::changingCategories();
-        categories.insert(categories.begin(), {'@' + strQuote(icon_ ? titleGet(icon_) : ""), kIconCategory});
+        categories.insert(categories.begin(), {'@' + strQuote(icon_ ? titleGet(icon_) : ""), kIconVariables});
         return categories;
     }
 
     Entries entries() override {
         Entries found;
-        if (showsFile() || (category() == kIconCategory && icon_)) {
+        if (showsFile() || (category() == kIconVariables && icon_)) {
             for (const NamedVariable& named : varListOf(holder()))
                 found.push_back({named.name, raw(named.id)});
             return found;
         }
         for (const SysVarDescriptor& system : sysvarTable()) {
-            const bool wanted = category() == kAllCategory || category() == raw(system.category);
+            const bool wanted = category() == kAllVariableCategories || category() == raw(system.category);
             if (wanted && system.listed() && !system.name.empty())
                 found.push_back({std::string(system.name), raw(system.id)});
         }
@@ -104,7 +100,7 @@ private:
                   editable);
 
         const SysVarDescriptor* system = sysvarDescriptor(variable());
-        showOwnCategory(system ? raw(system->category) : kAllCategory);
+        showOwnCategory(system ? raw(system->category) : kAllVariableCategories);
         dlgEnableItem(dialog(), kRenameItem, editable && entry());
         dlgEnableItem(dialog(), kRemoveItem, editable && entry() && !hasReferrers());
     }
@@ -172,7 +168,7 @@ void varsWindowSelect(IconId holder, VariableId variable) {
     const int fileCategory = holder.file() == kCourseFile
                                  ? kCourseCategory
                                  : kFirstLibraryCategory + raw(fileFindIndex(holder.file()));
-    window->select({holder ? kIconCategory : fileCategory, raw(variable)});
+    window->select({holder ? kIconVariables : fileCategory, raw(variable)});
 }
 
 }  // namespace loom
