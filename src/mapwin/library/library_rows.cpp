@@ -22,7 +22,7 @@ namespace {
 using enum LibraryField;
 
 constexpr int kFirstCaptionText = 7101;
-constexpr int kFirstColorText = 7110;
+constexpr int kFirstColorText = 7110;  ///< The names of the colours, by `IconColor`.
 
 /// The left edges of the columns, and the right edge of the last.
 constexpr int kColumnEdges[] = {0, 34, 74, 144, 284, 360, 490};
@@ -31,6 +31,7 @@ constexpr int kTextInset = 2;
 constexpr int kPictureHeight = 25;
 constexpr int kRowMargin = 4;
 constexpr int kHeaderMargin = 6;
+/// Begins the full view's second line, beneath the colour, also for an icon without a description.
 constexpr std::string_view kDescriptionLead = "> ";
 
 int lineHeight() { return uiFontGet(UiFont::Label).height; }

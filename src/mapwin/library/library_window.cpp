@@ -3,28 +3,21 @@
 #include <memory>
 #include <set>
 
-#include "core/text/format.h"
-#include "core/text/string_table.h"
 #include "displayedit/session/session.h"
-#include "graphics/ui_fonts.h"
 #include "mapwin/library/library_editor.h"
 #include "mapwin/library/library_files.h"
+#include "mapwin/library/library_header.h"
 #include "mapwin/library/library_view.h"
 #include "mapwin/map/marks.h"
 #include "mapwin/map/open_icon.h"
 #include "mapwin/map/preview.h"
 #include "mapwin/map/selection.h"
 #include "mapwin/map/title_editor.h"
-#include "platform/drawing/shapes.h"
-#include "platform/drawing/system_colors.h"
-#include "platform/drawing/text.h"
 #include "platform/windows/focus.h"
 #include "platform/windows/keys.h"
 #include "platform/windows/paint.h"
 #include "platform/windows/screen.h"
 #include "storage/icons/icon_walk.h"
-#include "storage/records/record_files.h"
-#include "storage/slots/file_slot.h"
 #include "toolkit/controls/bitmap_button.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/toolbar/toolbar.h"
@@ -39,16 +32,10 @@ constexpr std::string_view kLibraryWindowClass = "CLX_CLIB_CLASS";
 constexpr WindowStyles kLibraryStyle =
     WindowStyle::Child | WindowStyle::Caption | WindowStyle::SystemMenu | WindowStyle::SizingFrame;
 
-/// The buttons of the columns have the numbers of their fields.
-enum ControlId { kViewButton = 8, kList, kLockButton, kOrderButton };
-
-constexpr int kOneItemText = 7107;
-constexpr int kItemsText = 7108;
 constexpr int kNewWindowRows = 6;
 constexpr Point kFirstWindowInset{12, 4};
 constexpr Point kCascadeStep{-20, 24};
 constexpr Size kSmallestWindow{120, 100};
-constexpr int kCountMargin = 6;
 
 using ViewPtr = std::shared_ptr<LibraryView>;
 
@@ -81,91 +68,11 @@ void rememberPlace(const LibraryView& view) {
     view.entry().windowSize = clientRect(view.window).size();
 }
 
-void createButtons(const LibraryView& view) {
-    const auto create = [&view](int id, const Rect& rect, const std::string& label) {
-        bmpbutCreate(view.window, {.id = id, .rect = rect, .label = label, .style = BitmapButtonStyle::Thin});
-    };
-    using Layout = LibWindowLayout;
-    create(kOrderButton, {}, {});
-    create(kViewButton, {}, {});
-    create(kLockButton, Rect::at({}, {Layout::columnRight(LibraryField::Link), Layout::countHeight()}), {});
-    for (const LibraryField column : kLibraryColumns) create(raw(column), {}, libColumnCaption(column));
-}
-
-void placeControls(const LibraryView& view) {
-    using Layout = LibWindowLayout;
-    const Rect client = clientRect(view.window);
-    const int buttonsLeft = client.right - kScrollBarThickness;
-    setWindowRect(view.list, {0, Layout::listTop(), client.right, client.bottom});
-    dlgMoveItem(view.window, kViewButton, {buttonsLeft, 0, client.right, Layout::countHeight()});
-    dlgMoveItem(view.window, kOrderButton,
-                {buttonsLeft, Layout::countHeight(), client.right, Layout::listTop()});
-    for (const LibraryField column : kLibraryColumns) {
-        dlgMoveItem(view.window, raw(column),
-                    {std::min(Layout::columnLeft(column), buttonsLeft), Layout::countHeight(),
-                     std::min(Layout::columnRight(column), buttonsLeft), Layout::listTop()});
-    }
-    libWindowPlaceEdit();
-}
-
 /// No wider than its columns.
 void limitSize(SizeLimits& limits) {
     const int widest = LibWindowLayout::columnRight(LibraryField::LinkName) + kScrollBarThickness;
     limits.minimumSize = kSmallestWindow;
     limits.maximumSize.width = windowRectForClient({0, 0, widest, 0}, kLibraryStyle).width();
-}
-
-void showState(const LibraryView& view) {
-    const OpenFileEntry& entry = view.entry();
-    const auto setArt = [&view](int id, std::string_view art) {
-        bmpbutSetArt(dlgItem(view.window, id), art);
-    };
-    setArt(kLockButton, rmFileIsReadOnly(entry.slot) ? "buttons/locked" : "buttons/unlocked");
-    setArt(kOrderButton, entry.flags.has(LibraryFlag::SortDescending) ? "buttons/sort_descending"
-                                                                      : "buttons/sort_ascending");
-    setArt(kViewButton, view.layout().compact ? "buttons/view_compact" : "buttons/view_full");
-    dlgEnableItem(view.window, kLockButton,
-                  !entry.flags.has(LibraryFlag::Internal) && !fileIsTemporary(entry.slot));
-    setWindowText(view.window, fileDisplayName(view.library));
-    invalidateWindow(view.window, false);
-}
-
-void sortRows(const LibraryView& view) {
-    wlistSort(view.list);
-    for (const LibraryField column : kLibraryColumns)
-        bmpbutSetChecked(dlgItem(view.window, raw(column)), column == view.sortColumn());
-}
-
-void paintHeader(const LibraryView& view) {
-    const PaintScope scope(view.window);
-    const int width = clientRect(view.window).right;
-    fillRect(scope.dc(), {0, 0, width, LibWindowLayout::listTop()}, systemColor(SystemColor::ButtonFace));
-    const int count = view.entry().iconCount;
-    setFont(scope.dc(), uiFontHandle(UiFont::Label));
-    setBackgroundMode(scope.dc(), BackgroundMode::Transparent);
-    setTextColor(scope.dc(), systemColor(SystemColor::ButtonText));
-    drawText(scope.dc(), {kCountMargin, 0, width - kCountMargin, LibWindowLayout::countHeight()},
-             fmtPrintf(strLoadText(count == 1 ? kOneItemText : kItemsText), count),
-             {.alignX = AlignX::Center, .alignY = AlignY::Center});
-}
-
-void libWindowCommand(LibraryView& view, int id) {
-    if (id > kOrderButton || id == kList || !mapEndTitleEdits()) return;
-    if (id == kLockButton) return libToggleReadOnly(view.library);
-
-    const auto toggle = [&view](LibraryFlag flag) {
-        view.entry().flags.set(flag, !view.entry().flags.has(flag));
-    };
-    if (id == kViewButton) {
-        toggle(LibraryFlag::CompactView);
-        wlistSetRowHeight(view.list, view.layout().rowHeight());
-    } else if (id == kOrderButton) {
-        toggle(LibraryFlag::SortDescending);
-    } else {
-        view.entry().sortColumn = id;
-    }
-    if (id != kViewButton) sortRows(view);
-    showState(view);
 }
 
 void libWindowActivate(const LibraryView& view) {
@@ -195,8 +102,8 @@ Answer libWindowProc(const Message& message) {
     if (mapPreviewMessage(message) || libWindowKey(message)) return 0;
 
     switch (message.id) {
-    case Msg::Paint: paintHeader(*view); break;
-    case Msg::Size: placeControls(*view); [[fallthrough]];
+    case Msg::Paint: libWindowPaintHeader(*view); break;
+    case Msg::Size: libWindowPlaceControls(*view); [[fallthrough]];
     case Msg::Move: rememberPlace(*view); break;
     case Msg::GetMinMaxInfo: limitSize(message.payload<SizeLimits>()); break;
     case Msg::Command: libWindowCommand(*view, message.commandId()); break;
@@ -223,18 +130,18 @@ Window createLibraryWindow(LibraryIndex library) {
          .parent = wndMainWindow()});
     if (!window) return {};
     const auto view = std::make_shared<LibraryView>(window, library);
-    view->list = wlistCreate(window, kList, {}, view->layout().rowHeight(), *view);
+    view->list = wlistCreate(window, kLibraryList, {}, view->layout().rowHeight(), *view);
     attachWindowData(window, ViewPtr(view));
     entry.window = window;
     entry.flags.set(LibraryFlag::WindowOpen);
     setWindowIcon(window, "app/library");
     wndRegister(window, WindowType::Library, raw(entry.slot));
-    createButtons(*view);
-    placeControls(*view);
+    libWindowCreateButtons(*view);
+    libWindowPlaceControls(*view);
     rememberPlace(*view);
     for (const IconId icon : iconChildren(libraryRoot(entry.slot)))
         wlistAdd(view->list, {icon.bits()}, false);
-    sortRows(*view);
+    libWindowSortRows(*view);
     libWindowSyncRows(entry.slot);
     showWindow(window);
     return window;
@@ -294,7 +201,7 @@ void libWindowSyncRows(FileIndex library) {
     for (const IconId icon : withoutRow) wlistInsert(view->list, {icon.bits()});
     view->entry().iconCount = wlistCount(view->list);
     libWindowPlaceEdit();
-    showState(*view);
+    libWindowShowState(*view);
     invalidateWindow(view->list, true);
 }
 
