@@ -141,11 +141,16 @@ void wlistSetRowHeight(Window list, int height) {
     if (state && std::exchange(state->rowHeight, height) != height) rowsChanged(list, true);
 }
 
-std::optional<Rect> wlistRowRect(Window list, int index) {
+std::optional<Point> wlistRowOrigin(Window list, int index) {
     const auto* state = listWindowState(list);
     if (!state || index < state->top || index > state->top + wlistVisibleCount(list)) return std::nullopt;
-    return Rect::at({0, (index - state->top) * state->rowHeight},
-                    {clientRect(list).width(), state->rowHeight});
+    return Point{0, (index - state->top) * state->rowHeight};
+}
+
+std::optional<Rect> wlistRowRect(Window list, int index) {
+    const std::optional<Point> origin = wlistRowOrigin(list, index);
+    if (!origin) return std::nullopt;
+    return Rect::at(*origin, {clientRect(list).width(), listWindowState(list)->rowHeight});
 }
 
 int wlistHitTest(Window list, Point point) {

@@ -82,7 +82,9 @@ int wlistTopIndex(Window list);
 int wlistVisibleCount(Window list);
 void wlistSetTop(Window list, int index);
 void wlistSetRowHeight(Window list, int height);
-/// In client coordinates; nothing for a row that is out of view.
+/// The top left of a row in client coordinates; nothing for a row that is out of view.
+std::optional<Point> wlistRowOrigin(Window list, int index);
+/// The band of a row, the client area's width and a row high; nothing for a row that is out of view.
 std::optional<Rect> wlistRowRect(Window list, int index);
 int wlistHitTest(Window list, Point point);
 
