@@ -8,6 +8,8 @@ namespace {
 
 constexpr size_t kDriveLength = 2;
 constexpr size_t kShortExtensionLength = 3;
+/// As many as fit in the 32 bits of a stored code.
+constexpr size_t kExtensionCodeLength = sizeof(uint32_t);
 constexpr std::string_view kHere = ".\\";
 constexpr std::string_view kUrlVolume = "Internet";
 
@@ -195,7 +197,9 @@ Result<Bytes> fileRefGetMemoryData(const FileRef& ref) {
     return *ref.memory;
 }
 
-uint32_t fileExtCode(std::string_view text) { return packCharacters(textToUpper(text.substr(0, 4))); }
+uint32_t fileExtCode(std::string_view text) {
+    return packCharacters(textToUpper(text.substr(0, kExtensionCodeLength)));
+}
 uint32_t fourCharCode(std::string_view text) { return packCharacters(text.substr(0, kShortExtensionLength)); }
 
 }  // namespace loom
