@@ -11,6 +11,7 @@
 #include "platform/drawing/typeface.h"
 #include "platform/qt/application.h"
 #include "platform/qt/drawing_conversions.h"
+#include "platform/qt/window_hosting.h"
 
 namespace loom {
 namespace {
@@ -47,8 +48,6 @@ Fonts& fonts() {
     return all;
 }
 
-QString unicodeOf(std::string_view text) { return QString::fromStdU16String(toUtf16(text)); }
-
 FontMetrics measure(const QFont& font) {
     const QFontMetricsF exact(font);
     FontMetrics metrics;
@@ -73,7 +72,7 @@ void fitToCell(QFont& font, int height) {
 
 QFont plainFontFor(const FontRequest& request) {
     ensureQtApplication();
-    QFont font(unicodeOf(familyFor(request)));
+    QFont font(toQString(familyFor(request)));
     font.setBold(request.weight >= kSemiBoldWeight);
     font.setItalic(request.italic);
     font.setKerning(false);
@@ -97,7 +96,7 @@ Glyph& glyphOf(Typeface& typeface, std::string_view character) {
     const auto [entry, isNew] = typeface.glyphs.try_emplace(code);
     Glyph& glyph = entry->second;
     if (isNew) {
-        QString text = unicodeOf(character).replace(QChar::SoftHyphen, '-');
+        QString text = toQString(character).replace(QChar::SoftHyphen, '-');
         const bool control = text.isEmpty() || text[0].category() == QChar::Other_Control;
         glyph.advance =
             qRound(QFontMetricsF(typeface.plain).horizontalAdvance(control ? QString(' ') : text));
