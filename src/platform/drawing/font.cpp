@@ -21,6 +21,11 @@ constexpr int kMaxPixelSize = 16384;
 /// Characters of larger fonts are rendered each time, and only as far as they can be seen.
 constexpr int kMaxKeptPixelSize = 200;
 constexpr int kSemiBoldWeight = 600;
+// Underline and strike-out as parts of the pixel size: a rule is a fourteenth of it thick, the underline
+// starts a tenth of it below the base line, and the strike-out ends a quarter of it above.
+constexpr int kSizePerRuleThickness = 14;
+constexpr int kSizePerUnderlineDrop = 10;
+constexpr int kSizePerStrikeOutRise = 4;
 
 struct Glyph {
     QString text;  ///< empty for a control character
@@ -194,9 +199,9 @@ const GlyphImage& glyphImage(Font font, std::string_view character, bool smooth,
 FontRules fontRules(Font font) {
     const Typeface& typeface = typefaceOf(font);
     const int size = typeface.plain.pixelSize();
-    const int thickness = std::max(1, (size + 7) / 14);
-    return {std::clamp(size / 10, 0, std::max(0, typeface.metrics.descent - thickness)),
-            -size / 4 - thickness, thickness};
+    const int thickness = std::max(1, (size + kSizePerRuleThickness / 2) / kSizePerRuleThickness);
+    return {std::clamp(size / kSizePerUnderlineDrop, 0, std::max(0, typeface.metrics.descent - thickness)),
+            -size / kSizePerStrikeOutRise - thickness, thickness};
 }
 
 QFont toQFont(Font font) {
