@@ -3,6 +3,7 @@
 #include "buttons/button_editing.h"
 #include "buttons/button_store.h"
 #include "buttons/standard_looks.h"
+#include "core/rectangles.h"
 #include "graphics/picture/pig_button_image.h"
 #include "graphics/picture/pig_hit_test.h"
 #include "platform/drawing/blit.h"
@@ -44,22 +45,17 @@ Label measureLabel(FileIndex file, const ButtonRecord& button, const ButtonLook&
     return label;
 }
 
-Rect centered(Size size, const Rect& in) {
-    return Rect::at({in.left + (in.width() - size.width) / 2, in.top + (in.height() - size.height) / 2},
-                    size);
-}
-
 Size atLeast(Size size, Size least) {
     return {std::max(size.width, least.width), std::max(size.height, least.height)};
 }
 
 Rect baseRect(const ButtonRecord& button, const ButtonLook& look, const Label& label, const Rect& target) {
     if (!look.flags.hasAny(ButtonDraw::Fit | ButtonDraw::FitImage)) return target;
-    if (!buttonIsStandardStyle(button)) return centered(button.size, target);
+    if (!buttonIsStandardStyle(button)) return rectCentered(button.size, target);
     const int beside = button.flags.has(ButtonFlag::LabelBeside) ? button.size.width + label.blankWidth : 0;
     const Size wanted{label.size.width + std::max(kFitBlanks * label.blankWidth, beside),
                       label.size.height + label.size.height * 3 / 2};
-    return centered(atLeast(wanted, kSmallestFit), target)
+    return rectCentered(atLeast(wanted, kSmallestFit), target)
         .inflated(buttonIsMacPushButton(button) ? kMacButtonMargin : 0);
 }
 
@@ -71,8 +67,8 @@ void placeOverImage(ButtonLayout& layout, const ButtonRecord& button, const Butt
         layout.image = unmoved.moved(entry->imageOffset);
     if (const ButtonStateEntry* entry = shownEntry(button, look, ButtonPart::Label)) {
         const Rect stored = entry->labelRect.moved(unmoved.topLeft());
-        layout.labelBox = stored.width() == 0 ? centered(label.size, unmoved)
-                                              : centered(atLeast(stored.size(), label.size), stored);
+        layout.labelBox = stored.width() == 0 ? rectCentered(label.size, unmoved)
+                                              : rectCentered(atLeast(stored.size(), label.size), stored);
     }
 }
 
@@ -84,9 +80,9 @@ ButtonLayout layOut(const ButtonRecord& button, const ButtonLook& look, const La
     if (button.flags.has(ButtonFlag::LabelBeside)) {
         layout.image = Rect::at(base.topLeft(), {button.size.width, base.height()});
         const Rect rest{layout.image->right + label.blankWidth, base.top, base.right, base.bottom};
-        layout.labelBox = centered({rest.width(), label.size.height}, rest);
+        layout.labelBox = rectCentered({rest.width(), label.size.height}, rest);
     } else if (buttonIsStandardStyle(button)) {
-        layout = {base, centered({base.width() - 2 * label.blankWidth, label.size.height}, base)};
+        layout = {base, rectCentered({base.width() - 2 * label.blankWidth, label.size.height}, base)};
     } else {
         placeOverImage(layout, button, look, label, base);
     }
@@ -109,7 +105,7 @@ void drawGraphic(Dc dc, FileIndex file, const ButtonRecord& button, const Button
                                 buttonSystemColors(isControl)};
     if (buttonIsStandardStyle(button))
         return buttonDrawStandard(dc, buttonStyleOnPlatform(button), rect, standard);
-    buttonDrawGlyph(dc, button, centered(button.size, rect), standard);
+    buttonDrawGlyph(dc, button, rectCentered(button.size, rect), standard);
 }
 
 Color labelColor(const ButtonRecord& button, const ButtonLook& look, Color styled) {
@@ -126,7 +122,7 @@ Color labelColor(const ButtonRecord& button, const ButtonLook& look, Color style
 void drawLabel(Dc dc, const ButtonRecord& button, const ButtonLook& look, const Label& label,
                const Rect& box) {
     const ButtonStateEntry& entry = *shownEntry(button, look, ButtonPart::Label);
-    const Rect text = centered(label.size, box);
+    const Rect text = rectCentered(label.size, box);
     Point baseline{text.left, text.bottom};
     if (entry.labelAlign == ButtonLabelAlign::Left) baseline.x = box.left;
     if (entry.labelAlign == ButtonLabelAlign::Right) baseline.x = box.right - label.size.width;
@@ -148,7 +144,7 @@ Rect extentOf(FileIndex file, const ButtonRecord& button, ButtonLook look, const
         ButtonLayout layout = layOut(button, look, label, target);
         if (layout.labelBox) {
             const int lowest =
-                centered(label.size, *layout.labelBox).bottom + fontMetrics(label.font).descent;
+                rectCentered(label.size, *layout.labelBox).bottom + fontMetrics(label.font).descent;
             layout.labelBox->bottom = std::max(layout.labelBox->bottom, lowest);
         }
         extent = extent.united(layout.image.value_or(Rect{})).united(layout.labelBox.value_or(Rect{}));
@@ -183,7 +179,7 @@ Rect buttonBoundsById(ButtonId id, std::string_view label, const Rect& target) {
     if (!button) return target;
     const ButtonLook look{.label = label, .flags = ButtonDraw::Resolve | ButtonDraw::Fit};
     const Rect extent = extentOf(buttonFileOf(id), *button, look, target);
-    return extent.empty() ? target : centered(extent.size(), target);
+    return extent.empty() ? target : rectCentered(extent.size(), target);
 }
 
 Rect buttonFitArea(ButtonId id, std::string_view label, const Rect& area) {
@@ -203,7 +199,7 @@ int buttonDrawInDialog(Dc dc, ButtonId id, std::string_view label, const Rect& t
         buttonLayoutAndDraw(where, file, *button, look, target.moved(corner - extent.topLeft()));
     };
     if (extent.width() <= target.width() && extent.height() <= target.height()) {
-        drawAt(dc, centered(extent.size(), target).topLeft());
+        drawAt(dc, rectCentered(extent.size(), target).topLeft());
         return kFullScale;
     }
 
@@ -214,7 +210,7 @@ int buttonDrawInDialog(Dc dc, ButtonId id, std::string_view label, const Rect& t
     full.fill(getPixel(dc, target.center()).value_or(kWhite));
     drawAt(OwnedDc(full), {});
     const Size scaled{extent.width() * scale / kFullScale, extent.height() * scale / kFullScale};
-    drawBlended(dc, centered(scaled, target), full, full.bounds());
+    drawBlended(dc, rectCentered(scaled, target), full, full.bounds());
     return scale;
 }
 

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/alerts/alerts.h"
+#include "core/rectangles.h"
 #include "core/text/string_table.h"
 #include "core/time/wait_cursor.h"
 #include "graphics/dib/dib_bitmaps.h"
@@ -35,10 +36,6 @@ bool report(ButtonErrorMessage message) {
 
 ClipboardFormat pictureFormat() { return registerClipboardFormat("VID4"); }
 
-Point centeredIn(const Rect& rect, Size size) {
-    return {rect.left + (rect.width() - size.width) / 2, rect.top + (rect.height() - size.height) / 2};
-}
-
 Size enclosing(Size a, Size b) { return {std::max(a.width, b.width), std::max(a.height, b.height)}; }
 
 void deleteStrip(ButtonDefinition& button) {
@@ -66,7 +63,7 @@ Bitmap cutImage(const ButtonDefinition& button, const Bitmap& strip, uint8_t ban
             size = enclosing(size, button.info[state].imageSize);
     }
     const Rect rect = buttonBandRect(button.record.size, band);
-    return strip.copyOf(size.empty() ? rect : Rect::at(centeredIn(rect, size), size).intersected(rect));
+    return strip.copyOf(size.empty() ? rect : rectCentered(size, rect).intersected(rect));
 }
 
 /// Bands are numbered in the order of the states. Nothing when the old strip cannot be had.
@@ -96,7 +93,7 @@ Bitmap combineImages(const std::vector<Bitmap>& images, Size size) {
     strip.fill(kWhite);
     const OwnedDc dc(strip);
     for (int band = 0; const Bitmap& image : images) {
-        drawBlended(dc, centeredIn(buttonBandRect(size, band++), image.size()), image);
+        drawBlended(dc, rectCentered(image.size(), buttonBandRect(size, band++)).topLeft(), image);
     }
     return strip;
 }

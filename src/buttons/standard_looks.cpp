@@ -1,6 +1,7 @@
 #include "buttons/standard_looks.h"
 
 #include "buttons/smooth_shapes.h"
+#include "core/rectangles.h"
 #include "platform/drawing/art.h"
 #include "platform/drawing/shapes.h"
 #include "storage/icons/file_selectors.h"
@@ -89,11 +90,6 @@ void drawMark(Dc dc, const Rect& box, Mark mark, Color ink) {
     }
 }
 
-Rect centeredBox(const Rect& rect, int size) {
-    return Rect::at({rect.left + (rect.width() - size) / 2, rect.top + (rect.height() - size) / 2},
-                    {size, size});
-}
-
 double radiusFor(Mark mark) { return mark == Mark::Dot ? kRound : mark == Mark::Tick ? 2.5 : 1; }
 
 /// Filled with the accent colour while it is checked.
@@ -141,8 +137,8 @@ ButtonColors buttonSystemColors(bool isControl) {
 
 void buttonDrawStandard(Dc dc, ButtonStyle style, const Rect& rect, const StandardLook& look) {
     using enum ButtonStyle;
-    const Rect small = centeredBox(rect, kSmallBox);
-    const Rect large = centeredBox(rect, kLargeBox);
+    const Rect small = rectCentered({kSmallBox, kSmallBox}, rect);
+    const Rect large = rectCentered({kLargeBox, kLargeBox}, rect);
     switch (style) {
     case WindowsPush: return drawSoftPush(dc, rect, look);
     case WindowsCheck: return drawSoftBox(dc, large, Mark::Tick, look);

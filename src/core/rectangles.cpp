@@ -46,6 +46,12 @@ Point rectCenter(const Rect& rect) {
 
 Rect rectCenterAt(Point center, const Rect& rect) { return rect.moved(center - rectCenter(rect)); }
 
+Rect rectCentered(Size size, const Rect& within) {
+    return Rect::at(
+        {within.left + (within.width() - size.width) / 2, within.top + (within.height() - size.height) / 2},
+        size);
+}
+
 bool rectsOverlap(const Rect& a, const Rect& b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }

@@ -29,6 +29,9 @@ using Flips = Flags<Flip>;
 /// Halves are rounded toward zero, where `Rect::center` rounds them down.
 Point rectCenter(const Rect& rect);
 [[nodiscard]] Rect rectCenterAt(Point center, const Rect& rect);
+/// A rectangle of `size` in the middle of `within`. An odd pixel of margin, or of overhang where it is the
+/// larger, goes to the right and bottom.
+[[nodiscard]] Rect rectCentered(Size size, const Rect& within);
 /// Unlike `Rect::intersects`, also true for rectangles that only touch.
 bool rectsOverlap(const Rect& a, const Rect& b);
 /// Each edge brought within the bounds.

@@ -10,6 +10,8 @@ TEST(Rectangles, Placing) {
     EXPECT_EQ(rectKeepInside({50, 95, 250, 105}, bounds), (Rect{0, 90, 200, 100}));
     EXPECT_EQ(rectClampInto(bounds, {-5, 120, 50, 130}), (Rect{0, 100, 50, 100}));
     EXPECT_EQ(rectCenter({-3, 0, 0, 3}), (Point{-1, 1}));
+    EXPECT_EQ(rectCentered({3, 4}, {10, 20, 20, 29}), (Rect{13, 22, 16, 26}));
+    EXPECT_EQ(rectCentered({13, 4}, {10, 20, 20, 23}), (Rect{9, 20, 22, 24}));
     EXPECT_TRUE(rectsOverlap(bounds, {100, 0, 110, 10}));
     EXPECT_FALSE(rectsOverlap(bounds, {101, 0, 110, 10}));
 }

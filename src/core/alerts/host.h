@@ -13,15 +13,15 @@ public:
     /// The main window.
     virtual Window alertOwner() = 0;
 
-    /// `windoidShowAll`: hides the floating palettes, and after the box shows again those it hid. An
-    /// alert that comes up during another calls neither.
+    /// Hides the floating palettes, and after the box shows again those it hid. An alert that comes up
+    /// during another calls neither.
     virtual void hidePalettesForAlert() = 0;
     virtual void restorePalettesAfterAlert() = 0;
 
-    /// `wizToolToFront`: brings the box before the windows of a linked tool.
+    /// Brings the box before the windows of a linked tool.
     virtual void alertBoxOpened(Window /*box*/) {}
 
-    /// `exSoundStop`: silences what the presentation is playing.
+    /// Silences what the presentation is playing.
     virtual void stopSoundForBeep() {}
 };
 

@@ -6,19 +6,14 @@
 namespace loom {
 namespace {
 
-constexpr size_t kDriveLength = 2;
 constexpr size_t kShortExtensionLength = 3;
+/// As many as fit in the 32 bits of a stored code.
+constexpr size_t kExtensionCodeLength = sizeof(uint32_t);
 constexpr std::string_view kHere = ".\\";
 constexpr std::string_view kUrlVolume = "Internet";
 
-bool hasDrive(std::string_view path) { return path.size() >= kDriveLength && path[1] == ':'; }
-
-bool hasServer(std::string_view path) {
-    return path.size() >= 2 && isPathSeparator(path[0]) && isPathSeparator(path[1]);
-}
-
 std::string inDriveForm(std::string_view path) {
-    if (!path.starts_with('/') || hasServer(path)) return std::string(path);
+    if (!path.starts_with('/') || pathHasServer(path)) return std::string(path);
     return std::string(kRootFolder) + strReplaceChar(path.substr(1), '/', '\\');
 }
 
@@ -129,10 +124,10 @@ FileRef fileRefWithFolder(FileRef ref, std::string_view folder) {
     return ref;
 }
 
-bool fileRefHasVolume(const FileRef& ref) { return ref.kind == FileRefKind::Path && hasDrive(ref.path); }
+bool fileRefHasVolume(const FileRef& ref) { return ref.kind == FileRefKind::Path && pathHasDrive(ref.path); }
 
 size_t fileRefVolumeLength(const FileRef& ref) {
-    if (!hasServer(ref.path)) return 0;
+    if (!pathHasServer(ref.path)) return 0;
     const size_t serverEnd = findPathSeparator(ref.path, 2);
     const size_t shareEnd = serverEnd == kNotFound ? kNotFound : findPathSeparator(ref.path, serverEnd + 1);
     return shareEnd == kNotFound ? 0 : shareEnd + 1;
@@ -141,8 +136,8 @@ size_t fileRefVolumeLength(const FileRef& ref) {
 bool fileRefIsAbsolute(const FileRef& ref) {
     const std::string folder = fileRefGetFolder(ref);
     if (folder.size() <= kDriveLength) return false;
-    return hasServer(folder) ||
-           (isAsciiLetter(folder[0]) && hasDrive(folder) && isPathSeparator(folder[kDriveLength]));
+    return pathHasServer(folder) ||
+           (isAsciiLetter(folder[0]) && pathHasDrive(folder) && isPathSeparator(folder[kDriveLength]));
 }
 
 bool fileRefEqual(const FileRef& a, const FileRef& b) {
@@ -174,12 +169,12 @@ void fileRefResolve(FileRef& ref, const FileRef& base) {
     const std::string folder = fileRefGetFolder(ref);
     const std::string baseFolder = fileRefGetFolder(base);
     if (fileRefIsUrl(ref) || folder.empty() || baseFolder.empty()) return;
-    if (hasServer(folder) || hasDrive(folder)) return;
+    if (pathHasServer(folder) || pathHasDrive(folder)) return;
 
     if (!isPathSeparator(folder.front())) {
         const bool startsHere = folder[0] == '.' && isPathSeparator(folder[1]);
         fileRefSetFolder(ref, baseFolder + folder.substr(startsHere ? kHere.size() : 0));
-    } else if (hasDrive(baseFolder)) {
+    } else if (pathHasDrive(baseFolder)) {
         fileRefSetFolder(ref, baseFolder.substr(0, kDriveLength) + folder);
     }
 }
@@ -195,7 +190,9 @@ Result<Bytes> fileRefGetMemoryData(const FileRef& ref) {
     return *ref.memory;
 }
 
-uint32_t fileExtCode(std::string_view text) { return packCharacters(textToUpper(text.substr(0, 4))); }
+uint32_t fileExtCode(std::string_view text) {
+    return packCharacters(textToUpper(text.substr(0, kExtensionCodeLength)));
+}
 uint32_t fourCharCode(std::string_view text) { return packCharacters(text.substr(0, kShortExtensionLength)); }
 
 }  // namespace loom

@@ -9,7 +9,7 @@ class WordBreaker {
 public:
     virtual ~WordBreaker() = default;
 
-    /// `textSkipBreakSpace`: the length of the word that `text` starts with.
+    /// The length of the word that `text` starts with.
     virtual size_t wordLength(std::string_view text) = 0;
 };
 

@@ -18,16 +18,6 @@ namespace loom {
 /// What the searches return when there is no match.
 inline constexpr size_t kNotFound = std::string_view::npos;
 
-// ASCII classes, whatever the locale and the mode.
-
-constexpr bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-constexpr bool isAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
-constexpr bool isAsciiLower(char c) { return c >= 'a' && c <= 'z'; }
-constexpr bool isAsciiLetter(char c) { return isAsciiUpper(c) || isAsciiLower(c); }
-constexpr bool isAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
-constexpr char asciiToUpper(char c) { return isAsciiLower(c) ? static_cast<char>(c - 0x20) : c; }
-constexpr char asciiToLower(char c) { return isAsciiUpper(c) ? static_cast<char>(c + 0x20) : c; }
-
 // Measuring.
 
 /// The one or two bytes of the character at `offset`; empty at the end.

@@ -12,6 +12,7 @@
 #include "engine/state/runtime_tasks.h"
 #include "graphics/screen/presentation_screen.h"
 #include "platform/base/not_built.h"
+#include "platform/system/clock.h"
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_info.h"
 #include "storage/records/file_indexes.h"
@@ -20,7 +21,6 @@ namespace loom {
 namespace {
 
 constexpr size_t kDescriptorSize = 16;
-constexpr double kMillisecondsPerSecond = 1000;
 constexpr IconId kTaskIcon = topIcon(kCourseFile);
 
 struct TimeOut {
@@ -90,11 +90,11 @@ void exTimeOutSetLimit(double seconds) {
     if (limitMs != timeOut.limitMs) exTimeOutConfigure(timeOut.target, limitMs);
 }
 
-double exTimeOutLimit() { return timeOut.limitMs / kMillisecondsPerSecond; }
+double exTimeOutLimit() { return timeOut.limitMs / double(kMillisecondsPerSecond); }
 
 double exTimeOutRemaining() {
     const uint32_t elapsed = timeOut.running ? std::min(stopwatchElapsed(timeOut.idle), timeOut.limitMs) : 0;
-    return (timeOut.limitMs - elapsed) / kMillisecondsPerSecond;
+    return (timeOut.limitMs - elapsed) / double(kMillisecondsPerSecond);
 }
 
 void exTimeOutClockStart() {

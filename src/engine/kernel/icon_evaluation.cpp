@@ -6,6 +6,7 @@
 #include "engine/tracking/live_expressions.h"
 #include "lang/compiler/compiler.h"
 #include "lang/values/conversion.h"
+#include "platform/system/clock.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
@@ -13,7 +14,6 @@
 namespace loom {
 namespace {
 
-constexpr double kMillisecondsPerSecond = 1000;
 constexpr size_t kMaxLoadedCode = 4096;
 
 /// Loading verifies the code, which takes far longer than to run most of it. By icon and tag.

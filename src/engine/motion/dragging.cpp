@@ -12,6 +12,7 @@
 #include "engine/tracking/live_expressions.h"
 #include "graphics/paths/path_geometry.h"
 #include "graphics/screen/presentation_screen.h"
+#include "platform/system/clock.h"
 #include "platform/windows/message_queue.h"
 #include "storage/icons/icon_info.h"
 
@@ -142,11 +143,11 @@ void exDragForgetAll() { drags.clear(); }
 
 void exDragPutBack(DisplayObject& dropped) {
     const Point center = rectCenter(dropped.savedBounds());
-    constexpr int64_t kPixelsPerSecond = 1500, kMillisecondsPerSecond = 1000;
+    constexpr int64_t kPixelsPerSecond = 1500;
     const IconObjectRef ref = exTrailer(dropped)->ref();
     const int distance = exStraightPath(rectCenter(dropped.bounds()), center).length;
     exMoveObject(ref.icon, ObjectNumber(ref.object), center,
-                 distance * kMillisecondsPerSecond / kPixelsPerSecond);
+                 int64_t(distance) * kMillisecondsPerSecond / kPixelsPerSecond);
     const auto isGliding = [ref] {
         const DisplayObject* object = exFindObject(ref);
         return object && exObjectGetMotionTarget(*object);

@@ -13,6 +13,7 @@
 #include "graphics/paths/path_geometry.h"
 #include "lang/values/conversion.h"
 #include "platform/base/arithmetic.h"
+#include "platform/system/clock.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/icons/selectors.h"
@@ -20,7 +21,6 @@
 namespace loom {
 namespace {
 
-constexpr double kMillisecondsPerSecond = 1000;
 constexpr double kPixelsPerInch = 72;
 
 bool isPerpetual(IconId motion) {

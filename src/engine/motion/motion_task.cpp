@@ -5,6 +5,7 @@
 #include "engine/state/runtime_tasks.h"
 #include "engine/variables/variables.h"
 #include "lang/values/conversion.h"
+#include "platform/system/clock.h"
 
 namespace loom {
 namespace {
@@ -52,7 +53,6 @@ bool exMotionTask() {
 }
 
 std::optional<uint32_t> exTempoPeriod(double stepsPerSecond) {
-    constexpr double kMillisecondsPerSecond = 1000;
     if (!(stepsPerSecond > 0)) return std::nullopt;
     return uint32_t(std::min(kMillisecondsPerSecond / stepsPerSecond, double(UINT32_MAX)));
 }

@@ -7,6 +7,7 @@
 #include "engine/run/idle_loop.h"
 #include "engine/run/run.h"
 #include "lang/interpreter/interpreter.h"
+#include "platform/system/clock.h"
 #include "platform/windows/message_queue.h"
 #include "storage/icons/icon_tree.h"
 #include "toolkit/commands/message_loop.h"
@@ -15,7 +16,6 @@ namespace loom {
 namespace {
 
 constexpr size_t kDescriptorSize = 38;
-constexpr uint32_t kMillisecondsPerSecond = 1000;
 /// How long `SyncWait` sleeps before it looks again.
 constexpr int kSyncWaitNap = 2;
 

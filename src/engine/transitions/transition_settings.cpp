@@ -3,6 +3,7 @@
 #include "core/text/string_table.h"
 #include "engine/kernel/icon_evaluation.h"
 #include "engine/presentation/presentation_window.h"
+#include "platform/system/clock.h"
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_tree.h"
@@ -14,8 +15,6 @@ using enum TransitionCapability;
 
 constexpr int kMissingTransitionText = 7866;
 constexpr int kUsualDurationMs = 500;
-/// Authors give durations in seconds.
-constexpr double kMillisecondsPerSecond = 1000;
 /// By default a blind has one slat for so many pixels.
 constexpr int kSlatPixels = 10;
 

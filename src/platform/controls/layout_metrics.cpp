@@ -25,6 +25,10 @@ constexpr int kComboArrowWidth = 24;
 constexpr int kButtonWidth = 80;
 constexpr int kButtonPadding = 10;
 constexpr int kSeparatorWidth = 2;
+/// A scroll bar is at least so many times as long as it is wide.
+constexpr int kScrollBarLengthInWidths = 4;
+constexpr int kGroupCaptionPadding = 4;
+constexpr int kTabStripPadding = 12;
 constexpr Size kPictureSize{32, 32};
 
 QFontMetrics metricsOf(Flags<ControlStyle> style) {
@@ -103,7 +107,8 @@ ControlDemand naturalDemand(const LayoutNode& node) {
     case ControlKind::List:
         return {{characters(kBoxWidth), heightOfLines(node, kBoxLines)}, true, true, true};
     case ControlKind::Separator: return barDemand(vertical, kSeparatorWidth, kSeparatorWidth);
-    case ControlKind::ScrollBar: return barDemand(vertical, scrollBarWidth(), 4 * scrollBarWidth());
+    case ControlKind::ScrollBar:
+        return barDemand(vertical, scrollBarWidth(), kScrollBarLengthInWidths * scrollBarWidth());
     default: return {kPictureSize};
     }
 }
@@ -154,8 +159,8 @@ int fieldHeight() {
     return height;
 }
 
-int groupCaptionHeight() { return metricsOf({}).height() + 4; }
+int groupCaptionHeight() { return metricsOf({}).height() + kGroupCaptionPadding; }
 
-int tabStripHeight() { return metricsOf({}).height() + 12; }
+int tabStripHeight() { return metricsOf({}).height() + kTabStripPadding; }
 
 }  // namespace loom

@@ -7,6 +7,8 @@
 namespace loom {
 namespace {
 
+constexpr std::string_view kEllipsis = "...";
+
 struct MenuRecord {
     std::vector<MenuEntry> entries;
     Window barWindow;
@@ -28,7 +30,7 @@ void changeEntry(Menu menu, int position, Change change) {
 
 std::string comparableCaption(std::string_view caption) {
     std::string plain = textToLower(plainCaption(caption));
-    if (plain.ends_with("...")) plain.resize(plain.size() - 3);
+    if (plain.ends_with(kEllipsis)) plain.resize(plain.size() - kEllipsis.size());
     return plain;
 }
 

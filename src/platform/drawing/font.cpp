@@ -11,6 +11,7 @@
 #include "platform/drawing/typeface.h"
 #include "platform/qt/application.h"
 #include "platform/qt/drawing_conversions.h"
+#include "platform/qt/window_hosting.h"
 
 namespace loom {
 namespace {
@@ -20,6 +21,11 @@ constexpr int kMaxPixelSize = 16384;
 /// Characters of larger fonts are rendered each time, and only as far as they can be seen.
 constexpr int kMaxKeptPixelSize = 200;
 constexpr int kSemiBoldWeight = 600;
+// Underline and strike-out as parts of the pixel size: a rule is a fourteenth of it thick, the underline
+// starts a tenth of it below the base line, and the strike-out ends a quarter of it above.
+constexpr int kSizePerRuleThickness = 14;
+constexpr int kSizePerUnderlineDrop = 10;
+constexpr int kSizePerStrikeOutRise = 4;
 
 struct Glyph {
     QString text;  ///< empty for a control character
@@ -47,8 +53,6 @@ Fonts& fonts() {
     return all;
 }
 
-QString unicodeOf(std::string_view text) { return QString::fromStdU16String(toUtf16(text)); }
-
 FontMetrics measure(const QFont& font) {
     const QFontMetricsF exact(font);
     FontMetrics metrics;
@@ -73,7 +77,7 @@ void fitToCell(QFont& font, int height) {
 
 QFont plainFontFor(const FontRequest& request) {
     ensureQtApplication();
-    QFont font(unicodeOf(familyFor(request)));
+    QFont font(toQString(familyFor(request)));
     font.setBold(request.weight >= kSemiBoldWeight);
     font.setItalic(request.italic);
     font.setKerning(false);
@@ -97,7 +101,7 @@ Glyph& glyphOf(Typeface& typeface, std::string_view character) {
     const auto [entry, isNew] = typeface.glyphs.try_emplace(code);
     Glyph& glyph = entry->second;
     if (isNew) {
-        QString text = unicodeOf(character).replace(QChar::SoftHyphen, '-');
+        QString text = toQString(character).replace(QChar::SoftHyphen, '-');
         const bool control = text.isEmpty() || text[0].category() == QChar::Other_Control;
         glyph.advance =
             qRound(QFontMetricsF(typeface.plain).horizontalAdvance(control ? QString(' ') : text));
@@ -195,9 +199,9 @@ const GlyphImage& glyphImage(Font font, std::string_view character, bool smooth,
 FontRules fontRules(Font font) {
     const Typeface& typeface = typefaceOf(font);
     const int size = typeface.plain.pixelSize();
-    const int thickness = std::max(1, (size + 7) / 14);
-    return {std::clamp(size / 10, 0, std::max(0, typeface.metrics.descent - thickness)),
-            -size / 4 - thickness, thickness};
+    const int thickness = std::max(1, (size + kSizePerRuleThickness / 2) / kSizePerRuleThickness);
+    return {std::clamp(size / kSizePerUnderlineDrop, 0, std::max(0, typeface.metrics.descent - thickness)),
+            -size / kSizePerStrikeOutRise - thickness, thickness};
 }
 
 QFont toQFont(Font font) {

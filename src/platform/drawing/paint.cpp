@@ -8,6 +8,10 @@ namespace {
 
 constexpr Pixel kColorBits = ~kPixelAlphaBits;
 constexpr uint8_t kLeftmostBit = 0x80;
+/// A pattern brush repeats every so many pixels across and down.
+constexpr int kPatternSide = 8;
+static_assert(std::tuple_size_v<Pattern> == kPatternSide);
+constexpr int kPatternMask = kPatternSide - 1;
 
 bool usesBrush(RasterOp op) {
     const auto table = static_cast<unsigned>(op);
@@ -52,7 +56,8 @@ Paint::Paint(const DcRecord& dc, const Brush& brush, RasterOp op)
       idle_(op == RasterOp::Keep || (usesBrush(op) && !brush)) {}
 
 uint8_t Paint::bitsAt(Point at) const {
-    return std::rotl(pattern_[static_cast<size_t>((at.y - origin_.y) & 7)], (at.x - origin_.x) & 7);
+    return std::rotl(pattern_[static_cast<size_t>((at.y - origin_.y) & kPatternMask)],
+                     (at.x - origin_.x) & kPatternMask);
 }
 
 void Paint::fill(Pixel* out, Point at, int count) const {
@@ -62,15 +67,15 @@ void Paint::fill(Pixel* out, Point at, int count) const {
         return;
     }
     // One period of the pattern, so that the loops below have no branch.
-    std::array<Pixel, 8> constants{};
-    std::array<Pixel, 8> masks{};
-    for (size_t x = 0; x < 8; ++x) {
+    std::array<Pixel, kPatternSide> constants{};
+    std::array<Pixel, kPatternSide> masks{};
+    for (size_t x = 0; x < kPatternSide; ++x) {
         const Combiner& combiner = (bits & kLeftmostBit >> x) != 0 ? background_ : foreground_;
         constants[x] = combiner.constant;
         masks[x] = combiner.dest;
     }
-    for (; count >= 8; count -= 8, out += 8)
-        for (size_t x = 0; x < 8; ++x) out[x] = constants[x] ^ (out[x] & masks[x]);
+    for (; count >= kPatternSide; count -= kPatternSide, out += kPatternSide)
+        for (size_t x = 0; x < kPatternSide; ++x) out[x] = constants[x] ^ (out[x] & masks[x]);
     for (size_t x = 0; x < static_cast<size_t>(count); ++x) out[x] = constants[x] ^ (out[x] & masks[x]);
 }
 
@@ -83,7 +88,8 @@ void Paint::combine(Pixel* out, const Pixel* source, Point at, int count) const 
         return;
     }
     for (int x = 0; x < count; ++x)
-        out[x] = ((bits & kLeftmostBit >> (x & 7)) != 0 ? background : foreground)(source[x], out[x]);
+        out[x] =
+            ((bits & kLeftmostBit >> (x & kPatternMask)) != 0 ? background : foreground)(source[x], out[x]);
 }
 
 }  // namespace loom

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace loom {
 namespace {
@@ -30,7 +31,8 @@ void connectToDisplay() {
     static char option[] = "-platform";
     static char backEnds[] = "xcb;wayland";  // Only X11 tells where windows are on the screen.
     static char* arguments[] = {name, option, backEnds, nullptr};
-    static int count = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? 3 : 1;
+    // The name alone when the environment chooses the back end.
+    static int count = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? int(std::size(arguments)) - 1 : 1;
     qInstallMessageHandler(reportMissingDisplay);
     new QApplication(count, arguments);
     qInstallMessageHandler(reportQtMessage);

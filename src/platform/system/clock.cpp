@@ -16,7 +16,9 @@ InjectedClock* injected = nullptr;
 }  // namespace
 
 InjectedClock::InjectedClock(uint64_t ticks, int64_t wallSeconds)
-    : ticks_(ticks), wallMilliseconds_(wallSeconds * 1000), outer_(std::exchange(injected, this)) {}
+    : ticks_(ticks),
+      wallMilliseconds_(wallSeconds * kMillisecondsPerSecond),
+      outer_(std::exchange(injected, this)) {}
 
 InjectedClock::~InjectedClock() { injected = outer_; }
 

@@ -7,6 +7,9 @@
 
 namespace loom {
 
+/// Ticks and sleeps count milliseconds; authors and scripts give seconds.
+inline constexpr uint32_t kMillisecondsPerSecond = 1000;
+
 /// Milliseconds since some moment before the program started. Never goes back.
 uint64_t tickCount64();
 
@@ -42,11 +45,11 @@ public:
         ticks_ += milliseconds;
         wallMilliseconds_ += int64_t(milliseconds);
     }
-    void setWallSeconds(int64_t seconds) { wallMilliseconds_ = seconds * 1000; }
+    void setWallSeconds(int64_t seconds) { wallMilliseconds_ = seconds * kMillisecondsPerSecond; }
     void setSeed(uint32_t seed) { seed_ = seed; }
 
     uint64_t ticks() const { return ticks_; }
-    int64_t wallSeconds() const { return wallMilliseconds_ / 1000; }
+    int64_t wallSeconds() const { return wallMilliseconds_ / kMillisecondsPerSecond; }
     uint32_t seed() const { return seed_; }
 
 private:

@@ -11,14 +11,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr size_t npos = std::string_view::npos;
-constexpr size_t kDriveLength = 2;
 constexpr std::string_view kRootDrive = kRootFolder.substr(0, kDriveLength);
-
-bool hasDrive(std::string_view path) { return path.size() >= kDriveLength && path[1] == ':'; }
-
-bool hasServer(std::string_view path) {
-    return path.size() >= 2 && isPathSeparator(path[0]) && isPathSeparator(path[1]);
-}
 
 bool endsWithSeparator(std::string_view path) {
     return !path.empty() && findLastPathSeparator(path) == path.size() - 1;
@@ -90,10 +83,10 @@ std::string withTrailingSeparator(std::string_view path) {
 }
 
 std::string absolutePath(std::string_view path, std::string_view baseFolder) {
-    if (hasServer(path)) return normalized("\\", path);
+    if (pathHasServer(path)) return normalized("\\", path);
 
     std::string drive(kRootDrive);
-    if (hasDrive(path)) {
+    if (pathHasDrive(path)) {
         drive.front() = charToUpper(path.front());
         path.remove_prefix(kDriveLength);
     }

@@ -15,7 +15,18 @@ namespace loom {
 
 inline constexpr std::string_view kRootFolder = "C:\\";
 
+/// The letter and colon of a drive.
+inline constexpr size_t kDriveLength = 2;
+
 constexpr bool isPathSeparator(char c) { return c == '\\' || c == '/'; }
+
+/// Whether the path starts with a drive, such as "C:"; the letter is not looked at.
+constexpr bool pathHasDrive(std::string_view path) { return path.size() >= kDriveLength && path[1] == ':'; }
+
+/// Whether the path starts with two separators, as a server's does.
+constexpr bool pathHasServer(std::string_view path) {
+    return path.size() >= 2 && isPathSeparator(path[0]) && isPathSeparator(path[1]);
+}
 
 /// The position of the first separator at or after `from`, which must be the start of a character, and
 /// of the last one; `npos` without one. The second byte of a double-byte character never counts.

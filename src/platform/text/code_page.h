@@ -48,6 +48,16 @@ std::string toHostText(std::string_view text);
 /// Host text as the program wants it.
 std::string fromHostText(std::string_view utf8, LineEnd lineEnd);
 
+// ASCII classes, whatever the locale and the mode.
+
+constexpr bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool isAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
+constexpr bool isAsciiLower(char c) { return c >= 'a' && c <= 'z'; }
+constexpr bool isAsciiLetter(char c) { return isAsciiUpper(c) || isAsciiLower(c); }
+constexpr bool isAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
+constexpr char asciiToUpper(char c) { return isAsciiLower(c) ? static_cast<char>(c - 0x20) : c; }
+constexpr char asciiToLower(char c) { return isAsciiUpper(c) ? static_cast<char>(c + 0x20) : c; }
+
 // Case and classes. In double-byte mode only the ASCII letters count as letters.
 
 char charToUpper(char c);

@@ -47,7 +47,7 @@ std::string mapSingleBytes(std::string_view text, char (*map)(char)) {
 
 bool charIsAlpha(char c) { return letterOf(c).upper != 0; }
 
-bool charIsAlphaNumeric(char c) { return charIsAlpha(c) || (c >= '0' && c <= '9'); }
+bool charIsAlphaNumeric(char c) { return charIsAlpha(c) || isAsciiDigit(c); }
 
 char charToUpper(char c) { return charIsAlpha(c) ? static_cast<char>(letterOf(c).upper) : c; }
 

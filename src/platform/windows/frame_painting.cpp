@@ -16,6 +16,11 @@ constexpr int kSmallTitlePixelSize = 11;
 constexpr qreal kGlyphRadius = 3.5;
 constexpr qreal kGlyphPenWidth = 1.3;
 constexpr qreal kButtonCornerRadius = 3;
+// How far, in percent, a colour is mixed toward another.
+constexpr int kOutlineShade = 30;
+constexpr int kHotButtonShade = 20;
+constexpr int kPressedButtonShade = 40;
+constexpr int kDisabledGlyphShade = 35;
 
 struct FrameColors {
     Color fill;
@@ -32,7 +37,7 @@ FrameColors colorsOf(const WindowState& window) {
     const Color fill = systemColor(active ? SystemColor::ActiveCaption : SystemColor::InactiveCaption);
     const Color text =
         systemColor(active ? SystemColor::ActiveCaptionText : SystemColor::InactiveCaptionText);
-    return {fill, text, mixColors(fill, kBlack, 30)};
+    return {fill, text, mixColors(fill, kBlack, kOutlineShade)};
 }
 
 void paintBorder(QPainter& painter, const FrameLayout& layout, const FrameColors& colors) {
@@ -72,12 +77,14 @@ void paintButton(QPainter& painter, const WindowState& window, HitArea button, c
     if (enabled && window.hotButton == button) {
         const qreal half = rect.width() / 2 - 1;
         painter.setPen(Qt::NoPen);
-        painter.setBrush(toQColor(mixColors(colors.fill, colors.text, window.buttonPressed ? 40 : 20)));
+        painter.setBrush(toQColor(mixColors(colors.fill, colors.text,
+                                            window.buttonPressed ? kPressedButtonShade : kHotButtonShade)));
         painter.drawRoundedRect(QRectF(-half, -half, 2 * half, 2 * half).translated(center),
                                 kButtonCornerRadius, kButtonCornerRadius);
     }
     painter.setPen(
-        QPen(toQColor(enabled ? colors.text : mixColors(colors.fill, colors.text, 35)), kGlyphPenWidth));
+        QPen(toQColor(enabled ? colors.text : mixColors(colors.fill, colors.text, kDisabledGlyphShade)),
+             kGlyphPenWidth));
     painter.setBrush(Qt::NoBrush);
     const QPointF reach(kGlyphRadius, kGlyphRadius);
     paintGlyph(painter, command, QRectF(center - reach, center + reach));

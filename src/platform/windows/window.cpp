@@ -5,6 +5,7 @@
 #include "platform/base/scope.h"
 #include "platform/qt/input_queue.h"
 #include "platform/qt/window_state.h"
+#include "platform/text/code_page.h"
 #include "platform/windows/caret.h"
 #include "platform/windows/focus.h"
 
@@ -20,9 +21,7 @@ struct WindowTable {
 
 std::string classKey(std::string_view name) {
     std::string key(name);
-    for (char& c : key) {
-        if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
-    }
+    for (char& c : key) c = asciiToLower(c);
     return key;
 }
 
