@@ -193,6 +193,5 @@ Result<Bytes> fileRefGetMemoryData(const FileRef& ref) {
 uint32_t fileExtCode(std::string_view text) {
     return packCharacters(textToUpper(text.substr(0, kExtensionCodeLength)));
 }
-uint32_t fourCharCode(std::string_view text) { return packCharacters(text.substr(0, kShortExtensionLength)); }
 
 }  // namespace loom

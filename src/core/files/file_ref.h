@@ -122,7 +122,5 @@ Result<Bytes> fileRefGetMemoryData(const FileRef& ref);
 
 /// The first four characters in upper case.
 uint32_t fileExtCode(std::string_view text);
-/// The first three characters as they are.
-uint32_t fourCharCode(std::string_view text);
 
 }  // namespace loom

@@ -1,6 +1,7 @@
 #include "dialogs/buttons/button_canvas.h"
 
 #include "buttons/button_editing.h"
+#include "core/rectangles.h"
 #include "graphics/shapes/handle_box.h"
 #include "platform/drawing/shapes.h"
 
@@ -46,9 +47,7 @@ std::optional<Rect> ButtonCanvas::selectedRect() const {
 }
 
 void ButtonCanvas::storeLabelBox(ButtonState state, const Rect& box) {
-    const Size size = button_.record.size;
-    const Point origin =
-        rect_.topLeft() + Point{(rect_.width() - size.width) / 2, (rect_.height() - size.height) / 2};
+    const Point origin = rectCentered(button_.record.size, rect_).topLeft();
     buttonSetLabelBox(button_.record, state, box.moved(-origin));
 }
 

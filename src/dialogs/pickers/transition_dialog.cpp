@@ -1,6 +1,5 @@
 #include "dialogs/pickers/transition_dialog.h"
 
-#include "core/number_text.h"
 #include "core/text/string_table.h"
 #include "dialogs/icons/erase_dialog.h"
 #include "dialogs/properties/expression_fields.h"
@@ -11,6 +10,7 @@
 #include "engine/presentation/screen_update.h"
 #include "engine/responses/response_areas.h"
 #include "engine/transitions/transition_settings.h"
+#include "platform/system/clock.h"
 #include "platform/windows/keys.h"
 #include "storage/icons/icon_tree.h"
 #include "toolkit/dialog/dialog_items.h"
@@ -34,7 +34,6 @@ enum Item {
 enum Text { kTransitionText = 6729, kEraseTransitionText, kPageTransitionText, kReturnTransitionText };
 
 constexpr ListData kInternalCategory = 2;
-constexpr double kMillisecondsPerSecond = 1000;
 
 /// What the author has set for one transition, which stays while others are tried.
 struct TransitionOptions {
@@ -45,14 +44,11 @@ struct TransitionOptions {
 
 TransitionOptions defaultOptions(Transition id) {
     const TransitionDefaults defaults = transBuiltinDefaults(id);
-    const uint32_t twoDecimals = NumberStyle::decimals(2) | NumberStyle::kKeepTrailingZeros;
-    return {defaults.capabilities.has(TransitionCapability::UsesDuration)
-                ? fmtNumber(defaults.params.durationMs / kMillisecondsPerSecond, twoDecimals)
-                : "",
-            defaults.capabilities.has(TransitionCapability::UsesSmoothness)
-                ? std::to_string(defaults.params.chunk)
-                : "",
-            defaults.params.wholeWindow};
+    const auto offered = [&](TransitionCapability capability, auto text) {
+        return defaults.capabilities.has(capability) ? text(defaults.params) : std::string();
+    };
+    return {offered(TransitionCapability::UsesDuration, transDurationText),
+            offered(TransitionCapability::UsesSmoothness, transSmoothnessText), defaults.params.wholeWindow};
 }
 
 class TransitionDialog : public IconDialog {

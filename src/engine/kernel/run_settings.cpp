@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kLogEntries = kMaxIconLogSize + 1;
 
-bool fileResumes() { return iconGetInfo(topIcon(kCourseFile), sel::kResumeOnReturn); }
-
 IconType chooseCalcIcon(IconId& chosen, IconId icon) {
     if (icon.file() != kCourseFile || iconIsWithin(icon, libraryRoot(kCourseFile))) return IconType::Free;
     if (iconType(icon) == IconType::Calc) chosen = icon;
@@ -37,10 +35,12 @@ void raiseLogChanged() {
 
 }  // namespace
 
-bool exIsResumeOn() { return kernelData().resume && fileResumes(); }
+bool exFileResumes() { return iconGetInfo(topIcon(kCourseFile), sel::kResumeOnReturn); }
+
+bool exIsResumeOn() { return kernelData().resume && exFileResumes(); }
 
 void exSetResume(bool on) {
-    if (!fileResumes() || std::exchange(kernelData().resume, on) == on) return;
+    if (!exFileResumes() || std::exchange(kernelData().resume, on) == on) return;
     if (!on) exPendStateSave();
 }
 

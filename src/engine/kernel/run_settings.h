@@ -6,6 +6,8 @@
 
 namespace loom {
 
+/// The course is set to resume where a learner left it.
+bool exFileResumes();
 /// Only a file that resumes on return can; there the variable `Resume` switches it.
 bool exIsResumeOn();
 void exSetResume(bool on);

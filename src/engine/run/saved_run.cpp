@@ -26,8 +26,6 @@ constexpr int16_t kIdentityMark = -670;
 
 bool saving = false;
 
-bool fileResumes() { return iconGetInfo(topIcon(kCourseFile), sel::kResumeOnReturn); }
-
 /// An item cannot be empty, so a module that saves nothing has one byte.
 size_t storedSize(const RuntimeModule& module) { return std::max<size_t>(module.descriptorSize(), 1); }
 
@@ -96,7 +94,7 @@ Error exStateRestore(const FileRef& stateFile, bool force) {
     exEndRun();
     if (!fsExists(stateFile)) return kUnusableState;
     if (const Error error = exStateFileOpen(stateFile); failed(error)) return error;
-    return force || fileResumes() ? exStateResume() : restartRun(stateFile);
+    return force || exFileResumes() ? exStateResume() : restartRun(stateFile);
 }
 
 Error exStateResume() {

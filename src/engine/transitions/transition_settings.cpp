@@ -1,5 +1,6 @@
 #include "engine/transitions/transition_settings.h"
 
+#include "core/number_text.h"
 #include "core/text/string_table.h"
 #include "engine/kernel/icon_evaluation.h"
 #include "engine/presentation/presentation_window.h"
@@ -63,6 +64,13 @@ TransitionDefaults transBuiltinDefaults(Transition id) {
     default: return defaults(0, 0, {});
     }
 }
+
+std::string transDurationText(const TransitionParams& params) {
+    return fmtNumber(params.durationMs / double(kMillisecondsPerSecond),
+                     NumberStyle::decimals(2) | NumberStyle::kKeepTrailingZeros);
+}
+
+std::string transSmoothnessText(const TransitionParams& params) { return std::to_string(params.chunk); }
 
 std::vector<NamedTransition> transMenuEntries(TransitionMenu menu) {
     std::vector<NamedTransition> entries;

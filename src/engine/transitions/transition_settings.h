@@ -40,6 +40,10 @@ struct TransitionDefaults {
 
 TransitionDefaults transBuiltinDefaults(Transition id);
 
+/// The settings as an author types them: the duration in seconds with two decimals, the smoothness whole.
+std::string transDurationText(const TransitionParams& params);
+std::string transSmoothnessText(const TransitionParams& params);
+
 /// The menus of built-in transitions, by their numbers in the string table.
 enum class TransitionMenu : uint16_t { Display = 7860, Page = 7861, Erase = 7862 };
 

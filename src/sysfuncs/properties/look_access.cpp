@@ -1,4 +1,3 @@
-#include "core/number_text.h"
 #include "engine/controls/entry_fields.h"
 #include "graphics/offscreen/bitmap_cache.h"
 #include "graphics/picture/pig_copy.h"
@@ -16,8 +15,6 @@ namespace loom::prop {
 namespace {
 
 // ---- Transitions
-
-constexpr double kMillisecondsPerSecond = 1000;
 
 TransitionDefaults defaultsOf(IconId icon, TransitionSlot slot) {
     return transBuiltinDefaults(transIconTransition(icon, slot));
@@ -129,15 +126,12 @@ IconPropAccess transition(TransitionSlot slot) {
 
 IconPropAccess transitionDuration(TransitionSlot slot) {
     return transitionOption(slot, TransitionCapability::UsesDuration, &TransitionPlace::duration,
-                            [](const TransitionParams& params) {
-                                return fmtNumber(params.durationMs / kMillisecondsPerSecond,
-                                                 NumberStyle::decimals(2) | NumberStyle::kKeepTrailingZeros);
-                            });
+                            transDurationText);
 }
 
 IconPropAccess transitionSmoothness(TransitionSlot slot) {
     return transitionOption(slot, TransitionCapability::UsesSmoothness, &TransitionPlace::smoothness,
-                            [](const TransitionParams& params) { return std::to_string(params.chunk); });
+                            transSmoothnessText);
 }
 
 IconPropAccess affectedArea() {
