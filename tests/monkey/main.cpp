@@ -1,5 +1,6 @@
 // monkey SEED ACTIONS [COURSE]: lets the monkey loose on the real application, on a copy of COURSE or on a
-// new course, and then opens every course that it saved. With MONKEY_LOG set it prints each action.
+// new course, and then opens every course and library that it saved. With MONKEY_LOG set it prints each
+// action.
 
 #include <atomic>
 #include <chrono>
@@ -9,6 +10,7 @@
 
 #include "core/files/fs_paths.h"
 #include "drive/application.h"
+#include "mapwin/library/library_files.h"
 #include "monkey/monkey.h"
 #include "platform/system/clock.h"
 #include "platform/windows/message_queue.h"
@@ -64,17 +66,31 @@ bool play(uint32_t seed, int actions, const TempFolder& folder) {
     return true;
 }
 
-bool savedCoursesOpen(const TempFolder& folder) {
+void tellIcons(const FileRef& saved, std::optional<IconId> root) {
+    std::cout << fileRefGetName(saved) << ": "
+              << (root ? std::to_string(iconDescendants(*root).size()) + " icons" : "does not open") << '\n';
+}
+
+/// The root of the library's icons once it is open.
+std::optional<IconId> openLibrary(const FileRef& saved) {
+    if (!libOpenFile(saved)) return std::nullopt;
+    const LibraryIndex library = fileFindByPath(saved);
+    return library == LibraryIndex::None ? std::nullopt : std::optional(libraryRoot(fileKey(library)));
+}
+
+bool savedFilesOpen(const TempFolder& folder) {
     const AlertRecorder alerts;
     bool allOpen = true;
     const bool ran = drive::runApplication([&] {
         for (const FsMatch& saved : fsFind(folder.ref(), "*.c6p").valueOr({})) {
             const bool opens = openInstead(saved.ref);
-            std::cout << fileRefGetName(saved.ref) << ": "
-                      << (opens ? std::to_string(iconDescendants(topIcon(kCourseFile)).size()) + " icons"
-                                : "does not open")
-                      << '\n';
+            tellIcons(saved.ref, opens ? std::optional(topIcon(kCourseFile)) : std::nullopt);
             allOpen &= opens;
+        }
+        for (const FsMatch& saved : fsFind(folder.ref(), "*.c6l").valueOr({})) {
+            const std::optional<IconId> root = openLibrary(saved.ref);
+            tellIcons(saved.ref, root);
+            allOpen &= root.has_value();
         }
         setIdleHandler([](IdleKind) {
             postQuitMessage(EXIT_SUCCESS);
@@ -100,5 +116,5 @@ int main(int argc, char** argv) {
 
     watchForHangs();
     const bool survived = play(std::stoul(argv[1]), std::stoi(argv[2]), folder);
-    return survived && savedCoursesOpen(folder) ? EXIT_SUCCESS : EXIT_FAILURE;
+    return survived && savedFilesOpen(folder) ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -30,9 +30,14 @@ constexpr std::string_view kTexts[] = {
     "a|b", "--",
 };
 
-/// Without these a course has time to grow.
-bool throwsWorkAway(const std::string& caption) {
-    return caption == "Exit" || caption == "Close" || caption == "New" || caption == "Open";
+/// Without these a course has time to grow. The libraries that New and Open also offer are kept.
+bool throwsWorkAway(const std::vector<std::string>& captions) {
+    static const std::vector<std::vector<std::string>> kCourseEnders = {{"File", "Exit"},
+                                                                        {"File", "Close"},
+                                                                        {"File", "New", "File"},
+                                                                        {"File", "New", "Project"},
+                                                                        {"File", "Open", "File..."}};
+    return std::ranges::find(kCourseEnders, captions) != kCourseEnders.end();
 }
 
 std::string placeOf(Point at) { return fmtPrintf("%d,%d", at.x, at.y); }
@@ -158,8 +163,7 @@ std::optional<MenuEntry> Monkey::anyEntry(Menu menu, Window owner) {
         const std::string text = anyOf(menuEntries(list)).text;
         captions.push_back(plainCaption(text.substr(0, text.find('\t'))));
         const std::optional<MenuEntry> entry = findMenuEntryByCaptions(menu, owner, captions);
-        if (!entry || !entry->enabled || entry->isSeparator() ||
-            (throwsWorkAway(captions.back()) && below(20) != 0))
+        if (!entry || !entry->enabled || entry->isSeparator() || (throwsWorkAway(captions) && below(20) != 0))
             break;
         if (!(list = entry->submenu)) {
             log_("menu " + captions.front() + '/' + captions.back());
