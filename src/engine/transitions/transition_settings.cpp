@@ -18,6 +18,8 @@ constexpr int kMissingTransitionText = 7866;
 constexpr int kUsualDurationMs = 500;
 /// By default a blind has one slat for so many pixels.
 constexpr int kSlatPixels = 10;
+/// The blinds take a second.
+constexpr int kBlindDurationMs = 1000;
 
 constexpr auto kAdjustable = OffersChangedArea | UsesSmoothness | UsesDuration;
 constexpr auto kOnChangedArea = kAdjustable | ChangedAreaByDefault;
@@ -29,7 +31,7 @@ TransitionDefaults defaults(int chunk, int durationMs, Flags<TransitionCapabilit
 }
 
 TransitionDefaults blindDefaults(int side) {
-    return defaults(std::max(kMaxTransitionChunk - side / kSlatPixels, 0), 1000, kOnWholeWindow);
+    return defaults(std::max(kMaxTransitionChunk - side / kSlatPixels, 0), kBlindDurationMs, kOnWholeWindow);
 }
 
 /// Nothing when it is absent or negative.

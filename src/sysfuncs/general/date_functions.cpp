@@ -1,5 +1,7 @@
 // Day numbers and the calendar. Day 1 is 1 January 1900.
 
+#include <tuple>
+
 #include "core/time/seconds.h"
 #include "lang/functions/binding.h"
 #include "sysfuncs/general/general_functions.h"
@@ -9,17 +11,24 @@ namespace loom {
 namespace {
 
 constexpr uint32_t kFirstDay = 25568;  ///< 1 January 1970.
-constexpr uint32_t kLastDay = 49709;   ///< 5 February 2036, the last whose seconds fit 32 bits.
+constexpr int kFirstYear = 1970;
+constexpr uint32_t kLastDay = 49709;  ///< 5 February 2036, the last whose seconds fit 32 bits.
+constexpr std::tuple<int, int, int> kLastDate{2036, 2, 5};
+
+/// A year written with two digits from this one on is of the twentieth century.
+constexpr int kFirstTwoDigitYear = 70;
+constexpr int kLastTwoDigitYear = 99;
+constexpr int kTwentiethCentury = 1900;
 
 /// The start of the nearest day that can be shown. A negative number counts as beyond the last.
 Seconds startOfDay(int day) { return std::clamp(uint32_t(day), kFirstDay, kLastDay) * kSecondsPerDay; }
 
 uint32_t dateToNum(int day, int month, int year) {
-    if (year >= 70 && year <= 99) year += 1900;
-    if (year < 1970) return kFirstDay;
+    if (year >= kFirstTwoDigitYear && year <= kLastTwoDigitYear) year += kTwentiethCentury;
+    if (year < kFirstYear) return kFirstDay;
     month = std::clamp(month, 1, 12);
     day = std::clamp(day, 1, 31);
-    if (std::tuple(year, month, day) > std::tuple(2036, 2, 5)) return kLastDay;
+    if (std::tuple(year, month, day) > kLastDate) return kLastDay;
     return intlMakeDate(day, month, year) / kSecondsPerDay;
 }
 
