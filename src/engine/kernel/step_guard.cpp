@@ -1,14 +1,21 @@
 #include "engine/kernel/step_guard.h"
 
+#include <vector>
+
 #include "engine/kernel/host.h"
 #include "engine/kernel/kernel_data.h"
 #include "engine/kernel/run_table.h"
+#include "engine/objects/runtime_object.h"
 #include "engine/presentation/authoring_aids.h"
 #include "engine/run/host.h"
 #include "engine/run/run.h"
+#include "graphics/display/display_object.h"
+#include "graphics/screen/presentation_screen.h"
 #include "platform/base/not_built.h"
+#include "platform/windows/placement.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/libraries/link_resolve.h"
+#include "toolkit/dialog/dialog_placement.h"
 #include "toolkit/menus/tool_windows.h"
 #include "toolkit/windows/registry.h"
 
@@ -29,22 +36,49 @@ IconId emptyContentAt(IconId icon) {
     return simIconIsEmpty(icon) ? icon : IconId();
 }
 
-void openWindow(WindowType type, IconId icon) {
-    if (windCanOpen(type)) {
-        windOpen(type, icon.bits());
-    } else {
-        notBuilt("the dialogs of media icons");
-    }
+/// Whether the editor asks the author to click or drag an object in the presentation window.
+enum class PicksOnStage : bool { No, Yes };
+
+/// What the piece shows, in the main window's client area.
+std::vector<Rect> shownObjectRects(Window stage) {
+    std::vector<Rect> rects;
+    exForEachObjectUp([&](DisplayObject& object, EngineTrailer&) {
+        const Rect logical = object.visualBounds();
+        if (logical.empty()) return;
+        const Rect client = logical.moved(-screenGetScrollOrigin());
+        rects.push_back(mapWindowRect(stage, wndMainWindow(), client));
+    });
+    return rects;
+}
+
+/// The object that the author is to pick is not known yet, so the editor keeps clear of the whole
+/// presentation, or where that leaves no room, of all the piece shows.
+void keepClearOfStage(Window editor) {
+    const Window stage = screenWindow();
+    if (!editor || !stage) return;
+    const Rect content = mapWindowRect(stage, wndMainWindow(), clientRect(stage));
+    if (!dlgMoveClearOf(editor, std::span(&content, 1))) dlgMoveClearOf(editor, shownObjectRects(stage));
+}
+
+/// An editor that was open already stays where the author has put it.
+void openWindow(WindowType type, IconId icon, PicksOnStage picks) {
+    if (!windCanOpen(type)) return notBuilt("the dialogs of media icons");
+    const bool wasOpen = bool(wndFindByTypeId(type, icon.bits()));
+    const Window opened = windOpen(type, icon.bits());
+    if (picks == PicksOnStage::Yes && !wasOpen) keepClearOfStage(opened);
 }
 
 void openEditorOf(IconId empty, IconId context) {
     if (empty != context) {
         exRunEntry(empty).choosingTarget = true;
-        openWindow(windowTypeOf(DialogId::ResponseProperties), empty);
+        openWindow(windowTypeOf(DialogId::ResponseProperties), empty, PicksOnStage::Yes);
         return;
     }
-    if (iconType(empty) == IconType::Calc) exPauseOrResume(false);
-    if (const IconId content = libResolveIcon(empty)) openWindow(windTypeForIconOpen(content), content);
+    const IconType type = iconType(empty);
+    if (type == IconType::Calc) exPauseOrResume(false);
+    const bool picks = type == IconType::Erase || type == IconType::Motion;
+    if (const IconId content = libResolveIcon(empty))
+        openWindow(windTypeForIconOpen(content), content, picks ? PicksOnStage::Yes : PicksOnStage::No);
 }
 
 /// Nothing may take the mouse from the learner in mid-drag.

@@ -1,7 +1,11 @@
 #include "toolkit/dialog/dialog_placement.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
+#include <vector>
 
+#include "platform/windows/screen.h"
 #include "toolkit/dialog/dialog_handler.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/windows/registry.h"
@@ -30,6 +34,38 @@ DlgPlacement* placementOf(Window dialog) {
 
 Size sizeOf(Window dialog) { return windowRect(dialog).size(); }
 
+bool overlapsAny(const Rect& rect, std::span<const Rect> others) {
+    return std::ranges::any_of(others, [&](const Rect& other) { return rect.intersects(other); });
+}
+
+/// The places left of, right of, above and below each of `keepClear`, with a gap between and as near to
+/// `rect` as `room` allows; the nearest of those that lie in `room` and overlap none of them.
+std::optional<Rect> nearestPlaceBeside(const Rect& rect, std::span<const Rect> keepClear, const Rect& room,
+                                       int gap) {
+    const auto within = [](int value, int low, int high) { return std::max(low, std::min(value, high)); };
+    const int x = within(rect.left, room.left, room.right - rect.width());
+    const int y = within(rect.top, room.top, room.bottom - rect.height());
+    std::vector<Point> corners;
+    for (const Rect& other : keepClear) {
+        corners.insert(corners.end(), {{other.left - gap - rect.width(), y},
+                                       {other.right + gap, y},
+                                       {x, other.top - gap - rect.height()},
+                                       {x, other.bottom + gap}});
+    }
+    std::optional<Rect> best;
+    int64_t bestDistance = 0;
+    for (const Point corner : corners) {
+        const Rect place = rect.movedTo(corner);
+        if (!room.contains(place) || overlapsAny(place, keepClear)) continue;
+        const Point by = corner - rect.topLeft();
+        const int64_t distance = int64_t(by.x) * by.x + int64_t(by.y) * by.y;
+        if (best && distance >= bestDistance) continue;
+        best = place;
+        bestDistance = distance;
+    }
+    return best;
+}
+
 }  // namespace
 
 Rect dlgMainRectOf(Window window) { return mapWindowRect({}, wndMainWindow(), windowRect(window)); }
@@ -42,6 +78,17 @@ Rect dlgPlaceTopRight(const Rect& rect) {
     const Rect workspace = wndWorkspaceRect();
     return rect.movedTo(
         {workspace.right - kWorkspaceMargin - rect.width(), workspace.top + kWorkspaceMargin});
+}
+
+bool dlgMoveClearOf(Window dialog, std::span<const Rect> keepClear) {
+    const Rect now = dlgMainRectOf(dialog);
+    if (!overlapsAny(now, keepClear)) return true;
+    const Rect screen = mapWindowRect({}, wndMainWindow(), nearestMonitor(wndMainWindow()).workArea);
+    const Rect room = wndWorkspaceRect().intersected(screen);
+    std::optional<Rect> place = nearestPlaceBeside(now, keepClear, room, kWorkspaceMargin);
+    if (!place) place = nearestPlaceBeside(now, keepClear, room, 0);
+    if (place) dlgMoveInMain(dialog, place->topLeft());
+    return place.has_value();
 }
 
 int dlgApplyPlacement(Window dialog) {

@@ -4,6 +4,7 @@
 // program runs. As a rule a handler applies it in `onFill` and remembers in `onClosing`.
 
 #include <optional>
+#include <span>
 
 #include "platform/base/geometry.h"
 #include "platform/windows/window_handle.h"
@@ -15,6 +16,10 @@ Rect dlgMainRectOf(Window window);
 void dlgMoveInMain(Window window, Point corner);
 /// The rectangle in the top right corner of the workspace.
 Rect dlgPlaceTopRight(const Rect& rect);
+/// Moves a dialog that overlaps any of `keepClear` (in the main window's client area) the shortest way to a
+/// place beside one of them that overlaps none, within the workspace and the screen's work area. Where there
+/// is no such place it stays. Answers whether it is clear of them now.
+bool dlgMoveClearOf(Window dialog, std::span<const Rect> keepClear);
 
 /// The first time, only starts the record of this kind of dialog. Returns the tab that shows.
 int dlgApplyPlacement(Window dialog);
