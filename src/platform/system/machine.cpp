@@ -108,6 +108,29 @@ std::string programPath() {
     return pathFromHost(std::filesystem::read_symlink("/proc/self/exe", ignored).string());
 }
 
+namespace {
+
+std::string moduleFolderOverride[2];
+
+std::string_view moduleFolderName(ModuleFolder folder) {
+    return folder == ModuleFolder::Plugins ? "plugins" : "modules";
+}
+
+}  // namespace
+
+std::string moduleFolder(ModuleFolder folder) {
+    const std::string& override = moduleFolderOverride[static_cast<size_t>(folder)];
+    if (!override.empty()) return override;
+    std::error_code ignored;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", ignored);
+    const auto root = program.parent_path() / COURSELOOM_MODULE_ROOT_FROM_PROGRAM / moduleFolderName(folder);
+    return folderFromHost(root.lexically_normal().string());
+}
+
+void setModuleFolderForTesting(ModuleFolder folder, std::string_view path) {
+    moduleFolderOverride[static_cast<size_t>(folder)] = std::string(path);
+}
+
 std::optional<std::string> environmentValue(std::string_view name) {
     const char* value = std::getenv(toUtf8(name).c_str());
     if (!value) return std::nullopt;

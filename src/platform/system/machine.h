@@ -49,6 +49,19 @@ std::string systemLibraryFolder();
 /// The running program's own file, in the drive form.
 std::string programPath();
 
+/// The folders of the modules that the program loads, below its library folder beside its own folder, so
+/// that a build tree and an install agree.
+enum class ModuleFolder : uint8_t {
+    Plugins,  ///< Plug-ins (`*.z32`).
+    Modules,  ///< Importers, drivers and editors.
+};
+
+/// In the drive form, with a final separator. Nothing in the environment moves it.
+std::string moduleFolder(ModuleFolder folder);
+
+/// For tests: the folder that `moduleFolder` answers from now on; empty goes back to the program's own.
+void setModuleFolderForTesting(ModuleFolder folder, std::string_view path);
+
 /// In the code page.
 std::optional<std::string> environmentValue(std::string_view name);
 
