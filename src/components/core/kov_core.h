@@ -1,0 +1,93 @@
+#pragma once
+
+// The program's one component core: everything else creates plug-in objects through it.
+
+#include <courseloom/plugin.h>
+
+#include <utility>
+
+namespace loom {
+
+struct KovCore;
+
+/// The host's core while plug-in hosting runs; null before it starts and after it stops.
+KovCore* kovHostCore();
+
+/// The host's registry, without a reference added; null while hosting does not run.
+KovRegistry* kovHostRegistry();
+
+/// An instance of a class through one of its interfaces. `KOV_E_WRONG_STATE` before the class table
+/// exists, `KOV_E_UNKNOWN_CLASS` for a class that no module offers, `KOV_E_NO_INTERFACE` for an
+/// interface the class lacks. `out` is null on every failure.
+KovResult kovCreateInstance(KovCore* core, const KovGuid& classId, const KovGuid& iid, void** out);
+
+/// `kovCreateInstance` on the host's core.
+inline KovResult kovCreate(const KovGuid& classId, const KovGuid& iid, void** out) {
+    return kovCreateInstance(kovHostCore(), classId, iid, out);
+}
+
+bool operator==(const KovGuid& a, const KovGuid& b);
+
+/// One reference to an interface, released with the pointer.
+template <typename Interface>
+class KovPtr {
+public:
+    KovPtr() = default;
+    /// Takes over a reference that the caller holds.
+    explicit KovPtr(Interface* adopted) : object_(adopted) {}
+    KovPtr(KovPtr&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+    KovPtr& operator=(KovPtr&& other) noexcept {
+        if (this != &other) {
+            reset();
+            object_ = std::exchange(other.object_, nullptr);
+        }
+        return *this;
+    }
+    KovPtr(const KovPtr&) = delete;
+    KovPtr& operator=(const KovPtr&) = delete;
+    ~KovPtr() { reset(); }
+
+    /// Adds a reference of its own.
+    static KovPtr share(Interface* object) {
+        if (object) object->vtbl->AddRef(object);
+        return KovPtr(object);
+    }
+
+    Interface* get() const { return object_; }
+    explicit operator bool() const { return object_ != nullptr; }
+    const auto* operator->() const { return object_->vtbl; }
+
+    /// For an out argument: drops what it held.
+    void** out() {
+        reset();
+        return reinterpret_cast<void**>(&object_);
+    }
+
+    Interface* release() { return std::exchange(object_, nullptr); }
+
+    void reset() {
+        if (Interface* object = std::exchange(object_, nullptr)) object->vtbl->Release(object);
+    }
+
+    /// Asks for another interface of the same object.
+    template <typename Other>
+    KovPtr<Other> query(const KovGuid& iid) const {
+        KovPtr<Other> other;
+        if (object_) object_->vtbl->QueryInterface(object_, &iid, other.out());
+        return other;
+    }
+
+private:
+    Interface* object_ = nullptr;
+};
+
+/// Creates an instance on the host's core; empty on a failure.
+template <typename Interface>
+KovPtr<Interface> kovMake(const KovGuid& classId, const KovGuid& iid, KovResult* result = nullptr) {
+    KovPtr<Interface> object;
+    const KovResult made = kovCreate(classId, iid, object.out());
+    if (result) *result = made;
+    return object;
+}
+
+}  // namespace loom

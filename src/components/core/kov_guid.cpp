@@ -1,0 +1,9 @@
+#include <cstring>
+
+#include "components/core/kov_core.h"
+
+namespace loom {
+
+bool operator==(const KovGuid& a, const KovGuid& b) { return std::memcmp(&a, &b, sizeof(KovGuid)) == 0; }
+
+}  // namespace loom
