@@ -2,6 +2,7 @@
 
 #include "mapwin/map/branch_columns.h"
 #include "mapwin/map/icon_picture.h"
+#include "mapwin/map/map_printing.h"
 #include "mapwin/map/window_state.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -43,6 +44,7 @@ BranchRow flowline::branchRow() {
 }
 
 Point mapScrollOffset(IconId map) {
+    if (mapPrintedClientSize(map)) return {};
     const MapWindowState* state = mapWindowState(map);
     return state ? state->offset : Point();
 }

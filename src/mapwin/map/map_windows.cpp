@@ -3,6 +3,7 @@
 #include "mapwin/library/library_window.h"
 #include "mapwin/map/drop_target.h"
 #include "mapwin/map/layout.h"
+#include "mapwin/map/map_printing.h"
 #include "mapwin/map/marks.h"
 #include "mapwin/map/preview.h"
 #include "mapwin/map/scrolling.h"
@@ -79,6 +80,7 @@ MapWindowState* mapWindowState(IconId map) {
 }
 
 Size mapClientSize(IconId map) {
+    if (const std::optional<Size> printed = mapPrintedClientSize(map)) return *printed;
     const MapWindowState* state = mapWindowState(map);
     return (state ? clientRect(state->window) : openingPlace(map)).size();
 }

@@ -19,6 +19,7 @@
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/libraries/link_resolve.h"
+#include "toolkit/printing/printing.h"
 
 namespace loom {
 
@@ -36,15 +37,27 @@ constexpr int kLineEndAbovePaneBottom = 11;
 constexpr int kShortestLastStretch = 5;
 constexpr int kStatusMarkX = 12;
 
-IconId hiddenIcon;
+struct PaintingState {
+    IconId hiddenIcon;
+    /// On paper there is no selection, no title editor and no icon that is being dragged.
+    bool printing = false;
+};
+
+PaintingState painting;
 
 void paintPicture(Dc dc, IconId icon, Point at) {
-    if (icon != hiddenIcon) mapDrawIconPicture(dc, icon, mapIsSelected(icon), at);
+    if (painting.printing) return (void)mapDrawIconPicture(dc, icon, false, at);
+    if (icon != painting.hiddenIcon) mapDrawIconPicture(dc, icon, mapIsSelected(icon), at);
+}
+
+UiFont titleFont(IconId icon) {
+    if (!painting.printing) return mapTitleFont(icon);
+    return printFont(iconLinkIndex(icon) ? PrintRole::LinkedMapTitle : PrintRole::MapTitle);
 }
 
 void paintTitle(Dc dc, IconId icon, const Rect& rect) {
-    if (icon == mapTitleEditIcon()) return;
-    uiFontSelect(dc, mapTitleFont(icon));
+    if (!painting.printing && icon == mapTitleEditIcon()) return;
+    uiFontSelect(dc, titleFont(icon));
     drawText(dc, rect, titleGet(icon), {.ellipsis = true, .clipped = false});
 }
 
@@ -128,11 +141,12 @@ void paintDivider(Dc dc, IconId framework) {
 
 }  // namespace
 
-void mapPaintWindow(Window window, Dc dc) {
-    const IconId map = mapIconOfWindow(window);
-    fillRect(dc, Rect::at({}, mapClientSize(map)), systemColor(SystemColor::Window));
-    setPen(dc, {systemColor(SystemColor::WindowText)});
-    setTextColor(dc, systemColor(SystemColor::WindowText));
+void mapPaintFlowlines(Dc dc, IconId map) {
+    const Color paper = painting.printing ? kWhite : systemColor(SystemColor::Window);
+    const Color ink = painting.printing ? kBlack : systemColor(SystemColor::WindowText);
+    fillRect(dc, Rect::at({}, mapClientSize(map)), paper);
+    setPen(dc, {ink});
+    setTextColor(dc, ink);
     for (ChildList list : mapShownLists(map)) {
         const DcSaver saved(dc);
         const Rect pane = mapListRect(map, list);
@@ -141,8 +155,15 @@ void mapPaintWindow(Window window, Dc dc) {
         paintFlowline(dc, map, list, pane);
     }
     if (iconType(map) == IconType::Framework) paintDivider(dc, map);
+}
+
+void mapPaintWindow(Window window, Dc dc) {
+    mapPaintFlowlines(dc, mapIconOfWindow(window));
     mapPaintMarks(window, dc);
 }
+
+MapPrintScope::MapPrintScope() : was_(std::exchange(painting.printing, true)) {}
+MapPrintScope::~MapPrintScope() { painting.printing = was_; }
 
 MapLevel mapIconLevel(IconId map, ChildList list) {
     // Levels count from the nearest pane of a Framework, or else from the main flowline.
@@ -183,7 +204,7 @@ void mapInvalidateMap(IconId map) {
 }
 
 void mapHideIcon(IconId icon) {
-    for (IconId changed : {std::exchange(hiddenIcon, icon), icon}) {
+    for (IconId changed : {std::exchange(painting.hiddenIcon, icon), icon}) {
         if (changed) mapRedrawIcon(changed);
     }
 }

@@ -11,6 +11,20 @@
 namespace loom {
 
 void mapPaintWindow(Window window, Dc dc);
+/// The flowlines of a map, without the marks, on the map's client area.
+void mapPaintFlowlines(Dc dc, IconId map);
+
+/// While it lives, maps are painted for paper: plainly, in the print fonts, black on white.
+class MapPrintScope {
+public:
+    MapPrintScope();
+    MapPrintScope(const MapPrintScope&) = delete;
+    MapPrintScope& operator=(const MapPrintScope&) = delete;
+    ~MapPrintScope();
+
+private:
+    bool was_;
+};
 struct MapLevel {
     int depth = 1;
     ChildList pane = ChildList::Main;  ///< Of the nearest Framework, from which the levels count.

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "platform/drawing/dc.h"
 
@@ -19,6 +20,9 @@ struct DcTarget {
     std::optional<Region> visible{};
     /// Told after every drawing call that touched something, with its bounds in image coordinates.
     std::function<void(const Rect&)> onDrawn{};
+    /// A printer's page takes texts as text: each line that `textOut` would draw comes here instead, with its
+    /// baseline's start in image coordinates, when it lies where the context may draw.
+    std::function<void(Point, std::string_view, Font, Color)> onText{};
 };
 
 /// A context with default attributes. Give it to an `OwnedDc`, or end it with `dcDestroy`.

@@ -68,8 +68,13 @@ void textOut(Dc dc, Point at, std::string_view text) {
                     Paint(canvas.dc(), Brush::solid(attributes.backgroundColor), RasterOp::PatternCopy));
 
     const Font font = deviceFont(attributes);
-    const Pixel ink = canvas.dc().resolve(attributes.textColor);
     Point pen{cell.left, cell.top + fontMetrics(dc).ascent};
+    if (const auto& onText = canvas.dc().target.onText) {
+        if (canvas.clipBounds().intersects(imageCell))
+            onText(canvas.dc().toImage(pen), text, font, attributes.textColor);
+        return;
+    }
+    const Pixel ink = canvas.dc().resolve(attributes.textColor);
     drawRules(canvas, font, imageCell, canvas.dc().toImage(pen).y);
     forEachCharacter(text, [&](std::string_view character) {
         drawCharacter(canvas, font, canvas.dc().toImage(pen), character, ink);

@@ -58,6 +58,8 @@
 #include "toolkit/controls/widgets.h"
 #include "toolkit/cursors/cursors.h"
 #include "toolkit/dialog/dialogs.h"
+#include "toolkit/printing/page_setup.h"
+#include "toolkit/printing/printing.h"
 #include "toolkit/toolbar/toolbar.h"
 #include "toolkit/windows/registry.h"
 
@@ -92,6 +94,7 @@ std::span<const StartupStep> startupSteps() {
         {"dialogs", dlgRegisterClasses, dlgFreeResources},
         {"controls", widgetsInit, widgetsTerm},
         {"cursors", cursInit, cursTerm},
+        {"page setup", printLoadPageSetup, printerRelease},
         {"commands", cmdInit, cmdTerm},
         {"main loop", loopInit, loopTerm},
         {"main window", mainWindowInit, mainWindowTerm},

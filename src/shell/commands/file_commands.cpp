@@ -70,8 +70,9 @@ CommandTable fileCommands() {
         {{Package, WebPackager}, courseIsFree, notAvailable},
         {VideoPreferences, noModal, notAvailable},
         {CalculationPreferences, never, notAvailable},
-        {{PageSetup, Print}, hasCourse, notAvailable},
-        {PrintScreen, always, notAvailable},
+        {PageSetup, hasCourse, printSetupCommand},
+        {Print, courseIsFree, printCommand},
+        {PrintScreen, always, printScreenCommand},
         {SendMail, noModal, notAvailable},
         {Exit, noModal, [] { postMessage(wndMainWindow(), Msg::Close); }},
     };

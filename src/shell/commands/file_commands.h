@@ -1,10 +1,17 @@
 #pragma once
 
 #include "core/ids.h"
+#include "shell/commands/command_table.h"
 
 namespace loom {
 
 /// Saves the course or a library, asking for a name when it has none. Whether it has been saved.
 bool saveFile(FileIndex file);
+
+// File > Page Setup, Print and Print Screen.
+void printSetupCommand();
+/// Prints the flowline of the active map window, or else the course's.
+void printCommand(const CommandCall& call);
+void printScreenCommand();
 
 }  // namespace loom

@@ -35,14 +35,7 @@ void showPresentation(int shown) { shown != 0 ? simShow() : simCloseAll(); }
 void showMenuBar(int shown) { exMenuBarShow(shown != 0, iconGetInfo(kCourse, sel::kOverlayMenu)); }
 
 void printScreen() {
-    if (exIsPaused() || !simGetWindow()) return;
-    if (!printSetup()) {
-        alertShow(Alert::PrintFailed, PrintFailedMessage::NoDefaultPrinter);
-        return;
-    }
-    exUpdateScreen();
-    if (!printPicture(dcBitmap(screenGetDC()), titleGet(kCourse)))
-        alertShow(Alert::PrintFailed, PrintFailedMessage::NoAnswer);
+    if (!exIsPaused()) sfPrintScreen();
 }
 
 int useOldStyleScrollBars() {
@@ -51,6 +44,17 @@ int useOldStyleScrollBars() {
 }
 
 }  // namespace
+
+void sfPrintScreen() {
+    if (!simGetWindow()) return;
+    if (!printSetup()) {
+        alertShow(Alert::PrintFailed, PrintFailedMessage::NoDefaultPrinter);
+        return;
+    }
+    exUpdateScreen();
+    if (!printPicture(dcBitmap(screenGetDC()), titleGet(kCourse)))
+        alertShow(Alert::PrintFailed, PrintFailedMessage::NoAnswer);
+}
 
 void bindWindowFunctions() {
     using enum SysFn;

@@ -1,0 +1,50 @@
+// Reading a printed PDF back, through poppler's command-line tools.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace loom {
+
+/// What a program writes to its standard output.
+inline std::string commandOutput(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return output;
+    char buffer[4096];
+    for (size_t read; (read = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, read);
+    pclose(pipe);
+    return output;
+}
+
+/// The text of all pages, each page ending in a form feed.
+inline std::string pdfText(const std::filesystem::path& pdf) {
+    return commandOutput("pdftotext -layout '" + pdf.string() + "' -");
+}
+
+inline int pdfPageCount(const std::filesystem::path& pdf) {
+    const std::string info = commandOutput("pdfinfo '" + pdf.string() + "'");
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? 0 : std::stoi(info.substr(at + 6));
+}
+
+/// "portrait" or "landscape" pages, as pdfinfo sees the first.
+inline bool pdfIsLandscape(const std::filesystem::path& pdf) {
+    const std::string info = commandOutput("pdfinfo '" + pdf.string() + "'");
+    const size_t at = info.find("Page size:");
+    if (at == std::string::npos) return false;
+    double width = 0, height = 0;
+    std::sscanf(info.c_str() + at + 10, "%lf x %lf", &width, &height);
+    return width > height;
+}
+
+/// The first page as a PPM picture at 50 dots to the inch, in a file next to the PDF.
+inline std::filesystem::path pdfFirstPagePicture(const std::filesystem::path& pdf) {
+    const std::filesystem::path stem = pdf.parent_path() / (pdf.stem().string() + "-page");
+    (void)commandOutput("pdftoppm -r 50 -f 1 -l 1 -singlefile '" + pdf.string() + "' '" + stem.string() +
+                        "'");
+    return stem.string() + ".ppm";
+}
+
+}  // namespace loom
