@@ -9,6 +9,8 @@
 #include "graphics/colors/program_palette.h"
 #include "graphics/dib/dib.h"
 #include "graphics/picture/pig_writer.h"
+#include "platform/base/not_built.h"
+#include "platform/base/scope.h"
 #include "platform/drawing/printer.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_info.h"
@@ -84,6 +86,27 @@ TEST_F(PresentationFunctions, PrintScreenPrintsOrSaysWhyNot) {
     play("eval PrintScreen()\nlastalert\ncontains Cannot communicate with printer");
     setPrinterFile("");
     play("eval PrintScreen()\nlastalert\ncontains Cannot load default printer");
+}
+
+TEST_F(PresentationFunctions, OleFunctionsSayThatOleIsAbsentForIconsThatCouldShowAnObject) {
+    std::vector<std::string> missing;
+    const ScopeExit restore([previous = setNotBuiltListener([&](std::string_view name) {
+                                 missing.emplace_back(name);
+                             })] { setNotBuiltListener(previous); });
+    const drive::Command eval = commands["eval"];
+    commands["answer-of"] = {"", [eval](drive::Call& call) {
+                                 try {
+                                     eval.play(call);
+                                 } catch (const drive::Failure& failure) {
+                                     call.value = failure.text;
+                                 }
+                             }};
+    EXPECT_EQ(valueOf("eval OLEGetObjectVerbs(IconID@\"Here\") & OLEGetTrigger(\"Sky\")"), "0");
+    EXPECT_TRUE(missing.empty());
+    for (const std::string call : {"OLEGetTrigger", "OLEGetTriggerVerb", "OLEDoVerb"}) {
+        EXPECT_NE(valueOf("answer-of " + call + "(IconID@\"Sky\")").find("OLE objects"), std::string::npos);
+    }
+    EXPECT_EQ(missing, std::vector<std::string>(3, "OLE objects"));
 }
 
 TEST_F(PresentationFunctions, SavedRecordsHoldWhatWasDrawn) {

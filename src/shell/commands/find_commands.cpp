@@ -1,5 +1,7 @@
 // Searching and checking the whole of a file.
 #include "dialogs/find/find_dialog.h"
+#include "dialogs/reports/icon_size_report.h"
+#include "mapwin/map/map_windows.h"
 #include "shell/commands/command_table.h"
 #include "toolkit/windows/registry.h"
 
@@ -12,6 +14,11 @@ bool canFind(Now now) {
 bool canCheckSpelling(Now now) { return (now.editing() || !now.inDialog()) && shownFileHasIcons(now); }
 bool canReportSizes(Now now) { return !now.modal && shownFileHasIcons(now); }
 
+/// Of the active map window's map, or else of the whole file that is shown.
+void reportSizes(const CommandCall& call) {
+    (void)iconSizeReport(call.now.inMap() ? mapIconOfWindow(call.now.active) : call.now.shownRoot());
+}
+
 }  // namespace
 
 CommandTable findCommands() {
@@ -20,7 +27,7 @@ CommandTable findCommands() {
         {Find, canFind, [] { windOpen(windowTypeOf(DialogId::Find)); }},
         {FindAgain, [](Now now) { return !now.modal && findCanFindAgain(); }, findAgain},
         {Spelling, canCheckSpelling, notAvailable},
-        {IconSizeReport, canReportSizes, notAvailable},
+        {IconSizeReport, canReportSizes, reportSizes},
     };
     return table;
 }
