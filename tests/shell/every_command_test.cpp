@@ -103,8 +103,8 @@ constexpr Row kRows[] = {
     {"xxxxxxxxx-", Windows, "File>Preferences>Video"},
     {"----------", Windows, "File>Preferences>Calculations"},
     {"=========-", Windows, "File>Preferences>Reset Icon Palette"},
-    {"-xxxxxxxxx", Windows, "File>Page Setup"},
-    {"-xxxxxxxxx", Windows, "File>Print"},
+    {"-=========", Windows, "File>Page Setup"},
+    {"-========-", Windows, "File>Print"},
     {"xxxxxxxxx-", Windows, "File>Send Mail"},
     {"++oo+++++-", Question, "File>Exit"},
 
@@ -211,7 +211,7 @@ constexpr Row kRows[] = {
 
     {"-+oo+++++-", Windows, "Zorbs>Library Links"},
     {"-xxxxxxx--", Windows, "Zorbs>Spelling"},
-    {"-xxxxxxxx-", Windows, "Zorbs>Icon Size Report"},
+    {"-++++++++-", Question, "Zorbs>Icon Size Report"},
 
     {"----------", Windows, "Commands>Placeholder"},
 

@@ -13,10 +13,12 @@ namespace {
 
 class Printing : public ApplicationTest {
 protected:
-    Printing() { setPrinterFile(pdf()); }
-    ~Printing() override { setPrinterFile(folder.hostPath("printed.pdf")); }
+    Printing() : previousPrinter_(printerFile().value_or("")) { setPrinterFile(pdf()); }
+    ~Printing() override { setPrinterFile(previousPrinter_); }
 
     std::string pdf() const { return folder.hostPath("printed.pdf"); }
+
+    std::string previousPrinter_;
 
     static IconId addIcon(IconId parent, IconType type, const std::string& title) {
         const IconId icon = iconCreate(kCourseFile, type, title);

@@ -76,6 +76,7 @@ TEST_F(PresentationFunctions, SetPaletteTakesOnlyWholePalettes) {
 }
 
 TEST_F(PresentationFunctions, PrintScreenPrintsOrSaysWhyNot) {
+    const ScopeExit restore([previous = printerFile().value_or("")] { setPrinterFile(previous); });
     setPrinterFile(folder.hostPath("page.pdf"));
     play("restart\nplay\neval PrintScreen()");
     EXPECT_FALSE(fsExists(file("page.pdf")));

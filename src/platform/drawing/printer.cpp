@@ -223,5 +223,6 @@ std::unique_ptr<PrintJob> PrintJob::start(std::string_view title, int pageWidth)
 }
 
 void setPrinterFile(std::string hostPath) { state().printerFile = std::move(hostPath); }
+std::optional<std::string> printerFile() { return state().printerFile; }
 
 }  // namespace loom

@@ -64,5 +64,7 @@ public:
 /// For tests: from now on the printer is this PDF file, named in the host's form. With an empty name there is
 /// no printer.
 void setPrinterFile(std::string hostPath);
+/// The file of the last call, if there was one.
+std::optional<std::string> printerFile();
 
 }  // namespace loom
