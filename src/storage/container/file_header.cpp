@@ -45,7 +45,9 @@ Result<StorageFileHeader> rmReadFileHeader(ByteView stored, FileOffset dataStart
     }
     const bool sound = mustBeZero == 0 && header.entryCount >= 0 && header.directory.endsBy(header.usedEnd) &&
                        header.usedEnd >= containerHeaderEnd(dataStart) && header.usedEnd <= fileLength;
-    if (!sound) return Error::DamagedFile;
+    // An empty directory beside data in use has lost its entries; a save would take the records for holes.
+    const bool namesItsData = header.entryCount > 0 || header.dataSize <= header.freeBytes;
+    if (!sound || !namesItsData) return Error::DamagedFile;
     return header;
 }
 

@@ -36,7 +36,8 @@ struct StorageFileHeader {
     std::array<uint8_t, 17> reservedTail{};
 };
 
-/// Fails on a format that is not read, and on a directory or a used end outside the file.
+/// Fails on a format that is not read, on a directory or a used end outside the file, and on a directory
+/// without entries beside data in use.
 Result<StorageFileHeader> rmReadFileHeader(ByteView stored, FileOffset dataStart, FileOffset fileLength);
 
 /// Always in the current format and this program's byte order.

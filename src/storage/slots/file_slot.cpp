@@ -7,6 +7,7 @@
 #include "storage/icons/icon_tree.h"
 #include "storage/libraries/library_links.h"
 #include "storage/libraries/library_table.h"
+#include "storage/records/held_writes.h"
 #include "storage/records/records.h"
 #include "storage/slots/host.h"
 #include "storage/slots/slot_state.h"
@@ -176,6 +177,9 @@ Error fileSlotAfterLoad(FileIndex file) {
 }
 
 Error fileSlotOpen(FileIndex file, SlotContent content) {
+    // What opening puts into records waits for the first save: a directory that names too little makes
+    // the records it leaves out look like free space, and a file that is refused must stay as it was.
+    rmHoldWrites(file);
     if (const Error error = fileSlotLoad(file, content); failed(error)) return error;
     const Error error = fileSlotAfterLoad(file);
     if (failed(error)) fileSlotFree(file);

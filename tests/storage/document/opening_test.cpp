@@ -50,6 +50,21 @@ TEST_F(Opening, ACourseWithAFlippedByteOpensOrIsReportedAndNeverChanges) {
     }
 }
 
+TEST_F(Opening, AFileThatCannotBeOpenedIsNeverWritten) {
+    saveNew("emptied.c6p", "old");
+    for (const std::string_view title : {"one", "two", "three"}) append(title);
+    ASSERT_EQ(fileSave(kCourseFile), Error::None);
+    courseClose();
+    std::string bytes = folder.read("emptied.c6p");
+    constexpr size_t kEntryCountAt = 32 + 16;
+    bytes.replace(kEntryCountAt, 4, std::string(4, '\0'));
+    folder.write("emptied.c6p", bytes);
+
+    EXPECT_TRUE(failed(courseOpen(folder.ref("emptied.c6p"))));
+    EXPECT_EQ(alerts.take(), Alerts{Alert::FileError});
+    EXPECT_TRUE(folder.read("emptied.c6p") == bytes);
+}
+
 TEST_F(Opening, ClosingDeletesOnlyWhatWasNeverSaved) {
     ASSERT_EQ(courseNew(), Error::None);
     const FileRef temporary = currentCourse().ref;
