@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <random>
 #include <set>
 
 #include "core/files/fs_file.h"
@@ -10,6 +11,7 @@
 #include "mapwin/library/library_window.h"
 #include "platform/drawing/image_codec.h"
 #include "platform/system/file_faults.h"
+#include "shell/app/course_host.h"
 #include "storage/byteorder/swap_record.h"
 #include "storage/container/directory.h"
 #include "storage/container/file_header.h"
@@ -18,6 +20,7 @@
 #include "storage/libraries/link_resolve.h"
 #include "storage/libraries/open_files.h"
 #include "storage/slots/file_slot.h"
+#include "support/alert_recorder.h"
 #include "support/cur_file.h"
 #include "support/file_faults.h"
 #include "toolkit/commands/edit_op.h"
@@ -247,6 +250,63 @@ TEST_F(WholeCourse, AnEditThatMeetsAFullDiskIsMadeWholeOrNotAtAll) {
             expectSoundReferences();
         }
     }
+}
+
+/// Damage of every kind to a copy of the course: each copy opens, or is refused as damaged and left as it
+/// was; what opened can be saved under another name.
+TEST_F(WholeCourse, ADamagedCopyOpensOrIsRefusedAndNeverChanges) {
+    play("close");
+    const FileRef original = fileRefFromHost(path);
+    const Bytes sound = *fsReadFile(original);
+    const StorageFileHeader header =
+        *rmReadFileHeader(readAt(sound, kHeaderDistance).rest(), 0, sound.size());
+    const FileOffset recordsEnd = header.usedEnd;
+    std::mt19937 random(28);
+    const auto below = [&](FileOffset end) { return FileOffset(random() % std::max<FileOffset>(end, 1)); };
+    const auto damaged = [&](int round) {
+        Bytes bytes = sound;
+        switch (round % 5) {
+        case 0: bytes.resize(below(bytes.size())); break;
+        case 1: bytes[kHeaderDistance + below(kFileHeaderSize)] = random(); break;
+        case 2:
+            bytes[header.directory.offset + below(header.entryCount * kDirectoryEntrySize)] = random();
+            break;
+        case 3:
+            for (int count = 1 + below(8); count > 0; --count)
+                bytes[containerHeaderEnd(0) + below(recordsEnd - containerHeaderEnd(0))] = random();
+            break;
+        default: {
+            constexpr FileOffset kFields[] = {0, 8, 12, 24};
+            const FileOffset at = header.directory.offset + below(header.entryCount) * kDirectoryEntrySize +
+                                  kFields[below(std::size(kFields))];
+            writeAt(bytes, at).i32(random() % 2 ? int32_t(random()) : int32_t(sound.size() + below(64)));
+        }
+        }
+        return bytes;
+    };
+
+    const FileRef copy = fileRefFromHost(folder.hostPath("first/damaged.c6p"));
+    const FileRef rescue = fileRefFromHost(folder.hostPath("first/rescued.c6p"));
+    int opened = 0;
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        const Bytes bytes = damaged(round);
+        ASSERT_EQ(fsWriteFile(copy, bytes), Error::None);
+        AlertRecorder alerts;
+        const bool refused = failed(fileOpenCourse(copy));
+        if (refused) {
+            ASSERT_FALSE(alerts.shown().empty());
+            EXPECT_NE(alerts.shown().front().text.find("damaged"), std::string::npos) << alerts.lastText();
+        } else {
+            ++opened;
+            EXPECT_EQ(fileSaveAs(kCourseFile, rescue), Error::None) << alerts.lastText();
+        }
+        closeCourseDiscarding();
+        if (refused) {
+            EXPECT_TRUE(*fsReadFile(copy) == bytes);
+        }
+    }
+    EXPECT_GT(opened, 0);
 }
 
 TEST_F(WholeCourse, ItsLibraryMovesWithItAfterSaveAs) {

@@ -190,6 +190,7 @@ enum class Alert : int16_t {
     NoBrowser = 279,
     CannotInsertSprite = 280,
     NotAvailable = 281,
+    PartLost = 282,
 };
 
 }  // namespace loom

@@ -53,6 +53,8 @@ enum class ImportFailedMessage {
     TooManyObjectsToImport,
 };
 
+enum class PartLostMessage { Titles = 1, LinkNames, FontMap };
+
 enum class ReadOnlyWarningMessage { FileLocked = 1, DiskLocked, OpenElsewhere };
 
 enum class FileErrorMessage {

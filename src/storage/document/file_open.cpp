@@ -34,8 +34,10 @@ public:
         const Error error =
             mayWrite ? openForWriting() : openAfterWarning(ReadOnlyWarningMessage::FileLocked);
         if (failed(error)) return error;
-        return report(
+        const Error loading = report(
             fileSlotOpen(request_.slot, options_.library ? SlotContent::Library : SlotContent::Course));
+        if (!failed(loading)) tellWhatWasLost();
+        return loading;
     }
 
 private:
@@ -73,6 +75,21 @@ private:
             options_.interactive &&
             alertShow(Alert::NoSpaceToEdit, fileRefGetVolume(request_.ref)) == AlertAnswer::First;
         return agreed ? report(openContainer({})) : Error::DiskFull;
+    }
+
+    void tellWhatWasLost() const {
+        for (const LostPart part : fileTakeLostParts(request_.slot)) {
+            if (options_.interactive) alertShow(Alert::PartLost, messageFor(part), name_);
+        }
+    }
+
+    static PartLostMessage messageFor(LostPart part) {
+        switch (part) {
+        case LostPart::Titles: return PartLostMessage::Titles;
+        case LostPart::LinkNames: return PartLostMessage::LinkNames;
+        case LostPart::FontMap: break;
+        }
+        return PartLostMessage::FontMap;
     }
 
     /// The author is asked for a missing library instead.

@@ -10,4 +10,8 @@ namespace loom {
 /// through. A put that could not be written has the same effect on those after it.
 void rmHoldWrites(FileIndex file);
 
+/// Ends a hold under which nothing was written, so that puts go to the file again. What was put in the
+/// meantime waits for the commit.
+void rmResumeWrites(FileIndex file);
+
 }  // namespace loom

@@ -154,6 +154,10 @@ void rmHoldWrites(FileIndex index) {
     if (OpenContainer* file = openContainer(index)) file->writesHeld = true;
 }
 
+void rmResumeWrites(FileIndex index) {
+    if (OpenContainer* file = openContainer(index)) file->writesHeld = false;
+}
+
 bool rmFileIsOpen(FileIndex file) { return openContainer(file) != nullptr; }
 
 bool rmFileIsReadOnly(FileIndex index) {

@@ -96,7 +96,7 @@ Error loadIcons(FileIndex file, SlotState& slot) {
     for (int block = 0; block < blockCountFor(capacity); ++block) {
         slot.blocks.push_back(IconBlock::load(file, block * kIconsPerBlock));
     }
-    if (!iconIsValid(topIcon(file))) return Error::OutOfMemory;
+    if (!iconIsValid(topIcon(file))) return Error::DamagedFile;
     slot.states.load(file, capacity);
     if (!slot.states.exists()) return Error::MissingRecord;
 
@@ -182,8 +182,12 @@ Error fileSlotOpen(FileIndex file, SlotContent content) {
     rmHoldWrites(file);
     if (const Error error = fileSlotLoad(file, content); failed(error)) return error;
     const Error error = fileSlotAfterLoad(file);
-    if (failed(error)) fileSlotFree(file);
-    return error;
+    if (failed(error)) {
+        fileSlotFree(file);
+        return error;
+    }
+    rmResumeWrites(file);
+    return Error::None;
 }
 
 Error fileSlotFlush(FileIndex file) {

@@ -5,6 +5,7 @@
 // `fileSlotFlush` hands them to the record manager.
 
 #include <cstdint>
+#include <vector>
 
 #include "core/ids.h"
 #include "platform/base/error.h"
@@ -39,6 +40,14 @@ Error fileSlotOpen(FileIndex file, SlotContent content);
 /// Puts everything that changed into its records, the header record last; stops at the first error and
 /// can be repeated. Call it before the file's records are committed, copied or enumerated.
 Error fileSlotFlush(FileIndex file);
+
+/// A part of an open file whose record could not be read. The file goes on without it, and the damaged
+/// record keeps its bytes: what the part saves goes into a record of its own.
+enum class LostPart : uint8_t { Titles = 1, LinkNames, FontMap };
+
+void fileNoteLostPart(FileIndex file, LostPart part);
+/// What was noted since the file was opened, each part once; the list is then empty.
+std::vector<LostPart> fileTakeLostParts(FileIndex file);
 
 /// Forgets the slot without writing anything; the container stays open. A free slot is left alone.
 void fileSlotFree(FileIndex file);

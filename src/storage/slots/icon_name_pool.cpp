@@ -4,6 +4,7 @@
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_walk.h"
 #include "storage/records/records.h"
+#include "storage/slots/file_slot.h"
 
 namespace loom {
 namespace {
@@ -26,14 +27,25 @@ void shiftOffsetsBehind(FileIndex file, uint32_t offset, int change, const NameO
 void IconNamePool::load(FileIndex file) {
     const RecordId record = fileRecordOf(file, word_);
     if (!record) return;
-    Result<StringPool> stored = StringPool::fromBytes(rmCopyRecord(record).valueOr({}));
+    const Bytes bytes = rmCopyRecord(record).valueOr({});
+    Result<StringPool> stored = StringPool::fromBytes(bytes);
     readable_ = bool(stored);
-    if (stored) pool_ = *std::move(stored);
+    if (stored) {
+        pool_ = *std::move(stored);
+        return;
+    }
+    // The texts keep their offsets, so that every icon whose own text is whole still shows it.
+    const ByteView texts = ByteView(bytes).subspan(std::min(bytes.size(), size_t(StringPool::kFirstOffset)));
+    pool_ = StringPool::fromStrings(texts);
+    fileNoteLostPart(file, word_ == HeaderWord::TitlePool ? LostPart::Titles : LostPart::LinkNames);
 }
 
 Error IconNamePool::flush(FileIndex file) {
     if (!changed_) return Error::None;
+    // The damaged record stays as it was stored.
+    if (!readable_) fileSetHeaderWord(file, word_, 0);
     const Error error = filePutRecord(file, word_, copyOf(pool_.bytes()));
+    readable_ = readable_ || !failed(error);
     changed_ = failed(error);
     return error;
 }
@@ -44,7 +56,6 @@ bool IconNamePool::set(IconId icon, std::string_view text, const NameOffsets& of
     const std::string name(limited(textBeforeNul(asBytes(text))));
     const uint32_t offset = offsets.get(icon);
     if (offset == 0 && name.empty()) return true;
-    if (!readable_) return false;
 
     const bool hasText = pool_.isValidOffset(offset);
     if (hasText && !name.empty() && pool_.get(offset) == name) return true;

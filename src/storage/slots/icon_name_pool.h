@@ -21,17 +21,19 @@ class IconNamePool {
 public:
     explicit IconNamePool(HeaderWord word) : word_(word) {}
 
-    /// A pool whose record cannot be read stays empty and takes no text, so that it is never written over.
+    /// A pool whose record cannot be read keeps what it can of the texts, and is noted as lost. Once it
+    /// changes, it is saved into a new record, so that the damaged one is never written over.
     void load(FileIndex file);
     Error flush(FileIndex file);
 
+    /// Whether it was read whole or has been saved since.
     bool readable() const { return readable_; }
 
     /// At most `kMaxTitleLength` bytes; valid until the pool changes.
     std::string_view get(uint32_t offset) const;
 
     /// Gives the icon that text, or none when it is empty, and moves the offsets of every icon whose text
-    /// lies behind it. False, with nothing changed, when the pool is unreadable or full.
+    /// lies behind it. False, with nothing changed, when the pool is full.
     bool set(IconId icon, std::string_view text, const NameOffsets& offsets);
 
 private:

@@ -1,5 +1,7 @@
 #include "storage/slots/slot_state.h"
 
+#include <algorithm>
+
 #include "storage/slots/file_slot.h"
 
 namespace loom {
@@ -21,6 +23,16 @@ void setFlag(FileIndex file, bool SlotState::*flag, bool on) {
 SlotState* slotState(FileIndex file) { return raw(file) < slots.size() ? slots[raw(file)].get() : nullptr; }
 SlotState& resetSlotState(FileIndex file) { return *(slots.at(raw(file)) = std::make_unique<SlotState>()); }
 void dropSlotState(FileIndex file) { slots.at(raw(file)).reset(); }
+
+void fileNoteLostPart(FileIndex file, LostPart part) {
+    SlotState* slot = slotState(file);
+    if (slot && std::ranges::find(slot->lost, part) == slot->lost.end()) slot->lost.push_back(part);
+}
+
+std::vector<LostPart> fileTakeLostParts(FileIndex file) {
+    SlotState* slot = slotState(file);
+    return slot ? std::exchange(slot->lost, {}) : std::vector<LostPart>();
+}
 
 void fileSlotTableInit() { slots = {}; }
 void fileSlotTableFree() { slots = {}; }

@@ -10,6 +10,7 @@
 #include "core/containers/id_set.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/libraries/library_links.h"
+#include "storage/slots/file_slot.h"
 #include "storage/slots/icon_block.h"
 #include "storage/slots/icon_name_pool.h"
 #include "storage/slots/icon_table.h"
@@ -38,6 +39,7 @@ struct SlotState {
     IconNamePool linkNames{HeaderWord::LinkNamePool};
     std::array<TitleIdList, 2> titleLists{{{HeaderWord::HighCharTitles}, {HeaderWord::ForeignTitles}}};
     std::optional<LibLinkTable> links;
+    std::vector<LostPart> lost;
 
     /// No number from 7 up to this one is free.
     int freeNumberHint = 0;

@@ -3,6 +3,8 @@
 #include "core/containers/string_pool.h"
 #include "core/text/strings.h"
 #include "storage/groups/file_group.h"
+#include "storage/records/records.h"
+#include "storage/slots/file_slot.h"
 #include "storage/slots/header_record.h"
 #include "text/fonts/character_map.h"
 #include "text/fonts/font_map.h"
@@ -124,7 +126,9 @@ void charmapReadFromFile(RecordId record) {
 void fontmapApplyToFile(FileIndex file) {
     if (fontmapIsSettled()) return;
     charmapLoadFlags();
-    if (!fontmapReadRecord(file)) fontmapLoadDefault();
+    if (fontmapReadRecord(file)) return;
+    fontmapLoadDefault();
+    if (rmRecordExists(fileRecordOf(file, HeaderWord::FontMap))) fileNoteLostPart(file, LostPart::FontMap);
 }
 
 bool fontmapReadRecord(FileIndex file) {
@@ -155,6 +159,10 @@ Error fontmapWriteToFile(FileIndex file) {
         {kCharactersItem.fromOther, characterMap().tables.fromOther},
         {kCharactersItem.fromOwn, characterMap().tables.fromOwn},
     };
+    // A damaged map keeps its bytes, and the map is saved into a record of its own.
+    if (const RecordId stored = fileRecordOf(file, HeaderWord::FontMap);
+        rmRecordExists(stored) && !unpackMap(stored))
+        fileSetHeaderWord(file, HeaderWord::FontMap, 0);
     const Result<RecordId> record = fileEnsureRecord(file, HeaderWord::FontMap);
     if (!record) return record.error();
     for (const auto& [tag, data] : items) {

@@ -5,6 +5,7 @@
 #include "document_test.h"
 #include "storage/document/file_commands.h"
 #include "storage/records/records.h"
+#include "storage/slots/header_record.h"
 
 namespace loom {
 namespace {
@@ -44,7 +45,8 @@ TEST_F(Opening, ACourseWithAFlippedByteOpensOrIsReportedAndNeverChanges) {
         bytes[at] ^= 0xFF;
         const Error error = courseOpen(folder.write("bad.c6p", bytes));
         EXPECT_LE(flowline().size(), 1u);
-        EXPECT_EQ(alerts.take().size(), failed(error) ? 1u : 0u);
+        const Alerts shown = alerts.take();
+        EXPECT_EQ(shown.size(), failed(error) ? 1u : std::ranges::count(shown, Alert::PartLost));
         courseClose();
         EXPECT_TRUE(folder.read("bad.c6p") == bytes);
     }
@@ -63,6 +65,26 @@ TEST_F(Opening, AFileThatCannotBeOpenedIsNeverWritten) {
     EXPECT_TRUE(failed(courseOpen(folder.ref("emptied.c6p"))));
     EXPECT_EQ(alerts.take(), Alerts{Alert::FileError});
     EXPECT_TRUE(folder.read("emptied.c6p") == bytes);
+}
+
+TEST_F(Opening, DamagedTitlesAreToldOnceKeptAsStoredAndNewIconsGetTitles) {
+    saveNew("titles.c6p", "first");
+    append("second");
+    ASSERT_EQ(fileSave(kCourseFile), Error::None);
+    const RecordId pool = fileRecordOf(kCourseFile, HeaderWord::TitlePool);
+    Bytes damaged = *rmCopyRecord(pool);
+    writeAt(damaged, 4).u32(0xFFFF);  // its used size
+    ASSERT_EQ(rmPutRecord(pool, RecordType::Titles, damaged), Error::None);
+    ASSERT_EQ(rmCommitFile(kCourseFile), Error::None);
+    courseClose();
+
+    EXPECT_EQ(reopened("titles.c6p"), (Titles{"first", "second"}));
+    EXPECT_EQ(alerts.take(), Alerts{Alert::PartLost});
+    append("third");
+    ASSERT_EQ(fileSave(kCourseFile), Error::None);
+    EXPECT_TRUE(*rmCopyRecord(pool) == damaged);
+    EXPECT_EQ(reopened("titles.c6p"), (Titles{"first", "second", "third"}));
+    EXPECT_EQ(alerts.take(), Alerts{});
 }
 
 TEST_F(Opening, ClosingDeletesOnlyWhatWasNeverSaved) {

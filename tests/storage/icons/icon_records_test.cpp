@@ -62,7 +62,7 @@ TEST_F(IconRecords, HaveTheirStoredForms) {
 
 TEST_F(IconRecords, AFileWithoutItsTopIconIsRefused) {
     const RecordId headers = savedRecord(iconBlockWord(0, IconBlockPart::Headers));
-    EXPECT_EQ(reopenWith(headers, [](Bytes& bytes) { bytes.resize(100); }), Error::OutOfMemory);
+    EXPECT_EQ(reopenWith(headers, [](Bytes& bytes) { bytes.resize(100); }), Error::DamagedFile);
     EXPECT_FALSE(fileSlotIsOpen(kCourseFile));
     EXPECT_FALSE(rmFileIsOpen(kCourseFile));
 }
@@ -86,15 +86,21 @@ TEST_F(IconRecords, UnreadablePoolsAndPropertiesAreNeverWrittenOver) {
     iconSetLinkName(icon, "Link");
     const HeaderWord words[] = {HeaderWord::TitlePool, HeaderWord::LinkNamePool,
                                 iconBlockWord(0, IconBlockPart::Properties)};
+    std::vector<RecordId> damaged;
     for (HeaderWord word : words) {
-        ASSERT_EQ(reopenWith(savedRecord(word), [](Bytes& bytes) { bytes.resize(9); }), Error::None);
+        damaged.push_back(savedRecord(word));
+        ASSERT_EQ(reopenWith(damaged.back(), [](Bytes& bytes) { bytes.resize(9); }), Error::None);
     }
-    EXPECT_EQ(iconGetTitle(icon), "");
-    EXPECT_FALSE(iconSetTitle(icon, "New"));
-    EXPECT_FALSE(iconSetLinkName(icon, "New"));
+    EXPECT_EQ(fileTakeLostParts(kCourseFile), (std::vector{LostPart::Titles, LostPart::LinkNames}));
+    EXPECT_EQ(iconGetTitle(icon), "T") << "what could be read";
+    EXPECT_TRUE(iconSetTitle(icon, "New"));
+    EXPECT_TRUE(iconSetLinkName(icon, "New"));
     EXPECT_EQ(iconPropSetLong(icon, PropertyTag::MediaLinked, 1), Error::DamagedFile);
     reopen();
-    for (HeaderWord word : words) EXPECT_EQ(record(word).size(), 9u);
+    for (const RecordId record : damaged) EXPECT_EQ(rmCopyRecord(record).valueOr({}).size(), 9u);
+    EXPECT_EQ(iconGetTitle(icon), "New");
+    EXPECT_EQ(iconGetLinkName(icon), "New");
+    EXPECT_EQ(fileTakeLostParts(kCourseFile), std::vector<LostPart>{});
 }
 
 TEST_F(IconRecords, ALinkTableThatClaimsTooManyEntriesIsIgnored) {
