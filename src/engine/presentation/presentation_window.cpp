@@ -12,6 +12,7 @@
 #include "graphics/colors/course_colors.h"
 #include "graphics/display/display_list.h"
 #include "graphics/screen/presentation_screen.h"
+#include "media/toolink/tool_link.h"
 #include "platform/windows/focus.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/screen.h"
@@ -64,6 +65,8 @@ bool simCreate(Window behind) {
     simPlaceWindow(window, hasStoredPlace);
     showWindow(window);
     if (!behind) wndBringToFront(window);
+    // A copy that serves another program as its wizard tells it that it now runs.
+    wizRegisterWithTarget(window, true);
     return true;
 }
 
@@ -198,7 +201,10 @@ void simCloseWithoutExitIcon(bool keepWindow) {
     if (!presentationWindow || !presentationHooks().endDisplayEditing()) return;
     if (!keepWindow) wndptExitFullScreen();
     for (DisplayObject& object : screenList().backToFront()) object.notify(ObjectNotice::WindowClosing);
-    if (!keepWindow && presentationWindow) wndDestroy(presentationWindow);
+    if (!keepWindow && presentationWindow) {
+        wizRegisterWithTarget(presentationWindow, false);
+        wndDestroy(presentationWindow);
+    }
 }
 
 void simPlaceWindow(Window window, bool hasStoredPlace) {

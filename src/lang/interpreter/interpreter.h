@@ -3,8 +3,11 @@
 // Runs compiled code. Runs nest, through functions that evaluate further code, and share one stack of
 // forty values. Ctrl+Break ends any run.
 
+#include <span>
+
 #include "lang/code/compiled_code.h"
 #include "lang/expr_error.h"
+#include "lang/functions/function_ids.h"
 #include "lang/values/value.h"
 
 namespace loom {
@@ -22,6 +25,10 @@ struct Evaluation {
 
 /// Runs the code on behalf of `icon`.
 Evaluation exprEvaluate(IconId icon, const CompiledCode& code, Assignments assignments);
+
+/// Calls a system function as a run of its own, for a caller outside the language (another program, for
+/// one): the evaluation holds its result and the status that it set.
+Evaluation exprCallFunction(IconId icon, SysFn function, std::span<Value> arguments, Assignments assignments);
 
 // For the bodies of functions and variables.
 

@@ -24,6 +24,7 @@ public:
     IconId icon() const { return icon_; }
     bool mayAssign() const { return mayAssign_; }
     ExprError status() const { return status_; }
+    const std::string& subject() const { return subject_; }
     void setStatus(ExprError status, std::string_view subject) {
         status_ = status;
         subject_ = subject;

@@ -143,8 +143,10 @@ Result<Value, CompileError> varEvaluateInitial(IconId icon, std::string_view tex
     if (!code) return code.error();
 
     const SourceRange everything{0, text.size()};
-    if (allowed == InitialValueText::ConstantOnly) {
-        if (const ExprError error = checkIsConstant(*code, Constructors::Refused); failed(error))
+    if (allowed != InitialValueText::AnyExpression) {
+        const Constructors constructors =
+            allowed == InitialValueText::ConstantObject ? Constructors::Allowed : Constructors::Refused;
+        if (const ExprError error = checkIsConstant(*code, constructors); failed(error))
             return CompileError{error, everything};
     }
     const Evaluation evaluation = exprEvaluate(icon, *code, Assignments::Refused);

@@ -75,9 +75,10 @@ std::string varDescription(IconId holder, VariableId id);
 /// An empty text deletes it.
 Error varSetDescription(IconId holder, VariableId id, std::string_view description);
 
-enum class InitialValueText : bool {
+enum class InitialValueText : uint8_t {
     AnyExpression,
-    ConstantOnly,  ///< `UndefinedVariable` and `UndefinedFunction` for any variable or function in it.
+    ConstantOnly,    ///< `UndefinedVariable` and `UndefinedFunction` for any variable or function in it.
+    ConstantObject,  ///< the same, but points and rectangles may be made
 };
 
 /// Evaluates the text of an initial value; it may not assign.

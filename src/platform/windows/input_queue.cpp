@@ -4,6 +4,7 @@
 
 #include "platform/system/clock.h"
 #include "platform/windows/focus.h"
+#include "platform/windows/screen.h"
 
 namespace loom {
 namespace {
@@ -15,6 +16,12 @@ struct InputQueue {
     uint64_t queued = 0;
     Point pointer;
 } queue;
+
+struct {
+    std::function<bool(const Message&)> admits;
+} gate;
+
+bool inputRefused(const Message& message) { return gate.admits && !gate.admits(message); }
 
 bool isFromKeyboard(const RawInput& input) { return input.kind == Kind::Key || input.kind == Kind::Text; }
 
@@ -70,6 +77,8 @@ void queueInput(RawInput input) {
     queue.waiting.push_back(std::move(input));
 }
 
+void setInputGate(std::function<bool(const Message&)> admits) { gate.admits = std::move(admits); }
+
 void markLastPressDouble() {
     if (!queue.waiting.empty() && queue.waiting.back().down) queue.waiting.back().doubleClick = true;
 }
@@ -82,6 +91,10 @@ std::optional<Message> nextInputMessage(const MessageFilter& filter, bool take) 
             // Behind other input it may yet find a taker.
             const bool first = !queue.waiting.empty() && queue.waiting.front().serial == input->serial;
             if (first && takeInput(*input) && !isFromKeyboard(*input)) refuseMouseInput(*input);
+            continue;
+        }
+        if (inputRefused(message)) {
+            if (takeInput(*input) && !isFromKeyboard(*input) && input->down) systemBeep();
             continue;
         }
         if (!filter.range.contains(message.id) || !passesFilter(filter, message.window)) continue;

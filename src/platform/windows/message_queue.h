@@ -50,6 +50,10 @@ void sleepPresenting(int milliseconds);
 void setWindowTimer(Window window, int timerId, int intervalMs, std::function<void()> callback = {});
 bool killWindowTimer(Window window, int timerId);
 
+/// While another program owns the input: input for a window that `admits` refuses is dropped when it is
+/// taken, and a refused button press beeps. Empty lets all input pass again.
+void setInputGate(std::function<bool(const Message&)> admits);
+
 // Hooks. The one installed last is called first.
 
 enum class MessageHookKind {

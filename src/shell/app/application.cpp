@@ -5,6 +5,7 @@
 #include "core/alerts/internal_error.h"
 #include "core/files/file_ref_disk.h"
 #include "core/files/fs_paths.h"
+#include "media/toolink/tool_link.h"
 #include "platform/system/file_system.h"
 #include "shell/app/about_box.h"
 #include "shell/app/main_loop.h"
@@ -78,6 +79,7 @@ int appMain(std::span<const std::string> arguments) {
     if (line.print) return failWith("printing (/P) is not available");
     try {
         const Application application(line.targetIcon ? SettingsProfile::Wizard : SettingsProfile::Author);
+        wizSetTarget({line.targetWindow, line.targetIcon, line.commandTool});
         cmdlineOpenFile(line);
         return runMainLoop();
     } catch (const InternalError& error) {

@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "core/text/strings.h"
-#include "platform/base/not_built.h"
 
 namespace loom {
 
@@ -26,9 +25,10 @@ CommandLine cmdlineParse(std::span<const std::string> arguments) {
             line.run = true;
         } else if (is("-TARGETICON")) {
             line.targetIcon = takeNumber();
-        } else if (is("-TARGETWINDOW") || is("-CMD")) {
-            if (is("-TARGETWINDOW")) takeNumber();
-            notBuilt("the tool link");
+        } else if (is("-TARGETWINDOW")) {
+            line.targetWindow = takeNumber();
+        } else if (is("-CMD")) {
+            line.commandTool = true;
         } else {
             line.file += (line.file.empty() ? "" : " ") + *argument;
         }

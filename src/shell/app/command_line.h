@@ -12,6 +12,10 @@ struct CommandLine {
     bool run = false;
     /// The icon that this copy of the program was started for, as a tool of another.
     uint32_t targetIcon = 0;
+    /// The link number of the main window of that other program.
+    uint32_t targetWindow = 0;
+    /// Started as a command tool of that program, not as a wizard.
+    bool commandTool = false;
 };
 
 /// An option is a whole argument, in any case and at any place. All the rest is the name of the file.

@@ -34,6 +34,7 @@
 #include "shell/app/engine_link.h"
 #include "shell/app/main_loop.h"
 #include "shell/app/main_window.h"
+#include "shell/app/tool_link_host.h"
 #include "shell/commands/executor.h"
 #include "shell/menus/menu_bar.h"
 #include "shell/menus/toolbar_contents.h"
@@ -144,6 +145,8 @@ std::span<const StartupStep> startupSteps() {
         {"buttons dialog", btnDlgInit},
         {"batch change", batchDialogRegister, batchChangeFreeAll},
         {"property dialogs and tool windows", dialogsStartUp, dialogsShutDown},
+
+        {"tool link", toolLinkStart, toolLinkEnd},
 
         // Last, so that the course closes while all that it uses is still there.
         {"course", courseHostInit, courseHostTerm},

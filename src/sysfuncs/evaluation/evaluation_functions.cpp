@@ -6,7 +6,7 @@
 #include "lang/functions/binding.h"
 #include "lang/interpreter/interpreter.h"
 #include "lang/variables/system_variable_access.h"
-#include "platform/base/not_built.h"
+#include "media/toolink/tool_link.h"
 #include "sysfuncs/reporting.h"
 
 namespace loom {
@@ -34,12 +34,10 @@ Value evaluateText(std::string_view text, std::string_view decimal, std::string_
 
 Value callTarget(std::string_view name, Arguments arguments) {
     ExprError status = checkRemoteCall(name, int(arguments.size()));
-    if (!failed(status)) {
-        notBuilt("the tool link");
-        status = ExprError::TargetNotFound;
-    }
+    std::array<Value, 3> results;
+    if (!failed(status)) status = ExprError(wizCallTarget(sysfnFindByName(name)->id, arguments, results));
     reportEvalStatus(status, name);
-    return {};
+    return failed(status) ? Value() : results[0];
 }
 
 Value arraySet(int index, const Value& value) {

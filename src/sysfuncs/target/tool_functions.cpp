@@ -1,15 +1,38 @@
-// The functions that serve other tools. Without the tool link no window is a tool's.
+// The functions that serve command tools: bracketing their modal work and starting further tools.
 
 #include "lang/functions/binding.h"
+#include "media/host.h"
+#include "media/tools/tool_launch.h"
+#include "media/tools/tool_session.h"
 #include "platform/base/not_built.h"
 #include "sysfuncs/target/target_functions.h"
 #include "sysfuncs/target/target_support.h"
 
 namespace loom {
+namespace {
+
+int setTargetModal(int window, int enter) {
+    const std::optional<ToolWindow> tool = toolFindWindow(uint32_t(window));
+    const LinkStatus status = tool ? toolModalState(*tool, enter != 0) : LinkStatus::NotACommand;
+    return sfSetEvalStatus(ExprError(status));
+}
+
+Error launchCommand(int window, std::string_view file, std::string_view arguments) {
+    const std::optional<ToolWindow> tool = toolFindWindow(uint32_t(window));
+    if (!tool) return kNoToolWindowStatus;
+    if (file.empty()) return kBadParameterStatus;
+    const Result<FileRef> program = sfFileArgument(file);
+    if (!program) return program.error();
+    // The tool that asks gives up the input first, so that the new one can take it.
+    (void)toolModalState(*tool, false);
+    return toolLaunch(toolLinkHooks().contextIcon(), fileRefGetPath(*program), kNoCommand, arguments);
+}
+
+}  // namespace
 
 void bindToolFunctions() {
-    sysfnBind(SysFn::LaunchCommand, [] { return reportIoStatus(kNoToolWindowStatus); });
-    sysfnBind(SysFn::SetTargetModal, [] { return sfSetEvalStatus(ExprError::UnknownCommand); });
+    sysfnBind(SysFn::LaunchCommand, reportingIoStatus(launchCommand));
+    sysfnBind(SysFn::SetTargetModal, setTargetModal);
     sysfnBind(SysFn::CommandRefresh, [] { notBuilt("the Commands menu"); });
     sysfnBind(SysFn::KORefresh, [] { notBuilt("the Knowledge Objects window"); });
 }

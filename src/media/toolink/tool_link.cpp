@@ -1,0 +1,103 @@
+#include "media/toolink/tool_link.h"
+
+#include <string>
+
+#include "media/host.h"
+#include "media/toolink/wizard_link.h"
+#include "media/tools/tool_session.h"
+#include "platform/controls/dialog.h"
+#include "platform/system/process.h"
+#include "platform/windows/focus.h"
+#include "platform/windows/message_queue.h"
+#include "platform/windows/window.h"
+#include "toolkit/windows/registry.h"
+
+namespace loom {
+namespace {
+
+/// The answer of the first button of an alert.
+constexpr int kAlertOk = 1;
+
+struct {
+    WizardLink link;
+    ToolLinkHooks hooks;
+    bool listening = false;
+} state;
+
+uint32_t routeRegistration(ToolWindow window, bool registering) {
+    if (!registering && toolIsCommandTool(window)) return toolAttachWindow(window, false);
+    if (toolCommandActive() || toolIsCommandTool(window)) return toolAttachWindow(window, registering);
+    return wizRegisterTool(window, registering);
+}
+
+/// Every frame that a peer sends, on either side of the link.
+uint32_t serveFrame(LinkPeer peer, const LinkFrame& frame) {
+    const ToolWindow window{peer, frame.wParam};
+    switch (LinkMessage(frame.message)) {
+    case LinkMessage::Call: return uint32_t(wizHandleRequest(frame.data, window));
+    case LinkMessage::Reply: return uint32_t(wizHandleReply(frame.data, peer));
+    case LinkMessage::Register: return routeRegistration(window, frame.lParam != 0);
+    case LinkMessage::Modal:
+        if (!toolIsCommandTool(window)) return uint32_t(LinkStatus::NotACommand);
+        return uint32_t(toolModalState(window, frame.lParam != 0));
+    default:
+        // `Running` is this program's own; nothing else is spoken.
+        return uint32_t(LinkStatus::BadBlock);
+    }
+}
+
+}  // namespace
+
+ToolLinkHooks& toolLinkHooks() { return state.hooks; }
+WizardLink& wizardLink() { return state.link; }
+LinkHandler wizFrameHandler() { return serveFrame; }
+
+bool wizLinkInit() {
+    state.link = {};
+    state.listening = !failed(linkListen(std::to_string(wizMainWindowNumber()), serveFrame));
+    return true;
+}
+
+void wizLinkShutdown() {
+    linkShutDown();
+    state.link = {};
+    state.listening = false;
+}
+
+uint32_t wizMainWindowNumber() { return uint32_t(currentProcessId()); }
+
+void wizSetTarget(const LinkTarget& target) { state.link.target = target; }
+const LinkTarget& wizTarget() { return state.link.target; }
+bool wizIsClient() {
+    return state.link.target.window != 0 && state.link.target.window != wizMainWindowNumber();
+}
+
+bool wizIsToolWindow(ToolWindow window) { return state.link.tools.contains(window); }
+
+bool wizPruneToolWindows() {
+    std::erase_if(state.link.tools, [](const ToolWindow& tool) { return !linkPeerAlive(tool.peer); });
+    return !state.link.tools.empty();
+}
+
+uint32_t wizRegisterTool(ToolWindow window, bool registering) {
+    WizardLink& link = state.link;
+    if (!registering) {
+        const uint32_t flags = state.hooks.editorState();
+        link.tools.erase(window);
+        return flags;
+    }
+    link.startTimeout = false;
+    if (link.alertUp) {
+        // The alert that the wait gave up with: a tool that comes late ends it, and a new wait begins.
+        if (const Window alert = activeWindow(); isModalDialog(alert)) endDialog(alert, kAlertOk);
+        link.alertUp = false;
+    }
+    if (!linkPeerAlive(window.peer)) return 0;
+    link.tools.insert(window);
+    const uint32_t flags = state.hooks.editorState();
+    if (flags != uint32_t(EditorState::Ready) || link.waiting) return flags;
+    postCall(Window(), [] { wizToolRunning(true); });
+    return flags;
+}
+
+}  // namespace loom

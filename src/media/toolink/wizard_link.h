@@ -1,0 +1,39 @@
+#pragma once
+
+// The state of the tool link that the modal wait shares with the serving side.
+
+#include <set>
+
+#include "media/toolink/tool_link.h"
+
+namespace loom {
+
+struct WizardLink {
+    LinkTarget target;
+    LinkPeer targetPeer = LinkPeer::None;
+    /// Clear only while the modal wait looks at its queue: requests that arrive in any other loop (an
+    /// alert's, a dialog's) are answered `Busy`.
+    bool busy = true;
+    bool waiting = false;       ///< a tool owns the input
+    bool startTimeout = false;  ///< the wait ends with an alert when no tool window comes in time
+    bool alertUp = false;       ///< that alert is on screen
+    Window alertWindow;
+    std::set<ToolWindow> tools;  ///< the registered windows of wizards
+    uint32_t launchFlags = 0;    ///< `LaunchFlag` bits
+    IconId launchIcon;
+    Window inputWindow;  ///< the one window of this program that takes input meanwhile
+    bool launching = false;
+};
+
+WizardLink& wizardLink();
+
+/// Called by the link when a registration asks for the wait to begin (1) or end (0).
+void wizToolRunning(bool running);
+
+/// What answers the frames of every connection, on either side.
+LinkHandler wizFrameHandler();
+/// A reply to one of this program's calls; `BadBlock` unless it is whole and matches a call that waits
+/// for it from that peer.
+LinkStatus wizHandleReply(ByteView reply, LinkPeer from);
+
+}  // namespace loom

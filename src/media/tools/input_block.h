@@ -1,0 +1,17 @@
+#pragma once
+
+// While another program owns the input, this one takes none but in its dialogs and alerts, and a click
+// anywhere else only beeps.
+
+#include "platform/windows/window_handle.h"
+
+namespace loom {
+
+void toolBlockInput();
+void toolUnblockInput();
+bool toolInputBlocked();
+
+/// A window that this program opens meanwhile (an alert, a file chooser, a dialog) takes the input.
+void wizToolToFront(Window window);
+
+}  // namespace loom

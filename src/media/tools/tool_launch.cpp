@@ -1,0 +1,122 @@
+#include "media/tools/tool_launch.h"
+
+#include "core/alerts/alerts.h"
+#include "core/error_text.h"
+#include "core/files/file_ref.h"
+#include "core/files/fs_paths.h"
+#include "core/text/strings.h"
+#include "media/host.h"
+#include "media/toolink/wizard_link.h"
+#include "media/tools/tool_session.h"
+#include "media/tools/tool_wait.h"
+#include "platform/system/file_system.h"
+#include "platform/system/machine.h"
+#include "platform/system/paths.h"
+#include "platform/system/process.h"
+#include "toolkit/windows/registry.h"
+
+namespace loom {
+namespace {
+
+constexpr std::string_view kCourseExtension = "c6p";
+constexpr std::string_view kPackagedExtension = "c6r";
+/// Plays packaged courses; it lies beside the program.
+constexpr std::string_view kRuntimePlayer = "RUNC6W32.EXE";
+
+std::string folderOf(std::string_view path) { return fileRefGetFolder(fileRefFromPath(path)); }
+
+bool hasExtension(std::string_view path, std::string_view extension) {
+    return strEqualNoCase(fileRefGetExtension(fileRefFromPath(path)), extension);
+}
+
+Error startError(Error error) {
+    if (error == Error::FileNotFound || error == Error::PathNotFound) return Error::FileNotFound;
+    if (error == Error::NoApplication) return Error::NoApplication;
+    return Error::LibraryNotFound;
+}
+
+struct Start {
+    std::string program;
+    std::vector<std::string> arguments;
+    bool secondInstance = false;
+    bool document = false;  ///< opened by its association, with no arguments
+};
+
+/// What to start for a file: a program itself, this program for a course, the player for a packaged one,
+/// or any other document through the desktop.
+Start startFor(std::string_view file, std::vector<std::string> linkArguments) {
+    const std::string hostFile = pathToHost(file).value_or(std::string(file));
+    if (isProgramFile(file)) return {std::string(file), std::move(linkArguments)};
+    linkArguments.insert(linkArguments.begin(), hostFile);
+    if (hasExtension(file, kCourseExtension)) return {programPath(), std::move(linkArguments), true};
+    if (hasExtension(file, kPackagedExtension))
+        return {folderOf(programPath()) + std::string(kRuntimePlayer), std::move(linkArguments)};
+    return {std::string(file), {}, false, true};
+}
+
+Error start(const Start& what, std::string_view folder) {
+    const Result<ProcessId> started =
+        what.document ? openDocument(what.program) : startProgram(what.program, what.arguments, folder);
+    return started ? Error::None : startError(started.error());
+}
+
+}  // namespace
+
+std::vector<std::string> toolLinkArguments(IconId icon, bool commandTool) {
+    std::vector<std::string> arguments = {"-Run", "-TargetWindow", std::to_string(wizMainWindowNumber()),
+                                          "-TargetIcon", std::to_string(icon.bits())};
+    if (commandTool) arguments.push_back("-CMD");
+    return arguments;
+}
+
+Error wizLaunchTool(IconId icon, std::string_view file, uint32_t launchFlags) {
+    if (file.empty() || !icon || !wndMainWindow()) return Error::LibraryNotFound;
+    WizardLink& link = wizardLink();
+    Start what = startFor(file, toolLinkArguments(icon, false));
+    if (what.secondInstance) launchFlags |= uint32_t(LaunchFlag::SecondInstance);
+    link.launchFlags = launchFlags;
+    link.launchIcon = icon;
+    link.launching = true;
+    const Error error = start(what, folderOf(file));
+    if (!failed(error)) wizWaitForTool(kToolStartTimeoutMs);
+    link.launching = false;
+    return error;
+}
+
+Error toolLaunch(IconId icon, std::string_view program, int command, std::string_view moreArguments) {
+    if (program.empty() || !icon || !wndMainWindow()) return Error::LibraryNotFound;
+    // A tool of the same command that is still there is only brought forward; one that has gone is
+    // forgotten by the lookup, and started again.
+    if (toolWindowOfCommand(command)) return Error::None;
+    std::vector<std::string> arguments = toolLinkArguments(icon, true);
+    if (command == kPublishCommand) arguments.push_back("-P");
+    if (command == kPublishSettingsCommand) arguments.push_back("-S");
+    for (std::string& more : splitArguments(moreArguments)) arguments.push_back(std::move(more));
+    const Start what = startFor(program, std::move(arguments));
+    const bool wasRunning = toolLinkHooks().presentationRunning();
+    const Error error = start(what, folderOf(programPath()));
+    if (!failed(error)) toolNoteLaunch(command, icon, wasRunning);
+    return error;
+}
+
+bool toolRunCommand(int command, std::string_view program) {
+    if (program.empty() || !fsExists(fileRefFromPath(program))) {
+        // The text of "no such file", and nothing is started.
+        alertShow(Alert::WizardLaunchFailed,
+                  fileErrorText(Error::FileNotFound) + " (" + std::string(program) + ")");
+        return true;
+    }
+    toolLinkHooks().pausePresentation();
+    const Error error = toolLaunch(toolLinkHooks().contextIcon(), program, command);
+    if (error == Error::None || error == Error::SaveCancelled) return error == Error::None;
+    if (error == Error::AccessDenied) {
+        alertShow(Alert::WizardInUse, program);
+    } else if (error == Error::FileNotFound) {
+        alertShow(Alert::WizardLaunchFailed, fileErrorText(Error::NoApplication));
+    } else {
+        alertShow(Alert::WizardLaunchFailed, fileErrorText(error));
+    }
+    return false;
+}
+
+}  // namespace loom

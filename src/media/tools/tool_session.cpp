@@ -1,0 +1,167 @@
+#include "media/tools/tool_session.h"
+
+#include <vector>
+
+#include "media/host.h"
+#include "media/tools/input_block.h"
+#include "platform/windows/message_queue.h"
+#include "toolkit/windows/registry.h"
+
+namespace loom {
+namespace {
+
+constexpr int kWatchIntervalMs = 3000;
+constexpr uint32_t kBusyMask = uint32_t(EditorState::NoCourse) | uint32_t(EditorState::BlockingDialog);
+
+struct RegisteredTool {
+    ToolWindow window;
+    int command = 0;
+};
+
+struct {
+    std::vector<RegisteredTool> tools;
+    std::optional<int> pendingCommand;
+    std::optional<ToolWindow> sessionWindow;
+    std::optional<ToolWindow> modalWindow;
+    bool running = false;
+    bool presentationWasRunning = false;
+    IconId targetIcon;
+} session;
+
+bool pruneDeadWindows() {
+    std::erase_if(session.tools, [](const RegisteredTool& tool) { return !linkPeerAlive(tool.window.peer); });
+    if (session.modalWindow && !linkPeerAlive(session.modalWindow->peer)) session.modalWindow.reset();
+    if (session.sessionWindow && !linkPeerAlive(session.sessionWindow->peer)) session.sessionWindow.reset();
+    return !session.tools.empty();
+}
+
+void watchTools() {
+    if (pruneDeadWindows()) return;
+    session.running = false;
+    toolUnblockInput();
+    killWindowTimer(wndMainWindow(), kToolWatchTimer);
+}
+
+/// The tool now owns the input, or gave it back.
+void beginSession(bool begin, ToolWindow window) {
+    if (!begin) return toolUnblockInput();
+    toolLinkHooks().pausePresentation();
+    session.running = true;
+    session.modalWindow = window;
+    toolBlockInput();
+}
+
+LinkStatus refusalOfBusyState(uint32_t busy) {
+    if (busy & uint32_t(EditorState::NoCourse)) return LinkStatus::NoTargetFile;
+    if (busy & uint32_t(EditorState::BlockingDialog)) return LinkStatus::ModalDialog;
+    return LinkStatus::Success;
+}
+
+}  // namespace
+
+bool toolCommandActive() { return session.running; }
+
+bool toolIsCommandTool(ToolWindow window) {
+    pruneDeadWindows();
+    return std::ranges::any_of(session.tools,
+                               [&](const RegisteredTool& tool) { return tool.window == window; });
+}
+
+uint32_t toolBusyState() {
+    const uint32_t busy = toolLinkHooks().editorState() & kBusyMask;
+    return busy == 0 ? uint32_t(EditorState::Ready) : busy;
+}
+
+uint32_t toolAttachWindow(ToolWindow window, bool registering) {
+    if (!registering) {
+        const uint32_t busy = toolBusyState();
+        if (session.modalWindow == window) {
+            toolUnblockInput();
+            session.modalWindow.reset();
+            session.sessionWindow.reset();
+        }
+        toolForgetWindow(window);
+        if (session.tools.empty()) {
+            session.running = false;
+            killWindowTimer(wndMainWindow(), kToolWatchTimer);
+        }
+        return busy;
+    }
+    if (!linkPeerAlive(window.peer) || toolIsCommandTool(window)) return 0;
+    session.tools.push_back({window, session.pendingCommand.value_or(0)});
+    session.pendingCommand.reset();
+    session.sessionWindow = window;
+    const uint32_t busy = toolBusyState();
+    if (busy != uint32_t(EditorState::Ready)) return busy;
+    if (!toolInputBlocked()) postCall(Window(), [window] { beginSession(true, window); });
+    setWindowTimer(wndMainWindow(), kToolWatchTimer, kWatchIntervalMs, watchTools);
+    return busy;
+}
+
+LinkStatus toolModalState(ToolWindow window, bool enter) {
+    if (enter) {
+        if (session.modalWindow)
+            return *session.modalWindow == window ? LinkStatus::Success : LinkStatus::OtherCommand;
+        if (!pruneDeadWindows()) return LinkStatus::NotACommand;
+        if (toolBusyState() != uint32_t(EditorState::Ready)) return LinkStatus::ModalDialog;
+        session.running = true;
+        postCall(Window(), [window] { beginSession(true, window); });
+        session.modalWindow = window;
+        return LinkStatus::Success;
+    }
+    if (!session.modalWindow) return LinkStatus::NotModal;
+    if (!pruneDeadWindows()) return LinkStatus::NotACommand;
+    if (*session.modalWindow != window) return LinkStatus::OtherCommand;
+    session.modalWindow.reset();
+    session.running = false;
+    postCall(Window(), [window] { beginSession(false, window); });
+    return LinkStatus::Success;
+}
+
+LinkStatus toolCheckRequest(ToolWindow sender, SysFn function) {
+    if (const LinkStatus refused = refusalOfBusyState(toolBusyState()); refused != LinkStatus::Success)
+        return refused;
+    if (session.modalWindow && *session.modalWindow != sender) return LinkStatus::OtherCommand;
+    if (!session.modalWindow && function != SysFn::SetTargetModal) return LinkStatus::NotModal;
+    return LinkStatus::Success;
+}
+
+void toolForgetWindow(ToolWindow window) {
+    std::erase_if(session.tools, [&](const RegisteredTool& tool) { return tool.window == window; });
+    if (session.sessionWindow == window) session.sessionWindow.reset();
+}
+
+void toolNoteLaunch(int command, IconId icon, bool presentationWasRunning) {
+    session.pendingCommand = command;
+    session.targetIcon = icon;
+    session.presentationWasRunning = presentationWasRunning;
+    session.running = true;
+}
+
+std::optional<ToolWindow> toolFindWindow(uint32_t window) {
+    pruneDeadWindows();
+    const LinkPeer asking = wizRequestingPeer();
+    std::optional<ToolWindow> found;
+    for (const RegisteredTool& tool : session.tools) {
+        if (tool.window.window != window) continue;
+        if (tool.window.peer == asking) return tool.window;
+        found = tool.window;
+    }
+    return found;
+}
+
+std::optional<ToolWindow> toolWindowOfCommand(int command) {
+    if (command == kNoCommand) return std::nullopt;
+    pruneDeadWindows();
+    for (const RegisteredTool& tool : session.tools) {
+        if (tool.command == command) return tool.window;
+    }
+    return std::nullopt;
+}
+
+void toolSessionEnd() {
+    toolUnblockInput();
+    session = {};
+}
+
+}  // namespace loom

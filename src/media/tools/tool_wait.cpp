@@ -1,0 +1,84 @@
+#include "media/tools/tool_wait.h"
+
+#include "core/alerts/alerts.h"
+#include "media/host.h"
+#include "media/toolink/wizard_link.h"
+#include "media/tools/input_block.h"
+#include "platform/system/clock.h"
+#include "platform/windows/message_queue.h"
+#include "platform/windows/placement.h"
+#include "toolkit/windows/registry.h"
+
+namespace loom {
+namespace {
+
+/// The longest sleep between two looks at the tools.
+constexpr int kWaitSliceMs = 50;
+/// After a wizard ends, before the main window comes to the front again.
+constexpr int kSettleMs = 1000;
+
+bool hasFlag(uint32_t flags, LaunchFlag flag) { return (flags & uint32_t(flag)) != 0; }
+
+/// One turn of the loop: requests of the tools are served only while it looks at the queue. False when
+/// the program is to quit.
+bool serveOneMessage() {
+    WizardLink& link = wizardLink();
+    link.busy = false;
+    waitMessage(kWaitSliceMs);
+    std::optional<Message> message = takeMessage();
+    link.busy = true;
+    if (!message) return true;
+    if (message->id == Msg::Quit) {
+        postQuitMessage(int(message->first));
+        return false;
+    }
+    translateMessage(*message);
+    dispatchMessage(*message);
+    return true;
+}
+
+void endedTool() {
+    WizardLink& link = wizardLink();
+    const uint32_t flags = link.launchFlags;
+    toolLinkHooks().toolEnded(hasFlag(flags, LaunchFlag::ResumeAtIcon) ? link.launchIcon : IconId());
+    if (!hasFlag(flags, LaunchFlag::SecondInstance)) {
+        sleepPresenting(kSettleMs);
+        if (const Window main = wndMainWindow()) bringWindowToTop(main);
+    }
+}
+
+}  // namespace
+
+void wizWaitForTool(uint32_t timeoutMs) {
+    WizardLink& link = wizardLink();
+    const uint64_t start = tickCount64();
+    link.startTimeout = timeoutMs != 0;
+    if (link.waiting) return;
+    link.waiting = true;
+    toolBlockInput();
+    bool quitting = false;
+    while (!quitting) {
+        quitting = !serveOneMessage();
+        if (wizPruneToolWindows()) continue;
+        if (link.startTimeout && tickCount64() - start < timeoutMs) continue;
+        break;
+    }
+    const bool silent = link.startTimeout;
+    link.waiting = false;
+    link.startTimeout = false;
+    toolUnblockInput();
+    if (quitting) return;
+    if (silent) {
+        link.alertUp = true;
+        alertShow(Alert::WizardSilent);
+        link.alertUp = false;
+        return;
+    }
+    endedTool();
+}
+
+void wizToolRunning(bool running) {
+    if (running && !wizardLink().waiting) wizWaitForTool(0);
+}
+
+}  // namespace loom

@@ -1,0 +1,52 @@
+#include "shell/app/tool_link_host.h"
+
+#include "engine/presentation/presentation_window.h"
+#include "engine/run/run.h"
+#include "media/host.h"
+#include "media/toolink/tool_link.h"
+#include "media/tools/tool_session.h"
+#include "shell/commands/executor.h"
+#include "storage/document/course.h"
+#include "storage/icons/icon_types.h"
+#include "storage/records/file_indexes.h"
+#include "toolkit/dialog/dialogs.h"
+
+namespace loom {
+namespace {
+
+bool presentationRunning() { return exRunIsActive() && !exIsPaused(); }
+
+uint32_t editorState() {
+    if (presentationRunning()) exPauseOrResume(false);
+    uint32_t state = 0;
+    if (!isCourseOpen()) state |= uint32_t(EditorState::NoCourse);
+    if (dlgModalWindowOpen()) state |= uint32_t(EditorState::BlockingDialog);
+    return state == 0 ? uint32_t(EditorState::Ready) : state;
+}
+
+void toolEnded(IconId resumeAt) {
+    if (resumeAt && exRunIsActive()) exPauseOrResume(true);
+}
+
+}  // namespace
+
+bool toolLinkStart() {
+    ToolLinkHooks& hooks = toolLinkHooks();
+    hooks.editorState = editorState;
+    hooks.contextIcon = [] { return isCourseOpen() ? topIcon(kCourseFile) : IconId(); };
+    hooks.presentationWindow = simGetWindow;
+    hooks.quitPiece = [] { exQueueQuit(QuitOption::Exit); };
+    hooks.toolEnded = toolEnded;
+    hooks.presentationRunning = presentationRunning;
+    hooks.pausePresentation = [] { exPauseOrResume(false); };
+    hooks.inputOwnerChanged = noteAuthoringChange;
+    return wizLinkInit();
+}
+
+void toolLinkEnd() {
+    toolSessionEnd();
+    wizLinkShutdown();
+    toolLinkHooks() = {};
+}
+
+}  // namespace loom
