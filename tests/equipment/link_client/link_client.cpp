@@ -1,0 +1,180 @@
+// A tool that speaks the tool link from the outside, with nothing of the program's own code: it connects
+// to an endpoint and plays the steps of its command line, one answer a line on standard output.
+//
+//     link_client ENDPOINT OUTPUT STEP...
+//
+//     register W | unregister W     message 1228 for window W
+//     modal W 0|1                   message 1230
+//     call W FUNCTION VALUE...      message 1226; a VALUE is i:7, r:2.5, t:text, l:[list] or y:symbol
+//     raw W HEX                     message 1226 with these bytes as the block
+//     die                           ends at once, without unregistering
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+enum : uint32_t { kSend = 1, kAnswer = 2, kCall = 1226, kReply = 1227, kRegister = 1228, kModal = 1230 };
+
+int channel = -1;
+FILE* out = stdout;
+
+void put32(Bytes& out, uint32_t value) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(value >> 8 * i));
+}
+uint32_t get32(const uint8_t* in) { return in[0] | in[1] << 8 | in[2] << 16 | uint32_t(in[3]) << 24; }
+
+bool readAll(uint8_t* into, size_t size) {
+    while (size > 0) {
+        const ssize_t got = read(channel, into, size);
+        if (got <= 0) return false;
+        into += got;
+        size -= size_t(got);
+    }
+    return true;
+}
+
+void writeFrame(uint32_t kind, uint32_t message, uint32_t w, uint32_t l, const Bytes& data) {
+    Bytes frame;
+    for (const uint32_t field : {kind, message, w, l, uint32_t(data.size())}) put32(frame, field);
+    frame.insert(frame.end(), data.begin(), data.end());
+    if (write(channel, frame.data(), frame.size()) != ssize_t(frame.size())) std::exit(3);
+}
+
+std::string slotText(const Bytes& block, const uint8_t* slot) {
+    const uint32_t length = get32(slot + 4);
+    if (length == 0) return "";
+    if (slot[2] == 0) return std::string(reinterpret_cast<const char*>(slot + 8), length - 1);
+    return std::string(reinterpret_cast<const char*>(block.data() + get32(slot + 8)), length - 1);
+}
+
+std::string describe(const Bytes& block) {
+    std::string text = "reply " + std::to_string(get32(block.data()));
+    for (uint32_t i = 0; i < get32(block.data() + 8); ++i) {
+        const uint8_t* slot = block.data() + 24 + 16 * i;
+        if (slot[1] == 1)
+            text += " i:" + std::to_string(int32_t(get32(slot + 4)));
+        else if (slot[1] == 2)
+            text += " r";
+        else
+            text += std::string(slot[1] == 19   ? " l:"
+                                : slot[1] == 20 ? " y:"
+                                                : " t:") +
+                    slotText(block, slot);
+    }
+    return text;
+}
+
+/// Sends and waits for the result, printing the reply that comes first.
+uint32_t send(uint32_t message, uint32_t w, uint32_t l, const Bytes& data) {
+    writeFrame(kSend, message, w, l, data);
+    for (;;) {
+        uint8_t header[20];
+        if (!readAll(header, sizeof header)) {
+            std::fprintf(out, "gone\n");
+            std::exit(0);
+        }
+        Bytes body(get32(header + 16));
+        if (!readAll(body.data(), body.size())) std::exit(4);
+        if (get32(header) == kAnswer) return get32(header + 8);
+        if (get32(header + 4) == kReply) std::fprintf(out, "%s\n", describe(body).c_str());
+        writeFrame(kAnswer, 0, 0, 0, {});
+    }
+}
+
+Bytes request(uint32_t function, const std::vector<std::string>& values) {
+    Bytes slots, texts;
+    const size_t start = 24 + 16 * std::max<size_t>(values.size(), 1);
+    for (const std::string& value : values) {
+        const char kind = value[0];
+        const std::string rest = value.substr(2);
+        Bytes slot(16, 0);
+        if (kind == 'i') {
+            slot[1] = 1;
+            const uint32_t number = uint32_t(std::stol(rest));
+            std::memcpy(slot.data() + 4, &number, 4);
+        } else if (kind == 'r') {
+            slot[1] = 2;
+            const double real = std::stod(rest);
+            std::memcpy(slot.data() + 8, &real, 8);
+        } else {
+            slot[1] = kind == 'l' ? 19 : kind == 'y' ? 20 : 0;
+            const uint32_t length = uint32_t(rest.size() + 1);
+            std::memcpy(slot.data() + 4, &length, 4);
+            if (rest.size() <= 7) {
+                std::memcpy(slot.data() + 8, rest.data(), rest.size());
+            } else {
+                slot[2] = 5;
+                const uint32_t offset = uint32_t(start + texts.size());
+                std::memcpy(slot.data() + 8, &offset, 4);
+                texts.insert(texts.end(), rest.begin(), rest.end());
+                texts.push_back(0);
+            }
+        }
+        slots.insert(slots.end(), slot.begin(), slot.end());
+    }
+    slots.resize(start - 24, 0);
+    Bytes block;
+    for (const uint32_t field :
+         {function, uint32_t(start + texts.size()), uint32_t(values.size()), 11u, 22u, 33u})
+        put32(block, field);
+    block.insert(block.end(), slots.begin(), slots.end());
+    block.insert(block.end(), texts.begin(), texts.end());
+    return block;
+}
+
+Bytes fromHex(const std::string& hex) {
+    Bytes bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(uint8_t(std::stoul(hex.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return 2;
+    out = std::fopen(argv[2], "w");
+    if (!out) return 2;
+    setvbuf(out, nullptr, _IONBF, 0);
+    channel = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", argv[1]);
+    if (connect(channel, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        std::fprintf(out, "refused\n");
+        return 0;
+    }
+    for (int i = 3; i < argc; ++i) {
+        const std::string step = argv[i];
+        const auto word = [&] { return std::string(i + 1 < argc ? argv[++i] : ""); };
+        if (step == "die") std::_Exit(0);
+        const uint32_t window = uint32_t(std::stoul(word()));
+        uint32_t result = 0;
+        if (step == "register" || step == "unregister") {
+            result = send(kRegister, window, step == "register", {});
+        } else if (step == "modal") {
+            result = send(kModal, window, uint32_t(std::stoul(word())), {});
+        } else if (step == "raw") {
+            result = send(kCall, window, 0, fromHex(word()));
+        } else if (step == "call") {
+            const uint32_t function = uint32_t(std::stoul(word()));
+            std::vector<std::string> values;
+            while (i + 1 < argc && argv[i + 1][0] != '\0' && argv[i + 1][1] == ':')
+                values.push_back(argv[++i]);
+            result = send(kCall, window, 0, request(function, values));
+        }
+        std::fprintf(out, "%s %u\n", step.c_str(), result);
+    }
+    return 0;
+}

@@ -1,0 +1,192 @@
+#include <unistd.h>
+
+#include <sys/stat.h>
+#include <chrono>
+#include <fstream>
+
+#include "media/toolink/tool_link.h"
+#include "media/tools/tool_launch.h"
+#include "media/tools/tool_session.h"
+#include "media/tools/tool_wait.h"
+#include "platform/system/local_link.h"
+#include "platform/system/machine.h"
+#include "platform/system/paths.h"
+#include "platform/system/process.h"
+#include "platform/windows/message_queue.h"
+#include "storage/icons/icon_types.h"
+#include "storage/records/file_indexes.h"
+#include "support/alert_recorder.h"
+#include "support/application_test.h"
+
+namespace loom {
+namespace {
+
+constexpr auto kPatience = std::chrono::seconds(20);
+constexpr uint32_t kGetVariable = uint32_t(SysFn::GetVariable);
+constexpr uint32_t kSetVariable = uint32_t(SysFn::SetVariable);
+
+std::string readFile(const std::string& hostPath) {
+    std::ifstream in(hostPath);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class ToolLink : public ApplicationTest {
+protected:
+    std::string endpoint() { return *linkFolder() + '/' + std::to_string(wizMainWindowNumber()); }
+
+    /// Runs a program while this one goes on serving, until it ends.
+    void serveWhile(ProcessId process) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (isProcessRunning(process) && std::chrono::steady_clock::now() < deadline) {
+            waitMessage(5);
+            if (std::optional<Message> message = takeMessage()) dispatchMessage(*message);
+        }
+    }
+
+    /// Plays the link client's steps against this program; what it printed.
+    std::string runClient(std::vector<std::string> steps) {
+        const std::string output = folder.hostPath("client.txt");
+        steps.insert(steps.begin(), {endpoint(), output});
+        const std::string client = pathFromHost(pathToHost(programPath()).value() + "/../link_client");
+        const Result<ProcessId> process = startProgram(client, steps);
+        EXPECT_TRUE(process);
+        if (process) serveWhile(*process);
+        return readFile(output);
+    }
+
+    AlertRecorder alerts;
+};
+
+TEST_F(ToolLink, AToolRegistersCallsAndChangesThePiece) {
+    play("var score");
+    const std::string longText(200, 'w');
+    const std::string printed = runClient({
+        "register",
+        "5",  //
+        "call",
+        "5",
+        std::to_string(kSetVariable),
+        "i:42",
+        "t:score",  //
+        "call",
+        "5",
+        std::to_string(kGetVariable),
+        "t:score",  //
+        "call",
+        "5",
+        std::to_string(kSetVariable),
+        "l:[1, \"two\", [#three:point(4, 5)]]",
+        "t:score",
+        "call",
+        "5",
+        std::to_string(kGetVariable),
+        "t:score",  //
+        "call",
+        "5",
+        std::to_string(kSetVariable),
+        "y:Blue",
+        "t:score",  //
+        "call",
+        "5",
+        std::to_string(kGetVariable),
+        "t:score",  //
+        "call",
+        "5",
+        std::to_string(kSetVariable),
+        "t:" + longText,
+        "t:score",
+        "call",
+        "5",
+        std::to_string(kGetVariable),
+        "t:score",  //
+        "die",
+    });
+    EXPECT_NE(printed.find("register 1\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("reply 0 i:42 t: t:\ncall 0"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("l:[1, \"two\", [#three:point(4, 5)]]"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("y:Blue"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("t:" + longText + " t: t:\ncall 0"), std::string::npos) << printed;
+    // It died without unregistering, and the wait has ended.
+    EXPECT_FALSE(wizPruneToolWindows());
+    EXPECT_EQ(valueOf("eval score"), longText);
+}
+
+TEST_F(ToolLink, RequestsThatCannotBeServedChangeNothing) {
+    play("var score\ncalc\nscore := 7\n.");
+    const std::string unregistered = runClient({"call", "9", std::to_string(kSetVariable), "i:1", "t:score"});
+    EXPECT_EQ(unregistered, "call 18\n");
+
+    // Blocks that lie about their size or their texts' places, a function that no tool may call, one that
+    // does not exist, and a variable's value that is an expression.
+    const std::string printed = runClient({
+        "register",
+        "5",  //
+        "raw",
+        "5",
+        "0d7a00002800000001000000010000000200000003000000",  //
+        "raw",
+        "5",
+        "0d7a000028000000010000000100000002000000030000000000050020000000ff00000000000000",
+        "call",
+        "5",
+        std::to_string(uint32_t(SysFn::JumpOut)),
+        "t:x",  //
+        "call",
+        "5",
+        "40000",
+        "t:x",  //
+        "call",
+        "5",
+        std::to_string(kSetVariable),
+        "l:[score, 2]",
+        "t:score",
+        "call",
+        "5",
+        std::to_string(kSetVariable),
+        "i:1",  //
+        "unregister",
+        "5",
+    });
+    EXPECT_EQ(printed, "register 1\nraw 18\nraw 18\ncall 47\ncall 21\ncall 18\ncall 29\nunregister 1\n");
+    EXPECT_EQ(valueOf("eval score"), "7");
+}
+
+TEST_F(ToolLink, AnotherUsersProcessIsRefused) {
+    linkSetAcceptedUser(getuid() + 1);
+    EXPECT_EQ(runClient({"register", "5"}), "gone\n");
+    EXPECT_FALSE(wizPruneToolWindows());
+
+    struct stat about {};
+    ASSERT_EQ(stat(linkFolder()->c_str(), &about), 0);
+    EXPECT_EQ(about.st_mode & 0777, 0700u);
+}
+
+TEST_F(ToolLink, AToolThatNeverRegistersEndsTheWaitWithAnAlert) {
+    const uint64_t start = tickCount64();
+    const std::string silent = pathFromHost("/bin/true");
+    EXPECT_FALSE(failed(wizLaunchTool(topIcon(kCourseFile), silent, 0)));
+    EXPECT_GE(tickCount64() - start, kToolStartTimeoutMs);
+    ASSERT_EQ(alerts.take(), std::vector{Alert::WizardSilent});
+}
+
+TEST_F(ToolLink, CommandToolsGetTheLinkArgumentsAndMissingOnesAreNamed) {
+    const std::string recorded = folder.hostPath("arguments.txt");
+    const std::string script = folder.hostPath("tool.sh");
+    std::ofstream(script) << "#!/bin/sh\necho \"$@\" > " << recorded << "\n";
+    ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+
+    ASSERT_TRUE(toolRunCommand(kPublishCommand, pathFromHost(script)));
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (readFile(recorded).empty() && std::chrono::steady_clock::now() < deadline) waitMessage(5);
+    const std::string icon = std::to_string(topIcon(kCourseFile).bits());
+    EXPECT_EQ(readFile(recorded), "-Run -TargetWindow " + std::to_string(wizMainWindowNumber()) +
+                                      " -TargetIcon " + icon + " -CMD -P\n");
+
+    const std::string missing = pathFromHost(folder.hostPath("gone.sh"));
+    EXPECT_TRUE(toolRunCommand(kPublishCommand, missing));
+    EXPECT_NE(alerts.lastText().find("gone.sh"), std::string::npos) << alerts.lastText();
+    EXPECT_EQ(alerts.take(), std::vector{Alert::WizardLaunchFailed});
+}
+
+}  // namespace
+}  // namespace loom
