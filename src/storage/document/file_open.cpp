@@ -43,7 +43,13 @@ public:
 private:
     Error openContainer(Flags<RmOpen> flags) {
         const FileSignature signature = options_.library ? FileSignature::Library : FileSignature::Course;
-        const Error error = rmOpenFile(request_.ref, request_.slot, flags | RmOpen::WriteThrough, signature);
+        Error error = rmOpenFile(request_.ref, request_.slot, flags | RmOpen::WriteThrough, signature);
+        // A packaged file is only ever played.
+        if (error == Error::WrongFileType) {
+            const FileSignature packaged =
+                options_.library ? FileSignature::PackagedLibrary : FileSignature::PackagedCourse;
+            error = rmOpenFile(request_.ref, request_.slot, RmOpen::WriteThrough, packaged);
+        }
         if (error == Error::FileTooOld) notBuilt("converting a file of an older version");
         return error;
     }

@@ -32,6 +32,7 @@ enum class LibraryFlag : uint16_t {
     PackUseDefaultName = 0x0800,
     OtherPlatform = 0x1000,  ///< Its path means nothing here; the author locates it.
     AlreadyAsked = 0x2000,   ///< The author gave up locating it.
+    PackMediaInternally = 0x4000,
 };
 
 inline constexpr Flags<LibraryFlag> kLibraryViewFlags =
@@ -46,7 +47,6 @@ struct OpenFileEntry {
     FileAlias searchList;              ///< Names the library's file.
     FileIndex slot = FileIndex::None;  ///< None while the library is not open.
     Window window;
-    bool packMediaInternally = false;  ///< Unlike the packaging flags, it is not stored.
     bool reopening = false;            ///< Its window then leaves every message to the default handling.
 };
 

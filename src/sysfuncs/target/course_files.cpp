@@ -125,7 +125,7 @@ Value describeLibrary(LibraryIndex library) {
                            {"kxPackRefdOnly", flag(LibraryFlag::PackReferencedOnly)},
                            {"kxPackDefaultNames", flag(LibraryFlag::PackUseDefaultName)},
                            {"kxPackLibInternal", flag(LibraryFlag::PackInternally)},
-                           {"kxPackMediaInternal", int32_t(entry.packMediaInternally)}});
+                           {"kxPackMediaInternal", flag(LibraryFlag::PackMediaInternally)}});
 }
 
 Value libraryInfo() {

@@ -1,4 +1,4 @@
-// There is no packager: these check their arguments, remember the options for the file, and fail.
+// Packaging from scripts: the piece, with the packaged files of its libraries, or one library.
 
 #include "core/files/fs_paths.h"
 #include "lang/functions/binding.h"
@@ -6,6 +6,8 @@
 #include "storage/document/file_kinds.h"
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_info.h"
+#include "storage/packaging/packager.h"
+#include "sysfuncs/target/package_target.h"
 #include "sysfuncs/target/target_functions.h"
 #include "sysfuncs/target/target_support.h"
 
@@ -16,28 +18,59 @@ namespace {
 constexpr Error kNoLibraryFile = Error::LibraryNotLinked;
 
 /// A location is a list of a library's number and, optionally, the path of its packaged file.
+constexpr int kLibraryNumberPosition = 1;
 constexpr int kPackagedPathPosition = 2;
 
-Error checkLocation(const Value& location) {
+Error addLocation(const Value& location, std::vector<LibraryPackaging>& libraries) {
     if (valueListCount(location) == 0) return Error::InvalidArgument;
+    const Value* number = location.object()->valueAt(kLibraryNumberPosition);
     const Value* path = location.object()->valueAt(kPackagedPathPosition);
+    if (!number) return Error::InvalidArgument;
     if (!path) return Error::None;
     Result<FileRef> file = path->isText() ? sfFileArgument(path->text()) : Error::InvalidArgument;
     if (!file) return file.error();
     fileRefSetExtension(*file, fileKindExtension(FileKind::PackagedLibrary));
-    return fsExists(*file) ? Error::None : kNoLibraryFile;
+    if (!fsExists(*file)) return kNoLibraryFile;
+    libraries.push_back({.library = sfLibraryArgument(valueToInteger(*number)), .packaged = *file});
+    return Error::None;
 }
 
-Error checkLocations(const Value& locations) {
+Error addLocations(const Value& locations, std::vector<LibraryPackaging>& libraries) {
     if (valueListCount(locations) != fileCountOpen(LibraryCount::Open)) return Error::InvalidArgument;
     if (!locations.object()) return Error::None;
     for (const Value& location : locations.object()->values()) {
-        if (const Error error = checkLocation(location); failed(error)) return error;
+        if (const Error error = addLocation(location, libraries); failed(error)) return error;
     }
     return Error::None;
 }
 
-Error packageCourse(std::string_view output, int /*runtime*/, bool resolveLinks, bool librariesInside,
+PackRuntimeKind runtimeOf(int runtime) {
+    if (runtime == 0) return PackRuntimeKind::None;
+    return runtime == 1 ? PackRuntimeKind::Run16 : PackRuntimeKind::Run32;
+}
+
+/// An empty name is chosen as the Package commands choose it.
+Result<FileRef> outputOf(std::string_view output, FileIndex slot, bool defaultNames, bool withoutRuntime) {
+    if (output.empty()) {
+        const std::optional<FileRef> own = rmFileRef(slot);
+        if (!own) return kNoLibraryFile;
+        const std::optional<FileRef> chosen = sfChoosePackageTarget(*own, slot, defaultNames, withoutRuntime);
+        if (!chosen) return Error::SaveCancelled;
+        return *chosen;
+    }
+    Result<FileRef> file = sfFileArgument(output);
+    if (file) *file = packDefaultTarget(*file, slot, withoutRuntime);
+    return file;
+}
+
+Error packaged(const PackageRequest& request) {
+    const std::optional<PackageFailure> failure = packageFile(request);
+    if (!failure) return Error::None;
+    packReportError(*failure, request);
+    return failure->error;
+}
+
+Error packageCourse(std::string_view output, int runtime, bool resolveLinks, bool librariesInside,
                     bool mediaInside, bool defaultNames, const Value& locations) {
     const IconId course = topIcon(kCourseFile);
     iconSetInfo(course, sel::kPackResolveLinksAtRuntime, resolveLinks);
@@ -45,15 +78,28 @@ Error packageCourse(std::string_view output, int /*runtime*/, bool resolveLinks,
     iconSetInfo(course, sel::kPackMediaInternally, mediaInside);
     iconSetInfo(course, sel::kPackDefaultNames, defaultNames);
 
-    Error error = sfFileArgument(output).error();
-    if (!failed(error) && !librariesInside) error = checkLocations(locations);
-    return failed(error) ? error : Error::NotSupported;
+    PackageRequest request{.file = kCourseFile, .runtime = runtimeOf(runtime)};
+    const bool withoutRuntime = request.runtime == PackRuntimeKind::None;
+    request.options.set(PackOption::WithoutRuntime, withoutRuntime);
+    request.options.set(PackOption::ResolveBrokenLinks, resolveLinks);
+    request.options.set(PackOption::LibrariesInternal, librariesInside);
+    request.options.set(PackOption::MediaInternal, mediaInside);
+    request.options.set(PackOption::DefaultNames, defaultNames);
+
+    if (!librariesInside) {
+        if (const Error error = addLocations(locations, request.libraries); failed(error)) return error;
+    }
+    const Result<FileRef> target = outputOf(output, kCourseFile, defaultNames, withoutRuntime);
+    if (!target) return target.error();
+    request.output = *target;
+    return packaged(request);
 }
 
 Error packageLibrary(int number, std::string_view output, bool referencedOnly, int defaultName,
                      bool mediaInside) {
     const LibraryIndex library = sfLibraryArgument(number);
-    if (fileKey(library) == FileIndex::None) return Error::FileNotFound;
+    const FileIndex slot = fileKey(library);
+    if (slot == FileIndex::None) return Error::FileNotFound;
     if (const Error error = sfFileArgument(output).error(); failed(error)) return error;
     if (output.empty() && defaultName != 1) return Error::InvalidArgument;
     if (output.empty() && !filePath(library)) return kNoLibraryFile;
@@ -61,8 +107,14 @@ Error packageLibrary(int number, std::string_view output, bool referencedOnly, i
     fileRecordSetFlag(library, LibraryFlag::PackReferencedOnly, referencedOnly);
     fileRecordSetFlag(library, LibraryFlag::PackInternally, false);
     fileRecordSetFlag(library, LibraryFlag::PackUseDefaultName, defaultName != 0);
-    fileRecord(library)->packMediaInternally = mediaInside;
-    return Error::NotSupported;
+    fileRecordSetFlag(library, LibraryFlag::PackMediaInternally, mediaInside);
+
+    const Result<FileRef> target = outputOf(output, slot, true, true);
+    if (!target) return target.error();
+    PackageRequest request{.output = *target, .file = slot};
+    request.packager.set(PackagerFlag::ReferencedOnly, referencedOnly);
+    request.packager.set(PackagerFlag::MediaInternal, mediaInside);
+    return packaged(request);
 }
 
 }  // namespace

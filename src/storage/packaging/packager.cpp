@@ -1,0 +1,140 @@
+#include "storage/packaging/packager.h"
+
+#include "core/alerts/alerts.h"
+#include "core/containers/tag_list.h"
+#include "core/error_text.h"
+#include "core/files/file_alias.h"
+#include "core/files/fs_file.h"
+#include "core/files/fs_paths.h"
+#include "core/settings/folders.h"
+#include "storage/container/kind_block.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/records/record_files.h"
+#include "storage/records/records.h"
+#include "storage/slots/header_record.h"
+
+namespace loom {
+namespace {
+
+constexpr std::string_view kNoPlayerReason = "packaging with a player is not available here";
+constexpr std::string_view kBadPlayerReason = "the player program in the program's folder cannot carry a piece";
+constexpr std::string_view kNoInternalLibrariesReason = "libraries inside a packaged piece are not available here";
+constexpr size_t kProgramDataStartAt = 32;
+
+PackageFailure failure(Error error, std::string_view reason = {}) { return {error, {}, std::string(reason)}; }
+
+FileSignature packagedSignature(FileIndex file) {
+    return file == kCourseFile ? FileSignature::PackagedCourse : FileSignature::PackagedLibrary;
+}
+
+/// A player that a piece can stand behind: a program whose header tells where the piece starts.
+std::optional<PackageFailure> writePlayer(const FileRef& temporary) {
+    const FileRef player = fileRefWithName(moduleFolderRef(), kPlayerProgramName);
+    if (!fsExists(player)) return failure(Error::NotSupported, kNoPlayerReason);
+    Result<Bytes> program = fsReadFile(player);
+    if (!program) return failure(program.error());
+    if (program->size() < kProgramDataStartAt + 4 || (*program)[0] != 'M' || (*program)[1] != 'Z')
+        return failure(Error::WrongFileType, kBadPlayerReason);
+    ByteWriter start;
+    start.u32(uint32_t(program->size()));
+    std::ranges::copy(start.view(), program->begin() + kProgramDataStartAt);
+    if (const Error error = fsWriteFile(temporary, *program); failed(error)) return failure(error);
+    return std::nullopt;
+}
+
+/// The search lists of the piece name the packaged libraries, spelt from the package's folder.
+Bytes searchListsFor(const PackageRequest& request, Bytes stored) {
+    TagList lists{TagListView(stored)};
+    for (const LibraryPackaging& library : request.libraries) {
+        if (library.options.has(LibraryPackOption::Internal)) continue;
+        FileAlias alias;
+        fsAliasFromRef(alias, library.packaged);
+        fileListAddCurrentFolder(alias, request.output);
+        (void)lists.setItem(uint16_t(raw(library.library)), fsAliasWrite(alias), TagList::Limit::Large);
+    }
+    return copyOf(lists.bytes());
+}
+
+/// Every record in the order of its number, each placed once.
+Error writeRecords(const PackageRequest& request) {
+    const std::vector<RecordId> ids = rmRecordIds(request.file);
+    if (ids.empty()) return Error::MissingRecord;
+    if (const Error error = rmDirResize(kPackagingFile, DirectoryForm::Compact, ids.back().number());
+        failed(error))
+        return error;
+
+    const RecordId searchLists = fileRecordOf(request.file, HeaderWord::LibrarySearchLists);
+    for (size_t done = 0; done < ids.size(); ++done) {
+        const RecordId id = ids[done];
+        Result<Bytes> bytes = rmCopyRecord(id);
+        if (!bytes) return bytes.error();
+        if (id == searchLists && request.file == kCourseFile) *bytes = searchListsFor(request, std::move(*bytes));
+        const Error error = rmPutRecord({kPackagingFile, id.number()}, rmRecordType(id), std::move(*bytes));
+        if (failed(error)) return error;
+        if (request.progress && !request.progress(done + 1, ids.size())) return Error::Cancelled;
+    }
+    if (const Error error = rmCompressRecords(kPackagingFile); failed(error)) return error;
+    return rmCommitFile(kPackagingFile);
+}
+
+std::optional<PackageFailure> checkRequest(const PackageRequest& request) {
+    if (!rmFileIsOpen(request.file)) return failure(Error::InvalidHandle);
+    if (rmSameFile(request.file, request.output) != FileOpenState::NotOpen ||
+        rmSameFile(kStateFile, request.output) != FileOpenState::NotOpen)
+        return failure(Error::SameFile);
+    if (fsExists(request.output) && failed(fsCanWrite(request.output))) return failure(Error::AccessDenied);
+    const bool anyInside = request.options.has(PackOption::LibrariesInternal) ||
+                           std::ranges::any_of(request.libraries, [](const LibraryPackaging& library) {
+                               return library.options.has(LibraryPackOption::Internal);
+                           });
+    if (request.file == kCourseFile && anyInside) return failure(Error::NotSupported, kNoInternalLibrariesReason);
+    return std::nullopt;
+}
+
+}  // namespace
+
+PackRuntimeKind packRuntimeKind(PackRuntime choice) {
+    switch (choice) {
+    case PackRuntime::Run16: return PackRuntimeKind::Run16;
+    case PackRuntime::Run32: return PackRuntimeKind::Run32;
+    default: return PackRuntimeKind::None;
+    }
+}
+
+std::optional<PackageFailure> packageFile(const PackageRequest& request) {
+    if (std::optional<PackageFailure> refused = checkRequest(request)) return refused;
+    if (const Error error = fsMakeFolders(request.output); failed(error)) return failure(error);
+    const Result<FileRef> temporary = fsCreateReplacement(request.output);
+    if (!temporary) return failure(temporary.error());
+
+    const bool withPlayer = request.runtime != PackRuntimeKind::None;
+    std::optional<PackageFailure> problem = withPlayer ? writePlayer(*temporary) : std::nullopt;
+    if (!problem) {
+        const Flags<RmOpen> target = RmOpen::Writable | RmOpen::WriteThrough | RmOpen::Create;
+        Error error = rmOpenFile(*temporary, kPackagingFile, target, packagedSignature(request.file));
+        if (!failed(error)) error = writeRecords(request);
+        const Error closing = rmCloseFile(kPackagingFile);
+        if (!failed(error)) error = closing;
+        if (!failed(error)) error = fsReplace(*temporary, request.output);
+        if (failed(error)) problem = failure(error);
+    }
+    if (problem) (void)fsDelete(*temporary);
+    return problem;
+}
+
+void packReportError(const PackageFailure& failure, const PackageRequest& request) {
+    if (failure.error == Error::Cancelled) return;
+    if (failure.error == Error::SameFile) {
+        alertShow(Alert::PackageFailed, PackageFailedMessage::IntoItself);
+        return;
+    }
+    const std::string name = fileRefGetName(request.output);
+    const std::string reason = failure.reason.empty() ? fileErrorText(failure.error) : failure.reason;
+    if (failure.icon) {
+        alertShow(Alert::PackageFailed, PackageFailedMessage::ReasonAtIcon, name, titleGet(failure.icon), reason);
+    } else {
+        alertShow(Alert::PackageFailed, PackageFailedMessage::Reason, name, reason);
+    }
+}
+
+}  // namespace loom

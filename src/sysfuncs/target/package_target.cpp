@@ -1,0 +1,56 @@
+#include "sysfuncs/target/package_target.h"
+
+#include "core/alerts/alerts.h"
+#include "core/files/fs_paths.h"
+#include "storage/document/file_kinds.h"
+#include "storage/records/record_files.h"
+#include "toolkit/dialog/file_dialogs.h"
+
+namespace loom {
+namespace {
+
+constexpr std::string_view kProgramExtension = "exe";
+
+}  // namespace
+
+FileRef packDefaultTarget(const FileRef& file, FileIndex slot, bool withoutRuntime) {
+    FileRef target = file;
+    if (slot != kCourseFile) {
+        fileRefSetExtension(target, fileKindExtension(FileKind::PackagedLibrary));
+    } else {
+        fileRefSetExtension(target, withoutRuntime ? fileKindExtension(FileKind::PackagedCourse) : kProgramExtension);
+    }
+    return target;
+}
+
+std::optional<FileRef> sfChoosePackageTarget(const FileRef& file, FileIndex slot, bool defaultNames,
+                                             bool withoutRuntime) {
+    FileRef target = packDefaultTarget(file, slot, withoutRuntime);
+    if (!defaultNames) {
+        const bool library = slot != kCourseFile;
+        const std::optional<FileRef> chosen = stdfilSaveAs({
+            .title = library ? FileDialogTitle::PackageLibraryAs : FileDialogTitle::PackageFileAs,
+            .filter = library          ? FileFilter::PackagedLibraries
+                      : withoutRuntime ? FileFilter::PackagedFiles
+                                       : FileFilter::Programs,
+            .initialName = fileRefGetName(target),
+            .folder = FolderKey::Packages,
+            .file = target,
+        });
+        if (!chosen) return std::nullopt;
+        target = *chosen;
+    }
+    const PackageRequest request{.output = target, .file = slot};
+    if (rmSameFile(slot, target) != FileOpenState::NotOpen ||
+        rmSameFile(kStateFile, target) != FileOpenState::NotOpen) {
+        packReportError({Error::SameFile}, request);
+        return std::nullopt;
+    }
+    if (fsExists(target) && failed(fsCanWrite(target))) {
+        packReportError({Error::AccessDenied}, request);
+        return std::nullopt;
+    }
+    return target;
+}
+
+}  // namespace loom
