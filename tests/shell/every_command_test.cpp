@@ -96,7 +96,7 @@ constexpr Row kRows[] = {
     {"-xxxxxxxx-", Windows, "File>Publish>Publish Settings"},
     {"-xxxxxxxx-", Windows, "File>Publish>Publish"},
     {"-xxxxxxxx-", Windows, "File>Publish>Batch Publish"},
-    {"-xxxxxxxx-", Windows, "File>Publish>Package"},
+    {"-++++++++-", Windows, "File>Publish>Package"},
     {"-xxxxxxxx-", Windows, "File>Publish>Web Packager"},
     {"-+oo---+--", Question, "File>Save in Model"},
     {"++oo+++++-", Question, "File>Convert Model"},

@@ -85,9 +85,14 @@ std::optional<FileRef> findTarget(const JumpRequest& request) {
     fileRefResolveAgainstDefault(target);
     if (fsExists(target)) return target;
 
-    FileRef withExtension = target;
-    fileRefSetExtension(withExtension, fileKindExtension(FileKind::Course));
-    if (!request.flags.has(FileJumpFlag::ExactName) && fsExists(withExtension)) return withExtension;
+    if (!request.flags.has(FileJumpFlag::ExactName)) {
+        // A packaged piece jumps to others that were packaged beside it.
+        for (const FileKind kind : {FileKind::Course, FileKind::PackagedCourse}) {
+            FileRef withExtension = target;
+            fileRefSetExtension(withExtension, fileKindExtension(kind));
+            if (fsExists(withExtension)) return withExtension;
+        }
+    }
     return askWhereIs(target);
 }
 

@@ -1,6 +1,7 @@
 // The File menu, less what concerns libraries and models.
 #include "shell/commands/file_commands.h"
 
+#include "dialogs/packaging/package_dialogs.h"
 #include "platform/windows/message.h"
 #include "shell/app/course_host.h"
 #include "shell/commands/command_table.h"
@@ -67,7 +68,8 @@ CommandTable fileCommands() {
         {Import, canImport, notAvailable},
         {ExportMedia, canExport, notAvailable},
         {{PublishSettings, BatchPublish}, canPublish, notAvailable},
-        {{Package, WebPackager}, courseIsFree, notAvailable},
+        {Package, courseIsFree, [](const CommandCall& call) { (void)packageDialogOpen(call.now.shownFile); }},
+        {WebPackager, courseIsFree, notAvailable},
         {VideoPreferences, noModal, notAvailable},
         {CalculationPreferences, never, notAvailable},
         {PageSetup, hasCourse, printSetupCommand},

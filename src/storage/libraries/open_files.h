@@ -47,7 +47,7 @@ struct OpenFileEntry {
     FileAlias searchList;              ///< Names the library's file.
     FileIndex slot = FileIndex::None;  ///< None while the library is not open.
     Window window;
-    bool reopening = false;            ///< Its window then leaves every message to the default handling.
+    bool reopening = false;  ///< Its window then leaves every message to the default handling.
 };
 
 /// Both leave the table empty.

@@ -17,8 +17,10 @@ namespace loom {
 namespace {
 
 constexpr std::string_view kNoPlayerReason = "packaging with a player is not available here";
-constexpr std::string_view kBadPlayerReason = "the player program in the program's folder cannot carry a piece";
-constexpr std::string_view kNoInternalLibrariesReason = "libraries inside a packaged piece are not available here";
+constexpr std::string_view kBadPlayerReason =
+    "the player program in the program's folder cannot carry a piece";
+constexpr std::string_view kNoInternalLibrariesReason =
+    "libraries inside a packaged piece are not available here";
 constexpr size_t kProgramDataStartAt = 32;
 
 PackageFailure failure(Error error, std::string_view reason = {}) { return {error, {}, std::string(reason)}; }
@@ -68,7 +70,8 @@ Error writeRecords(const PackageRequest& request) {
         const RecordId id = ids[done];
         Result<Bytes> bytes = rmCopyRecord(id);
         if (!bytes) return bytes.error();
-        if (id == searchLists && request.file == kCourseFile) *bytes = searchListsFor(request, std::move(*bytes));
+        if (id == searchLists && request.file == kCourseFile)
+            *bytes = searchListsFor(request, std::move(*bytes));
         const Error error = rmPutRecord({kPackagingFile, id.number()}, rmRecordType(id), std::move(*bytes));
         if (failed(error)) return error;
         if (request.progress && !request.progress(done + 1, ids.size())) return Error::Cancelled;
@@ -87,7 +90,8 @@ std::optional<PackageFailure> checkRequest(const PackageRequest& request) {
                            std::ranges::any_of(request.libraries, [](const LibraryPackaging& library) {
                                return library.options.has(LibraryPackOption::Internal);
                            });
-    if (request.file == kCourseFile && anyInside) return failure(Error::NotSupported, kNoInternalLibrariesReason);
+    if (request.file == kCourseFile && anyInside)
+        return failure(Error::NotSupported, kNoInternalLibrariesReason);
     return std::nullopt;
 }
 
@@ -131,7 +135,8 @@ void packReportError(const PackageFailure& failure, const PackageRequest& reques
     const std::string name = fileRefGetName(request.output);
     const std::string reason = failure.reason.empty() ? fileErrorText(failure.error) : failure.reason;
     if (failure.icon) {
-        alertShow(Alert::PackageFailed, PackageFailedMessage::ReasonAtIcon, name, titleGet(failure.icon), reason);
+        alertShow(Alert::PackageFailed, PackageFailedMessage::ReasonAtIcon, name, titleGet(failure.icon),
+                  reason);
     } else {
         alertShow(Alert::PackageFailed, PackageFailedMessage::Reason, name, reason);
     }

@@ -18,7 +18,8 @@ FileRef packDefaultTarget(const FileRef& file, FileIndex slot, bool withoutRunti
     if (slot != kCourseFile) {
         fileRefSetExtension(target, fileKindExtension(FileKind::PackagedLibrary));
     } else {
-        fileRefSetExtension(target, withoutRuntime ? fileKindExtension(FileKind::PackagedCourse) : kProgramExtension);
+        fileRefSetExtension(target,
+                            withoutRuntime ? fileKindExtension(FileKind::PackagedCourse) : kProgramExtension);
     }
     return target;
 }

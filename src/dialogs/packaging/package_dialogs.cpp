@@ -1,0 +1,281 @@
+#include "dialogs/packaging/package_dialogs.h"
+
+#include "core/alerts/alerts.h"
+#include "core/files/fs_paths.h"
+#include "displayedit/palettes/toolbox.h"
+#include "storage/document/course.h"
+#include "storage/document/file_save.h"
+#include "storage/icons/file_selectors.h"
+#include "storage/icons/icon_info.h"
+#include "storage/libraries/library_links.h"
+#include "storage/libraries/open_files.h"
+#include "storage/packaging/packager.h"
+#include "storage/slots/file_slot.h"
+#include "sysfuncs/target/package_target.h"
+#include "toolkit/controls/progress.h"
+#include "toolkit/dialog/calculation_windows.h"
+#include "toolkit/dialog/dialog_handler.h"
+#include "toolkit/dialog/dialog_items.h"
+#include "toolkit/dialog/dialog_lists.h"
+#include "toolkit/dialog/dialogs.h"
+#include "toolkit/dialog/file_dialogs.h"
+
+namespace loom {
+namespace {
+
+constexpr IconId kCourseIcon = topIcon(kCourseFile);
+
+// Package File
+constexpr int kRuntimeItem = 3;
+constexpr int kResolveLinksItem = 8;
+constexpr int kLibrariesInsideItem = 10;
+constexpr int kDefaultNamesItem = 11;
+constexpr int kMediaInsideItem = 12;
+
+// Package Library
+constexpr int kLibraryLabelItem = 3;
+constexpr int kReferencedOnlyItem = 5;
+constexpr int kDefaultNameItem = 6;
+constexpr int kInternalItem = 8;
+constexpr int kSeparateItem = 9;
+constexpr int kLibraryMediaItem = 12;
+
+constexpr std::string_view kLibraryLabel = "Package Library %s:";
+constexpr std::string_view kProgressText = "Packaging %s";
+constexpr std::string_view kNoPathText = "The library has no file yet; save it first.";
+
+const std::pair<int, IconFlag> kPieceOptions[] = {
+    {kResolveLinksItem, sel::kPackResolveLinksAtRuntime},
+    {kLibrariesInsideItem, sel::kPackLibrariesInternally},
+    {kMediaInsideItem, sel::kPackMediaInternally},
+    {kDefaultNamesItem, sel::kPackDefaultNames},
+};
+
+class PackageFileDialog : public DlgHandler {
+    bool onFill() override {
+        (void)dlgListSelectData(dialog(), kRuntimeItem,
+                                ListData(iconGetInfo(kCourseIcon, sel::kPackRuntime)));
+        for (const auto& [item, flag] : kPieceOptions)
+            dlgCheckButton(dialog(), item, iconGetInfo(kCourseIcon, flag));
+        return true;
+    }
+
+    void onClosing(int item) override {
+        if (item != kOkItem) return;
+        iconSetInfo(kCourseIcon, sel::kPackRuntime, PackRuntime(dlgListSelectedData(dialog(), kRuntimeItem)));
+        for (const auto& [control, flag] : kPieceOptions)
+            iconSetInfo(kCourseIcon, flag, dlgIsButtonChecked(dialog(), control));
+    }
+};
+
+/// The library's remembered options, in the dialog's words.
+Flags<LibraryPackOption> rememberedOptions(LibraryIndex library) {
+    Flags<LibraryPackOption> options;
+    options.set(LibraryPackOption::Internal, fileRecordHasFlag(library, LibraryFlag::PackInternally));
+    options.set(LibraryPackOption::ReferencedOnly,
+                fileRecordHasFlag(library, LibraryFlag::PackReferencedOnly));
+    options.set(LibraryPackOption::DefaultName, fileRecordHasFlag(library, LibraryFlag::PackUseDefaultName));
+    options.set(LibraryPackOption::MediaInternal,
+                fileRecordHasFlag(library, LibraryFlag::PackMediaInternally));
+    return options;
+}
+
+void remember(LibraryIndex library, Flags<LibraryPackOption> options) {
+    fileRecordSetFlag(library, LibraryFlag::PackInternally, options.has(LibraryPackOption::Internal));
+    fileRecordSetFlag(library, LibraryFlag::PackReferencedOnly,
+                      options.has(LibraryPackOption::ReferencedOnly));
+    fileRecordSetFlag(library, LibraryFlag::PackUseDefaultName, options.has(LibraryPackOption::DefaultName));
+    fileRecordSetFlag(library, LibraryFlag::PackMediaInternally,
+                      options.has(LibraryPackOption::MediaInternal));
+}
+
+class PackageLibraryDialog : public DlgHandler {
+public:
+    PackageLibraryDialog(LibraryIndex library, bool withPiece)
+        : options(rememberedOptions(library)), library_(library), withPiece_(withPiece) {
+        if (!withPiece) options.clear(LibraryPackOption::Internal);
+    }
+
+    Flags<LibraryPackOption> options;
+
+private:
+    bool onFill() override {
+        dlgSetItemText(dialog(), kLibraryLabelItem, fmtPrintf(kLibraryLabel, fileDisplayName(library_)));
+        if (withPiece_) {
+            const bool inside = options.has(LibraryPackOption::Internal);
+            dlgCheckRadio(dialog(), kInternalItem, kSeparateItem, inside ? kInternalItem : kSeparateItem);
+        }
+        dlgCheckButton(dialog(), kReferencedOnlyItem, options.has(LibraryPackOption::ReferencedOnly));
+        dlgCheckButton(dialog(), kDefaultNameItem, options.has(LibraryPackOption::DefaultName));
+        dlgCheckButton(dialog(), kLibraryMediaItem, options.has(LibraryPackOption::MediaInternal));
+        return true;
+    }
+
+    void onClosing(int item) override {
+        if (item != kOkItem) return;
+        options.set(LibraryPackOption::Internal, withPiece_ && dlgIsButtonChecked(dialog(), kInternalItem));
+        options.set(LibraryPackOption::ReferencedOnly, dlgIsButtonChecked(dialog(), kReferencedOnlyItem));
+        options.set(LibraryPackOption::DefaultName, dlgIsButtonChecked(dialog(), kDefaultNameItem));
+        options.set(LibraryPackOption::MediaInternal, dlgIsButtonChecked(dialog(), kLibraryMediaItem));
+    }
+
+    LibraryIndex library_;
+    bool withPiece_;
+};
+
+/// Packages with a progress window, and reports a failure.
+bool packageWithProgress(PackageRequest request) {
+    const ProgressScope progress(fmtPrintf(kProgressText, fileRefGetName(request.output)), 0, 100);
+    request.progress = [](size_t done, size_t total) {
+        thermSetPos(int(done * 100 / std::max<size_t>(total, 1)));
+        return !thermPump();
+    };
+    const std::optional<PackageFailure> failure = packageFile(request);
+    if (failure) packReportError(*failure, request);
+    return !failure;
+}
+
+bool saveForPackaging(FileIndex file) {
+    if (!applyCalculationWindows(file)) return false;
+    if (fileIsUntitled(file)) return !failed(fileSaveAs(file, std::nullopt));
+    if (!fileIsModified(file) || rmFileIsReadOnly(file)) return true;
+    return !failed(fileSave(file));
+}
+
+bool saveAllFiles() {
+    for (const LibraryIndex library : fileEntries()) {
+        const FileIndex file = fileKey(library);
+        if (file != FileIndex::None && file != kCourseFile && !saveForPackaging(file)) return false;
+    }
+    return saveForPackaging(kCourseFile);
+}
+
+/// Packages the library by itself at `target`, with its options.
+bool packageLibraryAt(LibraryIndex library, const FileRef& target, Flags<LibraryPackOption> options) {
+    PackageRequest request{.output = target, .file = fileKey(library)};
+    request.packager.set(PackagerFlag::ReferencedOnly, options.has(LibraryPackOption::ReferencedOnly));
+    request.packager.set(PackagerFlag::MediaInternal, options.has(LibraryPackOption::MediaInternal));
+    return packageWithProgress(request);
+}
+
+/// Where the packaged library of a piece is: its default file when that exists and default names are
+/// used, else one that the author names, which is packaged anew unless the author keeps what is there.
+std::optional<FileRef> findPackagedLibrary(LibraryIndex library, Flags<LibraryPackOption> options) {
+    const FileRef own = *filePath(library);
+    const FileRef preset = packDefaultTarget(own, fileKey(library), true);
+    if (options.has(LibraryPackOption::DefaultName) && fsExists(preset)) return preset;
+    const std::optional<FileRef> chosen = stdfilSaveAs({.title = FileDialogTitle::FindPackagedVersion,
+                                                        .filter = FileFilter::PackagedLibraries,
+                                                        .initialName = fileRefGetName(preset),
+                                                        .folder = FolderKey::Packages,
+                                                        .file = preset},
+                                                       fileDisplayName(library));
+    if (!chosen) return std::nullopt;
+    FileRef target = *chosen;
+    fileRefSetExtension(target, fileRefGetExtension(preset));
+    if (fsExists(target)) {
+        const AlertAnswer answer =
+            alertShow(Alert::RepackageLibrary, fileDisplayName(library), fileRefGetName(target));
+        if (answer == AlertAnswer::Second) return std::nullopt;
+        if (answer == AlertAnswer::Third) return target;
+    }
+    if (!packageLibraryAt(library, target, options)) return std::nullopt;
+    return target;
+}
+
+/// One entry for each library that the piece links to; nothing when the author stopped.
+std::optional<std::vector<LibraryPackaging>> libraryOptions(bool defaultNames) {
+    std::vector<LibraryPackaging> list;
+    for (const LibraryIndex library : fileEntries()) {
+        if (libLinksCount(kCourseFile, LinkState::Either, library) == 0) continue;
+        if (fileKey(library) == FileIndex::None || !filePath(library)) {
+            alertShow(Alert::PackageFailed, PackageFailedMessage::LibraryMissing, fileDisplayName(library));
+            return std::nullopt;
+        }
+        Flags<LibraryPackOption> options = rememberedOptions(library);
+        if (!defaultNames) {
+            PackageLibraryDialog dialog(library, true);
+            if (dlgRunModal(DialogId::PackageLibrary, dialog) != kOkItem) return std::nullopt;
+            options = dialog.options;
+            remember(library, options);
+        }
+        LibraryPackaging entry{.library = library, .options = options};
+        if (!options.has(LibraryPackOption::Internal)) {
+            const std::optional<FileRef> packaged = findPackagedLibrary(library, options);
+            if (!packaged) return std::nullopt;
+            entry.packaged = *packaged;
+        }
+        list.push_back(entry);
+    }
+    return list;
+}
+
+bool packageCourseRun() {
+    if (!saveAllFiles()) return false;
+    const PackRuntime choice = iconGetInfo(kCourseIcon, sel::kPackRuntime);
+    const bool defaultNames = iconGetInfo(kCourseIcon, sel::kPackDefaultNames);
+    PackageRequest request{.file = kCourseFile, .runtime = packRuntimeKind(choice)};
+    const bool withoutRuntime = request.runtime == PackRuntimeKind::None;
+    request.options.set(PackOption::WithoutRuntime, withoutRuntime);
+    for (const auto& [option, flag] :
+         {std::pair(PackOption::ResolveBrokenLinks, sel::kPackResolveLinksAtRuntime),
+          std::pair(PackOption::LibrariesInternal, sel::kPackLibrariesInternally),
+          std::pair(PackOption::MediaInternal, sel::kPackMediaInternally),
+          std::pair(PackOption::DefaultNames, sel::kPackDefaultNames)}) {
+        request.options.set(option, iconGetInfo(kCourseIcon, flag));
+    }
+
+    const std::optional<FileRef> target =
+        sfChoosePackageTarget(currentCourse().ref, kCourseFile, defaultNames, withoutRuntime);
+    if (!target) return false;
+    request.output = *target;
+    if (!request.options.has(PackOption::LibrariesInternal)) {
+        std::optional<std::vector<LibraryPackaging>> libraries = libraryOptions(defaultNames);
+        if (!libraries) return false;
+        request.libraries = std::move(*libraries);
+    }
+    return packageWithProgress(request);
+}
+
+bool packageLibraryRun(FileIndex file) {
+    const LibraryIndex library = fileFindIndex(file);
+    if (!filePath(library)) {
+        alertShow(Alert::PackageFailed, PackageFailedMessage::Reason, fileDisplayName(library), kNoPathText);
+        return false;
+    }
+    PackageLibraryDialog dialog(library, false);
+    if (dlgRunModal(DialogId::PackageLibraryAlternate, dialog) != kOkItem) return false;
+    remember(library, dialog.options);
+    if (!saveForPackaging(file)) return false;
+
+    const bool defaultName = dialog.options.has(LibraryPackOption::DefaultName);
+    for (;;) {
+        const std::optional<FileRef> target =
+            sfChoosePackageTarget(*filePath(library), file, defaultName, true);
+        if (!target) return false;
+        if (packageLibraryAt(library, *target, dialog.options)) return true;
+        if (defaultName) return false;
+    }
+}
+
+}  // namespace
+
+bool packageDialogOpen(FileIndex file) {
+    if (file != kCourseFile) return packageLibraryRun(file);
+    if (libLinksCount(kCourseFile, LinkState::Unresolved) > 0 &&
+        alertShow(Alert::PackageBrokenLinks, courseTitle()) != AlertAnswer::First)
+        return false;
+    if (iconGetInfo(kCourseIcon, sel::kPackRuntime) > PackRuntime::Run32)
+        iconSetInfo(kCourseIcon, sel::kPackRuntime, PackRuntime::None);
+
+    PackageFileDialog dialog;
+    if (dlgRunModal(DialogId::PackageFile, dialog, {.userValue = kCourseIcon.bits()}) != kOkItem)
+        return false;
+    const bool suspend = tbIsOpen();
+    if (suspend) tbSuspend(false);
+    const bool packaged = packageCourseRun();
+    if (suspend) tbSuspend(true);
+    return packaged;
+}
+
+}  // namespace loom

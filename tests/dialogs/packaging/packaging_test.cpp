@@ -1,0 +1,98 @@
+#include <filesystem>
+
+#include "core/files/fs_file.h"
+#include "mapwin/clip_test.h"
+#include "mapwin/library/library_files.h"
+#include "storage/document/course.h"
+#include "storage/document/file_save.h"
+#include "storage/libraries/link_resolve.h"
+#include "storage/records/record_files.h"
+#include "toolkit/commands/edit_op.h"
+
+namespace loom {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Packaging : public ClipTest {
+protected:
+    Packaging() {
+        play("var score\ninsert display Page\ninsert calc Add\ninsert wait Here");
+        fillDisplay(icon("Page"), namedStyle(kCourseFile, "Heading", 30));
+        setCalculation(icon("Add"), "score := score + 7");
+        look = lookOf(icon("Page"));
+    }
+
+    void linkPageToLibrary() {
+        library = libNewCommand();
+        ASSERT_TRUE(editOpPerform(
+            {.code = EditOpCode::AddToLibrary, .window = fileRecord(library)->window, .icon = icon("Page")}));
+        ASSERT_EQ(fileSaveAs(fileKey(library), fileRefFromHost(folder.hostPath("parts.c6l"))), Error::None);
+    }
+
+    std::string save() { return play("save " + folder.hostPath("course.c6p")); }
+
+    /// What lies in the folder, but the course and its library.
+    std::vector<std::string> leftInFolder() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder.hostPath()))
+            names.push_back(entry.path().filename());
+        std::erase_if(names,
+                      [](const std::string& name) { return name == "course.c6p" || name == "parts.c6l"; });
+        std::ranges::sort(names);
+        return names;
+    }
+
+    LibraryIndex library = LibraryIndex::None;
+    Bitmap look;
+};
+
+TEST_F(Packaging, APackagedPieceWithItsLibraryBesideItRunsToTheSameEndWithoutTheOriginals) {
+    linkPageToLibrary();
+    save();
+    play("restart\nwait 200\nposition\nexpect Here\neval score\nexpect 7");
+
+    // The library's packaged file is asked for, and made; then the piece is.
+    play("choose " + folder.hostPath("course.c6r") + "\nchoose " + folder.hostPath("parts packaged.c6e") +
+         "\nmenu File/Publish/Package...\npress Save File(s) & Package...\npress Package");
+    EXPECT_EQ(leftInFolder(), (std::vector<std::string>{"course.c6r", "parts packaged.c6e"}));
+
+    play("new");
+    fs::rename(folder.hostPath("course.c6p"), folder.hostPath("away.c6p"));
+    fs::rename(folder.hostPath("parts.c6l"), folder.hostPath("away.c6l"));
+    play("open " + folder.hostPath("course.c6r") + "\nflow");
+    EXPECT_TRUE(rmFileIsReadOnly(kCourseFile));
+    ASSERT_TRUE(libLinkedIcon(icon("Page")));
+    EXPECT_TRUE(rmFileIsReadOnly(libLinkedIcon(icon("Page")).file()));
+    EXPECT_TRUE(std::ranges::equal(lookOf(icon("Page")).pixels(), look.pixels()));
+    play("restart\nwait 200\nposition\nexpect Here\neval score\nexpect 7");
+}
+
+TEST_F(Packaging, APackagedPieceJumpsToAnotherThatWasPackagedBesideIt) {
+    const std::string package = "eval PackageFile(\"\", 0, 0, 0, 0, 1)";
+    play("new\nbuild\n wait There click\n.\nsave " + folder.hostPath("other.c6p") + "\n" + package);
+    play("new\nbuild\n calc Go: JumpFile(\"other\")\n.\nsave " + folder.hostPath("first.c6p") + "\n" +
+         package);
+    fs::remove(folder.hostPath("other.c6p"));
+    play("open " + folder.hostPath("first.c6r") + "\nrestart\nwait 300\nposition\nexpect There\ntitle");
+    EXPECT_EQ(fileRefGetName(currentCourse().ref), "other.c6r");
+}
+
+TEST_F(Packaging, AFailureIsReportedAndLeavesNoFileBehind) {
+    save();
+    const std::string blocked = folder.hostPath("blocked");
+    ASSERT_TRUE(fsWriteFile(fileRefFromHost(blocked), asBytes("a file, not a folder")) == Error::None);
+    std::string played = play("eval PackageFile(\"" + blocked + "/inside/out\", 0, 0, 0, 0, 1)");
+    EXPECT_NE(played.find("alert The file \"out.c6r\" cannot be packaged"), std::string::npos) << played;
+
+    played = play("eval PackageFile(\"" + folder.hostPath("player") + "\", 2, 0, 0, 0, 1)");
+    EXPECT_NE(played.find("packaging with a player is not available here"), std::string::npos) << played;
+
+    played = play("eval PackageFile(\"" + folder.hostPath("inside") + "\", 0, 0, 1, 0, 1)");
+    EXPECT_NE(played.find("libraries inside a packaged piece are not available here"), std::string::npos)
+        << played;
+    EXPECT_EQ(leftInFolder(), std::vector<std::string>{"blocked"});
+}
+
+}  // namespace
+}  // namespace loom
