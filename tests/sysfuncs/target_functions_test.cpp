@@ -175,11 +175,12 @@ TEST_F(TargetFunctions, NoCourseIsLostToABadName) {
     EXPECT_TRUE(fileIsUntitled(kCourseFile));
 }
 
-TEST_F(TargetFunctions, LibrariesAreSavedAndDescribedButNotPackaged) {
+TEST_F(TargetFunctions, LibrariesAreSavedDescribedAndPackaged) {
     play("save " + folder.hostPath("a.c6p"));
     check({{"String(GetLibraryInfo()) ^ IsLibraryChanged(9) ^ IOStatus", "[]02"},
            {R"x(PackageLibrary(9, "x", 0, 0, 0) ^ SaveLibrary(9) ^ OpenLibrary("x.c6l"))x", "222"},
-           {R"x(PackageFile("x", 0, 0, 0, 0, 0))x", "8017"}});
+           {R"x(PackageFile("x", 0, 0, 0, 0, 0))x", "0"}});
+    EXPECT_TRUE(fsExists(folder.ref("x.c6r")));
     const LibraryIndex library = libNewCommand();
     const std::string id = std::to_string(raw(library));
     check(
@@ -187,9 +188,13 @@ TEST_F(TargetFunctions, LibrariesAreSavedAndDescribedButNotPackaged) {
          {"SaveLibrary(" + id + ", \"a.c6p\")", "5"},
          {"SaveLibrary(" + id + ", \"art.c6l\") + IsLibraryChanged(" + id + ")", "0"},
          {"PackageLibrary(" + id + ", \"\", 0, 0, 0)", "160"},
-         {"PackageLibrary(" + id + ", \"\", 0, 1, 0)", "8017"},
+         {"PackageLibrary(" + id + ", \"\", 0, 1, 0)", "0"},
          {R"x(PackageFile("x", 0, 0, 0, 0, 0) ^ PackageFile("x", 0, 0, 0, 0, 0, [[1, "no"]]))x", "1608019"}});
+    EXPECT_TRUE(fsExists(folder.ref("art.c6e")));
     EXPECT_EQ(part("GetLibraryInfo()", "[1][#kxPackDefaultNames] ^ whole[1][#kxPackMediaInternal]"), "10");
+    check({{"PackageLibrary(" + id + ", \"\", 0, 1, 1)", "0"}});
+    // Each option keeps its own flag.
+    EXPECT_EQ(part("GetLibraryInfo()", "[1][#kxPackDefaultNames] ^ whole[1][#kxPackMediaInternal]"), "11");
     libCloseEntry(library);
     check({{R"x(OpenLibrary("art.c6l") ^ ListCount(GetLibraryInfo()))x", "01"}});
 }
