@@ -445,8 +445,10 @@ TEST_F(CommandRows, NoItemOfTheMenusIsMissing) {
     for (const Row& row : kRows) ids.insert(entryOf(row).id);
     const std::function<void(Menu)> check = [&](Menu list) {
         for (const MenuEntry& entry : menuEntries(list)) {
-            const bool isListed =
-                kFontCommands.contains(Command(entry.id)) || kSizeCommands.contains(Command(entry.id));
+            const bool isListed = kFontCommands.contains(Command(entry.id)) ||
+                                  kSizeCommands.contains(Command(entry.id)) ||
+                                  kPlugInToolCommands.contains(Command(entry.id)) ||
+                                  kCommandsMenuCommands.contains(Command(entry.id));
             EXPECT_TRUE(entry.submenu || entry.isSeparator() || isListed || ids.contains(entry.id))
                 << entry.text;
             check(entry.submenu);

@@ -1,3 +1,4 @@
+#include "components/tools/plugin_tools.h"
 #include "platform/controls/list.h"
 #include "platform/windows/placement.h"
 #include "shell/commands/command_table.h"
@@ -68,10 +69,13 @@ TEST_F(Menus, RecentFontsMoveToTheTopAndOutlastTheProgram) {
 
 TEST_F(Menus, GeneratedSubmenusRunOutOfNumbersAndGetThemBack) {
     const Menu list = menuBarPopup(MainMenu::Commands);
+    // The Zorbs menu has a submenu for each category of plug-in tools.
+    std::set<std::string> categories;
+    for (const PluginTool& tool : zorbTools()) categories.insert(tool.category);
     int made = 0;
     while (menuAppendPopup(list, "Folder")) ++made;
-    EXPECT_EQ(made, 235);
-    menuDeleteAll(list, 235);
+    EXPECT_EQ(made + std::ssize(categories), 235);
+    menuDeleteAll(list, int(menuEntries(list).size()) - 1);
     EXPECT_TRUE(menuAppendPopup(list, "Again"));
 }
 

@@ -6,6 +6,9 @@
 
 #include <utility>
 
+/// Identifiers are equal when all their bytes are.
+bool operator==(const KovGuid& a, const KovGuid& b);
+
 namespace loom {
 
 struct KovCore;
@@ -25,8 +28,6 @@ KovResult kovCreateInstance(KovCore* core, const KovGuid& classId, const KovGuid
 inline KovResult kovCreate(const KovGuid& classId, const KovGuid& iid, void** out) {
     return kovCreateInstance(kovHostCore(), classId, iid, out);
 }
-
-bool operator==(const KovGuid& a, const KovGuid& b);
 
 /// One reference to an interface, released with the pointer.
 template <typename Interface>

@@ -2,8 +2,4 @@
 
 #include "components/core/kov_core.h"
 
-namespace loom {
-
 bool operator==(const KovGuid& a, const KovGuid& b) { return std::memcmp(&a, &b, sizeof(KovGuid)) == 0; }
-
-}  // namespace loom

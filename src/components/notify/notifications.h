@@ -14,11 +14,25 @@ enum class NotifyKind : uint8_t { Timer, Idle, PaletteChanged, WindowShown, Wind
 
 const KovGuid& notifyKindId(NotifyKind kind);
 
-/// Calls the clients of a kind; idle clients only when their interval has passed.
-void kovNotify(NotifyKind kind);
+/// Calls the clients of a kind; idle clients only when their interval has passed. Each client is held
+/// for the length of its call, so that it may remove itself.
+void kovNotify(NotifyKind kind, void* data = nullptr);
 
 /// Milliseconds until the next idle client is due, 0 when one is overdue, none without idle clients. With
 /// `early`, 2 ms sooner.
 std::optional<uint32_t> kovNotifyIdle(bool early = false);
+
+/// Who wakes the engine when an idle client arrives; the engine sets it.
+void kovSetEngineWaker(void (*wake)());
+
+KovResult kovNotifyAddClient(KovNotifyClient* client, const KovGuid* kind, const int32_t* interval,
+                             int32_t value);
+KovResult kovNotifyRemoveClient(KovNotifyClient* client, const KovGuid* kind, const int32_t* interval);
+/// Calls the clients of a kind given by its identifier; `KOV_E_BAD_ARGUMENT` for another.
+KovResult kovNotifyKind(const KovGuid* kind, void* data);
+
+/// Starts with no client; the end releases every client.
+void kovNotifyInit();
+void kovNotifyTerm();
 
 }  // namespace loom

@@ -16,6 +16,10 @@ struct PluginTool {
     int commandId = 0;  ///< Set when the menu is built.
 };
 
+/// Fills the table from the tool registrations of the plug-in folders; `zorbToolEnd` empties it.
+void zorbToolStartup();
+void zorbToolEnd();
+
 /// In name order; one entry for each name.
 std::span<const PluginTool> zorbTools();
 

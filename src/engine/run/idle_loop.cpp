@@ -1,5 +1,6 @@
 #include "engine/run/idle_loop.h"
 
+#include "components/notify/notifications.h"
 #include "engine/kernel/host.h"
 #include "engine/kernel/kernel.h"
 #include "engine/kernel/step_guard.h"
@@ -45,7 +46,7 @@ void takeRunStep() {
 
 /// False when the next task is as good as due.
 bool armWakeTimer() {
-    const uint32_t delay = taskTimeToNext();
+    const uint32_t delay = std::min(taskTimeToNext(), kovNotifyIdle().value_or(UINT32_MAX));
     if (delay <= kWakeMargin) return false;
     setWindowTimer(wndMainWindow(), kEngineWakeTimer,
                    int(std::min<uint32_t>(delay - kWakeMargin, INT32_MAX)));
@@ -73,7 +74,8 @@ void exIdleLoop(uint16_t taskMask) {
 bool exIdleSlice(uint16_t taskMask) {
     idle.asleep = false;
     if (pieceIsRunning()) takeRunStep();
-    const bool tasksLeft = taskPoll(taskMask);
+    kovNotify(NotifyKind::Idle);
+    const bool tasksLeft = taskPoll(taskMask) || kovNotifyIdle().has_value();
     if (exIsBusy() && !exPauseIsPending()) return false;
 
     responseHost().refreshButtons();

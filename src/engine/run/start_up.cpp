@@ -1,11 +1,13 @@
 // The engine's answers to the lower folders.
 
+#include "components/notify/notifications.h"
 #include "core/files/host.h"
 #include "core/random.h"
 #include "engine/executors/content_object.h"
 #include "engine/jumps/jump_stack.h"
 #include "engine/kernel/run_settings.h"
 #include "engine/presentation/presentation_window.h"
+#include "engine/run/idle_loop.h"
 #include "engine/run/module_table.h"
 #include "engine/run/piece_paths.h"
 #include "engine/run/records_folder.h"
@@ -52,6 +54,7 @@ RunOfCourse runOfCourse;
 }  // namespace
 
 void exStartup() {
+    kovSetEngineWaker(exWakeNow);
     randomStart();
     exOrigWorkingDirInit();
     exRecordsFolderInit();
@@ -66,6 +69,7 @@ void exStartup() {
 }
 
 void exShutdown() {
+    kovSetEngineWaker(nullptr);
     exEndRun();
     jumpStackClear();
 

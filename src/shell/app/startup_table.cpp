@@ -2,6 +2,8 @@
 #include "shell/app/startup_table.h"
 
 #include "buttons/buttons_start.h"
+#include "components/hosting.h"
+#include "components/tools/plugin_menus.h"
 #include "core/alerts/trace_log.h"
 #include "core/memory.h"
 #include "core/settings/intl.h"
@@ -109,6 +111,10 @@ std::span<const StartupStep> startupSteps() {
         {"word index", wordIndexStartUp, wordIndexShutDown},
         {"text objects", textObjectsStartUp, textObjectsShutDown},
         {"buttons", buttonStartUp, buttonShutDown},
+
+        // Plug-ins, before the engine and all else that holds their objects
+        {"plug-in hosting", kovHostStartup, kovHostShutdown},
+        {"plug-in menus", [] { menuBuildZorbMenus(), menuRebuildCommands(); }},
 
         // The engine
         {"variables", exVariablesInit, exVariablesTerm},

@@ -10,8 +10,9 @@ namespace loom {
 namespace {
 
 constexpr CommandTable (*kTopics[])() = {
-    fileCommands, editCommands, viewCommands,   flowlineCommands, libraryCommands, editorCommands,
-    textCommands, runCommands,  dialogCommands, findCommands,     windowCommands,  helpCommands,
+    fileCommands,   editCommands, viewCommands,   flowlineCommands, libraryCommands,
+    editorCommands, textCommands, runCommands,    dialogCommands,   findCommands,
+    windowCommands, helpCommands, pluginCommands,
 };
 
 /// Such as "File > Publish > Package"; empty when the menu has no such item.

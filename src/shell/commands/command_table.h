@@ -62,6 +62,7 @@ CommandTable dialogCommands();
 CommandTable findCommands();
 CommandTable windowCommands();
 CommandTable helpCommands();
+CommandTable pluginCommands();
 
 /// Null for an unknown command.
 const CommandDef* findCommand(Command command);

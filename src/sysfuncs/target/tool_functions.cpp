@@ -1,5 +1,6 @@
 // The functions that serve command tools: bracketing their modal work and starting further tools.
 
+#include "components/tools/plugin_menus.h"
 #include "lang/functions/binding.h"
 #include "media/host.h"
 #include "media/tools/tool_launch.h"
@@ -33,7 +34,7 @@ Error launchCommand(int window, std::string_view file, std::string_view argument
 void bindToolFunctions() {
     sysfnBind(SysFn::LaunchCommand, reportingIoStatus(launchCommand));
     sysfnBind(SysFn::SetTargetModal, setTargetModal);
-    sysfnBind(SysFn::CommandRefresh, [] { notBuilt("the Commands menu"); });
+    sysfnBind(SysFn::CommandRefresh, [] { return menuRebuildCommands(); });
     sysfnBind(SysFn::KORefresh, [] { notBuilt("the Knowledge Objects window"); });
 }
 

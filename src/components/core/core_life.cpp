@@ -1,0 +1,181 @@
+#include "components/core/core_life.h"
+
+#include "components/core/core_state.h"
+#include "components/host/host_calls.h"
+#include "components/registry/folder_walk.h"
+#include "components/registry/registry.h"
+
+namespace loom {
+namespace {
+
+CoreCallback& callbackOf(KovCallback* self) { return *reinterpret_cast<CoreCallback*>(self); }
+
+KovResult callbackQuery(KovCallback* self, const KovGuid* iid, void** out) {
+    if (!out || !iid) return KOV_E_BAD_ARGUMENT;
+    *out = nullptr;
+    CoreCallback& callback = callbackOf(self);
+    if (*iid == IID_IUnknown || *iid == IID_KovCallback) {
+        ++callback.refs;
+        *out = self;
+        return KOV_OK;
+    }
+    if (KovInstance* host = callback.hostServices) {
+        auto* unknown = reinterpret_cast<KovUnknown*>(host);
+        if (unknown->vtbl->QueryInterface(unknown, iid, out) == KOV_OK) return KOV_OK;
+    }
+    if (*iid == IID_KovAllocator) {
+        KovAllocator* allocator = callback.core->allocator;
+        allocator->vtbl->AddRef(allocator);
+        *out = allocator;
+        return KOV_OK;
+    }
+    return KOV_E_NO_INTERFACE;
+}
+
+int32_t callbackAddRef(KovCallback* self) { return ++callbackOf(self).refs; }
+int32_t callbackRelease(KovCallback* self) { return --callbackOf(self).refs; }
+
+KovResult callbackCreate(KovCallback* self, const KovGuid* classId, const KovGuid* iid, void** out) {
+    if (!classId || !iid) return KOV_E_BAD_ARGUMENT;
+    return kovShield(KOV_E_OUT_OF_MEMORY,
+                     [&] { return kovCreateInstance(callbackOf(self).core, *classId, *iid, out); });
+}
+
+KovRegistry* callbackRegistry(KovCallback* self) { return kovGetRegistry(callbackOf(self).core); }
+
+KovResult callbackCheck(KovCallback*, KovResult result, void** out) {
+    if (result != KOV_OK && out) *out = nullptr;
+    return result;
+}
+
+void callbackNothing(KovCallback*) {}
+
+constexpr KovCallbackVtbl kCallbackMethods = {callbackQuery,  callbackAddRef,   callbackRelease,
+                                              callbackCreate, callbackRegistry, callbackCheck,
+                                              callbackNothing};
+
+void releaseHostServices(KovCore& core) {
+    if (KovInstance* host = std::exchange(core.callback->hostServices, nullptr)) {
+        auto* unknown = reinterpret_cast<KovUnknown*>(host);
+        unknown->vtbl->Release(unknown);
+    }
+}
+
+// Step 5 of the pass: the host's class must exist and offer handle memory.
+KovResult attachHostServices(KovCore& core) {
+    void* host = nullptr;
+    if (const KovResult made = kovCreateInstance(&core, core.hostClass, IID_IUnknown, &host); made != KOV_OK)
+        return made;
+    core.callback->hostServices = static_cast<KovInstance*>(host);
+    void* memory = nullptr;
+    if (kovCreateInstance(&core, core.hostClass, IID_KovHandleMemory, &memory) != KOV_OK)
+        return KOV_E_MISSING_INTERFACE;
+    static_cast<KovUnknown*>(memory)->vtbl->Release(static_cast<KovUnknown*>(memory));
+    return KOV_OK;
+}
+
+}  // namespace
+
+PluginFile* coreAddFile(KovCore& core, const std::string& path) {
+    core.files.push_back(std::make_unique<PluginFile>(core, path));
+    return core.files.back().get();
+}
+
+KovResult kovInitCore(KovAllocator* outer, std::string_view cachePath, const KovGuid& hostClass,
+                      KovCore** out) {
+    if (!out) return KOV_E_BAD_ARGUMENT;
+    *out = nullptr;
+    if (hostClass == CLSID_KovGenericClass) return KOV_E_UNKNOWN_CLASS;
+    auto* core = new KovCore;
+    core->allocator = newAllocator(outer);
+    core->callback = new CoreCallback{{&kCallbackMethods}, core, nullptr, 1};
+    core->registry = std::make_unique<Registry>(*core, core->keys);
+    core->hostClass = hostClass;
+    core->cachePath = cachePath;
+    *out = core;
+    return KOV_OK;
+}
+
+KovResult kovStartCore(KovCore* core) {
+    if (!core || core->open) return KOV_E_WRONG_STATE;
+    core->open = true;
+    if (!core->cacheRead && !core->cachePath.empty()) {
+        core->cacheRead = true;
+        // A missing or damaged cache only means that every plug-in registers anew.
+        (void)core->registry->read(core->cachePath);
+    }
+    return KOV_OK;
+}
+
+KovResult kovRegisterHostClasses(KovCore* core, const ModuleEntries& host) {
+    if (!core || !core->open || !core->registry) return KOV_E_WRONG_STATE;
+    RegFile* entry = core->registry->addFile({}, FileStatus{});
+    core->files.push_back(std::make_unique<PluginFile>(*core, host));
+    core->registry->addClass(*entry, core->files.back().get());
+    return KOV_OK;
+}
+
+KovResult kovAddFolder(KovCore* core, std::string_view folder, int depth) {
+    if (!core || !core->open) return KOV_E_WRONG_STATE;
+    walkPluginFolder(folder, depth, [&](const std::string& path, const FileStatus& status) {
+        core->registry->addFile(path, status);
+        return 0;
+    });
+    return KOV_OK;
+}
+
+KovResult kovRegisterPlugins(KovCore* core) {
+    if (!core || !core->open) return KOV_E_WRONG_STATE;
+    core->open = false;
+    Registry& registry = *core->registry;
+    registry.registerFiles();
+    std::erase_if(core->files, [](const std::unique_ptr<PluginFile>& file) { return !file->classDict(); });
+
+    core->classTable.emplace();
+    for (const auto& file : core->files) {
+        const std::vector<KovClassInfo>* entries = nullptr;
+        // A module without class information offers nothing; the others go on.
+        if (file->classInfo(file->classDict(), &entries) != KOV_OK) continue;
+        for (const KovClassInfo& entry : *entries) classTableInsert(*core, entry, file.get());
+    }
+
+    if (const KovResult attached = attachHostServices(*core); attached != KOV_OK) return attached;
+
+    std::vector<ClassNode> registrars;
+    for (const ClassNode& node : *core->classTable)
+        if (node.entry.interfaceId == IID_KovRegister) registrars.push_back(node);
+    for (const ClassNode& node : registrars)
+        if (KovDictionary* classDict = node.file->classDict())
+            (void)registry.callRegister(classDict, node.entry.classId);
+
+    registry.applyLoadOptions();
+    core->registrationFinished = true;
+    return KOV_OK;
+}
+
+KovRegistry* kovGetRegistry(KovCore* core) {
+    if (!core || !core->registry) return nullptr;
+    core->registry->addRef();
+    return core->registry->face();
+}
+
+KovResult kovDuplicateFound(KovCore* core) {
+    return core && core->duplicateFound ? KOV_E_DUPLICATE_CLASS : KOV_OK;
+}
+
+int kovLoadedModules(const KovCore* core) { return core ? core->loadedModules : 0; }
+
+void kovTermCore(KovCore*& core) {
+    if (!core) return;
+    if (!core->cachePath.empty() && core->registry) (void)core->registry->write(core->cachePath);
+    releaseHostServices(*core);
+    // Saved instances and object values go before the modules that made them.
+    core->registry.reset();
+    core->classTable.reset();
+    core->files.clear();
+    delete core->callback;
+    core->allocator->vtbl->Release(core->allocator);
+    delete std::exchange(core, nullptr);
+}
+
+}  // namespace loom

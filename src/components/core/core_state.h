@@ -1,0 +1,61 @@
+#pragma once
+
+// Inside the component core: what one core holds. Only the core and the registry see it.
+
+#include <courseloom/plugin.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "components/core/kov_core.h"
+#include "components/core/plugin_file.h"
+#include "components/registry/dictionary.h"
+
+namespace loom {
+
+class Registry;
+
+/// One entry of the class table and the module that supplies it.
+struct ClassNode {
+    KovClassInfo entry;
+    PluginFile* file;
+};
+
+struct CoreCallback {
+    KovCallback face;
+    KovCore* core;
+    KovInstance* hostServices;  ///< One reference held, once the class table exists.
+    int32_t refs;
+};
+
+struct KovCore {
+    KovAllocator* allocator = nullptr;
+    CoreCallback* callback = nullptr;
+    KeyTable keys;
+    std::unique_ptr<Registry> registry;
+    KovGuid hostClass{};
+    std::optional<std::vector<ClassNode>> classTable;
+    std::string cachePath;
+    std::vector<std::unique_ptr<PluginFile>> files;
+    bool registrationFinished = false;
+    bool cacheRead = false;
+    bool open = false;
+    bool duplicateFound = false;
+    int loadedModules = 0;
+};
+
+/// The allocator of a core: zero-filled blocks, or those of an outer allocator.
+KovAllocator* newAllocator(KovAllocator* outer);
+
+/// A new module object of the core for a path.
+PluginFile* coreAddFile(KovCore& core, const std::string& path);
+
+/// The supplier of (class, interface), or of (generic class, interface); null when none.
+const ClassNode* classLookup(const KovCore& core, const KovGuid& classId, const KovGuid& iid);
+
+/// Adds a module's entries; see the rules of versions in plugin.h.
+void classTableInsert(KovCore& core, const KovClassInfo& entry, PluginFile* file);
+
+}  // namespace loom

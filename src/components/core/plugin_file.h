@@ -1,0 +1,80 @@
+#pragma once
+
+// A plug-in module as the core knows it: loaded on demand, its five exports bound, its class information
+// kept. The host's own classes have one too, with the host's callbacks in place of the exports.
+
+#include <courseloom/plugin.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/system/shared_library.h"
+
+namespace loom {
+
+struct KovCore;
+
+/// The five entry points of a module.
+struct ModuleEntries {
+    KovGetClassObjectFn getClassObject = nullptr;
+    KovGetInterfaceFn getInterface = nullptr;
+    KovGetClassFormFn getClassForm = nullptr;
+    KovCanUnloadNowFn canUnloadNow = nullptr;
+    KovGetClassInfoFn getClassInfo = nullptr;
+};
+
+/// Load options of a module, from its "ZorbLoadControlOptions".
+enum class LoadOption : int32_t { LoadAtOnce = 0x01, NeverUnload = 0x02 };
+
+class PluginFile {
+public:
+    /// A module at a path; it loads at its first use.
+    PluginFile(KovCore& core, std::string path);
+    /// The host: bound from the start, never loaded or unloaded.
+    PluginFile(KovCore& core, const ModuleEntries& hostEntries);
+
+    const std::string& path() const { return path_; }
+    bool isHost() const { return path_.empty(); }
+
+    /// Loads and binds the module.
+    KovResult bind();
+    bool isLoaded() const { return isHost() || library_.has_value(); }
+    KovResult canUnloadNow() const;
+
+    KovResult getClassForm(const KovGuid& classId, int32_t* size, KovInstanceInit* init,
+                           KovInstanceTerm* term);
+    KovResult getClassObject(const KovGuid& classId, const KovGuid& iid, void** out);
+    KovResult getInterface(KovInstance* instance, const KovGuid& classId, const KovGuid& iid, void** out);
+
+    void lock() { ++locks_; }
+    void unlock() { --locks_; }
+
+    /// Kept from the first call: from the registry's "ZorbClassInfo", else from the module itself.
+    KovResult classInfo(KovDictionary* classDict, const std::vector<KovClassInfo>** out);
+    /// Stores the class information in the class dictionary for the cache file.
+    KovResult saveClassInfo(KovDictionary* classDict) const;
+
+    KovDictionary* classDict() const { return classDict_; }
+    void setClassDict(KovDictionary* dict) { classDict_ = dict; }
+
+    void setLoadOptions(int32_t options);
+
+private:
+    KovCore& core_;
+    std::string path_;
+    std::optional<SharedLibrary> library_;
+    ModuleEntries entries_;
+    int32_t locks_ = 0;
+    KovDictionary* classDict_ = nullptr;  ///< Not counted: the registry owns it.
+    std::optional<std::vector<KovClassInfo>> classInfo_;
+    int32_t loadOptions_ = 0;
+};
+
+/// Reads a block of class information: a non-zero multiple of 40 bytes ending in an all-zero entry. None
+/// for anything else.
+std::optional<std::vector<KovClassInfo>> parseClassInfo(const uint8_t* data, size_t size);
+std::vector<uint8_t> classInfoBytes(const std::vector<KovClassInfo>& entries);
+bool isEndOfClassInfo(const KovClassInfo& entry);
+
+}  // namespace loom

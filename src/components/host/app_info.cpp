@@ -1,0 +1,45 @@
+// KovAppInfo: what a plug-in may ask about the program.
+#include <cstring>
+
+#include "components/host/host_calls.h"
+#include "components/host/host_services.h"
+#include "core/program_info.h"
+#include "core/text/string_table.h"
+#include "platform/system/machine.h"
+
+namespace loom {
+namespace {
+
+constexpr int kProductNameString = 0;
+constexpr int kProgramKindString = 7895;
+
+std::optional<std::string> infoText(int32_t selector) {
+    switch (selector) {
+    case KOV_APP_KIND: return strLoadText(kProgramKindString);
+    case KOV_APP_PROGRAM_PATH: return programPath();
+    case KOV_APP_PRODUCT_NAME: return strLoadText(kProductNameString);
+    case KOV_APP_VERSION: return versionText();
+    default: return std::nullopt;
+    }
+}
+
+KovResult appInfoGet(KovAppInfo*, int32_t selector, char* buffer, int32_t size) {
+    if (!buffer || size < 1) return KOV_E_BAD_ARGUMENT;
+    if (selector > KOV_APP_VERSION) return KOV_E_BAD_SELECTOR;
+    return kovShield(KOV_E_WRONG_STATE, [&] {
+        const std::optional<std::string> text = infoText(selector);
+        if (!text || text->empty() || text->size() + 1 > size_t(size)) return KOV_E_WRONG_STATE;
+        std::memcpy(buffer, text->c_str(), text->size() + 1);
+        return KOV_OK;
+    });
+}
+
+constexpr KovAppInfoVtbl kAppInfoMethods = {KOV_HOST_UNKNOWN(KovAppInfo), appInfoGet};
+
+}  // namespace
+
+KovResult makeAppInfo(KovInstance* instance, void** out) noexcept {
+    return kovMakeInterface(instance, &kAppInfoMethods, out);
+}
+
+}  // namespace loom

@@ -1,0 +1,26 @@
+#include "components/host/host_services.h"
+
+#include "components/host/host_table.h"
+
+namespace loom {
+namespace {
+
+constexpr HostInterface kHostServicesInterfaces[] = {
+    {&IID_KovHandleMemory, makeHandleMemory},
+    {&IID_KovHandleIndex, makeHandleIndex},
+    {&IID_KovAppInfo, makeAppInfo},
+    {&IID_KovNotifier, makeNotifier},
+};
+
+}  // namespace
+
+const HostClass& hostServicesClass() {
+    static const HostClass hostClass{
+        &CLSID_KovHostServices, HostFieldsOf<HostServicesFields>::size,
+        // Blocks still held in slots when the instance goes stay allocated: a plug-in may have taken them.
+        HostFieldsOf<HostServicesFields>::init, HostFieldsOf<HostServicesFields>::term,
+        kHostServicesInterfaces};
+    return hostClass;
+}
+
+}  // namespace loom

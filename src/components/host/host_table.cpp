@@ -1,0 +1,135 @@
+// The host's classes and the callbacks through which the core learns of them and makes their interfaces.
+#include "components/host/host_table.h"
+
+#include <algorithm>
+
+#include "components/core/kov_core.h"
+#include "components/host/host_calls.h"
+
+namespace loom {
+namespace {
+
+constexpr int32_t kHostVersion = 1;
+
+struct BuiltinClasses {
+    std::vector<const HostClass*> added;
+} builtins;
+
+int32_t liveInterfaces = 0;
+
+const HostClass* findClass(const KovGuid& classId) {
+    for (const HostClass* hostClass : hostClasses())
+        if (*hostClass->classId == classId) return hostClass;
+    return nullptr;
+}
+
+KovResult hostClassObject(const KovGuid*, const KovGuid*, void** out) {
+    if (out) *out = nullptr;
+    return KOV_E_UNKNOWN_CLASS;
+}
+
+KovResult hostCanUnload() { return liveInterfaces > 0 ? KOV_E_CANNOT_UNLOAD : KOV_OK; }
+
+KovResult hostClassForm(const KovGuid* classId, int32_t* size, KovInstanceInit* init, KovInstanceTerm* term) {
+    const HostClass* hostClass = classId ? findClass(*classId) : nullptr;
+    if (!hostClass) return KOV_E_UNKNOWN_CLASS;
+    if (size) *size = hostClass->size;
+    if (init) *init = hostClass->init;
+    if (term) *term = hostClass->term;
+    return KOV_OK;
+}
+
+KovResult hostNewInterface(KovInstance* instance, const KovGuid* classId, const KovGuid* iid, void** out) {
+    if (out) *out = nullptr;
+    const HostClass* hostClass = classId ? findClass(*classId) : nullptr;
+    if (!hostClass || !iid || !out) return KOV_E_NO_INTERFACE;
+    for (const HostInterface& entry : hostClass->interfaces)
+        if (*entry.iid == *iid) return entry.make(instance, out);
+    return KOV_E_NO_INTERFACE;
+}
+
+KovResult hostClassTable(KovAllocator* allocator, KovClassInfo** out) {
+    std::vector<KovClassInfo> entries;
+    for (const HostClass* hostClass : hostClasses()) {
+        entries.push_back({*hostClass->classId, kHostVersion, IID_IClassFactory, kHostVersion});
+        for (const HostInterface& entry : hostClass->interfaces)
+            entries.push_back({*hostClass->classId, kHostVersion, *entry.iid, kHostVersion});
+    }
+    const size_t bytes = (entries.size() + 1) * sizeof(KovClassInfo);
+    auto* block = static_cast<KovClassInfo*>(allocator->vtbl->Alloc(allocator, int32_t(bytes)));
+    if (!block) return KOV_E_OUT_OF_MEMORY;
+    std::copy(entries.begin(), entries.end(), block);
+    block[entries.size()] = KovClassInfo{};
+    *out = block;
+    return KOV_OK;
+}
+
+}  // namespace
+
+std::vector<const HostClass*> hostClasses() {
+    std::vector<const HostClass*> classes = {&hostServicesClass()};
+    classes.insert(classes.end(), builtins.added.begin(), builtins.added.end());
+    return classes;
+}
+
+ModuleEntries hostEntries() {
+    return {.getClassObject = hostClassObject,
+            .getInterface = hostNewInterface,
+            .getClassForm = hostClassForm,
+            .canUnloadNow = hostCanUnload,
+            .getClassInfo = hostClassTable};
+}
+
+Error kovAddBuiltinClass(const HostClass& hostClass) {
+    if (kovHostCore() || findClass(*hostClass.classId)) return Error::Failed;
+    builtins.added.push_back(&hostClass);
+    return Error::None;
+}
+
+void kovClearBuiltinClasses() { builtins = {}; }
+
+int32_t kovLiveInterfaces() { return liveInterfaces; }
+
+KovResult kovMakeInterface(KovInstance* instance, const void* methods, void** out) noexcept {
+    *out = nullptr;
+    KovAllocator* allocator = instance->allocator;
+    auto* object = static_cast<InterfaceObject*>(allocator->vtbl->Alloc(allocator, sizeof(InterfaceObject)));
+    if (!object) return KOV_E_OUT_OF_MEMORY;
+    object->instance = instance;
+    object->refs = 1;
+    auto* unknown = reinterpret_cast<KovUnknown*>(instance);
+    unknown->vtbl->AddRef(unknown);  // For the object's existence,
+    unknown->vtbl->AddRef(unknown);  // and for its first reference.
+    ++liveInterfaces;
+    object->methods = methods;
+    *out = object;
+    return KOV_OK;
+}
+
+KovResult kovInterfaceQuery(void* self, const KovGuid* iid, void** out) noexcept {
+    auto* unknown = reinterpret_cast<KovUnknown*>(hostInstance(self));
+    return unknown->vtbl->QueryInterface(unknown, iid, out);
+}
+
+int32_t kovInterfaceAddRef(void* self) noexcept {
+    auto* object = static_cast<InterfaceObject*>(self);
+    auto* unknown = reinterpret_cast<KovUnknown*>(object->instance);
+    unknown->vtbl->AddRef(unknown);
+    return ++object->refs;
+}
+
+int32_t kovInterfaceRelease(void* self) noexcept {
+    auto* object = static_cast<InterfaceObject*>(self);
+    auto* unknown = reinterpret_cast<KovUnknown*>(object->instance);
+    const int32_t refs = --object->refs;
+    if (refs == 0) {
+        KovAllocator* allocator = object->instance->allocator;
+        allocator->vtbl->Free(allocator, object);
+        --liveInterfaces;
+        unknown->vtbl->Release(unknown);  // The object's existence.
+    }
+    unknown->vtbl->Release(unknown);  // The caller's reference.
+    return refs;
+}
+
+}  // namespace loom

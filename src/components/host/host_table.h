@@ -1,0 +1,19 @@
+#pragma once
+
+// The host's classes as the core sees them: one module whose five entry points are these callbacks.
+
+#include "components/core/plugin_file.h"
+#include "components/host/host_classes.h"
+
+namespace loom {
+
+/// The fixed host classes, in their order, then those added by `kovAddBuiltinClass`.
+std::vector<const HostClass*> hostClasses();
+
+/// The callbacks that stand in for a module's exports.
+ModuleEntries hostEntries();
+
+/// The fixed classes of the host; each file that defines one fills its entry.
+const HostClass& hostServicesClass();
+
+}  // namespace loom

@@ -1,0 +1,107 @@
+// The host's side of the component core: its one core, started with the program and stopped at its end.
+#include "components/hosting.h"
+
+#include "components/core/core_life.h"
+#include "components/core/core_state.h"
+#include "components/host/host_calls.h"
+#include "components/host/host_table.h"
+#include "components/notify/notifications.h"
+#include "components/registry/folder_walk.h"
+#include "components/registry/registrations.h"
+#include "components/registry/registry.h"
+#include "components/tools/plugin_tools.h"
+#include "core/alerts/alert_messages.h"
+#include "core/alerts/alerts.h"
+#include "core/settings/settings.h"
+#include "platform/system/machine.h"
+#include "platform/system/paths.h"
+
+namespace loom {
+namespace {
+
+constexpr std::string_view kCacheFileName = "Cloom65.mch";
+constexpr std::string_view kDirectorySection = "Directory";
+constexpr std::string_view kCacheFolderKey = "KOVCacheFiles";
+constexpr std::string_view kWasInterrogated = "_rt_WasInterrogated";
+constexpr std::string_view kWasTerminated = "_rt_WasTerminated";
+
+struct HostRecord {
+    KovCore* core = nullptr;
+    bool started = false;
+} host;
+
+enum class FolderState : uint8_t { Stopping, Starting };
+
+// Interrogate and terminate, once per registration and run.
+KovResult lifecycleCall(KovDictionary*, const char*, uint32_t, uint32_t, int32_t, KovDictionary*,
+                        KovDictionary* reg, const KovGuid* classId, const KovGuid* iid, void* user) {
+    const bool starting = *static_cast<FolderState*>(user) == FolderState::Starting;
+    if (!(*iid == (starting ? IID_KovInterrogate : IID_KovTerminate))) return KOV_OK;
+    const std::string_view flag = starting ? kWasInterrogated : kWasTerminated;
+    if (kovRegFlag(reg, flag).value_or(false)) return KOV_OK;
+    KovPtr<KovLifecycle> call;
+    if (kovCreateInstance(host.core, *classId, *iid, call.out()) != KOV_OK) return KOV_OK;
+    kovCallPlugin([&] { return call->Run(call.get()); });
+    call.reset();
+    (void)dictSetFlag(reg, flag, true);
+    return KOV_OK;
+}
+
+void setFolderState(FolderState state) {
+    (void)kovForEachRegistration(lifecycleCall, &state, PluginFolders::Both);
+}
+
+bool hostInit() {
+    KovResult result = kovInitCore(nullptr, kovCacheFile(), CLSID_KovHostServices, &host.core);
+    if (result == KOV_OK) result = kovStartCore(host.core);
+    if (result == KOV_OK) result = kovRegisterHostClasses(host.core, hostEntries());
+    if (result == KOV_OK)
+        (void)kovAddFolder(host.core, moduleFolder(ModuleFolder::Plugins), kPluginFolderDepth);
+    const KovResult registered = result == KOV_OK ? kovRegisterPlugins(host.core) : result;
+    if (host.core) {
+        setFolderState(FolderState::Starting);
+        host.started = true;
+        if (kovDuplicateFound(host.core) != KOV_OK)
+            alertShow(Alert::ZorbLoadProblem, ZorbLoadProblemMessage::Duplicate);
+    }
+    if (result != KOV_OK || registered != KOV_OK)
+        alertShow(Alert::ZorbLoadProblem, ZorbLoadProblemMessage::Failed);
+    return result == KOV_OK;
+}
+
+void hostTerm() {
+    if (host.started) setFolderState(FolderState::Stopping);
+    host.started = false;
+    kovTermCore(host.core);
+}
+
+}  // namespace
+
+std::string kovCacheFile() {
+    std::string folder = readSetting(kDirectorySection, kCacheFolderKey);
+    if (folder.empty()) folder = userFolder(UserFolder::Cache);
+    if (folder.empty()) return {};
+    return withTrailingSeparator(absolutePath(folder)) + std::string(kCacheFileName);
+}
+
+KovCore* kovHostCore() { return host.core; }
+
+KovRegistry* kovHostRegistry() {
+    return host.core && host.core->registry ? host.core->registry->face() : nullptr;
+}
+
+bool kovHostStartup() {
+    kovHostShutdown();
+    kovNotifyInit();
+    if (!hostInit()) return false;
+    zorbToolStartup();
+    return true;
+}
+
+void kovHostShutdown() {
+    zorbToolEnd();
+    kovNotifyTerm();
+    if (host.core) hostTerm();
+}
+
+}  // namespace loom

@@ -1,0 +1,116 @@
+#include "components/notify/notifications.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "components/core/kov_core.h"
+#include "components/host/host_calls.h"
+#include "platform/system/clock.h"
+
+namespace loom {
+namespace {
+
+constexpr int32_t kDefaultInterval = 12;  // In 16 ms units, for a client that gives none.
+constexpr int kUnitShift = 4;             // Milliseconds to 16 ms units.
+constexpr uint32_t kEarly = 2;
+
+struct Client {
+    KovPtr<KovNotifyClient> client;
+    KovGuid kind;
+    const int32_t* interval;  ///< The plug-in's own word, read at each call.
+    int32_t value;
+    uint32_t lastCall;
+};
+
+struct Notifications {
+    std::vector<Client> clients;
+    void (*wakeEngine)() = nullptr;
+} state;
+
+constexpr std::array<const KovGuid*, 5> kKindIds = {&KOV_NOTIFY_TIMER, &KOV_NOTIFY_IDLE,
+                                                    &KOV_NOTIFY_PALETTE_CHANGED, &KOV_NOTIFY_WINDOW_SHOWN,
+                                                    &KOV_NOTIFY_WINDOW_DESTROYED};
+
+std::optional<NotifyKind> kindOf(const KovGuid& id) {
+    for (size_t index = 0; index < kKindIds.size(); ++index)
+        if (*kKindIds[index] == id) return NotifyKind(index);
+    return std::nullopt;
+}
+
+void broadcast(const KovGuid& kind, void* data) {
+    const bool idle = kind == KOV_NOTIFY_IDLE;
+    const uint32_t now = tickCount();
+    // From the last to the first. A client may add or remove clients while it is called, so each is
+    // looked up again by its place, and held while it runs.
+    for (size_t index = state.clients.size(); index-- > 0;) {
+        if (index >= state.clients.size()) continue;
+        Client& entry = state.clients[index];
+        if (!(entry.kind == kind)) continue;
+        int32_t elapsed = int32_t(now - entry.lastCall) >> kUnitShift;
+        if (idle && entry.interval && *entry.interval > elapsed) continue;
+        if (idle) entry.lastCall = now;
+        KovPtr<KovNotifyClient> held = KovPtr<KovNotifyClient>::share(entry.client.get());
+        const int32_t value = entry.value;
+        kovCallPlugin([&] { return held->Notify(held.get(), &kind, idle ? &elapsed : data, value); });
+    }
+}
+
+}  // namespace
+
+const KovGuid& notifyKindId(NotifyKind kind) { return *kKindIds[size_t(kind)]; }
+
+void kovSetEngineWaker(void (*wake)()) { state.wakeEngine = wake; }
+
+void kovNotifyInit() { kovNotifyTerm(); }
+
+void kovNotifyTerm() {
+    std::vector<Client> clients = std::move(state.clients);
+    state.clients.clear();
+}
+
+void kovNotify(NotifyKind kind, void* data) { broadcast(notifyKindId(kind), data); }
+
+KovResult kovNotifyKind(const KovGuid* kind, void* data) {
+    if (!kind || !kindOf(*kind)) return KOV_E_BAD_ARGUMENT;
+    broadcast(*kind, data);
+    return KOV_OK;
+}
+
+std::optional<uint32_t> kovNotifyIdle(bool early) {
+    const uint32_t now = tickCount();
+    std::optional<uint32_t> next;
+    for (const Client& entry : state.clients) {
+        if (!(entry.kind == KOV_NOTIFY_IDLE)) continue;
+        const int32_t interval = entry.interval ? *entry.interval : kDefaultInterval;
+        const int64_t due = int64_t(entry.lastCall) + int64_t(interval) * 16 - int64_t(now);
+        const uint32_t wait = due <= 0 ? 0 : uint32_t(due);
+        next = next ? std::min(*next, wait) : wait;
+    }
+    if (next && early) next = *next > kEarly ? *next - kEarly : 0;
+    return next;
+}
+
+KovResult kovNotifyAddClient(KovNotifyClient* client, const KovGuid* kind, const int32_t* interval,
+                             int32_t value) {
+    if (!kind) return KOV_E_BAD_ARGUMENT;
+    if (!client) return KOV_E_MISSING_INTERFACE;
+    state.clients.push_back({KovPtr<KovNotifyClient>::share(client), *kind, interval, value, tickCount()});
+    if (*kind == KOV_NOTIFY_IDLE && state.wakeEngine) state.wakeEngine();
+    return KOV_OK;
+}
+
+KovResult kovNotifyRemoveClient(KovNotifyClient* client, const KovGuid* kind, const int32_t* interval) {
+    if (!kind) return KOV_OK;
+    for (size_t index = state.clients.size(); index-- > 0;) {
+        const Client& entry = state.clients[index];
+        if (entry.client.get() == client && entry.interval == interval && entry.kind == *kind) {
+            Client removed = std::move(state.clients[index]);
+            state.clients.erase(state.clients.begin() + ptrdiff_t(index));
+            return KOV_OK;  // `removed` releases the client here.
+        }
+    }
+    return KOV_OK;
+}
+
+}  // namespace loom

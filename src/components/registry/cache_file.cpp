@@ -1,0 +1,273 @@
+// The cache file: the registry's tree between runs.
+//
+//   signature   16 bytes "KovCacheWin32_32"
+//   key names   i32 count; each: i32 number, u16 length with the terminator, the text and its NUL
+//   tree        folders, each followed by its files; each file by its classes; each class by its
+//               registrations; every list ends with i32 -1
+//   dictionary  i32 entries E, i32 capacity, E entries of 12 bytes (i32 key number, 4-byte value field,
+//               u16 length, u8 type, u8 use count 1), then in order a nested dictionary for each entry of
+//               type 1 and the bytes of each value longer than 4
+#include <cstring>
+#include <unordered_map>
+
+#include "components/core/core_state.h"
+#include "components/core/kov_result.h"
+#include "components/core/plugin_file.h"
+#include "components/registry/registry.h"
+#include "platform/system/file_system.h"
+
+namespace loom {
+namespace {
+
+constexpr std::string_view kSignature = "KovCacheWin32_32";
+constexpr int32_t kEndOfList = -1;
+constexpr size_t kInlineBytes = 4;
+constexpr int kMaxNesting = 8;
+constexpr uint8_t kUseCount = 1;
+constexpr int32_t kDefaultCapacity = 4;
+constexpr size_t kLongestValue = 0xFFFF;
+
+bool written(const DictValue& value) {
+    return value.type != KOV_DICT_OBJECT &&
+           !std::string_view(value.key).starts_with(regkey::kRunTimePrefix) &&
+           value.bytes.size() <= kLongestValue;
+}
+
+class CacheWriter {
+public:
+    explicit CacheWriter(const KeyTable& keys) {
+        out_.bytes(ByteView(reinterpret_cast<const uint8_t*>(kSignature.data()), kSignature.size()));
+        out_.i32(int32_t(keys.size()));
+        int32_t number = 0;
+        keys.forEach([&](const char* name) {
+            numbers_[name] = ++number;
+            const size_t length = std::strlen(name) + 1;
+            out_.i32(number).u16(uint16_t(length));
+            out_.bytes(ByteView(reinterpret_cast<const uint8_t*>(name), length));
+        });
+    }
+
+    void dictionary(KovDictionary* dict) {
+        const Dictionary& d = *Dictionary::from(dict);
+        std::vector<const DictValue*> values;
+        for (const DictValue& value : d.values)
+            if (written(value)) values.push_back(&value);
+        out_.i32(int32_t(values.size())).i32(std::max(d.capacity, int32_t(values.size())));
+        for (const DictValue* value : values) {
+            const bool nested = value->type == KOV_DICT_DICTIONARY;
+            const size_t length = nested ? kInlineBytes : value->bytes.size();
+            out_.i32(numbers_.at(value->key));
+            uint8_t field[kInlineBytes] = {};
+            if (!nested && length <= kInlineBytes) std::memcpy(field, value->bytes.data(), length);
+            out_.bytes(ByteView(field, kInlineBytes)).u16(uint16_t(length)).u8(value->type).u8(kUseCount);
+        }
+        for (const DictValue* value : values) {
+            if (value->type == KOV_DICT_DICTIONARY)
+                dictionary(reinterpret_cast<KovDictionary*>(value->object));
+            else if (value->bytes.size() > kInlineBytes)
+                out_.bytes(ByteView(value->bytes.data(), value->bytes.size()));
+        }
+    }
+
+    void end() { out_.i32(kEndOfList); }
+    Bytes take() { return out_.take(); }
+
+private:
+    ByteWriter out_;
+    std::unordered_map<const char*, int32_t> numbers_;
+};
+
+}  // namespace
+
+class CacheReader {
+public:
+    CacheReader(Registry& registry, ByteView data) : registry_(registry), in_(data) {}
+
+    bool read() {
+        const ByteView signature = in_.bytes(kSignature.size());
+        if (!in_.ok() || std::memcmp(signature.data(), kSignature.data(), kSignature.size()) != 0)
+            return false;
+        return keyNames() && tree() && in_.ok() && in_.atEnd();
+    }
+
+private:
+    bool keyNames() {
+        const int32_t count = in_.i32();
+        if (!in_.ok() || count < 0) return false;
+        for (int32_t index = 0; index < count; ++index) {
+            const int32_t number = in_.i32();
+            const uint16_t length = in_.u16();
+            if (!in_.ok() || length == 0 || length > kMaxKeyBytes) return false;
+            const ByteView text = in_.bytes(length);
+            if (!in_.ok() || text[length - 1] != 0) return false;
+            const std::string_view name(reinterpret_cast<const char*>(text.data()), length - 1);
+            if (name.find('\0') != std::string_view::npos) return false;
+            names_[number] = registry_.keys().intern(name);
+        }
+        return true;
+    }
+
+    /// Whether the next word ends a list.
+    bool atEndOfList() {
+        const size_t at = in_.position();
+        const int32_t word = in_.i32();
+        if (in_.ok() && word == kEndOfList) return true;
+        in_.seek(at);
+        return false;
+    }
+
+    KovPtr<KovDictionary> dictionary(int depth) {
+        if (depth > kMaxNesting) return {};
+        const int32_t count = in_.i32();
+        const int32_t capacity = in_.i32();
+        if (!in_.ok() || count < 0 || capacity < count || size_t(count) * 12 > in_.remaining()) return {};
+        KovPtr<KovDictionary> dict =
+            newDictionary(registry_.keys(), capacity == 0 ? kDefaultCapacity : capacity);
+        struct Entry {
+            const char* key;
+            uint8_t field[kInlineBytes];
+            uint16_t length;
+            uint8_t type;
+        };
+        std::vector<Entry> entries;
+        entries.resize(size_t(count));
+        for (Entry& entry : entries) {
+            const auto name = names_.find(in_.i32());
+            const ByteView field = in_.bytes(kInlineBytes);
+            entry.length = in_.u16();
+            entry.type = in_.u8();
+            in_.u8();
+            if (!in_.ok() || name == names_.end()) return {};
+            entry.key = name->second;
+            std::memcpy(entry.field, field.data(), kInlineBytes);
+        }
+        for (const Entry& entry : entries) {
+            KovResult set = KOV_OK;
+            if (entry.type == KOV_DICT_DICTIONARY) {
+                KovPtr<KovDictionary> nested = dictionary(depth + 1);
+                if (!nested) return {};
+                KovDictionary* raw = nested.get();
+                set = dictSet(dict.get(), KOV_DICT_DICTIONARY, &raw, sizeof raw, entry.key);
+            } else if (entry.type == KOV_DICT_OBJECT || entry.type == KOV_DICT_NONE) {
+                return {};
+            } else {
+                const std::optional<size_t> own = dictTypeSize(entry.type);
+                if (own && *own != entry.length) return {};
+                const ByteView data = entry.length <= kInlineBytes ? ByteView(entry.field, entry.length)
+                                                                   : in_.bytes(entry.length);
+                if (!in_.ok() || entry.length == 0) return {};
+                if (entry.type == KOV_DICT_TEXT && std::memchr(data.data(), 0, data.size()) != &data.back())
+                    return {};
+                set = dictSet(dict.get(), entry.type, data.data(), data.size(), entry.key);
+            }
+            if (set != KOV_OK) return {};
+        }
+        return dict;
+    }
+
+    std::optional<std::string> text(KovDictionary* dict, std::string_view key, int type) {
+        const DictValue* value = dictFind(dict, key);
+        if (!value || value->type != type || value->bytes.empty() || value->bytes.back() != 0)
+            return std::nullopt;
+        return std::string(reinterpret_cast<const char*>(value->bytes.data()), value->bytes.size() - 1);
+    }
+
+    bool tree() {
+        while (!atEndOfList()) {
+            KovPtr<KovDictionary> folderDict = dictionary(0);
+            if (!folderDict) return false;
+            const std::optional<std::string> dirSpec =
+                text(folderDict.get(), regkey::kDirSpec, KOV_DICT_BYTES);
+            if (!dirSpec || dirSpec->empty()) return false;
+            RegFolder& folder = registry_.folderFor(*dirSpec);
+            if (!files(folder)) return false;
+        }
+        return true;
+    }
+
+    bool files(RegFolder& folder) {
+        while (!atEndOfList()) {
+            auto file = std::make_unique<RegFile>();
+            file->dict = dictionary(0);
+            if (!file->dict) return false;
+            file->folder = &folder;
+            file->name = text(file->dict.get(), regkey::kFileName, KOV_DICT_TEXT).value_or("");
+            if (file->name.empty()) return false;
+            RegFile& added = *folder.files.emplace_back(std::move(file));
+            registry_.indexFile(added, folder.dirSpec);
+            if (!classes(added)) return false;
+        }
+        return true;
+    }
+
+    bool classes(RegFile& file) {
+        while (!atEndOfList()) {
+            KovPtr<KovDictionary> dict = dictionary(0);
+            if (!dict) return false;
+            if (const DictValue* info = dictFind(dict.get(), regkey::kClassInfo)) {
+                if (info->type != KOV_DICT_BYTES || !parseClassInfo(info->bytes.data(), info->bytes.size()))
+                    return false;
+            }
+            RegClass& regClass = *registry_.addClass(file, nullptr);
+            registry_.classes_.erase(regClass.dict.get());
+            regClass.dict = std::move(dict);
+            registry_.classes_[regClass.dict.get()] = &regClass;
+            while (!atEndOfList()) {
+                KovPtr<KovDictionary> reg = dictionary(0);
+                if (!reg) return false;
+                regClass.registrations.push_back(std::move(reg));
+            }
+        }
+        return true;
+    }
+
+    Registry& registry_;
+    ByteReader in_;
+    std::unordered_map<int32_t, const char*> names_;
+};
+
+KovResult Registry::read(std::string_view path) {
+    clear();
+    const Result<Bytes> data = readWholeFile(path);
+    if (!data) return KOV_E_NOT_FOUND;
+    if (CacheReader(*this, ByteView(*data)).read()) return KOV_OK;
+    clear();
+    return KOV_E_STREAM_IO;
+}
+
+KovResult Registry::write(std::string_view path) {
+    for (auto& folder : folders_)
+        for (auto& file : folder->files)
+            for (auto& regClass : file->classes)
+                if (regClass->file) (void)regClass->file->saveClassInfo(regClass->dict.get());
+    CacheWriter out(keys_);
+    for (auto& folder : folders_) {
+        if (folder->dirSpec.empty()) continue;  // The host's own entry.
+        out.dictionary(folder->dict.get());
+        for (auto& file : folder->files) {
+            out.dictionary(file->dict.get());
+            for (auto& regClass : file->classes) {
+                out.dictionary(regClass->dict.get());
+                for (auto& reg : regClass->registrations) out.dictionary(reg.get());
+                out.end();
+            }
+            out.end();
+        }
+        out.end();
+    }
+    out.end();
+    const Bytes bytes = out.take();
+    const Result<std::string> fresh = createReplacementFile(path);
+    if (!fresh) return kovErrorToResult(fresh.error());
+    if (const Error error = writeWholeFile(*fresh, ByteView(bytes)); error != Error::None) {
+        (void)removePath(*fresh);
+        return kovErrorToResult(error);
+    }
+    if (const Error error = replaceFile(*fresh, path); error != Error::None) {
+        (void)removePath(*fresh);
+        return kovErrorToResult(error);
+    }
+    return KOV_OK;
+}
+
+}  // namespace loom

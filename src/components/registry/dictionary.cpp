@@ -1,0 +1,251 @@
+#include "components/registry/dictionary.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "components/host/host_calls.h"
+
+namespace loom {
+namespace {
+
+constexpr int32_t kGrowBy = 4;
+constexpr int kLastType = KOV_DICT_WORD128;
+
+void releaseValue(DictValue& value) {
+    if (KovUnknown* object = std::exchange(value.object, nullptr)) object->vtbl->Release(object);
+}
+
+auto findKey(Dictionary& dict, const char* key) {
+    return std::lower_bound(
+        dict.values.begin(), dict.values.end(), key,
+        [](const DictValue& value, const char* k) { return std::less<>()(value.key, k); });
+}
+
+DictValue* lookup(Dictionary& dict, const char* key) {
+    if (!key) return nullptr;
+    auto at = findKey(dict, key);
+    return at != dict.values.end() && at->key == key ? &*at : nullptr;
+}
+
+size_t storedSize(const DictValue& value) {
+    return value.type == KOV_DICT_DICTIONARY || value.type == KOV_DICT_OBJECT ? sizeof(void*)
+                                                                              : value.bytes.size();
+}
+
+KovResult setValue(Dictionary& dict, int type, const void* data, int32_t size, const char* name) {
+    if (type < KOV_DICT_DICTIONARY || type > kLastType) return KOV_E_WRONG_TYPE;
+    const char* key = dict.keys->intern(name ? name : "");
+    if (!key) return KOV_E_OUT_OF_MEMORY;
+    DictValue value{.key = key, .type = uint8_t(type)};
+    if (type == KOV_DICT_DICTIONARY || type == KOV_DICT_OBJECT) {
+        if (!data || (size != 0 && size_t(size) != sizeof(void*))) return KOV_E_WRONG_SIZE;
+        std::memcpy(&value.object, data, sizeof(void*));
+        if (value.object) value.object->vtbl->AddRef(value.object);
+    } else if (type == KOV_DICT_TEXT) {
+        const size_t length = data ? std::strlen(static_cast<const char*>(data)) + 1 : 0;
+        if (!data || (size != 0 && size_t(size) < length)) return KOV_E_WRONG_SIZE;
+        value.bytes.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + length);
+    } else if (type == KOV_DICT_BYTES) {
+        if (!data || size < 1) return KOV_E_WRONG_SIZE;
+        value.bytes.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+    } else {
+        const size_t own = *dictTypeSize(type);
+        if (!data || (size != 0 && size_t(size) != own)) return KOV_E_WRONG_SIZE;
+        value.bytes.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + own);
+    }
+    if (DictValue* old = lookup(dict, key)) {
+        releaseValue(*old);
+        *old = std::move(value);
+        return KOV_OK;
+    }
+    if (int32_t(dict.values.size()) >= dict.capacity) dict.capacity += kGrowBy;
+    dict.values.insert(findKey(dict, key), std::move(value));
+    return KOV_OK;
+}
+
+// The method table.
+
+KovResult dictQuery(KovDictionary* self, const KovGuid* iid, void** out) {
+    if (!out) return KOV_E_BAD_ARGUMENT;
+    *out = nullptr;
+    if (!iid || !(*iid == IID_IUnknown || *iid == IID_KovDictionary)) return KOV_E_NO_INTERFACE;
+    self->vtbl->AddRef(self);
+    *out = self;
+    return KOV_OK;
+}
+
+int32_t dictAddRef(KovDictionary* self) { return ++Dictionary::from(self)->refs; }
+
+int32_t dictRelease(KovDictionary* self) {
+    Dictionary* dict = Dictionary::from(self);
+    const int32_t refs = --dict->refs;
+    if (refs == 0) {
+        for (DictValue& value : dict->values) releaseValue(value);
+        delete dict;
+    }
+    return refs;
+}
+
+KovResult dictReserve(KovDictionary* self, int32_t capacity) {
+    Dictionary* dict = Dictionary::from(self);
+    dict->capacity = std::max(dict->capacity, capacity);
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        dict->values.reserve(size_t(std::max(capacity, 0)));
+        return KOV_OK;
+    });
+}
+
+KovResult dictAddDictionary(KovDictionary* self, KovDictionary** out, const char* key) {
+    if (!out) return KOV_E_BAD_ARGUMENT;
+    *out = nullptr;
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        Dictionary* dict = Dictionary::from(self);
+        KovPtr<KovDictionary> nested = newDictionary(*dict->keys, kGrowBy);
+        KovDictionary* raw = nested.get();
+        if (const KovResult set = setValue(*dict, KOV_DICT_DICTIONARY, &raw, 0, key); set != KOV_OK)
+            return set;
+        *out = raw;  // The parent holds it.
+        return KOV_OK;
+    });
+}
+
+KovResult dictGet(KovDictionary* self, int32_t type, void* buffer, int32_t size, const char* key) {
+    Dictionary* dict = Dictionary::from(self);
+    const DictValue* value = lookup(*dict, key ? dict->keys->find(key) : nullptr);
+    if (!value) return KOV_E_NO_SUCH_KEY;
+    if (value->type != type) return KOV_E_WRONG_TYPE;
+    const size_t stored = storedSize(*value);
+    if (!buffer || size < 0 || size_t(size) < stored) return KOV_E_WRONG_SIZE;
+    if (value->type == KOV_DICT_DICTIONARY || value->type == KOV_DICT_OBJECT)
+        std::memcpy(buffer, &value->object, sizeof(void*));
+    else
+        std::memcpy(buffer, value->bytes.data(), stored);
+    return KOV_OK;
+}
+
+KovResult dictSetMethod(KovDictionary* self, int32_t type, const void* data, int32_t size, const char* key) {
+    return kovShield(KOV_E_OUT_OF_MEMORY,
+                     [&] { return setValue(*Dictionary::from(self), type, data, size, key); });
+}
+
+KovResult dictRemoveMethod(KovDictionary* self, const char* key) {
+    Dictionary* dict = Dictionary::from(self);
+    DictValue* value = lookup(*dict, key ? dict->keys->find(key) : nullptr);
+    if (!value) return KOV_E_NO_SUCH_KEY;
+    releaseValue(*value);
+    dict->values.erase(dict->values.begin() + (value - dict->values.data()));
+    return KOV_OK;
+}
+
+KovResult dictCount(KovDictionary* self, int32_t* count) {
+    if (!count) return KOV_E_BAD_ARGUMENT;
+    *count = int32_t(Dictionary::from(self)->values.size());
+    return KOV_OK;
+}
+
+KovResult dictGetAt(KovDictionary* self, int32_t index, int32_t* type, int32_t* size, const char** key) {
+    Dictionary* dict = Dictionary::from(self);
+    if (index < 0 || size_t(index) >= dict->values.size()) return KOV_E_NO_SUCH_KEY;
+    const DictValue& value = dict->values[size_t(index)];
+    if (type) *type = value.type;
+    if (size) *size = int32_t(storedSize(value));
+    if (key) *key = value.key;
+    return KOV_OK;
+}
+
+KovResult dictGetValueInfo(KovDictionary* self, int32_t* type, int32_t* size, const char* key) {
+    Dictionary* dict = Dictionary::from(self);
+    const DictValue* value = lookup(*dict, key ? dict->keys->find(key) : nullptr);
+    if (!value) return KOV_E_NO_SUCH_KEY;
+    if (type) *type = value->type;
+    if (size) *size = int32_t(storedSize(*value));
+    return KOV_OK;
+}
+
+const char* dictInternKey(KovDictionary* self, const char* name) {
+    return name ? kovShield<const char*>(nullptr, [&] { return Dictionary::from(self)->keys->intern(name); })
+                : nullptr;
+}
+
+constexpr KovDictionaryVtbl kDictionaryMethods = {
+    dictQuery,     dictAddRef,       dictRelease, dictReserve, dictAddDictionary, dictGet,
+    dictSetMethod, dictRemoveMethod, dictCount,   dictGetAt,   dictGetValueInfo,  dictInternKey,
+};
+
+}  // namespace
+
+const char* KeyTable::intern(std::string_view name) {
+    if (name.size() + 1 > kMaxKeyBytes) return nullptr;
+    return names_.emplace(name).first->c_str();
+}
+
+const char* KeyTable::find(std::string_view name) const {
+    const auto at = names_.find(std::string(name));
+    return at == names_.end() ? nullptr : at->c_str();
+}
+
+KovPtr<KovDictionary> newDictionary(KeyTable& keys, int32_t capacity) {
+    auto* dict =
+        new Dictionary{.face = {&kDictionaryMethods}, .refs = 1, .keys = &keys, .capacity = capacity};
+    return KovPtr<KovDictionary>(&dict->face);
+}
+
+std::optional<size_t> dictTypeSize(int type) {
+    switch (type) {
+    case KOV_DICT_NONE: return 0;
+    case KOV_DICT_DICTIONARY:
+    case KOV_DICT_OBJECT:
+    case KOV_DICT_INT32:
+    case KOV_DICT_WORD32: return 4;
+    case KOV_DICT_TIME:
+    case KOV_DICT_WORD64:
+    case KOV_DICT_WORD64B: return 8;
+    case KOV_DICT_FLAG: return 1;
+    case KOV_DICT_GUID:
+    case KOV_DICT_WORD128: return 16;
+    default: return std::nullopt;
+    }
+}
+
+KovResult dictSet(KovDictionary* dict, int type, const void* data, size_t size, std::string_view key) {
+    return setValue(*Dictionary::from(dict), type, data, int32_t(size), std::string(key).c_str());
+}
+
+KovResult dictSetText(KovDictionary* dict, std::string_view key, std::string_view text) {
+    const std::string copy(text);
+    return dictSet(dict, KOV_DICT_TEXT, copy.c_str(), 0, key);
+}
+
+KovResult dictSetFlag(KovDictionary* dict, std::string_view key, bool on) {
+    const uint8_t flag = on ? 1 : 0;
+    return dictSet(dict, KOV_DICT_FLAG, &flag, 1, key);
+}
+
+const DictValue* dictFind(KovDictionary* dict, std::string_view key) {
+    Dictionary* d = Dictionary::from(dict);
+    return lookup(*d, d->keys->find(key));
+}
+
+void dictRemove(KovDictionary* dict, std::string_view key) {
+    (void)dictRemoveMethod(dict, std::string(key).c_str());
+}
+
+void dictClear(KovDictionary* dict) {
+    Dictionary* d = Dictionary::from(dict);
+    std::vector<DictValue> values = std::move(d->values);
+    d->values.clear();
+    for (DictValue& value : values) releaseValue(value);
+}
+
+void dictDropObjects(KovDictionary* dict) {
+    Dictionary* d = Dictionary::from(dict);
+    std::vector<DictValue> dropped;
+    std::erase_if(d->values, [&](DictValue& value) {
+        if (value.type != KOV_DICT_OBJECT) return false;
+        dropped.push_back(std::move(value));
+        return true;
+    });
+    for (DictValue& value : dropped) releaseValue(value);
+}
+
+}  // namespace loom

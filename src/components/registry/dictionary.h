@@ -1,0 +1,73 @@
+#pragma once
+
+// The registry's dictionaries: named, typed values under interned keys, sorted by the keys' addresses.
+
+#include <courseloom/plugin.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "components/core/kov_core.h"
+
+namespace loom {
+
+/// Longest key name, terminator included, that the registry takes.
+inline constexpr size_t kMaxKeyBytes = 260;
+
+/// Interns key names: a key is known by the address of its stored text.
+class KeyTable {
+public:
+    /// Null for a name too long to keep.
+    const char* intern(std::string_view name);
+    /// The interned text of a name, without adding it; null when it was never interned.
+    const char* find(std::string_view name) const;
+    size_t size() const { return names_.size(); }
+    template <typename Fn>
+    void forEach(Fn&& fn) const {
+        for (const std::string& name : names_) fn(name.c_str());
+    }
+
+private:
+    std::unordered_set<std::string> names_;
+};
+
+struct DictValue {
+    const char* key = nullptr;
+    uint8_t type = KOV_DICT_NONE;
+    std::vector<uint8_t> bytes;    ///< All but types 1 and 2.
+    KovUnknown* object = nullptr;  ///< Types 1 and 2, with a reference held.
+};
+
+/// The object behind a `KovDictionary`.
+struct Dictionary {
+    KovDictionary face;
+    int32_t refs;
+    KeyTable* keys;
+    int32_t capacity;
+    std::vector<DictValue> values;  ///< Sorted by key address.
+
+    static Dictionary* from(KovDictionary* dict) { return reinterpret_cast<Dictionary*>(dict); }
+};
+
+/// A new dictionary with one reference.
+KovPtr<KovDictionary> newDictionary(KeyTable& keys, int32_t capacity);
+
+/// The size that a value of the type has, when it is fixed.
+std::optional<size_t> dictTypeSize(int type);
+
+/// Plain access for the host's own code.
+KovResult dictSet(KovDictionary* dict, int type, const void* data, size_t size, std::string_view key);
+KovResult dictSetText(KovDictionary* dict, std::string_view key, std::string_view text);
+KovResult dictSetFlag(KovDictionary* dict, std::string_view key, bool on);
+const DictValue* dictFind(KovDictionary* dict, std::string_view key);
+void dictRemove(KovDictionary* dict, std::string_view key);
+/// Removes every value.
+void dictClear(KovDictionary* dict);
+/// Removes the object values (type 2).
+void dictDropObjects(KovDictionary* dict);
+
+}  // namespace loom

@@ -1,0 +1,54 @@
+#include "components/registry/folder_walk.h"
+
+#include <set>
+#include <utility>
+
+#include "platform/system/file_system.h"
+#include "platform/system/paths.h"
+
+namespace loom {
+namespace {
+
+constexpr std::string_view kPluginExtension = ".z32";
+
+struct Walk {
+    const std::function<int(const std::string&, const FileStatus&)>& fn;
+    std::set<std::pair<uint64_t, uint64_t>> visited;
+
+    int folder(const std::string& path, const FileStatus& status, int depth) {
+        if (!visited.insert({status.identity.device, status.identity.node}).second) return 0;
+        const Result<std::vector<FolderEntry>> entries = listFolder(path);
+        if (!entries) return 0;
+        for (const FolderEntry& entry : *entries) {
+            if (entry.name == "." || entry.name == "..") continue;
+            const std::string inner = path + entry.name;
+            if (entry.status.isFolder) {
+                if (depth <= 0) continue;
+                if (const int stop = folder(withTrailingSeparator(inner), entry.status, depth - 1))
+                    return stop;
+            } else if (isPluginFileName(entry.name)) {
+                if (const int stop = fn(inner, entry.status)) return stop;
+            }
+        }
+        return 0;
+    }
+};
+
+}  // namespace
+
+bool isPluginFileName(std::string_view name) {
+    if (name.size() < kPluginExtension.size()) return false;
+    const std::string_view tail = name.substr(name.size() - kPluginExtension.size());
+    return tail[0] == '.' && (tail[1] == 'z' || tail[1] == 'Z') && tail[2] == '3' && tail[3] == '2';
+}
+
+int walkPluginFolder(std::string_view folder, int depth,
+                     const std::function<int(const std::string&, const FileStatus&)>& fn) {
+    const std::string start = withTrailingSeparator(folder);
+    const Result<FileStatus> status = fileStatus(start);
+    if (!status || !status->isFolder) return 0;
+    Walk walk{fn, {}};
+    return walk.folder(start, *status, depth);
+}
+
+}  // namespace loom

@@ -1,0 +1,132 @@
+#pragma once
+
+// The plug-in registry: folders hold files, files hold classes, classes hold registrations. Each level is
+// a dictionary of named values; the tree lives in the cache file between runs.
+
+#include <courseloom/plugin.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "components/core/kov_core.h"
+#include "components/registry/dictionary.h"
+#include "platform/base/bytes.h"
+#include "platform/system/host_file.h"
+
+namespace loom {
+
+struct KovCore;
+class PluginFile;
+
+struct RegClass {
+    KovPtr<KovDictionary> dict;
+    PluginFile* file = nullptr;  ///< Owned by the core.
+    std::vector<KovPtr<KovDictionary>> registrations;
+    bool needsRegistration = false;
+    bool calledThisRun = false;
+};
+
+struct RegFolder;
+
+struct RegFile {
+    KovPtr<KovDictionary> dict;
+    RegFolder* folder = nullptr;
+    std::string name;   ///< Empty for the host's entry.
+    bool seen = false;  ///< Found in this run.
+    std::vector<std::unique_ptr<RegClass>> classes;
+};
+
+struct RegFolder {
+    KovPtr<KovDictionary> dict;
+    std::string dirSpec;  ///< With its final separator; empty for the host's entry.
+    std::vector<std::unique_ptr<RegFile>> files;
+};
+
+/// Keys of the registry's values.
+namespace regkey {
+inline constexpr std::string_view kDirSpec = "DirSpec";
+inline constexpr std::string_view kFileName = "FileName";
+inline constexpr std::string_view kDate = "Date";
+inline constexpr std::string_view kFileSize = "FileSize";
+inline constexpr std::string_view kOsType = "OsType";
+inline constexpr std::string_view kEntriesAdded = "FileHasZorbEntriesAdded";
+inline constexpr std::string_view kClassInfo = "ZorbClassInfo";
+inline constexpr std::string_view kAlwaysRegister = "AlwaysCallRegister";
+inline constexpr std::string_view kClassId = "ClassID";
+inline constexpr std::string_view kInterfaceId = "InterfaceID";
+inline constexpr std::string_view kSavedInstance = "_rt_SavedInstance";
+inline constexpr std::string_view kLoadOptions = "ZorbLoadControlOptions";
+inline constexpr std::string_view kRunTimePrefix = "_rt_";  ///< Never written to the cache file.
+}  // namespace regkey
+
+class Registry {
+public:
+    Registry(KovCore& core, KeyTable& keys);
+    ~Registry();
+
+    KovRegistry* face() { return &face_.face; }
+    static Registry* from(KovRegistry* registry);
+
+    KovCore& core() { return core_; }
+    KeyTable& keys() { return keys_; }
+    const std::vector<std::unique_ptr<RegFolder>>& folders() const { return folders_; }
+
+    /// Adds a file found by the folder walk, or the host's entry for an empty path. A file whose time or
+    /// size changed loses its classes and registers anew.
+    RegFile* addFile(const std::string& path, const FileStatus& status);
+    RegClass* addClass(RegFile& file, PluginFile* plugin);
+    KovResult addRegistration(KovDictionary* classDict, const KovGuid& classId, const KovGuid& iid,
+                              KovDictionary** out);
+    KovResult setAlwaysRegister(KovDictionary* classDict);
+
+    /// Drops files not seen in this run, gives every plug-in file its classes and module objects, and marks
+    /// what must register.
+    void registerFiles();
+    KovResult callRegister(KovDictionary* classDict, const KovGuid& classId);
+    void applyLoadOptions();
+
+    /// Every registration of every known file in the folder tree, without stopping at an unknown file.
+    KovResult scanFolder(std::string_view path, int depth, KovScanFn fn, void* user);
+
+    KovResult createInstance(KovDictionary* reg, const KovGuid* iid, void** out);
+    KovResult getInstance(KovDictionary* reg, const KovGuid* iid, void** out);
+    std::string fullPath(const RegFile& file) const;
+    RegFile* fileOf(KovDictionary* fileDict) const;
+    RegClass* classOf(KovDictionary* classDict) const;
+
+    /// The cache file. A damaged one leaves an empty registry and reports why.
+    KovResult read(std::string_view path);
+    KovResult write(std::string_view path);
+
+    /// Stands for the registry's own reference count for the plug-ins that hold it.
+    int32_t addRef() { return ++refs_; }
+    int32_t release() { return --refs_; }
+
+    void clear();
+
+private:
+    friend class CacheReader;
+    struct Face {
+        KovRegistry face;
+        Registry* owner;
+    };
+
+    RegFolder& folderFor(std::string_view dirSpec);
+    void dropClasses(RegFile& file);
+    void indexFile(RegFile& file, const std::string& dirSpec);
+    std::string indexKey(std::string_view path) const;
+
+    KovCore& core_;
+    KeyTable& keys_;
+    Face face_;
+    int32_t refs_ = 1;
+    std::vector<std::unique_ptr<RegFolder>> folders_;
+    std::unordered_map<std::string, RegFile*> index_;  ///< By upper-cased full path.
+    std::unordered_map<KovDictionary*, RegClass*> classes_;
+    std::unordered_map<KovDictionary*, RegFile*> files_;
+};
+
+}  // namespace loom

@@ -1,0 +1,104 @@
+#include "components/tools/command_bank.h"
+
+#include "core/files/file_ref.h"
+#include "core/files/file_ref_list.h"
+#include "core/settings/folders.h"
+#include "core/settings/settings.h"
+#include "core/time/wait_cursor.h"
+#include "platform/base/not_built.h"
+#include "platform/system/paths.h"
+#include "toolkit/commands/command_ids.h"
+
+namespace loom {
+namespace {
+
+constexpr int kMaxDepth = 4;
+constexpr std::string_view kCommandsSection = "Commands";
+constexpr std::string_view kFolderKey = "Directory";
+constexpr std::string_view kDefaultFolder = "Commands";
+constexpr FileTypeMask kListedTypes = fileTypeBit(FileType::Folder) | fileTypeBit(FileType::Course) |
+                                      fileTypeBit(FileType::PackagedCourse) | fileTypeBit(FileType::Program);
+
+struct CommandBank {
+    CommandBankEntry root;
+    int nextId = kCommandsMenuCommands.first;
+    CommandLauncher launcher;
+} bank;
+
+std::string commandsFolder() {
+    return withTrailingSeparator(moduleFolder() + readSetting(kCommandsSection, kFolderKey, kDefaultFolder));
+}
+
+void fillFolder(CommandBankEntry& folder, int depth) {
+    if (depth >= kMaxDepth) return;
+    const Result<FileRefList> found = fileRefListScan(fileRefFromFolder(folder.path), "*.*", kListedTypes);
+    if (!found) return;
+    for (const FileRef& ref : *found) {
+        CommandBankEntry entry;
+        const FileType type = fsFileType(ref);
+        if (type == FileType::Folder) {
+            entry.folder = true;
+            entry.path = withTrailingSeparator(ref.path);
+            const std::string bare = entry.path.substr(0, entry.path.size() - 1);
+            entry.name = bare.substr(findLastPathSeparator(bare) + 1);
+            fillFolder(entry, depth + 1);
+        } else {
+            // The last identifiers belong to other commands.
+            if (bank.nextId > kCommandsMenuCommands.last) continue;
+            entry.path = ref.path;
+            entry.name = fileRefGetBaseName(ref);
+            entry.commandId = bank.nextId++;
+        }
+        folder.children.push_back(std::move(entry));
+    }
+}
+
+const CommandBankEntry* findId(const CommandBankEntry& entry, int commandId) {
+    if (!entry.folder && entry.commandId == commandId) return &entry;
+    for (const CommandBankEntry& child : entry.children)
+        if (const CommandBankEntry* found = findId(child, commandId)) return found;
+    return nullptr;
+}
+
+void findName(const CommandBankEntry& entry, std::string_view name, int& position, int& found) {
+    ++position;
+    if (found == 0 && entry.name == name) found = position;
+    for (const CommandBankEntry& child : entry.children) findName(child, name, position, found);
+}
+
+}  // namespace
+
+Error cmdBankScan() {
+    bank.root = {.path = commandsFolder(), .folder = true};
+    bank.nextId = kCommandsMenuCommands.first;
+    const FileRef folder = fileRefFromFolder(bank.root.path);
+    if (fsFileType(folder) != FileType::Folder) return Error::PathNotFound;
+    const WaitCursor busy;
+    fillFolder(bank.root, 0);
+    return Error::None;
+}
+
+const CommandBankEntry& cmdBankRoot() { return bank.root; }
+
+const CommandBankEntry* cmdBankFindByMenuId(int commandId) { return findId(bank.root, commandId); }
+
+int cmdBankFindByName(std::string_view name) {
+    int position = 0;
+    int found = 0;
+    findName(bank.root, name, position, found);
+    return found;
+}
+
+void cmdBankSetLauncher(CommandLauncher launcher) { bank.launcher = std::move(launcher); }
+
+Error cmdBankLaunch(int commandId) {
+    const CommandBankEntry* entry = cmdBankFindByMenuId(commandId);
+    if (!entry) return Error::FileNotFound;
+    if (!bank.launcher) {
+        notBuilt("starting the programs of the Commands menu");
+        return Error::NotSupported;
+    }
+    return bank.launcher(entry->path);
+}
+
+}  // namespace loom

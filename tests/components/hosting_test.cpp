@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include "components/core/core_life.h"
+#include "components/core/kov_core.h"
+#include "components/hosting.h"
+#include "components/notify/notifications.h"
+#include "components/plugin_folder.h"
+#include "components/tools/plugin_tools.h"
+#include "core/alerts/alert_ids.h"
+#include "platform/system/clock.h"
+#include "platform/system/file_system.h"
+#include "support/alert_recorder.h"
+#include "toolkit/commands/command_ids.h"
+
+namespace loom {
+namespace {
+
+std::vector<std::string> toolNames() {
+    std::vector<std::string> names;
+    for (const PluginTool& tool : zorbTools()) names.push_back(tool.name);
+    return names;
+}
+
+bool hasTool(std::string_view name) {
+    const std::vector<std::string> names = toolNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+struct HostingTest : testing::Test {
+    PluginFolder folder;
+    AlertRecorder alerts;
+
+    void restart() {
+        kovHostShutdown();
+        ASSERT_TRUE(kovHostStartup());
+    }
+};
+
+TEST_F(HostingTest, AnEmptyFolderStartsWithTheHostsClassesAndNoAlert) {
+    ASSERT_TRUE(kovHostStartup());
+    EXPECT_TRUE(alerts.take().empty());
+    KovPtr<KovHandleMemory> memory = kovMake<KovHandleMemory>(CLSID_KovHostServices, IID_KovHandleMemory);
+    ASSERT_TRUE(memory);
+    EXPECT_EQ(kovCreate(CLSID_KovGenericClass, IID_IUnknown, memory.out()), KOV_E_UNKNOWN_CLASS);
+    EXPECT_TRUE(zorbTools().empty());
+}
+
+TEST_F(HostingTest, EachFaultFixtureFailsAloneWhileTheOthersWork) {
+    for (const char* fixture :
+         {"plain", "missing_export", "failing_info", "failing_register", "version3", "version2"})
+        folder.add(fixture);
+    ASSERT_EQ(writeWholeFile(folder.path("x.z32"), asBytes("not a module")), Error::None);
+    ASSERT_TRUE(kovHostStartup());
+    EXPECT_TRUE(alerts.take().empty());
+    EXPECT_EQ(toolNames(), (std::vector<std::string>{"Fixture plain", "Fixture version3"}));
+}
+
+TEST_F(HostingTest, ADuplicateGivesAlert23OnceAndOneCopyIsUsed) {
+    folder.add("duplicate_a");
+    folder.add("duplicate_b");
+    ASSERT_TRUE(kovHostStartup());
+    EXPECT_EQ(alerts.take(), std::vector<Alert>{Alert::ZorbLoadProblem});
+    EXPECT_EQ(zorbTools().size(), 1u);
+}
+
+TEST_F(HostingTest, ASecondStartTakesUnchangedPluginsFromTheCache) {
+    folder.add("plain");
+    ASSERT_TRUE(kovHostStartup());
+    EXPECT_EQ(kovLoadedModules(kovHostCore()), 1);
+    restart();
+    EXPECT_EQ(kovLoadedModules(kovHostCore()), 0);
+    EXPECT_TRUE(hasTool("Fixture plain"));
+}
+
+TEST_F(HostingTest, AChangedReplacedOrDeletedPluginRegistersAnewOrLeaves) {
+    folder.add("plain");
+    folder.add("version3", "other.z32");
+    ASSERT_TRUE(kovHostStartup());
+    folder.touch("plain.z32", 60);
+    restart();
+    EXPECT_EQ(kovLoadedModules(kovHostCore()), 1) << "a newer file";
+    folder.touch("plain.z32", -3600);
+    restart();
+    EXPECT_EQ(kovLoadedModules(kovHostCore()), 1) << "an older file";
+    EXPECT_TRUE(hasTool("Fixture plain"));
+    folder.remove("plain.z32");
+    restart();
+    EXPECT_EQ(kovLoadedModules(kovHostCore()), 0);
+    EXPECT_EQ(toolNames(), std::vector<std::string>{"Fixture version3"});
+}
+
+TEST_F(HostingTest, ADamagedCacheGivesAnEmptyRegistryAndIsRewrittenAtExit) {
+    folder.add("plain");
+    ASSERT_TRUE(kovHostStartup());
+    kovHostShutdown();
+    ASSERT_EQ(writeWholeFile(folder.cacheFile(), asBytes("KovCacheWin32_32\x05garbage")), Error::None);
+    ASSERT_TRUE(kovHostStartup());
+    EXPECT_EQ(kovLoadedModules(kovHostCore()), 1);
+    EXPECT_TRUE(hasTool("Fixture plain"));
+    kovHostShutdown();
+    const Result<Bytes> cache = readWholeFile(folder.cacheFile());
+    ASSERT_TRUE(cache);
+    EXPECT_GT(cache->size(), 100u);
+    restart();
+    EXPECT_EQ(kovLoadedModules(kovHostCore()), 0);
+}
+
+TEST_F(HostingTest, InterrogateAndTerminateRunOncePerStartAndStopAlsoFromTheCache) {
+    folder.add("Probe");
+    ProbeState& probe = folder.probe();
+    probe = {};
+    ASSERT_TRUE(kovHostStartup());
+    EXPECT_EQ(probe.registered, 1);
+    EXPECT_EQ(probe.interrogated, 1);
+    restart();
+    EXPECT_EQ(probe.registered, 1);
+    EXPECT_EQ(probe.terminated, 1);
+    EXPECT_EQ(probe.interrogated, 2);
+    kovHostShutdown();
+    EXPECT_EQ(probe.terminated, 2);
+    EXPECT_EQ(probe.liveInstances, 0);
+}
+
+TEST_F(HostingTest, TheProbesToolsAreListedEnabledAndRun) {
+    folder.add("Probe");
+    ProbeState& probe = folder.probe();
+    probe = {};
+    ASSERT_TRUE(kovHostStartup());
+    ASSERT_EQ(toolNames(), (std::vector<std::string>{"Probe Check", "Probe Tool"}));
+    EXPECT_EQ(zorbTools()[0].category, "Probes");
+    zorbToolSetMenuItem(0, 4000);
+    zorbToolSetMenuItem(1, 4001);
+    EXPECT_TRUE(zorbToolEnabled(4001));
+    EXPECT_FALSE(zorbToolEnabled(4000));
+    probe.checkEnabled = 1;
+    EXPECT_TRUE(zorbToolEnabled(4000));
+    zorbToolInvoke(4000);
+    zorbToolInvoke(4001);
+    EXPECT_EQ(probe.checkRuns, 1);
+    EXPECT_EQ(probe.toolRuns, 1);
+    EXPECT_EQ(probe.servicesOk,
+              PROBE_HANDLE_MEMORY | PROBE_HANDLE_INDEX | PROBE_APP_INFO | PROBE_NOTIFIER | PROBE_REGISTRY);
+}
+
+}  // namespace
+}  // namespace loom
+
+namespace loom {
+namespace {
+
+struct IdleClientTest : HostingTest {
+    InjectedClock clock;
+
+    ProbeState& startWithIdleClient() {
+        folder.add("Probe");
+        ProbeState& probe = folder.probe();
+        probe = {};
+        EXPECT_TRUE(kovHostStartup());
+        zorbToolSetMenuItem(1, kPlugInToolCommands.first);
+        zorbToolInvoke(kPlugInToolCommands.first);  // "Probe Tool" adds the client.
+        return probe;
+    }
+};
+
+TEST_F(IdleClientTest, AClientOfInterval3IsCalledAtMostEvery48Ms) {
+    ProbeState& probe = startWithIdleClient();
+    EXPECT_EQ(kovNotifyIdle(), std::optional<uint32_t>(48));
+    for (int ms = 0; ms < 200; ms += 4) {
+        kovNotify(NotifyKind::Idle);
+        clockSleep(4);
+    }
+    EXPECT_EQ(probe.idleCalls, 4);  // At 48, 96, 144 and 192 ms.
+    EXPECT_EQ(probe.lastElapsed, 3);
+    EXPECT_EQ(kovNotifyIdle(true), std::optional<uint32_t>(38));
+}
+
+TEST_F(IdleClientTest, AClientThatRemovesItselfDuringItsCallIsKeptUntilItReturns) {
+    ProbeState& probe = startWithIdleClient();
+    probe.removeOnIdle = 1;
+    clockSleep(48);
+    kovNotify(NotifyKind::Idle);
+    EXPECT_EQ(probe.idleCalls, 1);
+    EXPECT_EQ(probe.liveInstances, 0);
+    EXPECT_EQ(kovNotifyIdle(), std::nullopt);
+    clockSleep(48);
+    kovNotify(NotifyKind::Idle);
+    EXPECT_EQ(probe.idleCalls, 1);
+}
+
+}  // namespace
+}  // namespace loom

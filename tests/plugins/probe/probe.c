@@ -1,0 +1,222 @@
+/* The probe: it registers, is interrogated and terminated, offers two tools of the Zorbs menu, listens to
+ * idle time, and calls the host's services. It counts all of it in "probeState". */
+#include "kit/plugin_kit.h"
+#include "probe/probe_state.h"
+
+KIT_EXPORT ProbeState probeState;
+
+KOV_GUID(kProbeClass, 0x5C0DE001, 0x0001, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01);
+KOV_GUID(kProbeTool, 0x5C0DE001, 0x0002, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02);
+KOV_GUID(kProbeCheck, 0x5C0DE001, 0x0003, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03);
+
+enum { PROBE_IDLE_INTERVAL = 3 };
+static const int32_t idleInterval = PROBE_IDLE_INTERVAL;
+
+typedef struct Probe {
+    KovInstance header;
+    KovRegister registrar;
+    KovLifecycle lifecycle;
+    KovTool tool;
+    KovNotifyClient client;
+} Probe;
+
+static KovNotifier* probeNotifier(KovInstance* instance) {
+    void* notifier = 0;
+    instance->callback->vtbl->QueryInterface(instance->callback, &IID_KovNotifier, &notifier);
+    return (KovNotifier*)notifier;
+}
+
+/* Registration. */
+KIT_FORWARDING_UNKNOWN(reg, Probe, registrar, KovRegister)
+
+static KovResult regRegister(KovRegister* self, KovRegistry* registry, KovDictionary* classDict) {
+    KovDictionary* reg = 0;
+    (void)self;
+    probeState.registered++;
+    registry->vtbl->AddRegistration(registry, classDict, &kProbeClass, &IID_KovInterrogate, &reg);
+    registry->vtbl->AddRegistration(registry, classDict, &kProbeClass, &IID_KovTerminate, &reg);
+    registry->vtbl->AddRegistration(registry, classDict, &kProbeTool, &IID_KovTool, &reg);
+    kitSetText(reg, "displayNameString", "Probe Tool");
+    kitSetText(reg, "displayCategoryString", "Probes");
+    kitSetInt(reg, "alwaysEnabled", 1);
+    registry->vtbl->AddRegistration(registry, classDict, &kProbeCheck, &IID_KovTool, &reg);
+    kitSetText(reg, "displayNameString", "Probe Check");
+    kitSetText(reg, "displayCategoryString", "Probes");
+    return KOV_OK;
+}
+
+static const KovRegisterVtbl registrarMethods = {regQuery, regAddRef, regRelease, regRegister};
+
+/* Interrogate and terminate only count. */
+KIT_FORWARDING_UNKNOWN(life, Probe, lifecycle, KovLifecycle)
+
+static KovResult lifeInterrogate(KovLifecycle* self);
+static KovResult lifeTerminate(KovLifecycle* self);
+static const KovLifecycleVtbl interrogateMethods = {lifeQuery, lifeAddRef, lifeRelease, lifeInterrogate};
+static const KovLifecycleVtbl terminateMethods = {lifeQuery, lifeAddRef, lifeRelease, lifeTerminate};
+
+/* "Probe Tool" adds the idle client, which lives until it removes itself or hosting stops. */
+KIT_FORWARDING_UNKNOWN(client, Probe, client, KovNotifyClient)
+
+static KovResult clientNotify(KovNotifyClient* self, const KovGuid* kind, void* data, int32_t value) {
+    Probe* probe = KIT_INSTANCE(Probe, client, self);
+    (void)value;
+    if (!kitSame(kind, &KOV_NOTIFY_IDLE)) return KOV_OK;
+    probeState.idleCalls++;
+    probeState.lastElapsed = data ? *(const int32_t*)data : -1;
+    if (probeState.removeOnIdle) {
+        KovNotifier* notifier = probeNotifier(&probe->header);
+        probeState.removeOnIdle = 0;
+        if (notifier) {
+            notifier->vtbl->RemoveClient(notifier, self, &KOV_NOTIFY_IDLE, &idleInterval);
+            notifier->vtbl->Release(notifier);
+        }
+        /* The host holds this object until the call returns. */
+        probeState.lastElapsed = *(const int32_t*)data;
+    }
+    return KOV_OK;
+}
+
+static const KovNotifyClientVtbl clientMethods = {clientQuery, clientAddRef, clientRelease, clientNotify};
+
+static KovResult lifeInterrogate(KovLifecycle* self) {
+    (void)self;
+    probeState.interrogated++;
+    return KOV_OK;
+}
+
+static KovResult lifeTerminate(KovLifecycle* self) {
+    (void)self;
+    probeState.terminated++;
+    return KOV_OK;
+}
+
+/* The two tools. "Probe Tool" calls the host's services; "Probe Check" only counts. */
+KIT_FORWARDING_UNKNOWN(tool, Probe, tool, KovTool)
+
+static int32_t reachServices(KovInstance* instance) {
+    KovCallback* callback = instance->callback;
+    int32_t reached = 0;
+    void* object = 0;
+    if (callback->vtbl->QueryInterface(callback, &IID_KovHandleMemory, &object) == KOV_OK) {
+        KovHandleMemory* memory = (KovHandleMemory*)object;
+        int32_t handle = memory->vtbl->New(memory, 16);
+        char* data = (char*)memory->vtbl->Lock(memory, handle);
+        if (handle && data && memory->vtbl->Size(memory, handle) == 16) reached |= PROBE_HANDLE_MEMORY;
+        memory->vtbl->Unlock(memory, handle);
+        if (memory->vtbl->QueryInterface(memory, &IID_KovHandleIndex, &object) == KOV_OK) {
+            KovHandleIndex* index = (KovHandleIndex*)object;
+            KovMemHandle block = index->vtbl->TakeBlock(index, handle);
+            if (block && memory->vtbl->Size(memory, handle) == 0) reached |= PROBE_HANDLE_INDEX;
+            index->vtbl->Release(index);
+        }
+        memory->vtbl->Release(memory);
+    }
+    if (callback->vtbl->QueryInterface(callback, &IID_KovAppInfo, &object) == KOV_OK) {
+        KovAppInfo* info = (KovAppInfo*)object;
+        char name[64];
+        if (info->vtbl->GetInfo(info, KOV_APP_PRODUCT_NAME, name, sizeof name) == KOV_OK && name[0])
+            reached |= PROBE_APP_INFO;
+        info->vtbl->Release(info);
+    }
+    if (callback->vtbl->QueryInterface(callback, &IID_KovNotifier, &object) == KOV_OK) {
+        KovNotifier* notifier = (KovNotifier*)object;
+        Probe* probe = (Probe*)instance;
+        if (notifier->vtbl->AddClient(notifier, &probe->client, &KOV_NOTIFY_IDLE, &idleInterval, 0) == KOV_OK)
+            reached |= PROBE_NOTIFIER;
+        notifier->vtbl->Release(notifier);
+    }
+    if (callback->vtbl->QueryInterface(callback, &IID_KovValues, &object) == KOV_OK) {
+        KovValues* values = (KovValues*)object;
+        KovValue value;
+        int32_t number = 0;
+        values->vtbl->ValueFromInt(values, 42, &value);
+        if (values->vtbl->ValueToInt(values, &value, &number) == KOV_OK && number == 42) reached |= PROBE_VALUES;
+        values->vtbl->ValueRelease(values, &value);
+        values->vtbl->Release(values);
+    }
+    {
+        KovRegistry* registry = callback->vtbl->GetRegistry(callback);
+        if (registry) {
+            reached |= PROBE_REGISTRY;
+            registry->vtbl->Release(registry);
+        }
+    }
+    return reached;
+}
+
+static KovResult toolInvoke(KovTool* self) {
+    Probe* probe = KIT_INSTANCE(Probe, tool, self);
+    if (kitSame(probe->header.classId, &kProbeTool)) {
+        probeState.toolRuns++;
+        probeState.servicesOk = reachServices(&probe->header);
+    } else {
+        probeState.checkRuns++;
+    }
+    return KOV_OK;
+}
+
+static KovResult toolEnabled(KovTool* self, int32_t* enabled) {
+    (void)self;
+    *enabled = probeState.checkEnabled;
+    return KOV_OK;
+}
+
+static const KovToolVtbl toolMethods = {toolQuery, toolAddRef, toolRelease, toolInvoke, toolEnabled};
+
+/* The module's exports. */
+static KovResult probeInit(KovInstance* instance) {
+    Probe* probe = (Probe*)instance;
+    probe->registrar.vtbl = &registrarMethods;
+    probe->tool.vtbl = &toolMethods;
+    probe->client.vtbl = &clientMethods;
+    probeState.liveInstances++;
+    return KOV_OK;
+}
+
+static void probeTerm(KovInstance* instance) {
+    (void)instance;
+    probeState.liveInstances--;
+}
+
+KIT_EXPORT KovResult DllGetClassForm(const KovGuid* classId, int32_t* size, KovInstanceInit* init,
+                                     KovInstanceTerm* term) {
+    if (!kitSame(classId, &kProbeClass) && !kitSame(classId, &kProbeTool) && !kitSame(classId, &kProbeCheck))
+        return KOV_E_UNKNOWN_CLASS;
+    *size = (int32_t)sizeof(Probe);
+    *init = probeInit;
+    *term = probeTerm;
+    return KOV_OK;
+}
+
+KIT_NO_CLASS_OBJECTS
+
+KIT_EXPORT KovResult DllGetInterface(KovInstance* instance, const KovGuid* classId, const KovGuid* iid,
+                                     void** out) {
+    Probe* probe = (Probe*)instance;
+    (void)classId;
+    if (kitSame(iid, &IID_KovRegister)) return kitGive(instance, &probe->registrar, out);
+    if (kitSame(iid, &IID_KovInterrogate)) {
+        probe->lifecycle.vtbl = &interrogateMethods;
+        return kitGive(instance, &probe->lifecycle, out);
+    }
+    if (kitSame(iid, &IID_KovTerminate)) {
+        probe->lifecycle.vtbl = &terminateMethods;
+        return kitGive(instance, &probe->lifecycle, out);
+    }
+    if (kitSame(iid, &IID_KovTool)) return kitGive(instance, &probe->tool, out);
+    *out = 0;
+    return KOV_E_NO_INTERFACE;
+}
+
+KIT_EXPORT KovResult DllCanUnloadNow(void) { return probeState.liveInstances == 0 ? KOV_OK : KOV_E_CANNOT_UNLOAD; }
+
+KIT_EXPORT KovResult DllGetClassInfo(KovAllocator* allocator, KovClassInfo** block) {
+    const KovClassInfo entries[] = {
+        {kProbeClass, 1, IID_IClassFactory, 1}, {kProbeClass, 1, IID_KovRegister, 1},
+        {kProbeClass, 1, IID_KovInterrogate, 1}, {kProbeClass, 1, IID_KovTerminate, 1},
+        {kProbeTool, 1, IID_IClassFactory, 1},  {kProbeTool, 1, IID_KovTool, 1},
+        {kProbeCheck, 1, IID_IClassFactory, 1}, {kProbeCheck, 1, IID_KovTool, 1},
+    };
+    return kitClassInfo(allocator, entries, sizeof entries / sizeof entries[0], block);
+}

@@ -1,0 +1,30 @@
+/* What the probe plug-in counts, read by the tests through its export "probeState". */
+#ifndef PROBE_STATE_H
+#define PROBE_STATE_H
+
+#include <stdint.h>
+
+typedef struct ProbeState {
+    int32_t registered; /* calls of its registration */
+    int32_t interrogated;
+    int32_t terminated;
+    int32_t toolRuns;     /* of "Probe Tool" */
+    int32_t checkRuns;    /* of "Probe Check" */
+    int32_t checkEnabled; /* what "Probe Check" answers when asked whether it is enabled */
+    int32_t idleCalls;
+    int32_t lastElapsed;  /* 16 ms units, from the last idle call */
+    int32_t removeOnIdle; /* the idle client removes itself during its next call */
+    int32_t servicesOk;   /* each host service the tool reached, one bit each */
+    int32_t liveInstances;
+} ProbeState;
+
+enum ProbeService {
+    PROBE_HANDLE_MEMORY = 0x01,
+    PROBE_HANDLE_INDEX = 0x02,
+    PROBE_APP_INFO = 0x04,
+    PROBE_NOTIFIER = 0x08,
+    PROBE_VALUES = 0x10,
+    PROBE_REGISTRY = 0x20
+};
+
+#endif
