@@ -49,10 +49,15 @@ TEST_F(FileCommands, SaveAsksForANameOnceAndOpenBringsTheCourseBack) {
 }
 
 TEST_F(FileCommands, UnsavedWorkGoesOnlyWhenTheAuthorSaysNo) {
+    // Open asks for the other course first.
+    const std::string chooseOther = "choose " + makeCourse("other") + '\n';
+    play("new");
     addIcon("Work");
-    for (const std::string leave : {"menu File/Exit", "menu File/Close", "key Ctrl+N", "key Ctrl+O"}) {
-        EXPECT_EQ(valueOf("answer Cancel\n" + leave + "\noutline"), "Work") << leave;
-        EXPECT_EQ(valueOf("answer Yes\nchoose\n" + leave + "\noutline"), "Work")
+    const std::pair<std::string, std::string> leaves[] = {
+        {"", "menu File/Exit"}, {"", "menu File/Close"}, {"", "key Ctrl+N"}, {chooseOther, "key Ctrl+O"}};
+    for (const auto& [before, leave] : leaves) {
+        EXPECT_EQ(valueOf("answer Cancel\n" + before + leave + "\noutline"), "Work") << leave;
+        EXPECT_EQ(valueOf("answer Yes\n" + before + "choose\n" + leave + "\noutline"), "Work")
             << leave << ", Save As cancelled";
     }
     EXPECT_EQ(valueOf("answer No\nkey Ctrl+N\noutline"), "");
@@ -62,6 +67,28 @@ TEST_F(FileCommands, UnsavedWorkGoesOnlyWhenTheAuthorSaysNo) {
     EXPECT_FALSE(isWindow(wndMainWindow()));
     restartApplication();
     EXPECT_EQ(valueOf("open " + folder.hostPath("kept.c6p") + "\noutline"), "Kept");
+}
+
+TEST_F(FileCommands, OpenClosesTheCourseOnlyForAnotherThatCanBeOpened) {
+    const std::string other = makeCourse("other");
+    play("new");
+    addIcon("Work");
+    folder.write("letter.c6p", "Dear author");
+    const std::string letter = folder.hostPath("letter.c6p");
+    EXPECT_EQ(valueOf("choose\nkey Ctrl+O\noutline"), "Work");
+    EXPECT_EQ(valueOf("choose " + letter + "\nchoose\nkey Ctrl+O\noutline"), "Work");
+    EXPECT_EQ(valueOf("answer Cancel\nchoose " + other + "\nkey Ctrl+O\noutline"), "Work");
+    EXPECT_EQ(valueOf("answer No\nchoose " + other + "\nkey Ctrl+O\noutline"), "other");
+}
+
+TEST_F(FileCommands, ChangesToALockedCourseAreAskedAboutAndCanBeSavedAs) {
+    const std::string locked = makeCourse("locked");
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+    play("open " + locked);
+    addIcon("More");
+    EXPECT_EQ(valueOf("answer Cancel\nmenu File/Close\noutline"), "locked, More");
+    play("answer Yes\nchoose " + folder.hostPath("free.c6p") + "\nmenu File/Close");
+    EXPECT_EQ(valueOf("open " + folder.hostPath("free.c6p") + "\noutline"), "locked, More");
 }
 
 TEST_F(FileCommands, TheRecentFileThatWasChosenOpensAlthoughClosingReordersTheList) {

@@ -93,7 +93,7 @@ void courseHostTerm() {
 bool askToSaveCourse(SaveChangesMessage occasion, std::string_view name) {
     if (!mapEndTitleEdits() || !tbEndTextEditing() || !applyCalculationWindows()) return false;
     if (!libConfirmCloseAll(occasion, name)) return false;
-    if (!fileIsModified(kCourseFile) || rmFileIsReadOnly(kCourseFile)) return true;
+    if (!fileIsModified(kCourseFile)) return true;
     switch (alertShow(Alert::SaveChanges, occasion, courseTitle(true), name)) {
     case AlertAnswer::First: return saveFile(kCourseFile);
     case AlertAnswer::Second: return false;

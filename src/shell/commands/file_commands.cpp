@@ -50,7 +50,9 @@ void cmdSaveAs(const CommandCall& call) {
 }  // namespace
 
 bool saveFile(FileIndex file) {
-    return !failed(fileIsUntitled(file) ? fileSaveAs(file, std::nullopt) : fileSave(file));
+    // A file that was opened locked can only be saved under another name.
+    const bool needsName = fileIsUntitled(file) || rmFileIsReadOnly(file);
+    return !failed(needsName ? fileSaveAs(file, std::nullopt) : fileSave(file));
 }
 
 CommandTable fileCommands() {

@@ -2,6 +2,7 @@
 
 #include "core/time/wait_cursor.h"
 #include "storage/document/course.h"
+#include "storage/document/file_open.h"
 
 namespace loom {
 
@@ -16,8 +17,11 @@ bool fileNewCommand(bool showPalette) {
 
 bool fileOpenCommand() {
     DocumentUserHost* user = documentHosts().user;
-    if (!user || !user->closeCurrentCourse()) return false;
+    if (!user) return false;
+    // The course stays open until another was chosen that can be opened.
     while (const std::optional<FileRef> chosen = user->chooseCourseToOpen()) {
+        if (failed(fileCheckCourse(*chosen))) continue;
+        if (!user->closeCurrentCourse()) return false;
         if (!failed(fileOpenCourse(*chosen, CourseOpenFlag::FromChooser))) return true;
     }
     return false;

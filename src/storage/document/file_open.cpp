@@ -177,6 +177,21 @@ void fileSlotRelease(OpenRequest& request) {
     notifyDocumentObservers(&DocumentObserver::fileReleased, slot);
 }
 
+Error fileCheckCourse(const FileRef& ref) {
+    if (rmSameFile(kCourseFile, ref) != FileOpenState::NotOpen) return Error::None;
+    FileIndex spare = kLastLibraryFile;
+    while (spare > kCourseFile && rmFileIsOpen(spare)) spare = FileIndex(raw(spare) - 1);
+    if (spare == kCourseFile) return Error::None;
+
+    Error error = fsExists(ref) ? rmOpenFile(ref, spare, {}, FileSignature::Course) : Error::FileNotFound;
+    (void)rmCloseFile(spare);
+    if (error == Error::FileTooOld) return Error::None;
+    if (failed(error)) {
+        alertShow(Alert::FileError, FileErrorMessage::CannotOpen, fileRefGetName(ref), fileErrorText(error));
+    }
+    return error;
+}
+
 void fileWarnRemovable(const FileRef& ref) {
     if (fsDriveType(ref) == DriveType::Removable) alertShow(Alert::RemovableDisk);
 }

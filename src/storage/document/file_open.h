@@ -37,6 +37,11 @@ Error fileSlotCreateOnDisk(OpenRequest& request, FileKind kind);
 /// the run ends first.
 void fileSlotRelease(OpenRequest& request);
 
+/// Whether the file can be read as a course, as far as that can be seen without the current course
+/// closing: it exists, and its header and directory are sound. A failure has been reported. An older
+/// format is left to the opening, and so is the current course's own file.
+Error fileCheckCourse(const FileRef& ref);
+
 /// Tells the author when the file lies on a removable disk.
 void fileWarnRemovable(const FileRef& ref);
 
