@@ -60,6 +60,21 @@ Result<ProcessId> startProgram(std::string_view program, const std::vector<std::
     return spawn(std::move(commandLine), *hostFolder);
 }
 
+bool isProgramOnPath(std::string_view name) {
+    const char* const searchPath = getenv("PATH");
+    if (searchPath == nullptr) return false;
+    const std::string hostName = nameToHost(name);
+    std::string_view folders = searchPath;
+    while (!folders.empty()) {
+        const size_t end = std::min(folders.find(':'), folders.size());
+        const std::string folder(folders.substr(0, end));
+        const std::string candidate = (folder.empty() ? "." : folder) + "/" + hostName;
+        if (access(candidate.c_str(), X_OK) == 0) return true;
+        folders.remove_prefix(std::min(end + 1, folders.size()));
+    }
+    return false;
+}
+
 bool isProcessRunning(ProcessId process) {
     collectEndedChildren();
     return runningChildren.contains(pid_t(process));

@@ -19,6 +19,9 @@ enum class ProcessId : int32_t {};
 Result<ProcessId> startProgram(std::string_view program, const std::vector<std::string>& arguments = {},
                                std::string_view folder = {});
 
+/// Whether a program of that name lies in a folder of PATH, where `startProgram` would find it.
+bool isProgramOnPath(std::string_view name);
+
 /// Of a program that `startProgram` started.
 bool isProcessRunning(ProcessId process);
 

@@ -5,6 +5,7 @@
 #include "platform/windows/message.h"
 #include "shell/app/course_host.h"
 #include "shell/commands/command_table.h"
+#include "shell/commands/mail_command.h"
 #include "shell/menus/recent_files.h"
 #include "storage/document/course.h"
 #include "storage/document/file_commands.h"
@@ -36,9 +37,7 @@ bool prepareToSave(FileIndex file) {
 }
 
 void cmdSave(const CommandCall& call) {
-    const FileIndex file =
-        call.command == Command::SaveAll && call.now.course ? kCourseFile : call.now.shownFile;
-    if (prepareToSave(file)) saveFile(file);
+    saveWithChanges(call.command == Command::SaveAll && call.now.course ? kCourseFile : call.now.shownFile);
 }
 
 void cmdSaveAs(const CommandCall& call) {
@@ -48,6 +47,8 @@ void cmdSaveAs(const CommandCall& call) {
 }
 
 }  // namespace
+
+bool saveWithChanges(FileIndex file) { return prepareToSave(file) && saveFile(file); }
 
 bool saveFile(FileIndex file) {
     // A file that was opened locked can only be saved under another name.
@@ -77,7 +78,7 @@ CommandTable fileCommands() {
         {PageSetup, hasCourse, printSetupCommand},
         {Print, courseIsFree, printCommand},
         {PrintScreen, always, printScreenCommand},
-        {SendMail, noModal, notAvailable},
+        {SendMail, noModal, sendShownFileByMail},
         {Exit, noModal, [] { postMessage(wndMainWindow(), Msg::Close); }},
     };
     return table;

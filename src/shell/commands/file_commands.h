@@ -8,6 +8,10 @@ namespace loom {
 /// Saves the course or a library, asking for a name when it has none. Whether it has been saved.
 bool saveFile(FileIndex file);
 
+/// The same, once the open calculation windows of the file and, for the course, the modified libraries have
+/// been saved.
+bool saveWithChanges(FileIndex file);
+
 // File > Page Setup, Print and Print Screen.
 void printSetupCommand();
 /// Prints the flowline of the active map window, or else the course's.

@@ -1,0 +1,54 @@
+#pragma once
+
+// A program of a given name that stands in for the desktop's own while it lives: found first along PATH, it
+// writes down the arguments that it was started with and ends.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/temp_folder.h"
+
+namespace loom {
+
+class StandInProgram {
+public:
+    explicit StandInProgram(const std::string& name)
+        : previousPath_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+        // One argument a line, written aside and then renamed, so that a reader never sees half of it.
+        const std::string record = folder_.hostPath("arguments");
+        folder_.write(name, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record +
+                                ".part'\nmv '" + record + ".part' '" + record + "'\n");
+        std::filesystem::permissions(folder_.hostPath(name), std::filesystem::perms::owner_all);
+        setenv("PATH", (folder_.hostPath() + ":" + previousPath_).c_str(), 1);
+    }
+    StandInProgram(const StandInProgram&) = delete;
+    StandInProgram& operator=(const StandInProgram&) = delete;
+    ~StandInProgram() { setenv("PATH", previousPath_.c_str(), 1); }
+
+    /// The arguments of its last start, after waiting up to five seconds for it; empty when it did not
+    /// start. Each call waits for a start after the previous call.
+    std::vector<std::string> arguments() {
+        const std::string record = folder_.hostPath("arguments");
+        for (int tries = 0; tries < 500 && !std::filesystem::exists(record); ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::vector<std::string> lines;
+        std::ifstream in(record);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        in.close();
+        std::filesystem::remove(record);
+        return lines;
+    }
+
+    bool started() const { return std::filesystem::exists(folder_.hostPath("arguments")); }
+
+private:
+    std::string previousPath_;
+    TempFolder folder_;
+};
+
+}  // namespace loom
