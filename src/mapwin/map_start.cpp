@@ -3,6 +3,7 @@
 #include "displayedit/host.h"
 #include "engine/presentation/host.h"
 #include "engine/run/host.h"
+#include "mapwin/help_targets.h"
 #include "mapwin/map/grouping.h"
 #include "mapwin/map/icon_edits.h"
 #include "mapwin/map/icon_picture.h"
@@ -140,6 +141,7 @@ bool mapWindowsInit() {
     });
     installEditOps();
     installHooksBelow();
+    mapHelpTargetsInit();
     addDocumentObserver(observer);
     addIconObserver(observer);
     return findWindowClass(kMapWindowClass) != nullptr;

@@ -21,8 +21,9 @@ public:
         : previousPath_(std::getenv("PATH") ? std::getenv("PATH") : "") {
         // One argument a line, written aside and then renamed, so that a reader never sees half of it.
         const std::string record = folder_.hostPath("arguments");
-        folder_.write(name, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record +
-                                ".part'\nmv '" + record + ".part' '" + record + "'\n");
+        folder_.write(name, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + record +
+                                ".$$\"\necho >> '" + record + ".starts'\nmv \"" + record + ".$$\" '" +
+                                record + "'\n");
         std::filesystem::permissions(folder_.hostPath(name), std::filesystem::perms::owner_all);
         setenv("PATH", (folder_.hostPath() + ":" + previousPath_).c_str(), 1);
     }
@@ -42,6 +43,14 @@ public:
         in.close();
         std::filesystem::remove(record);
         return lines;
+    }
+
+    /// How often it has been started.
+    int starts() const {
+        std::ifstream in(folder_.hostPath("arguments.starts"));
+        int count = 0;
+        for (std::string line; std::getline(in, line);) ++count;
+        return count;
     }
 
     bool started() const { return std::filesystem::exists(folder_.hostPath("arguments")); }

@@ -18,6 +18,7 @@
 #include "storage/libraries/link_resolve.h"
 #include "toolkit/commands/commands.h"
 #include "toolkit/dialog/dialogs.h"
+#include "toolkit/help/context_help.h"
 #include "toolkit/toolbar/toolbar.h"
 #include "toolkit/windows/child_windows.h"
 #include "toolkit/windows/registry.h"
@@ -147,6 +148,10 @@ Answer tbWindowProc(const Message& message) {
 
 void tbRegisterToolbox() {
     registerWindowClass({.name = kToolboxClass, .proc = tbWindowProc, .doubleClicks = true});
+    helpSetControlResolver(WindowType::Toolbox, [](Window, Point point) -> std::optional<HelpId> {
+        const std::optional<ToolId> tool = tbToolAt(point);
+        return tool ? std::optional(HelpId::Tool + int(*tool)) : std::nullopt;
+    });
 }
 
 bool tbIsOpen() { return bool(toolbox()); }

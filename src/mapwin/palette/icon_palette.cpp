@@ -189,6 +189,13 @@ Glyph iconPalettePicture(PaletteItem item) {
     return item == PaletteItem(MapMark::StartFlag) ? Glyph::StartFlag : Glyph::StopFlag;
 }
 
+std::optional<int> iconPaletteButtonAt(Point point) {
+    const PaletteButton* button = buttonAt(point);
+    return button ? std::optional(int(button - std::begin(kButtons))) : std::nullopt;
+}
+
+bool iconPaletteColorAt(Point point) { return kChipArea.contains(point); }
+
 Rect iconPaletteButtonRect(PaletteItem item) { return buttonOf(item) ? buttonOf(item)->rect() : Rect(); }
 
 Rect iconPaletteChipRect(IconColor color) {

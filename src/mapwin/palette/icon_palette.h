@@ -1,6 +1,7 @@
 // The strip at the left of the main window, from which icons and flags are dragged and icons are coloured.
 #pragma once
 
+#include <optional>
 #include <variant>
 
 #include "graphics/glyphs/glyphs.h"
@@ -27,5 +28,9 @@ Glyph iconPalettePicture(PaletteItem item);
 // In the palette's client area.
 Rect iconPaletteButtonRect(PaletteItem item);
 Rect iconPaletteChipRect(IconColor color);
+/// The place of the button there, counted from the top.
+std::optional<int> iconPaletteButtonAt(Point point);
+/// Whether the point is among the colour chips.
+bool iconPaletteColorAt(Point point);
 
 }  // namespace loom

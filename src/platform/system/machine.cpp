@@ -111,6 +111,12 @@ std::string programPath() {
 namespace {
 
 std::string moduleFolderOverride[2];
+std::string dataFolderOverride;
+
+std::filesystem::path programFolder() {
+    std::error_code ignored;
+    return std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path();
+}
 
 std::string_view moduleFolderName(ModuleFolder folder) {
     return folder == ModuleFolder::Plugins ? "plugins" : "modules";
@@ -121,15 +127,20 @@ std::string_view moduleFolderName(ModuleFolder folder) {
 std::string moduleFolder(ModuleFolder folder) {
     const std::string& override = moduleFolderOverride[static_cast<size_t>(folder)];
     if (!override.empty()) return override;
-    std::error_code ignored;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", ignored);
-    const auto root = program.parent_path() / COURSELOOM_MODULE_ROOT_FROM_PROGRAM / moduleFolderName(folder);
+    const auto root = programFolder() / COURSELOOM_MODULE_ROOT_FROM_PROGRAM / moduleFolderName(folder);
     return folderFromHost(root.lexically_normal().string());
 }
 
 void setModuleFolderForTesting(ModuleFolder folder, std::string_view path) {
     moduleFolderOverride[static_cast<size_t>(folder)] = std::string(path);
 }
+
+std::string programDataFolder() {
+    if (!dataFolderOverride.empty()) return dataFolderOverride;
+    return folderFromHost((programFolder() / COURSELOOM_DATA_ROOT_FROM_PROGRAM).lexically_normal().string());
+}
+
+void setProgramDataFolderForTesting(std::string_view path) { dataFolderOverride = std::string(path); }
 
 std::optional<std::string> environmentValue(std::string_view name) {
     const char* value = std::getenv(toUtf8(name).c_str());

@@ -62,6 +62,13 @@ std::string moduleFolder(ModuleFolder folder);
 /// For tests: the folder that `moduleFolder` answers from now on; empty goes back to the program's own.
 void setModuleFolderForTesting(ModuleFolder folder, std::string_view path);
 
+/// The program's own read-only files, such as its help pages: share/courseloom/ beside its own folder, so
+/// that a build tree and an install agree. In the drive form, with a final separator.
+std::string programDataFolder();
+
+/// For tests: the folder that `programDataFolder` answers from now on; empty goes back to the program's own.
+void setProgramDataFolderForTesting(std::string_view path);
+
 /// In the code page.
 std::optional<std::string> environmentValue(std::string_view name);
 

@@ -12,6 +12,7 @@
 #include "storage/document/course.h"
 #include "toolkit/commands/commands.h"
 #include "toolkit/dialog/dialogs.h"
+#include "toolkit/help/context_help.h"
 #include "toolkit/menus/menu_objects.h"
 #include "toolkit/windows/registry.h"
 
@@ -111,6 +112,7 @@ bool keyIsUsedUp(const Message& message) {
         return false;
     }
     if (pieceWantsKey(message) || windowKeepsDelete(message)) return false;
+    if (helpDialogKey(message, dlgActiveDialog())) return true;
     return translateAccelerator(wndMainWindow(), mainAccelerators(), message) || dialogTakesKey(message);
 }
 

@@ -7,6 +7,7 @@
 #include "shell/app/keyboard_filter.h"
 #include "shell/app/main_window.h"
 #include "toolkit/commands/message_loop.h"
+#include "toolkit/help/context_help.h"
 #include "toolkit/toolbar/toolbar.h"
 #include "toolkit/windows/child_windows.h"
 
@@ -24,6 +25,7 @@ bool isInput(Msg id) {
 
 void filterAndDispatch(const Message& message) {
     if (isInput(message.id)) exTimeOutNoteInput();
+    if (helpModalFilter(message)) return;
     if (keyboardFilter(message)) dispatchMessage(message);
     exTimeOutClockStart();
 }

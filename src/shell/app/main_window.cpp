@@ -21,6 +21,7 @@
 #include "storage/libraries/open_files.h"
 #include "storage/slots/file_slot.h"
 #include "toolkit/dialog/dialogs.h"
+#include "toolkit/help/context_help.h"
 #include "toolkit/menus/menu_objects.h"
 #include "toolkit/toolbar/toolbar.h"
 #include "toolkit/windows/child_windows.h"
@@ -83,6 +84,7 @@ FileOpenState openStateOf(const std::string& path) {
 }
 
 Answer mainWndProc(const Message& message) {
+    if (const std::optional<Answer> answer = helpHandleMessage(message)) return *answer;
     switch (message.id) {
     case Msg::Destroy: postQuitMessage(EXIT_SUCCESS); return 0;
     case Msg::Close: close(message.window); return 0;

@@ -13,6 +13,7 @@
 #include "dialogs/batch/batch_change.h"
 #include "dialogs/batch/batch_dialog.h"
 #include "dialogs/buttons/buttons_dialog.h"
+#include "dialogs/control_panel/control_panel.h"
 #include "dialogs/dialogs_start.h"
 #include "displayedit/editor_start.h"
 #include "engine/motion/motion_start.h"
@@ -61,6 +62,8 @@
 #include "toolkit/controls/widgets.h"
 #include "toolkit/cursors/cursors.h"
 #include "toolkit/dialog/dialogs.h"
+#include "toolkit/help/context_help.h"
+#include "toolkit/help/help_pages.h"
 #include "toolkit/printing/page_setup.h"
 #include "toolkit/printing/printing.h"
 #include "toolkit/toolbar/toolbar.h"
@@ -99,6 +102,13 @@ std::span<const StartupStep> startupSteps() {
         {"cursors", cursInit, cursTerm},
         {"page setup", printLoadPageSetup, printerRelease},
         {"commands", cmdInit, cmdTerm},
+        {"help",
+         [] {
+             helpModeInit();
+             helpSetTraceWriter(controlPanelTraceLine);
+             return true;
+         },
+         helpModeTerm},
         {"main loop", loopInit, loopTerm},
         {"main window", mainWindowInit, mainWindowTerm},
         {"tooltips", tooltipInit, tooltipTerm},

@@ -1,13 +1,18 @@
 #include "shell/app/about_box.h"
 #include "shell/commands/command_table.h"
+#include "toolkit/help/context_help.h"
+#include "toolkit/help/help_pages.h"
 
 namespace loom {
 
 CommandTable helpCommands() {
     using enum Command;
     static const CommandDef table[] = {
-        {{HelpPages, HelpPointer}, always, notAvailable},
-        {{HelpWelcome, HelpDevelopers}, always, notAvailable},
+        {HelpPages, always, helpShowContents},
+        {HelpPointer, always, helpToggleContextMode, [](Now) { return helpInContextMode(); }},
+        {{HelpWelcome, HelpDevelopers},
+         always,
+         [](const CommandCall& call) { helpShowTopic(helpIdForCommand(call.command)); }},
         {About, always, [] { aboutShow(AboutMode::About); }},
         {CommandsPlaceholder, never, notAvailable},
     };

@@ -74,6 +74,15 @@ ToolbarButton* buttonAt(Point point) {
     return found == bar.buttons.end() ? nullptr : &*found;
 }
 
+}  // namespace
+
+std::optional<Command> tbarCommandAt(Point point) {
+    const ToolbarButton* button = buttonAt(point);
+    return button ? std::optional(button->face.command) : std::nullopt;
+}
+
+namespace {
+
 void hover(ToolbarButton* button) {
     if (button)
         offerToolTip(bar.window, button->rect, strLoadText(button->face.toolTip), ToolTipPlace::BelowArea);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/geometry.h"
 #include "platform/windows/window_handle.h"
 #include "toolkit/commands/command_ids.h"
 
@@ -56,6 +57,9 @@ struct ToolbarItemDesc {
     /// The button changes over to this one while its command is enabled.
     std::optional<ToolbarFace> preferred;
 };
+
+/// The command of the button at a point of the toolbar, as it shows now.
+std::optional<Command> tbarCommandAt(Point point);
 
 /// It starts hidden.
 bool tbarCreate(Window parent, std::span<const ToolbarItemDesc> items);

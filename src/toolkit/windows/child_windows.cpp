@@ -4,6 +4,7 @@
 #include "platform/windows/caret.h"
 #include "platform/windows/focus.h"
 #include "platform/windows/message_queue.h"
+#include "toolkit/help/context_help.h"
 #include "toolkit/windows/host.h"
 #include "toolkit/windows/module_resets.h"
 #include "toolkit/windows/registry.h"
@@ -83,6 +84,7 @@ Window wndForeignMouseClient(const Message& foreign) {
 void resetChildWindows() { state = {}; }
 
 std::optional<Answer> wndChildMessage(const Message& message) {
+    if (const std::optional<Answer> answer = helpHandleMessage(message)) return answer;
     if (kMouseMessages.contains(message.id) || kNcMouseMessages.contains(message.id))
         return tellActiveChildOfMouse(message);
     switch (message.id) {

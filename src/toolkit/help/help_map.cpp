@@ -1,0 +1,49 @@
+#include "toolkit/help/help_map.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace loom {
+namespace {
+
+constexpr char kCommentMark = '|';
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::optional<HelpMapEntry> parseLine(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || line.front() == kCommentMark) return std::nullopt;
+    int32_t number = 0;
+    const auto [afterNumber, problem] = std::from_chars(line.data(), line.data() + line.size(), number);
+    if (problem != std::errc() || afterNumber == line.data() + line.size() || !isBlank(*afterNumber))
+        return std::nullopt;
+    line.remove_prefix(size_t(afterNumber - line.data()));
+    while (!line.empty() && isBlank(line.front())) line.remove_prefix(1);
+    const size_t end = std::min(line.find_first_of(" \t|"), line.size());
+    if (end == 0) return std::nullopt;
+    return HelpMapEntry{HelpPage(number), std::string(line.substr(0, std::min(end, kHelpMapNameLimit)))};
+}
+
+}  // namespace
+
+HelpMap HelpMap::parse(std::string_view text) {
+    HelpMap map;
+    while (!text.empty()) {
+        const size_t end = std::min(text.find('\n'), text.size());
+        if (std::optional<HelpMapEntry> entry = parseLine(text.substr(0, end)))
+            map.entries_.push_back(*entry);
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    std::ranges::stable_sort(map.entries_, {}, &HelpMapEntry::page);
+    const auto [first, last] = std::ranges::unique(map.entries_, {}, &HelpMapEntry::page);
+    map.entries_.erase(first, last);
+    return map;
+}
+
+std::optional<std::string> HelpMap::fileOf(HelpPage page) const {
+    const auto found = std::ranges::lower_bound(entries_, page, {}, &HelpMapEntry::page);
+    if (found == entries_.end() || found->page != page) return std::nullopt;
+    return found->file;
+}
+
+}  // namespace loom

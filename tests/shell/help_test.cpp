@@ -1,0 +1,179 @@
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+
+#include "mapwin/map/layout.h"
+#include "mapwin/map/map_windows.h"
+#include "mapwin/palette/icon_palette.h"
+#include "platform/base/resources.h"
+#include "platform/controls/menu.h"
+#include "platform/system/machine.h"
+#include "platform/system/paths.h"
+#include "platform/windows/message_queue.h"
+#include "storage/icons/icon_tree.h"
+#include "support/application_test.h"
+#include "support/stand_in_program.h"
+#include "toolkit/help/context_help.h"
+#include "toolkit/help/help_map.h"
+#include "toolkit/help/help_pages.h"
+#include "toolkit/windows/registry.h"
+
+namespace loom {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readHost(const fs::path& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+fs::path helpFolder() { return *pathToHost(programDataFolder()) + "help"; }
+
+/// What the browser was asked to show: the frameset, and the page that its context setter sets.
+class HelpPages : public ApplicationTest {
+protected:
+    std::string shownPage() {
+        const std::vector<std::string> arguments = browser.arguments();
+        EXPECT_EQ(arguments.size(), 1u);
+        if (arguments.empty()) return {};
+        EXPECT_TRUE(arguments.front().starts_with("file://") &&
+                    arguments.front().ends_with("/contexthelp.htm"));
+        const std::string setter =
+            readHost(*pathToHost(userFolder(UserFolder::Cache)) + "help/contextID.html");
+        std::smatch found;
+        if (!std::regex_search(setter, found, std::regex("location.href = \"([^\"]*)\""))) return {};
+        const std::string url = found[1];
+        return url.substr(url.rfind("/html/") + 6);
+    }
+
+    void click(Window window, Point point) {
+        postMessage({.window = window, .id = Msg::LeftDown, .point = point});
+        postMessage({.window = window, .id = Msg::LeftUp, .point = point});
+        play("wait 10");
+    }
+
+    StandInProgram browser{"xdg-open"};
+};
+
+/// Every question that the program can ask comes to a page of help.map whose file and place exist.
+TEST_F(HelpPages, EveryIdentifierTheProgramRaisesHasAPage) {
+    const HelpMap map = HelpMap::parse(readHost(helpFolder() / "help.map"));
+    std::vector<std::pair<HelpId, std::string>> asked = {{HelpId::Contents, "contents"},
+                                                         {HelpId::Nothing, "nothing"}};
+    const auto ask = [&asked](HelpId id, std::string what) { asked.emplace_back(id, std::move(what)); };
+
+    std::function<void(Menu, const std::string&)> walk = [&](Menu menu, const std::string& path) {
+        for (const MenuEntry& entry : menuEntries(menu)) {
+            if (entry.submenu)
+                walk(entry.submenu, path + "/" + entry.text);
+            else if (entry.id != 0)
+                ask(helpIdForCommand(Command(entry.id)), path + "/" + entry.text);
+        }
+    };
+    walk(windowMenu(wndMainWindow()), "");
+    // The lists that menus grow while the program runs.
+    for (const int listed : {127, 285, 504, 606, 656, 706, 6000})
+        ask(helpIdForCommand(Command(listed)), "list");
+
+    for (int button = 0; button <= 14; ++button) ask(HelpId::PaletteButton + button, "palette button");
+    ask(HelpId::PaletteColors, "colour chips");
+    for (const int kind : {3, 4, 6, 7, 8, 9, 10}) ask(HelpId::MapHit + kind, "flowline hit");
+    for (int type = int(IconType::Display); type <= int(IconType::KnowledgeObject); ++type) {
+        ask(HelpId::IconPicture + type, "icon picture");
+        ask(HelpId::IconTitle + type, "icon title");
+    }
+    for (int attach = 0; attach <= int(AttachKind::Event); ++attach)
+        ask(HelpId::BranchArrow + attach, "branch arrow");
+    for (int tool = 0; tool < 8; ++tool) ask(HelpId::Tool + tool, "tool");
+    for (const int type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 16, 17, 222})
+        ask(HelpId::Window + type, "window");
+    for (const ResourceFile& layout : resourceFilesIn("dialogs/")) {
+        const int number = std::atoi(std::string(layout.path.substr(8)).c_str());
+        if (number == 0) continue;
+        ask(number >= 1000 && number < 1200 ? HelpId::FileDialog + number : HelpId::Window + number,
+            std::string(layout.path));
+    }
+    for (const int title : {0, 1, 2, 5, 6, 8, 12, 14, 16, 17, 19, 21, 22, 23, 30, 33})
+        ask(HelpId::FileDialog + title, "chooser");
+    for (const int system : {0, 1, 2, 3, 6, 18}) ask(HelpId::SystemCommand + system, "system command");
+
+    for (const auto& [id, what] : asked) {
+        const std::optional<std::string> file = map.fileOf(helpMapId(id));
+        ASSERT_TRUE(file) << what << ": " << int(id) << " has no page " << int(helpMapId(id));
+        const std::string name = file->substr(0, file->find('#'));
+        const std::string page = readHost(helpFolder() / "html" / name);
+        ASSERT_FALSE(page.empty()) << what << ": " << *file;
+        if (file->find('#') != std::string::npos) {
+            EXPECT_NE(page.find("id=\"" + file->substr(file->find('#') + 1) + "\""), std::string::npos)
+                << what << ": " << *file;
+        }
+    }
+}
+
+TEST_F(HelpPages, NoLinkOfThePagesIsBroken) {
+    const std::regex link("(?:href|src)=\"([^\"#:]*)(?:#([^\"]*))?\"");
+    int links = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(helpFolder())) {
+        if (entry.path().extension() != ".html" && entry.path().extension() != ".htm") continue;
+        const std::string text = readHost(entry.path());
+        for (std::sregex_iterator at(text.begin(), text.end(), link), end; at != end; ++at) {
+            const std::string target = (*at)[1];
+            const fs::path file = target.empty() ? entry.path() : entry.path().parent_path() / target;
+            ASSERT_TRUE(fs::exists(file)) << entry.path() << " links to " << target;
+            if ((*at)[2].matched) {
+                EXPECT_NE(readHost(file).find("id=\"" + std::string((*at)[2]) + "\""), std::string::npos)
+                    << entry.path() << " links to " << (*at)[0];
+            }
+            ++links;
+        }
+    }
+    EXPECT_GT(links, 100);
+}
+
+TEST_F(HelpPages, TheHelpMenuAndF1OpenTheRightPage) {
+    play("menu Help/Courseloom Help Pages...");
+    EXPECT_EQ(shownPage(), "welcome.html");
+    play("menu Help/Tutorial");
+    EXPECT_EQ(shownPage(), "tutorial.html");
+
+    play("menu Edit/Find...\nkey F1");
+    EXPECT_EQ(shownPage(), "dialogs_tools.html#d154");
+    play("key Shift+F1");
+    EXPECT_EQ(shownPage(), "dialogs_tools.html#d154");
+}
+
+TEST_F(HelpPages, TheHelpPointerAnswersForWhatItClicksAndRunsNothing) {
+    play("menu Help/Help Pointer\nmenu File/Send Mail...");
+    EXPECT_EQ(shownPage(), "menu_file.html#c125");
+    EXPECT_EQ(valueOf("lastalert"), "");
+    // Once a page has been shown, moving the mouse ends the mode.
+    ASSERT_TRUE(helpInContextMode());
+    postMessage({.window = wndMainWindow(), .id = Msg::MouseMove});
+    play("wait 10");
+    EXPECT_FALSE(helpInContextMode());
+
+    play("key Shift+F1");
+    ASSERT_TRUE(helpInContextMode());
+    click(wndToolbar(), {20, 14});
+    EXPECT_EQ(shownPage(), "menu_file.html#c791");
+    EXPECT_FALSE(helpInContextMode());
+
+    const IconId icon(std::stoul(valueOf("insert wait Pause")));
+    play("key Shift+F1");
+    const Point at = *mapIconPoint(icon);
+    click(mapWindowOfIcon(icon), mapPictureRect(icon, at).center());
+    EXPECT_EQ(shownPage(), "icons.html#wait");
+
+    play("key Shift+F1");
+    click(iconPaletteWindow(), iconPaletteButtonRect(IconType::Interaction).center());
+    EXPECT_EQ(shownPage(), "icons.html#interaction");
+
+    play("key Shift+F1\nkey Escape");
+    EXPECT_FALSE(helpInContextMode());
+    EXPECT_EQ(browser.starts(), 4);
+}
+
+}  // namespace
+}  // namespace loom
