@@ -12,6 +12,7 @@
 #include "shell/menus/menu_bar.h"
 #include "shell/menus/submenus.h"
 #include "support/application_test.h"
+#include "support/stand_in_program.h"
 #include "text/fonts/font_choices.h"
 #include "toolkit/dialog/dialogs.h"
 #include "toolkit/menus/font_menu.h"
@@ -105,7 +106,7 @@ constexpr Row kRows[] = {
     {"=========-", Windows, "File>Preferences>Reset Icon Palette"},
     {"-=========", Windows, "File>Page Setup"},
     {"-========-", Windows, "File>Print"},
-    {"xxxxxxxxx-", Windows, "File>Send Mail"},
+    {"=========-", Windows, "File>Send Mail"},
     {"++oo+++++-", Question, "File>Exit"},
 
     {"-+--++-++-", Picture, "Edit>Undo"},
@@ -237,16 +238,16 @@ constexpr Row kRows[] = {
     {"-+oo+++++-", Windows, "Window>Cursors"},
     {"-xxx--xxx-", Windows, "Window>External Media Browser"},
 
-    {"xxxxxxxxxx", Windows, "Help>Courseloom Help Pages"},
-    {"xxxxxxxxxx", Windows, "Help>Help Pointer"},
-    {"xxxxxxxxxx", Windows, "Help>Welcome"},
-    {"xxxxxxxxxx", Windows, "Help>Tutorial"},
-    {"xxxxxxxxxx", Windows, "Help>Authoring Basics"},
-    {"xxxxxxxxxx", Windows, "Help>Show Me"},
-    {"xxxxxxxxxx", Windows, "Help>Variables"},
-    {"xxxxxxxxxx", Windows, "Help>Functions"},
-    {"xxxxxxxxxx", Windows, "Help>TechNotes"},
-    {"xxxxxxxxxx", Windows, "Help>Developers Center"},
+    {"==========", Windows, "Help>Courseloom Help Pages"},
+    {"++++++++++", Check, "Help>Help Pointer"},
+    {"==========", Windows, "Help>Welcome"},
+    {"==========", Windows, "Help>Tutorial"},
+    {"==========", Windows, "Help>Authoring Basics"},
+    {"==========", Windows, "Help>Show Me"},
+    {"==========", Windows, "Help>Variables"},
+    {"==========", Windows, "Help>Functions"},
+    {"==========", Windows, "Help>TechNotes"},
+    {"==========", Windows, "Help>Developers Center"},
     {"++oo++++++", Windows, "Help>About Courseloom"},
 };
 
@@ -371,6 +372,9 @@ private:
         return out.str();
     }
 
+    // The browser and the mail program that help and Send Mail start.
+    StandInProgram browser_{"xdg-open"};
+    StandInProgram mailer_{"xdg-email"};
     Overview arranged_;
     int questions_ = 0;
     bool saidNotAvailable_ = false;
@@ -395,6 +399,10 @@ TEST_P(EveryCommand, ItsKeyWorksWhileItIsEnabled) {
         // Ctrl+W closes by the window's own menu, and a field keeps Del for itself.
         if (key == mainAccelerators().end() || Command(entry.id) == Command::CloseWindow) continue;
         if (Command(entry.id) == Command::Clear && readAuthoringState().inDialog()) continue;
+        // In a dialog, F1 and Shift+F1 ask for the help of the dialog and its control.
+        const bool isHelpKey =
+            Command(entry.id) == Command::HelpPages || Command(entry.id) == Command::HelpPointer;
+        if (isHelpKey && dlgActiveDialog()) continue;
         injectKeyStroke(key->stroke);
         play("");
         EXPECT_EQ(std::exchange(sent, {}), std::vector(entry.enabled ? 1 : 0, entry.id)) << row.path;
