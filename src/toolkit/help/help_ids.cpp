@@ -143,8 +143,15 @@ struct CommandGroup {
 };
 
 constexpr CommandGroup kCommandGroups[] = {
-    {127, 136, 7127}, {285, 483, 7567}, {504, 568, 7568},   {606, 655, 7600},
-    {656, 705, 7633}, {706, 755, 7683}, {6000, 6999, 7583},
+    {127, 136, 7127},
+    {285, 483, 7567},
+    {504, 568, 7568},
+    {606, 655, 7600},
+    {656, 705, 7633},
+    {706, 755, 7683},
+    {6000, 6999, 7583},
+    // The tools that plug-ins add to the Zorbs menu share the page of that list.
+    {kPlugInToolCommands.first, kPlugInToolCommands.last, 11000},
 };
 constexpr int32_t kFirstHighCommand = 5000;
 constexpr int32_t kLastHighCommand = 5999;
