@@ -56,6 +56,10 @@ Error storeSound(RecordId group, const ButtonRecord& button, ButtonState state, 
 
 }  // namespace
 
+bool buttonSoundItemIsData(uint16_t item) {
+    return (item >= dataItem(ButtonState::Up) && item < kFirstDescriptorItem) || item == kLastStateDataItem;
+}
+
 std::optional<ButtonSound> buttonStateSound(FileIndex file, const ButtonRecord& button, ButtonState state) {
     return ownSound(file, button, buttonStatePart(button, state, ButtonPart::Sound));
 }

@@ -12,6 +12,9 @@ struct ButtonSound {
     Bytes descriptor;  ///< From the importer, for the player.
 };
 
+/// Whether an item of a button's sound record holds the chunks of a state's sound; the others describe them.
+bool buttonSoundItemIsData(uint16_t item);
+
 /// The sound that the state shows.
 std::optional<ButtonSound> buttonStateSound(FileIndex file, const ButtonRecord& button, ButtonState state);
 

@@ -12,6 +12,8 @@ namespace loom {
 
 inline constexpr uint16_t kFirstFileButton = 100;
 inline constexpr uint16_t kLastFileButton = 65534;
+/// Where the lists of older versions began to number custom buttons.
+inline constexpr uint16_t kOldFirstFileButton = 39;
 /// This item of a file's button list holds the version, and the number that was given out last.
 inline constexpr uint16_t kButtonListHeaderItem = 1;
 inline constexpr uint16_t kButtonListVersion = 6;

@@ -2,6 +2,7 @@
 
 #include "buttons/button_control.h"
 #include "buttons/button_links.h"
+#include "buttons/button_list_upgrade.h"
 #include "buttons/button_store.h"
 #include "buttons/host.h"
 #include "core/alerts/alerts.h"
@@ -19,6 +20,8 @@ ButtonHooks hooks;
 class ButtonKeeper : public FileSlotPart, public IconResourceHost, public DocumentObserver {
     void fileCreated(FileIndex file) override { buttonMarkLabelStyles(file); }
     Error fileLoaded(FileIndex file) override {
+        // A list too old to convert has told the author so; the rest of the file can still be used.
+        (void)buttonConvertFile(file);
         buttonMarkLabelStyles(file);
         return Error::None;
     }

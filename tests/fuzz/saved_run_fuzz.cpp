@@ -14,6 +14,7 @@
 #include "engine/run/saved_run.h"
 #include "engine/state/state_file.h"
 #include "engine/state/state_slots.h"
+#include "fuzz/record_edits.h"
 #include "lang/variables/user_variables.h"
 #include "platform/system/clock.h"
 #include "shell/app/application.h"
@@ -41,7 +42,6 @@ framework Book
   exit mark Out
 )";
 
-constexpr uint8_t kCut = 0xFF;
 constexpr uint16_t kIdentityTag = 10000;
 constexpr size_t kChecksumOffset = 4;
 
@@ -71,19 +71,8 @@ Records savedRun() {
 }
 
 void applyEdits(Records& records, ByteView edits) {
-    for (ByteReader in(edits); in.remaining() >= 4;) {
-        const uint8_t choice = in.u8();
-        const size_t place = in.u16();
-        const uint8_t value = in.u8();
-        Bytes& record = records[(choice == kCut ? value : choice) % records.size()].second;
-        if (record.empty()) {
-            record.push_back(value);
-        } else if (choice == kCut) {
-            record.resize(place % record.size());
-        } else {
-            record[place % record.size()] = value;
-        }
-    }
+    ByteReader in(edits);
+    applyRecordEdits(records, in, [](auto& record) -> Bytes& { return record.second; });
 }
 
 /// So that the damage gets past the identity and reaches the kernel.

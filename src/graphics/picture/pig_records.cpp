@@ -87,6 +87,15 @@ void pigShutDown() {
     swapSetConverter(ForeignLayout::PictureStream, nullptr);
 }
 
+std::vector<RecordId> pigBitmapRecords(ByteView picture, FileIndex file) {
+    std::vector<RecordId> records;
+    if (file == FileIndex::None || failed(pigCheckHeader(picture))) return records;
+    for (const BitmapReference& bitmap : referencesOf(picture, file).bitmaps) {
+        if (bitmap.record) records.push_back(bitmap.record);
+    }
+    return records;
+}
+
 PigError pigFreeReferences(ByteView picture, FileIndex file) {
     if (file == FileIndex::None || failed(pigCheckHeader(picture))) return PigError::None;
     const References references = referencesOf(picture, file);

@@ -2,6 +2,8 @@
 
 // A picture in a course file, together with the bitmap records that it refers to.
 
+#include <vector>
+
 #include "core/ids.h"
 #include "graphics/picture/pig_format.h"
 
@@ -10,6 +12,9 @@ namespace loom {
 /// Lets the storage folder free, measure, copy and convert pictures.
 void pigStartUp();
 void pigShutDown();
+
+/// The bitmap records that a picture names, those before any damage.
+std::vector<RecordId> pigBitmapRecords(ByteView picture, FileIndex file);
 
 /// Deletes a picture's bitmap records. Does nothing without a file, or for what is no picture.
 PigError pigFreeReferences(ByteView picture, FileIndex file);

@@ -22,6 +22,7 @@
 #include "engine/responses/response_type.h"
 #include "engine/run/run.h"
 #include "engine/state/score.h"
+#include "engine/upgrade/upgrade_start.h"
 #include "engine/variables/variables.h"
 #include "graphics/colors/program_palette.h"
 #include "graphics/offscreen/bitmap_cache.h"
@@ -134,6 +135,7 @@ std::span<const StartupStep> startupSteps() {
         {"navigation", navigationStartUp, navigationShutDown},
         {"run", exStartup, exShutdown},
         {"engine link", engineLinkInit},
+        {"upgrading older files", upgradeStartUp, upgradeShutDown},
 
         // Display editing
         {"display editor", displayEditorStartUp, displayEditorShutDown},

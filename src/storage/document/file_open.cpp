@@ -4,11 +4,11 @@
 #include "core/error_text.h"
 #include "core/files/fs_paths.h"
 #include "core/memory.h"
-#include "platform/base/not_built.h"
 #include "storage/document/observers.h"
 #include "storage/document/space_check.h"
 #include "storage/records/record_files.h"
 #include "storage/slots/file_slot.h"
+#include "storage/slots/old_files.h"
 
 namespace loom {
 namespace {
@@ -19,7 +19,7 @@ constexpr int64_t kMemoryToOpen = 65536;
 /// The steps of one opening. Each shows what it has to say about its own failure.
 class FileOpener {
 public:
-    FileOpener(const OpenRequest& request, const FileOpenOptions& options)
+    FileOpener(OpenRequest& request, const FileOpenOptions& options)
         : request_(request),
           options_(options),
           name_(options.displayName.empty() ? fileRefGetName(request.ref) : options.displayName) {}
@@ -33,6 +33,7 @@ public:
         const bool mayWrite = !options_.readOnly && !failed(fsCanWrite(request_.ref));
         const Error error =
             mayWrite ? openForWriting() : openAfterWarning(ReadOnlyWarningMessage::FileLocked);
+        if (error == Error::FileTooOld && oldFileConverter()) return convertOldFile();
         if (failed(error)) return error;
         const Error loading = report(
             fileSlotOpen(request_.slot, options_.library ? SlotContent::Library : SlotContent::Course));
@@ -50,8 +51,14 @@ private:
                 options_.library ? FileSignature::PackagedLibrary : FileSignature::PackagedCourse;
             error = rmOpenFile(request_.ref, request_.slot, RmOpen::WriteThrough, packaged);
         }
-        if (error == Error::FileTooOld) notBuilt("converting a file of an older version");
         return error;
+    }
+
+    /// The converted copy is open and loaded in the slot once this has succeeded.
+    Error convertOldFile() {
+        const Error error = oldFileConverter()->convertOldFile(
+            request_.ref, request_.slot, options_.library ? OldFileKind::Library : OldFileKind::Course);
+        return oldFileErrorIsReported(error) ? report(error) : error;
     }
 
     Error openForWriting() {
@@ -100,6 +107,8 @@ private:
 
     /// The author is asked for a missing library instead.
     Error report(Error error) const {
+        // The converter takes those over.
+        if (error == Error::FileTooOld && oldFileConverter()) return error;
         const bool missing =
             error == Error::FileNotFound || error == Error::PathNotFound || error == Error::VolumeNotReady;
         if (failed(error) && options_.interactive && !(missing && options_.library)) {
@@ -108,7 +117,7 @@ private:
         return error;
     }
 
-    const OpenRequest& request_;
+    OpenRequest& request_;
     const FileOpenOptions& options_;
     std::string name_;
 };

@@ -40,6 +40,19 @@ bool iconSetLinkName(IconId icon, std::string_view text) {
 
 void iconDeleteLinkName(IconId icon) { iconSetLinkName(icon, {}); }
 
+uint32_t iconLinkNameEntry(IconId icon) {
+    if (!iconIsValid(icon) || icon.number() < kFirstIconNumber) return 0;
+    return linkNameOffset(icon);
+}
+
+bool iconSeparateLinkName(IconId icon) {
+    if (!iconIsValid(icon) || icon.number() < kFirstIconNumber) return false;
+    const std::string name = linkNameMakeUnique(icon.file(), iconType(icon), iconGetLinkName(icon));
+    // Cleared first, so that the shared entry stays with the other icon.
+    setLinkNameOffset(icon, 0);
+    return iconSetLinkName(icon, name);
+}
+
 IconId iconFindByLinkName(FileIndex file, IconType type, std::string_view text, IconId except) {
     if (text.empty()) return {};
     for (IconId icon : iconsOfFile(file)) {

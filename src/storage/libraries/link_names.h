@@ -17,6 +17,11 @@ std::string iconGetLinkName(IconId icon);
 bool iconSetLinkName(IconId icon, std::string_view text);
 void iconDeleteLinkName(IconId icon);
 
+/// Which stored entry holds the icon's link name; 0 for none. In files of early versions icons may share one.
+uint32_t iconLinkNameEntry(IconId icon);
+/// Gives such an icon a stored name of its own, made unique among the icons of its type.
+bool iconSeparateLinkName(IconId icon);
+
 /// The first icon of that type with that link name, other than `except`.
 IconId iconFindByLinkName(FileIndex file, IconType type, std::string_view text, IconId except = {});
 

@@ -4,12 +4,12 @@
 #include "core/error_text.h"
 #include "core/files/fs_paths.h"
 #include "core/text/strings.h"
-#include "platform/base/not_built.h"
 #include "platform/base/scope.h"
 #include "storage/groups/file_group.h"
 #include "storage/icons/host.h"
 #include "storage/libraries/open_files.h"
 #include "storage/slots/header_record.h"
+#include "storage/slots/old_files.h"
 #include "storage/slots/slot_files.h"
 
 namespace loom {
@@ -72,6 +72,28 @@ ModelNoticeMessage noticeFor(Error error) {
     }
 }
 
+/// Models are converted into a new file, which is read and closed again.
+std::optional<ModelDescription> convertOldModel(const FileRef& file) {
+    const ScopeExit restore([libraries = openFileTableSave()] { openFileTableRestore(libraries); });
+    FileRef converted = file;
+    const Error error = oldFileConverter()->convertOldFile(converted, kClipFile, OldFileKind::Model);
+    (void)fileSlotClose(kClipFile);
+    if (failed(error)) {
+        if (oldFileErrorIsReported(error)) {
+            alertShow(Alert::ModelNotice, noticeFor(error), fileRefGetPath(file), fileErrorText(error));
+        }
+        return std::nullopt;
+    }
+    Result<ModelDescription> description = modelsReadDescription(converted);
+    if (!description) {
+        alertShow(Alert::ModelNotice, noticeFor(description.error()), fileRefGetPath(converted),
+                  fileErrorText(description.error()));
+        return std::nullopt;
+    }
+    description->convertedTo = converted;
+    return *std::move(description);
+}
+
 }  // namespace
 
 Result<ModelDescription> modelsReadDescription(const FileRef& file) {
@@ -88,7 +110,7 @@ std::optional<ModelDescription> modelsOpenFile(const FileRef& file) {
     Result<ModelDescription> description = modelsReadDescription(file);
     if (description) return *std::move(description);
     const Error error = description.error();
-    if (error == Error::FileTooOld) notBuilt("converting a model of an older version");
+    if (error == Error::FileTooOld && oldFileConverter()) return convertOldModel(file);
     alertShow(Alert::ModelNotice, noticeFor(error), fileRefGetPath(file), fileErrorText(error));
     return std::nullopt;
 }

@@ -27,6 +27,8 @@ struct ModelDescription {
     std::string name;
     ModelSummary summary;
     std::string text;  ///< The `PropertyTag::ModelDescription` of the first icon.
+    /// The new file into which a model of an older generation was converted, to be used in its place.
+    std::optional<FileRef> convertedTo;
 };
 
 /// Shows nothing, and leaves the table of libraries as it was.

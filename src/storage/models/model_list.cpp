@@ -91,7 +91,7 @@ bool modelsHaveRoom() { return models.size() < kMaxLoadedModels; }
 bool modelsAddFile(const FileRef& file) {
     const std::optional<ModelDescription> description = modelsOpenFile(file);
     if (!description) return false;
-    enter({fileRefGetAbsolutePath(file), description->name});
+    enter({fileRefGetAbsolutePath(description->convertedTo.value_or(file)), description->name});
     modelsWriteSettings();
     return true;
 }

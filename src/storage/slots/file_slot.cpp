@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/base/not_built.h"
 #include "platform/base/scope.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/libraries/library_links.h"
@@ -133,9 +132,8 @@ Error loadPart(FileIndex file, FilePartRole role) {
 
 Error upgradeWhenOld(FileIndex file) {
     if (fileVersion(file) >= kCurrentFileVersion) return Error::None;
-    if (parts[raw(FilePartRole::Upgrade)]) return loadPart(file, FilePartRole::Upgrade);
-    notBuilt("upgrading a file of an older version");
-    return Error::FileTooOld;
+    // Storage alone cannot bring a file up to date.
+    return parts[raw(FilePartRole::Upgrade)] ? loadPart(file, FilePartRole::Upgrade) : Error::FileTooOld;
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+#include "storage/slots/old_files.h"
+
+namespace loom {
+namespace {
+
+OldFileConverter* converter = nullptr;
+
+}  // namespace
+
+OldFileConverter* oldFileConverter() { return converter; }
+
+void setOldFileConverter(OldFileConverter* newConverter) { converter = newConverter; }
+
+}  // namespace loom

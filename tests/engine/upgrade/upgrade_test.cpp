@@ -1,0 +1,295 @@
+#include <cstdio>
+#include <filesystem>
+
+#include "buttons/button_list_upgrade.h"
+#include "buttons/button_record.h"
+#include "buttons/button_store.h"
+#include "core/files/file_ref_disk.h"
+#include "core/files/fs_file.h"
+#include "engine/upgrade/upgrade_table.h"
+#include "lang/code/compiled_code.h"
+#include "lang/code/source_text.h"
+#include "lang/values/conversion.h"
+#include "lang/variables/reserved_names.h"
+#include "lang/variables/user_variables.h"
+#include "platform/controls/control_spec.h"
+#include "platform/controls/message_box.h"
+#include "storage/document/course.h"
+#include "storage/groups/file_group.h"
+#include "storage/icons/file_selectors.h"
+#include "storage/icons/icon_aux.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_walk.h"
+#include "storage/icons/selectors.h"
+#include "storage/libraries/link_names.h"
+#include "storage/models/model_file.h"
+#include "storage/records/record_files.h"
+#include "storage/records/records.h"
+#include "storage/slots/file_slot.h"
+#include "storage/slots/header_record.h"
+#include "storage/slots/old_files.h"
+#include "storage/slots/slot_files.h"
+#include "support/application_test.h"
+#include "support/old_course_writer.h"
+
+namespace loom {
+namespace {
+
+/// The slot in which fixtures are written while the program has its course open.
+constexpr FileIndex kWritingSlot = kClipFile;
+
+std::string hex(ByteView bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (uint8_t byte : bytes) text += {kDigits[byte >> 4], kDigits[byte & 15]};
+    return text;
+}
+
+std::string number(int value) { return std::to_string(value); }
+
+/// What a conversion must bring back as it is written today.
+std::string describeCourse() {
+    const FileIndex file = kCourseFile;
+    const IconId top = topIcon(file);
+    std::string text = "size " + number(raw(iconGetInfo(top, sel::kPresentationSize))) + " unc " +
+                       number(iconGetInfo(top, sel::kUncPaths)) + " button " +
+                       hex(iconPropView(top, PropertyTag::ButtonInfo)) + '\n';
+    for (IconId icon : iconDescendants(top)) {
+        text += number(raw(iconType(icon))) + " '" + iconGetTitle(icon) + "' link '" + iconGetLinkName(icon) +
+                "' pos " + number(raw(iconGetInfo(icon, sel::kPositioning))) + " button " +
+                number(iconGetSetting(icon, sel::kButtonNumber)) + " mode " +
+                number(iconGetSetting(icon, sel::kSpriteDrawMode));
+        for (const std::string& keyword : iconGetKeywords(icon)) text += " key " + keyword;
+        for (PropertyTag tag : iconPropTags(icon)) {
+            text += ' ' + number(tagNumber(tag)) + '=' + hex(iconPropView(icon, tag));
+        }
+        text += '\n';
+    }
+    for (const NamedVariable& variable : varNames(file)) {
+        const std::optional<Value> value = varInitialValue(fileHolder(file), variable.id);
+        text += "var " + variable.name + ' ' + number(value ? valueToInteger(*value) : -1) + '\n';
+    }
+    for (ButtonId button : buttonsOfFile(file)) {
+        text += "button " + number(button.number()) + ' ' +
+                hex(buttonRecordToBytes(*buttonGetRecord(button))) + " '" + buttonGetInfo(button).name +
+                "'\n";
+    }
+    return text;
+}
+
+class OldFiles : public ApplicationTest {
+protected:
+    std::string open(const FileRef& file, const std::string& before = {}) {
+        return play(before + "open " + fileRefGetHostPath(file));
+    }
+
+    FileRef write(int version, const std::string& name) {
+        const FileRef file = folder.ref(name);
+        writeOldCourse(kWritingSlot, file, version);
+        return file;
+    }
+
+    std::string openAndDescribe(const FileRef& file) {
+        open(file);
+        return describeCourse();
+    }
+};
+
+TEST_F(OldFiles, EveryVersionRunsItsOwnStepsAndReadsAsWrittenToday) {
+    const std::string today = openAndDescribe(write(kCurrentFileVersion, "today.c6p"));
+    ASSERT_NE(today.find("Chapter copy' link 'Chapter"), std::string::npos) << today;
+
+    for (int version = 9; version < kCurrentFileVersion; ++version) {
+        SCOPED_TRACE(version);
+        std::vector<int> ran;
+        bool shown = true;
+        upgradeObserveSteps([&](int target, bool progress) {
+            ran.push_back(target);
+            shown = shown && progress;
+        });
+        const std::string converted = openAndDescribe(write(version, "v" + number(version) + ".c6p"));
+        upgradeObserveSteps({});
+
+        EXPECT_EQ(converted, today);
+        // No step produces 33: the last one leaves its own version.
+        EXPECT_EQ(fileVersion(kCourseFile), std::max(version, 32));
+        EXPECT_EQ(fileIsModified(kCourseFile), version < 32);
+        EXPECT_TRUE(shown);
+        // Only the steps that found something to do, and all those above the version, in order.
+        EXPECT_TRUE(std::ranges::is_sorted(ran));
+        const auto didRun = [&ran](int target) { return std::ranges::find(ran, target) != ran.end(); };
+        for (int target : upgradeTargetVersions()) {
+            const bool conditional =
+                target == 10 || target == 11 || target == 12 || target == 13 || target == 15;
+            if (target > version && !conditional) {
+                EXPECT_TRUE(didRun(target)) << target;
+            }
+            if (target <= version && target != 15) {
+                EXPECT_FALSE(didRun(target)) << target;
+            }
+        }
+        EXPECT_EQ(didRun(10), version < 10);
+        EXPECT_EQ(didRun(11), version < 11);
+        EXPECT_EQ(didRun(15), version < 15);
+    }
+}
+
+TEST_F(OldFiles, AnUpgradeReachesTheDiskOnlyWithASave) {
+    const auto versionOnDisk = [](const FileRef& file) {
+        EXPECT_EQ(rmOpenFile(file, kWritingSlot, {}, FileSignature::Course), Error::None);
+        const Bytes header = rmCopyRecord(RecordId(kWritingSlot, 1)).valueOr({});
+        (void)rmCloseFile(kWritingSlot);
+        return header.size() > 2 * raw(HeaderWord::Version)
+                   ? readAt(header, 2 * raw(HeaderWord::Version)).u16()
+                   : 0;
+    };
+    const FileRef file = write(20, "v20.c6p");
+    open(file);
+    play("close");
+    EXPECT_EQ(versionOnDisk(file), 20);
+    open(file);
+    play("save " + folder.hostPath("v20.c6p") + "\nclose");
+    EXPECT_EQ(versionOnDisk(file), 32);
+}
+
+class PreviousGeneration : public OldFiles {
+protected:
+    FileRef writeOld(std::string_view name) {
+        const FileRef file = folder.ref(name);
+        writeOldCourse(kWritingSlot, file, kCurrentFileVersion);
+        EXPECT_EQ(fileOpenWithSignature(kWritingSlot, file, true, FileSignature::Course), Error::None);
+        writeReservedNames(kWritingSlot);
+        EXPECT_EQ(fileSlotSave(kWritingSlot), Error::None);
+        EXPECT_EQ(fileSlotClose(kWritingSlot), Error::None);
+        makePreviousGeneration(file);
+        return file;
+    }
+};
+
+TEST_F(PreviousGeneration, IsCopiedToTheChosenFileConvertedAndOpened) {
+    const FileRef old = writeOld("old.c6p");
+    const Bytes original = *fsReadFile(old);
+    const std::string output = open(old, "choose " + folder.hostPath("new.c6p") + "\n");
+
+    EXPECT_EQ(*fsReadFile(old), original);
+    EXPECT_EQ(rmFileRef(kCourseFile)->path, folder.ref("new.c6p").path);
+    EXPECT_FALSE(fileIsTemporary(kCourseFile));
+    // Renamed, and told once.
+    EXPECT_EQ(output.find("alert Some user function"), output.rfind("alert Some user function")) << output;
+    EXPECT_NE(output.find("alert Some user function"), std::string::npos) << output;
+    std::vector<std::string> names;
+    for (const NamedVariable& variable : varNames(kCourseFile)) names.push_back(variable.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"counter", "score", "_xv_1ObjectOver", "_xv_ObjectOver"}));
+    const uint16_t function = ucdFindStoredFunction(kCourseFile, "_xv_URLEncode");
+    EXPECT_NE(function, 0);
+    EXPECT_EQ(ucdInternalName(kCourseFile, function), "URLEncode");
+
+    const IconId calc = iconFindByTitle(kCourseFile, "Reserved");
+    const Result<CompiledCode> code = CompiledCode::load(iconPropGet(calc, PropertyTag::Calculation));
+    ASSERT_TRUE(code);
+    EXPECT_EQ(exprTokensToText(calc, *code), "_xv_1ObjectOver := _xv_1ObjectOver + 10");
+    EXPECT_EQ(valueOf("restart\nwait 500\neval _xv_1ObjectOver"), "11");
+
+    // The converted file opens again as a file of today.
+    play("save " + folder.hostPath("new.c6p") + "\nclose\nopen " + folder.hostPath("new.c6p"));
+    EXPECT_NE(varLookupInFile(kCourseFile, "_xv_1ObjectOver"), VariableId::None);
+}
+
+TEST_F(PreviousGeneration, CancelAndTakenNamesLeaveEverythingAsItWas) {
+    const FileRef old = writeOld("old.c6p");
+    const Bytes original = *fsReadFile(old);
+    const Bytes kept{'k', 'e', 'e', 'p'};
+    const FileRef taken = folder.ref("taken.c6p");
+    ASSERT_EQ(fsWriteFile(taken, kept), Error::None);
+    const MessageBoxResponder previous =
+        setMessageBoxResponder([](const MessageBoxSpec&) { return std::optional<int>(kOkItem); });
+    const ScopeExit restore([&previous] { setMessageBoxResponder(previous); });
+
+    play("close\nchoose");
+    EXPECT_EQ(fileOpenCourse(old), kNameNotChosen);
+
+    // Its own name is refused, and the name asked again.
+    play("choose " + folder.hostPath("old.c6p") + "\nchoose");
+    EXPECT_EQ(fileOpenCourse(old), kNameNotChosen);
+    EXPECT_EQ(*fsReadFile(old), original);
+
+    // A disk without room for the copy: Cancel at the warning goes back to the name, and the file of
+    // the name that was chosen is still there.
+    std::filesystem::resize_file(folder.hostPath("old.c6p"), std::uintmax_t(1) << 40);
+    play("answer Cancel\nchoose " + folder.hostPath("taken.c6p") + "\nchoose");
+    EXPECT_EQ(fileOpenCourse(old), kNameNotChosen);
+    EXPECT_EQ(*fsReadFile(taken), kept);
+    EXPECT_FALSE(rmFileIsOpen(kCourseFile));
+}
+
+TEST_F(PreviousGeneration, AModelTakesTheSameRoad) {
+    const FileRef model = folder.ref("old.c6d");
+    ASSERT_EQ(fileCreateWithSignature(kWritingSlot, model, FileSignature::Model), Error::None);
+    Bytes head(96, 0);
+    std::copy_n("ECLP", 4, head.begin());
+    writeAt(head, 26).fixedText("Old model", 32);
+    writeAt(head, 58).u8(1);
+    const Result<RecordId> tables = fileEnsureRecord(kWritingSlot, HeaderWord::ClipboardTables);
+    ASSERT_TRUE(tables);
+    ASSERT_EQ(fg_put_item(*tables, RecordType::ClipTables, 2, head), Error::None);
+    ASSERT_EQ(fileSlotSave(kWritingSlot), Error::None);
+    ASSERT_EQ(fileSlotClose(kWritingSlot), Error::None);
+    makePreviousGeneration(model);
+    const Bytes original = *fsReadFile(model);
+
+    play("choose " + folder.hostPath("new.c6d"));
+    const std::optional<ModelDescription> description = modelsOpenFile(model);
+    ASSERT_TRUE(description);
+    EXPECT_EQ(description->name, "Old model");
+    ASSERT_TRUE(description->convertedTo);
+    EXPECT_EQ(description->convertedTo->path, folder.ref("new.c6d").path);
+    EXPECT_TRUE(modelsReadDescription(folder.ref("new.c6d")));
+    EXPECT_EQ(*fsReadFile(model), original);
+}
+
+struct ButtonListCase {
+    int listVersion;
+    std::vector<uint16_t> numbers;
+    std::vector<uint16_t> expected;
+    uint16_t last;
+};
+
+class OldButtonLists : public OldFiles, public testing::WithParamInterface<ButtonListCase> {};
+
+TEST_P(OldButtonLists, ComeUpToTheCurrentVersionWithTheirInformation) {
+    const ButtonListCase& given = GetParam();
+    const FileRef file = write(kCurrentFileVersion, "buttons.c6p");
+    ASSERT_EQ(fileOpenWithSignature(kWritingSlot, file, true, FileSignature::Course), Error::None);
+    writeOldButtonList(kWritingSlot, given.listVersion, given.numbers);
+    ASSERT_EQ(fileSlotSave(kWritingSlot), Error::None);
+    ASSERT_EQ(fileSlotClose(kWritingSlot), Error::None);
+
+    open(file);
+    std::vector<uint16_t> numbers;
+    fg_for_each(fileRecordOf(kCourseFile, HeaderWord::CustomButtons), [&](uint16_t tag, ByteView) {
+        if (tag != kButtonListHeaderItem) numbers.push_back(tag);
+        return true;
+    });
+    std::ranges::sort(numbers);
+    EXPECT_EQ(numbers, given.expected);
+    const Bytes header =
+        fg_get_item(fileRecordOf(kCourseFile, HeaderWord::CustomButtons), kButtonListHeaderItem);
+    if (given.listVersion > 1) {
+        EXPECT_EQ(buttonListVersion(kCourseFile), kButtonListVersion);
+        EXPECT_EQ(readAt(header, 2).u16(), given.last);
+    }
+    for (uint16_t number : numbers) {
+        EXPECT_EQ(fgItemLength(fileRecordOf(kCourseFile, HeaderWord::ButtonInfo), number), kButtonInfoSize);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ListVersions, OldButtonLists,
+                         testing::Values(ButtonListCase{5, {2, 3, 40, 41}, {40, 41, 42, 43}, 44},
+                                         ButtonListCase{2, {2, 40}, {40, 41}, 42},
+                                         ButtonListCase{4, {120}, {120}, 121},
+                                         ButtonListCase{1, {2, 40}, {2, 40}, 0}));
+
+}  // namespace
+}  // namespace loom
