@@ -175,7 +175,7 @@ TEST_F(ToolLink, CommandToolsGetTheLinkArgumentsAndMissingOnesAreNamed) {
     std::ofstream(script) << "#!/bin/sh\necho \"$@\" > " << recorded << "\n";
     ASSERT_EQ(chmod(script.c_str(), 0755), 0);
 
-    ASSERT_TRUE(toolRunCommand(kPublishCommand, pathFromHost(script)));
+    ASSERT_TRUE(toolRunProgram(raw(Command::Publish), pathFromHost(script)));
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (readFile(recorded).empty() && std::chrono::steady_clock::now() < deadline) waitMessage(5);
     const std::string icon = std::to_string(topIcon(kCourseFile).bits());
@@ -183,7 +183,7 @@ TEST_F(ToolLink, CommandToolsGetTheLinkArgumentsAndMissingOnesAreNamed) {
                                       " -TargetIcon " + icon + " -CMD -P\n");
 
     const std::string missing = pathFromHost(folder.hostPath("gone.sh"));
-    EXPECT_TRUE(toolRunCommand(kPublishCommand, missing));
+    EXPECT_TRUE(toolRunProgram(raw(Command::Publish), missing));
     EXPECT_NE(alerts.lastText().find("gone.sh"), std::string::npos) << alerts.lastText();
     EXPECT_EQ(alerts.take(), std::vector{Alert::WizardLaunchFailed});
 }

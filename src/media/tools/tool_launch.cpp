@@ -7,12 +7,14 @@
 #include "core/text/strings.h"
 #include "media/host.h"
 #include "media/toolink/wizard_link.h"
+#include "media/tools/menu_replace.h"
 #include "media/tools/tool_session.h"
 #include "media/tools/tool_wait.h"
 #include "platform/system/file_system.h"
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
 #include "platform/system/process.h"
+#include "toolkit/commands/command_ids.h"
 #include "toolkit/windows/registry.h"
 
 namespace loom {
@@ -20,8 +22,10 @@ namespace {
 
 constexpr std::string_view kCourseExtension = "c6p";
 constexpr std::string_view kPackagedExtension = "c6r";
-/// Plays packaged courses; it lies beside the program.
+/// Plays packaged courses; it lies beside the program, as do the publishing tools.
 constexpr std::string_view kRuntimePlayer = "RUNC6W32.EXE";
+constexpr std::string_view kPublishingTool = "qroll.exe";
+constexpr std::string_view kBatchPublishingTool = "qstack.exe";
 
 std::string folderOf(std::string_view path) { return fileRefGetFolder(fileRefFromPath(path)); }
 
@@ -89,8 +93,8 @@ Error toolLaunch(IconId icon, std::string_view program, int command, std::string
     // forgotten by the lookup, and started again.
     if (toolWindowOfCommand(command)) return Error::None;
     std::vector<std::string> arguments = toolLinkArguments(icon, true);
-    if (command == kPublishCommand) arguments.push_back("-P");
-    if (command == kPublishSettingsCommand) arguments.push_back("-S");
+    if (command == raw(Command::Publish)) arguments.push_back("-P");
+    if (command == raw(Command::PublishSettings)) arguments.push_back("-S");
     for (std::string& more : splitArguments(moreArguments)) arguments.push_back(std::move(more));
     const Start what = startFor(program, std::move(arguments));
     const bool wasRunning = toolLinkHooks().presentationRunning();
@@ -99,7 +103,18 @@ Error toolLaunch(IconId icon, std::string_view program, int command, std::string
     return error;
 }
 
-bool toolRunCommand(int command, std::string_view program) {
+std::string toolProgramOf(int command) {
+    if (std::optional<std::string> replacement = menuReplaceFind(command)) return *replacement;
+    const std::string folder = folderOf(programPath());
+    if (command == raw(Command::Publish) || command == raw(Command::PublishSettings))
+        return folder + std::string(kPublishingTool);
+    if (command == raw(Command::BatchPublish)) return folder + std::string(kBatchPublishingTool);
+    return {};
+}
+
+bool toolRunCommand(int command) { return toolRunProgram(command, toolProgramOf(command)); }
+
+bool toolRunProgram(int command, std::string_view program) {
     if (program.empty() || !fsExists(fileRefFromPath(program))) {
         // The text of "no such file", and nothing is started.
         alertShow(Alert::WizardLaunchFailed,

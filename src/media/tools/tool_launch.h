@@ -12,10 +12,6 @@
 
 namespace loom {
 
-/// The publishing commands, which start their tools with an option of their own.
-inline constexpr int kPublishSettingsCommand = 113;
-inline constexpr int kPublishCommand = 114;
-
 /// Starts a wizard or document tool for the icon and waits for it. `FileNotFound` for a program that is
 /// not there, `NoApplication` for a document that nothing opens, `AccessDenied` for a course that another
 /// copy of the program has open, and `LibraryNotFound` for anything else that keeps it from starting.
@@ -25,8 +21,14 @@ Error wizLaunchTool(IconId icon, std::string_view file, uint32_t launchFlags);
 /// the options, split at blanks.
 Error toolLaunch(IconId icon, std::string_view program, int command, std::string_view moreArguments = {});
 
-/// Runs the program bound to a command, reporting what went wrong by alert. True when it started.
-bool toolRunCommand(int command, std::string_view program);
+/// The program bound to a command: its menu replacement, else, for the publishing commands, their tool
+/// beside this program. Empty when there is none.
+std::string toolProgramOf(int command);
+
+/// Runs the program bound to a command, reporting by alert what went wrong. True when it started.
+bool toolRunCommand(int command);
+/// The same for a program that the caller found, such as an entry of the Commands menu.
+bool toolRunProgram(int command, std::string_view program);
 
 /// The arguments that tell a started program whom it serves.
 std::vector<std::string> toolLinkArguments(IconId icon, bool commandTool);

@@ -34,6 +34,7 @@
 #include "mapwin/library/library_files.h"
 #include "mapwin/map_start.h"
 #include "mapwin/palette/icon_palette.h"
+#include "media/usercode/user_code.h"
 #include "shell/app/course_host.h"
 #include "shell/app/engine_link.h"
 #include "shell/app/main_loop.h"
@@ -165,6 +166,7 @@ std::span<const StartupStep> startupSteps() {
         {"property dialogs and tool windows", dialogsStartUp, dialogsShutDown},
 
         {"tool link", toolLinkStart, toolLinkEnd},
+        {"user code", ucdStart, ucdEnd},
 
         // Last, so that the course closes while all that it uses is still there.
         {"course", courseHostInit, courseHostTerm},

@@ -2,14 +2,18 @@
 
 #include "engine/presentation/presentation_window.h"
 #include "engine/run/run.h"
+#include "lang/variables/variable_kind.h"
 #include "media/host.h"
 #include "media/toolink/tool_link.h"
+#include "media/tools/menu_replace.h"
 #include "media/tools/tool_session.h"
+#include "media/usercode/user_code.h"
 #include "shell/commands/executor.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_types.h"
 #include "storage/records/file_indexes.h"
 #include "toolkit/dialog/dialogs.h"
+#include "toolkit/dialog/host.h"
 
 namespace loom {
 namespace {
@@ -40,12 +44,18 @@ bool toolLinkStart() {
     hooks.presentationRunning = presentationRunning;
     hooks.pausePresentation = [] { exPauseOrResume(false); };
     hooks.inputOwnerChanged = noteAuthoringChange;
+    dialogHooks().locateFunction = [](FileIndex file, std::string_view name) {
+        return ucdLoadFunctions(fileHolder(file), name);
+    };
+    menuReplaceLoad();
     return wizLinkInit();
 }
 
 void toolLinkEnd() {
     toolSessionEnd();
     wizLinkShutdown();
+    menuReplaceClear();
+    dialogHooks().locateFunction = {};
     toolLinkHooks() = {};
 }
 

@@ -7,6 +7,7 @@
 #include "displayedit/objects/attributes.h"
 #include "lang/variables/variable_kind.h"
 #include "mapwin/map/selection.h"
+#include "media/usercode/user_code.h"
 #include "shell/commands/command_table.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/records/file_indexes.h"
@@ -107,7 +108,8 @@ CommandTable dialogCommands() {
         {Functions, hasCourse, toggling(DialogId::Functions), whileOpen<DialogId::Functions>},
         {Variables, hasCourse, toggling(DialogId::Variables), whileOpen<DialogId::Variables>},
         {NewVariable, hasCourse, [] { varNewDialog(fileHolder(kCourseFile)); }},
-        {LoadFunctions, hasCourse, notAvailable},
+        {LoadFunctions, hasCourse,
+         [](const CommandCall& call) { ucdLoadFunctions(fileHolder(call.now.shownFile)); }},
 
         {Buttons, canEditButtons, toggling(DialogId::Buttons), whileOpen<DialogId::Buttons>},
         {Cursors, courseIsFree, [] { cursorDialogRun(kCourseFile, std::nullopt); }},

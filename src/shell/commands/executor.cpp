@@ -3,6 +3,8 @@
 #include "dialogs/control_panel/control_panel.h"
 #include "displayedit/typing/text_in_edit.h"
 #include "mapwin/map/title_editor.h"
+#include "media/tools/menu_replace.h"
+#include "media/tools/tool_launch.h"
 #include "platform/controls/tool_tip.h"
 #include "shell/commands/command_table.h"
 #include "shell/commands/edit_commands.h"
@@ -46,6 +48,12 @@ bool isAmong(Command command, std::span<const CommandRange> ranges) {
 }
 
 bool execute(Command command, KeyModifiers modifiers) {
+    // A program that the settings bind to the command runs in its place.
+    if (menuReplaceFind(raw(command))) {
+        toolRunCommand(raw(command));
+        noteAuthoringChange();
+        return true;
+    }
     const CommandDef* def = findCommand(command);
     if (!def) return false;
     withdrawToolTip();

@@ -15,6 +15,9 @@ struct DialogHooks {
     /// Runs New Variable for a variable that has just been created. False when the author cancels, and the
     /// variable has been deleted again.
     std::function<bool(IconId holder, VariableId)> varNewDialog = [](IconId, VariableId) { return true; };
+    /// Asks where the library of a function that a calculation names is, and loads it into the file.
+    /// False when the author cancels or nothing was loaded. Without it, the error is explained.
+    std::function<bool(FileIndex, std::string_view name)> locateFunction;
 };
 
 DialogHooks& dialogHooks();

@@ -4,7 +4,6 @@
 #include "lang/compiler/name_resolution.h"
 #include "lang/compiler/names.h"
 #include "lang/variables/user_variables.h"
-#include "platform/base/not_built.h"
 #include "toolkit/dialog/host.h"
 
 namespace loom {
@@ -32,7 +31,10 @@ Remedy offerNewVariable(FileIndex file, std::string_view fromFault, CompileError
 Remedy offerRemedy(FileIndex file, std::string_view source, CompileError& error) {
     const std::string_view fromFault = source.substr(std::min(error.range.position, source.size()));
     if (error.code == ExprError::UndefinedVariable) return offerNewVariable(file, fromFault, error);
-    if (error.code == ExprError::UndefinedFunction) notBuilt("loading functions from plug-ins");
+    if (error.code == ExprError::UndefinedFunction && dialogHooks().locateFunction) {
+        const std::string_view name = fromFault.substr(0, exprNameLength(fromFault));
+        return dialogHooks().locateFunction(file, name) ? Remedy::Mended : Remedy::Declined;
+    }
     return Remedy::None;
 }
 

@@ -1,0 +1,122 @@
+// Functions > Load..., and the question where the library of a function that a calculation names is.
+
+#include "core/alerts/alerts.h"
+#include "core/text/strings.h"
+#include "lang/compiler/names.h"
+#include "lang/functions/function_table.h"
+#include "media/usercode/user_code.h"
+#include "media/usercode/user_functions.h"
+#include "media/usercode/user_libraries.h"
+#include "storage/slots/file_slot.h"
+#include "toolkit/dialog/file_dialogs.h"
+
+namespace loom {
+namespace {
+
+using enum UserFunctionErrorMessage;
+
+constexpr char kOrdinalMark = '@';
+
+/// Why a name cannot be that of a new function of the file, if it cannot.
+std::optional<UserFunctionErrorMessage> nameRefusal(FileIndex file, std::string_view name) {
+    if (sysfnFindByName(name)) return SystemFunctionName;
+    if (ucdFindFunction(file, name) != FunctionId::None) return UserFunctionName;
+    if (exprIsReservedWord(name)) return ReservedWord;
+    if (name.empty() || exprNameLength(name) != name.size()) return BadCharacters;
+    if (name.size() > kMaxUserFunctionName) return NameTooLong;
+    return std::nullopt;
+}
+
+/// Shows why a described function cannot be loaded; true when it can.
+bool checkEntry(const UserFunction& function) {
+    if (!ucdLettersValid(function.result, "V")) {
+        alertShow(Alert::UserFunctionError, BadHeaderReturnType, function.name);
+        return false;
+    }
+    if (function.arguments.empty() || !ucdLettersValid(function.result, function.arguments)) {
+        alertShow(Alert::UserFunctionError, BadHeaderArguments, function.name);
+        return false;
+    }
+    const Result<SharedLibrary> library = ucdLoadLibrary(function.library);
+    if (!library) {
+        alertShow(Alert::UserFunctionError, LibraryNotFound, function.library);
+        return false;
+    }
+    const std::string entry = function.entry.empty() ? function.name : function.entry;
+    if (!ucdEntryPoint(*library, entry)) {
+        if (entry.starts_with(kOrdinalMark)) {
+            alertShow(Alert::UserFunctionError, NoSuchOrdinal, function.name, function.library, entry);
+        } else {
+            alertShow(Alert::UserFunctionError, NoSuchFunction, function.library, entry);
+        }
+        return false;
+    }
+    return true;
+}
+
+bool add(FileIndex file, const UserFunction& function) {
+    if (const std::optional<UserFunctionErrorMessage> refused = nameRefusal(file, function.name)) {
+        if (refused == NameTooLong) {
+            alertShow(Alert::UserFunctionError, NameTooLong, int32_t(kMaxUserFunctionName));
+        } else {
+            alertShow(Alert::UserFunctionError, *refused);
+        }
+        return false;
+    }
+    if (!ucdAddFunction(file, function)) {
+        alertShow(Alert::UserFunctionError, NoRoom);
+        return false;
+    }
+    fileSetModified(file);
+    return true;
+}
+
+std::optional<std::string> chooseLibrary(std::optional<std::string_view> name) {
+    const FileDialogSpec spec{
+        .title = name ? FileDialogTitle::WhereIsFunction : FileDialogTitle::LoadFunction,
+        .filter = FileFilter::UserCode,
+        .folder = FolderKey::Functions};
+    const std::optional<FileRef> chosen = name ? stdfilOpen(spec, std::string(*name)) : stdfilOpen(spec);
+    if (!chosen) return std::nullopt;
+    return fileRefGetPath(*chosen);
+}
+
+}  // namespace
+
+bool ucdLoadFunctions(IconId holder, std::optional<std::string_view> name) {
+    const FileIndex file = holder.file();
+    if (name) name = name->substr(0, name->find('('));
+    for (;;) {
+        const std::optional<std::string> path = chooseLibrary(name);
+        if (!path) return false;
+        const Result<SharedLibrary> library = ucdLoadLibrary(*path);
+        if (!library) {
+            alertShow(Alert::UserFunctionError, LibraryNotLoaded);
+            continue;
+        }
+        const std::optional<std::vector<UserFunction>> described = ucdDescribedFunctions(*library, *path);
+        if (!described) {
+            // A library that does not describe its functions can only be loaded by giving each by hand.
+            alertShow(Alert::UserFunctionError, NoHeader, *path);
+            continue;
+        }
+        if (name) {
+            const auto wanted = std::ranges::find_if(*described, [&](const UserFunction& function) {
+                return strEqualNoCase(function.name, *name);
+            });
+            if (wanted == described->end()) {
+                alertShow(Alert::UserFunctionError, NoSuchFunction, *path, std::string(*name));
+                continue;
+            }
+            // Nothing added is no success, or the compiler would ask again without end.
+            return checkEntry(*wanted) && add(file, *wanted);
+        }
+        bool added = false;
+        for (const UserFunction& function : *described) {
+            if (checkEntry(function)) added = add(file, function) || added;
+        }
+        return added;
+    }
+}
+
+}  // namespace loom

@@ -1,0 +1,159 @@
+// The calls of loaded functions, for the interpreter and the compiler, and the calls that the libraries make
+// back into the program for the texts they give back. Only code loaded into this process reaches those.
+
+#include <courseloom/user_code.h>
+#include "core/alerts/alerts.h"
+#include "core/memory.h"
+#include "lang/host.h"
+#include "media/host.h"
+#include "media/usercode/user_code.h"
+#include "media/usercode/user_code_call.h"
+#include "media/usercode/user_functions.h"
+#include "media/usercode/user_libraries.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/slots/host.h"
+
+namespace loom {
+namespace {
+
+constexpr std::string_view kNoArguments = "V";
+constexpr char kHostRecordLetter = 'A';
+constexpr size_t kMaxTitleInAlert = 32;
+
+struct {
+    bool silenced = false;
+} alerts;
+
+template <typename... Arguments>
+void ucdAlert(UserCodeErrorMessage message, const Arguments&... arguments) {
+    if (alerts.silenced) return;
+    if (alertShow(Alert::UserCodeError, message, arguments...) == AlertAnswer::Second) alerts.silenced = true;
+}
+
+std::string_view declaredLetters(const UserFunction& function) {
+    std::string_view letters = function.arguments == kNoArguments ? std::string_view() : function.arguments;
+    if (letters.starts_with(kHostRecordLetter)) letters.remove_prefix(1);
+    return letters;
+}
+
+std::optional<ValueType> typeOfLetter(char letter) {
+    if (letter == 'S') return ValueType::Text;
+    if (letter == 'D' || letter == 'F') return ValueType::Real;
+    return ValueType::Integer;
+}
+
+void reportTextFault(ResultTextFault fault, const std::string& entry) {
+    if (fault == ResultTextFault::BadHandle) ucdAlert(UserCodeErrorMessage::BadHandle, entry);
+    if (fault == ResultTextFault::TooLong)
+        ucdAlert(UserCodeErrorMessage::StringTooLong, entry, int32_t(kMaxUserCodeText));
+    if (fault == ResultTextFault::Unterminated) ucdAlert(UserCodeErrorMessage::StringUnterminated, entry);
+}
+
+class UserCodeFunctions : public LoadedFunctions {
+public:
+    FunctionId ucdFindFunction(FileIndex file, std::string_view name) override {
+        return loom::ucdFindFunction(file, name);
+    }
+    std::string ucdGetFunctionName(FileIndex file, FunctionId function) override {
+        const std::optional<UserFunction> entry = ucdGetFunction(file, function);
+        return entry ? entry->name : std::string();
+    }
+    std::optional<int> ucdArgCount(FileIndex file, FunctionId function) override {
+        const std::optional<UserFunction> entry = ucdGetFunction(file, function);
+        if (!entry || entry->arguments.empty()) return std::nullopt;
+        return int(declaredLetters(*entry).size());
+    }
+    std::optional<ValueType> ucdArgType(FileIndex file, FunctionId function, int position) override {
+        const std::optional<UserFunction> entry = ucdGetFunction(file, function);
+        if (!entry || position < 0 || size_t(position) >= declaredLetters(*entry).size()) return std::nullopt;
+        return typeOfLetter(declaredLetters(*entry)[size_t(position)]);
+    }
+    bool ucdCanLocate(FileIndex file, FunctionId function) override {
+        const std::optional<UserFunction> entry = ucdGetFunction(file, function);
+        return entry && ucdLocateLibrary(entry->library).has_value();
+    }
+    Value ucdCall(IconId icon, FunctionId function, std::span<Value> arguments) override;
+};
+
+Value UserCodeFunctions::ucdCall(IconId icon, FunctionId function, std::span<Value> arguments) {
+    const std::string title = titleGet(icon).substr(0, kMaxTitleInAlert);
+    const std::optional<UserFunction> entry = ucdGetFunction(icon.file(), function);
+    // A function whose letters would shift its arguments is not called.
+    if (!entry || !ucdLettersValid(entry->result, entry->arguments)) {
+        ucdAlert(UserCodeErrorMessage::FunctionDeleted, title);
+        return {};
+    }
+    const std::optional<std::string> located = ucdLocateLibrary(entry->library);
+    if (arguments.size() != declaredLetters(*entry).size() && !located) {
+        ucdAlert(UserCodeErrorMessage::WrongArgumentCount, title);
+        return {};
+    }
+    if (!located) {
+        ucdAlert(UserCodeErrorMessage::NotFound, entry->library);
+        return {};
+    }
+    const Result<SharedLibrary> library = ucdLoadLibrary(*located);
+    if (!library) {
+        ucdAlert(UserCodeErrorMessage::NotLoaded, *located, int32_t(library.error()));
+        return {};
+    }
+    const std::string entryName = entry->entry.empty() ? entry->name : entry->entry;
+    void* address = ucdEntryPoint(*library, entryName);
+    if (!address) {
+        ucdAlert(UserCodeErrorMessage::NoEntryPoint, entryName);
+        return {};
+    }
+    const Window presentation = toolLinkHooks().presentationWindow();
+    UserCodeResult result =
+        ucdInvokeEntry({address, entry->result, entry->arguments, int32_t(presentation.bits())}, arguments);
+    reportTextFault(result.fault, entryName);
+    return std::move(result.value);
+}
+
+/// When a file closes, its libraries are let go and the alerts may show again.
+class UserCodePart : public FileSlotPart {
+public:
+    void fileFreeing(FileIndex) override {
+        ucdUnloadAll();
+        alerts.silenced = false;
+    }
+};
+
+struct {
+    UserCodeFunctions functions;
+    UserCodePart part;
+} served;
+
+}  // namespace
+
+void ucdStart() {
+    alerts.silenced = false;
+    setLoadedFunctions(&served.functions);
+    installFileSlotPart(FilePartRole::UserCode, &served.part);
+}
+
+void ucdEnd() {
+    installFileSlotPart(FilePartRole::UserCode, nullptr);
+    setLoadedFunctions(nullptr);
+    ucdUnloadAll();
+}
+
+}  // namespace loom
+
+extern "C" {
+
+uint32_t courseloom_memory_new(uint32_t size) noexcept { return loom::memAlloc(size).bits(); }
+
+void* courseloom_memory_lock(uint32_t handle) noexcept {
+    const loom::ByteSpan data = loom::memData(loom::MemHandle(handle));
+    return data.empty() ? nullptr : data.data();
+}
+
+void courseloom_memory_unlock(uint32_t) noexcept {}
+
+uint32_t courseloom_memory_size(uint32_t handle) noexcept {
+    return uint32_t(loom::memSize(loom::MemHandle(handle)));
+}
+
+void courseloom_memory_free(uint32_t handle) noexcept { loom::memFree(loom::MemHandle(handle)); }
+}

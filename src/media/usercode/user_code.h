@@ -1,0 +1,22 @@
+#pragma once
+
+// User code as the language sees it: the loaded functions of each file, called through their libraries,
+// with the errors of user code shown as alerts that the author may silence until the file closes.
+
+#include <optional>
+#include <string_view>
+
+#include "core/ids.h"
+
+namespace loom {
+
+/// Serves the language's loaded functions; until the end, libraries stay loaded between calls.
+void ucdStart();
+void ucdEnd();
+
+/// Functions > Load...: the author picks a library and its described functions are added to the holder's
+/// file. With a name (of a call that did not compile, perhaps followed by "("), the author is asked where
+/// that function's library is. True when a function was added.
+bool ucdLoadFunctions(IconId holder, std::optional<std::string_view> name = std::nullopt);
+
+}  // namespace loom

@@ -1,0 +1,37 @@
+#pragma once
+
+// Calling an entry of a user-code library with the values of a calculation, as its letters say.
+
+#include <span>
+#include <string_view>
+
+#include "lang/values/value.h"
+
+namespace loom {
+
+/// The longest text that a function may give back; a longer one is cut.
+inline constexpr size_t kMaxUserCodeText = 30000;
+
+/// What went wrong with a text that a function gave back.
+enum class ResultTextFault { None, BadHandle, TooLong, Unterminated };
+
+struct UserCodeCall {
+    void* entry = nullptr;
+    std::string_view result;
+    std::string_view arguments;  ///< checked with `ucdLettersValid`
+    int32_t presentationWindow = 0;
+};
+
+struct UserCodeResult {
+    Value value;
+    ResultTextFault fault = ResultTextFault::None;
+};
+
+/// Missing values get their letter's default, and values beyond the letters are left out.
+UserCodeResult ucdInvokeEntry(const UserCodeCall& call, std::span<const Value> values);
+
+/// A script integer that stands for a pointer that a function gave back, and the pointer again.
+int32_t ucdPointerToken(void* pointer);
+void* ucdTokenPointer(int32_t token);
+
+}  // namespace loom

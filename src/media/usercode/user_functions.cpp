@@ -1,0 +1,124 @@
+#include "media/usercode/user_functions.h"
+
+#include <algorithm>
+
+#include "core/text/strings.h"
+#include "storage/container/record_type.h"
+#include "storage/groups/file_group.h"
+#include "storage/slots/file_slot.h"
+#include "storage/slots/header_record.h"
+
+namespace loom {
+namespace {
+
+/// The name of a removed entry, whose number is given again first.
+constexpr std::string_view kRemoved = "%";
+constexpr std::string_view kResultLetters = "CBIWLUFDPSV";
+constexpr std::string_view kArgumentLetters = "CBIWLUFDPS";
+
+/// Each part of an entry is a group of the file, keyed by the function's number.
+struct Part {
+    HeaderWord word;
+    RecordType type;
+};
+constexpr Part kNames{HeaderWord::FunctionNames, RecordType::UserFunctionInternalNames};
+constexpr Part kEntries{HeaderWord::UserCode13, RecordType::UserFunctionNames};
+constexpr Part kDescriptions{HeaderWord::UserCode14, RecordType::UserFunctionDescriptions};
+constexpr Part kSignatures{HeaderWord::UserCode15, RecordType::UserFunctionSignatures};
+constexpr Part kLibraries{HeaderWord::UserCode16, RecordType::UserFunctionFiles};
+
+std::string get(FileIndex file, Part part, FunctionId function) {
+    const RecordId group = fileRecordOf(file, part.word);
+    return group ? fg_get_str(group, uint16_t(function)) : std::string();
+}
+
+Error put(FileIndex file, Part part, FunctionId function, std::string_view text) {
+    if (text.empty() && get(file, part, function).empty()) return Error::None;
+    const Result<RecordId> group = fileEnsureRecord(file, part.word);
+    if (!group) return group.error();
+    const Error error = text.empty() ? fg_delete_item(*group, uint16_t(function))
+                                     : fg_put_str(*group, part.type, uint16_t(function), text);
+    fileForgetMissingRecord(file, part.word);
+    return error;
+}
+
+/// Every number in the list, and the name under it.
+std::vector<std::pair<FunctionId, std::string>> names(FileIndex file) {
+    std::vector<std::pair<FunctionId, std::string>> all;
+    const RecordId group = fileRecordOf(file, kNames.word);
+    if (!group) return all;
+    fg_for_each(group, [&](uint16_t tag, ByteView data) {
+        all.emplace_back(FunctionId(tag), std::string(textBeforeNul(data)));
+        return true;
+    });
+    return all;
+}
+
+}  // namespace
+
+bool ucdLettersValid(std::string_view result, std::string_view arguments) {
+    if (result.size() != 1 || kResultLetters.find(result[0]) == std::string_view::npos) return false;
+    if (arguments == "V") return true;
+    if (arguments.starts_with('A')) arguments.remove_prefix(1);
+    return std::ranges::all_of(
+        arguments, [](char letter) { return kArgumentLetters.find(letter) != std::string_view::npos; });
+}
+
+FunctionId ucdFindFunction(FileIndex file, std::string_view name) {
+    if (name == kRemoved) return FunctionId::None;
+    for (const auto& [number, entry] : names(file)) {
+        if (strEqualNoCase(entry, name)) return number;
+    }
+    return FunctionId::None;
+}
+
+std::optional<UserFunction> ucdGetFunction(FileIndex file, FunctionId function) {
+    UserFunction entry{get(file, kNames, function)};
+    if (entry.name.empty() || entry.name == kRemoved) return std::nullopt;
+    const std::string signature = get(file, kSignatures, function);
+    entry.entry = get(file, kEntries, function);
+    entry.result = signature.substr(0, 1);
+    entry.arguments = signature.size() > 1 ? signature.substr(1) : std::string();
+    entry.description = get(file, kDescriptions, function);
+    entry.library = get(file, kLibraries, function);
+    return entry;
+}
+
+std::vector<FunctionId> ucdFunctions(FileIndex file) {
+    std::vector<FunctionId> all;
+    for (const auto& [number, name] : names(file)) {
+        if (name != kRemoved) all.push_back(number);
+    }
+    return all;
+}
+
+Error ucdSetFunction(FileIndex file, FunctionId function, const UserFunction& with) {
+    for (const auto& [part, text] : {std::pair{kNames, std::string_view(with.name)},
+                                     {kEntries, with.entry},
+                                     {kDescriptions, with.description},
+                                     {kLibraries, with.library}}) {
+        if (const Error error = put(file, part, function, text); failed(error)) return error;
+    }
+    return put(file, kSignatures, function, with.result + with.arguments);
+}
+
+Result<FunctionId> ucdAddFunction(FileIndex file, const UserFunction& function) {
+    uint16_t number = 0;
+    uint16_t highest = 0;
+    for (const auto& [used, name] : names(file)) {
+        if (name == kRemoved && number == 0) number = uint16_t(used);
+        highest = std::max(highest, uint16_t(used));
+    }
+    if (number == 0) {
+        if (highest >= kMaxUserFunction) return Error::OutOfMemory;
+        number = uint16_t(highest + 1);
+    }
+    if (const Error error = ucdSetFunction(file, FunctionId(number), function); failed(error)) return error;
+    return FunctionId(number);
+}
+
+void ucdClearFunction(FileIndex file, FunctionId function) {
+    (void)ucdSetFunction(file, function, {std::string(kRemoved)});
+}
+
+}  // namespace loom

@@ -1,0 +1,43 @@
+#pragma once
+
+// The user-code functions loaded into a file: a number in the file's list, the name that calculations
+// call, the entry in the library, the letters of result and arguments, a description and the library's
+// path. They are stored with the file.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/ids.h"
+#include "lang/functions/function_ids.h"
+#include "platform/base/error.h"
+
+namespace loom {
+
+struct UserFunction {
+    std::string name;
+    std::string entry;      ///< the exported name, "@N" for an ordinal; empty: the name
+    std::string result;     ///< one letter
+    std::string arguments;  ///< "V" for none; a leading 'A' asks for the host record
+    std::string description;
+    std::string library;  ///< the full path of the library, in the drive form
+};
+
+/// The highest number of a loaded function.
+inline constexpr uint16_t kMaxUserFunction = 0x2FFF;
+inline constexpr size_t kMaxUserFunctionName = 40;
+
+/// Whether a call may be made with these letters: every one known, 'A' only first and 'V' only alone.
+bool ucdLettersValid(std::string_view result, std::string_view arguments);
+
+FunctionId ucdFindFunction(FileIndex file, std::string_view name);
+std::optional<UserFunction> ucdGetFunction(FileIndex file, FunctionId function);
+std::vector<FunctionId> ucdFunctions(FileIndex file);
+
+/// A new number (a removed entry's first) for the function. `OutOfMemory` when no number is free.
+Result<FunctionId> ucdAddFunction(FileIndex file, const UserFunction& function);
+Error ucdSetFunction(FileIndex file, FunctionId function, const UserFunction& with);
+/// Frees the number for reuse.
+void ucdClearFunction(FileIndex file, FunctionId function);
+
+}  // namespace loom

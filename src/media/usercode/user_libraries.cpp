@@ -1,0 +1,74 @@
+#include "media/usercode/user_libraries.h"
+
+#include <charconv>
+#include <map>
+
+#include <courseloom/user_code.h>
+#include "core/files/file_ref.h"
+#include "core/files/fs_paths.h"
+#include "core/text/strings.h"
+
+namespace loom {
+namespace {
+
+constexpr std::string_view kOldExtension = "ucd";
+constexpr std::string_view kLibraryExtension = "u32";
+/// An entry written "@N" names the Nth of the library's ordinals.
+constexpr char kOrdinalMark = '@';
+
+struct {
+    std::map<std::string, SharedLibrary> loaded;
+} state;
+
+std::string text(const char* text) { return text ? std::string(text) : std::string(); }
+
+}  // namespace
+
+std::optional<std::string> ucdLocateLibrary(std::string_view path) {
+    FileRef ref = fileRefFromPath(path);
+    if (fsExists(ref)) return fileRefGetPath(ref);
+    if (strEqualNoCase(fileRefGetExtension(ref), kOldExtension)) {
+        fileRefSetExtension(ref, kLibraryExtension);
+        if (fsExists(ref)) return fileRefGetPath(ref);
+    }
+    return std::nullopt;
+}
+
+Result<SharedLibrary> ucdLoadLibrary(std::string_view path) {
+    const std::optional<std::string> located = ucdLocateLibrary(path);
+    if (!located) return Error::FileNotFound;
+    if (const auto found = state.loaded.find(*located); found != state.loaded.end()) return found->second;
+    Result<SharedLibrary> library = SharedLibrary::load(*located);
+    if (library) state.loaded.emplace(*located, *library);
+    return library;
+}
+
+void ucdUnloadAll() { state.loaded.clear(); }
+
+std::optional<std::vector<UserFunction>> ucdDescribedFunctions(const SharedLibrary& library,
+                                                               std::string_view path) {
+    const auto* described = static_cast<const CourseloomUserCode*>(library.find(COURSELOOM_USER_CODE_SYMBOL));
+    if (!described || described->version != COURSELOOM_USER_CODE_VERSION) return std::nullopt;
+    std::vector<UserFunction> functions;
+    for (uint32_t i = 0; i < described->count && described->functions; ++i) {
+        const CourseloomUserFunction& entry = described->functions[i];
+        UserFunction function{text(entry.name),      text(entry.entry),       text(entry.result).substr(0, 1),
+                              text(entry.arguments), text(entry.description), std::string(path)};
+        if (!text(entry.library).empty()) function.library = text(entry.library);
+        functions.push_back(std::move(function));
+    }
+    return functions;
+}
+
+void* ucdEntryPoint(const SharedLibrary& library, std::string_view entry) {
+    if (!entry.starts_with(kOrdinalMark)) return library.find(entry);
+    uint32_t ordinal = 0;
+    const std::string_view digits = entry.substr(1);
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), ordinal);
+    if (error != std::errc() || end != digits.data() + digits.size() || ordinal == 0) return nullptr;
+    const auto* described = static_cast<const CourseloomUserCode*>(library.find(COURSELOOM_USER_CODE_SYMBOL));
+    if (!described || !described->ordinals || ordinal > described->ordinalCount) return nullptr;
+    return described->ordinals[ordinal - 1];
+}
+
+}  // namespace loom

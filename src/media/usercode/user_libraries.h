@@ -1,0 +1,29 @@
+#pragma once
+
+// The user-code libraries that are loaded, each by its full path, and what they say of their functions.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "media/usercode/user_functions.h"
+#include "platform/system/shared_library.h"
+
+namespace loom {
+
+/// A library by its path, loaded when first asked for. A name with the extension "ucd" that does not
+/// load is tried as "u32".
+Result<SharedLibrary> ucdLoadLibrary(std::string_view path);
+/// The path under which `ucdLoadLibrary` finds the library, or nothing when no file is there.
+std::optional<std::string> ucdLocateLibrary(std::string_view path);
+/// Frees every library, as when a file closes.
+void ucdUnloadAll();
+
+/// The functions that a library describes; nothing when it has no description.
+std::optional<std::vector<UserFunction>> ucdDescribedFunctions(const SharedLibrary& library,
+                                                               std::string_view path);
+
+/// The address of a function's entry in its library; null when there is none.
+void* ucdEntryPoint(const SharedLibrary& library, std::string_view entry);
+
+}  // namespace loom

@@ -1,0 +1,105 @@
+#include <deque>
+#include <filesystem>
+
+#include "core/alerts/alert_presenter.h"
+#include "platform/controls/file_chooser.h"
+#include "platform/system/machine.h"
+#include "platform/system/paths.h"
+#include "storage/icons/icon_types.h"
+#include "storage/records/file_indexes.h"
+#include "support/alert_recorder.h"
+#include "support/application_test.h"
+#include "toolkit/dialog/interactive_compile.h"
+
+namespace loom {
+namespace {
+
+class UserCode : public ApplicationTest {
+protected:
+    UserCode() {
+        setFileChooserResponder([this](FileChooser& chooser, const FileChooserSpec&) {
+            if (choices.empty()) return;
+            chooser.setName(choices.front());
+            choices.pop_front();
+            chooser.accept();
+        });
+    }
+    ~UserCode() override { setFileChooserResponder({}); }
+
+    static std::string library(std::string_view name) {
+        return pathToHost(moduleFolder(ModuleFolder::Modules)).value() + '/' + std::string(name);
+    }
+    std::vector<Alert> load(const std::string& hostPath) {
+        choices.push_back(hostPath);
+        cmdExecute(Command::LoadFunctions);
+        return alerts.take();
+    }
+
+    std::deque<std::string> choices;
+    AlertRecorder alerts;
+};
+
+TEST_F(UserCode, EveryLetterConvertsAsItsTableSays) {
+    // The entries whose letters are not valid, and one whose entry is missing, are told of and left out.
+    EXPECT_EQ(load(library("every_letter.u32")), std::vector<Alert>(3, Alert::UserFunctionError));
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"AddL(2, 3)", "5"},
+        {"EchoB(300)", "44"},
+        {"EchoC(200)", "-56"},
+        {"OnesI()", "-1"},
+        {"OnesW()", "65535"},
+        {"OnesU()", "65535"},
+        {"HalfD(5)", "2.5"},
+        {"HalfF(3)", "1.5"},
+        {"Concat(\"ab\", \"cd\")", "abcd"},
+        {"LengthP(\"hello\")", "5"},
+        {"Host(1)", "21"},
+        {"Answer()", "42"},
+        {"Nothing()", "0"},
+        {"Fifth()", "5"},
+        {"Defaults(\"q\")", "q|0"},
+        {"ReadPointer(MakePointer())", "1234"},
+    };
+    for (const auto& [expression, expected] : cases)
+        EXPECT_EQ(valueOf("eval " + expression), expected) << expression;
+    EXPECT_TRUE(alerts.take().empty());
+    EXPECT_EQ(valueOf("eval CharCount(Unterminated(10))"), "9");
+    EXPECT_EQ(valueOf("eval CharCount(LongText(40000))"), "30000");
+    EXPECT_EQ(alerts.take(), std::vector<Alert>(2, Alert::UserCodeError));
+    EXPECT_EQ(valueOf("eval Answer() + 1"), "43");
+}
+
+TEST_F(UserCode, ALibraryWithoutADescriptionIsNotTakenForOne) {
+    EXPECT_EQ(load(library("undescribed.u32")), std::vector{Alert::UserFunctionError});
+}
+
+TEST_F(UserCode, AnUnknownNameAsksForItsLibraryAndCompiles) {
+    choices.push_back(library("every_letter.u32"));
+    const IconId icon = topIcon(kCourseFile);
+    EXPECT_TRUE(compileExpressionInteractive(icon, "Answer() * 2", {}, {}));
+    EXPECT_EQ(valueOf("eval Answer() * 2"), "84");
+    // Cancelling the question leaves the error.
+    EXPECT_FALSE(compileExpressionInteractive(icon, "Unheard()", {}, {}));
+}
+
+TEST_F(UserCode, TheListSurvivesReopeningAndAMissingLibraryIsSaidUntilTheFileCloses) {
+    const std::string copy = folder.hostPath("mine.u32");
+    std::filesystem::copy_file(library("every_letter.u32"), copy);
+    load(copy);
+    const std::string course = folder.hostPath("course.c6p");
+    play("save " + course + "\nclose\nopen " + course);
+    EXPECT_EQ(valueOf("eval Answer()"), "42");
+
+    std::filesystem::remove(copy);
+    play("close\nopen " + course);
+    alerts.answerNext(AlertAnswer::Second);  // Don't Show Further Errors
+    valueOf("eval Answer()");
+    valueOf("eval Answer()");
+    EXPECT_EQ(alerts.take(), std::vector{Alert::UserCodeError});
+    play("close\nopen " + course);
+    valueOf("eval Answer()");
+    EXPECT_EQ(alerts.take(), std::vector{Alert::UserCodeError});
+}
+
+}  // namespace
+}  // namespace loom
