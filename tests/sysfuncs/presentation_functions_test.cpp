@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "core/files/fs_file.h"
+#include "core/settings/folders.h"
 
 #include "graphics/colors/program_palette.h"
 #include "graphics/dib/dib.h"
@@ -108,6 +109,27 @@ TEST_F(PresentationFunctions, OleFunctionsSayThatOleIsAbsentForIconsThatCouldSho
         EXPECT_NE(valueOf("answer-of " + call + "(IconID@\"Sky\")").find("OLE objects"), std::string::npos);
     }
     EXPECT_EQ(missing, std::vector<std::string>(3, "OLE objects"));
+}
+
+TEST_F(PresentationFunctions, TheNetworkProfilerCountsWhatARunReadsAndReportsItWhenSwitchedOn) {
+    const FileRef data = appDataFolderRef(true);
+    ASSERT_EQ(fsWriteFile(fileRefWithName(data, "NETPROF.on"), {}), Error::None);
+    const ScopeExit off([&] { (void)fsDelete(fileRefWithName(data, "NETPROF.on")); });
+    ASSERT_EQ(fsWriteFile(file("notes.txt"), Bytes(1000, 'n')), Error::None);
+    restartApplication();
+    play("var notes\nbuild\n calc Read: notes := ReadExtFile(\"" + folder.hostPath("notes.txt") +
+         "\")\n wait Here click\n.\nsave " + folder.hostPath("profiled.c6p") + "\nopen " +
+         folder.hostPath("profiled.c6p"));
+    play("restart\nwait 200\nposition\nexpect Here");
+    EXPECT_EQ(valueOf("eval Bandwidth(#external, 1)"), "1000");
+    EXPECT_EQ(valueOf("eval ResetBandwidth(1) ^ Bandwidth(#external, 1) ^ Bandwidth(#nowhere, 1)"), "000");
+    play("restart\nwait 200\nposition\nexpect Here\nclose");
+
+    const std::string report(asText(fsReadFile(fileRefWithName(data, "NETPROF.txt")).valueOr({})));
+    EXPECT_NE(report.find("external\t" + fileRefFromHost(folder.hostPath("notes.txt")).path + "\t1000\t"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("external\t(all)\t1000\t"), std::string::npos) << report;
 }
 
 TEST_F(PresentationFunctions, SavedRecordsHoldWhatWasDrawn) {

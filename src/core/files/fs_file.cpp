@@ -1,5 +1,8 @@
 #include "core/files/fs_file.h"
 
+#include "core/files/net_profile.h"
+#include "platform/system/clock.h"
+
 #include <algorithm>
 
 #include "core/files/fs_paths.h"
@@ -69,9 +72,15 @@ Result<int64_t> fsSeek(FsFile& file, int64_t offset, SeekOrigin origin) {
 Result<size_t> fsRead(FsFile& file, ByteSpan buffer, int64_t offset, SeekOrigin origin) {
     const Result<int64_t> position = fsSeek(file, offset, origin);
     if (!position) return position.error();
-    const Result<size_t> count =
-        file.memory ? readMemory(*file.memory, *position, buffer) : file.host->read(*position, buffer);
+    if (file.memory) {
+        const Result<size_t> count = readMemory(*file.memory, *position, buffer);
+        file.position += count.valueOr(0);
+        return count;
+    }
+    const uint64_t start = machineMicroseconds();
+    const Result<size_t> count = file.host->read(*position, buffer);
     file.position += count.valueOr(0);
+    netProfFileRead(file.path, int64_t(count.valueOr(0)), machineMicroseconds() - start);
     return count;
 }
 

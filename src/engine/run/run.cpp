@@ -1,5 +1,7 @@
 #include "engine/run/run.h"
 
+#include "core/files/net_profile.h"
+
 #include "core/error_text.h"
 #include "engine/jumps/file_jump.h"
 #include "engine/kernel/flow_jumps.h"
@@ -64,6 +66,7 @@ bool exRunReset(RunStart start) {
         return false;
     }
     exInvalidateAll();
+    netProfReset();
     if (start.icon) goToStart(start);
     exWakeNow();
     return true;
@@ -80,6 +83,7 @@ void exStepOnce() {
 }
 
 void exEndRun() {
+    (void)netProfReport();
     if (std::exchange(runIsActive, false)) exBroadcast(&RuntimeModule::release);
     exStateFileClose();
     exRearmRunAlerts();

@@ -30,6 +30,11 @@ uint64_t tickCount64() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(sinceBoot).count();
 }
 
+uint64_t machineMicroseconds() {
+    const auto sinceBoot = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::microseconds>(sinceBoot).count();
+}
+
 int64_t wallClockSeconds() { return injected ? injected->wallSeconds() : std::time(nullptr); }
 
 void clockSleep(uint32_t milliseconds) {

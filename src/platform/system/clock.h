@@ -19,6 +19,9 @@ inline uint32_t tickCount() { return uint32_t(tickCount64()); }
 /// Seconds since 1970-01-01 00:00 UTC.
 int64_t wallClockSeconds();
 
+/// Microseconds of the machine's own steady clock, which no test injects: for measuring how long work took.
+uint64_t machineMicroseconds();
+
 /// Blocks the thread without looking at any input. On an injected clock it only moves the time on.
 void clockSleep(uint32_t milliseconds);
 

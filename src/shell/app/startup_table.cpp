@@ -5,6 +5,7 @@
 #include "components/hosting.h"
 #include "components/tools/plugin_menus.h"
 #include "core/alerts/trace_log.h"
+#include "core/files/net_profile.h"
 #include "core/memory.h"
 #include "core/settings/intl.h"
 #include "core/symbols.h"
@@ -82,6 +83,7 @@ std::span<const StartupStep> startupSteps() {
         {"regional formats", intlInit},
         {"trace log", traceLogInit, traceLogTerm},
         {"tasks", taskInit, taskTerm},
+        {"network profiler", netProfStartup, [] { (void)netProfReport(); }},
 
         // Storage and language
         {"storage", storageStart, storageEnd},

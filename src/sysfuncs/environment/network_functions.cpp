@@ -1,9 +1,11 @@
 // These are for a piece in a web player. Here they give fixed answers, so that such a piece runs all the
-// same.
+// same; only the figures of the network profiler are real.
 
+#include "core/files/net_profile.h"
 #include "lang/functions/binding.h"
 #include "sysfuncs/environment/environment_functions.h"
 #include "sysfuncs/reporting.h"
+#include "sysfuncs/target/target_support.h"
 
 namespace loom {
 namespace {
@@ -18,6 +20,35 @@ Value lastModified(std::string_view /*url*/, int /*option*/, int form) {
     return form == kAsNumber ? Value(double(kUnknown)) : Value();
 }
 
+constexpr std::string_view kSourceSymbols[] = {"piece", "external", "plugin"};
+
+/// An integer as it is, or one of the sources' symbols.
+std::optional<NetSource> sourceOf(const Value& source) {
+    if (source.isInteger())
+        return source.integer() >= 0 && source.integer() <= int(NetSource::PlugIn)
+                   ? std::optional(NetSource(source.integer()))
+                   : std::nullopt;
+    const SymbolId symbol = valueToSymbol(source);
+    for (size_t at = 0; at < std::size(kSourceSymbols); ++at) {
+        if (symbolIs(symbol, kSourceSymbols[at])) return NetSource(at);
+    }
+    return std::nullopt;
+}
+
+int bandwidth(const Value& source, std::optional<Value> which) {
+    const std::optional<NetSource> from = sourceOf(source);
+    if (!from) return 0;
+    const int figure = which && which->isInteger() ? which->integer() : 0;
+    if (figure < 0 || figure > int(NetFigure::ElapsedTime)) return 0;
+    return netProfQuery(*from, NetFigure(figure));
+}
+
+int resetBandwidth(const Value& source) {
+    const std::optional<NetSource> from = sourceOf(source);
+    if (from && netProfQuery(*from, NetFigure::Bandwidth) != 0) netProfResetSource(*from);
+    return 0;
+}
+
 }  // namespace
 
 void bindNetworkFunctions() {
@@ -30,8 +61,8 @@ void bindNetworkFunctions() {
     sysfnBind(NetLastModDate, lastModified);
     sysfnBind(SurgelloStatus, [] { return std::string("Authoring enabled"); });
 
-    // Nothing comes over the network, so every figure of every source is 0, and stays so.
-    for (const SysFn function : {Bandwidth, ResetBandwidth}) sysfnBind(function, [] { return 0; });
+    sysfnBind(Bandwidth, bandwidth);
+    sysfnBind(ResetBandwidth, resetBandwidth);
 }
 
 }  // namespace loom
