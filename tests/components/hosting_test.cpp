@@ -138,8 +138,8 @@ TEST_F(HostingTest, TheProbesToolsAreListedEnabledAndRun) {
     zorbToolInvoke(4001);
     EXPECT_EQ(probe.checkRuns, 1);
     EXPECT_EQ(probe.toolRuns, 1);
-    EXPECT_EQ(probe.servicesOk,
-              PROBE_HANDLE_MEMORY | PROBE_HANDLE_INDEX | PROBE_APP_INFO | PROBE_NOTIFIER | PROBE_REGISTRY);
+    EXPECT_EQ(probe.servicesOk, PROBE_HANDLE_MEMORY | PROBE_HANDLE_INDEX | PROBE_APP_INFO | PROBE_NOTIFIER |
+                                    PROBE_VALUES | PROBE_REGISTRY);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 // The host-services class: its own fields and the makers of its interfaces, each in the file of its service.
 
+#include <string_view>
 #include "components/host/host_classes.h"
+
 #include "components/host/plugin_handles.h"
 
 namespace loom {
@@ -16,5 +18,18 @@ KovResult makeHandleIndex(KovInstance* instance, void** out) noexcept;
 KovResult makeNotifier(KovInstance* instance, void** out) noexcept;
 KovResult makeBrowser(KovInstance* instance, void** out) noexcept;
 KovResult makeAppInfo(KovInstance* instance, void** out) noexcept;
+KovResult makeValues(KovInstance* instance, void** out) noexcept;
+KovResult makeValueCoerce(KovInstance* instance, void** out) noexcept;
+KovResult makeUtilities(KovInstance* instance, void** out) noexcept;
+KovResult makeUtilitiesOld(KovInstance* instance, void** out) noexcept;
+KovResult makePlayerStubs(KovInstance* instance, void** out) noexcept;
+KovResult makeDialogs(KovInstance* instance, void** out) noexcept;
+KovResult makeMessageBox(KovInstance* instance, void** out) noexcept;
+
+/// A drawing context over a surface of kind 1, 2, 3 or 7, neither owned nor locked.
+KovResult kovNewSurfaceContext(const KovGraphicsSurface* surface, KovGraphics** out);
+
+/// Where plug-ins' trace lines go: the Control Panel's trace, which sets it.
+void kovSetTraceSink(void (*sink)(std::string_view line));
 
 }  // namespace loom

@@ -67,7 +67,7 @@ KovResult hostClassTable(KovAllocator* allocator, KovClassInfo** out) {
 }  // namespace
 
 std::vector<const HostClass*> hostClasses() {
-    std::vector<const HostClass*> classes = {&hostServicesClass()};
+    std::vector<const HostClass*> classes = {&hostServicesClass(), &drawContextClass(), &memoryStreamClass()};
     classes.insert(classes.end(), builtins.added.begin(), builtins.added.end());
     return classes;
 }

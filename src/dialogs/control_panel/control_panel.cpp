@@ -1,4 +1,5 @@
 #include "dialogs/control_panel/control_panel.h"
+#include "components/host/host_services.h"
 
 #include <algorithm>
 
@@ -230,6 +231,7 @@ void controlPanelRegister() {
     debugInit();
     dlgSetHandler<ControlPanel>(DialogId::ControlPanel);
     engineHooks().controlPanelOutdated = controlPanelSetOutdated;
+    kovSetTraceSink(controlPanelTraceLine);
 }
 
 void controlPanelSetOutdated() { panel.outdated = true; }

@@ -1,0 +1,211 @@
+// KovDrawContext: a surface for plug-ins to draw on, with its bounds, depth and copy pixels.
+#include "components/core/kov_core.h"
+#include "components/host/host_calls.h"
+#include "components/host/host_services.h"
+#include "components/host/host_table.h"
+#include "platform/drawing/blit.h"
+#include "platform/drawing/dc.h"
+#include "platform/drawing/dib_pixels.h"
+
+namespace loom {
+namespace {
+
+struct DrawContextFields {
+    KovGraphicsSurface surface{};
+    bool owned = false;
+    bool locked = false;
+    bool restoreSet = false;
+    KovGdiObject restore = 0;
+};
+
+constexpr KovResult kLockedSurface = -1;
+
+bool isSurfaceKind(int32_t kind) {
+    return kind == KOV_SURFACE_WINDOW || kind == KOV_SURFACE_DIB || kind == KOV_SURFACE_DC ||
+           kind == KOV_SURFACE_IMAGE;
+}
+
+DrawContextFields& fieldsOf(const void* self) { return hostFields<DrawContextFields>(self); }
+
+KovResult setSurface(DrawContextFields& fields, const KovGraphicsSurface* surface, bool owned, bool locked) {
+    if (!surface || !isSurfaceKind(surface->kind)) return KOV_E_BAD_ARGUMENT;
+    fields.surface = *surface;
+    fields.owned = owned;
+    fields.locked = locked;
+    return KOV_OK;
+}
+
+Dc dcOf(const KovGraphicsSurface& surface) {
+    const bool hasDc = surface.kind == KOV_SURFACE_WINDOW || surface.kind == KOV_SURFACE_DC;
+    return hasDc ? Dc(uint32_t(surface.context)) : Dc();
+}
+
+const KovBitmapInfo* dibOf(const KovGraphicsSurface& surface) {
+    return surface.kind == KOV_SURFACE_DIB ? reinterpret_cast<const KovBitmapInfo*>(surface.object) : nullptr;
+}
+
+Rect rectOf(const KovRect& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
+
+// The pixels of a DIB that a plug-in keeps in its own memory.
+Bitmap dibBitmap(const KovGraphicsSurface& surface) {
+    const KovBitmapInfo* header = dibOf(surface);
+    if (!header || !surface.bits || header->width <= 0 || header->height == 0 ||
+        !isDibDepth(header->bitCount))
+        return {};
+    const int height = header->height < 0 ? -header->height : header->height;
+    std::vector<Color> colors;
+    if (header->bitCount <= 8) {
+        const size_t count = header->colorsUsed ? header->colorsUsed : size_t(1) << header->bitCount;
+        for (size_t index = 0; index < count; ++index) {
+            const uint8_t* quad = header->colors[0] + index * 4;
+            colors.push_back(Color::rgb(quad[2], quad[1], quad[0]));
+        }
+    }
+    const DibPixels dib{.size = {header->width, height},
+                        .bitCount = header->bitCount,
+                        .topDown = header->height < 0,
+                        .colors = colors,
+                        .rows = ByteView(reinterpret_cast<const uint8_t*>(surface.bits),
+                                         dibRowSize(header->width, header->bitCount) * size_t(height))};
+    return bitmapFromDibPixels(dib, {0, 0, header->width, height});
+}
+
+// Bounds are top, left, bottom, right like every rectangle of these interfaces.
+KovResult bounds(KovGraphics* self, KovRect* out) {
+    if (!out) return KOV_E_BAD_ARGUMENT;
+    *out = {};
+    const KovGraphicsSurface& surface = fieldsOf(self).surface;
+    if (const KovBitmapInfo* header = dibOf(surface)) {
+        *out = {0, 0, header->height < 0 ? -header->height : header->height, header->width};
+        return KOV_OK;
+    }
+    const Dc dc = dcOf(surface);
+    if (!dcExists(dc)) return KOV_E_WRONG_STATE;
+    const Size size = dcBitmap(dc).size();
+    *out = {0, 0, size.height, size.width};
+    return KOV_OK;
+}
+
+KovResult depth(KovGraphics* self, int32_t* bits) {
+    if (!bits) return KOV_E_BAD_ARGUMENT;
+    *bits = 0;
+    const KovGraphicsSurface& surface = fieldsOf(self).surface;
+    if (surface.kind == KOV_SURFACE_DIB) {
+        const auto* header = reinterpret_cast<const KovBitmapInfo*>(surface.object);
+        if (!header) return KOV_E_BAD_ARGUMENT;
+        *bits = header->bitCount * header->planes;
+        return KOV_OK;
+    }
+    if (surface.kind == KOV_SURFACE_WINDOW || surface.kind == KOV_SURFACE_DC) {
+        *bits = 32;  // The screen and its bitmaps have 32 bits.
+        return KOV_OK;
+    }
+    return KOV_E_BAD_DEPTH;
+}
+
+KovResult readSurface(KovGraphics* self, KovGraphicsSurface* out) {
+    if (!out) return KOV_E_BAD_ARGUMENT;
+    *out = fieldsOf(self).surface;
+    return KOV_OK;
+}
+
+KovResult setSurfaceUnlocked(KovGraphics* self, const KovGraphicsSurface* surface) {
+    DrawContextFields& fields = fieldsOf(self);
+    if (fields.locked) return kLockedSurface;
+    return setSurface(fields, surface, false, false);
+}
+
+std::optional<RasterOp> rasterOpOf(int32_t ink) {
+    switch (ink) {
+    case KOV_INK_COPY: return RasterOp::SourceCopy;
+    case KOV_INK_TRANSPARENT:
+    case KOV_INK_MATTE:
+    case KOV_INK_TRANSPARENT_ALT: return RasterOp::SourceAnd;
+    case KOV_INK_ERASE: return RasterOp::SourceErase;
+    case KOV_INK_MERGE_PAINT: return RasterOp::MergePaint;
+    case KOV_INK_INVERSE: return RasterOp::NotSourceCopy;
+    case KOV_INK_NOT_ERASE: return RasterOp::NotSourceErase;
+    default: return std::nullopt;
+    }
+}
+
+/// Black where the source is not white: drawn with MergePaint it whitens what the source then covers.
+Bitmap transparencyMask(const Bitmap& source) {
+    Bitmap mask(source.size());
+    const auto from = source.pixels();
+    auto to = mask.pixels();
+    const Pixel white = pixelOf(Color::rgb(255, 255, 255));
+    for (size_t index = 0; index < from.size(); ++index)
+        to[index] = from[index] == white ? white : pixelOf(Color::rgb(0, 0, 0));
+    return mask;
+}
+
+KovResult copyPixels(KovGraphics* self, const KovRect* to, KovGraphics* source, const KovRect* from,
+                     int32_t ink, const KovColorPair* colors, KovRegion) {
+    if (!to || !source || !from) return KOV_E_BAD_ARGUMENT;
+    if (colors && (colors->foreFlag > 1 || colors->backFlag > 1)) return KOV_E_BAD_ARGUMENT;
+    const std::optional<RasterOp> op = rasterOpOf(ink);
+    if (!op) return KOV_E_NOT_IN_AUTHORING;
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        const Dc target = dcOf(fieldsOf(self).surface);
+        if (!dcExists(target)) return KOV_E_NOT_LOADED;
+        KovGraphicsSurface from_{};
+        source->vtbl->ReadSurface(source, &from_);
+        Bitmap pixels = dibBitmap(from_);
+        if (!pixels) {
+            const Dc dc = dcOf(from_);
+            if (!dcExists(dc)) return KOV_E_NOT_LOADED;
+            pixels = dcBitmap(dc);
+        }
+        if (!pixels) return KOV_E_NOT_LOADED;
+        if (*op == RasterOp::SourceAnd)
+            stretchBlit(target, rectOf(*to), transparencyMask(pixels), rectOf(*from), RasterOp::MergePaint);
+        stretchBlit(target, rectOf(*to), pixels, rectOf(*from), *op);
+        return KOV_OK;
+    });
+}
+
+constexpr KovGraphicsVtbl kGraphicsMethods = {
+    KOV_HOST_UNKNOWN(KovGraphics), bounds, depth, readSurface, setSurfaceUnlocked, copyPixels};
+
+KovResult setupSurface(KovGraphicsSetup* self, const KovGraphicsSurface* surface, int32_t owned,
+                       int32_t locked) {
+    return setSurface(fieldsOf(self), surface, owned != 0, locked != 0);
+}
+
+KovResult setupRestore(KovGraphicsSetup* self, KovGdiObject object) {
+    fieldsOf(self).restore = object;
+    fieldsOf(self).restoreSet = true;
+    return KOV_OK;
+}
+
+constexpr KovGraphicsSetupVtbl kSetupMethods = {KOV_HOST_UNKNOWN(KovGraphicsSetup), setupSurface,
+                                                setupRestore};
+
+constexpr HostInterface kDrawContextInterfaces[] = {
+    {&IID_KovGraphics, makeHostInterface<kGraphicsMethods>},
+    {&IID_KovGraphicsSetup, makeHostInterface<kSetupMethods>},
+};
+
+}  // namespace
+
+const HostClass& drawContextClass() {
+    static const HostClass hostClass{&CLSID_KovDrawContext, HostFieldsOf<DrawContextFields>::size,
+                                     HostFieldsOf<DrawContextFields>::init,
+                                     HostFieldsOf<DrawContextFields>::term, kDrawContextInterfaces};
+    return hostClass;
+}
+
+KovResult kovNewSurfaceContext(const KovGraphicsSurface* surface, KovGraphics** out) {
+    if (!out) return KOV_E_BAD_ARGUMENT;
+    *out = nullptr;
+    if (!surface || !isSurfaceKind(surface->kind)) return KOV_E_BAD_ARGUMENT;
+    KovResult made = KOV_OK;
+    KovPtr<KovGraphics> context = kovMake<KovGraphics>(CLSID_KovDrawContext, IID_KovGraphics, &made);
+    if (!context) return made;
+    if (const KovResult set = context->SetSurface(context.get(), surface); set != KOV_OK) return set;
+    *out = context.release();
+    return KOV_OK;
+}
+
+}  // namespace loom

@@ -1,0 +1,225 @@
+// KovMemoryStream: a stream over one movable block that the caller hands over or takes back.
+#include <algorithm>
+#include <cstring>
+
+#include "components/core/kov_core.h"
+#include "components/host/host_calls.h"
+#include "components/host/host_services.h"
+#include "components/host/host_table.h"
+#include "platform/base/not_built.h"
+
+namespace loom {
+namespace {
+
+enum StreamAccess : int32_t { kReadOnly = 0, kReadWrite = 1, kWriteOnly = 2 };
+enum StreamMode : int32_t { kRead = 0, kBoth = 1, kWrite = 2 };
+constexpr int32_t kSequential = 0;
+constexpr int32_t kLastSeekMode = 2;
+constexpr uint32_t kSmallestTakenBlock = 8;
+
+struct MemoryStreamFields {
+    bool ready = false;
+    bool open = false;
+    bool growable = false;
+    int32_t access = kReadOnly;
+    int32_t mode = kRead;
+    int32_t seekMode = kSequential;
+    uint32_t position = 0;
+    uint32_t length = 0;
+    uint32_t capacity = 0;
+    uint32_t growBy = 0;
+    MemHandle block;
+
+    ~MemoryStreamFields() {
+        if (ready) memFree(block);
+    }
+};
+
+MemoryStreamFields& fieldsOf(const void* self) { return hostFields<MemoryStreamFields>(self); }
+
+uint8_t* dataOf(const MemoryStreamFields& fields) { return memData(fields.block).data(); }
+
+KovResult open(KovStream* self, int32_t mode, int32_t seekMode) {
+    MemoryStreamFields& stream = fieldsOf(self);
+    if (stream.open) return KOV_E_STREAM_OPEN;
+    if (!stream.ready) return KOV_E_WRONG_STATE;
+    if ((mode == kRead && stream.access == kWriteOnly) || (mode == kBoth && stream.access != kReadWrite) ||
+        (mode == kWrite && stream.access == kReadOnly))
+        return KOV_E_STREAM_NOT_ALLOWED;
+    if (mode < kRead || mode > kWrite) return KOV_E_STREAM_BAD_MODE;
+    stream.mode = mode;
+    if (seekMode < kSequential || seekMode > kLastSeekMode) return KOV_E_STREAM_BAD_MODE;
+    stream.seekMode = seekMode;
+    stream.position = 0;
+    stream.open = true;
+    return KOV_OK;
+}
+
+KovResult close(KovStream* self) {
+    MemoryStreamFields& stream = fieldsOf(self);
+    if (!stream.open) return KOV_E_STREAM_NOT_OPEN;
+    stream.open = false;
+    return KOV_OK;
+}
+
+KovResult peek(KovStream* self, void* buffer, uint32_t count, uint32_t* done) {
+    MemoryStreamFields& stream = fieldsOf(self);
+    if (done) *done = 0;
+    if (!stream.open) return KOV_E_STREAM_NOT_OPEN;
+    if (stream.mode == kWrite) return KOV_E_STREAM_NOT_ALLOWED;
+    const uint32_t available = stream.position < stream.length ? stream.length - stream.position : 0;
+    const uint32_t taken = std::min(count, available);
+    if (taken && buffer) std::memcpy(buffer, dataOf(stream) + stream.position, taken);
+    if (done) *done = taken;
+    return taken < count ? KOV_E_STREAM_END : KOV_OK;
+}
+
+KovResult read(KovStream* self, void* buffer, uint32_t count, uint32_t* done) {
+    uint32_t taken = 0;
+    const KovResult result = peek(self, buffer, count, &taken);
+    fieldsOf(self).position += taken;
+    if (done) *done = taken;
+    return result;
+}
+
+KovResult write(KovStream* self, const void* buffer, uint32_t count, uint32_t* done) {
+    MemoryStreamFields& stream = fieldsOf(self);
+    if (done) *done = 0;
+    if (!stream.open) return KOV_E_STREAM_NOT_OPEN;
+    if (stream.mode == kRead) return KOV_E_STREAM_NOT_ALLOWED;
+    uint64_t end = std::min<uint64_t>(uint64_t(stream.position) + count, UINT32_MAX);
+    KovResult result = KOV_OK;
+    if (end > stream.capacity) {
+        const uint64_t grown = end + stream.growBy;
+        if (!stream.growable || grown > UINT32_MAX)
+            result = KOV_E_STREAM_NO_ROOM;
+        else if (!kovShield(false, [&] { return memResizeLarge(stream.block, size_t(grown)); }))
+            result = KOV_E_OUT_OF_MEMORY;
+        else
+            stream.capacity = uint32_t(grown);
+        if (result != KOV_OK) end = stream.capacity;
+    }
+    const uint32_t written = end > stream.position ? uint32_t(end - stream.position) : 0;
+    if (written && buffer) std::memcpy(dataOf(stream) + stream.position, buffer, written);
+    stream.position += written;
+    stream.length = std::max(stream.length, uint32_t(end));
+    if (done) *done = written;
+    return result;
+}
+
+KovResult tell(KovStream* self, uint32_t* position) {
+    const MemoryStreamFields& stream = fieldsOf(self);
+    if (!stream.open) return KOV_E_STREAM_NOT_OPEN;
+    if (position) *position = stream.position;
+    return KOV_OK;
+}
+
+KovResult seek(KovStream* self, uint32_t position) {
+    MemoryStreamFields& stream = fieldsOf(self);
+    if (!stream.open) return KOV_E_STREAM_NOT_OPEN;
+    if (stream.seekMode == kSequential) return KOV_E_STREAM_SEEK;
+    stream.position = position;
+    return KOV_OK;
+}
+
+KovResult length(KovStream* self, uint32_t* length) {
+    const MemoryStreamFields& stream = fieldsOf(self);
+    if (!stream.open) return KOV_E_STREAM_NOT_OPEN;
+    if (length) *length = stream.length;
+    return KOV_OK;
+}
+
+KovResult flush(KovStream* self) { return fieldsOf(self).open ? KOV_OK : KOV_E_STREAM_NOT_OPEN; }
+
+KovResult mode(KovStream* self, int32_t* mode, int32_t* seekMode) {
+    const MemoryStreamFields& stream = fieldsOf(self);
+    if (!stream.open) return KOV_E_STREAM_NOT_OPEN;
+    if (mode) *mode = stream.mode;
+    if (seekMode) *seekMode = stream.seekMode;
+    return KOV_OK;
+}
+
+constexpr KovStreamVtbl kStreamMethods = {
+    KOV_HOST_UNKNOWN(KovStream), open, close, read, peek, write, tell, seek, length, flush, mode};
+
+KovResult setBlock(KovMemoryStreamSetup* self, uint32_t fixedCapacity, int32_t access, KovMemHandle given,
+                   uint32_t dataLength, uint32_t growBy) {
+    MemoryStreamFields& stream = fieldsOf(self);
+    if (stream.ready) return KOV_E_STREAM_OPEN;
+    if (access < kReadOnly || access > kWriteOnly) return KOV_E_BAD_ARGUMENT;
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        const bool growable = fixedCapacity == 0;
+        uint32_t capacity = growable ? (dataLength ? dataLength : growBy) : fixedCapacity;
+        MemHandle block(given);
+        if (!block) {
+            block = memAlloc(capacity);
+            if (!block) return KOV_E_OUT_OF_MEMORY;
+        } else if (memSize(block) < capacity) {
+            if (!memResizeLarge(block, capacity)) return KOV_E_OUT_OF_MEMORY;
+        } else {
+            capacity = std::max(capacity, dataLength);
+        }
+        stream = {};
+        stream.ready = true;
+        stream.growable = growable;
+        stream.access = access;
+        stream.length = std::min(dataLength, uint32_t(memSize(block)));
+        stream.capacity = std::max(capacity, stream.length);
+        stream.growBy = growBy;
+        stream.block = block;
+        return KOV_OK;
+    });
+}
+
+KovResult takeBlock(KovMemoryStreamSetup* self, KovMemHandle* block, uint32_t* length) {
+    MemoryStreamFields& stream = fieldsOf(self);
+    if (block) *block = 0;
+    if (length) *length = 0;
+    if (!stream.ready) return KOV_E_STREAM_NOT_OPEN;
+    if (stream.growable) (void)memResizeLarge(stream.block, std::max(stream.length, kSmallestTakenBlock));
+    if (block) *block = stream.block.bits();
+    if (length) *length = stream.length;
+    const bool kept = block != nullptr;
+    const MemHandle taken = stream.block;
+    stream.ready = false;  // The block is the caller's now.
+    stream = {};
+    if (!kept) memFree(taken);
+    return KOV_OK;
+}
+
+KovResult attachRecord(KovMemoryStreamSetup*, const void*) {
+    return kovShield(KOV_E_RECORD_FAILED,
+                     [] { return notBuilt("streams over records"), KOV_E_RECORD_FAILED; });
+}
+
+KovResult lock(KovMemoryStreamSetup* self, void** data) {
+    if (data) *data = fieldsOf(self).ready ? dataOf(fieldsOf(self)) : nullptr;
+    return KOV_OK;
+}
+
+KovResult unlock(KovMemoryStreamSetup*) { return KOV_OK; }
+KovResult deleteRecordAtRelease(KovMemoryStreamSetup*) { return KOV_OK; }
+
+constexpr KovMemoryStreamSetupVtbl kSetupMethods = {KOV_HOST_UNKNOWN(KovMemoryStreamSetup),
+                                                    setBlock,
+                                                    takeBlock,
+                                                    attachRecord,
+                                                    lock,
+                                                    unlock,
+                                                    deleteRecordAtRelease};
+
+constexpr HostInterface kMemoryStreamInterfaces[] = {
+    {&IID_KovStream, makeHostInterface<kStreamMethods>},
+    {&IID_KovMemoryStreamSetup, makeHostInterface<kSetupMethods>},
+};
+
+}  // namespace
+
+const HostClass& memoryStreamClass() {
+    static const HostClass hostClass{&CLSID_KovMemoryStream, HostFieldsOf<MemoryStreamFields>::size,
+                                     HostFieldsOf<MemoryStreamFields>::init,
+                                     HostFieldsOf<MemoryStreamFields>::term, kMemoryStreamInterfaces};
+    return hostClass;
+}
+
+}  // namespace loom

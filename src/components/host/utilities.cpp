@@ -1,0 +1,187 @@
+// KovUtilities and the interfaces that repeat parts of it: trace lines, values, drawing contexts, the window
+// services that the authoring program answers with fixed results, dialogs and the palette.
+#include "components/host/host_services.h"
+#include "components/host/value_services.h"
+#include "core/alerts/alerts.h"
+#include "core/text/format.h"
+#include "graphics/colors/program_palette.h"
+#include "platform/base/not_built.h"
+#include "toolkit/windows/registry.h"
+
+namespace loom {
+namespace {
+
+struct TraceSink {
+    void (*line)(std::string_view) = nullptr;
+} traceSink;
+
+// A trace format takes pointer-wide words: a text's address for "%s", a number for anything else.
+std::string formatWords(std::string_view format, std::span<const intptr_t> words) {
+    std::vector<FmtArg> arguments;
+    size_t next = 0;
+    for (size_t at = 0; at < format.size(); ++at) {
+        if (format[at] != '%') continue;
+        size_t end = format.find_first_not_of("-+ #0123456789.lh", at + 1);
+        if (end == std::string_view::npos) break;
+        if (format[end] == '%' || next >= words.size()) {
+            at = end;
+            continue;
+        }
+        if (format[end] == 's') {
+            const char* text = reinterpret_cast<const char*>(words[next++]);
+            arguments.emplace_back(std::string(text ? text : "<null>"));
+        } else {
+            arguments.emplace_back(int64_t(words[next++]));
+        }
+        at = end;
+    }
+    return fmtPrintfV(format, arguments);
+}
+
+KovResult traceLine(std::string_view text) {
+    if (traceSink.line) traceSink.line(text);
+    return KOV_OK;
+}
+
+template <typename I>
+struct TraceSlots {
+    static KovResult trace(I*, const char* text) {
+        return kovShield(KOV_OK, [&] { return traceLine(text ? text : "<null>"); });
+    }
+    template <typename... Words>
+    static KovResult traceFormat(I*, const char* format, Words... words) {
+        if (!format) return traceLine("<null>");
+        const intptr_t list[] = {words...};
+        return kovShield(KOV_E_OUT_OF_MEMORY, [&] { return traceLine(formatWords(format, list)); });
+    }
+    static KovResult trace1(I* self, const char* format, intptr_t a) { return traceFormat(self, format, a); }
+    static KovResult trace2(I* self, const char* format, intptr_t a, intptr_t b) {
+        return traceFormat(self, format, a, b);
+    }
+    static KovResult trace3(I* self, const char* format, intptr_t a, intptr_t b, intptr_t c) {
+        return traceFormat(self, format, a, b, c);
+    }
+    static KovResult trace4(I* self, const char* format, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
+        return traceFormat(self, format, a, b, c, d);
+    }
+    static KovResult newDrawContext(I*, const KovGraphicsSurface* surface, KovGraphics** out) {
+        return kovShield(KOV_E_OUT_OF_MEMORY, [&] { return kovNewSurfaceContext(surface, out); });
+    }
+    static KovResult paletteIndex(I*, const uint8_t rgb[3], uint8_t* index) {
+        if (!rgb || !index) return KOV_E_BAD_ARGUMENT;
+        const Palette palette = colorPalette();
+        if (!palette) return KOV_E_WRONG_STATE;
+        *index = uint8_t(palette.nearestIndex(Color::rgb(rgb[0], rgb[1], rgb[2])));
+        return KOV_OK;
+    }
+    static KovResult paletteColor(I*, int32_t index, uint8_t rgb[3]) {
+        if (!rgb) return KOV_E_BAD_ARGUMENT;
+        const Palette palette = colorPalette();
+        if (!palette) return KOV_E_WRONG_STATE;
+        const Color color = palette.colorAt(size_t(index & 0xFF));
+        rgb[0] = color.red();
+        rgb[1] = color.green();
+        rgb[2] = color.blue();
+        return KOV_OK;
+    }
+};
+
+#define KOV_TRACE_METHODS(I)                                                                   \
+    TraceSlots<I>::trace, TraceSlots<I>::trace1, TraceSlots<I>::trace2, TraceSlots<I>::trace3, \
+        TraceSlots<I>::trace4
+
+// The window services of the player: the authoring program has none, and one of them only reports success.
+template <typename I>
+struct StubSlots {
+    static KovResult none1(I*, intptr_t) { return KOV_E_NOT_IN_AUTHORING; }
+    static KovResult none2(I*, intptr_t, intptr_t) { return KOV_OK; }
+    static KovResult none3(I*, intptr_t, intptr_t, intptr_t) { return KOV_E_NOT_IN_AUTHORING; }
+    static KovResult none4(I*, intptr_t, intptr_t, intptr_t, intptr_t) { return KOV_E_NOT_IN_AUTHORING; }
+};
+
+#define KOV_STUB_METHODS(I)                                                                                  \
+    StubSlots<I>::none1, StubSlots<I>::none1, StubSlots<I>::none3, StubSlots<I>::none1, StubSlots<I>::none2, \
+        StubSlots<I>::none4, StubSlots<I>::none1, StubSlots<I>::none3, StubSlots<I>::none1,                  \
+        StubSlots<I>::none1, StubSlots<I>::none1
+
+// The dialogs of plug-ins are layouts that the module exports as data.
+constexpr intptr_t kNoDialog = -1;
+
+template <typename I>
+struct DialogSlots {
+    static intptr_t dialogBox(I* self, void* module, const char* name, KovDialogProc proc) {
+        return dialogBoxParam(self, module, name, proc, 0);
+    }
+    static intptr_t dialogBoxParam(I*, void*, const char*, KovDialogProc, intptr_t) {
+        return kovShield(kNoDialog, [] { return notBuilt("dialogs of plug-ins"), kNoDialog; });
+    }
+    static KovResult instanceAndWindow(I*, void** instance, KovWindow* window) {
+        if (instance) *instance = nullptr;
+        if (window) *window = wndMainWindow().bits();
+        return KOV_OK;
+    }
+    static KovResult reserved(I*, intptr_t) { return KOV_OK; }
+};
+
+constexpr KovUtilitiesVtbl kUtilitiesMethods = {
+    KOV_HOST_UNKNOWN(KovUtilities),
+    KOV_TRACE_METHODS(KovUtilities),
+    KOV_VALUE_METHODS(KovUtilities),
+    TraceSlots<KovUtilities>::newDrawContext,
+    KOV_STUB_METHODS(KovUtilities),
+    DialogSlots<KovUtilities>::dialogBox,
+    DialogSlots<KovUtilities>::instanceAndWindow,
+    TraceSlots<KovUtilities>::paletteIndex,
+    TraceSlots<KovUtilities>::paletteColor,
+    DialogSlots<KovUtilities>::dialogBoxParam,
+    DialogSlots<KovUtilities>::reserved,
+    DialogSlots<KovUtilities>::reserved,
+};
+
+constexpr KovUtilitiesOldVtbl kUtilitiesOldMethods = {
+    KOV_HOST_UNKNOWN(KovUtilitiesOld),           KOV_TRACE_METHODS(KovUtilitiesOld),
+    TraceSlots<KovUtilitiesOld>::newDrawContext, TraceSlots<KovUtilitiesOld>::paletteIndex,
+    TraceSlots<KovUtilitiesOld>::paletteColor,
+};
+
+constexpr KovPlayerStubsVtbl kPlayerStubsMethods = {KOV_HOST_UNKNOWN(KovPlayerStubs),
+                                                    KOV_STUB_METHODS(KovPlayerStubs)};
+
+constexpr KovDialogsVtbl kDialogsMethods = {
+    KOV_HOST_UNKNOWN(KovDialogs),
+    DialogSlots<KovDialogs>::dialogBox,
+    DialogSlots<KovDialogs>::instanceAndWindow,
+    DialogSlots<KovDialogs>::dialogBoxParam,
+    DialogSlots<KovDialogs>::reserved,
+    DialogSlots<KovDialogs>::reserved,
+};
+
+KovResult showMessage(KovMessageBox*, const char* text) {
+    if (!text) return KOV_E_BAD_ARGUMENT;
+    return kovShield(KOV_E_WRONG_STATE,
+                     [&] { return alertShow(Alert::PlainText, std::string(text)), KOV_OK; });
+}
+
+constexpr KovMessageBoxVtbl kMessageBoxMethods = {KOV_HOST_UNKNOWN(KovMessageBox), showMessage};
+
+}  // namespace
+
+void kovSetTraceSink(void (*sink)(std::string_view line)) { traceSink.line = sink; }
+
+KovResult makeUtilities(KovInstance* instance, void** out) noexcept {
+    return kovMakeInterface(instance, &kUtilitiesMethods, out);
+}
+KovResult makeUtilitiesOld(KovInstance* instance, void** out) noexcept {
+    return kovMakeInterface(instance, &kUtilitiesOldMethods, out);
+}
+KovResult makePlayerStubs(KovInstance* instance, void** out) noexcept {
+    return kovMakeInterface(instance, &kPlayerStubsMethods, out);
+}
+KovResult makeDialogs(KovInstance* instance, void** out) noexcept {
+    return kovMakeInterface(instance, &kDialogsMethods, out);
+}
+KovResult makeMessageBox(KovInstance* instance, void** out) noexcept {
+    return kovMakeInterface(instance, &kMessageBoxMethods, out);
+}
+
+}  // namespace loom

@@ -1,0 +1,128 @@
+// KovValues and KovValueCoerce, and the value helpers that KovUtilities shares.
+#include "components/host/value_services.h"
+
+#include "components/host/host_services.h"
+#include "lang/values/conversion.h"
+
+namespace loom {
+
+KovResult kovSymbolFromName(const char* text, KovSymbol* out) {
+    if (!text || !out) return KOV_E_BAD_ARGUMENT;
+    *out = 0;
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        const SymbolId symbol = symInternIdentifier(text);
+        if (symbol == SymbolId()) return KOV_E_OUT_OF_MEMORY;
+        *out = KovSymbol(raw(symbol));
+        return KOV_OK;
+    });
+}
+
+KovResult kovSymbolName(KovSymbol symbol, char* buffer, int32_t size) {
+    if (!buffer || size < 1) return KOV_E_BAD_ARGUMENT;
+    return kovShield(KOV_E_BAD_ARGUMENT, [&] {
+        const std::string name = symbol ? symName(SymbolId(uint32_t(symbol))) : std::string();
+        if (name.empty()) return KOV_E_BAD_ARGUMENT;
+        const size_t fit = strFitBytes(name, size_t(size) - 1);
+        std::memcpy(buffer, name.data(), fit);
+        buffer[fit] = 0;
+        return KOV_OK;
+    });
+}
+
+KovResult kovStringCopy(const KovValue* value, char* buffer, int32_t size) {
+    if (!value) return KOV_E_BAD_ARGUMENT;
+    const std::optional<std::string_view> text = kovStringText(*value);
+    if (!text) return KOV_E_NOT_A_STRING;
+    if (!buffer || size < 1) return KOV_E_BAD_ARGUMENT;
+    // The size is the whole buffer: the text that fits, then its terminator.
+    const size_t fit = strFitBytes(*text, size_t(size) - 1);
+    std::memcpy(buffer, text->data(), fit);
+    buffer[fit] = 0;
+    return KOV_OK;
+}
+
+KovResult kovValueToPointWords(const KovValue* value, KovPoint* out) {
+    if (!value || !out) return KOV_E_BAD_ARGUMENT;
+    *out = {};
+    if (value->type != KOV_VALUE_POINT) return KOV_E_NOT_A_POINT;
+    Value script;
+    KovValue copy = *value;
+    if (kovToValue(copy, script) != KOV_OK) return KOV_E_NOT_A_POINT;
+    const std::optional<Point> point = pointValueGet(script);
+    if (!point) return KOV_E_NOT_A_POINT;
+    *out = {point->y, point->x};
+    return KOV_OK;
+}
+
+KovResult kovValueToRectWords(const KovValue* value, KovRect* out) {
+    if (!value || !out) return KOV_E_BAD_ARGUMENT;
+    *out = {};
+    if (value->type != KOV_VALUE_RECT) return KOV_E_NOT_A_RECT;
+    Value script;
+    KovValue copy = *value;
+    if (kovToValue(copy, script) != KOV_OK) return KOV_E_NOT_A_RECT;
+    const std::optional<Rect> rect = rectValueGet(script);
+    if (!rect) return KOV_E_NOT_A_RECT;
+    *out = {rect->top, rect->left, rect->bottom, rect->right};
+    return KOV_OK;
+}
+
+KovResult kovValueFromPointWords(const KovPoint& point, KovValue* out) {
+    Value script = valueNewPoint({point.h, point.v});
+    return valueToKov(script, *out, Ownership::Take);
+}
+
+KovResult kovValueFromRectWords(const KovRect& rect, KovValue* out) {
+    Value script = valueNewRect({rect.left, rect.top, rect.right, rect.bottom});
+    return valueToKov(script, *out, Ownership::Take);
+}
+
+KovResult kovValueFromPluginHandle(KovInstance* instance, int32_t handle, KovValue* out) {
+    if (!out) return KOV_E_BAD_ARGUMENT;
+    *out = {};
+    PluginHandleTable& handles = hostFields<HostServicesFields>(instance).handles;
+    const MemHandle block = handles.block(handle);
+    if (!block) return KOV_E_BAD_ARGUMENT;
+    // A block without a terminator is no text.
+    const ByteSpan data = memData(block);
+    if (std::memchr(data.data(), 0, data.size()) == nullptr) return KOV_E_NOT_A_STRING;
+    *out = {KOV_VALUE_STRING, intptr_t(handles.take(handle).bits())};
+    return KOV_OK;
+}
+
+namespace {
+
+constexpr KovValuesVtbl kValuesMethods = {KOV_HOST_UNKNOWN(KovValues), KOV_VALUE_METHODS(KovValues)};
+
+KovResult coerce(KovValueCoerce*, const KovValue* value, int32_t typeCode, KovValue* out) {
+    if (!value || !out) return KOV_E_BAD_ARGUMENT;
+    *out = {};
+    ValueType target;
+    switch (typeCode) {
+    case KOV_TYPE_INTEGER: target = ValueType::Integer; break;
+    case KOV_TYPE_STRING: target = ValueType::Text; break;
+    case KOV_TYPE_FLOAT: target = ValueType::Real; break;
+    default: return KOV_E_BAD_ARGUMENT;
+    }
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        KovValue copy = *value;
+        Value script;
+        if (const KovResult converted = kovToValue(copy, script); converted != KOV_OK) return converted;
+        Value result = valueConvert(script, target);
+        return valueToKov(result, *out, Ownership::Take);
+    });
+}
+
+constexpr KovValueCoerceVtbl kCoerceMethods = {KOV_HOST_UNKNOWN(KovValueCoerce), coerce};
+
+}  // namespace
+
+KovResult makeValues(KovInstance* instance, void** out) noexcept {
+    return kovMakeInterface(instance, &kValuesMethods, out);
+}
+
+KovResult makeValueCoerce(KovInstance* instance, void** out) noexcept {
+    return kovMakeInterface(instance, &kCoerceMethods, out);
+}
+
+}  // namespace loom

@@ -1,0 +1,147 @@
+#pragma once
+
+// The value services of `KovValues` and `KovUtilities`, written once for both tables.
+
+#include <courseloom/plugin.h>
+
+#include <cstring>
+
+#include "components/host/host_calls.h"
+#include "components/host/host_classes.h"
+#include "components/values/kov_values.h"
+#include "core/symbols.h"
+#include "core/text/strings.h"
+#include "lang/values/lists.h"
+
+namespace loom {
+
+/// Turns a plug-in's handle of the instance's table into a string value; the block must hold a text.
+KovResult kovValueFromPluginHandle(KovInstance* instance, int32_t handle, KovValue* out);
+KovResult kovValueFromPointWords(const KovPoint& point, KovValue* out);
+KovResult kovValueFromRectWords(const KovRect& rect, KovValue* out);
+KovResult kovSymbolFromName(const char* text, KovSymbol* out);
+KovResult kovSymbolName(KovSymbol symbol, char* buffer, int32_t size);
+/// Copies the text and its terminator into a buffer of `size` bytes, without splitting a character.
+KovResult kovStringCopy(const KovValue* value, char* buffer, int32_t size);
+KovResult kovValueToPointWords(const KovValue* value, KovPoint* out);
+KovResult kovValueToRectWords(const KovValue* value, KovRect* out);
+
+template <typename I>
+struct ValueSlots {
+    static KovResult symbolFromName(I*, const char* text, KovSymbol* out) {
+        return kovSymbolFromName(text, out);
+    }
+    static KovResult symbolName(I*, KovSymbol symbol, char* buffer, int32_t size) {
+        return kovSymbolName(symbol, buffer, size);
+    }
+    static KovResult type(I*, const KovValue* value, int32_t* code) {
+        if (!value || !code) return KOV_E_BAD_ARGUMENT;
+        *code = kovValueType(*value);
+        return KOV_OK;
+    }
+    static KovResult duplicate(I*, KovValue* value) {
+        return value ? kovShield(KOV_E_OUT_OF_MEMORY, [&] { return kovValueDuplicate(*value); })
+                     : KOV_E_BAD_ARGUMENT;
+    }
+    static KovResult release(I*, KovValue* value) {
+        if (value) kovValueRelease(*value);
+        return KOV_OK;
+    }
+    static KovResult toInt(I*, const KovValue* value, int32_t* out) {
+        if (!value || !out) return KOV_E_BAD_ARGUMENT;
+        *out = 0;
+        if (value->type == KOV_VALUE_INTEGER)
+            *out = int32_t(value->payload);
+        else if (value->type == KOV_VALUE_FLOAT)
+            *out = int32_t(*reinterpret_cast<const double*>(value->payload));
+        else
+            return KOV_E_NOT_A_NUMBER;
+        return KOV_OK;
+    }
+    static KovResult toSymbol(I*, const KovValue* value, KovSymbol* out) {
+        if (!value || !out) return KOV_E_BAD_ARGUMENT;
+        *out = value->type == KOV_VALUE_SYMBOL ? KovSymbol(value->payload) : 0;
+        return value->type == KOV_VALUE_SYMBOL ? KOV_OK : KOV_E_BAD_ARGUMENT;
+    }
+    static KovResult toFloat(I*, const KovValue* value, double* out) {
+        if (!value || !out) return KOV_E_BAD_ARGUMENT;
+        *out = 0;
+        if (value->type == KOV_VALUE_FLOAT)
+            *out = *reinterpret_cast<const double*>(value->payload);
+        else if (value->type == KOV_VALUE_INTEGER)
+            *out = double(int32_t(value->payload));
+        else
+            return KOV_E_BAD_ARGUMENT;
+        return KOV_OK;
+    }
+    static KovResult stringLength(I*, const KovValue* value, int32_t* length) {
+        if (!value || !length) return KOV_E_BAD_ARGUMENT;
+        const std::optional<std::string_view> text = kovStringText(*value);
+        *length = text ? int32_t(text->size()) : 0;
+        return text ? KOV_OK : KOV_E_NOT_A_STRING;
+    }
+    static KovResult stringCopy(I*, const KovValue* value, char* buffer, int32_t size) {
+        return kovStringCopy(value, buffer, size);
+    }
+    static KovResult stringLock(I*, const KovValue* value, const char** text) {
+        if (!value || !text) return KOV_E_BAD_ARGUMENT;
+        const std::optional<std::string_view> found = kovStringText(*value);
+        *text = found ? found->data() : nullptr;
+        return found ? KOV_OK : KOV_E_NOT_A_STRING;
+    }
+    static KovResult stringUnlock(I*, const KovValue* value) {
+        return value && kovStringText(*value) ? KOV_OK : KOV_E_NOT_A_STRING;
+    }
+    static KovResult toPoint(I*, const KovValue* value, KovPoint* out) {
+        return kovValueToPointWords(value, out);
+    }
+    static KovResult toRect(I*, const KovValue* value, KovRect* out) {
+        return kovValueToRectWords(value, out);
+    }
+    static KovResult fromInt(I*, int32_t integer, KovValue* out) {
+        if (!out) return KOV_E_BAD_ARGUMENT;
+        *out = kovValueFromInt(integer);
+        return KOV_OK;
+    }
+    static KovResult fromSymbol(I*, KovSymbol symbol, KovValue* out) {
+        if (!out) return KOV_E_BAD_ARGUMENT;
+        *out = {KOV_VALUE_SYMBOL, intptr_t(symbol)};
+        return KOV_OK;
+    }
+    static KovResult fromFloat(I*, uint32_t low, uint32_t high, KovValue* out) {
+        if (!out) return KOV_E_BAD_ARGUMENT;
+        const std::optional<KovValue> made =
+            kovValueFromFloat(std::bit_cast<double>(uint64_t(high) << 32 | low));
+        *out = made.value_or(KovValue{});
+        return made ? KOV_OK : KOV_E_OUT_OF_MEMORY;
+    }
+    static KovResult fromString(I*, const char* text, KovValue* out) {
+        if (!out || !text) return KOV_E_BAD_ARGUMENT;
+        const std::optional<KovValue> made =
+            kovShield<std::optional<KovValue>>(std::nullopt, [&] { return kovValueFromString(text); });
+        *out = made.value_or(KovValue{});
+        return made ? KOV_OK : KOV_E_OUT_OF_MEMORY;
+    }
+    static KovResult fromHandle(I* self, int32_t handle, KovValue* out) {
+        return kovValueFromPluginHandle(hostInstance(self), handle, out);
+    }
+    static KovResult fromPoint(I*, const KovPoint* point, KovValue* out) {
+        return point && out
+                   ? kovShield(KOV_E_OUT_OF_MEMORY, [&] { return kovValueFromPointWords(*point, out); })
+                   : KOV_E_BAD_ARGUMENT;
+    }
+    static KovResult fromRect(I*, const KovRect* rect, KovValue* out) {
+        return rect && out ? kovShield(KOV_E_OUT_OF_MEMORY, [&] { return kovValueFromRectWords(*rect, out); })
+                           : KOV_E_BAD_ARGUMENT;
+    }
+};
+
+#define KOV_VALUE_METHODS(I)                                                                                 \
+    ValueSlots<I>::symbolFromName, ValueSlots<I>::symbolName, ValueSlots<I>::type, ValueSlots<I>::duplicate, \
+        ValueSlots<I>::release, ValueSlots<I>::toInt, ValueSlots<I>::toSymbol, ValueSlots<I>::toFloat,       \
+        ValueSlots<I>::stringLength, ValueSlots<I>::stringCopy, ValueSlots<I>::stringLock,                   \
+        ValueSlots<I>::stringUnlock, ValueSlots<I>::toPoint, ValueSlots<I>::toRect, ValueSlots<I>::fromInt,  \
+        ValueSlots<I>::fromSymbol, ValueSlots<I>::fromFloat, ValueSlots<I>::fromString,                      \
+        ValueSlots<I>::fromHandle, ValueSlots<I>::fromPoint, ValueSlots<I>::fromRect
+
+}  // namespace loom

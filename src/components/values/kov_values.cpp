@@ -1,0 +1,192 @@
+#include "components/values/kov_values.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/memory.h"
+#include "core/text/format.h"
+#include "lang/values/conversion.h"
+#include "lang/values/lists.h"
+#include "platform/base/handle.h"
+
+namespace loom {
+namespace {
+
+using ObjectToken = Handle<struct KovObjectTag>;
+
+struct ValueTokens {
+    HandleTable<ObjectToken, Value> objects;
+} tokens;
+
+bool isComplex(int32_t type) { return type >= KOV_VALUE_POINT && type <= KOV_VALUE_PROP_LIST; }
+
+ObjectToken tokenOf(const KovValue& value) { return ObjectToken(uint32_t(value.payload)); }
+
+Value* objectOf(const KovValue& value) {
+    return isComplex(value.type) ? tokens.objects.find(tokenOf(value)) : nullptr;
+}
+
+double* floatOf(const KovValue& value) {
+    return value.type == KOV_VALUE_FLOAT ? reinterpret_cast<double*>(value.payload) : nullptr;
+}
+
+MemHandle stringOf(const KovValue& value) {
+    return value.type == KOV_VALUE_STRING ? MemHandle(uint32_t(value.payload)) : MemHandle();
+}
+
+intptr_t newFloatBlock(double real) {
+    auto* block = static_cast<double*>(std::malloc(sizeof(double)));
+    if (!block) return 0;
+    *block = real;
+    return reinterpret_cast<intptr_t>(block);
+}
+
+int32_t complexKind(ValueType type) {
+    switch (type) {
+    case ValueType::Rect: return KOV_VALUE_RECT;
+    case ValueType::Point: return KOV_VALUE_POINT;
+    case ValueType::LinearList: return KOV_VALUE_LIST;
+    default: return KOV_VALUE_PROP_LIST;
+    }
+}
+
+}  // namespace
+
+KovResult valueToKov(Value& value, KovValue& out, Ownership ownership) {
+    out = {};
+    switch (value.type()) {
+    case ValueType::Text: {
+        const MemHandle block = strNewHandle(value.text());
+        if (!block) return KOV_E_OUT_OF_MEMORY;
+        out = {KOV_VALUE_STRING, intptr_t(block.bits())};
+        break;
+    }
+    case ValueType::Integer: out = kovValueFromInt(value.integer()); break;
+    case ValueType::Real: {
+        const intptr_t block = newFloatBlock(value.real());
+        if (!block) return KOV_E_OUT_OF_MEMORY;
+        out = {KOV_VALUE_FLOAT, block};
+        break;
+    }
+    case ValueType::Symbol: out = {KOV_VALUE_SYMBOL, intptr_t(raw(value.symbol()))}; break;
+    case ValueType::Rect:
+    case ValueType::Point:
+    case ValueType::LinearList:
+    case ValueType::PropertyList:
+    case ValueType::EventList: {
+        const int32_t kind = complexKind(value.type());
+        const ObjectToken token = ownership == Ownership::Take ? tokens.objects.emplace(std::move(value))
+                                                               : tokens.objects.emplace(Value(value));
+        if (!token) return KOV_E_OUT_OF_MEMORY;
+        out = {kind, intptr_t(token.bits())};
+        return KOV_OK;
+    }
+    default: return KOV_E_BAD_ARGUMENT;
+    }
+    if (ownership == Ownership::Take) value = Value();
+    return KOV_OK;
+}
+
+KovResult kovToValue(KovValue& value, Value& out, Ownership ownership) {
+    out = Value();
+    switch (value.type) {
+    case KOV_VALUE_VOID: break;
+    case KOV_VALUE_INTEGER: out = Value(int32_t(value.payload)); break;
+    case KOV_VALUE_FLOAT: {
+        const double* real = floatOf(value);
+        if (!real) return KOV_E_BAD_ARGUMENT;
+        out = Value(*real);
+        break;
+    }
+    case KOV_VALUE_STRING: {
+        const std::optional<std::string_view> text = kovStringText(value);
+        if (!text) return KOV_E_BAD_ARGUMENT;
+        out = Value(std::string(*text));
+        break;
+    }
+    case KOV_VALUE_SYMBOL: out = Value(SymbolId(uint32_t(value.payload))); break;
+    default: {
+        Value* object = objectOf(value);
+        if (!object) return KOV_E_BAD_ARGUMENT;
+        out = *object;
+    }
+    }
+    if (ownership == Ownership::Take) kovValueRelease(value);
+    return KOV_OK;
+}
+
+void kovValueRelease(KovValue& value) {
+    if (double* real = floatOf(value)) std::free(real);
+    if (const MemHandle block = stringOf(value)) memFree(block);
+    if (isComplex(value.type)) tokens.objects.erase(tokenOf(value));
+    value = {};
+}
+
+KovResult kovValueDuplicate(KovValue& value) {
+    if (const double* real = floatOf(value)) {
+        const intptr_t block = newFloatBlock(*real);
+        if (!block) return KOV_E_OUT_OF_MEMORY;
+        value.payload = block;
+    } else if (const MemHandle block = stringOf(value)) {
+        const MemHandle copy = memDuplicate(block);
+        if (!copy) return KOV_E_OUT_OF_MEMORY;
+        value.payload = intptr_t(copy.bits());
+    } else if (const Value* object = objectOf(value)) {
+        const ObjectToken token = tokens.objects.emplace(Value(*object));
+        if (!token) return KOV_E_OUT_OF_MEMORY;
+        value.payload = intptr_t(token.bits());
+    }
+    return KOV_OK;
+}
+
+int32_t kovValueType(const KovValue& value) {
+    switch (value.type) {
+    case KOV_VALUE_INTEGER: return KOV_TYPE_INTEGER;
+    case KOV_VALUE_FLOAT: return KOV_TYPE_FLOAT;
+    case KOV_VALUE_STRING: return KOV_TYPE_STRING;
+    case KOV_VALUE_SYMBOL: return KOV_TYPE_SYMBOL;
+    case KOV_VALUE_POINT: return KOV_TYPE_POINT;
+    case KOV_VALUE_RECT: return KOV_TYPE_RECT;
+    case KOV_VALUE_LIST: return KOV_TYPE_LIST;
+    case KOV_VALUE_PROP_LIST: return KOV_TYPE_PROP_LIST;
+    default: return KOV_TYPE_VOID;
+    }
+}
+
+KovValue kovValueFromInt(int32_t integer) { return {KOV_VALUE_INTEGER, intptr_t(integer)}; }
+
+std::optional<KovValue> kovValueFromFloat(double real) {
+    const intptr_t block = newFloatBlock(real);
+    if (!block) return std::nullopt;
+    return KovValue{KOV_VALUE_FLOAT, block};
+}
+
+std::optional<KovValue> kovValueFromString(std::string_view text) {
+    const MemHandle block = strNewHandle(text);
+    if (!block) return std::nullopt;
+    return KovValue{KOV_VALUE_STRING, intptr_t(block.bits())};
+}
+
+std::optional<std::string_view> kovStringText(const KovValue& value) {
+    const MemHandle block = stringOf(value);
+    if (!block) return std::nullopt;
+    const ByteSpan data = memData(block);
+    if (data.empty()) return std::nullopt;
+    return textBeforeNul(data);
+}
+
+std::string kovValueToText(const KovValue& value) {
+    switch (value.type) {
+    case KOV_VALUE_INTEGER: return std::to_string(int32_t(value.payload));
+    case KOV_VALUE_SYMBOL: return "#" + symName(SymbolId(uint32_t(value.payload))).substr(0, 256);
+    case KOV_VALUE_STRING: return "\"" + std::string(kovStringText(value).value_or("")) + "\"";
+    case KOV_VALUE_FLOAT: return valueToText(Value(*floatOf(value)));  // Up to eleven decimals.
+    default:
+        if (const Value* object = objectOf(value)) return valueToText(*object);
+        return fmtPrintf("<%ld, %lx>", int32_t(value.type), uint32_t(uint64_t(value.payload)));
+    }
+}
+
+size_t kovLiveValueTokens() { return tokens.objects.size(); }
+
+}  // namespace loom

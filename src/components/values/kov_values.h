@@ -1,0 +1,42 @@
+#pragma once
+
+// Values that cross a component interface, and their conversion to the calculation language's values.
+// A `KovValue` owns its payload: the float block, the string block, or one token of a list, point or
+// rectangle, which holds a reference to the language's object.
+
+#include <courseloom/plugin.h>
+
+#include <optional>
+#include <string>
+
+#include "lang/values/value.h"
+
+namespace loom {
+
+enum class Ownership : uint8_t { Copy, Take };
+
+/// A script value as a component value. `KOV_E_BAD_ARGUMENT` for a variable reference. With `Take` the
+/// script value is left cleared.
+KovResult valueToKov(Value& value, KovValue& out, Ownership ownership = Ownership::Copy);
+/// A component value as a script value. With `Take` the component value is left void.
+KovResult kovToValue(KovValue& value, Value& out, Ownership ownership = Ownership::Copy);
+
+/// Frees the payload; the value becomes void.
+void kovValueRelease(KovValue& value);
+/// Makes the value independent of the one it was copied from.
+KovResult kovValueDuplicate(KovValue& value);
+int32_t kovValueType(const KovValue& value);
+
+KovValue kovValueFromInt(int32_t integer);
+std::optional<KovValue> kovValueFromFloat(double real);
+std::optional<KovValue> kovValueFromString(std::string_view text);
+/// The text of a string value; none for another type.
+std::optional<std::string_view> kovStringText(const KovValue& value);
+
+/// The text form of the program's formatter.
+std::string kovValueToText(const KovValue& value);
+
+/// Tokens of lists, points and rectangles alive now.
+size_t kovLiveValueTokens();
+
+}  // namespace loom

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "components/core/kov_core.h"
+#include "components/host/browser.h"
+#include "components/hosting.h"
+#include "components/plugin_folder.h"
+#include "support/temp_folder.h"
+
+namespace loom {
+namespace {
+
+// A browser that writes how many arguments it got, and each on a line of its own.
+struct FakeBrowser : testing::Test {
+    PluginFolder plugins;
+    TempFolder folder;
+
+    void SetUp() override {
+        folder.write("browser", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.out\"\n");
+        std::filesystem::permissions(folder.hostPath("browser"), std::filesystem::perms::owner_all);
+        setBrowserForTesting(folder.path("browser"));
+        ASSERT_TRUE(kovHostStartup());
+    }
+    void TearDown() override { setBrowserForTesting({}); }
+
+    std::string received() {
+        for (int tries = 0; tries < 200 && !folder.has("browser.out"); ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return folder.has("browser.out") ? folder.read("browser.out") : "";
+    }
+};
+
+TEST_F(FakeBrowser, AUrlIsOneArgumentOfTheBrowser) {
+    KovPtr<KovBrowser> browser = kovMake<KovBrowser>(CLSID_KovHostServices, IID_KovBrowser);
+    ASSERT_TRUE(browser);
+    EXPECT_EQ(browser->Open(browser.get(), "https://example.org/a b\"c;d"), KOV_OK);
+    EXPECT_EQ(received(), "1\nhttps://example.org/a b\"c;d\n");
+}
+
+TEST_F(FakeBrowser, OnlyWebAndFileUrlsAreOpened) {
+    KovPtr<KovBrowser> browser = kovMake<KovBrowser>(CLSID_KovHostServices, IID_KovBrowser);
+    ASSERT_TRUE(browser);
+    for (const char* url : {"-new-window", "javascript:alert(1)", "mailto:a@b", "", "ftp://x"})
+        EXPECT_EQ(browser->Open(browser.get(), url), KOV_E_WRONG_STATE) << url;
+    EXPECT_FALSE(folder.has("browser.out"));
+    setBrowserForTesting(folder.path("missing"));
+    EXPECT_EQ(browser->Open(browser.get(), "http://example.org"), KOV_E_WRONG_STATE);
+}
+
+}  // namespace
+}  // namespace loom

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include "components/core/kov_core.h"
+#include "components/host/host_classes.h"
+#include "components/hosting.h"
+#include "components/plugin_folder.h"
+#include "components/values/kov_values.h"
+#include "core/memory.h"
+#include "lang/values/lists.h"
+
+namespace loom {
+namespace {
+
+template <typename Table>
+constexpr size_t slots() {
+    return sizeof(Table) / sizeof(void (*)());
+}
+
+TEST(HostInterfaces, EachTableHasTheSlotsOfItsInterface) {
+    const std::pair<size_t, size_t> tables[] = {
+        {slots<KovHandleMemoryVtbl>(), 3 + 8},
+        {slots<KovHandleIndexVtbl>(), 3 + 1},
+        {slots<KovProgressVtbl>(), 3 + 6},
+        {slots<KovUtilitiesVtbl>(), 3 + 45},
+        {slots<KovListOpsVtbl>(), 3 + 10},
+        {slots<KovPieceLinkVtbl>(), 3 + 2},
+        {slots<KovBitmapConvertVtbl>(), 3 + 4},
+        {slots<KovAppInfoVtbl>(), 3 + 1},
+        {slots<KovUtilitiesOldVtbl>(), 3 + 8},
+        {slots<KovValuesVtbl>(), 3 + 21},
+        {slots<KovPlayerStubsVtbl>(), 3 + 11},
+        {slots<KovDialogsVtbl>(), 3 + 5},
+        {slots<KovNotifierVtbl>(), 3 + 3},
+        {slots<KovListsVtbl>(), 3 + 8},
+        {slots<KovPropListsVtbl>(), 3 + 11},
+        {slots<KovValueCoerceVtbl>(), 3 + 1},
+        {slots<KovBrowserVtbl>(), 3 + 1},
+        {slots<KovMessageBoxVtbl>(), 3 + 1},
+        {slots<KovAssetChangesVtbl>(), 3 + 4},
+        {slots<KovAssetChanges2Vtbl>(), 3 + 6},
+        {slots<KovAssetOwnerVtbl>(), 3 + 1},
+        {slots<KovAssetIconVtbl>(), 3 + 8},
+        {slots<KovAssetMediaLinkVtbl>(), 3 + 10},
+        {slots<KovSpriteHostVtbl>(), 3 + 5},
+        {slots<KovSpriteEventsVtbl>(), 3 + 3},
+        {slots<KovPieceAccessVtbl>(), 3 + 13},
+        {slots<KovGraphicsVtbl>(), 3 + 5},
+        {slots<KovGraphicsSetupVtbl>(), 3 + 2},
+        {slots<KovStreamVtbl>(), 3 + 10},
+        {slots<KovStream2Vtbl>(), 3 + 18},
+        {slots<KovMemoryStreamSetupVtbl>(), 3 + 6},
+        {slots<KovChunkStreamSetupVtbl>(), 3 + 2},
+        {slots<KovStreamReadAheadVtbl>(), 3 + 3},
+        {slots<KovInvalidateVtbl>(), 3 + 2},
+        {slots<KovDisplayObjectSetupVtbl>(), 3 + 1},
+        {slots<KovDictionaryVtbl>(), 12},
+        {slots<KovRegistryVtbl>(), 21},
+        {slots<KovListVtbl>(), 10},
+        {slots<KovCallbackVtbl>(), 7},
+        {slots<KovAllocatorVtbl>(), 5},
+    };
+    for (size_t index = 0; index < std::size(tables); ++index)
+        EXPECT_EQ(tables[index].first, tables[index].second) << "table " << index;
+    EXPECT_EQ(sizeof(KovClassInfo), 40u);
+    EXPECT_EQ(sizeof(KovGuid), 16u);
+}
+
+struct HostObjects : testing::Test {
+    PluginFolder folder;
+    void SetUp() override { ASSERT_TRUE(kovHostStartup()); }
+};
+
+TEST_F(HostObjects, EachQueryMakesANewObjectAndTheHostStaysWhileOneLives) {
+    KovPtr<KovHandleMemory> memory = kovMake<KovHandleMemory>(CLSID_KovHostServices, IID_KovHandleMemory);
+    ASSERT_TRUE(memory);
+    const int32_t before = kovLiveInterfaces();
+    KovPtr<KovHandleMemory> again = memory.query<KovHandleMemory>(IID_KovHandleMemory);
+    ASSERT_TRUE(again);
+    EXPECT_NE(again.get(), memory.get());
+    EXPECT_EQ(kovLiveInterfaces(), before + 1);
+    // The host refuses to unload while any object lives.
+    KovPtr<KovLifecycle> none;
+    EXPECT_EQ(kovCreate(CLSID_KovHostServices, IID_KovTool, none.out()), KOV_E_NO_INTERFACE);
+    again.reset();
+    memory.reset();
+    EXPECT_EQ(kovLiveInterfaces(), before - 1);
+}
+
+TEST_F(HostObjects, HandlesAreReusedOldestFirstAndATakenBlockIsNotFreed) {
+    KovPtr<KovHandleMemory> memory = kovMake<KovHandleMemory>(CLSID_KovHostServices, IID_KovHandleMemory);
+    KovPtr<KovHandleIndex> index = memory.query<KovHandleIndex>(IID_KovHandleIndex);
+    ASSERT_TRUE(memory && index);
+    std::vector<int32_t> handles;
+    for (int n = 0; n < 32; ++n) handles.push_back(memory->New(memory.get(), 10));
+    EXPECT_EQ(handles.front(), 1);
+    memory->Free(memory.get(), 5);
+    memory->Free(memory.get(), 3);
+    EXPECT_EQ(memory->New(memory.get(), 4), 5);
+    EXPECT_EQ(memory->New(memory.get(), 4), 3);
+    const KovMemHandle taken = index->TakeBlock(index.get(), 7);
+    EXPECT_NE(taken, 0u);
+    EXPECT_EQ(memory->Size(memory.get(), 7), 0);
+    memory->Free(memory.get(), 7);
+    EXPECT_EQ(memSize(MemHandle(taken)), 10u);
+    memFree(MemHandle(taken));
+    EXPECT_EQ(memory->Lock(memory.get(), 0), nullptr);
+    EXPECT_EQ(memory->Resize(memory.get(), 99, 4), 0);
+}
+
+TEST_F(HostObjects, ValuesRoundTripThroughTheValueServices) {
+    KovPtr<KovValues> values = kovMake<KovValues>(CLSID_KovHostServices, IID_KovValues);
+    ASSERT_TRUE(values);
+    KovValue value;
+    int32_t number = 0;
+    values->ValueFromFloat(values.get(), uint32_t(std::bit_cast<uint64_t>(2.9)),
+                           uint32_t(std::bit_cast<uint64_t>(2.9) >> 32), &value);
+    EXPECT_EQ(values->ValueToInt(values.get(), &value, &number), KOV_OK);
+    EXPECT_EQ(number, 2);
+    values->ValueRelease(values.get(), &value);
+
+    values->ValueFromString(values.get(), "abcdef", &value);
+    EXPECT_EQ(values->ValueToInt(values.get(), &value, &number), KOV_E_NOT_A_NUMBER);
+    char small[4];
+    EXPECT_EQ(values->StringCopy(values.get(), &value, small, sizeof small), KOV_OK);
+    EXPECT_STREQ(small, "abc") << "the size is the whole buffer";
+    Value script;
+    EXPECT_EQ(kovToValue(value, script), KOV_OK);
+    EXPECT_EQ(script.text(), "abcdef");
+    values->ValueRelease(values.get(), &value);
+
+    Value point = valueNewPoint({10, 20});
+    ASSERT_EQ(valueToKov(point, value), KOV_OK);
+    KovPoint words;
+    EXPECT_EQ(values->ValueToPoint(values.get(), &value, &words), KOV_OK);
+    EXPECT_EQ(std::pair(words.v, words.h), std::pair(20, 10));
+    KovRect rect;
+    EXPECT_EQ(values->ValueToRect(values.get(), &value, &rect), KOV_E_NOT_A_RECT);
+    values->ValueRelease(values.get(), &value);
+
+    const KovRect given{1, 2, 3, 4};
+    values->ValueFromRect(values.get(), &given, &value);
+    EXPECT_EQ(kovToValue(value, script, Ownership::Take), KOV_OK);
+    EXPECT_EQ(value.type, KOV_VALUE_VOID);
+    EXPECT_EQ(rectValueGet(script), (Rect{2, 1, 4, 3}));
+    EXPECT_EQ(kovLiveValueTokens(), 0u);
+
+    EXPECT_EQ(kovValueToText(KovValue{}), "<0, 0>");
+    EXPECT_EQ(kovValueToText(*kovValueFromString("ab")), "\"ab\"");
+}
+
+TEST_F(HostObjects, AHandleBecomesAStringOnlyWithItsTerminator) {
+    KovPtr<KovHandleMemory> memory = kovMake<KovHandleMemory>(CLSID_KovHostServices, IID_KovHandleMemory);
+    KovPtr<KovUtilities> utilities = memory.query<KovUtilities>(IID_KovUtilities);
+    ASSERT_TRUE(memory && utilities);
+    const int32_t handle = memory->New(memory.get(), 4);
+    std::memcpy(memory->Lock(memory.get(), handle), "abcd", 4);
+    KovValue value;
+    EXPECT_EQ(utilities->ValueFromHandle(utilities.get(), handle, &value), KOV_E_NOT_A_STRING);
+    memory->Resize(memory.get(), handle, 8);
+    EXPECT_EQ(utilities->ValueFromHandle(utilities.get(), handle, &value), KOV_OK);
+    EXPECT_EQ(kovStringText(value), "abcd");
+    EXPECT_EQ(memory->Size(memory.get(), handle), 0);
+    kovValueRelease(value);
+}
+
+struct StreamCase {
+    uint32_t fixed, blockSize, length, growBy, at, count;
+    uint32_t written, endLength;
+    KovResult result;
+};
+
+TEST_F(HostObjects, MemoryStreamWritesGrowOrStopAtTheirCapacity) {
+    const StreamCase cases[] = {
+        {0, 512, 512, 1024, 512, 100, 100, 612, KOV_OK},
+        {10, 10, 0, 0, 8, 5, 2, 10, KOV_E_STREAM_NO_ROOM},
+        {10, 10, 0, 0, 12, 5, 0, 10, KOV_E_STREAM_NO_ROOM},
+    };
+    for (const StreamCase& test : cases) {
+        KovPtr<KovStream> stream = kovMake<KovStream>(CLSID_KovMemoryStream, IID_KovStream);
+        KovPtr<KovMemoryStreamSetup> setup = stream.query<KovMemoryStreamSetup>(IID_KovMemoryStreamSetup);
+        ASSERT_TRUE(stream && setup);
+        const MemHandle block = memAlloc(test.blockSize);
+        ASSERT_EQ(setup->SetBlock(setup.get(), test.fixed, 1, block.bits(), test.length, test.growBy),
+                  KOV_OK);
+        ASSERT_EQ(stream->Open(stream.get(), 2, 1), KOV_OK);
+        ASSERT_EQ(stream->Seek(stream.get(), test.at), KOV_OK);
+        const std::vector<uint8_t> data(test.count, 7);
+        uint32_t written = 99;
+        EXPECT_EQ(stream->Write(stream.get(), data.data(), test.count, &written), test.result);
+        EXPECT_EQ(written, test.written);
+        uint32_t length = 0;
+        stream->Length(stream.get(), &length);
+        EXPECT_EQ(length, test.endLength);
+    }
+}
+
+TEST_F(HostObjects, MemoryStreamEdges) {
+    KovPtr<KovStream> stream = kovMake<KovStream>(CLSID_KovMemoryStream, IID_KovStream);
+    KovPtr<KovMemoryStreamSetup> setup = stream.query<KovMemoryStreamSetup>(IID_KovMemoryStreamSetup);
+    ASSERT_TRUE(stream && setup);
+    EXPECT_EQ(stream->Open(stream.get(), 0, 0), KOV_E_WRONG_STATE);
+    ASSERT_EQ(setup->SetBlock(setup.get(), 0, 0, 0, 0, 16), KOV_OK);
+    EXPECT_EQ(setup->SetBlock(setup.get(), 0, 0, 0, 0, 16), KOV_E_STREAM_OPEN);
+    EXPECT_EQ(stream->Open(stream.get(), 2, 0), KOV_E_STREAM_NOT_ALLOWED);
+    EXPECT_EQ(stream->Open(stream.get(), 0, 3), KOV_E_STREAM_BAD_MODE);
+    ASSERT_EQ(stream->Open(stream.get(), 0, 0), KOV_OK);
+    EXPECT_EQ(stream->Open(stream.get(), 0, 0), KOV_E_STREAM_OPEN);
+    uint8_t byte = 0;
+    uint32_t done = 9;
+    EXPECT_EQ(stream->Peek(stream.get(), &byte, 1, &done), KOV_E_STREAM_END);
+    EXPECT_EQ(done, 0u);
+    EXPECT_EQ(stream->Seek(stream.get(), 0), KOV_E_STREAM_SEEK);
+    EXPECT_EQ(stream->Write(stream.get(), &byte, 1, &done), KOV_E_STREAM_NOT_ALLOWED);
+    EXPECT_EQ(stream->Close(stream.get()), KOV_OK);
+    EXPECT_EQ(stream->Close(stream.get()), KOV_E_STREAM_NOT_OPEN);
+    KovMemHandle block = 0;
+    uint32_t length = 1;
+    EXPECT_EQ(setup->TakeBlock(setup.get(), &block, &length), KOV_OK);
+    EXPECT_EQ(length, 0u);
+    memFree(MemHandle(block));
+    EXPECT_EQ(setup->TakeBlock(setup.get(), &block, &length), KOV_E_STREAM_NOT_OPEN);
+}
+
+}  // namespace
+}  // namespace loom
