@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -71,6 +73,20 @@ TEST_F(Files, AReplacementStaysOpenUnderItsNewName) {
     EXPECT_GT(fsDiskFreeOfOpen(file).valueOr(0), 0);
 }
 
+TEST_F(Files, AReplacementLeftBehindByAWriterThatDiedIsRemovedByTheNextOne) {
+    const FileRef target = folder.write("a.c6p", "old");
+    const std::string living = "saving-" + std::to_string(getpid()) + "-7.tmp";
+    const std::string kept[] = {living, "saving-12.tmp", "saving--3.tmp", "notes.tmp"};
+    for (const std::string& name : kept) folder.write(name, "kept");
+    folder.write("saving-4194304-5.tmp", "killed");  // above the highest process number
+
+    const Result<FileRef> replacement = fsCreateReplacement(target);
+    ASSERT_TRUE(replacement);
+    EXPECT_TRUE(fileRefGetName(*replacement).starts_with(living.substr(0, living.size() - 5)));
+    EXPECT_FALSE(folder.has("saving-4194304-5.tmp"));
+    for (const std::string& name : kept) EXPECT_TRUE(folder.has(name)) << name;
+}
+
 TEST_F(Files, AFailedFlushIsReported) {
     FsFile file = open(folder.write("a"));
     FileFaults faults(FileChange::Flush);
@@ -112,7 +128,12 @@ TEST_F(Files, AScanSortsByTypeAndJudgesShortcutsByTheirTargets) {
     for (const char* name : {"b.c6p", "C.C6P", "a.png", "notes.xyz", "sub/inner.c6p"}) folder.write(name);
     std::filesystem::create_symlink("a.png", folder.hostPath("picture.lnk"));
     std::filesystem::create_symlink("gone", folder.hostPath("broken.lnk"));
-    EXPECT_EQ(fsFileType(folder.ref("notes.xyz")), FileType::Other);
+    for (const auto& [name, type] : {std::pair{"notes.xyz", FileType::Other},
+                                     {"a.jpeg", FileType::Other},
+                                     {"a.Jpg", FileType::Image},
+                                     {"a.wavx", FileType::Other}}) {
+        EXPECT_EQ(fsFileType(folder.write(name)), type) << name;
+    }
     EXPECT_EQ(fsFileType(fileRefFromPath("C:\\")), FileType::Missing);
 
     const FileTypeMask types =
@@ -121,7 +142,7 @@ TEST_F(Files, AScanSortsByTypeAndJudgesShortcutsByTheirTargets) {
     for (const FileRef& ref : fileRefListScan(folder.ref(), "*.*", types).valueOr({})) {
         listed += ref.path.substr(folder.path().size()) + ' ';
     }
-    EXPECT_EQ(listed, "sub\\ C.C6P b.c6p picture.lnk a.png ");
+    EXPECT_EQ(listed, "sub\\ C.C6P b.c6p picture.lnk a.Jpg a.png ");
 }
 
 TEST_F(Files, OnlySharedObjectsReachTheLoader) {

@@ -33,8 +33,8 @@ constexpr TypeExtensions kTypes[] = {
 }  // namespace
 
 FileType fileRefTypeOfName(const FileRef& ref) {
-    // Three characters decide, so that "jpeg" is "JPE" and "tiff" is "TIF".
-    const std::string extension = textToUpper(fileRefGetExtension(ref));
+    // The whole extension decides: "jpeg" is none of the listed ones.
+    const std::string extension = textToUpper(fileRefGetWholeExtension(ref));
     if (strEqualNoCase(extension, strLoadText(kCourseExtensionText))) return FileType::Course;
     if (strEqualNoCase(extension, strLoadText(kPackagedExtensionText))) return FileType::PackagedCourse;
     for (const TypeExtensions& entry : kTypes) {

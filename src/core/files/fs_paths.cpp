@@ -82,11 +82,15 @@ Error fsInUse(const FileRef& ref, bool countReadOnly) {
 }
 
 Error fsCanWrite(const FileRef& ref) {
+    if (const Error error = fsCanWriteInPlace(ref); failed(error) || ref.memory) return error;
+    return checkFolderAcceptsFiles(localFolderOf(ref));
+}
+
+Error fsCanWriteInPlace(const FileRef& ref) {
     if (ref.memory) return Error::None;
     const Result<FileStatus> status = statusOf(ref);
     if (!status) return status.error() == Error::PathNotFound ? Error::FileNotFound : status.error();
-    if (status->readOnly) return Error::AccessDenied;
-    return checkFolderAcceptsFiles(localFolderOf(ref));
+    return status->readOnly ? Error::AccessDenied : Error::None;
 }
 
 bool fsFolderRefusesFiles(const FileRef& ref) {

@@ -48,6 +48,9 @@ Error fsInUse(const FileRef& ref, bool countReadOnly);
 /// `Error::FileNotFound` when it is missing.
 Error fsCanWrite(const FileRef& ref);
 
+/// `fsCanWrite` of the file alone, which can be written in place although its folder takes no new files.
+Error fsCanWriteInPlace(const FileRef& ref);
+
 /// True when the reference's folder refuses new files for want of permission or because the disk is
 /// write-protected.
 bool fsFolderRefusesFiles(const FileRef& ref);

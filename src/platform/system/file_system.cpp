@@ -3,6 +3,7 @@
 #include "platform/system/file_system.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@ constexpr mode_t kPrivateMode = 0600;
 constexpr mode_t kOrdinaryMode = 0666;
 constexpr int kNamingAttempts = 100;
 constexpr uint32_t kUniqueNumbers = 1'000'000;
+constexpr pid_t kHighestProcessId = 1 << 22;
 constexpr std::string_view kReplacementPrefix = "saving-";
 
 Error errorOf(const std::error_code& problem) { return errorFromHost(problem.value()); }
@@ -91,6 +93,31 @@ void passOnPermissions(const fs::path& from, const fs::path& to) {
     chmod(to.c_str(), facts.st_mode & ACCESSPERMS);
 }
 
+/// A replacement is named for the process that writes it, so that one left behind by a process that was
+/// killed can be told from one that is being written.
+std::string replacementPrefix() { return std::string(kReplacementPrefix) + std::to_string(getpid()) + '-'; }
+
+bool isLeftBehind(const fs::path& file) {
+    const std::string name = file.filename().string();
+    if (!name.starts_with(kReplacementPrefix) || !name.ends_with(".tmp")) return false;
+    const std::string_view rest = std::string_view(name).substr(kReplacementPrefix.size());
+    const size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos) return false;
+    pid_t writer = 0;
+    for (const char digit : rest.substr(0, dash)) {
+        if (digit < '0' || digit > '9' || writer > kHighestProcessId / 10) return false;
+        writer = writer * 10 + (digit - '0');
+    }
+    return kill(writer, 0) != 0 && errno == ESRCH;
+}
+
+void removeLeftBehindReplacements(const fs::path& folder) {
+    std::error_code problem;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, problem)) {
+        if (isLeftBehind(entry.path())) fs::remove(entry.path(), problem);
+    }
+}
+
 }  // namespace
 
 bool isSameFile(std::string_view path, std::string_view otherPath) {
@@ -155,8 +182,9 @@ Result<std::string> createUniqueFile(std::string_view folder, std::string_view p
 Result<std::string> createReplacementFile(std::string_view path) {
     const std::optional<fs::path> target = hostEntryBehindLinks(path);
     if (!target) return Error::PathNotFound;
+    removeLeftBehindReplacements(target->parent_path());
     // Until it takes on the permissions of the file it replaces, it shows its contents to nobody.
-    return createUnique(target->parent_path(), kReplacementPrefix,
+    return createUnique(target->parent_path(), replacementPrefix(),
                         fileStatus(path) ? kPrivateMode : kOrdinaryMode);
 }
 

@@ -30,7 +30,8 @@ public:
             if (options_.interactive) alertShow(Alert::FileError, FileErrorMessage::NoMemory, name_);
             return Error::OutOfMemory;
         }
-        const bool mayWrite = !options_.readOnly && !failed(fsCanWrite(request_.ref));
+        // Saves go into the file itself, so its folder need not take new files.
+        const bool mayWrite = !options_.readOnly && !failed(fsCanWriteInPlace(request_.ref));
         const Error error =
             mayWrite ? openForWriting() : openAfterWarning(ReadOnlyWarningMessage::FileLocked);
         if (error == Error::FileTooOld && oldFileConverter()) return convertOldFile();

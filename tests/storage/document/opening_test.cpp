@@ -1,8 +1,11 @@
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "core/files/fs_file.h"
 #include "core/files/fs_paths.h"
 #include "document_test.h"
+#include "platform/base/scope.h"
 #include "storage/document/file_commands.h"
 #include "storage/records/records.h"
 #include "storage/slots/header_record.h"
@@ -115,6 +118,21 @@ TEST_F(Opening, ALockedCourseOpensReadOnlyAndCanBeSavedUnderAnotherName) {
     EXPECT_EQ(alerts.take(), (Alerts{Alert::ReadOnlyWarning, Alert::ReadOnlyWarning, Alert::SaveFailed}));
     EXPECT_EQ(fileSaveAs(kCourseFile, folder.ref("free.c6p")), Error::None);
     EXPECT_EQ(reopened("free.c6p"), (Titles{"old", "new"}));
+}
+
+TEST_F(Opening, AWritableCourseInAFolderThatTakesNoNewFilesOpensForSavingInPlace) {
+    if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
+    saveNew("shut/in.c6p", "old");
+    courseClose();
+    namespace fs = std::filesystem;
+    fs::permissions(folder.hostPath("shut"), fs::perms::owner_read | fs::perms::owner_exec);
+    const ScopeExit reopenFolder([&] { fs::permissions(folder.hostPath("shut"), fs::perms::owner_all); });
+
+    ASSERT_EQ(courseOpen(folder.ref("shut/in.c6p")), Error::None);
+    EXPECT_EQ(alerts.take(), Alerts{});
+    append("new");
+    EXPECT_EQ(fileSave(kCourseFile), Error::None);
+    EXPECT_EQ(reopened("shut/in.c6p"), (Titles{"old", "new"}));
 }
 
 TEST_F(Opening, ACourseInUseIsNeitherOpenedNorReplaced) {
