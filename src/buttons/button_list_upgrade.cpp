@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "buttons/button_drawing.h"
 #include "buttons/button_images.h"
 #include "buttons/button_links.h"
 #include "buttons/button_record.h"
@@ -12,6 +13,10 @@
 #include "core/text/string_table.h"
 #include "graphics/picture/pig_button_image.h"
 #include "storage/groups/file_group.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_walk.h"
+#include "storage/icons/selectors.h"
 #include "storage/slots/file_slot.h"
 #include "storage/slots/header_record.h"
 #include "toolkit/controls/progress.h"
@@ -133,7 +138,22 @@ public:
             (void)buttonBuildImages(*button);
             if (const Error error = buttonReplace(id, *button); failed(error)) return error;
         }
+        fitResponses();
         return Error::None;
+    }
+
+private:
+    /// Responses that show a file button take the size that its optimised images give.
+    void fitResponses() const {
+        for (IconId icon : iconSubtree(topIcon(file()))) {
+            if (iconAttachKind(icon) != AttachKind::Button || iconGetInfo(icon, sel::kMatchCursorInArea))
+                continue;
+            const ButtonId id = buttonIdOfIcon(icon);
+            const bool listed =
+                id.number() != kButtonListHeaderItem && fgItemLength(buttonList(file()), id.number()) != 0;
+            if (!listed) continue;
+            iconSetResponseRect(icon, buttonBoundsById(id, iconGetTitle(icon), iconGetResponseRect(icon)));
+        }
     }
 };
 

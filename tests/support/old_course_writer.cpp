@@ -13,6 +13,7 @@
 #include "lang/variables/user_variables.h"
 #include "storage/container/kind_block.h"
 #include "storage/groups/file_group.h"
+#include "storage/icons/data_records.h"
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_aux.h"
 #include "storage/icons/icon_info.h"
@@ -41,6 +42,7 @@ constexpr int kButtonsFrom100 = 23;
 constexpr int kStandardButtonStyles = 24;
 constexpr int kMovieRates = 26;
 constexpr int kSpriteModes = 27;
+constexpr int kSoundChunks = 30;
 constexpr int kStoredVariableValues = 31;
 constexpr int kStoredTriggers = 32;
 
@@ -52,6 +54,11 @@ constexpr size_t kMovieHeaderSize = 40;
 constexpr size_t kMovieRateOffset = 34;
 constexpr uint16_t kMovieRate = 15;
 constexpr size_t kKindLevelOffset = 12;
+constexpr size_t kOldSoundChunk = 1000;
+constexpr size_t kSoundChunk = 4096;
+constexpr size_t kSoundBytes = 10000;
+constexpr size_t kDescriptorSize = 48;
+constexpr size_t kDescriptorChunkOffset = 2;
 
 void require(bool ok, const std::string& step) {
     if (!ok) throw std::runtime_error(step + " failed");
@@ -151,24 +158,23 @@ void writeInteraction(FileIndex slot, int version) {
     writeButton(slot, version, response);
 }
 
-void writePath(IconId icon, std::string_view path, int version) {
-    if (version >= kPathExpressions) {
-        require(exStoreExpression(icon, PropertyTag::MediaFile, strQuote(path)), "Storing a path");
-    } else if (iconType(icon) == IconType::Sound) {
-        require(iconPropSetString(icon, PropertyTag::OldSoundPath, path), "Storing a path");
-    } else {
-        FileAlias alias;
-        Bytes item(path.begin(), path.end());
-        item.push_back(0);
-        alias.items.push_back(item);
-        require(iconPropSet(icon, PropertyTag::SoundInfo, fsAliasWrite(alias)), "Storing a path");
-    }
+/// A descriptor, then the samples in chunks of the size of the version.
+void writeSoundData(IconId sound, int version) {
+    const size_t piece = version < kSoundChunks ? kOldSoundChunk : kSoundChunk;
+    Bytes samples(kSoundBytes);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = uint8_t(i * 7);
+    require(iconRecordListCreate(sound, RecordType::SoundData, samples, piece, 2), "Storing a sound");
+    ChunkList list = *iconRecordListGet(sound);
+    Bytes descriptor(kDescriptorSize, 0);
+    writeAt(descriptor, kDescriptorChunkOffset).u32(uint32_t(piece));
+    require(chunkPut(list, 1, RecordType::SoundDescriptor, descriptor), "Storing a sound");
+    require(iconRecordListStore(sound, list), "Storing a sound");
 }
 
 void writeMedia(FileIndex slot, int version) {
     const IconId clip = add(topIcon(slot), IconType::Movie, "Clip");
     require(iconPropSet(clip, PropertyTag::ExternalMovie, Bytes(8, 1)), "Describing a movie");
-    writePath(clip, "C:\\media\\clip.mov", version);
+    writeOldMediaPath(clip, "C:\\media\\clip.mov", version);
     if (version >= kPathExpressions) require(iconPropSetLong(clip, PropertyTag::MediaLinked, 1), "Linking");
 
     const IconId frames = add(topIcon(slot), IconType::Movie, "Frames");
@@ -176,7 +182,9 @@ void writeMedia(FileIndex slot, int version) {
     if (version >= kMovieRates) writeAt(header, kMovieRateOffset).u16(kMovieRate);
     require(iconPropSet(frames, PropertyTag::InternalMovie, header), "Describing a movie");
 
-    writePath(add(topIcon(slot), IconType::Sound, "Chime"), "C:\\media\\chime.wav", version);
+    const IconId chime = add(topIcon(slot), IconType::Sound, "Chime");
+    writeOldMediaPath(chime, "C:\\media\\chime.wav", version);
+    writeSoundData(chime, version);
 
     const IconId sprite = add(topIcon(slot), IconType::Sprite, "Sparkle");
     if (version >= kSpriteModes) {
@@ -188,7 +196,8 @@ void writeMedia(FileIndex slot, int version) {
 
 }  // namespace
 
-void writeOldCourse(FileIndex slot, const FileRef& file, int version) {
+void writeOldCourse(FileIndex slot, const FileRef& file, int version,
+                    const std::function<void(FileIndex)>& more) {
     require(fileCreateWithSignature(slot, file, FileSignature::Course), "Creating the course");
     fileSetTemporary(slot, false);
     writtenVersion = version;
@@ -214,9 +223,25 @@ void writeOldCourse(FileIndex slot, const FileRef& file, int version) {
         require(filePutRecord(slot, HeaderWord::UserCode13, Bytes{0, 0, 0, 0}), "Writing a function table");
     }
 
+    if (more) more(slot);
+
     fileSetVersion(slot, version);
     require(fileSlotSave(slot), "Saving the course");
     require(fileSlotClose(slot), "Closing the course");
+}
+
+void writeOldMediaPath(IconId icon, std::string_view path, int version) {
+    if (version >= kPathExpressions) {
+        require(exStoreExpression(icon, PropertyTag::MediaFile, strQuote(path)), "Storing a path");
+    } else if (iconType(icon) == IconType::Sound) {
+        require(iconPropSetString(icon, PropertyTag::OldSoundPath, path), "Storing a path");
+    } else {
+        FileAlias alias;
+        Bytes item(path.begin(), path.end());
+        item.push_back(0);
+        alias.items.push_back(item);
+        require(iconPropSet(icon, PropertyTag::SoundInfo, fsAliasWrite(alias)), "Storing a path");
+    }
 }
 
 void writeReservedNames(FileIndex slot) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "core/files/file_ref.h"
@@ -17,9 +18,14 @@ namespace loom {
 inline constexpr std::string_view kOldCourseTitles[] = {
     "Intro", "Chapter", "Chapter copy", "Setup", "Quiz", "Go", "Clip", "Frames", "Chime", "Sparkle"};
 
-/// Creates a course in the slot, which must be free, writes the content in the forms of `version`, saves and
-/// closes it. Throws when a step fails.
-void writeOldCourse(FileIndex slot, const FileRef& file, int version);
+/// Creates a course in the slot, which must be free, writes the content in the forms of `version`, lets
+/// `more` add to it, saves and closes it. Throws when a step fails. (Opening the file again in a program
+/// that upgrades files would bring it up to date.)
+void writeOldCourse(FileIndex slot, const FileRef& file, int version,
+                    const std::function<void(FileIndex)>& more = {});
+
+/// Gives a Movie or Sound icon the path of its media file in the form of `version`.
+void writeOldMediaPath(IconId icon, std::string_view path, int version);
 
 /// Names that became reserved: user variables ObjectOver (with a calculation that sets it) and
 /// _xv_ObjectOver, and a loaded function URLEncode. Into an open course.

@@ -129,7 +129,7 @@ public:
         thermSetRange(0, int(icons.size()) * 9 / 2);
         thermSetPos(0);
         for (IconId icon : icons) {
-            if (iconType(icon) == IconType::Calc && !convertCalcHeader(icon)) return Error::LibraryNotFound;
+            if (iconType(icon) == IconType::Calc && !convertCalcHeader(icon)) return kConversionFailed;
             thermAdvance();
             if (thermPump()) return Error::SaveCancelled;
         }

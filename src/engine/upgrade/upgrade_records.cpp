@@ -5,10 +5,12 @@
 
 #include "buttons/button_upgrade.h"
 #include "engine/upgrade/upgrade_rules.h"
+#include "engine/upgrade/upgrade_step.h"
 #include "graphics/picture/pig_records.h"
 #include "lang/variables/user_variables.h"
 #include "platform/system/clock.h"
 #include "storage/groups/file_group.h"
+#include "storage/groups/offset_table.h"
 #include "storage/icons/data_records.h"
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_header.h"
@@ -32,6 +34,7 @@ constexpr std::string_view kSignatureLetters = "ABWUFDSCILPV";
 constexpr uint32_t kStoredAliasMark = 1;
 constexpr int kFunctionWaitSeconds = 5;
 constexpr int kSecondMs = 1000;
+constexpr int kPumpIntervalMs = 100;
 
 /// The words that name records whose numbers must differ; word 30 and the version are not compared.
 bool isComparedWord(int word) {
@@ -203,9 +206,16 @@ Error upgradeSeparateLinkNames(FileIndex file) {
 }
 
 bool upgradeRootHeaderIsShort(FileIndex file) {
-    // The reader fills a short header with zeros; the settings kept outside it are what is left to do.
     const IconId top = topIcon(file);
-    return iconPropHas(top, PropertyTag::OldUncPaths) || iconPropHas(top, PropertyTag::OldLongFileNames);
+    const Result<Bytes> headers =
+        rmCopyRecord(fileRecordOf(file, iconBlockWord(top.number(), IconBlockPart::Headers)));
+    if (!headers) return false;
+    Bytes block = *headers;
+    const size_t stored = blockU16Entry(block, top.number() % kIconsPerBlock).size();
+    const size_t full = storeIconHeader(iconHeader(top), top.number()).size();
+    // Entries are padded to an even length. The settings that lived outside the header move in too.
+    return stored < full + full % 2 || iconPropHas(top, PropertyTag::OldUncPaths) ||
+           iconPropHas(top, PropertyTag::OldLongFileNames);
 }
 
 Error upgradeExpandRootIcon(FileIndex file) {
@@ -233,9 +243,9 @@ Error upgradeDropBadFunctionRecords(FileIndex file) {
     }
     if (std::ranges::any_of(bad, [](HeaderWord word) { return word != HeaderWord::LibrarySearchLists; })) {
         for (int second = 0; second < kFunctionWaitSeconds; ++second) {
-            for (int waited = 0; waited < kSecondMs; waited += 100) {
+            for (int waited = 0; waited < kSecondMs; waited += kPumpIntervalMs) {
                 if (thermPump()) return Error::Cancelled;
-                clockSleep(100);
+                clockSleep(kPumpIntervalMs);
             }
             thermAdvance();
         }
@@ -250,7 +260,7 @@ Error convertRecords(FileIndex file, bool progress) {
     rmPurgeAll();
     RecordTyping typing(file, progress);
     if (!typing.give(RecordId(file, 1), RecordType::Header)) {
-        return failed(typing.error()) ? typing.error() : Error::LibraryNotFound;
+        return failed(typing.error()) ? typing.error() : kConversionFailed;
     }
     for (int word = 2; word <= raw(HeaderWord::LibrarySearchLists) && typing.ok(); ++word) {
         if (word == raw(HeaderWord::Record30) || word == raw(HeaderWord::Version)) continue;
@@ -281,7 +291,7 @@ Error convertRecords(FileIndex file, bool progress) {
 }
 
 Error convertUserVariables(FileIndex file) {
-    if (!fileSlotIsOpen(file)) return Error::LibraryNotFound;
+    if (!fileSlotIsOpen(file)) return kConversionFailed;
     const Result<RecordId> values = fileEnsureRecord(file, HeaderWord::VariableValues);
     if (!values) return Error::TooManyRecords;
     // The compact form of an integer 0: a zero byte and the type.

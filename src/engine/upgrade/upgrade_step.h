@@ -15,6 +15,9 @@ namespace loom {
 /// The title of the progress dialog of every conversion.
 inline constexpr int kUpgradeTitleString = 1312;
 
+/// A step whose records cannot be rewritten. The code is shared with another meaning.
+inline constexpr Error kConversionFailed = Error::LibraryNotFound;
+
 /// What the steps of one file share.
 struct UpgradeContext {
     bool active = false;  ///< The progress dialog is open.

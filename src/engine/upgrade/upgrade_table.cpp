@@ -37,9 +37,10 @@ struct UpgradeRule {
 int iconTableSize(FileIndex file) { return fileIconCapacity(file); }
 int iconTableSizeWhenOpen(FileIndex file) { return fileSlotIsOpen(file) ? fileIconCapacity(file) : 0; }
 int recordCount(FileIndex file) { return int(rmRecordCount(file)); }
-int one(FileIndex) { return 1; }
-int five(FileIndex) { return 5; }
-int three(FileIndex) { return 3; }
+template <int Weight>
+int fixedWeight(FileIndex) {
+    return Weight;
+}
 int styleCount(FileIndex file) { return int(txtStylesOf(file).size()); }
 int buttonCount(FileIndex file) { return fileSlotIsOpen(file) ? buttonUpgradeCount(file) : 0; }
 int signatureWeight(FileIndex file) { return iconTableSizeWhenOpen(file) * (isDoubleByteMode() ? 1 : 2); }
@@ -67,10 +68,10 @@ Error soundChunks(FileIndex file) {
 /// In the order in which they run.
 constexpr UpgradeRule kRules[] = {
     {10, 0, iconTableSize, upgradeHasSharedLinkNames, upgradeSeparateLinkNames},
-    {11, 1, one, upgradeRootHeaderIsShort, upgradeExpandRootIcon},
-    {12, -1, one, never, nothing},
-    {13, 3, one, buttonUpgradeHasSounds, buttonUpgradeSoundDescriptors},
-    {15, 4, five, upgradeHasBadFunctionRecords, upgradeDropBadFunctionRecords},
+    {11, 1, fixedWeight<1>, upgradeRootHeaderIsShort, upgradeExpandRootIcon},
+    {12, -1, fixedWeight<1>, never, nothing},
+    {13, 3, fixedWeight<1>, buttonUpgradeHasSounds, buttonUpgradeSoundDescriptors},
+    {15, 4, fixedWeight<5>, upgradeHasBadFunctionRecords, upgradeDropBadFunctionRecords},
     {16, 5, recordCount, nullptr, recordsWithProgress},
     {17, 6, styleCount, nullptr, upgradeRemapFonts},
     {18, 7, iconTableSizeWhenOpen, nullptr, upgradeMapTitles},
@@ -85,7 +86,7 @@ constexpr UpgradeRule kRules[] = {
     {27, 16, iconTableSize, nullptr, upgradeSpriteModes},
     {28, 17, buttonCount, nullptr, buttonUpgradeDescriptions},
     {30, 18, soundChunkWeight, nullptr, soundChunks},
-    {31, 19, three, nullptr, convertUserVariables},
+    {31, 19, fixedWeight<3>, nullptr, convertUserVariables},
     {32, 20, numberedIcons, nullptr, upgradeTriggers},
 };
 

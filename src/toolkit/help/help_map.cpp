@@ -35,8 +35,8 @@ HelpMap HelpMap::parse(std::string_view text) {
         text.remove_prefix(std::min(end + 1, text.size()));
     }
     std::ranges::stable_sort(map.entries_, {}, &HelpMapEntry::page);
-    const auto [first, last] = std::ranges::unique(map.entries_, {}, &HelpMapEntry::page);
-    map.entries_.erase(first, last);
+    const auto samePage = [](const HelpMapEntry& a, const HelpMapEntry& b) { return a.page == b.page; };
+    map.entries_.erase(std::unique(map.entries_.begin(), map.entries_.end(), samePage), map.entries_.end());
     return map;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/controls/message_box.h"
 #include "storage/document/course.h"
 #include "storage/groups/file_group.h"
+#include "storage/icons/data_records.h"
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_aux.h"
 #include "storage/icons/icon_info.h"
@@ -49,6 +50,14 @@ std::string hex(ByteView bytes) {
 
 std::string number(int value) { return std::to_string(value); }
 
+/// Also in a file whose titles are not indexed.
+IconId titled(FileIndex file, std::string_view title) {
+    for (IconId icon : iconsOfFile(file)) {
+        if (iconGetTitle(icon) == title) return icon;
+    }
+    return {};
+}
+
 /// What a conversion must bring back as it is written today.
 std::string describeCourse() {
     const FileIndex file = kCourseFile;
@@ -63,7 +72,16 @@ std::string describeCourse() {
                 number(iconGetSetting(icon, sel::kSpriteDrawMode));
         for (const std::string& keyword : iconGetKeywords(icon)) text += " key " + keyword;
         for (PropertyTag tag : iconPropTags(icon)) {
-            text += ' ' + number(tagNumber(tag)) + '=' + hex(iconPropView(icon, tag));
+            // Record numbers may differ; what the records hold may not.
+            if (tag != PropertyTag::DataRecords)
+                text += ' ' + number(tagNumber(tag)) + '=' + hex(iconPropView(icon, tag));
+        }
+        if (const std::optional<ChunkList> records = iconRecordListGet(icon)) {
+            text += " records";
+            for (size_t chunk = 1; chunk <= chunkListCount(*records); ++chunk) {
+                text += ' ' + number(raw(rmRecordType(chunkRecordId(*records, chunk)))) + ':' +
+                        hex(rmCopyRecord(chunkRecordId(*records, chunk)).valueOr({}));
+            }
         }
         text += '\n';
     }
@@ -100,6 +118,7 @@ protected:
 TEST_F(OldFiles, EveryVersionRunsItsOwnStepsAndReadsAsWrittenToday) {
     const std::string today = openAndDescribe(write(kCurrentFileVersion, "today.c6p"));
     ASSERT_NE(today.find("Chapter copy' link 'Chapter"), std::string::npos) << today;
+    ASSERT_NE(today.find(" records 54:"), std::string::npos) << today;
 
     for (int version = 9; version < kCurrentFileVersion; ++version) {
         SCOPED_TRACE(version);
@@ -152,6 +171,23 @@ TEST_F(OldFiles, AnUpgradeReachesTheDiskOnlyWithASave) {
     open(file);
     play("save " + folder.hostPath("v20.c6p") + "\nclose");
     EXPECT_EQ(versionOnDisk(file), 32);
+}
+
+TEST_F(OldFiles, AMoviePathThatCannotBeAnExpressionIsKept) {
+    const FileRef file = folder.ref("v18.c6p");
+    Bytes stored;
+    writeOldCourse(kWritingSlot, file, 18, [&stored](FileIndex slot) {
+        const IconId clip = titled(slot, "Clip");
+        // Too long to be kept beside the old path in the icon.
+        writeOldMediaPath(clip, "C:\\" + std::string(60000, 'm') + ".mov", 18);
+        stored = iconPropGet(clip, PropertyTag::SoundInfo);
+    });
+
+    open(file);
+    const IconId converted = titled(kCourseFile, "Clip");
+    EXPECT_EQ(iconPropGet(converted, PropertyTag::SoundInfo), stored);
+    EXPECT_FALSE(iconPropHas(converted, PropertyTag::MediaFile));
+    EXPECT_TRUE(iconPropHas(titled(kCourseFile, "Chime"), PropertyTag::MediaFile));
 }
 
 class PreviousGeneration : public OldFiles {
@@ -212,14 +248,20 @@ TEST_F(PreviousGeneration, CancelAndTakenNamesLeaveEverythingAsItWas) {
 
     // Its own name is refused, and the name asked again.
     play("choose " + folder.hostPath("old.c6p") + "\nchoose");
+    testing::internal::CaptureStdout();
     EXPECT_EQ(fileOpenCourse(old), kNameNotChosen);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Cannot replace the original file"),
+              std::string::npos);
     EXPECT_EQ(*fsReadFile(old), original);
 
     // A disk without room for the copy: Cancel at the warning goes back to the name, and the file of
     // the name that was chosen is still there.
     std::filesystem::resize_file(folder.hostPath("old.c6p"), std::uintmax_t(1) << 40);
     play("answer Cancel\nchoose " + folder.hostPath("taken.c6p") + "\nchoose");
+    testing::internal::CaptureStdout();
     EXPECT_EQ(fileOpenCourse(old), kNameNotChosen);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("not enough space to save \"taken.c6p\""),
+              std::string::npos);
     EXPECT_EQ(*fsReadFile(taken), kept);
     EXPECT_FALSE(rmFileIsOpen(kCourseFile));
 }
