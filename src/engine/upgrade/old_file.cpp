@@ -49,22 +49,22 @@ FileKind fileKindOf(OldFileKind kind) {
 }
 
 FileDialogSpec saveAsSpec(OldFileKind kind, const FileRef& proposal) {
-    FileDialogSpec spec{.title = FileDialogTitle::SaveFileAs,
-                        .initialName = fileRefGetName(proposal),
-                        .folder = FolderKey::OfFile,
-                        .file = proposal};
+    FileDialogSpec spec{.title = FileDialogTitle::SaveFileAs, .initialName = fileRefGetName(proposal)};
     switch (kind) {
     case OldFileKind::Library:
         spec.filter = FileFilter::Libraries;
         spec.defaultExtension = DefaultExtension::Library;
+        spec.folder = FolderKey::Libraries;
         break;
     case OldFileKind::Model:
         spec.filter = FileFilter::Models;
         spec.defaultExtension = DefaultExtension::Model;
+        spec.folder = FolderKey::Models;
         break;
     default:
         spec.filter = FileFilter::Courses;
         spec.defaultExtension = DefaultExtension::Course;
+        spec.folder = FolderKey::Courses;
         break;
     }
     return spec;

@@ -176,11 +176,9 @@ Error upgradeRemapFonts(FileIndex file) {
 
 Error upgradeMapTitles(FileIndex file) {
     if (!characterMapInUse() || !fileSlotIsOpen(file)) return Error::None;
-    for (IconId icon : upgradeTreeIcons(file)) {
-        (void)icon;
-        thermAdvance();
-    }
-    return fileRebuildTitleLists(file) ? Error::None : Error::OutOfMemory;
+    const bool rebuilt = fileRebuildTitleLists(file);
+    thermAdvance(int(upgradeTreeIcons(file).size()));
+    return rebuilt ? Error::None : Error::OutOfMemory;
 }
 
 Error convertMediaPaths(FileIndex file, bool progress) {

@@ -3,6 +3,8 @@
 // The work of each upgrade step, and what its weight and extra test need. Each rule works on one open
 // file, advances the shared progress bar as it goes, and answers 0 or an error.
 
+#include <vector>
+
 #include "core/ids.h"
 #include "platform/base/error.h"
 

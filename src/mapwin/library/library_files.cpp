@@ -50,7 +50,8 @@ Error openIntoSlot(LibraryIndex library, const FileRef& file, bool readOnly, boo
     fileRecord(library)->slot = request.slot;
     fileRecordSetFlag(library, LibraryFlag::Untitled, false);
     fileSetLibrary(request.slot, true);
-    fileSetPath(library, fileRefAbsolute(file), false);
+    // A library of an older generation was opened as the new file that it was converted into.
+    fileSetPath(library, fileRefAbsolute(request.ref), false);
     return Error::None;
 }
 

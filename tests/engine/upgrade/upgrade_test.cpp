@@ -15,6 +15,7 @@
 #include "platform/controls/control_spec.h"
 #include "platform/controls/message_box.h"
 #include "storage/document/course.h"
+#include "storage/document/file_open.h"
 #include "storage/groups/file_group.h"
 #include "storage/icons/data_records.h"
 #include "storage/icons/file_selectors.h"
@@ -289,6 +290,29 @@ TEST_F(PreviousGeneration, AModelTakesTheSameRoad) {
     EXPECT_EQ(description->convertedTo->path, folder.ref("new.c6d").path);
     EXPECT_TRUE(modelsReadDescription(folder.ref("new.c6d")));
     EXPECT_EQ(*fsReadFile(model), original);
+}
+
+TEST_F(PreviousGeneration, ALibraryIsSavedAtOnceAsTheNewFile) {
+    const FileRef library = folder.ref("old.c6l");
+    ASSERT_EQ(fileCreateWithSignature(kWritingSlot, library, FileSignature::Library), Error::None);
+    const IconId icon = iconCreate(kWritingSlot, IconType::Display, "Shared");
+    iconLinkLast(icon, libraryRoot(kWritingSlot));
+    ASSERT_EQ(fileSlotSave(kWritingSlot), Error::None);
+    ASSERT_EQ(fileSlotClose(kWritingSlot), Error::None);
+    makePreviousGeneration(library);
+    const Bytes original = *fsReadFile(library);
+
+    play("choose " + folder.hostPath("new.c6l"));
+    OpenRequest request{.ref = library, .slot = kWritingSlot};
+    ASSERT_EQ(fileSlotOpenChecked(request, {.library = true}), Error::None);
+    EXPECT_EQ(request.ref.path, folder.ref("new.c6l").path);
+    fileSlotRelease(request);
+
+    EXPECT_EQ(*fsReadFile(library), original);
+    ASSERT_EQ(fileOpenWithSignature(kWritingSlot, folder.ref("new.c6l"), false, FileSignature::Library),
+              Error::None);
+    EXPECT_EQ(titled(kWritingSlot, "Shared").number(), icon.number());
+    EXPECT_EQ(fileSlotClose(kWritingSlot), Error::None);
 }
 
 struct ButtonListCase {
