@@ -34,6 +34,7 @@ void dialogsStartUp() {
     decisionDialogRegister();
     branchDialogsRegister();
     fileDialogRegister();
+    paletteDialogRegister();
     interactionDialogRegister();
     textFieldDialogRegister();
     responseDialogRegister();

@@ -168,7 +168,7 @@ constexpr Row kRows[] = {
     {"-------+--", Windows, "Modify>Icon>Library Links"},
     {"-+oo+++++-", Windows, "Modify>File>Properties"},
     {"-xxx--xxx-", Windows, "Modify>File>Font Mapping"},
-    {"-xxxxxxxx-", Windows, "Modify>File>Palette"},
+    {"-++++++++-", Windows, "Modify>File>Palette"},
     {"-+oo+++++-", Windows, "Modify>File>Navigation Setup"},
     {"----+++---", Windows, "Modify>Align"},
     {"-+oo+-----", Picture, "Modify>Group"},

@@ -8,5 +8,6 @@ void decisionDialogRegister();
 /// Of the icons that hang from a Decision, a Movie or a Sound.
 void branchDialogsRegister();
 void fileDialogRegister();
+void paletteDialogRegister();
 
 }  // namespace loom

@@ -51,8 +51,7 @@ private:
 
     bool onFill() override {
         setWindowText(dialog(), strLoadText(raw(caption_)));
-        pictureAreaAddGrid(grid(), kGrid, {.rect = kGridRect, .cell = kCell, .lineWidth = kLineWidth});
-        pictureAreaSetPicture(grid(), gridPicture(palette_));
+        colorGridSetup(grid(), kGrid, palette_);
         pictureAreaSelect(grid(), kGrid, int(palette_.nearestIndex(color)) + 1);
         return true;
     }
@@ -72,6 +71,15 @@ private:
 };
 
 }  // namespace
+
+void colorGridSetup(Window grid, int value, const Palette& palette) {
+    pictureAreaAddGrid(grid, value, {.rect = kGridRect, .cell = kCell, .lineWidth = kLineWidth});
+    colorGridRedraw(grid, palette);
+}
+
+void colorGridRedraw(Window grid, const Palette& palette) {
+    pictureAreaSetPicture(grid, gridPicture(palette));
+}
 
 std::optional<Color> colorDialogRun(Color current, ColorDialogCaption caption,
                                     std::function<void(Color)> onPick) {

@@ -98,7 +98,7 @@ CommandTable dialogCommands() {
 
         {FileProperties, courseIsFree, opening(DialogId::FileProperties, forCourse)},
         {FontMapping, canMapFonts, notAvailable},
-        {FilePalette, courseIsFree, notAvailable},
+        {FilePalette, courseIsFree, opening(DialogId::Palette, forCourse)},
         {NavigationSetup, courseIsFree, opening(DialogId::NavigationSetup, forCourse)},
         {LibraryLinks, courseIsFree, opening(DialogId::LibraryLinks, forCourse)},
 
