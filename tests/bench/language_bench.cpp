@@ -1,6 +1,6 @@
 // The same work in the calculation language, on the engine's variables, and in Lua 5.4 with global
-// variables. The loop should take at most three times Lua's time, and appending the same time for each
-// element however long the list is.
+// variables. Each workload should take less than Lua's time (the loop at most 0.7 times), and appending
+// the same time for each element however long the list is.
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +14,7 @@ namespace {
 struct Workload {
     const char* calculation;
     const char* lua;
-    const char* result;  ///< What both leave in x.
+    const char* result;  ///< The text of what both leave in x.
 };
 
 constexpr Workload kLoop = {
@@ -72,6 +72,100 @@ constexpr Workload kLists = {
        end)",
     "450045000"};
 
+/// A text of a few thousand characters, built line by line.
+constexpr Workload kLines = {
+    R"(repeat with a := 1 to 300
+         s := ""
+         repeat with i := 1 to 300
+           s := s ^ "Line " ^ i ^ "\r"
+         end repeat
+       end repeat
+       x := CharCount(s))",
+    R"(for a = 1, 300 do
+         s = ""; i = 1
+         while i <= 300 do s = s .. "Line " .. i .. "\r"; i = i + 1 end
+       end
+       x = string.len(s))",
+    "2592"};
+
+/// Finding lines in such a text, and taking part of each.
+constexpr Workload kSearch = {
+    R"(s := ""
+       repeat with i := 1 to 300
+         s := s ^ "Line " ^ i ^ "\r"
+       end repeat
+       x := 0
+       repeat with a := 1 to 20000
+         i := Find("Line " ^ (MOD(a, 300) + 1) ^ "\r", s)
+         x := x + CharCount(SubStr(s, i, i + 9))
+       end repeat)",
+    R"(s = ""; i = 1
+       while i <= 300 do s = s .. "Line " .. i .. "\r"; i = i + 1 end
+       x = 0; a = 1
+       while a <= 20000 do
+         i = string.find(s, "Line " .. (a % 300 + 1) .. "\r", 1, true)
+         x = x + string.len(string.sub(s, i, i + 9))
+         a = a + 1
+       end)",
+    "199934"};
+
+/// A property list used as a table, with names made as the script runs.
+constexpr Workload kTable = {
+    R"(L := [:]
+       repeat with a := 1 to 200000
+         i := MOD(a, 20) + 1
+         b := "q" ^ i
+         L[b] := L[b] + a
+       end repeat
+       x := L["q7"])",
+    R"(L = {}; a = 1
+       while a <= 200000 do
+         i = a % 20 + 1
+         b = "q" .. i
+         L[b] = (L[b] or 0) + a
+         a = a + 1
+       end
+       x = L["q7"])",
+    "999960000"};
+
+constexpr Workload kSortNumbers = {
+    R"(repeat with a := 1 to 20
+         L := []
+         c := 1
+         repeat with i := 1 to 10000
+           c := MOD(c * 75 + 74, 65537)
+           AddLinear(L, c)
+         end repeat
+         SortByValue(L)
+         x := L[1] + L[10000]
+       end repeat)",
+    R"(for a = 1, 20 do
+         L = {}; c = 1; i = 1
+         while i <= 10000 do c = (c * 75 + 74) % 65537; table.insert(L, c); i = i + 1 end
+         table.sort(L)
+         x = L[1] + L[10000]
+       end)",
+    "65537"};
+
+constexpr Workload kSortTexts = {
+    R"(repeat with a := 1 to 20
+         L := []
+         c := 1
+         repeat with i := 1 to 10000
+           c := MOD(c * 75 + 74, 65537)
+           AddLinear(L, "t" ^ c)
+         end repeat
+         SortByValue(L)
+         x := L[1] ^ L[10000]
+       end repeat)",
+    R"(for a = 1, 20 do
+         L = {}; c = 1; i = 1
+         while i <= 10000 do c = (c * 75 + 74) % 65537; table.insert(L, "t" .. c); i = i + 1 end
+         table.sort(L)
+         x = L[1] .. L[10000]
+       end)",
+    "t10003t9997"};
+
 void calculation(benchmark::State& state, const Workload& work) {
     VariablesSession session;
     for (auto _ : state) {
@@ -82,8 +176,8 @@ void calculation(benchmark::State& state, const Workload& work) {
 
 /// Lua times itself, so that starting it does not count.
 void lua(benchmark::State& state, const Workload& work) {
-    const std::string command =
-        "lua5.4 -e '" + std::string(work.lua) + " assert(x == " + work.result + "); print(os.clock())'";
+    const std::string command = "lua5.4 -e '" + std::string(work.lua) + " assert(tostring(x) == \"" +
+                                work.result + "\"); print(os.clock())'";
     for (auto _ : state) {
         double seconds = 0;
         FILE* output = popen(command.c_str(), "r");
@@ -108,6 +202,16 @@ BENCHMARK_CAPTURE(calculation, strings, kStrings)->Unit(benchmark::kMillisecond)
 BENCHMARK_CAPTURE(lua, strings, kStrings)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(calculation, lists, kLists)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(lua, lists, kLists)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(calculation, lines, kLines)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(lua, lines, kLines)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(calculation, search, kSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(lua, search, kSearch)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(calculation, table, kTable)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(lua, table, kTable)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(calculation, sort_numbers, kSortNumbers)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(lua, sort_numbers, kSortNumbers)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(calculation, sort_texts, kSortTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(lua, sort_texts, kSortTexts)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(appending)->Arg(1000)->Arg(32000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
