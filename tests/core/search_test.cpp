@@ -4,6 +4,8 @@
 #include "core/search/text_match.h"
 #include "core/search/wildcard.h"
 #include "core/search/word_set.h"
+#include "core/text/strings.h"
+#include "platform/text/code_page.h"
 
 namespace loom {
 namespace {
@@ -20,6 +22,37 @@ TEST(Wildcard, GivesTheEndOfTheMatch) {
     EXPECT_FALSE(matchWildcard("ab", "a\\*"));
     EXPECT_FALSE(matchWildcard("ab", "a\\"));
     EXPECT_FALSE(matchWildcard(std::string(100, 'a'), "*a*a*a*a*a*a*a*a*a*a*a*a*b"));
+}
+
+TEST(Wildcard, FindsTheFirstWholeCharacterThatMatches) {
+    const std::tuple<bool, std::string_view, std::string_view, size_t> cases[] = {
+        {false, "ab99cd99", "99", 2},
+        {false, "ab99", "", 0},
+        {false, "", "99", kNotFound},
+        {false, "ab9", "99", kNotFound},
+        {false, "abAB", "AB", 2},
+        {false, "xa*b", "a\\*", 1},
+        {false, "xaqb", "a?b", 1},
+        // A second byte that looks like the first of the pattern, and a first byte cut off at its end.
+        {true,
+         "\x81"
+         "AA",
+         "A", 2},
+        {true,
+         "\x81"
+         "A",
+         "A", kNotFound},
+        {true,
+         "x\x81"
+         "A",
+         "x\x81", kNotFound},
+        {true, "x\x81", "x\x81", 0},
+    };
+    for (const auto& [doubleByte, text, pattern, offset] : cases) {
+        setDoubleByteMode(doubleByte);
+        EXPECT_EQ(matchFindWildcard(text, pattern), offset) << text << " / " << pattern;
+    }
+    setDoubleByteMode(false);
 }
 
 TEST(TextMatch, JudgesAnswers) {

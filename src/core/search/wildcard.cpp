@@ -20,6 +20,12 @@ std::string_view withoutLeadingStars(std::string_view pattern) {
     return pattern.substr(std::min(pattern.find_first_not_of(kAnyRun), pattern.size()));
 }
 
+/// Without a wildcard or an escape, a pattern matches exactly where its characters stand.
+bool isPlain(std::string_view pattern) {
+    constexpr char kSpecial[] = {kAnyRun, kAnyCharacter, kEscape};
+    return pattern.find_first_of(std::string_view(kSpecial, std::size(kSpecial))) == std::string_view::npos;
+}
+
 bool startsWithPlainByte(std::string_view pattern) {
     return pattern.front() != kAnyCharacter && pattern.front() != kEscape && strIsSingleByte(pattern);
 }
@@ -80,6 +86,7 @@ std::optional<size_t> matchWildcard(std::string_view input, std::string_view pat
 }
 
 size_t matchFindWildcard(std::string_view text, std::string_view pattern) {
+    if (!pattern.empty() && isPlain(pattern)) return strStr(text, pattern);
     const bool plainStart = !pattern.empty() && pattern.front() != kAnyRun && startsWithPlainByte(pattern);
     for (size_t at = 0; at < text.size(); at += charSizeAt(text, at)) {
         if (plainStart) at = strChr(text, pattern.front(), at);

@@ -45,6 +45,9 @@ enum class SysFnFlag : uint8_t {
     SetsEvalStatus = 4,  ///< Reports in `EvalStatus` and `EvalMessage`.
     SetsIoStatus = 8,    ///< Reports in `IOStatus` and `IOMessage`.
     CalcOnly = 16,       ///< Compiles only in a calculation.
+    /// Soon done, and runs no other code: it reaches no variable, icon or presentation, and no list but
+    /// those that it is given.
+    SelfContained = 32,
 };
 
 inline constexpr int kUnlimitedArguments = 32767;

@@ -228,8 +228,9 @@ Value Run::call(const Step& step, std::span<Value> arguments) {
     const SysFuncEntry* system = sysfnEntry(step.function);
     Value result = system ? sysfnCall(icon_, system->id, arguments)
                           : loadedFunctions().ucdCall(icon_, step.function, arguments);
-    // A call can take any time, and calls can multiply through Eval without any loop.
-    watchForBreak();
+    // Any other call can take any time, change what the run knows of variables, and multiply through
+    // Eval without any loop.
+    if (!system || !system->flags.has(SysFnFlag::SelfContained)) watchForBreak();
     return result;
 }
 
