@@ -22,8 +22,18 @@ enum class Shortcut : uint8_t {
     AssignAndPop,      ///< Assign, Pop
     CompareAndBranch,  ///< Compare, DropBelow, JumpIfFalse forward
     CountOn,           ///< Duplicate 1, Duplicate -1, PushSmallInteger, Binary, Assign
+    CountOnToLiteral,  ///< CountOn, then CompareWithLiteralAndBranch
     Pop,
+    Jump,                                 ///< backward only while the keyboard is not due
+    PushVariableWithLiteral,              ///< PushVariable, PushSmallInteger, Binary
+    ArithmeticWithVariable,               ///< PushVariable, Binary
+    PushReferenceAndVariable,             ///< PushReference, PushVariable
+    CompareWithLiteralAndBranch,          ///< a number pushed, then CompareAndBranch
+    CompareVariableWithLiteralAndBranch,  ///< PushVariable, then CompareWithLiteralAndBranch
 };
+
+/// How many steps the shortcut goes through when it applies in full.
+int coveredSteps(Shortcut shortcut);
 
 struct Step {
     Opcode opcode = Opcode::End;
@@ -35,6 +45,8 @@ struct Step {
     /// path to it, so the interpreter keeps no stack pointer.
     int depth = 0;
     int depthAfter = 0;
+    /// The highest `depthAfter` of the steps that its shortcut goes through.
+    int reach = 0;
     /// A literal, or the reference to a variable.
     Value operand;
 };

@@ -12,17 +12,38 @@ bool beginsWith(std::span<const Step> steps, std::initializer_list<Opcode> opcod
                       [](Opcode opcode, const Step& step) { return step.opcode == opcode; });
 }
 
+bool pushesNumber(std::span<const Step> steps) {
+    using enum Opcode;
+    return beginsWith(steps, {PushSmallInteger}) || beginsWith(steps, {PushInteger}) ||
+           beginsWith(steps, {PushReal});
+}
+
+bool countsOn(std::span<const Step> steps) {
+    using enum Opcode;
+    return beginsWith(steps, {Duplicate, Duplicate, PushSmallInteger, Binary, Assign}) &&
+           steps[0].argument == 1 && steps[1].argument == -1;
+}
+
 Shortcut shortcutAt(std::span<const Step> all, int index) {
     using enum Opcode;
     const std::span<const Step> steps = all.subspan(index);
-    if (beginsWith(steps, {PushSmallInteger, Binary})) return Shortcut::ArithmeticWithLiteral;
-    if (beginsWith(steps, {Assign, Pop})) return Shortcut::AssignAndPop;
     // A jump backward must go the long way, which watches for Ctrl+Break.
-    if (beginsWith(steps, {Compare, DropBelow, JumpIfFalse}) && steps[2].argument > index + 2)
-        return Shortcut::CompareAndBranch;
-    if (beginsWith(steps, {Duplicate, Duplicate, PushSmallInteger, Binary, Assign}) &&
-        steps[0].argument == 1 && steps[1].argument == -1)
-        return Shortcut::CountOn;
+    const auto branchesForwardAt = [&](size_t offset) {
+        return beginsWith(steps.subspan(std::min(offset, steps.size())), {Compare, DropBelow, JumpIfFalse}) &&
+               steps[offset + 2].argument > index + int(offset) + 2;
+    };
+    if (countsOn(steps) && pushesNumber(steps.subspan(5)) && branchesForwardAt(6))
+        return Shortcut::CountOnToLiteral;
+    if (countsOn(steps)) return Shortcut::CountOn;
+    if (beginsWith(steps, {PushVariable}) && pushesNumber(steps.subspan(1)) && branchesForwardAt(2))
+        return Shortcut::CompareVariableWithLiteralAndBranch;
+    if (pushesNumber(steps) && branchesForwardAt(1)) return Shortcut::CompareWithLiteralAndBranch;
+    if (branchesForwardAt(0)) return Shortcut::CompareAndBranch;
+    if (beginsWith(steps, {PushSmallInteger, Binary})) return Shortcut::ArithmeticWithLiteral;
+    if (beginsWith(steps, {PushVariable, PushSmallInteger, Binary})) return Shortcut::PushVariableWithLiteral;
+    if (beginsWith(steps, {PushVariable, Binary})) return Shortcut::ArithmeticWithVariable;
+    if (beginsWith(steps, {PushReference, PushVariable})) return Shortcut::PushReferenceAndVariable;
+    if (beginsWith(steps, {Assign, Pop})) return Shortcut::AssignAndPop;
 
     switch (steps.front().opcode) {
     case PushReal:
@@ -36,15 +57,36 @@ Shortcut shortcutAt(std::span<const Step> all, int index) {
     case Binary: return Shortcut::Arithmetic;
     case Assign: return Shortcut::Assign;
     case Pop: return Shortcut::Pop;
+    case Jump: return Shortcut::Jump;
     default: return Shortcut::None;
     }
 }
 
 }  // namespace
 
+int coveredSteps(Shortcut shortcut) {
+    switch (shortcut) {
+    case Shortcut::ArithmeticWithLiteral:
+    case Shortcut::AssignAndPop:
+    case Shortcut::ArithmeticWithVariable:
+    case Shortcut::PushReferenceAndVariable: return 2;
+    case Shortcut::CompareAndBranch:
+    case Shortcut::PushVariableWithLiteral: return 3;
+    case Shortcut::CompareWithLiteralAndBranch: return 4;
+    case Shortcut::CountOn:
+    case Shortcut::CompareVariableWithLiteralAndBranch: return 5;
+    case Shortcut::CountOnToLiteral: return 9;
+    default: return 1;
+    }
+}
+
 void markShortcuts(std::vector<Step>& steps) {
-    for (size_t index = 0; index < steps.size(); ++index)
-        steps[index].shortcut = shortcutAt(steps, int(index));
+    for (size_t index = 0; index < steps.size(); ++index) {
+        Step& step = steps[index];
+        step.shortcut = shortcutAt(steps, int(index));
+        const auto covered = std::span(steps).subspan(index, size_t(coveredSteps(step.shortcut)));
+        step.reach = std::ranges::max(covered, {}, &Step::depthAfter).depthAfter;
+    }
 }
 
 }  // namespace loom

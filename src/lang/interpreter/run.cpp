@@ -69,16 +69,18 @@ const Step* Run::execute() {
     const Step* const first = program_.steps.data();
     Value* const bottom = base_ - 1;
     const int room = room_;
+    const ShortcutContext context{first, machine.variables, roundsUntilWatch_};
     for (const Step* next = first;;) {
         const Step& step = *next++;
-        if (step.depthAfter > room) {
+        Value* const top = bottom + step.depth;
+        if (step.reach <= room) {
+            if (const Step* after = takeShortcut(&step, top, context)) {
+                next = after;
+                continue;
+            }
+        } else if (step.depthAfter > room) {
             status_ = ExprError::TooComplex;
             return nullptr;
-        }
-        Value* const top = bottom + step.depth;
-        if (const Step* after = takeShortcut(&step, first, top, machine.variables)) {
-            next = after;
-            continue;
         }
 
         switch (step.opcode) {

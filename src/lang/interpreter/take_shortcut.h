@@ -40,41 +40,85 @@ inline std::partial_ordering compare(const Value& left, const Value& right) {
                                                : std::partial_ordering::unordered;
 }
 
+/// Compares as `compare` does, and then goes on as the Compare step, the DropBelow and the JumpIfFalse after
+/// it would. Null when the values are not numbers.
+inline const Step* branch(const Step* comparison, const Value& left, const Value& right, const Step* first) {
+    const std::partial_ordering order = compare(left, right);
+    if (order == std::partial_ordering::unordered) return nullptr;
+    return relationHolds(Relation(comparison->argument), order) ? comparison + 3
+                                                                : first + comparison[2].argument;
+}
+
 }  // namespace shortcut
 
-/// Answers the step to go on with; null, with nothing changed, when the shortcut does not apply. `first` is
-/// the program's first step, and `top` the value on top of the stack.
-[[gnu::always_inline]] inline const Step* takeShortcut(const Step* step, const Step* first, Value* top,
-                                                       const VariableAccess& variables) {
+/// Where the run is.
+struct ShortcutContext {
+    const Step* first;  ///< The program's first step.
+    const VariableAccess& variables;
+    /// Rounds of loops to go before the keyboard is due. A jump backward counts one; the one that makes it 0
+    /// goes the long way.
+    int& roundsUntilWatch;
+};
+
+/// Answers the step to go on with; null, with nothing changed, when the shortcut does not apply. `top` is
+/// the value on top of the stack.
+[[gnu::always_inline]] inline const Step* takeShortcut(const Step* step, Value* top,
+                                                       const ShortcutContext& run) {
     using namespace shortcut;
     switch (step->shortcut) {
     case Shortcut::None: return nullptr;
     case Shortcut::PushOperand: overwrite(top[1], step->operand); return step + 1;
-    case Shortcut::PushVariable: {
-        const Value* value = variables.readable(step->operand.reference());
+    case Shortcut::PushVariable:
+    case Shortcut::PushVariableWithLiteral: {
+        const Value* value = run.variables.readable(step->operand.reference());
         if (!value) return nullptr;
         overwrite(top[1], *value);
-        return step + 1;
+        if (step->shortcut == Shortcut::PushVariable) return step + 1;
+        return calculate(step[2], top[1], step[1].operand) ? step + 3 : step + 1;
     }
     case Shortcut::Arithmetic: return calculate(*step, top[-1], *top) ? step + 1 : nullptr;
     case Shortcut::ArithmeticWithLiteral: return calculate(step[1], *top, step->operand) ? step + 2 : nullptr;
+    case Shortcut::ArithmeticWithVariable: {
+        const Value* value = run.variables.readable(step->operand.reference());
+        return value && calculate(step[1], *top, *value) ? step + 2 : nullptr;
+    }
     case Shortcut::Assign:
     case Shortcut::AssignAndPop: {
-        Value* place = top->isObject() ? nullptr : variables.writable(top[-1].reference());
+        Value* place = top->isObject() ? nullptr : run.variables.writable(top[-1].reference());
         if (!place) return nullptr;
         const bool pops = step->shortcut == Shortcut::AssignAndPop;
         if (!pops) overwrite(top[-1], *top);
         *place = std::move(*top);
         return pops ? step + 2 : step + 1;
     }
-    case Shortcut::CompareAndBranch: {
-        const std::partial_ordering order = compare(top[-1], *top);
-        if (order == std::partial_ordering::unordered) return nullptr;
-        return relationHolds(Relation(step->argument), order) ? step + 3 : first + step[2].argument;
+    case Shortcut::PushReferenceAndVariable: {
+        overwrite(top[1], step->operand);
+        const Value* value = run.variables.readable(step[1].operand.reference());
+        if (!value) return step + 1;
+        overwrite(top[2], *value);
+        return step + 2;
     }
-    case Shortcut::CountOn: {
-        Value* counter = variables.writable(top->reference());
+    case Shortcut::CompareAndBranch: return branch(step, top[-1], *top, run.first);
+    case Shortcut::CompareWithLiteralAndBranch: return branch(step + 1, *top, step->operand, run.first);
+    case Shortcut::CompareVariableWithLiteralAndBranch: {
+        const Value* value = run.variables.readable(step->operand.reference());
+        if (!value) return nullptr;
+        if (const Step* after = branch(step + 2, *value, step[1].operand, run.first)) return after;
+        overwrite(top[1], *value);
+        return step + 1;
+    }
+    case Shortcut::Jump: {
+        const Step* target = run.first + step->argument;
+        if (target > step) return target;
+        return --run.roundsUntilWatch > 0 ? target : (++run.roundsUntilWatch, nullptr);
+    }
+    case Shortcut::CountOn:
+    case Shortcut::CountOnToLiteral: {
+        Value* counter = run.variables.writable(top->reference());
         if (!counter || !calculate(step[3], *counter, step[2].operand)) return nullptr;
+        if (step->shortcut == Shortcut::CountOnToLiteral) {
+            if (const Step* after = branch(step + 6, *counter, step[5].operand, run.first)) return after;
+        }
         overwrite(top[1], *counter);
         return step + 5;
     }
