@@ -97,6 +97,20 @@ TEST_F(Interpreter, Statements) {
     });
 }
 
+TEST_F(Interpreter, QuickPathsGiveWayToTheFullStepsForAnythingButNumbers) {
+    expectRuns({
+        {"repeat with i := 1 to 2.5\nx := x ^ i\nend repeat", "012"},
+        {"repeat with i := 1 to 3\ni := i ^ \"\"\nx := x + i\nend repeat", "6"},
+        {"s := \"10\"\nif s > 9 then x := 1", "1"},
+        {"s := \"abc\"\nif s = 0 then x := 1 else x := 2", "1"},
+        {"if a < 1 then x := 5", "5"},
+        {"s := \"5\"\nx := 1 + s\nx := x ^ s", "65"},
+        {"s := \"4\"\nx := s * 2 ^ s ^ 1", "841"},
+        {"s := \"a\"\ns := s ^ 1\nx := x ^ s", "0a1"},
+        {"L := [1]\nx := L + 1\nx := x + L", "[3]"},
+    });
+}
+
 TEST_F(Interpreter, NoScriptExhaustsTheProgram) {
     expectRuns({
         {"s := \"Eval(s)\"\nx := Eval(s)", "error 10"},
