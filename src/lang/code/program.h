@@ -30,6 +30,7 @@ enum class Shortcut : uint8_t {
     PushReferenceAndVariable,             ///< PushReference, PushVariable
     CompareWithLiteralAndBranch,          ///< a number pushed, then CompareAndBranch
     CompareVariableWithLiteralAndBranch,  ///< PushVariable, then CompareWithLiteralAndBranch
+    ReadElement,
 };
 
 /// How many steps the shortcut goes through when it applies in full.

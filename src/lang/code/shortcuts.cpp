@@ -58,6 +58,7 @@ Shortcut shortcutAt(std::span<const Step> all, int index) {
     case Assign: return Shortcut::Assign;
     case Pop: return Shortcut::Pop;
     case Jump: return Shortcut::Jump;
+    case ReadElement: return Shortcut::ReadElement;
     default: return Shortcut::None;
     }
 }

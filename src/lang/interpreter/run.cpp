@@ -201,7 +201,9 @@ Value Run::iconVariable(const Step& step, const Value& operand) {
 }
 
 void Run::writeElement(const Value& container, const Value& subscript, const Value& value) {
-    checkMemory(valueSetElement(valueOf(container), subscript, value));
+    const Value* known =
+        container.isReference() ? machine.variables.readable(container.reference()) : &container;
+    checkMemory(valueSetElement(known ? *known : valueOf(container), subscript, value));
 }
 
 /// The operands are the target (a reference, or a list and a subscript), the position and the list.

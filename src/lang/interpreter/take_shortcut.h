@@ -6,6 +6,7 @@
 
 #include "lang/code/program.h"
 #include "lang/interpreter/variable_access.h"
+#include "lang/values/lists.h"
 #include "lang/values/operators.h"
 
 namespace loom {
@@ -123,6 +124,14 @@ struct ShortcutContext {
         return step + 5;
     }
     case Shortcut::Pop: *top = {}; return step + 1;
+    case Shortcut::ReadElement: {
+        const Value* container = top[-1].isReference() ? run.variables.readable(top[-1].reference()) : &top[-1];
+        if (!container || !container->isObject()) return nullptr;
+        const Value* element = valueElement(*container, *top);
+        top[-1] = element ? *element : Value();
+        *top = {};
+        return step + 1;
+    }
     }
     return nullptr;
 }

@@ -6,30 +6,23 @@
 namespace loom {
 namespace {
 
-class SharedText : public SharedPayload {
-public:
-    explicit SharedText(std::string text) : text_(std::move(text)) {
-        valueMemoryTaken(sizeof *this + text_.size());
-    }
-    ~SharedText() { valueMemoryFreed(sizeof *this + text_.size()); }
-
-    std::string_view text() const { return text_; }
-
-    void append(std::string_view more) {
-        valueMemoryTaken(more.size());
-        text_ += more;
-    }
-
-private:
-    std::string text_;
-};
-
 std::string beforeNul(std::string text) {
     text.resize(textBeforeNul(asBytes(text)).size());
     return text;
 }
 
 }  // namespace
+
+SharedText::SharedText(std::string text) : text_(std::move(text)) {
+    valueMemoryTaken(sizeof *this + text_.size());
+}
+
+SharedText::~SharedText() { valueMemoryFreed(sizeof *this + text_.size()); }
+
+void SharedText::append(std::string_view more) {
+    valueMemoryTaken(more.size());
+    text_ += more;
+}
 
 Value::Value(ValueType type, SharedPayload* payload) : type_(type), bits_(std::bit_cast<uint64_t>(payload)) {
     ++payload->references_;
@@ -42,10 +35,6 @@ Value::Value(ComplexObject& object) : Value(object.kind(), &object) {}
 Value::Value(VariableRef variable)
     : type_(ValueType::Reference),
       bits_(raw(variable.id) | uint64_t(variable.iconAtRunTime) << 16 | uint64_t(variable.iconNumber) << 32) {
-}
-
-std::string_view Value::text() const {
-    return isText() && !isCleared() ? static_cast<SharedText*>(payload())->text() : std::string_view();
 }
 
 ComplexObject* Value::object() const { return isObject() ? static_cast<ComplexObject*>(payload()) : nullptr; }

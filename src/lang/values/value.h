@@ -134,4 +134,21 @@ private:
     uint64_t bits_ = 0;
 };
 
+/// The characters of a text, which its copies share.
+class SharedText : public SharedPayload {
+public:
+    explicit SharedText(std::string text);
+    ~SharedText();
+
+    std::string_view text() const { return text_; }
+    void append(std::string_view more);
+
+private:
+    std::string text_;
+};
+
+inline std::string_view Value::text() const {
+    return isText() && !isCleared() ? static_cast<const SharedText*>(payload())->text() : std::string_view();
+}
+
 }  // namespace loom
