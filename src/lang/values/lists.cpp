@@ -6,7 +6,6 @@
 #include <numeric>
 
 #include "core/containers/sort.h"
-#include "core/text/strings.h"
 #include "lang/values/comparison.h"
 #include "lang/values/conversion.h"
 #include "lang/values/value_memory.h"
@@ -28,7 +27,8 @@ int valueSortCompare(const Value& a, const Value& b, SortOrder order) {
 bool matches(const Value& a, const Value& b) {
     // No two symbols have the same name, so their names need not be looked up.
     if (a.isSymbol() && b.isSymbol()) return a.symbol() == b.symbol();
-    if (a.isText() && b.isText()) return strCompare(a.text(), b.text()) == 0;
+    // Texts hold no NUL, and the collation tells apart any two that differ.
+    if (a.isText() && b.isText()) return a.text() == b.text();
     return valueCompareOrder(a, b) == 0;
 }
 
