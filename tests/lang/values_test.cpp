@@ -70,6 +70,31 @@ TEST_F(Values, SortedListsKeepTheirOrder) {
     EXPECT_EQ(valueToText(properties), "[\"c\":3, \"b\":2, \"a\":1]");
 }
 
+TEST_F(Values, TextsThatShareTheirCharactersKeepTheirOwn) {
+    Value base("ab");
+    Value longer = base;
+    longer.appendText("cd");
+    Value other = base;
+    other.appendText("x");
+    Value doubled = longer;
+    doubled.appendText(doubled.text());
+    longer.appendText("e");
+    EXPECT_EQ(base.text(), "ab");
+    EXPECT_EQ(longer.text(), "abcde");
+    EXPECT_EQ(other.text(), "abx");
+    EXPECT_EQ(doubled.text(), "abcdabcd");
+
+    Value built;
+    std::string expected;
+    for (size_t round = 0; round < 1000; ++round) {
+        const Value before = built;
+        built.appendText("line\r");
+        expected += "line\r";
+        EXPECT_EQ(before.text().size(), 5 * round);
+    }
+    EXPECT_EQ(built.text(), expected);
+}
+
 TEST_F(Values, AListOutlivesAnyNumberOfItsHolders) {
     const size_t before = valueLiveObjects();
     Value inner = listOf({1});

@@ -125,7 +125,8 @@ struct ShortcutContext {
     }
     case Shortcut::Pop: *top = {}; return step + 1;
     case Shortcut::ReadElement: {
-        const Value* container = top[-1].isReference() ? run.variables.readable(top[-1].reference()) : &top[-1];
+        const Value* container =
+            top[-1].isReference() ? run.variables.readable(top[-1].reference()) : &top[-1];
         if (!container || !container->isObject()) return nullptr;
         const Value* element = valueElement(*container, *top);
         top[-1] = element ? *element : Value();

@@ -1,7 +1,7 @@
 #pragma once
 
-// The datum of the calculation language. It owns what it holds and is cheap to copy: texts are shared
-// until one is changed, and lists, points and rectangles are shared by reference, as scripts expect.
+// The datum of the calculation language. It owns what it holds and is cheap to copy: texts share their
+// characters, and lists, points and rectangles are shared by reference, as scripts expect.
 
 #include <bit>
 #include <cstdint>
@@ -53,6 +53,9 @@ protected:
     SharedPayload& operator=(const SharedPayload&) = delete;
     ~SharedPayload() = default;
 
+    /// How many values share it.
+    size_t references() const { return references_; }
+
 private:
     friend class Value;
     size_t references_ = 0;
@@ -76,13 +79,16 @@ public:
     /// A further reference to the object.
     explicit Value(ComplexObject& object);
 
-    Value(const Value& other) : type_(other.type_), bits_(other.bits_) {
+    Value(const Value& other) : type_(other.type_), length_(other.length_), bits_(other.bits_) {
         if (sharesPayload()) ++payload()->references_;
     }
     Value(Value&& other) noexcept
-        : type_(std::exchange(other.type_, ValueType::Text)), bits_(std::exchange(other.bits_, 0)) {}
+        : type_(std::exchange(other.type_, ValueType::Text)),
+          length_(std::exchange(other.length_, 0)),
+          bits_(std::exchange(other.bits_, 0)) {}
     Value& operator=(Value other) noexcept {
         std::swap(type_, other.type_);
+        std::swap(length_, other.length_);
         std::swap(bits_, other.bits_);
         return *this;
     }
@@ -119,7 +125,7 @@ public:
     std::string_view text() const;
     ComplexObject* object() const;
 
-    /// Adds to a text; its copies keep the old one.
+    /// Adds to a text; its copies keep the old one. Takes constant time on average.
     void appendText(std::string_view more);
 
 private:
@@ -131,24 +137,31 @@ private:
     static void destroy(ValueType type, SharedPayload* payload);
 
     ValueType type_ = ValueType::Text;
+    uint32_t length_ = 0;  ///< Of a text: how many of the shared characters are its own.
     uint64_t bits_ = 0;
 };
 
-/// The characters of a text, which its copies share.
+/// The characters of texts that were made one from the other by appending. Each text is a start of them;
+/// the characters that one holds never change, so that another can append to the same block while there
+/// is room.
 class SharedText : public SharedPayload {
 public:
-    explicit SharedText(std::string text);
+    explicit SharedText(std::string characters);
     ~SharedText();
 
-    std::string_view text() const { return text_; }
-    void append(std::string_view more);
+    const char* data() const { return characters_.data(); }
+    /// Appends to the text of `length` characters without moving the block, if the text is the longest of
+    /// those that share it; false when it cannot.
+    bool extend(size_t length, std::string_view more);
 
 private:
-    std::string text_;
+    friend class Value;
+    std::string characters_;
 };
 
 inline std::string_view Value::text() const {
-    return isText() && !isCleared() ? static_cast<const SharedText*>(payload())->text() : std::string_view();
+    if (!isText() || isCleared()) return {};
+    return {static_cast<const SharedText*>(payload())->data(), length_};
 }
 
 }  // namespace loom
