@@ -62,7 +62,7 @@ struct Parameter {
             return value;
         else {
             static_assert(std::is_same_v<T, std::string_view>, "not a parameter type of system functions");
-            value = valueConvert(value, ValueType::Text);
+            if (!value.isText()) value = valueConvert(value, ValueType::Text);
             return value.text();
         }
     }

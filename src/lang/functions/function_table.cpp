@@ -34,8 +34,9 @@ int SysFuncEntry::maxArgs() const {
 
 std::optional<ValueType> SysFuncEntry::argType(int position) const {
     if (position < 0 || position >= maxArgs()) return std::nullopt;
-    const std::string_view letters = signature.substr(0, signature.find(kRepeatMark));
-    return typeOfLetter(size_t(position) < letters.size() ? letters[position] : letters.back());
+    // Only the last letter repeats, and the mark follows it.
+    const size_t last = signature.size() - (signature.ends_with(kRepeatMark) ? 2 : 1);
+    return typeOfLetter(signature[std::min(size_t(position), last)]);
 }
 
 const SysFuncEntry& sysfnEntry(SysFn function) { return *sysfnEntry(functionId(function)); }

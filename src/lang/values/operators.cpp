@@ -23,8 +23,8 @@ ExprError concatenate(Value& left, const Value& right) {
     if (left.text().size() > kMaxScriptText)
         left = left.text().substr(0, strFitBytes(left.text(), kMaxScriptText));
 
-    const Value rightText = valueConvert(right, ValueType::Text);
-    std::string_view more = rightText.text();
+    const std::string converted = right.isText() ? std::string() : valueToText(right);
+    std::string_view more = right.isText() ? right.text() : textBeforeNul(asBytes(converted));
     const size_t room = kMaxScriptText - left.text().size();
     if (more.size() > room) more = more.substr(0, strFitBytes(more, room));
     if (!valueMemoryHasRoom(left.text().size() + more.size())) return ExprError::OutOfMemory;
