@@ -31,6 +31,9 @@ enum class Shortcut : uint8_t {
     CompareWithLiteralAndBranch,          ///< a number pushed, then CompareAndBranch
     CompareVariableWithLiteralAndBranch,  ///< PushVariable, then CompareWithLiteralAndBranch
     ReadElement,
+    ElementOfVariables,  ///< PushVariable, PushVariable, ReadElement
+    WriteElement,
+    WriteElementAndPop,  ///< WriteElement, Pop
 };
 
 /// How many steps the shortcut goes through when it applies in full.

@@ -43,7 +43,9 @@ Shortcut shortcutAt(std::span<const Step> all, int index) {
     if (beginsWith(steps, {PushVariable, PushSmallInteger, Binary})) return Shortcut::PushVariableWithLiteral;
     if (beginsWith(steps, {PushVariable, Binary})) return Shortcut::ArithmeticWithVariable;
     if (beginsWith(steps, {PushReference, PushVariable})) return Shortcut::PushReferenceAndVariable;
+    if (beginsWith(steps, {PushVariable, PushVariable, ReadElement})) return Shortcut::ElementOfVariables;
     if (beginsWith(steps, {Assign, Pop})) return Shortcut::AssignAndPop;
+    if (beginsWith(steps, {WriteElement, Pop})) return Shortcut::WriteElementAndPop;
 
     switch (steps.front().opcode) {
     case PushReal:
@@ -59,6 +61,7 @@ Shortcut shortcutAt(std::span<const Step> all, int index) {
     case Pop: return Shortcut::Pop;
     case Jump: return Shortcut::Jump;
     case ReadElement: return Shortcut::ReadElement;
+    case WriteElement: return Shortcut::WriteElement;
     default: return Shortcut::None;
     }
 }
@@ -69,10 +72,12 @@ int coveredSteps(Shortcut shortcut) {
     switch (shortcut) {
     case Shortcut::ArithmeticWithLiteral:
     case Shortcut::AssignAndPop:
+    case Shortcut::WriteElementAndPop:
     case Shortcut::ArithmeticWithVariable:
     case Shortcut::PushReferenceAndVariable: return 2;
     case Shortcut::CompareAndBranch:
-    case Shortcut::PushVariableWithLiteral: return 3;
+    case Shortcut::PushVariableWithLiteral:
+    case Shortcut::ElementOfVariables: return 3;
     case Shortcut::CompareWithLiteralAndBranch: return 4;
     case Shortcut::CountOn:
     case Shortcut::CompareVariableWithLiteralAndBranch: return 5;

@@ -38,10 +38,13 @@ void sysfnUnbindAll();
 
 namespace binding {
 
+/// What a parameter reads when the call leaves its argument out.
+inline const Value kLeftOut;
+
 /// Reads the argument at `index` as a T. What it holds lives until the body returns.
 template <typename T>
 struct Parameter {
-    Parameter(Arguments all, size_t index) : value(index < all.size() ? all[index] : Value()) {}
+    Parameter(Arguments all, size_t index) : value(index < all.size() ? all[index] : kLeftOut) {}
 
     T get() {
         if constexpr (std::is_same_v<T, int>)
@@ -62,12 +65,14 @@ struct Parameter {
             return value;
         else {
             static_assert(std::is_same_v<T, std::string_view>, "not a parameter type of system functions");
-            if (!value.isText()) value = valueConvert(value, ValueType::Text);
-            return value.text();
+            if (value.isText()) return value.text();
+            converted = valueConvert(value, ValueType::Text);
+            return converted.text();
         }
     }
 
-    Value value;
+    const Value& value;
+    Value converted;
 };
 
 template <typename T>

@@ -18,6 +18,14 @@ void overwrite(Value& slot, const T& value) {
     std::construct_at(&slot, value);
 }
 
+/// The object that the value is, or that is in the variable that it refers to; null when there is none, or
+/// when the variable must be read the long way.
+inline const Value* objectIn(const Value& valueOrReference, const VariableAccess& variables) {
+    const Value* value =
+        valueOrReference.isReference() ? variables.readable(valueOrReference.reference()) : &valueOrReference;
+    return value && value->isObject() ? value : nullptr;
+}
+
 inline double asReal(const Value& number) { return number.isReal() ? number.real() : number.integer(); }
 
 /// Combines `right` into `left`; false, and no change, unless it is arithmetic on two numbers.
@@ -125,12 +133,38 @@ struct ShortcutContext {
     }
     case Shortcut::Pop: *top = {}; return step + 1;
     case Shortcut::ReadElement: {
-        const Value* container =
-            top[-1].isReference() ? run.variables.readable(top[-1].reference()) : &top[-1];
-        if (!container || !container->isObject()) return nullptr;
+        const Value* container = objectIn(top[-1], run.variables);
+        if (!container) return nullptr;
         const Value* element = valueElement(*container, *top);
         top[-1] = element ? *element : Value();
         *top = {};
+        return step + 1;
+    }
+    case Shortcut::ElementOfVariables: {
+        const Value* container = run.variables.readable(step->operand.reference());
+        if (!container) return nullptr;
+        const Value* subscript = run.variables.readable(step[1].operand.reference());
+        if (!subscript || !container->isObject()) {
+            overwrite(top[1], *container);
+            return step + 1;
+        }
+        const Value* element = valueElement(*container, *subscript);
+        overwrite(top[1], element ? *element : Value());
+        return step + 3;
+    }
+    case Shortcut::WriteElement:
+    case Shortcut::WriteElementAndPop: {
+        // Only a number that replaces an element can neither fail nor make the list grow.
+        const Value* container = objectIn(top[-2], run.variables);
+        if (!container || container->object()->hasProperties() || !top[-1].isInteger() || !top->isNumber() ||
+            !container->object()->valueAt(top[-1].integer()))
+            return nullptr;
+        (void)container->object()->setAt(top[-1].integer(), *top);
+        if (step->shortcut == Shortcut::WriteElementAndPop) {
+            top[-2] = {};
+            return step + 2;
+        }
+        top[-2] = *top;
         return step + 1;
     }
     }
