@@ -1,3 +1,4 @@
+#include <signal.h>
 #include <unistd.h>
 
 #include <sys/stat.h>
@@ -109,6 +110,32 @@ TEST_F(ToolLink, AToolRegistersCallsAndChangesThePiece) {
     // It died without unregistering, and the wait has ended.
     EXPECT_FALSE(wizPruneToolWindows());
     EXPECT_EQ(valueOf("eval score"), longText);
+}
+
+TEST_F(ToolLink, ASecondCopyRunsAsAWizardAndChangesThisPiece) {
+    // The wizard is a course whose piece calls its target and then ends.
+    play(
+        "new\nbuild\ncalc Go: CallTarget(\"SetVariable\", [1, #two, \"three\"], \"score\")\\r"
+        "CallTarget(\"SetVariable\", CallTarget(\"GetVariable\", \"seed\") ^ \"!\", \"echo\")\\rQuit(0)\n.\n"
+        "save " +
+        folder.hostPath("wizard.c6p"));
+    play("new\nvar score\nvar seed\nvar echo\ncalc\nseed := \"" + std::string(40, 's') + "\"\n.");
+
+    const std::string program = pathFromHost(pathToHost(programPath()).value() + "/../courseloom");
+    const std::string icon = std::to_string(topIcon(kCourseFile).bits());
+    const Result<ProcessId> wizard =
+        startProgram(program, {folder.hostPath("wizard.c6p"), "-Run", "-TargetWindow",
+                               std::to_string(wizMainWindowNumber()), "-TargetIcon", icon});
+    ASSERT_TRUE(wizard);
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (valueOf("eval echo") == "0" && std::chrono::steady_clock::now() < deadline) {
+        waitMessage(5);
+        if (std::optional<Message> message = takeMessage()) dispatchMessage(*message);
+    }
+    ::kill(int(*wizard), SIGTERM);
+    EXPECT_EQ(valueOf("eval score"), "[1, #two, \"three\"]");
+    EXPECT_EQ(valueOf("eval echo"), std::string(40, 's') + "!");
+    EXPECT_TRUE(alerts.take().empty());
 }
 
 TEST_F(ToolLink, RequestsThatCannotBeServedChangeNothing) {

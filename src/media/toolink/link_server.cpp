@@ -38,7 +38,8 @@ LinkStatus senderRefusal(ToolWindow sender, SysFn function) {
     if (!wizIsToolWindow(sender)) return LinkStatus::BadBlock;
     if (const LinkStatus refused = refusalOf(toolLinkHooks().editorState()); refused != LinkStatus::Success)
         return refused;
-    if (!wizardLink().waiting) return LinkStatus::BadBlock;
+    // A wizard that calls right after registering waits for the wait to begin.
+    if (!wizardLink().waiting) return wizardLink().waitPosted ? LinkStatus::Busy : LinkStatus::BadBlock;
     return wizardLink().busy ? LinkStatus::Busy : LinkStatus::Success;
 }
 

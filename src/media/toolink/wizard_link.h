@@ -15,6 +15,7 @@ struct WizardLink {
     /// alert's, a dialog's) are answered `Busy`.
     bool busy = true;
     bool waiting = false;       ///< a tool owns the input
+    bool waitPosted = false;    ///< a registration has asked for the wait, which has not begun yet
     bool startTimeout = false;  ///< the wait ends with an alert when no tool window comes in time
     bool alertUp = false;       ///< that alert is on screen
     Window alertWindow;

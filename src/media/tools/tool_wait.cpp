@@ -78,6 +78,7 @@ void wizWaitForTool(uint32_t timeoutMs) {
 }
 
 void wizToolRunning(bool running) {
+    wizardLink().waitPosted = false;
     if (running && !wizardLink().waiting) wizWaitForTool(0);
 }
 

@@ -7,12 +7,15 @@
 //     modal W 0|1                   message 1230
 //     call W FUNCTION VALUE...      message 1226; a VALUE is i:7, r:2.5, t:text, l:[list] or y:symbol
 //     raw W HEX                     message 1226 with these bytes as the block
+//     bench W N FUNCTION VALUE...   N calls, quietly; prints the median round trip in microseconds
 //     die                           ends at once, without unregistering
 
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +31,7 @@ enum : uint32_t { kSend = 1, kAnswer = 2, kCall = 1226, kReply = 1227, kRegister
 
 int channel = -1;
 FILE* out = stdout;
+bool quiet = false;
 
 void put32(Bytes& out, uint32_t value) {
     for (int i = 0; i < 4; ++i) out.push_back(uint8_t(value >> 8 * i));
@@ -87,7 +91,7 @@ uint32_t send(uint32_t message, uint32_t w, uint32_t l, const Bytes& data) {
         Bytes body(get32(header + 16));
         if (!readAll(body.data(), body.size())) std::exit(4);
         if (get32(header) == kAnswer) return get32(header + 8);
-        if (get32(header + 4) == kReply) std::fprintf(out, "%s\n", describe(body).c_str());
+        if (get32(header + 4) == kReply && !quiet) std::fprintf(out, "%s\n", describe(body).c_str());
         writeFrame(kAnswer, 0, 0, 0, {});
     }
 }
@@ -167,6 +171,25 @@ int main(int argc, char** argv) {
             result = send(kModal, window, uint32_t(std::stoul(word())), {});
         } else if (step == "raw") {
             result = send(kCall, window, 0, fromHex(word()));
+        } else if (step == "bench") {
+            const long count = std::stol(word());
+            const uint32_t function = uint32_t(std::stoul(word()));
+            std::vector<std::string> values;
+            while (i + 1 < argc && argv[i + 1][0] != '\0' && argv[i + 1][1] == ':')
+                values.push_back(argv[++i]);
+            const Bytes block = request(function, values);
+            std::vector<double> times;
+            quiet = true;
+            for (long n = 0; n < count; ++n) {
+                const auto start = std::chrono::steady_clock::now();
+                result |= send(kCall, window, 0, block);
+                times.push_back(
+                    std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                        .count());
+            }
+            quiet = false;
+            std::nth_element(times.begin(), times.begin() + long(times.size() / 2), times.end());
+            std::fprintf(out, "median %.1f\n", times.empty() ? 0.0 : times[times.size() / 2]);
         } else if (step == "call") {
             const uint32_t function = uint32_t(std::stoul(word()));
             std::vector<std::string> values;
