@@ -267,7 +267,7 @@ TEST_F(WholeCourse, ADamagedCopyOpensOrIsRefusedAndNeverChanges) {
         Bytes bytes = sound;
         switch (round % 5) {
         case 0: bytes.resize(below(bytes.size())); break;
-        case 1: bytes[kHeaderDistance + below(kFileHeaderSize)] = random(); break;
+        case 1: bytes[below(containerHeaderEnd(0))] = random(); break;
         case 2:
             bytes[header.directory.offset + below(header.entryCount * kDirectoryEntrySize)] = random();
             break;
@@ -296,7 +296,8 @@ TEST_F(WholeCourse, ADamagedCopyOpensOrIsRefusedAndNeverChanges) {
         const bool refused = failed(fileOpenCourse(copy));
         if (refused) {
             ASSERT_FALSE(alerts.shown().empty());
-            EXPECT_NE(alerts.shown().front().text.find("damaged"), std::string::npos) << alerts.lastText();
+            EXPECT_NE(alerts.shown().front().text.find("damaged"), std::string::npos)
+                << alerts.shown().front().text;
         } else {
             ++opened;
             EXPECT_EQ(fileSaveAs(kCourseFile, rescue), Error::None) << alerts.lastText();

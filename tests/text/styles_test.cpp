@@ -85,6 +85,9 @@ TEST_F(TextStyles, ARecordCrossesByteOrdersAndRefusesDamage) {
         EXPECT_EQ(styleRecordRead(ByteView(record).first(size), kCourseFile).error(), Error::DamagedFile)
             << size;
     }
+    Bytes resigned = record;
+    resigned[0] ^= 0x40;
+    EXPECT_EQ(styleRecordRead(resigned, kCourseFile).error(), Error::DamagedFile);
     constexpr size_t kFirstFontIds = 24 + 38;
     Bytes badIds = record;
     writeAt(badIds, kFirstFontIds).u16(999).u16(999);

@@ -17,6 +17,8 @@ constexpr std::string_view kVersion = "001";
 
 constexpr std::pair<PigError, Error> kErrorCounterparts[] = {
     {PigError::None, Error::None},
+    {PigError::Damaged, Error::DamagedFile},
+    {PigError::MissingRecord, Error::MissingRecord},
     {PigError::ZorbFailed, Error::ZorbFailed},
     {PigError::ZorbLoadFailed, Error::ZorbLoadFailed},
     {PigError::ZorbNotFound, Error::ZorbNotFound},

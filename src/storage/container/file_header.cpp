@@ -37,6 +37,7 @@ Result<StorageFileHeader> rmReadFileHeader(ByteView stored, FileOffset dataStart
     readInto(in.skip(1), header.reservedTail);
 
     if (!in.ok()) return Error::ReadFailed;
+    if (header.format <= 0) return Error::DamagedFile;
     if (header.format < kOldestFormat) return Error::FileTooOld;
     if (header.format > kContainerFormat) return Error::FileTooNew;
     if (header.format < kFormatWithDirectoryOffset) {

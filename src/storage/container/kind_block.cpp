@@ -28,6 +28,8 @@ int32_t formatLevel(FileSignature signature, FormatGeneration generation) {
 
 Error fileVersionCheck(int32_t storedLevel, int32_t expectedLevel) {
     if (storedLevel == expectedLevel) return Error::None;
+    // Every level that was ever written is negative.
+    if (storedLevel >= 0) return Error::DamagedFile;
     return storedLevel < expectedLevel ? Error::FileTooNew : Error::FileTooOld;
 }
 

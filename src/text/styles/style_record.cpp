@@ -121,7 +121,8 @@ Bytes styleRecordWrite(const StoredStyles& stored) {
 
 Result<StoredStyles> styleRecordRead(ByteView record, FileIndex file) {
     ByteReader in(record);
-    if (in.u16() != kSignature) return Error::FileTooOld;
+    // Files of older versions are brought up to date before their styles are read.
+    if (in.u16() != kSignature) return Error::DamagedFile;
     const uint16_t count = in.u16();
     const uint32_t specsOffset = in.seek(kSectionFieldsOffset).u32(), namesSize = in.u32(),
                    specsSize = in.u32();

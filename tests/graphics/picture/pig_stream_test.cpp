@@ -81,6 +81,7 @@ TEST(PigStream, DamageIsReported) {
     };
     for (auto [what, picture] : cases) {
         EXPECT_EQ(PigReader().read(picture), PigError::Damaged) << what;
+        EXPECT_EQ(pigErrorAlert(PigReader().read(picture)), Error::DamagedFile) << "as the run reports it";
         EXPECT_EQ(pigSwapStream(picture, SwapDirection::ToForeign), PigError::Damaged) << what;
     }
     EXPECT_EQ(PigReader().read({}), PigError::NoPicture);

@@ -19,13 +19,17 @@ TEST_F(Opening, ARefusedFileIsReportedAndLeftAsItWas) {
     saveNew("sound.c6p", "old");
     courseClose();
     const std::string sound = folder.read("sound.c6p");
-    std::string old = sound;
+    std::string old = sound, unleveled = sound, unformatted = sound;
     old[12] = -9;
+    unleveled.replace(12, 4, "\x40\0\0\0");
+    unformatted.replace(32, 4, std::string(4, '\0'));
 
     const std::pair<std::string, Error> cases[] = {{"", Error::DamagedFile},
                                                    {"This is a letter, not a course.", Error::DamagedFile},
                                                    {sound.substr(0, sound.size() - 1), Error::DamagedFile},
-                                                   {old, Error::FileTooOld}};
+                                                   {old, Error::FileTooOld},
+                                                   {unleveled, Error::DamagedFile},
+                                                   {unformatted, Error::DamagedFile}};
     for (const auto& [bytes, error] : cases) {
         EXPECT_EQ(courseOpen(folder.write("bad.c6p", bytes)), error);
         EXPECT_EQ(alerts.take(), Alerts{Alert::FileError});
