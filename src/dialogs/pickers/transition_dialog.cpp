@@ -1,5 +1,10 @@
 #include "dialogs/pickers/transition_dialog.h"
 
+#include "components/core/kov_core.h"
+#include "components/host/asset_properties.h"
+#include "components/host/host_calls.h"
+#include "components/registry/registrations.h"
+#include "core/text/format.h"
 #include "core/text/string_table.h"
 #include "dialogs/icons/erase_dialog.h"
 #include "dialogs/properties/expression_fields.h"
@@ -9,9 +14,12 @@
 #include "engine/objects/object_erasing.h"
 #include "engine/presentation/screen_update.h"
 #include "engine/responses/response_areas.h"
+#include "engine/transitions/plugin_transitions.h"
+#include "engine/transitions/transition_registry.h"
 #include "engine/transitions/transition_settings.h"
 #include "platform/system/clock.h"
 #include "platform/windows/keys.h"
+#include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_lists.h"
@@ -27,23 +35,88 @@ enum Item {
     kTransitions = 8,
     kWholeWindow = 9,
     kChangedArea = 10,
+    kOptions = 5,
+    kAbout = 6,
+    kFile = 11,
     kDuration = 12,
     kSmoothness = 13
 };
 
 enum Text { kTransitionText = 6729, kEraseTransitionText, kPageTransitionText, kReturnTransitionText };
 
+constexpr ListData kAllCategories = 1;
 constexpr ListData kInternalCategory = 2;
+constexpr ListData kPluginCategory = 3;  ///< With the category's place in the high half.
+constexpr int kCategoryShift = 16;
+constexpr std::string_view kFileText = "Zorbs file:  %s";
+constexpr std::string_view kInternalFile = "[internal]";
+
+// Bits of a plug-in's "assetCaps" and "transitionCaps".
+constexpr int32_t kHasEditor = KOV_ASSET_CAP_HAS_EDITOR;
+constexpr int32_t kEditsProperties = KOV_ASSET_CAP_EDITS_PROPERTIES;
+constexpr int32_t kHasAbout = KOV_ASSET_CAP_HAS_ABOUT;
 
 /// What the author has set for one transition, which stays while others are tried.
 struct TransitionOptions {
     std::string duration;
     std::string smoothness;
     bool wholeWindow = true;
+    std::optional<Bytes> settings;  ///< A plug-in's, once its Options changed them.
 };
 
+/// A plug-in transition is 255 + its place in the registry, counted from 1.
+Transition plugInId(size_t index) { return Transition(raw(Transition::PlugIn) + 1 + index); }
+std::optional<size_t> plugInIndex(Transition id) {
+    if (raw(id) <= raw(Transition::PlugIn) ||
+        size_t(raw(id) - raw(Transition::PlugIn)) > transPlugins().size())
+        return std::nullopt;
+    return size_t(raw(id) - raw(Transition::PlugIn) - 1);
+}
+
+KovDictionary* registrationOf(Transition id) {
+    const std::optional<size_t> index = plugInIndex(id);
+    return index ? transPlugins()[*index].registration : nullptr;
+}
+
+TransitionDefaults plugInDefaults(KovDictionary* reg) {
+    TransitionDefaults defaults;
+    const int32_t caps = kovRegInt(reg, "transitionCaps").value_or(0);
+    if (caps & KOV_TRANSITION_CAP_AREA) {
+        defaults.capabilities |= TransitionCapability::OffersWholeWindow;
+        defaults.capabilities |= TransitionCapability::OffersChangedArea;
+        defaults.params.wholeWindow = kovRegInt(reg, "transitionDefaultArea").value_or(0) == 0;
+    }
+    if (caps & KOV_TRANSITION_CAP_CHUNK) {
+        defaults.capabilities |= TransitionCapability::UsesSmoothness;
+        defaults.params.chunk =
+            std::clamp(kovRegInt(reg, "transitionDefaultChunkSize").value_or(0), 0, kMaxTransitionChunk);
+    }
+    if (caps & KOV_TRANSITION_CAP_DURATION) {
+        defaults.capabilities |= TransitionCapability::UsesDuration;
+        defaults.params.durationMs =
+            std::clamp(kovRegInt(reg, "transitionDefaultDuration").value_or(0), 0, kMaxTransitionDurationMs);
+    }
+    return defaults;
+}
+
+TransitionDefaults defaultsOf(Transition id) {
+    if (KovDictionary* reg = registrationOf(id)) return plugInDefaults(reg);
+    return transBuiltinDefaults(id);
+}
+
+int32_t assetCapsOf(Transition id) {
+    KovDictionary* reg = registrationOf(id);
+    return reg ? kovRegInt(reg, "assetCaps").value_or(0) : 0;
+}
+
+KovPtr<KovAsset> newInstance(Transition id) {
+    KovPtr<KovAsset> asset;
+    if (KovDictionary* reg = registrationOf(id)) (void)kovRegCreateInstance(reg, &IID_KovAsset, asset.out());
+    return asset;
+}
+
 TransitionOptions defaultOptions(Transition id) {
-    const TransitionDefaults defaults = transBuiltinDefaults(id);
+    const TransitionDefaults defaults = defaultsOf(id);
     const auto offered = [&](TransitionCapability capability, auto text) {
         return defaults.capabilities.has(capability) ? text(defaults.params) : std::string();
     };
@@ -64,12 +137,20 @@ class TransitionDialog : public IconDialog {
     void onLoad() override {
         IconDialog::onLoad();
         setWindowText(dialog(), strLoadText(caption()));
-        dlgListSelectData(dialog(), kCategories, kInternalCategory);
-        for (const NamedTransition& entry : transMenuEntries(place_->menu))
-            dlgListAdd(dialog(), kTransitions, entry.name, raw(entry.id));
-
-        if (!dlgListSelectData(dialog(), kTransitions, raw(transIconTransition(icon(), slot_))))
-            dlgListSetCurSel(dialog(), kTransitions, 1);
+        addPluginCategories();
+        Transition current = transIconTransition(icon(), slot_);
+        ListData category = kInternalCategory;
+        if (transIsPlugIn(current)) {
+            const std::optional<size_t> plugin = transPluginOf(icon(), slot_);
+            if (plugin) {
+                current = plugInId(*plugin);
+                category = categoryOf(transPlugins()[*plugin].category);
+            } else {
+                transReportMissing(icon(), slot_);
+            }
+        }
+        dlgListSelectData(dialog(), kCategories, category);
+        listCategory(current, Listing::Loading);
         dlgListShowSelection(dialog(), kTransitions);
         shown_ = selected();
         TransitionOptions stored = typedOptions();
@@ -94,7 +175,10 @@ class TransitionDialog : public IconDialog {
     }
 
     void onChanged(const DlgCommand& command) override {
+        if (command.changed(kCategories)) listCategory(shown_);
         if (command.changed(kTransitions)) choose(selected());
+        if (command.clicked(kOptions)) runOptions();
+        if (command.clicked(kAbout)) showAbout();
         if (command.clicked(kReset)) show(defaultOptions(shown_));
         if (command.doubleClicked(kTransitions)) closeWithDefaults();
     }
@@ -125,7 +209,7 @@ class TransitionDialog : public IconDialog {
 
     TransitionOptions typedOptions() const {
         return {dlgGetItemText(dialog(), kDuration), dlgGetItemText(dialog(), kSmoothness),
-                dlgIsButtonChecked(dialog(), kWholeWindow)};
+                dlgIsButtonChecked(dialog(), kWholeWindow), shownSettings_};
     }
 
     void choose(Transition id) {
@@ -133,8 +217,78 @@ class TransitionDialog : public IconDialog {
         show(tried_.contains(id) ? tried_[id] : defaultOptions(id));
     }
 
+    void addPluginCategories() {
+        for (const PluginTransition& plugin : transPlugins())
+            if (std::find(categories_.begin(), categories_.end(), plugin.category) == categories_.end())
+                categories_.push_back(plugin.category);
+        std::sort(categories_.begin(), categories_.end());
+        for (size_t index = 0; index < categories_.size(); ++index)
+            dlgListAdd(dialog(), kCategories, categories_[index].empty() ? "Other" : categories_[index],
+                       kPluginCategory | ListData(index) << kCategoryShift);
+    }
+
+    ListData categoryOf(const std::string& category) const {
+        const auto at = std::find(categories_.begin(), categories_.end(), category);
+        return kPluginCategory | ListData(at - categories_.begin()) << kCategoryShift;
+    }
+
+    enum class Listing : uint8_t { Loading, Changing };
+
+    /// Lists the transitions of the chosen category, and selects `keep` when it is among them.
+    void listCategory(Transition keep, Listing listing = Listing::Changing) {
+        const ListData category = dlgListSelectedData(dialog(), kCategories);
+        dlgListReset(dialog(), kTransitions);
+        if (category == kAllCategories || category == kInternalCategory)
+            for (const NamedTransition& entry : transMenuEntries(place_->menu))
+                dlgListAdd(dialog(), kTransitions, entry.name, raw(entry.id));
+        for (size_t index = 0; index < transPlugins().size(); ++index) {
+            const PluginTransition& plugin = transPlugins()[index];
+            if (category == kAllCategories ||
+                (category != kInternalCategory && categoryOf(plugin.category) == category))
+                dlgListAdd(dialog(), kTransitions, plugin.displayName, raw(plugInId(index)));
+        }
+        if (!dlgListSelectData(dialog(), kTransitions, raw(keep)))
+            dlgListSetCurSel(dialog(), kTransitions, 1);
+        dlgListShowSelection(dialog(), kTransitions);
+        if (listing == Listing::Changing && selected() != shown_) choose(selected());
+    }
+
+    /// The settings that a plug-in's instance starts with: those of its Options, else the icon's own.
+    Bytes settingsOf(Transition id) {
+        const auto tried = tried_.find(id);
+        if (id == shown_ && shownSettings_) return *shownSettings_;
+        if (tried != tried_.end() && tried->second.settings) return *tried->second.settings;
+        if (transIsPlugIn(transIconTransition(icon(), slot_)) &&
+            transPluginOf(icon(), slot_) == plugInIndex(id))
+            return iconPropGet(icon(), transSlotTags(slot_).settings);
+        return {};
+    }
+
+    void runOptions() {
+        KovPtr<KovAsset> asset = newInstance(shown_);
+        if (!asset || kovLoadAssetProperties(asset.get(), settingsOf(shown_)) != KOV_OK) return;
+        int32_t changed = 0;
+        if (kovCallPlugin([&] { return asset->RunEditor(asset.get(), &changed); }) != KOV_OK || !changed)
+            return;
+        if (std::optional<Bytes> settings = kovSaveAssetProperties(asset.get()))
+            shownSettings_ = std::move(settings);
+    }
+
+    void showAbout() {
+        if (KovPtr<KovAsset> asset = newInstance(shown_))
+            kovCallPlugin([&] { return asset->ShowAbout(asset.get()); });
+    }
+
     void show(const TransitionOptions& options) {
-        const Flags<TransitionCapability> offers = transBuiltinDefaults(shown_).capabilities;
+        shownSettings_ = options.settings;
+        const std::optional<size_t> plugin = plugInIndex(shown_);
+        dlgSetItemText(
+            dialog(), kFile,
+            fmtPrintf(kFileText, plugin ? transPlugins()[*plugin].file : std::string(kInternalFile)));
+        const int32_t caps = assetCapsOf(shown_);
+        dlgEnableItem(dialog(), kOptions, (caps & kHasEditor) && !(caps & kEditsProperties));
+        dlgEnableItem(dialog(), kAbout, caps & kHasAbout);
+        const Flags<TransitionCapability> offers = defaultsOf(shown_).capabilities;
         dlgSetItemText(dialog(), kDuration, options.duration);
         dlgSetItemText(dialog(), kSmoothness, options.smoothness);
         dlgCheckRadio(dialog(), kWholeWindow, kChangedArea,
@@ -166,11 +320,33 @@ class TransitionDialog : public IconDialog {
 
     void transDlgStore() {
         const TransitionTags tags = transSlotTags(slot_);
-        for (const PropertyTag tag : {tags.displayName, tags.registryName, tags.settings})
-            static_cast<void>(iconPropDelete(icon(), tag));
-        iconSetSetting(icon(), place_->id, uint16_t(shown_));
+        if (const std::optional<size_t> plugin = plugInIndex(shown_)) {
+            storePlugin(tags, transPlugins()[*plugin]);
+        } else {
+            for (const PropertyTag tag : {tags.displayName, tags.registryName, tags.settings})
+                static_cast<void>(iconPropDelete(icon(), tag));
+            iconSetSetting(icon(), place_->id, uint16_t(shown_));
+        }
         if (place_->wholeWindow)
             iconSetSetting(icon(), *place_->wholeWindow, dlgIsButtonChecked(dialog(), kWholeWindow));
+    }
+
+    void storePlugin(const TransitionTags& tags, const PluginTransition& plugin) {
+        const bool sameAsStored = transIsPlugIn(transIconTransition(icon(), slot_)) &&
+                                  transPluginOf(icon(), slot_) == plugInIndex(shown_);
+        iconSetSetting(icon(), place_->id, raw(Transition::PlugIn));
+        (void)iconPropSetString(icon(), tags.registryName, plugin.name);
+        (void)iconPropSetString(icon(), tags.displayName, plugin.displayName);
+        std::optional<Bytes> settings = shownSettings_;
+        if (!settings && !sameAsStored) {
+            // A newly chosen plug-in keeps the settings that a fresh instance of it writes.
+            if (KovPtr<KovAsset> asset = newInstance(shown_)) settings = kovSaveAssetProperties(asset.get());
+        }
+        if (!settings) return;
+        if (settings->empty())
+            (void)iconPropDelete(icon(), tags.settings);
+        else
+            (void)iconPropSet(icon(), tags.settings, *settings);
     }
 
     void apply() {
@@ -192,6 +368,8 @@ class TransitionDialog : public IconDialog {
     std::optional<TransitionPlace> place_;
     Transition shown_ = Transition::None;
     std::map<Transition, TransitionOptions> tried_;
+    std::vector<std::string> categories_;
+    std::optional<Bytes> shownSettings_;
 };
 
 }  // namespace

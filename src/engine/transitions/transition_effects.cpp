@@ -1,6 +1,7 @@
 #include "engine/transitions/transition_effects.h"
 
 #include "engine/transitions/effect_plans.h"
+#include "engine/transitions/plugin_transitions.h"
 #include "engine/transitions/transition_registry.h"
 #include "engine/transitions/transition_timer.h"
 #include "platform/drawing/blit.h"
@@ -60,6 +61,12 @@ bool transRun(Dc dst, Dc src, const Rect& area, const Rect& whole, Transition id
     TransitionParams params;
     if (icon) {
         params = transIconParams(icon, slot);
+        if (transIsPlugIn(id)) {
+            const std::optional<size_t> plugin = transPluginOf(icon, slot);
+            const Rect rect = params.wholeWindow ? whole : area;
+            if (plugin && transRunPlugin(*plugin, dst, src, rect, icon, slot, params)) return true;
+            id = Transition::None;
+        }
     } else if (const std::optional<CarriedTransition> carried = transTakeCarried()) {
         params = carried->params;
         if (transIsPlugIn(id)) transLookupOrAdd(carried->plugInName);

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "core/alerts/alerts.h"
-#include "platform/base/not_built.h"
+#include "engine/transitions/plugin_transitions.h"
 #include "storage/icons/icon_properties.h"
 
 namespace loom {
@@ -24,17 +24,28 @@ std::string plugInNameOf(IconId icon, TransitionSlot slot) {
 
 }  // namespace
 
-void transRegistryStart() { transRegistryStop(); }
+void transRegistryStart() {
+    transRegistryStop();
+    transPluginsStart();
+}
 
-void transRegistryStop() { registry = {}; }
+void transRegistryStop() {
+    registry = {};
+    transPluginsStop();
+}
 
 void transLookupOrAdd(std::string_view name) {
-    notBuilt("transition plug-ins");
     const std::string shown(name.substr(0, kMaxNameLength));
     if (registry.reported.insert(shown).second) alertShow(Alert::TransitionMissing, shown);
 }
 
-void transReportMissing(IconId icon, TransitionSlot slot) { transLookupOrAdd(plugInNameOf(icon, slot)); }
+void transReportMissing(IconId icon, TransitionSlot slot) {
+    if (!transPluginOf(icon, slot)) transLookupOrAdd(plugInNameOf(icon, slot));
+}
+
+std::optional<size_t> transPluginOf(IconId icon, TransitionSlot slot) {
+    return transPluginIndex(iconPropGetString(icon, transSlotTags(slot).registryName));
+}
 
 void transCarryFrom(IconId topIcon) {
     registry.carried = {transIconParams(topIcon), plugInNameOf(topIcon, TransitionSlot::Main)};

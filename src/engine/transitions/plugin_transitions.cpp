@@ -1,0 +1,125 @@
+#include "engine/transitions/plugin_transitions.h"
+
+#include <algorithm>
+
+#include "components/core/kov_core.h"
+#include "components/host/asset_properties.h"
+#include "components/host/host_calls.h"
+#include "components/registry/registrations.h"
+#include "core/input/input_queries.h"
+#include "platform/drawing/blit.h"
+#include "platform/system/clock.h"
+#include "platform/text/code_page.h"
+#include "platform/windows/keys.h"
+#include "storage/icons/icon_properties.h"
+
+namespace loom {
+namespace {
+
+constexpr size_t kLongestName = 31;
+
+struct PluginTransitions {
+    std::vector<PluginTransition> entries;
+    std::vector<KovPtr<KovDictionary>> held;
+} plugins;
+
+std::string nameKey(std::string_view name) { return textToUpper(name.substr(0, kLongestName)); }
+
+bool escapePressed() { return utilEscPressed({}) || isKeyDownNow(VirtualKey::Escape); }
+
+KovPtr<KovGraphics> contextOver(int32_t kind, Dc dc) {
+    KovPtr<KovGraphics> context = kovMake<KovGraphics>(CLSID_KovDrawContext, IID_KovGraphics);
+    KovPtr<KovGraphicsSetup> setup = context.query<KovGraphicsSetup>(IID_KovGraphicsSetup);
+    if (!setup) return {};
+    const KovGraphicsSurface surface{kind, intptr_t(dc.bits()), 0, 0, 0};
+    if (setup->SetSurface(setup.get(), &surface, 0, 1) != KOV_OK) return {};
+    return context;
+}
+
+KovTransitionParams paramsOf(const TransitionParams& params) {
+    return {params.chunk, params.durationMs, params.wholeWindow ? 1 : 0, 0, 0};
+}
+
+bool runActor(KovTransitionActor* actor, Dc dst, Dc src, const Rect& rect, const TransitionParams& given) {
+    KovPtr<KovGraphics> destination = contextOver(KOV_SURFACE_WINDOW, dst);
+    KovPtr<KovGraphics> source = contextOver(KOV_SURFACE_DC, src);
+    if (!destination || !source) return false;
+    const KovRect area{rect.top, rect.left, rect.bottom, rect.right};
+    KovTransitionParams params = paramsOf(given);
+    const uint64_t start = tickCount64();
+    if (kovCallPlugin([&] {
+            return actor->vtbl->Begin(actor, destination.get(), source.get(), &area, &params);
+        }) != KOV_OK)
+        return false;
+    int32_t finished = 0;
+    while (!finished && !escapePressed()) {
+        params.elapsedMs = int32_t(tickCount64() - start);
+        if (kovCallPlugin([&] {
+                return actor->vtbl->Step(actor, destination.get(), source.get(), &area, &params, &finished);
+            }) != KOV_OK)
+            break;
+        if (!finished) clockSleep(1);
+    }
+    params.elapsedMs = int32_t(tickCount64() - start);
+    kovCallPlugin([&] { return actor->vtbl->End(actor, destination.get(), source.get(), &area, &params); });
+    return true;
+}
+
+}  // namespace
+
+void transPluginsStart() {
+    transPluginsStop();
+    for (const Registration& reg : kovRegistrationsOf(IID_KovAsset)) {
+        if (kovRegInt(reg.reg, "actorType") != KOV_ACTOR_TYPE_TRANSITION) continue;
+        const std::optional<std::string> name = kovRegText(reg.reg, "symbolString");
+        if (!name || name->empty()) continue;
+        const std::string file = reg.path.substr(reg.path.find_last_of("\\/") + 1);
+        plugins.entries.push_back({name->substr(0, kLongestName),
+                                   kovRegText(reg.reg, "displayNameString").value_or(*name),
+                                   kovRegText(reg.reg, "displayCategoryString").value_or(""), file, reg.reg});
+        plugins.held.push_back(KovPtr<KovDictionary>::share(reg.reg));
+    }
+    std::stable_sort(plugins.entries.begin(), plugins.entries.end(),
+                     [](const PluginTransition& a, const PluginTransition& b) {
+                         return nameKey(a.name) < nameKey(b.name);
+                     });
+    plugins.entries.erase(std::unique(plugins.entries.begin(), plugins.entries.end(),
+                                      [](const PluginTransition& a, const PluginTransition& b) {
+                                          return nameKey(a.name) == nameKey(b.name);
+                                      }),
+                          plugins.entries.end());
+}
+
+void transPluginsStop() { plugins = {}; }
+
+const std::vector<PluginTransition>& transPlugins() { return plugins.entries; }
+
+std::optional<size_t> transPluginIndex(std::string_view name) {
+    const std::string key = nameKey(name);
+    for (size_t index = 0; index < plugins.entries.size(); ++index)
+        if (nameKey(plugins.entries[index].name) == key) return index;
+    return std::nullopt;
+}
+
+bool transRunPlugin(size_t index, Dc dst, Dc src, const Rect& rect, IconId icon, TransitionSlot slot,
+                    const TransitionParams& params) {
+    if (index >= plugins.entries.size()) return false;
+    KovPtr<KovAsset> asset;
+    if (kovRegCreateInstance(plugins.entries[index].registration, &IID_KovAsset, asset.out()) != KOV_OK)
+        return false;
+    if (icon &&
+        kovLoadAssetProperties(asset.get(), iconPropView(icon, transSlotTags(slot).settings)) != KOV_OK)
+        return false;
+    KovPtr<KovUnknown> actor;
+    if (kovCallPlugin([&] {
+            return asset->NewSpriteInstance(asset.get(), reinterpret_cast<KovUnknown**>(actor.out()));
+        }) != KOV_OK ||
+        !actor)
+        return false;
+    const bool ran = runActor(reinterpret_cast<KovTransitionActor*>(actor.get()), dst, src, rect, params);
+    // Whatever the plug-in drew, and also after Esc, the window ends on the new picture.
+    blit(dst, rect, src, rect.topLeft());
+    return ran;
+}
+
+}  // namespace loom

@@ -1,0 +1,40 @@
+#pragma once
+
+// Transitions that plug-ins provide: those that register the asset interface with "actorType" 2.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/transitions/transition_settings.h"
+#include "platform/base/geometry.h"
+#include "platform/drawing/dc_handle.h"
+
+#include <courseloom/plugin.h>
+
+namespace loom {
+
+struct PluginTransition {
+    std::string name;         ///< "symbolString", by which an icon names it.
+    std::string displayName;  ///< "displayNameString", or else the name.
+    std::string category;     ///< "displayCategoryString"
+    std::string file;         ///< The plug-in's file name.
+    KovDictionary* registration = nullptr;
+};
+
+/// Gathers them from the plug-in registry, sorted by name; of two with one name the first stays.
+void transPluginsStart();
+void transPluginsStop();
+
+/// In name order; an entry's position + 1 is its registry index.
+const std::vector<PluginTransition>& transPlugins();
+
+/// By the first 31 characters of the name, without regard to case.
+std::optional<size_t> transPluginIndex(std::string_view name);
+
+/// Runs one over `rect` of the window from `src`, with the settings the icon's slot keeps, and ends on
+/// exactly the new picture; Esc ends it early. False when it could not run.
+bool transRunPlugin(size_t index, Dc dst, Dc src, const Rect& rect, IconId icon, TransitionSlot slot,
+                    const TransitionParams& params);
+
+}  // namespace loom

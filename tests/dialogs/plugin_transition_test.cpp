@@ -1,0 +1,46 @@
+#include "engine/transitions/transition_settings.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_tree.h"
+#include "storage/records/file_indexes.h"
+#include "support/application_test.h"
+#include "support/temp_folder.h"
+
+namespace loom {
+namespace {
+
+// The program in the build tree offers the test transition "Probe Wipe", whose Options double its bands.
+using PluginTransitionOptions = ApplicationTest;
+
+TEST_F(PluginTransitionOptions, ChosenWithItsOptionsItSurvivesSavingAndReopening) {
+    TempFolder folder;
+    const std::string path = folder.hostPath("course.c6p");
+    const std::string open = "selecticon A\nmenu Modify/Icon/Transition\n";
+    play("insert display A\n" + open +
+         "set Categories = Wipe\nset Transitions = Probe Wipe\n"
+         "get #11\nexpect Zorbs file:  ProbeWipe.z32\n"
+         "fieldstate Options...\nexpect enabled\nfieldstate About...\nexpect enabled\n"
+         "fieldstate Smoothness:\nexpect disabled\nget Duration:\nexpect 0.40\n"
+         "press Options...\npress About...\npress OK\nsave " +
+         path + "\nclose\nopen " + path);
+    const IconId icon = iconFirstChild(topIcon(kCourseFile));
+    const TransitionTags tags = transSlotTags(TransitionSlot::Main);
+    EXPECT_EQ(iconPropGetString(icon, tags.registryName), "ProbeWipe");
+    EXPECT_EQ(iconPropGetString(icon, tags.displayName), "Probe Wipe");
+    EXPECT_EQ(iconPropGetLong(icon, tags.settings), 8);
+    play(open + "get Transitions\nexpect Probe Wipe\nget Categories\nexpect Wipe\npress #2");
+}
+
+TEST_F(PluginTransitionOptions, AMissingOneOpensOnTheBuiltInTransitions) {
+    play("insert display A");
+    const IconId icon = iconFirstChild(topIcon(kCourseFile));
+    iconSetSetting(icon, transPlaceOf(icon)->id, raw(Transition::PlugIn));
+    (void)iconPropSetString(icon, transSlotTags(TransitionSlot::Main).registryName, "Gone");
+    const std::string shown = play(
+        "selecticon A\nmenu Modify/Icon/Transition\nget Categories\nexpect [internal]\n"
+        "get Transitions\nexpect Barn Door Close\npress #2");
+    EXPECT_NE(shown.find("alert The transition Zorb"), std::string::npos) << shown;
+}
+
+}  // namespace
+}  // namespace loom

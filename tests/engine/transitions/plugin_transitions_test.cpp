@@ -1,0 +1,85 @@
+#include "engine/transitions/plugin_transitions.h"
+#include "../../plugins/transition/transition_state.h"
+#include "engine/executors/display_icon.h"
+#include "engine/objects/object_erasing.h"
+#include "engine/presentation/screen_update.h"
+#include "platform/system/machine.h"
+#include "platform/system/shared_library.h"
+#include "storage/icons/icon_properties.h"
+#include "support/alert_recorder.h"
+#include "support/presentation_test.h"
+
+namespace loom {
+namespace {
+
+// The program in the build tree finds the test transition "ProbeWipe" in its plug-in folder.
+class PluginTransitions : public PresentationTest {
+protected:
+    PluginTransitions() {
+        play("menu Window/Presentation");
+        Result<SharedLibrary> module =
+            SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "ProbeWipe.z32");
+        if (module) wipe_ = std::move(*module);
+    }
+
+    TransitionState& wipe() { return *static_cast<TransitionState*>(wipe_->find("transitionState")); }
+
+    static void usePlugin(IconId icon, std::string_view name) {
+        setTransition(icon, Transition::PlugIn);
+        (void)iconPropSetString(icon, transSlotTags(TransitionSlot::Main).registryName, name);
+    }
+
+    std::optional<SharedLibrary> wipe_;
+};
+
+TEST_F(PluginTransitions, APluginTransitionEndsOnExactlyTheNewPicture) {
+    ASSERT_TRUE(wipe_);
+    ASSERT_TRUE(transPluginIndex("probewipe"));
+    const IconId icon =
+        addDisplay("Boxes", {colorBox({40, 30, 341, 229}, kRed), colorBox({100, 90, 160, 150}, kBlue)});
+    exDisplayIcon(icon);
+    exUpdateScreen();
+    const Bitmap complete = shown();
+    exClearTransition();
+    exObjectErase(icon);
+    exUpdateScreen();
+
+    usePlugin(icon, "ProbeWipe");
+    wipe() = {};
+    exDisplayIcon(icon);
+    exUpdateScreen();
+    EXPECT_TRUE(samePixels(shown(), complete));
+    EXPECT_EQ(wipe().began, 1);
+    EXPECT_EQ(wipe().ended, 1);
+    EXPECT_EQ(wipe().bands, 4);
+}
+
+TEST_F(PluginTransitions, TheIconsSettingsReachThePlugin) {
+    ASSERT_TRUE(wipe_);
+    const IconId icon = addDisplay("Box", {colorBox({40, 30, 341, 229}, kRed)});
+    usePlugin(icon, "ProbeWipe");
+    const int32_t bands = 16;
+    (void)iconPropSet(icon, transSlotTags(TransitionSlot::Main).settings,
+                      ByteView(reinterpret_cast<const uint8_t*>(&bands), sizeof bands));
+    wipe() = {};
+    exDisplayIcon(icon);
+    exUpdateScreen();
+    EXPECT_EQ(wipe().bands, 16);
+}
+
+TEST_F(PluginTransitions, AMissingPluginIsAnnouncedOnceAndShownAsACopy) {
+    AlertRecorder alerts;
+    const IconId icon = addDisplay("Box", {colorBox({40, 30, 341, 229}, kRed)});
+    usePlugin(icon, "NoSuchWipe");
+    for (int time = 0; time < 2; ++time) {
+        exDisplayIcon(icon);
+        exUpdateScreen();
+        exClearTransition();
+        exObjectErase(icon);
+        exUpdateScreen();
+    }
+    EXPECT_EQ(alerts.take(), std::vector<Alert>{Alert::TransitionMissing});
+}
+
+}  // namespace
+}  // namespace loom

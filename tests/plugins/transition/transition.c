@@ -1,0 +1,232 @@
+/* A wipe from left to right in a number of bands that its Options set, saved with the icon. */
+#include "kit/plugin_kit.h"
+#include "transition/transition_state.h"
+
+KIT_EXPORT TransitionState transitionState;
+
+KOV_GUID(kWipeClass, 0x5C0DE003, 0x0001, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01);
+
+enum { DEFAULT_BANDS = 4, DEFAULT_DURATION_MS = 400 };
+
+typedef struct Wipe {
+    KovInstance header;
+    KovRegister registrar;
+    KovAsset asset;
+    KovTransitionActor actor;
+    int32_t bands;
+    int32_t drawn; /* bands already copied in this run */
+} Wipe;
+
+KIT_FORWARDING_UNKNOWN(reg, Wipe, registrar, KovRegister)
+
+static KovResult regRegister(KovRegister* self, KovRegistry* registry, KovDictionary* classDict) {
+    KovDictionary* reg = 0;
+    (void)self;
+    registry->vtbl->AddRegistration(registry, classDict, &kWipeClass, &IID_KovAsset, &reg);
+    kitSetInt(reg, "actorType", KOV_ACTOR_TYPE_TRANSITION);
+    kitSetText(reg, "symbolString", "ProbeWipe");
+    kitSetText(reg, "displayNameString", "Probe Wipe");
+    kitSetText(reg, "displayCategoryString", "Wipe");
+    kitSetInt(reg, "assetCaps", KOV_ASSET_CAP_HAS_EDITOR | KOV_ASSET_CAP_HAS_ABOUT);
+    kitSetInt(reg, "transitionCaps", KOV_TRANSITION_CAP_DURATION);
+    kitSetInt(reg, "transitionDefaultDuration", DEFAULT_DURATION_MS);
+    return KOV_OK;
+}
+
+static const KovRegisterVtbl registrarMethods = {regQuery, regAddRef, regRelease, regRegister};
+
+/* The asset: its one property is the number of bands. */
+KIT_FORWARDING_UNKNOWN(asset, Wipe, asset, KovAsset)
+
+static KovResult assetUnused(KovAsset* self) {
+    (void)self;
+    return KOV_E_NOT_IN_AUTHORING;
+}
+
+static KovResult assetNewActor(KovAsset* self, KovUnknown** out) {
+    Wipe* wipe = KIT_INSTANCE(Wipe, asset, self);
+    return kitGive(&wipe->header, &wipe->actor, (void**)out);
+}
+
+static KovResult assetEditor(KovAsset* self, int32_t* changed) {
+    Wipe* wipe = KIT_INSTANCE(Wipe, asset, self);
+    transitionState.editorRuns++;
+    wipe->bands = wipe->bands * 2;
+    *changed = 1;
+    return KOV_OK;
+}
+
+static KovResult assetAbout(KovAsset* self) {
+    (void)self;
+    transitionState.aboutShown++;
+    return KOV_OK;
+}
+
+static KovResult assetWriteSize(KovAsset* self, int32_t* size) {
+    (void)self;
+    *size = (int32_t)sizeof(int32_t);
+    return KOV_OK;
+}
+
+static KovResult assetWrite(KovAsset* self, KovStream* stream) {
+    Wipe* wipe = KIT_INSTANCE(Wipe, asset, self);
+    uint32_t done = 0;
+    return stream->vtbl->Write(stream, &wipe->bands, sizeof wipe->bands, &done);
+}
+
+static KovResult assetRead(KovAsset* self, KovStream* stream) {
+    Wipe* wipe = KIT_INSTANCE(Wipe, asset, self);
+    int32_t bands = 0;
+    uint32_t done = 0;
+    KovResult result = stream->vtbl->Read(stream, &bands, sizeof bands, &done);
+    if (result == KOV_OK && bands > 0) wipe->bands = bands;
+    return result;
+}
+
+static KovResult unusedProperty(KovAsset* self, KovSymbol name, KovValue* out) {
+    (void)self, (void)name, (void)out;
+    return KOV_E_NOT_IN_AUTHORING;
+}
+static KovResult unusedSet(KovAsset* self, KovSymbol name, const KovValue* value) {
+    (void)self, (void)name, (void)value;
+    return KOV_E_NOT_IN_AUTHORING;
+}
+static KovResult unusedCall(KovAsset* self, KovSymbol method, int32_t count, KovValue* args, KovValue* out) {
+    (void)self, (void)method, (void)count, (void)args, (void)out;
+    return KOV_E_NOT_IN_AUTHORING;
+}
+static KovResult unusedUnknown(KovAsset* self, KovUnknown* callback) {
+    (void)self, (void)callback;
+    return KOV_OK;
+}
+static KovResult unusedCode(KovAsset* self, int32_t code, void* data) {
+    (void)self, (void)code, (void)data;
+    return KOV_OK;
+}
+static KovResult unusedRect(KovAsset* self, KovRect* out) {
+    (void)self, (void)out;
+    return KOV_E_NOT_IN_AUTHORING;
+}
+static KovResult unusedInt(KovAsset* self, int32_t value) {
+    (void)self, (void)value;
+    return KOV_E_NOT_IN_AUTHORING;
+}
+static KovResult unusedStream(KovAsset* self, KovStream* stream) {
+    (void)self, (void)stream;
+    return KOV_E_NOT_IN_AUTHORING;
+}
+static KovResult unusedSize(KovAsset* self, int32_t* size) {
+    (void)self;
+    *size = 0;
+    return KOV_OK;
+}
+static KovResult unusedEnd(KovAsset* self, int32_t commit, int32_t* changed) {
+    (void)self, (void)commit, (void)changed;
+    return KOV_E_NOT_IN_AUTHORING;
+}
+static KovResult unusedThumbnail(KovAsset* self, KovGraphics* context, const KovRect* rect) {
+    (void)self, (void)context, (void)rect;
+    return KOV_E_NOT_IN_AUTHORING;
+}
+
+static const KovAssetVtbl assetMethods = {
+    assetQuery,   assetAddRef,    assetRelease,   unusedProperty, unusedSet,     unusedCall,
+    unusedUnknown, unusedCode,    unusedRect,     unusedInt,      unusedStream,  unusedStream,
+    assetUnused,  unusedSize,     unusedSize,     assetWrite,     assetRead,     assetUnused,
+    assetUnused,  assetWriteSize, assetNewActor,  assetEditor,    assetUnused,   unusedEnd,
+    assetAbout,   unusedThumbnail,
+};
+
+/* The actor copies the bands that are due by the time that has passed. */
+KIT_FORWARDING_UNKNOWN(actor, Wipe, actor, KovTransitionActor)
+
+static KovResult actorNothing(KovTransitionActor* self) {
+    (void)self;
+    return KOV_OK;
+}
+
+static void copyBands(Wipe* wipe, KovGraphics* destination, KovGraphics* source, const KovRect* rect, int32_t upTo) {
+    int32_t width = rect->right - rect->left;
+    while (wipe->drawn < upTo) {
+        KovRect band = *rect;
+        band.left = rect->left + width * wipe->drawn / wipe->bands;
+        band.right = rect->left + width * (wipe->drawn + 1) / wipe->bands;
+        destination->vtbl->CopyPixels(destination, &band, source, &band, KOV_INK_COPY, 0, 0);
+        wipe->drawn++;
+    }
+}
+
+static KovResult actorBegin(KovTransitionActor* self, KovGraphics* destination, KovGraphics* source,
+                            const KovRect* rect, const KovTransitionParams* params) {
+    Wipe* wipe = KIT_INSTANCE(Wipe, actor, self);
+    (void)destination, (void)source, (void)rect, (void)params;
+    wipe->drawn = 0;
+    transitionState.began++;
+    transitionState.steps = 0;
+    transitionState.bands = wipe->bands;
+    return KOV_OK;
+}
+
+static KovResult actorStep(KovTransitionActor* self, KovGraphics* destination, KovGraphics* source,
+                           const KovRect* rect, const KovTransitionParams* params, int32_t* finished) {
+    Wipe* wipe = KIT_INSTANCE(Wipe, actor, self);
+    int32_t due = params->durationMs > 0 ? wipe->bands * params->elapsedMs / params->durationMs : wipe->bands;
+    if (due > wipe->bands) due = wipe->bands;
+    transitionState.steps++;
+    copyBands(wipe, destination, source, rect, due);
+    *finished = wipe->drawn >= wipe->bands;
+    return KOV_OK;
+}
+
+static KovResult actorEnd(KovTransitionActor* self, KovGraphics* destination, KovGraphics* source,
+                          const KovRect* rect, const KovTransitionParams* params) {
+    (void)self, (void)destination, (void)source, (void)rect, (void)params;
+    transitionState.ended++;
+    return KOV_OK;
+}
+
+static const KovTransitionActorVtbl actorMethods = {actorQuery, actorAddRef, actorRelease, actorNothing,
+                                                    actorBegin, actorStep,   actorEnd};
+
+static KovResult wipeInit(KovInstance* instance) {
+    Wipe* wipe = (Wipe*)instance;
+    wipe->registrar.vtbl = &registrarMethods;
+    wipe->asset.vtbl = &assetMethods;
+    wipe->actor.vtbl = &actorMethods;
+    wipe->bands = DEFAULT_BANDS;
+    return KOV_OK;
+}
+
+static void wipeTerm(KovInstance* instance) { (void)instance; }
+
+KIT_EXPORT KovResult DllGetClassForm(const KovGuid* classId, int32_t* size, KovInstanceInit* init,
+                                     KovInstanceTerm* term) {
+    if (!kitSame(classId, &kWipeClass)) return KOV_E_UNKNOWN_CLASS;
+    *size = (int32_t)sizeof(Wipe);
+    *init = wipeInit;
+    *term = wipeTerm;
+    return KOV_OK;
+}
+
+KIT_NO_CLASS_OBJECTS
+
+KIT_EXPORT KovResult DllGetInterface(KovInstance* instance, const KovGuid* classId, const KovGuid* iid,
+                                     void** out) {
+    Wipe* wipe = (Wipe*)instance;
+    (void)classId;
+    if (kitSame(iid, &IID_KovRegister)) return kitGive(instance, &wipe->registrar, out);
+    if (kitSame(iid, &IID_KovAsset)) return kitGive(instance, &wipe->asset, out);
+    *out = 0;
+    return KOV_E_NO_INTERFACE;
+}
+
+KIT_EXPORT KovResult DllCanUnloadNow(void) { return KOV_OK; }
+
+KIT_EXPORT KovResult DllGetClassInfo(KovAllocator* allocator, KovClassInfo** block) {
+    const KovClassInfo entries[] = {
+        {kWipeClass, 1, IID_IClassFactory, 1},
+        {kWipeClass, 1, IID_KovRegister, 1},
+        {kWipeClass, 1, IID_KovAsset, 1},
+    };
+    return kitClassInfo(allocator, entries, sizeof entries / sizeof entries[0], block);
+}

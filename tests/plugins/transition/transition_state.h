@@ -1,0 +1,16 @@
+/* What the test transition counts, read by the tests through its export "transitionState". */
+#ifndef TRANSITION_STATE_H
+#define TRANSITION_STATE_H
+
+#include <stdint.h>
+
+typedef struct TransitionState {
+    int32_t steps; /* of the last run */
+    int32_t began;
+    int32_t ended;
+    int32_t bands; /* the setting of the last run: how many bands it wipes in */
+    int32_t editorRuns;
+    int32_t aboutShown;
+} TransitionState;
+
+#endif
