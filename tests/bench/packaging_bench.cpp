@@ -41,7 +41,8 @@ void write(benchmark::State& state) {
         switch (writing) {
         case Writing::Save: course.save(); break;
         case Writing::SaveAndCompact:
-            error = fileSaveAs(kCourseFile, target, SaveOption::Compact | SaveOption::Quiet | SaveOption::NoHooks);
+            error = fileSaveAs(kCourseFile, target,
+                               SaveOption::Compact | SaveOption::Quiet | SaveOption::NoHooks);
             break;
         case Writing::Package:
             if (packageFile({.output = target, .file = kCourseFile})) error = Error::WriteFault;

@@ -2,7 +2,11 @@
 #include <fstream>
 
 #include "core/settings/settings.h"
+#include "lang/variables/user_variables.h"
 #include "platform/drawing/printer.h"
+#include "shell/app/application.h"
+#include "shell/app/command_line.h"
+#include "storage/document/course.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/slots/file_slot.h"
 #include "support/application_test.h"
@@ -61,6 +65,30 @@ TEST_F(Printing, AFlowlineOfManyIconsPrintsEveryTitleOnPagesThatBreakBetweenRows
     for (const std::string& title : titles) EXPECT_NE(text.find(title + "\n"), std::string::npos) << title;
     EXPECT_GT(pdfPageCount(pdf()), 4);
     EXPECT_GT(darkPixelsOfFirstPage(), 500);  // the flowline, the pictures and the branches
+}
+
+TEST_F(Printing, TheVariablesWindowInFrontPrintsTheVariables) {
+    play("var score total\ncalc\nscore := 12\n.");
+    ASSERT_EQ(varSetDescription(fileHolder(kCourseFile), varFindUser(fileHolder(kCourseFile), "score"),
+                                "Points so far\rout of ten"),
+              Error::None);
+    play("menu Window/Variables\nmenu File/Print...");
+    const std::string text = pdfText(pdf());
+    for (const std::string line : {"Variables of", "score", "total", "Current value: 12", "Points so far",
+                                   "out of ten", "Initial value: \"\""}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+    }
+    EXPECT_LT(text.find("score"), text.find("total"));
+}
+
+TEST_F(Printing, AFileNamedAfterSlashPIsPrinted) {
+    addIcon(topIcon(kCourseFile), IconType::Calc, "Printed from the command line");
+    play("save " + folder.hostPath("lesson.c6p"));
+    play("close");
+    const std::filesystem::path workingFolder = std::filesystem::current_path();
+    cmdlineOpenFile(cmdlineParse(std::vector<std::string>{"/P", folder.hostPath("lesson.c6p")}));
+    EXPECT_NE(pdfText(pdf()).find("Printed from the command line"), std::string::npos);
+    std::filesystem::current_path(workingFolder);
 }
 
 TEST_F(Printing, PageSetupIsKeptForTheNextRun) {

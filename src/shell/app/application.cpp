@@ -7,12 +7,14 @@
 #include "core/files/fs_paths.h"
 #include "media/toolink/tool_link.h"
 #include "platform/system/file_system.h"
+#include "platform/windows/message.h"
 #include "shell/app/about_box.h"
 #include "shell/app/main_loop.h"
 #include "shell/app/startup_table.h"
 #include "storage/document/course.h"
 #include "toolkit/commands/commands.h"
 #include "toolkit/toolbar/toolbar.h"
+#include "toolkit/windows/registry.h"
 
 namespace loom {
 namespace {
@@ -67,8 +69,13 @@ void cmdlineOpenFile(const CommandLine& line) {
         tbarIdleUpdate();
         aboutShow(AboutMode::Splash);
     }
+
     if (line.file.empty() || !openNamedCourse(line.file)) {
         cmdExecute(Command::NewFile);
+    } else if (line.print) {
+        // Printed through the print dialog, after which the program has done its job.
+        cmdExecute(Command::Print);
+        postMessage(wndMainWindow(), Msg::Close);
     } else if (line.run) {
         cmdExecute(Command::Restart);
     }
@@ -76,7 +83,6 @@ void cmdlineOpenFile(const CommandLine& line) {
 
 int appMain(std::span<const std::string> arguments) {
     const CommandLine line = cmdlineParse(arguments);
-    if (line.print) return failWith("printing (/P) is not available");
     try {
         const Application application(line.targetIcon ? SettingsProfile::Wizard : SettingsProfile::Author);
         wizSetTarget({line.targetWindow, line.targetIcon, line.commandTool});

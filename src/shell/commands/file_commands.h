@@ -14,7 +14,8 @@ bool saveWithChanges(FileIndex file);
 
 // File > Page Setup, Print and Print Screen.
 void printSetupCommand();
-/// Prints the flowline of the active map window, or else the course's.
+/// Prints the variables while their window is in front, else the flowline of the active map window, or else
+/// the course's.
 void printCommand(const CommandCall& call);
 void printScreenCommand();
 

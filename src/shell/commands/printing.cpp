@@ -1,10 +1,12 @@
 // File > Page Setup, Print and Print Screen.
 #include "toolkit/printing/printing.h"
 #include "core/alerts/alerts.h"
+#include "dialogs/reference/variable_printing.h"
 #include "mapwin/map/map_printing.h"
 #include "mapwin/map/map_windows.h"
 #include "platform/drawing/printer.h"
 #include "shell/commands/file_commands.h"
+#include "storage/document/course.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/records/file_indexes.h"
 #include "sysfuncs/environment/environment_functions.h"
@@ -25,10 +27,11 @@ void printCommand(const CommandCall& call) {
     if (!printSetup()) return (void)alertShow(Alert::PrintFailed, PrintFailedMessage::NoDefaultPrinter);
     if (!printChoosePrinter(wndMainWindow())) return;
 
+    const bool variables = call.now.activeType == windowTypeOf(DialogId::Variables);
     const IconId map = mapToPrint(call.now);
-    PrintRun run(titleGet(map), mapPrintWidth(map));
+    PrintRun run(variables ? courseTitle() : titleGet(map), variables ? 0 : mapPrintWidth(map));
     if (!run) return (void)alertShow(Alert::PrintFailed, PrintFailedMessage::NoAnswer);
-    (void)mapPrintContents(map);
+    variables ? printVariables() : (void)mapPrintContents(map);
     if (!run.finish()) alertShow(Alert::PrintFailed, PrintFailedMessage::NoAnswer);
 }
 
