@@ -419,7 +419,7 @@ typedef KovResult (*KovScanFn)(KovDictionary* fileDict, const char* path, uint32
                                const KovGuid* classId, const KovGuid* iid, void* user);
 
 struct KovKeyTable;
-struct KovCore;
+struct KovCoreContext;
 struct KovPluginFile;
 
 /* The plug-in registry: folders hold files, files hold classes, classes hold registrations. */
@@ -443,7 +443,7 @@ struct KovRegistryVtbl {
     KovResult (*RemoveFile)(KovRegistry* self, const char* path);
     KovResult (*AddClass)(KovRegistry* self, KovDictionary* fileDict, struct KovPluginFile* file,
                           KovDictionary** classDict);
-    KovResult (*RegisterFiles)(KovRegistry* self, struct KovCore* core);
+    KovResult (*RegisterFiles)(KovRegistry* self, struct KovCoreContext* core);
     KovResult (*CallRegister)(KovRegistry* self, KovDictionary* classDict, const KovGuid* classId);
     KovResult (*ApplyLoadOptions)(KovRegistry* self);
 };

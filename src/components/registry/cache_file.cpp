@@ -230,12 +230,17 @@ KovResult Registry::read(std::string_view path) {
     clear();
     const Result<Bytes> data = readWholeFile(path);
     if (!data) return KOV_E_NOT_FOUND;
-    if (CacheReader(*this, ByteView(*data)).read()) return KOV_OK;
+    return readCache(ByteView(*data));
+}
+
+KovResult Registry::readCache(ByteView data) {
+    clear();
+    if (CacheReader(*this, data).read()) return KOV_OK;
     clear();
     return KOV_E_STREAM_IO;
 }
 
-KovResult Registry::write(std::string_view path) {
+Bytes Registry::cacheBytes() {
     for (auto& folder : folders_)
         for (auto& file : folder->files)
             for (auto& regClass : file->classes)
@@ -256,7 +261,11 @@ KovResult Registry::write(std::string_view path) {
         out.end();
     }
     out.end();
-    const Bytes bytes = out.take();
+    return out.take();
+}
+
+KovResult Registry::write(std::string_view path) {
+    const Bytes bytes = cacheBytes();
     const Result<std::string> fresh = createReplacementFile(path);
     if (!fresh) return kovErrorToResult(fresh.error());
     if (const Error error = writeWholeFile(*fresh, ByteView(bytes)); error != Error::None) {

@@ -160,7 +160,7 @@ KovResult regAddClassOf(KovRegistry*, KovDictionary*, ::KovPluginFile*, KovDicti
     if (out) *out = nullptr;
     return KOV_E_WRONG_STATE;
 }
-KovResult regRegisterFilesOf(KovRegistry*, ::KovCore*) { return KOV_E_WRONG_STATE; }
+KovResult regRegisterFilesOf(KovRegistry*, ::KovCoreContext*) { return KOV_E_WRONG_STATE; }
 KovResult regCallRegister(KovRegistry*, KovDictionary*, const KovGuid*) { return KOV_E_WRONG_STATE; }
 KovResult regApplyLoadOptions(KovRegistry*) { return KOV_E_WRONG_STATE; }
 

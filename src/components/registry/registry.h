@@ -100,6 +100,9 @@ public:
     /// The cache file. A damaged one leaves an empty registry and reports why.
     KovResult read(std::string_view path);
     KovResult write(std::string_view path);
+    /// The same for the file's bytes.
+    KovResult readCache(ByteView data);
+    Bytes cacheBytes();
 
     /// Stands for the registry's own reference count for the plug-ins that hold it.
     int32_t addRef() { return ++refs_; }
