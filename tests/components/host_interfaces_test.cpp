@@ -2,6 +2,7 @@
 
 #include "components/core/kov_core.h"
 #include "components/host/host_classes.h"
+#include "components/host/host_services.h"
 #include "components/hosting.h"
 #include "components/plugin_folder.h"
 #include "components/values/kov_values.h"
@@ -219,6 +220,56 @@ TEST_F(HostObjects, MemoryStreamEdges) {
     EXPECT_EQ(length, 0u);
     memFree(MemHandle(block));
     EXPECT_EQ(setup->TakeBlock(setup.get(), &block, &length), KOV_E_STREAM_NOT_OPEN);
+}
+
+}  // namespace
+}  // namespace loom
+
+namespace loom {
+namespace {
+
+TEST_F(HostObjects, PluginsBuildAndReadListsAndPropertyLists) {
+    KovPtr<KovLists> lists = kovMake<KovLists>(CLSID_KovHostServices, IID_KovLists);
+    KovPtr<KovPropLists> props = lists.query<KovPropLists>(IID_KovPropLists);
+    ASSERT_TRUE(lists && props);
+    KovValue list, element, found;
+    ASSERT_EQ(lists->NewList(lists.get(), &list), KOV_OK);
+    for (int32_t n : {5, 7, 9}) {
+        element = kovValueFromInt(n);
+        EXPECT_EQ(lists->Append(lists.get(), &list, &element), KOV_OK);
+    }
+    element = kovValueFromInt(6);
+    EXPECT_EQ(lists->Insert(lists.get(), &list, 2, &element), KOV_OK);
+    EXPECT_EQ(lists->Delete(lists.get(), &list, 4), KOV_OK);
+    EXPECT_EQ(lists->Count(lists.get(), &list), 3);
+    int32_t position = 0;
+    element = kovValueFromInt(7);
+    EXPECT_EQ(lists->Find(lists.get(), &list, &element, &position), KOV_OK);
+    EXPECT_EQ(position, 3);
+    EXPECT_EQ(lists->Get(lists.get(), &list, 2, &found), KOV_OK);
+    EXPECT_EQ(found.payload, 6);
+    EXPECT_EQ(lists->Get(lists.get(), &list, 9, &found), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(props->Count(props.get(), &element), 0) << "not a list";
+
+    KovValue plist, name = *kovValueFromString("size"), value = kovValueFromInt(12), name2, value2;
+    ASSERT_EQ(props->NewPropList(props.get(), &plist), KOV_OK);
+    EXPECT_EQ(props->Add(props.get(), &plist, &name, &value), KOV_OK);
+    EXPECT_EQ(props->GetProp(props.get(), &plist, &name, &found), KOV_OK);
+    EXPECT_EQ(found.payload, 12);
+    EXPECT_EQ(props->GetEntry(props.get(), &plist, 1, &name2, &value2), KOV_OK);
+    EXPECT_EQ(kovStringText(name2), "size");
+    EXPECT_EQ(lists->Get(lists.get(), &plist, 1, &found), KOV_E_BAD_ARGUMENT) << "a property list";
+    EXPECT_EQ(props->DeleteProp(props.get(), &plist, &name), KOV_OK);
+    EXPECT_EQ(props->Count(props.get(), &plist), 0);
+    for (KovValue* owned : {&list, &plist, &name, &name2}) kovValueRelease(*owned);
+    EXPECT_EQ(kovLiveValueTokens(), 0u);
+}
+
+TEST(PluginProgress, TheBarIsComputedWideAndEndsAtItsEnd) {
+    const std::tuple<uint32_t, uint32_t, int32_t> cases[] = {
+        {1, 3, 333}, {5, 0, 0}, {5'000'000, 5'000'000, 1000}, {4'300'000, 8'600'000, 500}, {9, 3, 1000}};
+    for (const auto& [done, total, bar] : cases)
+        EXPECT_EQ(kovProgressBar(done, total), bar) << done << "/" << total;
 }
 
 }  // namespace

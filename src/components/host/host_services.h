@@ -25,6 +25,13 @@ KovResult makeUtilitiesOld(KovInstance* instance, void** out) noexcept;
 KovResult makePlayerStubs(KovInstance* instance, void** out) noexcept;
 KovResult makeDialogs(KovInstance* instance, void** out) noexcept;
 KovResult makeMessageBox(KovInstance* instance, void** out) noexcept;
+KovResult makeProgress(KovInstance* instance, void** out) noexcept;
+KovResult makeListOps(KovInstance* instance, void** out) noexcept;
+KovResult makeLists(KovInstance* instance, void** out) noexcept;
+KovResult makePropLists(KovInstance* instance, void** out) noexcept;
+
+/// Where a plug-in's progress puts the bar of 1000 steps.
+int32_t kovProgressBar(uint32_t done, uint32_t total);
 
 /// A drawing context over a surface of kind 1, 2, 3 or 7, neither owned nor locked.
 KovResult kovNewSurfaceContext(const KovGraphicsSurface* surface, KovGraphics** out);

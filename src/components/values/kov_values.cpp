@@ -187,6 +187,8 @@ std::string kovValueToText(const KovValue& value) {
     }
 }
 
+Value* kovValueObject(const KovValue& value) { return objectOf(value); }
+
 size_t kovLiveValueTokens() { return tokens.objects.size(); }
 
 }  // namespace loom

@@ -36,6 +36,9 @@ std::optional<std::string_view> kovStringText(const KovValue& value);
 /// The text form of the program's formatter.
 std::string kovValueToText(const KovValue& value);
 
+/// The language's list, point or rectangle that a value of type 5 to 8 holds; null for another.
+Value* kovValueObject(const KovValue& value);
+
 /// Tokens of lists, points and rectangles alive now.
 size_t kovLiveValueTokens();
 
