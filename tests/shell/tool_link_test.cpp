@@ -5,6 +5,9 @@
 #include <chrono>
 #include <fstream>
 
+#include "engine/variables/variables.h"
+#include "lang/variables/user_variables.h"
+#include "lang/variables/variable_kind.h"
 #include "media/toolink/tool_link.h"
 #include "media/tools/tool_launch.h"
 #include "media/tools/tool_session.h"
@@ -128,7 +131,11 @@ TEST_F(ToolLink, ASecondCopyRunsAsAWizardAndChangesThisPiece) {
                                std::to_string(wizMainWindowNumber()), "-TargetIcon", icon});
     ASSERT_TRUE(wizard);
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (valueOf("eval echo") == "0" && std::chrono::steady_clock::now() < deadline) {
+    // The driver is not played meanwhile: its end would end the wait too, as a quitting program does.
+    const auto echo = [] {
+        return exVarGet(topIcon(kCourseFile), varLookup(fileHolder(kCourseFile), "echo"));
+    };
+    while (echo().isInteger() && std::chrono::steady_clock::now() < deadline) {
         waitMessage(5);
         if (std::optional<Message> message = takeMessage()) dispatchMessage(*message);
     }

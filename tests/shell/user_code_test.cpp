@@ -82,6 +82,14 @@ TEST_F(UserCode, AnUnknownNameAsksForItsLibraryAndCompiles) {
     EXPECT_FALSE(compileExpressionInteractive(icon, "Unheard()", {}, {}));
 }
 
+TEST_F(UserCode, IconsCopiedIntoAnotherCourseTakeTheirFunctionsAlong) {
+    load(library("every_letter.u32"));
+    play("var x\nbuild\ncalc Ask: x := AddL(Answer(), Fifth())\n.\nselecticon Ask\nmenu Edit/Copy");
+    play("new\nmenu Edit/Paste\nrestart\nwait 100");
+    EXPECT_EQ(valueOf("eval x"), "47");
+    EXPECT_EQ(valueOf("eval Answer()"), "42");
+}
+
 TEST_F(UserCode, TheListSurvivesReopeningAndAMissingLibraryIsSaidUntilTheFileCloses) {
     const std::string copy = folder.hostPath("mine.u32");
     std::filesystem::copy_file(library("every_letter.u32"), copy);

@@ -11,7 +11,7 @@
 namespace loom {
 namespace {
 
-enum class ClipItem : uint16_t { Header = 2, Icons = 3, Styles = 7, Variables = 9 };
+enum class ClipItem : uint16_t { Header = 2, Icons = 3, Styles = 7, Variables = 9, Functions = 10 };
 
 constexpr std::string_view kHeaderSignature = "ECLP";
 constexpr size_t kHeaderSize = 96;
@@ -45,18 +45,20 @@ Result<ClipHeader> readHeader(ByteView stored) {
 }
 
 Error storeTables(const ClipTables& tables) {
-    ByteWriter icons, variables, styles;
+    ByteWriter icons, variables, styles, functions;
     for (const auto& [clip, source] : tables.sourceOfIcon) icons.u16(source).u16(clip);
     for (const auto& [source, clip] : tables.variables)
         variables.u16(source.number).u16(source.owner).u16(clip.number).u16(clip.owner);
     for (const auto& [source, clip] : tables.styles) styles.u16(source).u16(clip);
+    for (const auto& [source, clip] : tables.functions) functions.u16(source).u16(clip);
 
     const Result<RecordId> group = fileEnsureRecord(kClipFile, HeaderWord::ClipboardTables);
     if (!group) return group.error();
     const std::pair<ClipItem, Bytes> items[] = {{ClipItem::Header, storeHeader(tables.header)},
                                                 {ClipItem::Icons, icons.take()},
                                                 {ClipItem::Variables, variables.take()},
-                                                {ClipItem::Styles, styles.take()}};
+                                                {ClipItem::Styles, styles.take()},
+                                                {ClipItem::Functions, functions.take()}};
     for (const auto& [item, data] : items) {
         const Error error = fg_put_item(*group, RecordType::ClipTables, raw(item), data);
         if (failed(error)) return error;
@@ -72,6 +74,7 @@ Result<ClipTables> readTables() {
     const Bytes icons = item(ClipItem::Icons);
     const Bytes variables = item(ClipItem::Variables);
     const Bytes styles = item(ClipItem::Styles);
+    const Bytes functions = item(ClipItem::Functions);
     if (icons.empty()) return Error::DamagedFile;
 
     ClipTables tables{.header = *header};
@@ -86,6 +89,10 @@ Result<ClipTables> readTables() {
     for (ByteReader in(styles); in.remaining() >= kPairSize;) {
         const uint16_t source = in.u16();
         tables.styles[source] = in.u16();
+    }
+    for (ByteReader in(functions); in.remaining() >= kPairSize;) {
+        const uint16_t source = in.u16();
+        tables.functions[source] = in.u16();
     }
     return tables;
 }

@@ -45,6 +45,7 @@ struct ClipTables {
     NumberMap sourceOfIcon;  ///< From the clip's numbers; the other two lead to them.
     std::map<ClipVariable, ClipVariable> variables;
     NumberMap styles;
+    NumberMap functions;  ///< Loaded functions, from the source's numbers to the clip's.
 };
 
 /// Holds `kClipFile` open, which only one clip can be at a time.

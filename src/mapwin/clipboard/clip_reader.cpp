@@ -2,6 +2,7 @@
 
 #include "lang/variables/user_variables.h"
 #include "lang/variables/variable_kind.h"
+#include "media/usercode/user_functions.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
@@ -71,6 +72,7 @@ Result<IconId> ClipReader::copyTree(IconId clipIcon, const MapPlace& place) {
 Error ClipReader::finish(const VariableRenames& renames) {
     if (const Error error = copyHyperlinks(); failed(error)) return error;
     if (const Error error = defineVariables(renames); failed(error)) return error;
+    defineFunctions();
     const std::vector<IconId> pasted = icons();
     for (const IconId icon : pasted) {
         if (const Error error = adopt(icon); failed(error)) return error;
@@ -124,6 +126,13 @@ Error ClipReader::defineVariables(const VariableRenames& renames) {
     return Error::None;
 }
 
+void ClipReader::defineFunctions() {
+    for (const auto& [source, inClip] : tables_.functions) {
+        const Result<FunctionId> function = ucdCopyFunction(kClipFile, FunctionId(inClip), destination_);
+        if (function) functionMap_[source] = uint16_t(*function);
+    }
+}
+
 Error ClipReader::adopt(IconId icon) {
     if (reading_ == ClipReading::Paste) iconStampModified(icon);
     if (!fileIsLibrary(destination_)) iconSetInfo(icon, sel::kLinkedMark, false);
@@ -141,6 +150,9 @@ void ClipReader::repoint(IconReference& reference, IconId holder) const {
     if (reference.kind == ReferenceKind::TextStyle) {
         if (const uint16_t style = mappedNumber(styleMap_, reference.subId)) reference.subId = style;
         return;
+    }
+    if (reference.kind == ReferenceKind::Function) {
+        if (const uint16_t function = mappedNumber(functionMap_, reference.subId)) reference.subId = function;
     }
     if (reference.kind == ReferenceKind::Variable) {
         const auto variable = variableMap_.find({reference.subId, reference.id.number()});

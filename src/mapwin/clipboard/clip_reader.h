@@ -36,6 +36,8 @@ public:
 private:
     Error copyHyperlinks();
     Error defineVariables(const VariableRenames& renames);
+    /// The loaded functions that the icons call, in the destination's numbers.
+    void defineFunctions();
     Error adopt(IconId icon);
     void repoint(IconReference& reference, IconId holder) const;
     uint16_t presentNumberOf(uint16_t sourceIcon, IconId holder) const;
@@ -47,6 +49,7 @@ private:
     TreeCopier copier_;
     NumberMap copyOf_;
     NumberMap styleMap_;
+    NumberMap functionMap_;
     std::map<ClipVariable, uint16_t> variableMap_;
     std::vector<TextStyleId> addedStyles_;
     std::vector<VariableId> addedVariables_;

@@ -5,7 +5,7 @@
 #include "lang/variables/user_variables.h"
 #include "lang/variables/variable_kind.h"
 #include "mapwin/clipboard/tree_copier.h"
-#include "platform/base/not_built.h"
+#include "media/usercode/user_functions.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_walk.h"
 #include "storage/icons/knowledge_objects.h"
@@ -15,8 +15,6 @@
 
 namespace loom {
 namespace {
-
-constexpr uint16_t kLastLoadedFunction = 0x2FFF;
 
 class ClipWriter {
 public:
@@ -33,6 +31,7 @@ public:
         Error error = writeIcons();
         if (!failed(error) && purpose_ != ClipPurpose::Clear) error = writeStyles();
         if (!failed(error)) error = writeVariables();
+        if (!failed(error)) error = writeFunctions();
         if (failed(error)) return error;
         std::erase_if(clip_.outsideTargets, [this](uint16_t number) { return copyOf_.contains(number); });
         return std::move(clip_);
@@ -71,8 +70,8 @@ private:
 
     void note(const IconReference& reference) {
         if (reference.namesIcon()) clip_.outsideTargets.insert(reference.id.number());
-        if (reference.kind == ReferenceKind::Function && reference.subId <= kLastLoadedFunction)
-            notBuilt("carrying loaded functions between files");
+        if (reference.kind == ReferenceKind::Function && isLoadedFunction(FunctionId(reference.subId)))
+            usedFunctions_.insert(reference.subId);
         if (reference.kind == ReferenceKind::TextStyle) usedStyles_.insert(reference.subId);
         if (reference.kind == ReferenceKind::Variable && varKind(reference.variable()) == VariableKind::User)
             usedVariables_.insert({reference.subId, reference.id.number()});
@@ -111,6 +110,14 @@ private:
         return Error::None;
     }
 
+    Error writeFunctions() {
+        for (const uint16_t number : usedFunctions_) {
+            const Result<FunctionId> copy = ucdCopyFunction(source_, FunctionId(number), kClipFile);
+            if (copy) clip_.tables.functions[number] = uint16_t(*copy);
+        }
+        return Error::None;
+    }
+
     const ClipSelection& selection_;
     ClipPurpose purpose_;
     FileIndex source_;
@@ -119,6 +126,7 @@ private:
     NumberMap copyOf_;
     std::set<ClipVariable> usedVariables_;
     std::set<uint16_t> usedStyles_;
+    std::set<uint16_t> usedFunctions_;
 };
 
 }  // namespace

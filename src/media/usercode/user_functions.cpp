@@ -117,6 +117,14 @@ Result<FunctionId> ucdAddFunction(FileIndex file, const UserFunction& function) 
     return FunctionId(number);
 }
 
+Result<FunctionId> ucdCopyFunction(FileIndex from, FunctionId function, FileIndex to) {
+    const std::optional<UserFunction> entry = ucdGetFunction(from, function);
+    if (!entry) return Error::OutOfMemory;
+    if (const FunctionId existing = ucdFindFunction(to, entry->name); existing != FunctionId::None)
+        return existing;
+    return ucdAddFunction(to, *entry);
+}
+
 void ucdClearFunction(FileIndex file, FunctionId function) {
     (void)ucdSetFunction(file, function, {std::string(kRemoved)});
 }

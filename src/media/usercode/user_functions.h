@@ -37,6 +37,10 @@ std::vector<FunctionId> ucdFunctions(FileIndex file);
 /// A new number (a removed entry's first) for the function. `OutOfMemory` when no number is free.
 Result<FunctionId> ucdAddFunction(FileIndex file, const UserFunction& function);
 Error ucdSetFunction(FileIndex file, FunctionId function, const UserFunction& with);
+/// Gives another file the function: the number of its function of that name, which stays as it is, or a
+/// new entry copied from this one.
+Result<FunctionId> ucdCopyFunction(FileIndex from, FunctionId function, FileIndex to);
+
 /// Frees the number for reuse.
 void ucdClearFunction(FileIndex file, FunctionId function);
 
