@@ -19,6 +19,7 @@
 #include "dialogs/reference/variables_window.h"
 #include "dialogs/responses/response_dialogs.h"
 #include "dialogs/responses/text_field_dialog.h"
+#include "dialogs/spelling/spelling_command.h"
 #include "dialogs/text/style_dialogs.h"
 #include "dialogs/text/styles_palette.h"
 #include "toolkit/dialog/host.h"
@@ -27,6 +28,7 @@ namespace loom {
 
 void dialogsStartUp() {
     displayDialogRegister();
+    spellingDialogsRegister();
     motionDialogRegister();
     eraseDialogRegister();
     waitDialogRegister();

@@ -1,6 +1,7 @@
 // Searching and checking the whole of a file.
 #include "dialogs/find/find_dialog.h"
 #include "dialogs/reports/icon_size_report.h"
+#include "dialogs/spelling/spelling_command.h"
 #include "mapwin/map/map_windows.h"
 #include "shell/commands/command_table.h"
 #include "toolkit/windows/registry.h"
@@ -26,7 +27,7 @@ CommandTable findCommands() {
     static const CommandDef table[] = {
         {Find, canFind, [] { windOpen(windowTypeOf(DialogId::Find)); }},
         {FindAgain, [](Now now) { return !now.modal && findCanFindAgain(); }, findAgain},
-        {Spelling, canCheckSpelling, notAvailable},
+        {Spelling, canCheckSpelling, spellCheckCommand},
         {IconSizeReport, canReportSizes, reportSizes},
     };
     return table;

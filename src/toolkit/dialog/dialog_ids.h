@@ -85,6 +85,7 @@ enum class DialogId : int16_t {
     NewProject = 205,
     Description = 206,
     MediaSynchronization = 208,
+    SpellingOptions = 1870,
 };
 
 }  // namespace loom

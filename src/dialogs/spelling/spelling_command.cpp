@@ -1,0 +1,272 @@
+#include "dialogs/spelling/spelling_command.h"
+
+#include "core/alerts/alerts.h"
+#include "core/error_text.h"
+#include "core/files/file_ref.h"
+#include "core/files/fs_file.h"
+#include "core/files/fs_paths.h"
+#include "core/text/strings.h"
+#include "dialogs/spelling/spelling_engine.h"
+#include "dialogs/spelling/spelling_search.h"
+#include "engine/presentation/presentation_window.h"
+#include "mapwin/map/map_windows.h"
+#include "mapwin/map/selection.h"
+#include "mapwin/map/title_editor.h"
+#include "platform/system/paths.h"
+#include "platform/system/process.h"
+#include "storage/icons/icon_tree.h"
+#include "toolkit/dialog/dialog_items.h"
+#include "toolkit/dialog/dialog_lists.h"
+#include "toolkit/dialog/dialogs.h"
+#include "toolkit/windows/child_windows.h"
+#include "toolkit/windows/registry.h"
+
+namespace loom {
+namespace {
+
+// "Spelling"
+enum SpellingItem {
+    kDictionaryButton = 3,
+    kScopeCombo = 4,
+    kTitlesCheck,
+    kDisplayCheck,
+    kKeywordsCheck,
+    kOptionsButton = 10
+};
+// "Spelling Options"
+enum OptionsItem { kDictionariesField = 3, kAutoCorrectCheck };
+// "Misspelled Word"
+enum MisspelledItem {
+    kIgnoreButton = 3,
+    kIgnoreAllButton,
+    kAddButton,
+    kWordField = 7,
+    kChangeToField,
+    kSuggestionList,
+    kChangeButton,
+};
+
+constexpr size_t kReplacementLimit = 64;
+constexpr int kSuggestionLimit = 10;
+
+struct PlaceControls {
+    FindPlace place;
+    int check;
+};
+constexpr PlaceControls kPlaces[] = {{FindPlace::Title, kTitlesCheck},
+                                     {FindPlace::Display, kDisplayCheck},
+                                     {FindPlace::Keyword, kKeywordsCheck}};
+
+/// What the last check asked for, for the life of the program.
+struct SpellingState {
+    bool remembered = false;
+    Flags<FindPlace> places = FindPlace::Display;
+    FindScope scope = FindScope::ThisFile;
+} state;
+
+/// Where the author was, to come back to.
+struct ReturnPlace {
+    Window window;
+    FindOrigin origin;
+    bool hadPresentation = false;
+
+    static ReturnPlace now() {
+        return {wndTopChild(), FindOrigin::now(), bool(wndFindByType(WindowType::Presentation))};
+    }
+
+    void restore() const {
+        if (!hadPresentation && wndFindByType(WindowType::Presentation)) simCloseAll();
+        if (!mapEndTitleEdits()) return;
+        if (isWindow(window)) wndActivateChild(window);
+        if (!origin.map || origin.editedIcon || !iconIsValid(origin.map)) return;
+        mapDeselectAll(mapWindowOfMap(origin.map));
+        for (const IconId icon : origin.selection) {
+            if (iconIsValid(icon)) mapSetSelected(icon);
+        }
+    }
+};
+
+class SpellingDialog : public DlgHandler {
+public:
+    explicit SpellingDialog(const FindOrigin& origin) : origin_(origin) {}
+
+private:
+    bool onFill() override {
+        for (const ScopeChoice& choice : findScopeChoices(origin_))
+            dlgListAdd(dialog(), kScopeCombo, choice.label, raw(choice.scope));
+        if (dlgListSelectData(dialog(), kScopeCombo, raw(state.scope)) < 0)
+            dlgListSetCurSel(dialog(), kScopeCombo, 1);
+        for (const PlaceControls& controls : kPlaces)
+            dlgCheckButton(dialog(), controls.check, state.places.has(controls.place));
+        showState();
+        return true;
+    }
+
+    void onCommand(const DlgCommand& command) override {
+        if (command.clicked(kTitlesCheck) || command.clicked(kDisplayCheck) ||
+            command.clicked(kKeywordsCheck))
+            return showState();
+        if (command.clicked(kDictionaryButton)) return openPersonalDictionary();
+        if (command.clicked(kOptionsButton)) return (void)dlgRunModal(DialogId::SpellingOptions);
+        if (command.clicked(kOkItem)) {
+            state.places = checkedPlaces();
+            state.scope = FindScope(dlgListSelectedData(dialog(), kScopeCombo));
+            state.remembered = true;
+        }
+        DlgHandler::onCommand(command);
+    }
+
+    Flags<FindPlace> checkedPlaces() const {
+        Flags<FindPlace> places;
+        for (const PlaceControls& controls : kPlaces)
+            places.set(controls.place, dlgIsButtonChecked(dialog(), controls.check));
+        return places;
+    }
+
+    void showState() { dlgEnableItem(dialog(), kOkItem, !checkedPlaces().empty()); }
+
+    /// The personal dictionary is a file of words, one a line, which the desktop's editor opens.
+    static void openPersonalDictionary() {
+        const FileRef file = fileRefFromPath(spellPersonalDictionaryPath());
+        if (!fsExists(file) && (failed(fsMakeFolders(file)) || failed(fsWriteFile(file, {})))) return;
+        (void)openDocument(fileRefGetPath(file));
+    }
+
+    FindOrigin origin_;
+};
+
+class SpellingOptionsDialog : public DlgHandler {
+    bool onFill() override {
+        const SpellingOptions options = spellReadOptions();
+        dlgSetItemText(dialog(), kDictionariesField, options.dictionaries);
+        dlgCheckButton(dialog(), kAutoCorrectCheck, options.autoCorrect);
+        return true;
+    }
+
+    bool onValidate(const DlgCommand& command) override {
+        if (command.item == kOkItem)
+            spellWriteOptions({dlgGetItemText(dialog(), kDictionariesField),
+                               dlgIsButtonChecked(dialog(), kAutoCorrectCheck)});
+        return true;
+    }
+};
+
+class MisspelledWordDialog : public DlgHandler {
+public:
+    explicit MisspelledWordDialog(SpellingSearch& search) : search_(search) {}
+
+    SpellStep ending() const { return ending_; }
+
+private:
+    bool onFill() override {
+        dlgLimitText(dialog(), kChangeToField, int(kReplacementLimit));
+        showWord();
+        return true;
+    }
+
+    void onCommand(const DlgCommand& command) override {
+        const std::string word = search_.current().word;
+        if (command.clicked(kIgnoreButton)) return goOn();
+        if (command.clicked(kIgnoreAllButton)) {
+            spellIgnoreAll(word);
+            return goOn();
+        }
+        if (command.clicked(kAddButton)) {
+            spellAddToPersonal(word);
+            return goOn();
+        }
+        if (command.clicked(kChangeButton) || command.doubleClicked(kSuggestionList)) {
+            if (command.doubleClicked(kSuggestionList)) copySuggestion();
+            if (search_.change(dlgGetItemText(dialog(), kChangeToField))) goOn();
+            return;
+        }
+        if (command.changed(kSuggestionList)) return copySuggestion();
+        if (command.changed(kChangeToField))
+            return dlgEnableItem(dialog(), kChangeButton, dlgItemHasText(dialog(), kChangeToField));
+        if (command.clicked(kCancelItem)) ending_ = SpellStep::Exhausted;
+        DlgHandler::onCommand(command);
+    }
+
+    void copySuggestion() {
+        const int chosen = dlgListCurSel(dialog(), kSuggestionList);
+        if (chosen <= 0) return;
+        dlgSetItemText(dialog(), kChangeToField, dlgListText(dialog(), kSuggestionList, chosen));
+        dlgEnableItem(dialog(), kChangeButton, true);
+    }
+
+    void showWord() {
+        const std::string& word = search_.current().word;
+        dlgSetItemText(dialog(), kWordField, word);
+        dlgListReset(dialog(), kSuggestionList);
+        std::vector<std::string> suggestions = spellSuggestions(word);
+        if (suggestions.size() > size_t(kSuggestionLimit)) suggestions.resize(kSuggestionLimit);
+        for (const std::string& suggestion : suggestions) dlgListAdd(dialog(), kSuggestionList, suggestion);
+        if (suggestions.empty()) {
+            dlgSetItemText(dialog(), kChangeToField, word);
+        } else {
+            dlgListSetCurSel(dialog(), kSuggestionList, 1);
+            dlgSetItemText(dialog(), kChangeToField, suggestions.front());
+        }
+        dlgEnableItem(dialog(), kChangeButton, true);
+        dlgSetFocusItem(dialog(), kChangeToField);
+        dlgSelectText(dialog(), kChangeToField);
+    }
+
+    void goOn() {
+        ending_ = search_.next();
+        if (ending_ != SpellStep::Found)
+            return dlgEnd(dialog(), kCancelItem, kCancelItem, DlgEnding::Cancelled);
+        wndBringToFront(dialog());
+        showWord();
+    }
+
+    SpellingSearch& search_;
+    SpellStep ending_ = SpellStep::Found;
+};
+
+/// Every misspelled word is changed to its first suggestion, without asking.
+SpellStep correctAutomatically(SpellingSearch& search) {
+    for (SpellStep step = SpellStep::Found;; step = search.next()) {
+        if (step != SpellStep::Found) return step;
+        const std::vector<std::string> suggestions = spellSuggestions(search.current().word);
+        if (!suggestions.empty()) (void)search.change(strCopyN(suggestions.front(), kReplacementLimit));
+    }
+}
+
+SpellStep check(SpellingSearch& search) {
+    SpellStep step = search.next();
+    if (step != SpellStep::Found) return step;
+    if (spellAutoCorrect()) return correctAutomatically(search);
+    MisspelledWordDialog dialog(search);
+    dlgRunModal(DialogId::MisspelledWord, dialog);
+    return dialog.ending();
+}
+
+}  // namespace
+
+void spellCheckCommand() {
+    if (!mapEndTitleEdits()) return;
+    const ReturnPlace place = ReturnPlace::now();
+    SpellingDialog choice(place.origin);
+    if (dlgRunModal(DialogId::Spelling, choice) != kOkItem) return place.restore();
+    // After the dialog, whose options may name other dictionaries.
+    if (const Error problem = spellEngineSetup(); failed(problem)) {
+        alertShow(Alert::FileError, FileErrorMessage::CannotOpen, pathForDisplay(spellMainDictionaryPath()),
+                  fileErrorText(problem));
+        return place.restore();
+    }
+    const std::vector<IconId> icons = findSetupScope(state.scope, place.origin, false);
+    SpellStep ending = SpellStep::Exhausted;
+    if (!icons.empty()) {
+        SpellingSearch search(icons, state.places);
+        ending = check(search);
+        search.close();
+    }
+    alertShow(ending == SpellStep::Aborted ? Alert::SpellCheckAborted : Alert::SpellCheckComplete);
+    place.restore();
+    spellEngineEnd();
+}
+
+void spellingDialogsRegister() { dlgSetHandler<SpellingOptionsDialog>(DialogId::SpellingOptions); }
+
+}  // namespace loom

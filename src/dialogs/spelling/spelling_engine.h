@@ -1,0 +1,49 @@
+// The checking of words: the system's dictionaries that the settings name, the author's personal dictionary,
+// and the words that the author ignores during one check.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/error.h"
+
+namespace loom {
+
+/// Reads the settings of section "SSCE User", writing the defaults of those that are absent, and opens the
+/// dictionaries. Called at the start of every search; the words ignored in the last one are forgotten.
+/// `Error::FileNotFound` when the main dictionary is missing, with its path in `spellMainDictionaryPath`.
+Error spellEngineSetup();
+void spellEngineEnd();
+std::string spellMainDictionaryPath();
+
+/// The longest word that is checked; a longer one is checked as its start.
+inline constexpr size_t kSpellWordLimit = 31;
+
+/// True for a word that the dictionaries hold, that the author ignores or added, and for one that they
+/// cannot hold, which is not checked at all.
+bool spellCheckWord(std::string_view word);
+/// Best first.
+std::vector<std::string> spellSuggestions(std::string_view word);
+
+/// For the rest of this check.
+void spellIgnoreAll(std::string_view word);
+/// To the personal dictionary, which keeps it.
+void spellAddToPersonal(std::string_view word);
+
+/// Whether the settings ask that misspelled words be changed to their best suggestion without asking.
+bool spellAutoCorrect();
+/// What "Options..." of the Spelling dialog shows and changes: the names of the main dictionaries, separated
+/// by commas, and whether misspelled words are changed without asking.
+struct SpellingOptions {
+    std::string dictionaries;
+    bool autoCorrect = false;
+};
+SpellingOptions spellReadOptions();
+/// Takes effect at the next check.
+void spellWriteOptions(const SpellingOptions& options);
+
+/// The file of the personal dictionary, in the drive form.
+std::string spellPersonalDictionaryPath();
+
+}  // namespace loom

@@ -1,0 +1,128 @@
+#include "core/settings/settings.h"
+#include "dialogs/spelling/spelling_engine.h"
+#include "dialogs/spelling/spelling_search.h"
+#include "mapwin/map_test.h"
+#include "platform/windows/focus.h"
+#include "storage/icons/icon_aux.h"
+#include "storage/icons/icon_titles.h"
+#include "text/search/display_texts.h"
+#include "toolkit/dialog/dialog_items.h"
+#include "toolkit/windows/child_windows.h"
+
+namespace loom {
+namespace {
+
+constexpr std::string_view kStart =
+    "menu Zorbs/Spelling...\nset Icon Titles = on\nset Display Contents = on\nset Keywords = on\n"
+    "press Start Checking\n";
+
+class Spelling : public MapTest {
+protected:
+    /// Plays a check, which must be one script since the dialogs are modal, and gives the VALUEs of the
+    /// commands that have one, with the alerts among them.
+    std::vector<std::string> check(const std::string& steps) {
+        std::istringstream output(play(std::string(kStart) + steps));
+        std::vector<std::string> values;
+        for (std::string line; std::getline(output, line);) {
+            if (line.starts_with("ok ")) values.push_back(line.substr(3));
+            if (line.starts_with("alert ")) values.push_back(line);
+        }
+        return values;
+    }
+
+    std::string displayText(std::string_view title) {
+        const std::vector<std::string> texts = displayTextsOf(icon(title), PigFieldMode::Source);
+        return texts.empty() ? "" : texts.front();
+    }
+};
+
+using Values = std::vector<std::string>;
+
+constexpr int kIgnoreItem = 3;
+
+TEST_F(Spelling, EachMisspelledWordIsOfferedInPlaceAndChangedIgnoredOrAdded) {
+    play(
+        "insert wait Helo there\ninsert display Page\nedit Page\ntool Text\nclick 40 40\n"
+        "type A tast (recieve), tast again.\nendedit\nhand end\ninsert wait Pause");
+    ASSERT_EQ(iconSetKeywords(icon("Pause"), {"zorbix", "plain"}), Error::None);
+    play("selecticon Pause");
+    const Window map = wndTopChild();
+
+    // Ignore All passes a word for the rest of the check, and Add keeps it in the personal dictionary.
+    EXPECT_EQ(check("text #7\ntext #8\npress Change\n"
+                    "text #7\nset #8 = taste\npress Change\n"
+                    "text #7\ntext #8\npress Change\n"
+                    "text #7\npress Ignore All\n"
+                    "text #7\npress Add"),
+              (Values{"Helo", "Help", "tast", "recieve", "receive", "tast", "zorbix",
+                      "alert Spell check Complete !"}));
+    EXPECT_EQ(titleGet(icon("Help there")), "Help there");
+    EXPECT_EQ(displayText("Page"), "A taste (receive), tast again.");
+
+    // The author is back where they were.
+    EXPECT_EQ(wndTopChild(), map);
+    EXPECT_EQ(valueOf("selection"), "Pause");
+
+    restartApplication();
+    play("insert wait zorbix Zorbix");
+    EXPECT_EQ(check(""), (Values{"alert Spell check Complete !"}));
+}
+
+TEST_F(Spelling, AnAccentedWordIsCheckedWhole) {
+    // A word is never cut at its accent, and the personal dictionary holds accented words too.
+    play("insert wait naïve cafés tastx");
+    EXPECT_EQ(check("text #7\npress Add\ntext #7\npress Ignore\ntext #7\npress Ignore"),
+              (Values{"naïve", "cafés", "tastx", "alert Spell check Complete !"}));
+    EXPECT_EQ(check("text #7\npress Done"), (Values{"cafés", "alert Spell check Complete !"}));
+}
+
+TEST_F(Spelling, EscBetweenWordsEndsTheCheckAndSaysSo) {
+    play("insert wait Helo\ninsert wait Wrld");
+    // Esc waits in the queue when Ignore goes on to the next word.
+    commands["ignorewithesc"].play = [](drive::Call&) {
+        const Window dialog = activeWindow();
+        injectKeyStroke({VirtualKey::Escape});
+        sendMessage(Message::command(dialog, kIgnoreItem, 0, dlgItem(dialog, kIgnoreItem)));
+    };
+    EXPECT_EQ(check("text #7\nignorewithesc"), (Values{"Helo", "alert Spell check Aborted"}));
+}
+
+TEST_F(Spelling, TheOptionsChooseTheDictionariesAndCorrectionWithoutAsking) {
+    play("insert wait Helo wrld");
+    play("menu Zorbs/Spelling...\npress Options...\nset #3 = xx_XX\npress OK\npress Cancel");
+    EXPECT_EQ(readSetting("SSCE User", "MainLexFiles"), "xx_XX");
+    EXPECT_NE(check("").front().find("cannot be opened"), std::string::npos);
+
+    play("menu Zorbs/Spelling...\npress Options...\nset #3 = en_US\nset #4 = on\npress OK\npress Cancel");
+    EXPECT_EQ(check(""), (Values{"alert Spell check Complete !"}));
+    EXPECT_EQ(outline(), "Help weld");
+}
+
+TEST_F(Spelling, StartCheckingWantsSomethingToCheck) {
+    play("insert wait Helo");
+    const std::string dialog = play(
+        "menu Zorbs/Spelling...\nset Icon Titles = off\nset Display Contents = off\nset Keywords = "
+        "off\nwindows");
+    EXPECT_NE(dialog.find("\"Start Checking\" 310 12 109 25 disabled"), std::string::npos) << dialog;
+}
+
+TEST(SpellingWords, PunctuationAroundAWordIsLeftOut) {
+    const std::tuple<std::string, std::string, int> cases[] = {
+        {"(word),", "word", 1},
+        {"don't", "don't", 0},
+        {"\"caf\xe9\"", "caf\xe9", 1},
+        {"...", "", 0},
+        {"42", "", 0},
+        {std::string(40, 'a'), std::string(kSpellWordLimit, 'a'), 0},
+    };
+    for (const auto& [token, word, start] : cases) {
+        const std::optional<SpellWord> found = spellWordOf(token);
+        EXPECT_EQ(found ? found->word : "", word) << token;
+        if (found) {
+            EXPECT_EQ(found->start, start) << token;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace loom
