@@ -45,10 +45,8 @@ std::string setting(std::string_view key, std::string_view fallback) {
 
 std::vector<std::string> listOf(std::string_view names) {
     std::vector<std::string> list;
-    for (std::string_view rest = names; !rest.empty();) {
-        const size_t end = std::min(rest.find(','), rest.size());
-        if (std::string name(strTrim(rest.substr(0, end))); !name.empty()) list.push_back(std::move(name));
-        rest.remove_prefix(std::min(end + 1, rest.size()));
+    for (const std::string_view name : strSplit(names, ',')) {
+        if (!strTrim(name).empty()) list.emplace_back(strTrim(name));
     }
     return list;
 }
@@ -57,11 +55,8 @@ std::vector<std::string> personalWords() {
     const Result<Bytes> bytes = fsReadFile(fileRefFromPath(state.personalPath));
     if (!bytes) return {};
     std::vector<std::string> words;
-    for (std::string_view rest = asText(*bytes); !rest.empty();) {
-        const size_t end = std::min(rest.find('\n'), rest.size());
-        if (std::string word = fromUtf8(strTrim(rest.substr(0, end))); !word.empty())
-            words.push_back(std::move(word));
-        rest.remove_prefix(std::min(end + 1, rest.size()));
+    for (const std::string_view line : strSplit(asText(*bytes), '\n')) {
+        if (!strTrim(line).empty()) words.push_back(fromUtf8(strTrim(line)));
     }
     return words;
 }

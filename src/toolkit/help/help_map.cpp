@@ -1,5 +1,7 @@
 #include "toolkit/help/help_map.h"
 
+#include "core/text/strings.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -28,11 +30,8 @@ std::optional<HelpMapEntry> parseLine(std::string_view line) {
 
 HelpMap HelpMap::parse(std::string_view text) {
     HelpMap map;
-    while (!text.empty()) {
-        const size_t end = std::min(text.find('\n'), text.size());
-        if (std::optional<HelpMapEntry> entry = parseLine(text.substr(0, end)))
-            map.entries_.push_back(*entry);
-        text.remove_prefix(std::min(end + 1, text.size()));
+    for (const std::string_view line : strSplit(text, '\n')) {
+        if (std::optional<HelpMapEntry> entry = parseLine(line)) map.entries_.push_back(*entry);
     }
     std::ranges::stable_sort(map.entries_, {}, &HelpMapEntry::page);
     const auto samePage = [](const HelpMapEntry& a, const HelpMapEntry& b) { return a.page == b.page; };
