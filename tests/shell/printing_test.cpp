@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "core/settings/settings.h"
 #include "lang/variables/user_variables.h"
@@ -54,15 +55,19 @@ TEST_F(Printing, AFlowlineOfManyIconsPrintsEveryTitleOnPagesThatBreakBetweenRows
         titles.push_back("Step " + std::to_string(n + 1));
         const IconId icon = addIcon(course, type, titles.back());
         if (type != IconType::Decision) continue;
-        for (int path = 0; path < 3; ++path) {
-            titles.push_back("Path " + std::to_string(n + 1) + "." + std::to_string(path + 1));
-            addIcon(icon, IconType::Map, titles.back());
+        // One branch has more paths than columns, and shows the first ones beside its scroll bar.
+        for (int path = 0; path < (n == 57 ? 8 : 3); ++path) {
+            const std::string title = "Path " + std::to_string(n + 1) + "." + std::to_string(path + 1);
+            if (path < 5) titles.push_back(title);
+            addIcon(icon, IconType::Map, title);
         }
     }
     play("menu File/Print...");
 
     const std::string text = pdfText(pdf());
-    for (const std::string& title : titles) EXPECT_NE(text.find(title + "\n"), std::string::npos) << title;
+    for (const std::string& title : titles) {
+        EXPECT_TRUE(std::regex_search(text, std::regex(title + "(\\s|$)"))) << title;
+    }
     EXPECT_GT(pdfPageCount(pdf()), 4);
     EXPECT_GT(darkPixelsOfFirstPage(), 500);  // the flowline, the pictures and the branches
 }

@@ -21,6 +21,7 @@ DrawnScrollBar scrollBarOf(const BranchColumns& columns, Window window = {}) {
 }  // namespace
 
 void mapPaintBranchScrollBar(Dc dc, const BranchColumns& columns) { scrollBarOf(columns).paint(dc); }
+void mapPrintBranchScrollBar(Dc dc, const BranchColumns& columns) { scrollBarOf(columns).print(dc); }
 
 void mapTrackBranchScrollBar(Window window, IconId branching, Point press) {
     DrawnScrollBar bar = scrollBarOf(mapBranchColumns(mapRowOf(branching), clientRect(window).right), window);

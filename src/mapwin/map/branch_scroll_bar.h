@@ -8,6 +8,7 @@
 namespace loom {
 
 void mapPaintBranchScrollBar(Dc dc, const BranchColumns& columns);
+void mapPrintBranchScrollBar(Dc dc, const BranchColumns& columns);
 /// Follows a press on it until the release; columns and titles scroll meanwhile.
 void mapTrackBranchScrollBar(Window window, IconId branching, Point press);
 

@@ -82,7 +82,9 @@ std::optional<int> paintRow(Dc dc, const MapRow& row, const Rect& pane) {
     const BranchColumns columns = mapBranchColumns(row, pane.right);
     const BranchLines lines = mapLayoutBranch(row.icon, columns);
     if (!columns.shown.empty()) mapPaintBranchLines(dc, row, columns, lines);
-    if (columns.scrolls()) {
+    if (columns.scrolls() && painting.printing) {
+        mapPrintBranchScrollBar(dc, columns);
+    } else if (columns.scrolls()) {
         frameRect(dc, columns.titleList, systemColor(SystemColor::ButtonShadow));
         mapPaintBranchScrollBar(dc, columns);
     }

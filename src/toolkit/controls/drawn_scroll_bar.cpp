@@ -1,5 +1,7 @@
 #include "toolkit/controls/drawn_scroll_bar.h"
 
+#include "toolkit/printing/printing.h"
+
 #include "core/input/input_queries.h"
 #include "graphics/screen/presentation_screen.h"
 #include "platform/base/scope.h"
@@ -35,16 +37,24 @@ int boxStep(const ScrollSteps& steps, int distance) {
     return steps.minStep + (steps.maxStep - steps.minStep) * beyondSlow / (kFastDistance - kSlowDistance);
 }
 
-void paintArrow(Dc dc, const Rect& rect, bool up, bool pressed) {
+void drawArrowRows(Dc dc, const Rect& rect, bool up, Color ink) {
     constexpr int kRows = 4;
-    fillRect(dc, rect, systemColor(pressed ? SystemColor::Highlight : SystemColor::ButtonFace));
-    const Color ink = systemColor(pressed ? SystemColor::HighlightText : SystemColor::ButtonText);
     const Point middle = rect.center();
     for (int row = 0; row < kRows; ++row) {
         const int half = up ? row + 1 : kRows - row;
         const int y = middle.y - kRows / 2 + row;
         fillRect(dc, {middle.x - half, y, middle.x + half, y + 1}, ink);
     }
+}
+
+void paintArrow(Dc dc, const Rect& rect, bool up, bool pressed) {
+    fillRect(dc, rect, systemColor(pressed ? SystemColor::Highlight : SystemColor::ButtonFace));
+    drawArrowRows(dc, rect, up, systemColor(pressed ? SystemColor::HighlightText : SystemColor::ButtonText));
+}
+
+void printArrow(Dc dc, const Rect& rect, bool up) {
+    fillRect(dc, rect.inflated(-1), kWhite);
+    drawArrowRows(dc, rect, up, kBlack);
 }
 
 }  // namespace
@@ -124,6 +134,20 @@ void DrawnScrollBar::paint(Dc dc) const {
     if (showThumb_ && thumbTravel() > 0)
         fillRect(dc, thumbRect(), systemColor(SystemColor::ButtonDarkShadow));
     frameRect(dc, rect_, frame);
+}
+
+void DrawnScrollBar::print(Dc dc) const {
+    const DcSaver saver(dc);
+    setTextColor(dc, kBlack);
+    printFrameRect(dc, {rect_.left, rect_.top, rect_.right - 1, rect_.bottom - 1}, 1);
+    const Rect box = Rect::between(upArrowRect().topLeft(), downArrowRect().bottomRight());
+    if (showThumb_) {
+        fillRect(dc, trackRect(), kGray);
+        if (thumbTravel() > 0) frameRect(dc, thumbRect(), kBlack);
+    }
+    fillRect(dc, {rect_.left, box.top - 1, rect_.right - 1, box.top}, kBlack);
+    printArrow(dc, upArrowRect(), true);
+    printArrow(dc, downArrowRect(), false);
 }
 
 void DrawnScrollBar::redraw() const {

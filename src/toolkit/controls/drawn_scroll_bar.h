@@ -56,6 +56,8 @@ public:
     int pixelPosition() const { return pixels_; }
 
     void paint(Dc dc) const;
+    /// On paper: black lines and a grey track, in the compact layout.
+    void print(Dc dc) const;
     /// Follows a press until its release, which stays in the queue. False when the point is not on the bar.
     bool track(Point press);
 
