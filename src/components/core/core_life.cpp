@@ -70,7 +70,7 @@ KovResult attachHostServices(KovCore& core) {
     void* memory = nullptr;
     if (kovCreateInstance(&core, core.hostClass, IID_KovHandleMemory, &memory) != KOV_OK)
         return KOV_E_MISSING_INTERFACE;
-    static_cast<KovUnknown*>(memory)->vtbl->Release(static_cast<KovUnknown*>(memory));
+    kovRelease(memory);
     return KOV_OK;
 }
 

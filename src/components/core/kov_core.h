@@ -29,6 +29,29 @@ inline KovResult kovCreate(const KovGuid& classId, const KovGuid& iid, void** ou
     return kovCreateInstance(kovHostCore(), classId, iid, out);
 }
 
+// Every interface begins with the same three slots, so any interface can be counted and asked for another
+// through them, whatever the type of its own table.
+#if defined(__clang__)
+#define KOV_ANY_INTERFACE_CALL __attribute__((no_sanitize("function")))
+#else
+#define KOV_ANY_INTERFACE_CALL
+#endif
+
+KOV_ANY_INTERFACE_CALL inline int32_t kovAddRef(void* object) {
+    auto* unknown = static_cast<KovUnknown*>(object);
+    return unknown->vtbl->AddRef(unknown);
+}
+
+KOV_ANY_INTERFACE_CALL inline int32_t kovRelease(void* object) {
+    auto* unknown = static_cast<KovUnknown*>(object);
+    return unknown->vtbl->Release(unknown);
+}
+
+KOV_ANY_INTERFACE_CALL inline KovResult kovQuery(void* object, const KovGuid& iid, void** out) {
+    auto* unknown = static_cast<KovUnknown*>(object);
+    return unknown->vtbl->QueryInterface(unknown, &iid, out);
+}
+
 /// One reference to an interface, released with the pointer.
 template <typename Interface>
 class KovPtr {
@@ -50,7 +73,7 @@ public:
 
     /// Adds a reference of its own.
     static KovPtr share(Interface* object) {
-        if (object) object->vtbl->AddRef(object);
+        if (object) kovAddRef(object);
         return KovPtr(object);
     }
 
@@ -67,14 +90,14 @@ public:
     Interface* release() { return std::exchange(object_, nullptr); }
 
     void reset() {
-        if (Interface* object = std::exchange(object_, nullptr)) object->vtbl->Release(object);
+        if (Interface* object = std::exchange(object_, nullptr)) kovRelease(object);
     }
 
     /// Asks for another interface of the same object.
     template <typename Other>
     KovPtr<Other> query(const KovGuid& iid) const {
         KovPtr<Other> other;
-        if (object_) object_->vtbl->QueryInterface(object_, &iid, other.out());
+        if (object_) kovQuery(object_, iid, other.out());
         return other;
     }
 

@@ -12,7 +12,7 @@ constexpr int32_t kGrowBy = 4;
 constexpr int kLastType = KOV_DICT_WORD128;
 
 void releaseValue(DictValue& value) {
-    if (KovUnknown* object = std::exchange(value.object, nullptr)) object->vtbl->Release(object);
+    if (KovUnknown* object = std::exchange(value.object, nullptr)) kovRelease(object);
 }
 
 auto findKey(Dictionary& dict, const char* key) {
@@ -40,7 +40,7 @@ KovResult setValue(Dictionary& dict, int type, const void* data, int32_t size, c
     if (type == KOV_DICT_DICTIONARY || type == KOV_DICT_OBJECT) {
         if (!data || (size != 0 && size_t(size) != sizeof(void*))) return KOV_E_WRONG_SIZE;
         std::memcpy(&value.object, data, sizeof(void*));
-        if (value.object) value.object->vtbl->AddRef(value.object);
+        if (value.object) kovAddRef(value.object);
     } else if (type == KOV_DICT_TEXT) {
         const size_t length = data ? std::strlen(static_cast<const char*>(data)) + 1 : 0;
         if (!data || (size != 0 && size_t(size) < length)) return KOV_E_WRONG_SIZE;

@@ -405,7 +405,7 @@ KovResult Registry::createInstance(KovDictionary* reg, const KovGuid* iid, void*
     const KovResult made = kovCreateInstance(&core_, *classId, iid ? *iid : *registered, &object);
     if (made != KOV_OK) return made;
     if (const KovResult told = tellRegistration(object, reg); told != KOV_OK) {
-        static_cast<KovUnknown*>(object)->vtbl->Release(static_cast<KovUnknown*>(object));
+        kovRelease(object);
         return told;
     }
     *out = object;
@@ -416,13 +416,13 @@ KovResult Registry::getInstance(KovDictionary* reg, const KovGuid* iid, void** o
     if (!out || !reg) return KOV_E_BAD_ARGUMENT;
     *out = nullptr;
     if (const DictValue* saved = dictFind(reg, regkey::kSavedInstance); saved && saved->object)
-        return saved->object->vtbl->QueryInterface(saved->object, iid ? iid : &IID_IUnknown, out);
+        return kovQuery(saved->object, iid ? *iid : IID_IUnknown, out);
     void* object = nullptr;
     if (const KovResult made = createInstance(reg, &IID_IUnknown, &object); made != KOV_OK) return made;
     KovPtr<KovUnknown> unknown(static_cast<KovUnknown*>(object));
     KovUnknown* raw = unknown.get();
     (void)dictSet(reg, KOV_DICT_OBJECT, &raw, sizeof raw, regkey::kSavedInstance);
-    return raw->vtbl->QueryInterface(raw, iid ? iid : &IID_IUnknown, out);
+    return kovQuery(raw, iid ? *iid : IID_IUnknown, out);
 }
 
 }  // namespace loom

@@ -25,8 +25,10 @@ struct CommandBank {
     CommandLauncher launcher;
 } bank;
 
+// Below the program's folder, unless the setting names a whole path.
 std::string commandsFolder() {
-    return withTrailingSeparator(moduleFolder() + readSetting(kCommandsSection, kFolderKey, kDefaultFolder));
+    const std::string named = readSetting(kCommandsSection, kFolderKey, kDefaultFolder);
+    return withTrailingSeparator(pathHasDrive(named) ? named : moduleFolder() + named);
 }
 
 void fillFolder(CommandBankEntry& folder, int depth) {
