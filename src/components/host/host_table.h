@@ -17,5 +17,6 @@ ModuleEntries hostEntries();
 const HostClass& hostServicesClass();
 const HostClass& drawContextClass();
 const HostClass& memoryStreamClass();
+const HostClass& chunkStreamClass();
 
 }  // namespace loom
