@@ -95,6 +95,22 @@ TEST_F(Values, TextsThatShareTheirCharactersKeepTheirOwn) {
     EXPECT_EQ(built.text(), expected);
 }
 
+TEST_F(Values, APropertyIsFoundWhereItIsAfterTheNamesChange) {
+    Value list = valueNewPropertyList({{"b", 2}, {"c", 3}});
+    ComplexObject& object = *list.object();
+    const Value name("c");
+    EXPECT_EQ(object.findName(name), 2);
+    ASSERT_EQ(object.insertProperty(1, "a", 1), Error::None);
+    EXPECT_EQ(object.findName(name), 3);
+    ASSERT_EQ(object.deleteAt(1), Error::None);
+    EXPECT_EQ(object.findName(name), 2);
+    object.sort(SortOrder::Descending);
+    EXPECT_EQ(object.findName(name), 1);
+    EXPECT_EQ(object.findName(name, 2), 0);
+    EXPECT_EQ(object.findName(Value("b")), 2);
+    EXPECT_EQ(object.findName(Value()), 0);
+}
+
 TEST_F(Values, AListOutlivesAnyNumberOfItsHolders) {
     const size_t before = valueLiveObjects();
     Value inner = listOf({1});

@@ -26,6 +26,12 @@ inline const Value* objectIn(const Value& valueOrReference, const VariableAccess
     return value && value->isObject() ? value : nullptr;
 }
 
+/// The position of the element that the subscript finds; 0 when there is none yet.
+inline int existingPosition(const ComplexObject& object, const Value& subscript) {
+    if (object.hasProperties()) return object.findName(subscript);
+    return subscript.isInteger() && object.valueAt(subscript.integer()) ? subscript.integer() : 0;
+}
+
 inline double asReal(const Value& number) { return number.isReal() ? number.real() : number.integer(); }
 
 /// Combines `right` into `left`; false, and no change, unless it is arithmetic on two numbers.
@@ -89,7 +95,10 @@ struct ShortcutContext {
     case Shortcut::ArithmeticWithLiteral: return calculate(step[1], *top, step->operand) ? step + 2 : nullptr;
     case Shortcut::ArithmeticWithVariable: {
         const Value* value = run.variables.readable(step->operand.reference());
-        return value && calculate(step[1], *top, *value) ? step + 2 : nullptr;
+        if (!value) return nullptr;
+        if (calculate(step[1], *top, *value)) return step + 2;
+        overwrite(top[1], *value);
+        return step + 1;
     }
     case Shortcut::Assign:
     case Shortcut::AssignAndPop: {
@@ -156,10 +165,11 @@ struct ShortcutContext {
     case Shortcut::WriteElementAndPop: {
         // Only a number that replaces an element can neither fail nor make the list grow.
         const Value* container = objectIn(top[-2], run.variables);
-        if (!container || container->object()->hasProperties() || !top[-1].isInteger() || !top->isNumber() ||
-            !container->object()->valueAt(top[-1].integer()))
-            return nullptr;
-        (void)container->object()->setAt(top[-1].integer(), *top);
+        const int position =
+            container && top->isNumber() ? existingPosition(*container->object(), top[-1]) : 0;
+        if (position == 0) return nullptr;
+        (void)container->object()->setAt(position, *top);
+        top[-1] = {};
         if (step->shortcut == Shortcut::WriteElementAndPop) {
             top[-2] = {};
             return step + 2;

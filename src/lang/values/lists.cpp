@@ -24,18 +24,23 @@ int valueSortCompare(const Value& a, const Value& b, SortOrder order) {
     return (ascending < 0) == (order == SortOrder::Ascending) ? -1 : 1;
 }
 
-bool matches(const Value& a, const Value& b) {
-    // No two symbols have the same name, so their names need not be looked up.
-    if (a.isSymbol() && b.isSymbol()) return a.symbol() == b.symbol();
-    // Texts hold no NUL, and the collation tells apart any two that differ.
-    if (a.isText() && b.isText()) return a.text() == b.text();
-    return valueCompareOrder(a, b) == 0;
+/// Whether `entry` matches `wanted`, whose text, if it is one, is `wantedText`.
+[[gnu::always_inline]] inline bool matches(const Value& entry, const Value& wanted,
+                                           std::string_view wantedText) {
+    if (entry.type() == wanted.type()) {
+        // No two symbols have the same name, so their names need not be looked up. Texts hold no NUL, and
+        // the collation tells apart any two that differ.
+        if (wanted.isSymbol()) return entry.symbol() == wanted.symbol();
+        if (wanted.isText()) return entry.text() == wantedText;
+    }
+    return valueCompareOrder(entry, wanted) == 0;
 }
 
 int find(const std::vector<Value>& entries, const Value& wanted, int from) {
     if (!entryAt(entries, from)) return 0;
+    const std::string_view wantedText = wanted.text();
     const auto found = std::find_if(entries.begin() + (from - 1), entries.end(),
-                                    [&](const Value& entry) { return matches(entry, wanted); });
+                                    [&](const Value& entry) { return matches(entry, wanted, wantedText); });
     return found == entries.end() ? 0 : int(found - entries.begin()) + 1;
 }
 
@@ -56,7 +61,14 @@ int ComplexObject::findValue(const Value& value, int from) const {
     return find(values_, hasCoordinates() ? Value(valueToInteger(value)) : value, from);
 }
 
-int ComplexObject::findName(const Value& name, int from) const { return find(names_, name, from); }
+int ComplexObject::findName(const Value& name, int from) const {
+    if (from != 1 || name.isCleared() || name.isObject()) return find(names_, name, from);
+    if (!name.isSameAs(lastName_)) {
+        lastNamePosition_ = find(names_, name, from);
+        lastName_ = name;
+    }
+    return lastNamePosition_;
+}
 
 Error ComplexObject::setAt(int position, Value value) {
     if (!valueAt(position))
@@ -76,6 +88,7 @@ Error ComplexObject::setAt(int position, Value value) {
 
 Error ComplexObject::deleteAt(int position) {
     if (hasCoordinates() || !valueAt(position)) return Error::WrongKind;
+    lastName_ = {};
     for (std::vector<Value>* entries : {&names_, &values_}) {
         if (entries->empty()) continue;
         disown((*entries)[position - 1]);
@@ -139,7 +152,10 @@ Error ComplexObject::insertEntry(size_t index, const Value* name, Value value) {
         values_.resize(index, 0);
         sortOrder_ = SortOrder::Unsorted;
     }
-    if (name) adopt(*names_.insert(names_.begin() + index, *name));
+    if (name) {
+        lastName_ = {};
+        adopt(*names_.insert(names_.begin() + index, *name));
+    }
     adopt(*values_.insert(values_.begin() + index, std::move(value)));
     checkOrderAround(index);
     announceChange();
@@ -172,7 +188,10 @@ void ComplexObject::sort(SortOrder order) {
 
 void ComplexObject::reorder(std::span<const size_t> indexes) {
     rearrange(values_, indexes);
-    if (hasProperties()) rearrange(names_, indexes);
+    if (hasProperties()) {
+        lastName_ = {};
+        rearrange(names_, indexes);
+    }
     for (size_t index = 0; index < values_.size(); ++index) checkOrderAround(index);
     announceChange();
 }

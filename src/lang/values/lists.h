@@ -110,6 +110,10 @@ private:
     bool filling_ = false;  ///< It is new, so no variable needs to hear of a change.
     std::vector<Value> values_;
     std::vector<Value> names_;
+    /// The name that was last looked for from the first position, and where it was found, for a script
+    /// reads and then replaces the same property. Forgotten whenever the names change.
+    mutable Value lastName_;
+    mutable int lastNamePosition_ = 0;
     std::map<ComplexObject*, int> holdingLists_;  ///< With how many of their entries.
     std::vector<VariableHolder> holdingVariables_;
     uint64_t lastVisit_ = 0;

@@ -125,6 +125,11 @@ public:
     std::string_view text() const;
     ComplexObject* object() const;
 
+    /// The same number or symbol, or a copy of the same text: the same datum, not only an equal one.
+    bool isSameAs(const Value& other) const {
+        return type_ == other.type_ && length_ == other.length_ && bits_ == other.bits_;
+    }
+
     /// Adds to a text; its copies keep the old one. Takes constant time on average.
     void appendText(std::string_view more);
 
