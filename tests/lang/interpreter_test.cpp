@@ -102,6 +102,8 @@ TEST_F(Interpreter, QuickPathsGiveWayToTheFullStepsForAnythingButNumbers) {
         {"repeat with i := 1 to 2.5\nx := x ^ i\nend repeat", "012"},
         {"repeat with i := 1 to 3\ni := i ^ \"\"\nx := x + i\nend repeat", "6"},
         {"s := \"10\"\nif s > 9 then x := 1", "1"},
+        {"s := \"3000000\"\nif s > 1000000 then x := 1", "1"},
+        {"s := \"2.5\"\nif s < 2.75 then x := x + 1\nif 2.75 > s then x := x + 1", "2"},
         {"s := \"abc\"\nif s = 0 then x := 1 else x := 2", "1"},
         {"if a < 1 then x := 5", "5"},
         {"s := \"5\"\nx := 1 + s\nx := x ^ s", "65"},

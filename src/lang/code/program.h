@@ -28,6 +28,7 @@ enum class Shortcut : uint8_t {
     PushVariableWithLiteral,              ///< PushVariable, PushSmallInteger, Binary
     ArithmeticWithVariable,               ///< PushVariable, Binary
     PushReferenceAndVariable,             ///< PushReference, PushVariable
+    AssignLiteral,                        ///< PushReference, a literal pushed, Assign, Pop
     CompareWithLiteralAndBranch,          ///< a number pushed, then CompareAndBranch
     CompareVariableWithLiteralAndBranch,  ///< PushVariable, then CompareWithLiteralAndBranch
     ReadElement,

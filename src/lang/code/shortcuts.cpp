@@ -18,6 +18,13 @@ bool pushesNumber(std::span<const Step> steps) {
            beginsWith(steps, {PushReal});
 }
 
+/// A text, a number or a symbol, as it stands in the code.
+bool pushesLiteral(std::span<const Step> steps) {
+    using enum Opcode;
+    return pushesNumber(steps) || beginsWith(steps, {PushText}) || beginsWith(steps, {PushNativeText}) ||
+           beginsWith(steps, {PushSymbol});
+}
+
 bool countsOn(std::span<const Step> steps) {
     using enum Opcode;
     return beginsWith(steps, {Duplicate, Duplicate, PushSmallInteger, Binary, Assign}) &&
@@ -43,6 +50,9 @@ Shortcut shortcutAt(std::span<const Step> all, int index) {
     if (beginsWith(steps, {PushVariable, PushSmallInteger, Binary})) return Shortcut::PushVariableWithLiteral;
     if (beginsWith(steps, {PushVariable, Binary})) return Shortcut::ArithmeticWithVariable;
     if (beginsWith(steps, {PushReference, PushVariable})) return Shortcut::PushReferenceAndVariable;
+    if (beginsWith(steps, {PushReference}) && pushesLiteral(steps.subspan(1)) &&
+        beginsWith(steps.subspan(2), {Assign, Pop}))
+        return Shortcut::AssignLiteral;
     if (beginsWith(steps, {PushVariable, PushVariable, ReadElement})) return Shortcut::ElementOfVariables;
     if (beginsWith(steps, {Assign, Pop})) return Shortcut::AssignAndPop;
     if (beginsWith(steps, {WriteElement, Pop})) return Shortcut::WriteElementAndPop;
@@ -78,7 +88,8 @@ int coveredSteps(Shortcut shortcut) {
     case Shortcut::CompareAndBranch:
     case Shortcut::PushVariableWithLiteral:
     case Shortcut::ElementOfVariables: return 3;
-    case Shortcut::CompareWithLiteralAndBranch: return 4;
+    case Shortcut::CompareWithLiteralAndBranch:
+    case Shortcut::AssignLiteral: return 4;
     case Shortcut::CountOn:
     case Shortcut::CompareVariableWithLiteralAndBranch: return 5;
     case Shortcut::CountOnToLiteral: return 9;

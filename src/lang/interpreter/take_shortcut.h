@@ -116,8 +116,22 @@ struct ShortcutContext {
         overwrite(top[2], *value);
         return step + 2;
     }
+    case Shortcut::AssignLiteral: {
+        Value* place = run.variables.writable(step->operand.reference());
+        if (!place) {
+            overwrite(top[1], step->operand);
+            return step + 1;
+        }
+        *place = step[1].operand;
+        return step + 4;
+    }
     case Shortcut::CompareAndBranch: return branch(step, top[-1], *top, run.first);
-    case Shortcut::CompareWithLiteralAndBranch: return branch(step + 1, *top, step->operand, run.first);
+    case Shortcut::CompareWithLiteralAndBranch: {
+        if (const Step* after = branch(step + 1, *top, step->operand, run.first)) return after;
+        // The long way has no step for every kind of literal.
+        overwrite(top[1], step->operand);
+        return step + 1;
+    }
     case Shortcut::CompareVariableWithLiteralAndBranch: {
         const Value* value = run.variables.readable(step->operand.reference());
         if (!value) return nullptr;

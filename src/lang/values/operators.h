@@ -58,15 +58,19 @@ inline double realArithmetic(BinaryOperator operation, double a, double b) {
 }
 
 constexpr bool relationHolds(Relation relation, std::partial_ordering order) {
+    // As a set of the orders that each relation holds for, so that no jump depends on the relation.
+    enum Orders : unsigned { None = 0, Less = 1, Equal = 2, Greater = 4, Unordered = 8 };
+    Orders holdsFor = None;
     switch (relation) {
-    case Relation::Equal: return order == 0;
-    case Relation::Greater: return order > 0;
-    case Relation::Less: return order < 0;
-    case Relation::LessOrEqual: return order <= 0;
-    case Relation::GreaterOrEqual: return order >= 0;
-    case Relation::NotEqual: return order != 0;
+    case Relation::Equal: holdsFor = Equal; break;
+    case Relation::Greater: holdsFor = Greater; break;
+    case Relation::Less: holdsFor = Less; break;
+    case Relation::LessOrEqual: holdsFor = Orders(Less | Equal); break;
+    case Relation::GreaterOrEqual: holdsFor = Orders(Greater | Equal); break;
+    case Relation::NotEqual: holdsFor = Orders(Less | Greater | Unordered); break;
     }
-    return false;
+    const Orders found = order < 0 ? Less : order == 0 ? Equal : order > 0 ? Greater : Unordered;
+    return (holdsFor & found) != 0;
 }
 
 }  // namespace loom
