@@ -128,6 +128,9 @@ TEST_F(Toolbar, HidingItMovesTheWindowsUpAndBack) {
 TEST_F(Toolbar, TheStyleBoxShowsTheOneStyleOfTheSelection) {
     using enum ToolbarStyle::Use;
     const Window box = childWindows(tbarWindow()).front();
+    // After eight buttons and three separators, each sharing a column with the one before.
+    const Rect place = windowRectInParent(box);
+    EXPECT_EQ((std::array{place.left, place.top, place.width()}), (std::array{271, 3, 128}));
     std::string applied;
     const auto shownFor = [&](ToolbarStyle::Use title, ToolbarStyle::Use note) {
         const ToolbarStyle styles[] = {{"Default", true}, {"Title", false, title}, {"Note", false, note}};

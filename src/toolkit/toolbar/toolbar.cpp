@@ -153,7 +153,8 @@ void addItems(std::span<const ToolbarItemDesc> items) {
         case ToolbarItemDesc::Kind::Button: bar.buttons.push_back({item, nextRect(kButtonSize)}); break;
         case ToolbarItemDesc::Kind::Separator: bar.separators.push_back(nextRect(kSeparatorSize)); break;
         case ToolbarItemDesc::Kind::StyleBox:
-            styleBoxCreate(bar.window, nextRect(kStyleBoxSize).inflated(-2, -1), item.face.toolTip);
+            // One pixel lower than the buttons, and as wide as its item.
+            styleBoxCreate(bar.window, nextRect(kStyleBoxSize).inflated(0, -1), item.face.toolTip);
             break;
         }
     }
