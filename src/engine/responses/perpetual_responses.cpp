@@ -17,17 +17,22 @@
 #include "engine/responses/stored_module.h"
 #include "engine/run/run.h"
 #include "storage/icons/icon_tree.h"
+#include "storage/records/file_indexes.h"
 
 namespace loom {
 namespace {
 
+/// The set's handle, stored as 0, and the number of its record.
 constexpr size_t kDescriptorSize = 6;
+constexpr size_t kSlotOffset = 4;
+/// Earlier state files held whole 32-bit icon ids.
+constexpr size_t kOldEntrySize = 4;
 
 std::vector<IconId> perpetuals;
 
 class ResponsesModule : public StoredModule {
 public:
-    ResponsesModule() : StoredModule(kDescriptorSize) {}
+    ResponsesModule() : StoredModule(kDescriptorSize, kSlotOffset) {}
 
     void pause() override { exEntryFieldSetState(exCurrentIcon(), false); }
     void resume() override { exEntryFieldSetState(exCurrentIcon(), true); }
@@ -44,14 +49,20 @@ private:
         exKeyInputReset();
     }
 
+    /// An id set: the count, and the 16-bit numbers of the course's responses in the order of set-up.
     void write(ByteWriter& out) override {
         out.u16(perpetuals.size());
-        for (const IconId response : perpetuals) writeCourseIcon(out, response);
+        for (const IconId response : perpetuals)
+            out.u16(response.file() == kCourseFile ? response.number() : 0);
     }
 
     void read(ByteReader& in) override {
-        readCounted(in, [&] { perpetuals.push_back(readCourseIcon(in)); });
-        std::erase_if(perpetuals, [](IconId icon) { return !iconIsResponse(icon); });
+        const size_t start = in.position(), size = in.remaining();
+        const bool old = size == sizeof(uint16_t) + in.u16() * kOldEntrySize;
+        in.seek(start);
+        readCounted(in,
+                    [&] { perpetuals.push_back(old ? readCourseIcon(in) : IconId(kCourseFile, in.u16())); });
+        std::erase_if(perpetuals, [](IconId icon) { return !iconIsValid(icon) || !iconIsResponse(icon); });
     }
 };
 

@@ -13,14 +13,16 @@ Error StoredModule::save(ByteWriter& descriptor) {
     ByteWriter out;
     write(out);
     const Error error = exSlotStore(slot_, out.take());
-    descriptor.u16(raw(slot_)).zeros(descriptorSize_ - sizeof slot_);
+    descriptor.zeros(slotOffset_).u16(raw(slot_)).zeros(descriptorSize_ - slotOffset_ - sizeof slot_);
     return error;
 }
 
 Error StoredModule::restore(ByteReader& descriptor) {
     clear();
-    slot_ = StateSlot(descriptor.u16());
-    descriptor.rest();
+    const ByteView fields = descriptor.bytes(descriptorSize_);
+    slot_ = StateSlot(readAt(fields, slotOffset_).u16());
+    // Earlier state files had the number first.
+    if (slot_ == StateSlot::None) slot_ = StateSlot(readAt(fields, 0).u16());
     const Bytes stored = exSlotGet(slot_).valueOr({});
     ByteReader in(stored);
     read(in);

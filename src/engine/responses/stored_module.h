@@ -6,10 +6,11 @@
 namespace loom {
 
 /// A runtime module whose whole state is one record of the state file. Its descriptor holds that record's
-/// number, and zeros.
+/// number at `slotOffset`, and zeros.
 class StoredModule : public RuntimeModule {
 public:
-    explicit StoredModule(size_t descriptorSize) : descriptorSize_(descriptorSize) {}
+    explicit StoredModule(size_t descriptorSize, size_t slotOffset = 0)
+        : descriptorSize_(descriptorSize), slotOffset_(slotOffset) {}
 
     Error initialise(bool coldStart) override;
     size_t descriptorSize() const override { return descriptorSize_; }
@@ -26,6 +27,7 @@ protected:
 
 private:
     size_t descriptorSize_;
+    size_t slotOffset_;
     StateSlot slot_ = StateSlot::None;
 };
 

@@ -12,9 +12,11 @@
 #include "engine/kernel/run_table.h"
 #include "engine/motion/dragging.h"
 #include "engine/objects/runtime_object.h"
+#include "engine/responses/perpetual_responses.h"
 #include "engine/responses/response_areas.h"
 #include "engine/responses/response_options.h"
 #include "engine/run/module_table.h"
+#include "engine/state/state_slots.h"
 #include "platform/drawing/shapes.h"
 #include "storage/icons/icon_copy.h"
 #include "storage/icons/icon_info.h"
@@ -52,6 +54,37 @@ TEST(DragConstraints, HoldTheCentreToAnAreaOrAPath) {
     EXPECT_FALSE(constraint.atEnd);
     EXPECT_EQ(exDragConstrain(constraint, {200, 0}), (Point{100, 0}));
     EXPECT_TRUE(constraint.atEnd);
+}
+
+TEST_F(Responses, PerpetualResponsesAreStoredAsIconNumbersBehindTheSetsHandle) {
+    play(R"(build
+  interaction Tools
+    mark Help on=button perpetual flow=return
+    mark Index on=menu perpetual flow=return
+  interaction Ask
+    mark Hint on=button
+.
+restart
+window Presentation Window
+)");
+    const std::vector<IconId> perpetual = exPerpetualResponses();
+    ASSERT_EQ(perpetual.size(), 2u);
+    RuntimeModule& module = responsesModule();
+    ByteWriter descriptor;
+    ASSERT_EQ(module.save(descriptor), Error::None);
+    ASSERT_EQ(descriptor.size(), module.descriptorSize());
+    ByteReader fields(descriptor.view());
+    EXPECT_EQ(fields.u32(), 0u) << "the set's handle";
+    const StateSlot slot = StateSlot(fields.u16());
+    EXPECT_TRUE(*exSlotGet(slot) ==
+                ByteWriter().u16(2).u16(perpetual[0].number()).u16(perpetual[1].number()).take());
+
+    // The form that earlier runs stored: the number first, and whole icon ids.
+    ASSERT_EQ(exSlotPut(slot, ByteWriter().u16(1).u32(perpetual[1].bits()).take()), Error::None);
+    Bytes old = ByteWriter().u16(raw(slot)).zeros(4).take();
+    ByteReader oldFields(old);
+    ASSERT_EQ(module.restore(oldFields), Error::None);
+    EXPECT_EQ(exPerpetualResponses(), std::vector{perpetual[1]});
 }
 
 TEST_F(Responses, ARunThatIsQuitInsideAnInteractionResumesThere) {
