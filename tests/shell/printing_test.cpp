@@ -3,11 +3,13 @@
 #include <regex>
 
 #include "core/settings/settings.h"
+#include "engine/tracking/stored_expression.h"
 #include "lang/variables/user_variables.h"
 #include "platform/drawing/printer.h"
 #include "shell/app/application.h"
 #include "shell/app/command_line.h"
 #include "storage/document/course.h"
+#include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/slots/file_slot.h"
 #include "support/application_test.h"
@@ -18,6 +20,8 @@ namespace {
 
 class Printing : public ApplicationTest {
 protected:
+    static IconId icon(std::string_view title) { return iconFindByTitle(kCourseFile, title); }
+
     Printing() : previousPrinter_(printerFile().value_or("")) { setPrinterFile(pdf()); }
     ~Printing() override { setPrinterFile(previousPrinter_); }
 
@@ -62,7 +66,7 @@ TEST_F(Printing, AFlowlineOfManyIconsPrintsEveryTitleOnPagesThatBreakBetweenRows
             addIcon(icon, IconType::Map, title);
         }
     }
-    play("menu File/Print...");
+    play("menu File/Print...\npress Print...");
 
     const std::string text = pdfText(pdf());
     for (const std::string& title : titles) {
@@ -77,7 +81,7 @@ TEST_F(Printing, TheVariablesWindowInFrontPrintsTheVariables) {
     ASSERT_EQ(varSetDescription(fileHolder(kCourseFile), varFindUser(fileHolder(kCourseFile), "score"),
                                 "Points so far\rout of ten"),
               Error::None);
-    play("menu Window/Variables\nmenu File/Print...");
+    play("menu Window/Variables\nmenu File/Print...\npress Print...");
     const std::string text = pdfText(pdf());
     for (const std::string line : {"Variables of", "score", "total", "Current value: 12", "Points so far",
                                    "out of ten", "Initial value: \"\""}) {
@@ -86,12 +90,39 @@ TEST_F(Printing, TheVariablesWindowInFrontPrintsTheVariables) {
     EXPECT_LT(text.find("score"), text.find("total"));
 }
 
+TEST_F(Printing, ThePropertiesOfTheSelectedIconsArePrintedInTheWordsOfTheirDialogs) {
+    play("build\n wait Hold click\n calc Sum\n.");
+    ASSERT_EQ(exStoreExpression(icon("Hold"), PropertyTag::WaitTimeLimit, "5"), Error::None);
+    play("selecticon Hold\nmenu File/Print...\npress The properties of the selected icons\npress Print...");
+    const std::string text = pdfText(pdf());
+    for (const std::string line : {"Properties: Wait Icon: Hold", "Mouse Click", "Time Limit: 5"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+    for (const std::string line : {"Key Press", "Show Countdown", "Sum"})
+        EXPECT_EQ(text.find(line), std::string::npos) << line << " in\n" << text;
+
+    // Every kind of icon has its heading.
+    play(
+        "build\n display Sky\n interaction Ask\n  map Yes\n erase Wipe\n motion Move\n navigate Go\n"
+        " framework Book\n decision Pick\n movie Film\n sound Tune\n video Disc\n.");
+    play(
+        "menu Edit/Select All\nmenu File/Print...\npress The properties of the selected icons\npress "
+        "Print...");
+    const std::string all = pdfText(pdf());
+    for (const std::string title :
+         {"Sky", "Ask", "Wipe", "Move", "Go", "Book", "Pick", "Film", "Tune", "Disc"})
+        EXPECT_NE(all.find(": " + title), std::string::npos) << title << " in\n" << all;
+}
+
 TEST_F(Printing, AFileNamedAfterSlashPIsPrinted) {
     addIcon(topIcon(kCourseFile), IconType::Calc, "Printed from the command line");
     play("save " + folder.hostPath("lesson.c6p"));
     play("close");
     const std::filesystem::path workingFolder = std::filesystem::current_path();
-    cmdlineOpenFile(cmdlineParse(std::vector<std::string>{"/P", folder.hostPath("lesson.c6p")}));
+    commands["printfile"] = {
+        "", [&](drive::Call&) {
+            cmdlineOpenFile(cmdlineParse(std::vector<std::string>{"/P", folder.hostPath("lesson.c6p")}));
+        }};
+    play("printfile\npress Print...");
     EXPECT_NE(pdfText(pdf()).find("Printed from the command line"), std::string::npos);
     std::filesystem::current_path(workingFolder);
 }
@@ -102,7 +133,7 @@ TEST_F(Printing, PageSetupIsKeptForTheNextRun) {
     setPageSetup({});
     restartApplication();
     addIcon(topIcon(kCourseFile), IconType::Calc, "Only");
-    play("menu File/Print...");
+    play("menu File/Print...\npress Print...");
     EXPECT_TRUE(pdfIsLandscape(pdf()));
     EXPECT_NE(pdfText(pdf()).find("Only"), std::string::npos);
 }

@@ -92,6 +92,7 @@ public:
     void attach(Window dialog, IconId icon);
 
     const DlgItemDesc* find(int control) const;
+    const DlgItems& entries() const { return items_; }
     /// Adds the entries, each in place of any that its control has.
     void put(const DlgItems& items);
 

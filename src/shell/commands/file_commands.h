@@ -14,8 +14,8 @@ bool saveWithChanges(FileIndex file);
 
 // File > Page Setup, Print and Print Screen.
 void printSetupCommand();
-/// Prints the variables while their window is in front, else the flowline of the active map window, or else
-/// the course's.
+/// Asks what to print: the flowline of the active map window (or else the course's), the properties of its
+/// selected icons, or the variables, which are chosen at first while their window is in front.
 void printCommand(const CommandCall& call);
 void printScreenCommand();
 

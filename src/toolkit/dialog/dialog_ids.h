@@ -84,6 +84,7 @@ enum class DialogId : int16_t {
     KnowledgeObjects = 204,
     NewProject = 205,
     Description = 206,
+    Print = 207,
     MediaSynchronization = 208,
     SpellingOptions = 1870,
 };

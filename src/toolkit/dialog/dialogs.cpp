@@ -156,6 +156,11 @@ void dlgSetHandler(DialogId id, DlgHandlerFactory make) { state.handlerTable[id]
 
 bool dlgHasHandler(DialogId id) { return state.handlerTable.contains(id); }
 
+std::shared_ptr<DlgHandler> dlgMakeHandler(DialogId id) {
+    const auto found = state.handlerTable.find(id);
+    return found == state.handlerTable.end() ? nullptr : found->second();
+}
+
 void dlgSetCommandTranslator(std::string_view className, DlgCommandTranslator translate) {
     state.translators[textToLower(className)] = std::move(translate);
 }

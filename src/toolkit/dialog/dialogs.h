@@ -23,6 +23,8 @@ void dlgSetHandler(DialogId id) {
     dlgSetHandler(id, [] { return std::make_shared<Handler>(); });
 }
 bool dlgHasHandler(DialogId id);
+/// A new handler from the table, to look at without a window; null when there is none.
+std::shared_ptr<DlgHandler> dlgMakeHandler(DialogId id);
 
 /// Says what the `Msg::Command`s of a custom control class mean to a dialog; nothing drops one.
 using DlgCommandTranslator = std::function<std::optional<DlgCommand>(const Message&)>;

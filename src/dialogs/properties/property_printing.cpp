@@ -1,0 +1,121 @@
+#include "dialogs/properties/property_printing.h"
+
+#include <map>
+
+#include "core/text/format.h"
+#include "dialogs/properties/icon_dialog.h"
+#include "platform/controls/layout_source.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_tree.h"
+#include "sysfuncs/properties/icon_expressions.h"
+#include "toolkit/dialog/dialogs.h"
+#include "toolkit/printing/printing.h"
+#include "toolkit/windows/window_types.h"
+
+namespace loom {
+namespace {
+
+constexpr std::string_view kHeading = "%s: %s";
+constexpr std::string_view kFieldLine = "%s %s";
+constexpr char kLineEnd = '\r';
+
+/// What the layout says of one control: its own text, the label in front of it and the texts of its options.
+struct ControlWords {
+    std::string text;
+    std::string label;
+    std::map<int, std::string> options;
+};
+
+std::string withoutMnemonics(std::string_view text) {
+    std::string plain;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '&' && at + 1 < text.size()) ++at;
+        plain += text[at];
+    }
+    return plain;
+}
+
+void collectWords(const LayoutNode& node, std::map<int, ControlWords>& words) {
+    std::string label;
+    for (const LayoutNode& child : node.children) {
+        if (child.is(ControlKind::Label) && child.id == 0) {
+            label = withoutMnemonics(child.text);
+            continue;
+        }
+        if (child.kind == LayoutKind::Control && child.id != 0) {
+            ControlWords& control = words[child.id];
+            control.text = withoutMnemonics(child.text);
+            control.label = label;
+            for (const LayoutNode& option : child.children) {
+                if (option.kind == LayoutKind::Option)
+                    control.options[option.id] = withoutMnemonics(option.text);
+            }
+        }
+        collectWords(child, words);
+        if (child.kind != LayoutKind::Control) label.clear();
+    }
+}
+
+void printField(std::string_view label, std::string_view text) {
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find(kLineEnd, start), text.size());
+        printTextLine(label.empty() ? text.substr(start, end - start)
+                                    : fmtPrintf(kFieldLine, label, text.substr(start, end - start)),
+                      1);
+        start = end + 1;
+    }
+}
+
+void printItem(IconId icon, const DlgItemDesc& item, const ControlWords& words) {
+    using enum DlgItemKind;
+    const auto value = [&] { return iconGetSetting(icon, item.selector); };
+    switch (item.kind) {
+    case Check:
+    case StateCheck:
+        if (value() != 0) printTextLine(words.text, 1);
+        return;
+    case InvertedCheck:
+        if (value() == 0) printTextLine(words.text, 1);
+        return;
+    case Radio:
+        if (value() == item.value) printTextLine(words.text, 1);
+        return;
+    case List: {
+        const auto option = words.options.find(int(value()));
+        if (option != words.options.end()) printField(words.label, option->second);
+        return;
+    }
+    case Title: return;  // The heading names the icon.
+    case Expression:
+    case Calculation: return printField(words.label, iconExpressionText(icon, item.tag));
+    case PropertyText:
+    case PropertyDisplay: return printField(words.label, iconPropGetString(icon, item.tag));
+    }
+}
+
+void printOne(IconId icon) {
+    const auto dialog = DialogId(raw(windTypeForIconProps(icon)));
+    const ParsedLayout layout = loadDialogLayout(int(dialog));
+    const std::shared_ptr<DlgHandler> handler = dlgMakeHandler(dialog);
+    auto* properties = dynamic_cast<IconDialog*>(handler.get());
+    const std::string caption = layout ? withoutMnemonics(layout->text) : iconTypeName(iconType(icon));
+    printHeading(fmtPrintf(kHeading, caption, titleGet(icon)));
+    if (!layout || !properties) return;
+
+    std::map<int, ControlWords> words;
+    collectWords(*layout, words);
+    for (const DlgItemDesc& item : properties->items().entries()) {
+        if (item.kind == DlgItemKind::Title) continue;
+        printItem(icon, item, words[item.control]);
+    }
+}
+
+}  // namespace
+
+void printIconProperties(std::span<const IconId> icons) {
+    for (const IconId icon : icons) printOne(icon);
+}
+
+}  // namespace loom
