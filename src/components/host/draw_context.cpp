@@ -12,6 +12,7 @@ namespace {
 
 struct DrawContextFields {
     KovGraphicsSurface surface{};
+    OwnedDc ownedDc;  ///< Released with the context.
     bool owned = false;
     bool locked = false;
     bool restoreSet = false;
@@ -194,6 +195,20 @@ const HostClass& drawContextClass() {
                                      HostFieldsOf<DrawContextFields>::init,
                                      HostFieldsOf<DrawContextFields>::term, kDrawContextInterfaces};
     return hostClass;
+}
+
+KovResult kovNewWindowContext(OwnedDc dc, Window window, KovGraphics** out) {
+    if (!out) return KOV_E_BAD_ARGUMENT;
+    *out = nullptr;
+    KovResult made = KOV_OK;
+    KovPtr<KovGraphics> context = kovMake<KovGraphics>(CLSID_KovDrawContext, IID_KovGraphics, &made);
+    if (!context) return made;
+    DrawContextFields& fields = fieldsOf(context.get());
+    fields.surface = {KOV_SURFACE_WINDOW, intptr_t(dc.get().bits()), intptr_t(window.bits()), 0, 0};
+    fields.owned = fields.locked = true;
+    fields.ownedDc = std::move(dc);
+    *out = context.release();
+    return KOV_OK;
 }
 
 KovResult kovNewSurfaceContext(const KovGraphicsSurface* surface, KovGraphics** out) {

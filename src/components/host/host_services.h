@@ -6,6 +6,8 @@
 #include "components/host/host_classes.h"
 
 #include "components/host/plugin_handles.h"
+#include "platform/drawing/dc.h"
+#include "platform/windows/window_handle.h"
 
 namespace loom {
 
@@ -29,12 +31,16 @@ KovResult makeProgress(KovInstance* instance, void** out) noexcept;
 KovResult makeListOps(KovInstance* instance, void** out) noexcept;
 KovResult makeLists(KovInstance* instance, void** out) noexcept;
 KovResult makePropLists(KovInstance* instance, void** out) noexcept;
+KovResult makePieceLink(KovInstance* instance, void** out) noexcept;
 
 /// Where a plug-in's progress puts the bar of 1000 steps.
 int32_t kovProgressBar(uint32_t done, uint32_t total);
 
 /// A drawing context over a surface of kind 1, 2, 3 or 7, neither owned nor locked.
 KovResult kovNewSurfaceContext(const KovGraphicsSurface* surface, KovGraphics** out);
+
+/// A drawing context over a window's drawing context, which it owns and releases; locked.
+KovResult kovNewWindowContext(OwnedDc dc, Window window, KovGraphics** out);
 
 /// Where plug-ins' trace lines go: the Control Panel's trace, which sets it.
 void kovSetTraceSink(void (*sink)(std::string_view line));

@@ -67,8 +67,8 @@ KovResult hostClassTable(KovAllocator* allocator, KovClassInfo** out) {
 }  // namespace
 
 std::vector<const HostClass*> hostClasses() {
-    std::vector<const HostClass*> classes = {&hostServicesClass(), &drawContextClass(), &memoryStreamClass(),
-                                             &chunkStreamClass()};
+    std::vector<const HostClass*> classes = {&hostServicesClass(), &pieceAccessClass(), &drawContextClass(),
+                                             &memoryStreamClass(), &chunkStreamClass()};
     classes.insert(classes.end(), builtins.added.begin(), builtins.added.end());
     return classes;
 }

@@ -15,6 +15,7 @@ ModuleEntries hostEntries();
 
 /// The fixed classes of the host; each file that defines one fills its entry.
 const HostClass& hostServicesClass();
+const HostClass& pieceAccessClass();
 const HostClass& drawContextClass();
 const HostClass& memoryStreamClass();
 const HostClass& chunkStreamClass();

@@ -1,0 +1,207 @@
+// KovPieceLink and KovPieceAccess: what plug-ins may do with the piece that is open.
+#include <cstring>
+
+#include "components/core/kov_core.h"
+#include "components/core/kov_result.h"
+#include "components/host/host_calls.h"
+#include "components/host/host_services.h"
+#include "components/host/host_table.h"
+#include "components/values/kov_values.h"
+#include "graphics/screen/presentation_screen.h"
+#include "lang/compiler/compiler.h"
+#include "lang/expr_error.h"
+#include "lang/host.h"
+#include "lang/interpreter/interpreter.h"
+#include "lang/variables/user_variables.h"
+#include "platform/base/not_built.h"
+#include "storage/document/course.h"
+#include "storage/document/file_kinds.h"
+#include "storage/icons/icon_titles.h"
+
+namespace loom {
+namespace {
+
+constexpr size_t kLongestFileName = 260;
+
+KovResult calcResult(ExprError error) { return kovCalcErrorToResult(int(raw(error))); }
+
+/// The icon whose code runs now, else the top of the course.
+IconId contextIcon(int32_t icon) {
+    if (icon) return IconId(uint32_t(icon));
+    const IconId running = exprCurrentIcon();
+    return running ? running : topIcon(kCourseFile);
+}
+
+KovResult notInAuthoring(std::string_view feature) {
+    return kovShield(KOV_E_NOT_IN_AUTHORING, [&] { return notBuilt(feature), KOV_E_NOT_IN_AUTHORING; });
+}
+
+KovResult pictureAsDib(KovPieceAccess*, KovMemHandle* out, KovPalette, int32_t) {
+    if (out) *out = 0;
+    return notInAuthoring("pictures of icons for plug-ins");
+}
+
+KovResult pictureAsMetafile(KovPieceAccess*, KovMemHandle* out, int32_t) {
+    if (out) *out = 0;
+    return notInAuthoring("pictures of icons for plug-ins");
+}
+
+KovResult evaluate(KovPieceAccess*, const char* text, KovValue* out, int32_t, int32_t* errorStart,
+                   int32_t* errorEnd) {
+    if (out) *out = {};
+    if (!text) return KOV_E_BAD_ARGUMENT;
+    if (!isCourseOpen()) return KOV_E_NOT_FOUND;
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        const IconId icon = contextIcon(0);
+        const CalculationContext calculation;
+        const Result<CompiledCode, CompileError> code =
+            exprCompile(icon, text, {CompileMode::Statements, {}});
+        if (!code) {
+            if (errorStart) *errorStart = int32_t(code.error().range.position);
+            if (errorEnd) *errorEnd = int32_t(code.error().range.position + code.error().range.length);
+            return calcResult(code.error().code);
+        }
+        Evaluation result = exprEvaluate(icon, *code, Assignments::Allowed);
+        if (failed(result.error)) return calcResult(result.error);
+        return out ? valueToKov(result.value, *out, Ownership::Take) : KOV_OK;
+    });
+}
+
+KovResult iconByTitle(KovPieceAccess*, const char* title, int32_t* icon) {
+    if (!title || !icon) return KOV_E_BAD_ARGUMENT;
+    *icon = 0;
+    if (!*title) return calcResult(ExprError::NoSuchIcon);
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        const IconId found = iconFindByTitle(kCourseFile, title);
+        if (!found) return calcResult(ExprError::NoSuchIcon);
+        *icon = int32_t(found.bits());
+        return KOV_OK;
+    });
+}
+
+KovResult getVariable(KovPieceAccess*, const char* name, int32_t icon, KovValue* out) {
+    if (!name || !out) return KOV_E_BAD_ARGUMENT;
+    *out = {};
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        const IconId context = contextIcon(icon);
+        const VariableId id = varLookup(fileHolder(context.file()), name);
+        if (id == VariableId::None) return calcResult(ExprError::UndefinedVariable);
+        Value value = variableStore().exVarGet(context, id, {});
+        return valueToKov(value, *out, Ownership::Take);
+    });
+}
+
+KovResult setVariable(KovPieceAccess*, const char* name, int32_t icon, int32_t create,
+                      const KovValue* value) {
+    if (!name || !value) return KOV_E_BAD_ARGUMENT;
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        const IconId context = contextIcon(icon);
+        VariableId id = varLookup(fileHolder(context.file()), name);
+        if (id == VariableId::None) {
+            if (!create) return calcResult(ExprError::UndefinedVariable);
+            const Result<VariableId> made = varCreate(fileHolder(kCourseFile), name);
+            if (!made) return calcResult(ExprError::BadVariableName);
+            id = *made;
+        }
+        KovValue copy = *value;
+        Value script;
+        if (const KovResult converted = kovToValue(copy, script); converted != KOV_OK) return converted;
+        variableStore().exVarSet(context, id, {}, script);
+        return KOV_OK;
+    });
+}
+
+KovResult palette(KovPieceAccess*, KovPalette* out) {
+    if (out) *out = 0;
+    return notInAuthoring("palettes for plug-ins");
+}
+
+KovResult setPalette(KovPieceAccess*, KovPalette, uint8_t, int32_t) {
+    return notInAuthoring("palettes for plug-ins");
+}
+KovResult filePalette(KovPieceAccess*) { return notInAuthoring("palettes for plug-ins"); }
+
+// The search leaves the current folder as it was.
+KovResult locateFile(KovPieceAccess*, const char* name, char* buffer, int32_t size) {
+    if (!name || !buffer || size < 1 || std::strlen(name) > kLongestFileName) return KOV_E_BAD_ARGUMENT;
+    buffer[0] = 0;
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        const std::optional<FileRef> found = fileLocate(fileRefFromPath(name));
+        if (!found) return KOV_E_NOT_FOUND;
+        const std::string path = fileRefAbsolute(*found).path;
+        const size_t copied = std::min(path.size(), size_t(size) - 1);
+        std::memcpy(buffer, path.data(), copied);
+        buffer[copied] = 0;
+        return KOV_OK;
+    });
+}
+
+KovResult presentationContext(KovPieceAccess*, KovGraphics** out) {
+    if (!out) return KOV_E_BAD_ARGUMENT;
+    *out = nullptr;
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        const Window window = screenWindow();
+        if (!window) return KOV_E_NO_PRESENTATION;
+        return kovNewWindowContext(screenGetDC(), window, out);
+    });
+}
+
+KovResult postEvent(KovPieceAccess*, KovSymbol, KovUnknown*, int32_t, const KovValue*) {
+    return notInAuthoring("events of plug-ins");
+}
+
+KovResult postEventWithReply(KovPieceAccess*, KovSymbol, KovUnknown*, int32_t, const KovValue*, int32_t) {
+    return notInAuthoring("events of plug-ins");
+}
+
+constexpr KovPieceAccessVtbl kPieceAccessMethods = {
+    KOV_HOST_UNKNOWN(KovPieceAccess),
+    pictureAsDib,
+    pictureAsMetafile,
+    evaluate,
+    iconByTitle,
+    getVariable,
+    setVariable,
+    palette,
+    setPalette,
+    filePalette,
+    locateFile,
+    presentationContext,
+    postEvent,
+    postEventWithReply,
+};
+
+struct NoFields {};
+
+constexpr HostInterface kPieceAccessInterfaces[] = {
+    {&IID_KovPieceAccess, makeHostInterface<kPieceAccessMethods>},
+};
+
+KovResult pieceAccess(KovPieceLink*, KovPieceAccess** out) {
+    if (!out) return KOV_E_BAD_ARGUMENT;
+    *out = nullptr;
+    if (!isCourseOpen()) return KOV_E_NOT_FOUND;
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        return kovCreate(CLSID_KovPieceAccess, IID_KovPieceAccess, reinterpret_cast<void**>(out));
+    });
+}
+
+// No sound plays in the authoring program, so there is none to stop.
+KovResult stopSound(KovPieceLink*) { return KOV_OK; }
+
+constexpr KovPieceLinkVtbl kPieceLinkMethods = {KOV_HOST_UNKNOWN(KovPieceLink), pieceAccess, stopSound};
+
+}  // namespace
+
+const HostClass& pieceAccessClass() {
+    static const HostClass hostClass{&CLSID_KovPieceAccess, HostFieldsOf<NoFields>::size,
+                                     HostFieldsOf<NoFields>::init, HostFieldsOf<NoFields>::term,
+                                     kPieceAccessInterfaces};
+    return hostClass;
+}
+
+KovResult makePieceLink(KovInstance* instance, void** out) noexcept {
+    return kovMakeInterface(instance, &kPieceLinkMethods, out);
+}
+
+}  // namespace loom
