@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/alerts/alert_catalogue.h"
 #include "core/alerts/host.h"
 #include "platform/controls/dialog.h"
 #include "platform/windows/application.h"
 #include "platform/windows/automation.h"
+#include "platform/windows/placement.h"
 #include "platform/windows/window.h"
 
 namespace loom {
@@ -56,6 +59,29 @@ TEST_F(AlertDialog, KeysGiveTheButtonsNumbersWhereverTheyStand) {
 TEST_F(AlertDialog, EscDoesNothingWithoutASecondButtonAndThePalettesComeBack) {
     EXPECT_EQ(answerWith(Alert::NoRoom, {kEscape, kEnter}), AlertAnswer::First);
     EXPECT_EQ(events, "hide restore ");
+}
+
+TEST_F(AlertDialog, OneButtonStandsInTheMiddleTwoOnTheThirdsAndThreeInTheirSlots) {
+    const auto centresIn = [&](Alert alert) {
+        std::vector<int> centres;
+        int width = 0;
+        setIdleHandler([&](IdleKind) {
+            width = clientRect(box).width();
+            for (const int id : {1, 2, 3}) {
+                if (const Window button = childWindowById(box, id))
+                    centres.push_back(windowRectInParent(button).center().x * 12 / width);
+            }
+            std::ranges::sort(centres);
+            injectKeyStroke(kEnter);
+            return true;
+        });
+        (void)alertShow(alert, 2, 5, "Quiz", 4, 2);
+        return centres;
+    };
+    // In twelfths of the box's width.
+    EXPECT_EQ(centresIn(Alert::NoRoom), (std::vector{6}));
+    EXPECT_EQ(centresIn(Alert::ReadOnlyWarning), (std::vector{4, 8}));
+    EXPECT_EQ(centresIn(Alert::SomeAttachedIconsSelected), (std::vector{2, 6, 9}));
 }
 
 TEST_F(AlertDialog, EveryAlertFitsItsBox) {
