@@ -8,6 +8,7 @@
 #include "storage/libraries/link_resolve.h"
 #include "storage/records/record_files.h"
 #include "toolkit/commands/edit_op.h"
+#include "toolkit/windows/child_windows.h"
 
 namespace loom {
 namespace {
@@ -66,6 +67,19 @@ TEST_F(Packaging, APackagedPieceWithItsLibraryBesideItRunsToTheSameEndWithoutThe
     EXPECT_TRUE(rmFileIsReadOnly(libLinkedIcon(icon("Page")).file()));
     EXPECT_TRUE(std::ranges::equal(lookOf(icon("Page")).pixels(), look.pixels()));
     play("restart\nwait 200\nposition\nexpect Here\neval score\nexpect 7");
+}
+
+TEST_F(Packaging, ALibraryInFrontIsPackagedByItselfWithItsOwnOptions) {
+    linkPageToLibrary();
+    wndBringToFront(fileRecord(library)->window);
+    play(
+        "menu File/Publish/Package...\npress Use Default Name\npress Referenced Icons Only\n"
+        "press Save File & Package...");
+    EXPECT_TRUE(fileRecordHasFlag(library, LibraryFlag::PackReferencedOnly));
+    EXPECT_TRUE(fileRecordHasFlag(library, LibraryFlag::PackUseDefaultName));
+    EXPECT_FALSE(fileRecordHasFlag(library, LibraryFlag::PackMediaInternally));
+    // With the default name, nothing is asked and the package lies beside the library.
+    EXPECT_EQ(asText(fsReadFile(folder.ref("parts.c6e")).valueOr({})).substr(0, 4), "PLIB");
 }
 
 TEST_F(Packaging, APackagedPieceJumpsToAnotherThatWasPackagedBesideIt) {
