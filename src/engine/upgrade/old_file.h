@@ -6,7 +6,7 @@
 #include "core/files/file_ref.h"
 #include "core/ids.h"
 #include "platform/base/error.h"
-#include "storage/slots/old_files.h"
+#include "storage/slots/host.h"
 
 namespace loom {
 

@@ -8,7 +8,7 @@
 #include "storage/document/space_check.h"
 #include "storage/records/record_files.h"
 #include "storage/slots/file_slot.h"
-#include "storage/slots/old_files.h"
+#include "storage/slots/host.h"
 
 namespace loom {
 namespace {

@@ -9,7 +9,7 @@
 #include "storage/icons/host.h"
 #include "storage/libraries/open_files.h"
 #include "storage/slots/header_record.h"
-#include "storage/slots/old_files.h"
+#include "storage/slots/host.h"
 #include "storage/slots/slot_files.h"
 
 namespace loom {

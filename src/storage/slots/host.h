@@ -1,9 +1,12 @@
 #pragma once
 
-// What the higher folders keep for each open file, told of the steps in a slot's life.
+// What the higher folders keep for each open file, told of the steps in a slot's life; and who converts the
+// files of the previous generation, which the record manager refuses as too old. Those are never opened
+// themselves: the converter copies one into a new file that the author chooses, and opens that.
 
 #include <cstdint>
 
+#include "core/files/file_ref.h"
 #include "core/ids.h"
 #include "platform/base/error.h"
 
@@ -38,5 +41,28 @@ enum class FilePartRole : uint8_t {
 
 /// `part` must live until it is replaced; null removes it.
 void installFileSlotPart(FilePartRole role, FileSlotPart* part);
+
+/// The author cancelled the choice of the file to convert into. The code is that of the file dialog.
+inline constexpr Error kNameNotChosen = Error(100);
+
+enum class OldFileKind : uint8_t { Course, Library, Model };
+
+class OldFileConverter {
+public:
+    virtual ~OldFileConverter() = default;
+
+    /// Copies the file to a new one, converts the copy and leaves it open and loaded in the slot, which
+    /// must be closed. `file` becomes the new file's reference. The original is only read.
+    virtual Error convertOldFile(FileRef& file, FileIndex slot, OldFileKind kind) = 0;
+};
+
+/// Null while nobody converts; such files are then refused.
+OldFileConverter* oldFileConverter();
+void setOldFileConverter(OldFileConverter* converter);
+
+/// False when the author cancelled the choice of the new file, or the conversion.
+inline bool oldFileErrorIsReported(Error error) {
+    return error != kNameNotChosen && error != Error::Cancelled && error != Error::SaveCancelled;
+}
 
 }  // namespace loom

@@ -1,4 +1,4 @@
-#include "storage/slots/old_files.h"
+#include "storage/slots/host.h"
 
 namespace loom {
 namespace {

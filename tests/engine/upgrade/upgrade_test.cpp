@@ -31,7 +31,7 @@
 #include "storage/records/records.h"
 #include "storage/slots/file_slot.h"
 #include "storage/slots/header_record.h"
-#include "storage/slots/old_files.h"
+#include "storage/slots/host.h"
 #include "storage/slots/slot_files.h"
 #include "support/application_test.h"
 #include "support/old_course_writer.h"
