@@ -72,7 +72,8 @@ struct PackageFailure {
     std::string reason;
 };
 
-/// The saved state of the file goes into the package; `Cancelled` when the progress said so.
+/// What the file's records hold goes into the package, so the file is flushed or saved first; `Cancelled`
+/// when the progress said so.
 std::optional<PackageFailure> packageFile(const PackageRequest& request);
 
 /// Alert 37 with the file's name, the icon's title and the reason.

@@ -4,6 +4,7 @@
 #include "lang/functions/binding.h"
 #include "storage/document/course.h"
 #include "storage/document/file_kinds.h"
+#include "storage/document/file_save.h"
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_info.h"
 #include "storage/packaging/packager.h"
@@ -63,7 +64,9 @@ Result<FileRef> outputOf(std::string_view output, FileIndex slot, bool defaultNa
     return file;
 }
 
+/// What the file holds now goes into the package, also what has not been saved.
 Error packaged(const PackageRequest& request) {
+    if (const Error error = fileFlushForSave(request.file); failed(error)) return error;
     const std::optional<PackageFailure> failure = packageFile(request);
     if (!failure) return Error::None;
     packReportError(*failure, request);

@@ -92,6 +92,13 @@ TEST_F(Packaging, APackagedPieceJumpsToAnotherThatWasPackagedBesideIt) {
     EXPECT_EQ(fileRefGetName(currentCourse().ref), "other.c6r");
 }
 
+TEST_F(Packaging, AScriptPackagesWhatThePieceHoldsAlsoWhenItIsNotSaved) {
+    save();
+    play("insert wait Later\neval PackageFile(\"\", 0, 0, 0, 0, 1)\nopen " + folder.hostPath("course.c6r"));
+    EXPECT_TRUE(icon("Later"));
+    EXPECT_TRUE(rmFileIsReadOnly(kCourseFile));
+}
+
 TEST_F(Packaging, AFailureIsReportedAndLeavesNoFileBehind) {
     save();
     const std::string blocked = folder.hostPath("blocked");

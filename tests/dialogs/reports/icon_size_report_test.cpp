@@ -5,6 +5,7 @@
 #include "storage/icons/icon_tree.h"
 #include "storage/slots/file_slot.h"
 #include "support/application_test.h"
+#include "support/dialog_play.h"
 
 namespace loom {
 namespace {
@@ -33,6 +34,19 @@ TEST_F(IconSizeReport, WritesALinePerIconWithTheDelimiterOfTheSettingsBesideTheC
     EXPECT_EQ(asText(*report), "Chapter;Map;" + std::to_string(iconSizeEstimate(map)) + "\r\nSum;Calc;" +
                                    std::to_string(iconSizeEstimate(inside)) + "\r\nPause;Wait;" +
                                    std::to_string(iconSizeEstimate(pause)) + "\r\n");
+}
+
+TEST_F(IconSizeReport, CancelEndsItWithItsMessageAndWritesNothing) {
+    addIcon(topIcon(kCourseFile), IconType::Wait, "Pause");
+    play("save " + folder.hostPath("lesson.c6p"));
+    // Escape is waiting when the report starts, as if the author had pressed it at once.
+    commands["report"] = {"", [](drive::Call&) {
+                              injectKeys({"Esc"});
+                              cmdExecute(Command::IconSizeReport);
+                          }};
+    const std::string played = play("report");
+    EXPECT_NE(played.find("alert Icon size report cancelled"), std::string::npos) << played;
+    EXPECT_FALSE(fsExists(folder.ref("iconsize (lesson).txt")));
 }
 
 }  // namespace
