@@ -95,6 +95,16 @@ TEST_F(MapWindow, WindowsComeBackInTheirPlaces) {
               windowRectInParent(window()).topLeft() + (Point{20, 24}));
 }
 
+TEST_F(MapWindow, AWindowThatWasNeverMovedComesBackWhereItWas) {
+    play("insert map Inner\nopenicon Inner");
+    const Rect opened = windowRectInParent(mapWindowOfMap(icon("Inner")));
+    // The window of the flowline that holds it moves, and a place cascaded from that would move with it.
+    setWindowRect(window(), Rect::at({200, 150}, {400, 300}));
+    const std::string path = folder.hostPath("places.c6p");
+    play("save " + path + "\nopen " + path);
+    EXPECT_EQ(windowRectInParent(mapWindowOfMap(icon("Inner"))), opened);
+}
+
 TEST_F(MapWindow, AnEraseIconPreviewsWhatItErases) {
     play("insert display Picture\ninsert erase Wipe\ndragicon Picture -> on Wipe");
     EXPECT_FALSE(mapShowPreview(icon("Wipe")));

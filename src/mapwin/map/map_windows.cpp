@@ -18,6 +18,7 @@
 #include "storage/icons/icon_walk.h"
 #include "storage/icons/knowledge_objects.h"
 #include "storage/records/file_indexes.h"
+#include "storage/slots/file_slot.h"
 #include "toolkit/windows/child_windows.h"
 #include "toolkit/windows/registry.h"
 #include "toolkit/windows/window_geometry.h"
@@ -63,6 +64,15 @@ void closeWindowsWhere(const std::function<bool(IconId map)>& shouldClose) {
     }
 }
 
+/// If it cannot be stored, the window opens in its former place the next time.
+void storePlace(IconId map, const Rect& rect) {
+    const Rect frame = windowRectForClient({}, kMapStyle);
+    (void)wndptWriteIconRect(
+        map, PropertyTag::MapWindowPlacement,
+        {rect.left, rect.top, rect.width() - frame.width(), rect.height() - frame.height()},
+        PlaceOrigin::MainWindow, RectCorners::TopLeft);
+}
+
 void forgetPlace(IconId map) { (void)iconPropDelete(map, PropertyTag::MapWindowPlacement); }
 
 /// The maps from the main flowline down to this one.
@@ -89,14 +99,7 @@ void mapStoreWindowRect(Window window) {
     const IconId map = mapIconOfWindow(window);
     if (!map || windowShowState(window) != ShowState::Normal) return;
     const Rect rect = windowRectInParent(window);
-    // A window that has merely opened must not make the course look changed.
-    if (rect == openingWindowRect(map)) return;
-    const Rect frame = windowRectForClient({}, kMapStyle);
-    // If it cannot be stored, the window opens in its former place the next time.
-    (void)wndptWriteIconRect(
-        map, PropertyTag::MapWindowPlacement,
-        {rect.left, rect.top, rect.width() - frame.width(), rect.height() - frame.height()},
-        PlaceOrigin::MainWindow, RectCorners::TopLeft);
+    if (rect != openingWindowRect(map)) storePlace(map, rect);
 }
 
 IconId mapIconOfWindow(Window window) {
@@ -143,6 +146,11 @@ Window mapCreateWindow(IconId map, Window behind) {
     setWindowIcon(window, captionArt(map));
     wndRegister(window, WindowType::Map, map.bits());
     showWindow(window);
+    // A cascaded place follows the windows that are open, so the window keeps the one it was given. That
+    // a window merely opened does not make the course look changed.
+    const bool modified = fileIsModified(map.file());
+    storePlace(map, windowRectInParent(window));
+    fileSetModified(map.file(), modified);
     wndPlaceAfter(window, behind);
     mapMarkSet(MapMark::PasteHand, {map, mapShownLists(map).front(), 1});
     mapUpdateScrollBars(window);
