@@ -3,6 +3,7 @@
 #include "components/core/kov_core.h"
 #include "components/host/host_classes.h"
 #include "components/host/host_services.h"
+#include "components/host/sprite_callbacks.h"
 #include "components/hosting.h"
 #include "components/plugin_folder.h"
 #include "components/values/kov_values.h"
@@ -270,6 +271,45 @@ TEST(PluginProgress, TheBarIsComputedWideAndEndsAtItsEnd) {
         {1, 3, 333}, {5, 0, 0}, {5'000'000, 5'000'000, 1000}, {4'300'000, 8'600'000, 500}, {9, 3, 1000}};
     for (const auto& [done, total, bar] : cases)
         EXPECT_EQ(kovProgressBar(done, total), bar) << done << "/" << total;
+}
+
+}  // namespace
+}  // namespace loom
+
+namespace loom {
+namespace {
+
+// A sprite instance of a plug-in, as far as its slot 7 goes.
+struct FakeSprite {
+    const void* const* vtbl;
+    int32_t a = 0, b = 0;
+};
+
+KovResult spriteCall(KovUnknown* self, int32_t a, int32_t b) {
+    auto* sprite = reinterpret_cast<FakeSprite*>(self);
+    sprite->a = a;
+    sprite->b = b;
+    return KOV_OK;
+}
+
+TEST_F(HostObjects, ASpriteCallbackAsksThePresentationOnlyOnceItKnowsItsObject) {
+    const void* slots[8] = {};
+    slots[7] = reinterpret_cast<const void*>(spriteCall);
+    FakeSprite sprite{slots};
+    KovPtr<KovSpriteHost> host;
+    ASSERT_EQ(kovNewSpriteCallback(nullptr, 0, reinterpret_cast<KovSpriteHost**>(host.out())), KOV_OK);
+    EXPECT_EQ(host->Redraw(host.get()), KOV_E_WRONG_STATE);
+    EXPECT_EQ(host->CallSprite(host.get(), 1, 2), KOV_E_WRONG_STATE);
+    int32_t redrawn = 0;
+    spriteHostHooks().redraw = [&](int32_t object) { return redrawn = object, KOV_OK; };
+    host->SetObject(host.get(), 17);
+    host->SetSprite(host.get(), reinterpret_cast<KovUnknown*>(&sprite));
+    EXPECT_EQ(host->Redraw(host.get()), KOV_OK);
+    EXPECT_EQ(redrawn, 17);
+    EXPECT_EQ(host->Update(host.get()), KOV_E_WRONG_STATE);
+    EXPECT_EQ(host->CallSprite(host.get(), 3, 4), KOV_OK);
+    EXPECT_EQ(std::pair(sprite.a, sprite.b), std::pair(3, 4));
+    spriteHostHooks() = {};
 }
 
 }  // namespace

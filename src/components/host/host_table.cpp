@@ -67,8 +67,9 @@ KovResult hostClassTable(KovAllocator* allocator, KovClassInfo** out) {
 }  // namespace
 
 std::vector<const HostClass*> hostClasses() {
-    std::vector<const HostClass*> classes = {&hostServicesClass(), &pieceAccessClass(), &drawContextClass(),
-                                             &memoryStreamClass(), &chunkStreamClass()};
+    std::vector<const HostClass*> classes = {
+        &hostServicesClass(), &spriteCallbackClass(), &pieceAccessClass(),  &drawContextClass(),
+        &memoryStreamClass(), &chunkStreamClass(),    &displayObjectClass()};
     classes.insert(classes.end(), builtins.added.begin(), builtins.added.end());
     return classes;
 }

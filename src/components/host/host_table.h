@@ -15,9 +15,11 @@ ModuleEntries hostEntries();
 
 /// The fixed classes of the host; each file that defines one fills its entry.
 const HostClass& hostServicesClass();
+const HostClass& spriteCallbackClass();
 const HostClass& pieceAccessClass();
 const HostClass& drawContextClass();
 const HostClass& memoryStreamClass();
 const HostClass& chunkStreamClass();
+const HostClass& displayObjectClass();
 
 }  // namespace loom

@@ -1,0 +1,163 @@
+// KovSpriteCallback (KovSpriteHost, KovSpriteEvents) and KovDisplayObject (KovInvalidate,
+// KovDisplayObjectSetup).
+#include "components/host/sprite_callbacks.h"
+
+#include "components/core/kov_core.h"
+#include "components/host/host_calls.h"
+#include "components/host/host_services.h"
+#include "components/host/host_table.h"
+#include "graphics/screen/presentation_screen.h"
+#include "platform/base/not_built.h"
+
+namespace loom {
+namespace {
+
+constexpr int kSpriteCallSlot = 7;
+
+struct SpriteFields {
+    KovUnknown* sprite = nullptr;  ///< Not counted: the sprite instance owns its callback.
+    int32_t object = 0;
+};
+
+struct DisplayObjectFields {
+    int32_t object = 0;
+};
+
+SpriteFields& spriteOf(const void* self) { return hostFields<SpriteFields>(self); }
+DisplayObjectFields& displayOf(const void* self) { return hostFields<DisplayObjectFields>(self); }
+
+KovResult ask(const std::function<KovResult(int32_t)>& hook, int32_t object) {
+    if (!object || !hook) return KOV_E_WRONG_STATE;
+    return kovShield(KOV_E_WRONG_STATE, [&] { return hook(object); });
+}
+
+KovResult redraw(KovSpriteHost* self) { return ask(spriteHostHooks().redraw, spriteOf(self).object); }
+KovResult update(KovSpriteHost* self) { return ask(spriteHostHooks().update, spriteOf(self).object); }
+
+// Slot 7 of a sprite instance takes two integers.
+KovResult callSprite(KovSpriteHost* self, int32_t a, int32_t b) {
+    KovUnknown* sprite = spriteOf(self).sprite;
+    if (!sprite) return KOV_E_WRONG_STATE;
+    using Call = KovResult (*)(KovUnknown*, int32_t, int32_t);
+    const auto* slots = reinterpret_cast<const Call*>(sprite->vtbl);
+    return kovCallPlugin([&] { return slots[kSpriteCallSlot](sprite, a, b); });
+}
+
+KovResult setSprite(KovSpriteHost* self, KovUnknown* sprite) {
+    spriteOf(self).sprite = sprite;
+    return KOV_OK;
+}
+
+KovResult setObject(KovSpriteHost* self, int32_t object) {
+    spriteOf(self).object = object;
+    return KOV_OK;
+}
+
+constexpr KovSpriteHostVtbl kSpriteHostMethods = {
+    KOV_HOST_UNKNOWN(KovSpriteHost), redraw, update, callSprite, setSprite, setObject};
+
+KovResult eventsPieceAccess(KovSpriteEvents*, KovPieceAccess** out) {
+    if (!out) return KOV_E_BAD_ARGUMENT;
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        return kovCreate(CLSID_KovPieceAccess, IID_KovPieceAccess, reinterpret_cast<void**>(out));
+    });
+}
+
+KovResult eventsPost(KovSpriteEvents*, KovSymbol, int32_t, const KovValue*) {
+    return kovShield(KOV_E_NOT_IN_AUTHORING,
+                     [] { return notBuilt("events of plug-ins"), KOV_E_NOT_IN_AUTHORING; });
+}
+
+KovResult eventsPostWithReply(KovSpriteEvents* self, KovSymbol event, int32_t count, const KovValue* args,
+                              int32_t) {
+    return eventsPost(self, event, count, args);
+}
+
+constexpr KovSpriteEventsVtbl kSpriteEventsMethods = {KOV_HOST_UNKNOWN(KovSpriteEvents), eventsPieceAccess,
+                                                      eventsPost, eventsPostWithReply};
+
+constexpr HostInterface kSpriteInterfaces[] = {
+    {&IID_KovSpriteHost, makeHostInterface<kSpriteHostMethods>},
+    {&IID_KovSpriteEvents, makeHostInterface<kSpriteEventsMethods>},
+};
+
+// Each word of the rectangle counts as a signed 16-bit number.
+Rect rectOf(const KovRect& rect) {
+    return {int16_t(rect.left), int16_t(rect.top), int16_t(rect.right), int16_t(rect.bottom)};
+}
+
+KovResult invalidateOn(const KovRect* rect, ScreenLayers layers) {
+    if (!rect) return KOV_E_BAD_ARGUMENT;
+    return kovShield(KOV_OK, [&] {
+        const Rect area = rectOf(*rect).intersected(screenClientRect());
+        if (!area.empty()) screenInvalidate(area, layers);
+        return KOV_OK;
+    });
+}
+
+KovResult invalidate(KovInvalidate*, const KovRect* rect) { return invalidateOn(rect, kBufferedLayers); }
+KovResult invalidateOnTop(KovInvalidate*, const KovRect* rect) {
+    return invalidateOn(rect, ScreenLayer::Top);
+}
+
+constexpr KovInvalidateVtbl kInvalidateMethods = {KOV_HOST_UNKNOWN(KovInvalidate), invalidate,
+                                                  invalidateOnTop};
+
+KovResult setDisplayObject(KovDisplayObjectSetup* self, int32_t object) {
+    displayOf(self).object = object;
+    return KOV_OK;
+}
+
+constexpr KovDisplayObjectSetupVtbl kDisplaySetupMethods = {KOV_HOST_UNKNOWN(KovDisplayObjectSetup),
+                                                            setDisplayObject};
+
+constexpr HostInterface kDisplayObjectInterfaces[] = {
+    {&IID_KovInvalidate, makeHostInterface<kInvalidateMethods>},
+    {&IID_KovDisplayObjectSetup, makeHostInterface<kDisplaySetupMethods>},
+};
+
+}  // namespace
+
+SpriteHostHooks& spriteHostHooks() {
+    static SpriteHostHooks hooks;
+    return hooks;
+}
+
+const HostClass& spriteCallbackClass() {
+    static const HostClass hostClass{&CLSID_KovSpriteCallback, HostFieldsOf<SpriteFields>::size,
+                                     HostFieldsOf<SpriteFields>::init, HostFieldsOf<SpriteFields>::term,
+                                     kSpriteInterfaces};
+    return hostClass;
+}
+
+const HostClass& displayObjectClass() {
+    static const HostClass hostClass{&CLSID_KovDisplayObject, HostFieldsOf<DisplayObjectFields>::size,
+                                     HostFieldsOf<DisplayObjectFields>::init,
+                                     HostFieldsOf<DisplayObjectFields>::term, kDisplayObjectInterfaces};
+    return hostClass;
+}
+
+KovResult kovNewSpriteCallback(KovUnknown* sprite, int32_t object, KovSpriteHost** out) {
+    if (!out) return KOV_E_BAD_ARGUMENT;
+    *out = nullptr;
+    KovResult made = KOV_OK;
+    KovPtr<KovSpriteHost> host = kovMake<KovSpriteHost>(CLSID_KovSpriteCallback, IID_KovSpriteHost, &made);
+    if (!host) return made;
+    host->SetSprite(host.get(), sprite);
+    host->SetObject(host.get(), object);
+    *out = host.release();
+    return KOV_OK;
+}
+
+KovResult kovNewDisplayObject(int32_t object, KovInvalidate** out) {
+    if (!out) return KOV_E_BAD_ARGUMENT;
+    *out = nullptr;
+    KovResult made = KOV_OK;
+    KovPtr<KovInvalidate> display = kovMake<KovInvalidate>(CLSID_KovDisplayObject, IID_KovInvalidate, &made);
+    if (!display) return made;
+    displayOf(display.get()).object = object;
+    *out = display.release();
+    return KOV_OK;
+}
+
+}  // namespace loom

@@ -1,0 +1,27 @@
+#pragma once
+
+// The host's classes for plug-ins that draw in displays: the sprite callback, which a sprite instance is
+// given, and the display object. What they ask of the presentation, the sprite work answers here.
+
+#include <courseloom/plugin.h>
+
+#include <functional>
+
+namespace loom {
+
+/// The presentation's answers for sprites; while one is missing its request fails with
+/// `KOV_E_WRONG_STATE`.
+struct SpriteHostHooks {
+    std::function<KovResult(int32_t object)> redraw;  ///< Redraws a sprite's runtime object.
+    std::function<KovResult(int32_t object)> update;  ///< Re-layers, redraws and updates the screen.
+};
+
+SpriteHostHooks& spriteHostHooks();
+
+/// A new sprite callback (its `KovSpriteHost`) that knows the sprite instance and its runtime object.
+KovResult kovNewSpriteCallback(KovUnknown* sprite, int32_t object, KovSpriteHost** out);
+
+/// A new display object (its `KovInvalidate`) for a runtime display object.
+KovResult kovNewDisplayObject(int32_t object, KovInvalidate** out);
+
+}  // namespace loom
