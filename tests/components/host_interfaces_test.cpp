@@ -9,6 +9,7 @@
 #include "components/values/kov_values.h"
 #include "core/memory.h"
 #include "lang/values/lists.h"
+#include "platform/drawing/dc.h"
 
 namespace loom {
 namespace {
@@ -310,6 +311,37 @@ TEST_F(HostObjects, ASpriteCallbackAsksThePresentationOnlyOnceItKnowsItsObject) 
     EXPECT_EQ(host->CallSprite(host.get(), 3, 4), KOV_OK);
     EXPECT_EQ(std::pair(sprite.a, sprite.b), std::pair(3, 4));
     spriteHostHooks() = {};
+}
+
+}  // namespace
+}  // namespace loom
+
+namespace loom {
+namespace {
+
+TEST_F(HostObjects, AMaskIsWhiteWhereThePictureIsWhiteUnlessInverted) {
+    KovPtr<KovBitmapConvert> convert = kovMake<KovBitmapConvert>(CLSID_KovHostServices, IID_KovBitmapConvert);
+    ASSERT_TRUE(convert);
+    KovBitmapInfo header{};
+    header.size = 40;
+    header.width = 2;
+    header.height = 1;
+    header.planes = 1;
+    header.bitCount = 32;
+    const uint32_t pixels[2] = {0x00FFFFFF, 0x00FF0000};  // white, then red
+    for (const int32_t invert : {0, 1}) {
+        KovPtr<KovGraphics> mask;
+        ASSERT_EQ(convert->PlainMaskOfDib(convert.get(), &header, pixels,
+                                          reinterpret_cast<KovGraphics**>(mask.out()), invert),
+                  KOV_OK);
+        KovGraphicsSurface surface{};
+        mask->ReadSurface(mask.get(), &surface);
+        EXPECT_EQ(surface.kind, KOV_SURFACE_DC);
+        const Bitmap bitmap = dcBitmap(Dc(uint32_t(surface.context)));
+        const Color white = Color::rgb(255, 255, 255), black = Color::rgb(0, 0, 0);
+        EXPECT_EQ(colorOf(bitmap.pixels()[0]), invert ? black : white);
+        EXPECT_EQ(colorOf(bitmap.pixels()[1]), invert ? white : black);
+    }
 }
 
 }  // namespace

@@ -198,13 +198,17 @@ const HostClass& drawContextClass() {
 }
 
 KovResult kovNewWindowContext(OwnedDc dc, Window window, KovGraphics** out) {
+    return kovNewOwnedContext(std::move(dc), KOV_SURFACE_WINDOW, window, out);
+}
+
+KovResult kovNewOwnedContext(OwnedDc dc, int32_t kind, Window window, KovGraphics** out) {
     if (!out) return KOV_E_BAD_ARGUMENT;
     *out = nullptr;
     KovResult made = KOV_OK;
     KovPtr<KovGraphics> context = kovMake<KovGraphics>(CLSID_KovDrawContext, IID_KovGraphics, &made);
     if (!context) return made;
     DrawContextFields& fields = fieldsOf(context.get());
-    fields.surface = {KOV_SURFACE_WINDOW, intptr_t(dc.get().bits()), intptr_t(window.bits()), 0, 0};
+    fields.surface = {kind, intptr_t(dc.get().bits()), intptr_t(window.bits()), 0, 0};
     fields.owned = fields.locked = true;
     fields.ownedDc = std::move(dc);
     *out = context.release();

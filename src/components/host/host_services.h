@@ -32,6 +32,7 @@ KovResult makeListOps(KovInstance* instance, void** out) noexcept;
 KovResult makeLists(KovInstance* instance, void** out) noexcept;
 KovResult makePropLists(KovInstance* instance, void** out) noexcept;
 KovResult makePieceLink(KovInstance* instance, void** out) noexcept;
+KovResult makeBitmapConvert(KovInstance* instance, void** out) noexcept;
 
 /// Where a plug-in's progress puts the bar of 1000 steps.
 int32_t kovProgressBar(uint32_t done, uint32_t total);
@@ -41,6 +42,9 @@ KovResult kovNewSurfaceContext(const KovGraphicsSurface* surface, KovGraphics** 
 
 /// A drawing context over a window's drawing context, which it owns and releases; locked.
 KovResult kovNewWindowContext(OwnedDc dc, Window window, KovGraphics** out);
+
+/// The same over a drawing context of kind 1 or 3.
+KovResult kovNewOwnedContext(OwnedDc dc, int32_t kind, Window window, KovGraphics** out);
 
 /// Where plug-ins' trace lines go: the Control Panel's trace, which sets it.
 void kovSetTraceSink(void (*sink)(std::string_view line));

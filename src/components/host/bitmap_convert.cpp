@@ -1,0 +1,99 @@
+// KovBitmapConvert: masks of where a picture is white, as drawing contexts over bitmaps of their own.
+#include <cstring>
+
+#include "components/core/kov_core.h"
+#include "components/host/host_calls.h"
+#include "components/host/host_services.h"
+#include "graphics/dib/dib_bitmaps.h"
+#include "graphics/dib/dib_masks.h"
+#include "platform/drawing/dc.h"
+
+namespace loom {
+namespace {
+
+constexpr size_t kHeaderBytes = 40;
+constexpr int kMostIndexedBits = 8;
+
+enum class MaskKind : uint8_t { Plain, Matte };
+
+/// The plug-in's header, colours and rows as one packed DIB.
+std::optional<Dib> dibOf(const KovBitmapInfo* header, const void* bits) {
+    if (!header || !bits || header->size < kHeaderBytes || header->width <= 0 || header->height == 0)
+        return {};
+    const size_t colors = header->bitCount <= kMostIndexedBits
+                              ? (header->colorsUsed ? header->colorsUsed : size_t(1) << header->bitCount)
+                              : 0;
+    const int height = header->height < 0 ? -header->height : header->height;
+    const size_t rows = (size_t(header->width) * header->bitCount + 31) / 32 * 4 * size_t(height);
+    Bytes packed(kHeaderBytes + colors * 4 + rows);
+    std::memcpy(packed.data(), header, kHeaderBytes);
+    std::memcpy(packed.data() + kHeaderBytes, header->colors, colors * 4);
+    std::memcpy(packed.data() + kHeaderBytes + colors * 4, bits, rows);
+    const std::optional<DibView> view = dibUnpack(packed);
+    if (!view) return {};
+    return dibCopy(*view);
+}
+
+KovResult maskContext(const DibView& picture, MaskKind kind, bool invert, KovGraphics** out) {
+    Result<Dib> mask = dibMakeInverseMask(picture, kWhite);
+    if (kind == MaskKind::Matte) {
+        Result<std::optional<Dib>> matte = dibMakeMask(picture, kWhite);
+        if (matte && *matte) mask = std::move(**matte);
+    }
+    if (!mask) return KOV_E_OUT_OF_MEMORY;
+    // Where the picture is white the mask is white too, unless it is inverted.
+    OwnedDc dc(dibToMonoBitmap(*mask, !invert));
+    if (!dc.get()) return KOV_E_OUT_OF_MEMORY;
+    return kovNewOwnedContext(std::move(dc), KOV_SURFACE_DC, {}, out);
+}
+
+KovResult ofDib(const KovBitmapInfo* header, const void* bits, KovGraphics** out, int32_t invert,
+                MaskKind kind) {
+    if (!out) return KOV_E_BAD_ARGUMENT;
+    *out = nullptr;
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        const std::optional<Dib> picture = dibOf(header, bits);
+        return picture ? maskContext(*picture, kind, invert != 0, out) : KOV_E_OUT_OF_MEMORY;
+    });
+}
+
+KovResult ofContext(KovGraphics* source, KovGraphics** out, int32_t invert, MaskKind kind) {
+    if (!out || !source) return KOV_E_BAD_ARGUMENT;
+    *out = nullptr;
+    KovGraphicsSurface surface{};
+    source->vtbl->ReadSurface(source, &surface);
+    if (surface.kind == KOV_SURFACE_DIB)
+        return ofDib(reinterpret_cast<const KovBitmapInfo*>(surface.object),
+                     reinterpret_cast<const void*>(surface.bits), out, invert, kind);
+    if (surface.kind != KOV_SURFACE_WINDOW && surface.kind != KOV_SURFACE_DC) return KOV_E_NOT_LOADED;
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        const std::optional<Dib> picture = dibFromDCBitmap(Dc(uint32_t(surface.context)));
+        return picture ? maskContext(*picture, kind, invert != 0, out) : KOV_E_OUT_OF_MEMORY;
+    });
+}
+
+KovResult matteOfContext(KovBitmapConvert*, KovGraphics* source, KovGraphics** out, int32_t invert) {
+    return ofContext(source, out, invert, MaskKind::Matte);
+}
+KovResult matteOfDib(KovBitmapConvert*, const KovBitmapInfo* header, const void* bits, KovGraphics** out,
+                     int32_t invert) {
+    return ofDib(header, bits, out, invert, MaskKind::Matte);
+}
+KovResult plainOfContext(KovBitmapConvert*, KovGraphics* source, KovGraphics** out, int32_t invert) {
+    return ofContext(source, out, invert, MaskKind::Plain);
+}
+KovResult plainOfDib(KovBitmapConvert*, const KovBitmapInfo* header, const void* bits, KovGraphics** out,
+                     int32_t invert) {
+    return ofDib(header, bits, out, invert, MaskKind::Plain);
+}
+
+constexpr KovBitmapConvertVtbl kBitmapConvertMethods = {KOV_HOST_UNKNOWN(KovBitmapConvert), matteOfContext,
+                                                        matteOfDib, plainOfContext, plainOfDib};
+
+}  // namespace
+
+KovResult makeBitmapConvert(KovInstance* instance, void** out) noexcept {
+    return kovMakeInterface(instance, &kBitmapConvertMethods, out);
+}
+
+}  // namespace loom
