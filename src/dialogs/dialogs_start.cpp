@@ -15,6 +15,7 @@
 #include "dialogs/pickers/transition_dialog.h"
 #include "dialogs/positioning/display_page.h"
 #include "dialogs/reference/functions_window.h"
+#include "dialogs/reference/undescribed_library.h"
 #include "dialogs/reference/variable_dialogs.h"
 #include "dialogs/reference/variables_window.h"
 #include "dialogs/responses/response_dialogs.h"
@@ -59,6 +60,7 @@ void dialogsStartUp() {
     mapDialogRegister();
     libraryDialogsRegister();
     dialogHooks().varNewDialog = varNewDialog;
+    undescribedLibraryRegister();
 }
 
 void dialogsShutDown() { findFreeAll(); }

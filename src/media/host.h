@@ -4,6 +4,7 @@
 // start-up.
 
 #include <functional>
+#include <string>
 
 #include "core/ids.h"
 #include "media/toolink/link_status.h"
@@ -31,5 +32,13 @@ struct ToolLinkHooks {
 };
 
 ToolLinkHooks& toolLinkHooks();
+
+struct UserCodeHooks {
+    /// Lets the author give the functions of a library that does not describe them; true when one was
+    /// added to the file.
+    std::function<bool(FileIndex, const std::string& library)> describeByHand;
+};
+
+UserCodeHooks& userCodeHooks();
 
 }  // namespace loom

@@ -9,6 +9,7 @@
 #include "storage/records/file_indexes.h"
 #include "support/alert_recorder.h"
 #include "support/application_test.h"
+#include "toolkit/commands/commands.h"
 #include "toolkit/dialog/interactive_compile.h"
 
 namespace loom {
@@ -69,8 +70,17 @@ TEST_F(UserCode, EveryLetterConvertsAsItsTableSays) {
     EXPECT_EQ(valueOf("eval Answer() + 1"), "43");
 }
 
-TEST_F(UserCode, ALibraryWithoutADescriptionIsNotTakenForOne) {
-    EXPECT_EQ(load(library("undescribed.u32")), std::vector{Alert::UserFunctionError});
+TEST_F(UserCode, ALibraryWithoutADescriptionLoadsThroughItsDialog) {
+    commands["loadfunctions"].play = [](drive::Call&) { cmdPost(Command::LoadFunctions); };
+    choices.push_back(library("undescribed.u32"));
+    // "void" stands alone, so the first try is refused and the dialog stays.
+    const std::string printed = play(
+        "loadfunctions\nwindow Load Function\npress #102\ntype Triple=plain\npress #115\ntype long, void\n"
+        "press #114\ntype long\npress #100\npress #115\nkey Ctrl+A\ntype long\npress #100\ntext #103\n"
+        "press Done");
+    EXPECT_NE(printed.find("ok Successfully loaded \"Triple()\""), std::string::npos) << printed;
+    EXPECT_EQ(alerts.take(), std::vector{Alert::UserFunctionError});
+    EXPECT_EQ(valueOf("eval Triple(4)"), "12");
 }
 
 TEST_F(UserCode, AnUnknownNameAsksForItsLibraryAndCompiles) {

@@ -4,6 +4,7 @@
 #include "core/text/strings.h"
 #include "lang/compiler/names.h"
 #include "lang/functions/function_table.h"
+#include "media/host.h"
 #include "media/usercode/user_code.h"
 #include "media/usercode/user_functions.h"
 #include "media/usercode/user_libraries.h"
@@ -83,12 +84,17 @@ std::optional<std::string> chooseLibrary(std::optional<std::string_view> name) {
 
 }  // namespace
 
+bool ucdAddChecked(FileIndex file, const UserFunction& function) {
+    return checkEntry(function) && add(file, function);
+}
+
 bool ucdLoadFunctions(IconId holder, std::optional<std::string_view> name) {
     const FileIndex file = holder.file();
     if (name) name = name->substr(0, name->find('('));
+    bool added = false;
     for (;;) {
         const std::optional<std::string> path = chooseLibrary(name);
-        if (!path) return false;
+        if (!path) return added;
         const Result<SharedLibrary> library = ucdLoadLibrary(*path);
         if (!library) {
             alertShow(Alert::UserFunctionError, LibraryNotLoaded);
@@ -96,8 +102,13 @@ bool ucdLoadFunctions(IconId holder, std::optional<std::string_view> name) {
         }
         const std::optional<std::vector<UserFunction>> described = ucdDescribedFunctions(*library, *path);
         if (!described) {
-            // A library that does not describe its functions can only be loaded by giving each by hand.
-            alertShow(Alert::UserFunctionError, NoHeader, *path);
+            // A library that does not describe its functions is described by hand; then the author may
+            // choose another.
+            if (!name && userCodeHooks().describeByHand) {
+                added = userCodeHooks().describeByHand(file, *path) || added;
+            } else {
+                alertShow(Alert::UserFunctionError, NoHeader, *path);
+            }
             continue;
         }
         if (name) {
@@ -109,9 +120,8 @@ bool ucdLoadFunctions(IconId holder, std::optional<std::string_view> name) {
                 continue;
             }
             // Nothing added is no success, or the compiler would ask again without end.
-            return checkEntry(*wanted) && add(file, *wanted);
+            return ucdAddChecked(file, *wanted);
         }
-        bool added = false;
         for (const UserFunction& function : *described) {
             if (checkEntry(function)) added = add(file, function) || added;
         }

@@ -122,9 +122,12 @@ public:
 struct {
     UserCodeFunctions functions;
     UserCodePart part;
+    UserCodeHooks hooks;
 } served;
 
 }  // namespace
+
+UserCodeHooks& userCodeHooks() { return served.hooks; }
 
 void ucdStart() {
     alerts.silenced = false;

@@ -19,4 +19,9 @@ void ucdEnd();
 /// that function's library is. True when a function was added.
 bool ucdLoadFunctions(IconId holder, std::optional<std::string_view> name = std::nullopt);
 
+struct UserFunction;
+/// Adds a function after the checks of a load: its letters, its entry in its library and its name. Each
+/// refusal is an alert. True when it was added.
+bool ucdAddChecked(FileIndex file, const UserFunction& function);
+
 }  // namespace loom
