@@ -3,12 +3,16 @@
 
 #include <sys/stat.h>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 
+#include "components/tools/command_bank.h"
+#include "core/settings/settings.h"
 #include "engine/variables/variables.h"
 #include "lang/variables/user_variables.h"
 #include "lang/variables/variable_kind.h"
 #include "media/toolink/tool_link.h"
+#include "media/tools/menu_replace.h"
 #include "media/tools/tool_launch.h"
 #include "media/tools/tool_session.h"
 #include "media/tools/tool_wait.h"
@@ -201,6 +205,41 @@ TEST_F(ToolLink, AToolThatNeverRegistersEndsTheWaitWithAnAlert) {
     EXPECT_FALSE(failed(wizLaunchTool(topIcon(kCourseFile), silent, 0)));
     EXPECT_GE(tickCount64() - start, kToolStartTimeoutMs);
     ASSERT_EQ(alerts.take(), std::vector{Alert::WizardSilent});
+}
+
+/// A program that writes its arguments into a file beside it.
+std::string recordingProgram(const TempFolder& folder, std::string_view name) {
+    const std::string script = folder.hostPath(name);
+    std::ofstream(script) << "#!/bin/sh\necho \"$@\" > " << script << ".txt\n";
+    chmod(script.c_str(), 0755);
+    return script;
+}
+
+std::string waitForFile(const std::string& hostPath) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (readFile(hostPath).empty() && std::chrono::steady_clock::now() < deadline) waitMessage(5);
+    return readFile(hostPath);
+}
+
+TEST_F(ToolLink, TheCommandsMenuAndAMenuReplacementStartTheirPrograms) {
+    const std::string icon = std::to_string(topIcon(kCourseFile).bits());
+    const std::string expected =
+        "-Run -TargetWindow " + std::to_string(wizMainWindowNumber()) + " -TargetIcon " + icon + " -CMD\n";
+
+    std::filesystem::create_directory(folder.hostPath("commands"));
+    const std::string listed = recordingProgram(folder, "commands/listed.exe");
+    ASSERT_TRUE(writeSetting("Commands", "Directory", folder.path("commands")));
+    ASSERT_EQ(cmdBankScan(), Error::None);
+    cmdExecute(Command(kCommandsMenuCommands.first));
+    EXPECT_EQ(waitForFile(listed + ".txt"), expected);
+
+    // A replacement runs in place of the command, which does nothing of its own.
+    const std::string replacing = recordingProgram(folder, "replacing");
+    ASSERT_TRUE(writeSetting("MenuReplace", std::to_string(raw(Command::About)), pathFromHost(replacing)));
+    menuReplaceLoad();
+    cmdExecute(Command::About);
+    EXPECT_EQ(waitForFile(replacing + ".txt"), expected);
+    EXPECT_TRUE(alerts.take().empty());
 }
 
 TEST_F(ToolLink, CommandToolsGetTheLinkArgumentsAndMissingOnesAreNamed) {

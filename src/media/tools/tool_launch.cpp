@@ -1,5 +1,6 @@
 #include "media/tools/tool_launch.h"
 
+#include "components/tools/command_bank.h"
 #include "core/alerts/alerts.h"
 #include "core/error_text.h"
 #include "core/files/file_ref.h"
@@ -64,6 +65,15 @@ Error start(const Start& what, std::string_view folder) {
     return started ? Error::None : startError(started.error());
 }
 
+/// The menu command of a program of the Commands folder.
+int commandOfPath(const CommandBankEntry& entry, std::string_view path) {
+    if (!entry.folder && entry.path == path) return entry.commandId;
+    for (const CommandBankEntry& child : entry.children) {
+        if (const int command = commandOfPath(child, path)) return command;
+    }
+    return kNoCommand;
+}
+
 }  // namespace
 
 std::vector<std::string> toolLinkArguments(IconId icon, bool commandTool) {
@@ -105,6 +115,7 @@ Error toolLaunch(IconId icon, std::string_view program, int command, std::string
 
 std::string toolProgramOf(int command) {
     if (std::optional<std::string> replacement = menuReplaceFind(command)) return *replacement;
+    if (const CommandBankEntry* entry = cmdBankFindByMenuId(command)) return entry->path;
     const std::string folder = folderOf(programPath());
     if (command == raw(Command::Publish) || command == raw(Command::PublishSettings))
         return folder + std::string(kPublishingTool);
@@ -113,6 +124,14 @@ std::string toolProgramOf(int command) {
 }
 
 bool toolRunCommand(int command) { return toolRunProgram(command, toolProgramOf(command)); }
+
+void toolServeCommandBank() {
+    // What goes wrong is told by alert, so the menu has nothing more to say.
+    cmdBankSetLauncher([](const std::string& path) {
+        toolRunProgram(commandOfPath(cmdBankRoot(), path), path);
+        return Error::None;
+    });
+}
 
 bool toolRunProgram(int command, std::string_view program) {
     if (program.empty() || !fsExists(fileRefFromPath(program))) {

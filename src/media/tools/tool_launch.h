@@ -21,14 +21,17 @@ Error wizLaunchTool(IconId icon, std::string_view file, uint32_t launchFlags);
 /// the options, split at blanks.
 Error toolLaunch(IconId icon, std::string_view program, int command, std::string_view moreArguments = {});
 
-/// The program bound to a command: its menu replacement, else, for the publishing commands, their tool
-/// beside this program. Empty when there is none.
+/// The program bound to a command: its menu replacement, else its entry of the Commands menu, else, for
+/// the publishing commands, their tool beside this program. Empty when there is none.
 std::string toolProgramOf(int command);
 
 /// Runs the program bound to a command, reporting by alert what went wrong. True when it started.
 bool toolRunCommand(int command);
-/// The same for a program that the caller found, such as an entry of the Commands menu.
+/// The same for a program that the caller found.
 bool toolRunProgram(int command, std::string_view program);
+
+/// Lets the Commands menu start its programs.
+void toolServeCommandBank();
 
 /// The arguments that tell a started program whom it serves.
 std::vector<std::string> toolLinkArguments(IconId icon, bool commandTool);

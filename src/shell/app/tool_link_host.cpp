@@ -1,11 +1,13 @@
 #include "shell/app/tool_link_host.h"
 
+#include "components/tools/command_bank.h"
 #include "engine/presentation/presentation_window.h"
 #include "engine/run/run.h"
 #include "lang/variables/variable_kind.h"
 #include "media/host.h"
 #include "media/toolink/tool_link.h"
 #include "media/tools/menu_replace.h"
+#include "media/tools/tool_launch.h"
 #include "media/tools/tool_session.h"
 #include "media/usercode/user_code.h"
 #include "shell/commands/executor.h"
@@ -48,6 +50,7 @@ bool toolLinkStart() {
         return ucdLoadFunctions(fileHolder(file), name);
     };
     menuReplaceLoad();
+    toolServeCommandBank();
     return wizLinkInit();
 }
 
@@ -55,6 +58,7 @@ void toolLinkEnd() {
     toolSessionEnd();
     wizLinkShutdown();
     menuReplaceClear();
+    cmdBankSetLauncher({});
     dialogHooks().locateFunction = {};
     toolLinkHooks() = {};
 }
