@@ -92,7 +92,9 @@ Error renumberList(FileIndex file, HeaderWord word, RecordType type) {
     return rmPutRecord(list, type, copyOf(moved.bytes()));
 }
 
-Bytes convertedDescriptor(ByteView old) {
+}  // namespace
+
+Bytes upgradeSoundDescriptor(ByteView old) {
     Bytes descriptor = copyOf(old);
     if (descriptor.size() < kDescriptorExtraOffset + 2) descriptor.resize(kDescriptorExtraOffset + 2);
     const uint16_t extra = descriptor[kDescriptorKindOffset] == kCompressedKind ? kCompressedExtra : 0;
@@ -100,8 +102,6 @@ Bytes convertedDescriptor(ByteView old) {
     descriptor.resize(kDescriptorBaseSize + extra);
     return descriptor;
 }
-
-}  // namespace
 
 int buttonUpgradeCount(FileIndex file) { return int(storedButtons(file).size()); }
 
@@ -120,7 +120,7 @@ Error buttonUpgradeSoundDescriptors(FileIndex file) {
         if (rmRecordType(first) != RecordType::SoundDescriptor) continue;
         const Result<Bytes> old = rmCopyRecord(first);
         if (!old) continue;
-        if (failed(chunkPut(*list, 1, RecordType::SoundDescriptor, convertedDescriptor(*old)))) {
+        if (failed(chunkPut(*list, 1, RecordType::SoundDescriptor, upgradeSoundDescriptor(*old)))) {
             rmDeleteRecord(first);
         }
     }

@@ -28,6 +28,9 @@ Error buttonUpgradeDescriptions(FileIndex file);
 /// Cuts the sounds of buttons' states into records of the current size.
 Error convertButtonSoundChunks(FileIndex file);
 
+/// A button state's sound descriptor of the layout before the current one, in the current one.
+Bytes upgradeSoundDescriptor(ByteView old);
+
 /// A sound's chunks cut anew into records of the current size: a descriptor in front stays chunk 1. The
 /// old records are left to the caller.
 Result<ChunkList> upgradeRechunkSound(const ChunkList& list);

@@ -132,6 +132,15 @@ public:
             for (RecordId bitmap : pigBitmapRecords(*picture, file_)) give(bitmap, RecordType::Bitmap);
         }
     }
+    /// Written only when the layout changes it.
+    void convertDescriptor(RecordId id) {
+        const Result<Bytes> old = rmCopyRecord(id);
+        if (!old) return;
+        Bytes converted = upgradeSoundDescriptor(*old);
+        if (converted != *old && failed(rmPutRecord(id, RecordType::SoundDescriptor, std::move(converted)))) {
+            fail(kConversionFailed);
+        }
+    }
     void giveMediaRecords(IconId icon, RecordType first, RecordType others) {
         const std::optional<ChunkList> list = iconRecordListGet(icon);
         if (!list) return;
@@ -165,6 +174,22 @@ RecordType typeOfHeaderWord(int word) {
     if (word == raw(HeaderWord::VariableIndex)) return RecordType::VariableIndex;
     if (word == raw(HeaderWord::LibrarySearchLists)) return RecordType::LibrarySearchLists;
     return RecordType(word);
+}
+
+/// Cursors of a kind that kept their image in a record of its own name it in their item.
+void typeCursorRecords(RecordTyping& typing, FileIndex file) {
+    constexpr size_t kKindOffset = 1;
+    constexpr uint8_t kKind[] = {0, 2};
+    constexpr size_t kRecordOffset = 8;
+    std::vector<RecordId> records;
+    fg_for_each(fileRecordOf(file, HeaderWord::CustomCursors), [&](uint16_t, ByteView data) {
+        if (data.size() >= kRecordOffset + 2 && data[kKindOffset] == kKind[0] &&
+            data[kKindOffset + 1] == kKind[1]) {
+            records.push_back(RecordId(file, readAt(data, kRecordOffset).u16()));
+        }
+        return true;
+    });
+    for (RecordId record : records) typing.give(record, RecordType::LongText);
 }
 
 void typeIconContent(RecordTyping& typing, IconId icon) {
@@ -275,10 +300,11 @@ Error convertRecords(FileIndex file, bool progress) {
     for (const ButtonRecordRole& role : buttonUpgradeRecordRoles(file)) {
         if (role.type == RecordType::Picture) {
             typing.givePicture(role.record);
-        } else {
-            typing.give(role.record, role.type);
+        } else if (typing.give(role.record, role.type) && role.type == RecordType::SoundDescriptor) {
+            typing.convertDescriptor(role.record);
         }
     }
+    typeCursorRecords(typing, file);
     for (IconId root : {topIcon(file), libraryRoot(file), hyperlinkRoot(file)}) {
         for (IconId icon : iconSubtree(root)) {
             if (!typing.ok()) break;

@@ -191,6 +191,35 @@ TEST_F(OldFiles, AMoviePathThatCannotBeAnExpressionIsKept) {
     EXPECT_TRUE(iconPropHas(titled(kCourseFile, "Chime"), PropertyTag::MediaFile));
 }
 
+TEST_F(OldFiles, TheSoundsOfButtonsAreCutAnew) {
+    constexpr uint16_t kUpData = 1;
+    const FileRef file = folder.ref("v29.c6p");
+    Bytes samples(3000);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = uint8_t(i * 13);
+    writeOldCourse(kWritingSlot, file, 29, [&samples](FileIndex slot) {
+        const Result<ChunkList> chunks = chunkListFromData(slot, RecordType::SoundData, samples, 1000);
+        const Result<RecordId> sounds = rmNewRecord(slot, RecordType::ButtonSounds);
+        ASSERT_TRUE(chunks && sounds);
+        ASSERT_EQ(fg_put_item(*sounds, RecordType::ButtonSounds, kUpData, chunkListToBytes(*chunks)),
+                  Error::None);
+        const RecordId list = fileRecordOf(slot, HeaderWord::CustomButtons);
+        std::optional<ButtonRecord> button = buttonRecordFromBytes(fg_get_item(list, kFirstFileButton));
+        ASSERT_TRUE(button);
+        button->soundRecord = sounds->number();
+        (*button)[ButtonState::Up].setOwns(ButtonPart::Sound, true);
+        ASSERT_EQ(fg_put_item(list, RecordType::Buttons, kFirstFileButton, buttonRecordToBytes(*button)),
+                  Error::None);
+    });
+
+    open(file);
+    const ButtonRecord button = *buttonGetRecord(ButtonId(kCourseFile, kFirstFileButton));
+    const Result<ChunkList> chunks =
+        chunkListFromBytes(kCourseFile, fg_get_item(RecordId(kCourseFile, button.soundRecord), kUpData));
+    ASSERT_TRUE(chunks);
+    EXPECT_EQ(chunkListCount(*chunks), 1);
+    EXPECT_EQ(*chunkListJoin(*chunks), samples);
+}
+
 class PreviousGeneration : public OldFiles {
 protected:
     FileRef writeOld(std::string_view name) {
