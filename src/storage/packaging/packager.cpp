@@ -1,5 +1,7 @@
 #include "storage/packaging/packager.h"
 
+#include <set>
+
 #include "core/alerts/alerts.h"
 #include "core/containers/tag_list.h"
 #include "core/error_text.h"
@@ -8,10 +10,16 @@
 #include "core/files/fs_paths.h"
 #include "core/settings/folders.h"
 #include "storage/container/kind_block.h"
+#include "storage/icons/icon_copy.h"
 #include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_tree.h"
+#include "storage/icons/icon_walk.h"
+#include "storage/libraries/library_links.h"
 #include "storage/records/record_files.h"
 #include "storage/records/records.h"
+#include "storage/references/back_references.h"
 #include "storage/slots/header_record.h"
+#include "storage/slots/slot_files.h"
 
 namespace loom {
 namespace {
@@ -80,6 +88,70 @@ Error writeRecords(const PackageRequest& request) {
     return rmCommitFile(kPackagingFile);
 }
 
+/// The icons of the library that the piece links to.
+std::set<uint16_t> linkedIcons(FileIndex library) {
+    std::set<uint16_t> numbers;
+    const LibraryIndex index = fileFindIndex(library);
+    for (const LinkNumber link : libLinkNumbers(kCourseFile)) {
+        if (libLinkLibraryIndex(kCourseFile, link) != index) continue;
+        if (const IconId icon = libIconFromLink(kCourseFile, link)) numbers.insert(icon.number());
+    }
+    return numbers;
+}
+
+FileIndex freeLibrarySlot() {
+    for (int slot = raw(kCourseFile) + 1; slot <= raw(kLastLibraryFile); ++slot) {
+        if (!rmFileIsOpen(FileIndex(slot))) return FileIndex(slot);
+    }
+    return FileIndex::None;
+}
+
+/// A copy of a library in memory, open in a slot of its own, that holds only the icons that the piece links
+/// to. Their numbers stay, so the piece's links find them.
+class ReferencedCopy {
+public:
+    explicit ReferencedCopy(FileIndex library) : slot_(freeLibrarySlot()) {
+        if (slot_ == FileIndex::None) {
+            error_ = Error::TooManyOpenFiles;
+            return;
+        }
+        const FileRef copy = fileRefNewMemory();
+        error_ = rmCopyFileTo(library, copy, AfterCopy::StayOnSource);
+        if (!failed(error_)) error_ = fileOpenWithSignature(slot_, copy, true, FileSignature::Library);
+        if (failed(error_)) return;
+        opened_ = true;
+        const std::set<uint16_t> kept = linkedIcons(library);
+        std::vector<IconId> unused;
+        for (const IconId icon : iconChildren(libraryRoot(slot_))) {
+            if (!kept.contains(icon.number())) unused.push_back(icon);
+        }
+        for (const IconId icon : unused) removeIcon(icon);
+        error_ = fileSlotFlush(slot_);
+    }
+    ReferencedCopy(const ReferencedCopy&) = delete;
+    ReferencedCopy& operator=(const ReferencedCopy&) = delete;
+    ~ReferencedCopy() {
+        if (opened_) (void)fileSlotClose(slot_);
+    }
+
+    Error error() const { return error_; }
+    FileIndex slot() const { return slot_; }
+
+private:
+    static void removeIcon(IconId icon) {
+        const std::vector<IconId> doomed = iconSubtreeBottomUp(icon);
+        for (const IconId each : doomed) bkrefRemoveIcon(each);
+        for (const IconId each : doomed) {
+            iconUnlink(each);
+            iconDelete(each);
+        }
+    }
+
+    FileIndex slot_;
+    Error error_ = Error::None;
+    bool opened_ = false;
+};
+
 std::optional<PackageFailure> checkRequest(const PackageRequest& request) {
     if (!rmFileIsOpen(request.file)) return failure(Error::InvalidHandle);
     if (rmSameFile(request.file, request.output) != FileOpenState::NotOpen ||
@@ -107,6 +179,14 @@ PackRuntimeKind packRuntimeKind(PackRuntime choice) {
 
 std::optional<PackageFailure> packageFile(const PackageRequest& request) {
     if (std::optional<PackageFailure> refused = checkRequest(request)) return refused;
+    if (request.file != kCourseFile && request.packager.has(PackagerFlag::ReferencedOnly)) {
+        const ReferencedCopy copy(request.file);
+        if (failed(copy.error())) return failure(copy.error());
+        PackageRequest fromCopy = request;
+        fromCopy.file = copy.slot();
+        fromCopy.packager.clear(PackagerFlag::ReferencedOnly);
+        return packageFile(fromCopy);
+    }
     if (const Error error = fsMakeFolders(request.output); failed(error)) return failure(error);
     const Result<FileRef> temporary = fsCreateReplacement(request.output);
     if (!temporary) return failure(temporary.error());

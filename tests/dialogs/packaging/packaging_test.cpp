@@ -7,6 +7,7 @@
 #include "storage/document/file_save.h"
 #include "storage/libraries/link_resolve.h"
 #include "storage/records/record_files.h"
+#include "storage/slots/slot_files.h"
 #include "toolkit/commands/edit_op.h"
 #include "toolkit/windows/child_windows.h"
 
@@ -71,6 +72,12 @@ TEST_F(Packaging, APackagedPieceWithItsLibraryBesideItRunsToTheSameEndWithoutThe
 
 TEST_F(Packaging, ALibraryInFrontIsPackagedByItselfWithItsOwnOptions) {
     linkPageToLibrary();
+    // A second library icon, which nothing links to once its course icon is gone.
+    ASSERT_TRUE(editOpPerform(
+        {.code = EditOpCode::AddToLibrary, .window = fileRecord(library)->window, .icon = icon("Add")}));
+    play("window\nselecticon Add\nmenu Edit/Clear");
+    ASSERT_FALSE(icon("Add"));
+    ASSERT_EQ(std::ranges::distance(iconChildren(libraryRoot(fileKey(library)))), 2);
     wndBringToFront(fileRecord(library)->window);
     play(
         "menu File/Publish/Package...\npress Use Default Name\npress Referenced Icons Only\n"
@@ -80,6 +87,17 @@ TEST_F(Packaging, ALibraryInFrontIsPackagedByItselfWithItsOwnOptions) {
     EXPECT_FALSE(fileRecordHasFlag(library, LibraryFlag::PackMediaInternally));
     // With the default name, nothing is asked and the package lies beside the library.
     EXPECT_EQ(asText(fsReadFile(folder.ref("parts.c6e")).valueOr({})).substr(0, 4), "PLIB");
+    EXPECT_EQ(std::ranges::distance(iconChildren(libraryRoot(fileKey(library)))), 2);
+
+    // Only the icon that the piece links to went into the package.
+    constexpr FileIndex kLooked{20};
+    ASSERT_EQ(fileOpenWithSignature(kLooked, folder.ref("parts.c6e"), false, FileSignature::PackagedLibrary),
+              Error::None);
+    std::vector<IconId> packaged;
+    for (const IconId each : iconChildren(libraryRoot(kLooked))) packaged.push_back(each);
+    ASSERT_EQ(packaged.size(), 1u);
+    EXPECT_EQ(packaged[0].number(), libLinkedIcon(icon("Page")).number());
+    (void)fileSlotClose(kLooked);
 }
 
 TEST_F(Packaging, APackagedPieceJumpsToAnotherThatWasPackagedBesideIt) {
