@@ -5,6 +5,8 @@
 #include "lang/variables/user_variables.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/selectors.h"
+#include "support/alert_recorder.h"
+#include "support/loopback_server.h"
 #include "support/variables_session.h"
 
 namespace loom {
@@ -93,8 +95,25 @@ TEST_F(EvaluationFunctions, ScriptTextsAndFiles) {
         {R"(x := CallScriptString("if") ^ (EvalStatus <> 61))", "1"},
         {"x := CallScriptFile(" + twice + ", 21) ^ IOStatus", "420"},
         {"x := CallScriptFile(" + cut + ") ^ EvalStatus ^ c", "10"},
-        {R"(x := CallScriptFile("http://example.com/s.txt") ^ IOStatus)", "5006"},
     });
+}
+
+TEST_F(EvaluationFunctions, AScriptFromTheNetworkRunsOnlyWhenTheUserAgrees) {
+    test::LoopbackServer server;
+    server.serve("/s.txt", {.body = "i := i + 1\r\nResult@\"Script\" := i"});
+    const std::string call = "x := CallScriptFile(\"" + server.url("/s.txt") + "\") ^ IOStatus ^ i";
+    defineArgsAndResult(session.icon);
+    AlertRecorder alerts;
+    alerts.answerNext(AlertAnswer::Second);
+    expectValues({{"i := 0", "0"}, {call, "12230"}});
+    EXPECT_EQ(server.requests("/s.txt"), 0);
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_NE(alerts.lastText().find(server.url("/s.txt")), std::string::npos);
+
+    alerts.answerNext(AlertAnswer::First);
+    expectValues({{call, "101"}, {call, "202"}});
+    EXPECT_EQ(alerts.shown().size(), 2u);
+    EXPECT_EQ(server.requests("/s.txt"), 2);
 }
 
 TEST_F(EvaluationFunctions, NoScriptCrashesTheProgram) {

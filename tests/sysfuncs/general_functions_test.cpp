@@ -1,5 +1,7 @@
 #include "sysfuncs/general/general_functions.h"
 
+#include "sysfuncs/environment/environment_functions.h"
+
 #include <gtest/gtest.h>
 
 #include "core/files/fs_file.h"
@@ -10,6 +12,7 @@
 #include "support/file_faults.h"
 #include "support/language_session.h"
 #include "support/locale_scope.h"
+#include "support/loopback_server.h"
 
 namespace loom {
 namespace {
@@ -153,10 +156,32 @@ TEST_F(GeneralFunctions, FilesLieInTheRecordsFolder) {
         {R"(CreateFolder("sub") ^ FileType("sub") ^ FileType("new.txt") ^ FileType("none"))", "0190"},
         {R"(Catalog("", "d") ^ LineCount(Catalog("")) ^ Catalog("sub") ^ IOStatus)", "sub40"},
         {R"(WriteExtFile(RepeatString("n", 300), ""))", "1118"},
-        {R"(ReadURL("ftp://host/a") ^ IOStatus ^ ReadExtFile("http://host/a") ^ IOStatus)", "11185006"},
+        {R"(ReadURL("ftp://host/a") ^ IOStatus ^ ReadExtFile("http://127.0.0.1:1/a") ^ IOStatus)",
+         "11185006"},
     });
     EXPECT_EQ(records.read("new.txt"), "a\r\nb");
     EXPECT_EQ(records.read("old.txt"), "1");
+}
+
+TEST_F(GeneralFunctions, UrlsGiveWhatTheServerSent) {
+    bindNetworkFunctions();
+    test::LoopbackServer server;
+    server.serve("/a.txt", {.body = "one\r\ntwo\nthree"});
+    server.serve("/long.txt", {.body = std::string(40000, 'x')});
+    server.serve("/form", {.body = "thanks"});
+    const auto quoted = [&](std::string_view path) { return "\"" + server.url(path) + "\""; };
+    expectValues({
+        {"ResetBandwidth(#external) ^ Bandwidth(#external, 1)", "00"},
+        {"ReadURL(" + quoted("/a.txt") + ") ^ IOStatus", "one\rtwo\rthree0"},
+        {"ReadExtFile(" + quoted("/a.txt") + ") ^ IOStatus", "one\rtwo\rthree0"},
+        {"CharCount(ReadURL(" + quoted("/long.txt") + "))", "32000"},
+        {"ReadURL(" + quoted("/missing") + ") ^ IOStatus", "5006"},
+        {"PostURL(" + quoted("/form") + ", \"name=ann\") ^ IOStatus", "thanks0"},
+        {"PostURL(" + quoted("/missing") + ", \"\") ^ IOStatus", "5006"},
+        {"Bandwidth(#external, 1) ^ \" \" ^ Bandwidth(1, 1) ^ \" \" ^ Bandwidth(#other, 1)", "40034 40034 0"},
+        {"ResetBandwidth(#external) ^ Bandwidth(#external, 1)", "00"},
+    });
+    EXPECT_EQ(server.received("/form"), "name=ann");
 }
 
 TEST_F(GeneralFunctions, AFileThatCannotBeWrittenKeepsItsText) {

@@ -191,6 +191,7 @@ enum class Alert : int16_t {
     CannotInsertSprite = 280,
     NotAvailable = 281,
     PartLost = 282,
+    RunDownloadedScript = 283,
 };
 
 }  // namespace loom

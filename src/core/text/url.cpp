@@ -43,6 +43,19 @@ bool urlIsUrl(std::string_view text) {
     return end == kNotFound || host[end] == '/' || host[end] == '\\';
 }
 
+bool urlHasScheme(std::string_view text, unsigned schemes) {
+    static constexpr std::pair<unsigned, std::string_view> kSchemes[] = {{kUrlRtsp, "rtsp"},
+                                                                         {kUrlHttp, "http"},
+                                                                         {kUrlFile, "file"},
+                                                                         {kUrlHttps, "https"},
+                                                                         {kUrlJavaScript, "javascript"}};
+    if (!urlIsUrl(text)) return false;
+    const std::string scheme = urlScheme(text);
+    return std::any_of(std::begin(kSchemes), std::end(kSchemes), [&](const auto& entry) {
+        return (schemes & entry.first) != 0 && strEqualNoCase(scheme, entry.second);
+    });
+}
+
 std::string urlEncode(std::string_view text, unsigned mask) {
     std::string encoded;
     for (const char c : text)

@@ -14,6 +14,19 @@ bool urlIsFile(std::string_view text);
 /// backslash or the end.
 bool urlIsUrl(std::string_view text);
 
+/// Schemes, as flags that can be combined.
+inline constexpr unsigned kUrlHttp = 0x01;
+inline constexpr unsigned kUrlFile = 0x02;
+inline constexpr unsigned kUrlHttps = 0x04;
+inline constexpr unsigned kUrlJavaScript = 0x08;
+inline constexpr unsigned kUrlRtsp = 0x10;
+/// What the program fetches, everywhere a URL may be read: scripts, linked media, the media browser.
+inline constexpr unsigned kUrlFetched = kUrlHttp | kUrlHttps | kUrlFile;
+
+/// Whether the text is a URL (`urlIsUrl`) of one of the schemes, in any case.
+bool urlHasScheme(std::string_view text, unsigned schemes);
+inline bool urlIsFetched(std::string_view text) { return urlHasScheme(text, kUrlFetched); }
+
 /// The characters that `urlEncode` leaves alone. Other masks count by the bits they share with these.
 inline constexpr unsigned kUrlKeepPlain = 0x01;  ///< Letters, digits and !$'()+,-._}
 inline constexpr unsigned kUrlKeepPath = 0x0E;   ///< Those, and the separators / : \ |

@@ -19,6 +19,8 @@ enum class TaskResult : uint8_t {
 
 inline constexpr uint16_t kDefaultTaskMask = 1;
 inline constexpr uint16_t kAllTasksMask = 0x7FFF;
+/// The tasks of a running piece, which only polls with this bit run: also those of long waits.
+inline constexpr uint16_t kRuntimeTaskMask = 4;
 
 struct TimerTask;
 using TaskCallback = std::function<TaskResult(TimerTask&)>;

@@ -22,9 +22,6 @@ enum class RuntimeTaskKind : int32_t {
     AutoMatch = 5,    ///< Conditional responses that match by themselves.
 };
 
-/// Only polls whose mask has this bit run these tasks.
-inline constexpr uint16_t kRuntimeTaskMask = 4;
-
 /// The shortest interval that lets the program sleep between two polls: a task is due before its time.
 inline constexpr uint32_t kRestfulTaskIntervalMs = kTaskLead + 10;
 

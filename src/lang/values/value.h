@@ -42,6 +42,8 @@ constexpr bool isPropertyListType(ValueType type) {
 
 /// The longest text that the language builds.
 inline constexpr size_t kMaxScriptText = 30000;
+/// The longest text that a script reads from a URL.
+inline constexpr size_t kMaxUrlText = 32000;
 
 class ComplexObject;
 

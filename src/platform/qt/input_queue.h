@@ -109,6 +109,9 @@ void endHooks();
 void pumpQt();
 /// Sleeps until Qt has something to do or the time is over; tells the idle handler first.
 void waitForQt(std::optional<int> timeoutMs, IdleKind kind);
+/// Sleeps until Qt has handled something or the time is over, for real even on an injected clock, and tells
+/// no idle handler: for waits on Qt's own work, such as a transfer.
+void waitForQtEvent(int timeoutMs);
 /// Counts the times in a row that the program found no input, for the idle handler.
 void notePoll(bool found);
 /// Sends an event to one of Qt's objects, and throws what the application threw meanwhile.

@@ -65,6 +65,13 @@ void waitForQt(std::optional<int> timeoutMs, IdleKind kind) {
     sleepInQt(timeoutMs);
 }
 
+void waitForQtEvent(int timeoutMs) {
+    QTimer alarm;
+    alarm.setTimerType(Qt::PreciseTimer);
+    alarm.start(std::max(timeoutMs, 0));
+    processQtEvents(QEventLoop::WaitForMoreEvents);
+}
+
 void notePoll(bool found) {
     if (found || !state.idleHandler) {
         state.emptyPolls = 0;

@@ -3,6 +3,7 @@
 
 #include "buttons/buttons_start.h"
 #include "components/hosting.h"
+#include "components/services/download_table.h"
 #include "components/tools/plugin_menus.h"
 #include "core/alerts/trace_log.h"
 #include "core/files/net_profile.h"
@@ -129,6 +130,7 @@ std::span<const StartupStep> startupSteps() {
         // Plug-ins, before the engine and all else that holds their objects
         {"plug-in hosting", kovHostStartup, kovHostShutdown},
         {"plug-in menus", [] { menuBuildZorbMenus(), menuRebuildCommands(); }},
+        {"downloads", inetDownloadsInit, inetDownloadsFree},
 
         // The engine
         {"variables", exVariablesInit, exVariablesTerm},

@@ -1,6 +1,9 @@
 // Running an icon's calculation, a file or a text as a function. The argument travels in an icon's variable
 // "Args" and the result in its "Result". Only a call that fails sets `EvalStatus`.
 
+#include <set>
+
+#include "core/alerts/alerts.h"
 #include "core/text/string_table.h"
 #include "engine/kernel/icon_evaluation.h"
 #include "engine/run/host.h"
@@ -8,7 +11,6 @@
 #include "lang/functions/binding.h"
 #include "lang/interpreter/interpreter.h"
 #include "lang/variables/user_variables.h"
-#include "platform/base/not_built.h"
 #include "platform/base/scope.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_tree.h"
@@ -30,6 +32,11 @@ struct {
     size_t byIconCalls = 0;
     size_t byTextCalls = 0;
 } heldArguments;
+
+/// The addresses whose calculations the user agreed to run, this run of the program.
+struct {
+    std::set<std::string> agreed;
+} downloadedScripts;
 
 /// The arguments that all three functions have after their first.
 struct ScriptArguments {
@@ -116,16 +123,23 @@ Value callScriptString(Arguments all, const ScriptArguments& given) {
     return runScript(exprCurrentIcon(), all[0].text());
 }
 
-/// Text from the network may only run with the user's consent, so it is not even fetched.
-Result<ScriptFileText> readLocalScript(std::string_view name) {
-    if (!isReadableUrl(name)) return readScriptText(name);
-    notBuilt("scripts from the network");
-    return Error::ReadFailed;
+/// A calculation from the network is code from elsewhere: it runs only when the user agrees, asked once
+/// for each address. Without consent it is not even fetched.
+bool userAgreesToRun(std::string_view url) {
+    if (downloadedScripts.agreed.contains(std::string(url))) return true;
+    if (alertShow(Alert::RunDownloadedScript, url) != AlertAnswer::First) return false;
+    downloadedScripts.agreed.insert(std::string(url));
+    return true;
+}
+
+Result<ScriptFileText> readAgreedScript(std::string_view name) {
+    if (isReadableUrl(name) && !userAgreesToRun(name)) return Error::Cancelled;
+    return readScriptText(name);
 }
 
 Value callScriptFile(Arguments all, const ScriptArguments& given) {
     passArgument(exprCurrentIcon(), given);
-    const Result<ScriptFileText> script = readLocalScript(all[0].text());
+    const Result<ScriptFileText> script = readAgreedScript(all[0].text());
     if (failed(reportIoStatus(script.error()))) return {};
     return script->isCut ? fail(ExprError::TooLong) : runScript(exprCurrentIcon(), script->text);
 }
@@ -133,6 +147,7 @@ Value callScriptFile(Arguments all, const ScriptArguments& given) {
 }  // namespace
 
 void bindScriptCalls() {
+    downloadedScripts = {};
     sysfnBindBody(SysFn::CallScriptIcon, limitNesting(heldArguments.byIconCalls, callScriptIcon));
     sysfnBindBody(SysFn::CallScriptFile, limitNesting(heldArguments.byTextCalls, callScriptFile));
     sysfnBindBody(SysFn::CallScriptString, limitNesting(heldArguments.byTextCalls, callScriptString));

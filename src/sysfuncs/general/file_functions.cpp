@@ -80,7 +80,9 @@ void bindFileFunctions() {
     sysfnBind(SysFn::ReadURL, [](std::string_view url) {
         return textOrStatus(isReadableUrl(url) ? readText(url) : Error::BadFileName);
     });
-    sysfnBind(SysFn::PostURL, [] { return textOrStatus(Error::NotSupported); });
+    sysfnBind(SysFn::PostURL, [](std::string_view url, std::string_view data) {
+        return textOrStatus(isReadableUrl(url) ? postUrlText(url, data) : Error::BadFileName);
+    });
 }
 
 }  // namespace loom

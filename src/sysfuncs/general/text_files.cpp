@@ -1,5 +1,6 @@
 #include "sysfuncs/general/text_files.h"
 
+#include "components/services/url_fetch.h"
 #include "core/files/file_ref_disk.h"
 #include "core/files/fs_file.h"
 #include "core/files/fs_paths.h"
@@ -7,16 +8,19 @@
 #include "core/text/strings.h"
 #include "core/text/url.h"
 #include "lang/values/value.h"
-#include "platform/base/not_built.h"
 
 namespace loom {
 namespace {
 
 constexpr uint8_t kEndOfFileMark = 26;
 
-Result<ScriptFileText> readUrl() {
-    notBuilt("URL downloads");
-    return Error::ReadFailed;
+/// A script's text from the network: the bytes as they came, up to the longest text a URL gives.
+Result<ScriptFileText> readUrl(std::string_view url) {
+    const Fetched fetched = inetFetch({.url = url});
+    if (failed(fetched.error) || fetched.cancelled) return Error::ReadFailed;
+    const ByteView kept = ByteView(fetched.data).first(std::min(fetched.data.size(), kMaxUrlText));
+    const std::string_view text = textBeforeNul(kept);
+    return ScriptFileText{strCollapseCrLf(text, LoneLf::ToCr), fetched.data.size() > kMaxUrlText};
 }
 
 Error checkVolume(const FileRef& file, bool makeFolders) {
@@ -46,13 +50,10 @@ Result<FileRef> scriptFileRef(std::string_view name) {
     return file;
 }
 
-bool isReadableUrl(std::string_view name) {
-    const std::string scheme = urlScheme(name);
-    return strEqualNoCase(scheme, "http") || strEqualNoCase(scheme, "file") || strEqualNoCase(scheme, "rtsp");
-}
+bool isReadableUrl(std::string_view name) { return urlIsFetched(name); }
 
 Result<ScriptFileText> readScriptText(std::string_view name) {
-    if (isReadableUrl(name)) return readUrl();
+    if (isReadableUrl(name)) return readUrl(name);
     const Result<FileRef> ref = scriptFileRef(name);
     if (!ref) return ref.error();
     Result<FsFile> file = fsOpen(*ref);
@@ -63,6 +64,13 @@ Result<ScriptFileText> readScriptText(std::string_view name) {
     if (!count) return count.error();
     start.resize(std::min(*count, kMaxScriptText));
     return ScriptFileText{strCollapseCrLf(textBeforeNul(start), LoneLf::ToCr), *count > kMaxScriptText};
+}
+
+Result<std::string> postUrlText(std::string_view url, std::string_view data) {
+    const Fetched fetched = inetFetch({.url = url, .post = true, .body = asBytes(data)});
+    if (failed(fetched.error) || fetched.cancelled) return Error::ReadFailed;
+    const ByteView reply = ByteView(fetched.data).first(std::min(fetched.data.size(), kMaxUrlText));
+    return strCollapseCrLf(textBeforeNul(reply), LoneLf::ToCr);
 }
 
 Error writeScriptText(const FileRef& file, std::string_view text) {

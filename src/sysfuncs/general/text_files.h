@@ -24,6 +24,9 @@ struct ScriptFileText {
 /// Reads the file or URL of that name.
 Result<ScriptFileText> readScriptText(std::string_view name);
 
+/// Sends the text to the URL and gives what came back. `Error::ReadFailed` when the post failed.
+Result<std::string> postUrlText(std::string_view url, std::string_view data);
+
 /// The old contents stay unless the new ones have been written whole.
 Error writeScriptText(const FileRef& file, std::string_view text);
 

@@ -1,0 +1,142 @@
+#include "components/services/url_fetch.h"
+
+#include <optional>
+
+#include "components/services/download_status.h"
+#include "core/alerts/alerts.h"
+#include "core/files/net_profile.h"
+#include "core/input/input_queries.h"
+#include "core/time/timer_tasks.h"
+#include "core/time/wait_cursor.h"
+#include "graphics/screen/presentation_screen.h"
+#include "platform/system/clock.h"
+#include "platform/system/download.h"
+#include "platform/system/paths.h"
+#include "toolkit/cursors/cursors.h"
+
+namespace loom {
+namespace {
+
+/// How long one step of the wait sleeps at most: input wakes it sooner, so this only bounds how late a
+/// time-out is seen.
+constexpr int kWaitStepMs = 250;
+
+TransferCode codeOf(Error error) { return TransferCode(error); }
+
+/// Hands what the transfer did since the last look to the status object, as the transfer's reports.
+class TransferReports {
+public:
+    TransferReports(Download& download, DownloadStatus& status) : download_(download), status_(status) {}
+
+    void pass(NetProfTransfer& profile) {
+        const DownloadProgress now = download_.progress();
+        const uint32_t bytes = uint32_t(now.received - last_.received);
+        if (bytes != 0 || now.total != last_.total) {
+            status_.progress(codeOf(now.error), uint32_t(now.total.value_or(0)), bytes);
+            profile.progress(bytes);
+        }
+        if (now.finished && !last_.finished) status_.finished(codeOf(now.error));
+        last_ = now;
+    }
+
+private:
+    Download& download_;
+    DownloadStatus& status_;
+    DownloadProgress last_;
+};
+
+bool userCancels() { return utilUserBreak() || utilEscPressed({}); }
+
+/// Whether the user wants to go on waiting for a transfer that has fallen silent.
+bool keepWaiting(const DownloadStatus::Reading& reading, std::string_view url) {
+    const AlertAnswer answer =
+        reading.total == 0
+            ? alertShow(Alert::DownloadSilent, url)
+            : alertShow(Alert::DownloadStalled, int64_t(reading.received), int64_t(reading.total), url);
+    cursSet(CursorCode::Hourglass);
+    return answer == AlertAnswer::First;
+}
+
+struct WaitEnd {
+    DownloadStatus::Reading reading;
+    bool abandoned = false;
+};
+
+WaitEnd waitForTransfer(Download& download, const FetchRequest& request, Fetched& fetched) {
+    DownloadStatus status;
+    status.setInterval(request.timeoutMs == 0 ? kFetchSilenceMs : 0);
+    TransferReports reports(download, status);
+    NetProfTransfer profile(NetSource::External, std::string(request.url));
+    const WaitCursor busy;
+    const uint64_t start = tickCount64();
+
+    WaitEnd end;
+    DownloadStatus::Reading& reading = end.reading;
+    for (;;) {
+        download.wait(kWaitStepMs);
+        reports.pass(profile);
+        const uint32_t before = reading.received;
+        reading.silent = false;
+        status.read(reading);
+        fetched.cancelled = reading.silent;
+        if (reading.received > before) waitCursorTick();
+        if (reading.finished || reading.code != 0) break;
+
+        if (request.want == FetchWant::Answer && (reading.received > 0 || reading.total > 0)) break;
+        if (userCancels() || (request.timeoutMs > 0 && tickCount64() - start > request.timeoutMs)) {
+            fetched.cancelled = true;
+            break;
+        }
+        if (fetched.cancelled && request.timeoutMs == 0) {
+            if (!keepWaiting(reading, request.url)) {
+                end.abandoned = true;
+                break;
+            }
+            status.setInterval(kFetchSilenceMs);
+            fetched.cancelled = false;
+        }
+        (void)taskPoll(kRuntimeTaskMask);
+        screenFlushUpdates();
+    }
+    download.abort();
+    return end;
+}
+
+}  // namespace
+
+Fetched inetFetch(const FetchRequest& request) {
+    Fetched fetched;
+    if (request.url.empty()) return fetched;
+    const CursorCode before = cursSet(CursorCode::Hourglass);
+
+    Result<Download> download =
+        Download::start(request.url, request.post ? DownloadMethod::Post : DownloadMethod::Get, request.body);
+    if (download) {
+        const WaitEnd end = waitForTransfer(*download, request, fetched);
+        const DownloadStatus::Reading& reading = end.reading;
+        const bool delivered = reading.finished || request.want == FetchWant::Answer;
+        if (!end.abandoned && !fetched.cancelled && reading.code == 0 &&
+            (reading.received > 0 || request.post) && delivered) {
+            fetched.error = Error::None;
+            fetched.received = reading.received;
+            if (request.want == FetchWant::Data) fetched.data = download->take();
+            fetched.fileName = inetFilePart(request.url);
+        }
+    }
+    cursSet(before);
+    return fetched;
+}
+
+Probed inetProbe(std::string_view url, uint32_t timeoutMs) {
+    const Fetched fetched = inetFetch({.url = url, .timeoutMs = timeoutMs, .want = FetchWant::Answer});
+    if (!failed(fetched.error)) return {Error::None, ProbeAnswer::Answers};
+    if (fetched.cancelled) return {Error::None, ProbeAnswer::Silent};
+    return {fetched.error, ProbeAnswer::None};
+}
+
+std::string inetFilePart(std::string_view urlOrPath) {
+    const size_t separator = findLastPathSeparator(urlOrPath);
+    return std::string(separator == std::string_view::npos ? urlOrPath : urlOrPath.substr(separator + 1));
+}
+
+}  // namespace loom

@@ -1,0 +1,59 @@
+#pragma once
+
+// Fetching what a URL names, for scripts, linked media and the media browser. A fetch waits on the
+// program's thread, keeping the screen and the timer tasks going, until the transfer ends, the user
+// presses Esc, the time-out passes, or the user gives up on a transfer that has fallen silent.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/base/bytes.h"
+#include "platform/base/error.h"
+
+namespace loom {
+
+/// Without a time-out of its own, a fetch asks the user after this long without response.
+inline constexpr int32_t kFetchSilenceMs = 30000;
+
+enum class FetchWant : uint8_t {
+    Data,
+    Answer,  ///< Only whether the address answers: the first bytes end the wait.
+};
+
+struct FetchRequest {
+    std::string_view url;
+    /// 0: none, but a question after `kFetchSilenceMs` of silence.
+    uint32_t timeoutMs = 0;
+    FetchWant want = FetchWant::Data;
+    bool post = false;
+    ByteView body;  ///< What a post sends.
+};
+
+struct Fetched {
+    /// `Error::FileNotFound` when the fetch failed or was abandoned, `Error::WrongKind` for no URL.
+    Error error = Error::FileNotFound;
+    Bytes data;
+    uint32_t received = 0;
+    /// The user or the time-out ended it.
+    bool cancelled = false;
+    /// The name part of the URL, on success.
+    std::string fileName;
+};
+
+Fetched inetFetch(const FetchRequest& request);
+
+enum class ProbeAnswer : uint8_t { None = 0, Silent = 1, Answers = 2 };
+
+struct Probed {
+    Error error = Error::None;
+    ProbeAnswer answer = ProbeAnswer::None;
+};
+
+/// Silent: no answer within the time, or the user cancelled.
+Probed inetProbe(std::string_view url, uint32_t timeoutMs);
+
+/// What follows the last "/" or "\", or the whole text without one.
+std::string inetFilePart(std::string_view urlOrPath);
+
+}  // namespace loom

@@ -1,0 +1,95 @@
+#include "platform/media/sound_file.h"
+
+#include <sndfile.h>
+
+#include <cstring>
+#include <memory>
+
+namespace loom {
+namespace {
+
+/// A header may claim any length; this bounds what one sound may take (half an hour of stereo at 48 kHz).
+constexpr sf_count_t kMostSamples = sf_count_t(48000) * 2 * 60 * 30;
+
+/// The library reads from memory through these.
+struct MemoryFile {
+    ByteView bytes;
+    sf_count_t position = 0;
+};
+
+sf_count_t fileLength(void* user) { return sf_count_t(static_cast<MemoryFile*>(user)->bytes.size()); }
+
+sf_count_t fileSeek(sf_count_t offset, int whence, void* user) {
+    MemoryFile& file = *static_cast<MemoryFile*>(user);
+    const sf_count_t base = whence == SEEK_CUR ? file.position : whence == SEEK_END ? fileLength(user) : 0;
+    const sf_count_t target = base + offset;
+    if (target < 0 || target > fileLength(user)) return -1;
+    return file.position = target;
+}
+
+sf_count_t fileRead(void* destination, sf_count_t count, void* user) {
+    MemoryFile& file = *static_cast<MemoryFile*>(user);
+    const sf_count_t left = fileLength(user) - file.position;
+    const sf_count_t taken = std::max<sf_count_t>(0, std::min(count, left));
+    std::memcpy(destination, file.bytes.data() + file.position, size_t(taken));
+    file.position += taken;
+    return taken;
+}
+
+sf_count_t fileWrite(const void*, sf_count_t, void*) { return 0; }
+sf_count_t fileTell(void* user) { return static_cast<MemoryFile*>(user)->position; }
+
+struct CloseSound {
+    void operator()(SNDFILE* sound) const { sf_close(sound); }
+};
+using OpenSound = std::unique_ptr<SNDFILE, CloseSound>;
+
+struct Opened {
+    OpenSound sound;
+    SF_INFO info{};
+};
+
+std::optional<Opened> openSound(MemoryFile& file) {
+    static SF_VIRTUAL_IO io = {fileLength, fileSeek, fileRead, fileWrite, fileTell};
+    Opened opened;
+    opened.sound.reset(sf_open_virtual(&io, SFM_READ, &opened.info, &file));
+    if (!opened.sound || opened.info.channels <= 0 || opened.info.samplerate <= 0) return std::nullopt;
+    return opened;
+}
+
+std::string containerName(int format) {
+    SF_FORMAT_INFO info{};
+    info.format = format & SF_FORMAT_TYPEMASK;
+    if (sf_command(nullptr, SFC_GET_FORMAT_INFO, &info, sizeof info) != 0 || !info.extension) return {};
+    std::string name = info.extension;
+    for (char& c : name) c = char(std::toupper(uint8_t(c)));
+    return name;
+}
+
+SoundFormat formatOf(const SF_INFO& info) {
+    return {info.samplerate, int16_t(info.channels), int64_t(info.frames), containerName(info.format)};
+}
+
+}  // namespace
+
+std::optional<SoundFormat> probeSound(ByteView bytes) {
+    MemoryFile file{bytes};
+    const std::optional<Opened> opened = openSound(file);
+    if (!opened) return std::nullopt;
+    return formatOf(opened->info);
+}
+
+std::optional<DecodedSound> decodeSound(ByteView bytes) {
+    MemoryFile file{bytes};
+    const std::optional<Opened> opened = openSound(file);
+    if (!opened) return std::nullopt;
+    const sf_count_t samples = opened->info.frames * opened->info.channels;
+    if (opened->info.frames < 0 || samples > kMostSamples) return std::nullopt;
+    DecodedSound sound{formatOf(opened->info), {}};
+    sound.samples.resize(size_t(opened->info.frames) * size_t(opened->info.channels));
+    const sf_count_t read = sf_readf_short(opened->sound.get(), sound.samples.data(), opened->info.frames);
+    if (read != opened->info.frames) return std::nullopt;
+    return sound;
+}
+
+}  // namespace loom

@@ -1,0 +1,34 @@
+#pragma once
+
+// Reading sound files: WAV, AIFF, AU, FLAC, Ogg Vorbis and the other formats that the sound library
+// knows, from their bytes in memory. The samples come as signed 16-bit numbers, channels interleaved.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/bytes.h"
+
+namespace loom {
+
+struct SoundFormat {
+    int32_t sampleRate = 0;
+    int16_t channels = 0;
+    int64_t frames = 0;
+    /// The sound library's name of the container, such as "WAV" or "FLAC".
+    std::string container;
+};
+
+struct DecodedSound {
+    SoundFormat format;
+    std::vector<int16_t> samples;
+};
+
+/// Only the format. None when the bytes are no sound that the library reads.
+std::optional<SoundFormat> probeSound(ByteView bytes);
+
+/// None when the bytes are no sound, or one that cannot be read to its end.
+std::optional<DecodedSound> decodeSound(ByteView bytes);
+
+}  // namespace loom

@@ -1,0 +1,62 @@
+#pragma once
+
+// Transfers of URLs: http, https (the safe form of http) and file, nothing else. A redirect to a weaker
+// scheme is refused. A transfer moves on only while the program looks at its queue or waits in `wait`,
+// which sleeps until something happens to it.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "platform/base/bytes.h"
+#include "platform/base/error.h"
+
+namespace loom {
+
+/// Whether a transfer can carry the URL: its scheme is http, https or file, in any case.
+bool downloadCarries(std::string_view url);
+
+struct DownloadProgress {
+    uint64_t received = 0;          ///< Bytes that came, including those already taken.
+    std::optional<uint64_t> total;  ///< Once the other side has announced it.
+    bool finished = false;
+    /// `Error::ReadFailed` when it ended without the data, `Error::Cancelled` after `abort`.
+    Error error = Error::None;
+    /// Counts every report of the transfer, so that a waiter can tell whether anything happened.
+    uint64_t reports = 0;
+};
+
+enum class DownloadMethod : uint8_t { Get, Post };
+
+class Download {
+public:
+    /// `Error::BadFileName` for a URL that no transfer carries. A file URL names a host path
+    /// ("file:///home/ann/a.txt") or one in the drive form ("file:///C:/Lessons/a.txt").
+    static Result<Download> start(std::string_view url, DownloadMethod method = DownloadMethod::Get,
+                                  ByteView body = {});
+
+    Download(Download&&) noexcept;
+    Download& operator=(Download&&) noexcept;
+    /// Aborts a transfer that is still running.
+    ~Download();
+
+    DownloadProgress progress() const;
+
+    /// Sleeps until the transfer reports something or `milliseconds` pass; input goes on being queued.
+    /// On an injected clock it waits a moment for real, and moves the clock on only when nothing came.
+    void wait(int milliseconds);
+
+    /// Ends the transfer; what came stays.
+    void abort();
+
+    /// The bytes that came since the last take.
+    Bytes take();
+
+private:
+    struct Transfer;
+    explicit Download(std::unique_ptr<Transfer> transfer);
+    std::unique_ptr<Transfer> transfer_;
+};
+
+}  // namespace loom

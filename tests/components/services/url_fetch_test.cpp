@@ -1,0 +1,177 @@
+#include "components/services/url_fetch.h"
+
+#include <gtest/gtest.h>
+
+#include "components/services/download_table.h"
+#include "core/files/net_profile.h"
+#include "platform/system/paths.h"
+#include "storage/records/record_files.h"
+#include "support/alert_recorder.h"
+#include "support/loopback_server.h"
+#include "support/temp_folder.h"
+#include "support/window_fixture.h"
+
+namespace loom {
+namespace {
+
+using test::LoopbackReply;
+using test::LoopbackServer;
+
+class UrlFetch : public WindowFixture {
+protected:
+    UrlFetch() {
+        netProfReset();
+        rmInit();
+        EXPECT_TRUE(inetDownloadsInit());
+        server.serve("/lesson.txt", {.body = "one\r\ntwo"});
+        server.serve("/silent", {.body = std::string(1000, 'x'), .stallAfter = 0, .announceLength = false});
+        server.serve("/stalls", {.body = std::string(1000, 'x'), .stallAfter = 100});
+        server.serve("/away", {.redirectTo = "file:///etc/hostname"});
+    }
+    ~UrlFetch() override { inetDownloadsFree(); }
+
+    /// The milliseconds that a fetch took on the injected clock.
+    uint64_t timed(const std::function<void()>& fetch) {
+        const uint64_t start = clock.ticks();
+        fetch();
+        return clock.ticks() - start;
+    }
+
+    InjectedClock clock;
+    AlertRecorder alerts;
+    LoopbackServer server;
+};
+
+TEST_F(UrlFetch, BringsWhatTheServerSent) {
+    const Fetched fetched = inetFetch({.url = server.url("/lesson.txt")});
+    EXPECT_EQ(fetched.error, Error::None);
+    EXPECT_EQ(asText(fetched.data), "one\r\ntwo");
+    EXPECT_EQ(fetched.received, 8u);
+    EXPECT_EQ(fetched.fileName, "lesson.txt");
+    EXPECT_EQ(netProfQuery(NetSource::External, NetFigure::TotalBytes), 8);
+
+    TempFolder folder;
+    const FileRef file = folder.write("local.txt", "here");
+    const Fetched local = inetFetch({.url = "file://" + *pathToHost(file.path)});
+    EXPECT_EQ(asText(local.data), "here");
+    EXPECT_EQ(netProfQuery(NetSource::External, NetFigure::TotalBytes), 12);
+}
+
+TEST_F(UrlFetch, FailsWithoutData) {
+    for (const std::string& url : {server.url("/missing"), server.url("/away"), std::string("ftp://host/a"),
+                                   std::string("http://127.0.0.1:1/refused"), std::string()}) {
+        const Fetched fetched = inetFetch({.url = url});
+        EXPECT_EQ(fetched.error, Error::FileNotFound) << url;
+        EXPECT_TRUE(fetched.data.empty()) << url;
+        EXPECT_FALSE(fetched.cancelled) << url;
+    }
+    EXPECT_TRUE(alerts.shown().empty());
+}
+
+TEST_F(UrlFetch, ATimeOutEndsASilentTransferWithoutAQuestion) {
+    Fetched fetched;
+    const uint64_t took =
+        timed([&] { fetched = inetFetch({.url = server.url("/silent"), .timeoutMs = 2000}); });
+    EXPECT_EQ(fetched.error, Error::FileNotFound);
+    EXPECT_TRUE(fetched.cancelled);
+    EXPECT_GE(took, 2000u);
+    EXPECT_LT(took, 2500u);
+    EXPECT_TRUE(alerts.shown().empty());
+}
+
+TEST_F(UrlFetch, WithoutATimeOutTheUserIsAskedAfterThirtySilentSeconds) {
+    alerts.answerNext(AlertAnswer::First);   // Continue
+    alerts.answerNext(AlertAnswer::Second);  // Skip
+    Fetched fetched;
+    const uint64_t took = timed([&] { fetched = inetFetch({.url = server.url("/stalls")}); });
+    EXPECT_EQ(fetched.error, Error::FileNotFound);
+    ASSERT_EQ(alerts.shown().size(), 2u);
+    EXPECT_EQ(alerts.shown()[0].alert, Alert::DownloadStalled);
+    EXPECT_NE(alerts.lastText().find("100 of 1000 bytes"), std::string::npos);
+    EXPECT_NE(alerts.lastText().find(server.url("/stalls")), std::string::npos);
+    EXPECT_GE(took, 60000u);
+    EXPECT_LT(took, 61000u);
+
+    alerts.take();
+    alerts.answerNext(AlertAnswer::Second);
+    (void)inetFetch({.url = server.url("/silent")});
+    EXPECT_EQ(alerts.take(), std::vector{Alert::DownloadSilent});
+}
+
+TEST_F(UrlFetch, EscCancelsAndOtherKeysStay) {
+    injectKey(VirtualKey::Escape, true);
+    Fetched fetched = inetFetch({.url = server.url("/silent"), .timeoutMs = 5000});
+    EXPECT_TRUE(fetched.cancelled);
+    EXPECT_FALSE(peekMessage({.range = Msg::KeyDown}));
+
+    injectKey(letterKey('A'), true);
+    const uint64_t took =
+        timed([&] { fetched = inetFetch({.url = server.url("/silent"), .timeoutMs = 1000}); });
+    EXPECT_GE(took, 1000u);
+    const std::optional<Message> kept = peekMessage({.range = Msg::KeyDown});
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->key(), letterKey('A'));
+}
+
+TEST_F(UrlFetch, AProbeNeedsOnlyTheFirstBytes) {
+    EXPECT_EQ(inetProbe(server.url("/stalls"), 0).answer, ProbeAnswer::Answers);
+    EXPECT_EQ(inetProbe(server.url("/silent"), 500).answer, ProbeAnswer::Silent);
+    const Probed missing = inetProbe(server.url("/missing"), 500);
+    EXPECT_EQ(missing.answer, ProbeAnswer::None);
+    EXPECT_EQ(missing.error, Error::FileNotFound);
+}
+
+TEST_F(UrlFetch, APostSendsItsBody) {
+    server.serve("/form", {.body = "thanks"});
+    const std::string body = "name=ann";
+    const Fetched fetched = inetFetch({.url = server.url("/form"), .post = true, .body = asBytes(body)});
+    EXPECT_EQ(asText(fetched.data), "thanks");
+    EXPECT_EQ(server.received("/form"), body);
+}
+
+TEST_F(UrlFetch, EachUrlIsFetchedOncePerRun) {
+    const std::string url = server.url("/lesson.txt");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(asText(inetFetchKept(url, 0).data), "one\r\ntwo");
+    EXPECT_EQ(server.requests("/lesson.txt"), 1);
+
+    EXPECT_EQ(inetDownloadDrop(url), Error::None);
+    EXPECT_EQ(inetDownloadFind(url).error(), Error::LibraryNotFound);
+    (void)inetFetchKept(url, 0);
+    EXPECT_EQ(server.requests("/lesson.txt"), 2);
+}
+
+TEST(DownloadTable, MatchesCaseOnlyInSchemeAndHost) {
+    struct Case {
+        std::string_view a, b;
+        bool same;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"http://Host/A.txt", "HTTP://host/A.txt", true},
+             {"http://host/A.txt", "http://host/a.txt", false},
+             {"file:C:/A.txt", "FILE:C:/A.txt", true},
+             {"file:C:/A.txt", "file:C:/a.txt", false},
+             {"", "", false},
+             {"", "http://host/a", false},
+         }) {
+        EXPECT_EQ(inetSameUrl(c.a, c.b), c.same) << c.a << " " << c.b;
+    }
+
+    rmInit();
+    ASSERT_TRUE(inetDownloadsInit());
+    EXPECT_EQ(inetDownloadAdd("http://HOST/a", "a", {1, 2}), Error::None);
+    EXPECT_EQ(inetDownloadAdd("", "none", {3}), Error::None);
+    EXPECT_EQ(*inetDownloadFind("http://host/a"), (Bytes{1, 2}));
+    EXPECT_EQ(inetDownloadFind("http://host/b").error(), Error::LibraryNotFound);
+    EXPECT_EQ(inetDownloadFind("http://host/A").error(), Error::LibraryNotFound);
+    inetDownloadsFree();
+    EXPECT_EQ(inetDownloadAdd("http://host/a", "a", {1}), Error::LibraryNotFound);
+}
+
+TEST(UrlFilePart, IsWhatFollowsTheLastSeparator) {
+    EXPECT_EQ(inetFilePart("a/b\\c.txt"), "c.txt");
+    EXPECT_EQ(inetFilePart("plain"), "plain");
+    EXPECT_EQ(inetFilePart("http://host/dir/"), "");
+}
+
+}  // namespace
+}  // namespace loom
