@@ -1,5 +1,8 @@
 #include "platform/system/download.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -20,6 +23,8 @@ constexpr std::string_view kFileScheme = "file:";
 constexpr std::array<std::string_view, 3> kCarriedSchemes = {"http:", "https:", kFileScheme};
 /// How long a wait on an injected clock looks for real before it lets the clock move on.
 constexpr int kInjectedLookMs = 10;
+/// What an announced length may make a transfer set aside at once.
+constexpr uint64_t kMostReservedBytes = 256 * 1024 * 1024;
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -55,16 +60,39 @@ std::optional<std::string> hostPathOfFileUrl(std::string_view url) {
     return "/" + toUtf8(path);
 }
 
+/// A large buffer is filled faster in large pages: most of the time of a download on a fast link goes into
+/// the first touch of each page.
+void adviseLargePages(uint8_t* start, size_t size) {
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (uintptr_t(start) + page - 1) / page * page;
+    const uintptr_t end = (uintptr_t(start) + size) / page * page;
+    if (end > first) (void)madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
+
 }  // namespace
 
 struct Download::Transfer {
     QPointer<QNetworkReply> reply;
-    QByteArray pending;
+    Bytes pending;
     DownloadProgress progress;
 
-    void takeIn(const QByteArray& bytes) {
-        pending.append(bytes);
-        progress.received += uint64_t(bytes.size());
+    void takeIn(ByteView bytes) {
+        pending.insert(pending.end(), bytes.begin(), bytes.end());
+        progress.received += bytes.size();
+        ++progress.reports;
+    }
+
+    /// Straight into the pending bytes, which grow as a vector does.
+    void readAvailable() {
+        const qint64 available = reply->bytesAvailable();
+        if (available <= 0) return;
+        const size_t start = pending.size();
+        if (pending.capacity() < start + size_t(available))
+            pending.reserve(std::max(pending.capacity() * 2, start + size_t(available)));
+        pending.resize(start + size_t(available));
+        const qint64 got = reply->read(reinterpret_cast<char*>(pending.data() + start), available);
+        pending.resize(start + size_t(std::max<qint64>(got, 0)));
+        progress.received += uint64_t(std::max<qint64>(got, 0));
         ++progress.reports;
     }
 
@@ -73,6 +101,9 @@ struct Download::Transfer {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && !progress.total) {
             progress.total = length.toULongLong();
+            // The announced length is only a hint: a server may send less, and a liar more.
+            pending.reserve(size_t(std::min<uint64_t>(*progress.total, kMostReservedBytes)));
+            adviseLargePages(pending.data(), pending.capacity());
             ++progress.reports;
         }
     }
@@ -89,10 +120,10 @@ struct Download::Transfer {
         QObject::connect(watched, &QNetworkReply::metaDataChanged, watched, [this] { noteLength(); });
         QObject::connect(watched, &QNetworkReply::readyRead, watched, [this] {
             noteLength();
-            takeIn(reply->readAll());
+            readAvailable();
         });
         QObject::connect(watched, &QNetworkReply::finished, watched, [this] {
-            takeIn(reply->readAll());
+            readAvailable();
             const QNetworkReply::NetworkError error = reply->error();
             finish(error == QNetworkReply::NoError                  ? Error::None
                    : error == QNetworkReply::OperationCanceledError ? Error::Cancelled
@@ -104,7 +135,8 @@ struct Download::Transfer {
         const std::optional<std::string> hostPath = hostPathOfFileUrl(url);
         QFile file(hostPath ? QString::fromStdString(*hostPath) : QString());
         if (!hostPath || !file.open(QIODevice::ReadOnly)) return finish(Error::ReadFailed);
-        takeIn(file.readAll());
+        const QByteArray contents = file.readAll();
+        takeIn({reinterpret_cast<const uint8_t*>(contents.constData()), size_t(contents.size())});
         finish(file.error() == QFileDevice::NoError ? Error::None : Error::ReadFailed);
     }
 
@@ -175,11 +207,6 @@ void Download::abort() {
     transfer_->finish(Error::Cancelled);
 }
 
-Bytes Download::take() {
-    QByteArray& pending = transfer_->pending;
-    Bytes bytes(pending.begin(), pending.end());
-    pending.clear();
-    return bytes;
-}
+Bytes Download::take() { return std::exchange(transfer_->pending, {}); }
 
 }  // namespace loom
