@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/files/file_alias.h"
+#include "core/files/file_ref_disk.h"
 
 namespace loom {
 namespace {
@@ -73,6 +74,105 @@ TEST(FileAlias, RoundTripsAndRefusesACutBlock) {
     for (size_t size = 1; size < block.size(); ++size) {
         EXPECT_FALSE(fileRefFromAliasBlock(ByteView(block).first(size))) << size;
     }
+}
+
+TEST(FileRef, UrlsKeepTheirSlashesAndCompareAsAddresses) {
+    const FileRef page = fileRefFromUrl("http://Host/dir/page.htm?next=a/b");
+    EXPECT_EQ(fileRefGetFolder(page), "http://Host/dir/");
+    EXPECT_EQ(fileRefGetName(page), "page.htm?next=a/b");
+    EXPECT_TRUE(fileRefEqual(page, page));
+    EXPECT_TRUE(fileRefEqual(page, fileRefFromUrl("HTTP://host/dir/page.htm?next=a/b")));
+    EXPECT_FALSE(fileRefEqual(page, fileRefFromUrl("http://host/DIR/page.htm?next=a/b")));
+    EXPECT_TRUE(fileRefSameExtension(fileRefFromUrl("http://a/x.png"), fileRefFromUrl("http://b/y.PNG")));
+    EXPECT_FALSE(fileRefSameExtension(fileRefFromUrl("http://a/x.png"), fileRefFromUrl("http://a/x.gif")));
+    EXPECT_FALSE(fileRefIsUsable(page));
+    EXPECT_EQ(fsCompactPath("http://host/one/two/three/file.png", 26), "http://.../three/file.png");
+}
+
+/// An alias block, written field by field: each entry a size and its bytes.
+Bytes aliasBlock(std::initializer_list<Bytes> entries) {
+    ByteWriter out;
+    out.u32(1).u32(entries.size());
+    for (const Bytes& entry : entries) out.u32(entry.size()).bytes(entry);
+    return out.take();
+}
+
+Bytes text(std::string_view characters) { return ByteWriter().text(characters).take(); }
+
+Bytes fileSpec(std::string_view given, std::string_view full, std::optional<uint32_t> fullSize = {}) {
+    const Bytes a = text(given), b = text(full);
+    return ByteWriter().u32(a.size()).bytes(a).u32(fullSize.value_or(b.size())).bytes(b).take();
+}
+
+/// The numbers of a colon path are big-endian.
+Bytes bigEndian(std::initializer_list<std::pair<uint32_t, int>> numbers) {
+    Bytes bytes;
+    for (const auto& [value, size] : numbers) {
+        for (int shift = 8 * (size - 1); shift >= 0; shift -= 8) bytes.push_back(uint8_t(value >> shift));
+    }
+    return bytes;
+}
+
+Bytes colonPath(std::string_view path) {
+    Bytes item = bigEndian({{7, 4}, {1, 2}});
+    const Bytes characters = text(path);
+    item.insert(item.end(), characters.begin(), characters.end());
+    return item;
+}
+
+Bytes classicSpec(std::string_view name) {
+    Bytes item = bigEndian({{7, 4}, {0, 2}, {3, 2}, {0x01020304, 4}});
+    Bytes field(64);
+    std::copy(name.begin(), name.end(), field.begin());
+    item.insert(item.end(), field.begin(), field.end());
+    return item;
+}
+
+TEST(FileAlias, EveryKindOfItemRoundTrips) {
+    const Bytes block = aliasBlock({text("C:\\a.txt"),
+                                    fileSpec("a.txt", "C:\\A.TXT"),
+                                    colonPath("Disk:a.txt"),
+                                    text("http://host/a.txt"),
+                                    {1, 2, 3}});
+    const AliasRead read = fsAliasRead(block);
+    EXPECT_EQ(read.error, Error::None);
+    EXPECT_EQ(fsAliasWrite(read.alias), block);
+    EXPECT_EQ(fsAliasResolve(read.alias)->path, "http://host/a.txt");
+
+    const Bytes classic = aliasBlock({{}, {}, classicSpec("Lesson")});
+    EXPECT_EQ(fsAliasWrite(fsAliasRead(classic).alias), classic);
+    EXPECT_EQ(fsAliasResolve(fsAliasRead(classic).alias)->path, "Lesson");
+    EXPECT_EQ(fsAliasResolve(fsAliasRead(aliasBlock({{}, {}, colonPath("Disk:Folder:File")})).alias)->path,
+              "C:\\Disk\\Folder\\File");
+
+    FileAlias alias;
+    fsAliasFromRef(alias, fileRefFromPath("C:\\A.TXT"));
+    EXPECT_EQ(fsAliasWrite(alias).size(), 42u);
+}
+
+TEST(FileAlias, ADamagedBlockKeepsWhatReadAndReportsTheFirstFault) {
+    const AliasRead longSecondText = fsAliasRead(aliasBlock({text("C:\\a"), fileSpec("b", "c", 500)}));
+    EXPECT_EQ(longSecondText.error, Error::DamagedFile);
+    EXPECT_EQ(fsAliasItemText(longSecondText.alias, AliasItem::Path), "C:\\a");
+    EXPECT_EQ(fsAliasItemText(longSecondText.alias, AliasItem::FileSpec), "");
+
+    Bytes overrun = aliasBlock({text("C:\\a"), fileSpec("b", "c"), text("http://x/y")});
+    overrun.resize(overrun.size() - 3);
+    const AliasRead cut = fsAliasRead(overrun);
+    EXPECT_EQ(cut.error, Error::WrongKind);
+    EXPECT_EQ(fsAliasItemText(cut.alias, AliasItem::FileSpec), "b");
+    EXPECT_EQ(fsAliasItemText(cut.alias, AliasItem::Url), "");
+
+    EXPECT_EQ(fsAliasRead(aliasBlock({{}, {}, {0, 0, 0, 7, 0, 0}})).error, Error::DamagedFile);
+}
+
+TEST(FileAlias, TheEarlierFormIsReadAndMarkedStale) {
+    const Bytes given = text("C:\\old.wav");
+    const Bytes earlier = ByteWriter().u32(0).u32(given.size()).bytes(given).u32(0).take();
+    const AliasRead read = fsAliasRead(earlier);
+    EXPECT_EQ(read.error, Error::None);
+    EXPECT_TRUE(read.alias.stale);
+    EXPECT_EQ(fsAliasResolve(read.alias)->path, "C:\\old.wav");
 }
 
 }  // namespace

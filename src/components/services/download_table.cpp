@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "components/services/url_fetch.h"
-#include "core/text/strings.h"
+#include "core/text/url.h"
 #include "platform/system/clock.h"
 #include "storage/records/record_files.h"
 #include "storage/records/records.h"
@@ -13,7 +13,6 @@ namespace {
 
 // No byte-order conversion touches the records of a scratch store.
 constexpr RecordType kDownloadRecordType = RecordType::EngineState;
-constexpr std::string_view kHostStart = "://";
 
 struct DownloadRecord {
     std::string url;
@@ -27,16 +26,9 @@ struct TableState {
     std::vector<DownloadRecord> records;
 } table;
 
-/// Scheme and host: what is compared without regard to case.
-size_t caseFreeLength(std::string_view url) {
-    const size_t hostStart = url.find(kHostStart);
-    if (hostStart == std::string_view::npos) return std::min(url.find(':'), url.size());
-    return std::min(url.find('/', hostStart + kHostStart.size()), url.size());
-}
-
 std::vector<DownloadRecord>::iterator findRecord(std::string_view url) {
     return std::find_if(table.records.begin(), table.records.end(),
-                        [&](const DownloadRecord& record) { return inetSameUrl(record.url, url); });
+                        [&](const DownloadRecord& record) { return urlSameAddress(record.url, url); });
 }
 
 void forget(std::vector<DownloadRecord>::iterator record) {
@@ -45,13 +37,6 @@ void forget(std::vector<DownloadRecord>::iterator record) {
 }
 
 }  // namespace
-
-bool inetSameUrl(std::string_view a, std::string_view b) {
-    if (a.empty() || b.empty()) return false;
-    const size_t length = caseFreeLength(a);
-    return length == caseFreeLength(b) && strEqualNoCase(a.substr(0, length), b.substr(0, length)) &&
-           a.substr(length) == b.substr(length);
-}
 
 bool inetDownloadsInit() {
     inetDownloadsFree();

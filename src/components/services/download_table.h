@@ -23,15 +23,11 @@ void inetDownloadsClear();
 Error inetDownloadAdd(std::string_view url, std::string_view localName, Bytes data);
 
 /// The bytes of the URL, when a download of it is kept and its bytes are still there; the case counts
-/// only outside the scheme and the host. `Error::LibraryNotFound` otherwise.
+/// only outside the scheme and the host (`urlSameAddress`). `Error::LibraryNotFound` otherwise.
 Result<Bytes> inetDownloadFind(std::string_view url);
 
 /// `Error::LibraryNotFound` when the cache would not let the bytes go.
 Error inetDownloadDrop(std::string_view url);
-
-/// Whether two URLs name the same thing: the scheme and the host without regard to case, the rest as
-/// written. An empty URL names nothing.
-bool inetSameUrl(std::string_view a, std::string_view b);
 
 /// The bytes of a URL, fetched unless this run fetched them already.
 struct KeptFetch {

@@ -40,17 +40,34 @@ Bytes fileSpecItem(const FileSpec& spec) {
     return ByteWriter().u32(given.size()).bytes(given).u32(full.size()).bytes(full).take();
 }
 
+/// Both texts must lie within the item.
 std::optional<FileSpec> readFileSpec(ByteView item) {
     if (item.empty()) return FileSpec();
     ByteReader in(item);
     FileSpec spec{std::string(in.fixedText(in.u32()))};
-    if (!in.ok()) return std::nullopt;
     spec.full = in.fixedText(in.u32());
+    if (!in.ok()) return std::nullopt;
     return spec;
 }
 
 FileSpec fileSpecOf(const FileAlias& alias) {
     return readFileSpec(itemOf(alias, AliasItem::FileSpec)).value_or(FileSpec());
+}
+
+/// With a path, the lead, the flag and the text; without, the lead, the flag and the classic specification.
+bool colonItemIsWhole(ByteView item) {
+    ByteReader in(item, ByteOrder::Big);
+    const bool hasPath = in.skip(kColonLeadSize).u16() != 0;
+    if (!hasPath) in.skip(kColonVolumeSize + kColonNameSize);
+    return in.ok();
+}
+
+/// Whether an item of that kind, as stored, can be read whole.
+bool itemIsWhole(AliasItem kind, ByteView item) {
+    if (item.empty()) return true;
+    if (kind == AliasItem::FileSpec) return readFileSpec(item).has_value();
+    if (kind == AliasItem::ColonPath) return colonItemIsWhole(item);
+    return true;
 }
 
 /// The item holds either a path "Disk:Folder:File" or just a name.
@@ -76,25 +93,33 @@ bool isEarlierForm(ByteView block) {
 
 }  // namespace
 
-Result<FileAlias> fsAliasRead(ByteView block) {
-    FileAlias alias;
-    if (block.empty()) return alias;
+AliasRead fsAliasRead(ByteView block) {
+    AliasRead read;
+    FileAlias& alias = read.alias;
+    if (block.empty()) return read;
     alias.stale = isEarlierForm(block);
 
+    // Each entry must lie within what is left of the block; one that does not ends the reading. An entry
+    // that lies within it but is damaged itself is left out, and the reading goes on.
     ByteReader in(block);
     const size_t count = alias.stale ? kEarlierFormItems : in.skip(sizeof(kAliasVersion)).u32();
-    while (alias.items.size() < count && in.ok() && !(alias.stale && in.atEnd())) {
-        alias.items.push_back(copyOf(in.bytes(in.u32())));
+    for (size_t index = 0; index < count && !(alias.stale && in.atEnd()); ++index) {
+        const ByteView entry = in.bytes(in.u32());
+        if (!in.ok()) {
+            if (!failed(read.error)) read.error = Error::WrongKind;
+            break;
+        }
+        const auto kind = AliasItem(std::min<size_t>(index, raw(AliasItem::Raw)));
+        Bytes item = alias.stale && kind == AliasItem::FileSpec
+                         ? fileSpecItem({std::string(textBeforeNul(entry))})
+                         : copyOf(entry);
+        if (!itemIsWhole(kind, item)) {
+            if (!failed(read.error)) read.error = Error::DamagedFile;
+            item.clear();
+        }
+        alias.items.push_back(std::move(item));
     }
-    if (!in.ok()) return Error::WrongKind;
-
-    const ByteView spec = itemOf(alias, AliasItem::FileSpec);
-    if (alias.stale && !spec.empty()) {
-        setItem(alias, AliasItem::FileSpec, fileSpecItem({std::string(textBeforeNul(spec))}));
-    } else if (!readFileSpec(spec)) {
-        return Error::DamagedFile;
-    }
-    return alias;
+    return read;
 }
 
 Bytes fsAliasWrite(const FileAlias& alias) {
@@ -139,7 +164,9 @@ Bytes fileRefToAliasBlock(const FileRef& ref) {
 }
 
 std::optional<FileRef> fileRefFromAliasBlock(ByteView block) {
-    return fsAliasResolve(fsAliasRead(block).valueOr({}));
+    const AliasRead read = fsAliasRead(block);
+    if (failed(read.error)) return std::nullopt;
+    return fsAliasResolve(read.alias);
 }
 
 void fileListAddSpec(FileAlias& alias, const FileRef& ref) {

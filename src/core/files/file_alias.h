@@ -10,8 +10,8 @@
 
 namespace loom {
 
-/// The notations, each of which has its place among the items.
-enum class AliasItem : uint8_t { Path, FileSpec, ColonPath, Url };
+/// The notations, each of which has its place among the items. Items from `Raw` on are only kept.
+enum class AliasItem : uint8_t { Path, FileSpec, ColonPath, Url, Raw };
 
 struct FileAlias {
     /// Each item as it is stored, empty when absent. Those beyond the known notations are only kept.
@@ -20,9 +20,16 @@ struct FileAlias {
     bool stale = false;
 };
 
-/// An empty block is an empty alias. An item that overruns the block gives `Error::WrongKind`, and a
-/// text that overruns its item `Error::DamagedFile`.
-Result<FileAlias> fsAliasRead(ByteView block);
+struct AliasRead {
+    /// The items that could be read; a damaged one stays empty.
+    FileAlias alias;
+    /// The first fault: `Error::WrongKind` for an item that overruns the block, which ends the reading,
+    /// and `Error::DamagedFile` for one whose texts overrun the item.
+    Error error = Error::None;
+};
+
+/// An empty block is an empty alias.
+AliasRead fsAliasRead(ByteView block);
 Bytes fsAliasWrite(const FileAlias& alias);
 
 /// Stores the reference as the alias's file specification, or as its URL.
@@ -34,7 +41,7 @@ std::optional<FileRef> fsAliasResolve(const FileAlias& alias);
 /// The path that one notation holds, as it was given; empty when there is none.
 std::string fsAliasItemText(const FileAlias& alias, AliasItem item);
 
-/// The two steps of storing a reference and of getting it back, in one.
+/// The two steps of storing a reference and of getting it back, in one. A damaged block gives nothing.
 Bytes fileRefToAliasBlock(const FileRef& ref);
 std::optional<FileRef> fileRefFromAliasBlock(ByteView block);
 

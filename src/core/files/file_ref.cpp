@@ -1,6 +1,7 @@
 #include "core/files/file_ref.h"
 
 #include "core/text/strings.h"
+#include "core/text/url.h"
 #include "platform/system/paths.h"
 
 namespace loom {
@@ -141,6 +142,7 @@ bool fileRefIsAbsolute(const FileRef& ref) {
 }
 
 bool fileRefEqual(const FileRef& a, const FileRef& b) {
+    if (fileRefIsUrl(a) && fileRefIsUrl(b)) return urlSameAddress(a.path, b.path);
     return a.kind == FileRefKind::Path && b.kind == FileRefKind::Path && strEqualNoCase(a.path, b.path);
 }
 

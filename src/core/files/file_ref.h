@@ -97,8 +97,8 @@ bool fileRefHasVolume(const FileRef& ref);
 size_t fileRefVolumeLength(const FileRef& ref);
 bool fileRefIsAbsolute(const FileRef& ref);
 
-/// The same path text without regard to case; never true of memory and URL references. To learn whether
-/// two paths lead to one file, ask `fsSameFile`.
+/// The same path text without regard to case, or the same URL (`urlSameAddress`); never true of memory
+/// references. To learn whether two paths lead to one file, ask `fsSameFile`.
 bool fileRefEqual(const FileRef& a, const FileRef& b);
 /// Here the case counts.
 bool fileRefSameFolder(const FileRef& a, const FileRef& b);

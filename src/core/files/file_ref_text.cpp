@@ -7,16 +7,17 @@
 namespace loom {
 namespace {
 
-constexpr std::string_view kGap = "...\\";
+constexpr std::string_view kGap = "...";
 
-/// The volume, each folder and the name.
+/// The volume, each folder and the name; each but the name with the separator that follows it, so that a
+/// URL keeps its slashes.
 std::vector<std::string_view> splitPath(std::string_view path) {
     std::vector<std::string_view> parts;
     const size_t serverRoot = fileRefVolumeLength({.path = std::string(path)});
     size_t start = 0;
     for (size_t end = serverRoot ? serverRoot - 1 : findPathSeparator(path); end != kNotFound;
          end = findPathSeparator(path, start)) {
-        parts.push_back(path.substr(start, end - start));
+        parts.push_back(path.substr(start, end + 1 - start));
         start = end + 1;
     }
     parts.push_back(path.substr(start));
@@ -38,22 +39,24 @@ std::string withDoubledAmpersands(std::string_view text) {
 std::string fsCompactPath(std::string_view path, size_t maxLength) {
     if (path.size() <= maxLength) return std::string(path);
 
-    // Parts are taken from both ends in turn, as long as they fit.
+    // Parts are taken from both ends in turn, as long as they fit. The gap takes the separator of the
+    // part before it.
     const std::vector<std::string_view> parts = splitPath(path);
     std::string head;
     std::string tail(parts.back());
     size_t first = 0;
     size_t last = parts.size() - 1;
     for (bool fromStart = true; first < last; fromStart = !fromStart) {
-        const std::string part = std::string(fromStart ? parts[first++] : parts[--last]) + '\\';
-        if (head.size() + part.size() + kGap.size() + tail.size() > maxLength) break;
+        const std::string_view part = fromStart ? parts[first++] : parts[--last];
+        const size_t gapSize = kGap.size() + 1;
+        if (head.size() + part.size() + gapSize + tail.size() > maxLength) break;
         if (fromStart) {
             head += part;
         } else {
             tail.insert(0, part);
         }
     }
-    return head.empty() ? cut(tail, maxLength) : head + std::string(kGap) + tail;
+    return head.empty() ? cut(tail, maxLength) : head + std::string(kGap) + head.back() + tail;
 }
 
 std::string fileRefGetPart(const FileRef& ref, FileRefPart part, size_t maxLength) {

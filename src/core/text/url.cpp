@@ -56,6 +56,26 @@ bool urlHasScheme(std::string_view text, unsigned schemes) {
     });
 }
 
+namespace {
+
+constexpr std::string_view kHostStart = "://";
+
+/// Scheme and host: what is compared without regard to case.
+size_t caseFreeLength(std::string_view url) {
+    const size_t hostStart = url.find(kHostStart);
+    if (hostStart == kNotFound) return std::min(url.find(':'), url.size());
+    return std::min(url.find('/', hostStart + kHostStart.size()), url.size());
+}
+
+}  // namespace
+
+bool urlSameAddress(std::string_view a, std::string_view b) {
+    if (a.empty() || b.empty()) return false;
+    const size_t length = caseFreeLength(a);
+    return length == caseFreeLength(b) && strEqualNoCase(a.substr(0, length), b.substr(0, length)) &&
+           a.substr(length) == b.substr(length);
+}
+
 std::string urlEncode(std::string_view text, unsigned mask) {
     std::string encoded;
     for (const char c : text)

@@ -27,6 +27,10 @@ inline constexpr unsigned kUrlFetched = kUrlHttp | kUrlHttps | kUrlFile;
 bool urlHasScheme(std::string_view text, unsigned schemes);
 inline bool urlIsFetched(std::string_view text) { return urlHasScheme(text, kUrlFetched); }
 
+/// Whether two URLs name the same thing: the scheme and the host without regard to case, the rest as
+/// written. An empty URL names nothing.
+bool urlSameAddress(std::string_view a, std::string_view b);
+
 /// The characters that `urlEncode` leaves alone. Other masks count by the bits they share with these.
 inline constexpr unsigned kUrlKeepPlain = 0x01;  ///< Letters, digits and !$'()+,-._}
 inline constexpr unsigned kUrlKeepPath = 0x0E;   ///< Those, and the separators / : \ |

@@ -102,7 +102,8 @@ void convertMoviePath(IconId icon) {
         (void)iconPropDelete(icon, PropertyTag::SoundInfo);
         return;
     }
-    const Result<FileAlias> alias = fsAliasRead(iconPropView(icon, PropertyTag::SoundInfo));
+    const AliasRead read = fsAliasRead(iconPropView(icon, PropertyTag::SoundInfo));
+    const FileAlias* alias = failed(read.error) ? nullptr : &read.alias;
     if (!alias) {
         setExternalMedia(icon, false);
         (void)iconPropDelete(icon, PropertyTag::SoundInfo);

@@ -88,7 +88,7 @@ Error storeSearchList(FileIndex file, LibraryIndex index) {
 
 FileAlias fileStoredSearchList(FileIndex file, LibraryIndex storedIndex) {
     const RecordId group = fileRecordOf(file, HeaderWord::LibrarySearchLists);
-    return fsAliasRead(fg_get_item(group, raw(storedIndex))).valueOr({});
+    return fsAliasRead(fg_get_item(group, raw(storedIndex))).alias;
 }
 
 bool fileLoadLibraryTable(FileIndex file) {

@@ -4,6 +4,7 @@
 
 #include "components/services/download_table.h"
 #include "core/files/net_profile.h"
+#include "core/text/url.h"
 #include "platform/system/paths.h"
 #include "storage/records/record_files.h"
 #include "support/alert_recorder.h"
@@ -153,7 +154,7 @@ TEST(DownloadTable, MatchesCaseOnlyInSchemeAndHost) {
              {"", "", false},
              {"", "http://host/a", false},
          }) {
-        EXPECT_EQ(inetSameUrl(c.a, c.b), c.same) << c.a << " " << c.b;
+        EXPECT_EQ(urlSameAddress(c.a, c.b), c.same) << c.a << " " << c.b;
     }
 
     rmInit();
