@@ -52,6 +52,7 @@ protected:
 TEST_F(Packaging, APackagedPieceWithItsLibraryBesideItRunsToTheSameEndWithoutTheOriginals) {
     linkPageToLibrary();
     save();
+    const std::string flowline = play("flow");
     play("restart\nwait 200\nposition\nexpect Here\neval score\nexpect 7");
 
     // The library's packaged file is asked for, and made; then the piece is.
@@ -62,7 +63,7 @@ TEST_F(Packaging, APackagedPieceWithItsLibraryBesideItRunsToTheSameEndWithoutThe
     play("new");
     fs::rename(folder.hostPath("course.c6p"), folder.hostPath("away.c6p"));
     fs::rename(folder.hostPath("parts.c6l"), folder.hostPath("away.c6l"));
-    play("open " + folder.hostPath("course.c6r") + "\nflow");
+    EXPECT_EQ(play("open " + folder.hostPath("course.c6r") + "\nflow"), "ok\n" + flowline);
     EXPECT_TRUE(rmFileIsReadOnly(kCourseFile));
     ASSERT_TRUE(libLinkedIcon(icon("Page")));
     EXPECT_TRUE(rmFileIsReadOnly(libLinkedIcon(icon("Page")).file()));
