@@ -1,3 +1,7 @@
+#include "dialogs/properties/property_frame.h"
+#include "platform/drawing/bitmap.h"
+#include "platform/drawing/dc.h"
+#include "platform/drawing/system_colors.h"
 #include "support/application_test.h"
 
 namespace loom {
@@ -20,6 +24,22 @@ TEST_F(MapProperties, LevelsAndPanesAreTold) {
     EXPECT_TRUE(chain.ends_with(", 129 M128, 130 M129, 131 M130, 132 M131")) << chain;
     EXPECT_EQ(chain.find("Entry"), std::string::npos);
     EXPECT_EQ(chain.find("Exit"), std::string::npos);
+}
+
+TEST(PictureWell, ShowsAllFourSidesAroundAWhiteFill) {
+    const PlatformSession platform;
+    const Bitmap sheet({40, 30});
+    for (Pixel& pixel : sheet.pixels()) pixel = pixelOf(systemColor(SystemColor::ButtonFace));
+    const Rect well{5, 5, 35, 25};
+    const OwnedDc dc(sheet);
+    const Rect inside = drawPictureWell({.dc = dc, .rect = well});
+    EXPECT_EQ(colorOf(sheet.row(15)[20]), kWhite);
+    // The middle of each side, on its inner line.
+    for (const Point edge : {Point{well.left + 1, 15}, Point{well.right - 2, 15}, Point{20, well.top + 1},
+                             Point{20, well.bottom - 2}}) {
+        EXPECT_NE(colorOf(sheet.row(edge.y)[edge.x]), kWhite) << edge.x << ',' << edge.y;
+    }
+    EXPECT_TRUE(well.contains(inside));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "mapwin/map/painting.h"
 #include "mapwin/map/place.h"
 #include "mapwin/map/preview.h"
+#include "platform/drawing/shapes.h"
 #include "platform/drawing/system_colors.h"
 #include "storage/icons/icon_copy.h"
 #include "storage/icons/icon_titles.h"
@@ -85,7 +86,9 @@ IconFacts iconFacts(IconId icon) {
 }
 
 Rect drawPictureWell(const DlgDrawing& drawing, Color fill) {
-    draw3DRect(drawing.dc, drawing.rect, {}, fill);
+    // Doubled, so that its lower and right edges show against a white fill and a light dialog.
+    fillRect(drawing.dc, drawing.rect.inflated(-1), nearestColor(drawing.dc, fill));
+    draw3DFrame(drawing.dc, drawing.rect, {.doubled = true});
     return drawing.rect.inflated(-kWellMargin);
 }
 
