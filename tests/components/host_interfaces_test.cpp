@@ -224,6 +224,22 @@ TEST_F(HostObjects, MemoryStreamEdges) {
     EXPECT_EQ(setup->TakeBlock(setup.get(), &block, &length), KOV_E_STREAM_NOT_OPEN);
 }
 
+TEST_F(HostObjects, TheSecondStreamInterfaceRepeatsTheFirst) {
+    KovPtr<KovStream2> stream = kovMake<KovStream2>(CLSID_KovMemoryStream, IID_KovStream2);
+    KovPtr<KovMemoryStreamSetup> setup = stream.query<KovMemoryStreamSetup>(IID_KovMemoryStreamSetup);
+    ASSERT_TRUE(stream && setup);
+    ASSERT_EQ(setup->SetBlock(setup.get(), 0, 1, 0, 0, 8), KOV_OK);
+    ASSERT_EQ(stream->Open(stream.get(), 1, 1), KOV_OK);
+    uint32_t done = 0;
+    EXPECT_EQ(stream->Write(stream.get(), "abc", 3, &done), KOV_OK);
+    EXPECT_EQ(stream->Seek(stream.get(), 1), KOV_OK);
+    char got[2] = {};
+    EXPECT_EQ(stream->Read(stream.get(), got, 2, &done), KOV_OK);
+    EXPECT_EQ(std::string(got, 2), "bc");
+    EXPECT_EQ(stream->Unsupported13(stream.get()), KOV_E_NO_ENTRY_POINT);
+    EXPECT_EQ(stream->CloseWith(stream.get(), 0), KOV_OK);
+}
+
 }  // namespace
 }  // namespace loom
 

@@ -142,6 +142,37 @@ KovResult mode(KovStream* self, int32_t* mode, int32_t* seekMode) {
 constexpr KovStreamVtbl kStreamMethods = {
     KOV_HOST_UNKNOWN(KovStream), open, close, read, peek, write, tell, seek, length, flush, mode};
 
+// KovStream2 repeats the stream's slots; its others are not offered.
+template <auto Slot, typename... Args>
+KovResult repeat(KovStream2* self, Args... args) {
+    return Slot(reinterpret_cast<KovStream*>(self), args...);
+}
+
+KovResult closeWith(KovStream2* self, intptr_t) { return close(reinterpret_cast<KovStream*>(self)); }
+KovResult unsupported(KovStream2*) { return KOV_E_NO_ENTRY_POINT; }
+
+constexpr KovStream2Vtbl kStream2Methods = {
+    KOV_HOST_UNKNOWN(KovStream2),
+    repeat<open, int32_t, int32_t>,
+    repeat<close>,
+    repeat<read, void*, uint32_t, uint32_t*>,
+    repeat<peek, void*, uint32_t, uint32_t*>,
+    repeat<write, const void*, uint32_t, uint32_t*>,
+    repeat<tell, uint32_t*>,
+    repeat<seek, uint32_t>,
+    repeat<length, uint32_t*>,
+    repeat<flush>,
+    repeat<mode, int32_t*, int32_t*>,
+    unsupported,
+    unsupported,
+    unsupported,
+    closeWith,
+    unsupported,
+    unsupported,
+    unsupported,
+    unsupported,
+};
+
 KovResult setBlock(KovMemoryStreamSetup* self, uint32_t fixedCapacity, int32_t access, KovMemHandle given,
                    uint32_t dataLength, uint32_t growBy) {
     MemoryStreamFields& stream = fieldsOf(self);
@@ -210,6 +241,7 @@ constexpr KovMemoryStreamSetupVtbl kSetupMethods = {KOV_HOST_UNKNOWN(KovMemorySt
 
 constexpr HostInterface kMemoryStreamInterfaces[] = {
     {&IID_KovStream, makeHostInterface<kStreamMethods>},
+    {&IID_KovStream2, makeHostInterface<kStream2Methods>},
     {&IID_KovMemoryStreamSetup, makeHostInterface<kSetupMethods>},
 };
 
