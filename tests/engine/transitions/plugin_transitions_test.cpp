@@ -5,6 +5,7 @@
 #include "engine/presentation/screen_update.h"
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
+#include "platform/windows/message_queue.h"
 #include "storage/icons/icon_properties.h"
 #include "support/alert_recorder.h"
 #include "support/presentation_test.h"
@@ -52,6 +53,26 @@ TEST_F(PluginTransitions, APluginTransitionEndsOnExactlyTheNewPicture) {
     EXPECT_EQ(wipe().began, 1);
     EXPECT_EQ(wipe().ended, 1);
     EXPECT_EQ(wipe().bands, 4);
+}
+
+TEST_F(PluginTransitions, EscEndsItAtOnceOnTheNewPicture) {
+    ASSERT_TRUE(wipe_);
+    const IconId icon = addDisplay("Box", {colorBox({40, 30, 341, 229}, kRed)});
+    exDisplayIcon(icon);
+    exUpdateScreen();
+    const Bitmap complete = shown();
+    exClearTransition();
+    exObjectErase(icon);
+    exUpdateScreen();
+    usePlugin(icon, "ProbeWipe");
+    wipe() = {};
+    injectKeyStroke({VirtualKey::Escape, {}});
+    exDisplayIcon(icon);
+    exUpdateScreen();
+    EXPECT_EQ(wipe().began, 1);
+    EXPECT_EQ(wipe().steps, 0);
+    EXPECT_EQ(wipe().ended, 1);
+    EXPECT_TRUE(samePixels(shown(), complete));
 }
 
 TEST_F(PluginTransitions, TheIconsSettingsReachThePlugin) {
