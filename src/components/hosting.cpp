@@ -9,6 +9,7 @@
 #include "components/registry/folder_walk.h"
 #include "components/registry/registrations.h"
 #include "components/registry/registry.h"
+#include "components/services/viewer_component.h"
 #include "components/tools/plugin_tools.h"
 #include "core/alerts/alert_messages.h"
 #include "core/alerts/alerts.h"
@@ -92,13 +93,15 @@ KovRegistry* kovHostRegistry() {
 
 bool kovHostStartup() {
     kovHostShutdown();
+    (void)viewerServiceRegister();  // A second start finds it there already.
     kovNotifyInit();
     if (!hostInit()) return false;
     zorbToolStartup();
-    return true;
+    return viewerStart();
 }
 
 void kovHostShutdown() {
+    viewerStop();
     zorbToolEnd();
     kovNotifyTerm();
     if (host.core) hostTerm();

@@ -61,4 +61,22 @@ Bitmap decodeImage(ByteView bytes) {
     return accepted.contains(reader.format()) ? fromQImage(reader.read()) : Bitmap();
 }
 
+std::optional<DecodedImage> decodeViewerImage(ByteView bytes) {
+    static constexpr std::pair<const char*, ViewerImageFormat> kFormats[] = {
+        {"png", ViewerImageFormat::Png},   {"jpeg", ViewerImageFormat::Jpeg},
+        {"gif", ViewerImageFormat::Gif},   {"bmp", ViewerImageFormat::Bmp},
+        {"tiff", ViewerImageFormat::Tiff}, {"webp", ViewerImageFormat::Webp}};
+    QByteArray data = QByteArray::fromRawData(asText(bytes).data(), qsizetype(bytes.size()));
+    QBuffer file(&data);
+    QImageReader reader(&file);
+    const QByteArray format = reader.format();
+    for (const auto& [name, known] : kFormats) {
+        if (format != name) continue;
+        Bitmap bitmap = fromQImage(reader.read());
+        if (!bitmap) return std::nullopt;
+        return DecodedImage{known, std::move(bitmap)};
+    }
+    return std::nullopt;
+}
+
 }  // namespace loom

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/base/bytes.h"
 #include "platform/drawing/bitmap.h"
@@ -15,5 +16,16 @@ Bytes encodeImage(const Bitmap& bitmap, ImageFormat format = ImageFormat::Png);
 /// Reads a PNG, JPEG, GIF or BMP file's bytes, into a `BitmapKind::Alpha` bitmap when the image has
 /// transparency. None when they are no such image.
 Bitmap decodeImage(ByteView bytes);
+
+/// The formats that the viewer service reads: those of `decodeImage`, and TIFF and WebP.
+enum class ViewerImageFormat : uint8_t { Png, Jpeg, Gif, Bmp, Tiff, Webp };
+
+struct DecodedImage {
+    ViewerImageFormat format = ViewerImageFormat::Png;
+    Bitmap bitmap;
+};
+
+/// Tells the format by the bytes, not by a name. None when they are no image of those formats.
+std::optional<DecodedImage> decodeViewerImage(ByteView bytes);
 
 }  // namespace loom

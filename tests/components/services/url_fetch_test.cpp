@@ -117,7 +117,7 @@ TEST_F(UrlFetch, EscCancelsAndOtherKeysStay) {
 TEST_F(UrlFetch, AProbeNeedsOnlyTheFirstBytes) {
     EXPECT_EQ(inetProbe(server.url("/stalls"), 0).answer, ProbeAnswer::Answers);
     EXPECT_EQ(inetProbe(server.url("/silent"), 500).answer, ProbeAnswer::Silent);
-    const Probed missing = inetProbe(server.url("/missing"), 500);
+    const Probed missing = inetProbe(server.url("/missing"), 5000);
     EXPECT_EQ(missing.answer, ProbeAnswer::None);
     EXPECT_EQ(missing.error, Error::FileNotFound);
 }

@@ -1,0 +1,93 @@
+#include "components/services/viewer_service.h"
+
+#include <gtest/gtest.h>
+
+#include "components/core/kov_core.h"
+#include "components/hosting.h"
+#include "components/services/download_table.h"
+#include "components/services/viewer_component.h"
+#include "core/files/fs_file.h"
+#include "platform/drawing/image_codec.h"
+#include "storage/records/record_files.h"
+#include "support/alert_recorder.h"
+#include "support/loopback_server.h"
+#include "support/pixel_art.h"
+#include "support/sound_writer.h"
+#include "support/temp_folder.h"
+
+namespace loom {
+namespace {
+
+const PixelArt kArt = {"#..#", ".##.", "#..#"};
+const std::vector<int16_t> kSamples = {0, 1000, -1000, 32767, -32768, 7};
+
+TEST(ViewerService, ReadsImagesAndSoundsByTheirBytes) {
+    for (const auto& [format, name] : {std::pair{ImageFormat::Png, "PNG"}, {ImageFormat::Bmp, "BMP"}}) {
+        const Result<ViewerMedia> image = viewerRead(encodeImage(bitmapOfArt(kArt), format));
+        ASSERT_TRUE(image) << name;
+        EXPECT_EQ(image->category, MediaCategory::Image);
+        EXPECT_EQ(image->reader->format, name);
+        EXPECT_EQ(artOfBitmap(image->image), kArt);
+    }
+
+    const Result<ViewerMedia> sound = viewerRead(test::wavFile(22050, 2, kSamples));
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->category, MediaCategory::Sound);
+    EXPECT_EQ(sound->reader->format, "WAV");
+    EXPECT_EQ(sound->sound.format.sampleRate, 22050);
+    EXPECT_EQ(sound->sound.format.channels, 2);
+    EXPECT_EQ(sound->sound.format.frames, 3);
+    EXPECT_EQ(sound->sound.samples, kSamples);
+    EXPECT_EQ(viewerProbeSound(test::wavFile(8000, 1, kSamples))->frames, 6);
+
+    const std::string text = "not a picture";
+    EXPECT_EQ(viewerRead(asBytes(text)).error(), Error::UnsupportedFormat);
+    Bytes cut = test::wavFile(8000, 1, kSamples);
+    cut.resize(20);
+    EXPECT_EQ(viewerRead(cut).error(), Error::UnsupportedFormat);
+}
+
+TEST(ViewerService, ListsItsReadersForChoosersAndNames) {
+    EXPECT_EQ(viewerReaderForName("C:\\Art\\photo.JPEG")->format, "JPEG");
+    EXPECT_EQ(viewerReaderForName("scan.tif")->category, MediaCategory::Image);
+    EXPECT_EQ(viewerReaderForName("voice.aiff")->category, MediaCategory::Sound);
+    EXPECT_EQ(viewerReaderForName("notes.txt"), nullptr);
+    EXPECT_EQ(viewerReaderForName("README"), nullptr);
+    EXPECT_EQ(viewerFilePatterns(MediaCategory::Sound),
+              "*.wav;*.aif;*.aiff;*.aifc;*.au;*.snd;*.flac;*.ogg;*.oga");
+    EXPECT_NE(viewerFilePatterns().find("*.webp"), std::string::npos);
+}
+
+TEST(ViewerService, ReadsFilesAndUrls) {
+    TempFolder folder;
+    const Bytes wav = test::wavFile(11025, 1, kSamples);
+    const FileRef file = folder.ref("tone.wav");
+    ASSERT_EQ(fsWriteFile(file, wav), Error::None);
+    EXPECT_EQ(viewerReadFile(file)->sound.samples, kSamples);
+    EXPECT_EQ(viewerReadFile(folder.ref("none.wav")).error(), Error::FileNotFound);
+
+    rmInit();
+    ASSERT_TRUE(inetDownloadsInit());
+    test::LoopbackServer server;
+    server.serve("/tone.wav", {.body = std::string(asText(wav))});
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(viewerReadFile(fileRefFromUrl(server.url("/tone.wav")))->sound.samples, kSamples);
+    EXPECT_EQ(server.requests("/tone.wav"), 1);
+    EXPECT_EQ(viewerReadFile(fileRefFromUrl(server.url("/none.wav"))).error(), Error::ReadFailed);
+    inetDownloadsFree();
+}
+
+TEST(ViewerService, HostingStartsItLastAndStopsItFirst) {
+    AlertRecorder alerts;
+    ASSERT_TRUE(kovHostStartup());
+    EXPECT_TRUE(viewerIsStarted());
+    KovPtr<KovUnknown> viewer = kovMake<KovUnknown>(CLSID_KovViewerService, IID_IUnknown);
+    EXPECT_TRUE(viewer);
+    viewer.reset();
+    kovHostShutdown();
+    EXPECT_FALSE(viewerIsStarted());
+    EXPECT_TRUE(alerts.shown().empty());
+}
+
+}  // namespace
+}  // namespace loom
