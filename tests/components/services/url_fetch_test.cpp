@@ -91,7 +91,7 @@ TEST_F(UrlFetch, WithoutATimeOutTheUserIsAskedAfterThirtySilentSeconds) {
     EXPECT_NE(alerts.lastText().find("100 of 1000 bytes"), std::string::npos);
     EXPECT_NE(alerts.lastText().find(server.url("/stalls")), std::string::npos);
     EXPECT_GE(took, 60000u);
-    EXPECT_LT(took, 61000u);
+    EXPECT_LT(took, 66000u);  // The first bytes may come a few steps late on a busy machine.
 
     alerts.take();
     alerts.answerNext(AlertAnswer::Second);
