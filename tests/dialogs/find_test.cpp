@@ -4,8 +4,11 @@
 #include "mapwin/library/library_files.h"
 #include "mapwin/map_test.h"
 #include "platform/controls/edit.h"
+#include "platform/windows/placement.h"
+#include "platform/windows/window.h"
 #include "storage/icons/icon_aux.h"
 #include "storage/libraries/open_files.h"
+#include "toolkit/dialog/dialogs.h"
 #include "toolkit/windows/registry.h"
 
 namespace loom {
@@ -95,6 +98,15 @@ TEST_F(FindAndChange, TheSearchOutlivesItsDialogButNotItsCourse) {
     play("menu Edit/Find Again\nobjects");
     EXPECT_TRUE(wndFindByType(WindowType::Presentation));
     EXPECT_EQ(valueOf("new\ninsert display Page\nmenustate Edit/Find Again"), "disabled");
+}
+
+TEST_F(FindAndChange, TheExcerptIsFramedOnlyWhileItShowsAMatch) {
+    play("insert wait Apple\nwindow\nmenu Edit/Find\nwindow Find\nset #3 = Apple");
+    const Rect excerpt = windowRectInParent(childWindowById(wndFindByType(windowTypeOf(DialogId::Find)), 17));
+    const std::string edge =
+        "pixel " + std::to_string(excerpt.center().x) + ' ' + std::to_string(excerpt.top);
+    const std::string face = valueOf(edge);
+    EXPECT_NE(valueOf("press #5\n" + edge), face);
 }
 
 }  // namespace

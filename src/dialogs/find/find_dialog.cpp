@@ -14,6 +14,7 @@
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_lists.h"
 #include "toolkit/dialog/dialogs.h"
+#include "toolkit/dialog/frames_3d.h"
 #include "toolkit/windows/child_windows.h"
 #include "toolkit/windows/registry.h"
 
@@ -126,6 +127,7 @@ private:
         fillRect(drawing.dc, drawing.rect, Brush::solid(systemColor(SystemColor::ButtonFace)));
         const FindMatch* match = session_.match();
         if (!match) return;
+        draw3DFrame(drawing.dc, drawing.rect, {});
 
         const Excerpt excerpt = navMatchExcerpt(match->text, kExcerptLength, *match->range);
         std::string line = excerpt.text;
