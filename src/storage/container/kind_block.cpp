@@ -9,6 +9,7 @@ constexpr int32_t kCourseLevel = -10;
 constexpr int32_t kStateLevel = -8;
 constexpr size_t kLevelOffset = 12;
 constexpr size_t kExeDataStartOffset = 32;
+constexpr std::string_view kExeMark = "MZ";
 
 /// The other platform's state files differ from ours in the first letter of the signature.
 bool isForeignStateFile(uint32_t stored, FileSignature expected) {
@@ -64,7 +65,15 @@ Error kindBlockCheck(ByteView block, FileSignature expected, FormatGeneration ge
 }
 
 uint32_t exeDataStart(ByteView head) {
-    return asText(head).starts_with("MZ") ? readAt(head, kExeDataStartOffset).u32() : 0;
+    return asText(head).starts_with(kExeMark) ? readAt(head, kExeDataStartOffset).u32() : 0;
+}
+
+bool exeSetDataStart(Bytes& program) {
+    if (program.size() < kExeHeaderSize || !asText(program).starts_with(kExeMark)) return false;
+    ByteWriter start;
+    start.u32(uint32_t(program.size()));
+    std::ranges::copy(start.view(), program.begin() + kExeDataStartOffset);
+    return true;
 }
 
 }  // namespace loom

@@ -47,5 +47,7 @@ inline constexpr size_t kExeHeaderSize = 64;
 
 /// Where the kind block lies in a file that begins with `head`.
 uint32_t exeDataStart(ByteView head);
+/// Makes a program say that a container follows it: false for one whose header cannot say so.
+bool exeSetDataStart(Bytes& program);
 
 }  // namespace loom

@@ -29,7 +29,6 @@ constexpr std::string_view kBadPlayerReason =
     "the player program in the program's folder cannot carry a piece";
 constexpr std::string_view kNoInternalLibrariesReason =
     "libraries inside a packaged piece are not available here";
-constexpr size_t kProgramDataStartAt = 32;
 
 PackageFailure failure(Error error, std::string_view reason = {}) { return {error, {}, std::string(reason)}; }
 
@@ -43,11 +42,7 @@ std::optional<PackageFailure> writePlayer(const FileRef& temporary) {
     if (!fsExists(player)) return failure(Error::NotSupported, kNoPlayerReason);
     Result<Bytes> program = fsReadFile(player);
     if (!program) return failure(program.error());
-    if (program->size() < kProgramDataStartAt + 4 || (*program)[0] != 'M' || (*program)[1] != 'Z')
-        return failure(Error::WrongFileType, kBadPlayerReason);
-    ByteWriter start;
-    start.u32(uint32_t(program->size()));
-    std::ranges::copy(start.view(), program->begin() + kProgramDataStartAt);
+    if (!exeSetDataStart(*program)) return failure(Error::WrongFileType, kBadPlayerReason);
     if (const Error error = fsWriteFile(temporary, *program); failed(error)) return failure(error);
     return std::nullopt;
 }

@@ -130,6 +130,17 @@ TEST_F(Container, ItMayLieBehindAProgram) {
     ASSERT_EQ(open("piece.exe"), Error::None);
     EXPECT_TRUE(rmFileIsReadOnly(kCourseFile));
     EXPECT_EQ(contentsOf(kCourseFile).valueOr({}), sample);
+
+    // A program that is put in front of a piece is told where the piece starts.
+    Bytes player = ByteWriter().bytes(asBytes("MZ")).zeros(150).take();
+    ASSERT_TRUE(exeSetDataStart(player));
+    EXPECT_EQ(exeDataStart(player), 152u);
+    Bytes other = ByteWriter()
+                      .bytes(asBytes("\x7F"
+                                     "ELF"))
+                      .zeros(150)
+                      .take();
+    EXPECT_FALSE(exeSetDataStart(other));
 }
 
 TEST_F(Container, APackagedFileHasACompactDirectoryThatCannotChange) {
