@@ -1,3 +1,4 @@
+#include "components/notify/notifications.h"
 #include "engine/objects/saved_objects.h"
 #include "engine/presentation/authoring_aids.h"
 #include "engine/presentation/host.h"
@@ -105,11 +106,15 @@ public:
     }
 
     void windowActivated(bool active) override { exShowFocus(active); }
-    void windowShown() override { notifyObjects(ObjectNotice::PieceShown); }
+    void windowShown() override {
+        notifyObjects(ObjectNotice::PieceShown);
+        kovNotify(NotifyKind::WindowShown);
+    }
 
     void windowDestroyed() override {
         notifyObjects(ObjectNotice::PieceLeft);
         dispListPurge(screenList());
+        kovNotify(NotifyKind::WindowDestroyed);
     }
 
 private:
