@@ -9,6 +9,7 @@
 #include "components/registry/folder_walk.h"
 #include "components/registry/registrations.h"
 #include "components/registry/registry.h"
+#include "components/services/media_component.h"
 #include "components/services/viewer_component.h"
 #include "components/tools/plugin_tools.h"
 #include "core/alerts/alert_messages.h"
@@ -93,7 +94,9 @@ KovRegistry* kovHostRegistry() {
 
 bool kovHostStartup() {
     kovHostShutdown();
-    (void)viewerServiceRegister();  // A second start finds it there already.
+    // A second start finds them there already.
+    (void)viewerServiceRegister();
+    (void)mediaServicesRegister();
     kovNotifyInit();
     if (!hostInit()) return false;
     zorbToolStartup();

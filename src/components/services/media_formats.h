@@ -1,0 +1,34 @@
+#pragma once
+
+// The names of media formats, as the media services give them: each name has a 16-bit identifier for as
+// long as the program runs, the standard names those of the clipboard, a new name a new registered one.
+// Exports ask a format's file extension.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace loom {
+
+inline constexpr std::string_view kFormatBitmap = "kKovCfFormat_BITMAP";
+inline constexpr std::string_view kFormatDib = "kKovCfFormat_DIB";
+inline constexpr std::string_view kFormatBmp = "kKovCfFormat_BMP";
+inline constexpr std::string_view kFormatMetafilePicture = "kKovCfFormat_MetafilePict";
+inline constexpr std::string_view kFormatDraggedFiles = "kKovCfFormat_DraggedFiles";
+inline constexpr std::string_view kFormatSound = "kKovCfFormat_C3Snd";
+inline constexpr std::string_view kFormatRichText = "Rich Text Format";
+
+/// Registers a name that is new. None for an empty name.
+std::optional<uint16_t> mediaFormatId(std::string_view name);
+
+/// None for an identifier that no name was given.
+std::optional<std::string> mediaFormatName(uint16_t id);
+
+/// Without the dot, such as "WAV"; empty when the format has none that is known.
+std::string mediaFormatExtension(std::string_view name);
+
+/// Forgets the names registered since the start, for a test.
+void mediaFormatsReset();
+
+}  // namespace loom
