@@ -362,3 +362,23 @@ TEST_F(HostObjects, AMaskIsWhiteWhereThePictureIsWhiteUnlessInverted) {
 
 }  // namespace
 }  // namespace loom
+
+namespace loom {
+namespace {
+
+std::vector<std::string> traced;
+
+TEST_F(HostObjects, TraceLinesTakeTextsValuesAndNumbers) {
+    KovPtr<KovUtilities> utilities = kovMake<KovUtilities>(CLSID_KovHostServices, IID_KovUtilities);
+    ASSERT_TRUE(utilities);
+    traced.clear();
+    kovSetTraceSink([](std::string_view line) { traced.emplace_back(line); });
+    const KovValue value = kovValueFromInt(42);
+    utilities->Trace(utilities.get(), nullptr);
+    utilities->Trace3(utilities.get(), "%s is %v of %d", intptr_t("x"), intptr_t(&value), 7);
+    kovSetTraceSink(nullptr);
+    EXPECT_EQ(traced, (std::vector<std::string>{"<null>", "x is 42 of 7"}));
+}
+
+}  // namespace
+}  // namespace loom

@@ -15,7 +15,8 @@ struct TraceSink {
     void (*line)(std::string_view) = nullptr;
 } traceSink;
 
-// A trace format takes pointer-wide words: a text's address for "%s", a number for anything else.
+// A trace format takes pointer-wide words: a text's address for "%s", a component value's for "%v", a number
+// for anything else.
 std::string formatWords(std::string_view format, std::span<const intptr_t> words) {
     std::vector<FmtArg> arguments;
     size_t next = 0;
@@ -30,6 +31,10 @@ std::string formatWords(std::string_view format, std::span<const intptr_t> words
         if (format[end] == 's') {
             const char* text = reinterpret_cast<const char*>(words[next++]);
             arguments.emplace_back(std::string(text ? text : "<null>"));
+        } else if (format[end] == 'v') {
+            // The address of a component value.
+            const auto* value = reinterpret_cast<const KovValue*>(words[next++]);
+            arguments.emplace_back(value ? kovValueToText(*value) : std::string("<null>"));
         } else {
             arguments.emplace_back(int64_t(words[next++]));
         }
