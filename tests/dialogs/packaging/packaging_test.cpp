@@ -6,8 +6,10 @@
 #include "storage/document/course.h"
 #include "storage/document/file_save.h"
 #include "storage/libraries/link_resolve.h"
+#include "storage/packaging/packager.h"
 #include "storage/records/record_files.h"
 #include "storage/slots/slot_files.h"
+#include "support/file_faults.h"
 #include "toolkit/commands/edit_op.h"
 #include "toolkit/windows/child_windows.h"
 
@@ -116,6 +118,29 @@ TEST_F(Packaging, AScriptPackagesWhatThePieceHoldsAlsoWhenItIsNotSaved) {
     play("insert wait Later\neval PackageFile(\"\", 0, 0, 0, 0, 1)\nopen " + folder.hostPath("course.c6r"));
     EXPECT_TRUE(icon("Later"));
     EXPECT_TRUE(rmFileIsReadOnly(kCourseFile));
+}
+
+TEST_F(Packaging, AFailingDiskAtAnyChangeLeavesThePackageThatWasThere) {
+    save();
+    const PackageRequest request{.output = folder.ref("course.c6r"), .file = kCourseFile};
+    int writes = 0;
+    {
+        const FileFaults counting;
+        ASSERT_FALSE(packageFile(request));
+        writes = counting.count();
+    }
+    const std::string whole(asText(fsReadFile(request.output).valueOr({})));
+    ASSERT_GT(writes, 3);
+    for (int n = 1; n <= writes; ++n) {
+        play("insert wait Change " + std::to_string(n));
+        ASSERT_EQ(fileSave(kCourseFile), Error::None);
+        FileFaults faults;
+        faults.failAt(n);
+        const std::optional<PackageFailure> failure = packageFile(request);
+        ASSERT_TRUE(failure) << n;
+        EXPECT_EQ(asText(fsReadFile(request.output).valueOr({})), whole) << n;
+        EXPECT_EQ(leftInFolder(), std::vector<std::string>{"course.c6r"}) << n;
+    }
 }
 
 TEST_F(Packaging, AFailureIsReportedAndLeavesNoFileBehind) {
