@@ -15,6 +15,7 @@
 #include "dialogs/pickers/transition_dialog.h"
 #include "dialogs/positioning/display_page.h"
 #include "dialogs/reference/functions_window.h"
+#include "dialogs/reference/library_functions.h"
 #include "dialogs/reference/undescribed_library.h"
 #include "dialogs/reference/variable_dialogs.h"
 #include "dialogs/reference/variables_window.h"
@@ -61,6 +62,7 @@ void dialogsStartUp() {
     libraryDialogsRegister();
     dialogHooks().varNewDialog = varNewDialog;
     undescribedLibraryRegister();
+    libraryFunctionsRegister();
 }
 
 void dialogsShutDown() { findFreeAll(); }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/ids.h"
 #include "media/toolink/link_status.h"
@@ -33,10 +34,16 @@ struct ToolLinkHooks {
 
 ToolLinkHooks& toolLinkHooks();
 
+struct UserFunction;
+
 struct UserCodeHooks {
     /// Lets the author give the functions of a library that does not describe them; true when one was
     /// added to the file.
     std::function<bool(FileIndex, const std::string& library)> describeByHand;
+    /// Lets the author choose which described functions to load, settling names that are taken. True
+    /// when the choice was made, false when the author cancelled.
+    std::function<bool(FileIndex, const std::string& library, const std::vector<UserFunction>&)>
+        chooseDescribed;
 };
 
 UserCodeHooks& userCodeHooks();

@@ -5,11 +5,13 @@
 #include "platform/controls/file_chooser.h"
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
+#include "platform/windows/focus.h"
 #include "storage/icons/icon_types.h"
 #include "storage/records/file_indexes.h"
 #include "support/alert_recorder.h"
 #include "support/application_test.h"
 #include "toolkit/commands/commands.h"
+#include "toolkit/dialog/dialog_lists.h"
 #include "toolkit/dialog/interactive_compile.h"
 
 namespace loom {
@@ -18,6 +20,8 @@ namespace {
 class UserCode : public ApplicationTest {
 protected:
     UserCode() {
+        commands["loadfunctions"].play = [](drive::Call&) { cmdPost(Command::LoadFunctions); };
+        commands["selectall"].play = [](drive::Call&) { dlgListSelectAll(activeWindow(), kFunctionList); };
         setFileChooserResponder([this](FileChooser& chooser, const FileChooserSpec&) {
             if (choices.empty()) return;
             chooser.setName(choices.front());
@@ -30,11 +34,15 @@ protected:
     static std::string library(std::string_view name) {
         return pathToHost(moduleFolder(ModuleFolder::Modules)).value() + '/' + std::string(name);
     }
-    std::vector<Alert> load(const std::string& hostPath) {
+    /// Loads every function that the library describes, or those that the steps choose.
+    std::vector<Alert> load(const std::string& hostPath, const std::string& steps = "selectall\npress Load") {
         choices.push_back(hostPath);
-        cmdExecute(Command::LoadFunctions);
+        play("loadfunctions\nwindow Custom functions in " +
+             std::filesystem::path(hostPath).filename().string() + "\n" + steps);
         return alerts.take();
     }
+
+    static constexpr int kFunctionList = 101;
 
     std::deque<std::string> choices;
     AlertRecorder alerts;
@@ -70,8 +78,22 @@ TEST_F(UserCode, EveryLetterConvertsAsItsTableSays) {
     EXPECT_EQ(valueOf("eval Answer() + 1"), "43");
 }
 
+TEST_F(UserCode, ANameThatIsTakenIsRenamedOverwrittenOrSkipped) {
+    const std::string every = library("every_letter.u32");
+    load(every, "set #101 = AddL\npress Load");
+    load(every, "set #101 = AddL\npress Load\nset #109 = Plus\npress Rename");
+    EXPECT_EQ(valueOf("eval Plus(2, 3) + AddL(1, 1)"), "7");
+    // A new name that is taken too may overwrite that function, which keeps its name.
+    load(every, "set #101 = OnesW\npress Load");
+    load(every, "set #101 = AddL\npress Load\nset #109 = OnesW\npress Rename\npress Overwrite");
+    EXPECT_EQ(valueOf("eval OnesW(2, 3)"), "5");
+    load(every, "set #101 = HalfD\npress Load");
+    load(every, "set #101 = HalfD\npress Load\npress Skip");
+    EXPECT_EQ(valueOf("eval HalfD(3)"), "1.5");
+    EXPECT_TRUE(alerts.take().empty());
+}
+
 TEST_F(UserCode, ALibraryWithoutADescriptionLoadsThroughItsDialog) {
-    commands["loadfunctions"].play = [](drive::Call&) { cmdPost(Command::LoadFunctions); };
     choices.push_back(library("undescribed.u32"));
     // "void" stands alone, so the first try is refused and the dialog stays.
     const std::string printed = play(

@@ -18,45 +18,8 @@ using enum UserFunctionErrorMessage;
 
 constexpr char kOrdinalMark = '@';
 
-/// Why a name cannot be that of a new function of the file, if it cannot.
-std::optional<UserFunctionErrorMessage> nameRefusal(FileIndex file, std::string_view name) {
-    if (sysfnFindByName(name)) return SystemFunctionName;
-    if (ucdFindFunction(file, name) != FunctionId::None) return UserFunctionName;
-    if (exprIsReservedWord(name)) return ReservedWord;
-    if (name.empty() || exprNameLength(name) != name.size()) return BadCharacters;
-    if (name.size() > kMaxUserFunctionName) return NameTooLong;
-    return std::nullopt;
-}
-
-/// Shows why a described function cannot be loaded; true when it can.
-bool checkEntry(const UserFunction& function) {
-    if (!ucdLettersValid(function.result, "V")) {
-        alertShow(Alert::UserFunctionError, BadHeaderReturnType, function.name);
-        return false;
-    }
-    if (function.arguments.empty() || !ucdLettersValid(function.result, function.arguments)) {
-        alertShow(Alert::UserFunctionError, BadHeaderArguments, function.name);
-        return false;
-    }
-    const Result<SharedLibrary> library = ucdLoadLibrary(function.library);
-    if (!library) {
-        alertShow(Alert::UserFunctionError, LibraryNotFound, function.library);
-        return false;
-    }
-    const std::string entry = function.entry.empty() ? function.name : function.entry;
-    if (!ucdEntryPoint(*library, entry)) {
-        if (entry.starts_with(kOrdinalMark)) {
-            alertShow(Alert::UserFunctionError, NoSuchOrdinal, function.name, function.library, entry);
-        } else {
-            alertShow(Alert::UserFunctionError, NoSuchFunction, function.library, entry);
-        }
-        return false;
-    }
-    return true;
-}
-
 bool add(FileIndex file, const UserFunction& function) {
-    if (const std::optional<UserFunctionErrorMessage> refused = nameRefusal(file, function.name)) {
+    if (const std::optional<UserFunctionErrorMessage> refused = ucdNameRefusal(file, function.name)) {
         if (refused == NameTooLong) {
             alertShow(Alert::UserFunctionError, NameTooLong, int32_t(kMaxUserFunctionName));
         } else {
@@ -84,8 +47,47 @@ std::optional<std::string> chooseLibrary(std::optional<std::string_view> name) {
 
 }  // namespace
 
+std::optional<UserFunctionErrorMessage> ucdNameRefusal(FileIndex file, std::string_view name) {
+    if (sysfnFindByName(name)) return SystemFunctionName;
+    if (ucdFindFunction(file, name) != FunctionId::None) return UserFunctionName;
+    if (exprIsReservedWord(name)) return ReservedWord;
+    if (name.empty() || exprNameLength(name) != name.size()) return BadCharacters;
+    if (name.size() > kMaxUserFunctionName) return NameTooLong;
+    return std::nullopt;
+}
+
+bool ucdLettersLoadable(const UserFunction& function) {
+    if (!ucdLettersValid(function.result, "V")) {
+        alertShow(Alert::UserFunctionError, BadHeaderReturnType, function.name);
+        return false;
+    }
+    if (function.arguments.empty() || !ucdLettersValid(function.result, function.arguments)) {
+        alertShow(Alert::UserFunctionError, BadHeaderArguments, function.name);
+        return false;
+    }
+    return true;
+}
+
+bool ucdEntryLoadable(const UserFunction& function) {
+    const Result<SharedLibrary> library = ucdLoadLibrary(function.library);
+    if (!library) {
+        alertShow(Alert::UserFunctionError, LibraryNotFound, function.library);
+        return false;
+    }
+    const std::string entry = function.entry.empty() ? function.name : function.entry;
+    if (!ucdEntryPoint(*library, entry)) {
+        if (entry.starts_with(kOrdinalMark)) {
+            alertShow(Alert::UserFunctionError, NoSuchOrdinal, function.name, function.library, entry);
+        } else {
+            alertShow(Alert::UserFunctionError, NoSuchFunction, function.library, entry);
+        }
+        return false;
+    }
+    return true;
+}
+
 bool ucdAddChecked(FileIndex file, const UserFunction& function) {
-    return checkEntry(function) && add(file, function);
+    return ucdLettersLoadable(function) && ucdEntryLoadable(function) && add(file, function);
 }
 
 bool ucdLoadFunctions(IconId holder, std::optional<std::string_view> name) {
@@ -122,9 +124,13 @@ bool ucdLoadFunctions(IconId holder, std::optional<std::string_view> name) {
             // Nothing added is no success, or the compiler would ask again without end.
             return ucdAddChecked(file, *wanted);
         }
-        for (const UserFunction& function : *described) {
-            if (checkEntry(function)) added = add(file, function) || added;
+        if (userCodeHooks().chooseDescribed) {
+            // The dialog ends with OK once it has loaded what the author chose; otherwise the author may
+            // choose another library.
+            if (userCodeHooks().chooseDescribed(file, *path, *described)) return true;
+            continue;
         }
+        for (const UserFunction& function : *described) added = ucdAddChecked(file, function) || added;
         return added;
     }
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/alerts/alert_messages.h"
 #include "core/ids.h"
 
 namespace loom {
@@ -23,5 +24,12 @@ struct UserFunction;
 /// Adds a function after the checks of a load: its letters, its entry in its library and its name. Each
 /// refusal is an alert. True when it was added.
 bool ucdAddChecked(FileIndex file, const UserFunction& function);
+
+/// The checks one by one. Why the name cannot be that of a new function of the file: the name of a system
+/// function, of a loaded one, a reserved word or not a name at all, in that order.
+std::optional<UserFunctionErrorMessage> ucdNameRefusal(FileIndex file, std::string_view name);
+/// Each tells by alert what is wrong.
+bool ucdLettersLoadable(const UserFunction& function);
+bool ucdEntryLoadable(const UserFunction& function);
 
 }  // namespace loom

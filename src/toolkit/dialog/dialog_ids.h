@@ -86,7 +86,8 @@ enum class DialogId : int16_t {
     Description = 206,
     Print = 207,
     MediaSynchronization = 208,
-    /// Outside the framework's table; run with a handler of its own.
+    /// Outside the framework's table; run with handlers of their own.
+    LibraryFunctions = 225,
     UndescribedLibrary = 226,
     SpellingOptions = 1870,
 };
