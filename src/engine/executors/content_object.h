@@ -47,6 +47,8 @@ public:
 
 protected:
     void onErase() override;
+    /// An undone move takes the picture and the texts back with the bounds.
+    void applyGeometry(const GeometryUndo& undo) override { reshape({undo.bounds}); }
 
 private:
     RecordId picture() const;

@@ -164,6 +164,21 @@ TEST_F(RuntimeObjects, ADragIsUndoneAndRedoneWhileItsObjectLives) {
     exObjectErase(icon);
     exDisplayIcon(icon);
     EXPECT_FALSE(simSelectedObjectValid());
+
+    // As the editor of a paused run takes a drag back: the picture goes back, and so does its place.
+    DisplayObject& shown = *exFindObject(icon);
+    const Point before = rectCenter(shown.bounds());
+    std::optional<GeometryUndo> undo;
+    shown.beginChange([&](GeometryUndo taken) { undo = std::move(taken); });
+    exContentMove(shown, {60, 250});
+    shown.changeEnded();
+    shown.restoreGeometry(*undo);
+    exUpdateScreen();
+    EXPECT_EQ(colorAt(before), kRed);
+    EXPECT_EQ(colorAt({60, 250}), kWhite);
+    exObjectErase(icon);
+    exDisplayIcon(icon);
+    EXPECT_EQ(exObjectCenter(icon), before) << "the stored place";
 }
 
 TEST_F(RuntimeObjects, AReformattedDisplayKeepsItsPlaceAndRank) {
