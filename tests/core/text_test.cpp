@@ -30,6 +30,24 @@ TEST(Strings, ATwoByteCharacterIsNeverSplit) {
     EXPECT_EQ(strQuote(kKanji), '"' + kKanji + '"');
 }
 
+TEST(Strings, SearchesFindTheFirstPlaceFromWhereTheyStart) {
+    const std::string text = "Line 1\rLine 12\rLine 123\rLine 12\r";
+    const std::tuple<std::string_view, size_t, size_t> cases[] = {
+        {"Line 12\r", 0, 7},
+        {"Line 12\r", 8, 24},
+        {"Line 123\r", 0, 15},
+        {"Line 4", 0, kNotFound},
+        {"12\r", 26, 29},
+        {"12\r", 31, kNotFound},
+        {"Line", 33, kNotFound},
+        {"", 5, 5},
+        {"e", 0, 3},
+        {text, 0, 0},
+        {text + "x", 0, kNotFound},
+    };
+    for (const auto& [wanted, from, offset] : cases) EXPECT_EQ(strStr(text, wanted, from), offset) << wanted;
+}
+
 TEST(Strings, WidthsChangeOnlyInJapaneseAndForTheChosenClasses) {
     EXPECT_EQ(strWiden("A", kWidthAll), "A");
     const JapaneseLocale japanese;

@@ -109,6 +109,7 @@ TEST_F(Interpreter, QuickPathsGiveWayToTheFullStepsForAnythingButNumbers) {
         {"s := \"5\"\nx := 1 + s\nx := x ^ s", "65"},
         {"s := \"4\"\nx := s * 2 ^ s ^ 1", "841"},
         {"s := \"a\"\ns := s ^ 1\nx := x ^ s", "0a1"},
+        {"s := \"b\"\nx := \"a\" ^ (s ^ 1) ^ (2 ^ s)", "ab12b"},
         {"L := [1]\nx := L + 1\nx := x + L", "[3]"},
     });
 }

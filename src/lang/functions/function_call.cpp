@@ -28,7 +28,9 @@ void convertArguments(const SysFuncEntry& entry, std::span<Value> arguments) {
     int position = 0;
     for (Value& argument : arguments) {
         const ValueType wanted = entry.argType(position++).value_or(ValueType::Any);
-        if (wanted != argument.type() && wanted != ValueType::Any) argument = valueConvert(argument, wanted);
+        const bool fits = wanted == argument.type() || wanted == ValueType::Any ||
+                          (wanted == ValueType::Number && argument.isNumber());
+        if (!fits) argument = valueConvert(argument, wanted);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "lang/interpreter/variable_access.h"
 #include "lang/values/lists.h"
 #include "lang/values/operators.h"
+#include "lang/values/value_memory.h"
 
 namespace loom {
 namespace shortcut {
@@ -34,7 +35,8 @@ inline int existingPosition(const ComplexObject& object, const Value& subscript)
 
 inline double asReal(const Value& number) { return number.isReal() ? number.real() : number.integer(); }
 
-/// Combines `right` into `left`; false, and no change, unless it is arithmetic on two numbers.
+/// Combines `right` into `left`; false, and no change, unless it is arithmetic on two numbers or a join
+/// that cannot fail.
 [[gnu::always_inline]] inline bool calculate(const Step& binary, Value& left, const Value& right) {
     const auto operation = BinaryOperator(binary.argument);
     int32_t exact = 0;
@@ -43,7 +45,13 @@ inline double asReal(const Value& number) { return number.isReal() ? number.real
         overwrite(left, exact);
         return true;
     }
-    if (!left.isNumber() || !right.isNumber() || operation == BinaryOperator::Concatenate) return false;
+    if (operation == BinaryOperator::Concatenate) {
+        // Joining anything but lists fails only when there is no room for the longest text.
+        if (left.isObject() || right.isObject() || !valueMemoryHasRoom(kMaxScriptText)) return false;
+        (void)valueApply(operation, left, right);
+        return true;
+    }
+    if (!left.isNumber() || !right.isNumber()) return false;
     overwrite(left, realArithmetic(operation, asReal(left), asReal(right)));
     return true;
 }
@@ -75,6 +83,16 @@ struct ShortcutContext {
     int& roundsUntilWatch;
 };
 
+/// When the steps from `next` on assign the result on top to a variable and pop it, does that too, if it
+/// can. Answers the step to go on with.
+inline const Step* assignedOnward(const Step* next, Value* top, const ShortcutContext& run) {
+    if (next->shortcut != Shortcut::AssignAndPop || top->isObject()) return next;
+    Value* place = run.variables.writable(top[-1].reference());
+    if (!place) return next;
+    *place = std::move(*top);
+    return next + 2;
+}
+
 /// Answers the step to go on with; null, with nothing changed, when the shortcut does not apply. `top` is
 /// the value on top of the stack.
 [[gnu::always_inline]] inline const Step* takeShortcut(const Step* step, Value* top,
@@ -89,14 +107,19 @@ struct ShortcutContext {
         if (!value) return nullptr;
         overwrite(top[1], *value);
         if (step->shortcut == Shortcut::PushVariable) return step + 1;
-        return calculate(step[2], top[1], step[1].operand) ? step + 3 : step + 1;
+        return calculate(step[2], top[1], step[1].operand) ? assignedOnward(step + 3, top + 1, run)
+                                                           : step + 1;
     }
-    case Shortcut::Arithmetic: return calculate(*step, top[-1], *top) ? step + 1 : nullptr;
-    case Shortcut::ArithmeticWithLiteral: return calculate(step[1], *top, step->operand) ? step + 2 : nullptr;
+    case Shortcut::Arithmetic:
+        if (!calculate(*step, top[-1], *top)) return nullptr;
+        *top = {};
+        return assignedOnward(step + 1, top - 1, run);
+    case Shortcut::ArithmeticWithLiteral:
+        return calculate(step[1], *top, step->operand) ? assignedOnward(step + 2, top, run) : nullptr;
     case Shortcut::ArithmeticWithVariable: {
         const Value* value = run.variables.readable(step->operand.reference());
         if (!value) return nullptr;
-        if (calculate(step[1], *top, *value)) return step + 2;
+        if (calculate(step[1], *top, *value)) return assignedOnward(step + 2, top, run);
         overwrite(top[1], *value);
         return step + 1;
     }
