@@ -33,6 +33,7 @@ enum class Shortcut : uint8_t {
     CompareVariableWithLiteralAndBranch,  ///< PushVariable, then CompareWithLiteralAndBranch
     ReadElement,
     ElementOfVariables,  ///< PushVariable, PushVariable, ReadElement
+    PushTwoVariables,    ///< PushVariable, PushVariable, as the arguments of a call
     WriteElement,
     WriteElementAndPop,  ///< WriteElement, Pop
 };

@@ -54,6 +54,7 @@ Shortcut shortcutAt(std::span<const Step> all, int index) {
         beginsWith(steps.subspan(2), {Assign, Pop}))
         return Shortcut::AssignLiteral;
     if (beginsWith(steps, {PushVariable, PushVariable, ReadElement})) return Shortcut::ElementOfVariables;
+    if (beginsWith(steps, {PushVariable, PushVariable, Call})) return Shortcut::PushTwoVariables;
     if (beginsWith(steps, {Assign, Pop})) return Shortcut::AssignAndPop;
     if (beginsWith(steps, {WriteElement, Pop})) return Shortcut::WriteElementAndPop;
 
@@ -84,7 +85,8 @@ int coveredSteps(Shortcut shortcut) {
     case Shortcut::AssignAndPop:
     case Shortcut::WriteElementAndPop:
     case Shortcut::ArithmeticWithVariable:
-    case Shortcut::PushReferenceAndVariable: return 2;
+    case Shortcut::PushReferenceAndVariable:
+    case Shortcut::PushTwoVariables: return 2;
     case Shortcut::CompareAndBranch:
     case Shortcut::PushVariableWithLiteral:
     case Shortcut::ElementOfVariables: return 3;

@@ -22,7 +22,8 @@ struct {
     IconId currentIcon;
 } calls;
 
-SysFnBody& bodyOf(SysFn function) { return calls.bodies[&sysfnEntry(function) - sysfnTable().data()]; }
+SysFnBody& bodyOf(const SysFuncEntry& entry) { return calls.bodies[&entry - sysfnTable().data()]; }
+SysFnBody& bodyOf(SysFn function) { return bodyOf(sysfnEntry(function)); }
 
 void convertArguments(const SysFuncEntry& entry, std::span<Value> arguments) {
     int position = 0;
@@ -47,12 +48,13 @@ void sysfnUnbindAll() {
 
 Value sysfnCall(IconId icon, SysFn function, std::span<Value> arguments) {
     const SysFuncEntry& entry = sysfnEntry(function);
-    const SysFnBody& body = bodyOf(function);
+    const SysFnBody& body = bodyOf(entry);
     if (!body) {
         exprFailNotBuilt(std::string(entry.name) + "()");
         return {};
     }
-    if (int(arguments.size()) < entry.minArgs()) {
+    // A call with an argument for every letter of the signature has all that it needs.
+    if (arguments.size() < entry.signature.size() && int(arguments.size()) < entry.minArgs()) {
         exprSetStatus(ExprError::NotEnoughArguments);
         return {};
     }

@@ -132,6 +132,15 @@ inline const Step* assignedOnward(const Step* next, Value* top, const ShortcutCo
         *place = std::move(*top);
         return pops ? step + 2 : step + 1;
     }
+    case Shortcut::PushTwoVariables: {
+        const Value* first = run.variables.readable(step->operand.reference());
+        if (!first) return nullptr;
+        overwrite(top[1], *first);
+        const Value* second = run.variables.readable(step[1].operand.reference());
+        if (!second) return step + 1;
+        overwrite(top[2], *second);
+        return step + 2;
+    }
     case Shortcut::PushReferenceAndVariable: {
         overwrite(top[1], step->operand);
         const Value* value = run.variables.readable(step[1].operand.reference());

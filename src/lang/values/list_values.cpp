@@ -69,7 +69,8 @@ int valueListCount(const Value& value) { return value.isObject() ? value.object(
 const Value* valueElement(const Value& container, const Value& subscript) {
     const ComplexObject* object = container.object();
     if (!object) return nullptr;
-    return object->hasProperties() ? object->property(subscript) : object->valueAt(valueToInteger(subscript));
+    if (object->hasProperties()) return object->property(subscript);
+    return object->valueAt(subscript.isInteger() ? subscript.integer() : valueToInteger(subscript));
 }
 
 Error valueSetElement(const Value& container, const Value& subscript, Value value) {

@@ -13,10 +13,6 @@
 namespace loom {
 namespace {
 
-const Value* entryAt(const std::vector<Value>& entries, int position) {
-    return position >= 1 && size_t(position) <= entries.size() ? &entries[position - 1] : nullptr;
-}
-
 /// Below 0 when `a` comes first in that order.
 int valueSortCompare(const Value& a, const Value& b, SortOrder order) {
     const std::weak_ordering ascending = valueCompareOrder(a, b);
@@ -37,7 +33,7 @@ int valueSortCompare(const Value& a, const Value& b, SortOrder order) {
 }
 
 int find(const std::vector<Value>& entries, const Value& wanted, int from) {
-    if (!entryAt(entries, from)) return 0;
+    if (from < 1 || size_t(from) > entries.size()) return 0;
     const std::string_view wantedText = wanted.text();
     const auto found = std::find_if(entries.begin() + (from - 1), entries.end(),
                                     [&](const Value& entry) { return matches(entry, wanted, wantedText); });
@@ -53,8 +49,6 @@ void rearrange(std::vector<Value>& entries, std::span<const size_t> indexes) {
 
 }  // namespace
 
-const Value* ComplexObject::valueAt(int position) const { return entryAt(values_, position); }
-const Value* ComplexObject::nameAt(int position) const { return entryAt(names_, position); }
 const Value* ComplexObject::property(const Value& name) const { return valueAt(findName(name)); }
 
 int ComplexObject::findValue(const Value& value, int from) const {

@@ -44,8 +44,8 @@ public:
     std::span<const Value> names() const { return names_; }
 
     /// Null when there is no such position, or no such property.
-    const Value* valueAt(int position) const;
-    const Value* nameAt(int position) const;
+    const Value* valueAt(int position) const { return entryAt(values_, position); }
+    const Value* nameAt(int position) const { return entryAt(names_, position); }
     const Value* property(const Value& name) const;
 
     /// The first position from `from` on that matches by `valueCompareOrder`; 0 when none does.
@@ -93,6 +93,9 @@ private:
     ~ComplexObject();
     static void destroy(ComplexObject* object);
 
+    static const Value* entryAt(const std::vector<Value>& entries, int position) {
+        return position >= 1 && size_t(position) <= entries.size() ? &entries[size_t(position) - 1] : nullptr;
+    }
     const std::vector<Value>& sortKeys() const { return hasProperties() ? names_ : values_; }
     int sortedPosition(const Value& key) const;
     void checkOrderAround(size_t index);
