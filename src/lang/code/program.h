@@ -29,6 +29,7 @@ enum class Shortcut : uint8_t {
     ArithmeticWithVariable,               ///< PushVariable, Binary
     PushReferenceAndVariable,             ///< PushReference, PushVariable
     AssignLiteral,                        ///< PushReference, a literal pushed, Assign, Pop
+    PushReferenceAndLiteral,              ///< PushReference, a literal pushed
     CompareWithLiteralAndBranch,          ///< a number pushed, then CompareAndBranch
     CompareVariableWithLiteralAndBranch,  ///< PushVariable, then CompareWithLiteralAndBranch
     ReadElement,

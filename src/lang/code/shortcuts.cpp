@@ -53,6 +53,8 @@ Shortcut shortcutAt(std::span<const Step> all, int index) {
     if (beginsWith(steps, {PushReference}) && pushesLiteral(steps.subspan(1)) &&
         beginsWith(steps.subspan(2), {Assign, Pop}))
         return Shortcut::AssignLiteral;
+    if (beginsWith(steps, {PushReference}) && pushesLiteral(steps.subspan(1)))
+        return Shortcut::PushReferenceAndLiteral;
     if (beginsWith(steps, {PushVariable, PushVariable, ReadElement})) return Shortcut::ElementOfVariables;
     if (beginsWith(steps, {PushVariable, PushVariable, Call})) return Shortcut::PushTwoVariables;
     if (beginsWith(steps, {Assign, Pop})) return Shortcut::AssignAndPop;
@@ -86,7 +88,8 @@ int coveredSteps(Shortcut shortcut) {
     case Shortcut::WriteElementAndPop:
     case Shortcut::ArithmeticWithVariable:
     case Shortcut::PushReferenceAndVariable:
-    case Shortcut::PushTwoVariables: return 2;
+    case Shortcut::PushTwoVariables:
+    case Shortcut::PushReferenceAndLiteral: return 2;
     case Shortcut::CompareAndBranch:
     case Shortcut::PushVariableWithLiteral:
     case Shortcut::ElementOfVariables: return 3;

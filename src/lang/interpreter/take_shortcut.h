@@ -101,6 +101,10 @@ inline const Step* assignedOnward(const Step* next, Value* top, const ShortcutCo
     switch (step->shortcut) {
     case Shortcut::None: return nullptr;
     case Shortcut::PushOperand: overwrite(top[1], step->operand); return step + 1;
+    case Shortcut::PushReferenceAndLiteral:
+        overwrite(top[1], step->operand);
+        overwrite(top[2], step[1].operand);
+        return step + 2;
     case Shortcut::PushVariable:
     case Shortcut::PushVariableWithLiteral: {
         const Value* value = run.variables.readable(step->operand.reference());
