@@ -109,6 +109,12 @@ TEST_F(Values, APropertyIsFoundWhereItIsAfterTheNamesChange) {
     EXPECT_EQ(object.findName(name, 2), 0);
     EXPECT_EQ(object.findName(Value("b")), 2);
     EXPECT_EQ(object.findName(Value()), 0);
+
+    // A text finds a name of another kind that reads the same.
+    const Value mixed = valueNewPropertyList({{1, "a"}, {symIntern("b"), 2}, {"c", 3}});
+    EXPECT_EQ(mixed.object()->findName(Value("1")), 1);
+    EXPECT_EQ(mixed.object()->findName(Value("#b")), 2);
+    EXPECT_EQ(mixed.object()->findName(Value("c")), 3);
 }
 
 TEST_F(Values, AListOutlivesAnyNumberOfItsHolders) {

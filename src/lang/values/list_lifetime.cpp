@@ -35,7 +35,10 @@ Value valueNewComplex(ValueType kind, int count, const Value& fill) {
 
     valueMemoryTaken(bytes);
     object.values_.assign(size, object.hasCoordinates() ? Value(0) : fill);
-    if (object.hasProperties()) object.names_.resize(size);
+    if (object.hasProperties()) {
+        object.names_.resize(size);
+        object.nameKeys_.assign(size, ComplexObject::nameKey(Value()));
+    }
     for (const Value& element : object.values_) object.adopt(element);
     return made;
 }

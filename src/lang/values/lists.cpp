@@ -3,6 +3,7 @@
 #include "lang/values/lists.h"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 #include "core/containers/sort.h"
@@ -32,16 +33,28 @@ int valueSortCompare(const Value& a, const Value& b, SortOrder order) {
     return valueCompareOrder(entry, wanted) == 0;
 }
 
-int find(const std::vector<Value>& entries, const Value& wanted, int from) {
-    if (from < 1 || size_t(from) > entries.size()) return 0;
-    const std::string_view wantedText = wanted.text();
-    const auto found = std::find_if(entries.begin() + (from - 1), entries.end(),
-                                    [&](const Value& entry) { return matches(entry, wanted, wantedText); });
-    return found == entries.end() ? 0 : int(found - entries.begin()) + 1;
+size_t textKey(std::string_view text) {
+    // Odd, so that no text has the key of the other names.
+    return std::hash<std::string_view>{}(text) | 1;
 }
 
-void rearrange(std::vector<Value>& entries, std::span<const size_t> indexes) {
-    std::vector<Value> rearranged;
+/// `keys`, when given, are those of the names.
+int find(const std::vector<Value>& entries, const Value& wanted, int from,
+         std::span<const size_t> keys = {}) {
+    if (from < 1 || size_t(from) > entries.size()) return 0;
+    const std::string_view wantedText = wanted.text();
+    const size_t wantedKey = wanted.isText() && !keys.empty() ? textKey(wantedText) : 0;
+    for (size_t index = size_t(from) - 1; index < entries.size(); ++index) {
+        // A text matches only a text of the same characters, and so of the same key.
+        if (wantedKey != 0 && keys[index] != 0 && keys[index] != wantedKey) continue;
+        if (matches(entries[index], wanted, wantedText)) return int(index) + 1;
+    }
+    return 0;
+}
+
+template <typename Entry>
+void rearrange(std::vector<Entry>& entries, std::span<const size_t> indexes) {
+    std::vector<Entry> rearranged;
     rearranged.reserve(entries.size());
     for (const size_t index : indexes) rearranged.push_back(std::move(entries[index]));
     entries = std::move(rearranged);
@@ -55,10 +68,12 @@ int ComplexObject::findValue(const Value& value, int from) const {
     return find(values_, hasCoordinates() ? Value(valueToInteger(value)) : value, from);
 }
 
+size_t ComplexObject::nameKey(const Value& name) { return name.isText() ? textKey(name.text()) : 0; }
+
 int ComplexObject::findName(const Value& name, int from) const {
-    if (from != 1 || name.isCleared() || name.isObject()) return find(names_, name, from);
+    if (from != 1 || name.isCleared() || name.isObject()) return find(names_, name, from, nameKeys_);
     if (!name.isSameAs(lastName_)) {
-        lastNamePosition_ = find(names_, name, from);
+        lastNamePosition_ = find(names_, name, from, nameKeys_);
         lastName_ = name;
     }
     return lastNamePosition_;
@@ -89,6 +104,7 @@ Error ComplexObject::deleteAt(int position) {
         entries->erase(entries->begin() + (position - 1));
         valueMemoryFreed(sizeof(Value));
     }
+    if (!nameKeys_.empty()) nameKeys_.erase(nameKeys_.begin() + (position - 1));
     announceChange();
     return Error::None;
 }
@@ -148,6 +164,7 @@ Error ComplexObject::insertEntry(size_t index, const Value* name, Value value) {
     }
     if (name) {
         lastName_ = {};
+        nameKeys_.insert(nameKeys_.begin() + index, nameKey(*name));
         adopt(*names_.insert(names_.begin() + index, *name));
     }
     adopt(*values_.insert(values_.begin() + index, std::move(value)));
@@ -185,6 +202,7 @@ void ComplexObject::reorder(std::span<const size_t> indexes) {
     if (hasProperties()) {
         lastName_ = {};
         rearrange(names_, indexes);
+        rearrange(nameKeys_, indexes);
     }
     for (size_t index = 0; index < values_.size(); ++index) checkOrderAround(index);
     announceChange();

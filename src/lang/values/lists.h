@@ -93,6 +93,7 @@ private:
     ~ComplexObject();
     static void destroy(ComplexObject* object);
 
+    static size_t nameKey(const Value& name);
     static const Value* entryAt(const std::vector<Value>& entries, int position) {
         return position >= 1 && size_t(position) <= entries.size() ? &entries[size_t(position) - 1] : nullptr;
     }
@@ -113,6 +114,9 @@ private:
     bool filling_ = false;  ///< It is new, so no variable needs to hear of a change.
     std::vector<Value> values_;
     std::vector<Value> names_;
+    /// For each name, a key of its characters when it is a text and 0 when it is not, so that a search for
+    /// a text passes over most of the others without reading them.
+    std::vector<size_t> nameKeys_;
     /// The name that was last looked for from the first position, and where it was found, for a script
     /// reads and then replaces the same property. Forgotten whenever the names change.
     mutable Value lastName_;
