@@ -3,6 +3,8 @@
 #include "core/files/fs_file.h"
 #include "mapwin/clip_test.h"
 #include "mapwin/library/library_files.h"
+#include "shell/app/application.h"
+#include "shell/app/command_line.h"
 #include "storage/document/course.h"
 #include "storage/document/file_save.h"
 #include "storage/libraries/link_resolve.h"
@@ -103,13 +105,17 @@ TEST_F(Packaging, ALibraryInFrontIsPackagedByItselfWithItsOwnOptions) {
     (void)fileSlotClose(kLooked);
 }
 
-TEST_F(Packaging, APackagedPieceJumpsToAnotherThatWasPackagedBesideIt) {
+TEST_F(Packaging, APackagedPieceRunsFromTheCommandLineAndJumpsToAnotherThatWasPackagedBesideIt) {
     const std::string package = "eval PackageFile(\"\", 0, 0, 0, 0, 1)";
     play("new\nbuild\n wait There click\n.\nsave " + folder.hostPath("other.c6p") + "\n" + package);
     play("new\nbuild\n calc Go: JumpFile(\"other\")\n.\nsave " + folder.hostPath("first.c6p") + "\n" +
          package);
     fs::remove(folder.hostPath("other.c6p"));
-    play("open " + folder.hostPath("first.c6r") + "\nrestart\nwait 300\nposition\nexpect There\ntitle");
+    play("close");
+    const fs::path workingFolder = fs::current_path();
+    cmdlineOpenFile(cmdlineParse(std::vector<std::string>{"-RUN", folder.hostPath("first.c6r")}));
+    fs::current_path(workingFolder);
+    play("wait 300\nposition\nexpect There");
     EXPECT_EQ(fileRefGetName(currentCourse().ref), "other.c6r");
 }
 
