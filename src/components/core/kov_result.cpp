@@ -9,6 +9,14 @@ constexpr int kCalcLastError = 46;
 constexpr uint32_t kCalcFirstBase = 0x80041364;
 constexpr uint32_t kCalcSecondBase = 0x80041363;
 
+// Codes of the media plug-ins that stand for a missing object or file.
+constexpr uint32_t kNoObject = 0x80040007;
+constexpr uint32_t kNoService = 0x800407D3;
+constexpr uint32_t kNoMediaKind = 0x800412C0;
+constexpr uint32_t kNoMediaFormat = 0x800412C1;
+constexpr uint32_t kNoMediaFile = 0x80041045;
+constexpr uint32_t kBadMediaName = 0x80040389;
+
 // Results that stand for a program error; every other failure is a failed plug-in.
 constexpr struct {
     uint32_t code;
@@ -16,16 +24,15 @@ constexpr struct {
 } kResultErrors[] = {
     {KOV_OK, Error::None},
     {uint32_t(KOV_E_OUT_OF_MEMORY), Error::OutOfMemory},
-    // No such interface or class, and the missing-object codes of the media plug-ins.
     {uint32_t(KOV_E_NO_INTERFACE), Error::ZorbNotFound},
     {uint32_t(KOV_E_UNKNOWN_CLASS), Error::ZorbNotFound},
-    {0x80040007, Error::ZorbNotFound},
-    {0x800407D3, Error::ZorbNotFound},
-    {0x800412C0, Error::ZorbNotFound},
-    {0x800412C1, Error::ZorbNotFound},
+    {kNoObject, Error::ZorbNotFound},
+    {kNoService, Error::ZorbNotFound},
+    {kNoMediaKind, Error::ZorbNotFound},
+    {kNoMediaFormat, Error::ZorbNotFound},
     {uint32_t(KOV_E_NOT_FOUND), Error::FileNotFound},
-    {0x80041045, Error::FileNotFound},
-    {0x80040389, Error::BadFileName},
+    {kNoMediaFile, Error::FileNotFound},
+    {kBadMediaName, Error::BadFileName},
     {uint32_t(KOV_E_UNSUPPORTED_FORMAT), Error::UnsupportedFormat},
     {uint32_t(KOV_E_TOO_MANY_RECORDS), Error::TooManyRecords},
 };

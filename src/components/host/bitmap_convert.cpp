@@ -7,12 +7,14 @@
 #include "graphics/dib/dib_bitmaps.h"
 #include "graphics/dib/dib_masks.h"
 #include "platform/drawing/dc.h"
+#include "platform/drawing/dib_pixels.h"
 
 namespace loom {
 namespace {
 
 constexpr size_t kHeaderBytes = 40;
 constexpr int kMostIndexedBits = 8;
+constexpr size_t kColorBytes = 4;  // Blue, green, red, 0.
 
 enum class MaskKind : uint8_t { Plain, Matte };
 
@@ -24,11 +26,11 @@ std::optional<Dib> dibOf(const KovBitmapInfo* header, const void* bits) {
                               ? (header->colorsUsed ? header->colorsUsed : size_t(1) << header->bitCount)
                               : 0;
     const int height = header->height < 0 ? -header->height : header->height;
-    const size_t rows = (size_t(header->width) * header->bitCount + 31) / 32 * 4 * size_t(height);
-    Bytes packed(kHeaderBytes + colors * 4 + rows);
+    const size_t rows = dibRowSize(header->width, header->bitCount) * size_t(height);
+    Bytes packed(kHeaderBytes + colors * kColorBytes + rows);
     std::memcpy(packed.data(), header, kHeaderBytes);
-    std::memcpy(packed.data() + kHeaderBytes, header->colors, colors * 4);
-    std::memcpy(packed.data() + kHeaderBytes + colors * 4, bits, rows);
+    std::memcpy(packed.data() + kHeaderBytes, header->colors, colors * kColorBytes);
+    std::memcpy(packed.data() + kHeaderBytes + colors * kColorBytes, bits, rows);
     const std::optional<DibView> view = dibUnpack(packed);
     if (!view) return {};
     return dibCopy(*view);

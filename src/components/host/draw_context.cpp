@@ -58,7 +58,8 @@ Bitmap dibBitmap(const KovGraphicsSurface& surface) {
     if (header->bitCount <= 8) {
         const size_t count = header->colorsUsed ? header->colorsUsed : size_t(1) << header->bitCount;
         for (size_t index = 0; index < count; ++index) {
-            const uint8_t* quad = header->colors[0] + index * 4;
+            // The colours follow the header, as many as it says.
+            const uint8_t* quad = &header->colors[0][0] + index * sizeof(header->colors[0]);
             colors.push_back(Color::rgb(quad[2], quad[1], quad[0]));
         }
     }

@@ -13,6 +13,7 @@ namespace {
 
 constexpr int32_t kDefaultInterval = 12;  // In 16 ms units, for a client that gives none.
 constexpr int kUnitShift = 4;             // Milliseconds to 16 ms units.
+constexpr int64_t kUnitMs = 1 << kUnitShift;
 constexpr uint32_t kEarly = 2;
 
 struct Client {
@@ -83,7 +84,7 @@ std::optional<uint32_t> kovNotifyIdle(bool early) {
     for (const Client& entry : state.clients) {
         if (!(entry.kind == KOV_NOTIFY_IDLE)) continue;
         const int32_t interval = entry.interval ? *entry.interval : kDefaultInterval;
-        const int64_t due = int64_t(entry.lastCall) + int64_t(interval) * 16 - int64_t(now);
+        const int64_t due = int64_t(entry.lastCall) + int64_t(interval) * kUnitMs - int64_t(now);
         const uint32_t wait = due <= 0 ? 0 : uint32_t(due);
         next = next ? std::min(*next, wait) : wait;
     }

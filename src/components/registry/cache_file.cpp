@@ -22,6 +22,7 @@ namespace {
 constexpr std::string_view kSignature = "KovCacheWin32_32";
 constexpr int32_t kEndOfList = -1;
 constexpr size_t kInlineBytes = 4;
+constexpr size_t kEntryBytes = 12;  // Key number, value field, length, type, use count.
 constexpr int kMaxNesting = 8;
 constexpr uint8_t kUseCount = 1;
 constexpr int32_t kDefaultCapacity = 4;
@@ -120,7 +121,8 @@ private:
         if (depth > kMaxNesting) return {};
         const int32_t count = in_.i32();
         const int32_t capacity = in_.i32();
-        if (!in_.ok() || count < 0 || capacity < count || size_t(count) * 12 > in_.remaining()) return {};
+        if (!in_.ok() || count < 0 || capacity < count || size_t(count) * kEntryBytes > in_.remaining())
+            return {};
         KovPtr<KovDictionary> dict =
             newDictionary(registry_.keys(), capacity == 0 ? kDefaultCapacity : capacity);
         struct Entry {
