@@ -59,13 +59,16 @@ enum class [[nodiscard]] Error : int32_t{
 
     // Importing.
     UnknownImportFormat = 6000,
+    ImporterFailed = 6001,
     BadEmbeddedExpression = 6002,
+    ImageNotInterpreted = 6002,  ///< An importer's word for an image it cannot read.
 
     // Resources.
     SameFile = 7003,
     ResourceError = 7004,
 
     // Objects, libraries and plug-ins.
+    OpenFailed = 8000,
     TooManyLines = 8002,
     WrongKind = 8004,
     MissingEntryPoint = 8005,

@@ -1,0 +1,227 @@
+#include "media/import/importer_modules.h"
+
+#include <algorithm>
+#include <map>
+
+#include "core/alerts/alert_messages.h"
+#include "core/alerts/alerts.h"
+#include "core/files/code_library.h"
+#include "core/files/fs_paths.h"
+#include "core/text/string_table.h"
+#include "platform/system/file_system.h"
+#include "platform/system/machine.h"
+#include "platform/system/paths.h"
+#include "platform/text/code_page.h"
+
+namespace loom {
+namespace {
+
+constexpr int kAllFilesFilter = 6766;
+/// A filter entry keeps at most this many extensions of one description.
+constexpr size_t kMaxExtensionsPerDescription = 24;
+
+struct ImporterState {
+    ImportTextSink* textSink = nullptr;
+};
+
+ImporterState state;
+
+std::string_view purposePattern(ImporterPurpose purpose) {
+    return purpose == ImporterPurpose::Still ? "*.imp" : "*.imm";
+}
+
+template <typename Function>
+void bindEntry(const SharedLibrary& library, std::string_view name, Function*& entry, int& found) {
+    entry = reinterpret_cast<Function*>(library.find(name));
+    if (entry) ++found;
+}
+
+/// The text that a module wrote into a slot of the given size, up to its terminator.
+std::string slotText(const char* slot, size_t size) { return std::string(slot, strnlen(slot, size)); }
+
+std::vector<ImporterType> readTypes(const ImporterModule& module) {
+    std::vector<ImporterType> types;
+    const uint32_t count = IMPORTER_INFO_TYPE_COUNT(module.info);
+    for (uint32_t type = 1; type <= count; ++type) {
+        char extension[IMPORTER_EXTENSION_SIZE] = {};
+        char description[IMPORTER_DESCRIPTION_SIZE] = {};
+        if (module.entries.getType)
+            module.entries.getType(int32_t(type), extension, description, IMPORTER_DESCRIPTION_SIZE);
+        types.push_back(
+            {slotText(extension, sizeof extension - 1), slotText(description, sizeof description)});
+    }
+    return types;
+}
+
+/// A module of the version, or nothing when it is to be passed over.
+std::optional<ImporterModule> loadModule(const FileRef& file, uint32_t version) {
+    const Result<SharedLibrary, DllError> library = dllLoadChecked(file);
+    if (!library) return std::nullopt;
+    ImporterModule module{.library = *library};
+    if (impBindEntries(module.library, module.entries) == 0 || !module.entries.getInfo) return std::nullopt;
+    module.info = module.entries.getInfo();
+    if (IMPORTER_INFO_VERSION(module.info) != version) return std::nullopt;
+    return module;
+}
+
+}  // namespace
+
+ImporterList impLoadImporters(ImporterPurpose purpose, uint32_t version) {
+    const std::string folder = moduleFolder(ModuleFolder::Modules);
+    const Result<std::vector<FolderEntry>> entries = listFolder(folder, purposePattern(purpose));
+    if (!entries) return {};
+    ImporterList list;
+    for (const FolderEntry& entry : *entries) {
+        if (entry.status.isFolder) continue;
+        std::optional<ImporterModule> module = loadModule(fileRefFromPath(folder + entry.name), version);
+        if (!module) continue;
+        if (IMPORTER_INFO_TYPE_COUNT(module->info) == 0) return {};
+        module->types = readTypes(*module);
+        list.insert(list.begin(), std::move(*module));
+    }
+    return list;
+}
+
+int impBindEntries(const SharedLibrary& library, ImporterEntries& entries) {
+    int found = 0;
+    bindEntry(library, "GetInfo", entries.getInfo, found);
+    bindEntry(library, "GetType", entries.getType, found);
+    bindEntry(library, "GetError", entries.getError, found);
+    bindEntry(library, "ImportFile", entries.importFile, found);
+    bindEntry(library, "ImportHand", entries.importHand, found);
+    bindEntry(library, "OpenMovie", entries.openMovie, found);
+    bindEntry(library, "NextMovieFrame", entries.nextMovieFrame, found);
+    bindEntry(library, "CloseMovie", entries.closeMovie, found);
+    bindEntry(library, "StreamOpen", entries.streamOpen, found);
+    bindEntry(library, "StreamInfo", entries.streamInfo, found);
+    bindEntry(library, "StreamRead", entries.streamRead, found);
+    bindEntry(library, "StreamClose", entries.streamClose, found);
+    return found;
+}
+
+const ImporterModule* impFindImporter(const ImporterList& list, const FileRef& file) {
+    const std::string extension = fileRefGetWholeExtension(file);
+    if (extension.empty()) return nullptr;
+    const uint32_t code = fileExtCode(extension);
+    for (const ImporterModule& module : list)
+        for (const ImporterType& type : module.types)
+            if (!type.extension.empty() && fileExtCode(type.extension) == code) return &module;
+    return nullptr;
+}
+
+std::string impBuildFilter(const ImporterList& list, size_t size, bool withAllFiles) {
+    // Descriptions in the order of their bytes, each with its extensions in the order they were found.
+    std::map<std::string, std::vector<std::string>> byDescription;
+    for (const ImporterModule& module : list)
+        for (const ImporterType& type : module.types) {
+            std::vector<std::string>& extensions = byDescription[type.description];
+            if (extensions.size() < kMaxExtensionsPerDescription) extensions.push_back(type.extension);
+        }
+    std::string filter;
+    for (const auto& [description, extensions] : byDescription) {
+        filter += description + "|";
+        for (size_t i = 0; i < extensions.size(); ++i)
+            filter += "*." + extensions[i] + (i + 1 < extensions.size() ? ";" : "|");
+    }
+    if (withAllFiles) filter += strLoadText(kAllFilesFilter);
+    if (filter.size() >= size) filter.resize(size ? size - 1 : 0);
+    return filter;
+}
+
+FilterPattern impFilterToPattern(std::string_view filter, std::string_view title, size_t size) {
+    FilterPattern pattern{.text = std::string(title) + "|"};
+    // The filter alternates descriptions and patterns: the patterns are every second field.
+    size_t start = 0;
+    bool isPatternField = false;
+    std::string joined;
+    while (start < filter.size()) {
+        const size_t end = std::min(filter.find('|', start), filter.size());
+        if (isPatternField) {
+            const std::string_view field = filter.substr(start, end - start);
+            const size_t needed = joined.size() + (joined.empty() ? 0 : 1) + field.size();
+            if (pattern.text.size() + needed + 1 >= size) {
+                pattern.complete = false;
+                break;
+            }
+            joined += (joined.empty() ? "" : ";") + std::string(field);
+            ++pattern.count;
+        }
+        isPatternField = !isPatternField;
+        start = end + 1;
+    }
+    pattern.text += joined + "|";
+    if (pattern.text.size() >= size) pattern.text.resize(size ? size - 1 : 0);
+    return pattern;
+}
+
+bool impExtensionMatches(const FileRef& file, std::string_view patterns) {
+    const std::string wanted = "*." + textToLower(fileRefGetWholeExtension(file));
+    for (size_t at = patterns.find(wanted); at != std::string_view::npos;
+         at = patterns.find(wanted, at + 1)) {
+        const size_t after = at + wanted.size();
+        if (after < patterns.size() && (patterns[after] == '|' || patterns[after] == ';')) return true;
+    }
+    return false;
+}
+
+void impSetTextSink(ImportTextSink* sink) { state.textSink = sink; }
+
+namespace {
+
+/// The host's side of one `ImportFile` call: the context that the module sees, and what lies behind it.
+struct HostContext {
+    ImportContext context;
+    IconId target;
+    bool placed = false;
+};
+
+intptr_t hostCallback(ImportContext* context, uint16_t operation, intptr_t a, intptr_t b) noexcept {
+    HostContext& host = *static_cast<HostContext*>(context->host);
+    if (!state.textSink) return operation == IMPORTER_IMPORT_FILE ? IMPORTER_READ_FAILED : 0;
+    return state.textSink->operate(host.target, operation, a, b, host.placed);
+}
+
+bool alwaysReported(int32_t result) {
+    return result == IMPORTER_WRONG_CONTENTS || result == IMPORTER_OUT_OF_MEMORY;
+}
+
+}  // namespace
+
+ImportAnswer impImportFile(const ImporterList& list, const FileRef& file, ImportOutput& output,
+                           const ImportRequest& request) {
+    const std::string displayName = fileRefGetPart(file, FileRefPart::Name);
+    const ImporterModule* module = impFindImporter(list, file);
+    if (!module || !module->entries.importFile) {
+        if (request.reportFailures)
+            alertShow(Alert::ImportFailed, ImportFailedMessage::NoImporter, displayName);
+        return {.result = IMPORTER_NO_IMPORTER};
+    }
+    HostContext host{.context = {.callback = hostCallback, .host = nullptr}, .target = request.target};
+    host.context.host = &host;
+    const std::optional<std::string> hostPath = pathToHost(fileRefGetAbsolutePath(file));
+    if (!hostPath) return {.result = IMPORTER_OPEN_FAILED};
+    const int32_t result = module->entries.importFile(hostPath->c_str(), &output, &host.context);
+    if (alwaysReported(result) || (result == IMPORTER_READ_FAILED && request.reportFailures))
+        alertShow(Alert::ImportFailed, result, displayName);
+    return {.result = result, .placed = host.placed};
+}
+
+Error impErrorToCode(int32_t importerResult) {
+    switch (importerResult) {
+    case IMPORTER_OK: return Error::None;
+    case IMPORTER_READ_FAILED: return Error::Cancelled;
+    case IMPORTER_WRONG_CONTENTS: return Error::BadData;
+    case IMPORTER_OUT_OF_MEMORY: return Error::OutOfMemory;
+    case IMPORTER_NO_IMPORTER: return Error::FileNotFound;
+    case IMPORTER_DISK_FULL: return Error::DiskFull;
+    case IMPORTER_OPEN_FAILED: return Error::OpenFailed;
+    case IMPORTER_BAD_ARGUMENT: return Error::WrongKind;
+    case IMPORTER_PICTURE_FAILED: return Error::BadData;
+    case IMPORTER_CANNOT_INTERPRET: return Error::ImageNotInterpreted;
+    case IMPORTER_INTERNAL_FAILURE: return Error::ImporterFailed;
+    case IMPORTER_CANCELLED: return Error::SaveCancelled;
+    default: return Error::UnknownImportFormat;
+    }
+}
+
+}  // namespace loom

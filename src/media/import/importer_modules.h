@@ -1,0 +1,119 @@
+#pragma once
+
+// Importer modules: the shared objects of the module folder that bring in what the program does not read
+// itself, still media through "*.imp" modules and frame movies through "*.imm" ones. A list of them is
+// loaded for one use and dropped after it, so that no module stays loaded between two imports.
+
+#include <courseloom/importer.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/files/file_ref.h"
+#include "core/ids.h"
+#include "platform/system/shared_library.h"
+
+namespace loom {
+
+/// The twelve entry points, in the order in which they are bound.
+struct ImporterEntries {
+    ImporterGetInfoFn getInfo = nullptr;
+    ImporterGetTypeFn getType = nullptr;
+    ImporterGetErrorFn getError = nullptr;
+    ImporterImportFileFn importFile = nullptr;
+    ImporterImportHandFn importHand = nullptr;
+    ImporterOpenMovieFn openMovie = nullptr;
+    ImporterNextMovieFrameFn nextMovieFrame = nullptr;
+    ImporterCloseMovieFn closeMovie = nullptr;
+    ImporterStreamFn streamOpen = nullptr;
+    ImporterStreamFn streamInfo = nullptr;
+    ImporterStreamFn streamRead = nullptr;
+    ImporterStreamFn streamClose = nullptr;
+};
+
+/// One file type of a module.
+struct ImporterType {
+    std::string extension;  ///< Up to three characters, as the module gave it ("rtf").
+    std::string description;
+};
+
+/// A loaded module; copies share the loaded library.
+struct ImporterModule {
+    SharedLibrary library;
+    uint32_t info = 0;
+    std::vector<ImporterType> types;
+    ImporterEntries entries;
+
+    bool importsMovies() const { return entries.openMovie && entries.nextMovieFrame && entries.closeMovie; }
+    uint8_t movieKind() const { return uint8_t(IMPORTER_INFO_MOVIE_KIND(info)); }
+};
+
+/// The module found last by the folder search stands first, and the first that takes a file wins.
+using ImporterList = std::vector<ImporterModule>;
+
+enum class ImporterPurpose : uint8_t {
+    Still,  ///< "*.imp": pictures, metafiles and texts.
+    Movie,  ///< "*.imm": movies frame by frame.
+};
+
+/// Loads every module of the purpose from the module folder that answers the version. A module that does
+/// not load, binds nothing, has no `GetInfo` or another version is passed over; one that names no types
+/// makes the whole list empty.
+ImporterList impLoadImporters(ImporterPurpose purpose, uint32_t version = IMPORTER_INTERFACE_VERSION);
+
+/// Fills the entries from the library's exports; the number found.
+int impBindEntries(const SharedLibrary& library, ImporterEntries& entries);
+
+/// The first module that takes the file's extension, without regard to case; none for a file without one.
+const ImporterModule* impFindImporter(const ImporterList& list, const FileRef& file);
+
+/// The file-type filter of a list, "Description|*.ext;*.ext|...", its types grouped by description in the
+/// order of their descriptions, at most `size` bytes, with "All files|*.*|" after them when asked.
+std::string impBuildFilter(const ImporterList& list, size_t size, bool withAllFiles);
+
+struct FilterPattern {
+    std::string text;  ///< "Title|*.a;*.b|"
+    int count = 0;
+    bool complete = true;  ///< False when a pattern did not fit into the size.
+};
+
+/// One entry that joins every pattern of a filter under the title.
+FilterPattern impFilterToPattern(std::string_view filter, std::string_view title, size_t size);
+
+/// Whether "*." and the file's extension in lower case stand in the patterns, followed by "|" or ";".
+bool impExtensionMatches(const FileRef& file, std::string_view patterns);
+
+/// What the module's callback operations do with the text being imported. The text import of display icons
+/// fills it in; without one, a module can open no text and a whole file cannot be placed.
+class ImportTextSink {
+public:
+    virtual ~ImportTextSink() = default;
+    /// One operation of `ImporterTextOperation` on the target icon's text.
+    virtual intptr_t operate(IconId target, uint16_t operation, intptr_t a, intptr_t b, bool& placed) = 0;
+};
+
+/// Installed by the text import at start-up; null removes it.
+void impSetTextSink(ImportTextSink* sink);
+
+/// How `impImportFile` is asked.
+struct ImportRequest {
+    IconId target;
+    bool reportFailures = false;  ///< Show the alert for a file that could not be read.
+};
+
+struct ImportAnswer {
+    int32_t result = IMPORTER_OK;  ///< The module's code, or IMPORTER_NO_IMPORTER.
+    bool placed = false;           ///< The module had the host place the whole file.
+};
+
+/// Imports a still file through the module that takes its extension. Shows the import alert for a file
+/// that no module takes and for a read failure when asked, and always for wrong contents and full memory.
+ImportAnswer impImportFile(const ImporterList& list, const FileRef& file, ImportOutput& output,
+                           const ImportRequest& request);
+
+/// The program's error for a module's result.
+Error impErrorToCode(int32_t importerResult);
+
+}  // namespace loom

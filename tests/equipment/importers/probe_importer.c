@@ -1,0 +1,58 @@
+/* An importer that answers what its file asks: a file that begins with "result N" makes ImportFile answer N,
+ * one that begins with "place" hands its path back to the host, anything else succeeds. */
+#include <courseloom/importer.h>
+#include <stdio.h>
+#include <string.h>
+
+#define EXPORT __attribute__((visibility("default")))
+
+#if defined(PROBE_OLDER_VERSION)
+#define PROBE_VERSION 4
+#else
+#define PROBE_VERSION IMPORTER_INTERFACE_VERSION
+#endif
+
+#if defined(PROBE_NO_TYPES)
+#define PROBE_TYPES 0
+#elif defined(PROBE_SECOND_BMP)
+#define PROBE_TYPES 1
+#else
+#define PROBE_TYPES 2
+#endif
+
+static const char* const extensions[] = {"bmp", "rtf"};
+#if defined(PROBE_SECOND_BMP)
+static const char* const descriptions[] = {"Second bitmaps"};
+#else
+static const char* const descriptions[] = {"Probe bitmaps", "Probe texts"};
+#endif
+
+EXPORT uint32_t GetInfo(void) { return IMPORTER_INFO(PROBE_VERSION, 0, PROBE_TYPES); }
+
+EXPORT void GetType(int32_t type, char* extension, char* description, int32_t descriptionSize) {
+    extension[0] = 0;
+    if (description && descriptionSize > 0) description[0] = 0;
+    if (type < 1 || type > PROBE_TYPES) return;
+    snprintf(extension, IMPORTER_EXTENSION_SIZE, "%s", extensions[type - 1]);
+    if (description) snprintf(description, (size_t)descriptionSize, "%s", descriptions[type - 1]);
+}
+
+EXPORT int32_t ImportFile(const char* path, ImportOutput* output, ImportContext* context) {
+    char line[64] = {0};
+    FILE* file = fopen(path, "rb");
+    if (!file) return IMPORTER_OPEN_FAILED;
+    size_t got = fread(line, 1, sizeof line - 1, file);
+    fclose(file);
+    line[got] = 0;
+    (void)output;
+    int result = 0;
+    if (sscanf(line, "result %d", &result) == 1) return result;
+#if defined(PROBE_SECOND_BMP)
+    (void)context;
+    return IMPORTER_CANNOT_INTERPRET;
+#else
+    if (strncmp(line, "place", 5) == 0)
+        return (int32_t)context->callback(context, IMPORTER_IMPORT_FILE, (intptr_t)path, 0);
+    return IMPORTER_OK;
+#endif
+}

@@ -1,0 +1,158 @@
+#include "media/import/importer_modules.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/system/machine.h"
+#include "platform/system/paths.h"
+#include "support/alert_recorder.h"
+#include "support/temp_folder.h"
+
+namespace loom {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A module folder that holds copies of the chosen probes, in the order given.
+class ImporterFolder {
+public:
+    explicit ImporterFolder(std::initializer_list<std::string_view> probes) {
+        const fs::path fixtures =
+            fs::path(pathToHost(moduleFolder(ModuleFolder::Modules)).value()).parent_path().parent_path() /
+            "fixtures";
+        for (std::string_view probe : probes)
+            fs::copy_file(fixtures / (std::string(probe) + ".imp"),
+                          modules.hostPath(std::string(probe) + ".imp"));
+        setModuleFolderForTesting(ModuleFolder::Modules, modules.path());
+    }
+    ~ImporterFolder() { setModuleFolderForTesting(ModuleFolder::Modules, {}); }
+
+    TempFolder modules;
+};
+
+TEST(ImporterModules, LoadOnlyModulesOfTheirVersionAndChooseByExtension) {
+    const ImporterFolder folder({"probe", "older_version"});
+    const ImporterList list = impLoadImporters(ImporterPurpose::Still);
+    ASSERT_EQ(list.size(), 1u);
+    ASSERT_EQ(list[0].types.size(), 2u);
+    EXPECT_EQ(list[0].types[1].extension, "rtf");
+    EXPECT_EQ(list[0].types[1].description, "Probe texts");
+    EXPECT_FALSE(list[0].importsMovies());
+
+    EXPECT_EQ(impFindImporter(list, fileRefFromPath("C:\\a\\LETTER.RTF")), &list[0]);
+    EXPECT_EQ(impFindImporter(list, fileRefFromPath("C:\\a\\picture.bmp")), &list[0]);
+    EXPECT_EQ(impFindImporter(list, fileRefFromPath("C:\\a\\README")), nullptr);
+    EXPECT_EQ(impFindImporter(list, fileRefFromPath("C:\\a\\movie.flc")), nullptr);
+    EXPECT_TRUE(impLoadImporters(ImporterPurpose::Movie).empty());
+}
+
+TEST(ImporterModules, AModuleWithoutTypesEmptiesTheWholeList) {
+    const ImporterFolder folder({"probe", "no_types"});
+    EXPECT_TRUE(impLoadImporters(ImporterPurpose::Still).empty());
+}
+
+TEST(ImporterModules, TheModuleFoundLastWinsAnExtensionThatTwoTake) {
+    // The folder is searched in the order of names: "second_bmp" after "probe".
+    const ImporterFolder folder({"probe", "second_bmp"});
+    const ImporterList list = impLoadImporters(ImporterPurpose::Still);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(impFindImporter(list, fileRefFromPath("C:\\x.bmp"))->types[0].description, "Second bitmaps");
+    EXPECT_EQ(impFindImporter(list, fileRefFromPath("C:\\x.rtf"))->types[0].description, "Probe bitmaps");
+}
+
+TEST(ImporterModules, FiltersGroupTypesByDescription) {
+    const ImporterFolder folder({"probe", "second_bmp"});
+    const ImporterList list = impLoadImporters(ImporterPurpose::Still);
+    EXPECT_EQ(impBuildFilter(list, 400, false),
+              "Probe bitmaps|*.bmp|Probe texts|*.rtf|Second bitmaps|*.bmp|");
+    EXPECT_EQ(impBuildFilter(list, 400, true),
+              "Probe bitmaps|*.bmp|Probe texts|*.rtf|Second bitmaps|*.bmp|All files|*.*|");
+
+    const FilterPattern all = impFilterToPattern("Texts|*.rtf;*.txt|Pictures|*.bmp|", "Everything", 400);
+    EXPECT_EQ(all.text, "Everything|*.rtf;*.txt;*.bmp|");
+    EXPECT_EQ(all.count, 2);
+    EXPECT_TRUE(all.complete);
+    const FilterPattern cut = impFilterToPattern("Texts|*.rtf;*.txt|Pictures|*.bmp|", "Everything", 26);
+    EXPECT_EQ(cut.text, "Everything|*.rtf;*.txt|");
+    EXPECT_FALSE(cut.complete);
+
+    EXPECT_TRUE(impExtensionMatches(fileRefFromPath("C:\\A.BMP"), "Pictures|*.png;*.bmp|"));
+    EXPECT_TRUE(impExtensionMatches(fileRefFromPath("C:\\a.png"), "Pictures|*.png;*.bmp|"));
+    EXPECT_FALSE(impExtensionMatches(fileRefFromPath("C:\\a.pn"), "Pictures|*.png;*.bmp|"));
+    EXPECT_FALSE(impExtensionMatches(fileRefFromPath("C:\\a.c"), "Code|*.cpp|"));
+}
+
+TEST(ImporterModules, ResultsBecomeProgramErrorsAndAlertsAsAsked) {
+    const ImporterFolder folder({"probe"});
+    const ImporterList list = impLoadImporters(ImporterPurpose::Still);
+    const TempFolder files;
+    AlertRecorder alerts;
+    struct Case {
+        const char* contents;
+        bool report;
+        int32_t result;
+        Error error;
+        size_t alerts;
+    };
+    const Case cases[] = {
+        {"plain", true, IMPORTER_OK, Error::None, 0},
+        {"result 1", false, IMPORTER_READ_FAILED, Error::Cancelled, 0},
+        {"result 1", true, IMPORTER_READ_FAILED, Error::Cancelled, 1},
+        {"result 2", false, IMPORTER_WRONG_CONTENTS, Error::BadData, 1},
+        {"result 3", false, IMPORTER_OUT_OF_MEMORY, Error::OutOfMemory, 1},
+        {"result 14", true, IMPORTER_OPEN_FAILED, Error::OpenFailed, 0},
+        {"result -2", true, IMPORTER_CANCELLED, Error::SaveCancelled, 0},
+        {"result 99", true, 99, Error::UnknownImportFormat, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.contents);
+        ImportOutput output = {};
+        const ImportAnswer answer =
+            impImportFile(list, files.write("text.rtf", c.contents), output, {.reportFailures = c.report});
+        EXPECT_EQ(answer.result, c.result);
+        EXPECT_EQ(impErrorToCode(answer.result), c.error);
+        EXPECT_EQ(alerts.take().size(), c.alerts);
+    }
+
+    ImportOutput output = {};
+    EXPECT_EQ(impImportFile(list, files.write("x.gif", "plain"), output, {}).result, IMPORTER_NO_IMPORTER);
+    EXPECT_TRUE(alerts.take().empty());
+    EXPECT_EQ(impImportFile(list, files.write("x.gif", "plain"), output, {.reportFailures = true}).result,
+              IMPORTER_NO_IMPORTER);
+    EXPECT_NE(alerts.lastText().find("\"x.gif\". Can't find an importer"), std::string::npos)
+        << alerts.lastText();
+    EXPECT_EQ(alerts.take(), std::vector<Alert>{Alert::ImportFailed});
+}
+
+/// Places what it is handed and notes the path.
+class PlacingSink : public ImportTextSink {
+public:
+    intptr_t operate(IconId, uint16_t operation, intptr_t a, intptr_t, bool& placed) override {
+        if (operation != IMPORTER_IMPORT_FILE) return 0;
+        path = reinterpret_cast<const char*>(a);
+        placed = true;
+        return IMPORTER_OK;
+    }
+    std::string path;
+};
+
+TEST(ImporterModules, AModuleHandsTheWholeFileToTheTextSink) {
+    const ImporterFolder folder({"probe"});
+    const ImporterList list = impLoadImporters(ImporterPurpose::Still);
+    const TempFolder files;
+    ImportOutput output = {};
+    // Without a sink the host cannot place a file.
+    EXPECT_EQ(impImportFile(list, files.write("a.rtf", "place"), output, {}).result, IMPORTER_READ_FAILED);
+
+    PlacingSink sink;
+    impSetTextSink(&sink);
+    const ImportAnswer answer = impImportFile(list, files.write("a.rtf", "place"), output, {});
+    impSetTextSink(nullptr);
+    EXPECT_EQ(answer.result, IMPORTER_OK);
+    EXPECT_TRUE(answer.placed);
+    EXPECT_EQ(sink.path, files.hostPath("a.rtf"));
+}
+
+}  // namespace
+}  // namespace loom
