@@ -13,6 +13,12 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
                       -Wno-stringop-overread -Wno-array-bounds -Wno-free-nonheap-object)
 endif()
 
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # Component interfaces are called through the slots that all of them begin with (QueryInterface, AddRef,
+  # Release), as a plug-in written in C calls them; the sanitizer's check of function types refuses that.
+  add_compile_options(-fno-sanitize=function)
+endif()
+
 find_program(CCACHE ccache)
 if(CCACHE)
   # These settings let checkouts in different folders share results, precompiled headers included.
