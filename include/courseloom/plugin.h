@@ -981,6 +981,28 @@ struct KovAssetMediaLinkVtbl {
     KovResult (*GetFlag14)(KovAssetMediaLink* self);
 };
 
+/* What a networking module reports while it transfers, to the host's download status. Each report sets
+ * the status code, 0 while all is well; the words marked unused are not read. */
+KOV_INTERFACE(KovTransferStatus);
+struct KovTransferStatusVtbl {
+    KOV_UNKNOWN_SLOTS(KovTransferStatus);
+    KovResult (*Status)(KovTransferStatus* self, int32_t code, int32_t unused);
+    KovResult (*Finished)(KovTransferStatus* self, int32_t code, int32_t unused);
+    KovResult (*Progress)(KovTransferStatus* self, int32_t code, int32_t unused1, int32_t unused2, uint32_t total,
+                          int32_t unused3, uint32_t bytes);
+    KovResult (*SetCode)(KovTransferStatus* self, int32_t code, int32_t unused);
+};
+
+/* The waiter's side of the host's download status. Any out argument may be null; silent is written only
+ * while there is an interval. */
+KOV_INTERFACE(KovDownloadStatusQuery);
+struct KovDownloadStatusQueryVtbl {
+    KOV_UNKNOWN_SLOTS(KovDownloadStatusQuery);
+    KovResult (*SetInterval)(KovDownloadStatusQuery* self, int32_t milliseconds);
+    KovResult (*Read)(KovDownloadStatusQuery* self, int32_t* status, uint32_t* received, uint32_t* total,
+                      int32_t* silent, int32_t* finished);
+};
+
 /* ---- What a module exports ---------------------------------------------------------------------- */
 
 /* The host builds instances of a class itself from a size (KovInstance included) and two routines. */

@@ -9,6 +9,7 @@
 #include "components/registry/folder_walk.h"
 #include "components/registry/registrations.h"
 #include "components/registry/registry.h"
+#include "components/services/download_status_class.h"
 #include "components/services/media_component.h"
 #include "components/services/viewer_component.h"
 #include "components/tools/plugin_tools.h"
@@ -97,6 +98,7 @@ bool kovHostStartup() {
     // A second start finds them there already.
     (void)viewerServiceRegister();
     (void)mediaServicesRegister();
+    (void)downloadStatusRegister();
     kovNotifyInit();
     if (!hostInit()) return false;
     zorbToolStartup();

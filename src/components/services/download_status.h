@@ -36,6 +36,7 @@ public:
     };
     /// Fills `reading`, leaving `silent` as it is without an interval.
     void read(Reading& reading) const;
+    bool hasInterval() const { return interval_ > 0; }
 
 private:
     void touch();
