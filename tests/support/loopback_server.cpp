@@ -134,8 +134,8 @@ void LoopbackServer::answer(int connection) {
                                       "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     } else if (request) {
         const LoopbackReply& reply = *found;
-        std::string head =
-            "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
+        std::string head = "HTTP/1.1 " + std::to_string(reply.status) +
+                           " Reply\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
         if (reply.announceLength) head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
         const size_t sent = std::min(reply.stallAfter.value_or(reply.body.size()), reply.body.size());
         if (sendAll(connection, head + "\r\n") &&

@@ -24,6 +24,7 @@ struct LoopbackReply {
     std::optional<size_t> stallAfter;
     bool announceLength = true;
     std::string redirectTo;  ///< A 302 to this location in place of the body.
+    int status = 200;        ///< Of a reply with a body, such as an error page.
 };
 
 class LoopbackServer {

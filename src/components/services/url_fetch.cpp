@@ -115,8 +115,11 @@ Fetched inetFetch(const FetchRequest& request) {
         const WaitEnd end = waitForTransfer(*download, request, fetched);
         const DownloadStatus::Reading& reading = end.reading;
         const bool delivered = reading.finished || request.want == FetchWant::Answer;
-        if (!end.abandoned && !fetched.cancelled && reading.code == 0 &&
-            (reading.received > 0 || request.post) && delivered) {
+        // An address that announced its length has answered, even before its first bytes came.
+        const bool answered =
+            reading.received > 0 || (request.want == FetchWant::Answer && reading.total > 0);
+        if (!end.abandoned && !fetched.cancelled && reading.code == 0 && (answered || request.post) &&
+            delivered) {
             fetched.error = Error::None;
             fetched.received = reading.received;
             if (request.want == FetchWant::Data) fetched.data = download->take();

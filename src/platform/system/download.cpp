@@ -25,6 +25,8 @@ constexpr std::array<std::string_view, 3> kCarriedSchemes = {"http:", "https:", 
 constexpr int kInjectedLookMs = 10;
 /// What an announced length may make a transfer set aside at once.
 constexpr uint64_t kMostReservedBytes = 256 * 1024 * 1024;
+/// HTTP statuses from this on mean that the address did not give what was asked.
+constexpr int kFirstErrorStatus = 400;
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -96,8 +98,16 @@ struct Download::Transfer {
         ++progress.reports;
     }
 
-    /// The length that the headers announce, which Qt reports before the body.
-    void noteLength() {
+    /// An error page is no data: the transfer fails at its headers. Otherwise takes the length that they
+    /// announce, which Qt reports before the body. False when the transfer has ended.
+    bool noteHeaders() {
+        if (progress.finished) return false;
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid() && status.toInt() >= kFirstErrorStatus) {
+            release();
+            finish(Error::ReadFailed);
+            return false;
+        }
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && !progress.total) {
             progress.total = length.toULongLong();
@@ -106,6 +116,7 @@ struct Download::Transfer {
             adviseLargePages(pending.data(), pending.capacity());
             ++progress.reports;
         }
+        return true;
     }
 
     void finish(Error error) {
@@ -117,10 +128,9 @@ struct Download::Transfer {
 
     void watch(QNetworkReply* watched) {
         reply = watched;
-        QObject::connect(watched, &QNetworkReply::metaDataChanged, watched, [this] { noteLength(); });
+        QObject::connect(watched, &QNetworkReply::metaDataChanged, watched, [this] { noteHeaders(); });
         QObject::connect(watched, &QNetworkReply::readyRead, watched, [this] {
-            noteLength();
-            readAvailable();
+            if (noteHeaders()) readAvailable();
         });
         QObject::connect(watched, &QNetworkReply::finished, watched, [this] {
             readAvailable();

@@ -117,9 +117,12 @@ TEST_F(UrlFetch, EscCancelsAndOtherKeysStay) {
 TEST_F(UrlFetch, AProbeNeedsOnlyTheFirstBytes) {
     EXPECT_EQ(inetProbe(server.url("/stalls"), 0).answer, ProbeAnswer::Answers);
     EXPECT_EQ(inetProbe(server.url("/silent"), 500).answer, ProbeAnswer::Silent);
-    const Probed missing = inetProbe(server.url("/missing"), 5000);
-    EXPECT_EQ(missing.answer, ProbeAnswer::None);
-    EXPECT_EQ(missing.error, Error::FileNotFound);
+    server.serve("/gone", {.body = "An error page", .status = 404});
+    for (const std::string_view path : {"/missing", "/gone"}) {
+        const Probed missing = inetProbe(server.url(path), 5000);
+        EXPECT_EQ(missing.answer, ProbeAnswer::None) << path;
+        EXPECT_EQ(missing.error, Error::FileNotFound) << path;
+    }
 }
 
 TEST_F(UrlFetch, APostSendsItsBody) {
