@@ -5,6 +5,7 @@
 #include "engine/run/run.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/records/file_indexes.h"
+#include "storage/slots/file_slot.h"
 #include "support/application_test.h"
 
 namespace loom {
@@ -37,6 +38,18 @@ TEST_F(RunCommands, TheRunOptionRunsTheNamedCourse) {
     std::filesystem::current_path(workingFolder);
     play("wait 100");
     EXPECT_TRUE(simGetWindow() && exIsEnded());
+}
+
+TEST_F(RunCommands, OnlyAPausedRunLetsTheAuthorMoveAnObject) {
+    const std::string path = folder.hostPath("moving.c6p");
+    play("build\n  display Ball box=80,80,120,120 color=FF0000\n  wait Hold\n.\nsave " + path +
+         "\nrestart\nwait 300\nwindow Presentation Window");
+    // The menu bar of the piece stands above its picture.
+    EXPECT_EQ(valueOf("drag 100 125 300 325\npixel 100 125"), "FF0000");
+    EXPECT_FALSE(fileIsModified(kCourseFile));
+    EXPECT_EQ(valueOf("menu Control/Pause\nwindow Presentation Window\ndrag 100 125 300 325\npixel 300 325"),
+              "FF0000");
+    EXPECT_TRUE(fileIsModified(kCourseFile));
 }
 
 }  // namespace

@@ -201,7 +201,9 @@ void beginUnclaimedPress(const LastClick& click) {
     const EngineTrailer& trailer = *exTrailer(*object);
     if (trailer.number == ObjectNumber::Button) return;
     if (learnerMayDrag(trailer)) return startDrag(*object, Tracking::LearnerDrag);
-    track(exRunEntry(trailer.icon).authorMayMove ? Tracking::AuthorPress : Tracking::Plain);
+    // The author repositions objects only while the run is paused.
+    const bool authorMoves = exIsPaused() && exRunEntry(trailer.icon).authorMayMove;
+    track(authorMoves ? Tracking::AuthorPress : Tracking::Plain);
 }
 
 void tellMouseOver(IconObjectRef ref, MouseOver what, Point point) {
