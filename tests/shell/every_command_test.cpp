@@ -102,7 +102,7 @@ constexpr Row kRows[] = {
     {"-+oo---+--", Question, "File>Save in Model"},
     {"++oo+++++-", Question, "File>Convert Model"},
     {"xxxxxxxxx-", Windows, "File>Preferences>Video"},
-    {"----------", Windows, "File>Preferences>Calculations"},
+    {"=========-", Windows, "File>Preferences>Calculations"},
     {"=========-", Windows, "File>Preferences>Reset Icon Palette"},
     {"-=========", Windows, "File>Page Setup"},
     {"-++++++++-", Windows, "File>Print"},

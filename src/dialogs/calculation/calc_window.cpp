@@ -1,5 +1,7 @@
 #include "dialogs/calculation/calc_window.h"
 
+#include "dialogs/calculation/enhanced_editor.h"
+
 #include "core/alerts/alerts.h"
 #include "core/settings/settings.h"
 #include "dialogs/properties/expression_fields.h"
@@ -77,8 +79,49 @@ class CalcWindow : public DlgHandler {
         dlgSetItemFont(dialog(), kScriptItem, sharedFont());
         dlgLimitText(dialog(), kScriptItem, kLongestScript);
         refresh();
-        dlgSetFocusItem(dialog(), kScriptItem);
+        // The plain edit stays behind the enhanced editor, holding the text while it is compiled.
+        enhanced_ = EnhancedEditor::create(dialog(), icon(), storedText_, iconQualifiedTitle(icon()));
+        if (enhanced_) {
+            dlgShowItem(dialog(), kScriptItem, false);
+            enhanced_->focus();
+        } else {
+            dlgSetFocusItem(dialog(), kScriptItem);
+        }
         return true;
+    }
+
+    void onRelease() override {
+        if (enhanced_) enhanced_->destroy();
+        enhanced_.reset();
+    }
+
+    DlgEditMenuState editMenuState() override {
+        if (!enhanced_) return DlgHandler::editMenuState();
+        DlgEditMenuState menu;
+        menu.allow(EditAction::Undo, enhanced_->canUndo());
+        menu.allow(EditAction::Cut, enhanced_->hasSelection());
+        menu.allow(EditAction::Copy, enhanced_->hasSelection());
+        menu.allow(EditAction::Clear, enhanced_->hasSelection());
+        menu.allow(EditAction::Paste, enhanced_->canPaste());
+        menu.allow(EditAction::SelectAll, true);
+        return menu;
+    }
+
+    void onEditCommand(EditAction action) override {
+        if (!enhanced_) return DlgHandler::onEditCommand(action);
+        switch (action) {
+        case EditAction::Undo: return enhanced_->undo();
+        case EditAction::Cut: return enhanced_->cut();
+        case EditAction::Copy: return enhanced_->copy();
+        case EditAction::Paste: return enhanced_->paste();
+        case EditAction::Clear: return enhanced_->clear();
+        case EditAction::SelectAll: return enhanced_->select(0, int(enhanced_->text().size()));
+        }
+    }
+
+    std::optional<Answer> onMessage(const Message& message) override {
+        if (message.id == Msg::SetFocus && enhanced_) enhanced_->focus();
+        return std::nullopt;
     }
 
     bool onValidate(const DlgCommand& command) override { return command.item != kOkItem || store(); }
@@ -107,6 +150,10 @@ class CalcWindow : public DlgHandler {
 
     void onResize(Size client, bool) override {
         dlgMoveItem(dialog(), kScriptItem, Rect::at({}, client));
+        if (enhanced_) {
+            setWindowRect(enhanced_->window(), Rect::at({}, client));
+            enhanced_->fit();
+        }
         keepPlacement();
     }
     void onMove(Point) override { keepPlacement(); }
@@ -121,7 +168,40 @@ class CalcWindow : public DlgHandler {
     bool wantsTabKey() override { return true; }
     DlgTextTarget* textTarget() override { return &font_; }
 
-    bool isModified() const { return dlgGetItemText(dialog(), kScriptItem) != storedText_; }
+public:
+    /// What the author sees: the enhanced editor's text, or else the plain edit's.
+    std::string script() const {
+        return enhanced_ ? enhanced_->text() : dlgGetItemText(dialog(), kScriptItem);
+    }
+
+    std::optional<EditRange> selection() const {
+        if (enhanced_) return std::nullopt;
+        return editSelection(dlgItem(dialog(), kScriptItem));
+    }
+
+    void select(EditRange range) {
+        if (!enhanced_) return setEditSelection(dlgItem(dialog(), kScriptItem), range);
+        const int length = int(enhanced_->text().size());
+        const int end = range.end < 0 ? length : std::min(range.end, length);
+        enhanced_->select(std::clamp(range.start, 0, length), end);
+    }
+
+    void replace(EditRange range, std::string_view text) {
+        if (!enhanced_) {
+            setEditSelection(dlgItem(dialog(), kScriptItem), range);
+            return replaceEditSelection(dlgItem(dialog(), kScriptItem), text);
+        }
+        std::string script = enhanced_->text();
+        const size_t start = std::min(size_t(std::max(range.start, 0)), script.size());
+        const size_t end =
+            range.end < 0 ? script.size() : std::clamp(size_t(range.end), start, script.size());
+        script.replace(start, end - start, text);
+        enhanced_->setText(script);
+        enhanced_->select(int(start), int(start + text.size()));
+    }
+
+private:
+    bool isModified() const { return script() != storedText_; }
 
     /// A script that the author has not touched follows the new names of what it refers to.
     void refresh() {
@@ -131,6 +211,7 @@ class CalcWindow : public DlgHandler {
         if (isModified() || text == storedText_) return;
         dlgSetItemText(dialog(), kScriptItem, text);
         storedText_ = dlgGetItemText(dialog(), kScriptItem);
+        if (enhanced_) enhanced_->setText(storedText_);
     }
 
     /// After false the author knows why, and the fault is selected.
@@ -139,12 +220,15 @@ class CalcWindow : public DlgHandler {
         if (storing_) return false;
         const ScopedValue storing(storing_, true);
         const ReferenceUpdate references(icon());
+        if (enhanced_) dlgSetItemText(dialog(), kScriptItem, enhanced_->text());
         if (!dlgStoreExpression(dialog(), kScriptItem, icon(), PropertyTag::Calculation,
                                 CompileMode::Statements)) {
+            showFaultInEditor();
             wndBringToFront(dialog());
             return false;
         }
         storedText_ = dlgGetItemText(dialog(), kScriptItem);
+        if (enhanced_) enhanced_->setText(storedText_);
         iconSetInfo(icon(), sel::kHasCalculation, iconPropHas(icon(), PropertyTag::Calculation));
         iconChanged(icon());
         refreshIconWindows(icon());
@@ -159,6 +243,15 @@ class CalcWindow : public DlgHandler {
         return answer == AlertAnswer::First ? store() : answer == AlertAnswer::Third;
     }
 
+    /// The compiler selected the fault in the plain edit, which may also have offered to change the text.
+    void showFaultInEditor() {
+        if (!enhanced_) return;
+        const EditRange fault = editSelection(dlgItem(dialog(), kScriptItem));
+        enhanced_->setText(dlgGetItemText(dialog(), kScriptItem));
+        enhanced_->select(fault.start, fault.end);
+        enhanced_->focus();
+    }
+
     void keepPlacement() {
         if (isWindowVisible(dialog()) && !isWindowMaximized(dialog()))
             storePlacement(icon(), dlgMainRectOf(dialog()));
@@ -167,9 +260,10 @@ class CalcWindow : public DlgHandler {
     std::string storedText_;
     bool storing_ = false;
     SharedFontTarget font_;
+    std::optional<EnhancedEditor> enhanced_;
 };
 
-Window editorOf(IconId icon) { return dlgItem(calcWindowOf(icon), kScriptItem); }
+std::shared_ptr<CalcWindow> windowOf(IconId icon) { return dlgHandlerAs<CalcWindow>(calcWindowOf(icon)); }
 
 }  // namespace
 
@@ -178,7 +272,8 @@ void calcWindowRegister() { dlgSetHandler<CalcWindow>(DialogId::Calculation); }
 Window calcWindowOf(IconId icon) { return wndFindByTypeId(WindowType::Calculation, icon.bits()); }
 
 std::optional<std::string> calcWindowGetText(IconId icon) {
-    return calcWindowOf(icon) ? std::optional(windowText(editorOf(icon))) : std::nullopt;
+    const auto window = windowOf(icon);
+    return window ? std::optional(window->script()) : std::nullopt;
 }
 
 bool calcWindowSetText(IconId icon, std::string_view text) {
@@ -186,18 +281,21 @@ bool calcWindowSetText(IconId icon, std::string_view text) {
 }
 
 std::optional<EditRange> calcWindowSelection(IconId icon) {
-    return calcWindowOf(icon) ? std::optional(editSelection(editorOf(icon))) : std::nullopt;
+    const auto window = windowOf(icon);
+    return window ? window->selection() : std::nullopt;
 }
 
 bool calcWindowSelect(IconId icon, EditRange range) {
-    if (!calcWindowOf(icon)) return false;
-    setEditSelection(editorOf(icon), range);
+    const auto window = windowOf(icon);
+    if (!window) return false;
+    window->select(range);
     return true;
 }
 
 bool calcWindowReplace(IconId icon, EditRange range, std::string_view text) {
-    if (!calcWindowSelect(icon, range)) return false;
-    replaceEditSelection(editorOf(icon), text);
+    const auto window = windowOf(icon);
+    if (!window) return false;
+    window->replace(range, text);
     return true;
 }
 

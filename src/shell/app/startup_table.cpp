@@ -15,6 +15,7 @@
 #include "dialogs/batch/batch_change.h"
 #include "dialogs/batch/batch_dialog.h"
 #include "dialogs/buttons/buttons_dialog.h"
+#include "dialogs/calculation/enhanced_editor.h"
 #include "dialogs/control_panel/control_panel.h"
 #include "dialogs/dialogs_start.h"
 #include "displayedit/editor_start.h"
@@ -168,6 +169,7 @@ std::span<const StartupStep> startupSteps() {
         {"buttons dialog", btnDlgInit},
         {"batch change", batchDialogRegister, batchChangeFreeAll},
         {"property dialogs and tool windows", dialogsStartUp, dialogsShutDown},
+        {"calculation editor", enhCalcStartup, enhCalcShutdown},
 
         {"tool link", toolLinkStart, toolLinkEnd},
         {"user code", ucdStart, ucdEnd},

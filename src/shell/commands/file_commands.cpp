@@ -1,6 +1,7 @@
 // The File menu, less what concerns libraries and models.
 #include "shell/commands/file_commands.h"
 
+#include "dialogs/calculation/enhanced_editor.h"
 #include "dialogs/packaging/package_dialogs.h"
 #include "platform/windows/message.h"
 #include "shell/app/course_host.h"
@@ -74,7 +75,8 @@ CommandTable fileCommands() {
         {Package, courseIsFree, [](const CommandCall& call) { (void)packageDialogOpen(call.now.shownFile); }},
         {WebPackager, courseIsFree, notAvailable},
         {VideoPreferences, noModal, notAvailable},
-        {CalculationPreferences, never, notAvailable},
+        {CalculationPreferences, [](Now now) { return !now.modal && enhCalcActive(); },
+         [] { (void)enhCalcShowPrefs(); }},
         {PageSetup, hasCourse, printSetupCommand},
         {Print, courseIsFree, printCommand},
         {PrintScreen, always, printScreenCommand},

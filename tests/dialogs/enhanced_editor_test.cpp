@@ -1,0 +1,76 @@
+#include "dialogs/calculation/enhanced_editor.h"
+#include "dialogs/calculation/calc_window.h"
+#include "mapwin/map_test.h"
+#include "platform/system/machine.h"
+#include "platform/system/paths.h"
+#include "platform/windows/automation.h"
+#include "platform/windows/placement.h"
+#include "storage/icons/icon_properties.h"
+#include "sysfuncs/properties/icon_expressions.h"
+#include "toolkit/windows/registry.h"
+
+namespace loom {
+namespace {
+
+/// The colours that the editor gives keywords and functions unless the author chose others.
+constexpr uint32_t kKeywordInk = 0x1f4e9a;
+constexpr uint32_t kFunctionInk = 0x00707a;
+
+class EnhancedCalculation : public MapTest {
+protected:
+    static bool showsInk(Window window, uint32_t ink) {
+        const Bitmap screen = captureScreen().copyOf(windowRect(window));
+        return std::ranges::any_of(screen.pixels(), [ink](Pixel pixel) { return (pixel & 0xFFFFFF) == ink; });
+    }
+};
+
+TEST_F(EnhancedCalculation, ItColoursWhatIsTypedAndItsEnterKeysDoWhatTheirPlaceSays) {
+    ASSERT_TRUE(enhCalcActive());
+    play(
+        "var score\ninsert calc Script\nopenicon Script\ntype score := 1\nkey Enter\ntype if score > 0 then");
+    const Window calculation = calcWindowOf(icon("Script"));
+    ASSERT_TRUE(calculation);
+    EXPECT_NE(play("windows").find("modulehost"), std::string::npos);
+    EXPECT_TRUE(showsInk(calculation, kKeywordInk));
+    EXPECT_FALSE(showsInk(calculation, kFunctionInk));
+    play("type  Beep()");
+    EXPECT_TRUE(showsInk(calculation, kFunctionInk));
+
+    // The keypad's Enter closes the window, and what was typed is the calculation, line break and all.
+    play("key KeypadEnter");
+    EXPECT_FALSE(calcWindowOf(icon("Script")));
+    EXPECT_EQ(iconExpressionText(icon("Script"), PropertyTag::Calculation),
+              "score := 1\r\nif score > 0 then Beep()");
+}
+
+TEST_F(EnhancedCalculation, ATextComesBackFromTheEditorAsItWent) {
+    const std::string script = "-- caf\xe9 \"quoted\" [1, 2]\r\n\r\nscore := score + 1\r\n\t-- indented";
+    play("var score\ninsert calc Script\nopenicon Script");
+    ASSERT_TRUE(calcWindowSetText(icon("Script"), script));
+    EXPECT_EQ(calcWindowGetText(icon("Script")), script);
+    play("key KeypadEnter\nopenicon Script");
+    EXPECT_EQ(iconExpressionText(icon("Script"), PropertyTag::Calculation), script);
+    EXPECT_EQ(calcWindowGetText(icon("Script")), script);
+    EXPECT_EQ(valueOf("menustate File/Preferences/Calculations..."), "enabled");
+}
+
+TEST_F(EnhancedCalculation, AModuleThatLacksAnEntryPointIsNotUsed) {
+    const std::string lacking =
+        pathFromHost(*pathToHost(moduleFolder(ModuleFolder::Modules)) + "/../equipment/calc_editor_lacking/");
+    EXPECT_EQ(enhCalcLoad(lacking + "calc_editor.so"), Error::MissingEntryPoint);
+    EXPECT_EQ(enhCalcLoad(lacking + "missing.so"), Error::FileNotFound);
+
+    setModuleFolderForTesting(ModuleFolder::Modules, lacking);
+    restartApplication();
+    setModuleFolderForTesting(ModuleFolder::Modules, {});
+    EXPECT_FALSE(enhCalcActive());
+    EXPECT_EQ(valueOf("menustate File/Preferences/Calculations..."), "disabled");
+    play("insert calc Script\nopenicon Script");
+    const std::string windows = play("windows");
+    EXPECT_EQ(windows.find("modulehost"), std::string::npos);
+    EXPECT_NE(windows.find("edit #3"), std::string::npos) << windows;
+    restartApplication();
+}
+
+}  // namespace
+}  // namespace loom

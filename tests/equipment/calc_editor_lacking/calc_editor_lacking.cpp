@@ -1,0 +1,36 @@
+/* Every entry point of the calculation editor but EnhCalcEditPaste, each doing nothing. */
+#include <courseloom/calc_editor.h>
+
+extern "C" {
+
+int32_t EnhCalcEditCreate(void* parent, EnhCalcKey key, const char* text, const char* title,
+                          const char* settingsPath, int32_t version) {
+    (void)parent, (void)key, (void)text, (void)title, (void)settingsPath, (void)version;
+    return 1;
+}
+void EnhCalcEditDestroy(EnhCalcKey key) { (void)key; }
+void EnhCalcEditSetFocus(EnhCalcKey key) { (void)key; }
+void EnhCalcEditResize(void* parent, EnhCalcKey key) { (void)parent, (void)key; }
+int32_t EnhCalcEditModified(EnhCalcKey key) { return (void)key, 0; }
+void EnhCalcEditSetModified(EnhCalcKey key, int32_t modified) { (void)key, (void)modified; }
+int32_t EnhCalcEditGetLength(EnhCalcKey key) { return (void)key, 0; }
+int32_t EnhCalcEditGetText(EnhCalcKey key, char* buffer, int32_t size) {
+    (void)key;
+    if (size < 1) return 0;
+    buffer[0] = '\0';
+    return 1;
+}
+void EnhCalcEditSetText(EnhCalcKey key, const char* text) { (void)key, (void)text; }
+void EnhCalcEditSelText(EnhCalcKey key, int32_t first, int32_t last) { (void)key, (void)first, (void)last; }
+int32_t EnhCalcEditSelAvail(EnhCalcKey key) { return (void)key, 0; }
+int32_t EnhCalcEditCanUndo(EnhCalcKey key) { return (void)key, 0; }
+int32_t EnhCalcEditCanPaste(EnhCalcKey key) { return (void)key, 0; }
+void EnhCalcEditUndo(EnhCalcKey key) { (void)key; }
+void EnhCalcEditCut(EnhCalcKey key) { (void)key; }
+void EnhCalcEditCopy(EnhCalcKey key) { (void)key; }
+void EnhCalcEditClear(EnhCalcKey key) { (void)key; }
+int32_t EnhCalcEditShowPrefs(void* owner, const char* settingsPath, int32_t version) {
+    return (void)owner, (void)settingsPath, (void)version, 0;
+}
+
+}  // extern "C"
