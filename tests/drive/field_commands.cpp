@@ -1,5 +1,6 @@
 // The fields of a dialog, by their labels.
 
+#include "dialogs/calculation/enhanced_editor.h"
 #include "drive/target.h"
 #include "drive/topics.h"
 #include "platform/controls/dialog.h"
@@ -104,6 +105,10 @@ void addFieldCommands(CommandTable& table) {
     table["choices"] = {"FIELD: VALUE is the entries of a list", tellChoices};
     table["fieldstate"] = {"FIELD: VALUE is enabled, disabled or absent", tellFieldState};
     table["selectedtext"] = {"VALUE is the selection in the field that has the focus", tellSelectedText};
+    table["plaineditor"] = {
+        "calculation windows opened from now on have the plain edit, whose selection "
+        "selectedtext reads, in place of the enhanced editor",
+        [](Call&) { enhCalcShutdown(); }};
 }
 
 }  // namespace loom::drive
