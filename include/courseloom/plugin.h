@@ -178,6 +178,8 @@ KOV_GUID(IID_KovMemoryStreamSetup, 0xACAC0D60, 0x0000, 0x1832, 0x00, 0x00, 0x00,
 KOV_GUID(IID_KovChunkStreamSetup, 0x25DED8A6, 0xE561, 0x11CF, 0x95, 0xE4, 0x08, 0x00, 0x07, 0x6F, 0x51, 0xA0);
 KOV_GUID(IID_KovStreamReadAhead, 0x787AFE90, 0x398A, 0x11D1, 0x87, 0xBB, 0x00, 0x05, 0x02, 0xD0, 0x96, 0x0E);
 KOV_GUID(IID_KovDownloadControl, 0x38D27576, 0x2DDB, 0x11D1, 0xAA, 0xE9, 0x00, 0x05, 0x02, 0xD0, 0x96, 0x0E);
+KOV_GUID(IID_KovNetworking, 0xA7BC0105, 0x0B36, 0x11D0, 0xB8, 0xED, 0x00, 0x20, 0xAF, 0x23, 0x3A, 0x70);
+KOV_GUID(IID_KovNetworkIdle, 0xB22D3324, 0xC88C, 0x11D0, 0xA3, 0xD0, 0x00, 0xA0, 0x24, 0x6E, 0x22, 0xB3);
 KOV_GUID(IID_KovTransferStatus, 0xA7BC0111, 0x0B36, 0x11D0, 0xB8, 0xED, 0x00, 0x20, 0xAF, 0x23, 0x3A, 0x70);
 KOV_GUID(IID_KovInvalidate, 0xAC96CF79, 0x0045, 0x551B, 0x00, 0x00, 0x00, 0x40, 0x10, 0x50, 0x23, 0xFB);
 KOV_GUID(IID_KovDisplayObjectSetup, 0x7B40B32E, 0x51CC, 0x11CF, 0x9D, 0x58, 0x08, 0x00, 0x07, 0xEF, 0x54, 0x49);
@@ -1001,6 +1003,24 @@ struct KovDownloadStatusQueryVtbl {
     KovResult (*SetInterval)(KovDownloadStatusQuery* self, int32_t milliseconds);
     KovResult (*Read)(KovDownloadStatusQuery* self, int32_t* status, uint32_t* received, uint32_t* total,
                       int32_t* silent, int32_t* finished);
+};
+
+/* The networking service: fetches a URL (http, https or file) into a stream, reporting to a status object.
+ * The transfer moves on while its idle interface is called. */
+KOV_INTERFACE(KovNetworking);
+struct KovNetworkingVtbl {
+    KOV_UNKNOWN_SLOTS(KovNetworking);
+    KovResult (*Fetch)(KovNetworking* self, const char* url, KovStream2* into, KovTransferStatus* status);
+    KovResult (*Reserved4)(KovNetworking* self);
+    KovResult (*Reserved5)(KovNetworking* self);
+    KovResult (*Stop)(KovNetworking* self, void* unused);
+};
+
+KOV_INTERFACE(KovNetworkIdle);
+struct KovNetworkIdleVtbl {
+    KOV_UNKNOWN_SLOTS(KovNetworkIdle);
+    KovResult (*Reserved3)(KovNetworkIdle* self);
+    KovResult (*Idle)(KovNetworkIdle* self);
 };
 
 /* ---- What a module exports ---------------------------------------------------------------------- */

@@ -11,6 +11,7 @@
 #include "components/registry/registry.h"
 #include "components/services/download_status_class.h"
 #include "components/services/media_component.h"
+#include "components/services/networking_class.h"
 #include "components/services/viewer_component.h"
 #include "components/tools/plugin_tools.h"
 #include "core/alerts/alert_messages.h"
@@ -99,6 +100,7 @@ bool kovHostStartup() {
     (void)viewerServiceRegister();
     (void)mediaServicesRegister();
     (void)downloadStatusRegister();
+    (void)networkingRegister();
     kovNotifyInit();
     if (!hostInit()) return false;
     zorbToolStartup();

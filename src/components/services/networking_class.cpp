@@ -1,0 +1,99 @@
+#include "components/services/networking_class.h"
+
+#include <courseloom/plugin.h>
+
+#include <optional>
+
+#include "components/core/kov_core.h"
+#include "components/host/host_classes.h"
+#include "platform/system/download.h"
+
+namespace loom {
+namespace {
+
+/// How long one idle call waits at most for the transfer; it returns as soon as something came.
+constexpr int kIdleWaitMs = 10;
+
+struct NetworkFields {
+    std::optional<Download> download;
+    KovPtr<KovStream2> into;
+    KovPtr<KovTransferStatus> status;
+    bool endReported = false;
+};
+
+NetworkFields& fieldsOf(const void* self) { return hostFields<NetworkFields>(hostInstance(self)); }
+
+KovResult codeOf(Error error) { return failed(error) ? KOV_E_STREAM_IO : KOV_OK; }
+
+/// Hands what came to the stream and tells the status object.
+void passOn(NetworkFields& fields) {
+    if (!fields.download || fields.endReported) return;
+    const Bytes bytes = fields.download->take();
+    const DownloadProgress progress = fields.download->progress();
+    uint32_t written = 0;
+    if (!bytes.empty() && fields.into)
+        (void)fields.into->Write(fields.into.get(), bytes.data(), uint32_t(bytes.size()), &written);
+    KovTransferStatus* status = fields.status.get();
+    if (!status) return;
+    const KovResult code = codeOf(progress.error);
+    if (!bytes.empty() || progress.total)
+        (void)status->vtbl->Progress(status, code, 0, 0, uint32_t(progress.total.value_or(0)), 0,
+                                     uint32_t(bytes.size()));
+    if (progress.finished) {
+        (void)status->vtbl->Finished(status, code, 0);
+        fields.endReported = true;
+    }
+}
+
+KovResult fetch(KovNetworking* self, const char* url, KovStream2* into, KovTransferStatus* status) noexcept {
+    if (!url || !into || !status) return KOV_E_BAD_ARGUMENT;
+    NetworkFields& fields = fieldsOf(self);
+    Result<Download> download = Download::start(url);
+    if (!download) return KOV_E_BAD_ARGUMENT;
+    fields = {};
+    fields.download.emplace(std::move(*download));
+    fields.into = KovPtr<KovStream2>::share(into);
+    fields.status = KovPtr<KovTransferStatus>::share(status);
+    (void)status->vtbl->Status(status, KOV_OK, 0);
+    return KOV_OK;
+}
+
+KovResult reserved(KovNetworking*) noexcept { return KOV_E_NOT_IN_AUTHORING; }
+
+KovResult stop(KovNetworking* self, void*) noexcept {
+    NetworkFields& fields = fieldsOf(self);
+    if (fields.download) fields.download->abort();
+    passOn(fields);
+    fields = {};
+    return KOV_OK;
+}
+
+KovResult idleReserved(KovNetworkIdle*) noexcept { return KOV_E_NOT_IN_AUTHORING; }
+
+KovResult idle(KovNetworkIdle* self) noexcept {
+    NetworkFields& fields = fieldsOf(self);
+    if (fields.download) fields.download->wait(kIdleWaitMs);
+    passOn(fields);
+    return KOV_OK;
+}
+
+constexpr KovNetworkingVtbl kNetworkMethods = {KOV_HOST_UNKNOWN(KovNetworking), fetch, reserved, reserved,
+                                               stop};
+constexpr KovNetworkIdleVtbl kIdleMethods = {KOV_HOST_UNKNOWN(KovNetworkIdle), idleReserved, idle};
+constexpr HostInterface kNetworkInterfaces[] = {
+    {&IID_KovNetworking, makeHostInterface<kNetworkMethods>},
+    {&IID_KovNetworkIdle, makeHostInterface<kIdleMethods>},
+};
+
+const HostClass& networkingClass() {
+    static const HostClass hostClass{&CLSID_KovNetworking, HostFieldsOf<NetworkFields>::size,
+                                     HostFieldsOf<NetworkFields>::init, HostFieldsOf<NetworkFields>::term,
+                                     kNetworkInterfaces};
+    return hostClass;
+}
+
+}  // namespace
+
+Error networkingRegister() { return kovAddBuiltinClass(networkingClass()); }
+
+}  // namespace loom
