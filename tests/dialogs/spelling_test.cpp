@@ -68,6 +68,30 @@ TEST_F(Spelling, EachMisspelledWordIsOfferedInPlaceAndChangedIgnoredOrAdded) {
     EXPECT_EQ(check(""), (Values{"alert Spell check Complete !"}));
 }
 
+TEST_F(Spelling, EachScopeOffersOnlyTheWordsOfItsIcons) {
+    play("insert wait Helo\ninsert map Chapter\ninsert wait Wrld");
+    mapOpenWindowChain(icon("Chapter"));
+    play("insert wait Tast\ninsert wait Recieve");
+    // Each word is ignored in turn; the alert comes after the last.
+    const auto offered = [this](const std::string& scope, int words) {
+        std::string steps;
+        for (int word = 0; word < words; ++word) steps += "text #7\npress Ignore\n";
+        std::istringstream output(play("menu Zorbs/Spelling...\nset Icon Titles = on\nset Check = " + scope +
+                                       "\npress Start Checking\n" + steps));
+        Values seen;
+        for (std::string line; std::getline(output, line);) {
+            if (line.starts_with("ok ")) seen.push_back(line.substr(3));
+            if (line.starts_with("alert ")) seen.push_back(line);
+        }
+        return seen;
+    };
+    const std::string complete = "alert Spell check Complete !";
+    EXPECT_EQ(offered("Current Map Window", 2), (Values{"Tast", "Recieve", complete}));
+    play("selecticon Recieve");
+    EXPECT_EQ(offered("Selected Icons", 1), (Values{"Recieve", complete}));
+    EXPECT_EQ(offered("[Untitled]", 4), (Values{"Helo", "Tast", "Recieve", "Wrld", complete}));
+}
+
 TEST_F(Spelling, AnAccentedWordIsCheckedWhole) {
     // A word is never cut at its accent, and the personal dictionary holds accented words too.
     play("insert wait naïve cafés tastx");

@@ -170,9 +170,14 @@ TEST_F(HelpPages, TheHelpPointerAnswersForWhatItClicksAndRunsNothing) {
     click(iconPaletteWindow(), iconPaletteButtonRect(IconType::Interaction).center());
     EXPECT_EQ(shownPage(), "icons.html#interaction");
 
+    // Where nothing of the map is, its window answers; that of a map is the contents.
+    play("key Shift+F1");
+    click(mapWindowOfIcon(icon), {300, 200});
+    EXPECT_EQ(shownPage(), "welcome.html");
+
     play("key Shift+F1\nkey Escape");
     EXPECT_FALSE(helpInContextMode());
-    EXPECT_EQ(browser.starts(), 4);
+    EXPECT_EQ(browser.starts(), 5);
 }
 
 }  // namespace

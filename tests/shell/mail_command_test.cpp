@@ -1,3 +1,4 @@
+#include "mapwin/library/library_files.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/slots/file_slot.h"
 #include "support/application_test.h"
@@ -36,6 +37,14 @@ TEST_F(SendMail, AnUnsavedCourseIsSavedFirstOrNotSentAtAll) {
     play("answer Save\nchoose " + folder.hostPath("kept.c6p") + "\nmenu File/Send Mail...");
     EXPECT_EQ(mailer.arguments(), (std::vector<std::string>{"--attach", folder.hostPath("kept.c6p")}));
     EXPECT_FALSE(fileIsModified(kCourseFile));
+}
+
+TEST_F(SendMail, FromALibraryWindowTheLibraryIsSent) {
+    StandInProgram mailer("xdg-email");
+    saveCourse("lesson.c6p");
+    libNewCommand();
+    play("answer Save\nchoose " + folder.hostPath("shared.c6l") + "\nmenu File/Send Mail...");
+    EXPECT_EQ(mailer.arguments(), (std::vector<std::string>{"--attach", folder.hostPath("shared.c6l")}));
 }
 
 TEST_F(SendMail, WithoutAMailProgramTheAuthorIsToldSoAndNothingIsAsked) {
