@@ -30,6 +30,17 @@ protected:
         (void)iconPropSetString(icon, transSlotTags(TransitionSlot::Main).registryName, name);
     }
 
+    /// What the icon's display looks like; the window is then empty again.
+    static Bitmap shownWithoutTransition(IconId icon) {
+        exDisplayIcon(icon);
+        exUpdateScreen();
+        Bitmap complete = shown();
+        exClearTransition();
+        exObjectErase(icon);
+        exUpdateScreen();
+        return complete;
+    }
+
     std::optional<SharedLibrary> wipe_;
 };
 
@@ -38,12 +49,7 @@ TEST_F(PluginTransitions, APluginTransitionEndsOnExactlyTheNewPicture) {
     ASSERT_TRUE(transPluginIndex("probewipe"));
     const IconId icon =
         addDisplay("Boxes", {colorBox({40, 30, 341, 229}, kRed), colorBox({100, 90, 160, 150}, kBlue)});
-    exDisplayIcon(icon);
-    exUpdateScreen();
-    const Bitmap complete = shown();
-    exClearTransition();
-    exObjectErase(icon);
-    exUpdateScreen();
+    const Bitmap complete = shownWithoutTransition(icon);
 
     usePlugin(icon, "ProbeWipe");
     wipe() = {};
@@ -58,12 +64,7 @@ TEST_F(PluginTransitions, APluginTransitionEndsOnExactlyTheNewPicture) {
 TEST_F(PluginTransitions, EscEndsItAtOnceOnTheNewPicture) {
     ASSERT_TRUE(wipe_);
     const IconId icon = addDisplay("Box", {colorBox({40, 30, 341, 229}, kRed)});
-    exDisplayIcon(icon);
-    exUpdateScreen();
-    const Bitmap complete = shown();
-    exClearTransition();
-    exObjectErase(icon);
-    exUpdateScreen();
+    const Bitmap complete = shownWithoutTransition(icon);
     usePlugin(icon, "ProbeWipe");
     wipe() = {};
     injectKeyStroke({VirtualKey::Escape, {}});
