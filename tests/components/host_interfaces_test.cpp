@@ -3,6 +3,7 @@
 #include "components/core/kov_core.h"
 #include "components/host/host_classes.h"
 #include "components/host/host_services.h"
+#include "components/host/host_table.h"
 #include "components/host/sprite_callbacks.h"
 #include "components/hosting.h"
 #include "components/plugin_folder.h"
@@ -81,12 +82,15 @@ TEST_F(HostObjects, EachQueryMakesANewObjectAndTheHostStaysWhileOneLives) {
     ASSERT_TRUE(again);
     EXPECT_NE(again.get(), memory.get());
     EXPECT_EQ(kovLiveInterfaces(), before + 1);
-    // The host refuses to unload while any object lives.
     KovPtr<KovLifecycle> none;
     EXPECT_EQ(kovCreate(CLSID_KovHostServices, IID_KovTool, none.out()), KOV_E_NO_INTERFACE);
+    // The host refuses to unload while any object lives.
+    const KovCanUnloadNowFn canUnload = hostEntries().canUnloadNow;
+    EXPECT_EQ(canUnload(), KOV_E_CANNOT_UNLOAD);
     again.reset();
     memory.reset();
     EXPECT_EQ(kovLiveInterfaces(), before - 1);
+    EXPECT_EQ(canUnload(), kovLiveInterfaces() > 0 ? KOV_E_CANNOT_UNLOAD : KOV_OK);
 }
 
 TEST_F(HostObjects, HandlesAreReusedOldestFirstAndATakenBlockIsNotFreed) {
