@@ -11,7 +11,9 @@
 #include "engine/variables/variables.h"
 #include "lang/variables/user_variables.h"
 #include "lang/variables/variable_kind.h"
+#include "media/host.h"
 #include "media/toolink/tool_link.h"
+#include "media/toolink/wizard_link.h"
 #include "media/tools/menu_replace.h"
 #include "media/tools/tool_launch.h"
 #include "media/tools/tool_session.h"
@@ -147,6 +149,26 @@ TEST_F(ToolLink, ASecondCopyRunsAsAWizardAndChangesThisPiece) {
     EXPECT_EQ(valueOf("eval score"), "[1, #two, \"three\"]");
     EXPECT_EQ(valueOf("eval echo"), std::string(40, 's') + "!");
     EXPECT_TRUE(alerts.take().empty());
+}
+
+TEST_F(ToolLink, ARequestWhileAnAlertIsUpIsAnsweredBusy) {
+    play("var score");
+    const std::string output = folder.hostPath("client.txt");
+    // Once the tool owns the input, the program shows an alert, which stays until the tool was told.
+    toolLinkHooks().inputOwnerChanged = [] {
+        if (wizardLink().waiting) postCall(Window(), [] { alertShow(Alert::WizardSilent); });
+    };
+    setAlertPresenter([&](const AlertBox& box) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (readFile(output).find("call 57") == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline)
+            waitMessage(5);
+        return box.defaultAnswer();
+    });
+    const std::string get = std::to_string(kGetVariable);
+    const std::string printed = runClient({"register", "5", "pause", "200", "call", "5", get, "t:score",
+                                           "pause", "300", "call", "5", get, "t:score", "unregister", "5"});
+    EXPECT_EQ(printed, "register 1\ncall 57\nreply 0 i:0 t: t:\ncall 0\nunregister 1\n");
 }
 
 TEST_F(ToolLink, RequestsThatCannotBeServedChangeNothing) {

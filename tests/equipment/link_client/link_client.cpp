@@ -8,6 +8,7 @@
 //     call W FUNCTION VALUE...      message 1226; a VALUE is i:7, r:2.5, t:text, l:[list] or y:symbol
 //     raw W HEX                     message 1226 with these bytes as the block
 //     bench W N FUNCTION VALUE...   N calls, quietly; prints the median round trip in microseconds
+//     pause MS                      waits that long
 //     die                           ends at once, without unregistering
 
 #include <sys/socket.h>
@@ -163,6 +164,10 @@ int main(int argc, char** argv) {
         const std::string step = argv[i];
         const auto word = [&] { return std::string(i + 1 < argc ? argv[++i] : ""); };
         if (step == "die") std::_Exit(0);
+        if (step == "pause") {
+            usleep(useconds_t(std::stoul(word()) * 1000));
+            continue;
+        }
         const uint32_t window = uint32_t(std::stoul(word()));
         uint32_t result = 0;
         if (step == "register" || step == "unregister") {

@@ -35,6 +35,20 @@ TEST_F(InputTest, FilterLeavesOtherMessagesAndQuit) {
     EXPECT_EQ(getMessage().number(), 3);
 }
 
+TEST_F(InputTest, AGateDropsTheInputOfTheWindowsThatItRefuses) {
+    const Window open = make(WindowStyle::Child, {10, 10, 110, 60}, main);
+    setInputGate([open](const Message& message) { return message.window == open; });
+    injectClick({150, 150});
+    injectKey(VirtualKey::F5, true);
+    EXPECT_TRUE(take(Msg::LeftDown).empty());
+    EXPECT_FALSE(takeMessage({.range = kKeyMessages}));
+    injectClick(windowRect(open).center());
+    EXPECT_EQ(take(Msg::LeftDown).size(), 1u);
+    setInputGate({});
+    injectClick({150, 150});
+    EXPECT_EQ(take(Msg::LeftDown).size(), 1u);
+}
+
 TEST_F(InputTest, KeysGoWhereTheClickBeforeThemPutTheFocus) {
     const Window field = make(WindowStyle::Child, {10, 10, 110, 40}, main);
     handler = [](const Message& message) -> std::optional<Answer> {
