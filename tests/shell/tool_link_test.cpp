@@ -211,6 +211,12 @@ TEST_F(ToolLink, RequestsThatCannotBeServedChangeNothing) {
     EXPECT_EQ(valueOf("eval score"), "7");
 }
 
+TEST_F(ToolLink, ATargetWithItsToolboxOpenRefuses) {
+    play("build\ndisplay Sky\n.\nopenicon Sky");
+    EXPECT_EQ(runClient({"register", "5", "call", "5", std::to_string(kGetVariable), "t:x"}),
+              "register 16\ncall 51\n");
+}
+
 TEST_F(ToolLink, AnotherUsersProcessIsRefused) {
     linkSetAcceptedUser(getuid() + 1);
     EXPECT_EQ(runClient({"register", "5"}), "gone\n");

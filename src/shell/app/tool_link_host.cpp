@@ -1,6 +1,7 @@
 #include "shell/app/tool_link_host.h"
 
 #include "components/tools/command_bank.h"
+#include "displayedit/session/session.h"
 #include "engine/presentation/presentation_window.h"
 #include "engine/run/run.h"
 #include "lang/variables/variable_kind.h"
@@ -27,6 +28,7 @@ uint32_t editorState() {
     uint32_t state = 0;
     if (!isCourseOpen()) state |= uint32_t(EditorState::NoCourse);
     if (dlgModalWindowOpen()) state |= uint32_t(EditorState::BlockingDialog);
+    if (dispEditCurrentIcon()) state |= uint32_t(EditorState::ToolboxOpen);
     return state == 0 ? uint32_t(EditorState::Ready) : state;
 }
 
