@@ -12,6 +12,7 @@
 #include "platform/system/paths.h"
 #include "platform/windows/message_queue.h"
 #include "storage/icons/icon_tree.h"
+#include "storage/records/file_indexes.h"
 #include "support/application_test.h"
 #include "support/stand_in_program.h"
 #include "toolkit/help/context_help.h"
@@ -142,6 +143,12 @@ TEST_F(HelpPages, TheHelpMenuAndF1OpenTheRightPage) {
     EXPECT_EQ(shownPage(), "dialogs_tools.html#d154");
     play("key Shift+F1");
     EXPECT_EQ(shownPage(), "dialogs_tools.html#d154");
+    play("press Done");
+
+    // A modal dialog runs its own loop.
+    iconLinkLast(iconCreate(kCourseFile, IconType::Wait, "Helo"), topIcon(kCourseFile));
+    play("menu Zorbs/Spelling...\nkey F1\npress Cancel");
+    EXPECT_EQ(shownPage(), "dialogs_tools.html#d187");
 }
 
 TEST_F(HelpPages, TheHelpPointerAnswersForWhatItClicksAndRunsNothing) {
