@@ -4,6 +4,8 @@
 // parent, fills it, and hands it its focus proxy; the window passes its input on to the module's widgets as
 // to any hosted widget. Keys that a dialog would take (Tab, Enter, Esc, arrows, characters) stay with it.
 
+#include <string_view>
+
 #include "platform/base/geometry.h"
 #include "platform/windows/window_handle.h"
 
