@@ -11,6 +11,7 @@
 #include "media/usercode/user_functions.h"
 #include "media/usercode/user_libraries.h"
 #include "storage/icons/icon_titles.h"
+#include "storage/records/file_indexes.h"
 #include "storage/slots/host.h"
 
 namespace loom {
@@ -110,10 +111,12 @@ Value UserCodeFunctions::ucdCall(IconId icon, FunctionId function, std::span<Val
     return std::move(result.value);
 }
 
-/// When a file closes, its libraries are let go and the alerts may show again.
+/// When the course closes, the libraries are let go and the alerts may show again. Libraries and the icon
+/// clipboard open and close files of their own meanwhile.
 class UserCodePart : public FileSlotPart {
 public:
-    void fileFreeing(FileIndex) override {
+    void fileFreeing(FileIndex file) override {
+        if (file != kCourseFile) return;
         ucdUnloadAll();
         alerts.silenced = false;
     }
