@@ -1,6 +1,7 @@
 #include "dialogs/calculation/enhanced_editor.h"
 #include "dialogs/calculation/calc_window.h"
 #include "mapwin/map_test.h"
+#include "platform/system/ini_file.h"
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
 #include "platform/windows/automation.h"
@@ -52,6 +53,21 @@ TEST_F(EnhancedCalculation, ATextComesBackFromTheEditorAsItWent) {
     EXPECT_EQ(iconExpressionText(icon("Script"), PropertyTag::Calculation), script);
     EXPECT_EQ(calcWindowGetText(icon("Script")), script);
     EXPECT_EQ(valueOf("menustate File/Preferences/Calculations..."), "enabled");
+}
+
+TEST_F(EnhancedCalculation, ItsPreferencesAreKeptInItsSettingsFile) {
+    // As the preferences dialog leaves them.
+    constexpr uint32_t kChosenKeywordInk = 0xc01060;
+    const std::string settings = userFolder(UserFolder::Settings) + "calc_editor.ini";
+    ASSERT_EQ(iniWrite(settings, "Style", "Keyword", "#c01060"), Error::None);
+    ASSERT_EQ(iniWrite(settings, "Style", "Size", "14"), Error::None);
+    play("insert calc Script\nopenicon Script\ntype repeat while TRUE");
+    EXPECT_TRUE(showsInk(calcWindowOf(icon("Script")), kChosenKeywordInk));
+    EXPECT_FALSE(showsInk(calcWindowOf(icon("Script")), kKeywordInk));
+
+    play("key Escape\nmenu File/Preferences/Calculations...");
+    EXPECT_NE(iniRead(settings, "Vocabulary", "Keywords").value_or("").find("repeat"), std::string::npos);
+    EXPECT_EQ(iniRead(settings, "Style", "Keyword"), "#c01060");
 }
 
 TEST_F(EnhancedCalculation, AModuleThatLacksAnEntryPointIsNotUsed) {
