@@ -19,6 +19,7 @@ void addMapCommands(CommandTable& table);
 void addAlertCommands(CommandTable& table);
 void addChooserCommands(CommandTable& table);
 void addEditorCommands(CommandTable& table);
+void addMediaCommands(CommandTable& table);
 
 inline CommandTable allCommands() {
     CommandTable table;
@@ -35,6 +36,7 @@ inline CommandTable allCommands() {
     addAlertCommands(table);
     addChooserCommands(table);
     addEditorCommands(table);
+    addMediaCommands(table);
     return table;
 }
 

@@ -92,7 +92,7 @@ constexpr Row kRows[] = {
     {"-+oo+++++-", Question, "File>Save As"},
     {"-+oo+++++-", Question, "File>Save And Compact"},
     {"-+oo+++++-", Question, "File>Save All"},
-    {"-xxxxx-x--", Windows, "File>Import"},
+    {"-+++++-x--", Question, "File>Import"},
     {"-xxx---x--", Windows, "File>Export Media"},
     {"-xxxxxxxx-", Windows, "File>Publish>Publish Settings"},
     {"-xxxxxxxx-", Windows, "File>Publish>Publish"},
@@ -153,7 +153,7 @@ constexpr Row kRows[] = {
     {"-+oo------", Picture, "Insert>Icon>Sound Icon"},
     {"-+oo------", Picture, "Insert>Icon>Video Icon"},
     {"-xxx------", Windows, "Insert>Icon>Knowledge Object Icon"},
-    {"----xx----", Windows, "Insert>Image"},
+    {"----++----", Question, "Insert>Image"},
     {"----------", Windows, "Insert>OLE Object"},
 
     {"----------", Windows, "Modify>Image Properties"},

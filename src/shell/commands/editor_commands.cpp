@@ -12,6 +12,7 @@
 #include "displayedit/typing/named_styles.h"
 #include "displayedit/typing/text_in_edit.h"
 #include "graphics/display/kept_objects.h"
+#include "shell/commands/import_command.h"
 #include "storage/document/course.h"
 #include "storage/slots/file_slot.h"
 #include "toolkit/dialog/dialogs.h"
@@ -134,7 +135,7 @@ CommandTable editorCommands() {
     static const CommandDef table[] = {
         {Grid, canShowGrid, toggleGrid, gridIsShown},
         {SnapToGrid, canSnap, toggleSnap, isSnapping},
-        {InsertImage, canInsertImage, notAvailable},
+        {InsertImage, canInsertImage, insertImageCommand},
         {ImageProperties, imageIsSelected, notAvailable},
         {{InsertOleObject, OleMakeStatic}, never, notAvailable},
         {BringToFront, canArrange, tbBringToFront},

@@ -6,6 +6,7 @@
 #include "platform/windows/message.h"
 #include "shell/app/course_host.h"
 #include "shell/commands/command_table.h"
+#include "shell/commands/import_command.h"
 #include "shell/commands/mail_command.h"
 #include "shell/menus/recent_files.h"
 #include "storage/document/course.h"
@@ -69,7 +70,7 @@ CommandTable fileCommands() {
         {Save, canSave, cmdSave},
         {SaveAll, canSave, cmdSave},
         {{SaveAs, SaveAndCompact}, courseIsFree, cmdSaveAs},
-        {Import, canImport, notAvailable},
+        {Import, canImport, importCommand},
         {ExportMedia, canExport, notAvailable},
         {{PublishSettings, BatchPublish}, canPublish, notAvailable},
         {Package, courseIsFree, [](const CommandCall& call) { (void)packageDialogOpen(call.now.shownFile); }},

@@ -1,0 +1,43 @@
+#include "media/import/import_kinds.h"
+
+#include "core/text/strings.h"
+#include "media/import/importer_modules.h"
+#include "media/import/picture_import.h"
+
+namespace loom {
+namespace {
+
+/// What a still importer's file is, by its extension.
+ImportKind moduleKind(ImportKinds accepted, const FileRef& file) {
+    const std::string extension = fileRefGetWholeExtension(file);
+    if (strEqualNoCase(extension, "rtf") || strEqualNoCase(extension, "txt"))
+        return accepted.has(ImportKind::Text) ? ImportKind::Text : ImportKind::None;
+    if (strEqualNoCase(extension, "wmf"))
+        return accepted.has(ImportKind::Metafile) ? ImportKind::Metafile : ImportKind::None;
+    return accepted.has(ImportKind::Image) ? ImportKind::Image : ImportKind::None;
+}
+
+}  // namespace
+
+ImportKind impClassifyFile(ImportKinds accepted, const FileRef& file) {
+    if (accepted.has(ImportKind::Image) && impIsPictureExtension(file)) return ImportKind::Image;
+    if (accepted.hasAny(ImportKind::Image | ImportKind::Text | ImportKind::Metafile)) {
+        const ImporterList modules = impLoadImporters(ImporterPurpose::Still);
+        if (impFindImporter(modules, file)) return moduleKind(accepted, file);
+    }
+    return ImportKind::None;
+}
+
+IconType impKindIconType(ImportKind kind) {
+    switch (kind) {
+    case ImportKind::Image:
+    case ImportKind::Text:
+    case ImportKind::Metafile:
+    case ImportKind::Ole: return IconType::Display;
+    case ImportKind::Sound: return IconType::Sound;
+    case ImportKind::Movie: return IconType::Movie;
+    default: return IconType::Free;
+    }
+}
+
+}  // namespace loom

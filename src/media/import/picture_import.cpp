@@ -1,0 +1,51 @@
+#include "media/import/picture_import.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "core/files/fs_file.h"
+#include "core/text/strings.h"
+#include "graphics/dib/dib_bitmaps.h"
+#include "graphics/picture/pig_writer.h"
+#include "platform/drawing/image_codec.h"
+
+namespace loom {
+namespace {
+
+/// Those of the formats that `decodeViewerImage` tells apart.
+constexpr std::array<std::string_view, 10> kPictureExtensions = {"png", "jpg", "jpeg", "jpe",  "gif",
+                                                                 "bmp", "dib", "tif",  "tiff", "webp"};
+
+}  // namespace
+
+bool impIsPictureExtension(const FileRef& file) {
+    const std::string extension = fileRefGetWholeExtension(file);
+    return std::ranges::any_of(kPictureExtensions,
+                               [&](std::string_view known) { return strEqualNoCase(extension, known); });
+}
+
+Result<Dib> impReadPictureFile(const FileRef& file) {
+    const Result<Bytes> bytes = fsReadFile(file);
+    if (!bytes) return bytes.error();
+    const std::optional<DecodedImage> decoded = decodeViewerImage(*bytes);
+    if (!decoded) return Error::BadData;
+    std::optional<Dib> image = dibFromBitmap(decoded->bitmap, 24);
+    if (!image) return Error::OutOfMemory;
+    return std::move(*image);
+}
+
+Result<Bytes> impPictureOfImage(const DibView& image, FileIndex file, Point centre) {
+    const Size size = image.header.pixelSize();
+    const Rect destination = Rect::at(centre - Point{size.width / 2, size.height / 2}, size);
+    PigWriter writer(file);
+    writer.style = GraphicStyle{.mode = DrawMode::Opaque};
+    if (const PigError error = writer.write(
+            PigBitmap{.image = image, .source = image.header.bounds(), .destination = destination});
+        failed(error)) {
+        return pigErrorAlert(error);
+    }
+    return writer.finish();
+}
+
+}  // namespace loom

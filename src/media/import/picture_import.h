@@ -1,0 +1,28 @@
+#pragma once
+
+// Pictures that come in from files or the clipboard: an image becomes a picture of one bitmap, in the
+// file that the picture is for.
+
+#include <optional>
+
+#include "core/files/file_ref.h"
+#include "core/ids.h"
+#include "graphics/dib/dib.h"
+#include "platform/base/error.h"
+#include "platform/base/geometry.h"
+
+namespace loom {
+
+/// Whether the extension is one of a picture that the program reads itself, without regard to case and
+/// with the whole extension compared (".jpeg" and ".tiff" are pictures, ".b" is none).
+bool impIsPictureExtension(const FileRef& file);
+
+/// The file's image as a DIB. `Error::FileNotFound` or another file error when it cannot be read, and
+/// `Error::BadData` when its bytes are no image that the program reads.
+Result<Dib> impReadPictureFile(const FileRef& file);
+
+/// A picture of the one image, its centre at `centre`, shown opaque. Large images go into records of
+/// `file`; those go with the picture unless it is stored.
+Result<Bytes> impPictureOfImage(const DibView& image, FileIndex file, Point centre);
+
+}  // namespace loom

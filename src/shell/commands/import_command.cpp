@@ -1,0 +1,112 @@
+#include "shell/commands/import_command.h"
+
+#include "core/alerts/alerts.h"
+#include "core/error_text.h"
+#include "displayedit/commands/edit_commands.h"
+#include "displayedit/objects/edited_list.h"
+#include "displayedit/session/display_storing.h"
+#include "displayedit/session/session.h"
+#include "engine/presentation/presentation_window.h"
+#include "graphics/picture/pig_format.h"
+#include "mapwin/map/insertion.h"
+#include "mapwin/map/linking.h"
+#include "media/import/import_kinds.h"
+#include "media/import/importer_modules.h"
+#include "media/import/picture_import.h"
+#include "platform/base/not_built.h"
+#include "shell/commands/command_table.h"
+#include "storage/icons/icon_titles.h"
+#include "toolkit/dialog/file_dialogs.h"
+
+namespace loom {
+namespace {
+
+constexpr std::string_view kPictureFilter = "Pictures|*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.tif;*.tiff;*.webp|";
+constexpr size_t kFilterSize = 2048;
+
+/// Where the imports of one command go.
+enum class ImportTarget : uint8_t {
+    EditedDisplay,  ///< The display being edited.
+    PasteHand,      ///< New icons at the paste hand.
+};
+
+std::string importFilter(ImportKinds accepted) {
+    std::string filter;
+    if (accepted.has(ImportKind::Image)) filter += kPictureFilter;
+    const ImporterList modules = impLoadImporters(ImporterPurpose::Still);
+    return filter + impBuildFilter(modules, kFilterSize - filter.size(), true);
+}
+
+std::optional<FileRef> chooseImportFile(ImportKinds accepted) {
+    return stdfilOpen({.title = FileDialogTitle::Import,
+                       .filterText = importFilter(accepted),
+                       .folder = FolderKey::Graphics});
+}
+
+/// The corner of an imported picture that no point places: centred in the presentation.
+Point presentationCentre() { return rectCenter(Rect::at({}, simContentSize())); }
+
+Error pictureIntoEditedDisplay(const DibView& image) {
+    // The pasted picture has its bitmaps in its stream; storing the display moves them into records.
+    const Result<Bytes> picture = impPictureOfImage(image, FileIndex::None, {});
+    if (!picture) return picture.error();
+    tbSetPastePoint(std::nullopt);
+    if (const PigError error = tbPastePicture(*picture); failed(error)) return pigErrorAlert(error);
+    tbShowChanges();
+    return Error::None;
+}
+
+Error pictureIntoNewIcon(const FileRef& file, const DibView& image) {
+    const IconId icon = mapInsertIconAtPasteHand({.type = IconType::Display, .askResponseType = false}).icon;
+    if (!icon) return Error::LibraryNotFound;
+    static_cast<void>(titleSet(icon, fileRefGetName(file)));
+    titleRefreshWindows(icon);
+    const Result<Bytes> picture = impPictureOfImage(image, icon.file(), presentationCentre());
+    const Error error =
+        picture ? (dispEditStore(icon, *picture) ? Error::None : Error::LibraryNotFound) : picture.error();
+    if (failed(error)) mapDeleteIcon(icon);
+    return error;
+}
+
+Error importPicture(const FileRef& file, ImportTarget target) {
+    const Result<Dib> image = impReadPictureFile(file);
+    if (!image) return image.error();
+    return target == ImportTarget::EditedDisplay ? pictureIntoEditedDisplay(*image)
+                                                 : pictureIntoNewIcon(file, *image);
+}
+
+Error importFile(const FileRef& file, ImportKinds accepted, ImportTarget target) {
+    switch (impClassifyFile(accepted, file)) {
+    case ImportKind::Image:
+        if (impIsPictureExtension(file)) return importPicture(file, target);
+        notBuilt("pictures through importer modules");
+        return Error::UnsupportedFormat;
+    case ImportKind::Text:
+    case ImportKind::Metafile: notBuilt("importing texts"); return Error::UnsupportedFormat;
+    case ImportKind::Sound: notBuilt("importing sounds"); return Error::UnsupportedFormat;
+    case ImportKind::Movie: notBuilt("importing movies"); return Error::UnsupportedFormat;
+    default: return Error::UnsupportedFormat;
+    }
+}
+
+void runImport(ImportKinds accepted, ImportTarget target) {
+    const std::optional<FileRef> file = chooseImportFile(accepted);
+    if (!file) return;
+    if (const Error error = importFile(*file, accepted, target);
+        failed(error) && error != Error::SaveCancelled) {
+        alertShow(Alert::ImportError, fileErrorText(error));
+    }
+}
+
+}  // namespace
+
+void importCommand(const CommandCall& call) {
+    if (call.now.inLibrary()) return notAvailable(call);
+    if (call.now.flowline.showsPasteHand) return runImport(kImportAllKinds, ImportTarget::PasteHand);
+    if (call.now.editing() && call.now.editor.editable)
+        runImport(kImportStillKinds, ImportTarget::EditedDisplay);
+}
+
+void insertImageCommand(const CommandCall&) { runImport(ImportKind::Image, ImportTarget::EditedDisplay); }
+
+}  // namespace loom
