@@ -47,7 +47,10 @@ void sysfnUnbindAll() {
 }
 
 Value sysfnCall(IconId icon, SysFn function, std::span<Value> arguments) {
-    const SysFuncEntry& entry = sysfnEntry(function);
+    return sysfnCall(icon, sysfnEntry(function), arguments);
+}
+
+Value sysfnCall(IconId icon, const SysFuncEntry& entry, std::span<Value> arguments) {
     const SysFnBody& body = bodyOf(entry);
     if (!body) {
         exprFailNotBuilt(std::string(entry.name) + "()");

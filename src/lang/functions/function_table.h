@@ -83,6 +83,7 @@ const SysFuncEntry* sysfnFindByName(std::string_view name);
 /// its result. A function without a body is reported to `notBuilt` and fails the running calculation; so
 /// does, without the report, a call that lacks a required argument.
 Value sysfnCall(IconId icon, SysFn function, std::span<Value> arguments);
+Value sysfnCall(IconId icon, const SysFuncEntry& entry, std::span<Value> arguments);
 
 /// The icon on whose behalf a body is running; the null id when none is.
 IconId sysfnCurrentIcon();

@@ -230,7 +230,7 @@ Value Run::newObject(ValueType kind) {
 
 Value Run::call(const Step& step, std::span<Value> arguments) {
     const SysFuncEntry* system = sysfnEntry(step.function);
-    Value result = system ? sysfnCall(icon_, system->id, arguments)
+    Value result = system ? sysfnCall(icon_, *system, arguments)
                           : loadedFunctions().ucdCall(icon_, step.function, arguments);
     // Any other call can take any time, change what the run knows of variables, and multiply through
     // Eval without any loop.

@@ -3,9 +3,9 @@
 #include "lang/values/lists.h"
 
 #include <algorithm>
-#include <functional>
 #include <numeric>
 
+#include "core/containers/hash_table.h"
 #include "core/containers/sort.h"
 #include "lang/values/comparison.h"
 #include "lang/values/conversion.h"
@@ -35,7 +35,7 @@ int valueSortCompare(const Value& a, const Value& b, SortOrder order) {
 
 size_t textKey(std::string_view text) {
     // Odd, so that no text has the key of the other names.
-    return std::hash<std::string_view>{}(text) | 1;
+    return size_t(hashString(text)) | 1;
 }
 
 /// `keys`, when given, are those of the names.

@@ -24,7 +24,9 @@ ExprError concatenate(Value& left, const Value& right) {
         left = left.text().substr(0, strFitBytes(left.text(), kMaxScriptText));
 
     const std::string converted = right.isText() ? std::string() : valueToText(right);
-    std::string_view more = right.isText() ? right.text() : textBeforeNul(asBytes(converted));
+    std::string_view more = right.isText() ? right.text() : converted;
+    // A text ends at its first NUL, and a number's text holds none.
+    if (!right.isText() && !right.isNumber()) more = textBeforeNul(asBytes(converted));
     const size_t room = kMaxScriptText - left.text().size();
     if (more.size() > room) more = more.substr(0, strFitBytes(more, room));
     if (!valueMemoryHasRoom(left.text().size() + more.size())) return ExprError::OutOfMemory;
