@@ -145,6 +145,10 @@ TEST_F(HelpPages, TheHelpMenuAndF1OpenTheRightPage) {
     EXPECT_EQ(shownPage(), "dialogs_tools.html#d154");
     play("press Done");
 
+    // A dialog's Help button answers for it.
+    play("insert wait Pause\nselecticon Pause\nmenu Modify/Icon/Properties...\npress Help\npress Cancel");
+    EXPECT_EQ(shownPage(), "dialogs_icons.html#d106");
+
     // A modal dialog runs its own loop.
     iconLinkLast(iconCreate(kCourseFile, IconType::Wait, "Helo"), topIcon(kCourseFile));
     play("menu Zorbs/Spelling...\nkey F1\npress Cancel");

@@ -15,6 +15,7 @@
 #include "toolkit/dialog/dialog_lists.h"
 #include "toolkit/dialog/dialog_placement.h"
 #include "toolkit/dialog/dialogs.h"
+#include "toolkit/help/help_pages.h"
 
 namespace loom {
 namespace {
@@ -63,7 +64,7 @@ class BatchDialog : public DlgHandler {
     void onCommand(const DlgCommand& command) override {
         if (showing_) return;
         if (command.item == kOkItem || command.item == kCancelItem) return DlgHandler::onCommand(command);
-        if (command.clicked(kHelp)) tellNotAvailable("Help");
+        if (command.clicked(kHelp)) helpForWindow(dialog());
         if (command.changed(kCategories)) showCategory();
         if (command.changed(kProperties)) showProperty();
         if (command.doubleClicked(kProperties)) choice().chosen = !choice().chosen;

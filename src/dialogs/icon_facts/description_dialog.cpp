@@ -10,6 +10,7 @@
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_placement.h"
 #include "toolkit/dialog/dialogs.h"
+#include "toolkit/help/help_pages.h"
 #include "toolkit/windows/registry.h"
 
 namespace loom {
@@ -42,7 +43,7 @@ class DescriptionDialog : public DlgHandler {
     }
 
     void onCommand(const DlgCommand& command) override {
-        if (command.clicked(kHelpItem)) tellNotAvailable(dlgGetItemText(dialog(), kHelpItem));
+        if (command.clicked(kHelpItem)) helpForWindow(dialog());
         DlgHandler::onCommand(command);
     }
 

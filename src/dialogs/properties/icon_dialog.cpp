@@ -11,6 +11,7 @@
 #include "toolkit/commands/commands.h"
 #include "toolkit/commands/edit_op.h"
 #include "toolkit/dialog/dialog_items.h"
+#include "toolkit/help/help_pages.h"
 
 namespace loom {
 namespace {
@@ -63,8 +64,7 @@ bool IconDialog::onValidate(const DlgCommand& command) {
 
 void IconDialog::onCommand(const DlgCommand& command) {
     if (command.item == kOkItem || command.item == kCancelItem) return DlgHandler::onCommand(command);
-    if (command.clicked(kHelpItem))
-        return tellNotAvailable(plainCaption(dlgGetItemText(dialog(), kHelpItem)));
+    if (command.clicked(kHelpItem)) return helpForWindow(dialog());
     if (items_.isLoading()) return;
     items_.react(command);
     onChanged(command);

@@ -10,6 +10,7 @@
 #include "toolkit/commands/commands.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialogs.h"
+#include "toolkit/help/help_pages.h"
 
 namespace loom {
 namespace {
@@ -34,8 +35,7 @@ class ResponseTypeDialog : public DlgHandler {
     }
 
     void onCommand(const DlgCommand& command) override {
-        if (command.clicked(kHelpItem))
-            return tellNotAvailable(plainCaption(dlgGetItemText(dialog(), kHelpItem)));
+        if (command.clicked(kHelpItem)) return helpForWindow(dialog());
         for (const auto& [radio, type] : kTypeRadios) {
             if (command.clicked(radio)) show(type);
         }
