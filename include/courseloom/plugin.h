@@ -115,6 +115,7 @@ KOV_GUID(IID_KovTool, 0xACCFF6D4, 0x0018, 0x10D5, 0x00, 0x00, 0x08, 0x00, 0x07, 
 /* Assets, and transitions, which are assets whose "actorType" is 2. */
 KOV_GUID(IID_KovAsset, 0xAC401E5C, 0x0001, 0xA855, 0x00, 0x00, 0x08, 0x00, 0x07, 0x2C, 0x63, 0x26);
 KOV_GUID(IID_KovScripting, 0xAC401FB6, 0x0001, 0xF9B0, 0x00, 0x00, 0x08, 0x00, 0x07, 0x2C, 0x63, 0x26);
+KOV_GUID(IID_KovPersist, 0x18DBCCF2, 0x3671, 0x11D0, 0x82, 0xA3, 0x08, 0x00, 0x07, 0xF7, 0x8F, 0xBF);
 KOV_GUID(IID_KovEventSender, 0x161D29AC, 0x438C, 0x11D0, 0x8A, 0x0E, 0x08, 0x00, 0x07, 0xF7, 0x8F, 0xBF);
 
 /* Notification kinds, given to KovNotifier. */
@@ -490,6 +491,32 @@ struct KovNotifyClientVtbl {
 KOV_INTERFACE(KovGraphics);
 KOV_INTERFACE(KovStream);
 KOV_INTERFACE(KovTransitionActor);
+
+/* A scripting Zorb registers "msgTable": a header line "zorb NAME", then one method per line, the first
+ * being "new" with an object argument. The host calls a method by its position in that table. */
+typedef struct KovZorbCallInfo {
+    void* instance; /* the KovScripting called */
+    int32_t reserved;
+    int32_t method; /* the method's line among the method lines, from 0 */
+    KovValue result; /* integer 0 before the call; the host takes over what the method leaves */
+    int32_t count;
+    KovValue* args; /* for object and class-level methods the first is the instance, as an integer */
+} KovZorbCallInfo;
+
+KOV_INTERFACE(KovScripting);
+struct KovScriptingVtbl {
+    KOV_UNKNOWN_SLOTS(KovScripting);
+    KovResult (*Call)(KovScripting* self, KovZorbCallInfo* call);
+};
+
+/* Offered by a scripting instance whose data is kept with a saved run. */
+KOV_INTERFACE(KovPersist);
+struct KovPersistVtbl {
+    KOV_UNKNOWN_SLOTS(KovPersist);
+    KovResult (*DataSize)(KovPersist* self, int32_t* size);
+    KovResult (*WriteData)(KovPersist* self, KovStream* stream);
+    KovResult (*ReadData)(KovPersist* self, KovStream* stream);
+};
 
 /* An asset, as the host calls it. A transition is an asset that registers "actorType" 2, "symbolString",
  * "displayNameString", "transitionCaps", "assetCaps" and the defaults its caps announce. */

@@ -9,6 +9,7 @@
 #include "components/registry/folder_walk.h"
 #include "components/registry/registrations.h"
 #include "components/registry/registry.h"
+#include "components/scripting/scripting.h"
 #include "components/services/download_status_class.h"
 #include "components/services/media_component.h"
 #include "components/services/networking_class.h"
@@ -104,11 +105,13 @@ bool kovHostStartup() {
     kovNotifyInit();
     if (!hostInit()) return false;
     zorbToolStartup();
+    mmzStartup();
     return viewerStart();
 }
 
 void kovHostShutdown() {
     viewerStop();
+    mmzShutdown();
     zorbToolEnd();
     kovNotifyTerm();
     if (host.core) hostTerm();

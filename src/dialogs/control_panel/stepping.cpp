@@ -95,6 +95,7 @@ void debugInit() {
     stepping = {};
     engineHooks().steppedRunStopsAt = debugAtIcon;
     engineHooks().traceScriptIcon = traceScriptCall;
+    engineHooks().trackingTraceLine = controlPanelTraceLine;
     sysfnBind(SysFn::Trace, [](std::string_view text) {
         controlPanelTraceScript(text);
         return 0;

@@ -7,6 +7,7 @@
 #include "engine/kernel/flow_jumps.h"
 #include "engine/kernel/kernel.h"
 #include "engine/kernel/stored_state.h"
+#include "engine/run/host.h"
 #include "engine/run/run.h"
 #include "engine/run/runtime_module.h"
 #include "engine/state/runtime_tasks.h"
@@ -111,7 +112,7 @@ bool exTimeOutPoll() {
     if (exTimeOutRemaining() > 0 || !exStateAllowsEvents()) return true;
     const IconId target = timeOut.target;
     exTimeOutConfigure({}, 0);
-    if (iconGetInfo(topIcon(kCourseFile), sel::kTrackTimeout)) notBuilt("the tracking plug-in");
+    if (iconGetInfo(topIcon(kCourseFile), sel::kTrackTimeout)) engineHooks().trackTimeOut();
     exGoTo(target, FlowFlag::Erase);
     return false;
 }

@@ -47,6 +47,13 @@ struct EngineHooks {
     std::function<bool(IconId)> steppedRunStopsAt = [](IconId) { return false; };
     /// `CallScriptIcon` is about to run the icon (true), or is done with it: write the trace line.
     std::function<void(IconId, bool entering)> traceScriptIcon = [](IconId, bool) {};
+    /// A line of the tracking provider's call trace.
+    std::function<void(std::string_view)> trackingTraceLine = [](std::string_view) {};
+
+    // Tracking.
+
+    /// The presentation's time-out has come in a course that tracks time-outs.
+    std::function<void()> trackTimeOut = [] {};
 };
 
 EngineHooks& engineHooks();

@@ -59,6 +59,7 @@
 #include "sysfuncs/jumps/jump_functions.h"
 #include "sysfuncs/properties/icon_property.h"
 #include "sysfuncs/target/target_functions.h"
+#include "sysfuncs/tracking/tracking.h"
 #include "sysfuncs/variables/variable_values.h"
 #include "text/display/text_objects_start.h"
 #include "text/search/word_index.h"
@@ -163,6 +164,7 @@ std::span<const StartupStep> startupSteps() {
         {"target functions", bindTargetFunctions},
         {"icon properties", bindIconPropertyFunctions},
         {"score variables", bindScoreVariables},
+        {"tracking functions", bindTrackingFunctions},
         {"system variables", bindSystemVariables},
 
         // Dialogs

@@ -1,10 +1,10 @@
 // What is reported to a tracking provider, and what it knows of the learner. No provider can be loaded, so
 // a calculation that asks one is told so, gets an empty answer and goes on.
 
-#include "core/alerts/alerts.h"
 #include "engine/kernel/run_settings.h"
 #include "lang/interpreter/interpreter.h"
 #include "lang/values/conversion.h"
+#include "sysfuncs/tracking/tracking.h"
 #include "sysfuncs/variables/variable_values.h"
 
 namespace loom {
@@ -17,12 +17,9 @@ constexpr SysVar kAnnouncements[] = {SysVar::CMICompleted, SysVar::CMILoggedOut,
 /// The provider cannot be asked for these.
 constexpr SysVar kWriteOnly[] = {SysVar::CMILoggedOut, SysVar::CMIReadComplete, SysVar::CMITimedOut};
 
-bool tellsOfMissingProvider = true;
-
 /// A window that only lists the values stays quiet.
-void cmiProviderMissing() {
-    if (!tellsOfMissingProvider || !exprCurrentIcon()) return;
-    tellsOfMissingProvider = alertShow(Alert::CmiError, CmiErrorMessage::ZorbMissing) != AlertAnswer::Second;
+void providerMissing() {
+    if (exprCurrentIcon()) cmiProviderMissing();
 }
 
 void bindToMissingProvider(const SysVarDescriptor& variable) {
@@ -31,18 +28,17 @@ void bindToMissingProvider(const SysVarDescriptor& variable) {
     sysvarBind(
         variable.id,
         [asks, type = variable.type](IconId) {
-            if (asks) cmiProviderMissing();
+            if (asks) providerMissing();
             return valueConvert(Value(), type);
         },
         [announces](IconId, const Value& value) {
-            if (!announces || valueIsTrue(value)) cmiProviderMissing();
+            if (!announces || valueIsTrue(value)) providerMissing();
         });
 }
 
 }  // namespace
 
 void bindTrackingVariables() {
-    tellsOfMissingProvider = true;
     sysvarBindPlain(SysVar::CMITrackAllInteractions, exIsTrackingAll,
                     [](IconId, const Value& on) { exSetTrackingAll(on.integer() != 0); });
     sysvarBind(

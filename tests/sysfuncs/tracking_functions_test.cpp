@@ -1,0 +1,176 @@
+#include "../plugins/tracker/tracker_state.h"
+#include "components/hosting.h"
+#include "engine/run/host.h"
+#include "lang/functions/function_table.h"
+#include "lang/values/conversion.h"
+#include "platform/base/bytes.h"
+#include "platform/system/file_system.h"
+#include "platform/system/machine.h"
+#include "platform/system/paths.h"
+#include "platform/system/shared_library.h"
+#include "support/alert_recorder.h"
+#include "support/application_test.h"
+#include "sysfuncs/tracking/tracking.h"
+
+namespace loom {
+namespace {
+
+/// The program started with a plug-in folder that holds one of the test providers, or none.
+class TrackingFunctions : public ApplicationTest {
+protected:
+    ~TrackingFunctions() override {
+        setModuleFolderForTesting(ModuleFolder::Plugins, {});
+        (void)removePath(kovCacheFile());
+    }
+
+    void useProvider(std::string_view file) {
+        const std::string plugins = moduleFolder(ModuleFolder::Plugins);
+        const std::string fixtures =
+            plugins.substr(0, findLastPathSeparator(plugins.substr(0, plugins.size() - 1)) + 1) +
+            "fixtures\\";
+        folder.write("plugins/.keep");
+        if (!file.empty()) {
+            const Result<Bytes> bytes = readWholeFile(fixtures + std::string(file));
+            ASSERT_TRUE(bytes);
+            folder.write("plugins/" + std::string(file), asText(*bytes));
+        }
+        setModuleFolderForTesting(ModuleFolder::Plugins, folder.path("plugins/"));
+        (void)removePath(kovCacheFile());
+        restartApplication();
+        if (file.empty()) return;
+        Result<SharedLibrary> library = SharedLibrary::load(folder.path("plugins/" + std::string(file)));
+        ASSERT_TRUE(library);
+        provider_ = std::move(*library);
+        state() = {};
+    }
+
+    TrackerState& state() { return *static_cast<TrackerState*>(provider_->find("trackerState")); }
+
+    static Value call(SysFn function, std::vector<Value> arguments = {}) {
+        return sysfnCall(IconId(), function, arguments);
+    }
+
+    void answer(int method, TrackerAnswerKind kind, int32_t integer, double real = 0,
+                std::string_view text = {}) {
+        TrackerAnswer& given = state().answers[method];
+        given = {.kind = kind, .integer = integer, .real = real};
+        text.copy(given.text, sizeof given.text - 1);
+    }
+
+    std::optional<SharedLibrary> provider_;
+};
+
+/// A value as its type and text, to compare.
+std::string shown(const Value& value) {
+    return (value.isText() ? "text " : value.isInteger() ? "integer " : "other ") + valueToText(value);
+}
+
+/// The tracking functions by their provider method's number, which follows their identifiers.
+std::vector<const SysFuncEntry*> trackingFunctions() {
+    std::vector<const SysFuncEntry*> functions;
+    for (const SysFuncEntry& entry : sysfnTable())
+        if (entry.category == SysFnCategory::Cmi || entry.id == SysFn::CMINewLesson)
+            functions.push_back(&entry);
+    std::ranges::sort(functions, {}, [](const SysFuncEntry* entry) { return raw(entry->id); });
+    return functions;
+}
+
+TEST_F(TrackingFunctions, EachPassesItsArgumentsToItsMethodAndConvertsTheAnswer) {
+    useProvider("tracker.z32");
+    const std::vector<const SysFuncEntry*> functions = trackingFunctions();
+    ASSERT_EQ(functions.size(), 59u);
+    for (size_t n = 1; n <= functions.size(); ++n) {
+        const SysFuncEntry& function = *functions[n - 1];
+        std::vector<Value> arguments;
+        std::string expected;
+        for (size_t i = 0; i < function.signature.size(); ++i) {
+            const bool text = function.signature[i] == 'S';
+            arguments.push_back(text ? Value("t" + std::to_string(i)) : Value(int32_t(i + 10)));
+            expected += std::string(i ? "|" : "") + (text ? "t" : "") + std::to_string(text ? i : i + 10);
+        }
+        const bool textResult = function.result == ValueType::Text;
+        answer(int(n), textResult ? TRACKER_INTEGER : TRACKER_STRING, 42, 0, "42");
+        state().calls = 0;
+        const Value result = call(function.id, arguments);
+        ASSERT_EQ(state().calls, 1) << function.name;
+        EXPECT_EQ(state().log[0].method, int(n)) << function.name;
+        EXPECT_EQ(state().log[0].count, int(arguments.size())) << function.name;
+        EXPECT_EQ(state().log[0].arguments, expected) << function.name;
+        EXPECT_EQ(shown(result), textResult ? "text 42" : "integer 42") << function.name;
+    }
+}
+
+TEST_F(TrackingFunctions, AnswersOfEveryKindAreConverted) {
+    useProvider("tracker.z32");
+    constexpr int kGetScore = 5;
+    constexpr int kGetUserName = 2;
+    struct Case {
+        int method;
+        SysFn function;
+        TrackerAnswerKind kind;
+        int32_t integer;
+        double real;
+        std::string_view text;
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        {kGetScore, SysFn::CMIGetScore, TRACKER_INTEGER, 85, 0, {}, "integer 85"},
+        {kGetScore, SysFn::CMIGetScore, TRACKER_STRING, 0, 0, "77", "integer 77"},
+        {kGetScore, SysFn::CMIGetScore, TRACKER_REAL, 0, 64.0, {}, "integer 64"},
+        {kGetScore, SysFn::CMIGetScore, TRACKER_NOTHING, 0, 0, {}, "integer 0"},
+        {kGetUserName, SysFn::CMIGetUserName, TRACKER_STRING, 0, 0, "Ann", "text Ann"},
+        {kGetUserName, SysFn::CMIGetUserName, TRACKER_INTEGER, 7, 0, {}, "text 7"},
+        {kGetUserName, SysFn::CMIGetUserName, TRACKER_NOTHING, 0, 0, {}, "text 0"},
+    };
+    for (const Case& c : cases) {
+        answer(c.method, c.kind, c.integer, c.real, c.text);
+        EXPECT_EQ(shown(call(c.function)), c.expected) << sysfnEntry(c.function).name << " " << c.kind;
+    }
+}
+
+TEST_F(TrackingFunctions, AProviderWithTheOlderNamesIsUsed) {
+    useProvider("tracker_older.z32");
+    answer(5, TRACKER_INTEGER, 12);
+    AlertRecorder alerts;
+    EXPECT_EQ(shown(call(SysFn::CMIGetScore)), "integer 12");
+    EXPECT_TRUE(alerts.shown().empty());
+    EXPECT_EQ(state().log[0].method, 5);
+}
+
+TEST_F(TrackingFunctions, WithoutAProviderTheAlertAsksUntilToldNotTo) {
+    useProvider({});
+    AlertRecorder alerts;
+    EXPECT_EQ(shown(call(SysFn::CMIGetUserName)), "text ");
+    EXPECT_EQ(shown(call(SysFn::CMIGetScore)), "integer 0");
+    EXPECT_EQ(alerts.take(), (std::vector<Alert>{Alert::CmiError, Alert::CmiError}));
+    alerts.answerNext(AlertAnswer::Second);
+    call(SysFn::CMISetScore, {Value(3)});
+    call(SysFn::CMISetScore, {Value(3)});
+    EXPECT_EQ(alerts.take().size(), 1u);
+    cmiResetProviderAlert();
+    call(SysFn::CMIFlush);
+    EXPECT_EQ(alerts.take().size(), 1u);
+}
+
+TEST_F(TrackingFunctions, TheTraceShowsEachCallButNotTheLogin) {
+    useProvider("tracker.z32");
+    std::vector<std::string> lines;
+    engineHooks().trackingTraceLine = [&lines](std::string_view line) { lines.emplace_back(line); };
+    cmiSetTrace(true);
+    answer(14, TRACKER_INTEGER, 1);
+    call(SysFn::CMISetStatus, {Value("passed")});
+    call(SysFn::CMISetData, {Value("say \"hi\"\t\\")});
+    call(SysFn::CMILogin, {Value("ann"), Value("secret"), Value("course"), Value("lesson")});
+    cmiSetTrace(false);
+    call(SysFn::CMIFlush);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "CMISetStatus(\"passed\"), returned 1");
+    EXPECT_EQ(lines[1], "CMISetData(\"say \\\"hi\\\"\\t\\\\\"), returned 0");
+    EXPECT_EQ(lines[2].find("secret"), std::string::npos) << lines[2];
+    EXPECT_EQ(lines[2].find("ann"), std::string::npos) << lines[2];
+    EXPECT_TRUE(lines[2].starts_with("CMILogin(")) << lines[2];
+    EXPECT_EQ(std::string(state().log[2].arguments), "ann|secret|course|lesson");
+}
+
+}  // namespace
+}  // namespace loom
