@@ -156,7 +156,7 @@ TEST_F(TrackingFunctions, TheTraceShowsEachCallButNotTheLogin) {
     useProvider("tracker.z32");
     std::vector<std::string> lines;
     engineHooks().trackingTraceLine = [&lines](std::string_view line) { lines.emplace_back(line); };
-    cmiSetTrace(true);
+    call(SysFn::BackDoor, {Value(20), Value(1)});
     answer(14, TRACKER_INTEGER, 1);
     call(SysFn::CMISetStatus, {Value("passed")});
     call(SysFn::CMISetData, {Value("say \"hi\"\t\\")});

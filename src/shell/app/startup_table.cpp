@@ -50,6 +50,7 @@
 #include "storage/document/file_properties.h"
 #include "storage/document/file_save.h"
 #include "storage/models/model_list.h"
+#include "sysfuncs/diagnosis/diagnosis_functions.h"
 #include "sysfuncs/drawing/drawing_functions.h"
 #include "sysfuncs/environment/environment_functions.h"
 #include "sysfuncs/evaluation/evaluation_functions.h"
@@ -165,6 +166,7 @@ std::span<const StartupStep> startupSteps() {
         {"icon properties", bindIconPropertyFunctions},
         {"score variables", bindScoreVariables},
         {"tracking functions", bindTrackingFunctions},
+        {"diagnostic functions", bindDiagnosticFunctions},
         {"system variables", bindSystemVariables},
 
         // Dialogs

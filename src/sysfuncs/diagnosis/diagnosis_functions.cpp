@@ -1,0 +1,167 @@
+#include "sysfuncs/diagnosis/diagnosis_functions.h"
+
+#include "core/memory.h"
+#include "graphics/offscreen/bitmap_cache.h"
+#include "graphics/screen/presentation_screen.h"
+#include "lang/functions/binding.h"
+#include "storage/container/record_type.h"
+#include "storage/document/file_save.h"
+#include "storage/icons/icon_header.h"
+#include "storage/icons/icon_tree.h"
+#include "storage/records/file_indexes.h"
+#include "storage/records/record_cache.h"
+#include "storage/records/record_files.h"
+#include "storage/records/records.h"
+#include "storage/references/back_references.h"
+#include "sysfuncs/tracking/tracking.h"
+#include "toolkit/help/help_pages.h"
+
+namespace loom {
+namespace {
+
+enum class BackDoorOp : int32_t {
+    SetBuffering = 1,
+    GetBuffering = 2,
+    IconFlag = 3,
+    BlinkUpdates = 4,
+    RecordCacheLimit = 5,
+    BitmapCache = 6,
+    AddToBudget = 7,
+    FontInfo = 8,
+    StopSound = 10,
+    NameIndex = 11,
+    EventInfo = 12,
+    PluginReport = 13,
+    RebuildBackReferences = 14,
+    RecordStatistics = 15,
+    KnowledgeHelp = 16,
+    CropSprites = 17,
+    FilePath = 18,
+    MoveReservedVariables = 19,
+    TrackingTrace = 20,
+    SaveCompacted = 21,
+    SlotOpenCount = 22,
+    TakesAnInteger = 23,
+    FillFile = 24,
+};
+constexpr int32_t kLastOperation = 26;
+
+/// Bit of the third type-extension byte that operation 3 reports.
+constexpr size_t kFlaggedByte = 3;
+constexpr uint8_t kFlaggedBit = 0x08;
+constexpr int32_t kResetStatistics = 1;
+constexpr uint16_t kFirstFillRecord = 2;
+constexpr RecordType kFillRecordType = RecordType(-2);
+constexpr int32_t kFileEntryMask = 0xFFFF;
+
+bool isInteger(Arguments arguments, size_t index) {
+    return index < arguments.size() && arguments[index].isInteger();
+}
+
+/// The open file of a slot from 1 to 25 that a script names; none for any other number.
+std::optional<FileIndex> openSlot(const Value& slot) {
+    const int32_t number = valueToInteger(slot);
+    if (number < raw(kCourseFile) || number > raw(kLastFile)) return std::nullopt;
+    const FileIndex file = FileIndex(uint16_t(number));
+    return rmFileIsOpen(file) ? std::optional(file) : std::nullopt;
+}
+
+void fillFile(FileIndex file, int32_t count, int32_t size) {
+    if (count <= 0 || size <= 0) return;
+    for (int32_t i = 0; i < count; ++i) {
+        const Result<RecordId> free = rmFindFreeRecord(RecordId(file, kFirstFillRecord));
+        if (!free) return;
+        if (rmPutRecord(*free, kFillRecordType, Bytes(size_t(size), 0)) != Error::None) return;
+    }
+}
+
+Value backDoor(BackDoorOp op, Arguments arguments) {
+    using enum BackDoorOp;
+    const Value& a1 = arguments.empty() ? binding::kLeftOut : arguments[0];
+    switch (op) {
+    case SetBuffering: {
+        if (!isInteger(arguments, 0)) return 0;
+        const int32_t wanted = a1.integer();
+        const ScreenBuffering choice =
+            wanted == raw(ScreenBuffering::None) || wanted == raw(ScreenBuffering::OneBuffer)
+                ? ScreenBuffering(wanted)
+                : ScreenBuffering::TwoBuffers;
+        return raw(screenSetBuffering(choice));
+    }
+    case GetBuffering: return raw(screenGetBuffering());
+    case IconFlag: {
+        if (!isInteger(arguments, 0)) return {};
+        const IconId icon = valueToIcon(a1);
+        if (!iconIsValid(icon)) return {};
+        return (iconHeader(icon).typeExtension[kFlaggedByte] & kFlaggedBit) != 0 ? 1 : 0;
+    }
+    case BlinkUpdates:
+        if (isInteger(arguments, 0)) screenSetBlinkUpdates(a1.integer() != 0);
+        return {};
+    case RecordCacheLimit:
+        if (isInteger(arguments, 0)) rmSetCacheLimit(a1.integer());
+        return {};
+    case BitmapCache:
+        if (!isInteger(arguments, 0)) return -1;
+        cacheInit(a1.integer());
+        return 0;
+    case AddToBudget:
+        if (arguments.empty()) return 0;
+        memAdjustBudget(valueToInteger(a1));
+        return int32_t(memBudget());
+    case RebuildBackReferences: {
+        if (!isInteger(arguments, 0)) return 0;
+        const std::optional<FileIndex> file = openSlot(a1);
+        return file ? int32_t(bkrefRebuildFile(*file)) : 0;
+    }
+    case RecordStatistics: {
+        std::string report = rmStatsReport();
+        if (!arguments.empty() && valueToInteger(a1) == kResetStatistics) rmStatsReset();
+        return report;
+    }
+    case KnowledgeHelp:
+        if (!isInteger(arguments, 0) || !isInteger(arguments, 1)) return {};
+        helpSetKnowledgeContext(a1.integer() != 0, arguments[1].integer() != 0);
+        return 1;
+    case FilePath: {
+        if (arguments.empty()) return {};
+        const int32_t entry = valueToInteger(a1) & kFileEntryMask;
+        if (entry < raw(kCourseFile) || entry > raw(kLastFile)) return std::string();
+        const std::optional<FileRef> ref = rmFileRef(FileIndex(uint16_t(entry)));
+        return ref ? ref->path : std::string();
+    }
+    case TrackingTrace:
+        if (!isInteger(arguments, 0)) return {};
+        cmiSetTrace(a1.integer() != 0);
+        return 1;
+    case SaveCompacted:
+        return fileSaveAs(kCourseFile, rmFileRef(kCourseFile), {SaveOption::Compact}) == Error::None ? 1 : 0;
+    case SlotOpenCount: {
+        if (!isInteger(arguments, 0)) return 0;
+        return openSlot(a1) ? 1 : 0;
+    }
+    case TakesAnInteger: return 0;
+    case FillFile: {
+        if (arguments.size() < 3 || !isInteger(arguments, 0) || !isInteger(arguments, 1) ||
+            !isInteger(arguments, 2))
+            return 0;
+        if (const std::optional<FileIndex> file = openSlot(a1))
+            fillFile(*file, arguments[1].integer(), arguments[2].integer());
+        return 0;
+    }
+    // The plug-in event query answers nothing while no plug-in has posted an event.
+    case EventInfo: return 0;
+    default: return {};
+    }
+}
+
+}  // namespace
+
+void bindDiagnosticFunctions() {
+    sysfnBind(SysFn::BackDoor, [](int op, Arguments rest) -> Value {
+        if (op < 1 || op > kLastOperation) return 0;
+        return backDoor(BackDoorOp(op), rest);
+    });
+}
+
+}  // namespace loom

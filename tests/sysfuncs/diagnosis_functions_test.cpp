@@ -1,0 +1,77 @@
+#include "sysfuncs/diagnosis/diagnosis_functions.h"
+#include "lang/functions/function_table.h"
+#include "lang/values/conversion.h"
+#include "storage/records/file_indexes.h"
+#include "storage/records/records.h"
+#include "support/application_test.h"
+
+namespace loom {
+namespace {
+
+class BackDoorTest : public ApplicationTest {
+protected:
+    BackDoorTest() { play("menu Window/Presentation"); }
+
+    static Value backDoor(std::vector<Value> arguments) {
+        return sysfnCall(IconId(), SysFn::BackDoor, arguments);
+    }
+
+    static std::string shown(const Value& value) {
+        return (value.isText() ? "text " : value.isInteger() ? "integer " : "other ") + valueToText(value);
+    }
+
+    static uint16_t firstFreeRecord() {
+        const Result<RecordId> free = rmFindFreeRecord(RecordId(kCourseFile, 2));
+        return free ? free->number() : 0;
+    }
+};
+
+TEST_F(BackDoorTest, EachOperationAnswersAsItShould) {
+    struct Case {
+        std::vector<Value> arguments;
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        {{0}, "integer 0"},        {{27}, "integer 0"},
+        {{-3, 1}, "integer 0"},    {{1, 7}, "integer 3"},
+        {{2}, "integer 3"},        {{1, 2}, "integer 2"},
+        {{2}, "integer 2"},        {{1, "two"}, "integer 0"},
+        {{3, 9999}, "text "},      {{6}, "integer -1"},
+        {{7}, "integer 0"},        {{9}, "text "},
+        {{12, 1, 5}, "integer 0"}, {{12, 2, -1, 7}, "integer 0"},
+        {{14, 26}, "integer 0"},   {{14, 0}, "integer 0"},
+        {{14, 3}, "integer 0"},    {{14, 1}, "integer 1"},
+        {{16, 1, 0}, "integer 1"}, {{16, 1}, "text "},
+        {{18, 26}, "text "},       {{20, 0}, "integer 1"},
+        {{22, 1}, "integer 1"},    {{22, 26}, "integer 0"},
+        {{22, 7}, "integer 0"},    {{23, 4}, "integer 0"},
+        {{25}, "text "},           {{26}, "text "},
+    };
+    for (const Case& c : cases) {
+        std::string call;
+        for (const Value& argument : c.arguments) call += valueToText(argument) + " ";
+        EXPECT_EQ(shown(backDoor(c.arguments)), c.expected) << call;
+    }
+}
+
+TEST_F(BackDoorTest, TheRecordStatisticsAreKeptUnlessAskedToReset) {
+    const Value report = backDoor({15});
+    EXPECT_TRUE(report.isText());
+    EXPECT_FALSE(report.text().empty());
+    EXPECT_TRUE(backDoor({15, 1}).isText());
+}
+
+TEST_F(BackDoorTest, FillingAFileActsOnlyOnAnOpenSlotWithACountAndASize) {
+    const uint16_t before = firstFreeRecord();
+    ASSERT_NE(before, 0);
+    backDoor({24, 1, 3, 0});
+    backDoor({24, 26, 3, 8});
+    backDoor({24, 0, 3, 8});
+    backDoor({24, 1, 0, 8});
+    EXPECT_EQ(firstFreeRecord(), before);
+    EXPECT_EQ(shown(backDoor({24, 1, 2, 8})), "integer 0");
+    EXPECT_GT(firstFreeRecord(), before);
+}
+
+}  // namespace
+}  // namespace loom
