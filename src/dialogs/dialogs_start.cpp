@@ -7,6 +7,7 @@
 #include "dialogs/icon_facts/icon_fact_dialogs.h"
 #include "dialogs/icons/erase_dialog.h"
 #include "dialogs/icons/icon_dialogs.h"
+#include "dialogs/knowledge/knowledge_objects_window.h"
 #include "dialogs/libraries/library_dialogs.h"
 #include "dialogs/motion/motion_dialog.h"
 #include "dialogs/navigation/navigate_dialog.h"
@@ -63,6 +64,7 @@ void dialogsStartUp() {
     dialogHooks().varNewDialog = varNewDialog;
     undescribedLibraryRegister();
     libraryFunctionsRegister();
+    knowledgeObjectsWindowRegister();
 }
 
 void dialogsShutDown() { findFreeAll(); }

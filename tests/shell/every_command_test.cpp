@@ -228,7 +228,7 @@ constexpr Row kRows[] = {
     {"----++----", Windows, "Window>Inspectors>Fills"},
     {"----++----", Windows, "Window>Inspectors>Modes"},
     {"----++----", Windows, "Window>Inspectors>Colors"},
-    {"-xxxxxxxxx", Windows, "Window>Knowledge Objects"},
+    {"-+oo++++++", Windows, "Window>Knowledge Objects"},
     {"-+oo+++++-", Windows, "Window>Presentation"},
     {"-+oo+++++-", Windows, "Window>Design>[Untitled]"},
     {"--------=-", Windows, "Window>Calculation>Script"},

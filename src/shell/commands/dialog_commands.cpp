@@ -115,7 +115,8 @@ CommandTable dialogCommands() {
         {Cursors, courseIsFree, [] { cursorDialogRun(kCourseFile, std::nullopt); }},
         {MediaBrowser, canBrowseMedia, notAvailable},
 
-        {KnowledgeObjects, hasCourse, notAvailable},
+        {KnowledgeObjects, hasCourse, toggling(DialogId::KnowledgeObjects),
+         whileOpen<DialogId::KnowledgeObjects>},
         {ModelPalette, hasCourse, notAvailable},
         {ExpressionInspector, hasCourse, notAvailable},
     };

@@ -3,6 +3,7 @@
 #include "components/tools/plugin_menus.h"
 #include "lang/functions/binding.h"
 #include "media/host.h"
+#include "media/knowledge/ko_bank.h"
 #include "media/tools/tool_launch.h"
 #include "media/tools/tool_session.h"
 #include "platform/base/not_built.h"
@@ -35,7 +36,7 @@ void bindToolFunctions() {
     sysfnBind(SysFn::LaunchCommand, reportingIoStatus(launchCommand));
     sysfnBind(SysFn::SetTargetModal, setTargetModal);
     sysfnBind(SysFn::CommandRefresh, [] { return menuRebuildCommands(); });
-    sysfnBind(SysFn::KORefresh, [] { notBuilt("the Knowledge Objects window"); });
+    sysfnBind(SysFn::KORefresh, koBankRefresh);
 }
 
 }  // namespace loom

@@ -88,6 +88,7 @@ constexpr IdRange kSharedPages[] = {
     one(5183, 5182),
     one(5187, 7581),
     one(5192, 7591),
+    one(5204, 7598),
     one(5221, 7120),
     one(5224, 7124),
     one(5226, 7752),

@@ -1,0 +1,94 @@
+#include "media/knowledge/ko_bank.h"
+
+#include "core/files/file_ref.h"
+#include "core/files/file_ref_list.h"
+#include "core/files/fs_paths.h"
+#include "platform/system/machine.h"
+#include "platform/system/paths.h"
+
+namespace loom {
+namespace {
+
+constexpr std::string_view kFolderName = "Knowledge Objects";
+/// The folder itself and its categories are listed; folders below those are empty categories.
+constexpr int kMaxDepth = 2;
+constexpr FileTypeMask kListed = fileTypeBit(FileType::Folder) | fileTypeBit(FileType::Model);
+
+struct {
+    std::vector<KoEntry> entries;
+    uint32_t generation = 0;
+} bank;
+
+std::string baseName(const std::string& path) {
+    const std::string bare = path.ends_with('\\') ? path.substr(0, path.size() - 1) : path;
+    return bare.substr(findLastPathSeparator(bare) + 1);
+}
+
+void scanFolder(size_t folder, int depth) {
+    if (depth >= kMaxDepth) return;
+    const Result<FileRefList> found =
+        fileRefListScan(fileRefFromFolder(bank.entries[folder].path), "*.*", kListed);
+    if (!found) return;
+    for (const FileRef& ref : *found) {
+        KoEntry entry;
+        if (fsFileType(ref) == FileType::Folder) {
+            entry.category = true;
+            entry.path = withTrailingSeparator(ref.path);
+            entry.name = baseName(entry.path);
+        } else {
+            const Result<ModelDescription> model = modelsReadDescription(ref);
+            if (!model) continue;
+            entry.path = ref.path;
+            entry.name = fileRefGetName(ref);
+            if (const size_t dot = entry.name.rfind('.'); dot != std::string::npos) entry.name.resize(dot);
+            entry.summary = model->summary;
+            entry.description = model->text;
+        }
+        bank.entries.push_back(std::move(entry));
+        const size_t added = bank.entries.size() - 1;
+        bank.entries[folder].children.push_back(added);
+        if (bank.entries[added].category) scanFolder(added, depth + 1);
+    }
+}
+
+}  // namespace
+
+std::string koFolder() { return userFolder(UserFolder::Data) + std::string(kFolderName) + '\\'; }
+
+void koBankRefresh() {
+    ++bank.generation;
+    bank.entries = {KoEntry{.path = koFolder(), .name = std::string(kFolderName), .category = true}};
+    if (fsFileType(fileRefFromFolder(koFolder())) == FileType::Folder) scanFolder(0, 0);
+}
+
+void koBankClear() {
+    ++bank.generation;
+    bank.entries.clear();
+}
+
+uint32_t koBankGeneration() { return bank.generation; }
+
+const std::vector<KoEntry>& koBank() { return bank.entries; }
+
+std::vector<size_t> koBankCategories() {
+    std::vector<size_t> categories;
+    for (size_t i = 1; i < bank.entries.size(); ++i) {
+        if (bank.entries[i].category) categories.push_back(i);
+    }
+    return categories;
+}
+
+std::vector<size_t> koBankObjects(size_t category) {
+    std::vector<size_t> objects;
+    if (category >= bank.entries.size()) return objects;
+    for (const size_t child : bank.entries[category].children) {
+        if (!bank.entries[child].category) objects.push_back(child);
+        if (category == 0 && bank.entries[child].category) {
+            const std::vector<size_t> inside = koBankObjects(child);
+            objects.insert(objects.end(), inside.begin(), inside.end());
+        }
+    }
+    return objects;
+}
+
+}  // namespace loom

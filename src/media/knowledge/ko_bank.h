@@ -1,0 +1,42 @@
+#pragma once
+
+// The knowledge-object bank: the catalogue of the "Knowledge Objects" folder in the user's data folder.
+// Its folders are categories and the models in them knowledge objects, read two levels deep: the folder's
+// categories with their models, and folders inside a category as categories without any.
+
+#include <string>
+#include <vector>
+
+#include "storage/models/model_file.h"
+
+namespace loom {
+
+struct KoEntry {
+    std::string path;  ///< in the drive form
+    std::string name;  ///< a folder's name, or a model's name without its extension
+    bool category = false;
+    /// Of a category: the entries in it, by their index in the bank.
+    std::vector<size_t> children;
+    /// Of a knowledge object.
+    ModelSummary summary;
+    std::string description;
+};
+
+/// The folder, with its final separator.
+std::string koFolder();
+
+/// Reads the folder anew. Unreadable models are left out.
+void koBankRefresh();
+void koBankClear();
+
+/// Counts the refreshes, so that a list of entries can tell that it is out of date.
+uint32_t koBankGeneration();
+
+/// Entry 0 is the folder itself.
+const std::vector<KoEntry>& koBank();
+/// The categories, in the bank's order.
+std::vector<size_t> koBankCategories();
+/// The knowledge objects of a category, or of every category for entry 0.
+std::vector<size_t> koBankObjects(size_t category);
+
+}  // namespace loom
