@@ -63,6 +63,7 @@ typedef int32_t KovResult;
 #define KOV_E_STREAM_SEEK KOV_RESULT(0x80040056)
 #define KOV_E_STREAM_NO_ROOM KOV_RESULT(0x80040058)
 #define KOV_E_NOT_IN_AUTHORING KOV_RESULT(0x800407D0) /* a service that the authoring program does not offer */
+#define KOV_E_TYPE_NOT_REGISTERED KOV_RESULT(0x800407D3)
 #define KOV_E_BAD_DEPTH KOV_RESULT(0x800407D4)
 #define KOV_E_NOT_A_NUMBER KOV_RESULT(0x800407D9)
 #define KOV_E_NOT_A_STRING KOV_RESULT(0x800407DC)
@@ -78,6 +79,7 @@ typedef int32_t KovResult;
 #define KOV_E_RECORD_NOT_LOADED KOV_RESULT(0x800413C8)
 #define KOV_E_RECORD_FAILED KOV_RESULT(0x800413C9)
 #define KOV_E_TEXT_CUT KOV_RESULT(0x800413CA)      /* text did not fit and was cut */
+#define KOV_E_BLOCK_TOO_LARGE KOV_RESULT(0x800413CB) /* properties too large to keep with an icon */
 #define KOV_E_UNSUPPORTED_FORMAT KOV_RESULT(0x800412C2)
 #define KOV_E_TOO_MANY_RECORDS KOV_RESULT(0x800413CC)
 
@@ -844,6 +846,77 @@ struct KovSpriteHostVtbl {
     KovResult (*CallSprite)(KovSpriteHost* self, int32_t a, int32_t b);
     KovResult (*SetSprite)(KovSpriteHost* self, KovUnknown* sprite);
     KovResult (*SetObject)(KovSpriteHost* self, int32_t object);
+};
+
+/* Bits of a sprite type's "assetCaps". */
+#define KOV_SPRITE_CAP_EDITOR 0x0001
+#define KOV_SPRITE_CAP_MEDIA_FOR_PROPERTIES 0x0004
+#define KOV_SPRITE_CAP_MEDIA_FOR_THUMBNAIL 0x0020
+#define KOV_SPRITE_CAP_RUNTIME_FLAG 0x4000
+#define KOV_SPRITE_CAP_NO_LINKED_MEDIA 0x8000
+#define KOV_ACTOR_TYPE_SPRITE 1
+
+/* Asset change flags. */
+#define KOV_ASSET_CHANGED_MEDIA 0x01
+#define KOV_ASSET_CHANGED_PROPERTIES 0x02
+
+/* Kinds of sprite event. */
+enum {
+    KOV_SPRITE_EVENT_DRAW = 0,
+    KOV_SPRITE_EVENT_ASSET_CHANGED = 22
+};
+
+/* Modifier bits of a sprite event. */
+#define KOV_SPRITE_MOD_SHIFT 0x01
+#define KOV_SPRITE_MOD_ALT 0x04
+#define KOV_SPRITE_MOD_CONTROL 0x0A
+
+/* What a sprite instance is told of an event (36 bytes). */
+typedef struct KovSpriteEventRecord {
+    int32_t kind;
+    int32_t reserved1;
+    int32_t mouseV;
+    int32_t mouseH;
+    uint32_t ticks;
+    intptr_t context; /* a KovGraphics for drawing events */
+    int32_t modifiers;
+    int32_t reserved2[2];
+} KovSpriteEventRecord;
+
+typedef struct KovSpriteEventMode {
+    int32_t running; /* 1 when the presentation runs outside authoring */
+    int32_t one;
+} KovSpriteEventMode;
+
+/* Where and how a sprite draws. Rectangles are top, left, bottom, right. */
+typedef struct KovSpriteDrawInfo {
+    KovRect dest;
+    int32_t reserved1[2];
+    int32_t ink;
+    uint32_t foreground; /* red, green, blue bytes, then 1 */
+    uint32_t background;
+    int32_t reserved2;
+    uint8_t reserved3;
+    const KovRect* source;
+} KovSpriteDrawInfo;
+
+/* A sprite instance, made by its asset. */
+KOV_INTERFACE(KovSpriteInstance);
+struct KovSpriteInstanceVtbl {
+    KOV_UNKNOWN_SLOTS(KovSpriteInstance);
+    KovResult (*Reserved3)(KovSpriteInstance* self);
+    KovResult (*Reserved4)(KovSpriteInstance* self);
+    KovResult (*Reserved5)(KovSpriteInstance* self);
+    KovResult (*Reserved6)(KovSpriteInstance* self);
+    KovResult (*Broadcast)(KovSpriteInstance* self, int32_t a, int32_t b);
+    KovResult (*Reserved8)(KovSpriteInstance* self);
+    KovResult (*Reserved9)(KovSpriteInstance* self);
+    KovResult (*HitTest)(KovSpriteInstance* self, const KovSpriteDrawInfo* info, int32_t v, int32_t h,
+                         int32_t* hit);
+    KovResult (*Draw)(KovSpriteInstance* self, const KovSpriteDrawInfo* info, const KovSpriteEventMode* mode,
+                      KovGraphics* context);
+    KovResult (*Event)(KovSpriteInstance* self, const KovSpriteEventRecord* event, const KovSpriteEventMode* mode,
+                       int32_t* result);
 };
 
 KOV_INTERFACE(KovSpriteEvents);

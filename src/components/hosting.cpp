@@ -1,6 +1,8 @@
 // The host's side of the component core: its one core, started with the program and stopped at its end.
 #include "components/hosting.h"
 
+#include "components/assets/asset_registry.h"
+#include "components/assets/zorb_asset.h"
 #include "components/core/core_life.h"
 #include "components/core/core_state.h"
 #include "components/host/host_calls.h"
@@ -102,8 +104,10 @@ bool kovHostStartup() {
     (void)mediaServicesRegister();
     (void)downloadStatusRegister();
     (void)networkingRegister();
+    (void)assetCallbackRegister();
     kovNotifyInit();
     if (!hostInit()) return false;
+    zorbAssetRegStartup();
     zorbToolStartup();
     mmzStartup();
     return viewerStart();
@@ -113,6 +117,7 @@ void kovHostShutdown() {
     viewerStop();
     mmzShutdown();
     zorbToolEnd();
+    zorbAssetRegShutdown();
     kovNotifyTerm();
     if (host.core) hostTerm();
 }

@@ -7,7 +7,8 @@
 namespace loom {
 namespace {
 
-constexpr uint32_t kGrowBy = 1024;
+constexpr uint32_t kPropertiesGrowBy = 1024;
+constexpr uint32_t kMediaGrowBy = 4096;
 constexpr int32_t kReadWrite = 1;
 constexpr int32_t kRead = 0;
 constexpr int32_t kWrite = 2;
@@ -18,42 +19,53 @@ struct Stream {
     KovPtr<KovMemoryStreamSetup> setup;
 };
 
-std::optional<Stream> newStream(MemHandle block, uint32_t length, int32_t mode) {
+std::optional<Stream> newStream(MemHandle block, uint32_t length, int32_t mode, uint32_t growBy) {
     Stream made{kovMake<KovStream>(CLSID_KovMemoryStream, IID_KovStream), {}};
     if (!made.stream) return std::nullopt;
     made.setup = made.stream.query<KovMemoryStreamSetup>(IID_KovMemoryStreamSetup);
     if (!made.setup ||
-        made.setup->SetBlock(made.setup.get(), 0, kReadWrite, block.bits(), length, kGrowBy) != KOV_OK)
+        made.setup->SetBlock(made.setup.get(), 0, kReadWrite, block.bits(), length, growBy) != KOV_OK)
         return std::nullopt;
     if (made.stream->Open(made.stream.get(), mode, kSequential) != KOV_OK) return std::nullopt;
     return made;
 }
 
-}  // namespace
+// The asset's reader or writer of one of its blocks, with its stream's growth.
+struct BlockCalls {
+    KovResult (*KovAssetVtbl::*read)(KovAsset*, KovStream*);
+    KovResult (*KovAssetVtbl::*write)(KovAsset*, KovStream*);
+    KovResult (*KovAssetVtbl::*writeSize)(KovAsset*, int32_t*);
+    uint32_t growBy;
+};
 
-KovResult kovLoadAssetProperties(KovAsset* asset, ByteView properties) {
-    if (properties.empty()) return KOV_OK;
-    const MemHandle block = memNewFromData(properties);
+constexpr BlockCalls kProperties{&KovAssetVtbl::ReadProperties, &KovAssetVtbl::WriteProperties,
+                                 &KovAssetVtbl::PropertiesWriteSize, kPropertiesGrowBy};
+constexpr BlockCalls kMedia{&KovAssetVtbl::ReadMedia, &KovAssetVtbl::WriteMedia,
+                            &KovAssetVtbl::MediaWriteSize, kMediaGrowBy};
+
+KovResult loadBlock(KovAsset* asset, ByteView bytes, const BlockCalls& calls) {
+    if (bytes.empty()) return KOV_OK;
+    const MemHandle block = memNewFromData(bytes);
     if (!block) return KOV_E_OUT_OF_MEMORY;
-    std::optional<Stream> stream = newStream(block, uint32_t(properties.size()), kRead);
+    std::optional<Stream> stream = newStream(block, uint32_t(bytes.size()), kRead, calls.growBy);
     if (!stream) {
         memFree(block);
         return KOV_E_OUT_OF_MEMORY;
     }
     const KovResult read =
-        kovCallPlugin([&] { return asset->vtbl->ReadProperties(asset, stream->stream.get()); });
+        kovCallPlugin([&] { return (asset->vtbl->*calls.read)(asset, stream->stream.get()); });
     stream->stream->Close(stream->stream.get());
     return read;
 }
 
-std::optional<Bytes> kovSaveAssetProperties(KovAsset* asset) {
+std::optional<Bytes> saveBlock(KovAsset* asset, const BlockCalls& calls) {
     int32_t expected = 0;
-    if (kovCallPlugin([&] { return asset->vtbl->PropertiesWriteSize(asset, &expected); }) != KOV_OK)
+    if (kovCallPlugin([&] { return (asset->vtbl->*calls.writeSize)(asset, &expected); }) != KOV_OK)
         return std::nullopt;
     if (expected == 0) return Bytes();
-    std::optional<Stream> stream = newStream(MemHandle(), 0, kWrite);
+    std::optional<Stream> stream = newStream(MemHandle(), 0, kWrite, calls.growBy);
     if (!stream) return std::nullopt;
-    if (kovCallPlugin([&] { return asset->vtbl->WriteProperties(asset, stream->stream.get()); }) != KOV_OK)
+    if (kovCallPlugin([&] { return (asset->vtbl->*calls.write)(asset, stream->stream.get()); }) != KOV_OK)
         return std::nullopt;
     stream->stream->Close(stream->stream.get());
     KovMemHandle block = 0;
@@ -63,5 +75,17 @@ std::optional<Bytes> kovSaveAssetProperties(KovAsset* asset) {
     memFree(MemHandle(block));
     return bytes;
 }
+
+}  // namespace
+
+KovResult kovLoadAssetProperties(KovAsset* asset, ByteView properties) {
+    return loadBlock(asset, properties, kProperties);
+}
+
+std::optional<Bytes> kovSaveAssetProperties(KovAsset* asset) { return saveBlock(asset, kProperties); }
+
+KovResult kovLoadAssetMedia(KovAsset* asset, ByteView media) { return loadBlock(asset, media, kMedia); }
+
+std::optional<Bytes> kovSaveAssetMedia(KovAsset* asset) { return saveBlock(asset, kMedia); }
 
 }  // namespace loom

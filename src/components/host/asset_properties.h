@@ -1,6 +1,6 @@
 #pragma once
 
-// An asset's saved properties (a transition's settings) as bytes, through a host memory stream.
+// An asset's saved properties (a transition's settings) and media as bytes, through a host memory stream.
 
 #include <courseloom/plugin.h>
 
@@ -15,5 +15,9 @@ KovResult kovLoadAssetProperties(KovAsset* asset, ByteView properties);
 
 /// What the asset's property writer writes; empty when it has nothing to store, none when it failed.
 std::optional<Bytes> kovSaveAssetProperties(KovAsset* asset);
+
+/// The same for the asset's media.
+KovResult kovLoadAssetMedia(KovAsset* asset, ByteView media);
+std::optional<Bytes> kovSaveAssetMedia(KovAsset* asset);
 
 }  // namespace loom

@@ -14,6 +14,7 @@ namespace loom {
 struct SpriteHostHooks {
     std::function<KovResult(int32_t object)> redraw;  ///< Redraws a sprite's runtime object.
     std::function<KovResult(int32_t object)> update;  ///< Re-layers, redraws and updates the screen.
+    std::function<bool()> running;                    ///< A presentation runs outside authoring.
 };
 
 SpriteHostHooks& spriteHostHooks();

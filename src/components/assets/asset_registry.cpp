@@ -1,0 +1,97 @@
+#include "components/assets/asset_registry.h"
+
+#include <algorithm>
+
+#include "components/registry/registrations.h"
+#include "graphics/dib/dib.h"
+#include "graphics/dib/dib_bitmaps.h"
+
+namespace loom {
+namespace {
+
+constexpr size_t kLongestTypeName = 32;
+constexpr std::string_view kActorType = "actorType";
+constexpr std::string_view kSymbolString = "symbolString";
+constexpr std::string_view kDisplayName = "displayNameString";
+constexpr std::string_view kCategory = "displayCategoryString";
+constexpr std::string_view kAssetCaps = "assetCaps";
+constexpr std::string_view kBlackAndWhiteIcon = "BWIcon";
+constexpr std::string_view kColorIcon = "colorIcon";
+
+std::vector<AssetType> types;
+
+void makeGlyph(AssetType& type, KovDictionary* reg) {
+    std::optional<std::vector<uint8_t>> icon = kovRegBytes(reg, kBlackAndWhiteIcon);
+    if (!icon) icon = kovRegBytes(reg, kColorIcon);
+    if (icon) {
+        if (const std::optional<DibView> dib = dibUnpack(ByteView(icon->data(), icon->size()))) {
+            const int32_t height = std::abs(dib->header.height);
+            if (height <= kLargestGlyph || dib->header.width <= kLargestGlyph) {
+                type.glyphA = uint16_t(height);
+                type.glyph = dibToBitmap(*dib);
+            }
+        }
+    }
+    type.glyphB = type.glyphA >> 1;
+    type.glyphC = 0;
+}
+
+void addType(const Registration& reg) {
+    if (!(reg.iid == IID_KovAsset) || kovRegInt(reg.reg, kActorType) != KOV_ACTOR_TYPE_SPRITE) return;
+    const std::optional<std::string> name = kovRegText(reg.reg, kSymbolString);
+    if (!name || name->empty()) return;
+    AssetType type;
+    type.name = name->substr(0, kLongestTypeName);
+    type.symbol = symIntern(type.name);
+    if (type.symbol == SymbolId::None || zorbAssetRegFind(type.symbol)) return;
+    type.displayName = kovRegText(reg.reg, kDisplayName).value_or("");
+    type.category = kovRegText(reg.reg, kCategory).value_or("");
+    type.caps = kovRegInt(reg.reg, kAssetCaps).value_or(0);
+    makeGlyph(type, reg.reg);
+    type.registration = KovPtr<KovDictionary>::share(reg.reg);
+    type.fileEntry = KovPtr<KovDictionary>::share(reg.file);
+    const auto at = std::lower_bound(types.begin(), types.end(), type.symbol,
+                                     [](const AssetType& a, SymbolId s) { return a.symbol < s; });
+    types.insert(at, std::move(type));
+}
+
+}  // namespace
+
+void zorbAssetRegStartup() {
+    zorbAssetRegShutdown();
+    kovForEachRegistration(addType);
+}
+
+void zorbAssetRegShutdown() {
+    while (!types.empty()) types.pop_back();
+}
+
+const std::vector<AssetType>& zorbAssetTypes() { return types; }
+
+const AssetType* zorbAssetRegFind(SymbolId symbol) {
+    const auto at = std::lower_bound(types.begin(), types.end(), symbol,
+                                     [](const AssetType& a, SymbolId s) { return a.symbol < s; });
+    return at != types.end() && at->symbol == symbol ? &*at : nullptr;
+}
+
+const AssetType* zorbAssetRegFindName(std::string_view name) {
+    const SymbolId symbol = symLookup(name.substr(0, kLongestTypeName));
+    return symbol == SymbolId::None ? nullptr : zorbAssetRegFind(symbol);
+}
+
+const AssetType* zorbAssetRegByCommand(uint32_t command) {
+    for (const AssetType& type : types)
+        if (command && type.menuCommand == command) return &type;
+    return nullptr;
+}
+
+void zorbAssetRegSetMenuId(size_t index, uint32_t command) {
+    if (index < types.size()) types[index].menuCommand = command;
+}
+
+bool zorbAssetRegCaps(SymbolId symbol) {
+    const AssetType* type = zorbAssetRegFind(symbol);
+    return type && (type->caps & KOV_SPRITE_CAP_EDITOR);
+}
+
+}  // namespace loom

@@ -1,0 +1,50 @@
+#pragma once
+
+// The sprite types that plug-ins offer: every registration of the asset interface with "actorType" 1,
+// gathered once when hosting starts, with its name, caps, Insert-menu command and glyph.
+
+#include <courseloom/plugin.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "components/core/kov_core.h"
+#include "core/symbols.h"
+#include "platform/drawing/bitmap.h"
+
+namespace loom {
+
+/// The largest glyph the icon map shows; a larger type icon gives none.
+constexpr int32_t kLargestGlyph = 24;
+
+struct AssetType {
+    SymbolId symbol{};
+    std::string name;         ///< "symbolString", at most 32 bytes.
+    std::string displayName;  ///< "displayNameString", or empty.
+    std::string category;     ///< "displayCategoryString", or empty.
+    int32_t caps = 0;         ///< "assetCaps".
+    uint32_t menuCommand = 0;
+    std::optional<Bitmap> glyph;
+    uint16_t glyphA = 0;  ///< The type icon's height, when it gave a glyph.
+    uint16_t glyphB = 0;
+    uint16_t glyphC = 0;
+    KovPtr<KovDictionary> registration;
+    KovPtr<KovDictionary> fileEntry;
+};
+
+/// Builds the table from both plug-in folders; the first registration of a name wins.
+void zorbAssetRegStartup();
+void zorbAssetRegShutdown();
+
+/// In symbol order.
+const std::vector<AssetType>& zorbAssetTypes();
+const AssetType* zorbAssetRegFind(SymbolId symbol);
+/// By name, without adding it to the symbols.
+const AssetType* zorbAssetRegFindName(std::string_view name);
+const AssetType* zorbAssetRegByCommand(uint32_t command);
+void zorbAssetRegSetMenuId(size_t index, uint32_t command);
+/// Whether the type has an editor; false when it is not registered.
+bool zorbAssetRegCaps(SymbolId symbol);
+
+}  // namespace loom

@@ -1,0 +1,117 @@
+#pragma once
+
+// The host's hold on one asset of a sprite plug-in: whether its media and properties are loaded and
+// changed, its default rectangle, and the sprite instances it made. A Sprite icon's node derives from it
+// and says where the properties and media are stored.
+
+#include <courseloom/plugin.h>
+
+#include <span>
+#include <vector>
+
+#include "components/core/kov_core.h"
+#include "core/ids.h"
+#include "core/symbols.h"
+#include "lang/values/value.h"
+#include "platform/base/geometry.h"
+
+namespace loom {
+
+struct AssetType;
+
+/// Where the mouse was, in the presentation window's logical coordinates, and the modifier keys.
+struct SpriteEventPlace {
+    Point mouse;
+    int32_t modifiers = 0;
+};
+
+class ZorbAsset {
+public:
+    ZorbAsset() = default;
+    ZorbAsset(const ZorbAsset&) = delete;
+    ZorbAsset& operator=(const ZorbAsset&) = delete;
+    /// Frees media and properties that are loaded and releases the asset.
+    virtual ~ZorbAsset();
+
+    /// Makes the type's asset and hands it the host's callback object.
+    KovResult create(const AssetType& type);
+    KovResult attach(KovPtr<KovAsset> asset, int32_t caps);
+    void destroyAsset();
+
+    KovAsset* asset() const { return asset_.get(); }
+    int32_t caps() const { return caps_; }
+    uint32_t dirty() const { return dirty_; }
+    bool mediaLoaded() const { return mediaLoaded_; }
+    bool propsLoaded() const { return propsLoaded_; }
+
+    KovResult getProp(SymbolId name, Value& out);
+    KovResult setProp(SymbolId name, Value& value);
+    KovResult call(SymbolId method, std::span<Value> args, Value& out);
+
+    /// Left, top, right, bottom; asked of the plug-in once until forgotten.
+    KovResult bounds(Rect& out);
+    void resetBounds() { rectKnown_ = false; }
+
+    KovResult newMedia(int32_t argument);
+    KovResult loadMedia();
+    KovResult freeMedia();
+    KovResult reloadMedia();
+    /// Stores changed media, then frees them; media whose store failed stay.
+    KovResult flush();
+    KovResult saveMedia();
+    KovResult loadProps();
+    KovResult saveProps();
+
+    KovResult edit();
+    KovResult editProps();
+    KovResult finishEdit(bool commit);
+    KovResult thumbnail(KovGraphics* context, const Rect& rect);
+
+    /// Marks what changed and tells every sprite instance.
+    void changed(uint32_t flags);
+
+    KovResult newSprite(KovPtr<KovSpriteInstance>& out);
+    /// 1 when the instance is not one of this asset's.
+    KovResult dropSprite(KovSpriteInstance* sprite);
+    size_t spriteCount() const { return instances_.size(); }
+    void broadcast(int32_t a, int32_t b);
+
+    /// The run-time flag a plug-in sets in its caps.
+    void setRuntimeFlag(bool on);
+
+    // What a node of a Sprite icon supplies.
+    virtual IconId icon() const { return {}; }
+    virtual void touch() {}
+    virtual void cacheUpdate() {}
+    virtual void addUse() {}
+    virtual void dropUse() {}
+    virtual void mediaSizeChanged() {}
+    virtual KovResult loadPropsFromStorage() { return KOV_OK; }
+    virtual KovResult storeProps() { return KOV_OK; }
+    virtual KovResult loadMediaFromStorage() { return KOV_OK; }
+    virtual KovResult storeMedia() { return KOV_OK; }
+
+protected:
+    void clear();
+
+private:
+    KovPtr<KovAsset> asset_;
+    KovPtr<KovUnknown> callback_;
+    int32_t caps_ = 0;
+    uint32_t dirty_ = 0;
+    bool propsLoaded_ = false;
+    bool mediaLoaded_ = false;
+    Rect defaultRect_;
+    bool rectKnown_ = false;
+    std::vector<KovPtr<KovSpriteInstance>> instances_;  ///< Newest first.
+};
+
+/// Sends an event of the kind to a sprite instance; a drawing event carries a drawing context over the
+/// presentation window.
+KovResult zorbSpriteEvent(KovSpriteInstance* sprite, int32_t kind, const SpriteEventPlace& place,
+                          int32_t* result = nullptr);
+
+/// The host's asset callback class, for the start of hosting.
+Error assetCallbackRegister();
+
+}  // namespace loom

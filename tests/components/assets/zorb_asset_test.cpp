@@ -1,0 +1,197 @@
+#include "components/assets/zorb_asset.h"
+
+#include <gtest/gtest.h>
+
+#include "../../plugins/sprite/sprite_state.h"
+#include "components/assets/asset_registry.h"
+#include "components/host/asset_properties.h"
+#include "components/hosting.h"
+#include "platform/system/machine.h"
+#include "platform/system/shared_library.h"
+
+namespace loom {
+namespace {
+
+// Storage in memory, as a Sprite icon keeps it, with a store that can be made to fail.
+class StoredAsset : public ZorbAsset {
+public:
+    KovResult loadPropsFromStorage() override { return kovLoadAssetProperties(asset(), props); }
+    KovResult storeProps() override { return keep(kovSaveAssetProperties(asset()), props); }
+    KovResult loadMediaFromStorage() override { return kovLoadAssetMedia(asset(), media); }
+    KovResult storeMedia() override {
+        if (failStore) return KOV_E_STREAM_IO;
+        return keep(kovSaveAssetMedia(asset()), media);
+    }
+    void addUse() override { ++uses; }
+    void dropUse() override { --uses; }
+
+    Bytes props, media;
+    bool failStore = false;
+    int uses = 0;
+
+private:
+    static KovResult keep(std::optional<Bytes> bytes, Bytes& into) {
+        if (!bytes) return KOV_E_STREAM_IO;
+        into = std::move(*bytes);
+        return KOV_OK;
+    }
+};
+
+// The program in the build tree finds the test sprite "ProbeDot" in its plug-in folder.
+class ZorbAssetTest : public testing::Test {
+protected:
+    void SetUp() override {
+        symdictStartup();
+        ASSERT_TRUE(kovHostStartup());
+        Result<SharedLibrary> module =
+            SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "ProbeDot.z32");
+        ASSERT_TRUE(module);
+        dot_ = std::move(*module);
+        state() = {};
+        state().newMedia = -1;
+        type_ = zorbAssetRegFindName("probedot");
+        ASSERT_TRUE(type_);
+    }
+    void TearDown() override { kovHostShutdown(); }
+
+    SpriteState& state() { return *static_cast<SpriteState*>(dot_->find("spriteState")); }
+
+    int32_t prop(ZorbAsset& asset, std::string_view name) {
+        Value out;
+        EXPECT_EQ(asset.getProp(symIntern(name), out), KOV_OK) << name;
+        return out.integer();
+    }
+
+    std::optional<SharedLibrary> dot_;
+    const AssetType* type_ = nullptr;
+};
+
+TEST_F(ZorbAssetTest, TheRegistryHoldsSpriteTypesWithTheirNamesCapsAndGlyph) {
+    EXPECT_EQ(type_->name, "ProbeDot");
+    EXPECT_EQ(type_->displayName, "Probe Dot");
+    EXPECT_EQ(type_->category, "Probes");
+    EXPECT_TRUE(zorbAssetRegCaps(type_->symbol));
+    ASSERT_TRUE(type_->glyph);
+    EXPECT_EQ(type_->glyph->size(), (Size{16, 16}));
+    EXPECT_EQ(type_->glyphA, 16);
+    EXPECT_EQ(type_->glyphB, 8);
+    // A transition is an asset too, but no sprite type.
+    EXPECT_FALSE(zorbAssetRegFindName("ProbeWipe"));
+    EXPECT_FALSE(zorbAssetRegFindName("NoSuchSprite"));
+    zorbAssetRegSetMenuId(size_t(type_ - zorbAssetTypes().data()), 4711);
+    EXPECT_EQ(zorbAssetRegByCommand(4711), type_);
+    EXPECT_FALSE(zorbAssetRegByCommand(0));
+}
+
+TEST_F(ZorbAssetTest, NewMediaAreStoredAndPropertiesAndMediaComeBackInAFreshAsset) {
+    StoredAsset first;
+    ASSERT_EQ(first.create(*type_), KOV_OK);
+    ASSERT_EQ(first.newMedia(3), KOV_OK);
+    EXPECT_EQ(state().newMedia, 3);
+    EXPECT_EQ(first.dirty(), 0u);
+    EXPECT_EQ(asText(first.media), "dot");
+    Value radius(35);
+    ASSERT_EQ(first.setProp(symIntern("radius"), radius), KOV_OK);
+    Value tooLarge(5000);
+    EXPECT_NE(first.setProp(symIntern("radius"), tooLarge), KOV_OK);
+    Value none;
+    EXPECT_NE(first.getProp(symIntern("noSuchProperty"), none), KOV_OK);
+    first.changed(KOV_ASSET_CHANGED_PROPERTIES);
+    ASSERT_EQ(first.saveProps(), KOV_OK);
+
+    StoredAsset second;
+    second.props = first.props;
+    second.media = first.media;
+    ASSERT_EQ(second.create(*type_), KOV_OK);
+    ASSERT_EQ(second.loadProps(), KOV_OK);
+    ASSERT_EQ(second.loadMedia(), KOV_OK);
+    EXPECT_EQ(prop(second, "radius"), 35);
+    EXPECT_EQ(state().mediaReads, 1);
+}
+
+TEST_F(ZorbAssetTest, TheDefaultRectangleIsReorderedAndAskedOnceUntilForgotten) {
+    StoredAsset asset;
+    ASSERT_EQ(asset.create(*type_), KOV_OK);
+    Rect rect;
+    ASSERT_EQ(asset.bounds(rect), KOV_OK);
+    EXPECT_EQ(rect, (Rect{20, 10, 60, 50}));
+    ASSERT_EQ(asset.bounds(rect), KOV_OK);
+    EXPECT_EQ(state().rectAsks, 1);
+    asset.resetBounds();
+    ASSERT_EQ(asset.bounds(rect), KOV_OK);
+    EXPECT_EQ(state().rectAsks, 2);
+}
+
+TEST_F(ZorbAssetTest, AMethodGetsTheVoidFirstArgumentAndItsOwn) {
+    StoredAsset asset;
+    ASSERT_EQ(asset.create(*type_), KOV_OK);
+    std::vector<Value> args{Value(5)};
+    Value out;
+    ASSERT_EQ(asset.call(symIntern("grow"), args, out), KOV_OK);
+    EXPECT_EQ(out.integer(), 25);
+    EXPECT_NE(asset.call(symIntern("grow"), {}, out), KOV_OK);
+    EXPECT_FALSE(out.isInteger());
+}
+
+TEST_F(ZorbAssetTest, FlushingFreesChangedMediaOnlyAfterTheyWereStored) {
+    StoredAsset asset;
+    ASSERT_EQ(asset.create(*type_), KOV_OK);
+    ASSERT_EQ(asset.newMedia(0), KOV_OK);
+    asset.changed(KOV_ASSET_CHANGED_MEDIA);
+    asset.failStore = true;
+    EXPECT_EQ(asset.flush(), KOV_E_STREAM_IO);
+    EXPECT_TRUE(asset.mediaLoaded());
+    EXPECT_EQ(state().mediaFrees, 0);
+    EXPECT_EQ(asset.dirty(), uint32_t(KOV_ASSET_CHANGED_MEDIA));
+    asset.failStore = false;
+    EXPECT_EQ(asset.flush(), KOV_OK);
+    EXPECT_FALSE(asset.mediaLoaded());
+    EXPECT_EQ(state().mediaFrees, 1);
+}
+
+TEST_F(ZorbAssetTest, SpritesHoldAUseHearChangesAndBroadcastsAndAreDroppedOnce) {
+    StoredAsset asset;
+    ASSERT_EQ(asset.create(*type_), KOV_OK);
+    ASSERT_EQ(asset.newMedia(0), KOV_OK);
+    KovPtr<KovSpriteInstance> sprite;
+    ASSERT_EQ(asset.newSprite(sprite), KOV_OK);
+    EXPECT_EQ(asset.uses, 1);
+    EXPECT_EQ(state().instances, 1);
+    asset.changed(KOV_ASSET_CHANGED_PROPERTIES);
+    ASSERT_EQ(state().events, 1);
+    EXPECT_EQ(state().eventKinds[0], KOV_SPRITE_EVENT_ASSET_CHANGED);
+    asset.broadcast(7, 8);
+    EXPECT_EQ(state().broadcasts, 1);
+    EXPECT_EQ(state().lastBroadcast[1], 8);
+    EXPECT_EQ(asset.dropSprite(sprite.get()), KOV_OK);
+    EXPECT_EQ(asset.dropSprite(sprite.get()), KovResult(1));
+    EXPECT_EQ(asset.uses, 0);
+    sprite.reset();
+    EXPECT_EQ(state().instances, 0);
+}
+
+TEST_F(ZorbAssetTest, ThePluginsCallbackReachesItsWrapperAndNothingOnceItIsGone) {
+    KovPtr<KovAssetChanges2> changes;
+    {
+        StoredAsset asset;
+        ASSERT_EQ(asset.create(*type_), KOV_OK);
+        ASSERT_EQ(asset.newMedia(0), KOV_OK);
+        KovPtr<KovAssetOwner> owner = kovMake<KovAssetOwner>(CLSID_KovAssetCallback, IID_KovAssetOwner);
+        ASSERT_TRUE(owner);
+        owner->SetOwner(owner.get(), &asset);
+        changes = owner.query<KovAssetChanges2>(IID_KovAssetChanges2);
+        ASSERT_TRUE(changes);
+        ASSERT_EQ(changes->AddChangeFlags(changes.get(), KOV_ASSET_CHANGED_MEDIA), KOV_OK);
+        int32_t flags = 0;
+        ASSERT_EQ(changes->GetChangeFlags(changes.get(), &flags), KOV_OK);
+        EXPECT_EQ(flags, KOV_ASSET_CHANGED_MEDIA);
+        ASSERT_EQ(changes->FlushMedia(changes.get()), KOV_OK);
+        EXPECT_FALSE(asset.mediaLoaded());
+        owner->SetOwner(owner.get(), nullptr);
+    }
+    int32_t flags = 0;
+    EXPECT_EQ(changes->GetChangeFlags(changes.get(), &flags), KOV_E_WRONG_STATE);
+}
+
+}  // namespace
+}  // namespace loom

@@ -1,0 +1,410 @@
+/* A round dot sprite: its properties are a radius and a colour, its media a short label, and it is hit only
+ * inside its circle. It logs what the host asks of it in "spriteState". */
+#include <stdlib.h>
+
+#include "kit/plugin_kit.h"
+#include "sprite/sprite_state.h"
+
+KIT_EXPORT SpriteState spriteState = {0, 0, -1};
+
+KOV_GUID(kDotClass, 0x5C0DE004, 0x0001, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01);
+
+enum { DEFAULT_RADIUS = 20, DEFAULT_COLOR = 0x0000FF, MEDIA_MAX = 4096, GLYPH_SIZE = 16 };
+
+/* The type's glyph: a 16 x 16 one-bit DIB of a ring. */
+typedef struct Glyph {
+    uint32_t size;
+    int32_t width, height;
+    uint16_t planes, bitCount;
+    uint32_t compression, sizeImage;
+    int32_t xPels, yPels;
+    uint32_t used, important;
+    uint8_t colors[2][4];
+    uint32_t rows[GLYPH_SIZE];
+} Glyph;
+
+static void makeGlyph(Glyph* glyph) {
+    int32_t y, x;
+    memset(glyph, 0, sizeof *glyph);
+    glyph->size = 40;
+    glyph->width = GLYPH_SIZE;
+    glyph->height = GLYPH_SIZE;
+    glyph->planes = 1;
+    glyph->bitCount = 1;
+    glyph->colors[1][0] = glyph->colors[1][1] = glyph->colors[1][2] = 0xFF;
+    for (y = 0; y < GLYPH_SIZE; ++y) {
+        uint32_t row = 0;
+        for (x = 0; x < GLYPH_SIZE; ++x) {
+            int32_t dx = 2 * x - 15, dy = 2 * y - 15, d = dx * dx + dy * dy;
+            if (d >= 100 && d <= 225) row |= 0x80000000u >> x;
+        }
+        /* Bytes of a row go most significant first. */
+        glyph->rows[y] = ((row >> 24) & 0xFF) | ((row >> 8) & 0xFF00);
+    }
+}
+
+typedef struct Dot {
+    KovInstance header;
+    KovRegister registrar;
+    KovAsset asset;
+    KovUnknown* changes; /* the host's callback object */
+    int32_t hasMedia;
+    int32_t radius;
+    int32_t color;
+    int32_t direct;
+    int32_t labelLength;
+    char label[MEDIA_MAX];
+} Dot;
+
+typedef struct Sprite {
+    KovSpriteInstance face;
+    int32_t refs;
+    Dot* dot;
+} Sprite;
+
+KIT_FORWARDING_UNKNOWN(reg, Dot, registrar, KovRegister)
+
+static KovResult regRegister(KovRegister* self, KovRegistry* registry, KovDictionary* classDict) {
+    KovDictionary* reg = 0;
+    Glyph glyph;
+    (void)self;
+    registry->vtbl->AddRegistration(registry, classDict, &kDotClass, &IID_KovAsset, &reg);
+    kitSetInt(reg, "actorType", KOV_ACTOR_TYPE_SPRITE);
+    kitSetText(reg, "symbolString", "ProbeDot");
+    kitSetText(reg, "displayNameString", "Probe Dot");
+    kitSetText(reg, "displayCategoryString", "Probes");
+    kitSetInt(reg, "assetCaps", KOV_SPRITE_CAP_EDITOR | KOV_SPRITE_CAP_MEDIA_FOR_THUMBNAIL);
+    makeGlyph(&glyph);
+    reg->vtbl->Set(reg, KOV_DICT_BYTES, &glyph, (int32_t)sizeof glyph, "BWIcon");
+    return KOV_OK;
+}
+
+static const KovRegisterVtbl registrarMethods = {regQuery, regAddRef, regRelease, regRegister};
+
+KIT_FORWARDING_UNKNOWN(asset, Dot, asset, KovAsset)
+
+static KovValues* valuesOf(Dot* dot) {
+    void* object = 0;
+    KovCallback* callback = dot->header.callback;
+    if (callback->vtbl->QueryInterface(callback, &IID_KovValues, &object) != KOV_OK) return 0;
+    return (KovValues*)object;
+}
+
+static int32_t* propertyOf(Dot* dot, KovSymbol name) {
+    KovValues* values = valuesOf(dot);
+    char text[32] = {0};
+    int32_t* property = 0;
+    if (!values) return 0;
+    if (values->vtbl->SymbolName(values, name, text, sizeof text) == KOV_OK) {
+        if (strcmp(text, "radius") == 0) property = &dot->radius;
+        if (strcmp(text, "color") == 0) property = &dot->color;
+        if (strcmp(text, "directToScreen") == 0) property = &dot->direct;
+    }
+    values->vtbl->Release(values);
+    return property;
+}
+
+static KovResult assetGet(KovAsset* self, KovSymbol name, KovValue* out) {
+    Dot* dot = KIT_INSTANCE(Dot, asset, self);
+    int32_t* property = propertyOf(dot, name);
+    if (!property) return KOV_E_NO_SUCH_KEY;
+    out->type = KOV_VALUE_INTEGER;
+    out->payload = *property;
+    return KOV_OK;
+}
+
+static KovResult assetSet(KovAsset* self, KovSymbol name, const KovValue* value) {
+    Dot* dot = KIT_INSTANCE(Dot, asset, self);
+    int32_t* property = propertyOf(dot, name);
+    if (!property) return KOV_E_NO_SUCH_KEY;
+    if (value->type != KOV_VALUE_INTEGER) return KOV_E_WRONG_TYPE;
+    if (property == &dot->radius && (value->payload < 1 || value->payload > 1000)) return KOV_E_BAD_ARGUMENT;
+    *property = (int32_t)value->payload;
+    return KOV_OK;
+}
+
+/* "grow" adds its one argument to the radius and answers the new radius. */
+static KovResult assetCall(KovAsset* self, KovSymbol method, int32_t count, KovValue* args, KovValue* out) {
+    Dot* dot = KIT_INSTANCE(Dot, asset, self);
+    KovValues* values = valuesOf(dot);
+    char text[32] = {0};
+    KovResult result = KOV_E_NO_SUCH_KEY;
+    if (!values) return KOV_E_WRONG_STATE;
+    if (values->vtbl->SymbolName(values, method, text, sizeof text) == KOV_OK && strcmp(text, "grow") == 0) {
+        int32_t by = 0;
+        result = count == 2 ? values->vtbl->ValueToInt(values, &args[1], &by) : KOV_E_BAD_ARGUMENT;
+        if (result == KOV_OK) {
+            dot->radius += by;
+            out->type = KOV_VALUE_INTEGER;
+            out->payload = dot->radius;
+        }
+    }
+    values->vtbl->Release(values);
+    return result;
+}
+
+static KovResult assetSetCallback(KovAsset* self, KovUnknown* callback) {
+    Dot* dot = KIT_INSTANCE(Dot, asset, self);
+    if (callback) callback->vtbl->AddRef(callback);
+    if (dot->changes) dot->changes->vtbl->Release(dot->changes);
+    dot->changes = callback;
+    return KOV_OK;
+}
+
+static KovResult assetReserved(KovAsset* self, int32_t code, void* data) {
+    (void)self, (void)code, (void)data;
+    return KOV_OK;
+}
+
+static KovResult assetRect(KovAsset* self, KovRect* out) {
+    Dot* dot = KIT_INSTANCE(Dot, asset, self);
+    spriteState.rectAsks++;
+    out->top = 10;
+    out->left = 20;
+    out->bottom = 10 + 2 * dot->radius;
+    out->right = 20 + 2 * dot->radius;
+    return KOV_OK;
+}
+
+static KovResult assetNewMedia(KovAsset* self, int32_t argument) {
+    Dot* dot = KIT_INSTANCE(Dot, asset, self);
+    spriteState.newMedia = argument;
+    strcpy(dot->label, "dot");
+    dot->labelLength = 3;
+    dot->hasMedia = 1;
+    return KOV_OK;
+}
+
+static KovResult assetWriteMedia(KovAsset* self, KovStream* stream) {
+    Dot* dot = KIT_INSTANCE(Dot, asset, self);
+    uint32_t done = 0;
+    if (spriteState.failMediaWrite) return KOV_E_STREAM_IO;
+    return stream->vtbl->Write(stream, dot->label, (uint32_t)dot->labelLength, &done);
+}
+
+/* The label runs to the end of the stream, however long the host said it was. */
+static KovResult assetReadMedia(KovAsset* self, KovStream* stream) {
+    Dot* dot = KIT_INSTANCE(Dot, asset, self);
+    uint32_t done = 0;
+    KovResult result = stream->vtbl->Read(stream, dot->label, MEDIA_MAX - 1, &done);
+    if (result != KOV_OK && result != KOV_E_STREAM_END) return result;
+    dot->labelLength = (int32_t)done;
+    dot->label[done] = 0;
+    dot->hasMedia = 1;
+    spriteState.mediaReads++;
+    return KOV_OK;
+}
+
+static KovResult assetFreeMedia(KovAsset* self) {
+    Dot* dot = KIT_INSTANCE(Dot, asset, self);
+    dot->hasMedia = 0;
+    dot->labelLength = 0;
+    spriteState.mediaFrees++;
+    return KOV_OK;
+}
+
+static KovResult assetMediaSize(KovAsset* self, int32_t* size) {
+    Dot* dot = KIT_INSTANCE(Dot, asset, self);
+    *size = dot->hasMedia ? dot->labelLength : 0;
+    return KOV_OK;
+}
+
+static int32_t propertyLength(void) {
+    return spriteState.propertyBytes ? spriteState.propertyBytes : (int32_t)(3 * sizeof(int32_t));
+}
+
+static KovResult assetWriteProps(KovAsset* self, KovStream* stream) {
+    Dot* dot = KIT_INSTANCE(Dot, asset, self);
+    int32_t fields[3] = {dot->radius, dot->color, dot->direct};
+    uint32_t done = 0;
+    KovResult result = stream->vtbl->Write(stream, fields, sizeof fields, &done);
+    int32_t rest = propertyLength() - (int32_t)sizeof fields;
+    while (result == KOV_OK && rest > 0) {
+        static const char zeros[1024];
+        uint32_t part = rest > (int32_t)sizeof zeros ? (uint32_t)sizeof zeros : (uint32_t)rest;
+        result = stream->vtbl->Write(stream, zeros, part, &done);
+        rest -= (int32_t)part;
+    }
+    return result;
+}
+
+static KovResult assetReadProps(KovAsset* self, KovStream* stream) {
+    Dot* dot = KIT_INSTANCE(Dot, asset, self);
+    int32_t fields[3] = {0};
+    uint32_t done = 0;
+    KovResult result = stream->vtbl->Read(stream, fields, sizeof fields, &done);
+    if (result != KOV_OK) return result;
+    if (done != sizeof fields || fields[0] < 1) return KOV_E_STREAM_IO;
+    dot->radius = fields[0];
+    dot->color = fields[1];
+    dot->direct = fields[2];
+    return KOV_OK;
+}
+
+static KovResult assetNothing(KovAsset* self) {
+    (void)self;
+    return KOV_OK;
+}
+
+static KovResult assetPropsSize(KovAsset* self, int32_t* size) {
+    (void)self;
+    *size = propertyLength();
+    return KOV_OK;
+}
+
+/* The sprite instance. */
+static KovResult spriteQuery(KovSpriteInstance* self, const KovGuid* iid, void** out) {
+    (void)iid;
+    self->vtbl->AddRef(self);
+    *out = self;
+    return KOV_OK;
+}
+static int32_t spriteAddRef(KovSpriteInstance* self) { return ++((Sprite*)self)->refs; }
+static int32_t spriteRelease(KovSpriteInstance* self) {
+    Sprite* sprite = (Sprite*)self;
+    int32_t left = --sprite->refs;
+    if (left == 0) {
+        KovUnknown* owner = (KovUnknown*)&sprite->dot->header;
+        spriteState.instances--;
+        free(sprite);
+        owner->vtbl->Release(owner);
+    }
+    return left;
+}
+static KovResult spriteNothing(KovSpriteInstance* self) {
+    (void)self;
+    return KOV_OK;
+}
+static KovResult spriteBroadcast(KovSpriteInstance* self, int32_t a, int32_t b) {
+    (void)self;
+    spriteState.broadcasts++;
+    spriteState.lastBroadcast[0] = a;
+    spriteState.lastBroadcast[1] = b;
+    return KOV_OK;
+}
+static KovResult spriteHitTest(KovSpriteInstance* self, const KovSpriteDrawInfo* info, int32_t v, int32_t h,
+                               int32_t* hit) {
+    int32_t cy = (info->dest.top + info->dest.bottom) / 2, cx = (info->dest.left + info->dest.right) / 2;
+    int32_t r = (info->dest.right - info->dest.left) / 2;
+    (void)self;
+    spriteState.hitTests++;
+    *hit = (v - cy) * (v - cy) + (h - cx) * (h - cx) <= r * r;
+    return KOV_OK;
+}
+static KovResult spriteDraw(KovSpriteInstance* self, const KovSpriteDrawInfo* info, const KovSpriteEventMode* mode,
+                            KovGraphics* context) {
+    (void)self, (void)info, (void)mode, (void)context;
+    spriteState.draws++;
+    return KOV_OK;
+}
+static KovResult spriteEvent(KovSpriteInstance* self, const KovSpriteEventRecord* event,
+                             const KovSpriteEventMode* mode, int32_t* result) {
+    (void)self, (void)mode;
+    if (spriteState.events < SPRITE_LOG_SIZE) spriteState.eventKinds[spriteState.events] = event->kind;
+    spriteState.events++;
+    spriteState.lastMouse[0] = event->mouseV;
+    spriteState.lastMouse[1] = event->mouseH;
+    *result = 1;
+    return KOV_OK;
+}
+
+static const KovSpriteInstanceVtbl spriteMethods = {
+    spriteQuery,   spriteAddRef,    spriteRelease, spriteNothing, spriteNothing, spriteNothing, spriteNothing,
+    spriteBroadcast, spriteNothing, spriteNothing, spriteHitTest, spriteDraw,    spriteEvent,
+};
+
+static KovResult assetNewSprite(KovAsset* self, KovUnknown** out) {
+    Dot* dot = KIT_INSTANCE(Dot, asset, self);
+    Sprite* sprite = (Sprite*)calloc(1, sizeof *sprite);
+    KovUnknown* owner = (KovUnknown*)&dot->header;
+    if (!sprite) return KOV_E_OUT_OF_MEMORY;
+    sprite->face.vtbl = &spriteMethods;
+    sprite->refs = 1;
+    sprite->dot = dot;
+    owner->vtbl->AddRef(owner);
+    spriteState.instances++;
+    *out = (KovUnknown*)sprite;
+    return KOV_OK;
+}
+
+/* The editor doubles the radius. */
+static KovResult assetEditor(KovAsset* self, int32_t* changed) {
+    Dot* dot = KIT_INSTANCE(Dot, asset, self);
+    spriteState.editorRuns++;
+    dot->radius *= 2;
+    *changed = KOV_ASSET_CHANGED_PROPERTIES;
+    return KOV_OK;
+}
+
+static KovResult assetEndEdit(KovAsset* self, int32_t commit, int32_t* changed) {
+    (void)self;
+    *changed = commit ? KOV_ASSET_CHANGED_PROPERTIES : 0;
+    return KOV_OK;
+}
+
+static KovResult assetThumbnail(KovAsset* self, KovGraphics* context, const KovRect* rect) {
+    (void)self, (void)context, (void)rect;
+    spriteState.draws++;
+    return KOV_OK;
+}
+
+static const KovAssetVtbl assetMethods = {
+    assetQuery,      assetAddRef,     assetRelease,    assetGet,       assetSet,         assetCall,
+    assetSetCallback, assetReserved,  assetRect,       assetNewMedia,  assetWriteMedia,  assetReadMedia,
+    assetFreeMedia,  assetMediaSize,  assetMediaSize,  assetWriteProps, assetReadProps,  assetNothing,
+    assetNothing,    assetPropsSize,  assetNewSprite,  assetEditor,    assetNothing,     assetEndEdit,
+    assetNothing,    assetThumbnail,
+};
+
+static KovResult dotInit(KovInstance* instance) {
+    Dot* dot = (Dot*)instance;
+    dot->registrar.vtbl = &registrarMethods;
+    dot->asset.vtbl = &assetMethods;
+    dot->changes = 0;
+    dot->hasMedia = 0;
+    dot->radius = DEFAULT_RADIUS;
+    dot->color = DEFAULT_COLOR;
+    dot->direct = 0;
+    dot->labelLength = 0;
+    spriteState.assets++;
+    return KOV_OK;
+}
+
+static void dotTerm(KovInstance* instance) {
+    Dot* dot = (Dot*)instance;
+    if (dot->changes) dot->changes->vtbl->Release(dot->changes);
+    dot->changes = 0;
+    spriteState.assets--;
+}
+
+KIT_EXPORT KovResult DllGetClassForm(const KovGuid* classId, int32_t* size, KovInstanceInit* init,
+                                     KovInstanceTerm* term) {
+    if (!kitSame(classId, &kDotClass)) return KOV_E_UNKNOWN_CLASS;
+    *size = (int32_t)sizeof(Dot);
+    *init = dotInit;
+    *term = dotTerm;
+    return KOV_OK;
+}
+
+KIT_NO_CLASS_OBJECTS
+
+KIT_EXPORT KovResult DllGetInterface(KovInstance* instance, const KovGuid* classId, const KovGuid* iid,
+                                     void** out) {
+    Dot* dot = (Dot*)instance;
+    (void)classId;
+    if (kitSame(iid, &IID_KovRegister)) return kitGive(instance, &dot->registrar, out);
+    if (kitSame(iid, &IID_KovAsset)) return kitGive(instance, &dot->asset, out);
+    *out = 0;
+    return KOV_E_NO_INTERFACE;
+}
+
+KIT_EXPORT KovResult DllCanUnloadNow(void) { return spriteState.assets || spriteState.instances ? KOV_E_CANNOT_UNLOAD : KOV_OK; }
+
+KIT_EXPORT KovResult DllGetClassInfo(KovAllocator* allocator, KovClassInfo** block) {
+    const KovClassInfo entries[] = {
+        {kDotClass, 1, IID_IClassFactory, 1},
+        {kDotClass, 1, IID_KovRegister, 1},
+        {kDotClass, 1, IID_KovAsset, 1},
+    };
+    return kitClassInfo(allocator, entries, sizeof entries / sizeof entries[0], block);
+}

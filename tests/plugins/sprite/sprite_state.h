@@ -1,0 +1,28 @@
+/* What the test sprite logs, read by the tests through its export "spriteState". */
+#ifndef SPRITE_STATE_H
+#define SPRITE_STATE_H
+
+#include <stdint.h>
+
+enum { SPRITE_LOG_SIZE = 64 };
+
+typedef struct SpriteState {
+    int32_t assets;     /* live assets */
+    int32_t instances;  /* live sprite instances */
+    int32_t newMedia;   /* the argument of the last new-media call, -1 before any */
+    int32_t mediaReads; /* media read from a stream */
+    int32_t mediaFrees;
+    int32_t rectAsks; /* default rectangle asked */
+    int32_t editorRuns;
+    int32_t broadcasts;
+    int32_t lastBroadcast[2];
+    int32_t events; /* the kinds of the events, in order, up to the log size */
+    int32_t eventKinds[SPRITE_LOG_SIZE];
+    int32_t lastMouse[2]; /* vertical, horizontal */
+    int32_t hitTests;
+    int32_t draws;
+    int32_t failMediaWrite; /* set by a test: writing media fails */
+    int32_t propertyBytes;  /* set by a test: the properties written are this long when non-zero */
+} SpriteState;
+
+#endif
