@@ -1,0 +1,191 @@
+/* Movie drivers: shared objects that play digital movies which the program does not import frame by frame.
+ *
+ * A driver is a module named *.xmo in the program's module folder. It exports one function, xmo_entry, which
+ * the host calls with an instance block, a message and a parameter: a pointer to the message's record or an
+ * immediate value, as each message says. The instance block is null for the messages that describe the
+ * driver (XMO_DRIVER_INFO, XMO_KIND, XMO_KIND_FILTER). A result of XMO_OK is success, anything else failure,
+ * unless the message says otherwise.
+ *
+ * Paths are full, NUL-terminated and in the host's form (UTF-8). Records belong to the caller. Everything is
+ * called on the program's one thread; a driver that plays in the background does its work when it is asked.
+ */
+#ifndef COURSELOOM_MOVIE_DRIVER_H
+#define COURSELOOM_MOVIE_DRIVER_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+#define COURSELOOM_MOVIE_DRIVER_NOTHROW noexcept
+extern "C" {
+#else
+#define COURSELOOM_MOVIE_DRIVER_NOTHROW
+#endif
+
+/* The interface version that XMO_DRIVER_INFO must answer; the host passes over any other. */
+#define XMO_INTERFACE_VERSION 3
+
+#define XMO_NAME_SIZE 22
+#define XMO_EXTENSION_SIZE 4
+#define XMO_FILTER_SIZE 80
+
+#define XMO_OK 0
+#define XMO_FAILED 1
+
+enum XmoMessage {
+    XMO_DRIVER_INFO = 1,      /* XmoDriverInfo*, out */
+    XMO_KIND = 2,             /* XmoKindInfo*, in: number; out: name and flags */
+    XMO_KIND_FILTER = 3,      /* XmoKindFilter*, out: of the kind named by the last XMO_KIND */
+    XMO_OPEN = 4,             /* const XmoOpen*; the driver keeps its data in the instance block */
+    XMO_CLOSE = 5,            /* closes the movie file */
+    XMO_RELEASE = 6,          /* frees the driver's data and clears the instance block */
+    XMO_MOVIE_INFO = 7,       /* XmoMovieInfo*, out */
+    XMO_CONTROLLER_SIZE = 8,  /* XmoController*, in/out */
+    XMO_INTERACTIVITY = 9,    /* immediate: the icon's interactivity setting */
+    XMO_LOAD_FILE = 10,       /* const XmoFilePaths* */
+    XMO_CAPABILITIES = 11,    /* XmoCaps*, out */
+    XMO_ACTIVATE = 12,        /* immediate: 1 shown and active, 0 hidden */
+    XMO_SOUND = 13,           /* immediate: XMO_SOUND_ON or 0; drivers test the two low bits */
+    XMO_CURRENT_FRAME = 14,   /* int32_t*, out: the frame shown, 0 the first */
+    XMO_RATE = 15,            /* const double*: frames per second */
+    XMO_PLAY_TO = 16,         /* const XmoPlayTo* */
+    XMO_GO_TO_FRAME = 17,     /* immediate: frame, 0 the first */
+    XMO_STEP = 18,            /* immediate: 1, one frame forwards */
+    XMO_STOP = 19,            /* immediate: 1 while the presentation is paused for editing */
+    XMO_HAS_ENDED = 20,       /* result: non-zero when the movie is not playing */
+    XMO_FRAME_COUNT = 21,     /* int32_t*, out */
+    XMO_PLACE = 22,           /* const XmoPlace*: all zero detaches the movie */
+    XMO_DRAW = 23,            /* XmoDraw*: the driver hands out the picture of the current frame */
+    XMO_TRANSPARENT = 24,     /* const XmoTransparent* */
+    XMO_REALIZE_PALETTE = 25, /* immediate: 1 foreground, 0 background */
+    XMO_NATIVE_HANDLE = 26,   /* int32_t*, out */
+    XMO_EVENT_FIRST = 27,     /* 27 to 40: mouse and key events of the display element */
+    XMO_EVENT_LAST = 40,
+    XMO_APPLY_OPTION = 41,    /* immediate 0 */
+    XMO_EDIT_CONTROLLER = 42, /* immediate: 1 while the presentation is paused for editing */
+    XMO_WINDOW_MESSAGE = 43   /* const XmoWindowMessage*; result: the message's result */
+};
+
+/* Flags of a movie kind. */
+#define XMO_KIND_PREVIEW 0x2    /* the kind can be previewed in the import dialog */
+#define XMO_KIND_IMPORTABLE 0x4 /* a movie of this kind can be imported into a movie icon */
+
+#define XMO_SOUND_ON 3
+
+/* Flags of XmoMovieInfo. */
+#define XMO_INFO_SOUND_ONLY 0x1
+
+typedef struct XmoDriverInfo {
+    int16_t version;
+    int16_t reserved;
+    int16_t kindCount;
+    char name[XMO_NAME_SIZE];
+} XmoDriverInfo;
+
+/* XMO_KIND asks the kinds from kindCount down to 1. */
+typedef struct XmoKindInfo {
+    int16_t number;
+    char name[XMO_NAME_SIZE];
+    int32_t flags;
+} XmoKindInfo;
+
+/* The filter is "Name|*.ext;*.ext|"; only one ending in "|" is offered in open dialogs. */
+typedef struct XmoKindFilter {
+    char extension[XMO_EXTENSION_SIZE];
+    char filter[XMO_FILTER_SIZE];
+} XmoKindFilter;
+
+/* The driver's own data, which the host keeps and never reads. */
+typedef struct XmoInstance {
+    int16_t reserved;
+    void* driverData;
+} XmoInstance;
+
+/* Event 0 asks the host to give the keyboard focus to the icon's movie; the answer is 0. */
+typedef int32_t (*XmoEventCallback)(int32_t event, int32_t icon) COURSELOOM_MOVIE_DRIVER_NOTHROW;
+
+/* Probes and previews pass 0 for icon, callback, presenting and reserved. */
+typedef struct XmoOpen {
+    void* hostModule;
+    intptr_t window;
+    int32_t icon;
+    XmoEventCallback callback;
+    int32_t presenting;
+    int32_t reserved;
+} XmoOpen;
+
+typedef struct XmoMovieInfo {
+    int32_t left, top, right, bottom; /* the natural picture */
+    int32_t frameCount;
+    double framesPerSecond;
+    int16_t flags;                    /* XMO_INFO_... */
+} XmoMovieInfo;
+
+typedef struct XmoController {
+    int16_t mode; /* 1 under "Controller Pause", 2 under "Controller Play", else 0 */
+    int16_t height;
+} XmoController;
+
+typedef struct XmoFilePaths {
+    const char* located; /* the located file */
+    const char* longPath; /* the reference's full path */
+} XmoFilePaths;
+
+typedef struct XmoCaps {
+    int32_t reserved0;
+    int16_t reserved1, reserved2;
+    int32_t palette;       /* the host sends XMO_TRANSPARENT */
+    int32_t reserved3;
+    int32_t keep;          /* kept for the display element */
+    int32_t controller;    /* the host asks XMO_CONTROLLER_SIZE */
+    int32_t reserved4;
+    int32_t interactivity; /* the host sends XMO_INTERACTIVITY */
+    int32_t mouseEvents;   /* the element forwards mouse events */
+    int32_t events;        /* the element forwards key events and window messages */
+    int32_t ownPlacement;  /* the element leaves showing to the driver */
+} XmoCaps;
+
+typedef struct XmoPlayTo {
+    int32_t frame;
+    int32_t forwards; /* 1 forwards, 0 backwards */
+} XmoPlayTo;
+
+typedef struct XmoPlace {
+    int32_t left, top, right, bottom; /* in the window's client coordinates */
+    intptr_t window;
+} XmoPlace;
+
+/* The picture of a frame: 32-bit pixels 0x00RRGGBB, rows top down. */
+typedef struct XmoSurface {
+    const uint32_t* pixels;
+    int32_t width, height;
+    int32_t stride; /* pixels from one row to the next */
+} XmoSurface;
+
+/* The host passes its drawing context and the rectangle to fill; the driver sets `surface` to the current
+ * frame, valid until the next message to the same instance, and the host draws it with its own modes. A
+ * movie without a picture yet leaves the surface empty. */
+typedef struct XmoDraw {
+    void* context;
+    int32_t left, top, right, bottom;
+    XmoSurface surface;
+} XmoDraw;
+
+typedef struct XmoTransparent {
+    int16_t marker; /* -1 */
+    int32_t color;  /* 0x00BBGGRR */
+} XmoTransparent;
+
+typedef struct XmoWindowMessage {
+    int32_t message, wParam, lParam;
+} XmoWindowMessage;
+
+typedef int16_t (*XmoEntryFn)(XmoInstance* instance, int32_t message,
+                              intptr_t parameter) COURSELOOM_MOVIE_DRIVER_NOTHROW;
+
+#define XMO_ENTRY_NAME "xmo_entry"
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

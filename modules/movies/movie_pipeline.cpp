@@ -1,0 +1,244 @@
+#include "movie_pipeline.h"
+
+#include <gst/app/gstappsink.h>
+#include <gst/gst.h>
+#include <gst/video/video.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace movies {
+
+namespace {
+
+/// How long opening and a paused seek may take before the movie counts as unplayable.
+constexpr GstClockTime kPrerollTimeout = 10 * GST_SECOND;
+constexpr double kDefaultFramesPerSecond = 30.0;
+
+bool initialise() {
+    static const bool ready = gst_init_check(nullptr, nullptr, nullptr);
+    return ready;
+}
+
+}  // namespace
+
+struct MoviePipeline::Gst {
+    GstElement* playbin = nullptr;
+    GstElement* sink = nullptr;  // owned by the playbin
+    GstSample* sample = nullptr;
+
+    ~Gst() {
+        if (sample) gst_sample_unref(sample);
+        if (playbin) {
+            gst_element_set_state(playbin, GST_STATE_NULL);
+            gst_object_unref(playbin);
+        }
+    }
+};
+
+std::unique_ptr<MoviePipeline> MoviePipeline::open(const std::string& hostPath) {
+    if (!initialise()) return nullptr;
+    std::unique_ptr<MoviePipeline> movie(new MoviePipeline);
+    if (!movie->start(hostPath)) return nullptr;
+    return movie;
+}
+
+MoviePipeline::~MoviePipeline() = default;
+
+bool MoviePipeline::start(const std::string& hostPath) {
+    gst_ = std::make_unique<Gst>();
+    gchar* uri = gst_filename_to_uri(hostPath.c_str(), nullptr);
+    if (!uri) return false;
+    gst_->playbin = gst_element_factory_make("playbin", nullptr);
+    gst_->sink = gst_element_factory_make("appsink", nullptr);
+    if (!gst_->playbin || !gst_->sink) {
+        g_free(uri);
+        if (gst_->sink) gst_object_unref(gst_->sink);
+        return false;
+    }
+    gst_object_ref_sink(gst_->playbin);
+    GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", nullptr);
+    // The newest picture is the one shown; older ones are dropped rather than block the decoder.
+    g_object_set(gst_->sink, "caps", caps, "max-buffers", 1u, "drop", TRUE, "sync", TRUE, nullptr);
+    gst_caps_unref(caps);
+    g_object_set(gst_->playbin, "uri", uri, "video-sink", gst_->sink, nullptr);
+    g_free(uri);
+    // Subtitles are not part of a movie's picture.
+    guint flags = 0;
+    g_object_get(gst_->playbin, "flags", &flags, nullptr);
+    g_object_set(gst_->playbin, "flags", flags & ~guint(1u << 2), nullptr);
+
+    if (gst_element_set_state(gst_->playbin, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) return false;
+    if (!waitForPreroll()) return false;
+
+    gint videoStreams = 0;
+    g_object_get(gst_->playbin, "n-video", &videoStreams, nullptr);
+    if (videoStreams > 0 && gst_->sample) {
+        GstVideoInfo info;
+        if (gst_video_info_from_caps(&info, gst_sample_get_caps(gst_->sample))) {
+            width_ = GST_VIDEO_INFO_WIDTH(&info);
+            height_ = GST_VIDEO_INFO_HEIGHT(&info);
+            if (GST_VIDEO_INFO_FPS_N(&info) > 0 && GST_VIDEO_INFO_FPS_D(&info) > 0)
+                framesPerSecond_ = double(GST_VIDEO_INFO_FPS_N(&info)) / GST_VIDEO_INFO_FPS_D(&info);
+        }
+    }
+    if (framesPerSecond_ <= 0) framesPerSecond_ = kDefaultFramesPerSecond;
+    frameDuration_ = int64_t(std::llround(double(GST_SECOND) / framesPerSecond_));
+    gint64 duration = 0;
+    if (gst_element_query_duration(gst_->playbin, GST_FORMAT_TIME, &duration) && duration > 0)
+        frameCount_ = std::max<int32_t>(1, int32_t(std::llround(double(duration) / double(frameDuration_))));
+    else
+        frameCount_ = 1;
+    frame_ = 0;
+    return true;
+}
+
+bool MoviePipeline::waitForPreroll() {
+    GstState state = GST_STATE_NULL;
+    if (gst_element_get_state(gst_->playbin, &state, nullptr, kPrerollTimeout) == GST_STATE_CHANGE_FAILURE)
+        return false;
+    if (state != GST_STATE_PAUSED && state != GST_STATE_PLAYING) return false;
+    if (GstSample* sample = gst_app_sink_try_pull_preroll(GST_APP_SINK(gst_->sink), 0)) takeSample(sample);
+    return true;
+}
+
+void MoviePipeline::takeSample(void* sampleData) {
+    GstSample* sample = static_cast<GstSample*>(sampleData);
+    if (gst_->sample) gst_sample_unref(gst_->sample);
+    gst_->sample = sample;
+    pictureStale_ = true;
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    const GstSegment* segment = gst_sample_get_segment(sample);
+    if (!buffer || !GST_BUFFER_PTS_IS_VALID(buffer) || frameDuration_ <= 0) return;
+    guint64 time = GST_BUFFER_PTS(buffer);
+    if (segment) {
+        const guint64 streamTime = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, time);
+        if (streamTime != GST_CLOCK_TIME_NONE) time = streamTime;
+    }
+    // Times are rounded to the nearest frame, since containers store them with their own precision.
+    frame_ = int32_t((int64_t(time) + frameDuration_ / 2) / frameDuration_);
+    if (frameCount_ > 0) frame_ = std::clamp(frame_, 0, frameCount_ - 1);
+}
+
+void MoviePipeline::poll() {
+    if (!gst_ || !gst_->playbin) return;
+    while (GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(gst_->sink), 0)) takeSample(sample);
+    GstBus* bus = gst_element_get_bus(gst_->playbin);
+    while (GstMessage* message =
+               gst_bus_pop_filtered(bus, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR))) {
+        playing_ = false;
+        gst_message_unref(message);
+    }
+    gst_object_unref(bus);
+    if (playing_ && backwards_) stepBackwards();
+}
+
+int32_t MoviePipeline::currentFrame() {
+    poll();
+    return frame_;
+}
+
+bool MoviePipeline::isPlaying() {
+    poll();
+    return playing_;
+}
+
+bool MoviePipeline::seekTo(int32_t frame, int32_t stopFrame, double speed) {
+    const gint64 start = gint64(frame) * frameDuration_;
+    // The stop lies inside the last wanted frame, so that the pipeline ends right after it; none clears the
+    // stop of an earlier run.
+    const gint64 stop = stopFrame >= 0 ? gint64(stopFrame) * frameDuration_ + frameDuration_ / 2 : -1;
+    return gst_element_seek(gst_->playbin, speed, GST_FORMAT_TIME,
+                            GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), GST_SEEK_TYPE_SET,
+                            start, GST_SEEK_TYPE_SET, stop);
+}
+
+bool MoviePipeline::goToFrame(int32_t frame) {
+    frame = std::clamp(frame, 0, std::max(frameCount_ - 1, 0));
+    playing_ = false;
+    backwards_ = false;
+    gst_element_set_state(gst_->playbin, GST_STATE_PAUSED);
+    if (!seekTo(frame, -1, 1.0)) return false;
+    if (!waitForPreroll()) return false;
+    frame_ = frame;
+    return true;
+}
+
+bool MoviePipeline::playTo(int32_t frame, bool forwards) {
+    frame = std::clamp(frame, 0, std::max(frameCount_ - 1, 0));
+    const int32_t from = currentFrame();
+    if (forwards ? frame <= from : frame >= from) {
+        playing_ = false;
+        return true;
+    }
+    if (!forwards) {
+        backwards_ = true;
+        backStart_ = from;
+        backTarget_ = frame;
+        backStartTime_ = g_get_monotonic_time();
+        playing_ = true;
+        return true;
+    }
+    backwards_ = false;
+    const double speed = rate_ > 0 ? rate_ / framesPerSecond_ : 1.0;
+    gst_element_set_state(gst_->playbin, GST_STATE_PAUSED);
+    // Playing goes on from the frame after the one shown.
+    if (!seekTo(from + 1, frame, speed)) return false;
+    if (gst_element_set_state(gst_->playbin, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) return false;
+    playing_ = true;
+    return true;
+}
+
+void MoviePipeline::stepBackwards() {
+    const double rate = rate_ > 0 ? rate_ : framesPerSecond_;
+    const double elapsed = double(g_get_monotonic_time() - backStartTime_) / 1e6;
+    const int32_t frame = std::max(backTarget_, backStart_ - int32_t(elapsed * rate));
+    const bool last = frame == backTarget_;
+    if (frame != frame_) goToFrame(frame);
+    if (!last) {
+        // goToFrame ends a run; this one goes on.
+        backwards_ = true;
+        playing_ = true;
+    }
+}
+
+void MoviePipeline::stop() {
+    poll();
+    playing_ = false;
+    backwards_ = false;
+    gst_element_set_state(gst_->playbin, GST_STATE_PAUSED);
+}
+
+void MoviePipeline::setRate(double framesPerSecond) { rate_ = framesPerSecond > 0 ? framesPerSecond : 0; }
+
+void MoviePipeline::setSound(bool on) { g_object_set(gst_->playbin, "mute", on ? FALSE : TRUE, nullptr); }
+
+const Picture& MoviePipeline::picture() {
+    poll();
+    if (!pictureStale_ || !gst_->sample) return picture_;
+    pictureStale_ = false;
+    GstVideoInfo info;
+    GstBuffer* buffer = gst_sample_get_buffer(gst_->sample);
+    if (!buffer || !gst_video_info_from_caps(&info, gst_sample_get_caps(gst_->sample))) return picture_;
+    GstVideoFrame frame;
+    if (!gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ)) return picture_;
+    const int32_t width = GST_VIDEO_FRAME_WIDTH(&frame);
+    const int32_t height = GST_VIDEO_FRAME_HEIGHT(&frame);
+    const int32_t stride = GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0);
+    const auto* bytes = static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0));
+    picture_.width = width;
+    picture_.height = height;
+    picture_.pixels.resize(size_t(width) * size_t(height));
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* row = bytes + size_t(y) * size_t(stride);
+        uint32_t* out = picture_.pixels.data() + size_t(y) * size_t(width);
+        // BGRx in memory is 0xxxRRGGBB read as a little-endian word.
+        std::memcpy(out, row, size_t(width) * 4);
+        for (int32_t x = 0; x < width; ++x) out[x] &= 0x00FFFFFFu;
+    }
+    gst_video_frame_unmap(&frame);
+    return picture_;
+}
+
+}  // namespace movies

@@ -1,0 +1,74 @@
+#pragma once
+
+// One movie file played through a media pipeline whose pictures the driver collects. Nothing runs on its
+// own behalf: the pipeline's messages and pictures are taken whenever the driver is asked something.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace movies {
+
+struct Picture {
+    std::vector<uint32_t> pixels;  ///< 0x00RRGGBB, rows top down, `width` pixels a row.
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+class MoviePipeline {
+public:
+    /// Opens the file and shows its first frame; null when it cannot be played.
+    static std::unique_ptr<MoviePipeline> open(const std::string& hostPath);
+    ~MoviePipeline();
+
+    int32_t width() const { return width_; }
+    int32_t height() const { return height_; }
+    double framesPerSecond() const { return framesPerSecond_; }
+    int32_t frameCount() const { return frameCount_; }
+    bool hasPicture() const { return width_ > 0 && height_ > 0; }
+
+    /// Takes what the pipeline has delivered since the last call.
+    void poll();
+    int32_t currentFrame();
+    bool isPlaying();
+
+    /// Shows the frame, paused; false when the pipeline refuses the seek.
+    bool goToFrame(int32_t frame);
+    /// Plays from the current frame up to and including `frame`, or down to it.
+    bool playTo(int32_t frame, bool forwards);
+    void stop();
+    void setRate(double framesPerSecond);
+    void setSound(bool on);
+
+    /// The picture of the current frame.
+    const Picture& picture();
+
+private:
+    struct Gst;
+    MoviePipeline() = default;
+    bool start(const std::string& hostPath);
+    bool seekTo(int32_t frame, int32_t stopFrame, double speed);
+    bool waitForPreroll();
+    void takeSample(void* sample);
+    void stepBackwards();
+
+    std::unique_ptr<Gst> gst_;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    double framesPerSecond_ = 0;
+    int64_t frameDuration_ = 0;  ///< Nanoseconds.
+    int32_t frameCount_ = 0;
+    int32_t frame_ = 0;
+    double rate_ = 0;  ///< Frames a second asked for; 0 plays at the movie's own.
+    bool playing_ = false;
+    // Playing backwards is a run of seeks timed by the clock.
+    bool backwards_ = false;
+    int32_t backStart_ = 0;
+    int32_t backTarget_ = 0;
+    int64_t backStartTime_ = 0;
+    Picture picture_;
+    bool pictureStale_ = true;
+};
+
+}  // namespace movies

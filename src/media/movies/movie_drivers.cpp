@@ -1,0 +1,243 @@
+#include "media/movies/movie_drivers.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "core/alerts/alerts.h"
+#include "media/import/importer_modules.h"
+#include "platform/system/file_system.h"
+#include "platform/system/machine.h"
+#include "platform/system/paths.h"
+#include "platform/system/shared_library.h"
+
+namespace loom {
+
+namespace {
+
+constexpr std::string_view kDriverPattern = "*.xmo";
+
+/// A loaded driver, shared by the open movies of one kind.
+struct LoadedDriver {
+    SharedLibrary library;
+    XmoEntryFn entry = nullptr;
+    int32_t users = 0;
+};
+
+struct DriverState {
+    bool scanned = false;
+    std::vector<XmoDriverKind> kinds;
+    std::vector<std::optional<LoadedDriver>> loaded;  ///< One slot for each kind.
+};
+
+DriverState state;
+
+XmoEntryFn bindEntry(const SharedLibrary& library) {
+    return reinterpret_cast<XmoEntryFn>(library.find(XMO_ENTRY_NAME));
+}
+
+std::optional<SharedLibrary> loadLibrary(const FileRef& driver) {
+    const std::optional<std::string> host = pathToHost(driver.path);
+    if (!host) return std::nullopt;
+    Result<SharedLibrary> library = SharedLibrary::load(*host);
+    if (!library) return std::nullopt;
+    return std::move(*library);
+}
+
+/// Appends the kinds of one driver, the one numbered last first. A driver of another version adds none.
+void collectDriverKinds(const FileRef& driver, XmoEntryFn entry) {
+    XmoDriverInfo info{};
+    if (entry(nullptr, XMO_DRIVER_INFO, reinterpret_cast<intptr_t>(&info)) != XMO_OK) return;
+    if (info.version != XMO_INTERFACE_VERSION) return;
+    for (int16_t number = info.kindCount; number >= 1; --number) {
+        XmoKindInfo kind{};
+        kind.number = number;
+        if (entry(nullptr, XMO_KIND, reinterpret_cast<intptr_t>(&kind)) != XMO_OK) continue;
+        XmoKindFilter filter{};
+        entry(nullptr, XMO_KIND_FILTER, reinterpret_cast<intptr_t>(&filter));
+        state.kinds.push_back(
+            {.driver = driver,
+             .name = std::string(kind.name, strnlen(kind.name, sizeof kind.name)),
+             .number = kind.number,
+             .flags = kind.flags,
+             .filter = std::string(filter.filter, strnlen(filter.filter, sizeof filter.filter))});
+    }
+}
+
+void scanDrivers() {
+    state.scanned = true;
+    const std::string folder = moduleFolder(ModuleFolder::Modules);
+    const Result<std::vector<FolderEntry>> entries = listFolder(folder, kDriverPattern);
+    if (entries) {
+        for (const FolderEntry& entry : *entries) {
+            if (entry.status.isFolder) continue;
+            const FileRef driver = fileRefFromPath(folder + entry.name);
+            const std::optional<SharedLibrary> library = loadLibrary(driver);
+            if (!library) continue;
+            if (const XmoEntryFn bound = bindEntry(*library)) collectDriverKinds(driver, bound);
+        }
+    }
+    state.loaded.resize(state.kinds.size());
+}
+
+std::optional<size_t> kindOf(const FileRef& file) {
+    if (!xmoEnsureDrivers() || fileRefGetWholeExtension(file).empty()) return std::nullopt;
+    for (size_t i = 0; i < state.kinds.size(); ++i)
+        if (impExtensionMatches(file, state.kinds[i].filter)) return i;
+    return std::nullopt;
+}
+
+/// The entry of the kind's driver, loading it for its first user.
+XmoEntryFn loadDriver(size_t kind) {
+    std::optional<LoadedDriver>& slot = state.loaded[kind];
+    if (!slot) {
+        std::optional<SharedLibrary> library = loadLibrary(state.kinds[kind].driver);
+        if (!library) return nullptr;
+        const XmoEntryFn entry = bindEntry(*library);
+        if (!entry) return nullptr;
+        slot = LoadedDriver{.library = std::move(*library), .entry = entry};
+    }
+    ++slot->users;
+    return slot->entry;
+}
+
+void releaseDriver(size_t kind) {
+    if (kind >= state.loaded.size()) return;
+    std::optional<LoadedDriver>& slot = state.loaded[kind];
+    if (slot && --slot->users <= 0) slot.reset();
+}
+
+}  // namespace
+
+bool xmoEnsureDrivers() {
+    if (!state.scanned) scanDrivers();
+    return true;
+}
+
+void xmoShutdown() { state = {}; }
+
+const std::vector<XmoDriverKind>& xmoKinds() {
+    xmoEnsureDrivers();
+    return state.kinds;
+}
+
+int32_t xmoKindFlags(const FileRef& file) {
+    const std::optional<size_t> kind = kindOf(file);
+    return kind ? state.kinds[*kind].flags : 0;
+}
+
+bool xmoKindCanPreview(const FileRef& file) { return (xmoKindFlags(file) & XMO_KIND_PREVIEW) != 0; }
+bool xmoKindIsImportable(const FileRef& file) { return (xmoKindFlags(file) & XMO_KIND_IMPORTABLE) != 0; }
+bool xmoIsDriverMovie(const FileRef& file) { return kindOf(file).has_value(); }
+
+std::string xmoBuildFilter(size_t size) {
+    std::string filter;
+    for (const XmoDriverKind& kind : xmoKinds()) {
+        if (kind.filter.empty() || kind.filter.back() != '|') continue;
+        if (filter.size() + kind.filter.size() > size) break;
+        filter += kind.filter;
+    }
+    return filter;
+}
+
+int32_t xmoDriverUsers(size_t kind) {
+    return kind < state.loaded.size() && state.loaded[kind] ? state.loaded[kind]->users : 0;
+}
+
+std::unique_ptr<DriverMovie> DriverMovie::open(const FileRef& file, const XmoOpen& open) {
+    const std::optional<size_t> kind = kindOf(file);
+    if (!kind) return nullptr;
+    const XmoEntryFn entry = loadDriver(*kind);
+    if (!entry) return nullptr;
+    std::unique_ptr<DriverMovie> movie(new DriverMovie(*kind, entry));
+    XmoOpen request = open;
+    if (movie->send(XMO_OPEN, request) != XMO_OK) return nullptr;
+    movie->opened_ = true;
+    return movie;
+}
+
+DriverMovie::~DriverMovie() {
+    close();
+    releaseDriver(kind_);
+}
+
+bool DriverMovie::load(const FileRef& located, const FileRef& reference) {
+    const std::optional<std::string> locatedPath = pathToHost(located.path);
+    const std::optional<std::string> longPath = pathToHost(reference.path);
+    if (!locatedPath) return false;
+    const XmoFilePaths paths{.located = locatedPath->c_str(),
+                             .longPath = longPath ? longPath->c_str() : locatedPath->c_str()};
+    return send(XMO_LOAD_FILE, paths) == XMO_OK;
+}
+
+int16_t DriverMovie::send(int32_t message, intptr_t parameter) {
+    return entry_(&instance_, message, parameter);
+}
+
+bool DriverMovie::close() {
+    if (!opened_) return true;
+    opened_ = false;
+    const bool closed = send(XMO_CLOSE) == XMO_OK;
+    const bool released = send(XMO_RELEASE) == XMO_OK;
+    return closed && released;
+}
+
+std::optional<XmoMovieInfo> DriverMovie::info() {
+    XmoMovieInfo info{};
+    if (send(XMO_MOVIE_INFO, info) != XMO_OK) return std::nullopt;
+    return info;
+}
+
+int32_t DriverMovie::currentFrame() {
+    int32_t frame = -1;
+    return send(XMO_CURRENT_FRAME, frame) == XMO_OK ? frame : -1;
+}
+
+int32_t DriverMovie::frameCount() {
+    int32_t count = 0;
+    return send(XMO_FRAME_COUNT, count) == XMO_OK ? count : 0;
+}
+
+XmoSurface DriverMovie::picture() {
+    XmoDraw draw{};
+    if (send(XMO_DRAW, draw) != XMO_OK) return {};
+    return draw.surface;
+}
+
+Bytes DriverMovieHeader::encode() const {
+    ByteWriter out;
+    out.u16(kDriverMovieKind).i32(frameCount).i16(framesPerSecond).i16(width).i16(height).u16(options).u16(0);
+    return out.take();
+}
+
+std::optional<DriverMovieHeader> DriverMovieHeader::decode(ByteView bytes) {
+    ByteReader in(bytes);
+    if (in.u16() != kDriverMovieKind) return std::nullopt;
+    DriverMovieHeader header;
+    header.frameCount = in.i32();
+    header.framesPerSecond = in.i16();
+    header.width = in.i16();
+    header.height = in.i16();
+    header.options = in.u16();
+    if (!in.ok()) return std::nullopt;
+    return header;
+}
+
+std::optional<MovieProbe> xmoProbeMovie(const FileRef& file) {
+    std::optional<MovieProbe> probe;
+    if (std::unique_ptr<DriverMovie> movie = DriverMovie::open(file, XmoOpen{})) {
+        if (movie->load(file, file)) {
+            if (const std::optional<XmoMovieInfo> info = movie->info()) {
+                probe = MovieProbe{.framesPerSecond = info->framesPerSecond};
+                probe->header.frameCount = info->frameCount;
+                probe->header.framesPerSecond = int16_t(std::trunc(info->framesPerSecond));
+                probe->header.width = int16_t(info->right - info->left);
+                probe->header.height = int16_t(info->bottom - info->top);
+            }
+        }
+        if (!movie->close()) probe.reset();
+    }
+    if (!probe) alertDefer(Alert::BadMovieFile, 0, fileRefGetName(file));
+    return probe;
+}
+
+}  // namespace loom

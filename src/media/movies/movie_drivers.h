@@ -1,0 +1,110 @@
+#pragma once
+
+// Movie drivers: the "*.xmo" modules of the module folder that play movies which the program does not
+// import frame by frame. The table of their movie kinds is built once, on first need; a driver is loaded
+// while at least one open movie uses it.
+
+#include <courseloom/movie_driver.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/files/file_ref.h"
+#include "platform/base/bytes.h"
+
+namespace loom {
+
+/// One movie kind of one driver, in the order the drivers were found and, within one, from its last kind.
+struct XmoDriverKind {
+    FileRef driver;
+    std::string name;
+    int16_t number = 0;
+    int32_t flags = 0;  ///< XMO_KIND_...
+    std::string filter;
+};
+
+/// Builds the kind table on the first call; true when there is one.
+bool xmoEnsureDrivers();
+/// Closes the driver movies still open and forgets the table (at exit, and between tests).
+void xmoShutdown();
+/// The kinds of every driver.
+const std::vector<XmoDriverKind>& xmoKinds();
+
+/// The flags of the first kind that takes the file's extension; 0 when none does or it has none.
+int32_t xmoKindFlags(const FileRef& file);
+bool xmoKindCanPreview(const FileRef& file);
+bool xmoKindIsImportable(const FileRef& file);
+/// Some kind takes the file.
+bool xmoIsDriverMovie(const FileRef& file);
+/// The filters of every kind that ends in "|", for an open dialog; at most `size` bytes.
+std::string xmoBuildFilter(size_t size);
+
+/// One open movie of a driver: bound to its kind, opened, loaded, then closed and released when it goes.
+class DriverMovie {
+public:
+    /// Binds the kind of the file and opens an instance: with `open` zero but for the window for probes and
+    /// previews. Null when no kind takes the file or its driver does not load or open.
+    static std::unique_ptr<DriverMovie> open(const FileRef& file, const XmoOpen& open);
+    ~DriverMovie();
+    DriverMovie(const DriverMovie&) = delete;
+    DriverMovie& operator=(const DriverMovie&) = delete;
+
+    /// Sends the located file's paths; false when the driver cannot load it.
+    bool load(const FileRef& located, const FileRef& reference);
+
+    int16_t send(int32_t message, intptr_t parameter = 0);
+    template <typename Record>
+    int16_t send(int32_t message, Record& record) {
+        return send(message, reinterpret_cast<intptr_t>(&record));
+    }
+    /// Sends close and release now; true when both succeeded.
+    bool close();
+
+    std::optional<XmoMovieInfo> info();
+    int32_t currentFrame();  ///< -1 when the driver cannot say.
+    int32_t frameCount();
+    /// The picture of the current frame; empty when there is none.
+    XmoSurface picture();
+
+    size_t kindIndex() const { return kind_; }
+
+private:
+    DriverMovie(size_t kind, XmoEntryFn entry) : kind_(kind), entry_(entry) {}
+
+    size_t kind_;
+    XmoEntryFn entry_;
+    XmoInstance instance_{};
+    bool opened_ = false;
+};
+
+/// How many open movies use the driver of a kind; 0 while it is not loaded.
+int32_t xmoDriverUsers(size_t kind);
+
+/// The header of a driver movie, stored as a movie icon's property in 16 bytes.
+struct DriverMovieHeader {
+    static constexpr uint16_t kDriverMovieKind = 8192;
+    static constexpr size_t kSize = 16;
+    /// Option flags: the driver is sent XMO_APPLY_OPTION when the presentation opens the movie.
+    static constexpr uint16_t kApplyOption = 0x1;
+
+    int32_t frameCount = 0;
+    int16_t framesPerSecond = 0;  ///< Truncated toward zero.
+    int16_t width = 0;
+    int16_t height = 0;
+    uint16_t options = 0;
+
+    Bytes encode() const;
+    static std::optional<DriverMovieHeader> decode(ByteView bytes);
+};
+
+struct MovieProbe {
+    DriverMovieHeader header;
+    double framesPerSecond = 0;
+};
+
+/// Opens the file through its driver to read its size, length and rate. Without an answer the alert "Unable
+/// to process external movie file" names the file.
+std::optional<MovieProbe> xmoProbeMovie(const FileRef& file);
+
+}  // namespace loom

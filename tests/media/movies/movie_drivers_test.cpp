@@ -1,0 +1,160 @@
+#include "media/movies/movie_drivers.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "core/time/timer_tasks.h"
+#include "platform/system/clock.h"
+#include "support/alert_recorder.h"
+#include "support/movie_writer.h"
+#include "support/temp_folder.h"
+
+namespace loom {
+namespace {
+
+using test::MovieContainer;
+
+class MovieDrivers : public ::testing::Test {
+protected:
+    void TearDown() override { xmoShutdown(); }
+
+    FileRef movie(std::string_view name, const test::MovieSpec& spec = {}) {
+        const FileRef file = folder.ref(name);
+        EXPECT_TRUE(test::writeMovie(folder.hostPath(name), spec)) << name;
+        return file;
+    }
+
+    static std::unique_ptr<DriverMovie> load(const FileRef& file) {
+        std::unique_ptr<DriverMovie> movie = DriverMovie::open(file, XmoOpen{});
+        if (movie && !movie->load(file, file)) return nullptr;
+        return movie;
+    }
+
+    /// The frame that the movie's picture shows, by the colour of its middle.
+    static int32_t shownFrame(DriverMovie& movie) {
+        const XmoSurface surface = movie.picture();
+        if (!surface.pixels) return -1;
+        return test::movieFrameOf(
+            surface.pixels[size_t(surface.height / 2) * size_t(surface.stride) + size_t(surface.width / 2)]);
+    }
+
+    /// Polls the driver as the presentation's clock does until the movie stops playing.
+    static bool waitForEnd(DriverMovie& movie) {
+        for (int tries = 0; tries < 500; ++tries) {
+            if (movie.send(XMO_HAS_ENDED) != 0) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(MovieDrivers, OurDriverDeclaresItsKindsLastFirstAndTakesFilesByExtension) {
+    const std::vector<XmoDriverKind>& kinds = xmoKinds();
+    ASSERT_EQ(kinds.size(), 4u);
+    EXPECT_EQ(kinds[0].number, 4);
+    EXPECT_EQ(kinds[3].number, 1);
+    EXPECT_EQ(kinds[3].filter, "MPEG-4 movies|*.mp4;*.m4v;*.mov|");
+
+    for (const char* name : {"a.mp4", "B.MOV", "c.webm", "d.mkv", "e.avi", "f.ogv"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(xmoIsDriverMovie(fileRefFromPath(std::string("C:\\m\\") + name)));
+        EXPECT_TRUE(xmoKindCanPreview(fileRefFromPath(std::string("C:\\m\\") + name)));
+        EXPECT_TRUE(xmoKindIsImportable(fileRefFromPath(std::string("C:\\m\\") + name)));
+    }
+    for (const char* name : {"a.flc", "README", "a.mp"})
+        EXPECT_EQ(xmoKindFlags(fileRefFromPath(name)), 0) << name;
+    EXPECT_NE(xmoBuildFilter(1000).find("|WebM and Matroska movies|*.webm;*.mkv|"), std::string::npos);
+}
+
+TEST_F(MovieDrivers, AProbeReadsSizeLengthAndRateOfEachContainer) {
+    const struct {
+        MovieContainer container;
+        const char* name;
+    } cases[] = {{MovieContainer::WebM, "m.webm"}, {MovieContainer::Avi, "m.avi"}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const FileRef file = movie(
+            entry.name,
+            {.container = entry.container, .width = 80, .height = 60, .framesPerSecond = 15, .frames = 18});
+        const std::optional<MovieProbe> probe = xmoProbeMovie(file);
+        ASSERT_TRUE(probe);
+        EXPECT_EQ(probe->header.frameCount, 18);
+        EXPECT_EQ(probe->header.framesPerSecond, 15);
+        EXPECT_DOUBLE_EQ(probe->framesPerSecond, 15.0);
+        EXPECT_EQ(probe->header.width, 80);
+        EXPECT_EQ(probe->header.height, 60);
+        const Bytes bytes = probe->header.encode();
+        EXPECT_EQ(bytes.size(), DriverMovieHeader::kSize);
+        EXPECT_EQ(DriverMovieHeader::decode(bytes)->frameCount, 18);
+        EXPECT_EQ(xmoDriverUsers(0) + xmoDriverUsers(1) + xmoDriverUsers(2) + xmoDriverUsers(3), 0);
+    }
+}
+
+TEST_F(MovieDrivers, AFileThatCannotBePlayedIsReportedLater) {
+    AlertRecorder alerts;
+    InjectedClock clock;
+    const FileRef file = folder.write("broken.webm", "not a movie at all");
+    EXPECT_FALSE(xmoProbeMovie(file));
+    EXPECT_FALSE(xmoProbeMovie(folder.ref("missing.mkv")));
+    clock.advance(500);
+    taskPollAll();
+    ASSERT_FALSE(alerts.shown().empty());
+    EXPECT_EQ(alerts.shown().front().text, "Unable to process external movie file: broken.webm");
+}
+
+TEST_F(MovieDrivers, SeeksPlaysToAFrameStepsAndPlaysBackwardsToTheFrameAsked) {
+    const FileRef file = movie("play.webm", {.frames = 20, .withSound = true});
+    std::unique_ptr<DriverMovie> driver = load(file);
+    ASSERT_TRUE(driver);
+    EXPECT_EQ(driver->frameCount(), 20);
+    EXPECT_EQ(shownFrame(*driver), 0);
+
+    ASSERT_EQ(driver->send(XMO_GO_TO_FRAME, 7), XMO_OK);
+    EXPECT_EQ(driver->currentFrame(), 7);
+    EXPECT_EQ(shownFrame(*driver), 7);
+
+    ASSERT_EQ(driver->send(XMO_SOUND, 0), XMO_OK);
+    const double fast = 40.0;
+    driver->send(XMO_RATE, fast);
+    XmoPlayTo forwards{.frame = 15, .forwards = 1};
+    ASSERT_EQ(driver->send(XMO_PLAY_TO, forwards), XMO_OK);
+    EXPECT_EQ(driver->send(XMO_HAS_ENDED), 0);
+    ASSERT_TRUE(waitForEnd(*driver));
+    EXPECT_EQ(driver->currentFrame(), 15);
+    EXPECT_EQ(shownFrame(*driver), 15);
+
+    ASSERT_EQ(driver->send(XMO_STEP, 1), XMO_OK);
+    EXPECT_EQ(shownFrame(*driver), 16);
+
+    XmoPlayTo backwards{.frame = 11, .forwards = 0};
+    ASSERT_EQ(driver->send(XMO_PLAY_TO, backwards), XMO_OK);
+    ASSERT_TRUE(waitForEnd(*driver));
+    EXPECT_EQ(driver->currentFrame(), 11);
+    EXPECT_EQ(shownFrame(*driver), 11);
+
+    // Past the last frame a step fails and a seek stays on the last.
+    ASSERT_EQ(driver->send(XMO_GO_TO_FRAME, 40), XMO_OK);
+    EXPECT_EQ(driver->currentFrame(), 19);
+    EXPECT_NE(driver->send(XMO_STEP, 1), XMO_OK);
+}
+
+TEST_F(MovieDrivers, MoviesOfOneKindShareTheLoadedDriver) {
+    const FileRef file = movie("shared.webm", {.frames = 4, .withSound = false});
+    std::unique_ptr<DriverMovie> first = load(file);
+    std::unique_ptr<DriverMovie> second = load(file);
+    ASSERT_TRUE(first && second);
+    const size_t kind = first->kindIndex();
+    EXPECT_EQ(xmoDriverUsers(kind), 2);
+    EXPECT_TRUE(first->close());
+    first.reset();
+    EXPECT_EQ(xmoDriverUsers(kind), 1);
+    second.reset();
+    EXPECT_EQ(xmoDriverUsers(kind), 0);
+}
+
+}  // namespace
+}  // namespace loom

@@ -1,0 +1,111 @@
+#include "support/movie_writer.h"
+
+#include <gst/app/gstappsrc.h>
+#include <gst/gst.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace loom::test {
+
+namespace {
+
+constexpr int32_t kSampleRate = 44100;
+constexpr GstClockTime kEncodeTimeout = 60 * GST_SECOND;
+
+struct Encoders {
+    const char* video;
+    const char* audio;
+    const char* muxer;
+};
+
+Encoders encodersOf(MovieContainer container) {
+    switch (container) {
+    case MovieContainer::WebM: return {"vp8enc deadline=1 target-bitrate=2000000", "vorbisenc", "webmmux"};
+    case MovieContainer::Avi: return {"jpegenc quality=95", "audioconvert", "avimux"};
+    }
+    return {};
+}
+
+bool hasElement(const char* description) {
+    const std::string name(description, std::string_view(description).find(' ') == std::string_view::npos
+                                            ? std::string_view(description).size()
+                                            : std::string_view(description).find(' '));
+    GstElementFactory* factory = gst_element_factory_find(name.c_str());
+    if (!factory) return false;
+    gst_object_unref(factory);
+    return true;
+}
+
+}  // namespace
+
+int32_t movieFrameOf(uint32_t pixel) {
+    const int32_t red = int32_t((pixel >> 16) & 0xFF);
+    return (red + 6) / 12;
+}
+
+bool canWriteMovie(MovieContainer container) {
+    if (!gst_init_check(nullptr, nullptr, nullptr)) return false;
+    const Encoders encoders = encodersOf(container);
+    return hasElement(encoders.video) && hasElement(encoders.audio) && hasElement(encoders.muxer);
+}
+
+bool writeMovie(const std::string& hostPath, const MovieSpec& spec) {
+    if (!canWriteMovie(spec.container)) return false;
+    const Encoders encoders = encodersOf(spec.container);
+    std::string description =
+        "appsrc name=source format=time caps=video/x-raw,format=BGRx,width=" + std::to_string(spec.width) +
+        ",height=" + std::to_string(spec.height) + ",framerate=" + std::to_string(spec.framesPerSecond) +
+        "/1 ! videoconvert ! " + encoders.video + " ! " + encoders.muxer +
+        " name=mux ! filesink location=\"" + hostPath + "\"";
+    if (spec.withSound)
+        description += " audiotestsrc wave=sine num-buffers=" + std::to_string(spec.frames) +
+                       " samplesperbuffer=" + std::to_string(kSampleRate / spec.framesPerSecond) +
+                       " ! audio/x-raw,rate=" + std::to_string(kSampleRate) + " ! audioconvert ! " +
+                       encoders.audio + " ! mux.";
+    GError* error = nullptr;
+    GstElement* pipeline = gst_parse_launch(description.c_str(), &error);
+    if (!pipeline || error) {
+        std::fprintf(stderr, "movie writer: %s\n", error ? error->message : "no pipeline");
+        if (error) g_error_free(error);
+        if (pipeline) gst_object_unref(pipeline);
+        return false;
+    }
+    GstElement* source = gst_bin_get_by_name(GST_BIN(pipeline), "source");
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    const GstClockTime frameDuration = GST_SECOND / GstClockTime(spec.framesPerSecond);
+    const size_t frameSize = size_t(spec.width) * size_t(spec.height) * 4;
+    for (int32_t frame = 0; frame < spec.frames; ++frame) {
+        GstBuffer* buffer = gst_buffer_new_allocate(nullptr, frameSize, nullptr);
+        GstMapInfo map;
+        gst_buffer_map(buffer, &map, GST_MAP_WRITE);
+        const uint32_t color = movieFrameColor(frame);
+        auto* pixels = reinterpret_cast<uint32_t*>(map.data);
+        for (size_t i = 0; i < frameSize / 4; ++i) pixels[i] = color;
+        gst_buffer_unmap(buffer, &map);
+        GST_BUFFER_PTS(buffer) = GstClockTime(frame) * frameDuration;
+        GST_BUFFER_DURATION(buffer) = frameDuration;
+        gst_app_src_push_buffer(GST_APP_SRC(source), buffer);
+    }
+    gst_app_src_end_of_stream(GST_APP_SRC(source));
+    gst_object_unref(source);
+
+    GstBus* bus = gst_element_get_bus(pipeline);
+    GstMessage* message =
+        gst_bus_timed_pop_filtered(bus, kEncodeTimeout, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    bool written = message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
+    if (message && !written) {
+        GError* failure = nullptr;
+        gst_message_parse_error(message, &failure, nullptr);
+        std::fprintf(stderr, "movie writer: %s\n", failure ? failure->message : "failed");
+        if (failure) g_error_free(failure);
+    }
+    if (message) gst_message_unref(message);
+    gst_object_unref(bus);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+    return written;
+}
+
+}  // namespace loom::test

@@ -1,0 +1,37 @@
+#pragma once
+
+// Movies made at test time through the media library's encoders: frame i is one solid colour,
+// `movieFrameColor(i)`, so that a pixel tells which frame is shown.
+
+#include <cstdint>
+#include <string>
+
+namespace loom::test {
+
+enum class MovieContainer : uint8_t { WebM, Avi };
+
+struct MovieSpec {
+    MovieContainer container = MovieContainer::WebM;
+    int32_t width = 64;
+    int32_t height = 48;
+    int32_t framesPerSecond = 10;
+    int32_t frames = 20;
+    bool withSound = true;
+};
+
+/// 0x00RRGGBB of frame i; the red channel steps by 12, for up to 21 frames that stay apart after coding.
+constexpr uint32_t movieFrameColor(int32_t frame) {
+    const uint32_t red = uint32_t(frame % 21) * 12u;
+    return (red << 16) | (0x80u << 8) | (0xF0u - red / 2);
+}
+
+/// The frame whose colour is nearest to the pixel (lossy coding moves colours a little).
+int32_t movieFrameOf(uint32_t pixel);
+
+/// Whether this machine has the encoders of the container.
+bool canWriteMovie(MovieContainer container);
+
+/// Writes the movie to the host path; false with a message on standard error when encoding failed.
+bool writeMovie(const std::string& hostPath, const MovieSpec& spec);
+
+}  // namespace loom::test
