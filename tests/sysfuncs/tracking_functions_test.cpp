@@ -1,50 +1,26 @@
 #include "../plugins/tracker/tracker_state.h"
-#include "components/hosting.h"
 #include "engine/run/host.h"
 #include "lang/functions/function_table.h"
 #include "lang/values/conversion.h"
-#include "platform/base/bytes.h"
-#include "platform/system/file_system.h"
-#include "platform/system/machine.h"
-#include "platform/system/paths.h"
-#include "platform/system/shared_library.h"
 #include "support/alert_recorder.h"
-#include "support/application_test.h"
+#include "sysfuncs/fixture_plugins.h"
 #include "sysfuncs/tracking/tracking.h"
 
 namespace loom {
 namespace {
 
-/// The program started with a plug-in folder that holds one of the test providers, or none.
-class TrackingFunctions : public ApplicationTest {
+/// The program started with one of the test providers, or none.
+class TrackingFunctions : public FixturePluginTest {
 protected:
-    ~TrackingFunctions() override {
-        setModuleFolderForTesting(ModuleFolder::Plugins, {});
-        (void)removePath(kovCacheFile());
-    }
-
     void useProvider(std::string_view file) {
-        const std::string plugins = moduleFolder(ModuleFolder::Plugins);
-        const std::string fixtures =
-            plugins.substr(0, findLastPathSeparator(plugins.substr(0, plugins.size() - 1)) + 1) +
-            "fixtures\\";
-        folder.write("plugins/.keep");
+        usePlugins(file.empty() ? std::vector<std::string>{} : std::vector<std::string>{std::string(file)});
         if (!file.empty()) {
-            const Result<Bytes> bytes = readWholeFile(fixtures + std::string(file));
-            ASSERT_TRUE(bytes);
-            folder.write("plugins/" + std::string(file), asText(*bytes));
+            provider_ = std::string(file);
+            state() = {};
         }
-        setModuleFolderForTesting(ModuleFolder::Plugins, folder.path("plugins/"));
-        (void)removePath(kovCacheFile());
-        restartApplication();
-        if (file.empty()) return;
-        Result<SharedLibrary> library = SharedLibrary::load(folder.path("plugins/" + std::string(file)));
-        ASSERT_TRUE(library);
-        provider_ = std::move(*library);
-        state() = {};
     }
 
-    TrackerState& state() { return *static_cast<TrackerState*>(provider_->find("trackerState")); }
+    TrackerState& state() { return exported<TrackerState>(provider_, "trackerState"); }
 
     static Value call(SysFn function, std::vector<Value> arguments = {}) {
         return sysfnCall(IconId(), function, arguments);
@@ -57,7 +33,7 @@ protected:
         text.copy(given.text, sizeof given.text - 1);
     }
 
-    std::optional<SharedLibrary> provider_;
+    std::string provider_;
 };
 
 /// A value as its type and text, to compare.

@@ -44,18 +44,8 @@ constexpr BlockCalls kMedia{&KovAssetVtbl::ReadMedia, &KovAssetVtbl::WriteMedia,
                             &KovAssetVtbl::MediaWriteSize, kMediaGrowBy};
 
 KovResult loadBlock(KovAsset* asset, ByteView bytes, const BlockCalls& calls) {
-    if (bytes.empty()) return KOV_OK;
-    const MemHandle block = memNewFromData(bytes);
-    if (!block) return KOV_E_OUT_OF_MEMORY;
-    std::optional<Stream> stream = newStream(block, uint32_t(bytes.size()), kRead, calls.growBy);
-    if (!stream) {
-        memFree(block);
-        return KOV_E_OUT_OF_MEMORY;
-    }
-    const KovResult read =
-        kovCallPlugin([&] { return (asset->vtbl->*calls.read)(asset, stream->stream.get()); });
-    stream->stream->Close(stream->stream.get());
-    return read;
+    return kovReadFromStream(
+        bytes, [&](KovStream* stream) { return (asset->vtbl->*calls.read)(asset, stream); }, calls.growBy);
 }
 
 std::optional<Bytes> saveBlock(KovAsset* asset, const BlockCalls& calls) {
@@ -63,10 +53,31 @@ std::optional<Bytes> saveBlock(KovAsset* asset, const BlockCalls& calls) {
     if (kovCallPlugin([&] { return (asset->vtbl->*calls.writeSize)(asset, &expected); }) != KOV_OK)
         return std::nullopt;
     if (expected == 0) return Bytes();
-    std::optional<Stream> stream = newStream(MemHandle(), 0, kWrite, calls.growBy);
+    return kovWriteToStream([&](KovStream* stream) { return (asset->vtbl->*calls.write)(asset, stream); },
+                            calls.growBy);
+}
+
+}  // namespace
+
+KovResult kovReadFromStream(ByteView bytes, const std::function<KovResult(KovStream*)>& read,
+                            uint32_t growBy) {
+    if (bytes.empty()) return KOV_OK;
+    const MemHandle block = memNewFromData(bytes);
+    if (!block) return KOV_E_OUT_OF_MEMORY;
+    std::optional<Stream> stream = newStream(block, uint32_t(bytes.size()), kRead, growBy);
+    if (!stream) {
+        memFree(block);
+        return KOV_E_OUT_OF_MEMORY;
+    }
+    const KovResult result = kovCallPlugin([&] { return read(stream->stream.get()); });
+    stream->stream->Close(stream->stream.get());
+    return result;
+}
+
+std::optional<Bytes> kovWriteToStream(const std::function<KovResult(KovStream*)>& write, uint32_t growBy) {
+    std::optional<Stream> stream = newStream(MemHandle(), 0, kWrite, growBy);
     if (!stream) return std::nullopt;
-    if (kovCallPlugin([&] { return (asset->vtbl->*calls.write)(asset, stream->stream.get()); }) != KOV_OK)
-        return std::nullopt;
+    if (kovCallPlugin([&] { return write(stream->stream.get()); }) != KOV_OK) return std::nullopt;
     stream->stream->Close(stream->stream.get());
     KovMemHandle block = 0;
     uint32_t length = 0;
@@ -75,8 +86,6 @@ std::optional<Bytes> saveBlock(KovAsset* asset, const BlockCalls& calls) {
     memFree(MemHandle(block));
     return bytes;
 }
-
-}  // namespace
 
 KovResult kovLoadAssetProperties(KovAsset* asset, ByteView properties) {
     return loadBlock(asset, properties, kProperties);

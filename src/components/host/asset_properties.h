@@ -4,11 +4,20 @@
 
 #include <courseloom/plugin.h>
 
+#include <functional>
 #include <optional>
 
 #include "platform/base/bytes.h"
 
 namespace loom {
+
+/// Hands the bytes to a reader through a host memory stream; nothing to do for no bytes.
+KovResult kovReadFromStream(ByteView bytes, const std::function<KovResult(KovStream*)>& read,
+                            uint32_t growBy = 1024);
+
+/// What a writer writes into a host memory stream; none when it failed.
+std::optional<Bytes> kovWriteToStream(const std::function<KovResult(KovStream*)>& write,
+                                      uint32_t growBy = 1024);
 
 /// Hands the bytes to the asset's property reader; nothing to do for no bytes.
 KovResult kovLoadAssetProperties(KovAsset* asset, ByteView properties);

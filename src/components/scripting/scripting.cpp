@@ -4,6 +4,7 @@
 #include <map>
 
 #include "components/core/kov_core.h"
+#include "components/host/asset_properties.h"
 #include "components/host/host_calls.h"
 #include "components/registry/registrations.h"
 #include "components/values/kov_values.h"
@@ -28,6 +29,8 @@ constexpr std::string_view kDeleteDescription = "  -- delete an instance of Zorb
 constexpr size_t kNameLimit = 255;
 constexpr size_t kHelpLimit = 4096;
 constexpr size_t kQuotedLineLimit = 63;
+constexpr uint16_t kZorbRecordMarker = 1;
+constexpr uint16_t kEndMarker = 0;
 
 struct TypeWord {
     std::string_view word;
@@ -344,7 +347,97 @@ void readRegistration(const Registration& registration) {
     state.zorbs.push_back(std::move(zorb));
 }
 
+/// An i32 size and the bytes the instance writes; size 0 for an instance that keeps no data.
+bool writeObjectData(ByteWriter& out, KovScripting* instance) {
+    KovPtr<KovPersist> persist;
+    if (instance) persist = KovPtr<KovScripting>::share(instance).query<KovPersist>(IID_KovPersist);
+    if (!persist) {
+        out.i32(0);
+        return true;
+    }
+    const std::optional<Bytes> data =
+        kovWriteToStream([&persist](KovStream* stream) { return persist->WriteData(persist.get(), stream); });
+    if (!data) return false;
+    out.i32(int32_t(data->size())).bytes(*data);
+    return true;
+}
+
+/// Reads one object's data and, when `instance` is given, hands it over. False for a damaged size.
+bool readObjectData(ByteReader& in, KovScripting* instance) {
+    const int32_t size = in.i32();
+    if (!in.ok() || size < 0 || size_t(size) > in.remaining()) return false;
+    const ByteView data = in.bytes(size_t(size));
+    if (!instance || size == 0) return true;
+    KovPtr<KovPersist> persist = KovPtr<KovScripting>::share(instance).query<KovPersist>(IID_KovPersist);
+    if (persist)
+        (void)kovReadFromStream(
+            data, [&persist](KovStream* stream) { return persist->ReadData(persist.get(), stream); });
+    return true;
+}
+
 }  // namespace
+
+std::optional<Bytes> mmzSaveObjects() {
+    ByteWriter out;
+    for (const ScriptingZorb& zorb : state.zorbs) {
+        if (!zorb.classInstance && zorb.objects.empty()) continue;
+        out.u16(kZorbRecordMarker)
+            .bytes(ByteView(reinterpret_cast<const uint8_t*>(&zorb.classId), sizeof(KovGuid)));
+        out.u16(uint16_t(zorb.table.name.size())).bytes(asBytes(zorb.table.name));
+        out.u16(zorb.classInstance ? 1 : 0);
+        if (zorb.classInstance && !writeObjectData(out, zorb.classInstance.get())) return std::nullopt;
+        out.i32(int32_t(zorb.objects.size()));
+        for (const LiveObject& object : zorb.objects) {
+            out.i32(object.id);
+            if (!writeObjectData(out, object.instance.get())) return std::nullopt;
+        }
+    }
+    out.u16(kEndMarker);
+    if (!out.ok()) return std::nullopt;
+    return out.take();
+}
+
+bool mmzRestoreObjects(ByteView block) {
+    ByteReader in(block);
+    std::string name;
+    const auto damaged = [&name] {
+        mmzAlert(ScriptingZorbErrorMessage::CannotRestore, name);
+        return false;
+    };
+    while (true) {
+        const uint16_t marker = in.u16();
+        if (!in.ok() || (marker != kEndMarker && marker != kZorbRecordMarker)) return damaged();
+        if (marker == kEndMarker) return true;
+        in.skip(sizeof(KovGuid));
+        const uint16_t length = in.u16();
+        if (!in.ok() || length > in.remaining()) return damaged();
+        name = std::string(asText(in.bytes(length)));
+        ScriptingZorb* zorb = findZorb(name);
+        if (!zorb) mmzAlert(ScriptingZorbErrorMessage::CannotRestore, name);
+        const uint16_t hasClassData = in.u16();
+        if (!in.ok() || hasClassData > 1) return damaged();
+        if (hasClassData) {
+            if (zorb && !zorb->classInstance) {
+                zorb->classInstance = newInstance(*zorb);
+                if (!zorb->classInstance) return damaged();
+            }
+            if (!readObjectData(in, zorb ? zorb->classInstance.get() : nullptr)) return damaged();
+        }
+        const int32_t count = in.i32();
+        // Each object takes at least its id and its size.
+        if (!in.ok() || count < 0 || size_t(count) > in.remaining() / (2 * sizeof(int32_t))) return damaged();
+        for (int32_t i = 0; i < count; ++i) {
+            const int32_t id = in.i32();
+            KovPtr<KovScripting> instance;
+            if (zorb && in.ok() && !idInUse(id)) {
+                instance = newInstance(*zorb);
+                if (!instance) return damaged();
+            }
+            if (!in.ok() || !readObjectData(in, instance.get())) return damaged();
+            if (instance) zorb->objects.push_back({id, std::move(instance)});
+        }
+    }
+}
 
 bool& mmzAlertsOn() { return state.alertsOn; }
 

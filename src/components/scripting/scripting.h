@@ -15,6 +15,7 @@
 #include "core/alerts/alert_messages.h"
 #include "core/alerts/alerts.h"
 #include "lang/values/value.h"
+#include "platform/base/bytes.h"
 
 namespace loom {
 
@@ -86,6 +87,12 @@ void mmzForgetObject(int32_t object);
 /// Forgets every live object; `keepClassInstances` keeps the instances of class-level calls.
 void mmzForgetObjects(bool keepClassInstances);
 size_t mmzLiveObjectCount();
+
+/// The objects' data for a saved run; none when one could not be written.
+std::optional<Bytes> mmzSaveObjects();
+/// Gives the objects of a saved run back their data. False when a record is damaged or an object cannot be
+/// made again: the scripting alert has told which, and the rest is not read.
+bool mmzRestoreObjects(ByteView block);
 
 /// Whether the scripting alert is shown: on until the user chooses to see no more.
 bool& mmzAlertsOn();

@@ -16,6 +16,7 @@ struct SavedVariables {
     StateSlot table{};        ///< Entries of an i32 owner, a u16 variable and a value record.
     StateSlot symbolTable{};  ///< This and the next: a dictionary of the symbols used, if any are.
     StateSlot symbolNames{};
+    StateSlot pluginObjects{};  ///< The data of the scripting Zorbs' objects.
     // Groups.
     StateSlot objects{};
     StateSlot runtimeVariables{};

@@ -1,5 +1,6 @@
 #include <array>
 
+#include "components/scripting/scripting.h"
 #include "engine/run/runtime_module.h"
 #include "engine/variables/saved_variables.h"
 #include "engine/variables/variables.h"
@@ -7,12 +8,11 @@
 namespace loom {
 namespace {
 
-/// The descriptor begins with these. The gaps are for the objects and the awaited events of plug-ins, and
-/// one is reserved.
+/// The descriptor begins with these. The gaps are for the awaited events of plug-ins, and one is reserved.
 constexpr std::array<StateSlot SavedVariables::*, 13> kDescriptorSlots = {&SavedVariables::table,
                                                                           &SavedVariables::symbolTable,
                                                                           &SavedVariables::symbolNames,
-                                                                          nullptr,
+                                                                          &SavedVariables::pluginObjects,
                                                                           nullptr,
                                                                           &SavedVariables::objects,
                                                                           nullptr,
@@ -37,16 +37,27 @@ public:
         lastSave_.deleteRecords();
         Result<SavedVariables> saved = runValues() ? saveVariables(*runValues()) : Error::Failed;
         lastSave_ = saved.valueOr({});
+        if (saved) {
+            if (const std::optional<Bytes> objects = mmzSaveObjects())
+                (void)exSlotStore(lastSave_.pluginObjects, *objects);
+        }
         lastSave_.writeDescriptor(descriptor);
         return saved.error();
     }
 
     Error restore(ByteReader& descriptor) override {
         lastSave_ = SavedVariables::readDescriptor(descriptor);
-        return restoreVariables(lastSave_, exVarStoreCreate()) ? Error::None : kUnusableState;
+        if (!restoreVariables(lastSave_, exVarStoreCreate())) return kUnusableState;
+        // Objects that cannot all be had again are told of, and the run goes on without them.
+        if (lastSave_.pluginObjects != StateSlot::None) {
+            if (const Result<Bytes> objects = exSlotGet(lastSave_.pluginObjects))
+                (void)mmzRestoreObjects(*objects);
+        }
+        return Error::None;
     }
 
     void release() override {
+        mmzForgetObjects(true);
         exVarStoreRelease();
         lastSave_ = {};
     }

@@ -59,6 +59,7 @@
 #include "sysfuncs/icons/icon_functions.h"
 #include "sysfuncs/jumps/jump_functions.h"
 #include "sysfuncs/properties/icon_property.h"
+#include "sysfuncs/scripting/scripting_functions.h"
 #include "sysfuncs/target/target_functions.h"
 #include "sysfuncs/tracking/tracking.h"
 #include "sysfuncs/variables/variable_values.h"
@@ -167,6 +168,7 @@ std::span<const StartupStep> startupSteps() {
         {"score variables", bindScoreVariables},
         {"tracking functions", bindTrackingFunctions},
         {"diagnostic functions", bindDiagnosticFunctions},
+        {"scripting functions", bindScriptingFunctions},
         {"system variables", bindSystemVariables},
 
         // Dialogs

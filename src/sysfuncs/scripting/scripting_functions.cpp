@@ -1,0 +1,33 @@
+#include "sysfuncs/scripting/scripting_functions.h"
+
+#include "components/scripting/scripting.h"
+#include "lang/functions/binding.h"
+
+namespace loom {
+
+void bindScriptingFunctions() {
+    sysfnBind(SysFn::NewObject, [](Arguments arguments) -> int {
+        if (arguments.empty()) return 0;
+        return mmzCreateObject(valueToText(arguments[0]), arguments.subspan(1));
+    });
+    sysfnBind(SysFn::DeleteObject, [](Arguments arguments) -> int {
+        if (arguments.size() == 1) mmzForgetObject(valueToInteger(arguments[0]));
+        return 0;
+    });
+    sysfnBind(SysFn::CallObject, [](Arguments arguments) {
+        Value result(0);
+        if (arguments.size() >= 2)
+            (void)mmzInvoke(result, ZorbCallKind::Object, {}, valueToText(arguments[1]),
+                            valueToInteger(arguments[0]), arguments.subspan(2));
+        return result;
+    });
+    sysfnBind(SysFn::CallParentObject, [](Arguments arguments) {
+        Value result(0);
+        if (arguments.size() >= 2)
+            (void)mmzInvoke(result, ZorbCallKind::ClassLevel, valueToText(arguments[0]),
+                            valueToText(arguments[1]), 0, arguments.subspan(2));
+        return result;
+    });
+}
+
+}  // namespace loom

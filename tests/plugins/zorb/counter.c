@@ -1,0 +1,165 @@
+/* "Counter", a scripting Zorb whose objects keep a number, kept with a saved run; and "Unmade", whose
+ * instances cannot be created. */
+#include <stdio.h>
+
+#include "kit/plugin_kit.h"
+#include "zorb/counter_state.h"
+
+KIT_EXPORT CounterState counterState;
+
+KOV_GUID(kCounterClass, 0x5C0DE005, 0x0001, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01);
+KOV_GUID(kUnmadeClass, 0x5C0DE005, 0x0002, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02);
+
+/* The methods by their line in the table. */
+enum { NEW, FORGET, BUMP, COUNT, MADE, HELLO, SECRET, SUM };
+
+static const char kCounterTable[] = "zorb Counter -- counts\n"
+                                    "new object me, integer start\n"
+                                    "forget object me\n"
+                                    "bump object me, integer by -- adds to the count\n"
+                                    "count me\n"
+                                    "+ made object me -- how many were made\n"
+                                    "* Hello string who -- greets\n"
+                                    "/secret me\n"
+                                    "* Sum integer first, * -- adds them all\n";
+
+static const char kUnmadeTable[] = "zorb Unmade\nnew object me\n";
+
+typedef struct Counter {
+    KovInstance header;
+    KovRegister registrar;
+    KovScripting scripting;
+    KovPersist persist;
+    int32_t count;
+} Counter;
+
+KIT_FORWARDING_UNKNOWN(reg, Counter, registrar, KovRegister)
+
+static KovResult regRegister(KovRegister* self, KovRegistry* registry, KovDictionary* classDict) {
+    KovDictionary* reg = 0;
+    (void)self;
+    registry->vtbl->AddRegistration(registry, classDict, &kCounterClass, &IID_KovScripting, &reg);
+    kitSetText(reg, "msgTable", kCounterTable);
+    reg = 0;
+    registry->vtbl->AddRegistration(registry, classDict, &kUnmadeClass, &IID_KovScripting, &reg);
+    return kitSetText(reg, "msgTable", kUnmadeTable);
+}
+
+static const KovRegisterVtbl registrarMethods = {regQuery, regAddRef, regRelease, regRegister};
+
+KIT_FORWARDING_UNKNOWN(script, Counter, scripting, KovScripting)
+
+static KovResult scriptCall(KovScripting* self, KovZorbCallInfo* call) {
+    Counter* counter = KIT_INSTANCE(Counter, scripting, self);
+    KovCallback* callback = counter->header.callback;
+    void* object = 0;
+    KovValues* values;
+    int32_t number = 0;
+    int32_t i;
+    if (callback->vtbl->QueryInterface(callback, &IID_KovValues, &object) != KOV_OK) return KOV_E_NO_INTERFACE;
+    values = (KovValues*)object;
+    counterState.lastCount = call->count;
+    switch (call->method) {
+    case NEW:
+        counterState.made++;
+        if (call->count > 1) values->vtbl->ValueToInt(values, &call->args[1], &counter->count);
+        break;
+    case FORGET: counterState.forgotten++; break;
+    case BUMP:
+        if (call->count > 1 && values->vtbl->ValueToInt(values, &call->args[1], &number) == KOV_OK)
+            counter->count += number;
+        values->vtbl->ValueFromInt(values, counter->count, &call->result);
+        break;
+    case COUNT: values->vtbl->ValueFromInt(values, counter->count, &call->result); break;
+    case MADE: values->vtbl->ValueFromInt(values, counterState.made, &call->result); break;
+    case HELLO: {
+        char who[64] = "";
+        char text[96];
+        if (call->count > 0) values->vtbl->StringCopy(values, &call->args[0], who, sizeof who);
+        snprintf(text, sizeof text, "Hello, %s", who);
+        values->vtbl->ValueFromString(values, text, &call->result);
+        break;
+    }
+    case SUM:
+        for (i = 0; i < call->count; ++i)
+            if (values->vtbl->ValueToInt(values, &call->args[i], &number) == KOV_OK) counter->count += number;
+        values->vtbl->ValueFromInt(values, counter->count, &call->result);
+        break;
+    default: break;
+    }
+    values->vtbl->Release(values);
+    return KOV_OK;
+}
+
+static const KovScriptingVtbl scriptingMethods = {scriptQuery, scriptAddRef, scriptRelease, scriptCall};
+
+/* The count is the object's saved data. */
+KIT_FORWARDING_UNKNOWN(persist, Counter, persist, KovPersist)
+
+static KovResult persistSize(KovPersist* self, int32_t* size) {
+    (void)self;
+    *size = (int32_t)sizeof(int32_t);
+    return KOV_OK;
+}
+
+static KovResult persistWrite(KovPersist* self, KovStream* stream) {
+    Counter* counter = KIT_INSTANCE(Counter, persist, self);
+    uint32_t done = 0;
+    return stream->vtbl->Write(stream, &counter->count, sizeof counter->count, &done);
+}
+
+static KovResult persistRead(KovPersist* self, KovStream* stream) {
+    Counter* counter = KIT_INSTANCE(Counter, persist, self);
+    uint32_t done = 0;
+    return stream->vtbl->Read(stream, &counter->count, sizeof counter->count, &done);
+}
+
+static const KovPersistVtbl persistMethods = {persistQuery, persistAddRef, persistRelease,
+                                              persistSize,  persistWrite,  persistRead};
+
+static KovResult counterInit(KovInstance* instance) {
+    Counter* counter = (Counter*)instance;
+    counter->registrar.vtbl = &registrarMethods;
+    counter->scripting.vtbl = &scriptingMethods;
+    counter->persist.vtbl = &persistMethods;
+    counter->count = 0;
+    return KOV_OK;
+}
+
+static void counterTerm(KovInstance* instance) { (void)instance; }
+
+/* "Unmade" has no class form, so none of its instances can be made. */
+KIT_EXPORT KovResult DllGetClassForm(const KovGuid* classId, int32_t* size, KovInstanceInit* init,
+                                     KovInstanceTerm* term) {
+    if (!kitSame(classId, &kCounterClass)) return KOV_E_UNKNOWN_CLASS;
+    *size = (int32_t)sizeof(Counter);
+    *init = counterInit;
+    *term = counterTerm;
+    return KOV_OK;
+}
+
+KIT_NO_CLASS_OBJECTS
+
+KIT_EXPORT KovResult DllGetInterface(KovInstance* instance, const KovGuid* classId, const KovGuid* iid,
+                                     void** out) {
+    Counter* counter = (Counter*)instance;
+    (void)classId;
+    if (kitSame(iid, &IID_KovRegister)) return kitGive(instance, &counter->registrar, out);
+    if (kitSame(iid, &IID_KovScripting)) return kitGive(instance, &counter->scripting, out);
+    if (kitSame(iid, &IID_KovPersist)) return kitGive(instance, &counter->persist, out);
+    *out = 0;
+    return KOV_E_NO_INTERFACE;
+}
+
+KIT_EXPORT KovResult DllCanUnloadNow(void) { return KOV_OK; }
+
+KIT_EXPORT KovResult DllGetClassInfo(KovAllocator* allocator, KovClassInfo** block) {
+    const KovClassInfo entries[] = {
+        {kCounterClass, 1, IID_IClassFactory, 1},
+        {kCounterClass, 1, IID_KovRegister, 1},
+        {kCounterClass, 1, IID_KovScripting, 1},
+        {kCounterClass, 1, IID_KovPersist, 1},
+        {kUnmadeClass, 1, IID_KovScripting, 1},
+    };
+    return kitClassInfo(allocator, entries, sizeof entries / sizeof entries[0], block);
+}

@@ -1,0 +1,13 @@
+/* What the test scripting Zorb counts across its instances. */
+#ifndef COUNTER_STATE_H
+#define COUNTER_STATE_H
+
+#include <stdint.h>
+
+typedef struct CounterState {
+    int32_t made;      /* "new" calls */
+    int32_t forgotten; /* "forget" calls */
+    int32_t lastCount; /* arguments given to the last call */
+} CounterState;
+
+#endif

@@ -1,0 +1,164 @@
+#include "sysfuncs/scripting/scripting_functions.h"
+#include "../plugins/zorb/counter_state.h"
+#include "components/scripting/scripting.h"
+#include "lang/functions/function_table.h"
+#include "lang/values/conversion.h"
+#include "support/alert_recorder.h"
+#include "sysfuncs/fixture_plugins.h"
+
+namespace loom {
+namespace {
+
+constexpr std::string_view kCounter = "counter.z32";
+
+class ScriptingFunctions : public FixturePluginTest {
+protected:
+    ScriptingFunctions() {
+        usePlugins({std::string(kCounter)});
+        counter() = {};
+        mmzAlertsOn() = true;
+    }
+
+    CounterState& counter() { return exported<CounterState>(std::string(kCounter), "counterState"); }
+
+    static Value call(SysFn function, std::vector<Value> arguments) {
+        return sysfnCall(IconId(), function, arguments);
+    }
+    static int32_t newCounter(int32_t start) {
+        return valueToInteger(call(SysFn::NewObject, {"Counter", start}));
+    }
+};
+
+TEST_F(ScriptingFunctions, ObjectsAreMadeCalledByNameAndForgotten) {
+    AlertRecorder alerts;
+    const int32_t first = newCounter(5);
+    const int32_t second = newCounter(100);
+    ASSERT_NE(first, 0);
+    ASSERT_NE(first, second);
+    EXPECT_EQ(counter().made, 2);
+    EXPECT_EQ(valueToInteger(call(SysFn::CallObject, {first, "bump", 3})), 8);
+    EXPECT_EQ(valueToInteger(call(SysFn::CallObject, {first, "COUNT"})), 8);
+    EXPECT_EQ(valueToInteger(call(SysFn::CallObject, {second, "count"})), 100);
+    EXPECT_EQ(valueToInteger(call(SysFn::CallParentObject, {"counter", "made"})), 2);
+    Value greeting;
+    mmzInvoke(greeting, ZorbCallKind::Global, {}, "hello", 0, std::vector<Value>{Value("Ann")});
+    EXPECT_EQ(valueToText(greeting), "Hello, Ann");
+    EXPECT_TRUE(alerts.shown().empty()) << alerts.lastText();
+
+    call(SysFn::DeleteObject, {first});
+    EXPECT_EQ(counter().forgotten, 1);
+    EXPECT_EQ(valueToInteger(call(SysFn::CallObject, {first, "count"})), 0);
+    EXPECT_EQ(alerts.take(), std::vector<Alert>{Alert::ScriptingZorbError});
+}
+
+TEST_F(ScriptingFunctions, FailuresGiveZeroAndTellWhy) {
+    AlertRecorder alerts;
+    EXPECT_NE(newCounter(1), 0);
+    EXPECT_EQ(valueToInteger(call(SysFn::NewObject, {"Nowhere"})), 0);
+    EXPECT_EQ(valueToInteger(call(SysFn::NewObject, {"Unmade"})), 0);
+    EXPECT_EQ(valueToInteger(call(SysFn::NewObject, {})), 0);
+    EXPECT_EQ(mmzLiveObjectCount(), 1u);
+    const int32_t object = newCounter(1);
+    alerts.take();
+    EXPECT_EQ(valueToInteger(call(SysFn::CallObject, {object, "nothing"})), 0);
+    EXPECT_NE(alerts.lastText().find("no function named \"nothing\""), std::string::npos)
+        << alerts.lastText();
+    // Too many arguments: told, and the surplus is dropped.
+    EXPECT_EQ(valueToInteger(call(SysFn::CallObject, {object, "bump", 2, 99})), 3);
+    EXPECT_NE(alerts.lastText().find("Got 3 but wanted 2"), std::string::npos) << alerts.lastText();
+    // After "Don't Show Further Errors" nothing more is shown.
+    alerts.take();
+    alerts.answerNext(AlertAnswer::Second);
+    call(SysFn::CallObject, {object, "nothing"});
+    call(SysFn::CallObject, {object, "nothing"});
+    EXPECT_EQ(alerts.take().size(), 1u);
+}
+
+TEST_F(ScriptingFunctions, AStarArgumentTakesAnyNumberOfValues) {
+    AlertRecorder alerts;
+    Value sum;
+    mmzInvoke(sum, ZorbCallKind::Global, {}, "Sum", 0, std::vector<Value>{1, 2, 3, 4});
+    EXPECT_EQ(valueToInteger(sum), 10);
+    EXPECT_EQ(counter().lastCount, 4);
+    EXPECT_TRUE(alerts.shown().empty()) << alerts.lastText();
+}
+
+TEST_F(ScriptingFunctions, MessageTablesGiveTheirTemplates) {
+    ASSERT_EQ(mmzZorbCount(), 2u);
+    EXPECT_EQ(mmzZorbName(0), "Counter");
+    std::map<std::string, std::string> templates;
+    std::set<std::string> hidden;
+    for (const ZorbMethod& method : mmzZorbMethods(0)) {
+        templates[method.name] = method.description;
+        if (method.hidden) hidden.insert(method.name);
+    }
+    EXPECT_EQ(templates["new"], "NewObject(\"Counter\", start)  -- create a new instance of Zorb Counter");
+    EXPECT_EQ(templates["forget"], "DeleteObject(object)  -- delete an instance of Zorb Counter");
+    EXPECT_EQ(templates["bump"], "CallObject(object, \"bump\", by) -- adds to the count");
+    EXPECT_EQ(templates["made"], "CallParentObject(\"Counter\", \"made\") -- how many were made");
+    EXPECT_EQ(templates["Hello"], "Hello(\"who\") -- greets");
+    EXPECT_EQ(templates["Sum"], "Sum(first[, *]) -- adds them all");
+    EXPECT_EQ(hidden, std::set<std::string>{"secret"});
+}
+
+TEST_F(ScriptingFunctions, RefusedTablesAreTold) {
+    AlertRecorder alerts;
+    struct Case {
+        std::string_view text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"zorb Demo\nnew object me\n* Hello string who -- greets\n", true},
+        {"-- a comment first\r\nzorb Demo2 \r\n\r\n  new me -- made\r\n", true},
+        {"zorb Demo3\nhello object me\n", false},
+        {"zorb Demo4\nnew integer start\n", false},
+        {"new object me\n", false},
+        {"zorb Counter\nnew object me\n", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(mmzParseMsgTable(c.text).has_value(), c.accepted) << c.text;
+    std::string many = "zorb Many\nnew object me\nlots me";
+    for (int i = 0; i < 33; ++i) many += " integer a" + std::to_string(i);
+    const std::optional<ZorbTable> table = mmzParseMsgTable(many);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->methods[1].types.size(), kZorbMaxArguments);
+}
+
+TEST_F(ScriptingFunctions, ObjectsComeBackWithTheirDataAndADamagedBlockEndsTheRestore) {
+    AlertRecorder alerts;
+    const int32_t object = newCounter(41);
+    const std::optional<Bytes> saved = mmzSaveObjects();
+    ASSERT_TRUE(saved);
+    mmzForgetObjects(false);
+    EXPECT_EQ(mmzLiveObjectCount(), 0u);
+    ASSERT_TRUE(mmzRestoreObjects(*saved));
+    EXPECT_EQ(valueToInteger(call(SysFn::CallObject, {object, "count"})), 41);
+    // A restored id is never given out again.
+    for (int i = 0; i < 20; ++i) EXPECT_NE(newCounter(0), object);
+    EXPECT_TRUE(alerts.shown().empty()) << alerts.lastText();
+
+    mmzForgetObjects(false);
+    for (size_t cut = 0; cut + 1 < saved->size(); ++cut) {
+        Bytes damaged(saved->begin(), saved->begin() + ptrdiff_t(cut));
+        EXPECT_FALSE(mmzRestoreObjects(damaged)) << cut;
+        mmzForgetObjects(false);
+    }
+    Bytes huge = *saved;
+    huge[2 + sizeof(KovGuid) + 2 + 7 + 2] = 0xFF;  // the object count
+    EXPECT_FALSE(mmzRestoreObjects(huge));
+    EXPECT_NE(alerts.lastText().find("Cannot restore all object data"), std::string::npos)
+        << alerts.lastText();
+}
+
+TEST_F(ScriptingFunctions, ObjectsSurviveQuittingAndResuming) {
+    const std::string piece = folder.hostPath("zorbs.c6p");
+    play(
+        "var counter\nbuild\n  file resume\n  calc Make: counter := NewObject(\"Counter\", 41)\n"
+        "  calc Bump: CallObject(counter, \"bump\", 1)\n  wait Midway click\n.\nsave " +
+        piece + "\nrestart\nposition\nexpect Midway\nsave " + piece);
+    restartApplication();
+    play("open " + piece + "\nposition\nexpect Midway");
+    EXPECT_EQ(valueOf("eval CallObject(counter, \"count\")"), "42");
+}
+
+}  // namespace
+}  // namespace loom
