@@ -16,6 +16,7 @@
 #include "components/services/media_component.h"
 #include "components/services/networking_class.h"
 #include "components/services/viewer_component.h"
+#include "components/sprites/sprite_assets.h"
 #include "components/tools/plugin_tools.h"
 #include "core/alerts/alert_messages.h"
 #include "core/alerts/alerts.h"
@@ -117,6 +118,7 @@ void kovHostShutdown() {
     viewerStop();
     mmzShutdown();
     zorbToolEnd();
+    spriteReleaseAll();
     zorbAssetRegShutdown();
     kovNotifyTerm();
     if (host.core) hostTerm();

@@ -2,12 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../../plugins/sprite/sprite_state.h"
-#include "components/assets/asset_registry.h"
+#include "components/assets/probe_dot.h"
 #include "components/host/asset_properties.h"
-#include "components/hosting.h"
-#include "platform/system/machine.h"
-#include "platform/system/shared_library.h"
 
 namespace loom {
 namespace {
@@ -37,33 +33,13 @@ private:
     }
 };
 
-// The program in the build tree finds the test sprite "ProbeDot" in its plug-in folder.
-class ZorbAssetTest : public testing::Test {
+class ZorbAssetTest : public ProbeDotTest {
 protected:
-    void SetUp() override {
-        symdictStartup();
-        ASSERT_TRUE(kovHostStartup());
-        Result<SharedLibrary> module =
-            SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "ProbeDot.z32");
-        ASSERT_TRUE(module);
-        dot_ = std::move(*module);
-        state() = {};
-        state().newMedia = -1;
-        type_ = zorbAssetRegFindName("probedot");
-        ASSERT_TRUE(type_);
-    }
-    void TearDown() override { kovHostShutdown(); }
-
-    SpriteState& state() { return *static_cast<SpriteState*>(dot_->find("spriteState")); }
-
     int32_t prop(ZorbAsset& asset, std::string_view name) {
         Value out;
         EXPECT_EQ(asset.getProp(symIntern(name), out), KOV_OK) << name;
         return out.integer();
     }
-
-    std::optional<SharedLibrary> dot_;
-    const AssetType* type_ = nullptr;
 };
 
 TEST_F(ZorbAssetTest, TheRegistryHoldsSpriteTypesWithTheirNamesCapsAndGlyph) {

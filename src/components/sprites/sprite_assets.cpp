@@ -1,0 +1,258 @@
+#include "components/sprites/sprite_assets.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "components/assets/asset_registry.h"
+#include "components/core/kov_result.h"
+#include "components/host/asset_properties.h"
+#include "components/host/host_calls.h"
+#include "core/memory.h"
+#include "platform/system/clock.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_tree.h"
+#include "storage/libraries/link_resolve.h"
+#include "storage/records/records.h"
+
+namespace loom {
+
+// The purgeable nodes, newest at the head, and the media bytes of every live node.
+struct SpriteCache {
+    SpriteAssetNode* head = nullptr;
+    SpriteAssetNode* tail = nullptr;
+    uint32_t total = 0;
+
+    void unlink(SpriteAssetNode& node) {
+        if (!node.inCache_) return;
+        (node.newer_ ? node.newer_->older_ : head) = node.older_;
+        (node.older_ ? node.older_->newer_ : tail) = node.newer_;
+        node.newer_ = node.older_ = nullptr;
+        node.inCache_ = false;
+    }
+
+    void pushFront(SpriteAssetNode& node) {
+        node.older_ = head;
+        node.newer_ = nullptr;
+        (head ? head->newer_ : tail) = &node;
+        head = &node;
+        node.inCache_ = true;
+        node.stamp_ = tickCount();
+    }
+
+    uint32_t purgeable() const {
+        uint32_t sum = 0;
+        for (const SpriteAssetNode* node = head; node; node = node->older_) sum += node->mediaSize();
+        return sum;
+    }
+
+    std::optional<uint32_t> age() const {
+        if (!tail) return std::nullopt;
+        return tail->stamp_;
+    }
+};
+
+namespace {
+
+constexpr int64_t kMemoryForMedia = 1048576;
+constexpr int32_t kUnknownSize = -1;
+
+SpriteCache cache;
+std::vector<std::unique_ptr<SpriteAssetNode>> table;
+
+auto findEntry(IconId icon) {
+    return std::find_if(table.begin(), table.end(),
+                        [&](const std::unique_ptr<SpriteAssetNode>& node) { return node->icon() == icon; });
+}
+
+const AssetType* typeOf(IconId icon) {
+    const std::string name = iconPropGetString(icon, PropertyTag::SpriteType);
+    return name.empty() ? nullptr : zorbAssetRegFind(symLookup(symName(symInternIdentifier(name))));
+}
+
+KovResult setup(SpriteAssetNode& node, const AssetType& type, SpriteNewMedia why) {
+    KovResult result = node.create(type);
+    if (result != KOV_OK) return result;
+    if (iconGetInfo(node.icon(), sel::kSpriteAssetCreated)) {
+        result = node.loadProps();
+    } else {
+        result = node.newMedia(int32_t(why));
+        if (result == KOV_OK) {
+            iconSetInfo(node.icon(), sel::kSpriteAssetCreated, true);
+            iconChanged(node.icon());
+        }
+    }
+    if (result != KOV_OK) node.destroyAsset();
+    return result;
+}
+
+}  // namespace
+
+SpriteAssetNode::~SpriteAssetNode() {
+    cache.unlink(*this);
+    cache.total -= mediaSize_;
+    mediaSize_ = 0;
+    destroyAsset();
+    // Destroying frees the media, which reports a size again.
+    cache.unlink(*this);
+    cache.total -= mediaSize_;
+}
+
+void SpriteAssetNode::touch() {
+    if (!inCache_) return;
+    cache.unlink(*this);
+    cache.pushFront(*this);
+}
+
+void SpriteAssetNode::cacheUpdate() {
+    if (purgeable() && !inCache_)
+        cache.pushFront(*this);
+    else if (!purgeable() && inCache_)
+        cache.unlink(*this);
+}
+
+void SpriteAssetNode::addUse() {
+    if (uses_++ == 0)
+        cacheUpdate();
+    else
+        touch();
+}
+
+void SpriteAssetNode::dropUse() {
+    if (--uses_ == 0) cacheUpdate();
+}
+
+void SpriteAssetNode::mediaSizeChanged() {
+    cache.total -= mediaSize_;
+    mediaSize_ = 0;
+    if (mediaLoaded() && asset()) {
+        int32_t size = 0;
+        KovAsset* raw = asset();
+        if (kovCallPlugin([&] { return raw->vtbl->MediaSize(raw, &size); }) == KOV_OK &&
+            size != kUnknownSize && size > 0)
+            mediaSize_ = uint32_t(size);
+    }
+    cache.total += mediaSize_;
+}
+
+KovResult SpriteAssetNode::loadPropsFromStorage() {
+    return kovLoadAssetProperties(asset(), iconPropView(icon_, PropertyTag::SpriteProperties));
+}
+
+KovResult SpriteAssetNode::storeProps() {
+    const std::optional<Bytes> bytes = kovSaveAssetProperties(asset());
+    if (!bytes) return KOV_E_STREAM_IO;
+    if (bytes->empty()) return KOV_OK;
+    if (bytes->size() > kLargestSpriteProperties) return KOV_E_BLOCK_TOO_LARGE;
+    if (failed(iconPropSet(icon_, PropertyTag::SpriteProperties, *bytes))) return KOV_E_OUT_OF_MEMORY;
+    iconChanged(icon_);
+    return KOV_OK;
+}
+
+KovResult SpriteAssetNode::loadMediaFromStorage() {
+    spriteEnsureMemory(kMemoryForMedia);
+    const RecordId record = libResolvedIconMedia(icon_);
+    if (!record) return kovLoadAssetMedia(asset(), {});
+    Result<Bytes> bytes = rmCopyRecord(record);
+    if (!bytes) return kovErrorToResult(bytes.error());
+    return kovLoadAssetMedia(asset(), *bytes);
+}
+
+KovResult SpriteAssetNode::storeMedia() {
+    const bool isNew = !iconContentRecord(icon_);
+    const RecordId record = iconNewContentRecord(icon_);
+    if (!record) return KOV_E_TOO_MANY_RECORDS;
+    std::optional<Bytes> bytes = kovSaveAssetMedia(asset());
+    Error error = bytes ? rmPutRecord(record, RecordType::SpriteMedia, std::move(*bytes)) : Error::Failed;
+    if (failed(error) && isNew) iconDeleteContentRecord(icon_);
+    if (failed(error)) return bytes ? kovErrorToResult(error) : KOV_E_STREAM_IO;
+    iconChanged(icon_);
+    return KOV_OK;
+}
+
+KovResult spriteGetAsset(IconId icon, SpriteNewMedia why, SpriteAssetNode** out) {
+    *out = spriteTableFind(icon);
+    if (*out) return KOV_OK;
+    if (iconPropGetString(icon, PropertyTag::SpriteType).empty()) return KOV_E_WRONG_STATE;
+    const AssetType* type = typeOf(icon);
+    if (!type) return KOV_E_TYPE_NOT_REGISTERED;
+    auto node = std::make_unique<SpriteAssetNode>(icon);
+    SpriteAssetNode* made = node.get();
+    table.push_back(std::move(node));
+    const KovResult result = setup(*made, *type, why);
+    if (result != KOV_OK) {
+        table.erase(findEntry(icon));
+        return result;
+    }
+    *out = made;
+    return KOV_OK;
+}
+
+SpriteAssetNode* spriteTableFind(IconId icon) {
+    const auto at = findEntry(icon);
+    return at == table.end() ? nullptr : at->get();
+}
+
+size_t spriteTableCount() { return table.size(); }
+
+IconId spriteIconOfAsset(const KovAsset* asset) {
+    for (const std::unique_ptr<SpriteAssetNode>& node : table)
+        if (asset && node->asset() == asset) return node->icon();
+    return {};
+}
+
+std::optional<std::string> spriteDisplayName(IconId icon) {
+    const AssetType* type = typeOf(icon);
+    if (!type || type->displayName.empty()) return std::nullopt;
+    return type->displayName;
+}
+
+bool spriteTypeCaps(IconId icon) {
+    const AssetType* type = typeOf(icon);
+    return type && (type->caps & KOV_SPRITE_CAP_EDITOR);
+}
+
+bool spriteIsNew(IconId icon) { return !iconGetInfo(icon, sel::kSpriteAssetCreated); }
+
+void spriteSaveAll() {
+    for (auto node = table.rbegin(); node != table.rend(); ++node) {
+        (*node)->saveMedia();
+        (*node)->saveProps();
+    }
+}
+
+void spriteReleaseAll() {
+    while (!table.empty()) table.pop_back();
+}
+
+void spriteDropUnused() {
+    std::erase_if(table,
+                  [](const std::unique_ptr<SpriteAssetNode>& node) { return node->spriteCount() == 0; });
+}
+
+uint32_t spriteCacheTotal() { return cache.total; }
+
+uint32_t spritePurgeableTotal() { return cache.purgeable(); }
+
+std::optional<uint32_t> spriteCacheAge() { return cache.age(); }
+
+uint32_t spriteCachePurge(uint32_t bytes) {
+    uint32_t freed = 0;
+    while (freed < bytes && cache.tail) {
+        SpriteAssetNode& node = *cache.tail;
+        const uint32_t size = node.mediaSize();
+        node.freeMedia();
+        if (cache.tail == &node) cache.unlink(node);
+        freed += size;
+    }
+    return freed;
+}
+
+void spriteEnsureMemory(int64_t bytes) {
+    while (memAvailable() < bytes) {
+        if (spriteCachePurge(uint32_t(std::min<int64_t>(bytes - memAvailable(), UINT32_MAX))) == 0) return;
+    }
+}
+
+}  // namespace loom

@@ -1,0 +1,85 @@
+#pragma once
+
+// The assets of Sprite icons: a node joins an icon to its plug-in asset, keeps the asset's properties in
+// the icon and its media in the icon's content record, and lends its media to the sprite media cache,
+// which frees the least recently used media that are loaded, unchanged and not in use.
+
+#include <courseloom/plugin.h>
+
+#include <optional>
+#include <string>
+
+#include "components/assets/zorb_asset.h"
+#include "core/ids.h"
+
+namespace loom {
+
+/// The largest property block an icon keeps.
+constexpr size_t kLargestSpriteProperties = 65498;
+
+/// Why the asset is made for the first time; handed to the plug-in's new-media call.
+enum class SpriteNewMedia : int32_t { Engine = 0, Editing = 1, Script = 2, Inserted = 3 };
+
+class SpriteAssetNode : public ZorbAsset {
+public:
+    explicit SpriteAssetNode(IconId icon) : icon_(icon) {}
+    ~SpriteAssetNode() override;
+
+    IconId icon() const override { return icon_; }
+    void touch() override;
+    void cacheUpdate() override;
+    void addUse() override;
+    void dropUse() override;
+    void mediaSizeChanged() override;
+    KovResult loadPropsFromStorage() override;
+    KovResult storeProps() override;
+    KovResult loadMediaFromStorage() override;
+    KovResult storeMedia() override;
+
+    bool purgeable() const { return uses_ == 0 && mediaLoaded() && !(dirty() & KOV_ASSET_CHANGED_MEDIA); }
+    uint32_t mediaSize() const { return mediaSize_; }
+    int32_t uses() const { return uses_; }
+
+private:
+    friend struct SpriteCache;
+    IconId icon_;
+    bool inCache_ = false;
+    SpriteAssetNode* newer_ = nullptr;
+    SpriteAssetNode* older_ = nullptr;
+    uint32_t stamp_ = 0;
+    int32_t uses_ = 0;
+    uint32_t mediaSize_ = 0;
+};
+
+/// The icon's loaded node, else a new one: its asset is made, and on the icon's first use given new
+/// media and properties, which are stored at once.
+KovResult spriteGetAsset(IconId icon, SpriteNewMedia why, SpriteAssetNode** out);
+SpriteAssetNode* spriteTableFind(IconId icon);
+size_t spriteTableCount();
+/// The icon whose node holds this asset; none when no node does.
+IconId spriteIconOfAsset(const KovAsset* asset);
+
+/// The type's display name; none when the icon names no registered type or it has no display name.
+std::optional<std::string> spriteDisplayName(IconId icon);
+/// Whether opening the icon runs its asset's editor.
+bool spriteTypeCaps(IconId icon);
+/// The icon's asset was never made.
+bool spriteIsNew(IconId icon);
+
+/// Stores the changed media and properties of every node (before a file is saved).
+void spriteSaveAll();
+/// Destroys every node (when a course closes).
+void spriteReleaseAll();
+/// Destroys the nodes that have no sprite instance.
+void spriteDropUnused();
+
+uint32_t spriteCacheTotal();
+uint32_t spritePurgeableTotal();
+/// The stamp of the least recently used media; none when nothing can be freed.
+std::optional<uint32_t> spriteCacheAge();
+/// Frees media from the least recently used until at least `bytes` were freed; the bytes freed.
+uint32_t spriteCachePurge(uint32_t bytes);
+/// Frees media while less than `bytes` of memory are available.
+void spriteEnsureMemory(int64_t bytes);
+
+}  // namespace loom

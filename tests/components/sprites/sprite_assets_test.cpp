@@ -1,0 +1,123 @@
+#include "components/sprites/sprite_assets.h"
+
+#include <gtest/gtest.h>
+
+#include "components/assets/probe_dot.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/records/records.h"
+#include "support/test_course.h"
+
+namespace loom {
+namespace {
+
+class SpriteAssets : public ProbeDotTest {
+protected:
+    void TearDown() override {
+        spriteReleaseAll();
+        ProbeDotTest::TearDown();
+    }
+
+    static IconId addSprite(std::string_view type, std::string_view title = "Dot") {
+        const IconId icon = TestCourse::add(IconType::Sprite, title);
+        EXPECT_EQ(iconPropSetString(icon, PropertyTag::SpriteType, type), Error::None);
+        return icon;
+    }
+
+    static SpriteAssetNode* nodeOf(IconId icon, SpriteNewMedia why = SpriteNewMedia::Engine) {
+        SpriteAssetNode* node = nullptr;
+        EXPECT_EQ(spriteGetAsset(icon, why, &node), KOV_OK);
+        return node;
+    }
+
+    static void setRadius(SpriteAssetNode& node, int32_t radius) {
+        Value value(radius);
+        ASSERT_EQ(node.setProp(symIntern("radius"), value), KOV_OK);
+        node.changed(KOV_ASSET_CHANGED_PROPERTIES);
+    }
+
+    TestCourse course;
+};
+
+TEST_F(SpriteAssets, PropertiesAndMediaSurviveSaveAndReopen) {
+    const IconId icon = addSprite("ProbeDot");
+    EXPECT_TRUE(spriteIsNew(icon));
+    SpriteAssetNode* node = nodeOf(icon, SpriteNewMedia::Inserted);
+    ASSERT_TRUE(node);
+    EXPECT_EQ(state().newMedia, int32_t(SpriteNewMedia::Inserted));
+    EXPECT_FALSE(spriteIsNew(icon));
+    EXPECT_EQ(spriteDisplayName(icon), "Probe Dot");
+    EXPECT_TRUE(spriteTypeCaps(icon));
+    setRadius(*node, 33);
+    spriteSaveAll();
+    spriteReleaseAll();
+    course.reopen();
+
+    state().newMedia = -1;
+    node = nodeOf(icon);
+    ASSERT_TRUE(node);
+    EXPECT_EQ(state().newMedia, -1);
+    Value radius;
+    ASSERT_EQ(node->getProp(symIntern("radius"), radius), KOV_OK);
+    EXPECT_EQ(radius.integer(), 33);
+    ASSERT_EQ(node->loadMedia(), KOV_OK);
+    EXPECT_EQ(node->mediaSize(), 3u);
+    EXPECT_EQ(asText(rmCopyRecord(iconContentRecord(icon)).valueOr({})), "dot");
+}
+
+TEST_F(SpriteAssets, AnOversizedPropertyBlockIsRefusedAndTheStoredOneKept) {
+    const IconId icon = addSprite("ProbeDot");
+    SpriteAssetNode* node = nodeOf(icon);
+    ASSERT_TRUE(node);
+    const Bytes before = iconPropGet(icon, PropertyTag::SpriteProperties);
+    ASSERT_FALSE(before.empty());
+    for (const auto& [bytes, result] :
+         {std::pair{int32_t(kLargestSpriteProperties) + 1, KOV_E_BLOCK_TOO_LARGE},
+          std::pair{60000, KOV_OK}}) {
+        state().propertyBytes = bytes;
+        node->changed(KOV_ASSET_CHANGED_PROPERTIES);
+        EXPECT_EQ(node->saveProps(), result) << bytes;
+    }
+    EXPECT_EQ(iconPropView(icon, PropertyTag::SpriteProperties).size(), 60000u);
+}
+
+TEST_F(SpriteAssets, AnUnregisteredOrMissingTypeMakesNoNode) {
+    SpriteAssetNode* node = nullptr;
+    EXPECT_EQ(spriteGetAsset(addSprite("NoSuchSprite"), SpriteNewMedia::Engine, &node),
+              KOV_E_TYPE_NOT_REGISTERED);
+    EXPECT_EQ(spriteGetAsset(TestCourse::add(IconType::Sprite, "Bare"), SpriteNewMedia::Engine, &node),
+              KOV_E_WRONG_STATE);
+    EXPECT_FALSE(node);
+    EXPECT_EQ(spriteTableCount(), 0u);
+}
+
+TEST_F(SpriteAssets, TheCacheFreesTheLeastRecentlyUsedUnchangedMediaOnly) {
+    SpriteAssetNode* older = nodeOf(addSprite("ProbeDot", "Older"));
+    SpriteAssetNode* newer = nodeOf(addSprite("ProbeDot", "Newer"));
+    SpriteAssetNode* changed = nodeOf(addSprite("ProbeDot", "Changed"));
+    ASSERT_TRUE(older && newer && changed);
+    changed->changed(KOV_ASSET_CHANGED_MEDIA);
+    EXPECT_EQ(spriteCacheTotal(), 9u);
+    EXPECT_EQ(spritePurgeableTotal(), 6u);
+    Value none;
+    newer->getProp(symIntern("radius"), none);  // used last
+
+    EXPECT_EQ(spriteCachePurge(1), 3u);
+    EXPECT_FALSE(older->mediaLoaded());
+    EXPECT_TRUE(newer->mediaLoaded());
+    EXPECT_EQ(spriteCachePurge(100), 3u);
+    EXPECT_EQ(spriteCachePurge(100), 0u);
+    EXPECT_TRUE(changed->mediaLoaded());
+    EXPECT_FALSE(spriteCacheAge());
+    EXPECT_EQ(spriteCacheTotal(), 3u);
+
+    // A node in use is not purgeable either.
+    KovPtr<KovSpriteInstance> sprite;
+    ASSERT_EQ(older->newSprite(sprite), KOV_OK);
+    EXPECT_TRUE(older->mediaLoaded());
+    EXPECT_EQ(spriteCachePurge(100), 0u);
+    older->dropSprite(sprite.get());
+    EXPECT_EQ(spriteCachePurge(100), 3u);
+}
+
+}  // namespace
+}  // namespace loom
