@@ -4,7 +4,7 @@
 #include "lang/functions/function_table.h"
 #include "lang/values/conversion.h"
 #include "support/alert_recorder.h"
-#include "sysfuncs/fixture_plugins.h"
+#include "support/fixture_plugins.h"
 
 namespace loom {
 namespace {

@@ -3,7 +3,7 @@
 #include "lang/functions/function_table.h"
 #include "lang/values/conversion.h"
 #include "support/alert_recorder.h"
-#include "sysfuncs/fixture_plugins.h"
+#include "support/fixture_plugins.h"
 #include "sysfuncs/tracking/tracking.h"
 
 namespace loom {

@@ -112,8 +112,7 @@ ReferenceWindow::Entries ReferenceWindow::changingCategories() {
 }
 
 FileIndex ReferenceWindow::file() const {
-    const int library = category() - kFirstLibraryCategory;
-    return library >= 0 ? fileKey(LibraryIndex(library)) : kCourseFile;
+    return isLibraryCategory() ? fileKey(LibraryIndex(category() - kFirstLibraryCategory)) : kCourseFile;
 }
 
 void ReferenceWindow::fillCategories() {

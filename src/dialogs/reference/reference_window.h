@@ -14,6 +14,9 @@ namespace loom {
 /// Beside the categories of the layout, each window has these two kinds, for what files define.
 inline constexpr int kCourseCategory = 0;
 inline constexpr int kFirstLibraryCategory = 100;  ///< Plus the `LibraryIndex`.
+/// The Functions window's categories of scripting Zorbs: all of them, then each from 1.
+inline constexpr int kAllZorbsCategory = 11000;
+inline constexpr int kLastZorbCategory = 20999;
 
 class ReferenceWindow : public DlgHandler {
 public:
@@ -73,7 +76,10 @@ protected:
     int category() const { return choice_.category; }
     /// 0 without a selection.
     ListData entry() const { return choice_.entry; }
-    bool showsFile() const { return category() == kCourseCategory || category() >= kFirstLibraryCategory; }
+    bool showsFile() const { return category() == kCourseCategory || isLibraryCategory(); }
+    bool isLibraryCategory() const {
+        return category() >= kFirstLibraryCategory && category() < kAllZorbsCategory;
+    }
     /// The library of the category, or else the course.
     FileIndex file() const;
     bool hasReferrers() const;
