@@ -1,5 +1,6 @@
 #include "components/tools/plugin_menus.h"
 
+#include "components/assets/asset_registry.h"
 #include "components/tools/command_bank.h"
 #include "components/tools/plugin_tools.h"
 #include "toolkit/menus/menu_objects.h"
@@ -20,12 +21,13 @@ bool updateToolSubmenu(Menu list) {
     return menuAnyEnabled(list);
 }
 
-Menu categoryPopup(Menu zorbs, int from, std::string_view category) {
-    const std::span<const MenuEntry> entries = menuEntries(zorbs);
+// The submenu of that title from position `from` on, made when it is not there yet.
+Menu categoryPopup(Menu list, int from, std::string_view category, MenuUpdateFn update = {}) {
+    const std::span<const MenuEntry> entries = menuEntries(list);
     for (size_t index = size_t(from); index < entries.size(); ++index)
         if (entries[index].submenu && entries[index].text == category) return entries[index].submenu;
-    const Menu popup = menuAppendPopup(zorbs, category);
-    if (popup) popupSetCallback(popup, updateToolSubmenu);
+    const Menu popup = menuAppendPopup(list, category);
+    if (popup && update) popupSetCallback(popup, std::move(update));
     return popup;
 }
 
@@ -45,9 +47,30 @@ int addBankEntries(Menu list, const CommandBankEntry& folder) {
     return added;
 }
 
+// The sprite types, by category, after the Insert menu's own entries.
+void buildSpriteEntries() {
+    const Menu insert = menuBarPopup(MainMenu::Insert);
+    const std::optional<int> last = menuFindItem(insert, Command::InsertOleObject);
+    if (!last) return;
+    menuDeleteAll(insert, *last + 1);
+    const std::vector<AssetType>& types = zorbAssetTypes();
+    for (size_t index = 0;
+         index < types.size() && int(index) <= kPlugInAssetCommands.last - kPlugInAssetCommands.first;
+         ++index) {
+        const AssetType& type = types[index];
+        const Menu popup =
+            categoryPopup(insert, *last + 1, type.category.empty() ? type.name : type.category);
+        if (!popup) break;
+        const Command command = kPlugInAssetCommands.at(int(index));
+        menuAppendItem(popup, command, type.displayName.empty() ? type.name : type.displayName);
+        zorbAssetRegSetMenuId(index, uint32_t(command));
+    }
+}
+
 }  // namespace
 
 void menuBuildZorbMenus() {
+    buildSpriteEntries();
     const Menu zorbs = menuBarPopup(MainMenu::Zorbs);
     const std::optional<int> report = menuFindItem(zorbs, Command::IconSizeReport);
     if (!report) return;
@@ -58,7 +81,7 @@ void menuBuildZorbMenus() {
     const int first = *report + 2;
     int next = kPlugInToolCommands.first;
     for (size_t index = 0; index < tools.size() && next <= kPlugInToolCommands.last; ++index) {
-        const Menu popup = categoryPopup(zorbs, first, tools[index].category);
+        const Menu popup = categoryPopup(zorbs, first, tools[index].category, updateToolSubmenu);
         if (!popup) break;
         menuAppendItem(popup, Command(next), tools[index].name);
         zorbToolSetMenuItem(index, next++);
