@@ -13,6 +13,9 @@ namespace {
 
 class KnowledgeObjects : public ApplicationTest {
 protected:
+    // The folder outlives the program.
+    ~KnowledgeObjects() override { std::filesystem::remove_all(pathToHost(koFolder()).value()); }
+
     /// A model of one Calculation icon, saved into a category of the knowledge-objects folder.
     void saveObject(const std::string& category, const std::string& name) {
         const std::string folderPath = pathToHost(koFolder()).value() + category;

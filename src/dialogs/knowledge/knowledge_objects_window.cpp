@@ -20,7 +20,8 @@ constexpr ListData kAllData = 0;
 class KnowledgeObjectsWindow : public DlgHandler {
 private:
     bool onFill() override {
-        if (koBank().empty()) koBankRefresh();
+        // The folder may have changed since it was last read.
+        koBankRefresh();
         fillCategories();
         return true;
     }
