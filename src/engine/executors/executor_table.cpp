@@ -15,7 +15,7 @@ IconExecutor& executorFor(IconType type) {
     case IconType::Decision: return decisionExecutor();
     case IconType::Map: return mapExecutor();
     case IconType::Wait: return waitExecutor();
-    case IconType::Movie:
+    case IconType::Movie: return movieExecutor();
     case IconType::Sound:
     case IconType::Video:
     case IconType::Sprite: return missingPlayerExecutor();

@@ -13,6 +13,8 @@ IconExecutor& waitExecutor();
 IconExecutor& mapExecutor();
 IconExecutor& decisionExecutor();
 IconExecutor& frameworkExecutor();
+/// For Movie icons whose movie a driver plays.
+IconExecutor& movieExecutor();
 /// For Movie, Sound, Video and Sprite icons, none of which can be played: the flow goes on at once.
 IconExecutor& missingPlayerExecutor();
 

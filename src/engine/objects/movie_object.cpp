@@ -1,0 +1,77 @@
+#include "engine/objects/movie_object.h"
+
+#include <span>
+
+#include "platform/drawing/blit.h"
+#include "platform/drawing/dib_pixels.h"
+
+namespace loom {
+
+namespace {
+
+constexpr int kPixelBits = 32;
+
+Bitmap bitmapOf(const XmoSurface& surface) {
+    if (!surface.pixels || surface.width <= 0 || surface.height <= 0 || surface.stride < surface.width)
+        return {};
+    const size_t count = size_t(surface.stride) * size_t(surface.height);
+    // Rows of whole words are DIB rows as wide as the stride, of which the picture is the left part.
+    const DibPixels dib{
+        .size = {surface.stride, surface.height},
+        .bitCount = kPixelBits,
+        .topDown = true,
+        .rows = ByteView(reinterpret_cast<const uint8_t*>(surface.pixels), count * sizeof(uint32_t))};
+    return bitmapFromDibPixels(dib, Rect{0, 0, surface.width, surface.height});
+}
+
+}  // namespace
+
+MovieObject::MovieObject(std::unique_ptr<DriverMovie> movie, const MoviePlaying& playing)
+    : movie_(std::move(movie)), playing_(playing) {}
+
+MovieObject::~MovieObject() = default;
+
+void MovieObject::draw(PaintPass& pass) {
+    if (!pass.clipTo(bounds_)) return;
+    const Bitmap frame = bitmapOf(movie_->picture());
+    if (!frame) return DisplayObject::draw(pass);
+    stretchBlit(pass.dc, bounds_, frame, frame.bounds());
+}
+
+void MovieObject::startPlay() {
+    movie_->send(XMO_GO_TO_FRAME, playing_.startFrame);
+    XmoPlayTo target{.frame = playing_.endFrame,
+                     .forwards = playing_.startFrame <= playing_.endFrame ? 1 : 0};
+    movie_->send(XMO_PLAY_TO, target);
+    started_ = true;
+}
+
+void MovieObject::finish() {
+    if (finished_) return;
+    movie_->send(XMO_STOP, 0);
+    finished_ = true;
+    if (playing_.finished) playing_.finished();
+}
+
+bool MovieObject::animate(bool) {
+    if (finished_) return true;
+    if (!started_) {
+        startPlay();
+    } else if (movie_->send(XMO_HAS_ENDED) != 0) {
+        ++played_;
+        const bool enough = playing_.times > 0 && played_ >= playing_.times;
+        if (enough || (playing_.until && playing_.until())) {
+            finish();
+        } else {
+            startPlay();
+        }
+    }
+    const int32_t frame = movie_->currentFrame();
+    if (frame != shownFrame_) {
+        shownFrame_ = frame;
+        repaint();
+    }
+    return finished_;
+}
+
+}  // namespace loom

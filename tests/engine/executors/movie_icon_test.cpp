@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "core/text/quoting.h"
+#include "engine/objects/movie_object.h"
+#include "engine/objects/runtime_object.h"
+#include "engine/tracking/stored_expression.h"
+#include "media/movies/movie_drivers.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/selectors.h"
+#include "support/movie_writer.h"
+#include "support/presentation_test.h"
+#include "support/temp_folder.h"
+#include "support/test_screen.h"
+
+namespace loom {
+namespace {
+
+constexpr Point kMoviePlace{20, 30};
+
+class MovieIcon : public PresentationTest {
+protected:
+    /// A Movie icon of a driver movie of eight frames that the presentation shows at `kMoviePlace`.
+    IconId addMovie(std::string_view name) {
+        const test::MovieSpec spec{.framesPerSecond = 20, .frames = 8, .withSound = false};
+        EXPECT_TRUE(test::writeMovie(folder.hostPath(name), spec));
+        const std::optional<MovieProbe> probe = xmoProbeMovie(folder.ref(name));
+        EXPECT_TRUE(probe);
+        const IconId icon = TestCourse::add(IconType::Movie, "Movie");
+        EXPECT_EQ(iconPropSet(icon, PropertyTag::ExternalMovie, probe->header.encode()), Error::None);
+        EXPECT_EQ(exStoreExpression(icon, PropertyTag::MediaFile, strQuote(folder.path(name))), Error::None);
+        EXPECT_EQ(iconPropSetPoint(icon, PropertyTag::DisplayPosition, kMoviePlace), Error::None);
+        return icon;
+    }
+
+    static MovieObject* shownMovie(IconId icon) { return dynamic_cast<MovieObject*>(exFindObject(icon)); }
+
+    /// Lets the piece run, on the real clock too, since the movie plays in real time.
+    void runUntil(const std::function<bool()>& done) {
+        for (int tries = 0; tries < 200 && !done(); ++tries) {
+            play("wait 50");
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    void TearDown() override { xmoShutdown(); }
+
+    TempFolder folder;
+};
+
+TEST_F(MovieIcon, ADriverMoviePlaysInThePresentationWindowAndTheFlowWaitsForIt) {
+    const IconId movie = addMovie("m.webm");
+    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::FixedNumberOfTimes);
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::WaitUntilDone);
+    EXPECT_EQ(exStoreExpression(movie, PropertyTag::MovieTimes, "2"), Error::None);
+    const IconId after = addDisplay("After", {colorBox(Rect{100, 100, 120, 120}, kRed)});
+    play("restart");
+
+    ASSERT_TRUE(shownMovie(movie));
+    EXPECT_FALSE(exFindObject(after));
+    runUntil([&] { return shownMovie(movie)->isFinished(); });
+    ASSERT_TRUE(shownMovie(movie)->isFinished());
+    EXPECT_EQ(shownMovie(movie)->timesPlayed(), 2);
+    play("wait 100");
+    EXPECT_TRUE(exFindObject(after));
+    // The last frame stays, the size of the movie, where the author put it.
+    const Point middle = kMoviePlace + Point{32, 24};
+    EXPECT_EQ(test::movieFrameOf(colorAt(middle).toHex()), 7);
+    EXPECT_EQ(shownMovie(movie)->bounds(), (Rect{20, 30, 84, 78}));
+}
+
+TEST_F(MovieIcon, AMovieWhoseFileIsGoneIsReportedAndTheFlowGoesOn) {
+    const IconId movie = addMovie("gone.webm");
+    ASSERT_TRUE(std::filesystem::remove(folder.hostPath("gone.webm")));
+    play("restart\nwait 600");
+    EXPECT_FALSE(shownMovie(movie));
+}
+
+}  // namespace
+}  // namespace loom
