@@ -2,6 +2,9 @@
 #include "engine/run/host.h"
 #include "lang/functions/function_table.h"
 #include "lang/values/conversion.h"
+#include "storage/icons/file_selectors.h"
+#include "storage/icons/icon_info.h"
+#include "storage/records/file_indexes.h"
 #include "support/alert_recorder.h"
 #include "support/fixture_plugins.h"
 #include "sysfuncs/tracking/tracking.h"
@@ -146,6 +149,47 @@ TEST_F(TrackingFunctions, TheTraceShowsEachCallButNotTheLogin) {
     EXPECT_EQ(lines[2].find("ann"), std::string::npos) << lines[2];
     EXPECT_TRUE(lines[2].starts_with("CMILogin(")) << lines[2];
     EXPECT_EQ(std::string(state().log[2].arguments), "ann|secret|course|lesson");
+}
+
+TEST_F(TrackingFunctions, TheTrackingVariablesAskAndTellTheProvider) {
+    useProvider("tracker.z32");
+    constexpr int kGetUserName = 2;
+    constexpr int kGetAttempt = 6;
+    constexpr int kSetScore = 15;
+    constexpr int kSetCompleted = 18;
+    constexpr int kGetAttemptScore = 32;
+    constexpr int kGetAttemptStatus = 33;
+    constexpr int kIsAttemptPassed = 36;
+    answer(kGetUserName, TRACKER_STRING, 0, 0, "Ann");
+    answer(kGetAttempt, TRACKER_STRING, 0, 0, "2");
+    answer(kGetAttemptScore, TRACKER_INTEGER, 50);
+    answer(kGetAttemptStatus, TRACKER_STRING, 0, 0, "passed");
+    answer(kIsAttemptPassed, TRACKER_INTEGER, 1);
+    EXPECT_EQ(valueOf("eval CMIUserName"), "Ann");
+    EXPECT_EQ(valueOf("eval CMIAttempts"),
+              "[[#Score:50, #Status:\"passed\", #Completed:0, #Failed:0, #Passed:1, #Started:0], "
+              "[#Score:50, #Status:\"passed\", #Completed:0, #Failed:0, #Passed:1, #Started:0]]");
+    state().calls = 0;
+    play("eval CMIScore := 7\neval CMICompleted := FALSE\neval CMICompleted := TRUE");
+    ASSERT_EQ(state().calls, 2);
+    EXPECT_EQ(state().log[0].method, kSetScore);
+    EXPECT_STREQ(state().log[0].arguments, "7");
+    EXPECT_EQ(state().log[1].method, kSetCompleted);
+}
+
+TEST_F(TrackingFunctions, QuittingReportsWhatTheCourseTracks) {
+    useProvider("tracker.z32");
+    constexpr int kSetScore = 15;
+    constexpr int kSetLoggedOut = 44;
+    play("build\n  calc Leave: Quit(0)\n.");
+    iconSetInfo(topIcon(kCourseFile), sel::kTrackScore, true);
+    iconSetInfo(topIcon(kCourseFile), sel::kLogoutUponExit, true);
+    state().calls = 0;
+    play("restart");
+    ASSERT_EQ(state().calls, 2);
+    EXPECT_EQ(state().log[0].method, kSetScore);
+    EXPECT_STREQ(state().log[0].arguments, "0");
+    EXPECT_EQ(state().log[1].method, kSetLoggedOut);
 }
 
 }  // namespace

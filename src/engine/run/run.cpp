@@ -100,6 +100,7 @@ void exQuit(QuitOption option, bool restart) {
     } else if (jumpReturn(restart)) {
         return;
     }
+    engineHooks().trackQuit();
     if (restart) exRunReset();
     simCloseAll();
 }

@@ -4,10 +4,16 @@
 
 #include "components/scripting/scripting.h"
 #include "core/alerts/alerts.h"
+#include "core/time/stopwatch.h"
 #include "engine/run/host.h"
+#include "engine/run/session.h"
+#include "engine/state/score.h"
 #include "lang/functions/binding.h"
 #include "lang/interpreter/interpreter.h"
 #include "lang/values/conversion.h"
+#include "storage/icons/file_selectors.h"
+#include "storage/icons/icon_info.h"
+#include "storage/records/file_indexes.h"
 
 namespace loom {
 namespace {
@@ -160,6 +166,20 @@ void cmiSetTimedOut() {
     (void)cmiCallProvider(ignored, SysFn::CMISetTimedOut, {});
 }
 
+void cmiOnQuit() {
+    const IconId course = topIcon(kCourseFile);
+    Value ignored;
+    if (iconGetInfo(course, sel::kTrackScore)) {
+        const Value score[] = {int32_t(valueToReal(exScoreGet(SysVar::TotalScore).value_or(Value(0))))};
+        (void)cmiCallProvider(ignored, SysFn::CMISetScore, score);
+    }
+    if (iconGetInfo(course, sel::kTrackTime)) {
+        const Value seconds[] = {int32_t((clockNowMs() - exSessionGet().startedAt) / kMillisecondsPerSecond)};
+        (void)cmiCallProvider(ignored, SysFn::CMISetTime, seconds);
+    }
+    if (iconGetInfo(course, sel::kLogoutUponExit)) (void)cmiCallProvider(ignored, SysFn::CMISetLoggedOut, {});
+}
+
 void bindTrackingFunctions() {
     tracking = {};
     for (const SysFn function : kTrackingFunctions) {
@@ -171,6 +191,7 @@ void bindTrackingFunctions() {
         });
     }
     engineHooks().trackTimeOut = cmiSetTimedOut;
+    engineHooks().trackQuit = cmiOnQuit;
 }
 
 }  // namespace loom

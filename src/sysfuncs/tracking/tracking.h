@@ -25,6 +25,8 @@ void cmiSetTrace(bool on);
 
 /// Tells the provider that the presentation's time-out has come.
 void cmiSetTimedOut();
+/// Reports the score, the time and the logout that the course's settings ask for when the piece quits.
+void cmiOnQuit();
 
 void bindTrackingFunctions();
 

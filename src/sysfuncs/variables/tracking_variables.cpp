@@ -1,38 +1,125 @@
-// What is reported to a tracking provider, and what it knows of the learner. No provider can be loaded, so
-// a calculation that asks one is told so, gets an empty answer and goes on.
+// What is reported to a tracking provider, and what it knows of the learner. Without a provider a calculation
+// that asks it is told so, gets an empty answer and goes on.
 
+#include "core/symbols.h"
 #include "engine/kernel/run_settings.h"
 #include "lang/interpreter/interpreter.h"
 #include "lang/values/conversion.h"
+#include "lang/values/lists.h"
 #include "sysfuncs/tracking/tracking.h"
 #include "sysfuncs/variables/variable_values.h"
 
 namespace loom {
 namespace {
 
-/// True tells the provider that something has happened; false tells it nothing.
-constexpr SysVar kAnnouncements[] = {SysVar::CMICompleted, SysVar::CMILoggedOut, SysVar::CMIReadComplete,
-                                     SysVar::CMIStarted, SysVar::CMITimedOut};
+/// The provider's methods behind a variable: the one that reads it, and the one that sets it. A logical
+/// variable tells the provider only when it is set to true.
+struct TrackedVariable {
+    SysVar variable;
+    std::optional<SysFn> read;
+    std::optional<SysFn> write;
+};
 
-/// The provider cannot be asked for these.
-constexpr SysVar kWriteOnly[] = {SysVar::CMILoggedOut, SysVar::CMIReadComplete, SysVar::CMITimedOut};
+constexpr TrackedVariable kTracked[] = {
+    {SysVar::CMIUserID, SysFn::CMIGetUserID, {}},
+    {SysVar::CMIUserName, SysFn::CMIGetUserName, {}},
+    {SysVar::CMIStatus, SysFn::CMIGetStatus, SysFn::CMISetStatus},
+    {SysVar::CMIData, SysFn::CMIGetData, SysFn::CMISetData},
+    {SysVar::CMIConfig, SysFn::CMIGetConfig, {}},
+    {SysVar::CMIPath, SysFn::CMIGetPath, {}},
+    {SysVar::CMICourseID, SysFn::CMIGetCourseID, {}},
+    {SysVar::CMIScore, SysFn::CMIGetScore, SysFn::CMISetScore},
+    {SysVar::CMIAttemptCount, SysFn::CMIGetAttempt, {}},
+    {SysVar::CMITime, SysFn::CMIGetTime, SysFn::CMISetTime},
+    {SysVar::CMIObjCount, SysFn::CMIGetObjCount, {}},
+    {SysVar::CMIMasteryScore, SysFn::CMIGetMasteryScore, {}},
+    {SysVar::CMICompleted, SysFn::CMIIsCompleted, SysFn::CMISetCompleted},
+    {SysVar::CMIStarted, SysFn::CMIIsStarted, SysFn::CMISetStarted},
+    {SysVar::CMIPassed, SysFn::CMIIsPassed, SysFn::CMISetPassed},
+    {SysVar::CMIFailed, SysFn::CMIIsFailed, SysFn::CMISetFailed},
+    {SysVar::CMIReadComplete, {}, SysFn::CMIReadComplete},
+    {SysVar::CMITimedOut, {}, SysFn::CMISetTimedOut},
+    {SysVar::CMILoggedOut, {}, SysFn::CMISetLoggedOut},
+};
 
-/// A window that only lists the values stays quiet.
-void providerMissing() {
-    if (exprCurrentIcon()) cmiProviderMissing();
+/// The methods that describe attempt or objective i.
+struct ListEntry {
+    std::string_view name;
+    SysFn method;
+    ValueType type;
+};
+
+constexpr ListEntry kAttemptEntries[] = {
+    {"Score", SysFn::CMIGetAttemptScore, ValueType::Integer},
+    {"Status", SysFn::CMIGetAttemptStatus, ValueType::Text},
+    {"Completed", SysFn::CMIIsAttemptCompleted, ValueType::Logical},
+    {"Failed", SysFn::CMIIsAttemptFailed, ValueType::Logical},
+    {"Passed", SysFn::CMIIsAttemptPassed, ValueType::Logical},
+    {"Started", SysFn::CMIIsAttemptStarted, ValueType::Logical},
+};
+
+constexpr ListEntry kObjectiveEntries[] = {
+    {"ID", SysFn::CMIGetObjID, ValueType::Text},
+    {"Score", SysFn::CMIGetObjScore, ValueType::Integer},
+    {"Status", SysFn::CMIGetObjStatus, ValueType::Text},
+    {"Completed", SysFn::CMIIsObjCompleted, ValueType::Logical},
+    {"Failed", SysFn::CMIIsObjFailed, ValueType::Logical},
+    {"Passed", SysFn::CMIIsObjPassed, ValueType::Logical},
+    {"Started", SysFn::CMIIsObjStarted, ValueType::Logical},
+};
+
+/// Texts of the lists are cut to this.
+constexpr size_t kListTextLimit = 199;
+
+Value asType(const Value& answer, ValueType type) {
+    switch (type) {
+    case ValueType::Text: return valueToText(answer);
+    case ValueType::Logical: return valueIsTrue(answer) ? 1 : 0;
+    default: return valueToInteger(answer);
+    }
 }
 
-void bindToMissingProvider(const SysVarDescriptor& variable) {
-    const bool asks = std::ranges::count(kWriteOnly, variable.id) == 0;
-    const bool announces = std::ranges::count(kAnnouncements, variable.id) > 0;
+/// A window that only lists the values asks no provider, and so stays quiet.
+Value ask(SysFn method, ValueType type, std::span<const Value> arguments = {}) {
+    if (!exprCurrentIcon()) return valueConvert(Value(), type);
+    Value answer;
+    (void)cmiCallProvider(answer, method, arguments);
+    return asType(answer, type);
+}
+
+Value trackedList(SysFn count, std::span<const ListEntry> entries) {
+    Value list = valueNewList();
+    const int32_t items = valueToInteger(ask(count, ValueType::Integer));
+    for (int32_t i = 1; i <= items; ++i) {
+        Value item = valueNewPropertyList();
+        const Value index[] = {Value(i)};
+        for (const ListEntry& entry : entries) {
+            Value value = ask(entry.method, entry.type, index);
+            if (value.isText() && value.text().size() > kListTextLimit)
+                value = std::string(value.text().substr(0, kListTextLimit));
+            (void)item.object()->appendProperty(Value(symIntern(entry.name)), std::move(value));
+        }
+        (void)list.object()->append(std::move(item));
+    }
+    return list;
+}
+
+void bindTracked(const TrackedVariable& tracked, ValueType type) {
     sysvarBind(
-        variable.id,
-        [asks, type = variable.type](IconId) {
-            if (asks) providerMissing();
-            return valueConvert(Value(), type);
+        tracked.variable,
+        [tracked, type](IconId) {
+            if (!tracked.read) return valueConvert(Value(), type);
+            return ask(*tracked.read, type);
         },
-        [announces](IconId, const Value& value) {
-            if (!announces || valueIsTrue(value)) providerMissing();
+        [tracked, type](IconId, const Value& value) {
+            if (!tracked.write || !exprCurrentIcon()) return;
+            Value ignored;
+            if (type == ValueType::Logical) {
+                if (valueIsTrue(value)) (void)cmiCallProvider(ignored, *tracked.write, {});
+                return;
+            }
+            const Value argument[] = {valueConvert(value, type)};
+            (void)cmiCallProvider(ignored, *tracked.write, argument);
         });
 }
 
@@ -45,10 +132,11 @@ void bindTrackingVariables() {
         SysVar::CMITrackInteraction, [](IconId icon) { return runEntryOrOptions(icon).tracked; },
         [](IconId icon, const Value& on) { exRunEntry(icon).tracked = on.integer() != 0; });
 
-    for (const SysVarDescriptor& variable : sysvarTable()) {
-        if (variable.category == SysVarCategory::Cmi && !sysvarIsBound(variable.id))
-            bindToMissingProvider(variable);
-    }
+    for (const TrackedVariable& tracked : kTracked)
+        bindTracked(tracked, sysvarDescriptor(tracked.variable).type);
+    sysvarBindPlain(SysVar::CMIAttempts, [] { return trackedList(SysFn::CMIGetAttempt, kAttemptEntries); });
+    sysvarBindPlain(SysVar::CMIObjectives,
+                    [] { return trackedList(SysFn::CMIGetObjCount, kObjectiveEntries); });
 }
 
 }  // namespace loom
