@@ -1,9 +1,12 @@
 #include "../plugins/tracker/tracker_state.h"
+#include "drive/flowline_builder.h"
 #include "engine/run/host.h"
 #include "lang/functions/function_table.h"
 #include "lang/values/conversion.h"
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_info.h"
+#include "storage/icons/icon_options.h"
+#include "storage/icons/selectors.h"
 #include "storage/records/file_indexes.h"
 #include "support/alert_recorder.h"
 #include "support/fixture_plugins.h"
@@ -190,6 +193,40 @@ TEST_F(TrackingFunctions, QuittingReportsWhatTheCourseTracks) {
     EXPECT_EQ(state().log[0].method, kSetScore);
     EXPECT_STREQ(state().log[0].arguments, "0");
     EXPECT_EQ(state().log[1].method, kSetLoggedOut);
+}
+
+TEST_F(TrackingFunctions, ALeftInteractionIsReportedWithItsCorrectResponsesAndResult) {
+    useProvider("tracker.z32");
+    constexpr int kAddInteraction = 47;
+    play(
+        "build\n  file menubar=0\n  interaction Ask\n    mark A on=button\n    mark B on=button\n"
+        "    mark C on=button\n    mark D on=button\n    mark E on=button flow=exit\n  mark After\n.");
+    const IconId ask = iconTitled("Ask");
+    for (const auto& [title, judged] :
+         {std::pair{"B", JudgeStatus::Correct}, std::pair{"D", JudgeStatus::Correct},
+          std::pair{"E", JudgeStatus::Wrong}})
+        iconSetInfo(iconTitled(title), sel::kJudgeStatus, judged);
+    iconSetInfo(ask, sel::kTrackInteraction, true);
+    iconSetInfo(ask, sel::kQuestionType, QuestionType::MultipleChoice);
+    state().calls = 0;
+    play("restart\neval CMITrackAllInteractions := TRUE\nwindow Presentation Window\npush E");
+    ASSERT_EQ(state().calls, 1);
+    EXPECT_EQ(state().log[0].method, kAddInteraction);
+    EXPECT_EQ(state().log[0].count, 10);
+    std::vector<std::string> fields;
+    std::string arguments = state().log[0].arguments;
+    for (size_t at = 0, bar; (bar = arguments.find('|', at)) != std::string::npos || at <= arguments.size();
+         at = bar + 1) {
+        fields.push_back(arguments.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
+        if (bar == std::string::npos) break;
+    }
+    ASSERT_EQ(fields.size(), 10u) << arguments;
+    EXPECT_EQ(fields[2], "Ask");
+    EXPECT_EQ(fields[4], "C");
+    EXPECT_EQ(fields[5], "2,4");
+    EXPECT_EQ(fields[7], "W");
+    EXPECT_EQ(fields[8], "0");
+    EXPECT_EQ(fields[9].size(), 8u) << fields[9];
 }
 
 }  // namespace

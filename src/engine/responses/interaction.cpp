@@ -20,6 +20,7 @@
 #include "engine/responses/judging.h"
 #include "engine/responses/response_options.h"
 #include "engine/responses/response_sets.h"
+#include "engine/run/host.h"
 #include "engine/run/idle_loop.h"
 #include "engine/run/misc_state.h"
 #include "engine/run/session.h"
@@ -29,7 +30,6 @@
 #include "engine/variables/icon_values.h"
 #include "engine/variables/variables.h"
 #include "lang/values/conversion.h"
-#include "platform/base/not_built.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_tree.h"
 
@@ -62,7 +62,7 @@ void endVisit(IconId interaction, bool erase) {
     if (erase) exEraseInteractionDisplay(interaction);
     exSyncPointReached(SyncMode::Match, IconType::Interaction, interaction);
     exSyncPointReached(SyncMode::Completion, IconType::Interaction, interaction);
-    if (isTracked(interaction)) notBuilt("the tracking plug-in");
+    if (isTracked(interaction)) engineHooks().trackInteraction(interaction);
 }
 
 /// Answers whether it led somewhere, so that the interaction must not wait.

@@ -54,6 +54,8 @@ struct EngineHooks {
 
     /// The presentation's time-out has come in a course that tracks time-outs.
     std::function<void()> trackTimeOut = [] {};
+    /// The learner leaves an interaction whose tracking is on.
+    std::function<void(IconId)> trackInteraction = [](IconId) {};
     /// The piece quits.
     std::function<void()> trackQuit = [] {};
 };

@@ -1,18 +1,28 @@
 #include "sysfuncs/tracking/tracking.h"
 
 #include <array>
+#include <cstdio>
 
 #include "components/scripting/scripting.h"
 #include "core/alerts/alerts.h"
 #include "core/time/stopwatch.h"
+#include "engine/kernel/branch_records.h"
+#include "engine/kernel/icon_evaluation.h"
+#include "engine/kernel/run_table.h"
 #include "engine/run/host.h"
 #include "engine/run/session.h"
 #include "engine/state/score.h"
+#include "engine/variables/icon_values.h"
 #include "lang/functions/binding.h"
 #include "lang/interpreter/interpreter.h"
 #include "lang/values/conversion.h"
+#include "platform/system/clock.h"
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_info.h"
+#include "storage/icons/icon_options.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_walk.h"
+#include "storage/icons/selectors.h"
 #include "storage/records/file_indexes.h"
 
 namespace loom {
@@ -132,7 +142,96 @@ Value answerAs(const Value& answer, ValueType type) {
     return valueToInteger(answer);
 }
 
+constexpr size_t kTitleLimit = 99;
+constexpr size_t kRealTextSize = 64;
+constexpr size_t kCorrectResponsesLimit = 999;
+constexpr int kCenturyYears = 100;
+constexpr uint32_t kSecondsPerMinute = 60;
+constexpr uint32_t kMinutesPerHour = 60;
+constexpr uint32_t kHoursPerDay = 24;
+constexpr std::string_view kChoice = "C";
+constexpr std::string_view kFillIn = "F";
+constexpr std::string_view kCorrect = "C";
+constexpr std::string_view kWrong = "W";
+constexpr std::string_view kNeither = "N";
+
+std::string iconText(IconId icon, PropertyTag tag) {
+    const std::optional<Evaluation> found = exEvalIconExpr(icon, tag);
+    return found ? valueToText(found->value) : std::string();
+}
+
+/// For a choice, the positions of the correct responses among all; for a fill-in, their titles.
+std::string correctResponses(IconId interaction, QuestionType type) {
+    std::string joined;
+    int position = 0;
+    for (const IconId response : iconChildren(interaction)) {
+        ++position;
+        if (iconGetInfo(response, sel::kJudgeStatus) != JudgeStatus::Correct) continue;
+        if (!joined.empty()) joined += ',';
+        joined += type == QuestionType::FillIn ? titleGet(response) : std::to_string(position);
+    }
+    if (joined.size() > kCorrectResponsesLimit) joined.resize(kCorrectResponsesLimit);
+    return joined;
+}
+
+std::string_view resultCode(IconId interaction) {
+    bool wrong = false;
+    for (const IconId response : iconChildren(interaction)) {
+        if (exRunEntry(response).timesSelected == 0) continue;
+        const JudgeStatus judged = iconGetInfo(response, sel::kJudgeStatus);
+        if (judged == JudgeStatus::Correct) return kCorrect;
+        wrong = wrong || judged == JudgeStatus::Wrong;
+    }
+    return wrong ? kWrong : kNeither;
+}
+
+std::string weight(IconId interaction) {
+    const std::optional<Evaluation> found = exEvalIconExpr(interaction, PropertyTag::CmiWeight);
+    if (!found) return "0";
+    if (found->value.isInteger()) return fmtPrintf("%ld", found->value.integer());
+    std::array<char, kRealTextSize> text{};
+    std::snprintf(text.data(), text.size(), "%.1f", valueToReal(found->value));
+    return text.data();
+}
+
+std::string latency(uint32_t milliseconds) {
+    const uint32_t seconds = milliseconds / kMillisecondsPerSecond;
+    const uint32_t minutes = seconds / kSecondsPerMinute;
+    return fmtPrintf("%02ld:%02ld:%02ld", int64_t(minutes / kMinutesPerHour % kHoursPerDay),
+                     int64_t(minutes % kMinutesPerHour), int64_t(seconds % kSecondsPerMinute));
+}
+
 }  // namespace
+
+void cmiAddInteraction(IconId interaction) {
+    const LocalTime now = toLocalTime(wallClockSeconds()).value_or(LocalTime{});
+    const QuestionType type = iconGetInfo(interaction, sel::kQuestionType);
+    std::string id = iconText(interaction, PropertyTag::CmiInteractionId);
+    if (!exEvalIconExpr(interaction, PropertyTag::CmiInteractionId)) {
+        id = titleGet(interaction);
+        if (id.size() > kTitleLimit) id.resize(kTitleLimit);
+    }
+    std::string kind;
+    if (type == QuestionType::MultipleChoice) kind = kChoice;
+    if (type == QuestionType::FillIn) kind = kFillIn;
+    if (type == QuestionType::FromSlot) kind = iconText(interaction, PropertyTag::CmiQuestionType);
+    const bool judgedByResponses = type == QuestionType::MultipleChoice || type == QuestionType::FillIn ||
+                                   type == QuestionType::FromSlot;
+    const Value fields[] = {
+        fmtPrintf("%02d/%02d/%02d", now.day, now.month, now.year % kCenturyYears),
+        fmtPrintf("%02d:%02d:%02d", now.hour, now.minute, now.second),
+        id,
+        iconText(interaction, PropertyTag::CmiObjectiveId),
+        kind,
+        judgedByResponses ? correctResponses(interaction, type) : std::string(),
+        exStudentResponseGet(interaction),
+        std::string(resultCode(interaction)),
+        weight(interaction),
+        latency(exIconElapsed(interaction)),
+    };
+    Value ignored;
+    (void)cmiCallProvider(ignored, SysFn::CMIAddInteraction, fields);
+}
 
 void cmiProviderMissing() {
     if (!tracking.asksAgain) return;
@@ -192,6 +291,7 @@ void bindTrackingFunctions() {
     }
     engineHooks().trackTimeOut = cmiSetTimedOut;
     engineHooks().trackQuit = cmiOnQuit;
+    engineHooks().trackInteraction = cmiAddInteraction;
 }
 
 }  // namespace loom

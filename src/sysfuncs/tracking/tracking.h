@@ -6,6 +6,7 @@
 
 #include <span>
 
+#include "core/ids.h"
 #include "lang/functions/function_ids.h"
 #include "lang/values/value.h"
 
@@ -25,6 +26,8 @@ void cmiSetTrace(bool on);
 
 /// Tells the provider that the presentation's time-out has come.
 void cmiSetTimedOut();
+/// Reports an interaction whose tracking is on as the learner leaves it.
+void cmiAddInteraction(IconId interaction);
 /// Reports the score, the time and the logout that the course's settings ask for when the piece quits.
 void cmiOnQuit();
 
