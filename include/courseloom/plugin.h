@@ -880,7 +880,8 @@ typedef struct KovSpriteEventRecord {
     uint32_t ticks;
     intptr_t context; /* a KovGraphics for drawing events */
     int32_t modifiers;
-    int32_t reserved2[2];
+    int32_t character; /* of a key event */
+    int32_t keyCode;
 } KovSpriteEventRecord;
 
 typedef struct KovSpriteEventMode {
@@ -900,6 +901,38 @@ typedef struct KovSpriteDrawInfo {
     const KovRect* source;
 } KovSpriteDrawInfo;
 
+/* What a sprite instance wants of the host. */
+#define KOV_SPRITE_WANTS_IDLE_DRAW 0x01
+#define KOV_SPRITE_WANTS_MOUSE 0x02
+#define KOV_SPRITE_WANTS_KEYS 0x04
+#define KOV_SPRITE_WANTS_ACTIVATION 0x10
+#define KOV_SPRITE_WANTS_PAUSE 0x20
+#define KOV_SPRITE_WANTS_LIFE 0x40
+#define KOV_SPRITE_WANTS_STEPS 0x80
+#define KOV_SPRITE_TARGET_SCREEN 2
+
+typedef struct KovSpriteCaps {
+    uint32_t wants; /* KOV_SPRITE_WANTS_ bits */
+    uint8_t noSteps; /* bit 0: no animation steps unless idle drawing or steps are wanted */
+    uint8_t reserved[3];
+    int32_t targets[2]; /* KOV_SPRITE_TARGET_SCREEN in either asks for drawing straight to the window */
+} KovSpriteCaps;
+
+/* Events a sprite instance is sent. */
+enum {
+    KOV_SPRITE_MOUSE_DOWN = 1,
+    KOV_SPRITE_MOUSE_DOUBLE = 2,
+    KOV_SPRITE_MOUSE_UP = 3,
+    KOV_SPRITE_MOUSE_UP_OUTSIDE = 4,
+    KOV_SPRITE_KEY_DOWN = 9,
+    KOV_SPRITE_KEY_CHAR = 10,
+    KOV_SPRITE_FOCUS_IN = 11,
+    KOV_SPRITE_FOCUS_OUT = 12,
+    KOV_SPRITE_STEP = 13,
+    KOV_SPRITE_CREATED = 14,
+    KOV_SPRITE_DELETED = 15
+};
+
 /* A sprite instance, made by its asset. */
 KOV_INTERFACE(KovSpriteInstance);
 struct KovSpriteInstanceVtbl {
@@ -907,10 +940,10 @@ struct KovSpriteInstanceVtbl {
     KovResult (*Reserved3)(KovSpriteInstance* self);
     KovResult (*Reserved4)(KovSpriteInstance* self);
     KovResult (*Reserved5)(KovSpriteInstance* self);
-    KovResult (*Reserved6)(KovSpriteInstance* self);
+    KovResult (*SetHost)(KovSpriteInstance* self, KovSpriteHost* host);
     KovResult (*Broadcast)(KovSpriteInstance* self, int32_t a, int32_t b);
-    KovResult (*Reserved8)(KovSpriteInstance* self);
-    KovResult (*Reserved9)(KovSpriteInstance* self);
+    KovResult (*Capabilities)(KovSpriteInstance* self, KovSpriteCaps* out);
+    KovResult (*DrawInto)(KovSpriteInstance* self, KovUnknown* image, const KovSpriteDrawInfo* info);
     KovResult (*HitTest)(KovSpriteInstance* self, const KovSpriteDrawInfo* info, int32_t v, int32_t h,
                          int32_t* hit);
     KovResult (*Draw)(KovSpriteInstance* self, const KovSpriteDrawInfo* info, const KovSpriteEventMode* mode,

@@ -410,10 +410,7 @@ KovResult zorbSpriteEvent(KovSpriteInstance* sprite, int32_t kind, const SpriteE
     OwnedDc dc;
     if (kind == KOV_SPRITE_EVENT_DRAW) {
         dc = screenGetDC();
-        context = kovMake<KovGraphics>(CLSID_KovDrawContext, IID_KovGraphics);
-        KovPtr<KovGraphicsSetup> setup = context.query<KovGraphicsSetup>(IID_KovGraphicsSetup);
-        const KovGraphicsSurface surface{KOV_SURFACE_DC, intptr_t(dc.get().bits()), 0, 0, 0};
-        if (setup) setup->SetSurface(setup.get(), &surface, 0, 1);
+        context = kovNewDrawContext(KOV_SURFACE_WINDOW, dc.get());
         event.context = intptr_t(context.get());
     }
     int32_t answer = 0;

@@ -149,6 +149,15 @@ KovResult kovNewSpriteCallback(KovUnknown* sprite, int32_t object, KovSpriteHost
     return KOV_OK;
 }
 
+KovPtr<KovGraphics> kovNewDrawContext(int32_t kind, Dc dc) {
+    KovPtr<KovGraphics> context = kovMake<KovGraphics>(CLSID_KovDrawContext, IID_KovGraphics);
+    KovPtr<KovGraphicsSetup> setup = context.query<KovGraphicsSetup>(IID_KovGraphicsSetup);
+    if (!setup) return {};
+    const KovGraphicsSurface surface{kind, intptr_t(dc.bits()), 0, 0, 0};
+    if (setup->SetSurface(setup.get(), &surface, 0, 1) != KOV_OK) return {};
+    return context;
+}
+
 KovResult kovNewDisplayObject(int32_t object, KovInvalidate** out) {
     if (!out) return KOV_E_BAD_ARGUMENT;
     *out = nullptr;

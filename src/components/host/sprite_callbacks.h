@@ -7,6 +7,9 @@
 
 #include <functional>
 
+#include "components/core/kov_core.h"
+#include "platform/drawing/dc_handle.h"
+
 namespace loom {
 
 /// The presentation's answers for sprites; while one is missing its request fails with
@@ -21,6 +24,10 @@ SpriteHostHooks& spriteHostHooks();
 
 /// A new sprite callback (its `KovSpriteHost`) that knows the sprite instance and its runtime object.
 KovResult kovNewSpriteCallback(KovUnknown* sprite, int32_t object, KovSpriteHost** out);
+
+/// A new drawing context over a window's or a bitmap's context (`KOV_SURFACE_WINDOW` or `KOV_SURFACE_DC`);
+/// empty when none could be made.
+KovPtr<KovGraphics> kovNewDrawContext(int32_t kind, Dc dc);
 
 /// A new display object (its `KovInvalidate`) for a runtime display object.
 KovResult kovNewDisplayObject(int32_t object, KovInvalidate** out);

@@ -4,6 +4,7 @@
 
 #include "engine/erasing/display_sequence.h"
 #include "engine/executors/content_object.h"
+#include "engine/executors/sprite_object.h"
 #include "engine/kernel/host.h"
 #include "engine/kernel/icon_evaluation.h"
 #include "engine/kernel/run_table.h"
@@ -15,7 +16,6 @@
 #include "engine/tracking/live_expressions.h"
 #include "engine/transitions/transition_settings.h"
 #include "engine/transitions/zoom.h"
-#include "platform/base/not_built.h"
 #include "platform/base/scope.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_tree.h"
@@ -101,11 +101,29 @@ bool showAnew(IconId icon, int sequence, int layer, Transition transition) {
     return true;
 }
 
+int showSprite(IconId icon, Flags<DisplayOption> options) {
+    const int sequence = sequenceFor(icon, options.has(DisplayOption::KeepSequence));
+    DisplayObject* object = exFindObject(icon);
+    if (!object) object = exSpriteCreate(icon, layerToShowIn(icon));
+    if (!object) {
+        exSyncPassed(icon);
+        return 0;
+    }
+    EngineTrailer& trailer = *exTrailer(*object);
+    trailer.sequence = sequence;
+    trailer.erasable = !iconGetInfo(icon, sel::kPreventErase);
+    trailer.lastMover = icon;
+    object->repaint();
+    exRaiseEvent(RuntimeEvent::Display, icon);
+    exUpdateScreen();
+    return sequence;
+}
+
 }  // namespace
 
 int exDisplayIcon(IconId icon, Flags<DisplayOption> options) {
     const ScopeExit usedUp([] { layerOverride = {}; });
-    if (iconType(icon) == IconType::Sprite) notBuilt("sprites");
+    if (iconType(icon) == IconType::Sprite) return showSprite(icon, options);
     if (iconType(icon) != IconType::Display && iconType(icon) != IconType::Interaction) {
         exSyncPassed(icon);
         return 0;

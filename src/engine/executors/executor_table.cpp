@@ -17,8 +17,8 @@ IconExecutor& executorFor(IconType type) {
     case IconType::Wait: return waitExecutor();
     case IconType::Movie: return movieExecutor();
     case IconType::Sound:
-    case IconType::Video:
-    case IconType::Sprite: return missingPlayerExecutor();
+    case IconType::Video: return missingPlayerExecutor();
+    case IconType::Sprite: return spriteExecutor();
     case IconType::Framework: return frameworkExecutor();
     case IconType::Navigate: return navigateExecutor();
     case IconType::KnowledgeObject: return mapExecutor();

@@ -15,7 +15,8 @@ IconExecutor& decisionExecutor();
 IconExecutor& frameworkExecutor();
 /// For Movie icons whose movie a driver plays.
 IconExecutor& movieExecutor();
-/// For Movie, Sound, Video and Sprite icons, none of which can be played: the flow goes on at once.
+IconExecutor& spriteExecutor();
+/// For Movie, Sound and Video icons, none of which can be played: the flow goes on at once.
 IconExecutor& missingPlayerExecutor();
 
 /// The Continue button of a Wait icon was pressed, or its time is up.

@@ -26,6 +26,13 @@ public:
     }
 };
 
+class SpriteExecutor : public IconExecutor {
+public:
+    void enter(IconId icon) override {
+        exDisplayIcon(icon, DisplayOption::Redisplay | DisplayOption::Restack);
+    }
+};
+
 class MapExecutor : public IconExecutor {
 public:
     void enter(IconId map) override {
@@ -98,6 +105,7 @@ IconExecutor& displayExecutor() { return theOnly<DisplayExecutor>(); }
 IconExecutor& mapExecutor() { return theOnly<MapExecutor>(); }
 IconExecutor& motionExecutor() { return theOnly<MotionExecutor>(); }
 IconExecutor& eraseExecutor() { return theOnly<EraseExecutor>(); }
+IconExecutor& spriteExecutor() { return theOnly<SpriteExecutor>(); }
 IconExecutor& missingPlayerExecutor() { return theOnly<MissingPlayerExecutor>(); }
 
 }  // namespace loom

@@ -4,6 +4,7 @@
 #include "core/files/host.h"
 #include "core/random.h"
 #include "engine/executors/content_object.h"
+#include "engine/executors/sprite_object.h"
 #include "engine/jumps/jump_stack.h"
 #include "engine/kernel/run_settings.h"
 #include "engine/presentation/presentation_window.h"
@@ -59,6 +60,7 @@ void exStartup() {
     exOrigWorkingDirInit();
     exRecordsFolderInit();
     exContentStartUp();
+    exSpriteStartUp();
 
     documentHosts().state = &runOfCourse;
     addDocumentObserver(runOfCourse);

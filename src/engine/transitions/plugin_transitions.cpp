@@ -5,6 +5,7 @@
 #include "components/core/kov_core.h"
 #include "components/host/asset_properties.h"
 #include "components/host/host_calls.h"
+#include "components/host/sprite_callbacks.h"
 #include "components/registry/registrations.h"
 #include "core/input/input_queries.h"
 #include "platform/drawing/blit.h"
@@ -27,22 +28,13 @@ std::string nameKey(std::string_view name) { return textToUpper(name.substr(0, k
 
 bool escapePressed() { return utilEscPressed({}) || isKeyDownNow(VirtualKey::Escape); }
 
-KovPtr<KovGraphics> contextOver(int32_t kind, Dc dc) {
-    KovPtr<KovGraphics> context = kovMake<KovGraphics>(CLSID_KovDrawContext, IID_KovGraphics);
-    KovPtr<KovGraphicsSetup> setup = context.query<KovGraphicsSetup>(IID_KovGraphicsSetup);
-    if (!setup) return {};
-    const KovGraphicsSurface surface{kind, intptr_t(dc.bits()), 0, 0, 0};
-    if (setup->SetSurface(setup.get(), &surface, 0, 1) != KOV_OK) return {};
-    return context;
-}
-
 KovTransitionParams paramsOf(const TransitionParams& params) {
     return {params.chunk, params.durationMs, params.wholeWindow ? 1 : 0, 0, 0};
 }
 
 bool runActor(KovTransitionActor* actor, Dc dst, Dc src, const Rect& rect, const TransitionParams& given) {
-    KovPtr<KovGraphics> destination = contextOver(KOV_SURFACE_WINDOW, dst);
-    KovPtr<KovGraphics> source = contextOver(KOV_SURFACE_DC, src);
+    KovPtr<KovGraphics> destination = kovNewDrawContext(KOV_SURFACE_WINDOW, dst);
+    KovPtr<KovGraphics> source = kovNewDrawContext(KOV_SURFACE_DC, src);
     if (!destination || !source) return false;
     const KovRect area{rect.top, rect.left, rect.bottom, rect.right};
     KovTransitionParams params = paramsOf(given);

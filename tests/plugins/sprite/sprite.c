@@ -293,8 +293,9 @@ static KovResult spriteHitTest(KovSpriteInstance* self, const KovSpriteDrawInfo*
 }
 static KovResult spriteDraw(KovSpriteInstance* self, const KovSpriteDrawInfo* info, const KovSpriteEventMode* mode,
                             KovGraphics* context) {
-    (void)self, (void)info, (void)mode, (void)context;
+    (void)self, (void)mode, (void)context;
     spriteState.draws++;
+    spriteState.lastDraw = info->dest;
     return KOV_OK;
 }
 static KovResult spriteEvent(KovSpriteInstance* self, const KovSpriteEventRecord* event,
@@ -304,13 +305,30 @@ static KovResult spriteEvent(KovSpriteInstance* self, const KovSpriteEventRecord
     spriteState.events++;
     spriteState.lastMouse[0] = event->mouseV;
     spriteState.lastMouse[1] = event->mouseH;
+    spriteState.lastCharacter = event->character;
     *result = 1;
     return KOV_OK;
 }
 
+static KovResult spriteSetHost(KovSpriteInstance* self, KovSpriteHost* host) {
+    (void)self;
+    spriteState.hosted = host != 0;
+    return KOV_OK;
+}
+static KovResult spriteCaps(KovSpriteInstance* self, KovSpriteCaps* out) {
+    (void)self;
+    memset(out, 0, sizeof *out);
+    out->wants = KOV_SPRITE_WANTS_MOUSE | KOV_SPRITE_WANTS_KEYS | KOV_SPRITE_WANTS_LIFE | KOV_SPRITE_WANTS_STEPS;
+    return KOV_OK;
+}
+static KovResult spriteDrawInto(KovSpriteInstance* self, KovUnknown* image, const KovSpriteDrawInfo* info) {
+    (void)self, (void)image, (void)info;
+    return KOV_OK;
+}
+
 static const KovSpriteInstanceVtbl spriteMethods = {
-    spriteQuery,   spriteAddRef,    spriteRelease, spriteNothing, spriteNothing, spriteNothing, spriteNothing,
-    spriteBroadcast, spriteNothing, spriteNothing, spriteHitTest, spriteDraw,    spriteEvent,
+    spriteQuery,   spriteAddRef,    spriteRelease, spriteNothing, spriteNothing, spriteNothing, spriteSetHost,
+    spriteBroadcast, spriteCaps,    spriteDrawInto, spriteHitTest, spriteDraw,   spriteEvent,
 };
 
 static KovResult assetNewSprite(KovAsset* self, KovUnknown** out) {

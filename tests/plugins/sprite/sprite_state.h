@@ -2,6 +2,7 @@
 #ifndef SPRITE_STATE_H
 #define SPRITE_STATE_H
 
+#include <courseloom/plugin.h>
 #include <stdint.h>
 
 enum { SPRITE_LOG_SIZE = 64 };
@@ -21,6 +22,9 @@ typedef struct SpriteState {
     int32_t lastMouse[2]; /* vertical, horizontal */
     int32_t hitTests;
     int32_t draws;
+    KovRect lastDraw; /* top, left, bottom, right */
+    int32_t hosted;   /* the instance holds a host callback */
+    int32_t lastCharacter;
     int32_t failMediaWrite; /* set by a test: writing media fails */
     int32_t propertyBytes;  /* set by a test: the properties written are this long when non-zero */
 } SpriteState;

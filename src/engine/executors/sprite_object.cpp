@@ -1,0 +1,191 @@
+#include "engine/executors/sprite_object.h"
+
+#include "components/core/kov_result.h"
+#include "components/host/host_calls.h"
+#include "components/host/sprite_callbacks.h"
+#include "components/sprites/sprite_assets.h"
+#include "engine/executors/display_icon.h"
+#include "engine/objects/runtime_object.h"
+#include "engine/run/run.h"
+#include "engine/run/run_alerts.h"
+#include "graphics/screen/presentation_screen.h"
+#include "platform/system/clock.h"
+#include "storage/icons/icon_properties.h"
+
+namespace loom {
+namespace {
+
+constexpr uint32_t kColorGiven = 0x01000000;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kBlack = 0x000000;
+
+constexpr size_t kStoredColorBytes = 3;
+
+bool running() { return exRunIsActive() && !exIsPaused(); }
+
+// Red, green and blue bytes, then the mark that the colour is given.
+uint32_t givenColor(IconId icon, PropertyTag tag, uint32_t fallback) {
+    const ByteView stored = iconPropView(icon, tag);
+    if (stored.size() < kStoredColorBytes) return fallback | kColorGiven;
+    return uint32_t(stored[0]) | uint32_t(stored[1]) << 8 | uint32_t(stored[2]) << 16 | kColorGiven;
+}
+
+class SpriteObject : public DisplayObject {
+public:
+    SpriteObject(IconId icon, SpriteAssetNode* node, KovPtr<KovSpriteInstance> sprite, const Rect& bounds)
+        : DisplayObject(bounds), icon_(icon), node_(node), sprite_(std::move(sprite)) {
+        if (sprite_) {
+            KovSpriteInstance* raw = sprite_.get();
+            kovCallPlugin([&] { return raw->vtbl->Capabilities(raw, &caps_); });
+        }
+    }
+
+    ~SpriteObject() override { release(); }
+
+    bool wants(uint32_t bit) const { return sprite_ && (caps_.wants & bit); }
+    bool toScreen() const {
+        return caps_.targets[0] == KOV_SPRITE_TARGET_SCREEN || caps_.targets[1] == KOV_SPRITE_TARGET_SCREEN;
+    }
+
+    void connect() {
+        KovPtr<KovSpriteHost> host;
+        if (kovNewSpriteCallback(reinterpret_cast<KovUnknown*>(sprite_.get()), int32_t(id()),
+                                 reinterpret_cast<KovSpriteHost**>(host.out())) != KOV_OK)
+            return;
+        KovSpriteInstance* raw = sprite_.get();
+        kovCallPlugin([&] { return raw->vtbl->SetHost(raw, host.get()); });
+        if (wants(KOV_SPRITE_WANTS_LIFE)) send(KOV_SPRITE_CREATED);
+    }
+
+    int32_t send(int32_t kind, Point mouse = {}, int32_t character = 0) {
+        if (!sprite_) return 0;
+        KovSpriteEventRecord event{};
+        event.kind = kind;
+        event.mouseV = mouse.y;
+        event.mouseH = mouse.x;
+        event.ticks = tickCount();
+        event.character = character;
+        const KovSpriteEventMode mode{running() ? 1 : 0, 1};
+        int32_t answer = 0;
+        KovSpriteInstance* raw = sprite_.get();
+        kovCallPlugin([&] { return raw->vtbl->Event(raw, &event, &mode, &answer); });
+        return answer;
+    }
+
+    KovSpriteDrawInfo drawInfo() const {
+        KovSpriteDrawInfo info{};
+        info.dest = {bounds().top, bounds().left, bounds().bottom, bounds().right};
+        info.foreground = givenColor(icon_, PropertyTag::SpriteForeground, kBlack);
+        info.background = givenColor(icon_, PropertyTag::SpriteBackground, kWhite);
+        return info;
+    }
+
+    void draw(PaintPass& pass) override {
+        if (!sprite_ || !pass.clipTo(bounds())) return;
+        const KovSpriteDrawInfo info = drawInfo();
+        const KovSpriteEventMode mode{running() ? 1 : 0, 1};
+        KovPtr<KovGraphics> context = kovNewDrawContext(KOV_SURFACE_DC, pass.dc);
+        if (!context) return;
+        KovSpriteInstance* raw = sprite_.get();
+        kovCallPlugin([&] { return raw->vtbl->Draw(raw, &info, &mode, context.get()); });
+    }
+
+    DisplayObject* hitTest(Point point) override {
+        if (!sprite_ || !bounds().contains(point)) return nullptr;
+        const KovSpriteDrawInfo info = drawInfo();
+        int32_t hit = 0;
+        KovSpriteInstance* raw = sprite_.get();
+        if (kovCallPlugin([&] { return raw->vtbl->HitTest(raw, &info, point.y, point.x, &hit); }) != KOV_OK)
+            return nullptr;
+        return hit ? this : nullptr;
+    }
+
+    bool mouseDown(const ObjectMouse& mouse) override {
+        if (!wants(KOV_SPRITE_WANTS_MOUSE)) return false;
+        send(mouse.doubleClick ? KOV_SPRITE_MOUSE_DOUBLE : KOV_SPRITE_MOUSE_DOWN, mouse.point);
+        return true;
+    }
+
+    void mouseUp(const ObjectMouse& mouse) override {
+        if (!wants(KOV_SPRITE_WANTS_MOUSE)) return;
+        send(hitTest(mouse.point) ? KOV_SPRITE_MOUSE_UP : KOV_SPRITE_MOUSE_UP_OUTSIDE, mouse.point);
+    }
+
+    bool setFocused(bool focused, Dc) override {
+        if (!wants(KOV_SPRITE_WANTS_KEYS)) return false;
+        send(focused ? KOV_SPRITE_FOCUS_IN : KOV_SPRITE_FOCUS_OUT);
+        return true;
+    }
+
+    bool keyInput(ObjectKey key, uint32_t code) override {
+        if (!wants(KOV_SPRITE_WANTS_KEYS) || key == ObjectKey::Up) return false;
+        return send(key == ObjectKey::Character ? KOV_SPRITE_KEY_CHAR : KOV_SPRITE_KEY_DOWN, {},
+                    int32_t(code)) != 0;
+    }
+
+    bool animate(bool stepDue) override {
+        if (stepDue && wants(KOV_SPRITE_WANTS_STEPS)) send(KOV_SPRITE_STEP);
+        return wants(KOV_SPRITE_WANTS_STEPS) || wants(KOV_SPRITE_WANTS_IDLE_DRAW);
+    }
+
+    void onErase() override {
+        if (wants(KOV_SPRITE_WANTS_LIFE)) send(KOV_SPRITE_DELETED);
+        release();
+        DisplayObject::onErase();
+    }
+
+    StoredKind storedKind() const override { return StoredKind::Sprite; }
+
+private:
+    void release() {
+        if (!sprite_) return;
+        if (SpriteAssetNode* node = spriteTableFind(icon_); node == node_) node_->dropSprite(sprite_.get());
+        sprite_.reset();
+    }
+
+    IconId icon_;
+    SpriteAssetNode* node_;
+    KovPtr<KovSpriteInstance> sprite_;
+    KovSpriteCaps caps_{};
+};
+
+}  // namespace
+
+DisplayObject* exSpriteCreate(IconId icon, int layer) {
+    SpriteAssetNode* node = nullptr;
+    KovResult result = spriteGetAsset(icon, SpriteNewMedia::Engine, &node);
+    KovPtr<KovSpriteInstance> sprite;
+    if (result == KOV_OK) result = node->newSprite(sprite);
+    Rect rect;
+    if (result == KOV_OK) result = node->bounds(rect);
+    if (result != KOV_OK) {
+        if (sprite) node->dropSprite(sprite.get());
+        exIconErrorText(icon, kovResultToError(result));
+        return nullptr;
+    }
+    rect = rect.moved({-rect.left, -rect.top});
+    const std::optional<Size> size = iconPropGetSize(icon, PropertyTag::DisplaySize);
+    if (size) rect = Rect::at({0, 0}, *size);
+    const std::optional<Point> position = iconPropGetPoint(icon, PropertyTag::DisplayPosition);
+    if (position) {
+        rect = rect.moved(*position);
+    } else {
+        const Rect window = screenClientRect();
+        rect = rect.moved({(window.width() - rect.width()) / 2, (window.height() - rect.height()) / 2});
+        (void)iconPropSetPoint(icon, PropertyTag::DisplayPosition, rect.topLeft());
+    }
+    if (!size) (void)iconPropSetSize(icon, PropertyTag::DisplaySize, rect.size());
+    auto object = std::make_shared<SpriteObject>(icon, node, std::move(sprite), rect);
+    const ScreenLayers mode =
+        object->toScreen() ? ScreenLayers(ScreenLayer::Top) : exDisplayModeFor(icon, layer);
+    SpriteObject* made = object.get();
+    if (!exObjectCreate(object, ObjectKind::Sprite, icon, ObjectNumber::Content, mode, layer)) return nullptr;
+    made->connect();
+    if (made->wants(KOV_SPRITE_WANTS_STEPS) || made->wants(KOV_SPRITE_WANTS_IDLE_DRAW))
+        exObjectSetTimer(*made, 1);
+    return made;
+}
+
+void exSpriteStartUp() { spriteHostHooks().running = running; }
+
+}  // namespace loom

@@ -1,0 +1,90 @@
+#include "engine/executors/sprite_object.h"
+
+#include "../../plugins/sprite/sprite_state.h"
+#include "engine/executors/display_icon.h"
+#include "engine/objects/object_erasing.h"
+#include "engine/objects/runtime_object.h"
+#include "platform/system/machine.h"
+#include "platform/system/shared_library.h"
+#include "storage/icons/icon_properties.h"
+#include "support/presentation_test.h"
+
+namespace loom {
+namespace {
+
+// The program in the build tree finds the test sprite "ProbeDot", a round dot of radius 20, in its plug-in
+// folder.
+class SpriteObjects : public PresentationTest {
+protected:
+    SpriteObjects() {
+        play("menu Window/Presentation");
+        Result<SharedLibrary> module =
+            SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "ProbeDot.z32");
+        if (module) dot_ = std::move(*module);
+    }
+
+    SpriteState& dot() { return *static_cast<SpriteState*>(dot_->find("spriteState")); }
+
+    static IconId addSprite(std::string_view type, Point at) {
+        const IconId icon = TestCourse::add(IconType::Sprite, "Dot");
+        (void)iconPropSetString(icon, PropertyTag::SpriteType, type);
+        (void)iconPropSetPoint(icon, PropertyTag::DisplayPosition, at);
+        return icon;
+    }
+
+    std::optional<SharedLibrary> dot_;
+};
+
+TEST_F(SpriteObjects, TheSpriteDrawsAtItsStoredPlaceAndIsHitOnlyInsideItsCircle) {
+    ASSERT_TRUE(dot_);
+    const IconId icon = addSprite("ProbeDot", {100, 50});
+    dot() = {};
+    exDisplayIcon(icon);
+    exUpdateScreen();
+    DisplayObject* object = exFindObject(icon);
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->bounds(), (Rect{100, 50, 140, 90}));
+    EXPECT_GE(dot().draws, 1);
+    EXPECT_EQ(dot().lastDraw.left, 100);
+    EXPECT_EQ(dot().lastDraw.top, 50);
+    EXPECT_EQ(dot().lastDraw.right, 140);
+    EXPECT_TRUE(dot().hosted);
+    ASSERT_GE(dot().events, 1);
+    EXPECT_EQ(dot().eventKinds[0], KOV_SPRITE_CREATED);
+    EXPECT_EQ(iconPropGetSize(icon, PropertyTag::DisplaySize), (Size{40, 40}));
+
+    EXPECT_EQ(object->hitTest({120, 70}), object);
+    EXPECT_EQ(object->hitTest({102, 52}), nullptr);  // inside the bounds, outside the dot
+    EXPECT_EQ(object->hitTest({150, 70}), nullptr);
+}
+
+TEST_F(SpriteObjects, MouseKeyAndStepEventsReachTheSprite) {
+    ASSERT_TRUE(dot_);
+    const IconId icon = addSprite("ProbeDot", {10, 10});
+    exDisplayIcon(icon);
+    DisplayObject* object = exFindObject(icon);
+    ASSERT_TRUE(object);
+    const int32_t live = dot().instances;
+    dot() = {};
+    dot().instances = live;
+    EXPECT_TRUE(object->mouseDown({.point = {30, 30}}));
+    object->mouseUp({.point = {11, 11}});
+    EXPECT_EQ(dot().lastMouse[1], 11);
+    EXPECT_TRUE(object->keyInput(ObjectKey::Character, 'k'));
+    EXPECT_EQ(dot().lastCharacter, 'k');
+    object->animate(true);
+    exObjectErase(icon);
+    const std::vector<int32_t> kinds(dot().eventKinds, dot().eventKinds + dot().events);
+    EXPECT_EQ(kinds, (std::vector<int32_t>{KOV_SPRITE_MOUSE_DOWN, KOV_SPRITE_MOUSE_UP_OUTSIDE,
+                                           KOV_SPRITE_KEY_CHAR, KOV_SPRITE_STEP, KOV_SPRITE_DELETED}));
+    EXPECT_EQ(dot().instances, live - 1);
+}
+
+TEST_F(SpriteObjects, AnUnregisteredTypeShowsNothingAndTheFlowGoesOn) {
+    const IconId icon = addSprite("NoSuchSprite", {10, 10});
+    EXPECT_EQ(exDisplayIcon(icon), 0);
+    EXPECT_FALSE(exObjectExists(icon));
+}
+
+}  // namespace
+}  // namespace loom
