@@ -456,6 +456,7 @@ TEST_F(CommandRows, NoItemOfTheMenusIsMissing) {
             const bool isListed = kFontCommands.contains(Command(entry.id)) ||
                                   kSizeCommands.contains(Command(entry.id)) ||
                                   kPlugInToolCommands.contains(Command(entry.id)) ||
+                                  kPlugInAssetCommands.contains(Command(entry.id)) ||
                                   kCommandsMenuCommands.contains(Command(entry.id));
             EXPECT_TRUE(entry.submenu || entry.isSeparator() || isListed || ids.contains(entry.id))
                 << entry.text;

@@ -1,3 +1,4 @@
+#include "components/assets/asset_registry.h"
 #include "components/tools/plugin_tools.h"
 #include "platform/controls/list.h"
 #include "platform/windows/placement.h"
@@ -69,12 +70,16 @@ TEST_F(Menus, RecentFontsMoveToTheTopAndOutlastTheProgram) {
 
 TEST_F(Menus, GeneratedSubmenusRunOutOfNumbersAndGetThemBack) {
     const Menu list = menuBarPopup(MainMenu::Commands);
-    // The Zorbs menu has a submenu for each category of plug-in tools.
+    // The Zorbs menu has a submenu for each category of plug-in tools, and Insert one for each category
+    // of sprite types.
     std::set<std::string> categories;
     for (const PluginTool& tool : zorbTools()) categories.insert(tool.category);
+    std::set<std::string> spriteCategories;
+    for (const AssetType& type : zorbAssetTypes())
+        spriteCategories.insert(type.category.empty() ? type.name : type.category);
     int made = 0;
     while (menuAppendPopup(list, "Folder")) ++made;
-    EXPECT_EQ(made + std::ssize(categories), 235);
+    EXPECT_EQ(made + std::ssize(categories) + std::ssize(spriteCategories), 235);
     menuDeleteAll(list, int(menuEntries(list).size()) - 1);
     EXPECT_TRUE(menuAppendPopup(list, "Again"));
 }
