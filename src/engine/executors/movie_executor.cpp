@@ -4,6 +4,7 @@
 #include "core/alerts/alerts.h"
 #include "engine/executors/display_icon.h"
 #include "engine/executors/executors.h"
+#include "engine/executors/movie_icon.h"
 #include "engine/kernel/icon_evaluation.h"
 #include "engine/kernel/kernel.h"
 #include "engine/objects/movie_object.h"
@@ -79,7 +80,7 @@ public:
             exSyncPassed(icon);
             return;
         }
-        if (!play(icon, *header)) exSyncPassed(icon);
+        if (!show(icon, *header)) exSyncPassed(icon);
     }
 
     /// An icon with branches is entered again after them; it waits while its movie plays.
@@ -88,52 +89,115 @@ public:
         if (movie && !movie->isFinished() && waitsForMovie(icon)) exStartWaiting();
     }
 
+    /// Without `fromFlow` (for a script) the flow never waits for it.
+    static bool show(IconId icon, DriverMovieHeader header, bool fromFlow = true);
+
 private:
     static bool waitsForMovie(IconId icon) {
         return iconGetInfo(icon, sel::kMovieConcurrency) == Concurrency::WaitUntilDone;
     }
-
-    static bool play(IconId icon, DriverMovieHeader header) {
-        const std::optional<FileRef> file = movieFile(icon);
-        std::unique_ptr<DriverMovie> movie = file ? openMovie(icon, *file) : nullptr;
-        if (!movie) {
-            alertDefer(Alert::BadMovieFile, 0, file ? fileRefGetName(*file) : iconGetTitle(icon));
-            return false;
-        }
-        if (const std::optional<XmoMovieInfo> info = movie->info()) {
-            header.frameCount = info->frameCount;
-            if (header.width == 0 && header.height == 0) {
-                header.width = int16_t(info->right - info->left);
-                header.height = int16_t(info->bottom - info->top);
-            }
-        }
-        movie->send(XMO_SOUND, iconGetInfo(icon, sel::kMovieAudio) ? XMO_SOUND_ON : 0);
-        const double rate = exEvalIconReal(icon, PropertyTag::MovieRate, 0);
-        if (rate > 0) movie->send(XMO_RATE, rate);
-
-        MoviePlaying playing = playingOf(icon, header.frameCount);
-        const bool waits = waitsForMovie(icon);
-        playing.finished = [icon, waits] {
-            if (waits) exStopWaiting(icon);
-            exSyncPointReached(SyncMode::Completion, IconType::Movie, icon);
-        };
-        if (exObjectExists(icon)) exObjectErase(icon);
-        const int layer = exIconLayer(icon);
-        auto object = std::make_shared<MovieObject>(std::move(movie), playing);
-        object->setBounds(placeOf(icon, header));
-        DisplayObject* shown = exObjectCreate(object, ObjectKind::Movie, icon, ObjectNumber::Content,
-                                              exDisplayModeFor(icon, layer), layer);
-        if (!shown) return false;
-        shown->repaint();
-        exObjectSetTimer(*shown, 1);
-        exSyncPointReached(SyncMode::Start, IconType::Movie, icon);
-        exUpdateScreen();
-        if (waits) exStartWaiting();
-        return true;
-    }
 };
 
+bool MovieExecutor::show(IconId icon, DriverMovieHeader header, bool fromFlow) {
+    const std::optional<FileRef> file = movieFile(icon);
+    std::unique_ptr<DriverMovie> movie = file ? openMovie(icon, *file) : nullptr;
+    if (!movie) {
+        alertDefer(Alert::BadMovieFile, 0, file ? fileRefGetName(*file) : iconGetTitle(icon));
+        return false;
+    }
+    if (const std::optional<XmoMovieInfo> info = movie->info()) {
+        header.frameCount = info->frameCount;
+        if (header.width == 0 && header.height == 0) {
+            header.width = int16_t(info->right - info->left);
+            header.height = int16_t(info->bottom - info->top);
+        }
+    }
+    movie->send(XMO_SOUND, iconGetInfo(icon, sel::kMovieAudio) ? XMO_SOUND_ON : 0);
+    MoviePlaying playing = playingOf(icon, header.frameCount);
+    playing.rate = exEvalIconReal(icon, PropertyTag::MovieRate, 0);
+    if (playing.rate > 0) movie->sendRecord(XMO_RATE, playing.rate);
+    const bool waits = waitsForMovie(icon);
+    playing.finished = [icon, waits] {
+        if (waits) exStopWaiting(icon);
+        exSyncPointReached(SyncMode::Completion, IconType::Movie, icon);
+    };
+    if (exObjectExists(icon)) exObjectErase(icon);
+    const int layer = exIconLayer(icon);
+    auto object = std::make_shared<MovieObject>(std::move(movie), playing);
+    object->setBounds(placeOf(icon, header));
+    DisplayObject* shown = exObjectCreate(object, ObjectKind::Movie, icon, ObjectNumber::Content,
+                                          exDisplayModeFor(icon, layer), layer);
+    if (!shown) return false;
+    shown->repaint();
+    exObjectSetTimer(*shown, 1);
+    exSyncPointReached(SyncMode::Start, IconType::Movie, icon);
+    exUpdateScreen();
+    if (waits && fromFlow) exStartWaiting();
+    return true;
+}
+
+MovieObject* shownMovie(IconId icon) { return dynamic_cast<MovieObject*>(exFindObject(icon)); }
+
+std::optional<DriverMovieHeader> storedHeader(IconId icon) {
+    return DriverMovieHeader::decode(iconPropView(icon, PropertyTag::ExternalMovie));
+}
+
 }  // namespace
+
+void exMovieResume(IconId icon) {
+    if (MovieObject* movie = shownMovie(icon)) {
+        movie->restart();
+        exObjectSetTimer(*movie, 1);
+    } else if (const std::optional<DriverMovieHeader> header = storedHeader(icon)) {
+        MovieExecutor::show(icon, *header, false);
+    }
+}
+
+bool exMoviePause(IconId icon, bool pause) {
+    MovieObject* movie = shownMovie(icon);
+    if (!movie) return false;
+    movie->pause(pause);
+    return true;
+}
+
+bool exMovieSeek(IconId icon, int32_t frame) {
+    MovieObject* movie = shownMovie(icon);
+    const int32_t index = frame - kFirstAuthorFrame;
+    if (!movie || index < 0 || index >= movie->movie().frameCount()) return false;
+    movie->seek(index);
+    return true;
+}
+
+int32_t exMediaPosition(IconId icon) {
+    MovieObject* movie = shownMovie(icon);
+    return movie ? std::max(movie->currentFrame(), 0) + kFirstAuthorFrame : kFirstAuthorFrame;
+}
+
+bool exMoviePlaying(IconId icon) {
+    if (icon) {
+        const MovieObject* movie = shownMovie(icon);
+        return movie && !movie->isFinished();
+    }
+    bool any = false;
+    exForEachObject([&](DisplayObject& object, EngineTrailer&) {
+        if (const auto* movie = dynamic_cast<const MovieObject*>(&object)) any = any || !movie->isFinished();
+    });
+    return any;
+}
+
+int32_t exMediaLength(IconId icon) {
+    if (MovieObject* movie = shownMovie(icon)) return movie->movie().frameCount();
+    const std::optional<DriverMovieHeader> header = storedHeader(icon);
+    return header ? header->frameCount : 0;
+}
+
+int32_t exMediaRate(IconId icon) {
+    MovieObject* movie = shownMovie(icon);
+    if (!movie) return 0;
+    const double rate =
+        movie->rate() > 0 ? movie->rate() : movie->movie().info().value_or(XmoMovieInfo{}).framesPerSecond;
+    return int32_t(rate);
+}
 
 IconExecutor& movieExecutor() {
     static MovieExecutor executor;

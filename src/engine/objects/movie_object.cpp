@@ -42,8 +42,49 @@ void MovieObject::startPlay() {
     movie_->send(XMO_GO_TO_FRAME, playing_.startFrame);
     XmoPlayTo target{.frame = playing_.endFrame,
                      .forwards = playing_.startFrame <= playing_.endFrame ? 1 : 0};
-    movie_->send(XMO_PLAY_TO, target);
+    movie_->sendRecord(XMO_PLAY_TO, target);
     started_ = true;
+}
+
+void MovieObject::playOn() {
+    XmoPlayTo target{.frame = playing_.endFrame,
+                     .forwards = playing_.startFrame <= playing_.endFrame ? 1 : 0};
+    movie_->sendRecord(XMO_PLAY_TO, target);
+}
+
+void MovieObject::showFrame() {
+    const int32_t frame = movie_->currentFrame();
+    if (frame == shownFrame_) return;
+    shownFrame_ = frame;
+    repaint();
+}
+
+void MovieObject::restart() {
+    movie_->send(XMO_STOP, 0);
+    played_ = 0;
+    started_ = false;
+    finished_ = false;
+    paused_ = false;
+}
+
+void MovieObject::pause(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (finished_ || !started_) return;
+    if (paused) {
+        movie_->send(XMO_STOP, 0);
+    } else {
+        playOn();
+    }
+    showFrame();
+}
+
+void MovieObject::seek(int32_t frame) {
+    const bool plays = started_ && !finished_ && !paused_;
+    if (plays) movie_->send(XMO_STOP, 0);
+    movie_->send(XMO_GO_TO_FRAME, frame);
+    if (plays) playOn();
+    showFrame();
 }
 
 void MovieObject::finish() {
@@ -55,6 +96,7 @@ void MovieObject::finish() {
 
 bool MovieObject::animate(bool) {
     if (finished_) return true;
+    if (paused_) return false;
     if (!started_) {
         startPlay();
     } else if (movie_->send(XMO_HAS_ENDED) != 0) {
@@ -66,11 +108,7 @@ bool MovieObject::animate(bool) {
             startPlay();
         }
     }
-    const int32_t frame = movie_->currentFrame();
-    if (frame != shownFrame_) {
-        shownFrame_ = frame;
-        repaint();
-    }
+    showFrame();
     return finished_;
 }
 

@@ -150,7 +150,7 @@ std::unique_ptr<DriverMovie> DriverMovie::open(const FileRef& file, const XmoOpe
     if (!entry) return nullptr;
     std::unique_ptr<DriverMovie> movie(new DriverMovie(*kind, entry));
     XmoOpen request = open;
-    if (movie->send(XMO_OPEN, request) != XMO_OK) return nullptr;
+    if (movie->sendRecord(XMO_OPEN, request) != XMO_OK) return nullptr;
     movie->opened_ = true;
     return movie;
 }
@@ -166,7 +166,7 @@ bool DriverMovie::load(const FileRef& located, const FileRef& reference) {
     if (!locatedPath) return false;
     const XmoFilePaths paths{.located = locatedPath->c_str(),
                              .longPath = longPath ? longPath->c_str() : locatedPath->c_str()};
-    return send(XMO_LOAD_FILE, paths) == XMO_OK;
+    return sendRecord(XMO_LOAD_FILE, paths) == XMO_OK;
 }
 
 int16_t DriverMovie::send(int32_t message, intptr_t parameter) {
@@ -183,23 +183,23 @@ bool DriverMovie::close() {
 
 std::optional<XmoMovieInfo> DriverMovie::info() {
     XmoMovieInfo info{};
-    if (send(XMO_MOVIE_INFO, info) != XMO_OK) return std::nullopt;
+    if (sendRecord(XMO_MOVIE_INFO, info) != XMO_OK) return std::nullopt;
     return info;
 }
 
 int32_t DriverMovie::currentFrame() {
     int32_t frame = -1;
-    return send(XMO_CURRENT_FRAME, frame) == XMO_OK ? frame : -1;
+    return sendRecord(XMO_CURRENT_FRAME, frame) == XMO_OK ? frame : -1;
 }
 
 int32_t DriverMovie::frameCount() {
     int32_t count = 0;
-    return send(XMO_FRAME_COUNT, count) == XMO_OK ? count : 0;
+    return sendRecord(XMO_FRAME_COUNT, count) == XMO_OK ? count : 0;
 }
 
 XmoSurface DriverMovie::picture() {
     XmoDraw draw{};
-    if (send(XMO_DRAW, draw) != XMO_OK) return {};
+    if (sendRecord(XMO_DRAW, draw) != XMO_OK) return {};
     return draw.surface;
 }
 

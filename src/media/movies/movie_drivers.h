@@ -53,9 +53,11 @@ public:
     /// Sends the located file's paths; false when the driver cannot load it.
     bool load(const FileRef& located, const FileRef& reference);
 
+    /// A message whose parameter is an immediate value.
     int16_t send(int32_t message, intptr_t parameter = 0);
+    /// A message whose parameter is a record.
     template <typename Record>
-    int16_t send(int32_t message, Record& record) {
+    int16_t sendRecord(int32_t message, Record& record) {
         return send(message, reinterpret_cast<intptr_t>(&record));
     }
     /// Sends close and release now; true when both succeeded.

@@ -1,22 +1,63 @@
-// The movies, sounds, video and OLE objects of icons. Nothing here can play the first three, and there are
-// no OLE servers on this platform: an icon's OLE object shows only its stored picture.
+// The movies, sounds, video and OLE objects of icons. Movies that a driver plays are served; sounds and
+// video cannot be played yet, and there are no OLE servers on this platform: an icon's OLE object shows
+// only its stored picture.
 
+#include "engine/executors/movie_icon.h"
 #include "lang/functions/binding.h"
 #include "lang/interpreter/interpreter.h"
+#include "lang/variables/system_variable_access.h"
 #include "storage/icons/icon_tree.h"
 #include "sysfuncs/icons/icon_functions.h"
 
 namespace loom {
 namespace {
 
-void controlMedium(IconId icon) {
-    if (sfToolboxIsOpen()) return;
+/// Sounds and video cannot be played; the answer is 0 for them and for other icons.
+void sayPlayerIsAbsent(IconId icon) {
     switch (iconType(icon)) {
-    case IconType::Movie: return exprFailNotBuilt("movie playback");
     case IconType::Sound: return exprFailNotBuilt("sound playback");
     case IconType::Video: return exprFailNotBuilt("video playback");
     default: return;
     }
+}
+
+bool isMovie(IconId icon) { return iconIsValid(icon) && iconType(icon) == IconType::Movie; }
+
+int32_t mediaPlay(IconId icon) {
+    if (sfToolboxIsOpen()) return 0;
+    if (!isMovie(icon)) {
+        sayPlayerIsAbsent(icon);
+        return 0;
+    }
+    exMovieResume(icon);
+    return 0;
+}
+
+int32_t mediaPause(IconId icon, int32_t pause) {
+    if (sfToolboxIsOpen()) return 0;
+    if (!isMovie(icon)) {
+        sayPlayerIsAbsent(icon);
+        return 0;
+    }
+    (void)exMoviePause(icon, pause != 0);
+    return 0;
+}
+
+int32_t mediaSeek(IconId icon, int32_t frame) {
+    if (sfToolboxIsOpen()) return 0;
+    if (!isMovie(icon)) {
+        sayPlayerIsAbsent(icon);
+        return 0;
+    }
+    // A frame that the movie does not have is refused and changes nothing.
+    (void)exMovieSeek(icon, frame);
+    return 0;
+}
+
+/// A media variable of a Movie icon; other icons keep the variable's plain answer.
+template <typename Read>
+Value ofMovie(IconId icon, Read read) {
+    return isMovie(icon) ? Value(read(icon)) : Value(0);
 }
 
 constexpr std::string_view kOleFeature = "OLE objects";
@@ -35,8 +76,20 @@ void sayOleIsAbsent(const Value& icon) {
 
 void bindMediaFunctions() {
     using enum SysFn;
-    for (const SysFn function : {MediaPlay, MediaPause, MediaSeek}) sysfnBind(function, controlMedium);
-    sysfnBind(GetMovieInstance, [] { return 0; });  // No movie is ever open.
+    sysfnBind(MediaPlay, [](const Value& icon) { return mediaPlay(valueToIcon(icon)); });
+    sysfnBind(MediaPause, [](const Value& icon, const Value& pause) {
+        return mediaPause(valueToIcon(icon), valueToInteger(pause));
+    });
+    sysfnBind(MediaSeek, [](const Value& icon, const Value& frame) {
+        return mediaSeek(valueToIcon(icon), valueToInteger(frame));
+    });
+    sysfnBind(GetMovieInstance, [] { return 0; });  // No movie is kept open for scripts yet.
+
+    sysvarBind(SysVar::MediaPosition, [](IconId icon) { return ofMovie(icon, exMediaPosition); });
+    sysvarBind(SysVar::MediaPlaying, [](IconId icon) { return ofMovie(icon, exMoviePlaying); });
+    sysvarBind(SysVar::MediaLength, [](IconId icon) { return ofMovie(icon, exMediaLength); });
+    sysvarBind(SysVar::MediaRate, [](IconId icon) { return ofMovie(icon, exMediaRate); });
+    sysvarBind(SysVar::MoviePlaying, [](IconId) { return Value(exMoviePlaying(IconId())); });
 
     for (const SysFn function : {OLEDoVerb, OLEIconize, OLESetAutoUpdate, OLEUpdateNow, OLESetTrigger,
                                  OLEGetTrigger, OLESetTriggerVerb}) {

@@ -73,6 +73,29 @@ TEST_F(MovieIcon, ADriverMoviePlaysInThePresentationWindowAndTheFlowWaitsForIt) 
     EXPECT_EQ(shownMovie(movie)->bounds(), (Rect{20, 30, 84, 78}));
 }
 
+TEST_F(MovieIcon, ScriptsPauseSeekAndReadTheMovie) {
+    const IconId movie = addMovie("m.webm");
+    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::Repeatedly);
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
+    play("eval MediaLength@\"Movie\"\nexpect 8\neval MediaPlaying@\"Movie\"\nexpect 0\nrestart\nwait 100");
+    ASSERT_TRUE(shownMovie(movie));
+    play("eval MoviePlaying\nexpect 1\neval MediaRate@\"Movie\"\nexpect 20");
+
+    play("eval MediaPause(IconID@\"Movie\", 1)\neval MediaSeek(IconID@\"Movie\", 6)\nwait 200");
+    EXPECT_TRUE(shownMovie(movie)->isPaused());
+    EXPECT_EQ(test::movieFrameOf(colorAt(kMoviePlace + Point{32, 24}).toHex()), 5);
+    play("eval MediaPosition@\"Movie\"\nexpect 6\neval MediaPlaying@\"Movie\"\nexpect 1");
+    // Frames that the movie does not have are refused.
+    play(
+        "eval MediaSeek(IconID@\"Movie\", 0)\neval MediaSeek(IconID@\"Movie\", 9)\neval "
+        "MediaPosition@\"Movie\"\nexpect 6");
+
+    play("eval MediaPause(IconID@\"Movie\", 0)");
+    EXPECT_FALSE(shownMovie(movie)->isPaused());
+    runUntil([&] { return test::movieFrameOf(colorAt(kMoviePlace + Point{32, 24}).toHex()) != 5; });
+    EXPECT_NE(test::movieFrameOf(colorAt(kMoviePlace + Point{32, 24}).toHex()), 5);
+}
+
 TEST_F(MovieIcon, AMovieWhoseFileIsGoneIsReportedAndTheFlowGoesOn) {
     const IconId movie = addMovie("gone.webm");
     ASSERT_TRUE(std::filesystem::remove(folder.hostPath("gone.webm")));

@@ -119,9 +119,9 @@ TEST_F(MovieDrivers, SeeksPlaysToAFrameStepsAndPlaysBackwardsToTheFrameAsked) {
 
     ASSERT_EQ(driver->send(XMO_SOUND, 0), XMO_OK);
     const double fast = 40.0;
-    driver->send(XMO_RATE, fast);
+    driver->sendRecord(XMO_RATE, fast);
     XmoPlayTo forwards{.frame = 15, .forwards = 1};
-    ASSERT_EQ(driver->send(XMO_PLAY_TO, forwards), XMO_OK);
+    ASSERT_EQ(driver->sendRecord(XMO_PLAY_TO, forwards), XMO_OK);
     EXPECT_EQ(driver->send(XMO_HAS_ENDED), 0);
     ASSERT_TRUE(waitForEnd(*driver));
     EXPECT_EQ(driver->currentFrame(), 15);
@@ -131,10 +131,23 @@ TEST_F(MovieDrivers, SeeksPlaysToAFrameStepsAndPlaysBackwardsToTheFrameAsked) {
     EXPECT_EQ(shownFrame(*driver), 16);
 
     XmoPlayTo backwards{.frame = 11, .forwards = 0};
-    ASSERT_EQ(driver->send(XMO_PLAY_TO, backwards), XMO_OK);
+    ASSERT_EQ(driver->sendRecord(XMO_PLAY_TO, backwards), XMO_OK);
     ASSERT_TRUE(waitForEnd(*driver));
     EXPECT_EQ(driver->currentFrame(), 11);
     EXPECT_EQ(shownFrame(*driver), 11);
+
+    // A movie stopped while it plays shows the frame it is sent to.
+    XmoPlayTo toEnd{.frame = 19, .forwards = 1};
+    const double slow = 10.0;
+    driver->sendRecord(XMO_RATE, slow);
+    ASSERT_EQ(driver->send(XMO_GO_TO_FRAME, 0), XMO_OK);
+    ASSERT_EQ(driver->sendRecord(XMO_PLAY_TO, toEnd), XMO_OK);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(driver->send(XMO_STOP, 0), XMO_OK);
+    ASSERT_EQ(driver->send(XMO_GO_TO_FRAME, 5), XMO_OK);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(driver->currentFrame(), 5);
+    EXPECT_EQ(shownFrame(*driver), 5);
 
     // Past the last frame a step fails and a seek stays on the last.
     ASSERT_EQ(driver->send(XMO_GO_TO_FRAME, 40), XMO_OK);

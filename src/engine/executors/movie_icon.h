@@ -1,0 +1,27 @@
+#pragma once
+
+// What scripts do with the movie of a Movie icon, and what they read of it. Frames count from 1.
+
+#include <cstdint>
+
+#include "core/ids.h"
+
+namespace loom {
+
+/// `MediaPlay`: plays the shown movie again from its start frame, or shows it.
+void exMovieResume(IconId icon);
+/// `MediaPause`: false when the icon shows no movie.
+bool exMoviePause(IconId icon, bool pause);
+/// `MediaSeek`: false for a frame that the movie does not have, or without a shown movie.
+bool exMovieSeek(IconId icon, int32_t frame);
+
+/// `MediaPosition`: the frame shown, 1 without a shown movie.
+int32_t exMediaPosition(IconId icon);
+/// `MediaPlaying`: the movie is shown and not done; for no icon, whether any movie is.
+bool exMoviePlaying(IconId icon);
+/// `MediaLength`: the frames of the movie, shown or stored; 0 without one.
+int32_t exMediaLength(IconId icon);
+/// `MediaRate`: frames a second of the shown movie, truncated; 0 without one.
+int32_t exMediaRate(IconId icon);
+
+}  // namespace loom
