@@ -23,34 +23,16 @@ void sayPlayerIsAbsent(IconId icon) {
 
 bool isMovie(IconId icon) { return iconIsValid(icon) && iconType(icon) == IconType::Movie; }
 
-int32_t mediaPlay(IconId icon) {
+/// Acts on a Movie icon's movie; the answer is 0 either way.
+template <typename Act>
+int32_t onMovie(const Value& value, Act act) {
+    const IconId icon = valueToIcon(value);
     if (sfToolboxIsOpen()) return 0;
-    if (!isMovie(icon)) {
+    if (isMovie(icon)) {
+        act(icon);
+    } else {
         sayPlayerIsAbsent(icon);
-        return 0;
     }
-    exMovieResume(icon);
-    return 0;
-}
-
-int32_t mediaPause(IconId icon, int32_t pause) {
-    if (sfToolboxIsOpen()) return 0;
-    if (!isMovie(icon)) {
-        sayPlayerIsAbsent(icon);
-        return 0;
-    }
-    (void)exMoviePause(icon, pause != 0);
-    return 0;
-}
-
-int32_t mediaSeek(IconId icon, int32_t frame) {
-    if (sfToolboxIsOpen()) return 0;
-    if (!isMovie(icon)) {
-        sayPlayerIsAbsent(icon);
-        return 0;
-    }
-    // A frame that the movie does not have is refused and changes nothing.
-    (void)exMovieSeek(icon, frame);
     return 0;
 }
 
@@ -76,12 +58,13 @@ void sayOleIsAbsent(const Value& icon) {
 
 void bindMediaFunctions() {
     using enum SysFn;
-    sysfnBind(MediaPlay, [](const Value& icon) { return mediaPlay(valueToIcon(icon)); });
+    sysfnBind(MediaPlay, [](const Value& icon) { return onMovie(icon, exMovieResume); });
     sysfnBind(MediaPause, [](const Value& icon, const Value& pause) {
-        return mediaPause(valueToIcon(icon), valueToInteger(pause));
+        return onMovie(icon, [&](IconId movie) { (void)exMoviePause(movie, valueToInteger(pause) != 0); });
     });
+    // A frame that the movie does not have is refused and changes nothing.
     sysfnBind(MediaSeek, [](const Value& icon, const Value& frame) {
-        return mediaSeek(valueToIcon(icon), valueToInteger(frame));
+        return onMovie(icon, [&](IconId movie) { (void)exMovieSeek(movie, valueToInteger(frame)); });
     });
     sysfnBind(GetMovieInstance, [] { return 0; });  // No movie is kept open for scripts yet.
 
