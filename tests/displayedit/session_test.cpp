@@ -154,6 +154,17 @@ TEST_F(EditorTest, ObjectsTravelBetweenCoursesAndAsAnImage) {
     EXPECT_EQ(objects(), pasted);
 }
 
+TEST_F(EditorTest, AnImageOfAnotherProgramIsPastedAsAnImageObject) {
+    onPage(kBox + "menu Edit/Select All\nmenu Edit/Copy");
+    const Bytes image = clipboardData(ClipboardFormat::Dib).value_or(Bytes());
+    emptyClipboard({});
+    setClipboardData(ClipboardFormat::Dib, image);
+    play("new\ninsert display Other\nedit Other\nmenu Edit/Paste");
+    EXPECT_EQ(objects(), "*picture 280 199 361 260");
+    play("menu Edit/Undo");
+    EXPECT_EQ(objects(), "");
+}
+
 TEST_F(EditorTest, PastingIntoAnotherCourseOffersTheVariablesThatItLacks) {
     onPage("var score\ntool Text\nclick 30 50\ntype {score + 2}\ntool Pointer\nmenu Edit/Copy");
     play("new\ninsert display Other\nedit Other\nmenu Edit/Paste\nset Initial value = 5\npress OK");

@@ -12,7 +12,7 @@
 #include "graphics/display/picture_objects.h"
 #include "graphics/picture/pig_draw.h"
 #include "graphics/screen/presentation_screen.h"
-#include "platform/base/not_built.h"
+#include "media/import/picture_import.h"
 #include "platform/windows/clipboard.h"
 #include "storage/clipboard/clipboard_access.h"
 #include "text/editing/text_clipboard.h"
@@ -71,6 +71,22 @@ void pasteAsNewText() {
     tbUndoCloseStep();
 }
 
+/// An image that another program has put on the clipboard becomes an image object. False when there is
+/// none that can be read.
+bool pasteImage() {
+    for (const ClipboardFormat format : {ClipboardFormat::Dib, ClipboardFormat::Bitmap}) {
+        const std::optional<Bytes> packed = clipboardData(format);
+        const std::optional<DibView> image = packed ? dibUnpack(*packed) : std::nullopt;
+        if (!image) continue;
+        const Result<Bytes> picture = impPictureOfImage(*image, FileIndex::None, {});
+        if (!picture || failed(tbPastePicture(*picture))) {
+            alertShow(Alert::OutOfMemory);
+        }
+        return true;
+    }
+    return false;
+}
+
 void movePastePointOn() {
     if (!pastePoint) return;
     *pastePoint += kPasteStep;
@@ -119,8 +135,7 @@ void tbPaste() {
         pasteObjects();
     } else if (isClipboardFormatAvailable(ClipboardFormat::Text)) {
         pasteAsNewText();
-    } else {
-        notBuilt("pasting images");
+    } else if (!pasteImage()) {
         alertShow(Alert::ClipboardError, ClipboardErrorMessage::NoImporter);
     }
     movePastePointOn();
