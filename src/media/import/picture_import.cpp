@@ -25,12 +25,18 @@ bool impIsPictureExtension(const FileRef& file) {
                                [&](std::string_view known) { return strEqualNoCase(extension, known); });
 }
 
-Result<Dib> impReadPictureFile(const FileRef& file) {
+Result<Bitmap> impReadPictureBitmap(const FileRef& file) {
     const Result<Bytes> bytes = fsReadFile(file);
     if (!bytes) return bytes.error();
-    const std::optional<DecodedImage> decoded = decodeViewerImage(*bytes);
+    std::optional<DecodedImage> decoded = decodeViewerImage(*bytes);
     if (!decoded) return Error::BadData;
-    std::optional<Dib> image = dibFromBitmap(decoded->bitmap, 24);
+    return std::move(decoded->bitmap);
+}
+
+Result<Dib> impReadPictureFile(const FileRef& file) {
+    const Result<Bitmap> bitmap = impReadPictureBitmap(file);
+    if (!bitmap) return bitmap.error();
+    std::optional<Dib> image = dibFromBitmap(*bitmap, 24);
     if (!image) return Error::OutOfMemory;
     return std::move(*image);
 }
@@ -46,6 +52,18 @@ Result<Bytes> impPictureOfImage(const DibView& image, FileIndex file, Point cent
         return pigErrorAlert(error);
     }
     return writer.finish();
+}
+
+Rect impFitRect(Size media, const Rect& frame) {
+    Size shown = media;
+    if (media.width > frame.width() || media.height > frame.height()) {
+        const double scale =
+            std::min(double(frame.width()) / media.width, double(frame.height()) / media.height);
+        shown = {std::max(1, int(media.width * scale)), std::max(1, int(media.height * scale))};
+    }
+    return Rect::at(
+        {frame.left + (frame.width() - shown.width) / 2, frame.top + (frame.height() - shown.height) / 2},
+        shown);
 }
 
 }  // namespace loom

@@ -10,12 +10,16 @@
 #include "graphics/dib/dib.h"
 #include "platform/base/error.h"
 #include "platform/base/geometry.h"
+#include "platform/drawing/bitmap.h"
 
 namespace loom {
 
 /// Whether the extension is one of a picture that the program reads itself, without regard to case and
 /// with the whole extension compared (".jpeg" and ".tiff" are pictures, ".b" is none).
 bool impIsPictureExtension(const FileRef& file);
+
+/// The file's image as it was decoded; the errors are those of `impReadPictureFile`.
+Result<Bitmap> impReadPictureBitmap(const FileRef& file);
 
 /// The file's image as a DIB. `Error::FileNotFound` or another file error when it cannot be read, and
 /// `Error::BadData` when its bytes are no image that the program reads.
@@ -24,5 +28,9 @@ Result<Dib> impReadPictureFile(const FileRef& file);
 /// A picture of the one image, its centre at `centre`, shown opaque. Large images go into records of
 /// `file`; those go with the picture unless it is stored.
 Result<Bytes> impPictureOfImage(const DibView& image, FileIndex file, Point centre);
+
+/// Where media of a size show in a frame: centred at full size when they fit, else scaled by the smaller of
+/// the two ratios so that they fit in both directions, and centred.
+Rect impFitRect(Size media, const Rect& frame);
 
 }  // namespace loom

@@ -2,6 +2,7 @@
 
 #include "core/alerts/alerts.h"
 #include "core/error_text.h"
+#include "dialogs/import/import_dialog.h"
 #include "displayedit/commands/edit_commands.h"
 #include "displayedit/objects/edited_list.h"
 #include "displayedit/session/display_storing.h"
@@ -16,32 +17,17 @@
 #include "platform/base/not_built.h"
 #include "shell/commands/command_table.h"
 #include "storage/icons/icon_titles.h"
-#include "toolkit/dialog/file_dialogs.h"
 
 namespace loom {
 namespace {
 
-constexpr std::string_view kPictureFilter = "Pictures|*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.tif;*.tiff;*.webp|";
-constexpr size_t kFilterSize = 2048;
+constexpr AlertAnswer kQuitImport = AlertAnswer::First;
 
 /// Where the imports of one command go.
 enum class ImportTarget : uint8_t {
     EditedDisplay,  ///< The display being edited.
     PasteHand,      ///< New icons at the paste hand.
 };
-
-std::string importFilter(ImportKinds accepted) {
-    std::string filter;
-    if (accepted.has(ImportKind::Image)) filter += kPictureFilter;
-    const ImporterList modules = impLoadImporters(ImporterPurpose::Still);
-    return filter + impBuildFilter(modules, kFilterSize - filter.size(), true);
-}
-
-std::optional<FileRef> chooseImportFile(ImportKinds accepted) {
-    return stdfilOpen({.title = FileDialogTitle::Import,
-                       .filterText = importFilter(accepted),
-                       .folder = FolderKey::Graphics});
-}
 
 /// The corner of an imported picture that no point places: centred in the presentation.
 Point presentationCentre() { return rectCenter(Rect::at({}, simContentSize())); }
@@ -89,12 +75,18 @@ Error importFile(const FileRef& file, ImportKinds accepted, ImportTarget target)
     }
 }
 
+/// A failure of one of several files asks whether to go on with the others.
 void runImport(ImportKinds accepted, ImportTarget target) {
-    const std::optional<FileRef> file = chooseImportFile(accepted);
-    if (!file) return;
-    if (const Error error = importFile(*file, accepted, target);
-        failed(error) && error != Error::SaveCancelled) {
-        alertShow(Alert::ImportError, fileErrorText(error));
+    const std::optional<std::vector<FileRef>> files = impRunDialog(accepted, true);
+    if (!files) return;
+    for (const FileRef& file : *files) {
+        const Error error = importFile(file, accepted, target);
+        if (!failed(error) || error == Error::SaveCancelled) continue;
+        if (files->size() == 1) {
+            alertShow(Alert::ImportError, fileErrorText(error));
+        } else if (alertShow(Alert::ImportErrorOrQuit, fileErrorText(error)) == kQuitImport) {
+            return;
+        }
     }
 }
 

@@ -55,5 +55,22 @@ TEST(PictureImport, APictureOfOneImageIsCentredOnThePoint) {
     EXPECT_EQ(pigGetBounds(*picture), (Rect{80, 45, 120, 55}));
 }
 
+TEST(PictureImport, MediaFitTheFrameInBothDirections) {
+    const Rect frame{10, 20, 110, 30};  // 100 x 10
+    const struct {
+        Size media;
+        Rect shown;
+    } cases[] = {
+        {{40, 6}, {40, 22, 80, 28}},     // fits: centred at full size
+        {{300, 100}, {45, 20, 75, 30}},  // wider overflow, yet the height decides
+        {{400, 10}, {10, 24, 110, 26}},  // only the width overflows
+    };
+    for (const auto& [media, shown] : cases) {
+        const Rect fitted = impFitRect(media, frame);
+        EXPECT_EQ(fitted, shown) << media.width << "x" << media.height;
+        EXPECT_TRUE(frame.contains(fitted)) << media.width << "x" << media.height;
+    }
+}
+
 }  // namespace
 }  // namespace loom

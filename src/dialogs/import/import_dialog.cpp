@@ -1,0 +1,175 @@
+#include "dialogs/import/import_dialog.h"
+
+#include <algorithm>
+
+#include "core/files/fs_paths.h"
+#include "core/text/strings.h"
+#include "media/import/importer_modules.h"
+#include "media/import/picture_import.h"
+#include "platform/drawing/blit.h"
+#include "platform/drawing/dc.h"
+#include "platform/drawing/system_colors.h"
+#include "toolkit/dialog/file_dialogs.h"
+
+namespace loom {
+namespace {
+
+constexpr int kImportLayout = 1006;
+constexpr int kPreviewItem = 202;
+constexpr int kShowPreviewItem = 209;
+constexpr int kFileListLabel = 210;
+constexpr int kFileListItem = 211;
+constexpr int kAddItem = 213;
+constexpr int kAddAllItem = 214;
+constexpr int kRemoveItem = 215;
+
+constexpr std::string_view kPictureFilter = "Pictures|*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.tif;*.tiff;*.webp|";
+constexpr std::string_view kAllAvailable = "All available";
+constexpr size_t kFilterSize = 2000;
+
+/// Kept between runs of the dialog.
+struct ImportDialogMemory {
+    bool showPreview = true;
+};
+ImportDialogMemory memory;
+
+/// The pattern fields of a filter, "*.a;*.b|*.c|", or those of one of its entries.
+std::string patternsOf(std::string_view filter, std::optional<int> entry) {
+    const std::vector<std::string_view> parts = strSplit(filter, '|');
+    std::string patterns;
+    for (size_t i = 1; i < parts.size(); i += 2) {
+        if (!entry || int(i / 2) == *entry) patterns.append(parts[i]).append("|");
+    }
+    return patterns;
+}
+
+class ImportDialog {
+public:
+    ImportDialog(ImportKinds accepted, bool severalFiles)
+        : accepted_(accepted), severalFiles_(severalFiles), filter_(impDialogFilter(accepted)) {}
+
+    std::optional<std::vector<FileRef>> run() {
+        const std::optional<FileRef> named =
+            stdfilOpen({.title = FileDialogTitle::Import,
+                        .filterText = filter_,
+                        .folder = FolderKey::Graphics,
+                        .extras = kImportLayout,
+                        .hook = [this](FileChooser& chooser, const FileChooserEvent& event) {
+                            return handle(chooser, event);
+                        }});
+        if (!named) return std::nullopt;
+        if (files_.empty()) files_.push_back(*named);
+        return files_;
+    }
+
+private:
+    bool handle(FileChooser& chooser, const FileChooserEvent& event) {
+        switch (event.note) {
+        case FileChooserNote::Opened:
+            chooser.setChecked(kShowPreviewItem, memory.showPreview);
+            for (const int item : {kFileListItem, kAddItem, kAddAllItem, kRemoveItem, kFileListLabel})
+                chooser.setVisible(item, severalFiles_);
+            return true;
+        case FileChooserNote::SelectionChanged: preview(chooser); return true;
+        case FileChooserNote::FolderChanged:
+        case FileChooserNote::TypeChanged: clearPreview(chooser); return true;
+        case FileChooserNote::Command: command(chooser, event.item); return true;
+        default: return true;
+        }
+    }
+
+    void command(FileChooser& chooser, int item) {
+        switch (item) {
+        case kShowPreviewItem:
+            memory.showPreview = chooser.isChecked(kShowPreviewItem);
+            return preview(chooser);
+        case kAddItem:
+            if (const std::optional<FileRef> file = stdfilSelectionRef(chooser);
+                file && stdfilValidateSelection(chooser))
+                files_.push_back(*file);
+            return showList(chooser);
+        case kAddAllItem: addAll(chooser); return showList(chooser);
+        case kRemoveItem: {
+            const std::vector<int> selected = chooser.selectedEntries(kFileListItem);
+            for (auto entry = selected.rbegin(); entry != selected.rend(); ++entry)
+                files_.erase(files_.begin() + *entry);
+            return showList(chooser);
+        }
+        case kFileListItem:
+            chooser.setEnabled(kRemoveItem, !chooser.selectedEntries(kFileListItem).empty());
+            return;
+        default: return;
+        }
+    }
+
+    /// Every file of the folder that the selected type takes, in the order of their names.
+    void addAll(FileChooser& chooser) {
+        const std::string patterns = patternsOf(filter_, chooser.fileType());
+        const Result<std::vector<FsMatch>> found = fsFind(fileRefFromHost(chooser.folder() + "/"), "*");
+        if (!found) return;
+        std::vector<FileRef> files;
+        for (const FsMatch& match : *found) {
+            if (!match.isFolder && impExtensionMatches(match.ref, patterns)) files.push_back(match.ref);
+        }
+        std::ranges::sort(files, [](const FileRef& a, const FileRef& b) {
+            return strCompareNoCase(fileRefGetName(a), fileRefGetName(b)) < 0;
+        });
+        files_.insert(files_.end(), files.begin(), files.end());
+        if (!files.empty()) chooser.setName(fileRefGetName(files.back()));
+    }
+
+    void showList(FileChooser& chooser) {
+        std::vector<std::string> names;
+        for (const FileRef& file : files_) names.push_back(fileRefGetName(file));
+        chooser.setEntries(kFileListItem, names);
+        chooser.setEnabled(kRemoveItem, false);
+    }
+
+    void clearPreview(FileChooser& chooser) {
+        const Bitmap frame(chooser.itemSize(kPreviewItem));
+        frame.fill(kWhite);
+        chooser.setPicture(kPreviewItem, frame);
+    }
+
+    /// Pictures show scaled into the frame; other kinds show nothing.
+    void preview(FileChooser& chooser) {
+        const Bitmap frame(chooser.itemSize(kPreviewItem));
+        if (frame.size().empty()) return;
+        frame.fill(kWhite);
+        const std::optional<FileRef> file = stdfilSelectionRef(chooser);
+        if (memory.showPreview && file && impClassifyFile(accepted_, *file) == ImportKind::Image &&
+            impIsPictureExtension(*file)) {
+            if (const Result<Bitmap> image = impReadPictureBitmap(*file)) {
+                const OwnedDc dc(frame);
+                stretchBlit(dc, impFitRect(image->size(), frame.bounds()), *image, image->bounds());
+            }
+        }
+        chooser.setPicture(kPreviewItem, frame);
+    }
+
+    ImportKinds accepted_;
+    bool severalFiles_;
+    std::string filter_;
+    std::vector<FileRef> files_;
+};
+
+}  // namespace
+
+std::string impDialogFilter(ImportKinds accepted) {
+    std::string collected;
+    if (accepted.has(ImportKind::Image)) collected += kPictureFilter;
+    if (accepted.hasAny(kImportStillKinds)) {
+        const ImporterList modules = impLoadImporters(ImporterPurpose::Still);
+        collected += impBuildFilter(modules, kFilterSize - collected.size(), false);
+    }
+    const FilterPattern all = impFilterToPattern(collected, kAllAvailable, kFilterSize);
+    if (!all.complete) return all.text;
+    std::string filter = all.text + collected;
+    return filter.size() <= kFilterSize ? filter + "All files|*.*|" : collected;
+}
+
+std::optional<std::vector<FileRef>> impRunDialog(ImportKinds accepted, bool severalFiles) {
+    return ImportDialog(accepted, severalFiles).run();
+}
+
+}  // namespace loom

@@ -1,0 +1,20 @@
+#pragma once
+
+// The import dialog: the Open dialog with a preview of the selected file and, when several files may be
+// chosen, a list of the files to import.
+
+#include <optional>
+#include <vector>
+
+#include "core/files/file_ref.h"
+#include "media/import/import_kinds.h"
+
+namespace loom {
+
+/// The file types of the kinds, after an "All available" entry that joins them, and "All files" last.
+std::string impDialogFilter(ImportKinds accepted);
+
+/// The files in the order the author listed them, or the one named; none when the author cancels.
+std::optional<std::vector<FileRef>> impRunDialog(ImportKinds accepted, bool severalFiles);
+
+}  // namespace loom
