@@ -5,7 +5,7 @@ find_package(PkgConfig REQUIRED)
 
 # Sound and movies.
 pkg_check_modules(GStreamer REQUIRED IMPORTED_TARGET gstreamer-1.0 gstreamer-app-1.0 gstreamer-audio-1.0
-                  gstreamer-video-1.0 gstreamer-pbutils-1.0)
+                  gstreamer-video-1.0 gstreamer-pbutils-1.0 gio-2.0)
 # Reading sounds.
 pkg_check_modules(SndFile REQUIRED IMPORTED_TARGET sndfile)
 # Decoding FLC and FLI frame movies.

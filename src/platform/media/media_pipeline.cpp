@@ -1,0 +1,130 @@
+#include <gst/app/gstappsink.h>
+
+#include <mutex>
+
+#include "platform/media/media_capture.h"
+#include "platform/qt/media_pipeline.h"
+
+namespace loom {
+namespace {
+
+constexpr const char* kCaptureCaps = "audio/x-raw,format=S16LE,layout=interleaved";
+
+// Streaming threads fill the capture; everything else runs on the main thread.
+struct CaptureState {
+    std::mutex lock;
+    bool on = false;
+    std::vector<int16_t> samples;
+    int32_t buffers = 0;
+};
+
+CaptureState& capture() {
+    static CaptureState state;
+    return state;
+}
+
+GstFlowReturn keepSample(GstAppSink* sink, gpointer) {
+    GstSample* sample = gst_app_sink_pull_sample(sink);
+    if (!sample) return GST_FLOW_EOS;
+    GstMapInfo map;
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+        const auto* first = reinterpret_cast<const int16_t*>(map.data);
+        std::scoped_lock guard(capture().lock);
+        capture().samples.insert(capture().samples.end(), first, first + map.size / sizeof(int16_t));
+        ++capture().buffers;
+        gst_buffer_unmap(buffer, &map);
+    }
+    gst_sample_unref(sample);
+    return GST_FLOW_OK;
+}
+
+GstElement* makeCaptureSink() {
+    GstElement* sink = gst_element_factory_make("appsink", nullptr);
+    GstCaps* caps = gst_caps_from_string(kCaptureCaps);
+    g_object_set(sink, "sync", FALSE, "caps", caps, nullptr);
+    gst_caps_unref(caps);
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_sample = keepSample;
+    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, nullptr, nullptr);
+    return sink;
+}
+
+// A device sink counts only when it opens.
+GstElement* tryDeviceSink(const char* factory) {
+    GstElement* sink = gst_element_factory_make(factory, nullptr);
+    if (!sink) return nullptr;
+    if (gst_element_set_state(sink, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE) {
+        gst_element_set_state(sink, GST_STATE_NULL);
+        gst_object_unref(sink);
+        return nullptr;
+    }
+    gst_element_set_state(sink, GST_STATE_NULL);
+    return sink;
+}
+
+bool& deviceMissing() {
+    static bool missing = false;
+    return missing;
+}
+
+}  // namespace
+
+bool mediaStartGStreamer() {
+    static const bool started = gst_init_check(nullptr, nullptr, nullptr);
+    return started;
+}
+
+MediaPipeline::MediaPipeline(GstElement* pipeline)
+    : pipeline_(pipeline), bus_(gst_element_get_bus(pipeline)) {}
+
+MediaPipeline::~MediaPipeline() {
+    gst_element_set_state(pipeline_, GST_STATE_NULL);
+    gst_object_unref(bus_);
+    gst_object_unref(pipeline_);
+}
+
+void MediaPipeline::drain(const std::function<void(GstMessage*)>& handle) {
+    while (GstMessage* message = gst_bus_pop(bus_)) {
+        handle(message);
+        gst_message_unref(message);
+    }
+}
+
+GstElement* mediaMakeAudioSink() {
+    if (mediaCapturingAudio()) return makeCaptureSink();
+    // Asking a missing device again costs a connection attempt for every sound.
+    if (!deviceMissing()) {
+        for (const char* factory : {"pulsesink", "alsasink"}) {
+            if (GstElement* sink = tryDeviceSink(factory)) return sink;
+        }
+        deviceMissing() = true;
+    }
+    GstElement* silent = gst_element_factory_make("fakesink", nullptr);
+    g_object_set(silent, "sync", TRUE, nullptr);
+    return silent;
+}
+
+void mediaCaptureAudio(bool on) {
+    std::scoped_lock guard(capture().lock);
+    capture().on = on;
+    capture().samples.clear();
+    capture().buffers = 0;
+}
+
+bool mediaCapturingAudio() {
+    std::scoped_lock guard(capture().lock);
+    return capture().on;
+}
+
+std::vector<int16_t> mediaCapturedAudio() {
+    std::scoped_lock guard(capture().lock);
+    return capture().samples;
+}
+
+int32_t mediaCapturedBuffers() {
+    std::scoped_lock guard(capture().lock);
+    return capture().buffers;
+}
+
+}  // namespace loom

@@ -1,0 +1,205 @@
+#include "platform/media/sound_output.h"
+
+#include <gio/gio.h>
+
+#include <cstring>
+#include <optional>
+
+#include "platform/qt/media_pipeline.h"
+
+namespace loom {
+namespace {
+
+constexpr uint16_t kWavePcm = 1;
+constexpr uint16_t kWaveMsAdpcm = 2;
+
+struct WaveFormat {
+    uint16_t tag = 0;
+    uint32_t bytesPerSecond = 0;
+};
+
+// Walks the chunks of a RIFF WAVE file to its format chunk.
+std::optional<WaveFormat> waveFormatOf(ByteView wave) {
+    ByteReader in(wave);
+    const std::string_view riff = asText(in.bytes(4));
+    in.skip(4);
+    const std::string_view kind = asText(in.bytes(4));
+    if (!in.ok() || riff != "RIFF" || kind != "WAVE") return std::nullopt;
+    while (in.ok() && in.remaining() >= 8) {
+        const std::string_view id = asText(in.bytes(4));
+        const uint32_t size = in.u32();
+        if (id == "fmt " && size >= 16) {
+            WaveFormat format;
+            format.tag = in.u16();
+            in.skip(2 + 4);
+            format.bytesPerSecond = in.u32();
+            if (!in.ok()) return std::nullopt;
+            return format;
+        }
+        in.skip(size + (size & 1));
+    }
+    return std::nullopt;
+}
+
+double rateAsSpeed(int32_t rate) { return double(rate) / kNormalSoundRate; }
+
+}  // namespace
+
+struct SoundOutput::Player {
+    Bytes wave;
+    WaveFormat format;
+    std::unique_ptr<MediaPipeline> pipeline;
+    int32_t rate = kNormalSoundRate;
+    int32_t playsLeft = 1;  ///< With the one that plays; -1 repeats until stopped.
+    bool segments = false;  ///< Each play ends with a segment end, not with the end of the stream.
+    bool prerolled = false;
+    bool started = false;
+    bool playing = false;
+    bool paused = false;
+    Error failure = Error::None;
+
+    /// From the start for a new play, or from `at` at a new rate. Repeats come back as segment ends.
+    bool seekTo(gint64 at, bool flush) {
+        auto flags = GstSeekFlags(GST_SEEK_FLAG_ACCURATE | (flush ? GST_SEEK_FLAG_FLUSH : 0) |
+                                  (segments ? GST_SEEK_FLAG_SEGMENT : 0));
+        return gst_element_seek(pipeline->element(), rateAsSpeed(rate), GST_FORMAT_TIME, flags,
+                                GST_SEEK_TYPE_SET, at, GST_SEEK_TYPE_END, 0);
+    }
+
+    void finish(Error error) {
+        failure = error;
+        playing = false;
+        paused = false;
+        if (pipeline) gst_element_set_state(pipeline->element(), GST_STATE_NULL);
+    }
+
+    void handle(GstMessage* message) {
+        switch (GST_MESSAGE_TYPE(message)) {
+        case GST_MESSAGE_ASYNC_DONE: return prerollDone();
+        case GST_MESSAGE_SEGMENT_DONE: return playDone();
+        case GST_MESSAGE_EOS: return finish(Error::None);
+        case GST_MESSAGE_ERROR: return finish(Error::ReadFailed);
+        default: return;
+        }
+    }
+
+    void prerollDone() {
+        if (prerolled) return;
+        prerolled = true;
+        if ((segments || rate != kNormalSoundRate) && !seekTo(0, true)) return finish(Error::ReadFailed);
+        started = true;
+        if (!paused) gst_element_set_state(pipeline->element(), GST_STATE_PLAYING);
+    }
+
+    void playDone() {
+        if (playsLeft > 0) --playsLeft;
+        if (playsLeft == 0) {
+            finish(Error::None);
+        } else if (!seekTo(0, false)) {
+            finish(Error::ReadFailed);
+        }
+    }
+};
+
+SoundOutput::SoundOutput() : player_(std::make_unique<Player>()) {}
+SoundOutput::~SoundOutput() = default;
+
+Error SoundOutput::play(Bytes wave, int32_t rate, int32_t plays) {
+    stop();
+    const std::optional<WaveFormat> format = waveFormatOf(wave);
+    if (!format || (format->tag != kWavePcm && format->tag != kWaveMsAdpcm)) return Error::UnsupportedFormat;
+    if (!mediaStartGStreamer()) return Error::OpenFailed;
+
+    auto player = std::make_unique<Player>();
+    player->wave = std::move(wave);
+    player->format = *format;
+    player->rate = rate > 0 ? rate : kNormalSoundRate;
+    player->playsLeft = plays == kPlayUntilStopped ? -1 : std::max(plays, 1);
+    player->segments = player->playsLeft != 1;
+
+    GstElement* bin = gst_pipeline_new(nullptr);
+    GstElement* source = gst_element_factory_make("giostreamsrc", nullptr);
+    GstElement* parse = gst_element_factory_make("wavparse", nullptr);
+    GstElement* decode = format->tag == kWaveMsAdpcm ? gst_element_factory_make("avdec_adpcm_ms", nullptr)
+                                                     : gst_element_factory_make("identity", nullptr);
+    GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
+    GstElement* resample = gst_element_factory_make("audioresample", nullptr);
+    GstElement* sink = mediaMakeAudioSink();
+    player->pipeline = std::make_unique<MediaPipeline>(GST_ELEMENT(gst_object_ref_sink(bin)));
+    for (GstElement* element : {source, parse, decode, convert, resample, sink}) {
+        if (!element) return Error::OpenFailed;
+        gst_bin_add(GST_BIN(bin), element);
+    }
+    if (!gst_element_link_many(source, parse, decode, convert, resample, sink, nullptr))
+        return Error::OpenFailed;
+
+    // The stream reads the bytes that the player keeps; it does not copy them.
+    GInputStream* stream =
+        g_memory_input_stream_new_from_data(player->wave.data(), gssize(player->wave.size()), nullptr);
+    g_object_set(source, "stream", stream, nullptr);
+    g_object_unref(stream);
+
+    if (gst_element_set_state(bin, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) return Error::OpenFailed;
+    player->playing = true;
+    player_ = std::move(player);
+    return Error::None;
+}
+
+void SoundOutput::stop() {
+    player_->finish(Error::None);
+    player_->pipeline.reset();
+}
+
+void SoundOutput::poll() {
+    Player& player = *player_;
+    if (!player.pipeline || !player.playing) return;
+    player.pipeline->drain([&player](GstMessage* message) {
+        if (player.playing) player.handle(message);
+    });
+}
+
+bool SoundOutput::started() const { return player_->started; }
+bool SoundOutput::playing() const { return player_->playing; }
+bool SoundOutput::paused() const { return player_->paused; }
+Error SoundOutput::failure() const { return player_->failure; }
+int32_t SoundOutput::rate() const { return player_->rate; }
+
+Error SoundOutput::pause(bool pause) {
+    Player& player = *player_;
+    if (!player.playing) return Error::LibraryNotFound;
+    player.paused = pause;
+    if (player.prerolled || pause) {
+        gst_element_set_state(player.pipeline->element(), pause ? GST_STATE_PAUSED : GST_STATE_PLAYING);
+    }
+    return Error::None;
+}
+
+Error SoundOutput::seek(int64_t byte) {
+    Player& player = *player_;
+    if (!player.playing || !player.prerolled || player.format.bytesPerSecond == 0 || byte < 0) {
+        return Error::LibraryNotFound;
+    }
+    const auto at = gint64(gst_util_uint64_scale(guint64(byte), GST_SECOND, player.format.bytesPerSecond));
+    return player.seekTo(at, true) ? Error::None : Error::LibraryNotFound;
+}
+
+Result<int64_t> SoundOutput::position() const {
+    const Player& player = *player_;
+    gint64 at = 0;
+    if (!player.playing || !gst_element_query_position(player.pipeline->element(), GST_FORMAT_TIME, &at) ||
+        at < 0) {
+        return Error::LibraryNotFound;
+    }
+    return int64_t(gst_util_uint64_scale(guint64(at), player.format.bytesPerSecond, GST_SECOND));
+}
+
+void SoundOutput::setRate(int32_t rate) {
+    Player& player = *player_;
+    player.rate = std::max(rate, 1);
+    if (!player.playing || !player.prerolled) return;
+    gint64 at = 0;
+    gst_element_query_position(player.pipeline->element(), GST_FORMAT_TIME, &at);
+    if (!player.seekTo(std::max<gint64>(at, 0), true)) player.finish(Error::ReadFailed);
+}
+
+}  // namespace loom

@@ -1,0 +1,85 @@
+#include "platform/media/sound_output.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/media/media_capture.h"
+#include "support/sound_writer.h"
+
+namespace loom {
+namespace {
+
+constexpr uint32_t kRate = 8000;
+
+std::vector<int16_t> ramp(size_t count) {
+    std::vector<int16_t> samples(count);
+    for (size_t i = 0; i < count; ++i) samples[i] = int16_t(i * 7 - 3000);
+    return samples;
+}
+
+class SoundOutputTest : public ::testing::Test {
+protected:
+    void SetUp() override { mediaCaptureAudio(true); }
+    void TearDown() override { mediaCaptureAudio(false); }
+
+    // The capture sink keeps no time, so a sound is over as soon as it has been decoded.
+    static void playOut(SoundOutput& output) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (output.playing() && std::chrono::steady_clock::now() < giveUp) {
+            output.poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+};
+
+TEST_F(SoundOutputTest, PlaysTheSamplesOfAWaveFileForEachPlay) {
+    const std::vector<int16_t> samples = ramp(4000);
+    for (const int32_t plays : {1, 3}) {
+        mediaCaptureAudio(true);
+        SoundOutput output;
+        ASSERT_EQ(output.play(test::wavFile(kRate, 1, samples), kNormalSoundRate, plays), Error::None);
+        playOut(output);
+        EXPECT_FALSE(output.playing());
+        EXPECT_TRUE(output.started());
+        EXPECT_EQ(output.failure(), Error::None);
+        std::vector<int16_t> expected;
+        for (int32_t play = 0; play < plays; ++play)
+            expected.insert(expected.end(), samples.begin(), samples.end());
+        EXPECT_EQ(mediaCapturedAudio(), expected)
+            << plays << " plays, " << mediaCapturedAudio().size() << " samples";
+    }
+}
+
+TEST_F(SoundOutputTest, RefusesWhatIsNoWaveFileItPlays) {
+    SoundOutput output;
+    EXPECT_EQ(output.play(Bytes{'R', 'I', 'F', 'F'}), Error::UnsupportedFormat);
+    Bytes otherCodec = test::wavFile(kRate, 1, ramp(10));
+    otherCodec[20] = 0x55;  // the format tag of a compressed kind it does not play
+    EXPECT_EQ(output.play(otherCodec), Error::UnsupportedFormat);
+    EXPECT_FALSE(output.playing());
+}
+
+TEST_F(SoundOutputTest, ARepeatingSoundPlaysUntilStoppedAndPausesAndSeeks) {
+    SoundOutput output;
+    ASSERT_EQ(output.play(test::wavFile(kRate, 1, ramp(800)), kNormalSoundRate, kPlayUntilStopped),
+              Error::None);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (mediaCapturedAudio().size() < 800 * 5 && std::chrono::steady_clock::now() < giveUp) {
+        output.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(output.playing());
+    EXPECT_GE(mediaCapturedAudio().size(), 800u * 5);
+    EXPECT_EQ(output.pause(true), Error::None);
+    EXPECT_TRUE(output.paused());
+    EXPECT_EQ(output.seek(400), Error::None);
+    output.stop();
+    EXPECT_FALSE(output.playing());
+    EXPECT_EQ(output.pause(false), Error::LibraryNotFound);
+    EXPECT_FALSE(output.position());
+}
+
+}  // namespace
+}  // namespace loom
