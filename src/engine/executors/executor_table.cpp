@@ -1,6 +1,7 @@
 #include "engine/executors/executors.h"
 #include "engine/navigation/navigate.h"
 #include "engine/responses/interaction.h"
+#include "engine/sound/sound_playback.h"
 #include "storage/icons/icon_tree.h"
 
 namespace loom {
@@ -16,7 +17,7 @@ IconExecutor& executorFor(IconType type) {
     case IconType::Map: return mapExecutor();
     case IconType::Wait: return waitExecutor();
     case IconType::Movie: return movieExecutor();
-    case IconType::Sound:
+    case IconType::Sound: return soundExecutor();
     case IconType::Video: return missingPlayerExecutor();
     case IconType::Sprite: return spriteExecutor();
     case IconType::Framework: return frameworkExecutor();

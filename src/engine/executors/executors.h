@@ -16,7 +16,7 @@ IconExecutor& frameworkExecutor();
 /// For Movie icons whose movie a driver plays.
 IconExecutor& movieExecutor();
 IconExecutor& spriteExecutor();
-/// For Movie, Sound and Video icons, none of which can be played: the flow goes on at once.
+/// For Movie and Video icons, none of which can be played: the flow goes on at once.
 IconExecutor& missingPlayerExecutor();
 
 /// The Continue button of a Wait icon was pressed, or its time is up.

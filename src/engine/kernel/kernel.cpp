@@ -104,6 +104,14 @@ bool exStopWaiting(IconId icon) {
 
 void exHoldKernel() { position().state = KernelState::Holding; }
 
+void exStartSoundWait() { position().state = KernelState::SoundWait; }
+
+bool exEndSoundWait(IconId icon) {
+    if (position().icon != icon || position().state != KernelState::SoundWait) return false;
+    position().state = KernelState::Enter;
+    return true;
+}
+
 void exPauseBeforeExit(IconId icon) {
     const IconId before = exContextIcon();
     exMoveTo(icon, KernelState::PauseBeforeExit);

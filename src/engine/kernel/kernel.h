@@ -59,6 +59,9 @@ void exStartWaiting();
 /// Also ends a wait that a call has interrupted. Answers whether the icon was waiting.
 bool exStopWaiting(IconId icon);
 void exHoldKernel();
+/// The current icon waits for the sound that plays to finish; the end enters it again.
+void exStartSoundWait();
+bool exEndSoundWait(IconId icon);
 
 void exPauseBeforeExit(IconId icon);
 /// Without `force` the pause goes on while its Continue button exists. Answers whether it ended one.

@@ -18,6 +18,7 @@
 #include "engine/run/misc_state.h"
 #include "engine/run/run.h"
 #include "engine/run/session.h"
+#include "engine/sound/sound_playback.h"
 #include "engine/state/runtime_tasks.h"
 #include "engine/state/score.h"
 #include "engine/tracking/live_expressions.h"
@@ -43,7 +44,7 @@ std::span<const ModuleEntry> runtimeModules() {
         {ModuleId::Window, windowModule()},
         {ModuleId::MenuBar, menuBarModule()},
         {ModuleId::Video, keepsNothing},
-        {ModuleId::Sound, keepsNothing},
+        {ModuleId::Sound, exModSound()},
         {ModuleId::Scoring, exModScore()},
         {ModuleId::Cursors, cursorsModule()},
         {ModuleId::Clocks, timeOutModule()},

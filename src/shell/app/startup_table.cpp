@@ -24,6 +24,7 @@
 #include "engine/presentation/presentation_modules.h"
 #include "engine/responses/response_type.h"
 #include "engine/run/run.h"
+#include "engine/sound/sound_playback.h"
 #include "engine/state/score.h"
 #include "engine/upgrade/upgrade_start.h"
 #include "engine/variables/variables.h"
@@ -141,6 +142,7 @@ std::span<const StartupStep> startupSteps() {
         {"presentation", presentationStartUp, presentationShutDown},
         {"responses", responsesStartUp, responsesShutDown},
         {"motion", motionStartUp, motionShutDown},
+        {"sound", soundStartUp, soundShutDown},
         {"navigation", navigationStartUp, navigationShutDown},
         {"run", exStartup, exShutdown},
         {"engine link", engineLinkInit},

@@ -1,0 +1,351 @@
+#include "engine/sound/sound_playback.h"
+
+#include <memory>
+
+#include "buttons/host.h"
+#include "core/alerts/alert_messages.h"
+#include "core/alerts/alerts.h"
+#include "core/error_text.h"
+#include "core/time/timer_tasks.h"
+#include "engine/kernel/icon_evaluation.h"
+#include "engine/kernel/kernel.h"
+#include "engine/run/session.h"
+#include "engine/tracking/live_expressions.h"
+#include "lang/values/conversion.h"
+#include "media/sound/stored_sound.h"
+#include "platform/media/sound_output.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_tree.h"
+#include "storage/libraries/link_resolve.h"
+
+namespace loom {
+namespace {
+
+constexpr uint32_t kEndCheckIntervalMs = 100;
+constexpr int32_t kDefaultPercent = 100;
+constexpr double kRatePerPercent = 655.36;
+constexpr int32_t kPlayUntilTrue = -1;
+
+struct SoundState {
+    std::unique_ptr<SoundOutput> output;
+    bool errorsSilenced = false;
+    bool playing = false;
+    bool started = false;
+    bool flowWaits = false;
+    IconId icon;
+    IconId continueIcon;
+    IconId deferredIcon;
+    int32_t playsLeft = 1;
+    bool perpetual = false;
+    TaskId endCheck = TaskId::None;
+};
+
+SoundState*& soundState() {
+    static SoundState* state = nullptr;
+    return state;
+}
+
+int32_t percentToRate(double percent) { return std::max(int32_t(percent * kRatePerPercent), 1); }
+
+Concurrency concurrencyOf(IconId icon) { return iconGetInfo(icon, sel::kSoundConcurrency); }
+
+void complete();
+
+void showError(IconId icon, Error error) {
+    SoundState& state = *soundState();
+    if (state.errorsSilenced) return;
+    const std::string title = icon ? titleGet(icon) : std::string();
+    const AlertAnswer answer = alertShow(Alert::SoundPlayFailed, SoundPlayFailedMessage::Report, title,
+                                         SoundPlayFailedMessage::InternalDriver, fileErrorText(error));
+    if (answer == AlertAnswer::Second) state.errorsSilenced = true;
+}
+
+void soundStarted() {
+    SoundState& state = *soundState();
+    if (state.started) return;
+    state.started = true;
+    if (state.icon) {
+        exSyncPointReached(SyncMode::Start, IconType::Sound, state.icon);
+        exRaiseEvent(RuntimeEvent::MediaRate, state.icon);
+    }
+    exRaiseEvent(SysVar::SoundPlaying);
+}
+
+TaskResult checkEnd(TimerTask&) {
+    SoundState& state = *soundState();
+    SoundOutput& output = *state.output;
+    output.poll();
+    if (output.started()) soundStarted();
+    if (state.icon) exRaiseEvent(RuntimeEvent::MediaPosition, state.icon);
+    if (output.playing()) return TaskResult::Keep;
+    const Error failure = output.failure();
+    const IconId icon = state.icon;
+    state.endCheck = TaskId::None;
+    output.stop();
+    complete();
+    if (failed(failure)) showError(icon, failure);
+    return TaskResult::Finish;
+}
+
+/// The sound is over, or stopped: the flow that waited for it goes on.
+void complete() {
+    SoundState& state = *soundState();
+    if (!state.playing) return;
+    const IconId icon = state.icon;
+    if (icon && exSyncMode() == SyncMode::Completion)
+        exSyncPointReached(SyncMode::Completion, IconType::Sound, icon);
+    state.playing = false;
+    if (state.flowWaits) {
+        if (icon && icon == state.continueIcon) {
+            exStopWaiting(icon);
+        } else if (const IconId deferred = std::exchange(state.deferredIcon, {})) {
+            exEndSoundWait(deferred);
+        }
+    }
+    if (icon) {
+        exRaiseEvent(RuntimeEvent::MediaPlaying, icon);
+        exRaiseEvent(RuntimeEvent::MediaRate, icon);
+    }
+    state.icon = {};
+    state.continueIcon = {};
+    state.started = false;
+    exRaiseEvent(SysVar::SoundPlaying);
+}
+
+void endEarly(IconId icon) {
+    if (icon) exSyncPassed(icon);
+    complete();
+}
+
+struct StartRequest {
+    IconId icon;
+    const StoredSound* sound = nullptr;  ///< In place of the icon's own.
+    bool flow = false;
+    bool begin = true;
+    Concurrency concurrency = Concurrency::Concurrent;
+    SoundPlay play = SoundPlay::Once;
+};
+
+Error openAndPlay(const StartRequest& request, int32_t plays) {
+    SoundState& state = *soundState();
+    Result<StoredSound> own =
+        request.sound ? Result<StoredSound>(Error::None) : iconStoredSound(request.icon);
+    if (!request.sound && !own) return own.error();
+    const StoredSound& sound = request.sound ? *request.sound : *own;
+    const int32_t rate =
+        request.icon ? percentToRate(exEvalIconReal(request.icon, PropertyTag::SoundRate, kDefaultPercent))
+                     : kNormalSoundRate;
+    return state.output->play(soundWaveFile(sound.header, sound.data), rate, plays);
+}
+
+void begin(const StartRequest& request, int32_t plays) {
+    SoundState& state = *soundState();
+    state.playing = true;
+    state.started = false;
+    state.icon = request.icon;
+    state.flowWaits = request.flow;
+    state.playsLeft = plays;
+    if (request.flow && request.concurrency == Concurrency::WaitUntilDone) {
+        exStartWaiting();
+        state.continueIcon = exCurrentIcon();
+    }
+    if (request.icon) exRaiseEvent(RuntimeEvent::MediaPlaying, request.icon);
+
+    const Error error = openAndPlay(request, plays == kPlayUntilTrue ? kPlayUntilStopped : plays);
+    if (failed(error)) {
+        complete();
+        showError(request.icon, error);
+        return;
+    }
+    if (state.endCheck == TaskId::None) {
+        state.endCheck =
+            taskAdd({.callback = checkEnd, .interval = kEndCheckIntervalMs, .mask = kRuntimeTaskMask});
+    }
+}
+
+void start(const StartRequest& request) {
+    exSoundStop(true);
+    SoundState* state = soundState();
+    if (!state) return;
+    state->perpetual = request.concurrency == Concurrency::Perpetual;
+    if (request.icon && state->perpetual) {
+        exTrackAddFromProperty(TriggerKind::Sound, request.icon, PropertyTag::SoundBegin,
+                               LiveFlag::Condition);
+        exTrackValueSet(request.icon, PropertyTag::SoundBegin, int32_t(request.begin));
+        exTrackAddFromProperty(TriggerKind::Sound, request.icon, PropertyTag::SoundRate);
+    }
+    if (!request.begin) return endEarly(request.icon);
+
+    int32_t plays = 1;
+    if (request.play == SoundPlay::FixedNumberOfTimes) {
+        plays = exEvalIconInt(request.icon, PropertyTag::SoundTimes, 1);
+        if (plays < 1) return endEarly(request.icon);
+    } else if (request.play == SoundPlay::UntilTrue) {
+        if (!state->perpetual && exEvalIconBool(request.icon, PropertyTag::SoundUntil, false)) {
+            return endEarly(request.icon);
+        }
+        exTrackAddFromProperty(TriggerKind::Sound, request.icon, PropertyTag::SoundUntil,
+                               LiveFlag::Condition);
+        exTrackValueSet(request.icon, PropertyTag::SoundUntil, 0);
+        plays = kPlayUntilTrue;
+    }
+    begin(request, plays);
+}
+
+void triggerChanged(IconId icon, PropertyTag tag, const Value& value) {
+    SoundState* state = soundState();
+    if (!state) return;
+    const bool isPlaying = state->playing && state->icon == icon;
+    switch (tag) {
+    case PropertyTag::SoundRate:
+        if (isPlaying) {
+            state->output->setRate(percentToRate(valueToReal(value)));
+            exRaiseEvent(RuntimeEvent::MediaRate, icon);
+        }
+        return;
+    case PropertyTag::SoundBegin:
+        if (!isPlaying && valueIsTrue(value)) exSoundPlay(icon, state->flowWaits);
+        return;
+    case PropertyTag::SoundUntil:
+        if (isPlaying) {
+            if (valueIsTrue(value)) exSoundStop(true);
+        } else if (concurrencyOf(icon) != Concurrency::Perpetual) {
+            exTrackReset(icon, tag);
+        }
+        return;
+    default: exSoundPlay(icon, state->flowWaits);
+    }
+}
+
+// A Sound icon has branches, so the kernel runs its `execute` after `enter`: the wait begins in `carryOn`.
+class SoundExecutor : public IconExecutor {
+public:
+    void enter(IconId icon) override {
+        if (iconHasChildLists(icon)) exRunIconCalc(icon);
+        SoundState* state = soundState();
+        if (state && state->playing && state->flowWaits && iconGetInfo(icon, sel::kSoundWaitPrevious)) {
+            // The flow stands here until the sound that plays has finished, then enters the icon again.
+            state->deferredIcon = icon;
+            exStartSoundWait();
+            return;
+        }
+        exSoundPlay(icon, true);
+    }
+
+    void carryOn(IconId icon) override {
+        const SoundState* state = soundState();
+        if (!state) return;
+        if (state->deferredIcon == icon) {
+            exStartSoundWait();
+        } else if (state->playing && state->flowWaits && state->continueIcon == icon) {
+            exStartWaiting();
+        }
+    }
+};
+
+class SoundModule : public RuntimeModule {
+public:
+    Error initialise(bool) override { return Error::None; }
+    void release() override { stopAll(); }
+    void pause() override { stopAll(); }
+    void windowDestroyed() override { stopAll(); }
+    Error save(ByteWriter&) override {
+        stopAll();
+        return Error::None;
+    }
+    void authoringChanged(const AuthoringChange& change) override {
+        if (change.kind == AuthoringChange::Kind::OptionsChanged && change.icon == exSoundPlayingIcon()) {
+            exSoundStop(true);
+        }
+    }
+
+private:
+    static void stopAll() {
+        if (SoundState* state = soundState(); state && state->playing) {
+            state->perpetual = false;
+            exSoundStop(true);
+        }
+    }
+};
+
+}  // namespace
+
+void soundStartUp() {
+    soundState() = new SoundState{.output = std::make_unique<SoundOutput>()};
+    setTriggerHandler(TriggerKind::Sound, [](IconId icon, PropertyTag tag, Value& value, int32_t) {
+        triggerChanged(icon, tag, value);
+    });
+    buttonHooks().playSound = [](const ButtonSound& sound) {
+        if (Result<StoredSound> stored = storedSoundOfButton(sound)) exSoundPlayData(*stored);
+    };
+    buttonHooks().stopSound = [] { exSoundStop(false); };
+}
+
+void soundShutDown() {
+    if (!soundState()) return;
+    exSoundStop(true);
+    buttonHooks().playSound = [](const ButtonSound&) {};
+    buttonHooks().stopSound = [] {};
+    delete std::exchange(soundState(), nullptr);
+}
+
+void exSoundPlay(IconId icon, bool flow) {
+    const IconId resolved = libResolveIcon(icon);
+    if (!resolved) return;
+    StartRequest request{.icon = icon, .flow = flow};
+    request.begin = !flow || exEvalIconBool(icon, PropertyTag::SoundBegin, true);
+    request.concurrency = concurrencyOf(icon);
+    request.play = iconGetInfo(icon, sel::kSoundPlay);
+    start(request);
+}
+
+void exSoundPlayData(const StoredSound& sound) { start({.sound = &sound}); }
+
+void exSoundStop(bool force) {
+    SoundState* state = soundState();
+    if (!state || (!force && !state->playing)) return;
+    state->output->stop();
+    if (state->endCheck != TaskId::None) taskRemove(std::exchange(state->endCheck, TaskId::None));
+    complete();
+}
+
+IconId exSoundPlayingIcon() { return soundState() && soundState()->playing ? soundState()->icon : IconId(); }
+bool exSoundIsPlaying() { return soundState() && soundState()->playing; }
+bool exSoundConcurrentDone() {
+    return exSoundIsPlaying() && soundState()->started && !soundState()->output->paused();
+}
+
+Error exSoundPause(bool pause) {
+    if (!exSoundIsPlaying()) return Error::LibraryNotFound;
+    const Error error = soundState()->output->pause(pause);
+    exRaiseEvent(SysVar::SoundPlaying);
+    return error;
+}
+
+Error exSoundSeek(int64_t byte) {
+    if (!exSoundIsPlaying()) return Error::LibraryNotFound;
+    return soundState()->output->seek(byte);
+}
+
+Result<int64_t> exSoundPosition() {
+    if (!exSoundIsPlaying()) return Error::LibraryNotFound;
+    return soundState()->output->position();
+}
+
+std::optional<int32_t> exSoundPercent(IconId icon) {
+    if (!exSoundIsPlaying() || soundState()->icon != icon) return std::nullopt;
+    return int32_t(int64_t(soundState()->output->rate()) * 100 / kNormalSoundRate);
+}
+
+IconExecutor& soundExecutor() {
+    static SoundExecutor executor;
+    return executor;
+}
+
+RuntimeModule& exModSound() {
+    static SoundModule module;
+    return module;
+}
+
+}  // namespace loom

@@ -1,0 +1,235 @@
+#include "media/sound/stored_sound.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/media/sound_file.h"
+#include "storage/icons/data_records.h"
+
+namespace loom {
+namespace {
+
+// Offsets in the stored header.
+constexpr size_t kDataSizeAt = 6;
+constexpr size_t kFormatAt = 20;
+constexpr size_t kChannelsAt = 24;
+constexpr size_t kRateAt = 27;  ///< The rate code, then the stored rate.
+constexpr size_t kBlockAlignAt = 36;
+constexpr size_t kExtraSizeAt = 46;
+
+constexpr uint16_t kWavePcm = 1;
+constexpr uint16_t kWaveMsAdpcm = 2;
+constexpr size_t kPcmFormatSize = 16;
+constexpr size_t kRiffOverhead = 36;  ///< Of a RIFF size beyond the data, with a plain format chunk.
+
+/// Records of at most this size keep a sound, so that none grows large.
+constexpr size_t kSoundPieceSize = 4096;
+constexpr size_t kHeaderChunk = 1;
+constexpr size_t kFirstDataChunk = 2;
+
+uint32_t playedSize(const SoundHeader& header) {
+    if (header.format != SoundDataFormat::Expanded) return header.dataSize;
+    if (header.expansion == 1) return header.dataSize * 3;
+    if (header.expansion == 2) return header.dataSize * 6;
+    return header.dataSize;
+}
+
+struct WaveChunks {
+    uint16_t tag = 0;
+    uint16_t channels = 0;
+    uint32_t sampleRate = 0;
+    uint32_t bytesPerSecond = 0;
+    uint16_t blockAlign = 0;
+    uint16_t bitsPerSample = 0;
+    Bytes extra;
+    std::optional<ByteView> data;
+};
+
+std::optional<WaveChunks> readWave(ByteView file) {
+    ByteReader in(file);
+    const std::string_view riff = asText(in.bytes(4));
+    in.skip(4);
+    const std::string_view kind = asText(in.bytes(4));
+    if (!in.ok() || riff != "RIFF" || kind != "WAVE") return std::nullopt;
+    WaveChunks wave;
+    bool hasFormat = false;
+    while (in.ok() && in.remaining() >= 8) {
+        const std::string_view id = asText(in.bytes(4));
+        const uint32_t size = in.u32();
+        // A data chunk that claims more than the file holds is cut to what is there.
+        const ByteView body = in.bytes(std::min<size_t>(size, in.remaining()));
+        ByteReader chunk(body);
+        if (id == "fmt " && size >= kPcmFormatSize) {
+            wave.tag = chunk.u16();
+            wave.channels = chunk.u16();
+            wave.sampleRate = chunk.u32();
+            wave.bytesPerSecond = chunk.u32();
+            wave.blockAlign = chunk.u16();
+            wave.bitsPerSample = chunk.u16();
+            if (chunk.remaining() >= 2)
+                wave.extra = copyOf(chunk.bytes(std::min<size_t>(chunk.u16(), chunk.remaining())));
+            hasFormat = chunk.ok();
+        } else if (id == "data") {
+            wave.data = body;
+        }
+        if (size & 1) in.skip(1);
+    }
+    if (!hasFormat || !wave.data) return std::nullopt;
+    return wave;
+}
+
+StoredSound fromWave(const WaveChunks& wave) {
+    StoredSound sound;
+    SoundHeader& header = sound.header;
+    header.format = wave.tag == kWaveMsAdpcm ? SoundDataFormat::Compressed : SoundDataFormat::Plain;
+    header.channels = uint8_t(wave.channels);
+    header.bitsPerSample = uint8_t(wave.bitsPerSample);
+    header.storedRate = wave.sampleRate;
+    header.blockAlign = wave.blockAlign;
+    header.bytesPerSecond = wave.bytesPerSecond;
+    if (header.format == SoundDataFormat::Compressed) {
+        header.extra =
+            Bytes(wave.extra.begin(), wave.extra.begin() + std::min(wave.extra.size(), kMaxSoundExtraBytes));
+    }
+    sound.data = copyOf(*wave.data);
+    header.dataSize = uint32_t(sound.data.size());
+    return sound;
+}
+
+StoredSound fromDecoded(const DecodedSound& decoded) {
+    constexpr uint8_t kBits = 16;
+    StoredSound sound;
+    SoundHeader& header = sound.header;
+    header.channels = uint8_t(decoded.format.channels);
+    header.bitsPerSample = kBits;
+    header.storedRate = decoded.format.sampleRate;
+    header.blockAlign = uint16_t(decoded.format.channels * sizeof(int16_t));
+    header.bytesPerSecond = uint32_t(decoded.format.sampleRate) * header.blockAlign;
+    ByteWriter out;
+    for (const int16_t sample : decoded.samples) out.i16(sample);
+    sound.data = out.take();
+    header.dataSize = uint32_t(sound.data.size());
+    return sound;
+}
+
+}  // namespace
+
+std::optional<double> soundRateOfCode(uint8_t code) {
+    switch (code) {
+    case 1: return 5563.6363525390625;
+    case 2: return 7418.18180847168;
+    case 3:
+    case 5: return 11025.0;
+    case 4:
+    case 6: return 22050.0;
+    default: return std::nullopt;
+    }
+}
+
+int32_t SoundHeader::sampleRate() const {
+    const double rate = soundRateOfCode(rateCode).value_or(storedRate);
+    return std::isfinite(rate) && rate > 0 && rate < double(INT32_MAX) ? int32_t(rate) : 0;
+}
+
+std::optional<SoundHeader> soundHeaderRead(ByteView stored) {
+    if (stored.size() < kSoundHeaderSize) return std::nullopt;
+    SoundHeader header;
+    header.dataSize = readAt(stored, kDataSizeAt).u32();
+    ByteReader format = readAt(stored, kFormatAt);
+    header.format = SoundDataFormat(format.u8());
+    header.expansion = format.u8();
+    ByteReader shape = readAt(stored, kChannelsAt);
+    header.channels = shape.u8();
+    shape.skip(1);
+    header.bitsPerSample = shape.u8();
+    ByteReader rate = readAt(stored, kRateAt);
+    header.rateCode = rate.u8();
+    header.storedRate = rate.f64();
+    ByteReader rest = readAt(stored, kBlockAlignAt);
+    header.blockAlign = rest.u16();
+    header.bytesPerSecond = rest.u32();
+    const uint16_t extraSize = readAt(stored, kExtraSizeAt).u16();
+    if (header.format == SoundDataFormat::Compressed) {
+        const size_t kept =
+            std::min({size_t(extraSize), stored.size() - kSoundHeaderSize, kMaxSoundExtraBytes});
+        header.extra = copyOf(stored.subspan(kSoundHeaderSize, kept));
+    }
+    return header;
+}
+
+Bytes soundHeaderWrite(const SoundHeader& header) {
+    Bytes stored(kSoundHeaderSize);
+    writeAt(stored, kDataSizeAt).u32(header.dataSize);
+    writeAt(stored, kFormatAt).u8(uint8_t(header.format)).u8(header.expansion);
+    writeAt(stored, kChannelsAt)
+        .u8(header.channels)
+        .u8(0)
+        .u8(header.bitsPerSample)
+        .u8(header.rateCode)
+        .f64(header.storedRate);
+    writeAt(stored, kBlockAlignAt).u16(header.blockAlign).u32(header.bytesPerSecond);
+    writeAt(stored, kExtraSizeAt).u16(uint16_t(header.extra.size()));
+    stored.insert(stored.end(), header.extra.begin(), header.extra.end());
+    return stored;
+}
+
+Bytes soundWaveFile(const SoundHeader& header, ByteView data) {
+    const bool compressed = header.format == SoundDataFormat::Compressed;
+    const auto extraSize = uint32_t(compressed ? header.extra.size() : 0);
+    const uint32_t dataSize = playedSize(header);
+    ByteWriter out;
+    out.bytes(asBytes("RIFF"));
+    out.u32(compressed ? dataSize + extraSize + kRiffOverhead + 2 : dataSize + kRiffOverhead);
+    out.bytes(asBytes("WAVE")).bytes(asBytes("fmt "));
+    out.u32(uint32_t(compressed ? kPcmFormatSize + 2 + extraSize : kPcmFormatSize));
+    out.u16(compressed ? kWaveMsAdpcm : kWavePcm).u16(header.channels).u32(uint32_t(header.sampleRate()));
+    out.u32(header.bytesPerSecond).u16(header.blockAlign).u16(header.bitsPerSample);
+    if (compressed) out.u16(uint16_t(extraSize)).bytes(header.extra);
+    out.bytes(asBytes("data")).u32(dataSize);
+    out.bytes(data.first(std::min<size_t>(data.size(), dataSize)));
+    return out.take();
+}
+
+Result<StoredSound> storedSoundFromFile(ByteView file) {
+    if (const std::optional<WaveChunks> wave = readWave(file);
+        wave && (wave->tag == kWavePcm || wave->tag == kWaveMsAdpcm)) {
+        return fromWave(*wave);
+    }
+    if (const std::optional<DecodedSound> decoded = decodeSound(file);
+        decoded && decoded->format.channels > 0 && decoded->format.sampleRate > 0) {
+        return fromDecoded(*decoded);
+    }
+    return Error::UnsupportedFormat;
+}
+
+Result<StoredSound> storedSoundOfButton(const ButtonSound& sound) {
+    std::optional<SoundHeader> header = soundHeaderRead(sound.descriptor);
+    if (!header) return Error::LibraryNotFound;
+    Result<Bytes> data = chunkListJoin(sound.data);
+    if (!data) return Error::LibraryNotFound;
+    return StoredSound{*std::move(header), *std::move(data)};
+}
+
+Result<StoredSound> iconStoredSound(IconId icon) {
+    const std::optional<ChunkList> list = iconRecordListGet(icon);
+    if (!list || chunkListCount(*list) < kHeaderChunk) return Error::LibraryNotFound;
+    Result<RecordLock> first = chunkGet(*list, kHeaderChunk);
+    if (!first) return Error::LibraryNotFound;
+    std::optional<SoundHeader> header = soundHeaderRead(first->bytes());
+    if (!header) return Error::LibraryNotFound;
+    Result<Bytes> data = chunkListJoin(*list, kFirstDataChunk);
+    if (!data) return Error::LibraryNotFound;
+    return StoredSound{*std::move(header), *std::move(data)};
+}
+
+Error iconStoreSound(IconId icon, const StoredSound& sound) {
+    Result<ChunkList> list =
+        chunkListFromData(icon.file(), RecordType::SoundData, sound.data, kSoundPieceSize, kFirstDataChunk);
+    if (!list) return list.error();
+    Error error = chunkPut(*list, kHeaderChunk, RecordType::SoundDescriptor, soundHeaderWrite(sound.header));
+    if (!failed(error)) error = iconRecordListAttach(icon, *list);
+    if (failed(error)) chunkListDeleteAll(*list);
+    return error;
+}
+
+}  // namespace loom

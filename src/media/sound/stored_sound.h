@@ -1,0 +1,69 @@
+#pragma once
+
+// How a Sound icon keeps its sound in the course: a chunk list whose first chunk is the sound header and
+// whose others hold the sound's data, PCM or MS ADPCM. The header also describes the sounds of buttons.
+
+#include <cstdint>
+#include <optional>
+
+#include "buttons/button_sounds.h"
+#include "core/ids.h"
+#include "platform/base/bytes.h"
+#include "platform/base/error.h"
+
+namespace loom {
+
+/// The header's kinds of data.
+enum class SoundDataFormat : uint8_t {
+    Plain = 0,
+    Compressed = 2,  ///< MS ADPCM, whose extra format bytes follow the header.
+    Expanded = 3,    ///< Three or six times larger when played.
+};
+
+struct SoundHeader {
+    uint32_t dataSize = 0;
+    SoundDataFormat format = SoundDataFormat::Plain;
+    uint8_t expansion = 0;  ///< 1: three times, 2: six times.
+    uint8_t channels = 1;
+    uint8_t bitsPerSample = 16;
+    uint8_t rateCode = 0;  ///< 0 takes `storedRate`.
+    double storedRate = 0;
+    uint16_t blockAlign = 0;
+    uint32_t bytesPerSecond = 0;
+    Bytes extra;  ///< The format bytes that follow the header of a compressed sound.
+
+    /// Through the rate code, whole hertz.
+    int32_t sampleRate() const;
+};
+
+inline constexpr size_t kSoundHeaderSize = 48;
+/// Of the extra format bytes that a WAVE file gets.
+inline constexpr size_t kMaxSoundExtraBytes = 256;
+
+std::optional<SoundHeader> soundHeaderRead(ByteView stored);
+Bytes soundHeaderWrite(const SoundHeader& header);
+
+/// The sample rate that a rate code stands for, or none when the code leaves it to the stored rate.
+std::optional<double> soundRateOfCode(uint8_t code);
+
+/// A WAVE file of the sound, as it is played and exported.
+Bytes soundWaveFile(const SoundHeader& header, ByteView data);
+
+struct StoredSound {
+    SoundHeader header;
+    Bytes data;
+};
+
+/// A sound file as it is stored: PCM and MS ADPCM WAVE files keep their data, anything else that the sound
+/// library reads becomes 16-bit PCM. `UnsupportedFormat` for what is no sound.
+Result<StoredSound> storedSoundFromFile(ByteView file);
+
+/// The sound of a button's state, whose descriptor is a sound header.
+Result<StoredSound> storedSoundOfButton(const ButtonSound& sound);
+
+/// The icon's own sound. `LibraryNotFound` when it has none or a damaged one.
+Result<StoredSound> iconStoredSound(IconId icon);
+/// Replaces the icon's sound. A failure changes nothing.
+Error iconStoreSound(IconId icon, const StoredSound& sound);
+
+}  // namespace loom

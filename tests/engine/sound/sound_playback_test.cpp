@@ -1,0 +1,139 @@
+#include "engine/sound/sound_playback.h"
+
+#include <chrono>
+#include <thread>
+
+#include "drive/flowline_builder.h"
+#include "engine/kernel/kernel.h"
+#include "media/sound/stored_sound.h"
+#include "platform/media/media_capture.h"
+#include "support/application_test.h"
+#include "support/sound_writer.h"
+
+namespace loom {
+namespace {
+
+constexpr uint32_t kRate = 8000;
+constexpr size_t kSamples = 2000;
+
+std::vector<int16_t> tone() {
+    std::vector<int16_t> samples(kSamples);
+    for (size_t i = 0; i < kSamples; ++i) samples[i] = int16_t((i % 40) * 500 - 10000);
+    return samples;
+}
+
+class SoundPlayback : public ApplicationTest {
+protected:
+    void SetUp() override {
+        ApplicationTest::SetUp();
+        mediaCaptureAudio(true);
+    }
+    void TearDown() override {
+        mediaCaptureAudio(false);
+        ApplicationTest::TearDown();
+    }
+
+    static void giveSound(const std::string& title) {
+        const Result<StoredSound> sound = storedSoundFromFile(test::wavFile(kRate, 1, tone()));
+        ASSERT_TRUE(sound);
+        ASSERT_EQ(iconStoreSound(iconTitled(title), *sound), Error::None);
+    }
+
+    /// The capture sink keeps no time: the run only has to be let go on until the sound is over.
+    void runUntil(const std::function<bool()>& done) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < giveUp) {
+            play("wait 100");
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+    }
+
+    static size_t playedTones() { return mediaCapturedAudio().size() / kSamples; }
+};
+
+TEST_F(SoundPlayback, WaitUntilDoneHoldsTheFlowUntilTheLastPlayIsOver) {
+    play(R"(var after
+build
+  sound Beep timing=wait plays=fixed count=3
+  calc After: after := 1
+  wait Stay click
+.)");
+    giveSound("Beep");
+    play("restart");
+    EXPECT_EQ(exSoundPlayingIcon(), iconTitled("Beep"));
+    EXPECT_EQ(valueOf("eval after"), "0");
+    runUntil([] { return !exSoundIsPlaying(); });
+    play("wait 100");
+    EXPECT_EQ(valueOf("eval after"), "1");
+    EXPECT_EQ(playedTones(), 3u);
+    const std::vector<int16_t> played = mediaCapturedAudio();
+    EXPECT_TRUE(std::equal(played.begin(), played.begin() + kSamples, tone().begin()));
+}
+
+TEST_F(SoundPlayback, ConcurrentSoundsLetTheFlowGoOnAndCountsOrConditionsCanPlayNothing) {
+    struct Case {
+        const char* settings;
+        bool plays;
+    };
+    const Case cases[] = {
+        {"timing=concurrent", true},
+        {"timing=wait plays=fixed count=0", false},
+        {"timing=wait plays=until stopwhen=1", false},
+        {"timing=wait begin=0", false},
+    };
+    for (const Case& test : cases) {
+        mediaCaptureAudio(true);
+        play(std::string("new\nvar after\nbuild\n  sound Beep ") + test.settings +
+             "\n  calc After: after := 1\n  wait Stay click\n.");
+        giveSound("Beep");
+        play("restart");
+        EXPECT_EQ(valueOf("eval after"), "1") << test.settings;
+        runUntil([] { return !exSoundIsPlaying(); });
+        EXPECT_EQ(playedTones() > 0, test.plays) << test.settings;
+    }
+}
+
+TEST_F(SoundPlayback, AnUntilTrueSoundRepeatsUntilItsConditionTurnsTrue) {
+    play(R"(var done
+build
+  sound Beep timing=concurrent plays=until stopwhen=done
+  wait Stay click
+.)");
+    giveSound("Beep");
+    play("restart");
+    runUntil([] { return playedTones() >= 4; });
+    EXPECT_TRUE(exSoundIsPlaying());
+    play("eval done := 1\nwait 100");
+    EXPECT_FALSE(exSoundIsPlaying());
+}
+
+TEST_F(SoundPlayback, APerpetualSoundStartsWhenItsConditionTurnsTrue) {
+    play(R"(var go
+build
+  sound Beep timing=perpetual begin=go
+  wait Stay click
+.)");
+    giveSound("Beep");
+    play("restart\nwait 100");
+    EXPECT_FALSE(exSoundIsPlaying());
+    EXPECT_EQ(playedTones(), 0u);
+    play("eval go := 1\nwait 100");
+    runUntil([] { return playedTones() >= 1 && !exSoundIsPlaying(); });
+    EXPECT_EQ(playedTones(), 1u);
+}
+
+TEST_F(SoundPlayback, SavingTheRunStopsTheSound) {
+    play(R"(build
+  sound Beep timing=concurrent plays=until stopwhen=0
+  wait Stay click
+.)");
+    giveSound("Beep");
+    play("restart");
+    ASSERT_TRUE(exSoundIsPlaying());
+    ByteWriter unused;
+    EXPECT_EQ(exModSound().save(unused), Error::None);
+    EXPECT_FALSE(exSoundIsPlaying());
+}
+
+}  // namespace
+}  // namespace loom
