@@ -1,0 +1,76 @@
+#include "media/sound/stored_sound.h"
+
+#include <gtest/gtest.h>
+
+#include "support/sound_writer.h"
+
+namespace loom {
+namespace {
+
+// A 32-bit float WAVE file, a kind that is not stored as it is.
+Bytes floatWave(uint32_t rate, const std::vector<float>& samples) {
+    constexpr uint16_t kFloat = 3;
+    const auto dataSize = uint32_t(samples.size() * sizeof(float));
+    ByteWriter out;
+    out.bytes(asBytes("RIFF")).u32(36 + dataSize).bytes(asBytes("WAVE"));
+    out.bytes(asBytes("fmt ")).u32(16).u16(kFloat).u16(1).u32(rate).u32(rate * 4).u16(4).u16(32);
+    out.bytes(asBytes("data")).u32(dataSize);
+    for (const float sample : samples) out.u32(std::bit_cast<uint32_t>(sample));
+    return out.take();
+}
+
+TEST(StoredSound, PcmKeepsItsDataAndPlaysAsTheSameWaveFile) {
+    const Bytes wave = test::wavFile(22050, 2, {1, -1, 300, -300, 7, 8});
+    const Result<StoredSound> sound = storedSoundFromFile(wave);
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->header.channels, 2);
+    EXPECT_EQ(sound->header.bitsPerSample, 16);
+    EXPECT_EQ(sound->header.sampleRate(), 22050);
+    EXPECT_EQ(sound->header.dataSize, 12u);
+    const std::optional<SoundHeader> back = soundHeaderRead(soundHeaderWrite(sound->header));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(soundWaveFile(*back, sound->data), wave);
+}
+
+TEST(StoredSound, OtherKindsBecomeSixteenBitPcmAndWhatIsNoSoundIsRefused) {
+    const Result<StoredSound> sound = storedSoundFromFile(floatWave(8000, {0.5f, -0.5f, 0.0f}));
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->header.format, SoundDataFormat::Plain);
+    EXPECT_EQ(sound->header.bitsPerSample, 16);
+    EXPECT_EQ(sound->header.bytesPerSecond, 16000u);
+    EXPECT_EQ(sound->data.size(), 6u);
+    EXPECT_EQ(storedSoundFromFile(asBytes("no sound at all")).error(), Error::UnsupportedFormat);
+}
+
+TEST(StoredSound, RateCodesAndTheLimitOfExtraFormatBytes) {
+    SoundHeader header;
+    header.storedRate = 44100.7;
+    EXPECT_EQ(header.sampleRate(), 44100);
+    header.rateCode = 1;
+    EXPECT_EQ(header.sampleRate(), 5563);
+    header.rateCode = 5;
+    EXPECT_EQ(header.sampleRate(), 11025);
+
+    // A compressed header that announces 300 extra bytes in a 320-byte record keeps 256 of them.
+    header.format = SoundDataFormat::Compressed;
+    header.extra = Bytes(272, 9);
+    Bytes stored = soundHeaderWrite(header);
+    writeAt(stored, 46).u16(300);
+    const std::optional<SoundHeader> read = soundHeaderRead(stored);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->extra.size(), kMaxSoundExtraBytes);
+    EXPECT_FALSE(soundHeaderRead(Bytes(kSoundHeaderSize - 1)));
+}
+
+TEST(StoredSound, ExpandedSoundsAnnounceTheirPlayedSize) {
+    SoundHeader header;
+    header.format = SoundDataFormat::Expanded;
+    header.expansion = 2;
+    header.dataSize = 10;
+    const Bytes wave = soundWaveFile(header, Bytes(10));
+    EXPECT_EQ(readAt(wave, 40).u32(), 60u);
+    EXPECT_EQ(readAt(wave, 4).u32(), 96u);
+}
+
+}  // namespace
+}  // namespace loom
