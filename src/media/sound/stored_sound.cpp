@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/media/sound_file.h"
+#include "platform/media/wave_file.h"
 #include "storage/icons/data_records.h"
 
 namespace loom {
@@ -17,8 +18,6 @@ constexpr size_t kRateAt = 27;  ///< The rate code, then the stored rate.
 constexpr size_t kBlockAlignAt = 36;
 constexpr size_t kExtraSizeAt = 46;
 
-constexpr uint16_t kWavePcm = 1;
-constexpr uint16_t kWaveMsAdpcm = 2;
 constexpr size_t kPcmFormatSize = 16;
 constexpr size_t kRiffOverhead = 36;  ///< Of a RIFF size beyond the data, with a plain format chunk.
 
@@ -34,51 +33,7 @@ uint32_t playedSize(const SoundHeader& header) {
     return header.dataSize;
 }
 
-struct WaveChunks {
-    uint16_t tag = 0;
-    uint16_t channels = 0;
-    uint32_t sampleRate = 0;
-    uint32_t bytesPerSecond = 0;
-    uint16_t blockAlign = 0;
-    uint16_t bitsPerSample = 0;
-    Bytes extra;
-    std::optional<ByteView> data;
-};
-
-std::optional<WaveChunks> readWave(ByteView file) {
-    ByteReader in(file);
-    const std::string_view riff = asText(in.bytes(4));
-    in.skip(4);
-    const std::string_view kind = asText(in.bytes(4));
-    if (!in.ok() || riff != "RIFF" || kind != "WAVE") return std::nullopt;
-    WaveChunks wave;
-    bool hasFormat = false;
-    while (in.ok() && in.remaining() >= 8) {
-        const std::string_view id = asText(in.bytes(4));
-        const uint32_t size = in.u32();
-        // A data chunk that claims more than the file holds is cut to what is there.
-        const ByteView body = in.bytes(std::min<size_t>(size, in.remaining()));
-        ByteReader chunk(body);
-        if (id == "fmt " && size >= kPcmFormatSize) {
-            wave.tag = chunk.u16();
-            wave.channels = chunk.u16();
-            wave.sampleRate = chunk.u32();
-            wave.bytesPerSecond = chunk.u32();
-            wave.blockAlign = chunk.u16();
-            wave.bitsPerSample = chunk.u16();
-            if (chunk.remaining() >= 2)
-                wave.extra = copyOf(chunk.bytes(std::min<size_t>(chunk.u16(), chunk.remaining())));
-            hasFormat = chunk.ok();
-        } else if (id == "data") {
-            wave.data = body;
-        }
-        if (size & 1) in.skip(1);
-    }
-    if (!hasFormat || !wave.data) return std::nullopt;
-    return wave;
-}
-
-StoredSound fromWave(const WaveChunks& wave) {
+StoredSound fromWave(const WaveFile& wave) {
     StoredSound sound;
     SoundHeader& header = sound.header;
     header.format = wave.tag == kWaveMsAdpcm ? SoundDataFormat::Compressed : SoundDataFormat::Plain;
@@ -91,7 +46,7 @@ StoredSound fromWave(const WaveChunks& wave) {
         header.extra =
             Bytes(wave.extra.begin(), wave.extra.begin() + std::min(wave.extra.size(), kMaxSoundExtraBytes));
     }
-    sound.data = copyOf(*wave.data);
+    sound.data = copyOf(wave.data);
     header.dataSize = uint32_t(sound.data.size());
     return sound;
 }
@@ -191,7 +146,7 @@ Bytes soundWaveFile(const SoundHeader& header, ByteView data) {
 }
 
 Result<StoredSound> storedSoundFromFile(ByteView file) {
-    if (const std::optional<WaveChunks> wave = readWave(file);
+    if (const std::optional<WaveFile> wave = waveFileRead(file);
         wave && (wave->tag == kWavePcm || wave->tag == kWaveMsAdpcm)) {
         return fromWave(*wave);
     }

@@ -5,41 +5,11 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/media/wave_file.h"
 #include "platform/qt/media_pipeline.h"
 
 namespace loom {
 namespace {
-
-constexpr uint16_t kWavePcm = 1;
-constexpr uint16_t kWaveMsAdpcm = 2;
-
-struct WaveFormat {
-    uint16_t tag = 0;
-    uint32_t bytesPerSecond = 0;
-};
-
-// Walks the chunks of a RIFF WAVE file to its format chunk.
-std::optional<WaveFormat> waveFormatOf(ByteView wave) {
-    ByteReader in(wave);
-    const std::string_view riff = asText(in.bytes(4));
-    in.skip(4);
-    const std::string_view kind = asText(in.bytes(4));
-    if (!in.ok() || riff != "RIFF" || kind != "WAVE") return std::nullopt;
-    while (in.ok() && in.remaining() >= 8) {
-        const std::string_view id = asText(in.bytes(4));
-        const uint32_t size = in.u32();
-        if (id == "fmt " && size >= 16) {
-            WaveFormat format;
-            format.tag = in.u16();
-            in.skip(2 + 4);
-            format.bytesPerSecond = in.u32();
-            if (!in.ok()) return std::nullopt;
-            return format;
-        }
-        in.skip(size + (size & 1));
-    }
-    return std::nullopt;
-}
 
 double rateAsSpeed(int32_t rate) { return double(rate) / kNormalSoundRate; }
 
@@ -47,7 +17,7 @@ double rateAsSpeed(int32_t rate) { return double(rate) / kNormalSoundRate; }
 
 struct SoundOutput::Player {
     Bytes wave;
-    WaveFormat format;
+    WaveFile format;
     std::unique_ptr<MediaPipeline> pipeline;
     int32_t rate = kNormalSoundRate;
     int32_t playsLeft = 1;  ///< With the one that plays; -1 repeats until stopped.
@@ -106,7 +76,7 @@ SoundOutput::~SoundOutput() = default;
 
 Error SoundOutput::play(Bytes wave, int32_t rate, int32_t plays) {
     stop();
-    const std::optional<WaveFormat> format = waveFormatOf(wave);
+    const std::optional<WaveFile> format = waveFileRead(wave);
     if (!format || (format->tag != kWavePcm && format->tag != kWaveMsAdpcm)) return Error::UnsupportedFormat;
     if (!mediaStartGStreamer()) return Error::OpenFailed;
 
