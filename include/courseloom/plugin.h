@@ -937,9 +937,10 @@ enum {
 KOV_INTERFACE(KovSpriteInstance);
 struct KovSpriteInstanceVtbl {
     KOV_UNKNOWN_SLOTS(KovSpriteInstance);
-    KovResult (*Reserved3)(KovSpriteInstance* self);
-    KovResult (*Reserved4)(KovSpriteInstance* self);
-    KovResult (*Reserved5)(KovSpriteInstance* self);
+    KovResult (*GetProperty)(KovSpriteInstance* self, KovSymbol name, KovValue* out);
+    KovResult (*SetProperty)(KovSpriteInstance* self, KovSymbol name, const KovValue* value);
+    KovResult (*CallMethod)(KovSpriteInstance* self, KovSymbol method, int32_t count, KovValue* args,
+                            KovValue* out);
     KovResult (*SetHost)(KovSpriteInstance* self, KovSpriteHost* host);
     KovResult (*Broadcast)(KovSpriteInstance* self, int32_t a, int32_t b);
     KovResult (*Capabilities)(KovSpriteInstance* self, KovSpriteCaps* out);

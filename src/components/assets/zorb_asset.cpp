@@ -17,8 +17,6 @@ namespace {
 
 constexpr int32_t kOneWord = 1;
 
-KovSymbol kovSymbolOf(SymbolId symbol) { return KovSymbol(uint32_t(symbol)); }
-
 KovRect kovRectOf(const Rect& rect) { return {rect.top, rect.left, rect.bottom, rect.right}; }
 
 // The asset callback object: the plug-in's calls become operations of its wrapper.
@@ -163,52 +161,67 @@ void ZorbAsset::destroyAsset() {
     clear();
 }
 
-KovResult ZorbAsset::getProp(SymbolId name, Value& out) {
-    if (!asset_) return KOV_E_WRONG_STATE;
-    touch();
+KovResult kovGetAsValue(Value& out, const KovGetCall& get) {
     KovValue value{};
-    KovAsset* raw = asset_.get();
-    const KovResult got =
-        kovCallPlugin([&] { return raw->vtbl->GetProperty(raw, kovSymbolOf(name), &value); });
-    if (got != KOV_OK) return got;
+    const KovResult got = kovCallPlugin([&] { return get(&value); });
+    if (got != KOV_OK) {
+        out = Value();
+        return got;
+    }
     return kovToValue(value, out, Ownership::Take);
 }
 
-KovResult ZorbAsset::setProp(SymbolId name, Value& value) {
-    if (!asset_) return KOV_E_WRONG_STATE;
-    touch();
+KovResult kovSetFromValue(const Value& value, const KovSetCall& set) {
+    Value copy = value;
     KovValue given{};
-    const KovResult converted = valueToKov(value, given);
+    const KovResult converted = valueToKov(copy, given);
     if (converted != KOV_OK) return converted;
-    KovAsset* raw = asset_.get();
-    const KovResult set =
-        kovCallPlugin([&] { return raw->vtbl->SetProperty(raw, kovSymbolOf(name), &given); });
+    const KovResult result = kovCallPlugin([&] { return set(&given); });
     kovValueRelease(given);
-    return set;
+    return result;
 }
 
-KovResult ZorbAsset::call(SymbolId method, std::span<Value> args, Value& out) {
-    if (!asset_) return KOV_E_WRONG_STATE;
-    touch();
+KovResult kovCallWithValues(std::span<const Value> args, Value& out, const KovMethodCall& call) {
+    std::vector<Value> copies(args.begin(), args.end());
     std::vector<KovValue> given(args.size() + 1, KovValue{});
     size_t converted = 0;
     KovResult result = KOV_OK;
-    for (; converted < args.size(); ++converted) {
-        result = valueToKov(args[converted], given[converted + 1]);
+    for (; converted < copies.size(); ++converted) {
+        result = valueToKov(copies[converted], given[converted + 1]);
         if (result != KOV_OK) break;
     }
     KovValue answer{};
-    if (result == KOV_OK) {
-        KovAsset* raw = asset_.get();
-        result = kovCallPlugin([&] {
-            return raw->vtbl->CallMethod(raw, kovSymbolOf(method), int32_t(given.size()), given.data(),
-                                         &answer);
-        });
-    }
+    if (result == KOV_OK)
+        result = kovCallPlugin([&] { return call(int32_t(given.size()), given.data(), &answer); });
     while (converted > 0) kovValueRelease(given[converted--]);
     if (result == KOV_OK) result = kovToValue(answer, out, Ownership::Take);
     if (result != KOV_OK) out = Value();
     return result;
+}
+
+KovResult ZorbAsset::getProp(SymbolId name, Value& out) {
+    if (!asset_) return KOV_E_WRONG_STATE;
+    touch();
+    KovAsset* raw = asset_.get();
+    return kovGetAsValue(
+        out, [&](KovValue* value) { return raw->vtbl->GetProperty(raw, kovSymbolOf(name), value); });
+}
+
+KovResult ZorbAsset::setProp(SymbolId name, const Value& value) {
+    if (!asset_) return KOV_E_WRONG_STATE;
+    touch();
+    KovAsset* raw = asset_.get();
+    return kovSetFromValue(
+        value, [&](const KovValue* given) { return raw->vtbl->SetProperty(raw, kovSymbolOf(name), given); });
+}
+
+KovResult ZorbAsset::call(SymbolId method, std::span<const Value> args, Value& out) {
+    if (!asset_) return KOV_E_WRONG_STATE;
+    touch();
+    KovAsset* raw = asset_.get();
+    return kovCallWithValues(args, out, [&](int32_t count, KovValue* given, KovValue* answer) {
+        return raw->vtbl->CallMethod(raw, kovSymbolOf(method), count, given, answer);
+    });
 }
 
 KovResult ZorbAsset::bounds(Rect& out) {

@@ -6,6 +6,7 @@
 
 #include <courseloom/plugin.h>
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -45,8 +46,8 @@ public:
     bool propsLoaded() const { return propsLoaded_; }
 
     KovResult getProp(SymbolId name, Value& out);
-    KovResult setProp(SymbolId name, Value& value);
-    KovResult call(SymbolId method, std::span<Value> args, Value& out);
+    KovResult setProp(SymbolId name, const Value& value);
+    KovResult call(SymbolId method, std::span<const Value> args, Value& out);
 
     /// Left, top, right, bottom; asked of the plug-in once until forgotten.
     KovResult bounds(Rect& out);
@@ -105,6 +106,18 @@ private:
     bool rectKnown_ = false;
     std::vector<KovPtr<KovSpriteInstance>> instances_;  ///< Newest first.
 };
+
+inline KovSymbol kovSymbolOf(SymbolId symbol) { return KovSymbol(uint32_t(symbol)); }
+
+/// A plug-in's property read, property write or method call with script values: the arguments follow the
+/// empty value that stands for the callee, and every converted value is released afterwards. On a failure
+/// the out value is empty.
+using KovGetCall = std::function<KovResult(KovValue* out)>;
+using KovSetCall = std::function<KovResult(const KovValue* value)>;
+using KovMethodCall = std::function<KovResult(int32_t count, KovValue* args, KovValue* out)>;
+KovResult kovGetAsValue(Value& out, const KovGetCall& get);
+KovResult kovSetFromValue(const Value& value, const KovSetCall& set);
+KovResult kovCallWithValues(std::span<const Value> args, Value& out, const KovMethodCall& call);
 
 /// Sends an event of the kind to a sprite instance; a drawing event carries a drawing context over the
 /// presentation window.

@@ -136,6 +136,8 @@ public:
 
     StoredKind storedKind() const override { return StoredKind::Sprite; }
 
+    KovSpriteInstance* sprite() const { return sprite_.get(); }
+
 private:
     void release() {
         if (!sprite_) return;
@@ -184,6 +186,11 @@ DisplayObject* exSpriteCreate(IconId icon, int layer) {
     if (made->wants(KOV_SPRITE_WANTS_STEPS) || made->wants(KOV_SPRITE_WANTS_IDLE_DRAW))
         exObjectSetTimer(*made, 1);
     return made;
+}
+
+KovSpriteInstance* exSpriteInstance(IconId icon) {
+    const auto* object = dynamic_cast<const SpriteObject*>(exFindObject(icon));
+    return object ? object->sprite() : nullptr;
 }
 
 void exSpriteStartUp() { spriteHostHooks().running = running; }

@@ -7,6 +7,7 @@
 #include "platform/base/not_built.h"
 #include "storage/icons/icon_tree.h"
 #include "sysfuncs/properties/icon_property.h"
+#include "sysfuncs/properties/sprite_functions.h"
 #include "sysfuncs/reporting.h"
 
 namespace loom {
@@ -75,14 +76,14 @@ Result<Value, ExprError> fromScript(const IconPropEntry& property, const Value& 
     }
 }
 
-const IconPropEntry* findProperty(IconId icon, SymbolId name) {
-    const IconPropEntry* property = iconPropFindByName(symName(name));
-    if (!property && iconType(icon) == IconType::Sprite) notBuilt("the properties of sprites");
-    return property;
-}
+const IconPropEntry* findProperty(SymbolId name) { return iconPropFindByName(symName(name)); }
+
+// A Sprite icon also has the properties of its asset.
+bool isSprite(IconId icon) { return iconIsValid(icon) && iconType(icon) == IconType::Sprite; }
 
 Value getIconProperty(IconId icon, SymbolId name) {
-    const IconPropEntry* property = findProperty(icon, name);
+    const IconPropEntry* property = findProperty(name);
+    if (!property && isSprite(icon)) return sfSpriteGetIconProperty(icon, name).value_or(Value());
     const std::optional<Value> held = property ? iconPropRead(*property, icon) : std::nullopt;
     return held ? toScript(*property, *held) : Value();
 }
@@ -93,7 +94,12 @@ bool setIconProperty(IconId icon, SymbolId name, const Value& given) {
         return false;
     };
     if (!iconIsValid(icon)) return refuse(ExprError::NoSuchIcon);
-    const IconPropEntry* property = findProperty(icon, name);
+    const IconPropEntry* property = findProperty(name);
+    if (!property && isSprite(icon)) {
+        const std::optional<bool> set = sfSpriteSetIconProperty(icon, name, given);
+        if (!set) return refuse(ExprError::InvalidSymbol);
+        return *set;
+    }
     if (!property) return refuse(ExprError::InvalidSymbol);
     const Result<Value, ExprError> value = fromScript(*property, given);
     if (!value) return refuse(value.error());
@@ -109,6 +115,7 @@ bool setIconProperty(IconId icon, SymbolId name, const Value& given) {
 void bindIconPropertyFunctions() {
     sysfnBind(SysFn::GetIconProperty, getIconProperty);
     sysfnBind(SysFn::SetIconProperty, setIconProperty);
+    bindSpriteFunctions();
 }
 
 }  // namespace loom

@@ -271,10 +271,6 @@ static int32_t spriteRelease(KovSpriteInstance* self) {
     }
     return left;
 }
-static KovResult spriteNothing(KovSpriteInstance* self) {
-    (void)self;
-    return KOV_OK;
-}
 static KovResult spriteBroadcast(KovSpriteInstance* self, int32_t a, int32_t b) {
     (void)self;
     spriteState.broadcasts++;
@@ -310,6 +306,31 @@ static KovResult spriteEvent(KovSpriteInstance* self, const KovSpriteEventRecord
     return KOV_OK;
 }
 
+/* A sprite's properties are its dot's; its one method "pulse" answers the number of arguments it was given. */
+static KovResult spriteGet(KovSpriteInstance* self, KovSymbol name, KovValue* out) {
+    Sprite* sprite = (Sprite*)self;
+    return assetGet(&sprite->dot->asset, name, out);
+}
+static KovResult spriteSet(KovSpriteInstance* self, KovSymbol name, const KovValue* value) {
+    Sprite* sprite = (Sprite*)self;
+    return assetSet(&sprite->dot->asset, name, value);
+}
+static KovResult spriteCall(KovSpriteInstance* self, KovSymbol method, int32_t count, KovValue* args,
+                            KovValue* out) {
+    Sprite* sprite = (Sprite*)self;
+    KovValues* values = valuesOf(sprite->dot);
+    char text[32] = {0};
+    KovResult result = KOV_E_NO_SUCH_KEY;
+    (void)args;
+    if (!values) return KOV_E_WRONG_STATE;
+    if (values->vtbl->SymbolName(values, method, text, sizeof text) == KOV_OK && strcmp(text, "pulse") == 0) {
+        out->type = KOV_VALUE_INTEGER;
+        out->payload = count;
+        result = KOV_OK;
+    }
+    values->vtbl->Release(values);
+    return result;
+}
 static KovResult spriteSetHost(KovSpriteInstance* self, KovSpriteHost* host) {
     (void)self;
     spriteState.hosted = host != 0;
@@ -327,7 +348,7 @@ static KovResult spriteDrawInto(KovSpriteInstance* self, KovUnknown* image, cons
 }
 
 static const KovSpriteInstanceVtbl spriteMethods = {
-    spriteQuery,   spriteAddRef,    spriteRelease, spriteNothing, spriteNothing, spriteNothing, spriteSetHost,
+    spriteQuery,   spriteAddRef,    spriteRelease, spriteGet, spriteSet, spriteCall, spriteSetHost,
     spriteBroadcast, spriteCaps,    spriteDrawInto, spriteHitTest, spriteDraw,   spriteEvent,
 };
 

@@ -1,0 +1,86 @@
+// The functions of Sprite icons: the properties and methods of the sprite shown now and of the icon's asset,
+// and the sprite branch of the icon-property functions.
+
+#include "sysfuncs/properties/sprite_functions.h"
+
+#include "components/assets/zorb_asset.h"
+#include "components/sprites/sprite_assets.h"
+#include "engine/executors/sprite_object.h"
+#include "lang/functions/binding.h"
+#include "storage/icons/icon_tree.h"
+
+namespace loom {
+namespace {
+
+SpriteAssetNode* assetOf(IconId icon) {
+    if (!iconIsValid(icon) || iconType(icon) != IconType::Sprite) return nullptr;
+    SpriteAssetNode* node = nullptr;
+    return spriteGetAsset(icon, SpriteNewMedia::Script, &node) == KOV_OK ? node : nullptr;
+}
+
+KovSpriteInstance* spriteOf(IconId icon) {
+    if (!iconIsValid(icon) || iconType(icon) != IconType::Sprite) return nullptr;
+    return exSpriteInstance(icon);
+}
+
+bool setSpriteProperty(IconId icon, SymbolId name, const Value& value) {
+    KovSpriteInstance* sprite = spriteOf(icon);
+    if (!sprite) return false;
+    return kovSetFromValue(value, [&](const KovValue* given) {
+               return sprite->vtbl->SetProperty(sprite, kovSymbolOf(name), given);
+           }) == KOV_OK;
+}
+
+Value getSpriteProperty(IconId icon, SymbolId name) {
+    KovSpriteInstance* sprite = spriteOf(icon);
+    Value out;
+    if (sprite)
+        kovGetAsValue(out, [&](KovValue* value) {
+            return sprite->vtbl->GetProperty(sprite, kovSymbolOf(name), value);
+        });
+    return out;
+}
+
+Value callIcon(IconId icon, SymbolId method, Arguments rest) {
+    SpriteAssetNode* node = assetOf(icon);
+    Value out;
+    if (node) node->call(method, rest, out);
+    return out;
+}
+
+Value callSprite(IconId icon, SymbolId method, Arguments rest) {
+    KovSpriteInstance* sprite = spriteOf(icon);
+    Value out;
+    if (sprite)
+        kovCallWithValues(rest, out, [&](int32_t count, KovValue* given, KovValue* answer) {
+            return sprite->vtbl->CallMethod(sprite, kovSymbolOf(method), count, given, answer);
+        });
+    return out;
+}
+
+}  // namespace
+
+std::optional<bool> sfSpriteSetIconProperty(IconId icon, SymbolId name, const Value& value) {
+    SpriteAssetNode* node = assetOf(icon);
+    if (!node) return std::nullopt;
+    if (node->setProp(name, value) != KOV_OK) return false;
+    node->changed(KOV_ASSET_CHANGED_PROPERTIES);
+    return true;
+}
+
+std::optional<Value> sfSpriteGetIconProperty(IconId icon, SymbolId name) {
+    SpriteAssetNode* node = assetOf(icon);
+    if (!node) return std::nullopt;
+    Value out;
+    if (node->getProp(name, out) != KOV_OK) return Value();
+    return out;
+}
+
+void bindSpriteFunctions() {
+    sysfnBind(SysFn::SetSpriteProperty, setSpriteProperty);
+    sysfnBind(SysFn::GetSpriteProperty, getSpriteProperty);
+    sysfnBind(SysFn::CallIcon, callIcon);
+    sysfnBind(SysFn::CallSprite, callSprite);
+}
+
+}  // namespace loom

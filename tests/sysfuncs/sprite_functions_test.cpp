@@ -1,0 +1,54 @@
+// The functions of Sprite icons, on the test sprite "ProbeDot" of the build tree's plug-in folder.
+
+#include "engine/executors/display_icon.h"
+#include "storage/icons/icon_properties.h"
+#include "support/presentation_test.h"
+
+namespace loom {
+namespace {
+
+class SpriteFunctions : public PresentationTest {
+protected:
+    SpriteFunctions() {
+        play("menu Window/Presentation");
+        const IconId dot = TestCourse::add(IconType::Sprite, "Dot");
+        (void)iconPropSetString(dot, PropertyTag::SpriteType, "ProbeDot");
+        (void)iconPropSetPoint(dot, PropertyTag::DisplayPosition, {10, 10});
+        const IconId hidden = TestCourse::add(IconType::Sprite, "Hidden");
+        (void)iconPropSetString(hidden, PropertyTag::SpriteType, "ProbeDot");
+        exDisplayIcon(dot);
+        addDisplay("Plain", {});
+    }
+};
+
+TEST_F(SpriteFunctions, TheFunctionsReachTheSpriteAndItsAsset) {
+    const struct {
+        const char* call;
+        const char* result;
+    } steps[] = {
+        {"GetSpriteProperty(@\"Dot\", #radius)", "20"},
+        {"SetSpriteProperty(@\"Dot\", #radius, 30)", "1"},
+        {"GetSpriteProperty(@\"Dot\", #radius)", "30"},
+        {"SetSpriteProperty(@\"Dot\", #radius, 5000)", "0"},  // refused by the sprite
+        {"SetSpriteProperty(@\"Dot\", #noSuchProperty, 1)", "0"},
+        {"GetSpriteProperty(@\"Dot\", #noSuchProperty)", ""},
+        {"SetSpriteProperty(@\"Plain\", #radius, 1)", "0"},
+        {"SetSpriteProperty(@\"Hidden\", #radius, 1)", "0"},  // not shown: no sprite
+        {"GetSpriteProperty(@\"Hidden\", #radius)", ""},
+        {"CallSprite(@\"Dot\", #pulse)", "1"},  // the empty value for the sprite itself
+        {"CallSprite(@\"Dot\", #pulse, 4, 5)", "3"},
+        {"CallSprite(@\"Hidden\", #pulse)", ""},
+        {"CallIcon(@\"Hidden\", #grow, 2)", "22"},  // the asset is made for the call
+        {"CallIcon(@\"Dot\", #noSuchMethod)", ""},
+        {"GetIconProperty(@\"Hidden\", #radius)", "22"},
+        {"SetIconProperty(@\"Hidden\", #radius, 40)", "1"},
+        {"GetIconProperty(@\"Hidden\", #radius)", "40"},
+        {"SetIconProperty(@\"Hidden\", #noSuchProperty, 1)", "0"},
+        {"GetIconProperty(@\"Hidden\", #noSuchProperty)", ""},
+    };
+    for (const auto& step : steps)
+        EXPECT_EQ(valueOf(std::string("eval ") + step.call), step.result) << step.call;
+}
+
+}  // namespace
+}  // namespace loom
