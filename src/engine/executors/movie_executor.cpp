@@ -35,10 +35,35 @@ std::optional<FileRef> movieFile(IconId icon) {
     return fileRefFromPath(path);
 }
 
-std::unique_ptr<DriverMovie> openMovie(IconId icon, const FileRef& file) {
+struct MovieState {
+    bool driverAlertSilenced = false;  ///< The user asked not to be told of missing drivers again.
+};
+
+MovieState state;
+
+/// Tells that no driver plays the file, until the user asks not to be told again.
+void reportMissingDriver(const FileRef& file) {
+    if (state.driverAlertSilenced) return;
+    if (alertShow(Alert::MovieDriverMissing, fileRefGetName(file)) == AlertAnswer::Second)
+        state.driverAlertSilenced = true;
+}
+
+/// Opens the movie for the presentation; null after the user has been told why it cannot be.
+std::unique_ptr<DriverMovie> openMovie(IconId icon, const std::optional<FileRef>& file) {
+    if (!file) {
+        alertDefer(Alert::BadMovieFile, 0, iconGetTitle(icon));
+        return nullptr;
+    }
     std::unique_ptr<DriverMovie> movie =
-        DriverMovie::open(file, XmoOpen{.icon = int32_t(icon.bits()), .presenting = 1});
-    if (movie && !movie->load(file, file)) movie.reset();
+        DriverMovie::open(*file, XmoOpen{.icon = int32_t(icon.bits()), .presenting = 1});
+    if (!movie) {
+        reportMissingDriver(*file);
+        return nullptr;
+    }
+    if (!movie->load(*file, *file)) {
+        alertDefer(Alert::BadMovieFile, 0, fileRefGetName(*file));
+        return nullptr;
+    }
     return movie;
 }
 
@@ -99,12 +124,8 @@ private:
 };
 
 bool MovieExecutor::show(IconId icon, DriverMovieHeader header, bool fromFlow) {
-    const std::optional<FileRef> file = movieFile(icon);
-    std::unique_ptr<DriverMovie> movie = file ? openMovie(icon, *file) : nullptr;
-    if (!movie) {
-        alertDefer(Alert::BadMovieFile, 0, file ? fileRefGetName(*file) : iconGetTitle(icon));
-        return false;
-    }
+    std::unique_ptr<DriverMovie> movie = openMovie(icon, movieFile(icon));
+    if (!movie) return false;
     if (const std::optional<XmoMovieInfo> info = movie->info()) {
         header.frameCount = info->frameCount;
         if (header.width == 0 && header.height == 0) {
@@ -143,6 +164,13 @@ std::optional<DriverMovieHeader> storedHeader(IconId icon) {
 }
 
 }  // namespace
+
+void exMovieStartUp() { state = {}; }
+
+void exMovieShutdown() {
+    state = {};
+    xmoShutdown();
+}
 
 void exMovieResume(IconId icon) {
     if (MovieObject* movie = shownMovie(icon)) {

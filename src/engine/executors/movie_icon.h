@@ -8,6 +8,11 @@
 
 namespace loom {
 
+/// At program start and end: the driver table is built again on first need, and the missing-driver alert
+/// speaks again.
+void exMovieStartUp();
+void exMovieShutdown();
+
 /// `MediaPlay`: plays the shown movie again from its start frame, or shows it.
 void exMovieResume(IconId icon);
 /// `MediaPause`: false when the icon shows no movie.

@@ -4,6 +4,7 @@
 #include "core/files/host.h"
 #include "core/random.h"
 #include "engine/executors/content_object.h"
+#include "engine/executors/movie_icon.h"
 #include "engine/executors/sprite_object.h"
 #include "engine/jumps/jump_stack.h"
 #include "engine/kernel/run_settings.h"
@@ -60,6 +61,7 @@ void exStartup() {
     exOrigWorkingDirInit();
     exRecordsFolderInit();
     exContentStartUp();
+    exMovieStartUp();
     exSpriteStartUp();
 
     documentHosts().state = &runOfCourse;
@@ -73,6 +75,7 @@ void exStartup() {
 void exShutdown() {
     kovSetEngineWaker(nullptr);
     exEndRun();
+    exMovieShutdown();
     jumpStackClear();
 
     setRecordsFileQuery({});

@@ -12,6 +12,7 @@
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/selectors.h"
+#include "support/alert_recorder.h"
 #include "support/movie_writer.h"
 #include "support/presentation_test.h"
 #include "support/temp_folder.h"
@@ -94,6 +95,23 @@ TEST_F(MovieIcon, ScriptsPauseSeekAndReadTheMovie) {
     EXPECT_FALSE(shownMovie(movie)->isPaused());
     runUntil([&] { return test::movieFrameOf(colorAt(kMoviePlace + Point{32, 24}).toHex()) != 5; });
     EXPECT_NE(test::movieFrameOf(colorAt(kMoviePlace + Point{32, 24}).toHex()), 5);
+}
+
+TEST_F(MovieIcon, AMovieThatNoDriverPlaysIsToldUntilTheUserAsksNotTo) {
+    const IconId movie = addMovie("m.webm");
+    ASSERT_EQ(exStoreExpression(movie, PropertyTag::MediaFile, strQuote(folder.path("m.xyz"))), Error::None);
+    AlertRecorder alerts;
+    alerts.answerNext(AlertAnswer::First);
+    play("restart\nwait 100");
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_EQ(
+        alerts.lastText(),
+        "Unable to load external movie driver for: m.xyz.  Possibly the driver is missing or there is not "
+        "enough memory.");
+    EXPECT_FALSE(shownMovie(movie));
+    alerts.answerNext(AlertAnswer::Second);  // "Dont Show Further Errors"
+    play("restart\nwait 100\nrestart\nwait 100");
+    EXPECT_EQ(alerts.shown().size(), 2u);
 }
 
 TEST_F(MovieIcon, AMovieWhoseFileIsGoneIsReportedAndTheFlowGoesOn) {
