@@ -511,6 +511,17 @@ struct KovScriptingVtbl {
     KovResult (*Call)(KovScripting* self, KovZorbCallInfo* call);
 };
 
+/* A plug-in that sends events to the piece. Its event table has one event a line, in the grammar of the
+ * method lines of a message table without markers. */
+KOV_INTERFACE(KovEventSender);
+struct KovEventSenderVtbl {
+    KOV_UNKNOWN_SLOTS(KovEventSender);
+    KovResult (*EventTable)(KovEventSender* self, char* buffer, int32_t size);
+    KovResult (*SpriteEventTable)(KovEventSender* self, char* buffer, int32_t size);
+    KovResult (*Name)(KovEventSender* self, char* buffer, int32_t size);
+    KovResult (*Reply)(KovEventSender* self, KovSymbol event, const KovValue* reply, int32_t reference);
+};
+
 /* Offered by a scripting instance whose data is kept with a saved run. */
 KOV_INTERFACE(KovPersist);
 struct KovPersistVtbl {

@@ -3,6 +3,7 @@
 
 #include "components/core/kov_core.h"
 #include "components/core/kov_result.h"
+#include "components/events/plugin_events.h"
 #include "components/host/host_calls.h"
 #include "components/host/host_services.h"
 #include "components/host/host_table.h"
@@ -146,12 +147,19 @@ KovResult presentationContext(KovPieceAccess*, KovGraphics** out) {
     });
 }
 
-KovResult postEvent(KovPieceAccess*, KovSymbol, KovUnknown*, int32_t, const KovValue*) {
-    return notInAuthoring("events of plug-ins");
+KovResult postEvent(KovPieceAccess*, KovSymbol event, KovUnknown* sender, int32_t count,
+                    const KovValue* args) {
+    if (count < 0 || (count > 0 && !args)) return KOV_E_BAD_ARGUMENT;
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        return zevPostEvent(event, sender, std::span(args, size_t(count)), std::nullopt);
+    });
 }
 
-KovResult postEventWithReply(KovPieceAccess*, KovSymbol, KovUnknown*, int32_t, const KovValue*, int32_t) {
-    return notInAuthoring("events of plug-ins");
+KovResult postEventWithReply(KovPieceAccess*, KovSymbol event, KovUnknown* sender, int32_t count,
+                             const KovValue* args, int32_t reply) {
+    if (count < 0 || (count > 0 && !args)) return KOV_E_BAD_ARGUMENT;
+    return kovShield(KOV_E_OUT_OF_MEMORY,
+                     [&] { return zevPostEvent(event, sender, std::span(args, size_t(count)), reply); });
 }
 
 constexpr KovPieceAccessVtbl kPieceAccessMethods = {

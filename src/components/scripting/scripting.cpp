@@ -470,6 +470,26 @@ std::optional<ZorbTable> mmzParseMsgTable(std::string_view text) {
     return table;
 }
 
+std::vector<ZorbMethod> mmzParseEventTable(std::string_view text) {
+    std::vector<ZorbMethod> events;
+    const bool shown = std::exchange(state.alertsOn, false);
+    for (const std::string_view line : meaningfulLines(text)) {
+        Cursor cursor{line};
+        cursor.skipBlanks();
+        // No markers: a leading mark is part of nothing.
+        std::optional<ZorbMethod> event = parseEntry(line.substr(cursor.at), {});
+        if (!event) continue;
+        event->kind = ZorbMethodKind::Event;
+        for (ZorbArgType& type : event->types)
+            if (type == ZorbArgType::Object && event->argNames.size() > 0) type = ZorbArgType::Any;
+        event->description = buildHelp(*event, {});
+        event->number = int16_t(events.size());
+        events.push_back(std::move(*event));
+    }
+    state.alertsOn = shown;
+    return events;
+}
+
 void mmzStartup() {
     mmzShutdown();
     kovForEachRegistration(readRegistration);

@@ -59,6 +59,10 @@ struct ZorbTable {
 };
 std::optional<ZorbTable> mmzParseMsgTable(std::string_view text);
 
+/// The events of a sender's event table, each as an entry of kind `Event`; a line that does not parse is
+/// left out.
+std::vector<ZorbMethod> mmzParseEventTable(std::string_view text);
+
 /// Reads the message tables of the plug-in folders. Called when plug-in hosting has started.
 void mmzStartup();
 /// Forgets every object and empties the tables.

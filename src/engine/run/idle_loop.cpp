@@ -1,5 +1,6 @@
 #include "engine/run/idle_loop.h"
 
+#include "components/events/plugin_events.h"
 #include "components/notify/notifications.h"
 #include "engine/kernel/host.h"
 #include "engine/kernel/kernel.h"
@@ -41,6 +42,8 @@ bool messageIsWaiting() {
 void takeRunStep() {
     while (!exIsBusy() && responseHost().handOnQueuedKey()) {
     }
+    // One event of a plug-in a step. No Event response awaits one yet, so it is discarded.
+    if (exStateAllowsEvents()) (void)zevTakeEvent();
     if (pieceIsRunning() && !exStepGuard()) exStep();
 }
 
@@ -80,7 +83,8 @@ bool exIdleSlice(uint16_t taskMask) {
 
     responseHost().refreshButtons();
     if (screenWindow()) exUpdateScreen();
-    if (pieceIsRunning() && (responseHost().keysAreQueued() || exTrackPending()) && !exPauseIsPending())
+    if (pieceIsRunning() && (responseHost().keysAreQueued() || exTrackPending() || zevHasEvents()) &&
+        !exPauseIsPending())
         return false;
     if (!tasksLeft) killWindowTimer(wndMainWindow(), kEngineWakeTimer);
     return idle.asleep = !tasksLeft || armWakeTimer();

@@ -1,6 +1,8 @@
 #include <array>
 
+#include "components/events/plugin_events.h"
 #include "components/scripting/scripting.h"
+#include "engine/run/idle_loop.h"
 #include "engine/run/runtime_module.h"
 #include "engine/variables/saved_variables.h"
 #include "engine/variables/variables.h"
@@ -26,6 +28,8 @@ constexpr std::array<StateSlot SavedVariables::*, 13> kDescriptorSlots = {&Saved
 class VariableModule : public RuntimeModule {
 public:
     Error initialise(bool) override {
+        zevResetRun();
+        zevSetWake(exWakeNow);
         exVarStoreCreate();
         return Error::None;
     }
@@ -58,6 +62,7 @@ public:
 
     void release() override {
         mmzForgetObjects(true);
+        zevResetRun();
         exVarStoreRelease();
         lastSave_ = {};
     }

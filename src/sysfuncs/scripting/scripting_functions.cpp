@@ -1,11 +1,20 @@
 #include "sysfuncs/scripting/scripting_functions.h"
 
+#include "components/events/plugin_events.h"
 #include "components/scripting/scripting.h"
 #include "lang/functions/binding.h"
 
 namespace loom {
 
 void bindScriptingFunctions() {
+    sysfnBind(SysFn::SendEventReply, [](const Value& event, const Value& reply) {
+        zevSendReply(event, reply);
+        return 0;
+    });
+    sysfnBind(SysFn::FlushEventQueue, [] {
+        zevFlushQueue();
+        return 0;
+    });
     sysfnBind(SysFn::NewObject, [](Arguments arguments) -> int {
         if (arguments.empty()) return 0;
         return mmzCreateObject(valueToText(arguments[0]), arguments.subspan(1));

@@ -2,6 +2,7 @@
 
 #include <numbers>
 
+#include "components/events/plugin_events.h"
 #include "core/files/fs_paths.h"
 #include "core/memory.h"
 #include "core/program_info.h"
@@ -82,10 +83,13 @@ void bindFileVariables() {
     sysvarBindPlain(SysVar::DiskBytes, [] { return saturate<int32_t>(rmDiskFree(kCourseFile)); });
 }
 
-/// Nothing plays and no plug-in sends events. For the other variables of this kind, that means 0.
+/// Nothing plays. For the other variables of this kind, that means 0.
 void bindMediaAndEventVariables() {
     sysvarBindConstant(SysVar::VideoDone, true);
-    sysvarBindPlain(SysVar::EventQueue, [] { return valueNewList(); });
+    sysvarBindPlain(SysVar::EventQueue, zevEventQueue);
+    sysvarBindPlain(
+        SysVar::EventsSuspended, [] { return zevSuspended() ? 1 : 0; },
+        [](IconId, const Value& on) { zevSetSuspended(on.integer() != 0); });
     sysvarBind(SysVar::EventLastMatched, [](IconId icon) { return exVarSlotGet(icon).value_or(Value()); });
 }
 

@@ -30,6 +30,7 @@ typedef struct Counter {
     KovRegister registrar;
     KovScripting scripting;
     KovPersist persist;
+    KovEventSender sender;
     int32_t count;
 } Counter;
 
@@ -117,11 +118,45 @@ static KovResult persistRead(KovPersist* self, KovStream* stream) {
 static const KovPersistVtbl persistMethods = {persistQuery, persistAddRef, persistRelease,
                                               persistSize,  persistWrite,  persistRead};
 
+/* It sends "done" with a code and a second, unnamed argument. */
+KIT_FORWARDING_UNKNOWN(sender, Counter, sender, KovEventSender)
+
+static KovResult senderTable(KovEventSender* self, char* buffer, int32_t size) {
+    (void)self;
+    snprintf(buffer, (size_t)size, "done integer code -- finished\n/quiet\n");
+    return KOV_OK;
+}
+
+static KovResult senderName(KovEventSender* self, char* buffer, int32_t size) {
+    (void)self;
+    snprintf(buffer, (size_t)size, "Counter");
+    return KOV_OK;
+}
+
+static KovResult senderReply(KovEventSender* self, KovSymbol event, const KovValue* reply, int32_t reference) {
+    Counter* counter = KIT_INSTANCE(Counter, sender, self);
+    KovCallback* callback = counter->header.callback;
+    void* object = 0;
+    (void)event;
+    counterState.replies++;
+    counterState.replyReference = reference;
+    if (callback->vtbl->QueryInterface(callback, &IID_KovValues, &object) == KOV_OK) {
+        KovValues* values = (KovValues*)object;
+        values->vtbl->ValueToInt(values, reply, &counterState.replyValue);
+        values->vtbl->Release(values);
+    }
+    return KOV_OK;
+}
+
+static const KovEventSenderVtbl senderMethods = {senderQuery, senderAddRef, senderRelease, senderTable,
+                                                 senderTable, senderName,   senderReply};
+
 static KovResult counterInit(KovInstance* instance) {
     Counter* counter = (Counter*)instance;
     counter->registrar.vtbl = &registrarMethods;
     counter->scripting.vtbl = &scriptingMethods;
     counter->persist.vtbl = &persistMethods;
+    counter->sender.vtbl = &senderMethods;
     counter->count = 0;
     return KOV_OK;
 }
@@ -147,6 +182,7 @@ KIT_EXPORT KovResult DllGetInterface(KovInstance* instance, const KovGuid* class
     if (kitSame(iid, &IID_KovRegister)) return kitGive(instance, &counter->registrar, out);
     if (kitSame(iid, &IID_KovScripting)) return kitGive(instance, &counter->scripting, out);
     if (kitSame(iid, &IID_KovPersist)) return kitGive(instance, &counter->persist, out);
+    if (kitSame(iid, &IID_KovEventSender)) return kitGive(instance, &counter->sender, out);
     *out = 0;
     return KOV_E_NO_INTERFACE;
 }
@@ -159,6 +195,7 @@ KIT_EXPORT KovResult DllGetClassInfo(KovAllocator* allocator, KovClassInfo** blo
         {kCounterClass, 1, IID_KovRegister, 1},
         {kCounterClass, 1, IID_KovScripting, 1},
         {kCounterClass, 1, IID_KovPersist, 1},
+        {kCounterClass, 1, IID_KovEventSender, 1},
         {kUnmadeClass, 1, IID_KovScripting, 1},
     };
     return kitClassInfo(allocator, entries, sizeof entries / sizeof entries[0], block);

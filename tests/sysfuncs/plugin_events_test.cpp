@@ -1,0 +1,117 @@
+#include "components/events/plugin_events.h"
+#include "../plugins/zorb/counter_state.h"
+#include "components/core/kov_core.h"
+#include "components/registry/registrations.h"
+#include "components/values/kov_values.h"
+#include "core/symbols.h"
+#include "engine/run/idle_loop.h"
+#include "lang/functions/function_table.h"
+#include "lang/values/conversion.h"
+#include "lang/values/lists.h"
+#include "support/fixture_plugins.h"
+
+namespace loom {
+namespace {
+
+constexpr std::string_view kCounter = "counter.z32";
+
+/// The test Zorb sends events through the piece's access interface, as a plug-in would.
+class PluginEvents : public FixturePluginTest {
+protected:
+    PluginEvents() {
+        usePlugins({std::string(kCounter)});
+        exported<CounterState>(std::string(kCounter), "counterState") = {};
+        access_ = kovMake<KovPieceAccess>(CLSID_KovPieceAccess, IID_KovPieceAccess);
+        for (const Registration& registration : kovRegistrationsOf(IID_KovScripting)) {
+            if (kovRegText(registration.reg, "msgTable").value_or("").starts_with("zorb Counter"))
+                (void)kovRegCreateInstance(registration.reg, &IID_KovEventSender, sender_.out());
+        }
+    }
+
+    CounterState& counter() { return exported<CounterState>(std::string(kCounter), "counterState"); }
+
+    KovResult post(std::optional<int32_t> reply = {}) {
+        const KovValue arguments[] = {kovValueFromInt(7), kovValueFromInt(8)};
+        const KovSymbol done = KovSymbol(raw(symIntern("done")));
+        auto* sender = reinterpret_cast<KovUnknown*>(sender_.get());
+        return reply ? access_->PostEventWithReply(access_.get(), done, sender, 2, arguments, *reply)
+                     : access_->PostEvent(access_.get(), done, sender, 2, arguments);
+    }
+
+    static int queued() { return zevEventQueue().object()->count(); }
+
+    static Value property(const Value& event, std::string_view name) {
+        const Value* found = event.object()->property(Value(symIntern(name)));
+        return found ? *found : Value();
+    }
+
+    KovPtr<KovPieceAccess> access_;
+    KovPtr<KovEventSender> sender_;
+};
+
+TEST_F(PluginEvents, AnEventCarriesItsSenderNameAndNamedArguments) {
+    ASSERT_TRUE(access_ && sender_);
+    zevSetSuspended(true);
+    ASSERT_EQ(post(), KOV_OK);
+    const Value event = *zevEventQueue().object()->valueAt(1);
+    EXPECT_EQ(valueToText(property(event, "__SenderZorbName")), "Zorb Counter");
+    EXPECT_EQ(valueToText(property(event, "__EventName")), "#done");
+    EXPECT_EQ(valueToInteger(property(event, "__NumArgs")), 2);
+    EXPECT_EQ(valueToInteger(property(event, "code")), 7);
+    EXPECT_EQ(valueToInteger(property(event, "arg1")), 8);
+    EXPECT_TRUE(property(event, "__ReplyRefcon").isEmpty());
+}
+
+TEST_F(PluginEvents, AtMostAHundredQueueAndTheyAreDroppedWhenNothingWaitsForThem) {
+    ASSERT_TRUE(access_ && sender_);
+    EXPECT_EQ(post(), KOV_OK);
+    EXPECT_EQ(queued(), 0);
+    zevSetSuspended(true);
+    for (size_t i = 0; i < kMaxQueuedEvents; ++i) ASSERT_EQ(post(), KOV_OK);
+    EXPECT_NE(post(), KOV_OK);
+    EXPECT_EQ(queued(), int(kMaxQueuedEvents));
+    zevSetSuspended(false);
+    ASSERT_TRUE(zevTakeEvent());
+    zevSetSuspended(true);
+    EXPECT_EQ(post(), KOV_OK);
+    sysfnCall(IconId(), SysFn::FlushEventQueue, {});
+    EXPECT_EQ(queued(), 0);
+}
+
+TEST_F(PluginEvents, ARunStepTakesOneEventOnceDeliveryResumes) {
+    ASSERT_TRUE(access_ && sender_);
+    play("build\n  wait Hold click\n.\nrestart");
+    play("eval EventsSuspended := 1");
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(post(), KOV_OK);
+    exIdleSlice();
+    EXPECT_EQ(queued(), 3);
+    play("eval EventsSuspended := 0");
+    EXPECT_LT(queued(), 3);
+}
+
+TEST_F(PluginEvents, RepliesReachTheirSenderAndAForgedTokenSendsNothing) {
+    ASSERT_TRUE(access_ && sender_);
+    zevSetSuspended(true);
+    ASSERT_EQ(post(55), KOV_OK);
+    ASSERT_EQ(post(), KOV_OK);
+    const Value withReply = *zevEventQueue().object()->valueAt(1);
+    const Value withoutReply = *zevEventQueue().object()->valueAt(2);
+    std::vector<Value> arguments = {withReply, 9};
+    EXPECT_EQ(valueToInteger(sysfnCall(IconId(), SysFn::SendEventReply, arguments)), 0);
+    EXPECT_EQ(counter().replies, 1);
+    EXPECT_EQ(counter().replyReference, 55);
+    EXPECT_EQ(counter().replyValue, 9);
+
+    arguments = {withoutReply, 9};
+    sysfnCall(IconId(), SysFn::SendEventReply, arguments);
+    const Value forged = *valueDeepCopy(withReply);
+    (void)forged.object()->setProperty(Value(symIntern("__Sender")), 987654);
+    arguments = {forged, 9};
+    sysfnCall(IconId(), SysFn::SendEventReply, arguments);
+    arguments = {Value(12345), 9};
+    sysfnCall(IconId(), SysFn::SendEventReply, arguments);
+    EXPECT_EQ(counter().replies, 1);
+}
+
+}  // namespace
+}  // namespace loom
