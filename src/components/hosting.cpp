@@ -109,6 +109,7 @@ bool kovHostStartup() {
     kovNotifyInit();
     if (!hostInit()) return false;
     zorbAssetRegStartup();
+    spriteTableStartUp();
     zorbToolStartup();
     mmzStartup();
     return viewerStart();
@@ -118,7 +119,7 @@ void kovHostShutdown() {
     viewerStop();
     mmzShutdown();
     zorbToolEnd();
-    spriteReleaseAll();
+    spriteTableShutDown();
     zorbAssetRegShutdown();
     kovNotifyTerm();
     if (host.core) hostTerm();

@@ -10,6 +10,7 @@
 #include "components/host/host_calls.h"
 #include "core/memory.h"
 #include "platform/system/clock.h"
+#include "storage/document/host.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
@@ -87,7 +88,24 @@ KovResult setup(SpriteAssetNode& node, const AssetType& type, SpriteNewMedia why
     return result;
 }
 
+// Changed sprites are stored before their file is saved, and forgotten with it.
+struct SpriteFiles final : DocumentObserver {
+    void fileSaving(FileIndex) override { spriteSaveAll(); }
+    void fileReleased(FileIndex file) override {
+        std::erase_if(table, [file](const std::unique_ptr<SpriteAssetNode>& node) {
+            return node->icon().file() == file;
+        });
+    }
+} spriteFiles;
+
 }  // namespace
+
+void spriteTableStartUp() { addDocumentObserver(spriteFiles); }
+
+void spriteTableShutDown() {
+    removeDocumentObserver(spriteFiles);
+    spriteReleaseAll();
+}
 
 SpriteAssetNode::~SpriteAssetNode() {
     cache.unlink(*this);

@@ -66,6 +66,10 @@ bool spriteTypeCaps(IconId icon);
 /// The icon's asset was never made.
 bool spriteIsNew(IconId icon);
 
+/// With plug-in hosting.
+void spriteTableStartUp();
+void spriteTableShutDown();
+
 /// Stores the changed media and properties of every node (before a file is saved).
 void spriteSaveAll();
 /// Destroys every node (when a course closes).

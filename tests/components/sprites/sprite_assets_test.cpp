@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "components/assets/probe_dot.h"
+#include "storage/document/file_save.h"
+#include "storage/document/observers.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/records/records.h"
 #include "support/test_course.h"
@@ -48,9 +50,11 @@ TEST_F(SpriteAssets, PropertiesAndMediaSurviveSaveAndReopen) {
     EXPECT_EQ(spriteDisplayName(icon), "Probe Dot");
     EXPECT_TRUE(spriteTypeCaps(icon));
     setRadius(*node, 33);
-    spriteSaveAll();
-    spriteReleaseAll();
+    // Saving stores what changed; closing the file forgets its nodes.
+    ASSERT_EQ(fileFlushForSave(kCourseFile), Error::None);
     course.reopen();
+    notifyDocumentObservers(&DocumentObserver::fileReleased, kCourseFile);
+    EXPECT_EQ(spriteTableCount(), 0u);
 
     state().newMedia = -1;
     node = nodeOf(icon);
