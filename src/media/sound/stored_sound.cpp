@@ -165,13 +165,18 @@ Result<StoredSound> storedSoundOfButton(const ButtonSound& sound) {
     return StoredSound{*std::move(header), *std::move(data)};
 }
 
-Result<StoredSound> iconStoredSound(IconId icon) {
+std::optional<SoundHeader> iconSoundHeader(IconId icon) {
     const std::optional<ChunkList> list = iconRecordListGet(icon);
-    if (!list || chunkListCount(*list) < kHeaderChunk) return Error::LibraryNotFound;
+    if (!list || chunkListCount(*list) < kHeaderChunk) return std::nullopt;
     Result<RecordLock> first = chunkGet(*list, kHeaderChunk);
-    if (!first) return Error::LibraryNotFound;
-    std::optional<SoundHeader> header = soundHeaderRead(first->bytes());
-    if (!header) return Error::LibraryNotFound;
+    if (!first) return std::nullopt;
+    return soundHeaderRead(first->bytes());
+}
+
+Result<StoredSound> iconStoredSound(IconId icon) {
+    std::optional<SoundHeader> header = iconSoundHeader(icon);
+    const std::optional<ChunkList> list = iconRecordListGet(icon);
+    if (!header || !list) return Error::LibraryNotFound;
     Result<Bytes> data = chunkListJoin(*list, kFirstDataChunk);
     if (!data) return Error::LibraryNotFound;
     return StoredSound{*std::move(header), *std::move(data)};

@@ -63,6 +63,8 @@ Result<StoredSound> storedSoundOfButton(const ButtonSound& sound);
 
 /// The icon's own sound. `LibraryNotFound` when it has none or a damaged one.
 Result<StoredSound> iconStoredSound(IconId icon);
+/// Only the header of the icon's own sound.
+std::optional<SoundHeader> iconSoundHeader(IconId icon);
 /// Replaces the icon's sound. A failure changes nothing.
 Error iconStoreSound(IconId icon, const StoredSound& sound);
 

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/media/media_capture.h"
+#include "platform/media/sound_output.h"
 #include "platform/qt/media_pipeline.h"
 
 namespace loom {
@@ -68,6 +69,16 @@ bool& deviceMissing() {
     return missing;
 }
 
+/// None when no device opens. Asking a missing device again costs a connection attempt for every sound.
+GstElement* deviceSink() {
+    if (deviceMissing()) return nullptr;
+    for (const char* factory : {"pulsesink", "alsasink"}) {
+        if (GstElement* sink = tryDeviceSink(factory)) return sink;
+    }
+    deviceMissing() = true;
+    return nullptr;
+}
+
 }  // namespace
 
 bool mediaStartGStreamer() {
@@ -93,16 +104,20 @@ void MediaPipeline::drain(const std::function<void(GstMessage*)>& handle) {
 
 GstElement* mediaMakeAudioSink() {
     if (mediaCapturingAudio()) return makeCaptureSink();
-    // Asking a missing device again costs a connection attempt for every sound.
-    if (!deviceMissing()) {
-        for (const char* factory : {"pulsesink", "alsasink"}) {
-            if (GstElement* sink = tryDeviceSink(factory)) return sink;
-        }
-        deviceMissing() = true;
-    }
+    if (GstElement* sink = deviceSink()) return sink;
     GstElement* silent = gst_element_factory_make("fakesink", nullptr);
     g_object_set(silent, "sync", TRUE, nullptr);
     return silent;
+}
+
+int32_t soundOutputDeviceCount() {
+    static const int32_t count = [] {
+        GstElement* sink = mediaStartGStreamer() ? deviceSink() : nullptr;
+        if (!sink) return 0;
+        gst_object_unref(sink);
+        return 1;
+    }();
+    return count;
 }
 
 void mediaCaptureAudio(bool on) {

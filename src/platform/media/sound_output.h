@@ -17,6 +17,9 @@ inline constexpr int32_t kNormalSoundRate = 0x10000;
 /// A play count that repeats the sound until it is stopped.
 inline constexpr int32_t kPlayUntilStopped = 0;
 
+/// 1 when a sound device plays, 0 when sounds go to the silent sink.
+int32_t soundOutputDeviceCount();
+
 class SoundOutput {
 public:
     SoundOutput();

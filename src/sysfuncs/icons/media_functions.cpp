@@ -1,45 +1,65 @@
-// The movies, sounds, video and OLE objects of icons. Movies that a driver plays are served; sounds and
-// video cannot be played yet, and there are no OLE servers on this platform: an icon's OLE object shows
-// only its stored picture.
+// The movies, sounds, video and OLE objects of icons. Movies that a driver plays and the sounds of Sound
+// icons are served; video cannot be played yet, and there are no OLE servers on this platform: an icon's
+// OLE object shows only its stored picture.
 
 #include "engine/executors/movie_icon.h"
+#include "engine/sound/sound_info.h"
+#include "engine/sound/sound_playback.h"
 #include "lang/functions/binding.h"
 #include "lang/interpreter/interpreter.h"
 #include "lang/variables/system_variable_access.h"
+#include "platform/media/sound_output.h"
 #include "storage/icons/icon_tree.h"
 #include "sysfuncs/icons/icon_functions.h"
 
 namespace loom {
 namespace {
 
-/// Sounds and video cannot be played; the answer is 0 for them and for other icons.
+/// Video cannot be played; the answer is 0 for it and for other icons.
 void sayPlayerIsAbsent(IconId icon) {
-    switch (iconType(icon)) {
-    case IconType::Sound: return exprFailNotBuilt("sound playback");
-    case IconType::Video: return exprFailNotBuilt("video playback");
-    default: return;
-    }
+    if (iconType(icon) == IconType::Video) exprFailNotBuilt("video playback");
 }
 
 bool isMovie(IconId icon) { return iconIsValid(icon) && iconType(icon) == IconType::Movie; }
+bool isSound(IconId icon) { return iconIsValid(icon) && iconType(icon) == IconType::Sound; }
 
-/// Acts on a Movie icon's movie; the answer is 0 either way.
-template <typename Act>
-int32_t onMovie(const Value& value, Act act) {
+/// Acts on a Movie icon's movie or a Sound icon's sound; the answer is 0 either way.
+template <typename ActOnMovie, typename ActOnSound>
+int32_t onMedia(const Value& value, ActOnMovie movieAct, ActOnSound soundAct) {
     const IconId icon = valueToIcon(value);
     if (sfToolboxIsOpen()) return 0;
     if (isMovie(icon)) {
-        act(icon);
+        movieAct(icon);
+    } else if (isSound(icon)) {
+        soundAct(icon);
     } else {
         sayPlayerIsAbsent(icon);
     }
     return 0;
 }
 
-/// A media variable of a Movie icon; other icons keep the variable's plain answer.
-template <typename Read>
-Value ofMovie(IconId icon, Read read) {
-    return isMovie(icon) ? Value(read(icon)) : Value(0);
+/// A media variable of a Movie or Sound icon; other icons keep the variable's plain answer.
+template <typename ReadMovie, typename ReadSound>
+Value ofMedia(IconId icon, ReadMovie readMovie, ReadSound readSound) {
+    if (isMovie(icon)) return Value(readMovie(icon));
+    if (isSound(icon)) return Value(readSound(icon));
+    return Value(0);
+}
+
+// A Sound icon's answers are in milliseconds, and 0 when a step fails.
+
+int32_t soundPosition(IconId icon) {
+    const Result<int64_t> bytes = exSoundPosition();
+    return bytes ? exSoundMediaInfo(icon, *bytes).valueOr(0) : 0;
+}
+
+int32_t soundLength(IconId icon) {
+    const Result<int32_t> bytes = exSoundDuration(icon);
+    return bytes ? exSoundMediaInfo(icon, *bytes).valueOr(0) : 0;
+}
+
+void soundSeek(IconId icon, int32_t milliseconds) {
+    if (const Result<int32_t> bytes = exSoundMediaPosition(icon, milliseconds)) (void)exSoundSeek(*bytes);
 }
 
 constexpr std::string_view kOleFeature = "OLE objects";
@@ -58,20 +78,36 @@ void sayOleIsAbsent(const Value& icon) {
 
 void bindMediaFunctions() {
     using enum SysFn;
-    sysfnBind(MediaPlay, [](const Value& icon) { return onMovie(icon, exMovieResume); });
-    sysfnBind(MediaPause, [](const Value& icon, const Value& pause) {
-        return onMovie(icon, [&](IconId movie) { (void)exMoviePause(movie, valueToInteger(pause) != 0); });
+    sysfnBind(MediaPlay, [](const Value& icon) {
+        return onMedia(icon, exMovieResume, [](IconId sound) { exSoundPlay(sound, false); });
     });
-    // A frame that the movie does not have is refused and changes nothing.
-    sysfnBind(MediaSeek, [](const Value& icon, const Value& frame) {
-        return onMovie(icon, [&](IconId movie) { (void)exMovieSeek(movie, valueToInteger(frame)); });
+    sysfnBind(MediaPause, [](const Value& icon, const Value& pause) {
+        const bool pauses = valueToInteger(pause) != 0;
+        return onMedia(
+            icon, [&](IconId movie) { (void)exMoviePause(movie, pauses); },
+            [&](IconId) { (void)exSoundPause(pauses); });
+    });
+    // A frame that the movie does not have is refused and changes nothing; so is a place beyond a sound.
+    sysfnBind(MediaSeek, [](const Value& icon, const Value& place) {
+        const int32_t at = valueToInteger(place);
+        return onMedia(
+            icon, [&](IconId movie) { (void)exMovieSeek(movie, at); },
+            [&](IconId sound) { soundSeek(sound, at); });
     });
     sysfnBind(GetMovieInstance, [] { return 0; });  // No movie is kept open for scripts yet.
 
-    sysvarBind(SysVar::MediaPosition, [](IconId icon) { return ofMovie(icon, exMediaPosition); });
-    sysvarBind(SysVar::MediaPlaying, [](IconId icon) { return ofMovie(icon, exMoviePlaying); });
-    sysvarBind(SysVar::MediaLength, [](IconId icon) { return ofMovie(icon, exMediaLength); });
-    sysvarBind(SysVar::MediaRate, [](IconId icon) { return ofMovie(icon, exMediaRate); });
+    sysvarBind(SysVar::MediaPosition,
+               [](IconId icon) { return ofMedia(icon, exMediaPosition, soundPosition); });
+    sysvarBind(SysVar::MediaPlaying, [](IconId icon) {
+        return ofMedia(icon, exMoviePlaying, [](IconId sound) { return exSoundPlayingIcon() == sound; });
+    });
+    sysvarBind(SysVar::MediaLength, [](IconId icon) { return ofMedia(icon, exMediaLength, soundLength); });
+    sysvarBind(SysVar::MediaRate, [](IconId icon) {
+        return ofMedia(icon, exMediaRate, [](IconId sound) { return exSoundPercent(sound).value_or(0); });
+    });
+    sysvarBind(SysVar::SoundPlaying, [](IconId) { return Value(exSoundConcurrentDone()); });
+    sysvarBind(SysVar::SoundBytes, [](IconId icon) { return Value(exSoundLength(icon)); });
+    sysvarBind(SysVar::SoundAvailable, [](IconId) { return Value(soundOutputDeviceCount()); });
     sysvarBind(SysVar::MoviePlaying, [](IconId) { return Value(exMoviePlaying(IconId())); });
 
     for (const SysFn function : {OLEDoVerb, OLEIconize, OLESetAutoUpdate, OLEUpdateNow, OLESetTrigger,

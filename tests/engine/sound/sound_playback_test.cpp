@@ -122,6 +122,31 @@ build
     EXPECT_EQ(playedTones(), 1u);
 }
 
+TEST_F(SoundPlayback, TheMediaFunctionsAndVariablesActOnTheSoundOfASoundIcon) {
+    play(R"(build
+  sound Beep timing=concurrent plays=until stopwhen=0 rate=50
+  wait Stay click
+  sound Other timing=concurrent plays=until stopwhen=0
+.)");
+    giveSound("Beep");
+    giveSound("Other");
+    play("restart");
+    runUntil([] { return exSoundConcurrentDone(); });
+    EXPECT_EQ(valueOf("eval MediaPlaying@\"Beep\""), "1");
+    EXPECT_EQ(valueOf("eval MediaPlaying@\"Other\""), "0");
+    EXPECT_EQ(valueOf("eval MediaRate@\"Beep\""), "50");
+    EXPECT_EQ(valueOf("eval MediaLength@\"Beep\""), "250");  // 4000 bytes at 16000 a second
+    EXPECT_EQ(valueOf("eval SoundBytes@\"Beep\" > 4000"), "1");
+    EXPECT_EQ(valueOf("eval SoundPlaying"), "1");
+    play("eval MediaPause(IconID@\"Beep\", 1)");
+    EXPECT_EQ(valueOf("eval SoundPlaying"), "0");
+    play("eval MediaSeek(IconID@\"Beep\", 125)\neval MediaPause(IconID@\"Beep\", 0)");
+    runUntil([] { return exSoundConcurrentDone(); });
+    EXPECT_EQ(valueOf("eval SoundPlaying"), "1");
+    play("eval MediaPlay(IconID@\"Other\")");
+    EXPECT_EQ(exSoundPlayingIcon(), iconTitled("Other"));
+}
+
 TEST_F(SoundPlayback, SavingTheRunStopsTheSound) {
     play(R"(build
   sound Beep timing=concurrent plays=until stopwhen=0

@@ -1,0 +1,49 @@
+#include "engine/sound/sound_info.h"
+
+#include "media/sound/stored_sound.h"
+#include "storage/icons/data_records.h"
+#include "storage/icons/icon_tree.h"
+#include "storage/libraries/link_resolve.h"
+
+namespace loom {
+namespace {
+
+constexpr int64_t kMillisecondsPerSecond = 1000;
+
+bool isSound(IconId icon) { return iconIsValid(icon) && iconType(icon) == IconType::Sound; }
+
+std::optional<SoundHeader> headerOf(IconId icon) {
+    const IconId resolved = isSound(icon) ? libResolveIcon(icon) : IconId();
+    return resolved ? iconSoundHeader(resolved) : std::nullopt;
+}
+
+int32_t clampToInt(int64_t value) { return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
+
+}  // namespace
+
+int32_t exSoundLength(IconId icon) {
+    const IconId resolved = isSound(icon) ? libResolveIcon(icon) : IconId();
+    return resolved ? clampToInt(int64_t(iconRecordBytes(resolved))) : 0;
+}
+
+Result<int32_t> exSoundDuration(IconId icon) {
+    const std::optional<SoundHeader> header = headerOf(icon);
+    if (!header) return Error::LibraryNotFound;
+    return clampToInt(header->dataSize);
+}
+
+Result<int32_t> exSoundMediaInfo(IconId icon, int64_t bytes) {
+    if (!isSound(icon)) return Error::WrongKind;
+    const std::optional<SoundHeader> header = headerOf(icon);
+    if (!header || header->bytesPerSecond == 0) return 0;
+    return clampToInt(bytes * kMillisecondsPerSecond / header->bytesPerSecond);
+}
+
+Result<int32_t> exSoundMediaPosition(IconId icon, int32_t milliseconds) {
+    if (!isSound(icon)) return Error::WrongKind;
+    const std::optional<SoundHeader> header = headerOf(icon);
+    if (!header) return 0;
+    return clampToInt(int64_t(header->bytesPerSecond) * milliseconds / kMillisecondsPerSecond);
+}
+
+}  // namespace loom
