@@ -1,11 +1,14 @@
 #include "mapwin/map/icon_picture.h"
 
+#include "components/assets/asset_registry.h"
 #include "engine/presentation/authoring_aids.h"
 #include "engine/responses/response_options.h"
 #include "graphics/colors/course_colors.h"
 #include "mapwin/map/layout.h"
+#include "platform/drawing/blit.h"
 #include "platform/drawing/shapes.h"
 #include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_walk.h"
 #include "storage/icons/navigate_title.h"
 
@@ -92,10 +95,23 @@ Glyph mapIconPicture(IconId icon) {
     }
 }
 
+// The glyph that a Sprite icon's plug-in gives its type, in the middle of the icon's picture; none for a
+// type that is not registered, which keeps the picture of Sprite icons.
+const Bitmap* spriteTypeGlyph(IconId icon) {
+    if (iconType(icon) != IconType::Sprite) return nullptr;
+    const AssetType* type = zorbAssetRegFindName(iconPropGetString(icon, PropertyTag::SpriteType));
+    return type && type->glyph ? &*type->glyph : nullptr;
+}
+
 void mapDrawIconPicture(Dc dc, IconId icon, bool selected, Point at) {
     const Glyph picture = mapIconPicture(icon);
     if (selected) drawSelectionPlate(dc, glyphBounds(picture).moved(at));
     symdimDrawColored(dc, picture, at, {.color = colorOfIcon(icon), .dimmed = looksEmpty(icon)});
+    if (const Bitmap* glyph = spriteTypeGlyph(icon)) {
+        const Rect area = glyphBounds(picture).moved(at);
+        const Size size = glyph->size();
+        drawBitmap(dc, area.center() - Point{size.width / 2, size.height / 2}, *glyph, RasterOp::SourceAnd);
+    }
     const IconType type = iconType(icon);
     if (type != IconType::Calc && iconGetInfo(icon, sel::kHasCalculation))
         symdimDrawGlyph(dc, Glyph::CalcBadge, at);
