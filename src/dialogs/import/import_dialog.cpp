@@ -23,7 +23,6 @@ constexpr int kAddItem = 213;
 constexpr int kAddAllItem = 214;
 constexpr int kRemoveItem = 215;
 
-constexpr std::string_view kPictureFilter = "Pictures|*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.tif;*.tiff;*.webp|";
 constexpr std::string_view kAllAvailable = "All available";
 constexpr size_t kFilterSize = 2000;
 
@@ -157,7 +156,7 @@ private:
 
 std::string impDialogFilter(ImportKinds accepted) {
     std::string collected;
-    if (accepted.has(ImportKind::Image)) collected += kPictureFilter;
+    if (accepted.has(ImportKind::Image)) collected += impPictureFilter();
     if (accepted.hasAny(kImportStillKinds)) {
         const ImporterList modules = impLoadImporters(ImporterPurpose::Still);
         collected += impBuildFilter(modules, kFilterSize - collected.size(), false);

@@ -25,6 +25,14 @@ bool impIsPictureExtension(const FileRef& file) {
                                [&](std::string_view known) { return strEqualNoCase(extension, known); });
 }
 
+std::string impPictureFilter() {
+    std::string filter = "Pictures|";
+    for (const std::string_view extension : kPictureExtensions)
+        filter.append("*.").append(extension).append(";");
+    filter.back() = '|';
+    return filter;
+}
+
 Result<Bitmap> impReadPictureBitmap(const FileRef& file) {
     const Result<Bytes> bytes = fsReadFile(file);
     if (!bytes) return bytes.error();

@@ -18,6 +18,9 @@ namespace loom {
 /// with the whole extension compared (".jpeg" and ".tiff" are pictures, ".b" is none).
 bool impIsPictureExtension(const FileRef& file);
 
+/// The file-type filter entry of those pictures: "Pictures|*.png;*.jpg;...|".
+std::string impPictureFilter();
+
 /// The file's image as it was decoded; the errors are those of `impReadPictureFile`.
 Result<Bitmap> impReadPictureBitmap(const FileRef& file);
 
