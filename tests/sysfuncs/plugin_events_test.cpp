@@ -3,11 +3,14 @@
 #include "components/core/kov_core.h"
 #include "components/registry/registrations.h"
 #include "components/values/kov_values.h"
+#include "core/containers/tag_list.h"
 #include "core/symbols.h"
+#include "drive/flowline_builder.h"
 #include "engine/run/idle_loop.h"
 #include "lang/functions/function_table.h"
 #include "lang/values/conversion.h"
 #include "lang/values/lists.h"
+#include "storage/icons/icon_properties.h"
 #include "support/fixture_plugins.h"
 
 namespace loom {
@@ -111,6 +114,28 @@ TEST_F(PluginEvents, RepliesReachTheirSenderAndAForgedTokenSendsNothing) {
     arguments = {Value(12345), 9};
     sysfnCall(IconId(), SysFn::SendEventReply, arguments);
     EXPECT_EQ(counter().replies, 1);
+}
+
+TEST_F(PluginEvents, AnEventResponseAwaitsItsSendersEventAndIsMatched) {
+    ASSERT_TRUE(access_ && sender_);
+    play(
+        "build\n  interaction Ask\n    mark Other on=event\n    mark Done on=event flow=exit\n  mark "
+        "After\n.");
+    const auto await = [](std::string_view title, std::string_view sender, std::string_view event) {
+        TagList awaited;
+        awaited.setString(1, sender);
+        awaited.setString(2, event);
+        TagList senders;
+        senders.setItem(1, awaited.bytes());
+        (void)iconPropSet(iconTitled(title), PropertyTag::EventNamedSenders, senders.bytes());
+    };
+    await("Other", "Zorb Gadget", "done");
+    await("Done", "Zorb Counter", "DONE");
+    play("restart\nposition\nexpect Ask");
+    ASSERT_EQ(post(), KOV_OK);
+    play("position\nexpect the end");
+    EXPECT_EQ(valueOf("eval EventLastMatched@\"Done\"").find("#done") != std::string::npos, true);
+    EXPECT_EQ(valueOf("trace"), "Done After");
 }
 
 }  // namespace

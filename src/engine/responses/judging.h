@@ -21,6 +21,10 @@ struct JudgeRecord {
     KeyCode key = 0;
     Point drop{};            ///< The centre of the dragged object.
     IconObjectRef object{};  ///< What was clicked or dragged.
+    // A plug-in's event: its sender's display name, the sending Sprite icon's number, and its name.
+    std::string eventSender{};
+    uint16_t eventIcon = 0;
+    std::string eventName{};
 };
 
 struct JudgeResult {

@@ -6,6 +6,7 @@
 #include "engine/kernel/kernel.h"
 #include "engine/kernel/step_guard.h"
 #include "engine/presentation/screen_update.h"
+#include "engine/responses/types/response_types.h"
 #include "engine/run/run.h"
 #include "engine/tracking/live_expressions.h"
 #include "graphics/screen/presentation_screen.h"
@@ -42,8 +43,8 @@ bool messageIsWaiting() {
 void takeRunStep() {
     while (!exIsBusy() && responseHost().handOnQueuedKey()) {
     }
-    // One event of a plug-in a step. No Event response awaits one yet, so it is discarded.
-    if (exStateAllowsEvents()) (void)zevTakeEvent();
+    // One event of a plug-in a step; one that no Event response awaits is discarded.
+    if (exStateAllowsEvents()) exDeliverPluginEvent();
     if (pieceIsRunning() && !exStepGuard()) exStep();
 }
 

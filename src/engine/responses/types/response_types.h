@@ -17,6 +17,8 @@ ResponseType& respTimeLimit();
 ResponseType& respTriesLimit();
 ResponseType& respHotObject();
 ResponseType& respEvent();
+/// Takes the first queued event of a plug-in and matches the Event response that awaits it, if any.
+void exDeliverPluginEvent();
 
 /// Has `activeChanged` called when "Active If" changes, and answers its present value.
 bool respTrackActive(IconId response);
