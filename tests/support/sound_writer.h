@@ -23,4 +23,26 @@ inline Bytes wavFile(uint32_t sampleRate, uint16_t channels, const std::vector<i
     return out.take();
 }
 
+/// A mono MS ADPCM WAV of one 256-byte block whose nibbles are all 0: it decodes to `second`, `first`, and
+/// then `first` for the remaining 498 samples.
+inline constexpr uint16_t kAdpcmSamplesPerBlock = 500;
+
+inline Bytes msAdpcmFile(uint32_t sampleRate, int16_t first, int16_t second) {
+    constexpr uint16_t kMsAdpcm = 2;
+    constexpr uint16_t kBlockAlign = 256;
+    constexpr int16_t kCoefficients[7][2] = {{256, 0}, {512, -256}, {0, 0},     {192, 64},
+                                             {240, 0}, {460, -208}, {392, -232}};
+    constexpr uint16_t kExtraSize = 4 + sizeof(kCoefficients);
+    constexpr uint16_t kInitialDelta = 16;
+    ByteWriter out;
+    out.bytes(asBytes("RIFF")).u32(4 + 8 + 18 + kExtraSize + 8 + kBlockAlign).bytes(asBytes("WAVE"));
+    out.bytes(asBytes("fmt ")).u32(18 + kExtraSize).u16(kMsAdpcm).u16(1).u32(sampleRate);
+    out.u32(sampleRate * kBlockAlign / kAdpcmSamplesPerBlock).u16(kBlockAlign).u16(4).u16(kExtraSize);
+    out.u16(kAdpcmSamplesPerBlock).u16(7);
+    for (const auto& pair : kCoefficients) out.i16(pair[0]).i16(pair[1]);
+    out.bytes(asBytes("data")).u32(kBlockAlign);
+    out.u8(0).u16(kInitialDelta).i16(first).i16(second).zeros(kBlockAlign - 7);
+    return out.take();
+}
+
 }  // namespace loom::test

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "buttons/host.h"
 #include "drive/flowline_builder.h"
 #include "engine/kernel/kernel.h"
 #include "media/sound/stored_sound.h"
@@ -145,6 +146,32 @@ TEST_F(SoundPlayback, TheMediaFunctionsAndVariablesActOnTheSoundOfASoundIcon) {
     EXPECT_EQ(valueOf("eval SoundPlaying"), "1");
     play("eval MediaPlay(IconID@\"Other\")");
     EXPECT_EQ(exSoundPlayingIcon(), iconTitled("Other"));
+}
+
+TEST_F(SoundPlayback, AStoredMsAdpcmSoundPlaysAsItsSamples) {
+    play("build\n  sound Beep timing=wait\n  wait Stay click\n.");
+    const Result<StoredSound> sound = storedSoundFromFile(test::msAdpcmFile(kRate, 1000, -1000));
+    ASSERT_TRUE(sound);
+    ASSERT_EQ(sound->header.format, SoundDataFormat::Compressed);
+    ASSERT_EQ(iconStoreSound(iconTitled("Beep"), *sound), Error::None);
+    play("restart");
+    runUntil([] { return !exSoundIsPlaying(); });
+    std::vector<int16_t> expected(test::kAdpcmSamplesPerBlock, 1000);
+    expected[0] = -1000;
+    EXPECT_EQ(mediaCapturedAudio(), expected);
+}
+
+TEST_F(SoundPlayback, AButtonStatePlaysItsSound) {
+    const Result<StoredSound> sound = storedSoundFromFile(test::wavFile(kRate, 1, tone()));
+    ASSERT_TRUE(sound);
+    Result<ChunkList> data = chunkListFromData(kCourseFile, RecordType::SoundData, sound->data, 4096);
+    ASSERT_TRUE(data);
+    buttonHooks().playSound(ButtonSound{*data, soundHeaderWrite(sound->header)});
+    EXPECT_TRUE(exSoundIsPlaying());
+    EXPECT_FALSE(exSoundPlayingIcon());
+    runUntil([] { return !exSoundIsPlaying(); });
+    EXPECT_EQ(mediaCapturedAudio(), tone());
+    chunkListDeleteAll(*data);
 }
 
 TEST_F(SoundPlayback, SavingTheRunStopsTheSound) {

@@ -52,6 +52,16 @@ TEST_F(SoundOutputTest, PlaysTheSamplesOfAWaveFileForEachPlay) {
     }
 }
 
+TEST_F(SoundOutputTest, DecodesMsAdpcm) {
+    SoundOutput output;
+    ASSERT_EQ(output.play(test::msAdpcmFile(kRate, 1000, -1000)), Error::None);
+    playOut(output);
+    EXPECT_EQ(output.failure(), Error::None);
+    std::vector<int16_t> expected(test::kAdpcmSamplesPerBlock, 1000);
+    expected[0] = -1000;
+    EXPECT_EQ(mediaCapturedAudio(), expected);
+}
+
 TEST_F(SoundOutputTest, RefusesWhatIsNoWaveFileItPlays) {
     SoundOutput output;
     EXPECT_EQ(output.play(Bytes{'R', 'I', 'F', 'F'}), Error::UnsupportedFormat);
