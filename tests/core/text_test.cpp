@@ -32,7 +32,7 @@ TEST(Strings, ATwoByteCharacterIsNeverSplit) {
 
 TEST(Strings, SearchesFindTheFirstPlaceFromWhereTheyStart) {
     const std::string text = "Line 1\rLine 12\rLine 123\rLine 12\r";
-    const std::tuple<std::string_view, size_t, size_t> cases[] = {
+    const std::tuple<std::string, size_t, size_t> cases[] = {
         {"Line 12\r", 0, 7},
         {"Line 12\r", 8, 24},
         {"Line 123\r", 0, 15},
