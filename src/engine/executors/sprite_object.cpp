@@ -1,6 +1,7 @@
 #include "engine/executors/sprite_object.h"
 
 #include "components/core/kov_result.h"
+#include "components/host/asset_properties.h"
 #include "components/host/host_calls.h"
 #include "components/host/sprite_callbacks.h"
 #include "components/sprites/sprite_assets.h"
@@ -32,6 +33,8 @@ uint32_t givenColor(IconId icon, PropertyTag tag, uint32_t fallback) {
 
 class SpriteObject : public DisplayObject {
 public:
+    /// Blank, for a saved run to fill.
+    SpriteObject() = default;
     SpriteObject(IconId icon, SpriteAssetNode* node, KovPtr<KovSpriteInstance> sprite, const Rect& bounds)
         : DisplayObject(bounds), icon_(icon), node_(node), sprite_(std::move(sprite)) {
         if (sprite_) {
@@ -138,6 +141,38 @@ public:
 
     KovSpriteInstance* sprite() const { return sprite_.get(); }
 
+    // The asset's media go with a saved run as one block: its length, then its bytes.
+    Error saveState(ByteWriter& out) override {
+        const Error error = DisplayObject::saveState(out);
+        const std::optional<Bytes> media = node_ && node_->asset() && node_->loadMedia() == KOV_OK
+                                               ? kovSaveAssetMedia(node_->asset())
+                                               : std::optional<Bytes>(Bytes());
+        const Bytes block = media.value_or(Bytes());
+        out.u32(uint32_t(block.size())).bytes(block);
+        return error;
+    }
+
+    Error restoreState(ByteReader& in, IconId owner) override {
+        if (const Error error = DisplayObject::restoreState(in, owner); failed(error)) return error;
+        const uint32_t length = in.u32();
+        const ByteView media = in.bytes(length);
+        if (!in.ok()) return Error::DamagedFile;
+        icon_ = owner;
+        KovResult result = spriteGetAsset(owner, SpriteNewMedia::Engine, &node_);
+        if (result == KOV_OK) result = node_->loadMedia();
+        if (result == KOV_OK && !media.empty()) result = kovLoadAssetMedia(node_->asset(), media);
+        if (result == KOV_OK) result = node_->newSprite(sprite_);
+        if (result != KOV_OK) {
+            sprite_.reset();
+            node_ = nullptr;
+            return kovResultToError(result);
+        }
+        KovSpriteInstance* raw = sprite_.get();
+        kovCallPlugin([&] { return raw->vtbl->Capabilities(raw, &caps_); });
+        connect();
+        return Error::None;
+    }
+
 private:
     void release() {
         if (!sprite_) return;
@@ -145,8 +180,8 @@ private:
         sprite_.reset();
     }
 
-    IconId icon_;
-    SpriteAssetNode* node_;
+    IconId icon_{};
+    SpriteAssetNode* node_ = nullptr;
     KovPtr<KovSpriteInstance> sprite_;
     KovSpriteCaps caps_{};
 };
@@ -193,6 +228,9 @@ KovSpriteInstance* exSpriteInstance(IconId icon) {
     return object ? object->sprite() : nullptr;
 }
 
-void exSpriteStartUp() { spriteHostHooks().running = running; }
+void exSpriteStartUp() {
+    spriteHostHooks().running = running;
+    exSetObjectKind(ObjectKind::Sprite, [] { return std::make_shared<SpriteObject>(); });
+}
 
 }  // namespace loom

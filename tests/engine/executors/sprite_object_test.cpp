@@ -80,6 +80,41 @@ TEST_F(SpriteObjects, MouseKeyAndStepEventsReachTheSprite) {
     EXPECT_EQ(dot().instances, live - 1);
 }
 
+TEST_F(SpriteObjects, ASavedRunBringsTheMediaBackAndACutBlockIsRefused) {
+    ASSERT_TRUE(dot_);
+    const IconId icon = addSprite("ProbeDot", {10, 10});
+    exDisplayIcon(icon);
+    DisplayObject* object = exFindObject(icon);
+    ASSERT_TRUE(object);
+    ByteWriter out;
+    ASSERT_EQ(object->saveState(out), Error::None);
+    const Bytes saved = out.take();
+    ASSERT_GE(saved.size(), 3u);
+    ASSERT_EQ(asText(ByteView(saved).last(3)), "dot");
+    const Rect bounds = object->bounds();
+
+    const int32_t reads = dot().mediaReads;
+    const int32_t live = dot().instances;
+    {
+        const DisplayObjectPtr resumed = exMakeBlankObject(ObjectKind::Sprite);
+        ASSERT_TRUE(resumed);
+        ByteReader in(saved);
+        ASSERT_EQ(resumed->restoreState(in, icon), Error::None);
+        EXPECT_EQ(dot().mediaReads, reads + 1);
+        EXPECT_EQ(dot().instances, live + 1);
+        EXPECT_EQ(resumed->bounds(), bounds);
+    }
+    EXPECT_EQ(dot().instances, live);
+    for (size_t cut : {size_t(1), size_t(4)}) {
+        const DisplayObjectPtr resumed = exMakeBlankObject(ObjectKind::Sprite);
+        ASSERT_TRUE(resumed);
+        ByteReader in(ByteView(saved).first(saved.size() - cut));
+        EXPECT_NE(resumed->restoreState(in, icon), Error::None) << cut;
+        EXPECT_EQ(resumed->hitTest(resumed->bounds().center()), nullptr);
+    }
+    EXPECT_EQ(dot().instances, live);
+}
+
 TEST_F(SpriteObjects, AnUnregisteredTypeShowsNothingAndTheFlowGoesOn) {
     const IconId icon = addSprite("NoSuchSprite", {10, 10});
     EXPECT_EQ(exDisplayIcon(icon), 0);
