@@ -13,6 +13,7 @@
 #include "storage/slots/file_slot.h"
 #include "support/sample_picture.h"
 #include "toolkit/windows/registry.h"
+#include "toolkit/windows/window_geometry.h"
 
 namespace loom {
 namespace {
@@ -103,6 +104,18 @@ TEST_F(MapWindow, AWindowThatWasNeverMovedComesBackWhereItWas) {
     const std::string path = folder.hostPath("places.c6p");
     play("save " + path + "\nopen " + path);
     EXPECT_EQ(windowRectInParent(mapWindowOfMap(icon("Inner"))), opened);
+}
+
+TEST_F(MapWindow, APlaceKeptFromALargerScreenOpensWhollyInTheWorkspace) {
+    play("insert map Inner\nopenicon Inner");
+    const Window inner = mapWindowOfMap(icon("Inner"));
+    const Rect workspace = wndWorkspaceRect();
+    setWindowRect(inner, Rect::at({workspace.right - 20, workspace.bottom - 20}, {300, 200}));
+    const std::string path = folder.hostPath("far.c6p");
+    play("save " + path + "\nopen " + path + "\nopenicon Inner");
+    const Rect reopened = windowRectInParent(mapWindowOfMap(icon("Inner")));
+    EXPECT_EQ(wndWorkspaceRect().intersected(reopened), reopened);
+    EXPECT_EQ(reopened.size(), Size(300, 200));
 }
 
 TEST_F(MapWindow, AnEraseIconPreviewsWhatItErases) {

@@ -126,7 +126,7 @@ Window createLibraryWindow(LibraryIndex library) {
     const Window window = createWindow(
         {.className = std::string(kLibraryWindowClass),
          .style = kLibraryStyle,
-         .rect = wndKeepRectInWorkspace(wndRectForClientAt(kLibraryStyle, false, openingPlace(entry))),
+         .rect = wndOpenInWorkspace(wndRectForClientAt(kLibraryStyle, false, openingPlace(entry))),
          .parent = wndMainWindow()});
     if (!window) return {};
     const auto view = std::make_shared<LibraryView>(window, library);

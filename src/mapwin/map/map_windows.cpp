@@ -50,7 +50,7 @@ Rect openingPlace(IconId map) {
 }
 
 Rect openingWindowRect(IconId map) {
-    return wndKeepRectInWorkspace(wndRectForClientAt(kMapStyle, false, openingPlace(map)));
+    return wndOpenInWorkspace(wndRectForClientAt(kMapStyle, false, openingPlace(map)));
 }
 
 std::string_view captionArt(IconId map) {

@@ -1,5 +1,7 @@
 #include "toolkit/windows/window_geometry.h"
 
+#include <algorithm>
+
 #include "core/rectangles.h"
 #include "platform/windows/screen.h"
 #include "toolkit/windows/registry.h"
@@ -50,6 +52,12 @@ Rect wndKeepRectInWorkspace(Rect rect, bool clampFirst) {
     const int left = std::max(workspace.left + kLeftInWorkspace - rect.width(),
                               std::min(rect.left, workspace.right - kLeftInWorkspace));
     return rect.movedTo({left, top});
+}
+
+Rect wndOpenInWorkspace(const Rect& rect) {
+    const Rect workspace = wndWorkspaceRect();
+    const Size size{std::min(rect.width(), workspace.width()), std::min(rect.height(), workspace.height())};
+    return rectKeepInside(Rect::at(rect.topLeft(), size), workspace);
 }
 
 Rect wndRectForClientAt(WindowStyles style, bool hasMenu, const Rect& client) {

@@ -25,6 +25,9 @@ bool wndMainIsMaximized();
 /// Moved until its top edge can be reached. With `clampFirst`, one that is wholly outside comes onto the
 /// screen.
 [[nodiscard]] Rect wndKeepRectInWorkspace(Rect rect, bool clampFirst = false);
+/// Where a window that opens at `rect` stands wholly inside the workspace: moved in, and made smaller only
+/// where it is larger. A place kept from a larger screen would otherwise leave it nearly out of sight.
+[[nodiscard]] Rect wndOpenInWorkspace(const Rect& rect);
 
 /// The window rectangle for a client area as large as `client`, with the window's corner at that of `client`.
 Rect wndRectForClientAt(WindowStyles style, bool hasMenu, const Rect& client);
