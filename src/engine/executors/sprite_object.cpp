@@ -22,6 +22,32 @@ constexpr uint32_t kBlack = 0x000000;
 
 constexpr size_t kStoredColorBytes = 3;
 
+// What a sprite is told of a key that went down: a character and a key code of its own.
+struct SpriteKey {
+    int32_t character = 0;
+    int32_t keyCode = 0;
+};
+
+constexpr int32_t kFunctionKeyCharacter = 16;
+constexpr uint32_t kFirstFunctionKey = 112;
+constexpr int32_t kFunctionKeyCodes[] = {122, 120, 99, 118, 96, 97, 98, 100, 101, 109, 103, 111};
+
+constexpr struct {
+    uint32_t key;
+    SpriteKey told;
+} kSpriteKeys[] = {
+    {8, {8, 51}},    {13, {13, 36}},  {35, {4, 119}},  {36, {1, 115}},   {37, {28, 123}},
+    {38, {30, 126}}, {39, {29, 124}}, {40, {31, 125}}, {46, {127, 117}},
+};
+
+SpriteKey spriteKeyOf(uint32_t key) {
+    for (const auto& entry : kSpriteKeys)
+        if (entry.key == key) return entry.told;
+    if (key >= kFirstFunctionKey && key < kFirstFunctionKey + std::size(kFunctionKeyCodes))
+        return {kFunctionKeyCharacter, kFunctionKeyCodes[key - kFirstFunctionKey]};
+    return {int32_t(key), 0};
+}
+
 bool running() { return exRunIsActive() && !exIsPaused(); }
 
 // Red, green and blue bytes, then the mark that the colour is given.
@@ -60,14 +86,15 @@ public:
         if (wants(KOV_SPRITE_WANTS_LIFE)) send(KOV_SPRITE_CREATED);
     }
 
-    int32_t send(int32_t kind, Point mouse = {}, int32_t character = 0) {
+    int32_t send(int32_t kind, Point mouse = {}, SpriteKey key = {}) {
         if (!sprite_) return 0;
         KovSpriteEventRecord event{};
         event.kind = kind;
         event.mouseV = mouse.y;
         event.mouseH = mouse.x;
         event.ticks = tickCount();
-        event.character = character;
+        event.character = key.character;
+        event.keyCode = key.keyCode;
         const KovSpriteEventMode mode{running() ? 1 : 0, 1};
         int32_t answer = 0;
         KovSpriteInstance* raw = sprite_.get();
@@ -122,8 +149,8 @@ public:
 
     bool keyInput(ObjectKey key, uint32_t code) override {
         if (!wants(KOV_SPRITE_WANTS_KEYS) || key == ObjectKey::Up) return false;
-        return send(key == ObjectKey::Character ? KOV_SPRITE_KEY_CHAR : KOV_SPRITE_KEY_DOWN, {},
-                    int32_t(code)) != 0;
+        if (key == ObjectKey::Character) return send(KOV_SPRITE_KEY_CHAR, {}, {int32_t(code), 0}) != 0;
+        return send(KOV_SPRITE_KEY_DOWN, {}, spriteKeyOf(code)) != 0;
     }
 
     bool animate(bool stepDue) override {

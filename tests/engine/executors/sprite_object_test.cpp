@@ -72,11 +72,19 @@ TEST_F(SpriteObjects, MouseKeyAndStepEventsReachTheSprite) {
     EXPECT_EQ(dot().lastMouse[1], 11);
     EXPECT_TRUE(object->keyInput(ObjectKey::Character, 'k'));
     EXPECT_EQ(dot().lastCharacter, 'k');
+    // A key that goes down is told with the sprite's own character and key code.
+    for (const auto& [key, character, code] :
+         {std::tuple{37u, 28, 123}, std::tuple{114u, 16, 99}, std::tuple{65u, 65, 0}}) {
+        object->keyInput(ObjectKey::Down, key);
+        EXPECT_EQ(dot().lastCharacter, character) << key;
+        EXPECT_EQ(dot().lastKeyCode, code) << key;
+    }
     object->animate(true);
     exObjectErase(icon);
     const std::vector<int32_t> kinds(dot().eventKinds, dot().eventKinds + dot().events);
     EXPECT_EQ(kinds, (std::vector<int32_t>{KOV_SPRITE_MOUSE_DOWN, KOV_SPRITE_MOUSE_UP_OUTSIDE,
-                                           KOV_SPRITE_KEY_CHAR, KOV_SPRITE_STEP, KOV_SPRITE_DELETED}));
+                                           KOV_SPRITE_KEY_CHAR, KOV_SPRITE_KEY_DOWN, KOV_SPRITE_KEY_DOWN,
+                                           KOV_SPRITE_KEY_DOWN, KOV_SPRITE_STEP, KOV_SPRITE_DELETED}));
     EXPECT_EQ(dot().instances, live - 1);
 }
 

@@ -302,6 +302,7 @@ static KovResult spriteEvent(KovSpriteInstance* self, const KovSpriteEventRecord
     spriteState.lastMouse[0] = event->mouseV;
     spriteState.lastMouse[1] = event->mouseH;
     spriteState.lastCharacter = event->character;
+    spriteState.lastKeyCode = event->keyCode;
     *result = 1;
     return KOV_OK;
 }

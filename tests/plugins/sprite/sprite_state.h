@@ -25,6 +25,7 @@ typedef struct SpriteState {
     KovRect lastDraw; /* top, left, bottom, right */
     int32_t hosted;   /* the instance holds a host callback */
     int32_t lastCharacter;
+    int32_t lastKeyCode;
     int32_t failMediaWrite; /* set by a test: writing media fails */
     int32_t propertyBytes;  /* set by a test: the properties written are this long when non-zero */
 } SpriteState;
