@@ -3,8 +3,12 @@
 #include <deque>
 #include <functional>
 
+#include "drive/flowline_builder.h"
+#include "media/sound/stored_sound.h"
 #include "platform/controls/file_chooser.h"
+#include "storage/icons/icon_tree.h"
 #include "support/application_test.h"
+#include "support/sound_writer.h"
 #include "support/temp_folder.h"
 
 namespace loom {
@@ -59,6 +63,27 @@ TEST_F(ImportCommand, AddAllTakesTheFilesOfTheChosenType) {
     };
     // "broken.gif" is listed by its name and refused for its contents; "notes.xyz" is never listed.
     EXPECT_EQ(valueOf("answer Continue\nmenu File/Import...\noutline"), "a.png, b.bmp, c.jpg");
+}
+
+}  // namespace
+}  // namespace loom
+
+namespace loom {
+namespace {
+
+class SoundImport : public ImportCommand {};
+
+TEST_F(SoundImport, ASoundFileBecomesASoundIconThatKeepsItsSamples) {
+    const std::vector<int16_t> samples = {5, -5, 1000, -1000};
+    const Bytes wave = test::wavFile(11025, 1, samples);
+    folder.write("beep.wav", asText(wave));
+    listing({"beep.wav"});
+    EXPECT_EQ(valueOf("menu File/Import...\noutline"), "beep.wav");
+    const IconId icon = iconTitled("beep.wav");
+    EXPECT_EQ(iconType(icon), IconType::Sound);
+    const Result<StoredSound> stored = iconStoredSound(icon);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(soundWaveFile(stored->header, stored->data), wave);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 using enum MediaCategory;
 
 /// Images in the order of `ViewerImageFormat`, then sounds by the sound library's container names.
-constexpr std::array<ViewerReader, 11> kReaders = {{
+constexpr std::array<ViewerReader, 12> kReaders = {{
     {Image, "PNG", "PNG Image", "png"},
     {Image, "JPEG", "JPEG Image", "jpg;jpeg;jpe;jfif"},
     {Image, "GIF", "GIF Image", "gif"},
@@ -25,6 +25,7 @@ constexpr std::array<ViewerReader, 11> kReaders = {{
     {Sound, "AU", "Sun Audio", "au;snd"},
     {Sound, "FLAC", "FLAC Sound", "flac"},
     {Sound, "OGA", "Ogg Vorbis Sound", "ogg;oga"},
+    {Sound, "MPEG", "MP3 Sound", "mp3"},
 }};
 constexpr size_t kFirstSoundReader = 6;
 

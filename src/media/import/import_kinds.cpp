@@ -1,5 +1,6 @@
 #include "media/import/import_kinds.h"
 
+#include "components/services/viewer_service.h"
 #include "core/text/strings.h"
 #include "media/import/importer_modules.h"
 #include "media/import/picture_import.h"
@@ -21,6 +22,10 @@ ImportKind moduleKind(ImportKinds accepted, const FileRef& file) {
 
 ImportKind impClassifyFile(ImportKinds accepted, const FileRef& file) {
     if (accepted.has(ImportKind::Image) && impIsPictureExtension(file)) return ImportKind::Image;
+    if (const ViewerReader* reader = viewerReaderForName(fileRefGetName(file));
+        accepted.has(ImportKind::Sound) && reader && reader->category == MediaCategory::Sound) {
+        return ImportKind::Sound;
+    }
     if (accepted.hasAny(ImportKind::Image | ImportKind::Text | ImportKind::Metafile)) {
         const ImporterList modules = impLoadImporters(ImporterPurpose::Still);
         if (impFindImporter(modules, file)) return moduleKind(accepted, file);

@@ -2,6 +2,7 @@
 
 #include "core/alerts/alerts.h"
 #include "core/error_text.h"
+#include "core/files/fs_file.h"
 #include "dialogs/import/import_dialog.h"
 #include "displayedit/commands/edit_commands.h"
 #include "displayedit/objects/edited_list.h"
@@ -14,6 +15,7 @@
 #include "media/import/import_kinds.h"
 #include "media/import/importer_modules.h"
 #include "media/import/picture_import.h"
+#include "media/sound/stored_sound.h"
 #include "platform/base/not_built.h"
 #include "shell/commands/command_table.h"
 #include "storage/icons/icon_titles.h"
@@ -61,6 +63,21 @@ Error importPicture(const FileRef& file, ImportTarget target) {
                                                  : pictureIntoNewIcon(file, *image);
 }
 
+/// Sounds always become a new Sound icon at the paste hand, stored in the course.
+Error importSound(const FileRef& file) {
+    const Result<Bytes> bytes = fsReadFile(file);
+    if (!bytes) return bytes.error();
+    const Result<StoredSound> sound = storedSoundFromFile(*bytes);
+    if (!sound) return sound.error();
+    const IconId icon = mapInsertIconAtPasteHand({.type = IconType::Sound, .askResponseType = false}).icon;
+    if (!icon) return Error::LibraryNotFound;
+    static_cast<void>(titleSet(icon, fileRefGetName(file)));
+    titleRefreshWindows(icon);
+    const Error error = iconStoreSound(icon, *sound);
+    if (failed(error)) mapDeleteIcon(icon);
+    return error;
+}
+
 Error importFile(const FileRef& file, ImportKinds accepted, ImportTarget target) {
     switch (impClassifyFile(accepted, file)) {
     case ImportKind::Image:
@@ -69,7 +86,8 @@ Error importFile(const FileRef& file, ImportKinds accepted, ImportTarget target)
         return Error::UnsupportedFormat;
     case ImportKind::Text:
     case ImportKind::Metafile: notBuilt("importing texts"); return Error::UnsupportedFormat;
-    case ImportKind::Sound: notBuilt("importing sounds"); return Error::UnsupportedFormat;
+    case ImportKind::Sound:
+        return target == ImportTarget::PasteHand ? importSound(file) : Error::UnsupportedFormat;
     case ImportKind::Movie: notBuilt("importing movies"); return Error::UnsupportedFormat;
     default: return Error::UnsupportedFormat;
     }
