@@ -54,7 +54,7 @@ TEST(ViewerService, ListsItsReadersForChoosersAndNames) {
     EXPECT_EQ(viewerReaderForName("notes.txt"), nullptr);
     EXPECT_EQ(viewerReaderForName("README"), nullptr);
     EXPECT_EQ(viewerFilePatterns(MediaCategory::Sound),
-              "*.wav;*.aif;*.aiff;*.aifc;*.au;*.snd;*.flac;*.ogg;*.oga");
+              "*.wav;*.aif;*.aiff;*.aifc;*.au;*.snd;*.flac;*.ogg;*.oga;*.mp3");
     EXPECT_NE(viewerFilePatterns().find("*.webp"), std::string::npos);
 }
 
