@@ -1,7 +1,9 @@
 #include "core/settings/settings.h"
 #include "dialogs/spelling/spelling_engine.h"
 #include "dialogs/spelling/spelling_search.h"
+#include "mapwin/map/title_editor.h"
 #include "mapwin/map_test.h"
+#include "platform/controls/edit.h"
 #include "platform/windows/focus.h"
 #include "storage/icons/icon_aux.h"
 #include "storage/icons/icon_titles.h"
@@ -90,6 +92,60 @@ TEST_F(Spelling, EachScopeOffersOnlyTheWordsOfItsIcons) {
     play("selecticon Recieve");
     EXPECT_EQ(offered("Selected Icons", 1), (Values{"Recieve", complete}));
     EXPECT_EQ(offered("[Untitled]", 4), (Values{"Helo", "Tast", "Recieve", "Wrld", complete}));
+}
+
+TEST_F(Spelling, TheToolboxDisplayAndHighlightedTextAreCheckedAlone) {
+    const auto offered = [this](const std::string& scope, int words) {
+        std::string steps =
+            "menu Zorbs/Spelling...\nset Check = " + scope + "\nwindows\npress Start Checking\n";
+        for (int word = 0; word < words; ++word) steps += "text #7\npress Ignore\n";
+        std::istringstream output(play(steps));
+        Values seen;
+        for (std::string line; std::getline(output, line);) {
+            if (line.find("\"Keywords\"") != std::string::npos)
+                seen.push_back(line.ends_with("disabled") ? "boxes off" : "boxes on");
+            if (line.starts_with("ok ") && line.find('"') == std::string::npos)
+                seen.push_back(line.substr(3));
+            if (line.starts_with("alert ")) seen.push_back(line);
+        }
+        return seen;
+    };
+    const std::string complete = "alert Spell check Complete !";
+
+    // In a title that is being edited, only its selection; the check boxes say nothing then.
+    play("insert wait Helo\ninsert wait Helo Wrld Tast");
+    mapBeginTitleEdit(icon("Helo Wrld Tast"));
+    setEditSelection(mapTitleEditControl(), {5, 9});
+    EXPECT_EQ(offered("Highlighted Text", 1), (Values{"boxes off", "Wrld", complete}));
+    // A longer word in place of one moves the end of the selection with it.
+    play("insert wait Helo Tast Wrld");
+    setEditSelection(mapTitleEditControl(), {0, 9});
+    const std::string changed = play(
+        "menu Zorbs/Spelling...\nset Check = Highlighted Text\npress Start Checking\n"
+        "set #8 = Hellooo\npress Change\ntext #7\npress Ignore");
+    EXPECT_NE(changed.find("ok Tast\nalert " + complete.substr(6)), std::string::npos) << changed;
+    EXPECT_EQ(titleGet(icon("Hellooo Tast Wrld")), "Hellooo Tast Wrld");
+
+    // Only "wrld" is highlighted in the text being typed.
+    play(
+        "insert display Page\nedit Page\ntool Text\nclick 40 40\ntype Tast wrld recieve\n"
+        "key Left\nkey Left\nkey Left\nkey Left\nkey Left\nkey Left\nkey Left\nkey Left\n"
+        "key Shift+Left\nkey Shift+Left\nkey Shift+Left\nkey Shift+Left");
+    EXPECT_EQ(offered("Highlighted Text", 1), (Values{"boxes off", "wrld", complete}));
+
+    // Texts selected as objects are checked whole, and only they.
+    play("edit Page\ntool Text\nclick 40 160\ntype Zorqx\ntool Pointer\nclick 45 45");
+    ASSERT_EQ(valueOf("objects").substr(0, 6), "*text ");
+    EXPECT_EQ(offered("Highlighted Text", 3), (Values{"boxes off", "Tast", "wrld", "recieve", complete}));
+
+    // The Toolbox's icon alone.
+    play("edit Page");
+    play(
+        "menu Zorbs/Spelling...\nset Check = ToolBox Display\nset Icon Titles = on\nset Display Contents = "
+        "on\n"
+        "press Cancel");
+    EXPECT_EQ(offered("ToolBox Display", 4),
+              (Values{"boxes on", "Tast", "wrld", "recieve", "Zorqx", complete}));
 }
 
 TEST_F(Spelling, AnAccentedWordIsCheckedWhole) {

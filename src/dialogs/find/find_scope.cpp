@@ -1,14 +1,19 @@
 #include "dialogs/find/find_scope.h"
 
 #include "core/text/strings.h"
+#include "displayedit/objects/edited_list.h"
 #include "displayedit/session/session.h"
+#include "displayedit/typing/text_in_edit.h"
 #include "mapwin/map/map_windows.h"
 #include "mapwin/map/marks.h"
 #include "mapwin/map/selection.h"
+#include "mapwin/map/title_editor.h"
+#include "platform/controls/edit.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_walk.h"
 #include "storage/libraries/open_files.h"
 #include "storage/records/file_indexes.h"
+#include "text/display/text_display_object.h"
 #include "toolkit/windows/registry.h"
 
 namespace loom {
@@ -45,11 +50,40 @@ std::vector<IconId> iconsBetween(std::optional<MapMark> from, std::optional<MapM
     return start < end ? std::vector(all.begin() + start, all.begin() + end) : std::vector<IconId>();
 }
 
+/// The texts of the Toolbox's display are counted as the search counts them, groups included.
+std::optional<FindHighlight> toolboxHighlight(IconId icon) {
+    const TextObject* edited = tbGetEditText();
+    std::set<DisplayObjectId> chosen;
+    if (!edited)
+        tbForEachSelected<TextDisplayObject>([&](TextDisplayObject& text) { chosen.insert(text.id()); });
+    std::vector<int> selected;
+    int index = 0;
+    for (const DisplayObjectPtr& object : tbEditedObjects()) {
+        dispForEachOfKind<TextDisplayObject>(*object, [&](TextDisplayObject& text) {
+            if (edited ? &text.text() == edited : chosen.contains(text.id())) selected.push_back(index);
+            ++index;
+        });
+    }
+    if (selected.empty() || (edited && edited->selection.empty())) return std::nullopt;
+    FindWithin within{FindPlace::Display, std::move(selected)};
+    if (edited) within.range = edited->selection;
+    return FindHighlight{icon, std::move(within)};
+}
+
+std::optional<FindHighlight> titleHighlight() {
+    const Window editor = mapTitleEditControl();
+    const EditRange selection = editor ? editSelection(editor) : EditRange();
+    if (selection.empty()) return std::nullopt;
+    return FindHighlight{mapTitleEditIcon(),
+                         {FindPlace::Title, {0}, TextRange{selection.start, selection.end}}};
+}
+
 }  // namespace
 
 FindOrigin FindOrigin::now() {
     const IconId map = mapIconOfWindow(wndTopDocumentWindow());
-    return {map, dispEditCurrentIcon(), mapSelectedIn(map)};
+    const IconId edited = dispEditCurrentIcon();
+    return {map, edited, mapSelectedIn(map), edited ? toolboxHighlight(edited) : titleHighlight()};
 }
 
 IconId FindOrigin::library() const {
@@ -76,6 +110,13 @@ std::vector<ScopeChoice> findScopeChoices(const FindOrigin& origin) {
     return choices;
 }
 
+std::vector<ScopeChoice> findSpellingScopeChoices(const FindOrigin& origin) {
+    std::vector<ScopeChoice> choices = findScopeChoices(origin);
+    if (origin.editedIcon) choices.push_back({FindScope::ToolboxDisplay, "ToolBox Display"});
+    if (origin.highlight) choices.push_back({FindScope::HighlightedText, "Highlighted Text"});
+    return choices;
+}
+
 std::vector<IconId> findSetupScope(FindScope scope, const FindOrigin& origin, bool backwards) {
     switch (scope) {
     case FindScope::ThisLibrary: return iconDescendants(origin.library());
@@ -85,6 +126,10 @@ std::vector<IconId> findSetupScope(FindScope scope, const FindOrigin& origin, bo
         return backwards ? iconsBetween({}, MapMark::PasteHand) : iconsBetween(MapMark::PasteHand, {});
     case FindScope::SelectedIcons:
         return origin.editedIcon ? std::vector{origin.editedIcon} : subtreesOf(origin.selection, origin.map);
+    case FindScope::HighlightedText:
+        return origin.highlight ? std::vector{origin.highlight->icon} : std::vector<IconId>();
+    case FindScope::ToolboxDisplay:
+        return origin.editedIcon ? std::vector{origin.editedIcon} : std::vector<IconId>();
     case FindScope::ThisFile: break;
     }
     return iconDescendants(kCourseTop);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/ids.h"
+#include "text/search/icon_search.h"
 
 namespace loom {
 
@@ -16,6 +17,15 @@ enum class FindScope : uint8_t {
     BetweenFlags = 4,
     FromPasteHand = 5,
     SelectedIcons = 6,
+    HighlightedText = 8,
+    ToolboxDisplay = 9,
+};
+
+/// The text that the author has highlighted: a selection in a title or in a text of the Toolbox, or the
+/// texts selected there as objects.
+struct FindHighlight {
+    IconId icon;
+    FindWithin within;
 };
 
 /// Where the author was when the search was set up. Showing matches changes all of that.
@@ -23,6 +33,7 @@ struct FindOrigin {
     IconId map;  ///< Of the topmost map or library window.
     IconId editedIcon;
     std::vector<IconId> selection;
+    std::optional<FindHighlight> highlight;
 
     static FindOrigin now();
     /// The root of the library that the author is in, or the null id.
@@ -35,6 +46,8 @@ struct ScopeChoice {
 };
 
 std::vector<ScopeChoice> findScopeChoices(const FindOrigin& origin);
+/// Those of the Find dialog, then the Toolbox's display and the highlighted text.
+std::vector<ScopeChoice> findSpellingScopeChoices(const FindOrigin& origin);
 
 /// In forward order; empty when the scope holds nothing.
 std::vector<IconId> findSetupScope(FindScope scope, const FindOrigin& origin, bool backwards);

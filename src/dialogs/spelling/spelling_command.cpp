@@ -92,7 +92,7 @@ public:
 
 private:
     bool onFill() override {
-        for (const ScopeChoice& choice : findScopeChoices(origin_))
+        for (const ScopeChoice& choice : findSpellingScopeChoices(origin_))
             dlgListAdd(dialog(), kScopeCombo, choice.label, raw(choice.scope));
         if (dlgListSelectData(dialog(), kScopeCombo, raw(state.scope)) < 0)
             dlgListSetCurSel(dialog(), kScopeCombo, 1);
@@ -104,7 +104,7 @@ private:
 
     void onCommand(const DlgCommand& command) override {
         if (command.clicked(kTitlesCheck) || command.clicked(kDisplayCheck) ||
-            command.clicked(kKeywordsCheck))
+            command.clicked(kKeywordsCheck) || command.changed(kScopeCombo))
             return showState();
         if (command.clicked(kDictionaryButton)) return openPersonalDictionary();
         if (command.clicked(kOptionsButton)) return (void)dlgRunModal(DialogId::SpellingOptions);
@@ -123,7 +123,16 @@ private:
         return places;
     }
 
-    void showState() { dlgEnableItem(dialog(), kOkItem, !checkedPlaces().empty()); }
+    bool checksHighlight() const {
+        return FindScope(dlgListSelectedData(dialog(), kScopeCombo)) == FindScope::HighlightedText;
+    }
+
+    /// The highlighted text says itself where it lies.
+    void showState() {
+        const bool highlight = checksHighlight();
+        for (const PlaceControls& controls : kPlaces) dlgEnableItem(dialog(), controls.check, !highlight);
+        dlgEnableItem(dialog(), kOkItem, highlight || !checkedPlaces().empty());
+    }
 
     /// The personal dictionary is a file of words, one a line, which the desktop's editor opens.
     static void openPersonalDictionary() {
@@ -245,8 +254,9 @@ SpellStep check(SpellingSearch& search) {
 }  // namespace
 
 void spellCheckCommand() {
-    if (!mapEndTitleEdits()) return;
+    // The title editor's selection is taken before the title is stored.
     const ReturnPlace place = ReturnPlace::now();
+    if (!mapEndTitleEdits()) return;
     SpellingDialog choice(place.origin);
     if (dlgRunModal(DialogId::Spelling, choice) != kOkItem) return place.restore();
     // After the dialog, whose options may name other dictionaries.
@@ -258,7 +268,9 @@ void spellCheckCommand() {
     const std::vector<IconId> icons = findSetupScope(state.scope, place.origin, false);
     SpellStep ending = SpellStep::Exhausted;
     if (!icons.empty()) {
-        SpellingSearch search(icons, state.places);
+        const bool highlight = state.scope == FindScope::HighlightedText && place.origin.highlight;
+        SpellingSearch search(icons, state.places,
+                              highlight ? std::optional(place.origin.highlight->within) : std::nullopt);
         ending = check(search);
         search.close();
     }

@@ -14,9 +14,12 @@ namespace {
 
 constexpr std::string_view kEveryWord = "*";
 
-FindSettings settingsFor(const std::vector<IconId>& icons, Flags<FindPlace> places) {
+FindSettings settingsFor(const std::vector<IconId>& icons, Flags<FindPlace> places,
+                         std::optional<FindWithin> within) {
+    if (within) places = within->place;
     FindOptions options{.query = {std::string(kEveryWord), false, true}, .places = places};
     options.editedTexts = findEditedTexts;
+    options.within = std::move(within);
     return {.options = std::move(options), .icons = icons};
 }
 
@@ -39,8 +42,9 @@ std::optional<SpellWord> spellWordOf(std::string_view token) {
     return SpellWord{std::move(word), int(start)};
 }
 
-SpellingSearch::SpellingSearch(const std::vector<IconId>& icons, Flags<FindPlace> places)
-    : search_(settingsFor(icons, places)) {}
+SpellingSearch::SpellingSearch(const std::vector<IconId>& icons, Flags<FindPlace> places,
+                               std::optional<FindWithin> within)
+    : search_(settingsFor(icons, places, std::move(within))) {}
 
 std::optional<Misspelling> SpellingSearch::nextMisspelling() {
     const WaitCursor waiting;

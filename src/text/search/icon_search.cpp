@@ -23,6 +23,7 @@ std::optional<FindMatch> IconSearch::findInIcon() {
     for (; placesDone_ < kPlaces.size(); ++placesDone_, index_.reset(), last_.reset()) {
         const FindPlace place = kPlaces[options_.backwards ? kPlaces.size() - 1 - placesDone_ : placesDone_];
         if (!options_.places.has(place) || options_.query.pattern.empty()) continue;
+        if (options_.within && options_.within->place != place) continue;
         if (std::optional<FindMatch> match = searchPlace(place)) {
             if (!match->range) placesDone_ = kPlaces.size();
             return match;
@@ -32,7 +33,10 @@ std::optional<FindMatch> IconSearch::findInIcon() {
 }
 
 void IconSearch::replaced(int length) {
-    if (last_) last_->end = last_->start + length;
+    if (!last_) return;
+    // A range that held the match grows or shrinks with it.
+    if (options_.within && options_.within->range) options_.within->range->end += length - last_->length();
+    last_->end = last_->start + length;
 }
 
 void IconSearch::keywordRemoved() {
@@ -64,6 +68,9 @@ std::optional<FindMatch> IconSearch::searchTexts(FindPlace place, const std::vec
         *index_ += step;  // One match each.
 
     for (; *index_ >= 0 && *index_ < count; *index_ += step) {
+        if (options_.within &&
+            std::ranges::find(options_.within->texts, *index_) == options_.within->texts.end())
+            continue;
         last_ = searchText(place, texts[*index_]);
         if (last_) return FindMatch{icon_, place, *index_, last_, texts[*index_]};
     }
@@ -82,9 +89,17 @@ std::optional<TextRange> IconSearch::searchText(FindPlace place, std::string_vie
         return place == FindPlace::Display && query.wholeWord && strChr(query.pattern, '{') == kNotFound &&
                matchFindUnescaped(text.substr(match.start, match.length()), '{') != kNotFound;
     };
+    // Before the range going forwards, or after it going backwards, the search goes on; past it, it ends.
+    const std::optional<TextRange> range = options_.within ? options_.within->range : std::nullopt;
+    const auto notYetIn = [&](TextRange match) {
+        return range && (options_.backwards ? match.end > range->end : match.start < range->start);
+    };
+    const auto pastIt = [&](TextRange match) {
+        return range && (options_.backwards ? match.start < range->start : match.end > range->end);
+    };
     std::optional<TextRange> match = after(last_);
-    while (match && isExpression(*match)) match = after(match);
-    return match;
+    while (match && (isExpression(*match) || notYetIn(*match))) match = after(match);
+    return match && pastIt(*match) ? std::nullopt : match;
 }
 
 std::vector<std::string> IconSearch::storedTexts(FindPlace place) const {

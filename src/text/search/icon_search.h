@@ -9,6 +9,13 @@ namespace loom {
 /// In the order in which a forward search visits them.
 enum class FindPlace : uint8_t { Title = 1, Display = 2, Calculation = 4, Keyword = 8 };
 
+/// Part of the texts of one place: some of its texts, and of those only what lies in a range.
+struct FindWithin {
+    FindPlace place = FindPlace::Title;
+    std::vector<int> texts;          ///< Which of the place's texts, from 0.
+    std::optional<TextRange> range;  ///< Of each of them; all of it when there is none.
+};
+
 struct FindOptions {
     TextQuery query;
     Flags<FindPlace> places = FindPlace::Title;
@@ -19,6 +26,8 @@ struct FindOptions {
     bool runtimeSearch = false;
     /// The texts of a place as an open editor has them; nothing for one that is not being edited.
     std::function<std::optional<std::vector<std::string>>(IconId, FindPlace)> editedTexts;
+    /// Only there; the other places are not searched.
+    std::optional<FindWithin> within;
 };
 
 struct FindMatch {
