@@ -1,4 +1,5 @@
 #include "core/files/fs_file.h"
+#include "engine/sound/sound_playback.h"
 #include "mapwin/map/branch_columns.h"
 #include "mapwin/map/hit_test.h"
 #include "mapwin/map/insertion.h"
@@ -9,9 +10,12 @@
 #include "mapwin/map/title_editor.h"
 #include "mapwin/map_test.h"
 #include "mapwin/palette/icon_templates.h"
+#include "media/sound/stored_sound.h"
+#include "platform/media/media_capture.h"
 #include "storage/records/records.h"
 #include "storage/slots/file_slot.h"
 #include "support/sample_picture.h"
+#include "support/sound_writer.h"
 #include "toolkit/windows/registry.h"
 #include "toolkit/windows/window_geometry.h"
 
@@ -116,6 +120,21 @@ TEST_F(MapWindow, APlaceKeptFromALargerScreenOpensWhollyInTheWorkspace) {
     const Rect reopened = windowRectInParent(mapWindowOfMap(icon("Inner")));
     EXPECT_EQ(wndWorkspaceRect().intersected(reopened), reopened);
     EXPECT_EQ(reopened.size(), Size(300, 200));
+}
+
+TEST_F(MapWindow, ASoundIconPreviewsByPlayingItsSoundUntilThePreviewCloses) {
+    mediaCaptureAudio(true);
+    play("insert sound Beep");
+    const Result<StoredSound> sound =
+        storedSoundFromFile(test::wavFile(8000, 1, std::vector<int16_t>(800, 9)));
+    ASSERT_TRUE(sound);
+    ASSERT_EQ(iconStoreSound(icon("Beep"), *sound), Error::None);
+    EXPECT_TRUE(mapShowPreview(icon("Beep")));
+    EXPECT_EQ(exSoundPlayingIcon(), icon("Beep"));
+    EXPECT_TRUE(mapPreviewClose());
+    EXPECT_FALSE(exSoundIsPlaying());
+    EXPECT_FALSE(mapPreviewClose());
+    mediaCaptureAudio(false);
 }
 
 TEST_F(MapWindow, AnEraseIconPreviewsWhatItErases) {

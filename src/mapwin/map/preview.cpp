@@ -2,6 +2,7 @@
 
 #include "core/input/key_codes.h"
 #include "engine/presentation/authoring_aids.h"
+#include "engine/sound/sound_playback.h"
 #include "graphics/picture/pig_draw.h"
 #include "graphics/ui_fonts.h"
 #include "mapwin/map/map_windows.h"
@@ -36,6 +37,7 @@ constexpr int kMostDetours = 8;
 struct Preview {
     Window window;
     IconId subject;
+    bool soundPlays = false;  ///< A sound preview has no window.
     bool closedByClick = false;
 } preview;
 
@@ -118,7 +120,12 @@ bool mapShowPreview(IconId icon) {
     mapPreviewClose();
     const IconId subject = iconToShow(icon);
     const IconType type = iconType(subject);
-    if (type == IconType::Movie || type == IconType::Sound) notBuilt("previews of movies and sounds");
+    if (type == IconType::Sound) {
+        exSoundPlay(subject, false);
+        preview.soundPlays = true;
+        return true;
+    }
+    if (type == IconType::Movie) notBuilt("previews of movies");
     const Bitmap display =
         type == IconType::Display || type == IconType::Interaction ? renderDisplay(subject) : Bitmap();
     if (!display) return false;
@@ -140,7 +147,11 @@ IconId mapPreviewIcon() { return isWindow(preview.window) ? preview.subject : Ic
 
 bool mapPreviewClose() {
     const Window window = std::exchange(preview.window, {});
-    if (!isWindow(window)) return false;
+    if (!isWindow(window)) {
+        if (!std::exchange(preview.soundPlays, false) || !exSoundIsPlaying()) return false;
+        exSoundStop(true);
+        return true;
+    }
     wndReleaseCapture();
     destroyWindow(window);
     return true;
