@@ -1,4 +1,7 @@
+#include "core/containers/tag_list.h"
 #include "dialogs/reference/functions_window.h"
+#include "drive/flowline_builder.h"
+#include "storage/icons/icon_properties.h"
 #include "support/fixture_plugins.h"
 
 namespace loom {
@@ -17,6 +20,23 @@ TEST_F(ZorbFunctions, TheMethodsOfScriptingZorbsShowTheirTemplates) {
               "NewObject(\"Counter\", start)  -- create a new instance of Zorb Counter");
     EXPECT_EQ(valueOf("set Category = Zorbs (All)\nset #4 = Hello\ntext #13"), "Hello(\"who\") -- greets");
     play("press Done");
+}
+
+TEST_F(ZorbFunctions, TheEventPageListsSendersAndTheirEventsAndKeepsWhatIsAwaited) {
+    play("build\n  interaction Ask\n    mark Done on=event\n.");
+    TagList awaited;
+    awaited.setString(1, "Zorb Counter");
+    awaited.setString(2, "done");
+    TagList senders;
+    senders.setItem(1, awaited.bytes());
+    ASSERT_EQ(iconPropSet(iconTitled("Done"), PropertyTag::EventNamedSenders, senders.bytes()), Error::None);
+    const std::string open = "selecticon Done\nmenu Modify/Icon/Response\n";
+    EXPECT_EQ(valueOf(open + "choices #16"), "* Zorb Counter");
+    EXPECT_EQ(valueOf("choices #18"), "* done");
+    EXPECT_EQ(valueOf("text #20"), "done(code) -- finished");
+    play("press OK");
+    EXPECT_EQ(asText(iconPropGet(iconTitled("Done"), PropertyTag::EventNamedSenders)),
+              asText(senders.bytes()));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "components/core/kov_core.h"
 #include "components/host/host_calls.h"
+#include "components/registry/registrations.h"
 #include "components/scripting/scripting.h"
 #include "components/values/kov_values.h"
 #include "core/symbols.h"
@@ -151,6 +152,23 @@ void zevSendReply(const Value& event, const Value& reply) {
     const KovSymbol symbol = KovSymbol(raw(valueToSymbol(*name)));
     (void)kovCallPlugin([&] { return sender->vtbl->Reply(sender, symbol, &answer, *found->second.reply); });
     kovValueRelease(answer);
+}
+
+std::vector<EventSender> zevZorbSenders() {
+    std::vector<EventSender> senders;
+    for (const Registration& registration : kovRegistrationsOf(IID_KovEventSender)) {
+        KovPtr<KovEventSender> sender;
+        if (kovRegCreateInstance(registration.reg, &IID_KovEventSender, sender.out()) != KOV_OK || !sender)
+            continue;
+        std::string table(kTableSize, '\0');
+        if (kovCallPlugin([&] {
+                return sender->EventTable(sender.get(), table.data(), int32_t(table.size()));
+            }) != KOV_OK)
+            table.clear();
+        table.resize(table.find('\0') == std::string::npos ? table.size() : table.find('\0'));
+        senders.push_back({std::string(kZorbPrefix) + senderName(sender.get()), mmzParseEventTable(table)});
+    }
+    return senders;
 }
 
 void zevSetWake(std::function<void()> wake) { events.wake = std::move(wake); }

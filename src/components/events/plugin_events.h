@@ -9,6 +9,7 @@
 #include <functional>
 #include <span>
 
+#include "components/scripting/scripting.h"
 #include "core/ids.h"
 #include "lang/values/value.h"
 
@@ -42,6 +43,14 @@ void zevSendReply(const Value& event, const Value& reply);
 
 /// Called when an event is queued, so that the run loop wakes.
 void zevSetWake(std::function<void()> wake);
+
+/// A plug-in class that sends events: its display name ("Zorb " and its name) and its events.
+struct EventSender {
+    std::string name;
+    std::vector<ZorbMethod> events;
+};
+/// The senders of the plug-in folders, in registry order.
+std::vector<EventSender> zevZorbSenders();
 
 /// Forgets the queue, the senders and the suspended state.
 void zevResetRun();

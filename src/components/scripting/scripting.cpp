@@ -479,10 +479,11 @@ std::vector<ZorbMethod> mmzParseEventTable(std::string_view text) {
         // No markers: a leading mark is part of nothing.
         std::optional<ZorbMethod> event = parseEntry(line.substr(cursor.at), {});
         if (!event) continue;
+        const std::string described = event->description.substr(buildHelp(*event, {}).size());
         event->kind = ZorbMethodKind::Event;
         for (ZorbArgType& type : event->types)
             if (type == ZorbArgType::Object && event->argNames.size() > 0) type = ZorbArgType::Any;
-        event->description = buildHelp(*event, {});
+        event->description = buildHelp(*event, {}) + described;
         event->number = int16_t(events.size());
         events.push_back(std::move(*event));
     }

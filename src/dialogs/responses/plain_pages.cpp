@@ -1,17 +1,27 @@
 // The pages of the responses that have no area.
 
+#include <algorithm>
 #include "dialogs/responses/response_page.h"
+
+#include "components/events/plugin_events.h"
+#include "core/containers/tag_list.h"
 #include "dialogs/responses/text_field_dialog.h"
 #include "engine/run/module_table.h"
 #include "graphics/glyphs/glyphs.h"
+#include "platform/text/code_page.h"
+#include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
 #include "toolkit/dialog/dialog_items.h"
+#include "toolkit/dialog/dialog_lists.h"
 
 namespace loom {
 namespace {
 
 enum Item {
+    kSenders = 16,
+    kEvents = 18,
+    kEventDescription = 20,
     kSuspendEvents = 22,
     kMaximumTries = 38,
     kTimeLimit = 41,
@@ -104,6 +114,145 @@ class TimeLimitPage : public ResponsePage {
     bool wasShown_ = false;
 };
 
+/// The senders of events and the events that the response awaits of them; a double click turns one on or off.
+class EventPage : public ResponsePage {
+    using ResponsePage::ResponsePage;
+
+    static constexpr uint16_t kSenderTag = 1;
+    static constexpr std::string_view kOnMark = "* ";
+
+    void load() override {
+        senders_ = zevZorbSenders();
+        awaited_ = TagList(TagListView(iconPropView(icon(), PropertyTag::EventNamedSenders)));
+        fillSenders();
+    }
+
+    bool store() override {
+        if (failed(iconPropSet(icon(), PropertyTag::EventNamedSenders, awaited_.bytes()))) return false;
+        tellEngine();
+        return true;
+    }
+
+    void onChanged(const DlgCommand& command) override {
+        if (command.changed(kSenders) || command.clicked(kSenders)) fillEvents();
+        if (command.changed(kEvents) || command.clicked(kEvents)) showDescription();
+        if (command.doubleClicked(kSenders) && sender()) {
+            if (entryOf(sender()->name))
+                removeEntry(sender()->name);
+            else
+                (void)entryAdd(sender()->name, {});
+            fillSenders();
+        }
+        if (command.doubleClicked(kEvents) && event()) {
+            toggle(sender()->name, event()->name);
+            fillSenders();
+        }
+    }
+
+    const EventSender* sender() const {
+        const int at = dlgListCurSel(dialog(), kSenders);
+        return at >= 0 && size_t(at) < senders_.size() ? &senders_[size_t(at)] : nullptr;
+    }
+
+    std::vector<const ZorbMethod*> offered(const EventSender& sender) const {
+        std::vector<const ZorbMethod*> events;
+        for (const ZorbMethod& event : sender.events)
+            if (!event.hidden) events.push_back(&event);
+        return events;
+    }
+
+    const ZorbMethod* event() const {
+        if (!sender()) return nullptr;
+        const std::vector<const ZorbMethod*> events = offered(*sender());
+        const int at = dlgListCurSel(dialog(), kEvents);
+        return at >= 0 && size_t(at) < events.size() ? events[size_t(at)] : nullptr;
+    }
+
+    /// The tag of the sender's entry; 0 when the response awaits nothing of it.
+    uint16_t entryOf(std::string_view name) const {
+        for (const TagItem& entry : awaited_.view())
+            if (textToLower(TagListView(entry.data).getString(kSenderTag)) == textToLower(name))
+                return entry.tag;
+        return 0;
+    }
+
+    std::vector<std::string> eventsOf(std::string_view name) const {
+        std::vector<std::string> events;
+        const uint16_t tag = entryOf(name);
+        if (!tag) return events;
+        const TagListView entry(awaited_.view().find(tag));
+        for (const TagItem& item : entry)
+            if (item.tag != kSenderTag) events.emplace_back(entry.getString(item.tag));
+        return events;
+    }
+
+    static uint16_t nextTag(TagListView list) {
+        uint16_t last = 0;
+        for (const TagItem& item : list) last = std::max(last, item.tag);
+        return uint16_t(last + 1);
+    }
+
+    bool entryAdd(std::string_view name, const std::vector<std::string>& events) {
+        TagList entry;
+        entry.setString(kSenderTag, name);
+        for (const std::string& event : events) entry.setString(nextTag(entry.view()), event);
+        const uint16_t tag = entryOf(name) ? entryOf(name) : nextTag(awaited_.view());
+        return awaited_.setItem(tag, entry.bytes());
+    }
+
+    void removeEntry(std::string_view name) {
+        if (const uint16_t tag = entryOf(name)) (void)awaited_.setItem(tag, {});
+    }
+
+    void toggle(std::string_view sender, std::string_view event) {
+        std::vector<std::string> events = eventsOf(sender);
+        const auto found = std::ranges::find_if(
+            events, [&](const std::string& awaited) { return textToLower(awaited) == textToLower(event); });
+        if (found != events.end())
+            events.erase(found);
+        else
+            events.emplace_back(event);
+        (void)entryAdd(sender, events);
+    }
+
+    bool isAwaited(std::string_view sender, std::string_view event) const {
+        return std::ranges::any_of(eventsOf(sender), [&](const std::string& awaited) {
+            return textToLower(awaited) == textToLower(event);
+        });
+    }
+
+    void fillSenders() {
+        const int selected = std::max(dlgListCurSel(dialog(), kSenders), 0);
+        dlgListReset(dialog(), kSenders);
+        for (const EventSender& each : senders_)
+            dlgListAdd(dialog(), kSenders, std::string(entryOf(each.name) ? kOnMark : "") + each.name);
+        if (!senders_.empty())
+            dlgListSetCurSel(dialog(), kSenders, std::min(selected, int(senders_.size()) - 1));
+        fillEvents();
+    }
+
+    void fillEvents() {
+        const int selected = std::max(dlgListCurSel(dialog(), kEvents), 0);
+        dlgListReset(dialog(), kEvents);
+        if (const EventSender* from = sender()) {
+            const std::vector<const ZorbMethod*> events = offered(*from);
+            for (const ZorbMethod* each : events)
+                dlgListAdd(dialog(), kEvents,
+                           std::string(isAwaited(from->name, each->name) ? kOnMark : "") + each->name);
+            if (!events.empty())
+                dlgListSetCurSel(dialog(), kEvents, std::min(selected, int(events.size()) - 1));
+        }
+        showDescription();
+    }
+
+    void showDescription() {
+        dlgSetItemText(dialog(), kEventDescription, event() ? event()->description : "");
+    }
+
+    std::vector<EventSender> senders_;
+    TagList awaited_;
+};
+
 }  // namespace
 
 void ResponsePage::tellEngine() const {
@@ -120,6 +269,7 @@ std::unique_ptr<ResponsePage> makeResponsePage(IconDialog& owner, AttachKind typ
     case AttachKind::Menu: return std::make_unique<MenuPage>(owner);
     case AttachKind::Conditional: return std::make_unique<ConditionalPage>(owner);
     case AttachKind::TimeLimit: return std::make_unique<TimeLimitPage>(owner);
+    case AttachKind::Event: return std::make_unique<EventPage>(owner);
     default: return std::make_unique<ResponsePage>(owner);
     }
 }

@@ -42,6 +42,8 @@ static KovResult regRegister(KovRegister* self, KovRegistry* registry, KovDictio
     registry->vtbl->AddRegistration(registry, classDict, &kCounterClass, &IID_KovScripting, &reg);
     kitSetText(reg, "msgTable", kCounterTable);
     reg = 0;
+    registry->vtbl->AddRegistration(registry, classDict, &kCounterClass, &IID_KovEventSender, &reg);
+    reg = 0;
     registry->vtbl->AddRegistration(registry, classDict, &kUnmadeClass, &IID_KovScripting, &reg);
     return kitSetText(reg, "msgTable", kUnmadeTable);
 }
