@@ -1,0 +1,80 @@
+// Sound output: the time from starting a sound to its first buffer at the sink (median of 50, at most
+// 20 ms), and the share of a core that eight sounds take while they play together (under 5%).
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include "media/sound/stored_sound.h"
+#include "platform/media/media_capture.h"
+#include "platform/media/sound_output.h"
+#include "support/sound_writer.h"
+
+namespace loom {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr uint32_t kRate = 22050;
+constexpr int kStarts = 50;
+constexpr int kTogether = 8;
+constexpr auto kPlayingTime = std::chrono::seconds(2);
+
+StoredSound sampleSound(size_t frames) {
+    std::vector<int16_t> samples(frames * 2);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = int16_t((i * 37) % 20000 - 10000);
+    return *storedSoundFromFile(test::wavFile(kRate, 2, samples));
+}
+
+void firstBufferAtTheSink(benchmark::State& state) {
+    const StoredSound sound = sampleSound(kRate);
+    for (auto _ : state) {
+        std::vector<double> waits;
+        for (int start = 0; start < kStarts; ++start) {
+            mediaCaptureAudio(true);
+            SoundOutput output;
+            const auto began = Clock::now();
+            if (failed(output.play(soundWaveFile(sound.header, sound.data)))) state.SkipWithError("no start");
+            while (mediaCapturedBuffers() == 0 && Clock::now() - began < std::chrono::seconds(2)) {
+                output.poll();
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
+            waits.push_back(std::chrono::duration<double, std::milli>(Clock::now() - began).count());
+        }
+        std::ranges::sort(waits);
+        state.counters["median_ms"] = waits[waits.size() / 2];
+        state.counters["worst_ms"] = waits.back();
+    }
+    mediaCaptureAudio(false);
+}
+
+void eightSoundsTogether(benchmark::State& state) {
+    const StoredSound sound = sampleSound(kRate * 4);
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<SoundOutput>> outputs;
+        for (int i = 0; i < kTogether; ++i) {
+            outputs.push_back(std::make_unique<SoundOutput>());
+            if (failed(outputs.back()->play(soundWaveFile(sound.header, sound.data))))
+                state.SkipWithError("no start");
+        }
+        const std::clock_t cpuBefore = std::clock();
+        const auto began = Clock::now();
+        while (Clock::now() - began < kPlayingTime) {
+            for (auto& output : outputs) output->poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        const double cpu = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+        const double wall = std::chrono::duration<double>(Clock::now() - began).count();
+        state.counters["core_percent"] = 100 * cpu / wall;
+        state.counters["devices"] = soundOutputDeviceCount();
+    }
+}
+
+BENCHMARK(firstBufferAtTheSink)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(eightSoundsTogether)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace loom
