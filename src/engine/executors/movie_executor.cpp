@@ -172,12 +172,21 @@ void exMovieShutdown() {
     xmoShutdown();
 }
 
+void exMovieShow(IconId icon) {
+    if (shownMovie(icon)) return;
+    if (const std::optional<DriverMovieHeader> header = storedHeader(icon)) {
+        MovieExecutor::show(icon, *header, false);
+    } else {
+        notBuilt("showing frame movies");
+    }
+}
+
 void exMovieResume(IconId icon) {
     if (MovieObject* movie = shownMovie(icon)) {
         movie->restart();
         exObjectSetTimer(*movie, 1);
-    } else if (const std::optional<DriverMovieHeader> header = storedHeader(icon)) {
-        MovieExecutor::show(icon, *header, false);
+    } else {
+        exMovieShow(icon);
     }
 }
 

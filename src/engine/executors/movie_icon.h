@@ -13,6 +13,8 @@ namespace loom {
 void exMovieStartUp();
 void exMovieShutdown();
 
+/// `DisplayIcon`: shows the icon's movie when it is not on the screen, without the flow waiting for it.
+void exMovieShow(IconId icon);
 /// `MediaPlay`: plays the shown movie again from its start frame, or shows it.
 void exMovieResume(IconId icon);
 /// `MediaPause`: false when the icon shows no movie.

@@ -1,6 +1,7 @@
 // Showing, erasing and layering the displays of icons.
 
 #include "engine/executors/display_icon.h"
+#include "engine/executors/movie_icon.h"
 #include "engine/kernel/kernel.h"
 #include "engine/objects/object_erasing.h"
 #include "engine/objects/object_layers.h"
@@ -8,7 +9,6 @@
 #include "engine/presentation/screen_update.h"
 #include "engine/responses/response_type.h"
 #include "lang/functions/binding.h"
-#include "platform/base/not_built.h"
 #include "platform/base/scope.h"
 #include "storage/icons/icon_tree.h"
 #include "sysfuncs/icons/icon_functions.h"
@@ -22,7 +22,7 @@ void displayIcon(IconId icon) {
     if (isRunning || sfToolboxIsOpen() || !sfIsOrdinaryIcon(icon)) return;
     const ScopedValue running(isRunning, true);
     if (iconHasContentRecord(icon)) exDisplayIconAgain(icon);
-    if (iconType(icon) == IconType::Movie) notBuilt("showing a movie");
+    if (iconType(icon) == IconType::Movie) exMovieShow(icon);
 }
 
 void displayIconNoErase(IconId icon) {

@@ -97,6 +97,23 @@ TEST_F(MovieIcon, ScriptsPauseSeekAndReadTheMovie) {
     EXPECT_NE(test::movieFrameOf(colorAt(kMoviePlace + Point{32, 24}).toHex()), 5);
 }
 
+TEST_F(MovieIcon, DisplayIconShowsTheMovieOnceAndMediaPlayPlaysItAgain) {
+    const IconId movie = addMovie("m.webm");
+    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::FixedNumberOfTimes);
+    play("menu Window/Presentation\neval DisplayIcon(IconID@\"Movie\")");
+    ASSERT_TRUE(shownMovie(movie));
+    const MovieObject* first = shownMovie(movie);
+    runUntil([&] { return shownMovie(movie)->isFinished(); });
+    EXPECT_EQ(test::movieFrameOf(colorAt(kMoviePlace + Point{32, 24}).toHex()), 7);
+    play("eval DisplayIcon(IconID@\"Movie\")");
+    EXPECT_EQ(shownMovie(movie), first);
+    EXPECT_TRUE(shownMovie(movie)->isFinished());
+    play("eval MediaPlay(IconID@\"Movie\")\nwait 50");
+    EXPECT_FALSE(shownMovie(movie)->isFinished());
+    runUntil([&] { return shownMovie(movie)->isFinished(); });
+    EXPECT_EQ(shownMovie(movie)->timesPlayed(), 1);
+}
+
 TEST_F(MovieIcon, AMovieThatNoDriverPlaysIsToldUntilTheUserAsksNotTo) {
     const IconId movie = addMovie("m.webm");
     ASSERT_EQ(exStoreExpression(movie, PropertyTag::MediaFile, strQuote(folder.path("m.xyz"))), Error::None);
