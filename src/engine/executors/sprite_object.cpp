@@ -7,6 +7,7 @@
 #include "components/sprites/sprite_assets.h"
 #include "engine/executors/display_icon.h"
 #include "engine/objects/runtime_object.h"
+#include "engine/presentation/object_focus.h"
 #include "engine/run/run.h"
 #include "engine/run/run_alerts.h"
 #include "graphics/screen/presentation_screen.h"
@@ -133,6 +134,7 @@ public:
     bool mouseDown(const ObjectMouse& mouse) override {
         if (!wants(KOV_SPRITE_WANTS_MOUSE)) return false;
         send(mouse.doubleClick ? KOV_SPRITE_MOUSE_DOUBLE : KOV_SPRITE_MOUSE_DOWN, mouse.point);
+        if (wants(KOV_SPRITE_WANTS_KEYS)) exSetFocusObject(icon_);
         return true;
     }
 

@@ -4,6 +4,7 @@
 #include "engine/executors/display_icon.h"
 #include "engine/objects/object_erasing.h"
 #include "engine/objects/runtime_object.h"
+#include "engine/presentation/object_focus.h"
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
 #include "storage/icons/icon_properties.h"
@@ -68,6 +69,7 @@ TEST_F(SpriteObjects, MouseKeyAndStepEventsReachTheSprite) {
     dot() = {};
     dot().instances = live;
     EXPECT_TRUE(object->mouseDown({.point = {30, 30}}));
+    EXPECT_EQ(exFocusObject().icon, icon);  // a sprite that wants keys takes the focus
     object->mouseUp({.point = {11, 11}});
     EXPECT_EQ(dot().lastMouse[1], 11);
     EXPECT_TRUE(object->keyInput(ObjectKey::Character, 'k'));
@@ -82,9 +84,10 @@ TEST_F(SpriteObjects, MouseKeyAndStepEventsReachTheSprite) {
     object->animate(true);
     exObjectErase(icon);
     const std::vector<int32_t> kinds(dot().eventKinds, dot().eventKinds + dot().events);
-    EXPECT_EQ(kinds, (std::vector<int32_t>{KOV_SPRITE_MOUSE_DOWN, KOV_SPRITE_MOUSE_UP_OUTSIDE,
-                                           KOV_SPRITE_KEY_CHAR, KOV_SPRITE_KEY_DOWN, KOV_SPRITE_KEY_DOWN,
-                                           KOV_SPRITE_KEY_DOWN, KOV_SPRITE_STEP, KOV_SPRITE_DELETED}));
+    EXPECT_EQ(kinds, (std::vector<int32_t>{KOV_SPRITE_MOUSE_DOWN, KOV_SPRITE_FOCUS_IN,
+                                           KOV_SPRITE_MOUSE_UP_OUTSIDE, KOV_SPRITE_KEY_CHAR,
+                                           KOV_SPRITE_KEY_DOWN, KOV_SPRITE_KEY_DOWN, KOV_SPRITE_KEY_DOWN,
+                                           KOV_SPRITE_STEP, KOV_SPRITE_FOCUS_OUT, KOV_SPRITE_DELETED}));
     EXPECT_EQ(dot().instances, live - 1);
 }
 
