@@ -1,6 +1,7 @@
 #include "media/import/importer_modules.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include "core/alerts/alert_messages.h"
@@ -206,6 +207,11 @@ ImportAnswer impImportFile(const ImporterList& list, const FileRef& file, Import
     return {.result = result, .placed = host.placed};
 }
 
+void impFreeOutput(ImportOutput& output) {
+    std::free(output.picture);
+    output = {};
+}
+
 Error impErrorToCode(int32_t importerResult) {
     switch (importerResult) {
     case IMPORTER_OK: return Error::None;
@@ -225,3 +231,7 @@ Error impErrorToCode(int32_t importerResult) {
 }
 
 }  // namespace loom
+
+extern "C" void* courseloom_importer_allocate(uint32_t size) noexcept {
+    return std::calloc(1, size ? size : 1);
+}

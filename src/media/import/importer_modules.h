@@ -113,6 +113,9 @@ struct ImportAnswer {
 ImportAnswer impImportFile(const ImporterList& list, const FileRef& file, ImportOutput& output,
                            const ImportRequest& request);
 
+/// Frees the picture that a module handed back, which it took from `courseloom_importer_allocate`.
+void impFreeOutput(ImportOutput& output);
+
 /// The program's error for a module's result.
 Error impErrorToCode(int32_t importerResult);
 

@@ -1,10 +1,13 @@
 /* An importer that answers what its file asks: a file that begins with "result N" makes ImportFile answer N,
- * one that begins with "place" hands its path back to the host, anything else succeeds. */
+ * one that begins with "place" hands its path back to the host, one that begins with "picture" hands back a
+ * picture in a block from the host, anything else succeeds. */
 #include <courseloom/importer.h>
 #include <stdio.h>
 #include <string.h>
 
 #define EXPORT __attribute__((visibility("default")))
+
+void* courseloom_importer_allocate(uint32_t size);
 
 #if defined(PROBE_OLDER_VERSION)
 #define PROBE_VERSION 4
@@ -47,6 +50,13 @@ EXPORT int32_t ImportFile(const char* path, ImportOutput* output, ImportContext*
     (void)output;
     int result = 0;
     if (sscanf(line, "result %d", &result) == 1) return result;
+    if (strncmp(line, "picture", 7) == 0) {
+        ImporterAllocateFn allocate = courseloom_importer_allocate;
+        output->picture = allocate(4);
+        output->pictureSize = 4;
+        memcpy(output->picture, "BM\0\0", 4);
+        return IMPORTER_OK;
+    }
 #if defined(PROBE_SECOND_BMP)
     (void)context;
     return IMPORTER_CANNOT_INTERPRET;

@@ -125,6 +125,18 @@ TEST(ImporterModules, ResultsBecomeProgramErrorsAndAlertsAsAsked) {
     EXPECT_EQ(alerts.take(), std::vector<Alert>{Alert::ImportFailed});
 }
 
+TEST(ImporterModules, APictureThatAModuleHandsBackComesFromTheHostsAllocator) {
+    const ImporterFolder folder({"probe"});
+    const ImporterList list = impLoadImporters(ImporterPurpose::Still);
+    const TempFolder files;
+    ImportOutput output = {};
+    EXPECT_EQ(impImportFile(list, files.write("a.bmp", "picture"), output, {}).result, IMPORTER_OK);
+    ASSERT_NE(output.picture, nullptr);
+    EXPECT_EQ(std::string(static_cast<const char*>(output.picture), 2), "BM");
+    impFreeOutput(output);
+    EXPECT_EQ(output.picture, nullptr);
+}
+
 /// Places what it is handed and notes the path.
 class PlacingSink : public ImportTextSink {
 public:
