@@ -174,6 +174,25 @@ TEST_F(SoundPlayback, AButtonStatePlaysItsSound) {
     chunkListDeleteAll(*data);
 }
 
+TEST_F(SoundPlayback, ASoundThatWaitsForThePreviousOneStartsWhenThatEnds) {
+    play(R"(var done after
+build
+  sound First timing=concurrent plays=until stopwhen=done
+  sound Second timing=wait afterprevious
+  calc After: after := 1
+  wait Stay click
+.)");
+    giveSound("First");
+    giveSound("Second");
+    play("restart");
+    runUntil([] { return playedTones() >= 2; });
+    EXPECT_EQ(exSoundPlayingIcon(), iconTitled("First"));
+    EXPECT_EQ(exCurrentIcon(), iconTitled("Second"));
+    play("eval done := 1\nwait 100");
+    runUntil([this] { return valueOf("eval after") == "1"; });
+    EXPECT_EQ(valueOf("eval after"), "1");
+}
+
 TEST_F(SoundPlayback, SavingTheRunStopsTheSound) {
     play(R"(build
   sound Beep timing=concurrent plays=until stopwhen=0
