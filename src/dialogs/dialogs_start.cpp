@@ -23,6 +23,7 @@
 #include "dialogs/responses/response_dialogs.h"
 #include "dialogs/responses/text_field_dialog.h"
 #include "dialogs/spelling/spelling_command.h"
+#include "dialogs/text/font_mapping.h"
 #include "dialogs/text/style_dialogs.h"
 #include "dialogs/text/styles_palette.h"
 #include "toolkit/dialog/host.h"
@@ -65,6 +66,7 @@ void dialogsStartUp() {
     undescribedLibraryRegister();
     libraryFunctionsRegister();
     knowledgeObjectsWindowRegister();
+    fontMappingRegister();
 }
 
 void dialogsShutDown() { findFreeAll(); }

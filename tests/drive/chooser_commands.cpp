@@ -7,12 +7,14 @@ namespace loom::drive {
 namespace {
 
 std::deque<std::string> waitingPaths;
+std::vector<int> waitingChecks;
 
 void answerChooser(FileChooser& chooser, const FileChooserSpec&) {
     const std::string path = waitingPaths.front();
     waitingPaths.pop_front();
     if (waitingPaths.empty()) setFileChooserResponder({});
     if (path.empty()) return;
+    for (const int item : std::exchange(waitingChecks, {})) chooser.setChecked(item, true);
     chooser.setName(path);
     if (!chooser.accept()) failCurrentCommand({"file", "the chooser does not accept " + path});
 }
@@ -25,6 +27,8 @@ void addChooserCommands(CommandTable& table) {
                            waitingPaths.push_back(call.argument);
                            setFileChooserResponder(answerChooser);
                        }};
+    table["choosecheck"] = {"ITEM: the next chooser that is answered gets its extra check box ITEM checked",
+                            [](Call& call) { waitingChecks.push_back(std::stoi(call.argument)); }};
 }
 
 }  // namespace loom::drive

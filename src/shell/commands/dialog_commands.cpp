@@ -97,7 +97,7 @@ CommandTable dialogCommands() {
         {IconConnections, targetIsFree, opening(DialogId::Connections, forTarget)},
 
         {FileProperties, courseIsFree, opening(DialogId::FileProperties, forCourse)},
-        {FontMapping, canMapFonts, notAvailable},
+        {FontMapping, canMapFonts, [] { dlgRunModal(DialogId::FontMapping); }},
         {FilePalette, courseIsFree, opening(DialogId::Palette, forCourse)},
         {NavigationSetup, courseIsFree, opening(DialogId::NavigationSetup, forCourse)},
         {LibraryLinks, courseIsFree, opening(DialogId::LibraryLinks, forCourse)},

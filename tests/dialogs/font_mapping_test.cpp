@@ -1,0 +1,62 @@
+#include "core/files/fs_file.h"
+#include "storage/slots/file_slot.h"
+#include "support/application_test.h"
+#include "text/fonts/character_map.h"
+#include "text/fonts/font_map.h"
+
+namespace loom {
+namespace {
+
+class FontMappingDialog : public ApplicationTest {
+protected:
+    std::string mapFile(std::string_view text) {
+        const std::string path = folder.hostPath("map.txt");
+        EXPECT_EQ(fsWriteFile(fileRefFromHost(path), asBytes(text)), Error::None);
+        return path;
+    }
+
+    static bool pairs(std::string_view face, std::string_view target) {
+        return fontmapPair(TextPlatform::Other, face, target) != nullptr;
+    }
+
+    static constexpr std::string_view kOpen = "menu Modify/File/Font Mapping...\n";
+};
+
+TEST_F(FontMappingDialog, LoadsReplacingOrMergingAndCancelGivesTheMapBack) {
+    const std::string file = mapFile("Mac:\"Zapf\" => Win:\"Arial\"\n");
+    ASSERT_TRUE(pairs("Helvetica", "Arial"));
+
+    play(std::string(kOpen) + "choose " + file + "\npress Load Font Map...\npress Cancel");
+    EXPECT_TRUE(pairs("Helvetica", "Arial"));
+    EXPECT_FALSE(pairs("Zapf", "Arial"));
+
+    play(std::string(kOpen) + "choosecheck 200\nchoose " + file + "\npress Load Font Map...\npress OK");
+    EXPECT_TRUE(pairs("Zapf", "Arial"));
+    EXPECT_TRUE(pairs("Helvetica", "Arial"));
+    EXPECT_TRUE(fileIsModified(kCourseFile));
+
+    play(std::string(kOpen) + "choose " + file + "\npress Load Font Map...\npress OK");
+    EXPECT_TRUE(pairs("Zapf", "Arial"));
+    EXPECT_FALSE(pairs("Helvetica", "Arial"));
+
+    const std::string saved = folder.hostPath("saved.txt");
+    play(std::string(kOpen) + "choose " + saved + "\npress Save Font Map...\npress Cancel");
+    const Result<Bytes> written = fsReadFile(fileRefFromHost(saved));
+    ASSERT_TRUE(written);
+    EXPECT_NE(asText(*written).find("Mac:\"Zapf\" => Win:\"Arial\""), std::string::npos) << asText(*written);
+}
+
+TEST_F(FontMappingDialog, TitlesAndCalculationsMappedApartAreConfirmedFirst) {
+    ASSERT_TRUE(characterMap().flags.has(CharMapFlag::Titles | CharMapFlag::Calculations));
+    std::string played = play(std::string(kOpen) +
+                              "press Icon Titles\nanswer Cancel\npress OK\nwindows\n"
+                              "press Calculations\npress Keywords\npress OK");
+    EXPECT_NE(played.find("alert Character mapping of icon titles"), std::string::npos) << played;
+    EXPECT_NE(played.find("dialog \"Font Mapping\""), std::string::npos) << played;
+    EXPECT_EQ(played.find("alert"), played.rfind("alert")) << played;
+    EXPECT_FALSE(characterMap().flags.hasAny(CharMapFlag::Titles | CharMapFlag::Calculations |
+                                             CharMapFlag::CalculationValues | CharMapFlag::Keywords));
+}
+
+}  // namespace
+}  // namespace loom
