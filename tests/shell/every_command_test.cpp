@@ -167,7 +167,7 @@ constexpr Row kRows[] = {
     {"--++++++--", Windows, "Modify>Icon>Connections"},
     {"-------+--", Windows, "Modify>Icon>Library Links"},
     {"-+oo+++++-", Windows, "Modify>File>Properties"},
-    {"-xxx--xxx-", Windows, "Modify>File>Font Mapping"},
+    {"-+++--+++-", Windows, "Modify>File>Font Mapping"},
     {"-++++++++-", Windows, "Modify>File>Palette"},
     {"-+oo+++++-", Windows, "Modify>File>Navigation Setup"},
     {"----+++---", Windows, "Modify>Align"},
