@@ -6,6 +6,7 @@
 #include "components/host/host_calls.h"
 #include "components/host/host_services.h"
 #include "components/host/host_table.h"
+#include "graphics/display/display_list.h"
 #include "graphics/screen/presentation_screen.h"
 #include "platform/base/not_built.h"
 
@@ -86,18 +87,33 @@ Rect rectOf(const KovRect& rect) {
     return {int16_t(rect.left), int16_t(rect.top), int16_t(rect.right), int16_t(rect.bottom)};
 }
 
-KovResult invalidateOn(const KovRect* rect, ScreenLayers layers) {
+enum class Repaint : bool { FromBackground, OnTop };
+
+// The display object's own object paints the area again in its layer; without one the area is painted
+// from the background up, or only drawn over on top.
+KovResult invalidateOn(const void* self, const KovRect* rect, Repaint repaint) {
     if (!rect) return KOV_E_BAD_ARGUMENT;
     return kovShield(KOV_OK, [&] {
         const Rect area = rectOf(*rect).intersected(screenClientRect());
-        if (!area.empty()) screenInvalidate(area, layers);
+        if (area.empty()) return KOV_OK;
+        const int32_t id = displayOf(self).object;
+        DisplayObject* object = id ? screenList().find(DisplayObjectId(id)) : nullptr;
+        if (object && repaint == Repaint::FromBackground) {
+            object->invalidateRect(area);
+        } else if (object) {
+            object->repaintRect(area);
+        } else {
+            screenInvalidate(area, repaint == Repaint::OnTop ? ScreenLayer::Top : ScreenLayer::Background);
+        }
         return KOV_OK;
     });
 }
 
-KovResult invalidate(KovInvalidate*, const KovRect* rect) { return invalidateOn(rect, kBufferedLayers); }
-KovResult invalidateOnTop(KovInvalidate*, const KovRect* rect) {
-    return invalidateOn(rect, ScreenLayer::Top);
+KovResult invalidate(KovInvalidate* self, const KovRect* rect) {
+    return invalidateOn(self, rect, Repaint::FromBackground);
+}
+KovResult invalidateOnTop(KovInvalidate* self, const KovRect* rect) {
+    return invalidateOn(self, rect, Repaint::OnTop);
 }
 
 constexpr KovInvalidateVtbl kInvalidateMethods = {KOV_HOST_UNKNOWN(KovInvalidate), invalidate,

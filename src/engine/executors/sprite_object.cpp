@@ -8,6 +8,7 @@
 #include "engine/executors/display_icon.h"
 #include "engine/objects/runtime_object.h"
 #include "engine/presentation/object_focus.h"
+#include "engine/presentation/screen_update.h"
 #include "engine/run/run.h"
 #include "engine/run/run_alerts.h"
 #include "graphics/screen/presentation_screen.h"
@@ -51,6 +52,27 @@ SpriteKey spriteKeyOf(uint32_t key) {
 
 bool running() { return exRunIsActive() && !exIsPaused(); }
 
+/// Byte 4 of the capabilities: without idle drawing or steps, the sprite takes no animation steps.
+constexpr uint8_t kNoStepsBit = 0x01;
+
+/// The events of a press and release of one mouse button.
+struct ButtonEvents {
+    int32_t down, doubleClick, up, upOutside;
+};
+
+std::optional<ButtonEvents> buttonEvents(ObjectMouse::Button button) {
+    switch (button) {
+    case ObjectMouse::Button::Left:
+        return ButtonEvents{KOV_SPRITE_MOUSE_DOWN, KOV_SPRITE_MOUSE_DOUBLE, KOV_SPRITE_MOUSE_UP,
+                            KOV_SPRITE_MOUSE_UP_OUTSIDE};
+    case ObjectMouse::Button::Right:
+        return ButtonEvents{KOV_SPRITE_RIGHT_DOWN, KOV_SPRITE_RIGHT_DOUBLE, KOV_SPRITE_RIGHT_UP,
+                            KOV_SPRITE_RIGHT_UP_OUTSIDE};
+    case ObjectMouse::Button::Middle: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 // Red, green and blue bytes, then the mark that the colour is given.
 uint32_t givenColor(IconId icon, PropertyTag tag, uint32_t fallback) {
     const ByteView stored = iconPropView(icon, tag);
@@ -64,10 +86,7 @@ public:
     SpriteObject() = default;
     SpriteObject(IconId icon, SpriteAssetNode* node, KovPtr<KovSpriteInstance> sprite, const Rect& bounds)
         : DisplayObject(bounds), icon_(icon), node_(node), sprite_(std::move(sprite)) {
-        if (sprite_) {
-            KovSpriteInstance* raw = sprite_.get();
-            kovCallPlugin([&] { return raw->vtbl->Capabilities(raw, &caps_); });
-        }
+        askCapabilities();
     }
 
     ~SpriteObject() override { release(); }
@@ -75,6 +94,34 @@ public:
     bool wants(uint32_t bit) const { return sprite_ && (caps_.wants & bit); }
     bool toScreen() const {
         return caps_.targets[0] == KOV_SPRITE_TARGET_SCREEN || caps_.targets[1] == KOV_SPRITE_TARGET_SCREEN;
+    }
+    /// A sprite that neither draws when idle nor takes steps may decline the steps altogether.
+    bool wantsSteps() const {
+        if (!sprite_) return false;
+        return !(caps_.noSteps & kNoStepsBit) || wants(KOV_SPRITE_WANTS_IDLE_DRAW | KOV_SPRITE_WANTS_STEPS);
+    }
+
+    /// Asks the sprite again what it wants; false when it would not say.
+    bool askCapabilities() {
+        if (!sprite_) return false;
+        KovSpriteCaps caps{};
+        KovSpriteInstance* raw = sprite_.get();
+        if (kovCallPlugin([&] { return raw->vtbl->Capabilities(raw, &caps); }) != KOV_OK) return false;
+        caps_ = caps;
+        flags.set(ObjectFlag::WantsMouseOver, wants(KOV_SPRITE_WANTS_MOUSE));
+        return true;
+    }
+
+    /// The sprite draws into the host's image of this object, which passes on what it invalidates.
+    void drawIntoImage() {
+        if (!sprite_) return;
+        KovPtr<KovInvalidate> image;
+        if (kovNewDisplayObject(int32_t(id()), reinterpret_cast<KovInvalidate**>(image.out())) != KOV_OK)
+            return;
+        const KovSpriteDrawInfo info = drawInfo();
+        KovSpriteInstance* raw = sprite_.get();
+        kovCallPlugin(
+            [&] { return raw->vtbl->DrawInto(raw, reinterpret_cast<KovUnknown*>(image.get()), &info); });
     }
 
     void connect() {
@@ -132,15 +179,30 @@ public:
     }
 
     bool mouseDown(const ObjectMouse& mouse) override {
-        if (!wants(KOV_SPRITE_WANTS_MOUSE)) return false;
-        send(mouse.doubleClick ? KOV_SPRITE_MOUSE_DOUBLE : KOV_SPRITE_MOUSE_DOWN, mouse.point);
+        const std::optional<ButtonEvents> events = buttonEvents(mouse.button);
+        if (!events || !wants(KOV_SPRITE_WANTS_MOUSE)) return false;
+        const int32_t took = send(mouse.doubleClick ? events->doubleClick : events->down, mouse.point);
         if (wants(KOV_SPRITE_WANTS_KEYS)) exSetFocusObject(icon_);
-        return true;
+        return took != 0;
     }
 
     void mouseUp(const ObjectMouse& mouse) override {
+        const std::optional<ButtonEvents> events = buttonEvents(mouse.button);
+        if (!events || !wants(KOV_SPRITE_WANTS_MOUSE)) return;
+        send(hitTest(mouse.point) ? events->up : events->upOutside, mouse.point);
+    }
+
+    void mouseOver(MouseOver over, Point point) override {
         if (!wants(KOV_SPRITE_WANTS_MOUSE)) return;
-        send(hitTest(mouse.point) ? KOV_SPRITE_MOUSE_UP : KOV_SPRITE_MOUSE_UP_OUTSIDE, mouse.point);
+        switch (over) {
+        case MouseOver::Entered: send(KOV_SPRITE_MOUSE_ENTERED, point); return;
+        case MouseOver::Left: send(KOV_SPRITE_MOUSE_LEFT, point); return;
+        case MouseOver::Still: send(KOV_SPRITE_MOUSE_STILL, point); return;
+        }
+    }
+
+    void setPaused(bool paused) override {
+        if (wants(KOV_SPRITE_WANTS_PAUSE)) send(paused ? KOV_SPRITE_PAUSED : KOV_SPRITE_CONTINUED);
     }
 
     bool setFocused(bool focused, Dc) override {
@@ -156,8 +218,12 @@ public:
     }
 
     bool animate(bool stepDue) override {
-        if (stepDue && wants(KOV_SPRITE_WANTS_STEPS)) send(KOV_SPRITE_STEP);
-        return wants(KOV_SPRITE_WANTS_STEPS) || wants(KOV_SPRITE_WANTS_IDLE_DRAW);
+        if (stepDue) {
+            if (!(caps_.noSteps & kNoStepsBit)) drawIntoImage();
+            if (wants(KOV_SPRITE_WANTS_STEPS)) send(KOV_SPRITE_STEP);
+            if (wants(KOV_SPRITE_WANTS_IDLE_DRAW)) zorbSpriteEvent(sprite_.get(), KOV_SPRITE_EVENT_DRAW, {});
+        }
+        return wantsSteps();
     }
 
     void onErase() override {
@@ -196,8 +262,7 @@ public:
             node_ = nullptr;
             return kovResultToError(result);
         }
-        KovSpriteInstance* raw = sprite_.get();
-        kovCallPlugin([&] { return raw->vtbl->Capabilities(raw, &caps_); });
+        askCapabilities();
         connect();
         return Error::None;
     }
@@ -247,9 +312,41 @@ DisplayObject* exSpriteCreate(IconId icon, int layer) {
     SpriteObject* made = object.get();
     if (!exObjectCreate(object, ObjectKind::Sprite, icon, ObjectNumber::Content, mode, layer)) return nullptr;
     made->connect();
-    if (made->wants(KOV_SPRITE_WANTS_STEPS) || made->wants(KOV_SPRITE_WANTS_IDLE_DRAW))
-        exObjectSetTimer(*made, 1);
+    if (made->wantsSteps()) exObjectSetTimer(*made, 1);
     return made;
+}
+
+namespace {
+
+SpriteObject* liveSpriteObject(int32_t object) {
+    auto* sprite = dynamic_cast<SpriteObject*>(exFindObjectById(DisplayObjectId(object)));
+    if (!sprite || !sprite->sprite() || sprite->flags.has(ObjectFlag::Deleted)) return nullptr;
+    return sprite;
+}
+
+}  // namespace
+
+KovResult exSpriteUpdate(int32_t object) {
+    SpriteObject* sprite = liveSpriteObject(object);
+    if (!sprite) return KOV_E_NOT_A_SPRITE;
+    if (!sprite->askCapabilities()) return KOV_OK;
+    EngineTrailer* trailer = exTrailer(*sprite);
+    if (trailer) exObjectSetTimer(*sprite, sprite->wantsSteps() ? 1 : 0);
+    const ScreenLayers mode = sprite->toScreen() ? ScreenLayers(ScreenLayer::Top)
+                              : trailer          ? exDisplayModeFor(trailer->icon, trailer->layer)
+                                                 : sprite->layers;
+    if (sprite->layers != mode) {
+        sprite->setLayer(mode);
+        exUpdateScreen();
+    }
+    return KOV_OK;
+}
+
+KovResult exSpriteRedraw(int32_t object) {
+    SpriteObject* sprite = liveSpriteObject(object);
+    if (!sprite) return KOV_E_NOT_A_SPRITE;
+    sprite->drawIntoImage();
+    return KOV_OK;
 }
 
 KovSpriteInstance* exSpriteInstance(IconId icon) {
@@ -258,7 +355,10 @@ KovSpriteInstance* exSpriteInstance(IconId icon) {
 }
 
 void exSpriteStartUp() {
-    spriteHostHooks().running = running;
+    SpriteHostHooks& hooks = spriteHostHooks();
+    hooks.running = running;
+    hooks.redraw = exSpriteRedraw;
+    hooks.update = exSpriteUpdate;
     exSetObjectKind(ObjectKind::Sprite, [] { return std::make_shared<SpriteObject>(); });
 }
 

@@ -16,6 +16,13 @@ DisplayObject* exSpriteCreate(IconId icon, int layer);
 /// The sprite instance that shows the icon now; null when none does.
 KovSpriteInstance* exSpriteInstance(IconId icon);
 
+/// A plug-in reports that its sprite changed what it wants: its steps and its drawing to the screen
+/// follow. `KOV_E_NOT_A_SPRITE` when the object is no live sprite object.
+KovResult exSpriteUpdate(int32_t object);
+
+/// A plug-in asks for its sprite to be drawn now, into the host's image of the object.
+KovResult exSpriteRedraw(int32_t object);
+
 /// For start-up.
 void exSpriteStartUp();
 

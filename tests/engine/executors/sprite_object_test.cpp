@@ -126,6 +126,114 @@ TEST_F(SpriteObjects, ASavedRunBringsTheMediaBackAndACutBlockIsRefused) {
     EXPECT_EQ(dot().instances, live);
 }
 
+TEST_F(SpriteObjects, TheSpritePaintsItsDotIntoThePresentation) {
+    ASSERT_TRUE(dot_);
+    const IconId icon = addSprite("ProbeDot", {100, 50});
+    exUpdateScreen();
+    const Color ground = colorAt({102, 52});
+    dot() = {};
+    exDisplayIcon(icon);
+    exUpdateScreen();
+    EXPECT_GE(dot().painted, 1);
+    EXPECT_EQ(colorAt({120, 70}), kBlue);
+    EXPECT_EQ(colorAt({138, 70}), kBlue);
+    EXPECT_EQ(colorAt({102, 52}), ground);  // inside the bounds, outside the dot
+    EXPECT_EQ(colorAt({142, 70}), ground);
+}
+
+TEST_F(SpriteObjects, RightButtonAndMouseOverEventsFollowTheButtonAndWhereTheMouseIs) {
+    ASSERT_TRUE(dot_);
+    const IconId icon = addSprite("ProbeDot", {10, 10});
+    exDisplayIcon(icon);
+    DisplayObject* object = exFindObject(icon);
+    ASSERT_TRUE(object);
+    EXPECT_TRUE(object->flags.has(ObjectFlag::WantsMouseOver));
+    dot().events = 0;
+    using Button = ObjectMouse::Button;
+    EXPECT_TRUE(object->mouseDown({.point = {30, 30}, .button = Button::Right}));
+    object->mouseUp({.point = {30, 30}, .button = Button::Right});
+    EXPECT_TRUE(object->mouseDown({.point = {30, 30}, .doubleClick = true, .button = Button::Right}));
+    object->mouseUp({.point = {90, 90}, .button = Button::Right});
+    EXPECT_FALSE(object->mouseDown({.point = {30, 30}, .button = Button::Middle}));
+    object->mouseUp({.point = {30, 30}, .button = Button::Middle});
+    object->mouseOver(MouseOver::Entered, {30, 30});
+    object->mouseOver(MouseOver::Still, {31, 30});
+    object->mouseOver(MouseOver::Left, {60, 30});
+    const std::vector<int32_t> kinds(dot().eventKinds, dot().eventKinds + dot().events);
+    EXPECT_EQ(kinds, (std::vector<int32_t>{KOV_SPRITE_RIGHT_DOWN, KOV_SPRITE_FOCUS_IN, KOV_SPRITE_RIGHT_UP,
+                                           KOV_SPRITE_RIGHT_DOUBLE, KOV_SPRITE_RIGHT_UP_OUTSIDE,
+                                           KOV_SPRITE_MOUSE_ENTERED, KOV_SPRITE_MOUSE_STILL,
+                                           KOV_SPRITE_MOUSE_LEFT}));
+    EXPECT_EQ(dot().lastMouse[1], 60);
+}
+
+// What an animation step does follows what the sprite wants: idle drawing paints through a context over
+// the window, and a sprite that declines the steps gets none at all.
+TEST_F(SpriteObjects, AnimationStepsDrawAsTheSpriteWants) {
+    ASSERT_TRUE(dot_);
+    struct Case {
+        uint32_t wants;
+        uint8_t noSteps;
+        bool steps;
+        int32_t imageDraws, idleDraws;
+    };
+    const Case cases[] = {
+        {KOV_SPRITE_WANTS_IDLE_DRAW, 0, true, 1, 1},
+        {KOV_SPRITE_WANTS_IDLE_DRAW, 1, true, 0, 1},
+        {KOV_SPRITE_WANTS_MOUSE, 0, true, 1, 0},
+        {KOV_SPRITE_WANTS_MOUSE, 1, false, 0, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const IconId icon = addSprite("ProbeDot", {10, 10 + 50 * n++});
+        dot() = {};
+        dot().wants = c.wants;
+        dot().noSteps = c.noSteps;
+        exDisplayIcon(icon);
+        exUpdateScreen();
+        DisplayObject* object = exFindObject(icon);
+        ASSERT_TRUE(object);
+        EXPECT_EQ(exTrailer(*object)->animation != 0, c.steps) << n;
+        const int32_t painted = dot().painted;
+        EXPECT_EQ(object->animate(true), c.steps) << n;
+        EXPECT_EQ(dot().imageDraws, c.imageDraws) << n;
+        EXPECT_EQ(dot().idleDraws, c.idleDraws) << n;
+        EXPECT_EQ(dot().painted, painted + c.idleDraws) << n;
+        exObjectErase(icon);
+    }
+}
+
+TEST_F(SpriteObjects, ThePlugInsRequestsRedrawAndRelayerItsSprite) {
+    ASSERT_TRUE(dot_);
+    const auto ask = reinterpret_cast<SpriteAskHost>(dot_->find("spriteAskHost"));
+    ASSERT_TRUE(ask);
+    const IconId icon = addSprite("ProbeDot", {10, 10});
+    dot() = {};
+    exDisplayIcon(icon);
+    exUpdateScreen();
+    DisplayObject* object = exFindObject(icon);
+    ASSERT_TRUE(object);
+    EXPECT_FALSE(object->layers.has(ScreenLayer::Top));
+
+    const int32_t draws = dot().draws;
+    EXPECT_EQ(ask(0), KOV_OK);
+    EXPECT_EQ(dot().imageDraws, 1);
+    exUpdateScreen();
+    EXPECT_GT(dot().draws, draws);  // what the image was told to invalidate is drawn again
+
+    dot().target = KOV_SPRITE_TARGET_SCREEN;
+    EXPECT_EQ(ask(1), KOV_OK);
+    EXPECT_TRUE(object->layers.has(ScreenLayer::Top));
+    dot().target = 0;
+    EXPECT_EQ(ask(1), KOV_OK);
+    EXPECT_FALSE(object->layers.has(ScreenLayer::Top));
+
+    const int32_t id = int32_t(object->id());
+    exObjectErase(icon);
+    EXPECT_EQ(exSpriteRedraw(id), KOV_E_NOT_A_SPRITE);
+    EXPECT_EQ(exSpriteUpdate(id), KOV_E_NOT_A_SPRITE);
+}
+
 TEST_F(SpriteObjects, AnUnregisteredTypeShowsNothingAndTheFlowGoesOn) {
     const IconId icon = addSprite("NoSuchSprite", {10, 10});
     EXPECT_EQ(exDisplayIcon(icon), 0);

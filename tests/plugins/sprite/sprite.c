@@ -60,7 +60,11 @@ typedef struct Sprite {
     KovSpriteInstance face;
     int32_t refs;
     Dot* dot;
+    KovSpriteHost* host;
+    KovRect lastDest;
 } Sprite;
+
+static Sprite* newestSprite;
 
 KIT_FORWARDING_UNKNOWN(reg, Dot, registrar, KovRegister)
 
@@ -265,6 +269,8 @@ static int32_t spriteRelease(KovSpriteInstance* self) {
     int32_t left = --sprite->refs;
     if (left == 0) {
         KovUnknown* owner = (KovUnknown*)&sprite->dot->header;
+        if (sprite->host) sprite->host->vtbl->Release(sprite->host);
+        if (newestSprite == sprite) newestSprite = 0;
         spriteState.instances--;
         free(sprite);
         owner->vtbl->Release(owner);
@@ -287,16 +293,64 @@ static KovResult spriteHitTest(KovSpriteInstance* self, const KovSpriteDrawInfo*
     *hit = (v - cy) * (v - cy) + (h - cx) * (h - cx) <= r * r;
     return KOV_OK;
 }
+/* Paints the dot in its colour into the rectangle through a DIB of its own; white around it stays
+ * transparent. */
+static void paintDot(Dot* dot, KovGraphics* context, const KovRect* dest) {
+    int32_t width = dest->right - dest->left, height = dest->bottom - dest->top, y, x;
+    KovBitmapInfo header;
+    KovGraphicsSurface surface;
+    KovGraphicsSetup* setup = 0;
+    KovGraphics* source = 0;
+    uint32_t* pixels;
+    KovRect from = {0, 0, height, width};
+    KovCallback* callback = dot->header.callback;
+    if (!context || width <= 0 || height <= 0) return;
+    pixels = (uint32_t*)malloc(sizeof(uint32_t) * (size_t)width * (size_t)height);
+    if (!pixels) return;
+    for (y = 0; y < height; ++y)
+        for (x = 0; x < width; ++x) {
+            int32_t dx = 2 * x + 1 - width, dy = 2 * y + 1 - height;
+            pixels[y * width + x] = dx * dx + dy * dy <= width * width ? (uint32_t)dot->color : 0xFFFFFFu;
+        }
+    memset(&header, 0, sizeof header);
+    header.size = 40;
+    header.width = width;
+    header.height = -height;
+    header.planes = 1;
+    header.bitCount = 32;
+    memset(&surface, 0, sizeof surface);
+    surface.kind = KOV_SURFACE_DIB;
+    surface.object = (intptr_t)&header;
+    surface.bits = (intptr_t)pixels;
+    if (callback->vtbl->CreateInstance(callback, &CLSID_KovDrawContext, &IID_KovGraphicsSetup, (void**)&setup) ==
+            KOV_OK &&
+        setup->vtbl->SetSurface(setup, &surface, 0, 0) == KOV_OK &&
+        setup->vtbl->QueryInterface(setup, &IID_KovGraphics, (void**)&source) == KOV_OK &&
+        context->vtbl->CopyPixels(context, dest, source, &from, KOV_INK_TRANSPARENT, 0, 0) == KOV_OK)
+        spriteState.painted++;
+    if (source) source->vtbl->Release(source);
+    if (setup) setup->vtbl->Release(setup);
+    free(pixels);
+}
+
 static KovResult spriteDraw(KovSpriteInstance* self, const KovSpriteDrawInfo* info, const KovSpriteEventMode* mode,
                             KovGraphics* context) {
-    (void)self, (void)mode, (void)context;
+    Sprite* sprite = (Sprite*)self;
+    (void)mode;
     spriteState.draws++;
     spriteState.lastDraw = info->dest;
+    sprite->lastDest = info->dest;
+    paintDot(sprite->dot, context, &info->dest);
     return KOV_OK;
 }
 static KovResult spriteEvent(KovSpriteInstance* self, const KovSpriteEventRecord* event,
                              const KovSpriteEventMode* mode, int32_t* result) {
-    (void)self, (void)mode;
+    Sprite* sprite = (Sprite*)self;
+    (void)mode;
+    if (event->kind == KOV_SPRITE_EVENT_DRAW && event->context) {
+        spriteState.idleDraws++;
+        paintDot(sprite->dot, (KovGraphics*)event->context, &sprite->lastDest);
+    }
     if (spriteState.events < SPRITE_LOG_SIZE) spriteState.eventKinds[spriteState.events] = event->kind;
     spriteState.events++;
     spriteState.lastMouse[0] = event->mouseV;
@@ -333,19 +387,39 @@ static KovResult spriteCall(KovSpriteInstance* self, KovSymbol method, int32_t c
     return result;
 }
 static KovResult spriteSetHost(KovSpriteInstance* self, KovSpriteHost* host) {
-    (void)self;
+    Sprite* sprite = (Sprite*)self;
+    if (host) host->vtbl->AddRef(host);
+    if (sprite->host) sprite->host->vtbl->Release(sprite->host);
+    sprite->host = host;
     spriteState.hosted = host != 0;
     return KOV_OK;
 }
 static KovResult spriteCaps(KovSpriteInstance* self, KovSpriteCaps* out) {
     (void)self;
     memset(out, 0, sizeof *out);
-    out->wants = KOV_SPRITE_WANTS_MOUSE | KOV_SPRITE_WANTS_KEYS | KOV_SPRITE_WANTS_LIFE | KOV_SPRITE_WANTS_STEPS;
+    out->wants = spriteState.wants ? spriteState.wants
+                                   : KOV_SPRITE_WANTS_MOUSE | KOV_SPRITE_WANTS_KEYS | KOV_SPRITE_WANTS_LIFE |
+                                         KOV_SPRITE_WANTS_STEPS;
+    out->noSteps = spriteState.noSteps;
+    out->targets[0] = spriteState.target;
     return KOV_OK;
 }
+/* The image passes on what the sprite invalidates: the whole dot. */
 static KovResult spriteDrawInto(KovSpriteInstance* self, KovUnknown* image, const KovSpriteDrawInfo* info) {
-    (void)self, (void)image, (void)info;
+    KovInvalidate* invalidate = 0;
+    (void)self;
+    spriteState.imageDraws++;
+    if (!image || image->vtbl->QueryInterface(image, &IID_KovInvalidate, (void**)&invalidate) != KOV_OK)
+        return KOV_E_BAD_ARGUMENT;
+    invalidate->vtbl->Invalidate(invalidate, &info->dest);
+    invalidate->vtbl->Release(invalidate);
     return KOV_OK;
+}
+
+KIT_EXPORT KovResult spriteAskHost(int32_t update) {
+    KovSpriteHost* host = newestSprite ? newestSprite->host : 0;
+    if (!host) return KOV_E_WRONG_STATE;
+    return update ? host->vtbl->Update(host) : host->vtbl->Redraw(host);
 }
 
 static const KovSpriteInstanceVtbl spriteMethods = {
@@ -361,6 +435,7 @@ static KovResult assetNewSprite(KovAsset* self, KovUnknown** out) {
     sprite->face.vtbl = &spriteMethods;
     sprite->refs = 1;
     sprite->dot = dot;
+    newestSprite = sprite;
     owner->vtbl->AddRef(owner);
     spriteState.instances++;
     *out = (KovUnknown*)sprite;

@@ -28,6 +28,16 @@ typedef struct SpriteState {
     int32_t lastKeyCode;
     int32_t failMediaWrite; /* set by a test: writing media fails */
     int32_t propertyBytes;  /* set by a test: the properties written are this long when non-zero */
+    uint32_t wants;         /* set by a test: the sprite's wishes when non-zero */
+    uint8_t noSteps;        /* set by a test: byte 4 of the capabilities */
+    int32_t target;         /* set by a test: the first drawing target */
+    int32_t imageDraws;     /* drawings into the host's image */
+    int32_t idleDraws;      /* drawing events with a context */
+    int32_t painted;        /* drawings that copied the dot's pixels */
 } SpriteState;
+
+/* Exported as "spriteAskHost": the newest sprite asks its host to redraw it (0) or to update it (1), and
+ * answers what the host answered. */
+typedef KovResult (*SpriteAskHost)(int32_t update);
 
 #endif
