@@ -110,39 +110,69 @@ void detachCopy(IconId copy) {
     if (fileIsLibrary(copy.file())) iconDeleteLinkName(copy);
 }
 
-bool fillCopy(IconId source, IconId copy, CopyExtent extent, IconId self) {
+/// What stopped a copy, in the words of the alert that tells of it.
+struct CopyFailure {
+    enum class Stage : uint8_t { None, Copying, ForeignReference, Expression } stage = Stage::None;
+    Error error = Error::None;
+};
+
+CopyFailure fillCopy(IconId source, IconId copy, CopyExtent extent, IconId self) {
+    using enum CopyFailure::Stage;
     const bool whole = extent == CopyExtent::Whole;
     const Flags<IconCopy> what =
         whole ? IconCopy::Properties | IconCopy::Content : Flags(IconCopy::Properties);
-    if (const Error error = copy ? iconCopyTo(source, copy, what) : Error::TooManyIcons; failed(error)) {
-        alertShow(Alert::OperationCancelled, OperationCancelledMessage::CopyingIcon, fileErrorText(error));
-        return false;
-    }
+    if (const Error error = copy ? iconCopyTo(source, copy, what) : Error::TooManyIcons; failed(error))
+        return {Copying, error};
     if (!whole) libDropContentProperties(copy);
     detachCopy(copy);
 
     ReferenceCarrier references(source, copy, self);
-    if (references.refersToOtherIcons()) {
-        alertShow(Alert::IconReferenceInLibrary);
-        return false;
-    }
-    if (const Error error = references.carry(); failed(error)) {
-        alertShow(Alert::OperationCancelled, OperationCancelledMessage::CopyingExpression, raw(error));
-        return false;
-    }
+    if (references.refersToOtherIcons()) return {ForeignReference, Error::DamagedFile};
+    if (const Error error = references.carry(); failed(error)) return {Expression, error};
     // If this fails, the texts merely keep the line breaks that they had.
     if (!txtStyleCompare(defaultTextStyle(source.file()), defaultTextStyle(copy.file())).empty())
         (void)wordwrapIcon(copy, false);
-    return true;
+    return {};
+}
+
+void reportCopyFailure(const CopyFailure& failure) {
+    switch (failure.stage) {
+    case CopyFailure::Stage::None: return;
+    case CopyFailure::Stage::Copying:
+        alertShow(Alert::OperationCancelled, OperationCancelledMessage::CopyingIcon,
+                  fileErrorText(failure.error));
+        return;
+    case CopyFailure::Stage::ForeignReference: alertShow(Alert::IconReferenceInLibrary); return;
+    case CopyFailure::Stage::Expression:
+        alertShow(Alert::OperationCancelled, OperationCancelledMessage::CopyingExpression,
+                  raw(failure.error));
+        return;
+    }
+}
+
+/// Null after a failure, which `failure` then tells of.
+IconId copyIcon(IconId source, FileIndex target, CopyExtent extent, IconId self, CopyFailure& failure) {
+    const IconId copy = iconCreate(target, iconType(source));
+    failure = fillCopy(source, copy, extent, self ? self : copy);
+    if (failure.stage == CopyFailure::Stage::None) return copy;
+    if (copy) iconDelete(copy);
+    return {};
 }
 
 }  // namespace
 
 IconId libCopyIcon(IconId source, FileIndex target, CopyExtent extent, IconId self) {
-    const IconId copy = iconCreate(target, iconType(source));
-    if (fillCopy(source, copy, extent, self ? self : copy)) return copy;
-    iconDelete(copy);
-    return {};
+    CopyFailure failure;
+    const IconId copy = copyIcon(source, target, extent, self, failure);
+    reportCopyFailure(failure);
+    return copy;
+}
+
+Result<IconId> libCopyIconSilently(IconId source, FileIndex target, CopyExtent extent) {
+    CopyFailure failure;
+    const IconId copy = copyIcon(source, target, extent, {}, failure);
+    if (!copy) return failed(failure.error) ? failure.error : Error::TooManyIcons;
+    return copy;
 }
 
 bool libIsContentTag(PropertyTag tag) {

@@ -16,6 +16,8 @@ enum class CopyExtent : bool {
 /// uses. Where the source refers to itself the copy refers to `self`, or without one to itself. It is not yet
 /// among the back-references. Null after a failure, which has been reported.
 IconId libCopyIcon(IconId source, FileIndex target, CopyExtent extent, IconId self = {});
+/// The same, referring to itself, telling what failed instead of reporting it.
+Result<IconId> libCopyIconSilently(IconId source, FileIndex target, CopyExtent extent);
 
 /// Whether a linked icon reads the property from its library icon.
 bool libIsContentTag(PropertyTag tag);

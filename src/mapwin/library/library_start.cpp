@@ -2,6 +2,7 @@
 #include "mapwin/library/library_editor.h"
 #include "mapwin/library/library_edits.h"
 #include "mapwin/library/library_files.h"
+#include "mapwin/library/library_merge.h"
 #include "mapwin/library/library_window.h"
 #include "mapwin/library/linked_updates.h"
 #include "mapwin/library/relinking.h"
@@ -65,6 +66,7 @@ void librariesInit() {
     });
     installEditOps();
     setLibraryHost(&libraryWindows);
+    libMergeInit();
     addDocumentObserver(libraryWindows);
     addIconObserver(libraryWindows);
 }
@@ -72,6 +74,7 @@ void librariesInit() {
 void librariesTerm() {
     removeIconObserver(libraryWindows);
     removeDocumentObserver(libraryWindows);
+    libMergeTerm();
     setLibraryHost(nullptr);
 }
 

@@ -1,7 +1,5 @@
 #include "storage/packaging/packager.h"
 
-#include <set>
-
 #include "core/alerts/alerts.h"
 #include "core/containers/tag_list.h"
 #include "core/error_text.h"
@@ -9,17 +7,14 @@
 #include "core/files/fs_file.h"
 #include "core/files/fs_paths.h"
 #include "core/settings/folders.h"
+#include "core/text/format.h"
 #include "storage/container/kind_block.h"
-#include "storage/icons/icon_copy.h"
 #include "storage/icons/icon_titles.h"
-#include "storage/icons/icon_tree.h"
-#include "storage/icons/icon_walk.h"
 #include "storage/libraries/library_links.h"
+#include "storage/packaging/working_copies.h"
 #include "storage/records/record_files.h"
 #include "storage/records/records.h"
-#include "storage/references/back_references.h"
 #include "storage/slots/header_record.h"
-#include "storage/slots/slot_files.h"
 
 namespace loom {
 namespace {
@@ -27,8 +22,7 @@ namespace {
 constexpr std::string_view kNoPlayerReason = "packaging with a player is not available here";
 constexpr std::string_view kBadPlayerReason =
     "the player program in the program's folder cannot carry a piece";
-constexpr std::string_view kNoInternalLibrariesReason =
-    "libraries inside a packaged piece are not available here";
+constexpr std::string_view kLibraryNotOpenReason = "the library \"%s\" that it links to is not open";
 
 PackageFailure failure(Error error, std::string_view reason = {}) { return {error, {}, std::string(reason)}; }
 
@@ -60,15 +54,16 @@ Bytes searchListsFor(const PackageRequest& request, Bytes stored) {
     return copyOf(lists.bytes());
 }
 
-/// Every record in the order of its number, each placed once.
-Error writeRecords(const PackageRequest& request) {
-    const std::vector<RecordId> ids = rmRecordIds(request.file);
+/// Every record of `source`, which holds what `request.file` is to be packaged as, in the order of its
+/// number, each placed once.
+Error writeRecords(const PackageRequest& request, FileIndex source) {
+    const std::vector<RecordId> ids = rmRecordIds(source);
     if (ids.empty()) return Error::MissingRecord;
     if (const Error error = rmDirResize(kPackagingFile, DirectoryForm::Compact, ids.back().number());
         failed(error))
         return error;
 
-    const RecordId searchLists = fileRecordOf(request.file, HeaderWord::LibrarySearchLists);
+    const RecordId searchLists = fileRecordOf(source, HeaderWord::LibrarySearchLists);
     for (size_t done = 0; done < ids.size(); ++done) {
         const RecordId id = ids[done];
         Result<Bytes> bytes = rmCopyRecord(id);
@@ -83,83 +78,65 @@ Error writeRecords(const PackageRequest& request) {
     return rmCommitFile(kPackagingFile);
 }
 
-/// The icons of the library that the piece links to.
-std::set<uint16_t> linkedIcons(FileIndex library) {
-    std::set<uint16_t> numbers;
-    const LibraryIndex index = fileFindIndex(library);
-    for (const LinkNumber link : libLinkNumbers(kCourseFile)) {
-        if (libLinkLibraryIndex(kCourseFile, link) != index) continue;
-        if (const IconId icon = libIconFromLink(kCourseFile, link)) numbers.insert(icon.number());
-    }
-    return numbers;
-}
-
-FileIndex freeLibrarySlot() {
-    for (int slot = raw(kCourseFile) + 1; slot <= raw(kLastLibraryFile); ++slot) {
-        if (!rmFileIsOpen(FileIndex(slot))) return FileIndex(slot);
-    }
-    return FileIndex::None;
-}
-
-/// A copy of a library in memory, open in a slot of its own, that holds only the icons that the piece links
-/// to. Their numbers stay, so the piece's links find them.
-class ReferencedCopy {
-public:
-    explicit ReferencedCopy(FileIndex library) : slot_(freeLibrarySlot()) {
-        if (slot_ == FileIndex::None) {
-            error_ = Error::TooManyOpenFiles;
-            return;
-        }
-        const FileRef copy = fileRefNewMemory();
-        error_ = rmCopyFileTo(library, copy, AfterCopy::StayOnSource);
-        if (!failed(error_)) error_ = fileOpenWithSignature(slot_, copy, true, FileSignature::Library);
-        if (failed(error_)) return;
-        opened_ = true;
-        const std::set<uint16_t> kept = linkedIcons(library);
-        std::vector<IconId> unused;
-        for (const IconId icon : iconChildren(libraryRoot(slot_))) {
-            if (!kept.contains(icon.number())) unused.push_back(icon);
-        }
-        for (const IconId icon : unused) removeIcon(icon);
-        error_ = fileSlotFlush(slot_);
-    }
-    ReferencedCopy(const ReferencedCopy&) = delete;
-    ReferencedCopy& operator=(const ReferencedCopy&) = delete;
-    ~ReferencedCopy() {
-        if (opened_) (void)fileSlotClose(slot_);
-    }
-
-    Error error() const { return error_; }
-    FileIndex slot() const { return slot_; }
-
-private:
-    static void removeIcon(IconId icon) {
-        const std::vector<IconId> doomed = iconSubtreeBottomUp(icon);
-        for (const IconId each : doomed) bkrefRemoveIcon(each);
-        for (const IconId each : doomed) {
-            iconUnlink(each);
-            iconDelete(each);
-        }
-    }
-
-    FileIndex slot_;
-    Error error_ = Error::None;
-    bool opened_ = false;
-};
-
 std::optional<PackageFailure> checkRequest(const PackageRequest& request) {
     if (!rmFileIsOpen(request.file)) return failure(Error::InvalidHandle);
     if (rmSameFile(request.file, request.output) != FileOpenState::NotOpen ||
         rmSameFile(kStateFile, request.output) != FileOpenState::NotOpen)
         return failure(Error::SameFile);
     if (fsExists(request.output) && failed(fsCanWrite(request.output))) return failure(Error::AccessDenied);
-    const bool anyInside = request.options.has(PackOption::LibrariesInternal) ||
-                           std::ranges::any_of(request.libraries, [](const LibraryPackaging& library) {
-                               return library.options.has(LibraryPackOption::Internal);
-                           });
-    if (request.file == kCourseFile && anyInside)
-        return failure(Error::NotSupported, kNoInternalLibrariesReason);
     return std::nullopt;
+}
+
+/// The libraries that go inside the piece: all that it links to, or those that their options put there.
+std::vector<MergedLibrary> librariesInside(const PackageRequest& request) {
+    std::vector<MergedLibrary> inside;
+    if (request.file != kCourseFile) return inside;
+    if (request.options.has(PackOption::LibrariesInternal)) {
+        for (const LibraryIndex library : fileEntries()) {
+            if (fileRecordHasFlag(library, LibraryFlag::Internal) ||
+                libLinksCount(kCourseFile, LinkState::Either, library) == 0)
+                continue;
+            const bool referencedOnly = request.packager.has(PackagerFlag::ReferencedOnly) ||
+                                        fileRecordHasFlag(library, LibraryFlag::PackReferencedOnly);
+            inside.push_back({library, referencedOnly});
+        }
+        return inside;
+    }
+    for (const LibraryPackaging& library : request.libraries) {
+        if (library.options.has(LibraryPackOption::Internal))
+            inside.push_back({library.library, library.options.has(LibraryPackOption::ReferencedOnly)});
+    }
+    return inside;
+}
+
+std::optional<PackageFailure> checkOpen(const std::vector<MergedLibrary>& libraries) {
+    for (const MergedLibrary& each : libraries) {
+        if (fileKey(each.library) == FileIndex::None)
+            return failure(Error::FileNotFound,
+                           fmtPrintf(kLibraryNotOpenReason, fileDisplayName(each.library)));
+    }
+    return std::nullopt;
+}
+
+/// Writes the records of `source` as the package of `request.file`.
+std::optional<PackageFailure> writePackage(const PackageRequest& request, FileIndex source) {
+    if (const Error error = fsMakeFolders(request.output); failed(error)) return failure(error);
+    const Result<FileRef> temporary = fsCreateReplacement(request.output);
+    if (!temporary) return failure(temporary.error());
+
+    const bool withPlayer = request.runtime != PackRuntimeKind::None;
+    std::optional<PackageFailure> problem = withPlayer ? writePlayer(*temporary) : std::nullopt;
+    if (!problem) {
+        const Flags<RmOpen> target = RmOpen::Writable | RmOpen::WriteThrough | RmOpen::Create;
+        Error error = rmOpenFile(*temporary, kPackagingFile, target, packagedSignature(request.file));
+        if (!failed(error)) error = writeRecords(request, source);
+        const Error closing = rmCloseFile(kPackagingFile);
+        if (!failed(error)) error = closing;
+        if (!failed(error)) error = fsReplace(*temporary, request.output);
+        if (failed(error)) problem = failure(error);
+    }
+    if (problem) (void)fsDelete(*temporary);
+    return problem;
 }
 
 }  // namespace
@@ -177,28 +154,14 @@ std::optional<PackageFailure> packageFile(const PackageRequest& request) {
     if (request.file != kCourseFile && request.packager.has(PackagerFlag::ReferencedOnly)) {
         const ReferencedCopy copy(request.file);
         if (failed(copy.error())) return failure(copy.error());
-        PackageRequest fromCopy = request;
-        fromCopy.file = copy.slot();
-        fromCopy.packager.clear(PackagerFlag::ReferencedOnly);
-        return packageFile(fromCopy);
+        return writePackage(request, copy.slot());
     }
-    if (const Error error = fsMakeFolders(request.output); failed(error)) return failure(error);
-    const Result<FileRef> temporary = fsCreateReplacement(request.output);
-    if (!temporary) return failure(temporary.error());
-
-    const bool withPlayer = request.runtime != PackRuntimeKind::None;
-    std::optional<PackageFailure> problem = withPlayer ? writePlayer(*temporary) : std::nullopt;
-    if (!problem) {
-        const Flags<RmOpen> target = RmOpen::Writable | RmOpen::WriteThrough | RmOpen::Create;
-        Error error = rmOpenFile(*temporary, kPackagingFile, target, packagedSignature(request.file));
-        if (!failed(error)) error = writeRecords(request);
-        const Error closing = rmCloseFile(kPackagingFile);
-        if (!failed(error)) error = closing;
-        if (!failed(error)) error = fsReplace(*temporary, request.output);
-        if (failed(error)) problem = failure(error);
-    }
-    if (problem) (void)fsDelete(*temporary);
-    return problem;
+    const std::vector<MergedLibrary> inside = librariesInside(request);
+    if (inside.empty()) return writePackage(request, request.file);
+    if (std::optional<PackageFailure> missing = checkOpen(inside)) return missing;
+    const MergedPiece merged(inside);
+    if (failed(merged.error())) return PackageFailure{merged.error(), merged.failedIcon(), {}};
+    return writePackage(request, merged.slot());
 }
 
 void packReportError(const PackageFailure& failure, const PackageRequest& request) {

@@ -75,6 +75,58 @@ TEST_F(Packaging, APackagedPieceWithItsLibraryBesideItRunsToTheSameEndWithoutThe
     play("restart\nwait 200\nposition\nexpect Here\neval score\nexpect 7");
 }
 
+TEST_F(Packaging, APackagedPieceWithItsLibraryInsideRunsToTheSameEndWithoutTheOriginals) {
+    struct Case {
+        std::string_view how;
+        std::string packaging;
+        size_t iconsInside;
+    };
+    const std::string output = folder.hostPath("course.c6r");
+    const Case cases[] = {
+        {"a script, all libraries inside", "eval PackageFile(\"" + output + "\", 0, 0, 1, 0, 0)", 2},
+        {"the dialogs, the referenced icons of this one",
+         "choose " + output +
+             "\nmenu File/Publish/Package...\npress Save File(s) & Package...\npress Internal to Piece\n"
+             "press Referenced Icons Only\npress Package",
+         1},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.how);
+        play("new\nvar score\ninsert display Page\ninsert calc Add\ninsert calc Spare\ninsert wait Here");
+        setCalculation(icon("Add"), "score := score + 7");
+        fillDisplay(icon("Page"), namedStyle(kCourseFile, "Heading", 30));
+        linkPageToLibrary();
+        // A library icon that nothing links to.
+        ASSERT_TRUE(editOpPerform({.code = EditOpCode::AddToLibrary,
+                                   .window = fileRecord(library)->window,
+                                   .icon = icon("Spare")}));
+        play("window\nselecticon Spare\nmenu Edit/Clear");
+        ASSERT_EQ(fileSave(fileKey(library)), Error::None);
+        save();
+        const std::string flowline = play("flow");
+        play("restart\nwait 200\nposition\nexpect Here\neval score\nexpect 7");
+
+        const std::string packaged = play(each.packaging);
+        EXPECT_EQ(packaged.find("alert"), std::string::npos) << packaged;
+        EXPECT_EQ(leftInFolder(), std::vector<std::string>{"course.c6r"});
+        // The piece that was packaged is as it was.
+        EXPECT_EQ(fileFindInternal(), LibraryIndex::None);
+        EXPECT_EQ(libLinkedIcon(icon("Page")).file(), fileKey(library));
+
+        play("new");
+        fs::rename(folder.hostPath("course.c6p"), folder.hostPath("away.c6p"));
+        fs::rename(folder.hostPath("parts.c6l"), folder.hostPath("away.c6l"));
+        EXPECT_EQ(play("open " + output + "\nflow"), "ok\n" + flowline);
+        ASSERT_TRUE(libLinkedIcon(icon("Page")));
+        EXPECT_EQ(libLinkedIcon(icon("Page")).file(), kCourseFile);
+        EXPECT_EQ(size_t(std::ranges::distance(iconChildren(libraryRoot(kCourseFile)))), each.iconsInside);
+        EXPECT_TRUE(std::ranges::equal(lookOf(icon("Page")).pixels(), look.pixels()));
+        play("restart\nwait 200\nposition\nexpect Here\neval score\nexpect 7");
+        play("new");
+        for (const char* name : {"course.c6r", "away.c6p", "away.c6l"}) fs::remove(folder.hostPath(name));
+    }
+}
+
 TEST_F(Packaging, ALibraryInFrontIsPackagedByItselfWithItsOwnOptions) {
     linkPageToLibrary();
     // A second library icon, which nothing links to once its course icon is gone.
@@ -158,10 +210,6 @@ TEST_F(Packaging, AFailureIsReportedAndLeavesNoFileBehind) {
 
     played = play("eval PackageFile(\"" + folder.hostPath("player") + "\", 2, 0, 0, 0, 1)");
     EXPECT_NE(played.find("packaging with a player is not available here"), std::string::npos) << played;
-
-    played = play("eval PackageFile(\"" + folder.hostPath("inside") + "\", 0, 0, 1, 0, 1)");
-    EXPECT_NE(played.find("libraries inside a packaged piece are not available here"), std::string::npos)
-        << played;
     EXPECT_EQ(leftInFolder(), std::vector<std::string>{"blocked"});
 }
 
