@@ -386,3 +386,32 @@ TEST_F(HostObjects, TraceLinesTakeTextsValuesAndNumbers) {
 
 }  // namespace
 }  // namespace loom
+
+namespace loom {
+namespace {
+
+intptr_t neverCalled(KovWindow, uint32_t, uintptr_t, intptr_t) {
+    ADD_FAILURE() << "no dialog, so no message";
+    return 0;
+}
+
+TEST_F(HostObjects, ADialogThatCannotBeShownAnswersFailed) {
+    folder.add("Probe");
+    const void* inside = &folder.probe();
+    KovPtr<KovDialogs> dialogs = kovMake<KovDialogs>(CLSID_KovHostServices, IID_KovDialogs);
+    ASSERT_TRUE(dialogs);
+    const struct {
+        const void* module;
+        const char* name;
+    } cases[] = {{nullptr, "ProbeFaultyLayout"},
+                 {inside, "NoSuchLayout"},
+                 {inside, nullptr},
+                 {inside, "ProbeFaultyLayout"}};
+    for (const auto& test : cases)
+        EXPECT_EQ(dialogs->DialogBox(dialogs.get(), const_cast<void*>(test.module), test.name, neverCalled),
+                  KOV_DLG_FAILED)
+            << (test.name ? test.name : "no name");
+}
+
+}  // namespace
+}  // namespace loom

@@ -9,7 +9,7 @@
 namespace loom {
 namespace {
 
-// The program in the build tree offers the test transition "Probe Wipe", whose Options double its bands.
+// The program in the build tree offers the test transition "Probe Wipe", whose Options dialog sets its bands.
 using PluginTransitionOptions = ApplicationTest;
 
 TEST_F(PluginTransitionOptions, ChosenWithItsOptionsItSurvivesSavingAndReopening) {
@@ -21,7 +21,9 @@ TEST_F(PluginTransitionOptions, ChosenWithItsOptionsItSurvivesSavingAndReopening
          "get #11\nexpect Zorbs file:  ProbeWipe.z32\n"
          "fieldstate Options...\nexpect enabled\nfieldstate About...\nexpect enabled\n"
          "fieldstate Smoothness:\nexpect disabled\nget Duration:\nexpect 0.40\n"
-         "press Options...\npress About...\npress OK\nsave " +
+         "press Options...\nget Bands:\nexpect 4\nset Bands: = 99\npress OK\nget Bands:\nexpect 99\n"
+         "set Bands: = 8\npress OK\npress Options...\nset Bands: = 2\npress Cancel\n"
+         "press About...\npress OK\nsave " +
          path + "\nclose\nopen " + path);
     const IconId icon = iconFirstChild(topIcon(kCourseFile));
     const TransitionTags tags = transSlotTags(TransitionSlot::Main);

@@ -1,11 +1,11 @@
 // KovUtilities and the interfaces that repeat parts of it: trace lines, values, drawing contexts, the window
 // services that the authoring program answers with fixed results, dialogs and the palette.
 #include "components/host/host_services.h"
+#include "components/host/plugin_dialogs.h"
 #include "components/host/value_services.h"
 #include "core/alerts/alerts.h"
 #include "core/text/format.h"
 #include "graphics/colors/program_palette.h"
-#include "platform/base/not_built.h"
 #include "toolkit/windows/registry.h"
 
 namespace loom {
@@ -109,16 +109,15 @@ struct StubSlots {
         StubSlots<I>::none4, StubSlots<I>::none1, StubSlots<I>::none3, StubSlots<I>::none1,                  \
         StubSlots<I>::none1, StubSlots<I>::none1
 
-// The dialogs of plug-ins are layouts that the module exports as data.
-constexpr intptr_t kNoDialog = -1;
-
 template <typename I>
 struct DialogSlots {
     static intptr_t dialogBox(I* self, void* module, const char* name, KovDialogProc proc) {
         return dialogBoxParam(self, module, name, proc, 0);
     }
-    static intptr_t dialogBoxParam(I*, void*, const char*, KovDialogProc, intptr_t) {
-        return kovShield(kNoDialog, [] { return notBuilt("dialogs of plug-ins"), kNoDialog; });
+    static intptr_t dialogBoxParam(I*, void* module, const char* name, KovDialogProc proc,
+                                   intptr_t parameter) {
+        return kovShield(intptr_t(KOV_DLG_FAILED),
+                         [&] { return kovRunPluginDialog(module, name, proc, parameter); });
     }
     static KovResult instanceAndWindow(I*, void** instance, KovWindow* window) {
         if (instance) *instance = nullptr;

@@ -12,6 +12,9 @@ class SharedLibrary {
 public:
     /// `Error::BadExecutable` when the system's loader refuses the file.
     static Result<SharedLibrary> load(std::string_view path);
+    /// The loaded shared object that holds an address, such as that of one of its functions or data;
+    /// `Error::FileNotFound` when no shared object that the program loaded holds it.
+    static Result<SharedLibrary> containing(const void* address);
 
     /// The address of an exported name; null when there is none.
     void* find(std::string_view name) const;

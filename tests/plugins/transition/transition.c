@@ -1,4 +1,7 @@
-/* A wipe from left to right in a number of bands that its Options set, saved with the icon. */
+/* A wipe from left to right in a number of bands that its Options dialog sets, saved with the icon. */
+#include <stdio.h>
+#include <stdlib.h>
+
 #include "kit/plugin_kit.h"
 #include "transition/transition_state.h"
 
@@ -48,12 +51,57 @@ static KovResult assetNewActor(KovAsset* self, KovUnknown** out) {
     return kitGive(&wipe->header, &wipe->actor, (void**)out);
 }
 
+/* The Options dialog: a layout of the program's own format, exported as data, that sets the bands. */
+KIT_EXPORT const char ProbeWipeOptions[] =
+    "dialog \"Probe Wipe Options\"\n"
+    "  form\n"
+    "    \"&Bands:\" | edit 10 width=4 | \"from 1 to 64\"\n"
+    "  buttons\n"
+    "    button 1 \"OK\" default\n"
+    "    button 2 \"Cancel\"\n";
+
+enum { BANDS_ITEM = 10, MOST_BANDS = 64 };
+
+static intptr_t optionsProc(KovWindow dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    static const KovDialogHost* host;
+    static Wipe* editing;
+    char text[16];
+    if (message == KOV_DLG_INIT) {
+        host = (const KovDialogHost*)wparam;
+        editing = (Wipe*)lparam;
+        snprintf(text, sizeof text, "%d", (int)editing->bands);
+        host->SetItemText(dialog, BANDS_ITEM, text);
+        return 1;
+    }
+    if (message == KOV_DLG_COMMAND && (wparam & 0xFFFF) == KOV_DLG_OK) {
+        int bands = 0;
+        host->GetItemText(dialog, BANDS_ITEM, text, sizeof text);
+        bands = atoi(text);
+        /* A number out of range keeps the dialog open. */
+        if (bands < 1 || bands > MOST_BANDS) return 1;
+        editing->bands = bands;
+        transitionState.dialogBands = bands;
+    }
+    return 0;
+}
+
 static KovResult assetEditor(KovAsset* self, int32_t* changed) {
     Wipe* wipe = KIT_INSTANCE(Wipe, asset, self);
+    KovCallback* callback = wipe->header.callback;
+    void* object = 0;
+    intptr_t ended = KOV_DLG_FAILED;
     transitionState.editorRuns++;
-    wipe->bands = wipe->bands * 2;
-    *changed = 1;
-    return KOV_OK;
+    *changed = 0;
+    if (callback->vtbl->QueryInterface(callback, &IID_KovUtilities, &object) != KOV_OK) return KOV_E_NO_INTERFACE;
+    {
+        KovUtilities* utilities = (KovUtilities*)object;
+        ended = utilities->vtbl->DialogBoxParam(utilities, (void*)ProbeWipeOptions, "ProbeWipeOptions", optionsProc,
+                                                (intptr_t)wipe);
+        utilities->vtbl->Release(utilities);
+    }
+    transitionState.dialogResult = (int32_t)ended;
+    *changed = ended == KOV_DLG_OK;
+    return ended == KOV_DLG_FAILED ? KOV_E_NOT_FOUND : KOV_OK;
 }
 
 static KovResult assetAbout(KovAsset* self) {

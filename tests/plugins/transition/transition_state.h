@@ -11,6 +11,8 @@ typedef struct TransitionState {
     int32_t bands; /* the setting of the last run: how many bands it wipes in */
     int32_t editorRuns;
     int32_t aboutShown;
+    int32_t dialogBands;  /* what its Options dialog read at OK */
+    int32_t dialogResult; /* what the dialog ended with */
 } TransitionState;
 
 #endif
