@@ -1,5 +1,6 @@
 // The engine's answers to the lower folders.
 
+#include "components/media/media_link.h"
 #include "components/notify/notifications.h"
 #include "core/files/host.h"
 #include "core/random.h"
@@ -7,6 +8,7 @@
 #include "engine/executors/movie_icon.h"
 #include "engine/executors/sprite_object.h"
 #include "engine/jumps/jump_stack.h"
+#include "engine/kernel/icon_evaluation.h"
 #include "engine/kernel/run_settings.h"
 #include "engine/presentation/presentation_window.h"
 #include "engine/run/idle_loop.h"
@@ -16,9 +18,11 @@
 #include "engine/run/run.h"
 #include "engine/run/saved_run.h"
 #include "engine/state/state_file.h"
+#include "engine/tracking/stored_expression.h"
 #include "engine/variables/variables.h"
 #include "graphics/screen/presentation_screen.h"
 #include "lang/host.h"
+#include "lang/values/conversion.h"
 #include "storage/document/course.h"
 #include "storage/icons/host.h"
 
@@ -53,6 +57,13 @@ public:
 
 RunOfCourse runOfCourse;
 
+/// Media links name their files with expressions that only the engine evaluates.
+std::optional<std::string> mediaLinkPath(IconId icon, PropertyTag tag) {
+    const std::optional<Evaluation> evaluation = exEvalIconExpr(icon, tag);
+    if (!evaluation || evaluation->error != ExprError::None) return std::nullopt;
+    return std::string(valueToText(evaluation->value));
+}
+
 }  // namespace
 
 void exStartup() {
@@ -63,6 +74,7 @@ void exStartup() {
     exContentStartUp();
     exMovieStartUp();
     exSpriteStartUp();
+    mediaLinkHooks() = {.storeExpression = exStoreExpression, .evaluate = mediaLinkPath};
 
     documentHosts().state = &runOfCourse;
     addDocumentObserver(runOfCourse);
@@ -74,6 +86,7 @@ void exStartup() {
 
 void exShutdown() {
     kovSetEngineWaker(nullptr);
+    mediaLinkHooks() = {};
     exEndRun();
     exMovieShutdown();
     jumpStackClear();

@@ -1,0 +1,173 @@
+#include "components/media/media_element.h"
+
+#include "storage/icons/icon_properties.h"
+
+namespace loom {
+namespace {
+
+struct StoredHead {
+    int32_t version = 0;
+    std::string name;
+    uint16_t kind = 0;
+    int32_t refSize = 0;
+    int32_t refOffset = 0;
+    int32_t trailingSize = 0;
+    int32_t trailingOffset = 0;
+    uint8_t fit = 0;
+    uint8_t align = 0;
+};
+
+StoredHead readHead(ByteReader& in) {
+    StoredHead head;
+    head.version = in.i32();
+    head.name = in.fixedText(kMediaElementNameSize);
+    head.kind = in.u16();
+    head.refSize = in.i32();
+    head.refOffset = in.i32();
+    head.trailingSize = in.i32();
+    head.trailingOffset = in.i32();
+    head.fit = in.u8();
+    head.align = in.u8();
+    return head;
+}
+
+/// Whether an extent of a head lies inside a record of `size` bytes.
+bool fitsIn(int32_t offset, int32_t length, size_t size) {
+    return offset >= 0 && length >= 0 && size_t(offset) <= size && size_t(length) <= size - size_t(offset);
+}
+
+int16_t alignOffset(int span, int within, int steps) {
+    // Halves for the middle, all of the difference for the far side.
+    return int16_t(steps == 0 ? 0 : steps == 1 ? (within - span) / 2 : within - span);
+}
+
+int horizontalStep(MediaAlign align) { return raw(align) % 3; }
+int verticalStep(MediaAlign align) { return raw(align) / 3; }
+
+}  // namespace
+
+size_t MediaElement::writeSize() const {
+    const size_t size = kMediaElementHeadSize + (ref_ ? ref_->storedSize(false) : 0) + trailing.size();
+    return (size + 1) / 2 * 2;
+}
+
+Result<Bytes> MediaElement::write() const {
+    const size_t refSize = ref_ ? ref_->storedSize(false) : 0;
+    ByteWriter out;
+    out.i32(kMediaElementVersion)
+        .fixedText(name, kMediaElementNameSize)
+        .u16(raw(state()))
+        .i32(int32_t(refSize))
+        .i32(int32_t(kMediaElementHeadSize))
+        .i32(int32_t(trailing.size()))
+        .i32(int32_t(kMediaElementHeadSize + refSize))
+        .u8(raw(fit))
+        .u8(raw(align));
+    if (ref_) {
+        if (const Error error = ref_->write(out, false); failed(error)) return error;
+        if (out.size() != kMediaElementHeadSize + refSize) return Error::LibraryNotFound;
+    }
+    out.bytes(trailing).padTo(2);
+    return out.take();
+}
+
+size_t MediaElement::storedSizeOf(ByteView stored) {
+    ByteReader in(stored);
+    const StoredHead head = readHead(in);
+    if (!in.ok()) return 0;
+    return size_t(uint32_t(head.refSize)) + size_t(uint32_t(head.refOffset)) +
+           size_t(uint32_t(head.trailingSize));
+}
+
+Error MediaElement::read(ByteView stored) {
+    ref_.reset();
+    ByteReader in(stored);
+    const StoredHead head = readHead(in);
+    if (!in.ok()) return Error::DamagedFile;
+    if (!fitsIn(head.refOffset, head.refSize, stored.size()) ||
+        !fitsIn(head.trailingOffset, head.trailingSize, stored.size()) || !mediaRefKindIsStored(head.kind)) {
+        return Error::DamagedFile;
+    }
+    version = head.version;
+    name = head.name;
+    fit = head.fit <= raw(MediaFit::AsIs) ? MediaFit(head.fit) : MediaFit::Scaled;
+    align = head.align < kMediaAlignCount ? MediaAlign(head.align) : MediaAlign::TopLeft;
+    trailing = copyOf(stored.subspan(size_t(head.trailingOffset), size_t(head.trailingSize)));
+    if (head.kind == raw(MediaRefKind::None)) return Error::None;
+
+    std::unique_ptr<MediaRef> ref = mediaRefNew(MediaRefKind(head.kind));
+    static_cast<void>(ref->open(icon, PropertyTag{}));
+    if (const Error error = ref->read(stored.subspan(size_t(head.refOffset), size_t(head.refSize)));
+        failed(error)) {
+        return error;
+    }
+    ref_ = std::move(ref);
+    return Error::None;
+}
+
+Error MediaElement::loadFile(const FileRef& file, bool import, bool asSound) {
+    const std::optional<PropertyTag> tag = iconFreeMediaTag(icon);
+    if (!tag) return Error::LibraryNotFound;
+    std::unique_ptr<MediaRef> linked = mediaRefNew(MediaRefKind::LinkedFile);
+    static_cast<void>(linked->open(icon, *tag));
+    if (const Error error = linked->setFile(file); failed(error)) return error;
+    return attachRef(std::move(linked), import, asSound);
+}
+
+Error MediaElement::attachRef(std::unique_ptr<MediaRef> linked, bool import, bool asSound) {
+    if (!import) {
+        ref_ = std::move(linked);
+        return Error::None;
+    }
+    Result<std::unique_ptr<MediaRef>> copy =
+        asSound ? mediaRefFromData(*linked, icon) : mediaRefFromFile(*linked, icon);
+    if (!copy) {
+        static_cast<void>(linked->deleteStored());
+        return copy.error();
+    }
+    ref_ = std::move(*copy);
+    return Error::None;
+}
+
+Error MediaElement::loadData(ByteView media, std::string_view format) {
+    std::unique_ptr<MediaRef> ref = mediaRefNew(MediaRefKind::ImportedData);
+    static_cast<void>(ref->open(icon, PropertyTag{}));
+    if (const Error error = ref->load(media, format); failed(error)) return error;
+    ref_ = std::move(ref);
+    return Error::None;
+}
+
+Rect MediaElement::mediaBounds(Size media) const { return crop.value_or(Rect::at({}, media)); }
+
+Rect mediaAlignWithin(const Rect& rect, const Rect& reference, MediaAlign align, bool horizontal,
+                      bool vertical) {
+    const Point by{horizontal ? alignOffset(rect.width(), reference.width(), horizontalStep(align)) : 0,
+                   vertical ? alignOffset(rect.height(), reference.height(), verticalStep(align)) : 0};
+    return Rect::at(Point{horizontal ? reference.left : rect.left, vertical ? reference.top : rect.top} + by,
+                    rect.size());
+}
+
+MediaPlacement MediaElement::placement(const Rect& object, Size media) const {
+    const Rect bounds = mediaBounds(media);
+    switch (fit) {
+    case MediaFit::Scaled: return {bounds, object};
+    case MediaFit::AsIs:
+        return {bounds,
+                mediaAlignWithin(Rect::at(object.topLeft(), bounds.size()), object, align, true, true)};
+    case MediaFit::Cropped: {
+        // The narrower of media and object decides which of the two moves within the other.
+        const bool narrower = object.width() < bounds.width();
+        const bool shorter = object.height() < bounds.height();
+        const Size shown{std::min(object.width(), bounds.width()),
+                         std::min(object.height(), bounds.height())};
+        const Rect source =
+            mediaAlignWithin(Rect::at(bounds.topLeft(), shown), bounds, align, narrower, shorter);
+        const Rect destination =
+            mediaAlignWithin(Rect::at(object.topLeft(), shown), object, align, !narrower, !shorter);
+        return {source, destination};
+    }
+    }
+    return {bounds, object};
+}
+
+}  // namespace loom

@@ -1,0 +1,155 @@
+#include "components/media/media_link.h"
+
+#include "core/text/url.h"
+#include "lang/code/source_text.h"
+#include "lang/compiler/compiler.h"
+#include "lang/interpreter/icon_expressions.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_tree.h"
+#include "storage/libraries/link_resolve.h"
+
+namespace loom {
+namespace {
+
+constexpr Error kUnusable = Error::LibraryNotFound;
+
+MediaLinkHooks hooks;
+
+size_t textFormSize(size_t textLength) { return kMediaLinkTextHeadSize + (textLength + 2) / 2 * 2; }
+
+/// The text of a one-string expression, as the engine would evaluate it.
+std::optional<std::string> literalOf(const CompiledCode& code) {
+    if (!exprIsSingleString(code)) return std::nullopt;
+    for (const Token& token : exprCodeTokens(code)) {
+        if (token.kind == TokenKind::String || token.kind == TokenKind::NativeString)
+            return std::string(token.text);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+MediaLinkHooks& mediaLinkHooks() { return hooks; }
+
+MediaLink::MediaLink(IconId icon, PropertyTag tag) : icon_(libResolveIcon(icon)), tag_(tag) {}
+
+size_t MediaLink::storedSize(bool whole) const {
+    return whole ? textFormSize(sourceText().size()) : kMediaLinkReferenceSize;
+}
+
+Error MediaLink::write(ByteWriter& out, bool whole) const {
+    if (!whole) {
+        out.i32(int32_t(MediaLinkForm::Reference)).u16(raw(tag_));
+        return Error::None;
+    }
+    const std::string text = sourceText();
+    const size_t size = textFormSize(text.size());
+    if (size > size_t(INT32_MAX)) return kUnusable;
+    out.i32(int32_t(MediaLinkForm::Text)).i32(int32_t(size)).text(text).padTo(2);
+    return Error::None;
+}
+
+size_t MediaLink::storedSizeOf(ByteView stored) {
+    ByteReader in(stored);
+    const auto form = MediaLinkForm(in.i32());
+    const int32_t size = in.i32();
+    return form == MediaLinkForm::Text && in.ok() && size >= 0 ? size_t(size) : kMediaLinkReferenceSize;
+}
+
+Error MediaLink::read(ByteReader& in) {
+    const auto form = MediaLinkForm(in.i32());
+    switch (form) {
+    case MediaLinkForm::Reference: {
+        const uint16_t tag = in.u16();
+        if (!in.ok()) return Error::DamagedFile;
+        tag_ = PropertyTag(tag);
+        return Error::None;
+    }
+    case MediaLinkForm::Text: {
+        const int32_t size = in.i32();
+        if (!in.ok() || size < int32_t(kMediaLinkTextHeadSize)) return Error::DamagedFile;
+        const ByteView text = in.bytes(size_t(size) - kMediaLinkTextHeadSize);
+        if (!in.ok()) return Error::DamagedFile;
+        return storeText(textBeforeNul(text));
+    }
+    default: return in.ok() ? kUnusable : Error::DamagedFile;
+    }
+}
+
+Error MediaLink::storeFile(const FileRef& file) { return storeText(exprQuoteString(fileRefGetPath(file))); }
+
+Error MediaLink::storeText(std::string_view source) {
+    if (!iconIsValid(icon_)) return kUnusable;
+    if (!isMediaFileTag(tag_)) {
+        const std::optional<PropertyTag> free = iconFreeMediaTag(icon_);
+        if (!free) return kUnusable;
+        tag_ = *free;
+    }
+    return storeSource(source);
+}
+
+Error MediaLink::storeSource(std::string_view source) {
+    if (hooks.storeExpression) return hooks.storeExpression(icon_, tag_, source);
+    const auto code = exprCompile(icon_, source, {.separators = kPlainSeparators});
+    if (!code) return Error::InvalidArgument;
+    if (const Error error = iconPropSet(icon_, tag_, code->bytes()); failed(error)) return error;
+    return iconPropDelete(icon_, dependencyTagOf(tag_));
+}
+
+bool MediaLink::exists() const { return isMediaFileTag(tag_) && iconPropHas(icon_, tag_); }
+
+std::string MediaLink::sourceText() const {
+    if (!exists()) return {};
+    const Result<CompiledCode> code = iconPropCode(icon_, tag_);
+    return code ? exprTokensToText(icon_, *code) : std::string();
+}
+
+bool MediaLink::isFixedName() const {
+    if (!exists()) return false;
+    const Result<CompiledCode> code = iconPropCode(icon_, tag_);
+    return code && exprIsSingleString(*code);
+}
+
+std::optional<std::string> MediaLink::pathText() const {
+    if (!exists()) return std::nullopt;
+    if (hooks.evaluate) return hooks.evaluate(icon_, tag_);
+    const Result<CompiledCode> code = iconPropCode(icon_, tag_);
+    return code ? literalOf(*code) : std::nullopt;
+}
+
+std::optional<FileRef> MediaLink::file() const {
+    const std::optional<std::string> path = pathText();
+    if (!path || path->empty()) return std::nullopt;
+    return urlIsUrl(*path) ? fileRefFromUrl(*path) : fileRefFromPath(*path);
+}
+
+bool MediaLink::isUrl() const {
+    const std::optional<std::string> path = pathText();
+    return path && urlIsUrl(*path);
+}
+
+Error MediaLink::deleteStored() {
+    if (!isMediaFileTag(tag_)) return Error::None;
+    const Error error = iconPropDelete(icon_, tag_);
+    const Error dependencies = iconPropDelete(icon_, dependencyTagOf(tag_));
+    return failed(error) ? error : dependencies;
+}
+
+Result<MediaLink> MediaLink::duplicate() const {
+    if (!exists()) return MediaLink(icon_, PropertyTag{});
+    const std::optional<PropertyTag> free = iconFreeMediaTag(icon_);
+    if (!free) return kUnusable;
+    const MediaLink copy(icon_, *free);
+    const Bytes code = iconPropGet(icon_, tag_);
+    const Bytes dependencies = iconPropGet(icon_, dependencyTagOf(tag_));
+    Error error = iconPropSet(icon_, *free, code);
+    if (!failed(error) && !dependencies.empty())
+        error = iconPropSet(icon_, dependencyTagOf(*free), dependencies);
+    if (failed(error)) {
+        static_cast<void>(MediaLink(copy).deleteStored());
+        return error;
+    }
+    return copy;
+}
+
+}  // namespace loom

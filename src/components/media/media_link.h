@@ -1,0 +1,88 @@
+#pragma once
+
+// A media link: the icon property whose expression names the file of some media, one of the tags from
+// `PropertyTag::MediaFile` on. Media references store it at their head, by its tag alone or, when the
+// whole link is asked for, with the expression's text.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/files/file_ref.h"
+#include "core/ids.h"
+#include "platform/base/bytes.h"
+#include "platform/base/error.h"
+#include "storage/icons/property_tags.h"
+
+namespace loom {
+
+/// The stored forms.
+enum class MediaLinkForm : int32_t {
+    Reference = 2,  ///< The 16-bit tag.
+    Text = 3,       ///< A size word and the expression's text, NUL-ended and padded to an even length.
+};
+
+inline constexpr size_t kMediaLinkReferenceSize = 6;
+inline constexpr size_t kMediaLinkTextHeadSize = 8;
+
+/// What links need of the engine, filled in at start-up. Without them a link keeps no dependency list and
+/// only a path written as one string is read.
+struct MediaLinkHooks {
+    /// Compiles and stores the expression with its dependencies.
+    std::function<Error(IconId icon, PropertyTag tag, std::string_view source)> storeExpression;
+    /// The value of the expression as text; none when it cannot be evaluated.
+    std::function<std::optional<std::string>(IconId icon, PropertyTag tag)> evaluate;
+};
+
+MediaLinkHooks& mediaLinkHooks();
+
+class MediaLink {
+public:
+    MediaLink() = default;
+    /// A link of the icon, through its library link; tag 0 takes the first free one when text is stored.
+    MediaLink(IconId icon, PropertyTag tag);
+
+    IconId icon() const { return icon_; }
+    PropertyTag tag() const { return tag_; }
+
+    /// The size of its stored form: the reference form, or with `whole` the text form.
+    size_t storedSize(bool whole) const;
+    /// `LibraryNotFound` for a text that does not fit a stored form.
+    Error write(ByteWriter& out, bool whole) const;
+    /// The size of the stored form that `stored` begins with: its size word for the text form, else 6.
+    static size_t storedSizeOf(ByteView stored);
+    /// The text form stores its text as the link's expression, the reference form takes the tag.
+    /// `DamagedFile` for a form cut short, `LibraryNotFound` for an unknown one.
+    Error read(ByteReader& in);
+
+    /// Names the file with its path as one string; the dependency list is dropped.
+    Error storeFile(const FileRef& file);
+    /// Stores an expression; `InvalidArgument` when it does not compile, `LibraryNotFound` when no tag is
+    /// free.
+    Error storeText(std::string_view source);
+
+    /// Whether the icon holds the expression.
+    bool exists() const;
+    /// The expression's source; empty without one.
+    std::string sourceText() const;
+    /// Whether the expression is one string, a fixed name rather than a calculated one.
+    bool isFixedName() const;
+    /// The path that the expression names now.
+    std::optional<std::string> pathText() const;
+    /// That path as a file reference; a URL stays one.
+    std::optional<FileRef> file() const;
+    bool isUrl() const;
+
+    /// Deletes the expression and its dependency list.
+    Error deleteStored();
+    /// Copies the expression and its dependency list to the icon's first free tag; a failure copies nothing.
+    Result<MediaLink> duplicate() const;
+
+private:
+    Error storeSource(std::string_view source);
+
+    IconId icon_;
+    PropertyTag tag_{};
+};
+
+}  // namespace loom

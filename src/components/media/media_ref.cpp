@@ -1,0 +1,289 @@
+#include "components/media/media_ref.h"
+
+#include "core/text/format.h"
+
+#include "components/services/url_fetch.h"
+#include "components/services/viewer_service.h"
+#include "core/files/fs_file.h"
+#include "core/files/fs_paths.h"
+
+namespace loom {
+namespace {
+
+constexpr Error kUnusable = Error::LibraryNotFound;
+constexpr std::string_view kTemporaryName = "TemporaryXMediaRef";
+
+/// The format of media by their bytes.
+Result<std::string> formatOfBytes(const Result<Bytes>& bytes) {
+    if (!bytes) return bytes.error();
+    const Result<ViewerMedia> media = viewerRead(*bytes);
+    if (!media) return media.error();
+    return std::string(media->reader->format);
+}
+
+/// The format that a URL's whole extension names.
+Result<std::string> formatOfUrl(std::string_view url) {
+    const std::string name = inetFilePart(url);
+    if (name.empty()) return Error::WrongKind;
+    const ViewerReader* reader = viewerReaderForName(name);
+    if (!reader) return kUnusable;
+    return std::string(reader->format);
+}
+
+Result<Bytes> bytesOfFile(const FileRef& file) {
+    if (!fileRefIsUrl(file)) return fsReadFile(file);
+    Fetched fetched = inetFetch({.url = fileRefGetPath(file)});
+    if (failed(fetched.error)) return fetched.error;
+    return std::move(fetched.data);
+}
+
+/// A file linked by an icon's media link.
+class LinkedFileRef : public MediaRef {
+public:
+    MediaRefKind kind() const override { return MediaRefKind::LinkedFile; }
+
+    Result<Bytes> media() const override {
+        const std::optional<FileRef> named = file();
+        if (!named) return Error::FileNotFound;
+        return bytesOfFile(*named);
+    }
+
+    Result<std::string> formatName() const override {
+        const std::optional<FileRef> named = file();
+        if (!named) return Error::WrongKind;
+        if (fileRefIsUrl(*named)) return formatOfUrl(fileRefGetPath(*named));
+        return formatOfBytes(media());
+    }
+
+    Error setFormatName(std::string_view) override { return kUnusable; }
+    std::string displayName() const override { return link_.sourceText(); }
+};
+
+/// A file outside any piece, which the reference holds itself; it stores nothing.
+class TemporaryRef : public MediaRef {
+public:
+    explicit TemporaryRef(FileRef file = {}) : file_(std::move(file)) {}
+
+    MediaRefKind kind() const override { return MediaRefKind::Temporary; }
+    size_t storedSize(bool) const override { return 0; }
+    Error write(ByteWriter&, bool) const override { return kUnusable; }
+    Error read(ByteView) override { return Error::FileNotFound; }
+
+    Result<Bytes> media() const override {
+        if (file_.empty()) return Error::FileNotFound;
+        return bytesOfFile(file_);
+    }
+    Result<std::string> formatName() const override {
+        if (fileRefIsUrl(file_)) return formatOfUrl(fileRefGetPath(file_));
+        return formatOfBytes(media());
+    }
+    Error setFormatName(std::string_view) override { return kUnusable; }
+    std::string displayName() const override { return std::string(kTemporaryName); }
+    std::optional<FileRef> file() const override {
+        return file_.empty() ? std::nullopt : std::optional(file_);
+    }
+    Error setFile(const FileRef& file) override {
+        file_ = file;
+        return Error::None;
+    }
+
+private:
+    FileRef file_;
+};
+
+/// Numbers that tell references apart in their display names.
+uint32_t nextSerial() {
+    static uint32_t serial = 0;
+    return ++serial;
+}
+
+/// A block that a caller handed over; it stores nothing.
+class SoundDataRef : public MediaRef {
+public:
+    MediaRefKind kind() const override { return MediaRefKind::SoundData; }
+    size_t storedSize(bool) const override { return 0; }
+    Error write(ByteWriter&, bool) const override { return Error::None; }
+    Error read(ByteView) override { return Error::FileNotFound; }
+
+    Result<Bytes> media() const override { return block_; }
+    std::string displayName() const override { return fmtPrintf("%lx", serial_); }
+
+    void setBlock(Bytes block) {
+        reset();
+        block_ = std::move(block);
+    }
+
+protected:
+    void reset() override {
+        format_.clear();
+        block_.clear();
+    }
+
+private:
+    Bytes block_;
+    uint32_t serial_ = nextSerial();
+};
+
+/// Bytes that a media plug-in gave, kept in memory and stored whole.
+class PluginReadRef : public MediaRef {
+public:
+    MediaRefKind kind() const override { return MediaRefKind::PluginRead; }
+
+    size_t storedSize(bool wholeLink) const override {
+        return linkSize(wholeLink) + kHeadSize + data_.size();
+    }
+
+    Error write(ByteWriter& out, bool wholeLink) const override {
+        if (const Error error = link_.write(out, wholeLink); failed(error)) return error;
+        out.u32(0).fixedText(format_, kMediaFormatNameSize).u32(uint32_t(data_.size())).bytes(data_);
+        return Error::None;
+    }
+
+    Error read(ByteView stored) override {
+        ByteReader in(stored);
+        if (const Error error = link_.read(in); failed(error)) return error;
+        in.skip(sizeof(uint32_t));
+        const std::string_view format = in.fixedText(kMediaFormatNameSize);
+        const uint32_t size = in.u32();
+        if (!in.ok() || in.remaining() != size) return Error::DamagedFile;
+        reset();
+        format_ = format;
+        data_ = copyOf(in.rest());
+        return Error::None;
+    }
+
+    Result<Bytes> media() const override { return data_; }
+    std::string displayName() const override { return fmtPrintf("%ld [%s]", serial_, format_); }
+
+    Error load(ByteView media, std::string_view format) override {
+        data_ = copyOf(media);
+        return setFormatName(format);
+    }
+
+protected:
+    void reset() override {
+        format_.clear();
+        data_.clear();
+    }
+
+private:
+    static constexpr size_t kHeadSize = sizeof(uint32_t) + kMediaFormatNameSize + sizeof(uint32_t);
+
+    Bytes data_;
+    uint32_t serial_ = nextSerial();
+};
+
+}  // namespace
+
+std::unique_ptr<MediaRef> mediaRefStoredKind(MediaRefKind kind);  // media_ref_stored.cpp
+
+Error MediaRef::open(IconId icon, PropertyTag tag) {
+    reset();
+    icon_ = icon;
+    link_ = MediaLink(icon, tag);
+    return Error::None;
+}
+
+size_t MediaRef::storedSize(bool wholeLink) const { return linkSize(wholeLink); }
+
+Error MediaRef::write(ByteWriter& out, bool wholeLink) const { return link_.write(out, wholeLink); }
+
+Error MediaRef::read(ByteView stored) {
+    if (MediaLink::storedSizeOf(stored) != stored.size()) return Error::DamagedFile;
+    ByteReader in(stored);
+    return link_.read(in);
+}
+
+Result<int32_t> MediaRef::mediaSize() const {
+    const Result<Bytes> bytes = media();
+    if (!bytes) return bytes.error();
+    return int32_t(std::min<size_t>(bytes->size(), INT32_MAX));
+}
+
+Error MediaRef::setFormatName(std::string_view name) {
+    format_ = name.substr(0, std::min(name.size(), kMediaFormatNameSize - 1));
+    return Error::None;
+}
+
+Error MediaRef::setFile(const FileRef& file) { return link_.storeFile(file); }
+
+Error MediaRef::load(ByteView, std::string_view) { return kUnusable; }
+
+Error MediaRef::loadFrom(const MediaRef& other) {
+    if (other.icon() == icon_ && other.link().exists()) {
+        Result<MediaLink> copy = other.link().duplicate();
+        if (!copy) return copy.error();
+        link_ = *copy;
+    }
+    const Result<Bytes> bytes = other.media();
+    if (!bytes) return bytes.error();
+    const Result<std::string> format = other.formatName();
+    return load(*bytes, format.valueOr({}));
+}
+
+Error MediaRef::copyForIcon() {
+    Result<MediaLink> copy = link_.duplicate();
+    if (!copy) {
+        link_ = MediaLink(icon_, PropertyTag{});
+        return copy.error();
+    }
+    link_ = *copy;
+    return Error::None;
+}
+
+Error MediaRef::deleteStored() { return link_.deleteStored(); }
+
+int32_t MediaRef::dataSize(bool) const { return 0; }
+
+Error MediaRef::copyDataInto(FileIndex) { return Error::None; }
+
+Error MediaRef::writeToFile(const FileRef& file, bool append) const {
+    const Result<Bytes> bytes = media();
+    if (!bytes) return bytes.error();
+    if (!append) {
+        if (const Error error = fsMakeFolders(file); failed(error)) return error;
+        const Error error = fsWriteFile(file, *bytes);
+        if (failed(error)) static_cast<void>(fsDelete(file));
+        return error;
+    }
+    Result<FsFile> open = fsOpen(file, FileAccess::ReadWrite);
+    if (!open) return open.error();
+    const Error error = fsWrite(*open, *bytes, 0, SeekOrigin::End);
+    fsClose(*open);
+    return error;
+}
+
+std::unique_ptr<MediaRef> mediaRefNew(MediaRefKind kind) {
+    switch (kind) {
+    case MediaRefKind::LinkedFile: return std::make_unique<LinkedFileRef>();
+    case MediaRefKind::SoundData: return std::make_unique<SoundDataRef>();
+    case MediaRefKind::Temporary: return std::make_unique<TemporaryRef>();
+    case MediaRefKind::PluginRead: return std::make_unique<PluginReadRef>();
+    default: return mediaRefStoredKind(kind);
+    }
+}
+
+bool mediaRefKindIsStored(uint16_t code) {
+    switch (MediaRefKind(code)) {
+    case MediaRefKind::None:
+    case MediaRefKind::LinkedFile:
+    case MediaRefKind::ImportedData:
+    case MediaRefKind::Sound:
+    case MediaRefKind::SoundData:
+    case MediaRefKind::PluginRead: return true;
+    default: return false;
+    }
+}
+
+std::unique_ptr<MediaRef> mediaRefTemporary(const FileRef& file) {
+    return std::make_unique<TemporaryRef>(file);
+}
+
+std::unique_ptr<MediaRef> mediaRefSoundData(Bytes block, std::string_view format) {
+    auto ref = std::make_unique<SoundDataRef>();
+    ref->setBlock(std::move(block));
+    static_cast<void>(ref->setFormatName(format));
+    return ref;
+}
+
+}  // namespace loom

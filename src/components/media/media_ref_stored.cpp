@@ -1,0 +1,195 @@
+// The references whose media lie in records of the course: imported data in one record, sounds in the
+// icon's chain of sound records.
+
+#include "core/text/format.h"
+
+#include "components/media/media_ref.h"
+#include "storage/icons/data_records.h"
+#include "storage/icons/icon_properties.h"
+
+namespace loom {
+namespace {
+
+constexpr Error kUnusable = Error::LibraryNotFound;
+
+/// Written by a much older version for what is now this name.
+constexpr std::string_view kOldVoxName = "VOX";
+constexpr std::string_view kVoxName = "kKovCfFormat_VOX";
+
+class ImportedDataRef : public MediaRef {
+public:
+    MediaRefKind kind() const override { return MediaRefKind::ImportedData; }
+
+    size_t storedSize(bool wholeLink) const override { return linkSize(wholeLink) + kOwnSize; }
+
+    Error write(ByteWriter& out, bool wholeLink) const override {
+        if (const Error error = link_.write(out, wholeLink); failed(error)) return error;
+        // The file slot belongs to one run; only the record number is kept.
+        out.fixedText(format_, kMediaFormatNameSize).u32(record_.number());
+        return Error::None;
+    }
+
+    Error read(ByteView stored) override {
+        ByteReader in(stored);
+        if (const Error error = link_.read(in); failed(error)) return error;
+        const std::string_view format = in.fixedText(kMediaFormatNameSize);
+        const uint32_t record = in.u32();
+        if (!in.ok() || !in.atEnd()) return Error::DamagedFile;
+        reset();
+        format_ = format;
+        record_ = RecordId(icon_.file(), uint16_t(record));
+        return Error::None;
+    }
+
+    Result<Bytes> media() const override {
+        if (!hasData()) return Error::FileNotFound;
+        return rmCopyRecord(record_);
+    }
+
+    std::string displayName() const override { return fmtPrintf("%ld [%s]", record_.bits(), format_); }
+
+    Error load(ByteView media, std::string_view format) override {
+        Result<RecordId> record = rmNewRecord(icon_.file(), kImportedMediaRecord, copyOf(media));
+        if (!record) return record.error() == Error::OutOfMemory ? Error::OutOfMemory : Error::TooManyRecords;
+        reset();
+        record_ = *record;
+        return setFormatName(format);
+    }
+
+    Error copyForIcon() override {
+        if (const Error error = MediaRef::copyForIcon(); failed(error)) return error;
+        if (const Error error = copyDataInto(icon_.file()); failed(error)) {
+            static_cast<void>(link_.deleteStored());
+            record_ = {};
+            return error;
+        }
+        return Error::None;
+    }
+
+    Error deleteStored() override {
+        if (hasData()) rmDeleteRecord(record_);
+        record_ = {};
+        return MediaRef::deleteStored();
+    }
+
+    bool hasData() const override { return record_.number() != 0 && rmRecordExists(record_); }
+
+    int32_t dataSize(bool loaded) const override {
+        if (!hasData()) return 0;
+        return int32_t(loaded ? rmRecordSize(record_) : rmStoredRecordSize(record_));
+    }
+
+    Error copyDataInto(FileIndex file) override {
+        if (!hasData()) return Error::None;
+        Result<Bytes> bytes = rmCopyRecord(record_);
+        if (!bytes) return bytes.error();
+        Result<RecordId> copy = rmNewRecord(file, kImportedMediaRecord, std::move(*bytes));
+        if (!copy) return Error::TooManyRecords;
+        record_ = *copy;
+        return Error::None;
+    }
+
+    Error check() const override { return !hasData() || rmRecordIsIntact(record_) ? Error::None : kUnusable; }
+
+    RecordId record() const { return record_; }
+
+protected:
+    void reset() override {
+        format_.clear();
+        record_ = {};
+    }
+
+private:
+    static constexpr size_t kOwnSize = kMediaFormatNameSize + sizeof(uint32_t);
+
+    RecordId record_;
+};
+
+/// A sound in the icon's chain of records, listed in its data-record list.
+class SoundRef : public MediaRef {
+public:
+    MediaRefKind kind() const override { return MediaRefKind::Sound; }
+
+    size_t storedSize(bool wholeLink) const override { return linkSize(wholeLink) + kMediaFormatNameSize; }
+
+    Error write(ByteWriter& out, bool wholeLink) const override {
+        if (const Error error = link_.write(out, wholeLink); failed(error)) return error;
+        out.fixedText(format_, kMediaFormatNameSize);
+        return Error::None;
+    }
+
+    Error read(ByteView stored) override {
+        ByteReader in(stored);
+        if (const Error error = link_.read(in); failed(error)) return error;
+        const std::string_view format = in.fixedText(kMediaFormatNameSize);
+        if (!in.ok() || !in.atEnd()) return Error::DamagedFile;
+        reset();
+        format_ = format == kOldVoxName ? kVoxName : format;
+        return Error::None;
+    }
+
+    Result<Bytes> media() const override {
+        if (!icon_) return kUnusable;
+        const std::optional<ChunkList> list = iconRecordListGet(icon_);
+        if (!list || chunkListCount(*list) == 0) return Error::FileNotFound;
+        return chunkListJoin(*list);
+    }
+
+    std::string displayName() const override { return fmtPrintf("NODE_CHUNKS: %ld", icon_.bits()); }
+
+    /// The new records replace the icon's list only once all are written; until then, and after a
+    /// failure, the icon keeps the sound it had.
+    Error load(ByteView media, std::string_view format) override {
+        if (!icon_) return kUnusable;
+        Result<ChunkList> list = chunkListFromData(icon_.file(), kSoundMediaRecord, media, kSoundPieceLimit);
+        if (!list) return list.error();
+        if (const Error error = iconRecordListAttach(icon_, *list); failed(error)) {
+            chunkListDeleteAll(*list);
+            return error;
+        }
+        return setFormatName(format);
+    }
+
+    Error deleteStored() override {
+        if (icon_) static_cast<void>(iconRecordsDelete(icon_));
+        return MediaRef::deleteStored();
+    }
+
+protected:
+    void reset() override { format_.clear(); }
+};
+
+Result<std::unique_ptr<MediaRef>> copyOfLinked(MediaRefKind kind, const MediaRef& linked, IconId icon) {
+    const Result<Bytes> bytes = linked.media();
+    if (!bytes) return bytes.error();
+    const Result<std::string> format = linked.formatName();
+    std::unique_ptr<MediaRef> copy = mediaRefNew(kind);
+    static_cast<void>(copy->open(icon, linked.tag()));
+    if (const std::optional<FileRef> file = linked.file()) {
+        if (!linked.link().exists() || linked.link().icon() != copy->link().icon()) {
+            if (const Error error = copy->setFile(*file); failed(error)) return error;
+        }
+    }
+    if (const Error error = copy->load(*bytes, format.valueOr({})); failed(error)) return error;
+    return copy;
+}
+
+}  // namespace
+
+std::unique_ptr<MediaRef> mediaRefStoredKind(MediaRefKind kind) {
+    switch (kind) {
+    case MediaRefKind::ImportedData: return std::make_unique<ImportedDataRef>();
+    case MediaRefKind::Sound: return std::make_unique<SoundRef>();
+    default: return nullptr;
+    }
+}
+
+Result<std::unique_ptr<MediaRef>> mediaRefFromFile(const MediaRef& linked, IconId icon) {
+    return copyOfLinked(MediaRefKind::ImportedData, linked, icon);
+}
+
+Result<std::unique_ptr<MediaRef>> mediaRefFromData(const MediaRef& linked, IconId icon) {
+    return copyOfLinked(MediaRefKind::Sound, linked, icon);
+}
+
+}  // namespace loom

@@ -1,0 +1,213 @@
+#include "components/media/media_ref.h"
+
+#include <gtest/gtest.h>
+
+#include "core/files/fs_file.h"
+#include "core/files/fs_paths.h"
+#include "platform/drawing/image_codec.h"
+#include "storage/icons/data_records.h"
+#include "storage/icons/icon_properties.h"
+#include "support/pixel_art.h"
+#include "support/test_course.h"
+
+namespace loom {
+namespace {
+
+constexpr PropertyTag kFirstTag = PropertyTag::MediaFile;
+
+class MediaRefs : public ::testing::Test {
+protected:
+    Bytes pngBytes() const { return encodeImage(whiteBitmap({3, 2})); }
+
+    FileRef writePng(std::string_view name) const {
+        const FileRef file = course.folder().ref(name);
+        EXPECT_EQ(fsWriteFile(file, pngBytes()), Error::None);
+        return file;
+    }
+
+    static std::unique_ptr<MediaRef> opened(MediaRefKind kind, IconId icon, PropertyTag tag = {}) {
+        std::unique_ptr<MediaRef> ref = mediaRefNew(kind);
+        EXPECT_EQ(ref->open(icon, tag), Error::None);
+        return ref;
+    }
+
+    static Bytes stored(const MediaRef& ref, bool wholeLink = false) {
+        ByteWriter out;
+        EXPECT_EQ(ref.write(out, wholeLink), Error::None);
+        EXPECT_EQ(out.size(), ref.storedSize(wholeLink));
+        return out.take();
+    }
+
+    TestCourse course;
+    IconId display = TestCourse::add(IconType::Display, "Picture");
+};
+
+TEST_F(MediaRefs, ALinkedFileNamesItsFileUntilItIsGone) {
+    const FileRef file = writePng("ring.png");
+    auto linked = opened(MediaRefKind::LinkedFile, display);
+    ASSERT_EQ(linked->setFile(file), Error::None);
+    EXPECT_EQ(linked->tag(), kFirstTag);
+    EXPECT_TRUE(linked->link().isFixedName());
+    EXPECT_EQ(linked->formatName().valueOr("none"), "PNG");
+    EXPECT_EQ(linked->media().valueOr({}), pngBytes());
+
+    // The short form holds only the tag; a copy read back finds the same file.
+    auto again = opened(MediaRefKind::LinkedFile, display);
+    ASSERT_EQ(again->read(stored(*linked)), Error::None);
+    EXPECT_EQ(again->tag(), kFirstTag);
+    ASSERT_TRUE(again->file());
+    EXPECT_TRUE(fileRefEqual(*again->file(), file));
+
+    ASSERT_EQ(fsDelete(file), Error::None);
+    EXPECT_EQ(again->media().error(), Error::FileNotFound);
+}
+
+TEST_F(MediaRefs, TheWholeLinkCarriesItsTextToAnotherIcon) {
+    auto linked = opened(MediaRefKind::LinkedFile, display);
+    ASSERT_EQ(linked->setFile(fileRefFromPath("C:\\media\\odd.png")), Error::None);
+    const Bytes whole = stored(*linked, true);
+    EXPECT_EQ(whole.size() % 2, 0u);
+
+    const IconId other = TestCourse::add(IconType::Display, "Other");
+    ASSERT_EQ(iconPropSet(other, kFirstTag, Bytes{1}), Error::None);  // the first tag is taken there
+    auto moved = opened(MediaRefKind::LinkedFile, other);
+    ASSERT_EQ(moved->read(whole), Error::None);
+    EXPECT_EQ(moved->tag(), kFirstTag + 1);
+    ASSERT_TRUE(moved->file());
+    EXPECT_EQ(fileRefGetPath(*moved->file()), "C:\\media\\odd.png");
+}
+
+TEST_F(MediaRefs, StoredFormsOfTheWrongSizeAreRefused) {
+    auto imported = opened(MediaRefKind::ImportedData, display);
+    ASSERT_EQ(imported->load(pngBytes(), "PNG"), Error::None);
+    Bytes form = stored(*imported);
+    EXPECT_EQ(form.size(), kMediaLinkReferenceSize + 260);
+
+    struct Case {
+        MediaRefKind kind;
+        Bytes bytes;
+        Error expected;
+    };
+    Bytes longer = form;
+    longer.push_back(0);
+    Bytes shorter(form.begin(), form.end() - 1);
+    const Case cases[] = {
+        {MediaRefKind::ImportedData, form, Error::None},
+        {MediaRefKind::ImportedData, longer, Error::DamagedFile},
+        {MediaRefKind::ImportedData, shorter, Error::DamagedFile},
+        {MediaRefKind::Sound, form, Error::DamagedFile},
+        {MediaRefKind::LinkedFile, form, Error::DamagedFile},
+        {MediaRefKind::SoundData, form, Error::FileNotFound},
+        {MediaRefKind::Temporary, form, Error::FileNotFound},
+        {MediaRefKind::LinkedFile, Bytes{9, 0, 0, 0, 0, 0}, Error::LibraryNotFound},
+    };
+    for (const Case& test : cases) {
+        auto ref = opened(test.kind, display);
+        EXPECT_EQ(ref->read(test.bytes), test.expected) << int(test.kind) << " of " << test.bytes.size();
+    }
+    auto back = opened(MediaRefKind::ImportedData, display);
+    ASSERT_EQ(back->read(form), Error::None);
+    EXPECT_EQ(back->formatName().valueOr({}), "PNG");
+    EXPECT_EQ(back->media().valueOr({}), pngBytes());
+    ByteWriter out;
+    EXPECT_EQ(opened(MediaRefKind::Temporary, display)->write(out, false), Error::LibraryNotFound);
+}
+
+TEST_F(MediaRefs, MediaReadThroughAPluginAreStoredWhole) {
+    auto read = opened(MediaRefKind::PluginRead, display);
+    ASSERT_EQ(read->load(Bytes{1, 2, 3}, "kKovCfFormat_BMP"), Error::None);
+    const Bytes form = stored(*read);
+    EXPECT_EQ(form.size(), kMediaLinkReferenceSize + 264 + 3);
+    auto back = opened(MediaRefKind::PluginRead, display);
+    ASSERT_EQ(back->read(form), Error::None);
+    EXPECT_EQ(back->media().valueOr({}), (Bytes{1, 2, 3}));
+    Bytes cut(form.begin(), form.end() - 1);
+    EXPECT_EQ(back->read(cut), Error::DamagedFile);
+}
+
+TEST_F(MediaRefs, ASoundKeepsItsOldRecordsUntilANewOneIsWhole) {
+    const IconId sound = TestCourse::add(IconType::Sound, "Voice");
+    const Bytes first(5000, 7);
+    auto ref = opened(MediaRefKind::Sound, sound);
+    ASSERT_EQ(ref->load(first, "WAVE"), Error::None);
+    EXPECT_EQ(iconRecordCount(sound), 2u);  // pieces of at most 4096 bytes
+    EXPECT_EQ(ref->media().valueOr({}), first);
+
+    // A load that cannot be stored leaves the sound the icon had.
+    const size_t records = rmRecordCount(kCourseFile);
+    auto broken = opened(MediaRefKind::Sound, IconId(kCourseFile, 30000));
+    EXPECT_TRUE(failed(broken->load(Bytes(10, 1), "WAVE")));
+    EXPECT_EQ(rmRecordCount(kCourseFile), records);
+    EXPECT_EQ(ref->media().valueOr({}), first);
+
+    const Bytes form = stored(*ref);
+    Bytes vox = form;
+    std::ranges::fill(vox.begin() + kMediaLinkReferenceSize, vox.end(), 0);
+    std::ranges::copy(std::string_view("VOX"), vox.begin() + kMediaLinkReferenceSize);
+    auto back = opened(MediaRefKind::Sound, sound);
+    ASSERT_EQ(back->read(vox), Error::None);
+    EXPECT_EQ(back->formatName().valueOr({}), "kKovCfFormat_VOX");
+}
+
+TEST_F(MediaRefs, AUrlIsKnownByItsWholeExtension) {
+    struct Case {
+        std::string_view url;
+        Error error;
+        std::string_view format;
+    };
+    const Case cases[] = {
+        {"http://example.invalid/a/pic.png", Error::None, "PNG"},
+        {"http://example.invalid/a/pic.jpeg", Error::None, "JPEG"},
+        {"http://example.invalid/a/pic.b", Error::LibraryNotFound, ""},
+        {"http://example.invalid/a/", Error::WrongKind, ""},
+    };
+    for (const Case& test : cases) {
+        auto ref = opened(MediaRefKind::LinkedFile, display);
+        ASSERT_EQ(ref->link().icon(), display);
+        ASSERT_EQ(ref->setFile(fileRefFromUrl(test.url)), Error::None);
+        const Result<std::string> format = ref->formatName();
+        EXPECT_EQ(format.error(), test.error) << test.url;
+        if (format) {
+            EXPECT_EQ(*format, test.format);
+        }
+        static_cast<void>(ref->deleteStored());
+    }
+}
+
+TEST_F(MediaRefs, ACopiedIconsReferenceTakesTheNextFreeTags) {
+    auto imported = opened(MediaRefKind::ImportedData, display);
+    ASSERT_EQ(imported->setFile(fileRefFromPath("C:\\x.png")), Error::None);
+    ASSERT_EQ(imported->load(pngBytes(), "PNG"), Error::None);
+    ASSERT_EQ(iconPropSet(display, dependencyTagOf(kFirstTag), Bytes{1, 0}), Error::None);
+    for (int taken = 1; taken <= 2; ++taken)
+        ASSERT_EQ(iconPropSet(display, kFirstTag + taken, Bytes{1}), Error::None);
+    const size_t records = rmRecordCount(kCourseFile);
+
+    ASSERT_EQ(imported->copyForIcon(), Error::None);
+    EXPECT_EQ(imported->tag(), kFirstTag + 3);
+    EXPECT_TRUE(iconPropHas(display, dependencyTagOf(kFirstTag + 3)));
+    EXPECT_EQ(rmRecordCount(kCourseFile), records + 1);
+    EXPECT_EQ(imported->media().valueOr({}), pngBytes());
+
+    ASSERT_EQ(imported->deleteStored(), Error::None);
+    EXPECT_FALSE(iconPropHas(display, kFirstTag + 3));
+    EXPECT_EQ(rmRecordCount(kCourseFile), records);
+}
+
+TEST_F(MediaRefs, AnImportedCopyHoldsTheFilesBytes) {
+    const FileRef file = writePng("copy.png");
+    auto linked = opened(MediaRefKind::LinkedFile, display, kFirstTag);
+    ASSERT_EQ(linked->setFile(file), Error::None);
+    Result<std::unique_ptr<MediaRef>> copy = mediaRefFromFile(*linked, display);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ((*copy)->kind(), MediaRefKind::ImportedData);
+    EXPECT_EQ((*copy)->tag(), kFirstTag);
+    ASSERT_EQ(fsDelete(file), Error::None);
+    EXPECT_EQ((*copy)->media().valueOr({}), pngBytes());
+    EXPECT_GT((*copy)->dataSize(true), 0);
+
+    EXPECT_EQ(mediaRefFromFile(*linked, display).error(), Error::FileNotFound);
+}
+
+}  // namespace
+}  // namespace loom
