@@ -243,8 +243,9 @@ std::string recordingProgram(const TempFolder& folder, std::string_view name) {
     return script;
 }
 
-std::string waitForFile(const std::string& hostPath) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+std::string waitForFile(const std::string& hostPath,
+                        std::chrono::steady_clock::duration patience = kPatience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     while (readFile(hostPath).empty() && std::chrono::steady_clock::now() < deadline) waitMessage(5);
     return readFile(hostPath);
 }
@@ -287,6 +288,43 @@ TEST_F(ToolLink, CommandToolsGetTheLinkArgumentsAndMissingOnesAreNamed) {
     EXPECT_TRUE(toolRunProgram(raw(Command::Publish), missing));
     EXPECT_NE(alerts.lastText().find("gone.sh"), std::string::npos) << alerts.lastText();
     EXPECT_EQ(alerts.take(), std::vector{Alert::WizardLaunchFailed});
+}
+
+TEST_F(ToolLink, LaunchCommandOnlyBringsForwardACommandThatRuns) {
+    const std::string client =
+        (std::filesystem::path(pathToHost(programPath()).value()).parent_path() / "link_client").string() +
+        " " + endpoint() + " ";
+    const auto launching = [](int window, const std::string& program) {
+        return "call " + std::to_string(window) + " " + std::to_string(uint32_t(SysFn::LaunchCommand)) +
+               " i:" + std::to_string(window) + " 't:" + pathFromHost(program) + "'";
+    };
+    // A command that, once registered, launches itself again; each start is counted, and a few at most
+    // are let run.
+    std::filesystem::create_directory(folder.hostPath("commands"));
+    const std::string counted = folder.hostPath("commands/counted.exe");
+    const std::string starts = folder.hostPath("starts.txt");
+    const std::string printed = folder.hostPath("counted.txt");
+    std::ofstream(counted) << "#!/bin/sh\necho started >> " << starts << "\n[ $(wc -l < " << starts
+                           << ") -gt 3 ] && exit\nexec " << client << printed << " register 7 pause 300 "
+                           << launching(7, counted) << " unregister 7\n";
+    const std::string asking = folder.hostPath("asking.exe");
+    std::ofstream(asking) << "#!/bin/sh\nexec " << client << folder.hostPath("asking.txt") << " register 5 "
+                          << launching(5, counted) << " pause 1500 unregister 5\n";
+    for (const std::string& script : {counted, asking}) ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+    ASSERT_TRUE(writeSetting("Commands", "Directory", folder.path("commands")));
+    ASSERT_EQ(cmdBankScan(), Error::None);
+
+    ASSERT_TRUE(toolRunProgram(kNoCommand, pathFromHost(asking)));
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (readFile(printed).find("unregister") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        waitMessage(5);
+        if (std::optional<Message> message = takeMessage()) dispatchMessage(*message);
+    }
+    EXPECT_NE(readFile(printed).find("reply 0 i:0"), std::string::npos) << readFile(printed);
+    // A second start would have been counted by now.
+    (void)waitForFile(folder.hostPath("never.txt"), std::chrono::seconds(1));
+    EXPECT_EQ(readFile(starts), "started\n");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The functions that serve command tools: bracketing their modal work and starting further tools.
 
+#include "components/tools/command_bank.h"
 #include "components/tools/plugin_menus.h"
 #include "lang/functions/binding.h"
 #include "media/host.h"
@@ -25,9 +26,12 @@ Error launchCommand(int window, std::string_view file, std::string_view argument
     if (file.empty()) return kBadParameterStatus;
     const Result<FileRef> program = sfFileArgument(file);
     if (!program) return program.error();
+    // A command of the Commands folder by that name is known by its place there, so that a second
+    // launch of it only brings the running one forward.
+    const int command = cmdBankFindByName(fileRefGetBaseName(*program));
     // The tool that asks gives up the input first, so that the new one can take it.
     (void)toolModalState(*tool, false);
-    return toolLaunch(toolLinkHooks().contextIcon(), fileRefGetPath(*program), kNoCommand, arguments);
+    return toolLaunch(toolLinkHooks().contextIcon(), fileRefGetPath(*program), command, arguments);
 }
 
 }  // namespace

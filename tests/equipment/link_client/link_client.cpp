@@ -68,7 +68,7 @@ std::string describe(const Bytes& block) {
     for (uint32_t i = 0; i < get32(block.data() + 8); ++i) {
         const uint8_t* slot = block.data() + 24 + 16 * i;
         if (slot[1] == 1)
-            text += " i:" + std::to_string(int32_t(get32(slot + 4)));
+            text += " i:" + std::to_string(int32_t(get32(slot + 2)));
         else if (slot[1] == 2)
             text += " r";
         else
@@ -107,11 +107,11 @@ Bytes request(uint32_t function, const std::vector<std::string>& values) {
         if (kind == 'i') {
             slot[1] = 1;
             const uint32_t number = uint32_t(std::stol(rest));
-            std::memcpy(slot.data() + 4, &number, 4);
+            std::memcpy(slot.data() + 2, &number, 4);
         } else if (kind == 'r') {
             slot[1] = 2;
             const double real = std::stod(rest);
-            std::memcpy(slot.data() + 8, &real, 8);
+            std::memcpy(slot.data() + 2, &real, 8);
         } else {
             slot[1] = kind == 'l' ? 19 : kind == 'y' ? 20 : 0;
             const uint32_t length = uint32_t(rest.size() + 1);
