@@ -3,6 +3,8 @@
 #include <regex>
 #include <set>
 
+#include "mapwin/library/library_files.h"
+#include "mapwin/library/library_window.h"
 #include "mapwin/map/layout.h"
 #include "mapwin/map/map_windows.h"
 #include "mapwin/palette/icon_palette.h"
@@ -11,10 +13,13 @@
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
 #include "platform/windows/message_queue.h"
+#include "platform/windows/placement.h"
 #include "storage/icons/icon_tree.h"
+#include "storage/libraries/link_resolve.h"
 #include "storage/records/file_indexes.h"
 #include "support/application_test.h"
 #include "support/stand_in_program.h"
+#include "toolkit/commands/edit_op.h"
 #include "toolkit/help/context_help.h"
 #include "toolkit/help/help_map.h"
 #include "toolkit/help/help_pages.h"
@@ -186,9 +191,23 @@ TEST_F(HelpPages, TheHelpPointerAnswersForWhatItClicksAndRunsNothing) {
     click(mapWindowOfIcon(icon), {300, 200});
     EXPECT_EQ(shownPage(), "welcome.html");
 
+    // An item of a library window, which its list shows, answers with the library window's page.
+    const IconId calculation(std::stoul(valueOf("insert calc Shared")));
+    const LibraryIndex library = libNewCommand();
+    const Window libraryWindow = fileRecord(library)->window;
+    ASSERT_TRUE(
+        editOpPerform({.code = EditOpCode::AddToLibrary, .window = libraryWindow, .icon = calculation}));
+    const Point item = libWindowIconPoint(libLinkedIcon(calculation));
+    ASSERT_EQ(libWindowHitIcon(libraryWindow, item), libLinkedIcon(calculation));
+    const Window list = childWindowFromPoint(libraryWindow, item);
+    ASSERT_NE(list, libraryWindow);
+    play("key Shift+F1");
+    click(list, screenToClient(list, clientToScreen(libraryWindow, item)));
+    EXPECT_EQ(shownPage(), "libraries.html#window");
+
     play("key Shift+F1\nkey Escape");
     EXPECT_FALSE(helpInContextMode());
-    EXPECT_EQ(browser.starts(), 5);
+    EXPECT_EQ(browser.starts(), 6);
 }
 
 }  // namespace
