@@ -129,6 +129,7 @@ typedef struct ImportOutput {
 #define IMPORTER_MOVIE_PACKED 0x0004
 #define IMPORTER_MOVIE_FULL_FRAMES 0x8000
 #define IMPORTER_FRAME_NEW_PALETTE 0x0020 /* the frame just delivered changed the palette */
+#define IMPORTER_FRAME_RLE8 0x0080        /* the bits are an RLE8 stream over the frame before */
 #define IMPORTER_FRAME_OWN_BLOCK 0x0200   /* the frame's bits lie in a block that the host frees */
 
 /* The bitmap information header of the frames. */

@@ -6,6 +6,7 @@
 
 #include "drive/topics.h"
 #include "platform/drawing/image_codec.h"
+#include "support/frame_writers.h"
 
 namespace loom::drive {
 namespace {
@@ -34,11 +35,42 @@ void writePicture(Call& call) {
     call.value = std::filesystem::absolute(path).string();
 }
 
+/// "PREFIX FRAMES": a sequence of 8-bit bitmaps PREFIX01.bmp, PREFIX02.bmp ...; VALUE is the first one's
+/// path.
+void writeBitmapFrames(Call& call) {
+    std::istringstream in(call.argument);
+    std::string prefix;
+    int frames = 0;
+    if (!(in >> prefix >> frames) || frames < 1) throw Failure{"usage", "bitmaps PREFIX FRAMES"};
+    const std::filesystem::path path = std::filesystem::absolute(prefix);
+    call.value = test::writeBitmapSequence(path.parent_path().string() + "/", path.filename().string(),
+                                           {.frames = frames});
+}
+
+/// "PATH FRAMES [PALETTE-CHANGE]": an FLC animation.
+void writeFlic(Call& call) {
+    std::istringstream in(call.argument);
+    std::string path;
+    int frames = 0;
+    int change = 0;
+    if (!(in >> path >> frames) || frames < 1) throw Failure{"usage", "flic PATH FRAMES [PALETTE-CHANGE]"};
+    in >> change;
+    const Bytes bytes = test::flicFile({.frames = frames, .paletteChangeAt = change});
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    call.value = std::filesystem::absolute(path).string();
+}
+
 }  // namespace
 
 void addMediaCommands(CommandTable& table) {
     table["picture"] = {"PATH WIDTH HEIGHT RRGGBB: writes an image of one colour; VALUE is its full path",
                         writePicture};
+    table["bitmaps"] = {
+        "PREFIX FRAMES: writes a numbered sequence of bitmaps, frame i white with a box of "
+        "its own colour; VALUE is the first file's path",
+        writeBitmapFrames};
+    table["flic"] = {"PATH FRAMES [PALETTE-CHANGE]: writes an FLC animation of such frames", writeFlic};
 }
 
 }  // namespace loom::drive

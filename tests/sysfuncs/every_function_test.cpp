@@ -54,9 +54,9 @@ bool mayLackABody(const SysFuncEntry& function) {
 
 /// What the functions that do have a body may find missing.
 const std::set<std::string> kAbsentFeatures = {
-    "importing media",   "the tool link",        "the Commands menu",    "the Knowledge Objects window",
-    "knowledge objects", "movie playback",       "sound playback",       "video playback",
-    "showing a movie",   "showing frame movies", "playing frame movies", "OLE objects"};
+    "importing media",   "the tool link",  "the Commands menu", "the Knowledge Objects window",
+    "knowledge objects", "movie playback", "sound playback",    "video playback",
+    "showing a movie",   "OLE objects"};
 
 using ArgumentList = std::vector<Value>;
 

@@ -6,6 +6,7 @@
 #include "core/text/strings.h"
 #include "media/import/importer_modules.h"
 #include "media/import/picture_import.h"
+#include "media/movies/movie_drivers.h"
 #include "platform/drawing/blit.h"
 #include "platform/drawing/dc.h"
 #include "platform/drawing/system_colors.h"
@@ -25,10 +26,12 @@ constexpr int kRemoveItem = 215;
 
 constexpr std::string_view kAllAvailable = "All available";
 constexpr size_t kFilterSize = 2000;
+constexpr size_t kMovieImporterFilterSize = 400;
 
 /// Kept between runs of the dialog.
 struct ImportDialogMemory {
     bool showPreview = true;
+    MovieImportSettings movies;
 };
 ImportDialogMemory memory;
 
@@ -161,11 +164,18 @@ std::string impDialogFilter(ImportKinds accepted) {
         const ImporterList modules = impLoadImporters(ImporterPurpose::Still);
         collected += impBuildFilter(modules, kFilterSize - collected.size(), false);
     }
+    if (accepted.has(ImportKind::Movie)) {
+        const ImporterList movies = impLoadImporters(ImporterPurpose::Movie);
+        collected += impBuildFilter(movies, kMovieImporterFilterSize, false);
+        collected += xmoBuildFilter(kFilterSize - std::min(kFilterSize, collected.size()));
+    }
     const FilterPattern all = impFilterToPattern(collected, kAllAvailable, kFilterSize);
     if (!all.complete) return all.text;
     std::string filter = all.text + collected;
     return filter.size() <= kFilterSize ? filter + "All files|*.*|" : collected;
 }
+
+MovieImportSettings impMovieSettings() { return memory.movies; }
 
 std::optional<std::vector<FileRef>> impRunDialog(ImportKinds accepted, bool severalFiles) {
     return ImportDialog(accepted, severalFiles).run();

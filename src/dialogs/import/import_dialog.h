@@ -7,12 +7,16 @@
 #include <vector>
 
 #include "core/files/file_ref.h"
+#include "dialogs/import/movie_import.h"
 #include "media/import/import_kinds.h"
 
 namespace loom {
 
 /// The file types of the kinds, after an "All available" entry that joins them, and "All files" last.
 std::string impDialogFilter(ImportKinds accepted);
+
+/// The movie import options as the author left them last.
+MovieImportSettings impMovieSettings();
 
 /// The files in the order the author listed them, or the one named; none when the author cancels.
 std::optional<std::vector<FileRef>> impRunDialog(ImportKinds accepted, bool severalFiles);

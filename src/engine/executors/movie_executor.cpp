@@ -7,18 +7,21 @@
 #include "engine/executors/movie_icon.h"
 #include "engine/kernel/icon_evaluation.h"
 #include "engine/kernel/kernel.h"
+#include "engine/objects/frame_movie_object.h"
 #include "engine/objects/movie_object.h"
 #include "engine/objects/object_erasing.h"
 #include "engine/objects/runtime_object.h"
 #include "engine/presentation/screen_update.h"
+#include "engine/run/run_alerts.h"
 #include "engine/run/session.h"
 #include "lang/values/value.h"
-#include "platform/base/not_built.h"
+#include "media/movies/movie_icons.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/icons/selectors.h"
+#include "storage/libraries/link_resolve.h"
 
 namespace loom {
 
@@ -88,9 +91,12 @@ MoviePlaying playingOf(IconId icon, int32_t frameCount) {
     return playing;
 }
 
-Rect placeOf(IconId icon, const DriverMovieHeader& header) {
-    const Point at = iconPropGetPoint(icon, PropertyTag::DisplayPosition).value_or(Point{});
-    return Rect{at.x, at.y, at.x + header.width, at.y + header.height};
+/// Lets a flow that waits go on, and reaches the icon's completion sync points.
+std::function<void()> finishedCall(IconId icon, bool waits) {
+    return [icon, waits] {
+        if (waits) exStopWaiting(icon);
+        exSyncPointReached(SyncMode::Completion, IconType::Movie, icon);
+    };
 }
 
 class MovieExecutor : public IconExecutor {
@@ -98,24 +104,23 @@ public:
     void enter(IconId icon) override {
         // The kernel leaves the calculation of an icon with branches to its executor.
         if (iconHasChildLists(icon)) exRunIconCalc(icon);
-        const std::optional<DriverMovieHeader> header =
-            DriverMovieHeader::decode(iconPropView(icon, PropertyTag::ExternalMovie));
-        if (!header) {
-            notBuilt("playing frame movies");
-            exSyncPassed(icon);
-            return;
-        }
-        if (!show(icon, *header)) exSyncPassed(icon);
+        if (!showStored(icon, true)) exSyncPassed(icon);
     }
 
     /// An icon with branches is entered again after them; it waits while its movie plays.
     void carryOn(IconId icon) override {
-        const auto* movie = dynamic_cast<const MovieObject*>(exFindObject(icon));
+        const auto* movie = dynamic_cast<const ShownMovie*>(exFindObject(icon));
         if (movie && !movie->isFinished() && waitsForMovie(icon)) exStartWaiting();
     }
 
-    /// Without `fromFlow` (for a script) the flow never waits for it.
-    static bool show(IconId icon, DriverMovieHeader header, bool fromFlow = true);
+    /// Shows the icon's movie, of either kind; false when it has none that can be shown. Without
+    /// `fromFlow` (for a script) the flow never waits for it.
+    static bool showStored(IconId icon, bool fromFlow);
+    static bool show(IconId icon, DriverMovieHeader header, bool fromFlow);
+    static bool showFrames(IconId icon, bool fromFlow);
+    /// Puts the movie on the screen where the author placed it, and lets it play.
+    static bool place(IconId icon, const std::shared_ptr<ShownMovie>& object, Size size, bool waits,
+                      bool fromFlow);
 
 private:
     static bool waitsForMovie(IconId icon) {
@@ -138,14 +143,44 @@ bool MovieExecutor::show(IconId icon, DriverMovieHeader header, bool fromFlow) {
     playing.rate = exEvalIconReal(icon, PropertyTag::MovieRate, 0);
     if (playing.rate > 0) movie->sendRecord(XMO_RATE, playing.rate);
     const bool waits = waitsForMovie(icon);
-    playing.finished = [icon, waits] {
-        if (waits) exStopWaiting(icon);
-        exSyncPointReached(SyncMode::Completion, IconType::Movie, icon);
-    };
+    playing.finished = finishedCall(icon, waits);
+    auto object = std::make_shared<MovieObject>(std::move(movie), playing);
+    return place(icon, object, Size{header.width, header.height}, waits, fromFlow);
+}
+
+bool MovieExecutor::showFrames(IconId icon, bool fromFlow) {
+    std::optional<FrameMoviePlayer> player = FrameMoviePlayer::open(libResolveIcon(icon));
+    if (!player) {
+        exIconErrorText(icon, Error::DamagedFile);
+        return false;
+    }
+    FrameMoviePlaying playing{
+        .playing = playingOf(icon, player->frameCount()),
+        .everyFrame = iconGetInfo(icon, sel::kMoviePlayEveryFrame),
+        .drawing = {.mode = iconGetInfo(icon, sel::kMovieMode),
+                    .blackTransparent = iconGetInfo(icon, sel::kMovieBlackIsTransparent)}};
+    playing.playing.rate = exEvalIconReal(icon, PropertyTag::MovieRate, 0);
+    const bool waits = waitsForMovie(icon);
+    playing.playing.finished = finishedCall(icon, waits);
+    const Size size = player->size();
+    auto object = std::make_shared<FrameMovieObject>(icon, std::move(*player), std::move(playing));
+    return place(icon, object, size, waits, fromFlow);
+}
+
+bool MovieExecutor::showStored(IconId icon, bool fromFlow) {
+    if (const std::optional<DriverMovieHeader> header =
+            DriverMovieHeader::decode(iconPropView(icon, PropertyTag::ExternalMovie)))
+        return show(icon, *header, fromFlow);
+    if (movIconKind(libResolveIcon(icon)) == MovieKind::Frames) return showFrames(icon, fromFlow);
+    return false;
+}
+
+bool MovieExecutor::place(IconId icon, const std::shared_ptr<ShownMovie>& object, Size size, bool waits,
+                          bool fromFlow) {
     if (exObjectExists(icon)) exObjectErase(icon);
     const int layer = exIconLayer(icon);
-    auto object = std::make_shared<MovieObject>(std::move(movie), playing);
-    object->setBounds(placeOf(icon, header));
+    const Point at = iconPropGetPoint(icon, PropertyTag::DisplayPosition).value_or(Point{});
+    object->setBounds(Rect::at(at, size));
     DisplayObject* shown = exObjectCreate(object, ObjectKind::Movie, icon, ObjectNumber::Content,
                                           exDisplayModeFor(icon, layer), layer);
     if (!shown) return false;
@@ -157,7 +192,7 @@ bool MovieExecutor::show(IconId icon, DriverMovieHeader header, bool fromFlow) {
     return true;
 }
 
-MovieObject* shownMovie(IconId icon) { return dynamic_cast<MovieObject*>(exFindObject(icon)); }
+ShownMovie* shownMovie(IconId icon) { return dynamic_cast<ShownMovie*>(exFindObject(icon)); }
 
 std::optional<DriverMovieHeader> storedHeader(IconId icon) {
     return DriverMovieHeader::decode(iconPropView(icon, PropertyTag::ExternalMovie));
@@ -173,16 +208,11 @@ void exMovieShutdown() {
 }
 
 void exMovieShow(IconId icon) {
-    if (shownMovie(icon)) return;
-    if (const std::optional<DriverMovieHeader> header = storedHeader(icon)) {
-        MovieExecutor::show(icon, *header, false);
-    } else {
-        notBuilt("showing frame movies");
-    }
+    if (!shownMovie(icon)) MovieExecutor::showStored(icon, false);
 }
 
 void exMovieResume(IconId icon) {
-    if (MovieObject* movie = shownMovie(icon)) {
+    if (ShownMovie* movie = shownMovie(icon)) {
         movie->restart();
         exObjectSetTimer(*movie, 1);
     } else {
@@ -191,49 +221,48 @@ void exMovieResume(IconId icon) {
 }
 
 bool exMoviePause(IconId icon, bool pause) {
-    MovieObject* movie = shownMovie(icon);
+    ShownMovie* movie = shownMovie(icon);
     if (!movie) return false;
     movie->pause(pause);
     return true;
 }
 
 bool exMovieSeek(IconId icon, int32_t frame) {
-    MovieObject* movie = shownMovie(icon);
+    ShownMovie* movie = shownMovie(icon);
     const int32_t index = frame - kFirstAuthorFrame;
-    if (!movie || index < 0 || index >= movie->movie().frameCount()) return false;
+    if (!movie || index < 0 || index >= movie->frameCount()) return false;
     movie->seek(index);
     return true;
 }
 
 int32_t exMediaPosition(IconId icon) {
-    MovieObject* movie = shownMovie(icon);
+    ShownMovie* movie = shownMovie(icon);
     return movie ? std::max(movie->currentFrame(), 0) + kFirstAuthorFrame : kFirstAuthorFrame;
 }
 
 bool exMoviePlaying(IconId icon) {
     if (icon) {
-        const MovieObject* movie = shownMovie(icon);
+        const ShownMovie* movie = shownMovie(icon);
         return movie && !movie->isFinished();
     }
     bool any = false;
     exForEachObject([&](DisplayObject& object, EngineTrailer&) {
-        if (const auto* movie = dynamic_cast<const MovieObject*>(&object)) any = any || !movie->isFinished();
+        if (const auto* movie = dynamic_cast<const ShownMovie*>(&object)) any = any || !movie->isFinished();
     });
     return any;
 }
 
 int32_t exMediaLength(IconId icon) {
-    if (MovieObject* movie = shownMovie(icon)) return movie->movie().frameCount();
-    const std::optional<DriverMovieHeader> header = storedHeader(icon);
-    return header ? header->frameCount : 0;
+    if (ShownMovie* movie = shownMovie(icon)) return movie->frameCount();
+    if (const std::optional<DriverMovieHeader> header = storedHeader(icon)) return header->frameCount;
+    const std::optional<FrameMovieProperty> frames =
+        FrameMovieProperty::decode(iconPropView(libResolveIcon(icon), PropertyTag::InternalMovie));
+    return frames ? frames->frameCount : 0;
 }
 
 int32_t exMediaRate(IconId icon) {
-    MovieObject* movie = shownMovie(icon);
-    if (!movie) return 0;
-    const double rate =
-        movie->rate() > 0 ? movie->rate() : movie->movie().info().value_or(XmoMovieInfo{}).framesPerSecond;
-    return int32_t(rate);
+    ShownMovie* movie = shownMovie(icon);
+    return movie ? int32_t(movie->framesPerSecond()) : 0;
 }
 
 IconExecutor& movieExecutor() {

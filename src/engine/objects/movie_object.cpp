@@ -87,6 +87,10 @@ void MovieObject::seek(int32_t frame) {
     showFrame();
 }
 
+double MovieObject::framesPerSecond() {
+    return playing_.rate > 0 ? playing_.rate : movie_->info().value_or(XmoMovieInfo{}).framesPerSecond;
+}
+
 void MovieObject::finish() {
     if (finished_) return;
     movie_->send(XMO_STOP, 0);

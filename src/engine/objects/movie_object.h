@@ -22,25 +22,43 @@ struct MoviePlaying {
     std::function<void()> finished;
 };
 
-class MovieObject : public DisplayObject {
+/// A movie on the screen, as scripts see it, whether a driver plays it or its frames are in the course.
+class ShownMovie : public DisplayObject {
+public:
+    virtual int32_t timesPlayed() const = 0;
+    virtual bool isFinished() const = 0;
+    /// Stops the movie where it is; it counts as finished.
+    virtual void finish() = 0;
+    /// Plays it again from the start frame, as when it was shown.
+    virtual void restart() = 0;
+    /// Holds the movie at its frame, or lets it play on from there.
+    virtual void pause(bool paused) = 0;
+    virtual bool isPaused() const = 0;
+    /// Shows the frame (0 the first); a movie that plays goes on from there.
+    virtual void seek(int32_t frame) = 0;
+    /// -1 when it cannot be told.
+    virtual int32_t currentFrame() = 0;
+    virtual int32_t frameCount() = 0;
+    /// The rate it plays at: the icon's, else the movie's own.
+    virtual double framesPerSecond() = 0;
+};
+
+class MovieObject : public ShownMovie {
 public:
     MovieObject(std::unique_ptr<DriverMovie> movie, const MoviePlaying& playing);
     ~MovieObject() override;
 
     DriverMovie& movie() { return *movie_; }
-    int32_t timesPlayed() const { return played_; }
-    bool isFinished() const { return finished_; }
-    /// Stops the movie where it is; it counts as finished.
-    void finish();
-    /// Plays it again from the start frame, as when it was shown.
-    void restart();
-    /// Holds the movie at its frame, or lets it play on from there.
-    void pause(bool paused);
-    bool isPaused() const { return paused_; }
-    /// Shows the frame (0 the first); a movie that plays goes on from there.
-    void seek(int32_t frame);
-    int32_t currentFrame() { return movie_->currentFrame(); }
-    double rate() const { return playing_.rate; }
+    int32_t timesPlayed() const override { return played_; }
+    bool isFinished() const override { return finished_; }
+    void finish() override;
+    void restart() override;
+    void pause(bool paused) override;
+    bool isPaused() const override { return paused_; }
+    void seek(int32_t frame) override;
+    int32_t currentFrame() override { return movie_->currentFrame(); }
+    int32_t frameCount() override { return movie_->frameCount(); }
+    double framesPerSecond() override;
 
     void draw(PaintPass& pass) override;
     bool animate(bool stepDue) override;

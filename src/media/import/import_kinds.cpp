@@ -4,6 +4,7 @@
 #include "core/text/strings.h"
 #include "media/import/importer_modules.h"
 #include "media/import/picture_import.h"
+#include "media/movies/movie_drivers.h"
 
 namespace loom {
 namespace {
@@ -29,6 +30,11 @@ ImportKind impClassifyFile(ImportKinds accepted, const FileRef& file) {
     if (accepted.hasAny(ImportKind::Image | ImportKind::Text | ImportKind::Metafile)) {
         const ImporterList modules = impLoadImporters(ImporterPurpose::Still);
         if (impFindImporter(modules, file)) return moduleKind(accepted, file);
+    }
+    // Movie importers are asked before the drivers, so frames win where both take an extension.
+    if (accepted.has(ImportKind::Movie)) {
+        const ImporterList movies = impLoadImporters(ImporterPurpose::Movie);
+        if (impFindImporter(movies, file) || xmoIsDriverMovie(file)) return ImportKind::Movie;
     }
     return ImportKind::None;
 }

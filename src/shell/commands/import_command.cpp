@@ -4,6 +4,7 @@
 #include "core/error_text.h"
 #include "core/files/fs_file.h"
 #include "dialogs/import/import_dialog.h"
+#include "dialogs/import/movie_import.h"
 #include "displayedit/commands/edit_commands.h"
 #include "displayedit/objects/edited_list.h"
 #include "displayedit/session/display_storing.h"
@@ -78,6 +79,26 @@ Error importSound(const FileRef& file) {
     return error;
 }
 
+/// A movie becomes a new Movie icon at the paste hand, its frames in the course or its file played by a
+/// driver.
+Error importMovie(const FileRef& file) {
+    const IconId icon = mapInsertIconAtPasteHand({.type = IconType::Movie, .askResponseType = false}).icon;
+    if (!icon) return Error::LibraryNotFound;
+    static_cast<void>(titleSet(icon, fileRefGetName(file)));
+    titleRefreshWindows(icon);
+    const MovieImported imported = movImportIntoIcon(icon, {.file = file, .settings = impMovieSettings()});
+    Error error = Error::None;
+    switch (imported.result) {
+    case MovieImportResult::Done: movSetPlaceDefaults(icon); break;
+    case MovieImportResult::NoMemory: error = Error::OutOfMemory; break;
+    case MovieImportResult::NotAMovie: error = Error::UnsupportedFormat; break;
+    case MovieImportResult::Cancelled: error = Error::SaveCancelled; break;
+    default: error = Error::LibraryNotFound; break;
+    }
+    if (failed(error)) mapDeleteIcon(icon);
+    return error;
+}
+
 Error importFile(const FileRef& file, ImportKinds accepted, ImportTarget target) {
     switch (impClassifyFile(accepted, file)) {
     case ImportKind::Image:
@@ -88,7 +109,8 @@ Error importFile(const FileRef& file, ImportKinds accepted, ImportTarget target)
     case ImportKind::Metafile: notBuilt("importing texts"); return Error::UnsupportedFormat;
     case ImportKind::Sound:
         return target == ImportTarget::PasteHand ? importSound(file) : Error::UnsupportedFormat;
-    case ImportKind::Movie: notBuilt("importing movies"); return Error::UnsupportedFormat;
+    case ImportKind::Movie:
+        return target == ImportTarget::PasteHand ? importMovie(file) : Error::UnsupportedFormat;
     default: return Error::UnsupportedFormat;
     }
 }

@@ -1,0 +1,207 @@
+#include "dialogs/import/movie_import.h"
+
+#include <cmath>
+
+#include "core/alerts/alert_messages.h"
+#include "core/alerts/alerts.h"
+#include "core/files/fs_paths.h"
+#include "core/files/host.h"
+#include "core/text/format.h"
+#include "core/text/quoting.h"
+#include "engine/tracking/stored_expression.h"
+#include "graphics/movies/frame_import.h"
+#include "media/movies/movie_drivers.h"
+#include "media/movies/movie_icons.h"
+#include "platform/system/paths.h"
+#include "storage/icons/data_records.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/selectors.h"
+#include "storage/libraries/link_resolve.h"
+#include "toolkit/controls/progress.h"
+
+namespace loom {
+namespace {
+
+constexpr std::string_view kImportingTitle = "Importing File: %s";
+constexpr std::string_view kFrameText = "Processing frame %d";
+constexpr size_t kTitleNameSize = 40;
+constexpr std::string_view kFirstFrame = "1";
+constexpr Point kDefaultPosition{20, 20};
+
+/// An importer module's movie functions.
+class ModuleFrames : public MovieFrameSource {
+public:
+    explicit ModuleFrames(const ImporterModule& module) : entries_(module.entries) {}
+    bool open(ImportMovieRecord& record) override { return entries_.openMovie(&record) != 0; }
+    bool next(ImportMovieRecord& record) override { return entries_.nextMovieFrame(&record) != 0; }
+    void close(ImportMovieRecord& record) override { entries_.closeMovie(&record); }
+
+private:
+    ImporterEntries entries_;
+};
+
+bool reportedError(int32_t result) {
+    switch (result) {
+    case IMPORTER_READ_FAILED:
+    case IMPORTER_WRONG_CONTENTS:
+    case IMPORTER_OUT_OF_MEMORY:
+    case int32_t(ImportFailedMessage::NoImporter):
+    case IMPORTER_DISK_FULL:
+    case IMPORTER_OPEN_FAILED: return true;
+    default: return false;
+    }
+}
+
+/// Reads the frames through the module that takes the file, under the progress dialog.
+int32_t importFrames(const ImporterModule& module, const FileRef& file, FileIndex target,
+                     const MovieImportSettings& settings, FrameImport& imported) {
+    const std::string name = fileRefGetName(file);
+    const std::optional<std::string> hostPath = pathToHost(fileRefGetAbsolutePath(file));
+    if (!hostPath) return IMPORTER_OPEN_FAILED;
+    const ProgressScope progress(fmtPrintf(kImportingTitle, name.substr(0, kTitleNameSize)), 0, 1);
+    FrameImportOptions options{.mode = MovieMode::Opaque,
+                               .blackTransparent = settings.blackTransparent,
+                               .fullFrames = settings.fullFrames};
+    options.progress = [](int frame, int count) {
+        thermSetRange(0, count);
+        thermSetPos(frame);
+        thermSetText(fmtPrintf(kFrameText, frame));
+        return !thermPump();
+    };
+    ModuleFrames source(module);
+    const int32_t result = fmovieImport(source, *hostPath, target, options, imported);
+    if (reportedError(result)) alertShow(Alert::ImportFailed, result, name);
+    return result;
+}
+
+void storeMovieFile(IconId icon, const FileRef& file) {
+    FileRef stored = file;
+    if (const std::optional<FileRef> course = currentCourseFileRef()) fileRefMakeRelative(stored, *course);
+    if (failed(exStoreExpression(icon, PropertyTag::MediaFile, strQuote(stored.path))))
+        alertShow(Alert::DialogFailed, DialogFailedMessage::NoMemoryToSave);
+}
+
+Error restoreProperty(IconId icon, PropertyTag tag, const Bytes& former) {
+    return former.empty() ? iconPropDelete(icon, tag) : iconPropSet(icon, tag, former);
+}
+
+MovieImported framesIntoIcon(IconId icon, const ImporterModule& module, const MovieImportArgs& args) {
+    FrameImport imported;
+    const int32_t result = importFrames(module, args.file, icon.file(), args.settings, imported);
+    if (result == IMPORTER_CANCELLED) return {MovieImportResult::Cancelled};
+    if (result != IMPORTER_OK) return {MovieImportResult::Failed};
+
+    // The importer's rate is kept; the former movie goes only once the new one is stored.
+    imported.property.framesPerSecond = int16_t(std::trunc(imported.framesPerSecond));
+    imported.property.records = int16_t(chunkListCount(imported.list));
+    const Bytes formerHeader = iconPropGet(icon, PropertyTag::InternalMovie);
+    if (failed(iconPropSet(icon, PropertyTag::InternalMovie, imported.property.encode()))) {
+        chunkListDeleteAll(imported.list);
+        return {MovieImportResult::NoMemory};
+    }
+    const Error stored =
+        args.deleteOld ? iconRecordListAttach(icon, imported.list) : iconRecordListStore(icon, imported.list);
+    if (failed(stored)) {
+        chunkListDeleteAll(imported.list);
+        static_cast<void>(restoreProperty(icon, PropertyTag::InternalMovie, formerHeader));
+        return {MovieImportResult::NoMemory};
+    }
+    static_cast<void>(iconPropDelete(icon, PropertyTag::ExternalMovie));
+    static_cast<void>(iconPropDelete(icon, PropertyTag::SoundInfo));
+    static_cast<void>(iconPropDelete(icon, PropertyTag::MediaLinked));
+
+    static_cast<void>(exStoreExpression(icon, PropertyTag::MovieStartFrame, kFirstFrame));
+    iconSetInfo(icon, sel::kMovieMode, imported.mode);
+    iconSetInfo(icon, sel::kMovieBlackIsTransparent, args.settings.blackTransparent);
+    iconSetInfo(icon, sel::kMovieDirectToScreen, imported.mode == MovieMode::Opaque);
+    iconSetInfo(icon, sel::kMoviePlayEveryFrame, false);
+    iconSetInfo(icon, sel::kMovieAudio, false);
+    iconSetInfo(icon, sel::kMoviePalette, false);
+    iconSetInfo(icon, sel::kMovieInteractivity, 0);
+    storeMovieFile(icon, args.file);
+    return {MovieImportResult::Done, imported.framesPerSecond};
+}
+
+/// Settings that a first driver movie gets.
+void setDriverDefaults(IconId icon, const FileRef& file) {
+    static_cast<void>(exStoreExpression(icon, PropertyTag::MovieStartFrame, kFirstFrame));
+    iconSetInfo(icon, sel::kMovieMode, MovieMode::Opaque);
+    iconSetInfo(icon, sel::kMovieDirectToScreen, true);
+    iconSetInfo(icon, sel::kMoviePlayEveryFrame, false);
+    iconSetInfo(icon, sel::kMovieAudio, true);
+    iconSetInfo(icon, sel::kMoviePalette, true);
+    const bool interactive = xmoKindIsImportable(file);
+    iconSetInfo(icon, sel::kMovieInteractivity, interactive ? 1 : 0);
+    const MoviePlay play = iconGetInfo(icon, sel::kMoviePlay);
+    if (interactive || play == MoviePlay::OnlyWhileInMotion || play == MoviePlay::TimesPerCycle)
+        iconSetInfo(icon, sel::kMoviePlay, MoviePlay::Repeatedly);
+}
+
+MovieImported driverMovieIntoIcon(IconId icon, bool hadMovie, const MovieImportArgs& args) {
+    std::optional<MovieProbe> probe = xmoProbeMovie(args.file);
+    if (!probe) return {MovieImportResult::Failed};
+    const std::optional<DriverMovieHeader> former =
+        DriverMovieHeader::decode(iconPropView(icon, PropertyTag::ExternalMovie));
+    if (args.keepSize && former) {
+        probe->header.width = former->width;
+        probe->header.height = former->height;
+    }
+    if (failed(iconPropSet(icon, PropertyTag::ExternalMovie, probe->header.encode())))
+        return {MovieImportResult::NoMemory};
+    static_cast<void>(iconPropDelete(icon, PropertyTag::InternalMovie));
+    static_cast<void>(iconPropDelete(icon, PropertyTag::SoundInfo));
+    if (args.deleteOld) static_cast<void>(iconRecordsDelete(icon));
+    storeMovieFile(icon, args.file);
+    if (!hadMovie) setDriverDefaults(icon, args.file);
+    static_cast<void>(iconPropSetLong(icon, PropertyTag::MediaLinked, 1));
+    return {MovieImportResult::Done, probe->framesPerSecond};
+}
+
+}  // namespace
+
+MovieFileKind movFileKind(const ImporterList& importers, const FileRef& file) {
+    if (fileRefGetWholeExtension(file).empty()) return MovieFileKind::None;
+    if (const ImporterModule* module = impFindImporter(importers, file)) {
+        switch (module->movieKind()) {
+        case 0: return MovieFileKind::Still;
+        case 1: return MovieFileKind::Stream;
+        default: return MovieFileKind::Frames;
+        }
+    }
+    return xmoIsDriverMovie(file) ? MovieFileKind::Driver : MovieFileKind::None;
+}
+
+MovieImported movImportIntoIcon(IconId target, const MovieImportArgs& args) {
+    const IconId icon = libResolveIcon(target);
+    const bool hadMovie = movIconKind(icon) != MovieKind::None;
+    const ImporterList importers = impLoadImporters(ImporterPurpose::Movie);
+    switch (movFileKind(importers, args.file)) {
+    case MovieFileKind::Driver: return driverMovieIntoIcon(icon, hadMovie, args);
+    case MovieFileKind::Frames: {
+        const ImporterModule* module = impFindImporter(importers, args.file);
+        if (!module->importsMovies()) return {MovieImportResult::NotAMovie};
+        return framesIntoIcon(icon, *module, args);
+    }
+    default: return {importers.empty() ? MovieImportResult::NoImporters : MovieImportResult::NotAMovie};
+    }
+}
+
+Error movNewDriverMovie(IconId icon) {
+    if (!iconPropHas(icon, PropertyTag::ExternalMovie)) {
+        if (const Error error = iconPropSet(icon, PropertyTag::ExternalMovie, DriverMovieHeader{}.encode());
+            failed(error))
+            return error;
+    }
+    movSetPlaceDefaults(icon);
+    return Error::None;
+}
+
+void movSetPlaceDefaults(IconId icon) {
+    if (!iconPropHas(icon, PropertyTag::DisplayPosition))
+        static_cast<void>(iconPropSetPoint(icon, PropertyTag::DisplayPosition, kDefaultPosition));
+    if (!iconPropHas(icon, PropertyTag::DisplaySize))
+        static_cast<void>(iconPropSetPoint(icon, PropertyTag::DisplaySize, Point{}));
+}
+
+}  // namespace loom

@@ -1,0 +1,113 @@
+#include "engine/objects/frame_movie_object.h"
+
+#include <cmath>
+
+#include "engine/run/run_alerts.h"
+
+namespace loom {
+FrameMovieObject::FrameMovieObject(IconId icon, FrameMoviePlayer player, FrameMoviePlaying playing)
+    : icon_(icon), player_(std::move(player)), playing_(std::move(playing)) {
+    current_ = playing_.playing.startFrame;
+    stopwatchControl(watch_, StopwatchOp::Restart);
+    lastStep_ = stopwatchElapsed(watch_);
+}
+
+double FrameMovieObject::rate() const {
+    if (playing_.playing.rate > 0) return playing_.playing.rate;
+    const int16_t own = player_.property().framesPerSecond;
+    return own > 0 ? own : FrameMovieProperty::kDefaultRate;
+}
+
+uint32_t FrameMovieObject::frameInterval() const {
+    return uint32_t(std::lround(double(kMillisecondsPerSecond) / rate()));
+}
+
+int32_t FrameMovieObject::dueFrame() {
+    const MoviePlaying& playing = playing_.playing;
+    const int32_t step = playing.endFrame < playing.startFrame ? -1 : 1;
+    if (playing.startFrame == playing.endFrame) {
+        if (stopwatchElapsed(watch_) >= frameInterval()) {
+            ++played_;
+            if (playing.times != 0 && played_ >= playing.times) finished_ = true;
+            stopwatchControl(watch_, StopwatchOp::Restart);
+        }
+        return playing.startFrame;
+    }
+    if (playing_.everyFrame) {
+        const uint32_t now = stopwatchElapsed(watch_);
+        if (now - lastStep_ < frameInterval()) return current_;
+        lastStep_ = now;
+        const int32_t next = current_ + step;
+        if ((next - playing.endFrame) * step <= 0) return next;
+        ++played_;
+        if (playing.times == 0 || played_ < playing.times) return playing.startFrame;
+        finished_ = true;
+        return playing.endFrame;
+    }
+    const int32_t span = (std::abs(playing.endFrame - playing.startFrame) + 1) * step;
+    const uint32_t duration = frameInterval() * uint32_t(std::abs(span));
+    const std::optional<int32_t> position =
+        stopwatchCyclePosition(watch_, duration, span, uint32_t(std::max(playing.times, 0)));
+    played_ = int32_t(stopwatchElapsed(watch_) / std::max<uint32_t>(duration, 1));
+    if (position) return playing.startFrame + *position;
+    finished_ = true;
+    return playing.endFrame;
+}
+
+void FrameMovieObject::show(int32_t frame) {
+    if (frame == current_ && player_.heldFrame() == frame) return;
+    current_ = frame;
+    repaint();
+}
+
+bool FrameMovieObject::animate(bool) {
+    if (finished_) return true;
+    if (paused_) return false;
+    const int32_t frame = dueFrame();
+    if (!finished_ && playing_.playing.until && frame != current_ && playing_.playing.until())
+        finished_ = true;
+    show(frame);
+    if (finished_ && playing_.playing.finished) playing_.playing.finished();
+    return finished_;
+}
+
+void FrameMovieObject::draw(PaintPass& pass) {
+    if (!pass.clipTo(bounds_)) return;
+    if (!player_.decode(current_) && !std::exchange(reported_, true))
+        exIconErrorText(icon_, Error::OutOfMemory);
+    if (player_.heldFrame() < 0) return DisplayObject::draw(pass);
+    player_.draw(pass.dc, bounds_, playing_.drawing);
+}
+
+void FrameMovieObject::finish() {
+    if (finished_) return;
+    finished_ = true;
+    if (playing_.playing.finished) playing_.playing.finished();
+}
+
+void FrameMovieObject::restart() {
+    played_ = 0;
+    finished_ = false;
+    paused_ = false;
+    stopwatchControl(watch_, StopwatchOp::Restart);
+    lastStep_ = 0;
+    show(playing_.playing.startFrame);
+}
+
+void FrameMovieObject::pause(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    stopwatchControl(watch_, paused ? StopwatchOp::SetPause1 : StopwatchOp::ClearPause1);
+}
+
+void FrameMovieObject::seek(int32_t frame) {
+    const MoviePlaying& playing = playing_.playing;
+    const int32_t from = std::abs(frame - playing.startFrame);
+    // The time goes on from the frame, as far into the current play as the frame lies.
+    const uint32_t span = uint32_t(std::abs(playing.endFrame - playing.startFrame) + 1);
+    stopwatchSetElapsed(watch_, (uint32_t(played_) * span + uint32_t(from)) * frameInterval());
+    lastStep_ = stopwatchElapsed(watch_);
+    show(frame);
+}
+
+}  // namespace loom

@@ -1,0 +1,57 @@
+#pragma once
+
+// A frame movie on the screen: its frames are in the course, and the presentation's clock decides which one
+// is due. With "Play Every Frame" each frame is shown in turn; otherwise the frame follows the time, and
+// frames that come too late are passed over.
+
+#include "core/time/stopwatch.h"
+#include "engine/objects/movie_object.h"
+#include "graphics/movies/frame_playback.h"
+
+namespace loom {
+
+struct FrameMoviePlaying {
+    MoviePlaying playing;
+    bool everyFrame = false;
+    FrameMoviePlayer::Drawing drawing;
+};
+
+class FrameMovieObject : public ShownMovie {
+public:
+    FrameMovieObject(IconId icon, FrameMoviePlayer player, FrameMoviePlaying playing);
+
+    int32_t timesPlayed() const override { return played_; }
+    bool isFinished() const override { return finished_; }
+    void finish() override;
+    void restart() override;
+    void pause(bool paused) override;
+    bool isPaused() const override { return paused_; }
+    void seek(int32_t frame) override;
+    int32_t currentFrame() override { return current_; }
+    int32_t frameCount() override { return player_.frameCount(); }
+    double framesPerSecond() override { return rate(); }
+
+    void draw(PaintPass& pass) override;
+    bool animate(bool stepDue) override;
+    bool isPickable() const override { return false; }
+
+private:
+    double rate() const;
+    uint32_t frameInterval() const;
+    /// The frame that the time asks for, and whether the plays are done.
+    int32_t dueFrame();
+    void show(int32_t frame);
+
+    IconId icon_;
+    FrameMoviePlayer player_;
+    FrameMoviePlaying playing_;
+    Stopwatch watch_;
+    uint32_t lastStep_ = 0;
+    int32_t current_ = 0;
+    int32_t played_ = 0;
+    bool finished_ = false;
+    bool paused_ = false;
+    bool reported_ = false;
+};
+
+}  // namespace loom

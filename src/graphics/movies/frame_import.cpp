@@ -1,0 +1,294 @@
+#include "graphics/movies/frame_import.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "graphics/dib/dib_masks.h"
+#include "graphics/dib/run_length.h"
+#include "storage/records/record_cache.h"
+
+namespace loom {
+namespace {
+
+// The flags of the movie record, beyond those of the public header.
+constexpr uint16_t kRecordLoopFrame = 0x4000;
+constexpr uint16_t kRecordKeptFlags = IMPORTER_MOVIE_DELTAS | IMPORTER_MOVIE_PACKED;
+
+constexpr int32_t kWrongFrame = IMPORTER_WRONG_CONTENTS;
+constexpr int32_t kWriteFailed = IMPORTER_DISK_FULL;
+constexpr double kDefaultRate = FrameMovieProperty::kDefaultRate;
+
+/// A chunk holds at most this much frame data, and is stored 2 bytes longer.
+constexpr size_t kChunkCapacity = 0xFFFD;
+constexpr size_t kChunkSlack = 2;
+
+/// One of the two streams of a movie's data, images and mattes, each filling chunks of its own.
+struct ChunkStream {
+    Bytes data;
+    uint16_t chunk = 0;  ///< 0 while none is open.
+};
+
+class FrameWriter {
+public:
+    FrameWriter(FileIndex file, const FrameImportOptions& options)
+        : options_(options), transparent_(options.blackTransparent ? kBlack : kWhite) {
+        list_.file = file;
+    }
+
+    ~FrameWriter() {
+        if (!kept_) chunkListDeleteAll(list_);
+    }
+
+    int32_t begin(const ImportMovieRecord& record) {
+        DibHeader info;
+        info.width = record.info.width;
+        info.height = record.info.height;
+        info.bitCount = record.info.bitsPerPixel;
+        if (info.bitCount != kFrameBits || info.width <= 0 || info.height == 0) return kWrongFrame;
+        topDown_ = info.height < 0;
+        info.height = std::abs(info.height);
+        if (!dibSuitsRle(info)) return kWrongFrame;
+        header_.frameHeader = info;
+        frameSize_ = dibRowsSize(info);
+        current_.assign(frameSize_, 0);
+        previous_.assign(frameSize_, 0);
+        if (options_.mode == MovieMode::Matted) {
+            currentMatte_.assign(frameSize_, 0);
+            previousMatte_.assign(frameSize_, 0);
+        }
+        return IMPORTER_OK;
+    }
+
+    /// Codes the frame that the record holds. `loop` marks the frame after the last.
+    int32_t add(ImportMovieRecord& record, bool deltas, bool loop) {
+        std::swap(current_, previous_);
+        if (const int32_t error = takeBits(record); error != IMPORTER_OK) return error;
+        const bool newPalette = header_.frames.empty() || (record.flags & IMPORTER_FRAME_NEW_PALETTE) != 0;
+        if (newPalette) addPalette(record);
+        if (options_.mode == MovieMode::Matted) {
+            std::swap(currentMatte_, previousMatte_);
+            if (const Error error = makeMatte(); failed(error)) return IMPORTER_OUT_OF_MEMORY;
+        }
+        const bool difference = !header_.frames.empty() && deltas && !newPalette;
+
+        FrameEntry entry;
+        const Bytes image = code(current_, previous_, difference);
+        const Bytes matte =
+            options_.mode == MovieMode::Matted ? code(currentMatte_, previousMatte_, difference) : Bytes();
+        if (header_.frames.empty()) entry.flags = FrameFlag::NewPalette | FrameFlag::KeyFrame;
+        if (loop) entry.flags |= FrameFlag::LoopFrame;
+        if (!deltas) entry.flags |= FrameFlag::KeyFrame;
+        if (newPalette) entry.flags |= FrameFlag::NewPalette;
+        if (!image.empty()) entry.flags |= FrameFlag::ImageCoded;
+        if (!matte.empty()) entry.flags |= FrameFlag::MatteCoded;
+        entry.palette = uint16_t(header_.palettes.size() - 1);
+        entry.changed = newPalette || image.empty() ? header_.frameHeader.bounds() : codedBounds(image);
+        if (!put(images_, image.empty() ? ByteView(current_) : ByteView(image), entry.image))
+            return kWriteFailed;
+        if (options_.mode == MovieMode::Matted &&
+            !put(mattes_, matte.empty() ? ByteView(currentMatte_) : ByteView(matte), entry.matte))
+            return kWriteFailed;
+        header_.frames.push_back(entry);
+        if (header_.frames.size() == 1) {
+            firstFrame_ = current_;
+            firstPalette_ = header_.palettes.front();
+        }
+        return IMPORTER_OK;
+    }
+
+    /// The frame after the last, which leads back to the first.
+    int32_t addLoopFrame(ImportMovieRecord& record, bool deltas) {
+        const bool samePalette =
+            std::equal(firstPalette_.begin(), firstPalette_.end(), header_.palettes.back().begin());
+        record.flags = samePalette ? 0 : IMPORTER_FRAME_NEW_PALETTE;
+        for (size_t i = 0; i < firstPalette_.size(); ++i) {
+            record.palette[i][0] = firstPalette_[i].blue();
+            record.palette[i][1] = firstPalette_[i].green();
+            record.palette[i][2] = firstPalette_[i].red();
+            record.palette[i][3] = 0;
+        }
+        const Bytes first = firstFrame_;
+        loopBits_ = first;
+        // The kept rows are bottom-up already.
+        const bool wasTopDown = std::exchange(topDown_, false);
+        record.bits = loopBits_.data();
+        record.bitsSize = uint32_t(loopBits_.size());
+        const int32_t result = add(record, deltas, true);
+        topDown_ = wasTopDown;
+        return result;
+    }
+
+    /// Writes what is left and the header, and hands the list over.
+    int32_t finish(ChunkList& list) {
+        if (!flush(images_) || !flush(mattes_)) return kWriteFailed;
+        header_.paletteHash = colorPaletteKind();
+        if (failed(chunkPut(list_, kFrameMovieHeaderChunk, RecordType::MovieHeader, header_.encode())))
+            return kWriteFailed;
+        kept_ = true;
+        list = list_;
+        return IMPORTER_OK;
+    }
+
+    FrameMovieHeader& header() { return header_; }
+
+private:
+    int32_t takeBits(const ImportMovieRecord& record) {
+        if (!record.bits) return kWrongFrame;
+        const ByteView bits(static_cast<const uint8_t*>(record.bits), record.bitsSize);
+        if (record.flags & IMPORTER_FRAME_RLE8) {
+            current_ = previous_;
+            return dibDecodeRle(bits, current_, header_.frameHeader) ? IMPORTER_OK : kWrongFrame;
+        }
+        if (bits.size() != frameSize_) return kWrongFrame;
+        if (!topDown_) {
+            std::memcpy(current_.data(), bits.data(), frameSize_);
+            return IMPORTER_OK;
+        }
+        const size_t stride = frameSize_ / size_t(header_.frameHeader.height);
+        for (size_t y = 0, rows = size_t(header_.frameHeader.height); y < rows; ++y)
+            std::memcpy(current_.data() + (rows - 1 - y) * stride, bits.data() + y * stride, stride);
+        return IMPORTER_OK;
+    }
+
+    Rect codedBounds(ByteView stream) const {
+        DibHeader coded = header_.frameHeader;
+        coded.compression = DibCompression::Rle8;
+        return dibRleBounds(coded, stream).value_or(Rect{});
+    }
+
+    void addPalette(const ImportMovieRecord& record) {
+        std::vector<Color>& colors = header_.palettes.emplace_back(kFramePaletteEntries);
+        for (size_t i = 0; i < colors.size(); ++i)
+            colors[i] = Color::rgb(record.palette[i][2], record.palette[i][1], record.palette[i][0]);
+        header_.indexTables.push_back(fmovieIndexTable(colors, colorPalette()));
+    }
+
+    Error makeMatte() {
+        const DibView frame{{header_.frameHeader, header_.palettes.back()}, current_};
+        Result<std::optional<Dib>> mask = dibMakeMask(frame, transparent_);
+        if (!mask) return mask.error();
+        if (!*mask) {
+            std::fill(currentMatte_.begin(), currentMatte_.end(), UINT8_MAX);
+            return Error::None;
+        }
+        Bytes expanded = dibExpandMono((*mask)->header, (*mask)->bits);
+        if (expanded.size() != frameSize_) return Error::OutOfMemory;
+        currentMatte_ = std::move(expanded);
+        return Error::None;
+    }
+
+    /// The smaller coding of the rows, or nothing when they are best stored as they are.
+    Bytes code(const Bytes& rows, const Bytes& previous, bool difference) const {
+        const DibHeader& header = header_.frameHeader;
+        Bytes coded =
+            dibEncodeRleBounded(header, rows, difference ? ByteView(previous) : ByteView(), 2 * frameSize_);
+        if (difference && (coded.empty() || coded.size() >= frameSize_)) coded = dibEncodeRle(header, rows);
+        if (coded.size() >= frameSize_) coded.clear();
+        return coded;
+    }
+
+    bool put(ChunkStream& stream, ByteView piece, FramePlace& place) {
+        if (piece.empty()) return true;
+        if (!stream.data.empty() && stream.data.size() + piece.size() > kChunkCapacity && !flush(stream))
+            return false;
+        if (stream.chunk == 0) {
+            stream.chunk = nextChunk_++;
+            stream.data.clear();
+        }
+        place = {
+            .chunk = stream.chunk, .offset = uint32_t(stream.data.size()), .length = uint32_t(piece.size())};
+        stream.data.insert(stream.data.end(), piece.begin(), piece.end());
+        return true;
+    }
+
+    bool flush(ChunkStream& stream) {
+        if (stream.chunk == 0) return true;
+        Bytes record = std::move(stream.data);
+        record.resize(record.size() + kChunkSlack);
+        const size_t chunk = std::exchange(stream.chunk, 0);
+        stream.data.clear();
+        return !failed(chunkPut(list_, chunk, RecordType::MovieData, std::move(record)));
+    }
+
+    FrameImportOptions options_;
+    Color transparent_;
+    FrameMovieHeader header_;
+    ChunkList list_;
+    bool kept_ = false;
+    bool topDown_ = false;
+    size_t frameSize_ = 0;
+    Bytes current_, previous_, currentMatte_, previousMatte_;
+    Bytes firstFrame_, loopBits_;
+    std::vector<Color> firstPalette_;
+    ChunkStream images_, mattes_;
+    uint16_t nextChunk_ = kFrameMovieFirstDataChunk;
+};
+
+/// Frees the bits that the source handed over as its own block.
+void releaseBits(ImportMovieRecord& record) {
+    if ((record.flags & IMPORTER_FRAME_OWN_BLOCK) == 0) return;
+    std::free(record.bitsBlock ? record.bitsBlock : record.bits);
+    record.bits = record.bitsBlock = nullptr;
+}
+
+int32_t readFrames(MovieFrameSource& source, ImportMovieRecord& record, FrameWriter& writer, uint16_t& kept,
+                   const FrameImportOptions& options) {
+    const bool deltas = (kept & IMPORTER_MOVIE_DELTAS) != 0;
+    for (int frame = 0;; ++frame) {
+        if (options.progress &&
+            !options.progress(std::min(frame + 1, int(record.frameCount)), int(record.frameCount)))
+            return kFrameImportCancelled;
+        record.flags = 0;
+        record.bitsBlock = nullptr;
+        if (!source.next(record)) return record.error;
+        const int32_t result = writer.add(record, deltas, false);
+        releaseBits(record);
+        if (result != IMPORTER_OK) return result;
+    }
+}
+
+}  // namespace
+
+int32_t fmovieImport(MovieFrameSource& source, const std::string& hostPath, FileIndex file,
+                     const FrameImportOptions& options, FrameImport& result) {
+    rmPurgeAll();
+    ImportMovieRecord record{};
+    record.flags = options.fullFrames ? 0 : kRecordKeptFlags;
+    record.path = hostPath.c_str();
+    record.three = 3;
+    record.framesPerSecond = kDefaultRate;
+    if (!source.open(record)) return record.error != 0 ? record.error : IMPORTER_OUT_OF_MEMORY;
+    uint16_t kept = record.flags;
+    if ((kept & IMPORTER_MOVIE_DELTAS) == 0)
+        kept = uint16_t((kept & ~kRecordKeptFlags) | IMPORTER_MOVIE_FULL_FRAMES);
+
+    FrameWriter writer(file, options);
+    int32_t error = writer.begin(record);
+    if (error == IMPORTER_OK) error = readFrames(source, record, writer, kept, options);
+    record.flags = kept;
+    source.close(record);
+    if (error != IMPORTER_OK) return error;
+
+    const size_t read = writer.header().frames.size();
+    if (read == 0) return kWrongFrame;
+    const bool loop = (record.flags & IMPORTER_MOVIE_PACKED) != 0 && read > 1;
+    if (loop) {
+        record.flags = kRecordLoopFrame;
+        if ((error = writer.addLoopFrame(record, (kept & IMPORTER_MOVIE_DELTAS) != 0)) != IMPORTER_OK)
+            return error;
+    }
+    writer.header().keyFramesOnly = (kept & IMPORTER_MOVIE_DELTAS) == 0;
+    if ((error = writer.finish(result.list)) != IMPORTER_OK) return error;
+
+    const DibHeader& frames = writer.header().frameHeader;
+    result.property = FrameMovieProperty{.frameCount = int32_t(read),
+                                         .width = int16_t(frames.width),
+                                         .height = int16_t(frames.height),
+                                         .loopFrame = loop};
+    result.framesPerSecond = record.framesPerSecond > 0 ? record.framesPerSecond : kDefaultRate;
+    result.mode = options.mode;
+    return IMPORTER_OK;
+}
+
+}  // namespace loom

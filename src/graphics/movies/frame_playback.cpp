@@ -1,0 +1,147 @@
+#include "graphics/movies/frame_playback.h"
+
+#include <cstring>
+
+#include "graphics/dib/dib_bitmaps.h"
+#include "graphics/dib/run_length.h"
+#include "platform/drawing/blit.h"
+#include "platform/drawing/dc.h"
+#include "storage/icons/data_records.h"
+#include "storage/icons/icon_properties.h"
+
+namespace loom {
+namespace {
+
+/// The colours of a matte, whose bytes are 0 (transparent) or 0xFF (opaque).
+std::vector<Color> matteColors() {
+    std::vector<Color> colors(kFramePaletteEntries, kBlack);
+    colors.back() = kWhite;
+    return colors;
+}
+
+}  // namespace
+
+FrameMoviePlayer::FrameMoviePlayer(const ChunkList& list, const FrameMovieProperty& property,
+                                   FrameMovieHeader header)
+    : list_(list), property_(property), header_(std::move(header)) {
+    rows_.assign(dibRowsSize(header_.frameHeader), 0);
+    matte_.assign(rows_.size(), UINT8_MAX);
+}
+
+std::optional<FrameMoviePlayer> FrameMoviePlayer::open(IconId icon) {
+    const std::optional<FrameMovieProperty> property =
+        FrameMovieProperty::decode(iconPropView(icon, PropertyTag::InternalMovie));
+    const std::optional<ChunkList> list = iconRecordListGet(icon);
+    if (!property || !list) return std::nullopt;
+    return open(*list, *property);
+}
+
+std::optional<FrameMoviePlayer> FrameMoviePlayer::open(const ChunkList& list,
+                                                       const FrameMovieProperty& property) {
+    const Result<Bytes> stored = rmCopyRecord(chunkRecordId(list, kFrameMovieHeaderChunk));
+    if (!stored) return std::nullopt;
+    std::optional<FrameMovieHeader> header = FrameMovieHeader::decode(*stored);
+    // Frames of other depths cannot be decoded; such a movie is refused as a whole.
+    if (!header || header->frames.empty() || !dibSuitsRle(header->frameHeader)) return std::nullopt;
+    FrameMovieProperty checked = property;
+    checked.frameCount = std::clamp<int32_t>(checked.frameCount, 1, int32_t(header->frames.size()));
+    return FrameMoviePlayer(list, checked, std::move(*header));
+}
+
+int32_t FrameMoviePlayer::wrapIndex() const {
+    const int32_t last = property_.frameCount - 1;
+    return property_.loopFrame && size_t(last + 1) < header_.frames.size() ? last + 1 : last;
+}
+
+int32_t FrameMoviePlayer::rangeStart(int32_t frame) const {
+    // A palette frame is never a difference either, so it serves as a key frame.
+    constexpr Flags<FrameFlag> kWhole = FrameFlag::KeyFrame | FrameFlag::NewPalette;
+    int32_t start = frame;
+    while (start > 0 && !header_.frames[size_t(start)].flags.hasAny(kWhole) && start != held_ + 1) --start;
+    return start;
+}
+
+bool FrameMoviePlayer::decode(int32_t frame) {
+    if (frame < 0 || frame >= property_.frameCount) return false;
+    if (frame == held_) return true;
+    changed_ = {};
+    // Going round from the last frame to the first takes only the loop frame.
+    if (frame == 0 && held_ == property_.frameCount - 1 && wrapIndex() > held_) {
+        if (!decodeOne(wrapIndex())) return false;
+    } else {
+        for (int32_t i = rangeStart(frame); i <= frame; ++i)
+            if (!decodeOne(i)) return false;
+    }
+    held_ = frame;
+    return true;
+}
+
+bool FrameMoviePlayer::decodeOne(int32_t frame) {
+    const FrameEntry& entry = header_.frames[size_t(frame)];
+    if (!apply(entry.image, entry.flags.has(FrameFlag::ImageCoded), rows_)) return false;
+    if (entry.matte.chunk != 0 && !apply(entry.matte, entry.flags.has(FrameFlag::MatteCoded), matte_))
+        return false;
+    palette_ = entry.palette;
+    changed_ = changed_.united(entry.changed);
+    held_ = -1;  // until the whole range is decoded
+    return true;
+}
+
+bool FrameMoviePlayer::apply(const FramePlace& place, bool coded, Bytes& rows) {
+    if (place.chunk == 0) return true;
+    if (loadedChunk_ != place.chunk) {
+        Result<Bytes> chunk = rmCopyRecord(chunkRecordId(list_, place.chunk));
+        if (!chunk) return false;
+        loaded_ = std::move(*chunk);
+        loadedChunk_ = place.chunk;
+    }
+    if (place.offset > loaded_.size() || place.length > loaded_.size() - place.offset) return false;
+    const ByteView data = ByteView(loaded_).subspan(place.offset, place.length);
+    if (coded) return dibDecodeRle(data, rows, header_.frameHeader);
+    if (data.size() != rows.size()) return false;
+    std::memcpy(rows.data(), data.data(), data.size());
+    return true;
+}
+
+const Bitmap& FrameMoviePlayer::frameBitmap() {
+    if (bitmapFrame_ != held_ || !bitmap_) {
+        bitmap_ = dibToBitmap(DibView{{header_.frameHeader, header_.palettes[palette_]}, rows_});
+        bitmapFrame_ = held_;
+    }
+    return bitmap_;
+}
+
+Bitmap FrameMoviePlayer::maskBitmap(const Drawing& drawing) const {
+    if (drawing.mode == MovieMode::Matted)
+        return dibToMaskBitmap(DibView{{header_.frameHeader, matteColors()}, matte_}, kBlack);
+    return dibToMaskBitmap(DibView{{header_.frameHeader, header_.palettes[palette_]}, rows_},
+                           drawing.blackTransparent ? kBlack : kWhite);
+}
+
+void FrameMoviePlayer::draw(Dc dc, Point at, const Drawing& drawing) {
+    draw(dc, Rect::at(at, size()), drawing);
+}
+
+void FrameMoviePlayer::draw(Dc dc, const Rect& to, const Drawing& drawing) {
+    const Bitmap& frame = frameBitmap();
+    if (!frame) return;
+    switch (drawing.mode) {
+    case MovieMode::Opaque: stretchBlit(dc, to, frame, frame.bounds()); return;
+    case MovieMode::Inverse: stretchBlit(dc, to, frame, frame.bounds(), RasterOp::SourceXnor); return;
+    case MovieMode::Transparent:
+    case MovieMode::Matted: break;
+    }
+    // The mask clears the opaque part to the transparent colour's opposite, and the frame is laid into it;
+    // the context's own colours are put back afterwards.
+    const Bitmap mask = maskBitmap(drawing);
+    const DcSaver saved(dc);
+    setTextColor(dc, drawing.blackTransparent ? kWhite : kBlack);
+    setBackgroundColor(dc, drawing.blackTransparent ? kBlack : kWhite);
+    setBackgroundMode(dc, BackgroundMode::Opaque);
+    stretchBlit(dc, to, mask, mask.bounds(),
+                drawing.blackTransparent ? RasterOp::SourceAnd : RasterOp::SourcePaint);
+    stretchBlit(dc, to, frame, frame.bounds(),
+                drawing.blackTransparent ? RasterOp::SourcePaint : RasterOp::SourceAnd);
+}
+
+}  // namespace loom

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "dialogs/import/movie_import.h"
+#include "engine/objects/frame_movie_object.h"
+#include "engine/objects/runtime_object.h"
+#include "engine/tracking/stored_expression.h"
+#include "graphics/movies/frame_movie.h"
+#include "storage/icons/data_records.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/icons/selectors.h"
+#include "support/alert_recorder.h"
+#include "support/frame_writers.h"
+#include "support/presentation_test.h"
+#include "support/temp_folder.h"
+
+namespace loom {
+namespace {
+
+constexpr Point kMoviePlace{20, 30};
+constexpr Point kMiddle = kMoviePlace + Point{20, 15};
+constexpr Point kCorner = kMoviePlace + Point{2, 2};
+
+class FrameMovieIcon : public PresentationTest {
+protected:
+    /// A Movie icon of a sequence of five bitmaps, which play at 10 frames a second.
+    IconId addMovie(const test::FrameMovieSpec& spec = {}) {
+        const std::string first = test::writeBitmapSequence(folder.hostPath(), "walk", spec);
+        const IconId icon = TestCourse::add(IconType::Movie, "Walk");
+        const MovieImported imported = movImportIntoIcon(icon, {.file = fileRefFromHost(first)});
+        EXPECT_EQ(imported.result, MovieImportResult::Done);
+        EXPECT_EQ(iconPropSetPoint(icon, PropertyTag::DisplayPosition, kMoviePlace), Error::None);
+        EXPECT_EQ(exStoreExpression(icon, PropertyTag::MovieRate, "10"), Error::None);
+        return icon;
+    }
+
+    static FrameMovieObject* shownMovie(IconId icon) {
+        return dynamic_cast<FrameMovieObject*>(exFindObject(icon));
+    }
+    static int32_t shownFrame() {
+        const uint32_t middle = colorAt(kMiddle).toHex();
+        for (int frame = 0; frame < 5; ++frame)
+            if (test::movieFrameColor(frame) == middle) return frame;
+        return -1;
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(FrameMovieIcon, ABitmapSequenceBecomesFramesOfTheCourseWithTheImportersRate) {
+    AlertRecorder alerts;
+    const IconId movie = addMovie();
+    const std::optional<FrameMovieProperty> property =
+        FrameMovieProperty::decode(iconPropView(movie, PropertyTag::InternalMovie));
+    ASSERT_TRUE(property);
+    EXPECT_EQ(property->frameCount, 5);
+    EXPECT_EQ(property->width, 40);
+    // A sequence of bitmaps tells no rate, so it keeps the usual one.
+    EXPECT_EQ(property->framesPerSecond, 30);
+    EXPECT_GT(iconRecordCount(movie), 1u);
+    EXPECT_EQ(iconGetInfo(movie, sel::kMovieMode), MovieMode::Opaque);
+    EXPECT_FALSE(iconPropHas(movie, PropertyTag::ExternalMovie));
+    EXPECT_TRUE(alerts.shown().empty());
+    play("eval MediaLength@\"Walk\"\nexpect 5");
+}
+
+TEST_F(FrameMovieIcon, ItPlaysAFixedNumberOfTimesWhileTheFlowWaitsAndSurvivesReopening) {
+    const IconId movie = addMovie();
+    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::FixedNumberOfTimes);
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::WaitUntilDone);
+    iconSetInfo(movie, sel::kMoviePlayEveryFrame, true);
+    ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieTimes, "2"), Error::None);
+    addDisplay("After", {colorBox(Rect{100, 100, 120, 120}, kRed)});
+    play("save " + folder.hostPath("course.c6p") + "\nclose\nopen " + folder.hostPath("course.c6p"));
+    const IconId reopened = iconFindByTitle(kCourseFile, "Walk");
+    ASSERT_TRUE(reopened);
+
+    play("restart");
+    ASSERT_TRUE(shownMovie(reopened));
+    EXPECT_EQ(shownFrame(), 0);
+    std::vector<int32_t> seen;
+    for (int step = 0; step < 14 && !shownMovie(reopened)->isFinished(); ++step) {
+        play("wait 100");
+        seen.push_back(shownFrame());
+    }
+    EXPECT_EQ(seen, (std::vector<int32_t>{1, 2, 3, 4, 0, 1, 2, 3, 4, 4}));
+    EXPECT_TRUE(shownMovie(reopened)->isFinished());
+    EXPECT_EQ(shownMovie(reopened)->timesPlayed(), 2);
+    play("wait 100");
+    EXPECT_EQ(colorAt({110, 110}), kRed);
+}
+
+TEST_F(FrameMovieIcon, RepeatedlyAndUntilTrueFollowTheClockAndTransparentFramesShowTheBackdrop) {
+    addDisplay("Backdrop", {colorBox(Rect{0, 0, 200, 200}, kGreen)});
+    const IconId movie = addMovie();
+    iconSetInfo(movie, sel::kMovieMode, MovieMode::Transparent);
+    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::UntilTrue);
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
+    play("var Stop");
+    ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieUntil, "Stop"), Error::None);
+    play("restart\nwait 250");
+    ASSERT_TRUE(shownMovie(movie));
+    EXPECT_EQ(shownFrame(), 2);
+    EXPECT_EQ(colorAt(kCorner), kGreen);
+    play("wait 400");
+    EXPECT_EQ(shownFrame(), 1);  // round again
+    EXPECT_FALSE(shownMovie(movie)->isFinished());
+    play("calc\nStop := 1\n.\nwait 200");
+    EXPECT_TRUE(shownMovie(movie)->isFinished());
+    const int32_t stopped = shownFrame();
+    play("wait 300");
+    EXPECT_EQ(shownFrame(), stopped);
+}
+
+TEST_F(FrameMovieIcon, FramesOfMoreThanEightBitsAreRefusedAndTheIconKeepsItsMovie) {
+    const IconId movie = addMovie();
+    const Bytes before = iconPropGet(movie, PropertyTag::InternalMovie);
+    const std::string first = test::writeBitmapSequence(
+        folder.hostPath(), "deep", test::FrameMovieSpec{.frames = 2, .bitsPerPixel = 24});
+    AlertRecorder alerts;
+    EXPECT_EQ(movImportIntoIcon(movie, {.file = fileRefFromHost(first)}).result, MovieImportResult::Failed);
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_EQ(alerts.lastText(),
+              "Unable to import \"deep01.bmp\". It appears that the file contents do not match the file type "
+              "implied by its extension.");
+    EXPECT_EQ(iconPropGet(movie, PropertyTag::InternalMovie), before);
+    play("eval MediaLength@\"Walk\"\nexpect 5");
+}
+
+}  // namespace
+}  // namespace loom

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "graphics/movies/frame_import.h"
+#include "graphics/movies/frame_playback.h"
+#include "platform/drawing/dc.h"
+#include "storage/records/records.h"
+#include "support/frame_writers.h"
+#include "support/test_course.h"
+
+namespace loom {
+namespace {
+
+using test::FrameMovieSpec;
+
+constexpr Color kBackdrop = Color::hex(0xFF0000);
+constexpr Color kInk = Color::hex(0x0000FF);
+
+/// Frames from memory, as a module would deliver them.
+class SpecFrames : public MovieFrameSource {
+public:
+    explicit SpecFrames(FrameMovieSpec spec) : spec_(spec) {}
+
+    bool open(ImportMovieRecord& record) override {
+        record.frameCount = uint16_t(spec_.frames);
+        record.info = {.size = 40,
+                       .width = spec_.width,
+                       .height = spec_.height,
+                       .planes = 1,
+                       .bitsPerPixel = uint16_t(spec_.bitsPerPixel)};
+        if (keepLoop_)
+            record.flags |= IMPORTER_MOVIE_PACKED;
+        else
+            record.flags &= ~IMPORTER_MOVIE_PACKED;
+        return true;
+    }
+    bool next(ImportMovieRecord& record) override {
+        if (frame_ == spec_.frames) return false;
+        if (frame_ == failAt_) {
+            record.error = IMPORTER_READ_FAILED;
+            return false;
+        }
+        bits_ = test::frameMovieRows(spec_, sameFrames_ ? 0 : frame_);
+        const Bytes palette = test::frameMoviePalette(spec_, frame_);
+        if (frame_ == 0 || palette != test::frameMoviePalette(spec_, frame_ - 1))
+            record.flags |= IMPORTER_FRAME_NEW_PALETTE;
+        std::memcpy(record.palette, palette.data(), palette.size());
+        record.bits = bits_.data();
+        record.bitsSize = uint32_t(bits_.size() + extraBytes_);
+        record.framesPerSecond = 12.5;
+        ++frame_;
+        return true;
+    }
+    void close(ImportMovieRecord& record) override {
+        if (keepLoop_) record.flags |= IMPORTER_MOVIE_PACKED;
+    }
+
+    bool keepLoop_ = true;
+    bool sameFrames_ = false;
+    int failAt_ = -1;
+    uint32_t extraBytes_ = 0;
+
+private:
+    FrameMovieSpec spec_;
+    int frame_ = 0;
+    Bytes bits_;
+};
+
+class FrameMovies : public testing::Test {
+protected:
+    int32_t import(SpecFrames& source, FrameImport& result, FrameImportOptions options = {}) {
+        return fmovieImport(source, "movie.bmp", kCourseFile, options, result);
+    }
+
+    static Color middleOf(FrameMoviePlayer& player) {
+        const Bitmap& frame = player.frameBitmap();
+        return frame.colorAt({frame.width() / 2, frame.height() / 2});
+    }
+
+    const TestCourse course;
+};
+
+TEST_F(FrameMovies, EveryFrameComesBackInOrderAndTheLoopFrameLeadsToTheFirst) {
+    const FrameMovieSpec spec{.frames = 6};
+    SpecFrames source(spec);
+    FrameImport imported;
+    ASSERT_EQ(import(source, imported), IMPORTER_OK);
+    EXPECT_EQ(imported.property.frameCount, 6);
+    EXPECT_TRUE(imported.property.loopFrame);
+    EXPECT_EQ(imported.property.width, 40);
+    EXPECT_DOUBLE_EQ(imported.framesPerSecond, 12.5);
+
+    std::optional<FrameMoviePlayer> player = FrameMoviePlayer::open(imported.list, imported.property);
+    ASSERT_TRUE(player);
+    const FrameMovieHeader& header = player->header();
+    ASSERT_EQ(header.frames.size(), 7u);
+    EXPECT_TRUE(header.frames[0].flags.has(FrameFlag::KeyFrame | FrameFlag::NewPalette));
+    // The others differ from the one before only inside the box.
+    EXPECT_FALSE(header.frames[1].flags.has(FrameFlag::KeyFrame));
+    EXPECT_EQ(header.frames[1].changed, (Rect{8, 8, 32, 22}));
+    EXPECT_TRUE(header.frames[6].flags.has(FrameFlag::LoopFrame));
+
+    for (const int frame : {0, 1, 2, 3, 4, 5, 0, 3, 1}) {
+        SCOPED_TRACE(frame);
+        ASSERT_TRUE(player->decode(frame));
+        EXPECT_EQ(middleOf(*player).toHex(), test::movieFrameColor(frame));
+        EXPECT_EQ(player->frameBitmap().colorAt({1, 1}), kWhite);
+    }
+    // Going round from the last frame decodes only the loop frame.
+    ASSERT_TRUE(player->decode(5));
+    ASSERT_TRUE(player->decode(0));
+    EXPECT_EQ(player->lastChange(), (Rect{8, 8, 32, 22}));
+}
+
+TEST_F(FrameMovies, APaletteChangeStartsAKeyFrameWithItsOwnPalette) {
+    const FrameMovieSpec spec{.frames = 5, .paletteChangeAt = 3};
+    SpecFrames source(spec);
+    source.keepLoop_ = false;
+    FrameImport imported;
+    ASSERT_EQ(import(source, imported), IMPORTER_OK);
+    std::optional<FrameMoviePlayer> player = FrameMoviePlayer::open(imported.list, imported.property);
+    ASSERT_TRUE(player);
+    const FrameMovieHeader& header = player->header();
+    ASSERT_EQ(header.frames.size(), 5u);
+    EXPECT_FALSE(imported.property.loopFrame);
+    EXPECT_EQ(header.palettes.size(), 2u);
+    EXPECT_TRUE(header.frames[3].flags.has(FrameFlag::NewPalette));
+    EXPECT_FALSE(header.frames[2].flags.has(FrameFlag::NewPalette));
+    EXPECT_EQ(header.frames[2].palette, 0);
+    EXPECT_EQ(header.frames[3].palette, 1);
+    ASSERT_TRUE(player->decode(4));
+    EXPECT_EQ(middleOf(*player).toHex(), test::movieFrameColor(4));
+}
+
+TEST_F(FrameMovies, AnUnchangedFrameIsTheShortestStreamWithNothingChanged) {
+    SpecFrames source(FrameMovieSpec{.frames = 3});
+    source.sameFrames_ = true;
+    FrameImport imported;
+    ASSERT_EQ(import(source, imported), IMPORTER_OK);
+    std::optional<FrameMoviePlayer> player = FrameMoviePlayer::open(imported.list, imported.property);
+    ASSERT_TRUE(player);
+    const FrameEntry& second = player->header().frames[1];
+    EXPECT_TRUE(second.flags.has(FrameFlag::ImageCoded));
+    EXPECT_EQ(second.image.length, 2u);
+    EXPECT_TRUE(second.changed.empty());
+}
+
+TEST_F(FrameMovies, FailedImportsLeaveNoRecordBehind) {
+    const size_t before = rmRecordCount(kCourseFile);
+    const struct {
+        const char* what;
+        FrameMovieSpec spec;
+        int failAt;
+        uint32_t extra;
+        bool cancel;
+        int32_t expected;
+    } cases[] = {
+        {"24-bit frames", {.bitsPerPixel = 24}, -1, 0, false, IMPORTER_WRONG_CONTENTS},
+        {"a frame of the wrong size", {}, -1, 3, false, IMPORTER_WRONG_CONTENTS},
+        {"the importer's error", {.frames = 4}, 2, 0, false, IMPORTER_READ_FAILED},
+        {"cancelled", {.frames = 4}, -1, 0, true, kFrameImportCancelled},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        SpecFrames source(entry.spec);
+        source.failAt_ = entry.failAt;
+        source.extraBytes_ = entry.extra;
+        FrameImportOptions options;
+        if (entry.cancel) options.progress = [](int frame, int) { return frame < 3; };
+        FrameImport imported;
+        EXPECT_EQ(import(source, imported, options), entry.expected);
+        EXPECT_EQ(rmRecordCount(kCourseFile), before);
+    }
+}
+
+TEST_F(FrameMovies, TransparentAndMattedFramesShowWhatLiesBehindTheirWhiteBorder) {
+    for (const MovieMode mode : {MovieMode::Transparent, MovieMode::Matted, MovieMode::Opaque}) {
+        SCOPED_TRACE(int(mode));
+        SpecFrames source(FrameMovieSpec{.frames = 2});
+        FrameImport imported;
+        ASSERT_EQ(import(source, imported, {.mode = mode}), IMPORTER_OK);
+        std::optional<FrameMoviePlayer> player = FrameMoviePlayer::open(imported.list, imported.property);
+        ASSERT_TRUE(player);
+        ASSERT_TRUE(player->decode(1));
+        const Bitmap canvas({60, 50});
+        canvas.fill(kBackdrop);
+        const OwnedDc dc(canvas);
+        setTextColor(dc, kInk);
+        player->draw(dc, Point{10, 10}, {.mode = mode});
+        EXPECT_EQ(canvas.colorAt({30, 25}).toHex(), test::movieFrameColor(1));
+        EXPECT_EQ(canvas.colorAt({12, 12}), mode == MovieMode::Opaque ? kWhite : kBackdrop);
+        // The context keeps its own colours.
+        EXPECT_EQ(dcAttributes(dc).textColor, kInk);
+    }
+}
+
+}  // namespace
+}  // namespace loom
