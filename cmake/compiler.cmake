@@ -16,7 +16,7 @@ endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # Component interfaces are called through the slots that all of them begin with (QueryInterface, AddRef,
   # Release), as a plug-in written in C calls them; the sanitizer's check of function types refuses that.
-  add_compile_options(-fno-sanitize=function)
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fno-sanitize=function>)
 endif()
 
 find_program(CCACHE ccache)

@@ -5,6 +5,7 @@
 #include "components/assets/zorb_asset.h"
 #include "components/core/core_life.h"
 #include "components/core/core_state.h"
+#include "components/events/plugin_events.h"
 #include "components/host/host_calls.h"
 #include "components/host/host_table.h"
 #include "components/notify/notifications.h"
@@ -117,6 +118,7 @@ bool kovHostStartup() {
 
 void kovHostShutdown() {
     viewerStop();
+    zevEndRun();
     mmzShutdown();
     zorbToolEnd();
     spriteTableShutDown();

@@ -1,9 +1,15 @@
 #include "sysfuncs/diagnosis/diagnosis_functions.h"
 #include "lang/functions/function_table.h"
 #include "lang/values/conversion.h"
+#include "lang/variables/user_variables.h"
+#include "lang/variables/variable_items.h"
+#include "lang/variables/variable_kind.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_tree.h"
 #include "storage/records/file_indexes.h"
 #include "storage/records/records.h"
 #include "support/application_test.h"
+#include "text/fonts/font_spec_cache.h"
 
 namespace loom {
 namespace {
@@ -32,20 +38,38 @@ TEST_F(BackDoorTest, EachOperationAnswersAsItShould) {
         std::string_view expected;
     };
     const Case cases[] = {
-        {{0}, "integer 0"},        {{27}, "integer 0"},
-        {{-3, 1}, "integer 0"},    {{1, 7}, "integer 3"},
-        {{2}, "integer 3"},        {{1, 2}, "integer 2"},
-        {{2}, "integer 2"},        {{1, "two"}, "integer 0"},
-        {{3, 9999}, "text "},      {{6}, "integer -1"},
-        {{7}, "integer 0"},        {{9}, "text "},
-        {{12, 1, 5}, "integer 0"}, {{12, 2, -1, 7}, "integer 0"},
-        {{14, 26}, "integer 0"},   {{14, 0}, "integer 0"},
-        {{14, 3}, "integer 0"},    {{14, 1}, "integer 1"},
-        {{16, 1, 0}, "integer 1"}, {{16, 1}, "text "},
-        {{18, 26}, "text "},       {{20, 0}, "integer 1"},
-        {{22, 1}, "integer 1"},    {{22, 26}, "integer 0"},
-        {{22, 7}, "integer 0"},    {{23, 4}, "integer 0"},
-        {{25}, "text "},           {{26}, "text "},
+        {{0}, "integer 0"},
+        {{27}, "integer 0"},
+        {{-3, 1}, "integer 0"},
+        {{1, 7}, "integer 3"},
+        {{2}, "integer 3"},
+        {{1, 2}, "integer 2"},
+        {{2}, "integer 2"},
+        {{1, "two"}, "integer 0"},
+        {{3, 9999}, "text "},
+        {{6}, "integer -1"},
+        {{7}, "integer 0"},
+        {{9}, "text "},
+        {{12, 1, 0, 99}, "text "},
+        {{12, 2, 0, -1}, "integer 0"},
+        {{12, 5, 0, 0, 0}, "integer 0"},
+        {{12, 3, 0, 99, 0}, "text "},
+        {{8, "NoSuchFace", 12, 0}, "text "},
+        {{8, 12}, "text "},
+        {{14, 26}, "integer 0"},
+        {{14, 0}, "integer 0"},
+        {{14, 3}, "integer 0"},
+        {{14, 1}, "integer 1"},
+        {{16, 1, 0}, "integer 1"},
+        {{16, 1}, "text "},
+        {{18, 26}, "text "},
+        {{20, 0}, "integer 1"},
+        {{22, 1}, "integer 1"},
+        {{22, 26}, "integer 0"},
+        {{22, 7}, "integer 0"},
+        {{23, 4}, "integer 0"},
+        {{25}, "text "},
+        {{26}, "text "},
     };
     for (const Case& c : cases) {
         std::string call;
@@ -71,6 +95,30 @@ TEST_F(BackDoorTest, FillingAFileActsOnlyOnAnOpenSlotWithACountAndASize) {
     EXPECT_EQ(firstFreeRecord(), before);
     EXPECT_EQ(shown(backDoor({24, 1, 2, 8})), "integer 0");
     EXPECT_GT(firstFreeRecord(), before);
+}
+
+TEST_F(BackDoorTest, FontInformationTellsOfACachedFace) {
+    const FontSpecId spec = fontSpecCreate(fontNameFindOrAdd("Arial"), 12);
+    ASSERT_NE(spec, FontSpecId::None);
+    EXPECT_EQ(shown(backDoor({8, "Arial", 12, 0})), "text outline");
+    EXPECT_EQ(shown(backDoor({8, "arial", 12, 1})), "text win");
+    EXPECT_EQ(shown(backDoor({8, "Arial", 13, 0})), "text ");
+    EXPECT_EQ(shown(backDoor({8, "Arial", 12, 7})), "text ");
+}
+
+TEST_F(BackDoorTest, TheVariablesOfReservedIconsMoveIntoTheirFile) {
+    const IconId reserved(kCourseFile, 3);
+    ASSERT_TRUE(iconIsValid(reserved));
+    const Result<VariableId> kept = varCreate(reserved, "kept", 5, "a reserved icon's");
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(iconPropHas(reserved, PropertyTag::VariableValues));
+    backDoor({19, 26});
+    EXPECT_TRUE(iconPropHas(reserved, PropertyTag::VariableValues));
+    backDoor({19});
+    EXPECT_FALSE(iconPropHas(reserved, PropertyTag::VariableValues));
+    EXPECT_FALSE(iconPropHas(reserved, PropertyTag::VariableDescriptions));
+    EXPECT_FALSE(VariableItems::values(fileHolder(kCourseFile)).get(raw(*kept)).empty());
+    EXPECT_FALSE(VariableItems::descriptions(fileHolder(kCourseFile)).get(raw(*kept)).empty());
 }
 
 }  // namespace

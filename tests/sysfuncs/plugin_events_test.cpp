@@ -6,11 +6,14 @@
 #include "core/containers/tag_list.h"
 #include "core/symbols.h"
 #include "drive/flowline_builder.h"
+#include "engine/kernel/kernel.h"
 #include "engine/run/idle_loop.h"
 #include "lang/functions/function_table.h"
 #include "lang/values/conversion.h"
 #include "lang/values/lists.h"
+#include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
+#include "storage/icons/selectors.h"
 #include "support/fixture_plugins.h"
 
 namespace loom {
@@ -136,6 +139,85 @@ TEST_F(PluginEvents, AnEventResponseAwaitsItsSendersEventAndIsMatched) {
     play("position\nexpect the end");
     EXPECT_EQ(valueOf("eval EventLastMatched@\"Done\"").find("#done") != std::string::npos, true);
     EXPECT_EQ(valueOf("trace"), "Done After");
+}
+
+TEST_F(PluginEvents, BackDoorTellsOfSendersAndChangesWhatAResponseAwaits) {
+    play("build\n  interaction Ask\n    mark Done on=event\n.");
+    const int32_t response = int32_t(iconTitled("Done").bits());
+    const auto query = [](std::vector<Value> arguments) {
+        arguments.insert(arguments.begin(), 12);
+        return valueToText(sysfnCall(IconId(), SysFn::BackDoor, arguments));
+    };
+    struct Case {
+        std::vector<Value> arguments;
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        {{0}, "1"},
+        {{1, 0, 0}, "Zorb Counter"},
+        {{2, 0, 0}, "2"},
+        {{3, 0, 0, 1}, "quiet"},
+        {{4, 0, 0, 0}, "done(code) -- finished"},
+        {{1, 0, 1}, ""},
+        {{3, 0, 0, 2}, ""},
+        {{5, response, 0, 0}, "0"},
+        {{6, response, 0, 0, 1}, "0"},
+        {{5, response, 0, 0}, "1"},
+        {{5, response, 0, 1}, "0"},
+        {{6, 12345, 0, 0, 1}, "0"},
+        {{6, response, 0, 0, 0}, "0"},
+        {{5, response, 0, 0}, "0"},
+    };
+    for (const Case& c : cases) {
+        std::string call;
+        for (const Value& argument : c.arguments) call += valueToText(argument) + " ";
+        EXPECT_EQ(query(c.arguments), c.expected) << call;
+    }
+
+    query({8, response});
+    EXPECT_TRUE(iconGetInfo(iconTitled("Done"), sel::kSuspendOtherEvents));
+    query({9, response});
+    EXPECT_FALSE(iconGetInfo(iconTitled("Done"), sel::kSuspendOtherEvents));
+    query({7, response, 1});
+    EXPECT_TRUE(zevIsWatched(iconTitled("Done")));
+    query({7, response, 0});
+    EXPECT_FALSE(zevIsWatched(iconTitled("Done")));
+}
+
+TEST_F(PluginEvents, AResponseThatSuspendsOtherEventsHoldsThemUntilItIsDone) {
+    ASSERT_TRUE(access_ && sender_);
+    play(
+        "build\n  interaction Ask\n    map Done on=event flow=exit\n      wait Inside click\n  wait End "
+        "click\n.");
+    TagList awaited;
+    awaited.setString(1, "Zorb Counter");
+    awaited.setString(2, "done");
+    TagList senders;
+    senders.setItem(1, awaited.bytes());
+    (void)iconPropSet(iconTitled("Done"), PropertyTag::EventNamedSenders, senders.bytes());
+    iconSetInfo(iconTitled("Done"), sel::kSuspendOtherEvents, true);
+    play("restart\nposition\nexpect Ask");
+    ASSERT_EQ(post(), KOV_OK);
+    play("wait 100\nposition\nexpect Inside\neval EventsSuspended\nexpect 1");
+    ASSERT_EQ(post(), KOV_OK);
+    play("wait 100");
+    EXPECT_EQ(queued(), 1);
+    exSendClick({5, 5});
+    play("wait 100\nposition\nexpect End\neval EventsSuspended\nexpect 0");
+}
+
+TEST_F(PluginEvents, TheWaitingResponsesAreKeptWithASavedRun) {
+    play("build\n  interaction Ask\n    mark One on=event\n    mark Two on=event\n.");
+    play("restart\nposition\nexpect Ask");
+    ASSERT_TRUE(zevIsWatched(iconTitled("One")));
+    const Bytes saved = zevSaveWatch();
+    zevResetRun();
+    EXPECT_FALSE(zevIsWatched(iconTitled("One")));
+    ASSERT_TRUE(zevRestoreWatch(saved));
+    EXPECT_TRUE(zevIsWatched(iconTitled("One")));
+    EXPECT_TRUE(zevIsWatched(iconTitled("Two")));
+    for (size_t cut = 0; cut < saved.size(); ++cut) EXPECT_FALSE(zevRestoreWatch(ByteView(saved).first(cut)));
+    EXPECT_TRUE(zevIsWatched(iconTitled("Two")));
 }
 
 }  // namespace

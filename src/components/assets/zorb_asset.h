@@ -5,6 +5,7 @@
 // and says where the properties and media are stored.
 
 #include <courseloom/plugin.h>
+#include <algorithm>
 
 #include <functional>
 #include <span>
@@ -75,6 +76,9 @@ public:
     /// 1 when the instance is not one of this asset's.
     KovResult dropSprite(KovSpriteInstance* sprite);
     size_t spriteCount() const { return instances_.size(); }
+    bool madeSprite(const void* sprite) const {
+        return std::ranges::any_of(instances_, [&](const auto& each) { return each.get() == sprite; });
+    }
     void broadcast(int32_t a, int32_t b);
 
     /// The run-time flag a plug-in sets in its caps.

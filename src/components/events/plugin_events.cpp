@@ -1,16 +1,24 @@
 #include "components/events/plugin_events.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <map>
-#include <set>
+#include <unordered_map>
+#include <vector>
 
 #include "components/core/kov_core.h"
+#include "components/events/event_senders.h"
 #include "components/host/host_calls.h"
-#include "components/registry/registrations.h"
-#include "components/scripting/scripting.h"
 #include "components/values/kov_values.h"
 #include "core/symbols.h"
 #include "lang/values/conversion.h"
 #include "lang/values/lists.h"
+#include "platform/text/code_page.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_tree.h"
+#include "storage/icons/icon_types.h"
+#include "storage/icons/selectors.h"
 
 namespace loom {
 namespace {
@@ -21,9 +29,34 @@ constexpr std::string_view kSenderIconKey = "__SenderIconId";
 constexpr std::string_view kEventNameKey = "__EventName";
 constexpr std::string_view kArgumentCountKey = "__NumArgs";
 constexpr std::string_view kReplyKey = "__ReplyRefcon";
-constexpr std::string_view kZorbPrefix = "Zorb ";
-constexpr size_t kNameSize = 256;
-constexpr size_t kTableSize = 64000;
+constexpr std::string_view kUnnamedArgument = "arg";
+
+/// Hashes a key by its bytes: rotated right by a byte, then the next byte mixed in.
+template <typename Key>
+struct ByteHash {
+    size_t operator()(const Key& key) const {
+        uint32_t hash = 0;
+        for (const uint8_t byte : std::bit_cast<std::array<uint8_t, sizeof(Key)>>(key))
+            hash = ((hash >> 8) | (hash << 24)) ^ byte;
+        return hash;
+    }
+};
+
+struct ArgumentKey {
+    uint32_t sender = 0;  ///< The symbol of the sender's own name.
+    uint32_t event = 0;
+    uint32_t icon = 0;  ///< 0 for a Zorb.
+    uint32_t index = 0;
+    friend bool operator==(const ArgumentKey&, const ArgumentKey&) = default;
+};
+
+struct MatchKey {
+    uint32_t sender = 0;  ///< The symbol of the event's whole sender name; 0 when matching by icon.
+    uint32_t icon = 0;    ///< 0 when matching by name.
+    uint32_t event = 0;
+    uint32_t response = 0;
+    friend bool operator==(const MatchKey&, const MatchKey&) = default;
+};
 
 /// A sender of a queued event, and the reference its reply must carry.
 struct LiveSender {
@@ -34,42 +67,53 @@ struct LiveSender {
 struct EventState {
     std::optional<Value> queue;
     std::map<int32_t, LiveSender> senders;  // by token
-    std::set<IconId> watched;
+    std::vector<IconId> watched;            // in the order they began to wait
     int32_t nextToken = 0;
     bool suspended = false;
     std::function<void()> wake;
+    std::unordered_map<ArgumentKey, SymbolId, ByteHash<ArgumentKey>> argumentNames;
+    std::unordered_map<MatchKey, bool, ByteHash<MatchKey>> matches;
 } events;
 
-std::string senderName(KovEventSender* sender) {
-    std::string name(kNameSize, '\0');
-    if (kovCallPlugin([&] { return sender->vtbl->Name(sender, name.data(), int32_t(name.size())); }) !=
-        KOV_OK)
-        return {};
-    name.resize(name.find('\0') == std::string::npos ? name.size() : name.find('\0'));
-    return name;
-}
-
-/// The argument names of the event in the sender's table; empty when it has none or no table.
-std::vector<std::string> argumentNames(KovEventSender* sender, bool sprite, std::string_view event) {
-    std::string table(kTableSize, '\0');
-    const KovResult read = kovCallPlugin([&] {
-        return sprite ? sender->vtbl->SpriteEventTable(sender, table.data(), int32_t(table.size()))
-                      : sender->vtbl->EventTable(sender, table.data(), int32_t(table.size()));
-    });
-    if (read != KOV_OK) return {};
-    table.resize(table.find('\0') == std::string::npos ? table.size() : table.find('\0'));
-    for (const ZorbMethod& entry : mmzParseEventTable(table)) {
-        if (symIntern(entry.name) == symIntern(event)) return entry.argNames;
-    }
-    return {};
-}
-
 Value symbolKey(std::string_view name) { return Value(symIntern(name)); }
+
+uint32_t symbolOf(std::string_view text) { return raw(symIntern(text)); }
+
+/// The name of an argument in the sender's table; on a miss the whole table is read into the cache.
+std::string argumentName(KovEventSender* sender, const std::string& senderName, std::string_view event,
+                         IconId icon, size_t index) {
+    const ArgumentKey key{symbolOf(senderName), symbolOf(event), icon.bits(), uint32_t(index)};
+    auto found = events.argumentNames.find(key);
+    if (found == events.argumentNames.end()) {
+        for (const ZorbMethod& entry : mmzParseEventTable(zevReadEventTable(sender, bool(icon)))) {
+            for (size_t i = 0; i < entry.argNames.size(); ++i) {
+                if (entry.argNames[i].empty()) continue;
+                const ArgumentKey each{key.sender, symbolOf(entry.name), key.icon, uint32_t(i)};
+                events.argumentNames.try_emplace(each, symIntern(entry.argNames[i]));
+            }
+        }
+        found = events.argumentNames.find(key);
+    }
+    return found != events.argumentNames.end() ? symName(found->second)
+                                               : std::string(kUnnamedArgument) + std::to_string(index);
+}
+
+Value property(const Value& event, std::string_view name) {
+    const ComplexObject* list = event.object();
+    const Value* found = list ? list->property(symbolKey(name)) : nullptr;
+    return found ? *found : Value();
+}
+
+bool isSuspendingEventResponse(IconId response) {
+    return iconIsResponse(response, AttachKind::Event) &&
+           iconType(iconParent(response)) == IconType::Interaction &&
+           iconGetInfo(response, sel::kSuspendOtherEvents);
+}
 
 }  // namespace
 
 KovResult zevPostEvent(KovSymbol event, KovUnknown* sender, std::span<const KovValue> arguments,
-                       std::optional<int32_t> reply, int32_t icon) {
+                       std::optional<int32_t> reply, IconId icon) {
     if (events.watched.empty() && !events.suspended) return KOV_OK;
     if (events.queue && events.queue->object() && size_t(events.queue->object()->count()) >= kMaxQueuedEvents)
         return KOV_E_OUT_OF_MEMORY;
@@ -82,13 +126,12 @@ KovResult zevPostEvent(KovSymbol event, KovUnknown* sender, std::span<const KovV
     ComplexObject* list = entry.object();
     if (!list) return KOV_E_OUT_OF_MEMORY;
     const int32_t token = face ? ++events.nextToken : 0;
-    const std::vector<std::string> names =
-        face ? argumentNames(face.get(), icon != 0, eventName) : std::vector<std::string>{};
+    const std::string ownName = face ? zevSenderOwnName(face.get()) : std::string();
     bool added = list->appendProperty(symbolKey(kSenderKey), token) == Error::None;
     added = added && list->appendProperty(symbolKey(kSenderNameKey),
-                                          std::string(kZorbPrefix) + (face ? senderName(face.get()) : "")) ==
-                         Error::None;
-    if (icon) added = added && list->appendProperty(symbolKey(kSenderIconKey), icon) == Error::None;
+                                          std::string(kZorbSenderPrefix) + ownName) == Error::None;
+    if (icon)
+        added = added && list->appendProperty(symbolKey(kSenderIconKey), int32_t(icon.bits())) == Error::None;
     added = added &&
             list->appendProperty(symbolKey(kEventNameKey), Value(SymbolId(uint32_t(event)))) == Error::None;
     added =
@@ -98,7 +141,8 @@ KovResult zevPostEvent(KovSymbol event, KovUnknown* sender, std::span<const KovV
         Value value;
         if (const KovResult converted = kovToValue(copy, value, Ownership::Copy); converted != KOV_OK)
             return converted;
-        const std::string key = i < names.size() && !names[i].empty() ? names[i] : "arg" + std::to_string(i);
+        const std::string key = face ? argumentName(face.get(), ownName, eventName, icon, i)
+                                     : std::string(kUnnamedArgument) + std::to_string(i);
         added = list->appendProperty(symbolKey(key), std::move(value)) == Error::None;
     }
     if (reply) added = added && list->appendProperty(symbolKey(kReplyKey), token) == Error::None;
@@ -131,11 +175,67 @@ std::optional<Value> zevTakeEvent() {
     return first;
 }
 
-void zevWatchIcon(IconId response) { events.watched.insert(response); }
-void zevUnwatchIcon(IconId response) { events.watched.erase(response); }
+void zevWatchIcon(IconId response) {
+    if (!zevIsWatched(response)) events.watched.push_back(response);
+}
+void zevUnwatchIcon(IconId response) { std::erase(events.watched, response); }
+bool zevIsWatched(IconId response) {
+    return std::ranges::find(events.watched, response) != events.watched.end();
+}
+
+size_t zevWatchedCount() { return events.watched.size(); }
+
+Bytes zevSaveWatch() {
+    ByteWriter out;
+    out.u32(uint32_t(events.watched.size()));
+    for (const IconId response : events.watched) out.u32(response.bits());
+    return out.take();
+}
+
+bool zevRestoreWatch(ByteView block) {
+    ByteReader in(block);
+    const uint32_t count = in.u32();
+    if (!in.ok() || in.remaining() != size_t(count) * sizeof(uint32_t)) return false;
+    std::vector<IconId> watched;
+    for (uint32_t i = 0; i < count; ++i) {
+        const IconId response(in.u32());
+        if (iconIsResponse(response, AttachKind::Event)) watched.push_back(response);
+    }
+    events.watched = std::move(watched);
+    return true;
+}
+
+EventIdentity zevIdentityOf(const Value& event) {
+    EventIdentity identity{.sender = valueToText(property(event, kSenderNameKey)),
+                           .icon = IconId(uint32_t(valueToInteger(property(event, kSenderIconKey)))).number(),
+                           .name = valueToText(property(event, kEventNameKey))};
+    if (identity.name.starts_with('#')) identity.name.erase(0, 1);
+    return identity;
+}
+
+bool zevMatchEvent(const EventIdentity& event, IconId response) {
+    const auto cached = [&](const MatchKey& key, std::string_view sender, uint16_t icon) {
+        const auto [at, added] = events.matches.try_emplace(key, false);
+        if (added) at->second = zevResponseAwaits(response, sender, icon, event.name);
+        return at->second;
+    };
+    const uint32_t name = symbolOf(textToLower(event.name));
+    if (cached({symbolOf(event.sender), 0, name, response.bits()}, event.sender, 0)) return true;
+    return event.icon && cached({0, event.icon, name, response.bits()}, {}, event.icon);
+}
+
+void zevForgetMatches() { events.matches.clear(); }
 
 void zevSetSuspended(bool suspended) { events.suspended = suspended; }
 bool zevSuspended() { return events.suspended; }
+
+void zevSuspendEvents(IconId response) {
+    if (isSuspendingEventResponse(response)) events.suspended = true;
+}
+
+void zevResumeEvents(IconId response, bool force) {
+    if (force || isSuspendingEventResponse(response)) events.suspended = false;
+}
 
 void zevSendReply(const Value& event, const Value& reply) {
     const ComplexObject* list = event.object();
@@ -154,21 +254,9 @@ void zevSendReply(const Value& event, const Value& reply) {
     kovValueRelease(answer);
 }
 
-std::vector<EventSender> zevZorbSenders() {
-    std::vector<EventSender> senders;
-    for (const Registration& registration : kovRegistrationsOf(IID_KovEventSender)) {
-        KovPtr<KovEventSender> sender;
-        if (kovRegCreateInstance(registration.reg, &IID_KovEventSender, sender.out()) != KOV_OK || !sender)
-            continue;
-        std::string table(kTableSize, '\0');
-        if (kovCallPlugin([&] {
-                return sender->EventTable(sender.get(), table.data(), int32_t(table.size()));
-            }) != KOV_OK)
-            table.clear();
-        table.resize(table.find('\0') == std::string::npos ? table.size() : table.find('\0'));
-        senders.push_back({std::string(kZorbPrefix) + senderName(sender.get()), mmzParseEventTable(table)});
-    }
-    return senders;
+void zevReleaseSender(Value& event) {
+    if (ComplexObject* list = event.object(); list && list->property(symbolKey(kSenderKey)))
+        (void)list->setProperty(symbolKey(kSenderKey), 0);
 }
 
 void zevSetWake(std::function<void()> wake) { events.wake = std::move(wake); }
@@ -178,6 +266,11 @@ void zevResetRun() {
     events.senders.clear();
     events.watched.clear();
     events.suspended = false;
+    events.argumentNames.clear();
+    events.matches.clear();
+    zevForgetSenders();
 }
+
+void zevEndRun() { zevResetRun(); }
 
 }  // namespace loom

@@ -7,20 +7,22 @@
 #include <courseloom/plugin.h>
 
 #include <functional>
+#include <optional>
 #include <span>
+#include <string>
 
-#include "components/scripting/scripting.h"
 #include "core/ids.h"
 #include "lang/values/value.h"
+#include "platform/base/bytes.h"
 
 namespace loom {
 
 inline constexpr size_t kMaxQueuedEvents = 100;
 
-/// Queues an event; `KOV_E_OUT_OF_MEMORY` when the queue is full. `icon` is the sending Sprite icon's
-/// number, 0 for a Zorb.
+/// Queues an event; `KOV_E_OUT_OF_MEMORY` when the queue is full. `icon` is the sending Sprite icon, none
+/// for a Zorb; its sender's table is then the one of its sprites.
 KovResult zevPostEvent(KovSymbol event, KovUnknown* sender, std::span<const KovValue> arguments,
-                       std::optional<int32_t> reply, int32_t icon = 0);
+                       std::optional<int32_t> reply, IconId icon = {});
 
 /// A copy of the queue; an empty list when there is none.
 Value zevEventQueue();
@@ -34,25 +36,44 @@ std::optional<Value> zevTakeEvent();
 /// The Event responses that wait now. Without one, an event is dropped unless delivery is suspended.
 void zevWatchIcon(IconId response);
 void zevUnwatchIcon(IconId response);
+bool zevIsWatched(IconId response);
+size_t zevWatchedCount();
+/// The watched responses for a saved run, and given back when it resumes. A damaged block restores
+/// nothing and answers false.
+Bytes zevSaveWatch();
+bool zevRestoreWatch(ByteView block);
+
+/// What a queued event tells of itself for matching.
+struct EventIdentity {
+    std::string sender;  ///< "Zorb " and the sender's name.
+    uint16_t icon = 0;   ///< The sending Sprite icon's number; 0 for a Zorb.
+    std::string name;    ///< Without its "#".
+};
+EventIdentity zevIdentityOf(const Value& event);
+/// Whether the response awaits the event, by its sender's name or by the sending icon. The answer is kept
+/// until the run ends or the response's settings change.
+bool zevMatchEvent(const EventIdentity& event, IconId response);
+/// Forgets the kept answers, after an author changed what responses await.
+void zevForgetMatches();
 
 void zevSetSuspended(bool suspended);
 bool zevSuspended();
+/// Around a matched response: an Event response under an Interaction that suspends other events holds
+/// delivery until it is done, or until `force`.
+void zevSuspendEvents(IconId response);
+void zevResumeEvents(IconId response, bool force);
 
 /// Answers the sender of an event that was sent with a reply. Nothing for a token of no live sender.
 void zevSendReply(const Value& event, const Value& reply);
+/// The event can no longer reach its sender: its sender token becomes 0.
+void zevReleaseSender(Value& event);
 
 /// Called when an event is queued, so that the run loop wakes.
 void zevSetWake(std::function<void()> wake);
 
-/// A plug-in class that sends events: its display name ("Zorb " and its name) and its events.
-struct EventSender {
-    std::string name;
-    std::vector<ZorbMethod> events;
-};
-/// The senders of the plug-in folders, in registry order.
-std::vector<EventSender> zevZorbSenders();
-
-/// Forgets the queue, the senders and the suspended state.
+/// At the start of a run: forgets the queue, the senders, the watched responses and the suspended state.
 void zevResetRun();
+/// When the run ends, or hosting stops: also frees what was kept for looking up names and matches.
+void zevEndRun();
 
 }  // namespace loom

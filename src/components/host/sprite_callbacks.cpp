@@ -3,12 +3,13 @@
 #include "components/host/sprite_callbacks.h"
 
 #include "components/core/kov_core.h"
+#include "components/events/plugin_events.h"
 #include "components/host/host_calls.h"
 #include "components/host/host_services.h"
 #include "components/host/host_table.h"
+#include "components/sprites/sprite_assets.h"
 #include "graphics/display/display_list.h"
 #include "graphics/screen/presentation_screen.h"
-#include "platform/base/not_built.h"
 
 namespace loom {
 namespace {
@@ -64,14 +65,25 @@ KovResult eventsPieceAccess(KovSpriteEvents*, KovPieceAccess** out) {
     });
 }
 
-KovResult eventsPost(KovSpriteEvents*, KovSymbol, int32_t, const KovValue*) {
-    return kovShield(KOV_E_NOT_IN_AUTHORING,
-                     [] { return notBuilt("events of plug-ins"), KOV_E_NOT_IN_AUTHORING; });
+// The sender is the sprite's asset, and the event names its Sprite icon.
+KovResult postFromSprite(KovSpriteEvents* self, KovSymbol event, int32_t count, const KovValue* args,
+                         std::optional<int32_t> reply) {
+    if (count < 0 || (count > 0 && !args)) return KOV_E_BAD_ARGUMENT;
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        SpriteAssetNode* node = spriteNodeOfInstance(spriteOf(self).sprite);
+        if (!node) return KOV_E_WRONG_STATE;
+        return zevPostEvent(event, reinterpret_cast<KovUnknown*>(node->asset()),
+                            std::span(args, size_t(count)), reply, node->icon());
+    });
+}
+
+KovResult eventsPost(KovSpriteEvents* self, KovSymbol event, int32_t count, const KovValue* args) {
+    return postFromSprite(self, event, count, args, std::nullopt);
 }
 
 KovResult eventsPostWithReply(KovSpriteEvents* self, KovSymbol event, int32_t count, const KovValue* args,
-                              int32_t) {
-    return eventsPost(self, event, count, args);
+                              int32_t reference) {
+    return postFromSprite(self, event, count, args, reference);
 }
 
 constexpr KovSpriteEventsVtbl kSpriteEventsMethods = {KOV_HOST_UNKNOWN(KovSpriteEvents), eventsPieceAccess,

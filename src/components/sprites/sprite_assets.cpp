@@ -220,6 +220,12 @@ IconId spriteIconOfAsset(const KovAsset* asset) {
     return {};
 }
 
+SpriteAssetNode* spriteNodeOfInstance(const void* sprite) {
+    for (const std::unique_ptr<SpriteAssetNode>& node : table)
+        if (sprite && node->madeSprite(sprite)) return node.get();
+    return nullptr;
+}
+
 std::optional<std::string> spriteDisplayName(IconId icon) {
     const AssetType* type = typeOf(icon);
     if (!type || type->displayName.empty()) return std::nullopt;

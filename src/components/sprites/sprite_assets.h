@@ -58,6 +58,8 @@ SpriteAssetNode* spriteTableFind(IconId icon);
 size_t spriteTableCount();
 /// The icon whose node holds this asset; none when no node does.
 IconId spriteIconOfAsset(const KovAsset* asset);
+/// The node whose asset made this sprite instance; none when no node did.
+SpriteAssetNode* spriteNodeOfInstance(const void* sprite);
 
 /// The type's display name; none when the icon names no registered type or it has no display name.
 std::optional<std::string> spriteDisplayName(IconId icon);

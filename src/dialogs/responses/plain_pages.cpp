@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "dialogs/responses/response_page.h"
 
+#include "components/events/event_senders.h"
 #include "components/events/plugin_events.h"
 #include "core/containers/tag_list.h"
 #include "dialogs/responses/text_field_dialog.h"
@@ -118,17 +119,17 @@ class TimeLimitPage : public ResponsePage {
 class EventPage : public ResponsePage {
     using ResponsePage::ResponsePage;
 
-    static constexpr uint16_t kSenderTag = 1;
     static constexpr std::string_view kOnMark = "* ";
 
     void load() override {
-        senders_ = zevZorbSenders();
-        awaited_ = TagList(TagListView(iconPropView(icon(), PropertyTag::EventNamedSenders)));
+        senders_ = zevSenders(icon().file());
+        awaited_ = AwaitedEvents::of(icon());
         fillSenders();
     }
 
     bool store() override {
-        if (failed(iconPropSet(icon(), PropertyTag::EventNamedSenders, awaited_.bytes()))) return false;
+        if (!awaited_.storeIn(icon())) return false;
+        zevForgetMatches();
         tellEngine();
         return true;
     }
@@ -137,14 +138,11 @@ class EventPage : public ResponsePage {
         if (command.changed(kSenders) || command.clicked(kSenders)) fillEvents();
         if (command.changed(kEvents) || command.clicked(kEvents)) showDescription();
         if (command.doubleClicked(kSenders) && sender()) {
-            if (entryOf(sender()->name))
-                removeEntry(sender()->name);
-            else
-                (void)entryAdd(sender()->name, {});
+            awaited_.toggleSender(*sender());
             fillSenders();
         }
         if (command.doubleClicked(kEvents) && event()) {
-            toggle(sender()->name, event()->name);
+            awaited_.set(*sender(), event()->name, !awaited_.awaits(*sender(), event()->name));
             fillSenders();
         }
     }
@@ -154,78 +152,18 @@ class EventPage : public ResponsePage {
         return at >= 0 && size_t(at) < senders_.size() ? &senders_[size_t(at)] : nullptr;
     }
 
-    std::vector<const ZorbMethod*> offered(const EventSender& sender) const {
-        std::vector<const ZorbMethod*> events;
-        for (const ZorbMethod& event : sender.events)
-            if (!event.hidden) events.push_back(&event);
-        return events;
-    }
-
     const ZorbMethod* event() const {
         if (!sender()) return nullptr;
-        const std::vector<const ZorbMethod*> events = offered(*sender());
+        const std::vector<const ZorbMethod*> events = zevOfferedEvents(*sender());
         const int at = dlgListCurSel(dialog(), kEvents);
         return at >= 0 && size_t(at) < events.size() ? events[size_t(at)] : nullptr;
-    }
-
-    /// The tag of the sender's entry; 0 when the response awaits nothing of it.
-    uint16_t entryOf(std::string_view name) const {
-        for (const TagItem& entry : awaited_.view())
-            if (textToLower(TagListView(entry.data).getString(kSenderTag)) == textToLower(name))
-                return entry.tag;
-        return 0;
-    }
-
-    std::vector<std::string> eventsOf(std::string_view name) const {
-        std::vector<std::string> events;
-        const uint16_t tag = entryOf(name);
-        if (!tag) return events;
-        const TagListView entry(awaited_.view().find(tag));
-        for (const TagItem& item : entry)
-            if (item.tag != kSenderTag) events.emplace_back(entry.getString(item.tag));
-        return events;
-    }
-
-    static uint16_t nextTag(TagListView list) {
-        uint16_t last = 0;
-        for (const TagItem& item : list) last = std::max(last, item.tag);
-        return uint16_t(last + 1);
-    }
-
-    bool entryAdd(std::string_view name, const std::vector<std::string>& events) {
-        TagList entry;
-        entry.setString(kSenderTag, name);
-        for (const std::string& event : events) entry.setString(nextTag(entry.view()), event);
-        const uint16_t tag = entryOf(name) ? entryOf(name) : nextTag(awaited_.view());
-        return awaited_.setItem(tag, entry.bytes());
-    }
-
-    void removeEntry(std::string_view name) {
-        if (const uint16_t tag = entryOf(name)) (void)awaited_.setItem(tag, {});
-    }
-
-    void toggle(std::string_view sender, std::string_view event) {
-        std::vector<std::string> events = eventsOf(sender);
-        const auto found = std::ranges::find_if(
-            events, [&](const std::string& awaited) { return textToLower(awaited) == textToLower(event); });
-        if (found != events.end())
-            events.erase(found);
-        else
-            events.emplace_back(event);
-        (void)entryAdd(sender, events);
-    }
-
-    bool isAwaited(std::string_view sender, std::string_view event) const {
-        return std::ranges::any_of(eventsOf(sender), [&](const std::string& awaited) {
-            return textToLower(awaited) == textToLower(event);
-        });
     }
 
     void fillSenders() {
         const int selected = std::max(dlgListCurSel(dialog(), kSenders), 0);
         dlgListReset(dialog(), kSenders);
         for (const EventSender& each : senders_)
-            dlgListAdd(dialog(), kSenders, std::string(entryOf(each.name) ? kOnMark : "") + each.name);
+            dlgListAdd(dialog(), kSenders, std::string(awaited_.hasSender(each) ? kOnMark : "") + each.name);
         if (!senders_.empty())
             dlgListSetCurSel(dialog(), kSenders, std::min(selected, int(senders_.size()) - 1));
         fillEvents();
@@ -235,10 +173,10 @@ class EventPage : public ResponsePage {
         const int selected = std::max(dlgListCurSel(dialog(), kEvents), 0);
         dlgListReset(dialog(), kEvents);
         if (const EventSender* from = sender()) {
-            const std::vector<const ZorbMethod*> events = offered(*from);
+            const std::vector<const ZorbMethod*> events = zevOfferedEvents(*from);
             for (const ZorbMethod* each : events)
                 dlgListAdd(dialog(), kEvents,
-                           std::string(isAwaited(from->name, each->name) ? kOnMark : "") + each->name);
+                           std::string(awaited_.awaits(*from, each->name) ? kOnMark : "") + each->name);
             if (!events.empty())
                 dlgListSetCurSel(dialog(), kEvents, std::min(selected, int(events.size()) - 1));
         }
@@ -250,7 +188,7 @@ class EventPage : public ResponsePage {
     }
 
     std::vector<EventSender> senders_;
-    TagList awaited_;
+    AwaitedEvents awaited_;
 };
 
 }  // namespace

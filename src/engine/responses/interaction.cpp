@@ -1,5 +1,6 @@
 #include "engine/responses/interaction.h"
 
+#include "components/events/plugin_events.h"
 #include "engine/controls/clocks.h"
 #include "engine/controls/entry_fields.h"
 #include "engine/controls/match_marks.h"
@@ -57,6 +58,8 @@ void beginVisit(IconId interaction) {
 
 void endVisit(IconId interaction, bool erase) {
     exReleaseHeldInteraction();
+    // A response that held other events back while it ran lets them go once the interaction is left.
+    if (const IconId last = exLastResponse(interaction)) zevResumeEvents(last, false);
     exIconStopwatch(interaction, StopwatchOp::Stop);
     respLeaveAll(interaction);
     if (erase) exEraseInteractionDisplay(interaction);
@@ -156,6 +159,7 @@ public:
         exEditBranch(interaction).maySelect = true;
         const IconId response = exLastResponse(interaction);
         if (!response) return;
+        zevResumeEvents(response, false);
         if (exApplyBranch(interaction, response)) {
             exEditBranch(interaction).maySelect = false;
             return;
@@ -186,6 +190,7 @@ public:
             respSendAll(interaction, &ResponseType::eraseOnMatch);
         }
         respDispatch(response, &ResponseType::matched);
+        zevSuspendEvents(response);
         countMatch(interaction, response, !automatic);
         exSyncPointReached(SyncMode::Match, IconType::Interaction, interaction);
         exRaiseEvent(RuntimeEvent::ResponseJudged);

@@ -17,6 +17,7 @@ struct SavedVariables {
     StateSlot symbolTable{};  ///< This and the next: a dictionary of the symbols used, if any are.
     StateSlot symbolNames{};
     StateSlot pluginObjects{};  ///< The data of the scripting Zorbs' objects.
+    StateSlot awaitedEvents{};  ///< The Event responses that wait, when any do.
     // Groups.
     StateSlot objects{};
     StateSlot runtimeVariables{};

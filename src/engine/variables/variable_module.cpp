@@ -10,12 +10,12 @@
 namespace loom {
 namespace {
 
-/// The descriptor begins with these. The gaps are for the awaited events of plug-ins, and one is reserved.
+/// The descriptor begins with these. The gap is reserved.
 constexpr std::array<StateSlot SavedVariables::*, 13> kDescriptorSlots = {&SavedVariables::table,
                                                                           &SavedVariables::symbolTable,
                                                                           &SavedVariables::symbolNames,
                                                                           &SavedVariables::pluginObjects,
-                                                                          nullptr,
+                                                                          &SavedVariables::awaitedEvents,
                                                                           &SavedVariables::objects,
                                                                           nullptr,
                                                                           &SavedVariables::runtimeVariables,
@@ -44,6 +44,7 @@ public:
         if (saved) {
             if (const std::optional<Bytes> objects = mmzSaveObjects())
                 (void)exSlotStore(lastSave_.pluginObjects, *objects);
+            if (zevWatchedCount() > 0) (void)exSlotStore(lastSave_.awaitedEvents, zevSaveWatch());
         }
         lastSave_.writeDescriptor(descriptor);
         return saved.error();
@@ -51,18 +52,23 @@ public:
 
     Error restore(ByteReader& descriptor) override {
         lastSave_ = SavedVariables::readDescriptor(descriptor);
+        zevResetRun();
         if (!restoreVariables(lastSave_, exVarStoreCreate())) return kUnusableState;
         // Objects that cannot all be had again are told of, and the run goes on without them.
         if (lastSave_.pluginObjects != StateSlot::None) {
             if (const Result<Bytes> objects = exSlotGet(lastSave_.pluginObjects))
                 (void)mmzRestoreObjects(*objects);
         }
+        if (lastSave_.awaitedEvents != StateSlot::None) {
+            if (const Result<Bytes> watched = exSlotGet(lastSave_.awaitedEvents))
+                (void)zevRestoreWatch(*watched);
+        }
         return Error::None;
     }
 
     void release() override {
         mmzForgetObjects(true);
-        zevResetRun();
+        zevEndRun();
         exVarStoreRelease();
         lastSave_ = {};
     }

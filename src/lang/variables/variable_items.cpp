@@ -18,6 +18,11 @@ VariableItems VariableItems::descriptions(IconId holder) {
             PropertyTag::VariableDescriptions};
 }
 
+VariableItems VariableItems::backReferences(IconId holder) {
+    return {holder, HeaderWord::VariableBackReferences, RecordType::VariableBackRefs,
+            PropertyTag::VariableBackReferences};
+}
+
 Bytes VariableItems::get(ItemTag tag) const {
     return read([tag](TagListView items) { return copyOf(items.find(tag)); });
 }

@@ -14,6 +14,7 @@ public:
     static VariableItems names(FileIndex file);
     static VariableItems values(IconId holder);
     static VariableItems descriptions(IconId holder);
+    static VariableItems backReferences(IconId holder);
 
     /// Empty when the item is absent.
     Bytes get(ItemTag tag) const;

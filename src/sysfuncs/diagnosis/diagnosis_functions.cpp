@@ -1,19 +1,27 @@
 #include "sysfuncs/diagnosis/diagnosis_functions.h"
 
 #include "core/memory.h"
+#include "engine/sound/sound_playback.h"
 #include "graphics/offscreen/bitmap_cache.h"
 #include "graphics/screen/presentation_screen.h"
 #include "lang/functions/binding.h"
+#include "lang/variables/variable_items.h"
+#include "lang/variables/variable_kind.h"
 #include "storage/container/record_type.h"
 #include "storage/document/file_save.h"
 #include "storage/icons/icon_header.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/records/file_indexes.h"
 #include "storage/records/record_cache.h"
 #include "storage/records/record_files.h"
 #include "storage/records/records.h"
 #include "storage/references/back_references.h"
+#include "storage/references/reference_walk.h"
+#include "sysfuncs/diagnosis/event_queries.h"
 #include "sysfuncs/tracking/tracking.h"
+#include "text/fonts/font_spec_cache.h"
 #include "toolkit/help/help_pages.h"
 
 namespace loom {
@@ -54,6 +62,23 @@ constexpr uint16_t kFirstFillRecord = 2;
 constexpr RecordType kFillRecordType = RecordType(-2);
 constexpr int32_t kFileEntryMask = 0xFFFF;
 
+/// What operation 8 tells of a cached font, chosen by its third argument.
+enum class FontQuery : int32_t {
+    Kind = 0,
+    Platform = 1,
+    FirstField = 2,
+    ByMetrics = 100,
+    ByNameAndSize = 101
+};
+constexpr std::string_view kOutlineFont = "outline";
+constexpr std::string_view kBitmapFont = "bitmap";
+constexpr std::string_view kOtherPlatform = "mac";
+constexpr std::string_view kOwnPlatform = "win";
+
+/// The reserved icons whose own variables operation 19 moves into their file.
+constexpr uint16_t kFirstReservedIcon = 1;
+constexpr uint16_t kLastReservedIcon = 6;
+
 bool isInteger(Arguments arguments, size_t index) {
     return index < arguments.size() && arguments[index].isInteger();
 }
@@ -72,6 +97,56 @@ void fillFile(FileIndex file, int32_t count, int32_t size) {
         const Result<RecordId> free = rmFindFreeRecord(RecordId(file, kFirstFillRecord));
         if (!free) return;
         if (rmPutRecord(*free, kFillRecordType, Bytes(size_t(size), 0)) != Error::None) return;
+    }
+}
+
+Value fontInfo(Arguments arguments) {
+    if (arguments.size() < 2 || !arguments[0].isText()) return {};
+    const FontNameId name = fontNameFind(arguments[0].text(), TextPlatform::Own);
+    const FontSpecId id =
+        name != FontNameId::None ? fontSpecFind(name, valueToInteger(arguments[1])) : FontSpecId::None;
+    if (id == FontSpecId::None) return {};
+    const FontSpec& spec = fontSpecLock(id);
+    switch (FontQuery(arguments.size() > 2 ? valueToInteger(arguments[2]) : 0)) {
+    case FontQuery::Kind: return std::string(spec.scalable ? kOutlineFont : kBitmapFont);
+    case FontQuery::Platform: return std::string(spec.measured ? kOwnPlatform : kOtherPlatform);
+    case FontQuery::FirstField: return int32_t(spec.otherPart.pointSize);
+    case FontQuery::ByMetrics: (void)fontSpecSetCachedMode(id, FontMode::ByMetrics); return {};
+    case FontQuery::ByNameAndSize: (void)fontSpecSetCachedMode(id, FontMode::ByNameAndSize); return {};
+    default: return {};
+    }
+}
+
+/// Moves the variables that a reserved icon of the file holds into the file's own groups, and makes the
+/// references to them name no icon.
+void moveReservedVariables(FileIndex file) {
+    for (uint16_t number = kFirstReservedIcon; number <= kLastReservedIcon; ++number) {
+        const IconId icon(file, number);
+        if (!iconIsValid(icon) || !iconPropHas(icon, PropertyTag::VariableValues)) continue;
+        const VariableItems fileValues = VariableItems::values(fileHolder(file));
+        const VariableItems fileDescriptions = VariableItems::descriptions(fileHolder(file));
+        const VariableItems fileBackReferences = VariableItems::backReferences(fileHolder(file));
+        const TagList values(TagListView(iconPropView(icon, PropertyTag::VariableValues)));
+        const TagList descriptions(TagListView(iconPropView(icon, PropertyTag::VariableDescriptions)));
+        const TagList backReferences(TagListView(iconPropView(icon, PropertyTag::VariableBackReferences)));
+        for (const TagItem& item : values) {
+            if (!fileValues.get(item.tag).empty()) continue;
+            if (failed(fileValues.put(item.tag, item.data))) return;
+            (void)fileDescriptions.put(item.tag, descriptions.find(item.tag));
+            (void)fileBackReferences.put(item.tag, backReferences.find(item.tag));
+        }
+        for (const PropertyTag tag : {PropertyTag::VariableValues, PropertyTag::VariableDescriptions,
+                                      PropertyTag::VariableBackReferences})
+            (void)iconPropDelete(icon, tag);
+        (void)iconForEachReference(icon, [](ReferenceEntry& entry) {
+            IconReference& reference = entry.reference;
+            const uint16_t qualifier = reference.id.number();
+            if (reference.kind == ReferenceKind::Variable && qualifier >= kFirstReservedIcon &&
+                qualifier <= kLastReservedIcon)
+                reference.id = IconId(reference.id.file(), 0);
+            return true;
+        });
+        iconChanged(icon);
     }
 }
 
@@ -149,8 +224,14 @@ Value backDoor(BackDoorOp op, Arguments arguments) {
             fillFile(*file, arguments[1].integer(), arguments[2].integer());
         return 0;
     }
-    // The plug-in event query answers nothing while no plug-in has posted an event.
-    case EventInfo: return 0;
+    case FontInfo: return fontInfo(arguments);
+    case StopSound: exSoundStop(true); return {};
+    case EventInfo: return backDoorEventQuery(arguments);
+    case MoveReservedVariables: {
+        const std::optional<FileIndex> file = arguments.empty() ? std::optional(kCourseFile) : openSlot(a1);
+        if (file) moveReservedVariables(*file);
+        return {};
+    }
     default: return {};
     }
 }

@@ -60,6 +60,10 @@ FontSpecId fontSpecFindByOtherSize(FontNameId name, int size) {
 }
 
 const FontSpec& fontSpecLock(FontSpecId id) { return entryOf(id).spec; }
+bool fontSpecSetCachedMode(FontSpecId id, FontMode mode) {
+    if (id == FontSpecId::None || raw(id) > cache.size()) return false;
+    return fontSpecSetMode(cache[raw(id) - 1].spec, mode);
+}
 
 FontNameId fontSpecNameId(FontSpecId id) { return entryOf(id).name; }
 

@@ -17,6 +17,8 @@ FontSpecId fontSpecFindByOtherSize(FontNameId name, int size);
 
 /// It stays where it is while its id lasts. An id that names nothing gives one with all measures 0.
 const FontSpec& fontSpecLock(FontSpecId id);
+/// `fontSpecSetMode` on the cached one; false for an id that names nothing.
+bool fontSpecSetCachedMode(FontSpecId id, FontMode mode);
 FontNameId fontSpecNameId(FontSpecId id);
 int fontSpecSize(FontSpecId id, TextPlatform platform = TextPlatform::Own);
 

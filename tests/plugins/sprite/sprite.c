@@ -1,5 +1,6 @@
 /* A round dot sprite: its properties are a radius and a colour, its media a short label, and it is hit only
  * inside its circle. It logs what the host asks of it in "spriteState". */
+#include <stdio.h>
 #include <stdlib.h>
 
 #include "kit/plugin_kit.h"
@@ -47,6 +48,7 @@ typedef struct Dot {
     KovInstance header;
     KovRegister registrar;
     KovAsset asset;
+    KovEventSender sender;
     KovUnknown* changes; /* the host's callback object */
     int32_t hasMedia;
     int32_t radius;
@@ -256,6 +258,54 @@ static KovResult assetPropsSize(KovAsset* self, int32_t* size) {
     return KOV_OK;
 }
 
+/* Its sprites send "clicked" with the point of a mouse-up; the asset itself sends nothing. */
+KIT_FORWARDING_UNKNOWN(sender, Dot, sender, KovEventSender)
+
+static KovResult senderTable(KovEventSender* self, char* buffer, int32_t size) {
+    (void)self;
+    if (size > 0) buffer[0] = 0;
+    return KOV_OK;
+}
+
+static KovResult senderSpriteTable(KovEventSender* self, char* buffer, int32_t size) {
+    (void)self;
+    snprintf(buffer, (size_t)size, "clicked integer v, integer h -- the dot was clicked\n/hidden\n");
+    return KOV_OK;
+}
+
+static KovResult senderName(KovEventSender* self, char* buffer, int32_t size) {
+    (void)self;
+    snprintf(buffer, (size_t)size, "ProbeDot");
+    return KOV_OK;
+}
+
+static KovResult senderReply(KovEventSender* self, KovSymbol event, const KovValue* reply, int32_t reference) {
+    (void)self, (void)event, (void)reply, (void)reference;
+    spriteState.replies++;
+    return KOV_OK;
+}
+
+static const KovEventSenderVtbl senderMethods = {senderQuery,       senderAddRef, senderRelease, senderTable,
+                                                 senderSpriteTable, senderName,   senderReply};
+
+static void postClicked(Sprite* sprite, const KovSpriteEventRecord* event) {
+    KovValues* values = valuesOf(sprite->dot);
+    void* object = 0;
+    KovSymbol clicked = 0;
+    KovValue args[2];
+    if (!values || !sprite->host) return;
+    if (sprite->host->vtbl->QueryInterface(sprite->host, &IID_KovSpriteEvents, &object) == KOV_OK) {
+        KovSpriteEvents* events = (KovSpriteEvents*)object;
+        values->vtbl->SymbolFromName(values, "clicked", &clicked);
+        values->vtbl->ValueFromInt(values, event->mouseV, &args[0]);
+        values->vtbl->ValueFromInt(values, event->mouseH, &args[1]);
+        spriteState.lastPost = events->vtbl->PostEvent(events, clicked, 2, args);
+        spriteState.posts++;
+        events->vtbl->Release(events);
+    }
+    values->vtbl->Release(values);
+}
+
 /* The sprite instance. */
 static KovResult spriteQuery(KovSpriteInstance* self, const KovGuid* iid, void** out) {
     (void)iid;
@@ -357,6 +407,7 @@ static KovResult spriteEvent(KovSpriteInstance* self, const KovSpriteEventRecord
     spriteState.lastMouse[1] = event->mouseH;
     spriteState.lastCharacter = event->character;
     spriteState.lastKeyCode = event->keyCode;
+    if (event->kind == KOV_SPRITE_MOUSE_UP) postClicked((Sprite*)self, event);
     *result = 1;
     return KOV_OK;
 }
@@ -475,6 +526,7 @@ static KovResult dotInit(KovInstance* instance) {
     Dot* dot = (Dot*)instance;
     dot->registrar.vtbl = &registrarMethods;
     dot->asset.vtbl = &assetMethods;
+    dot->sender.vtbl = &senderMethods;
     dot->changes = 0;
     dot->hasMedia = 0;
     dot->radius = DEFAULT_RADIUS;
@@ -509,6 +561,7 @@ KIT_EXPORT KovResult DllGetInterface(KovInstance* instance, const KovGuid* class
     (void)classId;
     if (kitSame(iid, &IID_KovRegister)) return kitGive(instance, &dot->registrar, out);
     if (kitSame(iid, &IID_KovAsset)) return kitGive(instance, &dot->asset, out);
+    if (kitSame(iid, &IID_KovEventSender)) return kitGive(instance, &dot->sender, out);
     *out = 0;
     return KOV_E_NO_INTERFACE;
 }
@@ -520,6 +573,7 @@ KIT_EXPORT KovResult DllGetClassInfo(KovAllocator* allocator, KovClassInfo** blo
         {kDotClass, 1, IID_IClassFactory, 1},
         {kDotClass, 1, IID_KovRegister, 1},
         {kDotClass, 1, IID_KovAsset, 1},
+        {kDotClass, 1, IID_KovEventSender, 1},
     };
     return kitClassInfo(allocator, entries, sizeof entries / sizeof entries[0], block);
 }

@@ -34,6 +34,9 @@ typedef struct SpriteState {
     int32_t imageDraws;     /* drawings into the host's image */
     int32_t idleDraws;      /* drawing events with a context */
     int32_t painted;        /* drawings that copied the dot's pixels */
+    int32_t posts;          /* "clicked" events posted, and what the host answered to the last */
+    int32_t lastPost;
+    int32_t replies;
 } SpriteState;
 
 /* Exported as "spriteAskHost": the newest sprite asks its host to redraw it (0) or to update it (1), and

@@ -1,0 +1,207 @@
+#include "components/events/event_senders.h"
+
+#include <algorithm>
+
+#include "components/assets/asset_registry.h"
+#include "components/host/host_calls.h"
+#include "components/registry/registrations.h"
+#include "platform/text/code_page.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_types.h"
+#include "storage/icons/icon_walk.h"
+#include "storage/records/file_indexes.h"
+
+namespace loom {
+namespace {
+
+constexpr size_t kNameSize = 256;
+constexpr size_t kTableSize = 64000;
+constexpr uint16_t kSenderTag = 1;
+
+std::optional<std::vector<EventSender>> zorbSenders;  // read once until the run ends
+
+std::string untilNul(std::string text) {
+    text.resize(std::min(text.find('\0'), text.size()));
+    return text;
+}
+
+bool sameName(std::string_view a, std::string_view b) { return textToLower(a) == textToLower(b); }
+
+/// A new instance of the class behind a registration, asked for its event interface.
+KovPtr<KovEventSender> senderOf(KovDictionary* registration) {
+    KovPtr<KovEventSender> sender;
+    if (!registration || kovRegCreateInstance(registration, &IID_KovEventSender, sender.out()) != KOV_OK)
+        return {};
+    return sender;
+}
+
+std::vector<EventSender> readZorbSenders() {
+    std::vector<EventSender> senders;
+    for (const Registration& registration : kovRegistrationsOf(IID_KovEventSender)) {
+        const KovPtr<KovEventSender> sender = senderOf(registration.reg);
+        if (!sender) continue;
+        senders.push_back({std::string(kZorbSenderPrefix) + zevSenderOwnName(sender.get()),
+                           {},
+                           mmzParseEventTable(zevReadEventTable(sender.get(), false))});
+    }
+    return senders;
+}
+
+/// The Sprite icons of the file that name a sprite type, with the events their type's sprites send.
+std::vector<EventSender> spriteSenders(FileIndex file) {
+    std::vector<EventSender> senders;
+    for (const IconId icon : iconSubtree(topIcon(file))) {
+        if (iconType(icon) != IconType::Sprite) continue;
+        const std::string type = iconPropGetString(icon, PropertyTag::SpriteType);
+        if (type.empty()) continue;
+        const AssetType* registered = zorbAssetRegFindName(type);
+        const KovPtr<KovEventSender> sender =
+            registered ? senderOf(registered->registration.get()) : KovPtr<KovEventSender>();
+        senders.push_back(
+            {std::string(kIconSenderPrefix) + iconGetTitle(icon), icon,
+             sender ? mmzParseEventTable(zevReadEventTable(sender.get(), true)) : std::vector<ZorbMethod>{}});
+    }
+    return senders;
+}
+
+}  // namespace
+
+std::string zevReadEventTable(KovEventSender* sender, bool sprite) {
+    std::string table(kTableSize, '\0');
+    const KovResult read = kovCallPlugin([&] {
+        return sprite ? sender->vtbl->SpriteEventTable(sender, table.data(), int32_t(table.size()))
+                      : sender->vtbl->EventTable(sender, table.data(), int32_t(table.size()));
+    });
+    return read == KOV_OK ? untilNul(std::move(table)) : std::string();
+}
+
+std::string zevSenderOwnName(KovEventSender* sender) {
+    std::string name(kNameSize, '\0');
+    if (kovCallPlugin([&] { return sender->vtbl->Name(sender, name.data(), int32_t(name.size())); }) !=
+        KOV_OK)
+        return {};
+    return untilNul(std::move(name));
+}
+
+std::vector<EventSender> zevSenders(FileIndex file) {
+    std::vector<EventSender> senders = spriteSenders(file);
+    std::ranges::move(readZorbSenders(), std::back_inserter(senders));
+    return senders;
+}
+
+std::vector<EventSender> zevCourseSenders() {
+    if (!zorbSenders) zorbSenders = readZorbSenders();
+    std::vector<EventSender> senders = spriteSenders(kCourseFile);
+    senders.insert(senders.end(), zorbSenders->begin(), zorbSenders->end());
+    return senders;
+}
+
+void zevForgetSenders() { zorbSenders.reset(); }
+
+std::vector<const ZorbMethod*> zevOfferedEvents(const EventSender& sender) {
+    std::vector<const ZorbMethod*> events;
+    for (const ZorbMethod& event : sender.events)
+        if (!event.hidden) events.push_back(&event);
+    return events;
+}
+
+AwaitedEvents AwaitedEvents::of(IconId response) {
+    AwaitedEvents awaited;
+    awaited.named_ = TagList(TagListView(iconPropView(response, PropertyTag::EventNamedSenders)));
+    awaited.sprites_ = TagList(TagListView(iconPropView(response, PropertyTag::EventSpriteSenders)));
+    return awaited;
+}
+
+bool AwaitedEvents::storeIn(IconId response) const {
+    const auto store = [&](PropertyTag tag, const TagList& list) {
+        return list.isEmpty() ? iconPropDelete(response, tag) : iconPropSet(response, tag, list.bytes());
+    };
+    return !failed(store(PropertyTag::EventNamedSenders, named_)) &&
+           !failed(store(PropertyTag::EventSpriteSenders, sprites_));
+}
+
+TagList& AwaitedEvents::listOf(const EventSender& sender) { return sender.icon ? sprites_ : named_; }
+const TagList& AwaitedEvents::listOf(const EventSender& sender) const {
+    return sender.icon ? sprites_ : named_;
+}
+
+uint16_t AwaitedEvents::entryOf(const EventSender& sender) const {
+    for (const TagItem& entry : listOf(sender)) {
+        const TagListView awaited(entry.data);
+        if (sender.icon) {
+            const ByteView number = awaited.find(kSenderTag);
+            if (number.size() >= sizeof(uint16_t) && ByteReader(number).u16() == sender.icon.number())
+                return entry.tag;
+        } else if (sameName(awaited.getString(kSenderTag), sender.name)) {
+            return entry.tag;
+        }
+    }
+    return 0;
+}
+
+std::vector<std::string> AwaitedEvents::eventsOf(const EventSender& sender) const {
+    std::vector<std::string> events;
+    const uint16_t tag = entryOf(sender);
+    if (!tag) return events;
+    const TagListView entry(listOf(sender).find(tag));
+    for (const TagItem& item : entry)
+        if (item.tag != kSenderTag) events.emplace_back(entry.getString(item.tag));
+    return events;
+}
+
+bool AwaitedEvents::awaits(const EventSender& sender, std::string_view event) const {
+    return std::ranges::any_of(eventsOf(sender),
+                               [&](const std::string& awaited) { return sameName(awaited, event); });
+}
+
+void AwaitedEvents::putEntry(const EventSender& sender, const std::vector<std::string>& events) {
+    TagList entry;
+    if (sender.icon) {
+        entry.setItem(kSenderTag, ByteWriter().u16(sender.icon.number()).take());
+    } else {
+        entry.setString(kSenderTag, sender.name);
+    }
+    uint16_t next = kSenderTag;
+    for (const std::string& event : events) entry.setString(++next, event);
+    TagList& list = listOf(sender);
+    uint16_t tag = entryOf(sender);
+    if (!tag) {
+        for (const TagItem& item : list) tag = std::max(tag, item.tag);
+        ++tag;
+    }
+    (void)list.setItem(tag, entry.bytes());
+}
+
+void AwaitedEvents::set(const EventSender& sender, std::string_view event, bool await) {
+    if (event.empty()) {
+        if (!await) {
+            if (const uint16_t tag = entryOf(sender)) listOf(sender).deleteItem(tag);
+        }
+        return;
+    }
+    std::vector<std::string> events = eventsOf(sender);
+    const auto found =
+        std::ranges::find_if(events, [&](const std::string& awaited) { return sameName(awaited, event); });
+    if (await == (found != events.end())) return;
+    if (await)
+        events.emplace_back(event);
+    else
+        events.erase(found);
+    putEntry(sender, events);
+}
+
+void AwaitedEvents::toggleSender(const EventSender& sender) {
+    if (hasSender(sender))
+        set(sender, {}, false);
+    else
+        putEntry(sender, {});
+}
+
+bool zevResponseAwaits(IconId response, std::string_view senderName, uint16_t icon, std::string_view event) {
+    const AwaitedEvents awaited = AwaitedEvents::of(response);
+    if (!senderName.empty() && awaited.awaits({.name = std::string(senderName)}, event)) return true;
+    return icon && awaited.awaits({.icon = response.withNumber(icon)}, event);
+}
+
+}  // namespace loom

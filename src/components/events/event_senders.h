@@ -1,0 +1,75 @@
+#pragma once
+
+// Who sends events to a piece, which events each offers, and which of them an Event response awaits.
+// The senders of a file are its Sprite icons that name a sprite type, in tree order, and then the plug-in
+// classes that register the event interface, in registry order.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <courseloom/plugin.h>
+
+#include "components/scripting/scripting.h"
+#include "core/containers/tag_list.h"
+#include "core/ids.h"
+
+namespace loom {
+
+struct EventSender {
+    std::string name;  ///< As authors see it: "Icon " and the icon's title, or "Zorb " and the sender's name.
+    IconId icon{};     ///< The Sprite icon of a sprite sender; none for a Zorb.
+    std::vector<ZorbMethod> events;
+};
+
+/// Prefixes of the display names of senders and of the sender name that an event carries.
+inline constexpr std::string_view kZorbSenderPrefix = "Zorb ";
+inline constexpr std::string_view kIconSenderPrefix = "Icon ";
+
+/// The senders of the file, made afresh.
+std::vector<EventSender> zevSenders(FileIndex file);
+/// The senders of the course, the plug-in classes among them read once until the run ends.
+std::vector<EventSender> zevCourseSenders();
+/// Reads the plug-in classes again at the next `zevCourseSenders`.
+void zevForgetSenders();
+/// The events of a sender that authors are offered: those not marked hidden.
+std::vector<const ZorbMethod*> zevOfferedEvents(const EventSender& sender);
+
+/// The event table of a sender's plug-in class: its sprites' table, or its own; empty when it has none.
+std::string zevReadEventTable(KovEventSender* sender, bool sprite);
+/// The name that a sender gives itself; empty when it gives none.
+std::string zevSenderOwnName(KovEventSender* sender);
+
+/// The events that one Event response awaits: senders named by their display name, and Sprite icons by
+/// their number in the response's file.
+class AwaitedEvents {
+public:
+    AwaitedEvents() = default;
+    static AwaitedEvents of(IconId response);
+    [[nodiscard]] bool storeIn(IconId response) const;
+
+    bool hasSender(const EventSender& sender) const { return entryOf(sender) != 0; }
+    std::vector<std::string> eventsOf(const EventSender& sender) const;
+    bool awaits(const EventSender& sender, std::string_view event) const;
+    /// Adds the event or takes it away; taking away an empty name takes the sender's whole entry.
+    void set(const EventSender& sender, std::string_view event, bool await);
+    /// Awaits nothing more of the sender, or an empty entry of it.
+    void toggleSender(const EventSender& sender);
+
+private:
+    TagList& listOf(const EventSender& sender);
+    const TagList& listOf(const EventSender& sender) const;
+    uint16_t entryOf(const EventSender& sender) const;
+    void putEntry(const EventSender& sender, const std::vector<std::string>& events);
+
+    TagList named_;
+    TagList sprites_;
+};
+
+/// Whether the response awaits the event of that name from a sender named so (its "Zorb " name) or sent by
+/// that Sprite icon (a number in the response's file, 0 for none).
+bool zevResponseAwaits(IconId response, std::string_view senderName, uint16_t icon, std::string_view event);
+
+}  // namespace loom
