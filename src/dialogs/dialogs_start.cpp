@@ -9,6 +9,7 @@
 #include "dialogs/icons/icon_dialogs.h"
 #include "dialogs/knowledge/knowledge_objects_window.h"
 #include "dialogs/libraries/library_dialogs.h"
+#include "dialogs/media/media_dialogs.h"
 #include "dialogs/motion/motion_dialog.h"
 #include "dialogs/navigation/navigate_dialog.h"
 #include "dialogs/navigation/navigation_setup.h"
@@ -67,6 +68,7 @@ void dialogsStartUp() {
     libraryFunctionsRegister();
     knowledgeObjectsWindowRegister();
     fontMappingRegister();
+    soundDialogRegister();
 }
 
 void dialogsShutDown() { findFreeAll(); }

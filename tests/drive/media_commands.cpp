@@ -7,6 +7,7 @@
 #include "drive/topics.h"
 #include "platform/drawing/image_codec.h"
 #include "support/frame_writers.h"
+#include "support/sound_writer.h"
 
 namespace loom::drive {
 namespace {
@@ -61,6 +62,23 @@ void writeFlic(Call& call) {
     call.value = std::filesystem::absolute(path).string();
 }
 
+/// "PATH RATE CHANNELS SAMPLES": a 16-bit WAV of that many frames of a rising ramp.
+void writeSound(Call& call) {
+    std::istringstream in(call.argument);
+    std::string path;
+    uint32_t rate = 0;
+    uint16_t channels = 0;
+    size_t frames = 0;
+    if (!(in >> path >> rate >> channels >> frames) || rate == 0 || channels == 0)
+        throw Failure{"usage", "sound PATH RATE CHANNELS SAMPLES"};
+    std::vector<int16_t> samples(frames * channels);
+    for (size_t n = 0; n < samples.size(); ++n) samples[n] = int16_t(n % 1000);
+    const Bytes bytes = test::wavFile(rate, channels, samples);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    call.value = std::filesystem::absolute(path).string();
+}
+
 }  // namespace
 
 void addMediaCommands(CommandTable& table) {
@@ -71,6 +89,7 @@ void addMediaCommands(CommandTable& table) {
         "its own colour; VALUE is the first file's path",
         writeBitmapFrames};
     table["flic"] = {"PATH FRAMES [PALETTE-CHANGE]: writes an FLC animation of such frames", writeFlic};
+    table["sound"] = {"PATH RATE CHANNELS FRAMES: writes a 16-bit WAV; VALUE is its full path", writeSound};
 }
 
 }  // namespace loom::drive

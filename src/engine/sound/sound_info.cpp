@@ -1,7 +1,9 @@
 #include "engine/sound/sound_info.h"
 
-#include "media/sound/stored_sound.h"
+#include "core/files/fs_paths.h"
+#include "engine/sound/sound_source.h"
 #include "storage/icons/data_records.h"
+#include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/libraries/link_resolve.h"
 
@@ -13,8 +15,7 @@ constexpr int64_t kMillisecondsPerSecond = 1000;
 bool isSound(IconId icon) { return iconIsValid(icon) && iconType(icon) == IconType::Sound; }
 
 std::optional<SoundHeader> headerOf(IconId icon) {
-    const IconId resolved = isSound(icon) ? libResolveIcon(icon) : IconId();
-    return resolved ? iconSoundHeader(resolved) : std::nullopt;
+    return isSound(icon) ? exSoundHeaderOfIcon(icon) : std::nullopt;
 }
 
 int32_t clampToInt(int64_t value) { return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
@@ -23,7 +24,10 @@ int32_t clampToInt(int64_t value) { return int32_t(std::clamp<int64_t>(value, IN
 
 int32_t exSoundLength(IconId icon) {
     const IconId resolved = isSound(icon) ? libResolveIcon(icon) : IconId();
-    return resolved ? clampToInt(int64_t(iconRecordBytes(resolved))) : 0;
+    if (!resolved) return 0;
+    if (!iconHasMediaLink(resolved)) return clampToInt(int64_t(iconRecordBytes(resolved)));
+    const std::string path = exSoundPath(resolved);
+    return path.empty() ? 0 : clampToInt(fsSizeOfFile(fileRefFromPath(path)).valueOr(0));
 }
 
 Result<int32_t> exSoundDuration(IconId icon) {

@@ -10,7 +10,10 @@
 #include "engine/kernel/icon_evaluation.h"
 #include "engine/kernel/kernel.h"
 #include "engine/run/session.h"
+#include "engine/sound/sound_source.h"
 #include "engine/tracking/live_expressions.h"
+#include "engine/variables/icon_values.h"
+#include "engine/variables/variables.h"
 #include "lang/values/conversion.h"
 #include "media/sound/stored_sound.h"
 #include "platform/media/sound_output.h"
@@ -129,14 +132,19 @@ struct StartRequest {
 
 Error openAndPlay(const StartRequest& request, int32_t plays) {
     SoundState& state = *soundState();
-    Result<StoredSound> own =
-        request.sound ? Result<StoredSound>(Error::None) : iconStoredSound(request.icon);
+    Result<StoredSound> own = request.sound ? Result<StoredSound>(Error::None) : exSoundOfIcon(request.icon);
     if (!request.sound && !own) return own.error();
     const StoredSound& sound = request.sound ? *request.sound : *own;
     const int32_t rate =
         request.icon ? percentToRate(exEvalIconReal(request.icon, PropertyTag::SoundRate, kDefaultPercent))
                      : kNormalSoundRate;
     return state.output->play(soundWaveFile(sound.header, sound.data), rate, plays);
+}
+
+/// The icon's own `Preroll`, else `GlobalPreroll`.
+int32_t prerollOf(IconId icon) {
+    const std::optional<Value> own = icon ? exArrayGet(icon) : std::nullopt;
+    return valueToInteger(own ? *own : exVarGet(SysVar::GlobalPreroll));
 }
 
 void begin(const StartRequest& request, int32_t plays) {
@@ -158,6 +166,8 @@ void begin(const StartRequest& request, int32_t plays) {
         showError(request.icon, error);
         return;
     }
+    // Without a preroll the sound counts as started at once; with one, once the output says it is audible.
+    if (prerollOf(request.icon) <= 0) soundStarted();
     if (state.endCheck == TaskId::None) {
         state.endCheck =
             taskAdd({.callback = checkEnd, .interval = kEndCheckIntervalMs, .mask = kRuntimeTaskMask});

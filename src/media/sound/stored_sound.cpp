@@ -182,12 +182,21 @@ Result<StoredSound> iconStoredSound(IconId icon) {
     return StoredSound{*std::move(header), *std::move(data)};
 }
 
-Error iconStoreSound(IconId icon, const StoredSound& sound) {
+Result<ChunkList> soundRecordsMake(FileIndex file, const StoredSound& sound) {
     Result<ChunkList> list =
-        chunkListFromData(icon.file(), RecordType::SoundData, sound.data, kSoundPieceSize, kFirstDataChunk);
+        chunkListFromData(file, RecordType::SoundData, sound.data, kSoundPieceSize, kFirstDataChunk);
     if (!list) return list.error();
-    Error error = chunkPut(*list, kHeaderChunk, RecordType::SoundDescriptor, soundHeaderWrite(sound.header));
-    if (!failed(error)) error = iconRecordListAttach(icon, *list);
+    const Error error =
+        chunkPut(*list, kHeaderChunk, RecordType::SoundDescriptor, soundHeaderWrite(sound.header));
+    if (!failed(error)) return list;
+    chunkListDeleteAll(*list);
+    return error;
+}
+
+Error iconStoreSound(IconId icon, const StoredSound& sound) {
+    Result<ChunkList> list = soundRecordsMake(icon.file(), sound);
+    if (!list) return list.error();
+    const Error error = iconRecordListAttach(icon, *list);
     if (failed(error)) chunkListDeleteAll(*list);
     return error;
 }

@@ -10,6 +10,7 @@
 #include "core/ids.h"
 #include "platform/base/bytes.h"
 #include "platform/base/error.h"
+#include "storage/groups/chunk_list.h"
 
 namespace loom {
 
@@ -65,6 +66,8 @@ Result<StoredSound> storedSoundOfButton(const ButtonSound& sound);
 Result<StoredSound> iconStoredSound(IconId icon);
 /// Only the header of the icon's own sound.
 std::optional<SoundHeader> iconSoundHeader(IconId icon);
+/// The records of a sound in a file, which nothing lists yet. A failure leaves none behind.
+Result<ChunkList> soundRecordsMake(FileIndex file, const StoredSound& sound);
 /// Replaces the icon's sound. A failure changes nothing.
 Error iconStoreSound(IconId icon, const StoredSound& sound);
 

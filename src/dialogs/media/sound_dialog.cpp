@@ -1,0 +1,332 @@
+#include "dialogs/media/media_dialogs.h"
+
+#include "core/alerts/alerts.h"
+#include "core/error_text.h"
+#include "core/files/fs_file.h"
+#include "core/text/format.h"
+#include "core/text/quoting.h"
+#include "dialogs/import/import_dialog.h"
+#include "dialogs/properties/property_frame.h"
+#include "engine/sound/sound_playback.h"
+#include "engine/sound/sound_source.h"
+#include "engine/tracking/stored_expression.h"
+#include "graphics/glyphs/glyphs.h"
+#include "lang/code/source_text.h"
+#include "lang/interpreter/icon_expressions.h"
+#include "storage/icons/data_records.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_tree.h"
+#include "storage/libraries/link_resolve.h"
+#include "toolkit/controls/bitmap_button.h"
+#include "toolkit/dialog/dialog_items.h"
+#include "toolkit/dialog/dialog_lists.h"
+#include "toolkit/dialog/dialogs.h"
+
+namespace loom {
+namespace {
+
+enum Item {
+    kHeaderSizeItem = 11,
+    kImportItem = 17,
+    kStopItem,
+    kPlayItem,
+    kOptionsItem,
+    kAboutItem,
+    kConcurrencyItem = 23,
+    kPlayModeItem = 25,
+    kTimesItem,
+    kUntilItem,
+    kNoCountItem,
+    kRateItem = 30,
+    kBeginItem = 33,
+    kWaitPreviousItem,
+    kFileItem = 37,
+    kStorageItem = 39,
+    kSizeItem = 41,
+    kFormatItem = 43,
+    kChannelsItem = 45,
+    kSampleSizeItem = 47,
+    kSampleRateItem = 49,
+    kDataRateItem = 51,
+};
+
+constexpr Size kPlayButtonSize{20, 19};
+constexpr int kPlayButtonStep = 20;
+constexpr int kPlayButtonsWidth = 40;
+constexpr int kPlayButtonGap = 2;
+constexpr std::string_view kNormalRate = "100";
+/// A path typed with this in front is an expression.
+constexpr char kExpressionMark = '=';
+
+constexpr std::string_view kUnknown = "Unknown";
+constexpr std::string_view kInternal = "Internal";
+constexpr std::string_view kExternal = "External";
+
+/// The name of the sound's kind of data, as the header tells it.
+std::string_view compressionName(const SoundHeader& header) {
+    constexpr uint8_t kThreeToOne = 1;
+    if (header.format == SoundDataFormat::Expanded) {
+        return header.expansion == kThreeToOne ? "AIFF w/MACE 3:1 Compression"
+                                               : "AIFF w/MACE 6:1 Compression";
+    }
+    if (header.format == SoundDataFormat::Compressed) return "WAVE w/MSADPCM Compression";
+    return "Uncompressed Sound";
+}
+
+class SoundDialog : public IconPropertyDialog {
+public:
+    SoundDialog()
+        : IconPropertyDialog({
+              item::title(),
+              item::list(kConcurrencyItem, sel::kSoundConcurrency),
+              item::list(kPlayModeItem, sel::kSoundPlay),
+              item::expression(kTimesItem, PropertyTag::SoundTimes),
+              item::expression(kUntilItem, PropertyTag::SoundUntil),
+              item::expression(kRateItem, PropertyTag::SoundRate),
+              item::expression(kBeginItem, PropertyTag::SoundBegin),
+              item::check(kWaitPreviousItem, sel::kSoundWaitPrevious),
+          }) {}
+
+private:
+    bool onFill() override {
+        if (!iconPropHas(icon(), PropertyTag::DataRecords) && !iconHasMediaLink(icon()))
+            static_cast<void>(iconSetMediaLinked(icon(), true));
+        return IconPropertyDialog::onFill();
+    }
+
+    void onLoad() override {
+        IconPropertyDialog::onLoad();
+        loadFile();
+        fillSoundPage();
+    }
+
+    void onFilled() override {
+        IconPropertyDialog::onFilled();
+        if (iconChildCount(icon()) > 0)
+            dlgListDeleteData(dialog(), kConcurrencyItem, raw(Concurrency::Perpetual));
+        placePlayButtons();
+        if (setting(sel::kSoundPlay) == SoundPlay::Once) {
+            setSetting(sel::kSoundPlay, SoundPlay::FixedNumberOfTimes);
+            items().load(kPlayModeItem);
+            if (dlgGetItemText(dialog(), kTimesItem).empty()) dlgSetItemText(dialog(), kTimesItem, "1");
+        }
+        dlgShowItem(dialog(), kOptionsItem, false);
+        dlgShowItem(dialog(), kAboutItem, false);
+        showPlayModeField();
+        dlgEnableItem(dialog(), kImportItem, !iconLinkIndex(icon()));
+    }
+
+    void onCommand(const DlgCommand& command) override {
+        if (command.item == kFileItem) return fileCommand(command);
+        if (command.item == kPlayItem && command.kind == DlgCommandKind::Clicked) return play();
+        if (command.item == kStopItem && command.kind == DlgCommandKind::Clicked) return exSoundStop(false);
+        if (command.clicked(kImportItem)) return importSound();
+        IconPropertyDialog::onCommand(command);
+    }
+
+    void onChanged(const DlgCommand& command) override {
+        if (command.changed(kPlayModeItem)) showPlayModeField();
+    }
+
+    bool onValidate(const DlgCommand& command) override {
+        if (pathChanged_ && !applyPath()) return false;
+        return IconPropertyDialog::onValidate(command);
+    }
+
+    void onCancel() override {
+        exSoundStop(false);
+        IconPropertyDialog::onCancel();
+        // The snapshot has given the icon back the list of its first sound; what was imported since goes.
+        if (wasCancelled() && imported_) chunkListDeleteAll(*imported_);
+    }
+
+    void onClosing(int item) override {
+        exSoundStop(false);
+        if (!wasCancelled()) {
+            if (original_) chunkListDeleteAll(*original_);
+            dropOtherPaths();
+        }
+        IconPropertyDialog::onClosing(item);
+    }
+
+    void drawPicture(Dc dc, const Rect& inside) override {
+        constexpr int kGlyphScale = 2;
+        drawGlyphCentered(dc, Glyph::Sound, inside, {}, kGlyphScale);
+    }
+
+    // ---- The sound page
+
+    void fillSoundPage() {
+        const bool external = iconHasMediaLink(icon());
+        dlgSetItemText(dialog(), kStorageItem, external ? kExternal : kInternal);
+        const std::optional<SoundHeader> header = exSoundHeaderOfIcon(icon());
+        if (!header) {
+            for (const int item :
+                 {kSizeItem, kFormatItem, kChannelsItem, kSampleSizeItem, kSampleRateItem, kDataRateItem})
+                dlgSetItemText(dialog(), item, kUnknown);
+            return;
+        }
+        dlgSetItemText(dialog(), kSizeItem, fmtPrintf("%ld bytes", int64_t(header->dataSize)));
+        dlgSetItemText(dialog(), kFormatItem, compressionName(*header));
+        dlgSetItemText(dialog(), kChannelsItem, header->channels == 1 ? "Mono" : "Stereo");
+        dlgSetItemText(dialog(), kSampleSizeItem, fmtPrintf("%d bits", int(header->bitsPerSample)));
+        dlgSetItemText(dialog(), kSampleRateItem, fmtPrintf("%ld Hz", int64_t(header->sampleRate())));
+        dlgSetItemText(dialog(), kDataRateItem, fmtPrintf("%ld bytes/sec", int64_t(header->bytesPerSecond)));
+    }
+
+    void refreshAfterChange() {
+        fillSoundPage();
+        dlgSetItemText(dialog(), kHeaderSizeItem, iconFacts(icon()).size);
+        repaintPicture();
+    }
+
+    // ---- The path
+
+    void loadFile() {
+        const IconId owner = libResolveIcon(icon());
+        pathTag_ = exSoundPathTag(owner);
+        std::string text;
+        if (const Result<CompiledCode> code = iconPropCode(owner, pathTag_)) {
+            text = exprIsSingleString(*code) ? exSoundPath(owner)
+                                             : kExpressionMark + exprTokensToText(owner, *code);
+        }
+        loadingFile_ = true;
+        dlgSetItemText(dialog(), kFileItem, text);
+        loadingFile_ = false;
+        pathChanged_ = false;
+    }
+
+    void fileCommand(const DlgCommand& command) {
+        if (command.kind == DlgCommandKind::Changed && !loadingFile_) pathChanged_ = true;
+        if (command.kind == DlgCommandKind::GotFocus) pathChanged_ = false;
+        if (command.kind == DlgCommandKind::LostFocus && pathChanged_) static_cast<void>(applyPath());
+    }
+
+    /// The typed path becomes the sound's: a file that holds a sound links the icon to it.
+    bool applyPath() {
+        pathChanged_ = false;
+        const std::string typed = dlgGetItemText(dialog(), kFileItem);
+        const IconId owner = libResolveIcon(icon());
+        if (typed.empty()) {
+            static_cast<void>(iconPropDelete(owner, pathTag_));
+            static_cast<void>(iconPropDelete(owner, dependencyTagOf(pathTag_)));
+        } else {
+            const bool isExpression = typed.front() == kExpressionMark;
+            const std::string source = isExpression ? typed.substr(1) : strQuote(typed);
+            if (failed(exStoreExpression(owner, pathTag_, source))) {
+                alertShow(Alert::ImportError, fileErrorText(Error::InvalidArgument));
+                dlgSetFocusItem(dialog(), kFileItem);
+                dlgSelectText(dialog(), kFileItem);
+                return false;
+            }
+            if (iconHasMediaLink(owner) || readsAsSound(exSoundPath(owner)))
+                static_cast<void>(iconSetMediaLinked(owner, true));
+        }
+        refreshAfterChange();
+        return true;
+    }
+
+    static bool readsAsSound(const std::string& path) {
+        if (path.empty()) return false;
+        const Result<Bytes> file = fsReadFile(fileRefFromPath(path));
+        return file && storedSoundFromFile(*file);
+    }
+
+    /// OK keeps only the path that the sound has now.
+    void dropOtherPaths() {
+        const IconId owner = libResolveIcon(icon());
+        for (PropertyTag tag = PropertyTag::MediaFile; isMediaFileTag(tag); tag = tag + 1) {
+            if (tag == pathTag_ || !iconPropHas(owner, tag)) continue;
+            static_cast<void>(iconPropDelete(owner, tag));
+            static_cast<void>(iconPropDelete(owner, dependencyTagOf(tag)));
+        }
+    }
+
+    // ---- Playing
+
+    /// Under the picture, which gives up the room for them.
+    void placePlayButtons() {
+        Rect picture = dlgGetItemRect(dialog(), kPictureItem);
+        picture.bottom -= kPlayButtonSize.height + kPlayButtonGap;
+        dlgMoveItem(dialog(), kPictureItem, picture);
+        const int left = picture.left + (picture.width() - kPlayButtonsWidth) / 2;
+        const Point first{left, picture.bottom + kPlayButtonGap};
+        dlgMoveItem(dialog(), kPlayItem, Rect::at(first, kPlayButtonSize));
+        dlgMoveItem(dialog(), kStopItem, Rect::at({first.x + kPlayButtonStep, first.y}, kPlayButtonSize));
+        bmpbutSetArt(dlgItem(dialog(), kPlayItem), "buttons/play");
+        bmpbutSetArt(dlgItem(dialog(), kStopItem), "buttons/stop");
+        dlgShowItem(dialog(), kPlayItem, true);
+        dlgShowItem(dialog(), kStopItem, true);
+    }
+
+    void play() {
+        if (!libResolveIcon(icon())) return;
+        if (pathChanged_ && iconHasMediaLink(icon()) && !applyPath()) return;
+        if (!items().storeEnabled()) return;
+        exSoundPlay(icon(), false);
+    }
+
+    // ---- Importing
+
+    void importSound() {
+        exSoundStop(false);
+        if (!items().storeEnabled()) return;
+        if (dlgGetItemText(dialog(), kRateItem).empty()) {
+            dlgSetItemText(dialog(), kRateItem, kNormalRate);
+            if (!items().store(kRateItem)) return;
+        }
+        const std::optional<std::vector<FileRef>> files = impRunDialog(ImportKind::Sound, false);
+        if (!files || files->empty()) return;
+        const Error error = importFile(files->front());
+        if (failed(error)) alertShow(Alert::ImportError, fileErrorText(error));
+        items().loadAll();
+        loadFile();
+        showPlayModeField();
+        refreshAfterChange();
+    }
+
+    /// A file that is no sound, or cannot be stored, changes nothing.
+    Error importFile(const FileRef& file) {
+        const Result<Bytes> bytes = fsReadFile(file);
+        if (!bytes) return bytes.error();
+        const Result<StoredSound> sound = storedSoundFromFile(*bytes);
+        if (!sound) return sound.error();
+        const IconId owner = libResolveIcon(icon());
+        Result<ChunkList> records = soundRecordsMake(owner.file(), *sound);
+        if (!records) return records.error();
+        const std::optional<ChunkList> before = iconRecordListGet(owner);
+        if (const Error error = iconRecordListStore(owner, *records); failed(error)) {
+            chunkListDeleteAll(*records);
+            return error;
+        }
+        // The first sound stays until OK, for Cancel; a sound imported since then is let go at once.
+        if (imported_) {
+            chunkListDeleteAll(*imported_);
+        } else {
+            original_ = before.value_or(ChunkList());
+        }
+        imported_ = *records;
+        static_cast<void>(iconSetMediaLinked(owner, false));
+        static_cast<void>(exStoreExpression(owner, pathTag_, strQuote(fileRefGetPath(file))));
+        return Error::None;
+    }
+
+    void showPlayModeField() {
+        const SoundPlay mode = setting(sel::kSoundPlay);
+        dlgShowItemByPlace(dialog(), kTimesItem, mode == SoundPlay::FixedNumberOfTimes);
+        dlgShowItemByPlace(dialog(), kUntilItem, mode == SoundPlay::UntilTrue);
+        dlgShowItemByPlace(dialog(), kNoCountItem, mode == SoundPlay::Once, false);
+    }
+
+    PropertyTag pathTag_ = PropertyTag::MediaFile;
+    bool pathChanged_ = false;
+    bool loadingFile_ = false;
+    std::optional<ChunkList> original_;  ///< The records of the sound the icon had, once one is imported.
+    std::optional<ChunkList> imported_;  ///< Those of the sound imported last.
+};
+
+}  // namespace
+
+void soundDialogRegister() { dlgSetHandler<SoundDialog>(DialogId::SoundProperties); }
+
+}  // namespace loom

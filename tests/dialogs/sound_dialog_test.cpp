@@ -1,0 +1,101 @@
+#include "core/files/fs_file.h"
+#include "engine/sound/sound_playback.h"
+#include "engine/sound/sound_source.h"
+#include "media/sound/stored_sound.h"
+#include "platform/media/media_capture.h"
+#include "storage/icons/data_records.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/selectors.h"
+#include "support/application_test.h"
+#include "support/sound_writer.h"
+
+namespace loom {
+namespace {
+
+class SoundDialog : public ApplicationTest {
+protected:
+    void SetUp() override {
+        ApplicationTest::SetUp();
+        mediaCaptureAudio(true);
+        icon = IconId(uint32_t(std::stoul(valueOf("insert sound Beep"))));
+    }
+    void TearDown() override {
+        mediaCaptureAudio(false);
+        ApplicationTest::TearDown();
+    }
+
+    std::string soundFile(const std::string& name, uint32_t rate, uint16_t channels, size_t frames) {
+        std::vector<int16_t> samples(frames * channels);
+        for (size_t n = 0; n < samples.size(); ++n) samples[n] = int16_t(n * 7 + rate % 100);
+        const std::string path = folder.hostPath(name);
+        EXPECT_EQ(fsWriteFile(fileRefFromHost(path), test::wavFile(rate, channels, samples)), Error::None);
+        return path;
+    }
+
+    static std::string openDialog() { return "selecticon Beep\nmenu Modify/Icon/Properties...\n"; }
+    static std::string importing(const std::string& path) { return "choose " + path + "\npress Import...\n"; }
+
+    int32_t storedRate() const {
+        const std::optional<SoundHeader> header = iconSoundHeader(icon);
+        return header ? header->sampleRate() : 0;
+    }
+
+    IconId icon;
+};
+
+TEST_F(SoundDialog, ANewIconPlaysAFixedNumberOfTimesAndShowsWhatItKnowsOfItsSound) {
+    const std::string played = play(
+        openDialog() + "text #41\npress Timing\ntext #26\n" + importing(soundFile("a.wav", 22050, 2, 441)) +
+        "press Sound\ntext #41\ntext #43\ntext #45\ntext #47\ntext #49\ntext #51\npress OK");
+    EXPECT_EQ(iconGetInfo(icon, sel::kSoundPlay), SoundPlay::FixedNumberOfTimes);
+    EXPECT_NE(played.find("ok Unknown\nok\nok 1\n"), std::string::npos) << played;
+    for (const char* shown :
+         {"1764 bytes", "Uncompressed Sound", "Stereo", "16 bits", "22050 Hz", "88200 bytes/sec"})
+        EXPECT_NE(played.find(std::string("ok ") + shown + "\n"), std::string::npos) << shown << played;
+    EXPECT_FALSE(iconHasMediaLink(icon));
+    EXPECT_EQ(storedRate(), 22050);
+}
+
+TEST_F(SoundDialog, CancelAfterTwoImportsGivesBackTheFirstSoundAndLetsTheOthersGo) {
+    play(openDialog() + importing(soundFile("first.wav", 11025, 1, 300)) + "press OK");
+    const size_t records = rmRecordCount(icon.file());
+    const Bytes first = iconStoredSound(icon)->data;
+
+    play(openDialog() + importing(soundFile("second.wav", 22050, 1, 500)) +
+         importing(soundFile("third.wav", 44100, 2, 700)) + "text #49\npress Cancel");
+    EXPECT_EQ(storedRate(), 11025);
+    EXPECT_EQ(iconStoredSound(icon)->data, first);
+    EXPECT_EQ(rmRecordCount(icon.file()), records);
+
+    play(openDialog() + importing(soundFile("second.wav", 22050, 1, 500)) + "press OK");
+    EXPECT_EQ(storedRate(), 22050);
+    EXPECT_EQ(rmRecordCount(icon.file()), records);
+}
+
+TEST_F(SoundDialog, AFileThatIsNoSoundImportsNothingAndChangesNothing) {
+    play(openDialog() + importing(soundFile("first.wav", 11025, 1, 300)) + "press OK");
+    const std::string notSound = folder.hostPath("notes.wav");
+    ASSERT_EQ(fsWriteFile(fileRefFromHost(notSound), asBytes("no sound in here")), Error::None);
+
+    const std::string played = play(openDialog() + importing(notSound) + "text #39\ntext #49\npress OK");
+    EXPECT_NE(played.find("alert "), std::string::npos) << played;
+    EXPECT_NE(played.find("ok Internal\nok 11025 Hz\n"), std::string::npos) << played;
+    EXPECT_EQ(storedRate(), 11025);
+    EXPECT_FALSE(iconHasMediaLink(icon));
+    EXPECT_NE(exSoundPath(icon).find("first.wav"), std::string::npos);
+}
+
+TEST_F(SoundDialog, PlayPlaysTheSoundAndATypedPathLinksTheIconToItsFile) {
+    const std::string linked = soundFile("linked.wav", 8000, 1, 400);
+    std::string script = openDialog() + "press #37\ntype " + linked + "\npress #19\n";
+    for (int step = 0; step < 20; ++step) script += "wait 100\nidle 5\n";
+    const std::string played = play(script + "text #39\ntext #49\npress OK");
+    EXPECT_EQ(mediaCapturedAudio().size(), 400u);
+    EXPECT_NE(played.find("ok External\nok 8000 Hz\n"), std::string::npos) << played;
+    EXPECT_TRUE(iconHasMediaLink(icon));
+    EXPECT_EQ(exSoundPath(icon), linked);
+}
+
+}  // namespace
+}  // namespace loom
