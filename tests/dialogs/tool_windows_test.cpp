@@ -69,7 +69,9 @@ TEST_F(ToolWindows, AScriptIconsDescriptionCanBeEmptied) {
 }
 
 TEST_F(ToolWindows, TheTraceCallsOnlyACalculationAScript) {
-    play("build\n  sound S\n  calc Fn script\n  mark Last\n.");
+    const std::string tune = folder.hostPath("tune.wav");
+    play("sound " + tune + " 8000 1 80\nbuild\n  sound S file=\"" + tune +
+         "\"\n  calc Fn script\n  mark Last\n.");
     iconSetInfo(iconTitled("S"), sel::kSoundConcurrency, Concurrency::Perpetual);
     const std::string trace = valueOf(
         "menu Window/Panels/Control Panel\nwindow Control Panel\npress #8\npress #13\npress #13\npress "

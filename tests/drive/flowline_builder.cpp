@@ -288,6 +288,10 @@ void fillIn(Line& line) {
             (void)iconSetKeywords(line.icon, split(value, ','));
         } else if (kOptions.contains(name)) {
             setOption(line.icon, kOptions.at(name), value);
+        } else if (name == "file") {
+            // A media icon linked to the file that the expression names.
+            storeCode(line.icon, PropertyTag::MediaFile, value);
+            static_cast<void>(iconSetMediaLinked(line.icon, true));
         } else if (kExpressions.contains(name)) {
             storeCode(line.icon, kExpressions.at(name), value);
         } else {

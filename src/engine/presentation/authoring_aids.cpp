@@ -5,6 +5,7 @@
 #include "engine/executors/content_object.h"
 #include "engine/presentation/host.h"
 #include "engine/presentation/screen_update.h"
+#include "engine/sound/sound_source.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
@@ -113,7 +114,8 @@ bool simIconIsEmpty(IconId icon) {
     case IconType::Erase: return erasesNothing(icon);
     case IconType::Calc: return !iconPropHas(resolved ? resolved : icon, Calculation);
     case IconType::Movie: return lacksBoth(resolved, InternalMovie, ExternalMovie);
-    case IconType::Sound: return resolved && lacksBoth(resolved, DataRecords, SoundInfo);
+    case IconType::Sound:
+        return resolved && lacksBoth(resolved, DataRecords, SoundInfo) && !exSoundIsLinked(resolved);
     case IconType::Video: return !iconPropHas(icon, VideoStartFrame);
     case IconType::Navigate: return lacksDestination(icon);
     case IconType::Sprite: return !iconGetInfo(icon, sel::kSpriteAssetCreated);

@@ -59,8 +59,9 @@ void showError(IconId icon, Error error) {
     SoundState& state = *soundState();
     if (state.errorsSilenced) return;
     const std::string title = icon ? titleGet(icon) : std::string();
-    const AlertAnswer answer = alertShow(Alert::SoundPlayFailed, SoundPlayFailedMessage::Report, title,
-                                         SoundPlayFailedMessage::InternalDriver, fileErrorText(error));
+    // The numbers of the messages come first, in the order of their places in the text.
+    const AlertAnswer answer = alertShow(Alert::SoundPlayFailed, SoundPlayFailedMessage::Report,
+                                         SoundPlayFailedMessage::InternalDriver, title, fileErrorText(error));
     if (answer == AlertAnswer::Second) state.errorsSilenced = true;
 }
 

@@ -24,6 +24,11 @@ std::string exSoundPath(IconId icon) {
     return valueToText(evaluation->value);
 }
 
+bool exSoundIsLinked(IconId icon) {
+    const IconId owner = libResolveIcon(icon);
+    return owner && iconHasMediaLink(owner) && iconPropHas(owner, exSoundPathTag(owner));
+}
+
 Result<StoredSound> exSoundOfIcon(IconId icon) {
     const IconId owner = libResolveIcon(icon);
     if (!owner) return Error::LibraryNotFound;

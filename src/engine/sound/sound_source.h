@@ -16,6 +16,9 @@ PropertyTag exSoundPathTag(IconId icon);
 /// The path's value; empty when there is none, or it does not evaluate.
 std::string exSoundPath(IconId icon);
 
+/// Linked to a file, and the path is there.
+bool exSoundIsLinked(IconId icon);
+
 /// The sound as it plays: a linked sound's file is read anew each time. `LibraryNotFound` for none.
 Result<StoredSound> exSoundOfIcon(IconId icon);
 /// Only what the header says of it.

@@ -53,7 +53,8 @@ public:
         : spec_(spec), mustExist_(!spec.saving), defaultExtension_(spec.defaultExtension) {
         widget_->setOption(QFileDialog::DontUseNativeDialog);
         widget_->setAcceptMode(spec.saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        widget_->setFileMode(QFileDialog::AnyFile);
+        widget_->setFileMode(spec.folders ? QFileDialog::Directory : QFileDialog::AnyFile);
+        if (spec.folders) widget_->setOption(QFileDialog::ShowDirsOnly);
         if (!spec.title.empty()) widget_->setWindowTitle(toQString(spec.title));
         for (const FileTypeFilter& filter : spec.filters) nameFilters_ << nameFilterOf(filter);
         if (!nameFilters_.empty()) widget_->setNameFilters(nameFilters_);
@@ -86,6 +87,7 @@ public:
     std::string folder() const override { return widget_->directory().absolutePath().toStdString(); }
 
     std::string selectedPath() const override {
+        if (spec_.folders && typedPath().isEmpty()) return folder();
         const QString path = typedPath();
         const QFileInfo file(path);
         const bool complete = path.isEmpty() || defaultExtension_.empty() || file.fileName().contains('.') ||
@@ -119,6 +121,11 @@ public:
     }
 
     bool accept() override {
+        if (spec_.folders) {
+            if (!QFileInfo(QString::fromStdString(selectedPath())).isDir()) return false;
+            if (tell({FileChooserNote::Accepting}) && !result_) result_ = kOkItem;
+            return result_.has_value();
+        }
         if (QFileInfo(typedPath()).isDir()) {
             enterFolder(typedPath());
             nameField_->clear();

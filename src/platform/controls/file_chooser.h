@@ -83,6 +83,8 @@ using FileChooserHook = std::function<bool(FileChooser&, const FileChooserEvent&
 struct FileChooserSpec {
     Window owner;
     bool saving = false;  ///< Asks before replacing a file; otherwise the file must exist.
+    /// Shows and chooses only folders: the one named, or else the one that shows.
+    bool folders = false;
     std::string title;
     std::vector<FileTypeFilter> filters;
     std::string folder;  ///< The current folder when empty.

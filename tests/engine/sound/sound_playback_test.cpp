@@ -4,6 +4,8 @@
 #include <thread>
 
 #include "buttons/host.h"
+#include "core/files/fs_file.h"
+#include "core/files/fs_paths.h"
 #include "drive/flowline_builder.h"
 #include "engine/kernel/kernel.h"
 #include "media/sound/stored_sound.h"
@@ -159,6 +161,25 @@ TEST_F(SoundPlayback, AStoredMsAdpcmSoundPlaysAsItsSamples) {
     std::vector<int16_t> expected(test::kAdpcmSamplesPerBlock, 1000);
     expected[0] = -1000;
     EXPECT_EQ(mediaCapturedAudio(), expected);
+}
+
+TEST_F(SoundPlayback, ALinkedSoundPlaysTheFileItsPathNamesAsTheRunFindsIt) {
+    const std::string path = folder.hostPath("linked.wav");
+    ASSERT_EQ(fsWriteFile(fileRefFromHost(path), test::wavFile(kRate, 1, tone())), Error::None);
+    play("build\n  sound Beep timing=wait file=\"" + path + "\"\n  wait Stay click\n.");
+    EXPECT_EQ(valueOf("eval SoundBytes@\"Beep\""), std::to_string(test::wavFile(kRate, 1, tone()).size()));
+    play("restart");
+    runUntil([] { return !exSoundIsPlaying(); });
+    EXPECT_EQ(mediaCapturedAudio(), tone());
+
+    mediaCaptureAudio(true);
+    ASSERT_EQ(fsDelete(fileRefFromHost(path)), Error::None);
+    const std::string played = play("restart\nwait 200");
+    EXPECT_NE(played.find("alert A problem was encountered while trying to play the sound in icon \"Beep\""),
+              std::string::npos)
+        << played;
+    EXPECT_NE(played.find("The internal sound driver reports"), std::string::npos) << played;
+    EXPECT_TRUE(mediaCapturedAudio().empty());
 }
 
 TEST_F(SoundPlayback, AButtonStatePlaysItsSound) {
