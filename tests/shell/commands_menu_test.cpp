@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "components/tools/command_bank.h"
 #include "components/tools/plugin_menus.h"
 #include "core/settings/settings.h"
@@ -24,19 +26,26 @@ TEST_F(CommandsMenu, ListsItsFolderFourLevelsDeepFrom6000AndRefreshRebuildsIt) {
     const Menu menu = menuBarPopup(MainMenu::Commands);
     EXPECT_EQ(listing(menu), std::vector<std::string>{"&Placeholder 583"});
     TempFolder folder;
-    for (const char* file : {"Tools/Check.c6p", "Tools/Deeper/Two/Three/Listed.c6r",
-                             "Tools/Deeper/Two/Three/Four/Gone.c6p", "Report.exe", "notes.txt"})
+    for (const char* file :
+         {"Tools/Check.c6p", "Tools/Deeper/Two/Three/Listed.c6r", "Tools/Deeper/Two/Three/Four/Gone.c6p",
+          "Report.exe", "notes.txt", "deploy", "Tools/sync.sh", "readme"})
         folder.write(file);
+    // Programs are files with an execute bit, whatever their names.
+    for (const char* program : {"deploy", "Tools/sync.sh"})
+        std::filesystem::permissions(folder.hostPath(program), std::filesystem::perms::owner_exec,
+                                     std::filesystem::perm_options::add);
     ASSERT_TRUE(writeSetting("Commands", "Directory", folder.path()));
     // The fourth level below the Commands folder is listed, but not what lies in it.
-    EXPECT_EQ(menuRebuildCommands(), 6);
-    EXPECT_EQ(listing(menu), (std::vector<std::string>{"Tools", "  Deeper", "    Two", "      Three",
-                                                       "  Check 6000", "Report 6001"}));
+    EXPECT_EQ(menuRebuildCommands(), 8);
+    EXPECT_EQ(listing(menu),
+              (std::vector<std::string>{"Tools", "  Deeper", "    Two", "      Three", "  Check 6000",
+                                        "  sync 6001", "Report 6002", "deploy 6003"}));
     EXPECT_EQ(cmdBankFindByMenuId(6000)->path, folder.path("Tools/Check.c6p"));
+    EXPECT_EQ(cmdBankFindByMenuId(6003)->path, folder.path("deploy"));
     folder.write("Tools/Also.c6p");
-    EXPECT_EQ(menuRebuildCommands(), 7);
+    EXPECT_EQ(menuRebuildCommands(), 9);
     EXPECT_EQ(listing(menu)[4], "  Also 6000");
-    EXPECT_EQ(listing(menu)[6], "Report 6002");
+    EXPECT_EQ(listing(menu)[8], "deploy 6004");
 }
 
 }  // namespace

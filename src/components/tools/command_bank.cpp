@@ -2,10 +2,12 @@
 
 #include "core/files/file_ref.h"
 #include "core/files/file_ref_list.h"
+#include "core/files/local_path.h"
 #include "core/settings/folders.h"
 #include "core/settings/settings.h"
 #include "core/time/wait_cursor.h"
 #include "platform/base/not_built.h"
+#include "platform/system/host_file.h"
 #include "platform/system/paths.h"
 #include "toolkit/commands/command_ids.h"
 
@@ -16,8 +18,18 @@ constexpr int kMaxDepth = 4;
 constexpr std::string_view kCommandsSection = "Commands";
 constexpr std::string_view kFolderKey = "Directory";
 constexpr std::string_view kDefaultFolder = "Commands";
-constexpr FileTypeMask kListedTypes = fileTypeBit(FileType::Folder) | fileTypeBit(FileType::Course) |
-                                      fileTypeBit(FileType::PackagedCourse) | fileTypeBit(FileType::Program);
+// A program is any file with an execute bit, whatever its name, as well as one named as a program.
+constexpr FileTypeMask kEveryType = ~FileTypeMask(0);
+constexpr FileTypeMask kCommandTypes =
+    fileTypeBit(FileType::Course) | fileTypeBit(FileType::PackagedCourse) | fileTypeBit(FileType::Program);
+
+bool isCommand(const FileRef& ref, FileType type) {
+    if (kCommandTypes & fileTypeBit(type)) return true;
+    const Result<std::string> path = localPathOf(ref);
+    if (!path) return false;
+    const Result<FileStatus> status = fileStatus(*path);
+    return status && status->executable;
+}
 
 struct CommandBank {
     CommandBankEntry root;
@@ -33,7 +45,7 @@ std::string commandsFolder() {
 
 void fillFolder(CommandBankEntry& folder, int depth) {
     if (depth >= kMaxDepth) return;
-    const Result<FileRefList> found = fileRefListScan(fileRefFromFolder(folder.path), "*.*", kListedTypes);
+    const Result<FileRefList> found = fileRefListScan(fileRefFromFolder(folder.path), "*.*", kEveryType);
     if (!found) return;
     for (const FileRef& ref : *found) {
         CommandBankEntry entry;
@@ -45,6 +57,7 @@ void fillFolder(CommandBankEntry& folder, int depth) {
             entry.name = bare.substr(findLastPathSeparator(bare) + 1);
             fillFolder(entry, depth + 1);
         } else {
+            if (!isCommand(ref, type)) continue;
             // The last identifiers belong to other commands.
             if (bank.nextId > kCommandsMenuCommands.last) continue;
             entry.path = ref.path;

@@ -1,7 +1,8 @@
 #pragma once
 
-// The command bank: the course files, packaged courses and programs of the Commands folder, four levels
-// deep, that the Commands menu lists with command identifiers from 6000.
+// The command bank: the course files, packaged courses and programs (files with an execute bit, or named as
+// programs) of the Commands folder, four levels deep, that the Commands menu lists with command identifiers
+// from 6000.
 
 #include <functional>
 #include <string>

@@ -42,7 +42,8 @@ FileStatus statusFrom(const struct stat& facts) {
             .size = facts.st_size,
             .modified = facts.st_mtime,
             .isFolder = S_ISDIR(facts.st_mode),
-            .readOnly = (facts.st_mode & kAnyWriteMode) == 0};
+            .readOnly = (facts.st_mode & kAnyWriteMode) == 0,
+            .executable = S_ISREG(facts.st_mode) && (facts.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0};
 }
 
 Error writeAll(int descriptor, int64_t offset, ByteView data) {

@@ -31,6 +31,7 @@ struct FileStatus {
     int64_t modified = 0;  ///< Wall-clock seconds.
     bool isFolder = false;
     bool readOnly = false;
+    bool executable = false;  ///< A file, not a folder, that has an execute bit set.
 };
 
 /// An open file of the host, closed by its destructor. While it is open it holds a share lock: a file
