@@ -7,6 +7,8 @@
 #include "components/plugin_folder.h"
 #include "components/tools/plugin_tools.h"
 #include "core/alerts/alert_ids.h"
+#include "core/time/timer_tasks.h"
+#include "graphics/colors/program_palette.h"
 #include "platform/system/clock.h"
 #include "platform/system/file_system.h"
 #include "support/alert_recorder.h"
@@ -185,6 +187,28 @@ TEST_F(IdleClientTest, AClientThatRemovesItselfDuringItsCallIsKeptUntilItReturns
     clockSleep(48);
     kovNotify(NotifyKind::Idle);
     EXPECT_EQ(probe.idleCalls, 1);
+}
+
+TEST_F(IdleClientTest, PaletteAndTimerClientsHearOfOtherColoursAndOfADueTask) {
+    ProbeState& probe = startWithIdleClient();
+    colorSetPalette(colorBuiltInPalette(), {});
+    const int afterFirst = probe.paletteCalls;
+    colorSetPalette(colorBuiltInPalette(), {});
+    EXPECT_EQ(probe.paletteCalls, afterFirst) << "the same colours again";
+    colorSetPalette(Palette::standard(), {});
+    EXPECT_EQ(probe.paletteCalls, afterFirst + 1);
+
+    taskInit();
+    taskSchedule(
+        TaskId::None, [](TimerTask&) { return TaskResult::Keep; }, 500);
+    kovNotifyDueTimer(kDefaultTaskMask);
+    EXPECT_EQ(probe.timerCalls, 0) << "not yet due";
+    clockSleep(500);
+    kovNotifyDueTimer(kRuntimeTaskMask);
+    EXPECT_EQ(probe.timerCalls, 0) << "a task of another mask";
+    kovNotifyDueTimer(kDefaultTaskMask);
+    EXPECT_EQ(probe.timerCalls, 1);
+    taskTerm();
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "components/core/kov_core.h"
 #include "components/host/host_calls.h"
+#include "core/time/timer_tasks.h"
+#include "graphics/colors/program_palette.h"
 #include "platform/system/clock.h"
 
 namespace loom {
@@ -57,20 +59,40 @@ void broadcast(const KovGuid& kind, void* data) {
     }
 }
 
+// The screen has no hardware palette; what stands for its change is the program installing a palette of
+// other colours.
+void paletteChanged() { kovNotify(NotifyKind::PaletteChanged); }
+
 }  // namespace
 
 const KovGuid& notifyKindId(NotifyKind kind) { return *kKindIds[size_t(kind)]; }
 
 void kovSetEngineWaker(void (*wake)()) { state.wakeEngine = wake; }
 
-void kovNotifyInit() { kovNotifyTerm(); }
+void kovNotifyInit() {
+    kovNotifyTerm();
+    colorSetChangeListener(paletteChanged);
+}
 
 void kovNotifyTerm() {
+    colorSetChangeListener(nullptr);
     std::vector<Client> clients = std::move(state.clients);
     state.clients.clear();
 }
 
 void kovNotify(NotifyKind kind, void* data) { broadcast(notifyKindId(kind), data); }
+
+void kovNotifyDueTimer(uint16_t taskMask) {
+    if (std::ranges::none_of(state.clients,
+                             [](const Client& entry) { return entry.kind == KOV_NOTIFY_TIMER; }))
+        return;
+    const int64_t now = int64_t(tickCount64());
+    const TaskId due = taskForEach([&](TimerTask& task) {
+        const bool isDue = !task.suspended && (task.mask & taskMask) && task.dueAt <= now;
+        return isDue ? TaskResult::EndWalk : TaskResult::Keep;
+    });
+    if (due != TaskId::None) kovNotify(NotifyKind::Timer);
+}
 
 KovResult kovNotifyKind(const KovGuid* kind, void* data) {
     if (!kind || !kindOf(*kind)) return KOV_E_BAD_ARGUMENT;

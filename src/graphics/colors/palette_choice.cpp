@@ -1,5 +1,7 @@
 // Which palette is installed: the course's, a script's, or that of a saved presentation.
 
+#include <algorithm>
+
 #include "graphics/colors/palette_state.h"
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_info.h"
@@ -43,10 +45,13 @@ CoursePalette colorCreatePalette() {
 
 void colorSetPaletteFromLog(const Palette& palette, bool preserveSystemColors) {
     PaletteState& state = paletteState();
+    const Palette before = state.installed;
     state.isDefault = !palette;
     state.installed = palette ? palette : colorDefaultLogPalette();
     state.hash = colorPaletteHash(state.installed);
     state.preservesSystemColors = preserveSystemColors;
+    if (paletteChangeListener && !std::ranges::equal(before.entries(), state.installed.entries()))
+        paletteChangeListener();
 }
 
 void colorUseFilePalette() { colorSetPaletteFromLog({}, coursePreservesSystemColors()); }

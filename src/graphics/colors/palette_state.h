@@ -14,6 +14,9 @@ struct PaletteState {
     CoursePalette course;  ///< Kept by `colorCreatePalette`.
 };
 
+/// Set apart from the state, which `colorInit` and `colorTerm` clear.
+inline void (*paletteChangeListener)() = nullptr;
+
 PaletteState& paletteState();
 
 }  // namespace loom

@@ -27,6 +27,7 @@ void colorInit() { paletteState() = {}; }
 void colorTerm() { paletteState() = {}; }
 
 Palette colorPalette() { return paletteState().installed; }
+void colorSetChangeListener(void (*listener)()) { paletteChangeListener = listener; }
 PaletteHash colorPaletteKind() { return paletteState().hash; }
 bool colorPreservesSystemColors() { return paletteState().preservesSystemColors; }
 void colorForgetPalette() { paletteState().course = {}; }

@@ -21,6 +21,8 @@ void colorTerm();
 
 /// None until one is installed.
 Palette colorPalette();
+/// Who hears that a palette with other colours was installed: the plug-ins' notifications, which set it.
+void colorSetChangeListener(void (*listener)());
 PaletteHash colorPaletteKind();
 bool colorPreservesSystemColors();
 /// Lets a context look up colour indexes in the installed palette.

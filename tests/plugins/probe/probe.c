@@ -58,12 +58,15 @@ static KovResult lifeTerminate(KovLifecycle* self);
 static const KovLifecycleVtbl interrogateMethods = {lifeQuery, lifeAddRef, lifeRelease, lifeInterrogate};
 static const KovLifecycleVtbl terminateMethods = {lifeQuery, lifeAddRef, lifeRelease, lifeTerminate};
 
-/* "Probe Tool" adds the idle client, which lives until it removes itself or hosting stops. */
+/* "Probe Tool" adds the client for idle time, palette changes and the timer, which lives until it removes
+ * itself or hosting stops. */
 KIT_FORWARDING_UNKNOWN(client, Probe, client, KovNotifyClient)
 
 static KovResult clientNotify(KovNotifyClient* self, const KovGuid* kind, void* data, int32_t value) {
     Probe* probe = KIT_INSTANCE(Probe, client, self);
     (void)value;
+    if (kitSame(kind, &KOV_NOTIFY_PALETTE_CHANGED)) probeState.paletteCalls++;
+    if (kitSame(kind, &KOV_NOTIFY_TIMER)) probeState.timerCalls++;
     if (!kitSame(kind, &KOV_NOTIFY_IDLE)) return KOV_OK;
     probeState.idleCalls++;
     probeState.lastElapsed = data ? *(const int32_t*)data : -1;
@@ -71,6 +74,8 @@ static KovResult clientNotify(KovNotifyClient* self, const KovGuid* kind, void* 
         KovNotifier* notifier = probeNotifier(&probe->header);
         probeState.removeOnIdle = 0;
         if (notifier) {
+            notifier->vtbl->RemoveClient(notifier, self, &KOV_NOTIFY_PALETTE_CHANGED, 0);
+            notifier->vtbl->RemoveClient(notifier, self, &KOV_NOTIFY_TIMER, 0);
             notifier->vtbl->RemoveClient(notifier, self, &KOV_NOTIFY_IDLE, &idleInterval);
             notifier->vtbl->Release(notifier);
         }
@@ -125,7 +130,9 @@ static int32_t reachServices(KovInstance* instance) {
     if (callback->vtbl->QueryInterface(callback, &IID_KovNotifier, &object) == KOV_OK) {
         KovNotifier* notifier = (KovNotifier*)object;
         Probe* probe = (Probe*)instance;
-        if (notifier->vtbl->AddClient(notifier, &probe->client, &KOV_NOTIFY_IDLE, &idleInterval, 0) == KOV_OK)
+        if (notifier->vtbl->AddClient(notifier, &probe->client, &KOV_NOTIFY_IDLE, &idleInterval, 0) == KOV_OK &&
+            notifier->vtbl->AddClient(notifier, &probe->client, &KOV_NOTIFY_PALETTE_CHANGED, 0, 0) == KOV_OK &&
+            notifier->vtbl->AddClient(notifier, &probe->client, &KOV_NOTIFY_TIMER, 0, 0) == KOV_OK)
             reached |= PROBE_NOTIFIER;
         notifier->vtbl->Release(notifier);
     }

@@ -15,6 +15,8 @@ typedef struct ProbeState {
     int32_t lastElapsed;  /* 16 ms units, from the last idle call */
     int32_t removeOnIdle; /* the idle client removes itself during its next call */
     int32_t servicesOk;   /* each host service the tool reached, one bit each */
+    int32_t paletteCalls; /* of the client for palette changes */
+    int32_t timerCalls;   /* of the client for the engine's timer */
     int32_t liveInstances;
 } ProbeState;
 
