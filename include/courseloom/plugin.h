@@ -898,6 +898,7 @@ struct KovSpriteHostVtbl {
 /* Bits of a sprite type's "assetCaps". */
 #define KOV_SPRITE_CAP_EDITOR 0x0001
 #define KOV_SPRITE_CAP_MEDIA_FOR_PROPERTIES 0x0004
+#define KOV_SPRITE_CAP_THUMBNAIL 0x0010 /* the asset draws a thumbnail */
 #define KOV_SPRITE_CAP_MEDIA_FOR_THUMBNAIL 0x0020
 #define KOV_SPRITE_CAP_RUNTIME_FLAG 0x4000
 #define KOV_SPRITE_CAP_NO_LINKED_MEDIA 0x8000

@@ -7,6 +7,7 @@
 #include "dialogs/icon_facts/icon_fact_dialogs.h"
 #include "dialogs/icons/erase_dialog.h"
 #include "dialogs/icons/icon_dialogs.h"
+#include "dialogs/icons/sprite_dialog.h"
 #include "dialogs/knowledge/knowledge_objects_window.h"
 #include "dialogs/libraries/library_dialogs.h"
 #include "dialogs/media/media_dialogs.h"
@@ -33,6 +34,7 @@ namespace loom {
 
 void dialogsStartUp() {
     displayDialogRegister();
+    spriteDialogRegister();
     spellingDialogsRegister();
     motionDialogRegister();
     eraseDialogRegister();

@@ -116,6 +116,7 @@ const TourStop kTour[] = {
     {"Progress", "Courseloom", "progress standard"},
     {"PlugInProgress", "Progress", "progress plugin"},
     {"Display", "Properties: Display Icon", "insert display A" + kProperties},
+    {"Sprite", "Properties: Sprite Icon", "menu Insert/Probes/Probe Dot\ntype \\r" + kProperties},
     {"DisplayOnPath", "Properties: Display Icon",
      "insert display A" + kProperties + "\npress Layout\nset Positioning = On Path"},
 };

@@ -360,6 +360,12 @@ KovResult ZorbAsset::thumbnail(KovGraphics* context, const Rect& rect) {
     return result;
 }
 
+KovResult ZorbAsset::about() {
+    if (!asset_) return KOV_E_WRONG_STATE;
+    KovAsset* raw = asset_.get();
+    return kovCallPlugin([&] { return raw->vtbl->ShowAbout(raw); });
+}
+
 void ZorbAsset::changed(uint32_t flags) {
     dirty_ |= flags;
     cacheUpdate();

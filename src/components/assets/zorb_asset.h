@@ -68,6 +68,8 @@ public:
     KovResult editProps();
     KovResult finishEdit(bool commit);
     KovResult thumbnail(KovGraphics* context, const Rect& rect);
+    /// The plug-in's own about box.
+    KovResult about();
 
     /// Marks what changed and tells every sprite instance.
     void changed(uint32_t flags);

@@ -27,16 +27,21 @@ constexpr int kDisplayIconLayoutOffset = 17;
 
 }  // namespace
 
-DisplayPageDialog::DisplayPageDialog(DlgItems own, int displayOffset, int layoutOffset)
-    : LayoutPageDialog(std::move(own), {layoutOffset}), offset_(displayOffset) {
+DisplayPageDialog::DisplayPageDialog(DlgItems own, DisplayNumbering numbering, int layoutOffset)
+    : LayoutPageDialog(std::move(own), {layoutOffset}), numbering_(numbering) {
+    const int options = numbering_.options;
     items().put({
-        item::expression(offset_ + kLayer, PropertyTag::Layer),
-        item::check(offset_ + kUpdateVariables, sel::kUpdateVariables),
-        item::check(offset_ + kExcludeFromSearch, sel::kExcludeFromSearch),
-        item::check(offset_ + kPreventErase, sel::kPreventErase),
-        item::check(offset_ + kErasePrevious, sel::kErasePrevious),
-        item::check(offset_ + kDirectToScreen, sel::kDirectToScreen),
+        item::expression(numbering_.fields + kLayer, PropertyTag::Layer),
+        item::check(options + kPreventErase, sel::kPreventErase),
+        item::check(options + kErasePrevious, sel::kErasePrevious),
+        item::check(options + kDirectToScreen, sel::kDirectToScreen),
     });
+    if (numbering_.textOptions) {
+        items().put({
+            item::check(numbering_.fields + kUpdateVariables, sel::kUpdateVariables),
+            item::check(numbering_.fields + kExcludeFromSearch, sel::kExcludeFromSearch),
+        });
+    }
 }
 
 bool DisplayPageDialog::onFill() {
@@ -50,14 +55,16 @@ void DisplayPageDialog::onActivate(bool active) {
 
 void DisplayPageDialog::showTransition() {
     const bool possible = !setting(sel::kDirectToScreen);
-    dlgSetItemText(dialog(), offset_ + kTransitionName, possible ? transIconTransitionName(icon()) : "");
-    dlgEnableItem(dialog(), offset_ + kChooseTransition, possible);
+    dlgSetItemText(dialog(), numbering_.fields + kTransitionName,
+                   possible ? transIconTransitionName(icon()) : "");
+    dlgEnableItem(dialog(), numbering_.fields + kChooseTransition, possible);
 }
 
 void DisplayPageDialog::onChanged(const DlgCommand& command) {
     if (command.clicked(kOpenItem)) return closeAndOpenIcon();
-    if (command.clicked(offset_ + kChooseTransition)) transitionDialogOpen(icon(), TransitionSlot::Main);
-    if (command.item == offset_ + kDirectToScreen) showTransition();
+    if (command.clicked(numbering_.fields + kChooseTransition))
+        transitionDialogOpen(icon(), TransitionSlot::Main);
+    if (command.item == numbering_.options + kDirectToScreen) showTransition();
     LayoutPageDialog::onChanged(command);
 }
 

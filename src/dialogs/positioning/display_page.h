@@ -4,12 +4,22 @@
 
 namespace loom {
 
+/// Where the Display page's items lie in a dialog: its items 1 to 6 after `fields`, its three erase and
+/// drawing options 9 to 11 after `options`, and its two text options 7 and 8 only where it has them.
+struct DisplayNumbering {
+    int fields = 0;
+    int options = 0;
+    bool textOptions = true;
+};
+
 /// A property dialog with the Display page (`shared/display_page.dialog`), the Layout page and an Open
 /// button.
 class DisplayPageDialog : public LayoutPageDialog {
 public:
     /// The offsets are those of the two `include` lines.
-    DisplayPageDialog(DlgItems items, int displayOffset, int layoutOffset);
+    DisplayPageDialog(DlgItems items, int displayOffset, int layoutOffset)
+        : DisplayPageDialog(std::move(items), DisplayNumbering{displayOffset, displayOffset}, layoutOffset) {}
+    DisplayPageDialog(DlgItems items, DisplayNumbering numbering, int layoutOffset);
 
 protected:
     bool onFill() override;
@@ -20,7 +30,7 @@ protected:
 private:
     void showTransition();
 
-    int offset_;
+    DisplayNumbering numbering_;
 };
 
 /// Registers "Properties: Display Icon", which has just those two pages.

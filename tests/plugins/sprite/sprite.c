@@ -54,6 +54,7 @@ typedef struct Dot {
     int32_t radius;
     int32_t color;
     int32_t direct;
+    int32_t radiusBeforeOptions; /* while its options are edited */
     int32_t labelLength;
     char label[MEDIA_MAX];
 } Dot;
@@ -79,7 +80,8 @@ static KovResult regRegister(KovRegister* self, KovRegistry* registry, KovDictio
     kitSetText(reg, "symbolString", "ProbeDot");
     kitSetText(reg, "displayNameString", "Probe Dot");
     kitSetText(reg, "displayCategoryString", "Probes");
-    kitSetInt(reg, "assetCaps", KOV_SPRITE_CAP_EDITOR | KOV_SPRITE_CAP_MEDIA_FOR_THUMBNAIL);
+    kitSetInt(reg, "assetCaps", KOV_SPRITE_CAP_EDITOR | KOV_ASSET_CAP_HAS_EDITOR | KOV_ASSET_CAP_HAS_ABOUT |
+                                    KOV_SPRITE_CAP_THUMBNAIL | KOV_SPRITE_CAP_MEDIA_FOR_THUMBNAIL);
     makeGlyph(&glyph);
     reg->vtbl->Set(reg, KOV_DICT_BYTES, &glyph, (int32_t)sizeof glyph, "BWIcon");
     return KOV_OK;
@@ -104,7 +106,7 @@ static int32_t* propertyOf(Dot* dot, KovSymbol name) {
     if (values->vtbl->SymbolName(values, name, text, sizeof text) == KOV_OK) {
         if (strcmp(text, "radius") == 0) property = &dot->radius;
         if (strcmp(text, "color") == 0) property = &dot->color;
-        if (strcmp(text, "directToScreen") == 0) property = &dot->direct;
+        if (strcmp(text, "directToStage") == 0) property = &dot->direct;
     }
     values->vtbl->Release(values);
     return property;
@@ -502,15 +504,42 @@ static KovResult assetEditor(KovAsset* self, int32_t* changed) {
     return KOV_OK;
 }
 
+/* Its options add 10 to the radius, and take the direct drawing that the host gave them; ending without
+ * the changes puts the radius back. */
+static KovResult assetOptions(KovAsset* self) {
+    Dot* dot = KIT_INSTANCE(Dot, asset, self);
+    spriteState.optionRuns++;
+    spriteState.directAtOptions = dot->direct;
+    dot->radiusBeforeOptions = dot->radius;
+    dot->radius += 10;
+    return KOV_OK;
+}
+
 static KovResult assetEndEdit(KovAsset* self, int32_t commit, int32_t* changed) {
-    (void)self;
+    Dot* dot = KIT_INSTANCE(Dot, asset, self);
+    if (!commit && dot->radiusBeforeOptions) dot->radius = dot->radiusBeforeOptions;
+    dot->radiusBeforeOptions = 0;
     *changed = commit ? KOV_ASSET_CHANGED_PROPERTIES : 0;
     return KOV_OK;
 }
 
+static KovResult assetAbout(KovAsset* self) {
+    (void)self;
+    spriteState.aboutRuns++;
+    return KOV_OK;
+}
+
 static KovResult assetThumbnail(KovAsset* self, KovGraphics* context, const KovRect* rect) {
-    (void)self, (void)context, (void)rect;
+    Dot* dot = KIT_INSTANCE(Dot, asset, self);
+    int32_t side = rect->right - rect->left < rect->bottom - rect->top ? rect->right - rect->left
+                                                                        : rect->bottom - rect->top;
+    KovRect square;
+    square.top = (rect->top + rect->bottom - side) / 2;
+    square.left = (rect->left + rect->right - side) / 2;
+    square.bottom = square.top + side;
+    square.right = square.left + side;
     spriteState.draws++;
+    paintDot(dot, context, &square);
     return KOV_OK;
 }
 
@@ -518,8 +547,8 @@ static const KovAssetVtbl assetMethods = {
     assetQuery,      assetAddRef,     assetRelease,    assetGet,       assetSet,         assetCall,
     assetSetCallback, assetReserved,  assetRect,       assetNewMedia,  assetWriteMedia,  assetReadMedia,
     assetFreeMedia,  assetMediaSize,  assetMediaSize,  assetWriteProps, assetReadProps,  assetNothing,
-    assetNothing,    assetPropsSize,  assetNewSprite,  assetEditor,    assetNothing,     assetEndEdit,
-    assetNothing,    assetThumbnail,
+    assetNothing,    assetPropsSize,  assetNewSprite,  assetEditor,    assetOptions,     assetEndEdit,
+    assetAbout,      assetThumbnail,
 };
 
 static KovResult dotInit(KovInstance* instance) {
@@ -532,6 +561,7 @@ static KovResult dotInit(KovInstance* instance) {
     dot->radius = DEFAULT_RADIUS;
     dot->color = DEFAULT_COLOR;
     dot->direct = 0;
+    dot->radiusBeforeOptions = 0;
     dot->labelLength = 0;
     spriteState.assets++;
     return KOV_OK;

@@ -37,6 +37,9 @@ typedef struct SpriteState {
     int32_t posts;          /* "clicked" events posted, and what the host answered to the last */
     int32_t lastPost;
     int32_t replies;
+    int32_t optionRuns;
+    int32_t directAtOptions; /* the direct drawing that the options found */
+    int32_t aboutRuns;
 } SpriteState;
 
 /* Exported as "spriteAskHost": the newest sprite asks its host to redraw it (0) or to update it (1), and

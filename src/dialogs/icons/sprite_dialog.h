@@ -1,0 +1,8 @@
+#pragma once
+
+namespace loom {
+
+/// Registers "Properties: Sprite Icon".
+void spriteDialogRegister();
+
+}  // namespace loom

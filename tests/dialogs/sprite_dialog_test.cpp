@@ -1,0 +1,100 @@
+#include "../plugins/sprite/sprite_state.h"
+#include "components/sprites/sprite_assets.h"
+#include "core/symbols.h"
+#include "lang/values/conversion.h"
+#include "platform/system/machine.h"
+#include "platform/system/shared_library.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_tree.h"
+#include "storage/icons/selectors.h"
+#include "storage/records/file_indexes.h"
+#include "support/application_test.h"
+
+namespace loom {
+namespace {
+
+// The test sprite "Probe Dot" of the build tree: its Options add 10 to its radius of 20, and Cancel of its
+// editing puts the radius back.
+class SpriteDialog : public ApplicationTest {
+protected:
+    SpriteDialog() {
+        Result<SharedLibrary> module =
+            SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "ProbeDot.z32");
+        if (module) dot_ = std::move(*module);
+        play("menu Insert/Probes/Probe Dot\ntype \\r");
+        icon_ = iconFirstChild(topIcon(kCourseFile));
+    }
+
+    SpriteState& dot() { return *static_cast<SpriteState*>(dot_->find("spriteState")); }
+
+    int32_t property(std::string_view name) {
+        SpriteAssetNode* node = spriteTableFind(icon_);
+        Value value;
+        if (!node || node->getProp(symIntern(name), value) != KOV_OK) return -1;
+        return valueToInteger(value);
+    }
+
+    static constexpr std::string_view kOpen = "selecticon Probe Dot\nmenu Modify/Icon/Properties\n";
+
+    std::optional<SharedLibrary> dot_;
+    IconId icon_;
+};
+
+TEST_F(SpriteDialog, ShowsTheTypeAndOffersWhatThePlugInCan) {
+    ASSERT_TRUE(dot_);
+    dot() = {};
+    play(std::string(kOpen) +
+         "get #62\nexpect Probe Dot\nget #64\nexpect ProbeDot\nget #66\nexpect ProbeDot.z32\n"
+         "fieldstate Options...\nexpect enabled\npress About...\npress #2");
+    EXPECT_EQ(dot().aboutRuns, 1);
+    EXPECT_GE(dot().draws, 1);  // the thumbnail in the picture
+}
+
+TEST_F(SpriteDialog, CancelGivesThePlugInBackWhatItHadWhenTheDialogOpened) {
+    ASSERT_TRUE(dot_);
+    dot() = {};
+    play(std::string(kOpen) +
+         "press Display\nset Direct to Screen = on\npress Sprite\npress Options...\npress #2");
+    EXPECT_EQ(dot().optionRuns, 1);
+    EXPECT_EQ(dot().directAtOptions, 1);  // the options are told what the dialog shows
+    EXPECT_EQ(property("directToStage"), 0);
+    EXPECT_EQ(property("radius"), 20);
+    EXPECT_FALSE(iconGetInfo(icon_, sel::kDirectToScreen));
+}
+
+TEST_F(SpriteDialog, OkKeepsTheOptionsAndANewDefaultSizeDropsTheStoredOne) {
+    ASSERT_TRUE(dot_);
+    ASSERT_EQ(iconPropSetSize(icon_, PropertyTag::DisplaySize, {40, 40}), Error::None);
+    play(std::string(kOpen) +
+         "press Display\nset Direct to Screen = on\npress Sprite\npress Options...\npress OK");
+    EXPECT_EQ(property("radius"), 30);
+    EXPECT_EQ(property("directToStage"), 1);
+    EXPECT_TRUE(iconGetInfo(icon_, sel::kDirectToScreen));
+    EXPECT_FALSE(iconPropGetSize(icon_, PropertyTag::DisplaySize));
+
+    // Reopened, the asset's stored properties give both back.
+    const std::string path = folder.hostPath("sprite.c6p");
+    play("save " + path + "\nclose\nopen " + path);
+    icon_ = iconFirstChild(topIcon(kCourseFile));
+    play(std::string(kOpen) + "press Display\nget Direct to Screen\nexpect on\npress #2");
+    EXPECT_EQ(property("radius"), 30);
+}
+
+TEST_F(SpriteDialog, APlugInWithoutDirectDrawingLeavesTheOptionOff) {
+    ASSERT_TRUE(dot_);
+    iconSetInfo(icon_, sel::kDirectToScreen, true);
+    play(std::string(kOpen) + "press Display\nget Direct to Screen\nexpect off\npress OK");
+    EXPECT_FALSE(iconGetInfo(icon_, sel::kDirectToScreen));
+}
+
+TEST_F(SpriteDialog, OpenKeepsTheChangesAndRunsThePlugInsEditor) {
+    ASSERT_TRUE(dot_);
+    dot() = {};
+    play(std::string(kOpen) + "press Options...\npress Open");
+    EXPECT_EQ(dot().editorRuns, 1);
+    EXPECT_EQ(property("radius"), 60);  // the options' 30, doubled by the editor
+}
+
+}  // namespace
+}  // namespace loom
