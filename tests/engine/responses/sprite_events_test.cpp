@@ -6,7 +6,9 @@
 #include "lang/values/lists.h"
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
+#include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
+#include "storage/icons/selectors.h"
 #include "support/presentation_test.h"
 
 namespace loom {
@@ -26,6 +28,8 @@ protected:
         iconLinkFirst(sprite_, topIcon(kCourseFile));
         (void)iconPropSetString(sprite_, PropertyTag::SpriteType, "ProbeDot");
         (void)iconPropSetPoint(sprite_, PropertyTag::DisplayPosition, {10, 10});
+        // As inserted: a Sprite icon whose asset was never made would stop the run in its dialog.
+        iconSetInfo(sprite_, sel::kSpriteAssetCreated, true);
     }
 
     SpriteState& dot() { return *static_cast<SpriteState*>(dot_->find("spriteState")); }
