@@ -1,10 +1,16 @@
 #include "sysfuncs/scripting/scripting_functions.h"
 #include "../plugins/zorb/counter_state.h"
 #include "components/scripting/scripting.h"
+#include "lang/compiler/compiler.h"
 #include "lang/functions/function_table.h"
 #include "lang/values/conversion.h"
+#include "media/usercode/user_functions.h"
+#include "media/usercode/zorb_functions.h"
+#include "storage/records/file_indexes.h"
 #include "support/alert_recorder.h"
 #include "support/fixture_plugins.h"
+#include "support/test_course.h"
+#include "toolkit/dialog/interactive_compile.h"
 
 namespace loom {
 namespace {
@@ -158,6 +164,37 @@ TEST_F(ScriptingFunctions, ObjectsSurviveQuittingAndResuming) {
     restartApplication();
     play("open " + piece + "\nposition\nexpect Midway");
     EXPECT_EQ(valueOf("eval CallObject(counter, \"count\")"), "42");
+}
+
+TEST_F(ScriptingFunctions, AGlobalMethodIsCalledByNameAsAFunctionOfTheFile) {
+    AlertRecorder alerts;
+    const IconId calc = TestCourse::add(IconType::Calc, "Greeter");
+    EXPECT_FALSE(exprCompile(calc, "Hello(\"Ann\")", {}));
+    // Compiling for an author enters the method among the file's functions, and then it compiles.
+    EXPECT_TRUE(compileExpressionInteractive(calc, "Hello(\"Ann\")", {}, {}));
+    const FunctionId hello = ucdFindFunction(kCourseFile, "hello");
+    ASSERT_NE(hello, FunctionId::None);
+    const std::optional<UserFunction> entry = ucdGetFunction(kCourseFile, hello);
+    ASSERT_TRUE(entry);
+    EXPECT_TRUE(mmzIsZorbFunction(*entry));
+    EXPECT_EQ(mmzFnZorbName(*entry), "Counter");
+    EXPECT_EQ(valueOf("eval Hello(\"Bo\")"), "Hello, Bo");
+
+    ASSERT_TRUE(mmzLoadFunction(kCourseFile, "Sum"));
+    EXPECT_EQ(valueOf("eval Sum(1, 2, 3)"), "6");
+    EXPECT_TRUE(alerts.shown().empty()) << alerts.lastText();
+
+    EXPECT_FALSE(mmzLoadFunction(kCourseFile, "NoSuchMethod"));
+    EXPECT_NE(alerts.lastText().find("Unable to store information"), std::string::npos) << alerts.lastText();
+    // A function whose method is gone is told of, and gives 0.
+    UserFunction gone = *entry;
+    gone.entry = "Vanished";
+    ASSERT_EQ(ucdSetFunction(kCourseFile, hello, gone), Error::None);
+    EXPECT_EQ(valueOf("eval Hello(\"Cy\")"), "0");
+    EXPECT_NE(
+        alerts.lastText().find("There is no function named \"Hello\" in the Scripting Zorb \"Counter\""),
+        std::string::npos)
+        << alerts.lastText();
 }
 
 }  // namespace

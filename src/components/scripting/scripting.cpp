@@ -528,6 +528,11 @@ const ZorbMethod* mmzFindGlobalMethod(std::string_view name) {
     return found == state.globals.end() ? nullptr : &found->second;
 }
 
+std::optional<std::string> mmzZorbPath(std::string_view zorb) {
+    const ScriptingZorb* found = findZorb(zorb);
+    return found ? std::optional(found->path) : std::nullopt;
+}
+
 bool mmzIsGlobalMethod(std::string_view name) { return mmzFindGlobalMethod(name) != nullptr; }
 
 KovResult mmzInvoke(Value& out, ZorbCallKind kind, std::string_view zorbName, std::string_view methodName,

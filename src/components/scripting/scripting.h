@@ -74,6 +74,8 @@ std::span<const ZorbMethod> mmzZorbMethods(size_t zorb);
 /// The name under which a method is called: "NewObject" for new, "DeleteObject" for forget.
 std::string mmzMethodHelp(const ZorbMethod& method);
 const ZorbMethod* mmzFindGlobalMethod(std::string_view name);
+/// The path of the plug-in file of the Zorb of that name; none for an unknown Zorb.
+std::optional<std::string> mmzZorbPath(std::string_view zorb);
 bool mmzIsGlobalMethod(std::string_view name);
 
 enum class ZorbCallKind : uint8_t { Global = 0, Object = 1, ClassLevel = 2 };

@@ -10,6 +10,7 @@
 #include "media/usercode/user_code_call.h"
 #include "media/usercode/user_functions.h"
 #include "media/usercode/user_libraries.h"
+#include "media/usercode/zorb_functions.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/records/file_indexes.h"
 #include "storage/slots/host.h"
@@ -62,15 +63,22 @@ public:
     std::optional<int> ucdArgCount(FileIndex file, FunctionId function) override {
         const std::optional<UserFunction> entry = ucdGetFunction(file, function);
         if (!entry || entry->arguments.empty()) return std::nullopt;
+        if (const std::optional<ZorbFunctionArguments> zorb = mmzFnArguments(*entry)) return zorb->count;
         return int(declaredLetters(*entry).size());
     }
     std::optional<ValueType> ucdArgType(FileIndex file, FunctionId function, int position) override {
         const std::optional<UserFunction> entry = ucdGetFunction(file, function);
-        if (!entry || position < 0 || size_t(position) >= declaredLetters(*entry).size()) return std::nullopt;
+        if (!entry || position < 0) return std::nullopt;
+        // The Zorb converts what it is given by the types that its method declares.
+        if (const std::optional<ZorbFunctionArguments> zorb = mmzFnArguments(*entry))
+            return position < zorb->count || zorb->rest ? std::optional(ValueType::Any) : std::nullopt;
+        if (size_t(position) >= declaredLetters(*entry).size()) return std::nullopt;
         return typeOfLetter(declaredLetters(*entry)[size_t(position)]);
     }
     bool ucdCanLocate(FileIndex file, FunctionId function) override {
         const std::optional<UserFunction> entry = ucdGetFunction(file, function);
+        // The Zorb is told of a wrong number of arguments, and of a method that is gone.
+        if (entry && mmzIsZorbFunction(*entry)) return true;
         return entry && ucdLocateLibrary(entry->library).has_value();
     }
     Value ucdCall(IconId icon, FunctionId function, std::span<Value> arguments) override;
@@ -79,6 +87,9 @@ public:
 Value UserCodeFunctions::ucdCall(IconId icon, FunctionId function, std::span<Value> arguments) {
     const std::string title = titleGet(icon).substr(0, kMaxTitleInAlert);
     const std::optional<UserFunction> entry = ucdGetFunction(icon.file(), function);
+    if (entry) {
+        if (std::optional<Value> answer = mmzCallFunction(*entry, arguments)) return std::move(*answer);
+    }
     // A function whose letters would shift its arguments is not called.
     if (!entry || !ucdLettersValid(entry->result, entry->arguments)) {
         ucdAlert(UserCodeErrorMessage::FunctionDeleted, title);

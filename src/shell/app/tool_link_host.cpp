@@ -1,5 +1,6 @@
 #include "shell/app/tool_link_host.h"
 
+#include "components/scripting/scripting.h"
 #include "components/tools/command_bank.h"
 #include "displayedit/session/session.h"
 #include "engine/presentation/presentation_window.h"
@@ -11,6 +12,7 @@
 #include "media/tools/tool_launch.h"
 #include "media/tools/tool_session.h"
 #include "media/usercode/user_code.h"
+#include "media/usercode/zorb_functions.h"
 #include "shell/commands/executor.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_types.h"
@@ -49,6 +51,7 @@ bool toolLinkStart() {
     hooks.pausePresentation = [] { exPauseOrResume(false); };
     hooks.inputOwnerChanged = noteAuthoringChange;
     dialogHooks().locateFunction = [](FileIndex file, std::string_view name) {
+        if (mmzIsGlobalMethod(name)) return mmzLoadFunction(file, name);
         return ucdLoadFunctions(fileHolder(file), name);
     };
     menuReplaceLoad();
