@@ -1,6 +1,7 @@
 // Damages the records of a saved run, restores it and lets it go on. The input is a list of edits: a
 // record, a place in it, and a byte to put there or the order to cut it there.
 
+#include "components/scripting/scripting.h"
 #include "core/alerts/alert_presenter.h"
 #include "core/checksum.h"
 #include "core/containers/tag_list.h"
@@ -17,6 +18,8 @@
 #include "fuzz/record_edits.h"
 #include "lang/variables/user_variables.h"
 #include "platform/system/clock.h"
+#include "platform/system/machine.h"
+#include "platform/system/paths.h"
 #include "shell/app/application.h"
 #include "storage/records/records.h"
 #include "support/alert_recorder.h"
@@ -28,8 +31,10 @@ namespace {
 
 using Records = std::vector<std::pair<StateSlot, Bytes>>;
 
+// The counter Zorb of the test plug-ins keeps its objects' counts, and its class-level instance, with the
+// run.
 constexpr std::string_view kPiece = R"(
-calc Start: items := [1, #two, [#three: "text"], Point(4, 5)]\r ArraySet(1, items)
+calc Start: items := [1, #two, [#three: "text"], Point(4, 5)]\r ArraySet(1, items)\r counter := NewObject("Counter", 7)\r CallObject(counter, #bump, 2)\r other := NewObject("Counter", 40)\r CallParentObject("Counter", #made)
 display Sky box=20,20,90,90 color=0000FF layer=2 text={items}
 decision Loop repeat=times times=3
   display Kept box=0,0,9,9 erase=exit
@@ -53,7 +58,8 @@ void runOn() {
 /// In a Decision, in a call, and in the middle of a jump.
 Records savedRun() {
     cmdExecute(Command::NewFile);
-    (void)varCreate(fileHolder(kCourseFile), "items");
+    for (const std::string_view name : {"items", "counter", "other"})
+        (void)varCreate(fileHolder(kCourseFile), name);
     buildFlowline(kPiece);
     cmdExecute(Command::Restart);
     exSetIconLogSize(5);
@@ -62,7 +68,8 @@ Records savedRun() {
     runOn();
     exFrameworkExit(iconTitled("Book"));
     runOn();
-    if (exCurrentIcon() != iconTitled("Midway") || failed(exStateSave(true))) std::abort();
+    if (exCurrentIcon() != iconTitled("Midway") || mmzLiveObjectCount() != 2 || failed(exStateSave(true)))
+        std::abort();
 
     Records records;
     for (const RecordId id : rmRecordIds(kStateFile))
@@ -83,7 +90,17 @@ void mendChecksum(Bytes& descriptors) {
     descriptors = copyOf(list->bytes());
 }
 
+/// The test plug-ins beside the program's plug-in folder, the counter Zorb among them.
+bool useFixturePlugins() {
+    const std::string plugins = moduleFolder(ModuleFolder::Plugins);
+    const std::string parent =
+        plugins.substr(0, findLastPathSeparator(plugins.substr(0, plugins.size() - 1)) + 1);
+    setModuleFolderForTesting(ModuleFolder::Plugins, parent + "fixtures\\");
+    return true;
+}
+
 struct Session {
+    bool plugins = useFixturePlugins();
     InjectedClock clock;
     AlertRecorder alerts;
     Application application;
