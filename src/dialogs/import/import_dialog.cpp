@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kImportLayout = 1006;
 constexpr int kPreviewItem = 202;
+constexpr int kLinkItem = 208;
 constexpr int kShowPreviewItem = 209;
 constexpr int kFileListLabel = 210;
 constexpr int kFileListItem = 211;
@@ -50,7 +51,7 @@ public:
     ImportDialog(ImportKinds accepted, bool severalFiles)
         : accepted_(accepted), severalFiles_(severalFiles), filter_(impDialogFilter(accepted)) {}
 
-    std::optional<std::vector<FileRef>> run() {
+    std::optional<ImportChoice> run() {
         const std::optional<FileRef> named =
             stdfilOpen({.title = FileDialogTitle::Import,
                         .filterText = filter_,
@@ -61,7 +62,7 @@ public:
                         }});
         if (!named) return std::nullopt;
         if (files_.empty()) files_.push_back(*named);
-        return files_;
+        return ImportChoice{files_, link_};
     }
 
 private:
@@ -76,6 +77,7 @@ private:
         case FileChooserNote::FolderChanged:
         case FileChooserNote::TypeChanged: clearPreview(chooser); return true;
         case FileChooserNote::Command: command(chooser, event.item); return true;
+        case FileChooserNote::Accepting: link_ = chooser.isChecked(kLinkItem); return true;
         default: return true;
         }
     }
@@ -153,6 +155,7 @@ private:
     bool severalFiles_;
     std::string filter_;
     std::vector<FileRef> files_;
+    bool link_ = false;
 };
 
 }  // namespace
@@ -177,7 +180,7 @@ std::string impDialogFilter(ImportKinds accepted) {
 
 MovieImportSettings impMovieSettings() { return memory.movies; }
 
-std::optional<std::vector<FileRef>> impRunDialog(ImportKinds accepted, bool severalFiles) {
+std::optional<ImportChoice> impRunDialog(ImportKinds accepted, bool severalFiles) {
     return ImportDialog(accepted, severalFiles).run();
 }
 

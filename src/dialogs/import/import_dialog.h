@@ -18,7 +18,14 @@ std::string impDialogFilter(ImportKinds accepted);
 /// The movie import options as the author left them last.
 MovieImportSettings impMovieSettings();
 
-/// The files in the order the author listed them, or the one named; none when the author cancels.
-std::optional<std::vector<FileRef>> impRunDialog(ImportKinds accepted, bool severalFiles);
+struct ImportChoice {
+    /// In the order the author listed them, or the one named.
+    std::vector<FileRef> files;
+    /// "Link To File": the media stay in their files.
+    bool link = false;
+};
+
+/// None when the author cancels.
+std::optional<ImportChoice> impRunDialog(ImportKinds accepted, bool severalFiles);
 
 }  // namespace loom

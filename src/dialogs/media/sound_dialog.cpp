@@ -275,9 +275,9 @@ private:
             dlgSetItemText(dialog(), kRateItem, kNormalRate);
             if (!items().store(kRateItem)) return;
         }
-        const std::optional<std::vector<FileRef>> files = impRunDialog(ImportKind::Sound, false);
-        if (!files || files->empty()) return;
-        const Error error = importFile(files->front());
+        const std::optional<ImportChoice> choice = impRunDialog(ImportKind::Sound, false);
+        if (!choice || choice->files.empty()) return;
+        const Error error = importFile(choice->files.front());
         if (failed(error)) alertShow(Alert::ImportError, fileErrorText(error));
         items().loadAll();
         loadFile();

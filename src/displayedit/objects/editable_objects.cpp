@@ -146,8 +146,9 @@ class EditableObjectFactory : public GraphicObjectFactory {
         return std::make_shared<Styled<BitmapObject, kImageAttributes.bits()>>(bitmap, style);
     }
 
-    DisplayObjectPtr makeEmbedded(const PigEmbedded& embedded, const GraphicStyle& style) override {
-        return std::make_shared<Styled<EmbeddedObject, kImageAttributes.bits()>>(embedded, style);
+    DisplayObjectPtr makeEmbedded(const PigEmbedded& embedded, const GraphicStyle& style,
+                                  IconId icon) override {
+        return std::make_shared<Styled<EmbeddedObject, kImageAttributes.bits()>>(embedded, style, icon);
     }
 
     DisplayObjectPtr makeText(const PigEmbedded& stored, Point offset, IconId icon, Window window) override {

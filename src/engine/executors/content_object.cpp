@@ -98,7 +98,10 @@ void ContentObject::changeEnded() { exStorePosition(icon_, pictureRect()); }
 PigError ContentObject::drawPicture(PaintPass& pass) {
     const Mapping logical = dcAttributes(pass.dc).mapping;
     size_t textsDrawn = 0;
-    const auto drawEmbedded = [&](Dc dc, const PigEmbedded& embedded, const GraphicStyle&) {
+    const auto drawEmbedded = [&](Dc dc, const PigEmbedded& embedded, const GraphicStyle& style) {
+        if (embedded.kind == PigOpcode::Sprite) {
+            return pigDrawSprite(dc, embedded, icon_, style, PigSpritePass::Running);
+        }
         if (embedded.kind != PigOpcode::Text) {
             pigDrawEmbeddedFrame(dc, embedded.rect);
         } else if (textsDrawn < members_.size()) {

@@ -1,6 +1,7 @@
 // The engine's answers to the lower folders.
 
 #include "components/media/media_link.h"
+#include "components/media/media_sprites.h"
 #include "components/notify/notifications.h"
 #include "core/files/host.h"
 #include "core/random.h"
@@ -75,6 +76,7 @@ void exStartup() {
     exMovieStartUp();
     exSpriteStartUp();
     mediaLinkHooks() = {.storeExpression = exStoreExpression, .evaluate = mediaLinkPath};
+    mediaSpritesStart();
 
     documentHosts().state = &runOfCourse;
     addDocumentObserver(runOfCourse);
@@ -87,6 +89,7 @@ void exStartup() {
 void exShutdown() {
     kovSetEngineWaker(nullptr);
     mediaLinkHooks() = {};
+    mediaSpritesEnd();
     exEndRun();
     exMovieShutdown();
     jumpStackClear();

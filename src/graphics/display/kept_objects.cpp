@@ -41,15 +41,25 @@ Error BitmapObject::encode(PictureEncoding& encoding) {
     return failed(encoding.writer.write(bitmap())) ? encoding.writer.recordError() : Error::None;
 }
 
-EmbeddedObject::EmbeddedObject(const PigEmbedded& embedded, const GraphicStyle& style)
-    : KeptObject(embedded.rect, style), data_(copyOf(embedded.data)), embedded_(embedded) {
+EmbeddedObject::EmbeddedObject(const PigEmbedded& embedded, const GraphicStyle& style, IconId icon)
+    : KeptObject(embedded.rect, style), data_(copyOf(embedded.data)), embedded_(embedded), icon_(icon) {
     embedded_.data = data_;
+}
+
+void EmbeddedObject::setSpriteData(ByteView data, std::optional<Rect> crop) {
+    data_ = copyOf(data);
+    embedded_.data = data_;
+    embedded_.crop = crop;
 }
 
 void EmbeddedObject::draw(PaintPass& pass) {
     // Of several layers, the lowest is enough.
     const bool due = pass.layers.hasAny(kBufferedLayers) || !layers.hasAny(kBufferedLayers);
-    if (due && pass.clipTo(bounds_)) pigDrawEmbeddedFrame(pass.dc, bounds_);
+    if (!due || !pass.clipTo(bounds_)) return;
+    if (embedded_.kind != PigOpcode::Sprite) return pigDrawEmbeddedFrame(pass.dc, bounds_);
+    PigEmbedded shown = embedded_;
+    shown.rect = bounds_;
+    static_cast<void>(pigDrawSprite(pass.dc, shown, icon_, style, PigSpritePass::Editing));
 }
 
 Error EmbeddedObject::encode(PictureEncoding& encoding) {

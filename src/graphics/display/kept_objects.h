@@ -34,10 +34,16 @@ private:
     Rect source_;
 };
 
-/// An OLE object, a sprite, or a text for which no text object is made. It shows as a frame.
+/// An OLE object, a sprite, or a text for which no text object is made. A sprite shows its media, the
+/// others a frame.
 class EmbeddedObject : public KeptObject {
 public:
-    EmbeddedObject(const PigEmbedded& embedded, const GraphicStyle& style);
+    EmbeddedObject(const PigEmbedded& embedded, const GraphicStyle& style, IconId icon = {});
+
+    const PigEmbedded& embedded() const { return embedded_; }
+    IconId icon() const { return icon_; }
+    /// Of a sprite: the stored form of its media element, which keeps its rectangle and crop.
+    void setSpriteData(ByteView data, std::optional<Rect> crop);
 
     void draw(PaintPass& pass) override;
     Error encode(PictureEncoding& encoding) override;
@@ -45,6 +51,7 @@ public:
 private:
     Bytes data_;
     PigEmbedded embedded_;
+    IconId icon_;
 };
 
 }  // namespace loom

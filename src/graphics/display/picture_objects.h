@@ -39,8 +39,9 @@ public:
 
     virtual DisplayObjectPtr makeShape(const PigShape& shape, const GraphicStyle& style);
     virtual DisplayObjectPtr makeBitmap(const PigBitmap& bitmap, const GraphicStyle& style);
-    /// For OLE objects and sprites.
-    virtual DisplayObjectPtr makeEmbedded(const PigEmbedded& embedded, const GraphicStyle& style);
+    /// For OLE objects and sprites, whose media belong to `icon`.
+    virtual DisplayObjectPtr makeEmbedded(const PigEmbedded& embedded, const GraphicStyle& style,
+                                          IconId icon);
     /// `text.rect` has been moved by `offset`; the rectangles inside the packed text have not.
     virtual DisplayObjectPtr makeText(const PigEmbedded& text, Point offset, IconId icon, Window window);
 };

@@ -66,7 +66,7 @@ private:
         moved.rect = embedded.rect.moved(offset_);
         DisplayObjectPtr object = moved.kind == PigOpcode::Text
                                       ? factory->makeText(moved, offset_, icon_, window_)
-                                      : factory->makeEmbedded(moved, style());
+                                      : factory->makeEmbedded(moved, style(), icon_);
         const bool alsoOnTop = moved.kind != PigOpcode::Sprite;
         return add(std::move(object),
                    alsoOnTop ? ScreenLayer::Middle | ScreenLayer::Top : ScreenLayer::Middle);
@@ -119,12 +119,13 @@ DisplayObjectPtr GraphicObjectFactory::makeBitmap(const PigBitmap& bitmap, const
     return std::make_shared<BitmapObject>(bitmap, style);
 }
 
-DisplayObjectPtr GraphicObjectFactory::makeEmbedded(const PigEmbedded& embedded, const GraphicStyle& style) {
-    return std::make_shared<EmbeddedObject>(embedded, style);
+DisplayObjectPtr GraphicObjectFactory::makeEmbedded(const PigEmbedded& embedded, const GraphicStyle& style,
+                                                    IconId icon) {
+    return std::make_shared<EmbeddedObject>(embedded, style, icon);
 }
 
 DisplayObjectPtr GraphicObjectFactory::makeText(const PigEmbedded& text, Point, IconId, Window) {
-    return makeEmbedded(text, kPictureDefaultStyle);
+    return makeEmbedded(text, kPictureDefaultStyle, {});
 }
 
 void pigSetObjectFactory(GraphicObjectFactory* installed) { factory = installed ? installed : &plainFactory; }

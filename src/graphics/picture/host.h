@@ -19,4 +19,19 @@ public:
 
 void pigSetTextHost(PictureTextHost* host);
 
+/// Where a sprite object is drawn: media that cannot be had show as a placeholder only while editing.
+enum class PigSpritePass : uint8_t { Running, Editing };
+
+/// Implemented by the media elements, whose stored form a sprite object holds.
+class PictureSpriteHost {
+public:
+    virtual ~PictureSpriteHost() = default;
+
+    /// Draws the media of the sprite in its rectangle with the style's mode, for the icon that holds it.
+    virtual PigError drawSprite(Dc dc, const PigEmbedded& sprite, IconId icon, const GraphicStyle& style,
+                                PigSpritePass pass) = 0;
+};
+
+void pigSetSpriteHost(PictureSpriteHost* host);
+
 }  // namespace loom

@@ -4,7 +4,6 @@
 #include "graphics/offscreen/memory_dc.h"
 #include "graphics/picture/pig_painter.h"
 #include "graphics/shapes/primitives.h"
-#include "platform/base/not_built.h"
 
 namespace loom {
 namespace {
@@ -12,6 +11,7 @@ namespace {
 struct {
     Color eraseColor = kWhite;
     PictureTextHost* textHost = nullptr;
+    PictureSpriteHost* spriteHost = nullptr;
 } drawing;
 
 /// Narrows the drawing of a bitmap to a part of its destination, where that leaves no seams.
@@ -107,13 +107,23 @@ PigError pigDraw(ByteView picture, FileIndex file, const PigDrawRequest& request
 
 void pigSetTextHost(PictureTextHost* host) { drawing.textHost = host; }
 
+void pigSetSpriteHost(PictureSpriteHost* host) { drawing.spriteHost = host; }
+
+PigError pigDrawSprite(Dc dc, const PigEmbedded& sprite, IconId icon, const GraphicStyle& style,
+                       PigSpritePass pass) {
+    if (drawing.spriteHost) return drawing.spriteHost->drawSprite(dc, sprite, icon, style, pass);
+    pigDrawEmbeddedFrame(dc, sprite.rect);
+    return PigError::None;
+}
+
 PigEmbeddedHook pigStandardHook(IconId icon, PigFieldMode fields) {
     if (!icon) fields = PigFieldMode::Nothing;
-    return [icon, fields](Dc dc, const PigEmbedded& embedded, const GraphicStyle&) {
+    return [icon, fields](Dc dc, const PigEmbedded& embedded, const GraphicStyle& style) {
         if (embedded.kind == PigOpcode::Text && drawing.textHost) {
             return drawing.textHost->drawText(dc, embedded, icon, fields);
         }
-        if (embedded.kind == PigOpcode::Sprite) notBuilt("drawing sprites");
+        if (embedded.kind == PigOpcode::Sprite)
+            return pigDrawSprite(dc, embedded, icon, style, PigSpritePass::Running);
         pigDrawEmbeddedFrame(dc, embedded.rect);
         return PigError::None;
     };

@@ -28,6 +28,9 @@ PigError pigDraw(ByteView picture, FileIndex file, const PigDrawRequest& request
 /// Draws texts through the `PictureTextHost`, and OLE objects and sprites as frames.
 PigEmbeddedHook pigStandardHook(IconId icon, PigFieldMode fields);
 void pigDrawEmbeddedFrame(Dc dc, const Rect& rect);
+/// Through the `PictureSpriteHost`; without one, a frame.
+PigError pigDrawSprite(Dc dc, const PigEmbedded& sprite, IconId icon, const GraphicStyle& style,
+                       PigSpritePass pass);
 /// Accepts what lies in a rectangle.
 PigClipHook pigClipTo(const Rect& rect);
 

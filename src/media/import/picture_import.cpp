@@ -4,11 +4,14 @@
 #include <array>
 #include <string_view>
 
+#include "components/media/media_element.h"
 #include "core/files/fs_file.h"
+#include "core/files/host.h"
 #include "core/text/strings.h"
 #include "graphics/dib/dib_bitmaps.h"
 #include "graphics/picture/pig_writer.h"
 #include "platform/drawing/image_codec.h"
+#include "storage/slots/file_slot.h"
 
 namespace loom {
 namespace {
@@ -59,6 +62,30 @@ Result<Bytes> impPictureOfImage(const DibView& image, FileIndex file, Point cent
         failed(error)) {
         return pigErrorAlert(error);
     }
+    return writer.finish();
+}
+
+Result<Bytes> impLinkedPictureOf(const FileRef& file, IconId icon, Point centre) {
+    const Result<Bitmap> image = impReadPictureBitmap(file);
+    if (!image) return image.error();
+    FileRef named = file;
+    // An untitled course has no folder of its own yet, so the path stays whole.
+    if (const std::optional<FileRef> course = currentCourseFileRef(); course && !fileIsUntitled(icon.file()))
+        fileRefMakeRelative(named, *course);
+    MediaElement element(icon);
+    element.fit = MediaFit::AsIs;
+    if (const Error error = element.loadFile(named, false); failed(error)) return error;
+    const Result<Bytes> stored = element.write();
+    if (!stored) {
+        static_cast<void>(element.ref()->deleteStored());
+        return stored.error();
+    }
+    const Size size = image->size();
+    PigWriter writer(icon.file());
+    writer.style = GraphicStyle{.mode = DrawMode::Opaque};
+    writer.write(PigEmbedded{.kind = PigOpcode::Sprite,
+                             .rect = Rect::at(centre - Point{size.width / 2, size.height / 2}, size),
+                             .data = *stored});
     return writer.finish();
 }
 

@@ -32,6 +32,11 @@ Result<Dib> impReadPictureFile(const FileRef& file);
 /// `file`; those go with the picture unless it is stored.
 Result<Bytes> impPictureOfImage(const DibView& image, FileIndex file, Point centre);
 
+/// A picture of one sprite object whose media element links the file, its centre at `centre`, shown as-is:
+/// the icon's first free media tag names the file, relative to the course's folder. The errors are those
+/// of `impReadPictureFile`, and `LibraryNotFound` when the icon has no free media tag.
+Result<Bytes> impLinkedPictureOf(const FileRef& file, IconId icon, Point centre);
+
 /// Where media of a size show in a frame: centred at full size when they fit, else scaled by the smaller of
 /// the two ratios so that they fit in both directions, and centred.
 Rect impFitRect(Size media, const Rect& frame);

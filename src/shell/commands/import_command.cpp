@@ -19,6 +19,7 @@
 #include "media/sound/stored_sound.h"
 #include "platform/base/not_built.h"
 #include "shell/commands/command_table.h"
+#include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
 
 namespace loom {
@@ -35,33 +36,42 @@ enum class ImportTarget : uint8_t {
 /// The corner of an imported picture that no point places: centred in the presentation.
 Point presentationCentre() { return rectCenter(Rect::at({}, simContentSize())); }
 
-Error pictureIntoEditedDisplay(const DibView& image) {
+/// A picture of the file for the icon: a copy of its image, or with `link` an object that shows the file.
+Result<Bytes> pictureFor(const FileRef& file, IconId icon, FileIndex records, Point centre, bool link) {
+    if (link) return impLinkedPictureOf(file, icon, centre);
+    const Result<Dib> image = impReadPictureFile(file);
+    if (!image) return image.error();
+    return impPictureOfImage(*image, records, centre);
+}
+
+Error pictureIntoEditedDisplay(const FileRef& file, bool link) {
     // The pasted picture has its bitmaps in its stream; storing the display moves them into records.
-    const Result<Bytes> picture = impPictureOfImage(image, FileIndex::None, {});
+    const IconId icon = dispEditCurrentIcon();
+    const Result<Bytes> picture = pictureFor(file, icon, FileIndex::None, {}, link);
     if (!picture) return picture.error();
     tbSetPastePoint(std::nullopt);
     if (const PigError error = tbPastePicture(*picture); failed(error)) return pigErrorAlert(error);
+    if (link) static_cast<void>(iconSetMediaLinked(icon, true));
     tbShowChanges();
     return Error::None;
 }
 
-Error pictureIntoNewIcon(const FileRef& file, const DibView& image) {
+Error pictureIntoNewIcon(const FileRef& file, bool link) {
     const IconId icon = mapInsertIconAtPasteHand({.type = IconType::Display, .askResponseType = false}).icon;
     if (!icon) return Error::LibraryNotFound;
     static_cast<void>(titleSet(icon, fileRefGetName(file)));
     titleRefreshWindows(icon);
-    const Result<Bytes> picture = impPictureOfImage(image, icon.file(), presentationCentre());
-    const Error error =
+    const Result<Bytes> picture = pictureFor(file, icon, icon.file(), presentationCentre(), link);
+    Error error =
         picture ? (dispEditStore(icon, *picture) ? Error::None : Error::LibraryNotFound) : picture.error();
+    if (!failed(error) && link) error = iconSetMediaLinked(icon, true);
     if (failed(error)) mapDeleteIcon(icon);
     return error;
 }
 
-Error importPicture(const FileRef& file, ImportTarget target) {
-    const Result<Dib> image = impReadPictureFile(file);
-    if (!image) return image.error();
-    return target == ImportTarget::EditedDisplay ? pictureIntoEditedDisplay(*image)
-                                                 : pictureIntoNewIcon(file, *image);
+Error importPicture(const FileRef& file, ImportTarget target, bool link) {
+    return target == ImportTarget::EditedDisplay ? pictureIntoEditedDisplay(file, link)
+                                                 : pictureIntoNewIcon(file, link);
 }
 
 /// Sounds always become a new Sound icon at the paste hand, stored in the course.
@@ -99,10 +109,10 @@ Error importMovie(const FileRef& file) {
     return error;
 }
 
-Error importFile(const FileRef& file, ImportKinds accepted, ImportTarget target) {
+Error importFile(const FileRef& file, ImportKinds accepted, ImportTarget target, bool link) {
     switch (impClassifyFile(accepted, file)) {
     case ImportKind::Image:
-        if (impIsPictureExtension(file)) return importPicture(file, target);
+        if (impIsPictureExtension(file)) return importPicture(file, target, link);
         notBuilt("pictures through importer modules");
         return Error::UnsupportedFormat;
     case ImportKind::Text:
@@ -117,12 +127,12 @@ Error importFile(const FileRef& file, ImportKinds accepted, ImportTarget target)
 
 /// A failure of one of several files asks whether to go on with the others.
 void runImport(ImportKinds accepted, ImportTarget target) {
-    const std::optional<std::vector<FileRef>> files = impRunDialog(accepted, true);
-    if (!files) return;
-    for (const FileRef& file : *files) {
-        const Error error = importFile(file, accepted, target);
+    const std::optional<ImportChoice> choice = impRunDialog(accepted, true);
+    if (!choice) return;
+    for (const FileRef& file : choice->files) {
+        const Error error = importFile(file, accepted, target, choice->link);
         if (!failed(error) || error == Error::SaveCancelled) continue;
-        if (files->size() == 1) {
+        if (choice->files.size() == 1) {
             alertShow(Alert::ImportError, fileErrorText(error));
         } else if (alertShow(Alert::ImportErrorOrQuit, fileErrorText(error)) == kQuitImport) {
             return;

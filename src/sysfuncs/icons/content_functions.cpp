@@ -1,5 +1,6 @@
 // What an icon holds, as it is stored in the course.
 
+#include "components/media/media_sprites.h"
 #include "core/files/file_ref.h"
 #include "engine/kernel/icon_evaluation.h"
 #include "graphics/offscreen/bitmap_cache.h"
@@ -84,11 +85,22 @@ private:
         if (embedded.kind == PigOpcode::Ole) {
             elements_.push_back(Element("ole").at(rect));
         } else if (embedded.kind == PigOpcode::Sprite) {
-            elements_.push_back(Element("image").at(rect).storedAs(kUnknownFormat, iconHasMediaLink(icon_)));
+            elements_.push_back(spriteElement(embedded).at(rect));
         } else if (nextText_ < texts_.size()) {
             elements_.push_back(Element("text").at(rect).with("text", texts_[nextText_++]));
         }
         return PigError::None;
+    }
+
+    /// What the sprite's media element tells of its media: linked ones are external.
+    Element spriteElement(const PigEmbedded& embedded) const {
+        const Result<MediaElement> element = mediaElemOfSprite(embedded.data, icon_, embedded.crop);
+        if (!element || !element->ref())
+            return Element("image").storedAs(kUnknownFormat, iconHasMediaLink(icon_));
+        const MediaRef& ref = *element->ref();
+        const std::optional<FileRef> file = ref.file();
+        return Element("image").storedAs(ref.formatName().valueOr(kUnknownFormat), element->isLinked(),
+                                         file ? fileRefGetName(*file) : std::string());
     }
 
     IconId icon_;

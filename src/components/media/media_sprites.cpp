@@ -1,0 +1,136 @@
+#include "components/media/media_sprites.h"
+
+#include <list>
+
+#include "core/files/file_ref_disk.h"
+#include "graphics/colors/course_colors.h"
+#include "graphics/dib/dib_bitmaps.h"
+#include "graphics/picture/host.h"
+#include "graphics/picture/pig_bitmap.h"
+#include "graphics/shapes/primitives.h"
+#include "platform/drawing/image_codec.h"
+#include "platform/system/file_system.h"
+
+namespace loom {
+namespace {
+
+/// Decoded pictures kept at once; a display rarely shows more.
+constexpr size_t kKeptPictures = 8;
+
+/// What a decoded picture was made from: a file as it stood, or a record.
+struct PictureSource {
+    std::string key;
+    int64_t size = 0;
+    int64_t modified = 0;
+
+    friend bool operator==(const PictureSource&, const PictureSource&) = default;
+};
+
+struct KeptPicture {
+    PictureSource source;
+    Dib image;
+};
+
+std::optional<PictureSource> sourceOf(const MediaRef& ref) {
+    if (ref.kind() == MediaRefKind::ImportedData || ref.kind() == MediaRefKind::PluginRead) {
+        return PictureSource{ref.displayName() + "@" + std::to_string(ref.icon().bits()), ref.dataSize(true)};
+    }
+    const std::optional<FileRef> file = ref.file();
+    if (!file || fileRefIsUrl(*file)) return std::nullopt;
+    const std::string path = fileRefGetAbsolutePath(*file);
+    const Result<FileStatus> status = fileStatus(path);
+    if (!status || status->isFolder) return std::nullopt;
+    return PictureSource{path, status->size, status->modified};
+}
+
+class ElementSprites : public PictureSpriteHost {
+public:
+    PigError drawSprite(Dc dc, const PigEmbedded& sprite, IconId icon, const GraphicStyle& style,
+                        PigSpritePass pass) override {
+        const Result<MediaElement> element = mediaElemOfSprite(sprite.data, icon, sprite.crop);
+        const Dib* image = element ? mediaElemPicture(*element) : nullptr;
+        if (!image) {
+            // Media that are gone show nothing in a run, and where they belong while editing.
+            if (pass == PigSpritePass::Editing) drawPlaceholder(dc, sprite.rect, style);
+            return PigError::None;
+        }
+        const MediaPlacement placed = element->placement(sprite.rect, image->header.pixelSize());
+        return pigDrawBitmap(
+            dc, {.image = *image, .source = placed.source, .destination = placed.destination}, style);
+    }
+
+    const Dib* picture(const MediaElement& element) {
+        if (!element.ref()) return nullptr;
+        const std::optional<PictureSource> source = sourceOf(*element.ref());
+        if (!source) return decodeAlone(*element.ref());
+        for (auto kept = kept_.begin(); kept != kept_.end(); ++kept) {
+            if (kept->source != *source) continue;
+            kept_.splice(kept_.begin(), kept_, kept);
+            return &kept_.front().image;
+        }
+        std::optional<Dib> image = decode(*element.ref());
+        if (!image) return nullptr;
+        kept_.push_front({*source, std::move(*image)});
+        if (kept_.size() > kKeptPictures) kept_.pop_back();
+        return &kept_.front().image;
+    }
+
+    void forget() {
+        kept_.clear();
+        alone_.reset();
+    }
+
+private:
+    static std::optional<Dib> decode(const MediaRef& ref) {
+        const Result<Bytes> bytes = ref.media();
+        if (!bytes) return std::nullopt;
+        const std::optional<DecodedImage> decoded = decodeViewerImage(*bytes);
+        if (!decoded) return std::nullopt;
+        return dibFromBitmap(decoded->bitmap);
+    }
+
+    /// Media whose source cannot be told apart from another (a URL) are decoded each time.
+    const Dib* decodeAlone(const MediaRef& ref) {
+        alone_ = decode(ref);
+        return alone_ ? &*alone_ : nullptr;
+    }
+
+    static void drawPlaceholder(Dc dc, const Rect& rect, const GraphicStyle& style) {
+        // Of an image's style only its mode and colours are kept.
+        const GraphicStyle pen{.mode = style.mode,
+                               .fillOn = false,
+                               .penOn = true,
+                               .penColor = style.fillColor,
+                               .penBackground = style.fillBackground};
+        const Color background = colorFileBackground();
+        const Point last{rect.right - 1, rect.bottom - 1};
+        gfxDrawLine(dc, pen, rect.topLeft(), last, background);
+        gfxDrawLine(dc, pen, {rect.left, last.y}, {last.x, rect.top}, background);
+        gfxDrawRect(dc, pen, rect, background);
+    }
+
+    std::list<KeptPicture> kept_;
+    std::optional<Dib> alone_;
+};
+
+ElementSprites sprites;
+
+}  // namespace
+
+void mediaSpritesStart() { pigSetSpriteHost(&sprites); }
+
+void mediaSpritesEnd() {
+    pigSetSpriteHost(nullptr);
+    sprites.forget();
+}
+
+const Dib* mediaElemPicture(const MediaElement& element) { return sprites.picture(element); }
+
+Result<MediaElement> mediaElemOfSprite(ByteView stored, IconId icon, std::optional<Rect> crop) {
+    MediaElement element(icon);
+    if (const Error error = element.read(stored); failed(error)) return error;
+    element.crop = crop;
+    return element;
+}
+
+}  // namespace loom
