@@ -35,6 +35,8 @@ namespace loom {
 void dialogsStartUp() {
     displayDialogRegister();
     spriteDialogRegister();
+    knowledgeObjectDialogRegister();
+    videoDialogRegister();
     spellingDialogsRegister();
     motionDialogRegister();
     eraseDialogRegister();

@@ -46,6 +46,7 @@ const Names<IconType> kTypes = {
     {"video", IconType::Video},
     {"navigate", IconType::Navigate},
     {"framework", IconType::Framework},
+    {"knowledge", IconType::KnowledgeObject},
 };
 
 /// Its value is a number, or one of the names, which stand in the order of their numbers.

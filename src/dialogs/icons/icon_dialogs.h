@@ -9,5 +9,9 @@ void decisionDialogRegister();
 void branchDialogsRegister();
 void fileDialogRegister();
 void paletteDialogRegister();
+/// "Properties: Knowledge Object Icon".
+void knowledgeObjectDialogRegister();
+/// "Properties: Video Icon".
+void videoDialogRegister();
 
 }  // namespace loom

@@ -1,0 +1,106 @@
+// "Properties: Knowledge Object Icon": the wizard and identity of a knowledge-object icon, when it runs its
+// wizard, and whether it locks its flowline. Changing a wizard or an identity that was set is confirmed.
+#include "core/alerts/alerts.h"
+#include "core/text/strings.h"
+#include "dialogs/icons/icon_dialogs.h"
+#include "dialogs/properties/property_frame.h"
+#include "mapwin/palette/icon_templates.h"
+#include "storage/icons/icon_tree.h"
+#include "toolkit/dialog/dialog_items.h"
+#include "toolkit/dialog/dialogs.h"
+#include "toolkit/dialog/file_dialogs.h"
+
+namespace loom {
+namespace {
+
+enum Item {
+    kOpenItem = 17,
+    kWizardItem = 19,
+    kChooseWizard = 20,
+    kIdItem = 22,
+    kLockWhenSaved = 24,
+    kRunWhenInserted = 26,
+    kStatusItem = 28,
+    kRunWhenEncountered = 30,
+};
+
+constexpr std::string_view kUnlocked = "Unlocked";
+constexpr std::string_view kLocked = "Locked";
+
+class KnowledgeObjectDialog : public IconPropertyDialog {
+public:
+    KnowledgeObjectDialog()
+        : IconPropertyDialog({item::title(), item::text(kWizardItem, PropertyTag::WizardName),
+                              item::text(kIdItem, PropertyTag::WizardId),
+                              item::check(kLockWhenSaved, sel::kWizardLockInsert),
+                              item::check(kRunWhenInserted, sel::kWizardRunInsert),
+                              item::check(kRunWhenEncountered, sel::kWizardEmpty)}) {}
+
+protected:
+    bool onFill() override {
+        const bool locked = setting(sel::kWizardLocked);
+        dlgSetItemText(dialog(), kStatusItem, locked ? kLocked : kUnlocked);
+        dlgEnableItem(dialog(), kOpenItem, !locked);
+        dlgEnableItem(dialog(), kLockWhenSaved, !locked);
+        wizardBefore_ = iconPropGetString(icon(), PropertyTag::WizardName);
+        idBefore_ = iconPropGetString(icon(), PropertyTag::WizardId);
+        return IconPropertyDialog::onFill();
+    }
+
+    void onChanged(const DlgCommand& command) override {
+        if (command.clicked(kOpenItem)) return closeAndOpenIcon();
+        if (command.clicked(kChooseWizard)) chooseWizard();
+    }
+
+    bool onValidate(const DlgCommand& command) override {
+        if (!IconPropertyDialog::onValidate(command)) return false;
+        if (command.item != kOkItem && command.item != kOpenItem) return true;
+        const std::string wizard = iconPropGetString(icon(), PropertyTag::WizardName);
+        if (!wizardBefore_.empty() && !sameFile(wizard, wizardBefore_) &&
+            alertShow(Alert::ChangeWizardFile) != AlertAnswer::First)
+            return refuse(kWizardItem);
+        const std::string id = iconPropGetString(icon(), PropertyTag::WizardId);
+        if (!idBefore_.empty() && !strEqualNoCase(id, idBefore_) &&
+            alertShow(Alert::ChangeKnowledgeObjectId) != AlertAnswer::First)
+            return refuse(kIdItem);
+        return true;
+    }
+
+    /// The first display among the icon's children.
+    void drawPicture(Dc dc, const Rect& inside) override {
+        for (IconId child = iconFirstChild(icon()); child; child = iconNextSibling(child))
+            if (drawDisplayPreview(dc, child, inside)) return;
+    }
+
+private:
+    static bool sameFile(const std::string& a, const std::string& b) {
+        return fileRefEqual(fileRefFromPath(a), fileRefFromPath(b));
+    }
+
+    bool refuse(int item) {
+        dlgSetFocusItem(dialog(), item);
+        dlgSelectText(dialog(), item);
+        return false;
+    }
+
+    void chooseWizard() {
+        const FileRef folder = knowledgeObjectsFolder();
+        std::optional<FileRef> file = stdfilOpen(
+            {.title = FileDialogTitle::SelectWizard, .filter = FileFilter::Wizards, .file = folder});
+        if (!file) return;
+        fileRefResolve(*file, folder);
+        dlgSetItemText(dialog(), kWizardItem, file->path);
+    }
+
+    std::string wizardBefore_;
+    std::string idBefore_;
+};
+
+}  // namespace
+
+void knowledgeObjectDialogRegister() {
+    dlgSetHandler(DialogId::KnowledgeObjectProperties,
+                  [] { return std::make_shared<KnowledgeObjectDialog>(); });
+}
+
+}  // namespace loom
