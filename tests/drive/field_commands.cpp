@@ -1,11 +1,13 @@
 // The fields of a dialog, by their labels.
 
 #include "dialogs/calculation/enhanced_editor.h"
+#include "drive/mouse_steps.h"
 #include "drive/target.h"
 #include "drive/topics.h"
 #include "platform/controls/dialog.h"
 #include "platform/controls/list.h"
 #include "platform/text/code_page.h"
+#include "platform/windows/placement.h"
 #include "platform/windows/window.h"
 #include "toolkit/dialog/dialog_items.h"
 
@@ -71,6 +73,21 @@ void setField(Call& call) {
     call.then([=] { fillField(field, value); });
 }
 
+/// Double-clicks the middle of a list's entry with the mouse, as a user does.
+void doubleClickEntry(Call& call) {
+    const size_t equals = call.argument.find(" =");
+    if (equals == std::string::npos) throw Failure{"usage", "it takes LIST = ENTRY"};
+    const Window list = findField(call.argument.substr(0, equals));
+    if (!isControlOfKind(list, ControlKind::List)) throw Failure{"refused", "it is not a list"};
+    const std::optional<int> entry = findListEntry(
+        list, fromUtf8(call.argument.substr(std::min(call.argument.size(), equals + sizeof " ="))));
+    if (!entry) throw Failure{"missing", "there is no such entry"};
+    if (*entry < topListEntry(list)) setTopListEntry(list, *entry);
+    const Rect place = listEntryRect(list, *entry);
+    addDoubleClick(call,
+                   clientToScreen(list, {(place.left + place.right) / 2, (place.top + place.bottom) / 2}));
+}
+
 void tellChoices(Call& call) {
     const Window list = findField(call.argument);
     call.value = "";
@@ -103,6 +120,8 @@ void addFieldCommands(CommandTable& table) {
     table["get"] = {"FIELD: VALUE is what `set` would take",
                     [](Call& call) { call.value = valueOfField(findField(call.argument)); }};
     table["choices"] = {"FIELD: VALUE is the entries of a list", tellChoices};
+    table["doubleclickentry"] = {"LIST = ENTRY: double-clicks that entry of the list with the mouse",
+                                 doubleClickEntry};
     table["fieldstate"] = {"FIELD: VALUE is enabled, disabled or absent", tellFieldState};
     table["selectedtext"] = {"VALUE is the selection in the field that has the focus", tellSelectedText};
     table["plaineditor"] = {

@@ -147,38 +147,37 @@ class EventPage : public ResponsePage {
         }
     }
 
+    // List positions count from 1; 0 is no selection.
     const EventSender* sender() const {
         const int at = dlgListCurSel(dialog(), kSenders);
-        return at >= 0 && size_t(at) < senders_.size() ? &senders_[size_t(at)] : nullptr;
+        return at >= 1 && size_t(at) <= senders_.size() ? &senders_[size_t(at) - 1] : nullptr;
     }
 
     const ZorbMethod* event() const {
         if (!sender()) return nullptr;
         const std::vector<const ZorbMethod*> events = zevOfferedEvents(*sender());
         const int at = dlgListCurSel(dialog(), kEvents);
-        return at >= 0 && size_t(at) < events.size() ? events[size_t(at)] : nullptr;
+        return at >= 1 && size_t(at) <= events.size() ? events[size_t(at) - 1] : nullptr;
     }
 
     void fillSenders() {
-        const int selected = std::max(dlgListCurSel(dialog(), kSenders), 0);
+        const int selected = std::max(dlgListCurSel(dialog(), kSenders), 1);
         dlgListReset(dialog(), kSenders);
         for (const EventSender& each : senders_)
             dlgListAdd(dialog(), kSenders, std::string(awaited_.hasSender(each) ? kOnMark : "") + each.name);
-        if (!senders_.empty())
-            dlgListSetCurSel(dialog(), kSenders, std::min(selected, int(senders_.size()) - 1));
+        if (!senders_.empty()) dlgListSetCurSel(dialog(), kSenders, std::min(selected, int(senders_.size())));
         fillEvents();
     }
 
     void fillEvents() {
-        const int selected = std::max(dlgListCurSel(dialog(), kEvents), 0);
+        const int selected = std::max(dlgListCurSel(dialog(), kEvents), 1);
         dlgListReset(dialog(), kEvents);
         if (const EventSender* from = sender()) {
             const std::vector<const ZorbMethod*> events = zevOfferedEvents(*from);
             for (const ZorbMethod* each : events)
                 dlgListAdd(dialog(), kEvents,
                            std::string(awaited_.awaits(*from, each->name) ? kOnMark : "") + each->name);
-            if (!events.empty())
-                dlgListSetCurSel(dialog(), kEvents, std::min(selected, int(events.size()) - 1));
+            if (!events.empty()) dlgListSetCurSel(dialog(), kEvents, std::min(selected, int(events.size())));
         }
         showDescription();
     }

@@ -90,7 +90,10 @@ void bindMediaAndEventVariables() {
     sysvarBindPlain(
         SysVar::EventsSuspended, [] { return zevSuspended() ? 1 : 0; },
         [](IconId, const Value& on) { zevSetSuspended(on.integer() != 0); });
-    sysvarBind(SysVar::EventLastMatched, [](IconId icon) { return exVarSlotGet(icon).value_or(Value()); });
+    // The file's own value is kept under its top icon, which is never a response.
+    sysvarBind(SysVar::EventLastMatched, [](IconId icon) {
+        return exVarSlotGet(icon ? icon : topIcon(kCourseFile)).value_or(Value());
+    });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/responses/types/response_types.h"
 #include "engine/variables/icon_values.h"
 #include "storage/icons/icon_tree.h"
+#include "storage/icons/icon_types.h"
 
 namespace loom {
 namespace {
@@ -56,7 +57,7 @@ void exDeliverPluginEvent() {
                             .eventName = std::move(identity.name)};
     const JudgeResult judged = exJudgeClick(input);
     if (!judged.response) return;
-    exVarSlotPut(IconId(), *event);
+    exVarSlotPut(topIcon(judged.response.file()), *event);
     exVarSlotPut(judged.response, *event);
     if (iconType(iconParent(judged.response)) == IconType::Interaction)
         exVarSlotPut(iconParent(judged.response), *event);
