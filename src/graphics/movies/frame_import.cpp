@@ -6,6 +6,7 @@
 
 #include "graphics/dib/dib_masks.h"
 #include "graphics/dib/run_length.h"
+#include "storage/icons/data_records.h"
 #include "storage/records/record_cache.h"
 
 namespace loom {
@@ -289,6 +290,22 @@ int32_t fmovieImport(MovieFrameSource& source, const std::string& hostPath, File
     result.framesPerSecond = record.framesPerSecond > 0 ? record.framesPerSecond : kDefaultRate;
     result.mode = options.mode;
     return IMPORTER_OK;
+}
+
+bool fmovieConvertIcon(IconId icon) {
+    const std::optional<ChunkList> list = iconRecordListGet(icon);
+    if (!list) return false;
+    const RecordId headerRecord = chunkRecordId(*list, kFrameMovieHeaderChunk);
+    const Result<Bytes> stored = rmCopyRecord(headerRecord);
+    if (!stored) return false;
+    std::optional<FrameMovieHeader> header = FrameMovieHeader::decode(*stored);
+    if (!header) return false;
+    const CoursePalette course = colorCreatePalette();
+    if (course.hash == header->paletteHash) return true;
+    header->paletteHash = course.hash;
+    for (size_t i = 0; i < header->palettes.size(); ++i)
+        header->indexTables[i] = fmovieIndexTable(header->palettes[i], course.palette);
+    return !failed(rmPutRecord(headerRecord, RecordType::MovieHeader, header->encode()));
 }
 
 }  // namespace loom

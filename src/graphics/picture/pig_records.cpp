@@ -1,5 +1,6 @@
 #include "graphics/picture/pig_records.h"
 
+#include "graphics/movies/frame_import.h"
 #include "graphics/offscreen/bitmap_cache.h"
 #include "graphics/picture/pig_bitmap.h"
 #include "graphics/picture/pig_swap.h"
@@ -63,9 +64,8 @@ class PicturesOfIcons : public IconPictureHost {
         return pigCopyReferences(picture, from.file(), to.file());
     }
 
-    Error convertMovieFrames(IconId, IconId) override {
-        notBuilt("converting the frames of movies");
-        return Error::NotSupported;
+    Error convertMovieFrames(IconId, IconId to) override {
+        return fmovieConvertIcon(to) ? Error::None : Error::DamagedFile;
     }
 };
 
