@@ -56,7 +56,7 @@ bool mayLackABody(const SysFuncEntry& function) {
 const std::set<std::string> kAbsentFeatures = {
     "importing media",   "the tool link",  "the Commands menu", "the Knowledge Objects window",
     "knowledge objects", "movie playback", "sound playback",    "video playback",
-    "showing a movie",   "OLE objects"};
+    "OLE objects"};
 
 using ArgumentList = std::vector<Value>;
 

@@ -7,6 +7,7 @@
 #include "media/import/importer_modules.h"
 #include "media/import/picture_import.h"
 #include "media/movies/movie_drivers.h"
+#include "media/movies/movie_preview.h"
 #include "platform/drawing/blit.h"
 #include "platform/drawing/dc.h"
 #include "platform/drawing/system_colors.h"
@@ -24,6 +25,8 @@ constexpr int kFileListItem = 211;
 constexpr int kAddItem = 213;
 constexpr int kAddAllItem = 214;
 constexpr int kRemoveItem = 215;
+/// Movies play in the preview, a frame at each tick.
+constexpr int kMovieTick = 33;
 
 constexpr std::string_view kAllAvailable = "All available";
 constexpr size_t kFilterSize = 2000;
@@ -76,6 +79,8 @@ private:
         case FileChooserNote::SelectionChanged: preview(chooser); return true;
         case FileChooserNote::FolderChanged:
         case FileChooserNote::TypeChanged: clearPreview(chooser); return true;
+        case FileChooserNote::Tick: playMovie(chooser); return true;
+        case FileChooserNote::Closing: movie_.reset(); return true;
         case FileChooserNote::Command: command(chooser, event.item); return true;
         case FileChooserNote::Accepting: link_ = chooser.isChecked(kLinkItem); return true;
         default: return true;
@@ -130,19 +135,33 @@ private:
     }
 
     void clearPreview(FileChooser& chooser) {
+        movie_.reset();
         const Bitmap frame(chooser.itemSize(kPreviewItem));
         frame.fill(kWhite);
         chooser.setPicture(kPreviewItem, frame);
     }
 
-    /// Pictures show scaled into the frame; other kinds show nothing.
+    void playMovie(FileChooser& chooser) {
+        if (movie_ && movie_->advance())
+            chooser.setPicture(kPreviewItem, movPreviewPicture(*movie_, chooser.itemSize(kPreviewItem)));
+    }
+
+    /// Pictures show scaled into the frame, and movies play there; other kinds show nothing.
     void preview(FileChooser& chooser) {
+        movie_.reset();
         const Bitmap frame(chooser.itemSize(kPreviewItem));
         if (frame.size().empty()) return;
         frame.fill(kWhite);
         const std::optional<FileRef> file = stdfilSelectionRef(chooser);
-        if (memory.showPreview && file && impClassifyFile(accepted_, *file) == ImportKind::Image &&
-            impIsPictureExtension(*file)) {
+        const ImportKind kind =
+            memory.showPreview && file ? impClassifyFile(accepted_, *file) : ImportKind::None;
+        if (kind == ImportKind::Movie) {
+            movie_ = movOpenPreview(*file);
+            if (!movie_) return chooser.setPicture(kPreviewItem, frame);
+            chooser.setTickInterval(kMovieTick);
+            return playMovie(chooser);
+        }
+        if (kind == ImportKind::Image && impIsPictureExtension(*file)) {
             if (const Result<Bitmap> image = impReadPictureBitmap(*file)) {
                 const OwnedDc dc(frame);
                 stretchBlit(dc, impFitRect(image->size(), frame.bounds()), *image, image->bounds());
@@ -156,6 +175,7 @@ private:
     std::string filter_;
     std::vector<FileRef> files_;
     bool link_ = false;
+    std::unique_ptr<MoviePreview> movie_;
 };
 
 }  // namespace

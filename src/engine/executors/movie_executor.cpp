@@ -30,14 +30,6 @@ namespace {
 /// Author-facing frame numbers count from 1.
 constexpr int32_t kFirstAuthorFrame = 1;
 
-std::optional<FileRef> movieFile(IconId icon) {
-    const std::optional<Evaluation> evaluation = exEvalIconExpr(icon, PropertyTag::MediaFile);
-    if (!evaluation || evaluation->error != ExprError::None) return std::nullopt;
-    const std::string path(evaluation->value.text());
-    if (path.empty()) return std::nullopt;
-    return fileRefFromPath(path);
-}
-
 struct MovieState {
     bool driverAlertSilenced = false;  ///< The user asked not to be told of missing drivers again.
 };
@@ -129,7 +121,7 @@ private:
 };
 
 bool MovieExecutor::show(IconId icon, DriverMovieHeader header, bool fromFlow) {
-    std::unique_ptr<DriverMovie> movie = openMovie(icon, movieFile(icon));
+    std::unique_ptr<DriverMovie> movie = openMovie(icon, xmoGetMovieFileRef(icon));
     if (!movie) return false;
     if (const std::optional<XmoMovieInfo> info = movie->info()) {
         header.frameCount = info->frameCount;

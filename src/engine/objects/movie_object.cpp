@@ -1,30 +1,8 @@
 #include "engine/objects/movie_object.h"
 
-#include <span>
-
 #include "platform/drawing/blit.h"
-#include "platform/drawing/dib_pixels.h"
 
 namespace loom {
-
-namespace {
-
-constexpr int kPixelBits = 32;
-
-Bitmap bitmapOf(const XmoSurface& surface) {
-    if (!surface.pixels || surface.width <= 0 || surface.height <= 0 || surface.stride < surface.width)
-        return {};
-    const size_t count = size_t(surface.stride) * size_t(surface.height);
-    // Rows of whole words are DIB rows as wide as the stride, of which the picture is the left part.
-    const DibPixels dib{
-        .size = {surface.stride, surface.height},
-        .bitCount = kPixelBits,
-        .topDown = true,
-        .rows = ByteView(reinterpret_cast<const uint8_t*>(surface.pixels), count * sizeof(uint32_t))};
-    return bitmapFromDibPixels(dib, Rect{0, 0, surface.width, surface.height});
-}
-
-}  // namespace
 
 MovieObject::MovieObject(std::unique_ptr<DriverMovie> movie, const MoviePlaying& playing)
     : movie_(std::move(movie)), playing_(playing) {}
@@ -33,7 +11,7 @@ MovieObject::~MovieObject() = default;
 
 void MovieObject::draw(PaintPass& pass) {
     if (!pass.clipTo(bounds_)) return;
-    const Bitmap frame = bitmapOf(movie_->picture());
+    const Bitmap frame = xmoSurfaceBitmap(movie_->picture());
     if (!frame) return DisplayObject::draw(pass);
     stretchBlit(pass.dc, bounds_, frame, frame.bounds());
 }

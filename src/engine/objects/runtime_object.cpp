@@ -4,6 +4,7 @@
 
 #include "core/rectangles.h"
 #include "engine/executors/display_icon.h"
+#include "engine/executors/movie_icon.h"
 #include "engine/objects/object_erasing.h"
 #include "engine/objects/object_layers.h"
 #include "engine/presentation/host.h"
@@ -14,7 +15,6 @@
 #include "engine/variables/variables.h"
 #include "graphics/display/display_list.h"
 #include "graphics/screen/presentation_screen.h"
-#include "platform/base/not_built.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
@@ -188,8 +188,11 @@ void exRedrawAll() {
 void exShowObjectList(const std::vector<ObjectToShow>& list) {
     for (const ObjectToShow& entry : list) {
         const IconType type = iconType(entry.object.icon);
-        if (type == IconType::Movie) notBuilt("showing a movie");
-        if (type != IconType::Display || !exDisplayObjectShow(entry.object.icon)) continue;
+        if (type == IconType::Movie) {
+            exMovieShow(entry.object.icon);
+        } else if (type != IconType::Display || !exDisplayObjectShow(entry.object.icon)) {
+            continue;
+        }
 
         const DisplayObject* object = exFindObject(entry.object);
         const DisplayObject* next = exFindObject(entry.next);

@@ -6,9 +6,10 @@
 #include "graphics/picture/pig_draw.h"
 #include "graphics/ui_fonts.h"
 #include "mapwin/map/map_windows.h"
-#include "platform/base/not_built.h"
+#include "media/movies/movie_preview.h"
 #include "platform/drawing/blit.h"
 #include "platform/drawing/shapes.h"
+#include "platform/windows/message_queue.h"
 #include "platform/windows/paint.h"
 #include "platform/windows/placement.h"
 #include "platform/windows/screen.h"
@@ -33,10 +34,13 @@ constexpr int kMargin = 2;
 constexpr int kFullSize = 100;
 /// Icons may name each other in a circle.
 constexpr int kMostDetours = 8;
+constexpr int kMovieTimer = 1;
+constexpr int kMovieTick = 33;
 
 struct Preview {
     Window window;
     IconId subject;
+    std::unique_ptr<MoviePreview> movie;
     bool soundPlays = false;  ///< A sound preview has no window.
     bool closedByClick = false;
 } preview;
@@ -91,6 +95,12 @@ Answer previewProc(const Message& message) {
     if (message.id != Msg::Paint) return mapPreviewMessage(message) ? 0 : defaultWindowProc(message);
     const PaintScope paint(message.window);
     fillRect(paint.dc(), clientRect(message.window), kWhite);
+    if (preview.movie) {
+        const Rect inside = clientRect(message.window).inflated(-kMargin);
+        const Bitmap frame = movPreviewPicture(*preview.movie, inside.size());
+        if (frame) drawBitmap(paint.dc(), inside.topLeft(), frame);
+        return 0;
+    }
     mapPreviewPaint(paint.dc(), preview.subject, clientRect(message.window).inflated(-kMargin));
     return 0;
 }
@@ -125,9 +135,11 @@ bool mapShowPreview(IconId icon) {
         preview.soundPlays = true;
         return true;
     }
-    if (type == IconType::Movie) notBuilt("previews of movies");
-    const Bitmap display =
-        type == IconType::Display || type == IconType::Interaction ? renderDisplay(subject) : Bitmap();
+    std::unique_ptr<MoviePreview> movie = type == IconType::Movie ? movOpenIconPreview(subject) : nullptr;
+    if (movie && !movie->advance()) movie.reset();
+    const Bitmap display = type == IconType::Display || type == IconType::Interaction ? renderDisplay(subject)
+                           : movie                                                    ? Bitmap(movie->size())
+                                                                                      : Bitmap();
     if (!display) return false;
 
     registerWindowClass({.name = std::string(kPreviewClass), .proc = previewProc, .doubleClicks = true});
@@ -138,6 +150,12 @@ bool mapShowPreview(IconId icon) {
                       .style = WindowStyle::Border,
                       .rect = wndClampRectToScreen(windowRectForClient(client, WindowStyle::Border)),
                       .parent = wndMainWindow()});
+    preview.movie = std::move(movie);
+    if (preview.movie) {
+        setWindowTimer(preview.window, kMovieTimer, kMovieTick, [] {
+            if (preview.movie && preview.movie->advance()) invalidateWindow(preview.window, false);
+        });
+    }
     showWindow(preview.window, ShowCommand::ShowNoActivate);
     wndSetCapture(preview.window);
     return bool(preview.window);
@@ -153,6 +171,8 @@ bool mapPreviewClose() {
         return true;
     }
     wndReleaseCapture();
+    killWindowTimer(window, kMovieTimer);
+    preview.movie.reset();
     destroyWindow(window);
     return true;
 }

@@ -4,17 +4,22 @@
 #include <cstring>
 
 #include "core/alerts/alerts.h"
+#include "lang/code/compiled_code.h"
+#include "lang/interpreter/interpreter.h"
 #include "media/import/importer_modules.h"
+#include "platform/drawing/dib_pixels.h"
 #include "platform/system/file_system.h"
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
 #include "platform/system/shared_library.h"
+#include "storage/icons/icon_properties.h"
 
 namespace loom {
 
 namespace {
 
 constexpr std::string_view kDriverPattern = "*.xmo";
+constexpr int kSurfaceBits = 32;
 
 /// A loaded driver, shared by the open movies of one kind.
 struct LoadedDriver {
@@ -238,6 +243,30 @@ std::optional<MovieProbe> xmoProbeMovie(const FileRef& file) {
     }
     if (!probe) alertDefer(Alert::BadMovieFile, 0, fileRefGetName(file));
     return probe;
+}
+
+Bitmap xmoSurfaceBitmap(const XmoSurface& surface) {
+    if (!surface.pixels || surface.width <= 0 || surface.height <= 0 || surface.stride < surface.width)
+        return {};
+    const size_t count = size_t(surface.stride) * size_t(surface.height);
+    // Rows of whole words are DIB rows as wide as the stride, of which the picture is the left part.
+    const DibPixels dib{
+        .size = {surface.stride, surface.height},
+        .bitCount = kSurfaceBits,
+        .topDown = true,
+        .rows = ByteView(reinterpret_cast<const uint8_t*>(surface.pixels), count * sizeof(uint32_t))};
+    return bitmapFromDibPixels(dib, Rect{0, 0, surface.width, surface.height});
+}
+
+std::optional<FileRef> xmoGetMovieFileRef(IconId icon) {
+    const ByteView stored = iconPropView(icon, PropertyTag::MediaFile);
+    if (stored.empty()) return std::nullopt;
+    const Result<CompiledCode> code = CompiledCode::load(stored);
+    if (!code) return std::nullopt;
+    const Evaluation evaluation = exprEvaluate(icon, *code, Assignments::Refused);
+    const std::string path(evaluation.value.text());
+    if (evaluation.error != ExprError::None || path.empty()) return std::nullopt;
+    return fileRefFromPath(path);
 }
 
 }  // namespace loom

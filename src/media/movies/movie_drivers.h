@@ -11,7 +11,9 @@
 #include <string>
 
 #include "core/files/file_ref.h"
+#include "core/ids.h"
 #include "platform/base/bytes.h"
+#include "platform/drawing/bitmap.h"
 
 namespace loom {
 
@@ -79,6 +81,12 @@ private:
     XmoInstance instance_{};
     bool opened_ = false;
 };
+
+/// The picture that a driver handed out; none when it is empty.
+Bitmap xmoSurfaceBitmap(const XmoSurface& surface);
+
+/// The movie file that a Movie icon names (its file expression, evaluated); none when it names none.
+std::optional<FileRef> xmoGetMovieFileRef(IconId icon);
 
 /// How many open movies use the driver of a kind; 0 while it is not loaded.
 int32_t xmoDriverUsers(size_t kind);

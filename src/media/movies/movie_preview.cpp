@@ -1,0 +1,245 @@
+#include "media/movies/movie_preview.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/files/file_ref_disk.h"
+#include "core/time/stopwatch.h"
+#include "graphics/dib/dib_bitmaps.h"
+#include "graphics/dib/run_length.h"
+#include "graphics/movies/frame_playback.h"
+#include "media/import/importer_modules.h"
+#include "media/import/picture_import.h"
+#include "media/movies/movie_drivers.h"
+#include "platform/drawing/blit.h"
+#include "platform/drawing/dc.h"
+#include "platform/system/paths.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/selectors.h"
+#include "storage/libraries/link_resolve.h"
+
+namespace loom {
+namespace {
+
+/// When a movie tells no rate.
+constexpr double kDefaultRate = 30;
+
+/// Tells when the next frame is due.
+class FrameClock {
+public:
+    explicit FrameClock(double framesPerSecond)
+        : interval_(uint32_t(std::lround(double(kMillisecondsPerSecond) / std::max(framesPerSecond, 1.0)))),
+          last_(clockNowMs()) {}
+
+    bool due() {
+        const uint32_t now = clockNowMs();
+        if (now - last_ < interval_) return false;
+        last_ = now;
+        return true;
+    }
+
+private:
+    uint32_t interval_;
+    uint32_t last_;
+};
+
+class DriverPreview : public MoviePreview {
+public:
+    explicit DriverPreview(std::unique_ptr<DriverMovie> movie) : movie_(std::move(movie)) {
+        const XmoMovieInfo info = movie_->info().value_or(XmoMovieInfo{});
+        size_ = {info.right - info.left, info.bottom - info.top};
+    }
+
+    Size size() const override { return size_; }
+
+    bool advance() override {
+        if (movie_->send(XMO_HAS_ENDED) != 0) play();
+        return true;
+    }
+
+    Bitmap picture() override { return xmoSurfaceBitmap(movie_->picture()); }
+
+private:
+    /// From the first frame to the last, which a movie of one frame has too.
+    void play() {
+        const int32_t count = movie_->frameCount();
+        movie_->send(XMO_GO_TO_FRAME, 0);
+        XmoPlayTo target{.frame = std::max(count - 1, 0), .forwards = 1};
+        movie_->sendRecord(XMO_PLAY_TO, target);
+        movie_->send(XMO_ACTIVATE, 1);
+        movie_->send(XMO_SOUND, XMO_SOUND_ON);
+    }
+
+    std::unique_ptr<DriverMovie> movie_;
+    Size size_;
+};
+
+class StoredPreview : public MoviePreview {
+public:
+    StoredPreview(FrameMoviePlayer player, FrameMoviePlayer::Drawing drawing)
+        : player_(std::move(player)),
+          drawing_(drawing),
+          clock_(player_.property().framesPerSecond > 0 ? player_.property().framesPerSecond : kDefaultRate) {
+    }
+
+    Size size() const override { return player_.size(); }
+
+    bool advance() override {
+        if (player_.heldFrame() >= 0 && !clock_.due()) return true;
+        return player_.decode((player_.heldFrame() + 1) % player_.frameCount());
+    }
+
+    Bitmap picture() override {
+        if (player_.heldFrame() < 0) return {};
+        const Bitmap canvas(size());
+        canvas.fill(kWhite);
+        const OwnedDc dc(canvas);
+        player_.draw(dc, Point{}, drawing_);
+        return canvas;
+    }
+
+private:
+    FrameMoviePlayer player_;
+    FrameMoviePlayer::Drawing drawing_;
+    FrameClock clock_;
+};
+
+/// A file that an importer module reads, streamed frame by frame and started again at its end.
+class StreamPreview : public MoviePreview {
+public:
+    StreamPreview(ImporterList modules, const ImporterModule& module, std::string path)
+        : modules_(std::move(modules)), entries_(module.entries), path_(std::move(path)) {}
+    ~StreamPreview() override { close(); }
+
+    bool open() {
+        record_ = {};
+        record_.path = path_.c_str();
+        record_.three = 3;
+        record_.framesPerSecond = kDefaultRate;
+        if (entries_.openMovie(&record_) == 0) {
+            entries_.closeMovie(&record_);
+            return false;
+        }
+        open_ = true;
+        header_.width = record_.info.width;
+        header_.height = std::abs(record_.info.height);
+        header_.bitCount = record_.info.bitsPerPixel;
+        if (header_.bitCount != 8 || !dibSuitsRle(header_)) return false;
+        rows_.assign(dibRowsSize(header_), 0);
+        clock_ = FrameClock(record_.framesPerSecond);
+        return true;
+    }
+
+    Size size() const override { return header_.pixelSize(); }
+
+    bool advance() override {
+        if (!open_ || (shown_ && !clock_.due())) return open_;
+        return nextFrame(true);
+    }
+
+    Bitmap picture() override {
+        if (!shown_) return {};
+        return dibToBitmap(DibView{{header_, colors_}, rows_});
+    }
+
+private:
+    bool nextFrame(bool roundAgain) {
+        record_.flags = 0;
+        record_.bitsBlock = nullptr;
+        if (entries_.nextMovieFrame(&record_) == 0) {
+            if (record_.error != 0 || !roundAgain) return false;
+            close();  // the end: from the first frame again
+            return open() && nextFrame(false);
+        }
+        const bool taken = take();
+        if ((record_.flags & IMPORTER_FRAME_OWN_BLOCK) != 0)
+            std::free(record_.bitsBlock ? record_.bitsBlock : record_.bits);
+        shown_ = shown_ || taken;
+        return taken;
+    }
+
+    bool take() {
+        const ByteView bits(static_cast<const uint8_t*>(record_.bits), record_.bits ? record_.bitsSize : 0);
+        colors_.resize(kFramePaletteEntries);
+        for (size_t i = 0; i < colors_.size(); ++i)
+            colors_[i] = Color::rgb(record_.palette[i][2], record_.palette[i][1], record_.palette[i][0]);
+        if ((record_.flags & IMPORTER_FRAME_RLE8) != 0) return dibDecodeRle(bits, rows_, header_);
+        if (bits.size() != rows_.size()) return false;
+        if (record_.info.height >= 0) {
+            std::memcpy(rows_.data(), bits.data(), bits.size());
+        } else {
+            const size_t stride = rows_.size() / size_t(header_.height);
+            for (size_t y = 0, count = size_t(header_.height); y < count; ++y)
+                std::memcpy(&rows_[(count - 1 - y) * stride], &bits[y * stride], stride);
+        }
+        return true;
+    }
+
+    void close() {
+        if (!std::exchange(open_, false)) return;
+        entries_.closeMovie(&record_);
+    }
+
+    ImporterList modules_;  ///< Keeps the module loaded.
+    ImporterEntries entries_;
+    std::string path_;
+    ImportMovieRecord record_{};
+    bool open_ = false;
+    bool shown_ = false;
+    DibHeader header_;
+    Bytes rows_;
+    std::vector<Color> colors_;
+    FrameClock clock_{kDefaultRate};
+};
+
+std::unique_ptr<MoviePreview> driverPreview(const FileRef& file) {
+    std::unique_ptr<DriverMovie> movie = DriverMovie::open(file, XmoOpen{});
+    if (!movie || !movie->load(file, file)) return nullptr;
+    return std::make_unique<DriverPreview>(std::move(movie));
+}
+
+}  // namespace
+
+std::unique_ptr<MoviePreview> movOpenPreview(const FileRef& file) {
+    ImporterList modules = impLoadImporters(ImporterPurpose::Movie);
+    if (const ImporterModule* module = impFindImporter(modules, file); module && module->importsMovies()) {
+        const std::optional<std::string> path = pathToHost(fileRefGetAbsolutePath(file));
+        if (!path) return nullptr;
+        const ImporterModule chosen = *module;
+        auto preview = std::make_unique<StreamPreview>(std::move(modules), chosen, *path);
+        if (!preview->open()) return nullptr;
+        return preview;
+    }
+    return xmoKindCanPreview(file) ? driverPreview(file) : nullptr;
+}
+
+std::unique_ptr<MoviePreview> movOpenIconPreview(IconId icon) {
+    const IconId holder = libResolveIcon(icon);
+    if (std::optional<FrameMoviePlayer> player = FrameMoviePlayer::open(holder)) {
+        const FrameMoviePlayer::Drawing drawing{
+            .mode = iconGetInfo(icon, sel::kMovieMode),
+            .blackTransparent = iconGetInfo(icon, sel::kMovieBlackIsTransparent)};
+        return std::make_unique<StoredPreview>(std::move(*player), drawing);
+    }
+    if (!iconPropHas(icon, PropertyTag::ExternalMovie)) return nullptr;
+    const std::optional<FileRef> file = xmoGetMovieFileRef(icon);
+    return file ? driverPreview(*file) : nullptr;
+}
+
+Bitmap movPreviewPicture(MoviePreview& preview, Size frame) {
+    const Bitmap canvas(frame);
+    if (!canvas) return canvas;
+    canvas.fill(kWhite);
+    const Bitmap picture = preview.picture();
+    if (picture) {
+        const OwnedDc dc(canvas);
+        setStretchMode(dc, StretchMode::Sample);
+        stretchBlit(dc, impFitRect(picture.size(), canvas.bounds()), picture, picture.bounds());
+    }
+    return canvas;
+}
+
+}  // namespace loom

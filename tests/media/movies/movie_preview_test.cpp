@@ -1,0 +1,83 @@
+#include "media/movies/movie_preview.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "media/movies/movie_drivers.h"
+#include "platform/system/clock.h"
+#include "support/frame_writers.h"
+#include "support/movie_writer.h"
+#include "support/temp_folder.h"
+
+namespace loom {
+namespace {
+
+class MoviePreviews : public testing::Test {
+protected:
+    void TearDown() override { xmoShutdown(); }
+
+    FileRef flic(const test::FrameMovieSpec& spec) {
+        const Bytes bytes = test::flicFile(spec);
+        std::ofstream(folder.hostPath("spin.flc"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return folder.ref("spin.flc");
+    }
+
+    static uint32_t middleOf(const Bitmap& picture) {
+        return picture.colorAt({picture.width() / 2, picture.height() / 2}).toHex();
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(MoviePreviews, AnAnimationStreamsThroughItsImporterFrameByFrameAndStartsAgainAtItsEnd) {
+    InjectedClock clock;
+    std::unique_ptr<MoviePreview> preview = movOpenPreview(flic({.frames = 3, .paletteChangeAt = 2}));
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->size(), (Size{40, 30}));
+    std::vector<uint32_t> seen;
+    for (int tick = 0; tick < 5; ++tick) {
+        ASSERT_TRUE(preview->advance());
+        seen.push_back(middleOf(preview->picture()));
+        clock.advance(100);
+    }
+    const std::vector<uint32_t> expected = {test::movieFrameColor(0), test::movieFrameColor(1),
+                                            test::movieFrameColor(2), test::movieFrameColor(0),
+                                            test::movieFrameColor(1)};
+    EXPECT_EQ(seen, expected);
+
+    // Scaled into a smaller frame by its width, and centred.
+    const Bitmap fitted = movPreviewPicture(*preview, {20, 40});
+    EXPECT_EQ(fitted.colorAt({10, 20}).toHex(), test::movieFrameColor(1));
+    EXPECT_EQ(fitted.colorAt({10, 2}), kWhite);
+}
+
+TEST_F(MoviePreviews, ADriverMoviePlaysFromItsFirstFrameToItsLast) {
+    if (!test::canWriteMovie(test::MovieContainer::WebM)) GTEST_SKIP() << "no WebM encoder";
+    ASSERT_TRUE(test::writeMovie(folder.hostPath("m.webm"), {.frames = 1, .withSound = false}));
+    std::unique_ptr<MoviePreview> preview = movOpenPreview(folder.ref("m.webm"));
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->size(), (Size{64, 48}));
+    // A movie of one frame still plays: to its frame 0.
+    Bitmap picture;
+    for (int tries = 0; tries < 200 && !picture; ++tries) {
+        ASSERT_TRUE(preview->advance());
+        picture = preview->picture();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(test::movieFrameOf(middleOf(picture)), 0);
+}
+
+TEST_F(MoviePreviews, WhatNoImporterOrDriverTakesHasNoPreview) {
+    folder.write("notes.txt", "words");
+    EXPECT_FALSE(movOpenPreview(folder.ref("notes.txt")));
+    folder.write("broken.flc", "not an animation");
+    EXPECT_FALSE(movOpenPreview(folder.ref("broken.flc")));
+}
+
+}  // namespace
+}  // namespace loom
