@@ -1089,6 +1089,14 @@ struct KovStream2Vtbl {
     KovResult (*Unsupported20)(KovStream2* self);
 };
 
+/* A record of an open course file: its number as scripts see it (the file's slot << 16 | the record's
+ * number), its type and its state, which the host does not read. */
+typedef struct KovRecordRef {
+    int32_t record;
+    int16_t type;
+    int32_t state;
+} KovRecordRef;
+
 /* Access: 0 read only, 1 read and write, 2 write only. A fixed capacity of 0 makes the block growable. */
 KOV_INTERFACE(KovMemoryStreamSetup);
 struct KovMemoryStreamSetupVtbl {
@@ -1096,7 +1104,8 @@ struct KovMemoryStreamSetupVtbl {
     KovResult (*SetBlock)(KovMemoryStreamSetup* self, uint32_t fixedCapacity, int32_t access, KovMemHandle block,
                           uint32_t length, uint32_t growBy);
     KovResult (*TakeBlock)(KovMemoryStreamSetup* self, KovMemHandle* block, uint32_t* length);
-    KovResult (*AttachRecord)(KovMemoryStreamSetup* self, const void* record);
+    /* Reads a record's data, read only; the record is let go, or deleted, when the stream goes. */
+    KovResult (*AttachRecord)(KovMemoryStreamSetup* self, const KovRecordRef* record);
     KovResult (*Lock)(KovMemoryStreamSetup* self, void** data);
     KovResult (*Unlock)(KovMemoryStreamSetup* self);
     KovResult (*DeleteRecordAtRelease)(KovMemoryStreamSetup* self);

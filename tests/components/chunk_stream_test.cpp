@@ -4,6 +4,7 @@
 #include "components/host/chunk_stream.h"
 #include "components/hosting.h"
 #include "components/plugin_folder.h"
+#include "storage/records/records.h"
 #include "support/test_course.h"
 
 namespace loom {
@@ -47,6 +48,45 @@ TEST_F(ChunkStream, ReadsAcrossChunksAndSeeksToItsEnd) {
     EXPECT_EQ(stream->Read(stream.get(), buffer, 1, &done), KOV_E_STREAM_END);
     EXPECT_EQ(stream->Close(stream.get()), KOV_OK);
     EXPECT_EQ(stream->Close(stream.get()), KOV_E_STREAM_NOT_OPEN);
+}
+
+// A memory stream over a record reads it, refuses writing and taking, and lets it go or deletes it.
+TEST_F(ChunkStream, AMemoryStreamReadsARecordAndDeletesItOnlyWhenAsked) {
+    for (const bool deleting : {false, true}) {
+        const Result<RecordId> id =
+            rmNewRecord(kCourseFile, RecordType::SoundData, copyOf(asBytes("record")));
+        ASSERT_TRUE(id);
+        KovPtr<KovStream> record = kovMake<KovStream>(CLSID_KovMemoryStream, IID_KovStream);
+        KovPtr<KovMemoryStreamSetup> setup = record.query<KovMemoryStreamSetup>(IID_KovMemoryStreamSetup);
+        ASSERT_TRUE(record && setup);
+        const KovRecordRef reference{int32_t(id->bits()), int16_t(RecordType::SoundData), 0};
+        ASSERT_EQ(setup->AttachRecord(setup.get(), &reference), KOV_OK);
+        EXPECT_EQ(setup->AttachRecord(setup.get(), &reference), KOV_E_STREAM_OPEN);
+        EXPECT_EQ(record->Open(record.get(), 2, 1), KOV_E_STREAM_NOT_ALLOWED);
+        ASSERT_EQ(record->Open(record.get(), 0, 1), KOV_OK);
+        char text[8] = {};
+        uint32_t done = 0;
+        EXPECT_EQ(record->Read(record.get(), text, sizeof text, &done), KOV_E_STREAM_END);
+        EXPECT_EQ(std::string(text, done), "record");
+        KovMemHandle block = 1;
+        EXPECT_EQ(setup->TakeBlock(setup.get(), &block, &done), KOV_E_STREAM_NOT_OPEN);
+        EXPECT_EQ(block, 0u);
+        if (deleting) setup->DeleteRecordAtRelease(setup.get());
+        setup = {};
+        record = {};
+        EXPECT_EQ(rmRecordExists(*id), !deleting);
+    }
+    const struct {
+        int32_t record;
+        KovResult result;
+    } failures[] = {{0, KOV_E_RECORD_NOT_LOADED},
+                    {int32_t(RecordId(kCourseFile, 60000).bits()), KOV_E_RECORD_NOT_LOADED}};
+    for (const auto& failure : failures) {
+        KovPtr<KovMemoryStreamSetup> setup =
+            kovMake<KovMemoryStreamSetup>(CLSID_KovMemoryStream, IID_KovMemoryStreamSetup);
+        const KovRecordRef reference{failure.record, 0, 0};
+        EXPECT_EQ(setup->AttachRecord(setup.get(), &reference), failure.result);
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// KovMemoryStream: a stream over one movable block that the caller hands over or takes back.
+// KovMemoryStream: a stream over one movable block that the caller hands over or takes back, or over the data
+// of a record, read only.
 #include <algorithm>
 #include <cstring>
 
@@ -6,7 +7,7 @@
 #include "components/host/host_calls.h"
 #include "components/host/host_services.h"
 #include "components/host/host_table.h"
-#include "platform/base/not_built.h"
+#include "storage/records/records.h"
 
 namespace loom {
 namespace {
@@ -19,6 +20,8 @@ constexpr uint32_t kSmallestTakenBlock = 8;
 
 struct MemoryStreamFields {
     bool ready = false;
+    bool fromRecord = false;
+    bool deleteRecord = false;
     bool open = false;
     bool growable = false;
     int32_t access = kReadOnly;
@@ -29,15 +32,41 @@ struct MemoryStreamFields {
     uint32_t capacity = 0;
     uint32_t growBy = 0;
     MemHandle block;
+    RecordLock record;
 
-    ~MemoryStreamFields() {
-        if (ready) memFree(block);
+    MemoryStreamFields() = default;
+    MemoryStreamFields(MemoryStreamFields&&) = default;
+    MemoryStreamFields& operator=(MemoryStreamFields&& other) noexcept {
+        letGo();
+        ready = other.ready, fromRecord = other.fromRecord, deleteRecord = other.deleteRecord;
+        open = other.open, growable = other.growable, access = other.access, mode = other.mode;
+        seekMode = other.seekMode, position = other.position, length = other.length;
+        capacity = other.capacity, growBy = other.growBy;
+        block = std::exchange(other.block, {});
+        record = std::move(other.record);
+        other.ready = other.fromRecord = other.deleteRecord = false;
+        return *this;
+    }
+    ~MemoryStreamFields() { letGo(); }
+
+    /// Frees an owned block; lets a record go, or deletes it when asked to.
+    void letGo() noexcept {
+        if (ready && !fromRecord) memFree(block);
+        if (ready && fromRecord) {
+            const RecordId id = record.id();
+            record.release();
+            if (deleteRecord) rmDeleteRecord(id);
+        }
+        ready = fromRecord = deleteRecord = false;
+        block = {};
     }
 };
 
 MemoryStreamFields& fieldsOf(const void* self) { return hostFields<MemoryStreamFields>(self); }
 
-uint8_t* dataOf(const MemoryStreamFields& fields) { return memData(fields.block).data(); }
+uint8_t* dataOf(const MemoryStreamFields& fields) {
+    return fields.fromRecord ? fields.record.bytes().data() : memData(fields.block).data();
+}
 
 KovResult open(KovStream* self, int32_t mode, int32_t seekMode) {
     MemoryStreamFields& stream = fieldsOf(self);
@@ -206,7 +235,7 @@ KovResult takeBlock(KovMemoryStreamSetup* self, KovMemHandle* block, uint32_t* l
     MemoryStreamFields& stream = fieldsOf(self);
     if (block) *block = 0;
     if (length) *length = 0;
-    if (!stream.ready) return KOV_E_STREAM_NOT_OPEN;
+    if (!stream.ready || stream.fromRecord) return KOV_E_STREAM_NOT_OPEN;
     if (stream.growable) (void)memResizeLarge(stream.block, std::max(stream.length, kSmallestTakenBlock));
     if (block) *block = stream.block.bits();
     if (length) *length = stream.length;
@@ -218,9 +247,27 @@ KovResult takeBlock(KovMemoryStreamSetup* self, KovMemHandle* block, uint32_t* l
     return KOV_OK;
 }
 
-KovResult attachRecord(KovMemoryStreamSetup*, const void*) {
-    return kovShield(KOV_E_RECORD_FAILED,
-                     [] { return notBuilt("streams over records"), KOV_E_RECORD_FAILED; });
+KovResult loadFailure(Error error) {
+    if (error == Error::MissingRecord) return KOV_E_RECORD_NOT_LOADED;
+    return error == Error::OutOfMemory ? KOV_E_OUT_OF_MEMORY : KOV_E_RECORD_FAILED;
+}
+
+KovResult attachRecord(KovMemoryStreamSetup* self, const KovRecordRef* reference) {
+    MemoryStreamFields& stream = fieldsOf(self);
+    if (!reference) return KOV_E_BAD_ARGUMENT;
+    if (stream.ready) return KOV_E_STREAM_OPEN;
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        Result<RecordLock> lock = rmGetRecord(RecordId(uint32_t(reference->record)));
+        if (!lock) return loadFailure(lock.error());
+        const size_t size = lock->bytes().size();
+        if (size > UINT32_MAX) return KOV_E_OUT_OF_MEMORY;
+        stream = {};
+        stream.ready = stream.fromRecord = true;
+        stream.access = kReadOnly;
+        stream.length = stream.capacity = uint32_t(size);
+        stream.record = std::move(*lock);
+        return KOV_OK;
+    });
 }
 
 KovResult lock(KovMemoryStreamSetup* self, void** data) {
@@ -229,7 +276,10 @@ KovResult lock(KovMemoryStreamSetup* self, void** data) {
 }
 
 KovResult unlock(KovMemoryStreamSetup*) { return KOV_OK; }
-KovResult deleteRecordAtRelease(KovMemoryStreamSetup*) { return KOV_OK; }
+KovResult deleteRecordAtRelease(KovMemoryStreamSetup* self) {
+    fieldsOf(self).deleteRecord = true;
+    return KOV_OK;
+}
 
 constexpr KovMemoryStreamSetupVtbl kSetupMethods = {KOV_HOST_UNKNOWN(KovMemoryStreamSetup),
                                                     setBlock,
