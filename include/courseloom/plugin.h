@@ -197,6 +197,9 @@ typedef uint32_t KovHandle;
 typedef KovHandle KovWindow;
 typedef KovHandle KovDeviceContext;
 typedef KovHandle KovMemHandle; /* a movable block of the program's memory */
+/* A palette is a block of the program's memory in its stored form: u16 version 0x300, u16 count, then count
+ * entries of red, green, blue and flags. 0 stands for the program's current palette where one is taken. A
+ * block that the host hands out is the caller's: a memory stream given it reads it and frees it. */
 typedef KovHandle KovPalette;
 typedef KovHandle KovRegion;
 typedef KovHandle KovGdiObject;
@@ -837,7 +840,9 @@ struct KovPieceLinkVtbl {
     KovResult (*StopSound)(KovPieceLink* self);
 };
 
-/* Works on the piece that is open. */
+/* Works on the piece that is open. A picture is a packed DIB (header, colours, rows) in a new block, of 8 bits
+ * in the palette given or the current one, else of the screen's depth. This program keeps no metafiles:
+ * PictureAsMetafile answers KOV_E_NOT_IN_AUTHORING for a Display icon. */
 struct KovPieceAccessVtbl {
     KOV_UNKNOWN_SLOTS(KovPieceAccess);
     KovResult (*PictureAsDib)(KovPieceAccess* self, KovMemHandle* out, KovPalette palette, int32_t icon);

@@ -1,8 +1,20 @@
 #include "components/core/kov_core.h"
 #include "components/core/kov_result.h"
 #include "components/values/kov_values.h"
+#include "core/memory.h"
+#include "drive/flowline_builder.h"
+#include "engine/sound/sound_playback.h"
+#include "graphics/colors/program_palette.h"
+#include "graphics/picture/pig_format.h"
+#include "media/sound/stored_sound.h"
+#include "platform/media/media_capture.h"
+#include "storage/icons/icon_info.h"
+#include "storage/records/records.h"
 #include "support/application_test.h"
+#include "support/sample_picture.h"
+#include "support/sound_writer.h"
 #include "support/temp_folder.h"
+#include "support/test_course.h"
 
 namespace loom {
 namespace {
@@ -65,6 +77,66 @@ TEST_F(PieceAccess, LocatesFilesAndDrawsOnThePresentationWindow) {
     KovRect bounds;
     EXPECT_EQ(context->Bounds(context.get(), &bounds), KOV_OK);
     EXPECT_GT(bounds.right, 0);
+}
+
+TEST_F(PieceAccess, RendersADisplaysPictureAndHandsOutAndInstallsPalettes) {
+    const IconId display = TestCourse::add(IconType::Display, "Picture");
+    const Bytes picture = samplePicture(kCourseFile);
+    ASSERT_EQ(rmPutRecord(iconNewContentRecord(display), RecordType::Unknown, picture), Error::None);
+    const IconId code = TestCourse::add(IconType::Calc, "Code");
+    KovPtr<KovPieceAccess> piece = open();
+    ASSERT_TRUE(piece);
+    KovMemHandle block = 1;
+    for (const IconId refused : {IconId(), code, IconId(kCourseFile, 60000)}) {
+        EXPECT_EQ(piece->PictureAsDib(piece.get(), &block, 0, int32_t(refused.bits())), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(piece->PictureAsMetafile(piece.get(), &block, int32_t(refused.bits())), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(block, 0u);
+    }
+    EXPECT_EQ(piece->PictureAsMetafile(piece.get(), &block, int32_t(display.bits())), KOV_E_NOT_IN_AUTHORING);
+
+    KovPalette palette = 0;
+    ASSERT_EQ(piece->Palette(piece.get(), &palette), KOV_OK);
+    const Palette handed = colorReadLogPalette(memData(MemHandle(palette)));
+    ASSERT_TRUE(handed);
+    ASSERT_EQ(piece->PictureAsDib(piece.get(), &block, palette, int32_t(display.bits())), KOV_OK);
+    ByteReader in(memData(MemHandle(block)));
+    const DibHeader header = readDibHeader(in);
+    EXPECT_EQ(header.pixelSize(), pigGetBounds(picture).size());
+    EXPECT_EQ(header.bitCount, 8);
+    const std::vector<Color> colors = readDibColors(in, dibColorCount(header));
+    ASSERT_EQ(colors.size(), handed.size());
+    const size_t red = handed.nearestIndex(kSampleRed);
+    EXPECT_EQ(colors[red], kSampleRed);
+    EXPECT_NE(std::ranges::count(in.rest(), uint8_t(red)), 0) << "the red rectangle";
+    memFree(MemHandle(block));
+
+    const Palette two(std::vector<PaletteEntry>{PaletteEntry::of(kSampleRed), PaletteEntry::of(kSampleBlue)});
+    const MemHandle given = memNewFromData(colorWriteLogPalette(two));
+    EXPECT_EQ(piece->SetPalette(piece.get(), given.bits(), 0, 1), KOV_OK);
+    EXPECT_EQ(colorPalette().size(), 2u);
+    EXPECT_FALSE(colorPreservesSystemColors());
+    EXPECT_EQ(piece->FilePalette(piece.get()), KOV_OK);
+    EXPECT_EQ(colorPalette().size(), handed.size());
+    const MemHandle damaged = memNewFromData(asBytes("xy"));
+    EXPECT_EQ(piece->SetPalette(piece.get(), damaged.bits(), 0, 1), KOV_E_OUT_OF_MEMORY);
+    EXPECT_EQ(piece->SetPalette(piece.get(), 0, 0, 1), KOV_E_BAD_ARGUMENT);
+    for (const MemHandle own : {MemHandle(palette), given, damaged}) memFree(own);
+}
+
+TEST_F(PieceAccess, StopsTheSoundThatPlays) {
+    mediaCaptureAudio(true);
+    play("build\n  sound Beep timing=concurrent plays=until stopwhen=0\n  wait Stay click\n.");
+    const std::vector<int16_t> samples(2000, 1000);
+    const Result<StoredSound> sound = storedSoundFromFile(test::wavFile(8000, 1, samples));
+    ASSERT_TRUE(sound);
+    ASSERT_EQ(iconStoreSound(iconTitled("Beep"), *sound), Error::None);
+    play("restart\nwait 100");
+    EXPECT_TRUE(exSoundIsPlaying());
+    KovPtr<KovPieceLink> link = kovMake<KovPieceLink>(CLSID_KovHostServices, IID_KovPieceLink);
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->StopSound(link.get()), KOV_OK);
+    EXPECT_FALSE(exSoundIsPlaying());
+    mediaCaptureAudio(false);
 }
 
 }  // namespace

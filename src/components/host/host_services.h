@@ -46,6 +46,9 @@ KovResult kovNewWindowContext(OwnedDc dc, Window window, KovGraphics** out);
 /// The same over a drawing context of kind 1 or 3.
 KovResult kovNewOwnedContext(OwnedDc dc, int32_t kind, Window window, KovGraphics** out);
 
+/// Who stops the sound that plays, also one that is not flagged to stop: the engine, which sets it.
+void kovSetSoundStopper(void (*stop)());
+
 /// Where plug-ins' trace lines go: the Control Panel's trace, which sets it.
 void kovSetTraceSink(void (*sink)(std::string_view line));
 

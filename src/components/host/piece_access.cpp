@@ -8,21 +8,29 @@
 #include "components/host/host_services.h"
 #include "components/host/host_table.h"
 #include "components/values/kov_values.h"
+#include "core/memory.h"
+#include "graphics/colors/program_palette.h"
+#include "graphics/dib/dib_bitmaps.h"
+#include "graphics/picture/pig_draw.h"
 #include "graphics/screen/presentation_screen.h"
 #include "lang/compiler/compiler.h"
 #include "lang/expr_error.h"
 #include "lang/host.h"
 #include "lang/interpreter/interpreter.h"
 #include "lang/variables/user_variables.h"
-#include "platform/base/not_built.h"
 #include "storage/document/course.h"
 #include "storage/document/file_kinds.h"
 #include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_tree.h"
+#include "storage/libraries/link_resolve.h"
+#include "storage/records/records.h"
 
 namespace loom {
 namespace {
 
 constexpr size_t kLongestFileName = 260;
+/// The depth of a picture in a palette.
+constexpr int kIndexedDepth = 8;
 
 KovResult calcResult(ExprError error) { return kovCalcErrorToResult(int(raw(error))); }
 
@@ -33,18 +41,48 @@ IconId contextIcon(int32_t icon) {
     return running ? running : topIcon(kCourseFile);
 }
 
-KovResult notInAuthoring(std::string_view feature) {
-    return kovShield(KOV_E_NOT_IN_AUTHORING, [&] { return notBuilt(feature), KOV_E_NOT_IN_AUTHORING; });
+/// A Display icon of an open file, given as scripts see it.
+std::optional<IconId> displayIcon(int32_t icon) {
+    const IconId id{uint32_t(icon)};
+    if (!icon || !iconIsValid(id) || iconType(id) != IconType::Display) return std::nullopt;
+    return id;
 }
 
-KovResult pictureAsDib(KovPieceAccess*, KovMemHandle* out, KovPalette, int32_t) {
-    if (out) *out = 0;
-    return notInAuthoring("pictures of icons for plug-ins");
+/// The stored form of a palette in a new block; none when it cannot be had.
+KovMemHandle paletteBlock(const Palette& palette) {
+    return palette ? memNewFromData(colorWriteLogPalette(palette)).bits() : 0;
 }
 
-KovResult pictureAsMetafile(KovPieceAccess*, KovMemHandle* out, int32_t) {
-    if (out) *out = 0;
-    return notInAuthoring("pictures of icons for plug-ins");
+/// A palette that a plug-in hands over; none when the block does not hold one.
+Palette paletteOf(KovPalette block) { return colorReadLogPalette(memData(MemHandle(block))); }
+
+KovResult pictureAsDib(KovPieceAccess*, KovMemHandle* out, KovPalette palette, int32_t icon) {
+    if (!out) return KOV_E_BAD_ARGUMENT;
+    *out = 0;
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        const std::optional<IconId> display = displayIcon(icon);
+        if (!display) return KOV_E_BAD_ARGUMENT;
+        const Palette colors = palette ? paletteOf(palette) : colorPalette();
+        if (palette && !colors) return KOV_E_BAD_ARGUMENT;
+        const RecordId content = libResolvedIconMedia(*display);
+        const Result<RecordLock> record = rmGetRecord(content);
+        if (!record) return record.error() == Error::OutOfMemory ? KOV_E_OUT_OF_MEMORY : KOV_E_NOT_FOUND;
+        const Bitmap picture = pigToBitmap(record->bytes(), content.file(), *display);
+        // An empty display has nothing to render.
+        if (!picture) return KOV_E_NOT_FOUND;
+        const std::optional<Dib> dib = dibFromBitmap(picture, colors ? kIndexedDepth : 0, colors);
+        if (!dib) return KOV_E_OUT_OF_MEMORY;
+        *out = memNewFromData(dibPack(*dib)).bits();
+        return *out ? KOV_OK : KOV_E_OUT_OF_MEMORY;
+    });
+}
+
+// The program keeps its pictures as its own picture stream and DIBs; it makes no metafiles.
+KovResult pictureAsMetafile(KovPieceAccess*, KovMemHandle* out, int32_t icon) {
+    if (!out) return KOV_E_BAD_ARGUMENT;
+    *out = 0;
+    return kovShield(KOV_E_OUT_OF_MEMORY,
+                     [&] { return displayIcon(icon) ? KOV_E_NOT_IN_AUTHORING : KOV_E_BAD_ARGUMENT; });
 }
 
 KovResult evaluate(KovPieceAccess*, const char* text, KovValue* out, int32_t, int32_t* errorStart,
@@ -113,14 +151,29 @@ KovResult setVariable(KovPieceAccess*, const char* name, int32_t icon, int32_t c
 }
 
 KovResult palette(KovPieceAccess*, KovPalette* out) {
-    if (out) *out = 0;
-    return notInAuthoring("palettes for plug-ins");
+    if (!out) return KOV_E_BAD_ARGUMENT;
+    *out = 0;
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        const Palette current = colorPalette();
+        *out = paletteBlock(current ? current : colorCreatePalette().palette);
+        return *out ? KOV_OK : KOV_E_OUT_OF_MEMORY;
+    });
 }
 
-KovResult setPalette(KovPieceAccess*, KovPalette, uint8_t, int32_t) {
-    return notInAuthoring("palettes for plug-ins");
+// Flags 1, 4 and 8 are those of SetPalette: the system's colours replaced, kept, or as the course says.
+KovResult setPalette(KovPieceAccess*, KovPalette palette, uint8_t, int32_t flags) {
+    if (!palette) return KOV_E_BAD_ARGUMENT;
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        const Palette colors = paletteOf(palette);
+        if (!colors) return KOV_E_OUT_OF_MEMORY;
+        colorSetPalette(colors, Flags<SetPaletteOption>::fromBits(uint32_t(flags)));
+        return KOV_OK;
+    });
 }
-KovResult filePalette(KovPieceAccess*) { return notInAuthoring("palettes for plug-ins"); }
+
+KovResult filePalette(KovPieceAccess*) {
+    return kovShield(KOV_E_OUT_OF_MEMORY, [] { return colorUseFilePalette(), KOV_OK; });
+}
 
 // The search leaves the current folder as it was.
 KovResult locateFile(KovPieceAccess*, const char* name, char* buffer, int32_t size) {
@@ -194,12 +247,22 @@ KovResult pieceAccess(KovPieceLink*, KovPieceAccess** out) {
     });
 }
 
-// No sound plays in the authoring program, so there is none to stop.
-KovResult stopSound(KovPieceLink*) { return KOV_OK; }
+struct SoundStopper {
+    void (*stop)() = nullptr;
+} soundStopper;
+
+KovResult stopSound(KovPieceLink*) {
+    return kovShield(KOV_E_OUT_OF_MEMORY, [] {
+        if (soundStopper.stop) soundStopper.stop();
+        return KOV_OK;
+    });
+}
 
 constexpr KovPieceLinkVtbl kPieceLinkMethods = {KOV_HOST_UNKNOWN(KovPieceLink), pieceAccess, stopSound};
 
 }  // namespace
+
+void kovSetSoundStopper(void (*stop)()) { soundStopper.stop = stop; }
 
 const HostClass& pieceAccessClass() {
     static const HostClass hostClass{&CLSID_KovPieceAccess, HostFieldsOf<NoFields>::size,

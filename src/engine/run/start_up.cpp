@@ -1,5 +1,6 @@
 // The engine's answers to the lower folders.
 
+#include "components/host/host_services.h"
 #include "components/media/media_link.h"
 #include "components/media/media_sprites.h"
 #include "components/notify/notifications.h"
@@ -18,6 +19,7 @@
 #include "engine/run/records_folder.h"
 #include "engine/run/run.h"
 #include "engine/run/saved_run.h"
+#include "engine/sound/sound_playback.h"
 #include "engine/state/state_file.h"
 #include "engine/tracking/stored_expression.h"
 #include "engine/variables/variables.h"
@@ -69,6 +71,7 @@ std::optional<std::string> mediaLinkPath(IconId icon, PropertyTag tag) {
 
 void exStartup() {
     kovSetEngineWaker(exWakeNow);
+    kovSetSoundStopper([] { exSoundStop(true); });
     randomStart();
     exOrigWorkingDirInit();
     exRecordsFolderInit();
@@ -88,6 +91,7 @@ void exStartup() {
 
 void exShutdown() {
     kovSetEngineWaker(nullptr);
+    kovSetSoundStopper(nullptr);
     mediaLinkHooks() = {};
     mediaSpritesEnd();
     exEndRun();
