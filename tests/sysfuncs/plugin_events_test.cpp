@@ -220,5 +220,32 @@ TEST_F(PluginEvents, TheWaitingResponsesAreKeptWithASavedRun) {
     EXPECT_TRUE(zevIsWatched(iconTitled("Two")));
 }
 
+TEST_F(PluginEvents, AnEventKeptInAResumedRunNoLongerReachesItsSender) {
+    ASSERT_TRUE(access_ && sender_);
+    const std::string piece = folder.hostPath("events.c6p");
+    play(
+        "var kept\nbuild\n  file resume\n  interaction Ask\n    mark Done on=event flow=exit\n"
+        "  calc Keep: kept := EventLastMatched@\"Done\"\n  wait Midway click\n.");
+    TagList awaited;
+    awaited.setString(1, "Zorb Counter");
+    awaited.setString(2, "done");
+    TagList senders;
+    senders.setItem(1, awaited.bytes());
+    (void)iconPropSet(iconTitled("Done"), PropertyTag::EventNamedSenders, senders.bytes());
+    play("save " + piece + "\nrestart\nposition\nexpect Ask");
+    ASSERT_EQ(post(55), KOV_OK);
+    play("wait 100\nposition\nexpect Midway\nsave " + piece);
+    EXPECT_EQ(valueOf("eval SendEventReply(kept, 1)"), "0");
+    EXPECT_EQ(counter().replies, 1);
+
+    access_ = {};
+    sender_ = {};
+    restartApplication();
+    play("open " + piece + "\nposition\nexpect Midway");
+    const std::string kept = valueOf("eval kept");
+    EXPECT_NE(kept.find("#__Sender:0,"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("#__ReplyRefcon:"), std::string::npos) << kept;
+}
+
 }  // namespace
 }  // namespace loom

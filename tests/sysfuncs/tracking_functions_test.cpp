@@ -172,6 +172,13 @@ TEST_F(TrackingFunctions, TheTrackingVariablesAskAndTellTheProvider) {
     EXPECT_EQ(valueOf("eval CMIAttempts"),
               "[[#Score:50, #Status:\"passed\", #Completed:0, #Failed:0, #Passed:1, #Started:0], "
               "[#Score:50, #Status:\"passed\", #Completed:0, #Failed:0, #Passed:1, #Started:0]]");
+    // The list is asked for once and kept until the piece quits.
+    answer(kGetAttempt, TRACKER_INTEGER, 1);
+    state().calls = 0;
+    EXPECT_EQ(valueOf("eval ListCount(CMIAttempts)"), "2");
+    EXPECT_EQ(state().calls, 0);
+    cmiOnQuit();
+    EXPECT_EQ(valueOf("eval ListCount(CMIAttempts)"), "1");
     state().calls = 0;
     play("eval CMIScore := 7\neval CMICompleted := FALSE\neval CMICompleted := TRUE");
     ASSERT_EQ(state().calls, 2);

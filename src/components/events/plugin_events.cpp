@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <map>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -254,9 +255,26 @@ void zevSendReply(const Value& event, const Value& reply) {
     kovValueRelease(answer);
 }
 
-void zevReleaseSender(Value& event) {
+void zevReleaseSender(const Value& event) {
     if (ComplexObject* list = event.object(); list && list->property(symbolKey(kSenderKey)))
         (void)list->setProperty(symbolKey(kSenderKey), 0);
+}
+
+void zevReleaseSenders(const Value& value) {
+    std::set<const ComplexObject*> seen;
+    std::vector<const ComplexObject*> pending;
+    const auto visit = [&](const Value& each) {
+        if (const ComplexObject* list = each.object(); list && seen.insert(list).second) {
+            zevReleaseSender(each);
+            pending.push_back(list);
+        }
+    };
+    visit(value);
+    while (!pending.empty()) {
+        const ComplexObject* list = pending.back();
+        pending.pop_back();
+        for (const Value& element : list->values()) visit(element);
+    }
 }
 
 void zevSetWake(std::function<void()> wake) { events.wake = std::move(wake); }

@@ -66,7 +66,9 @@ void zevResumeEvents(IconId response, bool force);
 /// Answers the sender of an event that was sent with a reply. Nothing for a token of no live sender.
 void zevSendReply(const Value& event, const Value& reply);
 /// The event can no longer reach its sender: its sender token becomes 0.
-void zevReleaseSender(Value& event);
+void zevReleaseSender(const Value& event);
+/// The same for every event within the value, as a saved run gives it back: its senders are gone.
+void zevReleaseSenders(const Value& value);
 
 /// Called when an event is queued, so that the run loop wakes.
 void zevSetWake(std::function<void()> wake);

@@ -25,6 +25,14 @@ constexpr std::array<StateSlot SavedVariables::*, 13> kDescriptorSlots = {&Saved
                                                                           &SavedVariables::scriptArray,
                                                                           &SavedVariables::studentResponses};
 
+/// The events that a saved run holds name senders of another run, which their tokens must not reach.
+void releaseSenders(const RunValues& values) {
+    for (const auto& [holder, value] : values.table.entries()) zevReleaseSenders(value);
+    for (const auto* items : {&values.eventValues, &values.prerollValues, &values.scriptArray}) {
+        for (const auto& [number, value] : *items) zevReleaseSenders(value);
+    }
+}
+
 class VariableModule : public RuntimeModule {
 public:
     Error initialise(bool) override {
@@ -53,7 +61,9 @@ public:
     Error restore(ByteReader& descriptor) override {
         lastSave_ = SavedVariables::readDescriptor(descriptor);
         zevResetRun();
-        if (!restoreVariables(lastSave_, exVarStoreCreate())) return kUnusableState;
+        RunValues& values = exVarStoreCreate();
+        if (!restoreVariables(lastSave_, values)) return kUnusableState;
+        releaseSenders(values);
         // Objects that cannot all be had again are told of, and the run goes on without them.
         if (lastSave_.pluginObjects != StateSlot::None) {
             if (const Result<Bytes> objects = exSlotGet(lastSave_.pluginObjects))

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <map>
 
 #include "components/scripting/scripting.h"
 #include "core/alerts/alerts.h"
@@ -16,6 +17,7 @@
 #include "lang/functions/binding.h"
 #include "lang/interpreter/interpreter.h"
 #include "lang/values/conversion.h"
+#include "lang/values/lists.h"
 #include "platform/system/clock.h"
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_info.h"
@@ -103,6 +105,7 @@ constexpr std::string_view kMask = "\"***\"";
 struct TrackingState {
     bool asksAgain = true;
     bool tracing = false;
+    std::map<TrackedList, Value> kept;  ///< Built on first use, until the piece quits.
 } tracking;
 
 std::string methodName(SysFn function, std::string_view prefix) {
@@ -277,6 +280,13 @@ void cmiOnQuit() {
         (void)cmiCallProvider(ignored, SysFn::CMISetTime, seconds);
     }
     if (iconGetInfo(course, sel::kLogoutUponExit)) (void)cmiCallProvider(ignored, SysFn::CMISetLoggedOut, {});
+    tracking.kept.clear();
+}
+
+Value cmiKeptList(TrackedList which, const std::function<Value()>& build) {
+    auto found = tracking.kept.find(which);
+    if (found == tracking.kept.end()) found = tracking.kept.emplace(which, build()).first;
+    return valueDeepCopy(found->second).value_or(valueNewList());
 }
 
 void bindTrackingFunctions() {

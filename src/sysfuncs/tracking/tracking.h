@@ -4,6 +4,7 @@
 // a scripting Zorb outside the program, and converts the answer. Without a provider every call answers
 // nothing and, until the user says otherwise, tells so.
 
+#include <functional>
 #include <span>
 
 #include "core/ids.h"
@@ -30,6 +31,10 @@ void cmiSetTimedOut();
 void cmiAddInteraction(IconId interaction);
 /// Reports the score, the time and the logout that the course's settings ask for when the piece quits.
 void cmiOnQuit();
+
+enum class TrackedList : uint8_t { Attempts, Objectives };
+/// A copy of the list, which `build` makes on first use; it is kept until the piece quits.
+Value cmiKeptList(TrackedList which, const std::function<Value()>& build);
 
 void bindTrackingFunctions();
 

@@ -104,6 +104,12 @@ Value trackedList(SysFn count, std::span<const ListEntry> entries) {
     return list;
 }
 
+/// Asked of the provider once, while a calculation runs; a window that only lists the values keeps nothing.
+Value keptList(TrackedList which, SysFn count, std::span<const ListEntry> entries) {
+    if (!exprCurrentIcon()) return valueNewList();
+    return cmiKeptList(which, [&] { return trackedList(count, entries); });
+}
+
 void bindTracked(const TrackedVariable& tracked, ValueType type) {
     sysvarBind(
         tracked.variable,
@@ -134,9 +140,11 @@ void bindTrackingVariables() {
 
     for (const TrackedVariable& tracked : kTracked)
         bindTracked(tracked, sysvarDescriptor(tracked.variable).type);
-    sysvarBindPlain(SysVar::CMIAttempts, [] { return trackedList(SysFn::CMIGetAttempt, kAttemptEntries); });
-    sysvarBindPlain(SysVar::CMIObjectives,
-                    [] { return trackedList(SysFn::CMIGetObjCount, kObjectiveEntries); });
+    sysvarBindPlain(SysVar::CMIAttempts,
+                    [] { return keptList(TrackedList::Attempts, SysFn::CMIGetAttempt, kAttemptEntries); });
+    sysvarBindPlain(SysVar::CMIObjectives, [] {
+        return keptList(TrackedList::Objectives, SysFn::CMIGetObjCount, kObjectiveEntries);
+    });
 }
 
 }  // namespace loom
