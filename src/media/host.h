@@ -30,6 +30,8 @@ struct ToolLinkHooks {
     std::function<void()> pausePresentation = [] {};
     /// Menus and toolbar show that the input is another program's now, or this one's again.
     std::function<void()> inputOwnerChanged = [] {};
+    /// The properties dialog of an icon, for the author to name its wizard.
+    std::function<void(IconId)> openIconProperties = [](IconId) {};
 };
 
 ToolLinkHooks& toolLinkHooks();

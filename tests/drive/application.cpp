@@ -12,7 +12,7 @@ namespace loom::drive {
 bool runApplication(const std::function<void()>& started) {
     try {
         const Application application;
-        cmdExecute(loom::Command::NewFile);
+        cmdExecute(loom::Command::NewWithoutPalette);
         started();
         runMainLoop();
         return true;

@@ -152,7 +152,7 @@ constexpr Row kRows[] = {
     {"-+oo------", Picture, "Insert>Icon>Digital Movie Icon"},
     {"-+oo------", Picture, "Insert>Icon>Sound Icon"},
     {"-+oo------", Picture, "Insert>Icon>Video Icon"},
-    {"-xxx------", Windows, "Insert>Icon>Knowledge Object Icon"},
+    {"-+oo------", Picture, "Insert>Icon>Knowledge Object Icon"},
     {"----++----", Question, "Insert>Image"},
     {"----------", Windows, "Insert>OLE Object"},
 

@@ -1,9 +1,22 @@
 #include <filesystem>
 
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "core/settings/settings.h"
+#include "dialogs/knowledge/new_project.h"
 #include "media/knowledge/ko_bank.h"
+#include "media/toolink/tool_link.h"
 #include "platform/system/paths.h"
 #include "platform/windows/placement.h"
 #include "platform/windows/window.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_tree.h"
+#include "storage/icons/selectors.h"
+#include "storage/records/file_indexes.h"
 #include "support/application_test.h"
 #include "toolkit/windows/registry.h"
 #include "toolkit/windows/window_types.h"
@@ -40,6 +53,66 @@ TEST_F(KnowledgeObjects, TheWindowListsTheCategoriesAndPutsAnObjectIntoTheFlowli
     play("window Knowledge Objects\ndoubleclick " + std::to_string(place.left + 12) + ' ' +
          std::to_string(place.top + 8) + "\nflow");
     EXPECT_NE(play("flow").find("Calc Question"), std::string::npos) << play("flow");
+}
+
+TEST_F(KnowledgeObjects, NewProjectOffersTheNewFileCategoryUnlessTheAuthorSwitchedItOff) {
+    // Neither a missing nor an empty category is offered.
+    EXPECT_FALSE(koNewProjectWanted(false));
+    std::filesystem::create_directories(pathToHost(koFolder()).value() + "New File");
+    koBankRefresh();
+    EXPECT_FALSE(koNewProjectWanted(false));
+    saveObject("New File", "Lesson");
+    koBankRefresh();
+    EXPECT_TRUE(koNewProjectWanted(true));
+    // Switched off in any letter case, it is still offered by File > New > Project.
+    ASSERT_TRUE(writeSetting("View", "NewFileDialog", "NO"));
+    EXPECT_FALSE(koNewProjectWanted(true));
+    EXPECT_TRUE(koNewProjectWanted(false));
+
+    play("new\nmenu File/New/File\nflow");
+    EXPECT_EQ(play("flow").find("Lesson"), std::string::npos) << play("flow");
+    play("menu File/New/Project\nwindow New Project\nset #10 = on\npress OK");
+    EXPECT_NE(play("flow").find("Calc Lesson"), std::string::npos) << play("flow");
+    EXPECT_EQ(readSetting("View", "NewFileDialog"), "yes");
+    // None leaves the file empty, and Cancel keeps the setting as it was.
+    play("new\nmenu File/New/File\nwindow New Project\nset #10 = off\npress None");
+    EXPECT_EQ(play("flow").find("Lesson"), std::string::npos) << play("flow");
+    EXPECT_EQ(readSetting("View", "NewFileDialog"), "no");
+    play("new\nmenu File/New/Project\nwindow New Project\nset #10 = on\npress Cancel");
+    EXPECT_EQ(readSetting("View", "NewFileDialog"), "no");
+}
+
+TEST_F(KnowledgeObjects, AnInsertedObjectStartsItsWizardForItsIcon) {
+    // The wizard writes its arguments beside itself, and never registers.
+    const std::string wizard = folder.hostPath("wizard.exe");
+    std::ofstream(wizard) << "#!/bin/sh\necho \"$@\" > " << wizard << ".txt\n";
+    ASSERT_EQ(chmod(wizard.c_str(), 0755), 0);
+    play("eval InsertIcon(15)");
+    const IconId object = iconFirstChild(topIcon(kCourseFile));
+    ASSERT_EQ(iconType(object), IconType::KnowledgeObject);
+    ASSERT_EQ(iconPropSetString(object, PropertyTag::WizardName, pathFromHost(wizard)), Error::None);
+    iconSetInfo(object, sel::kWizardRunInsert, true);
+    iconSetInfo(object, sel::kWizardLockInsert, true);
+    ASSERT_TRUE(iconSetTitle(object, "Wizard"));
+    play("selecticon Wizard");
+    const std::string model = pathToHost(koFolder()).value() + "Quiz/Wizard.c6d";
+    std::filesystem::create_directories(pathToHost(koFolder()).value() + "Quiz");
+    play("choose " + model);
+    cmdExecute(Command::SaveInModel);
+
+    play("new\nmenu Window/Knowledge Objects\nwindow Knowledge Objects");
+    const Window list = childWindowById(wndFindByType(windowTypeOf(DialogId::KnowledgeObjects)), 6);
+    const Rect place = windowRectInParent(list);
+    play("window Knowledge Objects\ndoubleclick " + std::to_string(place.left + 12) + ' ' +
+         std::to_string(place.top + 8));
+    const IconId inserted = iconFirstChild(topIcon(kCourseFile));
+    ASSERT_EQ(iconType(inserted), IconType::KnowledgeObject);
+    std::ifstream recorded(wizard + ".txt");
+    const std::string arguments{std::istreambuf_iterator<char>(recorded), {}};
+    EXPECT_EQ(arguments, "-Run -TargetWindow " + std::to_string(wizMainWindowNumber()) + " -TargetIcon " +
+                             std::to_string(inserted.bits()) + "\n");
+    // The icon is locked as it asked.
+    EXPECT_TRUE(iconGetInfo(inserted, sel::kWizardLocked));
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ protected:
     void restartApplication() {
         application_.reset();
         application_.emplace();
-        cmdExecute(Command::NewFile);
+        cmdExecute(Command::NewWithoutPalette);
     }
 
     /// Plays commands of the driver, one a line, and gives what they print. The test fails when one of them

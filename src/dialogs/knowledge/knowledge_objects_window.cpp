@@ -1,12 +1,19 @@
 #include "dialogs/knowledge/knowledge_objects_window.h"
 
-#include "core/files/file_ref.h"
+#include "dialogs/knowledge/ko_insert.h"
+#include "mapwin/map/mark_placement.h"
 #include "media/knowledge/ko_bank.h"
-#include "toolkit/commands/edit_op.h"
+#include "platform/windows/placement.h"
+#include "storage/document/course.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_tree.h"
+#include "storage/records/file_indexes.h"
 #include "toolkit/dialog/dialog_handler.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_lists.h"
 #include "toolkit/dialog/dialogs.h"
+#include "toolkit/windows/registry.h"
+#include "toolkit/windows/window_geometry.h"
 
 namespace loom {
 namespace {
@@ -17,37 +24,117 @@ enum Item { kCategoryItem = 4, kRefreshItem = 5, kObjectsItem = 6, kDescriptionI
 constexpr std::string_view kAllCategories = "[All]";
 constexpr ListData kAllData = 0;
 
+/// While one of these is open the author may still take knowledge objects; any other dialog stops that.
+constexpr DialogId kBesideObjects[] = {DialogId::Calculation, DialogId::KnowledgeObjects, DialogId::Functions,
+                                       DialogId::Variables};
+
+/// Where the window was last in this run, on the screen, for a course that keeps no place of its own.
+struct {
+    Rect lastPlace;
+} run;
+
+/// The place that the course keeps: the rectangle in the workspace, and whether the window was open.
+struct KeptPlace {
+    Rect rect;
+    bool open = false;
+};
+
+std::optional<KeptPlace> keptPlace() {
+    if (!isCourseOpen()) return std::nullopt;
+    ByteReader in(iconPropView(topIcon(kCourseFile), PropertyTag::KnowledgeWindowState));
+    KeptPlace kept;
+    kept.rect = in.rect16();
+    kept.open = in.i16() != 0;
+    if (!in.ok()) return std::nullopt;
+    return kept;
+}
+
+void keepPlace(Window window, bool open) {
+    run.lastPlace = windowRect(window);
+    if (!isCourseOpen()) return;
+    ByteWriter out;
+    out.rect16(wndptRectToWorkspace(run.lastPlace, PlaceOrigin::Screen)).i16(open ? 1 : 0);
+    (void)iconPropSet(topIcon(kCourseFile), PropertyTag::KnowledgeWindowState, out.view());
+}
+
+std::string keptCategory() {
+    return isCourseOpen() ? iconPropGetString(topIcon(kCourseFile), PropertyTag::KnowledgeWindowCategory)
+                          : "";
+}
+
+void keepCategory(std::string_view name) {
+    if (isCourseOpen())
+        (void)iconPropSetString(topIcon(kCourseFile), PropertyTag::KnowledgeWindowCategory, name);
+}
+
 class KnowledgeObjectsWindow : public DlgHandler {
 private:
+    bool toleratesOtherWindows() override { return true; }
+
     bool onFill() override {
+        initialSize_ = windowRect(dialog()).size();
+        place();
         // The folder may have changed since it was last read.
         koBankRefresh();
-        fillCategories();
+        fillCategories(keptCategory());
         return true;
     }
 
+    void place() {
+        const std::optional<KeptPlace> kept = keptPlace();
+        const Rect wanted = kept ? wndptRectFromWorkspace(kept->rect, PlaceOrigin::Screen) : run.lastPlace;
+        if (!wanted.empty()) {
+            onPlaceAt(screenToClient(wndMainWindow(), wanted.topLeft()));
+            resizeWindow(dialog(), {std::max(wanted.width(), initialSize_.width),
+                                    std::max(wanted.height(), initialSize_.height)});
+        }
+        keepPlace(dialog(), true);
+    }
+
+    void onSizeLimits(SizeLimits& limits) override { limits.minimumSize = initialSize_; }
+    void onResize(Size, bool) override { keepPlace(dialog(), true); }
+    void onMove(Point) override { keepPlace(dialog(), true); }
+    void onClosing(int) override { keepPlace(dialog(), false); }
+
+    int onEvent(const DlgEvent& event) override {
+        if (event.code == DlgEventCode::DialogOpenedOrClosed) enableObjects();
+        if (event.code == DlgEventCode::KnowledgeObjectsRebuilt) fillCategories(keptCategory());
+        return 0;
+    }
+
     void onCommand(const DlgCommand& command) override {
-        if (command.changed(kCategoryItem)) return fillObjects();
+        if (command.changed(kCategoryItem)) {
+            const ListData category = dlgListSelectedData(dialog(), kCategoryItem);
+            keepCategory(category == kAllData ? "" : koBank()[size_t(category)].name);
+            return fillObjects();
+        }
         if (command.changed(kObjectsItem)) return showDescription();
         if (command.doubleClicked(kObjectsItem)) return insert();
-        if (command.clicked(kRefreshItem)) {
-            koBankRefresh();
-            return fillCategories();
-        }
+        if (command.clicked(kRefreshItem)) return refresh();
         DlgHandler::onCommand(command);
     }
 
-    void fillCategories() {
+    void refresh() {
+        for (const int item : {kCategoryItem, kObjectsItem, kRefreshItem})
+            dlgEnableItem(dialog(), item, false);
+        // Every window that lists knowledge objects hears of it, this one too.
+        koBankRefresh();
+        dlgEnableItem(dialog(), kRefreshItem, true);
+        fillCategories(keptCategory());
+    }
+
+    void fillCategories(const std::string& chosen) {
         generation_ = koBankGeneration();
-        const ListData chosen = dlgListCount(dialog(), kCategoryItem) > 0
-                                    ? dlgListSelectedData(dialog(), kCategoryItem)
-                                    : kAllData;
         dlgListReset(dialog(), kCategoryItem);
         dlgListAdd(dialog(), kCategoryItem, kAllCategories, kAllData);
-        for (const size_t category : koBankCategories())
-            dlgListAdd(dialog(), kCategoryItem, koBank()[category].name, ListData(category));
-        if (dlgListSelectData(dialog(), kCategoryItem, chosen) < 0)
-            dlgListSetCurSel(dialog(), kCategoryItem, 0);
+        int selected = 1;
+        for (const size_t category : koBankCategories()) {
+            const int added =
+                dlgListAdd(dialog(), kCategoryItem, koBank()[category].name, ListData(category));
+            if (!chosen.empty() && selected == 1 && koBank()[category].name == chosen) selected = added;
+        }
+        dlgListSetCurSel(dialog(), kCategoryItem, selected);
+        dlgEnableItem(dialog(), kCategoryItem, true);
         fillObjects();
     }
 
@@ -56,19 +143,24 @@ private:
         const ListData category = dlgListSelectedData(dialog(), kCategoryItem);
         for (const size_t object : koBankObjects(size_t(category)))
             dlgListAdd(dialog(), kObjectsItem, koBank()[object].name, ListData(object));
-        const bool any = dlgListCount(dialog(), kObjectsItem) > 0;
-        if (any) dlgListSetCurSel(dialog(), kObjectsItem, 0);
-        dlgEnableItem(dialog(), kObjectsItem, any);
+        if (dlgListCount(dialog(), kObjectsItem) > 0) dlgListSetCurSel(dialog(), kObjectsItem, 1);
+        enableObjects();
         showDescription();
+    }
+
+    /// Only while no other dialog has taken the author's attention.
+    void enableObjects() {
+        const bool any = dlgListCount(dialog(), kObjectsItem) > 0;
+        dlgEnableItem(dialog(), kObjectsItem, any && !dlgFindOpen(kBesideObjects));
     }
 
     /// Null also when the bank was read anew since the list was filled; the list is filled again then.
     const KoEntry* selected() {
         if (generation_ != koBankGeneration()) {
-            fillCategories();
+            fillCategories(keptCategory());
             return nullptr;
         }
-        if (dlgListCurSel(dialog(), kObjectsItem) < 0) return nullptr;
+        if (dlgListCurSel(dialog(), kObjectsItem) <= 0) return nullptr;
         const auto index = size_t(dlgListSelectedData(dialog(), kObjectsItem));
         return index < koBank().size() ? &koBank()[index] : nullptr;
     }
@@ -78,16 +170,25 @@ private:
         dlgSetItemText(dialog(), kDescriptionItem, entry ? entry->description : "");
     }
 
-    /// The object's model is pasted at the paste hand, as a model of the palette would be.
+    /// Into the flowline at the paste hand, which must be in sight.
     void insert() {
-        if (const KoEntry* entry = selected())
-            (void)editOpPerform({.code = EditOpCode::PasteModel, .data = fileRefFromPath(entry->path)});
+        const KoEntry* entry = selected();
+        const Window map = mapMarkWindow(MapMark::PasteHand);
+        if (!entry || !map || !isWindowVisible(map)) return;
+        bringWindowToTop(map);
+        (void)koInsertObject(entry->path);
     }
 
     uint32_t generation_ = 0;
+    Size initialSize_;
 };
 
 }  // namespace
+
+bool koWindowSavedState() {
+    const std::optional<KeptPlace> kept = keptPlace();
+    return kept && kept->open;
+}
 
 void knowledgeObjectsWindowRegister() { dlgSetHandler<KnowledgeObjectsWindow>(DialogId::KnowledgeObjects); }
 

@@ -3,8 +3,10 @@
 #include "core/files/file_ref.h"
 #include "core/files/file_ref_list.h"
 #include "core/files/fs_paths.h"
+#include "core/text/strings.h"
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
+#include "toolkit/dialog/dialogs.h"
 
 namespace loom {
 namespace {
@@ -59,6 +61,7 @@ void koBankRefresh() {
     ++bank.generation;
     bank.entries = {KoEntry{.path = koFolder(), .name = std::string(kFolderName), .category = true}};
     if (fsFileType(fileRefFromFolder(koFolder())) == FileType::Folder) scanFolder(0, 0);
+    dlgBroadcastEvent({DlgEventCode::KnowledgeObjectsRebuilt});
 }
 
 void koBankClear() {
@@ -76,6 +79,13 @@ std::vector<size_t> koBankCategories() {
         if (bank.entries[i].category) categories.push_back(i);
     }
     return categories;
+}
+
+std::optional<size_t> koBankFindByPath(std::string_view path) {
+    for (size_t i = 0; i < bank.entries.size(); ++i) {
+        if (strEqualNoCase(bank.entries[i].path, path)) return i;
+    }
+    return std::nullopt;
 }
 
 std::vector<size_t> koBankObjects(size_t category) {

@@ -4,6 +4,7 @@
 // Its folders are categories and the models in them knowledge objects, read two levels deep: the folder's
 // categories with their models, and folders inside a category as categories without any.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ struct KoEntry {
 /// The folder, with its final separator.
 std::string koFolder();
 
-/// Reads the folder anew. Unreadable models are left out.
+/// Reads the folder anew, and tells every dialog. Unreadable models are left out.
 void koBankRefresh();
 void koBankClear();
 
@@ -36,6 +37,8 @@ uint32_t koBankGeneration();
 const std::vector<KoEntry>& koBank();
 /// The categories, in the bank's order.
 std::vector<size_t> koBankCategories();
+/// The first entry with that full path (compared without regard to case).
+std::optional<size_t> koBankFindByPath(std::string_view path);
 /// The knowledge objects of a category, or of every category for entry 0.
 std::vector<size_t> koBankObjects(size_t category);
 

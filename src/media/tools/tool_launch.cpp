@@ -141,10 +141,13 @@ bool toolRunProgram(int command, std::string_view program) {
         return true;
     }
     toolLinkHooks().pausePresentation();
-    const Error error = toolLaunch(toolLinkHooks().contextIcon(), program, command);
+    return toolReportLaunch(toolLaunch(toolLinkHooks().contextIcon(), program, command), program);
+}
+
+bool toolReportLaunch(Error error, std::string_view program) {
     if (error == Error::None || error == Error::SaveCancelled) return error == Error::None;
     if (error == Error::AccessDenied) {
-        alertShow(Alert::WizardInUse, program);
+        alertShow(Alert::WizardInUse, fileRefGetName(fileRefFromPath(program)));
     } else if (error == Error::FileNotFound) {
         alertShow(Alert::WizardLaunchFailed, fileErrorText(Error::NoApplication));
     } else {

@@ -71,7 +71,10 @@ void cmdlineOpenFile(const CommandLine& line) {
     }
 
     if (line.file.empty() || !openNamedCourse(line.file)) {
-        cmdExecute(Command::NewFile);
+        // New Project is offered only to an author who started the program alone, never to a start that
+        // is to run, serve or open something.
+        const bool attended = line.file.empty() && !line.run && !line.print && !line.targetIcon;
+        cmdExecute(attended ? Command::NewFile : Command::NewWithoutPalette);
     } else if (line.print) {
         // Printed through the print dialog, after which the program has done its job.
         cmdExecute(Command::Print);

@@ -1,4 +1,5 @@
 #include "shell/app/course_host.h"
+#include "dialogs/knowledge/knowledge_objects_window.h"
 
 #include "core/alerts/alerts.h"
 #include "displayedit/session/session.h"
@@ -68,6 +69,7 @@ class CourseWindows : public DocumentUserHost, public DocumentObserver {
     }
     void courseNeedsWindows(const CourseOpening& opening) override {
         windRestoreOpenWindows(!opening.fresh, opening.flags.has(CourseOpenFlag::ForPresentation));
+        if (!opening.fresh && koWindowSavedState()) (void)dlgOpenModeless(DialogId::KnowledgeObjects);
     }
     void finishEditing(FileIndex) override { undoClear(); }
     void fileSaving(FileIndex file) override {

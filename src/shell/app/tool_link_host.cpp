@@ -6,6 +6,7 @@
 #include "engine/presentation/presentation_window.h"
 #include "engine/run/run.h"
 #include "lang/variables/variable_kind.h"
+#include "mapwin/map/open_icon.h"
 #include "media/host.h"
 #include "media/toolink/tool_link.h"
 #include "media/tools/menu_replace.h"
@@ -50,6 +51,7 @@ bool toolLinkStart() {
     hooks.presentationRunning = presentationRunning;
     hooks.pausePresentation = [] { exPauseOrResume(false); };
     hooks.inputOwnerChanged = noteAuthoringChange;
+    hooks.openIconProperties = [](IconId icon) { mapOpenIcon(icon, IconView::Properties); };
     dialogHooks().locateFunction = [](FileIndex file, std::string_view name) {
         if (mmzIsGlobalMethod(name)) return mmzLoadFunction(file, name);
         return ucdLoadFunctions(fileHolder(file), name);

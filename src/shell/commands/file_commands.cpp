@@ -2,6 +2,7 @@
 #include "shell/commands/file_commands.h"
 
 #include "dialogs/calculation/enhanced_editor.h"
+#include "dialogs/knowledge/new_project.h"
 #include "dialogs/packaging/package_dialogs.h"
 #include "platform/windows/message.h"
 #include "shell/app/course_host.h"
@@ -58,12 +59,20 @@ bool saveFile(FileIndex file) {
     return !failed(needsName ? fileSaveAs(file, std::nullopt) : fileSave(file));
 }
 
+enum class ProjectOffer : bool { Always, UnlessSwitchedOff };
+
+/// A new course, to start from one of the knowledge objects of New Project when the author likes.
+void newCourseOffering(ProjectOffer offer) {
+    if (fileNewCommand(offer == ProjectOffer::Always))
+        koNewProjectOffer(offer == ProjectOffer::UnlessSwitchedOff);
+}
+
 CommandTable fileCommands() {
     using enum Command;
     static const CommandDef table[] = {
-        {NewFile, noModal, [] { fileNewCommand(false); }},
+        {NewFile, noModal, [] { newCourseOffering(ProjectOffer::UnlessSwitchedOff); }},
         {NewWithoutPalette, noModal, [] { fileNewCommand(false); }},
-        {NewProject, noModal, [] { fileNewCommand(true); }},
+        {NewProject, noModal, [] { newCourseOffering(ProjectOffer::Always); }},
         {Open, noModal, fileOpenCommand},
         {kRecentFileCommands, noModal, [](const CommandCall& call) { menuOpenRecent(call.command); }},
         {Close, courseIsFree, closeCourseAsking},

@@ -39,6 +39,12 @@ void cmdInsertIcon(IconType type) {
     }
 }
 
+/// A new knowledge-object icon, alone in the selection.
+void insertKnowledgeObject() {
+    if (const Window map = mapMarkWindow(MapMark::PasteHand)) mapDeselectAll(map);
+    cmdInsertIcon(IconType::KnowledgeObject);
+}
+
 CommandAction inserting(IconType type) {
     return [type] { cmdInsertIcon(type); };
 }
@@ -114,7 +120,7 @@ CommandTable flowlineCommands() {
         {InsertMovie, showsPasteHand, inserting(IconType::Movie)},
         {InsertSound, showsPasteHand, inserting(IconType::Sound)},
         {InsertVideo, showsPasteHand, inserting(IconType::Video)},
-        {InsertKnowledgeObject, showsPasteHand, notAvailable},
+        {InsertKnowledgeObject, showsPasteHand, insertKnowledgeObject},
         {ResetIconPalette, noModal, iconDefaultsReset},
 
         {PasteHandUp, hasCourse, movingHand(HandStep::Up)},

@@ -13,7 +13,6 @@
 #include "mapwin/map/open_icon.h"
 #include "mapwin/map/selection.h"
 #include "mapwin/map/title_editor.h"
-#include "platform/base/not_built.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_titles.h"
@@ -109,8 +108,10 @@ Error pasteModel(std::string_view name) {
 }
 
 bool insertIcon(int number) {
-    if (number == raw(IconType::KnowledgeObject)) notBuilt("knowledge objects");
-    if (number < raw(IconType::Display) || number > raw(IconType::Navigate)) return false;
+    // Sprites are made only from the palette, which asks for their plug-in.
+    if ((number < raw(IconType::Display) || number > raw(IconType::Navigate)) &&
+        number != raw(IconType::KnowledgeObject))
+        return false;
     const auto type = IconType(number);
     const MapPlace hand = mapMarkGet(MapMark::PasteHand);
     if (!hand || mapNeedsWrapping(type, hand)) return false;

@@ -1,0 +1,105 @@
+#include "media/tools/wizard_run.h"
+
+#include "core/alerts/alerts.h"
+#include "core/files/file_ref.h"
+#include "core/files/fs_paths.h"
+#include "core/text/strings.h"
+#include "media/host.h"
+#include "media/knowledge/ko_bank.h"
+#include "media/tools/tool_launch.h"
+#include "media/tools/tool_wait.h"
+#include "platform/system/paths.h"
+#include "storage/document/course.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_tree.h"
+#include "storage/icons/icon_types.h"
+#include "storage/icons/property_tags.h"
+#include "storage/icons/selectors.h"
+#include "toolkit/dialog/file_dialogs.h"
+
+namespace loom {
+namespace {
+
+constexpr std::string_view kCourseExtension = "c6p";
+constexpr std::string_view kPackagedExtension = "c6r";
+
+/// The file of the wizard, or a packaged piece of the same name in place of a missing editable one.
+std::optional<std::string> checkWizardFile(const std::string& path) {
+    FileRef ref = fileRefFromPath(path);
+    if (fsExists(ref)) return path;
+    if (!strEqualNoCase(fileRefGetExtension(ref), kCourseExtension)) return std::nullopt;
+    fileRefSetExtension(ref, kPackagedExtension);
+    if (fsExists(ref)) return fileRefGetPath(ref);
+    return std::nullopt;
+}
+
+/// Another wizard than the icon had may not fit the flowline inside it; the author says so first.
+bool confirmOtherWizard(const std::string& old, const std::string& chosen) {
+    const std::string oldName = fileRefGetBaseName(fileRefFromPath(old));
+    if (oldName.empty() || strEqualNoCase(oldName, fileRefGetBaseName(fileRefFromPath(chosen)))) return true;
+    return alertShow(Alert::ChangeWizardFile) == AlertAnswer::First;
+}
+
+/// Asks where the wizard is; nothing when the author cancels.
+std::optional<std::string> locateWizard(const std::string& old) {
+    const FileDialogSpec spec{.title = FileDialogTitle::WhereIsWizard,
+                              .filter = FileFilter::Wizards,
+                              .initialName = fileRefGetName(fileRefFromPath(old))};
+    while (const std::optional<FileRef> chosen = stdfilOpen(spec, fileRefGetName(fileRefFromPath(old)))) {
+        const std::string path = fileRefGetPath(*chosen);
+        if (confirmOtherWizard(old, path)) return path;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string wizMakeWizardPathAbsolute(const std::string& stored) {
+    if (stored.empty() || pathHasDrive(stored)) return stored;
+    if (findLastPathSeparator(stored) == std::string::npos && isCourseOpen()) {
+        const std::string beside = fileRefGetFolder(currentCourse().ref);
+        if (!beside.empty()) return withTrailingSeparator(beside) + stored;
+    }
+    return koFolder() + stored;
+}
+
+std::string wizMakeWizardPathRelative(const std::string& path) {
+    const std::string folder = koFolder();
+    if (path.size() > folder.size() &&
+        strEqualNoCase(std::string_view(path).substr(0, folder.size()), folder))
+        return path.substr(folder.size());
+    return path;
+}
+
+bool wizIconHasWizard(IconId icon) {
+    return iconIsValid(icon) && iconType(icon) == IconType::KnowledgeObject &&
+           iconGetInfo(icon, sel::kWizardRunInsert);
+}
+
+void wizMarkWizardRun(IconId icon) {
+    if (iconIsValid(icon) && iconType(icon) == IconType::KnowledgeObject &&
+        iconGetInfo(icon, sel::kWizardLockInsert))
+        iconSetInfo(icon, sel::kWizardLocked, true);
+}
+
+void wizRunWizard(IconId icon, bool askWhenMissing) {
+    const uint32_t flags = toolLinkHooks().presentationRunning() ? uint32_t(LaunchFlag::ResumeAtIcon) : 0;
+    toolLinkHooks().pausePresentation();
+    const std::string stored = iconPropGetString(icon, PropertyTag::WizardName);
+    if (stored.empty()) {
+        if (askWhenMissing && alertShow(Alert::WizardNotSpecified) == AlertAnswer::First)
+            toolLinkHooks().openIconProperties(icon);
+        return;
+    }
+    const std::string whole = wizMakeWizardPathAbsolute(stored);
+    std::optional<std::string> wizard = checkWizardFile(whole);
+    if (!wizard) {
+        wizard = locateWizard(whole);
+        if (!wizard) return;
+        (void)iconPropSetString(icon, PropertyTag::WizardName, wizMakeWizardPathRelative(*wizard));
+    }
+    toolReportLaunch(wizLaunchTool(icon, *wizard, flags), *wizard);
+}
+
+}  // namespace loom

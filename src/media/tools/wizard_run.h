@@ -1,0 +1,27 @@
+#pragma once
+
+// The wizards of knowledge-object icons: finding the wizard that an icon names, asking for it when it has
+// gone, and starting it for the icon.
+
+#include <string>
+
+#include "core/ids.h"
+
+namespace loom {
+
+/// Starts the wizard of a knowledge-object icon and waits for it, telling by alert what keeps it from
+/// starting. An icon that names no wizard asks, when `askWhenMissing`, whether to open its properties.
+void wizRunWizard(IconId icon, bool askWhenMissing);
+
+/// A knowledge-object icon whose wizard runs when it is inserted from a model.
+bool wizIconHasWizard(IconId icon);
+/// An inserted knowledge-object icon that is to be locked once inserted is locked now.
+void wizMarkWizardRun(IconId icon);
+
+/// A wizard's path as stored, made whole: a bare name lies beside the open piece, any other relative path
+/// inside the knowledge-objects folder.
+std::string wizMakeWizardPathAbsolute(const std::string& stored);
+/// The path to store: relative to the knowledge-objects folder when it lies inside it.
+std::string wizMakeWizardPathRelative(const std::string& path);
+
+}  // namespace loom
