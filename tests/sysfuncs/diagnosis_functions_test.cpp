@@ -121,5 +121,20 @@ TEST_F(BackDoorTest, TheVariablesOfReservedIconsMoveIntoTheirFile) {
     EXPECT_FALSE(VariableItems::descriptions(fileHolder(kCourseFile)).get(raw(*kept)).empty());
 }
 
+TEST_F(BackDoorTest, TheNameIndexFindsVariablesAlsoAfterTheyAreRenamed) {
+    const Result<VariableId> first = varCreate(fileHolder(kCourseFile), "First");
+    const Result<VariableId> second = varCreate(fileHolder(kCourseFile), "Second");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(shown(backDoor({11, 1})), "integer 1");
+    EXPECT_EQ(varFindByName(kCourseFile, "FIRST"), *first);
+    ASSERT_EQ(varSetName(kCourseFile, *first, "Renamed"), Error::None);
+    ASSERT_EQ(varSetName(kCourseFile, *second, "First"), Error::None);
+    EXPECT_EQ(varFindByName(kCourseFile, "first"), *second);
+    EXPECT_EQ(varFindByName(kCourseFile, "renamed"), *first);
+    EXPECT_EQ(varFindByName(kCourseFile, "Second"), VariableId::None);
+    EXPECT_EQ(shown(backDoor({11, 0})), "text ");
+    EXPECT_EQ(varFindByName(kCourseFile, "Renamed"), *first);
+}
+
 }  // namespace
 }  // namespace loom

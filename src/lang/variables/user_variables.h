@@ -34,6 +34,11 @@ Error varSetName(FileIndex file, VariableId id, std::string_view name);
 std::vector<NamedVariable> varNames(FileIndex file);
 VariableId varHighestNumber(FileIndex file);
 
+/// An index in memory of the file's names, which speeds up finding them until it is dropped or another
+/// file's is built. False when it could not be built.
+bool varLoadNameIndex(FileIndex file);
+void varDropNameIndex();
+
 /// The name index record is kept for other readers of the file; lookups here do not need it.
 Error varWriteNameIndex(FileIndex file);
 void varDeleteNameIndex(FileIndex file);

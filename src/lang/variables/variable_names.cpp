@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 #include "core/containers/hash_table.h"
 #include "core/text/quoting.h"
@@ -10,6 +11,7 @@
 #include "lang/variables/system_variables.h"
 #include "lang/variables/user_variables.h"
 #include "lang/variables/variable_items.h"
+#include "platform/text/code_page.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
 
@@ -21,7 +23,26 @@ constexpr std::string_view kFreeNumberMark = "%";
 
 bool isUserVariable(VariableId id) { return varKind(id) == VariableKind::User; }
 
+/// The names of one file, folded, with their numbers. A hit is checked against the stored name, so that an
+/// index that a later change outdated only falls back to the scan.
+struct NameIndex {
+    FileIndex file = FileIndex::None;
+    std::unordered_map<std::string, VariableId> numbers;
+} nameIndex;
+
+bool isNamed(TagListView items, VariableId id, std::string_view name) {
+    const std::string_view stored = textBeforeNul(items.find(raw(id)));
+    return stored.size() == name.size() && strEqualNoCase(stored, name) && isUserVariable(id);
+}
+
 VariableId findNameItem(FileIndex file, std::string_view name) {
+    if (nameIndex.file == file && file != FileIndex::None) {
+        const auto found = nameIndex.numbers.find(textToLower(name));
+        if (found != nameIndex.numbers.end() && VariableItems::names(file).read([&](TagListView items) {
+                return isNamed(items, found->second, name);
+            }))
+            return found->second;
+    }
     return VariableItems::names(file).read([name](TagListView items) {
         for (const TagItem& item : items) {
             const std::string_view stored = textBeforeNul(item.data);
@@ -46,6 +67,22 @@ VariableId asWrittenWithIcon(VariableId id) {
 }
 
 }  // namespace
+
+bool varLoadNameIndex(FileIndex file) {
+    NameIndex index{file, {}};
+    VariableItems::names(file).read([&](TagListView items) {
+        for (const TagItem& item : items) {
+            const std::string_view stored = textBeforeNul(item.data);
+            if (stored != kFreeNumberMark && isUserVariable(VariableId(item.tag)))
+                index.numbers.try_emplace(textToLower(stored), VariableId(item.tag));
+        }
+        return true;
+    });
+    nameIndex = std::move(index);
+    return true;
+}
+
+void varDropNameIndex() { nameIndex = {}; }
 
 VariableId varFindByName(FileIndex file, std::string_view name) {
     return name == kFreeNumberMark ? VariableId::None : findNameItem(file, name);

@@ -5,6 +5,7 @@
 #include "graphics/offscreen/bitmap_cache.h"
 #include "graphics/screen/presentation_screen.h"
 #include "lang/functions/binding.h"
+#include "lang/variables/user_variables.h"
 #include "lang/variables/variable_items.h"
 #include "lang/variables/variable_kind.h"
 #include "storage/container/record_type.h"
@@ -225,6 +226,11 @@ Value backDoor(BackDoorOp op, Arguments arguments) {
         return 0;
     }
     case FontInfo: return fontInfo(arguments);
+    case NameIndex:
+        if (!isInteger(arguments, 0)) return {};
+        if (a1.integer() != 0) return varLoadNameIndex(kCourseFile) ? 1 : 0;
+        varDropNameIndex();
+        return {};
     case StopSound: exSoundStop(true); return {};
     case EventInfo: return backDoorEventQuery(arguments);
     case MoveReservedVariables: {
