@@ -89,7 +89,8 @@ Error MediaElement::read(ByteView stored) {
         return Error::DamagedFile;
     }
     version = head.version;
-    name = head.name;
+    // The name ends within its field.
+    name = head.name.substr(0, std::min(head.name.size(), kMediaElementNameSize - 1));
     fit = head.fit <= raw(MediaFit::AsIs) ? MediaFit(head.fit) : MediaFit::Scaled;
     align = head.align < kMediaAlignCount ? MediaAlign(head.align) : MediaAlign::TopLeft;
     trailing = copyOf(stored.subspan(size_t(head.trailingOffset), size_t(head.trailingSize)));

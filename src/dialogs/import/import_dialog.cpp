@@ -51,8 +51,11 @@ std::string patternsOf(std::string_view filter, std::optional<int> entry) {
 
 class ImportDialog {
 public:
-    ImportDialog(ImportKinds accepted, bool severalFiles)
-        : accepted_(accepted), severalFiles_(severalFiles), filter_(impDialogFilter(accepted)) {}
+    ImportDialog(ImportKinds accepted, bool severalFiles, bool offerLink)
+        : accepted_(accepted),
+          severalFiles_(severalFiles),
+          offerLink_(offerLink),
+          filter_(impDialogFilter(accepted)) {}
 
     std::optional<ImportChoice> run() {
         const std::optional<FileRef> named =
@@ -72,6 +75,7 @@ private:
     bool handle(FileChooser& chooser, const FileChooserEvent& event) {
         switch (event.note) {
         case FileChooserNote::Opened:
+            if (!offerLink_) chooser.setEnabled(kLinkItem, false);
             chooser.setChecked(kShowPreviewItem, memory.showPreview);
             for (const int item : {kFileListItem, kAddItem, kAddAllItem, kRemoveItem, kFileListLabel})
                 chooser.setVisible(item, severalFiles_);
@@ -82,7 +86,7 @@ private:
         case FileChooserNote::Tick: playMovie(chooser); return true;
         case FileChooserNote::Closing: movie_.reset(); return true;
         case FileChooserNote::Command: command(chooser, event.item); return true;
-        case FileChooserNote::Accepting: link_ = chooser.isChecked(kLinkItem); return true;
+        case FileChooserNote::Accepting: link_ = offerLink_ && chooser.isChecked(kLinkItem); return true;
         default: return true;
         }
     }
@@ -172,6 +176,7 @@ private:
 
     ImportKinds accepted_;
     bool severalFiles_;
+    bool offerLink_;
     std::string filter_;
     std::vector<FileRef> files_;
     bool link_ = false;
@@ -200,8 +205,8 @@ std::string impDialogFilter(ImportKinds accepted) {
 
 MovieImportSettings impMovieSettings() { return memory.movies; }
 
-std::optional<ImportChoice> impRunDialog(ImportKinds accepted, bool severalFiles) {
-    return ImportDialog(accepted, severalFiles).run();
+std::optional<ImportChoice> impRunDialog(ImportKinds accepted, bool severalFiles, bool offerLink) {
+    return ImportDialog(accepted, severalFiles, offerLink).run();
 }
 
 }  // namespace loom

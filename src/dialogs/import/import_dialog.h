@@ -25,7 +25,7 @@ struct ImportChoice {
     bool link = false;
 };
 
-/// None when the author cancels.
-std::optional<ImportChoice> impRunDialog(ImportKinds accepted, bool severalFiles);
+/// None when the author cancels. Without `offerLink`, "Link To File" is off and disabled.
+std::optional<ImportChoice> impRunDialog(ImportKinds accepted, bool severalFiles, bool offerLink = true);
 
 }  // namespace loom

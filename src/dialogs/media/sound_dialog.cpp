@@ -275,7 +275,7 @@ private:
             dlgSetItemText(dialog(), kRateItem, kNormalRate);
             if (!items().store(kRateItem)) return;
         }
-        const std::optional<ImportChoice> choice = impRunDialog(ImportKind::Sound, false);
+        const std::optional<ImportChoice> choice = impRunDialog(ImportKind::Sound, false, false);
         if (!choice || choice->files.empty()) return;
         const Error error = importFile(choice->files.front());
         if (failed(error)) alertShow(Alert::ImportError, fileErrorText(error));

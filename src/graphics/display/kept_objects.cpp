@@ -27,6 +27,13 @@ BitmapObject::BitmapObject(const PigBitmap& bitmap, const GraphicStyle& style)
 
 PigBitmap BitmapObject::bitmap() const { return {image_, mask_, source_, bounds_}; }
 
+void BitmapObject::replaceImage(Dib image) {
+    image_ = std::move(image);
+    mask_.reset();
+    source_ = image_.header.bounds();
+    flags.clear(ObjectFlag::DrawFailed);
+}
+
 void BitmapObject::draw(PaintPass& pass) {
     if (flags.has(ObjectFlag::DrawFailed)) return DisplayObject::draw(pass);
     if (pass.clipTo(bounds_) && failed(pigDrawBitmap(pass.dc, bitmap(), style))) {

@@ -23,6 +23,11 @@ class BitmapObject : public KeptObject {
 public:
     BitmapObject(const PigBitmap& bitmap, const GraphicStyle& style);
 
+    const Dib& image() const { return image_; }
+    const Rect& source() const { return source_; }
+    /// Shows another image whole, without a mask; the bounds stay.
+    void replaceImage(Dib image);
+
     void draw(PaintPass& pass) override;
     Error encode(PictureEncoding& encoding) override;
 

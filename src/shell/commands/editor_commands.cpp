@@ -1,6 +1,8 @@
 // The commands of the graphics editor and its palettes.
 #include "shell/commands/editor_commands.h"
 
+#include "dialogs/import/image_properties.h"
+
 #include "dialogs/navigation/text_link_dialog.h"
 #include "displayedit/commands/arranging.h"
 #include "displayedit/commands/edit_commands.h"
@@ -136,7 +138,7 @@ CommandTable editorCommands() {
         {Grid, canShowGrid, toggleGrid, gridIsShown},
         {SnapToGrid, canSnap, toggleSnap, isSnapping},
         {InsertImage, canInsertImage, insertImageCommand},
-        {ImageProperties, imageIsSelected, notAvailable},
+        {ImageProperties, imageIsSelected, [](const CommandCall&) { imagePropertiesOpen(); }},
         {{InsertOleObject, OleMakeStatic}, never, notAvailable},
         {BringToFront, canArrange, tbBringToFront},
         {SendToBack, canArrange, tbSendToBack},

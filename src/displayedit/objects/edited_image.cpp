@@ -1,0 +1,147 @@
+#include "displayedit/objects/edited_image.h"
+
+#include "components/media/media_sprites.h"
+#include "core/files/host.h"
+#include "displayedit/objects/edited_list.h"
+#include "displayedit/session/session.h"
+#include "media/import/picture_import.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/slots/file_slot.h"
+
+namespace loom {
+
+std::optional<EditedImage> EditedImage::selected() {
+    const ObjectRefs selected = tbSelectedEdited();
+    if (selected.size() != 1) return std::nullopt;
+    auto image = std::dynamic_pointer_cast<KeptObject>(selected.front());
+    if (!image) return std::nullopt;
+    if (auto* embedded = dynamic_cast<EmbeddedObject*>(image.get());
+        embedded && embedded->embedded().kind != PigOpcode::Sprite) {
+        return std::nullopt;
+    }
+    return EditedImage(std::move(image));
+}
+
+EditedImage::EditedImage(std::shared_ptr<KeptObject> object) : object_(std::move(object)) {}
+
+EmbeddedObject* EditedImage::sprite() const { return dynamic_cast<EmbeddedObject*>(object_.get()); }
+BitmapObject* EditedImage::bitmap() const { return dynamic_cast<BitmapObject*>(object_.get()); }
+
+IconId EditedImage::icon() const {
+    const EmbeddedObject* embedded = sprite();
+    return embedded && embedded->icon() ? embedded->icon() : dispEditCurrentIcon();
+}
+
+void EditedImage::changed() {
+    object_->invalidate();
+    tbShowChanges();
+}
+
+void EditedImage::setBounds(const Rect& bounds) {
+    object_->invalidate();
+    object_->setBounds(bounds);
+    changed();
+}
+
+void EditedImage::setStyle(DrawMode mode, Color foreground, Color background) {
+    object_->style.mode = mode;
+    object_->style.fillColor = foreground;
+    object_->style.fillBackground = background;
+    changed();
+}
+
+bool EditedImage::hasElement() const { return sprite() != nullptr; }
+
+std::optional<MediaElement> EditedImage::element() const {
+    const EmbeddedObject* embedded = sprite();
+    if (!embedded) return std::nullopt;
+    Result<MediaElement> element =
+        mediaElemOfSprite(embedded->embedded().data, icon(), embedded->embedded().crop);
+    if (!element) return std::nullopt;
+    return std::move(*element);
+}
+
+Error EditedImage::setElement(const MediaElement& element) {
+    EmbeddedObject* embedded = sprite();
+    if (!embedded) return Error::WrongKind;
+    const Result<Bytes> stored = element.write();
+    if (!stored) return stored.error();
+    embedded->setSpriteData(*stored, element.crop);
+    changed();
+    return Error::None;
+}
+
+Size EditedImage::naturalSize() const {
+    if (const BitmapObject* plain = bitmap()) return plain->source().size();
+    const std::optional<MediaElement> media = element();
+    const Dib* picture = media ? mediaElemPicture(*media) : nullptr;
+    return picture ? picture->header.pixelSize() : Size{};
+}
+
+Error EditedImage::load(const FileRef& file, bool link) {
+    if (BitmapObject* plain = bitmap()) {
+        Result<Dib> image = impReadPictureFile(file);
+        if (!image) return image.error();
+        const Size size = image->header.pixelSize();
+        object_->invalidate();
+        plain->replaceImage(std::move(*image));
+        setBounds(Rect::at(bounds().topLeft(), size));
+        return Error::None;
+    }
+    std::optional<MediaElement> media = element();
+    if (!media) return Error::WrongKind;
+    FileRef named = file;
+    if (const std::optional<FileRef> course = currentCourseFileRef();
+        course && !fileIsUntitled(icon().file()))
+        fileRefMakeRelative(named, *course);
+    if (const Error error = media->loadFile(named, !link); failed(error)) return error;
+    media->crop.reset();
+    if (const Error error = setElement(*media); failed(error)) return error;
+    if (link) static_cast<void>(iconSetMediaLinked(icon(), true));
+    setBounds(Rect::at(bounds().topLeft(), naturalSize()));
+    return Error::None;
+}
+
+EditedImage::Snapshot EditedImage::snapshot() const {
+    Snapshot taken{.bounds = bounds(), .style = style()};
+    if (const BitmapObject* plain = bitmap()) taken.image = dibCopy(plain->image());
+    if (const EmbeddedObject* embedded = sprite()) {
+        taken.spriteData = copyOf(embedded->embedded().data);
+        taken.crop = embedded->embedded().crop;
+        if (const std::optional<MediaElement> media = element(); media && media->ref()) {
+            taken.fileTag = media->ref()->tag();
+            taken.fileProperty = iconPropGet(media->ref()->link().icon(), taken.fileTag);
+            taken.dependencies = iconPropGet(media->ref()->link().icon(), dependencyTagOf(taken.fileTag));
+        }
+    }
+    return taken;
+}
+
+void EditedImage::restore(const Snapshot& snapshot) {
+    if (BitmapObject* plain = bitmap(); plain && snapshot.image) {
+        object_->invalidate();
+        plain->replaceImage(dibCopy(*snapshot.image));
+    }
+    if (EmbeddedObject* embedded = sprite()) {
+        if (std::optional<MediaElement> now = element();
+            now && now->ref() && now->ref()->tag() != snapshot.fileTag)
+            static_cast<void>(now->ref()->deleteStored());
+        object_->invalidate();
+        embedded->setSpriteData(snapshot.spriteData, snapshot.crop);
+        if (isMediaFileTag(snapshot.fileTag) && !snapshot.fileProperty.empty()) {
+            const IconId owner = MediaLink(icon(), snapshot.fileTag).icon();
+            if (!failed(iconPropSet(owner, snapshot.fileTag, snapshot.fileProperty)))
+                static_cast<void>(
+                    iconPropSet(owner, dependencyTagOf(snapshot.fileTag), snapshot.dependencies));
+        }
+    }
+    object_->style = snapshot.style;
+    setBounds(snapshot.bounds);
+}
+
+void EditedImage::dropCurrentMedia() {
+    if (const std::optional<MediaElement> now = element(); now && now->ref())
+        static_cast<void>(now->ref()->deleteStored());
+}
+
+}  // namespace loom

@@ -1,0 +1,67 @@
+#pragma once
+
+// An image of the display being edited, as the Image Properties dialog sees it: a plain bitmap, or a sprite
+// object whose media element holds a picture, linked or imported. Every change shows at once.
+
+#include <memory>
+#include <optional>
+
+#include "components/media/media_element.h"
+#include "graphics/display/kept_objects.h"
+
+namespace loom {
+
+class EditedImage {
+public:
+    /// The one selected image of the edited display; none when anything else is selected too.
+    static std::optional<EditedImage> selected();
+    explicit EditedImage(std::shared_ptr<KeptObject> object);
+
+    KeptObject& object() const { return *object_; }
+    IconId icon() const;
+
+    Rect bounds() const { return object_->bounds(); }
+    void setBounds(const Rect& bounds);
+    const GraphicStyle& style() const { return object_->style; }
+    /// Mode, foreground and background: those of the style that an image keeps.
+    void setStyle(DrawMode mode, Color foreground, Color background);
+
+    /// A sprite object has a media element; a plain bitmap has none.
+    bool hasElement() const;
+    /// A copy of the element, read afresh from the object.
+    std::optional<MediaElement> element() const;
+    /// Makes the element the object's and shows it.
+    Error setElement(const MediaElement& element);
+    /// The picture's natural size; empty while it cannot be had.
+    Size naturalSize() const;
+
+    /// A new picture file: for an element linked or imported under a free media tag, for a plain bitmap a
+    /// copy. The object keeps its top-left corner and takes the picture's size.
+    Error load(const FileRef& file, bool link);
+
+    /// What a Cancel puts back.
+    struct Snapshot {
+        Rect bounds;
+        GraphicStyle style;
+        Bytes spriteData;
+        std::optional<Rect> crop;
+        std::optional<Dib> image;
+        PropertyTag fileTag{};
+        Bytes fileProperty;
+        Bytes dependencies;
+    };
+    Snapshot snapshot() const;
+    /// The media loaded since are deleted unless they are those of the snapshot.
+    void restore(const Snapshot& snapshot);
+    /// Deletes what the element's reference keeps: for media that nothing else names any more.
+    void dropCurrentMedia();
+
+private:
+    EmbeddedObject* sprite() const;
+    BitmapObject* bitmap() const;
+    void changed();
+
+    std::shared_ptr<KeptObject> object_;
+};
+
+}  // namespace loom
