@@ -1188,6 +1188,25 @@ struct KovAssetMediaLinkVtbl {
     KovResult (*GetFlag14)(KovAssetMediaLink* self);
 };
 
+/* The host's download stream (CLSID_DownloadStream): it fetches its URL when a reader opens it (through
+ * KovStream) or when it is started, and holds what came. Every wait keeps the program's screen going, and
+ * the user may cancel it with Esc. */
+KOV_INTERFACE(KovDownloadControl);
+struct KovDownloadControlVtbl {
+    KOV_UNKNOWN_SLOTS(KovDownloadControl);
+    KovResult (*GetUrl)(KovDownloadControl* self, KovMemHandle* out); /* a new block, 0 when unset */
+    KovResult (*SetUrl)(KovDownloadControl* self, const char* url);
+    KovResult (*SetOption)(KovDownloadControl* self, int32_t value);
+    int32_t (*IsComplete)(KovDownloadControl* self);
+    KovResult (*Start)(KovDownloadControl* self);
+    KovResult (*Cancel)(KovDownloadControl* self);
+    KovResult (*Status)(KovDownloadControl* self, int32_t* bytesReceived);
+    KovResult (*WaitFor)(KovDownloadControl* self, int32_t bytes);
+    KovResult (*LockData)(KovDownloadControl* self, void** address);
+    KovResult (*UnlockData)(KovDownloadControl* self);
+    KovResult (*TakeData)(KovDownloadControl* self, KovMemHandle* block, int32_t* size);
+};
+
 /* What a networking module reports while it transfers, to the host's download status. Each report sets
  * the status code, 0 while all is well; the words marked unused are not read. */
 KOV_INTERFACE(KovTransferStatus);

@@ -14,6 +14,7 @@
 #include "components/registry/registry.h"
 #include "components/scripting/scripting.h"
 #include "components/services/download_status_class.h"
+#include "components/services/download_stream.h"
 #include "components/services/media_component.h"
 #include "components/services/networking_class.h"
 #include "components/services/viewer_component.h"
@@ -106,6 +107,7 @@ bool kovHostStartup() {
     (void)mediaServicesRegister();
     (void)downloadStatusRegister();
     (void)networkingRegister();
+    (void)downloadStreamRegister();
     (void)assetCallbackRegister();
     kovNotifyInit();
     if (!hostInit()) return false;

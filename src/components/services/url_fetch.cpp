@@ -64,11 +64,13 @@ struct WaitEnd {
 
 WaitEnd waitForTransfer(Download& download, const FetchRequest& request, Fetched& fetched) {
     DownloadStatus status;
-    status.setInterval(request.timeoutMs == 0 ? kFetchSilenceMs : 0);
+    const bool asksWhenSilent = request.timeoutMs == 0 && request.silenceLimitMs == 0;
+    status.setInterval(asksWhenSilent ? kFetchSilenceMs : 0);
     TransferReports reports(download, status);
     NetProfTransfer profile(NetSource::External, std::string(request.url));
     const WaitCursor busy;
     const uint64_t start = tickCount64();
+    uint64_t lastData = start;
 
     WaitEnd end;
     DownloadStatus::Reading& reading = end.reading;
@@ -79,15 +81,20 @@ WaitEnd waitForTransfer(Download& download, const FetchRequest& request, Fetched
         reading.silent = false;
         status.read(reading);
         fetched.cancelled = reading.silent;
-        if (reading.received > before) waitCursorTick();
+        if (reading.received > before) {
+            waitCursorTick();
+            lastData = tickCount64();
+        }
         if (reading.finished || reading.code != 0) break;
 
         if (request.want == FetchWant::Answer && (reading.received > 0 || reading.total > 0)) break;
-        if (userCancels() || (request.timeoutMs > 0 && tickCount64() - start > request.timeoutMs)) {
+        const uint64_t now = tickCount64();
+        if (userCancels() || (request.timeoutMs > 0 && now - start > request.timeoutMs) ||
+            (request.silenceLimitMs > 0 && now - lastData > request.silenceLimitMs)) {
             fetched.cancelled = true;
             break;
         }
-        if (fetched.cancelled && request.timeoutMs == 0) {
+        if (fetched.cancelled && asksWhenSilent) {
             if (!keepWaiting(reading, request.url)) {
                 end.abandoned = true;
                 break;

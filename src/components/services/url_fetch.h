@@ -25,6 +25,8 @@ struct FetchRequest {
     std::string_view url;
     /// 0: none, but a question after `kFetchSilenceMs` of silence.
     uint32_t timeoutMs = 0;
+    /// Other than 0: the fetch ends, without a question, after this long without data.
+    uint32_t silenceLimitMs = 0;
     FetchWant want = FetchWant::Data;
     bool post = false;
     ByteView body;  ///< What a post sends.

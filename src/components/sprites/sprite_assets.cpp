@@ -8,8 +8,14 @@
 #include "components/core/kov_result.h"
 #include "components/host/asset_properties.h"
 #include "components/host/host_calls.h"
+#include "components/media/media_link.h"
+#include "components/services/download_stream.h"
+#include "core/files/file_ref_disk.h"
+#include "core/files/fs_file.h"
 #include "core/memory.h"
+#include "core/text/url.h"
 #include "platform/system/clock.h"
+#include "storage/document/file_kinds.h"
 #include "storage/document/host.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -168,8 +174,45 @@ KovResult SpriteAssetNode::storeProps() {
     return KOV_OK;
 }
 
+namespace {
+
+/// The path of the file or URL that the icon's media link names; none when the media are the icon's own.
+std::optional<std::string> linkedMediaPath(IconId icon, int32_t caps) {
+    if ((caps & KOV_SPRITE_CAP_NO_LINKED_MEDIA) || !iconHasMediaLink(icon)) return std::nullopt;
+    std::optional<std::string> path = MediaLink(icon, PropertyTag::MediaFile).pathText();
+    if (!path || path->empty()) return std::nullopt;
+    return path;
+}
+
+KovResult readMediaFromUrl(KovAsset* asset, const std::string& url) {
+    KovPtr<KovStream> stream;
+    if (const KovResult opened = urlOpenStream(url.c_str(), reinterpret_cast<KovStream**>(stream.out()));
+        opened != KOV_OK)
+        return opened;
+    KovStream* raw = stream.get();
+    if (const KovResult reopened = raw->vtbl->Open(raw, 0, 0); reopened != KOV_OK) return reopened;
+    const KovResult read = kovCallPlugin([&] { return asset->vtbl->ReadMedia(asset, raw); });
+    raw->vtbl->Close(raw);
+    return read;
+}
+
+/// A relative path starts at the course's folder; a file that is not there is looked for where media
+/// files are found.
+KovResult readMediaFromFile(KovAsset* asset, const std::string& path) {
+    FileRef file = fileRefFromPath(path);
+    fileRefResolveAgainstDefault(file);
+    const Result<Bytes> bytes = fsReadFile(fileLocate(file).value_or(file));
+    if (!bytes) return kovErrorToResult(bytes.error());
+    return kovLoadAssetMedia(asset, *bytes);
+}
+
+}  // namespace
+
 KovResult SpriteAssetNode::loadMediaFromStorage() {
     spriteEnsureMemory(kMemoryForMedia);
+    if (const std::optional<std::string> linked = linkedMediaPath(icon_, caps())) {
+        return urlIsUrl(*linked) ? readMediaFromUrl(asset(), *linked) : readMediaFromFile(asset(), *linked);
+    }
     const RecordId record = libResolvedIconMedia(icon_);
     if (!record) return kovLoadAssetMedia(asset(), {});
     Result<Bytes> bytes = rmCopyRecord(record);

@@ -1,13 +1,22 @@
 #include "engine/executors/sprite_object.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "../../plugins/sprite/sprite_state.h"
+#include "components/core/kov_result.h"
+#include "components/host/asset_properties.h"
+#include "components/media/media_link.h"
+#include "components/sprites/sprite_assets.h"
 #include "engine/executors/display_icon.h"
 #include "engine/objects/object_erasing.h"
 #include "engine/objects/runtime_object.h"
 #include "engine/presentation/object_focus.h"
+#include "lang/code/source_text.h"
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
 #include "storage/icons/icon_properties.h"
+#include "support/loopback_server.h"
 #include "support/presentation_test.h"
 
 namespace loom {
@@ -232,6 +241,44 @@ TEST_F(SpriteObjects, ThePlugInsRequestsRedrawAndRelayerItsSprite) {
     exObjectErase(icon);
     EXPECT_EQ(exSpriteRedraw(id), KOV_E_NOT_A_SPRITE);
     EXPECT_EQ(exSpriteUpdate(id), KOV_E_NOT_A_SPRITE);
+}
+
+// A linked sprite reads its media from the file or address that its link names, not from the icon.
+TEST_F(SpriteObjects, LinkedMediaComeFromARelativeFileAFileUrlAndTheServer) {
+    ASSERT_TRUE(dot_);
+    test::LoopbackServer server;
+    server.serve("/dot.txt", {.body = "served"});
+    play("save " + folder.hostPath("course.c6p"));
+    std::filesystem::create_directory(folder.hostPath("media"));
+    std::ofstream(folder.hostPath("media/dot.txt")) << "relative";
+    std::ofstream(folder.hostPath("far.txt")) << "by file URL";
+    struct Case {
+        std::string link;
+        KovResult result;
+        std::string media;
+    };
+    const Case cases[] = {
+        {"media\\dot.txt", KOV_OK, "relative"},
+        {"file://" + folder.hostPath("far.txt"), KOV_OK, "by file URL"},
+        {server.url("/dot.txt"), KOV_OK, "served"},
+        {server.url("/missing.txt"), KOV_E_STREAM_IO, ""},
+        {"ftp://127.0.0.1/dot.txt", KOV_E_STREAM_NOT_ALLOWED, ""},
+        {"media\\gone.txt", kovErrorToResult(Error::FileNotFound), ""},
+    };
+    for (const Case& c : cases) {
+        const IconId icon = addSprite("ProbeDot", {10, 10});
+        SpriteAssetNode* node = nullptr;
+        ASSERT_EQ(spriteGetAsset(icon, SpriteNewMedia::Inserted, &node), KOV_OK);
+        ASSERT_EQ(node->freeMedia(), KOV_OK);
+        ASSERT_EQ(MediaLink(icon, PropertyTag::MediaFile).storeText(exprQuoteString(c.link)), Error::None);
+        ASSERT_EQ(iconSetMediaLinked(icon, true), Error::None);
+        EXPECT_EQ(node->loadMedia(), c.result) << c.link;
+        if (c.result != KOV_OK) continue;
+        const std::optional<Bytes> media = kovSaveAssetMedia(node->asset());
+        ASSERT_TRUE(media) << c.link;
+        EXPECT_EQ(asText(*media), c.media) << c.link;
+    }
+    EXPECT_EQ(server.requests("/dot.txt"), 1);
 }
 
 TEST_F(SpriteObjects, AnUnregisteredTypeShowsNothingAndTheFlowGoesOn) {
