@@ -46,6 +46,16 @@ protected:
 
     static int queued() { return zevEventQueue().object()->count(); }
 
+    /// The response of that title awaits only that event of the sender named so.
+    static void await(std::string_view title, std::string_view sender, std::string_view event) {
+        TagList awaited;
+        awaited.setString(1, sender);
+        awaited.setString(2, event);
+        TagList senders;
+        senders.setItem(1, awaited.bytes());
+        (void)iconPropSet(iconTitled(title), PropertyTag::EventNamedSenders, senders.bytes());
+    }
+
     static Value property(const Value& event, std::string_view name) {
         const Value* found = event.object()->property(Value(symIntern(name)));
         return found ? *found : Value();
@@ -124,14 +134,6 @@ TEST_F(PluginEvents, AnEventResponseAwaitsItsSendersEventAndIsMatched) {
     play(
         "build\n  interaction Ask\n    mark Other on=event\n    mark Done on=event flow=exit\n  mark "
         "After\n.");
-    const auto await = [](std::string_view title, std::string_view sender, std::string_view event) {
-        TagList awaited;
-        awaited.setString(1, sender);
-        awaited.setString(2, event);
-        TagList senders;
-        senders.setItem(1, awaited.bytes());
-        (void)iconPropSet(iconTitled(title), PropertyTag::EventNamedSenders, senders.bytes());
-    };
     await("Other", "Zorb Gadget", "done");
     await("Done", "Zorb Counter", "DONE");
     play("restart\nposition\nexpect Ask");
@@ -189,12 +191,7 @@ TEST_F(PluginEvents, AResponseThatSuspendsOtherEventsHoldsThemUntilItIsDone) {
     play(
         "build\n  interaction Ask\n    map Done on=event flow=exit\n      wait Inside click\n  wait End "
         "click\n.");
-    TagList awaited;
-    awaited.setString(1, "Zorb Counter");
-    awaited.setString(2, "done");
-    TagList senders;
-    senders.setItem(1, awaited.bytes());
-    (void)iconPropSet(iconTitled("Done"), PropertyTag::EventNamedSenders, senders.bytes());
+    await("Done", "Zorb Counter", "done");
     iconSetInfo(iconTitled("Done"), sel::kSuspendOtherEvents, true);
     play("restart\nposition\nexpect Ask");
     ASSERT_EQ(post(), KOV_OK);
@@ -226,12 +223,7 @@ TEST_F(PluginEvents, AnEventKeptInAResumedRunNoLongerReachesItsSender) {
     play(
         "var kept\nbuild\n  file resume\n  interaction Ask\n    mark Done on=event flow=exit\n"
         "  calc Keep: kept := EventLastMatched@\"Done\"\n  wait Midway click\n.");
-    TagList awaited;
-    awaited.setString(1, "Zorb Counter");
-    awaited.setString(2, "done");
-    TagList senders;
-    senders.setItem(1, awaited.bytes());
-    (void)iconPropSet(iconTitled("Done"), PropertyTag::EventNamedSenders, senders.bytes());
+    await("Done", "Zorb Counter", "done");
     play("save " + piece + "\nrestart\nposition\nexpect Ask");
     ASSERT_EQ(post(55), KOV_OK);
     play("wait 100\nposition\nexpect Midway\nsave " + piece);
