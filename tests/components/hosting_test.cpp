@@ -144,6 +144,46 @@ TEST_F(HostingTest, TheProbesToolsAreListedEnabledAndRun) {
                                     PROBE_VALUES | PROBE_REGISTRY);
 }
 
+// The registry's bookkeeping, as a plug-in may call it once the start is over.
+TEST_F(HostingTest, ThePluginsSeeTheRegistrysBookkeeping) {
+    folder.add("plain");
+    ASSERT_TRUE(kovHostStartup());
+    KovRegistry* registry = kovHostRegistry();
+    const KovRegistryVtbl& slots = *registry->vtbl;
+    const std::string extra = folder.path("extra.z32");
+    KovDictionary* file = nullptr;
+    EXPECT_EQ(slots.AddFile(registry, extra.c_str(), 5, 0, 7, &file), KOV_E_WRONG_STATE) << "no index";
+    ASSERT_EQ(slots.RebuildIndex(registry), KOV_OK);
+    ASSERT_EQ(slots.AddFile(registry, extra.c_str(), 5, 0, 7, &file), KOV_OK);
+    int32_t osType = 0;
+    EXPECT_EQ(file->vtbl->Get(file, KOV_DICT_INT32, &osType, sizeof osType, "OsType"), KOV_OK);
+    EXPECT_EQ(osType, 7);
+    KovDictionary* added = nullptr;
+    EXPECT_EQ(slots.AddClass(registry, file, reinterpret_cast<KovPluginFile*>(&osType), &added),
+              KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(slots.AddClass(registry, file, nullptr, &added), KOV_OK);
+    EXPECT_NE(added, nullptr);
+
+    // Nothing that changes the tree while a walk runs.
+    static KovRegistry* walked;
+    walked = registry;
+    const KovFileFn removeDuringWalk = [](KovDictionary*, const char* path, uint32_t, uint32_t, int32_t,
+                                          void*) {
+        return path ? walked->vtbl->RemoveFile(walked, path) : KOV_OK;
+    };
+    EXPECT_EQ(slots.ForEachFile(registry, removeDuringWalk, nullptr), KOV_E_WRONG_STATE);
+    EXPECT_EQ(slots.RemoveFile(registry, extra.c_str()), KOV_OK);
+    EXPECT_EQ(slots.RemoveFile(registry, extra.c_str()), KOV_E_NOT_FOUND);
+
+    const std::string copy = folder.path("copy.mch");
+    EXPECT_EQ(slots.Write(registry, copy.c_str(), nullptr), KOV_OK);
+    EXPECT_EQ(slots.Read(registry, copy.c_str(), nullptr), KOV_OK);
+    EXPECT_EQ(slots.RegisterFiles(registry, nullptr), KOV_OK);
+    EXPECT_EQ(slots.ApplyLoadOptions(registry), KOV_OK);
+    EXPECT_EQ(slots.AddFile(registry, extra.c_str(), 5, 0, 7, &file), KOV_E_WRONG_STATE);
+    EXPECT_TRUE(hasTool("Fixture plain"));
+}
+
 }  // namespace
 }  // namespace loom
 

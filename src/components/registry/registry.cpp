@@ -77,6 +77,7 @@ int32_t regRelease(KovRegistry* registry) { return self(registry).release(); }
 KovResult regForEachFile(KovRegistry* registry, KovFileFn fn, void* user) {
     if (!fn) return KOV_E_BAD_ARGUMENT;
     Registry& r = self(registry);
+    const Registry::WalkScope walking(r);
     for (const auto& folder : r.folders())
         for (const auto& file : folder->files) {
             const std::string path = r.fullPath(*file);
@@ -90,6 +91,7 @@ KovResult regForEachFile(KovRegistry* registry, KovFileFn fn, void* user) {
 
 KovResult regForEachClass(KovRegistry* registry, KovClassFn fn, void* user) {
     if (!fn) return KOV_E_BAD_ARGUMENT;
+    const Registry::WalkScope walking(self(registry));
     for (const auto& folder : self(registry).folders())
         for (const auto& file : folder->files)
             for (const auto& regClass : file->classes)
@@ -99,6 +101,7 @@ KovResult regForEachClass(KovRegistry* registry, KovClassFn fn, void* user) {
 
 KovResult regForEachRegistration(KovRegistry* registry, KovRegistrationFn fn, void* user) {
     if (!fn) return KOV_E_BAD_ARGUMENT;
+    const Registry::WalkScope walking(self(registry));
     for (const auto& folder : self(registry).folders())
         for (const auto& file : folder->files)
             for (const auto& regClass : file->classes)
@@ -147,22 +150,80 @@ KovResult regEntryFileName(KovRegistry* registry, KovDictionary* fileDict, char*
     return KOV_OK;
 }
 
-// The cache file and the bookkeeping of a start belong to the core alone.
-KovResult regRead(KovRegistry*, const char*, ::KovKeyTable*) { return KOV_E_WRONG_STATE; }
-KovResult regWrite(KovRegistry*, const char*, ::KovKeyTable*) { return KOV_E_WRONG_STATE; }
-KovResult regRebuildIndex(KovRegistry*) { return KOV_E_WRONG_STATE; }
-KovResult regAddFile(KovRegistry*, const char*, uint32_t, uint32_t, int32_t, KovDictionary** out) {
-    if (out) *out = nullptr;
-    return KOV_E_WRONG_STATE;
+// The bookkeeping of a start, as the core does it. A plug-in holds no key table, module object or core of
+// its own: the registry's own are meant, and anything else is refused.
+
+std::optional<std::string> programPath(const char* path) {
+    if (!path || !*path) return std::nullopt;
+    return std::string(path);
 }
-KovResult regRemoveFile(KovRegistry*, const char*) { return KOV_E_WRONG_STATE; }
-KovResult regAddClassOf(KovRegistry*, KovDictionary*, ::KovPluginFile*, KovDictionary** out) {
-    if (out) *out = nullptr;
-    return KOV_E_WRONG_STATE;
+
+KovResult regRead(KovRegistry* registry, const char* path, ::KovKeyTable*) {
+    const std::optional<std::string> file = programPath(path);
+    if (!file) return KOV_E_BAD_ARGUMENT;
+    if (self(registry).isWalking()) return KOV_E_WRONG_STATE;
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] { return self(registry).read(*file); });
 }
-KovResult regRegisterFilesOf(KovRegistry*, ::KovCoreContext*) { return KOV_E_WRONG_STATE; }
-KovResult regCallRegister(KovRegistry*, KovDictionary*, const KovGuid*) { return KOV_E_WRONG_STATE; }
-KovResult regApplyLoadOptions(KovRegistry*) { return KOV_E_WRONG_STATE; }
+
+KovResult regWrite(KovRegistry* registry, const char* path, ::KovKeyTable*) {
+    const std::optional<std::string> file = programPath(path);
+    if (!file) return KOV_E_BAD_ARGUMENT;
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] { return self(registry).write(*file); });
+}
+
+KovResult regRebuildIndex(KovRegistry* registry) {
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] { return self(registry).rebuildIndex(), KOV_OK; });
+}
+
+KovResult regAddFile(KovRegistry* registry, const char* path, uint32_t timeLow, uint32_t timeHigh,
+                     int32_t osType, KovDictionary** out) {
+    if (out) *out = nullptr;
+    Registry& r = self(registry);
+    if (!r.isIndexed() || r.isWalking()) return KOV_E_WRONG_STATE;
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        const std::string file = programPath(path).value_or(std::string());
+        const FileStatus status{.modified = int64_t(uint64_t(timeHigh) << 32 | timeLow)};
+        RegFile* added = r.addFile(file, status);
+        (void)dictSet(added->dict.get(), KOV_DICT_INT32, &osType, sizeof osType, regkey::kOsType);
+        if (out) *out = added->dict.get();
+        return KOV_OK;
+    });
+}
+
+KovResult regRemoveFile(KovRegistry* registry, const char* path) {
+    const std::optional<std::string> file = programPath(path);
+    if (!file) return KOV_E_NOT_FOUND;
+    if (self(registry).isWalking()) return KOV_E_WRONG_STATE;
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] { return self(registry).removeFile(*file); });
+}
+
+KovResult regAddClassOf(KovRegistry* registry, KovDictionary* fileDict, ::KovPluginFile* module,
+                        KovDictionary** out) {
+    if (out) *out = nullptr;
+    RegFile* file = self(registry).fileOf(fileDict);
+    if (!file || module) return KOV_E_BAD_ARGUMENT;
+    if (self(registry).isWalking()) return KOV_E_WRONG_STATE;
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        RegClass* added = self(registry).addClass(*file, nullptr);
+        if (out) *out = added->dict.get();
+        return KOV_OK;
+    });
+}
+
+KovResult regRegisterFilesOf(KovRegistry* registry, ::KovCoreContext* core) {
+    if (core && reinterpret_cast<KovCore*>(core) != &self(registry).core()) return KOV_E_BAD_ARGUMENT;
+    if (self(registry).isWalking()) return KOV_E_WRONG_STATE;
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] { return self(registry).registerFiles(), KOV_OK; });
+}
+
+KovResult regCallRegister(KovRegistry* registry, KovDictionary* classDict, const KovGuid* classId) {
+    if (!classId) return KOV_E_BAD_ARGUMENT;
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] { return self(registry).callRegister(classDict, *classId); });
+}
+
+KovResult regApplyLoadOptions(KovRegistry* registry) {
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] { return self(registry).applyLoadOptions(), KOV_OK; });
+}
 
 constexpr KovRegistryVtbl kRegistryMethods = {
     regQuery,
@@ -308,8 +369,29 @@ KovResult Registry::setAlwaysRegister(KovDictionary* classDict) {
     return dictSetFlag(classDict, regkey::kAlwaysRegister, true);
 }
 
+void Registry::rebuildIndex() {
+    index_.clear();
+    for (auto& folder : folders_)
+        for (auto& file : folder->files) indexFile(*file, folder->dirSpec);
+    indexed_ = true;
+}
+
+KovResult Registry::removeFile(std::string_view path) {
+    if (!indexed_) return KOV_E_WRONG_STATE;
+    const auto known = index_.find(indexKey(path));
+    if (known == index_.end()) return KOV_E_NOT_FOUND;
+    RegFile* file = known->second;
+    index_.erase(known);
+    dropClasses(*file);
+    files_.erase(file->dict.get());
+    std::erase_if(file->folder->files,
+                  [&](const std::unique_ptr<RegFile>& entry) { return entry.get() == file; });
+    return KOV_OK;
+}
+
 void Registry::registerFiles() {
     index_.clear();
+    indexed_ = false;
     for (auto& folder : folders_) {
         std::erase_if(folder->files, [&](std::unique_ptr<RegFile>& file) {
             if (file->seen) return false;
@@ -371,6 +453,7 @@ void Registry::applyLoadOptions() {
 }
 
 KovResult Registry::scanFolder(std::string_view path, int depth, KovScanFn fn, void* user) {
+    const WalkScope walking(*this);
     std::unordered_map<std::string, RegFile*> byPath;
     for (auto& folder : folders_)
         for (auto& file : folder->files)

@@ -97,6 +97,22 @@ public:
     RegFile* fileOf(KovDictionary* fileDict) const;
     RegClass* classOf(KovDictionary* classDict) const;
 
+    /// Enters every file under its full path. The index lives until `registerFiles`; `addFile` and
+    /// `removeFile` need it.
+    void rebuildIndex();
+    bool isIndexed() const { return indexed_; }
+    /// While a walk of the tree runs, what would change its lists is refused.
+    bool isWalking() const { return walks_ > 0; }
+    struct WalkScope {
+        explicit WalkScope(Registry& registry) : registry(registry) { ++registry.walks_; }
+        ~WalkScope() { --registry.walks_; }
+        WalkScope(const WalkScope&) = delete;
+        WalkScope& operator=(const WalkScope&) = delete;
+        Registry& registry;
+    };
+    /// Drops a file with its classes; `KOV_E_NOT_FOUND` for one that the index does not know.
+    KovResult removeFile(std::string_view path);
+
     /// The cache file. A damaged one leaves an empty registry and reports why.
     KovResult read(std::string_view path);
     KovResult write(std::string_view path);
@@ -128,6 +144,8 @@ private:
     int32_t refs_ = 1;
     std::vector<std::unique_ptr<RegFolder>> folders_;
     std::unordered_map<std::string, RegFile*> index_;  ///< By upper-cased full path.
+    bool indexed_ = true;
+    int walks_ = 0;
     std::unordered_map<KovDictionary*, RegClass*> classes_;
     std::unordered_map<KovDictionary*, RegFile*> files_;
 };
