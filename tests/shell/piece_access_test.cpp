@@ -139,5 +139,33 @@ TEST_F(PieceAccess, StopsTheSoundThatPlays) {
     mediaCaptureAudio(false);
 }
 
+std::string colonsAfterDrive(std::string path) {
+    std::replace(path.begin() + 3, path.end(), '\\', ':');
+    return path;
+}
+
+TEST_F(PieceAccess, LocatesNamesBesideTheCourseAlsoInColonNotation) {
+    TempFolder folder;
+    folder.write("media/clip.txt");
+    folder.write("up.txt");
+    play("save " + folder.hostPath("lesson/course.c6p"));
+    KovPtr<KovPieceAccess> piece = open();
+    ASSERT_TRUE(piece);
+    const std::string clip = folder.path("media/clip.txt");
+    const struct {
+        std::string name, found;
+    } cases[] = {
+        {"..\\media\\clip.txt", clip},
+        {"::media:clip.txt", clip},
+        {"::up.txt", folder.path("up.txt")},
+        {colonsAfterDrive(clip), clip},
+    };
+    for (const auto& test : cases) {
+        char path[300] = {};
+        EXPECT_EQ(piece->LocateFile(piece.get(), test.name.c_str(), path, sizeof path), KOV_OK) << test.name;
+        EXPECT_EQ(std::string(path), test.found) << test.name;
+    }
+}
+
 }  // namespace
 }  // namespace loom
