@@ -73,6 +73,7 @@ void dialogsStartUp() {
     knowledgeObjectsWindowRegister();
     fontMappingRegister();
     soundDialogRegister();
+    movieDialogRegister();
 }
 
 void dialogsShutDown() { findFreeAll(); }

@@ -48,6 +48,7 @@ const TourStop kTour[] = {
     {"Erase", "Properties: Erase Icon", "insert erase A" + kProperties},
     {"Wait", "Properties: Wait Icon", "insert wait A" + kProperties},
     {"Sound", "Properties: Sound Icon", "insert sound A" + kProperties},
+    {"Movie", "Properties: Movie Icon", "insert movie A" + kProperties},
     {"Framework", "Properties: Framework Icon", "insert framework A" + kProperties},
     {"Decision", "Properties: Decision Icon", "insert decision A" + kProperties},
     {"DecisionPath", "Properties: Decision Path",

@@ -4,5 +4,7 @@ namespace loom {
 
 /// The properties of a Sound icon.
 void soundDialogRegister();
+/// The properties of a Movie icon.
+void movieDialogRegister();
 
 }  // namespace loom

@@ -4,7 +4,7 @@
 
 namespace loom {
 
-void ListChoices::offer(const std::function<bool(const Choice&)>& allowed) {
+void ListChoices::offer(const std::function<bool(const Choice&)>& allowed, ListData fallback) {
     const Window dialog = owner_.dialog();
     const DlgItemDesc* item = owner_.items().find(control_);
     if (!item) return;
@@ -18,7 +18,7 @@ void ListChoices::offer(const std::function<bool(const Choice&)>& allowed) {
         if (allowed(choice)) dlgListAdd(dialog, control_, choice.text, choice.data);
     }
     if (!dlgListFindData(dialog, control_, owner_.setting(item->selector)))
-        owner_.setSetting(item->selector, 0);
+        owner_.setSetting(item->selector, uint16_t(fallback));
     owner_.items().load(control_);
 }
 

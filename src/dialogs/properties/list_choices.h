@@ -19,8 +19,8 @@ public:
 
     ListChoices(IconDialog& owner, int control) : owner_(owner), control_(control) {}
 
-    /// A setting that is no longer offered becomes 0.
-    void offer(const std::function<bool(const Choice&)>& allowed);
+    /// A setting that is no longer offered becomes `fallback`.
+    void offer(const std::function<bool(const Choice&)>& allowed, ListData fallback = 0);
 
 private:
     IconDialog& owner_;

@@ -6,7 +6,11 @@
 
 #include "graphics/dib/dib_masks.h"
 #include "graphics/dib/run_length.h"
+#include "graphics/movies/frame_playback.h"
 #include "storage/icons/data_records.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/selectors.h"
 #include "storage/records/record_cache.h"
 
 namespace loom {
@@ -249,6 +253,57 @@ int32_t readFrames(MovieFrameSource& source, ImportMovieRecord& record, FrameWri
     }
 }
 
+/// The icon's own frames, read back whole for coding them again.
+class StoredFrames : public MovieFrameSource {
+public:
+    explicit StoredFrames(FrameMoviePlayer player) : player_(std::move(player)) {}
+
+    bool open(ImportMovieRecord& record) override {
+        const Size size = player_.size();
+        record.info = {.size = kDibHeaderSize,
+                       .width = size.width,
+                       .height = size.height,
+                       .planes = 1,
+                       .bitsPerPixel = uint16_t(kFrameBits)};
+        record.frameCount = uint16_t(player_.frameCount());
+        record.framesPerSecond = player_.property().framesPerSecond;
+        if (!player_.property().loopFrame) record.flags &= ~IMPORTER_MOVIE_PACKED;
+        return true;
+    }
+
+    bool next(ImportMovieRecord& record) override {
+        if (frame_ == player_.frameCount()) return false;
+        if (!player_.decode(frame_)) {
+            record.error = IMPORTER_OUT_OF_MEMORY;
+            return false;
+        }
+        if (frame_ == 0 || player_.palette() != palette_) record.flags |= IMPORTER_FRAME_NEW_PALETTE;
+        palette_ = player_.palette();
+        const std::span<const Color> colors = player_.colors();
+        for (size_t i = 0; i < colors.size() && i < kFramePaletteEntries; ++i) {
+            record.palette[i][0] = colors[i].blue();
+            record.palette[i][1] = colors[i].green();
+            record.palette[i][2] = colors[i].red();
+            record.palette[i][3] = 0;
+        }
+        bits_ = copyOf(player_.rows());
+        record.bits = bits_.data();
+        record.bitsSize = uint32_t(bits_.size());
+        ++frame_;
+        return true;
+    }
+
+    void close(ImportMovieRecord& record) override {
+        if (player_.property().loopFrame) record.flags |= IMPORTER_MOVIE_PACKED;
+    }
+
+private:
+    FrameMoviePlayer player_;
+    int32_t frame_ = 0;
+    uint16_t palette_ = 0;
+    Bytes bits_;
+};
+
 }  // namespace
 
 int32_t fmovieImport(MovieFrameSource& source, const std::string& hostPath, FileIndex file,
@@ -289,6 +344,39 @@ int32_t fmovieImport(MovieFrameSource& source, const std::string& hostPath, File
                                          .loopFrame = loop};
     result.framesPerSecond = record.framesPerSecond > 0 ? record.framesPerSecond : kDefaultRate;
     result.mode = options.mode;
+    return IMPORTER_OK;
+}
+
+int32_t fmovieReimport(IconId icon, MovieMode mode, bool blackTransparent,
+                       const std::function<bool(int, int)>& progress, bool deleteOld) {
+    std::optional<FrameMoviePlayer> player = FrameMoviePlayer::open(icon);
+    if (!player) return IMPORTER_OUT_OF_MEMORY;
+    const FrameMovieProperty former = player->property();
+    const bool fullFrames = player->header().keyFramesOnly;
+    StoredFrames source(std::move(*player));
+    FrameImport result;
+    const int32_t error = fmovieImport(
+        source, {}, icon.file(),
+        {.mode = mode, .blackTransparent = blackTransparent, .fullFrames = fullFrames, .progress = progress},
+        result);
+    if (error != IMPORTER_OK) return error;
+    result.property.framesPerSecond =
+        former.framesPerSecond != 0 ? former.framesPerSecond : result.property.framesPerSecond;
+    result.property.records = int16_t(chunkListCount(result.list));
+    const Bytes formerProperty = iconPropGet(icon, PropertyTag::InternalMovie);
+    if (failed(iconPropSet(icon, PropertyTag::InternalMovie, result.property.encode()))) {
+        chunkListDeleteAll(result.list);
+        return IMPORTER_DISK_FULL;
+    }
+    const Error stored =
+        deleteOld ? iconRecordListAttach(icon, result.list) : iconRecordListStore(icon, result.list);
+    if (failed(stored)) {
+        chunkListDeleteAll(result.list);
+        static_cast<void>(iconPropSet(icon, PropertyTag::InternalMovie, formerProperty));
+        return IMPORTER_DISK_FULL;
+    }
+    iconSetInfo(icon, sel::kMovieMode, mode);
+    iconSetInfo(icon, sel::kMovieBlackIsTransparent, blackTransparent);
     return IMPORTER_OK;
 }
 

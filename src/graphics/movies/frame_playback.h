@@ -33,6 +33,11 @@ public:
     /// The changed part of the frames decoded by the last `decode`, from the top-left corner.
     const Rect& lastChange() const { return changed_; }
 
+    /// The held frame's bottom-up rows of 8 bits, and its colours.
+    ByteView rows() const { return rows_; }
+    std::span<const Color> colors() const { return header_.palettes[palette_]; }
+    uint16_t palette() const { return palette_; }
+
     /// The held frame in colour.
     const Bitmap& frameBitmap();
 
