@@ -73,49 +73,49 @@ TEST_F(ToolLink, AToolRegistersCallsAndChangesThePiece) {
     const std::string printed = runClient({
         "register",
         "5",  //
-        "call",
+        "served",
         "5",
         std::to_string(kSetVariable),
         "i:42",
         "t:score",  //
-        "call",
+        "served",
         "5",
         std::to_string(kGetVariable),
         "t:score",  //
-        "call",
+        "served",
         "5",
         std::to_string(kSetVariable),
         "l:[1, \"two\", [#three:point(4, 5)]]",
         "t:score",
-        "call",
+        "served",
         "5",
         std::to_string(kGetVariable),
         "t:score",  //
-        "call",
+        "served",
         "5",
         std::to_string(kSetVariable),
         "y:Blue",
         "t:score",  //
-        "call",
+        "served",
         "5",
         std::to_string(kGetVariable),
         "t:score",  //
-        "call",
+        "served",
         "5",
         std::to_string(kSetVariable),
         "t:" + longText,
         "t:score",
-        "call",
+        "served",
         "5",
         std::to_string(kGetVariable),
         "t:score",  //
         "die",
     });
     EXPECT_NE(printed.find("register 1\n"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("reply 0 i:42 t: t:\ncall 0"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("reply 0 i:42 t: t:\nserved 0"), std::string::npos) << printed;
     EXPECT_NE(printed.find("l:[1, \"two\", [#three:point(4, 5)]]"), std::string::npos) << printed;
     EXPECT_NE(printed.find("y:Blue"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("t:" + longText + " t: t:\ncall 0"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("t:" + longText + " t: t:\nserved 0"), std::string::npos) << printed;
     // It died without unregistering, and the wait has ended.
     EXPECT_FALSE(wizPruneToolWindows());
     EXPECT_EQ(valueOf("eval score"), longText);

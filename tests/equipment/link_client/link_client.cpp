@@ -6,6 +6,7 @@
 //     register W | unregister W     message 1228 for window W
 //     modal W 0|1                   message 1230
 //     call W FUNCTION VALUE...      message 1226; a VALUE is i:7, r:2.5, t:text, l:[list] or y:symbol
+//     served W FUNCTION VALUE...    the same, asked again after a pause while the answer is busy (57)
 //     raw W HEX                     message 1226 with these bytes as the block
 //     bench W N FUNCTION VALUE...   N calls, quietly; prints the median round trip in microseconds
 //     pause MS                      waits that long
@@ -29,6 +30,9 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 enum : uint32_t { kSend = 1, kAnswer = 2, kCall = 1226, kReply = 1227, kRegister = 1228, kModal = 1230 };
+enum : uint32_t { kBusy = 57 };
+constexpr useconds_t kBusyPauseUs = 50'000;
+constexpr int kBusyTries = 200;
 
 int channel = -1;
 FILE* out = stdout;
@@ -195,12 +199,17 @@ int main(int argc, char** argv) {
             quiet = false;
             std::nth_element(times.begin(), times.begin() + long(times.size() / 2), times.end());
             std::fprintf(out, "median %.1f\n", times.empty() ? 0.0 : times[times.size() / 2]);
-        } else if (step == "call") {
+        } else if (step == "call" || step == "served") {
             const uint32_t function = uint32_t(std::stoul(word()));
             std::vector<std::string> values;
             while (i + 1 < argc && argv[i + 1][0] != '\0' && argv[i + 1][1] == ':')
                 values.push_back(argv[++i]);
-            result = send(kCall, window, 0, request(function, values));
+            const Bytes block = request(function, values);
+            result = send(kCall, window, 0, block);
+            for (int tries = 0; step == "served" && result == kBusy && tries < kBusyTries; ++tries) {
+                usleep(kBusyPauseUs);
+                result = send(kCall, window, 0, block);
+            }
         }
         std::fprintf(out, "%s %u\n", step.c_str(), result);
     }
