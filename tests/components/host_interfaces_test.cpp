@@ -9,6 +9,7 @@
 #include "components/plugin_folder.h"
 #include "components/values/kov_values.h"
 #include "core/memory.h"
+#include "graphics/offscreen/memory_dc.h"
 #include "lang/values/lists.h"
 #include "platform/drawing/dc.h"
 
@@ -362,6 +363,53 @@ TEST_F(HostObjects, AMaskIsWhiteWhereThePictureIsWhiteUnlessInverted) {
         EXPECT_EQ(colorOf(bitmap.pixels()[0]), invert ? black : white);
         EXPECT_EQ(colorOf(bitmap.pixels()[1]), invert ? white : black);
     }
+}
+
+// A black ring round one white pixel, on white that reaches the border; drawn over red. The middle row
+// tells the inks apart.
+TEST_F(HostObjects, CopyPixelsDrawsEachInkAndRefusesOthers) {
+    KovBitmapInfo header{};
+    header.size = 40;
+    header.width = 5;
+    header.height = 5;
+    header.planes = 1;
+    header.bitCount = 32;
+    constexpr uint32_t W = 0x00FFFFFF, K = 0;
+    const uint32_t rows[5][5] = {
+        {W, W, W, W, W}, {W, K, K, K, W}, {W, K, W, K, W}, {W, K, K, K, W}, {W, W, W, W, W}};
+    const KovGraphicsSurface picture{KOV_SURFACE_DIB, 0, intptr_t(&header), intptr_t(rows), 0};
+    KovPtr<KovGraphics> source;
+    ASSERT_EQ(kovNewSurfaceContext(&picture, reinterpret_cast<KovGraphics**>(source.out())), KOV_OK);
+    const Color red = Color::rgb(255, 0, 0), white = Color::rgb(255, 255, 255), black = Color::rgb(0, 0, 0);
+    const struct {
+        int32_t ink;
+        KovResult result;
+        std::vector<Color> drawn;
+    } cases[] = {
+        {KOV_INK_COPY, KOV_OK, {white, black, white, black, white}},
+        {KOV_INK_TRANSPARENT, KOV_OK, {red, black, red, black, red}},
+        {KOV_INK_MATTE, KOV_OK, {red, black, white, black, red}},
+        {5, KOV_E_NOT_IN_AUTHORING, {red, red, red, red, red}},
+    };
+    const KovRect rect{0, 0, 5, 5};
+    for (const auto& test : cases) {
+        OwnedDc target = memDCCreate({5, 5});
+        const Dc dc = target.get();
+        dcBitmap(dc).fill(red);
+        KovPtr<KovGraphics> destination;
+        ASSERT_EQ(kovNewOwnedContext(std::move(target), KOV_SURFACE_DC, {},
+                                     reinterpret_cast<KovGraphics**>(destination.out())),
+                  KOV_OK);
+        EXPECT_EQ(
+            destination->CopyPixels(destination.get(), &rect, source.get(), &rect, test.ink, nullptr, 0),
+            test.result);
+        std::vector<Color> drawn;
+        for (int x = 0; x < 5; ++x) drawn.push_back(dcBitmap(dc).colorAt({x, 2}));
+        EXPECT_EQ(drawn, test.drawn) << "ink " << test.ink;
+    }
+    const KovColorPair badFlag{0, 0, 0, 2, 0, 0, 0, 1};
+    EXPECT_EQ(source->CopyPixels(source.get(), &rect, source.get(), &rect, KOV_INK_COPY, &badFlag, 0),
+              KOV_E_BAD_ARGUMENT);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "components/host/host_calls.h"
 #include "components/host/host_services.h"
 #include "components/host/host_table.h"
+#include "graphics/dib/dib_bitmaps.h"
+#include "graphics/dib/dib_masks.h"
 #include "platform/drawing/blit.h"
 #include "platform/drawing/dc.h"
 #include "platform/drawing/dib_pixels.h"
@@ -142,6 +144,19 @@ Bitmap transparencyMask(const Bitmap& source) {
     return mask;
 }
 
+/// The same, but white only where the white of the source reaches its border: the white inside an outline
+/// is drawn.
+Bitmap matteMask(const Bitmap& source) {
+    const std::optional<Dib> image = dibFromBitmap(source);
+    if (!image) return {};
+    const Result<std::optional<Dib>> matte = dibMakeMask(*image, kWhite, MaskColors::OpaqueBlack);
+    if (!matte) return {};
+    if (*matte) return dibToBitmap(**matte);
+    Bitmap opaque(source.size());
+    opaque.fill(kBlack);
+    return opaque;
+}
+
 KovResult copyPixels(KovGraphics* self, const KovRect* to, KovGraphics* source, const KovRect* from,
                      int32_t ink, const KovColorPair* colors, KovRegion) {
     if (!to || !source || !from) return KOV_E_BAD_ARGUMENT;
@@ -160,8 +175,11 @@ KovResult copyPixels(KovGraphics* self, const KovRect* to, KovGraphics* source, 
             pixels = dcBitmap(dc);
         }
         if (!pixels) return KOV_E_NOT_LOADED;
-        if (*op == RasterOp::SourceAnd)
-            stretchBlit(target, rectOf(*to), transparencyMask(pixels), rectOf(*from), RasterOp::MergePaint);
+        if (*op == RasterOp::SourceAnd) {
+            const Bitmap mask = ink == KOV_INK_MATTE ? matteMask(pixels) : transparencyMask(pixels);
+            if (!mask) return KOV_E_OUT_OF_MEMORY;
+            stretchBlit(target, rectOf(*to), mask, rectOf(*from), RasterOp::MergePaint);
+        }
         stretchBlit(target, rectOf(*to), pixels, rectOf(*from), *op);
         return KOV_OK;
     });
