@@ -7,6 +7,7 @@
 #include "engine/tracking/stored_expression.h"
 #include "mapwin/clipboard/models.h"
 #include "mapwin/library/library_files.h"
+#include "media/sound/stored_sound.h"
 #include "platform/controls/message_box.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_properties.h"
@@ -14,6 +15,7 @@
 #include "storage/references/back_references.h"
 #include "storage/slots/file_slot.h"
 #include "support/application_test.h"
+#include "support/sound_writer.h"
 
 namespace loom {
 namespace {
@@ -205,7 +207,38 @@ TEST_F(TargetFunctions, LinkedMediaAreListed) {
     ASSERT_EQ(iconSetMediaLinked(icon("Tune"), true), Error::None);
     EXPECT_EQ(part("GetExternalMedia($All)", "[1][#MediaPath] ^ whole[1][#MediaFile]"), "media/tune.wav");
     check({{"String(GetExternalMedia(5)) ^ EvalStatus", "[]52"},
-           {R"x(ImportMedia(5, "a.wav") ^ ImportMedia($Tune, "a.wav"))x", "528017"}});
+           {R"x(ImportMedia(5, "a.wav") ^ ImportMedia($Tune, "a.wav"))x", "522"}});
+}
+
+TEST_F(TargetFunctions, ImportMediaBringsFilesIntoIcons) {
+    play("build\n display Pic box=0,0,9,9\n sound Tune\n calc Sum\n.");
+    play("picture " + folder.hostPath("red.png") + " 20 10 FF0000");
+    folder.write("tone.wav", asText(test::wavFile(11025, 1, {5, -5, 100, -100})));
+    folder.write("broken.wav", "RIFF but no sound");
+    const std::string red = quotedPath("red.png"), tone = quotedPath("tone.wav");
+    check({
+        // A picture stays linked unless it is to be stored; both show in the display's contents.
+        {"ImportMedia($Pic, " + red + ") ^ IOStatus", "00"},
+        {"ImportMedia($Pic, " + red + ", 1)", "0"},
+    });
+    EXPECT_EQ(part("GetIconContents($Pic)", "[1][#storage] ^ whole[2][#storage] ^ whole[1][#filename]"),
+              "#external#internalred.png");
+    // A linked sound keeps its links when a sound that cannot be read is imported after it.
+    check({
+        {"ImportMedia($Tune, " + tone + ")", "0"},
+        {"ImportMedia($Tune, " + quotedPath("broken.wav") + ", 1) <> 0", "1"},
+    });
+    EXPECT_EQ(part("GetExternalMedia($Tune)", "[1][#MediaFile]"), "tone.wav");
+    check({
+        {"ImportMedia($Tune, " + tone + ", 1) ^ ListCount(GetExternalMedia($Tune))", "00"},
+        // What an icon does not take, and what is missing.
+        {"ImportMedia($Sum, " + red + ") ^ ImportMedia($Tune, " + red + ") ^ ImportMedia($Pic, " + tone + ")",
+         "500450045004"},
+        {"ImportMedia($Pic, " + quotedPath("none.png") + ") ^ IOStatus", "22"},
+    });
+    EXPECT_TRUE(iconStoredSound(icon("Tune")));
+    EXPECT_FALSE(iconHasMediaLink(icon("Tune")));
+    EXPECT_TRUE(iconHasMediaLink(icon("Pic")));
 }
 
 TEST_F(TargetFunctions, OpenIconChoosesTheWindow) {

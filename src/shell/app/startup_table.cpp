@@ -45,6 +45,7 @@
 #include "shell/app/main_window.h"
 #include "shell/app/tool_link_host.h"
 #include "shell/commands/executor.h"
+#include "shell/commands/import_command.h"
 #include "shell/menus/menu_bar.h"
 #include "shell/menus/toolbar_contents.h"
 #include "storage/document/course.h"
@@ -166,6 +167,7 @@ std::span<const StartupStep> startupSteps() {
         {"evaluation functions", bindEvaluationFunctions},
         {"framework functions", bindFrameworkFunctions},
         {"target functions", bindTargetFunctions},
+        {"importing media", importCommandStartUp, importCommandShutDown},
         {"icon properties", bindIconPropertyFunctions},
         {"score variables", bindScoreVariables},
         {"tracking functions", bindTrackingFunctions},

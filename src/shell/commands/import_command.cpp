@@ -21,6 +21,7 @@
 #include "shell/commands/command_table.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
+#include "sysfuncs/target/media_import.h"
 
 namespace loom {
 namespace {
@@ -89,22 +90,26 @@ Error importSound(const FileRef& file) {
     return error;
 }
 
-/// A movie becomes a new Movie icon at the paste hand, its frames in the course or its file played by a
-/// driver.
+/// The movie's frames go into the course, or its file is played by a driver. A cancel is told apart, so that
+/// it shows no error.
+Error movieIntoIcon(IconId icon, const FileRef& file) {
+    const MovieImported imported = movImportIntoIcon(icon, {.file = file, .settings = impMovieSettings()});
+    switch (imported.result) {
+    case MovieImportResult::Done: movSetPlaceDefaults(icon); return Error::None;
+    case MovieImportResult::NoMemory: return Error::OutOfMemory;
+    case MovieImportResult::NotAMovie: return Error::UnsupportedFormat;
+    case MovieImportResult::Cancelled: return Error::SaveCancelled;
+    default: return Error::LibraryNotFound;
+    }
+}
+
+/// A movie becomes a new Movie icon at the paste hand.
 Error importMovie(const FileRef& file) {
     const IconId icon = mapInsertIconAtPasteHand({.type = IconType::Movie, .askResponseType = false}).icon;
     if (!icon) return Error::LibraryNotFound;
     static_cast<void>(titleSet(icon, fileRefGetName(file)));
     titleRefreshWindows(icon);
-    const MovieImported imported = movImportIntoIcon(icon, {.file = file, .settings = impMovieSettings()});
-    Error error = Error::None;
-    switch (imported.result) {
-    case MovieImportResult::Done: movSetPlaceDefaults(icon); break;
-    case MovieImportResult::NoMemory: error = Error::OutOfMemory; break;
-    case MovieImportResult::NotAMovie: error = Error::UnsupportedFormat; break;
-    case MovieImportResult::Cancelled: error = Error::SaveCancelled; break;
-    default: error = Error::LibraryNotFound; break;
-    }
+    const Error error = movieIntoIcon(icon, file);
     if (failed(error)) mapDeleteIcon(icon);
     return error;
 }
@@ -141,6 +146,10 @@ void runImport(ImportKinds accepted, ImportTarget target) {
 }
 
 }  // namespace
+
+void importCommandStartUp() { mediaImportHooks().movieIntoIcon = movieIntoIcon; }
+
+void importCommandShutDown() { mediaImportHooks() = {}; }
 
 void importCommand(const CommandCall& call) {
     if (call.now.inLibrary()) return notAvailable(call);

@@ -13,4 +13,8 @@ void importCommand(const CommandCall& call);
 /// Pictures into the display being edited.
 void insertImageCommand(const CommandCall& call);
 
+/// Lets `ImportMedia` bring movies in the way this command does.
+void importCommandStartUp();
+void importCommandShutDown();
+
 }  // namespace loom

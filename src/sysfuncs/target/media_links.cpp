@@ -6,12 +6,12 @@
 #include "lang/functions/binding.h"
 #include "lang/interpreter/icon_expressions.h"
 #include "mapwin/map/place.h"
-#include "platform/base/not_built.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/icons/icon_walk.h"
 #include "storage/libraries/link_resolve.h"
+#include "sysfuncs/target/media_import.h"
 #include "sysfuncs/target/target_functions.h"
 #include "sysfuncs/target/target_support.h"
 
@@ -63,11 +63,8 @@ Value externalMedia(IconId start) {
     return valueNewList(links);
 }
 
-Error importMedia(IconId icon, std::string_view name) {
-    if (!iconIsValid(libResolveIcon(icon))) return kBadParameterStatus;
-    if (const Error error = sfFileArgument(name).error(); failed(error)) return error;
-    notBuilt("importing media");
-    return Error::NotSupported;
+Error importMedia(IconId icon, std::string_view name, std::optional<int> internal) {
+    return sfImportMedia(icon, name, internal.value_or(0) != 0);
 }
 
 }  // namespace

@@ -1,0 +1,137 @@
+#include "sysfuncs/target/media_import.h"
+
+#include "core/files/fs_file.h"
+#include "displayedit/commands/edit_commands.h"
+#include "displayedit/objects/edited_list.h"
+#include "displayedit/session/display_storing.h"
+#include "displayedit/session/session.h"
+#include "engine/presentation/presentation_window.h"
+#include "engine/tracking/stored_expression.h"
+#include "graphics/display/picture_objects.h"
+#include "graphics/picture/pig_reader.h"
+#include "lang/code/source_text.h"
+#include "media/import/import_kinds.h"
+#include "media/import/picture_import.h"
+#include "media/sound/stored_sound.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_tree.h"
+#include "storage/libraries/link_resolve.h"
+#include "storage/slots/file_slot.h"
+#include "sysfuncs/target/target_support.h"
+
+namespace loom {
+namespace {
+
+constexpr Error kUnusable = Error::LibraryNotFound;
+constexpr Error kNotTaken = Error::WrongFileType;
+
+MediaImportHooks hooks;
+
+Error pictureError(PigError error) {
+    return error == PigError::OutOfMemory || error == PigError::TooManyObjects ? Error::OutOfMemory
+                                                                               : kUnusable;
+}
+
+/// The icon's display with the picture added: in the editor while it is open there, else stored anew.
+Error addToDisplay(IconId icon, ByteView addition) {
+    if (dispEditCurrentIcon() == icon) {
+        tbSetPastePoint(std::nullopt);
+        if (const PigError error = tbPastePicture(addition); failed(error)) return pictureError(error);
+        tbShowChanges();
+        return Error::None;
+    }
+    DisplayList list;
+    const RecordId content = iconContentRecord(icon);
+    if (content) {
+        const Result<Bytes> current = rmCopyRecord(content);
+        if (!current) return kUnusable;
+        if (const PigError error = pigToObjects(*current, icon.file(), list, icon); failed(error))
+            return pictureError(error);
+    }
+    if (const PigError error = pigToObjects(addition, icon.file(), list, icon); failed(error))
+        return pictureError(error);
+    const Result<Bytes> picture = objToPig(list, icon.file());
+    if (!picture) return picture.error();
+    return dispEditStore(icon, *picture) ? Error::None : kUnusable;
+}
+
+Error pictureIntoDisplay(IconId icon, const FileRef& file, bool link) {
+    const Point centre = rectCenter(Rect::at({}, simContentSize()));
+    Result<Bytes> picture = Error::None;
+    if (link) {
+        picture = impLinkedPictureOf(file, icon, centre);
+    } else {
+        const Result<Dib> image = impReadPictureFile(file);
+        if (!image) return image.error();
+        picture = impPictureOfImage(*image, icon.file(), centre);
+    }
+    if (!picture) return picture.error();
+    if (const Error error = addToDisplay(icon, *picture); failed(error)) return error;
+    return link ? iconSetMediaLinked(icon, true) : Error::None;
+}
+
+/// The links a Sound icon had go only once the new sound has been read.
+void dropMediaLinks(IconId icon) {
+    for (const PropertyTag tag : iconPropTags(icon)) {
+        if (isMediaFileTag(tag)) {
+            static_cast<void>(iconPropDelete(icon, tag));
+            static_cast<void>(iconPropDelete(icon, dependencyTagOf(tag)));
+        }
+    }
+}
+
+Error soundIntoIcon(IconId icon, const FileRef& file, bool link) {
+    const Result<Bytes> bytes = fsReadFile(file);
+    if (!bytes) return bytes.error();
+    const Result<StoredSound> sound = storedSoundFromFile(*bytes);
+    if (!sound) return sound.error();
+    dropMediaLinks(icon);
+    if (!link) {
+        static_cast<void>(iconSetMediaLinked(icon, false));
+        return iconStoreSound(icon, *sound);
+    }
+    if (const Error error =
+            exStoreExpression(icon, PropertyTag::MediaFile, exprQuoteString(fileRefGetPath(file)));
+        failed(error)) {
+        return error;
+    }
+    return iconSetMediaLinked(icon, true);
+}
+
+}  // namespace
+
+MediaImportHooks& mediaImportHooks() { return hooks; }
+
+Error sfImportMedia(IconId icon, std::string_view name, bool internal) {
+    if (iconLinkIndex(icon) != 0 && !libLinkedIcon(icon)) return kBadParameterStatus;
+    const IconId target = libResolveIcon(icon);
+    if (!iconIsValid(target)) return kBadParameterStatus;
+    const Result<FileRef> file = sfFileArgument(name);
+    if (!file) return file.error();
+    const bool link = !internal;
+    const ImportKind kind = impClassifyFile(kImportAllKinds, *file);
+    Error error = kNotTaken;
+    switch (iconType(target)) {
+    case IconType::Display:
+    case IconType::Interaction:
+        if (kind == ImportKind::Image && impIsPictureExtension(*file))
+            error = pictureIntoDisplay(target, *file, link);
+        break;
+    case IconType::Sound:
+        if (kind == ImportKind::Sound) error = soundIntoIcon(target, *file, link);
+        break;
+    case IconType::Movie:
+        if (kind == ImportKind::Movie)
+            error = hooks.movieIntoIcon ? hooks.movieIntoIcon(target, *file) : kUnusable;
+        break;
+    default: break;
+    }
+    if (!failed(error)) {
+        iconChanged(target);
+        fileSetModified(target.file());
+    }
+    return error;
+}
+
+}  // namespace loom

@@ -1,0 +1,26 @@
+#pragma once
+
+// `ImportMedia`: a file into an icon from a calculation, linked to the file unless asked to store it.
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "core/files/file_ref.h"
+#include "core/ids.h"
+#include "platform/base/error.h"
+
+namespace loom {
+
+/// Movies come in through the movie import of the dialogs; without it a Movie icon takes nothing.
+struct MediaImportHooks {
+    std::function<Error(IconId movie, const FileRef& file)> movieIntoIcon;
+};
+
+MediaImportHooks& mediaImportHooks();
+
+/// `Error(ExprError::BadParameter)` for an icon that is missing or a broken library link, `WrongFileType`
+/// for media that the icon does not take, else the file's or the reader's error.
+Error sfImportMedia(IconId icon, std::string_view name, bool internal);
+
+}  // namespace loom
