@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "components/assets/asset_icon.h"
 #include "components/assets/asset_registry.h"
 #include "components/host/asset_properties.h"
 #include "components/host/host_calls.h"
@@ -91,6 +92,7 @@ constexpr HostInterface kCallbackInterfaces[] = {
     {&IID_KovAssetChanges2, makeHostInterface<kChanges2Methods>},
     {&IID_KovAssetChanges, makeHostInterface<kChangesMethods>},
     {&IID_KovAssetOwner, makeHostInterface<kOwnerMethods>},
+    {&IID_KovAssetIcon, makeAssetIconInterface},
 };
 
 const HostClass& assetCallbackClass() {
@@ -101,6 +103,8 @@ const HostClass& assetCallbackClass() {
 }
 
 }  // namespace
+
+ZorbAsset* assetCallbackOwner(const void* interfaceObject) { return ownerOf(interfaceObject); }
 
 Error assetCallbackRegister() { return kovAddBuiltinClass(assetCallbackClass()); }
 

@@ -130,6 +130,9 @@ KovResult kovCallWithValues(std::span<const Value> args, Value& out, const KovMe
 KovResult zorbSpriteEvent(KovSpriteInstance* sprite, int32_t kind, const SpriteEventPlace& place,
                           int32_t* result = nullptr);
 
+/// The wrapper that an interface object of the host's asset callback serves; null when none is set.
+ZorbAsset* assetCallbackOwner(const void* interfaceObject);
+
 /// The host's asset callback class, for the start of hosting.
 Error assetCallbackRegister();
 

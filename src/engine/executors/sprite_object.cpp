@@ -1,16 +1,19 @@
 #include "engine/executors/sprite_object.h"
 
+#include "components/assets/asset_icon.h"
 #include "components/core/kov_result.h"
 #include "components/host/asset_properties.h"
 #include "components/host/host_calls.h"
 #include "components/host/sprite_callbacks.h"
 #include "components/sprites/sprite_assets.h"
 #include "engine/executors/display_icon.h"
+#include "engine/kernel/icon_evaluation.h"
 #include "engine/objects/runtime_object.h"
 #include "engine/presentation/object_focus.h"
 #include "engine/presentation/screen_update.h"
 #include "engine/run/run.h"
 #include "engine/run/run_alerts.h"
+#include "engine/tracking/live_expressions.h"
 #include "graphics/screen/presentation_screen.h"
 #include "platform/system/clock.h"
 #include "storage/icons/icon_properties.h"
@@ -355,6 +358,16 @@ KovSpriteInstance* exSpriteInstance(IconId icon) {
 }
 
 void exSpriteStartUp() {
+    AssetExpressionHooks& expressions = assetExpressionHooks();
+    expressions.evaluate = [](IconId icon, PropertyTag tag) { return exEvalIconExpr(icon, tag); };
+    expressions.track = [](IconId icon, PropertyTag tag) {
+        return exTrackAddFromProperty(TriggerKind::MediaObject, icon, tag);
+    };
+    expressions.setTrackedValue = exTrackValueSet;
+    expressions.untrack = exTrackReset;
+    setTriggerHandler(TriggerKind::MediaObject, [](IconId icon, PropertyTag tag, Value& value, int32_t) {
+        if (SpriteAssetNode* node = spriteTableFind(icon)) assetExpressionChanged(*node, tag, value);
+    });
     SpriteHostHooks& hooks = spriteHostHooks();
     hooks.running = running;
     hooks.redraw = exSpriteRedraw;

@@ -12,6 +12,7 @@
 #include "engine/objects/object_erasing.h"
 #include "engine/objects/runtime_object.h"
 #include "engine/presentation/object_focus.h"
+#include "engine/tracking/live_expressions.h"
 #include "lang/code/source_text.h"
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
@@ -279,6 +280,53 @@ TEST_F(SpriteObjects, LinkedMediaComeFromARelativeFileAFileUrlAndTheServer) {
         EXPECT_EQ(asText(*media), c.media) << c.link;
     }
     EXPECT_EQ(server.requests("/dot.txt"), 1);
+}
+
+// The asset's expressions live in its icon: compiled with their faults pointed out, read back as text and
+// as values, and followed while their variables change.
+TEST_F(SpriteObjects, TheAssetKeepsExpressionsInItsIconAndHearsWhenTrackedOnesChange) {
+    ASSERT_TRUE(dot_);
+    play("var n\ncalc\nn := 4\n.");
+    const IconId icon = addSprite("ProbeDot", {10, 10});
+    exDisplayIcon(icon);
+    const auto iconOf = reinterpret_cast<SpriteAssetIcon>(dot_->find("spriteAssetIcon"));
+    ASSERT_TRUE(iconOf);
+    KovPtr<KovAssetIcon> expressions(iconOf());
+    ASSERT_TRUE(expressions);
+    KovAssetIcon* raw = expressions.get();
+
+    int32_t start = -1, end = -1, length = 0;
+    EXPECT_EQ(raw->vtbl->SetExpression(raw, "n + 1", 1, 0, 0, &start, &end), KOV_OK);
+    EXPECT_EQ(raw->vtbl->SetExpression(raw, "3", 2, 0, 0, &start, &end), KOV_OK);
+    const KovResult fault = raw->vtbl->SetExpression(raw, "n + (", 3, 0, 0, &start, &end);
+    EXPECT_GE(uint32_t(fault), uint32_t(KOV_E_CALC_FIRST));
+    EXPECT_LE(uint32_t(fault), 0x80041391u);
+    EXPECT_GE(end, start);
+    EXPECT_EQ(raw->vtbl->GetExpressionLength(raw, 1, &length), KOV_OK);
+    EXPECT_EQ(length, 5);
+    char cut[5];
+    EXPECT_EQ(raw->vtbl->GetExpressionText(raw, 1, cut, sizeof cut), KOV_E_TEXT_CUT);
+    EXPECT_EQ(std::string(cut), "n + ");
+    for (const int32_t outside : {0, 101})
+        EXPECT_EQ(raw->vtbl->GetExpressionText(raw, outside, cut, 5), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(raw->vtbl->GetExpressionLength(raw, 3, &length), KOV_E_NO_TEXT);
+    KovValue value{};
+    ASSERT_EQ(raw->vtbl->GetExpressionValue(raw, 1, &value), KOV_OK);
+    EXPECT_EQ(value.type, KOV_VALUE_INTEGER);
+    EXPECT_EQ(value.payload, 5);
+
+    // Only what depends on something can be followed; the rest is refused, not reported as followed.
+    EXPECT_EQ(raw->vtbl->TrackExpression(raw, 2, nullptr), KOV_E_WRONG_STATE);
+    EXPECT_EQ(raw->vtbl->TrackExpression(raw, 4, nullptr), KOV_E_WRONG_STATE);
+    ASSERT_EQ(raw->vtbl->TrackExpression(raw, 1, nullptr), KOV_OK);
+    dot().noticeCode = 0;
+    play("calc\nn := 9\n.");
+    exTrackUpdate();
+    EXPECT_EQ(dot().noticeCode, 0x10001);
+    EXPECT_EQ(dot().noticeN, 1);
+    EXPECT_EQ(dot().noticeValue, 10);
+    EXPECT_EQ(raw->vtbl->DeleteExpression(raw, 1), KOV_OK);
+    EXPECT_EQ(raw->vtbl->GetExpressionLength(raw, 1, &length), KOV_E_NO_TEXT);
 }
 
 TEST_F(SpriteObjects, AnUnregisteredTypeShowsNothingAndTheFlowGoesOn) {

@@ -68,6 +68,7 @@ typedef struct Sprite {
 } Sprite;
 
 static Sprite* newestSprite;
+static Dot* newestDot;
 
 KIT_FORWARDING_UNKNOWN(reg, Dot, registrar, KovRegister)
 
@@ -159,7 +160,19 @@ static KovResult assetSetCallback(KovAsset* self, KovUnknown* callback) {
     return KOV_OK;
 }
 
+/* A tracked expression's new value comes as code 0x10001 with its number and the value. */
+typedef struct ExpressionChange {
+    int32_t n;
+    KovValue* value;
+} ExpressionChange;
+
 static KovResult assetReserved(KovAsset* self, int32_t code, void* data) {
+    spriteState.noticeCode = code;
+    if (code == 0x10001 && data) {
+        const ExpressionChange* change = (const ExpressionChange*)data;
+        spriteState.noticeN = change->n;
+        spriteState.noticeValue = change->value ? change->value->payload : 0;
+    }
     (void)self, (void)code, (void)data;
     return KOV_OK;
 }
@@ -469,6 +482,14 @@ static KovResult spriteDrawInto(KovSpriteInstance* self, KovUnknown* image, cons
     return KOV_OK;
 }
 
+KIT_EXPORT KovAssetIcon* spriteAssetIcon(void) {
+    void* icon = 0;
+    if (!newestDot || !newestDot->changes ||
+        newestDot->changes->vtbl->QueryInterface(newestDot->changes, &IID_KovAssetIcon, &icon) != KOV_OK)
+        return 0;
+    return (KovAssetIcon*)icon;
+}
+
 KIT_EXPORT KovResult spriteAskHost(int32_t update) {
     KovSpriteHost* host = newestSprite ? newestSprite->host : 0;
     if (!host) return KOV_E_WRONG_STATE;
@@ -563,6 +584,7 @@ static KovResult dotInit(KovInstance* instance) {
     dot->direct = 0;
     dot->radiusBeforeOptions = 0;
     dot->labelLength = 0;
+    newestDot = dot;
     spriteState.assets++;
     return KOV_OK;
 }
@@ -571,6 +593,7 @@ static void dotTerm(KovInstance* instance) {
     Dot* dot = (Dot*)instance;
     if (dot->changes) dot->changes->vtbl->Release(dot->changes);
     dot->changes = 0;
+    if (newestDot == dot) newestDot = 0;
     spriteState.assets--;
 }
 

@@ -40,7 +40,14 @@ typedef struct SpriteState {
     int32_t optionRuns;
     int32_t directAtOptions; /* the direct drawing that the options found */
     int32_t aboutRuns;
+    int32_t noticeCode; /* what the asset's operation 7 heard last: its code, and for an expression */
+    int32_t noticeN;    /* that changed its number and integer value */
+    int64_t noticeValue;
 } SpriteState;
+
+/* Exported as "spriteAssetIcon": the newest asset's KovAssetIcon of its host callback, with a reference
+ * added; null when there is none. */
+typedef KovAssetIcon* (*SpriteAssetIcon)(void);
 
 /* Exported as "spriteAskHost": the newest sprite asks its host to redraw it (0) or to update it (1), and
  * answers what the host answered. */

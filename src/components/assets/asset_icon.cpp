@@ -1,0 +1,180 @@
+// KovAssetIcon: the expressions 1 to 100 that an asset keeps in its icon, compiled there with their
+// dependencies, read back as text or as values, and tracked while the piece runs.
+#include "components/assets/asset_icon.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "components/assets/zorb_asset.h"
+#include "components/core/kov_result.h"
+#include "components/host/host_calls.h"
+#include "components/host/host_classes.h"
+#include "components/media/media_link.h"
+#include "components/values/kov_values.h"
+#include "lang/code/source_text.h"
+#include "lang/compiler/compiler.h"
+#include "lang/interpreter/icon_expressions.h"
+#include "storage/icons/icon_properties.h"
+#include "toolkit/dialog/interactive_compile.h"
+
+namespace loom {
+namespace {
+
+constexpr int32_t kFirstExpression = 1;
+constexpr int32_t kLastExpression = 100;
+/// The asset's operation 7 hears of a tracked expression's new value with this code and an
+/// `ExpressionChange`.
+constexpr int32_t kExpressionChanged = 0x10001;
+
+/// Crosses the module border: the expression's number, then the value.
+struct ExpressionChange {
+    int32_t n;
+    KovValue* value;
+};
+
+AssetExpressionHooks hooks;
+
+std::optional<PropertyTag> tagOf(int32_t n) {
+    if (n < kFirstExpression || n > kLastExpression) return std::nullopt;
+    return PropertyTag::FirstAssetExpression + (n - kFirstExpression);
+}
+
+/// Runs the body with the asset's icon and the expression's tag, after the checks every operation makes.
+template <typename Body>
+KovResult withExpression(const void* self, int32_t n, Body body) {
+    const std::optional<PropertyTag> tag = tagOf(n);
+    if (!tag) return KOV_E_BAD_ARGUMENT;
+    const ZorbAsset* owner = assetCallbackOwner(self);
+    const IconId icon = owner ? owner->icon() : IconId();
+    if (!icon) return KOV_E_CALC_OTHER;
+    return kovShield(KOV_E_CALC_OTHER, [&] { return body(icon, *tag); });
+}
+
+std::optional<std::string> sourceOf(IconId icon, PropertyTag tag) {
+    const Result<CompiledCode> code = iconPropCode(icon, tag);
+    if (!code) return std::nullopt;
+    std::string text = exprTokensToText(icon, *code);
+    return text.empty() ? std::nullopt : std::optional(std::move(text));
+}
+
+KovResult getIconId(KovAssetIcon* self, int32_t* icon) noexcept {
+    if (!icon) return KOV_E_BAD_ARGUMENT;
+    const ZorbAsset* owner = assetCallbackOwner(self);
+    *icon = owner ? int32_t(owner->icon().bits()) : 0;
+    return *icon ? KOV_OK : KOV_E_CALC_OTHER;
+}
+
+KovResult setExpression(KovAssetIcon* self, const char* text, int32_t n, int32_t, int32_t interactive,
+                        int32_t* errorStart, int32_t* errorEnd) noexcept {
+    if (!text) return KOV_E_BAD_ARGUMENT;
+    return withExpression(self, n, [&](IconId icon, PropertyTag tag) {
+        const Result<CompiledCode, CompileError> compiled =
+            interactive ? compileExpressionInteractive(icon, text) : exprCompile(icon, text);
+        if (!compiled) {
+            const SourceRange range = compiled.error().range;
+            if (errorStart) *errorStart = int32_t(range.position);
+            if (errorEnd) *errorEnd = int32_t(range.position + range.length);
+            return kovCalcErrorToResult(int(compiled.error().code));
+        }
+        const MediaLinkHooks& store = mediaLinkHooks();
+        const Error stored = store.storeExpression ? store.storeExpression(icon, tag, text)
+                                                   : iconPropSet(icon, tag, compiled->bytes());
+        return failed(stored) ? KOV_E_OUT_OF_MEMORY : KOV_OK;
+    });
+}
+
+KovResult getExpressionLength(KovAssetIcon* self, int32_t n, int32_t* length) noexcept {
+    if (!length) return KOV_E_BAD_ARGUMENT;
+    *length = 0;
+    return withExpression(self, n, [&](IconId icon, PropertyTag tag) {
+        const std::optional<std::string> source = sourceOf(icon, tag);
+        if (!source) return KOV_E_NO_TEXT;
+        *length = int32_t(source->size());
+        return KOV_OK;
+    });
+}
+
+KovResult getExpressionText(KovAssetIcon* self, int32_t n, char* buffer, int32_t size) noexcept {
+    if (!buffer || size <= 0) return KOV_E_BAD_ARGUMENT;
+    std::memset(buffer, 0, size_t(size));
+    return withExpression(self, n, [&](IconId icon, PropertyTag tag) {
+        const std::optional<std::string> source = sourceOf(icon, tag);
+        if (!source) return KOV_E_NO_TEXT;
+        const size_t copied = std::min(source->size(), size_t(size) - 1);
+        std::memcpy(buffer, source->data(), copied);
+        return copied < source->size() ? KOV_E_TEXT_CUT : KOV_OK;
+    });
+}
+
+KovResult deleteExpression(KovAssetIcon* self, int32_t n) noexcept {
+    return withExpression(self, n, [&](IconId icon, PropertyTag tag) {
+        const Error code = iconPropDelete(icon, tag);
+        const Error dependencies = iconPropDelete(icon, dependencyTagOf(tag));
+        return failed(code) || failed(dependencies) ? KOV_E_OUT_OF_MEMORY : KOV_OK;
+    });
+}
+
+KovResult getExpressionValue(KovAssetIcon* self, int32_t n, KovValue* out) noexcept {
+    if (!out) return KOV_E_BAD_ARGUMENT;
+    *out = {};
+    return withExpression(self, n, [&](IconId icon, PropertyTag tag) {
+        if (!hooks.evaluate) return KOV_E_NOT_IN_AUTHORING;
+        std::optional<Evaluation> evaluation = hooks.evaluate(icon, tag);
+        if (!evaluation) return KOV_E_NO_TEXT;
+        if (failed(evaluation->error)) return kovCalcErrorToResult(int(evaluation->error));
+        return valueToKov(evaluation->value, *out, Ownership::Take);
+    });
+}
+
+KovResult trackExpression(KovAssetIcon* self, int32_t n, const KovValue* value) noexcept {
+    return withExpression(self, n, [&](IconId icon, PropertyTag tag) {
+        if (!hooks.track) return KOV_E_NOT_IN_AUTHORING;
+        // Nothing to follow: the expression is missing, depends on nothing, or the tracker is full.
+        if (!hooks.track(icon, tag)) return KOV_E_WRONG_STATE;
+        if (!value || !hooks.setTrackedValue) return KOV_OK;
+        KovValue copy = *value;
+        Value given;
+        if (const KovResult converted = kovToValue(copy, given); converted != KOV_OK) return converted;
+        hooks.setTrackedValue(icon, tag, given);
+        return KOV_OK;
+    });
+}
+
+KovResult untrackExpression(KovAssetIcon* self, int32_t n) noexcept {
+    return withExpression(self, n, [&](IconId icon, PropertyTag tag) {
+        if (hooks.untrack) hooks.untrack(icon, tag);
+        return KOV_OK;
+    });
+}
+
+constexpr KovAssetIconVtbl kIconMethods = {KOV_HOST_UNKNOWN(KovAssetIcon),
+                                           getIconId,
+                                           setExpression,
+                                           getExpressionLength,
+                                           getExpressionText,
+                                           deleteExpression,
+                                           getExpressionValue,
+                                           trackExpression,
+                                           untrackExpression};
+
+}  // namespace
+
+AssetExpressionHooks& assetExpressionHooks() { return hooks; }
+
+KovResult makeAssetIconInterface(KovInstance* instance, void** out) noexcept {
+    return makeHostInterface<kIconMethods>(instance, out);
+}
+
+void assetExpressionChanged(ZorbAsset& asset, PropertyTag tag, const Value& value) {
+    KovAsset* plugin = asset.asset();
+    if (!plugin || tag < PropertyTag::FirstAssetExpression || tag > PropertyTag::LastAssetExpression) return;
+    Value copy = value;
+    KovValue converted{};
+    if (valueToKov(copy, converted) != KOV_OK) return;
+    ExpressionChange change{int32_t(raw(tag) - raw(PropertyTag::FirstAssetExpression)) + kFirstExpression,
+                            &converted};
+    kovCallPlugin([&] { return plugin->vtbl->Reserved7(plugin, kExpressionChanged, &change); });
+    kovValueRelease(converted);
+}
+
+}  // namespace loom
