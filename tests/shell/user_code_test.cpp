@@ -2,10 +2,15 @@
 #include <filesystem>
 
 #include "core/alerts/alert_presenter.h"
+#include "engine/objects/saved_objects.h"
+#include "engine/presentation/presentation_window.h"
+#include "engine/presentation/screen_update.h"
+#include "media/usercode/user_functions.h"
 #include "platform/controls/file_chooser.h"
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
 #include "platform/windows/focus.h"
+#include "platform/windows/window.h"
 #include "storage/icons/icon_types.h"
 #include "storage/records/file_indexes.h"
 #include "support/alert_recorder.h"
@@ -139,6 +144,50 @@ TEST_F(UserCode, TheListSurvivesReopeningAndAMissingLibraryIsSaidUntilTheFileClo
     play("close\nopen " + course);
     valueOf("eval Answer()");
     EXPECT_EQ(alerts.take(), std::vector{Alert::UserCodeError});
+}
+
+TEST_F(UserCode, ALibrarysObjectDrawsAnswersHitsAndMakesRequests) {
+    const std::string drawing = library("drawing_object.u32");
+    EXPECT_TRUE(load(drawing).empty());
+    // Null records, and data missing behind its size, are refused.
+    EXPECT_EQ(valueOf("eval Refused(\"" + drawing + "\")"), "0");
+    EXPECT_EQ(valueOf("eval EvaluateText(\"3 * 4\")"), "12");
+    EXPECT_EQ(valueOf("eval EvaluateText(\"3 *\")"), "");
+
+    play("var box\nvar answer\nbuild\ncalc Go: box := PlaceObject(\"" + drawing +
+         "\", 20, 20, 80, 60, 255)\\rSetVar(\"made\", 9)\\ranswer := GetVar(\"made\")\n.\nrestart\nwait 100");
+    // A variable that a library sets is made when it does not exist.
+    EXPECT_EQ(valueOf("eval answer"), "9");
+    const std::string box = valueOf("eval box");
+    ASSERT_GT(std::stoi(box), 0) << box;
+    // Below the presentation's menu bar.
+    const std::string window = "window Presentation Window\n";
+    EXPECT_EQ(valueOf(window + "pixel 30 50"), "0000FF");
+    EXPECT_EQ(valueOf(window + "pixel 90 50"), "FFFFFF");
+    // Only its left half is hit.
+    play(window + "click 30 50\nwait 50\nclick 70 50\nwait 50");
+    EXPECT_EQ(valueOf("eval PressCount()"), "1");
+    // A command of the library's own repaints it in another colour.
+    EXPECT_EQ(valueOf("eval CommandObject(" + box + ", 100, 65280)"), "7");
+    EXPECT_EQ(valueOf("wait 50\n" + window + "pixel 30 50"), "00FF00");
+    // An object that is not there answers the second value.
+    EXPECT_EQ(valueOf("eval CommandObject(12345, 100, 3)"), "3");
+    const Result<SavedObjects> saved = exSaveObjects();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(valueOf("eval RemoveObject(" + box + ")"), "0");
+    EXPECT_EQ(valueOf("wait 50\n" + window + "pixel 30 50"), "FFFFFF");
+
+    // A saved run gives it back, drawn by the library of its stored path with what it kept; but only a
+    // library that the course's functions come from is loaded.
+    const auto restored = [&] {
+        EXPECT_EQ(exRestoreObjects(*saved), Error::None);
+        exInvalidateAll();
+        return valueOf("wait 50\n" + window + "pixel 30 50");
+    };
+    EXPECT_EQ(restored(), "00FF00");
+    for (const FunctionId function : ucdFunctions(kCourseFile)) ucdClearFunction(kCourseFile, function);
+    EXPECT_EQ(restored(), "FFFFFF");
+    EXPECT_TRUE(alerts.take().empty());
 }
 
 }  // namespace

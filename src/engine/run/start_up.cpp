@@ -12,6 +12,7 @@
 #include "engine/jumps/jump_stack.h"
 #include "engine/kernel/icon_evaluation.h"
 #include "engine/kernel/run_settings.h"
+#include "engine/objects/user_code_object.h"
 #include "engine/presentation/presentation_window.h"
 #include "engine/run/idle_loop.h"
 #include "engine/run/module_table.h"
@@ -78,6 +79,7 @@ void exStartup() {
     exContentStartUp();
     exMovieStartUp();
     exSpriteStartUp();
+    exUserObjectStartUp();
     mediaLinkHooks() = {.storeExpression = exStoreExpression, .evaluate = mediaLinkPath};
     mediaSpritesStart();
 

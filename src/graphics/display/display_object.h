@@ -94,7 +94,7 @@ enum class ObjectKey : uint8_t { Down, Up, Character };
 enum class ObjectNotice : uint8_t { Idle, WindowClosing, PieceShown, PieceLeft };
 
 /// The kinds that a group's members can be restored as. Stored.
-enum class StoredKind : int16_t { Inert = -1, Line, Rectangle, External, Oval, Text, Ole, Sprite };
+enum class StoredKind : int16_t { Inert = -1, Line, Rectangle, External, Oval, Text, Ole, Sprite, UserCode };
 
 /// What the owner of an object keeps with it, whatever its kind. It is destroyed with the object.
 class ObjectAttachment {

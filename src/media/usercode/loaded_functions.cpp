@@ -118,6 +118,7 @@ Value UserCodeFunctions::ucdCall(IconId icon, FunctionId function, std::span<Val
     const Window presentation = toolLinkHooks().presentationWindow();
     UserCodeResult result =
         ucdInvokeEntry({address, entry->result, entry->arguments, int32_t(presentation.bits())}, arguments);
+    ucdRaiseHeld();
     reportTextFault(result.fault, entryName);
     return std::move(result.value);
 }

@@ -23,6 +23,10 @@ constexpr int32_t kHostRecordSize = 20;
 /// The storage of one argument, which lives until the call returns.
 using Slot = std::variant<int32_t, double, float, void*>;
 
+struct {
+    std::exception_ptr error;
+} held;
+
 struct Tokens {
     std::map<void*, int32_t> ofPointer;
     std::map<int32_t, void*> pointers;
@@ -142,6 +146,14 @@ UserCodeResult ucdInvokeEntry(const UserCodeCall& call, std::span<const Value> v
     if (letter == 'S') return textResult(uint32_t(returned.word));
     if (letter == 'P') return {Value(ucdPointerToken(returned.pointer))};
     return {valueOfResult(letter, returned.word, returned.real, returned.single)};
+}
+
+void ucdHoldException(std::exception_ptr error) {
+    if (!held.error) held.error = std::move(error);
+}
+
+void ucdRaiseHeld() {
+    if (std::exception_ptr error = std::exchange(held.error, nullptr)) std::rethrow_exception(error);
 }
 
 int32_t ucdPointerToken(void* pointer) {

@@ -2,6 +2,7 @@
 
 // Calling an entry of a user-code library with the values of a calculation, as its letters say.
 
+#include <exception>
 #include <span>
 #include <string_view>
 
@@ -29,6 +30,11 @@ struct UserCodeResult {
 
 /// Missing values get their letter's default, and values beyond the letters are left out.
 UserCodeResult ucdInvokeEntry(const UserCodeCall& call, std::span<const Value> values);
+
+/// An error of the program inside a call that a library made back into it waits until the library has
+/// returned, since it may not unwind through the library's frames; then it is raised again.
+void ucdHoldException(std::exception_ptr error);
+void ucdRaiseHeld();
 
 /// A script integer that stands for a pointer that a function gave back, and the pointer again.
 int32_t ucdPointerToken(void* pointer);

@@ -1,0 +1,269 @@
+#include "engine/objects/user_code_object.h"
+
+#include <map>
+
+#include "core/files/file_ref.h"
+#include "core/files/fs_paths.h"
+#include "core/memory.h"
+#include "engine/objects/drawing_picture.h"
+#include "engine/objects/runtime_object.h"
+#include "engine/presentation/presentation_window.h"
+#include "graphics/display/group_object.h"
+#include "media/usercode/user_code_call.h"
+#include "media/usercode/user_functions.h"
+#include "media/usercode/user_libraries.h"
+#include "platform/drawing/blit.h"
+#include "platform/drawing/dc.h"
+#include "storage/records/file_indexes.h"
+
+namespace loom {
+namespace {
+
+enum Command : int32_t {
+    kInit = COURSELOOM_OBJECT_INIT,
+    kFree = COURSELOOM_OBJECT_FREE,
+    kDraw = COURSELOOM_OBJECT_DRAW,
+    kSave = COURSELOOM_OBJECT_SAVE,
+    kRestore = COURSELOOM_OBJECT_RESTORE,
+    kPress = COURSELOOM_OBJECT_PRESS,
+    kDoublePress = COURSELOOM_OBJECT_DOUBLE_PRESS,
+    kRelease = COURSELOOM_OBJECT_RELEASE,
+    kMove = COURSELOOM_OBJECT_MOVE,
+    kHit = COURSELOOM_OBJECT_HIT,
+};
+
+constexpr int32_t kHitAnswer = 0;
+constexpr uint32_t kOpaqueBits = 0xFF000000;
+constexpr uint32_t kColorBits = 0x00FFFFFF;
+
+int32_t packedPoint(Point point) {
+    return int32_t(uint32_t(uint16_t(point.x)) | uint32_t(uint16_t(point.y)) << 16);
+}
+
+/// The entry of a library, found by its full path; null when it does not load or lacks the entry.
+struct BoundEntry {
+    std::optional<SharedLibrary> library;
+    CourseloomObjectEntry entry = nullptr;
+};
+
+/// A library that loads but lacks the entry.
+constexpr Error kNoEntry = Error::InvalidArgument;
+
+Result<BoundEntry> bindEntry(const std::string& path, const std::string& entry) {
+    const Result<SharedLibrary> library = ucdLoadLibrary(path);
+    if (!library) return library.error();
+    void* address = ucdEntryPoint(*library, entry);
+    if (!address) return kNoEntry;
+    return BoundEntry{*library, reinterpret_cast<CourseloomObjectEntry>(address)};
+}
+
+/// A saved run may name any file; only a library that the course's own functions come from is loaded.
+bool courseUsesLibrary(const std::string& path) {
+    const std::optional<std::string> located = ucdLocateLibrary(path);
+    if (!located) return false;
+    for (const FunctionId function : ucdFunctions(kCourseFile)) {
+        const std::optional<UserFunction> entry = ucdGetFunction(kCourseFile, function);
+        const std::optional<std::string> used = entry ? ucdLocateLibrary(entry->library) : std::nullopt;
+        if (used && fsSameFile(fileRefFromPath(*used), fileRefFromPath(*located))) return true;
+    }
+    return false;
+}
+
+class UserCodeObject;
+struct {
+    std::map<int32_t, std::weak_ptr<UserCodeObject>> objects;
+} live;
+
+class UserCodeObject : public DisplayObject {
+public:
+    UserCodeObject() = default;
+    UserCodeObject(IconId owner, const UserCodeObjectSpec& spec, BoundEntry bound)
+        : DisplayObject(spec.bounds), owner_(owner), spec_(spec), bound_(std::move(bound)) {}
+
+    ~UserCodeObject() override { release(); }
+
+    /// The library's answer; 0 without an entry.
+    int32_t call(int32_t command, intptr_t value = 0, intptr_t* secondValue = nullptr) {
+        if (!bound_.entry) return 0;
+        intptr_t second = secondValue ? *secondValue : 0;
+        CourseloomCallBlock block{.size = sizeof(CourseloomCallBlock),
+                                  .object = int32_t(raw(id())),
+                                  .iconNumber = int16_t(owner_.number()),
+                                  .window = int32_t(simGetWindow().bits()),
+                                  .value = value,
+                                  .secondValue = second,
+                                  .left = bounds_.left,
+                                  .top = bounds_.top,
+                                  .right = bounds_.right,
+                                  .bottom = bounds_.bottom,
+                                  .data = spec_.data.empty() ? nullptr : spec_.data.data(),
+                                  .dataSize = uint32_t(spec_.data.size()),
+                                  .name = spec_.name.c_str(),
+                                  .reserved = 1};
+        const int32_t answer = bound_.entry(&block, command);
+        ucdRaiseHeld();
+        if (secondValue) *secondValue = block.secondValue;
+        return answer;
+    }
+
+    void draw(PaintPass& pass) override {
+        if (!bound_.entry || !pass.clipTo(bounds_)) return;
+        // The library draws on a copy of what lies there, which goes back through the clip.
+        Bitmap surface = dcBitmap(pass.dc).copyOf(bounds_);
+        if (!surface) return;
+        for (Pixel& pixel : surface.pixels()) pixel &= kColorBits;
+        CourseloomSurface given{surface.pixels().data(), surface.width(), surface.height(), surface.width()};
+        call(kDraw, reinterpret_cast<intptr_t>(&given));
+        for (Pixel& pixel : surface.pixels()) pixel = (pixel & kColorBits) | kOpaqueBits;
+        blit(pass.dc, bounds_, surface, {0, 0});
+    }
+
+    DisplayObject* hitTest(Point point) override {
+        if (!bounds_.contains(point) || !bound_.entry) return nullptr;
+        intptr_t packed = packedPoint(point);
+        return call(kHit, 0, &packed) == kHitAnswer ? this : nullptr;
+    }
+
+    bool mouseDown(const ObjectMouse& mouse) override {
+        intptr_t packed = packedPoint(mouse.point);
+        return call(mouse.doubleClick ? kDoublePress : kPress, 0, &packed) != 0;
+    }
+    void mouseMoved(const ObjectMouse& mouse) override {
+        intptr_t packed = packedPoint(mouse.point);
+        call(kMove, 0, &packed);
+    }
+    void mouseUp(const ObjectMouse& mouse) override {
+        intptr_t packed = packedPoint(mouse.point);
+        call(kRelease, 0, &packed);
+    }
+
+    StoredKind storedKind() const override { return StoredKind::UserCode; }
+
+    /// The library's path is kept as text, with what the library wants kept.
+    Error saveState(ByteWriter& out) override {
+        if (const Error error = DisplayObject::saveState(out); failed(error)) return error;
+        out.u32(owner_.bits()).text(spec_.library).text(spec_.entry).text(spec_.name).i32(spec_.displayMode);
+        out.u32(uint32_t(spec_.data.size())).bytes(spec_.data);
+        const MemHandle kept(uint32_t(call(kSave)));
+        const ByteSpan block = memData(kept);
+        out.u32(uint32_t(block.size())).bytes(ByteView(block.data(), block.size()));
+        if (kept) memFree(kept);
+        return Error::None;
+    }
+
+    Error restoreState(ByteReader& in, IconId owner) override {
+        if (const Error error = DisplayObject::restoreState(in, owner); failed(error)) return error;
+        owner_ = IconId(in.u32());
+        spec_.library = std::string(in.text());
+        spec_.entry = std::string(in.text());
+        spec_.name = std::string(in.text());
+        spec_.displayMode = in.i32();
+        spec_.bounds = bounds_;
+        spec_.data = copyOf(in.bytes(in.u32()));
+        const ByteView kept = in.bytes(in.u32());
+        if (!in.ok()) return Error::DamagedFile;
+        // One that cannot be bound stays, and draws nothing.
+        if (!courseUsesLibrary(spec_.library)) return Error::None;
+        if (Result<BoundEntry> bound = bindEntry(spec_.library, spec_.entry)) bound_ = std::move(*bound);
+        if (!bound_.entry) return Error::None;
+        if (kept.empty()) {
+            registerLive();
+            return Error::None;
+        }
+        const MemHandle block = memAlloc(uint32_t(kept.size()));
+        if (!block) return Error::None;
+        std::ranges::copy(kept, memData(block).begin());
+        registerLive();
+        call(kRestore, intptr_t(block.bits()));
+        return Error::None;
+    }
+
+    /// The icon's drawn picture that holds it; itself when the picture has gone.
+    DisplayObject& picture() {
+        DisplayObject* holder = exFindObject(owner_, ObjectNumber::Drawing);
+        return holder ? *holder : *this;
+    }
+
+    void registerLive() {
+        live.objects[int32_t(raw(id()))] = std::static_pointer_cast<UserCodeObject>(shared_from_this());
+    }
+
+protected:
+    void onErase() override {
+        release();
+        DisplayObject::onErase();
+    }
+
+private:
+    /// The library is told once, before it may go.
+    void release() {
+        if (!bound_.entry) return;
+        call(kFree);
+        bound_ = {};
+        live.objects.erase(int32_t(raw(id())));
+    }
+
+    IconId owner_;
+    UserCodeObjectSpec spec_;
+    BoundEntry bound_;
+};
+
+UserCodeObject* findLive(int32_t id) {
+    const auto found = live.objects.find(id);
+    if (found == live.objects.end()) return nullptr;
+    const std::shared_ptr<UserCodeObject> object = found->second.lock();
+    return object && !object->isDeleted() ? object.get() : nullptr;
+}
+
+ScreenLayers layersOf(int32_t displayMode) {
+    if (displayMode == COURSELOOM_MIDDLE_LAYER) return ScreenLayer::Middle;
+    if (displayMode == COURSELOOM_FRONT_LAYER) return ScreenLayer::Top;
+    return ScreenLayer::Background;
+}
+
+}  // namespace
+
+int32_t exUserObjectCreate(IconId icon, int layer, const UserCodeObjectSpec& spec) {
+    Result<BoundEntry> bound = bindEntry(spec.library, spec.entry);
+    if (!bound) return bound.error() == kNoEntry ? -1 : 0;
+    DrawingPicture* picture = exFuncPictureGet(icon, layersOf(spec.displayMode), layer);
+    if (!picture) return 0;
+    const auto object = std::make_shared<UserCodeObject>(icon, spec, std::move(*bound));
+    picture->add(object);
+    object->registerLive();
+    object->call(kInit);
+    return int32_t(raw(object->id()));
+}
+
+void exUserObjectDelete(int32_t id) {
+    if (UserCodeObject* object = findLive(id)) {
+        object->picture().invalidateRect(object->bounds());
+        object->erase();
+    }
+}
+
+int32_t exUserObjectCommand(int32_t id, int32_t command, int32_t value, int32_t secondValue) {
+    UserCodeObject* object = findLive(id);
+    if (!object) return secondValue;
+    intptr_t second = secondValue;
+    return object->call(int32_t(uint16_t(command)), int16_t(value), &second);
+}
+
+void exUserObjectRepaint(int32_t id, int32_t list, const Rect& area) {
+    constexpr int32_t kDrawnList = 2;
+    UserCodeObject* object = findLive(id);
+    if (!object) return;
+    // The icon's picture paints what lies inside it.
+    if (list == kDrawnList) {
+        object->picture().repaintRect(area);
+    } else {
+        object->picture().invalidateRect(area);
+    }
+}
+
+void exUserObjectStartUp() {
+    exUserRequestsStart();
+    dispSetStoredKind(StoredKind::UserCode, [] { return std::make_shared<UserCodeObject>(); });
+}
+
+}  // namespace loom

@@ -1,0 +1,280 @@
+// The requests that user-code libraries make of the running piece. They reach the program only as calls
+// of courseloom_request by code loaded into this process; no link between programs carries them.
+
+#include <courseloom/user_code.h>
+
+#include <cstring>
+#include <map>
+
+#include "core/memory.h"
+#include "engine/objects/drawing_picture.h"
+#include "engine/objects/runtime_object.h"
+#include "engine/objects/user_code_object.h"
+#include "engine/presentation/screen_update.h"
+#include "engine/sound/sound_playback.h"
+#include "engine/variables/variables.h"
+#include "graphics/colors/program_palette.h"
+#include "lang/compiler/compiler.h"
+#include "lang/compiler/name_resolution.h"
+#include "lang/interpreter/interpreter.h"
+#include "lang/values/conversion.h"
+#include "media/usercode/user_code_call.h"
+#include "storage/document/course.h"
+#include "storage/icons/icon_tree.h"
+#include "storage/records/file_indexes.h"
+
+namespace loom {
+namespace {
+
+constexpr uint32_t kMaxObjectData = 1024;
+constexpr size_t kMaxObjectName = 255;
+constexpr uint32_t kCreateVariable = 1;
+
+enum Answer : intptr_t {
+    kNothing = 0,
+    kNoEntry = -1,
+    kNoMemory = -2,
+    kTooMuchData = -3,
+    kNoDrawing = -1,
+};
+
+/// Errors of the language that requests answer.
+constexpr intptr_t kNotAssignable = 12;
+constexpr intptr_t kBadType = 20;
+constexpr intptr_t kNoTextMemory = 11;
+constexpr intptr_t kUndefinedName = 22;
+constexpr intptr_t kBadIcon = 23;
+
+struct {
+    /// Palettes that libraries were given, by token.
+    std::map<intptr_t, Palette> palettes;
+    intptr_t lastPalette = 0;
+} requests;
+
+/// The icon whose calculation is running, else the top of the course.
+IconId iconContext() {
+    const IconId running = exprCurrentIcon();
+    return running ? running : topIcon(kCourseFile);
+}
+
+std::string textAt(const char* text) { return text ? std::string(text) : std::string(); }
+
+intptr_t createObject(intptr_t layer, const CourseloomObjectRequest& request) {
+    const bool named = request.size >= sizeof(CourseloomObjectRequest) && request.name;
+    if (request.dataSize > kMaxObjectData) return kTooMuchData;
+    if (!request.data && request.dataSize != 0) return kNothing;
+    if (!request.library) return kNothing;
+    if (!request.entry) return kNoEntry;
+    UserCodeObjectSpec spec{
+        .library = request.library,
+        .entry = textAt(request.entry),
+        .name = named ? textAt(request.name).substr(0, kMaxObjectName) : std::string(),
+        .bounds = {request.left, request.top, request.right, request.bottom},
+        .displayMode = request.displayMode,
+    };
+    const auto* data = static_cast<const uint8_t*>(request.data);
+    spec.data.assign(data, data + request.dataSize);
+    return exUserObjectCreate(iconContext(), int(layer), spec);
+}
+
+/// Stores a value as the request wants it; the wanted type may be the value's own.
+intptr_t storeValue(const Value& value, int32_t& type, CourseloomValue& into) {
+    into = {};
+    if (type == COURSELOOM_OWN_TYPE) {
+        if (value.isText()) type = COURSELOOM_TEXT;
+        if (value.isInteger()) type = COURSELOOM_INTEGER;
+        if (value.type() == ValueType::Real) type = COURSELOOM_REAL;
+    }
+    switch (type) {
+    case COURSELOOM_TEXT: {
+        const std::string text = valueToText(value);
+        const MemHandle block = memAlloc(text.size() + 1);
+        if (!block) return kNoTextMemory;
+        std::ranges::copy(text, memData(block).begin());
+        memData(block)[text.size()] = 0;
+        into.text = block.bits();
+        return 0;
+    }
+    case COURSELOOM_INTEGER: into.integer = valueToInteger(value); return 0;
+    case COURSELOOM_REAL: into.real = valueToReal(value); return 0;
+    default: return kBadType;
+    }
+}
+
+intptr_t compile(CourseloomExpressionRequest& request) {
+    const Result<CompiledCode, CompileError> code = exprCompile(iconContext(), textAt(request.text));
+    if (!code) {
+        request.errorPosition = int32_t(code.error().range.position);
+        request.errorLength = int32_t(code.error().range.length);
+        return intptr_t(raw(code.error().code));
+    }
+    const ByteView bytes = code->bytes();
+    const MemHandle block = memAlloc(bytes.size());
+    if (!block) return kNoTextMemory;
+    std::ranges::copy(bytes, memData(block).begin());
+    request.code = block.bits();
+    request.codeLength = uint32_t(bytes.size());
+    request.errorPosition = request.errorLength = 0;
+    return 0;
+}
+
+intptr_t evaluate(CourseloomExpressionRequest& request) {
+    const ByteSpan stored = memData(MemHandle(request.code));
+    if (stored.empty()) return kBadType;
+    // The code comes back from outside, and is checked like any stored code.
+    const Result<CompiledCode> code = CompiledCode::load(ByteView(stored.data(), stored.size()));
+    if (!code) return kBadType;
+    const Evaluation result = exprEvaluate(iconContext(), *code, Assignments::Allowed);
+    if (result.error != ExprError::None) {
+        request.result = {};
+        return intptr_t(raw(result.error));
+    }
+    return storeValue(result.value, request.type, request.result);
+}
+
+intptr_t compileAndEvaluate(CourseloomExpressionRequest& request) {
+    if (const intptr_t error = compile(request); error != 0) return error;
+    const intptr_t answer = evaluate(request);
+    memFree(MemHandle(request.code));
+    request.code = 0;
+    return answer;
+}
+
+struct Resolved {
+    IconId icon;
+    VariableRef variable;
+};
+
+Result<Resolved, intptr_t> resolveVariable(const CourseloomVariableRequest& request) {
+    const IconId given(uint32_t(request.iconId));
+    if (request.iconNumber == 0 && request.iconId != 0 && !iconIsValid(given)) return kBadIcon;
+    // The icon that the variable belongs to, when the request names one.
+    IconId qualifier = request.iconId != 0 ? given : IconId();
+    if (request.iconNumber != 0) qualifier = iconContext().withNumber(uint16_t(request.iconNumber));
+    const Result<VariableRef, ExprError> variable =
+        exprResolveVariable(iconContext(), {textAt(request.name), std::nullopt}, qualifier);
+    if (!variable && variable.error() == ExprError(kUndefinedName) && !qualifier) {
+        // One that a library made while the piece runs.
+        const VariableId made = exVarFindByName(IconId(), textAt(request.name));
+        if (made != VariableId::None) return Resolved{iconContext(), VariableRef{made}};
+    }
+    if (!variable) return intptr_t(raw(variable.error()));
+    return Resolved{qualifier ? qualifier : iconContext(), *variable};
+}
+
+intptr_t getVariable(CourseloomVariableRequest& request) {
+    const Result<Resolved, intptr_t> resolved = resolveVariable(request);
+    if (!resolved) return resolved.error();
+    const Value value =
+        exVarGet(iconContext(), resolved->variable.id, resolved->variable.qualifier(resolved->icon));
+    return storeValue(value, request.type, request.value);
+}
+
+intptr_t setVariable(CourseloomVariableRequest& request) {
+    Result<Resolved, intptr_t> resolved = resolveVariable(request);
+    const bool mayCreate =
+        (request.flags & kCreateVariable) && request.iconNumber == 0 && request.iconId == 0;
+    if (!resolved && resolved.error() == kUndefinedName && mayCreate) {
+        const VariableId made = exVarDefineRuntime(IconId(), textAt(request.name));
+        if (made == VariableId::None) return kUndefinedName;
+        resolved = Resolved{iconContext(), VariableRef{made}};
+    }
+    if (!resolved) return resolved.error();
+    if (!exprVariableIsAssignable(resolved->variable)) return kNotAssignable;
+    Value value;
+    switch (request.type) {
+    case COURSELOOM_TEXT: value = Value(textAt(request.value.input)); break;
+    case COURSELOOM_INTEGER: value = Value(request.value.integer); break;
+    case COURSELOOM_REAL: value = Value(request.value.real); break;
+    default: return kBadType;
+    }
+    exVarSet(iconContext(), resolved->variable.id, resolved->variable.qualifier(resolved->icon), value);
+    return 0;
+}
+
+intptr_t setErasable(intptr_t flag, intptr_t iconNumber) {
+    DisplayObject* picture =
+        exFindObject(topIcon(kCourseFile).withNumber(uint16_t(iconNumber)), ObjectNumber::Drawing);
+    if (!picture) return kNoDrawing;
+    exTrailer(*picture)->erasable = flag != 0;
+    return 0;
+}
+
+intptr_t givePalette() {
+    const Palette palette = colorPalette();
+    if (!palette) return kNothing;
+    requests.palettes[++requests.lastPalette] = palette;
+    return requests.lastPalette;
+}
+
+intptr_t setPalette(intptr_t token, intptr_t flags) {
+    const auto found = requests.palettes.find(token);
+    if (found == requests.palettes.end()) return kNothing;
+    exDropTransition();
+    colorSetPalette(found->second, Flags<SetPaletteOption>::fromBits(uint32_t(flags)));
+    return 1;
+}
+
+intptr_t serve(uint32_t message, intptr_t w, void* l) {
+    switch (message) {
+    case COURSELOOM_CREATE_OBJECT: return createObject(w, *static_cast<CourseloomObjectRequest*>(l));
+    case COURSELOOM_DELETE_OBJECT: exUserObjectDelete(int32_t(reinterpret_cast<intptr_t>(l))); return 0;
+    case COURSELOOM_COMMAND_OBJECT: {
+        const auto& command = *static_cast<CourseloomCommandRequest*>(l);
+        return exUserObjectCommand(command.object, int32_t(w), command.value, command.secondValue);
+    }
+    case COURSELOOM_REPAINT_OBJECT: {
+        const auto& repaint = *static_cast<CourseloomRepaintRequest*>(l);
+        exUserObjectRepaint(repaint.object, repaint.list,
+                            {repaint.left, repaint.top, repaint.right, repaint.bottom});
+        return 0;
+    }
+    case COURSELOOM_GET_PALETTE: return givePalette();
+    case COURSELOOM_SET_PALETTE: return setPalette(w, reinterpret_cast<intptr_t>(l));
+    case COURSELOOM_FILE_PALETTE:
+        exDropTransition();
+        colorUseFilePalette();
+        return 0;
+    case COURSELOOM_COMPILE: return compile(*static_cast<CourseloomExpressionRequest*>(l));
+    case COURSELOOM_EVALUATE: return evaluate(*static_cast<CourseloomExpressionRequest*>(l));
+    case COURSELOOM_COMPILE_EVALUATE:
+        return compileAndEvaluate(*static_cast<CourseloomExpressionRequest*>(l));
+    case COURSELOOM_SET_ERASABLE: return setErasable(w, reinterpret_cast<intptr_t>(l));
+    case COURSELOOM_GET_VARIABLE: return getVariable(*static_cast<CourseloomVariableRequest*>(l));
+    case COURSELOOM_SET_VARIABLE: return setVariable(*static_cast<CourseloomVariableRequest*>(l));
+    case COURSELOOM_STOP_SOUND: exSoundStop(true); return 0;
+    default: return 0;
+    }
+}
+
+/// The requests whose second parameter is a record; a null one is refused.
+bool takesRecord(uint32_t message) {
+    switch (message) {
+    case COURSELOOM_CREATE_OBJECT:
+    case COURSELOOM_COMMAND_OBJECT:
+    case COURSELOOM_REPAINT_OBJECT:
+    case COURSELOOM_COMPILE:
+    case COURSELOOM_EVALUATE:
+    case COURSELOOM_COMPILE_EVALUATE:
+    case COURSELOOM_GET_VARIABLE:
+    case COURSELOOM_SET_VARIABLE: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+void exUserRequestsStart() { requests = {}; }
+
+}  // namespace loom
+
+extern "C" intptr_t courseloom_request(uint32_t message, intptr_t w, void* l) noexcept {
+    if (loom::takesRecord(message) && !l) return 0;
+    if (!loom::isCourseOpen()) return 0;
+    try {
+        return loom::serve(message, w, l);
+    } catch (...) {
+        loom::ucdHoldException(std::current_exception());
+        return 0;
+    }
+}

@@ -1,0 +1,135 @@
+// A user-code library whose functions place an object on the screen and make the other requests. The
+// object fills its bounds with a colour from its data, is hit only in its left half, counts presses, and
+// keeps its colour with a saved run.
+
+#include <cstring>
+#include <initializer_list>
+
+#include <courseloom/user_code.h>
+
+namespace {
+
+int32_t presses = 0;
+
+uint32_t colourOf(const CourseloomCallBlock* block) {
+    uint32_t colour = 0;
+    if (block->data && block->dataSize >= sizeof colour) std::memcpy(&colour, block->data, sizeof colour);
+    return colour;
+}
+
+constexpr int32_t kSetColour = 100;
+
+}  // namespace
+
+extern "C" {
+
+int32_t object_entry(CourseloomCallBlock* block, int32_t command) {
+    switch (command) {
+    case COURSELOOM_OBJECT_DRAW: {
+        const auto* surface = reinterpret_cast<const CourseloomSurface*>(block->value);
+        for (int32_t y = 0; y < surface->height; ++y)
+            for (int32_t x = 0; x < surface->width; ++x)
+                surface->pixels[y * surface->stride + x] = colourOf(block);
+        return 0;
+    }
+    case COURSELOOM_OBJECT_HIT: {
+        const int32_t x = int16_t(block->secondValue & 0xFFFF);
+        return x < (block->left + block->right) / 2 ? 0 : 1;
+    }
+    case COURSELOOM_OBJECT_PRESS: ++presses; return 0;
+    case COURSELOOM_OBJECT_SAVE: {
+        const uint32_t handle = courseloom_memory_new(sizeof(uint32_t));
+        const uint32_t colour = colourOf(block);
+        std::memcpy(courseloom_memory_lock(handle), &colour, sizeof colour);
+        return int32_t(handle);
+    }
+    case COURSELOOM_OBJECT_RESTORE: {
+        const auto handle = uint32_t(block->value);
+        if (block->data && block->dataSize >= sizeof(uint32_t))
+            std::memcpy(block->data, courseloom_memory_lock(handle), sizeof(uint32_t));
+        courseloom_memory_free(handle);
+        return 0;
+    }
+    case kSetColour: {
+        const auto colour = uint32_t(block->secondValue);
+        if (block->data && block->dataSize >= sizeof colour) std::memcpy(block->data, &colour, sizeof colour);
+        CourseloomRepaintRequest repaint{block->object, 2, block->left, block->top, block->right,
+                                         block->bottom};
+        courseloom_request(COURSELOOM_REPAINT_OBJECT, 0, &repaint);
+        return 7;
+    }
+    default: return 0;
+    }
+}
+
+int32_t place(const char* library, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t colour) {
+    CourseloomObjectRequest request{sizeof request, library, "object_entry",          left,    top,
+                                    right,          bottom,  COURSELOOM_MIDDLE_LAYER, &colour, sizeof colour,
+                                    "Box"};
+    return int32_t(courseloom_request(COURSELOOM_CREATE_OBJECT, 0, &request));
+}
+
+int32_t command(int32_t object, int32_t code, int32_t value) {
+    CourseloomCommandRequest request{object, 0, value};
+    return int32_t(courseloom_request(COURSELOOM_COMMAND_OBJECT, code, &request));
+}
+
+int32_t remove_object(int32_t object) {
+    return int32_t(
+        courseloom_request(COURSELOOM_DELETE_OBJECT, 0, reinterpret_cast<void*>(intptr_t(object))));
+}
+
+int32_t press_count() { return presses; }
+
+/// What the refused requests answer, added up: a null record each, and data missing behind a size.
+int32_t refused(const char* library) {
+    int32_t sum = 0;
+    for (const uint32_t message :
+         {COURSELOOM_CREATE_OBJECT, COURSELOOM_COMMAND_OBJECT, COURSELOOM_REPAINT_OBJECT, COURSELOOM_COMPILE,
+          COURSELOOM_EVALUATE, COURSELOOM_COMPILE_EVALUATE, COURSELOOM_GET_VARIABLE, COURSELOOM_SET_VARIABLE})
+        sum += int32_t(courseloom_request(message, 0, nullptr));
+    CourseloomObjectRequest missing{sizeof missing, library, "object_entry", 0, 0, 10, 10, 1,
+                                    nullptr,        4,       nullptr};
+    sum += int32_t(courseloom_request(COURSELOOM_CREATE_OBJECT, 0, &missing));
+    return sum;
+}
+
+uint32_t evaluate(const char* text) {
+    CourseloomExpressionRequest request{};
+    request.text = text;
+    request.type = COURSELOOM_TEXT;
+    if (courseloom_request(COURSELOOM_COMPILE_EVALUATE, 0, &request) != 0) return 0;
+    return request.result.text;
+}
+
+int32_t set_variable(const char* name, int32_t value) {
+    CourseloomVariableRequest request{};
+    request.name = name;
+    request.flags = 1;
+    request.type = COURSELOOM_INTEGER;
+    request.value.integer = value;
+    return int32_t(courseloom_request(COURSELOOM_SET_VARIABLE, 0, &request));
+}
+
+int32_t get_variable(const char* name) {
+    CourseloomVariableRequest request{};
+    request.name = name;
+    request.type = COURSELOOM_OWN_TYPE;
+    const intptr_t error = courseloom_request(COURSELOOM_GET_VARIABLE, 0, &request);
+    return error != 0 ? -int32_t(error) : request.value.integer;
+}
+
+const CourseloomUserFunction functions[] = {
+    {"PlaceObject", "place", nullptr, "L", "SLLLLL", "Places a box of a colour"},
+    {"CommandObject", "command", nullptr, "L", "LLL", "Gives an object a command"},
+    {"RemoveObject", "remove_object", nullptr, "L", "L", "Deletes an object"},
+    {"PressCount", "press_count", nullptr, "L", "V", "Presses on boxes"},
+    {"Refused", "refused", nullptr, "L", "S", "Requests that are refused"},
+    {"EvaluateText", "evaluate", nullptr, "S", "S", "Evaluates an expression"},
+    {"SetVar", "set_variable", nullptr, "L", "SL", "Sets a variable"},
+    {"GetVar", "get_variable", nullptr, "L", "S", "Reads a variable"},
+};
+
+extern const CourseloomUserCode courseloom_user_code = {COURSELOOM_USER_CODE_VERSION, 8, functions, 0,
+                                                        nullptr};
+}
