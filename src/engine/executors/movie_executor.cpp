@@ -15,6 +15,7 @@
 #include "engine/run/run_alerts.h"
 #include "engine/run/session.h"
 #include "lang/values/value.h"
+#include "media/movies/kept_movies.h"
 #include "media/movies/movie_icons.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -43,12 +44,15 @@ void reportMissingDriver(const FileRef& file) {
         state.driverAlertSilenced = true;
 }
 
-/// Opens the movie for the presentation; null after the user has been told why it cannot be.
-std::unique_ptr<DriverMovie> openMovie(IconId icon, const std::optional<FileRef>& file) {
+/// Opens the movie for the presentation, or takes over the one that a script opened; null after the user has
+/// been told why it cannot be. A file that is not where the icon says is asked for.
+std::unique_ptr<DriverMovie> openMovie(IconId icon, std::optional<FileRef> file) {
+    if (std::unique_ptr<DriverMovie> kept = xmoTakeIconMovie(icon)) return kept;
     if (!file) {
         alertDefer(Alert::BadMovieFile, 0, iconGetTitle(icon));
         return nullptr;
     }
+    if (xmoIsDriverMovie(*file) && xmoLocateMovie(*file) == MovieLocation::Cancelled) return nullptr;
     std::unique_ptr<DriverMovie> movie =
         DriverMovie::open(*file, XmoOpen{.icon = int32_t(icon.bits()), .presenting = 1});
     if (!movie) {
@@ -250,6 +254,14 @@ int32_t exMediaLength(IconId icon) {
     const std::optional<FrameMovieProperty> frames =
         FrameMovieProperty::decode(iconPropView(libResolveIcon(icon), PropertyTag::InternalMovie));
     return frames ? frames->frameCount : 0;
+}
+
+int32_t exMovieHandle(IconId icon) {
+    if (auto* movie = dynamic_cast<MovieObject*>(exFindObject(icon))) {
+        int32_t handle = 0;
+        return movie->movie().sendRecord(XMO_NATIVE_HANDLE, handle) == XMO_OK ? handle : 0;
+    }
+    return xmoKeptMovieHandle(icon);
 }
 
 int32_t exMediaRate(IconId icon) {

@@ -28,6 +28,8 @@ int32_t exMediaPosition(IconId icon);
 bool exMoviePlaying(IconId icon);
 /// `MediaLength`: the frames of the movie, shown or stored; 0 without one.
 int32_t exMediaLength(IconId icon);
+/// `GetMovieInstance`: the driver's own handle of the shown or kept movie; 0 without one.
+int32_t exMovieHandle(IconId icon);
 /// `MediaRate`: frames a second of the shown movie, truncated; 0 without one.
 int32_t exMediaRate(IconId icon);
 

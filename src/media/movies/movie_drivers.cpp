@@ -7,6 +7,7 @@
 #include "lang/code/compiled_code.h"
 #include "lang/interpreter/interpreter.h"
 #include "media/import/importer_modules.h"
+#include "media/movies/kept_movies.h"
 #include "platform/drawing/dib_pixels.h"
 #include "platform/system/file_system.h"
 #include "platform/system/machine.h"
@@ -118,7 +119,11 @@ bool xmoEnsureDrivers() {
     return true;
 }
 
-void xmoShutdown() { state = {}; }
+void xmoShutdown() {
+    // The kept movies need their drivers to close.
+    xmoCloseIconMovie({});
+    state = {};
+}
 
 const std::vector<XmoDriverKind>& xmoKinds() {
     xmoEnsureDrivers();

@@ -5,7 +5,9 @@
 #include "graphics/picture/pig_draw.h"
 #include "graphics/picture/pig_reader.h"
 #include "lang/functions/binding.h"
+#include "media/movies/kept_movies.h"
 #include "storage/icons/data_records.h"
+#include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/icons/icon_walk.h"
 #include "storage/libraries/link_resolve.h"
@@ -49,6 +51,11 @@ bool loadIcon(IconId icon, int64_t& budget) {
         return pigDrawRecordCached(libResolvedIconMedia(icon), {}, {.budget = &budget}) !=
                PigError::OverBudget;
     if (!isMedium(icon)) return true;
+    // A driver movie is opened, ready for the presentation to take over.
+    if (iconType(icon) == IconType::Movie && iconPropHas(icon, PropertyTag::ExternalMovie)) {
+        static_cast<void>(xmoOpenIconMovie(icon));  // one that cannot be opened is reported when it shows
+        return true;
+    }
 
     const ChunkList chunks = iconRecordListGet(libResolveIcon(icon)).value_or(ChunkList());
     for (size_t chunk = 1; chunk <= chunkListCount(chunks); ++chunk) {
@@ -80,6 +87,7 @@ private:
 };
 
 void unloadIcon(IconId icon) {
+    if (iconType(icon) == IconType::Movie) xmoCloseIconMovie(icon);
     if (isMedium(icon)) iconRecordsDiscard(libResolveIcon(icon));
     if (!iconHasContentRecord(icon)) return;
     const RecordId content = libResolvedIconMedia(icon);
@@ -91,6 +99,7 @@ void unloadIcon(IconId icon) {
 
 void unload(IconId root) {
     if (root == kEveryIcon) {
+        xmoCloseIconMovie({});
         cacheFlush();
         rmPurgeAll();
     } else {

@@ -94,7 +94,7 @@ void bindMediaFunctions() {
             icon, [&](IconId movie) { (void)exMovieSeek(movie, at); },
             [&](IconId sound) { soundSeek(sound, at); });
     });
-    sysfnBind(GetMovieInstance, [] { return 0; });  // No movie is kept open for scripts yet.
+    sysfnBind(GetMovieInstance, [](const Value& icon) { return exMovieHandle(valueToIcon(icon)); });
 
     sysvarBind(SysVar::MediaPosition,
                [](IconId icon) { return ofMedia(icon, exMediaPosition, soundPosition); });

@@ -8,6 +8,7 @@
 #include "engine/objects/movie_object.h"
 #include "engine/objects/runtime_object.h"
 #include "engine/tracking/stored_expression.h"
+#include "media/movies/kept_movies.h"
 #include "media/movies/movie_drivers.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -97,6 +98,17 @@ TEST_F(MovieIcon, ScriptsPauseSeekAndReadTheMovie) {
     EXPECT_NE(test::movieFrameOf(colorAt(kMoviePlace + Point{32, 24}).toHex()), 5);
 }
 
+TEST_F(MovieIcon, PreloadOpensTheMovieForTheRunToTakeOverAndUnloadClosesIt) {
+    const IconId movie = addMovie("m.webm");
+    play("eval GetMovieInstance(IconID@\"Movie\")\nexpect 0\neval Preload(IconID@\"Movie\")");
+    EXPECT_TRUE(xmoIsIconMovieKept(movie));
+    play("eval Unload(IconID@\"Movie\")");
+    EXPECT_FALSE(xmoIsIconMovieKept(movie));
+    play("eval Preload(IconID@\"Movie\")\nrestart\nwait 100");
+    ASSERT_TRUE(shownMovie(movie));
+    EXPECT_FALSE(xmoIsIconMovieKept(movie));
+}
+
 TEST_F(MovieIcon, DisplayIconShowsTheMovieOnceAndMediaPlayPlaysItAgain) {
     const IconId movie = addMovie("m.webm");
     iconSetInfo(movie, sel::kMoviePlay, MoviePlay::FixedNumberOfTimes);
@@ -131,11 +143,19 @@ TEST_F(MovieIcon, AMovieThatNoDriverPlaysIsToldUntilTheUserAsksNotTo) {
     EXPECT_EQ(alerts.shown().size(), 2u);
 }
 
-TEST_F(MovieIcon, AMovieWhoseFileIsGoneIsReportedAndTheFlowGoesOn) {
+TEST_F(MovieIcon, AMovieWhoseFileIsGoneIsAskedForAndTheFlowGoesOnWithoutIt) {
     const IconId movie = addMovie("gone.webm");
     ASSERT_TRUE(std::filesystem::remove(folder.hostPath("gone.webm")));
-    play("restart\nwait 600");
+    // The author does not say where it is.
+    play("choose\nrestart\nwait 600");
     EXPECT_FALSE(shownMovie(movie));
+
+    // Now the author points to where it went.
+    const test::MovieSpec spec{.framesPerSecond = 20, .frames = 8, .withSound = false};
+    ASSERT_TRUE(test::writeMovie(folder.hostPath("moved.webm"), spec));
+    play("choose " + folder.hostPath("moved.webm") + "\nrestart\nwait 100");
+    ASSERT_TRUE(shownMovie(movie));
+    EXPECT_EQ(shownMovie(movie)->frameCount(), 8);
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+#include "media/movies/kept_movies.h"
+
+#include <map>
+
+#include "core/files/fs_paths.h"
+#include "toolkit/dialog/file_dialogs.h"
+
+namespace loom {
+namespace {
+
+constexpr size_t kDriverFilterSize = 2000;
+constexpr std::string_view kAllFiles = "All files|*.*|";
+
+struct KeptMovies {
+    std::map<IconId, std::unique_ptr<DriverMovie>> movies;
+};
+
+KeptMovies& kept() {
+    static KeptMovies state;
+    return state;
+}
+
+}  // namespace
+
+MovieLocation xmoLocateMovie(FileRef& file) {
+    if (fsExistsEx(file, true)) return MovieLocation::Found;
+    const std::optional<FileRef> chosen =
+        stdfilOpen({.title = FileDialogTitle::WhereIsMovie,
+                    .filterText = xmoBuildFilter(kDriverFilterSize) + std::string(kAllFiles),
+                    .initialName = fileRefGetName(file)},
+                   fileRefGetName(file));
+    if (!chosen) return MovieLocation::Cancelled;
+    file = *chosen;
+    return MovieLocation::Chosen;
+}
+
+bool xmoOpenIconMovie(IconId icon) {
+    if (xmoIsIconMovieKept(icon)) return true;
+    std::optional<FileRef> file = xmoGetMovieFileRef(icon);
+    if (!file || xmoLocateMovie(*file) == MovieLocation::Cancelled) return false;
+    std::unique_ptr<DriverMovie> movie =
+        DriverMovie::open(*file, XmoOpen{.icon = int32_t(icon.bits()), .presenting = 1});
+    if (!movie || !movie->load(*file, *file)) return false;
+    kept().movies[icon] = std::move(movie);
+    return true;
+}
+
+std::unique_ptr<DriverMovie> xmoTakeIconMovie(IconId icon) {
+    const auto found = kept().movies.find(icon);
+    if (found == kept().movies.end()) return nullptr;
+    std::unique_ptr<DriverMovie> movie = std::move(found->second);
+    kept().movies.erase(found);
+    return movie;
+}
+
+bool xmoIsIconMovieKept(IconId icon) { return kept().movies.contains(icon); }
+
+void xmoCloseIconMovie(IconId icon) {
+    if (!icon) {
+        kept().movies.clear();
+    } else {
+        kept().movies.erase(icon);
+    }
+}
+
+int32_t xmoKeptMovieHandle(IconId icon) {
+    const auto found = kept().movies.find(icon);
+    if (found == kept().movies.end()) return 0;
+    int32_t handle = 0;
+    return found->second->sendRecord(XMO_NATIVE_HANDLE, handle) == XMO_OK ? handle : 0;
+}
+
+}  // namespace loom
