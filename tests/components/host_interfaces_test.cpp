@@ -407,6 +407,13 @@ TEST_F(HostObjects, CopyPixelsDrawsEachInkAndRefusesOthers) {
         for (int x = 0; x < 5; ++x) drawn.push_back(dcBitmap(dc).colorAt({x, 2}));
         EXPECT_EQ(drawn, test.drawn) << "ink " << test.ink;
     }
+    int32_t bits = 0;
+    EXPECT_EQ(source->Depth(source.get(), &bits), KOV_OK);
+    EXPECT_EQ(bits, 32);
+    const KovGraphicsSurface image{KOV_SURFACE_IMAGE, 0, 0, 0, 0};
+    KovPtr<KovGraphics> unknown;
+    ASSERT_EQ(kovNewSurfaceContext(&image, reinterpret_cast<KovGraphics**>(unknown.out())), KOV_OK);
+    EXPECT_EQ(unknown->Depth(unknown.get(), &bits), KOV_E_WRONG_STATE);
     const KovColorPair badFlag{0, 0, 0, 2, 0, 0, 0, 1};
     EXPECT_EQ(source->CopyPixels(source.get(), &rect, source.get(), &rect, KOV_INK_COPY, &badFlag, 0),
               KOV_E_BAD_ARGUMENT);

@@ -104,7 +104,8 @@ KovResult depth(KovGraphics* self, int32_t* bits) {
         *bits = 32;  // The screen and its bitmaps have 32 bits.
         return KOV_OK;
     }
-    return KOV_E_BAD_DEPTH;
+    // No image library knows an image of this program.
+    return surface.kind == KOV_SURFACE_IMAGE ? KOV_E_WRONG_STATE : KOV_E_BAD_DEPTH;
 }
 
 KovResult readSurface(KovGraphics* self, KovGraphicsSurface* out) {
