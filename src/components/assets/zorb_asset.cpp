@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "components/assets/asset_icon.h"
+#include "components/assets/asset_media_link.h"
 #include "components/assets/asset_registry.h"
 #include "components/host/asset_properties.h"
 #include "components/host/host_calls.h"
@@ -93,6 +94,7 @@ constexpr HostInterface kCallbackInterfaces[] = {
     {&IID_KovAssetChanges, makeHostInterface<kChangesMethods>},
     {&IID_KovAssetOwner, makeHostInterface<kOwnerMethods>},
     {&IID_KovAssetIcon, makeAssetIconInterface},
+    {&IID_KovAssetMediaLink, makeAssetMediaLinkInterface},
 };
 
 const HostClass& assetCallbackClass() {

@@ -329,6 +329,43 @@ TEST_F(SpriteObjects, TheAssetKeepsExpressionsInItsIconAndHearsWhenTrackedOnesCh
     EXPECT_EQ(raw->vtbl->GetExpressionLength(raw, 1, &length), KOV_E_NO_TEXT);
 }
 
+TEST_F(SpriteObjects, TheAssetReadsALinkedAddressAndCanBeTakenOffItsLink) {
+    ASSERT_TRUE(dot_);
+    test::LoopbackServer server;
+    server.serve("/dot.txt", {.body = "served"});
+    const IconId icon = addSprite("ProbeDot", {10, 10});
+    SpriteAssetNode* node = nullptr;
+    ASSERT_EQ(spriteGetAsset(icon, SpriteNewMedia::Inserted, &node), KOV_OK);
+    const auto linkOf = reinterpret_cast<SpriteMediaLink>(dot_->find("spriteMediaLink"));
+    ASSERT_TRUE(linkOf);
+    KovPtr<KovAssetMediaLink> link(linkOf());
+    ASSERT_TRUE(link);
+    KovAssetMediaLink* raw = link.get();
+    KovStream* stream = nullptr;
+    EXPECT_EQ(raw->vtbl->IsLinked(raw), 0);
+    EXPECT_EQ(raw->vtbl->OpenLinkedStream(raw, &stream), KOV_E_BAD_ARGUMENT);
+
+    ASSERT_EQ(MediaLink(icon, PropertyTag::MediaFile).storeText(exprQuoteString(server.url("/dot.txt"))),
+              Error::None);
+    ASSERT_EQ(raw->vtbl->SetLinked(raw, 1), KOV_OK);
+    EXPECT_EQ(raw->vtbl->IsLinked(raw), 1);
+    ASSERT_EQ(raw->vtbl->OpenLinkedStream(raw, &stream), KOV_OK);
+    KovPtr<KovStream> opened(stream);
+    uint32_t length = 0;
+    ASSERT_EQ(stream->vtbl->Open(stream, 0, 0), KOV_OK);
+    EXPECT_EQ(stream->vtbl->Length(stream, &length), KOV_OK);
+    EXPECT_EQ(length, 6u);
+
+    // Taken off the link, the asset keeps the media it read from there last.
+    ASSERT_EQ(raw->vtbl->SetLinked(raw, 0), KOV_OK);
+    EXPECT_EQ(raw->vtbl->IsLinked(raw), 0);
+    EXPECT_EQ(asText(kovSaveAssetMedia(node->asset()).value_or(Bytes())), "served");
+
+    EXPECT_EQ(raw->vtbl->GetFlag14(raw), 0);
+    EXPECT_EQ(raw->vtbl->SetFlag14(raw, 1), KOV_OK);
+    EXPECT_EQ(raw->vtbl->GetFlag14(raw), 1);
+}
+
 TEST_F(SpriteObjects, AnUnregisteredTypeShowsNothingAndTheFlowGoesOn) {
     const IconId icon = addSprite("NoSuchSprite", {10, 10});
     EXPECT_EQ(exDisplayIcon(icon), 0);

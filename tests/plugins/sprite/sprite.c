@@ -490,6 +490,14 @@ KIT_EXPORT KovAssetIcon* spriteAssetIcon(void) {
     return (KovAssetIcon*)icon;
 }
 
+KIT_EXPORT KovAssetMediaLink* spriteMediaLink(void) {
+    void* link = 0;
+    if (!newestDot || !newestDot->changes ||
+        newestDot->changes->vtbl->QueryInterface(newestDot->changes, &IID_KovAssetMediaLink, &link) != KOV_OK)
+        return 0;
+    return (KovAssetMediaLink*)link;
+}
+
 KIT_EXPORT KovResult spriteAskHost(int32_t update) {
     KovSpriteHost* host = newestSprite ? newestSprite->host : 0;
     if (!host) return KOV_E_WRONG_STATE;

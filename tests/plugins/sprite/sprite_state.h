@@ -48,6 +48,8 @@ typedef struct SpriteState {
 /* Exported as "spriteAssetIcon": the newest asset's KovAssetIcon of its host callback, with a reference
  * added; null when there is none. */
 typedef KovAssetIcon* (*SpriteAssetIcon)(void);
+/* Exported as "spriteMediaLink": the same for its KovAssetMediaLink. */
+typedef KovAssetMediaLink* (*SpriteMediaLink)(void);
 
 /* Exported as "spriteAskHost": the newest sprite asks its host to redraw it (0) or to update it (1), and
  * answers what the host answered. */
