@@ -11,10 +11,37 @@
 #include "platform/drawing/blit.h"
 #include "platform/drawing/dc.h"
 #include "platform/drawing/system_colors.h"
+#include "toolkit/dialog/dialog_handler.h"
+#include "toolkit/dialog/dialog_items.h"
+#include "toolkit/dialog/dialogs.h"
 #include "toolkit/dialog/file_dialogs.h"
 
 namespace loom {
 namespace {
+
+/// The "Movie Import Options" dialog over the settings it is given.
+class MovieOptionsDialog : public DlgHandler {
+public:
+    explicit MovieOptionsDialog(MovieImportSettings settings) : settings(settings) {}
+
+    MovieImportSettings settings;
+
+private:
+    static constexpr int kFullFramesItem = 3;
+    static constexpr int kBlackItem = 4;
+
+    bool onFill() override {
+        dlgCheckButton(dialog(), kBlackItem, settings.blackTransparent);
+        dlgCheckButton(dialog(), kFullFramesItem, settings.fullFrames);
+        return true;
+    }
+
+    bool onValidate(const DlgCommand&) override {
+        settings.blackTransparent = dlgIsButtonChecked(dialog(), kBlackItem);
+        settings.fullFrames = dlgIsButtonChecked(dialog(), kFullFramesItem);
+        return true;
+    }
+};
 
 constexpr int kImportLayout = 1006;
 constexpr int kPreviewItem = 202;
@@ -24,6 +51,7 @@ constexpr int kFileListLabel = 210;
 constexpr int kFileListItem = 211;
 constexpr int kAddItem = 213;
 constexpr int kAddAllItem = 214;
+constexpr int kMovieOptionsItem = 212;
 constexpr int kRemoveItem = 215;
 /// Movies play in the preview, a frame at each tick.
 constexpr int kMovieTick = 33;
@@ -79,8 +107,12 @@ private:
             chooser.setChecked(kShowPreviewItem, memory.showPreview);
             for (const int item : {kFileListItem, kAddItem, kAddAllItem, kRemoveItem, kFileListLabel})
                 chooser.setVisible(item, severalFiles_);
+            chooser.setVisible(kMovieOptionsItem, accepted_.has(ImportKind::Movie));
             return true;
-        case FileChooserNote::SelectionChanged: preview(chooser); return true;
+        case FileChooserNote::SelectionChanged:
+            offerMovieOptions(chooser);
+            preview(chooser);
+            return true;
         case FileChooserNote::FolderChanged:
         case FileChooserNote::TypeChanged: clearPreview(chooser); return true;
         case FileChooserNote::Tick: playMovie(chooser); return true;
@@ -111,8 +143,23 @@ private:
         case kFileListItem:
             chooser.setEnabled(kRemoveItem, !chooser.selectedEntries(kFileListItem).empty());
             return;
+        case kMovieOptionsItem: {
+            MovieOptionsDialog options(memory.movies);
+            if (dlgRunModal(DialogId::MovieImportOptions, options) == kOkItem)
+                memory.movies = options.settings;
+            return;
+        }
         default: return;
         }
+    }
+
+    /// The options are those of frames that a movie importer stores, so only such a file has them.
+    void offerMovieOptions(FileChooser& chooser) {
+        const std::optional<FileRef> file = stdfilSelectionRef(chooser);
+        const bool frames =
+            file && fsExists(*file) &&
+            movFileKind(impLoadImporters(ImporterPurpose::Movie), *file) == MovieFileKind::Frames;
+        chooser.setEnabled(kMovieOptionsItem, frames);
     }
 
     /// Every file of the folder that the selected type takes, in the order of their names.

@@ -113,6 +113,22 @@ TEST_F(FrameMovieIcon, RepeatedlyAndUntilTrueFollowTheClockAndTransparentFramesS
     EXPECT_EQ(shownFrame(), stopped);
 }
 
+TEST_F(FrameMovieIcon, TheImportOptionsGiveFullFramesAndBlackAsTheTransparentColour) {
+    const std::string first = test::writeBitmapSequence(folder.hostPath(), "full", {.frames = 3});
+    const IconId icon = TestCourse::add(IconType::Movie, "Full");
+    const MovieImported imported = movImportIntoIcon(
+        icon, {.file = fileRefFromHost(first), .settings = {.blackTransparent = true, .fullFrames = true}});
+    ASSERT_EQ(imported.result, MovieImportResult::Done);
+    EXPECT_TRUE(iconGetInfo(icon, sel::kMovieBlackIsTransparent));
+    const std::optional<ChunkList> list = iconRecordListGet(icon);
+    ASSERT_TRUE(list);
+    const std::optional<FrameMovieHeader> header =
+        FrameMovieHeader::decode(*rmCopyRecord(chunkRecordId(*list, kFrameMovieHeaderChunk)));
+    ASSERT_TRUE(header);
+    EXPECT_TRUE(header->keyFramesOnly);
+    for (const FrameEntry& frame : header->frames) EXPECT_TRUE(frame.flags.has(FrameFlag::KeyFrame));
+}
+
 TEST_F(FrameMovieIcon, FramesOfMoreThanEightBitsAreRefusedAndTheIconKeepsItsMovie) {
     const IconId movie = addMovie();
     const Bytes before = iconPropGet(movie, PropertyTag::InternalMovie);
