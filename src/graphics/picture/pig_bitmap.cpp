@@ -145,16 +145,21 @@ size_t pigBitmapRecordSize(const DibHeader& header, DrawMode mode) {
     return size + headOf(PigOpcode::InlineBitmap) + kDibHeaderSize + dibImageSize(header);
 }
 
-Bytes dibPackRecord(const DibView& image, const std::optional<DibView>& mask) {
+void dibPackRecordTo(ByteWriter& out, const DibView& image, const std::optional<DibView>& mask) {
     DibHeader header = image.header;
     header.size = kDibHeaderSize;
     if (header.colorsUsed == 0 && header.bitCount <= 8) {
         header.colorsUsed = header.colorsImportant = 1 << header.bitCount;
     }
-    ByteWriter out;
     if (mask) out.bytes(dibPack(*mask));
     writeDibHeader(out, header);
-    return out.bytes(image.bits).take();
+    out.bytes(image.bits);
+}
+
+Bytes dibPackRecord(const DibView& image, const std::optional<DibView>& mask) {
+    ByteWriter out;
+    dibPackRecordTo(out, image, mask);
+    return out.take();
 }
 
 PigError pigDrawBitmap(Dc dc, const PigBitmap& bitmap, const GraphicStyle& style) {

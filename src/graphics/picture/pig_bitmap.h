@@ -60,6 +60,8 @@ size_t pigBitmapRecordSize(const DibHeader& header, DrawMode mode);
 
 /// The content of a bitmap record: the mask if there is one, then the image without its colour table.
 Bytes dibPackRecord(const DibView& image, const std::optional<DibView>& mask);
+/// The same at the end of a stream, without a copy on the way.
+void dibPackRecordTo(ByteWriter& out, const DibView& image, const std::optional<DibView>& mask);
 
 /// Draws in the style's mode, and an image of two colours in its fill colours.
 PigError pigDrawBitmap(Dc dc, const PigBitmap& bitmap, const GraphicStyle& style);

@@ -174,7 +174,12 @@ void PigWriter::writeInline(const PigBitmap& bitmap) {
     fields.u32(bitmap.mask ? headSize - kPigInlineMaskBase : 0);
     fields.u32(headSize + maskSize - kPigInlineImageBase).zeros(kPigBitmapReservedSize);
     flushStyle();
-    emit(PigOpcode::InlineBitmap, fields, dibPackRecord(bitmap.image, bitmap.mask));
+    // A photograph's bits are large: they go into the stream directly.
+    const size_t start = out_.size();
+    emit(PigOpcode::InlineBitmap, fields);
+    dibPackRecordTo(out_, bitmap.image, bitmap.mask);
+    const size_t end = out_.size();
+    out_.seek(start + sizeof(uint16_t)).u32(uint32_t(end - start)).seek(end);
     include(bitmap.destination);
 }
 
