@@ -12,6 +12,8 @@
 #include "dialogs/pickers/color_dialog.h"
 #include "dialogs/positioning/display_page.h"
 #include "lang/values/conversion.h"
+#include "platform/drawing/shapes.h"
+#include "platform/windows/paint.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialogs.h"
 
@@ -24,7 +26,9 @@ enum Item {
     kAboutItem = 19,
     kModeItem = 54,
     kForegroundSwatch = 56,
+    kForegroundLabel = 57,
     kBackgroundSwatch = 58,
+    kBackgroundLabel = 59,
     kNameItem = 62,
     kSymbolItem = 64,
     kFileItem = 66,
@@ -45,13 +49,16 @@ constexpr Color kDefaultBackground = Color::rgb(255, 255, 255);
 
 struct Swatch {
     int item;
+    int label;
     PropertyTag tag;
     Color fallback;
 };
 constexpr Swatch kSwatches[] = {
-    {kForegroundSwatch, PropertyTag::SpriteForeground, kDefaultForeground},
-    {kBackgroundSwatch, PropertyTag::SpriteBackground, kDefaultBackground},
+    {kForegroundSwatch, kForegroundLabel, PropertyTag::SpriteForeground, kDefaultForeground},
+    {kBackgroundSwatch, kBackgroundLabel, PropertyTag::SpriteBackground, kDefaultBackground},
 };
+/// Between a swatch's label and the focus rectangle drawn around it.
+constexpr int kFocusMargin = 1;
 
 /// Stored as red, green, blue and a zero byte.
 Color storedColor(IconId icon, const Swatch& swatch) {
@@ -112,6 +119,17 @@ protected:
             if (drawing.item == swatch.item)
                 return (void)drawPictureWell(drawing, storedColor(icon(), swatch));
         DisplayPageDialog::onDrawItem(drawing);
+    }
+
+    /// A swatch shows that it has the focus around its label.
+    void onDrawItemFocus(const DlgDrawing& drawing, bool focused) override {
+        for (const Swatch& swatch : kSwatches) {
+            if (drawing.item != swatch.item) continue;
+            const OwnedDc dc = windowDc(dialog());
+            drawFocusRect(dc.get(), dlgGetItemRect(dialog(), swatch.label).inflated(kFocusMargin));
+            return;
+        }
+        DisplayPageDialog::onDrawItemFocus(drawing, focused);
     }
 
     void drawPicture(Dc dc, const Rect& inside) override {
