@@ -196,10 +196,14 @@ std::optional<DriverMovieHeader> storedHeader(IconId icon) {
 
 }  // namespace
 
-void exMovieStartUp() { state = {}; }
+void exMovieStartUp() {
+    state = {};
+    xmoKeptMoviesStartUp();
+}
 
 void exMovieShutdown() {
     state = {};
+    xmoKeptMoviesShutDown();
     xmoShutdown();
 }
 

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/files/fs_paths.h"
+#include "storage/document/host.h"
 #include "toolkit/dialog/file_dialogs.h"
 
 namespace loom {
@@ -20,7 +21,20 @@ KeptMovies& kept() {
     return state;
 }
 
+struct KeptMovieFiles final : DocumentObserver {
+    void fileReleased(FileIndex file) override {
+        std::erase_if(kept().movies, [file](const auto& entry) { return entry.first.file() == file; });
+    }
+} keptMovieFiles;
+
 }  // namespace
+
+void xmoKeptMoviesStartUp() { addDocumentObserver(keptMovieFiles); }
+
+void xmoKeptMoviesShutDown() {
+    removeDocumentObserver(keptMovieFiles);
+    xmoCloseIconMovie({});
+}
 
 MovieLocation xmoLocateMovie(FileRef& file) {
     if (fsExistsEx(file, true)) return MovieLocation::Found;

@@ -27,6 +27,10 @@ bool xmoOpenIconMovie(IconId icon);
 /// The kept movie of the icon, handed over to whoever shows it; null when none is kept.
 std::unique_ptr<DriverMovie> xmoTakeIconMovie(IconId icon);
 bool xmoIsIconMovieKept(IconId icon);
+/// Kept movies go with the file of their icon.
+void xmoKeptMoviesStartUp();
+void xmoKeptMoviesShutDown();
+
 /// The null id closes every kept movie.
 void xmoCloseIconMovie(IconId icon);
 /// The driver's own handle of a kept movie, for `GetMovieInstance`; 0 without one.

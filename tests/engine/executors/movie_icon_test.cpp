@@ -107,6 +107,12 @@ TEST_F(MovieIcon, PreloadOpensTheMovieForTheRunToTakeOverAndUnloadClosesIt) {
     play("eval Preload(IconID@\"Movie\")\nrestart\nwait 100");
     ASSERT_TRUE(shownMovie(movie));
     EXPECT_FALSE(xmoIsIconMovieKept(movie));
+
+    // A kept movie goes with its course.
+    play("menu Window/Presentation\neval Preload(IconID@\"Movie\")");
+    ASSERT_TRUE(xmoIsIconMovieKept(movie));
+    play("close\nnew");
+    EXPECT_FALSE(xmoIsIconMovieKept(movie));
 }
 
 TEST_F(MovieIcon, DisplayIconShowsTheMovieOnceAndMediaPlayPlaysItAgain) {
