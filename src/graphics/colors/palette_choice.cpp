@@ -50,8 +50,7 @@ void colorSetPaletteFromLog(const Palette& palette, bool preserveSystemColors) {
     state.installed = palette ? palette : colorDefaultLogPalette();
     state.hash = colorPaletteHash(state.installed);
     state.preservesSystemColors = preserveSystemColors;
-    if (paletteChangeListener && !std::ranges::equal(before.entries(), state.installed.entries()))
-        paletteChangeListener();
+    if (!std::ranges::equal(before.entries(), state.installed.entries())) colorTellPaletteChanged();
 }
 
 void colorUseFilePalette() { colorSetPaletteFromLog({}, coursePreservesSystemColors()); }

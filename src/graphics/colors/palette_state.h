@@ -14,8 +14,8 @@ struct PaletteState {
     CoursePalette course;  ///< Kept by `colorCreatePalette`.
 };
 
-/// Set apart from the state, which `colorInit` and `colorTerm` clear.
-inline void (*paletteChangeListener)() = nullptr;
+/// Tells the listener of `colorSetChangeListener`, if there is one.
+void colorTellPaletteChanged();
 
 PaletteState& paletteState();
 

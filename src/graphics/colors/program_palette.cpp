@@ -16,6 +16,11 @@ constexpr int kCubeStep = 51;
 constexpr int kGrayCount = 20;
 constexpr int kGrayStep = 12;
 
+/// Apart from the palette's state, which `colorInit` and `colorTerm` clear.
+struct ChangeListener {
+    void (*tell)() = nullptr;
+} changeListener;
+
 }  // namespace
 
 PaletteState& paletteState() {
@@ -27,7 +32,11 @@ void colorInit() { paletteState() = {}; }
 void colorTerm() { paletteState() = {}; }
 
 Palette colorPalette() { return paletteState().installed; }
-void colorSetChangeListener(void (*listener)()) { paletteChangeListener = listener; }
+void colorSetChangeListener(void (*listener)()) { changeListener.tell = listener; }
+
+void colorTellPaletteChanged() {
+    if (changeListener.tell) changeListener.tell();
+}
 PaletteHash colorPaletteKind() { return paletteState().hash; }
 bool colorPreservesSystemColors() { return paletteState().preservesSystemColors; }
 void colorForgetPalette() { paletteState().course = {}; }
