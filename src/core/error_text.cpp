@@ -23,6 +23,8 @@ constexpr ErrorText kErrorTexts[] = {
     {Error::InvalidHandle, 7057},
     {Error::ReadFault, 7057},
     {Error::OutOfMemory, 7058},
+    {Error::UnusableBitmap, 7089},
+    {Error::TooManyObjects, 7090},
     {Error::OutOfStorage, 7058},
     {Error::ServerOutOfMemory, 7058},
     {Error::WriteProtected, 7059},

@@ -2,7 +2,9 @@
 
 #include "dialogs/calculation/calc_properties.h"
 #include "dialogs/calculation/calc_window.h"
+#include "dialogs/calculation/expression_inspector.h"
 #include "dialogs/control_panel/control_panel.h"
+#include "dialogs/export/export_media.h"
 #include "dialogs/find/find_dialog.h"
 #include "dialogs/icon_facts/icon_fact_dialogs.h"
 #include "dialogs/icons/erase_dialog.h"
@@ -74,8 +76,13 @@ void dialogsStartUp() {
     fontMappingRegister();
     soundDialogRegister();
     movieDialogRegister();
+    exportMediaRegister();
+    exprinspRegister();
 }
 
-void dialogsShutDown() { findFreeAll(); }
+void dialogsShutDown() {
+    findFreeAll();
+    exprinspDestroy();
+}
 
 }  // namespace loom

@@ -93,7 +93,7 @@ constexpr Row kRows[] = {
     {"-+oo+++++-", Question, "File>Save And Compact"},
     {"-+oo+++++-", Question, "File>Save All"},
     {"-+++++-x--", Question, "File>Import"},
-    {"-xxx---x--", Windows, "File>Export Media"},
+    {"-+++---+--", Windows, "File>Export Media"},
     {"-xxxxxxxx-", Windows, "File>Publish>Publish Settings"},
     {"-xxxxxxxx-", Windows, "File>Publish>Publish"},
     {"-xxxxxxxx-", Windows, "File>Publish>Batch Publish"},

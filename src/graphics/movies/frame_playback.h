@@ -40,6 +40,8 @@ public:
 
     /// The held frame in colour.
     const Bitmap& frameBitmap();
+    /// The held frame as it is kept: 8 bits, with its palette. Valid until the next `decode`.
+    DibView frameDib() const { return DibView{{header_.frameHeader, header_.palettes[palette_]}, rows_}; }
 
     struct Drawing {
         MovieMode mode = MovieMode::Opaque;

@@ -18,6 +18,8 @@ enum class [[nodiscard]] Error : int32_t{
     AccessDenied = 5,
     InvalidHandle = 6,
     OutOfMemory = 8,
+    UnusableBitmap = 11,
+    TooManyObjects = 21,
     OutOfStorage = 14,
     WriteProtected = 19,
     WriteFault = 29,

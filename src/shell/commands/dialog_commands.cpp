@@ -1,5 +1,6 @@
 // The commands that only open a dialog.
 #include "dialogs/batch/batch_change.h"
+#include "dialogs/calculation/expression_inspector.h"
 #include "dialogs/find/find_scope.h"
 #include "dialogs/pickers/cursors_dialog.h"
 #include "dialogs/reference/variable_dialogs.h"
@@ -118,7 +119,7 @@ CommandTable dialogCommands() {
         {KnowledgeObjects, hasCourse, toggling(DialogId::KnowledgeObjects),
          whileOpen<DialogId::KnowledgeObjects>},
         {ModelPalette, hasCourse, notAvailable},
-        {ExpressionInspector, hasCourse, notAvailable},
+        {ExpressionInspector, hasCourse, [] { exprinspToggle(); }},
     };
     return table;
 }

@@ -2,6 +2,7 @@
 #include "shell/commands/file_commands.h"
 
 #include "dialogs/calculation/enhanced_editor.h"
+#include "dialogs/export/export_media.h"
 #include "dialogs/knowledge/new_project.h"
 #include "dialogs/packaging/package_dialogs.h"
 #include "platform/windows/message.h"
@@ -13,6 +14,7 @@
 #include "storage/document/course.h"
 #include "storage/document/file_commands.h"
 #include "storage/document/file_save.h"
+#include "storage/icons/icon_types.h"
 #include "storage/libraries/open_files.h"
 #include "storage/slots/file_slot.h"
 #include "toolkit/dialog/calculation_windows.h"
@@ -80,7 +82,11 @@ CommandTable fileCommands() {
         {SaveAll, canSave, cmdSave},
         {{SaveAs, SaveAndCompact}, courseIsFree, cmdSaveAs},
         {Import, canImport, importCommand},
-        {ExportMedia, canExport, notAvailable},
+        {ExportMedia, canExport,
+         [](const CommandCall& call) {
+             Now now = call.now;
+             exportMediaDialog(now.inLibrary() ? libraryRoot(now.shownFile) : IconId(wndIdOf(now.active)));
+         }},
         {{PublishSettings, BatchPublish}, canPublish, notAvailable},
         {Package, courseIsFree, [](const CommandCall& call) { (void)packageDialogOpen(call.now.shownFile); }},
         {WebPackager, courseIsFree, notAvailable},

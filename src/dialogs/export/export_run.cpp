@@ -1,0 +1,203 @@
+#include "dialogs/export/export_media.h"
+
+#include "core/alerts/alerts.h"
+#include "core/error_text.h"
+#include "core/files/fs_file.h"
+#include "core/files/fs_paths.h"
+#include "core/text/format.h"
+#include "core/text/quoting.h"
+#include "engine/sound/sound_source.h"
+#include "engine/tracking/stored_expression.h"
+#include "graphics/movies/frame_playback.h"
+#include "graphics/picture/pig_reader.h"
+#include "media/export/export_files.h"
+#include "media/sound/stored_sound.h"
+#include "platform/base/not_built.h"
+#include "storage/icons/data_records.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_tree.h"
+#include "storage/records/records.h"
+#include "toolkit/controls/progress.h"
+
+namespace loom {
+namespace {
+
+/// A display's bitmap header and colour table are copied into a block of this size.
+constexpr size_t kWorkBlockSize = 1064;
+constexpr int kMaxBitmapsPerDisplay = 2000;
+constexpr std::string_view kPictureExtension = "bmp";
+constexpr std::string_view kSoundExtension = "wav";
+constexpr std::string_view kProgressTitle = "Exporting Media:";
+constexpr std::string_view kIconWord = "Icon";
+constexpr std::string_view kFrameWord = "frame";
+constexpr size_t kMaxTitleInAlert = 100;
+
+/// Writes each bitmap of a picture to a file of its own.
+class BitmapExporter : public PigReader {
+public:
+    BitmapExporter(FileIndex file, const FileRef& folder, std::string title)
+        : PigReader(file), folder_(folder), title_(std::move(title)) {}
+
+    int exported() const { return exported_; }
+
+private:
+    PigError onBitmap(const PigBitmapHead& head) override {
+        if (++seen_ > kMaxBitmapsPerDisplay) return fail(Error::TooManyObjects);
+        PigResult<LoadedPigBitmap> bitmap = load(head);
+        if (!bitmap)
+            return fail(bitmap.error() == PigError::OutOfMemory ? Error::OutOfMemory : Error::UnusableBitmap);
+        DibView image = bitmap->image;
+        // Every bitmap, not only the first, must have a header and colour table that fit the block.
+        if (image.header.size + dibPaletteSize(image.header) > kWorkBlockSize)
+            return fail(Error::UnusableBitmap);
+        if (image.header.bitCount == 1) image.colors = {style().fillBackground, style().fillColor};
+        if (!bitmap->hasColors() && image.colors.empty()) return fail(Error::UnusableBitmap);
+        int32_t counter = 0;
+        const Result<FileRef> file = expWriteNumbered(folder_, title_, kPictureExtension, false, counter);
+        if (!file) return fail(file.error());
+        if (const Error error = expWriteBmp(image, *file); failed(error)) return fail(error);
+        ++exported_;
+        return PigError::None;
+    }
+
+    PigError fail(Error error) {
+        error_ = error;
+        return PigError::Damaged;
+    }
+
+public:
+    Error error_ = Error::None;
+
+private:
+    FileRef folder_;
+    std::string title_;
+    int seen_ = 0;
+    int exported_ = 0;
+};
+
+struct ExportRun {
+    const ExportSettings& settings;
+    FileRef folder;
+    int count = 0;
+    bool cancelled = false;
+};
+
+bool hasDisplay(IconType type) { return type == IconType::Display || type == IconType::Interaction; }
+
+/// The frames of a movie kept in the course; none for one that a driver plays.
+std::optional<FrameMoviePlayer> framesOf(IconId icon) {
+    return iconType(icon) == IconType::Movie ? FrameMoviePlayer::open(icon) : std::nullopt;
+}
+
+/// What the counting pass finds in the icon.
+int workOf(IconId icon) {
+    if (iconLinkIndex(icon)) return 0;
+    const IconType type = iconType(icon);
+    if (hasDisplay(type)) return 1;
+    if (type == IconType::Sound) return iconHasMediaLink(icon) ? 0 : 1;
+    if (const std::optional<FrameMoviePlayer> movie = framesOf(icon)) return movie->frameCount();
+    return 0;
+}
+
+Error exportDisplay(ExportRun& run, IconId icon) {
+    const RecordId content = iconContentRecord(icon);
+    if (!content) return Error::None;
+    const Result<RecordLock> record = rmGetRecord(content);
+    if (!record) return record.error() == Error::MissingRecord ? Error::MissingRecord : Error::DamagedFile;
+    BitmapExporter exporter(icon.file(), run.folder, titleGet(icon));
+    const PigError error = exporter.read(record->bytes());
+    if (failed(exporter.error_)) return exporter.error_;
+    if (error != PigError::None) return Error::DamagedFile;
+    if (run.settings.link && exporter.exported() > 0) notBuilt("linking displays to exported pictures");
+    return Error::None;
+}
+
+/// A linked sound is a file already. A stored one becomes a WAVE file, and with linking the icon plays that
+/// file from then on.
+Error exportSound(ExportRun& run, IconId icon) {
+    if (iconHasMediaLink(icon)) return Error::None;
+    const Result<StoredSound> sound = iconStoredSound(icon);
+    if (!sound) return sound.error();
+    int32_t counter = 0;
+    const Result<FileRef> file =
+        expWriteNumbered(run.folder, titleGet(icon), kSoundExtension, false, counter);
+    if (!file) return file.error();
+    if (const Error error = fsMakeFolders(*file); failed(error)) return error;
+    if (const Error error = fsWriteFile(*file, soundWaveFile(sound->header, sound->data)); failed(error))
+        return error;
+    if (!run.settings.link) return Error::None;
+    if (const Error error = exStoreExpression(icon, exSoundPathTag(icon), strQuote(fileRefGetPath(*file)));
+        failed(error))
+        return error;
+    static_cast<void>(iconSetMediaLinked(icon, true));
+    static_cast<void>(iconRecordsDelete(icon));
+    iconChanged(icon);
+    return Error::None;
+}
+
+void showProgress(const IconId icon, std::optional<int32_t> frame = std::nullopt) {
+    thermSetText(frame ? fmtPrintf("%s '%s' %s %ld", kIconWord, titleGet(icon), kFrameWord, int64_t(*frame))
+                       : fmtPrintf("%s '%s'", kIconWord, titleGet(icon)));
+    thermAdvance();
+}
+
+/// Each frame becomes a numbered BMP file in a sub-folder named after the icon.
+Error exportFrames(ExportRun& run, IconId icon) {
+    std::optional<FrameMoviePlayer> movie = framesOf(icon);
+    if (!movie) return Error::None;
+    const Result<FileRef> folder = expMakeFolder(run.folder, titleGet(icon));
+    if (!folder) return folder.error();
+    int32_t counter = 0;
+    for (int32_t frame = 0; frame < movie->frameCount(); ++frame) {
+        if (!movie->decode(frame)) return Error::DamagedFile;
+        const Result<FileRef> file =
+            expWriteNumbered(*folder, titleGet(icon), kPictureExtension, true, counter);
+        if (!file) return file.error();
+        if (const Error error = expWriteBmp(movie->frameDib(), *file); failed(error)) return error;
+        showProgress(icon, frame + 1);
+        if (thermPump()) {
+            run.cancelled = true;
+            break;
+        }
+    }
+    return Error::None;
+}
+
+/// False when the run is to end.
+bool exportIcon(ExportRun& run, IconId icon) {
+    if (workOf(icon) == 0) return true;
+    const IconType type = iconType(icon);
+    Error error = Error::None;
+    if (type == IconType::Movie) {
+        error = exportFrames(run, icon);
+    } else {
+        error = hasDisplay(type) ? exportDisplay(run, icon) : exportSound(run, icon);
+        showProgress(icon);
+    }
+    if (failed(error)) {
+        alertShow(Alert::ExportMediaFailed, titleGet(icon).substr(0, kMaxTitleInAlert), fileErrorText(error));
+        return false;
+    }
+    if (thermPump()) run.cancelled = true;
+    return !run.cancelled;
+}
+
+}  // namespace
+
+void expRun(const ExportSettings& settings, const std::vector<IconId>& icons) {
+    ExportRun run{settings, fileRefFromFolder(fileRefGetPath(expFolderRef(settings.folder)))};
+    for (const IconId icon : icons) run.count += workOf(icon);
+    if (run.count == 0) {
+        alertShow(Alert::NothingToExport);
+        return;
+    }
+    const ProgressScope progress(kProgressTitle, 0, run.count, true);
+    for (const IconId icon : icons) {
+        if (!exportIcon(run, icon)) break;
+    }
+    thermFill();
+}
+
+}  // namespace loom

@@ -1,0 +1,103 @@
+#include "media/export/export_files.h"
+
+#include <algorithm>
+
+#include "core/files/fs_file.h"
+#include "core/files/fs_paths.h"
+#include "core/text/format.h"
+
+namespace loom {
+namespace {
+
+constexpr std::string_view kUnsafeCharacters = "\t\n\r\"@`\\!#%&'()*+,/:;<=>?[]{|}~.";
+constexpr char kReplacement = '_';
+constexpr size_t kNumberedBaseLength = 4;
+constexpr size_t kMaxTitleLength = 258;
+constexpr size_t kMaxExtensionLength = 4;
+constexpr int32_t kMaxNameTries = 1000;
+constexpr int32_t kMaxFolderTries = 999;
+constexpr std::string_view kUntitled = "Untitled";
+
+constexpr size_t kBmpFileHeaderSize = 14;
+constexpr uint32_t kBitFieldsTableSize = 12;
+
+bool isReplaced(char c, bool digits, bool spaces) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (kUnsafeCharacters.find(c) != std::string_view::npos || u < ' ') return true;
+    if (digits && c >= '0' && c <= '9') return true;
+    return spaces && c == ' ';
+}
+
+std::string sanitized(std::string name, bool digits, bool spaces) {
+    std::ranges::replace_if(
+        name, [&](char c) { return isReplaced(c, digits, spaces); }, kReplacement);
+    return name;
+}
+
+std::string extensionPart(std::string_view extension) {
+    if (!extension.empty() && extension.front() == '.') extension.remove_prefix(1);
+    return std::string(extension.substr(0, kMaxExtensionLength));
+}
+
+FileRef nameIn(const FileRef& folder, const std::string& base, const std::string& extension) {
+    return fileRefWithName(folder, extension.empty() ? base : base + '.' + extension);
+}
+
+}  // namespace
+
+std::string expFileBase(std::string_view title, bool numbered, bool replaceSpaces) {
+    std::string base(title.empty() ? kUntitled : title.substr(0, kMaxTitleLength));
+    if (numbered) base.resize(std::min(base.size(), kNumberedBaseLength));
+    return sanitized(std::move(base), numbered, replaceSpaces);
+}
+
+Result<FileRef> expWriteNumbered(const FileRef& folder, std::string_view title, std::string_view extension,
+                                 bool numbered, int32_t& counter) {
+    const std::string base = expFileBase(title, numbered);
+    const std::string ext = extensionPart(extension);
+    std::string name = numbered ? fmtPrintf("%s%04ld", base, int64_t(counter)) : base;
+    for (int32_t tries = 0; tries < kMaxNameTries; ++tries) {
+        const FileRef file = nameIn(folder, name, ext);
+        if (!fsExists(file)) {
+            ++counter;
+            return file;
+        }
+        ++counter;
+        name = numbered ? fmtPrintf("%s%04ld", base, int64_t(counter))
+                        : fmtPrintf("%s%ld", base, int64_t(counter));
+    }
+    return Error::LibraryNotFound;
+}
+
+Result<FileRef> expMakeFolder(const FileRef& folder, std::string_view title) {
+    if (title.empty()) return Error::LibraryNotFound;
+    // Separators and the other characters that file names refuse go too, so that the frames stay inside.
+    const std::string base = sanitized(std::string(title.substr(0, kMaxTitleLength)), true, true);
+    std::string name = base;
+    for (int32_t suffix = 1; suffix <= kMaxFolderTries; ++suffix) {
+        const FileRef candidate = fileRefFromFolder(fileRefGetFolder(folder) + name);
+        if (!fsExists(candidate)) return candidate;
+        name = fmtPrintf("%s%ld", base, int64_t(suffix));
+    }
+    return Error::LibraryNotFound;
+}
+
+Error expWriteBmp(const DibView& image, const FileRef& file) {
+    // The packed form always has a header of 40 bytes, whatever the stored one said.
+    DibView dib = image;
+    dib.header.size = kDibHeaderSize;
+    const Bytes packed = dibPack(dib);
+    const uint32_t table = dib.header.hasChannelMasks() ? kBitFieldsTableSize
+                                                        : uint32_t(dibColorCount(dib.header) * kDibColorSize);
+    const uint32_t bitsOffset = uint32_t(kBmpFileHeaderSize) + dib.header.size + table;
+    ByteWriter out;
+    out.bytes(asBytes("BM")).u32(uint32_t(kBmpFileHeaderSize + packed.size())).u16(0).u16(0).u32(bitsOffset);
+    out.bytes(packed);
+    const bool existed = fsExists(file);
+    Error error = fsMakeFolders(file);
+    if (!failed(error)) error = fsWriteFile(file, out.view());
+    if (failed(error) && !existed) static_cast<void>(fsDelete(file));
+    return error;
+}
+
+}  // namespace loom

@@ -1,0 +1,31 @@
+#pragma once
+
+// The files that media export writes: their names, made from the icons' titles, and the BMP files of
+// exported pictures.
+
+#include <string>
+#include <string_view>
+
+#include "core/files/file_ref.h"
+#include "graphics/dib/dib.h"
+
+namespace loom {
+
+/// A title as a file name: the characters that cannot stand in one, and always the dot, become "_". A
+/// numbered name keeps only the first four characters of the title, and loses its digits too.
+std::string expFileBase(std::string_view title, bool numbered, bool replaceSpaces = true);
+
+/// A name in `folder` that no file has yet: "Intro.wav", then "Intro1.wav"; numbered ones "Walk0000.bmp",
+/// counting on from `counter`, which is handed back as the next one to try. `LibraryNotFound` when every
+/// try is taken.
+Result<FileRef> expWriteNumbered(const FileRef& folder, std::string_view title, std::string_view extension,
+                                 bool numbered, int32_t& counter);
+
+/// A sub-folder of `folder` named after the title, whose digits are replaced too, and which exists nowhere
+/// yet: "Walk", then "Walk1". `LibraryNotFound` for an empty title or when every try is taken.
+Result<FileRef> expMakeFolder(const FileRef& folder, std::string_view title);
+
+/// Writes the DIB as a BMP file, making missing folders. A file that this made is gone again after a failure.
+Error expWriteBmp(const DibView& dib, const FileRef& file);
+
+}  // namespace loom

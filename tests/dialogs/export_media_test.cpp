@@ -1,0 +1,180 @@
+#include <filesystem>
+
+#include "core/files/fs_file.h"
+#include "dialogs/export/export_media.h"
+#include "dialogs/import/movie_import.h"
+#include "displayedit/session/display_storing.h"
+#include "engine/sound/sound_source.h"
+#include "graphics/picture/pig_writer.h"
+#include "media/export/export_files.h"
+#include "media/sound/stored_sound.h"
+#include "platform/drawing/image_codec.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/records/records.h"
+#include "support/application_test.h"
+#include "support/frame_writers.h"
+#include "support/sound_writer.h"
+
+namespace loom {
+namespace {
+
+TEST(ExportNames, TitlesBecomeSafeFileNames) {
+    struct Case {
+        std::string_view title;
+        bool numbered;
+        std::string_view base;
+    };
+    const Case cases[] = {
+        {"A.B 3", false, "A_B_3"},      {"A.B 3", true, "A_B_"}, {"", false, "Untitled"},
+        {"x/y\\z:w", false, "x_y_z_w"}, {"Walk", true, "Walk"},  {"R2D2", true, "R_D_"},
+    };
+    for (const Case& test : cases) EXPECT_EQ(expFileBase(test.title, test.numbered), test.base) << test.title;
+}
+
+class ExportMedia : public ApplicationTest {
+protected:
+    FileRef outFolder() const {
+        return fileRefFromFolder(fileRefGetPath(fileRefFromHost(folder.hostPath("out"))));
+    }
+    std::string outPath(const std::string& name) const { return folder.hostPath("out/" + name); }
+
+    IconId soundIcon(const std::string& title, uint32_t rate) {
+        const IconId icon = IconId(uint32_t(std::stoul(valueOf("insert sound " + title))));
+        std::vector<int16_t> samples(500);
+        for (size_t n = 0; n < samples.size(); ++n) samples[n] = int16_t(n * 11);
+        const Result<StoredSound> sound = storedSoundFromFile(test::wavFile(rate, 1, samples));
+        EXPECT_TRUE(sound);
+        EXPECT_EQ(iconStoreSound(icon, *sound), Error::None);
+        return icon;
+    }
+
+    IconId displayWith(const std::string& title, const std::vector<Dib>& bitmaps) {
+        const IconId icon = IconId(uint32_t(std::stoul(valueOf("insert display " + title))));
+        PigWriter writer(icon.file());
+        int left = 0;
+        for (const Dib& bitmap : bitmaps) {
+            const Rect bounds = bitmap.header.bounds();
+            EXPECT_EQ(writer.write(PigBitmap{bitmap, std::nullopt, bounds, bounds.moved({left, 0})}),
+                      PigError::None);
+            left += bounds.width();
+        }
+        EXPECT_TRUE(dispEditStore(icon, writer.finish()));
+        return icon;
+    }
+
+    static Dib grey(int side, uint32_t colors) {
+        Dib dib;
+        dib.header = {.width = side, .height = side, .bitCount = 8, .colorsUsed = colors};
+        for (uint32_t n = 0; n < colors; ++n) dib.colors.push_back(Color::rgb(n % 256, n % 256, n % 256));
+        dib.bits.assign(dibRowSize(side, 8) * side, 1);
+        return dib;
+    }
+
+    static std::string exportAll() { return "menu File/Export Media...\npress All\npress OK"; }
+};
+
+TEST_F(ExportMedia, SoundsAndPicturesGoToFilesNamedForTheirIconsAndLinkedSoundsPlayThem) {
+    const IconId intro = soundIcon("Intro", 11025);
+    const IconId again = soundIcon("Intro", 22050);
+    const Result<StoredSound> before = iconStoredSound(again);
+    displayWith("A.B 3", {grey(8, 4)});
+    expSettings().folder = fileRefGetPath(outFolder());
+    ASSERT_EQ(fsMakeFolders(outFolder()), Error::None);
+    const std::string played = play(exportAll());
+    EXPECT_EQ(played.find("alert"), std::string::npos) << played;
+
+    const Result<Bytes> second = fsReadFile(fileRefFromHost(outPath("Intro1.wav")));
+    ASSERT_TRUE(second);
+    const Result<StoredSound> reimported = storedSoundFromFile(*second);
+    ASSERT_TRUE(reimported);
+    EXPECT_EQ(reimported->header.sampleRate(), before->header.sampleRate());
+    EXPECT_EQ(reimported->header.dataSize, before->header.dataSize);
+    EXPECT_EQ(reimported->data, before->data);
+    EXPECT_TRUE(std::filesystem::exists(outPath("Intro.wav")));
+
+    const Result<Bytes> bmp = fsReadFile(fileRefFromHost(outPath("A_B_3.bmp")));
+    ASSERT_TRUE(bmp);
+    EXPECT_EQ(decodeImage(*bmp).size(), (Size{8, 8}));
+
+    // Linked now, the sounds play their files, and a second export writes nothing for them.
+    EXPECT_TRUE(iconHasMediaLink(intro) && iconHasMediaLink(again));
+    EXPECT_EQ(exSoundPath(again), fileRefGetPath(fileRefFromHost(outPath("Intro1.wav"))));
+    EXPECT_EQ(exSoundOfIcon(again)->data, before->data);
+    play(exportAll());
+    EXPECT_FALSE(std::filesystem::exists(outPath("Intro2.wav")));
+}
+
+TEST_F(ExportMedia, AMoviesFramesGoIntoAFolderOfItsOwnThatSeparatorsInTheTitleCannotLeave) {
+    const FileRef out = outFolder();
+    const Result<FileRef> walk = expMakeFolder(out, "Walk");
+    ASSERT_TRUE(walk);
+    EXPECT_EQ(fileRefGetPath(*walk), fileRefGetPath(out) + "Walk\\");
+    ASSERT_EQ(fsMakeFolders(*walk), Error::None);
+    EXPECT_EQ(fileRefGetPath(*expMakeFolder(out, "Walk")), fileRefGetPath(out) + "Walk1\\");
+    EXPECT_EQ(fileRefGetPath(*expMakeFolder(out, "..\\up/a:b 2")), fileRefGetPath(out) + "___up_a_b__\\");
+    EXPECT_FALSE(expMakeFolder(out, ""));
+
+    const IconId movie = IconId(uint32_t(std::stoul(valueOf("insert movie A.B 3"))));
+    const std::string first = test::writeBitmapSequence(folder.hostPath(""), "frame", {.frames = 3});
+    ASSERT_EQ(movImportIntoIcon(movie, {.file = fileRefFromHost(first)}).result, MovieImportResult::Done);
+    expSettings().folder = fileRefGetPath(out);
+    const std::string played = play(exportAll());
+    EXPECT_EQ(played.find("alert"), std::string::npos) << played;
+    for (const char* name : {"A_B_0000.bmp", "A_B_0001.bmp", "A_B_0002.bmp"}) {
+        const Result<Bytes> frame = fsReadFile(fileRefFromHost(outPath(std::string("A_B__/") + name)));
+        ASSERT_TRUE(frame) << name;
+        EXPECT_FALSE(decodeImage(*frame).size().empty()) << name;
+    }
+}
+
+TEST_F(ExportMedia, EveryBitmapMustFitTheWorkBlockAndTheFailureNamesTheIcon) {
+    // The second bitmap's header says that it is longer than the usual 40 bytes: with its full colour table
+    // it does not fit.
+    const IconId icon = displayWith("Pictures", {grey(4, 4), grey(6, 256)});
+    Bytes picture = *rmCopyRecord(iconContentRecord(icon));
+    ByteWriter header;
+    header.u32(kDibHeaderSize).i32(6).i32(6);
+    const auto found = std::ranges::search(picture, header.view());
+    ASSERT_FALSE(found.empty());
+    ByteWriter longer;
+    longer.u32(124);
+    std::ranges::copy(longer.view(), found.begin());
+    ASSERT_TRUE(dispEditStore(icon, picture));
+    expSettings().folder = fileRefGetPath(outFolder());
+    ASSERT_EQ(fsMakeFolders(outFolder()), Error::None);
+    const std::string played = play(exportAll());
+    EXPECT_NE(played.find("alert Export Media failed at icon \"Pictures\":  the bitmap cannot be used."),
+              std::string::npos)
+        << played;
+    EXPECT_TRUE(std::filesystem::exists(outPath("Pictures.bmp")));
+    EXPECT_FALSE(std::filesystem::exists(outPath("Pictures1.bmp")));
+}
+
+TEST_F(ExportMedia, TheDialogKeepsItsChoicesAndRefusesAFolderItCannotUse) {
+    soundIcon("Tune", 8000);
+    const std::string plainFile = folder.hostPath("plain");
+    ASSERT_EQ(fsWriteFile(fileRefFromHost(plainFile), asBytes("x")), Error::None);
+    std::string played =
+        play("menu File/Export Media...\npress OK\nset #5 = " + plainFile +
+             "\npress OK\npress Link to Exported Files\npress All\nset #5 = " + folder.hostPath("made") +
+             "\nanswer No\npress OK\nwindows\npress Cancel");
+    EXPECT_NE(played.find("alert Cannot Export Media. No output folder chosen."), std::string::npos)
+        << played;
+    EXPECT_NE(played.find("alert Invalid folder name " + plainFile + "."), std::string::npos) << played;
+    EXPECT_NE(played.find("dialog \"Export Media\""), std::string::npos) << played;
+    EXPECT_TRUE(expSettings().link);
+
+    played =
+        play("menu File/Export Media...\npress Link to Exported Files\nset #5 = " + folder.hostPath("made") +
+             "\nanswer Yes\npress OK");
+    EXPECT_TRUE(std::filesystem::is_directory(folder.hostPath("made")));
+    EXPECT_TRUE(std::filesystem::exists(folder.hostPath("made/Tune.wav"))) << played;
+    EXPECT_FALSE(expSettings().link);
+    played = play("menu File/Export Media...\nwindows");
+    EXPECT_NE(played.find("button #10 \"Link to Exported Files\""), std::string::npos);
+    EXPECT_EQ(played.find("\"Link to Exported Files\" checked"), std::string::npos) << played;
+}
+
+}  // namespace
+}  // namespace loom
