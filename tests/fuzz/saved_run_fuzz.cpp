@@ -1,6 +1,7 @@
 // Damages the records of a saved run, restores it and lets it go on. The input is a list of edits: a
 // record, a place in it, and a byte to put there or the order to cut it there.
 
+#include "components/events/plugin_events.h"
 #include "components/scripting/scripting.h"
 #include "core/alerts/alert_presenter.h"
 #include "core/checksum.h"
@@ -32,9 +33,11 @@ namespace {
 using Records = std::vector<std::pair<StateSlot, Bytes>>;
 
 // The counter Zorb of the test plug-ins keeps its objects' counts, and its class-level instance, with the
-// run.
+// run; a perpetual Event response goes on waiting.
 constexpr std::string_view kPiece = R"(
 calc Start: items := [1, #two, [#three: "text"], Point(4, 5)]\r ArraySet(1, items)\r counter := NewObject("Counter", 7)\r CallObject(counter, #bump, 2)\r other := NewObject("Counter", 40)\r CallParentObject("Counter", #made)
+interaction Listen
+  map Heard on=event perpetual=1
 display Sky box=20,20,90,90 color=0000FF layer=2 text={items}
 decision Loop repeat=times times=3
   display Kept box=0,0,9,9 erase=exit
@@ -68,7 +71,8 @@ Records savedRun() {
     runOn();
     exFrameworkExit(iconTitled("Book"));
     runOn();
-    if (exCurrentIcon() != iconTitled("Midway") || mmzLiveObjectCount() != 2 || failed(exStateSave(true)))
+    if (exCurrentIcon() != iconTitled("Midway") || mmzLiveObjectCount() != 2 || zevWatchedCount() != 1 ||
+        failed(exStateSave(true)))
         std::abort();
 
     Records records;

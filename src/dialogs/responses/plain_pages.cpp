@@ -117,8 +117,12 @@ class TimeLimitPage : public ResponsePage {
 
 /// The senders of events and the events that the response awaits of them; a double click turns one on or off.
 class EventPage : public ResponsePage {
+public:
     using ResponsePage::ResponsePage;
+    /// A run may judge events afresh once the dialog is gone.
+    ~EventPage() override { zevForgetMatches(); }
 
+private:
     static constexpr std::string_view kOnMark = "* ";
 
     void load() override {
