@@ -407,6 +407,25 @@ TEST_F(HostObjects, CopyPixelsDrawsEachInkAndRefusesOthers) {
         for (int x = 0; x < 5; ++x) drawn.push_back(dcBitmap(dc).colorAt({x, 2}));
         EXPECT_EQ(drawn, test.drawn) << "ink " << test.ink;
     }
+    // A monochrome source takes the record's colours for its 0 and 1 bits.
+    KovPtr<KovBitmapConvert> convert = kovMake<KovBitmapConvert>(CLSID_KovHostServices, IID_KovBitmapConvert);
+    KovPtr<KovGraphics> mask;
+    ASSERT_EQ(convert->PlainMaskOfContext(convert.get(), source.get(),
+                                          reinterpret_cast<KovGraphics**>(mask.out()), 0),
+              KOV_OK);
+    const KovColorPair greenOnBlue{0, 160, 0, 1, 0, 0, 255, 1};
+    OwnedDc target = memDCCreate({5, 5});
+    const Dc dc = target.get();
+    KovPtr<KovGraphics> destination;
+    ASSERT_EQ(kovNewOwnedContext(std::move(target), KOV_SURFACE_DC, {},
+                                 reinterpret_cast<KovGraphics**>(destination.out())),
+              KOV_OK);
+    EXPECT_EQ(
+        destination->CopyPixels(destination.get(), &rect, mask.get(), &rect, KOV_INK_COPY, &greenOnBlue, 0),
+        KOV_OK);
+    EXPECT_EQ(dcBitmap(dc).colorAt({0, 0}), Color::rgb(0, 0, 255)) << "white, a 1 bit";
+    EXPECT_EQ(dcBitmap(dc).colorAt({1, 1}), Color::rgb(0, 160, 0)) << "black, a 0 bit";
+
     int32_t bits = 0;
     EXPECT_EQ(source->Depth(source.get(), &bits), KOV_OK);
     EXPECT_EQ(bits, 32);

@@ -3,6 +3,7 @@
 #include "components/host/host_calls.h"
 #include "components/host/host_services.h"
 #include "components/host/host_table.h"
+#include "graphics/colors/program_palette.h"
 #include "graphics/dib/dib_bitmaps.h"
 #include "graphics/dib/dib_masks.h"
 #include "platform/drawing/blit.h"
@@ -158,6 +159,22 @@ Bitmap matteMask(const Bitmap& source) {
     return opaque;
 }
 
+/// One half of a colour record: red, green and blue, or red as an index of the current palette, which
+/// counts only while there is one.
+std::optional<Color> colorOfHalf(uint8_t red, uint8_t green, uint8_t blue, uint8_t flag) {
+    if (flag == 1) return Color::rgb(red, green, blue);
+    const Palette palette = colorPalette();
+    return palette ? std::optional(palette.colorAt(red)) : std::nullopt;
+}
+
+/// The colours that the 0 and 1 bits of a monochrome source take.
+void useColors(Dc dc, const KovColorPair& colors) {
+    if (const auto fore = colorOfHalf(colors.foreRed, colors.foreGreen, colors.foreBlue, colors.foreFlag))
+        setTextColor(dc, *fore);
+    if (const auto back = colorOfHalf(colors.backRed, colors.backGreen, colors.backBlue, colors.backFlag))
+        setBackgroundColor(dc, *back);
+}
+
 KovResult copyPixels(KovGraphics* self, const KovRect* to, KovGraphics* source, const KovRect* from,
                      int32_t ink, const KovColorPair* colors, KovRegion) {
     if (!to || !source || !from) return KOV_E_BAD_ARGUMENT;
@@ -176,6 +193,8 @@ KovResult copyPixels(KovGraphics* self, const KovRect* to, KovGraphics* source, 
             pixels = dcBitmap(dc);
         }
         if (!pixels) return KOV_E_NOT_LOADED;
+        const DcSaver saved(target);
+        if (colors) useColors(target, *colors);
         if (*op == RasterOp::SourceAnd) {
             const Bitmap mask = ink == KOV_INK_MATTE ? matteMask(pixels) : transparencyMask(pixels);
             if (!mask) return KOV_E_OUT_OF_MEMORY;
