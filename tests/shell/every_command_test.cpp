@@ -223,7 +223,7 @@ constexpr Row kRows[] = {
     {"-+oo====+-", Windows, "Window>Close All Maps"},
     {"-+oo+++=+-", Windows, "Window>Close Window"},
     {"-+oo+++++-", Windows, "Window>Panels>Control Panel"},
-    {"-xxxxxxxxx", Windows, "Window>Panels>Model Palette"},
+    {"-+oooooooo", Windows, "Window>Panels>Model Palette"},
     {"----++----", Windows, "Window>Inspectors>Lines"},
     {"----++----", Windows, "Window>Inspectors>Fills"},
     {"----++----", Windows, "Window>Inspectors>Modes"},

@@ -6,6 +6,8 @@
 
 #include "core/settings/settings.h"
 #include "dialogs/knowledge/new_project.h"
+#include "mapwin/palette/icon_drag.h"
+#include "mapwin/palette/ko_palette.h"
 #include "media/knowledge/ko_bank.h"
 #include "media/toolink/tool_link.h"
 #include "platform/system/paths.h"
@@ -18,6 +20,7 @@
 #include "storage/icons/selectors.h"
 #include "storage/records/file_indexes.h"
 #include "support/application_test.h"
+#include "toolkit/commands/commands.h"
 #include "toolkit/windows/registry.h"
 #include "toolkit/windows/window_types.h"
 
@@ -113,6 +116,54 @@ TEST_F(KnowledgeObjects, AnInsertedObjectStartsItsWizardForItsIcon) {
                              std::to_string(inserted.bits()) + "\n");
     // The icon is locked as it asked.
     EXPECT_TRUE(iconGetInfo(inserted, sel::kWizardLocked));
+}
+
+TEST_F(KnowledgeObjects, CategoriesAndFileNamesOfPalettesStayInTheirFolder) {
+    for (const std::string_view plain : {"Quiz", "New File", "a.b"})
+        EXPECT_TRUE(koCategoryNameIsPlain(plain)) << plain;
+    for (const std::string_view outside : {"", ".", "..", "../up", "a\\b", "a/b", "C:x", "tab\there"})
+        EXPECT_FALSE(koCategoryNameIsPlain(outside)) << outside;
+    const std::pair<std::string_view, std::string_view> names[] = {{"Score", "Score"},
+                                                                   {"a/b:c", "a_b_c"},
+                                                                   {"..\\..\\x", "_.._x"},
+                                                                   {"", "Untitled"},
+                                                                   {" ... ", "Untitled"}};
+    for (const auto& [title, name] : names) EXPECT_EQ(koSafeFileName(title), name) << title;
+}
+
+TEST_F(KnowledgeObjects, AnIconDroppedOnAPaletteBecomesAnObjectThatDragsIntoAMap) {
+    cmdExecute(Command::ModelPalette);
+    const Window palette = wndFindByType(WindowType::KnowledgeObjectPalette);
+    ASSERT_TRUE(palette);
+    const IconId icon(uint32_t(std::stoul(valueOf("insert calc a/b:c"))));
+    play("selecticon a/b:c");
+    const std::string folder = pathToHost(koFolder()).value() + "Model Palette/";
+    for (int drop = 0; drop < 2; ++drop) {
+        iconPaletteBeginDrag(icon);
+        iconPaletteDrop(clientToScreen(palette, {10, 10}), false);
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder + "a_b_c.c6d"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "a_b_c1.c6d"));
+
+    play("new");
+    iconPaletteBeginModelDrag(pathFromHost(folder + "a_b_c.c6d"), {});
+    const Window map = wndFindByType(WindowType::Map);
+    iconPaletteDrop(clientToScreen(map, {30, 40}), false);
+    EXPECT_NE(play("flow").find("Calc a/b:c"), std::string::npos) << play("flow");
+}
+
+TEST_F(KnowledgeObjects, ANewCategoryMustBeOnePlainFolderName) {
+    cmdExecute(Command::ModelPalette);
+    ASSERT_TRUE(wndFindByType(WindowType::KnowledgeObjectPalette));
+    saveObject("Model Palette", "Score");
+    koBankRefresh();
+    const std::string printed = play(
+        "window Model Palette\npopup New Category\nrightclick 10 10\nwindow New Category\nset #3 = "
+        "../Outside\n"
+        "press OK\nwindow New Category\nset #3 = Quiz\npress OK");
+    EXPECT_FALSE(std::filesystem::exists(pathToHost(koFolder()).value() + "../Outside"));
+    EXPECT_TRUE(std::filesystem::is_directory(pathToHost(koFolder()).value() + "Quiz")) << printed;
+    EXPECT_EQ(windowText(wndFindByType(WindowType::KnowledgeObjectPalette)), "Quiz");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "dialogs/knowledge/knowledge_objects_window.h"
 
-#include "dialogs/knowledge/ko_insert.h"
 #include "mapwin/map/mark_placement.h"
+#include "mapwin/palette/knowledge_insert.h"
 #include "media/knowledge/ko_bank.h"
 #include "platform/windows/placement.h"
 #include "storage/document/course.h"

@@ -2,7 +2,7 @@
 
 #include "core/settings/settings.h"
 #include "core/text/strings.h"
-#include "dialogs/knowledge/ko_insert.h"
+#include "mapwin/palette/knowledge_insert.h"
 #include "media/knowledge/ko_bank.h"
 #include "toolkit/dialog/dialog_handler.h"
 #include "toolkit/dialog/dialog_items.h"

@@ -12,6 +12,8 @@
 #include "mapwin/map/selection.h"
 #include "mapwin/map/title_editor.h"
 #include "mapwin/palette/icon_templates.h"
+#include "mapwin/palette/knowledge_insert.h"
+#include "mapwin/palette/ko_palette.h"
 #include "platform/windows/focus.h"
 #include "platform/windows/placement.h"
 #include "platform/windows/window.h"
@@ -29,6 +31,7 @@ struct Drag {
     IconId source{};  ///< Null for what comes from the palette.
     IconId relinkTarget{};
     Cursor cursor{};
+    std::string model;  ///< a knowledge object's
 };
 
 std::optional<Drag> drag;
@@ -93,6 +96,10 @@ void moveIcon(const Drag& dropped, const DropSite& site) {
 }
 
 void dropOnMap(const Drag& dropped, const DropSite& site, bool ctrl) {
+    if (!dropped.model.empty()) {
+        (void)koDropObject(site.window, site.point, dropped.model);
+        return;
+    }
     if (const MapMark* flag = std::get_if<MapMark>(&dropped.item))
         return mapMarkSetFromPoint(site.window, *flag, site.point);
     if (!dropped.source)
@@ -127,6 +134,10 @@ void iconPaletteBeginDrag(IconId icon) {
     mapHideIcon(icon);
 }
 
+void iconPaletteBeginModelDrag(const std::string& model, const Bitmap& picture) {
+    begin({.item = IconType::KnowledgeObject, .model = model}, picture);
+}
+
 void iconPaletteTrackLinkTarget(Point point) {
     if (!drag || !drag->source) return;
     const IconId candidate = relinkCandidate(drag->source, siteAt(point));
@@ -147,6 +158,8 @@ void iconPaletteDrop(Point point, bool ctrlHeld) {
     if (site.type == WindowType::Library) dropOnLibrary(dropped, site, ctrlHeld);
     if (site.type == WindowType::IconPalette && dropped.source)
         iconPaletteSaveTemplate(iconType(dropped.source));
+    if (site.type == WindowType::KnowledgeObjectPalette && dropped.source && !iconIsInLibrary(dropped.source))
+        koPaletteDropIcon(site.window, dropped.source);
 }
 
 void iconDragCancel() {

@@ -10,6 +10,8 @@ namespace loom {
 void iconPaletteBeginDrag(PaletteItem item);
 /// Of an icon that a map or library window shows.
 void iconPaletteBeginDrag(IconId icon);
+/// Of a knowledge object from its palette, which a map window puts in at the point of the drop.
+void iconPaletteBeginModelDrag(const std::string& model, const Bitmap& picture);
 
 // For the palette's procedure; points are on the screen.
 /// Selects the icon to which a drop would relink the dragged one.

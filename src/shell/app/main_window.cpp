@@ -9,6 +9,7 @@
 #include "engine/run/module_table.h"
 #include "engine/run/run.h"
 #include "graphics/screen/host.h"
+#include "mapwin/palette/ko_palette.h"
 #include "platform/windows/focus.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/paint.h"
@@ -65,7 +66,10 @@ void releaseAltForPiece() {
 }
 
 void close(Window window) {
-    if (!dlgModalWindowOpen() && closeCourseAsking()) destroyWindow(window);
+    if (!dlgModalWindowOpen() && closeCourseAsking()) {
+        koPalettesSave();
+        destroyWindow(window);
+    }
 }
 
 bool mayEndSession() {

@@ -38,6 +38,7 @@
 #include "mapwin/library/library_files.h"
 #include "mapwin/map_start.h"
 #include "mapwin/palette/icon_palette.h"
+#include "mapwin/palette/ko_palette.h"
 #include "media/usercode/user_code.h"
 #include "shell/app/course_host.h"
 #include "shell/app/engine_link.h"
@@ -155,6 +156,7 @@ std::span<const StartupStep> startupSteps() {
         // Maps and libraries
         {"map windows", mapWindowsInit, mapWindowsTerm},
         {"icon palette", iconPaletteCreate, iconPaletteShutdown},
+        {"knowledge-object palettes", koPalettesStart},
         {"icon clipboard", iconClipInit, iconClipTerm},
         {"libraries", librariesInit, librariesTerm},
 

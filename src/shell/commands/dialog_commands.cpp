@@ -8,6 +8,7 @@
 #include "displayedit/objects/attributes.h"
 #include "lang/variables/variable_kind.h"
 #include "mapwin/map/selection.h"
+#include "mapwin/palette/ko_palette.h"
 #include "media/usercode/user_code.h"
 #include "shell/commands/command_table.h"
 #include "storage/icons/icon_tree.h"
@@ -118,7 +119,7 @@ CommandTable dialogCommands() {
 
         {KnowledgeObjects, hasCourse, toggling(DialogId::KnowledgeObjects),
          whileOpen<DialogId::KnowledgeObjects>},
-        {ModelPalette, hasCourse, notAvailable},
+        {ModelPalette, hasCourse, koPaletteOpen},
         {ExpressionInspector, hasCourse, [] { exprinspToggle(); }},
     };
     return table;

@@ -5,9 +5,13 @@
 
 #include <string>
 
+#include "platform/windows/window.h"
+
 namespace loom {
 
 /// False when nothing was put in: no paste hand, or a model that could not be pasted.
 bool koInsertObject(const std::string& modelPath);
+/// The same at a point of a map window, where the paste hand goes first.
+bool koDropObject(Window map, Point point, const std::string& modelPath);
 
 }  // namespace loom
