@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 
 #include "drive/flowline_builder.h"
 #include "media/sound/stored_sound.h"
 #include "platform/controls/file_chooser.h"
+#include "platform/system/machine.h"
+#include "platform/system/paths.h"
 #include "storage/icons/icon_tree.h"
 #include "support/application_test.h"
 #include "support/sound_writer.h"
@@ -84,6 +87,51 @@ TEST_F(SoundImport, ASoundFileBecomesASoundIconThatKeepsItsSamples) {
     const Result<StoredSound> stored = iconStoredSound(icon);
     ASSERT_TRUE(stored);
     EXPECT_EQ(soundWaveFile(stored->header, stored->data), wave);
+}
+
+}  // namespace
+}  // namespace loom
+
+namespace loom {
+namespace {
+
+/// The module folder holds only the importer of pictures in a type that the program does not read itself.
+class ModulePictureImport : public ImportCommand {
+protected:
+    ModulePictureImport() {
+        const std::filesystem::path fixtures =
+            std::filesystem::path(pathToHost(moduleFolder(ModuleFolder::Modules)).value())
+                .parent_path()
+                .parent_path() /
+            "fixtures";
+        std::filesystem::copy_file(fixtures / "pictures.imp", modules.hostPath("pictures.imp"));
+        setModuleFolderForTesting(ModuleFolder::Modules, modules.path());
+    }
+    ~ModulePictureImport() override { setModuleFolderForTesting(ModuleFolder::Modules, {}); }
+
+    TempFolder modules;
+};
+
+TEST_F(ModulePictureImport, APictureThatOnlyAModuleReadsComesInAsACopy) {
+    folder.write("scan.pcx", "picture");
+    // Even with Link To File: the file cannot be shown without its module.
+    play("choosecheck 208");
+    listing({"scan.pcx"});
+    EXPECT_EQ(valueOf("menu File/Import...\noutline"), "scan.pcx");
+    EXPECT_EQ(valueOf("eval String(GetIconContents(IconID@\"scan.pcx\"))"),
+              "[[#type:#image, #rect:rect(319, 217, 321, 218), #filename:\"\", #storage:#internal, "
+              "#Format:\"BMP\"]]");
+    play("restart\nwait 300");
+    // The presentation's menu bar lies above the picture's coordinates.
+    EXPECT_EQ(valueOf("pixel 319 241"), "FF0000");
+    EXPECT_EQ(valueOf("pixel 320 241"), "0000FF");
+
+    // A file that the module refuses leaves no icon.
+    folder.write("bad.pcx", "result 6002");
+    listing({"bad.pcx"});
+    play("new");
+    EXPECT_NE(play("menu File/Import...").find("alert"), std::string::npos);
+    EXPECT_EQ(valueOf("outline"), "");
 }
 
 }  // namespace

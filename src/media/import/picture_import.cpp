@@ -10,6 +10,7 @@
 #include "core/text/strings.h"
 #include "graphics/dib/dib_bitmaps.h"
 #include "graphics/picture/pig_writer.h"
+#include "media/import/importer_modules.h"
 #include "platform/drawing/image_codec.h"
 #include "storage/slots/file_slot.h"
 
@@ -52,6 +53,26 @@ Result<Dib> impReadPictureFile(const FileRef& file) {
     return std::move(*image);
 }
 
+Result<Dib> impReadPictureThroughModule(const FileRef& file, IconId target) {
+    const ImporterList modules = impLoadImporters(ImporterPurpose::Still);
+    ImportOutput output{};
+    const ImportAnswer answer = impImportFile(modules, file, output, {.target = target});
+    const auto freed = [&output](auto result) {
+        impFreeOutput(output);
+        return result;
+    };
+    if (answer.result == IMPORTER_NO_IMPORTER) return freed(Error::UnsupportedFormat);
+    if (answer.result != IMPORTER_OK) return freed(impErrorToCode(answer.result));
+    if (!output.picture || output.pictureSize <= 0) return freed(Error::UnsupportedFormat);
+    std::optional<DecodedImage> decoded =
+        decodeViewerImage(ByteView(static_cast<const uint8_t*>(output.picture), size_t(output.pictureSize)));
+    impFreeOutput(output);
+    if (!decoded) return Error::BadData;
+    std::optional<Dib> image = dibFromBitmap(decoded->bitmap, 24);
+    if (!image) return Error::OutOfMemory;
+    return std::move(*image);
+}
+
 Result<Bytes> impPictureOfImage(const DibView& image, FileIndex file, Point centre) {
     const Size size = image.header.pixelSize();
     const Rect destination = Rect::at(centre - Point{size.width / 2, size.height / 2}, size);
@@ -87,6 +108,14 @@ Result<Bytes> impLinkedPictureOf(const FileRef& file, IconId icon, Point centre)
                              .rect = Rect::at(centre - Point{size.width / 2, size.height / 2}, size),
                              .data = *stored});
     return writer.finish();
+}
+
+Result<Bytes> impPictureOfFile(const FileRef& file, IconId icon, FileIndex records, Point centre, bool link) {
+    const bool readHere = impIsPictureExtension(file);
+    if (link && readHere) return impLinkedPictureOf(file, icon, centre);
+    const Result<Dib> image = readHere ? impReadPictureFile(file) : impReadPictureThroughModule(file, icon);
+    if (!image) return image.error();
+    return impPictureOfImage(*image, records, centre);
 }
 
 Rect impFitRect(Size media, const Rect& frame) {

@@ -28,6 +28,11 @@ Result<Bitmap> impReadPictureBitmap(const FileRef& file);
 /// `Error::BadData` when its bytes are no image that the program reads.
 Result<Dib> impReadPictureFile(const FileRef& file);
 
+/// The image that the importer module for the file's extension hands back. `UnsupportedFormat` when no
+/// module takes the file or it hands back none, `BadData` when what it hands back is no image, else the
+/// program's error for the module's answer (which the module's alert has told).
+Result<Dib> impReadPictureThroughModule(const FileRef& file, IconId target);
+
 /// A picture of the one image, its centre at `centre`, shown opaque. Large images go into records of
 /// `file`; those go with the picture unless it is stored.
 Result<Bytes> impPictureOfImage(const DibView& image, FileIndex file, Point centre);
@@ -36,6 +41,11 @@ Result<Bytes> impPictureOfImage(const DibView& image, FileIndex file, Point cent
 /// the icon's first free media tag names the file, relative to the course's folder. The errors are those
 /// of `impReadPictureFile`, and `LibraryNotFound` when the icon has no free media tag.
 Result<Bytes> impLinkedPictureOf(const FileRef& file, IconId icon, Point centre);
+
+/// A picture of the file for the icon, its centre at `centre`: a copy of its image, its large bitmaps in
+/// records of `records`, or with `link` an object that shows the file. What only an importer module reads
+/// comes in as a copy.
+Result<Bytes> impPictureOfFile(const FileRef& file, IconId icon, FileIndex records, Point centre, bool link);
 
 /// Where media of a size show in a frame: centred at full size when they fit, else scaled by the smaller of
 /// the two ratios so that they fit in both directions, and centred.

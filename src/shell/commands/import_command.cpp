@@ -37,18 +37,10 @@ enum class ImportTarget : uint8_t {
 /// The corner of an imported picture that no point places: centred in the presentation.
 Point presentationCentre() { return rectCenter(Rect::at({}, simContentSize())); }
 
-/// A picture of the file for the icon: a copy of its image, or with `link` an object that shows the file.
-Result<Bytes> pictureFor(const FileRef& file, IconId icon, FileIndex records, Point centre, bool link) {
-    if (link) return impLinkedPictureOf(file, icon, centre);
-    const Result<Dib> image = impReadPictureFile(file);
-    if (!image) return image.error();
-    return impPictureOfImage(*image, records, centre);
-}
-
 Error pictureIntoEditedDisplay(const FileRef& file, bool link) {
     // The pasted picture has its bitmaps in its stream; storing the display moves them into records.
     const IconId icon = dispEditCurrentIcon();
-    const Result<Bytes> picture = pictureFor(file, icon, FileIndex::None, {}, link);
+    const Result<Bytes> picture = impPictureOfFile(file, icon, FileIndex::None, {}, link);
     if (!picture) return picture.error();
     tbSetPastePoint(std::nullopt);
     if (const PigError error = tbPastePicture(*picture); failed(error)) return pigErrorAlert(error);
@@ -62,7 +54,7 @@ Error pictureIntoNewIcon(const FileRef& file, bool link) {
     if (!icon) return Error::LibraryNotFound;
     static_cast<void>(titleSet(icon, fileRefGetName(file)));
     titleRefreshWindows(icon);
-    const Result<Bytes> picture = pictureFor(file, icon, icon.file(), presentationCentre(), link);
+    const Result<Bytes> picture = impPictureOfFile(file, icon, icon.file(), presentationCentre(), link);
     Error error =
         picture ? (dispEditStore(icon, *picture) ? Error::None : Error::LibraryNotFound) : picture.error();
     if (!failed(error) && link) error = iconSetMediaLinked(icon, true);
@@ -116,10 +108,7 @@ Error importMovie(const FileRef& file) {
 
 Error importFile(const FileRef& file, ImportKinds accepted, ImportTarget target, bool link) {
     switch (impClassifyFile(accepted, file)) {
-    case ImportKind::Image:
-        if (impIsPictureExtension(file)) return importPicture(file, target, link);
-        notBuilt("pictures through importer modules");
-        return Error::UnsupportedFormat;
+    case ImportKind::Image: return importPicture(file, target, link);
     case ImportKind::Text:
     case ImportKind::Metafile: notBuilt("importing texts"); return Error::UnsupportedFormat;
     case ImportKind::Sound:

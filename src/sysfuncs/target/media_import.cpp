@@ -58,17 +58,11 @@ Error addToDisplay(IconId icon, ByteView addition) {
 
 Error pictureIntoDisplay(IconId icon, const FileRef& file, bool link) {
     const Point centre = rectCenter(Rect::at({}, simContentSize()));
-    Result<Bytes> picture = Error::None;
-    if (link) {
-        picture = impLinkedPictureOf(file, icon, centre);
-    } else {
-        const Result<Dib> image = impReadPictureFile(file);
-        if (!image) return image.error();
-        picture = impPictureOfImage(*image, icon.file(), centre);
-    }
+    // The bitmaps stay in the stream: storing the display with them puts the large ones into records.
+    const Result<Bytes> picture = impPictureOfFile(file, icon, FileIndex::None, centre, link);
     if (!picture) return picture.error();
     if (const Error error = addToDisplay(icon, *picture); failed(error)) return error;
-    return link ? iconSetMediaLinked(icon, true) : Error::None;
+    return link && impIsPictureExtension(file) ? iconSetMediaLinked(icon, true) : Error::None;
 }
 
 /// The links a Sound icon had go only once the new sound has been read.
@@ -115,8 +109,7 @@ Error sfImportMedia(IconId icon, std::string_view name, bool internal) {
     switch (iconType(target)) {
     case IconType::Display:
     case IconType::Interaction:
-        if (kind == ImportKind::Image && impIsPictureExtension(*file))
-            error = pictureIntoDisplay(target, *file, link);
+        if (kind == ImportKind::Image) error = pictureIntoDisplay(target, *file, link);
         break;
     case IconType::Sound:
         if (kind == ImportKind::Sound) error = soundIntoIcon(target, *file, link);

@@ -1,6 +1,7 @@
 /* An importer that answers what its file asks: a file that begins with "result N" makes ImportFile answer N,
  * one that begins with "place" hands its path back to the host, one that begins with "picture" hands back a
- * picture in a block from the host, anything else succeeds. */
+ * picture in a block from the host (a BMP of two pixels, red and blue), anything else succeeds. The pictures
+ * twin takes only "pcx", a type that the host does not read itself. */
 #include <courseloom/importer.h>
 #include <stdio.h>
 #include <string.h>
@@ -17,14 +18,20 @@ void* courseloom_importer_allocate(uint32_t size);
 
 #if defined(PROBE_NO_TYPES)
 #define PROBE_TYPES 0
-#elif defined(PROBE_SECOND_BMP)
+#elif defined(PROBE_SECOND_BMP) || defined(PROBE_PICTURES)
 #define PROBE_TYPES 1
 #else
 #define PROBE_TYPES 2
 #endif
 
+#if defined(PROBE_PICTURES)
+static const char* const extensions[] = {"pcx"};
+#else
 static const char* const extensions[] = {"bmp", "rtf"};
-#if defined(PROBE_SECOND_BMP)
+#endif
+#if defined(PROBE_PICTURES)
+static const char* const descriptions[] = {"Probe pictures"};
+#elif defined(PROBE_SECOND_BMP)
 static const char* const descriptions[] = {"Second bitmaps"};
 #else
 static const char* const descriptions[] = {"Probe bitmaps", "Probe texts"};
@@ -51,10 +58,16 @@ EXPORT int32_t ImportFile(const char* path, ImportOutput* output, ImportContext*
     int result = 0;
     if (sscanf(line, "result %d", &result) == 1) return result;
     if (strncmp(line, "picture", 7) == 0) {
+        /* File header, information header, one row of two 24-bit pixels (blue, green, red) and its padding. */
+        static const unsigned char bmp[62] = {
+            'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,
+            40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0,
+            0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+            0, 0, 255, 255, 0, 0, 0, 0};
         ImporterAllocateFn allocate = courseloom_importer_allocate;
-        output->picture = allocate(4);
-        output->pictureSize = 4;
-        memcpy(output->picture, "BM\0\0", 4);
+        output->picture = allocate(sizeof bmp);
+        output->pictureSize = sizeof bmp;
+        memcpy(output->picture, bmp, sizeof bmp);
         return IMPORTER_OK;
     }
 #if defined(PROBE_SECOND_BMP)
