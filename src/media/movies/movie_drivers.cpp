@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/alerts/alerts.h"
+#include "core/files/host.h"
 #include "lang/code/compiled_code.h"
 #include "lang/interpreter/interpreter.h"
 #include "media/import/importer_modules.h"
@@ -271,7 +272,11 @@ std::optional<FileRef> xmoGetMovieFileRef(IconId icon) {
     const Evaluation evaluation = exprEvaluate(icon, *code, Assignments::Refused);
     const std::string path(evaluation.value.text());
     if (evaluation.error != ExprError::None || path.empty()) return std::nullopt;
-    return fileRefFromPath(path);
+    // A movie beside the course is named from the course's folder.
+    FileRef file = fileRefFromPath(path);
+    if (const std::optional<FileRef> course = currentCourseFileRef(); course && !fileRefIsAbsolute(file))
+        fileRefResolve(file, *course);
+    return file;
 }
 
 }  // namespace loom

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "core/text/quoting.h"
+#include "dialogs/import/movie_import.h"
 #include "engine/objects/movie_object.h"
 #include "engine/objects/runtime_object.h"
 #include "engine/tracking/stored_expression.h"
@@ -73,6 +74,41 @@ TEST_F(MovieIcon, ADriverMoviePlaysInThePresentationWindowAndTheFlowWaitsForIt) 
     const Point middle = kMoviePlace + Point{32, 24};
     EXPECT_EQ(test::movieFrameOf(colorAt(middle).toHex()), 7);
     EXPECT_EQ(shownMovie(movie)->bounds(), (Rect{20, 30, 84, 78}));
+}
+
+TEST_F(MovieIcon, AnImportedDriverMovieGetsItsHeaderFileAndFirstImportDefaults) {
+    ASSERT_TRUE(test::writeMovie(folder.hostPath("big.webm"), {.width = 96, .height = 64, .frames = 6}));
+    ASSERT_TRUE(test::writeMovie(folder.hostPath("small.webm"), {.frames = 4, .withSound = false}));
+    const IconId movie = TestCourse::add(IconType::Movie, "Imported");
+    MovieImported imported = movImportIntoIcon(movie, {.file = folder.ref("small.webm")});
+    ASSERT_EQ(imported.result, MovieImportResult::Done);
+    EXPECT_DOUBLE_EQ(imported.framesPerSecond, 10);
+    std::optional<DriverMovieHeader> header =
+        DriverMovieHeader::decode(iconPropView(movie, PropertyTag::ExternalMovie));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->frameCount, 4);
+    EXPECT_EQ(header->framesPerSecond, 10);
+    EXPECT_EQ(iconGetInfo(movie, sel::kMovieMode), MovieMode::Opaque);
+    EXPECT_TRUE(iconGetInfo(movie, sel::kMovieAudio));
+    EXPECT_TRUE(iconPropHas(movie, PropertyTag::MediaLinked));
+    // The icon names the file from the course's folder, and finds it there.
+    EXPECT_EQ(xmoGetMovieFileRef(movie).value_or(FileRef()).path, folder.path("small.webm"));
+
+    // A second import may keep the size the icon had; the settings the author made stay.
+    iconSetInfo(movie, sel::kMovieAudio, false);
+    imported = movImportIntoIcon(movie, {.file = folder.ref("big.webm"), .keepSize = true});
+    ASSERT_EQ(imported.result, MovieImportResult::Done);
+    header = DriverMovieHeader::decode(iconPropView(movie, PropertyTag::ExternalMovie));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->frameCount, 6);
+    EXPECT_EQ(header->width, 64);
+    EXPECT_FALSE(iconGetInfo(movie, sel::kMovieAudio));
+
+    ASSERT_EQ(iconPropSetPoint(movie, PropertyTag::DisplayPosition, kMoviePlace), Error::None);
+    play("restart\nwait 100");
+    ASSERT_TRUE(shownMovie(movie));
+    EXPECT_EQ(shownMovie(movie)->bounds(), (Rect{20, 30, 84, 78}));
+    play("eval MediaLength@\"Imported\"\nexpect 6");
 }
 
 TEST_F(MovieIcon, ScriptsPauseSeekAndReadTheMovie) {
