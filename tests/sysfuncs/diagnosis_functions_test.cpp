@@ -1,14 +1,23 @@
 #include "sysfuncs/diagnosis/diagnosis_functions.h"
+#include "components/media/media_element.h"
+#include "components/services/media_formats.h"
+#include "graphics/picture/pig_reader.h"
+#include "graphics/picture/pig_writer.h"
 #include "lang/functions/function_table.h"
 #include "lang/values/conversion.h"
 #include "lang/variables/user_variables.h"
 #include "lang/variables/variable_items.h"
 #include "lang/variables/variable_kind.h"
+#include "platform/drawing/image_codec.h"
+#include "storage/container/record_type.h"
+#include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/records/file_indexes.h"
 #include "storage/records/records.h"
 #include "support/application_test.h"
+#include "support/pixel_art.h"
+#include "support/test_course.h"
 #include "text/fonts/font_spec_cache.h"
 
 namespace loom {
@@ -134,6 +143,29 @@ TEST_F(BackDoorTest, TheNameIndexFindsVariablesAlsoAfterTheyAreRenamed) {
     EXPECT_EQ(varFindByName(kCourseFile, "Second"), VariableId::None);
     EXPECT_EQ(shown(backDoor({11, 0})), "text ");
     EXPECT_EQ(varFindByName(kCourseFile, "Renamed"), *first);
+}
+
+TEST_F(BackDoorTest, ABitmapSpriteShownNarrowerThanItsPictureIsCroppedToWhatShows) {
+    const IconId display = TestCourse::add(IconType::Display, "Photo");
+    const Bytes bmp = encodeImage(whiteBitmap({100, 50}), ImageFormat::Bmp);
+    MediaElement element(display);
+    ASSERT_EQ(element.loadData(bmp, kFormatBmp), Error::None);
+    const Result<Bytes> stored = element.write();
+    ASSERT_TRUE(stored);
+    PigWriter writer(kCourseFile);
+    for (const Rect shown : {Rect{10, 10, 50, 60}, Rect{0, 0, 100, 50}, Rect{0, 0, 40, 30}})
+        writer.write(PigEmbedded{PigOpcode::Sprite, shown, *stored});
+    ASSERT_EQ(rmPutRecord(iconNewContentRecord(display), RecordType::Picture, writer.finish()), Error::None);
+
+    backDoor({17});
+    std::vector<std::optional<Rect>> crops;
+    const Result<Bytes> picture = rmCopyRecord(iconContentRecord(display));
+    ASSERT_TRUE(picture);
+    (void)pigForEachEmbedded(*picture, [&](const PigEmbedded& sprite) {
+        crops.push_back(sprite.crop);
+        return PigError::None;
+    });
+    EXPECT_EQ(crops, (std::vector<std::optional<Rect>>{Rect{0, 0, 40, 50}, std::nullopt, std::nullopt}));
 }
 
 }  // namespace
