@@ -2,9 +2,11 @@
 
 #include <fstream>
 
+#include "media/movies/movie_drivers.h"
 #include "storage/records/records.h"
 #include "support/application_test.h"
 #include "support/frame_writers.h"
+#include "support/movie_writer.h"
 #include "support/temp_folder.h"
 
 namespace loom {
@@ -39,6 +41,15 @@ TEST_F(MovieDialog, OkKeepsOnlyTheLastImportAndCancelOnlyTheFirstMovie) {
     play("eval MediaLength@\"one.flc\"\nexpect 4");
     play(imports + "press OK\neval MediaLength@\"one.flc\"\nexpect 6");
     EXPECT_EQ(rmRecordCount(kCourseFile), withFirst);
+}
+
+TEST_F(MovieDialog, ADriverMovieTypedIntoFileBecomesTheIconsMovieAndSteps) {
+    ASSERT_TRUE(test::writeMovie(folder.hostPath("m.webm"), {.frames = 8, .withSound = false}));
+    play("insert movie M\nmenu Modify/Icon/Properties\nset File = " + folder.hostPath("m.webm") +
+         "\npress Timing\ntext #25\nexpect 8\nfieldstate Play Every Frame\nexpect disabled\nchoices Play\n"
+         "expect Repeatedly, Fixed Number of Times, Until True\npress Movie\ntext #70\nexpect External");
+    play("press #21\nwait 200\ntext #23\nexpect 2\npress OK\neval MediaLength@\"M\"\nexpect 8");
+    xmoShutdown();
 }
 
 }  // namespace
