@@ -10,6 +10,8 @@
 #include "mapwin/palette/ko_palette.h"
 #include "media/knowledge/ko_bank.h"
 #include "media/toolink/tool_link.h"
+#include "media/tools/wizard_run.h"
+#include "platform/controls/file_chooser.h"
 #include "platform/system/paths.h"
 #include "platform/windows/placement.h"
 #include "platform/windows/window.h"
@@ -19,6 +21,7 @@
 #include "storage/icons/icon_tree.h"
 #include "storage/icons/selectors.h"
 #include "storage/records/file_indexes.h"
+#include "support/alert_recorder.h"
 #include "support/application_test.h"
 #include "toolkit/commands/commands.h"
 #include "toolkit/windows/registry.h"
@@ -164,6 +167,32 @@ TEST_F(KnowledgeObjects, ANewCategoryMustBeOnePlainFolderName) {
     EXPECT_FALSE(std::filesystem::exists(pathToHost(koFolder()).value() + "../Outside"));
     EXPECT_TRUE(std::filesystem::is_directory(pathToHost(koFolder()).value() + "Quiz")) << printed;
     EXPECT_EQ(windowText(wndFindByType(WindowType::KnowledgeObjectPalette)), "Quiz");
+}
+
+TEST_F(KnowledgeObjects, AWizardIsFoundBesideThePieceOrInTheFolderAndAMissingOneIsAskedFor) {
+    play("save " + folder.hostPath("piece.c6p"));
+    const std::string beside = pathFromHost(folder.hostPath("wiz.exe"));
+    EXPECT_EQ(wizMakeWizardPathAbsolute("wiz.exe"), beside);
+    EXPECT_EQ(wizMakeWizardPathAbsolute("Quiz\\wiz.exe"), koFolder() + "Quiz\\wiz.exe");
+    EXPECT_EQ(wizMakeWizardPathRelative(koFolder() + "Quiz\\wiz.exe"), "Quiz\\wiz.exe");
+    EXPECT_EQ(wizMakeWizardPathRelative(beside), beside);
+
+    // Without a wizard the author may open the icon's properties; a missing one is asked for, and
+    // the author's cancel starts nothing.
+    AlertRecorder alerts;
+    play("eval InsertIcon(15)");
+    const IconId object = iconFirstChild(topIcon(kCourseFile));
+    alerts.answerNext(AlertAnswer::Second);
+    wizRunWizard(object, true);
+    EXPECT_EQ(alerts.take(), std::vector{Alert::WizardNotSpecified});
+    ASSERT_EQ(iconPropSetString(object, PropertyTag::WizardName, "gone.exe"), Error::None);
+    int asked = 0;
+    setFileChooserResponder([&](FileChooser&, const FileChooserSpec&) { ++asked; });
+    wizRunWizard(object, true);
+    setFileChooserResponder({});
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(alerts.take().empty());
+    EXPECT_EQ(iconPropGetString(object, PropertyTag::WizardName), "gone.exe");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "dialogs/knowledge/knowledge_objects_window.h"
 
+#include "dialogs/knowledge/ko_lists.h"
 #include "mapwin/map/mark_placement.h"
 #include "mapwin/palette/knowledge_insert.h"
 #include "media/knowledge/ko_bank.h"
@@ -139,11 +140,8 @@ private:
     }
 
     void fillObjects() {
-        dlgListReset(dialog(), kObjectsItem);
-        const ListData category = dlgListSelectedData(dialog(), kCategoryItem);
-        for (const size_t object : koBankObjects(size_t(category)))
-            dlgListAdd(dialog(), kObjectsItem, koBank()[object].name, ListData(object));
-        if (dlgListCount(dialog(), kObjectsItem) > 0) dlgListSetCurSel(dialog(), kObjectsItem, 1);
+        (void)koListFill(dialog(), kObjectsItem,
+                         koBankObjects(size_t(dlgListSelectedData(dialog(), kCategoryItem))));
         enableObjects();
         showDescription();
     }
@@ -160,9 +158,7 @@ private:
             fillCategories(keptCategory());
             return nullptr;
         }
-        if (dlgListCurSel(dialog(), kObjectsItem) <= 0) return nullptr;
-        const auto index = size_t(dlgListSelectedData(dialog(), kObjectsItem));
-        return index < koBank().size() ? &koBank()[index] : nullptr;
+        return koListSelected(dialog(), kObjectsItem);
     }
 
     void showDescription() {

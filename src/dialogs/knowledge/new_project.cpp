@@ -2,6 +2,7 @@
 
 #include "core/settings/settings.h"
 #include "core/text/strings.h"
+#include "dialogs/knowledge/ko_lists.h"
 #include "mapwin/palette/knowledge_insert.h"
 #include "media/knowledge/ko_bank.h"
 #include "toolkit/dialog/dialog_handler.h"
@@ -40,10 +41,7 @@ private:
 
     bool onFill() override {
         dlgSetCheck(dialog(), kShowItem, shownBySetting() ? CheckState::Checked : CheckState::Unchecked);
-        for (const size_t object : newFileObjects())
-            dlgListAdd(dialog(), kObjectsItem, koBank()[object].name, ListData(object));
-        const bool any = dlgListCount(dialog(), kObjectsItem) > 0;
-        if (any) dlgListSetCurSel(dialog(), kObjectsItem, 1);
+        const bool any = koListFill(dialog(), kObjectsItem, newFileObjects());
         dlgEnableItem(dialog(), kObjectsItem, any);
         dlgEnableItem(dialog(), kOkItem, any);
         showDescription();
@@ -65,11 +63,7 @@ private:
         if (item == kOkItem && selected()) chosen = selected()->path;
     }
 
-    const KoEntry* selected() const {
-        if (dlgListCurSel(dialog(), kObjectsItem) <= 0) return nullptr;
-        const auto index = size_t(dlgListSelectedData(dialog(), kObjectsItem));
-        return index < koBank().size() ? &koBank()[index] : nullptr;
-    }
+    const KoEntry* selected() const { return koListSelected(dialog(), kObjectsItem); }
 
     void showDescription() {
         const KoEntry* entry = selected();

@@ -66,11 +66,6 @@ struct KoPalette {
 
 KoPalette* paletteOf(Window window) { return windowData<KoPalette>(window); }
 
-std::string categoryName(const std::string& folder) {
-    const std::string bare = folder.ends_with('\\') ? folder.substr(0, folder.size() - 1) : folder;
-    return bare.substr(findLastPathSeparator(bare) + 1);
-}
-
 /// The knowledge objects of the palette's category, in the bank's order.
 std::vector<size_t> objectsOf(const KoPalette& palette) {
     if (koBank().empty()) koBankRefresh();
@@ -179,7 +174,7 @@ private:
 
 void showCategory(Window window, const std::string& folder) {
     paletteOf(window)->folder = withTrailingSeparator(folder);
-    setWindowText(window, categoryName(folder));
+    setWindowText(window, koFolderName(folder));
     resizeWindow(window, windowRectForClient(Rect::at({}, kFirstClient), windowStyle(window)).size());
     layOut(window);
 }
@@ -277,7 +272,7 @@ Window koPaletteCreate(const std::string& folder, std::optional<Rect> place) {
         windowRectForClient(Rect::at({}, kFirstClient), kWindoidStyle | WindowStyle::SizingFrame);
     const Point corner = place ? place->topLeft() : wndptWorkspaceToScreen(kFirstCorner, PlaceOrigin::Screen);
     const Window window = createWindow({.className = std::string(kClassName),
-                                        .text = categoryName(folder),
+                                        .text = koFolderName(folder),
                                         .style = kWindoidStyle | WindowStyle::SizingFrame,
                                         .rect = place ? *place : frame.movedTo(corner),
                                         .parent = wndMainWindow()});

@@ -21,11 +21,6 @@ struct {
     uint32_t generation = 0;
 } bank;
 
-std::string baseName(const std::string& path) {
-    const std::string bare = path.ends_with('\\') ? path.substr(0, path.size() - 1) : path;
-    return bare.substr(findLastPathSeparator(bare) + 1);
-}
-
 void scanFolder(size_t folder, int depth) {
     if (depth >= kMaxDepth) return;
     const Result<FileRefList> found =
@@ -36,7 +31,7 @@ void scanFolder(size_t folder, int depth) {
         if (fsFileType(ref) == FileType::Folder) {
             entry.category = true;
             entry.path = withTrailingSeparator(ref.path);
-            entry.name = baseName(entry.path);
+            entry.name = koFolderName(entry.path);
         } else {
             const Result<ModelDescription> model = modelsReadDescription(ref);
             if (!model) continue;
@@ -54,6 +49,11 @@ void scanFolder(size_t folder, int depth) {
 }
 
 }  // namespace
+
+std::string koFolderName(const std::string& folder) {
+    const std::string bare = folder.ends_with('\\') ? folder.substr(0, folder.size() - 1) : folder;
+    return bare.substr(findLastPathSeparator(bare) + 1);
+}
 
 std::string koFolder() { return userFolder(UserFolder::Data) + std::string(kFolderName) + '\\'; }
 

@@ -25,6 +25,8 @@ struct KoEntry {
 
 /// The folder, with its final separator.
 std::string koFolder();
+/// The last name of a folder's path: a category's name.
+std::string koFolderName(const std::string& folder);
 
 /// Reads the folder anew, and tells every dialog. Unreadable models are left out.
 void koBankRefresh();
