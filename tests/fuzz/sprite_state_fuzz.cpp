@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ByteReader in(block.front());
     const Error restored = sprite->restoreState(in, session->icon);
     if (size == 0 && failed(restored)) std::abort();  // the intact block comes back
-    (void)sprite->hitTest(sprite->bounds().center());
+    (void)sprite->hitTest(sprite->bounds().topLeft());
     sprite->animate(true);
     ByteWriter again;
     (void)sprite->saveState(again);
