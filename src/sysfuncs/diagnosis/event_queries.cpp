@@ -6,6 +6,8 @@
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/icons/selectors.h"
+#include "storage/references/back_references.h"
+#include "storage/references/reference_walk.h"
 
 namespace loom {
 namespace {
@@ -48,7 +50,12 @@ Value awaitedEventQuery(EventQuery query, Arguments arguments, const EventSender
     AwaitedEvents awaited = AwaitedEvents::of(response);
     if (query == EventQuery::Awaits) return awaited.awaits(sender, event->name) ? 1 : 0;
     awaited.set(sender, event->name, integerAt(arguments, kFlag) != 0);
-    if (awaited.storeIn(response)) iconChanged(response);
+    // A Sprite icon that the response names is one of its references.
+    const std::optional<ReferenceList> former = iconCollectReferences(response);
+    if (awaited.storeIn(response)) {
+        if (former) (void)bkrefUpdate(response, *former);
+        iconChanged(response);
+    }
     zevForgetMatches();
     return 0;
 }

@@ -3,12 +3,14 @@
 #include "components/events/plugin_events.h"
 #include "drive/flowline_builder.h"
 #include "engine/objects/runtime_object.h"
+#include "lang/functions/function_table.h"
 #include "lang/values/lists.h"
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/selectors.h"
+#include "storage/references/back_references.h"
 #include "support/presentation_test.h"
 
 namespace loom {
@@ -61,6 +63,13 @@ TEST_F(SpriteEvents, TheSpriteIconsOfTheCourseComeFirstAmongTheSenders) {
     ASSERT_EQ(offered.size(), 1u);
     EXPECT_EQ(offered[0]->name, "clicked");
     EXPECT_EQ(offered[0]->description, "clicked(v, h) -- the dot was clicked");
+
+    // Awaiting it makes the response one of the Sprite icon's referrers.
+    const IconId response = iconTitled("Clicked");
+    std::vector<Value> awaitIt = {12, 6, int32_t(response.bits()), 0, 0, 1};
+    sysfnCall(IconId(), SysFn::BackDoor, awaitIt);
+    EXPECT_TRUE(AwaitedEvents::of(response).awaits(senders[0], "clicked"));
+    EXPECT_EQ(bkrefReferrers(IconReference::toIcon(sprite_)), std::vector<IconId>{response});
 }
 
 TEST_F(SpriteEvents, AResponseAwaitsASpritesEventByItsIconOrByItsSendersName) {
