@@ -10,10 +10,14 @@
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/selectors.h"
+#include "storage/records/records.h"
 #include "support/alert_recorder.h"
+#include "support/dialog_play.h"
 #include "support/frame_writers.h"
 #include "support/presentation_test.h"
 #include "support/temp_folder.h"
+#include "toolkit/controls/progress.h"
+#include "toolkit/dialog/dialog_items.h"
 
 namespace loom {
 namespace {
@@ -127,6 +131,21 @@ TEST_F(FrameMovieIcon, TheImportOptionsGiveFullFramesAndBlackAsTheTransparentCol
     ASSERT_TRUE(header);
     EXPECT_TRUE(header->keyFramesOnly);
     for (const FrameEntry& frame : header->frames) EXPECT_TRUE(frame.flags.has(FrameFlag::KeyFrame));
+}
+
+TEST_F(FrameMovieIcon, CancellingTheProgressStopsTheImportSilentlyAndLeavesNoRecords) {
+    const std::string first = test::writeBitmapSequence(folder.hostPath(), "long", {.frames = 12});
+    const IconId icon = TestCourse::add(IconType::Movie, "Long");
+    const size_t before = rmRecordCount(kCourseFile);
+    AlertRecorder alerts;
+    // The import shows its frames in this dialog, whose Cancel is pressed before the first.
+    ASSERT_TRUE(thermOpen("Importing", 0, 1));
+    injectClickOn(dlgItem(thermWindow(), kCancelItem));
+    EXPECT_EQ(movImportIntoIcon(icon, {.file = fileRefFromHost(first)}).result, MovieImportResult::Cancelled);
+    thermClose();
+    EXPECT_TRUE(alerts.shown().empty());
+    EXPECT_EQ(rmRecordCount(kCourseFile), before);
+    EXPECT_FALSE(iconPropHas(icon, PropertyTag::InternalMovie));
 }
 
 TEST_F(FrameMovieIcon, FramesOfMoreThanEightBitsAreRefusedAndTheIconKeepsItsMovie) {
