@@ -75,6 +75,7 @@ void dialogsStartUp() {
     knowledgeObjectsWindowRegister();
     fontMappingRegister();
     soundDialogRegister();
+    mediaBrowserRegister();
     movieDialogRegister();
     exportMediaRegister();
     exprinspRegister();

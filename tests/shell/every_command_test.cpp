@@ -236,7 +236,7 @@ constexpr Row kRows[] = {
     {"-+oo++++++", Windows, "Window>Variables"},
     {"-+oo+++++-", Windows, "Window>Buttons"},
     {"-+oo+++++-", Windows, "Window>Cursors"},
-    {"-xxx--xxx-", Windows, "Window>External Media Browser"},
+    {"-===--===-", Windows, "Window>External Media Browser"},
 
     {"==========", Windows, "Help>Courseloom Help Pages"},
     {"++++++++++", Check, "Help>Help Pointer"},

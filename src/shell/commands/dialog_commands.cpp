@@ -2,6 +2,7 @@
 #include "dialogs/batch/batch_change.h"
 #include "dialogs/calculation/expression_inspector.h"
 #include "dialogs/find/find_scope.h"
+#include "dialogs/media/media_dialogs.h"
 #include "dialogs/pickers/cursors_dialog.h"
 #include "dialogs/reference/variable_dialogs.h"
 #include "dialogs/text/number_format.h"
@@ -115,7 +116,8 @@ CommandTable dialogCommands() {
 
         {Buttons, canEditButtons, toggling(DialogId::Buttons), whileOpen<DialogId::Buttons>},
         {Cursors, courseIsFree, [] { cursorDialogRun(kCourseFile, std::nullopt); }},
-        {MediaBrowser, canBrowseMedia, notAvailable},
+        {MediaBrowser, canBrowseMedia,
+         [](const CommandCall& call) { mediaBrowserOpen(call.now.shownRoot()); }},
 
         {KnowledgeObjects, hasCourse, toggling(DialogId::KnowledgeObjects),
          whileOpen<DialogId::KnowledgeObjects>},
