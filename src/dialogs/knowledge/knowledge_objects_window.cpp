@@ -103,6 +103,11 @@ private:
         return 0;
     }
 
+    int onMeasureItem(int) override { return koListEntryHeight(); }
+    void onDrawItem(const DlgDrawing& drawing) override {
+        koListDrawEntry(drawing, dlgIsItemEnabled(dialog(), drawing.item));
+    }
+
     void onCommand(const DlgCommand& command) override {
         if (command.changed(kCategoryItem)) {
             const ListData category = dlgListSelectedData(dialog(), kCategoryItem);

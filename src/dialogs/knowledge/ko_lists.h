@@ -6,6 +6,7 @@
 
 #include "media/knowledge/ko_bank.h"
 #include "platform/windows/window.h"
+#include "toolkit/dialog/dialog_events.h"
 
 namespace loom {
 
@@ -13,5 +14,9 @@ namespace loom {
 bool koListFill(Window dialog, int item, const std::vector<size_t>& objects);
 /// The selected object; null when none is.
 const KoEntry* koListSelected(Window dialog, int item);
+
+/// Entries are drawn with the picture of their first icon in its colour, then the name.
+int koListEntryHeight();
+void koListDrawEntry(const DlgDrawing& drawing, bool enabled);
 
 }  // namespace loom

@@ -48,6 +48,11 @@ private:
         return true;
     }
 
+    int onMeasureItem(int) override { return koListEntryHeight(); }
+    void onDrawItem(const DlgDrawing& drawing) override {
+        koListDrawEntry(drawing, dlgIsItemEnabled(dialog(), drawing.item));
+    }
+
     void onCommand(const DlgCommand& command) override {
         if (command.changed(kObjectsItem)) return showDescription();
         if (command.doubleClicked(kObjectsItem) && selected()) return dlgEnd(dialog(), kOkItem, kOkItem);

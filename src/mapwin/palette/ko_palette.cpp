@@ -100,12 +100,6 @@ void layOut(Window window, std::optional<int> columns = std::nullopt) {
     invalidateWindow(window, true);
 }
 
-GlyphLook lookOf(const KoEntry& entry) {
-    const uint32_t bgr = entry.summary.color;
-    if (bgr == 0) return {};
-    return {.color = Color::rgb(uint8_t(bgr), uint8_t(bgr >> 8), uint8_t(bgr >> 16))};
-}
-
 void paint(Window window) {
     const PaintScope scope(window);
     KoPalette* palette = paletteOf(window);
@@ -115,7 +109,7 @@ void paint(Window window) {
     for (size_t i = 0; i < objects.size(); ++i) {
         const KoEntry& entry = koBank()[objects[i]];
         drawGlyphCentered(scope.dc(), mapIconTypePicture(entry.summary.firstType), cellRect(*palette, i),
-                          lookOf(entry));
+                          koEntryLook(entry));
     }
 }
 
@@ -139,7 +133,7 @@ void press(const Message& message) {
     const KoEntry& entry = koBank()[*object];
     mapDeselectAll(mapActiveWindow());
     iconPaletteBeginModelDrag(entry.path,
-                              glyphBitmap(mapIconTypePicture(entry.summary.firstType), lookOf(entry)));
+                              glyphBitmap(mapIconTypePicture(entry.summary.firstType), koEntryLook(entry)));
 }
 
 /// Dialog 185: one plain folder name, or the dialog stays open.

@@ -81,6 +81,12 @@ std::vector<size_t> koBankCategories() {
     return categories;
 }
 
+GlyphLook koEntryLook(const KoEntry& entry) {
+    const uint32_t bgr = entry.summary.color;
+    if (bgr == 0) return {};
+    return {.color = Color::rgb(uint8_t(bgr), uint8_t(bgr >> 8), uint8_t(bgr >> 16))};
+}
+
 std::optional<size_t> koBankFindByPath(std::string_view path) {
     for (size_t i = 0; i < bank.entries.size(); ++i) {
         if (strEqualNoCase(bank.entries[i].path, path)) return i;

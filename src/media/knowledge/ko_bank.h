@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/glyphs/glyphs.h"
 #include "storage/models/model_file.h"
 
 namespace loom {
@@ -39,6 +40,9 @@ uint32_t koBankGeneration();
 const std::vector<KoEntry>& koBank();
 /// The categories, in the bank's order.
 std::vector<size_t> koBankCategories();
+/// How a knowledge object's picture is drawn: in the colour of its first icon.
+GlyphLook koEntryLook(const KoEntry& entry);
+
 /// The first entry with that full path (compared without regard to case).
 std::optional<size_t> koBankFindByPath(std::string_view path);
 /// The knowledge objects of a category, or of every category for entry 0.
