@@ -257,6 +257,12 @@ SpriteAssetNode* spriteTableFind(IconId icon) {
 
 size_t spriteTableCount() { return table.size(); }
 
+std::vector<SpriteAssetNode*> spriteTableNodes() {
+    std::vector<SpriteAssetNode*> nodes;
+    for (const std::unique_ptr<SpriteAssetNode>& node : table) nodes.push_back(node.get());
+    return nodes;
+}
+
 IconId spriteIconOfAsset(const KovAsset* asset) {
     for (const std::unique_ptr<SpriteAssetNode>& node : table)
         if (asset && node->asset() == asset) return node->icon();

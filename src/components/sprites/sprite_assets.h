@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "components/assets/zorb_asset.h"
 #include "core/ids.h"
@@ -56,6 +57,8 @@ private:
 KovResult spriteGetAsset(IconId icon, SpriteNewMedia why, SpriteAssetNode** out);
 SpriteAssetNode* spriteTableFind(IconId icon);
 size_t spriteTableCount();
+/// Every loaded node, the oldest first.
+std::vector<SpriteAssetNode*> spriteTableNodes();
 /// The icon whose node holds this asset; none when no node does.
 IconId spriteIconOfAsset(const KovAsset* asset);
 /// The node whose asset made this sprite instance; none when no node did.

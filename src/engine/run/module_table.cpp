@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/erasing/display_sequence.h"
+#include "engine/executors/sprite_media_state.h"
 #include "engine/input/cursor_areas.h"
 #include "engine/input/hot_keys.h"
 #include "engine/input/time_out.h"
@@ -40,7 +41,7 @@ std::span<const ModuleEntry> runtimeModules() {
         {ModuleId::Variables, exModVariables()},
         {ModuleId::Sequence, sequenceModule()},
         {ModuleId::HotKeys, hotKeysModule()},
-        {ModuleId::Sprites, keepsNothing},
+        {ModuleId::Sprites, exModSprites()},
         {ModuleId::Window, windowModule()},
         {ModuleId::MenuBar, menuBarModule()},
         {ModuleId::Video, keepsNothing},

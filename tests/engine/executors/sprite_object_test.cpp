@@ -9,9 +9,12 @@
 #include "components/media/media_link.h"
 #include "components/sprites/sprite_assets.h"
 #include "engine/executors/display_icon.h"
+#include "engine/executors/sprite_media_state.h"
 #include "engine/objects/object_erasing.h"
 #include "engine/objects/runtime_object.h"
 #include "engine/presentation/object_focus.h"
+#include "engine/state/state_file.h"
+#include "engine/state/state_slots.h"
 #include "engine/tracking/live_expressions.h"
 #include "lang/code/source_text.h"
 #include "platform/system/machine.h"
@@ -364,6 +367,40 @@ TEST_F(SpriteObjects, TheAssetReadsALinkedAddressAndCanBeTakenOffItsLink) {
     EXPECT_EQ(raw->vtbl->GetFlag14(raw), 0);
     EXPECT_EQ(raw->vtbl->SetFlag14(raw, 1), KOV_OK);
     EXPECT_EQ(raw->vtbl->GetFlag14(raw), 1);
+}
+
+// Beside the objects on the screen, a saved run keeps the media of every loaded asset, and gives them back;
+// an entry that points outside the saved media is passed over.
+TEST_F(SpriteObjects, ASavedRunKeepsTheMediaOfEveryLoadedAsset) {
+    ASSERT_TRUE(dot_);
+    ASSERT_EQ(exStateFileOpen(std::nullopt), Error::None);
+    const IconId icon = addSprite("ProbeDot", {10, 10});
+    SpriteAssetNode* node = nullptr;
+    ASSERT_EQ(spriteGetAsset(icon, SpriteNewMedia::Inserted, &node), KOV_OK);
+    ASSERT_EQ(kovLoadAssetMedia(node->asset(), asBytes("kept")), KOV_OK);
+    const auto mediaNow = [&] {
+        return std::string(asText(kovSaveAssetMedia(node->asset()).value_or(Bytes())));
+    };
+
+    RuntimeModule& sprites = exModSprites();
+    ByteWriter descriptor;
+    ASSERT_EQ(sprites.save(descriptor), Error::None);
+    const Bytes saved = descriptor.take();
+    ASSERT_EQ(saved.size(), sprites.descriptorSize());
+    ASSERT_EQ(kovLoadAssetMedia(node->asset(), asBytes("changed")), KOV_OK);
+    ByteReader in(saved);
+    ASSERT_EQ(sprites.restore(in), Error::None);
+    EXPECT_EQ(mediaNow(), "kept");
+
+    StateSlot table = StateSlot(ByteReader(saved).u16());
+    ByteWriter damaged;
+    damaged.i16(int16_t(icon.number())).i32(0).i16(0).i32(1000);
+    ASSERT_EQ(exSlotStore(table, damaged.take()), Error::None);
+    ASSERT_EQ(kovLoadAssetMedia(node->asset(), asBytes("changed")), KOV_OK);
+    ByteReader again(saved);
+    EXPECT_EQ(sprites.restore(again), Error::None);
+    EXPECT_EQ(mediaNow(), "changed");
+    sprites.stop();
 }
 
 TEST_F(SpriteObjects, AnUnregisteredTypeShowsNothingAndTheFlowGoesOn) {

@@ -1,0 +1,84 @@
+// The media of every loaded sprite asset go with a saved run: a table of the icons and where each one's
+// media begin in one block, and the block. A resumed run gives each Sprite icon's asset its media back.
+#include "engine/executors/sprite_media_state.h"
+
+#include "components/host/asset_properties.h"
+#include "components/sprites/sprite_assets.h"
+#include "engine/state/state_slots.h"
+#include "storage/icons/icon_tree.h"
+#include "storage/records/file_indexes.h"
+
+namespace loom {
+namespace {
+
+constexpr size_t kDescriptorSize = 4;
+constexpr size_t kEntrySize = 6;  ///< i16 icon number, i32 offset of its media in the block.
+
+struct SavedMedia {
+    StateSlot table = StateSlot::None;
+    StateSlot media = StateSlot::None;
+} saved;
+
+class SpritesModule : public RuntimeModule {
+public:
+    size_t descriptorSize() const override { return kDescriptorSize; }
+
+    Error save(ByteWriter& descriptor) override {
+        exSlotDelete(saved.table);
+        exSlotDelete(saved.media);
+        ByteWriter table;
+        ByteWriter media;
+        for (SpriteAssetNode* node : spriteTableNodes()) {
+            table.i16(int16_t(node->icon().number())).i32(int32_t(media.size()));
+            if (node->asset() && node->loadMedia() == KOV_OK)
+                media.bytes(kovSaveAssetMedia(node->asset()).value_or(Bytes()));
+        }
+        // The last entry holds where the block ends.
+        table.i16(0).i32(int32_t(media.size()));
+        Error error = exSlotStore(saved.table, table.take());
+        if (!failed(error)) error = exSlotStore(saved.media, media.take());
+        descriptor.u16(raw(saved.table)).u16(raw(saved.media));
+        return error;
+    }
+
+    /// What does not fit, or belongs to no Sprite icon, is passed over.
+    Error restore(ByteReader& descriptor) override {
+        saved = {.table = StateSlot(descriptor.u16()), .media = StateSlot(descriptor.u16())};
+        const Result<Bytes> table = exSlotGet(saved.table);
+        const Result<Bytes> media = exSlotGet(saved.media);
+        if (!table || !media) return kUnusableState;
+        ByteReader entries(*table);
+        const size_t count = table->size() / kEntrySize;
+        for (size_t entry = 0; entry + 1 < count; ++entry) {
+            const IconId icon = topIcon(kCourseFile).withNumber(uint16_t(entries.i16()));
+            const int64_t start = entries.i32();
+            ByteReader next(ByteView(*table).subspan((entry + 1) * kEntrySize));
+            const int64_t end = next.skip(2).i32();
+            if (start < 0 || end <= start || size_t(end) > media->size() || !iconIsValid(icon) ||
+                iconType(icon) != IconType::Sprite)
+                continue;
+            SpriteAssetNode* node = nullptr;
+            if (spriteGetAsset(icon, SpriteNewMedia::Engine, &node) != KOV_OK) continue;
+            (void)kovLoadAssetMedia(node->asset(),
+                                    ByteView(*media).subspan(size_t(start), size_t(end - start)));
+        }
+        return Error::None;
+    }
+
+    void stop() override {
+        exSlotDelete(saved.table);
+        exSlotDelete(saved.media);
+        release();
+    }
+
+    void release() override { saved = {}; }
+};
+
+}  // namespace
+
+RuntimeModule& exModSprites() {
+    static SpritesModule module;
+    return module;
+}
+
+}  // namespace loom
