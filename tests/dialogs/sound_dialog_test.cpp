@@ -73,6 +73,20 @@ TEST_F(SoundDialog, CancelAfterTwoImportsGivesBackTheFirstSoundAndLetsTheOthersG
     EXPECT_EQ(rmRecordCount(icon.file()), records);
 }
 
+TEST_F(SoundDialog, ImportingWithLinkToFileLinksTheIconAndCancelUndoesIt) {
+    play(openDialog() + importing(soundFile("first.wav", 11025, 1, 300)) + "press OK");
+    const std::string linked = soundFile("linked.wav", 22050, 1, 300);
+    std::string played =
+        play(openDialog() + "choosecheck 208\n" + importing(linked) + "text #39\ntext #49\npress OK");
+    EXPECT_NE(played.find("ok External\nok 22050 Hz\n"), std::string::npos) << played;
+    EXPECT_TRUE(iconHasMediaLink(icon));
+    EXPECT_EQ(exSoundHeaderOfIcon(icon)->sampleRate(), 22050);
+
+    play(openDialog() + importing(soundFile("third.wav", 8000, 1, 300)) + "press Cancel");
+    EXPECT_TRUE(iconHasMediaLink(icon));
+    EXPECT_EQ(exSoundHeaderOfIcon(icon)->sampleRate(), 22050);
+}
+
 TEST_F(SoundDialog, AFileThatIsNoSoundImportsNothingAndChangesNothing) {
     play(openDialog() + importing(soundFile("first.wav", 11025, 1, 300)) + "press OK");
     const std::string notSound = folder.hostPath("notes.wav");

@@ -275,9 +275,9 @@ private:
             dlgSetItemText(dialog(), kRateItem, kNormalRate);
             if (!items().store(kRateItem)) return;
         }
-        const std::optional<ImportChoice> choice = impRunDialog(ImportKind::Sound, false, false);
+        const std::optional<ImportChoice> choice = impRunDialog(ImportKind::Sound, false);
         if (!choice || choice->files.empty()) return;
-        const Error error = importFile(choice->files.front());
+        const Error error = importFile(choice->files.front(), choice->link);
         if (failed(error)) alertShow(Alert::ImportError, fileErrorText(error));
         items().loadAll();
         loadFile();
@@ -285,13 +285,18 @@ private:
         refreshAfterChange();
     }
 
-    /// A file that is no sound, or cannot be stored, changes nothing.
-    Error importFile(const FileRef& file) {
+    /// A file that is no sound, or cannot be stored, changes nothing. A linked one stays in its file.
+    Error importFile(const FileRef& file, bool link) {
         const Result<Bytes> bytes = fsReadFile(file);
         if (!bytes) return bytes.error();
         const Result<StoredSound> sound = storedSoundFromFile(*bytes);
         if (!sound) return sound.error();
         const IconId owner = libResolveIcon(icon());
+        if (link) {
+            const Error error = exStoreExpression(owner, pathTag_, strQuote(fileRefGetPath(file)));
+            if (!failed(error)) static_cast<void>(iconSetMediaLinked(owner, true));
+            return error;
+        }
         Result<ChunkList> records = soundRecordsMake(owner.file(), *sound);
         if (!records) return records.error();
         const std::optional<ChunkList> before = iconRecordListGet(owner);
