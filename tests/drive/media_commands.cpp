@@ -7,6 +7,7 @@
 #include "drive/topics.h"
 #include "platform/drawing/image_codec.h"
 #include "support/frame_writers.h"
+#include "support/movie_writer.h"
 #include "support/sound_writer.h"
 
 namespace loom::drive {
@@ -79,6 +80,17 @@ void writeSound(Call& call) {
     call.value = std::filesystem::absolute(path).string();
 }
 
+/// "PATH FRAMES": a WebM movie of 64 x 48 at 10 frames a second, each frame one colour.
+void writeDriverMovie(Call& call) {
+    std::istringstream in(call.argument);
+    std::string path;
+    int frames = 0;
+    if (!(in >> path >> frames) || frames < 1) throw Failure{"usage", "movie PATH FRAMES"};
+    if (!test::writeMovie(path, {.frames = frames, .withSound = false}))
+        throw Failure{"file", "cannot write " + path};
+    call.value = std::filesystem::absolute(path).string();
+}
+
 }  // namespace
 
 void addMediaCommands(CommandTable& table) {
@@ -88,6 +100,7 @@ void addMediaCommands(CommandTable& table) {
         "PREFIX FRAMES: writes a numbered sequence of bitmaps, frame i white with a box of "
         "its own colour; VALUE is the first file's path",
         writeBitmapFrames};
+    table["movie"] = {"PATH FRAMES: writes a WebM movie whose frames each have one colour", writeDriverMovie};
     table["flic"] = {"PATH FRAMES [PALETTE-CHANGE]: writes an FLC animation of such frames", writeFlic};
     table["sound"] = {"PATH RATE CHANNELS FRAMES: writes a 16-bit WAV; VALUE is its full path", writeSound};
 }

@@ -9,6 +9,7 @@
 #include "platform/windows/automation.h"
 #include "platform/windows/focus.h"
 #include "platform/windows/placement.h"
+#include "support/movie_writer.h"
 #include "toolkit/windows/child_windows.h"
 #include "toolkit/windows/registry.h"
 
@@ -78,6 +79,13 @@ void readPixel(Call& call) {
     call.value = digits;
 }
 
+/// The frame of a test movie that the pixel shows, by its nearest colour.
+void readMovieFrame(Call& call) {
+    const std::vector<int> at = call.numbers(2);
+    const uint32_t pixel = screenPixel(clientToScreen(targetWindow(), {at[0], at[1]})).toHex() & 0xFFFFFF;
+    call.value = std::to_string(test::movieFrameOf(pixel));
+}
+
 void takeShot(Call& call) {
     const Bytes png = encodeImage(captureScreen());
     if (!(std::ofstream(call.argument, std::ios::binary) << asText(png) << std::flush)) {
@@ -97,6 +105,8 @@ void addWindowCommands(CommandTable& table) {
     table["text"] = {"CAPTION|#ID: VALUE is the text of a control",
                      [](Call& call) { call.value = captionOf(findControl(call.argument)); }};
     table["pixel"] = {"X Y: VALUE is the colour there, as RRGGBB", readPixel};
+    table["movieframe"] = {"X Y: VALUE is the frame, from 0, of a test movie that the pixel there shows",
+                           readMovieFrame};
     table["shot"] = {"PATH: writes a PNG of the whole screen", takeShot};
 }
 
