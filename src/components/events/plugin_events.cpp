@@ -99,6 +99,14 @@ std::string argumentName(KovEventSender* sender, const std::string& senderName, 
                                                : std::string(kUnnamedArgument) + std::to_string(index);
 }
 
+/// The token of a sender and its reply reference: the one it has already, else a new one. So a sender
+/// that posts without replies holds one token for the whole run.
+int32_t tokenFor(const KovEventSender* sender, std::optional<int32_t> reply) {
+    for (const auto& [token, live] : events.senders)
+        if (live.sender.get() == sender && live.reply == reply) return token;
+    return ++events.nextToken;
+}
+
 Value property(const Value& event, std::string_view name) {
     const ComplexObject* list = event.object();
     const Value* found = list ? list->property(symbolKey(name)) : nullptr;
@@ -126,7 +134,7 @@ KovResult zevPostEvent(KovSymbol event, KovUnknown* sender, std::span<const KovV
     Value entry = valueNewPropertyList();
     ComplexObject* list = entry.object();
     if (!list) return KOV_E_OUT_OF_MEMORY;
-    const int32_t token = face ? ++events.nextToken : 0;
+    const int32_t token = face ? tokenFor(face.get(), reply) : 0;
     const std::string ownName = face ? zevSenderOwnName(face.get()) : std::string();
     bool added = list->appendProperty(symbolKey(kSenderKey), token) == Error::None;
     added = added && list->appendProperty(symbolKey(kSenderNameKey),
@@ -152,7 +160,7 @@ KovResult zevPostEvent(KovSymbol event, KovUnknown* sender, std::span<const KovV
     if (!events.queue) events.queue = valueNewList();
     if (!events.queue->object() || events.queue->object()->append(std::move(entry)) != Error::None)
         return KOV_E_OUT_OF_MEMORY;
-    if (face) events.senders[token] = {std::move(face), reply};
+    if (face) events.senders.try_emplace(token, LiveSender{std::move(face), reply});
     if (events.wake) events.wake();
     return KOV_OK;
 }
