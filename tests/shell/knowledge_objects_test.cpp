@@ -13,6 +13,7 @@
 #include "media/tools/wizard_run.h"
 #include "platform/controls/file_chooser.h"
 #include "platform/system/paths.h"
+#include "platform/windows/message_queue.h"
 #include "platform/windows/placement.h"
 #include "platform/windows/window.h"
 #include "storage/icons/icon_info.h"
@@ -147,6 +148,15 @@ TEST_F(KnowledgeObjects, AnIconDroppedOnAPaletteBecomesAnObjectThatDragsIntoAMap
     }
     EXPECT_TRUE(std::filesystem::exists(folder + "a_b_c.c6d"));
     EXPECT_TRUE(std::filesystem::exists(folder + "a_b_c1.c6d"));
+    // Both stand in one row; the bottom edge keeps whole rows, a side whole columns.
+    EXPECT_EQ(clientRect(palette).size(), (Size{56, 26}));
+    Rect edge = windowRect(palette);
+    sendMessage(Message::withPayload(palette, Msg::Sizing, edge, raw(HitArea::Bottom)));
+    resizeWindow(palette, {windowRect(palette).width(), windowRect(palette).height() + 23});
+    EXPECT_EQ(clientRect(palette).size(), (Size{28, 49}));
+    sendMessage(palette, Msg::ExitSizeMove);
+    resizeWindow(palette, {windowRect(palette).width() + 28, windowRect(palette).height()});
+    EXPECT_EQ(clientRect(palette).size(), (Size{56, 26}));
 
     play("new");
     iconPaletteBeginModelDrag(pathFromHost(folder + "a_b_c.c6d"), {});
@@ -193,6 +203,20 @@ TEST_F(KnowledgeObjects, AWizardIsFoundBesideThePieceOrInTheFolderAndAMissingOne
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(alerts.take().empty());
     EXPECT_EQ(iconPropGetString(object, PropertyTag::WizardName), "gone.exe");
+}
+
+TEST_F(KnowledgeObjects, OpenPalettesComeBackAtTheNextStart) {
+    cmdExecute(Command::ModelPalette);
+    koPalettesSave();
+    const std::string kept = readSetting("Palettes", "palette1");
+    EXPECT_EQ(kept.substr(0, kept.find(';')), koFolder() + "Model Palette\\");
+    // A key that does not parse is passed over.
+    ASSERT_TRUE(writeSetting("Palettes", "palette2", kept));
+    ASSERT_TRUE(writeSetting("Palettes", "palette1", "no path here"));
+    restartApplication();
+    const Window palette = wndFindByType(WindowType::KnowledgeObjectPalette);
+    ASSERT_TRUE(palette);
+    EXPECT_EQ(windowText(palette), "Model Palette");
 }
 
 }  // namespace

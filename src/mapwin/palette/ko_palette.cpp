@@ -62,6 +62,7 @@ struct KoPalette {
     int columns = 1;
     uint32_t generation = 0;
     Point lastRightClick{};
+    HitArea sizingEdge = HitArea::Nowhere;  ///< while the author resizes the window
 };
 
 KoPalette* paletteOf(Window window) { return windowData<KoPalette>(window); }
@@ -92,6 +93,12 @@ void layOut(Window window, std::optional<int> columns = std::nullopt) {
     KoPalette* palette = paletteOf(window);
     const int count = std::max(1, int(objectsOf(*palette).size()));
     palette->generation = koBankGeneration();
+    const bool byRows = palette->sizingEdge == HitArea::Top || palette->sizingEdge == HitArea::Bottom;
+    if (byRows && !columns) {
+        // Dragging the top or the bottom edge keeps whole rows.
+        const int rows = std::clamp(clientRect(window).height() / kCell.height, 1, count);
+        columns = (count + rows - 1) / rows;
+    }
     palette->columns = std::clamp(columns.value_or(clientRect(window).width() / kCell.width), 1, count);
     const int rows = (count + palette->columns - 1) / palette->columns;
     const Size client{kCell.width * palette->columns, kCell.height * rows + kGridTop};
@@ -226,6 +233,9 @@ Answer paletteProc(const Message& message) {
     case Msg::Size:
         if (paletteOf(message.window)) layOut(message.window);
         break;
+    case Msg::GetMinMaxInfo: message.payload<SizeLimits>().minimumSize.width = kCell.width; return 0;
+    case Msg::Sizing: paletteOf(message.window)->sizingEdge = message.hitArea(); break;
+    case Msg::ExitSizeMove: paletteOf(message.window)->sizingEdge = HitArea::Nowhere; break;
     case Msg::MouseActivate: return raw(MouseActivation::NoActivate);
     default: break;
     }
