@@ -46,13 +46,23 @@ int verticalStep(MediaAlign align) { return raw(align) / 3; }
 
 }  // namespace
 
-size_t MediaElement::writeSize() const {
-    const size_t size = kMediaElementHeadSize + (ref_ ? ref_->storedSize(false) : 0) + trailing.size();
+size_t MediaElement::writeSize(bool wholeLink) const {
+    const size_t size = kMediaElementHeadSize + (ref_ ? ref_->storedSize(wholeLink) : 0) + trailing.size();
     return (size + 1) / 2 * 2;
 }
 
-Result<Bytes> MediaElement::write() const {
-    const size_t refSize = ref_ ? ref_->storedSize(false) : 0;
+bool MediaElement::carriesWholeLink(ByteView stored) {
+    ByteReader in(stored);
+    const StoredHead head = readHead(in);
+    if (!in.ok() || head.kind == raw(MediaRefKind::None) ||
+        !fitsIn(head.refOffset, head.refSize, stored.size()))
+        return false;
+    ByteReader link(stored.subspan(size_t(head.refOffset), size_t(head.refSize)));
+    return MediaLinkForm(link.i32()) == MediaLinkForm::Text && link.ok();
+}
+
+Result<Bytes> MediaElement::write(bool wholeLink) const {
+    const size_t refSize = ref_ ? ref_->storedSize(wholeLink) : 0;
     ByteWriter out;
     out.i32(kMediaElementVersion)
         .fixedText(name, kMediaElementNameSize)
@@ -64,7 +74,7 @@ Result<Bytes> MediaElement::write() const {
         .u8(raw(fit))
         .u8(raw(align));
     if (ref_) {
-        if (const Error error = ref_->write(out, false); failed(error)) return error;
+        if (const Error error = ref_->write(out, wholeLink); failed(error)) return error;
         if (out.size() != kMediaElementHeadSize + refSize) return Error::LibraryNotFound;
     }
     out.bytes(trailing).padTo(2);

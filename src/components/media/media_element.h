@@ -78,9 +78,12 @@ public:
     // ---- The stored form
 
     /// What writing needs, an even number of bytes.
-    size_t writeSize() const;
-    /// `LibraryNotFound` for a reference that cannot be stored.
-    Result<Bytes> write() const;
+    size_t writeSize(bool wholeLink = false) const;
+    /// `LibraryNotFound` for a reference that cannot be stored. With `wholeLink` the media link carries its
+    /// expression's text, so that the form can go to another icon.
+    Result<Bytes> write(bool wholeLink = false) const;
+    /// Whether a stored form's media link carries its text.
+    static bool carriesWholeLink(ByteView stored);
     /// The size that a stored form's head gives its record.
     static size_t storedSizeOf(ByteView stored);
     /// Reads a stored form into this element, whose icon the reference is opened for. `DamagedFile` for a

@@ -27,6 +27,19 @@ std::optional<std::string> literalOf(const CompiledCode& code) {
     return std::nullopt;
 }
 
+/// The media tag of the icon whose code is what the source compiles to.
+std::optional<PropertyTag> tagHolding(IconId icon, std::string_view source) {
+    if (!iconIsValid(icon)) return std::nullopt;
+    const auto code = exprCompile(icon, source, {.separators = kPlainSeparators});
+    if (!code) return std::nullopt;
+    for (const PropertyTag tag : iconPropTags(icon)) {
+        if (!isMediaFileTag(tag)) continue;
+        const ByteView stored = iconPropView(icon, tag);
+        if (std::ranges::equal(stored, code->bytes())) return tag;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 MediaLinkHooks& mediaLinkHooks() { return hooks; }
@@ -70,6 +83,11 @@ Error MediaLink::read(ByteReader& in) {
         if (!in.ok() || size < int32_t(kMediaLinkTextHeadSize)) return Error::DamagedFile;
         const ByteView text = in.bytes(size_t(size) - kMediaLinkTextHeadSize);
         if (!in.ok()) return Error::DamagedFile;
+        // Reading the same form again finds the expression it stored before.
+        if (const std::optional<PropertyTag> same = tagHolding(icon_, textBeforeNul(text))) {
+            tag_ = *same;
+            return Error::None;
+        }
         return storeText(textBeforeNul(text));
     }
     default: return in.ok() ? kUnusable : Error::DamagedFile;

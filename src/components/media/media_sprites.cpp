@@ -10,6 +10,7 @@
 #include "graphics/shapes/primitives.h"
 #include "platform/drawing/image_codec.h"
 #include "platform/system/file_system.h"
+#include "storage/icons/icon_properties.h"
 
 namespace loom {
 namespace {
@@ -57,6 +58,25 @@ public:
         const MediaPlacement placed = element->placement(sprite.rect, image->header.pixelSize());
         return pigDrawBitmap(
             dc, {.image = *image, .source = placed.source, .destination = placed.destination}, style);
+    }
+
+    std::optional<Bytes> portableSprite(ByteView data, IconId icon) override {
+        const Result<MediaElement> element = mediaElemOfSprite(data, icon, {});
+        if (!element || !element->ref() || !element->ref()->link().exists()) return std::nullopt;
+        Result<Bytes> portable = element->write(true);
+        if (!portable) return std::nullopt;
+        return std::move(*portable);
+    }
+
+    /// Reading the form stores the link's text under a free tag of the icon; the short form names that tag.
+    std::optional<Bytes> adoptSprite(ByteView data, IconId icon) override {
+        if (!MediaElement::carriesWholeLink(data)) return std::nullopt;
+        const Result<MediaElement> element = mediaElemOfSprite(data, icon, {});
+        if (!element) return std::nullopt;
+        if (element->isLinked()) static_cast<void>(iconSetMediaLinked(icon, true));
+        Result<Bytes> own = element->write();
+        if (!own) return std::nullopt;
+        return std::move(*own);
     }
 
     const Dib* picture(const MediaElement& element) {

@@ -1,6 +1,7 @@
 #include "graphics/display/kept_objects.h"
 
 #include "graphics/display/picture_objects.h"
+#include "graphics/picture/host.h"
 #include "graphics/picture/pig_draw.h"
 #include "graphics/screen/presentation_screen.h"
 #include "graphics/shapes/hit_test.h"
@@ -51,6 +52,10 @@ Error BitmapObject::encode(PictureEncoding& encoding) {
 EmbeddedObject::EmbeddedObject(const PigEmbedded& embedded, const GraphicStyle& style, IconId icon)
     : KeptObject(embedded.rect, style), data_(copyOf(embedded.data)), embedded_(embedded), icon_(icon) {
     embedded_.data = data_;
+    PictureSpriteHost* host = pigSpriteHost();
+    if (embedded_.kind == PigOpcode::Sprite && host && icon_) {
+        if (std::optional<Bytes> own = host->adoptSprite(data_, icon_)) setSpriteData(*own, embedded_.crop);
+    }
 }
 
 void EmbeddedObject::setSpriteData(ByteView data, std::optional<Rect> crop) {
@@ -72,6 +77,15 @@ void EmbeddedObject::draw(PaintPass& pass) {
 Error EmbeddedObject::encode(PictureEncoding& encoding) {
     adoptModeAndColors(encoding.writer.style, style);
     embedded_.rect = bounds_;
+    PictureSpriteHost* host = pigSpriteHost();
+    if (embedded_.kind == PigOpcode::Sprite && host && encoding.options.has(EncodeOption::PortableMedia)) {
+        if (const std::optional<Bytes> portable = host->portableSprite(embedded_.data, icon_)) {
+            PigEmbedded copy = embedded_;
+            copy.data = *portable;
+            encoding.writer.write(copy);
+            return Error::None;
+        }
+    }
     encoding.writer.write(embedded_);
     return Error::None;
 }

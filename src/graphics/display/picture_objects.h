@@ -14,11 +14,13 @@ enum class EncodeOption : uint8_t {
     PackTextObject = 4,     ///< Text is packed by its text object, not by the display object.
     TextFieldSources = 8,   ///< The same, with embedded expressions as their source.
     TextWithStyles = 0x10,  ///< Passed on to the packing of text.
+    PortableMedia = 0x20,   ///< Sprites carry what names their media, so that another icon can take them.
 };
 using EncodeOptions = Flags<EncodeOption>;
 
 inline constexpr EncodeOptions kEncodeForClipboard =
-    EncodeOption::SelectedOnly | EncodeOption::TextFieldSources | EncodeOption::TextWithStyles;
+    EncodeOption::SelectedOnly | EncodeOption::TextFieldSources | EncodeOption::TextWithStyles |
+    EncodeOption::PortableMedia;
 
 /// What `DisplayObject::encode` writes to.
 struct PictureEncoding {

@@ -30,8 +30,16 @@ public:
     /// Draws the media of the sprite in its rectangle with the style's mode, for the icon that holds it.
     virtual PigError drawSprite(Dc dc, const PigEmbedded& sprite, IconId icon, const GraphicStyle& style,
                                 PigSpritePass pass) = 0;
+    /// The sprite's data as another icon can take them: with the text that names its media. None when they
+    /// stay as they are.
+    virtual std::optional<Bytes> portableSprite(ByteView data, IconId icon) = 0;
+    /// Data that came from elsewhere made the icon's own: what names the media goes into the icon. None when
+    /// they stay as they are.
+    virtual std::optional<Bytes> adoptSprite(ByteView data, IconId icon) = 0;
 };
 
 void pigSetSpriteHost(PictureSpriteHost* host);
+/// The installed host; null without one.
+PictureSpriteHost* pigSpriteHost();
 
 }  // namespace loom

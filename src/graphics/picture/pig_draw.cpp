@@ -109,6 +109,8 @@ void pigSetTextHost(PictureTextHost* host) { drawing.textHost = host; }
 
 void pigSetSpriteHost(PictureSpriteHost* host) { drawing.spriteHost = host; }
 
+PictureSpriteHost* pigSpriteHost() { return drawing.spriteHost; }
+
 PigError pigDrawSprite(Dc dc, const PigEmbedded& sprite, IconId icon, const GraphicStyle& style,
                        PigSpritePass pass) {
     if (drawing.spriteHost) return drawing.spriteHost->drawSprite(dc, sprite, icon, style, pass);

@@ -75,6 +75,10 @@ TEST_F(MediaRefs, TheWholeLinkCarriesItsTextToAnotherIcon) {
     EXPECT_EQ(moved->tag(), kFirstTag + 1);
     ASSERT_TRUE(moved->file());
     EXPECT_EQ(fileRefGetPath(*moved->file()), "C:\\media\\odd.png");
+    // Reading the same form again finds the expression that the first reading stored.
+    ASSERT_EQ(moved->read(whole), Error::None);
+    EXPECT_EQ(moved->tag(), kFirstTag + 1);
+    EXPECT_FALSE(iconPropHas(other, kFirstTag + 2));
 }
 
 TEST_F(MediaRefs, StoredFormsOfTheWrongSizeAreRefused) {
