@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "components/media/media_link.h"
 #include "core/files/fs_file.h"
 #include "dialogs/export/export_media.h"
 #include "dialogs/import/movie_import.h"
@@ -78,7 +79,7 @@ TEST_F(ExportMedia, SoundsAndPicturesGoToFilesNamedForTheirIconsAndLinkedSoundsP
     const IconId intro = soundIcon("Intro", 11025);
     const IconId again = soundIcon("Intro", 22050);
     const Result<StoredSound> before = iconStoredSound(again);
-    displayWith("A.B 3", {grey(8, 4)});
+    const IconId display = displayWith("A.B 3", {grey(8, 4)});
     expSettings().folder = fileRefGetPath(outFolder());
     ASSERT_EQ(fsMakeFolders(outFolder()), Error::None);
     const std::string played = play(exportAll());
@@ -97,7 +98,11 @@ TEST_F(ExportMedia, SoundsAndPicturesGoToFilesNamedForTheirIconsAndLinkedSoundsP
     ASSERT_TRUE(bmp);
     EXPECT_EQ(decodeImage(*bmp).size(), (Size{8, 8}));
 
-    // Linked now, the sounds play their files, and a second export writes nothing for them.
+    // Linked now: the display shows its exported file, the sounds play theirs, and a second export writes
+    // nothing for the sounds.
+    EXPECT_TRUE(iconHasMediaLink(display));
+    EXPECT_EQ(MediaLink(display, PropertyTag::MediaFile).pathText(),
+              fileRefGetPath(fileRefFromHost(outPath("A_B_3.bmp"))));
     EXPECT_TRUE(iconHasMediaLink(intro) && iconHasMediaLink(again));
     EXPECT_EQ(exSoundPath(again), fileRefGetPath(fileRefFromHost(outPath("Intro1.wav"))));
     EXPECT_EQ(exSoundOfIcon(again)->data, before->data);

@@ -6,13 +6,13 @@
 #include "core/files/fs_paths.h"
 #include "core/text/format.h"
 #include "core/text/quoting.h"
+#include "dialogs/export/display_linking.h"
 #include "engine/sound/sound_source.h"
 #include "engine/tracking/stored_expression.h"
 #include "graphics/movies/frame_playback.h"
 #include "graphics/picture/pig_reader.h"
 #include "media/export/export_files.h"
 #include "media/sound/stored_sound.h"
-#include "platform/base/not_built.h"
 #include "storage/icons/data_records.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -41,6 +41,8 @@ public:
         : PigReader(file), folder_(folder), title_(std::move(title)) {}
 
     int exported() const { return exported_; }
+    /// For each bitmap, in order, the file it went to.
+    const std::vector<std::optional<ExportedBitmap>>& files() const { return files_; }
 
 private:
     PigError onBitmap(const PigBitmapHead& head) override {
@@ -59,6 +61,8 @@ private:
         if (!file) return fail(file.error());
         if (const Error error = expWriteBmp(image, *file); failed(error)) return fail(error);
         ++exported_;
+        const bool partial = head.source != image.header.bounds();
+        files_.push_back(ExportedBitmap{*file, partial ? std::optional(head.source) : std::nullopt});
         return PigError::None;
     }
 
@@ -75,6 +79,7 @@ private:
     std::string title_;
     int seen_ = 0;
     int exported_ = 0;
+    std::vector<std::optional<ExportedBitmap>> files_;
 };
 
 struct ExportRun {
@@ -104,14 +109,14 @@ int workOf(IconId icon) {
 Error exportDisplay(ExportRun& run, IconId icon) {
     const RecordId content = iconContentRecord(icon);
     if (!content) return Error::None;
-    const Result<RecordLock> record = rmGetRecord(content);
-    if (!record) return record.error() == Error::MissingRecord ? Error::MissingRecord : Error::DamagedFile;
+    const Result<Bytes> picture = rmCopyRecord(content);
+    if (!picture) return picture.error() == Error::MissingRecord ? Error::MissingRecord : Error::DamagedFile;
     BitmapExporter exporter(icon.file(), run.folder, titleGet(icon));
-    const PigError error = exporter.read(record->bytes());
+    const PigError error = exporter.read(*picture);
     if (failed(exporter.error_)) return exporter.error_;
     if (error != PigError::None) return Error::DamagedFile;
-    if (run.settings.link && exporter.exported() > 0) notBuilt("linking displays to exported pictures");
-    return Error::None;
+    if (!run.settings.link || exporter.exported() == 0) return Error::None;
+    return expLinkDisplay(icon, *picture, exporter.files());
 }
 
 /// A linked sound is a file already. A stored one becomes a WAVE file, and with linking the icon plays that
