@@ -60,6 +60,13 @@ TEST_F(KnowledgeObjects, TheWindowListsTheCategoriesAndPutsAnObjectIntoTheFlowli
     play("window Knowledge Objects\ndoubleclick " + std::to_string(place.left + 12) + ' ' +
          std::to_string(place.top + 8) + "\nflow");
     EXPECT_NE(play("flow").find("Calc Question"), std::string::npos) << play("flow");
+
+    // An object's picture dragged onto the map puts it in where it is let go.
+    const Window window = wndFindByType(windowTypeOf(DialogId::KnowledgeObjects));
+    const Point onMap = screenToClient(window, clientToScreen(wndFindByType(WindowType::Map), {30, 40}));
+    play("window Knowledge Objects\ndrag " + std::to_string(place.left + 18) + ' ' +
+         std::to_string(place.top + 40) + ' ' + std::to_string(onMap.x) + ' ' + std::to_string(onMap.y));
+    EXPECT_NE(play("flow").find("Calc Score"), std::string::npos) << play("flow");
 }
 
 TEST_F(KnowledgeObjects, NewProjectOffersTheNewFileCategoryUnlessTheAuthorSwitchedItOff) {

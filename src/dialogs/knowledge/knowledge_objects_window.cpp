@@ -2,8 +2,12 @@
 
 #include "dialogs/knowledge/ko_lists.h"
 #include "mapwin/map/mark_placement.h"
+#include "mapwin/palette/icon_drag.h"
 #include "mapwin/palette/knowledge_insert.h"
 #include "media/knowledge/ko_bank.h"
+#include "platform/controls/list.h"
+#include "platform/windows/keys.h"
+#include "platform/windows/message_queue.h"
 #include "platform/windows/placement.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_properties.h"
@@ -96,6 +100,26 @@ private:
     void onResize(Size, bool) override { keepPlace(dialog(), true); }
     void onMove(Point) override { keepPlace(dialog(), true); }
     void onClosing(int) override { keepPlace(dialog(), false); }
+
+    /// A press on an object's picture drags it: onto a map, it is put in where it is let go.
+    std::optional<Answer> onMessage(const Message& message) override {
+        if (message.id != Msg::ParentNotify || message.causeId() != Msg::LeftDown) return std::nullopt;
+        const Window list = dlgItem(dialog(), kObjectsItem);
+        if (!isWindowEnabled(list)) return std::nullopt;
+        const Point inList = mapWindowPoint(dialog(), list, message.point);
+        const std::optional<int> entry = listEntryAt(list, inList);
+        if (!clientRect(list).contains(inList) || !entry || !koListInPictureColumn(inList))
+            return std::nullopt;
+        dlgListSetCurSel(dialog(), kObjectsItem, *entry + 1);
+        showDescription();
+        // After the list has had its press, which would take the mouse back.
+        if (const KoEntry* dragged = selected()) {
+            postCall(Window(), [path = dragged->path, picture = koListPicture(*dragged)] {
+                if (isKeyDown(VirtualKey::LeftButton)) iconPaletteBeginModelDrag(path, picture);
+            });
+        }
+        return std::nullopt;
+    }
 
     int onEvent(const DlgEvent& event) override {
         if (event.code == DlgEventCode::DialogOpenedOrClosed) enableObjects();

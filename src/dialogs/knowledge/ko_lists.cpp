@@ -60,4 +60,12 @@ void koListDrawEntry(const DlgDrawing& drawing, bool enabled) {
              entry.name, {.alignY = AlignY::Center, .ellipsis = true});
 }
 
+bool koListInPictureColumn(Point inList) {
+    return inList.x >= kPictureLeft && inList.x < kPictureLeft + kPictureWidth;
+}
+
+Bitmap koListPicture(const KoEntry& entry) {
+    return glyphBitmap(mapIconTypePicture(entry.summary.firstType), koEntryLook(entry));
+}
+
 }  // namespace loom
