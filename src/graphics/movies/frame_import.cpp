@@ -53,7 +53,7 @@ public:
         if (info.bitCount != kFrameBits || info.width <= 0 || info.height == 0) return kWrongFrame;
         topDown_ = info.height < 0;
         info.height = std::abs(info.height);
-        if (!dibSuitsRle(info)) return kWrongFrame;
+        if (!dibSuitsRle(info) || dibRowsSize(info) > kLargestFrameBytes) return kWrongFrame;
         header_.frameHeader = info;
         frameSize_ = dibRowsSize(info);
         current_.assign(frameSize_, 0);

@@ -42,7 +42,9 @@ std::optional<FrameMoviePlayer> FrameMoviePlayer::open(const ChunkList& list,
     if (!stored) return std::nullopt;
     std::optional<FrameMovieHeader> header = FrameMovieHeader::decode(*stored);
     // Frames of other depths cannot be decoded; such a movie is refused as a whole.
-    if (!header || header->frames.empty() || !dibSuitsRle(header->frameHeader)) return std::nullopt;
+    if (!header || header->frames.empty() || !dibSuitsRle(header->frameHeader) ||
+        dibRowsSize(header->frameHeader) > kLargestFrameBytes)
+        return std::nullopt;
     FrameMovieProperty checked = property;
     checked.frameCount = std::clamp<int32_t>(checked.frameCount, 1, int32_t(header->frames.size()));
     return FrameMoviePlayer(list, checked, std::move(*header));

@@ -127,7 +127,9 @@ public:
         header_.width = record_.info.width;
         header_.height = std::abs(record_.info.height);
         header_.bitCount = record_.info.bitsPerPixel;
-        if (header_.bitCount != 8 || !dibSuitsRle(header_)) return false;
+        if (header_.bitCount != kFrameBits || !dibSuitsRle(header_) ||
+            dibRowsSize(header_) > kLargestFrameBytes)
+            return false;
         rows_.assign(dibRowsSize(header_), 0);
         clock_ = FrameClock(record_.framesPerSecond);
         return true;
