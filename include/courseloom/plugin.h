@@ -307,6 +307,7 @@ enum KovInk {
     KOV_INK_INVERSE = 4,
     KOV_INK_NOT_ERASE = 6,
     KOV_INK_MATTE = 8,
+    KOV_INK_ALPHA = 9,
     KOV_INK_TRANSPARENT_ALT = 36
 };
 
@@ -945,14 +946,18 @@ typedef struct KovSpriteEventMode {
 /* Where and how a sprite draws. Rectangles are top, left, bottom, right. */
 typedef struct KovSpriteDrawInfo {
     KovRect dest;
-    int32_t reserved1[2];
-    int32_t ink;
+    int32_t target; /* KOV_SPRITE_TARGET_SCREEN when it draws straight to the window, else 1 */
+    int32_t flags;  /* KOV_SPRITE_DRAW_ flags */
+    int32_t ink;    /* a KovInk */
     uint32_t foreground; /* red, green, blue bytes, then 1 */
     uint32_t background;
     int32_t reserved2;
     uint8_t reserved3;
     const KovRect* source;
 } KovSpriteDrawInfo;
+
+#define KOV_SPRITE_TARGET_BUFFER 1
+#define KOV_SPRITE_DRAW_ALWAYS 0x40
 
 /* What a sprite instance wants of the host. */
 #define KOV_SPRITE_WANTS_IDLE_DRAW 0x01

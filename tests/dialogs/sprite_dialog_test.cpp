@@ -46,7 +46,8 @@ TEST_F(SpriteDialog, ShowsTheTypeAndOffersWhatThePlugInCan) {
     dot() = {};
     play(std::string(kOpen) +
          "get #62\nexpect Probe Dot\nget #64\nexpect ProbeDot\nget #66\nexpect ProbeDot.z32\n"
-         "fieldstate Options...\nexpect enabled\npress About...\npress #2");
+         "fieldstate Options...\nexpect enabled\npress About...\npress Display\nget Mode\nexpect "
+         "Opaque\npress #2");
     EXPECT_EQ(dot().aboutRuns, 1);
     EXPECT_GE(dot().draws, 1);  // the thumbnail in the picture
 }

@@ -16,7 +16,9 @@
 #include "engine/tracking/live_expressions.h"
 #include "graphics/screen/presentation_screen.h"
 #include "platform/system/clock.h"
+#include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
+#include "storage/icons/selectors.h"
 
 namespace loom {
 namespace {
@@ -54,6 +56,21 @@ SpriteKey spriteKeyOf(uint32_t key) {
 }
 
 bool running() { return exRunIsActive() && !exIsPaused(); }
+
+/// The ink that a sprite is told for the icon's drawing mode; opaque and any other mode copy.
+int32_t inkOf(uint16_t mode) {
+    constexpr struct {
+        uint16_t mode;
+        int32_t ink;
+    } kInks[] = {{0, KOV_INK_MATTE},
+                 {1, KOV_INK_TRANSPARENT_ALT},
+                 {2, KOV_INK_ERASE},
+                 {3, KOV_INK_MERGE_PAINT},
+                 {7, KOV_INK_ALPHA}};
+    for (const auto& entry : kInks)
+        if (entry.mode == mode) return entry.ink;
+    return KOV_INK_COPY;
+}
 
 /// Byte 4 of the capabilities: without idle drawing or steps, the sprite takes no animation steps.
 constexpr uint8_t kNoStepsBit = 0x01;
@@ -156,6 +173,10 @@ public:
     KovSpriteDrawInfo drawInfo() const {
         KovSpriteDrawInfo info{};
         info.dest = {bounds().top, bounds().left, bounds().bottom, bounds().right};
+        info.target =
+            layers.has(ScreenLayer::Top) && toScreen() ? KOV_SPRITE_TARGET_SCREEN : KOV_SPRITE_TARGET_BUFFER;
+        info.flags = KOV_SPRITE_DRAW_ALWAYS;
+        info.ink = inkOf(iconGetSetting(icon_, sel::kSpriteDrawMode));
         info.foreground = givenColor(icon_, PropertyTag::SpriteForeground, kBlack);
         info.background = givenColor(icon_, PropertyTag::SpriteBackground, kWhite);
         return info;

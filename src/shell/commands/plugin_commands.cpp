@@ -38,6 +38,7 @@ void spriteInsertIcon(Command command) {
         iconCreate(file, IconType::Sprite,
                    freeTitle(file, type->displayName.empty() ? std::string(kUntitled) : type->displayName));
     if (!icon) return;
+    iconApplyNewDefaults(icon);
     if (failed(iconPropSetString(icon, PropertyTag::SpriteType, type->name))) {
         iconDelete(icon);
         return;

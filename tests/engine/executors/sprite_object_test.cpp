@@ -19,7 +19,9 @@
 #include "lang/code/source_text.h"
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
+#include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
+#include "storage/icons/selectors.h"
 #include "support/loopback_server.h"
 #include "support/presentation_test.h"
 
@@ -152,6 +154,19 @@ TEST_F(SpriteObjects, TheSpritePaintsItsDotIntoThePresentation) {
     EXPECT_EQ(colorAt({138, 70}), kBlue);
     EXPECT_EQ(colorAt({102, 52}), ground);  // inside the bounds, outside the dot
     EXPECT_EQ(colorAt({142, 70}), ground);
+    EXPECT_EQ(dot().lastTarget, KOV_SPRITE_TARGET_BUFFER);
+    EXPECT_EQ(dot().lastFlags, KOV_SPRITE_DRAW_ALWAYS);
+
+    // The icon's drawing mode reaches the sprite as an ink.
+    DisplayObject* object = exFindObject(icon);
+    ASSERT_TRUE(object);
+    for (const auto& [mode, ink] : {std::pair{4, KOV_INK_COPY}, std::pair{0, KOV_INK_MATTE},
+                                    std::pair{1, KOV_INK_TRANSPARENT_ALT}, std::pair{7, KOV_INK_ALPHA}}) {
+        iconSetSetting(icon, sel::kSpriteDrawMode, uint16_t(mode));
+        object->invalidate();
+        exUpdateScreen();
+        EXPECT_EQ(dot().lastInk, ink) << mode;
+    }
 }
 
 TEST_F(SpriteObjects, RightButtonAndMouseOverEventsFollowTheButtonAndWhereTheMouseIs) {

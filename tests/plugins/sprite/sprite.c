@@ -404,6 +404,9 @@ static KovResult spriteDraw(KovSpriteInstance* self, const KovSpriteDrawInfo* in
     (void)mode;
     spriteState.draws++;
     spriteState.lastDraw = info->dest;
+    spriteState.lastInk = info->ink;
+    spriteState.lastTarget = info->target;
+    spriteState.lastFlags = info->flags;
     sprite->lastDest = info->dest;
     paintDot(sprite->dot, context, &info->dest);
     return KOV_OK;

@@ -23,7 +23,10 @@ typedef struct SpriteState {
     int32_t hitTests;
     int32_t draws;
     KovRect lastDraw; /* top, left, bottom, right */
-    int32_t hosted;   /* the instance holds a host callback */
+    int32_t lastInk;  /* and the target and flags of that drawing */
+    int32_t lastTarget;
+    int32_t lastFlags;
+    int32_t hosted; /* the instance holds a host callback */
     int32_t lastCharacter;
     int32_t lastKeyCode;
     int32_t failMediaWrite; /* set by a test: writing media fails */
