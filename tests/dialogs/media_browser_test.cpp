@@ -76,6 +76,12 @@ TEST_F(MediaBrowser, ListsVerifiesAndSortsTheLinks) {
         order.push_back(dlgListText(browser(), kList, position));
     EXPECT_EQ(order, (std::vector<std::string>{"Beta", "Gamma", "Alpha"}));  // not found, then found
 
+    // Select All with the list focused takes every row; their folders and names differ.
+    play("press #13\nmenu Edit/Select All");
+    EXPECT_EQ(dlgListSelCount(browser(), kList), 3);
+    EXPECT_EQ(valueOf("text #6"), "*");
+    EXPECT_EQ(valueOf("text #7"), "*");
+
     // Two links of one icon are in a strict order, whichever way they are compared.
     const MediaRow first{.icon = iconTitled("Alpha"), .tag = PropertyTag::MediaFile};
     const MediaRow second{.icon = iconTitled("Alpha"), .tag = PropertyTag::MediaFile + 1};

@@ -11,6 +11,7 @@
 #include "core/time/timer_tasks.h"
 #include "dialogs/icon_row.h"
 #include "dialogs/media/media_browser_rows.h"
+#include "platform/system/clock.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -20,6 +21,7 @@
 #include "storage/references/back_references.h"
 #include "storage/references/reference_walk.h"
 #include "toolkit/controls/bitmap_button.h"
+#include "toolkit/controls/progress.h"
 #include "toolkit/dialog/dialog_handler.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_lists.h"
@@ -58,7 +60,9 @@ constexpr std::string_view kWildcard = "*";
 constexpr std::string_view kCaptionText = "External links listed for: ";
 constexpr std::string_view kFolderSeparators = "/:\\";
 constexpr char kFolderSeparator = '\\';
-constexpr char kExpressionMark = '=';
+constexpr uint64_t kProgressAfterMs = 3000;
+constexpr std::string_view kSortingText = "Sorting by link";
+constexpr std::string_view kVerifyingText = "Verifying links to external media files";
 
 std::string_view stateText(LinkState state) {
     switch (state) {
@@ -162,6 +166,21 @@ private:
         }
     }
 
+    /// With the list focused, Select All takes every row; the edits serve themselves.
+    DlgEditMenuState editMenuState() override {
+        if (dlgFocusItemId(dialog()) != kListItem) return DlgHandler::editMenuState();
+        DlgEditMenuState state;
+        state.allow(EditAction::SelectAll, !rows_.empty());
+        return state;
+    }
+
+    void onEditCommand(EditAction action) override {
+        if (dlgFocusItemId(dialog()) != kListItem) return DlgHandler::onEditCommand(action);
+        if (action != EditAction::SelectAll) return;
+        dlgListSelectAll(dialog(), kListItem);
+        fillFields();
+    }
+
     // ---- The list
 
     Rect column(MediaColumn heading, const Rect& row) const {
@@ -174,11 +193,7 @@ private:
         const std::vector<size_t> selected = selectedRows();
         std::vector<size_t> order(rows_.size());
         for (size_t n = 0; n < order.size(); ++n) order[n] = n;
-        if (MediaColumn(sortKey_ & ~kDescending) == MediaColumn::Link) {
-            for (MediaRow& row : rows_) {
-                if (row.state == LinkState::Unverified) row.state = mediaRowVerify(row, timeoutMs_);
-            }
-        }
+        if (MediaColumn(sortKey_ & ~kDescending) == MediaColumn::Link && !verifyAll()) return;
         std::ranges::sort(
             order, [this](size_t a, size_t b) { return mediaRowCompare(rows_[a], rows_[b], sortKey_) < 0; });
         dlgListReset(dialog(), kListItem);
@@ -189,6 +204,30 @@ private:
                 dlgListSetSel(dialog(), kListItem, position, true);
         }
         nextToVerify_ = 0;
+    }
+
+    /// Before sorting by link. After 3 seconds a progress dialog shows, whose Cancel stops the sort.
+    bool verifyAll() {
+        const uint64_t start = tickCount64();
+        bool showing = false;
+        for (size_t index = 0; index < rows_.size(); ++index) {
+            MediaRow& row = rows_[index];
+            if (row.state != LinkState::Unverified) continue;
+            if (!showing && tickCount64() - start > kProgressAfterMs) {
+                showing = thermOpen(kSortingText, 0, int(rows_.size()));
+                thermSetText(kVerifyingText);
+                thermSetPos(int(index));
+            }
+            row.state = mediaRowVerify(row, timeoutMs_);
+            if (!showing) continue;
+            thermAdvance();
+            if (thermPump()) {
+                thermClose();
+                return false;
+            }
+        }
+        if (showing) thermClose();
+        return true;
     }
 
     std::vector<size_t> selectedRows() const {
