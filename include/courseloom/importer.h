@@ -108,10 +108,14 @@ typedef struct ImportContext ImportContext;
 typedef intptr_t (*ImporterCallback)(ImportContext* context, uint16_t operation, intptr_t a,
                                      intptr_t b) COURSELOOM_IMPORTER_NOTHROW;
 
-/* Made by the host for one ImportFile call. A module may use only the callback; the rest is the host's. */
+/* Made by the host for one ImportFile call. A module may use the callback and set bracesAreExpressions;
+ * the rest is the host's. */
 struct ImportContext {
     ImporterCallback callback;
     void* host;
+    /* 0, as the host made it: IMPORTER_PACK escapes the text's braces, so that they stay characters. A
+     * module whose braces are meant as embedded expressions sets it to 1. */
+    int32_t bracesAreExpressions;
 };
 
 /* Filled by ImportFile: a picture as the bytes of a file in a format the host reads (BMP, PNG, ...), in a

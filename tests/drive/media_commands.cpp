@@ -91,6 +91,29 @@ void writeDriverMovie(Call& call) {
     call.value = std::filesystem::absolute(path).string();
 }
 
+void writeBytes(Call& call, const std::string& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    call.value = std::filesystem::absolute(path).string();
+}
+
+/// "PATH TEXT": the text as it stands, as a document to import.
+void writeDocument(Call& call) {
+    const size_t space = call.argument.find(' ');
+    if (space == std::string::npos) throw Failure{"usage", "document PATH TEXT"};
+    writeBytes(call, call.argument.substr(0, space), std::string_view(call.argument).substr(space + 1));
+}
+
+/// "PATH COUNT": a plain text of that many letters and no line feeds.
+void writeLongText(Call& call) {
+    std::istringstream in(call.argument);
+    std::string path;
+    size_t count = 0;
+    if (!(in >> path >> count)) throw Failure{"usage", "longtext PATH COUNT"};
+    std::string text(count, ' ');
+    for (size_t n = 0; n < count; ++n) text[n] = n % 6 == 5 ? ' ' : char('a' + n % 26);
+    writeBytes(call, path, text);
+}
+
 }  // namespace
 
 void addMediaCommands(CommandTable& table) {
@@ -102,6 +125,8 @@ void addMediaCommands(CommandTable& table) {
         writeBitmapFrames};
     table["movie"] = {"PATH FRAMES: writes a WebM movie whose frames each have one colour", writeDriverMovie};
     table["flic"] = {"PATH FRAMES [PALETTE-CHANGE]: writes an FLC animation of such frames", writeFlic};
+    table["document"] = {"PATH TEXT: writes the text as a file; VALUE is its full path", writeDocument};
+    table["longtext"] = {"PATH COUNT: writes a plain text of that many characters", writeLongText};
     table["sound"] = {"PATH RATE CHANNELS FRAMES: writes a 16-bit WAV; VALUE is its full path", writeSound};
 }
 

@@ -179,7 +179,12 @@ struct HostContext {
 intptr_t hostCallback(ImportContext* context, uint16_t operation, intptr_t a, intptr_t b) noexcept {
     HostContext& host = *static_cast<HostContext*>(context->host);
     if (!state.textSink) return operation == IMPORTER_IMPORT_FILE ? IMPORTER_READ_FAILED : 0;
-    return state.textSink->operate(host.target, operation, a, b, host.placed);
+    return state.textSink->operate({.target = host.target,
+                                    .operation = operation,
+                                    .a = a,
+                                    .b = b,
+                                    .bracesAreExpressions = context->bracesAreExpressions != 0},
+                                   host.placed);
 }
 
 bool alwaysReported(int32_t result) {
@@ -197,11 +202,13 @@ ImportAnswer impImportFile(const ImporterList& list, const FileRef& file, Import
             alertShow(Alert::ImportFailed, ImportFailedMessage::NoImporter, displayName);
         return {.result = IMPORTER_NO_IMPORTER};
     }
-    HostContext host{.context = {.callback = hostCallback, .host = nullptr}, .target = request.target};
+    HostContext host{.context = {.callback = hostCallback, .host = nullptr, .bracesAreExpressions = 0},
+                     .target = request.target};
     host.context.host = &host;
     const std::optional<std::string> hostPath = pathToHost(fileRefGetAbsolutePath(file));
     if (!hostPath) return {.result = IMPORTER_OPEN_FAILED};
     const int32_t result = module->entries.importFile(hostPath->c_str(), &output, &host.context);
+    if (state.textSink) state.textSink->finish();
     if (alwaysReported(result) || (result == IMPORTER_READ_FAILED && request.reportFailures))
         alertShow(Alert::ImportFailed, result, displayName);
     return {.result = result, .placed = host.placed};

@@ -87,11 +87,21 @@ bool impExtensionMatches(const FileRef& file, std::string_view patterns);
 
 /// What the module's callback operations do with the text being imported. The text import of display icons
 /// fills it in; without one, a module can open no text and a whole file cannot be placed.
+struct TextSinkCall {
+    IconId target;
+    uint16_t operation = 0;  ///< Of `ImporterTextOperation`.
+    intptr_t a = 0;
+    intptr_t b = 0;
+    bool bracesAreExpressions = false;
+};
+
 class ImportTextSink {
 public:
     virtual ~ImportTextSink() = default;
-    /// One operation of `ImporterTextOperation` on the target icon's text.
-    virtual intptr_t operate(IconId target, uint16_t operation, intptr_t a, intptr_t b, bool& placed) = 0;
+    /// One operation on the target icon's text. `placed` is set once the host has imported the whole file.
+    virtual intptr_t operate(const TextSinkCall& call, bool& placed) = 0;
+    /// After the module has returned: what it left open goes.
+    virtual void finish() {}
 };
 
 /// Installed by the text import at start-up; null removes it.

@@ -5,6 +5,7 @@
 #include "core/files/fs_file.h"
 #include "dialogs/import/import_dialog.h"
 #include "dialogs/import/movie_import.h"
+#include "dialogs/import/text_import.h"
 #include "displayedit/commands/edit_commands.h"
 #include "displayedit/objects/edited_list.h"
 #include "displayedit/session/display_storing.h"
@@ -106,11 +107,49 @@ Error importMovie(const FileRef& file) {
     return error;
 }
 
+Error textImportError(TextImportResult result) {
+    switch (result) {
+    case TextImportResult::Done: return Error::None;
+    case TextImportResult::Cancelled: return Error::SaveCancelled;
+    case TextImportResult::NoMemory: return Error::OutOfMemory;
+    case TextImportResult::Empty: return Error::BadData;
+    case TextImportResult::ReadFailed: return Error::ReadFault;
+    case TextImportResult::BadExpression: return Error::BadEmbeddedExpression;
+    default: return Error::LibraryNotFound;
+    }
+}
+
+/// A text comes in through the importer module that takes its extension, which hands it back to the text
+/// import. Its alerts have been shown.
+Error textThroughModule(const FileRef& file, const TextImportRequest& request) {
+    textImportSetPlacement(request);
+    ImportOutput output = {};
+    const ImportAnswer answer =
+        impImportFile(impLoadImporters(ImporterPurpose::Still), file, output, {.target = request.target});
+    impFreeOutput(output);
+    if (answer.result == IMPORTER_OK && !answer.placed) return Error::UnsupportedFormat;
+    return textImportError(TextImportResult(answer.result));
+}
+
+/// The first page goes into the display being edited, or into a new Display icon titled after the file.
+Error importText(const FileRef& file, ImportTarget target) {
+    if (target == ImportTarget::EditedDisplay)
+        return textThroughModule(file, {.target = dispEditCurrentIcon(), .ask = true});
+    const IconId icon = mapInsertIconAtPasteHand({.type = IconType::Display, .askResponseType = false}).icon;
+    if (!icon) return Error::LibraryNotFound;
+    static_cast<void>(titleSet(icon, fileRefGetName(file)));
+    titleRefreshWindows(icon);
+    const Error error =
+        textThroughModule(file, {.target = icon, .ask = true, .at = presentationCentre(), .centred = true});
+    if (failed(error)) mapDeleteIcon(icon);
+    return error;
+}
+
 Error importFile(const FileRef& file, ImportKinds accepted, ImportTarget target, bool link) {
     switch (impClassifyFile(accepted, file)) {
     case ImportKind::Image: return importPicture(file, target, link);
-    case ImportKind::Text:
-    case ImportKind::Metafile: notBuilt("importing texts"); return Error::UnsupportedFormat;
+    case ImportKind::Text: return importText(file, target);
+    case ImportKind::Metafile: notBuilt("importing metafiles"); return Error::UnsupportedFormat;
     case ImportKind::Sound:
         return target == ImportTarget::PasteHand ? importSound(file) : Error::UnsupportedFormat;
     case ImportKind::Movie:
@@ -136,9 +175,15 @@ void runImport(ImportKinds accepted, ImportTarget target) {
 
 }  // namespace
 
-void importCommandStartUp() { mediaImportHooks().movieIntoIcon = movieIntoIcon; }
+void importCommandStartUp() {
+    mediaImportHooks().movieIntoIcon = movieIntoIcon;
+    textImportStartUp();
+}
 
-void importCommandShutDown() { mediaImportHooks() = {}; }
+void importCommandShutDown() {
+    textImportShutDown();
+    mediaImportHooks() = {};
+}
 
 void importCommand(const CommandCall& call) {
     if (call.now.inLibrary()) return notAvailable(call);

@@ -70,6 +70,13 @@ inline constexpr IconField<PackRuntime> kPackRuntime{0x2080003};
 /// Type byte 8, bit 6. kxPackMediaInternal.
 inline constexpr IconFlag kPackMediaInternally{0x2080640};
 
+// ---- Importing texts
+
+/// Type byte 8, bit 2: imported texts scroll.
+inline constexpr IconFlag kTextImportScrolls{0x2080204};
+/// Type byte 8, bit 3: a hard page break of an imported text starts no new display icon.
+inline constexpr IconFlag kTextImportIgnoresBreaks{0x2080308};
+
 // ---- Navigation and searching
 
 /// Type byte 1, bits 0-1.

@@ -140,9 +140,9 @@ TEST(ImporterModules, APictureThatAModuleHandsBackComesFromTheHostsAllocator) {
 /// Places what it is handed and notes the path.
 class PlacingSink : public ImportTextSink {
 public:
-    intptr_t operate(IconId, uint16_t operation, intptr_t a, intptr_t, bool& placed) override {
-        if (operation != IMPORTER_IMPORT_FILE) return 0;
-        path = reinterpret_cast<const char*>(a);
+    intptr_t operate(const TextSinkCall& call, bool& placed) override {
+        if (call.operation != IMPORTER_IMPORT_FILE) return 0;
+        path = reinterpret_cast<const char*>(call.a);
         placed = true;
         return IMPORTER_OK;
     }

@@ -1,0 +1,40 @@
+#pragma once
+
+// The text that an importer module builds through the host's text operations: one text object at a time,
+// made in the target icon's file, with the temporary styles and packed pieces that the module asked for.
+
+#include <map>
+
+#include "media/import/importer_modules.h"
+#include "platform/base/bytes.h"
+#include "text/object/text_object.h"
+#include "text/styles/text_style.h"
+
+namespace loom {
+
+class ModuleText {
+public:
+    /// Every operation but opening and importing a file answers 0 while no text is open; unknown ones 1.
+    intptr_t operate(const TextSinkCall& call);
+    /// Closes the text and frees what was handed out.
+    void reset();
+
+    TextObject* text() { return text_.get(); }
+
+private:
+    intptr_t open(IconId target);
+    intptr_t insert(intptr_t count, const char* characters);
+    intptr_t setFont(const ImporterFont& font);
+    intptr_t measure(ImporterMeasure& record);
+    intptr_t makeTemporaryStyle(intptr_t kind, int16_t* number);
+    intptr_t setRect(const int32_t* rect);
+    intptr_t pack(ImporterPack& record, bool bracesAreExpressions);
+    intptr_t pageEnd(intptr_t position, int16_t* end);
+
+    OwnedText text_;
+    std::map<int16_t, TextStyle> styles_;
+    int16_t lastStyle_ = 0;
+    std::vector<Bytes> packed_;  ///< Handed to the module, which may read them until it returns.
+};
+
+}  // namespace loom
