@@ -128,6 +128,9 @@ Error textThroughModule(const FileRef& file, const TextImportRequest& request) {
         impImportFile(impLoadImporters(ImporterPurpose::Still), file, output, {.target = request.target});
     impFreeOutput(output);
     if (answer.result == IMPORTER_OK && !answer.placed) return Error::UnsupportedFormat;
+    // These the module's alert has told already.
+    if (answer.result == IMPORTER_WRONG_CONTENTS || answer.result == IMPORTER_OUT_OF_MEMORY)
+        return Error::SaveCancelled;
     return textImportError(TextImportResult(answer.result));
 }
 
