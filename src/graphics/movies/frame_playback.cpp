@@ -113,11 +113,17 @@ const Bitmap& FrameMoviePlayer::frameBitmap() {
     return bitmap_;
 }
 
-Bitmap FrameMoviePlayer::maskBitmap(const Drawing& drawing) const {
-    if (drawing.mode == MovieMode::Matted)
-        return dibToMaskBitmap(DibView{{header_.frameHeader, matteColors()}, matte_}, kBlack);
-    return dibToMaskBitmap(DibView{{header_.frameHeader, header_.palettes[palette_]}, rows_},
-                           drawing.blackTransparent ? kBlack : kWhite);
+const Bitmap& FrameMoviePlayer::maskBitmap(const Drawing& drawing) {
+    const bool kept = maskFrame_ == held_ && maskDrawing_.mode == drawing.mode &&
+                      maskDrawing_.blackTransparent == drawing.blackTransparent && mask_;
+    if (kept) return mask_;
+    mask_ = drawing.mode == MovieMode::Matted
+                ? dibToMaskBitmap(DibView{{header_.frameHeader, matteColors()}, matte_}, kBlack)
+                : dibToMaskBitmap(DibView{{header_.frameHeader, header_.palettes[palette_]}, rows_},
+                                  drawing.blackTransparent ? kBlack : kWhite);
+    maskFrame_ = held_;
+    maskDrawing_ = drawing;
+    return mask_;
 }
 
 void FrameMoviePlayer::draw(Dc dc, Point at, const Drawing& drawing) {
@@ -135,7 +141,7 @@ void FrameMoviePlayer::draw(Dc dc, const Rect& to, const Drawing& drawing) {
     }
     // The mask clears the opaque part to the transparent colour's opposite, and the frame is laid into it;
     // the context's own colours are put back afterwards.
-    const Bitmap mask = maskBitmap(drawing);
+    const Bitmap& mask = maskBitmap(drawing);
     const DcSaver saved(dc);
     setTextColor(dc, drawing.blackTransparent ? kWhite : kBlack);
     setBackgroundColor(dc, drawing.blackTransparent ? kBlack : kWhite);

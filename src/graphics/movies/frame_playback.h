@@ -58,7 +58,7 @@ private:
     int32_t rangeStart(int32_t frame) const;
     bool decodeOne(int32_t frame);
     bool apply(const FramePlace& place, bool coded, Bytes& rows);
-    Bitmap maskBitmap(const Drawing& drawing) const;
+    const Bitmap& maskBitmap(const Drawing& drawing);
 
     ChunkList list_;
     FrameMovieProperty property_;
@@ -70,6 +70,9 @@ private:
     Rect changed_;
     Bitmap bitmap_;
     int32_t bitmapFrame_ = -1;
+    Bitmap mask_;
+    int32_t maskFrame_ = -1;
+    Drawing maskDrawing_;
     /// The chunk read last, which the next frames most likely share.
     size_t loadedChunk_ = 0;
     Bytes loaded_;
