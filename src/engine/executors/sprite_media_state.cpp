@@ -30,7 +30,8 @@ public:
         ByteWriter media;
         for (SpriteAssetNode* node : spriteTableNodes()) {
             table.i16(int16_t(node->icon().number())).i32(int32_t(media.size()));
-            if (node->asset() && node->loadMedia() == KOV_OK)
+            // Media that are not loaded are unchanged, and come back from where they are kept.
+            if (node->asset() && node->mediaLoaded())
                 media.bytes(kovSaveAssetMedia(node->asset()).value_or(Bytes()));
         }
         // The last entry holds where the block ends.
