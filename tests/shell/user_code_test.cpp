@@ -170,6 +170,12 @@ TEST_F(UserCode, ALibrarysObjectDrawsAnswersHitsAndMakesRequests) {
     // A command of the library's own repaints it in another colour.
     EXPECT_EQ(valueOf("eval CommandObject(" + box + ", 100, 65280)"), "7");
     EXPECT_EQ(valueOf("wait 50\n" + window + "pixel 30 50"), "00FF00");
+    // Data up to 1024 bytes, an entry by its ordinal, and no name; a missing entry and more data refused.
+    const std::string placing = "eval PlaceWith(\"" + drawing + "\", ";
+    EXPECT_GT(std::stoi(valueOf(placing + "\"@1\", 1024, 0)")), 0);
+    EXPECT_EQ(valueOf(placing + "\"object_entry\", 1025, 1)"), "-3");
+    EXPECT_EQ(valueOf(placing + "\"missing\", 4, 1)"), "-1");
+    EXPECT_EQ(valueOf(placing + "\"@2\", 4, 1)"), "-1");
     // An object that is not there answers the second value.
     EXPECT_EQ(valueOf("eval CommandObject(12345, 100, 3)"), "3");
     const Result<SavedObjects> saved = exSaveObjects();

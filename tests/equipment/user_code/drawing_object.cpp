@@ -2,6 +2,7 @@
 // object fills its bounds with a colour from its data, is hit only in its left half, counts presses, and
 // keeps its colour with a saved run.
 
+#include <cstddef>
 #include <cstring>
 #include <initializer_list>
 
@@ -69,6 +70,16 @@ int32_t place(const char* library, int32_t left, int32_t top, int32_t right, int
     return int32_t(courseloom_request(COURSELOOM_CREATE_OBJECT, 0, &request));
 }
 
+/// What a request answers for an entry and an amount of data, without a name when `named` is 0.
+int32_t place_with(const char* library, const char* entry, int32_t dataSize, int32_t named) {
+    static uint8_t data[2048] = {0xFF, 0xFF};
+    CourseloomObjectRequest request{
+        sizeof request,     library, entry, 0, 0, 10, 10, COURSELOOM_MIDDLE_LAYER, data,
+        uint32_t(dataSize), "Named"};
+    if (named == 0) request.size = uint32_t(offsetof(CourseloomObjectRequest, name));
+    return int32_t(courseloom_request(COURSELOOM_CREATE_OBJECT, 0, &request));
+}
+
 int32_t command(int32_t object, int32_t code, int32_t value) {
     CourseloomCommandRequest request{object, 0, value};
     return int32_t(courseloom_request(COURSELOOM_COMMAND_OBJECT, code, &request));
@@ -128,8 +139,11 @@ const CourseloomUserFunction functions[] = {
     {"EvaluateText", "evaluate", nullptr, "S", "S", "Evaluates an expression"},
     {"SetVar", "set_variable", nullptr, "L", "SL", "Sets a variable"},
     {"GetVar", "get_variable", nullptr, "L", "S", "Reads a variable"},
+    {"PlaceWith", "place_with", nullptr, "L", "SSLL", "Places a box with an entry and data"},
 };
 
-extern const CourseloomUserCode courseloom_user_code = {COURSELOOM_USER_CODE_VERSION, 8, functions, 0,
-                                                        nullptr};
+void* const ordinals[] = {reinterpret_cast<void*>(object_entry)};
+
+extern const CourseloomUserCode courseloom_user_code = {COURSELOOM_USER_CODE_VERSION, 9, functions, 1,
+                                                        ordinals};
 }
