@@ -100,6 +100,14 @@ TEST_F(Printing, ThePropertiesOfTheSelectedIconsArePrintedInTheWordsOfTheirDialo
     for (const std::string line : {"Key Press", "Show Countdown", "Sum"})
         EXPECT_EQ(text.find(line), std::string::npos) << line << " in\n" << text;
 
+    // A Sound icon's count prints only while it plays a fixed number of times.
+    play("build\n sound Beep plays=until count=4 stopwhen=1\n.");
+    play("selecticon Beep\nmenu File/Print...\npress The properties of the selected icons\npress Print...");
+    const std::string sound = pdfText(pdf());
+    EXPECT_NE(sound.find("Properties: Sound Icon: Beep"), std::string::npos) << sound;
+    EXPECT_NE(sound.find("Until True"), std::string::npos) << sound;
+    EXPECT_EQ(sound.find("4"), std::string::npos) << sound;
+
     // Every kind of icon has its heading.
     play(
         "build\n display Sky\n interaction Ask\n  map Yes\n erase Wipe\n motion Move\n navigate Go\n"

@@ -87,6 +87,14 @@ public:
               item::check(kWaitPreviousItem, sel::kSoundWaitPrevious),
           }) {}
 
+    /// The count prints only for a fixed number of plays, the condition only for playing until true.
+    bool printsItem(IconId icon, const DlgItemDesc& item) const override {
+        const SoundPlay mode = iconGetInfo(icon, sel::kSoundPlay);
+        if (item.control == kTimesItem) return mode == SoundPlay::FixedNumberOfTimes;
+        if (item.control == kUntilItem) return mode == SoundPlay::UntilTrue;
+        return true;
+    }
+
 private:
     bool onFill() override {
         if (!iconPropHas(icon(), PropertyTag::DataRecords) && !iconHasMediaLink(icon()))

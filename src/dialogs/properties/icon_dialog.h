@@ -20,6 +20,9 @@ public:
     explicit IconDialog(DlgItems items = {}) : items_(std::move(items)) {}
 
     ItemTable& items() { return items_; }
+    /// Whether printing the icon's properties gives the item a line; a field that the icon's settings hide
+    /// is left out.
+    virtual bool printsItem(IconId, const DlgItemDesc&) const { return true; }
 
     template <class T>
     T setting(IconField<T> field) const {

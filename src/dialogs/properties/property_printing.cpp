@@ -107,7 +107,7 @@ void printOne(IconId icon) {
     std::map<int, ControlWords> words;
     collectWords(*layout, words);
     for (const DlgItemDesc& item : properties->items().entries()) {
-        if (item.kind == DlgItemKind::Title) continue;
+        if (item.kind == DlgItemKind::Title || !properties->printsItem(icon, item)) continue;
         printItem(icon, item, words[item.control]);
     }
 }
