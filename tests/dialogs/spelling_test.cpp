@@ -1,15 +1,25 @@
 #include "core/settings/settings.h"
+#include "dialogs/calculation/calc_window.h"
 #include "dialogs/spelling/spelling_engine.h"
 #include "dialogs/spelling/spelling_search.h"
+#include "displayedit/typing/text_in_edit.h"
+#include "mapwin/library/library_editor.h"
+#include "mapwin/library/library_files.h"
 #include "mapwin/map/title_editor.h"
 #include "mapwin/map_test.h"
 #include "platform/controls/edit.h"
+#include "platform/system/machine.h"
+#include "platform/system/paths.h"
 #include "platform/windows/focus.h"
 #include "storage/icons/icon_aux.h"
 #include "storage/icons/icon_titles.h"
+#include "storage/libraries/link_resolve.h"
 #include "text/search/display_texts.h"
+#include "toolkit/commands/edit_op.h"
+#include "toolkit/dialog/calculation_windows.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/windows/child_windows.h"
+#include "toolkit/windows/registry.h"
 
 namespace loom {
 namespace {
@@ -132,11 +142,15 @@ TEST_F(Spelling, TheToolboxDisplayAndHighlightedTextAreCheckedAlone) {
         "key Left\nkey Left\nkey Left\nkey Left\nkey Left\nkey Left\nkey Left\nkey Left\n"
         "key Shift+Left\nkey Shift+Left\nkey Shift+Left\nkey Shift+Left");
     EXPECT_EQ(offered("Highlighted Text", 1), (Values{"boxes off", "wrld", complete}));
+    // The text is in edit again, with its selection.
+    ASSERT_TRUE(tbGetEditText());
+    EXPECT_EQ(tbGetEditText()->selection, (TextRange{5, 9}));
 
-    // Texts selected as objects are checked whole, and only they.
-    play("edit Page\ntool Text\nclick 40 160\ntype Zorqx\ntool Pointer\nclick 45 45");
+    // Texts selected as objects are checked whole, and only they, and stay selected.
+    play("tool Pointer\ntool Text\nclick 40 160\ntype Zorqx\ntool Pointer\nclick 45 45");
     ASSERT_EQ(valueOf("objects").substr(0, 6), "*text ");
     EXPECT_EQ(offered("Highlighted Text", 3), (Values{"boxes off", "Tast", "wrld", "recieve", complete}));
+    EXPECT_EQ(valueOf("objects").substr(0, 6), "*text ");
 
     // The Toolbox's icon alone.
     play("edit Page");
@@ -146,6 +160,69 @@ TEST_F(Spelling, TheToolboxDisplayAndHighlightedTextAreCheckedAlone) {
         "press Cancel");
     EXPECT_EQ(offered("ToolBox Display", 4),
               (Values{"boxes on", "Tast", "wrld", "recieve", "Zorqx", complete}));
+}
+
+TEST_F(Spelling, TheAuthorIsPutBackInTheEditorThatHadTheFocusWithItsSelection) {
+    const std::string complete = "alert Spell check Complete !";
+    const EditRange selection{5, 9};
+    // The check of the whole file shows a word elsewhere first, in a title of its own.
+    play("insert calc Sum\ninsert wait Helo\ninsert wait Good Wrld day");
+    const Window map = wndTopChild();
+
+    // A title being edited in the map.
+    mapBeginTitleEdit(icon("Good Wrld day"));
+    setEditSelection(mapTitleEditControl(), selection);
+    EXPECT_EQ(check("text #7\npress Ignore\ntext #7\npress Ignore"), (Values{"Helo", "Wrld", complete}));
+    ASSERT_TRUE(mapTitleEditControl());
+    EXPECT_EQ(mapTitleEditIcon(), icon("Good Wrld day"));
+    EXPECT_EQ(editSelection(mapTitleEditControl()), selection);
+    ASSERT_TRUE(mapEndTitleEdits());
+
+    // A title being edited in a library window, whose words a check of the library offers.
+    const LibraryIndex library = libNewCommand();
+    ASSERT_TRUE(editOpPerform(
+        {.code = EditOpCode::AddToLibrary, .window = fileRecord(library)->window, .icon = icon("Sum")}));
+    const IconId shared = libLinkedIcon(icon("Sum"));
+    ASSERT_TRUE(editOpPerform({.code = EditOpCode::Rename, .icon = shared, .text = "Helo Wrld"}));
+    (void)map;
+    wndBringToFront(fileRecord(library)->window);
+    libWindowSelectIcon(shared, LibraryField::Title);
+    setEditSelection(libWindowEditControl(), selection);
+    EXPECT_EQ(check("text #7\npress Ignore\ntext #7\npress Ignore"), (Values{"Helo", "Wrld", complete}));
+    ASSERT_TRUE(libWindowEditControl());
+    EXPECT_EQ(libWindowEditIcon(), shared);
+    EXPECT_EQ(editSelection(libWindowEditControl()), selection);
+    // Only its selection, when that is what is checked.
+    const std::string inLibrary = play(
+        "menu Zorbs/Spelling...\nset Check = Highlighted Text\npress Start Checking\ntext #7\npress Ignore");
+    EXPECT_NE(inLibrary.find("ok Wrld\nalert " + complete.substr(6)), std::string::npos) << inLibrary;
+    restartApplication();
+}
+
+TEST_F(Spelling, TheHighlightedTextOfAScriptIsCheckedAloneAndStaysHighlighted) {
+    // The enhanced editor does not tell its selection; the plain edit does.
+    const std::string lacking =
+        pathFromHost(*pathToHost(moduleFolder(ModuleFolder::Modules)) + "/../equipment/calc_editor_lacking/");
+    setModuleFolderForTesting(ModuleFolder::Modules, lacking);
+    restartApplication();
+    setModuleFolderForTesting(ModuleFolder::Modules, {});
+    const std::string complete = "alert Spell check Complete !";
+    play("insert wait Tast\ninsert calc Sum");
+    ASSERT_TRUE(mapEndTitleEdits());
+    const Window map = wndTopChild();
+    // Its window lies behind the map, from where the check starts.
+    windOpen(WindowType::Calculation, icon("Sum").bits());
+    ASSERT_TRUE(calcWindowSetText(icon("Sum"), "x := 1 -- a Wrld Helo"));
+    ASSERT_TRUE(calcWindowSelect(icon("Sum"), {12, 16}));
+    wndBringToFront(map);
+    const std::string checked = play(
+        "menu Zorbs/Spelling...\nset Check = Highlighted Text\npress Start Checking\ntext #7\npress Ignore");
+    EXPECT_NE(checked.find("ok Wrld\nok\nalert " + complete.substr(6)), std::string::npos) << checked;
+    EXPECT_EQ(wndTopChild(), map);
+    EXPECT_EQ(calcWindowSelection(icon("Sum")), (EditRange{12, 16}));
+    commands["applycalculations"].play = [](drive::Call&) { (void)applyCalculationWindows(); };
+    play("answer No\napplycalculations");
+    restartApplication();
 }
 
 TEST_F(Spelling, AnAccentedWordIsCheckedWhole) {

@@ -1,9 +1,11 @@
 #include "dialogs/find/find_scope.h"
 
 #include "core/text/strings.h"
+#include "dialogs/calculation/calc_window.h"
 #include "displayedit/objects/edited_list.h"
 #include "displayedit/session/session.h"
 #include "displayedit/typing/text_in_edit.h"
+#include "mapwin/library/library_editor.h"
 #include "mapwin/map/map_windows.h"
 #include "mapwin/map/marks.h"
 #include "mapwin/map/selection.h"
@@ -70,12 +72,21 @@ std::optional<FindHighlight> toolboxHighlight(IconId icon) {
     return FindHighlight{icon, std::move(within)};
 }
 
-std::optional<FindHighlight> titleHighlight() {
-    const Window editor = mapTitleEditControl();
-    const EditRange selection = editor ? editSelection(editor) : EditRange();
-    if (selection.empty()) return std::nullopt;
-    return FindHighlight{mapTitleEditIcon(),
-                         {FindPlace::Title, {0}, TextRange{selection.start, selection.end}}};
+std::optional<FindHighlight> rangeIn(IconId icon, FindPlace place, EditRange selection) {
+    if (!icon || selection.empty()) return std::nullopt;
+    return FindHighlight{icon, {place, {0}, TextRange{selection.start, selection.end}}};
+}
+
+/// A selection in a title being edited in a map or a library window, or in the frontmost calculation window.
+std::optional<FindHighlight> editorHighlight() {
+    if (const Window editor = mapTitleEditControl())
+        return rangeIn(mapTitleEditIcon(), FindPlace::Title, editSelection(editor));
+    if (const Window editor = libWindowEditControl(); editor && libWindowEditField() == LibraryField::Title)
+        return rangeIn(libWindowEditIcon(), FindPlace::Title, editSelection(editor));
+    const Window calculation = wndFindByType(WindowType::Calculation);
+    if (!calculation) return std::nullopt;
+    const IconId icon(wndIdOf(calculation));
+    return rangeIn(icon, FindPlace::Calculation, calcWindowSelection(icon).value_or(EditRange()));
 }
 
 }  // namespace
@@ -83,7 +94,7 @@ std::optional<FindHighlight> titleHighlight() {
 FindOrigin FindOrigin::now() {
     const IconId map = mapIconOfWindow(wndTopDocumentWindow());
     const IconId edited = dispEditCurrentIcon();
-    return {map, edited, mapSelectedIn(map), edited ? toolboxHighlight(edited) : titleHighlight()};
+    return {map, edited, mapSelectedIn(map), edited ? toolboxHighlight(edited) : editorHighlight()};
 }
 
 IconId FindOrigin::library() const {

@@ -6,19 +6,15 @@
 #include "core/files/fs_file.h"
 #include "core/files/fs_paths.h"
 #include "core/text/strings.h"
+#include "dialogs/spelling/return_place.h"
 #include "dialogs/spelling/spelling_engine.h"
 #include "dialogs/spelling/spelling_search.h"
-#include "engine/presentation/presentation_window.h"
-#include "mapwin/map/map_windows.h"
-#include "mapwin/map/selection.h"
 #include "mapwin/map/title_editor.h"
 #include "platform/system/paths.h"
 #include "platform/system/process.h"
-#include "storage/icons/icon_tree.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_lists.h"
 #include "toolkit/dialog/dialogs.h"
-#include "toolkit/windows/child_windows.h"
 #include "toolkit/windows/registry.h"
 
 namespace loom {
@@ -57,34 +53,12 @@ constexpr PlaceControls kPlaces[] = {{FindPlace::Title, kTitlesCheck},
                                      {FindPlace::Display, kDisplayCheck},
                                      {FindPlace::Keyword, kKeywordsCheck}};
 
-/// What the last check asked for, for the life of the program.
+/// What the last check asked for, from the program's start.
 struct SpellingState {
     bool remembered = false;
     Flags<FindPlace> places = FindPlace::Display;
     FindScope scope = FindScope::ThisFile;
 } state;
-
-/// Where the author was, to come back to.
-struct ReturnPlace {
-    Window window;
-    FindOrigin origin;
-    bool hadPresentation = false;
-
-    static ReturnPlace now() {
-        return {wndTopChild(), FindOrigin::now(), bool(wndFindByType(WindowType::Presentation))};
-    }
-
-    void restore() const {
-        if (!hadPresentation && wndFindByType(WindowType::Presentation)) simCloseAll();
-        if (!mapEndTitleEdits()) return;
-        if (isWindow(window)) wndActivateChild(window);
-        if (!origin.map || origin.editedIcon || !iconIsValid(origin.map)) return;
-        mapDeselectAll(mapWindowOfMap(origin.map));
-        for (const IconId icon : origin.selection) {
-            if (iconIsValid(icon)) mapSetSelected(icon);
-        }
-    }
-};
 
 class SpellingDialog : public DlgHandler {
 public:
@@ -257,7 +231,7 @@ void spellCheckCommand() {
     // The title editor's selection is taken before the title is stored.
     const ReturnPlace place = ReturnPlace::now();
     if (!mapEndTitleEdits()) return;
-    SpellingDialog choice(place.origin);
+    SpellingDialog choice(place.origin());
     if (dlgRunModal(DialogId::Spelling, choice) != kOkItem) return place.restore();
     // After the dialog, whose options may name other dictionaries.
     if (const Error problem = spellEngineSetup(); failed(problem)) {
@@ -265,12 +239,13 @@ void spellCheckCommand() {
                   fileErrorText(problem));
         return place.restore();
     }
-    const std::vector<IconId> icons = findSetupScope(state.scope, place.origin, false);
+    const std::vector<IconId> icons = findSetupScope(state.scope, place.origin(), false);
     SpellStep ending = SpellStep::Exhausted;
     if (!icons.empty()) {
-        const bool highlight = state.scope == FindScope::HighlightedText && place.origin.highlight;
+        const std::optional<FindHighlight>& highlighted = place.origin().highlight;
+        const bool highlight = state.scope == FindScope::HighlightedText && highlighted;
         SpellingSearch search(icons, state.places,
-                              highlight ? std::optional(place.origin.highlight->within) : std::nullopt);
+                              highlight ? std::optional(highlighted->within) : std::nullopt);
         ending = check(search);
         search.close();
     }
@@ -279,6 +254,9 @@ void spellCheckCommand() {
     spellEngineEnd();
 }
 
-void spellingDialogsRegister() { dlgSetHandler<SpellingOptionsDialog>(DialogId::SpellingOptions); }
+void spellingDialogsRegister() {
+    state = {};
+    dlgSetHandler<SpellingOptionsDialog>(DialogId::SpellingOptions);
+}
 
 }  // namespace loom

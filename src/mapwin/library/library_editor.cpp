@@ -70,6 +70,8 @@ void selectWholeText() {
 }  // namespace
 
 Window libWindowEditControl() { return isWindow(editor.edit) ? editor.edit : Window(); }
+IconId libWindowEditIcon() { return libWindowEditControl() ? editor.icon : IconId(); }
+LibraryField libWindowEditField() { return editor.field; }
 
 void libWindowSelectIcon(IconId icon, LibraryField field) {
     const LibraryView* view = libraryViewOf(icon.file());

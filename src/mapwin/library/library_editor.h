@@ -8,6 +8,9 @@ namespace loom {
 
 /// For the Edit menu; none while it is closed.
 Window libWindowEditControl();
+/// The icon whose text it edits, and which of them; the null id while it is closed.
+IconId libWindowEditIcon();
+LibraryField libWindowEditField();
 
 /// Selects the icon alone and starts editing one of its texts.
 void libWindowSelectIcon(IconId icon, LibraryField field);
