@@ -1,6 +1,7 @@
 // Bringing the records of icons into memory ahead of their use, and dropping them again.
 
 #include "core/memory.h"
+#include "engine/objects/runtime_object.h"
 #include "graphics/offscreen/bitmap_cache.h"
 #include "graphics/picture/pig_draw.h"
 #include "graphics/picture/pig_reader.h"
@@ -53,7 +54,8 @@ bool loadIcon(IconId icon, int64_t& budget) {
     if (!isMedium(icon)) return true;
     // A driver movie is opened, ready for the presentation to take over.
     if (iconType(icon) == IconType::Movie && iconPropHas(icon, PropertyTag::ExternalMovie)) {
-        static_cast<void>(xmoOpenIconMovie(icon));  // one that cannot be opened is reported when it shows
+        // One on the screen is open already; one that cannot be opened is reported when it shows.
+        if (!exFindObject(icon)) static_cast<void>(xmoOpenIconMovie(icon));
         return true;
     }
 

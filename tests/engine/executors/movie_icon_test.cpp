@@ -7,6 +7,7 @@
 #include "core/text/quoting.h"
 #include "dialogs/import/movie_import.h"
 #include "engine/objects/movie_object.h"
+#include "engine/objects/object_erasing.h"
 #include "engine/objects/runtime_object.h"
 #include "engine/tracking/stored_expression.h"
 #include "media/movies/kept_movies.h"
@@ -144,8 +145,11 @@ TEST_F(MovieIcon, PreloadOpensTheMovieForTheRunToTakeOverAndUnloadClosesIt) {
     ASSERT_TRUE(shownMovie(movie));
     EXPECT_FALSE(xmoIsIconMovieKept(movie));
 
-    // A kept movie goes with its course.
-    play("menu Window/Presentation\neval Preload(IconID@\"Movie\")");
+    // The movie on the screen is not opened again; a kept movie goes with its course.
+    play("eval Preload(IconID@\"Movie\")");
+    EXPECT_FALSE(xmoIsIconMovieKept(movie));
+    exObjectErase(movie);
+    play("eval Preload(IconID@\"Movie\")");
     ASSERT_TRUE(xmoIsIconMovieKept(movie));
     play("close\nnew");
     EXPECT_FALSE(xmoIsIconMovieKept(movie));
