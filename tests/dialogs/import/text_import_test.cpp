@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "dialogs/import/text_import.h"
+#include "media/import/importer_modules.h"
+#include "platform/system/machine.h"
+#include "platform/system/paths.h"
 #include "storage/records/file_indexes.h"
 #include "support/application_test.h"
+#include "text/fields/embedded_fields.h"
+#include "text/packing/packed_text.h"
 
 namespace loom {
 namespace {
@@ -69,6 +77,97 @@ TEST_F(TextImport, ThroughTheImportCommandCancelLeavesNothingAndShowsNoAlert) {
          "\nmenu File/Import...\npress Create New Display Icon\npress OK");
     EXPECT_EQ(valueOf("outline"), "story.rtf, story.rtf : 2, story.rtf : 3");
     EXPECT_FALSE(textImportOptions(kCourseFile).ignorePageBreaks) << "the choice stays with the course";
+}
+
+/// The text importer's twin plays a script of the host's text operations.
+class ModuleTextOperations : public TextImport {
+protected:
+    ModuleTextOperations() {
+        const std::filesystem::path fixtures =
+            std::filesystem::path(pathToHost(moduleFolder(ModuleFolder::Modules)).value())
+                .parent_path()
+                .parent_path() /
+            "fixtures";
+        std::filesystem::copy_file(fixtures / "script.imp", modules.hostPath("script.imp"));
+        setModuleFolderForTesting(ModuleFolder::Modules, modules.path());
+    }
+    ~ModuleTextOperations() override { setModuleFolderForTesting(ModuleFolder::Modules, {}); }
+
+    /// The module's result; `log` gets its lines.
+    int32_t run(const std::string& script, IconId target) {
+        const FileRef file = folder.write("ops.tsc", script);
+        ImportOutput output = {};
+        const int32_t result =
+            impImportFile(impLoadImporters(ImporterPurpose::Still), file, output, {.target = target}).result;
+        std::ifstream in(folder.hostPath("ops.tsc.log"));
+        log.clear();
+        for (std::string line; std::getline(in, line);) log.push_back(line);
+        std::ifstream packedFile(folder.hostPath("ops.tsc.packed"), std::ios::binary);
+        packed.assign(std::istreambuf_iterator<char>(packedFile), {});
+        return result;
+    }
+
+    TempFolder modules;
+    std::vector<std::string> log;
+    std::string packed;
+};
+
+TEST_F(ModuleTextOperations, EveryOperationActsOnTheOpenTextAndNoneWithoutIt) {
+    const IconId target = display("Built");
+    const int32_t result = run(
+        "insert early\npageend 0\nopen\nfont Arial 16 1\nbits 1\ncolour 255\nbackground 65280\nspacing 2\n"
+        "align 1\nleft 10\nright 200\nindent 5\ntabs 40 80\nmode 1\nformat 2\n"
+        "insert Sum {1+} here\nrect 10 20 110 220\nmeasure Sum\nstyle 3\napply 1\nfree 1\nother 99\n"
+        "pack 0 16\npageend 0\nclose\nbits 1\nanswer 17\n",
+        target);
+    EXPECT_EQ(result, IMPORTER_CANNOT_INTERPRET) << "the module's own answer comes back";
+    const std::vector<std::string> expected = {"insert 0", "pageend 0 -1", "open 1",    "font 1",  "bits 1",
+                                               "colour 1", "background 1", "spacing 1", "align 1", "left 1",
+                                               "right 1",  "indent 1",     "tabs 1",    "mode 1",  "format 1",
+                                               "insert 1", "rect 1"};
+    ASSERT_GE(log.size(), expected.size() + 9);
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + std::ssize(expected)), expected);
+    int got = 0, zero = 0, ascent = 0, width = 0, descent = 0;
+    ASSERT_EQ(std::sscanf(log[17].c_str(), "measure %d %d %d %d %d", &got, &zero, &ascent, &width, &descent),
+              5);
+    EXPECT_EQ(got, 1);
+    EXPECT_EQ(zero, 0);
+    EXPECT_LT(ascent, 0);
+    EXPECT_GT(width, 0);
+    EXPECT_GT(descent, 0);
+    EXPECT_EQ(log[18], "style 1 1");
+    EXPECT_EQ(log[19], "apply 1");
+    EXPECT_EQ(log[20], "free 1");
+    EXPECT_EQ(log[21], "other 1") << "an operation the host does not know answers 1";
+    EXPECT_TRUE(log[22].starts_with("pack 1 ")) << log[22];
+    EXPECT_EQ(log[23], "pageend 1 14") << "the one line fits: the page ends with the text";
+    EXPECT_EQ(log[24], "close 1");
+    EXPECT_EQ(log[25], "bits 0") << "after closing there is no text";
+
+    // The packed text keeps its characters, and its brace is a literal one.
+    const OwnedText text = textObjUnpack(
+        ByteView(reinterpret_cast<const uint8_t*>(packed.data()), packed.size()), target.file());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, "Sum \\{1+} here");
+    EXPECT_EQ(embedFindFields(*text, target), ExprError::None);
+}
+
+TEST_F(ModuleTextOperations, BracesOfAModuleThatMeansThemAsExpressionsStayExpressions) {
+    const IconId target = display("Fields");
+    EXPECT_EQ(run("braces\nopen\ninsert Sum {1+} here\npack 0 13\n", target), IMPORTER_OK);
+    const OwnedText text = textObjUnpack(
+        ByteView(reinterpret_cast<const uint8_t*>(packed.data()), packed.size()), target.file());
+    ASSERT_TRUE(text);
+    EXPECT_NE(embedFindFields(*text, target), ExprError::None) << "the expression is compiled, and fails";
+}
+
+TEST_F(ModuleTextOperations, PlacingTheFileImportsItAndAnswersTheImportsResult) {
+    // The script is itself the plain text that is imported.
+    EXPECT_EQ(run("place\n", display("Placed")), IMPORTER_OK);
+    EXPECT_EQ(log, std::vector<std::string>{"place 0"});
+    EXPECT_EQ(valueOf("outline"), "Placed");
+    EXPECT_EQ(run("place\n{1+}\n", display("Broken")), IMPORTER_OK);
+    EXPECT_EQ(log, std::vector<std::string>{"place 17"}) << "an expression that does not compile";
 }
 
 }  // namespace
