@@ -121,8 +121,13 @@ TEST_F(KnowledgeObjects, AnInsertedObjectStartsItsWizardForItsIcon) {
          std::to_string(place.top + 8));
     const IconId inserted = iconFirstChild(topIcon(kCourseFile));
     ASSERT_EQ(iconType(inserted), IconType::KnowledgeObject);
-    std::ifstream recorded(wizard + ".txt");
-    const std::string arguments{std::istreambuf_iterator<char>(recorded), {}};
+    // The wizard writes while the program goes on.
+    std::string arguments;
+    for (int tries = 0; tries < 400 && arguments.empty(); ++tries) {
+        waitMessage(5);
+        std::ifstream recorded(wizard + ".txt");
+        arguments.assign(std::istreambuf_iterator<char>(recorded), {});
+    }
     EXPECT_EQ(arguments, "-Run -TargetWindow " + std::to_string(wizMainWindowNumber()) + " -TargetIcon " +
                              std::to_string(inserted.bits()) + "\n");
     // The icon is locked as it asked.
@@ -184,6 +189,12 @@ TEST_F(KnowledgeObjects, ANewCategoryMustBeOnePlainFolderName) {
     EXPECT_FALSE(std::filesystem::exists(pathToHost(koFolder()).value() + "../Outside"));
     EXPECT_TRUE(std::filesystem::is_directory(pathToHost(koFolder()).value() + "Quiz")) << printed;
     EXPECT_EQ(windowText(wndFindByType(WindowType::KnowledgeObjectPalette)), "Quiz");
+
+    // Back in its category, the object is deleted from its pop-up menu.
+    play(
+        "window Quiz\npopup Model Palette\nrightclick 10 10\nwindow Model Palette\npopup Delete Icon\n"
+        "rightclick 10 10");
+    EXPECT_FALSE(std::filesystem::exists(pathToHost(koFolder()).value() + "Model Palette/Score.c6d"));
 }
 
 TEST_F(KnowledgeObjects, AWizardIsFoundBesideThePieceOrInTheFolderAndAMissingOneIsAskedFor) {
