@@ -167,7 +167,7 @@ private:
         clampEndFrame();
         showMovie();
         showState();
-        setWindowTimer(dialog(), kCounterTimer, kCounterInterval, [this] { showFrame(); });
+        setWindowTimer(dialog(), kCounterTimer, kCounterInterval, [this] { advance(); });
     }
 
     void onCommand(const DlgCommand& command) override {
@@ -237,6 +237,15 @@ private:
     int32_t frameCount() const {
         if (ShownMovie* movie = shown()) return movie->frameCount();
         return exMediaLength(icon());
+    }
+
+    /// The piece is paused while the dialog is open, so the dialog moves a playing movie on itself.
+    void advance() {
+        if (ShownMovie* movie = shown(); movie && !movie->isPaused() && !movie->isFinished()) {
+            movie->animate(true);
+            exUpdateScreen();
+        }
+        showFrame();
     }
 
     void showFrame() {
