@@ -20,20 +20,6 @@ constexpr std::string_view kSeparators = "/:\\";
 constexpr char kExpressionMark = '=';
 constexpr size_t kExtensionPatternSize = 5;
 
-/// A display may link to many files, a movie or a sound to one.
-std::vector<PropertyTag> linkTagsOf(IconId owner) {
-    std::vector<PropertyTag> tags = iconPropTags(owner);
-    std::erase_if(tags, std::not_fn(isMediaFileTag));
-    std::ranges::sort(tags);
-    switch (iconType(owner)) {
-    case IconType::Display:
-    case IconType::Interaction: return tags;
-    case IconType::Movie:
-    case IconType::Sound: return {tags.begin(), tags.begin() + (tags.empty() ? 0 : 1)};
-    default: return {};
-    }
-}
-
 int sign(int value) { return (value > 0) - (value < 0); }
 
 }  // namespace
@@ -42,7 +28,7 @@ std::vector<MediaRow> mediaRowsOf(IconId root) {
     std::vector<MediaRow> rows;
     for (const IconId icon : iconSubtree(root)) {
         if (iconLinkIndex(icon) || !iconPropHas(icon, PropertyTag::MediaLinked)) continue;
-        for (const PropertyTag tag : linkTagsOf(icon)) rows.push_back({.icon = icon, .tag = tag});
+        for (const PropertyTag tag : iconMediaLinkTags(icon)) rows.push_back({.icon = icon, .tag = tag});
     }
     return rows;
 }

@@ -142,6 +142,19 @@ Error iconSetMediaLinked(IconId icon, bool on) {
 
 bool iconHasMediaLink(IconId icon) { return iconPropHas(libResolveIcon(icon), PropertyTag::MediaLinked); }
 
+std::vector<PropertyTag> iconMediaLinkTags(IconId owner) {
+    std::vector<PropertyTag> tags = iconPropTags(owner);
+    std::erase_if(tags, std::not_fn(isMediaFileTag));
+    std::ranges::sort(tags);
+    switch (iconType(owner)) {
+    case IconType::Display:
+    case IconType::Interaction: return tags;
+    case IconType::Movie:
+    case IconType::Sound: return {tags.begin(), tags.begin() + (tags.empty() ? 0 : 1)};
+    default: return {};
+    }
+}
+
 std::optional<PropertyTag> iconFreeMediaTag(IconId icon) {
     const IconId owner = libResolveIcon(icon);
     for (PropertyTag tag = PropertyTag::MediaFile; isMediaFileTag(tag); tag = tag + 1) {

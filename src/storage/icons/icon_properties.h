@@ -75,6 +75,9 @@ Error iconPropSetObjects(IconId icon, PropertyTag tag, const std::vector<IconObj
 
 Error iconSetMediaLinked(IconId icon, bool on);
 bool iconHasMediaLink(IconId icon);
+/// The media-file tags that name the icon's linked media, in order: all of them for a display, the first for
+/// a Movie or Sound icon, none for other icons. `owner` is the icon that holds them, not a library link.
+std::vector<PropertyTag> iconMediaLinkTags(IconId owner);
 /// The lowest media-file tag that the icon does not hold.
 std::optional<PropertyTag> iconFreeMediaTag(IconId icon);
 

@@ -18,20 +18,6 @@
 namespace loom {
 namespace {
 
-/// A display may link to many files, a movie or a sound to one.
-std::vector<PropertyTag> mediaTagsOf(IconId owner) {
-    std::vector<PropertyTag> tags = iconPropTags(owner);
-    std::erase_if(tags, std::not_fn(isMediaFileTag));
-    std::ranges::sort(tags);
-    switch (iconType(owner)) {
-    case IconType::Display:
-    case IconType::Interaction: return tags;
-    case IconType::Movie:
-    case IconType::Sound: return {tags.begin(), tags.begin() + (tags.empty() ? 0 : 1)};
-    default: return {};
-    }
-}
-
 Value describeLink(IconId icon, PropertyTag tag, const CompiledCode& code) {
     const IconId owner = libResolveIcon(icon);
     const std::string path = valueToText(exEvalIconExpr(owner, tag).value_or(Evaluation()).value);
@@ -54,7 +40,7 @@ Value externalMedia(IconId start) {
     for (const IconId icon : iconSubtree(iconIsInLibrary(start) ? libraryRoot(start.file()) : start)) {
         if (!iconHasMediaLink(icon)) continue;
         const IconId owner = libResolveIcon(icon);
-        for (const PropertyTag tag : mediaTagsOf(owner)) {
+        for (const PropertyTag tag : iconMediaLinkTags(owner)) {
             if (const Result<CompiledCode> code = iconPropCode(owner, tag))
                 links.push_back(describeLink(icon, tag, *code));
         }
