@@ -1,5 +1,8 @@
 // Mouse and keyboard. The program gets its turn between the moves and presses, as it does with a user.
 
+#include <filesystem>
+#include <sstream>
+
 #include "drive/mouse_steps.h"
 #include "drive/target.h"
 #include "drive/topics.h"
@@ -8,6 +11,7 @@
 #include "platform/text/code_page.h"
 #include "platform/windows/accelerators.h"
 #include "platform/windows/automation.h"
+#include "platform/windows/file_drops.h"
 #include "platform/windows/placement.h"
 
 namespace loom::drive {
@@ -94,7 +98,28 @@ void addDrag(Call& call, Point from, Point to) {
     addButton(call, false);
 }
 
+/// "X Y [shift] PATH...": as another program drops files there.
+void dropFiles(Call& call) {
+    std::istringstream in(call.argument);
+    int x = 0;
+    int y = 0;
+    if (!(in >> x >> y)) throw Failure{"usage", "dropfiles X Y [shift] PATH..."};
+    std::vector<std::string> paths;
+    bool link = false;
+    for (std::string word; in >> word;) {
+        if (word == "shift" && paths.empty()) {
+            link = true;
+        } else {
+            paths.push_back(std::filesystem::absolute(word).string());
+        }
+    }
+    if (paths.empty()) throw Failure{"usage", "dropfiles X Y [shift] PATH..."};
+    const Point at = onScreen(x, y);
+    call.then([at, paths, link] { injectFileDrop(at, paths, link); });
+}
+
 void addInputCommands(CommandTable& table) {
+    table["dropfiles"] = {"X Y [shift] PATH...: drops the files there as another program would", dropFiles};
     table["click"] = {"X Y: in the client area of the picked window",
                       [](Call& call) { addClick(call, pointOf(call)); }};
     table["rightclick"] = {"X Y", [](Call& call) { addClick(call, pointOf(call), MouseKey::Right); }};

@@ -3,12 +3,16 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QWindow>
 
 #include "platform/drawing/art.h"
 #include "platform/qt/drawing_conversions.h"
 #include "platform/qt/input_queue.h"
 #include "platform/qt/window_state.h"
+#include "platform/windows/file_drops.h"
 #include "platform/windows/focus.h"
 #include "platform/windows/screen.h"
 
@@ -24,6 +28,16 @@ bool isDecorated(const WindowState& window) {
 }
 
 bool isPalette(const WindowState& window) { return window.has(WindowStyle::ToolWindow) && window.owner; }
+
+/// Each path whole, however long; what is not a local file is left out.
+std::vector<std::string> droppedPaths(const QMimeData* data) {
+    std::vector<std::string> paths;
+    if (!data || !data->hasUrls()) return paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+    }
+    return paths;
+}
 
 QMargins cutOffFrame(const WindowState& window) {
     if (!isDecorated(window)) return {};
@@ -86,9 +100,25 @@ public:
     DesktopWidget(const WindowState& window, QWidget* owner)
         : QWidget(owner, flagsOf(window)), handle_(window.handle) {
         setAttribute(Qt::WA_ShowWithoutActivating);
+        setAcceptDrops(true);
     }
 
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override {
+        if (acceptsFileDrops() && !droppedPaths(event->mimeData()).empty()) event->acceptProposedAction();
+    }
+    void dragMoveEvent(QDragMoveEvent* event) override {
+        if (acceptsFileDrops()) event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* event) override {
+        std::vector<std::string> paths = droppedPaths(event->mimeData());
+        if (paths.empty()) return;
+        const QPoint global = mapToGlobal(event->position().toPoint());
+        const bool link = event->modifiers().testFlag(Qt::ShiftModifier);
+        injectFileDrop({global.x(), global.y()}, std::move(paths), link);
+        event->acceptProposedAction();
+    }
+
     bool event(QEvent* event) override {
         const QEvent::Type type = event->type();
         const bool placed =

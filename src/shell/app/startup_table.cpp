@@ -45,6 +45,7 @@
 #include "shell/app/main_loop.h"
 #include "shell/app/main_window.h"
 #include "shell/app/tool_link_host.h"
+#include "shell/commands/dropped_files.h"
 #include "shell/commands/executor.h"
 #include "shell/commands/import_command.h"
 #include "shell/menus/menu_bar.h"
@@ -170,6 +171,7 @@ std::span<const StartupStep> startupSteps() {
         {"framework functions", bindFrameworkFunctions},
         {"target functions", bindTargetFunctions},
         {"importing media", importCommandStartUp, importCommandShutDown},
+        {"dropped files", droppedFilesStartUp, droppedFilesShutDown},
         {"icon properties", bindIconPropertyFunctions},
         {"score variables", bindScoreVariables},
         {"tracking functions", bindTrackingFunctions},

@@ -38,12 +38,12 @@ enum class ImportTarget : uint8_t {
 /// The corner of an imported picture that no point places: centred in the presentation.
 Point presentationCentre() { return rectCenter(Rect::at({}, simContentSize())); }
 
-Error pictureIntoEditedDisplay(const FileRef& file, bool link) {
+Error pictureIntoEditedDisplay(const FileRef& file, bool link, std::optional<Point> at) {
     // The pasted picture has its bitmaps in its stream; storing the display moves them into records.
     const IconId icon = dispEditCurrentIcon();
     const Result<Bytes> picture = impPictureOfFile(file, icon, FileIndex::None, {}, link);
     if (!picture) return picture.error();
-    tbSetPastePoint(std::nullopt);
+    tbSetPastePoint(at);
     if (const PigError error = tbPastePicture(*picture); failed(error)) return pigErrorAlert(error);
     if (link) static_cast<void>(iconSetMediaLinked(icon, true));
     tbShowChanges();
@@ -63,8 +63,8 @@ Error pictureIntoNewIcon(const FileRef& file, bool link) {
     return error;
 }
 
-Error importPicture(const FileRef& file, ImportTarget target, bool link) {
-    return target == ImportTarget::EditedDisplay ? pictureIntoEditedDisplay(file, link)
+Error importPicture(const FileRef& file, ImportTarget target, bool link, std::optional<Point> at) {
+    return target == ImportTarget::EditedDisplay ? pictureIntoEditedDisplay(file, link, at)
                                                  : pictureIntoNewIcon(file, link);
 }
 
@@ -148,9 +148,10 @@ Error importText(const FileRef& file, ImportTarget target) {
     return error;
 }
 
-Error importFile(const FileRef& file, ImportKinds accepted, ImportTarget target, bool link) {
+Error importFile(const FileRef& file, ImportKinds accepted, ImportTarget target, bool link,
+                 std::optional<Point> at = std::nullopt) {
     switch (impClassifyFile(accepted, file)) {
-    case ImportKind::Image: return importPicture(file, target, link);
+    case ImportKind::Image: return importPicture(file, target, link, at);
     case ImportKind::Text: return importText(file, target);
     case ImportKind::Metafile: notBuilt("importing metafiles"); return Error::UnsupportedFormat;
     case ImportKind::Sound:
@@ -161,19 +162,25 @@ Error importFile(const FileRef& file, ImportKinds accepted, ImportTarget target,
     }
 }
 
-/// A failure of one of several files asks whether to go on with the others.
-void runImport(ImportKinds accepted, ImportTarget target) {
-    const std::optional<ImportChoice> choice = impRunDialog(accepted, true);
-    if (!choice) return;
-    for (const FileRef& file : choice->files) {
-        const Error error = importFile(file, accepted, target, choice->link);
+/// A failure of one of several files asks whether to go on with the others. Whether the last one came in.
+bool importFiles(const std::vector<FileRef>& files, ImportKinds accepted, ImportTarget target, bool link,
+                 std::optional<Point> at = std::nullopt) {
+    Error error = Error::None;
+    for (const FileRef& file : files) {
+        error = importFile(file, accepted, target, link, at);
         if (!failed(error) || error == Error::SaveCancelled) continue;
-        if (choice->files.size() == 1) {
+        if (files.size() == 1) {
             alertShow(Alert::ImportError, fileErrorText(error));
         } else if (alertShow(Alert::ImportErrorOrQuit, fileErrorText(error)) == kQuitImport) {
-            return;
+            return false;
         }
     }
+    return !failed(error);
+}
+
+void runImport(ImportKinds accepted, ImportTarget target) {
+    const std::optional<ImportChoice> choice = impRunDialog(accepted, true);
+    if (choice) static_cast<void>(importFiles(choice->files, accepted, target, choice->link));
 }
 
 }  // namespace
@@ -196,5 +203,13 @@ void importCommand(const CommandCall& call) {
 }
 
 void insertImageCommand(const CommandCall&) { runImport(ImportKind::Image, ImportTarget::EditedDisplay); }
+
+bool importDroppedOnMap(const std::vector<FileRef>& files, bool link) {
+    return importFiles(files, kImportAllKinds, ImportTarget::PasteHand, link);
+}
+
+bool importDroppedOnDisplay(const std::vector<FileRef>& files, bool link, Point at) {
+    return importFiles(files, kImportStillKinds, ImportTarget::EditedDisplay, link, at);
+}
 
 }  // namespace loom

@@ -2,6 +2,10 @@
 
 // File > Import and Insert > Image: the one road by which media come into a piece.
 
+#include <vector>
+
+#include "core/files/file_ref.h"
+#include "platform/base/geometry.h"
 #include "shell/commands/command_table.h"
 
 namespace loom {
@@ -12,6 +16,11 @@ void importCommand(const CommandCall& call);
 
 /// Pictures into the display being edited.
 void insertImageCommand(const CommandCall& call);
+
+/// Dropped files: at the paste hand, or into the display being edited with their corner at the point. True
+/// when the last one came in; failures have been reported.
+bool importDroppedOnMap(const std::vector<FileRef>& files, bool link);
+bool importDroppedOnDisplay(const std::vector<FileRef>& files, bool link, Point at);
 
 /// Lets `ImportMedia` bring movies in the way this command does.
 void importCommandStartUp();

@@ -1,0 +1,28 @@
+#include "platform/windows/file_drops.h"
+
+#include "platform/windows/message_queue.h"
+#include "platform/windows/placement.h"
+
+namespace loom {
+namespace {
+
+struct FileDropState {
+    FileDropHandler handler;
+};
+FileDropState state;
+
+}  // namespace
+
+void setFileDropHandler(FileDropHandler handler) { state.handler = std::move(handler); }
+
+bool acceptsFileDrops() { return bool(state.handler); }
+
+void injectFileDrop(Point onScreen, std::vector<std::string> hostPaths, bool link) {
+    const Window window = windowFromPoint(onScreen);
+    if (!window || hostPaths.empty()) return;
+    postCall(window, [drop = DroppedFiles{window, onScreen, std::move(hostPaths), link}] {
+        if (state.handler) static_cast<void>(state.handler(drop));
+    });
+}
+
+}  // namespace loom

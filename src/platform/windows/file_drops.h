@@ -1,0 +1,30 @@
+#pragma once
+
+// Files that another program drags onto one of ours. The desktop's drop is queued and handed, once its turn
+// comes, to the one handler of the program, which says whether it took them.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/base/geometry.h"
+#include "platform/windows/window_handle.h"
+
+namespace loom {
+
+struct DroppedFiles {
+    Window window;  ///< The deepest of our windows under the point.
+    Point onScreen;
+    std::vector<std::string> hostPaths;  ///< Full, as the desktop gave them.
+    bool link = false;                   ///< Shift was held: link rather than copy.
+};
+
+using FileDropHandler = std::function<bool(const DroppedFiles&)>;
+void setFileDropHandler(FileDropHandler handler);
+/// Whether a handler is there to take drops.
+bool acceptsFileDrops();
+
+/// As the desktop does it: queues the drop on the window under the point.
+void injectFileDrop(Point onScreen, std::vector<std::string> hostPaths, bool link);
+
+}  // namespace loom
