@@ -108,7 +108,9 @@ TEST_F(MediaBrowser, ChangesPathsOfManyRowsAtOnceAndCancelPutsThemBack) {
     EXPECT_EQ(pathOf("Gamma"), "C:\\other\\clip.mid");
 
     select({3});
-    play("press Expression\nset #6 = \"C:/x\" ^ \".wav\"\npress #8");
+    play("press Expression\nset #6 = \"C:/x\" ^ \".wav\"");
+    EXPECT_EQ(valueOf("text #9"), "C:/x.wav");  // what the expression gives, before it is applied
+    play("press #8");
     EXPECT_EQ(pathOf("Gamma"), "C:/x.wav");
     EXPECT_FALSE(MediaLink(iconTitled("Gamma"), PropertyTag::MediaFile).isFixedName());
 

@@ -11,6 +11,9 @@
 #include "core/time/timer_tasks.h"
 #include "dialogs/icon_row.h"
 #include "dialogs/media/media_browser_rows.h"
+#include "lang/compiler/compiler.h"
+#include "lang/interpreter/interpreter.h"
+#include "lang/values/conversion.h"
 #include "platform/system/clock.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_info.h"
@@ -137,6 +140,7 @@ private:
         }
         if ((item == kFileItem || item == kPathItem) && !filling_) {
             if (command.kind == DlgCommandKind::Changed) pending_ = true;
+            if (command.kind == DlgCommandKind::Changed && item == kFileItem && !literal_) showTypedValue();
             if (command.kind == DlgCommandKind::LostFocus && pending_) static_cast<void>(apply());
             return;
         }
@@ -314,6 +318,21 @@ private:
         dlgSetItemText(dialog(), kIconPlaceItem, differs ? std::string() : iconPlace(first.icon));
         showValue(first);
         pending_ = false;
+    }
+
+    /// What the expression being typed gives now, as an expression of the file's top icon.
+    void showTypedValue() {
+        const IconId context = topIcon(icon().file());
+        const std::string source = dlgGetItemText(dialog(), kFileItem);
+        const Result<CompiledCode, CompileError> code =
+            source.empty() ? Result<CompiledCode, CompileError>(CompileError{})
+                           : exprCompile(context, source, {CompileMode::Expression, {}});
+        std::string shown;
+        if (code) {
+            const Evaluation result = exprEvaluate(context, *code, Assignments::Refused);
+            if (!failed(result.error)) shown = strEscapeChars(valueToText(result.value), Quotes::Without);
+        }
+        dlgSetItemText(dialog(), kValueItem, shown);
     }
 
     void showValue(const MediaRow& row) {
