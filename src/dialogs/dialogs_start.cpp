@@ -5,6 +5,7 @@
 #include "dialogs/calculation/expression_inspector.h"
 #include "dialogs/control_panel/control_panel.h"
 #include "dialogs/export/export_media.h"
+#include "dialogs/export/media_packaging.h"
 #include "dialogs/find/find_dialog.h"
 #include "dialogs/icon_facts/icon_fact_dialogs.h"
 #include "dialogs/icons/erase_dialog.h"
@@ -78,10 +79,12 @@ void dialogsStartUp() {
     mediaBrowserRegister();
     movieDialogRegister();
     exportMediaRegister();
+    mediaPackagingInit();
     exprinspRegister();
 }
 
 void dialogsShutDown() {
+    mediaPackagingTerm();
     findFreeAll();
     exprinspDestroy();
 }

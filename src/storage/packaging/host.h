@@ -1,7 +1,7 @@
 #pragma once
 
-// Copying library icons into a piece takes their variables and text styles along, which the library windows'
-// folder knows how to do; it merges them for the packager.
+// Copying library icons into a piece takes their variables and text styles along, and reading linked media
+// into it takes the media references: the higher folders do both for the packager.
 
 #include "platform/base/error.h"
 #include "storage/libraries/open_files.h"
@@ -25,5 +25,17 @@ public:
 };
 
 void setPackagingHost(PackagingHost* host);
+
+/// Reading linked media into records takes the media references and the pictures' formats, which the
+/// export folder knows.
+class PackagedMediaHost {
+public:
+    virtual ~PackagedMediaHost() = default;
+
+    /// Gives every picture of the piece that shows a linked file the file's bytes in a record of the piece.
+    virtual MergeFailure importLinkedMedia(FileIndex piece) = 0;
+};
+
+void setPackagedMediaHost(PackagedMediaHost* host);
 
 }  // namespace loom

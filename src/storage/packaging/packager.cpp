@@ -157,9 +157,12 @@ std::optional<PackageFailure> packageFile(const PackageRequest& request) {
         return writePackage(request, copy.slot());
     }
     const std::vector<MergedLibrary> inside = librariesInside(request);
-    if (inside.empty()) return writePackage(request, request.file);
+    const bool mediaInside =
+        request.file == kCourseFile &&
+        (request.options.has(PackOption::MediaInternal) || request.packager.has(PackagerFlag::MediaInternal));
+    if (inside.empty() && !mediaInside) return writePackage(request, request.file);
     if (std::optional<PackageFailure> missing = checkOpen(inside)) return missing;
-    const MergedPiece merged(inside);
+    const MergedPiece merged(inside, mediaInside);
     if (failed(merged.error())) return PackageFailure{merged.error(), merged.failedIcon(), {}};
     return writePackage(request, merged.slot());
 }

@@ -14,6 +14,7 @@ namespace loom {
 namespace {
 
 PackagingHost* packagingHost = nullptr;
+PackagedMediaHost* mediaHost = nullptr;
 
 FileIndex freeLibrarySlot() {
     for (int slot = raw(kCourseFile) + 1; slot <= raw(kLastLibraryFile); ++slot) {
@@ -45,6 +46,7 @@ void removeIcon(IconId icon) {
 }  // namespace
 
 void setPackagingHost(PackagingHost* host) { packagingHost = host; }
+void setPackagedMediaHost(PackagedMediaHost* host) { mediaHost = host; }
 
 WorkingCopy::WorkingCopy(FileIndex original, FileSignature signature) : slot_(freeLibrarySlot()) {
     if (slot_ == FileIndex::None) {
@@ -72,20 +74,28 @@ ReferencedCopy::ReferencedCopy(FileIndex library) : WorkingCopy(library, FileSig
     error_ = fileSlotFlush(slot());
 }
 
-MergedPiece::MergedPiece(const std::vector<MergedLibrary>& libraries)
+MergedPiece::MergedPiece(const std::vector<MergedLibrary>& libraries, bool importMedia)
     : WorkingCopy(kCourseFile, FileSignature::Course) {
     if (failed(error_)) return;
-    if (!packagingHost) {
+    if ((!libraries.empty() && !packagingHost) || (importMedia && !mediaHost)) {
         error_ = Error::NotSupported;
         return;
     }
+    if (!libraries.empty() && failed(error_ = mergeLibraries(libraries))) return;
+    if (importMedia) {
+        const MergeFailure imported = mediaHost->importLinkedMedia(slot());
+        error_ = imported.error;
+        failedIcon_ = imported.icon;
+        if (failed(error_)) return;
+    }
+    error_ = fileSlotFlush(slot());
+}
+
+Error MergedPiece::mergeLibraries(const std::vector<MergedLibrary>& libraries) {
     internal_ = fileFindInternal();
     if (internal_ == LibraryIndex::None) {
         internal_ = fileEntryAdd();
-        if (internal_ == LibraryIndex::None) {
-            error_ = Error::TooManyOpenFiles;
-            return;
-        }
+        if (internal_ == LibraryIndex::None) return Error::TooManyOpenFiles;
         addedInternal_ = true;
         fileRecordSetFlag(internal_, LibraryFlag::Internal, true);
     }
@@ -96,12 +106,11 @@ MergedPiece::MergedPiece(const std::vector<MergedLibrary>& libraries)
     for (const MergedLibrary& each : libraries) {
         const MergeFailure merged =
             packagingHost->mergeLibrary(slot(), each.library, internal_, each.referencedOnly);
-        error_ = merged.error;
         failedIcon_ = merged.icon;
-        if (failed(error_)) return;
+        if (failed(merged.error)) return merged.error;
     }
     fileRecordSetFlag(internal_, LibraryFlag::Linked, true);
-    error_ = fileSlotFlush(slot());
+    return Error::None;
 }
 
 MergedPiece::~MergedPiece() {

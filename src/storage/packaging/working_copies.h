@@ -45,17 +45,21 @@ struct MergedLibrary {
     bool referencedOnly = false;
 };
 
-/// The piece with the icons of those libraries in its internal library, and its links pointing there. The
-/// open-file table is as it was once the copy is gone.
+/// The piece with the icons of those libraries in its internal library, and its links pointing there, and
+/// with `importMedia` the linked files of its pictures inside it. The open-file table is as it was once the
+/// copy is gone.
 class MergedPiece : public WorkingCopy {
 public:
-    explicit MergedPiece(const std::vector<MergedLibrary>& libraries);
+    MergedPiece(const std::vector<MergedLibrary>& libraries, bool importMedia);
     ~MergedPiece();
 
-    /// The library icon that could not be copied, when one was to blame.
+    /// The library icon that could not be copied, or the icon whose media could not be read, when one was to
+    /// blame.
     IconId failedIcon() const { return failedIcon_; }
 
 private:
+    Error mergeLibraries(const std::vector<MergedLibrary>& libraries);
+
     LibraryIndex internal_ = LibraryIndex::None;
     bool addedInternal_ = false;
     FileIndex formerSlot_ = FileIndex::None;

@@ -1,6 +1,9 @@
 #include <filesystem>
 
+#include "components/media/media_link.h"
 #include "core/files/fs_file.h"
+#include "displayedit/session/display_storing.h"
+#include "graphics/picture/pig_writer.h"
 #include "mapwin/clip_test.h"
 #include "mapwin/library/library_files.h"
 #include "shell/app/application.h"
@@ -124,6 +127,41 @@ TEST_F(Packaging, APackagedPieceWithItsLibraryInsideRunsToTheSameEndWithoutTheOr
         play("restart\nwait 200\nposition\nexpect Here\neval score\nexpect 7");
         play("new");
         for (const char* name : {"course.c6r", "away.c6p", "away.c6l"}) fs::remove(folder.hostPath(name));
+    }
+}
+
+TEST_F(Packaging, APackagedPieceCarriesTheFilesThatItsPicturesShowWhenAsked) {
+    // A display whose picture shows a file, as Link to Exported Files leaves it.
+    const IconId shown(std::stoul(valueOf("insert display Shown")));
+    Dib dib;
+    dib.header = {.width = 8, .height = 8, .bitCount = 8, .colorsUsed = 4};
+    for (uint32_t n = 0; n < 4; ++n) dib.colors.push_back(Color::rgb(60 * n, 200, 255 - 60 * n));
+    dib.bits.assign(dibRowSize(8, 8) * 8, 2);
+    PigWriter writer(shown.file());
+    const Rect bounds = dib.header.bounds();
+    ASSERT_EQ(writer.write(PigBitmap{dib, std::nullopt, bounds, bounds.moved({20, 20})}), PigError::None);
+    ASSERT_TRUE(dispEditStore(shown, writer.finish()));
+    const std::string exported =
+        play("menu File/Export Media...\npress All\nset #5 = " + folder.hostPath("media") +
+             "\nanswer Yes\npress OK");
+    ASSERT_TRUE(iconHasMediaLink(shown)) << exported;
+    save();
+    const Bitmap showing = lookOf(shown);
+
+    const std::string output = folder.hostPath("course.c6r");
+    for (const bool inside : {true, false}) {
+        SCOPED_TRACE(inside);
+        const std::string packaged =
+            play("eval PackageFile(\"" + output + "\", 0, 0, 0, " + (inside ? "1" : "0") + ", 0)");
+        EXPECT_EQ(packaged.find("alert"), std::string::npos) << packaged;
+        fs::rename(folder.hostPath("media"), folder.hostPath("away"));
+        play("open " + output);
+        EXPECT_EQ(std::ranges::equal(lookOf(icon("Shown")).pixels(), showing.pixels()), inside);
+        fs::rename(folder.hostPath("away"), folder.hostPath("media"));
+        // The piece that was packaged still links to the file.
+        play("open " + folder.hostPath("course.c6p"));
+        EXPECT_FALSE(rmFileIsReadOnly(kCourseFile));
+        EXPECT_TRUE(iconHasMediaLink(icon("Shown")));
     }
 }
 

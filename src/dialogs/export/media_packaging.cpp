@@ -1,0 +1,76 @@
+#include "dialogs/export/media_packaging.h"
+
+#include "components/media/media_element.h"
+#include "components/media/media_ref.h"
+#include "components/media/media_sprites.h"
+#include "displayedit/session/display_storing.h"
+#include "graphics/picture/pig_copy.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_walk.h"
+#include "storage/packaging/host.h"
+#include "storage/records/records.h"
+
+namespace loom {
+namespace {
+
+/// Copies a picture, with imported data in place of each linked file that a sprite of it shows.
+class ImportingCopier : public PigCopier {
+public:
+    explicit ImportingCopier(IconId icon) : PigCopier(icon.file(), icon.file()), icon_(icon) {}
+
+    Error error = Error::None;
+    bool changed = false;
+
+private:
+    PigError onEmbedded(const PigEmbedded& embedded) override {
+        if (embedded.kind != PigOpcode::Sprite) return PigCopier::onEmbedded(embedded);
+        Result<MediaElement> element = mediaElemOfSprite(embedded.data, icon_, embedded.crop);
+        if (!element || !element->isLinked()) return PigCopier::onEmbedded(embedded);
+        Result<std::unique_ptr<MediaRef>> imported = mediaRefFromFile(*element->ref(), icon_);
+        if (!imported) return fail(imported.error());
+        element->setRef(std::move(*imported));
+        const Result<Bytes> stored = element->write();
+        if (!stored) return fail(stored.error());
+        changed = true;
+        PigEmbedded inside = embedded;
+        inside.data = *stored;
+        return PigCopier::onEmbedded(inside);
+    }
+
+    PigError fail(Error why) {
+        error = why;
+        return PigError::Damaged;
+    }
+
+    IconId icon_;
+};
+
+Error importPicture(IconId icon) {
+    const Result<Bytes> picture = rmCopyRecord(iconContentRecord(icon));
+    if (!picture) return Error::None;
+    ImportingCopier copier(icon);
+    const PigResult<Bytes> copied = copier.copy(*picture);
+    if (failed(copier.error)) return copier.error;
+    if (!copied) return Error::DamagedFile;
+    if (!copier.changed) return Error::None;
+    return dispEditStore(icon, *copied) ? Error::None : Error::OutOfMemory;
+}
+
+class MediaImporter : public PackagedMediaHost {
+    MergeFailure importLinkedMedia(FileIndex piece) override {
+        for (const IconId icon : iconSubtree(topIcon(piece))) {
+            if (iconLinkIndex(icon) || !iconPropHas(icon, PropertyTag::MediaLinked)) continue;
+            if (iconType(icon) != IconType::Display || !iconHasContentRecord(icon)) continue;
+            if (const Error error = importPicture(icon); failed(error)) return {error, icon};
+        }
+        return {};
+    }
+} importer;
+
+}  // namespace
+
+void mediaPackagingInit() { setPackagedMediaHost(&importer); }
+void mediaPackagingTerm() { setPackagedMediaHost(nullptr); }
+
+}  // namespace loom
