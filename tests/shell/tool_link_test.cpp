@@ -71,51 +71,52 @@ TEST_F(ToolLink, AToolRegistersCallsAndChangesThePiece) {
     play("var score");
     const std::string longText(200, 'w');
     const std::string printed = runClient({
+        "patient",
         "register",
         "5",  //
-        "served",
+        "call",
         "5",
         std::to_string(kSetVariable),
         "i:42",
         "t:score",  //
-        "served",
+        "call",
         "5",
         std::to_string(kGetVariable),
         "t:score",  //
-        "served",
+        "call",
         "5",
         std::to_string(kSetVariable),
         "l:[1, \"two\", [#three:point(4, 5)]]",
         "t:score",
-        "served",
+        "call",
         "5",
         std::to_string(kGetVariable),
         "t:score",  //
-        "served",
+        "call",
         "5",
         std::to_string(kSetVariable),
         "y:Blue",
         "t:score",  //
-        "served",
+        "call",
         "5",
         std::to_string(kGetVariable),
         "t:score",  //
-        "served",
+        "call",
         "5",
         std::to_string(kSetVariable),
         "t:" + longText,
         "t:score",
-        "served",
+        "call",
         "5",
         std::to_string(kGetVariable),
         "t:score",  //
         "die",
     });
     EXPECT_NE(printed.find("register 1\n"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("reply 0 i:42 t: t:\nserved 0"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("reply 0 i:42 t: t:\ncall 0"), std::string::npos) << printed;
     EXPECT_NE(printed.find("l:[1, \"two\", [#three:point(4, 5)]]"), std::string::npos) << printed;
     EXPECT_NE(printed.find("y:Blue"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("t:" + longText + " t: t:\nserved 0"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("t:" + longText + " t: t:\ncall 0"), std::string::npos) << printed;
     // It died without unregistering, and the wait has ended.
     EXPECT_FALSE(wizPruneToolWindows());
     EXPECT_EQ(valueOf("eval score"), longText);
@@ -179,6 +180,7 @@ TEST_F(ToolLink, RequestsThatCannotBeServedChangeNothing) {
     // Blocks that lie about their size or their texts' places, a function that no tool may call, one that
     // does not exist, and a variable's value that is an expression.
     const std::string printed = runClient({
+        "patient",
         "register",
         "5",  //
         "raw",
@@ -305,11 +307,11 @@ TEST_F(ToolLink, LaunchCommandOnlyBringsForwardACommandThatRuns) {
     const std::string starts = folder.hostPath("starts.txt");
     const std::string printed = folder.hostPath("counted.txt");
     std::ofstream(counted) << "#!/bin/sh\necho started >> " << starts << "\n[ $(wc -l < " << starts
-                           << ") -gt 3 ] && exit\nexec " << client << printed << " register 7 pause 300 "
-                           << launching(7, counted) << " unregister 7\n";
+                           << ") -gt 3 ] && exit\nexec " << client << printed
+                           << " patient register 7 pause 300 " << launching(7, counted) << " unregister 7\n";
     const std::string asking = folder.hostPath("asking.exe");
-    std::ofstream(asking) << "#!/bin/sh\nexec " << client << folder.hostPath("asking.txt") << " register 5 "
-                          << launching(5, counted) << " pause 1500 unregister 5\n";
+    std::ofstream(asking) << "#!/bin/sh\nexec " << client << folder.hostPath("asking.txt")
+                          << " patient register 5 " << launching(5, counted) << " pause 1500 unregister 5\n";
     for (const std::string& script : {counted, asking}) ASSERT_EQ(chmod(script.c_str(), 0755), 0);
     ASSERT_TRUE(writeSetting("Commands", "Directory", folder.path("commands")));
     ASSERT_EQ(cmdBankScan(), Error::None);

@@ -45,6 +45,8 @@ void watchTools() {
 /// The tool now owns the input, or gave it back.
 void beginSession(bool begin, ToolWindow window) {
     if (!begin) return toolUnblockInput();
+    // A tool that went before its session could begin leaves the input as it was.
+    if (!toolIsCommandTool(window)) return;
     toolLinkHooks().pausePresentation();
     session.running = true;
     session.modalWindow = window;
@@ -93,7 +95,11 @@ uint32_t toolAttachWindow(ToolWindow window, bool registering) {
     session.sessionWindow = window;
     const uint32_t busy = toolBusyState();
     if (busy != uint32_t(EditorState::Ready)) return busy;
-    if (!toolInputBlocked()) postCall(Window(), [window] { beginSession(true, window); });
+    if (!toolInputBlocked()) {
+        // Its calls are served from now on, also those that come before the session has begun.
+        session.modalWindow = window;
+        postCall(Window(), [window] { beginSession(true, window); });
+    }
     setWindowTimer(wndMainWindow(), kToolWatchTimer, kWatchIntervalMs, watchTools);
     return busy;
 }

@@ -6,10 +6,11 @@
 //     register W | unregister W     message 1228 for window W
 //     modal W 0|1                   message 1230
 //     call W FUNCTION VALUE...      message 1226; a VALUE is i:7, r:2.5, t:text, l:[list] or y:symbol
-//     served W FUNCTION VALUE...    the same, asked again after a pause while the answer is busy (57)
 //     raw W HEX                     message 1226 with these bytes as the block
 //     bench W N FUNCTION VALUE...   N calls, quietly; prints the median round trip in microseconds
 //     pause MS                      waits that long
+//     patient                       from now on a call or raw block answered busy (57) is sent again after a
+//                                   pause, as a tool does
 //     die                           ends at once, without unregistering
 
 #include <sys/socket.h>
@@ -37,6 +38,7 @@ constexpr int kBusyTries = 200;
 int channel = -1;
 FILE* out = stdout;
 bool quiet = false;
+bool patient = false;
 
 void put32(Bytes& out, uint32_t value) {
     for (int i = 0; i < 4; ++i) out.push_back(uint8_t(value >> 8 * i));
@@ -99,6 +101,16 @@ uint32_t send(uint32_t message, uint32_t w, uint32_t l, const Bytes& data) {
         if (get32(header + 4) == kReply && !quiet) std::fprintf(out, "%s\n", describe(body).c_str());
         writeFrame(kAnswer, 0, 0, 0, {});
     }
+}
+
+/// A call; a patient client asks a busy target again.
+uint32_t call(uint32_t window, const Bytes& block) {
+    uint32_t result = send(kCall, window, 0, block);
+    for (int tries = 0; patient && result == kBusy && tries < kBusyTries; ++tries) {
+        usleep(kBusyPauseUs);
+        result = send(kCall, window, 0, block);
+    }
+    return result;
 }
 
 Bytes request(uint32_t function, const std::vector<std::string>& values) {
@@ -168,6 +180,10 @@ int main(int argc, char** argv) {
         const std::string step = argv[i];
         const auto word = [&] { return std::string(i + 1 < argc ? argv[++i] : ""); };
         if (step == "die") std::_Exit(0);
+        if (step == "patient") {
+            patient = true;
+            continue;
+        }
         if (step == "pause") {
             usleep(useconds_t(std::stoul(word()) * 1000));
             continue;
@@ -179,7 +195,7 @@ int main(int argc, char** argv) {
         } else if (step == "modal") {
             result = send(kModal, window, uint32_t(std::stoul(word())), {});
         } else if (step == "raw") {
-            result = send(kCall, window, 0, fromHex(word()));
+            result = call(window, fromHex(word()));
         } else if (step == "bench") {
             const long count = std::stol(word());
             const uint32_t function = uint32_t(std::stoul(word()));
@@ -199,17 +215,12 @@ int main(int argc, char** argv) {
             quiet = false;
             std::nth_element(times.begin(), times.begin() + long(times.size() / 2), times.end());
             std::fprintf(out, "median %.1f\n", times.empty() ? 0.0 : times[times.size() / 2]);
-        } else if (step == "call" || step == "served") {
+        } else if (step == "call") {
             const uint32_t function = uint32_t(std::stoul(word()));
             std::vector<std::string> values;
             while (i + 1 < argc && argv[i + 1][0] != '\0' && argv[i + 1][1] == ':')
                 values.push_back(argv[++i]);
-            const Bytes block = request(function, values);
-            result = send(kCall, window, 0, block);
-            for (int tries = 0; step == "served" && result == kBusy && tries < kBusyTries; ++tries) {
-                usleep(kBusyPauseUs);
-                result = send(kCall, window, 0, block);
-            }
+            result = call(window, request(function, values));
         }
         std::fprintf(out, "%s %u\n", step.c_str(), result);
     }
