@@ -4,6 +4,7 @@
 
 #include "core/files/fs_paths.h"
 #include "core/text/strings.h"
+#include "dialogs/import/text_import.h"
 #include "media/import/importer_modules.h"
 #include "media/import/picture_import.h"
 #include "media/movies/movie_drivers.h"
@@ -197,7 +198,8 @@ private:
             chooser.setPicture(kPreviewItem, movPreviewPicture(*movie_, chooser.itemSize(kPreviewItem)));
     }
 
-    /// Pictures show scaled into the frame, and movies play there; other kinds show nothing.
+    /// Pictures show scaled into the frame, movies play there and texts show their beginning; sounds show
+    /// nothing.
     void preview(FileChooser& chooser) {
         movie_.reset();
         const Bitmap frame(chooser.itemSize(kPreviewItem));
@@ -217,6 +219,10 @@ private:
                 const OwnedDc dc(frame);
                 stretchBlit(dc, impFitRect(image->size(), frame.bounds()), *image, image->bounds());
             }
+        }
+        if (kind == ImportKind::Text) {
+            const OwnedDc dc(frame);
+            static_cast<void>(textImportDrawPreview(*file, dc, frame.bounds()));
         }
         chooser.setPicture(kPreviewItem, frame);
     }

@@ -21,9 +21,11 @@
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/icons/property_tags.h"
+#include "storage/records/file_indexes.h"
 #include "text/display/text_display_object.h"
 #include "text/fields/embedded_fields.h"
 #include "text/fields/field_code.h"
+#include "text/layout/text_drawing.h"
 #include "text/layout/text_layout.h"
 #include "text/rtf/rtf_reader.h"
 #include "toolkit/controls/progress.h"
@@ -43,6 +45,9 @@ constexpr size_t kMaxDocumentTitle = 29;
 constexpr std::string_view kProgressTitle = "Text Import";
 constexpr std::string_view kPageSeparator = " : ";
 constexpr int kFirstLaterPage = 2;
+/// The preview shows no more than a frame holds.
+constexpr int kPreviewCharacters = 2000;
+constexpr int kPreviewMargin = 4;
 
 /// What storing one page gave.
 enum class PageStored : uint8_t {
@@ -269,6 +274,25 @@ TextImportResult resultOf(const RunOutcome& outcome) {
 }
 
 }  // namespace
+
+bool textImportDrawPreview(const FileRef& file, Dc dc, Rect frame) {
+    const Result<Bytes> bytes = fsReadFile(file);
+    if (!bytes || bytes->empty()) return false;
+    const std::string_view data = asText(*bytes);
+    const Rect box = frame.inflated(-kPreviewMargin, -kPreviewMargin);
+    const OwnedText text = textObjCreate(box, box, kCourseFile);
+    if (!text) return false;
+    const PageOptions options{.limit = kPreviewCharacters};
+    if (rtfIsPlainText(data)) {
+        std::string_view rest = data;
+        plainReadPage(*text, rest, options);
+    } else {
+        RtfReader(data, box.width()).rtfReadPage(*text, options);
+    }
+    if (text->text.empty()) return false;
+    textObjDraw(*text, dc);
+    return true;
+}
 
 TextImportOptions textImportOptions(FileIndex file) {
     const IconId top = topIcon(file);

@@ -5,6 +5,8 @@
 
 #include "dialogs/import/text_import.h"
 #include "media/import/importer_modules.h"
+#include "platform/drawing/bitmap.h"
+#include "platform/drawing/dc.h"
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
 #include "storage/records/file_indexes.h"
@@ -77,6 +79,27 @@ TEST_F(TextImport, ThroughTheImportCommandCancelLeavesNothingAndShowsNoAlert) {
          "\nmenu File/Import...\npress Create New Display Icon\npress OK");
     EXPECT_EQ(valueOf("outline"), "story.rtf, story.rtf : 2, story.rtf : 3");
     EXPECT_FALSE(textImportOptions(kCourseFile).ignorePageBreaks) << "the choice stays with the course";
+}
+
+TEST_F(TextImport, ThePreviewShowsTheBeginningOfADocumentAndNothingForAnEmptyOne) {
+    const auto darkPixels = [](const Bitmap& frame) {
+        return std::ranges::count_if(frame.pixels(), [](Pixel pixel) { return colorOf(pixel).red() < 100; });
+    };
+    for (const char* name : {"story.rtf", "story.txt"}) {
+        SCOPED_TRACE(name);
+        const std::string text = std::string(name).ends_with(".rtf") ? "{\\rtf1\\ansi {\\b Once} upon a time}"
+                                                                     : "Once upon a time";
+        const Bitmap frame({160, 120});
+        frame.fill(kWhite);
+        const OwnedDc dc(frame);
+        EXPECT_TRUE(textImportDrawPreview(folder.write(name, text), dc, frame.bounds()));
+        EXPECT_GT(darkPixels(frame), 20);
+    }
+    const Bitmap frame({160, 120});
+    frame.fill(kWhite);
+    const OwnedDc dc(frame);
+    EXPECT_FALSE(textImportDrawPreview(folder.write("empty.txt", ""), dc, frame.bounds()));
+    EXPECT_EQ(darkPixels(frame), 0);
 }
 
 /// The text importer's twin plays a script of the host's text operations.
