@@ -112,6 +112,7 @@ const Names<Option> kOptions = {
     {"highlightfound", {sel::kHighlightFoundWords}},
     {"closewhenchosen", {sel::kCloseWhenPageSelected}},
     {"resume", {sel::kResumeOnReturn}},
+    {"sync", {sel::kSyncType, {"position", "seconds"}}},
 };
 
 const Names<PropertyTag> kExpressions = {
@@ -141,6 +142,8 @@ const Names<PropertyTag> kExpressions = {
     {"layer", PropertyTag::Layer},
     {"x", PropertyTag::InitialX},
     {"y", PropertyTag::InitialY},
+    {"syncseconds", PropertyTag::SyncTime},
+    {"syncat", PropertyTag::SyncPosition},
 };
 
 constexpr int kTextMargin = 4;
@@ -322,6 +325,7 @@ IconId createIcon(std::vector<std::string>& words, IconId parent) {
     iconLinkLast(icon, parent, list);
     if (type == "navigate") iconSetInfo(icon, sel::kNavHasOwnTitle, true);
     if (iconType(parent) == IconType::Decision) iconSetAttachKind(icon, AttachKind::DecisionPath);
+    if (iconIsMediaSync(icon)) static_cast<void>(ansInitResponse(icon));
     if (type == "interaction") iconSetInfo(icon, sel::kInteractionEraseWhen, EraseWhen::UponExit);
     if (type == "mark")
         storeCode(icon, PropertyTag::Calculation, "trace := trace ^ \"" + titleGet(icon) + " \"");

@@ -8,6 +8,7 @@
 #include "core/fixed_point.h"
 #include "core/rectangles.h"
 #include "engine/executors/executors.h"
+#include "engine/executors/media_sync.h"
 #include "engine/kernel/flow_jumps.h"
 #include "engine/kernel/kernel.h"
 #include "engine/kernel/stored_state.h"
@@ -20,6 +21,7 @@
 #include "graphics/glyphs/glyphs.h"
 #include "platform/drawing/shapes.h"
 #include "storage/icons/icon_info.h"
+#include "storage/icons/icon_tree.h"
 #include "storage/icons/icon_walk.h"
 
 namespace loom {
@@ -160,6 +162,8 @@ private:
             exDecisionTimeIsUp(icon_);
         } else if (iconType(icon_) == IconType::Wait) {
             exWaitEnd(icon_);
+        } else if (iconIsMediaSync(icon_)) {
+            exSyncChildMessage(icon_, SyncMessage::TimeUp);
         }
     }
 

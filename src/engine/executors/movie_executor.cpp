@@ -4,6 +4,7 @@
 #include "core/alerts/alerts.h"
 #include "engine/executors/display_icon.h"
 #include "engine/executors/executors.h"
+#include "engine/executors/media_sync.h"
 #include "engine/executors/movie_icon.h"
 #include "engine/kernel/icon_evaluation.h"
 #include "engine/kernel/kernel.h"
@@ -14,6 +15,7 @@
 #include "engine/presentation/screen_update.h"
 #include "engine/run/run_alerts.h"
 #include "engine/run/session.h"
+#include "engine/tracking/live_expressions.h"
 #include "lang/values/value.h"
 #include "media/movies/kept_movies.h"
 #include "media/movies/movie_icons.h"
@@ -69,6 +71,7 @@ std::unique_ptr<DriverMovie> openMovie(IconId icon, std::optional<FileRef> file)
 MoviePlaying playingOf(IconId icon, int32_t frameCount) {
     const int32_t last = std::max(frameCount - 1, 0);
     MoviePlaying playing;
+    playing.moved = [icon] { exRaiseEvent(RuntimeEvent::MediaPosition, icon); };
     playing.startFrame = std::clamp(
         exEvalIconInt(icon, PropertyTag::MovieStartFrame, kFirstAuthorFrame) - kFirstAuthorFrame, 0, last);
     playing.endFrame =
@@ -90,23 +93,25 @@ MoviePlaying playingOf(IconId icon, int32_t frameCount) {
 /// Lets a flow that waits go on, and reaches the icon's completion sync points.
 std::function<void()> finishedCall(IconId icon, bool waits) {
     return [icon, waits] {
-        if (waits) exStopWaiting(icon);
+        if (waits || exSyncHasChildren(icon)) exStopWaiting(icon);
         exSyncPointReached(SyncMode::Completion, IconType::Movie, icon);
     };
 }
 
-class MovieExecutor : public IconExecutor {
+class MovieExecutor : public MediaSyncExecutor {
 public:
     void enter(IconId icon) override {
         // The kernel leaves the calculation of an icon with branches to its executor.
         if (iconHasChildLists(icon)) exRunIconCalc(icon);
+        exSyncMediaEntered(icon);
         if (!showStored(icon, true)) exSyncPassed(icon);
     }
 
     /// An icon with branches is entered again after them; it waits while its movie plays.
     void carryOn(IconId icon) override {
+        const bool hasBranches = exSyncCarryOn(icon);
         const auto* movie = dynamic_cast<const ShownMovie*>(exFindObject(icon));
-        if (movie && !movie->isFinished() && waitsForMovie(icon)) exStartWaiting();
+        if (movie && !movie->isFinished() && (waitsForMovie(icon) || hasBranches)) exStartWaiting();
     }
 
     /// Shows the icon's movie, of either kind; false when it has none that can be shown. Without

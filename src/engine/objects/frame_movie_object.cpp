@@ -58,6 +58,7 @@ void FrameMovieObject::show(int32_t frame) {
     if (frame == current_ && player_.heldFrame() == frame) return;
     current_ = frame;
     repaint();
+    if (playing_.playing.moved) playing_.playing.moved();
 }
 
 bool FrameMovieObject::animate(bool) {

@@ -35,6 +35,7 @@ void MovieObject::showFrame() {
     if (frame == shownFrame_) return;
     shownFrame_ = frame;
     repaint();
+    if (playing_.moved) playing_.moved();
 }
 
 void MovieObject::restart() {

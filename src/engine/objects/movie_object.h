@@ -20,6 +20,8 @@ struct MoviePlaying {
     std::function<bool()> until;
     /// Called once, when the movie has played enough or is stopped.
     std::function<void()> finished;
+    /// Called whenever another frame is shown, so that what depends on the position is looked at again.
+    std::function<void()> moved;
 };
 
 /// A movie on the screen, as scripts see it, whether a driver plays it or its frames are in the course.

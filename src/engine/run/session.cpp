@@ -1,6 +1,7 @@
 #include "engine/run/session.h"
 
 #include "core/time/stopwatch.h"
+#include "engine/executors/media_sync.h"
 #include "engine/kernel/kernel.h"
 #include "engine/kernel/run_settings.h"
 #include "engine/kernel/stored_state.h"
@@ -59,6 +60,7 @@ public:
                 .sessions = 1, .firstDate = secondsNow(), .date = secondsNow(), .startedAt = clockNowMs()};
         }
         sync = {.base = clockNowMs()};
+        exSyncNestingReset();
         return Error::None;
     }
 

@@ -7,6 +7,7 @@
 #include "core/files/host.h"
 #include "core/random.h"
 #include "engine/executors/content_object.h"
+#include "engine/executors/media_sync.h"
 #include "engine/executors/movie_icon.h"
 #include "engine/executors/sprite_object.h"
 #include "engine/jumps/jump_stack.h"
@@ -78,6 +79,7 @@ void exStartup() {
     exRecordsFolderInit();
     exContentStartUp();
     exMovieStartUp();
+    exSyncStartUp();
     exSpriteStartUp();
     exUserObjectStartUp();
     mediaLinkHooks() = {.storeExpression = exStoreExpression, .evaluate = mediaLinkPath};

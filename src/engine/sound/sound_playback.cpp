@@ -7,6 +7,7 @@
 #include "core/alerts/alerts.h"
 #include "core/error_text.h"
 #include "core/time/timer_tasks.h"
+#include "engine/executors/media_sync.h"
 #include "engine/kernel/icon_evaluation.h"
 #include "engine/kernel/kernel.h"
 #include "engine/run/session.h"
@@ -155,7 +156,9 @@ void begin(const StartRequest& request, int32_t plays) {
     state.icon = request.icon;
     state.flowWaits = request.flow;
     state.playsLeft = plays;
-    if (request.flow && request.concurrency == Concurrency::WaitUntilDone) {
+    // With branches the flow always waits, for the branches and then for the end of the sound.
+    if (request.flow &&
+        (request.concurrency == Concurrency::WaitUntilDone || exSyncHasChildren(request.icon))) {
         exStartWaiting();
         state.continueIcon = exCurrentIcon();
     }
@@ -230,10 +233,11 @@ void triggerChanged(IconId icon, PropertyTag tag, const Value& value) {
 }
 
 // A Sound icon has branches, so the kernel runs its `execute` after `enter`: the wait begins in `carryOn`.
-class SoundExecutor : public IconExecutor {
+class SoundExecutor : public MediaSyncExecutor {
 public:
     void enter(IconId icon) override {
         if (iconHasChildLists(icon)) exRunIconCalc(icon);
+        exSyncMediaEntered(icon);
         SoundState* state = soundState();
         if (state && state->playing && state->flowWaits && iconGetInfo(icon, sel::kSoundWaitPrevious)) {
             // The flow stands here until the sound that plays has finished, then enters the icon again.
@@ -245,6 +249,7 @@ public:
     }
 
     void carryOn(IconId icon) override {
+        exSyncCarryOn(icon);
         const SoundState* state = soundState();
         if (!state) return;
         if (state->deferredIcon == icon) {

@@ -9,7 +9,9 @@
 #include "engine/objects/movie_object.h"
 #include "engine/objects/object_erasing.h"
 #include "engine/objects/runtime_object.h"
+#include "engine/responses/response_options.h"
 #include "engine/tracking/stored_expression.h"
+#include "lang/compiler/compiler.h"
 #include "media/movies/kept_movies.h"
 #include "media/movies/movie_drivers.h"
 #include "storage/icons/icon_info.h"
@@ -133,6 +135,35 @@ TEST_F(MovieIcon, ScriptsPauseSeekAndReadTheMovie) {
     EXPECT_FALSE(shownMovie(movie)->isPaused());
     runUntil([&] { return test::movieFrameOf(colorAt(kMoviePlace + Point{32, 24}).toHex()) != 5; });
     EXPECT_NE(test::movieFrameOf(colorAt(kMoviePlace + Point{32, 24}).toHex()), 5);
+}
+
+TEST_F(MovieIcon, ItsBranchesAreEnteredOnceAtTheirSecondsAndAtTheirPosition) {
+    const IconId movie = addMovie("m.webm");
+    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::Repeatedly);
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
+    play("var timed framed");
+    const auto addBranch = [movie](std::string_view title, SyncType type, PropertyTag tag,
+                                   std::string_view at, std::string_view script) {
+        const IconId branch = TestCourse::addTo(movie, IconType::Calc, title);
+        ASSERT_TRUE(ansInitResponse(branch));
+        iconSetInfo(branch, sel::kSyncType, type);
+        ASSERT_EQ(exStoreExpression(branch, tag, at), Error::None);
+        const auto code = exprCompileCalculation(branch, script);
+        ASSERT_TRUE(code);
+        ASSERT_EQ(iconPropSet(branch, PropertyTag::Calculation, code->bytes()), Error::None);
+        iconSetInfo(branch, sel::kHasCalculation, true);
+    };
+    addBranch("AtTime", SyncType::Seconds, PropertyTag::SyncTime, "0.2", "timed := timed + 1");
+    addBranch("AtFrame", SyncType::Position, PropertyTag::SyncPosition, "MediaPosition@\"Movie\" >= 6",
+              "framed := framed + 1");
+    play("restart\neval MediaPause(IconID@\"Movie\", 1)\neval MediaSeek(IconID@\"Movie\", 2)\nwait 100");
+    EXPECT_EQ(valueOf("eval timed ^ framed"), "00");
+    play("wait 200");
+    EXPECT_EQ(valueOf("eval timed ^ framed"), "10");
+    play("eval MediaSeek(IconID@\"Movie\", 6)\nwait 100\neval MediaSeek(IconID@\"Movie\", 7)\nwait 100");
+    EXPECT_EQ(valueOf("eval timed ^ framed"), "11");
+    play("eval MediaSeek(IconID@\"Movie\", 3)\nwait 100\neval MediaSeek(IconID@\"Movie\", 8)\nwait 100");
+    EXPECT_EQ(valueOf("eval timed ^ framed"), "12");
 }
 
 TEST_F(MovieIcon, PreloadOpensTheMovieForTheRunToTakeOverAndUnloadClosesIt) {

@@ -150,6 +150,34 @@ TEST_F(SoundPlayback, TheMediaFunctionsAndVariablesActOnTheSoundOfASoundIcon) {
     EXPECT_EQ(exSoundPlayingIcon(), iconTitled("Other"));
 }
 
+TEST_F(SoundPlayback, EachBranchOfAPlayingSoundIsEnteredOnceAtItsSyncPoint) {
+    play(R"(var timed marked mark done after
+build
+  sound Beep timing=concurrent plays=until stopwhen=done
+    calc AtTime sync=seconds syncseconds=0.3: timed := timed + 1
+    calc AtMark sync=position syncat=mark: marked := marked + 1
+  calc After: after := 1
+  wait Stay click
+.)");
+    giveSound("Beep");
+    play("restart\nwait 100");
+    // With branches the flow stays with the sound, although it plays concurrently.
+    EXPECT_EQ(valueOf("eval timed + marked + after"), "0");
+    play("wait 300");
+    EXPECT_EQ(valueOf("eval timed"), "1");
+    play("eval mark := 1\nwait 100\nwait 100");
+    EXPECT_EQ(valueOf("eval marked"), "1");
+    play("wait 500");
+    EXPECT_EQ(valueOf("eval timed ^ marked ^ after"), "110");
+    // Only a new rise enters it again.
+    play("eval mark := 0\nwait 100\neval mark := 1\nwait 100");
+    EXPECT_EQ(valueOf("eval marked"), "2");
+    play("eval done := 1");
+    runUntil([] { return !exSoundIsPlaying(); });
+    play("wait 100");
+    EXPECT_EQ(valueOf("eval timed ^ marked ^ after"), "121");
+}
+
 TEST_F(SoundPlayback, AStoredMsAdpcmSoundPlaysAsItsSamples) {
     play("build\n  sound Beep timing=wait\n  wait Stay click\n.");
     const Result<StoredSound> sound = storedSoundFromFile(test::msAdpcmFile(kRate, 1000, -1000));

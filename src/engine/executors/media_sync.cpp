@@ -1,0 +1,195 @@
+#include "engine/executors/media_sync.h"
+
+#include <array>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/controls/clocks.h"
+#include "engine/kernel/icon_evaluation.h"
+#include "engine/kernel/kernel.h"
+#include "engine/objects/object_erasing.h"
+#include "engine/tracking/live_expressions.h"
+#include "lang/values/conversion.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_tree.h"
+
+namespace loom {
+namespace {
+
+constexpr int kNestingLevels = 10;
+constexpr PropertyTag kPosition = PropertyTag::SyncPosition;
+constexpr double kMillisecondsPerSecond = 1000.0;
+
+/// Two reasons to hold a branch, lifted apart.
+struct ChildHold {
+    bool forEntry = false;
+    bool forCall = false;
+};
+
+struct SyncState {
+    std::array<int, kNestingLevels> counters{};
+    int depth = -1;
+    std::unordered_map<uint32_t, ChildHold> holds;
+    /// Media icons one of whose branches has run since they last carried on.
+    std::unordered_map<uint32_t, bool> branchRan;
+};
+
+SyncState state;
+
+ChildHold& holdOf(IconId child) { return state.holds[child.bits()]; }
+
+bool isSeconds(IconId child) { return iconGetInfo(child, sel::kSyncType) == SyncType::Seconds; }
+
+bool positionHolds(IconId child) { return exEvalIconBool(child, kPosition, false); }
+
+uint32_t secondsLimitMs(IconId child) {
+    const double ms = std::trunc(exEvalIconReal(child, PropertyTag::SyncTime, 0) * kMillisecondsPerSecond);
+    return ms > 0 ? uint32_t(std::min(ms, double(UINT32_MAX))) : 0;
+}
+
+/// The flow goes into the branch, unless the media icon no longer holds it.
+void enterChild(IconId child) {
+    const IconId media = iconParent(child);
+    if (!exIsCurrentWaiting(media)) return;
+    exEnterChild(media, child, FlowFlag::Erase);
+}
+
+void setUp(IconId child) {
+    state.holds.erase(child.bits());
+    if (isSeconds(child)) {
+        exClockCreate(child, {.limitMs = secondsLimitMs(child)});
+        return;
+    }
+    if (exTrackAddFromProperty(TriggerKind::MediaSync, child, kPosition, LiveFlag::Condition))
+        exTrackValueSet(child, kPosition, int32_t(positionHolds(child)));
+}
+
+void takeDown(IconId child) {
+    state.holds.erase(child.bits());
+    if (isSeconds(child)) {
+        exObjectErase(child, ObjectNumber::Clock);
+    } else {
+        exTrackReset(child, kPosition);
+    }
+}
+
+void hold(IconId child, bool forEntry) {
+    ChildHold& held = holdOf(child);
+    (forEntry ? held.forEntry : held.forCall) = true;
+    if (isSeconds(child)) {
+        exClockControl(child, StopwatchOp::SetPause2);
+    } else {
+        exLiveSetFlags(child, kPosition, LiveFlag::Condition | LiveFlag::Suspended);
+    }
+}
+
+/// A condition that rose while the branch was held enters it now; one that stays true does not again.
+void listenAgain(IconId child) {
+    const std::optional<Value> before = exLiveValueGet(child, kPosition);
+    if (!before) return;
+    exLiveSetFlags(child, kPosition, LiveFlag::Condition);
+    const bool holds = positionHolds(child);
+    exTrackValueSet(child, kPosition, int32_t(holds));
+    if (holds && !valueIsTrue(*before)) enterChild(child);
+}
+
+void release(IconId child, bool forEntry) {
+    ChildHold& held = holdOf(child);
+    (forEntry ? held.forEntry : held.forCall) = false;
+    if (held.forEntry || held.forCall) return;
+    if (isSeconds(child)) {
+        exClockControl(child, StopwatchOp::ClearPause2);
+    } else {
+        listenAgain(child);
+    }
+}
+
+}  // namespace
+
+void exSyncNestingReset() { state = {}; }
+
+bool exSyncPush() {
+    if (state.depth >= kNestingLevels - 2) return false;
+    state.counters[size_t(++state.depth)] = 0;
+    return true;
+}
+
+bool exSyncPop() {
+    if (state.depth < 0) return false;
+    --state.depth;
+    return true;
+}
+
+void exSyncRestart() {
+    if (state.depth >= 0) state.counters[size_t(state.depth)] = 0;
+}
+
+IconId exSyncNextChild(IconId media) {
+    if (state.depth < 0) return {};
+    return iconNthChild(++state.counters[size_t(state.depth)], media);
+}
+
+bool exSyncHasChildren(IconId media) { return iconChildCount(media) > 0; }
+
+void exSyncSend(IconId media, SyncMessage message) {
+    for (IconId child = iconFirstChild(media); child; child = iconNextSibling(child))
+        exSyncChildMessage(child, message);
+}
+
+void exSyncChildMessage(IconId child, SyncMessage message) {
+    switch (message) {
+    case SyncMessage::SetUp: return setUp(child);
+    case SyncMessage::Leave: return takeDown(child);
+    case SyncMessage::HoldForEntry: return hold(child, true);
+    case SyncMessage::HoldForCall: return hold(child, false);
+    case SyncMessage::ResumeEntry: return release(child, true);
+    case SyncMessage::ResumeCall: return release(child, false);
+    case SyncMessage::TimeUp:
+    case SyncMessage::PositionRose: return enterChild(child);
+    }
+}
+
+void exSyncMediaEntered(IconId media) {
+    // A level too deep only loses the count of branches; they still watch.
+    (void)exSyncPush();
+    state.branchRan.erase(media.bits());
+    exSyncSend(media, SyncMessage::SetUp);
+}
+
+void exSyncMediaLeft(IconId media) {
+    exSyncSend(media, SyncMessage::Leave);
+    state.branchRan.erase(media.bits());
+    exSyncPop();
+}
+
+void exSyncBranchEntered(IconId media) {
+    state.branchRan[media.bits()] = true;
+    exSyncSend(media, SyncMessage::HoldForEntry);
+}
+
+bool exSyncCarryOn(IconId media) {
+    if (!exSyncHasChildren(media)) return false;
+    if (const auto ran = state.branchRan.find(media.bits()); ran != state.branchRan.end() && ran->second) {
+        ran->second = false;
+        exSyncSend(media, SyncMessage::ResumeEntry);
+    }
+    return true;
+}
+
+void exSyncSuspend(IconId media) {
+    exSyncSend(media, SyncMessage::HoldForCall);
+    exSyncSend(media, SyncMessage::HoldForEntry);
+}
+
+void exSyncResume(IconId media) {
+    exSyncSend(media, SyncMessage::ResumeEntry);
+    exSyncSend(media, SyncMessage::ResumeCall);
+}
+
+void exSyncStartUp() {
+    setTriggerHandler(TriggerKind::MediaSync, [](IconId child, PropertyTag tag, Value& value, int32_t) {
+        if (tag == kPosition && valueIsTrue(value)) exSyncChildMessage(child, SyncMessage::PositionRose);
+    });
+}
+
+}  // namespace loom

@@ -1,0 +1,66 @@
+#pragma once
+
+// The branches of a Movie or Sound icon that the flow enters while the media keep playing: a "Seconds"
+// branch when its time has passed, a "Position" branch when its condition becomes true. The media
+// executors drive them much as an interaction drives its responses.
+
+#include "core/ids.h"
+#include "engine/kernel/icon_executor.h"
+
+namespace loom {
+
+/// What a media executor tells the branches of its icon.
+enum class SyncMessage : uint8_t {
+    SetUp,         ///< The media icon is entered.
+    Leave,         ///< The media icon is left, also in a jump.
+    HoldForEntry,  ///< One branch is entered, or the flow leaves the media icon for a while.
+    ResumeEntry,   ///< The branch has finished, or the flow is back.
+    HoldForCall,   ///< The waiting media icon is suspended for a call.
+    ResumeCall,    ///< It is back from that call.
+    TimeUp,        ///< The clock of a "Seconds" branch.
+    PositionRose,  ///< The condition of a "Position" branch became true.
+};
+
+/// Empties the nesting of media icons; when a run starts.
+void exSyncNestingReset();
+/// Starts a level for a media icon inside other ones; false beyond ten levels.
+bool exSyncPush();
+bool exSyncPop();
+void exSyncRestart();
+/// The next branch of the media icon at the current level, none after the last.
+IconId exSyncNextChild(IconId media);
+
+/// To every branch of the media icon.
+void exSyncSend(IconId media, SyncMessage message);
+void exSyncChildMessage(IconId child, SyncMessage message);
+bool exSyncHasChildren(IconId media);
+
+// What the Movie and Sound executors share.
+
+/// Its branches start to watch; before the media start.
+void exSyncMediaEntered(IconId media);
+void exSyncMediaLeft(IconId media);
+/// Every branch holds while one runs.
+void exSyncBranchEntered(IconId media);
+/// After a branch: the others watch again. True when the icon has branches, so that the flow waits.
+bool exSyncCarryOn(IconId media);
+/// The icon that waits is suspended for a call, or is back.
+void exSyncSuspend(IconId media);
+void exSyncResume(IconId media);
+
+/// What a Movie or Sound executor does for its branches, besides entering and carrying on.
+class MediaSyncExecutor : public IconExecutor {
+public:
+    void leave(IconId icon) override { exSyncMediaLeft(icon); }
+    void leftByJump(IconId icon) override { exSyncMediaLeft(icon); }
+    void childEntered(IconId icon, IconId, FlowFlags) override { exSyncBranchEntered(icon); }
+    void suspend(IconId icon) override { exSyncSuspend(icon); }
+    void resume(IconId icon) override { exSyncResume(icon); }
+    void leftForCall(IconId icon) override { exSyncSend(icon, SyncMessage::HoldForCall); }
+    void enteredForCall(IconId icon) override { exSyncSend(icon, SyncMessage::ResumeCall); }
+};
+
+/// For start-up: the condition of a "Position" branch is tracked.
+void exSyncStartUp();
+
+}  // namespace loom
