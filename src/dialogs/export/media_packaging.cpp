@@ -7,6 +7,7 @@
 #include "graphics/picture/pig_copy.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_tree.h"
 #include "storage/icons/icon_walk.h"
 #include "storage/packaging/host.h"
 #include "storage/records/records.h"
@@ -58,8 +59,10 @@ Error importPicture(IconId icon) {
 }
 
 class MediaImporter : public PackagedMediaHost {
-    MergeFailure importLinkedMedia(FileIndex piece) override {
-        for (const IconId icon : iconSubtree(topIcon(piece))) {
+    MergeFailure importLinkedMedia(FileIndex file) override {
+        std::vector<IconId> icons = iconSubtree(topIcon(file));
+        std::ranges::copy(iconChildren(libraryRoot(file)), std::back_inserter(icons));
+        for (const IconId icon : icons) {
             if (iconLinkIndex(icon) || !iconPropHas(icon, PropertyTag::MediaLinked)) continue;
             if (iconType(icon) != IconType::Display || !iconHasContentRecord(icon)) continue;
             if (const Error error = importPicture(icon); failed(error)) return {error, icon};

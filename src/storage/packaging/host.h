@@ -32,8 +32,9 @@ class PackagedMediaHost {
 public:
     virtual ~PackagedMediaHost() = default;
 
-    /// Gives every picture of the piece that shows a linked file the file's bytes in a record of the piece.
-    virtual MergeFailure importLinkedMedia(FileIndex piece) = 0;
+    /// Gives every picture of a piece or library, its library icons included, that shows a linked file the
+    /// file's bytes in a record of that file.
+    virtual MergeFailure importLinkedMedia(FileIndex file) = 0;
 };
 
 void setPackagedMediaHost(PackagedMediaHost* host);

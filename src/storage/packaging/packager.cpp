@@ -151,9 +151,12 @@ PackRuntimeKind packRuntimeKind(PackRuntime choice) {
 
 std::optional<PackageFailure> packageFile(const PackageRequest& request) {
     if (std::optional<PackageFailure> refused = checkRequest(request)) return refused;
-    if (request.file != kCourseFile && request.packager.has(PackagerFlag::ReferencedOnly)) {
-        const ReferencedCopy copy(request.file);
-        if (failed(copy.error())) return failure(copy.error());
+    if (request.file != kCourseFile) {
+        const bool referencedOnly = request.packager.has(PackagerFlag::ReferencedOnly);
+        const bool mediaInside = request.packager.has(PackagerFlag::MediaInternal);
+        if (!referencedOnly && !mediaInside) return writePackage(request, request.file);
+        const LibraryCopy copy(request.file, referencedOnly, mediaInside);
+        if (failed(copy.error())) return PackageFailure{copy.error(), copy.failedIcon(), {}};
         return writePackage(request, copy.slot());
     }
     const std::vector<MergedLibrary> inside = librariesInside(request);

@@ -63,14 +63,27 @@ WorkingCopy::~WorkingCopy() {
     if (opened_) (void)fileSlotClose(slot_);
 }
 
-ReferencedCopy::ReferencedCopy(FileIndex library) : WorkingCopy(library, FileSignature::Library) {
+LibraryCopy::LibraryCopy(FileIndex library, bool referencedOnly, bool importMedia)
+    : WorkingCopy(library, FileSignature::Library) {
     if (failed(error_)) return;
-    const std::set<uint16_t> kept = linkedIcons(library);
-    std::vector<IconId> unused;
-    for (const IconId icon : iconChildren(libraryRoot(slot()))) {
-        if (!kept.contains(icon.number())) unused.push_back(icon);
+    if (referencedOnly) {
+        const std::set<uint16_t> kept = linkedIcons(library);
+        std::vector<IconId> unused;
+        for (const IconId icon : iconChildren(libraryRoot(slot()))) {
+            if (!kept.contains(icon.number())) unused.push_back(icon);
+        }
+        for (const IconId icon : unused) removeIcon(icon);
     }
-    for (const IconId icon : unused) removeIcon(icon);
+    if (importMedia) {
+        if (!mediaHost) {
+            error_ = Error::NotSupported;
+            return;
+        }
+        const MergeFailure imported = mediaHost->importLinkedMedia(slot());
+        error_ = imported.error;
+        failedIcon_ = imported.icon;
+        if (failed(error_)) return;
+    }
     error_ = fileSlotFlush(slot());
 }
 

@@ -32,11 +32,17 @@ private:
     bool opened_ = false;
 };
 
-/// A library that holds only the icons that the piece links to. Their numbers stay, so the piece's links
-/// find them.
-class ReferencedCopy : public WorkingCopy {
+/// A library that holds only the icons that the piece links to, or with `importMedia` the linked files of its
+/// pictures. The icons' numbers stay, so the piece's links find them.
+class LibraryCopy : public WorkingCopy {
 public:
-    explicit ReferencedCopy(FileIndex library);
+    LibraryCopy(FileIndex library, bool referencedOnly, bool importMedia);
+
+    /// The icon whose media could not be read, when one was to blame.
+    IconId failedIcon() const { return failedIcon_; }
+
+private:
+    IconId failedIcon_;
 };
 
 /// One library to go inside the piece.

@@ -163,6 +163,27 @@ TEST_F(Packaging, APackagedPieceCarriesTheFilesThatItsPicturesShowWhenAsked) {
         EXPECT_FALSE(rmFileIsReadOnly(kCourseFile));
         EXPECT_TRUE(iconHasMediaLink(icon("Shown")));
     }
+
+    // A library packaged by itself carries them too.
+    library = libNewCommand();
+    ASSERT_TRUE(editOpPerform(
+        {.code = EditOpCode::AddToLibrary, .window = fileRecord(library)->window, .icon = icon("Shown")}));
+    ASSERT_EQ(fileSaveAs(fileKey(library), fileRefFromHost(folder.hostPath("parts.c6l"))), Error::None);
+    const std::string packaged = play("eval PackageLibrary(" + std::to_string(raw(library)) + ", \"" +
+                                      folder.hostPath("parts.c6e") + "\", 0, 0, 1)\nexpect 0");
+    EXPECT_EQ(packaged.find("alert"), std::string::npos) << packaged;
+    fs::rename(folder.hostPath("media"), folder.hostPath("away"));
+    constexpr FileIndex kLooked{20};
+    ASSERT_EQ(fileOpenWithSignature(kLooked, folder.ref("parts.c6e"), false, FileSignature::PackagedLibrary),
+              Error::None);
+    const std::vector<IconId> inside = [&] {
+        std::vector<IconId> icons;
+        for (const IconId each : iconChildren(libraryRoot(kLooked))) icons.push_back(each);
+        return icons;
+    }();
+    ASSERT_EQ(inside.size(), 1u);
+    EXPECT_TRUE(std::ranges::equal(lookOf(inside.front()).pixels(), showing.pixels()));
+    (void)fileSlotClose(kLooked);
 }
 
 TEST_F(Packaging, ALibraryInFrontIsPackagedByItselfWithItsOwnOptions) {
