@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "lang/host.h"
 #include "lang/values/conversion.h"
 #include "lang/values/lists.h"
@@ -115,6 +118,47 @@ TEST_F(Values, APropertyIsFoundWhereItIsAfterTheNamesChange) {
     EXPECT_EQ(mixed.object()->findName(Value("1")), 1);
     EXPECT_EQ(mixed.object()->findName(Value("#b")), 2);
     EXPECT_EQ(mixed.object()->findName(Value("c")), 3);
+}
+
+/// A short list is searched and a long one indexed; both match names by the same rules.
+TEST_F(Values, NamesMatchByTheSameRulesInShortAndLongLists) {
+    struct Case {
+        const char* what;
+        std::vector<Value> names;
+        Value wanted;
+        int position;  ///< Among `names`, from 1; 0 when none matches.
+    };
+    const Value symbol = symIntern("b");
+    const std::vector<Case> cases = {
+        {"the same characters", {"a", "b", "c"}, "b", 2},
+        {"another case", {"a", "b"}, "B", 0},
+        {"the first of two", {"a", "b", "b"}, "b", 2},
+        {"no such text", {"a", "b"}, "ab", 0},
+        {"an empty text", {"a", ""}, "", 2},
+        {"a number by its text", {"a", 7, "7"}, "7", 2},
+        {"a text by its number", {"a", "7"}, 7, 2},
+        {"a symbol by its text", {"a", symbol}, "#b", 2},
+        {"a text before a number that reads the same", {"a", "7", 7}, "7", 2},
+    };
+    for (const bool longList : {false, true}) {
+        for (const Case& test : cases) {
+            SCOPED_TRACE(testing::Message() << test.what << (longList ? " in a long list" : ""));
+            Value list = valueNewPropertyList();
+            ComplexObject& object = *list.object();
+            const int fillers = longList ? 40 : 0;
+            for (int index = 0; index < fillers; ++index)
+                ASSERT_EQ(object.appendProperty("filler" + std::to_string(index), index), Error::None);
+            for (const Value& name : test.names) ASSERT_EQ(object.appendProperty(name, 0), Error::None);
+            EXPECT_EQ(object.findName(test.wanted), test.position ? test.position + fillers : 0);
+
+            // The same after the names change at the front, and after a name is appended.
+            ASSERT_EQ(object.insertProperty(1, "front", 0), Error::None);
+            EXPECT_EQ(object.findName(test.wanted), test.position ? test.position + fillers + 1 : 0);
+            ASSERT_EQ(object.deleteAt(1), Error::None);
+            ASSERT_EQ(object.appendProperty(test.wanted, 0), Error::None);
+            EXPECT_EQ(object.findName(test.wanted), test.position ? test.position + fillers : object.count());
+        }
+    }
 }
 
 TEST_F(Values, AListOutlivesAnyNumberOfItsHolders) {

@@ -33,9 +33,13 @@ int valueSortCompare(const Value& a, const Value& b, SortOrder order) {
     return valueCompareOrder(entry, wanted) == 0;
 }
 
+/// Shorter lists of names are searched: that is as quick, and they need no index.
+constexpr size_t kIndexedNames = 16;
+
 size_t textKey(std::string_view text) {
-    // Odd, so that no text has the key of the other names.
-    return size_t(hashString(text)) | 1;
+    // Odd, so that no text has the key of the other names, and with every bit of the hash, for texts that
+    // differ in one character often differ only in its lowest bit.
+    return size_t(hashString(text)) << 1 | 1;
 }
 
 /// `keys`, when given, are those of the names.
@@ -73,10 +77,50 @@ size_t ComplexObject::nameKey(const Value& name) { return name.isText() ? textKe
 int ComplexObject::findName(const Value& name, int from) const {
     if (from != 1 || name.isCleared() || name.isObject()) return find(names_, name, from, nameKeys_);
     if (!name.isSameAs(lastName_)) {
-        lastNamePosition_ = find(names_, name, from, nameKeys_);
+        lastNamePosition_ = name.isText() ? findText(name) : find(names_, name, from, nameKeys_);
         lastName_ = name;
     }
     return lastNamePosition_;
+}
+
+/// As `find` from the first position: among names that are all texts, only the same characters match.
+int ComplexObject::findText(const Value& name) const {
+    if (!hasNamePositions()) return find(names_, name, 1, nameKeys_);
+    const auto found = namePositions_.find(textKey(name.text()));
+    if (found == namePositions_.end()) return 0;
+    // Two texts can share a key; then the search goes on from the first of them.
+    const int first = found->second;
+    return names_[size_t(first) - 1].text() == name.text() ? first : find(names_, name, first, nameKeys_);
+}
+
+bool ComplexObject::hasNamePositions() const {
+    if (namePositionsState_ == NamePositions::Unmade && names_.size() >= kIndexedNames) {
+        namePositionsState_ = NamePositions::Made;
+        for (size_t index = 0; index < nameKeys_.size(); ++index) {
+            if (nameKeys_[index] == 0) {
+                namePositionsState_ = NamePositions::Unusable;
+                namePositions_.clear();
+                break;
+            }
+            namePositions_.emplace(nameKeys_[index], int(index) + 1);
+        }
+    }
+    return namePositionsState_ == NamePositions::Made;
+}
+
+void ComplexObject::namesChanged(std::optional<size_t> inserted) {
+    lastName_ = {};
+    if (inserted && *inserted + 1 == names_.size()) {
+        // An appended name comes after all others, so it is the first of its key only when it is the only
+        // one.
+        if (namePositionsState_ != NamePositions::Made) return;
+        if (const size_t key = nameKeys_[*inserted]; key != 0) {
+            namePositions_.emplace(key, int(*inserted) + 1);
+            return;
+        }
+    }
+    namePositionsState_ = NamePositions::Unmade;
+    namePositions_.clear();
 }
 
 Error ComplexObject::setAt(int position, Value value) {
@@ -97,14 +141,16 @@ Error ComplexObject::setAt(int position, Value value) {
 
 Error ComplexObject::deleteAt(int position) {
     if (hasCoordinates() || !valueAt(position)) return Error::WrongKind;
-    lastName_ = {};
     for (std::vector<Value>* entries : {&names_, &values_}) {
         if (entries->empty()) continue;
         disown((*entries)[position - 1]);
         entries->erase(entries->begin() + (position - 1));
         valueMemoryFreed(sizeof(Value));
     }
-    if (!nameKeys_.empty()) nameKeys_.erase(nameKeys_.begin() + (position - 1));
+    if (!nameKeys_.empty()) {
+        nameKeys_.erase(nameKeys_.begin() + (position - 1));
+        namesChanged();
+    }
     announceChange();
     return Error::None;
 }
@@ -163,9 +209,9 @@ Error ComplexObject::insertEntry(size_t index, const Value* name, Value value) {
         sortOrder_ = SortOrder::Unsorted;
     }
     if (name) {
-        lastName_ = {};
         nameKeys_.insert(nameKeys_.begin() + index, nameKey(*name));
         adopt(*names_.insert(names_.begin() + index, *name));
+        namesChanged(index);
     }
     adopt(*values_.insert(values_.begin() + index, std::move(value)));
     checkOrderAround(index);
@@ -200,9 +246,9 @@ void ComplexObject::sort(SortOrder order) {
 void ComplexObject::reorder(std::span<const size_t> indexes) {
     rearrange(values_, indexes);
     if (hasProperties()) {
-        lastName_ = {};
         rearrange(names_, indexes);
         rearrange(nameKeys_, indexes);
+        namesChanged();
     }
     for (size_t index = 0; index < values_.size(); ++index) checkOrderAround(index);
     announceChange();

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "lang/values/value.h"
@@ -100,6 +101,10 @@ private:
     const std::vector<Value>& sortKeys() const { return hasProperties() ? names_ : values_; }
     int sortedPosition(const Value& key) const;
     void checkOrderAround(size_t index);
+    int findText(const Value& name) const;
+    bool hasNamePositions() const;
+    /// To be called after a name was inserted at `index`, or with no index after any other change of names.
+    void namesChanged(std::optional<size_t> inserted = std::nullopt);
     Error insertEntry(size_t index, const Value* name, Value value);
 
     Error mayHold(const Value& value);
@@ -121,6 +126,12 @@ private:
     /// reads and then replaces the same property. Forgotten whenever the names change.
     mutable Value lastName_;
     mutable int lastNamePosition_ = 0;
+    /// For a long list whose names are all texts: the first position of each key, so that a text is found
+    /// without a search. Made when it is first needed, kept up as names are appended, and forgotten when
+    /// names change otherwise.
+    enum class NamePositions : uint8_t { Unmade, Made, Unusable };
+    mutable NamePositions namePositionsState_ = NamePositions::Unmade;
+    mutable std::unordered_map<size_t, int> namePositions_;
     std::map<ComplexObject*, int> holdingLists_;  ///< With how many of their entries.
     std::vector<VariableHolder> holdingVariables_;
     uint64_t lastVisit_ = 0;
