@@ -9,10 +9,12 @@
 #include "platform/controls/file_chooser.h"
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
+#include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
 #include "support/application_test.h"
 #include "support/sound_writer.h"
 #include "support/temp_folder.h"
+#include "toolkit/windows/registry.h"
 
 namespace loom {
 namespace {
@@ -56,6 +58,18 @@ TEST_F(ImportCommand, AfterAFailureContinueImportsTheRestAndQuitStops) {
     EXPECT_EQ(valueOf("answer Continue\nmenu File/Import...\noutline"), "a.png, c.jpg");
     play("new");
     EXPECT_EQ(valueOf("answer Quit\nmenu File/Import...\noutline"), "a.png");
+}
+
+TEST_F(ImportCommand, InALibraryEachFileBecomesANewIconThere) {
+    play("menu File/New/Library");
+    const FileIndex library = FileIndex(uint16_t(wndIdOf(wndTopDocumentWindow())));
+    listing({"a.png", "b.bmp"});
+    play("menu File/Import...");
+    std::vector<std::string> titles;
+    for (IconId icon = iconFirstChild(libraryRoot(library)); icon; icon = iconNextSibling(icon))
+        titles.push_back(titleGet(icon));
+    EXPECT_EQ(titles, (std::vector<std::string>{"b.bmp", "a.png"})) << "each new one comes at the top";
+    EXPECT_EQ(valueOf("outline"), "") << "nothing comes onto the flowline";
 }
 
 TEST_F(ImportCommand, AddAllTakesTheFilesOfTheChosenType) {

@@ -11,6 +11,7 @@
 #include "engine/presentation/presentation_window.h"
 #include "graphics/display/display_list.h"
 #include "graphics/display/picture_objects.h"
+#include "mapwin/library/library_window.h"
 #include "mapwin/map/insertion.h"
 #include "mapwin/map/linking.h"
 #include "mapwin/map/place.h"
@@ -183,11 +184,15 @@ PageStored storeAsContent(const ShownPage& page, IconId icon) {
     return PageStored::Stored;
 }
 
-/// A new display icon after the one that took the page before.
+/// A new display icon after the one that took the page before; in a library, at its top.
 IconId newPageIcon(const ImportRun& run) {
-    const IconId icon = mapCreateIconInList(mapPlaceOf(run.stored).shifted(1), IconType::Display);
+    const bool inLibrary = iconIsInLibrary(run.stored);
+    const MapPlace place =
+        inLibrary ? MapPlace{iconParent(run.stored), ChildList::Main, 1} : mapPlaceOf(run.stored).shifted(1);
+    const IconId icon = mapCreateIconInList(place, IconType::Display);
     if (!icon) return {};
     static_cast<void>(titleSet(icon, laterTitle(run, icon)));
+    if (inLibrary) libWindowSyncRows(icon.file());
     titleRefreshWindows(icon);
     return icon;
 }
@@ -211,7 +216,9 @@ PageStored storePage(ImportRun& run, OwnedText text) {
     if (!icon) return PageStored::NoIcon;
     const PageStored result = storeAsContent(page, icon);
     if (result != PageStored::Stored) {
+        const bool inLibrary = iconIsInLibrary(icon);
         mapDeleteIcon(icon);
+        if (inLibrary) libWindowSyncRows(icon.file());
         return result;
     }
     run.stored = icon;

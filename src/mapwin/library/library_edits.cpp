@@ -196,6 +196,15 @@ bool libEditCopyBetweenLibraries(EditOp& op) {
     return true;
 }
 
+IconId libAddNewIcon(Window window, IconType type, std::string_view title) {
+    if (!fitsLibrary(type, title)) return {};
+    const IconId icon = mapCreateIconInList({mapIconOfWindow(window), ChildList::Main, 1}, type);
+    if (!icon) return {};
+    static_cast<void>(titleSet(icon, title));
+    showNewIcon(icon);
+    return icon;
+}
+
 void libAddPaletteIcon(Window window, IconType type) {
     if (!mapEndTitleEdits() || !fitsLibrary(type, reservedTitle(ReservedTitle::Untitled))) return;
     const IconId icon = mapCreateIconInList({mapIconOfWindow(window), ChildList::Main, 1}, type);

@@ -1,6 +1,8 @@
 // The editing operations that take icons into libraries and out of them. One that fails changes nothing.
 #pragma once
 
+#include <string_view>
+
 #include "toolkit/commands/edit_op.h"
 
 namespace loom {
@@ -16,5 +18,9 @@ bool libEditCopyBetweenLibraries(EditOp& op);
 
 /// For a drop from the icon palette.
 void libAddPaletteIcon(Window window, IconType type);
+
+/// A new icon at the top of the library that the window shows, titled, shown and selected; null when the
+/// type cannot live in a library, which has been told. For an import, which fills it afterwards.
+IconId libAddNewIcon(Window window, IconType type, std::string_view title);
 
 }  // namespace loom

@@ -12,8 +12,11 @@
 #include "displayedit/session/session.h"
 #include "engine/presentation/presentation_window.h"
 #include "graphics/picture/pig_format.h"
+#include "mapwin/library/library_edits.h"
+#include "mapwin/library/library_window.h"
 #include "mapwin/map/insertion.h"
 #include "mapwin/map/linking.h"
+#include "mapwin/map/place.h"
 #include "media/import/import_kinds.h"
 #include "media/import/importer_modules.h"
 #include "media/import/picture_import.h"
@@ -23,6 +26,7 @@
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
 #include "sysfuncs/target/media_import.h"
+#include "toolkit/windows/registry.h"
 
 namespace loom {
 namespace {
@@ -33,7 +37,29 @@ constexpr AlertAnswer kQuitImport = AlertAnswer::First;
 enum class ImportTarget : uint8_t {
     EditedDisplay,  ///< The display being edited.
     PasteHand,      ///< New icons at the paste hand.
+    Library,        ///< New icons at the top of the active library window.
 };
+
+/// A new icon for a file, titled after it, where the import puts new icons; null after a failure.
+IconId newIconFor(ImportTarget target, IconType type, const FileRef& file) {
+    if (target == ImportTarget::Library) {
+        const Window library = wndTopDocumentWindow();
+        return wndTypeOf(library) == WindowType::Library ? libAddNewIcon(library, type, fileRefGetName(file))
+                                                         : IconId();
+    }
+    const IconId icon = mapInsertIconAtPasteHand({.type = type, .askResponseType = false}).icon;
+    if (!icon) return {};
+    static_cast<void>(titleSet(icon, fileRefGetName(file)));
+    titleRefreshWindows(icon);
+    return icon;
+}
+
+/// Takes a new icon away again after its import failed.
+void dropNewIcon(IconId icon) {
+    const bool inLibrary = iconIsInLibrary(icon);
+    mapDeleteIcon(icon);
+    if (inLibrary) libWindowSyncRows(icon.file());
+}
 
 /// The corner of an imported picture that no point places: centred in the presentation.
 Point presentationCentre() { return rectCenter(Rect::at({}, simContentSize())); }
@@ -50,36 +76,32 @@ Error pictureIntoEditedDisplay(const FileRef& file, bool link, std::optional<Poi
     return Error::None;
 }
 
-Error pictureIntoNewIcon(const FileRef& file, bool link) {
-    const IconId icon = mapInsertIconAtPasteHand({.type = IconType::Display, .askResponseType = false}).icon;
+Error pictureIntoNewIcon(const FileRef& file, ImportTarget target, bool link) {
+    const IconId icon = newIconFor(target, IconType::Display, file);
     if (!icon) return Error::LibraryNotFound;
-    static_cast<void>(titleSet(icon, fileRefGetName(file)));
-    titleRefreshWindows(icon);
     const Result<Bytes> picture = impPictureOfFile(file, icon, icon.file(), presentationCentre(), link);
     Error error =
         picture ? (dispEditStore(icon, *picture) ? Error::None : Error::LibraryNotFound) : picture.error();
     if (!failed(error) && link) error = iconSetMediaLinked(icon, true);
-    if (failed(error)) mapDeleteIcon(icon);
+    if (failed(error)) dropNewIcon(icon);
     return error;
 }
 
 Error importPicture(const FileRef& file, ImportTarget target, bool link, std::optional<Point> at) {
     return target == ImportTarget::EditedDisplay ? pictureIntoEditedDisplay(file, link, at)
-                                                 : pictureIntoNewIcon(file, link);
+                                                 : pictureIntoNewIcon(file, target, link);
 }
 
 /// Sounds always become a new Sound icon at the paste hand, stored in the course.
-Error importSound(const FileRef& file) {
+Error importSound(const FileRef& file, ImportTarget target) {
     const Result<Bytes> bytes = fsReadFile(file);
     if (!bytes) return bytes.error();
     const Result<StoredSound> sound = storedSoundFromFile(*bytes);
     if (!sound) return sound.error();
-    const IconId icon = mapInsertIconAtPasteHand({.type = IconType::Sound, .askResponseType = false}).icon;
+    const IconId icon = newIconFor(target, IconType::Sound, file);
     if (!icon) return Error::LibraryNotFound;
-    static_cast<void>(titleSet(icon, fileRefGetName(file)));
-    titleRefreshWindows(icon);
     const Error error = iconStoreSound(icon, *sound);
-    if (failed(error)) mapDeleteIcon(icon);
+    if (failed(error)) dropNewIcon(icon);
     return error;
 }
 
@@ -97,13 +119,11 @@ Error movieIntoIcon(IconId icon, const FileRef& file) {
 }
 
 /// A movie becomes a new Movie icon at the paste hand.
-Error importMovie(const FileRef& file) {
-    const IconId icon = mapInsertIconAtPasteHand({.type = IconType::Movie, .askResponseType = false}).icon;
+Error importMovie(const FileRef& file, ImportTarget target) {
+    const IconId icon = newIconFor(target, IconType::Movie, file);
     if (!icon) return Error::LibraryNotFound;
-    static_cast<void>(titleSet(icon, fileRefGetName(file)));
-    titleRefreshWindows(icon);
     const Error error = movieIntoIcon(icon, file);
-    if (failed(error)) mapDeleteIcon(icon);
+    if (failed(error)) dropNewIcon(icon);
     return error;
 }
 
@@ -138,13 +158,11 @@ Error textThroughModule(const FileRef& file, const TextImportRequest& request) {
 Error importText(const FileRef& file, ImportTarget target) {
     if (target == ImportTarget::EditedDisplay)
         return textThroughModule(file, {.target = dispEditCurrentIcon(), .ask = true});
-    const IconId icon = mapInsertIconAtPasteHand({.type = IconType::Display, .askResponseType = false}).icon;
+    const IconId icon = newIconFor(target, IconType::Display, file);
     if (!icon) return Error::LibraryNotFound;
-    static_cast<void>(titleSet(icon, fileRefGetName(file)));
-    titleRefreshWindows(icon);
     const Error error =
         textThroughModule(file, {.target = icon, .ask = true, .at = presentationCentre(), .centred = true});
-    if (failed(error)) mapDeleteIcon(icon);
+    if (failed(error)) dropNewIcon(icon);
     return error;
 }
 
@@ -155,9 +173,9 @@ Error importFile(const FileRef& file, ImportKinds accepted, ImportTarget target,
     case ImportKind::Text: return importText(file, target);
     case ImportKind::Metafile: notBuilt("importing metafiles"); return Error::UnsupportedFormat;
     case ImportKind::Sound:
-        return target == ImportTarget::PasteHand ? importSound(file) : Error::UnsupportedFormat;
+        return target != ImportTarget::EditedDisplay ? importSound(file, target) : Error::UnsupportedFormat;
     case ImportKind::Movie:
-        return target == ImportTarget::PasteHand ? importMovie(file) : Error::UnsupportedFormat;
+        return target != ImportTarget::EditedDisplay ? importMovie(file, target) : Error::UnsupportedFormat;
     default: return Error::UnsupportedFormat;
     }
 }
@@ -196,7 +214,7 @@ void importCommandShutDown() {
 }
 
 void importCommand(const CommandCall& call) {
-    if (call.now.inLibrary()) return notAvailable(call);
+    if (call.now.inLibrary()) return runImport(kImportAllKinds, ImportTarget::Library);
     if (call.now.flowline.showsPasteHand) return runImport(kImportAllKinds, ImportTarget::PasteHand);
     if (call.now.editing() && call.now.editor.editable)
         runImport(kImportStillKinds, ImportTarget::EditedDisplay);
