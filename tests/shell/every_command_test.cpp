@@ -92,7 +92,7 @@ constexpr Row kRows[] = {
     {"-+oo+++++-", Question, "File>Save As"},
     {"-+oo+++++-", Question, "File>Save And Compact"},
     {"-+oo+++++-", Question, "File>Save All"},
-    {"-+++++-x--", Question, "File>Import"},
+    {"-+++++-+--", Question, "File>Import"},
     {"-+++---+--", Windows, "File>Export Media"},
     {"-xxxxxxxx-", Windows, "File>Publish>Publish Settings"},
     {"-xxxxxxxx-", Windows, "File>Publish>Publish"},
