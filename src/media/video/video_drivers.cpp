@@ -1,0 +1,273 @@
+#include "media/video/video_drivers.h"
+
+#include <cstring>
+#include <optional>
+
+#include "core/alerts/alert_messages.h"
+#include "core/alerts/alerts.h"
+#include "core/settings/settings.h"
+#include "core/text/strings.h"
+#include "platform/system/machine.h"
+#include "platform/system/shared_library.h"
+
+namespace loom {
+namespace {
+
+constexpr std::string_view kSection = "Video";
+constexpr std::string_view kPortKey = "Port";
+constexpr std::string_view kPlayerKey = "Player";
+constexpr std::string_view kOverlayKey = "Overlay";
+constexpr std::string_view kPlayerDriverKey = "PlayerDriver32";
+constexpr std::string_view kOverlayDriverKey = "OverlayDriver32";
+constexpr std::string_view kNoDevice = "None";
+/// A port that no list holds, for settings that name none.
+constexpr std::string_view kUnsetPort = "Printer Port";
+constexpr size_t kPortNameLength = 4;
+constexpr size_t kModelNameLength = VDO_NAME_SIZE - 1;
+/// What the missing driver's open answers.
+constexpr int16_t kMissingOpenFailure = -3;
+constexpr int16_t kFirstModel = 1;
+
+int16_t answerReady(int32_t message, intptr_t parameter) noexcept {
+    auto* out = reinterpret_cast<int32_t*>(parameter);
+    switch (message) {
+    case VDO_READY:
+        if (out) *out = 1;
+        break;
+    case VDO_CURRENT_FRAME:
+        if (out) *out = 0;
+        break;
+    case VDO_MAX_FRAME:
+        if (out) *out = VDO_HIGHEST_FRAME;
+        break;
+    default: break;
+    }
+    return VDO_OK;
+}
+
+int16_t nullDriver(VdoInstance*, int32_t message, intptr_t parameter) noexcept {
+    return answerReady(message, parameter);
+}
+
+int16_t missingDriver(VdoInstance* instance, int32_t message, intptr_t parameter) noexcept {
+    if (message != VDO_OPEN) return answerReady(message, parameter);
+    if (instance) instance->model = kFirstModel;
+    return kMissingOpenFailure;
+}
+
+struct Device {
+    VdoInstance instance{};
+    VdoEntryFn entry = nullptr;
+    std::optional<SharedLibrary> library;
+};
+
+struct VideoState {
+    VideoSettings settings;
+    Device player;
+    Device overlay;
+};
+
+std::optional<VideoState> state;
+
+VideoState& video() {
+    if (!state) vdoStartUp();
+    return *state;
+}
+
+bool isNone(std::string_view model) { return model.empty() || strEqualNoCase(model, kNoDevice); }
+
+void bindMissing(Device& device) {
+    device.library.reset();
+    device.entry = missingDriver;
+    device.instance = {};
+}
+
+/// False when the driver file cannot be loaded or has no entry.
+bool load(Device& device, std::string_view model, std::string_view file, bool needsPort) {
+    device.instance = {};
+    if (isNone(model)) {
+        device.entry = nullDriver;
+        return true;
+    }
+    if (file.empty() || (needsPort && video().settings.port.empty())) return false;
+    Result<SharedLibrary> library =
+        SharedLibrary::load(moduleFolder(ModuleFolder::Modules) + std::string(file));
+    if (!library) return false;
+    const auto entry = reinterpret_cast<VdoEntryFn>(library->find(VDO_ENTRY_NAME));
+    if (!entry) return false;
+    device.library = std::move(*library);
+    device.entry = entry;
+    return true;
+}
+
+int16_t findModel(Device& device, std::string_view model, VdoModelKind kind) {
+    if (!device.entry) return 0;
+    if (device.entry == nullDriver) return device.instance.model = kFirstModel;
+    if (device.entry == missingDriver) return 0;
+    VdoDriverInfo info{};
+    if (device.entry(nullptr, VDO_DRIVER_INFO, reinterpret_cast<intptr_t>(&info)) != VDO_OK ||
+        info.version != VDO_INTERFACE_VERSION)
+        return 0;
+    const int16_t count = kind == VDO_KIND_PLAYER ? info.playerModels : info.overlayModels;
+    for (int16_t number = count; number >= kFirstModel; --number) {
+        VdoModelName name{.model = number, .kind = int16_t(kind)};
+        if (device.entry(nullptr, VDO_MODEL_NAME, reinterpret_cast<intptr_t>(&name)) != VDO_OK) continue;
+        if (strEqualNoCase(std::string_view(name.name, strnlen(name.name, sizeof name.name)), model))
+            return device.instance.model = number;
+    }
+    return 0;
+}
+
+int16_t send(Device& device, int32_t message, intptr_t parameter) {
+    if (!device.entry) return 0;
+    return device.entry(&device.instance, message, parameter);
+}
+
+void closeBoth() {
+    send(video().player, VDO_CLOSE, 0);
+    send(video().overlay, VDO_OVERLAY_CLOSE, 0);
+}
+
+bool bothMissing() { return video().player.entry == missingDriver && video().overlay.entry == missingDriver; }
+
+bool ready(Device& device) {
+    int32_t answer = 0;
+    return send(device, VDO_READY, reinterpret_cast<intptr_t>(&answer)) == VDO_OK;
+}
+
+}  // namespace
+
+void vdoStartUp() {
+    state.emplace();
+    state->settings = vdoReadSettings();
+}
+
+void vdoShutDown() {
+    if (state) vdoCloseDrivers();
+    state.reset();
+}
+
+VideoSettings vdoReadSettings() {
+    return {
+        .port =
+            readSetting(kSection, kPortKey, kUnsetPort.substr(0, kPortNameLength)).substr(0, kPortNameLength),
+        .playerModel = readSetting(kSection, kPlayerKey, kNoDevice).substr(0, kModelNameLength),
+        .overlayModel = readSetting(kSection, kOverlayKey, kNoDevice).substr(0, kModelNameLength),
+        .playerDriver = readSetting(kSection, kPlayerDriverKey),
+        .overlayDriver = readSetting(kSection, kOverlayDriverKey)};
+}
+
+void vdoSaveSettings(const VideoSettings& settings) {
+    (void)writeSetting(kSection, kPortKey, settings.port);
+    (void)writeSetting(kSection, kPlayerKey, settings.playerModel);
+    (void)writeSetting(kSection, kOverlayKey, settings.overlayModel);
+    (void)writeSetting(kSection, kPlayerDriverKey, settings.playerDriver);
+    (void)writeSetting(kSection, kOverlayDriverKey, settings.overlayDriver);
+}
+
+VideoResult vdoLoadDrivers() {
+    VideoState& v = video();
+    VideoResult result = VideoResult::Ready;
+    if (!load(v.player, v.settings.playerModel, v.settings.playerDriver, true)) {
+        bindMissing(v.player);
+        result = VideoResult::PlayerFailed;
+    }
+    if (!load(v.overlay, v.settings.overlayModel, v.settings.overlayDriver, false)) {
+        bindMissing(v.overlay);
+        if (result == VideoResult::Ready) result = VideoResult::OverlayFailed;
+    }
+    return result;
+}
+
+void vdoUnloadDrivers() {
+    VideoState& v = video();
+    v.player = {};
+    v.overlay = {};
+}
+
+int16_t vdoFindPlayerModel() {
+    return findModel(video().player, video().settings.playerModel, VDO_KIND_PLAYER);
+}
+
+int16_t vdoFindOverlayModel() {
+    return findModel(video().overlay, video().settings.overlayModel, VDO_KIND_OVERLAY);
+}
+
+bool vdoDriversLoaded() { return video().player.entry && video().overlay.entry; }
+
+bool vdoConfigured() {
+    return !isNone(video().settings.playerModel) || !isNone(video().settings.overlayModel);
+}
+
+VideoResult vdoEnsureDrivers() {
+    VideoState& v = video();
+    if (vdoDriversLoaded()) return VideoResult::Ready;
+    v.settings = vdoReadSettings();
+    if (const VideoResult loaded = vdoLoadDrivers(); loaded != VideoResult::Ready) return loaded;
+
+    // A model that its driver does not list is told as a failure of that device, so that the user hears of
+    // it.
+    VideoResult result = VideoResult::Ready;
+    if (!vdoFindPlayerModel()) {
+        result = VideoResult::PlayerFailed;
+    } else if (!vdoFindOverlayModel()) {
+        result = VideoResult::OverlayFailed;
+    } else if (send(v.player, VDO_OPEN, reinterpret_cast<intptr_t>(v.settings.port.c_str())) != VDO_OK) {
+        result = VideoResult::PlayerFailed;
+    } else if (send(v.overlay, VDO_OVERLAY_OPEN, 0) != VDO_OK) {
+        result = VideoResult::OverlayFailed;
+    }
+    if (result == VideoResult::Ready) {
+        VdoKeyCaps caps{.model = v.overlay.instance.model};
+        send(v.overlay, VDO_OVERLAY_KEY_CAPS, reinterpret_cast<intptr_t>(&caps));
+        return result;
+    }
+    closeBoth();
+    vdoUnloadDrivers();
+    bindMissing(v.player);
+    bindMissing(v.overlay);
+    return result;
+}
+
+void vdoGoOnWithoutVideo() {
+    vdoCloseDrivers();
+    bindMissing(video().player);
+    bindMissing(video().overlay);
+}
+
+VideoOpen vdoOpenDrivers(bool ask) {
+    if (vdoConfigured() && !bothMissing()) {
+        const VideoResult result = vdoEnsureDrivers();
+        if (result == VideoResult::Ready && ready(video().player) && ready(video().overlay))
+            return VideoOpen::Ready;
+        if (!ask) return VideoOpen::NotReady;
+        const auto device = result == VideoResult::PlayerFailed ? VideoDeviceSilentMessage::Player
+                                                                : VideoDeviceSilentMessage::Overlay;
+        if (alertShow(Alert::VideoDeviceSilent, device) != AlertAnswer::Second) return VideoOpen::NotReady;
+    } else {
+        if (bothMissing() || !ask) return VideoOpen::NotReady;
+        if (alertShow(Alert::NoVideoDrivers) != AlertAnswer::Second) return VideoOpen::NotReady;
+    }
+    vdoGoOnWithoutVideo();
+    return VideoOpen::WithoutVideo;
+}
+
+void vdoCloseDrivers() {
+    if (!vdoDriversLoaded()) return;
+    if (ready(video().player)) {
+        send(video().player, VDO_STILL, 0);
+        send(video().player, VDO_VIDEO, 0);
+    }
+    closeBoth();
+    vdoUnloadDrivers();
+}
+
+int16_t vdoPlayer(int32_t message, intptr_t parameter) { return send(video().player, message, parameter); }
+int16_t vdoOverlay(int32_t message, intptr_t parameter) { return send(video().overlay, message, parameter); }
+
+bool vdoPlayerIsReal() {
+    const VdoEntryFn entry = video().player.entry;
+    return entry && entry != nullDriver && entry != missingDriver;
+}
+
+}  // namespace loom

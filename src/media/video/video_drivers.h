@@ -1,0 +1,66 @@
+#pragma once
+
+// The video host: the player and overlay drivers named in the [Video] settings, loaded from the module
+// folder when something first needs them, with two built-in stand-ins. A device set to "None" gets the null
+// driver, which answers every message; a device whose driver cannot be loaded, opened or matched gets the
+// missing driver, whose open fails, so that video does nothing.
+
+#include <cstdint>
+#include <string>
+
+#include <courseloom/video_driver.h>
+
+namespace loom {
+
+/// What loading, finding and opening the drivers answer.
+enum class VideoResult : int16_t {
+    Ready = 0,
+    PlayerFailed = 4,
+    OverlayFailed = 5,
+};
+
+/// What `vdoOpenDrivers` tells its caller.
+enum class VideoOpen : uint8_t {
+    Ready,
+    NotReady,      ///< Or video is switched off.
+    WithoutVideo,  ///< The user chose to go on without it.
+};
+
+struct VideoSettings {
+    std::string port;
+    std::string playerModel;
+    std::string overlayModel;
+    std::string playerDriver;  ///< File name in the module folder.
+    std::string overlayDriver;
+};
+
+void vdoStartUp();
+void vdoShutDown();
+
+VideoSettings vdoReadSettings();
+void vdoSaveSettings(const VideoSettings& settings);
+
+[[nodiscard]] VideoResult vdoLoadDrivers();
+void vdoUnloadDrivers();
+/// The model's number in its driver, 0 when the driver does not list it (1 for the null driver).
+int16_t vdoFindPlayerModel();
+int16_t vdoFindOverlayModel();
+/// Loads and opens the configured drivers unless both are bound already.
+[[nodiscard]] VideoResult vdoEnsureDrivers();
+bool vdoDriversLoaded();
+/// A player or an overlay other than "None" is configured.
+bool vdoConfigured();
+/// With `ask`, a failure is told and the user may go on without video.
+VideoOpen vdoOpenDrivers(bool ask);
+void vdoCloseDrivers();
+/// Both devices are switched off: closed, unloaded and the missing driver bound, until the next start.
+void vdoGoOnWithoutVideo();
+
+/// The player's messages; VDO_OK or the driver's answer.
+int16_t vdoPlayer(int32_t message, intptr_t parameter = 0);
+int16_t vdoOverlay(int32_t message, intptr_t parameter = 0);
+
+/// A real driver, neither null nor missing, is bound to the player.
+bool vdoPlayerIsReal();
+
+}  // namespace loom

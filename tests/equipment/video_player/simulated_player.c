@@ -1,0 +1,122 @@
+/* A simulated player and overlay for the video host. Each poll of the current frame or of the playing
+ * state moves a playing disc by the speed towards its target. simulated_player_log() gives the messages
+ * received so far, one a line; simulated_player_reset() forgets them and puts the disc back. */
+#include <stdio.h>
+#include <string.h>
+
+#include "courseloom/video_driver.h"
+
+#define LOG_SIZE 16384
+#define DISC_FRAMES 5000
+#define PLAYER_NAME "Simulated Player"
+#define OVERLAY_NAME "Simulated Overlay"
+
+static struct {
+    int32_t frame, target, speed, playing, reverse, opened;
+    char log[LOG_SIZE];
+} disc = {1, 1, VDO_SPEED_NORMAL, 0, 0, 0, ""};
+
+static void note(const char* line) {
+    size_t used = strlen(disc.log);
+    if (used + strlen(line) + 2 < LOG_SIZE) {
+        strcat(disc.log, line);
+        strcat(disc.log, "\n");
+    }
+}
+
+static void notef(const char* format, long a, long b, long c) {
+    char line[128];
+    snprintf(line, sizeof line, format, a, b, c);
+    note(line);
+}
+
+static void advance(void) {
+    int32_t step = disc.speed;
+    if (!disc.playing) return;
+    if (disc.reverse) {
+        disc.frame = disc.frame - step <= disc.target ? disc.target : disc.frame - step;
+    } else {
+        disc.frame = disc.frame + step >= disc.target ? disc.target : disc.frame + step;
+    }
+    if (disc.frame == disc.target) disc.playing = 0;
+}
+
+static void setName(VdoModelName* name) {
+    const char* text = name->kind == VDO_KIND_PLAYER ? PLAYER_NAME : OVERLAY_NAME;
+    strncpy(name->name, text, VDO_NAME_SIZE - 1);
+    name->name[VDO_NAME_SIZE - 1] = 0;
+}
+
+__attribute__((visibility("default"))) const char* simulated_player_log(void) { return disc.log; }
+
+__attribute__((visibility("default"))) void simulated_player_reset(void) {
+    disc.frame = disc.target = 1;
+    disc.speed = VDO_SPEED_NORMAL;
+    disc.playing = disc.reverse = disc.opened = 0;
+    disc.log[0] = 0;
+}
+
+__attribute__((visibility("default"))) int16_t vdo_entry(VdoInstance* instance, int32_t message,
+                                                           intptr_t parameter) {
+    (void)instance;
+    switch (message) {
+    case VDO_DRIVER_INFO: {
+        VdoDriverInfo* info = (VdoDriverInfo*)parameter;
+        info->version = VDO_INTERFACE_VERSION;
+        info->playerModels = 1;
+        info->overlayModels = 1;
+        strcpy(info->name, "Simulated");
+        return VDO_OK;
+    }
+    case VDO_MODEL_NAME: setName((VdoModelName*)parameter); return VDO_OK;
+    case VDO_PLAYER_CAPS: return VDO_OK;
+    case VDO_OPEN:
+        note("open");
+        note((const char*)parameter);
+        disc.opened = 1;
+        return VDO_OK;
+    case VDO_CLOSE: note("close"); disc.opened = 0; return VDO_OK;
+    case VDO_PLAY: {
+        const VdoPlay* play = (const VdoPlay*)parameter;
+        notef("play %ld normal %ld reverse %ld", play->frame, play->normal, play->reverse);
+        disc.target = play->frame;
+        disc.reverse = play->reverse;
+        if (play->normal) disc.speed = VDO_SPEED_NORMAL;
+        disc.playing = disc.frame != disc.target;
+        return VDO_OK;
+    }
+    case VDO_SEARCH: notef("search %ld", (long)parameter, 0, 0); disc.frame = (int32_t)parameter; disc.playing = 0; return VDO_OK;
+    case VDO_STEP_FORWARD: note("step forward"); if (disc.frame < DISC_FRAMES) ++disc.frame; return VDO_OK;
+    case VDO_STEP_BACK: note("step back"); if (disc.frame > 1) --disc.frame; return VDO_OK;
+    case VDO_STILL: note("still"); disc.playing = 0; return VDO_OK;
+    case VDO_SPEED: notef("speed %ld", (long)parameter, 0, 0); disc.speed = (int32_t)parameter; return VDO_OK;
+    case VDO_VIDEO: notef("video %ld", (long)parameter, 0, 0); return VDO_OK;
+    case VDO_FRAME_NUMBERS: notef("frame numbers %ld", (long)parameter, 0, 0); return VDO_OK;
+    case VDO_AUDIO: notef("audio %ld", (long)parameter, 0, 0); return VDO_OK;
+    case VDO_READY:
+        if (parameter) *(int32_t*)parameter = disc.opened;
+        return disc.opened ? VDO_OK : 1;
+    case VDO_CURRENT_FRAME: advance(); *(int32_t*)parameter = disc.frame; return VDO_OK;
+    case VDO_IS_PLAYING: advance(); return (int16_t)disc.playing;
+    case VDO_MAX_FRAME: *(int32_t*)parameter = DISC_FRAMES; return VDO_OK;
+    case VDO_SHOW_TEXT: note("text"); note(((const VdoText*)parameter)->text); return VDO_OK;
+    case VDO_CLEAR_TEXT: note("clear text"); return VDO_OK;
+    case VDO_RAW_COMMAND: {
+        VdoRawCommand* raw = (VdoRawCommand*)parameter;
+        note("raw");
+        note(raw->command);
+        snprintf(raw->reply, VDO_REPLY_SIZE, "R:%s", raw->command);
+        return VDO_OK;
+    }
+    case VDO_OVERLAY_OPEN: note("overlay open"); return VDO_OK;
+    case VDO_OVERLAY_CLOSE: note("overlay close"); return VDO_OK;
+    case VDO_OVERLAY_KEY_CAPS: ((VdoKeyCaps*)parameter)->canSetKey = 1; return VDO_OK;
+    case VDO_OVERLAY_KEY_COLOR: notef("key colour %ld", ((const VdoKeyColor*)parameter)->color, 0, 0); return VDO_OK;
+    case VDO_OVERLAY_PLACE: {
+        const VdoPlace* place = (const VdoPlace*)parameter;
+        notef("place %ld %ld %ld", place->left, place->top, place->right);
+        return VDO_OK;
+    }
+    default: return VDO_OK;
+    }
+}

@@ -1,0 +1,128 @@
+#include "media/video/video_drivers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/settings/settings.h"
+#include "platform/system/machine.h"
+#include "platform/system/shared_library.h"
+#include "support/alert_recorder.h"
+
+namespace loom {
+namespace {
+
+constexpr std::string_view kPlayer = "Simulated Player";
+constexpr std::string_view kOverlay = "Simulated Overlay";
+constexpr std::string_view kDriver = "simulated.vdr";
+
+/// The simulated player's own functions, to read and clear what it was told.
+struct SimulatedPlayer {
+    SimulatedPlayer() {
+        Result<SharedLibrary> loaded =
+            SharedLibrary::load(moduleFolder(ModuleFolder::Modules) + std::string(kDriver));
+        EXPECT_TRUE(loaded);
+        if (!loaded) return;
+        library = std::move(*loaded);
+        log = reinterpret_cast<const char* (*)()>(library->find("simulated_player_log"));
+        reset = reinterpret_cast<void (*)()>(library->find("simulated_player_reset"));
+        reset();
+    }
+    std::string messages() const { return log(); }
+
+    std::optional<SharedLibrary> library;
+    const char* (*log)() = nullptr;
+    void (*reset)() = nullptr;
+};
+
+class VideoDrivers : public ::testing::Test {
+protected:
+    void SetUp() override { settingsOpen(); }
+    void TearDown() override {
+        vdoShutDown();
+        settingsClose();
+    }
+
+    static void configure(std::string_view player, std::string_view overlay,
+                          std::string_view driver = kDriver) {
+        vdoSaveSettings({.port = "Com1",
+                         .playerModel = std::string(player),
+                         .overlayModel = std::string(overlay),
+                         .playerDriver = std::string(driver),
+                         .overlayDriver = std::string(driver)});
+        vdoShutDown();
+        vdoStartUp();
+    }
+
+    SimulatedPlayer disc;
+};
+
+TEST_F(VideoDrivers, ConfiguredModelsAreFoundOpenedOnTheirPortAndPlay) {
+    configure(kPlayer, kOverlay);
+    ASSERT_EQ(vdoOpenDrivers(true), VideoOpen::Ready);
+    EXPECT_TRUE(vdoPlayerIsReal());
+    EXPECT_EQ(disc.messages(), "open\nCom1\noverlay open\n");
+
+    vdoPlayer(VDO_SEARCH, 10);
+    VdoPlay play{.frame = 20, .normal = 1, .reverse = 0};
+    vdoPlayer(VDO_PLAY, reinterpret_cast<intptr_t>(&play));
+    int32_t frame = 0;
+    int polls = 0;
+    while (vdoPlayer(VDO_IS_PLAYING) != 0 && polls < 100) ++polls;
+    vdoPlayer(VDO_CURRENT_FRAME, reinterpret_cast<intptr_t>(&frame));
+    EXPECT_EQ(frame, 20);
+    EXPECT_GT(polls, 1);
+
+    vdoCloseDrivers();
+    EXPECT_NE(disc.messages().find("still\nvideo 0\nclose\noverlay close\n"), std::string::npos)
+        << disc.messages();
+}
+
+TEST_F(VideoDrivers, NoneBindsTheNullDriverThatAnswersEverything) {
+    configure("None", "none");
+    EXPECT_FALSE(vdoConfigured());
+    EXPECT_EQ(vdoEnsureDrivers(), VideoResult::Ready);
+    int32_t highest = 0;
+    EXPECT_EQ(vdoPlayer(VDO_MAX_FRAME, reinterpret_cast<intptr_t>(&highest)), VDO_OK);
+    EXPECT_EQ(highest, VDO_HIGHEST_FRAME);
+    EXPECT_FALSE(vdoPlayerIsReal());
+    EXPECT_EQ(disc.messages(), "");
+}
+
+TEST_F(VideoDrivers, AModelThatTheDriverDoesNotListIsToldAsAFailureOfItsDevice) {
+    struct Case {
+        std::string_view player, overlay, driver;
+        VideoResult result;
+    };
+    const Case cases[] = {
+        {"Other Player", kOverlay, kDriver, VideoResult::PlayerFailed},
+        {kPlayer, "Other Overlay", kDriver, VideoResult::OverlayFailed},
+        {kPlayer, kOverlay, "absent.vdr", VideoResult::PlayerFailed},
+    };
+    for (const Case& test : cases) {
+        configure(test.player, test.overlay, test.driver);
+        EXPECT_EQ(vdoEnsureDrivers(), test.result) << test.player << test.overlay << test.driver;
+        EXPECT_FALSE(vdoPlayerIsReal());
+    }
+}
+
+TEST_F(VideoDrivers, ContinuingWithoutVideoHoldsAndNothingConfiguredAsksOnce) {
+    configure("Other Player", kOverlay);
+    AlertRecorder alerts;
+    alerts.answerNext(AlertAnswer::Second);
+    EXPECT_EQ(vdoOpenDrivers(true), VideoOpen::WithoutVideo);
+    EXPECT_EQ(vdoOpenDrivers(true), VideoOpen::NotReady);
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_EQ(alerts.shown()[0].text, "Unable to communicate with the current player device.");
+
+    configure("None", "None");
+    EXPECT_EQ(vdoOpenDrivers(false), VideoOpen::NotReady);
+    alerts.answerNext(AlertAnswer::Second);
+    EXPECT_EQ(vdoOpenDrivers(true), VideoOpen::WithoutVideo);
+    EXPECT_EQ(vdoOpenDrivers(true), VideoOpen::NotReady);
+    ASSERT_EQ(alerts.shown().size(), 2u);
+    EXPECT_EQ(alerts.shown()[1].text, "There are no Player or Overlay Video Device Drivers selected.");
+}
+
+}  // namespace
+}  // namespace loom
