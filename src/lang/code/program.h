@@ -25,6 +25,7 @@ enum class Shortcut : uint8_t {
     CountOnToLiteral,  ///< CountOn, then CompareWithLiteralAndBranch
     Pop,
     Jump,                                 ///< backward only while the keyboard is not due
+    JumpToCountOn,                        ///< Jump backward to a CountOnToLiteral, and that too
     PushVariableWithLiteral,              ///< PushVariable, PushSmallInteger, Binary
     ArithmeticWithVariable,               ///< PushVariable, Binary
     PushReferenceAndVariable,             ///< PushReference, PushVariable

@@ -59,6 +59,11 @@ Shortcut shortcutAt(std::span<const Step> all, int index) {
     if (beginsWith(steps, {PushVariable, PushVariable, Call})) return Shortcut::PushTwoVariables;
     if (beginsWith(steps, {Assign, Pop})) return Shortcut::AssignAndPop;
     if (beginsWith(steps, {WriteElement, Pop})) return Shortcut::WriteElementAndPop;
+    // The head of a counting loop lies before its jump back, so its shortcut is known.
+    if (beginsWith(steps, {Jump}) && steps[0].argument <= index &&
+        all[size_t(steps[0].argument)].shortcut == Shortcut::CountOnToLiteral &&
+        all[size_t(steps[0].argument)].depth == steps[0].depth)
+        return Shortcut::JumpToCountOn;
 
     switch (steps.front().opcode) {
     case PushReal:
@@ -108,6 +113,8 @@ void markShortcuts(std::vector<Step>& steps) {
         step.shortcut = shortcutAt(steps, int(index));
         const auto covered = std::span(steps).subspan(index, size_t(coveredSteps(step.shortcut)));
         step.reach = std::ranges::max(covered, {}, &Step::depthAfter).depthAfter;
+        if (step.shortcut == Shortcut::JumpToCountOn)
+            step.reach = std::max(step.reach, steps[size_t(step.argument)].reach);
     }
 }
 

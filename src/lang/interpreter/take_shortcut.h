@@ -93,6 +93,18 @@ inline const Step* assignedOnward(const Step* next, Value* top, const ShortcutCo
     return next + 2;
 }
 
+/// The head of a counting loop: counts on, and branches as CompareWithLiteralAndBranch when it ends in one.
+inline const Step* countOn(const Step* step, Value* top, const ShortcutContext& run) {
+    using namespace shortcut;
+    Value* counter = run.variables.writable(top->reference());
+    if (!counter || !calculate(step[3], *counter, step[2].operand)) return nullptr;
+    if (step->shortcut == Shortcut::CountOnToLiteral) {
+        if (const Step* after = branch(step + 6, *counter, step[5].operand, run.first)) return after;
+    }
+    overwrite(top[1], *counter);
+    return step + 5;
+}
+
 /// Answers the step to go on with; null, with nothing changed, when the shortcut does not apply. `top` is
 /// the value on top of the stack.
 [[gnu::always_inline]] inline const Step* takeShortcut(const Step* step, Value* top,
@@ -175,21 +187,18 @@ inline const Step* assignedOnward(const Step* next, Value* top, const ShortcutCo
         overwrite(top[1], *value);
         return step + 1;
     }
-    case Shortcut::Jump: {
+    case Shortcut::Jump:
+    case Shortcut::JumpToCountOn: {
         const Step* target = run.first + step->argument;
         if (target > step) return target;
-        return --run.roundsUntilWatch > 0 ? target : (++run.roundsUntilWatch, nullptr);
+        if (--run.roundsUntilWatch <= 0) return ++run.roundsUntilWatch, nullptr;
+        if (step->shortcut == Shortcut::Jump) return target;
+        // The head is at the same depth; when its shortcut does not apply, it goes on by itself.
+        const Step* after = countOn(target, top, run);
+        return after ? after : target;
     }
     case Shortcut::CountOn:
-    case Shortcut::CountOnToLiteral: {
-        Value* counter = run.variables.writable(top->reference());
-        if (!counter || !calculate(step[3], *counter, step[2].operand)) return nullptr;
-        if (step->shortcut == Shortcut::CountOnToLiteral) {
-            if (const Step* after = branch(step + 6, *counter, step[5].operand, run.first)) return after;
-        }
-        overwrite(top[1], *counter);
-        return step + 5;
-    }
+    case Shortcut::CountOnToLiteral: return countOn(step, top, run);
     case Shortcut::Pop: *top = {}; return step + 1;
     case Shortcut::ReadElement: {
         const Value* container = objectIn(top[-1], run.variables);
