@@ -70,6 +70,12 @@ TEST_F(ImportCommand, InALibraryEachFileBecomesANewIconThere) {
         titles.push_back(titleGet(icon));
     EXPECT_EQ(titles, (std::vector<std::string>{"b.bmp", "a.png"})) << "each new one comes at the top";
     EXPECT_EQ(valueOf("outline"), "") << "nothing comes onto the flowline";
+
+    // A file dropped on the library's window comes in the same way; one of no known kind does not.
+    play("window [Untitled-1]\ndropfiles 100 100 " + folder.hostPath("c.jpg") + "\ndropfiles 100 100 " +
+         folder.hostPath("notes.xyz"));
+    EXPECT_EQ(titleGet(iconFirstChild(libraryRoot(library))), "c.jpg");
+    EXPECT_EQ(iconChildCount(libraryRoot(library)), 3);
 }
 
 TEST_F(ImportCommand, AddAllTakesTheFilesOfTheChosenType) {

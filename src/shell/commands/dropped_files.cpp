@@ -63,6 +63,12 @@ bool dropOnMap(Window window, const DroppedFiles& drop, const std::vector<FileRe
     return importDroppedOnMap(files, drop.link);
 }
 
+bool dropInLibrary(Window window, const DroppedFiles& drop, const std::vector<FileRef>& files) {
+    if (!anyImportable(files, kImportAllKinds)) return false;
+    bringWindowToTop(window);
+    return importDroppedInLibrary(files, drop.link);
+}
+
 bool dropOnPresentation(Window window, const DroppedFiles& drop, const std::vector<FileRef>& files) {
     if (!dispEditCurrentIcon() || tbHasEditText() || !anyImportable(files, kImportStillKinds)) return false;
     const Point at = screenToClient(window, drop.onScreen) + screenGetScrollOrigin();
@@ -76,6 +82,7 @@ bool takeDrop(const DroppedFiles& drop) {
     const std::vector<FileRef> files = referencesOf(drop);
     switch (wndTypeOf(window)) {
     case WindowType::Map: return dropOnMap(window, drop, files);
+    case WindowType::Library: return dropInLibrary(window, drop, files);
     case WindowType::Presentation: return dropOnPresentation(window, drop, files);
     default: return window == wndMainWindow() && openDroppedCourse(files);
     }

@@ -226,6 +226,10 @@ bool importDroppedOnMap(const std::vector<FileRef>& files, bool link) {
     return importFiles(files, kImportAllKinds, ImportTarget::PasteHand, link);
 }
 
+bool importDroppedInLibrary(const std::vector<FileRef>& files, bool link) {
+    return importFiles(files, kImportAllKinds, ImportTarget::Library, link);
+}
+
 bool importDroppedOnDisplay(const std::vector<FileRef>& files, bool link, Point at) {
     return importFiles(files, kImportStillKinds, ImportTarget::EditedDisplay, link, at);
 }

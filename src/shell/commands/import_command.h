@@ -20,6 +20,8 @@ void insertImageCommand(const CommandCall& call);
 /// Dropped files: at the paste hand, or into the display being edited with their corner at the point. True
 /// when the last one came in; failures have been reported.
 bool importDroppedOnMap(const std::vector<FileRef>& files, bool link);
+/// New icons at the top of the active library window.
+bool importDroppedInLibrary(const std::vector<FileRef>& files, bool link);
 bool importDroppedOnDisplay(const std::vector<FileRef>& files, bool link, Point at);
 
 /// Lets `ImportMedia` bring movies in the way this command does.
