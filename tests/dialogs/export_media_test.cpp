@@ -1,11 +1,14 @@
 #include <filesystem>
 
+#include "components/media/media_element.h"
 #include "components/media/media_link.h"
+#include "components/media/media_sprites.h"
 #include "core/files/fs_file.h"
 #include "dialogs/export/export_media.h"
 #include "dialogs/import/movie_import.h"
 #include "displayedit/session/display_storing.h"
 #include "engine/sound/sound_source.h"
+#include "graphics/picture/pig_reader.h"
 #include "graphics/picture/pig_writer.h"
 #include "media/export/export_files.h"
 #include "media/sound/stored_sound.h"
@@ -15,6 +18,7 @@
 #include "storage/records/records.h"
 #include "support/application_test.h"
 #include "support/frame_writers.h"
+#include "support/pixel_art.h"
 #include "support/sound_writer.h"
 
 namespace loom {
@@ -108,6 +112,53 @@ TEST_F(ExportMedia, SoundsAndPicturesGoToFilesNamedForTheirIconsAndLinkedSoundsP
     EXPECT_EQ(exSoundOfIcon(again)->data, before->data);
     play(exportAll());
     EXPECT_FALSE(std::filesystem::exists(outPath("Intro2.wav")));
+}
+
+TEST_F(ExportMedia, PicturesKeptAsMediaObjectsAreWrittenOutAndLinkedPicturesStayWhereTheyAre) {
+    const IconId display = IconId(uint32_t(std::stoul(valueOf("insert display Photo"))));
+    const Bytes png = encodeImage(whiteBitmap({30, 20}));
+    MediaElement kept(display);
+    kept.fit = MediaFit::AsIs;
+    ASSERT_EQ(kept.loadData(png, "PNG"), Error::None);
+    const std::string elsewhere = folder.hostPath("elsewhere.png");
+    ASSERT_EQ(fsWriteFile(fileRefFromHost(elsewhere), png), Error::None);
+    MediaElement linked(display);
+    ASSERT_EQ(linked.loadFile(fileRefFromHost(elsewhere), false), Error::None);
+    PigWriter writer(display.file());
+    writer.write(PigEmbedded{PigOpcode::Sprite, Rect{5, 5, 15, 25}, *kept.write(), Rect{0, 0, 10, 20}});
+    writer.write(PigEmbedded{PigOpcode::Sprite, Rect{40, 5, 70, 25}, *linked.write()});
+    ASSERT_TRUE(dispEditStore(display, writer.finish()));
+
+    expSettings().folder = fileRefGetPath(outFolder());
+    ASSERT_EQ(fsMakeFolders(outFolder()), Error::None);
+    const std::string played = play(exportAll());
+    EXPECT_EQ(played.find("alert"), std::string::npos) << played;
+    const Result<Bytes> written = fsReadFile(fileRefFromHost(outPath("Photo.png")));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(*written, png);
+    EXPECT_FALSE(std::filesystem::exists(outPath("Photo1.png")));
+
+    // Linked now: the kept picture shows the exported file, fitted and cut as before, in its place; the
+    // other still shows its own file.
+    std::vector<std::pair<Rect, MediaElement>> sprites;
+    const Result<Bytes> picture = rmCopyRecord(iconContentRecord(display));
+    ASSERT_TRUE(picture);
+    (void)pigForEachEmbedded(*picture, [&](const PigEmbedded& sprite) {
+        Result<MediaElement> element = mediaElemOfSprite(sprite.data, display, sprite.crop);
+        EXPECT_TRUE(element);
+        if (element) sprites.emplace_back(sprite.rect, std::move(*element));
+        return PigError::None;
+    });
+    ASSERT_EQ(sprites.size(), 2u);
+    EXPECT_EQ(sprites[0].first, (Rect{5, 5, 15, 25}));
+    ASSERT_TRUE(sprites[0].second.isLinked());
+    EXPECT_EQ(fileRefGetPath(*sprites[0].second.ref()->file()),
+              fileRefGetPath(fileRefFromHost(outPath("Photo.png"))));
+    EXPECT_EQ(sprites[0].second.fit, MediaFit::AsIs);
+    EXPECT_EQ(sprites[0].second.crop, (Rect{0, 0, 10, 20}));
+    ASSERT_TRUE(sprites[1].second.isLinked());
+    EXPECT_EQ(fileRefGetPath(*sprites[1].second.ref()->file()), fileRefGetPath(fileRefFromHost(elsewhere)));
+    EXPECT_TRUE(iconHasMediaLink(display));
 }
 
 TEST_F(ExportMedia, AMoviesFramesGoIntoAFolderOfItsOwnThatSeparatorsInTheTitleCannotLeave) {

@@ -2,6 +2,7 @@
 
 #include "components/media/media_element.h"
 #include "components/media/media_ref.h"
+#include "components/media/media_sprites.h"
 #include "core/files/host.h"
 #include "displayedit/session/display_storing.h"
 #include "graphics/picture/pig_copy.h"
@@ -12,55 +13,89 @@
 namespace loom {
 namespace {
 
+/// The file as a linked object names it: from the course's folder, or whole while the course has none of
+/// its own.
+FileRef namedFromCourse(IconId icon, const FileRef& file) {
+    FileRef named = file;
+    if (const std::optional<FileRef> course = currentCourseFileRef(); course && !fileIsUntitled(icon.file()))
+        fileRefMakeRelative(named, *course);
+    return named;
+}
+
 class LinkingCopier : public PigCopier {
 public:
-    LinkingCopier(IconId icon, const std::vector<std::optional<ExportedBitmap>>& exported)
+    LinkingCopier(IconId icon, const ExportedDisplay& exported)
         : PigCopier(icon.file(), icon.file()), icon_(icon), exported_(exported) {}
 
     Error error = Error::None;
+    /// The elements of the media objects replaced, whose stored media go once the new picture is stored.
+    std::vector<MediaElement> replaced;
 
 private:
     PigError onBitmap(const PigBitmapHead& head) override {
-        const size_t index = next_++;
-        if (index >= exported_.size() || !exported_[index]) return PigCopier::onBitmap(head);
-        const Result<Bytes> stored = linkedElement(*exported_[index]);
-        if (!stored) {
-            error = stored.error();
-            return PigError::Damaged;
-        }
-        return PigCopier::onEmbedded(
-            PigEmbedded{.kind = PigOpcode::Sprite, .rect = head.destination, .data = *stored});
-    }
-
-    Result<Bytes> linkedElement(const ExportedBitmap& bitmap) const {
-        FileRef named = bitmap.file;
-        // The file is named from the course's folder, or whole while the course has none of its own.
-        if (const std::optional<FileRef> course = currentCourseFileRef();
-            course && !fileIsUntitled(icon_.file()))
-            fileRefMakeRelative(named, *course);
+        const size_t index = nextBitmap_++;
+        if (index >= exported_.bitmaps.size() || !exported_.bitmaps[index]) return PigCopier::onBitmap(head);
+        const ExportedBitmap& bitmap = *exported_.bitmaps[index];
         MediaElement element(icon_);
         element.fit = MediaFit::Scaled;
         element.crop = bitmap.crop;
-        if (const Error failure = element.loadFile(named, false); failed(failure)) return failure;
-        Result<Bytes> stored = element.write();
-        if (!stored) static_cast<void>(element.ref()->deleteStored());
-        return stored;
+        return linked(std::move(element), bitmap.file, head.destination);
+    }
+
+    PigError onEmbedded(const PigEmbedded& embedded) override {
+        if (embedded.kind != PigOpcode::Sprite) return PigCopier::onEmbedded(embedded);
+        const size_t index = nextMedia_++;
+        if (index >= exported_.media.size() || !exported_.media[index])
+            return PigCopier::onEmbedded(embedded);
+        Result<MediaElement> old = mediaElemOfSprite(embedded.data, icon_, embedded.crop);
+        if (!old) return fail(old.error());
+        MediaElement element(icon_);
+        element.name = old->name;
+        element.fit = old->fit;
+        element.align = old->align;
+        // Older stored forms had no crop of their own.
+        if (old->version > 1) element.crop = old->crop;
+        const PigError copied = linked(std::move(element), *exported_.media[index], embedded.rect);
+        if (copied == PigError::None) replaced.push_back(std::move(*old));
+        return copied;
+    }
+
+    /// Writes an object that shows the file through the element, over `rect`.
+    PigError linked(MediaElement element, const FileRef& file, const Rect& rect) {
+        if (const Error failure = element.loadFile(namedFromCourse(icon_, file), false); failed(failure))
+            return fail(failure);
+        const Result<Bytes> stored = element.write();
+        if (!stored) {
+            static_cast<void>(element.ref()->deleteStored());
+            return fail(stored.error());
+        }
+        // The sprite object carries the crop.
+        return PigCopier::onEmbedded(
+            PigEmbedded{.kind = PigOpcode::Sprite, .rect = rect, .data = *stored, .crop = element.crop});
+    }
+
+    PigError fail(Error why) {
+        error = why;
+        return PigError::Damaged;
     }
 
     IconId icon_;
-    const std::vector<std::optional<ExportedBitmap>>& exported_;
-    size_t next_ = 0;
+    const ExportedDisplay& exported_;
+    size_t nextBitmap_ = 0;
+    size_t nextMedia_ = 0;
 };
 
 }  // namespace
 
-Error expLinkDisplay(IconId icon, ByteView picture,
-                     const std::vector<std::optional<ExportedBitmap>>& exported) {
+Error expLinkDisplay(IconId icon, ByteView picture, const ExportedDisplay& exported) {
     LinkingCopier copier(icon, exported);
     const PigResult<Bytes> linked = copier.copy(picture);
     if (failed(copier.error)) return copier.error;
     if (!linked) return Error::MissingRecord;
     if (!dispEditStore(icon, *linked)) return Error::OutOfMemory;
+    for (const MediaElement& element : copier.replaced) {
+        if (element.ref()) static_cast<void>(element.ref()->deleteStored());
+    }
     if (const Error error = iconSetMediaLinked(icon, true); failed(error)) return error;
     iconChanged(icon);
     return Error::None;

@@ -1,5 +1,7 @@
 #include "dialogs/export/export_media.h"
 
+#include "components/media/media_sprites.h"
+#include "components/services/media_formats.h"
 #include "core/alerts/alerts.h"
 #include "core/error_text.h"
 #include "core/files/fs_file.h"
@@ -13,6 +15,7 @@
 #include "graphics/picture/pig_reader.h"
 #include "media/export/export_files.h"
 #include "media/sound/stored_sound.h"
+#include "platform/text/code_page.h"
 #include "storage/icons/data_records.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -34,15 +37,15 @@ constexpr std::string_view kIconWord = "Icon";
 constexpr std::string_view kFrameWord = "frame";
 constexpr size_t kMaxTitleInAlert = 100;
 
-/// Writes each bitmap of a picture to a file of its own.
-class BitmapExporter : public PigReader {
+/// Writes each bitmap of a picture, and the media of each media object kept in the course, to a file of its
+/// own.
+class DisplayExporter : public PigReader {
 public:
-    BitmapExporter(FileIndex file, const FileRef& folder, std::string title)
-        : PigReader(file), folder_(folder), title_(std::move(title)) {}
+    DisplayExporter(IconId icon, const FileRef& folder)
+        : PigReader(icon.file()), icon_(icon), folder_(folder), title_(titleGet(icon)) {}
 
-    int exported() const { return exported_; }
-    /// For each bitmap, in order, the file it went to.
-    const std::vector<std::optional<ExportedBitmap>>& files() const { return files_; }
+    /// For each bitmap and media object, in order, the file it went to.
+    const ExportedDisplay& files() const { return files_; }
 
 private:
     PigError onBitmap(const PigBitmapHead& head) override {
@@ -60,9 +63,31 @@ private:
         const Result<FileRef> file = expWriteNumbered(folder_, title_, kPictureExtension, false, counter);
         if (!file) return fail(file.error());
         if (const Error error = expWriteBmp(image, *file); failed(error)) return fail(error);
-        ++exported_;
         const bool partial = head.source != image.header.bounds();
-        files_.push_back(ExportedBitmap{*file, partial ? std::optional(head.source) : std::nullopt});
+        files_.bitmaps.push_back(ExportedBitmap{*file, partial ? std::optional(head.source) : std::nullopt});
+        return PigError::None;
+    }
+
+    /// Media that are a linked file already stay where they are.
+    PigError onEmbedded(const PigEmbedded& embedded) override {
+        if (embedded.kind != PigOpcode::Sprite) return PigError::None;
+        if (++seen_ > kMaxBitmapsPerDisplay) return fail(Error::TooManyObjects);
+        const Result<MediaElement> element = mediaElemOfSprite(embedded.data, icon_, {});
+        if (!element) return fail(element.error());
+        if (!element->ref() || element->isLinked()) {
+            files_.media.push_back(std::nullopt);
+            return PigError::None;
+        }
+        const Result<std::string> format = element->ref()->formatName();
+        if (!format) return fail(format.error());
+        // Lower case, as the program's other exported files.
+        const std::string extension = textToLower(mediaFormatExtension(*format));
+        if (extension.empty()) return fail(Error::ZorbNotFound);
+        int32_t counter = 0;
+        const Result<FileRef> file = expWriteNumbered(folder_, title_, extension, false, counter);
+        if (!file) return fail(file.error());
+        if (const Error error = element->ref()->writeToFile(*file, false); failed(error)) return fail(error);
+        files_.media.push_back(*file);
         return PigError::None;
     }
 
@@ -75,11 +100,11 @@ public:
     Error error_ = Error::None;
 
 private:
+    IconId icon_;
     FileRef folder_;
     std::string title_;
     int seen_ = 0;
-    int exported_ = 0;
-    std::vector<std::optional<ExportedBitmap>> files_;
+    ExportedDisplay files_;
 };
 
 struct ExportRun {
@@ -111,11 +136,11 @@ Error exportDisplay(ExportRun& run, IconId icon) {
     if (!content) return Error::None;
     const Result<Bytes> picture = rmCopyRecord(content);
     if (!picture) return picture.error() == Error::MissingRecord ? Error::MissingRecord : Error::DamagedFile;
-    BitmapExporter exporter(icon.file(), run.folder, titleGet(icon));
+    DisplayExporter exporter(icon, run.folder);
     const PigError error = exporter.read(*picture);
     if (failed(exporter.error_)) return exporter.error_;
     if (error != PigError::None) return Error::DamagedFile;
-    if (!run.settings.link || exporter.exported() == 0) return Error::None;
+    if (!run.settings.link || !exporter.files().wroteAny()) return Error::None;
     return expLinkDisplay(icon, *picture, exporter.files());
 }
 
