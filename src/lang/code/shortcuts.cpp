@@ -59,8 +59,9 @@ Shortcut shortcutAt(std::span<const Step> all, int index) {
     if (beginsWith(steps, {PushVariable, PushVariable, Call})) return Shortcut::PushTwoVariables;
     if (beginsWith(steps, {Assign, Pop})) return Shortcut::AssignAndPop;
     if (beginsWith(steps, {WriteElement, Pop})) return Shortcut::WriteElementAndPop;
-    // The head of a counting loop lies before its jump back, so its shortcut is known.
-    if (beginsWith(steps, {Jump}) && steps[0].argument <= index &&
+    // The head of a counting loop lies before its jump back, so its shortcut is known. A step that no path
+    // reaches is not verified, so its target may lie anywhere.
+    if (beginsWith(steps, {Jump}) && steps[0].argument >= 0 && steps[0].argument <= index &&
         all[size_t(steps[0].argument)].shortcut == Shortcut::CountOnToLiteral &&
         all[size_t(steps[0].argument)].depth == steps[0].depth)
         return Shortcut::JumpToCountOn;
