@@ -1,10 +1,13 @@
 #include "shell/commands/dropped_files.h"
 
+#include "core/alerts/alerts.h"
+#include "core/error_text.h"
 #include "core/files/file_ref.h"
 #include "core/text/string_table.h"
 #include "displayedit/session/session.h"
 #include "displayedit/typing/text_in_edit.h"
 #include "graphics/screen/presentation_screen.h"
+#include "mapwin/map/hit_test.h"
 #include "mapwin/map/mark_placement.h"
 #include "media/import/import_kinds.h"
 #include "media/import/importer_modules.h"
@@ -15,6 +18,9 @@
 #include "shell/commands/import_command.h"
 #include "storage/document/course.h"
 #include "storage/document/file_open.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_tree.h"
+#include "sysfuncs/target/media_import.h"
 #include "toolkit/dialog/dialogs.h"
 #include "toolkit/windows/registry.h"
 
@@ -56,8 +62,30 @@ bool anyImportable(const std::vector<FileRef>& files, ImportKinds kinds) {
         files, [kinds](const FileRef& file) { return impClassifyFile(kinds, file) != ImportKind::None; });
 }
 
+/// An icon takes dropped files of the media that its type holds; a text makes new icons instead.
+bool iconAcceptsAll(IconId icon, const std::vector<FileRef>& files) {
+    if (!icon || iconLinkIndex(icon)) return false;
+    return std::ranges::all_of(files, [icon](const FileRef& file) {
+        const ImportKind kind = impClassifyFile(kImportAllKinds, file);
+        return kind != ImportKind::None && kind != ImportKind::Text &&
+               impKindIconType(kind) == iconType(icon);
+    });
+}
+
+/// Each file into the icon, as `ImportMedia` does it; true when the last one came in.
+bool importIntoIcon(IconId icon, const std::vector<FileRef>& files, bool link) {
+    Error error = Error::None;
+    for (const FileRef& file : files) {
+        error = sfImportMedia(icon, fileRefGetPath(file), !link);
+        if (failed(error)) alertShow(Alert::ImportError, fileErrorText(error));
+    }
+    return !failed(error);
+}
+
 bool dropOnMap(Window window, const DroppedFiles& drop, const std::vector<FileRef>& files) {
     if (!anyImportable(files, kImportAllKinds)) return false;
+    const IconId target = mapIconAtPoint(window, screenToClient(window, drop.onScreen));
+    if (iconAcceptsAll(target, files)) return importIntoIcon(target, files, drop.link);
     bringWindowToTop(window);
     mapMarkSetFromPoint(window, MapMark::PasteHand, screenToClient(window, drop.onScreen));
     return importDroppedOnMap(files, drop.link);

@@ -12,6 +12,7 @@
 #include "storage/records/file_indexes.h"
 #include "support/application_test.h"
 #include "text/fields/embedded_fields.h"
+#include "text/object/text_runs.h"
 #include "text/packing/packed_text.h"
 
 namespace loom {
@@ -182,6 +183,19 @@ TEST_F(ModuleTextOperations, BracesOfAModuleThatMeansThemAsExpressionsStayExpres
         ByteView(reinterpret_cast<const uint8_t*>(packed.data()), packed.size()), target.file());
     ASSERT_TRUE(text);
     EXPECT_NE(embedFindFields(*text, target), ExprError::None) << "the expression is compiled, and fails";
+}
+
+TEST_F(ModuleTextOperations, AFontOfTheOtherPlatformWithoutAFaceTakesThreeQuartersOfItsSize) {
+    const IconId target = display("Sized");
+    for (const auto& [script, size] : {std::pair{"font - 16 1", 12}, std::pair{"font - 16 0", 16}}) {
+        SCOPED_TRACE(script);
+        EXPECT_EQ(run(std::string("open\n") + script + "\ninsert Sized text\npack 0 10\n", target),
+                  IMPORTER_OK);
+        const OwnedText text = textObjUnpack(
+            ByteView(reinterpret_cast<const uint8_t*>(packed.data()), packed.size()), target.file());
+        ASSERT_TRUE(text);
+        EXPECT_EQ(textRunStyle(*text, textObjRuns(*text).front()).pointSize, size);
+    }
 }
 
 TEST_F(ModuleTextOperations, PlacingTheFileImportsItAndAnswersTheImportsResult) {
