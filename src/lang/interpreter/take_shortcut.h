@@ -94,7 +94,7 @@ inline const Step* assignedOnward(const Step* next, Value* top, const ShortcutCo
 }
 
 /// The head of a counting loop: counts on, and branches as CompareWithLiteralAndBranch when it ends in one.
-inline const Step* countOn(const Step* step, Value* top, const ShortcutContext& run) {
+[[gnu::always_inline]] inline const Step* countOn(const Step* step, Value* top, const ShortcutContext& run) {
     using namespace shortcut;
     Value* counter = run.variables.writable(top->reference());
     if (!counter || !calculate(step[3], *counter, step[2].operand)) return nullptr;
