@@ -4,7 +4,11 @@
 #include "components/media/media_ref.h"
 #include "components/media/media_sprites.h"
 #include "displayedit/session/display_storing.h"
+#include "engine/sound/sound_source.h"
 #include "graphics/picture/pig_copy.h"
+#include "lang/code/source_text.h"
+#include "lang/interpreter/icon_expressions.h"
+#include "media/sound/stored_sound.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
@@ -58,14 +62,37 @@ Error importPicture(IconId icon) {
     return dispEditStore(icon, *copied) ? Error::None : Error::OutOfMemory;
 }
 
+/// A path that is a plain string names one file; one that is computed may name another on each run, so
+/// that sound stays linked.
+bool soundPathIsFixed(IconId icon) {
+    const Result<CompiledCode> code = iconPropCode(icon, exSoundPathTag(icon));
+    return code && exprIsSingleString(*code);
+}
+
+/// A Sound icon linked to a file gets the file's sound in records of its own, and keeps its path.
+Error importSound(IconId icon) {
+    if (!exSoundIsLinked(icon) || !soundPathIsFixed(icon)) return Error::None;
+    const Result<StoredSound> sound = exSoundOfIcon(icon);
+    if (!sound) return sound.error();
+    if (const Error error = iconStoreSound(icon, *sound); failed(error)) return error;
+    return iconSetMediaLinked(icon, false);
+}
+
+Error importMediaOf(IconId icon) {
+    switch (iconType(icon)) {
+    case IconType::Display: return iconHasContentRecord(icon) ? importPicture(icon) : Error::None;
+    case IconType::Sound: return importSound(icon);
+    default: return Error::None;
+    }
+}
+
 class MediaImporter : public PackagedMediaHost {
     MergeFailure importLinkedMedia(FileIndex file) override {
         std::vector<IconId> icons = iconSubtree(topIcon(file));
         std::ranges::copy(iconChildren(libraryRoot(file)), std::back_inserter(icons));
         for (const IconId icon : icons) {
             if (iconLinkIndex(icon) || !iconPropHas(icon, PropertyTag::MediaLinked)) continue;
-            if (iconType(icon) != IconType::Display || !iconHasContentRecord(icon)) continue;
-            if (const Error error = importPicture(icon); failed(error)) return {error, icon};
+            if (const Error error = importMediaOf(icon); failed(error)) return {error, icon};
         }
         return {};
     }

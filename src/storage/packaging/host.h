@@ -33,7 +33,8 @@ public:
     virtual ~PackagedMediaHost() = default;
 
     /// Gives every picture of a piece or library, its library icons included, that shows a linked file the
-    /// file's bytes in a record of that file.
+    /// file's bytes in a record of that file, and every Sound icon linked to a file by a fixed path the
+    /// file's sound in records of its own.
     virtual MergeFailure importLinkedMedia(FileIndex file) = 0;
 };
 

@@ -1,11 +1,15 @@
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "components/media/media_link.h"
 #include "core/files/fs_file.h"
 #include "displayedit/session/display_storing.h"
+#include "engine/sound/sound_playback.h"
 #include "graphics/picture/pig_writer.h"
 #include "mapwin/clip_test.h"
 #include "mapwin/library/library_files.h"
+#include "platform/media/media_capture.h"
 #include "shell/app/application.h"
 #include "shell/app/command_line.h"
 #include "storage/document/course.h"
@@ -15,6 +19,7 @@
 #include "storage/records/record_files.h"
 #include "storage/slots/slot_files.h"
 #include "support/file_faults.h"
+#include "support/sound_writer.h"
 #include "toolkit/commands/edit_op.h"
 #include "toolkit/windows/child_windows.h"
 
@@ -40,6 +45,13 @@ protected:
     }
 
     std::string save() { return play("save " + folder.hostPath("course.c6p")); }
+
+    /// Packages the piece from a script, with its external media inside or left linked.
+    void packageWithMedia(const std::string& output, bool inside) {
+        const std::string packaged =
+            play("eval PackageFile(\"" + output + "\", 0, 0, 0, " + (inside ? "1" : "0") + ", 0)");
+        EXPECT_EQ(packaged.find("alert"), std::string::npos) << packaged;
+    }
 
     /// What lies in the folder, but the course and its library.
     std::vector<std::string> leftInFolder() const {
@@ -151,9 +163,7 @@ TEST_F(Packaging, APackagedPieceCarriesTheFilesThatItsPicturesShowWhenAsked) {
     const std::string output = folder.hostPath("course.c6r");
     for (const bool inside : {true, false}) {
         SCOPED_TRACE(inside);
-        const std::string packaged =
-            play("eval PackageFile(\"" + output + "\", 0, 0, 0, " + (inside ? "1" : "0") + ", 0)");
-        EXPECT_EQ(packaged.find("alert"), std::string::npos) << packaged;
+        packageWithMedia(output, inside);
         fs::rename(folder.hostPath("media"), folder.hostPath("away"));
         play("open " + output);
         EXPECT_EQ(std::ranges::equal(lookOf(icon("Shown")).pixels(), showing.pixels()), inside);
@@ -184,6 +194,44 @@ TEST_F(Packaging, APackagedPieceCarriesTheFilesThatItsPicturesShowWhenAsked) {
     ASSERT_EQ(inside.size(), 1u);
     EXPECT_TRUE(std::ranges::equal(lookOf(inside.front()).pixels(), showing.pixels()));
     (void)fileSlotClose(kLooked);
+}
+
+TEST_F(Packaging, APackagedPiecePlaysTheSoundOfItsLinkedFileWithTheFileMovedAwayWhenAsked) {
+    constexpr uint32_t kRate = 8000;
+    std::vector<int16_t> tone(2000);
+    for (size_t i = 0; i < tone.size(); ++i) tone[i] = int16_t((i % 40) * 500 - 10000);
+    const std::string sound = folder.hostPath("sounds/beep.wav");
+    fs::create_directory(folder.hostPath("sounds"));
+    ASSERT_EQ(fsWriteFile(fileRefFromHost(sound), test::wavFile(kRate, 1, tone)), Error::None);
+    play("new\nbuild\n  sound Beep timing=wait file=\"" + sound + "\"\n  wait Stay click\n.");
+    save();
+
+    const auto playedSamples = [this] {
+        mediaCaptureAudio(true);
+        play("restart");
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (exSoundIsPlaying() && std::chrono::steady_clock::now() < giveUp) {
+            play("wait 100");
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+        std::vector<int16_t> samples = mediaCapturedAudio();
+        mediaCaptureAudio(false);
+        return samples;
+    };
+    const std::string output = folder.hostPath("course.c6r");
+    for (const bool inside : {true, false}) {
+        SCOPED_TRACE(inside);
+        packageWithMedia(output, inside);
+        fs::rename(folder.hostPath("sounds"), folder.hostPath("away"));
+        play("open " + output);
+        EXPECT_EQ(iconHasMediaLink(icon("Beep")), !inside);
+        EXPECT_EQ(playedSamples(), inside ? tone : std::vector<int16_t>());
+        fs::rename(folder.hostPath("away"), folder.hostPath("sounds"));
+        // The piece that was packaged still plays the file.
+        play("open " + folder.hostPath("course.c6p"));
+        EXPECT_TRUE(iconHasMediaLink(icon("Beep")));
+    }
+    EXPECT_EQ(playedSamples(), tone);
 }
 
 TEST_F(Packaging, ALibraryInFrontIsPackagedByItselfWithItsOwnOptions) {
