@@ -113,6 +113,10 @@ const Names<Option> kOptions = {
     {"closewhenchosen", {sel::kCloseWhenPageSelected}},
     {"resume", {sel::kResumeOnReturn}},
     {"sync", {sel::kSyncType, {"position", "seconds"}}},
+    {"videotiming", {sel::kVideoConcurrency, {"wait", "concurrent"}}},
+    {"speed", {sel::kVideoRate}},
+    {"channel1", {sel::kVideoAudioChannel1}},
+    {"shown", {sel::kVideoShown}},
 };
 
 const Names<PropertyTag> kExpressions = {
@@ -144,6 +148,8 @@ const Names<PropertyTag> kExpressions = {
     {"y", PropertyTag::InitialY},
     {"syncseconds", PropertyTag::SyncTime},
     {"syncat", PropertyTag::SyncPosition},
+    {"startframe", PropertyTag::VideoStartFrame},
+    {"endframe", PropertyTag::VideoEndFrame},
 };
 
 constexpr int kTextMargin = 4;

@@ -18,7 +18,7 @@ IconExecutor& executorFor(IconType type) {
     case IconType::Wait: return waitExecutor();
     case IconType::Movie: return movieExecutor();
     case IconType::Sound: return soundExecutor();
-    case IconType::Video: return missingPlayerExecutor();
+    case IconType::Video: return videoExecutor();
     case IconType::Sprite: return spriteExecutor();
     case IconType::Framework: return frameworkExecutor();
     case IconType::Navigate: return navigateExecutor();

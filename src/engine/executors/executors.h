@@ -16,8 +16,8 @@ IconExecutor& frameworkExecutor();
 /// For Movie icons whose movie a driver plays.
 IconExecutor& movieExecutor();
 IconExecutor& spriteExecutor();
-/// For Movie and Video icons, none of which can be played: the flow goes on at once.
-IconExecutor& missingPlayerExecutor();
+/// For Video icons: the player that the video settings name plays them.
+IconExecutor& videoExecutor();
 
 /// The Continue button of a Wait icon was pressed, or its time is up.
 void exWaitEnd(IconId wait);

@@ -11,9 +11,7 @@
 #include "engine/run/session.h"
 #include "engine/transitions/transition_settings.h"
 #include "graphics/screen/presentation_screen.h"
-#include "platform/base/not_built.h"
 #include "storage/icons/icon_info.h"
-#include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
 
 namespace loom {
@@ -83,16 +81,6 @@ private:
     }
 };
 
-class MissingPlayerExecutor : public IconExecutor {
-public:
-    void enter(IconId icon) override {
-        // The kernel leaves the calculation of an icon with branches to its executor.
-        if (iconHasChildLists(icon)) exRunIconCalc(icon);
-        notBuilt("playing the icon \"" + titleGet(icon) + '"');
-        exSyncPassed(icon);
-    }
-};
-
 template <typename Executor>
 IconExecutor& theOnly() {
     static Executor executor;
@@ -106,6 +94,5 @@ IconExecutor& mapExecutor() { return theOnly<MapExecutor>(); }
 IconExecutor& motionExecutor() { return theOnly<MotionExecutor>(); }
 IconExecutor& eraseExecutor() { return theOnly<EraseExecutor>(); }
 IconExecutor& spriteExecutor() { return theOnly<SpriteExecutor>(); }
-IconExecutor& missingPlayerExecutor() { return theOnly<MissingPlayerExecutor>(); }
 
 }  // namespace loom
