@@ -1,6 +1,9 @@
 #include "components/media/media_link.h"
+#include "core/files/fs_paths.h"
+#include "core/files/host.h"
 #include "dialogs/media/media_browser_rows.h"
 #include "drive/flowline_builder.h"
+#include "platform/controls/file_chooser.h"
 #include "storage/icons/icon_properties.h"
 #include "support/application_test.h"
 #include "toolkit/dialog/dialog_lists.h"
@@ -120,6 +123,39 @@ TEST_F(MediaBrowser, ChangesPathsOfManyRowsAtOnceAndCancelPutsThemBack) {
     EXPECT_EQ(pathOf("Beta"), "C:\\other\\a.wav");
     EXPECT_EQ(pathOf("Gamma"), "C:\\other\\clip");
     EXPECT_TRUE(MediaLink(iconTitled("Gamma"), PropertyTag::MediaFile).isFixedName());
+}
+
+TEST_F(MediaBrowser, BrowseSetsTheFoldersOfTheRowsOrNamesOneFile) {
+    build();
+    const std::string moved = folder.hostPath("moved");
+    ASSERT_EQ(fsMakeFolders(fileRefFromFolder(fileRefGetPath(fileRefFromHost(moved)))), Error::None);
+    play("menu Window/External Media Browser...");
+    select({1, 2});
+    bool offered = false;
+    setFileChooserResponder([&](FileChooser& chooser, const FileChooserSpec&) {
+        offered = chooser.text(203) == "Set Path";
+        chooser.setName(moved);
+        chooser.click(203);
+    });
+    play("press Browse...");
+    setFileChooserResponder({});
+    EXPECT_TRUE(offered);
+    const std::string movedFolder = fileRefGetPath(fileRefFromFolder(fileRefGetPath(fileRefFromHost(moved))));
+    EXPECT_EQ(valueOf("text #7"), movedFolder);
+    EXPECT_EQ(valueOf("text #6"), "*");
+    play("press #7");  // the focus came back to the file field, so leaving it applies the change
+    EXPECT_EQ(pathOf("Alpha"), movedFolder + "a.wav");
+    EXPECT_EQ(pathOf("Beta"), movedFolder + "a.wav");
+
+    // A file chosen names the file, its folder and name apart, from the course's folder.
+    select({3});
+    play("choose " + folder.hostPath("a.wav") + "\npress Browse...");
+    FileRef relative = fileRefFromHost(folder.hostPath("a.wav"));
+    fileRefMakeRelative(relative, *currentCourseFileRef());
+    EXPECT_EQ(valueOf("text #6"), "a.wav");
+    EXPECT_EQ(valueOf("text #7"), fileRefGetFolder(relative));
+    play("press #6");
+    EXPECT_EQ(pathOf("Gamma"), fileRefGetPath(relative));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/drawing/blit.h"
 #include "platform/drawing/dc.h"
 #include "platform/drawing/system_colors.h"
+#include "platform/system/paths.h"
 #include "toolkit/dialog/dialog_handler.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialogs.h"
@@ -45,6 +46,9 @@ private:
 };
 
 constexpr int kImportLayout = 1006;
+constexpr int kSetPathItem = 203;
+/// What the dialog ends with when "Set Path" is pressed.
+constexpr int kSetPathResult = 200;
 constexpr int kPreviewItem = 202;
 constexpr int kLinkItem = 208;
 constexpr int kShowPreviewItem = 209;
@@ -80,23 +84,25 @@ std::string patternsOf(std::string_view filter, std::optional<int> entry) {
 
 class ImportDialog {
 public:
-    ImportDialog(ImportKinds accepted, bool severalFiles, bool offerLink)
+    ImportDialog(ImportKinds accepted, bool severalFiles, bool offerLink, bool offerSetPath)
         : accepted_(accepted),
           severalFiles_(severalFiles),
-          offerLink_(offerLink),
+          offerLink_(offerLink && !offerSetPath),
+          offerSetPath_(offerSetPath),
           filter_(impDialogFilter(accepted)) {}
 
     std::optional<ImportChoice> run() {
-        const std::optional<FileRef> named =
-            stdfilOpen({.title = FileDialogTitle::Import,
-                        .filterText = filter_,
-                        .folder = FolderKey::Graphics,
-                        .extras = kImportLayout,
-                        .hook = [this](FileChooser& chooser, const FileChooserEvent& event) {
-                            return handle(chooser, event);
-                        }});
-        if (!named) return std::nullopt;
-        if (files_.empty()) files_.push_back(*named);
+        const FileDialogResult chosen = stdfilRun(
+            FileDialogMode::Open, {.title = FileDialogTitle::Import,
+                                   .filterText = filter_,
+                                   .folder = FolderKey::Graphics,
+                                   .extras = kImportLayout,
+                                   .hook = [this](FileChooser& chooser, const FileChooserEvent& event) {
+                                       return handle(chooser, event);
+                                   }});
+        if (chosen.result == kSetPathResult && setPath_) return ImportChoice{.folder = setPath_};
+        if (chosen.result == kCancelItem || !chosen.file) return std::nullopt;
+        if (files_.empty()) files_.push_back(*chosen.file);
         return ImportChoice{files_, link_};
     }
 
@@ -109,6 +115,7 @@ private:
             for (const int item : {kFileListItem, kAddItem, kAddAllItem, kRemoveItem, kFileListLabel})
                 chooser.setVisible(item, severalFiles_);
             chooser.setVisible(kMovieOptionsItem, accepted_.has(ImportKind::Movie));
+            chooser.setVisible(kSetPathItem, offerSetPath_);
             return true;
         case FileChooserNote::SelectionChanged:
             offerMovieOptions(chooser);
@@ -135,6 +142,7 @@ private:
                 files_.push_back(*file);
             return showList(chooser);
         case kAddAllItem: addAll(chooser); return showList(chooser);
+        case kSetPathItem: return setPath(chooser);
         case kRemoveItem: {
             const std::vector<int> selected = chooser.selectedEntries(kFileListItem);
             for (auto entry = selected.rbegin(); entry != selected.rend(); ++entry)
@@ -152,6 +160,15 @@ private:
         }
         default: return;
         }
+    }
+
+    /// A folder named is the one chosen, a file named gives its folder, and otherwise the folder showing.
+    void setPath(FileChooser& chooser) {
+        const std::optional<FileRef> named = stdfilSelectionRef(chooser);
+        const std::string path = named ? fileRefGetPath(*named) : pathFromHost(chooser.folder());
+        const bool isFolder = !named || fsFileType(*named) == FileType::Folder;
+        setPath_ = fileRefFromFolder(isFolder ? path : fileRefGetFolder(*named));
+        chooser.end(kSetPathResult);
     }
 
     /// The options are those of frames that a movie importer stores, so only such a file has them.
@@ -230,7 +247,9 @@ private:
     ImportKinds accepted_;
     bool severalFiles_;
     bool offerLink_;
+    bool offerSetPath_;
     std::string filter_;
+    std::optional<FileRef> setPath_;
     std::vector<FileRef> files_;
     bool link_ = false;
     std::unique_ptr<MoviePreview> movie_;
@@ -258,8 +277,9 @@ std::string impDialogFilter(ImportKinds accepted) {
 
 MovieImportSettings impMovieSettings() { return memory.movies; }
 
-std::optional<ImportChoice> impRunDialog(ImportKinds accepted, bool severalFiles, bool offerLink) {
-    return ImportDialog(accepted, severalFiles, offerLink).run();
+std::optional<ImportChoice> impRunDialog(ImportKinds accepted, bool severalFiles, bool offerLink,
+                                         bool offerSetPath) {
+    return ImportDialog(accepted, severalFiles, offerLink, offerSetPath).run();
 }
 
 }  // namespace loom

@@ -23,9 +23,13 @@ struct ImportChoice {
     std::vector<FileRef> files;
     /// "Link To File": the media stay in their files.
     bool link = false;
+    /// "Set Path": the folder chosen, or that of the file chosen; then `files` is empty.
+    std::optional<FileRef> folder;
 };
 
-/// None when the author cancels. Without `offerLink`, "Link To File" is off and disabled.
-std::optional<ImportChoice> impRunDialog(ImportKinds accepted, bool severalFiles, bool offerLink = true);
+/// None when the author cancels. Without `offerLink`, "Link To File" is off and disabled. With
+/// `offerSetPath` the dialog offers "Set Path", which chooses a folder, and "Link To File" is disabled.
+std::optional<ImportChoice> impRunDialog(ImportKinds accepted, bool severalFiles, bool offerLink = true,
+                                         bool offerSetPath = false);
 
 }  // namespace loom

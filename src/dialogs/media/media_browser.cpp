@@ -10,6 +10,7 @@
 #include "core/text/strings.h"
 #include "core/time/timer_tasks.h"
 #include "dialogs/icon_row.h"
+#include "dialogs/import/import_dialog.h"
 #include "dialogs/media/media_browser_rows.h"
 #include "lang/compiler/compiler.h"
 #include "lang/interpreter/interpreter.h"
@@ -141,6 +142,7 @@ private:
         if ((item == kFileItem || item == kPathItem) && !filling_) {
             if (command.kind == DlgCommandKind::Changed) pending_ = true;
             if (command.kind == DlgCommandKind::Changed && item == kFileItem && !literal_) showTypedValue();
+            if (command.kind == DlgCommandKind::LostFocus) lastField_ = item;
             if (command.kind == DlgCommandKind::LostFocus && pending_) static_cast<void>(apply());
             return;
         }
@@ -352,18 +354,26 @@ private:
         return place + titleGet(icon);
     }
 
+    /// A folder chosen with "Set Path" changes only the folders; a file chosen names the file.
     void browse() {
-        const std::optional<FileRef> file =
-            stdfilOpen({.title = FileDialogTitle::SelectFile, .filter = FileFilter::AllFiles});
-        if (!file) return;
-        FileRef relative = *file;
-        if (const std::optional<FileRef> course = currentCourseFileRef())
-            fileRefMakeRelative(relative, *course);
-        const auto [folder, name] = mediaSplitPath(fileRefGetPath(relative));
+        const std::optional<ImportChoice> chosen = impRunDialog(kImportAllKinds, false, false, true);
+        if (!chosen) return;
         setMode(true);
-        setField(kPathItem, folder);
-        setField(kFileItem, selectedRows().size() > 1 ? std::string(kWildcard) : name);
+        if (chosen->folder) {
+            setField(kPathItem, fileRefGetFolder(*chosen->folder));
+            if (selectedRows().size() > 1) setField(kFileItem, std::string(kWildcard));
+        } else if (!chosen->files.empty()) {
+            FileRef relative = chosen->files.front();
+            if (const std::optional<FileRef> course = currentCourseFileRef())
+                fileRefMakeRelative(relative, *course);
+            const auto [folder, name] = mediaSplitPath(fileRefGetPath(relative));
+            setField(kPathItem, folder);
+            setField(kFileItem, name);
+        } else {
+            return;
+        }
         pending_ = true;
+        dlgSetFocusItem(dialog(), lastField_);
     }
 
     // ---- Applying
@@ -446,6 +456,8 @@ private:
     int nextToVerify_ = 0;
     bool literal_ = true;
     bool pending_ = false;
+    /// The edit that had the focus last, which gets it back after "Browse...".
+    int lastField_ = kFileItem;
     bool filling_ = false;
     bool applying_ = false;
 };
