@@ -1178,12 +1178,32 @@ struct KovAssetIconVtbl {
     KovResult (*UntrackExpression)(KovAssetIcon* self, int32_t n);
 };
 
+/* A file specification that the host and a plug-in pass each other: a path in the program's drive form
+ * ("C:\Media\dot.txt", or relative to the course's folder) or a URL, read and set as text. The writer of
+ * one fills only the slots named here; the host calls no other. */
+#define KOV_FILE_SPEC_PATH (-1) /* kinds that SetText is given */
+#define KOV_FILE_SPEC_URL 4
+#define KOV_FILE_SPEC_MAX_TEXT 410 /* the longest text, its NUL included, that the host reads or sets */
+
+KOV_INTERFACE(KovFileSpec);
+struct KovFileSpecVtbl {
+    KOV_UNKNOWN_SLOTS(KovFileSpec);
+    KovResult (*SetText)(KovFileSpec* self, const char* text, int32_t kind, intptr_t unused1, intptr_t unused2);
+    void (*Unused4[14])(void); /* slots 4 to 17 */
+    int32_t (*TextLength)(KovFileSpec* self); /* without the NUL */
+    KovResult (*GetText)(KovFileSpec* self, char* buffer, int32_t size); /* NUL-ended within size */
+};
+
 KOV_INTERFACE(KovAssetMediaLink);
 struct KovAssetMediaLinkVtbl {
     KOV_UNKNOWN_SLOTS(KovAssetMediaLink);
-    KovResult (*CopyFileSpec)(KovAssetMediaLink* self, KovUnknown* from, intptr_t unused, KovUnknown* to);
-    KovResult (*SetLinkedFile)(KovAssetMediaLink* self, KovUnknown* fileSpec);
-    KovResult (*GetLinkedFile)(KovAssetMediaLink* self, KovUnknown* fileSpec);
+    /* Sets the text of one file specification into another (as a path), at most 259 bytes of it. */
+    KovResult (*CopyFileSpec)(KovAssetMediaLink* self, KovFileSpec* from, intptr_t unused, KovFileSpec* to);
+    /* Names the file of the icon's media; a path inside the course's folder is kept relative to it. The
+     * icon's linked flag stays as it was: SetLinked sets it. */
+    KovResult (*SetLinkedFile)(KovAssetMediaLink* self, KovFileSpec* fileSpec);
+    /* Sets the full path or URL that the icon's media link names into the file specification. */
+    KovResult (*GetLinkedFile)(KovAssetMediaLink* self, KovFileSpec* fileSpec);
     KovResult (*CallOperation5)(KovAssetMediaLink* self, KovUnknown* object, intptr_t value);
     KovResult (*SetLinked)(KovAssetMediaLink* self, int32_t flag);
     KovResult (*IsLinked)(KovAssetMediaLink* self);

@@ -7,8 +7,12 @@
 #include "components/host/host_classes.h"
 #include "components/media/media_link.h"
 #include "components/services/download_stream.h"
-#include "platform/base/not_built.h"
+#include "core/files/file_ref_disk.h"
+#include "core/files/host.h"
+#include "core/text/url.h"
+#include "lang/code/source_text.h"
 #include "storage/icons/icon_properties.h"
+#include "storage/slots/file_slot.h"
 
 namespace loom {
 namespace {
@@ -22,21 +26,78 @@ KovResult withOwner(const void* self, Body body) {
     return kovShield(KOV_E_WRONG_STATE, [&] { return body(*owner); });
 }
 
-KovResult fileSpecsNotBuilt() {
-    return kovShield(KOV_E_NOT_IN_AUTHORING,
-                     [] { return notBuilt("file specifications of plug-ins"), KOV_E_NOT_IN_AUTHORING; });
+constexpr size_t kCopiedTextSize = 260;
+
+/// The text of a plug-in's file specification; none when it does not give one that fits `size`.
+std::optional<std::string> fileSpecText(KovFileSpec* spec, size_t size) {
+    const int32_t length = kovCallPlugin([&] { return spec->vtbl->TextLength(spec); });
+    if (length < 0 || size_t(length) >= size) return std::nullopt;
+    std::string text(size, '\0');
+    if (kovCallPlugin([&] { return spec->vtbl->GetText(spec, text.data(), int32_t(size)); }) != KOV_OK)
+        return std::nullopt;
+    text.resize(std::string_view(text.c_str()).size());
+    return text;
 }
 
-KovResult copyFileSpec(KovAssetMediaLink*, KovUnknown*, intptr_t, KovUnknown*) noexcept {
-    return fileSpecsNotBuilt();
+KovResult setFileSpecText(KovFileSpec* spec, const std::string& text, int32_t kind) {
+    return kovCallPlugin([&] { return spec->vtbl->SetText(spec, text.c_str(), kind, 0, 0); });
 }
-KovResult setLinkedFile(KovAssetMediaLink*, KovUnknown* fileSpec) noexcept {
-    if (!fileSpec) return KOV_E_BAD_ARGUMENT;
-    return fileSpecsNotBuilt();
+
+KovResult copyFileSpec(KovAssetMediaLink*, KovFileSpec* from, intptr_t, KovFileSpec* to) noexcept {
+    if (!from || !to) return KOV_E_BAD_ARGUMENT;
+    return kovShield(KOV_E_BAD_ARGUMENT, [&] {
+        const std::optional<std::string> text = fileSpecText(from, kCopiedTextSize);
+        return text ? setFileSpecText(to, *text, KOV_FILE_SPEC_PATH) : KOV_E_BAD_ARGUMENT;
+    });
 }
-KovResult getLinkedFile(KovAssetMediaLink*, KovUnknown* fileSpec) noexcept {
+
+/// A path inside the course's folder is kept relative to it, so that the course can move with its media;
+/// an untitled course has no folder yet, and an address stays as it is.
+std::string linkedFileText(const ZorbAsset& owner, const std::string& text) {
+    const std::optional<FileRef> course = currentCourseFileRef();
+    if (text.empty() || !course || fileIsUntitled(owner.icon().file()) || urlIsUrl(text) ||
+        MediaLink(owner.icon(), PropertyTag::MediaFile).isUrl())
+        return text;
+    FileRef file = fileRefFromPath(text);
+    fileRefMakeRelative(file, *course);
+    return fileRefGetPath(file);
+}
+
+/// Stores the file as the icon's media link. The icon is marked linked while the link is stored, and
+/// unless it was linked before, it is taken off again; a failure leaves the mark as it was.
+KovResult setLinkedFile(KovAssetMediaLink* self, KovFileSpec* fileSpec) noexcept {
     if (!fileSpec) return KOV_E_BAD_ARGUMENT;
-    return fileSpecsNotBuilt();
+    return withOwner(self, [&](ZorbAsset& owner) {
+        const IconId icon = owner.icon();
+        const bool wasLinked = iconHasMediaLink(icon);
+        if (failed(iconSetMediaLinked(icon, true))) return KOV_E_OUT_OF_MEMORY;
+        const auto restore = [&](KovResult failure) {
+            static_cast<void>(iconSetMediaLinked(icon, wasLinked));
+            return failure;
+        };
+        const std::optional<std::string> text = fileSpecText(fileSpec, KOV_FILE_SPEC_MAX_TEXT);
+        if (!text) return restore(KOV_E_BAD_ARGUMENT);
+        MediaLink link(icon, PropertyTag::MediaFile);
+        if (failed(link.storeText(exprQuoteString(linkedFileText(owner, *text)))))
+            return restore(KOV_E_BAD_ARGUMENT);
+        if (wasLinked) return owner.reloadMedia();
+        return restore(KOV_OK);
+    });
+}
+
+KovResult getLinkedFile(KovAssetMediaLink* self, KovFileSpec* fileSpec) noexcept {
+    if (!fileSpec) return KOV_E_BAD_ARGUMENT;
+    return withOwner(self, [&](ZorbAsset& owner) {
+        const MediaLink link(owner.icon(), PropertyTag::MediaFile);
+        const std::optional<std::string> path = link.pathText();
+        if (!path || path->empty()) return KOV_E_BAD_ARGUMENT;
+        if (link.isUrl()) return setFileSpecText(fileSpec, *path, KOV_FILE_SPEC_URL);
+        FileRef file = fileRefFromPath(*path);
+        if (!fileIsUntitled(owner.icon().file())) fileRefResolveAgainstDefault(file);
+        std::string full = fileRefGetAbsolutePath(file);
+        if (full.size() >= KOV_FILE_SPEC_MAX_TEXT) return KOV_E_BAD_ARGUMENT;
+        return setFileSpecText(fileSpec, full, KOV_FILE_SPEC_PATH);
+    });
 }
 
 KovResult callOperation5(KovAssetMediaLink*, KovUnknown* object, intptr_t value) noexcept {

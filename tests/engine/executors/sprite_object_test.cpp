@@ -8,6 +8,7 @@
 #include "components/host/asset_properties.h"
 #include "components/media/media_link.h"
 #include "components/sprites/sprite_assets.h"
+#include "core/files/file_ref.h"
 #include "engine/executors/display_icon.h"
 #include "engine/executors/sprite_media_state.h"
 #include "engine/objects/object_erasing.h"
@@ -298,6 +299,48 @@ TEST_F(SpriteObjects, LinkedMediaComeFromARelativeFileAFileUrlAndTheServer) {
         EXPECT_EQ(asText(*media), c.media) << c.link;
     }
     EXPECT_EQ(server.requests("/dot.txt"), 1);
+}
+
+// Through a file specification of its own the asset links its media to a file: the path is kept relative to
+// the course's folder, given back whole, and the media load from the file. A link that cannot be stored
+// leaves the icon's linked mark and its link as they were.
+TEST_F(SpriteObjects, TheAssetLinksItsMediaToAFileThroughAFileSpecification) {
+    ASSERT_TRUE(dot_);
+    play("save " + folder.hostPath("course.c6p"));
+    std::filesystem::create_directory(folder.hostPath("media"));
+    std::ofstream(folder.hostPath("media/dot.txt")) << "from a file";
+    const std::string path = fileRefFromHost(folder.hostPath("media/dot.txt")).path;
+    const auto linkFile = reinterpret_cast<SpriteLinkFile>(dot_->find("spriteLinkFile"));
+    const auto linkedFile = reinterpret_cast<SpriteLinkedFile>(dot_->find("spriteLinkedFile"));
+    ASSERT_TRUE(linkFile && linkedFile);
+    const auto newest = [&](IconId icon) {
+        SpriteAssetNode* node = nullptr;
+        EXPECT_EQ(spriteGetAsset(icon, SpriteNewMedia::Inserted, &node), KOV_OK);
+        return node;
+    };
+
+    const IconId linked = addSprite("ProbeDot", {10, 10});
+    SpriteAssetNode* node = newest(linked);
+    ASSERT_TRUE(node);
+    ASSERT_EQ(linkFile(path.c_str()), KOV_OK);
+    EXPECT_TRUE(iconHasMediaLink(linked));
+    EXPECT_EQ(MediaLink(linked, PropertyTag::MediaFile).pathText(), ".\\media\\dot.txt");
+    EXPECT_EQ(asText(kovSaveAssetMedia(node->asset()).value_or(Bytes())), "from a file");
+    char text[KOV_FILE_SPEC_MAX_TEXT] = {};
+    int32_t kind = 0;
+    ASSERT_EQ(linkedFile(text, sizeof text, &kind), KOV_OK);
+    EXPECT_EQ(std::string(text), path);
+    EXPECT_EQ(kind, KOV_FILE_SPEC_PATH);
+
+    const std::string tooLong(KOV_FILE_SPEC_MAX_TEXT, 'a');
+    EXPECT_NE(linkFile(tooLong.c_str()), KOV_OK);
+    EXPECT_TRUE(iconHasMediaLink(linked));
+    EXPECT_EQ(MediaLink(linked, PropertyTag::MediaFile).pathText(), ".\\media\\dot.txt");
+    const IconId unlinked = addSprite("ProbeDot", {10, 10});
+    ASSERT_TRUE(newest(unlinked));
+    EXPECT_NE(linkFile(tooLong.c_str()), KOV_OK);
+    EXPECT_FALSE(iconHasMediaLink(unlinked));
+    EXPECT_FALSE(MediaLink(unlinked, PropertyTag::MediaFile).exists());
 }
 
 // The asset's expressions live in its icon: compiled with their faults pointed out, read back as text and

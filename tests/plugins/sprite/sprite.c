@@ -501,6 +501,84 @@ KIT_EXPORT KovAssetMediaLink* spriteMediaLink(void) {
     return (KovAssetMediaLink*)link;
 }
 
+/* A file specification of its own, as a plug-in makes one to hand to the host. */
+typedef struct DotFileSpec {
+    KovFileSpec spec;
+    int32_t kind;
+    char text[2 * KOV_FILE_SPEC_MAX_TEXT];
+} DotFileSpec;
+
+static KovResult fileSpecQuery(KovFileSpec* self, const KovGuid* iid, void** out) {
+    (void)self, (void)iid;
+    *out = 0;
+    return KOV_E_NO_INTERFACE;
+}
+static int32_t fileSpecCount(KovFileSpec* self) {
+    (void)self;
+    return 1;
+}
+static KovResult fileSpecSetText(KovFileSpec* self, const char* text, int32_t kind, intptr_t a, intptr_t b) {
+    DotFileSpec* spec = (DotFileSpec*)self;
+    (void)a, (void)b;
+    if (strlen(text) >= sizeof spec->text) return KOV_E_BAD_ARGUMENT;
+    strcpy(spec->text, text);
+    spec->kind = kind;
+    return KOV_OK;
+}
+static int32_t fileSpecTextLength(KovFileSpec* self) { return (int32_t)strlen(((DotFileSpec*)self)->text); }
+static KovResult fileSpecGetText(KovFileSpec* self, char* buffer, int32_t size) {
+    const char* text = ((DotFileSpec*)self)->text;
+    if (size <= 0) return KOV_E_BAD_ARGUMENT;
+    snprintf(buffer, (size_t)size, "%s", text);
+    return KOV_OK;
+}
+static const KovFileSpecVtbl kFileSpecMethods = {fileSpecQuery,   fileSpecCount,      fileSpecCount,  fileSpecSetText,
+                                                 {0},             fileSpecTextLength, fileSpecGetText};
+
+static void fileSpecInit(DotFileSpec* spec, const char* text) {
+    memset(spec, 0, sizeof *spec);
+    spec->spec.vtbl = &kFileSpecMethods;
+    spec->kind = KOV_FILE_SPEC_PATH;
+    snprintf(spec->text, sizeof spec->text, "%s", text);
+}
+
+KIT_EXPORT KovResult spriteLinkFile(const char* path) {
+    DotFileSpec spec;
+    KovAssetMediaLink* link = spriteMediaLink();
+    void* changes = 0;
+    KovResult result;
+    if (!link) return KOV_E_WRONG_STATE;
+    fileSpecInit(&spec, path);
+    result = link->vtbl->SetLinkedFile(link, &spec.spec);
+    if (result == KOV_OK) result = link->vtbl->SetLinked(link, 1);
+    if (result == KOV_OK)
+        result = newestDot->changes->vtbl->QueryInterface(newestDot->changes, &IID_KovAssetChanges2, &changes);
+    if (result == KOV_OK) {
+        KovAssetChanges2* reload = (KovAssetChanges2*)changes;
+        result = reload->vtbl->ReloadMedia(reload);
+        reload->vtbl->Release(reload);
+    }
+    link->vtbl->Release(link);
+    return result;
+}
+
+KIT_EXPORT KovResult spriteLinkedFile(char* buffer, int32_t size, int32_t* kind) {
+    DotFileSpec linked, copy;
+    KovAssetMediaLink* link = spriteMediaLink();
+    KovResult result;
+    if (!link) return KOV_E_WRONG_STATE;
+    fileSpecInit(&linked, "");
+    fileSpecInit(&copy, "");
+    result = link->vtbl->GetLinkedFile(link, &linked.spec);
+    if (result == KOV_OK) result = link->vtbl->CopyFileSpec(link, &linked.spec, 0, &copy.spec);
+    if (result == KOV_OK) {
+        snprintf(buffer, (size_t)size, "%s", copy.text);
+        *kind = linked.kind;
+    }
+    link->vtbl->Release(link);
+    return result;
+}
+
 KIT_EXPORT KovResult spriteAskHost(int32_t update) {
     KovSpriteHost* host = newestSprite ? newestSprite->host : 0;
     if (!host) return KOV_E_WRONG_STATE;

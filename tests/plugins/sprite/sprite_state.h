@@ -54,6 +54,13 @@ typedef KovAssetIcon* (*SpriteAssetIcon)(void);
 /* Exported as "spriteMediaLink": the same for its KovAssetMediaLink. */
 typedef KovAssetMediaLink* (*SpriteMediaLink)(void);
 
+/* Exported as "spriteLinkFile": the newest asset links its media to the file of the path through a file
+ * specification of its own, marks itself linked and reloads its media; the first failure is answered. */
+typedef KovResult (*SpriteLinkFile)(const char* path);
+/* Exported as "spriteLinkedFile": the file that the newest asset's media are linked to, through a file
+ * specification and a copy of it, and the kind the host gave it. */
+typedef KovResult (*SpriteLinkedFile)(char* buffer, int32_t size, int32_t* kind);
+
 /* Exported as "spriteAskHost": the newest sprite asks its host to redraw it (0) or to update it (1), and
  * answers what the host answered. */
 typedef KovResult (*SpriteAskHost)(int32_t update);
