@@ -26,6 +26,13 @@ constexpr std::string_view kLibraryNotOpenReason = "the library \"%s\" that it l
 
 PackageFailure failure(Error error, std::string_view reason = {}) { return {error, {}, std::string(reason)}; }
 
+/// What stopped a working copy, told while the copy is open, so that the icon to blame can be named.
+template <typename Copy>
+PackageFailure copyFailure(const Copy& copy) {
+    const IconId icon = copy.failedIcon();
+    return {copy.error(), icon, {}, icon ? titleGet(icon) : std::string()};
+}
+
 FileSignature packagedSignature(FileIndex file) {
     return file == kCourseFile ? FileSignature::PackagedCourse : FileSignature::PackagedLibrary;
 }
@@ -156,7 +163,7 @@ std::optional<PackageFailure> packageFile(const PackageRequest& request) {
         const bool mediaInside = request.packager.has(PackagerFlag::MediaInternal);
         if (!referencedOnly && !mediaInside) return writePackage(request, request.file);
         const LibraryCopy copy(request.file, referencedOnly, mediaInside);
-        if (failed(copy.error())) return PackageFailure{copy.error(), copy.failedIcon(), {}};
+        if (failed(copy.error())) return copyFailure(copy);
         return writePackage(request, copy.slot());
     }
     const std::vector<MergedLibrary> inside = librariesInside(request);
@@ -166,7 +173,7 @@ std::optional<PackageFailure> packageFile(const PackageRequest& request) {
     if (inside.empty() && !mediaInside) return writePackage(request, request.file);
     if (std::optional<PackageFailure> missing = checkOpen(inside)) return missing;
     const MergedPiece merged(inside, mediaInside);
-    if (failed(merged.error())) return PackageFailure{merged.error(), merged.failedIcon(), {}};
+    if (failed(merged.error())) return copyFailure(merged);
     return writePackage(request, merged.slot());
 }
 
@@ -179,8 +186,7 @@ void packReportError(const PackageFailure& failure, const PackageRequest& reques
     const std::string name = fileRefGetName(request.output);
     const std::string reason = failure.reason.empty() ? fileErrorText(failure.error) : failure.reason;
     if (failure.icon) {
-        alertShow(Alert::PackageFailed, PackageFailedMessage::ReasonAtIcon, name, titleGet(failure.icon),
-                  reason);
+        alertShow(Alert::PackageFailed, PackageFailedMessage::ReasonAtIcon, name, failure.iconTitle, reason);
     } else {
         alertShow(Alert::PackageFailed, PackageFailedMessage::Reason, name, reason);
     }

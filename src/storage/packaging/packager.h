@@ -70,6 +70,8 @@ struct PackageFailure {
     IconId icon;
     /// For errors of the packager's own, the words that say why.
     std::string reason;
+    /// The title of `icon`, read while it was there: the icon may lie in a working copy that is gone.
+    std::string iconTitle;
 };
 
 /// What the file's records hold goes into the package, so the file is flushed or saved first; `Cancelled`

@@ -232,6 +232,14 @@ TEST_F(Packaging, APackagedPiecePlaysTheSoundOfItsLinkedFileWithTheFileMovedAway
         EXPECT_TRUE(iconHasMediaLink(icon("Beep")));
     }
     EXPECT_EQ(playedSamples(), tone);
+
+    // A sound that cannot be read stops packaging, which names its icon and leaves no package.
+    fs::remove(output);
+    fs::rename(folder.hostPath("sounds"), folder.hostPath("away"));
+    const std::string refused = play("eval PackageFile(\"" + output + "\", 0, 0, 0, 1, 0)");
+    EXPECT_NE(refused.find("could not be packaged"), std::string::npos) << refused;
+    EXPECT_NE(refused.find("at icon \"Beep\""), std::string::npos) << refused;
+    EXPECT_FALSE(fs::exists(output));
 }
 
 TEST_F(Packaging, ALibraryInFrontIsPackagedByItselfWithItsOwnOptions) {
