@@ -302,8 +302,8 @@ TEST_F(SpriteObjects, LinkedMediaComeFromARelativeFileAFileUrlAndTheServer) {
 }
 
 // Through a file specification of its own the asset links its media to a file: the path is kept relative to
-// the course's folder, given back whole, and the media load from the file. A link that cannot be stored
-// leaves the icon's linked mark and its link as they were.
+// the course's folder, given back whole, and the media load from the file or address. A link that cannot be
+// stored leaves the icon's linked mark and its link as they were.
 TEST_F(SpriteObjects, TheAssetLinksItsMediaToAFileThroughAFileSpecification) {
     ASSERT_TRUE(dot_);
     play("save " + folder.hostPath("course.c6p"));
@@ -332,10 +332,20 @@ TEST_F(SpriteObjects, TheAssetLinksItsMediaToAFileThroughAFileSpecification) {
     EXPECT_EQ(std::string(text), path);
     EXPECT_EQ(kind, KOV_FILE_SPEC_PATH);
 
+    // An address is kept as it is, and the media come from there.
+    test::LoopbackServer server;
+    server.serve("/dot.txt", {.body = "served"});
+    const std::string url = server.url("/dot.txt");
+    ASSERT_EQ(linkFile(url.c_str()), KOV_OK);
+    EXPECT_EQ(asText(kovSaveAssetMedia(node->asset()).value_or(Bytes())), "served");
+    ASSERT_EQ(linkedFile(text, sizeof text, &kind), KOV_OK);
+    EXPECT_EQ(std::string(text), url);
+    EXPECT_EQ(kind, KOV_FILE_SPEC_URL);
+
     const std::string tooLong(KOV_FILE_SPEC_MAX_TEXT, 'a');
     EXPECT_NE(linkFile(tooLong.c_str()), KOV_OK);
     EXPECT_TRUE(iconHasMediaLink(linked));
-    EXPECT_EQ(MediaLink(linked, PropertyTag::MediaFile).pathText(), ".\\media\\dot.txt");
+    EXPECT_EQ(MediaLink(linked, PropertyTag::MediaFile).pathText(), url);
     const IconId unlinked = addSprite("ProbeDot", {10, 10});
     ASSERT_TRUE(newest(unlinked));
     EXPECT_NE(linkFile(tooLong.c_str()), KOV_OK);
