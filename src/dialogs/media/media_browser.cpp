@@ -12,6 +12,7 @@
 #include "dialogs/icon_row.h"
 #include "dialogs/import/import_dialog.h"
 #include "dialogs/media/media_browser_rows.h"
+#include "graphics/glyphs/glyphs.h"
 #include "lang/compiler/compiler.h"
 #include "lang/interpreter/interpreter.h"
 #include "lang/values/conversion.h"
@@ -68,15 +69,16 @@ constexpr uint64_t kProgressAfterMs = 3000;
 constexpr std::string_view kSortingText = "Sorting by link";
 constexpr std::string_view kVerifyingText = "Verifying links to external media files";
 
-std::string_view stateText(LinkState state) {
+/// The picture of a row's link state; none while it is not verified.
+std::optional<Glyph> stateGlyph(LinkState state) {
     switch (state) {
-    case LinkState::NotFound: return "Missing";
-    case LinkState::Found: return "Found";
-    case LinkState::FoundElsewhere: return "Elsewhere";
-    case LinkState::Silent: return "No answer";
+    case LinkState::NotFound: return Glyph::BrokenLink;
+    case LinkState::Found: return Glyph::LinkedMark;
+    case LinkState::FoundElsewhere: return Glyph::LinkFoundElsewhere;
+    case LinkState::Silent: return Glyph::LinkSilent;
     case LinkState::Unverified: break;
     }
-    return "";
+    return std::nullopt;
 }
 
 bool sameText(std::string_view a, std::string_view b, bool caseMatters) {
@@ -111,7 +113,8 @@ private:
         const MediaRow& row = rows_[size_t(drawing.data)];
         clearListRow(drawing);
         const Rect link = column(MediaColumn::Link, drawing.rect);
-        drawRowText(drawing.dc, link, stateText(row.state));
+        if (const std::optional<Glyph> glyph = stateGlyph(row.state))
+            drawGlyphCentered(drawing.dc, *glyph, link);
         const Rect icon = column(MediaColumn::Icon, drawing.rect);
         const Rect title = column(MediaColumn::Title, drawing.rect);
         drawIconRow(drawing.dc, {icon.left, icon.top, title.right, icon.bottom}, row.icon);

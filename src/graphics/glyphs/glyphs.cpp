@@ -92,6 +92,8 @@ constexpr GlyphEntry kGlyphs[] = {
     {Glyph::Sprite, "sprite", {8, 0}, 18},
     {Glyph::DecisionPath, "decision_path", {3, 3}, 7},
     {Glyph::ResponseEvent, "response_event", {2, 3}, 7},
+    {Glyph::LinkSilent, "link_silent", {5, 5}, 10},
+    {Glyph::LinkFoundElsewhere, "link_elsewhere", {5, 5}, 10},
     {Glyph::KnowledgeObject, "knowledge_object", {9, 0}, 17},
     {Glyph::Script, "script", {9, 0}, 12},
 };

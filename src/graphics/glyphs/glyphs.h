@@ -90,6 +90,10 @@ enum class Glyph : uint8_t {
     HotTextBadge = 74,
     BrokenLink = 55,
     LinkedMark = 56,
+    /// A linked file that was found in another place than its link names.
+    LinkFoundElsewhere = 81,
+    /// An internet address that gave no answer in time.
+    LinkSilent = 80,
 
     // Marks in the presentation window.
     SmoothPoint = 45,
