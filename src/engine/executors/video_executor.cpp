@@ -4,6 +4,7 @@
 
 #include "core/time/timer_tasks.h"
 #include "engine/executors/executors.h"
+#include "engine/executors/video_icon.h"
 #include "engine/kernel/icon_evaluation.h"
 #include "engine/kernel/kernel.h"
 #include "engine/run/session.h"
@@ -21,6 +22,8 @@ constexpr uint32_t kPlayingCheckMs = 300;
 struct VideoIconState {
     IconId current;
     TaskId playingCheck = TaskId::None;
+    int32_t speed = int32_t(VideoRate::Normal);
+    int32_t audio = VDO_AUDIO_CHANNEL_1 | VDO_AUDIO_CHANNEL_2;
 };
 
 VideoIconState state;
@@ -38,6 +41,7 @@ void startIcon(IconId icon) {
     state.current = icon;
     const VideoRate rate = iconGetInfo(icon, sel::kVideoRate);
     vdoPlayer(VDO_SPEED, intptr_t(rate));
+    state.speed = int32_t(rate);
 
     // Both ends lie on the disc; an end frame below the start frame plays backwards.
     const int32_t limit = std::max(highestFrame(), VDO_LOWEST_FRAME);
@@ -48,6 +52,7 @@ void startIcon(IconId icon) {
 
     const int32_t channels = (iconGetInfo(icon, sel::kVideoAudioChannel1) ? VDO_AUDIO_CHANNEL_1 : 0) |
                              (iconGetInfo(icon, sel::kVideoAudioChannel2) ? VDO_AUDIO_CHANNEL_2 : 0);
+    state.audio = channels;
     vdoPlayer(VDO_AUDIO, channels);
     vdoPlayer(VDO_FRAME_NUMBERS, iconGetInfo(icon, sel::kVideoFrameNumbers) ? 1 : 0);
     vdoPlayer(VDO_VIDEO, iconGetInfo(icon, sel::kVideoShown) ? 1 : 0);
@@ -87,6 +92,28 @@ public:
 };
 
 }  // namespace
+
+int32_t exVideoStartFrame() {
+    return state.current ? std::max(exEvalIconInt(state.current, PropertyTag::VideoStartFrame, 0), 0) : 0;
+}
+
+int32_t exVideoEndFrame() {
+    if (!state.current) return VDO_HIGHEST_FRAME;
+    const int32_t highest = highestFrame();
+    return std::min(highest, exEvalIconInt(state.current, PropertyTag::VideoEndFrame, highest));
+}
+
+void exVideoSetSpeed(int32_t speed) {
+    state.speed = speed;
+    vdoPlayer(VDO_SPEED, speed);
+}
+
+int32_t exVideoSpeed() { return state.speed; }
+
+void exVideoSetAudio(int32_t channels, bool on) {
+    state.audio = on ? (state.audio | channels) : (state.audio & ~channels);
+    vdoPlayer(VDO_AUDIO, state.audio);
+}
 
 IconExecutor& videoExecutor() {
     static VideoExecutor executor;

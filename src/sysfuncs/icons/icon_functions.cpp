@@ -11,6 +11,7 @@ void bindIconFunctions() {
     bindIconContentFunctions();
     bindLoadingFunctions();
     bindMediaFunctions();
+    bindVideoFunctions();
 }
 
 bool sfIsOrdinaryIcon(IconId icon) { return iconIsValid(icon) && icon.number() >= kFirstIconNumber; }

@@ -16,6 +16,7 @@ void bindIconDisplayFunctions();
 void bindIconContentFunctions();
 void bindLoadingFunctions();
 void bindMediaFunctions();
+void bindVideoFunctions();
 
 /// What a script means by -1, where a function can work on all icons at once.
 inline constexpr IconId kEveryIcon(UINT32_MAX);

@@ -83,9 +83,8 @@ void bindFileVariables() {
     sysvarBindPlain(SysVar::DiskBytes, [] { return saturate<int32_t>(rmDiskFree(kCourseFile)); });
 }
 
-/// Nothing plays. For the other variables of this kind, that means 0.
+/// The plug-in event variables.
 void bindMediaAndEventVariables() {
-    sysvarBindConstant(SysVar::VideoDone, true);
     sysvarBindPlain(SysVar::EventQueue, zevEventQueue);
     sysvarBindPlain(
         SysVar::EventsSuspended, [] { return zevSuspended() ? 1 : 0; },

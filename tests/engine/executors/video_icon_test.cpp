@@ -74,6 +74,29 @@ TEST_F(VideoIcon, PlaysFromItsStartToItsEndFrameForwardsOrBackwardsAndTheFlowWai
     }
 }
 
+TEST_F(VideoIcon, TheVideoFunctionsAndVariablesActOnThePlayerOfTheCurrentIcon) {
+    useSimulatedPlayer();
+    play(
+        "build\n  video Disc speed=0 videotiming=concurrent startframe=50 endframe=90\n  wait Stay click\n.");
+    play("restart\nwait 100");
+    play("eval VideoFrame\nexpect 50\neval VideoResponding\nexpect 1\neval VideoDone\nexpect 1");
+    play("eval VideoSpeed(6)\neval VideoDone\nexpect 1");
+    play("eval VideoSpeed(2)\neval VideoDone\nexpect 0");
+    runUntil([this] { return valueOf("eval VideoDone") == "1"; });
+    play("eval VideoFrame\nexpect 90\neval VideoSpeed(-3)");
+    runUntil([this] { return valueOf("eval VideoDone") == "1"; });
+    play("eval VideoFrame\nexpect 50\neval VideoStep(0)\neval VideoFrame\nexpect 51");
+    play("eval VideoSeek(0)\neval VideoFrame\nexpect 1\neval VideoSend(\"FR?\", 1)\nexpect R:FR?");
+    const std::string told = messages();
+    EXPECT_NE(told.find("speed 2\nplay 90 normal 0 reverse 0\n"), std::string::npos) << told;
+    EXPECT_NE(told.find("speed 3\nplay 50 normal 1 reverse 1\n"), std::string::npos) << told;
+
+    vdoShutDown();
+    vdoSaveSettings({.port = "Com1", .playerModel = "None", .overlayModel = "None"});
+    vdoStartUp();
+    play("eval VideoResponding\nexpect 0");
+}
+
 TEST_F(VideoIcon, WithoutSettingsTheAlertShowsOnceAndContinuingWithoutVideoHolds) {
     vdoShutDown();
     vdoSaveSettings({.port = "Com1", .playerModel = "None", .overlayModel = "None"});
