@@ -1,4 +1,5 @@
 #include "core/files/fs_file.h"
+#include "dialogs/import/import_dialog.h"
 #include "engine/sound/sound_playback.h"
 #include "engine/sound/sound_source.h"
 #include "media/sound/stored_sound.h"
@@ -12,6 +13,14 @@
 
 namespace loom {
 namespace {
+
+TEST(SoundImportFilter, TheImportDialogListsSoundFilesUnderTheirFormatsAndAllAvailable) {
+    const std::string filter = impDialogFilter(ImportKind::Sound);
+    EXPECT_TRUE(filter.starts_with("All available|")) << filter;
+    EXPECT_NE(filter.find("*.wav"), std::string::npos) << filter;
+    EXPECT_NE(filter.find("AIFF Sound|*.aif;*.aiff;*.aifc|"), std::string::npos) << filter;
+    EXPECT_NE(filter.find("|*.mp3|"), std::string::npos) << filter;
+}
 
 class SoundDialog : public ApplicationTest {
 protected:

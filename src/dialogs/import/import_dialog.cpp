@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "components/services/viewer_service.h"
 #include "core/files/fs_paths.h"
 #include "core/text/strings.h"
 #include "dialogs/import/text_import.h"
@@ -255,11 +256,25 @@ private:
     std::unique_ptr<MoviePreview> movie_;
 };
 
+/// An entry for each sound format that the viewer service reads: "Wave Sound|*.wav|".
+std::string soundFilter() {
+    std::string filter;
+    for (const ViewerReader& reader : viewerReaders()) {
+        if (reader.category != MediaCategory::Sound) continue;
+        std::string patterns;
+        for (const std::string_view extension : strSplit(reader.extensions, ';'))
+            patterns.append(patterns.empty() ? "" : ";").append("*.").append(extension);
+        filter.append(reader.displayName).append("|").append(patterns).append("|");
+    }
+    return filter;
+}
+
 }  // namespace
 
 std::string impDialogFilter(ImportKinds accepted) {
     std::string collected;
     if (accepted.has(ImportKind::Image)) collected += impPictureFilter();
+    if (accepted.has(ImportKind::Sound)) collected += soundFilter();
     if (accepted.hasAny(kImportStillKinds)) {
         const ImporterList modules = impLoadImporters(ImporterPurpose::Still);
         collected += impBuildFilter(modules, kFilterSize - collected.size(), false);
