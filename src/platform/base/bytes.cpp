@@ -54,6 +54,12 @@ ByteWriter& ByteWriter::number(uint64_t value, size_t size) {
 }
 
 ByteWriter& ByteWriter::bytes(ByteView data) {
+    if (!inPlace_ && ok_ && position_ == own_.size()) {
+        // At the end the bytes are copied once, with no zeros laid down first.
+        own_.insert(own_.end(), data.begin(), data.end());
+        position_ += data.size();
+        return *this;
+    }
     const ByteSpan field = claim(data.size());
     if (!field.empty()) std::memmove(field.data(), data.data(), field.size());
     return *this;

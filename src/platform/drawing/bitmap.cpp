@@ -8,16 +8,29 @@ namespace {
 /// Sizes come from files, so they are not taken on trust: 512 MB of pixels at most.
 constexpr int64_t kMaxPixels = int64_t{1} << 27;
 
+bool fitsInBitmap(Size size) {
+    return size.width > 0 && size.height > 0 && int64_t{size.width} * size.height <= kMaxPixels;
+}
+
 }  // namespace
 
 Bitmap::Bitmap(Size size, BitmapKind kind) {
     const int64_t count = int64_t{size.width} * size.height;
-    if (size.width <= 0 || size.height <= 0 || count > kMaxPixels) return;
+    if (!fitsInBitmap(size)) return;
     pixels_.reset(new (std::nothrow) Pixel[static_cast<size_t>(count)]);
     if (!pixels_) return;
     size_ = size;
     kind_ = kind;
     std::fill_n(pixels().data(), pixels().size(), kind == BitmapKind::Alpha ? Pixel{0} : kBlackPixel);
+}
+
+Bitmap Bitmap::adopt(Size size, BitmapKind kind, std::shared_ptr<Pixel[]> pixels) {
+    if (!fitsInBitmap(size) || !pixels) return {};
+    Bitmap bitmap;
+    bitmap.pixels_ = std::move(pixels);
+    bitmap.size_ = size;
+    bitmap.kind_ = kind;
+    return bitmap;
 }
 
 Bitmap Bitmap::fromBits(Size size, ByteView bits, size_t stride) {

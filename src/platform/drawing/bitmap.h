@@ -42,6 +42,9 @@ public:
 
     /// A monochrome bitmap from rows of `stride` bytes, top row first, the highest bit leftmost.
     static Bitmap fromBits(Size size, ByteView bits, size_t stride);
+    /// A bitmap over pixels that another owner keeps, rows from the top without padding; `pixels` keeps
+    /// them alive as long as anything refers to them. None when the size is empty or too large.
+    static Bitmap adopt(Size size, BitmapKind kind, std::shared_ptr<Pixel[]> pixels);
 
     explicit operator bool() const { return pixels_ != nullptr; }
     Size size() const { return size_; }

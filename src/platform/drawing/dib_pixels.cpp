@@ -70,14 +70,30 @@ private:
     std::array<Pixel, 256> table_{};
 };
 
+/// Blue, green and red bytes of each pixel, which holds them in that order from its lowest byte; of 32
+/// bits the fourth byte is left as it is.
 void writeDirectRow(std::span<const Pixel> pixels, int bitCount, uint8_t* out) {
+    const int step = bitCount / 8;
     for (const Pixel pixel : pixels) {
-        const Color color = colorOf(pixel);
-        out[0] = color.blue();
-        out[1] = color.green();
-        out[2] = color.red();
-        out += bitCount / 8;
+        out[0] = uint8_t(pixel);
+        out[1] = uint8_t(pixel >> 8);
+        out[2] = uint8_t(pixel >> 16);
+        out += step;
     }
+}
+
+/// Each row is made in a buffer of its own, whose padding stays zero, and appended whole: the rows are
+/// written once, with no zeros laid down first.
+Bytes directRowsFromBitmap(const Bitmap& bitmap, int bitCount) {
+    const size_t rowSize = dibRowSize(bitmap.width(), bitCount);
+    Bytes row(rowSize);
+    Bytes rows;
+    rows.reserve(rowSize * bitmap.height());
+    for (int y = bitmap.height() - 1; y >= 0; --y) {
+        writeDirectRow({bitmap.row(y), size_t(bitmap.width())}, bitCount, row.data());
+        rows.insert(rows.end(), row.begin(), row.end());
+    }
+    return rows;
 }
 
 /// Finds the nearest entry of a colour table, once for each colour.
@@ -122,15 +138,13 @@ Bitmap bitmapFromDibPixels(const DibPixels& dib, const Rect& area) {
 
 Bytes dibRowsFromBitmap(const Bitmap& bitmap, int bitCount, std::span<const Color> colors) {
     if (!isDibDepth(bitCount) || bitCount == 16) return {};
+    if (bitCount > 8) return directRowsFromBitmap(bitmap, bitCount);
     const size_t rowSize = dibRowSize(bitmap.width(), bitCount);
     Bytes rows(rowSize * bitmap.height());
     IndexedRowWriter indexed(bitCount, colors);
     for (int y = 0; y < bitmap.height(); ++y) {
         const std::span<const Pixel> pixels(bitmap.row(bitmap.height() - 1 - y), bitmap.width());
-        if (bitCount <= 8)
-            indexed.write(pixels, &rows[y * rowSize]);
-        else
-            writeDirectRow(pixels, bitCount, &rows[y * rowSize]);
+        indexed.write(pixels, &rows[y * rowSize]);
     }
     return rows;
 }

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <algorithm>
+#include <memory>
 
 #include "platform/qt/drawing_conversions.h"
 
@@ -18,6 +19,24 @@ const char* codecName(ImageFormat format) {
     case ImageFormat::Png: break;
     }
     return "png";
+}
+
+QImage::Format bitmapFormatFor(const QImage& image) {
+    return image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+}
+
+/// A decoded image as a bitmap over Qt's own pixels: rows of 32-bit pixels have no padding, so a
+/// freshly read image needs no copy (one that is shared is copied once, when its pixels are taken).
+Bitmap takeDecodedImage(QImage image) {
+    if (image.isNull()) return {};
+    const BitmapKind kind = image.hasAlphaChannel() ? BitmapKind::Alpha : BitmapKind::Color;
+    const QImage::Format format = bitmapFormatFor(image);
+    auto owner = std::make_shared<QImage>(std::move(image).convertToFormat(format));
+    if (owner->isNull() || owner->bytesPerLine() != qsizetype(owner->width()) * qsizetype(sizeof(Pixel)))
+        return fromQImage(*owner);
+    const Size size{owner->width(), owner->height()};
+    auto* pixels = reinterpret_cast<Pixel*>(owner->bits());
+    return Bitmap::adopt(size, kind, std::shared_ptr<Pixel[]>(std::move(owner), pixels));
 }
 
 }  // namespace
@@ -37,8 +56,7 @@ QImage toQImage(const Bitmap& bitmap) {
 
 Bitmap fromQImage(const QImage& image) {
     const bool alpha = image.hasAlphaChannel();
-    const QImage converted =
-        image.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    const QImage converted = image.convertToFormat(bitmapFormatFor(image));
     Bitmap bitmap({converted.width(), converted.height()}, alpha ? BitmapKind::Alpha : BitmapKind::Color);
     for (int y = 0; y < bitmap.height(); ++y)
         std::copy_n(reinterpret_cast<const Pixel*>(converted.constScanLine(y)), bitmap.width(),
@@ -58,7 +76,7 @@ Bitmap decodeImage(ByteView bytes) {
     QBuffer file(&data);
     QImageReader reader(&file);
     const QByteArrayList accepted{"png", "jpeg", "gif", "bmp"};
-    return accepted.contains(reader.format()) ? fromQImage(reader.read()) : Bitmap();
+    return accepted.contains(reader.format()) ? takeDecodedImage(reader.read()) : Bitmap();
 }
 
 std::optional<DecodedImage> decodeViewerImage(ByteView bytes) {
@@ -72,7 +90,7 @@ std::optional<DecodedImage> decodeViewerImage(ByteView bytes) {
     const QByteArray format = reader.format();
     for (const auto& [name, known] : kFormats) {
         if (format != name) continue;
-        Bitmap bitmap = fromQImage(reader.read());
+        Bitmap bitmap = takeDecodedImage(reader.read());
         if (!bitmap) return std::nullopt;
         return DecodedImage{known, std::move(bitmap)};
     }

@@ -55,6 +55,49 @@ TEST(PictureImport, APictureOfOneImageIsCentredOnThePoint) {
     EXPECT_EQ(pigGetBounds(*picture), (Rect{80, 45, 120, 55}));
 }
 
+/// A picture's stored bitmap is the file's pixels as blue, green and red bytes, the bottom row first, each
+/// row padded to four bytes: the same bytes however the import gets there.
+TEST(PictureImport, AStoredPictureHoldsTheFilesPixelsInPaddedRowsFromTheBottom) {
+    const TempFolder folder;
+    for (const Size size : {Size{13, 7}, Size{16, 3}, Size{1, 1}}) {
+        Bitmap image(size);
+        for (int y = 0; y < size.height; ++y) {
+            for (int x = 0; x < size.width; ++x)
+                image.row(y)[x] =
+                    pixelOf(Color::rgb(uint8_t(x * 17), uint8_t(y * 29), uint8_t(x * y * 7 + 3)));
+        }
+        const Bytes png = encodeImage(image);
+        const FileRef file =
+            folder.write("noise.png", {reinterpret_cast<const char*>(png.data()), png.size()});
+
+        constexpr size_t kRowAlignment = 4;
+        const size_t rowSize = (size_t(size.width) * 3 + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
+        Dib expected;
+        expected.bits.assign(rowSize * size.height, 0);
+        for (int y = 0; y < size.height; ++y) {
+            uint8_t* out = &expected.bits[(size.height - 1 - y) * rowSize];
+            for (int x = 0; x < size.width; ++x, out += 3) {
+                const Color color = image.colorAt({x, y});
+                out[0] = color.blue();
+                out[1] = color.green();
+                out[2] = color.red();
+            }
+        }
+        expected.header = {.width = size.width,
+                           .height = size.height,
+                           .bitCount = 24,
+                           .imageSize = uint32_t(expected.bits.size())};
+
+        const Result<Dib> read = impReadPictureFile(file);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->bits, expected.bits) << size.width << "x" << size.height;
+        const Result<Bytes> imported = impPictureOfImage(*read, FileIndex::None, {50, 50});
+        const Result<Bytes> made = impPictureOfImage(expected, FileIndex::None, {50, 50});
+        ASSERT_TRUE(imported && made);
+        EXPECT_EQ(*imported, *made) << size.width << "x" << size.height;
+    }
+}
+
 TEST(PictureImport, MediaFitTheFrameInBothDirections) {
     const Rect frame{10, 20, 110, 30};  // 100 x 10
     const struct {
