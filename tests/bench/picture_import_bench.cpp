@@ -41,8 +41,8 @@ void decodeAlone(benchmark::State& state) {
 void importPicture(benchmark::State& state) {
     const FileRef file = photoFolder().ref("photo.jpg");
     for (auto _ : state) {
-        const Result<Dib> image = impReadPictureFile(file);
-        benchmark::DoNotOptimize(impPictureOfImage(*image, FileIndex::None, {960, 540}));
+        const Result<Bitmap> image = impReadPictureBitmap(file);
+        benchmark::DoNotOptimize(impPictureOfBitmap(*image, FileIndex::None, {960, 540}));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "graphics/dib/dib_bitmaps.h"
 #include "graphics/dib/dib_masks.h"
 #include "graphics/picture/pig_layout.h"
+#include "platform/drawing/dib_pixels.h"
 
 namespace loom {
 namespace {
@@ -147,6 +148,22 @@ PigError PigWriter::write(const PigBitmap& bitmap) {
     return writeInRecord(bitmap, PigHitMask{scaled->mask, scaled->rect});
 }
 
+PigError PigWriter::write(const Bitmap& image, const Rect& destination) {
+    constexpr uint16_t kStoredBits = 24;
+    const DibHeader header{.width = image.width(),
+                           .height = image.height(),
+                           .bitCount = kStoredBits,
+                           .imageSize = uint32_t(dibRowSize(image.width(), kStoredBits) * image.height())};
+    if (file_ != FileIndex::None && pigBitmapRecordSize(header, style.mode) > kPigInlineBitmapLimit) {
+        const std::optional<Dib> dib = dibFromBitmap(image, kStoredBits);
+        if (!dib) return PigError::OutOfMemory;
+        return write(PigBitmap{.image = *dib, .source = image.bounds(), .destination = destination});
+    }
+    writeInline(PigBitmap{.image = {{header}, {}}, .source = image.bounds(), .destination = destination},
+                &image);
+    return PigError::None;
+}
+
 void PigWriter::writeColors(const DibView& image) {
     if (image.colors.empty() || image.header.bitCount > 8) return;
     if (image.colors != writtenColors_) {
@@ -161,7 +178,7 @@ void PigWriter::writeColors(const DibView& image) {
     }
 }
 
-void PigWriter::writeInline(const PigBitmap& bitmap) {
+void PigWriter::writeInline(const PigBitmap& bitmap, const Bitmap* pixels) {
     const uint32_t maskSize = packedSize(bitmap.mask);
     const size_t headSize = pigFraming(PigOpcode::InlineBitmap).size;
 
@@ -178,6 +195,7 @@ void PigWriter::writeInline(const PigBitmap& bitmap) {
     const size_t start = out_.size();
     emit(PigOpcode::InlineBitmap, fields);
     dibPackRecordTo(out_, bitmap.image, bitmap.mask);
+    if (pixels) dibAppendDirectRows(out_, *pixels, bitmap.image.header.bitCount);
     const size_t end = out_.size();
     out_.seek(start + sizeof(uint16_t)).u32(uint32_t(end - start)).seek(end);
     include(bitmap.destination);

@@ -24,9 +24,12 @@ public:
     void write(const PigEmbedded& embedded);
     /// With its colour table, in the stream or in a record by its size.
     PigError write(const PigBitmap& bitmap);
+    /// The image as a bitmap of 24 bits, the same as `write` of its DIB. In the stream its rows are made
+    /// from the pixels as they are written.
+    PigError write(const Bitmap& image, const Rect& destination);
 
-    // These two write no colour table.
-    void writeInline(const PigBitmap& bitmap);
+    // These two write no colour table. With `pixels`, the image's rows are made from them.
+    void writeInline(const PigBitmap& bitmap, const Bitmap* pixels = nullptr);
     PigError writeInRecord(const PigBitmap& bitmap, const std::optional<PigHitMask>& hitMask);
 
     /// What the file said when a bitmap record could not be made.

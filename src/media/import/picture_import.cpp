@@ -21,6 +21,10 @@ namespace {
 constexpr std::array<std::string_view, 10> kPictureExtensions = {"png", "jpg", "jpeg", "jpe",  "gif",
                                                                  "bmp", "dib", "tif",  "tiff", "webp"};
 
+Rect centredOn(Point centre, Size size) {
+    return Rect::at(centre - Point{size.width / 2, size.height / 2}, size);
+}
+
 }  // namespace
 
 bool impIsPictureExtension(const FileRef& file) {
@@ -74,8 +78,7 @@ Result<Dib> impReadPictureThroughModule(const FileRef& file, IconId target) {
 }
 
 Result<Bytes> impPictureOfImage(const DibView& image, FileIndex file, Point centre) {
-    const Size size = image.header.pixelSize();
-    const Rect destination = Rect::at(centre - Point{size.width / 2, size.height / 2}, size);
+    const Rect destination = centredOn(centre, image.header.pixelSize());
     PigWriter writer(file);
     writer.style = GraphicStyle{.mode = DrawMode::Opaque};
     if (const PigError error = writer.write(
@@ -83,6 +86,14 @@ Result<Bytes> impPictureOfImage(const DibView& image, FileIndex file, Point cent
         failed(error)) {
         return pigErrorAlert(error);
     }
+    return writer.finish();
+}
+
+Result<Bytes> impPictureOfBitmap(const Bitmap& image, FileIndex file, Point centre) {
+    PigWriter writer(file);
+    writer.style = GraphicStyle{.mode = DrawMode::Opaque};
+    if (const PigError error = writer.write(image, centredOn(centre, image.size())); failed(error))
+        return pigErrorAlert(error);
     return writer.finish();
 }
 
@@ -104,16 +115,19 @@ Result<Bytes> impLinkedPictureOf(const FileRef& file, IconId icon, Point centre)
     const Size size = image->size();
     PigWriter writer(icon.file());
     writer.style = GraphicStyle{.mode = DrawMode::Opaque};
-    writer.write(PigEmbedded{.kind = PigOpcode::Sprite,
-                             .rect = Rect::at(centre - Point{size.width / 2, size.height / 2}, size),
-                             .data = *stored});
+    writer.write(PigEmbedded{.kind = PigOpcode::Sprite, .rect = centredOn(centre, size), .data = *stored});
     return writer.finish();
 }
 
 Result<Bytes> impPictureOfFile(const FileRef& file, IconId icon, FileIndex records, Point centre, bool link) {
     const bool readHere = impIsPictureExtension(file);
     if (link && readHere) return impLinkedPictureOf(file, icon, centre);
-    const Result<Dib> image = readHere ? impReadPictureFile(file) : impReadPictureThroughModule(file, icon);
+    if (readHere) {
+        const Result<Bitmap> image = impReadPictureBitmap(file);
+        if (!image) return image.error();
+        return impPictureOfBitmap(*image, records, centre);
+    }
+    const Result<Dib> image = impReadPictureThroughModule(file, icon);
     if (!image) return image.error();
     return impPictureOfImage(*image, records, centre);
 }

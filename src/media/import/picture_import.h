@@ -36,6 +36,9 @@ Result<Dib> impReadPictureThroughModule(const FileRef& file, IconId target);
 /// A picture of the one image, its centre at `centre`, shown opaque. Large images go into records of
 /// `file`; those go with the picture unless it is stored.
 Result<Bytes> impPictureOfImage(const DibView& image, FileIndex file, Point centre);
+/// The same picture of a decoded image, stored with 24 bits; in the stream its rows are made as they are
+/// written.
+Result<Bytes> impPictureOfBitmap(const Bitmap& image, FileIndex file, Point centre);
 
 /// A picture of one sprite object whose media element links the file, its centre at `centre`, shown as-is:
 /// the icon's first free media tag names the file, relative to the course's folder. The errors are those

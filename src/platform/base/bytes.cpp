@@ -53,6 +53,11 @@ ByteWriter& ByteWriter::number(uint64_t value, size_t size) {
     return *this;
 }
 
+ByteWriter& ByteWriter::reserve(size_t count) {
+    if (!inPlace_) own_.reserve(own_.size() + count);
+    return *this;
+}
+
 ByteWriter& ByteWriter::bytes(ByteView data) {
     if (!inPlace_ && ok_ && position_ == own_.size()) {
         // At the end the bytes are copied once, with no zeros laid down first.

@@ -110,6 +110,8 @@ public:
     ByteView view() const { return inPlace_ ? ByteView(target_) : ByteView(own_); }
     /// Gives up the writer's own buffer.
     Bytes take();
+    /// Room in its own buffer for `count` more bytes, so that writing them moves nothing.
+    ByteWriter& reserve(size_t count);
 
     /// Goes to a place in or at the end of the bytes, to write over what is there.
     ByteWriter& seek(size_t position);

@@ -82,20 +82,6 @@ void writeDirectRow(std::span<const Pixel> pixels, int bitCount, uint8_t* out) {
     }
 }
 
-/// Each row is made in a buffer of its own, whose padding stays zero, and appended whole: the rows are
-/// written once, with no zeros laid down first.
-Bytes directRowsFromBitmap(const Bitmap& bitmap, int bitCount) {
-    const size_t rowSize = dibRowSize(bitmap.width(), bitCount);
-    Bytes row(rowSize);
-    Bytes rows;
-    rows.reserve(rowSize * bitmap.height());
-    for (int y = bitmap.height() - 1; y >= 0; --y) {
-        writeDirectRow({bitmap.row(y), size_t(bitmap.width())}, bitCount, row.data());
-        rows.insert(rows.end(), row.begin(), row.end());
-    }
-    return rows;
-}
-
 /// Finds the nearest entry of a colour table, once for each colour.
 class IndexedRowWriter {
 public:
@@ -136,9 +122,24 @@ Bitmap bitmapFromDibPixels(const DibPixels& dib, const Rect& area) {
     return bitmap;
 }
 
+void dibAppendDirectRows(ByteWriter& out, const Bitmap& bitmap, int bitCount) {
+    // Each row is made in a buffer of its own, whose padding stays zero, and appended whole, so that no
+    // zeros are laid down first where the rows go.
+    Bytes row(dibRowSize(bitmap.width(), bitCount));
+    out.reserve(row.size() * bitmap.height());
+    for (int y = bitmap.height() - 1; y >= 0; --y) {
+        writeDirectRow({bitmap.row(y), size_t(bitmap.width())}, bitCount, row.data());
+        out.bytes(row);
+    }
+}
+
 Bytes dibRowsFromBitmap(const Bitmap& bitmap, int bitCount, std::span<const Color> colors) {
     if (!isDibDepth(bitCount) || bitCount == 16) return {};
-    if (bitCount > 8) return directRowsFromBitmap(bitmap, bitCount);
+    if (bitCount > 8) {
+        ByteWriter rows;
+        dibAppendDirectRows(rows, bitmap, bitCount);
+        return rows.take();
+    }
     const size_t rowSize = dibRowSize(bitmap.width(), bitCount);
     Bytes rows(rowSize * bitmap.height());
     IndexedRowWriter indexed(bitCount, colors);

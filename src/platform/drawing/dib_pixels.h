@@ -39,6 +39,9 @@ struct DibPixels {
 /// inside the image, the depth is unknown or there are too few bytes.
 Bitmap bitmapFromDibPixels(const DibPixels& dib, const Rect& area);
 
+/// Appends the bottom-up rows of 24 or 32 bits, each byte written once.
+void dibAppendDirectRows(ByteWriter& out, const Bitmap& bitmap, int bitCount);
+
 /// Bottom-up rows of 1, 4, 8, 24 or 32 bits. Up to 8 bits, each pixel takes the nearest of `colors`.
 Bytes dibRowsFromBitmap(const Bitmap& bitmap, int bitCount, std::span<const Color> colors = {});
 

@@ -93,8 +93,12 @@ TEST(PictureImport, AStoredPictureHoldsTheFilesPixelsInPaddedRowsFromTheBottom) 
         EXPECT_EQ(read->bits, expected.bits) << size.width << "x" << size.height;
         const Result<Bytes> imported = impPictureOfImage(*read, FileIndex::None, {50, 50});
         const Result<Bytes> made = impPictureOfImage(expected, FileIndex::None, {50, 50});
-        ASSERT_TRUE(imported && made);
+        const Result<Bitmap> decoded = impReadPictureBitmap(file);
+        ASSERT_TRUE(imported && made && decoded);
         EXPECT_EQ(*imported, *made) << size.width << "x" << size.height;
+        const Result<Bytes> direct = impPictureOfBitmap(*decoded, FileIndex::None, {50, 50});
+        ASSERT_TRUE(direct);
+        EXPECT_EQ(*direct, *made) << size.width << "x" << size.height;
     }
 }
 
