@@ -7,6 +7,7 @@
 #include "core/alerts/alerts.h"
 #include "core/settings/settings.h"
 #include "core/text/strings.h"
+#include "platform/system/file_system.h"
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
 
@@ -27,6 +28,9 @@ constexpr size_t kModelNameLength = VDO_NAME_SIZE - 1;
 /// What the missing driver's open answers.
 constexpr int16_t kMissingOpenFailure = -3;
 constexpr int16_t kFirstModel = 1;
+constexpr std::string_view kDriverPattern = "*.vdr";
+constexpr std::string_view kPortFormat = "Com";
+constexpr int kPortCount = 4;
 
 int16_t answerReady(int32_t message, intptr_t parameter) noexcept {
     auto* out = reinterpret_cast<int32_t*>(parameter);
@@ -243,10 +247,14 @@ VideoOpen vdoOpenDrivers(bool ask) {
         if (!ask) return VideoOpen::NotReady;
         const auto device = result == VideoResult::PlayerFailed ? VideoDeviceSilentMessage::Player
                                                                 : VideoDeviceSilentMessage::Overlay;
-        if (alertShow(Alert::VideoDeviceSilent, device) != AlertAnswer::Second) return VideoOpen::NotReady;
+        const AlertAnswer answer = alertShow(Alert::VideoDeviceSilent, device);
+        if (answer == AlertAnswer::First) return vdoSetupDialog();
+        if (answer != AlertAnswer::Second) return VideoOpen::NotReady;
     } else {
         if (bothMissing() || !ask) return VideoOpen::NotReady;
-        if (alertShow(Alert::NoVideoDrivers) != AlertAnswer::Second) return VideoOpen::NotReady;
+        const AlertAnswer answer = alertShow(Alert::NoVideoDrivers);
+        if (answer == AlertAnswer::First) return vdoSetupDialog();
+        if (answer != AlertAnswer::Second) return VideoOpen::NotReady;
     }
     vdoGoOnWithoutVideo();
     return VideoOpen::WithoutVideo;
@@ -264,6 +272,58 @@ void vdoCloseDrivers() {
 
 int16_t vdoPlayer(int32_t message, intptr_t parameter) { return send(video().player, message, parameter); }
 int16_t vdoOverlay(int32_t message, intptr_t parameter) { return send(video().overlay, message, parameter); }
+
+namespace {
+
+std::string modelName(const VdoModelName& name) { return {name.name, strnlen(name.name, sizeof name.name)}; }
+
+/// The models of one driver of each kind, highest number first, as the driver names them.
+void listModels(VdoEntryFn entry, const std::string& driver, VideoModels& models) {
+    VdoDriverInfo info{};
+    if (entry(nullptr, VDO_DRIVER_INFO, reinterpret_cast<intptr_t>(&info)) != VDO_OK ||
+        info.version != VDO_INTERFACE_VERSION)
+        return;
+    for (int16_t number = info.playerModels; number >= kFirstModel; --number) {
+        VdoModelName name{.model = number, .kind = int16_t(VDO_KIND_PLAYER)};
+        VdoPlayerCaps caps{};
+        if (entry(nullptr, VDO_MODEL_NAME, reinterpret_cast<intptr_t>(&name)) != VDO_OK) continue;
+        if (entry(nullptr, VDO_PLAYER_CAPS, reinterpret_cast<intptr_t>(&caps)) == VDO_OK && caps.hidden)
+            continue;
+        models.players.push_back({modelName(name), driver});
+    }
+    for (int16_t number = info.overlayModels; number >= kFirstModel; --number) {
+        VdoModelName name{.model = number, .kind = int16_t(VDO_KIND_OVERLAY)};
+        VdoKeyCaps caps{.model = number};
+        if (entry(nullptr, VDO_MODEL_NAME, reinterpret_cast<intptr_t>(&name)) != VDO_OK) continue;
+        if (entry(nullptr, VDO_OVERLAY_KEY_CAPS, reinterpret_cast<intptr_t>(&caps)) == VDO_OK && caps.hidden)
+            continue;
+        models.overlays.push_back({modelName(name), driver});
+    }
+}
+
+}  // namespace
+
+VideoModels vdoListDriverModels() {
+    VideoModels models{{{std::string(kNoDevice), {}}}, {{std::string(kNoDevice), {}}}};
+    const std::string folder = moduleFolder(ModuleFolder::Modules);
+    const Result<std::vector<FolderEntry>> entries = listFolder(folder, kDriverPattern);
+    if (!entries) return models;
+    for (const FolderEntry& entry : *entries) {
+        if (entry.status.isFolder) continue;
+        Result<SharedLibrary> library = SharedLibrary::load(folder + entry.name);
+        if (!library) continue;
+        if (const auto bound = reinterpret_cast<VdoEntryFn>(library->find(VDO_ENTRY_NAME)))
+            listModels(bound, entry.name, models);
+    }
+    return models;
+}
+
+std::vector<std::string> vdoPortNames() {
+    std::vector<std::string> ports;
+    for (int number = 1; number <= kPortCount; ++number)
+        ports.push_back(std::string(kPortFormat) + std::to_string(number));
+    return ports;
+}
 
 bool vdoPlayerIsReal() {
     const VdoEntryFn entry = video().player.entry;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <courseloom/video_driver.h>
 
@@ -62,5 +63,25 @@ int16_t vdoOverlay(int32_t message, intptr_t parameter = 0);
 
 /// A real driver, neither null nor missing, is bound to the player.
 bool vdoPlayerIsReal();
+
+/// A model that a driver of the module folder offers; "None" has no driver.
+struct VideoModel {
+    std::string name;
+    std::string driver;  ///< File name in the module folder.
+};
+
+struct VideoModels {
+    std::vector<VideoModel> players;
+    std::vector<VideoModel> overlays;
+};
+
+/// Every model that the drivers of the module folder offer and do not hide, "None" first in each list.
+VideoModels vdoListDriverModels();
+
+/// The serial ports that a player can be set on, as the settings name them.
+std::vector<std::string> vdoPortNames();
+
+/// The video settings dialog; Ready when it was confirmed and the chosen devices answer.
+VideoOpen vdoSetupDialog();
 
 }  // namespace loom

@@ -5,6 +5,7 @@
 #include "dialogs/export/export_media.h"
 #include "dialogs/knowledge/new_project.h"
 #include "dialogs/packaging/package_dialogs.h"
+#include "media/video/video_drivers.h"
 #include "platform/windows/message.h"
 #include "shell/app/course_host.h"
 #include "shell/commands/command_table.h"
@@ -90,7 +91,7 @@ CommandTable fileCommands() {
         {{PublishSettings, BatchPublish}, canPublish, notAvailable},
         {Package, courseIsFree, [](const CommandCall& call) { (void)packageDialogOpen(call.now.shownFile); }},
         {WebPackager, courseIsFree, notAvailable},
-        {VideoPreferences, noModal, notAvailable},
+        {VideoPreferences, noModal, [] { (void)vdoSetupDialog(); }},
         {CalculationPreferences, [](Now now) { return !now.modal && enhCalcActive(); },
          [] { (void)enhCalcShowPrefs(); }},
         {PageSetup, hasCourse, printSetupCommand},

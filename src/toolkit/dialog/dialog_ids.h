@@ -86,6 +86,7 @@ enum class DialogId : int16_t {
     Description = 206,
     Print = 207,
     MediaSynchronization = 208,
+    VideoPreferences = 221,
     /// Outside the framework's table; run with handlers of their own.
     LibraryFunctions = 225,
     UndescribedLibrary = 226,

@@ -1,0 +1,98 @@
+// The video settings dialog: the player, the overlay and the port that the video host opens.
+
+#include "core/alerts/alert_messages.h"
+#include "core/alerts/alerts.h"
+#include "core/text/strings.h"
+#include "media/video/video_drivers.h"
+#include "toolkit/dialog/dialog_lists.h"
+#include "toolkit/dialog/dialogs.h"
+#include "toolkit/help/help_pages.h"
+
+namespace loom {
+namespace {
+
+constexpr int kOverlayItem = 9;
+constexpr int kPlayerItem = 11;
+constexpr int kPortItem = 13;
+constexpr int kHelpItem = 3;
+
+/// List data is the row's index plus one, so that no selection reads as 0.
+void fill(Window dialog, int item, const std::vector<std::string>& names, std::string_view chosen) {
+    ListData selected = 1;
+    for (size_t index = 0; index < names.size(); ++index) {
+        dlgListAdd(dialog, item, names[index], ListData(index + 1));
+        if (strEqualNoCase(names[index], chosen)) selected = ListData(index + 1);
+    }
+    dlgListSelectData(dialog, item, selected);
+}
+
+std::vector<std::string> namesOf(const std::vector<VideoModel>& models) {
+    std::vector<std::string> names;
+    for (const VideoModel& model : models) names.push_back(model.name);
+    return names;
+}
+
+class VideoSetupDialog : public DlgHandler {
+private:
+    VideoModels models_ = vdoListDriverModels();
+    std::vector<std::string> ports_ = vdoPortNames();
+
+    bool onFill() override {
+        const VideoSettings settings = vdoReadSettings();
+        fill(dialog(), kOverlayItem, namesOf(models_.overlays), settings.overlayModel);
+        fill(dialog(), kPlayerItem, namesOf(models_.players), settings.playerModel);
+        fill(dialog(), kPortItem, ports_, settings.port);
+        return true;
+    }
+
+    void onCommand(const DlgCommand& command) override {
+        if (command.clicked(kHelpItem)) helpForWindow(dialog());
+        if (command.doubleClicked(kPlayerItem)) {
+            if (apply()) dlgEnd(dialog(), kOkItem, kOkItem);
+            return;
+        }
+        if (command.item == kOkItem && !apply()) return;
+        DlgHandler::onCommand(command);
+    }
+
+    /// The chosen devices are opened; only when they answer are they kept and written to the settings.
+    bool apply() {
+        const ListData overlay = dlgListSelectedData(dialog(), kOverlayItem);
+        const ListData player = dlgListSelectedData(dialog(), kPlayerItem);
+        const ListData port = dlgListSelectedData(dialog(), kPortItem);
+        if (!overlay || !player || !port) {
+            alertShow(Alert::VideoSetupFailed, VideoSetupFailedMessage::NothingSelected);
+            return false;
+        }
+        const VideoModel& chosenPlayer = models_.players.at(player - 1);
+        const VideoModel& chosenOverlay = models_.overlays.at(overlay - 1);
+        const VideoSettings chosen{.port = ports_.at(port - 1),
+                                   .playerModel = chosenPlayer.name,
+                                   .overlayModel = chosenOverlay.name,
+                                   .playerDriver = chosenPlayer.driver,
+                                   .overlayDriver = chosenOverlay.driver};
+        const VideoSettings previous = vdoReadSettings();
+        vdoCloseDrivers();
+        vdoUnloadDrivers();
+        vdoSaveSettings(chosen);
+        const VideoResult result = vdoEnsureDrivers();
+        if (result == VideoResult::Ready) return true;
+        vdoSaveSettings(previous);
+        const std::string& failed =
+            result == VideoResult::PlayerFailed ? chosenPlayer.name : chosenOverlay.name;
+        alertShow(Alert::VideoSetupFailed, VideoSetupFailedMessage::NoAnswer, failed);
+        return false;
+    }
+};
+
+}  // namespace
+
+VideoOpen vdoSetupDialog() {
+    vdoCloseDrivers();
+    VideoSetupDialog dialog;
+    const bool confirmed = dlgRunModal(DialogId::VideoPreferences, dialog) == kOkItem;
+    if (!confirmed) return VideoOpen::NotReady;
+    return vdoEnsureDrivers() == VideoResult::Ready ? VideoOpen::Ready : VideoOpen::NotReady;
+}
+
+}  // namespace loom

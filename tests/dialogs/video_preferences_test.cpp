@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "media/video/video_drivers.h"
+#include "support/application_test.h"
+
+namespace loom {
+namespace {
+
+// The simulated player's driver lies in the module folder: one player and one overlay model.
+class VideoPreferences : public ApplicationTest {
+protected:
+    static constexpr std::string_view kOpen = "menu File/Preferences/Video...\n";
+};
+
+TEST_F(VideoPreferences, ListsTheDriversModelsAndKeepsWhatAnswers) {
+    play(std::string(kOpen) +
+         "get Video Player\nexpect None\nget Video Port\nexpect Com1\n"
+         "set Video Player = Simulated Player\nset Video Overlay = Simulated Overlay\n"
+         "set Video Port = Com3\npress OK");
+    const VideoSettings settings = vdoReadSettings();
+    EXPECT_EQ(settings.playerModel, "Simulated Player");
+    EXPECT_EQ(settings.overlayModel, "Simulated Overlay");
+    EXPECT_EQ(settings.port, "Com3");
+    EXPECT_EQ(settings.playerDriver, "simulated.vdr");
+    EXPECT_TRUE(vdoPlayerIsReal());
+
+    // Opened again, it shows what is set; Cancel changes nothing.
+    play(std::string(kOpen) +
+         "get Video Player\nexpect Simulated Player\nget Video Port\nexpect Com3\n"
+         "set Video Player = None\npress Cancel");
+    EXPECT_EQ(vdoReadSettings().playerModel, "Simulated Player");
+}
+
+}  // namespace
+}  // namespace loom
