@@ -101,7 +101,7 @@ constexpr Row kRows[] = {
     {"-xxxxxxxx-", Windows, "File>Publish>Web Packager"},
     {"-+oo---+--", Question, "File>Save in Model"},
     {"++oo+++++-", Question, "File>Convert Model"},
-    {"xxxxxxxxx-", Windows, "File>Preferences>Video"},
+    {"+++++++++-", Windows, "File>Preferences>Video"},
     {"=========-", Windows, "File>Preferences>Calculations"},
     {"=========-", Windows, "File>Preferences>Reset Icon Palette"},
     {"-=========", Windows, "File>Page Setup"},
