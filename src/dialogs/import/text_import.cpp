@@ -14,6 +14,7 @@
 #include "mapwin/library/library_window.h"
 #include "mapwin/map/insertion.h"
 #include "mapwin/map/linking.h"
+#include "mapwin/map/marks.h"
 #include "mapwin/map/place.h"
 #include "media/import/importer_modules.h"
 #include "media/import/text_sink.h"
@@ -184,13 +185,15 @@ PageStored storeAsContent(const ShownPage& page, IconId icon) {
     return PageStored::Stored;
 }
 
-/// A new display icon after the one that took the page before; in a library, at its top.
+/// A new display icon after the one that took the page before; in a library, at its top. On a flowline the
+/// marks follow it, so that a paste hand after the page before stands after the new one.
 IconId newPageIcon(const ImportRun& run) {
     const bool inLibrary = iconIsInLibrary(run.stored);
     const MapPlace place =
         inLibrary ? MapPlace{iconParent(run.stored), ChildList::Main, 1} : mapPlaceOf(run.stored).shifted(1);
     const IconId icon = mapCreateIconInList(place, IconType::Display);
     if (!icon) return {};
+    if (!inLibrary) mapMarksAfterInsert(icon);
     static_cast<void>(titleSet(icon, laterTitle(run, icon)));
     if (inLibrary) libWindowSyncRows(icon.file());
     titleRefreshWindows(icon);
