@@ -12,6 +12,7 @@
 #include "dialogs/import/import_dialog.h"
 #include "dialogs/import/movie_import.h"
 #include "dialogs/media/media_dialogs.h"
+#include "dialogs/media/typed_file_field.h"
 #include "dialogs/positioning/layout_page.h"
 #include "dialogs/properties/list_choices.h"
 #include "engine/executors/movie_icon.h"
@@ -190,7 +191,7 @@ private:
     }
 
     bool onValidate(const DlgCommand& command) override {
-        if (pathChanged_ && !applyPath()) return false;
+        if (file_.typed() && !applyPath()) return false;
         return LayoutPageDialog::onValidate(command);
     }
 
@@ -262,7 +263,7 @@ private:
     }
 
     void play() {
-        if (pathChanged_ && !applyPath()) return;
+        if (file_.typed() && !applyPath()) return;
         clampEndFrame();
         if (!items().storeEnabled()) return;
         showMovie();
@@ -271,7 +272,7 @@ private:
 
     /// One frame on or back, from the last round to the first.
     void step(int by) {
-        if (pathChanged_ && !applyPath()) return;
+        if (file_.typed() && !applyPath()) return;
         if (!items().storeEnabled()) return;
         if (!shown()) showMovie();
         ShownMovie* movie = shown();
@@ -466,23 +467,18 @@ private:
             const std::optional<FileRef> file = xmoGetMovieFileRef(holder());
             text = exprIsSingleString(*code) && file ? file->path : exprTokensToText(holder(), *code);
         }
-        loadingFile_ = true;
-        dlgSetItemText(dialog(), kFileItem, text);
-        loadingFile_ = false;
-        pathChanged_ = false;
+        file_.show(dialog(), kFileItem, text);
         modeBefore_ = setting(sel::kMovieMode);
     }
 
     void fileCommand(const DlgCommand& command) {
-        if (command.kind == DlgCommandKind::Changed && !loadingFile_) pathChanged_ = true;
-        if (command.kind == DlgCommandKind::GotFocus) pathChanged_ = false;
-        if (command.kind == DlgCommandKind::LostFocus && pathChanged_) static_cast<void>(applyPath());
+        if (file_.leftTyped(command)) static_cast<void>(applyPath());
     }
 
     /// A typed movie file that a driver plays becomes the icon's movie; any other text is kept as the
     /// file's expression.
     bool applyPath() {
-        pathChanged_ = false;
+        file_.settle();
         const std::string typed = dlgGetItemText(dialog(), kFileItem);
         if (typed.empty()) return true;
         const FileRef file = fileRefFromPath(typed);
@@ -509,8 +505,7 @@ private:
     int imports_ = 0;
     bool hadMattes_ = false;
     MovieMode modeBefore_ = MovieMode::Opaque;
-    bool pathChanged_ = false;
-    bool loadingFile_ = false;
+    TypedFileField file_;
     int32_t lastFrame_ = -1;
 };
 

@@ -1,4 +1,5 @@
 #include "dialogs/media/media_dialogs.h"
+#include "dialogs/media/typed_file_field.h"
 
 #include "core/alerts/alerts.h"
 #include "core/error_text.h"
@@ -137,7 +138,7 @@ private:
     }
 
     bool onValidate(const DlgCommand& command) override {
-        if (pathChanged_ && !applyPath()) return false;
+        if (file_.typed() && !applyPath()) return false;
         return IconPropertyDialog::onValidate(command);
     }
 
@@ -198,21 +199,16 @@ private:
             text = exprIsSingleString(*code) ? exSoundPath(owner)
                                              : kExpressionMark + exprTokensToText(owner, *code);
         }
-        loadingFile_ = true;
-        dlgSetItemText(dialog(), kFileItem, text);
-        loadingFile_ = false;
-        pathChanged_ = false;
+        file_.show(dialog(), kFileItem, text);
     }
 
     void fileCommand(const DlgCommand& command) {
-        if (command.kind == DlgCommandKind::Changed && !loadingFile_) pathChanged_ = true;
-        if (command.kind == DlgCommandKind::GotFocus) pathChanged_ = false;
-        if (command.kind == DlgCommandKind::LostFocus && pathChanged_) static_cast<void>(applyPath());
+        if (file_.leftTyped(command)) static_cast<void>(applyPath());
     }
 
     /// The typed path becomes the sound's: a file that holds a sound links the icon to it.
     bool applyPath() {
-        pathChanged_ = false;
+        file_.settle();
         const std::string typed = dlgGetItemText(dialog(), kFileItem);
         const IconId owner = libResolveIcon(icon());
         if (typed.empty()) {
@@ -269,7 +265,7 @@ private:
 
     void play() {
         if (!libResolveIcon(icon())) return;
-        if (pathChanged_ && iconHasMediaLink(icon()) && !applyPath()) return;
+        if (file_.typed() && iconHasMediaLink(icon()) && !applyPath()) return;
         if (!items().storeEnabled()) return;
         exSoundPlay(icon(), false);
     }
@@ -332,8 +328,7 @@ private:
     }
 
     PropertyTag pathTag_ = PropertyTag::MediaFile;
-    bool pathChanged_ = false;
-    bool loadingFile_ = false;
+    TypedFileField file_;
     std::optional<ChunkList> original_;  ///< The records of the sound the icon had, once one is imported.
     std::optional<ChunkList> imported_;  ///< Those of the sound imported last.
 };

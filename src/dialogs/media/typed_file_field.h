@@ -1,0 +1,40 @@
+#pragma once
+
+// The File field of a media icon's dialog: a path or expression that the author types takes effect when they
+// leave the field having changed it, or when the dialog needs it before going on.
+
+#include <string_view>
+
+#include "toolkit/dialog/dialog_events.h"
+#include "toolkit/dialog/dialog_items.h"
+
+namespace loom {
+
+class TypedFileField {
+public:
+    /// Shows a text that the dialog put there, which counts as nothing typed.
+    void show(Window dialog, int item, std::string_view text) {
+        showing_ = true;
+        dlgSetItemText(dialog, item, text);
+        showing_ = false;
+        typed_ = false;
+    }
+
+    /// Whether the author typed something that has not taken effect yet.
+    bool typed() const { return typed_; }
+    /// What was typed has taken effect.
+    void settle() { typed_ = false; }
+
+    /// Follows the field's commands; true when the author leaves it having typed something.
+    bool leftTyped(const DlgCommand& command) {
+        if (command.kind == DlgCommandKind::Changed && !showing_) typed_ = true;
+        if (command.kind == DlgCommandKind::GotFocus) typed_ = false;
+        return command.kind == DlgCommandKind::LostFocus && typed_;
+    }
+
+private:
+    bool showing_ = false;
+    bool typed_ = false;
+};
+
+}  // namespace loom
