@@ -1,4 +1,6 @@
+#include "storage/icons/icon_properties.h"
 #include "drive/flowline_builder.h"
+#include "engine/transitions/transition_ids.h"
 #include "storage/icons/icon_walk.h"
 #include "storage/records/file_indexes.h"
 #include "support/application_test.h"
@@ -93,6 +95,40 @@ TEST_F(IconProperties, AffectedAreaTakesEitherSlotOfAnInteraction) {
     EXPECT_EQ(get("Ask", "kxAffectedArea"), "#entireWindow");
     EXPECT_EQ(set("Ask", "kxAffectedArea", "#changingAreaOnly"), "1");
     EXPECT_EQ(get("Ask", "kxAffectedArea"), "#changingAreaOnly");
+}
+
+// The program in the build tree offers the test transition "Probe Wipe" in the category "Wipe".
+TEST_F(IconProperties, APlugInTransitionIsSetAndReadByItsCategoryAndName) {
+    const IconId pic = iconTitled("Pic");
+    const TransitionTags tags = transSlotTags(TransitionSlot::Main);
+    EXPECT_EQ(set("Pic", "kxIconTransition", R"([#category:"wipe", #transition:"probe wipe"])"), "1");
+    EXPECT_EQ(get("Pic", "kxIconTransition"), R"([#category:"Wipe", #transition:"Probe Wipe"])");
+    EXPECT_EQ(iconPropGetString(pic, tags.registryName), "ProbeWipe");
+    EXPECT_EQ(iconPropGetString(pic, tags.displayName), "Probe Wipe");
+    EXPECT_EQ(iconPropGetLong(pic, tags.settings), 4);
+
+    // Its own settings stay when it is set again; another transition takes them away.
+    (void)iconPropSetLong(pic, tags.settings, 8);
+    EXPECT_EQ(set("Pic", "kxIconTransition", R"([#category:"Wipe", #transition:"ProbeWipe"])"), "1");
+    EXPECT_EQ(iconPropGetLong(pic, tags.settings), 8);
+    EXPECT_EQ(set("Pic", "kxIconTransition", R"([#category:"[internal]", #transition:"Mosaic"])"), "1");
+    EXPECT_EQ(iconPropGetString(pic, tags.registryName), "");
+    EXPECT_EQ(get("Pic", "kxIconTransition"), R"([#category:"[internal]", #transition:"Mosaic"])");
+
+    EXPECT_EQ(set("Pic", "kxIconTransition", R"([#category:"[internal]", #transition:"Nothing"])"), "0");
+    const std::string unknownBuiltIn = valueOf("eval EvalStatus");
+    for (const char* unknown : {R"([#category:"Wipe", #transition:"Nothing"])",
+                                R"([#category:"Other", #transition:"Probe Wipe"])"}) {
+        SCOPED_TRACE(unknown);
+        EXPECT_EQ(set("Pic", "kxIconTransition", unknown), "0");
+        EXPECT_EQ(valueOf("eval EvalStatus"), unknownBuiltIn);
+        EXPECT_EQ(get("Pic", "kxIconTransition"), R"([#category:"[internal]", #transition:"Mosaic"])");
+    }
+
+    // One that is no longer installed reads as nothing.
+    ASSERT_EQ(set("Pic", "kxIconTransition", R"([#category:"Wipe", #transition:"Probe Wipe"])"), "1");
+    (void)iconPropSetString(pic, tags.registryName, "Gone");
+    EXPECT_EQ(get("Pic", "kxIconTransition"), "");
 }
 
 TEST_F(IconProperties, AJoinedCalculationIsStoredWholeOrNotAtAll) {

@@ -64,14 +64,8 @@ struct TransitionOptions {
     std::optional<Bytes> settings;  ///< A plug-in's, once its Options changed them.
 };
 
-/// A plug-in transition is 255 + its place in the registry, counted from 1.
-Transition plugInId(size_t index) { return Transition(raw(Transition::PlugIn) + 1 + index); }
-std::optional<size_t> plugInIndex(Transition id) {
-    if (raw(id) <= raw(Transition::PlugIn) ||
-        size_t(raw(id) - raw(Transition::PlugIn)) > transPlugins().size())
-        return std::nullopt;
-    return size_t(raw(id) - raw(Transition::PlugIn) - 1);
-}
+Transition plugInId(size_t index) { return transPluginId(index); }
+std::optional<size_t> plugInIndex(Transition id) { return transPluginIdIndex(id); }
 
 KovDictionary* registrationOf(Transition id) {
     const std::optional<size_t> index = plugInIndex(id);
@@ -321,7 +315,7 @@ class TransitionDialog : public IconDialog {
     void transDlgStore() {
         const TransitionTags tags = transSlotTags(slot_);
         if (const std::optional<size_t> plugin = plugInIndex(shown_)) {
-            storePlugin(tags, transPlugins()[*plugin]);
+            transStorePlugin(icon(), slot_, *plugin, shownSettings_);
         } else {
             for (const PropertyTag tag : {tags.displayName, tags.registryName, tags.settings})
                 static_cast<void>(iconPropDelete(icon(), tag));
@@ -329,24 +323,6 @@ class TransitionDialog : public IconDialog {
         }
         if (place_->wholeWindow)
             iconSetSetting(icon(), *place_->wholeWindow, dlgIsButtonChecked(dialog(), kWholeWindow));
-    }
-
-    void storePlugin(const TransitionTags& tags, const PluginTransition& plugin) {
-        const bool sameAsStored = transIsPlugIn(transIconTransition(icon(), slot_)) &&
-                                  transPluginOf(icon(), slot_) == plugInIndex(shown_);
-        iconSetSetting(icon(), place_->id, raw(Transition::PlugIn));
-        (void)iconPropSetString(icon(), tags.registryName, plugin.name);
-        (void)iconPropSetString(icon(), tags.displayName, plugin.displayName);
-        std::optional<Bytes> settings = shownSettings_;
-        if (!settings && !sameAsStored) {
-            // A newly chosen plug-in keeps the settings that a fresh instance of it writes.
-            if (KovPtr<KovAsset> asset = newInstance(shown_)) settings = kovSaveAssetProperties(asset.get());
-        }
-        if (!settings) return;
-        if (settings->empty())
-            (void)iconPropDelete(icon(), tags.settings);
-        else
-            (void)iconPropSet(icon(), tags.settings, *settings);
     }
 
     void apply() {

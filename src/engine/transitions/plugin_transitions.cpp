@@ -8,10 +8,12 @@
 #include "components/host/sprite_callbacks.h"
 #include "components/registry/registrations.h"
 #include "core/input/input_queries.h"
+#include "engine/transitions/transition_registry.h"
 #include "platform/drawing/blit.h"
 #include "platform/system/clock.h"
 #include "platform/text/code_page.h"
 #include "platform/windows/keys.h"
+#include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 
 namespace loom {
@@ -91,6 +93,37 @@ std::optional<size_t> transPluginIndex(std::string_view name) {
     for (size_t index = 0; index < plugins.entries.size(); ++index)
         if (nameKey(plugins.entries[index].name) == key) return index;
     return std::nullopt;
+}
+
+Transition transPluginId(size_t index) { return Transition(raw(Transition::PlugIn) + 1 + index); }
+
+std::optional<size_t> transPluginIdIndex(Transition id) {
+    if (raw(id) <= raw(Transition::PlugIn) ||
+        size_t(raw(id) - raw(Transition::PlugIn)) > plugins.entries.size())
+        return std::nullopt;
+    return size_t(raw(id) - raw(Transition::PlugIn) - 1);
+}
+
+void transStorePlugin(IconId icon, TransitionSlot slot, size_t index, std::optional<Bytes> settings) {
+    const std::optional<TransitionPlace> place = transPlaceOf(icon, slot);
+    if (!place || index >= plugins.entries.size()) return;
+    const PluginTransition& plugin = plugins.entries[index];
+    const TransitionTags tags = transSlotTags(slot);
+    const bool sameAsStored =
+        transIsPlugIn(transIconTransition(icon, slot)) && transPluginOf(icon, slot) == index;
+    iconSetSetting(icon, place->id, raw(Transition::PlugIn));
+    (void)iconPropSetString(icon, tags.registryName, plugin.name);
+    (void)iconPropSetString(icon, tags.displayName, plugin.displayName);
+    if (!settings && !sameAsStored) {
+        KovPtr<KovAsset> asset;
+        if (kovRegCreateInstance(plugin.registration, &IID_KovAsset, asset.out()) == KOV_OK)
+            settings = kovSaveAssetProperties(asset.get());
+    }
+    if (!settings) return;
+    if (settings->empty())
+        (void)iconPropDelete(icon, tags.settings);
+    else
+        (void)iconPropSet(icon, tags.settings, *settings);
 }
 
 bool transRunPlugin(size_t index, Dc dst, Dc src, const Rect& rect, IconId icon, TransitionSlot slot,

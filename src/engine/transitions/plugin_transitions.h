@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/transitions/transition_settings.h"
+#include "platform/base/bytes.h"
 #include "platform/base/geometry.h"
 #include "platform/drawing/dc_handle.h"
 
@@ -31,6 +32,15 @@ const std::vector<PluginTransition>& transPlugins();
 
 /// By the first 31 characters of the name, without regard to case.
 std::optional<size_t> transPluginIndex(std::string_view name);
+
+/// Where one must pass as a transition code, it is 255 + its registry index.
+Transition transPluginId(size_t index);
+/// Nothing for a code that names no installed one.
+std::optional<size_t> transPluginIdIndex(Transition id);
+
+/// Makes an icon's slot name plug-in `index`. Without `settings` a slot that named another one takes those
+/// that a fresh instance of it writes, and one that named it already keeps its own.
+void transStorePlugin(IconId icon, TransitionSlot slot, size_t index, std::optional<Bytes> settings = {});
 
 /// Runs one over `rect` of the window from `src`, with the settings the icon's slot keeps, and ends on
 /// exactly the new picture; Esc ends it early. False when it could not run.

@@ -1,4 +1,6 @@
 #include "engine/controls/entry_fields.h"
+#include "engine/transitions/plugin_transitions.h"
+#include "engine/transitions/transition_registry.h"
 #include "graphics/offscreen/bitmap_cache.h"
 #include "graphics/picture/pig_copy.h"
 #include "graphics/picture/pig_hit_test.h"
@@ -109,13 +111,24 @@ bool displayRestyle(IconId icon, Restyling change) {
 }  // namespace
 
 IconPropAccess transition(TransitionSlot slot) {
-    return {[=](IconId icon) { return Value(raw(transIconTransition(icon, slot))); },
+    // A plug-in's passes as its code, or as 255 when it is not installed.
+    return {[=](IconId icon) {
+                const Transition id = transIconTransition(icon, slot);
+                if (!transIsPlugIn(id)) return Value(raw(id));
+                const std::optional<size_t> index = transPluginOf(icon, slot);
+                return Value(raw(index ? transPluginId(*index) : Transition::PlugIn));
+            },
             [=](IconId icon, const IconPropValue& given) {
                 const bool hadNone = transIconTransition(icon, slot) == Transition::None;
-                const TransitionTags plugIn = transSlotTags(slot);
-                for (const PropertyTag tag : {plugIn.displayName, plugIn.registryName, plugIn.settings})
-                    static_cast<void>(iconPropDelete(icon, tag));
-                iconSetSetting(icon, transPlaceOf(icon, slot).value().id, uint16_t(given.value.integer()));
+                const Transition id = Transition(given.value.integer());
+                if (const std::optional<size_t> index = transPluginIdIndex(id)) {
+                    transStorePlugin(icon, slot, *index);
+                } else {
+                    const TransitionTags plugIn = transSlotTags(slot);
+                    for (const PropertyTag tag : {plugIn.displayName, plugIn.registryName, plugIn.settings})
+                        static_cast<void>(iconPropDelete(icon, tag));
+                    iconSetSetting(icon, transPlaceOf(icon, slot).value().id, uint16_t(raw(id)));
+                }
                 if (hadNone && iconType(icon) != IconType::Erase) {
                     transitionDuration(slot).set(icon, {.useDefault = true});
                     transitionSmoothness(slot).set(icon, {.useDefault = true});

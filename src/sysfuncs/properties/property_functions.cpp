@@ -2,9 +2,9 @@
 
 #include "core/text/string_table.h"
 #include "core/text/strings.h"
+#include "engine/transitions/plugin_transitions.h"
 #include "engine/variables/variables.h"
 #include "lang/functions/binding.h"
-#include "platform/base/not_built.h"
 #include "storage/icons/icon_tree.h"
 #include "sysfuncs/properties/icon_property.h"
 #include "sysfuncs/properties/sprite_functions.h"
@@ -20,6 +20,11 @@ Value categoryKey() { return symIntern("category"); }
 Value transitionKey() { return symIntern("transition"); }
 
 Value transitionToScript(TransitionMenu menu, Transition id) {
+    if (const std::optional<size_t> index = transPluginIdIndex(id)) {
+        const PluginTransition& plugin = transPlugins()[*index];
+        return valueNewPropertyList(
+            {{categoryKey(), plugin.category}, {transitionKey(), plugin.displayName}});
+    }
     for (const NamedTransition& entry : transMenuEntries(menu)) {
         if (entry.id == id)
             return valueNewPropertyList({{categoryKey(), kBuiltInCategory}, {transitionKey(), entry.name}});
@@ -33,7 +38,14 @@ Result<Value, ExprError> transitionFromScript(TransitionMenu menu, const Value& 
     const Value* name = list.object()->property(transitionKey());
     if (!category || !name) return ExprError::BadParameter;
     if (!strEqualNoCase(category->text(), kBuiltInCategory)) {
-        notBuilt("transition plug-ins");
+        // By the name that the Transition dialog shows, or else by the one that the plug-in registers.
+        const std::vector<PluginTransition>& plugins = transPlugins();
+        for (size_t index = 0; index < plugins.size(); ++index) {
+            if (strEqualNoCase(plugins[index].category, category->text()) &&
+                (strEqualNoCase(plugins[index].displayName, name->text()) ||
+                 strEqualNoCase(plugins[index].name, name->text())))
+                return Value(raw(transPluginId(index)));
+        }
         return ExprError::BadParameter;
     }
     for (const NamedTransition& entry : transMenuEntries(menu)) {
