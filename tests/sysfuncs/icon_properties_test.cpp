@@ -106,6 +106,8 @@ TEST_F(IconProperties, APlugInTransitionIsSetAndReadByItsCategoryAndName) {
     EXPECT_EQ(iconPropGetString(pic, tags.registryName), "ProbeWipe");
     EXPECT_EQ(iconPropGetString(pic, tags.displayName), "Probe Wipe");
     EXPECT_EQ(iconPropGetLong(pic, tags.settings), 4);
+    EXPECT_EQ(get("Pic", "kxDisplayDuration"), "0.40");
+    EXPECT_EQ(get("Pic", "kxDisplaySmoothness"), "");
 
     // Its own settings stay when it is set again; another transition takes them away.
     (void)iconPropSetLong(pic, tags.settings, 8);

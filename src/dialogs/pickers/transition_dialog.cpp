@@ -72,29 +72,8 @@ KovDictionary* registrationOf(Transition id) {
     return index ? transPlugins()[*index].registration : nullptr;
 }
 
-TransitionDefaults plugInDefaults(KovDictionary* reg) {
-    TransitionDefaults defaults;
-    const int32_t caps = kovRegInt(reg, "transitionCaps").value_or(0);
-    if (caps & KOV_TRANSITION_CAP_AREA) {
-        defaults.capabilities |= TransitionCapability::OffersWholeWindow;
-        defaults.capabilities |= TransitionCapability::OffersChangedArea;
-        defaults.params.wholeWindow = kovRegInt(reg, "transitionDefaultArea").value_or(0) == 0;
-    }
-    if (caps & KOV_TRANSITION_CAP_CHUNK) {
-        defaults.capabilities |= TransitionCapability::UsesSmoothness;
-        defaults.params.chunk =
-            std::clamp(kovRegInt(reg, "transitionDefaultChunkSize").value_or(0), 0, kMaxTransitionChunk);
-    }
-    if (caps & KOV_TRANSITION_CAP_DURATION) {
-        defaults.capabilities |= TransitionCapability::UsesDuration;
-        defaults.params.durationMs =
-            std::clamp(kovRegInt(reg, "transitionDefaultDuration").value_or(0), 0, kMaxTransitionDurationMs);
-    }
-    return defaults;
-}
-
 TransitionDefaults defaultsOf(Transition id) {
-    if (KovDictionary* reg = registrationOf(id)) return plugInDefaults(reg);
+    if (const std::optional<size_t> index = plugInIndex(id)) return transPluginDefaults(*index);
     return transBuiltinDefaults(id);
 }
 

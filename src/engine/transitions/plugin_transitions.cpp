@@ -104,6 +104,28 @@ std::optional<size_t> transPluginIdIndex(Transition id) {
     return size_t(raw(id) - raw(Transition::PlugIn) - 1);
 }
 
+TransitionDefaults transPluginDefaults(size_t index) {
+    KovDictionary* reg = plugins.entries.at(index).registration;
+    TransitionDefaults defaults;
+    const int32_t caps = kovRegInt(reg, "transitionCaps").value_or(0);
+    if (caps & KOV_TRANSITION_CAP_AREA) {
+        defaults.capabilities |= TransitionCapability::OffersWholeWindow;
+        defaults.capabilities |= TransitionCapability::OffersChangedArea;
+        defaults.params.wholeWindow = kovRegInt(reg, "transitionDefaultArea").value_or(0) == 0;
+    }
+    if (caps & KOV_TRANSITION_CAP_CHUNK) {
+        defaults.capabilities |= TransitionCapability::UsesSmoothness;
+        defaults.params.chunk =
+            std::clamp(kovRegInt(reg, "transitionDefaultChunkSize").value_or(0), 0, kMaxTransitionChunk);
+    }
+    if (caps & KOV_TRANSITION_CAP_DURATION) {
+        defaults.capabilities |= TransitionCapability::UsesDuration;
+        defaults.params.durationMs =
+            std::clamp(kovRegInt(reg, "transitionDefaultDuration").value_or(0), 0, kMaxTransitionDurationMs);
+    }
+    return defaults;
+}
+
 void transStorePlugin(IconId icon, TransitionSlot slot, size_t index, std::optional<Bytes> settings) {
     const std::optional<TransitionPlace> place = transPlaceOf(icon, slot);
     if (!place || index >= plugins.entries.size()) return;

@@ -38,6 +38,9 @@ Transition transPluginId(size_t index);
 /// Nothing for a code that names no installed one.
 std::optional<size_t> transPluginIdIndex(Transition id);
 
+/// What it offers and the settings it starts with.
+TransitionDefaults transPluginDefaults(size_t index);
+
 /// Makes an icon's slot name plug-in `index`. Without `settings` a slot that named another one takes those
 /// that a fresh instance of it writes, and one that named it already keeps its own.
 void transStorePlugin(IconId icon, TransitionSlot slot, size_t index, std::optional<Bytes> settings = {});

@@ -19,7 +19,12 @@ namespace {
 // ---- Transitions
 
 TransitionDefaults defaultsOf(IconId icon, TransitionSlot slot) {
-    return transBuiltinDefaults(transIconTransition(icon, slot));
+    const Transition id = transIconTransition(icon, slot);
+    if (transIsPlugIn(id)) {
+        const std::optional<size_t> index = transPluginOf(icon, slot);
+        return index ? transPluginDefaults(*index) : TransitionDefaults{};
+    }
+    return transBuiltinDefaults(id);
 }
 
 /// An expression that only some transitions use.
