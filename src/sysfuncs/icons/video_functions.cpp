@@ -31,7 +31,7 @@ void playTo(int32_t frame, bool reverse) {
 
 /// Above 0 forwards to the end frame, below 0 backwards to the start frame at that speed, 0 still.
 void setSpeed(int32_t speed) {
-    if (std::abs(speed) > VDO_SPEED_FASTEST) return;
+    if (speed < -VDO_SPEED_FASTEST || speed > VDO_SPEED_FASTEST) return;
     if (speed == 0) {
         vdoPlayer(VDO_STILL);
         return;
