@@ -8,6 +8,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "../common/importer_types.h"
+
 #define EXPORT __attribute__((visibility("default")))
 
 enum {
@@ -41,11 +43,7 @@ typedef struct Animation {
 EXPORT uint32_t GetInfo(void) { return IMPORTER_INFO(IMPORTER_INTERFACE_VERSION, MOVIE_KIND, TYPE_COUNT); }
 
 EXPORT void GetType(int32_t type, char* extension, char* description, int32_t descriptionSize) {
-    extension[0] = 0;
-    if (description && descriptionSize > 0) description[0] = 0;
-    if (type < 1 || type > TYPE_COUNT) return;
-    snprintf(extension, IMPORTER_EXTENSION_SIZE, "%s", extensions[type - 1]);
-    if (description) snprintf(description, (size_t)descriptionSize, "%s", descriptions[type - 1]);
+    importerTypeOf(type, TYPE_COUNT, extensions, descriptions, extension, description, descriptionSize);
 }
 
 static unsigned u16At(const unsigned char* p) { return (unsigned)(p[0] | p[1] << 8); }

@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "../common/importer_types.h"
+
 #define EXPORT __attribute__((visibility("default")))
 
 static const char* const extensions[] = {"rtf", "txt"};
@@ -14,11 +16,7 @@ static const char* const descriptions[] = {"Rich Text Format", "Text"};
 EXPORT uint32_t GetInfo(void) { return IMPORTER_INFO(IMPORTER_INTERFACE_VERSION, NO_MOVIES, TYPE_COUNT); }
 
 EXPORT void GetType(int32_t type, char* extension, char* description, int32_t descriptionSize) {
-    extension[0] = 0;
-    if (description && descriptionSize > 0) description[0] = 0;
-    if (type < 1 || type > TYPE_COUNT) return;
-    snprintf(extension, IMPORTER_EXTENSION_SIZE, "%s", extensions[type - 1]);
-    if (description) snprintf(description, (size_t)descriptionSize, "%s", descriptions[type - 1]);
+    importerTypeOf(type, TYPE_COUNT, extensions, descriptions, extension, description, descriptionSize);
 }
 
 EXPORT int32_t GetError(void) { return IMPORTER_OK; }
