@@ -2,6 +2,7 @@
 
 #include "media/video/video_drivers.h"
 #include "support/application_test.h"
+#include "support/test_environment.h"
 
 namespace loom {
 namespace {
@@ -29,6 +30,24 @@ TEST_F(VideoPreferences, ListsTheDriversModelsAndKeepsWhatAnswers) {
          "get Video Player\nexpect Simulated Player\nget Video Port\nexpect Com3\n"
          "set Video Player = None\npress Cancel");
     EXPECT_EQ(vdoReadSettings().playerModel, "Simulated Player");
+
+    // Choosing None for both switches video off and keeps that.
+    play(std::string(kOpen) + "set Video Player = None\nset Video Overlay = None\npress OK");
+    EXPECT_EQ(vdoReadSettings().playerModel, "None");
+    EXPECT_EQ(vdoReadSettings().overlayModel, "None");
+    EXPECT_FALSE(vdoPlayerIsReal());
+    play("eval VideoResponding\nexpect 0");
+}
+
+TEST_F(VideoPreferences, WithoutAnyPortItSaysSoAndVideoStaysOff) {
+    setTestSerialPorts(0);
+    const std::string shown = play(std::string(kOpen) + "windows");
+    setTestSerialPorts(kTestSerialPorts);
+    EXPECT_NE(shown.find("alert No communication ports exist or all are busy."), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Video P&ort:"), std::string::npos) << shown;
+    EXPECT_TRUE(vdoDriversLoaded());
+    EXPECT_FALSE(vdoPlayerIsReal());
+    EXPECT_EQ(vdoReadSettings().playerModel, "None");
 }
 
 }  // namespace

@@ -6,9 +6,12 @@
 
 #include "drive/topics.h"
 #include "platform/drawing/image_codec.h"
+#include "platform/system/machine.h"
+#include "platform/system/shared_library.h"
 #include "support/frame_writers.h"
 #include "support/movie_writer.h"
 #include "support/sound_writer.h"
+#include "support/test_environment.h"
 
 namespace loom::drive {
 namespace {
@@ -114,9 +117,25 @@ void writeLongText(Call& call) {
     writeBytes(call, path, text);
 }
 
+/// "COUNT": the serial ports that the program finds from now on, 0 for none.
+void setSerialPorts(Call& call) { setTestSerialPorts(call.numbers(1).front()); }
+
+/// Lists the messages that the simulated video player has had, one a line.
+void listVideoLog(Call& call) {
+    Result<SharedLibrary> player = SharedLibrary::load(moduleFolder(ModuleFolder::Modules) + "simulated.vdr");
+    if (!player) throw Failure{"file", "no simulated video player"};
+    const auto log = reinterpret_cast<const char* (*)()>(player->find("simulated_player_log"));
+    if (!log) throw Failure{"file", "no simulated video player"};
+    std::istringstream lines{std::string(log())};
+    for (std::string line; std::getline(lines, line);) call.list(line, 1);
+}
+
 }  // namespace
 
 void addMediaCommands(CommandTable& table) {
+    table["serialports"] = {"COUNT: the serial ports that the program finds from now on, 0 for none",
+                            setSerialPorts};
+    table["videolog"] = {"lists the messages that the simulated video player has had", listVideoLog};
     table["picture"] = {"PATH WIDTH HEIGHT RRGGBB: writes an image of one colour; VALUE is its full path",
                         writePicture};
     table["bitmaps"] = {

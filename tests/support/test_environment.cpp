@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/drawing/printer.h"
+#include "platform/system/serial_ports.h"
 
 namespace loom {
 namespace {
@@ -39,6 +40,11 @@ private:
     pid_t owner_ = getpid();  // A forked child leaves the folder to its parent.
 };
 
+const ThrowAwayHome& home() {
+    static const ThrowAwayHome theHome;
+    return theHome;
+}
+
 /// Qt's own offscreen screen is smaller than any that an author works at.
 void enlargeOffscreenScreen(const fs::path& folder) {
     if (std::getenv("QT_QPA_PLATFORM") != std::string("offscreen")) return;
@@ -52,9 +58,19 @@ void enlargeOffscreenScreen(const fs::path& folder) {
 
 void isolateTestEnvironment() {
     setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/0);
-    static const ThrowAwayHome home;
-    enlargeOffscreenScreen(home.root());
-    setPrinterFile(home.root() / "printed.pdf");
+    enlargeOffscreenScreen(home().root());
+    setPrinterFile(home().root() / "printed.pdf");
+    setTestSerialPorts(kTestSerialPorts);
+}
+
+std::filesystem::path setTestSerialPorts(int count) {
+    const fs::path folder = home().root() / "serial";
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    fs::create_directory(folder);
+    for (int n = 0; n < count; ++n) std::ofstream(folder / ("ttyS" + std::to_string(n)));
+    setSerialDeviceFolderForTesting(folder.string());
+    return folder;
 }
 
 }  // namespace loom

@@ -9,6 +9,7 @@
 #include "core/text/strings.h"
 #include "platform/system/file_system.h"
 #include "platform/system/machine.h"
+#include "platform/system/serial_ports.h"
 #include "platform/system/shared_library.h"
 
 namespace loom {
@@ -318,11 +319,23 @@ VideoModels vdoListDriverModels() {
     return models;
 }
 
-std::vector<std::string> vdoPortNames() {
+std::vector<std::string> vdoPortNames(std::string_view configured) {
     std::vector<std::string> ports;
-    for (int number = 1; number <= kPortCount; ++number)
-        ports.push_back(std::string(kPortFormat) + std::to_string(number));
+    for (int number = 1; number <= kPortCount; ++number) {
+        std::string name = std::string(kPortFormat) + std::to_string(number);
+        const PortProbe probe = probeSerialPort(number);
+        if (probe == PortProbe::Opens || (probe == PortProbe::Busy && strEqualNoCase(name, configured)))
+            ports.push_back(std::move(name));
+    }
     return ports;
+}
+
+void vdoSwitchOff() {
+    vdoCloseDrivers();
+    VideoState& v = video();
+    v.player.entry = nullDriver;
+    v.overlay.entry = nullDriver;
+    v.player.instance.model = v.overlay.instance.model = kFirstModel;
 }
 
 bool vdoPlayerIsReal() {

@@ -78,8 +78,12 @@ struct VideoModels {
 /// Every model that the drivers of the module folder offer and do not hide, "None" first in each list.
 VideoModels vdoListDriverModels();
 
-/// The serial ports that a player can be set on, as the settings name them.
-std::vector<std::string> vdoPortNames();
+/// The serial ports that a player can be set on, as the settings name them: those that open, and the
+/// configured one also while another program holds it.
+std::vector<std::string> vdoPortNames(std::string_view configured);
+
+/// Video is switched off: both devices are closed and unloaded, and the null driver answers for both.
+void vdoSwitchOff();
 
 /// The video settings dialog; Ready when it was confirmed and the chosen devices answer.
 VideoOpen vdoSetupDialog();

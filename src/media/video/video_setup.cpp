@@ -33,9 +33,12 @@ std::vector<std::string> namesOf(const std::vector<VideoModel>& models) {
 }
 
 class VideoSetupDialog : public DlgHandler {
+public:
+    explicit VideoSetupDialog(std::vector<std::string> ports) : ports_(std::move(ports)) {}
+
 private:
     VideoModels models_ = vdoListDriverModels();
-    std::vector<std::string> ports_ = vdoPortNames();
+    std::vector<std::string> ports_;
 
     bool onFill() override {
         const VideoSettings settings = vdoReadSettings();
@@ -89,7 +92,13 @@ private:
 
 VideoOpen vdoSetupDialog() {
     vdoCloseDrivers();
-    VideoSetupDialog dialog;
+    std::vector<std::string> ports = vdoPortNames(vdoReadSettings().port);
+    if (ports.empty()) {
+        alertShow(Alert::NoVideo, NoVideoMessage::NoPorts);
+        vdoSwitchOff();
+        return VideoOpen::WithoutVideo;
+    }
+    VideoSetupDialog dialog(std::move(ports));
     const bool confirmed = dlgRunModal(DialogId::VideoPreferences, dialog) == kOkItem;
     if (!confirmed) return VideoOpen::NotReady;
     return vdoEnsureDrivers() == VideoResult::Ready ? VideoOpen::Ready : VideoOpen::NotReady;

@@ -1,6 +1,9 @@
 #include "media/video/video_drivers.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -8,6 +11,7 @@
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
 #include "support/alert_recorder.h"
+#include "support/test_environment.h"
 
 namespace loom {
 namespace {
@@ -122,6 +126,24 @@ TEST_F(VideoDrivers, ContinuingWithoutVideoHoldsAndNothingConfiguredAsksOnce) {
     EXPECT_EQ(vdoOpenDrivers(true), VideoOpen::NotReady);
     ASSERT_EQ(alerts.shown().size(), 2u);
     EXPECT_EQ(alerts.shown()[1].text, "There are no Player or Overlay Video Device Drivers selected.");
+}
+
+TEST_F(VideoDrivers, OnlyPortsThatExistAndOpenAreOfferedAndABusyOneOnlyWhenConfigured) {
+    const std::filesystem::path folder = setTestSerialPorts(3);
+    EXPECT_EQ(vdoPortNames("Com1"), (std::vector<std::string>{"Com1", "Com2", "Com3"}));
+
+    // Another program holds ports 2 and 3.
+    const int second = ::open((folder / "ttyS1").c_str(), O_RDWR);
+    const int third = ::open((folder / "ttyS2").c_str(), O_RDWR);
+    ASSERT_EQ(::flock(second, LOCK_EX), 0);
+    ASSERT_EQ(::flock(third, LOCK_EX), 0);
+    EXPECT_EQ(vdoPortNames("com3"), (std::vector<std::string>{"Com1", "Com3"}));
+    ::close(second);
+    ::close(third);
+
+    setTestSerialPorts(0);
+    EXPECT_TRUE(vdoPortNames("Com1").empty());
+    setTestSerialPorts(kTestSerialPorts);
 }
 
 }  // namespace
