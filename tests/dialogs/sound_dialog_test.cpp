@@ -120,5 +120,27 @@ TEST_F(SoundDialog, PlayPlaysTheSoundAndATypedPathLinksTheIconToItsFile) {
     EXPECT_EQ(exSoundPath(icon), linked);
 }
 
+TEST_F(SoundDialog, GoingForOkOrCancelStopsThePreviewAndATypedPathWaitsForWhatTheButtonDoes) {
+    mediaCaptureAudio(false);  // a sink that keeps time, so that the preview lasts
+    const std::string linked = soundFile("long.wav", 8000, 1, 80000);
+    for (const char* button : {"Cancel", "OK"}) {
+        const std::string played =
+            play(openDialog() + "press #37\ntype " + linked + "\npress #19\neval SoundPlaying\nmoveto " +
+                 button + "\nmousedown\neval SoundPlaying\ntext #37\nmouseup\nwindows");
+        EXPECT_NE(played.find("ok 1\nok\nok\nok 0\nok " + linked + "\n"), std::string::npos) << played;
+        EXPECT_EQ(played.find("Properties: Sound Icon"), std::string::npos) << button << " closes it";
+    }
+
+    // A path that cannot be used does not hold up Cancel, which drops it; OK applies a typed one itself.
+    std::string played = play(openDialog() + "press #37\nkey Ctrl+A\ntype =(((\npress Cancel\nwindows");
+    EXPECT_EQ(played.find("alert "), std::string::npos) << played;
+    EXPECT_EQ(played.find("Properties: Sound Icon"), std::string::npos) << played;
+    EXPECT_EQ(exSoundPath(icon), linked);
+    const std::string other = soundFile("other.wav", 8000, 1, 100);
+    played = play(openDialog() + "press #37\nkey Ctrl+A\ntype " + other + "\npress OK\nwindows");
+    EXPECT_EQ(played.find("Properties: Sound Icon"), std::string::npos) << played;
+    EXPECT_EQ(exSoundPath(icon), other);
+}
+
 }  // namespace
 }  // namespace loom

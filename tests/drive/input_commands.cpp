@@ -126,6 +126,8 @@ void addInputCommands(CommandTable& table) {
     table["doubleclick"] = {"X Y", doubleClick};
     table["drag"] = {"X Y X Y", drag};
     table["move"] = {"X Y: moves the pointer", [](Call& call) { addMove(call, pointOf(call)); }};
+    table["moveto"] = {"CAPTION|#ID: moves the pointer to the middle of a control",
+                       [](Call& call) { addMove(call, windowRect(findControl(call.argument)).center()); }};
     table["mousedown"] = {"presses the left button", [](Call& call) { addButton(call, true); }};
     table["mouseup"] = {"releases it", [](Call& call) { addButton(call, false); }};
     table["wheel"] = {"NOTCHES: positive is up",

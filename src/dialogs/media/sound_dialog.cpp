@@ -19,6 +19,7 @@
 #include "storage/icons/icon_tree.h"
 #include "storage/libraries/link_resolve.h"
 #include "toolkit/controls/bitmap_button.h"
+#include "toolkit/dialog/control_classes.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_lists.h"
 #include "toolkit/dialog/dialogs.h"
@@ -123,6 +124,10 @@ private:
         dlgShowItem(dialog(), kAboutItem, false);
         showPlayModeField();
         dlgEnableItem(dialog(), kImportItem, !iconLinkIndex(icon()));
+        // A preview stops as soon as the author goes for OK or Cancel.
+        const auto stop = [] { exSoundStop(false); };
+        okWatch_.emplace(dialog(), kOkItem, stop);
+        cancelWatch_.emplace(dialog(), kCancelItem, stop);
     }
 
     void onCommand(const DlgCommand& command) override {
@@ -150,6 +155,8 @@ private:
     }
 
     void onClosing(int item) override {
+        okWatch_.reset();
+        cancelWatch_.reset();
         exSoundStop(false);
         if (!wasCancelled()) {
             if (original_) chunkListDeleteAll(*original_);
@@ -202,8 +209,11 @@ private:
         file_.show(dialog(), kFileItem, text);
     }
 
+    /// Leaving the field for OK leaves the path to OK, which applies it; for Cancel, which drops it.
     void fileCommand(const DlgCommand& command) {
-        if (file_.leftTyped(command)) static_cast<void>(applyPath());
+        if (!file_.leftTyped(command)) return;
+        if ((okWatch_ && okWatch_->held()) || (cancelWatch_ && cancelWatch_->held())) return;
+        static_cast<void>(applyPath());
     }
 
     /// The typed path becomes the sound's: a file that holds a sound links the icon to it.
@@ -329,6 +339,8 @@ private:
 
     PropertyTag pathTag_ = PropertyTag::MediaFile;
     TypedFileField file_;
+    std::optional<ButtonWatch> okWatch_;
+    std::optional<ButtonWatch> cancelWatch_;
     std::optional<ChunkList> original_;  ///< The records of the sound the icon had, once one is imported.
     std::optional<ChunkList> imported_;  ///< Those of the sound imported last.
 };

@@ -92,9 +92,15 @@ void watchEditSelection(Window edit) {
     });
 }
 
-ButtonWatch::ButtonWatch(Window dialog, int item) : button_(dlgItem(dialog, item)) {
+ButtonWatch::ButtonWatch(Window dialog, int item, std::function<void()> pressed)
+    : button_(dlgItem(dialog, item)), pressed_(std::move(pressed)) {
     previous_ = subclassWindow(button_, [this](const Message& message, const WindowProc& next) {
-        if (message.id == Msg::LeftDown) clicked_ = true;
+        if (message.id == Msg::LeftDown || message.id == Msg::LeftDoubleClick) {
+            clicked_ = held_ = true;
+            if (pressed_) pressed_();
+        }
+        // Before passing it on: the click that it makes may close the dialog that owns this watch.
+        if (message.id == Msg::LeftUp) held_ = false;
         return next(message);
     });
 }

@@ -2,6 +2,7 @@
 
 // Variants of the standard controls, which a layout names with `class=`.
 
+#include <functional>
 #include <string_view>
 
 #include "platform/windows/message.h"
@@ -29,21 +30,27 @@ bool registerDialogControlClasses();
 /// Keeps the toolbar's Cut and Copy in step with an edit's selection. The framework does it for its dialogs.
 void watchEditSelection(Window edit);
 
-/// While it lives, notes whether a button of a dialog is pressed: for long work that should stop then.
+/// While it lives, notes whether a button of a dialog is pressed: for long work that should stop then, and
+/// for a field that should not take effect when the focus leaves it for that button. `pressed` is called as
+/// the mouse goes down on it, before the button takes the focus.
 class ButtonWatch {
 public:
-    ButtonWatch(Window dialog, int item);
+    ButtonWatch(Window dialog, int item, std::function<void()> pressed = {});
     ButtonWatch(const ButtonWatch&) = delete;
     ButtonWatch& operator=(const ButtonWatch&) = delete;
     ~ButtonWatch();
 
     bool clicked() const { return clicked_; }
     void clear() { clicked_ = false; }
+    /// From the press until the mouse lets go of the button.
+    bool held() const { return held_; }
 
 private:
     Window button_;
     WindowProc previous_;
+    std::function<void()> pressed_;
     bool clicked_ = false;
+    bool held_ = false;
 };
 
 }  // namespace loom
