@@ -98,6 +98,71 @@ std::function<void()> finishedCall(IconId icon, bool waits) {
     };
 }
 
+bool waitsForMovie(IconId icon) {
+    return iconGetInfo(icon, sel::kMovieConcurrency) == Concurrency::WaitUntilDone;
+}
+
+/// A movie on no screen yet, with the kind it is kept as.
+struct MadeMovie {
+    std::shared_ptr<ShownMovie> object;
+    ObjectKind kind = ObjectKind::Movie;
+    Size size;
+};
+
+/// The driver movie of the icon, played as the icon says.
+std::optional<MadeMovie> makeDriverMovie(IconId icon, DriverMovieHeader header) {
+    std::unique_ptr<DriverMovie> movie = openMovie(icon, xmoGetMovieFileRef(icon));
+    if (!movie) return std::nullopt;
+    if (const std::optional<XmoMovieInfo> info = movie->info()) {
+        header.frameCount = info->frameCount;
+        if (header.width == 0 && header.height == 0) {
+            header.width = int16_t(info->right - info->left);
+            header.height = int16_t(info->bottom - info->top);
+        }
+    }
+    movie->send(XMO_SOUND, iconGetInfo(icon, sel::kMovieAudio) ? XMO_SOUND_ON : 0);
+    MoviePlaying playing = playingOf(icon, header.frameCount);
+    playing.rate = exEvalIconReal(icon, PropertyTag::MovieRate, 0);
+    if (playing.rate > 0) movie->sendRecord(XMO_RATE, playing.rate);
+    playing.finished = finishedCall(icon, waitsForMovie(icon));
+    return MadeMovie{std::make_shared<MovieObject>(std::move(movie), playing), ObjectKind::MovieFrame,
+                     Size{header.width, header.height}};
+}
+
+/// The frames that the icon keeps, played as it says.
+std::optional<MadeMovie> makeFrameMovie(IconId icon) {
+    std::optional<FrameMoviePlayer> player = FrameMoviePlayer::open(libResolveIcon(icon));
+    if (!player) {
+        exIconErrorText(icon, Error::DamagedFile);
+        return std::nullopt;
+    }
+    FrameMoviePlaying playing{
+        .playing = playingOf(icon, player->frameCount()),
+        .everyFrame = iconGetInfo(icon, sel::kMoviePlayEveryFrame),
+        .drawing = {.mode = iconGetInfo(icon, sel::kMovieMode),
+                    .blackTransparent = iconGetInfo(icon, sel::kMovieBlackIsTransparent)}};
+    playing.playing.rate = exEvalIconReal(icon, PropertyTag::MovieRate, 0);
+    playing.playing.finished = finishedCall(icon, waitsForMovie(icon));
+    const Size size = player->size();
+    return MadeMovie{std::make_shared<FrameMovieObject>(icon, std::move(*player), std::move(playing)),
+                     ObjectKind::Movie, size};
+}
+
+/// The icon's movie, of either kind; nothing when it has none that can be shown.
+std::optional<MadeMovie> makeMovie(IconId icon) {
+    if (const std::optional<DriverMovieHeader> header =
+            DriverMovieHeader::decode(iconPropView(icon, PropertyTag::ExternalMovie)))
+        return makeDriverMovie(icon, *header);
+    if (movIconKind(libResolveIcon(icon)) == MovieKind::Frames) return makeFrameMovie(icon);
+    return std::nullopt;
+}
+
+/// A resumed run's movie, made again from its icon for its saved state to set.
+DisplayObjectPtr makeResumedMovie(IconId icon) {
+    std::optional<MadeMovie> made = makeMovie(icon);
+    return made ? made->object : nullptr;
+}
+
 class MovieExecutor : public MediaSyncExecutor {
 public:
     void enter(IconId icon) override {
@@ -117,79 +182,28 @@ public:
     /// Shows the icon's movie, of either kind; false when it has none that can be shown. Without
     /// `fromFlow` (for a script) the flow never waits for it.
     static bool showStored(IconId icon, bool fromFlow);
-    static bool show(IconId icon, DriverMovieHeader header, bool fromFlow);
-    static bool showFrames(IconId icon, bool fromFlow);
     /// Puts the movie on the screen where the author placed it, and lets it play.
-    static bool place(IconId icon, const std::shared_ptr<ShownMovie>& object, Size size, bool waits,
-                      bool fromFlow);
-
-private:
-    static bool waitsForMovie(IconId icon) {
-        return iconGetInfo(icon, sel::kMovieConcurrency) == Concurrency::WaitUntilDone;
-    }
+    static bool place(IconId icon, const MadeMovie& movie, bool fromFlow);
 };
 
-bool MovieExecutor::show(IconId icon, DriverMovieHeader header, bool fromFlow) {
-    std::unique_ptr<DriverMovie> movie = openMovie(icon, xmoGetMovieFileRef(icon));
-    if (!movie) return false;
-    if (const std::optional<XmoMovieInfo> info = movie->info()) {
-        header.frameCount = info->frameCount;
-        if (header.width == 0 && header.height == 0) {
-            header.width = int16_t(info->right - info->left);
-            header.height = int16_t(info->bottom - info->top);
-        }
-    }
-    movie->send(XMO_SOUND, iconGetInfo(icon, sel::kMovieAudio) ? XMO_SOUND_ON : 0);
-    MoviePlaying playing = playingOf(icon, header.frameCount);
-    playing.rate = exEvalIconReal(icon, PropertyTag::MovieRate, 0);
-    if (playing.rate > 0) movie->sendRecord(XMO_RATE, playing.rate);
-    const bool waits = waitsForMovie(icon);
-    playing.finished = finishedCall(icon, waits);
-    auto object = std::make_shared<MovieObject>(std::move(movie), playing);
-    return place(icon, object, Size{header.width, header.height}, waits, fromFlow);
-}
-
-bool MovieExecutor::showFrames(IconId icon, bool fromFlow) {
-    std::optional<FrameMoviePlayer> player = FrameMoviePlayer::open(libResolveIcon(icon));
-    if (!player) {
-        exIconErrorText(icon, Error::DamagedFile);
-        return false;
-    }
-    FrameMoviePlaying playing{
-        .playing = playingOf(icon, player->frameCount()),
-        .everyFrame = iconGetInfo(icon, sel::kMoviePlayEveryFrame),
-        .drawing = {.mode = iconGetInfo(icon, sel::kMovieMode),
-                    .blackTransparent = iconGetInfo(icon, sel::kMovieBlackIsTransparent)}};
-    playing.playing.rate = exEvalIconReal(icon, PropertyTag::MovieRate, 0);
-    const bool waits = waitsForMovie(icon);
-    playing.playing.finished = finishedCall(icon, waits);
-    const Size size = player->size();
-    auto object = std::make_shared<FrameMovieObject>(icon, std::move(*player), std::move(playing));
-    return place(icon, object, size, waits, fromFlow);
-}
-
 bool MovieExecutor::showStored(IconId icon, bool fromFlow) {
-    if (const std::optional<DriverMovieHeader> header =
-            DriverMovieHeader::decode(iconPropView(icon, PropertyTag::ExternalMovie)))
-        return show(icon, *header, fromFlow);
-    if (movIconKind(libResolveIcon(icon)) == MovieKind::Frames) return showFrames(icon, fromFlow);
-    return false;
+    const std::optional<MadeMovie> movie = makeMovie(icon);
+    return movie && place(icon, *movie, fromFlow);
 }
 
-bool MovieExecutor::place(IconId icon, const std::shared_ptr<ShownMovie>& object, Size size, bool waits,
-                          bool fromFlow) {
+bool MovieExecutor::place(IconId icon, const MadeMovie& movie, bool fromFlow) {
     if (exObjectExists(icon)) exObjectErase(icon);
     const int layer = exIconLayer(icon);
     const Point at = iconPropGetPoint(icon, PropertyTag::DisplayPosition).value_or(Point{});
-    object->setBounds(Rect::at(at, size));
-    DisplayObject* shown = exObjectCreate(object, ObjectKind::Movie, icon, ObjectNumber::Content,
+    movie.object->setBounds(Rect::at(at, movie.size));
+    DisplayObject* shown = exObjectCreate(movie.object, movie.kind, icon, ObjectNumber::Content,
                                           exDisplayModeFor(icon, layer), layer);
     if (!shown) return false;
     shown->repaint();
     exObjectSetTimer(*shown, 1);
     exSyncPointReached(SyncMode::Start, IconType::Movie, icon);
     exUpdateScreen();
-    if (waits && fromFlow) exStartWaiting();
+    if (waitsForMovie(icon) && fromFlow) exStartWaiting();
     return true;
 }
 
@@ -204,6 +218,8 @@ std::optional<DriverMovieHeader> storedHeader(IconId icon) {
 void exMovieStartUp() {
     state = {};
     xmoKeptMoviesStartUp();
+    exSetObjectKindOfIcon(ObjectKind::Movie, makeResumedMovie);
+    exSetObjectKindOfIcon(ObjectKind::MovieFrame, makeResumedMovie);
 }
 
 void exMovieShutdown() {

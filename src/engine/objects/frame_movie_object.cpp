@@ -101,6 +101,22 @@ void FrameMovieObject::pause(bool paused) {
     stopwatchControl(watch_, paused ? StopwatchOp::SetPause1 : StopwatchOp::ClearPause1);
 }
 
+MovieRunState FrameMovieObject::runState() {
+    return {.frame = current_,
+            .played = played_,
+            .finished = finished_,
+            .paused = paused_,
+            .mode = playing_.drawing.mode};
+}
+
+void FrameMovieObject::resume(const MovieRunState& state) {
+    played_ = state.played;
+    finished_ = state.finished;
+    playing_.drawing.mode = state.mode;
+    seek(state.frame);
+    pause(state.paused);
+}
+
 void FrameMovieObject::seek(int32_t frame) {
     const MoviePlaying& playing = playing_.playing;
     const int32_t from = std::abs(frame - playing.startFrame);

@@ -35,6 +35,10 @@ public:
     bool animate(bool stepDue) override;
     bool isPickable() const override { return false; }
 
+protected:
+    MovieRunState runState() override;
+    void resume(const MovieRunState& state) override;
+
 private:
     double rate() const;
     uint32_t frameInterval() const;

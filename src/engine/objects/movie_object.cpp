@@ -1,8 +1,43 @@
 #include "engine/objects/movie_object.h"
 
+#include <algorithm>
+
 #include "platform/drawing/blit.h"
 
 namespace loom {
+namespace {
+
+enum class RunFlag : uint8_t { Finished = 0x01, Paused = 0x02 };
+
+}  // namespace
+
+Error ShownMovie::saveState(ByteWriter& out) {
+    const Error error = DisplayObject::saveState(out);
+    const MovieRunState state = runState();
+    Flags<RunFlag> flags;
+    flags.set(RunFlag::Finished, state.finished);
+    flags.set(RunFlag::Paused, state.paused);
+    out.i32(state.frame).i32(state.played).u8(flags.bits()).u8(raw(state.mode));
+    return error;
+}
+
+Error ShownMovie::restoreState(ByteReader& in, IconId owner) {
+    if (const Error error = DisplayObject::restoreState(in, owner); failed(error)) return error;
+    if (in.atEnd()) return Error::None;
+    MovieRunState state;
+    state.frame = in.i32();
+    state.played = in.i32();
+    const auto flags = Flags<RunFlag>::fromBits(in.u8());
+    const uint8_t mode = in.u8();
+    if (!in.ok() || state.played < 0 || mode > raw(MovieMode::Opaque)) return Error::DamagedFile;
+    state.finished = flags.has(RunFlag::Finished);
+    state.paused = flags.has(RunFlag::Paused);
+    state.mode = MovieMode(mode);
+    // The movie may have been imported again since.
+    state.frame = std::clamp(state.frame, 0, std::max(frameCount() - 1, 0));
+    resume(state);
+    return Error::None;
+}
 
 MovieObject::MovieObject(std::unique_ptr<DriverMovie> movie, const MoviePlaying& playing)
     : movie_(std::move(movie)), playing_(playing) {}
@@ -93,6 +128,28 @@ bool MovieObject::animate(bool) {
     }
     showFrame();
     return finished_;
+}
+
+}  // namespace loom
+
+namespace loom {
+
+MovieRunState MovieObject::runState() {
+    return {.frame = std::max(movie_->currentFrame(), 0),
+            .played = played_,
+            .finished = finished_,
+            .paused = paused_};
+}
+
+void MovieObject::resume(const MovieRunState& state) {
+    played_ = state.played;
+    finished_ = state.finished;
+    paused_ = state.paused;
+    movie_->send(XMO_GO_TO_FRAME, state.frame);
+    // It plays on from the frame, not from its start frame.
+    started_ = true;
+    if (!finished_ && !paused_) playOn();
+    showFrame();
 }
 
 }  // namespace loom

@@ -8,6 +8,7 @@
 
 #include "graphics/display/display_object.h"
 #include "media/movies/movie_drivers.h"
+#include "storage/icons/icon_options.h"
 
 namespace loom {
 
@@ -22,6 +23,15 @@ struct MoviePlaying {
     std::function<void()> finished;
     /// Called whenever another frame is shown, so that what depends on the position is looked at again.
     std::function<void()> moved;
+};
+
+/// What a saved run keeps of a movie beside its place on the screen.
+struct MovieRunState {
+    int32_t frame = 0;  ///< 0 is the first.
+    int32_t played = 0;
+    bool finished = false;
+    bool paused = false;                 ///< By a script.
+    MovieMode mode = MovieMode::Opaque;  ///< What frames kept in the course are drawn in.
 };
 
 /// A movie on the screen, as scripts see it, whether a driver plays it or its frames are in the course.
@@ -43,6 +53,16 @@ public:
     virtual int32_t frameCount() = 0;
     /// The rate it plays at: the icon's, else the movie's own.
     virtual double framesPerSecond() = 0;
+
+    Error saveState(ByteWriter& out) override;
+    /// What was saved before runs kept their movies' playing has none of it; such a movie plays from its
+    /// start.
+    Error restoreState(ByteReader& in, IconId owner) override;
+
+protected:
+    virtual MovieRunState runState() = 0;
+    /// Goes on as the run was saved; the frame is one that the movie has.
+    virtual void resume(const MovieRunState& state) = 0;
 };
 
 class MovieObject : public ShownMovie {
@@ -65,6 +85,10 @@ public:
     void draw(PaintPass& pass) override;
     bool animate(bool stepDue) override;
     bool isPickable() const override { return false; }
+
+protected:
+    MovieRunState runState() override;
+    void resume(const MovieRunState& state) override;
 
 private:
     void startPlay();

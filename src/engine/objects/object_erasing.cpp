@@ -35,7 +35,7 @@ void exEraseSequenceRange(int first, int last) {
 void exEraseBelowLayer(int layer, bool withMovies) {
     eraseWhere([=](DisplayObject& object, EngineTrailer& trailer) {
         const bool counts = layer > 0 || object.layers.has(ScreenLayer::Background) ||
-                            (withMovies && trailer.kind == ObjectKind::Movie);
+                            (withMovies && isMovieKind(trailer.kind));
         return trailer.erasable && trailer.layer <= layer && counts;
     });
 }

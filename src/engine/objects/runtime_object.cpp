@@ -22,7 +22,7 @@
 namespace loom {
 namespace {
 
-std::map<ObjectKind, std::function<DisplayObjectPtr()>> objectMakers;
+std::map<ObjectKind, std::function<DisplayObjectPtr(IconId)>> objectMakers;
 
 EngineTrailer* livingTrailer(const DisplayObject& object) {
     return object.isDeleted() ? nullptr : exTrailer(object);
@@ -90,12 +90,17 @@ DisplayObject* exObjectCreate(DisplayObjectPtr object, ObjectKind kind, IconId i
 }
 
 void exSetObjectKind(ObjectKind kind, std::function<DisplayObjectPtr()> make) {
+    if (!make) return exSetObjectKindOfIcon(kind, nullptr);
+    exSetObjectKindOfIcon(kind, [make = std::move(make)](IconId) { return make(); });
+}
+
+void exSetObjectKindOfIcon(ObjectKind kind, std::function<DisplayObjectPtr(IconId owner)> make) {
     objectMakers[kind] = std::move(make);
 }
 
-DisplayObjectPtr exMakeBlankObject(ObjectKind kind) {
+DisplayObjectPtr exMakeBlankObject(ObjectKind kind, IconId owner) {
     const auto found = objectMakers.find(kind);
-    return found != objectMakers.end() && found->second ? found->second() : nullptr;
+    return found != objectMakers.end() && found->second ? found->second(owner) : nullptr;
 }
 
 DisplayObject* exFindObjectIf(const ObjectTest& test) {

@@ -37,16 +37,21 @@ constexpr bool isMovableObject(ObjectNumber number) {
 enum class ObjectKind : uint8_t {
     Graphic,
     Content,
-    Movie,
+    Movie,  ///< Its frames are kept in the course.
     Button,
     ButtonArea,
     EntryField,
     Drawing,
     Clock,
     MatchMarks,
-    MovieFrame,
+    MovieFrame,  ///< A movie that a driver plays.
     Sprite,
 };
+
+/// Frames kept in the course, and a movie that a driver plays.
+constexpr bool isMovieKind(ObjectKind kind) {
+    return kind == ObjectKind::Movie || kind == ObjectKind::MovieFrame;
+}
 
 /// Display editing puts its objects there, in front of everything.
 inline constexpr int kTopmostLayer = 1048576;
@@ -92,8 +97,10 @@ DisplayObject* exObjectCreate(DisplayObjectPtr object, ObjectKind kind, IconId i
 
 /// For start-up: how to make a blank object of a kind, for `restoreState` to fill.
 void exSetObjectKind(ObjectKind kind, std::function<DisplayObjectPtr()> make);
+/// The same for a kind whose object is made from what its icon holds. Null leaves the object out.
+void exSetObjectKindOfIcon(ObjectKind kind, std::function<DisplayObjectPtr(IconId owner)> make);
 /// Null for a kind that nobody makes.
-DisplayObjectPtr exMakeBlankObject(ObjectKind kind);
+DisplayObjectPtr exMakeBlankObject(ObjectKind kind, IconId owner = {});
 
 // Finding. Erased objects are never found.
 

@@ -108,7 +108,7 @@ Error exRestoreObjects(const SavedObjects& saved) {
         const uint32_t serial = list.u32();
         std::unique_ptr<EngineTrailer> trailer = readTrailer(list);
         if (!trailer) return Error::DamagedFile;
-        const DisplayObjectPtr object = exMakeBlankObject(trailer->kind);
+        const DisplayObjectPtr object = exMakeBlankObject(trailer->kind, trailer->icon);
         if (!object) continue;
         if (const Error error = restoreObject(*object, *trailer, serial, *blocks); failed(error))
             return error;

@@ -6,6 +6,7 @@
 #include "engine/tracking/stored_expression.h"
 #include "graphics/movies/frame_movie.h"
 #include "storage/icons/data_records.h"
+#include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
@@ -115,6 +116,48 @@ TEST_F(FrameMovieIcon, RepeatedlyAndUntilTrueFollowTheClockAndTransparentFramesS
     const int32_t stopped = shownFrame();
     play("wait 300");
     EXPECT_EQ(shownFrame(), stopped);
+}
+
+TEST_F(FrameMovieIcon, AResumedRunShowsTheMovieAtItsFrameAndPlaysOnAsItWas) {
+    iconSetInfo(topIcon(kCourseFile), sel::kResumeOnReturn, true);
+    const IconId movie = addMovie();
+    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::FixedNumberOfTimes);
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::WaitUntilDone);
+    iconSetInfo(movie, sel::kMovieMode, MovieMode::Transparent);
+    addDisplay("After", {colorBox(Rect{100, 100, 120, 120}, kRed)});
+    const std::string course = folder.hostPath("resumed.c6p");
+    play("save " + course + "\nrestart\nwait 100");
+    play("eval MediaPause(IconID@\"Walk\", 1)\neval MediaSeek(IconID@\"Walk\", 3)\nsave " + course);
+
+    restartApplication();
+    play("open " + course + "\nwait 300");
+    const IconId resumed = iconFindByTitle(kCourseFile, "Walk");
+    ASSERT_TRUE(shownMovie(resumed));
+    EXPECT_TRUE(shownMovie(resumed)->isPaused());
+    EXPECT_EQ(shownFrame(), 2);
+    play("eval MediaPosition@\"Walk\"\nexpect 3");
+    EXPECT_NE(colorAt({110, 110}), kRed);
+
+    // It goes on from there, and the flow that waited for it goes on once it has played.
+    play("eval MediaPause(IconID@\"Walk\", 0)\nwait 150");
+    EXPECT_EQ(shownFrame(), 3);
+    play("wait 400");
+    EXPECT_TRUE(shownMovie(resumed)->isFinished());
+    EXPECT_EQ(shownFrame(), 4);
+    EXPECT_EQ(colorAt({110, 110}), kRed);
+
+    // What was saved before movies kept their playing holds only the place: the movie plays from its start.
+    const DisplayObjectPtr earlier = exMakeBlankObject(ObjectKind::Movie, resumed);
+    ASSERT_TRUE(earlier);
+    ByteWriter place;
+    ASSERT_EQ(shownMovie(resumed)->DisplayObject::saveState(place), Error::None);
+    ByteReader in(place.view());
+    ASSERT_EQ(earlier->restoreState(in, resumed), Error::None);
+    auto* fresh = dynamic_cast<FrameMovieObject*>(earlier.get());
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->bounds(), shownMovie(resumed)->bounds());
+    EXPECT_EQ(fresh->currentFrame(), 0);
+    EXPECT_FALSE(fresh->isFinished());
 }
 
 TEST_F(FrameMovieIcon, TheImportOptionsGiveFullFramesAndBlackAsTheTransparentColour) {

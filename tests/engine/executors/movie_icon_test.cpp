@@ -14,8 +14,10 @@
 #include "lang/compiler/compiler.h"
 #include "media/movies/kept_movies.h"
 #include "media/movies/movie_drivers.h"
+#include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_titles.h"
 #include "storage/icons/selectors.h"
 #include "support/alert_recorder.h"
 #include "support/movie_writer.h"
@@ -135,6 +137,33 @@ TEST_F(MovieIcon, ScriptsPauseSeekAndReadTheMovie) {
     EXPECT_FALSE(shownMovie(movie)->isPaused());
     runUntil([&] { return test::movieFrameOf(colorAt(kMoviePlace + Point{32, 24}).toHex()) != 5; });
     EXPECT_NE(test::movieFrameOf(colorAt(kMoviePlace + Point{32, 24}).toHex()), 5);
+}
+
+TEST_F(MovieIcon, AResumedRunShowsTheMovieAtItsFrameAndTheFlowWaitsUntilItHasPlayed) {
+    iconSetInfo(topIcon(kCourseFile), sel::kResumeOnReturn, true);
+    const IconId movie = addMovie("m.webm");
+    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::FixedNumberOfTimes);
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::WaitUntilDone);
+    addDisplay("After", {colorBox(Rect{100, 100, 120, 120}, kRed)});
+    const std::string course = folder.hostPath("resumed.c6p");
+    play("save " + course + "\nrestart\nwait 100");
+    play("eval MediaPause(IconID@\"Movie\", 1)\neval MediaSeek(IconID@\"Movie\", 6)\nsave " + course);
+
+    restartApplication();
+    play("open " + course + "\nwait 200");
+    const IconId resumed = iconFindByTitle(kCourseFile, "Movie");
+    ASSERT_TRUE(shownMovie(resumed));
+    EXPECT_TRUE(shownMovie(resumed)->isPaused());
+    const Point middle = kMoviePlace + Point{32, 24};
+    EXPECT_EQ(test::movieFrameOf(colorAt(middle).toHex()), 5);
+    play("eval MediaPosition@\"Movie\"\nexpect 6");
+    EXPECT_FALSE(exFindObject(iconFindByTitle(kCourseFile, "After")));
+
+    play("eval MediaPause(IconID@\"Movie\", 0)");
+    runUntil([&] { return exFindObject(iconFindByTitle(kCourseFile, "After")) != nullptr; });
+    EXPECT_TRUE(shownMovie(resumed)->isFinished());
+    EXPECT_EQ(shownMovie(resumed)->timesPlayed(), 1);
+    EXPECT_EQ(test::movieFrameOf(colorAt(middle).toHex()), 7);
 }
 
 TEST_F(MovieIcon, ItsBranchesAreEnteredOnceAtTheirSecondsAndAtTheirPosition) {
