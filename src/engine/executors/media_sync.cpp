@@ -47,10 +47,11 @@ uint32_t secondsLimitMs(IconId child) {
     return ms > 0 ? uint32_t(std::min(ms, double(UINT32_MAX))) : 0;
 }
 
-/// The flow goes into the branch, unless the media icon no longer holds it.
+/// The flow goes into the branch, unless the media icon no longer holds it or the branch is not active
+/// now; a time or a rise that passes while it is not active is gone.
 void enterChild(IconId child) {
     const IconId media = iconParent(child);
-    if (!exIsCurrentWaiting(media)) return;
+    if (!exIsCurrentWaiting(media) || !exEvalIconBool(child, PropertyTag::ActiveIf, true)) return;
     exEnterChild(media, child, FlowFlag::Erase);
 }
 

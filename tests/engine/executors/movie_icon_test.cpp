@@ -170,13 +170,17 @@ TEST_F(MovieIcon, ItsBranchesAreEnteredOnceAtTheirSecondsAndAtTheirPosition) {
     const IconId movie = addMovie("m.webm");
     iconSetInfo(movie, sel::kMoviePlay, MoviePlay::Repeatedly);
     iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
-    play("var timed framed");
+    play("var timed framed gated muted gate");
     const auto addBranch = [movie](std::string_view title, SyncType type, PropertyTag tag,
-                                   std::string_view at, std::string_view script) {
+                                   std::string_view at, std::string_view script,
+                                   std::string_view activeIf = "") {
         const IconId branch = TestCourse::addTo(movie, IconType::Calc, title);
         ASSERT_TRUE(ansInitResponse(branch));
         iconSetInfo(branch, sel::kSyncType, type);
         ASSERT_EQ(exStoreExpression(branch, tag, at), Error::None);
+        if (!activeIf.empty()) {
+            ASSERT_EQ(exStoreExpression(branch, PropertyTag::ActiveIf, activeIf), Error::None);
+        }
         const auto code = exprCompileCalculation(branch, script);
         ASSERT_TRUE(code);
         ASSERT_EQ(iconPropSet(branch, PropertyTag::Calculation, code->bytes()), Error::None);
@@ -185,14 +189,23 @@ TEST_F(MovieIcon, ItsBranchesAreEnteredOnceAtTheirSecondsAndAtTheirPosition) {
     addBranch("AtTime", SyncType::Seconds, PropertyTag::SyncTime, "0.2", "timed := timed + 1");
     addBranch("AtFrame", SyncType::Position, PropertyTag::SyncPosition, "MediaPosition@\"Movie\" >= 6",
               "framed := framed + 1");
+    // Branches fire only while they are active: a rise or a time that passes before is gone.
+    addBranch("Gated", SyncType::Position, PropertyTag::SyncPosition, "MediaPosition@\"Movie\" >= 4",
+              "gated := gated + 1", "gate");
+    addBranch("Muted", SyncType::Seconds, PropertyTag::SyncTime, "0.1", "muted := muted + 1", "0");
+    const std::string counts = "eval timed ^ framed ^ gated ^ muted";
     play("restart\neval MediaPause(IconID@\"Movie\", 1)\neval MediaSeek(IconID@\"Movie\", 2)\nwait 100");
-    EXPECT_EQ(valueOf("eval timed ^ framed"), "00");
+    EXPECT_EQ(valueOf(counts), "0000");
     play("wait 200");
-    EXPECT_EQ(valueOf("eval timed ^ framed"), "10");
+    EXPECT_EQ(valueOf(counts), "1000");
     play("eval MediaSeek(IconID@\"Movie\", 6)\nwait 100\neval MediaSeek(IconID@\"Movie\", 7)\nwait 100");
-    EXPECT_EQ(valueOf("eval timed ^ framed"), "11");
-    play("eval MediaSeek(IconID@\"Movie\", 3)\nwait 100\neval MediaSeek(IconID@\"Movie\", 8)\nwait 100");
-    EXPECT_EQ(valueOf("eval timed ^ framed"), "12");
+    EXPECT_EQ(valueOf(counts), "1100");
+    play("calc\ngate := 1\n.\nwait 100");
+    EXPECT_EQ(valueOf(counts), "1100");
+    play("eval MediaSeek(IconID@\"Movie\", 3)\nwait 100\neval MediaSeek(IconID@\"Movie\", 5)\nwait 100");
+    EXPECT_EQ(valueOf(counts), "1110");
+    play("eval MediaSeek(IconID@\"Movie\", 8)\nwait 100");
+    EXPECT_EQ(valueOf(counts), "1210");
 }
 
 TEST_F(MovieIcon, PreloadOpensTheMovieForTheRunToTakeOverAndUnloadClosesIt) {
