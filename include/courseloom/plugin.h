@@ -115,7 +115,9 @@ KOV_GUID(IID_KovInterrogate, 0xAA3E3B1E, 0x4773, 0x11CF, 0x82, 0x4E, 0x00, 0x00,
 KOV_GUID(IID_KovTerminate, 0xD74E09F4, 0x4773, 0x11CF, 0x82, 0x4E, 0x00, 0x00, 0x94, 0x03, 0xC7, 0x0F);
 /* A tool of the Zorbs menu. */
 KOV_GUID(IID_KovTool, 0xACCFF6D4, 0x0018, 0x10D5, 0x00, 0x00, 0x08, 0x00, 0x07, 0xFC, 0x20, 0xC1);
-/* Assets, and transitions, which are assets whose "actorType" is 2. */
+/* Assets, and transitions, which are assets whose "actorType" is 2. A sprite type ("actorType" 1) whose media
+ * can stand in a display's picture also registers "Format", the name its media are stored under, and
+ * "FileExts", the extensions of the files it reads, each with its dot (".dot;.dots"). */
 KOV_GUID(IID_KovAsset, 0xAC401E5C, 0x0001, 0xA855, 0x00, 0x00, 0x08, 0x00, 0x07, 0x2C, 0x63, 0x26);
 KOV_GUID(IID_KovScripting, 0xAC401FB6, 0x0001, 0xF9B0, 0x00, 0x00, 0x08, 0x00, 0x07, 0x2C, 0x63, 0x26);
 KOV_GUID(IID_KovPersist, 0x18DBCCF2, 0x3671, 0x11D0, 0x82, 0xA3, 0x08, 0x00, 0x07, 0xF7, 0x8F, 0xBF);
@@ -308,7 +310,8 @@ enum KovInk {
     KOV_INK_NOT_ERASE = 6,
     KOV_INK_MATTE = 8,
     KOV_INK_ALPHA = 9,
-    KOV_INK_TRANSPARENT_ALT = 36
+    KOV_INK_TRANSPARENT_ALT = 36,
+    KOV_INK_PICTURE_INVERSE = 1000 /* told to a sprite of a display's picture drawn in inverse mode */
 };
 
 /* Foreground and background of copy pixels. A flag 1 means red, green, blue; 0 means red is a palette index. */

@@ -1,6 +1,8 @@
 // The host's side of the component core: its one core, started with the program and stopped at its end.
 #include "components/hosting.h"
 
+#include "components/media/plugin_sprites.h"
+
 #include "components/assets/asset_registry.h"
 #include "components/assets/zorb_asset.h"
 #include "components/core/core_life.h"
@@ -123,6 +125,7 @@ void kovHostShutdown() {
     zevEndRun();
     mmzShutdown();
     zorbToolEnd();
+    pluginSpritesForget();
     spriteTableShutDown();
     zorbAssetRegShutdown();
     kovNotifyTerm();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "components/media/media_ref.h"
 #include "components/registry/registrations.h"
+#include "core/text/strings.h"
 #include "graphics/dib/dib.h"
 #include "graphics/dib/dib_bitmaps.h"
 
@@ -17,6 +19,9 @@ constexpr std::string_view kCategory = "displayCategoryString";
 constexpr std::string_view kAssetCaps = "assetCaps";
 constexpr std::string_view kBlackAndWhiteIcon = "BWIcon";
 constexpr std::string_view kColorIcon = "colorIcon";
+constexpr std::string_view kFormat = "Format";
+constexpr std::string_view kFileExts = "FileExts";
+constexpr char kExtensionSeparator = ';';
 
 std::vector<AssetType> types;
 
@@ -47,6 +52,8 @@ void addType(const Registration& reg) {
     type.displayName = kovRegText(reg.reg, kDisplayName).value_or("");
     type.category = kovRegText(reg.reg, kCategory).value_or("");
     type.caps = kovRegInt(reg.reg, kAssetCaps).value_or(0);
+    type.format = kovRegText(reg.reg, kFormat).value_or("").substr(0, kMediaFormatNameSize - 1);
+    type.fileExts = kovRegText(reg.reg, kFileExts).value_or("");
     makeGlyph(type, reg.reg);
     type.registration = KovPtr<KovDictionary>::share(reg.reg);
     type.fileEntry = KovPtr<KovDictionary>::share(reg.file);
@@ -87,6 +94,25 @@ const AssetType* zorbAssetRegByCommand(uint32_t command) {
 
 void zorbAssetRegSetMenuId(size_t index, uint32_t command) {
     if (index < types.size()) types[index].menuCommand = command;
+}
+
+const AssetType* zorbAssetRegForFormat(std::string_view format) {
+    if (format.empty()) return nullptr;
+    for (const AssetType& type : types)
+        if (strEqualNoCase(type.format, format)) return &type;
+    return nullptr;
+}
+
+const AssetType* zorbAssetRegForFile(std::string_view fileName) {
+    const size_t dot = fileName.rfind('.');
+    if (dot == std::string_view::npos || dot + 1 == fileName.size()) return nullptr;
+    const std::string_view extension = fileName.substr(dot);
+    for (const AssetType& type : types) {
+        if (type.format.empty()) continue;
+        for (const std::string_view taken : strSplit(type.fileExts, kExtensionSeparator))
+            if (strEqualNoCase(strTrim(taken), extension)) return &type;
+    }
+    return nullptr;
 }
 
 bool zorbAssetRegCaps(SymbolId symbol) {

@@ -24,6 +24,8 @@ struct AssetType {
     std::string displayName;  ///< "displayNameString", or empty.
     std::string category;     ///< "displayCategoryString", or empty.
     int32_t caps = 0;         ///< "assetCaps".
+    std::string format;       ///< "Format": the name its media are stored under in pictures, or empty.
+    std::string fileExts;     ///< "FileExts": ".dot;.dots", or empty.
     uint32_t menuCommand = 0;
     std::optional<Bitmap> glyph;
     uint16_t glyphA = 0;  ///< The type icon's height, when it gave a glyph.
@@ -44,6 +46,10 @@ const AssetType* zorbAssetRegFind(SymbolId symbol);
 const AssetType* zorbAssetRegFindName(std::string_view name);
 const AssetType* zorbAssetRegByCommand(uint32_t command);
 void zorbAssetRegSetMenuId(size_t index, uint32_t command);
+/// The type whose media are stored under the format's name, without regard to case; null when none.
+const AssetType* zorbAssetRegForFormat(std::string_view format);
+/// The type that reads files with the name's extension, without regard to case; null when none.
+const AssetType* zorbAssetRegForFile(std::string_view fileName);
 /// Whether the type has an editor; false when it is not registered.
 bool zorbAssetRegCaps(SymbolId symbol);
 

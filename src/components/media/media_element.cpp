@@ -140,8 +140,9 @@ Error MediaElement::attachRef(std::unique_ptr<MediaRef> linked, bool import, boo
     return Error::None;
 }
 
-Error MediaElement::loadData(ByteView media, std::string_view format) {
-    std::unique_ptr<MediaRef> ref = mediaRefNew(MediaRefKind::ImportedData);
+Error MediaElement::loadData(ByteView media, std::string_view format, MediaRefKind kind) {
+    std::unique_ptr<MediaRef> ref = mediaRefNew(kind);
+    if (!ref) return Error::WrongKind;
     static_cast<void>(ref->open(icon, PropertyTag{}));
     if (const Error error = ref->load(media, format); failed(error)) return error;
     ref_ = std::move(ref);

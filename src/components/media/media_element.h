@@ -99,8 +99,9 @@ public:
     Error loadFile(const FileRef& file, bool import, bool asSound = false);
     /// The same with a linked reference given.
     Error attachRef(std::unique_ptr<MediaRef> linked, bool import, bool asSound = false);
-    /// Reads the media from data handed over, as imported data. A failure keeps the old reference.
-    Error loadData(ByteView media, std::string_view format);
+    /// Reads the media from data handed over, as imported data, or kept with the element when read through
+    /// a plug-in (`MediaRefKind::PluginRead`). A failure keeps the old reference.
+    Error loadData(ByteView media, std::string_view format, MediaRefKind kind = MediaRefKind::ImportedData);
 
     // ---- Geometry
 

@@ -2,6 +2,7 @@
 
 #include "core/text/format.h"
 
+#include "components/assets/asset_registry.h"
 #include "components/services/url_fetch.h"
 #include "components/services/viewer_service.h"
 #include "core/files/fs_file.h"
@@ -37,6 +38,13 @@ Result<Bytes> bytesOfFile(const FileRef& file) {
     return std::move(fetched.data);
 }
 
+/// The format of a plug-in's sprite type that reads files of the name's extension.
+Result<std::string> formatOfPluginFile(std::string_view name, Error otherwise) {
+    const AssetType* type = zorbAssetRegForFile(name);
+    if (!type) return otherwise;
+    return type->format;
+}
+
 /// A file linked by an icon's media link.
 class LinkedFileRef : public MediaRef {
 public:
@@ -51,8 +59,9 @@ public:
     Result<std::string> formatName() const override {
         const std::optional<FileRef> named = file();
         if (!named) return Error::WrongKind;
-        if (fileRefIsUrl(*named)) return formatOfUrl(fileRefGetPath(*named));
-        return formatOfBytes(media());
+        const Result<std::string> format =
+            fileRefIsUrl(*named) ? formatOfUrl(fileRefGetPath(*named)) : formatOfBytes(media());
+        return format ? format : formatOfPluginFile(fileRefGetName(*named), format.error());
     }
 
     Error setFormatName(std::string_view) override { return kUnusable; }

@@ -2,6 +2,7 @@
 
 #include <list>
 
+#include "components/media/plugin_sprites.h"
 #include "core/files/file_ref_disk.h"
 #include "graphics/colors/course_colors.h"
 #include "graphics/dib/dib_bitmaps.h"
@@ -49,6 +50,16 @@ public:
     PigError drawSprite(Dc dc, const PigEmbedded& sprite, IconId icon, const GraphicStyle& style,
                         PigSpritePass pass) override {
         const Result<MediaElement> element = mediaElemOfSprite(sprite.data, icon, sprite.crop);
+        if (element && mediaElemPluginType(*element)) {
+            const PluginSpriteUse use{.data = sprite.data,
+                                      .element = *element,
+                                      .rect = sprite.rect,
+                                      .style = style,
+                                      .running = pass == PigSpritePass::Running};
+            if (!pluginSpriteDraw(dc, use) && pass == PigSpritePass::Editing)
+                drawPlaceholder(dc, sprite.rect, style);
+            return PigError::None;
+        }
         const Dib* image = element ? mediaElemPicture(*element) : nullptr;
         if (!image) {
             // Media that are gone show nothing in a run, and where they belong while editing.
@@ -58,6 +69,15 @@ public:
         const MediaPlacement placed = element->placement(sprite.rect, image->header.pixelSize());
         return pigDrawBitmap(
             dc, {.image = *image, .source = placed.source, .destination = placed.destination}, style);
+    }
+
+    std::optional<bool> hitSprite(const PigEmbedded& sprite, IconId icon, const GraphicStyle& style,
+                                  Point point) override {
+        const Result<MediaElement> element = mediaElemOfSprite(sprite.data, icon, sprite.crop);
+        if (!element || !mediaElemPluginType(*element)) return std::nullopt;
+        const PluginSpriteUse use{
+            .data = sprite.data, .element = *element, .rect = sprite.rect, .style = style};
+        return pluginSpriteHit(use, point).value_or(false);
     }
 
     std::optional<Bytes> portableSprite(ByteView data, IconId icon) override {
@@ -142,9 +162,17 @@ void mediaSpritesStart() { pigSetSpriteHost(&sprites); }
 void mediaSpritesEnd() {
     pigSetSpriteHost(nullptr);
     sprites.forget();
+    pluginSpritesForget();
 }
 
 const Dib* mediaElemPicture(const MediaElement& element) { return sprites.picture(element); }
+
+Size mediaElemNaturalSize(const MediaElement& element, ByteView stored) {
+    if (mediaElemPluginType(element))
+        return pluginSpriteSize({.data = stored, .element = element}).value_or(Size{});
+    const Dib* picture = mediaElemPicture(element);
+    return picture ? picture->header.pixelSize() : Size{};
+}
 
 Result<MediaElement> mediaElemOfSprite(ByteView stored, IconId icon, std::optional<Rect> crop) {
     MediaElement element(icon);

@@ -1,7 +1,8 @@
 #pragma once
 
-// The sprite objects of pictures, whose media elements hold pictures of files or of the course: they draw
-// through a decoded copy that is kept while its source stays the same.
+// The sprite objects of pictures, whose media elements hold pictures of files or of the course, or media of
+// a plug-in's sprite type. Pictures draw through a decoded copy that is kept while its source stays the
+// same; a plug-in's media through a sprite instance of its own (plugin_sprites.h).
 
 #include <optional>
 
@@ -17,6 +18,10 @@ void mediaSpritesEnd();
 /// The element's picture, decoded; none when its media cannot be had or are no picture. The pointer lasts
 /// until the next call.
 const Dib* mediaElemPicture(const MediaElement& element);
+
+/// The media's own size, for the element stored as `stored`: a picture's, or the default rectangle's of a
+/// plug-in's media; empty while it cannot be had.
+Size mediaElemNaturalSize(const MediaElement& element, ByteView stored);
 
 /// An element read from a sprite's stored form for the icon, with the sprite's crop.
 Result<MediaElement> mediaElemOfSprite(ByteView stored, IconId icon, std::optional<Rect> crop);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "components/assets/asset_registry.h"
 #include "components/services/viewer_service.h"
 #include "core/files/fs_paths.h"
 #include "core/text/strings.h"
@@ -269,11 +270,27 @@ std::string soundFilter() {
     return filter;
 }
 
+/// An entry for each plug-in's sprite type that reads files: "Probe Dot|*.pdot|".
+std::string pluginMediaFilter() {
+    std::string filter;
+    for (const AssetType& type : zorbAssetTypes()) {
+        if (type.format.empty() || type.fileExts.empty()) continue;
+        std::string patterns;
+        for (const std::string_view extension : strSplit(type.fileExts, ';'))
+            patterns.append(patterns.empty() ? "" : ";").append("*").append(strTrim(extension));
+        filter.append(type.displayName.empty() ? type.name : type.displayName)
+            .append("|")
+            .append(patterns)
+            .append("|");
+    }
+    return filter;
+}
+
 }  // namespace
 
 std::string impDialogFilter(ImportKinds accepted) {
     std::string collected;
-    if (accepted.has(ImportKind::Image)) collected += impPictureFilter();
+    if (accepted.has(ImportKind::Image)) collected += impPictureFilter() + pluginMediaFilter();
     if (accepted.has(ImportKind::Sound)) collected += soundFilter();
     if (accepted.hasAny(kImportStillKinds)) {
         const ImporterList modules = impLoadImporters(ImporterPurpose::Still);

@@ -74,8 +74,7 @@ Error EditedImage::setElement(const MediaElement& element) {
 Size EditedImage::naturalSize() const {
     if (const BitmapObject* plain = bitmap()) return plain->source().size();
     const std::optional<MediaElement> media = element();
-    const Dib* picture = media ? mediaElemPicture(*media) : nullptr;
-    return picture ? picture->header.pixelSize() : Size{};
+    return media ? mediaElemNaturalSize(*media, sprite()->embedded().data) : Size{};
 }
 
 Error EditedImage::load(const FileRef& file, bool link) {

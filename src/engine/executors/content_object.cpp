@@ -153,7 +153,7 @@ DisplayObject* ContentObject::hitTest(Point point) {
     if (!record) return nullptr;
     const Point spot = point - offset_;
     const Rect box = Rect{spot.x, spot.y, spot.x, spot.y}.inflated(kHitSlack);
-    return pigHitTest(record->bytes(), picture().file(), spot, box, PigHitText::Skip).valueOr(false)
+    return pigHitTest(record->bytes(), picture().file(), spot, box, PigHitText::Skip, icon_).valueOr(false)
                ? this
                : nullptr;
 }

@@ -74,6 +74,16 @@ void EmbeddedObject::draw(PaintPass& pass) {
     static_cast<void>(pigDrawSprite(pass.dc, shown, icon_, style, PigSpritePass::Editing));
 }
 
+DisplayObject* EmbeddedObject::hitTest(Point point) {
+    PictureSpriteHost* host = pigSpriteHost();
+    if (embedded_.kind != PigOpcode::Sprite || !host || !icon_) return KeptObject::hitTest(point);
+    PigEmbedded shown = embedded_;
+    shown.rect = bounds_;
+    const std::optional<bool> hit = host->hitSprite(shown, icon_, style, point);
+    if (!hit) return KeptObject::hitTest(point);
+    return *hit ? this : nullptr;
+}
+
 Error EmbeddedObject::encode(PictureEncoding& encoding) {
     adoptModeAndColors(encoding.writer.style, style);
     embedded_.rect = bounds_;

@@ -51,6 +51,8 @@ public:
     void setSpriteData(ByteView data, std::optional<Rect> crop);
 
     void draw(PaintPass& pass) override;
+    /// A sprite whose media say where they are hit is hit only there.
+    DisplayObject* hitTest(Point point) override;
     Error encode(PictureEncoding& encoding) override;
 
 private:

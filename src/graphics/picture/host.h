@@ -30,6 +30,10 @@ public:
     /// Draws the media of the sprite in its rectangle with the style's mode, for the icon that holds it.
     virtual PigError drawSprite(Dc dc, const PigEmbedded& sprite, IconId icon, const GraphicStyle& style,
                                 PigSpritePass pass) = 0;
+    /// Whether a point of the picture lies on a sprite whose media say where they are hit (those of a
+    /// plug-in); none for media that leave it to the picture.
+    virtual std::optional<bool> hitSprite(const PigEmbedded& sprite, IconId icon, const GraphicStyle& style,
+                                          Point point) = 0;
     /// The sprite's data as another icon can take them: with the text that names its media. None when they
     /// stay as they are.
     virtual std::optional<Bytes> portableSprite(ByteView data, IconId icon) = 0;

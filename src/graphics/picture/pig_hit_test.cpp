@@ -2,6 +2,7 @@
 
 #include "core/rectangles.h"
 #include "graphics/dib/dib_bitmaps.h"
+#include "graphics/picture/host.h"
 #include "graphics/picture/pig_reader.h"
 #include "graphics/shapes/hit_test.h"
 
@@ -52,8 +53,8 @@ struct ShapeHit {
 
 class HitSearch : public PigReader {
 public:
-    HitSearch(FileIndex file, Point point, const Rect& box, PigHitText text)
-        : PigReader(file), point_(point), box_(box), text_(text) {}
+    HitSearch(FileIndex file, Point point, const Rect& box, PigHitText text, IconId icon)
+        : PigReader(file), point_(point), box_(box), text_(text), icon_(icon) {}
 
 private:
     PigError onShape(const PigShape& shape) override {
@@ -61,6 +62,7 @@ private:
     }
 
     PigError onEmbedded(const PigEmbedded& embedded) override {
+        if (embedded.kind == PigOpcode::Sprite) return foundIf(hitsSprite(embedded));
         const bool tested =
             embedded.kind == PigOpcode::Text ? text_ == PigHitText::Test : embedded.kind == PigOpcode::Ole;
         return tested ? onShape(RectShape{embedded.rect}) : PigError::None;
@@ -71,6 +73,13 @@ private:
             return PigError::None;
         }
         return foundIf(style().mode >= DrawMode::Opaque || hitsPixels(head));
+    }
+
+    /// Only media that say where they are hit are; the others are never hit.
+    bool hitsSprite(const PigEmbedded& sprite) const {
+        PictureSpriteHost* host = pigSpriteHost();
+        if (!host || !icon_ || !sprite.rect.contains(point_)) return false;
+        return host->hitSprite(sprite, icon_, style(), point_).value_or(false);
     }
 
     /// What cannot be decided is a hit.
@@ -94,6 +103,7 @@ private:
     Point point_;
     Rect box_;
     PigHitText text_;
+    IconId icon_;
 };
 
 class CoverSearch : public PigReader {
@@ -116,9 +126,9 @@ private:
 
 }  // namespace
 
-PigResult<bool> pigHitTest(ByteView picture, FileIndex file, Point point, const Rect& hitBox,
-                           PigHitText text) {
-    const PigError result = HitSearch(file, point, hitBox, text).read(picture);
+PigResult<bool> pigHitTest(ByteView picture, FileIndex file, Point point, const Rect& hitBox, PigHitText text,
+                           IconId icon) {
+    const PigError result = HitSearch(file, point, hitBox, text, icon).read(picture);
     if (result == PigError::Found || result == PigError::None) return result == PigError::Found;
     return result;
 }

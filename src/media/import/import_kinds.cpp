@@ -22,7 +22,8 @@ ImportKind moduleKind(ImportKinds accepted, const FileRef& file) {
 }  // namespace
 
 ImportKind impClassifyFile(ImportKinds accepted, const FileRef& file) {
-    if (accepted.has(ImportKind::Image) && impIsPictureExtension(file)) return ImportKind::Image;
+    if (accepted.has(ImportKind::Image) && (impIsPictureExtension(file) || impIsPluginMedia(file)))
+        return ImportKind::Image;
     if (const ViewerReader* reader = viewerReaderForName(fileRefGetName(file));
         accepted.has(ImportKind::Sound) && reader && reader->category == MediaCategory::Sound) {
         return ImportKind::Sound;

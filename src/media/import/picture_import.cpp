@@ -4,7 +4,9 @@
 #include <array>
 #include <string_view>
 
+#include "components/assets/asset_registry.h"
 #include "components/media/media_element.h"
+#include "components/media/media_sprites.h"
 #include "core/files/fs_file.h"
 #include "core/files/host.h"
 #include "core/text/strings.h"
@@ -119,7 +121,40 @@ Result<Bytes> impLinkedPictureOf(const FileRef& file, IconId icon, Point centre)
     return writer.finish();
 }
 
+bool impIsPluginMedia(const FileRef& file) { return zorbAssetRegForFile(fileRefGetName(file)) != nullptr; }
+
+Result<Bytes> impPluginPictureOf(const FileRef& file, IconId icon, Point centre, bool link) {
+    const AssetType* type = zorbAssetRegForFile(fileRefGetName(file));
+    if (!type) return Error::UnsupportedFormat;
+    MediaElement element(icon);
+    element.fit = MediaFit::AsIs;
+    if (link) {
+        FileRef named = file;
+        if (const std::optional<FileRef> course = currentCourseFileRef();
+            course && !fileIsUntitled(icon.file()))
+            fileRefMakeRelative(named, *course);
+        if (const Error error = element.loadFile(named, false); failed(error)) return error;
+    } else {
+        const Result<Bytes> media = fsReadFile(file);
+        if (!media) return media.error();
+        if (const Error error = element.loadData(*media, type->format, MediaRefKind::PluginRead);
+            failed(error))
+            return error;
+    }
+    const Result<Bytes> stored = element.write();
+    const Size size = stored ? mediaElemNaturalSize(element, *stored) : Size{};
+    if (!stored || size.empty()) {
+        if (link) static_cast<void>(element.ref()->deleteStored());
+        return stored ? Error::UnsupportedFormat : stored.error();
+    }
+    PigWriter writer(icon.file());
+    writer.style = GraphicStyle{.mode = DrawMode::Opaque};
+    writer.write(PigEmbedded{.kind = PigOpcode::Sprite, .rect = centredOn(centre, size), .data = *stored});
+    return writer.finish();
+}
+
 Result<Bytes> impPictureOfFile(const FileRef& file, IconId icon, FileIndex records, Point centre, bool link) {
+    if (impIsPluginMedia(file)) return impPluginPictureOf(file, icon, centre, link);
     const bool readHere = impIsPictureExtension(file);
     if (link && readHere) return impLinkedPictureOf(file, icon, centre);
     if (readHere) {

@@ -45,9 +45,18 @@ Result<Bytes> impPictureOfBitmap(const Bitmap& image, FileIndex file, Point cent
 /// of `impReadPictureFile`, and `LibraryNotFound` when the icon has no free media tag.
 Result<Bytes> impLinkedPictureOf(const FileRef& file, IconId icon, Point centre);
 
+/// Whether a plug-in's sprite type reads the file, by its extension.
+bool impIsPluginMedia(const FileRef& file);
+
+/// A picture of one sprite object that shows the file's media through the plug-in's sprite type that reads
+/// them, its centre at `centre`, shown as-is at the size the plug-in gives: the media kept in the picture,
+/// or with `link` the file linked under the icon's first free media tag. `UnsupportedFormat` when no type
+/// reads the file or its plug-in cannot show it, else the file's error.
+Result<Bytes> impPluginPictureOf(const FileRef& file, IconId icon, Point centre, bool link);
+
 /// A picture of the file for the icon, its centre at `centre`: a copy of its image, its large bitmaps in
 /// records of `records`, or with `link` an object that shows the file. What only an importer module reads
-/// comes in as a copy.
+/// comes in as a copy; what a plug-in reads as `impPluginPictureOf` makes it.
 Result<Bytes> impPictureOfFile(const FileRef& file, IconId icon, FileIndex records, Point centre, bool link);
 
 /// Where media of a size show in a frame: centred at full size when they fit, else scaled by the smaller of

@@ -62,7 +62,8 @@ Error pictureIntoDisplay(IconId icon, const FileRef& file, bool link) {
     const Result<Bytes> picture = impPictureOfFile(file, icon, FileIndex::None, centre, link);
     if (!picture) return picture.error();
     if (const Error error = addToDisplay(icon, *picture); failed(error)) return error;
-    return link && impIsPictureExtension(file) ? iconSetMediaLinked(icon, true) : Error::None;
+    const bool linked = link && (impIsPictureExtension(file) || impIsPluginMedia(file));
+    return linked ? iconSetMediaLinked(icon, true) : Error::None;
 }
 
 /// The links a Sound icon had go only once the new sound has been read.

@@ -81,6 +81,8 @@ static KovResult regRegister(KovRegister* self, KovRegistry* registry, KovDictio
     kitSetText(reg, "symbolString", "ProbeDot");
     kitSetText(reg, "displayNameString", "Probe Dot");
     kitSetText(reg, "displayCategoryString", "Probes");
+    kitSetText(reg, "Format", "ProbeDot");
+    kitSetText(reg, "FileExts", ".pdot");
     kitSetInt(reg, "assetCaps", KOV_SPRITE_CAP_EDITOR | KOV_ASSET_CAP_HAS_EDITOR | KOV_ASSET_CAP_HAS_ABOUT |
                                     KOV_SPRITE_CAP_THUMBNAIL | KOV_SPRITE_CAP_MEDIA_FOR_THUMBNAIL);
     makeGlyph(&glyph);

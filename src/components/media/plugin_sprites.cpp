@@ -1,0 +1,237 @@
+#include "components/media/plugin_sprites.h"
+
+#include <list>
+
+#include "components/assets/zorb_asset.h"
+#include "components/host/asset_properties.h"
+#include "components/host/host_calls.h"
+#include "components/host/sprite_callbacks.h"
+
+namespace loom {
+namespace {
+
+/// Sprite objects with an instance at once; a display rarely shows more.
+constexpr size_t kKeptSprites = 16;
+
+/// The mark in a colour handed to a sprite that the colour is given.
+constexpr uint32_t kColorGiven = 0x01000000;
+
+/// An asset whose media are those of a media element, read from it when the asset needs them.
+class ElementAsset final : public ZorbAsset {
+public:
+    explicit ElementAsset(Bytes media) : media_(std::move(media)) {}
+    KovResult loadMediaFromStorage() override { return kovLoadAssetMedia(asset(), media_); }
+
+private:
+    Bytes media_;
+};
+
+/// What a sprite object of a picture is shown with: its asset, the asset's instance and what it wants.
+struct PictureSprite {
+    IconId icon;
+    Bytes data;
+    std::unique_ptr<ElementAsset> asset;
+    KovPtr<KovSpriteInstance> sprite;
+    KovSpriteCaps caps{};
+    int32_t id = 0;  ///< Given by the table that keeps it; 0 while none does.
+};
+
+bool wants(const PictureSprite& sprite, uint32_t bit) { return sprite.caps.wants & bit; }
+
+/// The instance is given back to its asset and the asset let go of; nothing is left to draw with.
+void release(PictureSprite& sprite) {
+    if (sprite.sprite && sprite.asset) {
+        if (sprite.id > 0 && wants(sprite, KOV_SPRITE_WANTS_LIFE))
+            zorbSpriteEvent(sprite.sprite.get(), KOV_SPRITE_DELETED, {});
+        static_cast<void>(sprite.asset->dropSprite(sprite.sprite.get()));
+    }
+    sprite.sprite.reset();
+    sprite.asset.reset();
+    sprite.caps = {};
+    sprite.id = 0;
+}
+
+/// Emptied before the plug-ins are let go of.
+class SpriteTable {
+public:
+    PictureSprite* find(IconId icon, ByteView data) {
+        for (auto kept = kept_.begin(); kept != kept_.end(); ++kept) {
+            if (kept->icon != icon || !equal(kept->data, data)) continue;
+            kept_.splice(kept_.begin(), kept_, kept);
+            return &kept_.front();
+        }
+        return nullptr;
+    }
+
+    /// Takes the sprite, letting go of the one used longest ago when full; 0 when it is refused.
+    int32_t add(PictureSprite&& sprite) {
+        if (limit_ == 0) return 0;
+        while (kept_.size() >= limit_) {
+            release(kept_.back());
+            kept_.pop_back();
+        }
+        sprite.id = ++lastId_;
+        kept_.push_front(std::move(sprite));
+        return kept_.front().id;
+    }
+
+    PictureSprite& newest() { return kept_.front(); }
+
+    void forget() {
+        for (PictureSprite& sprite : kept_) release(sprite);
+        kept_.clear();
+    }
+
+    void setLimit(size_t limit) {
+        limit_ = limit;
+        while (kept_.size() > limit_) {
+            release(kept_.back());
+            kept_.pop_back();
+        }
+    }
+
+    size_t size() const { return kept_.size(); }
+
+private:
+    static bool equal(ByteView a, ByteView b) { return std::ranges::equal(a, b); }
+
+    std::list<PictureSprite> kept_;  ///< Used last first.
+    size_t limit_ = kKeptSprites;
+    int32_t lastId_ = 0;
+} table;
+
+/// Makes the asset of the element's media and a sprite instance of it, and gives both to the table. A
+/// refusal there lets go of them again, so that the failure leaves nothing behind.
+KovResult attach(PictureSprite& sprite, const AssetType& type, Bytes media) {
+    sprite.asset = std::make_unique<ElementAsset>(std::move(media));
+    KovResult result = sprite.asset->create(type);
+    if (result == KOV_OK) result = sprite.asset->newSprite(sprite.sprite);
+    if (result == KOV_OK) {
+        KovSpriteInstance* raw = sprite.sprite.get();
+        result = kovCallPlugin([&] { return raw->vtbl->Capabilities(raw, &sprite.caps); });
+    }
+    if (result != KOV_OK) {
+        release(sprite);
+        return result;
+    }
+    if (table.add(std::move(sprite)) < 1) {
+        release(sprite);
+        return KOV_E_OUT_OF_MEMORY;
+    }
+    PictureSprite& kept = table.newest();
+    KovPtr<KovSpriteHost> host;
+    KovSpriteInstance* raw = kept.sprite.get();
+    if (kovNewSpriteCallback(reinterpret_cast<KovUnknown*>(raw), kept.id,
+                             reinterpret_cast<KovSpriteHost**>(host.out())) == KOV_OK) {
+        kovCallPlugin([&] { return raw->vtbl->SetHost(raw, host.get()); });
+    }
+    if (wants(kept, KOV_SPRITE_WANTS_LIFE)) zorbSpriteEvent(raw, KOV_SPRITE_CREATED, {});
+    return KOV_OK;
+}
+
+PictureSprite* spriteFor(const PluginSpriteUse& use) {
+    const IconId icon = use.element.icon;
+    if (PictureSprite* kept = table.find(icon, use.data)) return kept;
+    const AssetType* type = mediaElemPluginType(use.element);
+    if (!type) return nullptr;
+    Result<Bytes> media = use.element.ref()->media();
+    if (!media) return nullptr;
+    PictureSprite sprite{.icon = icon, .data = copyOf(use.data)};
+    if (attach(sprite, *type, std::move(*media)) != KOV_OK) return nullptr;
+    return &table.newest();
+}
+
+uint32_t givenColor(Color color) {
+    return uint32_t(color.red()) | uint32_t(color.green()) << 8 | uint32_t(color.blue()) << 16 | kColorGiven;
+}
+
+KovRect kovRectOf(const Rect& rect) { return {rect.top, rect.left, rect.bottom, rect.right}; }
+
+/// The record that drawing and hit testing hand the plug-in; `source` must outlive it.
+KovSpriteDrawInfo drawInfo(const PluginSpriteUse& use, const MediaPlacement& placed, const KovRect& source) {
+    KovSpriteDrawInfo info{};
+    info.dest = kovRectOf(placed.destination);
+    info.target = KOV_SPRITE_TARGET_BUFFER;
+    info.flags = KOV_SPRITE_DRAW_ALWAYS;
+    info.ink = pluginSpriteInk(use.style.mode);
+    info.foreground = givenColor(use.style.fillColor);
+    info.background = givenColor(use.style.fillBackground);
+    info.source = &source;
+    return info;
+}
+
+/// Where the media show in the object's rectangle, by the element's fit, with the asset's default size.
+std::optional<MediaPlacement> placementOf(PictureSprite& sprite, const PluginSpriteUse& use) {
+    Rect media;
+    if (sprite.asset->bounds(media) != KOV_OK) return std::nullopt;
+    return use.element.placement(use.rect, media.size());
+}
+
+}  // namespace
+
+const AssetType* mediaElemPluginType(const MediaElement& element) {
+    const MediaRef* ref = element.ref();
+    if (!ref) return nullptr;
+    if (ref->kind() == MediaRefKind::PluginRead || ref->kind() == MediaRefKind::ImportedData) {
+        const Result<std::string> format = ref->formatName();
+        return format ? zorbAssetRegForFormat(*format) : nullptr;
+    }
+    const std::optional<FileRef> file = ref->file();
+    return file ? zorbAssetRegForFile(fileRefGetName(*file)) : nullptr;
+}
+
+bool pluginSpriteDraw(Dc dc, const PluginSpriteUse& use) {
+    PictureSprite* sprite = spriteFor(use);
+    if (!sprite) return false;
+    const std::optional<MediaPlacement> placed = placementOf(*sprite, use);
+    if (!placed) return false;
+    const KovRect source = kovRectOf(placed->source);
+    const KovSpriteDrawInfo info = drawInfo(use, *placed, source);
+    const KovSpriteEventMode mode{use.running ? 1 : 0, 1};
+    KovPtr<KovGraphics> context = kovNewDrawContext(KOV_SURFACE_DC, dc);
+    if (!context) return false;
+    KovSpriteInstance* raw = sprite->sprite.get();
+    return kovCallPlugin([&] { return raw->vtbl->Draw(raw, &info, &mode, context.get()); }) == KOV_OK;
+}
+
+std::optional<bool> pluginSpriteHit(const PluginSpriteUse& use, Point point) {
+    if (!use.rect.contains(point)) return false;
+    PictureSprite* sprite = spriteFor(use);
+    if (!sprite) return std::nullopt;
+    const std::optional<MediaPlacement> placed = placementOf(*sprite, use);
+    if (!placed) return std::nullopt;
+    const KovRect source = kovRectOf(placed->source);
+    const KovSpriteDrawInfo info = drawInfo(use, *placed, source);
+    int32_t hit = 0;
+    KovSpriteInstance* raw = sprite->sprite.get();
+    if (kovCallPlugin([&] { return raw->vtbl->HitTest(raw, &info, point.y, point.x, &hit); }) != KOV_OK)
+        return false;
+    return hit != 0;
+}
+
+std::optional<Size> pluginSpriteSize(const PluginSpriteUse& use) {
+    PictureSprite* sprite = spriteFor(use);
+    Rect media;
+    if (!sprite || sprite->asset->bounds(media) != KOV_OK) return std::nullopt;
+    return media.size();
+}
+
+int32_t pluginSpriteInk(DrawMode mode) {
+    switch (mode) {
+    case DrawMode::Matted: return KOV_INK_MATTE;
+    case DrawMode::Transparent: return KOV_INK_TRANSPARENT_ALT;
+    case DrawMode::Inverse: return KOV_INK_PICTURE_INVERSE;
+    case DrawMode::Erase: return KOV_INK_MERGE_PAINT;
+    case DrawMode::Alpha: return KOV_INK_ALPHA;
+    case DrawMode::Opaque: return KOV_INK_COPY;
+    }
+    return KOV_INK_COPY;
+}
+
+void pluginSpritesForget() { table.forget(); }
+
+void pluginSpritesSetLimit(size_t limit) { table.setLimit(limit); }
+
+size_t pluginSpritesLive() { return table.size(); }
+
+}  // namespace loom

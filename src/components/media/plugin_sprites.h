@@ -1,0 +1,49 @@
+#pragma once
+
+// Media of a plug-in's sprite type inside a display's picture. The media element's reference names the
+// type by the format its media are stored under (or, for a linked file, by an extension the type reads);
+// a sprite instance of an asset of that type draws the media and says where they are hit. Instances are
+// made when a sprite object is first drawn or tested and kept in a small table, from which the one used
+// longest ago goes when it is full.
+//
+//     if (const AssetType* type = mediaElemPluginType(element)) ...
+//     pluginSpriteDraw(dc, {.data = sprite.data, .element = element, .rect = rect, .style = style});
+
+#include <optional>
+
+#include "components/assets/asset_registry.h"
+#include "components/media/media_element.h"
+#include "graphics/shapes/graphic_style.h"
+#include "platform/drawing/dc_handle.h"
+
+namespace loom {
+
+/// The sprite type that shows the element's media; null when they are no plug-in's.
+const AssetType* mediaElemPluginType(const MediaElement& element);
+
+/// One sprite object of a picture as it is drawn or tested.
+struct PluginSpriteUse {
+    ByteView data;  ///< The object's stored element: with the icon, what tells its instance apart.
+    const MediaElement& element;
+    Rect rect;
+    GraphicStyle style;
+    bool running = false;
+};
+
+/// Draws through the plug-in; false, with nothing drawn, when no instance could be had.
+bool pluginSpriteDraw(Dc dc, const PluginSpriteUse& use);
+/// Whether the plug-in says that the point is on its sprite; none when no instance could be had.
+std::optional<bool> pluginSpriteHit(const PluginSpriteUse& use, Point point);
+/// The size of the asset's default rectangle; none when it cannot be had.
+std::optional<Size> pluginSpriteSize(const PluginSpriteUse& use);
+
+/// The ink a sprite of a picture is told for a drawing mode.
+int32_t pluginSpriteInk(DrawMode mode);
+
+/// Lets go of every instance.
+void pluginSpritesForget();
+/// How many instances the table keeps at most; 0 refuses every one. For tests.
+void pluginSpritesSetLimit(size_t limit);
+size_t pluginSpritesLive();
+
+}  // namespace loom

@@ -1,0 +1,164 @@
+// Media of a plug-in's sprite type inside a display's picture: imported from a file the type reads, kept
+// in the picture, drawn and hit-tested through the plug-in.
+
+#include "../../plugins/sprite/sprite_state.h"
+#include "components/media/media_sprites.h"
+#include "components/media/plugin_sprites.h"
+#include "core/files/fs_file.h"
+#include "engine/executors/display_icon.h"
+#include "engine/objects/runtime_object.h"
+#include "graphics/picture/pig_reader.h"
+#include "media/import/picture_import.h"
+#include "platform/system/machine.h"
+#include "platform/system/shared_library.h"
+#include "support/presentation_test.h"
+#include "support/temp_folder.h"
+
+namespace loom {
+namespace {
+
+// The test sprite "ProbeDot" reads files ending in ".pdot": their bytes are its media, and it shows them as
+// a blue dot of radius 20 in its 40 x 40 default rectangle.
+class PictureSprites : public PresentationTest {
+protected:
+    PictureSprites() {
+        play("menu Window/Presentation");
+        Result<SharedLibrary> module =
+            SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "ProbeDot.z32");
+        if (module) dot_ = std::move(*module);
+    }
+
+    ~PictureSprites() override { pluginSpritesSetLimit(kDefaultLimit); }
+
+    SpriteState& dot() { return *static_cast<SpriteState*>(dot_->find("spriteState")); }
+
+    FileRef mediaFile(std::string_view media) {
+        const FileRef file = folder_.ref("label.pdot");
+        EXPECT_EQ(fsWriteFile(file, asBytes(media)), Error::None);
+        return file;
+    }
+
+    /// A Display icon whose picture holds the one sprite object, centred at `centre`.
+    IconId addPluginDisplay(Point centre, std::string_view media = "hello", bool link = false) {
+        const IconId icon = TestCourse::add(IconType::Display, "Dots");
+        iconSetInfo(icon, sel::kPositioning, Positioning::NoChange);
+        const Result<Bytes> picture = impPluginPictureOf(mediaFile(media), icon, centre, link);
+        EXPECT_TRUE(picture) << raw(picture.error());
+        if (picture) {
+            EXPECT_EQ(rmPutRecord(iconNewContentRecord(icon), RecordType::Unknown, *picture), Error::None);
+        }
+        return icon;
+    }
+
+    static PigEmbedded onlySprite(ByteView picture, Bytes& data) {
+        PigEmbedded found{};
+        EXPECT_EQ(pigForEachEmbedded(picture,
+                                     [&](const PigEmbedded& embedded) {
+                                         found = embedded;
+                                         data = copyOf(embedded.data);
+                                         return PigError::None;
+                                     }),
+                  PigError::None);
+        found.data = data;
+        return found;
+    }
+
+    static constexpr size_t kDefaultLimit = 16;
+    std::optional<SharedLibrary> dot_;
+    TempFolder folder_;
+};
+
+TEST_F(PictureSprites, AnImportedFileKeepsItsBytesInThePictureAndShowsAsIsAtThePluginsSize) {
+    ASSERT_TRUE(dot_);
+    const IconId icon = addPluginDisplay({200, 150}, std::string("la\0bel", 6));
+    const Result<Bytes> picture = rmCopyRecord(iconContentRecord(icon));
+    ASSERT_TRUE(picture);
+    Bytes data;
+    const PigEmbedded sprite = onlySprite(*picture, data);
+    EXPECT_EQ(sprite.kind, PigOpcode::Sprite);
+    EXPECT_EQ(sprite.rect, (Rect{180, 130, 220, 170}));
+
+    const Result<MediaElement> element = mediaElemOfSprite(sprite.data, icon, std::nullopt);
+    ASSERT_TRUE(element);
+    ASSERT_TRUE(element->ref());
+    EXPECT_EQ(element->state(), MediaRefKind::PluginRead);
+    EXPECT_EQ(element->fit, MediaFit::AsIs);
+    EXPECT_EQ(element->ref()->formatName().valueOr(""), "ProbeDot");
+    EXPECT_EQ(asText(element->ref()->media().valueOr({})), std::string("la\0bel", 6));
+    // Written again, the stored form is the same to the byte.
+    EXPECT_EQ(element->write().valueOr({}), data);
+}
+
+TEST_F(PictureSprites, TheSpriteDrawsThroughThePluginAndIsHitOnlyOnItsDot) {
+    ASSERT_TRUE(dot_);
+    const IconId icon = addPluginDisplay({200, 150});
+    exUpdateScreen();
+    const Color ground = colorAt({182, 132});
+    dot() = {};
+    exDisplayIcon(icon);
+    exUpdateScreen();
+    EXPECT_GE(dot().painted, 1);
+    EXPECT_EQ(colorAt({200, 150}), kBlue);
+    EXPECT_EQ(colorAt({182, 132}), ground);  // inside the rectangle, outside the dot
+    EXPECT_EQ(dot().lastDraw.left, 180);
+    EXPECT_EQ(dot().lastDraw.bottom, 170);
+    EXPECT_EQ(dot().lastInk, KOV_INK_COPY);
+
+    DisplayObject* object = exFindObject(icon);
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->hitTest({200, 150}), object);
+    EXPECT_EQ(object->hitTest({182, 132}), nullptr);
+    EXPECT_GE(dot().hitTests, 1);
+    // Drawn again, the same instance serves: the media are not read again.
+    const int32_t reads = dot().mediaReads;
+    object->invalidate();
+    exUpdateScreen();
+    EXPECT_EQ(dot().mediaReads, reads);
+    EXPECT_EQ(pluginSpritesLive(), 1u);
+}
+
+TEST_F(PictureSprites, TheDrawingModeReachesThePluginAsAnInk) {
+    for (const auto& [mode, ink] :
+         {std::pair{DrawMode::Opaque, KOV_INK_COPY}, std::pair{DrawMode::Matted, KOV_INK_MATTE},
+          std::pair{DrawMode::Transparent, KOV_INK_TRANSPARENT_ALT},
+          std::pair{DrawMode::Inverse, KOV_INK_PICTURE_INVERSE},
+          std::pair{DrawMode::Erase, KOV_INK_MERGE_PAINT}, std::pair{DrawMode::Alpha, KOV_INK_ALPHA}}) {
+        EXPECT_EQ(pluginSpriteInk(mode), ink) << int(mode);
+    }
+}
+
+// A table that takes no instance refuses it: the instance and the asset made for it are let go of, and the
+// sprite is not drawn.
+TEST_F(PictureSprites, ASpriteTheTableRefusesLeavesNoInstanceOrAssetBehind) {
+    ASSERT_TRUE(dot_);
+    const IconId icon = addPluginDisplay({200, 150});
+    exUpdateScreen();
+    const Color ground = colorAt({200, 150});
+    pluginSpritesSetLimit(0);
+    const int32_t assets = dot().assets;
+    const int32_t instances = dot().instances;
+    dot().painted = 0;
+    exDisplayIcon(icon);
+    exUpdateScreen();
+    EXPECT_EQ(dot().painted, 0);
+    EXPECT_EQ(colorAt({200, 150}), ground);
+    EXPECT_EQ(dot().assets, assets);
+    EXPECT_EQ(dot().instances, instances);
+    EXPECT_EQ(pluginSpritesLive(), 0u);
+}
+
+TEST_F(PictureSprites, ALinkedFileIsShownThroughThePluginToo) {
+    ASSERT_TRUE(dot_);
+    const IconId icon = addPluginDisplay({100, 100}, "linked", true);
+    exDisplayIcon(icon);
+    exUpdateScreen();
+    EXPECT_EQ(colorAt({100, 100}), kBlue);
+    Bytes data;
+    const PigEmbedded sprite = onlySprite(rmCopyRecord(iconContentRecord(icon)).valueOr({}), data);
+    const Result<MediaElement> element = mediaElemOfSprite(sprite.data, icon, std::nullopt);
+    ASSERT_TRUE(element);
+    EXPECT_TRUE(element->isLinked());
+}
+
+}  // namespace
+}  // namespace loom
