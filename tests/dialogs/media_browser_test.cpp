@@ -4,16 +4,20 @@
 #include "dialogs/media/media_browser_rows.h"
 #include "drive/flowline_builder.h"
 #include "platform/controls/file_chooser.h"
+#include "platform/windows/placement.h"
 #include "storage/icons/icon_properties.h"
 #include "support/application_test.h"
-#include "toolkit/dialog/dialog_lists.h"
+#include "toolkit/controls/list_window.h"
+#include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialogs.h"
 #include "toolkit/windows/registry.h"
+#include "toolkit/windows/window_geometry.h"
 
 namespace loom {
 namespace {
 
 constexpr int kList = 13;
+constexpr int kRowHeight = 23;
 
 TEST(MediaBatchPaths, WildcardsKeepWhatTheyStandFor) {
     struct Case {
@@ -35,13 +39,31 @@ TEST(MediaBatchPaths, WildcardsKeepWhatTheyStandFor) {
 class MediaBrowser : public ApplicationTest {
 protected:
     static Window browser() { return wndFindByType(windowTypeOf(DialogId::MediaBrowser)); }
+    static Window list() { return dlgItem(browser(), kList); }
 
-    static void select(std::initializer_list<int> positions) {
-        for (int position = 1; position <= dlgListCount(browser(), kList); ++position)
-            dlgListSetSel(browser(), kList, position, false);
-        for (const int position : positions) dlgListSetSel(browser(), kList, position, true);
-        dlgSendCommand(browser(), {kList, DlgCommandKind::Changed});
+    static std::string open() {
+        return "menu Window/External Media Browser...\nwindow External Media Browser\n";
     }
+
+    /// The middle of a cell, in the dialog's client area, as `click` takes it.
+    static std::string cell(int row, MediaColumn column) {
+        const Point origin = screenToClient(browser(), clientToScreen(list(), {}));
+        const int x = dlgGetItemRect(browser(), int(column)).center().x;
+        return std::to_string(x) + " " + std::to_string(origin.y + (row - 1) * kRowHeight + kRowHeight / 2);
+    }
+
+    /// By clicks on the icons' pictures, the first alone and the others with Shift.
+    void select(std::initializer_list<int> rows) {
+        std::string script;
+        for (const int row : rows) {
+            if (row != *rows.begin()) script += "keydown Shift\n";
+            script += "click " + cell(row, MediaColumn::Icon) + "\n";
+            if (row != *rows.begin()) script += "keyup Shift\n";
+        }
+        play(script);
+    }
+
+    static size_t selectedCount() { return wlistSelectedValues(list()).size(); }
 
     static std::string pathOf(const std::string& title) {
         const IconId icon = iconTitled(title);
@@ -72,16 +94,16 @@ TEST_F(MediaBrowser, AFileWithoutLinkedMediaHasNoBrowser) {
 
 TEST_F(MediaBrowser, ListsVerifiesAndSortsTheLinks) {
     build();
-    play("menu Window/External Media Browser...\nwait 600\nwait 600\nwait 600\nidle 10\npress Link");
+    play(open() + "wait 600\nwait 600\nwait 600\nidle 10\npress Link");
     ASSERT_TRUE(browser());
     std::vector<std::string> order;
-    for (int position = 1; position <= dlgListCount(browser(), kList); ++position)
-        order.push_back(dlgListText(browser(), kList, position));
+    for (int row = 1; row <= wlistCount(list()); ++row)
+        order.push_back(valueOf("click " + cell(row, MediaColumn::Icon) + "\ntext #8"));
     EXPECT_EQ(order, (std::vector<std::string>{"Beta", "Gamma", "Alpha"}));  // not found, then found
 
     // Select All with the list focused takes every row; their folders and names differ.
-    play("press #13\nmenu Edit/Select All");
-    EXPECT_EQ(dlgListSelCount(browser(), kList), 3);
+    play("menu Edit/Select All");
+    EXPECT_EQ(selectedCount(), 3u);
     EXPECT_EQ(valueOf("text #6"), "*");
     EXPECT_EQ(valueOf("text #7"), "*");
 
@@ -97,7 +119,7 @@ TEST_F(MediaBrowser, ListsVerifiesAndSortsTheLinks) {
 
 TEST_F(MediaBrowser, ChangesPathsOfManyRowsAtOnceAndCancelPutsThemBack) {
     const std::string here = build();
-    play("menu Window/External Media Browser...");
+    play(open());
     select({1, 2});  // Alpha and Beta: one name, two folders
     EXPECT_EQ(valueOf("text #6"), "a.wav");
     EXPECT_EQ(valueOf("text #7"), "*");
@@ -129,7 +151,7 @@ TEST_F(MediaBrowser, BrowseSetsTheFoldersOfTheRowsOrNamesOneFile) {
     build();
     const std::string moved = folder.hostPath("moved");
     ASSERT_EQ(fsMakeFolders(fileRefFromFolder(fileRefGetPath(fileRefFromHost(moved)))), Error::None);
-    play("menu Window/External Media Browser...");
+    play(open());
     select({1, 2});
     bool offered = false;
     setFileChooserResponder([&](FileChooser& chooser, const FileChooserSpec&) {
@@ -156,6 +178,112 @@ TEST_F(MediaBrowser, BrowseSetsTheFoldersOfTheRowsOrNamesOneFile) {
     EXPECT_EQ(valueOf("text #7"), fileRefGetFolder(relative));
     play("press #6");
     EXPECT_EQ(pathOf("Gamma"), fileRefGetPath(relative));
+}
+
+TEST_F(MediaBrowser, EditsAFileNameWhereItStandsAndTabsFromCellToCell) {
+    const std::string here = build();  // by title: Alpha, Beta, Gamma
+    play(open());
+    // A press on a file name opens the editor over it, all its text selected, and selects its row alone.
+    EXPECT_EQ(valueOf("click " + cell(2, MediaColumn::FileName) + "\nselectedtext"), "C:\\other\\a.wav");
+    EXPECT_EQ(valueOf("text #8"), "Beta");
+    EXPECT_EQ(selectedCount(), 1u);
+
+    // "=" makes an expression of it; Tab applies it and goes on, round from the last row and back.
+    EXPECT_EQ(valueOf("type =\"C:/x\" ^ \".wav\"\nkey Tab\nselectedtext"), "C:\\other\\clip");
+    EXPECT_EQ(pathOf("Beta"), "C:/x.wav");
+    EXPECT_FALSE(MediaLink(iconTitled("Beta"), PropertyTag::MediaFile).isFixedName());
+    EXPECT_EQ(valueOf("key Tab\nselectedtext"), here);
+    EXPECT_EQ(valueOf("key Shift+Tab\nselectedtext"), "C:\\other\\clip");
+
+    // Esc drops what was typed, and the dialog stays; Del takes the character after the caret.
+    play("type D:\\gone.wav\nkey Escape");
+    EXPECT_EQ(pathOf("Gamma"), "C:\\other\\clip");
+    ASSERT_TRUE(browser());
+    play("click " + cell(3, MediaColumn::FileName) + "\nkey End\n" +
+         "key Left\nkey Left\nkey Left\nkey Left\n" + "key Delete\nkey Enter");
+    EXPECT_EQ(pathOf("Gamma"), "C:\\other\\lip");
+    EXPECT_EQ(valueOf("text #6"), "lip");
+
+    // A text that does not compile keeps the editor open over it.
+    const std::string played =
+        play("click " + cell(1, MediaColumn::FileName) + "\ntype =(((\nkey Enter\nselectedtext");
+    EXPECT_NE(played.find("alert "), std::string::npos) << played;
+    EXPECT_TRUE(played.ends_with("ok =(((\n")) << played;
+    EXPECT_EQ(pathOf("Alpha"), here);
+
+    play("press Cancel");
+    EXPECT_FALSE(browser());
+    EXPECT_EQ(pathOf("Beta"), "C:\\other\\a.wav");
+    EXPECT_TRUE(MediaLink(iconTitled("Beta"), PropertyTag::MediaFile).isFixedName());
+    EXPECT_EQ(pathOf("Gamma"), "C:\\other\\clip");
+}
+
+TEST_F(MediaBrowser, ARubberBandSelectsTheRowsWhosePicturesItTouchesAndShiftKeepsTheOthers) {
+    build();
+    play(open());
+    play("drag " + cell(2, MediaColumn::Link) + " " + cell(3, MediaColumn::Icon));
+    EXPECT_EQ(selectedCount(), 2u);  // Beta and Gamma: one folder, two names
+    EXPECT_EQ(valueOf("text #6"), "*");
+    EXPECT_EQ(valueOf("text #7"), "C:\\other\\");
+
+    // A band that stays beside the pictures selects nothing, and the fields keep what they show.
+    play("drag " + cell(1, MediaColumn::Title) + " " + cell(3, MediaColumn::Title));
+    EXPECT_EQ(selectedCount(), 0u);
+    EXPECT_EQ(valueOf("text #7"), "C:\\other\\");
+
+    // With Shift a band adds rows, and a click on a picture takes its row out again.
+    play("click " + cell(1, MediaColumn::Icon) + "\nkeydown Shift\ndrag " + cell(2, MediaColumn::Link) + " " +
+         cell(3, MediaColumn::Icon) + "\nkeyup Shift");
+    EXPECT_EQ(selectedCount(), 3u);
+    play("keydown Shift\nclick " + cell(1, MediaColumn::Icon) + "\nkeyup Shift");
+    EXPECT_EQ(selectedCount(), 2u);
+    play("rightclick " + cell(1, MediaColumn::Title));
+    EXPECT_EQ(selectedCount(), 0u);
+}
+
+TEST_F(MediaBrowser, ItsItemsFollowItsSizeWhichIsRememberedAndNeverLessThanAtFirst) {
+    build();
+    play(open());
+    const Rect opened = windowRectInParent(browser());
+    const auto item = [](int id) { return dlgGetItemRect(browser(), id); };
+    const Rect ok = item(kOkItem), help = item(12), list = item(kList), file = item(6), heading = item(17),
+               direction = item(18), separator = item(26);
+    const int okGap = clientRect(browser()).right - ok.right,
+              listGap = clientRect(browser()).bottom - list.bottom;
+    constexpr Size kMore{100, 60};
+    // By the lower left corner of its frame, as the author does it: it opens at the top right.
+    const Rect frame = windowRect(browser());
+    const Point corner = screenToClient(browser(), {frame.left + 1, frame.bottom - 2});
+    const auto drag = [&](int wider, int taller) {
+        play("drag " + std::to_string(corner.x) + " " + std::to_string(corner.y) + " " +
+             std::to_string(corner.x - wider) + " " + std::to_string(corner.y + taller));
+    };
+    drag(-50, -40);
+    EXPECT_EQ(windowRectInParent(browser()), opened);  // it opened at its least size
+    drag(kMore.width, kMore.height);
+    EXPECT_EQ(item(kOkItem), ok.moved({kMore.width, 0}));
+    EXPECT_EQ(item(12), help.moved({kMore.width, kMore.height}));
+    EXPECT_EQ(item(kList), (Rect{list.left, list.top, list.right + kMore.width, list.bottom + kMore.height}));
+    EXPECT_EQ(item(6), (Rect{file.left, file.top, file.right + kMore.width, file.bottom}));
+    EXPECT_EQ(item(17), (Rect{heading.left, heading.top, heading.right + kMore.width, heading.bottom}));
+    EXPECT_EQ(item(18), direction.moved({kMore.width, 0}));
+    EXPECT_EQ(item(26), (Rect{separator.left + kMore.width, separator.top, separator.right + kMore.width,
+                              separator.bottom + kMore.height}));
+
+    play("press OK");
+    play(open());
+    const auto grown = [&](Size size) { return Size{size.width + kMore.width, size.height + kMore.height}; };
+    EXPECT_EQ(windowRectInParent(browser()).size(), grown(opened.size()));
+    EXPECT_EQ(item(kList).size(), grown(list.size()));
+
+    // Maximised, it fills the workspace below the toolbar; that size is not remembered.
+    showWindow(browser(), ShowCommand::Maximize);
+    EXPECT_EQ(windowRectInParent(browser()), wndWorkspaceRect().inflated(wndFrameInsets(browser()).left));
+    EXPECT_EQ(clientRect(browser()).right - item(kOkItem).right, okGap);
+    EXPECT_EQ(clientRect(browser()).bottom - item(kList).bottom, listGap);
+    play("press OK");
+    play(open());
+    EXPECT_EQ(windowRectInParent(browser()).size(), grown(opened.size()));
 }
 
 }  // namespace

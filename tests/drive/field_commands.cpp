@@ -5,8 +5,10 @@
 #include "drive/target.h"
 #include "drive/topics.h"
 #include "platform/controls/dialog.h"
+#include "platform/controls/edit.h"
 #include "platform/controls/list.h"
 #include "platform/text/code_page.h"
+#include "platform/windows/focus.h"
 #include "platform/windows/placement.h"
 #include "platform/windows/window.h"
 #include "toolkit/dialog/dialog_items.h"
@@ -104,7 +106,11 @@ void tellFieldState(Call& call) {
 }
 
 void tellSelectedText(Call& call) {
-    const Window field = lastFocusedControl(targetWindow());
+    // An edit that a control of the dialog holds, such as the editor of a list's cell, has no item of its
+    // own.
+    const Window focus = focusWindow();
+    const bool held = isEditControl(focus) && isChildWindow(targetWindow(), focus);
+    const Window field = held ? focus : lastFocusedControl(targetWindow());
     const EditRange range = editSelection(field);
     call.value = toUtf8(windowText(field).substr(range.start, range.end - range.start));
 }

@@ -6,6 +6,7 @@
 #include "core/error_text.h"
 #include "core/files/host.h"
 #include "core/settings/settings.h"
+#include "core/text/char_width.h"
 #include "core/text/quoting.h"
 #include "core/text/strings.h"
 #include "core/time/timer_tasks.h"
@@ -13,10 +14,20 @@
 #include "dialogs/import/import_dialog.h"
 #include "dialogs/media/media_browser_rows.h"
 #include "graphics/glyphs/glyphs.h"
+#include "graphics/ui_fonts.h"
 #include "lang/compiler/compiler.h"
 #include "lang/interpreter/interpreter.h"
 #include "lang/values/conversion.h"
+#include "mapwin/map/icon_picture.h"
+#include "platform/base/scope.h"
+#include "platform/controls/button.h"
+#include "platform/controls/dialog.h"
+#include "platform/controls/edit.h"
 #include "platform/system/clock.h"
+#include "platform/windows/focus.h"
+#include "platform/windows/keys.h"
+#include "platform/windows/paint.h"
+#include "platform/windows/placement.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -25,14 +36,19 @@
 #include "storage/libraries/open_files.h"
 #include "storage/references/back_references.h"
 #include "storage/references/reference_walk.h"
+#include "toolkit/commands/commands.h"
 #include "toolkit/controls/bitmap_button.h"
+#include "toolkit/controls/list_window.h"
 #include "toolkit/controls/progress.h"
+#include "toolkit/dialog/control_classes.h"
 #include "toolkit/dialog/dialog_handler.h"
 #include "toolkit/dialog/dialog_items.h"
-#include "toolkit/dialog/dialog_lists.h"
+#include "toolkit/dialog/dialog_placement.h"
 #include "toolkit/dialog/dialogs.h"
 #include "toolkit/dialog/file_dialogs.h"
+#include "toolkit/dialog/title_edit.h"
 #include "toolkit/help/help_pages.h"
+#include "toolkit/windows/window_geometry.h"
 
 namespace loom {
 namespace {
@@ -45,16 +61,23 @@ enum Item {
     kPathItem,
     kIconPlaceItem,
     kValueItem,
-    kBrowseItem = 11,
+    kApplyItem,
+    kBrowseItem,
     kHelpButton,
     kListItem,
     kDirectionItem = 18,
     kFileLabel = 21,
     kPathLabel = 23,
     kValueLabel = 25,
+    kSeparatorItem = 26,
 };
 
+/// The edit over a File Name cell; it is the list's child, not an item of the dialog.
+constexpr int kCellEditorId = 99;
+constexpr int kCellEditorLimit = 409;
+
 constexpr int kRowHeight = 23;
+constexpr int kTextInset = 3;
 constexpr int kFirstPosition = 1;
 constexpr uint32_t kVerifyIntervalMs = 500;
 constexpr std::string_view kUrlSection = "URL";
@@ -65,9 +88,26 @@ constexpr std::string_view kWildcard = "*";
 constexpr std::string_view kCaptionText = "External links listed for: ";
 constexpr std::string_view kFolderSeparators = "/:\\";
 constexpr char kFolderSeparator = '\\';
+/// A cell's text that starts with it is an expression.
+constexpr char kExpressionMark = '=';
 constexpr uint64_t kProgressAfterMs = 3000;
 constexpr std::string_view kSortingText = "Sorting by link";
 constexpr std::string_view kVerifyingText = "Verifying links to external media files";
+
+/// How a change of the dialog's size moves and stretches an item: each is 0 or 1 of the change.
+struct Follow {
+    int item;
+    int right, down, wider, taller;
+};
+constexpr Follow kFollows[] = {
+    {kOkItem, 1, 0, 0, 0},        {kCancelItem, 1, 0, 0, 0},
+    {kBrowseItem, 1, 0, 0, 0},    {kApplyItem, 1, 0, 0, 0},
+    {kHelpButton, 1, 1, 0, 0},    {kSeparatorItem, 1, 0, 0, 1},
+    {kCaptionItem, 0, 0, 1, 0},   {kFileItem, 0, 0, 1, 0},
+    {kPathItem, 0, 0, 1, 0},      {kIconPlaceItem, 0, 0, 1, 0},
+    {kValueItem, 0, 0, 1, 0},     {kListItem, 0, 0, 1, 1},
+    {kDirectionItem, 1, 0, 0, 0}, {int(MediaColumn::FileName), 0, 0, 1, 0},
+};
 
 /// The picture of a row's link state; none while it is not verified.
 std::optional<Glyph> stateGlyph(LinkState state) {
@@ -85,9 +125,16 @@ bool sameText(std::string_view a, std::string_view b, bool caseMatters) {
     return caseMatters ? a == b : strCompareNoCase(a, b) == 0;
 }
 
-class MediaBrowser : public DlgHandler {
+class MediaBrowser : public DlgHandler, private ListWindowOwner {
 private:
     bool onFill() override {
+        list_ = dlgItem(dialog(), kListItem);
+        wlistAttach(list_, kRowHeight, *this);
+        for (const int radio : {kLiteralItem, kExpressionItem})
+            subclassWindow(dlgItem(dialog(), radio), [this](const Message& message, const WindowProc& next) {
+                return radioPress(message, next);
+            });
+        cancelWatch_.emplace(dialog(), kCancelItem);
         rows_ = mediaRowsOf(icon());
         const int32_t seconds = readSettingInt(kUrlSection, kTimeoutKey, kDefaultTimeoutSeconds);
         static_cast<void>(writeSettingInt(kUrlSection, kTimeoutKey, seconds));
@@ -97,32 +144,25 @@ private:
         dlgSetItemText(dialog(), kCaptionItem,
                        std::string(kCaptionText) +
                            (isCourse ? courseTitle() : fileDisplayName(fileFindIndex(icon().file()))));
+        for (size_t index = 0; index < rows_.size(); ++index)
+            wlistAdd(list_, {.value = uint32_t(index)}, false);
         sortRows();
         verifyTask_ =
             taskAdd({.callback = [this](TimerTask&) { return verifyNext(); }, .interval = kVerifyIntervalMs});
-        if (!rows_.empty()) dlgListSetSel(dialog(), kListItem, kFirstPosition, true);
+        if (!rows_.empty()) wlistSelect(list_, kFirstPosition, true);
         fillFields();
         dlgSetFocusItem(dialog(), kFileItem);
+        openedSize_ = windowRect(dialog()).size();
+        client_ = clientRect(dialog()).size();
+        dlgApplyPlacement(dialog());
         return true;
-    }
-
-    int onMeasureItem(int item) override { return item == kListItem ? kRowHeight : 0; }
-
-    void onDrawItem(const DlgDrawing& drawing) override {
-        if (drawing.item != kListItem || drawing.position < 1) return;
-        const MediaRow& row = rows_[size_t(drawing.data)];
-        clearListRow(drawing);
-        const Rect link = column(MediaColumn::Link, drawing.rect);
-        if (const std::optional<Glyph> glyph = stateGlyph(row.state))
-            drawGlyphCentered(drawing.dc, *glyph, link);
-        const Rect icon = column(MediaColumn::Icon, drawing.rect);
-        const Rect title = column(MediaColumn::Title, drawing.rect);
-        drawIconRow(drawing.dc, {icon.left, icon.top, title.right, icon.bottom}, row.icon);
-        drawRowText(drawing.dc, column(MediaColumn::FileName, drawing.rect), mediaRowText(row));
     }
 
     void onCommand(const DlgCommand& command) override {
         const int item = command.item;
+        // The cell editor ends before anything else is done; when it cannot, it keeps the focus.
+        const bool acts = command.kind == DlgCommandKind::Clicked || command.kind == DlgCommandKind::GotFocus;
+        if (acts && item != kCancelItem && !endCellEditor()) return refocusCellEditor();
         if (command.clicked(kHelpButton)) return helpForWindow(dialog());
         if (command.clicked(kBrowseItem)) return browse();
         if (item >= int(MediaColumn::Link) && item <= int(MediaColumn::FileName) &&
@@ -136,27 +176,30 @@ private:
                          sortKey_ & kDescending ? "buttons/sort_descending" : "buttons/sort_ascending");
             return sortRows();
         }
-        if (command.changed(kListItem)) return fillFields();
-        if (command.clicked(kLiteralItem) || command.clicked(kExpressionItem)) {
-            setMode(command.item == kLiteralItem);
-            pending_ = true;
-            return;
-        }
+        if (command.clicked(kLiteralItem) || command.clicked(kExpressionItem)) return chooseMode(item);
         if ((item == kFileItem || item == kPathItem) && !filling_) {
             if (command.kind == DlgCommandKind::Changed) pending_ = true;
             if (command.kind == DlgCommandKind::Changed && item == kFileItem && !literal_) showTypedValue();
             if (command.kind == DlgCommandKind::LostFocus) lastField_ = item;
-            if (command.kind == DlgCommandKind::LostFocus && pending_) static_cast<void>(apply());
+            // Cancel puts everything back, so leaving a field for it applies nothing.
+            if (command.kind == DlgCommandKind::LostFocus && pending_ && !cancelWatch_->held())
+                static_cast<void>(apply());
             return;
         }
         DlgHandler::onCommand(command);
     }
 
     bool onValidate(const DlgCommand& command) override {
-        return command.item != kOkItem || !pending_ || apply();
+        if (command.item != kOkItem) return true;
+        if (!endCellEditor()) {
+            refocusCellEditor();
+            return false;
+        }
+        return !pending_ || apply();
     }
 
     void onCancel() override {
+        closeCellEditor();
         pending_ = false;
         for (MediaRow& row : rows_) {
             if (!row.saved) continue;
@@ -168,50 +211,169 @@ private:
 
     void onClosing(int) override {
         taskRemove(std::exchange(verifyTask_, TaskId::None));
+        cancelWatch_.reset();
+        closeCellEditor();
+        wlistDetach(list_);
         for (const MediaRow& row : rows_) {
             if (!row.saved) continue;
             iconChanged(row.icon);
             bkrefUpdate(row.icon, row.references);
         }
+        if (!isWindowMaximized(dialog())) dlgRememberPlacement(dialog());
     }
 
-    /// With the list focused, Select All takes every row; the edits serve themselves.
+    /// With the list focused, Select All takes every row, and the other commands serve the cell editor.
     DlgEditMenuState editMenuState() override {
-        if (dlgFocusItemId(dialog()) != kListItem) return DlgHandler::editMenuState();
+        if (!listFocused()) return DlgHandler::editMenuState();
         DlgEditMenuState state;
-        state.allow(EditAction::SelectAll, !rows_.empty());
+        if (rows_.empty()) return state;
+        state.allow(EditAction::SelectAll);
+        if (!isWindow(cell_.edit)) return state;
+        for (const EditAction action : {EditAction::Cut, EditAction::Copy, EditAction::Paste})
+            state.allow(action);
+        state.allow(EditAction::Undo, isEditModified(cell_.edit));
+        state.allow(EditAction::Clear, canDoEditAction(cell_.edit, EditAction::Clear));
         return state;
     }
 
     void onEditCommand(EditAction action) override {
-        if (dlgFocusItemId(dialog()) != kListItem) return DlgHandler::onEditCommand(action);
-        if (action != EditAction::SelectAll) return;
-        dlgListSelectAll(dialog(), kListItem);
+        if (!listFocused()) return DlgHandler::onEditCommand(action);
+        if (action != EditAction::SelectAll) {
+            if (isWindow(cell_.edit)) doEditAction(cell_.edit, action);
+            return;
+        }
+        if (!endCellEditor()) return refocusCellEditor();
+        wlistSelectAll(list_, true);
         fillFields();
+    }
+
+    /// The list, or the editor of one of its cells.
+    bool listFocused() const {
+        const Window focus = focusWindow();
+        return focus == list_ || (focus && focus == cell_.edit);
+    }
+
+    // ---- Size
+
+    /// The opening size is the least; maximised, the dialog fills the workspace below the toolbar.
+    void onSizeLimits(SizeLimits& limits) override {
+        if (!openedSize_.empty()) limits.minimumSize = openedSize_;
+        const Rect workspace = wndWorkspaceRect().inflated(wndFrameInsets(dialog()).left);
+        limits.maximizedSize = workspace.size();
+        limits.maximizedCorner = workspace.topLeft();
+    }
+
+    void onResize(Size client, bool) override {
+        if (client_.empty()) return;
+        const Size change{client.width - client_.width, client.height - client_.height};
+        client_ = client;
+        for (const Follow& follow : kFollows) {
+            Rect rect = dlgGetItemRect(dialog(), follow.item);
+            rect = rect.moved({follow.right * change.width, follow.down * change.height});
+            rect.right += follow.wider * change.width;
+            rect.bottom += follow.taller * change.height;
+            dlgMoveItem(dialog(), follow.item, rect);
+        }
+        placeCellEditor();
+        invalidateWindow(dialog());
     }
 
     // ---- The list
 
+    /// A column in the list's client coordinates, from its heading.
     Rect column(MediaColumn heading, const Rect& row) const {
         const Rect head = dlgGetItemRect(dialog(), int(heading));
-        const Rect list = dlgGetItemRect(dialog(), kListItem);
-        return {head.left - list.left, row.top, head.right - list.left, row.bottom};
+        const Point origin = screenToClient(dialog(), clientToScreen(list_, {}));
+        return {head.left - origin.x, row.top, head.right - origin.x, row.bottom};
+    }
+
+    std::optional<MediaColumn> columnAt(int x) const {
+        for (const MediaColumn heading :
+             {MediaColumn::Link, MediaColumn::Icon, MediaColumn::Title, MediaColumn::FileName}) {
+            const Rect rect = column(heading, {});
+            if (x >= rect.left && x < rect.right) return heading;
+        }
+        return std::nullopt;
+    }
+
+    /// The band of the icon's picture in every row, centred in its column.
+    Rect pictureBand() const {
+        const Rect icon = column(MediaColumn::Icon, {0, 0, 0, kRowHeight});
+        const Rect picture = iconRowPicture(icon);
+        return picture.moved({(icon.width() - picture.width()) / 2, 0});
+    }
+
+    MediaRow& rowAt(int index) { return rows_[wlistGetRow(list_, index).value_or(ListWindowRow()).value]; }
+
+    void drawRow(Dc dc, int index, const ListWindowRow& listed, const Rect& rect) override {
+        const MediaRow& row = rows_[listed.value];
+        clearListRow(
+            {.item = kListItem, .position = index, .selected = listed.selected, .dc = dc, .rect = rect});
+        const Rect link = column(MediaColumn::Link, rect);
+        if (const std::optional<Glyph> glyph = stateGlyph(row.state)) drawGlyphCentered(dc, *glyph, link);
+        if (iconIsValid(row.icon))
+            mapDrawIconCentered(dc, row.icon, listed.selected, pictureBand().moved(rect.topLeft()).center());
+        drawRowText(dc, column(MediaColumn::Title, rect).inflated(-kTextInset, 0), titleGet(row.icon));
+        drawRowText(dc, column(MediaColumn::FileName, rect).inflated(-kTextInset, 0), mediaRowText(row));
+    }
+
+    bool rowPrecedes(const ListWindowRow& a, const ListWindowRow& b) override {
+        return mediaRowCompare(rows_[a.value], rows_[b.value], sortKey_) < 0;
+    }
+
+    /// A press on a picture selects its row, one on a File Name edits the cell; elsewhere it starts a
+    /// rubber band. Shift (or Ctrl) keeps the other rows.
+    bool onListPress(const ListWindowMouse& press) override {
+        if (!endCellEditor()) {
+            refocusCellEditor();
+            return false;
+        }
+        // A field that cannot apply its change keeps the focus, and the press is dropped.
+        setFocusWindow(list_);
+        if (focusWindow() != list_) return false;
+        noteDialogFocus(list_);
+        const bool keeps = press.mouse.shift || press.mouse.ctrl;
+        if (!keeps) wlistSelectAll(list_, false);
+        if (press.mouse.rightButton) return false;
+        const std::optional<MediaColumn> at = columnAt(press.mouse.point.x);
+        if (press.index && at == MediaColumn::Icon) {
+            wlistSelect(list_, press.index, !keeps || !wlistIsSelected(list_, press.index));
+            fillFields();
+            return false;
+        }
+        if (press.index && at == MediaColumn::FileName) {
+            startCellEditor(press.index);
+            return false;
+        }
+        return true;
+    }
+
+    bool maySelectRow(const ListWindowMouse&) override { return false; }
+
+    void onListMarquee(int first, int last, const Rect& area, const MouseEventRecord&) override {
+        const Rect band = pictureBand();
+        if (area.left >= band.right || area.right <= band.left) return;
+        for (int index = first; index <= last; ++index) wlistSelect(list_, index, true);
+        fillFields();
+    }
+
+    bool onListScroll(ScrollAction, int) override { return endCellEditor(); }
+
+    /// The cell editor sends Tab on to the list.
+    std::optional<Answer> onListMessage(const Message& message) override {
+        if (message.id != Msg::Char || !isWindow(cell_.edit) || message.character() != '\t')
+            return std::nullopt;
+        nextCell(isKeyDown(VirtualKey::Shift));
+        return 0;
     }
 
     void sortRows() {
-        const std::vector<size_t> selected = selectedRows();
-        std::vector<size_t> order(rows_.size());
-        for (size_t n = 0; n < order.size(); ++n) order[n] = n;
+        for (const MediaColumn heading :
+             {MediaColumn::Link, MediaColumn::Icon, MediaColumn::Title, MediaColumn::FileName})
+            showButtonPressed(dlgItem(dialog(), int(heading)),
+                              uint16_t(heading) == (sortKey_ & ~kDescending));
         if (MediaColumn(sortKey_ & ~kDescending) == MediaColumn::Link && !verifyAll()) return;
-        std::ranges::sort(
-            order, [this](size_t a, size_t b) { return mediaRowCompare(rows_[a], rows_[b], sortKey_) < 0; });
-        dlgListReset(dialog(), kListItem);
-        for (const size_t index : order) {
-            const int position =
-                dlgListAdd(dialog(), kListItem, titleGet(rows_[index].icon), ListData(index));
-            if (std::ranges::find(selected, index) != selected.end())
-                dlgListSetSel(dialog(), kListItem, position, true);
-        }
+        wlistSort(list_);
         nextToVerify_ = 0;
     }
 
@@ -239,20 +401,19 @@ private:
         return true;
     }
 
+    /// In the order of the list.
     std::vector<size_t> selectedRows() const {
         std::vector<size_t> indexes;
-        for (const int position : dlgListSelection(dialog(), kListItem))
-            indexes.push_back(size_t(dlgListData(dialog(), kListItem, position)));
+        for (const uint32_t value : wlistSelectedValues(list_)) indexes.push_back(value);
         return indexes;
     }
 
     TaskResult verifyNext() {
-        const int count = dlgListCount(dialog(), kListItem);
-        if (nextToVerify_ < count) {
-            MediaRow& row = rows_[size_t(dlgListData(dialog(), kListItem, kFirstPosition + nextToVerify_))];
+        if (nextToVerify_ < wlistCount(list_)) {
+            MediaRow& row = rowAt(kFirstPosition + nextToVerify_);
             if (row.state == LinkState::Unverified) {
                 row.state = mediaRowVerify(row, timeoutMs_);
-                dlgInvalidateItem(dialog(), kListItem, false);
+                wlistInvalidateRow(list_, kFirstPosition + nextToVerify_);
             }
             ++nextToVerify_;
         }
@@ -262,10 +423,126 @@ private:
     void restartVerification() {
         for (const size_t index : selectedRows()) rows_[index].state = LinkState::Unverified;
         nextToVerify_ = 0;
-        dlgInvalidateItem(dialog(), kListItem, false);
+        invalidateWindow(list_);
+    }
+
+    void scrollIntoView(int index) {
+        const int top = wlistTopIndex(list_);
+        const int visible = std::max(wlistVisibleCount(list_), 1);
+        if (index < top) wlistSetTop(list_, index);
+        if (index >= top + visible) wlistSetTop(list_, index - visible + 1);
+    }
+
+    // ---- The cell editor
+
+    void startCellEditor(int index) {
+        scrollIntoView(index);
+        wlistSelectAll(list_, false);
+        wlistSelect(list_, index, true);
+        fillFields();
+        const uint32_t row = wlistGetRow(list_, index)->value;
+        cell_ = {teCreateEdit({}, kCellEditorId, mediaRowText(rows_[row]), kCellEditorLimit,
+                              uiFontHandle(UiFont::Label), list_),
+                 row};
+        subclassWindow(cell_.edit, [this](const Message& message, const WindowProc& next) {
+            return cellKey(message, next);
+        });
+        placeCellEditor();
+        setEditSelection(cell_.edit, kWholeEditText);
+        setFocusWindow(cell_.edit);
+    }
+
+    void placeCellEditor() {
+        if (!isWindow(cell_.edit)) return;
+        const std::optional<Rect> row = wlistRowRect(list_, wlistFind(list_, cell_.row));
+        if (!row) return;
+        setWindowRect(cell_.edit, column(MediaColumn::FileName, *row));
+        showWindow(cell_.edit);
+    }
+
+    /// Tab, Enter and Esc belong to the editor, not to the dialog; Del goes through the Clear command.
+    Answer cellKey(const Message& message, const WindowProc& next) {
+        const VirtualKey key = message.key();
+        const bool ownKey = key == VirtualKey::Tab || key == VirtualKey::Enter || key == VirtualKey::Escape;
+        if (message.id == Msg::GetDialogCode)
+            return next(message) | (ownKey ? raw(DialogCode::WantThisKey) : 0);
+        if (message.id == Msg::KeyDown && key == VirtualKey::Escape) {
+            closeCellEditor();
+            setFocusWindow(list_);
+            return 0;
+        }
+        if (message.id == Msg::KeyDown && key == VirtualKey::Enter) {
+            if (endCellEditor()) setFocusWindow(list_);
+            return 0;
+        }
+        if (message.id == Msg::Char && (key == VirtualKey::Escape || key == VirtualKey::Enter)) return 0;
+        if (message.id == Msg::KeyDown && key == VirtualKey::Delete) {
+            // With nothing selected, Del takes the character after the caret, as it does in any edit.
+            const EditRange selection = editSelection(cell_.edit);
+            if (selection.empty()) setEditSelection(cell_.edit, {selection.start, selection.start + 1});
+            cmdPost(Command::Clear);
+            return 0;
+        }
+        return next(message);
+    }
+
+    /// Applies a changed text to the selected row; an expression starts with "=".
+    bool endCellEditor() {
+        if (!isWindow(cell_.edit)) return true;
+        if (ending_) return false;
+        if (!isEditModified(cell_.edit)) {
+            closeCellEditor();
+            return true;
+        }
+        std::string text = windowText(cell_.edit);
+        const bool expression = strCharEqualEx(text, std::string(1, kExpressionMark));
+        if (expression) text.erase(0, strFromCharCode(strCharCode(text)).size());
+        const ScopedValue ending(ending_, true);
+        if (!applyText(selectedRows(), text, !expression, cell_.edit)) return false;
+        closeCellEditor();
+        fillFields();
+        return true;
+    }
+
+    void closeCellEditor() {
+        const Window edit = std::exchange(cell_.edit, {});
+        if (!isWindow(edit)) return;
+        if (focusWindow() == edit) setFocusWindow(list_);
+        destroyWindow(edit);
+    }
+
+    void refocusCellEditor() {
+        if (isWindow(cell_.edit)) setFocusWindow(cell_.edit);
+    }
+
+    /// The next row's cell, or the previous one's, going round.
+    void nextCell(bool backwards) {
+        const int count = wlistCount(list_);
+        const int index = wlistFind(list_, cell_.row);
+        if (!endCellEditor()) return refocusCellEditor();
+        startCellEditor((index - 1 + (backwards ? count - 1 : 1)) % count + 1);
     }
 
     // ---- The fields
+
+    /// A press checks the radio at once, so that a field that loses the focus to it applies in its mode.
+    Answer radioPress(const Message& message, const WindowProc& next) {
+        if (message.id == Msg::LeftDown && isWindowEnabled(message.window)) {
+            if (!endCellEditor()) {
+                refocusCellEditor();
+                return 0;
+            }
+            chooseMode(windowId(message.window));
+        }
+        return next(message);
+    }
+
+    void chooseMode(int radio) {
+        const bool literal = radio == kLiteralItem;
+        if (literal == literal_ && dlgGetCheck(dialog(), radio) == CheckState::Checked) return;
+        setMode(literal);
+        pending_ = true;
+    }
 
     void setMode(bool literal) {
         dlgCheckRadio(dialog(), kLiteralItem, kExpressionItem, literal ? kLiteralItem : kExpressionItem);
@@ -399,9 +676,10 @@ private:
             pending_ = false;
             return true;
         }
-        if (!literal_) return applyText(selected, file, false);
+        const Window field = dlgItem(dialog(), kFileItem);
+        if (!literal_) return applyText(selected, file, false, field);
         if (folder != kWildcard && file != kWildcard && !isExtensionPattern(file))
-            return applyText(selected, folder + file, true);
+            return applyText(selected, folder + file, true, field);
         if (folder == kWildcard && file == kWildcard) {
             alertShow(Alert::BatchSettingsRefused, BatchSettingsRefusedMessage::BothWildcards);
             return false;
@@ -409,14 +687,15 @@ private:
         for (const size_t index : selected) {
             if (!mediaRowIsLiteral(rows_[index])) continue;
             const std::optional<std::string> path = mediaBatchPath(mediaRowText(rows_[index]), folder, file);
-            if (path && !applyText({index}, *path, true)) return false;
+            if (path && !applyText({index}, *path, true, field)) return false;
         }
         pending_ = false;
         return true;
     }
 
-    /// Stores the text in each row's link; an empty one takes the link away.
-    bool applyText(const std::vector<size_t>& indexes, const std::string& text, bool literal) {
+    /// Stores the text in each row's link; an empty one takes the link away. An error is shown in `field`,
+    /// which holds the text.
+    bool applyText(const std::vector<size_t>& indexes, const std::string& text, bool literal, Window field) {
         const std::string source = literal ? strQuote(text) : text;
         for (const size_t index : indexes) {
             MediaRow& row = rows_[index];
@@ -425,8 +704,8 @@ private:
             const Error error = text.empty() ? link.deleteStored() : link.storeText(source);
             if (error == Error::InvalidArgument) {
                 alertShow(Alert::ImportError, fileErrorText(error));
-                dlgSetFocusItem(dialog(), kFileItem);
-                dlgSelectText(dialog(), kFileItem);
+                setFocusWindow(field);
+                setEditSelection(field, kWholeEditText);
                 return false;
             }
             if (failed(error)) {
@@ -452,7 +731,19 @@ private:
         static_cast<void>(saved.empty() ? iconPropDelete(icon, tag) : iconPropSet(icon, tag, saved));
     }
 
+    struct CellEditor {
+        Window edit;
+        uint32_t row = 0;  ///< Of `rows_`.
+    };
+
+    Window list_;
     std::vector<MediaRow> rows_;
+    CellEditor cell_;
+    bool ending_ = false;
+    std::optional<ButtonWatch> cancelWatch_;
+    /// The least size, and the client size that the items were last placed for.
+    Size openedSize_;
+    Size client_;
     uint16_t sortKey_ = uint16_t(MediaColumn::Title);
     uint32_t timeoutMs_ = 0;
     TaskId verifyTask_ = TaskId::None;
