@@ -67,8 +67,7 @@ enum Item {
     kListItem,
     kDirectionItem = 18,
     kFileLabel = 21,
-    kPathLabel = 23,
-    kValueLabel = 25,
+    kPathLabel = 23,  ///< Also "Value:", beside the value that stands in the folder's place.
     kSeparatorItem = 26,
 };
 
@@ -541,15 +540,24 @@ private:
         const bool literal = radio == kLiteralItem;
         if (literal == literal_ && dlgGetCheck(dialog(), radio) == CheckState::Checked) return;
         setMode(literal);
+        if (!literal) showTypedValue();
         pending_ = true;
     }
 
     void setMode(bool literal) {
         dlgCheckRadio(dialog(), kLiteralItem, kExpressionItem, literal ? kLiteralItem : kExpressionItem);
         dlgSetItemText(dialog(), kFileLabel, literal ? "&File:" : "&Expression:");
+        showPathOrValue(literal);
         dlgEnableItem(dialog(), kPathItem, literal);
         dlgEnableItem(dialog(), kBrowseItem, literal);
         literal_ = literal;
+    }
+
+    /// The folder of a literal and the value of an expression take turns in one place.
+    void showPathOrValue(bool path) {
+        dlgSetItemText(dialog(), kPathLabel, path ? "&Path:" : "Value:");
+        dlgShowItem(dialog(), kPathItem, path);
+        dlgShowItem(dialog(), kValueItem, !path);
     }
 
     void setField(int item, std::string_view text) {
@@ -592,6 +600,7 @@ private:
             setField(kPathItem, "");
         } else {
             dlgCheckRadio(dialog(), kLiteralItem, kExpressionItem, 0);
+            showPathOrValue(true);
             setField(kFileItem, kWildcard);
             setField(kPathItem, kWildcard);
             dlgEnableItem(dialog(), kBrowseItem, false);
