@@ -1,13 +1,20 @@
 // Reads any bytes as the stored form of a media element and as that of each kind of media reference. What
-// reads must write back to a form that reads the same.
+// reads must write back to a form that reads the same. Media of a plug-in's sprite type are drawn and
+// hit-tested through the test sprite of the build tree's plug-in folder.
 
 #include <cstdlib>
 #include <memory>
 
 #include "components/media/media_element.h"
+#include "components/media/plugin_sprites.h"
+#include "platform/drawing/dc.h"
+#include "platform/system/clock.h"
+#include "shell/app/application.h"
 #include "storage/icons/icon_properties.h"
-#include "support/test_course.h"
+#include "storage/icons/icon_tree.h"
+#include "support/alert_recorder.h"
 #include "support/test_environment.h"
+#include "toolkit/commands/commands.h"
 
 namespace loom {
 namespace {
@@ -16,13 +23,34 @@ constexpr MediaRefKind kKinds[] = {MediaRefKind::LinkedFile, MediaRefKind::Impor
                                    MediaRefKind::Sound,      MediaRefKind::SoundData,
                                    MediaRefKind::Temporary,  MediaRefKind::PluginRead};
 
-IconId display() {
-    static TestCourse* course = [] {
-        isolateTestEnvironment();
-        return new TestCourse;
+struct Session {
+    InjectedClock clock;
+    AlertRecorder alerts;
+    Application application;
+    IconId icon = [] {
+        cmdExecute(Command::NewFile);
+        const IconId made = iconCreate(kCourseFile, IconType::Display, "Fuzzed");
+        iconLinkFirst(made, topIcon(kCourseFile));
+        return made;
     }();
-    static const IconId icon = course->add(IconType::Display, "Fuzzed");
-    return icon;
+};
+
+IconId display() {
+    static Session* const session = [] {
+        isolateTestEnvironment();
+        return new Session;
+    }();
+    return session->icon;
+}
+
+/// A plug-in draws its media into a bitmap and says where they are hit.
+void showThroughPlugin(const MediaElement& element, ByteView stored) {
+    if (!mediaElemPluginType(element)) return;
+    const PluginSpriteUse use{.data = stored, .element = element, .rect = {4, 4, 44, 44}};
+    const OwnedDc dc(Bitmap({48, 48}));
+    static_cast<void>(pluginSpriteDraw(dc, use));
+    static_cast<void>(pluginSpriteHit(use, {24, 24}));
+    static_cast<void>(pluginSpriteSize(use));
 }
 
 void readElement(ByteView input) {
@@ -33,6 +61,7 @@ void readElement(ByteView input) {
         static_cast<void>(element.ref()->media());
         static_cast<void>(element.ref()->displayName());
     }
+    showThroughPlugin(element, input);
     const Result<Bytes> written = element.write();
     if (!written) return;
     if (written->size() != element.writeSize()) std::abort();

@@ -89,6 +89,18 @@ size_t MediaElement::storedSizeOf(ByteView stored) {
            size_t(uint32_t(head.trailingSize));
 }
 
+std::optional<size_t> MediaElement::recordNumberOffset(ByteView stored) {
+    ByteReader in(stored);
+    const StoredHead head = readHead(in);
+    constexpr int32_t kNumberSize = sizeof(uint32_t);
+    if (!in.ok() || head.kind != raw(MediaRefKind::ImportedData) || head.refSize < kNumberSize ||
+        !fitsIn(head.refOffset, head.refSize, stored.size())) {
+        return std::nullopt;
+    }
+    // Imported data end with the number of their record.
+    return size_t(head.refOffset) + size_t(head.refSize - kNumberSize);
+}
+
 Error MediaElement::read(ByteView stored) {
     ref_.reset();
     ByteReader in(stored);

@@ -84,6 +84,9 @@ public:
     Result<Bytes> write(bool wholeLink = false) const;
     /// Whether a stored form's media link carries its text.
     static bool carriesWholeLink(ByteView stored);
+    /// Where a stored form of imported data holds the 32-bit number of the record that keeps them; none for
+    /// the other kinds.
+    static std::optional<size_t> recordNumberOffset(ByteView stored);
     /// The size that a stored form's head gives its record.
     static size_t storedSizeOf(ByteView stored);
     /// Reads a stored form into this element, whose icon the reference is opened for. `DamagedFile` for a

@@ -80,6 +80,10 @@ public:
         return pluginSpriteHit(use, point).value_or(false);
     }
 
+    std::optional<size_t> spriteRecordOffset(ByteView data) override {
+        return MediaElement::recordNumberOffset(data);
+    }
+
     std::optional<Bytes> portableSprite(ByteView data, IconId icon) override {
         const Result<MediaElement> element = mediaElemOfSprite(data, icon, {});
         if (!element || !element->ref() || !element->ref()->link().exists()) return std::nullopt;

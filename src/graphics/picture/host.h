@@ -34,6 +34,9 @@ public:
     /// plug-in); none for media that leave it to the picture.
     virtual std::optional<bool> hitSprite(const PigEmbedded& sprite, IconId icon, const GraphicStyle& style,
                                           Point point) = 0;
+    /// Where the sprite's data hold the 32-bit number of a record of the picture's file that keeps its
+    /// media; none when the media lie elsewhere.
+    virtual std::optional<size_t> spriteRecordOffset(ByteView data) = 0;
     /// The sprite's data as another icon can take them: with the text that names its media. None when they
     /// stay as they are.
     virtual std::optional<Bytes> portableSprite(ByteView data, IconId icon) = 0;

@@ -2,9 +2,10 @@
 
 #include "graphics/movies/frame_import.h"
 #include "graphics/offscreen/bitmap_cache.h"
+#include "graphics/picture/host.h"
 #include "graphics/picture/pig_bitmap.h"
+#include "graphics/picture/pig_reader.h"
 #include "graphics/picture/pig_swap.h"
-#include "platform/base/not_built.h"
 #include "platform/base/scope.h"
 #include "storage/byteorder/host.h"
 #include "storage/icons/host.h"
@@ -12,20 +13,41 @@
 namespace loom {
 namespace {
 
-struct BitmapReference {
+/// What imported media of sprites are kept in.
+constexpr RecordType kSpriteMediaRecord = RecordType::SpriteMedia;
+
+struct RecordReference {
     size_t numberOffset;  ///< In the picture.
-    RecordId record;      ///< Null when the number names no bitmap record.
+    RecordId record;      ///< Null when the number names no record of the kind.
 };
 
 struct References {
-    std::vector<BitmapReference> bitmaps;  ///< Those before any damage.
+    std::vector<RecordReference> bitmaps;  ///< Those before any damage.
+    std::vector<RecordReference> sprites;  ///< The records that keep media of sprites, before any damage.
     PigError error;
 };
 
+/// The records of imported media that sprites name, as the media elements of their data say.
+std::vector<RecordReference> spriteRecordsOf(ByteView picture, FileIndex file) {
+    std::vector<RecordReference> sprites;
+    PictureSpriteHost* host = pigSpriteHost();
+    if (!host) return sprites;
+    static_cast<void>(pigForEachEmbedded(picture, [&](const PigEmbedded& embedded) {
+        if (embedded.kind != PigOpcode::Sprite) return PigError::None;
+        const std::optional<size_t> at = host->spriteRecordOffset(embedded.data);
+        if (!at) return PigError::None;
+        const size_t numberOffset = size_t(embedded.data.data() - picture.data()) + *at;
+        const RecordId record(file, uint16_t(readAt(picture, numberOffset).u32()));
+        const bool isMedia = record.number() != 0 && rmRecordType(record) == kSpriteMediaRecord;
+        sprites.push_back({numberOffset, isMedia ? record : RecordId()});
+        return PigError::None;
+    }));
+    return sprites;
+}
+
 References referencesOf(ByteView picture, FileIndex file) {
-    std::vector<BitmapReference> bitmaps;
+    std::vector<RecordReference> bitmaps;
     const PigError error = pigParse(picture, [&](const PigRecord& record) {
-        if (record.opcode == PigOpcode::Sprite) notBuilt("the stored media of sprites");
         if (record.opcode != PigOpcode::BitmapInRecord) return PigError::None;
         const auto head = pigReadBitmapHead(record, file);
         if (!head) return head.error();
@@ -33,22 +55,23 @@ References referencesOf(ByteView picture, FileIndex file) {
         bitmaps.push_back({record.offset + kPigRecordNumberOffset, isBitmap ? *head->record : RecordId()});
         return PigError::None;
     });
-    return {std::move(bitmaps), error};
+    return {std::move(bitmaps), spriteRecordsOf(picture, file), error};
 }
 
 size_t referencedSize(ByteView picture, FileIndex file) {
+    const References references = referencesOf(picture, file);
     size_t size = 0;
-    for (const BitmapReference& bitmap : referencesOf(picture, file).bitmaps) {
-        size += rmStoredRecordSize(bitmap.record);
+    for (const std::vector<RecordReference>* list : {&references.bitmaps, &references.sprites}) {
+        for (const RecordReference& reference : *list) size += rmStoredRecordSize(reference.record);
     }
     return size;
 }
 
-Result<RecordId> copyBitmapRecord(RecordId source, FileIndex target) {
+Result<RecordId> copyRecord(RecordId source, FileIndex target) {
     if (!source) return RecordId();
     auto content = rmCopyRecord(source);
     if (!content) return content.error();
-    return rmNewRecord(target, RecordType::Bitmap, std::move(*content));
+    return rmNewRecord(target, rmRecordType(source), std::move(*content));
 }
 
 class PicturesOfIcons : public IconPictureHost {
@@ -90,35 +113,37 @@ void pigShutDown() {
 std::vector<RecordId> pigBitmapRecords(ByteView picture, FileIndex file) {
     std::vector<RecordId> records;
     if (file == FileIndex::None || failed(pigCheckHeader(picture))) return records;
-    for (const BitmapReference& bitmap : referencesOf(picture, file).bitmaps) {
+    for (const RecordReference& bitmap : referencesOf(picture, file).bitmaps) {
         if (bitmap.record) records.push_back(bitmap.record);
     }
     return records;
 }
 
+// The records of sprites' media stay: the display editor's clipboard lets pictures of several icons name
+// one record, so only the media element that changes its media deletes them.
 PigError pigFreeReferences(ByteView picture, FileIndex file) {
     if (file == FileIndex::None || failed(pigCheckHeader(picture))) return PigError::None;
     const References references = referencesOf(picture, file);
-    for (const BitmapReference& bitmap : references.bitmaps) rmDeleteRecord(bitmap.record);
+    for (const RecordReference& bitmap : references.bitmaps) rmDeleteRecord(bitmap.record);
     return references.error;
 }
 
 Error pigCopyReferences(Bytes& picture, FileIndex source, FileIndex target) {
-    const References references = referencesOf(picture, source);
+    References references = referencesOf(picture, source);
     if (references.error == PigError::Damaged) return Error::DamagedFile;
+    std::vector<RecordReference> all = std::move(references.bitmaps);
+    all.insert(all.end(), references.sprites.begin(), references.sprites.end());
 
     std::vector<RecordId> copies;
     ScopeExit undo([&] { std::ranges::for_each(copies, rmDeleteRecord); });
-    for (const BitmapReference& bitmap : references.bitmaps) {
-        const auto copy = copyBitmapRecord(bitmap.record, target);
+    for (const RecordReference& reference : all) {
+        const auto copy = copyRecord(reference.record, target);
         if (!copy) return copy.error();
         copies.push_back(*copy);
     }
     undo.dismiss();
 
-    for (size_t i = 0; i < copies.size(); ++i) {
-        writeAt(picture, references.bitmaps[i].numberOffset).u32(copies[i].number());
-    }
+    for (size_t i = 0; i < copies.size(); ++i) writeAt(picture, all[i].numberOffset).u32(copies[i].number());
     return Error::None;
 }
 

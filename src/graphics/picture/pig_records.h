@@ -1,6 +1,7 @@
 #pragma once
 
-// A picture in a course file, together with the bitmap records that it refers to.
+// A picture in a course file, together with the records that it refers to: those of its bitmaps, and those
+// that keep the imported media of its sprites.
 
 #include <vector>
 
@@ -16,16 +17,17 @@ void pigShutDown();
 /// The bitmap records that a picture names, those before any damage.
 std::vector<RecordId> pigBitmapRecords(ByteView picture, FileIndex file);
 
-/// Deletes a picture's bitmap records. Does nothing without a file, or for what is no picture.
+/// Deletes a picture's bitmap records; the media records of its sprites stay, since other pictures may name
+/// them too. Does nothing without a file, or for what is no picture.
 PigError pigFreeReferences(ByteView picture, FileIndex file);
 
-/// Copies the bitmap records into another file and makes the picture name the copies; one that is missing
-/// becomes number 0. A failure changes nothing.
+/// Copies the bitmap records and the sprites' media records into another file (or the same one) and makes
+/// the picture name the copies; one that is missing becomes number 0. A failure changes nothing.
 Error pigCopyReferences(Bytes& picture, FileIndex source, FileIndex target);
-/// Copies a picture record with its bitmap records. A failure leaves nothing behind.
+/// Copies a picture record with the records it refers to. A failure leaves nothing behind.
 Result<RecordId> pigCopyToFile(RecordId picture, FileIndex target);
 
-/// The stored size of a picture record and its bitmap records.
+/// The stored size of a picture record and the records it refers to.
 size_t pigRecordTotalSize(RecordId picture);
 
 }  // namespace loom

@@ -8,6 +8,8 @@
 #include "engine/executors/display_icon.h"
 #include "engine/objects/runtime_object.h"
 #include "graphics/picture/pig_reader.h"
+#include "graphics/picture/pig_records.h"
+#include "graphics/picture/pig_writer.h"
 #include "media/import/picture_import.h"
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
@@ -158,6 +160,39 @@ TEST_F(PictureSprites, ALinkedFileIsShownThroughThePluginToo) {
     const Result<MediaElement> element = mediaElemOfSprite(sprite.data, icon, std::nullopt);
     ASSERT_TRUE(element);
     EXPECT_TRUE(element->isLinked());
+}
+
+// Imported media lie in a record of their own, which a copy of the picture copies and names instead, and
+// which counts in the picture's size.
+TEST_F(PictureSprites, ACopyOfThePictureGetsItsOwnRecordOfTheSpritesMedia) {
+    ASSERT_TRUE(dot_);
+    const IconId icon = TestCourse::add(IconType::Display, "Imported");
+    Bytes media(5000);
+    for (size_t i = 0; i < media.size(); ++i) media[i] = uint8_t(i * 7919 % 251);
+    MediaElement element(icon);
+    ASSERT_EQ(element.loadData(media, "ProbeDot"), Error::None);
+    ASSERT_EQ(element.state(), MediaRefKind::ImportedData);
+    const Bytes stored = element.write().valueOr({});
+    PigWriter writer(icon.file());
+    writer.write(PigEmbedded{.kind = PigOpcode::Sprite, .rect = {0, 0, 40, 40}, .data = stored});
+    const Result<Bytes> picture = writer.finish();
+    ASSERT_TRUE(picture);
+    const Result<RecordId> record = rmNewRecord(kCourseFile, RecordType::Picture, *picture);
+    ASSERT_TRUE(record);
+    EXPECT_GT(pigRecordTotalSize(*record), rmStoredRecordSize(*record));  // the picture has no bitmaps
+
+    const Result<RecordId> copy = pigCopyToFile(*record, kCourseFile);
+    ASSERT_TRUE(copy);
+    Bytes data;
+    const PigEmbedded sprite = onlySprite(rmCopyRecord(*copy).valueOr({}), data);
+    const Result<MediaElement> copied = mediaElemOfSprite(sprite.data, icon, std::nullopt);
+    ASSERT_TRUE(copied);
+    ASSERT_TRUE(copied->ref());
+    EXPECT_NE(copied->ref()->displayName(), element.ref()->displayName());  // another record
+    EXPECT_EQ(copied->ref()->media().valueOr({}), element.ref()->media().valueOr({}));
+    // The copy's media stay when the first record goes.
+    static_cast<void>(element.ref()->deleteStored());
+    EXPECT_EQ(copied->ref()->media().valueOr({}), media);
 }
 
 }  // namespace
