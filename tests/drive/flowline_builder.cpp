@@ -4,6 +4,7 @@
 #include <regex>
 #include <sstream>
 
+#include "engine/executors/video_icon.h"
 #include "engine/motion/motion_icon.h"
 #include "engine/navigation/text_links.h"
 #include "engine/responses/response_options.h"
@@ -117,6 +118,10 @@ const Names<Option> kOptions = {
     {"speed", {sel::kVideoRate}},
     {"channel1", {sel::kVideoAudioChannel1}},
     {"shown", {sel::kVideoShown}},
+    {"freeze", {sel::kVideoFreeze, {"never", "last", "end"}}},
+    {"usercontrol", {sel::kVideoUserControl}},
+    {"hasstop", {sel::kVideoHasStopCondition}},
+    {"keystop", {sel::kVideoStopOnKeypress}},
 };
 
 const Names<PropertyTag> kExpressions = {
@@ -150,6 +155,8 @@ const Names<PropertyTag> kExpressions = {
     {"syncat", PropertyTag::SyncPosition},
     {"startframe", PropertyTag::VideoStartFrame},
     {"endframe", PropertyTag::VideoEndFrame},
+    {"freezeuntil", PropertyTag::VideoFreezeUntil},
+    {"stopif", PropertyTag::VideoStopIf},
 };
 
 constexpr int kTextMargin = 4;
@@ -292,6 +299,8 @@ void fillIn(Line& line) {
             storePath(line.icon, value);
         } else if (name == "ends") {
             (void)iconPropSetRect(line.icon, PropertyTag::MotionLine, rectOf(value));
+        } else if (name == "overlay") {
+            (void)exVideoSetDisplay(line.icon, {iconTitled(value)});
         } else if (name == "page") {
             navSetTarget(line.icon, iconTitled(value));
         } else if (name == "keywords") {

@@ -2,6 +2,7 @@
 // video driver is installed, the buttons that work the player only store what the dialog shows.
 #include "dialogs/icons/icon_dialogs.h"
 #include "dialogs/properties/property_frame.h"
+#include "engine/executors/video_icon.h"
 #include "engine/objects/runtime_object.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
@@ -36,23 +37,6 @@ enum Item {
 
 constexpr std::string_view kAssociatedDisplay = " Associated display: ";
 constexpr std::string_view kNoDisplay = "None";
-
-// Property 32: i16 1, i16 the display icon's number in the same file, i16 0, i32 the object's number.
-constexpr int16_t kDisplayReference = 1;
-
-std::optional<IconId> associatedDisplay(IconId video) {
-    ByteReader in(iconPropView(video, PropertyTag::VideoDisplay));
-    if (in.i16() != kDisplayReference) return std::nullopt;
-    const IconId display = video.withNumber(uint16_t(in.i16()));
-    if (!in.ok() || !iconIsValid(display)) return std::nullopt;
-    return display;
-}
-
-Error storeAssociatedDisplay(IconId video, IconId display, ObjectNumber object) {
-    ByteWriter out;
-    out.i16(kDisplayReference).i16(int16_t(display.number())).i16(0).i32(int32_t(raw(object)));
-    return iconPropSet(video, PropertyTag::VideoDisplay, out.take());
-}
 
 class VideoDialog : public IconPropertyDialog {
 public:
@@ -98,15 +82,15 @@ protected:
         const DisplayObject* object = exObjectAtPoint(at);
         const EngineTrailer* trailer = object ? exTrailer(*object) : nullptr;
         if (!trailer || trailer->icon.file() != icon().file()) return;
-        if (failed(storeAssociatedDisplay(icon(), trailer->icon, trailer->number))) return;
+        if (failed(exVideoSetDisplay(icon(), trailer->ref()))) return;
         showAssociatedDisplay();
     }
 
 private:
     void showAssociatedDisplay() {
-        const std::optional<IconId> display = associatedDisplay(icon());
-        const std::string text =
-            std::string(kAssociatedDisplay) + (display ? iconGetTitle(*display) : std::string(kNoDisplay));
+        const std::optional<IconObjectRef> display = exVideoDisplayOf(icon());
+        const std::string text = std::string(kAssociatedDisplay) +
+                                 (display ? iconGetTitle(display->icon) : std::string(kNoDisplay));
         for (const int item : {kVideoDisplayItem, kTimingDisplayItem}) dlgSetItemText(dialog(), item, text);
     }
 

@@ -1,10 +1,14 @@
 #pragma once
 
-// What scripts ask of the player that the current Video icon owns.
+// What scripts and dialogs ask of the player that the current Video icon owns.
 
 #include <cstdint>
+#include <optional>
 
 #include "core/ids.h"
+#include "platform/base/color.h"
+#include "platform/base/error.h"
+#include "storage/icons/icon_properties.h"
 
 namespace loom {
 
@@ -18,5 +22,16 @@ void exVideoSetSpeed(int32_t speed);
 int32_t exVideoSpeed();
 /// Channel 1, 2, or 3 for both, switched on or off.
 void exVideoSetAudio(int32_t channels, bool on);
+/// While the player plays, and while the learner has its controller.
+bool exVideoIsPlaying();
+/// At normal speed when that is the speed last set.
+void exVideoPlayTo(int32_t frame, bool reverse);
+/// The colour through which the overlay's picture shows; false without a presentation window.
+bool exVideoChromaKey(Color color);
+
+/// The display object whose place the Video icon's overlay takes; none when it names none that exists.
+std::optional<IconObjectRef> exVideoDisplayOf(IconId video);
+/// The display lies in the same file as the Video icon.
+Error exVideoSetDisplay(IconId video, IconObjectRef display);
 
 }  // namespace loom

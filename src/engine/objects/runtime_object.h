@@ -46,6 +46,7 @@ enum class ObjectKind : uint8_t {
     MatchMarks,
     MovieFrame,  ///< A movie that a driver plays.
     Sprite,
+    Video,  ///< Shows nothing; erasing it reaches the video player.
 };
 
 /// Frames kept in the course, and a movie that a driver plays.

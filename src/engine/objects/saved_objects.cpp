@@ -28,7 +28,7 @@ void writeTrailer(ByteWriter& out, const EngineTrailer& trailer) {
 std::unique_ptr<EngineTrailer> readTrailer(ByteReader& in) {
     auto trailer = std::make_unique<EngineTrailer>();
     const uint32_t kind = in.u32();
-    trailer->kind = kind <= raw(ObjectKind::Sprite) ? ObjectKind(kind) : ObjectKind::Graphic;
+    trailer->kind = kind <= raw(ObjectKind::Video) ? ObjectKind(kind) : ObjectKind::Graphic;
     trailer->icon = IconId(in.u32());
     trailer->number = ObjectNumber(in.i16());
     trailer->sequence = in.u16();

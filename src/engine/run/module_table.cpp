@@ -4,6 +4,7 @@
 
 #include "engine/erasing/display_sequence.h"
 #include "engine/executors/sprite_media_state.h"
+#include "engine/executors/video_host.h"
 #include "engine/input/cursor_areas.h"
 #include "engine/input/hot_keys.h"
 #include "engine/input/time_out.h"
@@ -28,7 +29,6 @@
 namespace loom {
 
 std::span<const ModuleEntry> runtimeModules() {
-    static RuntimeModule keepsNothing;
     static const ModuleEntry table[] = {
         {ModuleId::Kernel, kernelModule()},
         {ModuleId::Session, sessionModule()},
@@ -44,7 +44,7 @@ std::span<const ModuleEntry> runtimeModules() {
         {ModuleId::Sprites, exModSprites()},
         {ModuleId::Window, windowModule()},
         {ModuleId::MenuBar, menuBarModule()},
-        {ModuleId::Video, keepsNothing},
+        {ModuleId::Video, exModVideo()},
         {ModuleId::Sound, exModSound()},
         {ModuleId::Scoring, exModScore()},
         {ModuleId::Cursors, cursorsModule()},

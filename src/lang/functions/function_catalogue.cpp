@@ -150,7 +150,7 @@ std::span<const SysFuncEntry> sysfnTable() {
         {SysFn::VideoPlay, "VideoPlay", Video, Integer, "L", {}},
         {SysFn::VideoStep, "VideoStep", Video, Integer, "L", {}},
         {SysFn::VideoSeek, "VideoSeek", Video, Integer, "L", {}},
-        {SysFn::VideoChromaKey, "VideoChromaKey", Video, Integer, "LLL", {}},
+        {SysFn::VideoChromaKey, "VideoChromaKey", Video, Integer, "Lll", {}},
         {SysFn::VideoSend, "VideoSend", Video, Text, "SL", {}},
         {SysFn::PageHistoryID, "PageHistoryID", Framework, Integer, "L", Tracked | Remote},
         {SysFn::PageHistoryTitle, "PageHistoryTitle", Framework, Text, "Ll", Tracked | Remote},

@@ -17,16 +17,19 @@ constexpr int32_t kBothChannels = VDO_AUDIO_CHANNEL_1 | VDO_AUDIO_CHANNEL_2;
 
 void ensure() { (void)vdoEnsureDrivers(); }
 
+/// Components run from 0 to 65535, as on the player's side.
+constexpr int kComponentScale = 256;
+
+Color componentColor(int red, int green, int blue) {
+    const auto component = [](int value) {
+        return uint8_t(std::clamp(value / kComponentScale, 0, UINT8_MAX));
+    };
+    return Color::rgb(component(red), component(green), component(blue));
+}
+
 int32_t currentFrame() {
     int32_t frame = 0;
     return vdoPlayer(VDO_CURRENT_FRAME, reinterpret_cast<intptr_t>(&frame)) == VDO_OK ? frame : 0;
-}
-
-void playTo(int32_t frame, bool reverse) {
-    const VdoPlay play{.frame = std::clamp(frame, VDO_LOWEST_FRAME, VDO_HIGHEST_FRAME),
-                       .normal = exVideoSpeed() == VDO_SPEED_NORMAL ? 1 : 0,
-                       .reverse = reverse ? 1 : 0};
-    vdoPlayer(VDO_PLAY, reinterpret_cast<intptr_t>(&play));
 }
 
 /// Above 0 forwards to the end frame, below 0 backwards to the start frame at that speed, 0 still.
@@ -37,7 +40,7 @@ void setSpeed(int32_t speed) {
         return;
     }
     exVideoSetSpeed(std::abs(speed));
-    playTo(speed > 0 ? exVideoEndFrame() : exVideoStartFrame(), speed < 0);
+    exVideoPlayTo(speed > 0 ? exVideoEndFrame() : exVideoStartFrame(), speed < 0);
 }
 
 }  // namespace
@@ -68,7 +71,7 @@ void bindVideoFunctions() {
     });
     sysfnBind(VideoPlay, [](int frame) {
         ensure();
-        playTo(frame, frame < currentFrame());
+        exVideoPlayTo(frame, frame < currentFrame());
     });
     sysfnBind(VideoStep, [](int reverse) {
         ensure();
@@ -77,6 +80,10 @@ void bindVideoFunctions() {
     sysfnBind(VideoSeek, [](int frame) {
         ensure();
         vdoPlayer(VDO_SEARCH, std::max(frame, VDO_LOWEST_FRAME));
+    });
+    sysfnBind(VideoChromaKey, [](int red, std::optional<int> green, std::optional<int> blue) {
+        ensure();
+        (void)exVideoChromaKey(green && blue ? componentColor(red, *green, *blue) : Color{uint32_t(red)});
     });
     sysfnBind(VideoSend, [](std::string_view message, int wait) {
         ensure();
@@ -94,7 +101,7 @@ void bindVideoFunctions() {
     });
     sysvarBind(SysVar::VideoDone, [](IconId) {
         ensure();
-        return Value(vdoPlayer(VDO_IS_PLAYING) == 0);
+        return Value(!exVideoIsPlaying());
     });
     sysvarBind(SysVar::VideoResponding, [](IconId) {
         ensure();

@@ -87,6 +87,7 @@ enum class DialogId : int16_t {
     Print = 207,
     MediaSynchronization = 208,
     VideoPreferences = 221,
+    VideoController = 222,
     /// Outside the framework's table; run with handlers of their own.
     LibraryFunctions = 225,
     UndescribedLibrary = 226,

@@ -1,10 +1,18 @@
 #include <chrono>
 #include <thread>
 
+#include "drive/flowline_builder.h"
+#include "engine/objects/runtime_object.h"
+#include "engine/presentation/presentation_window.h"
+#include "graphics/screen/presentation_screen.h"
 #include "media/video/video_drivers.h"
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
+#include "platform/windows/message_queue.h"
+#include "platform/windows/placement.h"
+#include "storage/icons/icon_properties.h"
 #include "support/application_test.h"
+#include "toolkit/windows/registry.h"
 
 namespace loom {
 namespace {
@@ -44,6 +52,9 @@ protected:
     }
 
     std::string messages() const { return log(); }
+    /// What the player was told since the mark.
+    std::string messagesSince(size_t mark) const { return messages().substr(mark); }
+    void forget() const { reinterpret_cast<void (*)()>(player->find("simulated_player_reset"))(); }
 
     std::optional<SharedLibrary> player;
     const char* (*log)() = nullptr;
@@ -56,9 +67,9 @@ TEST_F(VideoIcon, PlaysFromItsStartToItsEndFrameForwardsOrBackwardsAndTheFlowWai
     };
     const Case cases[] = {
         {"speed=3 startframe=100 endframe=130",
-         "search 100\naudio 1\nframe numbers 0\nvideo 1\nplay 130 normal 1 reverse 0\n"},
+         "search 100\naudio 1\nframe numbers 0\nvideo 1\nplace 0 0 0\nplay 130 normal 1 reverse 0\n"},
         {"speed=5 startframe=400 endframe=300",
-         "search 400\naudio 1\nframe numbers 0\nvideo 1\nplay 300 normal 0 reverse 1\n"},
+         "search 400\naudio 1\nframe numbers 0\nvideo 1\nplace 0 0 0\nplay 300 normal 0 reverse 1\n"},
     };
     for (const Case& test : cases) {
         useSimulatedPlayer();
@@ -111,6 +122,121 @@ TEST_F(VideoIcon, WithoutSettingsTheAlertShowsOnceAndContinuingWithoutVideoHolds
          at = shown.find("alert There are no Player", at + 1))
         ++alerts;
     EXPECT_EQ(alerts, 1u) << shown;
+}
+
+TEST_F(VideoIcon, ItsStopConditionAndAKeyStillThePlayerAndTheFlowGoesOn) {
+    struct Case {
+        const char* settings;
+        const char* input;
+    };
+    const Case cases[] = {
+        {"hasstop stopif=VideoFrame>=110", ""},
+        {"keystop", "key Space"},
+    };
+    for (const Case& test : cases) {
+        useSimulatedPlayer();
+        forget();
+        play(std::string("new\nvar after\nbuild\n  video Disc speed=1 shown startframe=100 endframe=4000 ") +
+             test.settings + "\n  calc After: after := 1\n  wait Stay click\n.");
+        const size_t mark = messages().size();
+        play("restart\nwait 300");
+        if (*test.input) play(test.input);
+        runUntil([this] { return valueOf("eval after") == "1"; });
+        EXPECT_EQ(valueOf("eval after"), "1") << test.settings;
+        EXPECT_NE(messagesSince(mark).find("still"), std::string::npos)
+            << test.settings << messagesSince(mark);
+        EXPECT_LT(std::stoi(valueOf("eval VideoFrame")), 4000) << test.settings;
+    }
+}
+
+TEST_F(VideoIcon, ErasingSwitchesTheVideoOffOnceItHasPlayedUnlessItFreezesUntilItsCondition) {
+    struct Case {
+        const char* freeze;
+        bool offAtErase;
+    };
+    for (const Case test : {Case{"freeze=never", true}, Case{"freeze=last freezeuntil=done", false}}) {
+        useSimulatedPlayer();
+        forget();
+        play(std::string(
+                 "new\nvar after done\nbuild\n  video Disc shown speed=3 startframe=100 endframe=112 ") +
+             test.freeze + "\n  erase Gone icons=Disc\n  calc After: after := 1\n  wait Stay click\n.");
+        play("restart");
+        runUntil([this] { return valueOf("eval after") == "1"; });
+        ASSERT_EQ(valueOf("eval after"), "1") << test.freeze;
+        const std::string told = messages();
+        const size_t played = told.find("play 112");
+        ASSERT_NE(played, std::string::npos) << told;
+        EXPECT_EQ(told.find("video 0", played) != std::string::npos, test.offAtErase) << test.freeze << told;
+        if (test.offAtErase) continue;
+
+        // The frozen picture stays until its condition comes true.
+        const size_t mark = messages().size();
+        play("calc\ndone := 1\n.\nwait 100");
+        EXPECT_NE(messagesSince(mark).find("video 0"), std::string::npos) << messagesSince(mark);
+    }
+}
+
+TEST_F(VideoIcon, PausingTheRunStillsThePlayerAndContinuingPlaysOnFromThere) {
+    useSimulatedPlayer();
+    play("var after\nbuild\n  video Disc speed=1 startframe=100 endframe=4000\n  calc After: after := 1\n.");
+    play("restart\nwait 300");
+    size_t mark = messages().size();
+    simSetRunning(false);
+    EXPECT_NE(messagesSince(mark).find("still"), std::string::npos) << messagesSince(mark);
+    mark = messages().size();
+    simSetRunning(true);
+    play("wait 100");
+    const std::string resumed = messagesSince(mark);
+    EXPECT_NE(resumed.find("play 4000 normal 0 reverse 0"), std::string::npos) << resumed;
+    EXPECT_EQ(resumed.find("search"), std::string::npos) << resumed;
+    EXPECT_EQ(valueOf("eval after"), "0");
+}
+
+TEST_F(VideoIcon, TheControllerPlaysTheSectionAndTheFlowWaitsUntilTheLearnerClosesIt) {
+    useSimulatedPlayer();
+    play(
+        "var after\nbuild\n  video Disc speed=0 usercontrol startframe=150 endframe=100\n  calc After: after "
+        ":= "
+        "1\n  wait Stay click\n.");
+    play("restart\nwait 100");
+    const Window controller = wndFindByType(WindowType::VideoController);
+    ASSERT_TRUE(controller);
+    size_t mark = messages().size();
+    play("window Controller\npress #8\npress #2\npress #9\npress #5\npress #4");
+    EXPECT_NE(messagesSince(mark).find("speed 3\nplay 150 normal 1 reverse 0\n"
+                                       "speed 3\nplay 100 normal 1 reverse 1\n"
+                                       "speed 5\nplay 150 normal 0 reverse 0\nstill\nstep back\n"),
+              std::string::npos)
+        << messagesSince(mark);
+    play("wait 1000");
+    EXPECT_EQ(valueOf("eval after"), "0");
+
+    postMessage({.window = controller, .id = Msg::Close});
+    runUntil([this] { return valueOf("eval after") == "1"; });
+    EXPECT_EQ(valueOf("eval after"), "1");
+    EXPECT_FALSE(wndFindByType(WindowType::VideoController));
+    EXPECT_TRUE(iconPropGetPoint(iconTitled("Disc"), PropertyTag::VideoControllerPosition));
+}
+
+TEST_F(VideoIcon, TheOverlayTakesThePlaceOfItsDisplayAndTheKeyColourIsTheScriptsOwn) {
+    useSimulatedPlayer();
+    play(
+        "build\n  display Frame box=40,30,200,150 color=FF00FF\n  video Disc speed=0 videotiming=concurrent "
+        "startframe=10 overlay=Frame\n  wait Stay click\n.");
+    play("restart\nwait 100");
+    const std::optional<Rect> frame = exObjectRect(iconTitled("Frame"));
+    ASSERT_TRUE(frame);
+    const Point corner = clientToScreen(simGetWindow(), screenPointToClient(frame->topLeft()));
+    const Point far = clientToScreen(simGetWindow(), screenPointToClient(frame->bottomRight()));
+    EXPECT_NE(messages().find("place " + std::to_string(corner.x) + " " + std::to_string(corner.y) + " " +
+                              std::to_string(far.x)),
+              std::string::npos)
+        << messages();
+
+    const size_t mark = messages().size();
+    play("eval VideoChromaKey(65535, 0, 0)\neval VideoChromaKey(RGB(0, 0, 255))");
+    EXPECT_NE(messagesSince(mark).find("key colour 255\nkey colour 16711680\n"), std::string::npos)
+        << messagesSince(mark);
 }
 
 }  // namespace
