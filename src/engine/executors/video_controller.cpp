@@ -55,11 +55,6 @@ struct Controller {
     IconId icon;
 } controller;
 
-int32_t currentFrame() {
-    int32_t frame = 0;
-    return vdoPlayer(VDO_CURRENT_FRAME, reinterpret_cast<intptr_t>(&frame)) == VDO_OK ? frame : 0;
-}
-
 void act(int item) {
     const ControllerButton& button = kButtons.at(size_t(item - 1));
     const VideoSection section = vdoIconSection(controller.icon);
@@ -68,10 +63,10 @@ void act(int item) {
     case Way::Reverse: exVideoPlayTo(section.first, true); break;
     case Way::Forward: exVideoPlayTo(section.last, false); break;
     case Way::StepBack:
-        if (currentFrame() > section.first) vdoPlayer(VDO_STEP_BACK);
+        if (vdoCurrentFrame() > section.first) vdoPlayer(VDO_STEP_BACK);
         break;
     case Way::StepForward:
-        if (currentFrame() < section.last) vdoPlayer(VDO_STEP_FORWARD);
+        if (vdoCurrentFrame() < section.last) vdoPlayer(VDO_STEP_FORWARD);
         break;
     case Way::Still: vdoPlayer(VDO_STILL); break;
     }

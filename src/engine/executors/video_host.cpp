@@ -65,17 +65,6 @@ PlannedPlay planned(IconId icon) {
                 std::clamp(exEvalIconInt(icon, PropertyTag::VideoEndFrame, limit), VDO_LOWEST_FRAME, limit)};
 }
 
-bool playerReady() {
-    if (!vdoDriversLoaded()) return false;
-    int32_t answer = 0;
-    return vdoPlayer(VDO_READY, reinterpret_cast<intptr_t>(&answer)) == VDO_OK;
-}
-
-int32_t currentFrame() {
-    int32_t frame = 0;
-    return vdoPlayer(VDO_CURRENT_FRAME, reinterpret_cast<intptr_t>(&frame)) == VDO_OK ? frame : 0;
-}
-
 void hideOverlay() {
     const VdoPlace hidden{};
     vdoOverlay(VDO_OVERLAY_PLACE, reinterpret_cast<intptr_t>(&hidden));
@@ -137,7 +126,7 @@ EraseAnswer eraseForPlayer(IconId icon) {
     } else {
         if (iconGetInfo(icon, sel::kVideoFreeze) == VideoFreeze::EndFrame) {
             const int32_t end = planned(icon).target;
-            if (currentFrame() != end) vdoPlayer(VDO_SEARCH, end);
+            if (vdoCurrentFrame() != end) vdoPlayer(VDO_SEARCH, end);
         }
         if (untilIsTrue(icon)) {
             vdoPlayer(VDO_VIDEO, 0);
@@ -269,13 +258,14 @@ public:
     }
 
     void pause() override {
-        if (playerReady()) vdoPlayer(VDO_STILL);
+        if (vdoPlayerReady()) vdoPlayer(VDO_STILL);
         vdoCloseController();
     }
 
     void resume() override {
         const IconId icon = exCurrentIcon();
-        if (!icon || iconType(icon) != IconType::Video || !exIsCurrentWaiting(icon) || !playerReady()) return;
+        if (!icon || iconType(icon) != IconType::Video || !exIsCurrentWaiting(icon) || !vdoPlayerReady())
+            return;
         vdoStartIcon(icon, true);
         if (waitsUntilDone(icon) && iconGetInfo(icon, sel::kVideoUserControl)) vdoShowController(icon);
     }
@@ -290,7 +280,7 @@ public:
     void windowMoved() override { placeAgain(); }
 
     void windowDestroyed() override {
-        if (!playerReady()) return vdoCloseController();
+        if (!vdoPlayerReady()) return vdoCloseController();
         vdoPlayer(VDO_STILL);
         hideOverlay();
         vdoCloseController();
@@ -298,7 +288,7 @@ public:
 
 private:
     static void stillPlayer() {
-        if (!playerReady()) return;
+        if (!vdoPlayerReady()) return;
         vdoPlayer(VDO_CLEAR_TEXT);
         vdoPlayer(VDO_STILL);
     }

@@ -272,6 +272,13 @@ void vdoCloseDrivers() {
 }
 
 int16_t vdoPlayer(int32_t message, intptr_t parameter) { return send(video().player, message, parameter); }
+
+int32_t vdoCurrentFrame() {
+    int32_t frame = 0;
+    return vdoPlayer(VDO_CURRENT_FRAME, reinterpret_cast<intptr_t>(&frame)) == VDO_OK ? frame : 0;
+}
+
+bool vdoPlayerReady() { return vdoDriversLoaded() && ready(video().player); }
 int16_t vdoOverlay(int32_t message, intptr_t parameter) { return send(video().overlay, message, parameter); }
 
 namespace {

@@ -61,6 +61,11 @@ void vdoGoOnWithoutVideo();
 int16_t vdoPlayer(int32_t message, intptr_t parameter = 0);
 int16_t vdoOverlay(int32_t message, intptr_t parameter = 0);
 
+/// The player's frame; 0 when it does not tell.
+int32_t vdoCurrentFrame();
+/// The drivers are loaded and the player answers.
+bool vdoPlayerReady();
+
 /// A real driver, neither null nor missing, is bound to the player.
 bool vdoPlayerIsReal();
 

@@ -27,11 +27,6 @@ Color componentColor(int red, int green, int blue) {
     return Color::rgb(component(red), component(green), component(blue));
 }
 
-int32_t currentFrame() {
-    int32_t frame = 0;
-    return vdoPlayer(VDO_CURRENT_FRAME, reinterpret_cast<intptr_t>(&frame)) == VDO_OK ? frame : 0;
-}
-
 /// Above 0 forwards to the end frame, below 0 backwards to the start frame at that speed, 0 still.
 void setSpeed(int32_t speed) {
     if (speed < -VDO_SPEED_FASTEST || speed > VDO_SPEED_FASTEST) return;
@@ -71,7 +66,7 @@ void bindVideoFunctions() {
     });
     sysfnBind(VideoPlay, [](int frame) {
         ensure();
-        exVideoPlayTo(frame, frame < currentFrame());
+        exVideoPlayTo(frame, frame < vdoCurrentFrame());
     });
     sysfnBind(VideoStep, [](int reverse) {
         ensure();
@@ -97,7 +92,7 @@ void bindVideoFunctions() {
 
     sysvarBind(SysVar::VideoFrame, [](IconId) {
         ensure();
-        return Value(currentFrame());
+        return Value(vdoCurrentFrame());
     });
     sysvarBind(SysVar::VideoDone, [](IconId) {
         ensure();
@@ -105,9 +100,7 @@ void bindVideoFunctions() {
     });
     sysvarBind(SysVar::VideoResponding, [](IconId) {
         ensure();
-        int32_t answer = 0;
-        return Value(vdoPlayerIsReal() &&
-                     vdoPlayer(VDO_READY, reinterpret_cast<intptr_t>(&answer)) == VDO_OK);
+        return Value(vdoPlayerIsReal() && vdoPlayerReady());
     });
 }
 
