@@ -13,6 +13,9 @@ namespace {
 /// Sprite objects with an instance at once; a display rarely shows more.
 constexpr size_t kKeptSprites = 16;
 
+/// What the sprite callback is told for the runtime object.
+constexpr int32_t kNoRuntimeObject = 0;
+
 /// The mark in a colour handed to a sprite that the colour is given.
 constexpr uint32_t kColorGiven = 0x01000000;
 
@@ -33,7 +36,7 @@ struct PictureSprite {
     std::unique_ptr<ElementAsset> asset;
     KovPtr<KovSpriteInstance> sprite;
     KovSpriteCaps caps{};
-    int32_t id = 0;  ///< Given by the table that keeps it; 0 while none does.
+    int32_t id = 0;  ///< Given by the table that keeps it, from 1; 0 while none does.
 };
 
 bool wants(const PictureSprite& sprite, uint32_t bit) { return sprite.caps.wants & bit; }
@@ -121,7 +124,9 @@ KovResult attach(PictureSprite& sprite, const AssetType& type, Bytes media) {
     PictureSprite& kept = table.newest();
     KovPtr<KovSpriteHost> host;
     KovSpriteInstance* raw = kept.sprite.get();
-    if (kovNewSpriteCallback(reinterpret_cast<KovUnknown*>(raw), kept.id,
+    // It is drawn with its picture and is no runtime object of its own, so that the plug-in's redraw and
+    // update requests fail rather than reach another object.
+    if (kovNewSpriteCallback(reinterpret_cast<KovUnknown*>(raw), kNoRuntimeObject,
                              reinterpret_cast<KovSpriteHost**>(host.out())) == KOV_OK) {
         kovCallPlugin([&] { return raw->vtbl->SetHost(raw, host.get()); });
     }

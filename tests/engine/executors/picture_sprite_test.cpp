@@ -117,6 +117,11 @@ TEST_F(PictureSprites, TheSpriteDrawsThroughThePluginAndIsHitOnlyOnItsDot) {
     exUpdateScreen();
     EXPECT_EQ(dot().mediaReads, reads);
     EXPECT_EQ(pluginSpritesLive(), 1u);
+    // It is no runtime object of its own: the plug-in's requests reach no other object.
+    const auto askHost = reinterpret_cast<SpriteAskHost>(dot_->find("spriteAskHost"));
+    ASSERT_TRUE(askHost);
+    EXPECT_EQ(askHost(0), KOV_E_WRONG_STATE);
+    EXPECT_EQ(askHost(1), KOV_E_WRONG_STATE);
 }
 
 TEST_F(PictureSprites, TheDrawingModeReachesThePluginAsAnInk) {
