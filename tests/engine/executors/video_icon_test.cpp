@@ -176,6 +176,19 @@ TEST_F(VideoIcon, ErasingSwitchesTheVideoOffOnceItHasPlayedUnlessItFreezesUntilI
     }
 }
 
+TEST_F(VideoIcon, AVideoErasedWhileItPlaysIsSwitchedOffOnlyOnceItHasPlayed) {
+    useSimulatedPlayer();
+    play(
+        "var after\nbuild\n  video Disc shown videotiming=concurrent speed=1 startframe=100 endframe=130\n"
+        "  erase Gone icons=Disc\n  calc After: after := 1\n  wait Stay click\n.");
+    const size_t mark = messages().size();
+    play("restart\nwait 100");
+    EXPECT_EQ(valueOf("eval after"), "1");
+    EXPECT_EQ(messagesSince(mark).find("video 0"), std::string::npos) << messagesSince(mark);
+    runUntil([&] { return messagesSince(mark).find("video 0") != std::string::npos; });
+    EXPECT_EQ(valueOf("eval VideoFrame"), "130");
+}
+
 TEST_F(VideoIcon, PausingTheRunStillsThePlayerAndContinuingPlaysOnFromThere) {
     useSimulatedPlayer();
     play("var after\nbuild\n  video Disc speed=1 startframe=100 endframe=4000\n  calc After: after := 1\n.");
@@ -237,6 +250,24 @@ TEST_F(VideoIcon, TheOverlayTakesThePlaceOfItsDisplayAndTheKeyColourIsTheScripts
     play("eval VideoChromaKey(65535, 0, 0)\neval VideoChromaKey(RGB(0, 0, 255))");
     EXPECT_NE(messagesSince(mark).find("key colour 255\nkey colour 16711680\n"), std::string::npos)
         << messagesSince(mark);
+}
+
+TEST_F(VideoIcon, AResumedRunSearchesItsStartAgainAndPlaysOnWhileTheFlowWaits) {
+    useSimulatedPlayer();
+    const std::string course = folder.hostPath("resumed.c6p");
+    play(
+        "var after\nbuild\n  file resume\n  video Disc speed=1 startframe=100 endframe=4000\n  calc After: "
+        "after := 1\n.\nsave " +
+        course + "\nrestart\nwait 300\nsave " + course);
+    restartApplication();
+    useSimulatedPlayer();
+    forget();
+    play("open " + course + "\nwait 300");
+    const std::string told = messages();
+    EXPECT_NE(told.find("search 100"), std::string::npos) << told;
+    EXPECT_NE(told.find("play 4000 normal 0 reverse 0"), std::string::npos) << told;
+    EXPECT_EQ(valueOf("position"), "Disc");
+    EXPECT_EQ(valueOf("eval after"), "0");
 }
 
 }  // namespace
