@@ -7,6 +7,7 @@
 #include "platform/windows/focus.h"
 #include "platform/windows/paint.h"
 #include "platform/windows/placement.h"
+#include "platform/windows/window.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -42,6 +43,7 @@ constexpr Follow kFollows[] = {
 }  // namespace
 
 bool BrowserDialog::onFill() {
+    setWindowIcon(dialog(), "app/courseloom");
     list_ = dlgItem(dialog(), kListItem);
     wlistAttach(list_, kRowHeight, *this);
     for (const int radio : {kLiteralItem, kExpressionItem})
