@@ -97,11 +97,7 @@ KovResult setup(SpriteAssetNode& node, const AssetType& type, SpriteNewMedia why
 // Changed sprites are stored before their file is saved, and forgotten with it.
 struct SpriteFiles final : DocumentObserver {
     void fileSaving(FileIndex) override { spriteSaveAll(); }
-    void fileReleased(FileIndex file) override {
-        std::erase_if(table, [file](const std::unique_ptr<SpriteAssetNode>& node) {
-            return node->icon().file() == file;
-        });
-    }
+    void fileReleased(FileIndex file) override { spriteReleaseFile(file); }
 } spriteFiles;
 
 }  // namespace
@@ -297,6 +293,11 @@ void spriteSaveAll() {
 
 void spriteReleaseAll() {
     while (!table.empty()) table.pop_back();
+}
+
+void spriteReleaseFile(FileIndex file) {
+    std::erase_if(
+        table, [file](const std::unique_ptr<SpriteAssetNode>& node) { return node->icon().file() == file; });
 }
 
 void spriteDropUnused() {

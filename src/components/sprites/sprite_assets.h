@@ -79,6 +79,8 @@ void spriteTableShutDown();
 void spriteSaveAll();
 /// Destroys every node (when a course closes).
 void spriteReleaseAll();
+/// Destroys the nodes of the file's icons (when it closes).
+void spriteReleaseFile(FileIndex file);
 /// Destroys the nodes that have no sprite instance.
 void spriteDropUnused();
 

@@ -1,13 +1,18 @@
 #include "dialogs/export/media_packaging.h"
 
+#include "components/core/kov_result.h"
 #include "components/media/media_element.h"
+#include "components/media/media_link.h"
 #include "components/media/media_ref.h"
 #include "components/media/media_sprites.h"
+#include "components/sprites/sprite_assets.h"
+#include "core/text/url.h"
 #include "displayedit/session/display_storing.h"
 #include "engine/sound/sound_source.h"
 #include "graphics/picture/pig_copy.h"
 #include "lang/code/source_text.h"
 #include "lang/interpreter/icon_expressions.h"
+#include "media/movies/packaged_movies.h"
 #include "media/sound/stored_sound.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -78,16 +83,47 @@ Error importSound(IconId icon) {
     return iconSetMediaLinked(icon, false);
 }
 
+/// A Sprite icon's media are kept in its plug-in's own form: the plug-in reads them from the linked file
+/// once more, and they are stored as the icon's own. A calculated name and an address stay linked.
+Error importSprite(IconId icon) {
+    const MediaLink link(icon, PropertyTag::MediaFile);
+    const std::optional<std::string> path = link.pathText();
+    if (!link.isFixedName() || !path || path->empty() || urlIsUrl(*path)) return Error::None;
+    SpriteAssetNode* node = nullptr;
+    KovResult result = spriteGetAsset(icon, SpriteNewMedia::Engine, &node);
+    if (result == KOV_OK && (node->caps() & KOV_SPRITE_CAP_NO_LINKED_MEDIA)) return Error::None;
+    if (result == KOV_OK) result = node->reloadMedia();
+    if (result != KOV_OK) return kovResultToError(result);
+    if (const Error error = iconSetMediaLinked(icon, false); failed(error)) return error;
+    node->changed(KOV_ASSET_CHANGED_MEDIA);
+    return kovResultToError(node->saveMedia());
+}
+
+/// A driver plays its movie from a file, which goes inside whole; a calculated name stays linked.
+Error importMovie(IconId icon) {
+    if (!iconPropHas(icon, PropertyTag::ExternalMovie) ||
+        !MediaLink(icon, PropertyTag::MediaFile).isFixedName())
+        return Error::None;
+    return xmoStoreMovieInside(icon);
+}
+
 Error importMediaOf(IconId icon) {
     switch (iconType(icon)) {
     case IconType::Display: return iconHasContentRecord(icon) ? importPicture(icon) : Error::None;
     case IconType::Sound: return importSound(icon);
+    case IconType::Sprite: return importSprite(icon);
+    case IconType::Movie: return importMovie(icon);
     default: return Error::None;
     }
 }
 
 class MediaImporter : public PackagedMediaHost {
     MergeFailure importLinkedMedia(FileIndex file) override {
+        // The assets made to read sprites' media go before the copy closes, which tells nobody.
+        const struct SpritesReleased {
+            FileIndex file;
+            ~SpritesReleased() { spriteReleaseFile(file); }
+        } released{file};
         std::vector<IconId> icons = iconSubtree(topIcon(file));
         std::ranges::copy(iconChildren(libraryRoot(file)), std::back_inserter(icons));
         for (const IconId icon : icons) {

@@ -19,6 +19,7 @@
 #include "lang/values/value.h"
 #include "media/movies/kept_movies.h"
 #include "media/movies/movie_icons.h"
+#include "media/movies/packaged_movies.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
@@ -218,6 +219,7 @@ std::optional<DriverMovieHeader> storedHeader(IconId icon) {
 void exMovieStartUp() {
     state = {};
     xmoKeptMoviesStartUp();
+    xmoMoviesInsideStartUp();
     exSetObjectKindOfIcon(ObjectKind::Movie, makeResumedMovie);
     exSetObjectKindOfIcon(ObjectKind::MovieFrame, makeResumedMovie);
 }
@@ -225,6 +227,7 @@ void exMovieStartUp() {
 void exMovieShutdown() {
     state = {};
     xmoKeptMoviesShutDown();
+    xmoMoviesInsideShutDown();
     xmoShutdown();
 }
 

@@ -9,6 +9,7 @@
 #include "lang/interpreter/interpreter.h"
 #include "media/import/importer_modules.h"
 #include "media/movies/kept_movies.h"
+#include "media/movies/packaged_movies.h"
 #include "platform/drawing/dib_pixels.h"
 #include "platform/system/file_system.h"
 #include "platform/system/machine.h"
@@ -265,6 +266,7 @@ Bitmap xmoSurfaceBitmap(const XmoSurface& surface) {
 }
 
 std::optional<FileRef> xmoGetMovieFileRef(IconId icon) {
+    if (xmoHoldsMovieInside(icon)) return xmoMovieInsideFile(icon);
     const ByteView stored = iconPropView(icon, PropertyTag::MediaFile);
     if (stored.empty()) return std::nullopt;
     const Result<CompiledCode> code = CompiledCode::load(stored);

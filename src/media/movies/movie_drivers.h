@@ -85,7 +85,8 @@ private:
 /// The picture that a driver handed out; none when it is empty.
 Bitmap xmoSurfaceBitmap(const XmoSurface& surface);
 
-/// The movie file that a Movie icon names (its file expression, evaluated); none when it names none.
+/// The movie file that a Movie icon names (its file expression, evaluated); none when it names none. A
+/// movie that the icon carries inside is played from where it was written out for the run.
 std::optional<FileRef> xmoGetMovieFileRef(IconId icon);
 
 /// How many open movies use the driver of a kind; 0 while it is not loaded.

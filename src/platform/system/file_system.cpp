@@ -22,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr mode_t kPrivateMode = 0600;
+constexpr mode_t kPrivateFolderMode = 0700;
 constexpr mode_t kOrdinaryMode = 0666;
 constexpr int kNamingAttempts = 100;
 constexpr uint32_t kUniqueNumbers = 1'000'000;
@@ -55,20 +56,29 @@ Error syncToDisk(const fs::path& entry) {
     return error;
 }
 
-Result<std::string> createUnique(const fs::path& folder, std::string_view prefix, mode_t mode) {
+/// Makes an entry under a name that nobody has taken: `make` answers whether it made it, and leaves errno
+/// at EEXIST when the name was taken.
+template <typename Make>
+Result<std::string> createUniqueEntry(const fs::path& folder, std::string_view prefix,
+                                      std::string_view suffix, Make make) {
     if (const Error fault = nextFileFault(FileChange::Create).error; failed(fault)) return fault;
     std::random_device chance;
     for (int attempt = 0; attempt < kNamingAttempts; ++attempt) {
-        const fs::path file =
-            folder / (nameToHost(prefix) + std::to_string(chance() % kUniqueNumbers) + ".tmp");
-        const int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (descriptor >= 0) {
-            close(descriptor);
-            return pathFromHost(file.string());
-        }
-        if (errno != EEXIST) return lastHostError(file);
+        const fs::path entry =
+            folder / (nameToHost(prefix) + std::to_string(chance() % kUniqueNumbers) + std::string(suffix));
+        if (make(entry)) return pathFromHost(entry.string());
+        if (errno != EEXIST) return lastHostError(entry);
     }
     return Error::FileExists;
+}
+
+Result<std::string> createUnique(const fs::path& folder, std::string_view prefix, mode_t mode) {
+    return createUniqueEntry(folder, prefix, ".tmp", [mode](const fs::path& file) {
+        const int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (descriptor < 0) return false;
+        close(descriptor);
+        return true;
+    });
 }
 
 Error moveToOtherVolume(const fs::path& from, const fs::path& to) {
@@ -177,6 +187,14 @@ Result<std::string> createUniqueFile(std::string_view folder, std::string_view p
     const std::optional<fs::path> place = hostEntry(folder);
     if (!place) return Error::PathNotFound;
     return createUnique(*place, prefix, kPrivateMode);
+}
+
+Result<std::string> createPrivateFolder(std::string_view folder, std::string_view prefix) {
+    const std::optional<fs::path> place = hostEntry(folder);
+    if (!place) return Error::PathNotFound;
+    return createUniqueEntry(*place, prefix, "", [](const fs::path& entry) {
+        return mkdir(entry.c_str(), kPrivateFolderMode) == 0;
+    });
 }
 
 Result<std::string> createReplacementFile(std::string_view path) {

@@ -34,7 +34,11 @@ Error replaceFile(std::string_view from, std::string_view to);
 /// Creates an empty file with an unused name that starts with `prefix`, and gives its path.
 Result<std::string> createUniqueFile(std::string_view folder, std::string_view prefix);
 
-/// The same, in a place from which `replaceFile` can put it over `path`.
+/// Creates a folder that only this user can enter, with an unused name that starts with `prefix`, and gives
+/// its path.
+Result<std::string> createPrivateFolder(std::string_view folder, std::string_view prefix);
+
+/// The same as `createUniqueFile`, in a place from which `replaceFile` can put it over `path`.
 Result<std::string> createReplacementFile(std::string_view path);
 
 /// The path that a symbolic link finally leads to; `Error::WrongFileType` for anything but a link.

@@ -33,8 +33,9 @@ public:
     virtual ~PackagedMediaHost() = default;
 
     /// Gives every picture of a piece or library, its library icons included, that shows a linked file the
-    /// file's bytes in a record of that file, and every Sound icon linked to a file by a fixed path the
-    /// file's sound in records of its own.
+    /// file's bytes in a record of that file, every Sound icon linked to a file by a fixed path the file's
+    /// sound in records of its own, every Sprite icon so linked the media that its plug-in reads from the
+    /// file, and every Movie icon whose driver plays a file so named the file's bytes.
     virtual MergeFailure importLinkedMedia(FileIndex file) = 0;
 };
 

@@ -1,15 +1,22 @@
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
+#include "../../plugins/sprite/sprite_state.h"
 #include "components/media/media_link.h"
 #include "core/files/fs_file.h"
 #include "displayedit/session/display_storing.h"
+#include "engine/menubar/menu_bar.h"
+#include "engine/objects/runtime_object.h"
 #include "engine/sound/sound_playback.h"
 #include "graphics/picture/pig_writer.h"
 #include "mapwin/clip_test.h"
 #include "mapwin/library/library_files.h"
 #include "platform/media/media_capture.h"
+#include "platform/system/machine.h"
+#include "platform/system/paths.h"
+#include "platform/system/shared_library.h"
 #include "shell/app/application.h"
 #include "shell/app/command_line.h"
 #include "storage/document/course.h"
@@ -51,6 +58,39 @@ protected:
         const std::string packaged =
             play("eval PackageFile(\"" + output + "\", 0, 0, 0, " + (inside ? "1" : "0") + ", 0)");
         EXPECT_EQ(packaged.find("alert"), std::string::npos) << packaged;
+    }
+
+    struct MediaCase {
+        std::string_view how;
+        std::string packaging;
+        bool inside;
+    };
+
+    /// Packaging into the output with the media inside through the Package dialog, then linked by a script.
+    static std::vector<MediaCase> mediaCases(const std::string& output) {
+        return {{"the dialog, media inside",
+                 "choose " + output +
+                     "\nmenu File/Publish/Package...\npress Package External Media Internally\n"
+                     "press Save File(s) & Package...",
+                 true},
+                {"a script, media linked", "eval PackageFile(\"" + output + "\", 0, 0, 0, 0, 0)", false}};
+    }
+
+    /// What the drive command (`pixel`, `movieframe`) reads in the middle of the icon's object on the
+    /// presentation; the presentation's menu bar lies above the objects.
+    std::string readAtTheMiddleOf(std::string_view title, std::string_view command) {
+        const DisplayObject* object = exFindObject(icon(title));
+        if (!object) return "no object";
+        const Point middle = object->bounds().center() + Point{0, smenuBarHeight()};
+        const std::string read = valueOf("window Presentation Window\n" + std::string(command) + " " +
+                                         std::to_string(middle.x) + " " + std::to_string(middle.y));
+        play("window");
+        return read;
+    }
+
+    std::string colourAtTheMiddleOf(std::string_view title) {
+        play("restart\nwait 200");
+        return readAtTheMiddleOf(title, "pixel");
     }
 
     /// What lies in the folder, but the course and its library.
@@ -239,6 +279,105 @@ TEST_F(Packaging, APackagedPiecePlaysTheSoundOfItsLinkedFileWithTheFileMovedAway
     const std::string refused = play("eval PackageFile(\"" + output + "\", 0, 0, 0, 1, 0)");
     EXPECT_NE(refused.find("could not be packaged"), std::string::npos) << refused;
     EXPECT_NE(refused.find("at icon \"Beep\""), std::string::npos) << refused;
+    EXPECT_FALSE(fs::exists(output));
+}
+
+// A sprite's media are in its plug-in's own form, which the plug-in reads from the linked file when packaged
+// with the media inside; the test dot shows its media as its colour and nothing without them.
+TEST_F(Packaging, APackagedPieceShowsTheMediaThatASpriteLinksToWithTheFileMovedAwayWhenAsked) {
+    Result<SharedLibrary> module = SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "ProbeDot.z32");
+    ASSERT_TRUE(module);
+    SpriteState& dot = *static_cast<SpriteState*>(module->find("spriteState"));
+    const auto linkFile = reinterpret_cast<SpriteLinkFile>(module->find("spriteLinkFile"));
+    ASSERT_TRUE(linkFile);
+    dot.showsMedia = 1;
+    play("new\nmenu Insert/Probes/Probe Dot\ntype \\r\ninsert wait Stay");
+    ASSERT_TRUE(icon("Probe Dot"));
+    save();
+    fs::create_directory(folder.hostPath("media"));
+    std::ofstream(folder.hostPath("media/dot.txt")) << "#00C000";
+    ASSERT_EQ(linkFile(fileRefFromHost(folder.hostPath("media/dot.txt")).path.c_str()), KOV_OK);
+    save();
+    constexpr std::string_view kGreen = "00C000";
+    ASSERT_EQ(colourAtTheMiddleOf("Probe Dot"), kGreen);
+
+    const std::string output = folder.hostPath("course.c6r");
+    for (const MediaCase& each : mediaCases(output)) {
+        SCOPED_TRACE(each.how);
+        const std::string packaged = play(each.packaging);
+        EXPECT_EQ(packaged.find("alert"), std::string::npos) << packaged;
+        fs::rename(folder.hostPath("media"), folder.hostPath("away"));
+        play("open " + output);
+        EXPECT_EQ(iconHasMediaLink(icon("Probe Dot")), !each.inside);
+        EXPECT_EQ(colourAtTheMiddleOf("Probe Dot") == kGreen, each.inside);
+        fs::rename(folder.hostPath("away"), folder.hostPath("media"));
+        // The piece that was packaged still shows the file.
+        play("open " + folder.hostPath("course.c6p"));
+        EXPECT_TRUE(iconHasMediaLink(icon("Probe Dot")));
+        EXPECT_EQ(colourAtTheMiddleOf("Probe Dot"), kGreen);
+    }
+    dot.showsMedia = 0;
+
+    // Media that cannot be read stop packaging, which names the icon and leaves no package.
+    fs::remove(output);
+    fs::rename(folder.hostPath("media"), folder.hostPath("away"));
+    const std::string refused = play("eval PackageFile(\"" + output + "\", 0, 0, 0, 1, 0)");
+    EXPECT_NE(refused.find("at icon \"Probe Dot\""), std::string::npos) << refused;
+    EXPECT_FALSE(fs::exists(output));
+}
+
+// A driver plays from a file: a movie packaged inside is written out for the run that shows it, into a
+// folder of the run's own that goes when the package closes.
+TEST_F(Packaging, APackagedPiecePlaysTheMovieOfItsLinkedFileWithTheFileMovedAwayWhenAsked) {
+    fs::create_directory(folder.hostPath("movies"));
+    const std::string movie = folder.hostPath("movies/eight.webm");
+    play("new");
+    save();
+    play("movie " + movie + " 8\nchoose " + movie + "\nmenu File/Import...\ninsert wait Stay");
+    ASSERT_TRUE(icon("eight.webm"));
+    save();
+    const std::string frameFive =
+        "restart\nwait 100\neval MediaPause(IconID@\"eight.webm\", 1)\n"
+        "eval MediaSeek(IconID@\"eight.webm\", 5)\nwait 300";
+    play(frameFive);
+    ASSERT_EQ(readAtTheMiddleOf("eight.webm", "movieframe"), "4");
+    const auto runFolders = [] {
+        std::vector<std::string> names;
+        const std::string cache = *pathToHost(userFolder(UserFolder::Cache));
+        if (fs::exists(cache))
+            for (const auto& entry : fs::directory_iterator(cache))
+                if (entry.path().filename().string().starts_with("movies-"))
+                    names.push_back(entry.path().filename());
+        return names;
+    };
+
+    const std::string output = folder.hostPath("course.c6r");
+    for (const MediaCase& each : mediaCases(output)) {
+        SCOPED_TRACE(each.how);
+        const std::string packaged = play(each.packaging);
+        EXPECT_EQ(packaged.find("alert"), std::string::npos) << packaged;
+        fs::rename(folder.hostPath("movies"), folder.hostPath("away"));
+        // Where a linked movie went is asked when the package opens and runs, and not told.
+        const std::string untold = each.inside ? "" : "choose\n";
+        play(untold + "open " + output);
+        EXPECT_EQ(iconHasMediaLink(icon("eight.webm")), !each.inside);
+        play(untold + frameFive);
+        EXPECT_EQ(readAtTheMiddleOf("eight.webm", "movieframe"), each.inside ? "4" : "no object");
+        EXPECT_EQ(runFolders().size(), each.inside ? 1u : 0u);
+        fs::rename(folder.hostPath("away"), folder.hostPath("movies"));
+        // The piece that was packaged still plays the file; the run's folder went with the package.
+        play("open " + folder.hostPath("course.c6p"));
+        EXPECT_TRUE(runFolders().empty());
+        EXPECT_TRUE(iconHasMediaLink(icon("eight.webm")));
+        play(frameFive);
+        EXPECT_EQ(readAtTheMiddleOf("eight.webm", "movieframe"), "4");
+    }
+
+    // A movie that cannot be read stops packaging, which names its icon and leaves no package.
+    fs::remove(output);
+    fs::rename(folder.hostPath("movies"), folder.hostPath("away"));
+    const std::string refused = play("eval PackageFile(\"" + output + "\", 0, 0, 0, 1, 0)");
+    EXPECT_NE(refused.find("at icon \"eight.webm\""), std::string::npos) << refused;
     EXPECT_FALSE(fs::exists(output));
 }
 

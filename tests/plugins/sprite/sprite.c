@@ -360,6 +360,26 @@ static KovResult spriteHitTest(KovSpriteInstance* self, const KovSpriteDrawInfo*
     *hit = (v - cy) * (v - cy) + (h - cx) * (h - cx) <= r * r;
     return KOV_OK;
 }
+/* Media that are not loaded yet are asked of the host, as a plug-in that draws them must. */
+static void loadMediaForDrawing(Dot* dot) {
+    void* changes = 0;
+    if (dot->hasMedia || !dot->changes ||
+        dot->changes->vtbl->QueryInterface(dot->changes, &IID_KovAssetChanges2, &changes) != KOV_OK)
+        return;
+    ((KovAssetChanges2*)changes)->vtbl->ReloadMedia((KovAssetChanges2*)changes);
+    ((KovAssetChanges2*)changes)->vtbl->Release((KovAssetChanges2*)changes);
+}
+
+/* The colour that the dot paints; with spriteState.showsMedia its media's, none without media. */
+static int dotColour(Dot* dot, uint32_t* colour) {
+    *colour = (uint32_t)dot->color;
+    if (!spriteState.showsMedia) return 1;
+    loadMediaForDrawing(dot);
+    if (!dot->hasMedia) return 0;
+    if (dot->labelLength == 7 && dot->label[0] == '#') *colour = (uint32_t)strtoul(dot->label + 1, 0, 16);
+    return 1;
+}
+
 /* Paints the dot in its colour into the rectangle through a DIB of its own; white around it stays
  * transparent. */
 static void paintDot(Dot* dot, KovGraphics* context, const KovRect* dest) {
@@ -369,15 +389,16 @@ static void paintDot(Dot* dot, KovGraphics* context, const KovRect* dest) {
     KovGraphicsSetup* setup = 0;
     KovGraphics* source = 0;
     uint32_t* pixels;
+    uint32_t colour;
     KovRect from = {0, 0, height, width};
     KovCallback* callback = dot->header.callback;
-    if (!context || width <= 0 || height <= 0) return;
+    if (!context || width <= 0 || height <= 0 || !dotColour(dot, &colour)) return;
     pixels = (uint32_t*)malloc(sizeof(uint32_t) * (size_t)width * (size_t)height);
     if (!pixels) return;
     for (y = 0; y < height; ++y)
         for (x = 0; x < width; ++x) {
             int32_t dx = 2 * x + 1 - width, dy = 2 * y + 1 - height;
-            pixels[y * width + x] = dx * dx + dy * dy <= width * width ? (uint32_t)dot->color : 0xFFFFFFu;
+            pixels[y * width + x] = dx * dx + dy * dy <= width * width ? colour : 0xFFFFFFu;
         }
     memset(&header, 0, sizeof header);
     header.size = 40;

@@ -46,6 +46,8 @@ typedef struct SpriteState {
     int32_t noticeCode; /* what the asset's operation 7 heard last: its code, and for an expression */
     int32_t noticeN;    /* that changed its number and integer value */
     int64_t noticeValue;
+    int32_t showsMedia; /* set by a test: the dot paints the colour that its media name as "#RRGGBB", and
+                           nothing while it has none */
 } SpriteState;
 
 /* Exported as "spriteAssetIcon": the newest asset's KovAssetIcon of its host callback, with a reference
