@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
+#include "core/text/format.h"
 #include "media/movies/movie_drivers.h"
+#include "platform/system/machine.h"
+#include "platform/system/paths.h"
+#include "platform/system/shared_library.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/icons/selectors.h"
 #include "storage/records/records.h"
 #include "support/application_test.h"
 #include "support/frame_writers.h"
@@ -49,6 +57,67 @@ TEST_F(MovieDialog, ADriverMovieTypedIntoFileBecomesTheIconsMovieAndSteps) {
          "\npress Timing\ntext #25\nexpect 8\nfieldstate Play Every Frame\nexpect disabled\nchoices Play\n"
          "expect Repeatedly, Fixed Number of Times, Until True\npress Movie\ntext #70\nexpect External");
     play("press #21\nwait 200\ntext #23\nexpect 2\npress OK\neval MediaLength@\"M\"\nexpect 8");
+    xmoShutdown();
+}
+
+/// The module folder holds only the test driver whose movies have a palette and interactivity.
+class CapableDriver {
+public:
+    CapableDriver() {
+        const std::filesystem::path fixtures =
+            std::filesystem::path(pathToHost(moduleFolder(ModuleFolder::Modules)).value())
+                .parent_path()
+                .parent_path() /
+            "fixtures";
+        std::filesystem::copy_file(fixtures / "capable.xmo", modules.hostPath("capable.xmo"));
+        xmoShutdown();
+        setModuleFolderForTesting(ModuleFolder::Modules, modules.path());
+        Result<SharedLibrary> loaded = SharedLibrary::load(modules.hostPath("capable.xmo"));
+        EXPECT_TRUE(loaded);
+        if (loaded) library = std::move(*loaded);
+        reset();
+    }
+    ~CapableDriver() {
+        xmoShutdown();
+        setModuleFolderForTesting(ModuleFolder::Modules, {});
+    }
+    std::string log() const {
+        return reinterpret_cast<const char* (*)()>(library->find("capable_movies_log"))();
+    }
+    void reset() const { reinterpret_cast<void (*)()>(library->find("capable_movies_reset"))(); }
+
+    TempFolder modules;
+    std::optional<SharedLibrary> library;
+};
+
+TEST_F(MovieDialog, UseMoviePaletteAndInteractivityAreOfferedWhereTheDriverSaysTheMovieHasThem) {
+    const std::string options =
+        "\nfieldstate Use Movie Palette\nexpect %s\nfieldstate Interactivity\nexpect %s";
+    const auto import = [&](const std::string& title, const std::string& file, const char* offered) {
+        play("insert movie " + title + "\nmenu Modify/Icon/Properties\nchoose " + folder.hostPath(file) +
+             "\npress Import..." + fmtPrintf(options.c_str(), offered, offered) + "\npress OK");
+        return iconFindByTitle(kCourseFile, title);
+    };
+    {
+        const CapableDriver driver;
+        static_cast<void>(folder.write("c.cmv"));
+        const IconId capable = import("C", "c.cmv", "enabled");
+        EXPECT_TRUE(iconGetInfo(capable, sel::kMoviePalette));
+        EXPECT_EQ(iconGetInfo(capable, sel::kMovieInteractivity), 1);
+
+        // The presentation tells such a movie the icon's interactivity and the course's transparent colour.
+        driver.reset();
+        play("restart\nwait 100");
+        EXPECT_NE(driver.log().find("interactivity 1\ntransparent "), std::string::npos) << driver.log();
+        // Its movies go with the course, before their driver does.
+        play("menu Control/Stop\nclose\nnew");
+    }
+
+    // Our own driver hands out 32-bit pictures, and none of the movies it plays has interactivity.
+    ASSERT_TRUE(test::writeMovie(folder.hostPath("m.webm"), {.frames = 4, .withSound = false}));
+    const IconId ours = import("M", "m.webm", "disabled");
+    EXPECT_FALSE(iconGetInfo(ours, sel::kMoviePalette));
+    EXPECT_EQ(iconGetInfo(ours, sel::kMovieInteractivity), 0);
     xmoShutdown();
 }
 

@@ -145,6 +145,11 @@ private:
     IconId holder() const { return libResolveIcon(icon()); }
     MovieKind kind() const { return movIconKind(holder()); }
     ShownMovie* shown() const { return dynamic_cast<ShownMovie*>(exFindObject(icon())); }
+    /// What the driver of the shown driver movie says it has; nothing without one.
+    XmoCaps driverCaps() const {
+        auto* movie = dynamic_cast<MovieObject*>(exFindObject(icon()));
+        return movie ? movie->movie().capabilities().value_or(XmoCaps{}) : XmoCaps{};
+    }
 
     bool onCreate() override {
         if (!LayoutPageDialog::onCreate()) return false;
@@ -345,9 +350,11 @@ private:
         dlgEnableItem(dialog(), kDirectToScreenItem, frames ? opaque && !linked : !driver);
         dlgEnableItem(dialog(), kModeItem, frames ? !linked : !driver);
         dlgEnableItem(dialog(), kAudioItem, !frames);
-        // Our drivers report neither a palette of their own nor interactivity.
-        dlgEnableItem(dialog(), kPaletteItem, movie == MovieKind::None);
-        dlgEnableItem(dialog(), kInteractivityItem, movie == MovieKind::None);
+        // A driver movie has a palette of its own and interactivity only when its driver says so.
+        const XmoCaps caps = driver ? driverCaps() : XmoCaps{};
+        dlgEnableItem(dialog(), kPaletteItem, driver ? caps.palette != 0 : movie == MovieKind::None);
+        dlgEnableItem(dialog(), kInteractivityItem,
+                      driver ? caps.interactivity != 0 : movie == MovieKind::None);
         dlgSetItemText(dialog(), kHeaderSizeItem, iconFacts(icon()).size);
     }
 
@@ -454,9 +461,20 @@ private:
         loadFile();
         modeBefore_ = setting(sel::kMovieMode);
         offerPlayModes();
-        showState();
         showMovie();
+        if (imported.result == MovieImportResult::Done) adoptDriverOptions();
+        showState();
         repaintPicture();
+    }
+
+    /// A newly imported movie uses its palette and interactivity when its driver has them; frames have
+    /// neither.
+    void adoptDriverOptions() {
+        const XmoCaps caps = kind() == MovieKind::Driver ? driverCaps() : XmoCaps{};
+        setSetting(sel::kMoviePalette, caps.palette != 0);
+        setSetting(sel::kMovieInteractivity, caps.interactivity != 0 ? 1 : 0);
+        items().load(kPaletteItem);
+        items().load(kInteractivityItem);
     }
 
     // ---- The file

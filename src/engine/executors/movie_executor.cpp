@@ -16,6 +16,7 @@
 #include "engine/run/run_alerts.h"
 #include "engine/run/session.h"
 #include "engine/tracking/live_expressions.h"
+#include "graphics/colors/course_colors.h"
 #include "lang/values/value.h"
 #include "media/movies/kept_movies.h"
 #include "media/movies/movie_icons.h"
@@ -110,6 +111,18 @@ struct MadeMovie {
     Size size;
 };
 
+/// A movie whose driver says it has interactivity is told the icon's setting, and one with a palette of its
+/// own the course's transparent colour.
+void tellOptions(IconId icon, DriverMovie& movie) {
+    const std::optional<XmoCaps> caps = movie.capabilities();
+    if (!caps) return;
+    if (caps->interactivity) movie.send(XMO_INTERACTIVITY, iconGetInfo(icon, sel::kMovieInteractivity));
+    if (caps->palette) {
+        XmoTransparent transparent{.marker = -1, .color = int32_t(colorFileChromaKey().plain().value)};
+        movie.sendRecord(XMO_TRANSPARENT, transparent);
+    }
+}
+
 /// The driver movie of the icon, played as the icon says.
 std::optional<MadeMovie> makeDriverMovie(IconId icon, DriverMovieHeader header) {
     std::unique_ptr<DriverMovie> movie = openMovie(icon, xmoGetMovieFileRef(icon));
@@ -122,6 +135,7 @@ std::optional<MadeMovie> makeDriverMovie(IconId icon, DriverMovieHeader header) 
         }
     }
     movie->send(XMO_SOUND, iconGetInfo(icon, sel::kMovieAudio) ? XMO_SOUND_ON : 0);
+    tellOptions(icon, *movie);
     MoviePlaying playing = playingOf(icon, header.frameCount);
     playing.rate = exEvalIconReal(icon, PropertyTag::MovieRate, 0);
     if (playing.rate > 0) movie->sendRecord(XMO_RATE, playing.rate);

@@ -199,6 +199,12 @@ std::optional<XmoMovieInfo> DriverMovie::info() {
     return info;
 }
 
+std::optional<XmoCaps> DriverMovie::capabilities() {
+    XmoCaps caps{};
+    if (sendRecord(XMO_CAPABILITIES, caps) != XMO_OK) return std::nullopt;
+    return caps;
+}
+
 int32_t DriverMovie::currentFrame() {
     int32_t frame = -1;
     return sendRecord(XMO_CURRENT_FRAME, frame) == XMO_OK ? frame : -1;

@@ -66,6 +66,8 @@ public:
     bool close();
 
     std::optional<XmoMovieInfo> info();
+    /// Nothing when the driver does not say.
+    std::optional<XmoCaps> capabilities();
     int32_t currentFrame();  ///< -1 when the driver cannot say.
     int32_t frameCount();
     /// The picture of the current frame; empty when there is none.

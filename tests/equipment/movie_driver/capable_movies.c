@@ -1,0 +1,136 @@
+/* A movie driver for tests: one kind, "*.cmv", whose movies have six frames of 40 x 30 at ten a second, a
+ * palette of their own and interactivity. A movie goes at once to the frame it is asked to play to, and
+ * each frame is one grey. capable_movies_log() gives the messages that describe a movie's options, one a
+ * line; capable_movies_reset() forgets them. */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "courseloom/movie_driver.h"
+
+#define LOG_SIZE 4096
+#define FRAMES 6
+#define WIDTH 40
+#define HEIGHT 30
+#define RATE 10.0
+#define GREY_STEP 0x202020u
+
+typedef struct Movie {
+    int32_t frame;
+    uint32_t pixels[WIDTH * HEIGHT];
+} Movie;
+
+static char log_[LOG_SIZE];
+
+static void note(const char* format, long value) {
+    char line[64];
+    snprintf(line, sizeof line, format, value);
+    if (strlen(log_) + strlen(line) + 2 < LOG_SIZE) {
+        strcat(log_, line);
+        strcat(log_, "\n");
+    }
+}
+
+static Movie* movieOf(XmoInstance* instance) { return instance ? (Movie*)instance->driverData : NULL; }
+
+static int32_t clampFrame(intptr_t frame) { return frame < 0 ? 0 : frame >= FRAMES ? FRAMES - 1 : (int32_t)frame; }
+
+static void paint(Movie* movie) {
+    const uint32_t grey = GREY_STEP * (uint32_t)(movie->frame + 1);
+    for (int i = 0; i < WIDTH * HEIGHT; ++i) movie->pixels[i] = grey;
+}
+
+__attribute__((visibility("default"))) const char* capable_movies_log(void) { return log_; }
+
+__attribute__((visibility("default"))) void capable_movies_reset(void) { log_[0] = 0; }
+
+static int16_t describe(int32_t message, intptr_t parameter) {
+    switch (message) {
+    case XMO_DRIVER_INFO: {
+        XmoDriverInfo* info = (XmoDriverInfo*)parameter;
+        info->version = XMO_INTERFACE_VERSION;
+        info->kindCount = 1;
+        strncpy(info->name, "Capable movies", XMO_NAME_SIZE - 1);
+        return XMO_OK;
+    }
+    case XMO_KIND: {
+        XmoKindInfo* kind = (XmoKindInfo*)parameter;
+        strncpy(kind->name, "Capable movie", XMO_NAME_SIZE - 1);
+        kind->flags = XMO_KIND_PREVIEW | XMO_KIND_IMPORTABLE;
+        return XMO_OK;
+    }
+    case XMO_KIND_FILTER: {
+        XmoKindFilter* filter = (XmoKindFilter*)parameter;
+        memcpy(filter->extension, "cmv", sizeof "cmv");
+        strncpy(filter->filter, "Capable movies|*.cmv|", XMO_FILTER_SIZE - 1);
+        return XMO_OK;
+    }
+    default: return XMO_FAILED;
+    }
+}
+
+__attribute__((visibility("default"))) int16_t xmo_entry(XmoInstance* instance, int32_t message,
+                                                           intptr_t parameter) {
+    Movie* movie = movieOf(instance);
+    switch (message) {
+    case XMO_DRIVER_INFO:
+    case XMO_KIND:
+    case XMO_KIND_FILTER: return describe(message, parameter);
+    case XMO_OPEN:
+        movie = calloc(1, sizeof(Movie));
+        if (!movie) return XMO_FAILED;
+        paint(movie);
+        instance->driverData = movie;
+        return XMO_OK;
+    case XMO_RELEASE:
+        free(movie);
+        if (instance) instance->driverData = NULL;
+        return XMO_OK;
+    case XMO_MOVIE_INFO: {
+        XmoMovieInfo* info = (XmoMovieInfo*)parameter;
+        memset(info, 0, sizeof *info);
+        info->right = WIDTH;
+        info->bottom = HEIGHT;
+        info->frameCount = FRAMES;
+        info->framesPerSecond = RATE;
+        return XMO_OK;
+    }
+    case XMO_CAPABILITIES: {
+        XmoCaps* caps = (XmoCaps*)parameter;
+        memset(caps, 0, sizeof *caps);
+        caps->palette = 1;
+        caps->interactivity = 1;
+        return XMO_OK;
+    }
+    case XMO_INTERACTIVITY: note("interactivity %ld", (long)parameter); return XMO_OK;
+    case XMO_TRANSPARENT: note("transparent %06lx", (long)((const XmoTransparent*)parameter)->color); return XMO_OK;
+    case XMO_CURRENT_FRAME: *(int32_t*)parameter = movie ? movie->frame : 0; return XMO_OK;
+    case XMO_FRAME_COUNT: *(int32_t*)parameter = FRAMES; return XMO_OK;
+    case XMO_GO_TO_FRAME:
+        if (!movie) return XMO_FAILED;
+        movie->frame = clampFrame(parameter);
+        paint(movie);
+        return XMO_OK;
+    case XMO_PLAY_TO:
+        if (!movie) return XMO_FAILED;
+        movie->frame = clampFrame(((const XmoPlayTo*)parameter)->frame);
+        paint(movie);
+        return XMO_OK;
+    case XMO_STEP:
+        if (!movie || movie->frame + 1 >= FRAMES) return XMO_FAILED;
+        ++movie->frame;
+        paint(movie);
+        return XMO_OK;
+    case XMO_HAS_ENDED: return 1;
+    case XMO_DRAW: {
+        XmoDraw* draw = (XmoDraw*)parameter;
+        if (!movie) return XMO_FAILED;
+        draw->surface.pixels = movie->pixels;
+        draw->surface.width = WIDTH;
+        draw->surface.height = HEIGHT;
+        draw->surface.stride = WIDTH;
+        return XMO_OK;
+    }
+    default: return XMO_OK;
+    }
+}
