@@ -18,14 +18,43 @@ struct Encoders {
     const char* video;
     const char* audio;
     const char* muxer;
+    /// The encoder gives its frames no usable times, and its output a segment that starts far ahead, so both
+    /// are made again on the way out.
+    bool restamp = false;
 };
 
 Encoders encodersOf(MovieContainer container) {
     switch (container) {
     case MovieContainer::WebM: return {"vp8enc deadline=1 target-bitrate=2000000", "vorbisenc", "webmmux"};
     case MovieContainer::Avi: return {"jpegenc quality=95", "audioconvert", "avimux"};
+    case MovieContainer::Mp4: return {"avenc_mpeg4 bitrate=2000000", "avenc_aac", "mp4mux", true};
     }
     return {};
+}
+
+struct Restamping {
+    GstClockTime frameDuration;
+    uint64_t frames = 0;
+};
+
+/// Frame n of the encoder's output is shown at n frame durations, in a segment from 0; the encoder makes no
+/// frames out of order.
+GstPadProbeReturn restampFrame(GstPad*, GstPadProbeInfo* info, gpointer data) {
+    if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM) {
+        GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+        if (GST_EVENT_TYPE(event) != GST_EVENT_SEGMENT) return GST_PAD_PROBE_OK;
+        GstSegment fromStart;
+        gst_segment_init(&fromStart, GST_FORMAT_TIME);
+        gst_event_unref(event);
+        GST_PAD_PROBE_INFO_DATA(info) = gst_event_new_segment(&fromStart);
+        return GST_PAD_PROBE_OK;
+    }
+    auto* restamping = static_cast<Restamping*>(data);
+    GstBuffer* buffer = gst_buffer_make_writable(GST_PAD_PROBE_INFO_BUFFER(info));
+    GST_BUFFER_PTS(buffer) = GST_BUFFER_DTS(buffer) = restamping->frames++ * restamping->frameDuration;
+    GST_BUFFER_DURATION(buffer) = restamping->frameDuration;
+    GST_PAD_PROBE_INFO_DATA(info) = buffer;
+    return GST_PAD_PROBE_OK;
 }
 
 bool hasElement(const char* description) {
@@ -57,7 +86,7 @@ bool writeMovie(const std::string& hostPath, const MovieSpec& spec) {
     std::string description =
         "appsrc name=source format=time caps=video/x-raw,format=BGRx,width=" + std::to_string(spec.width) +
         ",height=" + std::to_string(spec.height) + ",framerate=" + std::to_string(spec.framesPerSecond) +
-        "/1 ! videoconvert ! " + encoders.video + " ! " + encoders.muxer +
+        "/1 ! videoconvert ! " + encoders.video + " name=encoder ! queue ! " + encoders.muxer +
         " name=mux ! filesink location=\"" + hostPath + "\"";
     if (spec.withSound)
         description += " audiotestsrc wave=sine num-buffers=" + std::to_string(spec.frames) +
@@ -73,8 +102,18 @@ bool writeMovie(const std::string& hostPath, const MovieSpec& spec) {
         return false;
     }
     GstElement* source = gst_bin_get_by_name(GST_BIN(pipeline), "source");
-    gst_element_set_state(pipeline, GST_STATE_PLAYING);
     const GstClockTime frameDuration = GST_SECOND / GstClockTime(spec.framesPerSecond);
+    Restamping restamping{frameDuration};
+    if (encoders.restamp) {
+        GstElement* encoder = gst_bin_get_by_name(GST_BIN(pipeline), "encoder");
+        GstPad* output = gst_element_get_static_pad(encoder, "src");
+        gst_pad_add_probe(output,
+                          GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
+                          restampFrame, &restamping, nullptr);
+        gst_object_unref(output);
+        gst_object_unref(encoder);
+    }
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
     const size_t frameSize = size_t(spec.width) * size_t(spec.height) * 4;
     for (int32_t frame = 0; frame < spec.frames; ++frame) {
         GstBuffer* buffer = gst_buffer_new_allocate(nullptr, frameSize, nullptr);

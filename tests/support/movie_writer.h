@@ -8,7 +8,7 @@
 
 namespace loom::test {
 
-enum class MovieContainer : uint8_t { WebM, Avi };
+enum class MovieContainer : uint8_t { WebM, Avi, Mp4 };
 
 struct MovieSpec {
     MovieContainer container = MovieContainer::WebM;

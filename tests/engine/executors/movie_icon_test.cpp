@@ -33,12 +33,16 @@ constexpr Point kMoviePlace{20, 30};
 class MovieIcon : public PresentationTest {
 protected:
     /// A Movie icon of a driver movie of eight frames that the presentation shows at `kMoviePlace`.
-    IconId addMovie(std::string_view name) {
-        const test::MovieSpec spec{.framesPerSecond = 20, .frames = 8, .withSound = false};
+    IconId addMovie(std::string_view name, std::string_view title = "Movie") {
+        const test::MovieSpec spec{
+            .container = name.ends_with(".mp4") ? test::MovieContainer::Mp4 : test::MovieContainer::WebM,
+            .framesPerSecond = 20,
+            .frames = 8,
+            .withSound = false};
         EXPECT_TRUE(test::writeMovie(folder.hostPath(name), spec));
         const std::optional<MovieProbe> probe = xmoProbeMovie(folder.ref(name));
         EXPECT_TRUE(probe);
-        const IconId icon = TestCourse::add(IconType::Movie, "Movie");
+        const IconId icon = TestCourse::add(IconType::Movie, title);
         EXPECT_EQ(iconPropSet(icon, PropertyTag::ExternalMovie, probe->header.encode()), Error::None);
         EXPECT_EQ(exStoreExpression(icon, PropertyTag::MediaFile, strQuote(folder.path(name))), Error::None);
         EXPECT_EQ(iconPropSetPoint(icon, PropertyTag::DisplayPosition, kMoviePlace), Error::None);
@@ -117,26 +121,32 @@ TEST_F(MovieIcon, AnImportedDriverMovieGetsItsHeaderFileAndFirstImportDefaults) 
 }
 
 TEST_F(MovieIcon, ScriptsPauseSeekAndReadTheMovie) {
-    const IconId movie = addMovie("m.webm");
-    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::Repeatedly);
-    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
-    play("eval MediaLength@\"Movie\"\nexpect 8\neval MediaPlaying@\"Movie\"\nexpect 0\nrestart\nwait 100");
-    ASSERT_TRUE(shownMovie(movie));
-    play("eval MoviePlaying\nexpect 1\neval MediaRate@\"Movie\"\nexpect 20");
+    // The first movie plays on behind the second, which is shown in front of it.
+    for (const std::string name : {"m.webm", "m.mp4"}) {
+        SCOPED_TRACE(name);
+        const IconId movie = addMovie(name, name);
+        iconSetInfo(movie, sel::kMoviePlay, MoviePlay::Repeatedly);
+        iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
+        const std::string at = "@\"" + name + "\"";
+        const std::string id = "IconID" + at;
+        play("eval MediaLength" + at + "\nexpect 8\neval MediaPlaying" + at +
+             "\nexpect 0\nrestart\nwait 100");
+        ASSERT_TRUE(shownMovie(movie));
+        play("eval MoviePlaying\nexpect 1\neval MediaRate" + at + "\nexpect 20");
 
-    play("eval MediaPause(IconID@\"Movie\", 1)\neval MediaSeek(IconID@\"Movie\", 6)\nwait 200");
-    EXPECT_TRUE(shownMovie(movie)->isPaused());
-    EXPECT_EQ(test::movieFrameOf(colorAt(kMoviePlace + Point{32, 24}).toHex()), 5);
-    play("eval MediaPosition@\"Movie\"\nexpect 6\neval MediaPlaying@\"Movie\"\nexpect 1");
-    // Frames that the movie does not have are refused.
-    play(
-        "eval MediaSeek(IconID@\"Movie\", 0)\neval MediaSeek(IconID@\"Movie\", 9)\neval "
-        "MediaPosition@\"Movie\"\nexpect 6");
+        play("eval MediaPause(" + id + ", 1)\neval MediaSeek(" + id + ", 6)\nwait 200");
+        EXPECT_TRUE(shownMovie(movie)->isPaused());
+        EXPECT_EQ(test::movieFrameOf(colorAt(kMoviePlace + Point{32, 24}).toHex()), 5);
+        play("eval MediaPosition" + at + "\nexpect 6\neval MediaPlaying" + at + "\nexpect 1");
+        // Frames that the movie does not have are refused.
+        play("eval MediaSeek(" + id + ", 0)\neval MediaSeek(" + id + ", 9)\neval MediaPosition" + at +
+             "\nexpect 6");
 
-    play("eval MediaPause(IconID@\"Movie\", 0)");
-    EXPECT_FALSE(shownMovie(movie)->isPaused());
-    runUntil([&] { return test::movieFrameOf(colorAt(kMoviePlace + Point{32, 24}).toHex()) != 5; });
-    EXPECT_NE(test::movieFrameOf(colorAt(kMoviePlace + Point{32, 24}).toHex()), 5);
+        play("eval MediaPause(" + id + ", 0)");
+        EXPECT_FALSE(shownMovie(movie)->isPaused());
+        runUntil([&] { return test::movieFrameOf(colorAt(kMoviePlace + Point{32, 24}).toHex()) != 5; });
+        EXPECT_NE(test::movieFrameOf(colorAt(kMoviePlace + Point{32, 24}).toHex()), 5);
+    }
 }
 
 TEST_F(MovieIcon, AResumedRunShowsTheMovieAtItsFrameAndTheFlowWaitsUntilItHasPlayed) {

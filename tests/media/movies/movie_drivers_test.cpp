@@ -49,6 +49,9 @@ protected:
         return false;
     }
 
+    /// Each step lands on the frame asked, as the pixels show.
+    static void seekPlayAndStep(const FileRef& file);
+
     TempFolder folder;
 };
 
@@ -74,7 +77,8 @@ TEST_F(MovieDrivers, AProbeReadsSizeLengthAndRateOfEachContainer) {
     const struct {
         MovieContainer container;
         const char* name;
-    } cases[] = {{MovieContainer::WebM, "m.webm"}, {MovieContainer::Avi, "m.avi"}};
+    } cases[] = {
+        {MovieContainer::WebM, "m.webm"}, {MovieContainer::Avi, "m.avi"}, {MovieContainer::Mp4, "m.mp4"}};
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
         const FileRef file = movie(
@@ -107,7 +111,14 @@ TEST_F(MovieDrivers, AFileThatCannotBePlayedIsReportedLater) {
 }
 
 TEST_F(MovieDrivers, SeeksPlaysToAFrameStepsAndPlaysBackwardsToTheFrameAsked) {
-    const FileRef file = movie("play.webm", {.frames = 20, .withSound = true});
+    for (const auto& [container, name] :
+         {std::pair(MovieContainer::WebM, "play.webm"), std::pair(MovieContainer::Mp4, "play.mp4")}) {
+        SCOPED_TRACE(name);
+        seekPlayAndStep(movie(name, {.container = container, .frames = 20, .withSound = true}));
+    }
+}
+
+void MovieDrivers::seekPlayAndStep(const FileRef& file) {
     std::unique_ptr<DriverMovie> driver = load(file);
     ASSERT_TRUE(driver);
     EXPECT_EQ(driver->frameCount(), 20);
