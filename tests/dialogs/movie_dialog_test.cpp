@@ -1,18 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 
 #include "core/text/format.h"
 #include "media/movies/movie_drivers.h"
-#include "platform/system/machine.h"
-#include "platform/system/paths.h"
 #include "platform/system/shared_library.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/selectors.h"
 #include "storage/records/records.h"
 #include "support/application_test.h"
+#include "support/fixture_modules.h"
 #include "support/frame_writers.h"
 #include "support/movie_writer.h"
 #include "support/temp_folder.h"
@@ -64,29 +62,19 @@ TEST_F(MovieDialog, ADriverMovieTypedIntoFileBecomesTheIconsMovieAndSteps) {
 class CapableDriver {
 public:
     CapableDriver() {
-        const std::filesystem::path fixtures =
-            std::filesystem::path(pathToHost(moduleFolder(ModuleFolder::Modules)).value())
-                .parent_path()
-                .parent_path() /
-            "fixtures";
-        std::filesystem::copy_file(fixtures / "capable.xmo", modules.hostPath("capable.xmo"));
         xmoShutdown();
-        setModuleFolderForTesting(ModuleFolder::Modules, modules.path());
-        Result<SharedLibrary> loaded = SharedLibrary::load(modules.hostPath("capable.xmo"));
+        Result<SharedLibrary> loaded = SharedLibrary::load(folder.modules.hostPath("capable.xmo"));
         EXPECT_TRUE(loaded);
         if (loaded) library = std::move(*loaded);
         reset();
     }
-    ~CapableDriver() {
-        xmoShutdown();
-        setModuleFolderForTesting(ModuleFolder::Modules, {});
-    }
+    ~CapableDriver() { xmoShutdown(); }
     std::string log() const {
         return reinterpret_cast<const char* (*)()>(library->find("capable_movies_log"))();
     }
     void reset() const { reinterpret_cast<void (*)()>(library->find("capable_movies_reset"))(); }
 
-    TempFolder modules;
+    FixtureModules folder{"capable.xmo"};
     std::optional<SharedLibrary> library;
 };
 

@@ -1,17 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <filesystem>
 #include <functional>
 
 #include "drive/flowline_builder.h"
 #include "media/sound/stored_sound.h"
 #include "platform/controls/file_chooser.h"
-#include "platform/system/machine.h"
-#include "platform/system/paths.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
 #include "support/application_test.h"
+#include "support/fixture_modules.h"
 #include "support/sound_writer.h"
 #include "support/temp_folder.h"
 #include "toolkit/windows/registry.h"
@@ -118,18 +116,7 @@ namespace {
 /// The module folder holds only the importer of pictures in a type that the program does not read itself.
 class ModulePictureImport : public ImportCommand {
 protected:
-    ModulePictureImport() {
-        const std::filesystem::path fixtures =
-            std::filesystem::path(pathToHost(moduleFolder(ModuleFolder::Modules)).value())
-                .parent_path()
-                .parent_path() /
-            "fixtures";
-        std::filesystem::copy_file(fixtures / "pictures.imp", modules.hostPath("pictures.imp"));
-        setModuleFolderForTesting(ModuleFolder::Modules, modules.path());
-    }
-    ~ModulePictureImport() override { setModuleFolderForTesting(ModuleFolder::Modules, {}); }
-
-    TempFolder modules;
+    FixtureModules modules{"pictures.imp"};
 };
 
 TEST_F(ModulePictureImport, APictureThatOnlyAModuleReadsComesInAsACopy) {

@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 
 #include "dialogs/import/text_import.h"
 #include "media/import/importer_modules.h"
 #include "platform/drawing/bitmap.h"
 #include "platform/drawing/dc.h"
-#include "platform/system/machine.h"
-#include "platform/system/paths.h"
 #include "storage/records/file_indexes.h"
 #include "support/application_test.h"
+#include "support/fixture_modules.h"
 #include "text/fields/embedded_fields.h"
 #include "text/object/text_runs.h"
 #include "text/packing/packed_text.h"
@@ -106,17 +104,6 @@ TEST_F(TextImport, ThePreviewShowsTheBeginningOfADocumentAndNothingForAnEmptyOne
 /// The text importer's twin plays a script of the host's text operations.
 class ModuleTextOperations : public TextImport {
 protected:
-    ModuleTextOperations() {
-        const std::filesystem::path fixtures =
-            std::filesystem::path(pathToHost(moduleFolder(ModuleFolder::Modules)).value())
-                .parent_path()
-                .parent_path() /
-            "fixtures";
-        std::filesystem::copy_file(fixtures / "script.imp", modules.hostPath("script.imp"));
-        setModuleFolderForTesting(ModuleFolder::Modules, modules.path());
-    }
-    ~ModuleTextOperations() override { setModuleFolderForTesting(ModuleFolder::Modules, {}); }
-
     /// The module's result; `log` gets its lines.
     int32_t run(const std::string& script, IconId target) {
         const FileRef file = folder.write("ops.tsc", script);
@@ -131,7 +118,7 @@ protected:
         return result;
     }
 
-    TempFolder modules;
+    FixtureModules modules{"script.imp"};
     std::vector<std::string> log;
     std::string packed;
 };
