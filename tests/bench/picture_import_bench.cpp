@@ -1,12 +1,15 @@
-// Importing a 4000 x 3000 JPEG is to take at most 1.3 times as long as decoding it alone, and a picture
-// that fills a 1920 x 1080 screen is to draw in under 4 ms.
+// Importing a 4000 x 3000 JPEG into a Display icon is to take at most 1.3 times as long as decoding it
+// alone, and an imported picture that fills a 1920 x 1080 screen is to draw in under 4 ms.
 
 #include <benchmark/benchmark.h>
 
+#include "components/media/media_sprites.h"
 #include "graphics/dib/dib_bitmaps.h"
 #include "graphics/offscreen/bitmap_cache.h"
 #include "graphics/offscreen/memory_dc.h"
 #include "graphics/picture/pig_draw.h"
+#include "graphics/picture/pig_reader.h"
+#include "graphics/picture/pig_records.h"
 #include "media/import/picture_import.h"
 #include "platform/drawing/image_codec.h"
 #include "storage/records/records.h"
@@ -18,19 +21,50 @@ namespace {
 
 constexpr Size kPhoto{4000, 3000};
 
-/// A photograph-sized JPEG, written once.
+constexpr Size kScreen{1920, 1080};
+
+/// A photograph-sized JPEG and a screen-sized PNG, written once.
 const TempFolder& photoFolder() {
     static const TempFolder folder;
     static const bool written = [] {
-        const Bitmap image(kPhoto);
-        image.fill(Color::hex(0x336699));
-        const Bytes bytes = encodeImage(image, ImageFormat::Jpeg);
-        folder.write("photo.jpg", {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+        const auto write = [](const char* name, Size size, Color color, ImageFormat format) {
+            const Bitmap image(size);
+            image.fill(color);
+            const Bytes bytes = encodeImage(image, format);
+            folder.write(name, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+        };
+        write("photo.jpg", kPhoto, Color::hex(0x336699), ImageFormat::Jpeg);
+        write("screen.png", kScreen, Color::hex(0x996633), ImageFormat::Png);
         return true;
     }();
     static_cast<void>(written);
     return folder;
 }
+
+/// A course whose pictures' sprites draw as in the program.
+struct PictureCourse {
+    PictureCourse() {
+        pigStartUp();
+        mediaSpritesStart();
+    }
+    ~PictureCourse() {
+        mediaSpritesEnd();
+        pigShutDown();
+    }
+
+    /// Deletes the record and the media link of a picture's sprite.
+    void forget(ByteView picture) const {
+        static_cast<void>(pigForEachEmbedded(picture, [&](const PigEmbedded& embedded) {
+            if (Result<MediaElement> element = mediaElemOfSprite(embedded.data, display, {});
+                element && element->ref())
+                static_cast<void>(element->ref()->deleteStored());
+            return PigError::None;
+        }));
+    }
+
+    TestCourse course;
+    IconId display = TestCourse::add(IconType::Display, "Photo");
+};
 
 void decodeAlone(benchmark::State& state) {
     const std::string contents = photoFolder().read("photo.jpg");
@@ -38,17 +72,20 @@ void decodeAlone(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(decodeImage(bytes));
 }
 
+/// The import that File > Import makes of a picture for a new Display icon.
 void importPicture(benchmark::State& state) {
     const FileRef file = photoFolder().ref("photo.jpg");
+    const PictureCourse pictures;
     for (auto _ : state) {
-        const Result<Bitmap> image = impReadPictureBitmap(file);
-        benchmark::DoNotOptimize(impPictureOfBitmap(*image, FileIndex::None, {960, 540}));
+        const Result<Bytes> picture = impImportedPictureOf(file, pictures.display, {960, 540});
+        state.PauseTiming();
+        if (picture) pictures.forget(*picture);
+        state.ResumeTiming();
     }
 }
 
-/// A screenful of an imported picture, drawn as a display draws it in the run: the target is under 4 ms.
+/// A screenful of a picture of one bitmap, drawn without a kept rendering.
 void drawFullScreenPicture(benchmark::State& state) {
-    constexpr Size kScreen{1920, 1080};
     Bitmap image(kScreen);
     image.fill(Color::hex(0x996633));
     const std::optional<Dib> dib = dibFromBitmap(image, 24);
@@ -58,19 +95,18 @@ void drawFullScreenPicture(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(pigDrawToDC(*picture, FileIndex::None, screen, {}));
 }
 
-/// The same as the run draws it: from the picture's record, through the rendering it keeps.
+/// A screenful of an imported picture as the run draws it: from the picture's record, its sprite through
+/// the rendering it keeps. The target is under 4 ms.
 void drawFullScreenPictureInTheRun(benchmark::State& state) {
-    constexpr Size kScreen{1920, 1080};
-    const TestCourse course;
+    const PictureCourse pictures;
     cacheInit();
-    Bitmap image(kScreen);
-    image.fill(Color::hex(0x996633));
-    const std::optional<Dib> dib = dibFromBitmap(image, 24);
-    const Result<Bytes> picture =
-        impPictureOfImage(*dib, kCourseFile, {kScreen.width / 2, kScreen.height / 2});
+    const Result<Bytes> picture = impImportedPictureOf(photoFolder().ref("screen.png"), pictures.display,
+                                                       {kScreen.width / 2, kScreen.height / 2});
     const RecordId record = *rmNewRecord(kCourseFile, RecordType::Picture, *picture);
     const OwnedDc screen = memDCCreate(kScreen);
-    for (auto _ : state) benchmark::DoNotOptimize(pigDrawRecordCached(record, {.dc = screen}));
+    const PigDrawRequest request{.dc = screen,
+                                 .embedded = pigStandardHook(pictures.display, PigFieldMode::Nothing)};
+    for (auto _ : state) benchmark::DoNotOptimize(pigDrawRecordCached(record, request));
     cacheTerm();
 }
 

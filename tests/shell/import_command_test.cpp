@@ -126,8 +126,9 @@ TEST_F(ModulePictureImport, APictureThatOnlyAModuleReadsComesInAsACopy) {
     listing({"scan.pcx"});
     EXPECT_EQ(valueOf("menu File/Import...\noutline"), "scan.pcx");
     EXPECT_EQ(valueOf("eval String(GetIconContents(IconID@\"scan.pcx\"))"),
-              "[[#type:#image, #rect:rect(319, 217, 321, 218), #filename:\"\", #storage:#internal, "
-              "#Format:\"BMP\"]]");
+              "[[#type:#image, #filename:\"scan.pcx\", #storage:#internal, #Format:\"BMP\", "
+              "#rect:rect(319, 217, 321, 218)]]");
+    EXPECT_EQ(valueOf("eval ListCount(GetExternalMedia(IconID@\"scan.pcx\"))"), "0");
     play("restart\nwait 300");
     // The presentation's menu bar lies above the picture's coordinates.
     EXPECT_EQ(valueOf("pixel 319 241"), "FF0000");

@@ -46,6 +46,8 @@ inline constexpr size_t kMediaElementNameSize = 32;
 struct MediaPlacement {
     Rect source;
     Rect destination;
+
+    friend bool operator==(const MediaPlacement&, const MediaPlacement&) = default;
 };
 
 class MediaElement {

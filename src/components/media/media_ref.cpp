@@ -17,9 +17,9 @@ constexpr std::string_view kTemporaryName = "TemporaryXMediaRef";
 /// The format of media by their bytes.
 Result<std::string> formatOfBytes(const Result<Bytes>& bytes) {
     if (!bytes) return bytes.error();
-    const Result<ViewerMedia> media = viewerRead(*bytes);
-    if (!media) return media.error();
-    return std::string(media->reader->format);
+    const Result<const ViewerReader*> reader = viewerIdentify(*bytes);
+    if (!reader) return reader.error();
+    return std::string((*reader)->format);
 }
 
 /// The format that a URL's whole extension names.

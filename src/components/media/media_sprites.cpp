@@ -6,6 +6,7 @@
 #include "core/files/file_ref_disk.h"
 #include "graphics/colors/course_colors.h"
 #include "graphics/dib/dib_bitmaps.h"
+#include "graphics/offscreen/rendering.h"
 #include "graphics/picture/host.h"
 #include "graphics/picture/pig_bitmap.h"
 #include "graphics/shapes/primitives.h"
@@ -18,6 +19,8 @@ namespace {
 
 /// Decoded pictures kept at once; a display rarely shows more.
 constexpr size_t kKeptPictures = 8;
+/// Pictures kept scaled and ready to copy, as a display shows them.
+constexpr size_t kKeptRenderings = 4;
 
 /// What a decoded picture was made from: a file as it stood, or a record.
 struct PictureSource {
@@ -32,6 +35,33 @@ struct KeptPicture {
     PictureSource source;
     Dib image;
 };
+
+/// A picture rendered for one place and style, so that drawing it again is one copy.
+struct RenderingKey {
+    PictureSource source;
+    MediaPlacement placed;
+    DrawMode mode = DrawMode::Opaque;
+    Color fillColor;
+    Color fillBackground;
+
+    friend bool operator==(const RenderingKey&, const RenderingKey&) = default;
+};
+
+struct KeptRendering {
+    RenderingKey key;
+    BitmapRendering rendering;
+};
+
+/// Moves a kept entry that matches to the front; false when none does.
+template <typename Kept, typename Matches>
+bool bringForward(std::list<Kept>& kept, Matches matches) {
+    for (auto entry = kept.begin(); entry != kept.end(); ++entry) {
+        if (!matches(*entry)) continue;
+        kept.splice(kept.begin(), kept, entry);
+        return true;
+    }
+    return false;
+}
 
 std::optional<PictureSource> sourceOf(const MediaRef& ref) {
     if (ref.kind() == MediaRefKind::ImportedData || ref.kind() == MediaRefKind::PluginRead) {
@@ -60,13 +90,17 @@ public:
                 drawPlaceholder(dc, sprite.rect, style);
             return PigError::None;
         }
-        const Dib* image = element ? mediaElemPicture(*element) : nullptr;
+        const Dib* image = element ? picture(*element) : nullptr;
         if (!image) {
             // Media that are gone show nothing in a run, and where they belong while editing.
             if (pass == PigSpritePass::Editing) drawPlaceholder(dc, sprite.rect, style);
             return PigError::None;
         }
         const MediaPlacement placed = element->placement(sprite.rect, image->header.pixelSize());
+        if (const BitmapRendering* rendering = rendered(*element->ref(), *image, placed, style)) {
+            pigBitmapBlitCached(dc, *rendering);
+            return PigError::None;
+        }
         return pigDrawBitmap(
             dc, {.image = *image, .source = placed.source, .destination = placed.destination}, style);
     }
@@ -84,20 +118,36 @@ public:
         return MediaElement::recordNumberOffset(data);
     }
 
+    /// Imported data go as media held in memory, since their record belongs to the icon's file.
     std::optional<Bytes> portableSprite(ByteView data, IconId icon) override {
-        const Result<MediaElement> element = mediaElemOfSprite(data, icon, {});
+        Result<MediaElement> element = mediaElemOfSprite(data, icon, {});
         if (!element || !element->ref() || !element->ref()->link().exists()) return std::nullopt;
+        if (element->state() == MediaRefKind::ImportedData) {
+            std::unique_ptr<MediaRef> held = mediaRefNew(MediaRefKind::PluginRead);
+            static_cast<void>(held->open(icon, element->ref()->tag()));
+            if (failed(held->loadFrom(*element->ref()))) return std::nullopt;
+            element->setRef(std::move(held));
+        }
         Result<Bytes> portable = element->write(true);
         if (!portable) return std::nullopt;
         return std::move(*portable);
     }
 
     /// Reading the form stores the link's text under a free tag of the icon; the short form names that tag.
+    /// Media held in memory go into a record of the icon's file, as imported data again.
     std::optional<Bytes> adoptSprite(ByteView data, IconId icon) override {
         if (!MediaElement::carriesWholeLink(data)) return std::nullopt;
-        const Result<MediaElement> element = mediaElemOfSprite(data, icon, {});
+        Result<MediaElement> element = mediaElemOfSprite(data, icon, {});
         if (!element) return std::nullopt;
         if (element->isLinked()) static_cast<void>(iconSetMediaLinked(icon, true));
+        if (element->state() == MediaRefKind::PluginRead) {
+            std::unique_ptr<MediaRef> imported = mediaRefNew(MediaRefKind::ImportedData);
+            static_cast<void>(imported->open(icon, element->ref()->tag()));
+            const Result<Bytes> media = element->ref()->media();
+            const Result<std::string> format = element->ref()->formatName();
+            if (!media || failed(imported->load(*media, format.valueOr({})))) return std::nullopt;
+            element->setRef(std::move(imported));
+        }
         Result<Bytes> own = element->write();
         if (!own) return std::nullopt;
         return std::move(*own);
@@ -107,11 +157,8 @@ public:
         if (!element.ref()) return nullptr;
         const std::optional<PictureSource> source = sourceOf(*element.ref());
         if (!source) return decodeAlone(*element.ref());
-        for (auto kept = kept_.begin(); kept != kept_.end(); ++kept) {
-            if (kept->source != *source) continue;
-            kept_.splice(kept_.begin(), kept_, kept);
+        if (bringForward(kept_, [&](const KeptPicture& kept) { return kept.source == *source; }))
             return &kept_.front().image;
-        }
         std::optional<Dib> image = decode(*element.ref());
         if (!image) return nullptr;
         kept_.push_front({*source, std::move(*image)});
@@ -121,10 +168,27 @@ public:
 
     void forget() {
         kept_.clear();
+        renderings_.clear();
         alone_.reset();
     }
 
 private:
+    /// The picture scaled for its place and style; null for media whose source cannot be told apart.
+    const BitmapRendering* rendered(const MediaRef& ref, const Dib& image, const MediaPlacement& placed,
+                                    const GraphicStyle& style) {
+        const std::optional<PictureSource> source = sourceOf(ref);
+        if (!source) return nullptr;
+        const RenderingKey key{*source, placed, style.mode, style.fillColor, style.fillBackground};
+        if (bringForward(renderings_, [&](const KeptRendering& kept) { return kept.key == key; }))
+            return &renderings_.front().rendering;
+        std::optional<BitmapRendering> rendering =
+            pigBitmapRender(image, nullptr, style, placed.source, placed.destination);
+        if (!rendering) return nullptr;
+        renderings_.push_front({key, std::move(*rendering)});
+        if (renderings_.size() > kKeptRenderings) renderings_.pop_back();
+        return &renderings_.front().rendering;
+    }
+
     static std::optional<Dib> decode(const MediaRef& ref) {
         const Result<Bytes> bytes = ref.media();
         if (!bytes) return std::nullopt;
@@ -154,6 +218,7 @@ private:
     }
 
     std::list<KeptPicture> kept_;
+    std::list<KeptRendering> renderings_;
     std::optional<Dib> alone_;
 };
 

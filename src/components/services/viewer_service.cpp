@@ -95,6 +95,15 @@ Result<ViewerMedia> viewerReadFile(const FileRef& file) {
     return viewerRead(*bytes);
 }
 
+Result<const ViewerReader*> viewerIdentify(ByteView bytes) {
+    if (const std::optional<ImageProbe> image = probeViewerImage(bytes))
+        return &kReaders.at(size_t(image->format));
+    if (const std::optional<SoundFormat> sound = probeSound(bytes)) {
+        if (const ViewerReader* reader = soundReader(sound->container)) return reader;
+    }
+    return Error::UnsupportedFormat;
+}
+
 Result<SoundFormat> viewerProbeSound(ByteView bytes) {
     std::optional<SoundFormat> format = probeSound(bytes);
     if (!format) return Error::UnsupportedFormat;

@@ -51,6 +51,10 @@ Result<ViewerMedia> viewerRead(ByteView bytes);
 /// that gave nothing, or `Error::UnsupportedFormat`.
 Result<ViewerMedia> viewerReadFile(const FileRef& file);
 
+/// The reader of the bytes, told as `viewerRead` tells it but without decoding an image's pixels.
+/// `Error::UnsupportedFormat` when no reader takes them.
+Result<const ViewerReader*> viewerIdentify(ByteView bytes);
+
 /// Only what a sound is, without decoding it.
 Result<SoundFormat> viewerProbeSound(ByteView bytes);
 

@@ -145,9 +145,14 @@ bool dispEditStore(IconId icon, ByteView picture) {
         static_cast<void>(pigFreeReferences(picture, icon.file()));  // it has just been encoded
         return false;
     }
-    cacheRemoveKey(iconContentRecord(icon));
+    const RecordId former = iconContentRecord(icon);
+    cacheRemoveKey(former);
     cacheRemoveKey(record);
-    iconDeleteContentRecord(icon);
+    if (former) {
+        // The media of the sprites that the new picture still shows stay.
+        static_cast<void>(pigFreeReplaced(rmCopyRecord(former).valueOr({}), picture, icon.file()));
+        rmDeleteRecord(former);
+    }
     iconSetSetting(icon, sel::kContentRecordNumber, record.number());
     iconSetInfo(icon, sel::kContentFillsBounds, pigIsOpaque(picture));
     // Without these the picture shows where it was drawn.

@@ -1,5 +1,7 @@
 #include "engine/executors/content_object.h"
 
+#include "components/media/media_sprites.h"
+
 #include "engine/executors/display_icon.h"
 #include "engine/kernel/host.h"
 #include "engine/objects/object_erasing.h"
@@ -30,6 +32,22 @@ void textExpressionChanged(IconId icon, PropertyTag tag, const Value& value, int
     if (ContentObject* content = exFindContent(icon)) content->showFieldValue(tag, value);
 }
 
+/// A picture whose file a calculation names is looked up again when what the calculation uses changes.
+void mediaNameChanged(IconId icon, PropertyTag, const Value&, int32_t) {
+    if (ContentObject* content = exFindContent(icon)) content->invalidate();
+}
+
+/// Tracks the calculated names of the pictures that the sprites of a shown picture link.
+void trackMediaNames(IconId icon, ByteView picture) {
+    static_cast<void>(pigForEachEmbedded(picture, [&](const PigEmbedded& embedded) {
+        if (embedded.kind != PigOpcode::Sprite) return PigError::None;
+        const Result<MediaElement> element = mediaElemOfSprite(embedded.data, icon, embedded.crop);
+        if (element && element->isLinked() && !element->hasFixedName())
+            exTrackAddFromProperty(TriggerKind::MediaElement, icon, element->ref()->tag());
+        return PigError::None;
+    }));
+}
+
 bool isReachable(Point point) { return kReachableArea.contains(point); }
 bool isReachable(const Rect& rect) { return isReachable(rect.topLeft()) && isReachable(rect.bottomRight()); }
 
@@ -51,6 +69,7 @@ Error ContentObject::load(IconId icon, ByteView picture, ScreenLayers mode) {
         return made ? PigError::None : PigError::Damaged;
     });
     if (failed(error)) return pigErrorAlert(error);
+    if (live) trackMediaNames(icon, picture);
 
     fitBounds();
     exContentMove(*this, homeCenter());
@@ -160,6 +179,7 @@ DisplayObject* ContentObject::hitTest(Point point) {
 
 void ContentObject::onErase() {
     if (!members_.empty()) exTrackInvalidate(icon_, TriggerKind::Text);
+    exTrackInvalidate(icon_, TriggerKind::MediaElement);
     if (const EngineTrailer* trailer = exTrailer(*this); trailer && trailer->lastMover != icon_) {
         if (trailer->lastMover)
             exSyncPointReached(SyncMode::Completion, IconType::Motion, trailer->lastMover);
@@ -194,6 +214,7 @@ ContentObject* exContentObjectCreate(IconId icon, int layer) {
     const auto content = std::make_shared<ContentObject>();
     if (const Error error = picture ? content->load(icon, *picture, mode) : picture.error(); failed(error)) {
         exTrackInvalidate(icon, TriggerKind::Text);
+        exTrackInvalidate(icon, TriggerKind::MediaElement);
         exIconErrorText(icon, error);
         return nullptr;
     }
@@ -206,6 +227,7 @@ ContentObject* exFindContent(IconId icon) { return dynamic_cast<ContentObject*>(
 void exContentStartUp() {
     exSetObjectKind(ObjectKind::Content, [] { return std::make_shared<ContentObject>(); });
     setTriggerHandler(TriggerKind::Text, textExpressionChanged);
+    setTriggerHandler(TriggerKind::MediaElement, mediaNameChanged);
 }
 
 void exContentMove(DisplayObject& object, Point center) {

@@ -76,7 +76,7 @@ Result<RecordId> copyRecord(RecordId source, FileIndex target) {
 
 class PicturesOfIcons : public IconPictureHost {
     void releaseRecords(FileIndex file, ByteView picture) override {
-        (void)pigFreeReferences(picture, file);
+        (void)pigFreeReplaced(picture, {}, file);
         cacheFlush();  // the picture's number may go to another picture
     }
 
@@ -119,13 +119,28 @@ std::vector<RecordId> pigBitmapRecords(ByteView picture, FileIndex file) {
     return records;
 }
 
-// The records of sprites' media stay: the display editor's clipboard lets pictures of several icons name
-// one record, so only the media element that changes its media deletes them.
 PigError pigFreeReferences(ByteView picture, FileIndex file) {
     if (file == FileIndex::None || failed(pigCheckHeader(picture))) return PigError::None;
     const References references = referencesOf(picture, file);
     for (const RecordReference& bitmap : references.bitmaps) rmDeleteRecord(bitmap.record);
     return references.error;
+}
+
+// Each picture names media records of its own: a copy gets copies, and the clipboard carries the media
+// themselves, so what the picture that takes the place no longer names can go.
+PigError pigFreeReplaced(ByteView former, ByteView picture, FileIndex file) {
+    if (file == FileIndex::None || failed(pigCheckHeader(former))) return PigError::None;
+    const std::vector<RecordReference> kept = !picture.empty() && !failed(pigCheckHeader(picture))
+                                                  ? referencesOf(picture, file).sprites
+                                                  : std::vector<RecordReference>();
+    const auto isKept = [&](RecordId record) {
+        return std::ranges::any_of(kept,
+                                   [&](const RecordReference& named) { return named.record == record; });
+    };
+    for (const RecordReference& media : referencesOf(former, file).sprites) {
+        if (!isKept(media.record)) rmDeleteRecord(media.record);
+    }
+    return pigFreeReferences(former, file);
 }
 
 Error pigCopyReferences(Bytes& picture, FileIndex source, FileIndex target) {

@@ -17,9 +17,12 @@ void pigShutDown();
 /// The bitmap records that a picture names, those before any damage.
 std::vector<RecordId> pigBitmapRecords(ByteView picture, FileIndex file);
 
-/// Deletes a picture's bitmap records; the media records of its sprites stay, since other pictures may name
-/// them too. Does nothing without a file, or for what is no picture.
+/// Deletes a picture's bitmap records; the media records of its sprites stay with the objects that a
+/// picture is encoded from. Does nothing without a file, or for what is no picture.
 PigError pigFreeReferences(ByteView picture, FileIndex file);
+/// After `picture` took the place of `former` (or none did): deletes the bitmap records of `former`, and the
+/// media records of its sprites that `picture` does not name.
+PigError pigFreeReplaced(ByteView former, ByteView picture, FileIndex file);
 
 /// Copies the bitmap records and the sprites' media records into another file (or the same one) and makes
 /// the picture name the copies; one that is missing becomes number 0. A failure changes nothing.

@@ -7,6 +7,7 @@
 #include "components/assets/asset_registry.h"
 #include "components/media/media_element.h"
 #include "components/media/media_sprites.h"
+#include "components/services/viewer_service.h"
 #include "core/files/fs_file.h"
 #include "core/files/host.h"
 #include "core/text/strings.h"
@@ -14,6 +15,7 @@
 #include "graphics/picture/pig_writer.h"
 #include "media/import/importer_modules.h"
 #include "platform/drawing/image_codec.h"
+#include "storage/icons/icon_properties.h"
 #include "storage/slots/file_slot.h"
 
 namespace loom {
@@ -59,26 +61,6 @@ Result<Dib> impReadPictureFile(const FileRef& file) {
     return std::move(*image);
 }
 
-Result<Dib> impReadPictureThroughModule(const FileRef& file, IconId target) {
-    const ImporterList modules = impLoadImporters(ImporterPurpose::Still);
-    ImportOutput output{};
-    const ImportAnswer answer = impImportFile(modules, file, output, {.target = target});
-    const auto freed = [&output](auto result) {
-        impFreeOutput(output);
-        return result;
-    };
-    if (answer.result == IMPORTER_NO_IMPORTER) return freed(Error::UnsupportedFormat);
-    if (answer.result != IMPORTER_OK) return freed(impErrorToCode(answer.result));
-    if (!output.picture || output.pictureSize <= 0) return freed(Error::UnsupportedFormat);
-    std::optional<DecodedImage> decoded =
-        decodeViewerImage(ByteView(static_cast<const uint8_t*>(output.picture), size_t(output.pictureSize)));
-    impFreeOutput(output);
-    if (!decoded) return Error::BadData;
-    std::optional<Dib> image = dibFromBitmap(decoded->bitmap, 24);
-    if (!image) return Error::OutOfMemory;
-    return std::move(*image);
-}
-
 Result<Bytes> impPictureOfImage(const DibView& image, FileIndex file, Point centre) {
     const Rect destination = centredOn(centre, image.header.pixelSize());
     PigWriter writer(file);
@@ -99,26 +81,91 @@ Result<Bytes> impPictureOfBitmap(const Bitmap& image, FileIndex file, Point cent
     return writer.finish();
 }
 
-Result<Bytes> impLinkedPictureOf(const FileRef& file, IconId icon, Point centre) {
-    const Result<Bitmap> image = impReadPictureBitmap(file);
-    if (!image) return image.error();
+namespace {
+
+/// The file as its media link names it: relative to the course's folder.
+FileRef namedFromCourse(const FileRef& file, IconId icon) {
     FileRef named = file;
     // An untitled course has no folder of its own yet, so the path stays whole.
     if (const std::optional<FileRef> course = currentCourseFileRef(); course && !fileIsUntitled(icon.file()))
         fileRefMakeRelative(named, *course);
-    MediaElement element(icon);
-    element.fit = MediaFit::AsIs;
-    if (const Error error = element.loadFile(named, false); failed(error)) return error;
+    return named;
+}
+
+/// A picture of one sprite object that shows the element's media at their natural size, centred at
+/// `centre`. A failure deletes what the element stored.
+Result<Bytes> spritePictureOf(const MediaElement& element, Size size, Point centre) {
     const Result<Bytes> stored = element.write();
     if (!stored) {
         static_cast<void>(element.ref()->deleteStored());
         return stored.error();
     }
-    const Size size = image->size();
-    PigWriter writer(icon.file());
+    PigWriter writer(element.icon.file());
     writer.style = GraphicStyle{.mode = DrawMode::Opaque};
     writer.write(PigEmbedded{.kind = PigOpcode::Sprite, .rect = centredOn(centre, size), .data = *stored});
     return writer.finish();
+}
+
+/// The image that the importer module hands back for the file, as the bytes of an image file.
+Result<Bytes> moduleImageOf(const FileRef& file, IconId target) {
+    const ImporterList modules = impLoadImporters(ImporterPurpose::Still);
+    ImportOutput output{};
+    const ImportAnswer answer = impImportFile(modules, file, output, {.target = target});
+    Result<Bytes> image = Error::UnsupportedFormat;
+    if (answer.result != IMPORTER_OK && answer.result != IMPORTER_NO_IMPORTER) {
+        image = impErrorToCode(answer.result);
+    } else if (answer.result == IMPORTER_OK && output.picture && output.pictureSize > 0) {
+        const auto* bytes = static_cast<const uint8_t*>(output.picture);
+        image = Bytes(bytes, bytes + output.pictureSize);
+    }
+    impFreeOutput(output);
+    return image;
+}
+
+}  // namespace
+
+Result<Bytes> impLinkedPictureOf(const FileRef& file, IconId icon, Point centre) {
+    const Result<Bitmap> image = impReadPictureBitmap(file);
+    if (!image) return image.error();
+    MediaElement element(icon);
+    element.fit = MediaFit::AsIs;
+    if (const Error error = element.loadFile(namedFromCourse(file, icon), false); failed(error)) return error;
+    return spritePictureOf(element, image->size(), centre);
+}
+
+Result<Bytes> impImportedPictureOf(const FileRef& file, IconId icon, Point centre) {
+    // Decoded once, so that what cannot be shown is refused now rather than drawn as nothing.
+    const Result<Bitmap> image = impReadPictureBitmap(file);
+    if (!image) return image.error();
+    MediaElement element(icon);
+    element.fit = MediaFit::AsIs;
+    if (const Error error = element.loadFile(namedFromCourse(file, icon), true); failed(error)) return error;
+    return spritePictureOf(element, image->size(), centre);
+}
+
+Result<Bytes> impModulePictureOf(const FileRef& file, IconId icon, Point centre) {
+    const Result<Bytes> bytes = moduleImageOf(file, icon);
+    if (!bytes) return bytes.error();
+    const std::optional<DecodedImage> decoded = decodeViewerImage(*bytes);
+    if (!decoded) return Error::BadData;
+    // The media link names the file the picture came from; the record holds what the module made of it.
+    const std::optional<PropertyTag> tag = iconFreeMediaTag(icon);
+    if (!tag) return Error::LibraryNotFound;
+    std::unique_ptr<MediaRef> linked = mediaRefNew(MediaRefKind::LinkedFile);
+    static_cast<void>(linked->open(icon, *tag));
+    if (const Error error = linked->setFile(namedFromCourse(file, icon)); failed(error)) return error;
+    std::unique_ptr<MediaRef> imported = mediaRefNew(MediaRefKind::ImportedData);
+    static_cast<void>(imported->open(icon, *tag));
+    const Result<const ViewerReader*> reader = viewerIdentify(*bytes);
+    if (const Error error = imported->load(*bytes, reader ? (*reader)->format : std::string_view{});
+        failed(error)) {
+        static_cast<void>(linked->deleteStored());
+        return error;
+    }
+    MediaElement element(icon);
+    element.fit = MediaFit::AsIs;
+    element.setRef(std::move(imported));
+    return spritePictureOf(element, decoded->bitmap.size(), centre);
 }
 
 bool impIsPluginMedia(const FileRef& file) { return zorbAssetRegForFile(fileRefGetName(file)) != nullptr; }
@@ -129,11 +176,8 @@ Result<Bytes> impPluginPictureOf(const FileRef& file, IconId icon, Point centre,
     MediaElement element(icon);
     element.fit = MediaFit::AsIs;
     if (link) {
-        FileRef named = file;
-        if (const std::optional<FileRef> course = currentCourseFileRef();
-            course && !fileIsUntitled(icon.file()))
-            fileRefMakeRelative(named, *course);
-        if (const Error error = element.loadFile(named, false); failed(error)) return error;
+        if (const Error error = element.loadFile(namedFromCourse(file, icon), false); failed(error))
+            return error;
     } else {
         const Result<Bytes> media = fsReadFile(file);
         if (!media) return media.error();
@@ -143,28 +187,19 @@ Result<Bytes> impPluginPictureOf(const FileRef& file, IconId icon, Point centre,
     }
     const Result<Bytes> stored = element.write();
     const Size size = stored ? mediaElemNaturalSize(element, *stored) : Size{};
-    if (!stored || size.empty()) {
+    if (stored && size.empty()) {
         if (link) static_cast<void>(element.ref()->deleteStored());
-        return stored ? Error::UnsupportedFormat : stored.error();
+        return Error::UnsupportedFormat;
     }
-    PigWriter writer(icon.file());
-    writer.style = GraphicStyle{.mode = DrawMode::Opaque};
-    writer.write(PigEmbedded{.kind = PigOpcode::Sprite, .rect = centredOn(centre, size), .data = *stored});
-    return writer.finish();
+    return spritePictureOf(element, size, centre);
 }
 
-Result<Bytes> impPictureOfFile(const FileRef& file, IconId icon, FileIndex records, Point centre, bool link) {
+bool impCanLinkPicture(const FileRef& file) { return impIsPictureExtension(file) || impIsPluginMedia(file); }
+
+Result<Bytes> impPictureOfFile(const FileRef& file, IconId icon, Point centre, bool link) {
     if (impIsPluginMedia(file)) return impPluginPictureOf(file, icon, centre, link);
-    const bool readHere = impIsPictureExtension(file);
-    if (link && readHere) return impLinkedPictureOf(file, icon, centre);
-    if (readHere) {
-        const Result<Bitmap> image = impReadPictureBitmap(file);
-        if (!image) return image.error();
-        return impPictureOfBitmap(*image, records, centre);
-    }
-    const Result<Dib> image = impReadPictureThroughModule(file, icon);
-    if (!image) return image.error();
-    return impPictureOfImage(*image, records, centre);
+    if (!impIsPictureExtension(file)) return impModulePictureOf(file, icon, centre);
+    return link ? impLinkedPictureOf(file, icon, centre) : impImportedPictureOf(file, icon, centre);
 }
 
 Rect impFitRect(Size media, const Rect& frame) {

@@ -28,11 +28,6 @@ Result<Bitmap> impReadPictureBitmap(const FileRef& file);
 /// `Error::BadData` when its bytes are no image that the program reads.
 Result<Dib> impReadPictureFile(const FileRef& file);
 
-/// The image that the importer module for the file's extension hands back. `UnsupportedFormat` when no
-/// module takes the file or it hands back none, `BadData` when what it hands back is no image, else the
-/// program's error for the module's answer (which the module's alert has told).
-Result<Dib> impReadPictureThroughModule(const FileRef& file, IconId target);
-
 /// A picture of the one image, its centre at `centre`, shown opaque. Large images go into records of
 /// `file`; those go with the picture unless it is stored.
 Result<Bytes> impPictureOfImage(const DibView& image, FileIndex file, Point centre);
@@ -40,10 +35,23 @@ Result<Bytes> impPictureOfImage(const DibView& image, FileIndex file, Point cent
 /// written.
 Result<Bytes> impPictureOfBitmap(const Bitmap& image, FileIndex file, Point centre);
 
-/// A picture of one sprite object whose media element links the file, its centre at `centre`, shown as-is:
-/// the icon's first free media tag names the file, relative to the course's folder. The errors are those
-/// of `impReadPictureFile`, and `LibraryNotFound` when the icon has no free media tag.
+// The pictures of files are one sprite object each, shown as-is and opaque, whose media element holds the
+// file's media; its media link names the file, relative to the course's folder, under the icon's first free
+// media tag. The errors are those of `impReadPictureFile`, and `LibraryNotFound` when the icon has no free
+// media tag or a record cannot be had.
+
+/// The element links the file, which is shown from where it lies.
 Result<Bytes> impLinkedPictureOf(const FileRef& file, IconId icon, Point centre);
+/// The element holds a copy of the file's bytes in a record of the icon's file.
+Result<Bytes> impImportedPictureOf(const FileRef& file, IconId icon, Point centre);
+/// The element holds, in a record of the icon's file, the image that the importer module for the file's
+/// extension hands back. `UnsupportedFormat` when no module takes the file or it hands back none, `BadData`
+/// when what it hands back is no image, else the program's error for the module's answer (which the
+/// module's alert has told).
+Result<Bytes> impModulePictureOf(const FileRef& file, IconId icon, Point centre);
+/// One of those: what a plug-in reads as `impPluginPictureOf` makes it, what only an importer module reads
+/// comes in through it, the rest linked or copied.
+Result<Bytes> impPictureOfFile(const FileRef& file, IconId icon, Point centre, bool link);
 
 /// Whether a plug-in's sprite type reads the file, by its extension.
 bool impIsPluginMedia(const FileRef& file);
@@ -54,10 +62,8 @@ bool impIsPluginMedia(const FileRef& file);
 /// reads the file or its plug-in cannot show it, else the file's error.
 Result<Bytes> impPluginPictureOf(const FileRef& file, IconId icon, Point centre, bool link);
 
-/// A picture of the file for the icon, its centre at `centre`: a copy of its image, its large bitmaps in
-/// records of `records`, or with `link` an object that shows the file. What only an importer module reads
-/// comes in as a copy; what a plug-in reads as `impPluginPictureOf` makes it.
-Result<Bytes> impPictureOfFile(const FileRef& file, IconId icon, FileIndex records, Point centre, bool link);
+/// Whether `impPictureOfFile` links the file when asked to: not what only an importer module reads.
+bool impCanLinkPicture(const FileRef& file);
 
 /// Where media of a size show in a frame: centred at full size when they fit, else scaled by the smaller of
 /// the two ratios so that they fit in both directions, and centred.

@@ -39,6 +39,17 @@ Bitmap takeDecodedImage(QImage image) {
     return Bitmap::adopt(size, kind, std::shared_ptr<Pixel[]>(std::move(owner), pixels));
 }
 
+std::optional<ViewerImageFormat> viewerFormatOf(const QByteArray& name) {
+    static constexpr std::pair<const char*, ViewerImageFormat> kFormats[] = {
+        {"png", ViewerImageFormat::Png},   {"jpeg", ViewerImageFormat::Jpeg},
+        {"gif", ViewerImageFormat::Gif},   {"bmp", ViewerImageFormat::Bmp},
+        {"tiff", ViewerImageFormat::Tiff}, {"webp", ViewerImageFormat::Webp}};
+    for (const auto& [known, format] : kFormats) {
+        if (name == known) return format;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 QImage toQImage(const Bitmap& bitmap) {
@@ -80,21 +91,27 @@ Bitmap decodeImage(ByteView bytes) {
 }
 
 std::optional<DecodedImage> decodeViewerImage(ByteView bytes) {
-    static constexpr std::pair<const char*, ViewerImageFormat> kFormats[] = {
-        {"png", ViewerImageFormat::Png},   {"jpeg", ViewerImageFormat::Jpeg},
-        {"gif", ViewerImageFormat::Gif},   {"bmp", ViewerImageFormat::Bmp},
-        {"tiff", ViewerImageFormat::Tiff}, {"webp", ViewerImageFormat::Webp}};
     QByteArray data = QByteArray::fromRawData(asText(bytes).data(), qsizetype(bytes.size()));
     QBuffer file(&data);
     QImageReader reader(&file);
-    const QByteArray format = reader.format();
-    for (const auto& [name, known] : kFormats) {
-        if (format != name) continue;
-        Bitmap bitmap = takeDecodedImage(reader.read());
-        if (!bitmap) return std::nullopt;
-        return DecodedImage{known, std::move(bitmap)};
-    }
-    return std::nullopt;
+    const std::optional<ViewerImageFormat> format = viewerFormatOf(reader.format());
+    if (!format) return std::nullopt;
+    Bitmap bitmap = takeDecodedImage(reader.read());
+    if (!bitmap) return std::nullopt;
+    return DecodedImage{*format, std::move(bitmap)};
+}
+
+std::optional<ImageProbe> probeViewerImage(ByteView bytes) {
+    QByteArray data = QByteArray::fromRawData(asText(bytes).data(), qsizetype(bytes.size()));
+    QBuffer file(&data);
+    QImageReader reader(&file);
+    const std::optional<ViewerImageFormat> format = viewerFormatOf(reader.format());
+    if (!format) return std::nullopt;
+    // Formats whose header tells no size are decoded to learn it.
+    QSize size = reader.size();
+    if (!size.isValid()) size = reader.read().size();
+    if (size.isEmpty()) return std::nullopt;
+    return ImageProbe{*format, {size.width(), size.height()}};
 }
 
 }  // namespace loom

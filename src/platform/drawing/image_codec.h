@@ -28,4 +28,13 @@ struct DecodedImage {
 /// Tells the format by the bytes, not by a name. None when they are no image of those formats.
 std::optional<DecodedImage> decodeViewerImage(ByteView bytes);
 
+struct ImageProbe {
+    ViewerImageFormat format = ViewerImageFormat::Png;
+    Size size;
+};
+
+/// The format and size of such an image from its header, without decoding its pixels where the header
+/// tells the size. None when the bytes are no image of those formats.
+std::optional<ImageProbe> probeViewerImage(ByteView bytes);
+
 }  // namespace loom

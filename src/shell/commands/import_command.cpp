@@ -65,13 +65,12 @@ void dropNewIcon(IconId icon) {
 Point presentationCentre() { return rectCenter(Rect::at({}, simContentSize())); }
 
 Error pictureIntoEditedDisplay(const FileRef& file, bool link, std::optional<Point> at) {
-    // The pasted picture has its bitmaps in its stream; storing the display moves them into records.
     const IconId icon = dispEditCurrentIcon();
-    const Result<Bytes> picture = impPictureOfFile(file, icon, FileIndex::None, {}, link);
+    const Result<Bytes> picture = impPictureOfFile(file, icon, {}, link);
     if (!picture) return picture.error();
     tbSetPastePoint(at);
     if (const PigError error = tbPastePicture(*picture); failed(error)) return pigErrorAlert(error);
-    if (link) static_cast<void>(iconSetMediaLinked(icon, true));
+    if (link && impCanLinkPicture(file)) static_cast<void>(iconSetMediaLinked(icon, true));
     tbShowChanges();
     return Error::None;
 }
@@ -79,10 +78,10 @@ Error pictureIntoEditedDisplay(const FileRef& file, bool link, std::optional<Poi
 Error pictureIntoNewIcon(const FileRef& file, ImportTarget target, bool link) {
     const IconId icon = newIconFor(target, IconType::Display, file);
     if (!icon) return Error::LibraryNotFound;
-    const Result<Bytes> picture = impPictureOfFile(file, icon, icon.file(), presentationCentre(), link);
+    const Result<Bytes> picture = impPictureOfFile(file, icon, presentationCentre(), link);
     Error error =
         picture ? (dispEditStore(icon, *picture) ? Error::None : Error::LibraryNotFound) : picture.error();
-    if (!failed(error) && link) error = iconSetMediaLinked(icon, true);
+    if (!failed(error) && link && impCanLinkPicture(file)) error = iconSetMediaLinked(icon, true);
     if (failed(error)) dropNewIcon(icon);
     return error;
 }

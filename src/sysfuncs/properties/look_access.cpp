@@ -105,7 +105,7 @@ bool displayRestyle(IconId icon, Restyling change) {
     if (!picture) return false;
     const bool stored = restyleTexts(*picture, record.file(), change) &&
                         !failed(rmPutRecord(record, RecordType::Picture, *picture));
-    // The copy has bitmap records of its own; those of the picture that is given up go.
+    // The copy has bitmap records of its own, and the same sprites; the bitmaps of the one given up go.
     static_cast<void>(pigFreeReferences(stored ? *former : *picture, record.file()));
     if (!stored) return false;
     cacheRemoveKey(record);

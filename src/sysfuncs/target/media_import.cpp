@@ -58,12 +58,10 @@ Error addToDisplay(IconId icon, ByteView addition) {
 
 Error pictureIntoDisplay(IconId icon, const FileRef& file, bool link) {
     const Point centre = rectCenter(Rect::at({}, simContentSize()));
-    // The bitmaps stay in the stream: storing the display with them puts the large ones into records.
-    const Result<Bytes> picture = impPictureOfFile(file, icon, FileIndex::None, centre, link);
+    const Result<Bytes> picture = impPictureOfFile(file, icon, centre, link);
     if (!picture) return picture.error();
     if (const Error error = addToDisplay(icon, *picture); failed(error)) return error;
-    const bool linked = link && (impIsPictureExtension(file) || impIsPluginMedia(file));
-    return linked ? iconSetMediaLinked(icon, true) : Error::None;
+    return link && impCanLinkPicture(file) ? iconSetMediaLinked(icon, true) : Error::None;
 }
 
 /// The links a Sound icon had go only once the new sound has been read.

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "components/media/media_sprites.h"
 #include "graphics/picture/pig_format.h"
+#include "graphics/picture/pig_reader.h"
+#include "graphics/picture/pig_records.h"
 #include "media/import/import_kinds.h"
 #include "platform/drawing/image_codec.h"
 #include "support/temp_folder.h"
+#include "support/test_course.h"
 
 namespace loom {
 namespace {
@@ -100,6 +104,60 @@ TEST(PictureImport, AStoredPictureHoldsTheFilesPixelsInPaddedRowsFromTheBottom) 
         ASSERT_TRUE(direct);
         EXPECT_EQ(*direct, *made) << size.width << "x" << size.height;
     }
+}
+
+/// The data of a picture's one sprite.
+Bytes spriteDataOf(ByteView picture) {
+    Bytes data;
+    static_cast<void>(pigForEachEmbedded(picture, [&](const PigEmbedded& embedded) {
+        if (embedded.kind == PigOpcode::Sprite) data = copyOf(embedded.data);
+        return PigError::None;
+    }));
+    return data;
+}
+
+/// An imported picture is a sprite whose media element keeps the file's own bytes in a record of the
+/// course, its link naming the file. The record goes with the last picture that names it and is copied
+/// with the picture.
+TEST(PictureImport, AnImportedPictureKeepsTheFilesBytesInARecordOfItsOwn) {
+    const TestCourse course;
+    pigStartUp();
+    mediaSpritesStart();
+    const IconId display = TestCourse::add(IconType::Display, "Photo");
+    const Bytes png = encodeImage(Bitmap(Size{40, 10}));
+    const FileRef file =
+        course.folder().write("photo.png", {reinterpret_cast<const char*>(png.data()), png.size()});
+
+    const Result<Bytes> picture = impImportedPictureOf(file, display, {100, 50});
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(pigGetBounds(*picture), (Rect{80, 45, 120, 55}));
+    const Result<MediaElement> element = mediaElemOfSprite(spriteDataOf(*picture), display, {});
+    ASSERT_TRUE(element);
+    ASSERT_EQ(element->state(), MediaRefKind::ImportedData);
+    EXPECT_EQ(element->fit, MediaFit::AsIs);
+    EXPECT_EQ(element->ref()->media().valueOr({}), png);
+    EXPECT_EQ(element->ref()->formatName().valueOr({}), "PNG");
+    EXPECT_TRUE(element->ref()->link().exists());
+    EXPECT_TRUE(pigBitmapRecords(*picture, kCourseFile).empty());
+
+    // A copy names a record of its own with the same bytes.
+    Bytes copy = *picture;
+    ASSERT_EQ(pigCopyReferences(copy, kCourseFile, kCourseFile), Error::None);
+    const Result<MediaElement> copied = mediaElemOfSprite(spriteDataOf(copy), display, {});
+    ASSERT_TRUE(copied && copied->state() == MediaRefKind::ImportedData);
+    EXPECT_NE(copied->ref()->displayName(), element->ref()->displayName());
+    EXPECT_EQ(copied->ref()->media().valueOr({}), png);
+
+    // A picture that takes the place of another with the same sprite keeps its record; freeing the last
+    // picture that names it deletes it.
+    static_cast<void>(pigFreeReplaced(*picture, *picture, kCourseFile));
+    EXPECT_TRUE(element->ref()->hasData());
+    static_cast<void>(pigFreeReplaced(*picture, copy, kCourseFile));
+    EXPECT_FALSE(element->ref()->hasData());
+    static_cast<void>(pigFreeReplaced(copy, {}, kCourseFile));
+    EXPECT_FALSE(copied->ref()->hasData());
+    mediaSpritesEnd();
+    pigShutDown();
 }
 
 TEST(PictureImport, MediaFitTheFrameInBothDirections) {
