@@ -106,6 +106,18 @@ Result<Bytes> spritePictureOf(const MediaElement& element, Size size, Point cent
     return writer.finish();
 }
 
+/// A picture of the file, linked or with a copy of its bytes. It is decoded once, so that what cannot be
+/// shown is refused now rather than drawn as nothing.
+Result<Bytes> filePictureOf(const FileRef& file, IconId icon, Point centre, bool import) {
+    const Result<Bitmap> image = impReadPictureBitmap(file);
+    if (!image) return image.error();
+    MediaElement element(icon);
+    element.fit = MediaFit::AsIs;
+    if (const Error error = element.loadFile(namedFromCourse(file, icon), import); failed(error))
+        return error;
+    return spritePictureOf(element, image->size(), centre);
+}
+
 /// The image that the importer module hands back for the file, as the bytes of an image file.
 Result<Bytes> moduleImageOf(const FileRef& file, IconId target) {
     const ImporterList modules = impLoadImporters(ImporterPurpose::Still);
@@ -125,22 +137,11 @@ Result<Bytes> moduleImageOf(const FileRef& file, IconId target) {
 }  // namespace
 
 Result<Bytes> impLinkedPictureOf(const FileRef& file, IconId icon, Point centre) {
-    const Result<Bitmap> image = impReadPictureBitmap(file);
-    if (!image) return image.error();
-    MediaElement element(icon);
-    element.fit = MediaFit::AsIs;
-    if (const Error error = element.loadFile(namedFromCourse(file, icon), false); failed(error)) return error;
-    return spritePictureOf(element, image->size(), centre);
+    return filePictureOf(file, icon, centre, false);
 }
 
 Result<Bytes> impImportedPictureOf(const FileRef& file, IconId icon, Point centre) {
-    // Decoded once, so that what cannot be shown is refused now rather than drawn as nothing.
-    const Result<Bitmap> image = impReadPictureBitmap(file);
-    if (!image) return image.error();
-    MediaElement element(icon);
-    element.fit = MediaFit::AsIs;
-    if (const Error error = element.loadFile(namedFromCourse(file, icon), true); failed(error)) return error;
-    return spritePictureOf(element, image->size(), centre);
+    return filePictureOf(file, icon, centre, true);
 }
 
 Result<Bytes> impModulePictureOf(const FileRef& file, IconId icon, Point centre) {
