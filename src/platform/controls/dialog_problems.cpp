@@ -8,6 +8,8 @@
 namespace loom {
 namespace {
 
+constexpr int kSharedEdge = 1;
+
 std::string describe(Window control) {
     return "item " + std::to_string(windowId(control)) + " \"" + plainCaption(windowText(control)) + '"';
 }
@@ -27,8 +29,15 @@ bool encloses(Window frame, Window other) {
            windowRectInParent(frame).contains(windowRectInParent(other));
 }
 
+/// Buttons set edge to edge may share their border line.
+bool shareAnEdge(Window a, Window b) {
+    const Rect common = windowRectInParent(a).intersected(windowRectInParent(b));
+    return common.width() <= kSharedEdge || common.height() <= kSharedEdge;
+}
+
 bool overlap(Window a, Window b) {
-    return windowRectInParent(a).intersects(windowRectInParent(b)) && !encloses(a, b) && !encloses(b, a);
+    return windowRectInParent(a).intersects(windowRectInParent(b)) && !shareAnEdge(a, b) && !encloses(a, b) &&
+           !encloses(b, a);
 }
 
 }  // namespace
