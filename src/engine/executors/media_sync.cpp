@@ -47,11 +47,16 @@ uint32_t secondsLimitMs(IconId child) {
     return ms > 0 ? uint32_t(std::min(ms, double(UINT32_MAX))) : 0;
 }
 
-/// The flow goes into the branch, unless the media icon no longer holds it or the branch is not active
-/// now; a time or a rise that passes while it is not active is gone.
+/// The flow goes into the branch, unless the branch is not active now: a time or a rise that passes then is
+/// gone. While the flow is elsewhere, in another branch of the media icon that rose with it, the rise is kept
+/// for when the media icon holds the flow again.
 void enterChild(IconId child) {
     const IconId media = iconParent(child);
-    if (!exIsCurrentWaiting(media) || !exEvalIconBool(child, PropertyTag::ActiveIf, true)) return;
+    if (!exEvalIconBool(child, PropertyTag::ActiveIf, true)) return;
+    if (!exIsCurrentWaiting(media)) {
+        if (!isSeconds(child) && exLiveValueGet(child, kPosition)) exTrackValueSet(child, kPosition, 0);
+        return;
+    }
     exEnterChild(media, child, FlowFlag::Erase);
 }
 

@@ -42,7 +42,8 @@ void exSyncMediaEntered(IconId media);
 void exSyncMediaLeft(IconId media);
 /// Every branch holds while one runs.
 void exSyncBranchEntered(IconId media);
-/// After a branch: the others watch again. True when the icon has branches, so that the flow waits.
+/// After a branch, once the media icon holds the flow again: the others watch again, and one that rose
+/// meanwhile is entered now. True when the icon has branches.
 bool exSyncCarryOn(IconId media);
 /// The icon that waits is suspended for a call, or is back.
 void exSyncSuspend(IconId media);

@@ -189,9 +189,10 @@ public:
 
     /// An icon with branches is entered again after them; it waits while its movie plays.
     void carryOn(IconId icon) override {
-        const bool hasBranches = exSyncCarryOn(icon);
         const auto* movie = dynamic_cast<const ShownMovie*>(exFindObject(icon));
-        if (movie && !movie->isFinished() && (waitsForMovie(icon) || hasBranches)) exStartWaiting();
+        if (movie && !movie->isFinished() && (waitsForMovie(icon) || exSyncHasChildren(icon)))
+            exStartWaiting();
+        exSyncCarryOn(icon);
     }
 
     /// Shows the icon's movie, of either kind; false when it has none that can be shown. Without

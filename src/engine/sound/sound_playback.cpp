@@ -249,14 +249,14 @@ public:
     }
 
     void carryOn(IconId icon) override {
-        exSyncCarryOn(icon);
-        const SoundState* state = soundState();
-        if (!state) return;
-        if (state->deferredIcon == icon) {
-            exStartSoundWait();
-        } else if (state->playing && state->flowWaits && state->continueIcon == icon) {
-            exStartWaiting();
+        if (const SoundState* state = soundState()) {
+            if (state->deferredIcon == icon) {
+                exStartSoundWait();
+            } else if (state->playing && state->flowWaits && state->continueIcon == icon) {
+                exStartWaiting();
+            }
         }
+        exSyncCarryOn(icon);
     }
 };
 

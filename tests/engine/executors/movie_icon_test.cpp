@@ -216,6 +216,9 @@ TEST_F(MovieIcon, ItsBranchesAreEnteredOnceAtTheirSecondsAndAtTheirPosition) {
     EXPECT_EQ(valueOf(counts), "1110");
     play("eval MediaSeek(IconID@\"Movie\", 8)\nwait 100");
     EXPECT_EQ(valueOf(counts), "1210");
+    // Two that rise at once are both entered, one after the other.
+    play("eval MediaSeek(IconID@\"Movie\", 2)\nwait 100\neval MediaSeek(IconID@\"Movie\", 7)\nwait 200");
+    EXPECT_EQ(valueOf(counts), "1320");
 }
 
 TEST_F(MovieIcon, PreloadOpensTheMovieForTheRunToTakeOverAndUnloadClosesIt) {
