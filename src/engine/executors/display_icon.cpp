@@ -5,6 +5,7 @@
 #include "engine/erasing/display_sequence.h"
 #include "engine/executors/content_object.h"
 #include "engine/executors/sprite_object.h"
+#include "engine/executors/video_host.h"
 #include "engine/kernel/host.h"
 #include "engine/kernel/icon_evaluation.h"
 #include "engine/kernel/run_table.h"
@@ -148,6 +149,7 @@ int exDisplayIcon(IconId icon, Flags<DisplayOption> options) {
         exSyncPassed(icon);
         return 0;
     }
+    vdoOverlayRect(icon);
     return sequence;
 }
 

@@ -375,6 +375,12 @@ void vdoPlaceOverlay(IconId icon) {
     vdoOverlay(VDO_OVERLAY_PLACE, reinterpret_cast<intptr_t>(&place));
 }
 
+void vdoOverlayRect(IconId display) {
+    if (!host.current || !vdoDriversLoaded()) return;
+    const std::optional<IconObjectRef> framing = exVideoDisplayOf(host.current);
+    if (framing && framing->icon == display) vdoPlaceOverlay(host.current);
+}
+
 VideoSection vdoIconSection(IconId icon) {
     const int32_t start = std::max(exEvalIconInt(icon, PropertyTag::VideoStartFrame, 0), 0);
     const int32_t end =

@@ -28,6 +28,8 @@ void vdoWaitForIcon(IconId icon);
 
 /// Puts the overlay's picture over the display that the current icon names, or hides it.
 void vdoPlaceOverlay(IconId icon);
+/// A display icon was shown: when it frames the current icon's overlay, the overlay follows it.
+void vdoOverlayRect(IconId display);
 
 /// The lower and the higher of the icon's start and end frames.
 struct VideoSection {

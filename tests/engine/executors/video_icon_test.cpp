@@ -232,19 +232,22 @@ TEST_F(VideoIcon, TheControllerPlaysTheSectionAndTheFlowWaitsUntilTheLearnerClos
 }
 
 TEST_F(VideoIcon, TheOverlayTakesThePlaceOfItsDisplayAndTheKeyColourIsTheScriptsOwn) {
-    useSimulatedPlayer();
-    play(
-        "build\n  display Frame box=40,30,200,150 color=FF00FF\n  video Disc speed=0 videotiming=concurrent "
-        "startframe=10 overlay=Frame\n  wait Stay click\n.");
-    play("restart\nwait 100");
-    const std::optional<Rect> frame = exObjectRect(iconTitled("Frame"));
-    ASSERT_TRUE(frame);
-    const Point corner = clientToScreen(simGetWindow(), screenPointToClient(frame->topLeft()));
-    const Point far = clientToScreen(simGetWindow(), screenPointToClient(frame->bottomRight()));
-    EXPECT_NE(messages().find("place " + std::to_string(corner.x) + " " + std::to_string(corner.y) + " " +
-                              std::to_string(far.x)),
-              std::string::npos)
-        << messages();
+    // The display is shown before the video, or after it.
+    const std::string display = "  display Frame box=40,30,200,150 color=FF00FF\n";
+    const std::string video = "  video Disc speed=0 videotiming=concurrent startframe=10 overlay=Frame\n";
+    for (const std::string& flow : {display + video, video + display}) {
+        useSimulatedPlayer();
+        forget();
+        play("new\nbuild\n" + flow + "  wait Stay click\n.");
+        play("restart\nwait 100");
+        const std::optional<Rect> frame = exObjectRect(iconTitled("Frame"));
+        ASSERT_TRUE(frame);
+        const Point corner = clientToScreen(simGetWindow(), screenPointToClient(frame->topLeft()));
+        const Point far = clientToScreen(simGetWindow(), screenPointToClient(frame->bottomRight()));
+        const std::string placed = "place " + std::to_string(corner.x) + " " + std::to_string(corner.y) +
+                                   " " + std::to_string(far.x);
+        EXPECT_NE(messages().find(placed), std::string::npos) << flow << messages();
+    }
 
     const size_t mark = messages().size();
     play("eval VideoChromaKey(65535, 0, 0)\neval VideoChromaKey(RGB(0, 0, 255))");
