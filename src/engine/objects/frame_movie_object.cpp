@@ -63,7 +63,7 @@ void FrameMovieObject::show(int32_t frame) {
 
 bool FrameMovieObject::animate(bool) {
     if (finished_) return true;
-    if (paused_) return false;
+    if (paused_ || held_) return false;
     const int32_t frame = dueFrame();
     if (!finished_ && playing_.playing.until && frame != current_ && playing_.playing.until())
         finished_ = true;
@@ -86,16 +86,24 @@ void FrameMovieObject::finish() {
     if (playing_.playing.finished) playing_.playing.finished();
 }
 
+void FrameMovieObject::setPaused(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    stopwatchControl(watch_, held ? StopwatchOp::SetPause2 : StopwatchOp::ClearPause2);
+}
+
 void FrameMovieObject::restart() {
     played_ = 0;
     finished_ = false;
     paused_ = false;
+    held_ = false;
     stopwatchControl(watch_, StopwatchOp::Restart);
     lastStep_ = 0;
     show(playing_.playing.startFrame);
 }
 
 void FrameMovieObject::pause(bool paused) {
+    if (!paused) setPaused(false);
     if (paused == paused_) return;
     paused_ = paused;
     stopwatchControl(watch_, paused ? StopwatchOp::SetPause1 : StopwatchOp::ClearPause1);

@@ -33,6 +33,8 @@ public:
 
     void draw(PaintPass& pass) override;
     bool animate(bool stepDue) override;
+    /// While the piece is paused its time stands still.
+    void setPaused(bool held) override;
     bool isPickable() const override { return false; }
 
 protected:
@@ -55,6 +57,7 @@ private:
     int32_t played_ = 0;
     bool finished_ = false;
     bool paused_ = false;
+    bool held_ = false;  ///< By the piece's pause; a script's play or pause lets it go.
     bool reported_ = false;
 };
 

@@ -79,22 +79,34 @@ void MovieObject::restart() {
     started_ = false;
     finished_ = false;
     paused_ = false;
+    held_ = false;
 }
 
-void MovieObject::pause(bool paused) {
-    if (paused == paused_) return;
-    paused_ = paused;
-    if (finished_ || !started_) return;
-    if (paused) {
-        movie_->send(XMO_STOP, 0);
+void MovieObject::followHolds(bool wasStopped) {
+    if (isStopped() == wasStopped || finished_ || !started_) return;
+    if (isStopped()) {
+        movie_->send(XMO_STOP, held_ ? 1 : 0);
     } else {
         playOn();
     }
     showFrame();
 }
 
+void MovieObject::pause(bool paused) {
+    const bool wasStopped = isStopped();
+    paused_ = paused;
+    if (!paused) held_ = false;
+    followHolds(wasStopped);
+}
+
+void MovieObject::setPaused(bool held) {
+    const bool wasStopped = isStopped();
+    held_ = held;
+    followHolds(wasStopped);
+}
+
 void MovieObject::seek(int32_t frame) {
-    const bool plays = started_ && !finished_ && !paused_;
+    const bool plays = started_ && !finished_ && !isStopped();
     if (plays) movie_->send(XMO_STOP, 0);
     movie_->send(XMO_GO_TO_FRAME, frame);
     if (plays) playOn();
@@ -114,7 +126,7 @@ void MovieObject::finish() {
 
 bool MovieObject::animate(bool) {
     if (finished_) return true;
-    if (paused_) return false;
+    if (isStopped()) return false;
     if (!started_) {
         startPlay();
     } else if (movie_->send(XMO_HAS_ENDED) != 0) {

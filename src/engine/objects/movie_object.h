@@ -84,6 +84,8 @@ public:
 
     void draw(PaintPass& pass) override;
     bool animate(bool stepDue) override;
+    /// While the piece is paused the movie stands still.
+    void setPaused(bool held) override;
     bool isPickable() const override { return false; }
 
 protected:
@@ -94,6 +96,9 @@ private:
     void startPlay();
     void playOn();
     void showFrame();
+    /// Stops or plays on when a script's pause or the piece's has changed that.
+    void followHolds(bool wasStopped);
+    bool isStopped() const { return paused_ || held_; }
 
     std::unique_ptr<DriverMovie> movie_;
     MoviePlaying playing_;
@@ -101,6 +106,7 @@ private:
     bool started_ = false;
     bool finished_ = false;
     bool paused_ = false;
+    bool held_ = false;  ///< By the piece's pause; a script's play or pause lets it go.
     int32_t shownFrame_ = -1;
 };
 

@@ -118,6 +118,19 @@ TEST_F(FrameMovieIcon, RepeatedlyAndUntilTrueFollowTheClockAndTransparentFramesS
     EXPECT_EQ(shownFrame(), stopped);
 }
 
+TEST_F(FrameMovieIcon, PausingThePieceHoldsTheMovieWhereItIs) {
+    const IconId movie = addMovie();
+    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::FixedNumberOfTimes);
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::WaitUntilDone);
+    play("restart\nwait 250");
+    EXPECT_EQ(shownFrame(), 2);
+    play("menu Control/Pause\nwait 1000\nmenu Control/Play\nwait 50");
+    EXPECT_EQ(shownFrame(), 2);
+    EXPECT_FALSE(shownMovie(movie)->isFinished());
+    play("wait 200");
+    EXPECT_EQ(shownFrame(), 4);
+}
+
 TEST_F(FrameMovieIcon, AResumedRunShowsTheMovieAtItsFrameAndPlaysOnAsItWas) {
     iconSetInfo(topIcon(kCourseFile), sel::kResumeOnReturn, true);
     const IconId movie = addMovie();

@@ -85,6 +85,22 @@ TEST_F(MovieIcon, ADriverMoviePlaysInThePresentationWindowAndTheFlowWaitsForIt) 
     EXPECT_EQ(shownMovie(movie)->bounds(), (Rect{20, 30, 84, 78}));
 }
 
+TEST_F(MovieIcon, PausingThePieceHoldsTheMovieWhereItIs) {
+    const IconId movie = addMovie("m.webm");
+    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::FixedNumberOfTimes);
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::WaitUntilDone);
+    play("restart\nwait 100\nmenu Control/Pause");
+    const int32_t held = shownMovie(movie)->currentFrame();
+    // Longer than the whole movie plays.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    play("wait 100");
+    EXPECT_EQ(shownMovie(movie)->currentFrame(), held);
+    play("menu Control/Play\nwait 50");
+    EXPECT_FALSE(shownMovie(movie)->isFinished());
+    runUntil([&] { return shownMovie(movie)->isFinished(); });
+    EXPECT_EQ(shownMovie(movie)->currentFrame(), 7);
+}
+
 TEST_F(MovieIcon, AnImportedDriverMovieGetsItsHeaderFileAndFirstImportDefaults) {
     ASSERT_TRUE(test::writeMovie(folder.hostPath("big.webm"), {.width = 96, .height = 64, .frames = 6}));
     ASSERT_TRUE(test::writeMovie(folder.hostPath("small.webm"), {.frames = 4, .withSound = false}));
