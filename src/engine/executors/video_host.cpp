@@ -27,6 +27,8 @@
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/icons/selectors.h"
+#include "toolkit/dialog/dialog_ids.h"
+#include "toolkit/windows/registry.h"
 
 namespace loom {
 namespace {
@@ -390,13 +392,22 @@ VideoSection vdoIconSection(IconId icon) {
 
 // What scripts ask of it.
 
+namespace {
+
+// While the icon's Properties dialog is open, its frames are the dialog's to say, and the whole disc plays.
+bool propertiesOpen() { return bool(wndFindByType(windowTypeOf(DialogId::VideoProperties))); }
+
+}  // namespace
+
 int32_t exVideoStartFrame() {
-    return host.current ? std::max(exEvalIconInt(host.current, PropertyTag::VideoStartFrame, 0), 0) : 0;
+    if (!host.current || propertiesOpen()) return 0;
+    return std::max(exEvalIconInt(host.current, PropertyTag::VideoStartFrame, 0), 0);
 }
 
 int32_t exVideoEndFrame() {
     if (!host.current) return VDO_HIGHEST_FRAME;
     const int32_t highest = highestFrame();
+    if (propertiesOpen()) return highest;
     return std::min(highest, exEvalIconInt(host.current, PropertyTag::VideoEndFrame, highest));
 }
 
