@@ -193,10 +193,12 @@ protected:
     }
 };
 
+/// An icon that plays again takes its new place in the sequence of what is shown.
 void showOnScreen(IconId icon) {
-    if (exObjectExists(icon)) return;
-    DisplayObject* shown = exObjectCreate(std::make_shared<VideoObject>(), ObjectKind::Video, icon,
-                                          ObjectNumber::Content, {}, 0);
+    DisplayObject* shown = exFindObject(icon);
+    if (!shown)
+        shown = exObjectCreate(std::make_shared<VideoObject>(), ObjectKind::Video, icon,
+                               ObjectNumber::Content, {}, 0);
     if (!shown) return;
     EngineTrailer& trailer = *exTrailer(*shown);
     trailer.sequence = exIconLayerSeq(icon);
