@@ -77,6 +77,11 @@ public:
 
 }  // namespace
 
+void exSpritesReleaseAll() {
+    spriteSaveAll();
+    spriteReleaseAll();
+}
+
 RuntimeModule& exModSprites() {
     static SpritesModule module;
     return module;

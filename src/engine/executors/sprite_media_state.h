@@ -7,4 +7,8 @@ namespace loom {
 /// Keeps the media of the loaded sprite assets with a saved run.
 RuntimeModule& exModSprites();
 
+/// At a run's end: the changed media and properties of every loaded sprite asset are stored in their icons,
+/// and every asset is released.
+void exSpritesReleaseAll();
+
 }  // namespace loom

@@ -1,4 +1,5 @@
 #include "components/notify/notifications.h"
+#include "engine/executors/sprite_media_state.h"
 #include "engine/objects/saved_objects.h"
 #include "engine/presentation/authoring_aids.h"
 #include "engine/presentation/host.h"
@@ -81,6 +82,8 @@ public:
     void release() override {
         exRestoreFocus({});
         screenList().clear();
+        // The sprites are gone with the objects that showed them.
+        exSpritesReleaseAll();
         screenInvalidate(screenClientRect(), ScreenLayer::Background);
         cacheFlush();
         slots_ = {};

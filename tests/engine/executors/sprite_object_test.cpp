@@ -14,12 +14,14 @@
 #include "engine/objects/object_erasing.h"
 #include "engine/objects/runtime_object.h"
 #include "engine/presentation/object_focus.h"
+#include "engine/run/run.h"
 #include "engine/state/state_file.h"
 #include "engine/state/state_slots.h"
 #include "engine/tracking/live_expressions.h"
 #include "lang/code/source_text.h"
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
+#include "storage/document/file_save.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/selectors.h"
@@ -469,6 +471,28 @@ TEST_F(SpriteObjects, ASavedRunKeepsTheMediaOfEveryLoadedAsset) {
     EXPECT_EQ(sprites.restore(again), Error::None);
     EXPECT_EQ(mediaNow(), "changed");
     sprites.stop();
+}
+
+TEST_F(SpriteObjects, MediaThePlugInChangedAreSavedWithTheCourseAndAtTheRunsEnd) {
+    ASSERT_TRUE(dot_);
+    const IconId icon = addSprite("ProbeDot", {10, 10});
+    play("restart");
+    ASSERT_TRUE(exFindObject(icon));
+    const auto stored = [icon] {
+        return std::string(asText(rmCopyRecord(iconContentRecord(icon)).valueOr({})));
+    };
+    EXPECT_EQ(stored(), "dot");
+
+    play("eval CallIcon(@\"Dot\", #relabel, 5)");
+    ASSERT_EQ(fileFlushForSave(kCourseFile), Error::None);
+    EXPECT_EQ(stored(), "dot5");
+
+    play("eval CallIcon(@\"Dot\", #relabel, 7)");
+    exEndRun();
+    EXPECT_EQ(stored(), "dot7");
+    EXPECT_EQ(spriteTableCount(), 0u);
+    EXPECT_EQ(dot().assets, 0);
+    EXPECT_EQ(dot().instances, 0);
 }
 
 TEST_F(SpriteObjects, AnUnregisteredTypeShowsNothingAndTheFlowGoesOn) {

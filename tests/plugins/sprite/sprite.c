@@ -134,20 +134,37 @@ static KovResult assetSet(KovAsset* self, KovSymbol name, const KovValue* value)
     return KOV_OK;
 }
 
-/* "grow" adds its one argument to the radius and answers the new radius. */
+/* The label becomes "dot" and the number, and the host hears that the media changed. */
+static KovResult relabel(Dot* dot, int32_t number) {
+    KovAssetChanges* changes = 0;
+    KovResult result;
+    if (!dot->changes) return KOV_E_WRONG_STATE;
+    dot->labelLength = snprintf(dot->label, MEDIA_MAX, "dot%d", (int)number);
+    dot->hasMedia = 1;
+    result = dot->changes->vtbl->QueryInterface(dot->changes, &IID_KovAssetChanges, (void**)&changes);
+    if (result != KOV_OK) return result;
+    result = changes->vtbl->AddChangeFlags(changes, KOV_ASSET_CHANGED_MEDIA);
+    changes->vtbl->Release(changes);
+    return result;
+}
+
+/* "grow" adds its one argument to the radius and answers the new radius; "relabel" changes the media. */
 static KovResult assetCall(KovAsset* self, KovSymbol method, int32_t count, KovValue* args, KovValue* out) {
     Dot* dot = KIT_INSTANCE(Dot, asset, self);
     KovValues* values = valuesOf(dot);
     char text[32] = {0};
     KovResult result = KOV_E_NO_SUCH_KEY;
+    int32_t argument = 0;
     if (!values) return KOV_E_WRONG_STATE;
-    if (values->vtbl->SymbolName(values, method, text, sizeof text) == KOV_OK && strcmp(text, "grow") == 0) {
-        int32_t by = 0;
-        result = count == 2 ? values->vtbl->ValueToInt(values, &args[1], &by) : KOV_E_BAD_ARGUMENT;
-        if (result == KOV_OK) {
-            dot->radius += by;
+    if (values->vtbl->SymbolName(values, method, text, sizeof text) == KOV_OK &&
+        (strcmp(text, "grow") == 0 || strcmp(text, "relabel") == 0)) {
+        result = count == 2 ? values->vtbl->ValueToInt(values, &args[1], &argument) : KOV_E_BAD_ARGUMENT;
+        if (result == KOV_OK && text[0] == 'g') {
+            dot->radius += argument;
             out->type = KOV_VALUE_INTEGER;
             out->payload = dot->radius;
+        } else if (result == KOV_OK) {
+            result = relabel(dot, argument);
         }
     }
     values->vtbl->Release(values);
