@@ -19,7 +19,9 @@ struct FakeBrowser : testing::Test {
     TempFolder folder;
 
     void SetUp() override {
-        folder.write("browser", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.out\"\n");
+        // Written aside and moved into place, so that the test never reads a half-written answer.
+        folder.write("browser",
+                     "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.part\" && mv \"$0.part\" \"$0.out\"\n");
         std::filesystem::permissions(folder.hostPath("browser"), std::filesystem::perms::owner_all);
         setBrowserForTesting(folder.path("browser"));
         ASSERT_TRUE(kovHostStartup());
