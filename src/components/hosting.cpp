@@ -25,6 +25,7 @@
 #include "core/alerts/alert_messages.h"
 #include "core/alerts/alerts.h"
 #include "core/settings/settings.h"
+#include "platform/drawing/image_library.h"
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
 
@@ -112,7 +113,10 @@ bool kovHostStartup() {
     (void)downloadStreamRegister();
     (void)assetCallbackRegister();
     kovNotifyInit();
+    // The image layer runs without plug-ins too; it learns the core once there is one.
+    (void)imlStartUp();
     if (!hostInit()) return false;
+    if (imlStarted()) imlSetKovContext(intptr_t(host.core));
     zorbAssetRegStartup();
     spriteTableStartUp();
     zorbToolStartup();
@@ -130,6 +134,7 @@ void kovHostShutdown() {
     zorbAssetRegShutdown();
     kovNotifyTerm();
     if (host.core) hostTerm();
+    imlShutDown();
 }
 
 }  // namespace loom

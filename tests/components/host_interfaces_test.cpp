@@ -12,6 +12,7 @@
 #include "graphics/offscreen/memory_dc.h"
 #include "lang/values/lists.h"
 #include "platform/drawing/dc.h"
+#include "platform/drawing/image_library.h"
 
 namespace loom {
 namespace {
@@ -365,6 +366,23 @@ TEST_F(HostObjects, AMaskIsWhiteWhereThePictureIsWhiteUnlessInverted) {
     }
 }
 
+/// The middle row of a red 5 x 5 bitmap in a context after the source was copied onto it by an ink.
+std::vector<Color> middleRowAfterCopy(KovGraphics* source, int32_t ink, const KovColorPair* colors,
+                                      KovResult& result) {
+    OwnedDc target = memDCCreate({5, 5});
+    const Dc dc = target.get();
+    dcBitmap(dc).fill(Color::rgb(255, 0, 0));
+    KovPtr<KovGraphics> destination;
+    result = kovNewOwnedContext(std::move(target), KOV_SURFACE_DC, {},
+                                reinterpret_cast<KovGraphics**>(destination.out()));
+    if (result != KOV_OK) return {};
+    const KovRect rect{0, 0, 5, 5};
+    result = destination->CopyPixels(destination.get(), &rect, source, &rect, ink, colors, 0);
+    std::vector<Color> drawn;
+    for (int x = 0; x < 5; ++x) drawn.push_back(dcBitmap(dc).colorAt({x, 2}));
+    return drawn;
+}
+
 // A black ring round one white pixel, on white that reaches the border; drawn over red. The middle row
 // tells the inks apart.
 TEST_F(HostObjects, CopyPixelsDrawsEachInkAndRefusesOthers) {
@@ -393,19 +411,10 @@ TEST_F(HostObjects, CopyPixelsDrawsEachInkAndRefusesOthers) {
     };
     const KovRect rect{0, 0, 5, 5};
     for (const auto& test : cases) {
-        OwnedDc target = memDCCreate({5, 5});
-        const Dc dc = target.get();
-        dcBitmap(dc).fill(red);
-        KovPtr<KovGraphics> destination;
-        ASSERT_EQ(kovNewOwnedContext(std::move(target), KOV_SURFACE_DC, {},
-                                     reinterpret_cast<KovGraphics**>(destination.out())),
-                  KOV_OK);
-        EXPECT_EQ(
-            destination->CopyPixels(destination.get(), &rect, source.get(), &rect, test.ink, nullptr, 0),
-            test.result);
-        std::vector<Color> drawn;
-        for (int x = 0; x < 5; ++x) drawn.push_back(dcBitmap(dc).colorAt({x, 2}));
-        EXPECT_EQ(drawn, test.drawn) << "ink " << test.ink;
+        KovResult result = KOV_OK;
+        EXPECT_EQ(middleRowAfterCopy(source.get(), test.ink, nullptr, result), test.drawn)
+            << "ink " << test.ink;
+        EXPECT_EQ(result, test.result) << "ink " << test.ink;
     }
     // A monochrome source takes the record's colours for its 0 and 1 bits.
     KovPtr<KovBitmapConvert> convert = kovMake<KovBitmapConvert>(CLSID_KovHostServices, IID_KovBitmapConvert);
@@ -436,6 +445,75 @@ TEST_F(HostObjects, CopyPixelsDrawsEachInkAndRefusesOthers) {
     const KovColorPair badFlag{0, 0, 0, 2, 0, 0, 0, 1};
     EXPECT_EQ(source->CopyPixels(source.get(), &rect, source.get(), &rect, KOV_INK_COPY, &badFlag, 0),
               KOV_E_BAD_ARGUMENT);
+}
+
+// The same ring in an image of the image layer, copied by the host's inks through the layer: into a
+// bitmap in a context (composited through an image of the layer) and into another image.
+TEST_F(HostObjects, CopyPixelsFromAnImageOfTheImageLayerUsesItsInks) {
+    constexpr uint32_t W = 0x00FFFFFF, K = 0;
+    const uint32_t rows[5][5] = {
+        {W, W, W, W, W}, {W, K, K, K, W}, {W, K, W, K, W}, {W, K, K, K, W}, {W, W, W, W, W}};
+    const DibPixels ring{.size = {5, 5},
+                         .bitCount = 32,
+                         .topDown = true,
+                         .rows = ByteView(reinterpret_cast<const uint8_t*>(rows), sizeof(rows))};
+    ImlGc gc = imlGcNew();
+    ImlImage image = imlImageNew(24, 0, 5, 5, kImlImageKind);
+    ASSERT_TRUE(imlGcSetImage(gc, image));
+    const Rect whole{0, 0, 5, 5};
+    ASSERT_TRUE(imlWinCopyBits({.kind = ImlSurfaceKind::Dib, .dib = ring}, imlSurfaceOfGc(gc), nullptr, whole,
+                               whole, nullptr, {}, {}, std::nullopt));
+    const KovGraphicsSurface picture{KOV_SURFACE_IMAGE, intptr_t(gc.bits()), 0, 0, 0};
+    KovPtr<KovGraphics> source;
+    ASSERT_EQ(kovNewSurfaceContext(&picture, reinterpret_cast<KovGraphics**>(source.out())), KOV_OK);
+    KovRect bounds{};
+    int32_t bits = 0;
+    EXPECT_EQ(source->Bounds(source.get(), &bounds), KOV_OK);
+    EXPECT_EQ(std::vector({bounds.top, bounds.left, bounds.bottom, bounds.right}), std::vector({0, 0, 5, 5}));
+    EXPECT_EQ(source->Depth(source.get(), &bits), KOV_OK);
+    EXPECT_EQ(bits, 24);
+
+    const Color red = Color::rgb(255, 0, 0), white = Color::rgb(255, 255, 255), black = Color::rgb(0, 0, 0);
+    const Color green = Color::rgb(0, 160, 0), blue = Color::rgb(0, 0, 255);
+    const KovColorPair greenOnBlue{0, 160, 0, 1, 0, 0, 255, 1};
+    const struct {
+        int32_t ink;
+        const KovColorPair* colors;
+        std::vector<Color> drawn;
+    } cases[] = {
+        {KOV_INK_COPY, nullptr, {white, black, white, black, white}},
+        {KOV_INK_TRANSPARENT, nullptr, {red, black, red, black, red}},
+        {KOV_INK_TRANSPARENT_ALT, nullptr, {red, black, red, black, red}},
+        {KOV_INK_INVERSE, nullptr, {black, white, black, white, black}},
+        {KOV_INK_MATTE, nullptr, {white, black, white, black, white}},  // the layer has no matte: a copy
+        {40, &greenOnBlue, {blue, green, blue, green, blue}},
+        {41, &greenOnBlue, {red, green, red, green, red}},
+    };
+    const KovRect rect{0, 0, 5, 5};
+    for (const auto& test : cases) {
+        KovResult result = KOV_E_WRONG_STATE;
+        EXPECT_EQ(middleRowAfterCopy(source.get(), test.ink, test.colors, result), test.drawn)
+            << "ink " << test.ink;
+        EXPECT_EQ(result, KOV_OK) << "ink " << test.ink;
+    }
+
+    // Into another image, with the ink.
+    ImlGc other = imlGcNew();
+    ImlImage second = imlImageNew(32, 0, 5, 5, kImlImageKind);
+    ASSERT_TRUE(imlGcSetImage(other, second));
+    const KovGraphicsSurface secondPicture{KOV_SURFACE_IMAGE, intptr_t(other.bits()), 0, 0, 0};
+    KovPtr<KovGraphics> into;
+    ASSERT_EQ(kovNewSurfaceContext(&secondPicture, reinterpret_cast<KovGraphics**>(into.out())), KOV_OK);
+    EXPECT_EQ(into->CopyPixels(into.get(), &rect, source.get(), &rect, KOV_INK_INVERSE, nullptr, 0), KOV_OK);
+    OwnedDc seen = memDCCreate({5, 5});
+    ASSERT_TRUE(imlWinCopyBits(imlSurfaceOfGc(other), imlSurfaceOfDc(seen.get()), nullptr, whole, whole,
+                               nullptr, {}, {}, std::nullopt));
+    EXPECT_EQ(dcBitmap(seen.get()).colorAt({2, 2}), black);
+    EXPECT_EQ(dcBitmap(seen.get()).colorAt({1, 2}), white);
+    imlImageDispose(second);
+    imlGcDispose(other);
+    imlImageDispose(image);
+    imlGcDispose(gc);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "components/host/host_calls.h"
 #include "components/host/host_services.h"
 #include "components/host/host_table.h"
+#include "components/host/image_copy.h"
 #include "graphics/colors/program_palette.h"
 #include "graphics/dib/dib_bitmaps.h"
 #include "graphics/dib/dib_masks.h"
@@ -52,27 +53,10 @@ Rect rectOf(const KovRect& rect) { return {rect.left, rect.top, rect.right, rect
 
 // The pixels of a DIB that a plug-in keeps in its own memory.
 Bitmap dibBitmap(const KovGraphicsSurface& surface) {
-    const KovBitmapInfo* header = dibOf(surface);
-    if (!header || !surface.bits || header->width <= 0 || header->height == 0 ||
-        !isDibDepth(header->bitCount))
-        return {};
-    const int height = header->height < 0 ? -header->height : header->height;
     std::vector<Color> colors;
-    if (header->bitCount <= 8) {
-        const size_t count = header->colorsUsed ? header->colorsUsed : size_t(1) << header->bitCount;
-        for (size_t index = 0; index < count; ++index) {
-            // The colours follow the header, as many as it says.
-            const uint8_t* quad = &header->colors[0][0] + index * sizeof(header->colors[0]);
-            colors.push_back(Color::rgb(quad[2], quad[1], quad[0]));
-        }
-    }
-    const DibPixels dib{.size = {header->width, height},
-                        .bitCount = header->bitCount,
-                        .topDown = header->height < 0,
-                        .colors = colors,
-                        .rows = ByteView(reinterpret_cast<const uint8_t*>(surface.bits),
-                                         dibRowSize(header->width, header->bitCount) * size_t(height))};
-    return bitmapFromDibPixels(dib, {0, 0, header->width, height});
+    const std::optional<ImlSurface> dib =
+        surface.kind == KOV_SURFACE_DIB ? imlSurfaceOf(surface, colors) : std::nullopt;
+    return dib ? bitmapFromDibPixels(dib->dib, Rect::at({}, dib->dib.size)) : Bitmap();
 }
 
 // Bounds are top, left, bottom, right like every rectangle of these interfaces.
@@ -80,6 +64,7 @@ KovResult bounds(KovGraphics* self, KovRect* out) {
     if (!out) return KOV_E_BAD_ARGUMENT;
     *out = {};
     const KovGraphicsSurface& surface = fieldsOf(self).surface;
+    if (surface.kind == KOV_SURFACE_IMAGE) return imlImageSize(ImlGc(uint32_t(surface.context)), out);
     if (const KovBitmapInfo* header = dibOf(surface)) {
         *out = {0, 0, header->height < 0 ? -header->height : header->height, header->width};
         return KOV_OK;
@@ -105,8 +90,8 @@ KovResult depth(KovGraphics* self, int32_t* bits) {
         *bits = 32;  // The screen and its bitmaps have 32 bits.
         return KOV_OK;
     }
-    // No image library knows an image of this program.
-    return surface.kind == KOV_SURFACE_IMAGE ? KOV_E_WRONG_STATE : KOV_E_BAD_DEPTH;
+    if (surface.kind == KOV_SURFACE_IMAGE) return imlImageDepth(ImlGc(uint32_t(surface.context)), bits);
+    return KOV_E_BAD_DEPTH;
 }
 
 KovResult readSurface(KovGraphics* self, KovGraphicsSurface* out) {
@@ -133,17 +118,6 @@ std::optional<RasterOp> rasterOpOf(int32_t ink) {
     case KOV_INK_NOT_ERASE: return RasterOp::NotSourceErase;
     default: return std::nullopt;
     }
-}
-
-/// Black where the source is not white: drawn with MergePaint it whitens what the source then covers.
-Bitmap transparencyMask(const Bitmap& source) {
-    Bitmap mask(source.size());
-    const auto from = source.pixels();
-    auto to = mask.pixels();
-    const Pixel white = pixelOf(Color::rgb(255, 255, 255));
-    for (size_t index = 0; index < from.size(); ++index)
-        to[index] = from[index] == white ? white : pixelOf(Color::rgb(0, 0, 0));
-    return mask;
 }
 
 /// The same, but white only where the white of the source reaches its border: the white inside an outline
@@ -175,20 +149,36 @@ void useColors(Dc dc, const KovColorPair& colors) {
         setBackgroundColor(dc, *back);
 }
 
+/// An image of the image layer is copied by the layer, its colours and blend from the colour pair.
+KovResult copyFromImage(const KovGraphicsSurface& target, const KovRect& to, const KovGraphicsSurface& source,
+                        const KovRect& from, int32_t ink, const KovColorPair* colors) {
+    InkParams params;
+    if (colors) {
+        params.fore = {colors->foreRed, colors->foreGreen, colors->foreBlue, colors->foreFlag};
+        params.back = {colors->backRed, colors->backGreen, colors->backBlue, colors->backFlag};
+    }
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        return imlCopyImage(source, target, rectOf(from), rectOf(to), ink, colors ? &params : nullptr,
+                            std::nullopt);
+    });
+}
+
 KovResult copyPixels(KovGraphics* self, const KovRect* to, KovGraphics* source, const KovRect* from,
                      int32_t ink, const KovColorPair* colors, KovRegion) {
     if (!to || !source || !from) return KOV_E_BAD_ARGUMENT;
     if (colors && (colors->foreFlag > 1 || colors->backFlag > 1)) return KOV_E_BAD_ARGUMENT;
+    KovGraphicsSurface read{};
+    source->vtbl->ReadSurface(source, &read);
+    if (read.kind == KOV_SURFACE_IMAGE)
+        return copyFromImage(fieldsOf(self).surface, *to, read, *from, ink, colors);
     const std::optional<RasterOp> op = rasterOpOf(ink);
     if (!op) return KOV_E_NOT_IN_AUTHORING;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
         const Dc target = dcOf(fieldsOf(self).surface);
         if (!dcExists(target)) return KOV_E_NOT_LOADED;
-        KovGraphicsSurface from_{};
-        source->vtbl->ReadSurface(source, &from_);
-        Bitmap pixels = dibBitmap(from_);
+        Bitmap pixels = dibBitmap(read);
         if (!pixels) {
-            const Dc dc = dcOf(from_);
+            const Dc dc = dcOf(read);
             if (!dcExists(dc)) return KOV_E_NOT_LOADED;
             pixels = dcBitmap(dc);
         }
@@ -196,9 +186,10 @@ KovResult copyPixels(KovGraphics* self, const KovRect* to, KovGraphics* source, 
         const DcSaver saved(target);
         if (colors) useColors(target, *colors);
         if (*op == RasterOp::SourceAnd) {
-            const Bitmap mask = ink == KOV_INK_MATTE ? matteMask(pixels) : transparencyMask(pixels);
+            const Bitmap mask = ink == KOV_INK_MATTE ? matteMask(pixels) : imlWhiteMask(pixels);
             if (!mask) return KOV_E_OUT_OF_MEMORY;
-            stretchBlit(target, rectOf(*to), mask, rectOf(*from), RasterOp::MergePaint);
+            imlDrawThroughMask(target, rectOf(*to), pixels, rectOf(*from), mask);
+            return KOV_OK;
         }
         stretchBlit(target, rectOf(*to), pixels, rectOf(*from), *op);
         return KOV_OK;

@@ -1,0 +1,198 @@
+#include "components/host/image_copy.h"
+
+#include <array>
+#include <utility>
+
+#include "components/core/kov_core.h"
+#include "components/host/host_services.h"
+#include "platform/drawing/dc.h"
+
+namespace loom {
+namespace {
+
+constexpr KovResult kCopyFailed = KOV_E_WRONG_STATE;
+constexpr int32_t kFullLevel = 256;
+constexpr int32_t kBlendSteps = 255;
+constexpr int kMostIndexedDepth = 8;
+constexpr int32_t kContextDepth = 32;
+
+/// Host inks and what the layer does for them.
+constexpr std::array<std::pair<int32_t, ImlInk>, 17> kInks = {{
+    {1, ImlInk::SeeThrough},
+    {2, ImlInk::Erase},
+    {3, ImlInk::MergePaint},
+    {4, ImlInk::Inverse},
+    {5, ImlInk::Paint},
+    {6, ImlInk::NotErase},
+    {7, ImlInk::And},
+    {32, ImlInk::Blend},
+    {33, ImlInk(18)},
+    {34, ImlInk(14)},
+    {35, ImlInk(20)},
+    {36, ImlInk::Transparent},
+    {37, ImlInk(24)},
+    {38, ImlInk(16)},
+    {39, ImlInk(22)},
+    {40, ImlInk::Tint},
+    {41, ImlInk::TintTransparent},
+}};
+
+bool isTint(ImlInk ink) { return ink == ImlInk::Tint || ink == ImlInk::TintTransparent; }
+
+ImlColor colorOf(const KovBitmapInfo& header, size_t index) {
+    const uint8_t* quad = &header.colors[0][0] + index * sizeof(header.colors[0]);
+    return {quad[2], quad[1], quad[0], 1};
+}
+
+/// The pixels of a DIB that a plug-in keeps in its own memory.
+std::optional<DibPixels> dibOf(const KovGraphicsSurface& surface, std::vector<Color>& colors) {
+    const auto* header = reinterpret_cast<const KovBitmapInfo*>(surface.object);
+    if (!header || !surface.bits || header->width <= 0 || header->height == 0 ||
+        !isDibDepth(header->bitCount))
+        return std::nullopt;
+    const int height = header->height < 0 ? -header->height : header->height;
+    colors.clear();
+    if (header->bitCount <= kMostIndexedDepth) {
+        const size_t count = header->colorsUsed ? header->colorsUsed : size_t(1) << header->bitCount;
+        for (size_t index = 0; index < count; ++index) {
+            const ImlColor color = colorOf(*header, index);
+            colors.push_back(Color::rgb(color.red, color.green, color.blue));
+        }
+    }
+    return DibPixels{.size = {header->width, height},
+                     .bitCount = header->bitCount,
+                     .topDown = header->height < 0,
+                     .colors = colors,
+                     .rows = ByteView(reinterpret_cast<const uint8_t*>(surface.bits),
+                                      dibRowSize(header->width, header->bitCount) * size_t(height))};
+}
+
+/// The layer's image that a composite goes through. The contexts' bitmaps have 32 bits, so it needs no
+/// colour table.
+struct Composite {
+    ImlGc gc;
+    ImlImage image;
+
+    ~Composite() {
+        imlGcSetImage(gc, {});
+        imlImageDispose(image);
+        imlGcDispose(gc);
+    }
+};
+
+/// A bitmap in a drawing context drawn on with an ink: its pixels go into an image of the layer, the
+/// source is copied onto them, and the result back.
+KovResult compositeInto(const ImlSurface& source, const KovGraphicsSurface& destination, const Rect& from,
+                        const Rect& to, int32_t ink, const InkParams* params,
+                        const std::optional<Region>& clip) {
+    const Dc dc(uint32_t(destination.context));
+    const Bitmap pixels = dcBitmap(dc);
+    if (!pixels) return KOV_E_OUT_OF_MEMORY;
+    Composite composite;
+    composite.gc = imlGcNew();
+    if (!composite.gc) return KOV_E_OUT_OF_MEMORY;
+
+    // The layer's image is described as a drawing context of the host describes it.
+    const KovGraphicsSurface asImage{KOV_SURFACE_IMAGE, intptr_t(composite.gc.bits()), 0, 0, 0};
+    KovGraphics* context = nullptr;
+    if (const KovResult made = kovNewSurfaceContext(&asImage, &context); made != KOV_OK) return made;
+    KovGraphicsSurface described{};
+    context->vtbl->ReadSurface(context, &described);
+    kovRelease(context);
+
+    const Rect area = to.normalized();
+    composite.image = imlImageNew(kContextDepth, 0, area.height(), area.width(), kImlImageKind);
+    if (!composite.image) return KOV_E_OUT_OF_MEMORY;
+    imlGcSetImage(composite.gc, composite.image);
+    std::vector<Color> colors;
+    const std::optional<ImlSurface> temporary = imlSurfaceOf(described, colors);
+    if (!temporary) return KOV_E_OUT_OF_MEMORY;
+
+    const ImlSurface page = imlSurfaceOfDc(dc, ImlSurfaceKind::DcBitmap);
+    const Rect whole = Rect::at({}, area.size());
+    KovResult result = imlBlit(&page, &*temporary, &area, &whole, 0, nullptr, std::nullopt);
+    if (result == KOV_OK) result = imlBlit(&source, &*temporary, &from, &whole, ink, params, clip);
+    if (result == KOV_OK) result = imlBlit(&*temporary, &page, &whole, &area, 0, nullptr, std::nullopt);
+    return result;
+}
+
+}  // namespace
+
+ImlInk imlMapInk(int32_t hostInk) {
+    for (const auto& [host, library] : kInks) {
+        if (host == hostInk) return library;
+    }
+    return ImlInk::Copy;
+}
+
+std::optional<ImlSurface> imlSurfaceOf(const KovGraphicsSurface& surface, std::vector<Color>& colors) {
+    switch (surface.kind) {
+    case KOV_SURFACE_WINDOW: return imlSurfaceOfDc(Dc(uint32_t(surface.context)), ImlSurfaceKind::Dc);
+    case KOV_SURFACE_DC: return imlSurfaceOfDc(Dc(uint32_t(surface.context)), ImlSurfaceKind::DcBitmap);
+    case KOV_SURFACE_IMAGE: return imlSurfaceOfGc(ImlGc(uint32_t(surface.context)));
+    case KOV_SURFACE_DIB: {
+        std::optional<DibPixels> dib = dibOf(surface, colors);
+        if (!dib) return std::nullopt;
+        return ImlSurface{.kind = ImlSurfaceKind::Dib, .dib = *dib};
+    }
+    default: return std::nullopt;
+    }
+}
+
+KovResult imlBlit(const ImlSurface* source, const ImlSurface* destination, const Rect* from, const Rect* to,
+                  int32_t ink, const InkParams* params, const std::optional<Region>& clip) {
+    if (!source || !destination || !from || !to) return KOV_OK;
+    const InkParams given = params ? *params : InkParams{};
+    ImlInkRecord record{.ink = imlMapInk(ink), .level = kFullLevel};
+    if (given.blend) {
+        record.level =
+            (kBlendSteps - std::clamp(given.blendLevel, 0, kBlendSteps)) * kFullLevel / kBlendSteps;
+        if (record.level < kFullLevel && record.ink == ImlInk::Transparent)
+            record.ink = ImlInk::BlendTransparent;
+        if (record.level < kFullLevel && record.ink == ImlInk::Copy) record.ink = ImlInk::Blend;
+    }
+    const bool tint = isTint(record.ink);
+    record.colors = {given.back, tint ? given.back : ImlColor{0, 0, 0, 0},
+                     tint ? given.fore : ImlColor{0, 0, 0, 0}};
+    const ImlColorRecord colors =
+        tint ? ImlColorRecord{kImlBlack, kImlWhite} : ImlColorRecord{given.fore, given.back};
+    return imlWinCopyBits(*source, *destination, nullptr, *from, *to, nullptr, record, colors, clip)
+               ? KOV_OK
+               : kCopyFailed;
+}
+
+KovResult imlCopyImage(const KovGraphicsSurface& source, const KovGraphicsSurface& destination,
+                       const Rect& from, const Rect& to, int32_t ink, const InkParams* params,
+                       const std::optional<Region>& clip) {
+    std::vector<Color> sourceColors;
+    std::vector<Color> destinationColors;
+    const std::optional<ImlSurface> read = imlSurfaceOf(source, sourceColors);
+    if (!read) return kCopyFailed;
+    if (destination.kind != KOV_SURFACE_DC || (ink == 0 && !params)) {
+        const std::optional<ImlSurface> drawn = imlSurfaceOf(destination, destinationColors);
+        if (!drawn) return kCopyFailed;
+        const int32_t used = destination.kind == KOV_SURFACE_IMAGE ? ink : 0;
+        return imlBlit(&*read, &*drawn, &from, &to, used, params, clip);
+    }
+    return compositeInto(*read, destination, from, to, ink, params, clip);
+}
+
+KovResult imlImageSize(ImlGc gc, KovRect* out) {
+    if (!out) return KOV_E_BAD_ARGUMENT;
+    *out = {};
+    const std::optional<ImlImageInfo> info = imlGcGetImageInfo(gc);
+    if (!info) return kCopyFailed;
+    *out = {0, 0, (*info)[1], (*info)[0]};
+    return KOV_OK;
+}
+
+KovResult imlImageDepth(ImlGc gc, int32_t* depth) {
+    if (!depth) return KOV_E_BAD_ARGUMENT;
+    *depth = 0;
+    const std::optional<ImlImageInfo> info = imlGcGetImageInfo(gc);
+    if (!info) return kCopyFailed;
+    *depth = (*info)[5];
+    return KOV_OK;
+}
+
+}  // namespace loom
