@@ -21,8 +21,12 @@ extern "C" {
 #define COURSELOOM_MOVIE_DRIVER_NOTHROW
 #endif
 
-/* The interface version that XMO_DRIVER_INFO must answer; the host passes over any other. */
-#define XMO_INTERFACE_VERSION 3
+/* The interface version of this header. XMO_DRIVER_INFO answers the version a driver was written for; the
+ * host passes over drivers older than XMO_OLDEST_VERSION or newer than its own. Later versions add fields
+ * only at the ends of records, and the host hands them out as zero, so a driver that leaves them alone
+ * plays on. */
+#define XMO_INTERFACE_VERSION 4
+#define XMO_OLDEST_VERSION 3
 
 #define XMO_NAME_SIZE 22
 #define XMO_EXTENSION_SIZE 4
@@ -161,13 +165,27 @@ typedef struct XmoSurface {
     int32_t stride; /* pixels from one row to the next */
 } XmoSurface;
 
+/* Gives back pixels that a driver lent the host. */
+typedef void (*XmoReleaseFn)(void* keeper) COURSELOOM_MOVIE_DRIVER_NOTHROW;
+
 /* The host passes its drawing context and the rectangle to fill; the driver sets `surface` to the current
  * frame, valid until the next message to the same instance, and the host draws it with its own modes. A
- * movie without a picture yet leaves the surface empty. */
+ * movie without a picture yet leaves the surface empty.
+ *
+ * Since version 4 a driver may lend the host the frame instead: it sets `keeper` and `release`, fills every
+ * pixel's top byte with 0xFF and lays the rows `width` pixels apart. Such pixels stay as they are, whatever
+ * the driver is sent, until the host calls `release(keeper)`, which it does once for each frame lent, from
+ * the program's thread, before it sends XMO_RELEASE. The host asks for a frame once, when it changes, and
+ * draws it as often as it needs. It names the part of the frame that it is going to draw, in the frame's
+ * own pixels, or all zero for the whole; a lent frame may hold anything outside that part, and the host asks
+ * again when it needs more of the same frame. */
 typedef struct XmoDraw {
     void* context;
     int32_t left, top, right, bottom;
     XmoSurface surface;
+    void* keeper;                                     /* since version 4 */
+    XmoReleaseFn release;                             /* since version 4 */
+    int32_t partLeft, partTop, partRight, partBottom; /* since version 4, from the host */
 } XmoDraw;
 
 typedef struct XmoTransparent {

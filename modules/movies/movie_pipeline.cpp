@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <string>
 
 namespace movies {
 
@@ -58,7 +58,8 @@ bool MoviePipeline::start(const std::string& hostPath) {
         return false;
     }
     gst_object_ref_sink(gst_->playbin);
-    GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", nullptr);
+    // Frames come as the decoder makes them where they can, to be made pixels once each, when shown.
+    GstCaps* caps = gst_caps_from_string((std::string("video/x-raw, format=(string)") + PictureMaker::kFormats).c_str());
     // The newest picture is the one shown; older ones are dropped rather than block the decoder.
     g_object_set(gst_->sink, "caps", caps, "max-buffers", 1u, "drop", TRUE, "sync", TRUE, nullptr);
     gst_caps_unref(caps);
@@ -214,30 +215,15 @@ void MoviePipeline::setRate(double framesPerSecond) { rate_ = framesPerSecond > 
 
 void MoviePipeline::setSound(bool on) { g_object_set(gst_->playbin, "mute", on ? FALSE : TRUE, nullptr); }
 
-const Picture& MoviePipeline::picture() {
+const Picture& MoviePipeline::picture(const FramePart& wanted) {
     poll();
-    if (!pictureStale_ || !gst_->sample) return picture_;
+    if (!gst_->sample) return picture_;
+    const FramePart whole{0, 0, width_, height_};
+    const FramePart asked = wanted.empty() ? whole : wanted;
+    if (!pictureStale_ && picture_.made.contains(asked)) return picture_;
+    // More of the frame that is shown keeps what was made of it already.
+    picture_ = pictures_.make(gst_->sample, pictureStale_ ? asked : asked.joined(picture_.made));
     pictureStale_ = false;
-    GstVideoInfo info;
-    GstBuffer* buffer = gst_sample_get_buffer(gst_->sample);
-    if (!buffer || !gst_video_info_from_caps(&info, gst_sample_get_caps(gst_->sample))) return picture_;
-    GstVideoFrame frame;
-    if (!gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ)) return picture_;
-    const int32_t width = GST_VIDEO_FRAME_WIDTH(&frame);
-    const int32_t height = GST_VIDEO_FRAME_HEIGHT(&frame);
-    const int32_t stride = GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0);
-    const auto* bytes = static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0));
-    picture_.width = width;
-    picture_.height = height;
-    picture_.pixels.resize(size_t(width) * size_t(height));
-    for (int32_t y = 0; y < height; ++y) {
-        const uint8_t* row = bytes + size_t(y) * size_t(stride);
-        uint32_t* out = picture_.pixels.data() + size_t(y) * size_t(width);
-        // BGRx in memory is 0xxxRRGGBB read as a little-endian word.
-        std::memcpy(out, row, size_t(width) * 4);
-        for (int32_t x = 0; x < width; ++x) out[x] &= 0x00FFFFFFu;
-    }
-    gst_video_frame_unmap(&frame);
     return picture_;
 }
 

@@ -6,15 +6,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
+
+#include "movie_picture.h"
 
 namespace movies {
-
-struct Picture {
-    std::vector<uint32_t> pixels;  ///< 0x00RRGGBB, rows top down, `width` pixels a row.
-    int32_t width = 0;
-    int32_t height = 0;
-};
 
 class MoviePipeline {
 public:
@@ -41,8 +36,8 @@ public:
     void setRate(double framesPerSecond);
     void setSound(bool on);
 
-    /// The picture of the current frame.
-    const Picture& picture();
+    /// The picture of the current frame, made when it is first asked for, with at least the part wanted.
+    const Picture& picture(const FramePart& wanted);
 
 private:
     struct Gst;
@@ -67,6 +62,7 @@ private:
     int32_t backStart_ = 0;
     int32_t backTarget_ = 0;
     int64_t backStartTime_ = 0;
+    PictureMaker pictures_;
     Picture picture_;
     bool pictureStale_ = true;
 };

@@ -102,16 +102,24 @@ int16_t fillInfo(MoviePipeline& pipeline, XmoMovieInfo* info) {
     return XMO_OK;
 }
 
+void giveBack(void* keeper) noexcept { delete static_cast<std::shared_ptr<const uint32_t>*>(keeper); }
+
 int16_t drawFrame(MoviePipeline& pipeline, XmoDraw* draw) {
     if (!draw) return XMO_FAILED;
     draw->surface = {};
+    draw->keeper = nullptr;
+    draw->release = nullptr;
     if (!pipeline.hasPicture()) return XMO_OK;
-    const movies::Picture& picture = pipeline.picture();
-    if (picture.pixels.empty()) return XMO_OK;
-    draw->surface.pixels = picture.pixels.data();
+    const movies::Picture& picture =
+        pipeline.picture({draw->partLeft, draw->partTop, draw->partRight, draw->partBottom});
+    if (!picture) return XMO_OK;
+    draw->surface.pixels = picture.pixels.get();
     draw->surface.width = picture.width;
     draw->surface.height = picture.height;
     draw->surface.stride = picture.width;
+    // The host keeps the frame without a copy for as long as it shows it.
+    draw->keeper = new std::shared_ptr<const uint32_t>(picture.pixels);
+    draw->release = giveBack;
     return XMO_OK;
 }
 

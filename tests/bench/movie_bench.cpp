@@ -1,7 +1,7 @@
 // A driver movie of 1280 x 720 at 30 frames a second plays for 10 s through a Movie icon in the real
 // program: no frame is to be shown more than one frame after its time, and the process is to take at most
-// 1.5 times the processor time that the media library alone takes to decode the same file to a fake sink,
-// measured in the same run.
+// 1.5 times the processor time that the media library alone takes to decode the same file to a fake sink at
+// the movie's own pace, measured in the same run. The ratio to decoding as fast as it can is reported too.
 
 #include <benchmark/benchmark.h>
 #include <gst/gst.h>
@@ -42,9 +42,10 @@ constexpr int kLongestRunMs = (kSeconds + 5) * 1000;
 constexpr int kBenchTimer = 98;
 constexpr auto kPollEvery = std::chrono::milliseconds(20);
 
-double processorSeconds() {
+/// Of the whole process, or of the calling thread alone.
+double processorSeconds(int who = RUSAGE_SELF) {
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(who, &usage);
     const auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
@@ -82,13 +83,24 @@ private:
     Clock::time_point began_ = Clock::now();
 };
 
-/// Processor seconds that the media library takes to play the file to fake sinks at its own pace.
-double decodeToFakeSink(const std::string& hostPath) {
+/// How the media library alone plays the file.
+enum class Pace : bool {
+    Fastest,  ///< every frame as soon as it is decoded
+    Movie,    ///< each frame at its time, as a presentation plays it
+};
+
+/// Processor seconds that the media library takes to play the file to fake sinks. Decoding at the movie's
+/// own pace costs more than decoding as fast as it can: the decoder's threads sleep and wake for each frame.
+double decodeToFakeSink(const std::string& hostPath, Pace pace) {
     GstElement* playbin = gst_element_factory_make("playbin", nullptr);
     if (!playbin) return -1;
     gchar* uri = gst_filename_to_uri(hostPath.c_str(), nullptr);
-    g_object_set(playbin, "uri", uri, "video-sink", gst_element_factory_make("fakesink", nullptr),
-                 "audio-sink", gst_element_factory_make("fakesink", nullptr), nullptr);
+    const gboolean sync = pace == Pace::Movie;
+    GstElement* videoSink = gst_element_factory_make("fakesink", nullptr);
+    GstElement* audioSink = gst_element_factory_make("fakesink", nullptr);
+    g_object_set(videoSink, "sync", sync, nullptr);
+    g_object_set(audioSink, "sync", sync, nullptr);
+    g_object_set(playbin, "uri", uri, "video-sink", videoSink, "audio-sink", audioSink, nullptr);
     g_free(uri);
     const double before = processorSeconds();
     gst_element_set_state(playbin, GST_STATE_PLAYING);
@@ -139,13 +151,17 @@ void aMovieOfTenSecondsAgainstTheMediaLibraryAlone(benchmark::State& state) {
             postQuitMessage(0);
     });
     const double cpuBefore = processorSeconds();
+    const double mainBefore = processorSeconds(RUSAGE_THREAD);
     for (auto _ : state) runMainLoop();
     const double presentation = processorSeconds() - cpuBefore;
+    const double mainThread = processorSeconds(RUSAGE_THREAD) - mainBefore;
     killWindowTimer(wndMainWindow(), kBenchTimer);
     const double playedFor = std::chrono::duration<double>(Clock::now() - began).count();
 
-    const double alone = decodeToFakeSink(folder.hostPath(name));
-    if (alone <= 0) return state.SkipWithError("the media library alone did not play the movie");
+    const double alone = decodeToFakeSink(folder.hostPath(name), Pace::Movie);
+    const double aloneFastest = decodeToFakeSink(folder.hostPath(name), Pace::Fastest);
+    if (alone <= 0 || aloneFastest <= 0)
+        return state.SkipWithError("the media library alone did not play the movie");
     if (watch->offsets.empty()) return state.SkipWithError("no frame was shown");
 
     const std::vector<double> late = watch->lateness();
@@ -156,8 +172,11 @@ void aMovieOfTenSecondsAgainstTheMediaLibraryAlone(benchmark::State& state) {
     state.counters["latest_ms"] = std::ranges::max(late);
     state.counters["played_s"] = playedFor;
     state.counters["presentation_cpu_s"] = presentation;
+    state.counters["main_thread_cpu_s"] = mainThread;
     state.counters["library_alone_cpu_s"] = alone;
     state.counters["cpu_ratio"] = presentation / alone;
+    state.counters["library_fastest_cpu_s"] = aloneFastest;
+    state.counters["cpu_ratio_to_fastest"] = presentation / aloneFastest;
 }
 BENCHMARK(aMovieOfTenSecondsAgainstTheMediaLibraryAlone)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "graphics/screen/rect_list.h"
 #include "platform/drawing/blit.h"
 
 namespace loom {
@@ -46,9 +47,32 @@ MovieObject::~MovieObject() = default;
 
 void MovieObject::draw(PaintPass& pass) {
     if (!pass.clipTo(bounds_)) return;
-    const Bitmap frame = xmoSurfaceBitmap(movie_->picture());
-    if (!frame) return DisplayObject::draw(pass);
-    stretchBlit(pass.dc, bounds_, frame, frame.bounds());
+    // The picture is taken from the driver once a frame, with the part that is painted; every paint until
+    // the next frame draws it, and one that needs more of it asks again.
+    const Rect part = pictureSize_.empty() ? Rect{} : pictureArea(rlistIntersectBounds(pass.areas, bounds_));
+    if (!pictureTaken_ || pictureFrame_ != shownFrame_ || !picturePart_.contains(part)) {
+        const bool sameFrame = pictureTaken_ && pictureFrame_ == shownFrame_;
+        const Rect asked = sameFrame && !part.empty() ? part.united(picturePart_) : part;
+        picture_ = movie_->picture(asked);
+        pictureSize_ = picture_.size();
+        picturePart_ = asked.empty() ? picture_.bounds() : asked;
+        pictureFrame_ = shownFrame_;
+        pictureTaken_ = true;
+    }
+    if (!picture_) return DisplayObject::draw(pass);
+    stretchBlit(pass.dc, bounds_, picture_, picture_.bounds());
+}
+
+Rect MovieObject::pictureArea(const Rect& shown) const {
+    if (shown.empty() || bounds_.empty()) return {};
+    // A stretched picture is sampled near the scaled edges, so a pixel more is taken on each side.
+    const auto scale = [](int at, int from, int span, int size, int margin) {
+        return std::clamp(int((int64_t(at - from) * size) / span) + margin, 0, size);
+    };
+    return {scale(shown.left, bounds_.left, bounds_.width(), pictureSize_.width, -1),
+            scale(shown.top, bounds_.top, bounds_.height(), pictureSize_.height, -1),
+            scale(shown.right, bounds_.left, bounds_.width(), pictureSize_.width, 2),
+            scale(shown.bottom, bounds_.top, bounds_.height(), pictureSize_.height, 2)};
 }
 
 void MovieObject::startPlay() {

@@ -99,6 +99,8 @@ private:
     /// Stops or plays on when a script's pause or the piece's has changed that.
     void followHolds(bool wasStopped);
     bool isStopped() const { return paused_ || held_; }
+    /// The part of the picture that a part of the bounds shows.
+    Rect pictureArea(const Rect& shown) const;
 
     std::unique_ptr<DriverMovie> movie_;
     MoviePlaying playing_;
@@ -108,6 +110,13 @@ private:
     bool paused_ = false;
     bool held_ = false;  ///< By the piece's pause; a script's play or pause lets it go.
     int32_t shownFrame_ = -1;
+    // The picture of `pictureFrame_`, which may be the driver's own pixels: it goes before the movie. Only
+    // `picturePart_` of it need be there.
+    Bitmap picture_;
+    Size pictureSize_{};
+    Rect picturePart_{};
+    int32_t pictureFrame_ = -1;
+    bool pictureTaken_ = false;
 };
 
 }  // namespace loom

@@ -51,11 +51,12 @@ std::optional<SharedLibrary> loadLibrary(const FileRef& driver) {
     return std::move(*library);
 }
 
-/// Appends the kinds of one driver, the one numbered last first. A driver of another version adds none.
+/// Appends the kinds of one driver, the one numbered last first. A driver of a version that this program
+/// does not speak adds none.
 void collectDriverKinds(const FileRef& driver, XmoEntryFn entry) {
     XmoDriverInfo info{};
     if (entry(nullptr, XMO_DRIVER_INFO, reinterpret_cast<intptr_t>(&info)) != XMO_OK) return;
-    if (info.version != XMO_INTERFACE_VERSION) return;
+    if (info.version < XMO_OLDEST_VERSION || info.version > XMO_INTERFACE_VERSION) return;
     for (int16_t number = info.kindCount; number >= 1; --number) {
         XmoKindInfo kind{};
         kind.number = number;
@@ -215,10 +216,19 @@ int32_t DriverMovie::frameCount() {
     return sendRecord(XMO_FRAME_COUNT, count) == XMO_OK ? count : 0;
 }
 
-XmoSurface DriverMovie::picture() {
-    XmoDraw draw{};
+Bitmap DriverMovie::picture(const Rect& part) {
+    XmoDraw draw{
+        .partLeft = part.left, .partTop = part.top, .partRight = part.right, .partBottom = part.bottom};
     if (sendRecord(XMO_DRAW, draw) != XMO_OK) return {};
-    return draw.surface;
+    if (!draw.keeper) return xmoSurfaceBitmap(draw.surface);
+    // A lent frame is given back when the last bitmap that shows it goes.
+    const auto giveBack = [keeper = draw.keeper, release = draw.release](const Pixel*) {
+        if (release) release(keeper);
+    };
+    const XmoSurface& surface = draw.surface;
+    std::shared_ptr<Pixel[]> pixels(const_cast<Pixel*>(surface.pixels), giveBack);
+    if (surface.stride != surface.width) return xmoSurfaceBitmap(surface);
+    return Bitmap::adopt({surface.width, surface.height}, BitmapKind::Color, std::move(pixels));
 }
 
 Bytes DriverMovieHeader::encode() const {

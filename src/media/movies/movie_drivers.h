@@ -70,8 +70,10 @@ public:
     std::optional<XmoCaps> capabilities();
     int32_t currentFrame();  ///< -1 when the driver cannot say.
     int32_t frameCount();
-    /// The picture of the current frame; empty when there is none.
-    XmoSurface picture();
+    /// The picture of the current frame, made once for each frame: the driver's own pixels when it lends
+    /// them, else a copy. None when there is no picture. A bitmap of lent pixels must go before the movie,
+    /// and may hold only the part asked for (in the picture's pixels; empty for all of it).
+    Bitmap picture(const Rect& part = {});
 
     size_t kindIndex() const { return kind_; }
 
@@ -84,7 +86,7 @@ private:
     bool opened_ = false;
 };
 
-/// The picture that a driver handed out; none when it is empty.
+/// The picture that a driver handed out for the moment, copied; none when it is empty.
 Bitmap xmoSurfaceBitmap(const XmoSurface& surface);
 
 /// The movie file that a Movie icon names (its file expression, evaluated); none when it names none. A

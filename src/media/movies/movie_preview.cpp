@@ -60,7 +60,7 @@ public:
         return true;
     }
 
-    Bitmap picture() override { return xmoSurfaceBitmap(movie_->picture()); }
+    Bitmap picture() override { return movie_->picture(); }
 
 private:
     /// From the first frame to the last, which a movie of one frame has too.

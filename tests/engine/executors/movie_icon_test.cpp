@@ -192,6 +192,20 @@ TEST_F(MovieIcon, AResumedRunShowsTheMovieAtItsFrameAndTheFlowWaitsUntilItHasPla
     EXPECT_EQ(test::movieFrameOf(colorAt(middle).toHex()), 7);
 }
 
+TEST_F(MovieIcon, APausedFrameThatComesFurtherIntoViewShowsAllOfItself) {
+    const IconId movie = addMovie("m.webm");
+    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::Repeatedly);
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
+    // The window first shows the movie's left half, whose part of the frame alone need be made.
+    play("restart\nwait 100\neval ResizeWindow(52, 60)\neval MediaPause(IconID@\"Movie\", 1)");
+    play("eval MediaSeek(IconID@\"Movie\", 4)\nwait 200");
+    ASSERT_TRUE(shownMovie(movie) && shownMovie(movie)->isPaused());
+    EXPECT_EQ(test::movieFrameOf(colorAt(kMoviePlace + Point{16, 24}).toHex()), 3);
+    play("eval ResizeWindow(200, 150)\nwait 200");
+    for (const Point at : {Point{16, 24}, Point{60, 4}, Point{62, 46}})
+        EXPECT_EQ(test::movieFrameOf(colorAt(kMoviePlace + at).toHex()), 3) << at.x << "," << at.y;
+}
+
 TEST_F(MovieIcon, ItsBranchesAreEnteredOnceAtTheirSecondsAndAtTheirPosition) {
     const IconId movie = addMovie("m.webm");
     iconSetInfo(movie, sel::kMoviePlay, MoviePlay::Repeatedly);

@@ -34,10 +34,9 @@ protected:
 
     /// The frame that the movie's picture shows, by the colour of its middle.
     static int32_t shownFrame(DriverMovie& movie) {
-        const XmoSurface surface = movie.picture();
-        if (!surface.pixels) return -1;
-        return test::movieFrameOf(
-            surface.pixels[size_t(surface.height / 2) * size_t(surface.stride) + size_t(surface.width / 2)]);
+        const Bitmap picture = movie.picture();
+        if (!picture) return -1;
+        return test::movieFrameOf(picture.colorAt({picture.width() / 2, picture.height() / 2}).toHex());
     }
 
     /// Polls the driver as the presentation's clock does until the movie stops playing.

@@ -1,0 +1,154 @@
+#include "movie_picture.h"
+
+#include <gst/gst.h>
+#include <gst/video/video.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+#include "yuv_pixels.h"
+
+namespace movies {
+
+const char* const PictureMaker::kFormats = "{ I420, YV12, BGRA }";
+
+namespace {
+
+/// Buffers kept for later frames: the one shown, the one coming and one the host may still hold.
+constexpr size_t kKeptBuffers = 3;
+constexpr size_t kBytesPerPixel = 4;
+
+/// A sample whose frame stays mapped, and so alive, while its picture is shown.
+class MappedSample {
+public:
+    /// None when the sample has no frame that can be mapped.
+    static std::shared_ptr<MappedSample> map(GstSample* sample) {
+        std::shared_ptr<MappedSample> mapped(new MappedSample);
+        GstBuffer* buffer = gst_sample_get_buffer(sample);
+        GstCaps* caps = gst_sample_get_caps(sample);
+        GstVideoInfo info;
+        if (!buffer || !caps || !gst_video_info_from_caps(&info, caps) ||
+            !gst_video_frame_map(&mapped->frame, &info, buffer, GST_MAP_READ))
+            return nullptr;
+        mapped->sample_ = gst_sample_ref(sample);
+        return mapped;
+    }
+
+    ~MappedSample() {
+        if (!sample_) return;
+        gst_video_frame_unmap(&frame);
+        gst_sample_unref(sample_);
+    }
+    MappedSample(const MappedSample&) = delete;
+    MappedSample& operator=(const MappedSample&) = delete;
+
+    GstVideoFrame frame{};
+
+private:
+    MappedSample() = default;
+    GstSample* sample_ = nullptr;
+};
+
+YuvMatrix matrixOf(const GstVideoInfo& info) {
+    YuvMatrix matrix;
+    gdouble red = 0;
+    gdouble blue = 0;
+    if (gst_video_color_matrix_get_Kr_Kb(info.colorimetry.matrix, &red, &blue)) {
+        matrix.redWeight = red;
+        matrix.blueWeight = blue;
+    }
+    matrix.fullRange = info.colorimetry.range == GST_VIDEO_COLOR_RANGE_0_255;
+    return matrix;
+}
+
+}  // namespace
+
+FramePart FramePart::joined(const FramePart& other) const {
+    if (empty()) return other;
+    if (other.empty()) return *this;
+    return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+            std::max(bottom, other.bottom)};
+}
+
+struct PictureMaker::Pool {
+    size_t pixelCount = 0;
+    std::vector<std::unique_ptr<uint32_t[]>> free;
+};
+
+PictureMaker::PictureMaker() : pool_(std::make_shared<Pool>()) {}
+
+PictureMaker::~PictureMaker() = default;
+
+std::shared_ptr<uint32_t> PictureMaker::buffer(size_t pixelCount) {
+    if (pool_->pixelCount != pixelCount) *pool_ = Pool{.pixelCount = pixelCount};
+    std::unique_ptr<uint32_t[]> block;
+    if (pool_->free.empty()) {
+        block = std::make_unique_for_overwrite<uint32_t[]>(pixelCount);
+    } else {
+        block = std::move(pool_->free.back());
+        pool_->free.pop_back();
+    }
+    // A buffer comes back when the last picture that shows it goes, unless the movie has gone or changed.
+    const std::weak_ptr<Pool> home = pool_;
+    return {block.release(), [home, pixelCount](uint32_t* pixels) {
+                std::unique_ptr<uint32_t[]> returned(pixels);
+                const std::shared_ptr<Pool> pool = home.lock();
+                if (pool && pool->pixelCount == pixelCount && pool->free.size() < kKeptBuffers)
+                    pool->free.push_back(std::move(returned));
+            }};
+}
+
+Picture PictureMaker::make(GstSample* sample, FramePart wanted) {
+    const std::shared_ptr<MappedSample> mapped = MappedSample::map(sample);
+    if (!mapped) return {};
+    const GstVideoFrame& frame = mapped->frame;
+    Picture picture{.width = GST_VIDEO_FRAME_WIDTH(&frame), .height = GST_VIDEO_FRAME_HEIGHT(&frame)};
+    picture.made = {0, 0, picture.width, picture.height};
+    const size_t rowBytes = size_t(picture.width) * kBytesPerPixel;
+    const size_t pixelCount = size_t(picture.width) * size_t(picture.height);
+
+    if (GST_VIDEO_FRAME_FORMAT(&frame) == GST_VIDEO_FORMAT_BGRA) {
+        // BGRA in memory is 0xAARRGGBB read as a little-endian word, opaque for a movie without alpha.
+        const auto* rows = static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0));
+        const size_t stride = size_t(GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0));
+        if (stride == rowBytes) {
+            picture.pixels = std::shared_ptr<const uint32_t>(mapped, reinterpret_cast<const uint32_t*>(rows));
+            return picture;
+        }
+        const std::shared_ptr<uint32_t> pixels = buffer(pixelCount);
+        for (int32_t y = 0; y < picture.height; ++y)
+            std::memcpy(pixels.get() + size_t(y) * size_t(picture.width), rows + size_t(y) * stride, rowBytes);
+        picture.pixels = pixels;
+        return picture;
+    }
+
+    const GstVideoFormat format = GST_VIDEO_FRAME_FORMAT(&frame);
+    if (format != GST_VIDEO_FORMAT_I420 && format != GST_VIDEO_FORMAT_YV12) return {};
+    // Only the part that is shown is converted, from an even row and column, which share their chroma.
+    if (!wanted.empty()) {
+        picture.made = {std::clamp(wanted.left, 0, picture.width) & ~1, std::clamp(wanted.top, 0, picture.height) & ~1,
+                        std::clamp(wanted.right, 0, picture.width), std::clamp(wanted.bottom, 0, picture.height)};
+        if (picture.made.empty()) picture.made = {0, 0, picture.width, picture.height};
+    }
+    const FramePart& part = picture.made;
+    const auto plane = [&](int component, int32_t x, int32_t y) {
+        return static_cast<const uint8_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, component)) +
+               ptrdiff_t(y) * GST_VIDEO_FRAME_COMP_STRIDE(&frame, component) + x;
+    };
+    const YuvPlanes planes{.luma = plane(GST_VIDEO_COMP_Y, part.left, part.top),
+                           .blue = plane(GST_VIDEO_COMP_U, part.left / 2, part.top / 2),
+                           .red = plane(GST_VIDEO_COMP_V, part.left / 2, part.top / 2),
+                           .lumaStride = GST_VIDEO_FRAME_COMP_STRIDE(&frame, GST_VIDEO_COMP_Y),
+                           .chromaStride = GST_VIDEO_FRAME_COMP_STRIDE(&frame, GST_VIDEO_COMP_U),
+                           .width = part.right - part.left,
+                           .height = part.bottom - part.top};
+    const std::shared_ptr<uint32_t> pixels = buffer(pixelCount);
+    convertYuv420(planes, matrixOf(frame.info),
+                  pixels.get() + ptrdiff_t(part.top) * picture.width + part.left, picture.width);
+    picture.pixels = pixels;
+    return picture;
+}
+
+}  // namespace movies

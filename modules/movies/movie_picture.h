@@ -1,0 +1,55 @@
+#pragma once
+
+// The pictures of decoded frames, made once a frame and kept by the host as long as it shows them: the
+// decoded memory itself when it already holds the host's pixels, else converted pixels in buffers that
+// later frames take again.
+
+#include <cstdint>
+#include <memory>
+
+typedef struct _GstSample GstSample;
+
+namespace movies {
+
+/// A part of a frame, in its pixels; an empty one stands for the whole frame.
+struct FramePart {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+
+    bool empty() const { return left >= right || top >= bottom; }
+    bool contains(const FramePart& other) const {
+        return other.left >= left && other.top >= top && other.right <= right && other.bottom <= bottom;
+    }
+    FramePart joined(const FramePart& other) const;
+};
+
+struct Picture {
+    std::shared_ptr<const uint32_t> pixels;  ///< 0xFFRRGGBB, rows top down, `width` pixels apart
+    int32_t width = 0;
+    int32_t height = 0;
+    FramePart made;  ///< the part whose pixels are there
+
+    explicit operator bool() const { return pixels != nullptr; }
+};
+
+class PictureMaker {
+public:
+    /// The raw video formats that `make` takes, best first, for the pipeline to ask for.
+    static const char* const kFormats;
+
+    PictureMaker();
+    ~PictureMaker();
+    PictureMaker(const PictureMaker&) = delete;
+    PictureMaker& operator=(const PictureMaker&) = delete;
+
+    /// At least the part wanted of the sample's picture, which stays within the frame; none when the sample
+    /// has no picture of such a format.
+    Picture make(GstSample* sample, FramePart wanted);
+
+private:
+    struct Pool;
+    std::shared_ptr<uint32_t> buffer(size_t pixelCount);
+
+    std::shared_ptr<Pool> pool_;
+};
+
+}  // namespace movies

@@ -1,0 +1,197 @@
+#include "yuv_pixels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace movies {
+
+namespace {
+
+// Colours are worked out in 16-bit lanes with six bits of fraction; sums saturate, which the clamp to a
+// byte would have done anyway.
+constexpr int kFractionBits = 6;
+constexpr double kOne = 1 << kFractionBits;
+constexpr int kChromaZero = 128;
+constexpr int kLimitedLumaBlack = 16;
+constexpr double kLimitedLumaSpan = 219;
+constexpr double kLimitedChromaSpan = 224;
+constexpr double kFullSpan = 255;
+// The luma term is the high half of (Y - black) * 256 times a 16-bit factor, as a vector high multiply
+// gives it, which keeps the luma scale more exactly than six bits of fraction would.
+constexpr int kLumaShift = 8;
+constexpr double kLumaFactorUnit = double(1 << 16) / double(1 << kLumaShift);
+
+struct Coefficients {
+    int lumaBlack;   ///< the luma term of black, taken off after scaling so that darker luma stays darker
+    int lumaFactor;  ///< the luma scale in fixed point, times `kLumaFactorUnit`
+    int redFromV, greenFromU, greenFromV, blueFromU;
+};
+
+Coefficients coefficientsOf(const YuvMatrix& matrix) {
+    const double kr = matrix.redWeight;
+    const double kb = matrix.blueWeight;
+    const double kg = 1.0 - kr - kb;
+    const double lumaScale = matrix.fullRange ? 1.0 : kFullSpan / kLimitedLumaSpan;
+    const double chromaScale = matrix.fullRange ? 1.0 : kFullSpan / kLimitedChromaSpan;
+    const auto fixed = [](double value) { return int(std::lround(value * kOne)); };
+    return {.lumaBlack = matrix.fullRange ? 0 : fixed(kLimitedLumaBlack * lumaScale),
+            .lumaFactor = int(std::lround(lumaScale * kOne * kLumaFactorUnit)),
+            .redFromV = fixed(chromaScale * 2 * (1 - kr)),
+            .greenFromU = fixed(-chromaScale * 2 * (1 - kb) * kb / kg),
+            .greenFromV = fixed(-chromaScale * 2 * (1 - kr) * kr / kg),
+            .blueFromU = fixed(chromaScale * 2 * (1 - kb))};
+}
+
+int saturate16(int value) { return std::clamp(value, -32768, 32767); }
+
+uint32_t channel(int luma, int chroma) {
+    return uint32_t(std::clamp(saturate16(luma + chroma + (1 << (kFractionBits - 1))) >> kFractionBits, 0, 255));
+}
+
+/// The pixels from `x` to the end of one row, one at a time.
+void convertTail(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint32_t* out, int32_t x, int32_t width,
+                 const Coefficients& k) {
+    for (; x < width; ++x) {
+        const int yTerm = ((int(luma[x]) << kLumaShift) * k.lumaFactor >> 16) - k.lumaBlack;
+        const int cu = int(u[x / 2]) - kChromaZero;
+        const int cv = int(v[x / 2]) - kChromaZero;
+        out[x] = 0xFF000000u | channel(yTerm, k.redFromV * cv) << 16 |
+                 channel(yTerm, saturate16(k.greenFromU * cu + k.greenFromV * cv)) << 8 | channel(yTerm, k.blueFromU * cu);
+    }
+}
+
+#if defined(__x86_64__)
+/// One channel's bytes of pixels 0-15, then 16-31; each chroma term serves two neighbouring pixels.
+__attribute__((target("avx2"))) inline __m256i wideChannel(__m256i yLow, __m256i yHigh, __m256i chroma) {
+    const __m256i low =
+        _mm256_srai_epi16(_mm256_adds_epi16(yLow, _mm256_unpacklo_epi16(chroma, chroma)), kFractionBits);
+    const __m256i high =
+        _mm256_srai_epi16(_mm256_adds_epi16(yHigh, _mm256_unpackhi_epi16(chroma, chroma)), kFractionBits);
+    return _mm256_packus_epi16(low, high);
+}
+
+/// Thirty-two pixels at a time where the processor can; returns where it stopped. The vector unit works in
+/// two halves of sixteen bytes, so the halves are put in order when the pixels are stored.
+__attribute__((target("avx2"))) int32_t convertWideRun(const uint8_t* luma, const uint8_t* u, const uint8_t* v,
+                                                       uint32_t* out, int32_t width, const Coefficients& k) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i opaque = _mm256_set1_epi8(char(0xFF));
+    const __m256i chromaZero = _mm256_set1_epi16(kChromaZero);
+    const __m256i black = _mm256_set1_epi16(short(k.lumaBlack - (1 << (kFractionBits - 1))));
+    const __m256i lumaFactor = _mm256_set1_epi16(short(k.lumaFactor));
+    const __m256i redFromV = _mm256_set1_epi16(short(k.redFromV));
+    const __m256i greenFromU = _mm256_set1_epi16(short(k.greenFromU));
+    const __m256i greenFromV = _mm256_set1_epi16(short(k.greenFromV));
+    const __m256i blueFromU = _mm256_set1_epi16(short(k.blueFromU));
+    int32_t x = 0;
+    for (; x + 32 <= width; x += 32) {
+        // Luma of pixels 0-7 and 16-23 in the low lanes, 8-15 and 24-31 in the high ones.
+        const __m256i y8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(luma + x));
+        const __m256i yLow = _mm256_sub_epi16(_mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, y8), lumaFactor), black);
+        const __m256i yHigh = _mm256_sub_epi16(_mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, y8), lumaFactor), black);
+        // Chroma 0-7 in the first half, 8-15 in the second, which doubled match the luma's order.
+        const __m256i cu = _mm256_sub_epi16(
+            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(u + x / 2))), chromaZero);
+        const __m256i cv = _mm256_sub_epi16(
+            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v + x / 2))), chromaZero);
+        const __m256i red = wideChannel(yLow, yHigh, _mm256_mullo_epi16(cv, redFromV));
+        const __m256i green = wideChannel(
+            yLow, yHigh, _mm256_adds_epi16(_mm256_mullo_epi16(cu, greenFromU), _mm256_mullo_epi16(cv, greenFromV)));
+        const __m256i blue = wideChannel(yLow, yHigh, _mm256_mullo_epi16(cu, blueFromU));
+        const __m256i blueGreenLow = _mm256_unpacklo_epi8(blue, green);   // 0-7 | 16-23
+        const __m256i blueGreenHigh = _mm256_unpackhi_epi8(blue, green);  // 8-15 | 24-31
+        const __m256i redAlphaLow = _mm256_unpacklo_epi8(red, opaque);
+        const __m256i redAlphaHigh = _mm256_unpackhi_epi8(red, opaque);
+        const __m256i p0 = _mm256_unpacklo_epi16(blueGreenLow, redAlphaLow);    // 0-3 | 16-19
+        const __m256i p1 = _mm256_unpackhi_epi16(blueGreenLow, redAlphaLow);    // 4-7 | 20-23
+        const __m256i p2 = _mm256_unpacklo_epi16(blueGreenHigh, redAlphaHigh);  // 8-11 | 24-27
+        const __m256i p3 = _mm256_unpackhi_epi16(blueGreenHigh, redAlphaHigh);  // 12-15 | 28-31
+        auto* to = reinterpret_cast<__m256i*>(out + x);
+        _mm256_storeu_si256(to, _mm256_permute2x128_si256(p0, p1, 0x20));
+        _mm256_storeu_si256(to + 1, _mm256_permute2x128_si256(p2, p3, 0x20));
+        _mm256_storeu_si256(to + 2, _mm256_permute2x128_si256(p0, p1, 0x31));
+        _mm256_storeu_si256(to + 3, _mm256_permute2x128_si256(p2, p3, 0x31));
+    }
+    return x;
+}
+
+/// Sixteen pixels at a time, as many as the row holds; returns where it stopped.
+int32_t convertRun(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint32_t* out, int32_t width,
+                   const Coefficients& k) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_set1_epi8(char(0xFF));
+    const __m128i chromaZero = _mm_set1_epi16(kChromaZero);
+    const __m128i black = _mm_set1_epi16(short(k.lumaBlack - (1 << (kFractionBits - 1))));
+    const __m128i lumaFactor = _mm_set1_epi16(short(k.lumaFactor));
+    const __m128i redFromV = _mm_set1_epi16(short(k.redFromV));
+    const __m128i greenFromU = _mm_set1_epi16(short(k.greenFromU));
+    const __m128i greenFromV = _mm_set1_epi16(short(k.greenFromV));
+    const __m128i blueFromU = _mm_set1_epi16(short(k.blueFromU));
+    int32_t x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const __m128i y8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(luma + x));
+        const __m128i yLow = _mm_sub_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(zero, y8), lumaFactor), black);
+        const __m128i yHigh = _mm_sub_epi16(_mm_mulhi_epu16(_mm_unpackhi_epi8(zero, y8), lumaFactor), black);
+        const __m128i cu = _mm_sub_epi16(
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(u + x / 2)), zero), chromaZero);
+        const __m128i cv = _mm_sub_epi16(
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + x / 2)), zero), chromaZero);
+        // Each chroma term serves two neighbouring pixels.
+        const auto toBytes = [&](__m128i chroma) {
+            const __m128i low = _mm_srai_epi16(_mm_adds_epi16(yLow, _mm_unpacklo_epi16(chroma, chroma)), kFractionBits);
+            const __m128i high = _mm_srai_epi16(_mm_adds_epi16(yHigh, _mm_unpackhi_epi16(chroma, chroma)), kFractionBits);
+            return _mm_packus_epi16(low, high);
+        };
+        const __m128i red = toBytes(_mm_mullo_epi16(cv, redFromV));
+        const __m128i green = toBytes(_mm_adds_epi16(_mm_mullo_epi16(cu, greenFromU), _mm_mullo_epi16(cv, greenFromV)));
+        const __m128i blue = toBytes(_mm_mullo_epi16(cu, blueFromU));
+        const __m128i blueGreenLow = _mm_unpacklo_epi8(blue, green);
+        const __m128i blueGreenHigh = _mm_unpackhi_epi8(blue, green);
+        const __m128i redAlphaLow = _mm_unpacklo_epi8(red, opaque);
+        const __m128i redAlphaHigh = _mm_unpackhi_epi8(red, opaque);
+        auto* to = reinterpret_cast<__m128i*>(out + x);
+        _mm_storeu_si128(to, _mm_unpacklo_epi16(blueGreenLow, redAlphaLow));
+        _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(blueGreenLow, redAlphaLow));
+        _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(blueGreenHigh, redAlphaHigh));
+        _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(blueGreenHigh, redAlphaHigh));
+    }
+    return x;
+}
+bool hasWideVectors() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+#else
+int32_t convertRun(const uint8_t*, const uint8_t*, const uint8_t*, uint32_t*, int32_t, const Coefficients&) {
+    return 0;
+}
+int32_t convertWideRun(const uint8_t*, const uint8_t*, const uint8_t*, uint32_t*, int32_t, const Coefficients&) {
+    return 0;
+}
+bool hasWideVectors() { return false; }
+#endif
+
+}  // namespace
+
+void convertYuv420(const YuvPlanes& planes, const YuvMatrix& matrix, uint32_t* pixels, int32_t pixelStride) {
+    const Coefficients k = coefficientsOf(matrix);
+    const bool wide = hasWideVectors();
+    for (int32_t row = 0; row < planes.height; ++row) {
+        const uint8_t* luma = planes.luma + std::ptrdiff_t(row) * planes.lumaStride;
+        const std::ptrdiff_t chromaRow = std::ptrdiff_t(row / 2) * planes.chromaStride;
+        const uint8_t* u = planes.blue + chromaRow;
+        const uint8_t* v = planes.red + chromaRow;
+        uint32_t* out = pixels + std::ptrdiff_t(row) * pixelStride;
+        int32_t x = 0;
+        if (wide) x = convertWideRun(luma, u, v, out, planes.width, k);
+        x += convertRun(luma + x, u + x / 2, v + x / 2, out + x, planes.width - x, k);
+        convertTail(luma, u, v, out, x, planes.width, k);
+    }
+}
+
+}  // namespace movies

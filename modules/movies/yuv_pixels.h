@@ -1,0 +1,32 @@
+#pragma once
+
+// Turns decoded frames of planar 4:2:0 YUV into opaque 32-bit pixels (0xFFRRGGBB) in one pass, with the
+// colour matrix and range that the stream declares.
+
+#include <cstdint>
+
+namespace movies {
+
+/// How a stream's luma and chroma make colours.
+struct YuvMatrix {
+    double redWeight = 0.299;   ///< Kr
+    double blueWeight = 0.114;  ///< Kb
+    bool fullRange = false;     ///< luma 0 to 255 and chroma about 128 ± 127, else luma 16 to 235
+};
+
+/// One frame's planes: the chroma planes have half the rows and half the columns (rounded up).
+struct YuvPlanes {
+    const uint8_t* luma;
+    const uint8_t* blue;  ///< U
+    const uint8_t* red;   ///< V
+    int32_t lumaStride;
+    int32_t chromaStride;
+    int32_t width;
+    int32_t height;
+};
+
+/// Writes `height` rows of `width` pixels, `pixelStride` pixels apart. The planes start on an even row
+/// and column of the frame, so that each pair of rows and columns shares its chroma.
+void convertYuv420(const YuvPlanes& planes, const YuvMatrix& matrix, uint32_t* pixels, int32_t pixelStride);
+
+}  // namespace movies
