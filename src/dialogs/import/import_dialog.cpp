@@ -239,6 +239,10 @@ private:
                 stretchBlit(dc, impFitRect(image->size(), frame.bounds()), *image, image->bounds());
             }
         }
+        if (kind == ImportKind::Image && impIsPluginMedia(*file)) {
+            const OwnedDc dc(frame);
+            static_cast<void>(impDrawPluginPreview(*file, dc, frame.bounds()));
+        }
         if (kind == ImportKind::Text) {
             const OwnedDc dc(frame);
             static_cast<void>(textImportDrawPreview(*file, dc, frame.bounds()));

@@ -7,6 +7,7 @@
 #include "components/assets/asset_registry.h"
 #include "components/media/media_element.h"
 #include "components/media/media_sprites.h"
+#include "components/media/plugin_sprites.h"
 #include "components/services/viewer_service.h"
 #include "core/files/fs_file.h"
 #include "core/files/host.h"
@@ -196,6 +197,18 @@ Result<Bytes> impPluginPictureOf(const FileRef& file, IconId icon, Point centre,
 }
 
 bool impCanLinkPicture(const FileRef& file) { return impIsPictureExtension(file) || impIsPluginMedia(file); }
+
+bool impDrawPluginPreview(const FileRef& file, Dc dc, const Rect& frame) {
+    const AssetType* type = zorbAssetRegForFile(fileRefGetName(file));
+    const Result<Bytes> media = type ? fsReadFile(file) : Result<Bytes>(Error::UnsupportedFormat);
+    if (!media) return false;
+    MediaElement element;  // a preview belongs to no icon
+    if (failed(element.loadData(*media, type->format, MediaRefKind::PluginRead))) return false;
+    const Result<Bytes> stored = element.write();
+    const Size size = stored ? mediaElemNaturalSize(element, *stored) : Size{};
+    if (size.empty()) return false;
+    return pluginSpriteDraw(dc, {.data = *stored, .element = element, .rect = impFitRect(size, frame)});
+}
 
 Result<Bytes> impPictureOfFile(const FileRef& file, IconId icon, Point centre, bool link) {
     if (impIsPluginMedia(file)) return impPluginPictureOf(file, icon, centre, link);

@@ -11,6 +11,7 @@
 #include "platform/base/error.h"
 #include "platform/base/geometry.h"
 #include "platform/drawing/bitmap.h"
+#include "platform/drawing/dc_handle.h"
 
 namespace loom {
 
@@ -64,6 +65,10 @@ Result<Bytes> impPluginPictureOf(const FileRef& file, IconId icon, Point centre,
 
 /// Whether `impPictureOfFile` links the file when asked to: not what only an importer module reads.
 bool impCanLinkPicture(const FileRef& file);
+
+/// Draws the media of such a file through its plug-in, fitted into the frame as `impFitRect` fits them;
+/// false when nothing could be drawn.
+bool impDrawPluginPreview(const FileRef& file, Dc dc, const Rect& frame);
 
 /// Where media of a size show in a frame: centred at full size when they fit, else scaled by the smaller of
 /// the two ratios so that they fit in both directions, and centred.

@@ -11,6 +11,7 @@
 #include "graphics/picture/pig_records.h"
 #include "graphics/picture/pig_writer.h"
 #include "media/import/picture_import.h"
+#include "platform/drawing/dc.h"
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
 #include "support/presentation_test.h"
@@ -165,6 +166,19 @@ TEST_F(PictureSprites, ALinkedFileIsShownThroughThePluginToo) {
     const Result<MediaElement> element = mediaElemOfSprite(sprite.data, icon, std::nullopt);
     ASSERT_TRUE(element);
     EXPECT_TRUE(element->isLinked());
+}
+
+TEST_F(PictureSprites, TheImportPreviewDrawsTheFileThroughThePlugin) {
+    ASSERT_TRUE(dot_);
+    const Bitmap frame({100, 80});
+    frame.fill(Color::hex(0xFFFFFF));
+    {
+        const OwnedDc dc(frame);
+        EXPECT_TRUE(impDrawPluginPreview(mediaFile("preview"), dc, frame.bounds()));
+    }
+    EXPECT_EQ(frame.colorAt({50, 40}), kBlue);  // the 40 x 40 dot, centred
+    EXPECT_EQ(frame.colorAt({32, 22}), Color::hex(0xFFFFFF));
+    EXPECT_EQ(frame.colorAt({5, 5}), Color::hex(0xFFFFFF));
 }
 
 // Imported media lie in a record of their own, which a copy of the picture copies and names instead, and
