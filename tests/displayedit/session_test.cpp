@@ -163,6 +163,14 @@ TEST_F(EditorTest, AnImageOfAnotherProgramIsPastedAsAnImageObject) {
     EXPECT_EQ(objects(), "*picture 280 199 361 260");
     play("menu Edit/Undo");
     EXPECT_EQ(objects(), "");
+
+    // It keeps a BMP file of the image in the course, and so does a copy of it pasted beside it.
+    play("menu Edit/Paste\nmenu Edit/Copy\nmenu Edit/Paste\nendedit");
+    const std::string contents = valueOf("eval GetIconContents(IconID@\"Other\")");
+    const std::string internalBmp = "#filename:\"\", #storage:#internal, #Format:\"BMP\"";
+    const size_t first = contents.find(internalBmp);
+    ASSERT_NE(first, std::string::npos) << contents;
+    EXPECT_NE(contents.find(internalBmp, first + 1), std::string::npos) << contents;
 }
 
 TEST_F(EditorTest, PastingIntoAnotherCourseOffersTheVariablesThatItLacks) {

@@ -121,26 +121,36 @@ public:
     /// Imported data go as media held in memory, since their record belongs to the icon's file.
     std::optional<Bytes> portableSprite(ByteView data, IconId icon) override {
         Result<MediaElement> element = mediaElemOfSprite(data, icon, {});
-        if (!element || !element->ref() || !element->ref()->link().exists()) return std::nullopt;
+        if (!element || !element->ref()) return std::nullopt;
+        const bool named = element->ref()->link().exists();
         if (element->state() == MediaRefKind::ImportedData) {
+            // Without a link the media stay in memory where they go, as the picture's own.
             std::unique_ptr<MediaRef> held = mediaRefNew(MediaRefKind::PluginRead);
-            static_cast<void>(held->open(icon, element->ref()->tag()));
-            if (failed(held->loadFrom(*element->ref()))) return std::nullopt;
+            static_cast<void>(held->open(icon, named ? element->ref()->tag() : PropertyTag{}));
+            const Result<Bytes> media = element->ref()->media();
+            const Result<std::string> format = element->ref()->formatName();
+            if (!media || failed(held->load(*media, format.valueOr({})))) return std::nullopt;
             element->setRef(std::move(held));
+        } else if (!named) {
+            return std::nullopt;
         }
-        Result<Bytes> portable = element->write(true);
+        Result<Bytes> portable = element->write(named);
         if (!portable) return std::nullopt;
         return std::move(*portable);
     }
 
     /// Reading the form stores the link's text under a free tag of the icon; the short form names that tag.
-    /// Media held in memory go into a record of the icon's file, as imported data again.
+    /// Pictures held in memory go into a record of the icon's file, as imported data again; a plug-in's
+    /// media stay where they are.
     std::optional<Bytes> adoptSprite(ByteView data, IconId icon) override {
-        if (!MediaElement::carriesWholeLink(data)) return std::nullopt;
+        const bool whole = MediaElement::carriesWholeLink(data);
         Result<MediaElement> element = mediaElemOfSprite(data, icon, {});
         if (!element) return std::nullopt;
+        const bool heldPicture =
+            element->state() == MediaRefKind::PluginRead && !mediaElemPluginType(*element);
+        if (!whole && !heldPicture) return std::nullopt;
         if (element->isLinked()) static_cast<void>(iconSetMediaLinked(icon, true));
-        if (element->state() == MediaRefKind::PluginRead) {
+        if (heldPicture) {
             std::unique_ptr<MediaRef> imported = mediaRefNew(MediaRefKind::ImportedData);
             static_cast<void>(imported->open(icon, element->ref()->tag()));
             const Result<Bytes> media = element->ref()->media();

@@ -78,7 +78,7 @@ bool pasteImage() {
         const std::optional<Bytes> packed = clipboardData(format);
         const std::optional<DibView> image = packed ? dibUnpack(*packed) : std::nullopt;
         if (!image) continue;
-        const Result<Bytes> picture = impPictureOfImage(*image, FileIndex::None, {});
+        const Result<Bytes> picture = impPictureOfPastedImage(*image, dispEditCurrentIcon(), {});
         if (!picture || failed(tbPastePicture(*picture))) {
             alertShow(Alert::OutOfMemory);
         }

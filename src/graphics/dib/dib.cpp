@@ -105,6 +105,22 @@ Bytes dibPack(const DibView& dib) {
     return out.bytes(dib.bits).take();
 }
 
+Bytes dibFileBytes(const DibView& image) {
+    constexpr size_t kFileHeaderSize = 14;
+    constexpr uint32_t kChannelMasksSize = 12;
+    // The packed form always has a header of 40 bytes, whatever the stored one said.
+    DibView dib = image;
+    dib.header.size = kDibHeaderSize;
+    const Bytes packed = dibPack(dib);
+    const uint32_t table = dib.header.hasChannelMasks() ? kChannelMasksSize
+                                                        : uint32_t(dibColorCount(dib.header) * kDibColorSize);
+    const uint32_t bitsOffset = uint32_t(kFileHeaderSize) + dib.header.size + table;
+    ByteWriter out;
+    out.bytes(asBytes("BM")).u32(uint32_t(kFileHeaderSize + packed.size())).u16(0).u16(0).u32(bitsOffset);
+    out.bytes(packed);
+    return out.take();
+}
+
 Palette dibMakePalette(const DibFormat& dib) {
     std::vector<PaletteEntry> entries;
     for (const Color color : dib.colors) entries.push_back(PaletteEntry::of(color));

@@ -98,6 +98,8 @@ inline DibView dibAsBlackAndWhite(DibView dib) {
 /// table is cut short. The bits are at most `dibImageSize` bytes, or all the rows that the header asks for.
 std::optional<DibView> dibUnpack(ByteView packed);
 Bytes dibPack(const DibView& dib);
+/// The bytes of a BMP file of the DIB: its 14-byte file header, then the packed DIB.
+Bytes dibFileBytes(const DibView& dib);
 
 /// The colour table as a palette; none for a DIB without one.
 Palette dibMakePalette(const DibFormat& dib);

@@ -18,9 +18,6 @@ constexpr int32_t kMaxNameTries = 1000;
 constexpr int32_t kMaxFolderTries = 999;
 constexpr std::string_view kUntitled = "Untitled";
 
-constexpr size_t kBmpFileHeaderSize = 14;
-constexpr uint32_t kBitFieldsTableSize = 12;
-
 bool isReplaced(char c, bool digits, bool spaces) {
     const unsigned char u = static_cast<unsigned char>(c);
     if (kUnsafeCharacters.find(c) != std::string_view::npos || u < ' ') return true;
@@ -83,19 +80,10 @@ Result<FileRef> expMakeFolder(const FileRef& folder, std::string_view title) {
 }
 
 Error expWriteBmp(const DibView& image, const FileRef& file) {
-    // The packed form always has a header of 40 bytes, whatever the stored one said.
-    DibView dib = image;
-    dib.header.size = kDibHeaderSize;
-    const Bytes packed = dibPack(dib);
-    const uint32_t table = dib.header.hasChannelMasks() ? kBitFieldsTableSize
-                                                        : uint32_t(dibColorCount(dib.header) * kDibColorSize);
-    const uint32_t bitsOffset = uint32_t(kBmpFileHeaderSize) + dib.header.size + table;
-    ByteWriter out;
-    out.bytes(asBytes("BM")).u32(uint32_t(kBmpFileHeaderSize + packed.size())).u16(0).u16(0).u32(bitsOffset);
-    out.bytes(packed);
+    const Bytes bytes = dibFileBytes(image);
     const bool existed = fsExists(file);
     Error error = fsMakeFolders(file);
-    if (!failed(error)) error = fsWriteFile(file, out.view());
+    if (!failed(error)) error = fsWriteFile(file, bytes);
     if (failed(error) && !existed) static_cast<void>(fsDelete(file));
     return error;
 }

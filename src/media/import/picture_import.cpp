@@ -170,6 +170,16 @@ Result<Bytes> impModulePictureOf(const FileRef& file, IconId icon, Point centre)
     return spritePictureOf(element, decoded->bitmap.size(), centre);
 }
 
+Result<Bytes> impPictureOfPastedImage(const DibView& image, IconId icon, Point centre) {
+    const Bytes file = dibFileBytes(image);
+    const Result<const ViewerReader*> reader = viewerIdentify(file);
+    if (!reader) return Error::BadData;
+    MediaElement element(icon);
+    element.fit = MediaFit::AsIs;
+    if (const Error error = element.loadData(file, (*reader)->format); failed(error)) return error;
+    return spritePictureOf(element, image.header.pixelSize(), centre);
+}
+
 bool impIsPluginMedia(const FileRef& file) { return zorbAssetRegForFile(fileRefGetName(file)) != nullptr; }
 
 Result<Bytes> impPluginPictureOf(const FileRef& file, IconId icon, Point centre, bool link) {

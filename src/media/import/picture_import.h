@@ -50,6 +50,9 @@ Result<Bytes> impImportedPictureOf(const FileRef& file, IconId icon, Point centr
 /// when what it hands back is no image, else the program's error for the module's answer (which the
 /// module's alert has told).
 Result<Bytes> impModulePictureOf(const FileRef& file, IconId icon, Point centre);
+/// The element holds a BMP file of an image that another program put on the clipboard, in a record of the
+/// icon's file; it names no file. `BadData` for a DIB that makes no readable file.
+Result<Bytes> impPictureOfPastedImage(const DibView& image, IconId icon, Point centre);
 /// One of those: what a plug-in reads as `impPluginPictureOf` makes it, what only an importer module reads
 /// comes in through it, the rest linked or copied.
 Result<Bytes> impPictureOfFile(const FileRef& file, IconId icon, Point centre, bool link);
