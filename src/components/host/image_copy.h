@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "courseloom/plugin.h"
+#include <courseloom/plugin.h>
 #include "platform/drawing/image_library.h"
 
 namespace loom {
