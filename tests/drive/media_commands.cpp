@@ -12,6 +12,7 @@
 #include "support/movie_writer.h"
 #include "support/sound_writer.h"
 #include "support/test_environment.h"
+#include "text/editing/text_clipboard.h"
 
 namespace loom::drive {
 namespace {
@@ -130,6 +131,15 @@ void listVideoLog(Call& call) {
     for (std::string line; std::getline(lines, line);) call.list(line, 1);
 }
 
+/// "RTF": as another program copies a document, as rich text and, for programs that take no formatting,
+/// its source as plain text.
+void copyRichText(Call& call) {
+    if (call.argument.empty()) throw Failure{"usage", "copyrtf RTF"};
+    emptyClipboard({});
+    setClipboardData(ClipboardFormat::Text, copyOf(asBytes(call.argument)));
+    setClipboardData(richTextClipboardFormat(), copyOf(asBytes(call.argument)));
+}
+
 }  // namespace
 
 void addMediaCommands(CommandTable& table) {
@@ -144,6 +154,7 @@ void addMediaCommands(CommandTable& table) {
         writeBitmapFrames};
     table["movie"] = {"PATH FRAMES: writes a WebM movie whose frames each have one colour", writeDriverMovie};
     table["flic"] = {"PATH FRAMES [PALETTE-CHANGE]: writes an FLC animation of such frames", writeFlic};
+    table["copyrtf"] = {"RTF: puts the document on the clipboard as another program copies it", copyRichText};
     table["document"] = {"PATH TEXT: writes the text as a file; VALUE is its full path", writeDocument};
     table["longtext"] = {"PATH COUNT: writes a plain text of that many characters", writeLongText};
     table["sound"] = {"PATH RATE CHANNELS FRAMES: writes a 16-bit WAV; VALUE is its full path", writeSound};

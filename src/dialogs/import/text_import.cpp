@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "core/alerts/alerts.h"
 #include "core/files/fs_file.h"
 #include "core/time/wait_cursor.h"
 #include "displayedit/commands/edit_commands.h"
@@ -25,10 +26,12 @@
 #include "storage/icons/property_tags.h"
 #include "storage/records/file_indexes.h"
 #include "text/display/text_display_object.h"
+#include "text/editing/text_clipboard.h"
 #include "text/fields/embedded_fields.h"
 #include "text/fields/field_code.h"
 #include "text/layout/text_drawing.h"
 #include "text/layout/text_layout.h"
+#include "text/packing/packed_text.h"
 #include "text/rtf/rtf_reader.h"
 #include "toolkit/controls/progress.h"
 #include "toolkit/dialog/dialog_handler.h"
@@ -112,6 +115,12 @@ int pageExtent(const RtfReader* reader, RtfWord paper, RtfWord before, RtfWord a
 
 Rect pageRect(const ImportRun& run) {
     const Rect window = presentationRect();
+    if (const TextObject* into = run.request.into) {
+        Rect page = into->textRect;
+        page.bottom = into->scrolling && into->scrollBar ? page.bottom + into->scrollBar->position
+                                                         : window.bottom - kPresentationMargin;
+        return page;
+    }
     const RtfReader* reader = run.rtf ? &*run.rtf : nullptr;
     const Size size{
         pageExtent(reader, RtfWord::PaperWidth, RtfWord::MarginLeft, RtfWord::MarginRight, window.width()),
@@ -200,8 +209,16 @@ IconId newPageIcon(const ImportRun& run) {
     return icon;
 }
 
+/// The first page goes where the text being edited has its insertion point.
+PageStored storeIntoText(ImportRun& run, TextObject& page) {
+    if (!textObjInsertPacked(textObjPack(page), *run.request.into)) return PageStored::NoMemory;
+    run.stored = run.request.target;
+    return PageStored::Stored;
+}
+
 PageStored storePage(ImportRun& run, OwnedText text) {
     if (text->text.empty()) return PageStored::Empty;
+    if (run.page == 1 && run.request.into) return storeIntoText(run, *text);
     const int visible = text->textRect.height();
     const ShownPage page = std::make_shared<TextDisplayObject>(std::move(text), run.request.target);
     if (run.options.scrolling) {
@@ -247,7 +264,9 @@ struct RunOutcome {
 /// The page loop. It stops at the first page that could not be stored.
 RunOutcome runPages(ImportRun& run, std::string_view data) {
     const FileIndex file = run.request.target.file();
-    if (!rtfIsPlainText(data)) run.rtf.emplace(data);
+    const TextObject* into = run.request.into;
+    if (!rtfIsPlainText(data))
+        run.rtf.emplace(data, into ? std::optional(into->textRect.width()) : std::nullopt);
     run.rest = data;
     const ProgressScope progress(kProgressTitle, 0, int(data.size()));
     const WaitCursor waiting;
@@ -255,6 +274,7 @@ RunOutcome runPages(ImportRun& run, std::string_view data) {
         const Rect page = pageRect(run);
         OwnedText text = textObjCreate(page.inflated(-kFrameInset, 0), page, file);
         if (!text) return {.end = RunEnd::NoMemory};
+        if (into) text->mode = into->mode;
         end = readPage(run, *text);
         ++run.page;
         if (run.page == kFirstLaterPage) {
@@ -367,6 +387,19 @@ struct TextImportState {
 };
 std::unique_ptr<TextImportState> state;
 
+/// Rich text pasted into the text being edited: the author chooses what hard page breaks do, as for an
+/// imported file, and the pages after the first become new display icons after the one being edited.
+RichTextPaste pasteDocument(TextObject& object, std::string_view rtf) {
+    const IconId icon = dispEditCurrentIcon();
+    if (!icon) return RichTextPaste::NotTaken;
+    switch (textImportRtf(rtf, {.target = icon, .into = &object, .ask = true})) {
+    case TextImportResult::Done: return RichTextPaste::Pasted;
+    case TextImportResult::Empty: return RichTextPaste::NotTaken;
+    case TextImportResult::NoMemory: alertShow(Alert::OutOfMemory); return RichTextPaste::Refused;
+    default: return RichTextPaste::Refused;
+    }
+}
+
 }  // namespace
 
 void textImportSetPlacement(const TextImportRequest& request) {
@@ -376,9 +409,11 @@ void textImportSetPlacement(const TextImportRequest& request) {
 void textImportStartUp() {
     state = std::make_unique<TextImportState>();
     impSetTextSink(&state->sink);
+    setRichTextImporter(pasteDocument);
 }
 
 void textImportShutDown() {
+    setRichTextImporter({});
     impSetTextSink(nullptr);
     state.reset();
 }

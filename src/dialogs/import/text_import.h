@@ -12,6 +12,7 @@
 #include "core/ids.h"
 #include "platform/base/geometry.h"
 #include "platform/drawing/dc.h"
+#include "text/object/text_object.h"
 
 namespace loom {
 
@@ -27,7 +28,10 @@ enum class TextImportResult : int8_t {
 };
 
 struct TextImportRequest {
-    IconId target;            ///< A display icon.
+    IconId target;  ///< A display icon.
+    /// The text object being edited in the target, which takes the first page at its insertion point;
+    /// the page is then as wide as its text.
+    TextObject* into = nullptr;
     bool ask = false;         ///< Asks with the "RTF Import" dialog first.
     std::optional<Point> at;  ///< Where the page goes; else it lies 40 pixels in.
     bool centred = true;      ///< The page is centred on `at`, when it then fits the presentation.

@@ -21,17 +21,24 @@ bool hasRoomFor(const TextObject& object, size_t count) {
     return object.length() - object.selection.length() + count <= kMaxTextLength;
 }
 
-bool pasteRichText(TextObject& object) {
+struct TextClipboardState {
+    RichTextImporter importer;
+};
+TextClipboardState state;
+
+RichTextPaste pasteRichText(TextObject& object) {
     const Bytes data = clipboardData(richTextClipboardFormat()).value_or(Bytes());
-    if (rtfIsPlainText(asText(data))) return false;
+    if (rtfIsPlainText(asText(data))) return RichTextPaste::NotTaken;
+    if (state.importer) return state.importer(object, asText(data));
 
     // Read apart first, so that a document without characters leaves the selection alone.
     const OwnedText read = textObjCreate(object.frameRect, object.textRect, object.fileIndex);
     const PageEnd end = RtfReader(asText(data), object.textRect.width()).rtfReadPage(*read);
     const bool fits = end == PageEnd::DocumentEnd && hasRoomFor(object, read->text.size());
-    if (read->text.empty() || !textObjInsertPacked(textObjPack(*read), object)) return false;
+    if (read->text.empty() || !textObjInsertPacked(textObjPack(*read), object))
+        return RichTextPaste::NotTaken;
     if (!fits) alertShow(Alert::ClipboardTruncated);
-    return true;
+    return RichTextPaste::Pasted;
 }
 
 /// The code of a calculated link does not travel: it is at hand only while the display that it was copied
@@ -67,6 +74,8 @@ bool pastePlainText(TextObject& object) {
 
 }  // namespace
 
+void setRichTextImporter(RichTextImporter importer) { state.importer = std::move(importer); }
+
 ClipboardFormat packedTextClipboardFormat() { return registerClipboardFormat("CLX 4 Text"); }
 
 ClipboardFormat richTextClipboardFormat() { return registerClipboardFormat("text/rtf"); }
@@ -86,8 +95,10 @@ bool textObjPaste(TextObject& object) {
     const WaitCursor waiting;
     const int start = object.selection.start;
     const bool takesFormatting = screenHooks().isEditingLive && screenHooks().isEditingLive();
-    const bool pasted = takesFormatting && (pastePackedText(object) || pasteRichText(object));
-    if (!pasted && !pastePlainText(object)) return false;
+    RichTextPaste pasted = RichTextPaste::NotTaken;
+    if (takesFormatting) pasted = pastePackedText(object) ? RichTextPaste::Pasted : pasteRichText(object);
+    if (pasted == RichTextPaste::Refused) return false;
+    if (pasted == RichTextPaste::NotTaken && !pastePlainText(object)) return false;
 
     object.caretAtLineEnd = false;
     textObjFixParaStyles(object, {start, object.selection.end});
