@@ -142,5 +142,31 @@ TEST_F(ModulePictureImport, APictureThatOnlyAModuleReadsComesInAsACopy) {
     EXPECT_EQ(valueOf("outline"), "");
 }
 
+TEST_F(ModulePictureImport, AMetafileBecomesThePictureThatItsModuleHandsBack) {
+    folder.write("chart.wmf", "picture");
+    listing({"chart.wmf"});
+    EXPECT_EQ(valueOf("menu File/Import...\noutline"), "chart.wmf");
+    EXPECT_EQ(valueOf("eval String(GetIconContents(IconID@\"chart.wmf\"))"),
+              "[[#type:#image, #rect:rect(319, 217, 321, 218), #filename:\"\", #storage:#internal, "
+              "#Format:\"BMP\"]]");
+
+    // Into the display being edited it becomes an object there, centred in what the editor shows.
+    play("insert display Chart\nedit Chart");
+    listing({"chart.wmf"});
+    play("menu File/Import...");
+    EXPECT_EQ(valueOf("objects"), "*picture 319 229 321 230");
+    play("endedit");
+
+    // A module's failure and a module that hands back nothing leave no icon and say why.
+    folder.write("refused.wmf", "result 17");
+    folder.write("empty.wmf", "nothing to hand back");
+    for (const char* name : {"refused.wmf", "empty.wmf"}) {
+        play("new");
+        listing({name});
+        EXPECT_NE(play("menu File/Import...").find("alert Unable to import"), std::string::npos) << name;
+        EXPECT_EQ(valueOf("outline"), "") << name;
+    }
+}
+
 }  // namespace
 }  // namespace loom

@@ -10,6 +10,7 @@
 #include "displayedit/objects/edited_list.h"
 #include "displayedit/session/display_storing.h"
 #include "displayedit/session/session.h"
+#include "displayedit/typing/text_in_edit.h"
 #include "engine/presentation/presentation_window.h"
 #include "graphics/picture/pig_format.h"
 #include "mapwin/library/library_edits.h"
@@ -21,7 +22,7 @@
 #include "media/import/importer_modules.h"
 #include "media/import/picture_import.h"
 #include "media/sound/stored_sound.h"
-#include "platform/base/not_built.h"
+#include "platform/drawing/image_codec.h"
 #include "shell/commands/command_table.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
@@ -138,39 +139,83 @@ Error textImportError(TextImportResult result) {
     }
 }
 
-/// A text comes in through the importer module that takes its extension, which hands it back to the text
-/// import. Its alerts have been shown.
-Error textThroughModule(const FileRef& file, const TextImportRequest& request) {
+/// The picture that a module handed back, as the bytes of an image file.
+Result<Bitmap> imageOfOutput(const ImportOutput& output) {
+    if (!output.picture || output.pictureSize <= 0) return Error::UnsupportedFormat;
+    std::optional<DecodedImage> decoded =
+        decodeViewerImage(ByteView(static_cast<const uint8_t*>(output.picture), size_t(output.pictureSize)));
+    if (!decoded) return Error::BadData;
+    return std::move(decoded->bitmap);
+}
+
+/// A picture that a module handed back, in place of placing the file itself, becomes objects of the
+/// target's display: of the display being edited at the point (else centred), or the new icon's content.
+Error moduleOutputIntoDisplay(const ImportOutput& output, const TextImportRequest& request) {
+    const Result<Bitmap> image = imageOfOutput(output);
+    if (!image) return image.error();
+    const IconId icon = request.target;
+    const bool edited = icon == dispEditCurrentIcon();
+    // The display being edited takes the bitmaps into records as it is stored.
+    const Result<Bytes> picture = impPictureOfBitmap(*image, edited ? FileIndex::None : icon.file(),
+                                                     request.at.value_or(presentationCentre()));
+    if (!picture) return picture.error() == Error::OutOfMemory ? Error::OutOfMemory : Error::LibraryNotFound;
+    if (!edited) return dispEditStore(icon, *picture) ? Error::None : Error::LibraryNotFound;
+    if (tbHasEditText() && !tbEndTextEditing()) return Error::LibraryNotFound;
+    tbSetPastePoint(request.at);
+    const PigError error = tbPastePicture(*picture);
+    if (isTooManyObjects(error) || error == PigError::OutOfMemory) return Error::OutOfMemory;
+    if (failed(error)) return Error::LibraryNotFound;
+    tbShowChanges();
+    return Error::None;
+}
+
+/// The module's answer as the program's error: the program's text importer answers with the result of the
+/// text import that it handed the file to.
+using ModuleErrorFn = Error (*)(int32_t result);
+
+Error textModuleError(int32_t result) { return textImportError(TextImportResult(result)); }
+
+/// Texts and metafiles come in through the importer module that takes their extension. The program's text
+/// importer hands the file back to the text import, which places it; another module may hand back a picture
+/// instead. The module's alerts have been shown.
+Error importThroughModule(const FileRef& file, const TextImportRequest& request, ModuleErrorFn errorOf) {
     textImportSetPlacement(request);
     ImportOutput output = {};
     const ImportAnswer answer =
         impImportFile(impLoadImporters(ImporterPurpose::Still), file, output, {.target = request.target});
+    Error error = Error::None;
+    if (answer.result == IMPORTER_OK && !answer.placed) {
+        error = moduleOutputIntoDisplay(output, request);
+    } else if (answer.result == IMPORTER_WRONG_CONTENTS || answer.result == IMPORTER_OUT_OF_MEMORY) {
+        error = Error::SaveCancelled;  // told by the module's alert already
+    } else {
+        error = errorOf(answer.result);
+    }
     impFreeOutput(output);
-    if (answer.result == IMPORTER_OK && !answer.placed) return Error::UnsupportedFormat;
-    // These the module's alert has told already.
-    if (answer.result == IMPORTER_WRONG_CONTENTS || answer.result == IMPORTER_OUT_OF_MEMORY)
-        return Error::SaveCancelled;
-    return textImportError(TextImportResult(answer.result));
+    return error;
 }
 
-/// The first page goes into the display being edited, or into a new Display icon titled after the file.
-Error importText(const FileRef& file, ImportTarget target) {
+/// The first page or the picture goes into the display being edited, or into a new Display icon titled
+/// after the file.
+Error importThroughModule(const FileRef& file, ImportKind kind, ImportTarget target,
+                          std::optional<Point> at) {
+    const ModuleErrorFn errorOf = kind == ImportKind::Text ? textModuleError : impErrorToCode;
     if (target == ImportTarget::EditedDisplay)
-        return textThroughModule(file, {.target = dispEditCurrentIcon(), .ask = true});
+        return importThroughModule(file, {.target = dispEditCurrentIcon(), .ask = true, .at = at}, errorOf);
     const IconId icon = newIconFor(target, IconType::Display, file);
     if (!icon) return Error::LibraryNotFound;
-    const Error error =
-        textThroughModule(file, {.target = icon, .ask = true, .at = presentationCentre(), .centred = true});
+    const Error error = importThroughModule(
+        file, {.target = icon, .ask = true, .at = presentationCentre(), .centred = true}, errorOf);
     if (failed(error)) dropNewIcon(icon);
     return error;
 }
 
 Error importFile(const FileRef& file, ImportKinds accepted, ImportTarget target, bool link,
                  std::optional<Point> at = std::nullopt) {
-    switch (impClassifyFile(accepted, file)) {
+    switch (const ImportKind kind = impClassifyFile(accepted, file)) {
     case ImportKind::Image: return importPicture(file, target, link, at);
-    case ImportKind::Text: return importText(file, target);
-    case ImportKind::Metafile: notBuilt("importing metafiles"); return Error::UnsupportedFormat;
+    case ImportKind::Text:
+    case ImportKind::Metafile: return importThroughModule(file, kind, target, at);
     case ImportKind::Sound:
         return target != ImportTarget::EditedDisplay ? importSound(file, target) : Error::UnsupportedFormat;
     case ImportKind::Movie:

@@ -1,7 +1,7 @@
 /* An importer that answers what its file asks: a file that begins with "result N" makes ImportFile answer N,
  * one that begins with "place" hands its path back to the host, one that begins with "picture" hands back a
  * picture in a block from the host (a BMP of two pixels, red and blue), anything else succeeds. The pictures
- * twin takes only "pcx", a type that the host does not read itself. */
+ * twin takes "pcx", a type that the host does not read itself, and "wmf" metafiles. */
 #include <courseloom/importer.h>
 #include <stdio.h>
 #include <string.h>
@@ -18,19 +18,19 @@ void* courseloom_importer_allocate(uint32_t size);
 
 #if defined(PROBE_NO_TYPES)
 #define PROBE_TYPES 0
-#elif defined(PROBE_SECOND_BMP) || defined(PROBE_PICTURES)
+#elif defined(PROBE_SECOND_BMP)
 #define PROBE_TYPES 1
 #else
 #define PROBE_TYPES 2
 #endif
 
 #if defined(PROBE_PICTURES)
-static const char* const extensions[] = {"pcx"};
+static const char* const extensions[] = {"pcx", "wmf"};
 #else
 static const char* const extensions[] = {"bmp", "rtf"};
 #endif
 #if defined(PROBE_PICTURES)
-static const char* const descriptions[] = {"Probe pictures"};
+static const char* const descriptions[] = {"Probe pictures", "Probe metafiles"};
 #elif defined(PROBE_SECOND_BMP)
 static const char* const descriptions[] = {"Second bitmaps"};
 #else
