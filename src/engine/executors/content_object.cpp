@@ -34,7 +34,7 @@ void textExpressionChanged(IconId icon, PropertyTag tag, const Value& value, int
 
 /// A picture whose file a calculation names is looked up again when what the calculation uses changes.
 void mediaNameChanged(IconId icon, PropertyTag, const Value&, int32_t) {
-    if (ContentObject* content = exFindContent(icon)) content->invalidate();
+    if (ContentObject* content = exFindContent(icon)) content->mediaChanged();
 }
 
 /// Tracks the calculated names of the pictures that the sprites of a shown picture link.
@@ -70,6 +70,7 @@ Error ContentObject::load(IconId icon, ByteView picture, ScreenLayers mode) {
     });
     if (failed(error)) return pigErrorAlert(error);
     if (live) trackMediaNames(icon, picture);
+    measureMedia(picture);
 
     fitBounds();
     exContentMove(*this, homeCenter());
@@ -84,6 +85,7 @@ Point ContentObject::homeCenter() const {
 
 void ContentObject::fitBounds() {
     bounds_ = pictureBounds_.moved(offset_);
+    if (!mediaExtent_.empty()) bounds_ = bounds_.united(mediaExtent_.moved(offset_));
     for (DisplayObject& text : members_.backToFront()) bounds_ = bounds_.united(text.visualBounds());
 }
 
@@ -92,6 +94,28 @@ void ContentObject::refreshTexts() {
     dispForEachOfKind<TextDisplayObject>(
         members_, [](TextDisplayObject& text) { text.refreshFields(PigFieldMode::Values); });
     fitBounds();
+}
+
+void ContentObject::measureMedia(ByteView picture) {
+    mediaExtent_ = {};
+    static_cast<void>(pigForEachEmbedded(picture, [&](const PigEmbedded& embedded) {
+        if (embedded.kind != PigOpcode::Sprite) return PigError::None;
+        const Result<MediaElement> element = mediaElemOfSprite(embedded.data, icon_, embedded.crop);
+        if (!element || element->fit != MediaFit::AsIs) return PigError::None;
+        const Size natural = mediaElemNaturalSize(*element, embedded.data);
+        if (natural.empty()) return PigError::None;
+        const Rect shown = element->placement(embedded.rect, natural).destination;
+        mediaExtent_ = mediaExtent_.empty() ? shown : mediaExtent_.united(shown);
+        return PigError::None;
+    }));
+}
+
+void ContentObject::mediaChanged() {
+    invalidate();
+    const Result<Bytes> stream = rmCopyRecord(picture());
+    if (stream) measureMedia(*stream);
+    fitBounds();
+    invalidate();
 }
 
 void ContentObject::showFieldValue(PropertyTag tag, const Value& value) {

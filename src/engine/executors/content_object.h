@@ -27,6 +27,9 @@ public:
     void refreshTexts();
     /// The same for the texts that show the expression under that tag.
     void showFieldValue(PropertyTag tag, const Value& value);
+    /// Its sprites' files were named anew: it shows them, its bounds reaching as far as the pictures shown
+    /// at their natural size now do.
+    void mediaChanged();
 
     void reshape(const BoundsChange& change) override;
     void changeEnded() override;
@@ -53,12 +56,14 @@ protected:
 private:
     RecordId picture() const;
     void fitBounds();
+    void measureMedia(ByteView picture);
     PigError drawPicture(PaintPass& pass);
     void reportFailure(PigError error);
 
     IconId icon_;
     Rect pictureBounds_;  ///< As the picture has them.
     Point offset_;        ///< From there to where it stands now.
+    Rect mediaExtent_;    ///< Where its sprites' pictures shown as-is reach, as the picture has it.
 };
 
 /// Puts the icon's content on the screen, not yet painted. Null when it has none, or that cannot be read,
