@@ -190,6 +190,14 @@ KOV_GUID(IID_KovTransferStatus, 0xA7BC0111, 0x0B36, 0x11D0, 0xB8, 0xED, 0x00, 0x
 KOV_GUID(IID_KovInvalidate, 0xAC96CF79, 0x0045, 0x551B, 0x00, 0x00, 0x00, 0x40, 0x10, 0x50, 0x23, 0xFB);
 KOV_GUID(IID_KovDisplayObjectSetup, 0x7B40B32E, 0x51CC, 0x11CF, 0x9D, 0x58, 0x08, 0x00, 0x07, 0xEF, 0x54, 0x49);
 KOV_GUID(IID_KovDropTarget, 0x00000122, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46);
+/* Interfaces of the media services (CLSID_KovMediaServices). */
+KOV_GUID(IID_KovMediaData, 0x2253DDA6, 0xCA88, 0x11CF, 0xAD, 0x29, 0x08, 0x00, 0x07, 0x16, 0x0D, 0xC3);
+KOV_GUID(IID_KovMediaFormats, 0x0DC991D2, 0xCA88, 0x11CF, 0xAD, 0x29, 0x08, 0x00, 0x07, 0x16, 0x0D, 0xC3);
+KOV_GUID(IID_KovMediaDragDrop, 0x20804544, 0x606D, 0x11CF, 0x99, 0x89, 0x08, 0x00, 0x07, 0x16, 0x0D, 0xC3);
+KOV_GUID(IID_KovDraggedFiles, 0x6E3B0C41, 0x2F7A, 0x4D18, 0x9B, 0x55, 0x3C, 0x1E, 0x70, 0xA2, 0x4D, 0x93);
+/* The data objects that the media services make and that drops bring. */
+KOV_GUID(CLSID_KovDataObject, 0x6E3B0C42, 0x2F7A, 0x4D18, 0x9B, 0x55, 0x3C, 0x1E, 0x70, 0xA2, 0x4D, 0x93);
+KOV_GUID(IID_KovDataObject, 0x6E3B0C43, 0x2F7A, 0x4D18, 0x9B, 0x55, 0x3C, 0x1E, 0x70, 0xA2, 0x4D, 0x93);
 KOV_GUID(IID_KovDownloadStatusQuery, 0xFC1FFC23, 0x532E, 0x11D0, 0x84, 0x20, 0x00, 0xAA, 0x00, 0xB4, 0xDA, 0xA4);
 
 /* ---- Plain records ------------------------------------------------------------------------------ */
@@ -1273,6 +1281,118 @@ struct KovNetworkIdleVtbl {
     KOV_UNKNOWN_SLOTS(KovNetworkIdle);
     KovResult (*Reserved3)(KovNetworkIdle* self);
     KovResult (*Idle)(KovNetworkIdle* self);
+};
+
+/* ---- Media services: data, formats, drops ------------------------------------------------------ */
+
+/* The names of the media formats that the program itself speaks; a plug-in may name formats of its own. */
+#define KOV_FORMAT_BITMAP "kKovCfFormat_BITMAP"
+#define KOV_FORMAT_DIB "kKovCfFormat_DIB"
+#define KOV_FORMAT_BMP "kKovCfFormat_BMP"
+#define KOV_FORMAT_METAFILE_PICTURE "kKovCfFormat_MetafilePict"
+#define KOV_FORMAT_DRAGGED_FILES "kKovCfFormat_DraggedFiles"
+#define KOV_FORMAT_SOUND "kKovCfFormat_C3Snd"
+#define KOV_FORMAT_RICH_TEXT "Rich Text Format"
+#define KOV_FORMAT_MOST_NAME 256     /* bytes of a format's name, its NUL included */
+#define KOV_FORMAT_MOST_EXTENSION 32 /* bytes of a format's file extension, its NUL included */
+
+/* Names a format by a number for as long as the program runs; a name that is new is registered. Data that
+ * another program drags onto a window carry each of its formats under its type name, such as "text/plain",
+ * and the files it drags in KOV_FORMAT_DRAGGED_FILES. */
+KOV_INTERFACE(KovMediaFormats);
+struct KovMediaFormatsVtbl {
+    KOV_UNKNOWN_SLOTS(KovMediaFormats);
+    KovResult (*FormatId)(KovMediaFormats* self, const char* name, uint16_t* out);
+    KovResult (*FormatName)(KovMediaFormats* self, uint16_t id, char* buffer, int32_t size);
+    /* Without the dot, such as "WAV"; KOV_E_NOT_FOUND for a format without a known one. */
+    KovResult (*FormatExtension)(KovMediaFormats* self, const char* name, char* buffer, int32_t size);
+};
+
+/* Which format of a data object is meant. */
+#define KOV_FORMAT_ASPECT_CONTENT 1
+#define KOV_FORMAT_INDEX_ALL (-1)
+#define KOV_FORMAT_MEDIA_ANY 0x7FFFFFFF
+typedef struct KovFormatDesc {
+    uint16_t format;     /* from KovMediaFormats */
+    void* targetDevice;  /* null */
+    uint32_t aspect;     /* KOV_FORMAT_ASPECT_CONTENT */
+    int32_t index;       /* KOV_FORMAT_INDEX_ALL */
+    uint32_t media;      /* KOV_FORMAT_MEDIA_ANY */
+} KovFormatDesc;
+
+/* Data under one or more formats, each its bytes: what is dropped, or what a plug-in puts together. */
+KOV_INTERFACE(KovDataObject);
+struct KovDataObjectVtbl {
+    KOV_UNKNOWN_SLOTS(KovDataObject);
+    int32_t (*FormatCount)(KovDataObject* self);
+    /* The n-th format from 0; KOV_E_NO_SUCH_KEY beyond the last. */
+    KovResult (*FormatAt)(KovDataObject* self, int32_t n, KovFormatDesc* out);
+};
+
+/* A format of a data object being read, from the data interface's Open to its Close. */
+typedef struct KovDataReader KovDataReader;
+
+KOV_INTERFACE(KovMediaData);
+struct KovMediaDataVtbl {
+    KOV_UNKNOWN_SLOTS(KovMediaData);
+    /* KOV_E_NOT_FOUND when the data lack the format. */
+    KovResult (*Open)(KovMediaData* self, KovDataObject* data, const KovFormatDesc* format, KovDataReader** out);
+    KovResult (*Size)(KovMediaData* self, KovDataReader* reader, uint32_t* size);
+    /* Reads on from where the last read ended; KOV_E_STREAM_END when nothing is left. */
+    KovResult (*Read)(KovMediaData* self, KovDataReader* reader, void* buffer, uint32_t count, uint32_t* done);
+    KovResult (*Close)(KovMediaData* self, KovDataReader* reader);
+    KovResult (*NewData)(KovMediaData* self, KovDataObject** out);
+    /* The bytes become the format's, in place of any it had. */
+    KovResult (*PutBlock)(KovMediaData* self, KovDataObject* data, const KovFormatDesc* format, const void* bytes,
+                          uint32_t size);
+    /* What is left of the stream, from where it stands. */
+    KovResult (*PutStream)(KovMediaData* self, KovDataObject* data, const KovFormatDesc* format,
+                           KovStream* stream);
+};
+
+/* What a drop does: nothing, copies the data, or links to them (Shift held). */
+#define KOV_DROP_NONE 0
+#define KOV_DROP_COPY 1
+#define KOV_DROP_LINK 4
+/* The keys and buttons held during a drag. */
+#define KOV_DRAG_LEFT_BUTTON 0x01
+#define KOV_DRAG_RIGHT_BUTTON 0x02
+#define KOV_DRAG_SHIFT 0x04
+#define KOV_DRAG_CONTROL 0x08
+/* What Drop answers when it did not take the data. */
+#define KOV_S_DROP_CANCELLED KOV_RESULT(0x00040101)
+
+/* A plug-in's drop target. The host calls DragEnter, then DragOver, then Drop, or DragLeave when the target
+ * answered KOV_DROP_NONE; points are on the screen. Each call sets *effect. */
+KOV_INTERFACE(KovDropTarget);
+struct KovDropTargetVtbl {
+    KOV_UNKNOWN_SLOTS(KovDropTarget);
+    KovResult (*DragEnter)(KovDropTarget* self, KovDataObject* data, uint32_t keys, KovPoint point,
+                           uint32_t* effect);
+    KovResult (*DragOver)(KovDropTarget* self, uint32_t keys, KovPoint point, uint32_t* effect);
+    KovResult (*DragLeave)(KovDropTarget* self);
+    KovResult (*Drop)(KovDropTarget* self, KovDataObject* data, uint32_t keys, KovPoint point, uint32_t* effect);
+};
+
+/* Drops onto a window of the plug-in, such as its dialog, go to its target while it is registered. A window
+ * takes one target; the host's own windows take none of a plug-in's. */
+typedef intptr_t KovDropToken;
+KOV_INTERFACE(KovMediaDragDrop);
+struct KovMediaDragDropVtbl {
+    KOV_UNKNOWN_SLOTS(KovMediaDragDrop);
+    KovResult (*Register)(KovMediaDragDrop* self, KovWindow window, KovDropTarget* target, KovDropToken* token);
+    KovResult (*Revoke)(KovMediaDragDrop* self, KovDropToken token);
+};
+
+/* The files of data in KOV_FORMAT_DRAGGED_FILES: full paths in the program's drive form. */
+#define KOV_DRAGGED_FILE_MOST_PATH 260
+KOV_INTERFACE(KovDraggedFiles);
+struct KovDraggedFilesVtbl {
+    KOV_UNKNOWN_SLOTS(KovDraggedFiles);
+    /* KOV_E_NOT_FOUND when the data hold no dragged files. */
+    KovResult (*FileCount)(KovDraggedFiles* self, KovDataObject* data, int32_t* count);
+    /* The n-th from 0, cut to the buffer; KOV_E_NO_SUCH_KEY beyond the last. */
+    KovResult (*FilePath)(KovDraggedFiles* self, KovDataObject* data, int32_t n, char* buffer, int32_t size);
 };
 
 /* ---- What a module exports ---------------------------------------------------------------------- */

@@ -126,6 +126,7 @@ bool kovHostStartup() {
 
 void kovHostShutdown() {
     viewerStop();
+    mediaServicesShutDown();
     zevEndRun();
     mmzShutdown();
     zorbToolEnd();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 #include "components/core/kov_core.h"
 #include "components/host/host_classes.h"
 #include "components/host/host_services.h"
@@ -59,6 +61,11 @@ TEST(HostInterfaces, EachTableHasTheSlotsOfItsInterface) {
         {slots<KovStreamReadAheadVtbl>(), 3 + 3},
         {slots<KovInvalidateVtbl>(), 3 + 2},
         {slots<KovDisplayObjectSetupVtbl>(), 3 + 1},
+        {slots<KovMediaFormatsVtbl>(), 3 + 3},
+        {slots<KovMediaDataVtbl>(), 3 + 7},
+        {slots<KovMediaDragDropVtbl>(), 3 + 2},
+        {slots<KovDraggedFilesVtbl>(), 3 + 2},
+        {slots<KovDropTargetVtbl>(), 3 + 4},
         {slots<KovDictionaryVtbl>(), 12},
         {slots<KovRegistryVtbl>(), 21},
         {slots<KovListVtbl>(), 10},
@@ -68,6 +75,7 @@ TEST(HostInterfaces, EachTableHasTheSlotsOfItsInterface) {
     for (size_t index = 0; index < std::size(tables); ++index)
         EXPECT_EQ(tables[index].first, tables[index].second) << "table " << index;
     EXPECT_EQ(sizeof(KovClassInfo), 40u);
+    EXPECT_EQ(offsetof(KovFormatDesc, aspect), 2 * sizeof(void*));
     EXPECT_EQ(sizeof(KovGuid), 16u);
 }
 

@@ -118,8 +118,25 @@ void dropFiles(Call& call) {
     call.then([at, paths, link] { injectFileDrop(at, paths, link); });
 }
 
+/// "X Y TYPE TEXT": as another program drops the text there as data of that type.
+void dropData(Call& call) {
+    std::istringstream in(call.argument);
+    int x = 0;
+    int y = 0;
+    std::string type;
+    if (!(in >> x >> y >> type)) throw Failure{"usage", "dropdata X Y TYPE TEXT"};
+    std::string text;
+    std::getline(in >> std::ws, text);
+    const Point at = onScreen(x, y);
+    call.then([at, type, text] {
+        injectFileDrop(at, {}, false, {DroppedData{type, Bytes(text.begin(), text.end())}});
+    });
+}
+
 void addInputCommands(CommandTable& table) {
     table["dropfiles"] = {"X Y [shift] PATH...: drops the files there as another program would", dropFiles};
+    table["dropdata"] = {"X Y TYPE TEXT: drops the text there as data of the type, as another program would",
+                         dropData};
     table["click"] = {"X Y: in the client area of the picked window",
                       [](Call& call) { addClick(call, pointOf(call)); }};
     table["rightclick"] = {"X Y", [](Call& call) { addClick(call, pointOf(call), MouseKey::Right); }};

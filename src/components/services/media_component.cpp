@@ -2,26 +2,29 @@
 
 #include <courseloom/plugin.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
 
+#include "components/host/host_calls.h"
 #include "components/host/host_classes.h"
+#include "components/services/media_data.h"
+#include "components/services/media_drops.h"
 #include "components/services/media_formats.h"
+
+/// A format's bytes as they are read.
+struct KovDataReader {
+    loom::Bytes bytes;
+    size_t at = 0;
+};
 
 namespace loom {
 namespace {
 
-KOV_GUID(IID_KovMediaFormats, 0x0DC991D2, 0xCA88, 0x11CF, 0xAD, 0x29, 0x08, 0x00, 0x07, 0x16, 0x0D, 0xC3);
-
-constexpr size_t kMostNameBytes = 256;
-constexpr size_t kMostExtensionBytes = 32;
-
-KOV_INTERFACE(KovMediaFormats);
-struct KovMediaFormatsVtbl {
-    KOV_UNKNOWN_SLOTS(KovMediaFormats);
-    KovResult (*FormatId)(KovMediaFormats* self, const char* name, uint16_t* out);
-    KovResult (*FormatName)(KovMediaFormats* self, uint16_t id, char* buffer, int32_t size);
-    KovResult (*FormatExtension)(KovMediaFormats* self, const char* name, char* buffer, int32_t size);
-};
+constexpr size_t kMostNameBytes = KOV_FORMAT_MOST_NAME;
+constexpr size_t kMostExtensionBytes = KOV_FORMAT_MOST_EXTENSION;
+constexpr size_t kMostPathBytes = KOV_DRAGGED_FILE_MOST_PATH;
 
 struct MediaFields {};
 
@@ -54,9 +57,154 @@ KovResult formatExtension(KovMediaFormats*, const char* name, char* buffer, int3
     return copyOut(extension, buffer, size, kMostExtensionBytes);
 }
 
+// The data interface. Readers are the program's: one that a plug-in hands back is looked up among them.
+struct MediaReaders {
+    std::vector<std::unique_ptr<KovDataReader>> open;
+};
+MediaReaders readers;
+
+bool isOpen(const KovDataReader* reader) {
+    return reader &&
+           std::ranges::any_of(readers.open, [reader](const auto& each) { return each.get() == reader; });
+}
+
+/// The formats of one of our data objects, and a descriptor that asks for content.
+std::vector<MediaFormatData>* formatsFor(KovDataObject* data, const KovFormatDesc* format) {
+    if (!format || format->aspect != KOV_FORMAT_ASPECT_CONTENT) return nullptr;
+    return mediaDataFormats(data);
+}
+
+KovResult openData(KovMediaData*, KovDataObject* data, const KovFormatDesc* format,
+                   KovDataReader** out) noexcept {
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        if (!out) return KOV_E_BAD_ARGUMENT;
+        *out = nullptr;
+        const std::vector<MediaFormatData>* formats = formatsFor(data, format);
+        if (!formats) return KOV_E_BAD_ARGUMENT;
+        const Bytes* bytes = mediaDataFind(*formats, format->format);
+        if (!bytes) return KOV_E_NOT_FOUND;
+        readers.open.push_back(std::make_unique<KovDataReader>(KovDataReader{*bytes}));
+        *out = readers.open.back().get();
+        return KOV_OK;
+    });
+}
+
+KovResult dataSize(KovMediaData*, KovDataReader* reader, uint32_t* size) noexcept {
+    if (!size || !isOpen(reader)) return KOV_E_BAD_ARGUMENT;
+    *size = uint32_t(reader->bytes.size());
+    return KOV_OK;
+}
+
+KovResult readData(KovMediaData*, KovDataReader* reader, void* buffer, uint32_t count,
+                   uint32_t* done) noexcept {
+    if (done) *done = 0;
+    if (!isOpen(reader) || (!buffer && count)) return KOV_E_BAD_ARGUMENT;
+    const size_t left = reader->bytes.size() - reader->at;
+    if (left == 0 && count) return KOV_E_STREAM_END;
+    const size_t taken = std::min<size_t>(left, count);
+    std::memcpy(buffer, reader->bytes.data() + reader->at, taken);
+    reader->at += taken;
+    if (done) *done = uint32_t(taken);
+    return KOV_OK;
+}
+
+KovResult closeData(KovMediaData*, KovDataReader* reader) noexcept {
+    if (!isOpen(reader)) return KOV_E_BAD_ARGUMENT;
+    std::erase_if(readers.open, [reader](const auto& each) { return each.get() == reader; });
+    return KOV_OK;
+}
+
+KovResult newData(KovMediaData*, KovDataObject** out) noexcept {
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        if (!out) return KOV_E_BAD_ARGUMENT;
+        *out = mediaNewData().release();
+        return *out ? KOV_OK : KOV_E_OUT_OF_MEMORY;
+    });
+}
+
+KovResult putBlock(KovMediaData*, KovDataObject* data, const KovFormatDesc* format, const void* bytes,
+                   uint32_t size) noexcept {
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        std::vector<MediaFormatData>* formats = formatsFor(data, format);
+        if (!formats || !mediaFormatName(format->format) || (!bytes && size)) return KOV_E_BAD_ARGUMENT;
+        const auto* first = static_cast<const uint8_t*>(bytes);
+        mediaDataPut(*formats, format->format, Bytes(first, first + size));
+        return KOV_OK;
+    });
+}
+
+KovResult putStream(KovMediaData*, KovDataObject* data, const KovFormatDesc* format,
+                    KovStream* stream) noexcept {
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        std::vector<MediaFormatData>* formats = formatsFor(data, format);
+        if (!formats || !stream || !mediaFormatName(format->format)) return KOV_E_BAD_ARGUMENT;
+        constexpr uint32_t kChunk = 4096;
+        Bytes bytes;
+        uint8_t chunk[kChunk];
+        for (;;) {
+            uint32_t done = 0;
+            const KovResult read = stream->vtbl->Read(stream, chunk, kChunk, &done);
+            bytes.insert(bytes.end(), chunk, chunk + std::min(done, kChunk));
+            if (read == KOV_E_STREAM_END || (read == KOV_OK && done == 0)) break;
+            if (read != KOV_OK) return read;
+        }
+        mediaDataPut(*formats, format->format, std::move(bytes));
+        return KOV_OK;
+    });
+}
+
+// The drag-and-drop interface.
+KovResult registerTarget(KovMediaDragDrop*, KovWindow window, KovDropTarget* target,
+                         KovDropToken* token) noexcept {
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] { return mediaDropRegister(Window(window), target, token); });
+}
+
+KovResult revokeTarget(KovMediaDragDrop*, KovDropToken token) noexcept {
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] { return mediaDropRevoke(token); });
+}
+
+// The dragged-files interface.
+std::optional<std::vector<std::string>> draggedFilesOf(KovDataObject* data) {
+    const std::vector<MediaFormatData>* formats = mediaDataFormats(data);
+    const std::optional<uint16_t> id = mediaFormatId(kFormatDraggedFiles);
+    const Bytes* block = formats && id ? mediaDataFind(*formats, *id) : nullptr;
+    if (!block) return std::nullopt;
+    return mediaDraggedFiles(*block);
+}
+
+KovResult fileCount(KovDraggedFiles*, KovDataObject* data, int32_t* count) noexcept {
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        if (!count) return KOV_E_BAD_ARGUMENT;
+        *count = 0;
+        const std::optional<std::vector<std::string>> files = draggedFilesOf(data);
+        if (!files) return KOV_E_NOT_FOUND;
+        *count = int32_t(files->size());
+        return KOV_OK;
+    });
+}
+
+KovResult filePath(KovDraggedFiles*, KovDataObject* data, int32_t n, char* buffer, int32_t size) noexcept {
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        const std::optional<std::vector<std::string>> files = draggedFilesOf(data);
+        if (!files) return KOV_E_NOT_FOUND;
+        if (n < 0 || size_t(n) >= files->size()) return KOV_E_NO_SUCH_KEY;
+        return copyOut((*files)[size_t(n)], buffer, size, kMostPathBytes);
+    });
+}
+
 constexpr KovMediaFormatsVtbl kFormatMethods = {KOV_HOST_UNKNOWN(KovMediaFormats), formatId, formatName,
                                                 formatExtension};
-constexpr HostInterface kMediaInterfaces[] = {{&IID_KovMediaFormats, makeHostInterface<kFormatMethods>}};
+constexpr KovMediaDataVtbl kDataMethods = {
+    KOV_HOST_UNKNOWN(KovMediaData), openData, dataSize, readData, closeData, newData, putBlock, putStream};
+constexpr KovMediaDragDropVtbl kDragDropMethods = {KOV_HOST_UNKNOWN(KovMediaDragDrop), registerTarget,
+                                                   revokeTarget};
+constexpr KovDraggedFilesVtbl kFilesMethods = {KOV_HOST_UNKNOWN(KovDraggedFiles), fileCount, filePath};
+constexpr HostInterface kMediaInterfaces[] = {
+    {&IID_KovMediaFormats, makeHostInterface<kFormatMethods>},
+    {&IID_KovMediaData, makeHostInterface<kDataMethods>},
+    {&IID_KovMediaDragDrop, makeHostInterface<kDragDropMethods>},
+    {&IID_KovDraggedFiles, makeHostInterface<kFilesMethods>},
+};
 
 const HostClass& mediaServicesClass() {
     static const HostClass hostClass{&CLSID_KovMediaServices, HostFieldsOf<MediaFields>::size,
@@ -67,6 +215,14 @@ const HostClass& mediaServicesClass() {
 
 }  // namespace
 
-Error mediaServicesRegister() { return kovAddBuiltinClass(mediaServicesClass()); }
+Error mediaServicesRegister() {
+    (void)mediaDataRegister();
+    return kovAddBuiltinClass(mediaServicesClass());
+}
+
+void mediaServicesShutDown() {
+    mediaDropsShutDown();
+    readers = {};
+}
 
 }  // namespace loom

@@ -4,6 +4,8 @@
 // long as the program runs, the standard names those of the clipboard, a new name a new registered one.
 // Exports ask a format's file extension.
 
+#include <courseloom/plugin.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,13 +13,13 @@
 
 namespace loom {
 
-inline constexpr std::string_view kFormatBitmap = "kKovCfFormat_BITMAP";
-inline constexpr std::string_view kFormatDib = "kKovCfFormat_DIB";
-inline constexpr std::string_view kFormatBmp = "kKovCfFormat_BMP";
-inline constexpr std::string_view kFormatMetafilePicture = "kKovCfFormat_MetafilePict";
-inline constexpr std::string_view kFormatDraggedFiles = "kKovCfFormat_DraggedFiles";
-inline constexpr std::string_view kFormatSound = "kKovCfFormat_C3Snd";
-inline constexpr std::string_view kFormatRichText = "Rich Text Format";
+inline constexpr std::string_view kFormatBitmap = KOV_FORMAT_BITMAP;
+inline constexpr std::string_view kFormatDib = KOV_FORMAT_DIB;
+inline constexpr std::string_view kFormatBmp = KOV_FORMAT_BMP;
+inline constexpr std::string_view kFormatMetafilePicture = KOV_FORMAT_METAFILE_PICTURE;
+inline constexpr std::string_view kFormatDraggedFiles = KOV_FORMAT_DRAGGED_FILES;
+inline constexpr std::string_view kFormatSound = KOV_FORMAT_SOUND;
+inline constexpr std::string_view kFormatRichText = KOV_FORMAT_RICH_TEXT;
 
 /// Registers a name that is new. None for an empty name.
 std::optional<uint16_t> mediaFormatId(std::string_view name);

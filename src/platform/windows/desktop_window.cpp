@@ -39,6 +39,18 @@ std::vector<std::string> droppedPaths(const QMimeData* data) {
     return paths;
 }
 
+/// Every kind of data that came with the drop, except the list of files.
+std::vector<DroppedData> droppedData(const QMimeData* data) {
+    std::vector<DroppedData> kinds;
+    if (!data) return kinds;
+    for (const QString& type : data->formats()) {
+        if (type == QLatin1String("text/uri-list")) continue;
+        const QByteArray bytes = data->data(type);
+        kinds.push_back({type.toStdString(), Bytes(bytes.begin(), bytes.end())});
+    }
+    return kinds;
+}
+
 QMargins cutOffFrame(const WindowState& window) {
     if (!isDecorated(window)) return {};
     const int border = frameBorderWidth(window.style);
@@ -105,17 +117,20 @@ public:
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override {
-        if (acceptsFileDrops() && !droppedPaths(event->mimeData()).empty()) event->acceptProposedAction();
+        const QMimeData* data = event->mimeData();
+        if (acceptsFileDrops() && data && (data->hasUrls() || !data->formats().isEmpty()))
+            event->acceptProposedAction();
     }
     void dragMoveEvent(QDragMoveEvent* event) override {
         if (acceptsFileDrops()) event->acceptProposedAction();
     }
     void dropEvent(QDropEvent* event) override {
         std::vector<std::string> paths = droppedPaths(event->mimeData());
-        if (paths.empty()) return;
+        std::vector<DroppedData> data = droppedData(event->mimeData());
+        if (paths.empty() && data.empty()) return;
         const QPoint global = mapToGlobal(event->position().toPoint());
         const bool link = event->modifiers().testFlag(Qt::ShiftModifier);
-        injectFileDrop({global.x(), global.y()}, std::move(paths), link);
+        injectFileDrop({global.x(), global.y()}, std::move(paths), link, std::move(data));
         event->acceptProposedAction();
     }
 

@@ -17,10 +17,11 @@ void setFileDropHandler(FileDropHandler handler) { state.handler = std::move(han
 
 bool acceptsFileDrops() { return bool(state.handler); }
 
-void injectFileDrop(Point onScreen, std::vector<std::string> hostPaths, bool link) {
+void injectFileDrop(Point onScreen, std::vector<std::string> hostPaths, bool link,
+                    std::vector<DroppedData> data) {
     const Window window = windowFromPoint(onScreen);
-    if (!window || hostPaths.empty()) return;
-    postCall(window, [drop = DroppedFiles{window, onScreen, std::move(hostPaths), link}] {
+    if (!window || (hostPaths.empty() && data.empty())) return;
+    postCall(window, [drop = DroppedFiles{window, onScreen, std::move(hostPaths), link, std::move(data)}] {
         if (state.handler) static_cast<void>(state.handler(drop));
     });
 }

@@ -1,22 +1,30 @@
 #pragma once
 
-// Files that another program drags onto one of ours. The desktop's drop is queued and handed, once its turn
-// comes, to the one handler of the program, which says whether it took them.
+// Files and data that another program drags onto one of ours. The desktop's drop is queued and handed, once
+// its turn comes, to the one handler of the program, which says whether it took them.
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/base/bytes.h"
 #include "platform/base/geometry.h"
 #include "platform/windows/window_handle.h"
 
 namespace loom {
+
+/// Data of one kind that came with a drop, under the desktop's name of its type, such as "text/plain".
+struct DroppedData {
+    std::string type;
+    Bytes bytes;
+};
 
 struct DroppedFiles {
     Window window;  ///< The deepest of our windows under the point.
     Point onScreen;
     std::vector<std::string> hostPaths;  ///< Full, as the desktop gave them.
     bool link = false;                   ///< Shift was held: link rather than copy.
+    std::vector<DroppedData> data;       ///< What came besides the files.
 };
 
 using FileDropHandler = std::function<bool(const DroppedFiles&)>;
@@ -25,6 +33,7 @@ void setFileDropHandler(FileDropHandler handler);
 bool acceptsFileDrops();
 
 /// As the desktop does it: queues the drop on the window under the point.
-void injectFileDrop(Point onScreen, std::vector<std::string> hostPaths, bool link);
+void injectFileDrop(Point onScreen, std::vector<std::string> hostPaths, bool link,
+                    std::vector<DroppedData> data = {});
 
 }  // namespace loom

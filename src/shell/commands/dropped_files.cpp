@@ -1,5 +1,6 @@
 #include "shell/commands/dropped_files.h"
 
+#include "components/services/media_drops.h"
 #include "core/alerts/alerts.h"
 #include "core/error_text.h"
 #include "core/files/file_ref.h"
@@ -104,6 +105,8 @@ bool dropOnPresentation(Window window, const DroppedFiles& drop, const std::vect
 }
 
 bool takeDrop(const DroppedFiles& drop) {
+    // A plug-in's window, its dialog among them, takes what it registered for.
+    if (const std::optional<bool> taken = mediaDropToPlugin(drop)) return *taken;
     if (dlgModalWindowOpen()) return false;
     const Window window = dropWindowOf(drop.window);
     if (!window) return false;

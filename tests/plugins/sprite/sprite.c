@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include "kit/plugin_kit.h"
+#include "sprite/drop_box.h"
 #include "sprite/sprite_state.h"
 
 KIT_EXPORT SpriteState spriteState = {0, 0, -1};
@@ -148,7 +149,8 @@ static KovResult relabel(Dot* dot, int32_t number) {
     return result;
 }
 
-/* "grow" adds its one argument to the radius and answers the new radius; "relabel" changes the media. */
+/* "grow" adds its one argument to the radius and answers the new radius; "relabel" changes the media;
+ * "dropBox" shows the drop box. */
 static KovResult assetCall(KovAsset* self, KovSymbol method, int32_t count, KovValue* args, KovValue* out) {
     Dot* dot = KIT_INSTANCE(Dot, asset, self);
     KovValues* values = valuesOf(dot);
@@ -156,6 +158,10 @@ static KovResult assetCall(KovAsset* self, KovSymbol method, int32_t count, KovV
     KovResult result = KOV_E_NO_SUCH_KEY;
     int32_t argument = 0;
     if (!values) return KOV_E_WRONG_STATE;
+    if (values->vtbl->SymbolName(values, method, text, sizeof text) == KOV_OK && strcmp(text, "dropBox") == 0) {
+        values->vtbl->Release(values);
+        return dotDropBox(dot->header.callback);
+    }
     if (values->vtbl->SymbolName(values, method, text, sizeof text) == KOV_OK &&
         (strcmp(text, "grow") == 0 || strcmp(text, "relabel") == 0)) {
         result = count == 2 ? values->vtbl->ValueToInt(values, &args[1], &argument) : KOV_E_BAD_ARGUMENT;

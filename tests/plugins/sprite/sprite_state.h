@@ -46,8 +46,18 @@ typedef struct SpriteState {
     int32_t noticeCode; /* what the asset's operation 7 heard last: its code, and for an expression */
     int32_t noticeN;    /* that changed its number and integer value */
     int64_t noticeValue;
-    int32_t showsMedia; /* set by a test: the dot paints the colour that its media name as "#RRGGBB", and
-                           nothing while it has none */
+    int32_t showsMedia;     /* set by a test: the dot paints the colour that its media name as "#RRGGBB", and
+                               nothing while it has none */
+    int32_t dropRegistered; /* what registering the drop box's window answered, and revoking it */
+    int32_t dropRevoked;
+    int32_t dropEnters;
+    int32_t dropLeaves;
+    int32_t drops;
+    int32_t lastDropEffect;
+    int32_t dropPoint[2];   /* vertical, horizontal, on the screen */
+    int32_t droppedFiles;   /* -1 when the data held none */
+    char lastDropPath[260]; /* the last of them */
+    char lastDropLabel[64]; /* what came in the label's format */
 } SpriteState;
 
 /* Exported as "spriteAssetIcon": the newest asset's KovAssetIcon of its host callback, with a reference

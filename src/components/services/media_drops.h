@@ -1,0 +1,27 @@
+#pragma once
+
+// Windows of plug-ins that take drops through the media services: each registered window has its plug-in's
+// drop target, which is given what is dropped on the window or inside it as a data object of the media
+// services.
+
+#include <courseloom/plugin.h>
+
+#include <optional>
+
+#include "platform/windows/file_drops.h"
+
+namespace loom {
+
+/// `KOV_E_WRONG_STATE` for a window that has a target already or that is one of the program's own drop
+/// windows; `KOV_E_BAD_ARGUMENT` for no window or no target.
+KovResult mediaDropRegister(Window window, KovDropTarget* target, KovDropToken* token);
+KovResult mediaDropRevoke(KovDropToken token);
+
+/// The drop goes to the target of the nearest registered window under it: whether the target took it. None
+/// when no such window is there.
+std::optional<bool> mediaDropToPlugin(const DroppedFiles& drop);
+
+/// Lets every target go; at the end of plug-in hosting.
+void mediaDropsShutDown();
+
+}  // namespace loom

@@ -1,0 +1,223 @@
+#include "components/services/media_drops.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "components/core/kov_core.h"
+#include "components/hosting.h"
+#include "components/services/media_data.h"
+#include "components/services/media_formats.h"
+#include "core/memory.h"
+#include "platform/windows/application.h"
+#include "platform/windows/window.h"
+#include "support/alert_recorder.h"
+#include "toolkit/windows/registry.h"
+
+namespace loom {
+namespace {
+
+/// A plug-in's drop target: it takes data that hold the format it wants, and logs its calls.
+struct TestTarget {
+    KovDropTarget face{&kMethods};
+    uint16_t wanted = 0;
+    std::string log;
+    uint32_t keys = 0;
+    KovPoint point{};
+    std::vector<std::string> files;
+
+    static TestTarget& of(KovDropTarget* self) { return *reinterpret_cast<TestTarget*>(self); }
+    static KovResult query(KovDropTarget* self, const KovGuid*, void** out) {
+        *out = self;
+        return KOV_OK;
+    }
+    static int32_t refer(KovDropTarget*) { return 1; }
+    static uint32_t effectFor(TestTarget& target, KovDataObject* data) {
+        const std::vector<MediaFormatData>* formats = mediaDataFormats(data);
+        return formats && mediaDataFind(*formats, target.wanted) ? KOV_DROP_COPY : KOV_DROP_NONE;
+    }
+    static KovResult enter(KovDropTarget* self, KovDataObject* data, uint32_t keys, KovPoint point,
+                           uint32_t* effect) {
+        TestTarget& target = of(self);
+        target.log += "enter ";
+        target.keys = keys;
+        target.point = point;
+        *effect = effectFor(target, data);
+        return KOV_OK;
+    }
+    static KovResult over(KovDropTarget* self, uint32_t, KovPoint, uint32_t*) {
+        of(self).log += "over ";
+        return KOV_OK;
+    }
+    static KovResult leave(KovDropTarget* self) {
+        of(self).log += "leave ";
+        return KOV_OK;
+    }
+    static KovResult drop(KovDropTarget* self, KovDataObject* data, uint32_t, KovPoint, uint32_t* effect) {
+        TestTarget& target = of(self);
+        target.log += "drop ";
+        const std::vector<MediaFormatData>* formats = mediaDataFormats(data);
+        if (const Bytes* block =
+                formats ? mediaDataFind(*formats, *mediaFormatId(kFormatDraggedFiles)) : nullptr)
+            target.files = mediaDraggedFiles(*block).value_or(std::vector<std::string>{"damaged"});
+        *effect = effectFor(target, data);
+        return KOV_OK;
+    }
+    static constexpr KovDropTargetVtbl kMethods = {query, refer, refer, enter, over, leave, drop};
+};
+
+class MediaServices : public testing::Test {
+protected:
+    MediaServices() {
+        wndRegistryInit();
+        registerWindowClass({.name = "plain"});
+        main = createWindow({"plain", "Main", WindowStyle::Visible, {0, 0, 600, 400}});
+        wndSetMainWindow(main);
+        box = createWindow({"plain", "Box", WindowStyle::Visible, {100, 100, 300, 200}, main});
+        inBox = createWindow({"plain", "", WindowStyle::Child | WindowStyle::Visible, {10, 10, 50, 20}, box});
+        EXPECT_TRUE(kovHostStartup());
+        formats = kovMake<KovMediaFormats>(CLSID_KovMediaServices, IID_KovMediaFormats);
+        data = kovMake<KovMediaData>(CLSID_KovMediaServices, IID_KovMediaData);
+        drops = kovMake<KovMediaDragDrop>(CLSID_KovMediaServices, IID_KovMediaDragDrop);
+        files = kovMake<KovDraggedFiles>(CLSID_KovMediaServices, IID_KovDraggedFiles);
+    }
+    ~MediaServices() override {
+        formats.reset();
+        data.reset();
+        drops.reset();
+        files.reset();
+        kovHostShutdown();
+        destroyWindow(main);
+        wndRegistryTerm();
+    }
+
+    uint16_t formatOf(const char* name) {
+        uint16_t id = 0;
+        EXPECT_EQ(formats->FormatId(formats.get(), name, &id), KOV_OK);
+        return id;
+    }
+
+    std::string readAll(KovDataObject* object, uint16_t format) {
+        const KovFormatDesc desc{format, nullptr, KOV_FORMAT_ASPECT_CONTENT, KOV_FORMAT_INDEX_ALL,
+                                 KOV_FORMAT_MEDIA_ANY};
+        KovDataReader* reader = nullptr;
+        if (data->Open(data.get(), object, &desc, &reader) != KOV_OK) return "(none)";
+        uint32_t size = 0;
+        EXPECT_EQ(data->Size(data.get(), reader, &size), KOV_OK);
+        std::string text(size, '\0');
+        uint32_t done = 0;
+        EXPECT_EQ(data->Read(data.get(), reader, text.data(), size, &done), KOV_OK);
+        EXPECT_EQ(done, size);
+        EXPECT_EQ(data->Read(data.get(), reader, text.data(), 1, &done), KOV_E_STREAM_END);
+        EXPECT_EQ(data->Close(data.get(), reader), KOV_OK);
+        EXPECT_EQ(data->Close(data.get(), reader), KOV_E_BAD_ARGUMENT);  // a reader closes once
+        return text;
+    }
+
+    PlatformSession session;
+    AlertRecorder alerts;
+    Window main, box, inBox;
+    KovPtr<KovMediaFormats> formats;
+    KovPtr<KovMediaData> data;
+    KovPtr<KovMediaDragDrop> drops;
+    KovPtr<KovDraggedFiles> files;
+};
+
+TEST_F(MediaServices, DataObjectsHoldBlocksAndStreamsUnderTheirFormats) {
+    ASSERT_TRUE(formats && data && drops && files);
+    KovPtr<KovDataObject> made;
+    ASSERT_EQ(data->NewData(data.get(), reinterpret_cast<KovDataObject**>(made.out())), KOV_OK);
+    const uint16_t label = formatOf("application/x-label");
+    const KovFormatDesc desc{label, nullptr, KOV_FORMAT_ASPECT_CONTENT, KOV_FORMAT_INDEX_ALL,
+                             KOV_FORMAT_MEDIA_ANY};
+    ASSERT_EQ(data->PutBlock(data.get(), made.get(), &desc, "first", 5), KOV_OK);
+    ASSERT_EQ(data->PutBlock(data.get(), made.get(), &desc, "second", 6), KOV_OK);
+    EXPECT_EQ(readAll(made.get(), label), "second");
+    EXPECT_EQ(made->FormatCount(made.get()), 1);
+    KovFormatDesc listed{};
+    ASSERT_EQ(made->FormatAt(made.get(), 0, &listed), KOV_OK);
+    EXPECT_EQ(listed.format, label);
+    EXPECT_EQ(listed.index, KOV_FORMAT_INDEX_ALL);
+    EXPECT_EQ(made->FormatAt(made.get(), 1, &listed), KOV_E_NO_SUCH_KEY);
+    EXPECT_EQ(readAll(made.get(), formatOf(KOV_FORMAT_DIB)), "(none)");
+
+    // A stream gives what is left of it.
+    KovPtr<KovStream> stream = kovMake<KovStream>(CLSID_KovMemoryStream, IID_KovStream);
+    KovPtr<KovMemoryStreamSetup> setup = stream.query<KovMemoryStreamSetup>(IID_KovMemoryStreamSetup);
+    ASSERT_TRUE(stream && setup);
+    const std::string_view text = "skip:kept";
+    const MemHandle block = memAlloc(text.size());
+    std::memcpy(memData(block).data(), text.data(), text.size());
+    ASSERT_EQ(setup->SetBlock(setup.get(), 1, 1, block.bits(), uint32_t(text.size()), 0), KOV_OK);
+    ASSERT_EQ(stream->Open(stream.get(), 0, 1), KOV_OK);
+    ASSERT_EQ(stream->Seek(stream.get(), 5), KOV_OK);
+    const uint16_t rtf = formatOf(KOV_FORMAT_RICH_TEXT);
+    const KovFormatDesc rich{rtf, nullptr, KOV_FORMAT_ASPECT_CONTENT, KOV_FORMAT_INDEX_ALL,
+                             KOV_FORMAT_MEDIA_ANY};
+    ASSERT_EQ(data->PutStream(data.get(), made.get(), &rich, stream.get()), KOV_OK);
+    EXPECT_EQ(readAll(made.get(), rtf), "kept");
+
+    // What is not ours, or names no format, is refused.
+    const KovFormatDesc unnamed{0x7777, nullptr, KOV_FORMAT_ASPECT_CONTENT, KOV_FORMAT_INDEX_ALL,
+                                KOV_FORMAT_MEDIA_ANY};
+    EXPECT_EQ(data->PutBlock(data.get(), made.get(), &unnamed, "x", 1), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(data->PutBlock(data.get(), reinterpret_cast<KovDataObject*>(stream.get()), &desc, "x", 1),
+              KOV_E_BAD_ARGUMENT);
+    KovDataReader* forged = reinterpret_cast<KovDataReader*>(stream.get());
+    uint32_t size = 0;
+    EXPECT_EQ(data->Size(data.get(), forged, &size), KOV_E_BAD_ARGUMENT);
+}
+
+TEST_F(MediaServices, DraggedFilesAreCountedAndNamed) {
+    KovPtr<KovDataObject> made = mediaNewData();
+    std::vector<MediaFormatData>* held = mediaDataFormats(made.get());
+    ASSERT_TRUE(held);
+    int32_t count = -1;
+    EXPECT_EQ(files->FileCount(files.get(), made.get(), &count), KOV_E_NOT_FOUND);
+    mediaDataPut(*held, formatOf(KOV_FORMAT_DRAGGED_FILES),
+                 mediaDraggedFilesBlock({"C:\\a.txt", "C:\\long.png"}));
+    ASSERT_EQ(files->FileCount(files.get(), made.get(), &count), KOV_OK);
+    EXPECT_EQ(count, 2);
+    char path[8];
+    EXPECT_EQ(files->FilePath(files.get(), made.get(), 1, path, sizeof path), KOV_OK);
+    EXPECT_STREQ(path, "C:\\long");  // cut to the buffer
+    EXPECT_EQ(files->FilePath(files.get(), made.get(), 2, path, sizeof path), KOV_E_NO_SUCH_KEY);
+    // A block without its last NUL is damaged.
+    mediaDataPut(*held, formatOf(KOV_FORMAT_DRAGGED_FILES), Bytes{'C', ':', 0});
+    EXPECT_EQ(files->FileCount(files.get(), made.get(), &count), KOV_E_NOT_FOUND);
+}
+
+TEST_F(MediaServices, ADropGoesToTheTargetOfTheRegisteredWindowUnderIt) {
+    TestTarget target;
+    target.wanted = formatOf(KOV_FORMAT_DRAGGED_FILES);
+    KovDropToken token = 0;
+    EXPECT_EQ(drops->Register(drops.get(), main.bits(), &target.face, &token), KOV_E_WRONG_STATE);
+    ASSERT_EQ(drops->Register(drops.get(), box.bits(), &target.face, &token), KOV_OK);
+    KovDropToken second = 0;
+    EXPECT_EQ(drops->Register(drops.get(), box.bits(), &target.face, &second), KOV_E_WRONG_STATE);
+
+    const DroppedFiles onFiles{
+        .window = inBox, .onScreen = {120, 130}, .hostPaths = {"/tmp/one.txt"}, .link = true};
+    EXPECT_EQ(mediaDropToPlugin(onFiles), true);
+    EXPECT_EQ(target.log, "enter over drop ");
+    EXPECT_EQ(target.keys, uint32_t(KOV_DRAG_LEFT_BUTTON | KOV_DRAG_SHIFT));
+    EXPECT_EQ(target.point.v, 130);
+    EXPECT_EQ(target.point.h, 120);
+    EXPECT_EQ(target.files, std::vector<std::string>{"C:\\tmp\\one.txt"});
+
+    // Data that the target does not want leave it as they came.
+    target.log.clear();
+    const DroppedFiles onText{
+        .window = box, .onScreen = {120, 130}, .data = {{"text/plain", Bytes{'h', 'i'}}}};
+    EXPECT_EQ(mediaDropToPlugin(onText), false);
+    EXPECT_EQ(target.log, "enter leave ");
+
+    // Outside a registered window, and once revoked, the program's own handler decides.
+    EXPECT_EQ(mediaDropToPlugin({.window = main, .hostPaths = {"/tmp/one.txt"}}), std::nullopt);
+    EXPECT_EQ(drops->Revoke(drops.get(), token), KOV_OK);
+    EXPECT_EQ(drops->Revoke(drops.get(), token), KOV_E_NOT_FOUND);
+    EXPECT_EQ(mediaDropToPlugin(onFiles), std::nullopt);
+}
+
+}  // namespace
+}  // namespace loom
