@@ -13,6 +13,7 @@
 #include "displayedit/typing/text_in_edit.h"
 #include "engine/presentation/presentation_window.h"
 #include "graphics/picture/pig_format.h"
+#include "graphics/picture/pig_records.h"
 #include "mapwin/library/library_edits.h"
 #include "mapwin/library/library_window.h"
 #include "mapwin/map/insertion.h"
@@ -70,7 +71,10 @@ Error pictureIntoEditedDisplay(const FileRef& file, bool link, std::optional<Poi
     const Result<Bytes> picture = impPictureOfFile(file, icon, {}, link);
     if (!picture) return picture.error();
     tbSetPastePoint(at);
-    if (const PigError error = tbPastePicture(*picture); failed(error)) return pigErrorAlert(error);
+    if (const PigError error = tbPastePicture(*picture); failed(error)) {
+        static_cast<void>(pigFreeReplaced(*picture, {}, icon.file()));  // the media it made for the icon
+        return pigErrorAlert(error);
+    }
     if (link && impCanLinkPicture(file)) static_cast<void>(iconSetMediaLinked(icon, true));
     tbShowChanges();
     return Error::None;
@@ -80,9 +84,17 @@ Error pictureIntoNewIcon(const FileRef& file, ImportTarget target, bool link) {
     const IconId icon = newIconFor(target, IconType::Display, file);
     if (!icon) return Error::LibraryNotFound;
     const Result<Bytes> picture = impPictureOfFile(file, icon, presentationCentre(), link);
-    Error error =
-        picture ? (dispEditStore(icon, *picture) ? Error::None : Error::LibraryNotFound) : picture.error();
-    if (!failed(error) && link && impCanLinkPicture(file)) error = iconSetMediaLinked(icon, true);
+    if (!picture) {
+        dropNewIcon(icon);
+        return picture.error();
+    }
+    if (!dispEditStore(icon, *picture)) {
+        static_cast<void>(pigFreeReplaced(*picture, {}, icon.file()));  // the media it made for the icon
+        dropNewIcon(icon);
+        return Error::LibraryNotFound;
+    }
+    Error error = Error::None;
+    if (link && impCanLinkPicture(file)) error = iconSetMediaLinked(icon, true);
     if (failed(error)) dropNewIcon(icon);
     return error;
 }

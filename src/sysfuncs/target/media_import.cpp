@@ -9,6 +9,7 @@
 #include "engine/tracking/stored_expression.h"
 #include "graphics/display/picture_objects.h"
 #include "graphics/picture/pig_reader.h"
+#include "graphics/picture/pig_records.h"
 #include "lang/code/source_text.h"
 #include "media/import/import_kinds.h"
 #include "media/import/picture_import.h"
@@ -60,7 +61,10 @@ Error pictureIntoDisplay(IconId icon, const FileRef& file, bool link) {
     const Point centre = rectCenter(Rect::at({}, simContentSize()));
     const Result<Bytes> picture = impPictureOfFile(file, icon, centre, link);
     if (!picture) return picture.error();
-    if (const Error error = addToDisplay(icon, *picture); failed(error)) return error;
+    if (const Error error = addToDisplay(icon, *picture); failed(error)) {
+        static_cast<void>(pigFreeReplaced(*picture, {}, icon.file()));  // the media it made for the icon
+        return error;
+    }
     return link && impCanLinkPicture(file) ? iconSetMediaLinked(icon, true) : Error::None;
 }
 
