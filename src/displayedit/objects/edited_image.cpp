@@ -1,14 +1,33 @@
 #include "displayedit/objects/edited_image.h"
 
 #include "components/media/media_sprites.h"
+#include "core/alerts/alerts.h"
 #include "core/files/host.h"
 #include "displayedit/objects/edited_list.h"
+#include "displayedit/objects/editor_undo.h"
 #include "displayedit/session/session.h"
 #include "media/import/picture_import.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/slots/file_slot.h"
 
 namespace loom {
+namespace {
+
+/// Where a new sprite object is put; resizing it from there keeps it as it is.
+constexpr Rect kNewSpriteRect{100, 100, 200, 200};
+
+/// Undo gives the sprite back the element it had, fit and all.
+void recordSpriteData(const EmbeddedObject& sprite) {
+    tbUndoAdd([id = sprite.id(), data = copyOf(sprite.embedded().data), crop = sprite.embedded().crop] {
+        auto* changed = dynamic_cast<EmbeddedObject*>(tbSelectById(id));
+        if (!changed) return;
+        recordSpriteData(*changed);
+        changed->setSpriteData(data, crop);
+        changed->invalidate();
+    });
+}
+
+}  // namespace
 
 std::optional<EditedImage> EditedImage::selected() {
     const ObjectRefs selected = tbSelectedEdited();
@@ -141,6 +160,19 @@ void EditedImage::restore(const Snapshot& snapshot) {
 void EditedImage::dropCurrentMedia() {
     if (const std::optional<MediaElement> now = element(); now && now->ref())
         static_cast<void>(now->ref()->deleteStored());
+}
+
+bool tbImageMayResize(DisplayObject& object, const Rect& from, const Rect& to) {
+    auto* sprite = dynamic_cast<EmbeddedObject*>(&object);
+    if (!sprite || sprite->embedded().kind != PigOpcode::Sprite || from.size() == to.size()) return true;
+    if (from.empty() || to == kNewSpriteRect) return true;
+    EditedImage image(std::static_pointer_cast<KeptObject>(sprite->shared_from_this()));
+    std::optional<MediaElement> element = image.element();
+    if (!element || element->fit != MediaFit::AsIs) return true;
+    if (alertShow(Alert::ScaleAsIsObject) != AlertAnswer::First) return false;
+    recordSpriteData(*sprite);
+    element->fit = MediaFit::Scaled;
+    return !failed(image.setElement(*element));
 }
 
 }  // namespace loom

@@ -64,4 +64,9 @@ private:
     std::shared_ptr<KeptObject> object_;
 };
 
+/// Whether a resize of the object from `from` to `to` may go on. An image shown as-is asks first whether it
+/// is to be scaled: it is when the author agrees (one undo step with the resize), and the resize is refused
+/// when not. A move, an object that had no size and one just inserted at the default place ask nothing.
+bool tbImageMayResize(DisplayObject& object, const Rect& from, const Rect& to);
+
 }  // namespace loom

@@ -2,6 +2,7 @@
 
 #include "displayedit/commands/grid.h"
 #include "displayedit/objects/editable_objects.h"
+#include "displayedit/objects/edited_image.h"
 #include "displayedit/objects/editor_undo.h"
 #include "displayedit/tools/constraints.h"
 
@@ -76,7 +77,15 @@ void ObjectDrag::moveObjects(const ToolEvent& event) const {
 
 void ObjectDrag::finish() const {
     hideRubberBand();
-    for (const Dragged& dragged : objects_) tbEndGeometryChange(*dragged.object);
+    for (const Dragged& dragged : objects_) {
+        // An image shown as-is is resized only once the author lets it become scaled.
+        if (!tbImageMayResize(*dragged.object, dragged.start, dragged.object->bounds())) {
+            dragged.object->invalidate();
+            dragged.object->setBounds(dragged.start);
+            dragged.object->invalidate();
+        }
+        tbEndGeometryChange(*dragged.object);
+    }
     tbUndoCloseStep();
 }
 

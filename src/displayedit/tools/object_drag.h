@@ -13,7 +13,8 @@ public:
 
     void showOutlines(const ToolEvent& event) const;
     void moveObjects(const ToolEvent& event) const;
-    /// Leaves the objects where they are now.
+    /// Leaves the objects where they are now; an image shown as-is that the author keeps so goes back to its
+    /// size.
     void finish() const;
 
 private:
