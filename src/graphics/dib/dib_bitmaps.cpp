@@ -2,6 +2,7 @@
 
 #include "graphics/dib/run_length.h"
 #include "platform/drawing/blit.h"
+#include "platform/drawing/dc.h"
 
 namespace loom {
 namespace {
@@ -43,6 +44,29 @@ std::optional<Dib> dibOfDepth(const Bitmap& bitmap, uint16_t bitCount, const Pal
     return dib;
 }
 
+/// An image that is drawn at its size is turned into pixels and drawn a band of rows at a time, which
+/// stays in the cache between the two.
+constexpr size_t kBandBytes = size_t{64} << 10;
+
+bool drawsAsItIs(Dc dc, const DibView& dib, const Rect& source, const Rect& destination) {
+    return !dib.header.isRunLengthCoded() && !source.empty() && source.size() == destination.size() &&
+           source == source.normalized() && destination == destination.normalized() &&
+           dib.header.bounds().contains(source) && !dcAttributes(dc).mapping.scales();
+}
+
+bool drawInBands(Dc dc, const DibView& dib, const Rect& source, const Rect& destination, RasterOp op) {
+    const int rows = int(std::max<size_t>(1, kBandBytes / (size_t(source.width()) * sizeof(Pixel))));
+    for (int top = 0; top < source.height(); top += rows) {
+        const Size band{source.width(), std::min(rows, source.height() - top)};
+        const Rect to = Rect::at(destination.topLeft() + Point{0, top}, band);
+        if (!isRectVisible(dc, to)) continue;
+        const Bitmap part = dibToBitmap(dib, Rect::at(source.topLeft() + Point{0, top}, band));
+        if (!part) return false;
+        stretchBlit(dc, to, part, part.bounds(), op);
+    }
+    return true;
+}
+
 }  // namespace
 
 Bitmap dibToBitmap(const DibView& dib, const Rect& area) {
@@ -60,6 +84,7 @@ Bitmap dibToBitmap(const DibView& dib) { return dibToBitmap(dib, dib.header.boun
 
 bool dibStretchDraw(Dc dc, const DibView& dib, const Rect& source, const Rect& destination, RasterOp op) {
     if (!isRectVisible(dc, destination.normalized())) return true;
+    if (drawsAsItIs(dc, dib, source, destination)) return drawInBands(dc, dib, source, destination, op);
     const Bitmap part = dibToBitmap(dib, source);
     if (part) stretchBlit(dc, destination, part, part.bounds(), op);
     return bool(part);

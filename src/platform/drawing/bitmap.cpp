@@ -14,14 +14,15 @@ bool fitsInBitmap(Size size) {
 
 }  // namespace
 
-Bitmap::Bitmap(Size size, BitmapKind kind) {
-    const int64_t count = int64_t{size.width} * size.height;
-    if (!fitsInBitmap(size)) return;
-    pixels_.reset(new (std::nothrow) Pixel[static_cast<size_t>(count)]);
-    if (!pixels_) return;
-    size_ = size;
-    kind_ = kind;
-    std::fill_n(pixels().data(), pixels().size(), kind == BitmapKind::Alpha ? Pixel{0} : kBlackPixel);
+Bitmap::Bitmap(Size size, BitmapKind kind) : Bitmap(forOverwrite(size, kind)) {
+    if (pixels_) std::ranges::fill(pixels(), kind == BitmapKind::Alpha ? Pixel{0} : kBlackPixel);
+}
+
+Bitmap Bitmap::forOverwrite(Size size, BitmapKind kind) {
+    if (!fitsInBitmap(size)) return {};
+    return adopt(
+        size, kind,
+        std::shared_ptr<Pixel[]>(new (std::nothrow) Pixel[size_t(size.width) * size_t(size.height)]));
 }
 
 Bitmap Bitmap::adopt(Size size, BitmapKind kind, std::shared_ptr<Pixel[]> pixels) {

@@ -40,6 +40,8 @@ public:
     /// A black bitmap (a clear one for `BitmapKind::Alpha`); none when the size is empty or too large.
     explicit Bitmap(Size size, BitmapKind kind = BitmapKind::Color);
 
+    /// A bitmap whose pixels are left as the memory had them, for a caller who sets every one.
+    static Bitmap forOverwrite(Size size, BitmapKind kind = BitmapKind::Color);
     /// A monochrome bitmap from rows of `stride` bytes, top row first, the highest bit leftmost.
     static Bitmap fromBits(Size size, ByteView bits, size_t stride);
     /// A bitmap over pixels that another owner keeps, rows from the top without padding; `pixels` keeps

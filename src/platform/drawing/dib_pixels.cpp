@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/drawing/palette.h"
@@ -51,18 +52,42 @@ private:
 
     void readDirect(const uint8_t* in, std::span<Pixel> out) const {
         const int size = bitCount_ / 8;
-        const bool plainBytes = size > 2 && masks_ == kMasks888;
-        for (Pixel& pixel : out) {
-            if (plainBytes) {
-                pixel = pixelOf(Color::rgb(in[2], in[1], in[0]));
+        if (size > 2 && masks_ == kMasks888) {
+            // Blue, green and red bytes are the pixel's lowest three.
+            if (size == 3) {
+                readBlueGreenRed<3>(in, out);
             } else {
-                uint32_t value = 0;
-                for (int i = 0; i < size; ++i) value |= uint32_t(in[i]) << 8 * i;
-                pixel = pixelOf(Color::rgb(channelOf(value, masks_[0]), channelOf(value, masks_[1]),
-                                           channelOf(value, masks_[2])));
+                readBlueGreenRed<4>(in, out);
             }
+            return;
+        }
+        for (Pixel& pixel : out) {
+            uint32_t value = 0;
+            for (int i = 0; i < size; ++i) value |= uint32_t(in[i]) << 8 * i;
+            pixel = pixelOf(Color::rgb(channelOf(value, masks_[0]), channelOf(value, masks_[1]),
+                                       channelOf(value, masks_[2])));
             in += size;
         }
+    }
+
+    template <int kSize>
+    static void readBlueGreenRed(const uint8_t* in, std::span<Pixel> out) {
+        size_t x = 0;
+        if constexpr (kSize == 3 && std::endian::native == std::endian::little) {
+            // Four pixels from three words at a time; a photograph's rows take most of a drawing's time.
+            constexpr size_t kPixels = 4;
+            constexpr Pixel kLow24 = 0xFFFFFF, kLow16 = 0xFFFF, kLow8 = 0xFF;
+            for (; x + kPixels <= out.size(); x += kPixels, in += kPixels * kSize) {
+                std::array<uint32_t, 3> words;
+                std::memcpy(words.data(), in, sizeof words);
+                out[x] = kPixelAlphaBits | (words[0] & kLow24);
+                out[x + 1] = kPixelAlphaBits | words[0] >> 24 | (words[1] & kLow16) << 8;
+                out[x + 2] = kPixelAlphaBits | words[1] >> 16 | (words[2] & kLow8) << 16;
+                out[x + 3] = kPixelAlphaBits | words[2] >> 8;
+            }
+        }
+        for (; x < out.size(); ++x, in += kSize)
+            out[x] = kPixelAlphaBits | Pixel{in[2]} << 16 | Pixel{in[1]} << 8 | in[0];
     }
 
     int bitCount_;
@@ -114,12 +139,22 @@ Bitmap bitmapFromDibPixels(const DibPixels& dib, const Rect& area) {
     if (dib.rows.size() / rowSize < size_t(dib.size.height)) return {};
 
     const RowReader reader(dib);
-    Bitmap bitmap(area.size());
+    const Bitmap bitmap = Bitmap::forOverwrite(area.size());
     for (int y = 0; y < bitmap.height(); ++y) {
         const size_t storedRow = dib.topDown ? area.top + y : dib.size.height - 1 - area.top - y;
         reader.read(&dib.rows[storedRow * rowSize], area.left, {bitmap.row(y), size_t(bitmap.width())});
     }
     return bitmap;
+}
+
+bool dibMakeDirectRows(ByteSpan rows, const Bitmap& bitmap, int bitCount) {
+    const size_t rowSize = dibRowSize(bitmap.width(), bitCount);
+    if (rows.size() / rowSize < size_t(bitmap.height())) return false;
+    for (int y = 0; y < bitmap.height(); ++y) {
+        writeDirectRow({bitmap.row(bitmap.height() - 1 - y), size_t(bitmap.width())}, bitCount,
+                       &rows[size_t(y) * rowSize]);
+    }
+    return true;
 }
 
 void dibAppendDirectRows(ByteWriter& out, const Bitmap& bitmap, int bitCount) {

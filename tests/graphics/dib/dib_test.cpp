@@ -33,6 +33,31 @@ TEST(Dib, DrawsWhatItHasOfTheSourceAndRefusesMissingRows) {
     EXPECT_FALSE(dibStretchDraw(OwnedDc(target), dib, dib.header.bounds(), target.bounds()));
 }
 
+/// A tall image drawn at its size lands pixel for pixel, however much of it lies off the target.
+TEST(Dib, AnImageDrawnAtItsSizeLandsPixelForPixel) {
+    const Size size{43, 1000};  // rows that end with a part of four pixels
+    Bitmap image(size);
+    for (int y = 0; y < size.height; ++y) {
+        for (int x = 0; x < size.width; ++x)
+            image.row(y)[x] = pixelOf(Color::rgb(uint8_t(x * 6), uint8_t(y), uint8_t(y >> 8)));
+    }
+    const Dib dib = *dibFromBitmap(image, 24);
+    for (const Point at : {Point{0, 0}, Point{5, -450}, Point{-30, 300}}) {
+        const Bitmap target({50, 600});
+        EXPECT_TRUE(dibStretchDraw(OwnedDc(target), dib, dib.header.bounds(), Rect::at(at, size)));
+        size_t wrong = 0;
+        for (int y = 0; y < target.height(); ++y) {
+            for (int x = 0; x < target.width(); ++x) {
+                const Point from = Point{x, y} - at;
+                const Pixel expected =
+                    image.bounds().contains(from) ? image.row(from.y)[from.x] : kBlackPixel;
+                wrong += target.row(y)[x] != expected;
+            }
+        }
+        EXPECT_EQ(wrong, 0u) << at.x << "," << at.y;
+    }
+}
+
 TEST(Dib, MakesACursorThatIsClearAroundTheImage) {
     const PlatformSession platform;
     const Bitmap shape = cursorImage(dibToCursor(*dibFromBitmap(bitmapOfArt({"#."}))));
