@@ -98,24 +98,44 @@ void addDrag(Call& call, Point from, Point to) {
     addButton(call, false);
 }
 
-/// "X Y [shift] PATH...": as another program drops files there.
-void dropFiles(Call& call) {
+/// "X Y [shift] PATH...": the point on the screen, whether Shift is held, and the files' full paths.
+struct DraggedFiles {
+    Point at;
+    bool link = false;
+    std::vector<std::string> paths;
+};
+
+DraggedFiles draggedFiles(const Call& call, std::string_view usage) {
     std::istringstream in(call.argument);
     int x = 0;
     int y = 0;
-    if (!(in >> x >> y)) throw Failure{"usage", "dropfiles X Y [shift] PATH..."};
-    std::vector<std::string> paths;
-    bool link = false;
+    if (!(in >> x >> y)) throw Failure{"usage", std::string(usage)};
+    DraggedFiles dragged;
     for (std::string word; in >> word;) {
-        if (word == "shift" && paths.empty()) {
-            link = true;
+        if (word == "shift" && dragged.paths.empty()) {
+            dragged.link = true;
         } else {
-            paths.push_back(std::filesystem::absolute(word).string());
+            dragged.paths.push_back(std::filesystem::absolute(word).string());
         }
     }
-    if (paths.empty()) throw Failure{"usage", "dropfiles X Y [shift] PATH..."};
-    const Point at = onScreen(x, y);
-    call.then([at, paths, link] { injectFileDrop(at, paths, link); });
+    if (dragged.paths.empty()) throw Failure{"usage", std::string(usage)};
+    dragged.at = onScreen(x, y);
+    return dragged;
+}
+
+/// As another program drops files there.
+void dropFiles(Call& call) {
+    const DraggedFiles dropped = draggedFiles(call, "dropfiles X Y [shift] PATH...");
+    call.then([dropped] { injectFileDrop(dropped.at, dropped.paths, dropped.link); });
+}
+
+/// As another program drags files to there; VALUE is what a drop there would do.
+void dragFiles(Call& call) {
+    const DraggedFiles dragged = draggedFiles(call, "dragfiles X Y [shift] PATH...");
+    call.then([dragged] { injectFileDragMove(dragged.at, dragged.paths, dragged.link); });
+    call.then([&call, link = dragged.link] {
+        call.value = !fileDragAccepted() ? "none" : link ? "link" : "copy";
+    });
 }
 
 /// "X Y TYPE TEXT": as another program drops the text there as data of that type.
@@ -135,6 +155,11 @@ void dropData(Call& call) {
 
 void addInputCommands(CommandTable& table) {
     table["dropfiles"] = {"X Y [shift] PATH...: drops the files there as another program would", dropFiles};
+    table["dragfiles"] = {
+        "X Y [shift] PATH...: drags the files to there as another program would; VALUE is copy, link or none",
+        dragFiles};
+    table["dragleave"] = {"the files being dragged leave the program's windows",
+                          [](Call& call) { call.then(injectFileDragLeave); }};
     table["dropdata"] = {"X Y TYPE TEXT: drops the text there as data of the type, as another program would",
                          dropData};
     table["click"] = {"X Y: in the client area of the picked window",

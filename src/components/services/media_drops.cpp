@@ -38,6 +38,12 @@ Registration* registrationOf(Window window) {
     return at == state.registrations.end() ? nullptr : &*at;
 }
 
+/// The window or the nearest one that it lies in that has a target.
+Window registeredWindowOf(Window window) {
+    while (window && !registrationOf(window)) window = parentWindow(window);
+    return window;
+}
+
 /// The dropped files as the program names them, and each other kind under a format of its type's name.
 KovPtr<KovDataObject> dataOf(const DroppedFiles& drop) {
     KovPtr<KovDataObject> data = mediaNewData();
@@ -99,9 +105,10 @@ KovResult mediaDropRevoke(KovDropToken token) {
     return KOV_OK;
 }
 
+bool mediaDropHasTarget(Window window) { return bool(registeredWindowOf(window)); }
+
 std::optional<bool> mediaDropToPlugin(const DroppedFiles& drop) {
-    Window window = drop.window;
-    while (window && !registrationOf(window)) window = parentWindow(window);
+    const Window window = registeredWindowOf(drop.window);
     if (!window) return std::nullopt;
     // The target stays while it is called, even when it revokes itself.
     KovPtr<KovDropTarget> target = KovPtr<KovDropTarget>::share(registrationOf(window)->target.get());

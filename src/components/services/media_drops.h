@@ -17,6 +17,9 @@ namespace loom {
 KovResult mediaDropRegister(Window window, KovDropTarget* target, KovDropToken* token);
 KovResult mediaDropRevoke(KovDropToken token);
 
+/// Whether the window, or one that it lies in, has a plug-in's drop target.
+bool mediaDropHasTarget(Window window);
+
 /// The drop goes to the target of the nearest registered window under it: whether the target took it. None
 /// when no such window is there.
 std::optional<bool> mediaDropToPlugin(const DroppedFiles& drop);

@@ -116,22 +116,32 @@ public:
     }
 
 protected:
+    // The desktop asks about each position of files before the program has answered it, so it is told the
+    // answer to the one before. Data other than files is taken everywhere: only a drop tells whether a
+    // plug-in's window wants it.
     void dragEnterEvent(QDragEnterEvent* event) override {
         const QMimeData* data = event->mimeData();
-        if (acceptsFileDrops() && data && (data->hasUrls() || !data->formats().isEmpty()))
-            event->acceptProposedAction();
+        if (!acceptsFileDrops() || !data || (!data->hasUrls() && data->formats().isEmpty())) return;
+        if (std::vector<std::string> paths = droppedPaths(data); !paths.empty())
+            injectFileDragMove(globalPoint(*event), std::move(paths), isLink(*event));
+        event->acceptProposedAction();
     }
     void dragMoveEvent(QDragMoveEvent* event) override {
-        if (acceptsFileDrops()) event->acceptProposedAction();
+        if (!acceptsFileDrops()) return event->ignore();
+        std::vector<std::string> paths = droppedPaths(event->mimeData());
+        if (paths.empty()) return event->acceptProposedAction();
+        const bool link = isLink(*event);
+        injectFileDragMove(globalPoint(*event), std::move(paths), link);
+        answer(*event, link, fileDragAccepted());
     }
+    void dragLeaveEvent(QDragLeaveEvent*) override { injectFileDragLeave(); }
     void dropEvent(QDropEvent* event) override {
         std::vector<std::string> paths = droppedPaths(event->mimeData());
         std::vector<DroppedData> data = droppedData(event->mimeData());
         if (paths.empty() && data.empty()) return;
-        const QPoint global = mapToGlobal(event->position().toPoint());
-        const bool link = event->modifiers().testFlag(Qt::ShiftModifier);
-        injectFileDrop({global.x(), global.y()}, std::move(paths), link, std::move(data));
-        event->acceptProposedAction();
+        const bool link = isLink(*event);
+        injectFileDrop(globalPoint(*event), std::move(paths), link, std::move(data));
+        answer(*event, link, true);
     }
 
     bool event(QEvent* event) override {
@@ -154,6 +164,26 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
 
 private:
+    Point globalPoint(const QDropEvent& event) const {
+        const QPoint global = mapToGlobal(event.position().toPoint());
+        return {global.x(), global.y()};
+    }
+
+    static bool isLink(const QDropEvent& event) { return event.modifiers().testFlag(Qt::ShiftModifier); }
+
+    /// Copy, or link with Shift, where the source offers it; a refusal shows the desktop's refusal cursor.
+    static void answer(QDropEvent& event, bool link, bool accepted) {
+        const Qt::DropAction action = link ? Qt::LinkAction : Qt::CopyAction;
+        if (accepted && event.possibleActions().testFlag(action)) {
+            event.setDropAction(action);
+            event.accept();
+        } else if (accepted) {
+            event.acceptProposedAction();
+        } else {
+            event.ignore();
+        }
+    }
+
     Window handle_;
 };
 

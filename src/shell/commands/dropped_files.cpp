@@ -4,73 +4,27 @@
 #include "core/alerts/alerts.h"
 #include "core/error_text.h"
 #include "core/files/file_ref.h"
-#include "core/text/string_table.h"
-#include "displayedit/session/session.h"
-#include "displayedit/typing/text_in_edit.h"
 #include "graphics/screen/presentation_screen.h"
-#include "mapwin/map/hit_test.h"
 #include "mapwin/map/mark_placement.h"
-#include "media/import/import_kinds.h"
-#include "media/import/importer_modules.h"
 #include "platform/windows/file_drops.h"
 #include "platform/windows/placement.h"
 #include "platform/windows/window.h"
 #include "shell/app/course_host.h"
+#include "shell/commands/drop_sites.h"
+#include "shell/commands/file_drag.h"
 #include "shell/commands/import_command.h"
 #include "storage/document/course.h"
 #include "storage/document/file_open.h"
-#include "storage/icons/icon_info.h"
-#include "storage/icons/icon_tree.h"
 #include "sysfuncs/target/media_import.h"
-#include "toolkit/dialog/dialogs.h"
-#include "toolkit/windows/registry.h"
 
 namespace loom {
 namespace {
 
-/// The files that the main window opens: "All available|*.c6p|All files|*.*|".
-constexpr int kCourseFilterText = 6767;
-
-std::vector<FileRef> referencesOf(const DroppedFiles& drop) {
-    std::vector<FileRef> files;
-    for (const std::string& path : drop.hostPaths) files.push_back(fileRefFromHost(path));
-    return files;
-}
-
-/// The window of a kind that takes drops, under which the point lies.
-Window dropWindowOf(Window window) {
-    for (; window; window = parentWindow(window)) {
-        const WindowType type = wndTypeOf(window);
-        if (type == WindowType::Map || type == WindowType::Library || type == WindowType::Presentation ||
-            window == wndMainWindow())
-            return window;
-    }
-    return {};
-}
-
 /// Only a file that can be read as a course closes the current one.
 bool openDroppedCourse(const std::vector<FileRef>& files) {
-    if (files.size() != 1) return false;
-    const FileRef& file = files.front();
-    if (!impExtensionMatches(file, strLoadText(kCourseFilterText))) return false;
-    if (failed(fileCheckCourse(file))) return false;
+    if (failed(fileCheckCourse(files.front()))) return false;
     if (!closeCourseAsking()) return false;
-    return !failed(fileOpenCourse(file));
-}
-
-bool anyImportable(const std::vector<FileRef>& files, ImportKinds kinds) {
-    return std::ranges::any_of(
-        files, [kinds](const FileRef& file) { return impClassifyFile(kinds, file) != ImportKind::None; });
-}
-
-/// An icon takes dropped files of the media that its type holds; a text makes new icons instead.
-bool iconAcceptsAll(IconId icon, const std::vector<FileRef>& files) {
-    if (!icon || iconLinkIndex(icon)) return false;
-    return std::ranges::all_of(files, [icon](const FileRef& file) {
-        const ImportKind kind = impClassifyFile(kImportAllKinds, file);
-        return kind != ImportKind::None && kind != ImportKind::Text &&
-               impKindIconType(kind) == iconType(icon);
-    });
+    return !failed(fileOpenCourse(files.front()));
 }
 
 /// Each file into the icon, as `ImportMedia` does it; true when the last one came in.
@@ -83,46 +37,43 @@ bool importIntoIcon(IconId icon, const std::vector<FileRef>& files, bool link) {
     return !failed(error);
 }
 
-bool dropOnMap(Window window, const DroppedFiles& drop, const std::vector<FileRef>& files) {
-    if (!anyImportable(files, kImportAllKinds)) return false;
-    const IconId target = mapIconAtPoint(window, screenToClient(window, drop.onScreen));
-    if (iconAcceptsAll(target, files)) return importIntoIcon(target, files, drop.link);
-    bringWindowToTop(window);
-    mapMarkSetFromPoint(window, MapMark::PasteHand, screenToClient(window, drop.onScreen));
-    return importDroppedOnMap(files, drop.link);
-}
-
-bool dropInLibrary(Window window, const DroppedFiles& drop, const std::vector<FileRef>& files) {
-    if (!anyImportable(files, kImportAllKinds)) return false;
-    bringWindowToTop(window);
-    return importDroppedInLibrary(files, drop.link);
-}
-
-bool dropOnPresentation(Window window, const DroppedFiles& drop, const std::vector<FileRef>& files) {
-    if (!dispEditCurrentIcon() || tbHasEditText() || !anyImportable(files, kImportStillKinds)) return false;
-    const Point at = screenToClient(window, drop.onScreen) + screenGetScrollOrigin();
-    return importDroppedOnDisplay(files, drop.link, at);
+bool dropOnMap(const DropSite& site, Point point, const std::vector<FileRef>& files, bool link) {
+    if (const IconId target = dropTargetIcon(site, point, files)) return importIntoIcon(target, files, link);
+    bringWindowToTop(site.window);
+    if (site.kind == DropSiteKind::Library) return importDroppedInLibrary(files, link);
+    mapMarkSetFromPoint(site.window, MapMark::PasteHand, point);
+    return importDroppedOnMap(files, link);
 }
 
 bool takeDrop(const DroppedFiles& drop) {
+    fileDragEnd();
     // A plug-in's window, its dialog among them, takes what it registered for.
     if (const std::optional<bool> taken = mediaDropToPlugin(drop)) return *taken;
-    if (dlgModalWindowOpen()) return false;
-    const Window window = dropWindowOf(drop.window);
-    if (!window) return false;
-    const std::vector<FileRef> files = referencesOf(drop);
-    switch (wndTypeOf(window)) {
-    case WindowType::Map: return dropOnMap(window, drop, files);
-    case WindowType::Library: return dropInLibrary(window, drop, files);
-    case WindowType::Presentation: return dropOnPresentation(window, drop, files);
-    default: return window == wndMainWindow() && openDroppedCourse(files);
+    const DropSite site = dropSiteOf(drop.window);
+    const std::vector<FileRef> files = dropFileRefs(drop.hostPaths);
+    if (!dropSiteTakes(site, files)) return false;
+    const Point point = screenToClient(site.window, drop.onScreen);
+    switch (site.kind) {
+    case DropSiteKind::Map:
+    case DropSiteKind::Library: return dropOnMap(site, point, files, drop.link);
+    case DropSiteKind::Presentation:
+        return importDroppedOnDisplay(files, drop.link, point + screenGetScrollOrigin());
+    case DropSiteKind::Main: return openDroppedCourse(files);
+    case DropSiteKind::None: break;
     }
+    return false;
 }
 
 }  // namespace
 
-void droppedFilesStartUp() { setFileDropHandler(takeDrop); }
+void droppedFilesStartUp() {
+    setFileDropHandler(takeDrop);
+    fileDragStartUp();
+}
 
-void droppedFilesShutDown() { setFileDropHandler({}); }
+void droppedFilesShutDown() {
+    fileDragShutDown();
+    setFileDropHandler({});
+}
 
 }  // namespace loom

@@ -1,0 +1,87 @@
+#include "shell/commands/drop_sites.h"
+
+#include <algorithm>
+
+#include "core/text/string_table.h"
+#include "displayedit/session/session.h"
+#include "displayedit/typing/text_in_edit.h"
+#include "mapwin/library/library_window.h"
+#include "mapwin/map/hit_test.h"
+#include "media/import/importer_modules.h"
+#include "platform/windows/window.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_tree.h"
+#include "toolkit/dialog/dialogs.h"
+#include "toolkit/windows/registry.h"
+
+namespace loom {
+namespace {
+
+/// The files that the main window opens: "All available|*.c6p|All files|*.*|".
+constexpr int kCourseFilterText = 6767;
+
+DropSiteKind kindOf(Window window) {
+    switch (wndTypeOf(window)) {
+    case WindowType::Map: return DropSiteKind::Map;
+    case WindowType::Library: return DropSiteKind::Library;
+    case WindowType::Presentation: return DropSiteKind::Presentation;
+    default: return window == wndMainWindow() ? DropSiteKind::Main : DropSiteKind::None;
+    }
+}
+
+bool isCourseFile(const std::vector<FileRef>& files) {
+    return files.size() == 1 && impExtensionMatches(files.front(), strLoadText(kCourseFilterText));
+}
+
+}  // namespace
+
+DropSite dropSiteOf(Window deepest) {
+    if (dlgModalWindowOpen()) return {};
+    for (Window window = deepest; window; window = parentWindow(window)) {
+        if (const DropSiteKind kind = kindOf(window); kind != DropSiteKind::None) return {window, kind};
+    }
+    return {};
+}
+
+std::vector<FileRef> dropFileRefs(const std::vector<std::string>& hostPaths) {
+    std::vector<FileRef> files;
+    for (const std::string& path : hostPaths) files.push_back(fileRefFromHost(path));
+    return files;
+}
+
+DraggedKinds dropClassify(const std::vector<FileRef>& files) {
+    DraggedKinds dragged{.several = files.size() > 1};
+    for (const FileRef& file : files) {
+        const ImportKind kind = impClassifyFile(kImportAllKinds, file);
+        if (kind == ImportKind::None)
+            dragged.refused = true;
+        else
+            dragged.kinds |= kind;
+    }
+    return dragged;
+}
+
+bool dropSiteTakes(const DropSite& site, const std::vector<FileRef>& files) {
+    if (site.kind == DropSiteKind::Main) return isCourseFile(files);
+    const DraggedKinds dragged = dropClassify(files);
+    if (dragged.refused || dragged.kinds.empty()) return false;
+    if (site.kind != DropSiteKind::Presentation) return site.kind != DropSiteKind::None;
+    // Only what a Display icon holds, and not while a text is being typed.
+    return dispEditCurrentIcon() && !tbHasEditText() && kImportStillKinds.has(dragged.kinds);
+}
+
+IconId dropTargetIcon(const DropSite& site, Point point, const std::vector<FileRef>& files) {
+    const IconId icon = site.kind == DropSiteKind::Map       ? mapIconAtPoint(site.window, point)
+                        : site.kind == DropSiteKind::Library ? libWindowHitIcon(site.window, point)
+                                                             : IconId();
+    if (!icon || iconLinkIndex(icon)) return {};
+    // A text makes new icons of its pages rather than going into one.
+    const bool takesAll = std::ranges::all_of(files, [icon](const FileRef& file) {
+        const ImportKind kind = impClassifyFile(kImportAllKinds, file);
+        return kind != ImportKind::None && kind != ImportKind::Text &&
+               impKindIconType(kind) == iconType(icon);
+    });
+    return takesAll ? icon : IconId();
+}
+
+}  // namespace loom

@@ -1,0 +1,194 @@
+#include "shell/commands/file_drag.h"
+
+#include <optional>
+#include <string>
+
+#include "components/services/media_drops.h"
+#include "core/files/fs_file.h"
+#include "mapwin/map/selection.h"
+#include "platform/drawing/art.h"
+#include "platform/drawing/dc.h"
+#include "platform/drawing/image_codec.h"
+#include "platform/drawing/shapes.h"
+#include "platform/windows/file_drops.h"
+#include "platform/windows/paint.h"
+#include "platform/windows/placement.h"
+#include "shell/commands/drop_sites.h"
+
+namespace loom {
+namespace {
+
+// The pictures that follow the pointer.
+constexpr std::string_view kSeveralFilesArt = "glyphs/dropped_files";
+constexpr std::string_view kCourseArt = "glyphs/dropped_course";
+constexpr std::string_view kDisplayArt = "glyphs/display";
+constexpr std::string_view kSoundArt = "glyphs/sound";
+constexpr std::string_view kMovieArt = "glyphs/movie";
+
+/// The pictures are shown larger than on a flowline, so that they stand out under the pointer.
+constexpr int kArtScale = 2;
+
+/// The outline of a picture on the presentation window, drawn in a mid grey that shows on any colour.
+constexpr Color kOutlineColour = Color::hex(0x7F7F7F);
+
+/// A picture centred on the pointer, or the outline of what a drop makes; taken away by having the window
+/// paint its place again, so that nothing that was drawn there meanwhile is spoilt.
+class DragMark {
+public:
+    DragMark() = default;
+    DragMark(Window window, std::string_view art) : window_(window), art_(art) {}
+    DragMark(Window window, Size outline) : window_(window), outline_(outline) {}
+    DragMark(DragMark&& other) noexcept { *this = std::move(other); }
+    DragMark& operator=(DragMark&& other) noexcept {
+        hide();
+        window_ = std::exchange(other.window_, {});
+        art_ = std::move(other.art_);
+        outline_ = other.outline_;
+        shown_ = std::exchange(other.shown_, std::nullopt);
+        return *this;
+    }
+    ~DragMark() { hide(); }
+
+    void showAt(Point centre) {
+        const Rect place = placeAt(centre);
+        if (shown_ == place) return;
+        hide();
+        if (place.empty()) return;
+        // What waits to be painted would cover it.
+        updateWindow(window_);
+        const OwnedDc dc = windowDc(window_);
+        if (art_.empty()) {
+            frameRect(dc, place, kOutlineColour);
+        } else {
+            drawArt(dc, place.topLeft(), art_, {.size = place.size()});
+        }
+        shown_ = place;
+    }
+
+    void hide() {
+        if (!shown_) return;
+        invalidateRect(window_, *std::exchange(shown_, std::nullopt));
+        updateWindow(window_);
+    }
+
+private:
+    Rect placeAt(Point centre) const {
+        const Size art = artSize(art_);
+        const Size size = art_.empty() ? outline_ : Size{art.width * kArtScale, art.height * kArtScale};
+        return Rect::at(centre - Point{size.width / 2, size.height / 2}, size);
+    }
+
+    Window window_;
+    std::string art_;
+    Size outline_;
+    std::optional<Rect> shown_;
+};
+
+/// The picture of what the files become on a flowline.
+std::string_view artOf(const DraggedKinds& dragged) {
+    if (dragged.several) return kSeveralFilesArt;
+    if (dragged.kinds.hasAny(kImportStillKinds)) return kDisplayArt;
+    return dragged.kinds.has(ImportKind::Sound) ? kSoundArt : kMovieArt;
+}
+
+/// The size of the first picture among the files; nothing for what has no size before it is imported.
+Size outlineOf(const std::vector<FileRef>& files) {
+    for (const FileRef& file : files) {
+        if (impClassifyFile(kImportAllKinds, file) != ImportKind::Image) continue;
+        const Result<Bytes> bytes = fsReadFile(file);
+        const std::optional<ImageProbe> probe = bytes ? probeViewerImage(*bytes) : std::nullopt;
+        if (probe) return probe->size;
+    }
+    return {};
+}
+
+DragMark markFor(const DropSite& site, const std::vector<FileRef>& files) {
+    switch (site.kind) {
+    case DropSiteKind::Map:
+    case DropSiteKind::Library: return {site.window, artOf(dropClassify(files))};
+    case DropSiteKind::Presentation: return {site.window, outlineOf(files)};
+    case DropSiteKind::Main: return {site.window, kCourseArt};
+    case DropSiteKind::None: break;
+    }
+    return {};
+}
+
+/// The window that the drag is over, and what it shows there.
+struct Over {
+    DropSite site;
+    std::vector<std::string> hostPaths;
+    std::vector<FileRef> files;
+    bool takes = false;
+    DragMark mark;
+    IconId highlighted;
+};
+
+struct FileDragState {
+    std::optional<Over> over;
+};
+FileDragState state;
+
+void highlight(Over& over, IconId icon) {
+    if (over.highlighted == icon) return;
+    if (over.highlighted) mapSetSelected(over.highlighted, false);
+    over.highlighted = icon;
+    if (icon) mapSetSelected(icon);
+}
+
+void leave() {
+    if (!state.over) return;
+    highlight(*state.over, {});
+    state.over.reset();
+}
+
+void enter(const DropSite& site, const FileDrag& drag) {
+    Over& over = state.over.emplace(Over{.site = site, .hostPaths = drag.hostPaths});
+    over.files = dropFileRefs(drag.hostPaths);
+    over.takes = dropSiteTakes(site, over.files);
+    if (!over.takes) return;
+    if (site.kind == DropSiteKind::Map || site.kind == DropSiteKind::Library) mapDeselectAll(site.window);
+    over.mark = markFor(site, over.files);
+}
+
+bool moveOver(const FileDrag& drag) {
+    Over& over = *state.over;
+    const Point point = screenToClient(over.site.window, drag.onScreen);
+    // An icon that would take the files stands out, and the picture gives way to it.
+    const IconId target = dropTargetIcon(over.site, point, over.files);
+    highlight(over, target);
+    if (target) {
+        over.mark.hide();
+    } else {
+        over.mark.showAt(point);
+    }
+    return true;
+}
+
+bool followDrag(const FileDrag& drag) {
+    // A plug-in's window hears of the files only when they are dropped, and may take them then.
+    if (mediaDropHasTarget(drag.window)) {
+        leave();
+        return true;
+    }
+    const DropSite site = drag.window ? dropSiteOf(drag.window) : DropSite{};
+    const bool same =
+        state.over && state.over->site.window == site.window && state.over->hostPaths == drag.hostPaths;
+    if (!same) {
+        leave();
+        if (site.window) enter(site, drag);
+    }
+    return state.over && state.over->takes && moveOver(drag);
+}
+
+}  // namespace
+
+void fileDragEnd() { leave(); }
+
+void fileDragStartUp() { setFileDragHandler(followDrag); }
+
+void fileDragShutDown() {
+    setFileDragHandler({});
+    leave();
+}
+
+}  // namespace loom
