@@ -17,6 +17,7 @@
 #include "platform/system/clock.h"
 #include "storage/document/file_kinds.h"
 #include "storage/document/host.h"
+#include "storage/icons/host.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
@@ -100,11 +101,20 @@ struct SpriteFiles final : DocumentObserver {
     void fileReleased(FileIndex file) override { spriteReleaseFile(file); }
 } spriteFiles;
 
+// The node of a deleted icon goes with it: a new icon that gets its number has an asset of its own.
+struct SpriteIcons final : IconObserver {
+    void iconDeleting(IconId icon) override { spriteReleaseIcons({&icon, 1}); }
+} spriteIcons;
+
 }  // namespace
 
-void spriteTableStartUp() { addDocumentObserver(spriteFiles); }
+void spriteTableStartUp() {
+    addDocumentObserver(spriteFiles);
+    addIconObserver(spriteIcons);
+}
 
 void spriteTableShutDown() {
+    removeIconObserver(spriteIcons);
     removeDocumentObserver(spriteFiles);
     spriteReleaseAll();
 }
@@ -298,6 +308,12 @@ void spriteReleaseAll() {
 void spriteReleaseFile(FileIndex file) {
     std::erase_if(
         table, [file](const std::unique_ptr<SpriteAssetNode>& node) { return node->icon().file() == file; });
+}
+
+void spriteReleaseIcons(std::span<const IconId> icons) {
+    std::erase_if(table, [icons](const std::unique_ptr<SpriteAssetNode>& node) {
+        return std::ranges::find(icons, node->icon()) != icons.end();
+    });
 }
 
 void spriteDropUnused() {

@@ -7,6 +7,7 @@
 #include <courseloom/plugin.h>
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,8 @@ void spriteSaveAll();
 void spriteReleaseAll();
 /// Destroys the nodes of the file's icons (when it closes).
 void spriteReleaseFile(FileIndex file);
+/// Destroys the nodes of these icons (they are being removed).
+void spriteReleaseIcons(std::span<const IconId> icons);
 /// Destroys the nodes that have no sprite instance.
 void spriteDropUnused();
 

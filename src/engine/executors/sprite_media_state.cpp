@@ -82,6 +82,8 @@ void exSpritesReleaseAll() {
     spriteReleaseAll();
 }
 
+void exSpritesDrop(std::span<const IconId> icons) { spriteReleaseIcons(icons); }
+
 RuntimeModule& exModSprites() {
     static SpritesModule module;
     return module;

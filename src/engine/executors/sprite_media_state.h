@@ -1,5 +1,8 @@
 #pragma once
 
+#include <span>
+
+#include "core/ids.h"
 #include "engine/run/runtime_module.h"
 
 namespace loom {
@@ -10,5 +13,8 @@ RuntimeModule& exModSprites();
 /// At a run's end: the changed media and properties of every loaded sprite asset are stored in their icons,
 /// and every asset is released.
 void exSpritesReleaseAll();
+
+/// The loaded assets of icons being removed are released.
+void exSpritesDrop(std::span<const IconId> icons);
 
 }  // namespace loom

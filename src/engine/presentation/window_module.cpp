@@ -106,6 +106,7 @@ public:
             });
         }
         exUpdateScreen();
+        if (change.kind == AuthoringChange::Kind::IconsRemoved) exSpritesDrop(change.removed);
     }
 
     void windowActivated(bool active) override { exShowFocus(active); }

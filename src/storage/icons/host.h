@@ -139,6 +139,9 @@ public:
     virtual void matchAnyTextChanged(IconId) {}
     /// From `iconDropData`, before the data of a Sound or an internal Movie goes: stop playing it.
     virtual void mediaDataGoing(IconId) {}
+    /// From `iconDelete`, before the icon goes: forget what is kept for it, since its number may be given to
+    /// a new icon.
+    virtual void iconDeleting(IconId) {}
     /// From `libInvalidateLink` and `libRelinkAll`: redraw an icon whose link was made or broken.
     virtual void linkStateChanged(IconId) {}
     /// When a library icon gets or loses its linked mark: redraw the row of a library icon whose linked mark

@@ -159,6 +159,7 @@ void iconDropData(IconId icon) {
 
 void iconDelete(IconId icon) {
     if (!iconIsValid(icon)) return;
+    notifyIconObservers(&IconObserver::iconDeleting, icon);
     for (IconResourceHost* host : {iconHosts().cursors, iconHosts().buttons}) {
         if (host) host->releaseUse(icon);
     }

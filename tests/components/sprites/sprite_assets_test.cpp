@@ -5,6 +5,7 @@
 #include "components/assets/probe_dot.h"
 #include "storage/document/file_save.h"
 #include "storage/document/observers.h"
+#include "storage/icons/icon_copy.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/records/records.h"
 #include "support/test_course.h"
@@ -66,6 +67,26 @@ TEST_F(SpriteAssets, PropertiesAndMediaSurviveSaveAndReopen) {
     ASSERT_EQ(node->loadMedia(), KOV_OK);
     EXPECT_EQ(node->mediaSize(), 3u);
     EXPECT_EQ(asText(rmCopyRecord(iconContentRecord(icon)).valueOr({})), "dot");
+}
+
+TEST_F(SpriteAssets, ADeletedIconsNodeGoesAndANewIconInItsPlaceGetsAnAssetOfItsOwn) {
+    const IconId icon = addSprite("ProbeDot", "Old");
+    SpriteAssetNode* node = nodeOf(icon, SpriteNewMedia::Inserted);
+    ASSERT_TRUE(node);
+    setRadius(*node, 33);
+    iconDelete(icon);
+    EXPECT_FALSE(spriteTableFind(icon));
+    EXPECT_EQ(state().assets, 0);
+
+    // The number is free again; whatever icon gets one starts afresh.
+    state().newMedia = -1;
+    const IconId again = addSprite("ProbeDot", "New");
+    node = nodeOf(again, SpriteNewMedia::Inserted);
+    ASSERT_TRUE(node);
+    EXPECT_EQ(state().newMedia, int32_t(SpriteNewMedia::Inserted));
+    Value radius;
+    ASSERT_EQ(node->getProp(symIntern("radius"), radius), KOV_OK);
+    EXPECT_EQ(radius.integer(), 20);
 }
 
 TEST_F(SpriteAssets, AnOversizedPropertyBlockIsRefusedAndTheStoredOneKept) {

@@ -14,6 +14,7 @@
 #include "engine/objects/object_erasing.h"
 #include "engine/objects/runtime_object.h"
 #include "engine/presentation/object_focus.h"
+#include "engine/run/module_table.h"
 #include "engine/run/run.h"
 #include "engine/state/state_file.h"
 #include "engine/state/state_slots.h"
@@ -493,6 +494,23 @@ TEST_F(SpriteObjects, MediaThePlugInChangedAreSavedWithTheCourseAndAtTheRunsEnd)
     EXPECT_EQ(spriteTableCount(), 0u);
     EXPECT_EQ(dot().assets, 0);
     EXPECT_EQ(dot().instances, 0);
+}
+
+TEST_F(SpriteObjects, ASpriteIconRemovedDuringARunLetsItsAssetGo) {
+    ASSERT_TRUE(dot_);
+    const IconId kept = addSprite("ProbeDot", {10, 10});
+    const IconId removed = addSprite("ProbeDot", {100, 10});
+    play("restart");
+    exDisplayIcon(removed);
+    ASSERT_TRUE(exFindObject(kept));
+    ASSERT_TRUE(exFindObject(removed));
+    ASSERT_EQ(dot().assets, 2);
+    exBroadcastEvent({.kind = AuthoringChange::Kind::IconsRemoved, .removed = {removed}});
+    EXPECT_FALSE(exObjectExists(removed));
+    EXPECT_FALSE(spriteTableFind(removed));
+    EXPECT_TRUE(spriteTableFind(kept));
+    EXPECT_EQ(dot().assets, 1);
+    EXPECT_EQ(dot().instances, 1);
 }
 
 TEST_F(SpriteObjects, AnUnregisteredTypeShowsNothingAndTheFlowGoesOn) {
