@@ -2,6 +2,7 @@
 
 #include "graphics/dib/dib_bitmaps.h"
 #include "graphics/offscreen/memory_dc.h"
+#include "graphics/picture/metafile_block.h"
 #include "graphics/picture/pig_painter.h"
 #include "graphics/shapes/primitives.h"
 
@@ -153,6 +154,22 @@ Bitmap pigToBitmap(ByteView picture, FileIndex file, IconId icon, PigFieldMode f
 std::optional<Dib> pigToDib(ByteView picture, FileIndex file, IconId icon, PigFieldMode fields,
                             const Palette& palette) {
     return dibFromBitmap(pigToBitmap(picture, file, icon, fields), 0, palette);
+}
+
+MemHandle pigToMetafile(ByteView picture, FileIndex file, IconId icon, PigFieldMode fields) {
+    MetafileRecording recording;
+    if (!metafileBegin(recording, pigGetBounds(picture).size())) return {};
+    // A metafile is drawn without texts, whose layout belongs to the context that shows them.
+    const PigEmbeddedHook standard = pigStandardHook(icon, fields);
+    const auto withoutTexts = [&](Dc dc, const PigEmbedded& embedded, const GraphicStyle& style) {
+        return embedded.kind == PigOpcode::Text ? PigError::None : standard(dc, embedded, style);
+    };
+    const PigError error =
+        pigDraw(picture, file, {.dc = recording.dc, .origin = Point{}, .embedded = withoutTexts});
+    const MemHandle block = metafileEnd(recording);
+    if (!failed(error)) return block;
+    metafileFree(block);
+    return {};
 }
 
 PigError pigDrawOffset(Dc dc, ByteView picture, FileIndex file, Point offset) {

@@ -2,6 +2,7 @@
 
 // Drawing pictures. The context's attributes, origin and clip region are left as they were.
 
+#include "core/memory.h"
 #include "graphics/offscreen/rendering.h"
 #include "graphics/picture/host.h"
 
@@ -43,6 +44,11 @@ Bitmap pigToBitmap(ByteView picture, FileIndex file, IconId icon = {},
                    PigFieldMode fields = PigFieldMode::Values);
 std::optional<Dib> pigToDib(ByteView picture, FileIndex file, IconId icon, PigFieldMode fields,
                             const Palette& palette);
+
+/// A new block with a metafile picture of the display bounds moved to the origin. Texts are left out. None
+/// when the picture is empty or recording or drawing fails.
+MemHandle pigToMetafile(ByteView picture, FileIndex file, IconId icon = {},
+                        PigFieldMode fields = PigFieldMode::Values);
 
 /// Inverts the silhouette of a picture, moved by an offset; a second call takes it away.
 PigError pigDrawOffset(Dc dc, ByteView picture, FileIndex file, Point offset);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/drawing/canvas.h"
+#include "platform/drawing/dc_recording.h"
 #include "platform/drawing/stretch.h"
 
 namespace loom {
@@ -98,6 +99,8 @@ bool usesSource(RasterOp op) {
 
 void transfer(Dc dc, const Rect& to, const Source& source, RasterOp op) {
     if (!usesSource(op)) return patternBlit(dc, to, op);
+    const auto kept = [&] { return Source{source.bitmap.clone(), source.area, source.background}; };
+    if (recordDrawing(dc, [=, source = kept()](Dc into) { transfer(into, to, source, op); })) return;
     Canvas canvas(dc);
     if (!canvas || !source.bitmap) return;
     const Paint paint(canvas.dc(), canvas.attributes().brush, op);
@@ -152,6 +155,7 @@ void stretchBlit(Dc dc, const Rect& to, const Bitmap& source, const Rect& from, 
 }
 
 void patternBlit(Dc dc, const Rect& rect, RasterOp op) {
+    if (recordDrawing(dc, [=](Dc to) { patternBlit(to, rect, op); })) return;
     Canvas canvas(dc);
     if (canvas)
         canvas.fill(canvas.dc().toImage(rect).normalized(),
@@ -163,6 +167,9 @@ void drawBlended(Dc dc, Point at, const Bitmap& source, int opacity) {
 }
 
 void drawBlended(Dc dc, const Rect& to, const Bitmap& source, const Rect& from, int opacity) {
+    if (recordDrawing(
+            dc, [=, source = source.clone()](Dc into) { drawBlended(into, to, source, from, opacity); }))
+        return;
     Canvas canvas(dc);
     if (!canvas || !source) return;
     const AlignedSource aligned = alignSource(canvas, to, {source, from}, StretchMode::Smooth);

@@ -3,6 +3,7 @@
 // Inside the platform layer only: how windows and printers put a drawing context on their images.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -23,6 +24,8 @@ struct DcTarget {
     /// A printer's page takes texts as text: each line that `textOut` would draw comes here instead, with its
     /// baseline's start in image coordinates, when it lies where the context may draw.
     std::function<void(Point, std::string_view, Font, Color)> onText{};
+    /// A context that records a metafile keeps its drawing calls here and draws nothing.
+    std::shared_ptr<struct DcRecording> recording{};
 };
 
 /// A context with default attributes. Give it to an `OwnedDc`, or end it with `dcDestroy`.

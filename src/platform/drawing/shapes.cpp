@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/drawing/canvas.h"
+#include "platform/drawing/dc_recording.h"
 
 namespace loom {
 namespace {
@@ -89,6 +90,7 @@ ShapeSpans spansOfBox(const Canvas& canvas, const Rect& rect, Size corner) {
 }
 
 void fillWith(Dc dc, const Rect& rect, const Brush& brush, RasterOp op) {
+    if (recordDrawing(dc, [=](Dc to) { fillWith(to, rect, brush, op); })) return;
     Canvas canvas(dc);
     if (canvas && !rect.empty()) canvas.fill(imageRect(canvas, rect), Paint(canvas.dc(), brush, op));
 }
@@ -116,6 +118,9 @@ Region regionOf(const Spans& first, const Spans& second) {
 void drawLine(Dc dc, Point from, Point to) { drawPolyline(dc, std::array{from, to}); }
 
 void drawPolyline(Dc dc, std::span<const Point> points) {
+    if (recordDrawing(dc,
+                      [path = std::vector(points.begin(), points.end())](Dc to) { drawPolyline(to, path); }))
+        return;
     Canvas canvas(dc);
     if (!canvas || penWidth(canvas) == 0) return;
     const std::vector<Point> path = imagePoints(canvas, points);
@@ -127,6 +132,9 @@ void drawPolyline(Dc dc, std::span<const Point> points) {
 }
 
 void drawPolygon(Dc dc, std::span<const Point> points) {
+    if (recordDrawing(dc,
+                      [path = std::vector(points.begin(), points.end())](Dc to) { drawPolygon(to, path); }))
+        return;
     Canvas canvas(dc);
     if (!canvas || points.size() < 2) return;
     std::vector<Point> path = imagePoints(canvas, points);
@@ -142,11 +150,13 @@ void drawPolygon(Dc dc, std::span<const Point> points) {
 void drawRectangle(Dc dc, const Rect& rect) { drawRoundRect(dc, rect, {}); }
 
 void drawRoundRect(Dc dc, const Rect& rect, Size corner) {
+    if (recordDrawing(dc, [=](Dc to) { drawRoundRect(to, rect, corner); })) return;
     Canvas canvas(dc);
     if (canvas) paintShape(canvas, spansOfBox(canvas, imageRect(canvas, rect), deviceSize(canvas, corner)));
 }
 
 void drawEllipse(Dc dc, const Rect& rect) {
+    if (recordDrawing(dc, [=](Dc to) { drawEllipse(to, rect); })) return;
     Canvas canvas(dc);
     if (!canvas) return;
     const Rect box = imageRect(canvas, rect);
@@ -154,6 +164,7 @@ void drawEllipse(Dc dc, const Rect& rect) {
 }
 
 void drawArc(Dc dc, const Rect& rect, Point start, Point end) {
+    if (recordDrawing(dc, [=](Dc to) { drawArc(to, rect, start, end); })) return;
     Canvas canvas(dc);
     if (!canvas) return;
     const Rect box = imageRect(canvas, rect);
@@ -162,6 +173,7 @@ void drawArc(Dc dc, const Rect& rect, Point start, Point end) {
 }
 
 void drawPie(Dc dc, const Rect& rect, Point start, Point end) {
+    if (recordDrawing(dc, [=](Dc to) { drawPie(to, rect, start, end); })) return;
     Canvas canvas(dc);
     if (!canvas) return;
     const Rect box = imageRect(canvas, rect);
@@ -214,6 +226,7 @@ void fillRegion(Dc dc, const Region& region, const Brush& brush) {
 }
 
 void setPixel(Dc dc, Point point, Color color) {
+    if (recordDrawing(dc, [=](Dc to) { setPixel(to, point, color); })) return;
     Canvas canvas(dc);
     if (!canvas) return;
     const Point at = canvas.dc().toImage(point);

@@ -4,6 +4,7 @@
 
 #include "platform/base/arithmetic.h"
 #include "platform/drawing/canvas.h"
+#include "platform/drawing/dc_recording.h"
 #include "platform/drawing/typeface.h"
 
 namespace loom {
@@ -58,6 +59,7 @@ void drawRules(Canvas& canvas, Font font, const Rect& cell, int baseline) {
 }  // namespace
 
 void textOut(Dc dc, Point at, std::string_view text) {
+    if (recordDrawing(dc, [=, text = std::string(text)](Dc to) { textOut(to, at, text); })) return;
     Canvas canvas(dc);
     if (!canvas || text.empty()) return;
     const DcAttributes& attributes = canvas.attributes();

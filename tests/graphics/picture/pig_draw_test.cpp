@@ -4,6 +4,7 @@
 
 #include "graphics/dib/dib_bitmaps.h"
 #include "graphics/offscreen/bitmap_cache.h"
+#include "graphics/picture/metafile_block.h"
 #include "graphics/picture/pig_button_image.h"
 #include "graphics/picture/pig_copy.h"
 #include "graphics/picture/pig_hit_test.h"
@@ -264,6 +265,45 @@ TEST_F(Pictures, ButtonImagesAreMattedAndRecognised) {
     EXPECT_EQ(canvas.colorAt({120, 109}), kBackdrop);
     EXPECT_EQ(canvas.colorAt({120, 110}), kSampleRed);
     EXPECT_EQ(canvas.colorAt({120, 115}), kBackdrop);
+}
+
+}  // namespace
+}  // namespace loom
+
+namespace loom {
+namespace {
+
+Bitmap playedOnWhite(MemHandle block, Size size) {
+    const Bitmap canvas = whiteBitmap(size);
+    const std::optional<MetafilePicture> picture = metafileOfBlock(block);
+    EXPECT_TRUE(picture);
+    if (!picture) return canvas;
+    EXPECT_EQ(picture->mappingMode, MetafilePicture::kTextMapping);
+    EXPECT_EQ(picture->size, size);
+    EXPECT_TRUE(metafilePlay(OwnedDc(canvas), picture->metafile, Rect::at({}, size)));
+    return canvas;
+}
+
+TEST_F(Pictures, AMetafileOfAPicturePlaysAsThePictureIsDrawnButWithoutTexts) {
+    const Bytes picture = samplePicture(kCourseFile);
+    const Size size = pigGetBounds(picture).size();
+    const MemHandle block = pigToMetafile(picture, kCourseFile);
+    ASSERT_TRUE(block);
+    EXPECT_TRUE(samePixels(playedOnWhite(block, size), pigToBitmap(picture, kCourseFile)));
+    EXPECT_TRUE(metafileFree(block));
+    EXPECT_TRUE(metafileFree({}));
+
+    PigWriter writer;
+    writer.style.fillOn = false;
+    writer.write(RectShape{{0, 0, 40, 30}});
+    writer.write(PigEmbedded{PigOpcode::Text, {5, 5, 30, 20}, asBytes("text")});
+    const Bytes text = writer.finish();
+    const MemHandle plain = pigToMetafile(text, FileIndex::None);
+    const Point inText{5, 10};
+    EXPECT_NE(pigToBitmap(text, FileIndex::None).colorAt(inText), kWhite) << "a text is drawn as its frame";
+    EXPECT_EQ(playedOnWhite(plain, pigGetBounds(text).size()).colorAt(inText), kWhite);
+    EXPECT_FALSE(pigToMetafile(PigWriter().finish(), FileIndex::None)) << "an empty picture";
+    metafileFree(plain);
 }
 
 }  // namespace
