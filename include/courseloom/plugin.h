@@ -157,6 +157,7 @@ KOV_GUID(IID_KovUtilities, 0xAC96CF89, 0x0045, 0x5879, 0x00, 0x00, 0x00, 0x40, 0
 KOV_GUID(IID_KovListOps, 0xAC96CF98, 0x0045, 0x5C0B, 0x00, 0x00, 0x00, 0x40, 0x10, 0x50, 0x23, 0xFB);
 KOV_GUID(IID_KovPieceLink, 0x73D73CFA, 0x54E9, 0x11CF, 0x96, 0x7F, 0x08, 0x00, 0x07, 0xEF, 0x54, 0x49);
 KOV_GUID(IID_KovBitmapConvert, 0xAE5C6B3A, 0x00A8, 0xED2F, 0x00, 0x00, 0x08, 0x00, 0x07, 0xCC, 0x18, 0xDF);
+KOV_GUID(IID_KovMetafiles, 0x5D2E7A31, 0x6C1B, 0x4F0E, 0x9A, 0x47, 0x2B, 0x81, 0x3C, 0xD6, 0x05, 0xE9);
 KOV_GUID(IID_KovAppInfo, 0xACC7E2B8, 0x000A, 0xB4D0, 0x00, 0x00, 0x08, 0x00, 0x07, 0x16, 0x0D, 0xC3);
 KOV_GUID(IID_KovUtilitiesOld, 0x3F698780, 0x32BE, 0x11D0, 0x81, 0x51, 0x00, 0xAA, 0x00, 0x5F, 0x3C, 0x08);
 KOV_GUID(IID_KovValues, 0x151A5780, 0x32BD, 0x11D0, 0x81, 0x51, 0x00, 0xAA, 0x00, 0x5F, 0x3C, 0x08);
@@ -853,8 +854,9 @@ struct KovPieceLinkVtbl {
 };
 
 /* Works on the piece that is open. A picture is a packed DIB (header, colours, rows) in a new block, of 8 bits
- * in the palette given or the current one, else of the screen's depth. This program keeps no metafiles:
- * PictureAsMetafile answers KOV_E_NOT_IN_AUTHORING for a Display icon. */
+ * in the palette given or the current one, else of the screen's depth. PictureAsMetafile gives a new block
+ * holding a KovMetafilePicture of the picture's bounds moved to (0, 0), without its texts; KovMetafiles plays
+ * and frees it. */
 struct KovPieceAccessVtbl {
     KOV_UNKNOWN_SLOTS(KovPieceAccess);
     KovResult (*PictureAsDib)(KovPieceAccess* self, KovMemHandle* out, KovPalette palette, int32_t icon);
@@ -874,6 +876,27 @@ struct KovPieceAccessVtbl {
                            const KovValue* args);
     KovResult (*PostEventWithReply)(KovPieceAccess* self, KovSymbol event, KovUnknown* sender, int32_t count,
                                     const KovValue* args, int32_t reply);
+};
+
+/* A metafile picture in a block of the program's memory: recorded drawing and the extent it fills. */
+typedef KovHandle KovMetafile;
+#define KOV_MAPPING_PIXELS 1 /* a logical unit is a pixel */
+typedef struct KovMetafilePicture {
+    int32_t mappingMode; /* KOV_MAPPING_PIXELS */
+    int32_t width;
+    int32_t height;
+    KovMetafile metafile;
+} KovMetafilePicture;
+
+/* Plays metafile pictures into drawing contexts over a window or a drawing context, and frees them. */
+KOV_INTERFACE(KovMetafiles);
+struct KovMetafilesVtbl {
+    KOV_UNKNOWN_SLOTS(KovMetafiles);
+    /* The picture's extent fills the rectangle, in the context's coordinates. KOV_E_BAD_ARGUMENT when the block
+     * holds no metafile picture; KOV_E_NOT_LOADED for a context over a DIB of the caller's. */
+    KovResult (*Play)(KovMetafiles* self, KovGraphics* context, KovMemHandle picture, const KovRect* rect);
+    /* Deletes the metafile and frees the block. A null block is no error. */
+    KovResult (*Free)(KovMetafiles* self, KovMemHandle picture);
 };
 
 KOV_INTERFACE(KovBitmapConvert);

@@ -5,9 +5,14 @@
 #include "drive/flowline_builder.h"
 #include "engine/sound/sound_playback.h"
 #include "graphics/colors/program_palette.h"
+#include "graphics/picture/pig_draw.h"
 #include "graphics/picture/pig_format.h"
+#include "graphics/screen/presentation_screen.h"
 #include "media/sound/stored_sound.h"
+#include "platform/drawing/shapes.h"
 #include "platform/media/media_capture.h"
+#include "platform/system/machine.h"
+#include "platform/system/shared_library.h"
 #include "storage/icons/icon_info.h"
 #include "storage/records/records.h"
 #include "support/application_test.h"
@@ -92,7 +97,6 @@ TEST_F(PieceAccess, RendersADisplaysPictureAndHandsOutAndInstallsPalettes) {
         EXPECT_EQ(piece->PictureAsMetafile(piece.get(), &block, int32_t(refused.bits())), KOV_E_BAD_ARGUMENT);
         EXPECT_EQ(block, 0u);
     }
-    EXPECT_EQ(piece->PictureAsMetafile(piece.get(), &block, int32_t(display.bits())), KOV_E_NOT_IN_AUTHORING);
 
     KovPalette palette = 0;
     ASSERT_EQ(piece->Palette(piece.get(), &palette), KOV_OK);
@@ -121,6 +125,42 @@ TEST_F(PieceAccess, RendersADisplaysPictureAndHandsOutAndInstallsPalettes) {
     EXPECT_EQ(piece->SetPalette(piece.get(), damaged.bits(), 0, 1), KOV_E_OUT_OF_MEMORY);
     EXPECT_EQ(piece->SetPalette(piece.get(), 0, 0, 1), KOV_E_BAD_ARGUMENT);
     for (const MemHandle own : {MemHandle(palette), given, damaged}) memFree(own);
+}
+
+using PlayPictureMetafile = KovResult (*)(KovPieceAccess*, KovMetafiles*, int32_t, const KovRect*);
+
+TEST_F(PieceAccess, APlugInPlaysADisplaysPictureAsAMetafileAsItIsDrawn) {
+    const IconId display = TestCourse::add(IconType::Display, "Picture");
+    const Bytes picture = samplePicture(kCourseFile);
+    ASSERT_EQ(rmPutRecord(iconNewContentRecord(display), RecordType::Unknown, picture), Error::None);
+    const IconId empty = TestCourse::add(IconType::Display, "Empty");
+    const Result<SharedLibrary> probe =
+        SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "Probe.z32");
+    ASSERT_TRUE(probe);
+    const auto playMetafile = reinterpret_cast<PlayPictureMetafile>(probe->find("ProbePlayPictureMetafile"));
+    ASSERT_TRUE(playMetafile);
+    KovPtr<KovPieceAccess> piece = open();
+    KovPtr<KovMetafiles> metafiles = kovMake<KovMetafiles>(CLSID_KovHostServices, IID_KovMetafiles);
+    ASSERT_TRUE(piece && metafiles);
+    play("menu Window/Presentation");
+
+    const Bitmap expected = pigToBitmap(picture, kCourseFile, display);
+    // Away from the display that the presentation shows.
+    const Point at{300, 150};
+    const KovRect rect{at.y, at.x, at.y + expected.size().height, at.x + expected.size().width};
+    ASSERT_EQ(playMetafile(piece.get(), metafiles.get(), int32_t(display.bits()), &rect), KOV_OK);
+    const OwnedDc screen = screenGetDC();
+    int differing = 0;
+    for (int y = 0; y < expected.size().height; ++y)
+        for (int x = 0; x < expected.size().width; ++x)
+            differing += getPixel(screen, at + Point{x, y}) != expected.colorAt({x, y});
+    EXPECT_EQ(differing, 0);
+
+    EXPECT_EQ(playMetafile(piece.get(), metafiles.get(), int32_t(empty.bits()), &rect), KOV_E_NOT_FOUND);
+    const MemHandle notAPicture = memNewFromData(asBytes("not a metafile picture"));
+    EXPECT_EQ(metafiles->Free(metafiles.get(), notAPicture.bits()), KOV_E_BAD_ARGUMENT);
+    memFree(notAPicture);
+    EXPECT_EQ(metafiles->Free(metafiles.get(), 0), KOV_OK);
 }
 
 TEST_F(PieceAccess, StopsTheSoundThatPlays) {

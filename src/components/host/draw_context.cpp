@@ -1,5 +1,6 @@
 // KovDrawContext: a surface for plug-ins to draw on, with its bounds, depth and copy pixels.
 #include "components/core/kov_core.h"
+#include "components/host/draw_surfaces.h"
 #include "components/host/host_calls.h"
 #include "components/host/host_services.h"
 #include "components/host/host_table.h"
@@ -40,16 +41,9 @@ KovResult setSurface(DrawContextFields& fields, const KovGraphicsSurface* surfac
     return KOV_OK;
 }
 
-Dc dcOf(const KovGraphicsSurface& surface) {
-    const bool hasDc = surface.kind == KOV_SURFACE_WINDOW || surface.kind == KOV_SURFACE_DC;
-    return hasDc ? Dc(uint32_t(surface.context)) : Dc();
-}
-
 const KovBitmapInfo* dibOf(const KovGraphicsSurface& surface) {
     return surface.kind == KOV_SURFACE_DIB ? reinterpret_cast<const KovBitmapInfo*>(surface.object) : nullptr;
 }
-
-Rect rectOf(const KovRect& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
 
 // The pixels of a DIB that a plug-in keeps in its own memory.
 Bitmap dibBitmap(const KovGraphicsSurface& surface) {
@@ -69,7 +63,7 @@ KovResult bounds(KovGraphics* self, KovRect* out) {
         *out = {0, 0, header->height < 0 ? -header->height : header->height, header->width};
         return KOV_OK;
     }
-    const Dc dc = dcOf(surface);
+    const Dc dc = kovSurfaceDc(surface);
     if (!dcExists(dc)) return KOV_E_WRONG_STATE;
     const Size size = dcBitmap(dc).size();
     *out = {0, 0, size.height, size.width};
@@ -158,8 +152,8 @@ KovResult copyFromImage(const KovGraphicsSurface& target, const KovRect& to, con
         params.back = {colors->backRed, colors->backGreen, colors->backBlue, colors->backFlag};
     }
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
-        return imlCopyImage(source, target, rectOf(from), rectOf(to), ink, colors ? &params : nullptr,
-                            std::nullopt);
+        return imlCopyImage(source, target, kovRectToRect(from), kovRectToRect(to), ink,
+                            colors ? &params : nullptr, std::nullopt);
     });
 }
 
@@ -174,11 +168,11 @@ KovResult copyPixels(KovGraphics* self, const KovRect* to, KovGraphics* source, 
     const std::optional<RasterOp> op = rasterOpOf(ink);
     if (!op) return KOV_E_NOT_IN_AUTHORING;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
-        const Dc target = dcOf(fieldsOf(self).surface);
+        const Dc target = kovSurfaceDc(fieldsOf(self).surface);
         if (!dcExists(target)) return KOV_E_NOT_LOADED;
         Bitmap pixels = dibBitmap(read);
         if (!pixels) {
-            const Dc dc = dcOf(read);
+            const Dc dc = kovSurfaceDc(read);
             if (!dcExists(dc)) return KOV_E_NOT_LOADED;
             pixels = dcBitmap(dc);
         }
@@ -188,10 +182,10 @@ KovResult copyPixels(KovGraphics* self, const KovRect* to, KovGraphics* source, 
         if (*op == RasterOp::SourceAnd) {
             const Bitmap mask = ink == KOV_INK_MATTE ? matteMask(pixels) : imlWhiteMask(pixels);
             if (!mask) return KOV_E_OUT_OF_MEMORY;
-            imlDrawThroughMask(target, rectOf(*to), pixels, rectOf(*from), mask);
+            imlDrawThroughMask(target, kovRectToRect(*to), pixels, kovRectToRect(*from), mask);
             return KOV_OK;
         }
-        stretchBlit(target, rectOf(*to), pixels, rectOf(*from), *op);
+        stretchBlit(target, kovRectToRect(*to), pixels, kovRectToRect(*from), *op);
         return KOV_OK;
     });
 }

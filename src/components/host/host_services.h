@@ -33,6 +33,7 @@ KovResult makeLists(KovInstance* instance, void** out) noexcept;
 KovResult makePropLists(KovInstance* instance, void** out) noexcept;
 KovResult makePieceLink(KovInstance* instance, void** out) noexcept;
 KovResult makeBitmapConvert(KovInstance* instance, void** out) noexcept;
+KovResult makeMetafiles(KovInstance* instance, void** out) noexcept;
 
 /// Where a plug-in's progress puts the bar of 1000 steps.
 int32_t kovProgressBar(uint32_t done, uint32_t total);

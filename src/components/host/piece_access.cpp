@@ -13,6 +13,7 @@
 #include "graphics/colors/program_palette.h"
 #include "graphics/dib/dib_bitmaps.h"
 #include "graphics/picture/pig_draw.h"
+#include "graphics/picture/pig_format.h"
 #include "graphics/screen/presentation_screen.h"
 #include "lang/compiler/compiler.h"
 #include "lang/expr_error.h"
@@ -57,18 +58,26 @@ KovMemHandle paletteBlock(const Palette& palette) {
 /// A palette that a plug-in hands over; none when the block does not hold one.
 Palette paletteOf(KovPalette block) { return colorReadLogPalette(memData(MemHandle(block))); }
 
-KovResult pictureAsDib(KovPieceAccess*, KovMemHandle* out, KovPalette palette, int32_t icon) {
+/// The picture of a Display icon (its own, or its library icon's), made into a new block by `render`.
+template <class Render>
+KovResult renderPicture(KovMemHandle* out, int32_t icon, Render render) {
     if (!out) return KOV_E_BAD_ARGUMENT;
     *out = 0;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
         const std::optional<IconId> display = displayIcon(icon);
         if (!display) return KOV_E_BAD_ARGUMENT;
-        const Palette colors = palette ? paletteOf(palette) : colorPalette();
-        if (palette && !colors) return KOV_E_BAD_ARGUMENT;
         const RecordId content = libResolvedIconMedia(*display);
         const Result<RecordLock> record = rmGetRecord(content);
         if (!record) return record.error() == Error::OutOfMemory ? KOV_E_OUT_OF_MEMORY : KOV_E_NOT_FOUND;
-        const Bitmap picture = pigToBitmap(record->bytes(), content.file(), *display);
+        return render(*display, record->bytes(), content.file());
+    });
+}
+
+KovResult pictureAsDib(KovPieceAccess*, KovMemHandle* out, KovPalette palette, int32_t icon) {
+    return renderPicture(out, icon, [&](IconId display, ByteView bytes, FileIndex file) {
+        const Palette colors = palette ? paletteOf(palette) : colorPalette();
+        if (palette && !colors) return KOV_E_BAD_ARGUMENT;
+        const Bitmap picture = pigToBitmap(bytes, file, display);
         // An empty display has nothing to render.
         if (!picture) return KOV_E_NOT_FOUND;
         const std::optional<Dib> dib = dibFromBitmap(picture, colors ? kIndexedDepth : 0, colors);
@@ -78,12 +87,13 @@ KovResult pictureAsDib(KovPieceAccess*, KovMemHandle* out, KovPalette palette, i
     });
 }
 
-// The program keeps its pictures as its own picture stream and DIBs; it makes no metafiles.
 KovResult pictureAsMetafile(KovPieceAccess*, KovMemHandle* out, int32_t icon) {
-    if (!out) return KOV_E_BAD_ARGUMENT;
-    *out = 0;
-    return kovShield(KOV_E_OUT_OF_MEMORY,
-                     [&] { return displayIcon(icon) ? KOV_E_NOT_IN_AUTHORING : KOV_E_BAD_ARGUMENT; });
+    return renderPicture(out, icon, [&](IconId display, ByteView picture, FileIndex file) {
+        // An empty display has nothing to record.
+        if (pigGetBounds(picture).empty()) return KOV_E_NOT_FOUND;
+        *out = pigToMetafile(picture, file, display).bits();
+        return *out ? KOV_OK : KOV_E_OUT_OF_MEMORY;
+    });
 }
 
 KovResult evaluate(KovPieceAccess*, const char* text, KovValue* out, int32_t, int32_t* errorStart,

@@ -230,3 +230,19 @@ KIT_EXPORT KovResult DllGetClassInfo(KovAllocator* allocator, KovClassInfo** blo
     };
     return kitClassInfo(allocator, entries, sizeof entries / sizeof entries[0], block);
 }
+
+/* Asks the piece for a Display icon's picture as a metafile and plays it into the presentation window. */
+KIT_EXPORT KovResult ProbePlayPictureMetafile(KovPieceAccess* piece, KovMetafiles* metafiles, int32_t icon,
+                                              const KovRect* rect) {
+    KovMemHandle picture = 0;
+    KovGraphics* context = 0;
+    KovResult result = piece->vtbl->PictureAsMetafile(piece, &picture, icon);
+    if (result != KOV_OK) return result;
+    result = piece->vtbl->PresentationContext(piece, &context);
+    if (result == KOV_OK) {
+        result = metafiles->vtbl->Play(metafiles, context, picture, rect);
+        context->vtbl->Release(context);
+    }
+    if (metafiles->vtbl->Free(metafiles, picture) != KOV_OK) result = KOV_E_BAD_ARGUMENT;
+    return result;
+}
