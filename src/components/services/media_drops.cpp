@@ -1,6 +1,9 @@
 #include "components/services/media_drops.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "components/core/kov_core.h"
@@ -20,9 +23,18 @@ struct Registration {
     KovDropToken token = 0;
 };
 
+/// A target that files are being dragged over: it has entered and not yet left.
+struct DragOver {
+    Window window;
+    KovPtr<KovDropTarget> target;
+    std::vector<std::string> hostPaths;
+    bool accepted = false;
+};
+
 struct DropState {
     std::vector<Registration> registrations;
     KovDropToken lastToken = 0;
+    std::optional<DragOver> over;
 };
 DropState state;
 
@@ -62,25 +74,61 @@ KovPtr<KovDataObject> dataOf(const DroppedFiles& drop) {
     return data;
 }
 
-/// Enter, over and drop in turn, as a drag that ends where it came in; a refusal leaves instead.
-bool deliver(KovDropTarget* target, KovDataObject* data, const DroppedFiles& drop) {
-    const uint32_t keys = KOV_DRAG_LEFT_BUTTON | (drop.link ? KOV_DRAG_SHIFT : 0);
-    const uint32_t offered = drop.link ? KOV_DROP_LINK : KOV_DROP_COPY;
-    const KovPoint point{.v = drop.onScreen.y, .h = drop.onScreen.x};
+/// The keys, the effect offered and the point of a position of a drag.
+struct DragPlace {
+    uint32_t keys = 0;
+    uint32_t offered = 0;
+    KovPoint point{};
+};
+
+DragPlace placeOf(Point onScreen, bool link) {
+    return {.keys = uint32_t(KOV_DRAG_LEFT_BUTTON | (link ? KOV_DRAG_SHIFT : 0)),
+            .offered = uint32_t(link ? KOV_DROP_LINK : KOV_DROP_COPY),
+            .point = {.v = onScreen.y, .h = onScreen.x}};
+}
+
+/// Enter, then over; whether the target would take a drop. A refusal on entering leaves at once.
+bool enterAndMove(KovDropTarget* target, KovDataObject* data, const DragPlace& place) {
     const auto methods = target->vtbl;
-    uint32_t effect = offered;
-    KovResult result = kovCallPlugin([&] { return methods->DragEnter(target, data, keys, point, &effect); });
-    if (result == KOV_OK && effect != KOV_DROP_NONE) {
-        effect = offered;
-        result = kovCallPlugin([&] { return methods->DragOver(target, keys, point, &effect); });
-    }
-    if (result != KOV_OK || effect == KOV_DROP_NONE) {
-        kovCallPlugin([&] { return methods->DragLeave(target); });
-        return false;
-    }
-    effect = offered;
-    result = kovCallPlugin([&] { return methods->Drop(target, data, keys, point, &effect); });
-    return result == KOV_OK && effect != KOV_DROP_NONE;
+    uint32_t effect = place.offered;
+    const KovResult entered =
+        kovCallPlugin([&] { return methods->DragEnter(target, data, place.keys, place.point, &effect); });
+    if (entered != KOV_OK) return false;
+    if (effect == KOV_DROP_NONE) return false;
+    effect = place.offered;
+    const KovResult moved =
+        kovCallPlugin([&] { return methods->DragOver(target, place.keys, place.point, &effect); });
+    return moved == KOV_OK && effect != KOV_DROP_NONE;
+}
+
+bool moveOver(KovDropTarget* target, const DragPlace& place) {
+    uint32_t effect = place.offered;
+    const KovResult moved =
+        kovCallPlugin([&] { return target->vtbl->DragOver(target, place.keys, place.point, &effect); });
+    return moved == KOV_OK && effect != KOV_DROP_NONE;
+}
+
+void leave(KovDropTarget* target) {
+    kovCallPlugin([&] { return target->vtbl->DragLeave(target); });
+}
+
+bool dropOn(KovDropTarget* target, KovDataObject* data, const DragPlace& place) {
+    uint32_t effect = place.offered;
+    const KovResult dropped =
+        kovCallPlugin([&] { return target->vtbl->Drop(target, data, place.keys, place.point, &effect); });
+    return dropped == KOV_OK && effect != KOV_DROP_NONE;
+}
+
+/// The target that the drag was over hears it leave.
+void endDragOver() {
+    if (std::optional<DragOver> over = std::exchange(state.over, std::nullopt)) leave(over->target.get());
+}
+
+/// The target of the registered window at or around the window, with a reference of its own, since a
+/// plug-in may revoke it while it is called.
+KovPtr<KovDropTarget> targetAt(Window window) {
+    const Registration* registration = registrationOf(window);
+    return registration ? KovPtr<KovDropTarget>::share(registration->target.get()) : KovPtr<KovDropTarget>();
 }
 
 }  // namespace
@@ -101,23 +149,50 @@ KovResult mediaDropRevoke(KovDropToken token) {
     if (token == 0 || at == state.registrations.end()) return KOV_E_NOT_FOUND;
     // The target may be released into its plug-in, which may register again meanwhile.
     KovPtr<KovDropTarget> target = std::move(at->target);
+    if (state.over && state.over->window == at->window) state.over.reset();
     state.registrations.erase(at);
     return KOV_OK;
 }
 
-bool mediaDropHasTarget(Window window) { return bool(registeredWindowOf(window)); }
+std::optional<bool> mediaDragToPlugin(const FileDrag& drag) {
+    const Window window = registeredWindowOf(drag.window);
+    if (state.over && (state.over->window != window || state.over->hostPaths != drag.hostPaths))
+        endDragOver();
+    if (!window) return std::nullopt;
+    const DragPlace place = placeOf(drag.onScreen, drag.link);
+    if (state.over) {
+        state.over->accepted = moveOver(state.over->target.get(), place);
+        return state.over->accepted;
+    }
+    KovPtr<KovDropTarget> target = targetAt(window);
+    KovPtr<KovDataObject> data = dataOf({.hostPaths = drag.hostPaths});
+    if (!data) return false;
+    const bool accepted = enterAndMove(target.get(), data.get(), place);
+    state.over = DragOver{window, std::move(target), drag.hostPaths, accepted};
+    return accepted;
+}
 
 std::optional<bool> mediaDropToPlugin(const DroppedFiles& drop) {
     const Window window = registeredWindowOf(drop.window);
+    if (state.over && (state.over->window != window || state.over->hostPaths != drop.hostPaths))
+        endDragOver();
     if (!window) return std::nullopt;
-    // The target stays while it is called, even when it revokes itself.
-    KovPtr<KovDropTarget> target = KovPtr<KovDropTarget>::share(registrationOf(window)->target.get());
+    // A drop ends a drag that has entered without a leave, unless the target refused it there.
+    const std::optional<DragOver> over = std::exchange(state.over, std::nullopt);
+    KovPtr<KovDropTarget> target = targetAt(window);
     KovPtr<KovDataObject> data = dataOf(drop);
     if (!data) return false;
-    return deliver(target.get(), data.get(), drop);
+    const DragPlace place = placeOf(drop.onScreen, drop.link);
+    const bool accepted = over ? over->accepted : enterAndMove(target.get(), data.get(), place);
+    if (!accepted) {
+        leave(target.get());
+        return false;
+    }
+    return dropOn(target.get(), data.get(), place);
 }
 
 void mediaDropsShutDown() {
+    endDragOver();
     std::vector<Registration> gone = std::move(state.registrations);
     state = {};
 }

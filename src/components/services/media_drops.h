@@ -17,11 +17,13 @@ namespace loom {
 KovResult mediaDropRegister(Window window, KovDropTarget* target, KovDropToken* token);
 KovResult mediaDropRevoke(KovDropToken token);
 
-/// Whether the window, or one that it lies in, has a plug-in's drop target.
-bool mediaDropHasTarget(Window window);
+/// Files dragged over a registered window, or one inside it, are told to its target: on the first position
+/// there it enters, then it hears each move, and it leaves when the drag goes elsewhere. Whether a drop
+/// there would be taken; none when the drag is over no registered window.
+std::optional<bool> mediaDragToPlugin(const FileDrag& drag);
 
-/// The drop goes to the target of the nearest registered window under it: whether the target took it. None
-/// when no such window is there.
+/// The drop goes to the target of the nearest registered window under it, which has heard the drag enter
+/// unless the files came without one: whether the target took it. None when no such window is there.
 std::optional<bool> mediaDropToPlugin(const DroppedFiles& drop);
 
 /// Lets every target go; at the end of plug-in hosting.

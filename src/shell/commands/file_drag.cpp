@@ -165,10 +165,10 @@ bool moveOver(const FileDrag& drag) {
 }
 
 bool followDrag(const FileDrag& drag) {
-    // A plug-in's window hears of the files only when they are dropped, and may take them then.
-    if (mediaDropHasTarget(drag.window)) {
+    // A plug-in's window that takes drops follows the files itself.
+    if (const std::optional<bool> taken = mediaDragToPlugin(drag)) {
         leave();
-        return true;
+        return *taken;
     }
     const DropSite site = drag.window ? dropSiteOf(drag.window) : DropSite{};
     const bool same =

@@ -212,6 +212,23 @@ TEST_F(MediaServices, ADropGoesToTheTargetOfTheRegisteredWindowUnderIt) {
     EXPECT_EQ(mediaDropToPlugin(onText), false);
     EXPECT_EQ(target.log, "enter leave ");
 
+    // A drag of files is followed: it enters once, moves, and a drop there only drops.
+    target.log.clear();
+    const FileDrag dragged{.window = inBox, .onScreen = {120, 130}, .hostPaths = {"/tmp/one.txt"}};
+    EXPECT_EQ(mediaDragToPlugin(dragged), true);
+    EXPECT_EQ(mediaDragToPlugin(dragged), true);
+    EXPECT_EQ(target.log, "enter over over ");
+    EXPECT_EQ(mediaDropToPlugin({.window = inBox, .onScreen = {120, 130}, .hostPaths = {"/tmp/one.txt"}}),
+              true);
+    EXPECT_EQ(target.log, "enter over over drop ");
+    // Moving off the window, or leaving the program's windows, leaves.
+    target.log.clear();
+    EXPECT_EQ(mediaDragToPlugin(dragged), true);
+    EXPECT_EQ(mediaDragToPlugin({.window = main, .hostPaths = {"/tmp/one.txt"}}), std::nullopt);
+    EXPECT_EQ(mediaDragToPlugin(dragged), true);
+    EXPECT_EQ(mediaDragToPlugin({}), std::nullopt);
+    EXPECT_EQ(target.log, "enter over leave enter over leave ");
+
     // Outside a registered window, and once revoked, the program's own handler decides.
     EXPECT_EQ(mediaDropToPlugin({.window = main, .hostPaths = {"/tmp/one.txt"}}), std::nullopt);
     EXPECT_EQ(drops->Revoke(drops.get(), token), KOV_OK);

@@ -69,11 +69,13 @@ static KovResult targetEnter(KovDropTarget* self, KovDataObject* data, uint32_t 
     spriteState.dropPoint[0] = point.v;
     spriteState.dropPoint[1] = point.h;
     *effect = effectFor(data, keys);
+    if (*effect != KOV_DROP_NONE) box.host->SetItemText(box.dialog, FILES_ITEM, "Let go to drop them.");
     return KOV_OK;
 }
 
 static KovResult targetOver(KovDropTarget* self, uint32_t keys, KovPoint point, uint32_t* effect) {
     (void)self, (void)point;
+    spriteState.dragOvers++;
     *effect = (keys & KOV_DRAG_SHIFT) ? KOV_DROP_LINK : KOV_DROP_COPY;
     return KOV_OK;
 }
@@ -81,6 +83,7 @@ static KovResult targetOver(KovDropTarget* self, uint32_t keys, KovPoint point, 
 static KovResult targetLeave(KovDropTarget* self) {
     (void)self;
     spriteState.dropLeaves++;
+    box.host->SetItemText(box.dialog, FILES_ITEM, "Drop files here.");
     return KOV_OK;
 }
 

@@ -51,6 +51,7 @@ typedef struct SpriteState {
     int32_t dropRegistered; /* what registering the drop box's window answered, and revoking it */
     int32_t dropRevoked;
     int32_t dropEnters;
+    int32_t dragOvers;
     int32_t dropLeaves;
     int32_t drops;
     int32_t lastDropEffect;
