@@ -41,6 +41,9 @@ inline constexpr uint8_t kMediaAlignCount = 9;
 inline constexpr int32_t kMediaElementVersion = 2;
 inline constexpr size_t kMediaElementHeadSize = 56;
 inline constexpr size_t kMediaElementNameSize = 32;
+/// The play settings that leave the media as they are: their own speed (16.16), and once.
+inline constexpr int32_t kNormalPlayRate = 0x10000;
+inline constexpr int32_t kPlayOnce = 1;
 
 /// Which part of the media shows where.
 struct MediaPlacement {
@@ -65,6 +68,9 @@ public:
     Bytes trailing;
     /// Of the stored form it was read from; 0 for a new element.
     int32_t version = 0;
+    /// Of a sound, set by what makes the element and not stored: handed to the asset that plays it.
+    int32_t playRate = kNormalPlayRate;
+    int32_t playCount = kPlayOnce;
 
     MediaRef* ref() const { return ref_.get(); }
     /// The reference's kind, `None` without one.

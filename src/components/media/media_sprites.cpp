@@ -253,6 +253,19 @@ Size mediaElemNaturalSize(const MediaElement& element, ByteView stored) {
     return picture ? picture->header.pixelSize() : Size{};
 }
 
+MediaInformation mediaElemInformation(const MediaElement& element, ByteView stored) {
+    const MediaRef* ref = element.ref();
+    if (!ref) return {};
+    MediaInformation told{.format = ref->formatName().valueOr(""), .size = ref->mediaSize().valueOr(0)};
+    if (mediaElemPluginType(element)) {
+        told.colorDepth =
+            pluginSpriteIntProp({.data = stored, .element = element}, SpriteProperty::ColorDepth).valueOr(0);
+    } else if (const Dib* picture = mediaElemPicture(element)) {
+        told.colorDepth = picture->header.bitCount;
+    }
+    return told;
+}
+
 Result<MediaElement> mediaElemOfSprite(ByteView stored, IconId icon, std::optional<Rect> crop) {
     MediaElement element(icon);
     if (const Error error = element.read(stored); failed(error)) return error;

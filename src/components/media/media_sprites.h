@@ -23,6 +23,16 @@ const Dib* mediaElemPicture(const MediaElement& element);
 /// plug-in's media; empty while it cannot be had.
 Size mediaElemNaturalSize(const MediaElement& element, ByteView stored);
 
+/// What is told of an element's media; 0 and empty where it is not known.
+struct MediaInformation {
+    std::string format;
+    int32_t size = 0;  ///< In bytes, as stored.
+    int32_t colorDepth = 0;
+};
+/// Of the element stored as `stored`: the reference's format and size, and the depth of a picture or as the
+/// plug-in's asset tells it.
+MediaInformation mediaElemInformation(const MediaElement& element, ByteView stored);
+
 /// An element read from a sprite's stored form for the icon, with the sprite's crop.
 Result<MediaElement> mediaElemOfSprite(ByteView stored, IconId icon, std::optional<Rect> crop);
 

@@ -6,6 +6,7 @@
 #include "components/host/asset_properties.h"
 #include "components/host/host_calls.h"
 #include "components/host/sprite_callbacks.h"
+#include "core/files/file_ref_disk.h"
 
 namespace loom {
 namespace {
@@ -33,6 +34,7 @@ private:
 struct PictureSprite {
     IconId icon;
     Bytes data;
+    std::string linkedFile;  ///< The file it was made from, as its link named it then; empty when embedded.
     std::unique_ptr<ElementAsset> asset;
     KovPtr<KovSpriteInstance> sprite;
     KovSpriteCaps caps{};
@@ -80,6 +82,14 @@ public:
 
     PictureSprite& newest() { return kept_.front(); }
 
+    void drop(const PictureSprite* sprite) {
+        const auto kept =
+            std::ranges::find_if(kept_, [&](const PictureSprite& each) { return &each == sprite; });
+        if (kept == kept_.end()) return;
+        release(*kept);
+        kept_.erase(kept);
+    }
+
     void forget() {
         for (PictureSprite& sprite : kept_) release(sprite);
         kept_.clear();
@@ -103,11 +113,21 @@ private:
     int32_t lastId_ = 0;
 } table;
 
+/// Play settings other than the usual go to the asset; a refused one fails.
+KovResult handPlaySettings(ZorbAsset& asset, const MediaElement& element) {
+    const bool refused = (element.playRate != kNormalPlayRate &&
+                          failed(spriteSetIntProp(&asset, SpriteProperty::PlayRate, element.playRate))) ||
+                         (element.playCount != kPlayOnce &&
+                          failed(spriteSetIntProp(&asset, SpriteProperty::PlayCount, element.playCount)));
+    return refused ? KOV_E_BAD_ARGUMENT : KOV_OK;
+}
+
 /// Makes the asset of the element's media and a sprite instance of it, and gives both to the table. A
 /// refusal there lets go of them again, so that the failure leaves nothing behind.
-KovResult attach(PictureSprite& sprite, const AssetType& type, Bytes media) {
+KovResult attach(PictureSprite& sprite, const AssetType& type, Bytes media, const MediaElement& element) {
     sprite.asset = std::make_unique<ElementAsset>(std::move(media));
     KovResult result = sprite.asset->create(type);
+    if (result == KOV_OK) result = handPlaySettings(*sprite.asset, element);
     if (result == KOV_OK) result = sprite.asset->newSprite(sprite.sprite);
     if (result == KOV_OK) {
         KovSpriteInstance* raw = sprite.sprite.get();
@@ -134,15 +154,27 @@ KovResult attach(PictureSprite& sprite, const AssetType& type, Bytes media) {
     return KOV_OK;
 }
 
+/// The file that a linked element's link names now.
+std::string linkedFileOf(const MediaElement& element) {
+    if (!element.isLinked()) return {};
+    const std::optional<FileRef> file = element.ref()->file();
+    if (!file) return {};
+    return fileRefIsUrl(*file) ? fileRefGetPath(*file) : fileRefGetAbsolutePath(*file);
+}
+
 PictureSprite* spriteFor(const PluginSpriteUse& use) {
     const IconId icon = use.element.icon;
-    if (PictureSprite* kept = table.find(icon, use.data)) return kept;
+    std::string linkedFile = linkedFileOf(use.element);
+    if (PictureSprite* kept = table.find(icon, use.data)) {
+        if (kept->linkedFile == linkedFile) return kept;
+        table.drop(kept);
+    }
     const AssetType* type = mediaElemPluginType(use.element);
     if (!type) return nullptr;
     Result<Bytes> media = use.element.ref()->media();
     if (!media) return nullptr;
-    PictureSprite sprite{.icon = icon, .data = copyOf(use.data)};
-    if (attach(sprite, *type, std::move(*media)) != KOV_OK) return nullptr;
+    PictureSprite sprite{.icon = icon, .data = copyOf(use.data), .linkedFile = std::move(linkedFile)};
+    if (attach(sprite, *type, std::move(*media), use.element) != KOV_OK) return nullptr;
     return &table.newest();
 }
 
@@ -219,6 +251,12 @@ std::optional<Size> pluginSpriteSize(const PluginSpriteUse& use) {
     Rect media;
     if (!sprite || sprite->asset->bounds(media) != KOV_OK) return std::nullopt;
     return media.size();
+}
+
+Result<int32_t> pluginSpriteIntProp(const PluginSpriteUse& use, SpriteProperty property) {
+    PictureSprite* sprite = spriteFor(use);
+    if (!sprite) return Error::LibraryNotFound;
+    return spriteGetIntProp(*sprite->asset, property);
 }
 
 int32_t pluginSpriteInk(DrawMode mode) {

@@ -4,7 +4,8 @@
 // type by the format its media are stored under (or, for a linked file, by an extension the type reads);
 // a sprite instance of an asset of that type draws the media and says where they are hit. Instances are
 // made when a sprite object is first drawn or tested and kept in a small table, from which the one used
-// longest ago goes when it is full.
+// longest ago goes when it is full. A linked file that is named anew (its name calculated) is relinked:
+// the instance of the old file goes, and one of the new is made.
 //
 //     if (const AssetType* type = mediaElemPluginType(element)) ...
 //     pluginSpriteDraw(dc, {.data = sprite.data, .element = element, .rect = rect, .style = style});
@@ -13,6 +14,7 @@
 
 #include "components/assets/asset_registry.h"
 #include "components/media/media_element.h"
+#include "components/media/sprite_properties.h"
 #include "graphics/shapes/graphic_style.h"
 #include "platform/drawing/dc_handle.h"
 
@@ -36,6 +38,9 @@ bool pluginSpriteDraw(Dc dc, const PluginSpriteUse& use);
 std::optional<bool> pluginSpriteHit(const PluginSpriteUse& use, Point point);
 /// The size of the asset's default rectangle; none when it cannot be had.
 std::optional<Size> pluginSpriteSize(const PluginSpriteUse& use);
+/// A property of the asset, as `spriteGetIntProp` reads it; `LibraryNotFound` also when no instance could be
+/// had.
+Result<int32_t> pluginSpriteIntProp(const PluginSpriteUse& use, SpriteProperty property);
 
 /// The ink a sprite of a picture is told for a drawing mode.
 int32_t pluginSpriteInk(DrawMode mode);

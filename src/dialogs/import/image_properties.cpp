@@ -336,14 +336,12 @@ private:
 
     void fillInformation() {
         const std::optional<MediaElement> element = image_.element();
-        const MediaRef* ref = element ? element->ref() : nullptr;
-        const int32_t size = ref ? ref->mediaSize().valueOr(0) : 0;
-        const std::string format = ref ? ref->formatName().valueOr("") : "";
-        const Dib* picture = element ? mediaElemPicture(*element) : nullptr;
-        const int depth = picture ? picture->header.bitCount : 0;
+        const MediaInformation told =
+            element ? mediaElemInformation(*element, image_.spriteData()) : MediaInformation{};
+        const int depth = told.colorDepth;
         dlgSetItemText(dialog(), kFileSizeItem,
-                       size > 0 ? std::to_string(size) + " bytes" : std::string(kUnknown));
-        dlgSetItemText(dialog(), kFormatItem, format.empty() ? std::string(kUnknown) : format);
+                       told.size > 0 ? std::to_string(told.size) + " bytes" : std::string(kUnknown));
+        dlgSetItemText(dialog(), kFormatItem, told.format.empty() ? std::string(kUnknown) : told.format);
         dlgSetItemText(dialog(), kDepthItem,
                        depth == 1  ? std::string("1 bit")
                        : depth > 0 ? std::to_string(depth) + " bits"

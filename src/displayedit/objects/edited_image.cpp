@@ -80,6 +80,11 @@ std::optional<MediaElement> EditedImage::element() const {
     return std::move(*element);
 }
 
+ByteView EditedImage::spriteData() const {
+    const EmbeddedObject* embedded = sprite();
+    return embedded ? embedded->embedded().data : ByteView{};
+}
+
 Error EditedImage::setElement(const MediaElement& element) {
     EmbeddedObject* embedded = sprite();
     if (!embedded) return Error::WrongKind;

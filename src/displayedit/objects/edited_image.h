@@ -30,6 +30,8 @@ public:
     bool hasElement() const;
     /// A copy of the element, read afresh from the object.
     std::optional<MediaElement> element() const;
+    /// The element's stored form; empty for a plain bitmap.
+    ByteView spriteData() const;
     /// Makes the element the object's and shows it.
     Error setElement(const MediaElement& element);
     /// The picture's natural size; empty while it cannot be had.

@@ -4,6 +4,7 @@
 #include "../../plugins/sprite/sprite_state.h"
 #include "components/media/media_sprites.h"
 #include "components/media/plugin_sprites.h"
+#include "components/media/sprite_properties.h"
 #include "core/files/fs_file.h"
 #include "engine/executors/display_icon.h"
 #include "engine/objects/runtime_object.h"
@@ -64,6 +65,12 @@ protected:
                   PigError::None);
         found.data = data;
         return found;
+    }
+
+    /// The element of the icon's one sprite object, whose stored form `data` keeps.
+    static Result<MediaElement> onlyElement(IconId icon, Bytes& data) {
+        onlySprite(rmCopyRecord(iconContentRecord(icon)).valueOr({}), data);
+        return mediaElemOfSprite(data, icon, std::nullopt);
     }
 
     static constexpr size_t kDefaultLimit = 16;
@@ -162,10 +169,84 @@ TEST_F(PictureSprites, ALinkedFileIsShownThroughThePluginToo) {
     exUpdateScreen();
     EXPECT_EQ(colorAt({100, 100}), kBlue);
     Bytes data;
-    const PigEmbedded sprite = onlySprite(rmCopyRecord(iconContentRecord(icon)).valueOr({}), data);
-    const Result<MediaElement> element = mediaElemOfSprite(sprite.data, icon, std::nullopt);
+    const Result<MediaElement> element = onlyElement(icon, data);
     ASSERT_TRUE(element);
     EXPECT_TRUE(element->isLinked());
+}
+
+// A linked file that its link names anew, as a calculated name does when its variables change, is shown
+// through an instance of the new file's media; the old instance goes.
+TEST_F(PictureSprites, ALinkedFileNamedAnewIsRelinked) {
+    ASSERT_TRUE(dot_);
+    dot().showsMedia = 1;
+    const IconId icon = addPluginDisplay({100, 100}, "#FF0000", true);
+    exDisplayIcon(icon);
+    exUpdateScreen();
+    EXPECT_EQ(colorAt({100, 100}), kRed);
+    Bytes data;
+    const Result<MediaElement> element = onlyElement(icon, data);
+    ASSERT_TRUE(element && element->isLinked());
+    const FileRef other = folder_.ref("other.pdot");
+    ASSERT_EQ(fsWriteFile(other, asBytes("#00FF00")), Error::None);
+    MediaLink link = element->ref()->link();
+    ASSERT_EQ(link.storeFile(other), Error::None);
+    const int32_t assets = dot().assets;
+    exFindObject(icon)->invalidate();
+    exUpdateScreen();
+    EXPECT_EQ(colorAt({100, 100}), Color::hex(0x00FF00));
+    EXPECT_EQ(dot().assets, assets);
+    EXPECT_EQ(pluginSpritesLive(), 1u);
+    dot().showsMedia = 0;
+}
+
+// The asset tells the colour depth of its media; play settings other than the usual reach it, and one that it
+// refuses leaves no instance.
+TEST_F(PictureSprites, TheAssetTellsItsMediaAndTakesThePlaySettings) {
+    ASSERT_TRUE(dot_);
+    const IconId icon = addPluginDisplay({200, 150});
+    Bytes data;
+    Result<MediaElement> element = onlyElement(icon, data);
+    ASSERT_TRUE(element);
+    const MediaInformation told = mediaElemInformation(*element, data);
+    EXPECT_EQ(told.format, "ProbeDot");
+    EXPECT_EQ(told.size, 5);
+    EXPECT_EQ(told.colorDepth, 8);
+    const PluginSpriteUse use{.data = data, .element = *element};
+    EXPECT_EQ(pluginSpriteIntProp(use, SpriteProperty::PlayRate).valueOr(0), kNormalPlayRate);
+    EXPECT_EQ(pluginSpriteIntProp(use, SpriteProperty::SampleRate).error(), Error::LibraryNotFound);
+
+    pluginSpritesForget();
+    element->playRate = 2 * kNormalPlayRate;
+    element->playCount = 3;
+    EXPECT_EQ(pluginSpriteIntProp(use, SpriteProperty::PlayRate).valueOr(0), 2 * kNormalPlayRate);
+    EXPECT_EQ(pluginSpriteIntProp(use, SpriteProperty::PlayCount).valueOr(0), 3);
+
+    pluginSpritesForget();
+    const int32_t assets = dot().assets;
+    element->playCount = 0;
+    EXPECT_FALSE(pluginSpriteSize(use));
+    EXPECT_EQ(pluginSpritesLive(), 0u);
+    EXPECT_EQ(dot().assets, assets);
+}
+
+// Named properties read as integers or as text, converted and cut to the size asked; a set that the asset
+// refuses fails, and without an asset nothing is set or read.
+TEST_F(PictureSprites, NamedPropertiesAreReadAndSetByTheirNames) {
+    ASSERT_TRUE(dot_);
+    const AssetType* type = zorbAssetRegForFormat("ProbeDot");
+    ASSERT_TRUE(type);
+    ZorbAsset asset;
+    ASSERT_EQ(asset.create(*type), KOV_OK);
+    EXPECT_EQ(spriteGetIntProp(asset, SpriteProperty::ColorDepth).valueOr(0), 8);
+    EXPECT_EQ(spriteGetTextProp(asset, SpriteProperty::PlayCount, 10).valueOr(""), "1");
+    EXPECT_EQ(spriteGetTextProp(asset, SpriteProperty::PlayRate, 2).valueOr(""), "65");
+    EXPECT_EQ(spriteGetTextProp(asset, SpriteProperty::Format, 10).error(), Error::LibraryNotFound);
+    EXPECT_EQ(spriteSetIntProp(&asset, SpriteProperty::PlayCount, 4), Error::None);
+    EXPECT_EQ(spriteGetIntProp(asset, SpriteProperty::PlayCount).valueOr(0), 4);
+    EXPECT_EQ(spriteSetIntProp(&asset, SpriteProperty::PlayRate, 0), Error::ZorbFailed);
+    EXPECT_EQ(spriteSetIntProp(nullptr, SpriteProperty::PlayRate, 0), Error::None);
+    EXPECT_EQ(spriteMediaSize(&asset), -1);  // the dot has no "size"
+    EXPECT_EQ(spriteMediaSize(nullptr), -1);
 }
 
 TEST_F(PictureSprites, TheImportPreviewDrawsTheFileThroughThePlugin) {

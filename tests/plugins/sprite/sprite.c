@@ -1,5 +1,5 @@
 /* A round dot sprite: its properties are a radius and a colour, its media a short label, and it is hit only
- * inside its circle. It logs what the host asks of it in "spriteState". */
+ * inside its circle. It also keeps a play rate and count (refusing ones below 1) and tells a colour depth. It logs what the host asks of it in "spriteState". */
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -11,7 +11,14 @@ KIT_EXPORT SpriteState spriteState = {0, 0, -1};
 
 KOV_GUID(kDotClass, 0x5C0DE004, 0x0001, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01);
 
-enum { DEFAULT_RADIUS = 20, DEFAULT_COLOR = 0x0000FF, MEDIA_MAX = 4096, GLYPH_SIZE = 16 };
+enum {
+    DEFAULT_RADIUS = 20,
+    DEFAULT_COLOR = 0x0000FF,
+    MEDIA_MAX = 4096,
+    GLYPH_SIZE = 16,
+    NORMAL_RATE = 0x10000,
+    COLOR_DEPTH = 8
+};
 
 /* The type's glyph: a 16 x 16 one-bit DIB of a ring. */
 typedef struct Glyph {
@@ -55,6 +62,9 @@ typedef struct Dot {
     int32_t radius;
     int32_t color;
     int32_t direct;
+    int32_t playRate;
+    int32_t playCount;
+    int32_t colorDepth;
     int32_t radiusBeforeOptions; /* while its options are edited */
     int32_t labelLength;
     char label[MEDIA_MAX];
@@ -111,6 +121,9 @@ static int32_t* propertyOf(Dot* dot, KovSymbol name) {
         if (strcmp(text, "radius") == 0) property = &dot->radius;
         if (strcmp(text, "color") == 0) property = &dot->color;
         if (strcmp(text, "directToStage") == 0) property = &dot->direct;
+        if (strcmp(text, "playRate") == 0) property = &dot->playRate;
+        if (strcmp(text, "playCount") == 0) property = &dot->playCount;
+        if (strcmp(text, "colorDepth") == 0) property = &dot->colorDepth;
     }
     values->vtbl->Release(values);
     return property;
@@ -131,6 +144,8 @@ static KovResult assetSet(KovAsset* self, KovSymbol name, const KovValue* value)
     if (!property) return KOV_E_NO_SUCH_KEY;
     if (value->type != KOV_VALUE_INTEGER) return KOV_E_WRONG_TYPE;
     if (property == &dot->radius && (value->payload < 1 || value->payload > 1000)) return KOV_E_BAD_ARGUMENT;
+    if ((property == &dot->playRate || property == &dot->playCount) && value->payload < 1) return KOV_E_BAD_ARGUMENT;
+    if (property == &dot->colorDepth) return KOV_E_BAD_ARGUMENT;
     *property = (int32_t)value->payload;
     return KOV_OK;
 }
@@ -717,6 +732,9 @@ static KovResult dotInit(KovInstance* instance) {
     dot->radius = DEFAULT_RADIUS;
     dot->color = DEFAULT_COLOR;
     dot->direct = 0;
+    dot->playRate = NORMAL_RATE;
+    dot->playCount = 1;
+    dot->colorDepth = COLOR_DEPTH;
     dot->radiusBeforeOptions = 0;
     dot->labelLength = 0;
     newestDot = dot;
