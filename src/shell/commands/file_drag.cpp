@@ -28,7 +28,8 @@ constexpr std::string_view kMovieArt = "glyphs/movie";
 /// The pictures are shown larger than on a flowline, so that they stand out under the pointer.
 constexpr int kArtScale = 2;
 
-/// The outline of a picture on the presentation window, drawn in a mid grey that shows on any colour.
+/// The outline of a picture on the presentation window is a mid grey laid over what is there by exclusive
+/// or, so that it shows on any colour.
 constexpr Color kOutlineColour = Color::hex(0x7F7F7F);
 
 /// A picture centred on the pointer, or the outline of what a drop makes; taken away by having the window
@@ -58,7 +59,10 @@ public:
         updateWindow(window_);
         const OwnedDc dc = windowDc(window_);
         if (art_.empty()) {
-            frameRect(dc, place, kOutlineColour);
+            setMix(dc, Mix::Xor);
+            setPen(dc, Pen{.color = kOutlineColour});
+            setBrush(dc, Brush::none());
+            drawRectangle(dc, place);
         } else {
             drawArt(dc, place.topLeft(), art_, {.size = place.size()});
         }
