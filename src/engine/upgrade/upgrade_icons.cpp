@@ -22,8 +22,10 @@
 #include "storage/icons/selectors.h"
 #include "storage/records/records.h"
 #include "storage/slots/file_slot.h"
+#include "text/fonts/character_map.h"
 #include "text/packing/packed_record.h"
 #include "text/search/word_index.h"
+#include "text/styles/style_upkeep.h"
 #include "toolkit/controls/progress.h"
 
 namespace loom {
@@ -170,8 +172,8 @@ std::vector<IconId> upgradeTreeIcons(FileIndex file) {
 }
 
 Error upgradeRemapFonts(FileIndex file) {
-    // The faces of this platform's styles need no map; a character map's are mapped where they are drawn.
-    (void)file;
+    if (characterMapInUse()) charmapResetFlags();
+    txtStyleRemapFonts(file, [] { thermAdvance(); });
     return Error::None;
 }
 

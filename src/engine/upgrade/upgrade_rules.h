@@ -28,6 +28,8 @@ Error convertSoundChunks(FileIndex file);
 
 // ---- Icons (upgrade_icons.cpp)
 
+/// Sets the character map's switches back to their defaults, and teaches the font map the pairs of faces
+/// and sizes that the file's styles know on both platforms.
 Error upgradeRemapFonts(FileIndex file);
 Error upgradeMapTitles(FileIndex file);
 Error convertMediaPaths(FileIndex file, bool progress);

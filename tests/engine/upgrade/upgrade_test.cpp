@@ -35,6 +35,11 @@
 #include "storage/slots/slot_files.h"
 #include "support/application_test.h"
 #include "support/old_course_writer.h"
+#include "text/fonts/character_map.h"
+#include "text/fonts/font_map.h"
+#include "text/fonts/font_names.h"
+#include "text/fonts/font_spec_cache.h"
+#include "text/styles/style_table.h"
 
 namespace loom {
 namespace {
@@ -218,6 +223,51 @@ TEST_F(OldFiles, TheSoundsOfButtonsAreCutAnew) {
     ASSERT_TRUE(chunks);
     EXPECT_EQ(chunkListCount(*chunks), 1);
     EXPECT_EQ(*chunkListJoin(*chunks), samples);
+}
+
+/// A style that knows its face and size on both platforms: Verdana 12 here, Geneva 14 on the other.
+void writeStyleOfBothPlatforms(FileIndex slot) {
+    const FontNameId face = fontNameFindOrAdd("Verdana");
+    fontNameSetName(face, TextPlatform::Other, "Geneva");
+    FontSpec spec;
+    fontSpecSet(spec, "Verdana", 12);
+    spec.otherPart.pointSize = 14;
+    TextStyle& style = txtStyleLock(txtStyleNew(TextStyleKind::Named, slot));
+    txtStyleSetName(style, "Heading");
+    txtStyleSetFontSpec(style, fontSpecAdd(face, spec));
+    // Characters are not to be mapped in titles, nor anywhere else.
+    ASSERT_EQ(iconPropSetLong(topIcon(slot), PropertyTag::CharacterMapFlags, 0), Error::None);
+}
+
+TEST_F(OldFiles, TheStylesOfAFileBeforeFontMappingTeachTheFontMap) {
+    for (const int version : {16, 17}) {
+        SCOPED_TRACE(version);
+        const FileRef file = folder.ref("v" + number(version) + ".c6p");
+        writeOldCourse(kWritingSlot, file, version, writeStyleOfBothPlatforms);
+        open(file);
+
+        const bool converted = version < 17;
+        // The default font map gives Geneva another face; what the file's styles knew comes first now.
+        const std::vector<FontSubstitute>& geneva = fontMap().from(TextPlatform::Other).at("Geneva");
+        EXPECT_EQ(geneva.front().face, converted ? "Verdana" : "MS Sans Serif");
+        EXPECT_EQ(geneva.front().automatic, converted);
+        EXPECT_NE(fontmapPair(TextPlatform::Other, "Geneva", "MS Sans Serif"), nullptr);
+        EXPECT_EQ(fontmapMapSize(TextPlatform::Other, "Geneva", "Verdana", 14),
+                  converted ? std::optional(12) : std::nullopt);
+        EXPECT_EQ(fontmapMapSize(TextPlatform::Own, "Verdana", "Geneva", 12),
+                  converted ? std::optional(14) : std::nullopt);
+        const FontSubstitute* back = fontmapPair(TextPlatform::Own, "Verdana", "Geneva");
+        EXPECT_EQ(back && back->automatic && !back->mapsSizes, converted);
+        // The switches stored in the file are the defaults again once it is converted.
+        const Flags<CharMapFlag> defaults = CharMapFlag::Titles | CharMapFlag::Calculations |
+                                            CharMapFlag::CalculationValues | CharMapFlag::Keywords;
+        EXPECT_EQ(characterMap().flags.bits(), converted ? defaults.bits() : 0);
+
+        // What was learnt is the course's font map, and is saved with it.
+        play("save " + fileRefGetHostPath(file) + "\nclose");
+        open(file);
+        EXPECT_EQ(fontmapPair(TextPlatform::Other, "Geneva", "Verdana") != nullptr, converted);
+    }
 }
 
 class PreviousGeneration : public OldFiles {
