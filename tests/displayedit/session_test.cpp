@@ -8,12 +8,15 @@
 #include "displayedit/typing/text_in_edit.h"
 #include "engine/objects/runtime_object.h"
 #include "graphics/dib/dib.h"
+#include "graphics/dib/dib_bitmaps.h"
+#include "platform/drawing/metafile.h"
 #include "platform/windows/clipboard.h"
 #include "storage/document/file_save.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/records/records.h"
 #include "storage/slots/file_slot.h"
 #include "support/file_faults.h"
+#include "support/pixel_art.h"
 #include "support/sample_picture.h"
 #include "support/test_course.h"
 
@@ -140,6 +143,20 @@ TEST_F(EditorTest, ObjectsTravelBetweenCoursesAndAsAnImage) {
     const Bytes image = clipboardData(ClipboardFormat::Dib).value_or(Bytes());
     ASSERT_TRUE(dibUnpack(image));
     EXPECT_EQ(dibUnpack(image)->header.pixelSize(), (Size{81, 61}));
+    // The metafile of the copy stays in the program, and goes with the clipboard's contents.
+    const std::optional<MetafilePicture> metafile =
+        readMetafilePicture(clipboardData(ClipboardFormat::MetafilePicture).value_or(Bytes()));
+    ASSERT_TRUE(metafile);
+    EXPECT_EQ(metafile->size, (Size{81, 61}));
+    const Bitmap played = whiteBitmap(metafile->size);
+    ASSERT_TRUE(metafilePlay(OwnedDc(played), metafile->metafile, played.bounds()));
+    const Bitmap drawn = dibToBitmap(*dibUnpack(image));
+    // Its box is drawn, but not its text.
+    EXPECT_EQ(played.colorAt({0, 0}), kBlack);
+    EXPECT_EQ(drawn.colorAt({0, 0}), kBlack);
+    const Rect text = inkBounds(drawn.copyOf({1, 1, 80, 60}));
+    ASSERT_FALSE(text.empty());
+    EXPECT_TRUE(inkBounds(played.copyOf({1, 1, 80, 60})).empty());
 
     play("new\ninsert display Other\nedit Other\nmenu Edit/Paste\nmenu Edit/Paste\nmenu Modify/Ungroup");
     const std::string pasted =
@@ -149,6 +166,7 @@ TEST_F(EditorTest, ObjectsTravelBetweenCoursesAndAsAnImage) {
     Bytes damaged = *clipboardData(tbClipFormat());
     damaged.resize(damaged.size() - 20);
     emptyClipboard({});
+    EXPECT_FALSE(metafileExists(metafile->metafile));
     setClipboardData(tbClipFormat(), damaged);
     EXPECT_NE(play("menu Edit/Paste").find("alert"), std::string::npos);
     EXPECT_EQ(objects(), pasted);

@@ -5,9 +5,12 @@
 #include <sstream>
 
 #include "drive/topics.h"
+#include "graphics/screen/presentation_screen.h"
 #include "platform/drawing/image_codec.h"
+#include "platform/drawing/metafile.h"
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
+#include "platform/windows/clipboard.h"
 #include "support/frame_writers.h"
 #include "support/movie_writer.h"
 #include "support/sound_writer.h"
@@ -140,6 +143,16 @@ void copyRichText(Call& call) {
     setClipboardData(richTextClipboardFormat(), copyOf(asBytes(call.argument)));
 }
 
+void playClipboardMetafile(Call& call) {
+    const std::vector<int> at = call.numbers(2);
+    const std::optional<MetafilePicture> picture =
+        readMetafilePicture(clipboardData(ClipboardFormat::MetafilePicture).value_or(Bytes()));
+    if (!picture) throw Failure{"none", "the clipboard holds no metafile picture"};
+    if (!metafilePlay(screenGetDC(), picture->metafile, Rect::at({at[0], at[1]}, picture->size)))
+        throw Failure{"gone", "the metafile is gone"};
+    call.value = std::to_string(picture->size.width) + "x" + std::to_string(picture->size.height);
+}
+
 }  // namespace
 
 void addMediaCommands(CommandTable& table) {
@@ -154,6 +167,10 @@ void addMediaCommands(CommandTable& table) {
         writeBitmapFrames};
     table["movie"] = {"PATH FRAMES: writes a WebM movie whose frames each have one colour", writeDriverMovie};
     table["flic"] = {"PATH FRAMES [PALETTE-CHANGE]: writes an FLC animation of such frames", writeFlic};
+    table["metafile"] = {
+        "X Y: plays the clipboard's metafile picture on the presentation window there; VALUE is "
+        "its size, WIDTHxHEIGHT",
+        playClipboardMetafile};
     table["copyrtf"] = {"RTF: puts the document on the clipboard as another program copies it", copyRichText};
     table["document"] = {"PATH TEXT: writes the text as a file; VALUE is its full path", writeDocument};
     table["longtext"] = {"PATH COUNT: writes a plain text of that many characters", writeLongText};

@@ -7,6 +7,7 @@
 #include "buttons/button_store.h"
 #include "engine/presentation/host.h"
 #include "engine/tracking/stored_expression.h"
+#include "graphics/dib/dib_bitmaps.h"
 #include "lang/variables/user_variables.h"
 #include "mapwin/clip_test.h"
 #include "mapwin/clipboard/icon_clipboard.h"
@@ -14,6 +15,7 @@
 #include "mapwin/map/insertion.h"
 #include "mapwin/map/marks.h"
 #include "mapwin/map/selection.h"
+#include "platform/drawing/metafile.h"
 #include "storage/icons/selectors.h"
 #include "storage/models/model_list.h"
 #include "toolkit/dialog/dialogs.h"
@@ -119,6 +121,20 @@ TEST_F(Clipboard, AnEditorThatRefusesToEndKeepsItsIcon) {
     const ScopedValue refusing(presentationHooks().closeEditedIcon, {[] { return false; }});
     EXPECT_FALSE(editOpPerform({.code = EditOpCode::Cut}));
     EXPECT_EQ(outline(), "Page");
+}
+
+TEST_F(Clipboard, ThePreviewIsAMetafileForTheProgramAndAnImageForOthers) {
+    play("insert display Page\nselecticon Page\nmenu Edit/Copy");
+    EXPECT_EQ(clipboardFormats().front(), ClipboardFormat::MetafilePicture);
+    const std::optional<DibView> image = dibUnpack(clipboardData(ClipboardFormat::Dib).value_or(Bytes()));
+    ASSERT_TRUE(image);
+    const std::optional<MetafilePicture> preview =
+        readMetafilePicture(clipboardData(ClipboardFormat::MetafilePicture).value_or(Bytes()));
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->size, image->header.pixelSize());
+    const Bitmap played(preview->size);
+    ASSERT_TRUE(metafilePlay(OwnedDc(played), preview->metafile, played.bounds()));
+    EXPECT_TRUE(std::ranges::equal(played.pixels(), dibToBitmap(*image).pixels()));
 }
 
 TEST_F(Clipboard, DamagedDataIsRefused) {

@@ -10,6 +10,7 @@
 #include "displayedit/typing/text_editing.h"
 #include "graphics/colors/program_palette.h"
 #include "graphics/display/picture_objects.h"
+#include "graphics/picture/metafile_block.h"
 #include "graphics/picture/pig_draw.h"
 #include "graphics/screen/presentation_screen.h"
 #include "media/import/picture_import.h"
@@ -40,6 +41,8 @@ bool copyObjects() {
     setClipboardData(tbClipFormat(), *picture);
     if (const auto image = pigToDib(*picture, icon.file(), icon, PigFieldMode::Source, colorPalette()))
         setClipboardData(ClipboardFormat::Dib, dibPack(*image));
+    if (const MemHandle metafile = pigToMetafile(*picture, icon.file(), icon, PigFieldMode::Source))
+        setClipboardData(ClipboardFormat::MetafilePicture, metafileHandOver(metafile));
     if (embedChanged()) alertShow(Alert::ClipboardError, ClipboardErrorMessage::NavigationExpression);
     return true;
 }

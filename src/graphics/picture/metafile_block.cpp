@@ -21,6 +21,12 @@ std::optional<MetafilePicture> metafileOfBlock(MemHandle block) {
     return picture && metafileExists(picture->metafile) ? picture : std::nullopt;
 }
 
+Bytes metafileHandOver(MemHandle block) {
+    Bytes picture = copyOf(memData(block));
+    memFree(block);
+    return picture;
+}
+
 bool metafileFree(MemHandle block) {
     if (!block) return true;
     const std::optional<MetafilePicture> picture = metafileOfBlock(block);

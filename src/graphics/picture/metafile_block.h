@@ -23,6 +23,9 @@ MemHandle metafileEnd(MetafileRecording& recording);
 /// no metafile picture.
 bool metafileFree(MemHandle block);
 
+/// The bytes of a metafile picture, for the clipboard, which then owns the metafile. The block is freed.
+Bytes metafileHandOver(MemHandle block);
+
 /// The metafile picture that a block holds; none when it holds none.
 std::optional<MetafilePicture> metafileOfBlock(MemHandle block);
 

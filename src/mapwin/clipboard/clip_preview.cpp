@@ -3,6 +3,7 @@
 #include "core/text/format.h"
 #include "core/text/string_table.h"
 #include "graphics/dib/dib_bitmaps.h"
+#include "graphics/picture/metafile_block.h"
 #include "graphics/ui_fonts.h"
 #include "mapwin/map/icon_picture.h"
 #include "platform/drawing/shapes.h"
@@ -22,12 +23,9 @@ constexpr int kLinePitch = 15;
 
 enum PreviewText { kProductName = 0, kOneIcon = 1248, kFromMap, kIconsFromMap, kIcons, kFromFile, kTotals };
 
-}  // namespace
-
-Bytes iconClipPreview(const ClipSelection& selection, const ClipTables& tables, size_t imageSize) {
-    const Bitmap picture(kPreviewSize);
-    const OwnedDc dc(picture);
-    fillRect(dc, picture.bounds(), kWhite);
+/// Draws the preview on white, from the top-left corner of the context.
+void drawPreview(Dc dc, const ClipSelection& selection, const ClipTables& tables, size_t imageSize) {
+    fillRect(dc, Rect::at({}, kPreviewSize), kWhite);
     int y = kTextTop;
     const auto line = [&](UiFont font, const std::string& text) {
         uiFontTextOutTop(dc, font, {(kPreviewSize.width - uiFontTextWidth(font, text)) / 2, y}, text);
@@ -48,8 +46,21 @@ Bytes iconClipPreview(const ClipSelection& selection, const ClipTables& tables, 
     line(UiFont::Label, fmtPrintf(strLoadText(kFromFile), strLoadText(kProductName), courseTitle()));
     line(UiFont::Label, fmtPrintf(strLoadText(kTotals), int(tables.sourceOfIcon.size()), int(imageSize)));
     line(UiFont::Label, formatLongDate(tables.header.time));
-    const std::optional<Dib> dib = dibFromBitmap(picture);
-    return dib ? dibPack(*dib) : Bytes();
+}
+
+}  // namespace
+
+IconClipPreview iconClipPreview(const ClipSelection& selection, const ClipTables& tables, size_t imageSize) {
+    IconClipPreview preview;
+    MetafileRecording recording;
+    if (metafileBegin(recording, kPreviewSize)) {
+        drawPreview(recording.dc, selection, tables, imageSize);
+        if (const MemHandle metafile = metafileEnd(recording)) preview.metafile = metafileHandOver(metafile);
+    }
+    const Bitmap picture(kPreviewSize);
+    drawPreview(OwnedDc(picture), selection, tables, imageSize);
+    if (const std::optional<Dib> dib = dibFromBitmap(picture)) preview.dib = dibPack(*dib);
+    return preview;
 }
 
 }  // namespace loom

@@ -5,7 +5,13 @@
 
 namespace loom {
 
-/// A packed DIB that says which icons were copied, from where and when.
-Bytes iconClipPreview(const ClipSelection& selection, const ClipTables& tables, size_t imageSize);
+/// A picture that says which icons were copied, from where and when: a metafile picture for the program and
+/// a packed DIB for other programs. Either is empty when it could not be made.
+struct IconClipPreview {
+    Bytes metafile;
+    Bytes dib;
+};
+
+IconClipPreview iconClipPreview(const ClipSelection& selection, const ClipTables& tables, size_t imageSize);
 
 }  // namespace loom

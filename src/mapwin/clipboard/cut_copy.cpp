@@ -107,7 +107,10 @@ NumberMap takeFromClipboardSurvivors(std::span<const IconId> icons) {
 
 void publish(const ClipSelection& selection, const FileRef& image, const ClipTables& tables) {
     emptyClipboard(wndMainWindow());
-    setClipboardData(ClipboardFormat::Dib, iconClipPreview(selection, tables, image.memory->size()));
+    IconClipPreview preview = iconClipPreview(selection, tables, image.memory->size());
+    if (!preview.metafile.empty())
+        setClipboardData(ClipboardFormat::MetafilePicture, std::move(preview.metafile));
+    if (!preview.dib.empty()) setClipboardData(ClipboardFormat::Dib, std::move(preview.dib));
     setClipboardData(iconClipFormat(), *image.memory);
 }
 

@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QPainter>
 
+#include "platform/drawing/metafile.h"
 #include "platform/qt/application.h"
 #include "platform/qt/window_state.h"
 #include "platform/text/code_page.h"
@@ -36,6 +37,22 @@ bool isImage(ClipboardFormat format) {
     return format == ClipboardFormat::Dib || format == ClipboardFormat::Bitmap;
 }
 
+/// A metafile picture names a metafile of this program, which no other program could play.
+bool staysInside(ClipboardFormat format) { return format == ClipboardFormat::MetafilePicture; }
+
+/// The clipboard owns the metafiles of its metafile pictures.
+void releaseData(const ClipboardEntry& entry) {
+    if (entry.format != ClipboardFormat::MetafilePicture || !entry.data) return;
+    if (const std::optional<MetafilePicture> picture = readMetafilePicture(*entry.data))
+        metafileDelete(picture->metafile);
+}
+
+/// Drops the contents, and with them their metafiles.
+void resetState(ClipboardState next = {}) {
+    for (const ClipboardEntry& entry : state.entries) releaseData(entry);
+    state = std::move(next);
+}
+
 QString mimeTypeOf(ClipboardFormat format) {
     if (format == ClipboardFormat::Text) return kTextType;
     if (isImage(format)) return kImageType;
@@ -58,6 +75,7 @@ void putEntry(ClipboardFormat format, std::optional<Bytes> data) {
     if (!state.offer) emptyClipboard({});
     auto entry = std::ranges::find(state.entries, format, &ClipboardEntry::format);
     if (entry == state.entries.end()) entry = state.entries.insert(entry, {format});
+    releaseData(*entry);
     entry->data = std::move(data);
 }
 
@@ -97,12 +115,13 @@ public:
     ~ClipboardOffer() override {
         if (state.offer != this) return;
         if (state.owner) postMessage(state.owner, Msg::DestroyClipboard);
-        state = {};
+        resetState();
     }
 
     QStringList formats() const override {
         QStringList types;
-        for (const ClipboardEntry& entry : state.entries) types << mimeTypeOf(entry.format);
+        for (const ClipboardEntry& entry : state.entries)
+            if (!staysInside(entry.format)) types << mimeTypeOf(entry.format);
         types.removeDuplicates();
         return types;
     }
@@ -136,7 +155,7 @@ ClipboardFormat registerClipboardFormat(std::string_view name) {
 void emptyClipboard(Window owner) {
     sendMessage(state.owner, Msg::DestroyClipboard);
     auto* offer = new ClipboardOffer;
-    state = {offer, owner};
+    resetState({offer, owner});
     desktopClipboard().setMimeData(offer);
 }
 
@@ -166,6 +185,7 @@ std::vector<ClipboardFormat> clipboardFormats() {
 
 bool isClipboardFormatAvailable(ClipboardFormat format) {
     if (state.offer) return findEntry(format) != nullptr;
+    if (staysInside(format)) return false;
     const QMimeData* foreign = desktopClipboard().mimeData();
     return foreign && foreign->hasFormat(mimeTypeOf(format));
 }
@@ -187,7 +207,7 @@ void releaseClipboardOwner(Window window) {
 
 void endClipboard() {
     if (state.offer || isOffscreen()) desktopClipboard().clear();
-    state = {};
+    resetState();
 }
 
 }  // namespace loom

@@ -1,7 +1,7 @@
 #pragma once
 
 // The desktop's clipboard. Other programs see `Text` as UTF-8 with LF line ends, `Dib` and `Bitmap` as an
-// image, and a registered format under its name.
+// image, and a registered format under its name. `MetafilePicture` stays inside the program.
 
 #include <optional>
 #include <string_view>
@@ -23,6 +23,8 @@ Window clipboardOwner();
 
 /// Adds a format after `emptyClipboard`, or supplies one that was promised. `Text` is in the program's code
 /// page with CR LF line ends, and ends at a NUL if it has one. `Dib` and `Bitmap` are both a packed DIB.
+/// `MetafilePicture` is the 16 bytes of a `MetafilePicture`; the clipboard then owns its metafile, and
+/// deletes it with the contents.
 void setClipboardData(ClipboardFormat format, Bytes data);
 /// Adds a format without its data. The owner is sent `Msg::RenderFormat` when they are first wanted, and
 /// `Msg::RenderAllFormats` before it is destroyed.
