@@ -74,6 +74,13 @@ TEST_F(ImportCommand, InALibraryEachFileBecomesANewIconThere) {
          folder.hostPath("notes.xyz"));
     EXPECT_EQ(titleGet(iconFirstChild(libraryRoot(library))), "c.jpg");
     EXPECT_EQ(iconChildCount(libraryRoot(library)), 3);
+
+    // While a picture is dragged over the rows, the picture of a Display icon shows under the pointer; on the
+    // picture of the first row's Display icon, the file goes into that icon.
+    EXPECT_EQ(valueOf("dragfiles 150 150 " + folder.hostPath("a.png") + "\npixel 132 150"), "2B3442");
+    EXPECT_EQ(valueOf("dragfiles 56 48 " + folder.hostPath("a.png") + "\npixel 132 150"), "FFFFFF");
+    play("dropfiles 56 48 " + folder.hostPath("a.png"));
+    EXPECT_EQ(iconChildCount(libraryRoot(library)), 3);
 }
 
 TEST_F(ImportCommand, AddAllTakesTheFilesOfTheChosenType) {

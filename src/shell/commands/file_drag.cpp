@@ -33,12 +33,14 @@ constexpr int kArtScale = 2;
 constexpr Color kOutlineColour = Color::hex(0x7F7F7F);
 
 /// A picture centred on the pointer, or the outline of what a drop makes; taken away by having the window
-/// paint its place again, so that nothing that was drawn there meanwhile is spoilt.
+/// paint its place again, so that nothing that was drawn there meanwhile is spoilt. It is drawn on the
+/// deepest window under the pointer, since a window's drawing does not show on its children, such as the
+/// rows of a library.
 class DragMark {
 public:
     DragMark() = default;
-    DragMark(Window window, std::string_view art) : window_(window), art_(art) {}
-    DragMark(Window window, Size outline) : window_(window), outline_(outline) {}
+    explicit DragMark(std::string_view art) : art_(art) {}
+    explicit DragMark(Size outline) : outline_(outline) {}
     DragMark(DragMark&& other) noexcept { *this = std::move(other); }
     DragMark& operator=(DragMark&& other) noexcept {
         hide();
@@ -50,10 +52,11 @@ public:
     }
     ~DragMark() { hide(); }
 
-    void showAt(Point centre) {
-        const Rect place = placeAt(centre);
-        if (shown_ == place) return;
+    void showAt(Window window, Point onScreen) {
+        const Rect place = placeAt(screenToClient(window, onScreen));
+        if (window == window_ && shown_ == place) return;
         hide();
+        window_ = window;
         if (place.empty()) return;
         // What waits to be painted would cover it.
         updateWindow(window_);
@@ -109,9 +112,9 @@ Size outlineOf(const std::vector<FileRef>& files) {
 DragMark markFor(const DropSite& site, const std::vector<FileRef>& files) {
     switch (site.kind) {
     case DropSiteKind::Map:
-    case DropSiteKind::Library: return {site.window, artOf(dropClassify(files))};
-    case DropSiteKind::Presentation: return {site.window, outlineOf(files)};
-    case DropSiteKind::Main: return {site.window, kCourseArt};
+    case DropSiteKind::Library: return DragMark(artOf(dropClassify(files)));
+    case DropSiteKind::Presentation: return DragMark(outlineOf(files));
+    case DropSiteKind::Main: return DragMark(kCourseArt);
     case DropSiteKind::None: break;
     }
     return {};
@@ -163,7 +166,7 @@ bool moveOver(const FileDrag& drag) {
     if (target) {
         over.mark.hide();
     } else {
-        over.mark.showAt(point);
+        over.mark.showAt(drag.window, drag.onScreen);
     }
     return true;
 }
