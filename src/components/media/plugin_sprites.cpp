@@ -95,6 +95,14 @@ public:
         kept_.clear();
     }
 
+    void forgetIcon(IconId icon) {
+        std::erase_if(kept_, [&](PictureSprite& sprite) {
+            if (sprite.icon != icon) return false;
+            release(sprite);
+            return true;
+        });
+    }
+
     void setLimit(size_t limit) {
         limit_ = limit;
         while (kept_.size() > limit_) {
@@ -270,6 +278,8 @@ int32_t pluginSpriteInk(DrawMode mode) {
     }
     return KOV_INK_COPY;
 }
+
+void pluginSpritesRelease(IconId icon) { table.forgetIcon(icon); }
 
 void pluginSpritesForget() { table.forget(); }
 

@@ -45,6 +45,8 @@ Result<int32_t> pluginSpriteIntProp(const PluginSpriteUse& use, SpriteProperty p
 /// The ink a sprite of a picture is told for a drawing mode.
 int32_t pluginSpriteInk(DrawMode mode);
 
+/// Lets go of the instances of the icon's sprite objects, once its display is gone.
+void pluginSpritesRelease(IconId icon);
 /// Lets go of every instance.
 void pluginSpritesForget();
 /// How many instances the table keeps at most; 0 refuses every one. For tests.

@@ -1,6 +1,7 @@
 #include "engine/executors/content_object.h"
 
 #include "components/media/media_sprites.h"
+#include "components/media/plugin_sprites.h"
 
 #include "engine/executors/display_icon.h"
 #include "engine/kernel/host.h"
@@ -204,6 +205,7 @@ DisplayObject* ContentObject::hitTest(Point point) {
 void ContentObject::onErase() {
     if (!members_.empty()) exTrackInvalidate(icon_, TriggerKind::Text);
     exTrackInvalidate(icon_, TriggerKind::MediaElement);
+    pluginSpritesRelease(icon_);
     if (const EngineTrailer* trailer = exTrailer(*this); trailer && trailer->lastMover != icon_) {
         if (trailer->lastMover)
             exSyncPointReached(SyncMode::Completion, IconType::Motion, trailer->lastMover);

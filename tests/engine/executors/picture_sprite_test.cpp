@@ -7,6 +7,7 @@
 #include "components/media/sprite_properties.h"
 #include "core/files/fs_file.h"
 #include "engine/executors/display_icon.h"
+#include "engine/objects/object_erasing.h"
 #include "engine/objects/runtime_object.h"
 #include "graphics/picture/pig_reader.h"
 #include "graphics/picture/pig_records.h"
@@ -130,6 +131,24 @@ TEST_F(PictureSprites, TheSpriteDrawsThroughThePluginAndIsHitOnlyOnItsDot) {
     ASSERT_TRUE(askHost);
     EXPECT_EQ(askHost(0), KOV_E_WRONG_STATE);
     EXPECT_EQ(askHost(1), KOV_E_WRONG_STATE);
+}
+
+// Erasing the display lets go of its sprites' instances, telling the plug-in when it wants to hear it.
+TEST_F(PictureSprites, AnErasedDisplayLetsGoOfItsSprites) {
+    ASSERT_TRUE(dot_);
+    const IconId icon = addPluginDisplay({200, 150});
+    dot() = {};
+    dot().wants = KOV_SPRITE_WANTS_LIFE;
+    exDisplayIcon(icon);
+    exUpdateScreen();
+    ASSERT_EQ(pluginSpritesLive(), 1u);
+    const int32_t instances = dot().instances;
+    exObjectErase(icon);
+    exUpdateScreen();
+    EXPECT_EQ(pluginSpritesLive(), 0u);
+    EXPECT_EQ(dot().instances, instances - 1);
+    ASSERT_GE(dot().events, 1);
+    EXPECT_EQ(dot().eventKinds[dot().events - 1], KOV_SPRITE_DELETED);
 }
 
 TEST_F(PictureSprites, TheDrawingModeReachesThePluginAsAnInk) {
