@@ -57,36 +57,33 @@ Mapping compose(const Mapping& outer, const Mapping& inner) {
             {int(across.toExtent), int(down.toExtent)}};
 }
 
-/// From the device of the recording to the device that plays it.
-struct Placement {
-    Mapping toTarget;
-
-    Point operator()(Point point) const { return toTarget.toDevice(point); }
-    Region operator()(const Region& region) const {
-        std::vector<Rect> rects;
-        for (const Rect& rect : region.rects()) rects.push_back(toTarget.toDevice(rect).normalized());
-        return Region(rects);
-    }
-};
+/// A region of the recording's device on the device that plays it.
+Region placedRegion(const Region& region, const Mapping& toTarget) {
+    std::vector<Rect> rects;
+    for (const Rect& rect : region.rects()) rects.push_back(toTarget.toDevice(rect).normalized());
+    return Region(rects);
+}
 
 /// Puts a context's attributes and clip region back, also when a call throws.
 class PlaybackScope {
 public:
-    explicit PlaybackScope(DcRecord& record)
-        : record_(record), attributes_(record.attributes), clip_(record.clip) {}
+    explicit PlaybackScope(Dc dc, const DcRecord& record)
+        : dc_(dc), attributes_(record.attributes), clip_(record.clip) {}
     PlaybackScope(const PlaybackScope&) = delete;
     PlaybackScope& operator=(const PlaybackScope&) = delete;
     ~PlaybackScope() {
-        record_.attributes = attributes_;
-        record_.clip = clip_;
-        record_.updateDrawable();
+        DcRecord* record = findDc(dc_);
+        if (record == nullptr) return;
+        record->attributes = attributes_;
+        record->clip = clip_;
+        record->updateDrawable();
     }
 
     const DcAttributes& attributes() const { return attributes_; }
     const std::optional<Region>& clip() const { return clip_; }
 
 private:
-    DcRecord& record_;
+    Dc dc_;
     DcAttributes attributes_;
     std::optional<Region> clip_;
 };
@@ -129,19 +126,19 @@ bool metafilePlay(Dc dc, Metafile metafile, const Rect& into) {
     DcRecord* record = findDc(dc);
     if (recorded == nullptr) return false;
     if (record == nullptr || into.empty() || recorded->size.empty()) return true;
-    const PlaybackScope scope(*record);
+    const PlaybackScope scope(dc, *record);
     const Mapping placement{{}, into.topLeft(), recorded->size, into.size()};
-    const Placement toDevice{compose(scope.attributes().mapping, placement)};
+    const Mapping toTarget = compose(scope.attributes().mapping, placement);
     for (const RecordedCall& call : recorded->calls) {
-        // A call finds the context anew, since drawing may add contexts and so move their records.
+        // A call could end the context that it draws on.
         record = findDc(dc);
         if (record == nullptr) return true;
         record->attributes = call.attributes;
-        record->attributes.mapping = compose(toDevice.toTarget, call.attributes.mapping);
+        record->attributes.mapping = compose(toTarget, call.attributes.mapping);
         // The brush origin stays where it was on the device, as it does for drawing in moved coordinates.
         std::optional<Region> clip = scope.clip();
         if (call.clip) {
-            Region placed = toDevice(*call.clip);
+            Region placed = placedRegion(*call.clip, toTarget);
             if (clip) placed.intersect(*clip);
             clip = std::move(placed);
         }
