@@ -1,9 +1,19 @@
+#include <sstream>
+
+#include "buttons/button_control.h"
+#include "engine/executors/video_host.h"
+#include "engine/executors/video_icon.h"
+#include "engine/kernel/icon_evaluation.h"
+#include "media/video/video_drivers.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/icons/selectors.h"
 #include "storage/records/file_indexes.h"
 #include "support/application_test.h"
+#include "toolkit/dialog/dialog_ids.h"
+#include "toolkit/dialog/dialog_items.h"
+#include "toolkit/windows/registry.h"
 
 namespace loom {
 namespace {
@@ -48,6 +58,90 @@ TEST_F(VideoDialog, ItNamesTheAssociatedDisplay) {
                                  0, 0};
     ASSERT_EQ(iconPropSet(icon_, PropertyTag::VideoDisplay, reference), Error::None);
     play(std::string(kOpen) + "get #36\nexpect  Associated display: Backdrop\npress #2");
+}
+
+// The simulated player is chosen in Video Preferences; while the dialog is open the icon owns it.
+class VideoDialogWithPlayer : public VideoDialog {
+protected:
+    VideoDialogWithPlayer() {
+        play(
+            "menu File/Preferences/Video...\nset Video Player = Simulated Player\n"
+            "set Video Overlay = Simulated Overlay\npress OK\ninsert display Backdrop");
+        // Which of the controller's buttons shows checked, 0 for none or without a controller.
+        commands["checked"] = {"", [](drive::Call& call) {
+                                   const Window controller =
+                                       wndFindByType(windowTypeOf(DialogId::VideoController));
+                                   int checked = 0;
+                                   for (int n = 1; controller && n <= 9; ++n)
+                                       if (custbuttIsChecked(dlgItem(controller, n))) checked = n;
+                                   call.value = std::to_string(checked);
+                               }};
+    }
+
+    /// What the player was told since the mark.
+    std::string toldSince(size_t& mark) {
+        std::istringstream listed(play("videolog"));
+        std::string log;
+        for (std::string line; std::getline(listed, line);)
+            if (line.starts_with("    ")) log += line.substr(4) + "\n";
+        const std::string told = log.substr(std::min(mark, log.size()));
+        mark = log.size();
+        return told;
+    }
+};
+
+TEST_F(VideoDialogWithPlayer, PreviewJumpAndSetWorkThePlayerAndTheControllerShowsWhatWasAsked) {
+    size_t mark = 0;
+    (void)toldSince(mark);
+    // Opening gives the icon the player: its options, the overlay and the controller below the dialog.
+    play(std::string(kOpen) +
+         "checked\nexpect 0\n"
+         "set Start Frame = 100\nset End Frame = 120\npress Preview\nchecked\nexpect 8\n"
+         "press #27\nchecked\nexpect 5\n"
+         "window Controller\npress #6\npress #6\nwindow\npress #26\nget Start Frame\nexpect 102\n"
+         "set End Frame = 90\npress Preview\nchecked\nexpect 2\n"
+         "window Controller\npress #9\nwindow\npress #31\nchecked\nexpect 5\n"
+         "press Video\nset Video = off\nset Channel 2 = off\npress OK");
+    const std::string told = toldSince(mark);
+    // The icon's options at once; Preview from the start to the end frame, and backwards to an end below
+    // the start; Jump to Start and two frames on; the controller plays the whole disc; Jump to End; Video
+    // and Channel 2 switched at once; closing stills the player.
+    const char* const expectations[] = {
+        "audio 3\nframe numbers 1\nvideo 1\nkey colour",
+        "search 100\n",
+        "play 120 normal 1 reverse 0\n",
+        "search 100\nvideo 1\nstep forward\nstep forward\n",
+        "search 102\naudio 3\nframe numbers 1\nvideo 1\nplace 0 0 0\nplay 90 normal 1 reverse 1\n",
+        "speed 5\nplay 5000 normal 0 reverse 0\n",
+        "search 90\nvideo 1\n",
+        "video 0\naudio 1\n",
+        "still\n",
+    };
+    for (const char* expected : expectations)
+        EXPECT_NE(told.find(expected), std::string::npos) << expected << "\n-- in --\n" << told;
+    EXPECT_EQ(exEvalIconInt(icon_, PropertyTag::VideoStartFrame, 0), 102);
+    EXPECT_FALSE(wndFindByType(windowTypeOf(DialogId::VideoController)));
+    EXPECT_EQ(vdoCurrentIcon(), icon_);
+}
+
+TEST_F(VideoDialogWithPlayer, CancelGivesBackTheIconAndThePlayerAsTheyWere) {
+    const VideoHostState before = vdoSaveState();
+    size_t mark = 0;
+    (void)toldSince(mark);
+    play(std::string(kOpen) +
+         "set Start Frame = 40\nset Rate = Pause [0]\npress Preview\nwindow Controller\npress #4\n"
+         "window\npress #26\nget Start Frame\nexpect 39\npress Cancel");
+    const std::string told = toldSince(mark);
+    EXPECT_NE(told.find("still\nspeed 0\n"), std::string::npos) << told;
+    EXPECT_NE(told.find("place 0 0 0\n"), std::string::npos) << told;
+    EXPECT_NE(told.rfind("still\nspeed " + std::to_string(before.speed) + "\naudio " +
+                         std::to_string(before.audio) + "\n"),
+              std::string::npos)
+        << told;
+    EXPECT_FALSE(iconPropHas(icon_, PropertyTag::VideoStartFrame));
+    EXPECT_EQ(iconGetInfo(icon_, sel::kVideoRate), VideoRate::Normal);
+    EXPECT_FALSE(vdoCurrentIcon());
+    EXPECT_EQ(exVideoSpeed(), before.speed);
 }
 
 }  // namespace

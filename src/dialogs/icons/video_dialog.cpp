@@ -1,9 +1,18 @@
-// "Properties: Video Icon": what a video-disc player shows and plays for the icon, and when. While no
-// video driver is installed, the buttons that work the player only store what the dialog shows.
+// "Properties: Video Icon": what a video-disc player shows and plays for the icon, and when. While it is
+// open the icon owns the player: the author previews the section, jumps to its ends, takes the frame the
+// player stands at, and plays the whole disc with the controller beneath. Without a player that answers,
+// those buttons only store what the dialog shows.
+#include <algorithm>
+#include <string>
+
 #include "dialogs/icons/icon_dialogs.h"
 #include "dialogs/properties/property_frame.h"
+#include "engine/executors/video_controller.h"
+#include "engine/executors/video_host.h"
 #include "engine/executors/video_icon.h"
+#include "engine/kernel/icon_evaluation.h"
 #include "engine/objects/runtime_object.h"
+#include "media/video/video_drivers.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
 #include "toolkit/dialog/dialog_items.h"
@@ -63,16 +72,30 @@ protected:
         showAssociatedDisplay();
         if (!IconPropertyDialog::onFill()) return false;
         applyConcurrency();
+        takePlayer();
         return true;
     }
 
     void onChanged(const DlgCommand& command) override {
         if (command.item == kConcurrencyItem && !items().isLoading()) applyConcurrency();
-        if (command.clicked(kPreviewItem) || command.clicked(kJumpToStartItem) ||
-            command.clicked(kJumpToEndItem))
-            (void)items().storeEnabled();
+        if (command.item == kRateItem && command.kind == DlgCommandKind::Changed && !items().isLoading())
+            rateChanged();
+        if (command.clicked(kPreviewItem)) preview();
+        if (command.clicked(kJumpToStartItem)) jumpTo(PropertyTag::VideoStartFrame);
+        if (command.clicked(kJumpToEndItem)) jumpTo(PropertyTag::VideoEndFrame);
         if (command.clicked(kSetStartItem)) setFrame(kStartFrameItem);
         if (command.clicked(kSetEndItem)) setFrame(kEndFrameItem);
+        for (const int item : {kFrameNumbersItem, kVideoItem, kChannel1Item, kChannel2Item})
+            if (command.clicked(item)) switchAtOnce(item);
+    }
+
+    void onClosing(int item) override {
+        IconPropertyDialog::onClosing(item);
+        if (!ready_) return;
+        vdoHideOverlay();
+        vdoCloseController();
+        vdoPlayer(VDO_STILL);
+        if (wasCancelled()) vdoRestoreState(before_);
     }
 
     // The author picks the display that the video overlays in the presentation window.
@@ -84,9 +107,22 @@ protected:
         if (!trailer || trailer->icon.file() != icon().file()) return;
         if (failed(exVideoSetDisplay(icon(), trailer->ref()))) return;
         showAssociatedDisplay();
+        if (ready_) vdoPlaceOverlay(icon());
     }
 
 private:
+    /// The icon owns the player while the dialog is open, with its options, its overlay and the controller.
+    void takePlayer() {
+        ready_ = vdoOpenDrivers(false) == VideoOpen::Ready;
+        if (!ready_) return;
+        before_ = vdoSaveState();
+        vdoSendIconOptions(icon());
+        vdoSetCurrentIcon(icon());
+        vdoKeyOverlay();
+        vdoPlaceOverlay(icon());
+        vdoShowController(icon());
+    }
+
     void showAssociatedDisplay() {
         const std::optional<IconObjectRef> display = exVideoDisplayOf(icon());
         const std::string text = std::string(kAssociatedDisplay) +
@@ -106,12 +142,49 @@ private:
         dlgEnableItem(dialog(), kUserControlItem, !concurrent);
     }
 
-    /// Without a player there is no current frame to take, so the field keeps what it holds.
+    void rateChanged() {
+        if (!ready_ || !items().store(kRateItem)) return;
+        const VideoRate rate = setting(sel::kVideoRate);
+        if (rate == VideoRate::Pause) vdoPlayer(VDO_STILL);
+        exVideoSetSpeed(int32_t(rate));
+    }
+
+    void preview() {
+        if (ready_) vdoUpdateController(icon(), ControllerFollows::Preview);
+        (void)items().storeEnabled();
+        if (ready_) vdoPreviewIcon(icon());
+    }
+
+    void jumpTo(PropertyTag frame) {
+        if (ready_) vdoUpdateController(icon(), ControllerFollows::Jump);
+        (void)items().storeEnabled();
+        if (!ready_) return;
+        vdoPlayer(VDO_SEARCH, std::max(exEvalIconInt(icon(), frame, VDO_LOWEST_FRAME), VDO_LOWEST_FRAME));
+        vdoPlayer(VDO_VIDEO, 1);
+    }
+
+    /// The field takes the frame the player stands at; without a player it keeps what it holds.
     void setFrame(int field) {
         (void)items().storeEnabled();
+        if (ready_) dlgSetItemText(dialog(), field, std::to_string(vdoCurrentFrame()));
         dlgSetFocusItem(dialog(), field);
         dlgSelectText(dialog(), field);
     }
+
+    void switchAtOnce(int item) {
+        if (!ready_) return;
+        const bool on = dlgIsButtonChecked(dialog(), item);
+        switch (item) {
+        case kFrameNumbersItem: vdoPlayer(VDO_FRAME_NUMBERS, on ? 1 : 0); break;
+        case kVideoItem: vdoPlayer(VDO_VIDEO, on ? 1 : 0); break;
+        case kChannel1Item: exVideoSetAudio(VDO_AUDIO_CHANNEL_1, on); break;
+        case kChannel2Item: exVideoSetAudio(VDO_AUDIO_CHANNEL_2, on); break;
+        default: break;
+        }
+    }
+
+    bool ready_ = false;
+    VideoHostState before_;
 };
 
 }  // namespace

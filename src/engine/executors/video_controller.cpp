@@ -7,6 +7,7 @@
 #include "core/text/string_table.h"
 #include "engine/executors/video_host.h"
 #include "engine/executors/video_icon.h"
+#include "engine/kernel/icon_evaluation.h"
 #include "engine/presentation/presentation_window.h"
 #include "engine/run/run.h"
 #include "media/video/video_drivers.h"
@@ -48,7 +49,9 @@ constexpr std::array<ControllerButton, 9> kButtons{{
     {BuiltInButton::FastForward, Way::Forward, VDO_SPEED_FASTEST},
 }};
 
+constexpr int kReverseButton = 2;
 constexpr int kPauseButton = 5;
+constexpr int kPlayButton = 8;
 
 struct Controller {
     Window window;
@@ -160,6 +163,14 @@ void vdoCloseController() {
 }
 
 bool vdoControllerIsOpen() { return bool(controller.window); }
+
+void vdoUpdateController(IconId icon, ControllerFollows asked) {
+    if (asked == ControllerFollows::Jump) return vdoSetSpeedButtons(kPauseButton);
+    const int32_t start = std::max(exEvalIconInt(icon, PropertyTag::VideoStartFrame, 0), 0);
+    const int32_t end =
+        std::min(exEvalIconInt(icon, PropertyTag::VideoEndFrame, VDO_HIGHEST_FRAME), VDO_HIGHEST_FRAME);
+    vdoSetSpeedButtons(end < start ? kReverseButton : end > start ? kPlayButton : kPauseButton);
+}
 
 void vdoSetSpeedButtons(int button) {
     if (!controller.window) return;

@@ -16,6 +16,12 @@ bool vdoControllerIsOpen();
 /// Shows button 1 to 9 checked and the others not.
 void vdoSetSpeedButtons(int button);
 
+/// What the Video icon's Properties dialog has just asked of the player.
+enum class ControllerFollows : uint8_t { Preview, Jump };
+/// A preview shows Reverse, Play or Pause checked as the icon's end frame lies below, above or at its start
+/// frame; a jump shows Pause.
+void vdoUpdateController(IconId icon, ControllerFollows asked);
+
 void videoControllerRegister();
 
 }  // namespace loom

@@ -1,6 +1,7 @@
 #include "engine/executors/video_host.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,9 @@ void hideOverlay() {
     const VdoPlace hidden{};
     vdoOverlay(VDO_OVERLAY_PLACE, reinterpret_cast<intptr_t>(&hidden));
 }
+
+// While the icon's Properties dialog is open, its frames are the dialog's to say, and the whole disc plays.
+bool propertiesOpen() { return bool(wndFindByType(windowTypeOf(DialogId::VideoProperties))); }
 
 bool waitsUntilDone(IconId icon) {
     return iconGetInfo(icon, sel::kVideoConcurrency) == Concurrency::WaitUntilDone;
@@ -309,23 +313,22 @@ RuntimeModule& exModVideo() {
     return module;
 }
 
-void vdoStartIcon(IconId icon, bool resume) {
+namespace {
+
+/// What starting the icon and previewing it have in common; the engine is told of the start between
+/// placing the overlay and playing.
+void startPlayer(IconId icon, bool resume, const std::function<void()>& beforePlay) {
     hideOverlay();
-    setKeyColor(colorFileChromaKey());
-    std::erase(host.pendingErases, icon);
+    vdoKeyOverlay();
     host.current = icon;
     const VideoRate rate = iconGetInfo(icon, sel::kVideoRate);
     exVideoSetSpeed(int32_t(rate));
 
     const PlannedPlay play = planned(icon);
     if (!resume) vdoPlayer(VDO_SEARCH, std::max(play.start, VDO_LOWEST_FRAME));
-    host.audio = (iconGetInfo(icon, sel::kVideoAudioChannel1) ? VDO_AUDIO_CHANNEL_1 : 0) |
-                 (iconGetInfo(icon, sel::kVideoAudioChannel2) ? VDO_AUDIO_CHANNEL_2 : 0);
-    vdoPlayer(VDO_AUDIO, host.audio);
-    vdoPlayer(VDO_FRAME_NUMBERS, iconGetInfo(icon, sel::kVideoFrameNumbers) ? 1 : 0);
-    vdoPlayer(VDO_VIDEO, iconGetInfo(icon, sel::kVideoShown) ? 1 : 0);
+    vdoSendIconOptions(icon);
     vdoPlaceOverlay(icon);
-    exSyncPointReached(SyncMode::Start, IconType::Video, icon);
+    beforePlay();
 
     if (rate != VideoRate::Pause) {
         const VdoPlay command{.frame = play.target,
@@ -333,9 +336,41 @@ void vdoStartIcon(IconId icon, bool resume) {
                               .reverse = play.target < play.start ? 1 : 0};
         vdoPlayer(VDO_PLAY, reinterpret_cast<intptr_t>(&command));
     }
+}
+
+}  // namespace
+
+void vdoStartIcon(IconId icon, bool resume) {
+    std::erase(host.pendingErases, icon);
+    startPlayer(icon, resume, [icon] { exSyncPointReached(SyncMode::Start, IconType::Video, icon); });
     if (!resume) watchConditions(icon);
     showOnScreen(icon);
     startPolling();
+}
+
+void vdoPreviewIcon(IconId icon) {
+    startPlayer(icon, false, [] {});
+}
+
+void vdoSendIconOptions(IconId icon) {
+    host.audio = (iconGetInfo(icon, sel::kVideoAudioChannel1) ? VDO_AUDIO_CHANNEL_1 : 0) |
+                 (iconGetInfo(icon, sel::kVideoAudioChannel2) ? VDO_AUDIO_CHANNEL_2 : 0);
+    vdoPlayer(VDO_AUDIO, host.audio);
+    vdoPlayer(VDO_FRAME_NUMBERS, iconGetInfo(icon, sel::kVideoFrameNumbers) ? 1 : 0);
+    vdoPlayer(VDO_VIDEO, iconGetInfo(icon, sel::kVideoShown) ? 1 : 0);
+}
+
+void vdoKeyOverlay() { setKeyColor(colorFileChromaKey()); }
+void vdoHideOverlay() { hideOverlay(); }
+
+VideoHostState vdoSaveState() { return {.current = host.current, .speed = host.speed, .audio = host.audio}; }
+
+void vdoRestoreState(const VideoHostState& state) {
+    host.current = state.current;
+    host.speed = state.speed;
+    host.audio = state.audio;
+    vdoPlayer(VDO_SPEED, state.speed);
+    vdoPlayer(VDO_AUDIO, state.audio);
 }
 
 IconId vdoCurrentIcon() { return host.current; }
@@ -386,6 +421,7 @@ void vdoOverlayRect(IconId display) {
 }
 
 VideoSection vdoIconSection(IconId icon) {
+    if (propertiesOpen()) return {0, highestFrame()};
     const int32_t start = std::max(exEvalIconInt(icon, PropertyTag::VideoStartFrame, 0), 0);
     const int32_t end =
         std::min(exEvalIconInt(icon, PropertyTag::VideoEndFrame, VDO_HIGHEST_FRAME), VDO_HIGHEST_FRAME);
@@ -393,13 +429,6 @@ VideoSection vdoIconSection(IconId icon) {
 }
 
 // What scripts ask of it.
-
-namespace {
-
-// While the icon's Properties dialog is open, its frames are the dialog's to say, and the whole disc plays.
-bool propertiesOpen() { return bool(wndFindByType(windowTypeOf(DialogId::VideoProperties))); }
-
-}  // namespace
 
 int32_t exVideoStartFrame() {
     if (!host.current || propertiesOpen()) return 0;

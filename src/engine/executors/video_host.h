@@ -15,6 +15,25 @@ RuntimeModule& exModVideo();
 /// from its start to its end frame. A resumed icon plays on from where the player stands, and its
 /// conditions stay watched as they were.
 void vdoStartIcon(IconId icon, bool resume);
+/// Plays the icon's section as starting it does, for its author: the run is not told, and its conditions
+/// are not watched.
+void vdoPreviewIcon(IconId icon);
+/// Sends the icon's audio channels, frame-number display and video switch to the player.
+void vdoSendIconOptions(IconId icon);
+/// The overlay's key colour becomes the course's chroma key.
+void vdoKeyOverlay();
+void vdoHideOverlay();
+
+/// What a dialog that works the player gives back when it is cancelled.
+struct VideoHostState {
+    IconId current;
+    int32_t speed = 0;
+    int32_t audio = 0;
+};
+VideoHostState vdoSaveState();
+/// The current icon as it was, and the player's speed and audio channels.
+void vdoRestoreState(const VideoHostState& state);
+
 /// The Video icon that owns the player; none at first.
 IconId vdoCurrentIcon();
 void vdoSetCurrentIcon(IconId icon);
@@ -31,7 +50,8 @@ void vdoPlaceOverlay(IconId icon);
 /// A display icon was shown: when it frames the current icon's overlay, the overlay follows it.
 void vdoOverlayRect(IconId display);
 
-/// The lower and the higher of the icon's start and end frames.
+/// The lower and the higher of the icon's start and end frames; the whole disc while the Video icon's
+/// Properties dialog is open.
 struct VideoSection {
     int32_t first = 0;
     int32_t last = 0;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/rectangles.h"
+#include "engine/executors/video_host.h"
 #include "engine/menubar/menu_bar.h"
 #include "engine/motion/motion_icon.h"
 #include "engine/motion/motion_task.h"
@@ -164,7 +165,10 @@ void exObjectMoveTo(DisplayObject& object, Point corner) {
     object.invalidate();
     object.setBounds(object.bounds().movedTo(corner));
     object.invalidate();
-    if (const EngineTrailer* trailer = exTrailer(object)) exRaiseEvent(RuntimeEvent::Display, trailer->icon);
+    if (const EngineTrailer* trailer = exTrailer(object)) {
+        exRaiseEvent(RuntimeEvent::Display, trailer->icon);
+        vdoOverlayRect(trailer->icon);
+    }
 }
 
 void exObjectCenterAt(DisplayObject& object, Point center) {

@@ -1,6 +1,7 @@
 #include <chrono>
 #include <thread>
 
+#include "core/rectangles.h"
 #include "drive/flowline_builder.h"
 #include "engine/objects/runtime_object.h"
 #include "engine/presentation/presentation_window.h"
@@ -253,6 +254,27 @@ TEST_F(VideoIcon, TheOverlayTakesThePlaceOfItsDisplayAndTheKeyColourIsTheScripts
     play("eval VideoChromaKey(65535, 0, 0)\neval VideoChromaKey(RGB(0, 0, 255))");
     EXPECT_NE(messagesSince(mark).find("key colour 255\nkey colour 16711680\n"), std::string::npos)
         << messagesSince(mark);
+}
+
+TEST_F(VideoIcon, TheOverlayFollowsItsDisplayWhereAMotionIconMovesIt) {
+    useSimulatedPlayer();
+    play(
+        "new\nbuild\n  display Frame box=40,30,200,150 color=FF00FF\n"
+        "  video Disc speed=0 videotiming=concurrent startframe=10 overlay=Frame\n"
+        "  motion Away moves=Frame motion=point x=300 y=200\n  wait Stay click\n.");
+    forget();
+    play("restart\nwait 100");
+    const std::optional<Rect> frame = exObjectRect(iconTitled("Frame"));
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(rectCenter(*frame), (Point{300, 200}));
+    const Point corner = clientToScreen(simGetWindow(), screenPointToClient(frame->topLeft()));
+    const Point far = clientToScreen(simGetWindow(), screenPointToClient(frame->bottomRight()));
+    const std::string placed = "place " + std::to_string(corner.x) + " " + std::to_string(corner.y) + " " +
+                               std::to_string(far.x) + "\n";
+    // Where the display ends is the overlay's last place.
+    const std::string told = messages();
+    EXPECT_EQ(told.rfind("place "), told.rfind(placed)) << told;
+    EXPECT_NE(told.rfind(placed), std::string::npos) << told;
 }
 
 TEST_F(VideoIcon, AResumedRunSearchesItsStartAgainAndPlaysOnWhileTheFlowWaits) {
