@@ -2,7 +2,6 @@
 // open the icon owns the player: the author previews the section, jumps to its ends, takes the frame the
 // player stands at, and plays the whole disc with the controller beneath. Without a player that answers,
 // those buttons only store what the dialog shows.
-#include <algorithm>
 #include <string>
 
 #include "dialogs/icons/icon_dialogs.h"
@@ -10,7 +9,6 @@
 #include "engine/executors/video_controller.h"
 #include "engine/executors/video_host.h"
 #include "engine/executors/video_icon.h"
-#include "engine/kernel/icon_evaluation.h"
 #include "engine/objects/runtime_object.h"
 #include "media/video/video_drivers.h"
 #include "storage/icons/icon_titles.h"
@@ -81,8 +79,8 @@ protected:
         if (command.item == kRateItem && command.kind == DlgCommandKind::Changed && !items().isLoading())
             rateChanged();
         if (command.clicked(kPreviewItem)) preview();
-        if (command.clicked(kJumpToStartItem)) jumpTo(PropertyTag::VideoStartFrame);
-        if (command.clicked(kJumpToEndItem)) jumpTo(PropertyTag::VideoEndFrame);
+        if (command.clicked(kJumpToStartItem)) jumpTo(VideoEnd::Start);
+        if (command.clicked(kJumpToEndItem)) jumpTo(VideoEnd::End);
         if (command.clicked(kSetStartItem)) setFrame(kStartFrameItem);
         if (command.clicked(kSetEndItem)) setFrame(kEndFrameItem);
         for (const int item : {kFrameNumbersItem, kVideoItem, kChannel1Item, kChannel2Item})
@@ -155,12 +153,10 @@ private:
         if (ready_) vdoPreviewIcon(icon());
     }
 
-    void jumpTo(PropertyTag frame) {
+    void jumpTo(VideoEnd end) {
         if (ready_) vdoUpdateController(icon(), ControllerFollows::Jump);
         (void)items().storeEnabled();
-        if (!ready_) return;
-        vdoPlayer(VDO_SEARCH, std::max(exEvalIconInt(icon(), frame, VDO_LOWEST_FRAME), VDO_LOWEST_FRAME));
-        vdoPlayer(VDO_VIDEO, 1);
+        if (ready_) vdoJumpTo(icon(), end);
     }
 
     /// The field takes the frame the player stands at; without a player it keeps what it holds.

@@ -7,7 +7,6 @@
 #include "core/text/string_table.h"
 #include "engine/executors/video_host.h"
 #include "engine/executors/video_icon.h"
-#include "engine/kernel/icon_evaluation.h"
 #include "engine/presentation/presentation_window.h"
 #include "engine/run/run.h"
 #include "media/video/video_drivers.h"
@@ -166,9 +165,7 @@ bool vdoControllerIsOpen() { return bool(controller.window); }
 
 void vdoUpdateController(IconId icon, ControllerFollows asked) {
     if (asked == ControllerFollows::Jump) return vdoSetSpeedButtons(kPauseButton);
-    const int32_t start = std::max(exEvalIconInt(icon, PropertyTag::VideoStartFrame, 0), 0);
-    const int32_t end =
-        std::min(exEvalIconInt(icon, PropertyTag::VideoEndFrame, VDO_HIGHEST_FRAME), VDO_HIGHEST_FRAME);
+    const auto [start, end] = vdoIconFrames(icon);
     vdoSetSpeedButtons(end < start ? kReverseButton : end > start ? kPlayButton : kPauseButton);
 }
 

@@ -420,12 +420,22 @@ void vdoOverlayRect(IconId display) {
     if (framing && framing->icon == display) vdoPlaceOverlay(host.current);
 }
 
+VideoFrames vdoIconFrames(IconId icon) {
+    return {.start = std::max(exEvalIconInt(icon, PropertyTag::VideoStartFrame, 0), 0),
+            .end = std::min(exEvalIconInt(icon, PropertyTag::VideoEndFrame, VDO_HIGHEST_FRAME),
+                            VDO_HIGHEST_FRAME)};
+}
+
 VideoSection vdoIconSection(IconId icon) {
     if (propertiesOpen()) return {0, highestFrame()};
-    const int32_t start = std::max(exEvalIconInt(icon, PropertyTag::VideoStartFrame, 0), 0);
-    const int32_t end =
-        std::min(exEvalIconInt(icon, PropertyTag::VideoEndFrame, VDO_HIGHEST_FRAME), VDO_HIGHEST_FRAME);
-    return {std::min(start, end), std::max(start, end)};
+    const VideoFrames frames = vdoIconFrames(icon);
+    return {std::min(frames.start, frames.end), std::max(frames.start, frames.end)};
+}
+
+void vdoJumpTo(IconId icon, VideoEnd end) {
+    const PlannedPlay play = planned(icon);
+    vdoPlayer(VDO_SEARCH, std::max(end == VideoEnd::Start ? play.start : play.target, VDO_LOWEST_FRAME));
+    vdoPlayer(VDO_VIDEO, 1);
 }
 
 // What scripts ask of it.

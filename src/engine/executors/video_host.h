@@ -50,6 +50,17 @@ void vdoPlaceOverlay(IconId icon);
 /// A display icon was shown: when it frames the current icon's overlay, the overlay follows it.
 void vdoOverlayRect(IconId display);
 
+/// The icon's start frame, at least 0, and its end frame, at most the highest of any disc.
+struct VideoFrames {
+    int32_t start = 0;
+    int32_t end = 0;
+};
+VideoFrames vdoIconFrames(IconId icon);
+
+/// The player searches the icon's start or end frame, within the disc, and shows its video.
+enum class VideoEnd : uint8_t { Start, End };
+void vdoJumpTo(IconId icon, VideoEnd end);
+
 /// The lower and the higher of the icon's start and end frames; the whole disc while the Video icon's
 /// Properties dialog is open.
 struct VideoSection {
