@@ -3,24 +3,14 @@
 #include "components/media/media_element.h"
 #include "components/media/media_ref.h"
 #include "components/media/media_sprites.h"
-#include "core/files/host.h"
 #include "displayedit/session/display_storing.h"
 #include "graphics/picture/pig_copy.h"
+#include "storage/document/course.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
-#include "storage/slots/file_slot.h"
 
 namespace loom {
 namespace {
-
-/// The file as a linked object names it: from the course's folder, or whole while the course has none of
-/// its own.
-FileRef namedFromCourse(IconId icon, const FileRef& file) {
-    FileRef named = file;
-    if (const std::optional<FileRef> course = currentCourseFileRef(); course && !fileIsUntitled(icon.file()))
-        fileRefMakeRelative(named, *course);
-    return named;
-}
 
 class LinkingCopier : public PigCopier {
 public:
@@ -62,7 +52,8 @@ private:
 
     /// Writes an object that shows the file through the element, over `rect`.
     PigError linked(MediaElement element, const FileRef& file, const Rect& rect) {
-        if (const Error failure = element.loadFile(namedFromCourse(icon_, file), false); failed(failure))
+        if (const Error failure = element.loadFile(courseRelativeRef(file, icon_.file()), false);
+            failed(failure))
             return fail(failure);
         const Result<Bytes> stored = element.write();
         if (!stored) {

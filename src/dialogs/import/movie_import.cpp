@@ -5,7 +5,6 @@
 #include "core/alerts/alert_messages.h"
 #include "core/alerts/alerts.h"
 #include "core/files/fs_paths.h"
-#include "core/files/host.h"
 #include "core/text/format.h"
 #include "core/text/quoting.h"
 #include "engine/tracking/stored_expression.h"
@@ -13,6 +12,7 @@
 #include "media/movies/movie_drivers.h"
 #include "media/movies/movie_icons.h"
 #include "platform/system/paths.h"
+#include "storage/document/course.h"
 #include "storage/icons/data_records.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -76,8 +76,7 @@ int32_t importFrames(const ImporterModule& module, const FileRef& file, FileInde
 }
 
 void storeMovieFile(IconId icon, const FileRef& file) {
-    FileRef stored = file;
-    if (const std::optional<FileRef> course = currentCourseFileRef()) fileRefMakeRelative(stored, *course);
+    const FileRef stored = courseRelativeRef(file, icon.file());
     if (failed(exStoreExpression(icon, PropertyTag::MediaFile, strQuote(stored.path))))
         alertShow(Alert::DialogFailed, DialogFailedMessage::NoMemoryToSave);
 }

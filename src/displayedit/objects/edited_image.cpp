@@ -2,13 +2,12 @@
 
 #include "components/media/media_sprites.h"
 #include "core/alerts/alerts.h"
-#include "core/files/host.h"
 #include "displayedit/objects/edited_list.h"
 #include "displayedit/objects/editor_undo.h"
 #include "displayedit/session/session.h"
 #include "media/import/picture_import.h"
+#include "storage/document/course.h"
 #include "storage/icons/icon_properties.h"
-#include "storage/slots/file_slot.h"
 
 namespace loom {
 namespace {
@@ -113,11 +112,8 @@ Error EditedImage::load(const FileRef& file, bool link) {
     }
     std::optional<MediaElement> media = element();
     if (!media) return Error::WrongKind;
-    FileRef named = file;
-    if (const std::optional<FileRef> course = currentCourseFileRef();
-        course && !fileIsUntitled(icon().file()))
-        fileRefMakeRelative(named, *course);
-    if (const Error error = media->loadFile(named, !link); failed(error)) return error;
+    if (const Error error = media->loadFile(courseRelativeRef(file, icon().file()), !link); failed(error))
+        return error;
     media->crop.reset();
     if (const Error error = setElement(*media); failed(error)) return error;
     if (link) static_cast<void>(iconSetMediaLinked(icon(), true));

@@ -10,14 +10,13 @@
 #include "components/media/plugin_sprites.h"
 #include "components/services/viewer_service.h"
 #include "core/files/fs_file.h"
-#include "core/files/host.h"
 #include "core/text/strings.h"
 #include "graphics/dib/dib_bitmaps.h"
 #include "graphics/picture/pig_writer.h"
 #include "media/import/importer_modules.h"
 #include "platform/drawing/image_codec.h"
+#include "storage/document/course.h"
 #include "storage/icons/icon_properties.h"
-#include "storage/slots/file_slot.h"
 
 namespace loom {
 namespace {
@@ -84,15 +83,6 @@ Result<Bytes> impPictureOfBitmap(const Bitmap& image, FileIndex file, Point cent
 
 namespace {
 
-/// The file as its media link names it: relative to the course's folder.
-FileRef namedFromCourse(const FileRef& file, IconId icon) {
-    FileRef named = file;
-    // An untitled course has no folder of its own yet, so the path stays whole.
-    if (const std::optional<FileRef> course = currentCourseFileRef(); course && !fileIsUntitled(icon.file()))
-        fileRefMakeRelative(named, *course);
-    return named;
-}
-
 /// A picture of one sprite object that shows the element's media at their natural size, centred at
 /// `centre`. A failure deletes what the element stored.
 Result<Bytes> spritePictureOf(const MediaElement& element, Size size, Point centre) {
@@ -114,7 +104,7 @@ Result<Bytes> filePictureOf(const FileRef& file, IconId icon, Point centre, bool
     if (!image) return image.error();
     MediaElement element(icon);
     element.fit = MediaFit::AsIs;
-    if (const Error error = element.loadFile(namedFromCourse(file, icon), import); failed(error))
+    if (const Error error = element.loadFile(courseRelativeRef(file, icon.file()), import); failed(error))
         return error;
     return spritePictureOf(element, image->size(), centre);
 }
@@ -155,7 +145,8 @@ Result<Bytes> impModulePictureOf(const FileRef& file, IconId icon, Point centre)
     if (!tag) return Error::LibraryNotFound;
     std::unique_ptr<MediaRef> linked = mediaRefNew(MediaRefKind::LinkedFile);
     static_cast<void>(linked->open(icon, *tag));
-    if (const Error error = linked->setFile(namedFromCourse(file, icon)); failed(error)) return error;
+    if (const Error error = linked->setFile(courseRelativeRef(file, icon.file())); failed(error))
+        return error;
     std::unique_ptr<MediaRef> imported = mediaRefNew(MediaRefKind::ImportedData);
     static_cast<void>(imported->open(icon, *tag));
     const Result<const ViewerReader*> reader = viewerIdentify(*bytes);
@@ -188,7 +179,7 @@ Result<Bytes> impPluginPictureOf(const FileRef& file, IconId icon, Point centre,
     MediaElement element(icon);
     element.fit = MediaFit::AsIs;
     if (link) {
-        if (const Error error = element.loadFile(namedFromCourse(file, icon), false); failed(error))
+        if (const Error error = element.loadFile(courseRelativeRef(file, icon.file()), false); failed(error))
             return error;
     } else {
         const Result<Bytes> media = fsReadFile(file);

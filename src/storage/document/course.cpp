@@ -207,6 +207,13 @@ Error courseSetDefaults(FileIndex file) {
     return error;
 }
 
+FileRef courseRelativeRef(const FileRef& file, FileIndex owner) {
+    FileRef named = file;
+    const std::optional<FileRef> course = currentCourseFileRef();
+    if (course && !fileIsUntitled(kCourseFile) && !fileIsUntitled(owner)) fileRefMakeRelative(named, *course);
+    return named;
+}
+
 std::string courseTitle(bool keepExtension) {
     if (fileIsUntitled(kCourseFile)) return strLoadText(kUntitledString);
     const FileRef& ref = course.request.ref;

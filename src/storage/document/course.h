@@ -39,6 +39,10 @@ void courseClose();
 /// Gives icon 1 of a file the settings of a new course, and a new identifier.
 Error courseSetDefaults(FileIndex file);
 
+/// A media file as an icon of `owner` names it: relative to the course's folder, so that the course can
+/// move with its media, or whole while the course or `owner` is untitled and so has no folder of its own.
+FileRef courseRelativeRef(const FileRef& file, FileIndex owner);
+
 /// "[Untitled]", or the file's name; without `keepExtension` it loses that of a course or a program.
 std::string courseTitle(bool keepExtension = false);
 

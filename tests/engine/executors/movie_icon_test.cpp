@@ -19,6 +19,7 @@
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/selectors.h"
+#include "storage/slots/file_slot.h"
 #include "support/alert_recorder.h"
 #include "support/movie_writer.h"
 #include "support/presentation_test.h"
@@ -134,6 +135,24 @@ TEST_F(MovieIcon, AnImportedDriverMovieGetsItsHeaderFileAndFirstImportDefaults) 
     ASSERT_TRUE(shownMovie(movie));
     EXPECT_EQ(shownMovie(movie)->bounds(), (Rect{20, 30, 84, 78}));
     play("eval MediaLength@\"Imported\"\nexpect 6");
+}
+
+TEST_F(MovieIcon, AMovieImportedIntoAnUntitledCourseIsFoundFromWhereTheCourseIsSaved) {
+    std::filesystem::create_directories(folder.hostPath("movies"));
+    std::filesystem::create_directories(folder.hostPath("course"));
+    ASSERT_TRUE(test::writeMovie(folder.hostPath("movies/m.webm"), {.frames = 4, .withSound = false}));
+    ASSERT_TRUE(fileIsUntitled(kCourseFile));
+    const IconId movie = TestCourse::add(IconType::Movie, "Imported");
+    ASSERT_EQ(movImportIntoIcon(movie, {.file = folder.ref("movies/m.webm")}).result,
+              MovieImportResult::Done);
+    ASSERT_EQ(iconPropSetPoint(movie, PropertyTag::DisplayPosition, kMoviePlace), Error::None);
+
+    play("save " + folder.hostPath("course/a.c6p"));
+    EXPECT_EQ(xmoGetMovieFileRef(movie).value_or(FileRef()).path, folder.path("movies/m.webm"));
+    play("close\nopen " + folder.hostPath("course/a.c6p") + "\nrestart\nwait 100");
+    const IconId reopened = iconFindByTitle(kCourseFile, "Imported");
+    ASSERT_TRUE(shownMovie(reopened));
+    EXPECT_EQ(shownMovie(reopened)->frameCount(), 4);
 }
 
 TEST_F(MovieIcon, ScriptsPauseSeekAndReadTheMovie) {
