@@ -19,22 +19,22 @@
 
 namespace loom {
 
+struct LoadedMovieDriver {
+    LoadedMovieDriver(SharedLibrary loaded, XmoEntryFn bound) : library(std::move(loaded)), entry(bound) {}
+    SharedLibrary library;
+    XmoEntryFn entry;
+};
+
 namespace {
 
 constexpr std::string_view kDriverPattern = "*.xmo";
 constexpr int kSurfaceBits = 32;
 
-/// A loaded driver, shared by the open movies of one kind.
-struct LoadedDriver {
-    SharedLibrary library;
-    XmoEntryFn entry = nullptr;
-    int32_t users = 0;
-};
-
 struct DriverState {
     bool scanned = false;
     std::vector<XmoDriverKind> kinds;
-    std::vector<std::optional<LoadedDriver>> loaded;  ///< One slot for each kind.
+    /// One slot for each kind: the driver while open movies use it.
+    std::vector<std::shared_ptr<LoadedMovieDriver>> loaded;
 };
 
 DriverState state;
@@ -95,24 +95,25 @@ std::optional<size_t> kindOf(const FileRef& file) {
     return std::nullopt;
 }
 
-/// The entry of the kind's driver, loading it for its first user.
-XmoEntryFn loadDriver(size_t kind) {
-    std::optional<LoadedDriver>& slot = state.loaded[kind];
+/// The kind's driver, loaded for its first user.
+std::shared_ptr<LoadedMovieDriver> loadDriver(size_t kind) {
+    std::shared_ptr<LoadedMovieDriver>& slot = state.loaded[kind];
     if (!slot) {
         std::optional<SharedLibrary> library = loadLibrary(state.kinds[kind].driver);
         if (!library) return nullptr;
         const XmoEntryFn entry = bindEntry(*library);
         if (!entry) return nullptr;
-        slot = LoadedDriver{.library = std::move(*library), .entry = entry};
+        slot = std::make_shared<LoadedMovieDriver>(std::move(*library), entry);
     }
-    ++slot->users;
-    return slot->entry;
+    return slot;
 }
 
-void releaseDriver(size_t kind) {
-    if (kind >= state.loaded.size()) return;
-    std::optional<LoadedDriver>& slot = state.loaded[kind];
-    if (slot && --slot->users <= 0) slot.reset();
+/// The table lets the driver go with its last user. A movie whose driver the table no longer holds, since
+/// the table was built anew, keeps it loaded by itself until it goes.
+void releaseDriver(size_t kind, std::shared_ptr<LoadedMovieDriver>& driver) {
+    const bool tables = kind < state.loaded.size() && state.loaded[kind] == driver;
+    driver.reset();
+    if (tables && state.loaded[kind].use_count() == 1) state.loaded[kind].reset();
 }
 
 }  // namespace
@@ -123,8 +124,8 @@ bool xmoEnsureDrivers() {
 }
 
 void xmoShutdown() {
-    // The kept movies need their drivers to close.
     xmoCloseIconMovie({});
+    // Movies still open elsewhere hold their drivers until they close.
     state = {};
 }
 
@@ -153,15 +154,16 @@ std::string xmoBuildFilter(size_t size) {
 }
 
 int32_t xmoDriverUsers(size_t kind) {
-    return kind < state.loaded.size() && state.loaded[kind] ? state.loaded[kind]->users : 0;
+    // The table's own hold is no user.
+    return kind < state.loaded.size() && state.loaded[kind] ? int32_t(state.loaded[kind].use_count() - 1) : 0;
 }
 
 std::unique_ptr<DriverMovie> DriverMovie::open(const FileRef& file, const XmoOpen& open) {
     const std::optional<size_t> kind = kindOf(file);
     if (!kind) return nullptr;
-    const XmoEntryFn entry = loadDriver(*kind);
-    if (!entry) return nullptr;
-    std::unique_ptr<DriverMovie> movie(new DriverMovie(*kind, entry));
+    std::shared_ptr<LoadedMovieDriver> driver = loadDriver(*kind);
+    if (!driver) return nullptr;
+    std::unique_ptr<DriverMovie> movie(new DriverMovie(*kind, std::move(driver)));
     XmoOpen request = open;
     if (movie->sendRecord(XMO_OPEN, request) != XMO_OK) return nullptr;
     movie->opened_ = true;
@@ -170,7 +172,7 @@ std::unique_ptr<DriverMovie> DriverMovie::open(const FileRef& file, const XmoOpe
 
 DriverMovie::~DriverMovie() {
     close();
-    releaseDriver(kind_);
+    releaseDriver(kind_, driver_);
 }
 
 bool DriverMovie::load(const FileRef& located, const FileRef& reference) {
@@ -183,7 +185,7 @@ bool DriverMovie::load(const FileRef& located, const FileRef& reference) {
 }
 
 int16_t DriverMovie::send(int32_t message, intptr_t parameter) {
-    return entry_(&instance_, message, parameter);
+    return driver_->entry(&instance_, message, parameter);
 }
 
 bool DriverMovie::close() {

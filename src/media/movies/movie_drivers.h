@@ -2,7 +2,7 @@
 
 // Movie drivers: the "*.xmo" modules of the module folder that play movies which the program does not
 // import frame by frame. The table of their movie kinds is built once, on first need; a driver is loaded
-// while at least one open movie uses it.
+// while at least one open movie uses it, also when the table goes before the movie does.
 
 #include <courseloom/movie_driver.h>
 
@@ -28,7 +28,8 @@ struct XmoDriverKind {
 
 /// Builds the kind table on the first call; true when there is one.
 bool xmoEnsureDrivers();
-/// Closes the driver movies still open and forgets the table (at exit, and between tests).
+/// Closes the movies kept for scripts and forgets the table (at exit, and when the module folder changes).
+/// Movies open elsewhere go on playing, their drivers loaded until they close.
 void xmoShutdown();
 /// The kinds of every driver.
 const std::vector<XmoDriverKind>& xmoKinds();
@@ -41,6 +42,9 @@ bool xmoKindIsImportable(const FileRef& file);
 bool xmoIsDriverMovie(const FileRef& file);
 /// The filters of every kind that ends in "|", for an open dialog; at most `size` bytes.
 std::string xmoBuildFilter(size_t size);
+
+/// A driver's library and its entry, shared by the open movies of one kind.
+struct LoadedMovieDriver;
 
 /// One open movie of a driver: bound to its kind, opened, loaded, then closed and released when it goes.
 class DriverMovie {
@@ -78,10 +82,11 @@ public:
     size_t kindIndex() const { return kind_; }
 
 private:
-    DriverMovie(size_t kind, XmoEntryFn entry) : kind_(kind), entry_(entry) {}
+    DriverMovie(size_t kind, std::shared_ptr<LoadedMovieDriver> driver)
+        : kind_(kind), driver_(std::move(driver)) {}
 
     size_t kind_;
-    XmoEntryFn entry_;
+    std::shared_ptr<LoadedMovieDriver> driver_;
     XmoInstance instance_{};
     bool opened_ = false;
 };

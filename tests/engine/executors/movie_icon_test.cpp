@@ -21,6 +21,7 @@
 #include "storage/icons/selectors.h"
 #include "storage/slots/file_slot.h"
 #include "support/alert_recorder.h"
+#include "support/fixture_modules.h"
 #include "support/movie_writer.h"
 #include "support/presentation_test.h"
 #include "support/temp_folder.h"
@@ -84,6 +85,27 @@ TEST_F(MovieIcon, ADriverMoviePlaysInThePresentationWindowAndTheFlowWaitsForIt) 
     const Point middle = kMoviePlace + Point{32, 24};
     EXPECT_EQ(test::movieFrameOf(colorAt(middle).toHex()), 7);
     EXPECT_EQ(shownMovie(movie)->bounds(), (Rect{20, 30, 84, 78}));
+}
+
+TEST_F(MovieIcon, AMovieOnTheScreenKeepsItsDriverWhenTheModuleFolderChanges) {
+    // A driver that nothing else loads, so that it is gone from memory once unloaded.
+    std::optional<FixtureModules> modules(std::in_place,
+                                          std::initializer_list<std::string_view>{"capable.xmo"});
+    xmoShutdown();
+    static_cast<void>(folder.write("c.cmv"));
+    const IconId movie = TestCourse::add(IconType::Movie, "Capable");
+    ASSERT_EQ(movImportIntoIcon(movie, {.file = folder.ref("c.cmv")}).result, MovieImportResult::Done);
+    ASSERT_EQ(iconPropSetPoint(movie, PropertyTag::DisplayPosition, kMoviePlace), Error::None);
+    play("restart\nwait 100");
+    ASSERT_TRUE(shownMovie(movie));
+
+    // The drivers of the old folder are forgotten; the movie still plays, and closes, through its own.
+    modules.reset();
+    xmoShutdown();
+    play("wait 100");
+    EXPECT_EQ(shownMovie(movie)->frameCount(), 6);
+    play("close\nnew");
+    EXPECT_FALSE(exFindObject(movie));
 }
 
 TEST_F(MovieIcon, PausingThePieceHoldsTheMovieWhereItIs) {

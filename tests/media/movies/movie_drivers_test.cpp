@@ -175,7 +175,19 @@ TEST_F(MovieDrivers, MoviesOfOneKindShareTheLoadedDriver) {
     EXPECT_TRUE(first->close());
     first.reset();
     EXPECT_EQ(xmoDriverUsers(kind), 1);
+
+    // When the table is built anew, as for another module folder, the open movie keeps the driver it has
+    // and is no user of the new table's.
+    xmoShutdown();
+    std::unique_ptr<DriverMovie> third = load(file);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(xmoDriverUsers(kind), 1);
+    EXPECT_EQ(second->send(XMO_GO_TO_FRAME, 2), XMO_OK);
+    EXPECT_EQ(shownFrame(*second), 2);
     second.reset();
+    EXPECT_EQ(xmoDriverUsers(kind), 1);
+    EXPECT_EQ(shownFrame(*third), 0);
+    third.reset();
     EXPECT_EQ(xmoDriverUsers(kind), 0);
 }
 
