@@ -147,7 +147,11 @@ std::optional<FileRef> xmoMovieInsideFile(IconId icon) {
     return file;
 }
 
-void xmoMoviesInsideStartUp() { addDocumentObserver(moviesInsideFiles); }
+void xmoMoviesInsideStartUp() {
+    addDocumentObserver(moviesInsideFiles);
+    // A run that crashed could not remove its folder.
+    removeLeftBehindFolders(userFolder(UserFolder::Cache), kRunFolderPrefix);
+}
 
 void xmoMoviesInsideShutDown() {
     removeDocumentObserver(moviesInsideFiles);

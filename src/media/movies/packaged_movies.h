@@ -2,7 +2,8 @@
 
 // Driver movies that a package carries inside: the movie file's bytes in records of its Movie icon. A
 // driver plays only from a file, so while a run needs such a movie it is written out once into a folder of
-// the run's own in the user's cache, which goes again when its file closes and when the program ends.
+// the run's own in the user's cache, which goes again when its file closes and when the program ends, or at
+// the next start when the run did not end.
 
 #include <optional>
 
@@ -23,6 +24,7 @@ bool xmoHoldsMovieInside(IconId icon);
 /// none or it cannot be written.
 std::optional<FileRef> xmoMovieInsideFile(IconId icon);
 
+/// Also removes the folders that runs which have ended without removing them left in the cache.
 void xmoMoviesInsideStartUp();
 /// Removes every file written and the run's folder.
 void xmoMoviesInsideShutDown();

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -28,6 +29,7 @@ constexpr int kNamingAttempts = 100;
 constexpr uint32_t kUniqueNumbers = 1'000'000;
 constexpr pid_t kHighestProcessId = 1 << 22;
 constexpr std::string_view kReplacementPrefix = "saving-";
+constexpr std::string_view kUniqueFileSuffix = ".tmp";
 
 Error errorOf(const std::error_code& problem) { return errorFromHost(problem.value()); }
 
@@ -73,7 +75,7 @@ Result<std::string> createUniqueEntry(const fs::path& folder, std::string_view p
 }
 
 Result<std::string> createUnique(const fs::path& folder, std::string_view prefix, mode_t mode) {
-    return createUniqueEntry(folder, prefix, ".tmp", [mode](const fs::path& file) {
+    return createUniqueEntry(folder, prefix, kUniqueFileSuffix, [mode](const fs::path& file) {
         const int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (descriptor < 0) return false;
         close(descriptor);
@@ -103,29 +105,58 @@ void passOnPermissions(const fs::path& from, const fs::path& to) {
     chmod(to.c_str(), facts.st_mode & ACCESSPERMS);
 }
 
-/// A replacement is named for the process that writes it, so that one left behind by a process that was
-/// killed can be told from one that is being written.
-std::string replacementPrefix() { return std::string(kReplacementPrefix) + std::to_string(getpid()) + '-'; }
-
-bool isLeftBehind(const fs::path& file) {
-    const std::string name = file.filename().string();
-    if (!name.starts_with(kReplacementPrefix) || !name.ends_with(".tmp")) return false;
-    const std::string_view rest = std::string_view(name).substr(kReplacementPrefix.size());
-    const size_t dash = rest.find('-');
-    if (dash == 0 || dash == std::string_view::npos) return false;
-    pid_t writer = 0;
-    for (const char digit : rest.substr(0, dash)) {
-        if (digit < '0' || digit > '9' || writer > kHighestProcessId / 10) return false;
-        writer = writer * 10 + (digit - '0');
-    }
-    return kill(writer, 0) != 0 && errno == ESRCH;
+/// Entries named for the process that makes them (the prefix, its process id, "-" and a number), so that one
+/// left behind by a process that was killed can be told from one in use.
+std::string ownedPrefix(std::string_view prefix) {
+    return std::string(prefix) + std::to_string(getpid()) + '-';
 }
+
+bool isDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+/// The name is one that `ownedPrefix` gave, and its process no longer runs.
+bool isLeftBehind(std::string_view name, std::string_view prefix, std::string_view suffix) {
+    if (name.size() < prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
+        return false;
+    const std::string_view rest = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || !isDigits(rest.substr(0, dash)) || !isDigits(rest.substr(dash + 1)))
+        return false;
+    pid_t owner = 0;
+    for (const char digit : rest.substr(0, dash)) {
+        if (owner > kHighestProcessId / 10) return false;
+        owner = owner * 10 + (digit - '0');
+    }
+    // A process of another user still counts as running.
+    return kill(owner, 0) != 0 && errno == ESRCH;
+}
+
+std::string replacementPrefix() { return ownedPrefix(kReplacementPrefix); }
 
 void removeLeftBehindReplacements(const fs::path& folder) {
     std::error_code problem;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, problem)) {
-        if (isLeftBehind(entry.path())) fs::remove(entry.path(), problem);
+        if (isLeftBehind(entry.path().filename().string(), kReplacementPrefix, kUniqueFileSuffix))
+            fs::remove(entry.path(), problem);
     }
+}
+
+/// A folder of this user's own, not a link to one.
+bool isOwnFolder(const fs::path& entry) {
+    struct stat facts;
+    return lstat(entry.c_str(), &facts) == 0 && S_ISDIR(facts.st_mode) && facts.st_uid == getuid();
+}
+
+/// Removes the files in the folder, then the folder; one that holds anything else stays.
+void removeFolderOfFiles(const fs::path& folder) {
+    std::error_code problem;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, problem)) {
+        const fs::file_status status = entry.symlink_status(problem);
+        if (fs::is_regular_file(status) || fs::is_symlink(status)) fs::remove(entry.path(), problem);
+    }
+    fs::remove(folder, problem);
 }
 
 }  // namespace
@@ -192,9 +223,20 @@ Result<std::string> createUniqueFile(std::string_view folder, std::string_view p
 Result<std::string> createPrivateFolder(std::string_view folder, std::string_view prefix) {
     const std::optional<fs::path> place = hostEntry(folder);
     if (!place) return Error::PathNotFound;
-    return createUniqueEntry(*place, prefix, "", [](const fs::path& entry) {
+    return createUniqueEntry(*place, ownedPrefix(prefix), "", [](const fs::path& entry) {
         return mkdir(entry.c_str(), kPrivateFolderMode) == 0;
     });
+}
+
+void removeLeftBehindFolders(std::string_view folder, std::string_view prefix) {
+    const std::optional<fs::path> place = hostEntry(folder);
+    if (!place) return;
+    const std::string hostPrefix = nameToHost(prefix);
+    std::error_code problem;
+    for (const fs::directory_entry& entry : fs::directory_iterator(*place, problem)) {
+        if (isLeftBehind(entry.path().filename().string(), hostPrefix, "") && isOwnFolder(entry.path()))
+            removeFolderOfFiles(entry.path());
+    }
 }
 
 Result<std::string> createReplacementFile(std::string_view path) {

@@ -34,9 +34,12 @@ Error replaceFile(std::string_view from, std::string_view to);
 /// Creates an empty file with an unused name that starts with `prefix`, and gives its path.
 Result<std::string> createUniqueFile(std::string_view folder, std::string_view prefix);
 
-/// Creates a folder that only this user can enter, with an unused name that starts with `prefix`, and gives
-/// its path.
+/// Creates a folder that only this user can enter, with an unused name that starts with `prefix` followed by
+/// this process's id, and gives its path.
 Result<std::string> createPrivateFolder(std::string_view folder, std::string_view prefix);
+/// Removes, with the files in them, the folders in `folder` that `createPrivateFolder` made with `prefix` for
+/// a process that no longer runs. Nothing else is touched, and a folder that holds more than files stays.
+void removeLeftBehindFolders(std::string_view folder, std::string_view prefix);
 
 /// The same as `createUniqueFile`, in a place from which `replaceFile` can put it over `path`.
 Result<std::string> createReplacementFile(std::string_view path);

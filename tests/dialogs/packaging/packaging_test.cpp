@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -363,7 +365,12 @@ TEST_F(Packaging, APackagedPiecePlaysTheMovieOfItsLinkedFileWithTheFileMovedAway
         EXPECT_EQ(iconHasMediaLink(icon("eight.webm")), !each.inside);
         play(untold + frameFive);
         EXPECT_EQ(readAtTheMiddleOf("eight.webm", "movieframe"), each.inside ? "4" : "no object");
-        EXPECT_EQ(runFolders().size(), each.inside ? 1u : 0u);
+        const std::vector<std::string> written = runFolders();
+        ASSERT_EQ(written.size(), each.inside ? 1u : 0u);
+        // Named for this process, so that a later start can tell whether its run has ended.
+        if (each.inside) {
+            EXPECT_TRUE(written[0].starts_with("movies-" + std::to_string(getpid()) + "-")) << written[0];
+        }
         fs::rename(folder.hostPath("away"), folder.hostPath("movies"));
         // The piece that was packaged still plays the file; the run's folder went with the package.
         play("open " + folder.hostPath("course.c6p"));
