@@ -169,14 +169,24 @@ TEST_F(MediaBrowser, BrowseSetsTheFoldersOfTheRowsOrNamesOneFile) {
     EXPECT_EQ(pathOf("Alpha"), movedFolder + "a.wav");
     EXPECT_EQ(pathOf("Beta"), movedFolder + "a.wav");
 
-    // A file chosen names the file, its folder and name apart, from the course's folder.
-    select({3});
-    play("choose " + folder.hostPath("a.wav") + "\npress Browse...");
-    FileRef relative = fileRefFromHost(folder.hostPath("a.wav"));
+    // A file chosen names the file, its folder and name apart: whole while the course has no folder of its
+    // own, and from the course's folder once it is saved.
+    const FileRef chosen = fileRefFromHost(folder.hostPath("a.wav"));
+    const auto browse = [&] {
+        for (int row = 1; row <= wlistCount(list()); ++row)
+            if (valueOf("click " + cell(row, MediaColumn::Icon) + "\ntext #8") == "Gamma") break;
+        play("choose " + folder.hostPath("a.wav") + "\npress Browse...");
+        EXPECT_EQ(valueOf("text #6"), "a.wav");
+        // Leaving the field that has the focus, whichever it is, applies the change.
+        play("press #7\npress #6");
+    };
+    browse();
+    EXPECT_EQ(pathOf("Gamma"), fileRefGetPath(chosen));
+    play("press OK\nsave " + folder.hostPath("course.c6p") + "\n" + open());
+    browse();
+    FileRef relative = chosen;
     fileRefMakeRelative(relative, *currentCourseFileRef());
-    EXPECT_EQ(valueOf("text #6"), "a.wav");
-    EXPECT_EQ(valueOf("text #7"), fileRefGetFolder(relative));
-    play("press #6");
+    ASSERT_NE(relative.path, chosen.path);
     EXPECT_EQ(pathOf("Gamma"), fileRefGetPath(relative));
 }
 

@@ -4,7 +4,6 @@
 #include "core/alerts/alert_messages.h"
 #include "core/alerts/alerts.h"
 #include "core/error_text.h"
-#include "core/files/host.h"
 #include "core/text/quoting.h"
 #include "core/text/strings.h"
 #include "dialogs/import/import_dialog.h"
@@ -13,6 +12,7 @@
 #include "lang/values/conversion.h"
 #include "platform/controls/edit.h"
 #include "platform/windows/focus.h"
+#include "storage/document/course.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
@@ -152,10 +152,8 @@ void BrowserDialog::browse() {
         setField(kPathItem, fileRefGetFolder(*chosen->folder));
         if (selectedRows().size() > 1) setField(kFileItem, std::string(kWildcard));
     } else if (!chosen->files.empty()) {
-        FileRef relative = chosen->files.front();
-        if (const std::optional<FileRef> course = currentCourseFileRef())
-            fileRefMakeRelative(relative, *course);
-        const auto [folder, name] = mediaSplitPath(fileRefGetPath(relative));
+        const FileRef named = courseRelativeRef(chosen->files.front(), kCourseFile);
+        const auto [folder, name] = mediaSplitPath(fileRefGetPath(named));
         setField(kPathItem, folder);
         setField(kFileItem, name);
     } else {
