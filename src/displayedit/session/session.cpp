@@ -1,5 +1,6 @@
 #include "displayedit/session/session.h"
 
+#include "components/media/plugin_sprites.h"
 #include "displayedit/host.h"
 #include "displayedit/objects/edited_list.h"
 #include "displayedit/objects/editor_undo.h"
@@ -104,10 +105,12 @@ void dropSession() {
     tbarSetDirty();
 }
 
-/// Gives the screen back to the engine.
+/// Gives the screen back to the engine. What the plug-ins' sprites of the picture drew with goes, also
+/// for the objects that were deleted.
 void leaveSession() {
     const LiftedContent content = session.content;
     lowerControls();
+    if (session.icon) pluginSpritesRelease(session.icon);
     dropSession();
     tbDeselectAll();
     content.putBack();

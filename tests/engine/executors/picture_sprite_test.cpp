@@ -151,6 +151,21 @@ TEST_F(PictureSprites, AnErasedDisplayLetsGoOfItsSprites) {
     EXPECT_EQ(dot().eventKinds[dot().events - 1], KOV_SPRITE_DELETED);
 }
 
+// Closing the display editor lets go of the instances that it drew with, those of deleted objects too.
+TEST_F(PictureSprites, ClosingTheEditorLetsGoOfItsSprites) {
+    ASSERT_TRUE(dot_);
+    addPluginDisplay({200, 150});
+    dot() = {};
+    dot().wants = KOV_SPRITE_WANTS_LIFE;
+    play("edit Dots");
+    exUpdateScreen();
+    EXPECT_EQ(pluginSpritesLive(), 1u);
+    play("menu Edit/Select All\nkey Delete\nendedit");
+    EXPECT_EQ(pluginSpritesLive(), 0u);
+    ASSERT_GE(dot().events, 1);
+    EXPECT_EQ(dot().eventKinds[dot().events - 1], KOV_SPRITE_DELETED);
+}
+
 TEST_F(PictureSprites, TheDrawingModeReachesThePluginAsAnInk) {
     for (const auto& [mode, ink] :
          {std::pair{DrawMode::Opaque, KOV_INK_COPY}, std::pair{DrawMode::Matted, KOV_INK_MATTE},
