@@ -6,6 +6,7 @@
 #include "components/media/media_sprites.h"
 #include "core/alerts/alerts.h"
 #include "core/error_text.h"
+#include "core/files/file_ref_disk.h"
 #include "core/text/strings.h"
 #include "dialogs/import/import_dialog.h"
 #include "dialogs/pickers/color_dialog.h"
@@ -15,6 +16,7 @@
 #include "displayedit/palettes/toolbox.h"
 #include "displayedit/session/session.h"
 #include "mapwin/map/place.h"
+#include "platform/drawing/file_icon.h"
 #include "platform/drawing/shapes.h"
 #include "platform/windows/cursor.h"
 #include "platform/windows/placement.h"
@@ -148,6 +150,7 @@ private:
         case kForegroundItem: drawPictureWell(drawing, image_.style().fillColor); return;
         case kBackgroundItem: drawPictureWell(drawing, image_.style().fillBackground); return;
         case kPlacementItem: drawGrid(drawing); return;
+        case kPictureItem: drawLinkedFileKind(drawing); return;
         default: return;
         }
     }
@@ -164,6 +167,15 @@ private:
         } else if (!restored_) {
             image_.restore(snapshot_);
         }
+    }
+
+    /// The picture box shows the kind of the linked file, whatever reads its media; embedded media show
+    /// nothing there.
+    void drawLinkedFileKind(const DlgDrawing& drawing) const {
+        const std::optional<MediaElement> element = image_.element();
+        if (!element || !element->isLinked() || !element->ref()) return;
+        if (const std::optional<FileRef> file = element->ref()->file())
+            drawFileTypeIcon(drawing.dc, fileRefGetHostPath(*file), drawing.rect);
     }
 
     // ---- Layout
