@@ -1,6 +1,8 @@
 #include "dialogs/import/text_import.h"
 
+#include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "core/alerts/alerts.h"
 #include "core/files/fs_file.h"
@@ -31,6 +33,7 @@
 #include "text/fields/field_code.h"
 #include "text/layout/text_drawing.h"
 #include "text/layout/text_layout.h"
+#include "text/layout/text_scrolling.h"
 #include "text/packing/packed_text.h"
 #include "text/rtf/rtf_reader.h"
 #include "toolkit/controls/progress.h"
@@ -117,8 +120,8 @@ Rect pageRect(const ImportRun& run) {
     const Rect window = presentationRect();
     if (const TextObject* into = run.request.into) {
         Rect page = into->textRect;
-        page.bottom = into->scrolling && into->scrollBar ? page.bottom + into->scrollBar->position
-                                                         : window.bottom - kPresentationMargin;
+        page.bottom = textObjHasScrollBar(*into) ? textObjVisibleRect(*into).bottom
+                                                 : window.bottom - kPresentationMargin;
         return page;
     }
     const RtfReader* reader = run.rtf ? &*run.rtf : nullptr;
@@ -209,9 +212,24 @@ IconId newPageIcon(const ImportRun& run) {
     return icon;
 }
 
-/// The first page goes where the text being edited has its insertion point.
+/// Makes the text scroll, showing as much of its laid-out text as the page holds. A text that cannot be
+/// laid out keeps its shape.
+void shapeScrollingText(TextObject& text, int pageHeight) {
+    const bool wasScrolling = std::exchange(text.scrolling, true);
+    textObjInvalidateLayout(text);
+    if (failed(textObjUpdateLines(text))) return textObjSetScrollingFlag(text, wasScrolling);
+    if (!text.scrollBar) text.border = kThinTextBorder;
+    textObjAddScrollBar(text, std::min(text.textRect.height(), pageHeight));
+    textObjMarkCaretScroll(text);
+}
+
+/// The first page goes where the text being edited has its insertion point. With the scrolling option that
+/// text then scrolls, as high as its text up to the page's bottom.
 PageStored storeIntoText(ImportRun& run, TextObject& page) {
-    if (!textObjInsertPacked(textObjPack(page), *run.request.into)) return PageStored::NoMemory;
+    TextObject& into = *run.request.into;
+    const int pageHeight = pageRect(run).height();
+    if (!textObjInsertPacked(textObjPack(page), into)) return PageStored::NoMemory;
+    if (run.options.scrolling) shapeScrollingText(into, pageHeight);
     run.stored = run.request.target;
     return PageStored::Stored;
 }

@@ -3,6 +3,8 @@
 #include <fstream>
 
 #include "dialogs/import/text_import.h"
+#include "displayedit/typing/text_in_edit.h"
+#include "engine/presentation/presentation_window.h"
 #include "media/import/importer_modules.h"
 #include "platform/drawing/bitmap.h"
 #include "platform/drawing/dc.h"
@@ -10,6 +12,8 @@
 #include "support/application_test.h"
 #include "support/fixture_modules.h"
 #include "text/fields/embedded_fields.h"
+#include "text/layout/text_layout.h"
+#include "text/layout/text_scrolling.h"
 #include "text/object/text_runs.h"
 #include "text/packing/packed_text.h"
 
@@ -33,6 +37,8 @@ protected:
     }
 };
 
+/// A page going into a text being edited ends this far above the presentation's bottom.
+constexpr int kPageBottomMargin = 40;
 constexpr std::string_view kThreePages = "{\\rtf1\\ansi One\\page Two\\page Three}";
 
 TEST_F(TextImport, HardPageBreaksMakeDisplayIconsTitledAfterTheFirstUnlessIgnored) {
@@ -99,6 +105,43 @@ TEST_F(TextImport, ThePreviewShowsTheBeginningOfADocumentAndNothingForAnEmptyOne
     const OwnedDc dc(frame);
     EXPECT_FALSE(textImportDrawPreview(folder.write("empty.txt", ""), dc, frame.bounds()));
     EXPECT_EQ(darkPixels(frame), 0);
+}
+
+TEST_F(TextImport, PastedWithScrollingTheTextBeingEditedScrollsAsHighAsItsTextUpToThePageBottom) {
+    const std::string lines = [] {
+        std::string rtf = "{\\rtf1\\ansi Line";
+        for (int line = 0; line < 60; ++line) rtf += "\\par Line";
+        return rtf + "}";
+    }();
+    struct Case {
+        const char* name;
+        std::string rtf;
+        const char* choice;
+        bool scrolls;
+        bool cut;  ///< The text is higher than what shows.
+    };
+    const Case cases[] = {
+        {"short, scrolling", "{\\rtf1\\ansi One\\par Two}", "Scrolling", true, false},
+        {"long, scrolling", lines, "Scrolling", true, true},
+        {"long, standard", lines, "Standard", false, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        play("new\ninsert display Story\nedit Story\ntool Text\nclick 100 100\ntype Start:\ncopyrtf " +
+             test.rtf + "\nmenu Edit/Paste\npress " + test.choice + "\npress OK");
+        const TextObject* text = tbGetEditText();
+        ASSERT_NE(text, nullptr);
+        const Rect shown = textObjVisibleRect(*text);
+        EXPECT_EQ(textObjHasScrollBar(*text), test.scrolls);
+        EXPECT_EQ(text->border, test.scrolls ? kThinTextBorder : kNoTextBorder);
+        if (test.cut) {
+            EXPECT_EQ(shown.bottom, simContentSize().height - kPageBottomMargin);
+            EXPECT_GT(text->textRect.height(), shown.height());
+        } else {
+            EXPECT_EQ(shown, text->textRect) << "all of the laid-out text shows";
+        }
+        play("endedit");
+    }
 }
 
 /// The text importer's twin plays a script of the host's text operations.
