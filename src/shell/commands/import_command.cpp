@@ -3,6 +3,7 @@
 #include "core/alerts/alerts.h"
 #include "core/error_text.h"
 #include "core/files/fs_file.h"
+#include "core/text/quoting.h"
 #include "dialogs/import/import_dialog.h"
 #include "dialogs/import/movie_import.h"
 #include "dialogs/import/text_import.h"
@@ -12,6 +13,7 @@
 #include "displayedit/session/session.h"
 #include "displayedit/typing/text_in_edit.h"
 #include "engine/presentation/presentation_window.h"
+#include "engine/tracking/stored_expression.h"
 #include "graphics/picture/pig_format.h"
 #include "graphics/picture/pig_records.h"
 #include "mapwin/library/library_edits.h"
@@ -104,15 +106,22 @@ Error importPicture(const FileRef& file, ImportTarget target, bool link, std::op
                                                  : pictureIntoNewIcon(file, target, link);
 }
 
-/// Sounds always become a new Sound icon at the paste hand, stored in the course.
-Error importSound(const FileRef& file, ImportTarget target) {
+/// Sounds always become a new Sound icon at the paste hand, stored in the course, or with "Link To File"
+/// naming the file, which must be a sound that can be read.
+Error importSound(const FileRef& file, ImportTarget target, bool link) {
     const Result<Bytes> bytes = fsReadFile(file);
     if (!bytes) return bytes.error();
     const Result<StoredSound> sound = storedSoundFromFile(*bytes);
     if (!sound) return sound.error();
     const IconId icon = newIconFor(target, IconType::Sound, file);
     if (!icon) return Error::LibraryNotFound;
-    const Error error = iconStoreSound(icon, *sound);
+    Error error = Error::None;
+    if (link) {
+        error = exStoreExpression(icon, PropertyTag::MediaFile, strQuote(fileRefGetPath(file)));
+        if (!failed(error)) error = iconSetMediaLinked(icon, true);
+    } else {
+        error = iconStoreSound(icon, *sound);
+    }
     if (failed(error)) dropNewIcon(icon);
     return error;
 }
@@ -229,7 +238,8 @@ Error importFile(const FileRef& file, ImportKinds accepted, ImportTarget target,
     case ImportKind::Text:
     case ImportKind::Metafile: return importThroughModule(file, kind, target, at);
     case ImportKind::Sound:
-        return target != ImportTarget::EditedDisplay ? importSound(file, target) : Error::UnsupportedFormat;
+        return target != ImportTarget::EditedDisplay ? importSound(file, target, link)
+                                                     : Error::UnsupportedFormat;
     case ImportKind::Movie:
         return target != ImportTarget::EditedDisplay ? importMovie(file, target) : Error::UnsupportedFormat;
     default: return Error::UnsupportedFormat;
