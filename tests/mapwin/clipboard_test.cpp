@@ -126,7 +126,9 @@ TEST_F(Clipboard, AnEditorThatRefusesToEndKeepsItsIcon) {
 TEST_F(Clipboard, ThePreviewIsAMetafileForTheProgramAndAnImageForOthers) {
     play("insert display Page\nselecticon Page\nmenu Edit/Copy");
     EXPECT_EQ(clipboardFormats().front(), ClipboardFormat::MetafilePicture);
-    const std::optional<DibView> image = dibUnpack(clipboardData(ClipboardFormat::Dib).value_or(Bytes()));
+    // The view reads the clipboard's bytes, so they are kept while it is used.
+    const Bytes dibBytes = clipboardData(ClipboardFormat::Dib).value_or(Bytes());
+    const std::optional<DibView> image = dibUnpack(dibBytes);
     ASSERT_TRUE(image);
     const std::optional<MetafilePicture> preview =
         readMetafilePicture(clipboardData(ClipboardFormat::MetafilePicture).value_or(Bytes()));
