@@ -8,7 +8,8 @@
  *
  * Paths are full, NUL-terminated and in the host's form (UTF-8). Records belong to the caller. Everything is
  * called on the program's one thread; a driver that plays in the background does its work when it is asked.
- */
+ * The one exception is the open record's callback with XMO_EVENT_FRAME, which a driver may call from any
+ * thread. */
 #ifndef COURSELOOM_MOVIE_DRIVER_H
 #define COURSELOOM_MOVIE_DRIVER_H
 
@@ -25,7 +26,7 @@ extern "C" {
  * host passes over drivers older than XMO_OLDEST_VERSION or newer than its own. Later versions add fields
  * only at the ends of records, and the host hands them out as zero, so a driver that leaves them alone
  * plays on. */
-#define XMO_INTERFACE_VERSION 4
+#define XMO_INTERFACE_VERSION 5
 #define XMO_OLDEST_VERSION 3
 
 #define XMO_NAME_SIZE 22
@@ -105,6 +106,10 @@ typedef struct XmoInstance {
 } XmoInstance;
 
 /* Event 0 asks the host to give the keyboard focus to the icon's movie; the answer is 0. */
+#define XMO_EVENT_FOCUS 0
+/* Since version 5: the movie has something new for the host to ask for (a frame, its end, or a failure).
+ * A driver may send it from any thread; the host only notes it and asks on its own thread. */
+#define XMO_EVENT_FRAME 1
 typedef int32_t (*XmoEventCallback)(int32_t event, int32_t icon) COURSELOOM_MOVIE_DRIVER_NOTHROW;
 
 /* Probes and previews pass 0 for icon, callback, presenting and reserved. */
@@ -146,6 +151,9 @@ typedef struct XmoCaps {
     int32_t mouseEvents;   /* the element forwards mouse events */
     int32_t events;        /* the element forwards key events and window messages */
     int32_t ownPlacement;  /* the element leaves showing to the driver */
+    /* Since version 5: while the movie plays forwards, the driver sends XMO_EVENT_FRAME whenever its frame
+     * changes or it ends, so that the host need not ask in between. */
+    int32_t tellsFrames;
 } XmoCaps;
 
 typedef struct XmoPlayTo {

@@ -27,6 +27,8 @@ struct MoviePipeline::Gst {
     GstElement* playbin = nullptr;
     GstElement* sink = nullptr;  // owned by the playbin
     GstSample* sample = nullptr;
+    // Called from the pipeline's threads until the playbin has stopped, before this goes.
+    std::function<void()> tell;
 
     ~Gst() {
         if (sample) gst_sample_unref(sample);
@@ -133,6 +135,27 @@ void MoviePipeline::poll() {
     }
     gst_object_unref(bus);
     if (playing_ && backwards_) stepBackwards();
+}
+
+void MoviePipeline::tellChanges(std::function<void()> tell) {
+    if (!gst_ || !gst_->playbin) return;
+    gst_->tell = std::move(tell);
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_sample = [](GstAppSink*, gpointer data) {
+        static_cast<Gst*>(data)->tell();
+        return GST_FLOW_OK;
+    };
+    gst_app_sink_set_callbacks(GST_APP_SINK(gst_->sink), &callbacks, gst_.get(), nullptr);
+    // The end and failures come on the bus, where `poll` takes them.
+    GstBus* bus = gst_element_get_bus(gst_->playbin);
+    gst_bus_set_sync_handler(
+        bus,
+        [](GstBus*, GstMessage* message, gpointer data) {
+            if (GST_MESSAGE_TYPE(message) & (GST_MESSAGE_EOS | GST_MESSAGE_ERROR)) static_cast<Gst*>(data)->tell();
+            return GST_BUS_PASS;
+        },
+        gst_.get(), nullptr);
+    gst_object_unref(bus);
 }
 
 int32_t MoviePipeline::currentFrame() {

@@ -1,9 +1,11 @@
 #pragma once
 
 // One movie file played through a media pipeline whose pictures the driver collects. Nothing runs on its
-// own behalf: the pipeline's messages and pictures are taken whenever the driver is asked something.
+// own behalf: the pipeline's messages and pictures are taken whenever the driver is asked something, and
+// the pipeline at most tells that there is something new to take.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +27,9 @@ public:
 
     /// Takes what the pipeline has delivered since the last call.
     void poll();
+    /// `tell` is called, on the pipeline's own threads, whenever a frame arrives or the movie ends or
+    /// fails; it must do no more than note it. Playing backwards is told nothing.
+    void tellChanges(std::function<void()> tell);
     int32_t currentFrame();
     bool isPlaying();
 

@@ -47,6 +47,8 @@ struct Movie {
     std::unique_ptr<MoviePipeline> pipeline;
     bool soundOn = true;
     double rate = 0;
+    XmoEventCallback callback = nullptr;
+    int32_t icon = 0;
 };
 
 template <typename T>
@@ -167,9 +169,14 @@ int16_t handle(XmoInstance* instance, int32_t message, intptr_t parameter) {
     auto* movie = static_cast<Movie*>(instance->driverData);
     switch (message) {
     case XMO_OPEN:
+    {
         if (movie) return XMO_FAILED;
-        instance->driverData = new Movie{.handle = driverState().nextHandle++};
+        const auto* open = record<const XmoOpen>(parameter);
+        instance->driverData = new Movie{.handle = driverState().nextHandle++,
+                                         .callback = open ? open->callback : nullptr,
+                                         .icon = open ? open->icon : 0};
         return XMO_OK;
+    }
     case XMO_RELEASE:
         delete movie;
         instance->driverData = nullptr;
@@ -189,12 +196,15 @@ int16_t handle(XmoInstance* instance, int32_t message, intptr_t parameter) {
         if (!movie->pipeline) return XMO_FAILED;
         movie->pipeline->setSound(movie->soundOn);
         movie->pipeline->setRate(movie->rate);
+        if (const XmoEventCallback callback = movie->callback) {
+            movie->pipeline->tellChanges([callback, icon = movie->icon] { callback(XMO_EVENT_FRAME, icon); });
+        }
         return XMO_OK;
     }
     case XMO_CAPABILITIES: {
         auto* caps = record<XmoCaps>(parameter);
         if (!caps) return XMO_FAILED;
-        *caps = {};
+        *caps = {.tellsFrames = movie->callback ? 1 : 0};
         return XMO_OK;
     }
     case XMO_SOUND:

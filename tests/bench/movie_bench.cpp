@@ -40,7 +40,8 @@ constexpr int32_t kFrames = kFramesPerSecond * kSeconds;
 constexpr double kFrameMs = 1000.0 / kFramesPerSecond;
 constexpr int kLongestRunMs = (kSeconds + 5) * 1000;
 constexpr int kBenchTimer = 98;
-constexpr auto kPollEvery = std::chrono::milliseconds(20);
+// Seldom, so that the bench itself wakes the program as little as it can.
+constexpr auto kPollEvery = std::chrono::milliseconds(200);
 
 /// Of the whole process, or of the calling thread alone.
 double processorSeconds(int who = RUSAGE_SELF) {

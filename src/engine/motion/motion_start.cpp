@@ -10,6 +10,7 @@
 #include "engine/variables/host.h"
 #include "engine/variables/variables.h"
 #include "lang/variables/system_variable_access.h"
+#include "media/movies/movie_drivers.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/selectors.h"
 
@@ -72,6 +73,8 @@ void motionStartUp() {
     });
     presentationHooks().restoreMotion = exRestoreMotion;
     presentationHooks().startMotionTask = exMotionTaskStart;
+    // A driver movie that tells of its frames is looked at only when it does.
+    xmoSetChangeListener(exMotionTaskStart);
     bindGlobalTempo();
 }
 

@@ -44,8 +44,9 @@ bool exMotionTask() {
             if (!exObjectPlaceOnPath(object)) finished.push_back(endMove(object));
         }
         if (trailer.animation != 0) {
-            active = true;
-            if (object.animate(stepDue)) exObjectSetTimer(object, 0);
+            const bool ended = object.animate(stepDue);
+            if (ended) exObjectSetTimer(object, 0);
+            active = active || ended || !object.awaitsItsMedia();
         }
     });
     for (const IconId motion : finished) exMotionFinished(motion);

@@ -9,7 +9,8 @@ namespace loom {
 /// In milliseconds: two passes for each frame of a usual screen, and sleep between them.
 inline constexpr int kMotionPassInterval = 8;
 
-/// The task ends by itself when nothing moves.
+/// The task ends by itself when nothing moves, or all that is animated waits for its media to tell of a
+/// change.
 void exMotionTaskStart();
 /// One pass; answers whether anything was moving or animated.
 bool exMotionTask();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/presentation/host.h"
 #include "graphics/screen/rect_list.h"
 #include "platform/drawing/blit.h"
 
@@ -41,7 +42,9 @@ Error ShownMovie::restoreState(ByteReader& in, IconId owner) {
 }
 
 MovieObject::MovieObject(std::unique_ptr<DriverMovie> movie, const MoviePlaying& playing)
-    : movie_(std::move(movie)), playing_(playing) {}
+    : movie_(std::move(movie)),
+      playing_(playing),
+      tellsFrames_(movie_->capabilities().value_or(XmoCaps{}).tellsFrames != 0) {}
 
 MovieObject::~MovieObject() = default;
 
@@ -104,6 +107,8 @@ void MovieObject::restart() {
     finished_ = false;
     paused_ = false;
     held_ = false;
+    // It starts at the next pass, which may not be coming.
+    presentationHooks().startMotionTask();
 }
 
 void MovieObject::followHolds(bool wasStopped) {
@@ -112,6 +117,7 @@ void MovieObject::followHolds(bool wasStopped) {
         movie_->send(XMO_STOP, held_ ? 1 : 0);
     } else {
         playOn();
+        presentationHooks().startMotionTask();
     }
     showFrame();
 }
@@ -164,6 +170,12 @@ bool MovieObject::animate(bool) {
     }
     showFrame();
     return finished_;
+}
+
+bool MovieObject::awaitsItsMedia() const {
+    // Stopped, it plays on only when told to; playing forwards, the driver tells of every frame and the end.
+    return started_ && !finished_ &&
+           (isStopped() || (tellsFrames_ && playing_.startFrame <= playing_.endFrame));
 }
 
 }  // namespace loom

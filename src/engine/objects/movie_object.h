@@ -84,6 +84,7 @@ public:
 
     void draw(PaintPass& pass) override;
     bool animate(bool stepDue) override;
+    bool awaitsItsMedia() const override;
     /// While the piece is paused the movie stands still.
     void setPaused(bool held) override;
     bool isPickable() const override { return false; }
@@ -108,7 +109,8 @@ private:
     bool started_ = false;
     bool finished_ = false;
     bool paused_ = false;
-    bool held_ = false;  ///< By the piece's pause; a script's play or pause lets it go.
+    bool held_ = false;         ///< By the piece's pause; a script's play or pause lets it go.
+    bool tellsFrames_ = false;  ///< The driver tells of each frame while it plays forwards.
     int32_t shownFrame_ = -1;
     // The picture of `pictureFrame_`, which may be the driver's own pixels: it goes before the movie. Only
     // `picturePart_` of it need be there.

@@ -212,6 +212,9 @@ public:
     virtual void setPaused(bool /*paused*/) {}
     /// Answers whether the animation has ended.
     virtual bool animate(bool /*stepDue*/) { return false; }
+    /// True while an animation needs no pass until its media tell of a change, which starts the passes
+    /// again.
+    virtual bool awaitsItsMedia() const { return false; }
     virtual void notify(ObjectNotice) {}
     /// Before every purge of its list.
     virtual void purging() {}

@@ -15,6 +15,7 @@
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
 #include "platform/system/shared_library.h"
+#include "platform/windows/message_queue.h"
 #include "storage/icons/icon_properties.h"
 
 namespace loom {
@@ -38,6 +39,19 @@ struct DriverState {
 };
 
 DriverState state;
+
+/// On the program's thread only.
+std::function<void()> changeListener;
+
+/// The open record's callback for presented movies; it may come from any of the driver's threads. Each
+/// change wakes the program, so that none is lost when the queue is emptied meanwhile.
+int32_t hearDriverEvent(int32_t event, int32_t /*icon*/) noexcept {
+    if (event != XMO_EVENT_FRAME) return 0;
+    postCallFromAnyThread([] {
+        if (changeListener) changeListener();
+    });
+    return 0;
+}
 
 XmoEntryFn bindEntry(const SharedLibrary& library) {
     return reinterpret_cast<XmoEntryFn>(library.find(XMO_ENTRY_NAME));
@@ -158,6 +172,8 @@ int32_t xmoDriverUsers(size_t kind) {
     return kind < state.loaded.size() && state.loaded[kind] ? int32_t(state.loaded[kind].use_count() - 1) : 0;
 }
 
+void xmoSetChangeListener(std::function<void()> listener) { changeListener = std::move(listener); }
+
 std::unique_ptr<DriverMovie> DriverMovie::open(const FileRef& file, const XmoOpen& open) {
     const std::optional<size_t> kind = kindOf(file);
     if (!kind) return nullptr;
@@ -165,6 +181,7 @@ std::unique_ptr<DriverMovie> DriverMovie::open(const FileRef& file, const XmoOpe
     if (!driver) return nullptr;
     std::unique_ptr<DriverMovie> movie(new DriverMovie(*kind, std::move(driver)));
     XmoOpen request = open;
+    if (request.presenting && !request.callback) request.callback = hearDriverEvent;
     if (movie->sendRecord(XMO_OPEN, request) != XMO_OK) return nullptr;
     movie->opened_ = true;
     return movie;

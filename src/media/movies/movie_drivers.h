@@ -6,6 +6,7 @@
 
 #include <courseloom/movie_driver.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,6 +91,10 @@ private:
     XmoInstance instance_{};
     bool opened_ = false;
 };
+
+/// Called on the program's thread after the driver of a movie that is presented has told of a change
+/// (XMO_EVENT_FRAME): a new frame, its end or a failure.
+void xmoSetChangeListener(std::function<void()> listener);
 
 /// The picture that a driver handed out for the moment, copied; none when it is empty.
 Bitmap xmoSurfaceBitmap(const XmoSurface& surface);

@@ -1,5 +1,6 @@
 #include "platform/windows/message_queue.h"
 
+#include <QCoreApplication>
 #include <deque>
 
 #include "platform/qt/input_queue.h"
@@ -93,6 +94,16 @@ void postQuitMessage(int exitStatus) { queue.exitStatus = exitStatus; }
 
 void postCall(Window window, std::function<void()> action) {
     postMessage({.window = window, .id = Msg::Call, .data = std::move(action)});
+}
+
+void postCallFromAnyThread(std::function<void()> action) {
+    // Qt's queued calls are the one way into its event loop that other threads may take; the call then
+    // joins the queue on the program's thread.
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) return;
+    QMetaObject::invokeMethod(
+        application, [action = std::move(action)]() mutable { postCall({}, std::move(action)); },
+        Qt::QueuedConnection);
 }
 
 Message getMessage(const MessageFilter& filter) {

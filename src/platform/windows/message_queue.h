@@ -39,6 +39,8 @@ void dispatchPendingMessages();
 void postQuitMessage(int exitStatus);
 /// Queues an action, which runs when the message is dispatched; not when `window` is given and has gone.
 void postCall(Window window, std::function<void()> action);
+/// The same from any thread, for no window: it wakes a program that sleeps for messages.
+void postCallFromAnyThread(std::function<void()> action);
 
 /// Shows what was drawn and takes in new input, for code that animates without looking at the queue.
 void presentWindows();

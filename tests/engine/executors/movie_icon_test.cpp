@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "core/text/quoting.h"
@@ -10,6 +11,7 @@
 #include "engine/objects/object_erasing.h"
 #include "engine/objects/runtime_object.h"
 #include "engine/responses/response_options.h"
+#include "engine/state/runtime_tasks.h"
 #include "engine/tracking/stored_expression.h"
 #include "lang/compiler/compiler.h"
 #include "media/movies/kept_movies.h"
@@ -106,6 +108,28 @@ TEST_F(MovieIcon, AMovieOnTheScreenKeepsItsDriverWhenTheModuleFolderChanges) {
     EXPECT_EQ(shownMovie(movie)->frameCount(), 6);
     play("close\nnew");
     EXPECT_FALSE(exFindObject(movie));
+}
+
+TEST_F(MovieIcon, BetweenItsFramesAPlayingMovieLeavesTheEngineAsleep) {
+    const IconId movie = addMovie("m.webm");
+    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::FixedNumberOfTimes);
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::WaitUntilDone);
+    EXPECT_EQ(exStoreExpression(movie, PropertyTag::MovieTimes, "2"), Error::None);
+    play("restart");
+    ASSERT_TRUE(shownMovie(movie));
+    // The driver tells of each frame and of the end, so no pass of the motion clock runs in between.
+    bool slept = false;
+    std::set<int32_t> frames;
+    runUntil([&] {
+        frames.insert(shownMovie(movie)->currentFrame());
+        slept = slept || (!exTaskExists(RuntimeTaskKind::Motion, {}, 0) && !shownMovie(movie)->isFinished());
+        return shownMovie(movie)->isFinished();
+    });
+    EXPECT_TRUE(slept);
+    EXPECT_TRUE(shownMovie(movie)->isFinished());
+    EXPECT_EQ(shownMovie(movie)->timesPlayed(), 2);
+    EXPECT_GT(frames.size(), 4U);
+    EXPECT_EQ(test::movieFrameOf(colorAt(kMoviePlace + Point{32, 24}).toHex()), 7);
 }
 
 TEST_F(MovieIcon, PausingThePieceHoldsTheMovieWhereItIs) {
