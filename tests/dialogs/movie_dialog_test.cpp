@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "core/text/format.h"
+#include "graphics/movies/frame_playback.h"
 #include "media/movies/movie_drivers.h"
+#include "platform/drawing/dc.h"
 #include "platform/system/shared_library.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_titles.h"
@@ -56,6 +59,67 @@ TEST_F(MovieDialog, ADriverMovieTypedIntoFileBecomesTheIconsMovieAndSteps) {
          "expect Repeatedly, Fixed Number of Times, Until True\npress Movie\ntext #70\nexpect External");
     play("press #21\nwait 200\ntext #23\nexpect 2\npress OK\neval MediaLength@\"M\"\nexpect 8");
     xmoShutdown();
+}
+
+/// Each frame's rows and whether it has a matte, and what Matted drawing leaves of a backdrop at the frame's
+/// white corner and middle.
+struct StoredMovie {
+    std::vector<Bytes> rows;
+    bool mattes = false;
+    Color corner, middle;
+};
+
+StoredMovie storedMovie(IconId icon) {
+    StoredMovie movie;
+    std::optional<FrameMoviePlayer> player = FrameMoviePlayer::open(icon);
+    if (!player) return movie;
+    movie.mattes = player->header().frames.front().matte.chunk != 0;
+    for (int32_t i = 0; i < player->frameCount(); ++i) {
+        if (!player->decode(i)) return {};
+        movie.rows.push_back(copyOf(player->rows()));
+    }
+    const Bitmap canvas({60, 50});
+    constexpr Color kBackdrop = Color::rgb(0x20, 0x40, 0x60);
+    canvas.fill(kBackdrop);
+    // Back to the first frame through the loop frame, whose matte is made too.
+    if (!player->decode(0)) return {};
+    const OwnedDc dc(canvas);
+    player->draw(dc, Point{10, 10}, {.mode = MovieMode::Matted});
+    movie.corner = canvas.colorAt({12, 12});
+    movie.middle = canvas.colorAt({30, 25});
+    return movie;
+}
+
+TEST_F(MovieDialog, AFramesMovieWithoutItsFileGoesMattedAndBackKeepingItsFrames) {
+    const std::string path = flic("gone.flc", 5);
+    play("choose " + path + "\nmenu File/Import...");
+    ASSERT_TRUE(std::filesystem::remove(path));
+    const IconId icon = iconFindByTitle(kCourseFile, "gone.flc");
+    const StoredMovie opaque = storedMovie(icon);
+    ASSERT_EQ(opaque.rows.size(), 5u);
+    ASSERT_FALSE(opaque.mattes);
+    const size_t withoutMattes = rmRecordCount(kCourseFile);
+    const std::string mode = "clickicon gone.flc\nmenu Modify/Icon/Properties\nset Mode = %s\npress %s";
+
+    // Matted: the white border lets the backdrop through, the frames stay as they were.
+    play(fmtPrintf(mode.c_str(), "Matted", "OK"));
+    const StoredMovie matted = storedMovie(icon);
+    EXPECT_TRUE(matted.mattes);
+    EXPECT_EQ(matted.rows, opaque.rows);
+    EXPECT_NE(matted.corner, kWhite);
+    EXPECT_EQ(matted.middle.toHex(), test::movieFrameColor(0));
+    EXPECT_GT(rmRecordCount(kCourseFile), withoutMattes);
+
+    // Leaving Matted keeps the mattes for Cancel; after OK they go with their records.
+    play(fmtPrintf(mode.c_str(), "Opaque", "Cancel"));
+    EXPECT_TRUE(storedMovie(icon).mattes);
+    play(fmtPrintf(mode.c_str(), "Opaque", "OK"));
+    const StoredMovie back = storedMovie(icon);
+    EXPECT_FALSE(back.mattes);
+    EXPECT_EQ(back.rows, opaque.rows);
+    EXPECT_EQ(back.corner, kWhite);
+    EXPECT_EQ(iconGetInfo(icon, sel::kMovieMode), MovieMode::Opaque);
+    EXPECT_EQ(rmRecordCount(kCourseFile), withoutMattes);
 }
 
 /// The module folder holds only the test driver whose movies have a palette and interactivity.

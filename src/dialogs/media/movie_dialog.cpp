@@ -23,6 +23,7 @@
 #include "engine/tracking/stored_expression.h"
 #include "graphics/glyphs/glyphs.h"
 #include "graphics/movies/frame_import.h"
+#include "graphics/movies/frame_mattes.h"
 #include "lang/code/source_text.h"
 #include "lang/interpreter/icon_expressions.h"
 #include "media/movies/movie_drivers.h"
@@ -87,6 +88,21 @@ constexpr std::string_view kInternal = "Internal";
 constexpr std::string_view kExternal = "External";
 constexpr std::string_view kMattesTitle = "Creating mattes for %s";
 constexpr std::string_view kFrameText = "Processing frame %d";
+constexpr std::string_view kRemovingMattesTitle = "Removing mattes";
+
+/// Shows the frame about to be written in the open progress dialog; false when it was cancelled.
+bool showFrameProgress(int frame, int count) {
+    thermSetRange(0, count);
+    thermSetPos(frame);
+    thermSetText(fmtPrintf(kFrameText, frame));
+    return !thermPump();
+}
+
+/// The alert for a failure to make or remove the mattes.
+void mattesFailed(int32_t result) {
+    alertShow(Alert::MovieMattesFailed, result == IMPORTER_DISK_FULL ? MovieMattesFailedMessage::DiskFull
+                                                                     : MovieMattesFailedMessage::NoMemory);
+}
 
 DlgItems movieItems() {
     return {
@@ -209,7 +225,10 @@ private:
 
     void onClosing(int item) override {
         killWindowTimer(dialog(), kCounterTimer);
-        if (!wasCancelled()) dropFormerFrames();
+        if (!wasCancelled()) {
+            dropFormerFrames();
+            removeMattes();
+        }
         exObjectErase(icon());
         exUpdateScreen();
         LayoutPageDialog::onClosing(item);
@@ -221,6 +240,16 @@ private:
         if (kind() != MovieKind::Frames) static_cast<void>(iconRecordsDelete(holder()));
         if (original_ && (kind() != MovieKind::Frames || !now || now->records != original_->records))
             chunkListDeleteAll(*original_);
+    }
+
+    /// After OK: a movie that has left Matted keeps no mattes.
+    void removeMattes() {
+        if (kind() != MovieKind::Frames || setting(sel::kMovieMode) == MovieMode::Matted || !hasMattes())
+            return;
+        const ProgressScope progress(kRemovingMattesTitle, 0, 1, false);
+        const int32_t result = fmovieUpdateMattes(
+            holder(), [](int frame, int count) { static_cast<void>(showFrameProgress(frame, count)); });
+        if (result != IMPORTER_OK) mattesFailed(result);
     }
 
     void drawPicture(Dc dc, const Rect& inside) override {
@@ -367,14 +396,14 @@ private:
         items().store(kEndFrameItem);
     }
 
-    /// Matted frames need mattes, which are made from the frames; leaving Matted drops them again.
+    /// Matted frames need mattes, which are made from the frames; those of a movie that leaves Matted
+    /// stay for Cancel, and go after OK.
     void changeMode() {
         const MovieMode mode = setting(sel::kMovieMode);
         bool black = setting(sel::kMovieBlackIsTransparent);
         if (keyModifiers().has(KeyModifier::Shift)) black = !black;
-        const bool remake = kind() == MovieKind::Frames &&
-                            ((mode == MovieMode::Matted) != hasMattes() ||
-                             (mode == MovieMode::Matted && black != setting(sel::kMovieBlackIsTransparent)));
+        const bool remake = kind() == MovieKind::Frames && mode == MovieMode::Matted &&
+                            (!hasMattes() || black != setting(sel::kMovieBlackIsTransparent));
         if (remake && !recode(mode, black)) {
             setSetting(sel::kMovieMode, modeBefore_);
             items().load(kModeItem);
@@ -400,21 +429,10 @@ private:
         int32_t result = IMPORTER_OK;
         {
             const ProgressScope progress(fmtPrintf(kMattesTitle, iconPathTitle(icon())), 0, 1);
-            result = fmovieReimport(
-                holder(), mode, black,
-                [](int frame, int count) {
-                    thermSetRange(0, count);
-                    thermSetPos(frame);
-                    thermSetText(fmtPrintf(kFrameText, frame));
-                    return !thermPump();
-                },
-                false);
+            result = fmovieReimport(holder(), mode, black, showFrameProgress, false);
         }
         if (result != IMPORTER_OK) {
-            if (result != IMPORTER_CANCELLED)
-                alertShow(Alert::MovieMattesFailed, result == IMPORTER_DISK_FULL
-                                                        ? MovieMattesFailedMessage::DiskFull
-                                                        : MovieMattesFailedMessage::NoMemory);
+            if (result != IMPORTER_CANCELLED) mattesFailed(result);
             return false;
         }
         replaced(before);

@@ -6,6 +6,7 @@
 
 #include "graphics/dib/dib_masks.h"
 #include "graphics/dib/run_length.h"
+#include "graphics/movies/frame_coding.h"
 #include "graphics/movies/frame_playback.h"
 #include "storage/icons/data_records.h"
 #include "storage/icons/icon_info.h"
@@ -24,26 +25,12 @@ constexpr int32_t kWrongFrame = IMPORTER_WRONG_CONTENTS;
 constexpr int32_t kWriteFailed = IMPORTER_DISK_FULL;
 constexpr double kDefaultRate = FrameMovieProperty::kDefaultRate;
 
-/// A chunk holds at most this much frame data, and is stored 2 bytes longer.
-constexpr size_t kChunkCapacity = 0xFFFD;
-constexpr size_t kChunkSlack = 2;
-
-/// One of the two streams of a movie's data, images and mattes, each filling chunks of its own.
-struct ChunkStream {
-    Bytes data;
-    uint16_t chunk = 0;  ///< 0 while none is open.
-};
+using Stream = FrameChunkWriter::Stream;
 
 class FrameWriter {
 public:
     FrameWriter(FileIndex file, const FrameImportOptions& options)
-        : options_(options), transparent_(options.blackTransparent ? kBlack : kWhite) {
-        list_.file = file;
-    }
-
-    ~FrameWriter() {
-        if (!kept_) chunkListDeleteAll(list_);
-    }
+        : options_(options), transparent_(options.blackTransparent ? kBlack : kWhite), chunks_(file) {}
 
     int32_t begin(const ImportMovieRecord& record) {
         DibHeader info;
@@ -89,10 +76,11 @@ public:
         if (!matte.empty()) entry.flags |= FrameFlag::MatteCoded;
         entry.palette = uint16_t(header_.palettes.size() - 1);
         entry.changed = newPalette || image.empty() ? header_.frameHeader.bounds() : codedBounds(image);
-        if (!put(images_, image.empty() ? ByteView(current_) : ByteView(image), entry.image))
+        if (!chunks_.put(Stream::Images, image.empty() ? ByteView(current_) : ByteView(image), entry.image))
             return kWriteFailed;
         if (options_.mode == MovieMode::Matted &&
-            !put(mattes_, matte.empty() ? ByteView(currentMatte_) : ByteView(matte), entry.matte))
+            !chunks_.put(Stream::Mattes, matte.empty() ? ByteView(currentMatte_) : ByteView(matte),
+                         entry.matte))
             return kWriteFailed;
         header_.frames.push_back(entry);
         if (header_.frames.size() == 1) {
@@ -126,13 +114,8 @@ public:
 
     /// Writes what is left and the header, and hands the list over.
     int32_t finish(ChunkList& list) {
-        if (!flush(images_) || !flush(mattes_)) return kWriteFailed;
         header_.paletteHash = colorPaletteKind();
-        if (failed(chunkPut(list_, kFrameMovieHeaderChunk, RecordType::MovieHeader, header_.encode())))
-            return kWriteFailed;
-        kept_ = true;
-        list = list_;
-        return IMPORTER_OK;
+        return chunks_.finish(header_, list) ? IMPORTER_OK : kWriteFailed;
     }
 
     FrameMovieHeader& header() { return header_; }
@@ -170,64 +153,26 @@ private:
     }
 
     Error makeMatte() {
-        const DibView frame{{header_.frameHeader, header_.palettes.back()}, current_};
-        Result<std::optional<Dib>> mask = dibMakeMask(frame, transparent_);
-        if (!mask) return mask.error();
-        if (!*mask) {
-            std::fill(currentMatte_.begin(), currentMatte_.end(), UINT8_MAX);
-            return Error::None;
-        }
-        Bytes expanded = dibExpandMono((*mask)->header, (*mask)->bits);
-        if (expanded.size() != frameSize_) return Error::OutOfMemory;
-        currentMatte_ = std::move(expanded);
+        Result<Bytes> matte =
+            fmovieMakeMatte(DibView{{header_.frameHeader, header_.palettes.back()}, current_}, transparent_);
+        if (!matte) return matte.error();
+        currentMatte_ = std::move(*matte);
         return Error::None;
     }
 
-    /// The smaller coding of the rows, or nothing when they are best stored as they are.
     Bytes code(const Bytes& rows, const Bytes& previous, bool difference) const {
-        const DibHeader& header = header_.frameHeader;
-        Bytes coded =
-            dibEncodeRleBounded(header, rows, difference ? ByteView(previous) : ByteView(), 2 * frameSize_);
-        if (difference && (coded.empty() || coded.size() >= frameSize_)) coded = dibEncodeRle(header, rows);
-        if (coded.size() >= frameSize_) coded.clear();
-        return coded;
-    }
-
-    bool put(ChunkStream& stream, ByteView piece, FramePlace& place) {
-        if (piece.empty()) return true;
-        if (!stream.data.empty() && stream.data.size() + piece.size() > kChunkCapacity && !flush(stream))
-            return false;
-        if (stream.chunk == 0) {
-            stream.chunk = nextChunk_++;
-            stream.data.clear();
-        }
-        place = {
-            .chunk = stream.chunk, .offset = uint32_t(stream.data.size()), .length = uint32_t(piece.size())};
-        stream.data.insert(stream.data.end(), piece.begin(), piece.end());
-        return true;
-    }
-
-    bool flush(ChunkStream& stream) {
-        if (stream.chunk == 0) return true;
-        Bytes record = std::move(stream.data);
-        record.resize(record.size() + kChunkSlack);
-        const size_t chunk = std::exchange(stream.chunk, 0);
-        stream.data.clear();
-        return !failed(chunkPut(list_, chunk, RecordType::MovieData, std::move(record)));
+        return fmovieCodeRows(header_.frameHeader, rows, difference ? ByteView(previous) : ByteView());
     }
 
     FrameImportOptions options_;
     Color transparent_;
     FrameMovieHeader header_;
-    ChunkList list_;
-    bool kept_ = false;
+    FrameChunkWriter chunks_;
     bool topDown_ = false;
     size_t frameSize_ = 0;
     Bytes current_, previous_, currentMatte_, previousMatte_;
     Bytes firstFrame_, loopBits_;
     std::vector<Color> firstPalette_;
-    ChunkStream images_, mattes_;
-    uint16_t nextChunk_ = kFrameMovieFirstDataChunk;
 };
 
 /// Frees the bits that the source handed over as its own block.
