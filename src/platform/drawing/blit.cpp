@@ -99,8 +99,12 @@ bool usesSource(RasterOp op) {
 
 void transfer(Dc dc, const Rect& to, const Source& source, RasterOp op) {
     if (!usesSource(op)) return patternBlit(dc, to, op);
-    const auto kept = [&] { return Source{source.bitmap.clone(), source.area, source.background}; };
-    if (recordDrawing(dc, [=, source = kept()](Dc into) { transfer(into, to, source, op); })) return;
+    // The copy of the source that a recording keeps is made only when the context records.
+    if (dcIsRecording(dc)) {
+        const Source kept{source.bitmap.clone(), source.area, source.background};
+        recordDrawing(dc, [=](Dc into) { transfer(into, to, kept, op); });
+        return;
+    }
     Canvas canvas(dc);
     if (!canvas || !source.bitmap) return;
     const Paint paint(canvas.dc(), canvas.attributes().brush, op);
@@ -167,9 +171,11 @@ void drawBlended(Dc dc, Point at, const Bitmap& source, int opacity) {
 }
 
 void drawBlended(Dc dc, const Rect& to, const Bitmap& source, const Rect& from, int opacity) {
-    if (recordDrawing(
-            dc, [=, source = source.clone()](Dc into) { drawBlended(into, to, source, from, opacity); }))
+    if (dcIsRecording(dc)) {
+        recordDrawing(dc,
+                      [=, kept = source.clone()](Dc into) { drawBlended(into, to, kept, from, opacity); });
         return;
+    }
     Canvas canvas(dc);
     if (!canvas || !source) return;
     const AlignedSource aligned = alignSource(canvas, to, {source, from}, StretchMode::Smooth);

@@ -25,5 +25,7 @@ struct DcRecording {
 /// When the context records, keeps the call and answers true; the drawing function then returns without
 /// drawing. `draw` must hold copies of everything it draws, since the caller may change its bitmaps later.
 bool recordDrawing(Dc dc, std::function<void(Dc)> draw);
+/// For a call whose copies cost much to make: make them only when this is true.
+bool dcIsRecording(Dc dc);
 
 }  // namespace loom

@@ -90,6 +90,11 @@ private:
 
 }  // namespace
 
+bool dcIsRecording(Dc dc) {
+    const DcRecord* record = findDc(dc);
+    return record != nullptr && record->target.recording;
+}
+
 bool recordDrawing(Dc dc, std::function<void(Dc)> draw) {
     DcRecord* record = findDc(dc);
     if (record == nullptr || !record->target.recording) return false;
