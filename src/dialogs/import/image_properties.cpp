@@ -13,6 +13,7 @@
 #include "dialogs/properties/item_table.h"
 #include "dialogs/properties/property_frame.h"
 #include "displayedit/objects/edited_image.h"
+#include "displayedit/objects/editor_undo.h"
 #include "displayedit/palettes/toolbox.h"
 #include "displayedit/session/session.h"
 #include "mapwin/map/place.h"
@@ -162,6 +163,7 @@ private:
 
     void onClosing(int item) override {
         if (item == kOkItem) {
+            recordUndo();
             dispEditSetDirty();
             tbRequestRefresh();
         } else if (!restored_) {
@@ -176,6 +178,24 @@ private:
         if (!element || !element->isLinked() || !element->ref()) return;
         if (const std::optional<FileRef> file = element->ref()->file())
             drawFileTypeIcon(drawing.dc, fileRefGetHostPath(*file), drawing.rect);
+    }
+
+    /// What OK kept is the editor's undo step, so that Undo takes it back and not an older step over it.
+    /// A new picture file has let go of the media of the opening: then nothing older is taken back.
+    void recordUndo() {
+        tbUndoCloseStep();
+        if (replaced_) return tbUndoForget();
+        tbUndoAdd(undoTo(image_, snapshot_));
+        tbUndoCloseStep();
+    }
+
+    /// Puts the image back, and makes putting back what it had the next Undo.
+    static std::function<void()> undoTo(const EditedImage& image, const EditedImage::Snapshot& former) {
+        return [image, former] {
+            EditedImage undone = image;
+            tbUndoAdd(undoTo(undone, undone.snapshot()));
+            undone.restore(former);
+        };
     }
 
     // ---- Layout
