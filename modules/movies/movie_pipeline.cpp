@@ -107,7 +107,12 @@ bool MoviePipeline::waitForPreroll() {
 }
 
 void MoviePipeline::takeSample(void* sampleData) {
-    GstSample* sample = static_cast<GstSample*>(sampleData);
+    // The sink hands out one sample that it fills anew for each frame, so the frame shown is kept in a
+    // sample of its own: the sink can then take the next frame's caps while this one is still shown.
+    GstSample* handed = static_cast<GstSample*>(sampleData);
+    GstSample* sample = gst_sample_new(gst_sample_get_buffer(handed), gst_sample_get_caps(handed),
+                                       gst_sample_get_segment(handed), nullptr);
+    gst_sample_unref(handed);
     if (gst_->sample) gst_sample_unref(gst_->sample);
     gst_->sample = sample;
     pictureStale_ = true;

@@ -3,6 +3,7 @@
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -146,5 +147,27 @@ bool writeMovie(const std::string& hostPath, const MovieSpec& spec) {
     gst_object_unref(pipeline);
     return written;
 }
+
+namespace {
+
+std::atomic<int>& complaintCount() {
+    static std::atomic<int> count = 0;
+    return count;
+}
+
+constexpr const char* kMediaLogDomain = "GStreamer";
+
+}  // namespace
+
+MediaComplaints::MediaComplaints() {
+    complaintCount() = 0;
+    handler_ = g_log_set_handler(
+        kMediaLogDomain, GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+        [](const gchar*, GLogLevelFlags, const gchar*, gpointer) { ++complaintCount(); }, nullptr);
+}
+
+MediaComplaints::~MediaComplaints() { g_log_remove_handler(kMediaLogDomain, handler_); }
+
+int MediaComplaints::count() const { return complaintCount(); }
 
 }  // namespace loom::test

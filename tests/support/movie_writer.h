@@ -34,4 +34,18 @@ bool canWriteMovie(MovieContainer container);
 /// Writes the movie to the host path; false with a message on standard error when encoding failed.
 bool writeMovie(const std::string& hostPath, const MovieSpec& spec);
 
+/// Counts the critical messages and warnings of the media library, from any of its threads, while it lives.
+class MediaComplaints {
+public:
+    MediaComplaints();
+    ~MediaComplaints();
+    MediaComplaints(const MediaComplaints&) = delete;
+    MediaComplaints& operator=(const MediaComplaints&) = delete;
+
+    int count() const;
+
+private:
+    unsigned handler_ = 0;
+};
+
 }  // namespace loom::test

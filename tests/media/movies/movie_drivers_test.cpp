@@ -165,6 +165,25 @@ void MovieDrivers::seekPlayAndStep(const FileRef& file) {
     EXPECT_NE(driver->send(XMO_STEP, 1), XMO_OK);
 }
 
+TEST_F(MovieDrivers, PlayingOnAfterAStopLeavesTheMediaLibraryNothingToComplainOf) {
+    const test::MediaComplaints complaints;
+    {
+        std::unique_ptr<DriverMovie> driver = load(movie("again.webm", {.frames = 30, .withSound = false}));
+        ASSERT_TRUE(driver);
+        // The frame shown is kept while the movie stops and plays on, as a paused run does.
+        for (const int32_t target : {10, 20, 29}) {
+            XmoPlayTo forwards{.frame = target, .forwards = 1};
+            ASSERT_EQ(driver->sendRecord(XMO_PLAY_TO, forwards), XMO_OK);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            EXPECT_GE(shownFrame(*driver), 0);
+            ASSERT_EQ(driver->send(XMO_STOP, 0), XMO_OK);
+            EXPECT_GE(shownFrame(*driver), 0);
+        }
+        ASSERT_TRUE(waitForEnd(*driver));
+    }
+    EXPECT_EQ(complaints.count(), 0);
+}
+
 TEST_F(MovieDrivers, MoviesOfOneKindShareTheLoadedDriver) {
     const FileRef file = movie("shared.webm", {.frames = 4, .withSound = false});
     std::unique_ptr<DriverMovie> first = load(file);
