@@ -1,42 +1,18 @@
 #include "dialogs/import/text_import.h"
 
-#include <algorithm>
-#include <cctype>
-#include <utility>
-
 #include "core/alerts/alerts.h"
 #include "core/files/fs_file.h"
-#include "core/time/wait_cursor.h"
-#include "displayedit/commands/edit_commands.h"
-#include "displayedit/objects/edited_list.h"
-#include "displayedit/session/display_storing.h"
+#include "dialogs/import/text_import_pages.h"
 #include "displayedit/session/session.h"
-#include "engine/presentation/presentation_window.h"
-#include "graphics/display/display_list.h"
-#include "graphics/display/picture_objects.h"
-#include "mapwin/library/library_window.h"
-#include "mapwin/map/insertion.h"
-#include "mapwin/map/linking.h"
-#include "mapwin/map/marks.h"
-#include "mapwin/map/place.h"
 #include "media/import/importer_modules.h"
 #include "media/import/text_sink.h"
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_info.h"
-#include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
-#include "storage/icons/property_tags.h"
 #include "storage/records/file_indexes.h"
-#include "text/display/text_display_object.h"
 #include "text/editing/text_clipboard.h"
-#include "text/fields/embedded_fields.h"
-#include "text/fields/field_code.h"
 #include "text/layout/text_drawing.h"
-#include "text/layout/text_layout.h"
-#include "text/layout/text_scrolling.h"
-#include "text/packing/packed_text.h"
 #include "text/rtf/rtf_reader.h"
-#include "toolkit/controls/progress.h"
 #include "toolkit/dialog/dialog_handler.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialogs.h"
@@ -44,29 +20,9 @@
 namespace loom {
 namespace {
 
-/// A page ends once it is longer, at the end of the chunk being read.
-constexpr int kPageLimit = 31767;
-constexpr int kPresentationMargin = 40;
-constexpr int kStoredBottomMargin = 20;
-constexpr int kFrameInset = 5;
-constexpr size_t kMaxDocumentTitle = 29;
-constexpr std::string_view kProgressTitle = "Text Import";
-constexpr std::string_view kPageSeparator = " : ";
-constexpr int kFirstLaterPage = 2;
 /// The preview shows no more than a frame holds.
 constexpr int kPreviewCharacters = 2000;
 constexpr int kPreviewMargin = 4;
-
-/// What storing one page gave.
-enum class PageStored : uint8_t {
-    Stored = 0,
-    WriteFailed = 1,
-    NoMemory = 2,
-    Failed = 3,
-    Empty = 4,
-    BadExpression = 5,
-    NoIcon = 6,
-};
 
 class RtfImportDialog : public DlgHandler {
 public:
@@ -91,235 +47,6 @@ private:
 
     TextImportOptions& options_;
 };
-
-/// One import: the document read so far and where its pages went.
-struct ImportRun {
-    TextImportRequest request;
-    TextImportOptions options;
-    std::string_view rest;  ///< Of a plain text, what is still to read.
-    std::optional<RtfReader> rtf;
-    IconId stored;  ///< The icon that took the last page.
-    int page = 0;
-    std::string baseTitle;
-    bool cancelled = false;
-};
-
-Rect presentationRect() { return Rect::at({}, simContentSize()); }
-
-int pixelsOf(const RtfReader* reader, RtfWord word) {
-    return reader ? rtfTwipsToPixels(reader->pageSetting(word).value_or(0)) : 0;
-}
-
-/// The paper less its margins, or the presentation less its margins.
-int pageExtent(const RtfReader* reader, RtfWord paper, RtfWord before, RtfWord after, int presentation) {
-    if (!reader || !reader->pageSetting(paper)) return presentation - 2 * kPresentationMargin;
-    return pixelsOf(reader, paper) - pixelsOf(reader, before) - pixelsOf(reader, after);
-}
-
-Rect pageRect(const ImportRun& run) {
-    const Rect window = presentationRect();
-    if (const TextObject* into = run.request.into) {
-        Rect page = into->textRect;
-        page.bottom = textObjHasScrollBar(*into) ? textObjVisibleRect(*into).bottom
-                                                 : window.bottom - kPresentationMargin;
-        return page;
-    }
-    const RtfReader* reader = run.rtf ? &*run.rtf : nullptr;
-    const Size size{
-        pageExtent(reader, RtfWord::PaperWidth, RtfWord::MarginLeft, RtfWord::MarginRight, window.width()),
-        pageExtent(reader, RtfWord::PaperHeight, RtfWord::MarginTop, RtfWord::MarginBottom, window.height())};
-    const Rect page = Rect::at({}, size);
-    if (!run.request.at) return page.movedTo({kPresentationMargin, kPresentationMargin});
-    if (!run.request.centred) return page.movedTo(*run.request.at);
-    const Rect centred =
-        page.movedTo({run.request.at->x - size.width / 2, run.request.at->y - size.height / 2});
-    return window.contains(centred) ? centred : page.movedTo({kPresentationMargin, kPresentationMargin});
-}
-
-PageEnd readPage(ImportRun& run, TextObject& text) {
-    const size_t size = run.rtf ? 0 : run.rest.size();
-    const PageOptions options{.limit = kPageLimit,
-                              .ignorePageBreaks = run.options.ignorePageBreaks,
-                              .progress = [&](size_t position) {
-                                  thermSetPos(int(run.rtf ? position : size - run.rest.size() + position));
-                                  if (thermPump()) run.cancelled = true;
-                                  return true;  // the page being read is still stored
-                              }};
-    return run.rtf ? run.rtf->rtfReadPage(text, options) : plainReadPage(text, run.rest, options);
-}
-
-/// The title of a later page's icon: the base and the page number, raised while the title is taken.
-std::string laterTitle(const ImportRun& run, IconId icon) {
-    for (int number = run.page;; ++number) {
-        std::string title = run.baseTitle + std::string(kPageSeparator) + std::to_string(number);
-        if (!iconFindByTitle(icon.file(), title, icon)) return title;
-    }
-}
-
-std::string withoutFinalDigits(std::string title) {
-    while (!title.empty() && std::isdigit(static_cast<unsigned char>(title.back()))) title.pop_back();
-    return title;
-}
-
-using ShownPage = std::shared_ptr<TextDisplayObject>;
-
-/// The text as the single object of a picture, with its expressions compiled for the icon.
-PageStored pictureOfPage(const ShownPage& page, IconId icon, bool storeCode, Bytes& picture) {
-    if (failed(embedFindFields(page->text(), icon))) return PageStored::BadExpression;
-    PropertyTag tag = PropertyTag::FirstObjectExpression;
-    if (storeCode && failed(embedStoreCodeWithIcon(page->text(), icon, tag))) return PageStored::WriteFailed;
-    DisplayList list;
-    list.append(page);
-    Result<Bytes> encoded = objToPig(list, icon.file());
-    if (!encoded) return encoded.error() == Error::OutOfMemory ? PageStored::NoMemory : PageStored::Failed;
-    picture = std::move(*encoded);
-    return PageStored::Stored;
-}
-
-PageStored storeIntoEditedDisplay(const ShownPage& page, IconId icon) {
-    Bytes picture;
-    if (const PageStored result = pictureOfPage(page, icon, false, picture); result != PageStored::Stored)
-        return result;
-    tbSetPastePoint(std::nullopt);
-    const PigError error = tbPastePicture(picture);
-    if (error == PigError::OutOfMemory) return PageStored::NoMemory;
-    if (failed(error)) return PageStored::Failed;
-    tbShowChanges();
-    return PageStored::Stored;
-}
-
-PageStored storeAsContent(const ShownPage& page, IconId icon) {
-    Bytes picture;
-    if (const PageStored result = pictureOfPage(page, icon, true, picture); result != PageStored::Stored)
-        return result;
-    if (!dispEditStore(icon, picture)) return PageStored::WriteFailed;
-    iconChanged(icon);
-    return PageStored::Stored;
-}
-
-/// A new display icon after the one that took the page before; in a library, at its top. On a flowline the
-/// marks follow it, so that a paste hand after the page before stands after the new one.
-IconId newPageIcon(const ImportRun& run) {
-    const bool inLibrary = iconIsInLibrary(run.stored);
-    const MapPlace place =
-        inLibrary ? MapPlace{iconParent(run.stored), ChildList::Main, 1} : mapPlaceOf(run.stored).shifted(1);
-    const IconId icon = mapCreateIconInList(place, IconType::Display);
-    if (!icon) return {};
-    if (!inLibrary) mapMarksAfterInsert(icon);
-    static_cast<void>(titleSet(icon, laterTitle(run, icon)));
-    if (inLibrary) libWindowSyncRows(icon.file());
-    titleRefreshWindows(icon);
-    return icon;
-}
-
-/// Makes the text scroll, showing as much of its laid-out text as the page holds. A text that cannot be
-/// laid out keeps its shape.
-void shapeScrollingText(TextObject& text, int pageHeight) {
-    const bool wasScrolling = std::exchange(text.scrolling, true);
-    textObjInvalidateLayout(text);
-    if (failed(textObjUpdateLines(text))) return textObjSetScrollingFlag(text, wasScrolling);
-    if (!text.scrollBar) text.border = kThinTextBorder;
-    textObjAddScrollBar(text, std::min(text.textRect.height(), pageHeight));
-    textObjMarkCaretScroll(text);
-}
-
-/// The first page goes where the text being edited has its insertion point. With the scrolling option that
-/// text then scrolls, as high as its text up to the page's bottom.
-PageStored storeIntoText(ImportRun& run, TextObject& page) {
-    TextObject& into = *run.request.into;
-    const int pageHeight = pageRect(run).height();
-    if (!textObjInsertPacked(textObjPack(page), into)) return PageStored::NoMemory;
-    if (run.options.scrolling) shapeScrollingText(into, pageHeight);
-    run.stored = run.request.target;
-    return PageStored::Stored;
-}
-
-PageStored storePage(ImportRun& run, OwnedText text) {
-    if (text->text.empty()) return PageStored::Empty;
-    if (run.page == 1 && run.request.into) return storeIntoText(run, *text);
-    const int visible = text->textRect.height();
-    const ShownPage page = std::make_shared<TextDisplayObject>(std::move(text), run.request.target);
-    if (run.options.scrolling) {
-        page->setScrolling(true);
-        page->addScrollBar(visible);
-    }
-    const IconId target = run.request.target;
-    if (run.page == 1) {
-        const PageStored result = dispEditCurrentIcon() == target ? storeIntoEditedDisplay(page, target)
-                                                                  : storeAsContent(page, target);
-        if (result == PageStored::Stored) run.stored = target;
-        return result;
-    }
-    const IconId icon = newPageIcon(run);
-    if (!icon) return PageStored::NoIcon;
-    const PageStored result = storeAsContent(page, icon);
-    if (result != PageStored::Stored) {
-        const bool inLibrary = iconIsInLibrary(icon);
-        mapDeleteIcon(icon);
-        if (inLibrary) libWindowSyncRows(icon.file());
-        return result;
-    }
-    run.stored = icon;
-    return result;
-}
-
-/// The page's text, laid into its rectangle, with the stored bottom that the presentation allows.
-OwnedText pageText(const ImportRun& run, OwnedText text) {
-    Rect page = pageRect(run);
-    page.bottom = presentationRect().bottom - kStoredBottomMargin;
-    textObjMoveFrame(*text, page.inflated(-kFrameInset, 0));
-    textObjSetTextRect(*text, page);
-    return text;
-}
-
-enum class RunEnd : uint8_t { Done, Cancelled, NoMemory, StoreFailed };
-
-struct RunOutcome {
-    RunEnd end = RunEnd::Done;
-    PageStored stored = PageStored::Stored;
-};
-
-/// The page loop. It stops at the first page that could not be stored.
-RunOutcome runPages(ImportRun& run, std::string_view data) {
-    const FileIndex file = run.request.target.file();
-    const TextObject* into = run.request.into;
-    if (!rtfIsPlainText(data))
-        run.rtf.emplace(data, into ? std::optional(into->textRect.width()) : std::nullopt);
-    run.rest = data;
-    const ProgressScope progress(kProgressTitle, 0, int(data.size()));
-    const WaitCursor waiting;
-    for (PageEnd end = PageEnd::PageBreak; end != PageEnd::DocumentEnd && !run.cancelled;) {
-        const Rect page = pageRect(run);
-        OwnedText text = textObjCreate(page.inflated(-kFrameInset, 0), page, file);
-        if (!text) return {.end = RunEnd::NoMemory};
-        if (into) text->mode = into->mode;
-        end = readPage(run, *text);
-        ++run.page;
-        if (run.page == kFirstLaterPage) {
-            const std::string title = run.rtf ? run.rtf->title().substr(0, kMaxDocumentTitle) : std::string();
-            run.baseTitle = title.empty() ? withoutFinalDigits(titleGet(run.request.target)) : title;
-        }
-        const PageStored stored = storePage(run, pageText(run, std::move(text)));
-        if (stored == PageStored::Empty && run.page > 1) break;
-        if (stored != PageStored::Stored) return {.end = RunEnd::StoreFailed, .stored = stored};
-    }
-    return {.end = run.cancelled && run.page <= 1 ? RunEnd::Cancelled : RunEnd::Done};
-}
-
-TextImportResult resultOf(const RunOutcome& outcome) {
-    switch (outcome.end) {
-    case RunEnd::Done: return TextImportResult::Done;
-    case RunEnd::Cancelled: return TextImportResult::Cancelled;
-    case RunEnd::NoMemory: return TextImportResult::NoMemory;
-    case RunEnd::StoreFailed: break;
-    }
-    switch (outcome.stored) {
-    case PageStored::Empty: return TextImportResult::Empty;
-    case PageStored::NoMemory: return TextImportResult::NoMemory;
-    case PageStored::BadExpression: return TextImportResult::BadExpression;
-    default: return TextImportResult::Failed;
-    }
-}
 
 }  // namespace
 
@@ -355,13 +82,13 @@ void textImportSetOptions(FileIndex file, TextImportOptions options) {
 }
 
 TextImportResult textImportRtf(std::string_view data, const TextImportRequest& request) {
-    ImportRun run{.request = request, .options = textImportOptions(request.target.file())};
+    TextImportOptions options = textImportOptions(request.target.file());
     if (request.ask) {
-        RtfImportDialog dialog(run.options);
+        RtfImportDialog dialog(options);
         if (dlgRunModal(DialogId::RtfImport, dialog) != kOkItem) return TextImportResult::Cancelled;
-        textImportSetOptions(request.target.file(), run.options);
+        textImportSetOptions(request.target.file(), options);
     }
-    return resultOf(runPages(run, data));
+    return textImportPages(data, request, options);
 }
 
 TextImportResult textImportFile(const FileRef& file, const TextImportRequest& request) {

@@ -1,0 +1,16 @@
+#pragma once
+
+// Inside this folder only: the page loop of a text import, in text_import_pages.cpp. The dialog, the
+// preview and what importer modules and pasting hand over are in text_import.cpp.
+
+#include <string_view>
+
+#include "dialogs/import/text_import.h"
+
+namespace loom {
+
+/// Reads the document page by page and stores each page, with the options already chosen.
+TextImportResult textImportPages(std::string_view data, const TextImportRequest& request,
+                                 const TextImportOptions& options);
+
+}  // namespace loom
