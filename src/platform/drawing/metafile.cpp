@@ -16,9 +16,10 @@ struct RecordedMetafile {
     std::vector<RecordedCall> calls;
 };
 
+/// Never destroyed: the clipboard's contents, which Qt lets go of only at exit, may still hold metafiles.
 HandleTable<Metafile, RecordedMetafile>& metafiles() {
-    static HandleTable<Metafile, RecordedMetafile> table;
-    return table;
+    static auto* const table = new HandleTable<Metafile, RecordedMetafile>;
+    return *table;
 }
 
 /// One axis of a mapping: device = (logical - from) * to extent / from extent + to.
