@@ -1,0 +1,115 @@
+#pragma once
+
+// Inside this folder only: the "Properties: Image" dialog. Its opening, drawing and closing are in
+// image_properties.cpp, its layout page in image_properties_layout.cpp, its image page in
+// image_properties_fields.cpp.
+
+#include <functional>
+#include <optional>
+
+#include "components/media/media_element.h"
+#include "core/files/file_ref.h"
+#include "displayedit/objects/edited_image.h"
+#include "platform/base/geometry.h"
+#include "toolkit/dialog/dialog_handler.h"
+
+namespace loom::image_properties {
+
+enum Item {
+    kTitleItem = 4,
+    kPictureItem = 5,
+    kImportItem = 8,
+    kDisplayItem = 12,
+    kXItem = 16,
+    kYItem = 17,
+    kWidthItem = 19,
+    kHeightItem = 20,
+    kUnscaledLabel = 21,
+    kUncroppedLabel = 22,
+    kNaturalWidthItem = 23,
+    kNaturalHeightItem = 24,
+    kScaleLabel = 25,
+    kScaleXItem = 26,
+    kScaleYItem = 27,
+    kPlacementLabel = 28,
+    kPlacementItem = 29,
+    kFileItem = 32,
+    kStorageItem = 34,
+    kModeItem = 36,
+    kForegroundItem = 38,
+    kBackgroundItem = 40,
+    kFileSizeItem = 43,
+    kFormatItem = 45,
+    kDepthItem = 47,
+};
+
+constexpr int kMinPosition = -32768;
+constexpr int kMaxCoordinate = 32767;
+
+struct Bounds {
+    double minimum;
+    double maximum;
+    bool real = false;
+};
+constexpr Bounds kPositionBounds{kMinPosition, kMaxCoordinate};
+constexpr Bounds kSizeBounds{0, kMaxCoordinate};
+constexpr Bounds kScaleBounds{0, kMaxCoordinate, true};
+
+class ImagePropertiesDialog : public DlgHandler {
+public:
+    explicit ImagePropertiesDialog(EditedImage image) : image_(std::move(image)) {}
+
+private:
+    // ---- Opening, drawing and closing
+
+    bool onFill() override;
+    void onCommand(const DlgCommand& command) override;
+    void onDrawItem(const DlgDrawing& drawing) override;
+    void onCancel() override;
+    void onClosing(int item) override;
+    /// The picture box shows the kind of the linked file, whatever reads its media; embedded media show
+    /// nothing there.
+    void drawLinkedFileKind(const DlgDrawing& drawing) const;
+    /// What OK kept is the editor's undo step, so that Undo takes it back and not an older step over it.
+    /// A new picture file has let go of the media of the opening: then nothing older is taken back.
+    void recordUndo();
+    /// Puts the image back, and makes putting back what it had the next Undo.
+    static std::function<void()> undoTo(const EditedImage& image, const EditedImage::Snapshot& former);
+
+    // ---- Layout
+
+    void showItemsForFit();
+    MediaFit currentFit() const;
+    void fillLayout();
+    void fillScale(int item, int size, int natural);
+    std::optional<double> field(int item, const Bounds& bounds) const;
+    void applyLayout();
+    void sizeEdited(int item);
+    void scaleEdited(int item);
+    void onLostFocus(int item);
+    void setFit();
+    void setPlacement();
+    void drawGrid(const DlgDrawing& drawing);
+
+    // ---- Image page
+
+    void setMode();
+    void chooseColor(int item);
+    void fillFileFields();
+    void fillInformation();
+    /// The file field names the file anew: a path, or "=" and an expression. The media are read again
+    /// from it, linked or imported as they were.
+    void applyFileField();
+    void importPicture();
+    /// The first new picture detaches the media of the opening, which the snapshot keeps for a Cancel; a
+    /// later one replaces the picture loaded before it.
+    void reload(const FileRef& file, bool link);
+
+    EditedImage image_;
+    EditedImage::Snapshot snapshot_;
+    bool replaced_ = false;
+    bool pendingEdit_ = false;
+    bool restored_ = false;
+};
+
+}  // namespace loom::image_properties

@@ -1,0 +1,121 @@
+// The image page of "Properties: Image": its file, storage, mode and colours, and the media read anew.
+#include "components/media/media_sprites.h"
+#include "core/alerts/alerts.h"
+#include "core/error_text.h"
+#include "core/files/file_ref_disk.h"
+#include "core/text/strings.h"
+#include "dialogs/import/image_properties_dialog.h"
+#include "dialogs/import/import_dialog.h"
+#include "dialogs/pickers/color_dialog.h"
+#include "mapwin/map/place.h"
+#include "toolkit/dialog/dialog_items.h"
+#include "toolkit/dialog/dialog_lists.h"
+
+namespace loom::image_properties {
+namespace {
+
+constexpr std::string_view kUnknown = "Unknown";
+/// A file field that starts so holds an expression.
+constexpr char kExpressionMark = '=';
+
+}  // namespace
+
+void ImagePropertiesDialog::setMode() {
+    if (pendingEdit_) applyFileField();
+    const GraphicStyle& style = image_.style();
+    image_.setStyle(DrawMode(dlgListSelectedData(dialog(), kModeItem)), style.fillColor,
+                    style.fillBackground);
+}
+
+void ImagePropertiesDialog::chooseColor(int item) {
+    if (pendingEdit_) applyFileField();
+    const GraphicStyle style = image_.style();
+    const bool foreground = item == kForegroundItem;
+    const std::optional<Color> chosen = colorDialogRun(foreground ? style.fillColor : style.fillBackground);
+    if (!chosen) return;
+    image_.setStyle(style.mode, foreground ? *chosen : style.fillColor,
+                    foreground ? style.fillBackground : *chosen);
+    dlgInvalidateItem(dialog(), item);
+}
+
+void ImagePropertiesDialog::fillFileFields() {
+    const std::optional<MediaElement> element = image_.element();
+    const MediaRef* ref = element ? element->ref() : nullptr;
+    std::string text;
+    if (ref && ref->link().exists()) {
+        text = ref->link().isFixedName() ? ref->link().pathText().value_or("")
+                                         : kExpressionMark + ref->link().sourceText();
+    }
+    dlgSetItemText(dialog(), kFileItem, text);
+    dlgEnableItem(dialog(), kFileItem, ref && ref->link().exists());
+    const bool inLibrary = iconIsInLibrary(image_.icon());
+    dlgSetItemText(dialog(), kStorageItem,
+                   inLibrary                        ? "Library"
+                   : element && element->isLinked() ? "External"
+                                                    : "Internal");
+}
+
+void ImagePropertiesDialog::fillInformation() {
+    const std::optional<MediaElement> element = image_.element();
+    const MediaInformation told =
+        element ? mediaElemInformation(*element, image_.spriteData()) : MediaInformation{};
+    const int depth = told.colorDepth;
+    dlgSetItemText(dialog(), kFileSizeItem,
+                   told.size > 0 ? std::to_string(told.size) + " bytes" : std::string(kUnknown));
+    dlgSetItemText(dialog(), kFormatItem, told.format.empty() ? std::string(kUnknown) : told.format);
+    dlgSetItemText(dialog(), kDepthItem,
+                   depth == 1  ? std::string("1 bit")
+                   : depth > 0 ? std::to_string(depth) + " bits"
+                               : std::string(kUnknown));
+}
+
+void ImagePropertiesDialog::applyFileField() {
+    pendingEdit_ = false;
+    const std::optional<MediaElement> element = image_.element();
+    if (!element || !element->ref()) return;
+    const std::string text(strTrim(dlgGetItemText(dialog(), kFileItem)));
+    MediaLink link = element->ref()->link();
+    const Error stored = !text.empty() && text.front() == kExpressionMark
+                             ? link.storeText(text.substr(1))
+                             : link.storeFile(fileRefFromPath(text));
+    if (failed(stored)) {
+        alertShow(Alert::ImportError, fileErrorText(stored));
+        return fillFileFields();
+    }
+    if (!element->isLinked()) {
+        if (const std::optional<FileRef> file = link.file()) reload(*file, false);
+    } else {
+        static_cast<void>(image_.setElement(*element));
+    }
+    fillFileFields();
+    fillInformation();
+    fillLayout();
+}
+
+void ImagePropertiesDialog::importPicture() {
+    const std::optional<ImportChoice> choice = impRunDialog(ImportKind::Image, false, image_.hasElement());
+    if (!choice || choice->files.empty()) return;
+    reload(choice->files.front(), choice->link);
+    fillFileFields();
+    fillInformation();
+    fillLayout();
+    dlgInvalidateItem(dialog(), kPictureItem);
+}
+
+void ImagePropertiesDialog::reload(const FileRef& file, bool link) {
+    const EditedImage::Snapshot before = image_.snapshot();
+    if (const Error error = image_.load(file, link); failed(error)) {
+        alertShow(Alert::ImportError, fileErrorText(error));
+        return;
+    }
+    if (replaced_ && !before.spriteData.empty()) {
+        EditedImage::Snapshot old = before;
+        if (Result<MediaElement> earlier = mediaElemOfSprite(old.spriteData, image_.icon(), old.crop);
+            earlier && earlier->ref()) {
+            static_cast<void>(earlier->ref()->deleteStored());
+        }
+    }
+    replaced_ = true;
+}
+
+}  // namespace loom::image_properties
