@@ -5,6 +5,7 @@
 #include "engine/executors/video_icon.h"
 #include "engine/kernel/icon_evaluation.h"
 #include "media/video/video_drivers.h"
+#include "platform/windows/window.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
@@ -76,6 +77,16 @@ protected:
                                        if (custbuttIsChecked(dlgItem(controller, n))) checked = n;
                                    call.value = std::to_string(checked);
                                }};
+        // How the controller is framed.
+        commands["controllerframe"] = {"", [](drive::Call& call) {
+                                           const Window controller =
+                                               wndFindByType(windowTypeOf(DialogId::VideoController));
+                                           const WindowStyles style = windowStyle(controller);
+                                           call.value = !controller                           ? "none"
+                                                        : style.has(WindowStyle::Caption)     ? "caption"
+                                                        : style.has(WindowStyle::DialogFrame) ? "dialog frame"
+                                                                                              : "bare";
+                                       }};
     }
 
     /// What the player was told since the mark.
@@ -122,6 +133,19 @@ TEST_F(VideoDialogWithPlayer, PreviewJumpAndSetWorkThePlayerAndTheControllerShow
     EXPECT_EQ(exEvalIconInt(icon_, PropertyTag::VideoStartFrame, 0), 102);
     EXPECT_FALSE(wndFindByType(windowTypeOf(DialogId::VideoController)));
     EXPECT_EQ(vdoCurrentIcon(), icon_);
+}
+
+TEST_F(VideoDialogWithPlayer, TheControllerHasACaptionUnderTheDialogAndADialogFrameInARun) {
+    play(std::string(kOpen) + "controllerframe\nexpect caption\npress OK\ncontrollerframe\nexpect none");
+    EXPECT_FALSE(wndFindByType(windowTypeOf(DialogId::VideoProperties)));
+    play(
+        "new\nbuild\n  video Disc speed=0 usercontrol shown startframe=100 endframe=120\n  wait Stay "
+        "click\n.\n"
+        "restart\nwait 100\ncontrollerframe\nexpect dialog frame\nwindow Controller\npress #8\n"
+        "eval VideoDone\nexpect 0");
+    // Without a caption the learner still closes it from the keyboard once it is active, and the flow goes
+    // on.
+    play("click -1 10\nkey Alt+F4\nwait 100\neval VideoDone\nexpect 1\ncontrollerframe\nexpect none");
 }
 
 TEST_F(VideoDialogWithPlayer, CancelGivesBackTheIconAndThePlayerAsTheyWere) {

@@ -90,10 +90,24 @@ Point keptOnScreen(Window window, Point corner) {
             std::clamp(corner.y, area.top, std::max(area.top, area.bottom - size.height))};
 }
 
+Window propertiesDialog() { return wndFindByType(windowTypeOf(DialogId::VideoProperties)); }
+
+/// A caption while the Video icon's Properties dialog is open, else only a dialog frame around the
+/// buttons.
+void frame(Window window) {
+    WindowStyles style = windowStyle(window);
+    const bool captioned = bool(propertiesDialog());
+    if (style.has(WindowStyle::Caption) == captioned) return;
+    style.set(WindowStyle::Caption, captioned);
+    const Size buttons = clientRect(window).size();
+    setWindowStyle(window, style);
+    resizeWindow(window, windowRectForClient(Rect{0, 0, buttons.width, buttons.height}, style).size());
+}
+
 void place(Window window) {
     Point corner;
     const Size size = windowRect(window).size();
-    if (const Window properties = wndFindByType(windowTypeOf(DialogId::VideoProperties))) {
+    if (const Window properties = propertiesDialog()) {
         const Rect below = dlgMainRectOf(properties);
         corner = {below.left + (below.width() - size.width) / 2, below.bottom + kGapBelowDialog};
     } else if (const std::optional<Point> stored =
@@ -153,6 +167,7 @@ void vdoShowController(IconId icon) {
     if (!controller.window) dlgOpenModeless(DialogId::VideoController);
     if (!controller.window) return;
     controller.icon = icon;
+    frame(controller.window);
     place(controller.window);
 }
 
