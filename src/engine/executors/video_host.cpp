@@ -8,20 +8,18 @@
 #include "core/alerts/alert_messages.h"
 #include "core/alerts/alerts.h"
 #include "core/time/timer_tasks.h"
-#include "engine/erasing/display_sequence.h"
 #include "engine/executors/video_controller.h"
+#include "engine/executors/video_host_state.h"
 #include "engine/executors/video_icon.h"
 #include "engine/kernel/icon_evaluation.h"
 #include "engine/kernel/kernel.h"
 #include "engine/objects/runtime_object.h"
 #include "engine/presentation/presentation_window.h"
-#include "engine/run/run.h"
 #include "engine/run/session.h"
 #include "engine/tracking/live_expressions.h"
 #include "graphics/colors/course_colors.h"
 #include "graphics/colors/program_palette.h"
 #include "graphics/screen/presentation_screen.h"
-#include "lang/values/conversion.h"
 #include "media/video/video_drivers.h"
 #include "platform/windows/placement.h"
 #include "storage/icons/icon_info.h"
@@ -32,34 +30,18 @@
 #include "toolkit/windows/registry.h"
 
 namespace loom {
-namespace {
+namespace video_host {
 
-/// How often the player is asked where it stands, while anything waits for it.
-constexpr uint32_t kPollMs = 300;
-
-struct VideoHost {
-    IconId current;
-    IconId waiting;  ///< The icon that the flow waits for.
-    /// Icons erased while the player still played, erased for the player once it stops.
-    std::vector<IconId> pendingErases;
-    TaskId poll = TaskId::None;
-    int32_t speed = VDO_SPEED_NORMAL;
-    int32_t audio = VDO_AUDIO_CHANNEL_1 | VDO_AUDIO_CHANNEL_2;
-};
-
-VideoHost host;
+VideoHost& host() {
+    static VideoHost state;
+    return state;
+}
 
 int32_t highestFrame() {
     int32_t highest = VDO_HIGHEST_FRAME;
     if (vdoPlayer(VDO_MAX_FRAME, reinterpret_cast<intptr_t>(&highest)) != VDO_OK) highest = VDO_HIGHEST_FRAME;
     return std::max(highest, VDO_LOWEST_FRAME);
 }
-
-/// Both ends lie on the disc; an end frame below the start frame plays backwards.
-struct PlannedPlay {
-    int32_t start = 0;
-    int32_t target = VDO_LOWEST_FRAME;
-};
 
 PlannedPlay planned(IconId icon) {
     const int32_t limit = highestFrame();
@@ -73,34 +55,14 @@ void hideOverlay() {
     vdoOverlay(VDO_OVERLAY_PLACE, reinterpret_cast<intptr_t>(&hidden));
 }
 
+}  // namespace video_host
+
+using namespace video_host;
+
+namespace {
+
 // While the icon's Properties dialog is open, its frames are the dialog's to say, and the whole disc plays.
 bool propertiesOpen() { return bool(wndFindByType(windowTypeOf(DialogId::VideoProperties))); }
-
-bool waitsUntilDone(IconId icon) {
-    return iconGetInfo(icon, sel::kVideoConcurrency) == Concurrency::WaitUntilDone;
-}
-
-bool freezes(IconId icon) { return iconGetInfo(icon, sel::kVideoFreeze) != VideoFreeze::Never; }
-
-bool untilIsTrue(IconId icon) { return exEvalIconBool(icon, PropertyTag::VideoFreezeUntil, false); }
-
-void watchConditions(IconId icon) {
-    if (freezes(icon))
-        (void)exTrackAddFromProperty(TriggerKind::Video, icon, PropertyTag::VideoFreezeUntil,
-                                     LiveFlag::Condition);
-    if (iconGetInfo(icon, sel::kVideoHasStopCondition))
-        (void)exTrackAddFromProperty(TriggerKind::Video, icon, PropertyTag::VideoStopIf, LiveFlag::Condition);
-}
-
-void forgetConditions(IconId icon) {
-    exTrackReset(icon, PropertyTag::VideoFreezeUntil);
-    exTrackReset(icon, PropertyTag::VideoStopIf);
-}
-
-bool isWatched(IconId icon) {
-    return exLiveValueGet(icon, PropertyTag::VideoFreezeUntil) ||
-           exLiveValueGet(icon, PropertyTag::VideoStopIf);
-}
 
 /// The key colour of the course, as the nearest colour of the program's palette.
 void setKeyColor(Color color) {
@@ -113,214 +75,12 @@ void setKeyColor(Color color) {
                   vdoReadSettings().overlayModel);
 }
 
-// Erasing and waiting.
-
-enum class EraseAnswer : uint8_t { Done, Wait };
-
-EraseAnswer eraseForPlayer(IconId icon) {
-    if (!vdoDriversLoaded()) {
-        exSyncPointReached(SyncMode::Completion, IconType::Video, icon);
-        exStopWaiting(icon);
-        return EraseAnswer::Done;
-    }
-    // The player belongs to another icon now, and is left to it.
-    if (icon != host.current) return EraseAnswer::Done;
-    if (exVideoIsPlaying()) return EraseAnswer::Wait;
-
-    if (!freezes(icon)) {
-        vdoPlayer(VDO_VIDEO, 0);
-    } else {
-        if (iconGetInfo(icon, sel::kVideoFreeze) == VideoFreeze::EndFrame) {
-            const int32_t end = planned(icon).target;
-            if (vdoCurrentFrame() != end) vdoPlayer(VDO_SEARCH, end);
-        }
-        if (untilIsTrue(icon)) {
-            vdoPlayer(VDO_VIDEO, 0);
-            exTrackReset(icon, PropertyTag::VideoFreezeUntil);
-        }
-    }
-    if (!exIsPaused() && waitsUntilDone(icon)) exStopWaiting(icon);
-    exTrackReset(icon, PropertyTag::VideoStopIf);
-    return EraseAnswer::Done;
-}
-
-void finishWaiting() {
-    const IconId icon = std::exchange(host.waiting, {});
-    exStopWaiting(icon);
-    exSyncPointReached(SyncMode::Completion, IconType::Video, icon);
-}
-
-bool needsPolling() {
-    return host.waiting || !host.pendingErases.empty() || (host.current && isWatched(host.current));
-}
-
-TaskResult poll(TimerTask&) {
-    // What depends on the player's frame is looked at again.
-    exRaiseEvent(SysVar::VideoFrame);
-    exRaiseEvent(SysVar::VideoDone);
-    if (host.waiting && !exVideoIsPlaying()) finishWaiting();
-    std::erase_if(host.pendingErases, [](IconId icon) { return eraseForPlayer(icon) == EraseAnswer::Done; });
-    if (needsPolling()) return TaskResult::Keep;
-    host.poll = TaskId::None;
-    return TaskResult::Finish;
-}
-
-void startPolling() {
-    if (host.poll == TaskId::None && needsPolling())
-        host.poll = taskAdd({.callback = poll, .interval = kPollMs, .mask = kRuntimeTaskMask});
-}
-
-void forgetRun() {
-    if (host.poll != TaskId::None) taskRemove(host.poll);
-    host.poll = TaskId::None;
-    host.waiting = {};
-    host.pendingErases.clear();
-    host.current = {};
-    vdoCloseController();
-}
-
-// A Video icon stands on the screen as an object that shows nothing, so that erasing it, by an Erase icon
-// or with the page, reaches the player.
-class VideoObject : public DisplayObject {
-public:
-    void draw(PaintPass&) override {}
-    bool isPickable() const override { return false; }
-
-protected:
-    void onErase() override {
-        const EngineTrailer* trailer = exTrailer(*this);
-        if (trailer && exRunIsActive() && eraseForPlayer(trailer->icon) == EraseAnswer::Wait) {
-            host.pendingErases.push_back(trailer->icon);
-            startPolling();
-        }
-        DisplayObject::onErase();
-    }
-};
-
-/// An icon that plays again takes its new place in the sequence of what is shown.
-void showOnScreen(IconId icon) {
-    DisplayObject* shown = exFindObject(icon);
-    if (!shown)
-        shown = exObjectCreate(std::make_shared<VideoObject>(), ObjectKind::Video, icon,
-                               ObjectNumber::Content, {}, 0);
-    if (!shown) return;
-    EngineTrailer& trailer = *exTrailer(*shown);
-    trailer.sequence = exIconLayerSeq(icon);
-    trailer.erasable = true;
-}
-
-/// The until condition became true, or the stop condition.
-void conditionChanged(IconId icon, PropertyTag tag, Value& value) {
-    if (icon != host.current || !valueIsTrue(value)) return;
-    if (tag == PropertyTag::VideoFreezeUntil) {
-        // Looked at again until the player has stopped.
-        if (exVideoIsPlaying()) {
-            value = Value(0);
-            return;
-        }
-        vdoPlayer(VDO_VIDEO, 0);
-        exTrackReset(icon, tag);
-        vdoCloseController();
-    } else if (tag == PropertyTag::VideoStopIf) {
-        vdoPlayer(VDO_STILL);
-        vdoCloseController();
-        if (freezes(icon) && untilIsTrue(icon)) vdoPlayer(VDO_VIDEO, 0);
-    }
-}
-
-class VideoModule : public RuntimeModule {
-public:
-    void programStarted() override {
-        setTriggerHandler(TriggerKind::Video, [](IconId icon, PropertyTag tag, Value& value, int32_t) {
-            conditionChanged(icon, tag, value);
-        });
-        exSetObjectKind(ObjectKind::Video, [] { return std::make_shared<VideoObject>(); });
-        videoControllerRegister();
-    }
-
-    Error initialise(bool) override {
-        forgetRun();
-        host.speed = VDO_SPEED_NORMAL;
-        return Error::None;
-    }
-
-    Error restore(ByteReader&) override {
-        forgetRun();
-        const IconId icon = exCurrentIcon();
-        if (!icon || iconType(icon) != IconType::Video || vdoOpenDrivers(false) != VideoOpen::Ready)
-            return Error::None;
-        vdoStartIcon(icon, false);
-        if (exIsCurrentWaiting(icon)) vdoWaitForIcon(icon);
-        return Error::None;
-    }
-
-    void release() override {
-        stillPlayer();
-        forgetRun();
-        vdoCloseDrivers();
-    }
-
-    void stop() override {
-        stillPlayer();
-        forgetRun();
-    }
-
-    void pause() override {
-        if (vdoPlayerReady()) vdoPlayer(VDO_STILL);
-        vdoCloseController();
-    }
-
-    void resume() override {
-        const IconId icon = exCurrentIcon();
-        if (!icon || iconType(icon) != IconType::Video || !exIsCurrentWaiting(icon) || !vdoPlayerReady())
-            return;
-        vdoStartIcon(icon, true);
-        if (waitsUntilDone(icon) && iconGetInfo(icon, sel::kVideoUserControl)) vdoShowController(icon);
-    }
-
-    void authoringChanged(const AuthoringChange& change) override {
-        if (change.kind != AuthoringChange::Kind::IconsRemoved || !change.removes(host.current)) return;
-        vdoDeactivate();
-        host.current = {};
-    }
-
-    void windowShown() override { placeAgain(); }
-    void windowMoved() override { placeAgain(); }
-
-    void windowDestroyed() override {
-        if (!vdoPlayerReady()) return vdoCloseController();
-        vdoPlayer(VDO_STILL);
-        hideOverlay();
-        vdoCloseController();
-    }
-
-private:
-    static void stillPlayer() {
-        if (!vdoPlayerReady()) return;
-        vdoPlayer(VDO_CLEAR_TEXT);
-        vdoPlayer(VDO_STILL);
-    }
-
-    static void placeAgain() {
-        if (host.current && vdoDriversLoaded()) vdoPlaceOverlay(host.current);
-    }
-};
-
-}  // namespace
-
-RuntimeModule& exModVideo() {
-    static VideoModule module;
-    return module;
-}
-
-namespace {
-
 /// What starting the icon and previewing it have in common; the engine is told of the start between
 /// placing the overlay and playing.
 void startPlayer(IconId icon, bool resume, const std::function<void()>& beforePlay) {
     hideOverlay();
     vdoKeyOverlay();
-    host.current = icon;
+    host().current = icon;
     const VideoRate rate = iconGetInfo(icon, sel::kVideoRate);
     exVideoSetSpeed(int32_t(rate));
 
@@ -341,7 +101,7 @@ void startPlayer(IconId icon, bool resume, const std::function<void()>& beforePl
 }  // namespace
 
 void vdoStartIcon(IconId icon, bool resume) {
-    std::erase(host.pendingErases, icon);
+    std::erase(host().pendingErases, icon);
     startPlayer(icon, resume, [icon] { exSyncPointReached(SyncMode::Start, IconType::Video, icon); });
     if (!resume) watchConditions(icon);
     showOnScreen(icon);
@@ -353,9 +113,9 @@ void vdoPreviewIcon(IconId icon) {
 }
 
 void vdoSendIconOptions(IconId icon) {
-    host.audio = (iconGetInfo(icon, sel::kVideoAudioChannel1) ? VDO_AUDIO_CHANNEL_1 : 0) |
-                 (iconGetInfo(icon, sel::kVideoAudioChannel2) ? VDO_AUDIO_CHANNEL_2 : 0);
-    vdoPlayer(VDO_AUDIO, host.audio);
+    host().audio = (iconGetInfo(icon, sel::kVideoAudioChannel1) ? VDO_AUDIO_CHANNEL_1 : 0) |
+                   (iconGetInfo(icon, sel::kVideoAudioChannel2) ? VDO_AUDIO_CHANNEL_2 : 0);
+    vdoPlayer(VDO_AUDIO, host().audio);
     vdoPlayer(VDO_FRAME_NUMBERS, iconGetInfo(icon, sel::kVideoFrameNumbers) ? 1 : 0);
     vdoPlayer(VDO_VIDEO, iconGetInfo(icon, sel::kVideoShown) ? 1 : 0);
 }
@@ -363,18 +123,20 @@ void vdoSendIconOptions(IconId icon) {
 void vdoKeyOverlay() { setKeyColor(colorFileChromaKey()); }
 void vdoHideOverlay() { hideOverlay(); }
 
-VideoHostState vdoSaveState() { return {.current = host.current, .speed = host.speed, .audio = host.audio}; }
+VideoHostState vdoSaveState() {
+    return {.current = host().current, .speed = host().speed, .audio = host().audio};
+}
 
 void vdoRestoreState(const VideoHostState& state) {
-    host.current = state.current;
-    host.speed = state.speed;
-    host.audio = state.audio;
+    host().current = state.current;
+    host().speed = state.speed;
+    host().audio = state.audio;
     vdoPlayer(VDO_SPEED, state.speed);
     vdoPlayer(VDO_AUDIO, state.audio);
 }
 
-IconId vdoCurrentIcon() { return host.current; }
-void vdoSetCurrentIcon(IconId icon) { host.current = icon; }
+IconId vdoCurrentIcon() { return host().current; }
+void vdoSetCurrentIcon(IconId icon) { host().current = icon; }
 
 void vdoDeactivate() {
     if (!vdoDriversLoaded()) return;
@@ -386,14 +148,14 @@ void vdoDeactivate() {
 }
 
 void vdoReleaseIcon() {
-    const IconId icon = host.current;
+    const IconId icon = host().current;
     vdoDeactivate();
     if (icon) forgetConditions(icon);
-    host.current = {};
+    host().current = {};
 }
 
 void vdoWaitForIcon(IconId icon) {
-    host.waiting = icon;
+    host().waiting = icon;
     startPolling();
 }
 
@@ -415,9 +177,9 @@ void vdoPlaceOverlay(IconId icon) {
 }
 
 void vdoOverlayRect(IconId display) {
-    if (!host.current || !vdoDriversLoaded()) return;
-    const std::optional<IconObjectRef> framing = exVideoDisplayOf(host.current);
-    if (framing && framing->icon == display) vdoPlaceOverlay(host.current);
+    if (!host().current || !vdoDriversLoaded()) return;
+    const std::optional<IconObjectRef> framing = exVideoDisplayOf(host().current);
+    if (framing && framing->icon == display) vdoPlaceOverlay(host().current);
 }
 
 VideoFrames vdoIconFrames(IconId icon) {
@@ -441,35 +203,35 @@ void vdoJumpTo(IconId icon, VideoEnd end) {
 // What scripts ask of it.
 
 int32_t exVideoStartFrame() {
-    if (!host.current || propertiesOpen()) return 0;
-    return std::max(exEvalIconInt(host.current, PropertyTag::VideoStartFrame, 0), 0);
+    if (!host().current || propertiesOpen()) return 0;
+    return std::max(exEvalIconInt(host().current, PropertyTag::VideoStartFrame, 0), 0);
 }
 
 int32_t exVideoEndFrame() {
-    if (!host.current) return VDO_HIGHEST_FRAME;
+    if (!host().current) return VDO_HIGHEST_FRAME;
     const int32_t highest = highestFrame();
     if (propertiesOpen()) return highest;
-    return std::min(highest, exEvalIconInt(host.current, PropertyTag::VideoEndFrame, highest));
+    return std::min(highest, exEvalIconInt(host().current, PropertyTag::VideoEndFrame, highest));
 }
 
 void exVideoSetSpeed(int32_t speed) {
-    host.speed = speed;
+    host().speed = speed;
     vdoPlayer(VDO_SPEED, speed);
-    if (host.current) exRaiseEvent(RuntimeEvent::MediaRate, host.current);
+    if (host().current) exRaiseEvent(RuntimeEvent::MediaRate, host().current);
 }
 
-int32_t exVideoSpeed() { return host.speed; }
+int32_t exVideoSpeed() { return host().speed; }
 
 void exVideoSetAudio(int32_t channels, bool on) {
-    host.audio = on ? (host.audio | channels) : (host.audio & ~channels);
-    vdoPlayer(VDO_AUDIO, host.audio);
+    host().audio = on ? (host().audio | channels) : (host().audio & ~channels);
+    vdoPlayer(VDO_AUDIO, host().audio);
 }
 
 bool exVideoIsPlaying() { return vdoControllerIsOpen() || vdoPlayer(VDO_IS_PLAYING) != 0; }
 
 void exVideoPlayTo(int32_t frame, bool reverse) {
     const VdoPlay play{.frame = std::clamp(frame, VDO_LOWEST_FRAME, VDO_HIGHEST_FRAME),
-                       .normal = host.speed == VDO_SPEED_NORMAL ? 1 : 0,
+                       .normal = host().speed == VDO_SPEED_NORMAL ? 1 : 0,
                        .reverse = reverse ? 1 : 0};
     vdoPlayer(VDO_PLAY, reinterpret_cast<intptr_t>(&play));
 }
