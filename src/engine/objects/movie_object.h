@@ -88,6 +88,10 @@ public:
     /// While the piece is paused the movie stands still.
     void setPaused(bool held) override;
     bool isPickable() const override { return false; }
+    /// Once it has a picture: the driver's pixels are opaque and stretched over the whole bounds.
+    bool coversBounds() const override {
+        return isShown() && bool(picture_) && !flags.has(ObjectFlag::DrawFailed);
+    }
 
 protected:
     MovieRunState runState() override;

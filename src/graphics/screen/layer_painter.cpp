@@ -15,6 +15,16 @@ void excludeObjects(const DisplayList& list, const PaintPass& pass, ObjectFlags 
     }
 }
 
+/// Keeps the copy of the layers below off what the pass's own objects hide whole: a buffer pass paints them
+/// all over it. The clip is given back whole afterwards.
+void excludeCovered(const DisplayList& list, const PaintPass& pass) {
+    for (const DisplayObject& object : list.backToFront()) {
+        if (object.layers.hasAny(pass.layers) && object.isShown() && object.coversBounds()) {
+            excludeClipRect(pass.dc, object.bounds());
+        }
+    }
+}
+
 void paintLayersBelow(const PaintPass& pass, const LayerSource& source) {
     if (!source.buffer) {
         screenFillBackground(pass.areas, pass.dc);
@@ -46,7 +56,13 @@ void dispListDrawLayer(DisplayList& list, PaintPass& pass, const LayerSource& so
     setClipRegion(pass.dc, std::nullopt);
     if (onWindow) excludeObjects(list, pass, ObjectFlag::Shown | ObjectFlag::Opaque);
     if (source.beforePainting) source.beforePainting(pass);
-    paintLayersBelow(pass, source);
+    if (onWindow) {
+        paintLayersBelow(pass, source);
+    } else {
+        excludeCovered(list, pass);
+        paintLayersBelow(pass, source);
+        setClipRegion(pass.dc, std::nullopt);
+    }
     if (screenHooks().pollSound) screenHooks().pollSound();
     dispListPaint(list, pass);
 
