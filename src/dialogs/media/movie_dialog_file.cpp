@@ -1,0 +1,106 @@
+// The Movie dialog's import and file field: a movie brought in anew, and a file named by path or expression.
+#include "core/alerts/alert_messages.h"
+#include "core/alerts/alerts.h"
+#include "core/error_text.h"
+#include "core/text/format.h"
+#include "dialogs/import/import_dialog.h"
+#include "dialogs/import/movie_import.h"
+#include "dialogs/media/movie_dialog.h"
+#include "dialogs/media/typed_file_field.h"
+#include "dialogs/properties/list_choices.h"
+#include "engine/objects/movie_object.h"
+#include "engine/objects/object_erasing.h"
+#include "engine/objects/runtime_object.h"
+#include "engine/tracking/stored_expression.h"
+#include "graphics/movies/frame_import.h"
+#include "graphics/movies/frame_mattes.h"
+#include "lang/code/source_text.h"
+#include "lang/interpreter/icon_expressions.h"
+#include "media/movies/movie_drivers.h"
+#include "media/movies/movie_icons.h"
+#include "platform/windows/message_queue.h"
+#include "storage/icons/data_records.h"
+#include "toolkit/dialog/dialog_items.h"
+
+namespace loom::movie_dialog {
+
+void MovieDialog::importMovie() {
+    if (!original_ && iconPropHas(holder(), PropertyTag::DataRecords)) {
+        alertShow(Alert::NoMemoryToUndoMovie);
+        return;
+    }
+    exObjectErase(icon());
+    if (!items().storeEnabled()) return;
+    const std::optional<ImportChoice> choice = impRunDialog(ImportKind::Movie, false);
+    if (!choice || choice->files.empty()) return showMovie();
+    importFile(choice->files.front());
+}
+
+void MovieDialog::importFile(const FileRef& file) {
+    const std::optional<ChunkList> before = iconRecordListGet(holder());
+    const MovieImported imported =
+        movImportIntoIcon(icon(), {.file = file, .deleteOld = false, .settings = impMovieSettings()});
+    if (imported.result == MovieImportResult::Done) {
+        movSetPlaceDefaults(holder());
+        if (kind() == MovieKind::Frames) replaced(before);
+        const std::string start = dlgGetItemText(dialog(), kStartFrameItem);
+        if (start.empty() || isPlainNumber(start))
+            static_cast<void>(exStoreExpression(holder(), PropertyTag::MovieStartFrame, "1"));
+        hadMattes_ = false;
+    } else if (imported.result == MovieImportResult::NotAMovie) {
+        alertShow(Alert::ImportFailed, ImportFailedMessage::NoImporter, fileRefGetName(file));
+    }
+    items().loadAll();
+    loadFile();
+    modeBefore_ = setting(sel::kMovieMode);
+    offerPlayModes();
+    showMovie();
+    if (imported.result == MovieImportResult::Done) adoptDriverOptions();
+    showState();
+    repaintPicture();
+}
+
+void MovieDialog::adoptDriverOptions() {
+    const XmoCaps caps = kind() == MovieKind::Driver ? driverCaps() : XmoCaps{};
+    setSetting(sel::kMoviePalette, caps.palette != 0);
+    setSetting(sel::kMovieInteractivity, caps.interactivity != 0 ? 1 : 0);
+    items().load(kPaletteItem);
+    items().load(kInteractivityItem);
+}
+
+void MovieDialog::loadFile() {
+    std::string text;
+    if (const Result<CompiledCode> code = iconPropCode(holder(), PropertyTag::MediaFile)) {
+        const std::optional<FileRef> file = xmoGetMovieFileRef(holder());
+        text = exprIsSingleString(*code) && file ? file->path : exprTokensToText(holder(), *code);
+    }
+    file_.show(dialog(), kFileItem, text);
+    modeBefore_ = setting(sel::kMovieMode);
+}
+
+void MovieDialog::fileCommand(const DlgCommand& command) {
+    if (file_.leftTyped(command)) static_cast<void>(applyPath());
+}
+
+bool MovieDialog::applyPath() {
+    file_.settle();
+    const std::string typed = dlgGetItemText(dialog(), kFileItem);
+    if (typed.empty()) return true;
+    const FileRef file = fileRefFromPath(typed);
+    if (movFileKind(impLoadImporters(ImporterPurpose::Movie), file) == MovieFileKind::Driver) {
+        exObjectErase(icon());
+        if (movImportIntoIcon(icon(), {.file = file, .deleteOld = false}).result == MovieImportResult::Done)
+            movSetPlaceDefaults(holder());
+    } else if (failed(exStoreExpression(holder(), PropertyTag::MediaFile, typed))) {
+        alertShow(Alert::ImportError, fileErrorText(Error::InvalidArgument));
+        dlgSetFocusItem(dialog(), kFileItem);
+        return false;
+    }
+    items().loadAll();
+    offerPlayModes();
+    showState();
+    showMovie();
+    return true;
+}
+
+}  // namespace loom::movie_dialog

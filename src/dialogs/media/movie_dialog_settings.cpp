@@ -1,0 +1,162 @@
+// The Movie dialog's play settings and mode: its play buttons, the play modes offered, and its mattes.
+#include "core/text/format.h"
+#include "dialogs/import/movie_import.h"
+#include "dialogs/media/movie_dialog.h"
+#include "dialogs/media/typed_file_field.h"
+#include "dialogs/properties/list_choices.h"
+#include "engine/objects/movie_object.h"
+#include "engine/objects/runtime_object.h"
+#include "graphics/movies/frame_import.h"
+#include "graphics/movies/frame_mattes.h"
+#include "media/movies/movie_drivers.h"
+#include "media/movies/movie_icons.h"
+#include "platform/windows/keys.h"
+#include "platform/windows/message_queue.h"
+#include "storage/icons/data_records.h"
+#include "storage/icons/icon_titles.h"
+#include "toolkit/controls/bitmap_button.h"
+#include "toolkit/controls/progress.h"
+#include "toolkit/dialog/dialog_items.h"
+
+namespace loom::movie_dialog {
+namespace {
+
+constexpr Size kPlayButtonSize{20, 19};
+constexpr int kPlayButtonGap = 2;
+constexpr int kPlayButtons = 4;
+constexpr std::string_view kInternal = "Internal";
+constexpr std::string_view kExternal = "External";
+constexpr std::string_view kMattesTitle = "Creating mattes for %s";
+
+bool playNeedsWaiting(MoviePlay play) {
+    switch (play) {
+    case MoviePlay::Repeatedly:
+    case MoviePlay::OnlyWhileInMotion:
+    case MoviePlay::TimesPerCycle:
+    case MoviePlay::ControllerPause:
+    case MoviePlay::ControllerPlay: return false;
+    default: return true;
+    }
+}
+
+}  // namespace
+
+void MovieDialog::placePlayButtons() {
+    Rect picture = dlgGetItemRect(dialog(), kPictureItem);
+    picture.bottom -= kPlayButtonSize.height + kPlayButtonGap;
+    dlgMoveItem(dialog(), kPictureItem, picture);
+    const int width = kPlayButtons * kPlayButtonSize.width;
+    Point at{picture.left + (picture.width() - width) / 2, picture.bottom + kPlayButtonGap};
+    const std::pair<int, std::string_view> buttons[] = {{kStopItem, "buttons/stop"},
+                                                        {kPlayItem, "buttons/play"},
+                                                        {kStepBackItem, "buttons/frame_backward"},
+                                                        {kStepForwardItem, "buttons/frame_forward"}};
+    for (const auto& [item, art] : buttons) {
+        dlgMoveItem(dialog(), item, Rect::at(at, kPlayButtonSize));
+        bmpbutSetArt(dlgItem(dialog(), item), art);
+        dlgShowItem(dialog(), item, true);
+        at.x += kPlayButtonSize.width;
+    }
+}
+
+void MovieDialog::offerPlayModes() {
+    const bool waits = setting(sel::kMovieConcurrency) == Concurrency::WaitUntilDone;
+    const MovieKind movie = kind();
+    playModes_.offer(
+        [waits, movie](const ListChoices::Choice& choice) {
+            const auto play = MoviePlay(choice.data);
+            if (waits && !playNeedsWaiting(play)) return false;
+            const bool controller = play == MoviePlay::ControllerPause || play == MoviePlay::ControllerPlay;
+            if (movie == MovieKind::Frames && controller) return false;
+            if (movie == MovieKind::Driver &&
+                (controller || play == MoviePlay::OnlyWhileInMotion || play == MoviePlay::TimesPerCycle))
+                return false;
+            return true;
+        },
+        raw(MoviePlay::FixedNumberOfTimes));
+    showPlayModeField();
+}
+
+void MovieDialog::showPlayModeField() {
+    const MoviePlay play = setting(sel::kMoviePlay);
+    dlgShowItemByPlace(dialog(), kTimesItem, play == MoviePlay::FixedNumberOfTimes);
+    dlgShowItemByPlace(dialog(), kUntilItem, play == MoviePlay::UntilTrue);
+    dlgShowItemByPlace(dialog(), kPerCycleItem, play == MoviePlay::TimesPerCycle);
+    const bool none = play != MoviePlay::FixedNumberOfTimes && play != MoviePlay::UntilTrue &&
+                      play != MoviePlay::TimesPerCycle;
+    dlgShowItemByPlace(dialog(), kNoValueItem, none, false);
+}
+
+void MovieDialog::showState() {
+    const MovieKind movie = kind();
+    const bool linked = iconLinkIndex(icon()) != 0;
+    dlgSetItemText(dialog(), kStorageItem, movie == MovieKind::Frames ? kInternal : kExternal);
+    const bool frames = movie == MovieKind::Frames;
+    const bool driver = movie == MovieKind::Driver;
+    const bool opaque = setting(sel::kMovieMode) == MovieMode::Opaque;
+    dlgEnableItem(dialog(), kEveryFrameItem, !driver);
+    dlgEnableItem(dialog(), kDirectToScreenItem, frames ? opaque && !linked : !driver);
+    dlgEnableItem(dialog(), kModeItem, frames ? !linked : !driver);
+    dlgEnableItem(dialog(), kAudioItem, !frames);
+    // A driver movie has a palette of its own and interactivity only when its driver says so.
+    const XmoCaps caps = driver ? driverCaps() : XmoCaps{};
+    dlgEnableItem(dialog(), kPaletteItem, driver ? caps.palette != 0 : movie == MovieKind::None);
+    dlgEnableItem(dialog(), kInteractivityItem, driver ? caps.interactivity != 0 : movie == MovieKind::None);
+    dlgSetItemText(dialog(), kHeaderSizeItem, iconFacts(icon()).size);
+}
+
+void MovieDialog::clampEndFrame() {
+    const std::string text = dlgGetItemText(dialog(), kEndFrameItem);
+    const int32_t count = frameCount();
+    if (count <= 0 || !isPlainNumber(text) || std::stod(text) <= count) return;
+    dlgSetItemText(dialog(), kEndFrameItem, fmtPrintf("%ld", int64_t(count)));
+    items().store(kEndFrameItem);
+}
+
+void MovieDialog::changeMode() {
+    const MovieMode mode = setting(sel::kMovieMode);
+    bool black = setting(sel::kMovieBlackIsTransparent);
+    if (keyModifiers().has(KeyModifier::Shift)) black = !black;
+    const bool remake = kind() == MovieKind::Frames && mode == MovieMode::Matted &&
+                        (!hasMattes() || black != setting(sel::kMovieBlackIsTransparent));
+    if (remake && !recode(mode, black)) {
+        setSetting(sel::kMovieMode, modeBefore_);
+        items().load(kModeItem);
+    }
+    modeBefore_ = setting(sel::kMovieMode);
+    if (setting(sel::kMovieMode) != MovieMode::Opaque) setSetting(sel::kMovieDirectToScreen, false);
+    items().load(kDirectToScreenItem);
+    showState();
+    showMovie();
+}
+
+bool MovieDialog::hasMattes() const {
+    const std::optional<ChunkList> list = iconRecordListGet(holder());
+    if (!list) return false;
+    const Result<Bytes> header = rmCopyRecord(chunkRecordId(*list, kFrameMovieHeaderChunk));
+    const std::optional<FrameMovieHeader> decoded = header ? FrameMovieHeader::decode(*header) : std::nullopt;
+    return decoded && !decoded->frames.empty() && decoded->frames.front().matte.chunk != 0;
+}
+
+bool MovieDialog::recode(MovieMode mode, bool black) {
+    const std::optional<ChunkList> before = iconRecordListGet(holder());
+    int32_t result = IMPORTER_OK;
+    {
+        const ProgressScope progress(fmtPrintf(kMattesTitle, iconPathTitle(icon())), 0, 1);
+        result = fmovieReimport(holder(), mode, black, showFrameProgress, false);
+    }
+    if (result != IMPORTER_OK) {
+        if (result != IMPORTER_CANCELLED) mattesFailed(result);
+        return false;
+    }
+    replaced(before);
+    return true;
+}
+
+void MovieDialog::replaced(const std::optional<ChunkList>& before) {
+    if (imported_ && before && before->records == imported_->records) chunkListDeleteAll(*imported_);
+    imported_ = iconRecordListGet(holder());
+    ++imports_;
+}
+
+}  // namespace loom::movie_dialog
