@@ -9,9 +9,11 @@
 #include "platform/drawing/dc.h"
 #include "platform/system/shared_library.h"
 #include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/selectors.h"
 #include "storage/records/records.h"
+#include "support/alert_recorder.h"
 #include "support/application_test.h"
 #include "support/fixture_modules.h"
 #include "support/frame_writers.h"
@@ -50,6 +52,18 @@ TEST_F(MovieDialog, OkKeepsOnlyTheLastImportAndCancelOnlyTheFirstMovie) {
     play("eval MediaLength@\"one.flc\"\nexpect 4");
     play(imports + "press OK\neval MediaLength@\"one.flc\"\nexpect 6");
     EXPECT_EQ(rmRecordCount(kCourseFile), withFirst);
+}
+
+TEST_F(MovieDialog, AnIconWithoutAMovieTakesTwoImportsAndHasNoneAgainAfterCancel) {
+    const std::string one = flic("one.flc", 6);
+    const std::string two = flic("two.flc", 4);
+    const size_t before = rmRecordCount(kCourseFile);
+    AlertRecorder alerts;
+    play("insert movie M\nmenu Modify/Icon/Properties\nchoose " + one + "\npress Import...\nchoose " + two +
+         "\npress Import...\ntext #25\nexpect 4\npress Cancel\neval MediaLength@\"M\"\nexpect 0");
+    EXPECT_TRUE(alerts.shown().empty());
+    EXPECT_EQ(rmRecordCount(kCourseFile), before);
+    EXPECT_FALSE(iconPropHas(iconFindByTitle(kCourseFile, "M"), PropertyTag::DataRecords));
 }
 
 TEST_F(MovieDialog, ADriverMovieTypedIntoFileBecomesTheIconsMovieAndSteps) {

@@ -110,6 +110,7 @@ XmoCaps MovieDialog::driverCaps() const {
 bool MovieDialog::onCreate() {
     if (!LayoutPageDialog::onCreate()) return false;
     original_ = iconRecordListGet(holder());
+    canUndoImports_ = original_ || !iconPropHas(holder(), PropertyTag::DataRecords);
     hadMattes_ = kind() == MovieKind::Frames && setting(sel::kMovieMode) == MovieMode::Matted;
     return true;
 }

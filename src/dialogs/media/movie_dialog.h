@@ -125,6 +125,8 @@ private:
 
     ListChoices playModes_{*this, kPlayModeItem};
     std::optional<ChunkList> original_;  ///< The records of the movie the icon had when the dialog opened.
+    /// Whether Cancel can give those back: they were kept, or the icon had none.
+    bool canUndoImports_ = true;
     std::optional<ChunkList> imported_;  ///< Those made in the dialog last.
     int imports_ = 0;
     bool hadMattes_ = false;

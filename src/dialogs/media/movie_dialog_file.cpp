@@ -25,7 +25,7 @@
 namespace loom::movie_dialog {
 
 void MovieDialog::importMovie() {
-    if (!original_ && iconPropHas(holder(), PropertyTag::DataRecords)) {
+    if (!canUndoImports_) {
         alertShow(Alert::NoMemoryToUndoMovie);
         return;
     }
