@@ -17,6 +17,19 @@ constexpr RuntimeEvent kIconEvents[] = {
     RuntimeEvent::EntryText,    RuntimeEvent::IconEntered, RuntimeEvent::MediaPosition,
     RuntimeEvent::MediaPlaying, RuntimeEvent::MediaRate,   RuntimeEvent::MediaLength};
 
+constexpr uint16_t kLastEvent = raw(RuntimeEvent::MediaLength);
+
+/// Whether the bytes are a list at all: a head and whole entries of events that exist. Courses of an older
+/// form kept the source text of a movie's file name where its list belongs.
+bool isList(ByteView stored) {
+    if (stored.size() < DependencyList::kHeadSize ||
+        (stored.size() - DependencyList::kHeadSize) % DependencyList::kEntrySize != 0)
+        return false;
+    for (size_t at = DependencyList::kHeadSize; at < stored.size(); at += DependencyList::kEntrySize)
+        if (ByteReader(stored.subspan(at)).u16() > kLastEvent) return false;
+    return true;
+}
+
 bool concernsKey(RuntimeEvent event) {
     return event == RuntimeEvent::KeyState || event == RuntimeEvent::KeyPress;
 }
@@ -99,6 +112,7 @@ bool DependencyList::waitsFor(const Dependency& event) const {
 
 DependencyList readDependencyList(ByteView stored) {
     DependencyList list;
+    if (!isList(stored)) return list;
     ByteReader in(stored);
     for (in.skip(DependencyList::kHeadSize); in.remaining() >= DependencyList::kEntrySize;)
         append(list, {RuntimeEvent(in.u16()), in.i32(), IconId(in.u32())});

@@ -61,6 +61,12 @@ TEST_F(LiveExpressions, EventsAreMatchedByTheirArguments) {
         listOf("CommandDown").waitsFor({RuntimeEvent::KeyState, virtualKeyCode(VirtualKey::Control), {}}));
     EXPECT_EQ(listOf("Time ^ Sec").interval, 1000);
     EXPECT_EQ(listOf("a + a + b").entries.size(), 2u);
+    // What is no list is taken as an empty one, such as a file name's source text kept in its place.
+    for (const std::string_view stored :
+         {R"("C:\movies\walk1.webm")", R"("C:\courses\movies\walk001.webm")"}) {
+        SCOPED_TRACE(stored);
+        EXPECT_TRUE(readDependencyList(asBytes(stored)).entries.empty());
+    }
 
     const Bytes native = writeDependencyList(listOf("ShiftDown + a"));
     Bytes swapped = native;
