@@ -1,7 +1,8 @@
 /* A movie driver for tests: one kind, "*.cmv", whose movies have six frames of 40 x 30 at ten a second, a
- * palette of their own and interactivity. A movie goes at once to the frame it is asked to play to, and
- * each frame is one grey. capable_movies_log() gives the messages that describe a movie's options, one a
- * line; capable_movies_reset() forgets them. */
+ * palette of their own and interactivity; a file whose name holds "single" has one frame. A movie goes at
+ * once to the frame it is asked to play to, and each frame is one grey. capable_movies_log() gives the
+ * messages that describe a movie's options and the frames it is asked to play to, one a line;
+ * capable_movies_reset() forgets them. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -17,6 +18,7 @@
 
 typedef struct Movie {
     int32_t frame;
+    int32_t frames;
     uint32_t pixels[WIDTH * HEIGHT];
 } Movie;
 
@@ -33,7 +35,12 @@ static void note(const char* format, long value) {
 
 static Movie* movieOf(XmoInstance* instance) { return instance ? (Movie*)instance->driverData : NULL; }
 
-static int32_t clampFrame(intptr_t frame) { return frame < 0 ? 0 : frame >= FRAMES ? FRAMES - 1 : (int32_t)frame; }
+static int32_t frameCount(const Movie* movie) { return movie ? movie->frames : FRAMES; }
+
+static int32_t clampFrame(const Movie* movie, intptr_t frame) {
+    const int32_t last = frameCount(movie) - 1;
+    return frame < 0 ? 0 : frame > last ? last : (int32_t)frame;
+}
 
 static void paint(Movie* movie) {
     const uint32_t grey = GREY_STEP * (uint32_t)(movie->frame + 1);
@@ -79,6 +86,7 @@ __attribute__((visibility("default"))) int16_t xmo_entry(XmoInstance* instance, 
     case XMO_OPEN:
         movie = calloc(1, sizeof(Movie));
         if (!movie) return XMO_FAILED;
+        movie->frames = FRAMES;
         paint(movie);
         instance->driverData = movie;
         return XMO_OK;
@@ -86,12 +94,17 @@ __attribute__((visibility("default"))) int16_t xmo_entry(XmoInstance* instance, 
         free(movie);
         if (instance) instance->driverData = NULL;
         return XMO_OK;
+    case XMO_LOAD_FILE: {
+        const XmoFilePaths* paths = (const XmoFilePaths*)parameter;
+        if (movie && paths && paths->located && strstr(paths->located, "single")) movie->frames = 1;
+        return XMO_OK;
+    }
     case XMO_MOVIE_INFO: {
         XmoMovieInfo* info = (XmoMovieInfo*)parameter;
         memset(info, 0, sizeof *info);
         info->right = WIDTH;
         info->bottom = HEIGHT;
-        info->frameCount = FRAMES;
+        info->frameCount = frameCount(movie);
         info->framesPerSecond = RATE;
         return XMO_OK;
     }
@@ -105,19 +118,20 @@ __attribute__((visibility("default"))) int16_t xmo_entry(XmoInstance* instance, 
     case XMO_INTERACTIVITY: note("interactivity %ld", (long)parameter); return XMO_OK;
     case XMO_TRANSPARENT: note("transparent %06lx", (long)((const XmoTransparent*)parameter)->color); return XMO_OK;
     case XMO_CURRENT_FRAME: *(int32_t*)parameter = movie ? movie->frame : 0; return XMO_OK;
-    case XMO_FRAME_COUNT: *(int32_t*)parameter = FRAMES; return XMO_OK;
+    case XMO_FRAME_COUNT: *(int32_t*)parameter = frameCount(movie); return XMO_OK;
     case XMO_GO_TO_FRAME:
         if (!movie) return XMO_FAILED;
-        movie->frame = clampFrame(parameter);
+        movie->frame = clampFrame(movie, parameter);
         paint(movie);
         return XMO_OK;
     case XMO_PLAY_TO:
         if (!movie) return XMO_FAILED;
-        movie->frame = clampFrame(((const XmoPlayTo*)parameter)->frame);
+        note("play to %ld", (long)((const XmoPlayTo*)parameter)->frame);
+        movie->frame = clampFrame(movie, ((const XmoPlayTo*)parameter)->frame);
         paint(movie);
         return XMO_OK;
     case XMO_STEP:
-        if (!movie || movie->frame + 1 >= FRAMES) return XMO_FAILED;
+        if (!movie || movie->frame + 1 >= movie->frames) return XMO_FAILED;
         ++movie->frame;
         paint(movie);
         return XMO_OK;

@@ -8,6 +8,8 @@
 
 #include "media/movies/movie_drivers.h"
 #include "platform/system/clock.h"
+#include "platform/system/shared_library.h"
+#include "support/fixture_modules.h"
 #include "support/frame_writers.h"
 #include "support/movie_writer.h"
 #include "support/temp_folder.h"
@@ -70,6 +72,24 @@ TEST_F(MoviePreviews, ADriverMoviePlaysFromItsFirstFrameToItsLast) {
     }
     ASSERT_TRUE(picture);
     EXPECT_EQ(test::movieFrameOf(middleOf(picture)), 0);
+}
+
+TEST_F(MoviePreviews, AMovieOfOneFrameIsPlayedToThatFrame) {
+    const FixtureModules modules{"capable.xmo"};
+    xmoShutdown();
+    Result<SharedLibrary> driver = SharedLibrary::load(modules.modules.hostPath("capable.xmo"));
+    ASSERT_TRUE(driver);
+    const auto log = [&] {
+        return std::string(reinterpret_cast<const char* (*)()>(driver->find("capable_movies_log"))());
+    };
+    reinterpret_cast<void (*)()>(driver->find("capable_movies_reset"))();
+    static_cast<void>(folder.write("single.cmv"));
+    std::unique_ptr<MoviePreview> preview = movOpenPreview(folder.ref("single.cmv"));
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(preview->advance());
+    EXPECT_EQ(log(), "play to 0\n");
+    preview.reset();
+    xmoShutdown();
 }
 
 TEST_F(MoviePreviews, WhatNoImporterOrDriverTakesHasNoPreview) {
