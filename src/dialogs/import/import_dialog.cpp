@@ -5,8 +5,10 @@
 #include "components/assets/asset_registry.h"
 #include "components/services/viewer_service.h"
 #include "core/files/fs_paths.h"
+#include "core/text/string_table.h"
 #include "core/text/strings.h"
 #include "dialogs/import/text_import.h"
+#include "media/import/import_kinds.h"
 #include "media/import/importer_modules.h"
 #include "media/import/picture_import.h"
 #include "media/movies/movie_drivers.h"
@@ -64,6 +66,7 @@ constexpr int kRemoveItem = 215;
 constexpr int kMovieTick = 33;
 
 constexpr std::string_view kAllAvailable = "All available";
+constexpr int kTextFilesFilter = 8184;
 constexpr size_t kFilterSize = 2000;
 constexpr size_t kMovieImporterFilterSize = 400;
 
@@ -290,21 +293,32 @@ std::string pluginMediaFilter() {
     return filter;
 }
 
+/// The types of the still importer modules that bring in an accepted kind; texts have an entry of their own.
+std::string stillModuleFilter(ImportKinds accepted, size_t size) {
+    ImporterList modules = impLoadImporters(ImporterPurpose::Still);
+    for (ImporterModule& module : modules) {
+        std::erase_if(module.types, [accepted](const ImporterType& type) {
+            const ImportKind kind = impStillModuleKind(type.extension);
+            return kind == ImportKind::Text || !accepted.has(kind);
+        });
+    }
+    return impBuildFilter(modules, size, false);
+}
+
 }  // namespace
 
 std::string impDialogFilter(ImportKinds accepted) {
     std::string collected;
     if (accepted.has(ImportKind::Image)) collected += impPictureFilter() + pluginMediaFilter();
     if (accepted.has(ImportKind::Sound)) collected += soundFilter();
-    if (accepted.hasAny(kImportStillKinds)) {
-        const ImporterList modules = impLoadImporters(ImporterPurpose::Still);
-        collected += impBuildFilter(modules, kFilterSize - collected.size(), false);
-    }
+    if (accepted.hasAny(ImportKind::Image | ImportKind::Metafile))
+        collected += stillModuleFilter(accepted, kFilterSize - std::min(kFilterSize, collected.size()));
     if (accepted.has(ImportKind::Movie)) {
         const ImporterList movies = impLoadImporters(ImporterPurpose::Movie);
         collected += impBuildFilter(movies, kMovieImporterFilterSize, false);
         collected += xmoBuildFilter(kFilterSize - std::min(kFilterSize, collected.size()));
     }
+    if (accepted.has(ImportKind::Text)) collected += strLoadText(kTextFilesFilter);
     const FilterPattern all = impFilterToPattern(collected, kAllAvailable, kFilterSize);
     if (!all.complete) return all.text;
     std::string filter = all.text + collected;

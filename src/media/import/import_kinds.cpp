@@ -11,15 +11,17 @@ namespace {
 
 /// What a still importer's file is, by its extension.
 ImportKind moduleKind(ImportKinds accepted, const FileRef& file) {
-    const std::string extension = fileRefGetWholeExtension(file);
-    if (strEqualNoCase(extension, "rtf") || strEqualNoCase(extension, "txt"))
-        return accepted.has(ImportKind::Text) ? ImportKind::Text : ImportKind::None;
-    if (strEqualNoCase(extension, "wmf"))
-        return accepted.has(ImportKind::Metafile) ? ImportKind::Metafile : ImportKind::None;
-    return accepted.has(ImportKind::Image) ? ImportKind::Image : ImportKind::None;
+    const ImportKind kind = impStillModuleKind(fileRefGetWholeExtension(file));
+    return accepted.has(kind) ? kind : ImportKind::None;
 }
 
 }  // namespace
+
+ImportKind impStillModuleKind(std::string_view extension) {
+    if (strEqualNoCase(extension, "rtf") || strEqualNoCase(extension, "txt")) return ImportKind::Text;
+    if (strEqualNoCase(extension, "wmf")) return ImportKind::Metafile;
+    return ImportKind::Image;
+}
 
 ImportKind impClassifyFile(ImportKinds accepted, const FileRef& file) {
     if (accepted.has(ImportKind::Image) && (impIsPictureExtension(file) || impIsPluginMedia(file)))

@@ -3,6 +3,7 @@
 // What a file to be imported is, and what a caller or an icon takes.
 
 #include <cstdint>
+#include <string_view>
 
 #include "core/files/file_ref.h"
 #include "platform/base/enums.h"
@@ -28,6 +29,9 @@ inline constexpr ImportKinds kImportAllKinds = kImportStillKinds | ImportKind::S
 /// take ("rtf" and "txt" are text, "wmf" a metafile, others images). `ImportKind::None` when no accepted
 /// kind fits.
 ImportKind impClassifyFile(ImportKinds accepted, const FileRef& file);
+
+/// What a still importer module brings in for a file of the extension: text, a metafile or an image.
+ImportKind impStillModuleKind(std::string_view extension);
 
 /// The icon type made for a kind; `IconType::Free` for none.
 IconType impKindIconType(ImportKind kind);
