@@ -15,6 +15,8 @@ namespace {
 /// How long opening and a paused seek may take before the movie counts as unplayable.
 constexpr GstClockTime kPrerollTimeout = 10 * GST_SECOND;
 constexpr double kDefaultFramesPerSecond = 30.0;
+/// How long a stop right after the start of playing waits for the first frame to play.
+constexpr GstClockTime kFirstFrameTimeout = 2 * GST_SECOND;
 
 bool initialise() {
     static const bool ready = gst_init_check(nullptr, nullptr, nullptr);
@@ -116,6 +118,7 @@ void MoviePipeline::takeSample(void* sampleData) {
     if (gst_->sample) gst_sample_unref(gst_->sample);
     gst_->sample = sample;
     pictureStale_ = true;
+    startingToPlay_ = false;
     GstBuffer* buffer = gst_sample_get_buffer(sample);
     const GstSegment* segment = gst_sample_get_segment(sample);
     if (!buffer || !GST_BUFFER_PTS_IS_VALID(buffer) || frameDuration_ <= 0) return;
@@ -187,7 +190,8 @@ bool MoviePipeline::goToFrame(int32_t frame) {
     frame = std::clamp(frame, 0, std::max(frameCount_ - 1, 0));
     playing_ = false;
     backwards_ = false;
-    gst_element_set_state(gst_->playbin, GST_STATE_PAUSED);
+    startingToPlay_ = false;
+    pausePipeline();
     if (!seekTo(frame, -1, 1.0)) return false;
     if (!waitForPreroll()) return false;
     frame_ = frame;
@@ -211,11 +215,12 @@ bool MoviePipeline::playTo(int32_t frame, bool forwards) {
     }
     backwards_ = false;
     const double speed = rate_ > 0 ? rate_ / framesPerSecond_ : 1.0;
-    gst_element_set_state(gst_->playbin, GST_STATE_PAUSED);
+    pausePipeline();
     // Playing goes on from the frame after the one shown.
     if (!seekTo(from + 1, frame, speed)) return false;
     if (gst_element_set_state(gst_->playbin, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) return false;
     playing_ = true;
+    startingToPlay_ = width_ > 0;
     return true;
 }
 
@@ -233,9 +238,24 @@ void MoviePipeline::stepBackwards() {
 }
 
 void MoviePipeline::stop() {
-    poll();
+    // A sink told to pause before it has played the frame it waited on to start keeps playing: the stop
+    // comes after that frame.
+    if (startingToPlay_) {
+        if (GstSample* first = gst_app_sink_try_pull_sample(GST_APP_SINK(gst_->sink), kFirstFrameTimeout))
+            takeSample(first);
+    }
     playing_ = false;
     backwards_ = false;
+    startingToPlay_ = false;
+    pausePipeline();
+    // The frame shown is the last one played before the pipeline stood still.
+    gst_element_get_state(gst_->playbin, nullptr, nullptr, kPrerollTimeout);
+    poll();
+}
+
+void MoviePipeline::pausePipeline() {
+    // A change of state still under way ends first, so that the pause is the last one asked for.
+    gst_element_get_state(gst_->playbin, nullptr, nullptr, kPrerollTimeout);
     gst_element_set_state(gst_->playbin, GST_STATE_PAUSED);
 }
 

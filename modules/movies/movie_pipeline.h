@@ -50,6 +50,7 @@ private:
     bool start(const std::string& hostPath);
     bool seekTo(int32_t frame, int32_t stopFrame, double speed);
     bool waitForPreroll();
+    void pausePipeline();
     void takeSample(void* sample);
     void stepBackwards();
 
@@ -64,6 +65,8 @@ private:
     bool playing_ = false;
     // Playing backwards is a run of seeks timed by the clock.
     bool backwards_ = false;
+    // Playing was asked for, and no frame has played since.
+    bool startingToPlay_ = false;
     int32_t backStart_ = 0;
     int32_t backTarget_ = 0;
     int64_t backStartTime_ = 0;
