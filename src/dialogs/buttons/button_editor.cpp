@@ -4,6 +4,7 @@
 #include "buttons/button_copying.h"
 #include "buttons/button_images.h"
 #include "buttons/button_links.h"
+#include "buttons/button_sounds.h"
 #include "buttons/button_store.h"
 #include "buttons/host.h"
 #include "core/alerts/alerts.h"
@@ -12,13 +13,13 @@
 #include "dialogs/buttons/button_canvas.h"
 #include "dialogs/buttons/label_text_target.h"
 #include "dialogs/buttons/part_choices.h"
+#include "dialogs/import/button_sound_import.h"
 #include "displayedit/commands/grid.h"
 #include "displayedit/palettes/palettes.h"
 #include "displayedit/palettes/toolbox.h"
 #include "platform/drawing/image_codec.h"
 #include "platform/windows/focus.h"
 #include "storage/slots/file_slot.h"
-#include "toolkit/commands/commands.h"
 #include "toolkit/controls/input_canvas.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_lists.h"
@@ -115,7 +116,7 @@ private:
         if (command.item == kCanvasItem) return onCanvasInput(command);
         if (command.changed(kAlignItem)) return align();
         if (command.clicked(kImportImageItem)) return importImage();
-        if (command.clicked(kImportSoundItem)) return tellNotAvailable("Importing sounds");
+        if (command.clicked(kImportSoundItem)) return importSound();
         if (command.clicked(kPlayItem)) return buttonPlayStateSound(button_.file, button_.record, state());
         if (command.item == kOkItem && !store()) return;
         DlgHandler::onCommand(command);
@@ -197,6 +198,22 @@ private:
         if (const std::optional<Bitmap> image = chooseImage())
             changeImage(
                 [&] { return buttonSetStateImage(button_, state(), *image, {.showProgress = true}); });
+    }
+
+    /// The state's own sound from now on. What the import made stays nowhere when the state cannot take it.
+    void importSound() {
+        Result<ButtonSound> sound = impButtonSound(button_.file);
+        if (!sound) {
+            if (sound.error() != Error::SaveCancelled)
+                alertShow(Alert::ImportError, fileErrorText(sound.error()));
+            return;
+        }
+        buttonHooks().stopSound();
+        if (const Error error = buttonSetStateSound(button_, state(), *sound); failed(error)) {
+            chunkListDeleteAll(sound->data);
+            alertShow(Alert::ImportError, fileErrorText(error));
+        }
+        refresh();
     }
 
     /// `rebuild` makes the strip anew, and answers whether it could.

@@ -193,6 +193,12 @@ Result<ChunkList> soundRecordsMake(FileIndex file, const StoredSound& sound) {
     return error;
 }
 
+Result<ButtonSound> buttonSoundMake(FileIndex file, const StoredSound& sound) {
+    Result<ChunkList> list = chunkListFromData(file, RecordType::SoundData, sound.data, kSoundPieceSize);
+    if (!list) return list.error();
+    return ButtonSound{*std::move(list), soundHeaderWrite(sound.header)};
+}
+
 Error iconStoreSound(IconId icon, const StoredSound& sound) {
     Result<ChunkList> list = soundRecordsMake(icon.file(), sound);
     if (!list) return list.error();

@@ -68,6 +68,9 @@ Result<StoredSound> iconStoredSound(IconId icon);
 std::optional<SoundHeader> iconSoundHeader(IconId icon);
 /// The records of a sound in a file, which nothing lists yet. A failure leaves none behind.
 Result<ChunkList> soundRecordsMake(FileIndex file, const StoredSound& sound);
+/// A sound as a button's state keeps it: its data in records of the file that nothing lists yet, and its
+/// header as the descriptor. A failure leaves no record behind.
+Result<ButtonSound> buttonSoundMake(FileIndex file, const StoredSound& sound);
 /// Replaces the icon's sound. A failure changes nothing.
 Error iconStoreSound(IconId icon, const StoredSound& sound);
 

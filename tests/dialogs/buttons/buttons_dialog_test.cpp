@@ -5,10 +5,14 @@
 #include "buttons/button_editing.h"
 #include "buttons/button_images.h"
 #include "buttons/button_links.h"
+#include "buttons/button_sounds.h"
 #include "buttons/button_store.h"
+#include "media/sound/stored_sound.h"
 #include "platform/drawing/image_codec.h"
+#include "platform/media/media_capture.h"
 #include "storage/records/records.h"
 #include "support/application_test.h"
+#include "support/sound_writer.h"
 #include "support/test_course.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialogs.h"
@@ -91,6 +95,43 @@ TEST_F(ButtonsDialogTest, EditingLeavesNoRecordsBehindAndCancelChangesNothing) {
     std::ofstream(folder.hostPath(std::to_string(kTeal.toHex()) + ".png")) << "no image";
     play("press #14\nlastalert\ncontains add an image\npress OK");
     EXPECT_EQ(colorOf(id, Up), kTeal);
+}
+
+// A state's own sound comes from a sound file through the import dialog; one that is no sound is told, and
+// neither it nor a Cancel of the editor leaves records behind.
+TEST_F(ButtonsDialogTest, AStateImportsItsOwnSound) {
+    const ButtonId id = addButton();
+    const std::vector<int16_t> samples{100, -100, 200, -200, 300};
+    const std::string tone = folder.hostPath("tone.wav");
+    std::ofstream(tone, std::ios::binary) << asText(test::wavFile(11025, 1, samples));
+    const std::string noise = folder.hostPath("noise.wav");
+    std::ofstream(noise) << "no sound at all";
+    const size_t records = rmRecordCount(kCourseFile);
+
+    play("press Edit...\nchoose " + noise + "\npress #15\nlastalert\ncontains Unable to import");
+    play("choose " + tone + "\npress #15\npress Cancel");
+    EXPECT_FALSE(buttonStateSound(kCourseFile, buttonGet(id)->record, Down));
+    EXPECT_EQ(rmRecordCount(kCourseFile), records);
+
+    play("press Edit...\npress #4\nchoose " + tone + "\npress #15");
+    EXPECT_EQ(valueOf("text #13"), "Use Imported");
+    // Play lets it be heard.
+    mediaCaptureAudio(true);
+    std::string playing = "press #16\n";
+    for (int step = 0; step < 10; ++step) playing += "wait 100\nidle 5\n";
+    play(playing);
+    EXPECT_EQ(mediaCapturedAudio(), samples);
+    mediaCaptureAudio(false);
+    play("press OK");
+    const std::optional<ButtonSound> sound = buttonStateSound(kCourseFile, buttonGet(id)->record, Down);
+    ASSERT_TRUE(sound);
+    const Result<StoredSound> stored = storedSoundOfButton(*sound);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->header.sampleRate(), 11025);
+    constexpr size_t kWaveHeaderSize = 44;
+    const Bytes wave = test::wavFile(11025, 1, samples);
+    EXPECT_EQ(stored->data, Bytes(wave.begin() + kWaveHeaderSize, wave.end())) << "the file's samples";
+    EXPECT_FALSE(buttonStateSound(kCourseFile, buttonGet(id)->record, Up));
 }
 
 TEST_F(ButtonsDialogTest, DeletingAndTheLabelFontWaitForOk) {

@@ -1,0 +1,19 @@
+#include "dialogs/import/button_sound_import.h"
+
+#include "core/files/fs_file.h"
+#include "dialogs/import/import_dialog.h"
+#include "media/sound/stored_sound.h"
+
+namespace loom {
+
+Result<ButtonSound> impButtonSound(FileIndex file) {
+    const std::optional<ImportChoice> choice = impRunDialog(ImportKind::Sound, false, /*offerLink=*/false);
+    if (!choice || choice->files.empty()) return Error::SaveCancelled;
+    const Result<Bytes> bytes = fsReadFile(choice->files.front());
+    if (!bytes) return bytes.error();
+    const Result<StoredSound> sound = storedSoundFromFile(*bytes);
+    if (!sound) return sound.error();
+    return buttonSoundMake(file, *sound);
+}
+
+}  // namespace loom
