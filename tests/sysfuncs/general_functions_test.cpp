@@ -1,14 +1,17 @@
 #include "sysfuncs/general/general_functions.h"
 
 #include "sysfuncs/environment/environment_functions.h"
+#include "sysfuncs/environment/net_downloads.h"
 
 #include <gtest/gtest.h>
 
 #include "core/files/fs_file.h"
 #include "core/files/host.h"
 #include "core/random.h"
+#include "core/text/strings.h"
 #include "lang/variables/system_variable_access.h"
 #include "platform/system/clock.h"
+#include "platform/windows/message_queue.h"
 #include "support/file_faults.h"
 #include "support/language_session.h"
 #include "support/locale_scope.h"
@@ -182,6 +185,49 @@ TEST_F(GeneralFunctions, UrlsGiveWhatTheServerSent) {
         {"ResetBandwidth(#external) ^ Bandwidth(#external, 1)", "00"},
     });
     EXPECT_EQ(server.received("/form"), "name=ann");
+}
+
+// A download that the piece waits for is a file at once. One in the background goes on while the piece
+// runs: how far it has come follows the bytes, its file is written once it is whole, and a stalled one is
+// stopped by NetAbort and leaves no file.
+TEST_F(GeneralFunctions, DownloadsBecomeFilesAndGoOnInTheBackground) {
+    bindNetworkFunctions();
+    netDownloadsStart();
+    test::LoopbackServer server;
+    server.serve("/whole.txt", {.body = "all of it"});
+    server.serve("/whole.txt?page=2", {.body = "all of it"});
+    server.serve("/half.bin", {.body = std::string(1000, 'x'), .stallAfter = 500});
+    const auto quoted = [&](std::string_view path) { return "\"" + server.url(path) + "\""; };
+    // Slashes, which need no escape in a script's text.
+    const std::string folder = "\"" + strReplaceChar(records.path("got"), '\\', '/') + "\"";
+
+    const std::string waited = language.run("x := NetDownload(" + quoted("/whole.txt?page=2") + ")");
+    EXPECT_TRUE(waited.ends_with("\\downloads\\whole.txt")) << waited;
+    EXPECT_EQ(asText(fsReadFile(fileRefFromPath(waited)).valueOr(Bytes())), "all of it");
+    expectValues({
+        {"IOStatus", "0"},
+        {"NetDownload(" + quoted("/missing") + ") ^ IOStatus", "5006"},
+        {"NetDownloadBackground(\"ftp://127.0.0.1/a\")", "0"},
+        {"NetPercentDone(99) ^ NetError(99) ^ NetDownloadName(99)", "0-15"},
+    });
+    EXPECT_EQ(
+        language.run("a := NetDownloadBackground(" + quoted("/whole.txt") + ", " + folder + ")\nx := a"),
+        "1");
+    EXPECT_EQ(language.run("b := NetDownloadBackground(" + quoted("/half.bin") + ")\nx := b"), "2");
+    const auto until = [&](std::string_view expression, std::string_view value) {
+        for (int step = 0; step < 200 && language.eval(expression) != value; ++step) sleepPresenting(20);
+        return language.eval(expression);
+    };
+    EXPECT_EQ(until("NetPercentDone(a)", "100"), "100");
+    EXPECT_EQ(language.eval("NetError(a)"), "0");
+    EXPECT_EQ(records.read("got/whole.txt"), "all of it");
+    EXPECT_EQ(fileRefFromPath(language.eval("NetDownloadName(a)")).path, records.ref("got/whole.txt").path);
+
+    EXPECT_EQ(until("NetPercentDone(b)", "50"), "50");
+    EXPECT_EQ(language.eval("NetDownloadName(b) ^ NetError(b)"), "0");
+    expectValues({{"NetAbort(b) ^ NetError(b) ^ NetPercentDone(b) ^ NetDownloadName(b)", "0-250"}});
+    EXPECT_EQ(language.eval("NetError(a)"), "0");
+    netDownloadsEnd();
 }
 
 TEST_F(GeneralFunctions, AFileThatCannotBeWrittenKeepsItsText) {

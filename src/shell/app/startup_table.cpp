@@ -57,6 +57,7 @@
 #include "sysfuncs/diagnosis/diagnosis_functions.h"
 #include "sysfuncs/drawing/drawing_functions.h"
 #include "sysfuncs/environment/environment_functions.h"
+#include "sysfuncs/environment/net_downloads.h"
 #include "sysfuncs/evaluation/evaluation_functions.h"
 #include "sysfuncs/framework/framework_functions.h"
 #include "sysfuncs/general/general_functions.h"
@@ -167,6 +168,7 @@ std::span<const StartupStep> startupSteps() {
         {"icon functions", bindIconFunctions},
         {"drawing functions", bindDrawingFunctions},
         {"environment functions", bindEnvironmentFunctions},
+        {"script downloads", netDownloadsStart, netDownloadsEnd},
         {"evaluation functions", bindEvaluationFunctions},
         {"framework functions", bindFrameworkFunctions},
         {"target functions", bindTargetFunctions},

@@ -1,17 +1,16 @@
-// These are for a piece in a web player. Here they give fixed answers, so that such a piece runs all the
-// same; only the figures of the network profiler are real.
+// The network functions: downloads, the figures of the network profiler, and fixed answers for what only a
+// piece in a web player does (going to a page, the size and date of a file on a server).
 
 #include "core/files/net_profile.h"
 #include "lang/functions/binding.h"
 #include "sysfuncs/environment/environment_functions.h"
+#include "sysfuncs/environment/net_downloads.h"
 #include "sysfuncs/reporting.h"
 #include "sysfuncs/target/target_support.h"
 
 namespace loom {
 namespace {
 
-constexpr int kAllDone = 100;
-constexpr int kNoWebPlayer = -15;
 constexpr int kUnknown = -1;
 
 Value lastModified(std::string_view /*url*/, int /*option*/, int form) {
@@ -53,11 +52,17 @@ int resetBandwidth(const Value& source) {
 
 void bindNetworkFunctions() {
     using enum SysFn;
-    for (const SysFn function : {GoToNetPage, NetDownload, NetDownloadBackground, NetDownloadName, NetAbort})
-        sysfnBind(function, [] {});
+    sysfnBind(GoToNetPage, [] {});
     for (const SysFn function : {NetFileSize, Unnamed}) sysfnBind(function, [] { return kUnknown; });
-    sysfnBind(NetPercentDone, [] { return kAllDone; });
-    sysfnBind(NetError, [] { return kNoWebPlayer; });
+    sysfnBind(NetDownload, netDownloadNow);
+    sysfnBind(NetDownloadBackground, netDownloadBackground);
+    sysfnBind(NetPercentDone, netDownloadPercent);
+    sysfnBind(NetError, netDownloadError);
+    sysfnBind(NetDownloadName, netDownloadName);
+    sysfnBind(NetAbort, [](int32_t id) {
+        netDownloadAbort(id);
+        return 0;
+    });
     sysfnBind(NetLastModDate, lastModified);
     sysfnBind(SurgelloStatus, [] { return std::string("Authoring enabled"); });
 
