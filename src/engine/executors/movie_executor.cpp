@@ -15,6 +15,7 @@
 #include "engine/presentation/screen_update.h"
 #include "engine/run/run_alerts.h"
 #include "engine/run/session.h"
+#include "engine/sound/sound_playback.h"
 #include "engine/tracking/live_expressions.h"
 #include "graphics/colors/course_colors.h"
 #include "lang/values/value.h"
@@ -134,7 +135,9 @@ std::optional<MadeMovie> makeDriverMovie(IconId icon, DriverMovieHeader header) 
             header.height = int16_t(info->bottom - info->top);
         }
     }
-    movie->send(XMO_SOUND, iconGetInfo(icon, sel::kMovieAudio) ? XMO_SOUND_ON : 0);
+    // One sound plays at a time: a movie that plays its own takes the place of the piece's.
+    const bool audio = iconGetInfo(icon, sel::kMovieAudio);
+    if (movie->send(XMO_SOUND, audio ? XMO_SOUND_ON : 0) == XMO_OK && audio) exSoundStop(true);
     tellOptions(icon, *movie);
     MoviePlaying playing = playingOf(icon, header.frameCount);
     playing.rate = exEvalIconReal(icon, PropertyTag::MovieRate, 0);

@@ -11,11 +11,13 @@
 #include "engine/objects/object_erasing.h"
 #include "engine/objects/runtime_object.h"
 #include "engine/responses/response_options.h"
+#include "engine/sound/sound_playback.h"
 #include "engine/state/runtime_tasks.h"
 #include "engine/tracking/stored_expression.h"
 #include "lang/compiler/compiler.h"
 #include "media/movies/kept_movies.h"
 #include "media/movies/movie_drivers.h"
+#include "media/sound/stored_sound.h"
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -24,8 +26,10 @@
 #include "storage/slots/file_slot.h"
 #include "support/alert_recorder.h"
 #include "support/fixture_modules.h"
+#include "support/movie_sound.h"
 #include "support/movie_writer.h"
 #include "support/presentation_test.h"
+#include "support/sound_writer.h"
 #include "support/temp_folder.h"
 #include "support/test_screen.h"
 
@@ -37,12 +41,12 @@ constexpr Point kMoviePlace{20, 30};
 class MovieIcon : public PresentationTest {
 protected:
     /// A Movie icon of a driver movie of eight frames that the presentation shows at `kMoviePlace`.
-    IconId addMovie(std::string_view name, std::string_view title = "Movie") {
+    IconId addMovie(std::string_view name, std::string_view title = "Movie", bool withSound = false) {
         const test::MovieSpec spec{
             .container = name.ends_with(".mp4") ? test::MovieContainer::Mp4 : test::MovieContainer::WebM,
             .framesPerSecond = 20,
             .frames = 8,
-            .withSound = false};
+            .withSound = withSound};
         EXPECT_TRUE(test::writeMovie(folder.hostPath(name), spec));
         const std::optional<MovieProbe> probe = xmoProbeMovie(folder.ref(name));
         EXPECT_TRUE(probe);
@@ -87,6 +91,35 @@ TEST_F(MovieIcon, ADriverMoviePlaysInThePresentationWindowAndTheFlowWaitsForIt) 
     const Point middle = kMoviePlace + Point{32, 24};
     EXPECT_EQ(test::movieFrameOf(colorAt(middle).toHex()), 7);
     EXPECT_EQ(shownMovie(movie)->bounds(), (Rect{20, 30, 84, 78}));
+}
+
+TEST_F(MovieIcon, WithAudioOnItPlaysItsOwnSoundInPlaceOfThePiecesAndWithAudioOffIsSilent) {
+    test::MovieSoundCapture sound;
+    for (const bool audio : {true, false}) {
+        SCOPED_TRACE(audio);
+        play("new\nbuild\n  sound Beep timing=concurrent plays=fixed count=1000\n.");
+        const Result<StoredSound> beep =
+            storedSoundFromFile(test::wavFile(8000, 1, std::vector<int16_t>(8000, 0)));
+        ASSERT_TRUE(beep);
+        ASSERT_EQ(iconStoreSound(iconFindByTitle(kCourseFile, "Beep"), *beep), Error::None);
+        const IconId movie = addMovie(audio ? "loud.webm" : "quiet.webm", "Movie", true);
+        iconSetInfo(movie, sel::kMovieAudio, audio);
+        iconSetInfo(movie, sel::kMoviePlay, MoviePlay::FixedNumberOfTimes);
+        iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::WaitUntilDone);
+        sound.reset();
+        play("restart\nwait 50");
+        ASSERT_TRUE(shownMovie(movie));
+        EXPECT_EQ(exSoundIsPlaying(), !audio);
+        runUntil([&] { return shownMovie(movie)->isFinished(); });
+        // The sine of the movie reaches the sound output, or only silence does.
+        if (audio) {
+            EXPECT_GT(sound.samples(), 0);
+            EXPECT_GT(sound.loudest(), 1000);
+        } else {
+            EXPECT_LT(sound.loudest(), 100);
+        }
+        play("menu Control/Stop");
+    }
 }
 
 TEST_F(MovieIcon, AMovieOnTheScreenKeepsItsDriverWhenTheModuleFolderChanges) {
