@@ -204,6 +204,60 @@ TEST_F(FrameMovieIcon, CancellingTheProgressStopsTheImportSilentlyAndLeavesNoRec
     EXPECT_FALSE(iconPropHas(icon, PropertyTag::InternalMovie));
 }
 
+TEST_F(FrameMovieIcon, AnFlcWithAPaletteChangeKeepsItsFramesItsRateAndAKeyFrameWhereThePaletteChanges) {
+    const test::FrameMovieSpec spec{.frames = 6, .paletteChangeAt = 3, .millisecondsPerFrame = 50};
+    const Bytes flic = test::flicFile(spec);
+    const FileRef file = folder.write("spin.flc", std::string(flic.begin(), flic.end()));
+    const IconId icon = TestCourse::add(IconType::Movie, "Spin");
+    const MovieImported imported = movImportIntoIcon(icon, {.file = file});
+    ASSERT_EQ(imported.result, MovieImportResult::Done);
+    EXPECT_DOUBLE_EQ(imported.framesPerSecond, 20);
+    const std::optional<FrameMovieProperty> property =
+        FrameMovieProperty::decode(iconPropView(icon, PropertyTag::InternalMovie));
+    ASSERT_TRUE(property);
+    EXPECT_EQ(property->frameCount, 6);
+    EXPECT_EQ(property->framesPerSecond, 20);
+
+    std::optional<FrameMoviePlayer> player = FrameMoviePlayer::open(icon);
+    ASSERT_TRUE(player);
+    const FrameMovieHeader& header = player->header();
+    // The loop frame that leads from the last frame back to the first brings the first palette back.
+    ASSERT_EQ(header.frames.size(), 7u);
+    EXPECT_EQ(header.palettes.size(), 3u);
+    EXPECT_TRUE(header.frames[6].flags.has(FrameFlag::LoopFrame | FrameFlag::NewPalette));
+    EXPECT_TRUE(header.frames[0].flags.has(FrameFlag::KeyFrame | FrameFlag::NewPalette));
+    EXPECT_FALSE(header.frames[1].flags.hasAny(FrameFlag::KeyFrame | FrameFlag::NewPalette));
+    EXPECT_TRUE(header.frames[3].flags.has(FrameFlag::NewPalette));
+    EXPECT_EQ(header.frames[3].palette, 1);
+    for (const int32_t frame : {0, 2, 3, 5, 1}) {
+        SCOPED_TRACE(frame);
+        ASSERT_TRUE(player->decode(frame));
+        const Bitmap& picture = player->frameBitmap();
+        EXPECT_EQ(picture.colorAt({picture.width() / 2, picture.height() / 2}).toHex(),
+                  test::movieFrameColor(frame));
+    }
+}
+
+TEST_F(FrameMovieIcon, AStoredMovieWhoseFramesAreNotEightBitIsToldAsDamagedAndNotShown) {
+    const IconId movie = addMovie();
+    const std::optional<ChunkList> list = iconRecordListGet(movie);
+    ASSERT_TRUE(list);
+    const RecordId headerRecord = chunkRecordId(*list, kFrameMovieHeaderChunk);
+    Result<Bytes> header = rmCopyRecord(headerRecord);
+    ASSERT_TRUE(header);
+    // The frames' bitmap header lies where the movie header says; its bit count is at 14.
+    constexpr size_t kBitmapHeaderAt = 16, kBitCountAt = 14;
+    const uint32_t bitmapHeader = readAt(*header, kBitmapHeaderAt).u32();
+    writeAt(*header, bitmapHeader + kBitCountAt).u16(24);
+    ASSERT_EQ(rmPutRecord(headerRecord, RecordType::MovieHeader, *header), Error::None);
+
+    AlertRecorder alerts;
+    play("restart\nwait 100");
+    EXPECT_FALSE(shownMovie(movie));
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_NE(alerts.lastText().find("Walk"), std::string::npos) << alerts.lastText();
+}
+
 TEST_F(FrameMovieIcon, FramesOfMoreThanEightBitsAreRefusedAndTheIconKeepsItsMovie) {
     const IconId movie = addMovie();
     const Bytes before = iconPropGet(movie, PropertyTag::InternalMovie);

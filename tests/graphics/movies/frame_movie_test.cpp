@@ -42,7 +42,8 @@ public:
             return false;
         }
         bits_ = test::frameMovieRows(spec_, sameFrames_ ? 0 : frame_);
-        const Bytes palette = test::frameMoviePalette(spec_, frame_);
+        Bytes palette = test::frameMoviePalette(spec_, frame_);
+        if (blackBorder_) std::fill_n(palette.begin(), 3, uint8_t(0));  // the frame's border, entry 0
         if (frame_ == 0 || palette != test::frameMoviePalette(spec_, frame_ - 1))
             record.flags |= IMPORTER_FRAME_NEW_PALETTE;
         std::memcpy(record.palette, palette.data(), palette.size());
@@ -57,6 +58,7 @@ public:
     }
 
     bool keepLoop_ = true;
+    bool blackBorder_ = false;
     bool sameFrames_ = false;
     int failAt_ = -1;
     uint32_t extraBytes_ = 0;
@@ -174,12 +176,21 @@ TEST_F(FrameMovies, FailedImportsLeaveNoRecordBehind) {
     }
 }
 
-TEST_F(FrameMovies, TransparentAndMattedFramesShowWhatLiesBehindTheirWhiteBorder) {
-    for (const MovieMode mode : {MovieMode::Transparent, MovieMode::Matted, MovieMode::Opaque}) {
-        SCOPED_TRACE(int(mode));
+TEST_F(FrameMovies, TransparentAndMattedFramesShowWhatLiesBehindTheirBorderOfTheTransparentColour) {
+    const struct {
+        MovieMode mode;
+        bool black;
+    } cases[] = {{MovieMode::Transparent, false},
+                 {MovieMode::Matted, false},
+                 {MovieMode::Opaque, false},
+                 {MovieMode::Transparent, true},
+                 {MovieMode::Matted, true}};
+    for (const auto& [mode, black] : cases) {
+        SCOPED_TRACE(testing::Message() << int(mode) << (black ? " black" : " white"));
         SpecFrames source(FrameMovieSpec{.frames = 2});
+        source.blackBorder_ = black;
         FrameImport imported;
-        ASSERT_EQ(import(source, imported, {.mode = mode}), IMPORTER_OK);
+        ASSERT_EQ(import(source, imported, {.mode = mode, .blackTransparent = black}), IMPORTER_OK);
         std::optional<FrameMoviePlayer> player = FrameMoviePlayer::open(imported.list, imported.property);
         ASSERT_TRUE(player);
         ASSERT_TRUE(player->decode(1));
@@ -187,11 +198,13 @@ TEST_F(FrameMovies, TransparentAndMattedFramesShowWhatLiesBehindTheirWhiteBorder
         canvas.fill(kBackdrop);
         const OwnedDc dc(canvas);
         setTextColor(dc, kInk);
-        player->draw(dc, Point{10, 10}, {.mode = mode});
+        setBackgroundColor(dc, kInk);
+        player->draw(dc, Point{10, 10}, {.mode = mode, .blackTransparent = black});
         EXPECT_EQ(canvas.colorAt({30, 25}).toHex(), test::movieFrameColor(1));
         EXPECT_EQ(canvas.colorAt({12, 12}), mode == MovieMode::Opaque ? kWhite : kBackdrop);
         // The context keeps its own colours.
         EXPECT_EQ(dcAttributes(dc).textColor, kInk);
+        EXPECT_EQ(dcAttributes(dc).backgroundColor, kInk);
     }
 }
 
