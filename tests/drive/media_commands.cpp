@@ -8,6 +8,7 @@
 #include "graphics/screen/presentation_screen.h"
 #include "platform/drawing/image_codec.h"
 #include "platform/drawing/metafile.h"
+#include "platform/media/media_capture.h"
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
 #include "platform/windows/clipboard.h"
@@ -70,21 +71,60 @@ void writeFlic(Call& call) {
     call.value = std::filesystem::absolute(path).string();
 }
 
-/// "PATH RATE CHANNELS SAMPLES": a 16-bit WAV of that many frames of a rising ramp.
+/// "PATH RATE CHANNELS SAMPLES [adpcm]": a 16-bit WAV of that many frames of a rising ramp; for a path
+/// ending in ".mp3" an MP3 of a sine tone as long; with "adpcm" a mono MS ADPCM WAV of one block of 500
+/// samples, whatever the count and channels say.
 void writeSound(Call& call) {
     std::istringstream in(call.argument);
     std::string path;
+    std::string kind;
     uint32_t rate = 0;
     uint16_t channels = 0;
     size_t frames = 0;
     if (!(in >> path >> rate >> channels >> frames) || rate == 0 || channels == 0)
-        throw Failure{"usage", "sound PATH RATE CHANNELS SAMPLES"};
+        throw Failure{"usage", "sound PATH RATE CHANNELS SAMPLES [adpcm]"};
+    in >> kind;
+    if (kind == "adpcm") {
+        constexpr int16_t kFirst = 1000;
+        constexpr int16_t kSecond = -1000;
+        const Bytes bytes = test::msAdpcmFile(rate, kFirst, kSecond);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        call.value = std::filesystem::absolute(path).string();
+        return;
+    }
+    if (std::filesystem::path(path).extension() == ".mp3") {
+        if (!test::writeMp3Sound(std::filesystem::absolute(path).string(), int32_t(rate), channels,
+                                 int64_t(frames)))
+            throw Failure{"file", "cannot write " + path};
+        call.value = std::filesystem::absolute(path).string();
+        return;
+    }
     std::vector<int16_t> samples(frames * channels);
     for (size_t n = 0; n < samples.size(); ++n) samples[n] = int16_t(n % 1000);
     const Bytes bytes = test::wavFile(rate, channels, samples);
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     call.value = std::filesystem::absolute(path).string();
+}
+
+/// "on" or "off": while on, sounds play into memory at once in place of the output.
+void captureSound(Call& call) {
+    if (call.argument != "on" && call.argument != "off") throw Failure{"usage", "capture on|off"};
+    mediaCaptureAudio(call.argument == "on");
+}
+
+/// "[LEAST MOST]": VALUE is the count of samples that played since capturing was turned on; fails unless
+/// it lies from LEAST to MOST when they are given.
+void countPlayed(Call& call) {
+    if (!mediaCapturingAudio()) throw Failure{"state", "nothing is being captured"};
+    const size_t played = mediaCapturedAudio().size();
+    call.value = std::to_string(played);
+    std::istringstream in(call.argument);
+    size_t least = 0;
+    size_t most = 0;
+    if (in >> least >> most && (played < least || played > most))
+        throw Failure{"played", std::to_string(played) + " samples played"};
 }
 
 /// "PATH FRAMES": a WebM movie of 64 x 48 at 10 frames a second, each frame one colour.
@@ -174,7 +214,14 @@ void addMediaCommands(CommandTable& table) {
     table["copyrtf"] = {"RTF: puts the document on the clipboard as another program copies it", copyRichText};
     table["document"] = {"PATH TEXT: writes the text as a file; VALUE is its full path", writeDocument};
     table["longtext"] = {"PATH COUNT: writes a plain text of that many characters", writeLongText};
-    table["sound"] = {"PATH RATE CHANNELS FRAMES: writes a 16-bit WAV; VALUE is its full path", writeSound};
+    table["sound"] = {
+        "PATH RATE CHANNELS FRAMES [adpcm]: writes a 16-bit WAV, an MS ADPCM one, or an MP3 tone for a path "
+        "ending in .mp3; VALUE is its full path",
+        writeSound};
+    table["capture"] = {"on|off: sounds play at once into memory, forgetting what played before",
+                        captureSound};
+    table["played"] = {"[LEAST MOST]: VALUE is the count of samples captured; fails outside LEAST to MOST",
+                       countPlayed};
 }
 
 }  // namespace loom::drive

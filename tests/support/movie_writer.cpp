@@ -148,6 +148,35 @@ bool writeMovie(const std::string& hostPath, const MovieSpec& spec) {
     return written;
 }
 
+bool writeMp3Sound(const std::string& hostPath, int32_t sampleRate, int32_t channels, int64_t frames) {
+    if (!gst_init_check(nullptr, nullptr, nullptr) || !hasElement("lamemp3enc") || !hasElement("xingmux"))
+        return false;
+    const std::string description =
+        "audiotestsrc wave=sine num-buffers=1 samplesperbuffer=" + std::to_string(frames) +
+        " ! audio/x-raw,format=S16LE,rate=" + std::to_string(sampleRate) +
+        ",channels=" + std::to_string(channels) +
+        " ! lamemp3enc target=bitrate cbr=true bitrate=64 ! xingmux ! filesink location=\"" + hostPath + "\"";
+    GError* error = nullptr;
+    GstElement* pipeline = gst_parse_launch(description.c_str(), &error);
+    if (!pipeline || error) {
+        std::fprintf(stderr, "sound writer: %s\n", error ? error->message : "no pipeline");
+        if (error) g_error_free(error);
+        if (pipeline) gst_object_unref(pipeline);
+        return false;
+    }
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    GstBus* bus = gst_element_get_bus(pipeline);
+    GstMessage* message =
+        gst_bus_timed_pop_filtered(bus, kEncodeTimeout, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    const bool written = message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
+    if (!written) std::fprintf(stderr, "sound writer: encoding failed\n");
+    if (message) gst_message_unref(message);
+    gst_object_unref(bus);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+    return written;
+}
+
 namespace {
 
 std::atomic<int>& complaintCount() {

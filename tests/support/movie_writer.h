@@ -34,6 +34,10 @@ bool canWriteMovie(MovieContainer container);
 /// Writes the movie to the host path; false with a message on standard error when encoding failed.
 bool writeMovie(const std::string& hostPath, const MovieSpec& spec);
 
+/// Writes a sine tone of that many frames as an MP3 file with an information frame, as encoders write them;
+/// false with a message on standard error when this machine has no MP3 encoder or encoding failed.
+bool writeMp3Sound(const std::string& hostPath, int32_t sampleRate, int32_t channels, int64_t frames);
+
 /// Counts the critical messages and warnings of the media library, from any of its threads, while it lives.
 class MediaComplaints {
 public:

@@ -83,12 +83,23 @@ std::optional<DecodedSound> decodeSound(ByteView bytes) {
     MemoryFile file{bytes};
     const std::optional<Opened> opened = openSound(file);
     if (!opened) return std::nullopt;
-    const sf_count_t samples = opened->info.frames * opened->info.channels;
-    if (opened->info.frames < 0 || samples > kMostSamples) return std::nullopt;
+    const sf_count_t channels = opened->info.channels;
+    if (opened->info.frames < 0 || opened->info.frames * channels > kMostSamples) return std::nullopt;
+    // The length that compressed streams announce is an estimate, often a little more than they hold: what
+    // counts is what the library reads without an error.
     DecodedSound sound{formatOf(opened->info), {}};
-    sound.samples.resize(size_t(opened->info.frames) * size_t(opened->info.channels));
-    const sf_count_t read = sf_readf_short(opened->sound.get(), sound.samples.data(), opened->info.frames);
-    if (read != opened->info.frames) return std::nullopt;
+    sound.samples.resize(size_t(opened->info.frames * channels));
+    sf_count_t frames = 0;
+    while (frames < opened->info.frames) {
+        const sf_count_t read = sf_readf_short(opened->sound.get(), sound.samples.data() + frames * channels,
+                                               opened->info.frames - frames);
+        if (read <= 0) break;
+        frames += read;
+    }
+    if (sf_error(opened->sound.get()) != SF_ERR_NO_ERROR || (frames == 0 && opened->info.frames > 0))
+        return std::nullopt;
+    sound.samples.resize(size_t(frames * channels));
+    sound.format.frames = frames;
     return sound;
 }
 

@@ -28,7 +28,7 @@ struct DecodedSound {
 /// Only the format. None when the bytes are no sound that the library reads.
 std::optional<SoundFormat> probeSound(ByteView bytes);
 
-/// None when the bytes are no sound, or one that cannot be read to its end.
+/// None when the bytes are no sound, or one that the library fails to read.
 std::optional<DecodedSound> decodeSound(ByteView bytes);
 
 }  // namespace loom

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/movie_writer.h"
 #include "support/sound_writer.h"
+#include "support/temp_folder.h"
 
 namespace loom {
 namespace {
@@ -40,6 +42,23 @@ TEST(StoredSound, OtherKindsBecomeSixteenBitPcmAndWhatIsNoSoundIsRefused) {
     EXPECT_EQ(sound->header.bytesPerSecond, 16000u);
     EXPECT_EQ(sound->data.size(), 6u);
     EXPECT_EQ(storedSoundFromFile(asBytes("no sound at all")).error(), Error::UnsupportedFormat);
+}
+
+TEST(StoredSound, AnMp3BecomesPcmAsLongAsItsTone) {
+    constexpr int32_t kRate = 22050;
+    const TempFolder folder;
+    const std::string path = folder.hostPath("tone.mp3");
+    if (!test::writeMp3Sound(path, kRate, 1, kRate)) GTEST_SKIP() << "no MP3 encoder";
+    const std::string file = folder.read("tone.mp3");
+    const Result<StoredSound> sound = storedSoundFromFile(asBytes(file));
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->header.format, SoundDataFormat::Plain);
+    EXPECT_EQ(sound->header.sampleRate(), kRate);
+    // The encoder's delay and the padding of its last frame add less than three frames of 576 samples.
+    constexpr int64_t kCodedFrame = 576;
+    const int64_t frames = int64_t(sound->data.size()) / 2;
+    EXPECT_GE(frames, kRate);
+    EXPECT_LT(frames, kRate + 3 * kCodedFrame);
 }
 
 TEST(StoredSound, RateCodesAndTheLimitOfExtraFormatBytes) {
