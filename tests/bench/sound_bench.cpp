@@ -1,4 +1,4 @@
-// Sound output: the time from starting a sound to its first buffer at the sink (median of 50, at most
+// Sound output: the time from entering a Sound icon to its first buffer at the sink (median of 50, at most
 // 20 ms), and the share of a core that eight sounds take while they play together (under 5%).
 
 #include <benchmark/benchmark.h>
@@ -8,10 +8,18 @@
 #include <ctime>
 #include <thread>
 
+#include "drive/flowline_builder.h"
+#include "engine/kernel/pending_action.h"
+#include "engine/run/idle_loop.h"
+#include "engine/sound/sound_playback.h"
 #include "media/sound/stored_sound.h"
 #include "platform/media/media_capture.h"
 #include "platform/media/sound_output.h"
+#include "platform/windows/message_queue.h"
+#include "shell/app/application.h"
 #include "support/sound_writer.h"
+#include "support/test_environment.h"
+#include "toolkit/commands/commands.h"
 
 namespace loom {
 namespace {
@@ -29,25 +37,36 @@ StoredSound sampleSound(size_t frames) {
     return *storedSoundFromFile(test::wavFile(kRate, 2, samples));
 }
 
+/// From the flow's entering a Sound icon, through the real main loop's steps, to the first buffer at the
+/// sink.
 void firstBufferAtTheSink(benchmark::State& state) {
-    const StoredSound sound = sampleSound(kRate);
+    isolateTestEnvironment();
+    Application application;
+    cmdExecute(Command::NewFile);
+    buildFlowline("wait Ready click\nsound Beep timing=concurrent\nwait Stay click");
+    const IconId beep = iconTitled("Beep");
+    if (failed(iconStoreSound(beep, sampleSound(kRate)))) state.SkipWithError("no sound");
+    cmdExecute(Command::Restart);
     for (auto _ : state) {
         std::vector<double> waits;
         for (int start = 0; start < kStarts; ++start) {
             mediaCaptureAudio(true);
-            SoundOutput output;
             const auto began = Clock::now();
-            if (failed(output.play(soundWaveFile(sound.header, sound.data)))) state.SkipWithError("no start");
+            exPendGoTo(beep);
             while (mediaCapturedBuffers() == 0 && Clock::now() - began < std::chrono::seconds(2)) {
-                output.poll();
+                dispatchPendingMessages();
+                exIdleLoop();
                 std::this_thread::sleep_for(std::chrono::microseconds(100));
             }
             waits.push_back(std::chrono::duration<double, std::milli>(Clock::now() - began).count());
+            if (!exSoundIsPlaying() && mediaCapturedBuffers() == 0)
+                state.SkipWithError("the sound did not play");
         }
         std::ranges::sort(waits);
         state.counters["median_ms"] = waits[waits.size() / 2];
         state.counters["worst_ms"] = waits.back();
     }
+    exSoundStop(true);
     mediaCaptureAudio(false);
 }
 

@@ -11,6 +11,9 @@
 namespace loom {
 namespace {
 
+/// How long a sound that starts with a seek may hold up the caller while it prerolls.
+constexpr GstClockTime kPrerollWait = 50 * GST_MSECOND;
+
 double rateAsSpeed(int32_t rate) { return double(rate) / kNormalSoundRate; }
 
 }  // namespace
@@ -61,6 +64,20 @@ struct SoundOutput::Player {
         if (!paused) gst_element_set_state(pipeline->element(), GST_STATE_PLAYING);
     }
 
+    /// A sound that needs no seek before its first sample goes straight on to play; one that does waits a
+    /// moment for its preroll, so that it need not wait for the next poll, which may be 100 ms away.
+    bool startPlaying() {
+        GstElement* bin = pipeline->element();
+        if (!segments && rate == kNormalSoundRate)
+            return gst_element_set_state(bin, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
+        if (gst_element_set_state(bin, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) return false;
+        const GstStateChangeReturn preroll = gst_element_get_state(bin, nullptr, nullptr, kPrerollWait);
+        if (preroll == GST_STATE_CHANGE_FAILURE) return false;
+        // Still on its way: the poll that sees the preroll end seeks and plays it.
+        if (preroll == GST_STATE_CHANGE_SUCCESS) prerollDone();
+        return true;
+    }
+
     void playDone() {
         if (playsLeft > 0) --playsLeft;
         if (playsLeft == 0) {
@@ -109,8 +126,8 @@ Error SoundOutput::play(Bytes wave, int32_t rate, int32_t plays) {
     g_object_set(source, "stream", stream, nullptr);
     g_object_unref(stream);
 
-    if (gst_element_set_state(bin, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) return Error::OpenFailed;
     player->playing = true;
+    if (!player->startPlaying()) return Error::OpenFailed;
     player_ = std::move(player);
     return Error::None;
 }

@@ -27,8 +27,10 @@ public:
     SoundOutput& operator=(const SoundOutput&) = delete;
     ~SoundOutput();
 
-    /// Stops what plays and starts `wave`. Fails with `UnsupportedFormat` for bytes that are no WAVE file of
-    /// a kind it plays, and with `OpenFailed` when the player cannot be made.
+    /// Stops what plays and starts `wave`, which reaches the output without waiting for a poll; a sound that
+    /// starts at another rate or repeats waits up to 50 ms here for its preroll. Fails with
+    /// `UnsupportedFormat` for bytes that are no WAVE file of a kind it plays, and with `OpenFailed` when the
+    /// player cannot be made.
     Error play(Bytes wave, int32_t rate = kNormalSoundRate, int32_t plays = 1);
     void stop();
 

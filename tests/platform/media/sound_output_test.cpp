@@ -52,6 +52,25 @@ TEST_F(SoundOutputTest, PlaysTheSamplesOfAWaveFileForEachPlay) {
     }
 }
 
+TEST_F(SoundOutputTest, ASoundReachesTheSinkWithoutWaitingForAPoll) {
+    struct Case {
+        int32_t rate;
+        int32_t plays;
+    };
+    for (const Case test :
+         {Case{kNormalSoundRate, 1}, Case{kNormalSoundRate, 2}, Case{kNormalSoundRate / 2, 1}}) {
+        mediaCaptureAudio(true);
+        SoundOutput output;
+        ASSERT_EQ(output.play(test::wavFile(kRate, 1, ramp(4000)), test.rate, test.plays), Error::None);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (mediaCapturedBuffers() == 0 && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_GT(mediaCapturedBuffers(), 0) << test.rate << " " << test.plays;
+        playOut(output);
+        EXPECT_EQ(output.failure(), Error::None);
+    }
+}
+
 TEST_F(SoundOutputTest, DecodesMsAdpcm) {
     SoundOutput output;
     ASSERT_EQ(output.play(test::msAdpcmFile(kRate, 1000, -1000)), Error::None);
