@@ -101,7 +101,9 @@ TEST_F(SoundDialog, AFileThatIsNoSoundImportsNothingAndChangesNothing) {
     const std::string notSound = folder.hostPath("notes.wav");
     ASSERT_EQ(fsWriteFile(fileRefFromHost(notSound), asBytes("no sound in here")), Error::None);
 
-    const std::string played = play(openDialog() + importing(notSound) + "text #39\ntext #49\npress OK");
+    // Also when the file was to be linked.
+    const std::string played =
+        play(openDialog() + "choosecheck 208\n" + importing(notSound) + "text #39\ntext #49\npress OK");
     EXPECT_NE(played.find("alert "), std::string::npos) << played;
     EXPECT_NE(played.find("ok Internal\nok 11025 Hz\n"), std::string::npos) << played;
     EXPECT_EQ(storedRate(), 11025);
