@@ -68,6 +68,36 @@ bool hasElement(const char* description) {
     return true;
 }
 
+/// None, with a message on standard error, when the description makes no pipeline.
+GstElement* parsePipeline(const std::string& description) {
+    GError* error = nullptr;
+    GstElement* pipeline = gst_parse_launch(description.c_str(), &error);
+    if (pipeline && !error) return pipeline;
+    std::fprintf(stderr, "media writer: %s\n", error ? error->message : "no pipeline");
+    if (error) g_error_free(error);
+    if (pipeline) gst_object_unref(pipeline);
+    return nullptr;
+}
+
+/// Waits for the playing pipeline's end, then frees it; false, with a message, when it failed.
+bool finishPipeline(GstElement* pipeline) {
+    GstBus* bus = gst_element_get_bus(pipeline);
+    GstMessage* message =
+        gst_bus_timed_pop_filtered(bus, kEncodeTimeout, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    const bool written = message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
+    if (message && !written) {
+        GError* failure = nullptr;
+        gst_message_parse_error(message, &failure, nullptr);
+        std::fprintf(stderr, "media writer: %s\n", failure ? failure->message : "failed");
+        if (failure) g_error_free(failure);
+    }
+    if (message) gst_message_unref(message);
+    gst_object_unref(bus);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+    return written;
+}
+
 }  // namespace
 
 int32_t movieFrameOf(uint32_t pixel) {
@@ -94,14 +124,8 @@ bool writeMovie(const std::string& hostPath, const MovieSpec& spec) {
                        " samplesperbuffer=" + std::to_string(kSampleRate / spec.framesPerSecond) +
                        " ! audio/x-raw,rate=" + std::to_string(kSampleRate) + " ! audioconvert ! " +
                        encoders.audio + " ! mux.";
-    GError* error = nullptr;
-    GstElement* pipeline = gst_parse_launch(description.c_str(), &error);
-    if (!pipeline || error) {
-        std::fprintf(stderr, "movie writer: %s\n", error ? error->message : "no pipeline");
-        if (error) g_error_free(error);
-        if (pipeline) gst_object_unref(pipeline);
-        return false;
-    }
+    GstElement* pipeline = parsePipeline(description);
+    if (!pipeline) return false;
     GstElement* source = gst_bin_get_by_name(GST_BIN(pipeline), "source");
     const GstClockTime frameDuration = GST_SECOND / GstClockTime(spec.framesPerSecond);
     Restamping restamping{frameDuration};
@@ -131,21 +155,7 @@ bool writeMovie(const std::string& hostPath, const MovieSpec& spec) {
     gst_app_src_end_of_stream(GST_APP_SRC(source));
     gst_object_unref(source);
 
-    GstBus* bus = gst_element_get_bus(pipeline);
-    GstMessage* message =
-        gst_bus_timed_pop_filtered(bus, kEncodeTimeout, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-    bool written = message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
-    if (message && !written) {
-        GError* failure = nullptr;
-        gst_message_parse_error(message, &failure, nullptr);
-        std::fprintf(stderr, "movie writer: %s\n", failure ? failure->message : "failed");
-        if (failure) g_error_free(failure);
-    }
-    if (message) gst_message_unref(message);
-    gst_object_unref(bus);
-    gst_element_set_state(pipeline, GST_STATE_NULL);
-    gst_object_unref(pipeline);
-    return written;
+    return finishPipeline(pipeline);
 }
 
 bool writeMp3Sound(const std::string& hostPath, int32_t sampleRate, int32_t channels, int64_t frames) {
@@ -156,25 +166,10 @@ bool writeMp3Sound(const std::string& hostPath, int32_t sampleRate, int32_t chan
         " ! audio/x-raw,format=S16LE,rate=" + std::to_string(sampleRate) +
         ",channels=" + std::to_string(channels) +
         " ! lamemp3enc target=bitrate cbr=true bitrate=64 ! xingmux ! filesink location=\"" + hostPath + "\"";
-    GError* error = nullptr;
-    GstElement* pipeline = gst_parse_launch(description.c_str(), &error);
-    if (!pipeline || error) {
-        std::fprintf(stderr, "sound writer: %s\n", error ? error->message : "no pipeline");
-        if (error) g_error_free(error);
-        if (pipeline) gst_object_unref(pipeline);
-        return false;
-    }
+    GstElement* pipeline = parsePipeline(description);
+    if (!pipeline) return false;
     gst_element_set_state(pipeline, GST_STATE_PLAYING);
-    GstBus* bus = gst_element_get_bus(pipeline);
-    GstMessage* message =
-        gst_bus_timed_pop_filtered(bus, kEncodeTimeout, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-    const bool written = message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
-    if (!written) std::fprintf(stderr, "sound writer: encoding failed\n");
-    if (message) gst_message_unref(message);
-    gst_object_unref(bus);
-    gst_element_set_state(pipeline, GST_STATE_NULL);
-    gst_object_unref(pipeline);
-    return written;
+    return finishPipeline(pipeline);
 }
 
 namespace {
