@@ -170,6 +170,35 @@ TEST_F(ButtonsDialogTest, AResponseGetsANewButtonThatShowsItsStatesInARun) {
     play("mouseup");
 }
 
+TEST_F(ButtonsDialogTest, InARunEachStateOfAButtonPlaysItsOwnSound) {
+    // Told apart by their lengths: the pointer coming over, the press and the release.
+    std::string sounds;
+    for (const auto& [selector, frames] :
+         {std::pair{"#5", 300}, std::pair{"#4", 500}, std::pair{"#3", 700}}) {
+        const std::string path = folder.hostPath(std::to_string(frames) + ".wav");
+        std::ofstream(path, std::ios::binary)
+            << asText(test::wavFile(8000, 1, std::vector<int16_t>(frames, 99)));
+        sounds += std::string("press ") + selector + "\nchoose " + path + "\npress #15\n";
+    }
+    play(
+        "build\n  file menubar=0\n  interaction Ask\n    mark Yes on=button\n.\n"
+        "selecticon Yes\nmenu Modify/Icon/Response\npress Buttons...\npress Add...\n" +
+        importing(kAmber) + sounds + "press OK\npress OK\npress OK");
+    play("save " + folder.hostPath("a.c6p") + "\nopen " + folder.hostPath("a.c6p"));
+    play("restart\nwait 100\nwindow Presentation Window");
+
+    mediaCaptureAudio(true);
+    const auto playedAfter = [this](const std::string& input) {
+        play(input);
+        for (int step = 0; step < 20; ++step) play("wait 100\nidle 10");
+        return mediaCapturedAudio().size();
+    };
+    EXPECT_EQ(playedAfter("move 120 45"), 300u);
+    EXPECT_EQ(playedAfter("mousedown"), 800u);
+    EXPECT_EQ(playedAfter("mouseup"), 1500u);
+    mediaCaptureAudio(false);
+}
+
 TEST_F(ButtonsDialogTest, TheColorsPaletteColoursTheLabelAndGoesWithTheEditor) {
     const ButtonId id = addButton();
     play("press Edit...\nset #12 = Show Label");
