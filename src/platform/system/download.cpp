@@ -23,6 +23,9 @@ constexpr std::string_view kFileScheme = "file:";
 constexpr std::array<std::string_view, 3> kCarriedSchemes = {"http:", "https:", kFileScheme};
 /// How long a wait on an injected clock looks for real before it lets the clock move on.
 constexpr int kInjectedLookMs = 10;
+/// How long a wait on an injected clock waits for real for the other side's first answer. Until that
+/// comes, its silence may be only a busy machine, and the injected time would run out long before it.
+constexpr uint64_t kInjectedAnswerUs = 20'000'000;
 /// What an announced length may make a transfer set aside at once.
 constexpr uint64_t kMostReservedBytes = 256 * 1024 * 1024;
 /// HTTP statuses from this on mean that the address did not give what was asked.
@@ -77,6 +80,8 @@ struct Download::Transfer {
     QPointer<QNetworkReply> reply;
     Bytes pending;
     DownloadProgress progress;
+    /// The other side has sent its headers, or the transfer has ended.
+    bool answered = false;
 
     void takeIn(ByteView bytes) {
         pending.insert(pending.end(), bytes.begin(), bytes.end());
@@ -101,6 +106,7 @@ struct Download::Transfer {
     /// An error page is no data: the transfer fails at its headers. Otherwise takes the length that they
     /// announce, which Qt reports before the body. False when the transfer has ended.
     bool noteHeaders() {
+        answered = true;
         if (progress.finished) return false;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid() && status.toInt() >= kFirstErrorStatus) {
@@ -120,6 +126,7 @@ struct Download::Transfer {
     }
 
     void finish(Error error) {
+        answered = true;
         progress.finished = true;
         progress.error = error;
         if (!progress.total) progress.total = progress.received;
@@ -202,7 +209,10 @@ void Download::wait(int milliseconds) {
     pumpQt();
     if (happened()) return;
     if (clockIsInjected()) {
-        waitForQtEvent(kInjectedLookMs);
+        const uint64_t giveUp = machineMicroseconds() + kInjectedAnswerUs;
+        do {
+            waitForQtEvent(kInjectedLookMs);
+        } while (!happened() && !transfer_->answered && machineMicroseconds() < giveUp);
         if (!happened()) clockSleep(uint32_t(std::max(milliseconds, 0)));
         return;
     }

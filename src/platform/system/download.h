@@ -44,7 +44,8 @@ public:
     DownloadProgress progress() const;
 
     /// Sleeps until the transfer reports something or `milliseconds` pass; input goes on being queued.
-    /// On an injected clock it waits a moment for real, and moves the clock on only when nothing came.
+    /// On an injected clock it waits a moment for real, and moves the clock on only when nothing came; before
+    /// the other side's first answer it waits for that, for real.
     void wait(int milliseconds);
 
     /// Ends the transfer; what came stays.
