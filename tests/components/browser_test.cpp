@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "components/core/kov_core.h"
 #include "components/host/browser.h"
 #include "components/hosting.h"
 #include "components/plugin_folder.h"
+#include "support/patience.h"
 #include "support/temp_folder.h"
 
 namespace loom {
@@ -29,8 +28,7 @@ struct FakeBrowser : testing::Test {
     void TearDown() override { setBrowserForTesting({}); }
 
     std::string received() {
-        for (int tries = 0; tries < 200 && !folder.has("browser.out"); ++tries)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        (void)test::waitUntil([&] { return folder.has("browser.out"); });
         return folder.has("browser.out") ? folder.read("browser.out") : "";
     }
 };

@@ -24,6 +24,7 @@
 #include "storage/records/file_indexes.h"
 #include "support/alert_recorder.h"
 #include "support/application_test.h"
+#include "support/patience.h"
 #include "toolkit/commands/commands.h"
 #include "toolkit/windows/registry.h"
 #include "toolkit/windows/window_types.h"
@@ -33,7 +34,8 @@ namespace {
 
 class KnowledgeObjects : public ApplicationTest {
 protected:
-    // The folder outlives the program.
+    // The folder outlives the program, and other tests may have put palettes into it.
+    KnowledgeObjects() { std::filesystem::remove_all(pathToHost(koFolder()).value()); }
     ~KnowledgeObjects() override { std::filesystem::remove_all(pathToHost(koFolder()).value()); }
 
     /// A model of one Calculation icon, saved into a category of the knowledge-objects folder.
@@ -123,11 +125,12 @@ TEST_F(KnowledgeObjects, AnInsertedObjectStartsItsWizardForItsIcon) {
     ASSERT_EQ(iconType(inserted), IconType::KnowledgeObject);
     // The wizard writes while the program goes on.
     std::string arguments;
-    for (int tries = 0; tries < 400 && arguments.empty(); ++tries) {
+    (void)test::waitUntil([&] {
         waitMessage(5);
         std::ifstream recorded(wizard + ".txt");
         arguments.assign(std::istreambuf_iterator<char>(recorded), {});
-    }
+        return !arguments.empty();
+    });
     EXPECT_EQ(arguments, "-Run -TargetWindow " + std::to_string(wizMainWindowNumber()) + " -TargetIcon " +
                              std::to_string(inserted.bits()) + "\n");
     // The icon is locked as it asked.

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "support/patience.h"
 #include "support/temp_folder.h"
 
 namespace loom {
@@ -31,12 +31,11 @@ public:
     StandInProgram& operator=(const StandInProgram&) = delete;
     ~StandInProgram() { setenv("PATH", previousPath_.c_str(), 1); }
 
-    /// The arguments of its last start, after waiting up to five seconds for it; empty when it did not
-    /// start. Each call waits for a start after the previous call.
+    /// The arguments of its last start, after waiting for it; empty when it did not start. Each call waits
+    /// for a start after the previous call.
     std::vector<std::string> arguments() {
         const std::string record = folder_.hostPath("arguments");
-        for (int tries = 0; tries < 500 && !std::filesystem::exists(record); ++tries)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        (void)test::waitUntil([&] { return std::filesystem::exists(record); });
         std::vector<std::string> lines;
         std::ifstream in(record);
         for (std::string line; std::getline(in, line);) lines.push_back(line);

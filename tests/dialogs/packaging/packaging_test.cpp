@@ -1,9 +1,7 @@
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "../../plugins/sprite/sprite_state.h"
 #include "components/media/media_link.h"
@@ -28,6 +26,7 @@
 #include "storage/records/record_files.h"
 #include "storage/slots/slot_files.h"
 #include "support/file_faults.h"
+#include "support/patience.h"
 #include "support/sound_writer.h"
 #include "toolkit/commands/edit_op.h"
 #include "toolkit/windows/child_windows.h"
@@ -251,11 +250,11 @@ TEST_F(Packaging, APackagedPiecePlaysTheSoundOfItsLinkedFileWithTheFileMovedAway
     const auto playedSamples = [this] {
         mediaCaptureAudio(true);
         play("restart");
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (exSoundIsPlaying() && std::chrono::steady_clock::now() < giveUp) {
+        (void)test::waitUntil([&] {
+            if (!exSoundIsPlaying()) return true;
             play("wait 100");
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
-        }
+            return false;
+        });
         std::vector<int16_t> samples = mediaCapturedAudio();
         mediaCaptureAudio(false);
         return samples;

@@ -1,7 +1,6 @@
 #include "engine/kernel/kernel.h"
 
 #include <filesystem>
-#include <thread>
 
 #include "drive/flowline_builder.h"
 #include "engine/erasing/display_sequence.h"
@@ -20,6 +19,7 @@
 #include "storage/icons/icon_info.h"
 #include "storage/records/records.h"
 #include "support/application_test.h"
+#include "support/patience.h"
 
 namespace loom {
 namespace {
@@ -198,10 +198,7 @@ TEST_F(Kernel, ADocumentWithBlanksIsOneArgumentOfTheProgram) {
     const std::string made = folder.hostPath("a; b.txt");
     play("build\ncalc Launch: JumpOutReturn(\"touch\", \"" + made + "\")\n.\nsave " +
          folder.hostPath("launch.c6p") + "\nrestart");
-    for (int tries = 0; tries < 1000 && !std::filesystem::exists(made); ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(std::filesystem::exists(made));
+    EXPECT_TRUE(test::waitUntil([&] { return std::filesystem::exists(made); }));
 }
 
 }  // namespace

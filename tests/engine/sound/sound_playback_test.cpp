@@ -1,8 +1,5 @@
 #include "engine/sound/sound_playback.h"
 
-#include <chrono>
-#include <thread>
-
 #include "buttons/host.h"
 #include "core/files/fs_file.h"
 #include "core/files/fs_paths.h"
@@ -11,6 +8,7 @@
 #include "media/sound/stored_sound.h"
 #include "platform/media/media_capture.h"
 #include "support/application_test.h"
+#include "support/patience.h"
 #include "support/sound_writer.h"
 
 namespace loom {
@@ -44,11 +42,11 @@ protected:
 
     /// The capture sink keeps no time: the run only has to be let go on until the sound is over.
     void runUntil(const std::function<bool()>& done) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < giveUp) {
+        (void)test::waitUntil([&] {
+            if (done()) return true;
             play("wait 100");
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
-        }
+            return false;
+        });
     }
 
     static size_t playedTones() { return mediaCapturedAudio().size() / kSamples; }

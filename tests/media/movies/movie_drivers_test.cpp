@@ -9,6 +9,7 @@
 #include "platform/system/clock.h"
 #include "support/alert_recorder.h"
 #include "support/movie_writer.h"
+#include "support/patience.h"
 #include "support/temp_folder.h"
 
 namespace loom {
@@ -41,11 +42,7 @@ protected:
 
     /// Polls the driver as the presentation's clock does until the movie stops playing.
     static bool waitForEnd(DriverMovie& movie) {
-        for (int tries = 0; tries < 500; ++tries) {
-            if (movie.send(XMO_HAS_ENDED) != 0) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+        return test::waitUntil([&] { return movie.send(XMO_HAS_ENDED) != 0; });
     }
 
     /// Each step lands on the frame asked, as the pixels show.

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "media/movies/movie_drivers.h"
 #include "platform/system/clock.h"
@@ -12,6 +10,7 @@
 #include "support/fixture_modules.h"
 #include "support/frame_writers.h"
 #include "support/movie_writer.h"
+#include "support/patience.h"
 #include "support/temp_folder.h"
 
 namespace loom {
@@ -65,11 +64,13 @@ TEST_F(MoviePreviews, ADriverMoviePlaysFromItsFirstFrameToItsLast) {
     EXPECT_EQ(preview->size(), (Size{64, 48}));
     // A movie of one frame still plays: to its frame 0.
     Bitmap picture;
-    for (int tries = 0; tries < 200 && !picture; ++tries) {
-        ASSERT_TRUE(preview->advance());
+    bool advanced = true;
+    (void)test::waitUntil([&] {
+        advanced = preview->advance();
         picture = preview->picture();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+        return !advanced || picture;
+    });
+    ASSERT_TRUE(advanced);
     ASSERT_TRUE(picture);
     EXPECT_EQ(test::movieFrameOf(middleOf(picture)), 0);
 }

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "platform/media/media_capture.h"
+#include "support/patience.h"
 #include "support/sound_writer.h"
 
 namespace loom {
@@ -26,11 +24,10 @@ protected:
 
     // The capture sink keeps no time, so a sound is over as soon as it has been decoded.
     static void playOut(SoundOutput& output) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (output.playing() && std::chrono::steady_clock::now() < giveUp) {
+        (void)test::waitUntil([&] {
             output.poll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+            return !output.playing();
+        });
     }
 };
 
@@ -94,11 +91,10 @@ TEST_F(SoundOutputTest, ARepeatingSoundPlaysUntilStoppedAndPausesAndSeeks) {
     SoundOutput output;
     ASSERT_EQ(output.play(test::wavFile(kRate, 1, ramp(800)), kNormalSoundRate, kPlayUntilStopped),
               Error::None);
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (mediaCapturedAudio().size() < 800 * 5 && std::chrono::steady_clock::now() < giveUp) {
+    (void)test::waitUntil([&] {
         output.poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+        return mediaCapturedAudio().size() >= 800 * 5;
+    });
     EXPECT_TRUE(output.playing());
     EXPECT_GE(mediaCapturedAudio().size(), 800u * 5);
     EXPECT_EQ(output.pause(true), Error::None);
