@@ -18,6 +18,7 @@
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/records/record_cache.h"
+#include "support/loopback_server.h"
 #include "support/presentation_test.h"
 #include "toolkit/controls/drawn_scroll_bar.h"
 
@@ -116,20 +117,33 @@ TEST_F(PresentationFunctions, TheNetworkProfilerCountsWhatARunReadsAndReportsItW
     ASSERT_EQ(fsWriteFile(fileRefWithName(data, "NETPROF.on"), {}), Error::None);
     const ScopeExit off([&] { (void)fsDelete(fileRefWithName(data, "NETPROF.on")); });
     ASSERT_EQ(fsWriteFile(file("notes.txt"), Bytes(1000, 'n')), Error::None);
+    test::LoopbackServer server;
+    server.serve("/lesson.txt", {.body = std::string(600, 'l')});
+    const std::string picture = valueOf("picture " + folder.hostPath("linked.png") + " 40 30 FF0000");
+    play("new\nvar notes lesson\nbuild\n calc Read: notes := ReadExtFile(\"" + folder.hostPath("notes.txt") +
+         "\")\n calc Fetch: lesson := ReadURL(\"" + server.url("/lesson.txt") + "\")\n wait Here click\n.");
+    // A display that shows the picture by a link, which a run reads from its file.
+    play("hand Read\nchoose " + picture + "\nchoosecheck 208\nmenu File/Import...");
+    const std::string course = folder.hostPath("profiled.c6p");
+    play("save " + course);
     restartApplication();
-    play("var notes\nbuild\n calc Read: notes := ReadExtFile(\"" + folder.hostPath("notes.txt") +
-         "\")\n wait Here click\n.\nsave " + folder.hostPath("profiled.c6p") + "\nopen " +
-         folder.hostPath("profiled.c6p"));
-    play("restart\nwait 200\nposition\nexpect Here");
-    EXPECT_EQ(valueOf("eval Bandwidth(#external, 1)"), "1000");
-    EXPECT_EQ(valueOf("eval ResetBandwidth(1) ^ Bandwidth(#external, 1) ^ Bandwidth(#nowhere, 1)"), "000");
-    play("restart\nwait 200\nposition\nexpect Here\nclose");
+    play("open " + course + "\nrestart\nwait 200\nposition\nexpect Here");
+    const int64_t pictureBytes = int64_t(std::filesystem::file_size(picture));
+    const std::string external = std::to_string(1000 + 600 + pictureBytes);
+    EXPECT_EQ(valueOf("eval Bandwidth(#external, 1)"), external);
+    EXPECT_NE(valueOf("eval Bandwidth(#piece, 1)"), "0");
+    play("close");
 
     const std::string report(asText(fsReadFile(fileRefWithName(data, "NETPROF.txt")).valueOr({})));
-    EXPECT_NE(report.find("external\t" + fileRefFromHost(folder.hostPath("notes.txt")).path + "\t1000\t"),
-              std::string::npos)
-        << report;
-    EXPECT_NE(report.find("external\t(all)\t1000\t"), std::string::npos) << report;
+    for (const std::string& line :
+         {"external\t" + fileRefFromHost(folder.hostPath("notes.txt")).path + "\t1000\t",
+          "external\t" + server.url("/lesson.txt") + "\t600\t",
+          "external\t" + fileRefFromHost(picture).path + "\t" + std::to_string(pictureBytes) + "\t",
+          "external\t(all)\t" + external + "\t", "piece\t" + fileRefFromHost(course).path + "\t"})
+        EXPECT_NE(report.find(line), std::string::npos) << line << " in\n" << report;
+
+    play("open " + course + "\nrestart\nwait 200");
+    EXPECT_EQ(valueOf("eval ResetBandwidth(1) ^ Bandwidth(#external, 1) ^ Bandwidth(#nowhere, 1)"), "000");
 }
 
 TEST_F(PresentationFunctions, SavedRecordsHoldWhatWasDrawn) {

@@ -168,7 +168,11 @@ Error fsCopyFile(FsFile& source, FsFile& destination, CopyMode mode, const CopyP
 Result<Bytes> fsReadFile(const FileRef& ref) {
     if (ref.memory) return *ref.memory;
     const Result<std::string> path = localPathOf(ref);
-    return path ? readWholeFile(*path) : path.error();
+    if (!path) return path.error();
+    const uint64_t start = machineMicroseconds();
+    Result<Bytes> contents = readWholeFile(*path);
+    if (contents) netProfFileRead(ref.path, int64_t(contents->size()), machineMicroseconds() - start);
+    return contents;
 }
 
 Error fsWriteFile(const FileRef& ref, ByteView contents) {

@@ -49,7 +49,7 @@ ProfileState profile;
 NetSource sourceOfFile(std::string_view path) {
     if (path == profile.lastPath) return profile.lastSource;
     NetSource source = NetSource::External;
-    switch (fsFileType(fileRefFromHost(path))) {
+    switch (fsFileType(FileRef{.path = std::string(path)})) {
     case FileType::Course:
     case FileType::PackagedCourse:
     case FileType::Library:

@@ -20,7 +20,7 @@ void netProfStartup();
 void netProfReset();
 bool netProfIsOn();
 
-/// A read of `bytes` from the file at a host path; the file's kind tells its source.
+/// A read of `bytes` from the file at `path`, in the program's form; the file's kind tells its source.
 void netProfFileRead(std::string_view path, int64_t bytes, uint64_t microseconds);
 
 /// One transfer of a download, from its start to the end of the scope.
