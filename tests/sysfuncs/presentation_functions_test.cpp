@@ -19,6 +19,7 @@
 #include "storage/icons/icon_titles.h"
 #include "storage/records/record_cache.h"
 #include "support/loopback_server.h"
+#include "support/pdf_pages.h"
 #include "support/presentation_test.h"
 #include "toolkit/controls/drawn_scroll_bar.h"
 
@@ -83,7 +84,18 @@ TEST_F(PresentationFunctions, PrintScreenPrintsOrSaysWhyNot) {
     play("restart\nplay\neval PrintScreen()");
     EXPECT_FALSE(fsExists(file("page.pdf")));
     play("play\neval PrintScreen()");
-    EXPECT_NE(asText(*fsReadFile(file("page.pdf"))).find("/Image"), std::string::npos);
+    // The page shows the screen: Sky's blue box among white.
+    std::ifstream page(pdfFirstPagePicture(folder.hostPath("page.pdf")), std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, depth = 0;
+    page >> magic >> width >> height >> depth;
+    page.get();
+    int blue = 0;
+    for (int i = 0; i < width * height; ++i) {
+        const int red = page.get(), green = page.get(), bluePart = page.get();
+        if (red < 60 && green < 60 && bluePart > 200) ++blue;
+    }
+    EXPECT_GT(blue, 100);
 
     setPrinterFile(folder.hostPath("no folder/page.pdf"));
     play("eval PrintScreen()\nlastalert\ncontains Cannot communicate with printer");
