@@ -8,11 +8,14 @@
 #include "platform/windows/window.h"
 #include "shell/app/main_window.h"
 #include "storage/document/course.h"
+#include "storage/document/host.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/records/record_files.h"
 #include "storage/slots/file_slot.h"
 #include "support/application_test.h"
 #include "support/temp_folder.h"
+#include "toolkit/controls/progress.h"
+#include "toolkit/dialog/dialog_items.h"
 #include "toolkit/windows/registry.h"
 
 namespace loom {
@@ -46,6 +49,26 @@ TEST_F(FileCommands, SaveAsksForANameOnceAndOpenBringsTheCourseBack) {
 
     play("choose " + folder.hostPath("small.c6p") + "\nmenu File/Save And Compact");
     EXPECT_EQ(valueOf("open " + folder.hostPath("small.c6p") + "\noutline"), "Intro, End");
+}
+
+TEST_F(FileCommands, SaveAndCompactShowsItsProgress) {
+    // Told after the program's own observer, so the progress is up while the file is written.
+    struct Watcher : DocumentObserver {
+        void compacting(const FileRef&, CompactStep step) override {
+            if (step != CompactStep::Writing) return;
+            const Window progress = thermWindow();
+            seen = progress ? dlgGetItemText(progress, 101) + " / " + dlgGetItemText(progress, 102) : "none";
+        }
+        std::string seen;
+    } watcher;
+    addDocumentObserver(watcher);
+    addIcon("Intro");
+    play("save " + folder.hostPath("lesson.c6p"));
+    play("choose " + folder.hostPath("small.c6p") + "\nmenu File/Save And Compact");
+    removeDocumentObserver(watcher);
+    EXPECT_EQ(watcher.seen, "Compacting file into small.c6p / Writing the records");
+    EXPECT_FALSE(thermWindow());
+    EXPECT_EQ(valueOf("open " + folder.hostPath("small.c6p") + "\noutline"), "Intro");
 }
 
 TEST_F(FileCommands, UnsavedWorkGoesOnlyWhenTheAuthorSaysNo) {

@@ -2,6 +2,7 @@
 #include "dialogs/knowledge/knowledge_objects_window.h"
 
 #include "core/alerts/alerts.h"
+#include "core/text/format.h"
 #include "displayedit/session/session.h"
 #include "displayedit/typing/text_in_edit.h"
 #include "graphics/colors/program_palette.h"
@@ -18,6 +19,7 @@
 #include "storage/slots/file_slot.h"
 #include "toolkit/commands/commands.h"
 #include "toolkit/commands/edit_op.h"
+#include "toolkit/controls/progress.h"
 #include "toolkit/dialog/calculation_windows.h"
 #include "toolkit/dialog/dialogs.h"
 #include "toolkit/dialog/file_dialogs.h"
@@ -28,6 +30,12 @@
 
 namespace loom {
 namespace {
+
+constexpr std::string_view kCompactingText = "Compacting file into %s";
+constexpr std::string_view kInitializingText = "Initializing file";
+constexpr std::string_view kWritingText = "Writing the records";
+constexpr size_t kLongestCompactedName = 40;
+constexpr int kCompactSteps = 2;
 
 void closeCourseWindows() {
     for (const Window dialog : dlgOpenDialogs()) dlgCloseModeless(dialog, kCancelItem);
@@ -77,6 +85,31 @@ class CourseWindows : public DocumentUserHost, public DocumentObserver {
     }
     void courseFileUsed(const FileRef& file) override { menuUpdateRecentFiles(file); }
     void fileReleased(FileIndex) override { noteAuthoringChange(); }
+
+    void compacting(const FileRef& target, CompactStep step) override {
+        switch (step) {
+        case CompactStep::Initializing: {
+            const std::string name = fileRefGetName(target).substr(0, kLongestCompactedName);
+            compactProgress_ = thermOpen(fmtPrintf(kCompactingText, name), 0, kCompactSteps, false);
+            thermSetText(kInitializingText);
+            return;
+        }
+        case CompactStep::Writing:
+            if (!compactProgress_) return;
+            thermAdvance();
+            thermSetText(kWritingText);
+            return;
+        case CompactStep::Done:
+        case CompactStep::Failed:
+            if (std::exchange(compactProgress_, false)) {
+                if (step == CompactStep::Done) thermFill();
+                thermClose();
+            }
+            return;
+        }
+    }
+
+    bool compactProgress_ = false;
 } courseWindows;
 
 }  // namespace

@@ -61,13 +61,22 @@ Error flushForTarget(FileIndex file, const FileRef& target, Flags<SaveOption> op
     return fileFlushForSave(file, options);
 }
 
-Error moveToTarget(FileIndex file, const FileRef& target, Flags<SaveOption> options) {
-    if (const Error error = flushForTarget(file, target, options); failed(error)) return error;
+/// Save And Compact tells of its progress.
+void tellCompacting(const FileRef& target, Flags<SaveOption> options, CompactStep step) {
+    if (options.has(SaveOption::Compact))
+        notifyDocumentObservers(&DocumentObserver::compacting, target, step);
+}
 
+Error moveToTarget(FileIndex file, const FileRef& target, Flags<SaveOption> options) {
+    tellCompacting(target, options, CompactStep::Initializing);
+    Error error = flushForTarget(file, target, options);
     const std::optional<FileRef> source = rmFileRef(file);
-    const Error error = options.has(SaveOption::Compact)
-                            ? fileWriteCompacted(file, target)
-                            : rmCopyFileTo(file, target, AfterCopy::ContinueOnTarget);
+    if (!failed(error)) {
+        tellCompacting(target, options, CompactStep::Writing);
+        error = options.has(SaveOption::Compact) ? fileWriteCompacted(file, target)
+                                                 : rmCopyFileTo(file, target, AfterCopy::ContinueOnTarget);
+    }
+    tellCompacting(target, options, failed(error) ? CompactStep::Failed : CompactStep::Done);
     if (!failed(error) && source && fileIsTemporary(file)) (void)fsDelete(*source);
     return error;
 }

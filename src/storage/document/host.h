@@ -28,6 +28,8 @@ struct CourseOpening {
     bool fresh = false;  ///< The author held the mouse button: no state and no windows are restored.
 };
 
+enum class CompactStep : uint8_t { Initializing, Writing, Done, Failed };
+
 /// Any number may listen. The events of one operation come in the order in which they stand here.
 class DocumentObserver {
 public:
@@ -61,6 +63,9 @@ public:
     /// flowline marks and the open windows.
     virtual void fileSaving(FileIndex) {}
     virtual void dropUnusedStyles(FileIndex) {}
+    /// Save And Compact writes the file anew into `target`: first the file is made ready, then written, then
+    /// it is over, with or without success.
+    virtual void compacting(const FileRef& /*target*/, CompactStep) {}
     /// After Save As: refresh the captions of the file's windows.
     virtual void fileRenamed(FileIndex) {}
     /// A course was opened or saved under this name: `menuUpdateRecentFiles`.
