@@ -5,6 +5,7 @@
 #include "core/settings/settings.h"
 #include "engine/tracking/stored_expression.h"
 #include "lang/variables/user_variables.h"
+#include "platform/base/scope.h"
 #include "platform/drawing/printer.h"
 #include "shell/app/application.h"
 #include "shell/app/command_line.h"
@@ -144,6 +145,23 @@ TEST_F(Printing, PageSetupIsKeptForTheNextRun) {
     play("menu File/Print...\npress Print...");
     EXPECT_TRUE(pdfIsLandscape(pdf()));
     EXPECT_NE(pdfText(pdf()).find("Only"), std::string::npos);
+}
+
+TEST_F(Printing, ThePagesGoIntoTheFileChosenInThePrintDialogAlsoWithoutAPrinter) {
+    // The desktop's printers, of which a test machine has none, and the print dialog's choice of a file.
+    setPrinterFile(std::nullopt);
+    const std::string chosen = folder.hostPath("chosen.pdf");
+    setPrintDialogAnswer(chosen);
+    const ScopeExit forget([] { setPrintDialogAnswer(std::nullopt); });
+    addIcon(topIcon(kCourseFile), IconType::Calc, "Into the chosen file");
+    play("menu File/Print...\npress Print...");
+    EXPECT_NE(pdfText(chosen).find("Into the chosen file"), std::string::npos);
+
+    // Print Screen prints where the dialog said.
+    std::filesystem::remove(chosen);
+    play("restart\nwait 100");
+    cmdExecute(Command::PrintScreen);
+    EXPECT_EQ(pdfPageCount(chosen), 1);
 }
 
 TEST_F(Printing, PrintScreenPrintsThePresentation) {

@@ -5,6 +5,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,11 @@ struct PrinterState {
     PageSetup setup;
     /// The printer that the author last chose in the print dialog.
     std::optional<QPrinterInfo> chosen;
+    /// The PDF file that the author last chose there in place of a printer.
+    QString chosenFile;
+    int copies = 1;
+    /// The answer that a test gives in place of the print dialog, when it has given one.
+    std::optional<std::optional<std::string>> dialogAnswer;
 };
 
 PrinterState& state() {
@@ -58,14 +64,23 @@ QPageLayout layoutOf(const PageSetup& setup) {
             QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter};
 }
 
-/// A printer with the page setup, ready to be painted on.
-std::unique_ptr<QPrinter> openPrinter(std::string_view title) {
-    if (!printSetup()) return nullptr;
+enum class PrinterUse { Printing, Dialog };
+
+void printIntoFile(QPrinter& printer, const QString& file) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+}
+
+/// A printer with the page setup, ready to be painted on, or to be shown in a dialog.
+std::unique_ptr<QPrinter> openPrinter(std::string_view title, PrinterUse use = PrinterUse::Printing) {
+    if (!(use == PrinterUse::Dialog ? printCanChoose() : printSetup())) return nullptr;
     auto printer = std::make_unique<QPrinter>(defaultPrinter(), QPrinter::HighResolution);
     if (state().printerFile) {
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(QString::fromStdString(*state().printerFile));
+        printIntoFile(*printer, QString::fromStdString(*state().printerFile));
+    } else if (!state().chosenFile.isEmpty()) {
+        printIntoFile(*printer, state().chosenFile);
     }
+    printer->setCopyCount(state().copies);
     printer->setDocName(toQString(title));
     printer->setPageLayout(layoutOf(state().setup));
     return printer;
@@ -172,11 +187,16 @@ const PageSetup& pageSetup() { return state().setup; }
 bool printSetup() {
     ensureQtApplication();
     const std::optional<std::string>& file = state().printerFile;
-    return file ? !file->empty() : !defaultPrinter().isNull();
+    return file ? !file->empty() : !state().chosenFile.isEmpty() || !defaultPrinter().isNull();
+}
+
+bool printCanChoose() {
+    const std::optional<std::string>& file = state().printerFile;
+    return !file || !file->empty();
 }
 
 bool printPageSetupDialog(Window owner) {
-    std::unique_ptr<QPrinter> printer = openPrinter({});
+    std::unique_ptr<QPrinter> printer = openPrinter({}, PrinterUse::Dialog);
     if (!printer) return false;
     if (state().printerFile) return true;
     ModalScope modal;
@@ -187,17 +207,32 @@ bool printPageSetupDialog(Window owner) {
     return accepted;
 }
 
+/// What the author chose in the print dialog is where the following jobs print.
+void rememberChoice(const QPrinter& printer) {
+    const bool intoFile =
+        printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    state().chosenFile = intoFile ? printer.outputFileName() : QString();
+    state().chosen = intoFile ? QPrinterInfo() : QPrinterInfo::printerInfo(printer.printerName());
+    state().copies = std::max(1, printer.copyCount());
+    readBack(printer.pageLayout());
+}
+
 bool printChoosePrinter(Window owner) {
-    std::unique_ptr<QPrinter> printer = openPrinter({});
+    std::unique_ptr<QPrinter> printer = openPrinter({}, PrinterUse::Dialog);
     if (!printer) return false;
     if (state().printerFile) return true;
+    if (state().dialogAnswer) {
+        if (!*state().dialogAnswer) return false;
+        printIntoFile(*printer, QString::fromStdString(**state().dialogAnswer));
+        rememberChoice(*printer);
+        return true;
+    }
     ModalScope modal;
     QPrintDialog dialog(printer.get(), windowWidget(topLevelWindow(owner)));
     const bool accepted = dialog.exec() == QDialog::Accepted;
     modal.enableWindows();
     if (!accepted) return false;
-    state().chosen = QPrinterInfo::printerInfo(printer->printerName());
-    readBack(printer->pageLayout());
+    rememberChoice(*printer);
     return true;
 }
 
@@ -222,7 +257,14 @@ std::unique_ptr<PrintJob> PrintJob::start(std::string_view title, int pageWidth)
     return job;
 }
 
-void setPrinterFile(std::string hostPath) { state().printerFile = std::move(hostPath); }
+void setPrinterFile(std::optional<std::string> hostPath) { state().printerFile = std::move(hostPath); }
 std::optional<std::string> printerFile() { return state().printerFile; }
+
+void setPrintDialogAnswer(std::optional<std::string> pdfHostPath) {
+    state().dialogAnswer = std::move(pdfHostPath);
+    state().chosen.reset();
+    state().chosenFile.clear();
+    state().copies = 1;
+}
 
 }  // namespace loom

@@ -26,15 +26,19 @@ struct PageSetup {
 void setPageSetup(const PageSetup& setup);
 const PageSetup& pageSetup();
 
-/// Whether there is such a printer, and its settings can be had.
+/// Whether there is a printer to print on now: the one chosen in the print dialog, a file that was chosen
+/// there, or the desktop's default printer.
 bool printSetup();
+/// Whether the print dialog can be shown: it can always print into a PDF file, also on a desktop without a
+/// printer.
+bool printCanChoose();
 
 /// The print system's page setup dialog, over the owner; false when the author cancelled it or there is no
 /// printer. With a test's printer file nothing is asked.
 bool printPageSetupDialog(Window owner);
 
-/// The print dialog, in which the author picks the printer, the copies and the pages. False when cancelled.
-/// With a test's printer file nothing is asked.
+/// The print dialog, in which the author picks the printer or a PDF file, and the copies. The jobs that
+/// follow print there. False when cancelled. With a test's printer file nothing is asked.
 bool printChoosePrinter(Window owner);
 
 /// Prints one page, turned to suit the picture, which is as large as on the screen unless it must shrink to
@@ -62,9 +66,12 @@ public:
 };
 
 /// For tests: from now on the printer is this PDF file, named in the host's form. With an empty name there is
-/// no printer.
-void setPrinterFile(std::string hostPath);
+/// no printer; with none the desktop's printers are used.
+void setPrinterFile(std::optional<std::string> hostPath);
 /// The file of the last call, if there was one.
 std::optional<std::string> printerFile();
+/// For tests: the print dialog is not shown; the author is taken to have chosen to print into this PDF file,
+/// named in the host's form, or with none to have cancelled. What the dialog chose before is forgotten.
+void setPrintDialogAnswer(std::optional<std::string> pdfHostPath);
 
 }  // namespace loom

@@ -55,7 +55,7 @@ private:
 void printSetupCommand() { printPageSetupCommand(wndMainWindow()); }
 
 void printCommand(const CommandCall& call) {
-    if (!printSetup()) return (void)alertShow(Alert::PrintFailed, PrintFailedMessage::NoDefaultPrinter);
+    if (!printCanChoose()) return (void)alertShow(Alert::PrintFailed, PrintFailedMessage::NoDefaultPrinter);
     const IconId map = mapToPrint(call.now);
     const std::vector<IconId> selected = mapSelectedIn(map);
     PrintDialog chooser(call.now.activeType == windowTypeOf(DialogId::Variables), !selected.empty());
