@@ -471,6 +471,17 @@ TEST_F(SpriteObjects, ASavedRunKeepsTheMediaOfEveryLoadedAsset) {
     ByteReader again(saved);
     EXPECT_EQ(sprites.restore(again), Error::None);
     EXPECT_EQ(mediaNow(), "changed");
+
+    // Media whose size the plug-in cannot tell beforehand are kept all the same.
+    dot().unsizedMedia = 1;
+    ASSERT_EQ(kovLoadAssetMedia(node->asset(), asBytes("unsized")), KOV_OK);
+    ByteWriter unsized;
+    ASSERT_EQ(sprites.save(unsized), Error::None);
+    const Bytes unsizedSaved = unsized.take();
+    ASSERT_EQ(kovLoadAssetMedia(node->asset(), asBytes("changed")), KOV_OK);
+    ByteReader unsizedIn(unsizedSaved);
+    EXPECT_EQ(sprites.restore(unsizedIn), Error::None);
+    EXPECT_EQ(mediaNow(), "unsized");
     sprites.stop();
 }
 

@@ -266,7 +266,7 @@ static KovResult assetFreeMedia(KovAsset* self) {
 
 static KovResult assetMediaSize(KovAsset* self, int32_t* size) {
     Dot* dot = KIT_INSTANCE(Dot, asset, self);
-    *size = dot->hasMedia ? dot->labelLength : 0;
+    *size = spriteState.unsizedMedia ? -1 : dot->hasMedia ? dot->labelLength : 0;
     return KOV_OK;
 }
 
