@@ -227,9 +227,7 @@ TEST_F(ExportMedia, TheDialogKeepsItsChoicesAndRefusesAFolderItCannotUse) {
     EXPECT_TRUE(std::filesystem::is_directory(folder.hostPath("made")));
     EXPECT_TRUE(std::filesystem::exists(folder.hostPath("made/Tune.wav"))) << played;
     EXPECT_FALSE(expSettings().link);
-    played = play("menu File/Export Media...\nwindows");
-    EXPECT_NE(played.find("button #10 \"Link to Exported Files\""), std::string::npos);
-    EXPECT_EQ(played.find("\"Link to Exported Files\" checked"), std::string::npos) << played;
+    EXPECT_EQ(valueOf("menu File/Export Media...\nget #10"), "off");
 }
 
 }  // namespace
