@@ -64,17 +64,6 @@ constexpr std::string_view kUnknown = "Unknown";
 constexpr std::string_view kInternal = "Internal";
 constexpr std::string_view kExternal = "External";
 
-/// The name of the sound's kind of data, as the header tells it.
-std::string_view compressionName(const SoundHeader& header) {
-    constexpr uint8_t kThreeToOne = 1;
-    if (header.format == SoundDataFormat::Expanded) {
-        return header.expansion == kThreeToOne ? "AIFF w/MACE 3:1 Compression"
-                                               : "AIFF w/MACE 6:1 Compression";
-    }
-    if (header.format == SoundDataFormat::Compressed) return "WAVE w/MSADPCM Compression";
-    return "Uncompressed Sound";
-}
-
 class SoundDialog : public IconPropertyDialog {
 public:
     SoundDialog()
@@ -183,7 +172,7 @@ private:
             return;
         }
         dlgSetItemText(dialog(), kSizeItem, fmtPrintf("%ld bytes", int64_t(header->dataSize)));
-        dlgSetItemText(dialog(), kFormatItem, compressionName(*header));
+        dlgSetItemText(dialog(), kFormatItem, soundCompressionName(*header));
         dlgSetItemText(dialog(), kChannelsItem, header->channels == 1 ? "Mono" : "Stereo");
         dlgSetItemText(dialog(), kSampleSizeItem, fmtPrintf("%d bits", int(header->bitsPerSample)));
         dlgSetItemText(dialog(), kSampleRateItem, fmtPrintf("%ld Hz", int64_t(header->sampleRate())));

@@ -145,6 +145,16 @@ Bytes soundWaveFile(const SoundHeader& header, ByteView data) {
     return out.take();
 }
 
+std::string_view soundCompressionName(const SoundHeader& header) {
+    constexpr uint8_t kThreeToOne = 1;
+    if (header.format == SoundDataFormat::Expanded) {
+        return header.expansion == kThreeToOne ? "AIFF w/MACE 3:1 Compression"
+                                               : "AIFF w/MACE 6:1 Compression";
+    }
+    if (header.format == SoundDataFormat::Compressed) return "WAVE w/MSADPCM Compression";
+    return "Uncompressed Sound";
+}
+
 Result<StoredSound> storedSoundFromFile(ByteView file) {
     if (const std::optional<WaveFile> wave = waveFileRead(file);
         wave && (wave->tag == kWavePcm || wave->tag == kWaveMsAdpcm)) {

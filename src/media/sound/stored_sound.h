@@ -55,6 +55,9 @@ struct StoredSound {
     Bytes data;
 };
 
+/// The name of the sound's kind of data, as the header tells it, such as "Uncompressed Sound".
+std::string_view soundCompressionName(const SoundHeader& header);
+
 /// A sound file as it is stored: PCM and MS ADPCM WAVE files keep their data, anything else that the sound
 /// library reads becomes 16-bit PCM. `UnsupportedFormat` for what is no sound.
 Result<StoredSound> storedSoundFromFile(ByteView file);

@@ -3,6 +3,7 @@
 #include "components/media/media_sprites.h"
 #include "core/files/file_ref.h"
 #include "engine/kernel/icon_evaluation.h"
+#include "engine/sound/sound_source.h"
 #include "graphics/offscreen/bitmap_cache.h"
 #include "graphics/picture/pig_copy.h"
 #include "lang/functions/binding.h"
@@ -119,6 +120,13 @@ std::string mediaFileName(IconId icon) {
     return fileRefGetName(fileRefFromPath(valueToText(path)));
 }
 
+/// A linked sound, which keeps no data of its own, is named by the kind of its file's data.
+std::string soundFormat(IconId icon) {
+    const std::optional<SoundHeader> header =
+        iconHasMediaLink(icon) ? exSoundHeaderOfIcon(icon) : std::nullopt;
+    return header ? std::string(soundCompressionName(*header)) : std::string(kUnknownFormat);
+}
+
 Rect movieRect(IconId movie) {
     return Rect::at(iconPropGetPoint(movie, PropertyTag::DisplayPosition).value_or(Point()),
                     sfMovieSize(movie));
@@ -136,7 +144,8 @@ std::vector<Value> elementsOf(IconId icon) {
     if (!isMovie && iconType(icon) != IconType::Sound) return {};
     Element medium(isMovie ? "movie" : "sound");
     if (isMovie) medium.at(movieRect(icon));
-    return {medium.storedAs(kUnknownFormat, iconHasMediaLink(icon), mediaFileName(icon))};
+    return {medium.storedAs(isMovie ? std::string(kUnknownFormat) : soundFormat(icon), iconHasMediaLink(icon),
+                            mediaFileName(icon))};
 }
 
 Value iconContents(IconId icon) { return iconIsValid(icon) ? valueNewList(elementsOf(icon)) : Value(); }
