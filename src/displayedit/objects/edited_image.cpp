@@ -2,6 +2,7 @@
 
 #include "components/media/media_sprites.h"
 #include "core/alerts/alerts.h"
+#include "displayedit/commands/edit_commands.h"
 #include "displayedit/objects/edited_list.h"
 #include "displayedit/objects/editor_undo.h"
 #include "displayedit/session/session.h"
@@ -161,6 +162,15 @@ void EditedImage::restore(const Snapshot& snapshot) {
 void EditedImage::dropCurrentMedia() {
     if (const std::optional<MediaElement> now = element(); now && now->ref())
         static_cast<void>(now->ref()->deleteStored());
+}
+
+bool tbInsertImage() {
+    const Result<Bytes> picture = impEmptyImagePicture(dispEditCurrentIcon(), kNewSpriteRect);
+    if (!picture) return false;
+    tbSetPastePoint(rectCenter(kNewSpriteRect));
+    if (failed(tbPastePicture(*picture))) return false;
+    tbShowChanges();
+    return true;
 }
 
 bool tbImageMayResize(DisplayObject& object, const Rect& from, const Rect& to) {

@@ -66,6 +66,10 @@ private:
     std::shared_ptr<KeptObject> object_;
 };
 
+/// Insert > Image: an empty image in the display being edited at the place of new images, shown as-is and
+/// selected, as one undo step. False when it cannot be made.
+bool tbInsertImage();
+
 /// Whether a resize of the object from `from` to `to` may go on. An image shown as-is asks first whether it
 /// is to be scaled: it is when the author agrees (one undo step with the resize), and the resize is refused
 /// when not. A move, an object that had no size and one just inserted at the default place ask nothing.

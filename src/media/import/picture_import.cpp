@@ -83,18 +83,23 @@ Result<Bytes> impPictureOfBitmap(const Bitmap& image, FileIndex file, Point cent
 
 namespace {
 
-/// A picture of one sprite object that shows the element's media at their natural size, centred at
-/// `centre`. A failure deletes what the element stored.
-Result<Bytes> spritePictureOf(const MediaElement& element, Size size, Point centre) {
+/// A picture of one sprite object that shows the element's media in `rect`. A failure deletes what the
+/// element stored.
+Result<Bytes> spritePictureAt(const MediaElement& element, const Rect& rect) {
     const Result<Bytes> stored = element.write();
     if (!stored) {
-        static_cast<void>(element.ref()->deleteStored());
+        if (element.ref()) static_cast<void>(element.ref()->deleteStored());
         return stored.error();
     }
     PigWriter writer(element.icon.file());
     writer.style = GraphicStyle{.mode = DrawMode::Opaque};
-    writer.write(PigEmbedded{.kind = PigOpcode::Sprite, .rect = centredOn(centre, size), .data = *stored});
+    writer.write(PigEmbedded{.kind = PigOpcode::Sprite, .rect = rect, .data = *stored});
     return writer.finish();
+}
+
+/// The same at the media's natural size, centred at `centre`.
+Result<Bytes> spritePictureOf(const MediaElement& element, Size size, Point centre) {
+    return spritePictureAt(element, centredOn(centre, size));
 }
 
 /// A picture of the file, linked or with a copy of its bytes. It is decoded once, so that what cannot be
@@ -126,6 +131,12 @@ Result<Bytes> moduleImageOf(const FileRef& file, IconId target) {
 }
 
 }  // namespace
+
+Result<Bytes> impEmptyImagePicture(IconId icon, const Rect& rect) {
+    MediaElement element(icon);
+    element.fit = MediaFit::AsIs;
+    return spritePictureAt(element, rect);
+}
 
 Result<Bytes> impLinkedPictureOf(const FileRef& file, IconId icon, Point centre) {
     return filePictureOf(file, icon, centre, false);

@@ -57,6 +57,10 @@ Result<Bytes> impPictureOfPastedImage(const DibView& image, IconId icon, Point c
 /// comes in through it, the rest linked or copied.
 Result<Bytes> impPictureOfFile(const FileRef& file, IconId icon, Point centre, bool link);
 
+/// A picture of one sprite object in `rect` whose element has no media yet, shown as-is and opaque: the
+/// image that Insert > Image makes, for a picture to be imported into.
+Result<Bytes> impEmptyImagePicture(IconId icon, const Rect& rect);
+
 /// Whether a plug-in's sprite type reads the file, by its extension.
 bool impIsPluginMedia(const FileRef& file);
 

@@ -4,10 +4,12 @@
 #include "core/error_text.h"
 #include "core/files/fs_file.h"
 #include "core/text/quoting.h"
+#include "dialogs/import/image_properties.h"
 #include "dialogs/import/import_dialog.h"
 #include "dialogs/import/movie_import.h"
 #include "dialogs/import/text_import.h"
 #include "displayedit/commands/edit_commands.h"
+#include "displayedit/objects/edited_image.h"
 #include "displayedit/objects/edited_list.h"
 #include "displayedit/session/display_storing.h"
 #include "displayedit/session/session.h"
@@ -286,7 +288,10 @@ void importCommand(const CommandCall& call) {
         runImport(kImportStillKinds, ImportTarget::EditedDisplay);
 }
 
-void insertImageCommand(const CommandCall&) { runImport(ImportKind::Image, ImportTarget::EditedDisplay); }
+/// The new empty image's properties open, where its picture is imported.
+void insertImageCommand(const CommandCall&) {
+    if (tbInsertImage()) static_cast<void>(imagePropertiesOpen());
+}
 
 bool importDroppedOnMap(const std::vector<FileRef>& files, bool link) {
     return importFiles(files, kImportAllKinds, ImportTarget::PasteHand, link);
