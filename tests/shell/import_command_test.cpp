@@ -8,10 +8,15 @@
 #include "platform/controls/file_chooser.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
+#include "storage/records/records.h"
 #include "support/application_test.h"
+#include "support/dialog_play.h"
 #include "support/fixture_modules.h"
 #include "support/sound_writer.h"
 #include "support/temp_folder.h"
+#include "toolkit/controls/progress.h"
+#include "toolkit/dialog/dialog_items.h"
+#include "toolkit/dialog/dialogs.h"
 #include "toolkit/windows/registry.h"
 
 namespace loom {
@@ -112,6 +117,30 @@ TEST_F(SoundImport, ASoundFileBecomesASoundIconThatKeepsItsSamples) {
     const Result<StoredSound> stored = iconStoredSound(icon);
     ASSERT_TRUE(stored);
     EXPECT_EQ(soundWaveFile(stored->header, stored->data), wave);
+}
+
+// A sound of more than 16384 bytes shows the progress of storing it. Its Cancel leaves the icon the sound it
+// had and no record behind.
+TEST_F(SoundImport, CancellingTheProgressOfALongSoundKeepsTheSoundBefore) {
+    const Result<StoredSound> first = storedSoundFromFile(test::wavFile(11025, 1, {1, 2, 3}));
+    const Result<StoredSound> longer =
+        storedSoundFromFile(test::wavFile(11025, 1, std::vector<int16_t>(8193, 7)));
+    ASSERT_TRUE(first && longer);
+    const IconId icon = IconId(uint32_t(std::stoul(valueOf("insert sound Voice"))));
+    ASSERT_EQ(iconStoreSound(icon, *first), Error::None);
+    const size_t records = rmRecordCount(kCourseFile);
+
+    // Its Cancel is pressed before the first piece is stored.
+    ASSERT_TRUE(thermOpen("Importing", 0, 1));
+    injectClickOn(dlgItem(thermWindow(), kCancelItem));
+    EXPECT_EQ(iconStoreSound(icon, *longer), Error::SaveCancelled);
+    thermClose();
+    EXPECT_EQ(rmRecordCount(kCourseFile), records);
+    EXPECT_EQ(iconStoredSound(icon)->data, first->data);
+
+    ASSERT_EQ(iconStoreSound(icon, *longer), Error::None);
+    EXPECT_FALSE(thermWindow());
+    EXPECT_EQ(iconStoredSound(icon)->data, longer->data);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/text/format.h"
 #include "platform/media/sound_file.h"
 #include "platform/media/wave_file.h"
 #include "storage/icons/data_records.h"
+#include "toolkit/controls/progress.h"
 
 namespace loom {
 namespace {
@@ -25,6 +27,37 @@ constexpr size_t kRiffOverhead = 36;  ///< Of a RIFF size beyond the data, with 
 constexpr size_t kSoundPieceSize = 4096;
 constexpr size_t kHeaderChunk = 1;
 constexpr size_t kFirstDataChunk = 2;
+/// A button's sound keeps its header apart, so its chunks are all data.
+constexpr size_t kFirstButtonChunk = 1;
+
+/// A sound of more bytes than this shows its progress while its records are made.
+constexpr size_t kQuietlyStoredSize = 16384;
+constexpr std::string_view kProgressTitle = "Importing File: %s";
+constexpr std::string_view kProgressSubject = "Recording";
+constexpr std::string_view kProgressLine = "Processing sound data";
+
+/// The sound's data in records from `firstChunk` on. A long one shows its progress, with a Cancel that ends
+/// with `SaveCancelled`. A failure or a cancel leaves no record behind.
+Result<ChunkList> soundDataRecords(FileIndex file, ByteView data, size_t firstChunk) {
+    if (data.size() <= kQuietlyStoredSize)
+        return chunkListFromData(file, RecordType::SoundData, data, kSoundPieceSize, firstChunk);
+    const ProgressScope progress(fmtPrintf(kProgressTitle, kProgressSubject), 0,
+                                 int(data.size() / kSoundPieceSize));
+    thermSetText(kProgressLine);
+    ChunkList list{file};
+    ByteReader in(data);
+    for (size_t chunk = firstChunk; !in.atEnd(); ++chunk) {
+        Error error = chunkPut(list, chunk, RecordType::SoundData,
+                               copyOf(in.bytes(std::min(kSoundPieceSize, in.remaining()))));
+        thermAdvance();
+        if (!failed(error) && thermPump()) error = Error::SaveCancelled;
+        if (failed(error)) {
+            chunkListDeleteAll(list);
+            return error;
+        }
+    }
+    return list;
+}
 
 uint32_t playedSize(const SoundHeader& header) {
     if (header.format != SoundDataFormat::Expanded) return header.dataSize;
@@ -193,8 +226,7 @@ Result<StoredSound> iconStoredSound(IconId icon) {
 }
 
 Result<ChunkList> soundRecordsMake(FileIndex file, const StoredSound& sound) {
-    Result<ChunkList> list =
-        chunkListFromData(file, RecordType::SoundData, sound.data, kSoundPieceSize, kFirstDataChunk);
+    Result<ChunkList> list = soundDataRecords(file, sound.data, kFirstDataChunk);
     if (!list) return list.error();
     const Error error =
         chunkPut(*list, kHeaderChunk, RecordType::SoundDescriptor, soundHeaderWrite(sound.header));
@@ -204,7 +236,7 @@ Result<ChunkList> soundRecordsMake(FileIndex file, const StoredSound& sound) {
 }
 
 Result<ButtonSound> buttonSoundMake(FileIndex file, const StoredSound& sound) {
-    Result<ChunkList> list = chunkListFromData(file, RecordType::SoundData, sound.data, kSoundPieceSize);
+    Result<ChunkList> list = soundDataRecords(file, sound.data, kFirstButtonChunk);
     if (!list) return list.error();
     return ButtonSound{*std::move(list), soundHeaderWrite(sound.header)};
 }

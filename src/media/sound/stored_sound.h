@@ -69,6 +69,9 @@ Result<StoredSound> storedSoundOfButton(const ButtonSound& sound);
 Result<StoredSound> iconStoredSound(IconId icon);
 /// Only the header of the icon's own sound.
 std::optional<SoundHeader> iconSoundHeader(IconId icon);
+// A sound of more than 16384 bytes shows the progress of making its records, whose Cancel ends with
+// `SaveCancelled`.
+
 /// The records of a sound in a file, which nothing lists yet. A failure leaves none behind.
 Result<ChunkList> soundRecordsMake(FileIndex file, const StoredSound& sound);
 /// A sound as a button's state keeps it: its data in records of the file that nothing lists yet, and its
