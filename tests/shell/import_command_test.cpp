@@ -119,6 +119,15 @@ TEST_F(SoundImport, ASoundFileBecomesASoundIconThatKeepsItsSamples) {
     EXPECT_EQ(soundWaveFile(stored->header, stored->data), wave);
 }
 
+// A sound or a movie is no response: with the paste hand inside an Interaction it goes to the Interaction's
+// place on the flowline, and so does one dropped there.
+TEST_F(SoundImport, ASoundImportedInsideAnInteractionGoesBesideIt) {
+    folder.write("beep.wav", asText(test::wavFile(11025, 1, {1, 2})));
+    play("build\n  display Intro\n  interaction Ask\n    mark Yes on=button\n.\nhand in Ask");
+    listing({"beep.wav"});
+    EXPECT_EQ(valueOf("menu File/Import...\noutline"), "Intro, beep.wav, Ask (Yes)");
+}
+
 // A sound of more than 16384 bytes shows the progress of storing it. Its Cancel leaves the icon the sound it
 // had and no record behind.
 TEST_F(SoundImport, CancellingTheProgressOfALongSoundKeepsTheSoundBefore) {

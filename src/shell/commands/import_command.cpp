@@ -22,6 +22,7 @@
 #include "mapwin/library/library_window.h"
 #include "mapwin/map/insertion.h"
 #include "mapwin/map/linking.h"
+#include "mapwin/map/marks.h"
 #include "mapwin/map/place.h"
 #include "media/import/import_kinds.h"
 #include "media/import/importer_modules.h"
@@ -31,6 +32,7 @@
 #include "shell/commands/command_table.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_tree.h"
 #include "sysfuncs/target/media_import.h"
 #include "toolkit/windows/registry.h"
 
@@ -46,6 +48,20 @@ enum class ImportTarget : uint8_t {
     Library,        ///< New icons at the top of the active library window.
 };
 
+/// Icons whose children hang from them as responses, paths or branches.
+bool hasBranches(IconType type) {
+    return type == IconType::Interaction || type == IconType::Decision || type == IconType::Framework ||
+           type == IconType::Sound || type == IconType::Movie;
+}
+
+/// A sound or a movie is no branch: with the paste hand inside an icon of branches, it goes to that icon's
+/// own place on its flowline.
+void pasteHandBesideBranches(IconType type) {
+    if (type != IconType::Sound && type != IconType::Movie) return;
+    const MapPlace hand = mapMarkGet(MapMark::PasteHand);
+    if (hand && hasBranches(iconType(hand.map))) mapMarkSet(MapMark::PasteHand, mapPlaceOf(hand.map));
+}
+
 /// A new icon for a file, titled after it, where the import puts new icons; null after a failure.
 IconId newIconFor(ImportTarget target, IconType type, const FileRef& file) {
     if (target == ImportTarget::Library) {
@@ -53,6 +69,7 @@ IconId newIconFor(ImportTarget target, IconType type, const FileRef& file) {
         return wndTypeOf(library) == WindowType::Library ? libAddNewIcon(library, type, fileRefGetName(file))
                                                          : IconId();
     }
+    pasteHandBesideBranches(type);
     const IconId icon = mapInsertIconAtPasteHand({.type = type, .askResponseType = false}).icon;
     if (!icon) return {};
     static_cast<void>(titleSet(icon, fileRefGetName(file)));
