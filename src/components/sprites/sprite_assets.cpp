@@ -22,6 +22,7 @@
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/libraries/link_resolve.h"
+#include "storage/records/host.h"
 #include "storage/records/records.h"
 
 namespace loom {
@@ -95,6 +96,17 @@ KovResult setup(SpriteAssetNode& node, const AssetType& type, SpriteNewMedia why
     return result;
 }
 
+// When loading a record would go over the memory budget, the record manager frees the media of sprites
+// that are not in use beside its own records, from whichever cache went unused for longer.
+class SpriteMediaBudget final : public BudgetedCache {
+    size_t totalBytes() const override { return cache.total; }
+    // With nothing to free, the media count as just used, so that the other cache goes first.
+    uint32_t oldestUse() const override { return cache.age().value_or(tickCount()); }
+    size_t freeBytes(size_t wanted) override {
+        return spriteCachePurge(uint32_t(std::min<size_t>(wanted, UINT32_MAX)));
+    }
+} spriteMediaBudget;
+
 // Changed sprites are stored before their file is saved, and forgotten with it.
 struct SpriteFiles final : DocumentObserver {
     void fileSaving(FileIndex) override { spriteSaveAll(); }
@@ -111,9 +123,11 @@ struct SpriteIcons final : IconObserver {
 void spriteTableStartUp() {
     addDocumentObserver(spriteFiles);
     addIconObserver(spriteIcons);
+    rmSetAssetMediaCache(&spriteMediaBudget);
 }
 
 void spriteTableShutDown() {
+    rmSetAssetMediaCache(nullptr);
     removeIconObserver(spriteIcons);
     removeDocumentObserver(spriteFiles);
     spriteReleaseAll();

@@ -6,7 +6,9 @@
 #include "storage/document/file_save.h"
 #include "storage/document/observers.h"
 #include "storage/icons/icon_copy.h"
+#include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
+#include "storage/records/record_cache.h"
 #include "storage/records/records.h"
 #include "support/test_course.h"
 
@@ -142,6 +144,26 @@ TEST_F(SpriteAssets, TheCacheFreesTheLeastRecentlyUsedUnchangedMediaOnly) {
     EXPECT_EQ(spriteCachePurge(100), 0u);
     older->dropSprite(sprite.get());
     EXPECT_EQ(spriteCachePurge(100), 3u);
+}
+
+// The record manager, short of memory for a record it loads, frees the media of sprites that are not in
+// use, but never media that are changed and not yet stored; its report counts them.
+TEST_F(SpriteAssets, ARecordLoadOverTheBudgetFreesUnchangedSpriteMedia) {
+    const IconId unchangedIcon = addSprite("ProbeDot", "Unchanged");
+    SpriteAssetNode* unchanged = nodeOf(unchangedIcon);
+    SpriteAssetNode* changed = nodeOf(addSprite("ProbeDot", "Changed"));
+    ASSERT_TRUE(unchanged && changed);
+    ASSERT_EQ(fileFlushForSave(kCourseFile), Error::None);
+    changed->changed(KOV_ASSET_CHANGED_MEDIA);
+    EXPECT_NE(rmStatsReport().find("TotalAssetMediaBytes    := 6\r"), std::string::npos);
+
+    rmPurgeAll();
+    memAdjustBudget(-memBudget());
+    EXPECT_TRUE(rmCopyRecord(iconContentRecord(unchangedIcon)));
+    memInitBudget();
+    EXPECT_FALSE(unchanged->mediaLoaded());
+    EXPECT_TRUE(changed->mediaLoaded());
+    EXPECT_NE(rmStatsReport().find("TotalAssetMediaBytes    := 3\r"), std::string::npos);
 }
 
 }  // namespace
