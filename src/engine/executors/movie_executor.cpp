@@ -8,6 +8,7 @@
 #include "engine/executors/movie_icon.h"
 #include "engine/kernel/icon_evaluation.h"
 #include "engine/kernel/kernel.h"
+#include "engine/motion/object_motion.h"
 #include "engine/objects/frame_movie_object.h"
 #include "engine/objects/movie_object.h"
 #include "engine/objects/object_erasing.h"
@@ -71,6 +72,13 @@ std::unique_ptr<DriverMovie> openMovie(IconId icon, std::optional<FileRef> file)
     return movie;
 }
 
+MovieMove moveOf(IconId icon) {
+    const DisplayObject* object = exFindObject(icon);
+    if (!object || exMotionState(*object) == MotionState::Idle) return {};
+    const MoveRecord* move = exObjectGetMotionTarget(*object);
+    return {.moving = true, .duration = move ? move->duration : 0};
+}
+
 MoviePlaying playingOf(IconId icon, int32_t frameCount) {
     const int32_t last = std::max(frameCount - 1, 0);
     MoviePlaying playing;
@@ -87,6 +95,15 @@ MoviePlaying playingOf(IconId icon, int32_t frameCount) {
     case MoviePlay::UntilTrue:
         playing.times = 0;
         playing.until = [icon] { return exEvalIconBool(icon, PropertyTag::MovieUntil, false); };
+        break;
+    case MoviePlay::OnlyWhileInMotion:
+    case MoviePlay::TimesPerCycle:
+        playing.times = 0;
+        playing.follows = iconGetInfo(icon, sel::kMoviePlay) == MoviePlay::OnlyWhileInMotion
+                              ? MovieFollows::WhileMoving
+                              : MovieFollows::TimesPerMove;
+        playing.timesPerMove = exEvalIconInt(icon, PropertyTag::MovieTimesPerCycle, 0);
+        playing.move = [icon] { return moveOf(icon); };
         break;
     default: playing.times = 1; break;
     }
@@ -140,6 +157,8 @@ std::optional<MadeMovie> makeDriverMovie(IconId icon, DriverMovieHeader header) 
     if (movie->send(XMO_SOUND, audio ? XMO_SOUND_ON : 0) == XMO_OK && audio) exSoundStop(true);
     tellOptions(icon, *movie);
     MoviePlaying playing = playingOf(icon, header.frameCount);
+    // A driver plays its movie at its own pace, so it does not follow the moves of its object: it plays once.
+    if (std::exchange(playing.follows, MovieFollows::None) != MovieFollows::None) playing.times = 1;
     playing.rate = exEvalIconReal(icon, PropertyTag::MovieRate, 0);
     if (playing.rate > 0) movie->sendRecord(XMO_RATE, playing.rate);
     playing.finished = finishedCall(icon, waitsForMovie(icon));

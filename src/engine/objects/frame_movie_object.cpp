@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/objects/runtime_object.h"
 #include "engine/run/run_alerts.h"
 
 namespace loom {
@@ -19,6 +20,10 @@ double FrameMovieObject::rate() const {
 }
 
 uint32_t FrameMovieObject::frameInterval() const {
+    if (passDuration_ != 0) {
+        const int32_t span = std::abs(playing_.playing.endFrame - playing_.playing.startFrame) + 1;
+        return std::max<uint32_t>(passDuration_ / uint32_t(span), 1);
+    }
     return uint32_t(std::lround(double(kMillisecondsPerSecond) / rate()));
 }
 
@@ -64,6 +69,10 @@ void FrameMovieObject::show(int32_t frame) {
 bool FrameMovieObject::animate(bool) {
     if (finished_) return true;
     if (paused_ || held_) return false;
+    if (followsMoves() && !playing_.playing.move().moving) {
+        finish();
+        return true;
+    }
     const int32_t frame = dueFrame();
     if (!finished_ && playing_.playing.until && frame != current_ && playing_.playing.until())
         finished_ = true;
@@ -84,6 +93,32 @@ void FrameMovieObject::finish() {
     if (finished_) return;
     finished_ = true;
     if (playing_.playing.finished) playing_.playing.finished();
+}
+
+void FrameMovieObject::beginChange(const GeometryRecorder& record) {
+    ShownMovie::beginChange(record);
+    if (!followsMoves()) return;
+    const MovieMove move = playing_.playing.move();
+    if (move.moving) followMove(move);
+}
+
+void FrameMovieObject::followMove(const MovieMove& move) {
+    MoviePlaying& playing = playing_.playing;
+    finished_ = false;
+    if (playing.follows == MovieFollows::TimesPerMove && move.duration != 0) {
+        playing.times = std::max(playing.timesPerMove, 0);
+        passDuration_ = playing.times > 0 ? move.duration / uint32_t(playing.times) : 0;
+        played_ = 0;
+        finished_ = playing.times == 0;
+        stopwatchControl(watch_, StopwatchOp::Restart);
+        lastStep_ = 0;
+        show(playing.startFrame);
+    } else {
+        playing.times = 0;
+        passDuration_ = 0;
+        seek(current_);
+    }
+    if (!finished_) exObjectSetTimer(*this, 1);
 }
 
 void FrameMovieObject::setPaused(bool held) {

@@ -33,6 +33,8 @@ public:
 
     void draw(PaintPass& pass) override;
     bool animate(bool stepDue) override;
+    /// A movie that follows the moves of its object starts to play as a move starts.
+    void beginChange(const GeometryRecorder& record) override;
     /// While the piece is paused its time stands still.
     void setPaused(bool held) override;
     bool isPickable() const override { return false; }
@@ -47,6 +49,12 @@ private:
     /// The frame that the time asks for, and whether the plays are done.
     int32_t dueFrame();
     void show(int32_t frame);
+    bool followsMoves() const {
+        return playing_.playing.follows != MovieFollows::None && playing_.playing.move;
+    }
+    /// A move has started: "Only While in Motion" plays on from its frame, "Times/Cycle" plays its range
+    /// anew, as often as the icon says, over the time of the move.
+    void followMove(const MovieMove& move);
 
     IconId icon_;
     FrameMoviePlayer player_;
@@ -59,6 +67,7 @@ private:
     bool paused_ = false;
     bool held_ = false;  ///< By the piece's pause; a script's play or pause lets it go.
     bool reported_ = false;
+    uint32_t passDuration_ = 0;  ///< Of one play over a move, for "Times/Cycle"; 0 to follow the rate.
 };
 
 }  // namespace loom

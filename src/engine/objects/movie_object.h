@@ -12,6 +12,16 @@
 
 namespace loom {
 
+/// How a movie goes with the moves of its own object: "Only While in Motion" plays while it moves, and
+/// "Times/Cycle" plays its range so many times over each move.
+enum class MovieFollows : uint8_t { None, WhileMoving, TimesPerMove };
+
+/// The move of a movie's object: none while it is idle.
+struct MovieMove {
+    bool moving = false;
+    uint32_t duration = 0;  ///< In milliseconds; 0 when it is dragged or its time is not known.
+};
+
 struct MoviePlaying {
     int32_t startFrame = 0;  ///< 0 is the first.
     int32_t endFrame = 0;
@@ -23,6 +33,10 @@ struct MoviePlaying {
     std::function<void()> finished;
     /// Called whenever another frame is shown, so that what depends on the position is looked at again.
     std::function<void()> moved;
+    MovieFollows follows = MovieFollows::None;
+    int32_t timesPerMove = 0;
+    /// Asked by a movie that follows its moves.
+    std::function<MovieMove()> move;
 };
 
 /// What a saved run keeps of a movie beside its place on the screen.

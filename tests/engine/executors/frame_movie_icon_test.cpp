@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/rectangles.h"
 #include "dialogs/import/movie_import.h"
 #include "engine/objects/frame_movie_object.h"
 #include "engine/objects/runtime_object.h"
@@ -116,6 +117,59 @@ TEST_F(FrameMovieIcon, RepeatedlyAndUntilTrueFollowTheClockAndTransparentFramesS
     const int32_t stopped = shownFrame();
     play("wait 300");
     EXPECT_EQ(shownFrame(), stopped);
+}
+
+TEST_F(FrameMovieIcon, OnlyWhileInMotionAndTimesPerCyclePlayWhileAMotionIconMovesTheMovie) {
+    struct Case {
+        MoviePlay play;
+        int fewestWraps, mostWraps;  ///< How often the movie goes round in the second that it is moved.
+    };
+    // At its rate of 10 frames a second it plays its five frames twice over the move, the second time
+    // perhaps just into its first frame again as the move ends; four times a move it goes round three times.
+    for (const Case test : {Case{MoviePlay::OnlyWhileInMotion, 1, 2}, Case{MoviePlay::TimesPerCycle, 3, 3}}) {
+        SCOPED_TRACE(int(test.play));
+        play("new");
+        const IconId movie = addMovie();
+        iconSetInfo(movie, sel::kMoviePlay, test.play);
+        iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
+        ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieTimesPerCycle, "4"), Error::None);
+        play(
+            "build\n  wait Before seconds=0.4\n  motion Move moves=Walk motion=point x=140 y=45 time=1\n"
+            "  wait Stay click\n.");
+        const auto frame = [&] {
+            const uint32_t middle = colorAt(rectCenter(shownMovie(movie)->bounds())).toHex();
+            for (int i = 0; i < 5; ++i)
+                if (test::movieFrameColor(i) == middle) return i;
+            return -1;
+        };
+        // It stands still until its object moves.
+        play("restart\nwait 200");
+        ASSERT_TRUE(shownMovie(movie));
+        EXPECT_TRUE(shownMovie(movie)->isFinished());
+        EXPECT_EQ(frame(), 0);
+
+        // The move starts at 400 ms, and lasts a second.
+        play("wait 250");
+        EXPECT_FALSE(shownMovie(movie)->isFinished());
+        int wraps = 0;
+        int last = frame();
+        for (int step = 0; step < 30 && !shownMovie(movie)->isFinished(); ++step) {
+            play("wait 50");
+            wraps += frame() < last ? 1 : 0;
+            last = frame();
+        }
+        EXPECT_GE(wraps, test.fewestWraps);
+        EXPECT_LE(wraps, test.mostWraps);
+        play("wait 300");
+        EXPECT_TRUE(shownMovie(movie)->isFinished());
+        EXPECT_EQ(rectCenter(shownMovie(movie)->bounds()), (Point{140, 45}));
+        const int stopped = frame();
+        if (test.play == MoviePlay::TimesPerCycle) {
+            EXPECT_EQ(stopped, 4);
+        }
+        play("wait 300");
+        EXPECT_EQ(frame(), stopped);
+    }
 }
 
 TEST_F(FrameMovieIcon, PausingThePieceHoldsTheMovieWhereItIs) {
