@@ -27,11 +27,12 @@
 #include "storage/records/file_indexes.h"
 #include "support/alert_recorder.h"
 #include "support/application_test.h"
+#include "support/patience.h"
 
 namespace loom {
 namespace {
 
-constexpr auto kPatience = std::chrono::seconds(20);
+using test::kPatience;
 constexpr uint32_t kGetVariable = uint32_t(SysFn::GetVariable);
 constexpr uint32_t kSetVariable = uint32_t(SysFn::SetVariable);
 
@@ -155,11 +156,14 @@ TEST_F(ToolLink, ASecondCopyRunsAsAWizardAndChangesThisPiece) {
 TEST_F(ToolLink, ARequestWhileAnAlertIsUpIsAnsweredBusy) {
     play("var score");
     const std::string output = folder.hostPath("client.txt");
-    // Once the tool owns the input, the program shows an alert, which stays until the tool was told.
+    const std::string alertUp = folder.hostPath("alert.txt");
+    // Once the tool owns the input, the program shows an alert, which stays until the tool was told. The
+    // tool calls once the alert is up, and again after it, asking once more while the alert still closes.
     toolLinkHooks().inputOwnerChanged = [] {
         if (wizardLink().waiting) postCall(Window(), [] { alertShow(Alert::WizardSilent); });
     };
     setAlertPresenter([&](const AlertBox& box) {
+        std::ofstream(alertUp) << "up\n";
         const auto deadline = std::chrono::steady_clock::now() + kPatience;
         while (readFile(output).find("call 57") == std::string::npos &&
                std::chrono::steady_clock::now() < deadline)
@@ -167,8 +171,8 @@ TEST_F(ToolLink, ARequestWhileAnAlertIsUpIsAnsweredBusy) {
         return box.defaultAnswer();
     });
     const std::string get = std::to_string(kGetVariable);
-    const std::string printed = runClient({"register", "5", "pause", "200", "call", "5", get, "t:score",
-                                           "pause", "300", "call", "5", get, "t:score", "unregister", "5"});
+    const std::string printed = runClient({"register", "5", "await", alertUp, "call", "5", get, "t:score",
+                                           "patient", "call", "5", get, "t:score", "unregister", "5"});
     EXPECT_EQ(printed, "register 1\ncall 57\nreply 0 i:0 t: t:\ncall 0\nunregister 1\n");
 }
 
@@ -301,17 +305,20 @@ TEST_F(ToolLink, LaunchCommandOnlyBringsForwardACommandThatRuns) {
                " i:" + std::to_string(window) + " 't:" + pathFromHost(program) + "'";
     };
     // A command that, once registered, launches itself again; each start is counted, and a few at most
-    // are let run.
+    // are let run. The tool that launched it stays until it has done so.
     std::filesystem::create_directory(folder.hostPath("commands"));
     const std::string counted = folder.hostPath("commands/counted.exe");
     const std::string starts = folder.hostPath("starts.txt");
     const std::string printed = folder.hostPath("counted.txt");
+    const std::string done = folder.hostPath("counted.done");
     std::ofstream(counted) << "#!/bin/sh\necho started >> " << starts << "\n[ $(wc -l < " << starts
-                           << ") -gt 3 ] && exit\nexec " << client << printed
-                           << " patient register 7 pause 300 " << launching(7, counted) << " unregister 7\n";
+                           << ") -gt 3 ] && exit\n"
+                           << client << printed << " patient register 7 pause 300 " << launching(7, counted)
+                           << " unregister 7\n: > " << done << "\n";
     const std::string asking = folder.hostPath("asking.exe");
     std::ofstream(asking) << "#!/bin/sh\nexec " << client << folder.hostPath("asking.txt")
-                          << " patient register 5 " << launching(5, counted) << " pause 1500 unregister 5\n";
+                          << " patient register 5 " << launching(5, counted) << " await " << done
+                          << " unregister 5\n";
     for (const std::string& script : {counted, asking}) ASSERT_EQ(chmod(script.c_str(), 0755), 0);
     ASSERT_TRUE(writeSetting("Commands", "Directory", folder.path("commands")));
     ASSERT_EQ(cmdBankScan(), Error::None);

@@ -9,6 +9,8 @@
 //     raw W HEX                     message 1226 with these bytes as the block
 //     bench W N FUNCTION VALUE...   N calls, quietly; prints the median round trip in microseconds
 //     pause MS                      waits that long
+//     await PATH                    waits until the file exists, as the sign of something that the test
+//                                   makes happen meanwhile; a minute at the most
 //     patient                       from now on a call or raw block answered busy (57) is sent again after a
 //                                   pause, as a tool does
 //     die                           ends at once, without unregistering
@@ -34,6 +36,8 @@ enum : uint32_t { kSend = 1, kAnswer = 2, kCall = 1226, kReply = 1227, kRegister
 enum : uint32_t { kBusy = 57 };
 constexpr useconds_t kBusyPauseUs = 50'000;
 constexpr int kBusyTries = 200;
+constexpr useconds_t kAwaitLookUs = 5'000;
+constexpr auto kAwaitPatience = std::chrono::seconds(60);
 
 int channel = -1;
 FILE* out = stdout;
@@ -44,6 +48,12 @@ void put32(Bytes& out, uint32_t value) {
     for (int i = 0; i < 4; ++i) out.push_back(uint8_t(value >> 8 * i));
 }
 uint32_t get32(const uint8_t* in) { return in[0] | in[1] << 8 | in[2] << 16 | uint32_t(in[3]) << 24; }
+
+/// The target closed the connection: whether before or after this client wrote, that is all it says.
+[[noreturn]] void gone() {
+    std::fprintf(out, "gone\n");
+    std::exit(0);
+}
 
 bool readAll(uint8_t* into, size_t size) {
     while (size > 0) {
@@ -59,7 +69,8 @@ void writeFrame(uint32_t kind, uint32_t message, uint32_t w, uint32_t l, const B
     Bytes frame;
     for (const uint32_t field : {kind, message, w, l, uint32_t(data.size())}) put32(frame, field);
     frame.insert(frame.end(), data.begin(), data.end());
-    if (write(channel, frame.data(), frame.size()) != ssize_t(frame.size())) std::exit(3);
+    // Without a signal: a target that has already closed makes the write fail, and the client says so.
+    if (send(channel, frame.data(), frame.size(), MSG_NOSIGNAL) != ssize_t(frame.size())) gone();
 }
 
 std::string slotText(const Bytes& block, const uint8_t* slot) {
@@ -91,10 +102,7 @@ uint32_t send(uint32_t message, uint32_t w, uint32_t l, const Bytes& data) {
     writeFrame(kSend, message, w, l, data);
     for (;;) {
         uint8_t header[20];
-        if (!readAll(header, sizeof header)) {
-            std::fprintf(out, "gone\n");
-            std::exit(0);
-        }
+        if (!readAll(header, sizeof header)) gone();
         Bytes body(get32(header + 16));
         if (!readAll(body.data(), body.size())) std::exit(4);
         if (get32(header) == kAnswer) return get32(header + 8);
@@ -186,6 +194,13 @@ int main(int argc, char** argv) {
         }
         if (step == "pause") {
             usleep(useconds_t(std::stoul(word()) * 1000));
+            continue;
+        }
+        if (step == "await") {
+            const std::string path = word();
+            const auto giveUp = std::chrono::steady_clock::now() + kAwaitPatience;
+            while (access(path.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < giveUp)
+                usleep(kAwaitLookUs);
             continue;
         }
         const uint32_t window = uint32_t(std::stoul(word()));

@@ -59,9 +59,7 @@ TEST_F(SoundOutputTest, ASoundReachesTheSinkWithoutWaitingForAPoll) {
         mediaCaptureAudio(true);
         SoundOutput output;
         ASSERT_EQ(output.play(test::wavFile(kRate, 1, ramp(4000)), test.rate, test.plays), Error::None);
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (mediaCapturedBuffers() == 0 && std::chrono::steady_clock::now() < giveUp)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        (void)test::waitUntil([] { return mediaCapturedBuffers() > 0; });
         EXPECT_GT(mediaCapturedBuffers(), 0) << test.rate << " " << test.plays;
         playOut(output);
         EXPECT_EQ(output.failure(), Error::None);
