@@ -32,6 +32,21 @@ constexpr int kLibrariesInsideItem = 10;
 constexpr int kDefaultNamesItem = 11;
 constexpr int kMediaInsideItem = 12;
 
+// The pictures of the choices: of Package File the packaged piece and the program that plays it, or the
+// player program in front of it; of Package Library the piece or the library's own package.
+constexpr int kPackagedPiecePicture = 5;
+constexpr int kPlayedByPicture = 6;
+constexpr int kPlayerPicture = 7;
+constexpr int kInsidePiecePicture = 10;
+constexpr int kSeparatePackagePicture = 7;
+constexpr Size kPictureSize{32, 32};
+constexpr int kPictureGap = 4;
+constexpr std::string_view kPackagedPieceArt = "packaging/packaged_piece";
+constexpr std::string_view kPackagedLibraryArt = "packaging/packaged_library";
+constexpr std::string_view kThisProgramArt = "app/courseloom";
+constexpr std::string_view kPlayer16Art = "packaging/player_program_old";
+constexpr std::string_view kPlayer32Art = "packaging/player_program";
+
 // Package Library
 constexpr int kLibraryLabelItem = 3;
 constexpr int kReferencedOnlyItem = 5;
@@ -51,13 +66,42 @@ const std::pair<int, IconFlag> kPieceOptions[] = {
     {kDefaultNamesItem, sel::kPackDefaultNames},
 };
 
+void setPicture(Window dialog, int item, std::string_view art) {
+    dlgSetItemIcon(dialog, item, art, kPictureSize);
+}
+
 class PackageFileDialog : public DlgHandler {
     bool onFill() override {
         (void)dlgListSelectData(dialog(), kRuntimeItem,
                                 ListData(iconGetInfo(kCourseIcon, sel::kPackRuntime)));
         for (const auto& [item, flag] : kPieceOptions)
             dlgCheckButton(dialog(), item, iconGetInfo(kCourseIcon, flag));
+        setPicture(dialog(), kPackagedPiecePicture, kPackagedPieceArt);
+        setPicture(dialog(), kPlayedByPicture, kThisProgramArt);
+        showChoice();
         return true;
+    }
+
+    void onCommand(const DlgCommand& command) override {
+        if (command.changed(kRuntimeItem)) return showChoice();
+        DlgHandler::onCommand(command);
+    }
+
+    /// The pictures of the runtime choice, from the combo's right edge leftwards.
+    void showChoice() {
+        const auto choice = PackRuntime(dlgListSelectedData(dialog(), kRuntimeItem));
+        const bool withoutRuntime = packRuntimeKind(choice) == PackRuntimeKind::None;
+        if (!withoutRuntime)
+            setPicture(dialog(), kPlayerPicture, choice == PackRuntime::Run16 ? kPlayer16Art : kPlayer32Art);
+        int right = dlgGetItemRect(dialog(), kRuntimeItem).right;
+        for (const int picture : {kPackagedPiecePicture, kPlayedByPicture, kPlayerPicture}) {
+            const bool shown = (picture == kPlayerPicture) != withoutRuntime;
+            dlgShowItem(dialog(), picture, shown);
+            if (!shown) continue;
+            const Rect place = dlgGetItemRect(dialog(), picture);
+            dlgMoveItem(dialog(), picture, place.moved({right - place.right, 0}));
+            right -= place.width() + kPictureGap;
+        }
     }
 
     void onClosing(int item) override {
@@ -101,14 +145,29 @@ public:
 private:
     bool onFill() override {
         dlgSetItemText(dialog(), kLibraryLabelItem, fmtPrintf(kLibraryLabel, fileDisplayName(library_)));
+        setPicture(dialog(), kSeparatePackagePicture, kPackagedLibraryArt);
         if (withPiece_) {
+            setPicture(dialog(), kInsidePiecePicture, kPackagedPieceArt);
             const bool inside = options.has(LibraryPackOption::Internal);
             dlgCheckRadio(dialog(), kInternalItem, kSeparateItem, inside ? kInternalItem : kSeparateItem);
+            showPlace(inside);
         }
         dlgCheckButton(dialog(), kReferencedOnlyItem, options.has(LibraryPackOption::ReferencedOnly));
         dlgCheckButton(dialog(), kDefaultNameItem, options.has(LibraryPackOption::DefaultName));
         dlgCheckButton(dialog(), kLibraryMediaItem, options.has(LibraryPackOption::MediaInternal));
         return true;
+    }
+
+    void onCommand(const DlgCommand& command) override {
+        if (withPiece_ && (command.clicked(kInternalItem) || command.clicked(kSeparateItem)))
+            showPlace(dlgIsButtonChecked(dialog(), kInternalItem));
+        DlgHandler::onCommand(command);
+    }
+
+    /// The picture of where the library goes.
+    void showPlace(bool inside) {
+        dlgShowItem(dialog(), kInsidePiecePicture, inside);
+        dlgShowItem(dialog(), kSeparatePackagePicture, !inside);
     }
 
     void onClosing(int item) override {

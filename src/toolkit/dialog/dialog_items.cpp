@@ -78,8 +78,8 @@ void dlgSetRedraw(Window dialog, int item, bool redraw) {
 
 void dlgSetItemFont(Window dialog, int item, Font font) { setControlFont(dlgItem(dialog, item), font); }
 
-void dlgSetItemIcon(Window dialog, int item, std::string_view artName) {
-    setControlPicture(dlgItem(dialog, item), artBitmap(artName));
+void dlgSetItemIcon(Window dialog, int item, std::string_view artName, Size size) {
+    setControlPicture(dlgItem(dialog, item), artBitmap(artName, {.size = size}));
 }
 
 std::string dlgGetItemText(Window dialog, int item) { return windowText(dlgItem(dialog, item)); }

@@ -36,8 +36,8 @@ void dlgInvalidateItem(Window dialog, int item, bool erase = true);
 /// Switching it on also repaints the control at once.
 void dlgSetRedraw(Window dialog, int item, bool redraw);
 void dlgSetItemFont(Window dialog, int item, Font font);
-/// Shows a piece of artwork in a picture control.
-void dlgSetItemIcon(Window dialog, int item, std::string_view artName);
+/// Shows a piece of artwork in a picture control, stretched to `size` unless that is empty.
+void dlgSetItemIcon(Window dialog, int item, std::string_view artName, Size size = {});
 
 // Text.
 

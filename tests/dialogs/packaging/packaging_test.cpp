@@ -417,6 +417,35 @@ TEST_F(Packaging, ALibraryInFrontIsPackagedByItselfWithItsOwnOptions) {
     (void)fileSlotClose(kLooked);
 }
 
+TEST_F(Packaging, TheDialogsPictureWhatTheChoicesMake) {
+    linkPageToLibrary();
+    save();
+    // The course's flowline in front, not the library.
+    const std::string played = play(
+        "selecticon Page\nmenu File/Publish/Package...\nset #3 = For Windows 3.1\nwindows\nset #3 = Without "
+        "Runtime\nwindows\n"
+        "choose " +
+        folder.hostPath("course.c6r") +
+        "\npress Save File(s) & Package...\npress Internal to Piece\nwindows\npress In Separate Package\n"
+        "windows\npress Cancel");
+    // The pictures of each listing, from its dialog's line to the main window's.
+    std::vector<std::string> shown;
+    for (size_t at = played.find("  dialog "); at != std::string::npos;
+         at = played.find("  dialog ", at + 1)) {
+        const std::string listing = played.substr(at, played.find("CLXMainClass", at) - at);
+        std::string pictures;
+        for (const int item : {5, 6, 7, 10, 11}) {
+            if (listing.find("static #" + std::to_string(item) + " ") != std::string::npos)
+                pictures += std::to_string(item) + " ";
+        }
+        shown.push_back(pictures);
+    }
+    // The player in front of the piece, or the packaged piece and the program that plays it; then the
+    // library inside the piece, or in a package of its own.
+    EXPECT_EQ(shown, (std::vector<std::string>{"7 ", "5 6 ", "10 ", "7 "})) << played;
+    EXPECT_EQ(leftInFolder(), std::vector<std::string>{});
+}
+
 TEST_F(Packaging, APackagedPieceRunsFromTheCommandLineAndJumpsToAnotherThatWasPackagedBesideIt) {
     const std::string package = "eval PackageFile(\"\", 0, 0, 0, 0, 1)";
     play("new\nbuild\n wait There click\n.\nsave " + folder.hostPath("other.c6p") + "\n" + package);
