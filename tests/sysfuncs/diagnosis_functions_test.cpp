@@ -67,7 +67,6 @@ TEST_F(BackDoorTest, EachOperationAnswersAsItShould) {
         {{8, 12}, "text "},
         {{10}, "text "},
         {{11, "on"}, "text "},
-        {{13}, "text "},
         {{17}, "text "},
         {{14, 26}, "integer 0"},
         {{14, 0}, "integer 0"},

@@ -50,5 +50,12 @@ TEST_F(SpriteFunctions, TheFunctionsReachTheSpriteAndItsAsset) {
         EXPECT_EQ(valueOf(std::string("eval ") + step.call), step.result) << step.call;
 }
 
+// The diagnostic report lists each sprite type with its display name, its plug-in's file and its scope.
+TEST_F(SpriteFunctions, TheDiagnosticReportListsTheSpriteTypes) {
+    const std::string report = valueOf("eval BackDoor(13)");
+    EXPECT_TRUE(report.starts_with("ProbeDot\\r    Probe Dot\\r    ")) << report;
+    EXPECT_TRUE(report.ends_with("\\ProbeDot.z32\\r    global\\r")) << report;
+}
+
 }  // namespace
 }  // namespace loom

@@ -22,6 +22,7 @@
 #include "storage/references/reference_walk.h"
 #include "sysfuncs/diagnosis/event_queries.h"
 #include "sysfuncs/diagnosis/sprite_cropping.h"
+#include "sysfuncs/properties/sprite_functions.h"
 #include "sysfuncs/tracking/tracking.h"
 #include "text/fonts/font_spec_cache.h"
 #include "toolkit/help/help_pages.h"
@@ -234,6 +235,7 @@ Value backDoor(BackDoorOp op, Arguments arguments) {
         return {};
     case StopSound: exSoundStop(true); return {};
     case EventInfo: return backDoorEventQuery(arguments);
+    case PluginReport: return sfZorbClassList();
     case CropSprites: cropBitmapSprites(); return {};
     case MoveReservedVariables: {
         const std::optional<FileIndex> file = arguments.empty() ? std::optional(kCourseFile) : openSlot(a1);

@@ -3,7 +3,9 @@
 
 #include "sysfuncs/properties/sprite_functions.h"
 
+#include "components/assets/asset_registry.h"
 #include "components/assets/zorb_asset.h"
+#include "components/core/kov_core.h"
 #include "components/sprites/sprite_assets.h"
 #include "engine/executors/sprite_object.h"
 #include "lang/functions/binding.h"
@@ -58,6 +60,18 @@ Value callSprite(IconId icon, SymbolId method, Arguments rest) {
     return out;
 }
 
+/// The full path of the plug-in file that holds a type, or none.
+std::optional<std::string> pluginFilePath(const AssetType& type) {
+    KovRegistry* registry = kovHostRegistry();
+    if (!registry || !type.fileEntry) return std::nullopt;
+    constexpr size_t kLongestHostPath = 4096;
+    char path[kLongestHostPath] = {};
+    if (registry->vtbl->EntryFileName(registry, type.fileEntry.get(), path, int32_t(sizeof path)) != KOV_OK ||
+        !path[0])
+        return std::nullopt;
+    return std::string(path);
+}
+
 }  // namespace
 
 std::optional<bool> sfSpriteSetIconProperty(IconId icon, SymbolId name, const Value& value) {
@@ -81,6 +95,24 @@ void bindSpriteFunctions() {
     sysfnBind(SysFn::GetSpriteProperty, getSpriteProperty);
     sysfnBind(SysFn::CallIcon, callIcon);
     sysfnBind(SysFn::CallSprite, callSprite);
+}
+
+std::string sfZorbClassList() {
+    constexpr std::string_view kIndent = "    ";
+    constexpr std::string_view kUnknown = "???";
+    // Every sprite type is registered for all users of the program: none is local to a piece.
+    constexpr std::string_view kScope = "global";
+    std::string list;
+    const auto line = [&](std::string_view indent, std::string_view text) {
+        list.append(indent).append(text.empty() ? kUnknown : text).push_back('\r');
+    };
+    for (const AssetType& type : zorbAssetTypes()) {
+        line({}, type.name);
+        line(kIndent, type.displayName);
+        line(kIndent, pluginFilePath(type).value_or(""));
+        line(kIndent, kScope);
+    }
+    return list;
 }
 
 }  // namespace loom
