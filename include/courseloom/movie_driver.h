@@ -26,7 +26,7 @@ extern "C" {
  * host passes over drivers older than XMO_OLDEST_VERSION or newer than its own. Later versions add fields
  * only at the ends of records, and the host hands them out as zero, so a driver that leaves them alone
  * plays on. */
-#define XMO_INTERFACE_VERSION 5
+#define XMO_INTERFACE_VERSION 6
 #define XMO_OLDEST_VERSION 3
 
 #define XMO_NAME_SIZE 22
@@ -186,7 +186,13 @@ typedef void (*XmoReleaseFn)(void* keeper) COURSELOOM_MOVIE_DRIVER_NOTHROW;
  * the program's thread, before it sends XMO_RELEASE. The host asks for a frame once, when it changes, and
  * draws it as often as it needs. It names the part of the frame that it is going to draw, in the frame's
  * own pixels, or all zero for the whole; a lent frame may hold anything outside that part, and the host asks
- * again when it needs more of the same frame. */
+ * again when it needs more of the same frame.
+ *
+ * Since version 6 the host may name, with the part, where the part's pixels are to go: `target` holds the
+ * part's top-left pixel and its rows lie `targetStride` pixels apart. A driver that can writes every pixel
+ * of the part there, with the top byte 0xFF, sets `written` to 1 and gives in `surface` only the frame's
+ * width and height, with no pixels and nothing lent. Otherwise it answers as before, and the host draws the
+ * surface itself. */
 typedef struct XmoDraw {
     void* context;
     int32_t left, top, right, bottom;
@@ -194,6 +200,9 @@ typedef struct XmoDraw {
     void* keeper;                                     /* since version 4 */
     XmoReleaseFn release;                             /* since version 4 */
     int32_t partLeft, partTop, partRight, partBottom; /* since version 4, from the host */
+    uint32_t* target;                                 /* since version 6, from the host */
+    int32_t targetStride;                             /* since version 6, from the host */
+    int32_t written;                                  /* since version 6 */
 } XmoDraw;
 
 typedef struct XmoTransparent {

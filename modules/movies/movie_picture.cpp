@@ -63,6 +63,24 @@ YuvMatrix matrixOf(const GstVideoInfo& info) {
     return matrix;
 }
 
+/// Converts a part of a planar frame, whatever its first column and row, to `out`, its top-left pixel.
+void convertPart(const GstVideoFrame& frame, const FramePart& part, uint32_t* out, int32_t stride) {
+    const auto plane = [&](int component, int32_t x, int32_t y) {
+        return static_cast<const uint8_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, component)) +
+               ptrdiff_t(y) * GST_VIDEO_FRAME_COMP_STRIDE(&frame, component) + x;
+    };
+    const YuvPlanes planes{.luma = plane(GST_VIDEO_COMP_Y, part.left, part.top),
+                           .blue = plane(GST_VIDEO_COMP_U, part.left / 2, part.top / 2),
+                           .red = plane(GST_VIDEO_COMP_V, part.left / 2, part.top / 2),
+                           .lumaStride = GST_VIDEO_FRAME_COMP_STRIDE(&frame, GST_VIDEO_COMP_Y),
+                           .chromaStride = GST_VIDEO_FRAME_COMP_STRIDE(&frame, GST_VIDEO_COMP_U),
+                           .width = part.right - part.left,
+                           .height = part.bottom - part.top,
+                           .oddColumn = part.left % 2 != 0,
+                           .oddRow = part.top % 2 != 0};
+    convertYuv420(planes, matrixOf(frame.info), out, stride);
+}
+
 }  // namespace
 
 FramePart FramePart::joined(const FramePart& other) const {
@@ -133,22 +151,32 @@ Picture PictureMaker::make(GstSample* sample, FramePart wanted) {
         if (picture.made.empty()) picture.made = {0, 0, picture.width, picture.height};
     }
     const FramePart& part = picture.made;
-    const auto plane = [&](int component, int32_t x, int32_t y) {
-        return static_cast<const uint8_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, component)) +
-               ptrdiff_t(y) * GST_VIDEO_FRAME_COMP_STRIDE(&frame, component) + x;
-    };
-    const YuvPlanes planes{.luma = plane(GST_VIDEO_COMP_Y, part.left, part.top),
-                           .blue = plane(GST_VIDEO_COMP_U, part.left / 2, part.top / 2),
-                           .red = plane(GST_VIDEO_COMP_V, part.left / 2, part.top / 2),
-                           .lumaStride = GST_VIDEO_FRAME_COMP_STRIDE(&frame, GST_VIDEO_COMP_Y),
-                           .chromaStride = GST_VIDEO_FRAME_COMP_STRIDE(&frame, GST_VIDEO_COMP_U),
-                           .width = part.right - part.left,
-                           .height = part.bottom - part.top};
     const std::shared_ptr<uint32_t> pixels = buffer(pixelCount);
-    convertYuv420(planes, matrixOf(frame.info),
-                  pixels.get() + ptrdiff_t(part.top) * picture.width + part.left, picture.width);
+    convertPart(frame, part, pixels.get() + ptrdiff_t(part.top) * picture.width + part.left, picture.width);
     picture.pixels = pixels;
     return picture;
+}
+
+std::optional<FrameSize> PictureMaker::makeInto(GstSample* sample, const FramePart& part, uint32_t* target,
+                                                int32_t stride) {
+    const std::shared_ptr<MappedSample> mapped = MappedSample::map(sample);
+    if (!mapped || !target || part.empty()) return std::nullopt;
+    const GstVideoFrame& frame = mapped->frame;
+    const FrameSize size{GST_VIDEO_FRAME_WIDTH(&frame), GST_VIDEO_FRAME_HEIGHT(&frame)};
+    if (!FramePart{0, 0, size.width, size.height}.contains(part)) return std::nullopt;
+    const GstVideoFormat format = GST_VIDEO_FRAME_FORMAT(&frame);
+    if (format == GST_VIDEO_FORMAT_BGRA) {
+        const auto* rows = static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0));
+        const size_t rowStride = size_t(GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0));
+        const size_t rowBytes = size_t(part.right - part.left) * kBytesPerPixel;
+        for (int32_t y = part.top; y < part.bottom; ++y)
+            std::memcpy(target + ptrdiff_t(y - part.top) * stride,
+                        rows + size_t(y) * rowStride + size_t(part.left) * kBytesPerPixel, rowBytes);
+        return size;
+    }
+    if (format != GST_VIDEO_FORMAT_I420 && format != GST_VIDEO_FORMAT_YV12) return std::nullopt;
+    convertPart(frame, part, target, stride);
+    return size;
 }
 
 }  // namespace movies

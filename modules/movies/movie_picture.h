@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 typedef struct _GstSample GstSample;
 
@@ -20,6 +21,11 @@ struct FramePart {
         return other.left >= left && other.top >= top && other.right <= right && other.bottom <= bottom;
     }
     FramePart joined(const FramePart& other) const;
+};
+
+struct FrameSize {
+    int32_t width = 0;
+    int32_t height = 0;
 };
 
 struct Picture {
@@ -44,6 +50,11 @@ public:
     /// At least the part wanted of the sample's picture, which stays within the frame; none when the sample
     /// has no picture of such a format.
     Picture make(GstSample* sample, FramePart wanted);
+    /// Writes a part of the sample's picture straight to `target`, its top-left pixel, with rows `stride`
+    /// pixels apart, and gives the frame's size; none when the sample has no picture of such a format or
+    /// the part does not lie within it.
+    static std::optional<FrameSize> makeInto(GstSample* sample, const FramePart& part, uint32_t* target,
+                                             int32_t stride);
 
 private:
     struct Pool;

@@ -275,4 +275,10 @@ const Picture& MoviePipeline::picture(const FramePart& wanted) {
     return picture_;
 }
 
+std::optional<FrameSize> MoviePipeline::pictureInto(const FramePart& part, uint32_t* target, int32_t stride) {
+    poll();
+    if (!gst_->sample) return std::nullopt;
+    return PictureMaker::makeInto(gst_->sample, part, target, stride);
+}
+
 }  // namespace movies

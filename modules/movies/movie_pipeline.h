@@ -43,6 +43,8 @@ public:
 
     /// The picture of the current frame, made when it is first asked for, with at least the part wanted.
     const Picture& picture(const FramePart& wanted);
+    /// Writes a part of the current frame's picture to `target`; see `PictureMaker::makeInto`.
+    std::optional<FrameSize> pictureInto(const FramePart& part, uint32_t* target, int32_t stride);
 
 private:
     struct Gst;

@@ -111,9 +111,18 @@ int16_t drawFrame(MoviePipeline& pipeline, XmoDraw* draw) {
     draw->surface = {};
     draw->keeper = nullptr;
     draw->release = nullptr;
+    draw->written = 0;
     if (!pipeline.hasPicture()) return XMO_OK;
-    const movies::Picture& picture =
-        pipeline.picture({draw->partLeft, draw->partTop, draw->partRight, draw->partBottom});
+    const movies::FramePart part{draw->partLeft, draw->partTop, draw->partRight, draw->partBottom};
+    if (draw->target) {
+        if (const std::optional<movies::FrameSize> size = pipeline.pictureInto(part, draw->target, draw->targetStride)) {
+            draw->surface.width = size->width;
+            draw->surface.height = size->height;
+            draw->written = 1;
+            return XMO_OK;
+        }
+    }
+    const movies::Picture& picture = pipeline.picture(part);
     if (!picture) return XMO_OK;
     draw->surface.pixels = picture.pixels.get();
     draw->surface.width = picture.width;

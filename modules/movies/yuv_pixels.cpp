@@ -183,14 +183,20 @@ void convertYuv420(const YuvPlanes& planes, const YuvMatrix& matrix, uint32_t* p
     const bool wide = hasWideVectors();
     for (int32_t row = 0; row < planes.height; ++row) {
         const uint8_t* luma = planes.luma + std::ptrdiff_t(row) * planes.lumaStride;
-        const std::ptrdiff_t chromaRow = std::ptrdiff_t(row / 2) * planes.chromaStride;
+        const std::ptrdiff_t chromaRow = std::ptrdiff_t((row + int32_t(planes.oddRow)) / 2) * planes.chromaStride;
         const uint8_t* u = planes.blue + chromaRow;
         const uint8_t* v = planes.red + chromaRow;
         uint32_t* out = pixels + std::ptrdiff_t(row) * pixelStride;
+        int32_t width = planes.width;
+        if (planes.oddColumn && width > 0) {
+            // The first pixel ends its pair; from the next one on, pairs start where the runs expect.
+            convertTail(luma, u, v, out, 0, 1, k);
+            ++luma, ++u, ++v, ++out, --width;
+        }
         int32_t x = 0;
-        if (wide) x = convertWideRun(luma, u, v, out, planes.width, k);
-        x += convertRun(luma + x, u + x / 2, v + x / 2, out + x, planes.width - x, k);
-        convertTail(luma, u, v, out, x, planes.width, k);
+        if (wide) x = convertWideRun(luma, u, v, out, width, k);
+        x += convertRun(luma + x, u + x / 2, v + x / 2, out + x, width - x, k);
+        convertTail(luma, u, v, out, x, width, k);
     }
 }
 

@@ -23,10 +23,13 @@ struct YuvPlanes {
     int32_t chromaStride;
     int32_t width;
     int32_t height;
+    /// Where the first pixel lies in the frame: on an odd column or row it shares its chroma with the
+    /// pixel before it, at which the chroma planes then point.
+    bool oddColumn = false;
+    bool oddRow = false;
 };
 
-/// Writes `height` rows of `width` pixels, `pixelStride` pixels apart. The planes start on an even row
-/// and column of the frame, so that each pair of rows and columns shares its chroma.
+/// Writes `height` rows of `width` pixels, `pixelStride` pixels apart.
 void convertYuv420(const YuvPlanes& planes, const YuvMatrix& matrix, uint32_t* pixels, int32_t pixelStride);
 
 }  // namespace movies

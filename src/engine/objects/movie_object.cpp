@@ -48,10 +48,30 @@ MovieObject::MovieObject(std::unique_ptr<DriverMovie> movie, const MoviePlaying&
 
 MovieObject::~MovieObject() = default;
 
+bool MovieObject::drawStraight(PaintPass& pass) {
+    if (pictureSize_.empty() || pictureSize_ != bounds_.size() || notWrittenFrame_ == shownFrame_)
+        return false;
+    bool written = true;
+    const bool writable = writePixels(pass.dc, bounds_, [&](const Rect& part, Pixel* first, int stride) {
+        written = written && movie_->pictureInto(part, first, stride) == pictureSize_;
+    });
+    if (writable && written) return true;
+    notWrittenFrame_ = shownFrame_;
+    return false;
+}
+
 void MovieObject::draw(PaintPass& pass) {
     if (!pass.clipTo(bounds_)) return;
-    // The picture is taken from the driver once a frame, with the part that is painted; every paint until
-    // the next frame draws it, and one that needs more of it asks again.
+    // A picture of the movie's own size is written by the driver straight where it shows, at every paint,
+    // which spares a copy of each frame.
+    if (drawStraight(pass)) {
+        hasPicture_ = true;
+        picture_ = {};
+        pictureTaken_ = false;
+        return;
+    }
+    // Otherwise the picture is taken from the driver once a frame, with the part that is painted; every
+    // paint until the next frame draws it, and one that needs more of it asks again.
     const Rect part = pictureSize_.empty() ? Rect{} : pictureArea(rlistIntersectBounds(pass.areas, bounds_));
     if (!pictureTaken_ || pictureFrame_ != shownFrame_ || !picturePart_.contains(part)) {
         const bool sameFrame = pictureTaken_ && pictureFrame_ == shownFrame_;
@@ -62,6 +82,7 @@ void MovieObject::draw(PaintPass& pass) {
         pictureFrame_ = shownFrame_;
         pictureTaken_ = true;
     }
+    hasPicture_ = bool(picture_);
     if (!picture_) return DisplayObject::draw(pass);
     stretchBlit(pass.dc, bounds_, picture_, picture_.bounds());
 }

@@ -104,8 +104,9 @@ public:
     bool isPickable() const override { return false; }
     /// Once it has a picture: the driver's pixels are opaque and stretched over the whole bounds.
     bool coversBounds() const override {
-        return isShown() && bool(picture_) && !flags.has(ObjectFlag::DrawFailed);
+        return isShown() && hasPicture_ && !flags.has(ObjectFlag::DrawFailed);
     }
+    bool mayDrawOnWindow() const override { return true; }
 
 protected:
     MovieRunState runState() override;
@@ -120,6 +121,9 @@ private:
     bool isStopped() const { return paused_ || held_; }
     /// The part of the picture that a part of the bounds shows.
     Rect pictureArea(const Rect& shown) const;
+    /// Has the driver write the frame straight where it shows, when the picture is as large as the bounds;
+    /// false when it did not write all of it.
+    bool drawStraight(PaintPass& pass);
 
     std::unique_ptr<DriverMovie> movie_;
     MoviePlaying playing_;
@@ -137,6 +141,8 @@ private:
     Rect picturePart_{};
     int32_t pictureFrame_ = -1;
     bool pictureTaken_ = false;
+    bool hasPicture_ = false;       ///< The last paint drew the frame.
+    int32_t notWrittenFrame_ = -1;  ///< The driver did not write this frame straight where it shows.
 };
 
 }  // namespace loom

@@ -148,9 +148,12 @@ void dispListGatherUpdates(DisplayList& list, PaintPass& pass) {
 }
 
 void dispListPaint(DisplayList& list, PaintPass& pass) {
+    const bool onWindow = pass.layers.has(ScreenLayer::Top);
     for (DisplayObject& object : list.backToFront()) {
-        if (!object.layers.hasAny(pass.layers)) continue;
+        const bool drawnOnWindow = pass.drawsOnWindow(object);
+        if (!object.layers.hasAny(pass.layers) && !(onWindow && drawnOnWindow)) continue;
         object.gatherRepaints(pass);
+        if (drawnOnWindow && !onWindow) continue;
         if (object.isShown()) {
             object.draw(pass);
         } else if (!object.isDeleted()) {

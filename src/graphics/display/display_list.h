@@ -143,7 +143,8 @@ private:
 
 /// Collects the invalidated areas, front to back, and merges them.
 void dispListGatherUpdates(DisplayList& list, PaintPass& pass);
-/// Draws back to front; what each object draws over is added to the pass for those in front of it.
+/// Draws back to front; what each object draws over is added to the pass for those in front of it. An
+/// object that the pass draws on the window is drawn in the window's pass, not in its own layer's.
 void dispListPaint(DisplayList& list, PaintPass& pass);
 /// The handles of all selected objects, unclipped.
 void dispListDrawSelection(DisplayList& list, Dc dc);

@@ -6,6 +6,7 @@
 // What concerns only some kinds (attributes, embedded expressions, hot text) is no member here: their
 // folder declares it on its own class or interface, and reaches those objects with `dispForEachOfKind`.
 
+#include <algorithm>
 #include <any>
 #include <functional>
 #include <memory>
@@ -45,6 +46,12 @@ struct PaintPass {
     ScreenLayers layers;
     /// What is being repainted, up to and including the object that is asked.
     RectList areas{};
+    /// Objects of a buffered layer that this paint draws on the window rather than in their buffer.
+    std::vector<const DisplayObject*> onWindow{};
+
+    bool drawsOnWindow(const DisplayObject& object) const {
+        return std::ranges::find(onWindow, &object) != onWindow.end();
+    }
 
     /// Clips the context to the areas within a rectangle; false when there is nothing to draw there.
     bool clipTo(const Rect& rect) const { return rlistSelectClip(areas, rect, dc); }
@@ -172,6 +179,9 @@ public:
     virtual void gatherUncovered(RectList&) {}
     /// Whether it hides everything within its bounds.
     virtual bool coversBounds() const { return false; }
+    /// Whether, while it covers its bounds and nothing is shown over them, it may be drawn straight on the
+    /// window and its buffer left as it was under it: for what changes at every frame.
+    virtual bool mayDrawOnWindow() const { return false; }
     /// Inverts the pixels that the object stands on.
     virtual void invert(Dc dc);
 

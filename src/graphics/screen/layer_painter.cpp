@@ -25,6 +25,12 @@ void excludeCovered(const DisplayList& list, const PaintPass& pass) {
     }
 }
 
+/// Keeps drawing off the objects that this paint draws on the window: the buffer below is not up to date
+/// under them.
+void excludeDrawnOnWindow(const PaintPass& pass) {
+    for (const DisplayObject* object : pass.onWindow) excludeClipRect(pass.dc, object->bounds());
+}
+
 void paintLayersBelow(const PaintPass& pass, const LayerSource& source) {
     if (!source.buffer) {
         screenFillBackground(pass.areas, pass.dc);
@@ -44,6 +50,7 @@ void restoreUncovered(const DisplayList& list, const PaintPass& pass, Dc buffer)
     rlistCoalesce(uncovered);
     setClipRegion(pass.dc, std::nullopt);
     excludeObjects(list, pass, ObjectFlag::Shown);
+    excludeDrawnOnWindow(pass);
     rlistBlit(uncovered, buffer, pass.dc);
 }
 
@@ -54,7 +61,10 @@ void dispListDrawLayer(DisplayList& list, PaintPass& pass, const LayerSource& so
 
     dispListGatherUpdates(list, pass);
     setClipRegion(pass.dc, std::nullopt);
-    if (onWindow) excludeObjects(list, pass, ObjectFlag::Shown | ObjectFlag::Opaque);
+    if (onWindow) {
+        excludeObjects(list, pass, ObjectFlag::Shown | ObjectFlag::Opaque);
+        excludeDrawnOnWindow(pass);
+    }
     if (source.beforePainting) source.beforePainting(pass);
     if (onWindow) {
         paintLayersBelow(pass, source);

@@ -1,5 +1,7 @@
 #include "graphics/screen/presentation_screen.h"
 
+#include <algorithm>
+
 #include "core/alerts/alerts.h"
 #include "core/error_text.h"
 #include "graphics/colors/program_palette.h"
@@ -35,6 +37,8 @@ struct PresentationScreen {
     Buffer back;    ///< The background layer.
     Buffer middle;  ///< The background and middle layers.
     RectList windowUpdates;
+    /// Where the middle buffer was left as it was, under objects drawn on the window.
+    RectList staleMiddle;
 
     bool dirty = false;
     bool blinks = false;
@@ -78,9 +82,50 @@ void blinkUpdates(const PaintPass& pass) {
     sleepPresenting(kBlinkMilliseconds);
 }
 
+/// The objects of the middle layer that this paint draws straight on the window, which spares copying them
+/// through the middle buffer: those that may be, cover their bounds and have nothing shown over them.
+std::vector<const DisplayObject*> objectsDrawnOnWindow() {
+    if (!screen.middle.bitmap || screen.transition || screen.blinks) return {};
+    const auto showsOver = [](const DisplayObject& object, const Rect& area) {
+        return object.isShown() && object.visualBounds().intersects(area);
+    };
+    std::vector<const DisplayObject*> chosen;
+    for (const DisplayObject& object : screen.list.frontToBack()) {
+        if (object.layers != ScreenLayers(ScreenLayer::Middle) || !object.mayDrawOnWindow() ||
+            !object.isShown() || !object.coversBounds())
+            continue;
+        const Rect& area = object.bounds();
+        bool hidden = false;
+        for (const DisplayObject& other : screen.list.frontToBack()) {
+            if (&other == &object) break;
+            hidden = hidden || (other.layers.hasAny(ScreenLayer::Middle) && showsOver(other, area));
+        }
+        for (const DisplayObject& other : screen.list.backToFront()) {
+            hidden = hidden || (other.layers.has(ScreenLayer::Top) && showsOver(other, area));
+        }
+        if (!hidden) chosen.push_back(&object);
+    }
+    return chosen;
+}
+
+/// The middle buffer is painted where it was left as it was, unless it stays under an object drawn on the
+/// window; there it is left so again.
+void repairStaleMiddle(const std::vector<const DisplayObject*>& onWindow) {
+    for (const Rect& stale : std::exchange(screen.staleMiddle, {})) {
+        const bool stillUnder = std::ranges::any_of(
+            onWindow, [&](const DisplayObject* object) { return object->bounds().contains(stale); });
+        if (!stillUnder) rlistAddRect(screen.middle.updates, stale);
+    }
+    for (const DisplayObject* object : onWindow) screen.staleMiddle.push_back(object->bounds());
+}
+
 /// One pass from the background up to the window. A layer without a buffer is painted with the next.
 class SurfaceChain {
 public:
+    explicit SurfaceChain(std::vector<const DisplayObject*> onWindow) {
+        pass_.onWindow = std::move(onWindow);
+    }
+
     void paintBuffer(Buffer& buffer, ScreenLayer layer) {
         pass_.layers |= layer;
         rlistConcat(pass_.areas, buffer.updates);
@@ -112,10 +157,16 @@ void paintSurfaces() {
     const Region invalid = updateRegion(screen.window);
     if (!invalid.empty()) rlistAddRect(screen.windowUpdates, screenRectToLogical(invalid.bounds()));
     prepareBuffers();
-    SurfaceChain chain;
+    std::vector<const DisplayObject*> onWindow = objectsDrawnOnWindow();
+    repairStaleMiddle(onWindow);
+    SurfaceChain chain(onWindow);
     chain.paintBuffer(screen.back, ScreenLayer::Background);
     chain.paintBuffer(screen.middle, ScreenLayer::Middle);
     chain.paintWindow();
+    // One that no longer covers its bounds showed less than it hid: the buffer is painted there next.
+    for (const DisplayObject* object : onWindow) {
+        if (!object->coversBounds()) screenInvalidate(object->bounds(), ScreenLayer::Middle);
+    }
 }
 
 /// An object that fails asks to be painted again, as a grey box.
@@ -152,6 +203,7 @@ void screenAttachWindow(Window window) {
 void screenFreeBuffers() {
     screen.window = {};
     screen.back.bitmap = screen.middle.bitmap = {};
+    screen.staleMiddle.clear();
 }
 
 Window screenWindow() { return screen.window; }

@@ -21,15 +21,22 @@
 namespace loom {
 
 struct LoadedMovieDriver {
-    LoadedMovieDriver(SharedLibrary loaded, XmoEntryFn bound) : library(std::move(loaded)), entry(bound) {}
+    LoadedMovieDriver(SharedLibrary loaded, XmoEntryFn bound) : library(std::move(loaded)), entry(bound) {
+        XmoDriverInfo info{};
+        if (entry(nullptr, XMO_DRIVER_INFO, reinterpret_cast<intptr_t>(&info)) == XMO_OK)
+            version = info.version;
+    }
     SharedLibrary library;
     XmoEntryFn entry;
+    int16_t version = 0;
 };
 
 namespace {
 
 constexpr std::string_view kDriverPattern = "*.xmo";
 constexpr int kSurfaceBits = 32;
+/// Drivers from this version on may write a picture where the host names.
+constexpr int16_t kFirstVersionWritingPictures = 6;
 
 struct DriverState {
     bool scanned = false;
@@ -248,6 +255,21 @@ Bitmap DriverMovie::picture(const Rect& part) {
     std::shared_ptr<Pixel[]> pixels(const_cast<Pixel*>(surface.pixels), giveBack);
     if (surface.stride != surface.width) return xmoSurfaceBitmap(surface);
     return Bitmap::adopt({surface.width, surface.height}, BitmapKind::Color, std::move(pixels));
+}
+
+std::optional<Size> DriverMovie::pictureInto(const Rect& part, Pixel* target, int32_t stride) {
+    if (driver_->version < kFirstVersionWritingPictures) return std::nullopt;
+    XmoDraw draw{.partLeft = part.left,
+                 .partTop = part.top,
+                 .partRight = part.right,
+                 .partBottom = part.bottom,
+                 .target = target,
+                 .targetStride = stride};
+    if (sendRecord(XMO_DRAW, draw) != XMO_OK) return std::nullopt;
+    if (draw.written) return Size{draw.surface.width, draw.surface.height};
+    // A frame lent in its place is not drawn from here.
+    if (draw.keeper && draw.release) draw.release(draw.keeper);
+    return std::nullopt;
 }
 
 Bytes DriverMovieHeader::encode() const {

@@ -79,6 +79,10 @@ public:
     /// them, else a copy. None when there is no picture. A bitmap of lent pixels must go before the movie,
     /// and may hold only the part asked for (in the picture's pixels; empty for all of it).
     Bitmap picture(const Rect& part = {});
+    /// Has the driver write a part of the current frame's picture straight to `target`, the part's
+    /// top-left pixel, with rows `stride` pixels apart, and gives the frame's size; none when the driver
+    /// did not, as older ones and those that cannot do not.
+    std::optional<Size> pictureInto(const Rect& part, Pixel* target, int32_t stride);
 
     size_t kindIndex() const { return kind_; }
 

@@ -158,6 +158,20 @@ void stretchBlit(Dc dc, const Rect& to, const Bitmap& source, const Rect& from, 
     transfer(dc, to, {source, from}, op);
 }
 
+bool writePixels(Dc dc, const Rect& to, const PixelWriter& write) {
+    const DcRecord* record = findDc(dc);
+    if (!record || dcIsRecording(dc) || record->attributes.mapping.scales() || record->target.image.isMono())
+        return false;
+    Canvas canvas(dc);
+    if (!canvas) return true;
+    const Rect place = canvas.dc().toImage(to.normalized());
+    const int stride = canvas.image().size().width;
+    canvas.forEachRect(place.intersected(canvas.image().bounds()), [&](const Rect& part) {
+        write(part.moved(-place.topLeft()), canvas.image().row(part.top) + part.left, stride);
+    });
+    return true;
+}
+
 void patternBlit(Dc dc, const Rect& rect, RasterOp op) {
     if (recordDrawing(dc, [=](Dc to) { patternBlit(to, rect, op); })) return;
     Canvas canvas(dc);

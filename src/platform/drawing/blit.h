@@ -5,6 +5,8 @@
 // the source's background colour (white for a bare bitmap) become 1 and all others 0.
 // What lies outside the source is not drawn. Source and destination may overlap.
 
+#include <functional>
+
 #include "platform/drawing/dc.h"
 
 namespace loom {
@@ -19,6 +21,15 @@ void drawBitmap(Dc dc, Point at, const Bitmap& source, RasterOp op = RasterOp::S
 void stretchBlit(Dc dc, const Rect& to, Dc source, const Rect& from, RasterOp op = RasterOp::SourceCopy);
 void stretchBlit(Dc dc, const Rect& to, const Bitmap& source, const Rect& from,
                  RasterOp op = RasterOp::SourceCopy);
+
+/// Where `writePixels` lets pixels be written: `part` of the rectangle, relative to its top-left corner, and
+/// the image's pixel at that corner of the part, whose rows lie `stride` pixels apart.
+using PixelWriter = std::function<void(const Rect& part, Pixel* first, int stride)>;
+
+/// Has opaque colour pixels written straight into what the context draws on, as a copy of a bitmap to the
+/// rectangle would put them, once for each part of it that may be drawn on. False, with nothing written,
+/// where the context cannot be written so: it scales, records, or draws in monochrome.
+bool writePixels(Dc dc, const Rect& to, const PixelWriter& write);
 
 /// Combines the context's brush with a rectangle, by an operation that needs no source.
 void patternBlit(Dc dc, const Rect& rect, RasterOp op);

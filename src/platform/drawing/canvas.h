@@ -26,18 +26,26 @@ public:
     const Bitmap& image() const { return record_->target.image; }
     Rect clipBounds() const { return record_->drawable.bounds(); }
 
-    /// Calls `visit(Pixel* out, Point at, int count)` for every run of the area that may be drawn on.
+    /// Calls `visit(const Rect& part)` for every rectangle of the area that may be drawn on.
     template <class Visit>
-    void forEachRun(const Rect& area, Visit visit) {
+    void forEachRect(const Rect& area, Visit visit) {
         const auto rects = record_->drawable.rects();
         auto band = std::ranges::upper_bound(rects, area.top, {}, &Rect::bottom);
         for (; band != rects.end() && band->top < area.bottom; ++band) {
             const Rect part = band->intersected(area);
             if (part.empty()) continue;
             touched_ = touched_.united(part);
+            visit(part);
+        }
+    }
+
+    /// Calls `visit(Pixel* out, Point at, int count)` for every run of the area that may be drawn on.
+    template <class Visit>
+    void forEachRun(const Rect& area, Visit visit) {
+        forEachRect(area, [&](const Rect& part) {
             for (int y = part.top; y < part.bottom; ++y)
                 visit(image().row(y) + part.left, Point{part.left, y}, part.width());
-        }
+        });
     }
 
     void fill(const Rect& area, const Paint& paint);

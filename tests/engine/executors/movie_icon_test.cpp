@@ -304,6 +304,41 @@ TEST_F(MovieIcon, APausedFrameThatComesFurtherIntoViewShowsAllOfItself) {
         EXPECT_EQ(test::movieFrameOf(colorAt(kMoviePlace + at).toHex()), 3) << at.x << "," << at.y;
 }
 
+TEST_F(MovieIcon, WhatIsShownOverAPlayingMovieStaysOverItAndWhereItLeavesTheMoviePlaysOn) {
+    const IconId movie = addMovie("m.webm");
+    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::Repeatedly);
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
+    play("restart\nwait 100");
+    ASSERT_TRUE(shownMovie(movie));
+    DisplayObject& shownBox = TestScreen::show(colorBox(Rect{200, 200, 213, 211}, kRed), ScreenLayer::Middle);
+    DisplayObject* box = &shownBox;
+    const auto frameAt = [](Point at) { return test::movieFrameOf(colorAt(kMoviePlace + at).toHex()); };
+    const auto moveBox = [&](const Rect& to) { box->invalidate(), box->setBounds(to), box->invalidate(); };
+    // A box with odd edges in front of the movie, then gone again.
+    const Point inBox{10, 10};
+    moveBox(Rect::at(kMoviePlace + Point{7, 5}, {13, 11}));
+    play("wait 50");
+    std::set<int32_t> beside;
+    runUntil([&] {
+        EXPECT_EQ(colorAt(kMoviePlace + inBox), kRed);
+        beside.insert(frameAt({40, 30}));
+        return beside.size() >= 3;
+    });
+    EXPECT_GE(beside.size(), 3u);
+    EXPECT_FALSE(beside.contains(-1));
+
+    moveBox({200, 200, 213, 211});
+    play("wait 50");
+    std::set<int32_t> whereItWas;
+    runUntil([&] {
+        whereItWas.insert(frameAt(inBox));
+        return whereItWas.size() >= 3;
+    });
+    EXPECT_GE(whereItWas.size(), 3u);
+    EXPECT_FALSE(whereItWas.contains(-1));
+    EXPECT_EQ(colorAt({205, 205}), kRed);
+}
+
 TEST_F(MovieIcon, ItsBranchesAreEnteredOnceAtTheirSecondsAndAtTheirPosition) {
     const IconId movie = addMovie("m.webm");
     iconSetInfo(movie, sel::kMoviePlay, MoviePlay::Repeatedly);

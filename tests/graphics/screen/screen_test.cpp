@@ -137,6 +137,82 @@ TEST(PresentationScreen, ATransitionTakesThePlaceOfTheCopyAndMayRemoveItself) {
     EXPECT_FALSE(screenHasTransition());
 }
 
+/// Stands for a movie: it hides its bounds and shows another colour at each frame.
+struct FramesBox : DisplayObject {
+    using DisplayObject::DisplayObject;
+    Color color = kSampleRed;
+    ScreenLayers drawnIn;  ///< The layers of the pass that drew it last.
+
+    bool coversBounds() const override { return isShown(); }
+    bool mayDrawOnWindow() const override { return true; }
+    void draw(PaintPass& pass) override {
+        if (!pass.clipTo(bounds())) return;
+        fillRect(pass.dc, bounds(), color);
+        drawnIn = pass.layers;
+    }
+    void nextFrame(Color next) {
+        color = next;
+        repaint();
+    }
+};
+
+TEST(PresentationScreen, AMovieWithNothingOverItIsDrawnOnTheWindowAndWhatMovesOverItLater) {
+    const TestScreen screen({300, 300});
+    screenSetBackgroundColor(kGreen);
+    screen.show(colorBox({0, 0, 80, 80}, kSampleBlue));
+    auto& movie = static_cast<FramesBox&>(screen.show(std::make_shared<FramesBox>(Rect{50, 50, 150, 150})));
+    DisplayObject& above = screen.show(colorBox({200, 200, 240, 240}, kBlack));
+    // It draws nothing, so what is below it is copied from the middle buffer.
+    DisplayObject& top = showCounter({200, 0, 240, 40}, ScreenLayer::Top);
+    screenFlushUpdates();
+    const auto moveTo = [](DisplayObject& object, const Rect& place) {
+        object.invalidate(), object.setBounds(place), object.invalidate();
+    };
+    const Color frames[] = {Color::hex(0x102030), Color::hex(0x405060), Color::hex(0x708090)};
+    const auto playAndCompare = [&](std::string_view step, ScreenLayers expected) {
+        SCOPED_TRACE(step);
+        for (const Color frame : frames) {
+            movie.nextFrame(frame);
+            EXPECT_EQ(screen.painted().colorAt({100, 100}), frame);
+            EXPECT_EQ(movie.drawnIn, expected);
+        }
+        const Bitmap shown = screen.painted().clone();
+        screenInvalidate(screenClientRect(), ScreenLayer::Background);
+        EXPECT_TRUE(std::ranges::equal(shown.pixels(), screen.painted().pixels()));
+    };
+    const ScreenLayers onWindow = ScreenLayer::Top;
+
+    playAndCompare("alone", onWindow);
+    // The middle buffer still holds the first frame under it: what is copied from there must not show it.
+    moveTo(top, {120, 120, 160, 160});
+    EXPECT_EQ(screen.painted().colorAt({130, 130}), frames[2]);
+    playAndCompare("under the top layer", ScreenLayer::Middle);
+    moveTo(top, {200, 0, 240, 40});
+    playAndCompare("uncovered again", onWindow);
+    moveTo(above, {140, 140, 180, 180});
+    EXPECT_EQ(screen.painted().colorAt({145, 145}), kBlack);
+    playAndCompare("under an object in front", ScreenLayer::Middle);
+    moveTo(above, {200, 200, 240, 240});
+    playAndCompare("in front of all", onWindow);
+    moveTo(movie, {100, 60, 200, 160});
+    EXPECT_EQ(screen.painted().colorAt({75, 75}), kSampleBlue);
+    EXPECT_EQ(screen.painted().colorAt({90, 140}), kGreen);
+    playAndCompare("moved", onWindow);
+
+    screenSetTransition([&](const RectList& areas, Dc buffer, Dc window, const Rect&) {
+        screenSetTransition({});
+        EXPECT_EQ(dcBitmap(buffer).colorAt({150, 150}), frames[2]);
+        rlistBlit(areas, buffer, window);
+    });
+    screenInvalidate({0, 0, 10, 10}, ScreenLayer::Middle);
+    screenInvalidate(screenClientRect(), ScreenLayer::Top);
+    EXPECT_EQ(screen.painted().colorAt({150, 150}), frames[2]);
+    EXPECT_FALSE(screenHasTransition());
+
+    movie.erase();
+    EXPECT_EQ(screen.painted().colorAt({150, 150}), kGreen);
+}
+
 TEST(PresentationScreen, APersistentErrorAlertsOnceAndPassesNeitherNestNorGoOnForever) {
     const TestScreen screen;
     AlertRecorder alerts;

@@ -162,6 +162,36 @@ void MovieDrivers::seekPlayAndStep(const FileRef& file) {
     EXPECT_NE(driver->send(XMO_STEP, 1), XMO_OK);
 }
 
+TEST_F(MovieDrivers, OurDriverWritesAPartOfTheFrameWhereTheHostSaysAndNothingBeside) {
+    for (const auto& [container, name] :
+         {std::pair(MovieContainer::WebM, "part.webm"), std::pair(MovieContainer::Avi, "part.avi")}) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<DriverMovie> driver = load(movie(name, {.container = container, .withSound = false}));
+        ASSERT_TRUE(driver);
+        ASSERT_EQ(driver->send(XMO_GO_TO_FRAME, 6), XMO_OK);
+        const Bitmap picture = driver->picture();
+        ASSERT_TRUE(picture);
+        constexpr Pixel kUntouched = 0x12345678;
+        for (const Rect part :
+             {Rect{0, 0, 64, 48}, Rect{1, 1, 64, 48}, Rect{3, 2, 20, 9}, Rect{63, 47, 64, 48}}) {
+            SCOPED_TRACE(part.left * 100 + part.top);
+            // The part goes to where it lies in a target as large as the frame.
+            std::vector<Pixel> target(64 * 48, kUntouched);
+            EXPECT_EQ(driver->pictureInto(part, target.data() + part.top * 64 + part.left, 64),
+                      (Size{64, 48}));
+            for (int y = 0; y < 48; ++y) {
+                for (int x = 0; x < 64; ++x) {
+                    const Pixel expected = part.contains(Point{x, y}) ? picture.row(y)[x] : kUntouched;
+                    ASSERT_EQ(target[size_t(y * 64 + x)], expected) << x << "," << y;
+                }
+            }
+        }
+        std::vector<Pixel> target(64 * 48, kUntouched);
+        EXPECT_EQ(driver->pictureInto({60, 40, 70, 48}, target.data(), 64), std::nullopt);
+        EXPECT_EQ(std::ranges::count(target, kUntouched), 64 * 48);
+    }
+}
+
 TEST_F(MovieDrivers, PlayingOnAfterAStopLeavesTheMediaLibraryNothingToComplainOf) {
     const test::MediaComplaints complaints;
     {

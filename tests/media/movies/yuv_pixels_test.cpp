@@ -126,5 +126,33 @@ TEST(YuvPixels, EveryPixelOfAnyWidthTakesItsOwnLumaAndItsBlocksChroma) {
     }
 }
 
+TEST(YuvPixels, APartFromAnyColumnAndRowIsThatPartOfTheWholeFrame) {
+    const Frame frame = randomFrame(101, 40);
+    std::vector<uint32_t> whole(size_t(frame.width) * size_t(frame.height));
+    convertYuv420(frame.planes(), kStandard, whole.data(), frame.width);
+    for (const auto& [left, top] : {std::pair{0, 0}, {1, 0}, {0, 1}, {3, 5}, {34, 7}, {100, 39}}) {
+        const int32_t width = frame.width - left;
+        const int32_t height = frame.height - top;
+        YuvPlanes planes = frame.planes();
+        planes.luma += top * planes.lumaStride + left;
+        planes.blue += top / 2 * planes.chromaStride + left / 2;
+        planes.red += top / 2 * planes.chromaStride + left / 2;
+        planes.width = width;
+        planes.height = height;
+        planes.oddColumn = left % 2 != 0;
+        planes.oddRow = top % 2 != 0;
+        // Written into the whole frame's place, with a margin that must stay untouched.
+        std::vector<uint32_t> part(whole.size(), 0);
+        convertYuv420(planes, kStandard, part.data() + top * frame.width + left, frame.width);
+        for (int32_t y = 0; y < frame.height; ++y) {
+            for (int32_t x = 0; x < frame.width; ++x) {
+                const size_t at = size_t(y) * size_t(frame.width) + size_t(x);
+                const uint32_t expected = x >= left && y >= top ? whole[at] : 0;
+                ASSERT_EQ(part[at], expected) << x << "," << y << " from " << left << "," << top;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace movies
