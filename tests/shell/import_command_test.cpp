@@ -63,6 +63,15 @@ TEST_F(ImportCommand, AfterAFailureContinueImportsTheRestAndQuitStops) {
     EXPECT_EQ(valueOf("answer Quit\nmenu File/Import...\noutline"), "a.png");
 }
 
+TEST_F(ImportCommand, APictureThatBecomesTheFirstResponseOfAnInteractionAsksForItsType) {
+    play("build\n  interaction Ask\n.\nhand in Ask");
+    listing({"a.png", "b.bmp"});
+    // Once, after the files are in.
+    const std::string shown = play("menu File/Import...\nwindows\npress OK\noutline");
+    EXPECT_NE(shown.find("dialog \"Response Type\""), std::string::npos) << shown;
+    EXPECT_TRUE(shown.ends_with("ok Ask (a.png, b.bmp)\n")) << shown;
+}
+
 TEST_F(ImportCommand, InALibraryEachFileBecomesANewIconThere) {
     play("menu File/New/Library");
     const FileIndex library = FileIndex(uint16_t(wndIdOf(wndTopDocumentWindow())));

@@ -23,6 +23,7 @@
 #include "mapwin/map/insertion.h"
 #include "mapwin/map/linking.h"
 #include "mapwin/map/marks.h"
+#include "mapwin/map/open_icon.h"
 #include "mapwin/map/place.h"
 #include "media/import/import_kinds.h"
 #include "media/import/importer_modules.h"
@@ -40,6 +41,13 @@ namespace loom {
 namespace {
 
 constexpr AlertAnswer kQuitImport = AlertAnswer::First;
+
+/// What one command that imports files keeps: the first new icon that became the first response of an
+/// Interaction, whose response type is asked once the files are in.
+struct MapImportState {
+    IconId awaitingResponseType;
+};
+MapImportState mapImport;
 
 /// Where the imports of one command go.
 enum class ImportTarget : uint8_t {
@@ -70,8 +78,10 @@ IconId newIconFor(ImportTarget target, IconType type, const FileRef& file) {
                                                          : IconId();
     }
     pasteHandBesideBranches(type);
-    const IconId icon = mapInsertIconAtPasteHand({.type = type, .askResponseType = false}).icon;
+    const InsertedIcon inserted = mapInsertIconAtPasteHand({.type = type, .askResponseType = false});
+    const IconId icon = inserted.icon;
     if (!icon) return {};
+    if (inserted.needsResponseType && !mapImport.awaitingResponseType) mapImport.awaitingResponseType = icon;
     static_cast<void>(titleSet(icon, fileRefGetName(file)));
     titleRefreshWindows(icon);
     return icon;
@@ -265,9 +275,9 @@ Error importFile(const FileRef& file, ImportKinds accepted, ImportTarget target,
     }
 }
 
-/// A failure of one of several files asks whether to go on with the others. Whether the last one came in.
-bool importFiles(const std::vector<FileRef>& files, ImportKinds accepted, ImportTarget target, bool link,
-                 std::optional<Point> at = std::nullopt) {
+/// Each file in turn; after a failure of one of several the author chooses whether to go on. The last error.
+Error importEach(const std::vector<FileRef>& files, ImportKinds accepted, ImportTarget target, bool link,
+                 std::optional<Point> at) {
     Error error = Error::None;
     for (const FileRef& file : files) {
         error = importFile(file, accepted, target, link, at);
@@ -275,9 +285,19 @@ bool importFiles(const std::vector<FileRef>& files, ImportKinds accepted, Import
         if (files.size() == 1) {
             alertShow(Alert::ImportError, fileErrorText(error));
         } else if (alertShow(Alert::ImportErrorOrQuit, fileErrorText(error)) == kQuitImport) {
-            return false;
+            return error;
         }
     }
+    return error;
+}
+
+/// A failure of one of several files asks whether to go on with the others. Whether the last one came in.
+bool importFiles(const std::vector<FileRef>& files, ImportKinds accepted, ImportTarget target, bool link,
+                 std::optional<Point> at = std::nullopt) {
+    mapImport = {};
+    const Error error = importEach(files, accepted, target, link, at);
+    if (const IconId response = std::exchange(mapImport.awaitingResponseType, {}); iconIsValid(response))
+        mapAskResponseType(response);
     return !failed(error);
 }
 
