@@ -13,6 +13,7 @@
 #include "platform/system/shared_library.h"
 #include "platform/windows/clipboard.h"
 #include "support/frame_writers.h"
+#include "support/gif_writer.h"
 #include "support/movie_writer.h"
 #include "support/sound_writer.h"
 #include "support/test_environment.h"
@@ -38,8 +39,11 @@ void writePicture(Call& call) {
     if (!(in >> path >> width >> height >> color)) throw Failure{"usage", "picture PATH WIDTH HEIGHT RRGGBB"};
     const Bitmap image(Size{width, height});
     if (image.size().empty()) throw Failure{"usage", "no such size"};
-    image.fill(Color::hex(uint32_t(std::stoul(color, nullptr, 16))));
-    const Bytes bytes = encodeImage(image, formatOf(path));
+    const uint32_t rgb = uint32_t(std::stoul(color, nullptr, 16));
+    image.fill(Color::hex(rgb));
+    const Bytes bytes = std::filesystem::path(path).extension() == ".gif"
+                            ? test::gifFile(image.size(), rgb)
+                            : encodeImage(image, formatOf(path));
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     call.value = std::filesystem::absolute(path).string();
@@ -199,8 +203,10 @@ void addMediaCommands(CommandTable& table) {
     table["serialports"] = {"COUNT: the serial ports that the program finds from now on, 0 for none",
                             setSerialPorts};
     table["videolog"] = {"lists the messages that the simulated video player has had", listVideoLog};
-    table["picture"] = {"PATH WIDTH HEIGHT RRGGBB: writes an image of one colour; VALUE is its full path",
-                        writePicture};
+    table["picture"] = {
+        "PATH WIDTH HEIGHT RRGGBB: writes an image of one colour, PNG, JPEG, BMP or GIF by the extension; "
+        "VALUE is its full path",
+        writePicture};
     table["bitmaps"] = {
         "PREFIX FRAMES: writes a numbered sequence of bitmaps, frame i white with a box of "
         "its own colour; VALUE is the first file's path",

@@ -8,6 +8,7 @@
 #include "graphics/picture/pig_records.h"
 #include "media/import/import_kinds.h"
 #include "platform/drawing/image_codec.h"
+#include "support/gif_writer.h"
 #include "support/temp_folder.h"
 #include "support/test_course.h"
 
@@ -40,6 +41,12 @@ TEST(PictureImport, EachWrittenFormatComesBackAtItsSize) {
         ASSERT_TRUE(read) << name;
         EXPECT_EQ(read->header.pixelSize(), (Size{30, 20})) << name;
     }
+    const Bytes gif = test::gifFile({30, 20}, 0xFFCC00);
+    const Result<Bitmap> read =
+        impReadPictureBitmap(folder.write("d.gif", {reinterpret_cast<const char*>(gif.data()), gif.size()}));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->size(), (Size{30, 20}));
+    EXPECT_EQ(read->colorAt({29, 19}), Color::hex(0xFFCC00));
 }
 
 TEST(PictureImport, WhatIsNoPictureIsRefusedWithItsReason) {
