@@ -158,14 +158,18 @@ bool writeMovie(const std::string& hostPath, const MovieSpec& spec) {
     return finishPipeline(pipeline);
 }
 
-bool writeMp3Sound(const std::string& hostPath, int32_t sampleRate, int32_t channels, int64_t frames) {
+bool writeMp3Sound(const std::string& hostPath, int32_t sampleRate, int32_t channels, int64_t frames,
+                   Mp3Kind kind) {
     if (!gst_init_check(nullptr, nullptr, nullptr) || !hasElement("lamemp3enc") || !hasElement("xingmux"))
         return false;
+    const char* encoder = kind == Mp3Kind::ConstantWithTable
+                              ? "lamemp3enc target=bitrate cbr=true bitrate=64 ! xingmux"
+                              : "lamemp3enc target=quality quality=4";
     const std::string description =
         "audiotestsrc wave=sine num-buffers=1 samplesperbuffer=" + std::to_string(frames) +
         " ! audio/x-raw,format=S16LE,rate=" + std::to_string(sampleRate) +
-        ",channels=" + std::to_string(channels) +
-        " ! lamemp3enc target=bitrate cbr=true bitrate=64 ! xingmux ! filesink location=\"" + hostPath + "\"";
+        ",channels=" + std::to_string(channels) + " ! " + encoder + " ! filesink location=\"" + hostPath +
+        "\"";
     GstElement* pipeline = parsePipeline(description);
     if (!pipeline) return false;
     gst_element_set_state(pipeline, GST_STATE_PLAYING);

@@ -34,9 +34,15 @@ bool canWriteMovie(MovieContainer container);
 /// Writes the movie to the host path; false with a message on standard error when encoding failed.
 bool writeMovie(const std::string& hostPath, const MovieSpec& spec);
 
-/// Writes a sine tone of that many frames as an MP3 file with an information frame, as encoders write them;
-/// false with a message on standard error when this machine has no MP3 encoder or encoding failed.
-bool writeMp3Sound(const std::string& hostPath, int32_t sampleRate, int32_t channels, int64_t frames);
+enum class Mp3Kind : uint8_t {
+    ConstantWithTable,  ///< At one bit rate, with an information frame that counts its frames.
+    VariableBare,       ///< At a varying bit rate, without that frame.
+};
+
+/// Writes a sine tone of that many frames as an MP3 file; false with a message on standard error when this
+/// machine has no MP3 encoder or encoding failed.
+bool writeMp3Sound(const std::string& hostPath, int32_t sampleRate, int32_t channels, int64_t frames,
+                   Mp3Kind kind = Mp3Kind::ConstantWithTable);
 
 /// Counts the critical messages and warnings of the media library, from any of its threads, while it lives.
 class MediaComplaints {

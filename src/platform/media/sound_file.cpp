@@ -1,9 +1,13 @@
 #include "platform/media/sound_file.h"
 
+#include <gio/gio.h>
+#include <gst/app/gstappsink.h>
 #include <sndfile.h>
 
 #include <cstring>
 #include <memory>
+
+#include "platform/qt/media_pipeline.h"
 
 namespace loom {
 namespace {
@@ -70,6 +74,71 @@ SoundFormat formatOf(const SF_INFO& info) {
     return {info.samplerate, int16_t(info.channels), int64_t(info.frames), containerName(info.format)};
 }
 
+/// How long the decoder may take for one buffer before the stream counts as broken, asked in steps so that an
+/// error ends the wait at once.
+constexpr GstClockTime kDecodeWait = 10 * GST_SECOND;
+constexpr GstClockTime kDecodeStep = 50 * GST_MSECOND;
+
+void appendSample(GstSample* sample, std::vector<int16_t>& samples) {
+    GstMapInfo map;
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    if (!buffer || !gst_buffer_map(buffer, &map, GST_MAP_READ)) return;
+    const auto* first = reinterpret_cast<const int16_t*>(map.data);
+    samples.insert(samples.end(), first, first + map.size / sizeof(int16_t));
+    gst_buffer_unmap(buffer, &map);
+}
+
+/// Reads the sink to the end of the stream; false on an error, a stall or too many samples.
+bool pullAll(GstElement* pipeline, GstAppSink* sink, std::vector<int16_t>& samples) {
+    GstBus* bus = gst_element_get_bus(pipeline);
+    GstClockTime waited = 0;
+    bool ok = true;
+    while (ok && !gst_app_sink_is_eos(sink)) {
+        if (GstSample* sample = gst_app_sink_try_pull_sample(sink, kDecodeStep)) {
+            appendSample(sample, samples);
+            gst_sample_unref(sample);
+            waited = 0;
+            ok = samples.size() <= size_t(kMostSamples);
+        } else if (GstMessage* error = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR)) {
+            gst_message_unref(error);
+            ok = false;
+        } else {
+            waited += kDecodeStep;
+            ok = waited < kDecodeWait;
+        }
+    }
+    gst_object_unref(bus);
+    return ok;
+}
+
+/// An MPEG stream without a table of its frames tells the sound library a length estimated from its first
+/// frame, and the library reads no further than that; the media library reads such a stream to its end.
+std::optional<DecodedSound> decodeMpeg(ByteView bytes, SoundFormat format) {
+    if (!mediaStartGStreamer()) return std::nullopt;
+    const std::string description =
+        "giostreamsrc name=source ! decodebin ! audioconvert ! audio/x-raw,format=S16LE,layout=interleaved,"
+        "channels=" +
+        std::to_string(format.channels) + " ! appsink name=sink sync=false";
+    GstElement* made = gst_parse_launch(description.c_str(), nullptr);
+    if (!made) return std::nullopt;
+    const MediaPipeline pipeline(GST_ELEMENT(gst_object_ref_sink(made)));
+    GstElement* source = gst_bin_get_by_name(GST_BIN(made), "source");
+    GstElement* sink = gst_bin_get_by_name(GST_BIN(made), "sink");
+    // The stream reads the caller's bytes; it does not copy them.
+    GInputStream* stream = g_memory_input_stream_new_from_data(bytes.data(), gssize(bytes.size()), nullptr);
+    g_object_set(source, "stream", stream, nullptr);
+    g_object_unref(stream);
+    gst_object_unref(source);
+
+    DecodedSound sound{std::move(format), {}};
+    const bool ok = gst_element_set_state(made, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE &&
+                    pullAll(made, GST_APP_SINK(sink), sound.samples);
+    gst_object_unref(sink);
+    if (!ok || sound.samples.empty()) return std::nullopt;
+    sound.format.frames = int64_t(sound.samples.size()) / sound.format.channels;
+    return sound;
+}
+
 }  // namespace
 
 std::optional<SoundFormat> probeSound(ByteView bytes) {
@@ -83,6 +152,8 @@ std::optional<DecodedSound> decodeSound(ByteView bytes) {
     MemoryFile file{bytes};
     const std::optional<Opened> opened = openSound(file);
     if (!opened) return std::nullopt;
+    if ((opened->info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG)
+        return decodeMpeg(bytes, formatOf(opened->info));
     const sf_count_t channels = opened->info.channels;
     if (opened->info.frames < 0 || opened->info.frames * channels > kMostSamples) return std::nullopt;
     // The length that compressed streams announce is an estimate, often a little more than they hold: what

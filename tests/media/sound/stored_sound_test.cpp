@@ -46,19 +46,22 @@ TEST(StoredSound, OtherKindsBecomeSixteenBitPcmAndWhatIsNoSoundIsRefused) {
 
 TEST(StoredSound, AnMp3BecomesPcmAsLongAsItsTone) {
     constexpr int32_t kRate = 22050;
-    const TempFolder folder;
-    const std::string path = folder.hostPath("tone.mp3");
-    if (!test::writeMp3Sound(path, kRate, 1, kRate)) GTEST_SKIP() << "no MP3 encoder";
-    const std::string file = folder.read("tone.mp3");
-    const Result<StoredSound> sound = storedSoundFromFile(asBytes(file));
-    ASSERT_TRUE(sound);
-    EXPECT_EQ(sound->header.format, SoundDataFormat::Plain);
-    EXPECT_EQ(sound->header.sampleRate(), kRate);
     // The encoder's delay and the padding of its last frame add less than three frames of 576 samples.
     constexpr int64_t kCodedFrame = 576;
-    const int64_t frames = int64_t(sound->data.size()) / 2;
-    EXPECT_GE(frames, kRate);
-    EXPECT_LT(frames, kRate + 3 * kCodedFrame);
+    const TempFolder folder;
+    for (const test::Mp3Kind kind : {test::Mp3Kind::ConstantWithTable, test::Mp3Kind::VariableBare}) {
+        const std::string path = folder.hostPath("tone.mp3");
+        if (!test::writeMp3Sound(path, kRate, 1, kRate, kind)) GTEST_SKIP() << "no MP3 encoder";
+        const std::string file = folder.read("tone.mp3");
+        const Result<StoredSound> sound = storedSoundFromFile(asBytes(file));
+        ASSERT_TRUE(sound) << int(kind);
+        EXPECT_EQ(sound->header.format, SoundDataFormat::Plain);
+        EXPECT_EQ(sound->header.sampleRate(), kRate);
+        const int64_t frames = int64_t(sound->data.size()) / 2;
+        EXPECT_GE(frames, kRate) << int(kind);
+        EXPECT_LT(frames, kRate + 3 * kCodedFrame) << int(kind);
+    }
+    EXPECT_FALSE(storedSoundFromFile(asBytes(std::string(1000, char(0xFF)))));
 }
 
 TEST(StoredSound, RateCodesAndTheLimitOfExtraFormatBytes) {
