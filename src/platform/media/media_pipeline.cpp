@@ -27,14 +27,9 @@ CaptureState& capture() {
 GstFlowReturn keepSample(GstAppSink* sink, gpointer) {
     GstSample* sample = gst_app_sink_pull_sample(sink);
     if (!sample) return GST_FLOW_EOS;
-    GstMapInfo map;
-    GstBuffer* buffer = gst_sample_get_buffer(sample);
-    if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
-        const auto* first = reinterpret_cast<const int16_t*>(map.data);
+    {
         std::scoped_lock guard(capture().lock);
-        capture().samples.insert(capture().samples.end(), first, first + map.size / sizeof(int16_t));
-        ++capture().buffers;
-        gst_buffer_unmap(buffer, &map);
+        if (mediaAppendSamples(sample, capture().samples)) ++capture().buffers;
     }
     gst_sample_unref(sample);
     return GST_FLOW_OK;
@@ -80,6 +75,16 @@ GstElement* deviceSink() {
 }
 
 }  // namespace
+
+bool mediaAppendSamples(GstSample* sample, std::vector<int16_t>& samples) {
+    GstMapInfo map;
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    if (!buffer || !gst_buffer_map(buffer, &map, GST_MAP_READ)) return false;
+    const auto* first = reinterpret_cast<const int16_t*>(map.data);
+    samples.insert(samples.end(), first, first + map.size / sizeof(int16_t));
+    gst_buffer_unmap(buffer, &map);
+    return true;
+}
 
 bool mediaStartGStreamer() {
     static const bool started = gst_init_check(nullptr, nullptr, nullptr);

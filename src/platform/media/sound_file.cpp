@@ -79,15 +79,6 @@ SoundFormat formatOf(const SF_INFO& info) {
 constexpr GstClockTime kDecodeWait = 10 * GST_SECOND;
 constexpr GstClockTime kDecodeStep = 50 * GST_MSECOND;
 
-void appendSample(GstSample* sample, std::vector<int16_t>& samples) {
-    GstMapInfo map;
-    GstBuffer* buffer = gst_sample_get_buffer(sample);
-    if (!buffer || !gst_buffer_map(buffer, &map, GST_MAP_READ)) return;
-    const auto* first = reinterpret_cast<const int16_t*>(map.data);
-    samples.insert(samples.end(), first, first + map.size / sizeof(int16_t));
-    gst_buffer_unmap(buffer, &map);
-}
-
 /// Reads the sink to the end of the stream; false on an error, a stall or too many samples.
 bool pullAll(GstElement* pipeline, GstAppSink* sink, std::vector<int16_t>& samples) {
     GstBus* bus = gst_element_get_bus(pipeline);
@@ -95,7 +86,7 @@ bool pullAll(GstElement* pipeline, GstAppSink* sink, std::vector<int16_t>& sampl
     bool ok = true;
     while (ok && !gst_app_sink_is_eos(sink)) {
         if (GstSample* sample = gst_app_sink_try_pull_sample(sink, kDecodeStep)) {
-            appendSample(sample, samples);
+            mediaAppendSamples(sample, samples);
             gst_sample_unref(sample);
             waited = 0;
             ok = samples.size() <= size_t(kMostSamples);

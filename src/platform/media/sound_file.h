@@ -1,7 +1,8 @@
 #pragma once
 
-// Reading sound files: WAV, AIFF, AU, FLAC, Ogg Vorbis and the other formats that the sound library
-// knows, from their bytes in memory. The samples come as signed 16-bit numbers, channels interleaved.
+// Reading sound files: WAV, AIFF, AU, FLAC, Ogg Vorbis, MP3 and the other formats that the sound library
+// knows, from their bytes in memory; MP3 samples come through the media library, which reads a stream to its
+// end. The samples come as signed 16-bit numbers, channels interleaved.
 
 #include <cstdint>
 #include <optional>

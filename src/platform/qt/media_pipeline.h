@@ -5,7 +5,9 @@
 
 #include <gst/gst.h>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace loom {
 
@@ -29,6 +31,9 @@ private:
     GstElement* pipeline_;
     GstBus* bus_;
 };
+
+/// Appends the signed 16-bit samples of the sample's buffer; false when it has none that can be read.
+bool mediaAppendSamples(GstSample* sample, std::vector<int16_t>& samples);
 
 /// The sound device, or, when there is none, a silent sink that keeps time. Under the test hook of
 /// media_capture.h a sink that keeps every sample and does not keep time.
