@@ -52,7 +52,7 @@ void reportMissingDriver(const FileRef& file) {
 
 /// Opens the movie for the presentation, or takes over the one that a script opened; null after the user has
 /// been told why it cannot be. A file that is not where the icon says is asked for.
-std::unique_ptr<DriverMovie> openMovie(IconId icon, std::optional<FileRef> file) {
+std::unique_ptr<DriverMovie> openMovie(IconId icon, std::optional<FileRef> file, uint16_t options) {
     if (std::unique_ptr<DriverMovie> kept = xmoTakeIconMovie(icon)) return kept;
     if (!file) {
         alertDefer(Alert::BadMovieFile, 0, iconGetTitle(icon));
@@ -65,6 +65,7 @@ std::unique_ptr<DriverMovie> openMovie(IconId icon, std::optional<FileRef> file)
         reportMissingDriver(*file);
         return nullptr;
     }
+    if (options & DriverMovieHeader::kApplyOption) movie->send(XMO_APPLY_OPTION, 0);
     if (!movie->load(*file, *file)) {
         alertDefer(Alert::BadMovieFile, 0, fileRefGetName(*file));
         return nullptr;
@@ -143,7 +144,7 @@ void tellOptions(IconId icon, DriverMovie& movie) {
 
 /// The driver movie of the icon, played as the icon says.
 std::optional<MadeMovie> makeDriverMovie(IconId icon, DriverMovieHeader header) {
-    std::unique_ptr<DriverMovie> movie = openMovie(icon, xmoGetMovieFileRef(icon));
+    std::unique_ptr<DriverMovie> movie = openMovie(icon, xmoGetMovieFileRef(icon), header.options);
     if (!movie) return std::nullopt;
     if (const std::optional<XmoMovieInfo> info = movie->info()) {
         header.frameCount = info->frameCount;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/presentation/host.h"
+#include "graphics/screen/presentation_screen.h"
 #include "graphics/screen/rect_list.h"
 #include "platform/drawing/blit.h"
 
@@ -42,11 +43,37 @@ Error ShownMovie::restoreState(ByteReader& in, IconId owner) {
 }
 
 MovieObject::MovieObject(std::unique_ptr<DriverMovie> movie, const MoviePlaying& playing)
-    : movie_(std::move(movie)),
-      playing_(playing),
-      tellsFrames_(movie_->capabilities().value_or(XmoCaps{}).tellsFrames != 0) {}
+    : movie_(std::move(movie)), playing_(playing) {
+    const XmoCaps caps = movie_->capabilities().value_or(XmoCaps{});
+    tellsFrames_ = caps.tellsFrames != 0;
+    placesItself_ = caps.ownPlacement != 0;
+}
 
-MovieObject::~MovieObject() = default;
+MovieObject::~MovieObject() { tellShown(false); }
+
+void MovieObject::tellShown(bool shown) {
+    if (placesItself_ || (!shown && !toldShown_)) return;
+    if (!shown) {
+        movie_->send(XMO_STOP, 0);
+        movie_->send(XMO_SOUND, 0);
+    }
+    const Rect client = shown ? bounds_.moved(Point{} - screenGetScrollOrigin()) : Rect{};
+    const Window window = shown ? screenWindow() : Window();
+    const XmoPlace place{.left = client.left,
+                         .top = client.top,
+                         .right = client.right,
+                         .bottom = client.bottom,
+                         .window = intptr_t(window.bits())};
+    movie_->sendRecord(XMO_PLACE, place);
+    if (shown != toldShown_) movie_->send(XMO_ACTIVATE, shown ? 1 : 0);
+    toldShown_ = shown;
+}
+
+void MovieObject::reshape(const BoundsChange& change) {
+    const Rect before = bounds_;
+    ShownMovie::reshape(change);
+    if (toldShown_ && bounds_ != before) tellShown(true);
+}
 
 bool MovieObject::drawStraight(PaintPass& pass) {
     if (pictureSize_.empty() || pictureSize_ != bounds_.size() || notWrittenFrame_ == shownFrame_)
@@ -100,6 +127,7 @@ Rect MovieObject::pictureArea(const Rect& shown) const {
 }
 
 void MovieObject::startPlay() {
+    if (!toldShown_) tellShown(true);
     movie_->send(XMO_GO_TO_FRAME, playing_.startFrame);
     XmoPlayTo target{.frame = playing_.endFrame,
                      .forwards = playing_.startFrame <= playing_.endFrame ? 1 : 0};
@@ -214,6 +242,7 @@ void MovieObject::resume(const MovieRunState& state) {
     played_ = state.played;
     finished_ = state.finished;
     paused_ = state.paused;
+    tellShown(true);
     movie_->send(XMO_GO_TO_FRAME, state.frame);
     // It plays on from the frame, not from its start frame.
     started_ = true;

@@ -101,6 +101,8 @@ public:
     bool awaitsItsMedia() const override;
     /// While the piece is paused the movie stands still.
     void setPaused(bool held) override;
+    /// The driver is told of its new place.
+    void reshape(const BoundsChange& change) override;
     bool isPickable() const override { return false; }
     /// Once it has a picture: the driver's pixels are opaque and stretched over the whole bounds.
     bool coversBounds() const override {
@@ -114,6 +116,9 @@ protected:
 
 private:
     void startPlay();
+    /// Tells the driver where in the presentation window its movie is shown, or that it is hidden, unless
+    /// the driver places it itself.
+    void tellShown(bool shown);
     void playOn();
     void showFrame();
     /// Stops or plays on when a script's pause or the piece's has changed that.
@@ -133,6 +138,8 @@ private:
     bool paused_ = false;
     bool held_ = false;         ///< By the piece's pause; a script's play or pause lets it go.
     bool tellsFrames_ = false;  ///< The driver tells of each frame while it plays forwards.
+    bool placesItself_ = false;
+    bool toldShown_ = false;
     int32_t shownFrame_ = -1;
     // The picture of `pictureFrame_`, which may be the driver's own pixels: it goes before the movie. Only
     // `picturePart_` of it need be there.

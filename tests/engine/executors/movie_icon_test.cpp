@@ -7,6 +7,7 @@
 
 #include "core/text/quoting.h"
 #include "dialogs/import/movie_import.h"
+#include "engine/motion/object_motion.h"
 #include "engine/objects/movie_object.h"
 #include "engine/objects/object_erasing.h"
 #include "engine/objects/runtime_object.h"
@@ -18,6 +19,7 @@
 #include "media/movies/kept_movies.h"
 #include "media/movies/movie_drivers.h"
 #include "media/sound/stored_sound.h"
+#include "platform/system/shared_library.h"
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -141,6 +143,38 @@ TEST_F(MovieIcon, AMovieOnTheScreenKeepsItsDriverWhenTheModuleFolderChanges) {
     EXPECT_EQ(shownMovie(movie)->frameCount(), 6);
     play("close\nnew");
     EXPECT_FALSE(exFindObject(movie));
+}
+
+TEST_F(MovieIcon, ItsDriverIsToldWhereTheMovieIsShownWhereItMovesAndWhenItGoes) {
+    const FixtureModules modules{"capable.xmo"};
+    xmoShutdown();
+    Result<SharedLibrary> driver = SharedLibrary::load(modules.modules.hostPath("capable.xmo"));
+    ASSERT_TRUE(driver);
+    const auto log = [&] {
+        return std::string(reinterpret_cast<const char* (*)()>(driver->find("capable_movies_log"))());
+    };
+    static_cast<void>(folder.write("c.cmv"));
+    const IconId movie = TestCourse::add(IconType::Movie, "Capable");
+    ASSERT_EQ(movImportIntoIcon(movie, {.file = folder.ref("c.cmv")}).result, MovieImportResult::Done);
+    ASSERT_EQ(iconPropSetPoint(movie, PropertyTag::DisplayPosition, kMoviePlace), Error::None);
+    // The header asks for the movie's option to be applied. The presentation's menu bar lies above the movie.
+    std::optional<DriverMovieHeader> header =
+        DriverMovieHeader::decode(iconPropView(movie, PropertyTag::ExternalMovie));
+    ASSERT_TRUE(header);
+    header->options = DriverMovieHeader::kApplyOption;
+    ASSERT_EQ(iconPropSet(movie, PropertyTag::ExternalMovie, header->encode()), Error::None);
+
+    reinterpret_cast<void (*)()>(driver->find("capable_movies_reset"))();
+    play("restart\nwait 100");
+    ASSERT_TRUE(shownMovie(movie));
+    EXPECT_NE(log().find("apply option 0\n"), std::string::npos) << log();
+    EXPECT_NE(log().find("place 20 54 60 84 in a window\nactivate 1\n"), std::string::npos) << log();
+    ASSERT_TRUE(exMoveObject(movie, ObjectNumber::Content, Point{100, 100}));
+    EXPECT_NE(log().find("place 80 109 120 139 in a window\n"), std::string::npos) << log();
+    exObjectErase(movie);
+    play("wait 50");
+    EXPECT_NE(log().find("place 0 0 0 0\nactivate 0\n"), std::string::npos) << log();
+    play("close\nnew");
 }
 
 TEST_F(MovieIcon, BetweenItsFramesAPlayingMovieLeavesTheEngineAsleep) {

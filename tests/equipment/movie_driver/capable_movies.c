@@ -1,7 +1,7 @@
 /* A movie driver for tests: one kind, "*.cmv", whose movies have six frames of 40 x 30 at ten a second, a
  * palette of their own and interactivity; a file whose name holds "single" has one frame. A movie goes at
  * once to the frame it is asked to play to, and each frame is one grey. capable_movies_log() gives the
- * messages that describe a movie's options and the frames it is asked to play to, one a line;
+ * messages that describe a movie's options, its place and the frames it is asked to play to, one a line;
  * capable_movies_reset() forgets them. */
 #include <stdio.h>
 #include <stdlib.h>
@@ -24,13 +24,17 @@ typedef struct Movie {
 
 static char log_[LOG_SIZE];
 
-static void note(const char* format, long value) {
-    char line[64];
-    snprintf(line, sizeof line, format, value);
+static void noteLine(const char* line) {
     if (strlen(log_) + strlen(line) + 2 < LOG_SIZE) {
         strcat(log_, line);
         strcat(log_, "\n");
     }
+}
+
+static void note(const char* format, long value) {
+    char line[64];
+    snprintf(line, sizeof line, format, value);
+    noteLine(line);
 }
 
 static Movie* movieOf(XmoInstance* instance) { return instance ? (Movie*)instance->driverData : NULL; }
@@ -116,6 +120,16 @@ __attribute__((visibility("default"))) int16_t xmo_entry(XmoInstance* instance, 
         return XMO_OK;
     }
     case XMO_INTERACTIVITY: note("interactivity %ld", (long)parameter); return XMO_OK;
+    case XMO_APPLY_OPTION: note("apply option %ld", (long)parameter); return XMO_OK;
+    case XMO_ACTIVATE: note("activate %ld", (long)parameter); return XMO_OK;
+    case XMO_PLACE: {
+        const XmoPlace* place = (const XmoPlace*)parameter;
+        char line[96];
+        snprintf(line, sizeof line, "place %d %d %d %d%s", (int)place->left, (int)place->top, (int)place->right,
+                 (int)place->bottom, place->window ? " in a window" : "");
+        noteLine(line);
+        return XMO_OK;
+    }
     case XMO_TRANSPARENT: note("transparent %06lx", (long)((const XmoTransparent*)parameter)->color); return XMO_OK;
     case XMO_CURRENT_FRAME: *(int32_t*)parameter = movie ? movie->frame : 0; return XMO_OK;
     case XMO_FRAME_COUNT: *(int32_t*)parameter = frameCount(movie); return XMO_OK;

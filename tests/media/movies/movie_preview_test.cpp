@@ -88,7 +88,8 @@ TEST_F(MoviePreviews, AMovieOfOneFrameIsPlayedToThatFrame) {
     std::unique_ptr<MoviePreview> preview = movOpenPreview(folder.ref("single.cmv"));
     ASSERT_TRUE(preview);
     ASSERT_TRUE(preview->advance());
-    EXPECT_EQ(log(), "play to 0\n");
+    EXPECT_NE(log().find("play to 0\n"), std::string::npos) << log();
+    EXPECT_EQ(log().find("play to 1\n"), std::string::npos) << log();
     preview.reset();
     xmoShutdown();
 }
