@@ -16,9 +16,13 @@
 #include "support/language_session.h"
 #include "support/locale_scope.h"
 #include "support/loopback_server.h"
+#include "support/patience.h"
 
 namespace loom {
 namespace {
+
+/// How long a look at a transfer in the background lets the program present.
+constexpr int kPresentingMs = 20;
 
 class GeneralFunctions : public testing::Test {
 protected:
@@ -214,8 +218,13 @@ TEST_F(GeneralFunctions, DownloadsBecomeFilesAndGoOnInTheBackground) {
         language.run("a := NetDownloadBackground(" + quoted("/whole.txt") + ", " + folder + ")\nx := a"),
         "1");
     EXPECT_EQ(language.run("b := NetDownloadBackground(" + quoted("/half.bin") + ")\nx := b"), "2");
+    // A transfer in the background moves on while the program presents.
     const auto until = [&](std::string_view expression, std::string_view value) {
-        for (int step = 0; step < 200 && language.eval(expression) != value; ++step) sleepPresenting(20);
+        (void)test::waitUntil([&] {
+            if (language.eval(expression) == value) return true;
+            sleepPresenting(kPresentingMs);
+            return false;
+        });
         return language.eval(expression);
     };
     EXPECT_EQ(until("NetPercentDone(a)", "100"), "100");

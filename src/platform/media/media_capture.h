@@ -8,8 +8,12 @@
 
 namespace loom {
 
-/// Also forgets what was captured.
+/// Also forgets what was captured, and lets go of a hold.
 void mediaCaptureAudio(bool on);
+/// While held, a sound that plays into the capture stays at its first buffer, still playing, until the hold
+/// is let go: so that a test can look at what goes on while a sound plays. Only the sound's own thread
+/// waits; stopping or seeking it waits for the hold to end too.
+void mediaHoldCapturedAudio(bool hold);
 bool mediaCapturingAudio();
 
 /// Signed 16-bit samples as they reached the sink, channels interleaved, in the order they came.

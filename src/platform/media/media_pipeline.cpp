@@ -1,5 +1,6 @@
 #include <gst/app/gstappsink.h>
 
+#include <condition_variable>
 #include <mutex>
 
 #include "platform/media/media_capture.h"
@@ -14,7 +15,9 @@ constexpr const char* kCaptureCaps = "audio/x-raw,format=S16LE,layout=interleave
 // Streaming threads fill the capture; everything else runs on the main thread.
 struct CaptureState {
     std::mutex lock;
+    std::condition_variable released;
     bool on = false;
+    bool held = false;
     std::vector<int16_t> samples;
     int32_t buffers = 0;
 };
@@ -28,7 +31,8 @@ GstFlowReturn keepSample(GstAppSink* sink, gpointer) {
     GstSample* sample = gst_app_sink_pull_sample(sink);
     if (!sample) return GST_FLOW_EOS;
     {
-        std::scoped_lock guard(capture().lock);
+        std::unique_lock guard(capture().lock);
+        capture().released.wait(guard, [] { return !capture().held; });
         if (mediaAppendSamples(sample, capture().samples)) ++capture().buffers;
     }
     gst_sample_unref(sample);
@@ -126,10 +130,22 @@ int32_t soundOutputDeviceCount() {
 }
 
 void mediaCaptureAudio(bool on) {
-    std::scoped_lock guard(capture().lock);
-    capture().on = on;
-    capture().samples.clear();
-    capture().buffers = 0;
+    {
+        std::scoped_lock guard(capture().lock);
+        capture().on = on;
+        capture().held = false;
+        capture().samples.clear();
+        capture().buffers = 0;
+    }
+    capture().released.notify_all();
+}
+
+void mediaHoldCapturedAudio(bool hold) {
+    {
+        std::scoped_lock guard(capture().lock);
+        capture().held = hold;
+    }
+    capture().released.notify_all();
 }
 
 bool mediaCapturingAudio() {

@@ -60,9 +60,12 @@ build
   wait Stay click
 .)");
     giveSound("Beep");
+    // The capture would play the three at once, before the flow could be looked at.
+    mediaHoldCapturedAudio(true);
     play("restart");
     EXPECT_EQ(exSoundPlayingIcon(), iconTitled("Beep"));
     EXPECT_EQ(valueOf("eval after"), "0");
+    mediaHoldCapturedAudio(false);
     runUntil([] { return !exSoundIsPlaying(); });
     play("wait 100");
     EXPECT_EQ(valueOf("eval after"), "1");
