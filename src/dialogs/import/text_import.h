@@ -23,7 +23,7 @@ enum class TextImportResult : int8_t {
     NoMemory = 3,
     BadExpression = 17,  ///< An embedded expression did not compile.
     Failed = -1,         ///< Writing to the course failed, or another failure.
-    Cancelled = -2,      ///< The author cancelled the dialog or the progress.
+    Cancelled = -2,      ///< The author cancelled the dialog.
     ReadFailed = 1,      ///< Only from a file: it could not be opened or read.
 };
 

@@ -252,7 +252,7 @@ OwnedText pageText(const ImportRun& run, OwnedText text) {
     return text;
 }
 
-enum class RunEnd : uint8_t { Done, Cancelled, NoMemory, StoreFailed };
+enum class RunEnd : uint8_t { Done, NoMemory, StoreFailed };
 
 struct RunOutcome {
     RunEnd end = RunEnd::Done;
@@ -280,13 +280,13 @@ RunOutcome runPages(ImportRun& run, std::string_view data) {
         if (stored == PageStored::Empty && run.page > 1) break;
         if (stored != PageStored::Stored) return {.end = RunEnd::StoreFailed, .stored = stored};
     }
-    return {.end = run.cancelled && run.page <= 1 ? RunEnd::Cancelled : RunEnd::Done};
+    // A cancel of the progress ends the import after the page it came in, which is stored all the same.
+    return {};
 }
 
 TextImportResult resultOf(const RunOutcome& outcome) {
     switch (outcome.end) {
     case RunEnd::Done: return TextImportResult::Done;
-    case RunEnd::Cancelled: return TextImportResult::Cancelled;
     case RunEnd::NoMemory: return TextImportResult::NoMemory;
     case RunEnd::StoreFailed: break;
     }

@@ -8,14 +8,19 @@
 #include "media/import/importer_modules.h"
 #include "platform/drawing/bitmap.h"
 #include "platform/drawing/dc.h"
+#include "storage/icons/icon_info.h"
 #include "storage/records/file_indexes.h"
 #include "support/application_test.h"
+#include "support/dialog_play.h"
 #include "support/fixture_modules.h"
 #include "text/fields/embedded_fields.h"
 #include "text/layout/text_layout.h"
 #include "text/layout/text_scrolling.h"
 #include "text/object/text_runs.h"
 #include "text/packing/packed_text.h"
+#include "toolkit/controls/progress.h"
+#include "toolkit/dialog/dialog_items.h"
+#include "toolkit/dialog/dialogs.h"
 
 namespace loom {
 namespace {
@@ -65,6 +70,17 @@ TEST_F(TextImport, APlainTextLongerThanOneTextContinuesInANewIcon) {
     EXPECT_EQ(import(text, display("Long")), TextImportResult::Done);
     EXPECT_EQ(valueOf("outline"), "Long, Long : 2");
     EXPECT_EQ(import("", display("Nothing")), TextImportResult::Empty);
+}
+
+TEST_F(TextImport, ACancelOfTheProgressEndsTheImportAfterThePageItCameInWhichStays) {
+    // Cancel is pressed before the first page is read.
+    ASSERT_TRUE(thermOpen("Importing", 0, 1));
+    injectClickOn(dlgItem(thermWindow(), kCancelItem));
+    const IconId target = display("Long");
+    EXPECT_EQ(import(words(40000), target), TextImportResult::Done);
+    thermClose();
+    EXPECT_EQ(valueOf("outline"), "Long");
+    EXPECT_TRUE(iconContentRecord(target));
 }
 
 TEST_F(TextImport, TheFirstPageThatCannotBeStoredEndsTheImportWithItsResult) {
