@@ -218,11 +218,13 @@ bool packageLibraryAt(LibraryIndex library, const FileRef& target, Flags<Library
 }
 
 /// Where the packaged library of a piece is: its default file when that exists and default names are
-/// used, else one that the author names, which is packaged anew unless the author keeps what is there.
-std::optional<FileRef> findPackagedLibrary(LibraryIndex library, Flags<LibraryPackOption> options) {
+/// used, by the piece or by the library, else one that the author names, which is packaged anew unless the
+/// author keeps what is there.
+std::optional<FileRef> findPackagedLibrary(LibraryIndex library, Flags<LibraryPackOption> options,
+                                           bool defaultNames) {
     const FileRef own = *filePath(library);
     const FileRef preset = packDefaultTarget(own, fileKey(library), true);
-    if (options.has(LibraryPackOption::DefaultName) && fsExists(preset)) return preset;
+    if ((defaultNames || options.has(LibraryPackOption::DefaultName)) && fsExists(preset)) return preset;
     const std::optional<FileRef> chosen = stdfilSaveAs({.title = FileDialogTitle::FindPackagedVersion,
                                                         .filter = FileFilter::PackagedLibraries,
                                                         .initialName = fileRefGetName(preset),
@@ -260,7 +262,7 @@ std::optional<std::vector<LibraryPackaging>> libraryOptions(bool defaultNames) {
         }
         LibraryPackaging entry{.library = library, .options = options};
         if (!options.has(LibraryPackOption::Internal)) {
-            const std::optional<FileRef> packaged = findPackagedLibrary(library, options);
+            const std::optional<FileRef> packaged = findPackagedLibrary(library, options, defaultNames);
             if (!packaged) return std::nullopt;
             entry.packaged = *packaged;
         }

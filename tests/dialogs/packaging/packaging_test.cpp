@@ -13,6 +13,7 @@
 #include "graphics/picture/pig_writer.h"
 #include "mapwin/clip_test.h"
 #include "mapwin/library/library_files.h"
+#include "platform/controls/file_chooser.h"
 #include "platform/media/media_capture.h"
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
@@ -415,6 +416,27 @@ TEST_F(Packaging, ALibraryInFrontIsPackagedByItselfWithItsOwnOptions) {
     ASSERT_EQ(packaged.size(), 1u);
     EXPECT_EQ(packaged[0].number(), libLinkedIcon(icon("Page")).number());
     (void)fileSlotClose(kLooked);
+}
+
+TEST_F(Packaging, WithDefaultNamesThePackagedLibraryBesideItIsTakenWithoutAsking) {
+    linkPageToLibrary();
+    save();
+    const std::string library =
+        "eval PackageLibrary(" + std::to_string(raw(this->library)) + ", \"\", 0, 1, 0)";
+    ASSERT_EQ(play(library).find("alert"), std::string::npos);
+    ASSERT_TRUE(fs::exists(folder.hostPath("parts.c6e")));
+    // The library's own option says nothing of default names; the piece's does.
+    fileRecordSetFlag(this->library, LibraryFlag::PackUseDefaultName, false);
+    // A chooser for the packaged library is counted and cancelled.
+    int asked = 0;
+    setFileChooserResponder([&](FileChooser&, const FileChooserSpec&) { ++asked; });
+    const std::string played = play(
+        "selecticon Page\nmenu File/Publish/Package...\nset Use Default Names When Packaging = on\n"
+        "press Save File(s) & Package...");
+    setFileChooserResponder({});
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(played.find("alert"), std::string::npos) << played;
+    EXPECT_EQ(leftInFolder(), (std::vector<std::string>{"course.c6r", "parts.c6e"}));
 }
 
 TEST_F(Packaging, TheDialogsPictureWhatTheChoicesMake) {
