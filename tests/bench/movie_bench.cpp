@@ -2,6 +2,10 @@
 // program: no frame is to be shown more than one frame after its time, and the process is to take at most
 // 1.5 times the processor time that the media library alone takes to decode the same file to a fake sink at
 // the movie's own pace, measured in the same run. The ratio to decoding as fast as it can is reported too.
+//
+// To time each side as a whole process instead, one run against another: MOVIE_BENCH_FILE names where the
+// movie is kept from one run to the next (it is written there when missing), and MOVIE_BENCH_ONLY is
+// "presentation" or "library" for the one side alone.
 
 #include <benchmark/benchmark.h>
 #include <gst/gst.h>
@@ -9,6 +13,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 
 #include "core/text/quoting.h"
 #include "drive/flowline_builder.h"
@@ -117,16 +123,32 @@ double decodeToFakeSink(const std::string& hostPath, Pace pace) {
     return played ? used : -1;
 }
 
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
 void aMovieOfTenSecondsAgainstTheMediaLibraryAlone(benchmark::State& state) {
     isolateTestEnvironment();
     const TempFolder folder;
     const std::string name = "clip.webm";
+    const std::string only = environment("MOVIE_BENCH_ONLY");
+    const std::string given = environment("MOVIE_BENCH_FILE");
+    const std::string written = given.empty() ? folder.hostPath(name) : given;
     const test::MovieSpec spec{.width = 1280,
                                .height = 720,
                                .framesPerSecond = kFramesPerSecond,
                                .frames = kFrames,
                                .withSound = false};
-    if (!test::writeMovie(folder.hostPath(name), spec)) return state.SkipWithError("no movie written");
+    if (!std::filesystem::exists(written) && !test::writeMovie(written, spec))
+        return state.SkipWithError("no movie written");
+    if (written != folder.hostPath(name)) std::filesystem::copy_file(written, folder.hostPath(name));
+    if (only == "library") {
+        gst_init(nullptr, nullptr);
+        for (auto _ : state)
+            state.counters["library_alone_cpu_s"] = decodeToFakeSink(folder.hostPath(name), Pace::Movie);
+        return;
+    }
 
     const Application application;
     cmdExecute(Command::NewFile);
@@ -158,6 +180,14 @@ void aMovieOfTenSecondsAgainstTheMediaLibraryAlone(benchmark::State& state) {
     const double mainThread = processorSeconds(RUSAGE_THREAD) - mainBefore;
     killWindowTimer(wndMainWindow(), kBenchTimer);
     const double playedFor = std::chrono::duration<double>(Clock::now() - began).count();
+    if (only == "presentation") {
+        state.counters["presentation_cpu_s"] = presentation;
+        state.counters["main_thread_cpu_s"] = mainThread;
+        state.counters["late_frames"] =
+            double(std::ranges::count_if(watch->lateness(), [](double ms) { return ms > kFrameMs; }));
+        state.counters["frames_shown"] = double(watch->offsets.size());
+        return;
+    }
 
     const double alone = decodeToFakeSink(folder.hostPath(name), Pace::Movie);
     const double aloneFastest = decodeToFakeSink(folder.hostPath(name), Pace::Fastest);
