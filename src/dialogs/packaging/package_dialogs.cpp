@@ -309,13 +309,13 @@ bool packageLibraryRun(FileIndex file) {
     remember(library, dialog.options);
     if (!saveForPackaging(file)) return false;
 
-    const bool defaultName = dialog.options.has(LibraryPackOption::DefaultName);
-    for (;;) {
+    // After a failure the author is asked for another name, also when the default name was taken.
+    bool defaultName = dialog.options.has(LibraryPackOption::DefaultName);
+    for (;; defaultName = false) {
         const std::optional<FileRef> target =
             sfChoosePackageTarget(*filePath(library), file, defaultName, true);
         if (!target) return false;
         if (packageLibraryAt(library, *target, dialog.options)) return true;
-        if (defaultName) return false;
     }
 }
 

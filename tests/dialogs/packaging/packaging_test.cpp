@@ -418,6 +418,18 @@ TEST_F(Packaging, ALibraryInFrontIsPackagedByItselfWithItsOwnOptions) {
     (void)fileSlotClose(kLooked);
 }
 
+TEST_F(Packaging, ALibraryThatCannotBePackagedUnderItsDefaultNameIsPackagedUnderOneThatTheAuthorGives) {
+    linkPageToLibrary();
+    fs::create_directory(folder.hostPath("parts.c6e"));  // in the way of the package
+    wndBringToFront(fileRecord(library)->window);
+    const std::string played =
+        play("choose " + folder.hostPath("other.c6e") +
+             "\nmenu File/Publish/Package...\nset Use Default Name = on\npress Save File & Package...");
+    EXPECT_NE(played.find("alert The file \"parts.c6e\" cannot be packaged"), std::string::npos) << played;
+    EXPECT_EQ(asText(fsReadFile(folder.ref("other.c6e")).valueOr({})).substr(0, 4), "PLIB");
+    EXPECT_TRUE(fs::is_directory(folder.hostPath("parts.c6e")));
+}
+
 TEST_F(Packaging, WithDefaultNamesThePackagedLibraryBesideItIsTakenWithoutAsking) {
     linkPageToLibrary();
     save();
