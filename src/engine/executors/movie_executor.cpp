@@ -12,6 +12,7 @@
 #include "engine/objects/frame_movie_object.h"
 #include "engine/objects/movie_object.h"
 #include "engine/objects/object_erasing.h"
+#include "engine/objects/object_layers.h"
 #include "engine/objects/runtime_object.h"
 #include "engine/presentation/screen_update.h"
 #include "engine/run/run_alerts.h"
@@ -19,6 +20,7 @@
 #include "engine/sound/sound_playback.h"
 #include "engine/tracking/live_expressions.h"
 #include "graphics/colors/course_colors.h"
+#include "lang/values/conversion.h"
 #include "lang/values/value.h"
 #include "media/movies/kept_movies.h"
 #include "media/movies/movie_icons.h"
@@ -201,6 +203,24 @@ DisplayObjectPtr makeResumedMovie(IconId icon) {
     return made ? made->object : nullptr;
 }
 
+ShownMovie* shownMovie(IconId icon) { return dynamic_cast<ShownMovie*>(exFindObject(icon)); }
+
+/// What a perpetual movie follows while it is shown; any movie that plays until true follows its condition.
+constexpr PropertyTag kPerpetualExpressions[] = {
+    PropertyTag::MovieRate,  PropertyTag::MovieStartFrame,    PropertyTag::MovieEndFrame,
+    PropertyTag::MovieTimes, PropertyTag::MovieTimesPerCycle, PropertyTag::Layer,
+    PropertyTag::MediaFile};
+
+void trackExpressions(IconId icon) {
+    exTrackInvalidate(icon, TriggerKind::Movie);
+    if (iconGetInfo(icon, sel::kMovieConcurrency) == Concurrency::Perpetual) {
+        for (const PropertyTag tag : kPerpetualExpressions)
+            exTrackAddFromProperty(TriggerKind::Movie, icon, tag);
+    }
+    if (iconGetInfo(icon, sel::kMoviePlay) == MoviePlay::UntilTrue)
+        exTrackAddFromProperty(TriggerKind::Movie, icon, PropertyTag::MovieUntil, LiveFlag::Condition);
+}
+
 class MovieExecutor : public MediaSyncExecutor {
 public:
     void enter(IconId icon) override {
@@ -240,22 +260,47 @@ bool MovieExecutor::place(IconId icon, const MadeMovie& movie, bool fromFlow) {
     if (!shown) return false;
     shown->repaint();
     exObjectSetTimer(*shown, 1);
+    trackExpressions(icon);
     exSyncPointReached(SyncMode::Start, IconType::Movie, icon);
     exUpdateScreen();
     if (waitsForMovie(icon) && fromFlow) exStartWaiting();
     return true;
 }
 
-ShownMovie* shownMovie(IconId icon) { return dynamic_cast<ShownMovie*>(exFindObject(icon)); }
-
 std::optional<DriverMovieHeader> storedHeader(IconId icon) {
     return DriverMovieHeader::decode(iconPropView(icon, PropertyTag::ExternalMovie));
+}
+
+/// A tracked expression of a shown movie has a new value.
+void expressionChanged(IconId icon, PropertyTag tag, const Value& value) {
+    ShownMovie* movie = shownMovie(icon);
+    if (!movie) return;
+    switch (tag) {
+    case PropertyTag::MovieUntil:
+        if (valueIsTrue(value)) movie->finish();
+        return;
+    case PropertyTag::Layer:
+        exObjectSetLayer(icon, ObjectNumber::Content, exIconLayer(icon), Restack::Plain);
+        return;
+    case PropertyTag::MediaFile:
+        MovieExecutor::showStored(icon, false);
+        exRaiseEvent(RuntimeEvent::MediaLength, icon);
+        return;
+    default: break;
+    }
+    MoviePlaying playing = playingOf(icon, movie->frameCount());
+    playing.rate = exEvalIconReal(icon, PropertyTag::MovieRate, 0);
+    movie->retime(playing);
+    if (tag == PropertyTag::MovieRate) exRaiseEvent(RuntimeEvent::MediaRate, icon);
 }
 
 }  // namespace
 
 void exMovieStartUp() {
     state = {};
+    setTriggerHandler(TriggerKind::Movie, [](IconId icon, PropertyTag tag, Value& value, int32_t) {
+        expressionChanged(icon, tag, value);
+    });
     xmoKeptMoviesStartUp();
     xmoMoviesInsideStartUp();
     exSetObjectKindOfIcon(ObjectKind::Movie, makeResumedMovie);

@@ -160,6 +160,24 @@ void FrameMovieObject::resume(const MovieRunState& state) {
     pause(state.paused);
 }
 
+void FrameMovieObject::retime(const MoviePlaying& changed) {
+    MoviePlaying& playing = playing_.playing;
+    playing.startFrame = changed.startFrame;
+    playing.endFrame = changed.endFrame;
+    playing.times = changed.times;
+    playing.rate = changed.rate;
+    played_ = 0;
+    finished_ = false;
+    if (movieRangeHas(playing.startFrame, playing.endFrame, current_)) {
+        seek(current_);
+    } else {
+        stopwatchControl(watch_, StopwatchOp::Restart);
+        lastStep_ = 0;
+        show(playing.startFrame);
+    }
+    exObjectSetTimer(*this, 1);
+}
+
 void FrameMovieObject::seek(int32_t frame) {
     const MoviePlaying& playing = playing_.playing;
     const int32_t from = std::abs(frame - playing.startFrame);

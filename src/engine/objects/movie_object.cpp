@@ -192,6 +192,24 @@ void MovieObject::seek(int32_t frame) {
     showFrame();
 }
 
+void MovieObject::retime(const MoviePlaying& changed) {
+    playing_.startFrame = changed.startFrame;
+    playing_.endFrame = changed.endFrame;
+    playing_.times = changed.times;
+    playing_.rate = changed.rate;
+    if (playing_.rate > 0) movie_->sendRecord(XMO_RATE, playing_.rate);
+    played_ = 0;
+    finished_ = false;
+    if (!started_) return;
+    const bool plays = !isStopped();
+    if (plays) movie_->send(XMO_STOP, 0);
+    if (!movieRangeHas(playing_.startFrame, playing_.endFrame, movie_->currentFrame()))
+        movie_->send(XMO_GO_TO_FRAME, playing_.startFrame);
+    if (plays) playOn();
+    showFrame();
+    presentationHooks().startMotionTask();
+}
+
 double MovieObject::framesPerSecond() {
     return playing_.rate > 0 ? playing_.rate : movie_->info().value_or(XmoMovieInfo{}).framesPerSecond;
 }

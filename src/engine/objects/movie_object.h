@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 // A driver movie on the screen: it shows the driver's current frame and plays the movie as often as its
 // icon asks, stepped by the presentation's motion clock.
 
@@ -21,6 +23,11 @@ struct MovieMove {
     bool moving = false;
     uint32_t duration = 0;  ///< In milliseconds; 0 when it is dragged or its time is not known.
 };
+
+/// Whether the frame lies between the two ends of the range, in either order.
+inline bool movieRangeHas(int32_t startFrame, int32_t endFrame, int32_t frame) {
+    return frame >= std::min(startFrame, endFrame) && frame <= std::max(startFrame, endFrame);
+}
 
 struct MoviePlaying {
     int32_t startFrame = 0;  ///< 0 is the first.
@@ -62,6 +69,9 @@ public:
     virtual bool isPaused() const = 0;
     /// Shows the frame (0 the first); a movie that plays goes on from there.
     virtual void seek(int32_t frame) = 0;
+    /// Takes another range, count of plays and rate while it is shown, and plays them out: from the frame it
+    /// shows when that lies in the range, else from the range's start.
+    virtual void retime(const MoviePlaying& playing) = 0;
     /// -1 when it cannot be told.
     virtual int32_t currentFrame() = 0;
     virtual int32_t frameCount() = 0;
@@ -92,6 +102,7 @@ public:
     void pause(bool paused) override;
     bool isPaused() const override { return paused_; }
     void seek(int32_t frame) override;
+    void retime(const MoviePlaying& playing) override;
     int32_t currentFrame() override { return movie_->currentFrame(); }
     int32_t frameCount() override { return movie_->frameCount(); }
     double framesPerSecond() override;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/rectangles.h"
 #include "dialogs/import/movie_import.h"
 #include "engine/objects/frame_movie_object.h"
@@ -170,6 +172,32 @@ TEST_F(FrameMovieIcon, OnlyWhileInMotionAndTimesPerCyclePlayWhileAMotionIconMove
         play("wait 300");
         EXPECT_EQ(frame(), stopped);
     }
+}
+
+TEST_F(FrameMovieIcon, APerpetualMovieFollowsItsRangeAndRateWhileItIsShown) {
+    const IconId movie = addMovie();
+    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::Repeatedly);
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Perpetual);
+    // A restart sets the variables to 0.
+    play("var low high speed");
+    ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieStartFrame, "1 + low"), Error::None);
+    ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieEndFrame, "5 - high"), Error::None);
+    ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieRate, "10 + speed"), Error::None);
+    play("restart\nwait 250");
+    ASSERT_TRUE(shownMovie(movie));
+    EXPECT_EQ(shownFrame(), 2);
+
+    // A range that leaves out its frame takes the movie to the new start, and it plays only that range.
+    play("calc\nlow := 3\n.\nwait 20");
+    EXPECT_EQ(shownFrame(), 3);
+    std::set<int32_t> seen;
+    for (int step = 0; step < 8; ++step) {
+        play("wait 60");
+        seen.insert(shownFrame());
+    }
+    EXPECT_EQ(seen, (std::set<int32_t>{3, 4}));
+    play("calc\nspeed := 10\n.\neval MediaRate@\"Walk\"\nexpect 20");
+    EXPECT_FALSE(shownMovie(movie)->isFinished());
 }
 
 TEST_F(FrameMovieIcon, PausingThePieceHoldsTheMovieWhereItIs) {
