@@ -52,8 +52,16 @@ protected:
 };
 
 TEST_F(ImportCommand, SeveralPicturesBecomeIconsInTheirOrder) {
-    listing({"b.bmp", "a.png"});
-    EXPECT_EQ(valueOf("menu File/Import...\noutline"), "b.bmp, a.png");
+    play("picture " + folder.hostPath("d.gif") + " 20 10 00FF00");
+    listing({"b.bmp", "a.png", "d.gif", "c.jpg"});
+    EXPECT_EQ(valueOf("menu File/Import...\noutline"), "b.bmp, a.png, d.gif, c.jpg");
+    for (const auto& [title, format] : {std::pair{"b.bmp", "BMP"}, std::pair{"a.png", "PNG"},
+                                        std::pair{"d.gif", "GIF"}, std::pair{"c.jpg", "JPEG"}}) {
+        EXPECT_NE(valueOf(std::string("eval GetIconContents(IconID@\"") + title + "\")")
+                      .find(std::string("#Format:\"") + format + "\""),
+                  std::string::npos)
+            << title;
+    }
 }
 
 TEST_F(ImportCommand, AfterAFailureContinueImportsTheRestAndQuitStops) {
