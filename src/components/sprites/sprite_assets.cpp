@@ -24,6 +24,7 @@
 #include "storage/libraries/link_resolve.h"
 #include "storage/records/host.h"
 #include "storage/records/records.h"
+#include "toolkit/windows/window_types.h"
 
 namespace loom {
 
@@ -124,10 +125,12 @@ void spriteTableStartUp() {
     addDocumentObserver(spriteFiles);
     addIconObserver(spriteIcons);
     rmSetAssetMediaCache(&spriteMediaBudget);
+    windSetSpriteEditable(spriteTypeCaps);
 }
 
 void spriteTableShutDown() {
     rmSetAssetMediaCache(nullptr);
+    windSetSpriteEditable({});
     removeIconObserver(spriteIcons);
     removeDocumentObserver(spriteFiles);
     spriteReleaseAll();

@@ -11,11 +11,14 @@
 #include "core/symbols.h"
 #include "dialogs/pickers/color_dialog.h"
 #include "dialogs/positioning/display_page.h"
+#include "engine/executors/display_icon.h"
+#include "engine/presentation/presentation_window.h"
 #include "lang/values/conversion.h"
 #include "platform/drawing/shapes.h"
 #include "platform/windows/paint.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialogs.h"
+#include "toolkit/windows/registry.h"
 
 namespace loom {
 namespace {
@@ -215,11 +218,7 @@ private:
     void openEditor() {
         const IconId sprite = icon();
         DlgHandler::onCommand({kOkItem, DlgCommandKind::Clicked});
-        SpriteAssetNode* node = spriteTableFind(sprite);
-        if (!node || node->edit() != KOV_OK) return;
-        (void)node->saveProps();
-        (void)node->saveMedia();
-        iconChanged(sprite);
+        spriteEditIcon(sprite);
     }
 
     int32_t caps_ = 0;
@@ -230,8 +229,25 @@ private:
 
 }  // namespace
 
+void spriteEditIcon(IconId icon) {
+    SpriteAssetNode* node = spriteTableFind(icon);
+    if (!node && spriteGetAsset(icon, SpriteNewMedia::Editing, &node) != KOV_OK) return;
+    if (!(node->caps() & KOV_SPRITE_CAP_EDITOR)) return;
+    // The plug-in edits its sprite where it shows.
+    if (!simGetWindow() && !simShow()) return;
+    exDisplayIcon(icon, DisplayOption::KeepSequence | DisplayOption::Restack);
+    if (node->edit() != KOV_OK) return;
+    (void)node->saveMedia();
+    (void)node->saveProps();
+    iconChanged(icon);
+}
+
 void spriteDialogRegister() {
     dlgSetHandler(DialogId::SpriteProperties, [] { return std::make_shared<SpriteDialog>(); });
+    windSetOpener(WindowType::SpriteEditor, [](const WindowRequest& request) {
+        spriteEditIcon(IconId(request.id));
+        return Window();
+    });
 }
 
 }  // namespace loom

@@ -23,7 +23,11 @@ constexpr std::pair<IconType, DialogId> kPropertyDialogs[] = {
     {IconType::KnowledgeObject, DialogId::KnowledgeObjectProperties},
 };
 
+std::function<bool(IconId)> spriteEditable;
+
 }  // namespace
+
+void windSetSpriteEditable(std::function<bool(IconId)> editable) { spriteEditable = std::move(editable); }
 
 WindowType windTypeForIconProps(IconId icon) {
     for (const auto& [type, dialog] : kPropertyDialogs) {
@@ -40,6 +44,8 @@ WindowType windTypeForIconOpen(IconId icon) {
     case IconType::Framework: return WindowType::Map;
     case IconType::Calc: return WindowType::Calculation;
     case IconType::KnowledgeObject: return WindowType::KnowledgeObjectWizard;
+    case IconType::Sprite:
+        return spriteEditable && spriteEditable(icon) ? WindowType::SpriteEditor : windTypeForIconProps(icon);
     default: return windTypeForIconProps(icon);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 
 #include "core/ids.h"
@@ -37,8 +39,10 @@ constexpr bool isFrameworkDialogType(WindowType type) {
     return type >= windowTypeOf(DialogId::FindWord) && type <= windowTypeOf(DialogId::MediaSynchronization);
 }
 
-/// What a double click on the icon opens.
+/// What a double click on the icon opens: for a Sprite icon whose asset has an editor, the editor.
 WindowType windTypeForIconOpen(IconId icon);
+/// Tells whether a Sprite icon's asset has an editor; set while plug-ins are hosted.
+void windSetSpriteEditable(std::function<bool(IconId)> editable);
 /// The icon's property dialog.
 WindowType windTypeForIconProps(IconId icon);
 
