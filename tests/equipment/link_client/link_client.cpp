@@ -12,7 +12,7 @@
 //     await PATH                    waits until the file exists, as the sign of something that the test
 //                                   makes happen meanwhile; a minute at the most
 //     patient                       from now on a call or raw block answered busy (57) is sent again after a
-//                                   pause, as a tool does
+//                                   pause, as a tool does, for a minute at the most
 //     die                           ends at once, without unregistering
 
 #include <sys/socket.h>
@@ -35,9 +35,9 @@ using Bytes = std::vector<uint8_t>;
 enum : uint32_t { kSend = 1, kAnswer = 2, kCall = 1226, kReply = 1227, kRegister = 1228, kModal = 1230 };
 enum : uint32_t { kBusy = 57 };
 constexpr useconds_t kBusyPauseUs = 50'000;
-constexpr int kBusyTries = 200;
 constexpr useconds_t kAwaitLookUs = 5'000;
-constexpr auto kAwaitPatience = std::chrono::seconds(60);
+/// How long a patient client asks a busy target again, and "await" waits: as long as a loaded machine needs.
+constexpr auto kPatience = std::chrono::seconds(60);
 
 int channel = -1;
 FILE* out = stdout;
@@ -114,7 +114,8 @@ uint32_t send(uint32_t message, uint32_t w, uint32_t l, const Bytes& data) {
 /// A call; a patient client asks a busy target again.
 uint32_t call(uint32_t window, const Bytes& block) {
     uint32_t result = send(kCall, window, 0, block);
-    for (int tries = 0; patient && result == kBusy && tries < kBusyTries; ++tries) {
+    const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+    while (patient && result == kBusy && std::chrono::steady_clock::now() < giveUp) {
         usleep(kBusyPauseUs);
         result = send(kCall, window, 0, block);
     }
@@ -198,7 +199,7 @@ int main(int argc, char** argv) {
         }
         if (step == "await") {
             const std::string path = word();
-            const auto giveUp = std::chrono::steady_clock::now() + kAwaitPatience;
+            const auto giveUp = std::chrono::steady_clock::now() + kPatience;
             while (access(path.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < giveUp)
                 usleep(kAwaitLookUs);
             continue;
