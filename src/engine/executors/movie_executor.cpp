@@ -1,6 +1,8 @@
 // The Movie icon: a driver movie is opened for the icon and shown where the author placed it, played as
 // its options say; the flow waits for it unless the icon lets it play on.
 
+#include <cmath>
+
 #include "core/alerts/alerts.h"
 #include "engine/executors/display_icon.h"
 #include "engine/executors/executors.h"
@@ -82,6 +84,9 @@ MovieMove moveOf(IconId icon) {
     return {.moving = true, .duration = move ? move->duration : 0};
 }
 
+/// No movie plays faster than this, in frames a second.
+constexpr double kFastestRate = 240;
+
 MoviePlaying playingOf(IconId icon, int32_t frameCount) {
     const int32_t last = std::max(frameCount - 1, 0);
     MoviePlaying playing;
@@ -90,6 +95,10 @@ MoviePlaying playingOf(IconId icon, int32_t frameCount) {
         exEvalIconInt(icon, PropertyTag::MovieStartFrame, kFirstAuthorFrame) - kFirstAuthorFrame, 0, last);
     playing.endFrame =
         std::clamp(exEvalIconInt(icon, PropertyTag::MovieEndFrame, frameCount) - kFirstAuthorFrame, 0, last);
+    // A negative rate plays the range backwards, from its end frame down to its start frame.
+    const double rate = exEvalIconReal(icon, PropertyTag::MovieRate, 0);
+    if (rate < 0) std::swap(playing.startFrame, playing.endFrame);
+    playing.rate = std::min(std::abs(rate), kFastestRate);
     switch (iconGetInfo(icon, sel::kMoviePlay)) {
     case MoviePlay::Repeatedly: playing.times = 0; break;
     case MoviePlay::FixedNumberOfTimes:
@@ -162,7 +171,6 @@ std::optional<MadeMovie> makeDriverMovie(IconId icon, DriverMovieHeader header) 
     MoviePlaying playing = playingOf(icon, header.frameCount);
     // A driver plays its movie at its own pace, so it does not follow the moves of its object: it plays once.
     if (std::exchange(playing.follows, MovieFollows::None) != MovieFollows::None) playing.times = 1;
-    playing.rate = exEvalIconReal(icon, PropertyTag::MovieRate, 0);
     if (playing.rate > 0) movie->sendRecord(XMO_RATE, playing.rate);
     playing.finished = finishedCall(icon, waitsForMovie(icon));
     return MadeMovie{std::make_shared<MovieObject>(std::move(movie), playing), ObjectKind::MovieFrame,
@@ -181,7 +189,6 @@ std::optional<MadeMovie> makeFrameMovie(IconId icon) {
         .everyFrame = iconGetInfo(icon, sel::kMoviePlayEveryFrame),
         .drawing = {.mode = iconGetInfo(icon, sel::kMovieMode),
                     .blackTransparent = iconGetInfo(icon, sel::kMovieBlackIsTransparent)}};
-    playing.playing.rate = exEvalIconReal(icon, PropertyTag::MovieRate, 0);
     playing.playing.finished = finishedCall(icon, waitsForMovie(icon));
     const Size size = player->size();
     return MadeMovie{std::make_shared<FrameMovieObject>(icon, std::move(*player), std::move(playing)),
@@ -288,9 +295,7 @@ void expressionChanged(IconId icon, PropertyTag tag, const Value& value) {
         return;
     default: break;
     }
-    MoviePlaying playing = playingOf(icon, movie->frameCount());
-    playing.rate = exEvalIconReal(icon, PropertyTag::MovieRate, 0);
-    movie->retime(playing);
+    movie->retime(playingOf(icon, movie->frameCount()));
     if (tag == PropertyTag::MovieRate) exRaiseEvent(RuntimeEvent::MediaRate, icon);
 }
 

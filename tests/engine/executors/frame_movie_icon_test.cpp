@@ -200,6 +200,25 @@ TEST_F(FrameMovieIcon, APerpetualMovieFollowsItsRangeAndRateWhileItIsShown) {
     EXPECT_FALSE(shownMovie(movie)->isFinished());
 }
 
+TEST_F(FrameMovieIcon, ANegativeRatePlaysTheRangeBackwardsAndNoneIsFasterThanTheFastest) {
+    const IconId movie = addMovie();
+    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::FixedNumberOfTimes);
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
+    iconSetInfo(movie, sel::kMoviePlayEveryFrame, true);
+    ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieRate, "-10"), Error::None);
+    play("restart");
+    ASSERT_TRUE(shownMovie(movie));
+    std::vector<int32_t> seen{shownFrame()};
+    for (int step = 0; step < 8 && !shownMovie(movie)->isFinished(); ++step) {
+        play("wait 100");
+        seen.push_back(shownFrame());
+    }
+    EXPECT_EQ(seen, (std::vector<int32_t>{4, 3, 2, 1, 0, 0}));
+
+    ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieRate, "1000"), Error::None);
+    play("restart\nwait 20\neval MediaRate@\"Walk\"\nexpect 240");
+}
+
 TEST_F(FrameMovieIcon, PausingThePieceHoldsTheMovieWhereItIs) {
     const IconId movie = addMovie();
     iconSetInfo(movie, sel::kMoviePlay, MoviePlay::FixedNumberOfTimes);
