@@ -1,5 +1,7 @@
 // The functions of Sprite icons, on the test sprite "ProbeDot" of the build tree's plug-in folder.
 
+#include "components/host/asset_properties.h"
+#include "components/sprites/sprite_assets.h"
 #include "engine/executors/display_icon.h"
 #include "storage/icons/icon_properties.h"
 #include "support/presentation_test.h"
@@ -55,6 +57,26 @@ TEST_F(SpriteFunctions, TheDiagnosticReportListsTheSpriteTypes) {
     const std::string report = valueOf("eval BackDoor(13)");
     EXPECT_TRUE(report.starts_with("ProbeDot\\r    Probe Dot\\r    ")) << report;
     EXPECT_TRUE(report.ends_with("\\ProbeDot.z32\\r    global\\r")) << report;
+}
+
+// Preloading a Sprite icon makes its asset and loads its media; unloading lets the asset go, unless its
+// sprite is shown, after storing what it changed.
+TEST_F(SpriteFunctions, PreloadMakesTheAssetAndUnloadLetsItGoWhenNotShown) {
+    const IconId hidden = IconId(std::stoul(valueOf("eval IconID@\"Hidden\"")));
+    EXPECT_EQ(valueOf("eval Preload(@\"Hidden\")"), "1");
+    ASSERT_TRUE(spriteTableFind(hidden));
+    EXPECT_TRUE(spriteTableFind(hidden)->mediaLoaded());
+    EXPECT_EQ(valueOf("eval CallIcon(@\"Hidden\", #relabel, 5) ^ Unload(@\"Hidden\") ^ Unload(@\"Dot\")"),
+              "00");
+    EXPECT_FALSE(spriteTableFind(hidden));
+    SpriteAssetNode* again = nullptr;
+    ASSERT_EQ(spriteGetAsset(hidden, SpriteNewMedia::Engine, &again), KOV_OK);
+    ASSERT_EQ(again->loadMedia(), KOV_OK);
+    EXPECT_EQ(asText(kovSaveAssetMedia(again->asset()).value_or(Bytes())), "dot5");
+
+    EXPECT_EQ(valueOf("eval Preload(@\"Hidden\") ^ Unload(-1)"), "10");
+    EXPECT_FALSE(spriteTableFind(hidden));
+    EXPECT_EQ(valueOf("eval GetSpriteProperty(@\"Dot\", #radius)"), "20");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Bringing the records of icons into memory ahead of their use, and dropping them again.
 
+#include "components/sprites/sprite_assets.h"
 #include "core/memory.h"
 #include "engine/objects/runtime_object.h"
 #include "graphics/offscreen/bitmap_cache.h"
@@ -46,8 +47,20 @@ bool loadRecord(RecordId record, int64_t& budget) {
     return true;
 }
 
+/// A sprite's asset, with its media once, as it comes from its record when it has one.
+bool loadSprite(IconId icon, int64_t& budget) {
+    SpriteAssetNode* node = nullptr;
+    if (spriteGetAsset(icon, SpriteNewMedia::Engine, &node) != KOV_OK || node->mediaLoaded()) return true;
+    const RecordId stored = libResolvedIconMedia(icon);
+    const int64_t size = stored ? int64_t(rmRecordSize(stored)) : 0;
+    if (size > budget) return false;
+    budget -= size;
+    (void)node->loadMedia();
+    return true;
+}
+
 bool loadIcon(IconId icon, int64_t& budget) {
-    if (iconType(icon) == IconType::Sprite) return loadRecord(libResolvedIconMedia(icon), budget);
+    if (iconType(icon) == IconType::Sprite) return loadSprite(icon, budget);
     if (iconHasContentRecord(icon))
         return pigDrawRecordCached(libResolvedIconMedia(icon), {}, {.budget = &budget}) !=
                PigError::OverBudget;
@@ -68,7 +81,9 @@ bool loadIcon(IconId icon, int64_t& budget) {
 
 /// How many icons were loaded; negative when memory ran out.
 int preload(IconId root) {
-    int64_t budget = memBudget() - int64_t(rmTotalRecordBytes() - rmPurgeableBytes()) - kMemoryKeptFree;
+    // The media of sprites not in use may go to make room for others, but are not room themselves.
+    int64_t budget = memBudget() - int64_t(rmTotalRecordBytes() - rmPurgeableBytes()) -
+                     int64_t(spritePurgeableTotal()) - kMemoryKeptFree;
     int count = 0;
     for (const IconId icon : iconsLoadedWith(root)) {
         if (!loadIcon(icon, budget)) return -count;
@@ -88,8 +103,18 @@ private:
     }
 };
 
+/// A sprite's asset goes unless a sprite shows it; what it changed is stored first.
+void unloadSprite(IconId icon) {
+    SpriteAssetNode* node = spriteTableFind(icon);
+    if (!node || node->spriteCount() > 0) return;
+    (void)node->saveMedia();
+    (void)node->saveProps();
+    spriteReleaseIcons({&icon, 1});
+}
+
 void unloadIcon(IconId icon) {
     if (iconType(icon) == IconType::Movie) xmoCloseIconMovie(icon);
+    if (iconType(icon) == IconType::Sprite) unloadSprite(icon);
     if (isMedium(icon)) iconRecordsDiscard(libResolveIcon(icon));
     if (!iconHasContentRecord(icon)) return;
     const RecordId content = libResolvedIconMedia(icon);
@@ -101,6 +126,8 @@ void unloadIcon(IconId icon) {
 
 void unload(IconId root) {
     if (root == kEveryIcon) {
+        spriteSaveAll();
+        spriteDropUnused();
         xmoCloseIconMovie({});
         cacheFlush();
         rmPurgeAll();
