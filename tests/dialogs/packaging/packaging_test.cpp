@@ -430,6 +430,26 @@ TEST_F(Packaging, ALibraryThatCannotBePackagedUnderItsDefaultNameIsPackagedUnder
     EXPECT_TRUE(fs::is_directory(folder.hostPath("parts.c6e")));
 }
 
+TEST_F(Packaging, APieceWhoseLibraryIsMissingIsAskedAboutAndNotPackaged) {
+    linkPageToLibrary();
+    save();
+    play("new");
+    fs::rename(folder.hostPath("parts.c6l"), folder.hostPath("away.c6l"));
+    // Where the library went is not told.
+    play("choose\nopen " + folder.hostPath("course.c6p"));
+    ASSERT_FALSE(libLinkedIcon(icon("Page")));
+
+    std::string played = play("answer Cancel\nmenu File/Publish/Package...");
+    EXPECT_NE(played.find("alert File \"course\" contains broken links.  Package anyway?"), std::string::npos)
+        << played;
+    EXPECT_EQ(played.find("dialog"), std::string::npos) << played;
+    played = play("choose " + folder.hostPath("course.c6r") +
+                  "\nmenu File/Publish/Package...\npress Save File(s) & Package...");
+    EXPECT_NE(played.find("alert Packaging cannot continue without library \"parts"), std::string::npos)
+        << played;
+    EXPECT_EQ(leftInFolder(), std::vector<std::string>{"away.c6l"});
+}
+
 TEST_F(Packaging, WithDefaultNamesThePackagedLibraryBesideItIsTakenWithoutAsking) {
     linkPageToLibrary();
     save();
