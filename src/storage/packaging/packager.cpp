@@ -20,8 +20,6 @@ namespace loom {
 namespace {
 
 constexpr std::string_view kNoPlayerReason = "packaging with a player is not available here";
-constexpr std::string_view kBadPlayerReason =
-    "the player program in the program's folder cannot carry a piece";
 constexpr std::string_view kLibraryNotOpenReason = "the library \"%s\" that it links to is not open";
 
 PackageFailure failure(Error error, std::string_view reason = {}) { return {error, {}, std::string(reason)}; }
@@ -43,7 +41,8 @@ std::optional<PackageFailure> writePlayer(const FileRef& temporary) {
     if (!fsExists(player)) return failure(Error::NotSupported, kNoPlayerReason);
     Result<Bytes> program = fsReadFile(player);
     if (!program) return failure(program.error());
-    if (!exeSetDataStart(*program)) return failure(Error::WrongFileType, kBadPlayerReason);
+    if (!exeSetDataStart(*program))
+        return PackageFailure{.error = Error::WrongFileType, .badPlayer = std::string(kPlayerProgramName)};
     if (const Error error = fsWriteFile(temporary, *program); failed(error)) return failure(error);
     return std::nullopt;
 }
@@ -181,6 +180,10 @@ void packReportError(const PackageFailure& failure, const PackageRequest& reques
     if (failure.error == Error::Cancelled) return;
     if (failure.error == Error::SameFile) {
         alertShow(Alert::PackageFailed, PackageFailedMessage::IntoItself);
+        return;
+    }
+    if (!failure.badPlayer.empty()) {
+        alertShow(Alert::PackageFailed, PackageFailedMessage::BadRuntime, failure.badPlayer);
         return;
     }
     const std::string name = fileRefGetName(request.output);

@@ -72,6 +72,8 @@ struct PackageFailure {
     std::string reason;
     /// The title of `icon`, read while it was there: the icon may lie in a working copy that is gone.
     std::string iconTitle;
+    /// The name of a player program that cannot carry a piece.
+    std::string badPlayer;
 };
 
 /// What the file's records hold goes into the package, so the file is flushed or saved first; `Cancelled`

@@ -6,6 +6,7 @@
 #include "../../plugins/sprite/sprite_state.h"
 #include "components/media/media_link.h"
 #include "core/files/fs_file.h"
+#include "core/settings/folders.h"
 #include "displayedit/session/display_storing.h"
 #include "engine/menubar/menu_bar.h"
 #include "engine/objects/runtime_object.h"
@@ -551,8 +552,17 @@ TEST_F(Packaging, AFailureIsReportedAndLeavesNoFileBehind) {
     std::string played = play("eval PackageFile(\"" + blocked + "/inside/out\", 0, 0, 0, 0, 1)");
     EXPECT_NE(played.find("alert The file \"out.c6r\" cannot be packaged"), std::string::npos) << played;
 
-    played = play("eval PackageFile(\"" + folder.hostPath("player") + "\", 2, 0, 0, 0, 1)");
+    const std::string withPlayer = "eval PackageFile(\"" + folder.hostPath("player") + "\", 2, 0, 0, 0, 1)";
+    played = play(withPlayer);
     EXPECT_NE(played.find("packaging with a player is not available here"), std::string::npos) << played;
+    // A program by the player's name that is no program.
+    const FileRef player = fileRefWithName(moduleFolderRef(), kPlayerProgramName);
+    ASSERT_EQ(fsWriteFile(player, asBytes("not a program")), Error::None);
+    played = play(withPlayer);
+    (void)fsDelete(player);
+    EXPECT_NE(played.find("alert Packaging cannot continue because \"courseloom-player.exe\" is not a valid"),
+              std::string::npos)
+        << played;
     EXPECT_EQ(leftInFolder(), std::vector<std::string>{"blocked"});
 }
 
