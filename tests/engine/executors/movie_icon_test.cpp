@@ -418,6 +418,38 @@ TEST_F(MovieIcon, ItsBranchesAreEnteredOnceAtTheirSecondsAndAtTheirPosition) {
     EXPECT_EQ(valueOf(counts), "1320");
 }
 
+TEST_F(MovieIcon, APerpetualDriverMoviePlaysTheRangeItsExpressionsGiveWhileItIsShown) {
+    const IconId movie = addMovie("m.webm");
+    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::Repeatedly);
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Perpetual);
+    play("var cut");
+    ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieEndFrame, "8 - cut"), Error::None);
+    play("restart\nwait 100");
+    ASSERT_TRUE(shownMovie(movie));
+    std::set<int32_t> before;
+    runUntil([&] {
+        before.insert(shownMovie(movie)->currentFrame());
+        return before.contains(7);
+    });
+    EXPECT_TRUE(before.contains(7));
+
+    play("calc\ncut := 4\n.");
+    std::set<int32_t> after;
+    int rounds = 0;
+    int32_t last = shownMovie(movie)->currentFrame();
+    for (int step = 0; step < 40; ++step) {
+        play("wait 50");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const int32_t frame = shownMovie(movie)->currentFrame();
+        after.insert(frame);
+        rounds += frame < last ? 1 : 0;
+        last = frame;
+    }
+    EXPECT_FALSE(shownMovie(movie)->isFinished());
+    EXPECT_GE(rounds, 2) << testing::PrintToString(after);
+    EXPECT_LE(*after.rbegin(), 3);
+}
+
 TEST_F(MovieIcon, PreloadOpensTheMovieForTheRunToTakeOverAndUnloadClosesIt) {
     const IconId movie = addMovie("m.webm");
     play("eval GetMovieInstance(IconID@\"Movie\")\nexpect 0\neval Preload(IconID@\"Movie\")");
