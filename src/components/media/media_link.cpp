@@ -40,7 +40,36 @@ std::optional<PropertyTag> tagHolding(IconId icon, std::string_view source) {
     return std::nullopt;
 }
 
+constexpr size_t kDriveEnd = 2;
+
+/// Every ':' and '/' from the third character on becomes a backslash.
+std::string withBackslashes(std::string text) {
+    for (size_t at = kDriveEnd; at < text.size(); ++at)
+        if (text[at] == ':' || text[at] == '/') text[at] = '\\';
+    return text;
+}
+
 }  // namespace
+
+std::string mediaLinkNormalizePath(std::string_view text) {
+    if (urlIsUrl(text)) return std::string(text);
+    const bool colonsFollow = text.find(':', kDriveEnd + 1) != std::string_view::npos;
+    if (text.size() > kDriveEnd && text[1] == ':' && (text[2] == '\\' || text[2] == '/'))
+        return colonsFollow ? withBackslashes(std::string(text)) : std::string(text);
+    if (!text.starts_with(':')) return std::string(text);
+
+    // A path relative to the course's folder, with colons for separators: each colon after the first steps
+    // up a folder.
+    std::string path;
+    size_t rest = 1;
+    if (text.size() > 1 && text[1] == ':') {
+        for (; rest < text.size() && text[rest] == ':'; ++rest) path += "..\\";
+    } else {
+        path = ".\\";
+    }
+    path += text.substr(rest);
+    return path.find(':') != std::string::npos ? withBackslashes(std::move(path)) : path;
+}
 
 MediaLinkHooks& mediaLinkHooks() { return hooks; }
 
@@ -138,7 +167,7 @@ std::optional<std::string> MediaLink::pathText() const {
 std::optional<FileRef> MediaLink::file() const {
     const std::optional<std::string> path = pathText();
     if (!path || path->empty()) return std::nullopt;
-    return urlIsUrl(*path) ? fileRefFromUrl(*path) : fileRefFromPath(*path);
+    return urlIsUrl(*path) ? fileRefFromUrl(*path) : fileRefFromPath(mediaLinkNormalizePath(*path));
 }
 
 bool MediaLink::isUrl() const {

@@ -202,9 +202,9 @@ namespace {
 /// The path of the file or URL that the icon's media link names; none when the media are the icon's own.
 std::optional<std::string> linkedMediaPath(IconId icon, int32_t caps) {
     if ((caps & KOV_SPRITE_CAP_NO_LINKED_MEDIA) || !iconHasMediaLink(icon)) return std::nullopt;
-    std::optional<std::string> path = MediaLink(icon, PropertyTag::MediaFile).pathText();
+    const std::optional<std::string> path = MediaLink(icon, PropertyTag::MediaFile).pathText();
     if (!path || path->empty()) return std::nullopt;
-    return path;
+    return mediaLinkNormalizePath(*path);
 }
 
 KovResult readMediaFromUrl(KovAsset* asset, const std::string& url) {

@@ -213,5 +213,16 @@ TEST_F(MediaRefs, AnImportedCopyHoldsTheFilesBytes) {
     EXPECT_EQ(mediaRefFromFile(*linked, display).error(), Error::FileNotFound);
 }
 
+// Paths that other systems stored come in the drive form; addresses and drive paths stay.
+TEST(MediaLinkPaths, ColonPathsBecomeDrivePaths) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {":Media:Pict", ".\\Media\\Pict"},  {"::Pict", "..\\Pict"},
+        {":::A:B", "..\\..\\A\\B"},         {"C:/a/b", "C:/a/b"},
+        {"C:\\a:b/c", "C:\\a\\b\\c"},       {"http://host/a:b", "http://host/a:b"},
+        {"file:///tmp/a", "file:///tmp/a"}, {"media\\dot.txt", "media\\dot.txt"},
+    };
+    for (const auto& [stored, path] : cases) EXPECT_EQ(mediaLinkNormalizePath(stored), path) << stored;
+}
+
 }  // namespace
 }  // namespace loom

@@ -282,6 +282,7 @@ TEST_F(SpriteObjects, LinkedMediaComeFromARelativeFileAFileUrlAndTheServer) {
     };
     const Case cases[] = {
         {"media\\dot.txt", KOV_OK, "relative"},
+        {":media:dot.txt", KOV_OK, "relative"},
         {"file://" + folder.hostPath("far.txt"), KOV_OK, "by file URL"},
         {server.url("/dot.txt"), KOV_OK, "served"},
         {server.url("/missing.txt"), KOV_E_STREAM_IO, ""},
