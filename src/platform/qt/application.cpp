@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QStyle>
+#include <QStyleHints>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+
+#include "platform/system/clock.h"
 
 namespace loom {
 namespace {
@@ -56,6 +59,14 @@ void ensureQtApplication() {
     std::setlocale(LC_NUMERIC, "C");  // Qt has just taken on the user's locale.
     QApplication::setQuitOnLastWindowClosed(false);
     chooseLook();
+    qtFollowClockInjection();
+}
+
+void qtFollowClockInjection() {
+    if (!qApp) return;
+    QStyleHints& hints = *QGuiApplication::styleHints();
+    static const int blinking = hints.cursorFlashTime();
+    hints.setCursorFlashTime(clockIsInjected() ? 0 : blinking);
 }
 
 }  // namespace loom

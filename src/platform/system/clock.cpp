@@ -6,6 +6,8 @@
 #include <thread>
 #include <utility>
 
+#include "platform/qt/application.h"
+
 namespace loom {
 namespace {
 
@@ -18,9 +20,14 @@ InjectedClock* injected = nullptr;
 InjectedClock::InjectedClock(uint64_t ticks, int64_t wallSeconds)
     : ticks_(ticks),
       wallMilliseconds_(wallSeconds * kMillisecondsPerSecond),
-      outer_(std::exchange(injected, this)) {}
+      outer_(std::exchange(injected, this)) {
+    qtFollowClockInjection();
+}
 
-InjectedClock::~InjectedClock() { injected = outer_; }
+InjectedClock::~InjectedClock() {
+    injected = outer_;
+    qtFollowClockInjection();
+}
 
 bool clockIsInjected() { return injected != nullptr; }
 

@@ -1,5 +1,9 @@
 // A small desktop program with every kind of control, played by mouse and keyboard.
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "platform/controls/button.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/file_chooser.h"
@@ -14,6 +18,7 @@
 #include "platform/windows/automation.h"
 #include "platform/windows/focus.h"
 #include "support/dialog_play.h"
+#include "support/patience.h"
 #include "support/temp_folder.h"
 
 namespace loom {
@@ -235,6 +240,24 @@ TEST_F(Controls, EditsKeepTheirLimitAndSpeakTheCodePage) {
     play();
     EXPECT_EQ(windowText(item(kScript)), "one\r\n\r\ntwo");
     EXPECT_EQ(editSelection(item(kScript)), (EditRange{10, 10}));
+}
+
+TEST_F(Controls, ACaretStandsStillWhileTheClockIsInjected) {
+    // Longer than a blink of Qt's caret by the machine's clock.
+    constexpr auto kPastABlink = std::chrono::milliseconds(1200);
+    const InjectedClock clock;
+    setFocusWindow(item(kTitle));
+    play();
+    const auto picture = [&] { return captureScreen().copyOf(windowRect(item(kTitle))); };
+    const Bitmap first = picture();
+    bool still = true;
+    for (const auto end = std::chrono::steady_clock::now() + kPastABlink;
+         still && std::chrono::steady_clock::now() < end;) {
+        std::this_thread::sleep_for(test::kLookInterval);
+        play();
+        still = std::ranges::equal(picture().pixels(), first.pixels());
+    }
+    EXPECT_TRUE(still);
 }
 
 TEST_F(Controls, ATipAppearsWhileThePointerRestsOnItsControl) {
