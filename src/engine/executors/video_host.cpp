@@ -214,6 +214,15 @@ int32_t exVideoEndFrame() {
     return std::min(highest, exEvalIconInt(host().current, PropertyTag::VideoEndFrame, highest));
 }
 
+int32_t exVideoHighestFrame() { return highestFrame(); }
+
+bool exVideoPlayIcon(IconId icon) {
+    if (vdoOpenDrivers(false) != VideoOpen::Ready) return false;
+    vdoStartIcon(icon, false);
+    if (iconGetInfo(icon, sel::kVideoUserControl)) vdoShowController(icon);
+    return true;
+}
+
 void exVideoSetSpeed(int32_t speed) {
     host().speed = speed;
     vdoPlayer(VDO_SPEED, speed);

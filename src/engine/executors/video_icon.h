@@ -17,6 +17,11 @@ int32_t exVideoStartFrame();
 /// The player's highest frame, lowered to the current Video icon's end frame; the highest frame of any disc
 /// without one.
 int32_t exVideoEndFrame();
+/// The highest frame of the disc in the player.
+int32_t exVideoHighestFrame();
+/// Plays the icon's section as the icon says, with its controller when it gives the learner one; the flow
+/// does not wait for it. False when the player is not ready; nothing is asked then.
+bool exVideoPlayIcon(IconId icon);
 /// 1 slowest to 5 fastest, 3 normal.
 void exVideoSetSpeed(int32_t speed);
 int32_t exVideoSpeed();

@@ -109,6 +109,32 @@ TEST_F(VideoIcon, TheVideoFunctionsAndVariablesActOnThePlayerOfTheCurrentIcon) {
     play("eval VideoResponding\nexpect 0");
 }
 
+TEST_F(VideoIcon, TheMediaFunctionsAndVariablesActOnAVideoIconsPlayer) {
+    useSimulatedPlayer();
+    play(
+        "build\n  video Disc speed=3 videotiming=concurrent startframe=100 endframe=120\n  wait Stay "
+        "click\n.");
+    play("restart\nwait 100");
+    const std::string at = "@\"Disc\"", id = "IconID" + at;
+    // The simulated player's frame moves on as it is asked.
+    const int position = std::stoi(valueOf("eval MediaPosition" + at));
+    EXPECT_GT(position, 100);
+    EXPECT_LT(position, std::stoi(valueOf("eval VideoFrame")));
+    play("eval MediaPlaying" + at + "\nexpect 1\neval MediaRate" + at + "\nexpect 3");
+    int32_t highest = 0;
+    ASSERT_EQ(vdoPlayer(VDO_MAX_FRAME, reinterpret_cast<intptr_t>(&highest)), VDO_OK);
+    play("eval MediaLength" + at + "\nexpect " + std::to_string(highest));
+
+    play("eval MediaSeek(" + id + ", 300)\neval MediaPosition" + at + "\nexpect 300");
+    const size_t mark = messages().size();
+    play("eval MediaPlay(" + id + ")\neval MediaPause(" + id + ", 1)\neval MediaPlaying" + at + "\nexpect 0");
+    const std::string told = messagesSince(mark);
+    EXPECT_NE(told.find("search 100\n"), std::string::npos) << told;
+    EXPECT_NE(told.find("play 120 normal 1 reverse 0\nstill\n"), std::string::npos) << told;
+    const std::string held = valueOf("eval MediaPosition" + at);
+    play("wait 600\neval MediaPosition" + at + "\nexpect " + held);
+}
+
 TEST_F(VideoIcon, WithoutSettingsTheAlertShowsOnceAndContinuingWithoutVideoHolds) {
     vdoShutDown();
     vdoSaveSettings({.port = "Com1", .playerModel = "None", .overlayModel = "None"});
