@@ -1,5 +1,8 @@
 // Answering file choosers.
 
+#include <optional>
+#include <sstream>
+
 #include "drive/topics.h"
 #include "platform/controls/file_chooser.h"
 
@@ -8,6 +11,12 @@ namespace {
 
 std::deque<std::string> waitingPaths;
 std::vector<int> waitingChecks;
+/// Files named one by one, each followed by a click of the extra control, before the answer is given.
+struct AddedFiles {
+    int item = 0;
+    std::vector<std::string> paths;
+};
+std::optional<AddedFiles> waitingAdds;
 
 void answerChooser(FileChooser& chooser, const FileChooserSpec&) {
     const std::string path = waitingPaths.front();
@@ -15,6 +24,12 @@ void answerChooser(FileChooser& chooser, const FileChooserSpec&) {
     if (waitingPaths.empty()) setFileChooserResponder({});
     if (path.empty()) return;
     for (const int item : std::exchange(waitingChecks, {})) chooser.setChecked(item, true);
+    if (const std::optional<AddedFiles> adds = std::exchange(waitingAdds, {})) {
+        for (const std::string& added : adds->paths) {
+            chooser.setName(added);
+            chooser.click(adds->item);
+        }
+    }
     chooser.setName(path);
     if (!chooser.accept()) failCurrentCommand({"file", "the chooser does not accept " + path});
 }
@@ -29,6 +44,17 @@ void addChooserCommands(CommandTable& table) {
                        }};
     table["choosecheck"] = {"ITEM: the next chooser that is answered gets its extra check box ITEM checked",
                             [](Call& call) { waitingChecks.push_back(std::stoi(call.argument)); }};
+    table["chooseadd"] = {
+        "ITEM PATH...: the next chooser that is answered has each file named and its extra button ITEM "
+        "clicked after it, as when several files are added to a list",
+        [](Call& call) {
+            std::istringstream words(call.argument);
+            AddedFiles adds;
+            words >> adds.item;
+            for (std::string path; words >> path;) adds.paths.push_back(path);
+            if (adds.paths.empty()) failCurrentCommand({"usage", "chooseadd ITEM PATH..."});
+            waitingAdds = std::move(adds);
+        }};
 }
 
 }  // namespace loom::drive

@@ -8,6 +8,7 @@
 #include "graphics/screen/presentation_screen.h"
 #include "platform/drawing/image_codec.h"
 #include "platform/drawing/metafile.h"
+#include "platform/drawing/printer.h"
 #include "platform/media/media_capture.h"
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
@@ -168,6 +169,15 @@ void writeLongText(Call& call) {
 /// "COUNT": the serial ports that the program finds from now on, 0 for none.
 void setSerialPorts(Call& call) { setTestSerialPorts(call.numbers(1).front()); }
 
+/// Pages printed from now on go into a PDF file, and the print dialog is taken as answered with it.
+void printIntoFile(Call& call) {
+    if (call.argument.empty()) throw Failure{"usage", "printer PATH"};
+    const std::string path = std::filesystem::absolute(call.argument).string();
+    setPrinterFile(path);
+    setPrintDialogAnswer(path);
+    call.value = path;
+}
+
 /// Lists the messages that the simulated video player has had, one a line.
 void listVideoLog(Call& call) {
     Result<SharedLibrary> player = SharedLibrary::load(moduleFolder(ModuleFolder::Modules) + "simulated.vdr");
@@ -202,6 +212,10 @@ void playClipboardMetafile(Call& call) {
 void addMediaCommands(CommandTable& table) {
     table["serialports"] = {"COUNT: the serial ports that the program finds from now on, 0 for none",
                             setSerialPorts};
+    table["printer"] = {
+        "PATH: pages printed from now on go into that PDF file, the print dialog answered with it; "
+        "VALUE is its full path",
+        printIntoFile};
     table["videolog"] = {"lists the messages that the simulated video player has had", listVideoLog};
     table["picture"] = {
         "PATH WIDTH HEIGHT RRGGBB: writes an image of one colour, PNG, JPEG, BMP or GIF by the extension; "
