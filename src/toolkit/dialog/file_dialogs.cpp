@@ -1,5 +1,7 @@
 #include "toolkit/dialog/file_dialogs.h"
 
+#include <algorithm>
+
 #include "core/alerts/alerts.h"
 #include "core/error_text.h"
 #include "core/files/file_ref_disk.h"
@@ -8,6 +10,7 @@
 #include "core/settings/settings.h"
 #include "core/text/string_table.h"
 #include "platform/base/scope.h"
+#include "platform/system/file_system.h"
 #include "platform/system/paths.h"
 #include "platform/text/code_page.h"
 #include "toolkit/windows/registry.h"
@@ -84,8 +87,24 @@ bool checkSelection(const FileChooser& chooser) {
     return true;
 }
 
+bool filterTakes(const FileTypeFilter& filter, std::string_view name) {
+    return std::ranges::any_of(filter.patterns,
+                               [name](const std::string& pattern) { return fileNameMatches(name, pattern); });
+}
+
+/// An Open dialog that names a file shows a type that takes it, so that the file is in the list.
+void showTypeOfName(const FileChooserSpec& spec, FileChooser& chooser) {
+    if (spec.saving || spec.name.empty() || spec.filters.empty()) return;
+    const size_t shown = size_t(chooser.fileType());
+    if (shown < spec.filters.size() && filterTakes(spec.filters[shown], spec.name)) return;
+    const auto taking = std::ranges::find_if(
+        spec.filters, [&](const FileTypeFilter& filter) { return filterTakes(filter, spec.name); });
+    if (taking != spec.filters.end()) chooser.setFileType(int(taking - spec.filters.begin()));
+}
+
 /// What every file dialog does, before the caller's own hook.
 bool stdfilTemplateProc(const FileChooserSpec& spec, FileChooser& chooser, FileChooserNote note) {
+    if (note == FileChooserNote::Opened) showTypeOfName(spec, chooser);
     if (note == FileChooserNote::TypeChanged) {
         const std::string extension = stdfilDefaultExtension(spec.filters, chooser.fileType());
         if (!extension.empty()) chooser.setDefaultExtension(extension);

@@ -343,5 +343,19 @@ TEST_F(Dialogs, FileDialogsCompleteTheNameAndRememberTheFolder) {
     setFileChooserResponder(previous);
 }
 
+TEST_F(Dialogs, AnOpenDialogThatNamesAFileShowsATypeThatTakesIt) {
+    int shownType = -1;
+    const auto previous = setFileChooserResponder(
+        [&](FileChooser& chooser, const FileChooserSpec&) { shownType = chooser.fileType(); });
+    const std::string filters = "Ogg movies|*.ogv;*.ogg|WebM movies|*.webm|All files|*.*|";
+    for (const auto& [name, type] :
+         {std::pair{"clip.webm", 1}, std::pair{"clip.OGG", 0}, std::pair{"clip.xyz", 2}}) {
+        EXPECT_FALSE(stdfilOpen(
+            {.title = FileDialogTitle::WhereIsMovie, .filterText = filters, .initialName = name}, name));
+        EXPECT_EQ(shownType, type) << name;
+    }
+    setFileChooserResponder(previous);
+}
+
 }  // namespace
 }  // namespace loom
