@@ -9,6 +9,7 @@
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/records/records.h"
+#include "support/alert_recorder.h"
 #include "support/application_test.h"
 #include "support/dialog_play.h"
 #include "support/fixture_modules.h"
@@ -69,6 +70,19 @@ TEST_F(ImportCommand, AfterAFailureContinueImportsTheRestAndQuitStops) {
     EXPECT_EQ(valueOf("answer Continue\nmenu File/Import...\noutline"), "a.png, c.jpg");
     play("new");
     EXPECT_EQ(valueOf("answer Quit\nmenu File/Import...\noutline"), "a.png");
+}
+
+TEST_F(ImportCommand, ADamagedMovieIsToldOnceByNameAndLeavesNoIcon) {
+    for (const char* name : {"damaged.webm", "damaged.flc"}) {
+        folder.write(name, std::string(3000, 'x'));
+        listing({name});
+        AlertRecorder alerts;
+        EXPECT_EQ(valueOf("menu File/Import...\noutline"), "") << name;
+        ASSERT_EQ(alerts.shown().size(), 1u) << name << ": " << alerts.lastText();
+        EXPECT_EQ(alerts.shown().front().alert, Alert::ImportFailed) << name;
+        EXPECT_NE(alerts.lastText().find(std::string("\"") + name + "\""), std::string::npos)
+            << alerts.lastText();
+    }
 }
 
 TEST_F(ImportCommand, APictureThatBecomesTheFirstResponseOfAnInteractionAsksForItsType) {

@@ -139,7 +139,10 @@ void setDriverDefaults(IconId icon, const FileRef& file) {
 
 MovieImported driverMovieIntoIcon(IconId icon, bool hadMovie, const MovieImportArgs& args) {
     std::optional<MovieProbe> probe = xmoProbeMovie(args.file);
-    if (!probe) return {MovieImportResult::Failed};
+    if (!probe) {
+        alertShow(Alert::ImportFailed, ImportFailedMessage::WrongContents, fileRefGetName(args.file));
+        return {MovieImportResult::Failed};
+    }
     const std::optional<DriverMovieHeader> former =
         DriverMovieHeader::decode(iconPropView(icon, PropertyTag::ExternalMovie));
     if (args.keepSize && former) {

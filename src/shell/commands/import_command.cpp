@@ -155,12 +155,17 @@ Error importSound(const FileRef& file, ImportTarget target, bool link) {
     return error;
 }
 
-/// The movie's frames go into the course, or its file is played by a driver. A cancel is told apart, so that
-/// it shows no error.
-Error movieIntoIcon(IconId icon, const FileRef& file) {
+/// The movie's frames go into the course, or its file is played by a driver.
+MovieImportResult importIntoMovieIcon(IconId icon, const FileRef& file) {
     const MovieImported imported = movImportIntoIcon(icon, {.file = file, .settings = impMovieSettings()});
-    switch (imported.result) {
-    case MovieImportResult::Done: movSetPlaceDefaults(icon); return Error::None;
+    if (imported.result == MovieImportResult::Done) movSetPlaceDefaults(icon);
+    return imported.result;
+}
+
+/// A cancel is told apart, so that it shows no error.
+Error movieImportError(MovieImportResult result) {
+    switch (result) {
+    case MovieImportResult::Done: return Error::None;
     case MovieImportResult::NoMemory: return Error::OutOfMemory;
     case MovieImportResult::NotAMovie: return Error::UnsupportedFormat;
     case MovieImportResult::Cancelled: return Error::SaveCancelled;
@@ -168,13 +173,18 @@ Error movieIntoIcon(IconId icon, const FileRef& file) {
     }
 }
 
-/// A movie becomes a new Movie icon at the paste hand.
+Error movieIntoIcon(IconId icon, const FileRef& file) {
+    return movieImportError(importIntoMovieIcon(icon, file));
+}
+
+/// A movie becomes a new Movie icon at the paste hand. A file that could not be read has had its alert from
+/// the import, so it shows no second one.
 Error importMovie(const FileRef& file, ImportTarget target) {
     const IconId icon = newIconFor(target, IconType::Movie, file);
     if (!icon) return Error::LibraryNotFound;
-    const Error error = movieIntoIcon(icon, file);
-    if (failed(error)) dropNewIcon(icon);
-    return error;
+    const MovieImportResult result = importIntoMovieIcon(icon, file);
+    if (result != MovieImportResult::Done) dropNewIcon(icon);
+    return result == MovieImportResult::Failed ? Error::SaveCancelled : movieImportError(result);
 }
 
 Error textImportError(TextImportResult result) {
