@@ -66,6 +66,7 @@ typedef int32_t KovResult;
 #define KOV_E_NOT_A_SPRITE KOV_RESULT(0x800407D2) /* the object is no live sprite of a Sprite icon */
 #define KOV_E_TYPE_NOT_REGISTERED KOV_RESULT(0x800407D3)
 #define KOV_E_BAD_DEPTH KOV_RESULT(0x800407D4)
+#define KOV_E_NO_SUCH_PROPERTY KOV_RESULT(0x800407D5) /* an asset has no property of that name */
 #define KOV_E_NOT_A_NUMBER KOV_RESULT(0x800407D9)
 #define KOV_E_NOT_A_STRING KOV_RESULT(0x800407DC)
 #define KOV_E_NOT_A_POINT KOV_RESULT(0x800407DD)
@@ -553,6 +554,8 @@ struct KovPersistVtbl {
 KOV_INTERFACE(KovAsset);
 struct KovAssetVtbl {
     KOV_UNKNOWN_SLOTS(KovAsset);
+    /* Both answer KOV_E_NO_SUCH_PROPERTY for a name the asset does not know. The host then takes "fileName"
+     * as the file or address that a linked asset's media come from. */
     KovResult (*GetProperty)(KovAsset* self, KovSymbol name, KovValue* out);
     KovResult (*SetProperty)(KovAsset* self, KovSymbol name, const KovValue* value);
     KovResult (*CallMethod)(KovAsset* self, KovSymbol method, int32_t count, KovValue* args, KovValue* out);

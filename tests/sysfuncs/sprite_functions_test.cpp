@@ -1,8 +1,11 @@
 // The functions of Sprite icons, on the test sprite "ProbeDot" of the build tree's plug-in folder.
 
 #include "components/host/asset_properties.h"
+#include "components/media/media_link.h"
 #include "components/sprites/sprite_assets.h"
+#include "core/text/strings.h"
 #include "engine/executors/display_icon.h"
+#include "lang/code/source_text.h"
 #include "storage/icons/icon_properties.h"
 #include "support/presentation_test.h"
 
@@ -77,6 +80,27 @@ TEST_F(SpriteFunctions, PreloadMakesTheAssetAndUnloadLetsItGoWhenNotShown) {
     EXPECT_EQ(valueOf("eval Preload(@\"Hidden\") ^ Unload(-1)"), "10");
     EXPECT_FALSE(spriteTableFind(hidden));
     EXPECT_EQ(valueOf("eval GetSpriteProperty(@\"Dot\", #radius)"), "20");
+}
+
+// An asset that knows no file name of its own takes "FileName" as the file its linked media come from:
+// setting it stores the icon's link and reads the media from there, and reading it gives the link.
+TEST_F(SpriteFunctions, TheFileNameOfALinkedSpriteIsItsLink) {
+    const IconId hidden = IconId(std::stoul(valueOf("eval IconID@\"Hidden\"")));
+    const std::string first = folder.write("first.txt", "first").path;
+    const std::string second = folder.write("second.txt", "second").path;
+    const std::string slashed = strReplaceChar(second, '\\', '/');
+    EXPECT_EQ(valueOf("eval SetIconProperty(@\"Hidden\", #FileName, \"" + slashed + "\")"),
+              "0");  // not linked
+    ASSERT_EQ(MediaLink(hidden, PropertyTag::MediaFile).storeText(exprQuoteString(first)), Error::None);
+    ASSERT_EQ(iconSetMediaLinked(hidden, true), Error::None);
+
+    EXPECT_EQ(valueOf("eval SetIconProperty(@\"Hidden\", #FileName, \"" + slashed + "\")"), "1");
+    EXPECT_EQ(MediaLink(hidden, PropertyTag::MediaFile).pathText(), slashed);
+    EXPECT_EQ(valueOf("eval GetIconProperty(@\"Hidden\", #fileName)"), slashed);
+    SpriteAssetNode* node = spriteTableFind(hidden);
+    ASSERT_TRUE(node);
+    EXPECT_EQ(asText(kovSaveAssetMedia(node->asset()).value_or(Bytes())), "second");
+    EXPECT_EQ(valueOf("eval SetIconProperty(@\"Hidden\", #noSuchProperty, 1)"), "0");
 }
 
 }  // namespace

@@ -6,13 +6,30 @@
 #include "components/assets/asset_registry.h"
 #include "components/assets/zorb_asset.h"
 #include "components/core/kov_core.h"
+#include "components/media/media_link.h"
 #include "components/sprites/sprite_assets.h"
+#include "core/text/strings.h"
 #include "engine/executors/sprite_object.h"
+#include "lang/code/source_text.h"
 #include "lang/functions/binding.h"
+#include "lang/values/conversion.h"
+#include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
 
 namespace loom {
 namespace {
+
+constexpr std::string_view kFileNameProperty = "filename";
+constexpr std::string_view kPathNameProperty = "pathname";
+/// The longest file name that a script sets as a sprite's link.
+constexpr size_t kLongestLinkText = 409;
+
+bool isNamed(SymbolId name, std::string_view text) { return strEqualNoCase(symName(name), text); }
+
+/// Whether the property is the file of an asset that takes its media from a linked file.
+bool namesLinkedFile(IconId icon, SymbolId name) {
+    return iconHasMediaLink(icon) && isNamed(name, kFileNameProperty);
+}
 
 SpriteAssetNode* assetOf(IconId icon) {
     if (!iconIsValid(icon) || iconType(icon) != IconType::Sprite) return nullptr;
@@ -77,8 +94,17 @@ std::optional<std::string> pluginFilePath(const AssetType& type) {
 std::optional<bool> sfSpriteSetIconProperty(IconId icon, SymbolId name, const Value& value) {
     SpriteAssetNode* node = assetOf(icon);
     if (!node) return std::nullopt;
-    if (node->setProp(name, value) != KOV_OK) return false;
+    const KovResult result = node->setProp(name, value);
+    if (result == KOV_E_NO_SUCH_PROPERTY && namesLinkedFile(icon, name)) {
+        // The file that a linked asset reads is the icon's link.
+        const std::string file = strCopyN(valueToText(value), kLongestLinkText + 1);
+        if (failed(MediaLink(icon, PropertyTag::MediaFile).storeText(exprQuoteString(file)))) return false;
+        (void)node->reloadMedia();
+        return true;
+    }
+    if (result != KOV_OK) return false;
     node->changed(KOV_ASSET_CHANGED_PROPERTIES);
+    if (isNamed(name, kFileNameProperty) || isNamed(name, kPathNameProperty)) (void)node->reloadMedia();
     return true;
 }
 
@@ -86,8 +112,10 @@ std::optional<Value> sfSpriteGetIconProperty(IconId icon, SymbolId name) {
     SpriteAssetNode* node = assetOf(icon);
     if (!node) return std::nullopt;
     Value out;
-    if (node->getProp(name, out) != KOV_OK) return Value();
-    return out;
+    const KovResult result = node->getProp(name, out);
+    if (result == KOV_E_NO_SUCH_PROPERTY && namesLinkedFile(icon, name))
+        return Value(MediaLink(icon, PropertyTag::MediaFile).pathText().value_or(""));
+    return result == KOV_OK ? out : Value();
 }
 
 void bindSpriteFunctions() {

@@ -132,7 +132,7 @@ static int32_t* propertyOf(Dot* dot, KovSymbol name) {
 static KovResult assetGet(KovAsset* self, KovSymbol name, KovValue* out) {
     Dot* dot = KIT_INSTANCE(Dot, asset, self);
     int32_t* property = propertyOf(dot, name);
-    if (!property) return KOV_E_NO_SUCH_KEY;
+    if (!property) return KOV_E_NO_SUCH_PROPERTY;
     out->type = KOV_VALUE_INTEGER;
     out->payload = *property;
     return KOV_OK;
@@ -141,7 +141,7 @@ static KovResult assetGet(KovAsset* self, KovSymbol name, KovValue* out) {
 static KovResult assetSet(KovAsset* self, KovSymbol name, const KovValue* value) {
     Dot* dot = KIT_INSTANCE(Dot, asset, self);
     int32_t* property = propertyOf(dot, name);
-    if (!property) return KOV_E_NO_SUCH_KEY;
+    if (!property) return KOV_E_NO_SUCH_PROPERTY;
     if (value->type != KOV_VALUE_INTEGER) return KOV_E_WRONG_TYPE;
     if (property == &dot->radius && (value->payload < 1 || value->payload > 1000)) return KOV_E_BAD_ARGUMENT;
     if ((property == &dot->playRate || property == &dot->playCount) && value->payload < 1) return KOV_E_BAD_ARGUMENT;
