@@ -61,9 +61,7 @@ IconId mapCreateIconInList(const MapPlace& place, IconType type) {
 }
 
 bool mapNeedsWrapping(IconType type, const MapPlace& place) {
-    return place.isInBranch() &&
-           (type == IconType::Interaction || type == IconType::Decision || type == IconType::Movie ||
-            type == IconType::Sound || type == IconType::Framework);
+    return place.isInBranch() && iconTypeHasBranches(type);
 }
 
 InsertedIcon mapInsertNewIcon(const MapPlace& place, const InsertRequest& request) {

@@ -56,18 +56,12 @@ enum class ImportTarget : uint8_t {
     Library,        ///< New icons at the top of the active library window.
 };
 
-/// Icons whose children hang from them as responses, paths or branches.
-bool hasBranches(IconType type) {
-    return type == IconType::Interaction || type == IconType::Decision || type == IconType::Framework ||
-           type == IconType::Sound || type == IconType::Movie;
-}
-
 /// A sound or a movie is no branch: with the paste hand inside an icon of branches, it goes to that icon's
 /// own place on its flowline.
 void pasteHandBesideBranches(IconType type) {
     if (type != IconType::Sound && type != IconType::Movie) return;
     const MapPlace hand = mapMarkGet(MapMark::PasteHand);
-    if (hand && hasBranches(iconType(hand.map))) mapMarkSet(MapMark::PasteHand, mapPlaceOf(hand.map));
+    if (hand && iconTypeHasBranches(iconType(hand.map))) mapMarkSet(MapMark::PasteHand, mapPlaceOf(hand.map));
 }
 
 /// A new icon for a file, titled after it, where the import puts new icons; null after a failure.

@@ -74,6 +74,13 @@ constexpr bool iconTypeIsLinkable(IconType type) {
            type == IconType::Movie || type == IconType::Sound;
 }
 
+/// Interaction, Decision, Framework, Movie and Sound: the icons whose children hang from them as responses,
+/// paths, pages or branches rather than stand on a flowline.
+constexpr bool iconTypeHasBranches(IconType type) {
+    return type == IconType::Interaction || type == IconType::Decision || type == IconType::Framework ||
+           type == IconType::Movie || type == IconType::Sound;
+}
+
 /// Hot Spot, Target Area, Button and Hot Object: the responses that store an area rectangle.
 constexpr bool attachKindHasArea(AttachKind kind) {
     return kind == AttachKind::HotSpot || kind == AttachKind::TargetArea || kind == AttachKind::Button ||
