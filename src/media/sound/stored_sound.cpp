@@ -44,19 +44,10 @@ Result<ChunkList> soundDataRecords(FileIndex file, ByteView data, size_t firstCh
     const ProgressScope progress(fmtPrintf(kProgressTitle, kProgressSubject), 0,
                                  int(data.size() / kSoundPieceSize));
     thermSetText(kProgressLine);
-    ChunkList list{file};
-    ByteReader in(data);
-    for (size_t chunk = firstChunk; !in.atEnd(); ++chunk) {
-        Error error = chunkPut(list, chunk, RecordType::SoundData,
-                               copyOf(in.bytes(std::min(kSoundPieceSize, in.remaining()))));
+    return chunkListFromData(file, RecordType::SoundData, data, kSoundPieceSize, firstChunk, [] {
         thermAdvance();
-        if (!failed(error) && thermPump()) error = Error::SaveCancelled;
-        if (failed(error)) {
-            chunkListDeleteAll(list);
-            return error;
-        }
-    }
-    return list;
+        return thermPump() ? Error::SaveCancelled : Error::None;
+    });
 }
 
 uint32_t playedSize(const SoundHeader& header) {

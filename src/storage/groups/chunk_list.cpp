@@ -90,13 +90,13 @@ Result<Bytes> chunkListJoin(const ChunkList& list, size_t firstChunk) {
 }
 
 Result<ChunkList> chunkListFromData(FileIndex file, RecordType type, ByteView data, size_t pieceSize,
-                                    size_t firstChunk) {
+                                    size_t firstChunk, const std::function<Error()>& afterEachPiece) {
     if (pieceSize == 0) return Error::InvalidArgument;
     ChunkList list{file};
     ByteReader in(data);
     for (size_t chunk = firstChunk; !in.atEnd(); ++chunk) {
-        const Error error =
-            chunkPut(list, chunk, type, copyOf(in.bytes(std::min(pieceSize, in.remaining()))));
+        Error error = chunkPut(list, chunk, type, copyOf(in.bytes(std::min(pieceSize, in.remaining()))));
+        if (!failed(error) && afterEachPiece) error = afterEachPiece();
         if (failed(error)) return abandon(list, error);
     }
     return list;

@@ -3,6 +3,7 @@
 // A large piece of data, such as a sound or a movie, kept as a sequence of records of bounded size: the
 // chunks, which count from 1. The list only names them; destroying it deletes no record.
 
+#include <functional>
 #include <vector>
 
 #include "storage/records/records.h"
@@ -47,9 +48,10 @@ Result<Bytes> chunkListJoin(const ChunkList& list, size_t firstChunk = 1);
 
 // A failure of these two leaves no record behind.
 
-/// Cuts `data` into pieces; the chunks before `firstChunk` have no record yet.
+/// Cuts `data` into pieces; the chunks before `firstChunk` have no record yet. `afterEachPiece`, when given,
+/// is asked after each piece is stored, and an error from it ends the list as a failure of its own would.
 Result<ChunkList> chunkListFromData(FileIndex file, RecordType type, ByteView data, size_t pieceSize,
-                                    size_t firstChunk = 1);
+                                    size_t firstChunk = 1, const std::function<Error()>& afterEachPiece = {});
 Result<ChunkList> chunkListCopy(const ChunkList& list, FileIndex target);
 
 }  // namespace loom
