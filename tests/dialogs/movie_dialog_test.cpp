@@ -15,6 +15,7 @@
 #include "storage/records/records.h"
 #include "support/alert_recorder.h"
 #include "support/application_test.h"
+#include "support/capable_driver.h"
 #include "support/fixture_modules.h"
 #include "support/frame_writers.h"
 #include "support/movie_writer.h"
@@ -135,26 +136,6 @@ TEST_F(MovieDialog, AFramesMovieWithoutItsFileGoesMattedAndBackKeepingItsFrames)
     EXPECT_EQ(iconGetInfo(icon, sel::kMovieMode), MovieMode::Opaque);
     EXPECT_EQ(rmRecordCount(kCourseFile), withoutMattes);
 }
-
-/// The module folder holds only the test driver whose movies have a palette and interactivity.
-class CapableDriver {
-public:
-    CapableDriver() {
-        xmoShutdown();
-        Result<SharedLibrary> loaded = SharedLibrary::load(folder.modules.hostPath("capable.xmo"));
-        EXPECT_TRUE(loaded);
-        if (loaded) library = std::move(*loaded);
-        reset();
-    }
-    ~CapableDriver() { xmoShutdown(); }
-    std::string log() const {
-        return reinterpret_cast<const char* (*)()>(library->find("capable_movies_log"))();
-    }
-    void reset() const { reinterpret_cast<void (*)()>(library->find("capable_movies_reset"))(); }
-
-    FixtureModules folder{"capable.xmo"};
-    std::optional<SharedLibrary> library;
-};
 
 TEST_F(MovieDialog, UseMoviePaletteAndInteractivityAreOfferedWhereTheDriverSaysTheMovieHasThem) {
     const std::string options =

@@ -27,6 +27,7 @@
 #include "storage/icons/selectors.h"
 #include "storage/slots/file_slot.h"
 #include "support/alert_recorder.h"
+#include "support/capable_driver.h"
 #include "support/fixture_modules.h"
 #include "support/movie_sound.h"
 #include "support/movie_writer.h"
@@ -146,13 +147,9 @@ TEST_F(MovieIcon, AMovieOnTheScreenKeepsItsDriverWhenTheModuleFolderChanges) {
 }
 
 TEST_F(MovieIcon, ItsDriverIsToldWhereTheMovieIsShownWhereItMovesAndWhenItGoes) {
-    const FixtureModules modules{"capable.xmo"};
-    xmoShutdown();
-    Result<SharedLibrary> driver = SharedLibrary::load(modules.modules.hostPath("capable.xmo"));
-    ASSERT_TRUE(driver);
-    const auto log = [&] {
-        return std::string(reinterpret_cast<const char* (*)()>(driver->find("capable_movies_log"))());
-    };
+    const CapableDriver driver;
+    ASSERT_TRUE(driver.library);
+    const auto log = [&] { return driver.log(); };
     static_cast<void>(folder.write("c.cmv"));
     const IconId movie = TestCourse::add(IconType::Movie, "Capable");
     ASSERT_EQ(movImportIntoIcon(movie, {.file = folder.ref("c.cmv")}).result, MovieImportResult::Done);
@@ -164,7 +161,7 @@ TEST_F(MovieIcon, ItsDriverIsToldWhereTheMovieIsShownWhereItMovesAndWhenItGoes) 
     header->options = DriverMovieHeader::kApplyOption;
     ASSERT_EQ(iconPropSet(movie, PropertyTag::ExternalMovie, header->encode()), Error::None);
 
-    reinterpret_cast<void (*)()>(driver->find("capable_movies_reset"))();
+    driver.reset();
     play("restart\nwait 100");
     ASSERT_TRUE(shownMovie(movie));
     EXPECT_NE(log().find("apply option 0\n"), std::string::npos) << log();

@@ -7,6 +7,7 @@
 #include "media/movies/movie_drivers.h"
 #include "platform/system/clock.h"
 #include "platform/system/shared_library.h"
+#include "support/capable_driver.h"
 #include "support/fixture_modules.h"
 #include "support/frame_writers.h"
 #include "support/movie_writer.h"
@@ -76,14 +77,9 @@ TEST_F(MoviePreviews, ADriverMoviePlaysFromItsFirstFrameToItsLast) {
 }
 
 TEST_F(MoviePreviews, AMovieOfOneFrameIsPlayedToThatFrame) {
-    const FixtureModules modules{"capable.xmo"};
-    xmoShutdown();
-    Result<SharedLibrary> driver = SharedLibrary::load(modules.modules.hostPath("capable.xmo"));
-    ASSERT_TRUE(driver);
-    const auto log = [&] {
-        return std::string(reinterpret_cast<const char* (*)()>(driver->find("capable_movies_log"))());
-    };
-    reinterpret_cast<void (*)()>(driver->find("capable_movies_reset"))();
+    const CapableDriver driver;
+    ASSERT_TRUE(driver.library);
+    const auto log = [&] { return driver.log(); };
     static_cast<void>(folder.write("single.cmv"));
     std::unique_ptr<MoviePreview> preview = movOpenPreview(folder.ref("single.cmv"));
     ASSERT_TRUE(preview);
