@@ -9,6 +9,7 @@
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/selectors.h"
 #include "support/application_test.h"
+#include "support/patience.h"
 #include "support/sound_writer.h"
 
 namespace loom {
@@ -113,9 +114,12 @@ TEST_F(SoundDialog, AFileThatIsNoSoundImportsNothingAndChangesNothing) {
 
 TEST_F(SoundDialog, PlayPlaysTheSoundAndATypedPathLinksTheIconToItsFile) {
     const std::string linked = soundFile("linked.wav", 8000, 1, 400);
-    std::string script = openDialog() + "press #37\ntype " + linked + "\npress #19\n";
-    for (int step = 0; step < 20; ++step) script += "wait 100\nidle 5\n";
-    const std::string played = play(script + "text #39\ntext #49\npress OK");
+    play(openDialog() + "press #37\ntype " + linked + "\npress #19");
+    (void)test::waitUntil([&] {
+        play("wait 100\nidle 5");
+        return mediaCapturedAudio().size() >= 400;
+    });
+    const std::string played = play("text #39\ntext #49\npress OK");
     EXPECT_EQ(mediaCapturedAudio().size(), 400u);
     EXPECT_NE(played.find("ok External\nok 8000 Hz\n"), std::string::npos) << played;
     EXPECT_TRUE(iconHasMediaLink(icon));

@@ -1,5 +1,8 @@
 // Variables and calculations. Code runs on behalf of the course's top icon.
 
+#include <chrono>
+#include <thread>
+
 #include "drive/topics.h"
 #include "engine/run/idle_loop.h"
 #include "engine/tracking/live_expressions.h"
@@ -7,14 +10,18 @@
 #include "lang/interpreter/interpreter.h"
 #include "lang/values/conversion.h"
 #include "lang/variables/user_variables.h"
+#include "platform/system/clock.h"
 #include "platform/text/code_page.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_types.h"
+#include "support/patience.h"
 
 namespace loom::drive {
 namespace {
 
 constexpr IconId kContext = topIcon(kCourseFile);
+/// What `await` lets the program's clock move on between two looks.
+constexpr uint32_t kAwaitStepMs = 5;
 
 void requireCourse() {
     if (!isCourseOpen()) throw Failure{"course", "no course is open"};
@@ -54,6 +61,20 @@ void evaluate(Call& call) {
     call.value = toUtf8(valueToText(compileAndRun(fromUtf8(call.argument), CompileMode::Expression)));
 }
 
+/// For what happens in real time beside the program, such as a sound that the media library plays: lets the
+/// program run until the expression is true, for as long as a loaded machine may need.
+void await(Call& call) {
+    const std::string expression = fromUtf8(call.argument);
+    const auto giveUp = std::chrono::steady_clock::now() + test::kPatience;
+    call.repeatUntil([expression, giveUp] {
+        if (valueIsTrue(compileAndRun(expression, CompileMode::Expression))) return true;
+        if (std::chrono::steady_clock::now() >= giveUp) throw Failure{"await", "it stayed false"};
+        clockSleep(kAwaitStepMs);
+        std::this_thread::sleep_for(test::kLookInterval);
+        return false;
+    });
+}
+
 void calculate(Call& call) {
     std::string source;
     for (const std::string& line : call.block) source += fromUtf8(line) + '\r';
@@ -65,6 +86,8 @@ void calculate(Call& call) {
 void addLanguageCommands(CommandTable& table) {
     table["var"] = {"NAME...: creates user variables", createVariables};
     table["eval"] = {"EXPRESSION: evaluates it as a calculation would; VALUE is its text", evaluate};
+    table["await"] = {"EXPRESSION: lets the program run until it is true, a minute of real time at the most",
+                      await};
     table["calc"] = {"runs the statements on the lines up to the one with a dot", calculate, true};
 }
 

@@ -12,6 +12,7 @@
 #include "platform/media/media_capture.h"
 #include "storage/records/records.h"
 #include "support/application_test.h"
+#include "support/patience.h"
 #include "support/sound_writer.h"
 #include "support/test_course.h"
 #include "toolkit/dialog/dialog_items.h"
@@ -117,9 +118,11 @@ TEST_F(ButtonsDialogTest, AStateImportsItsOwnSound) {
     EXPECT_EQ(valueOf("text #13"), "Use Imported");
     // Play lets it be heard.
     mediaCaptureAudio(true);
-    std::string playing = "press #16\n";
-    for (int step = 0; step < 10; ++step) playing += "wait 100\nidle 5\n";
-    play(playing);
+    play("press #16");
+    (void)test::waitUntil([&] {
+        play("wait 100\nidle 5");
+        return mediaCapturedAudio().size() >= samples.size();
+    });
     EXPECT_EQ(mediaCapturedAudio(), samples);
     mediaCaptureAudio(false);
     play("press OK");
@@ -188,14 +191,18 @@ TEST_F(ButtonsDialogTest, InARunEachStateOfAButtonPlaysItsOwnSound) {
     play("restart\nwait 100\nwindow Presentation Window");
 
     mediaCaptureAudio(true);
-    const auto playedAfter = [this](const std::string& input) {
+    // The counts add up: each state's sound plays whole, in real time, after the input.
+    const auto expectPlayedAfter = [this](const std::string& input, size_t count) {
         play(input);
-        for (int step = 0; step < 20; ++step) play("wait 100\nidle 10");
-        return mediaCapturedAudio().size();
+        (void)test::waitUntil([&] {
+            play("wait 100\nidle 10");
+            return mediaCapturedAudio().size() >= count;
+        });
+        EXPECT_EQ(mediaCapturedAudio().size(), count) << input;
     };
-    EXPECT_EQ(playedAfter("move 120 45"), 300u);
-    EXPECT_EQ(playedAfter("mousedown"), 800u);
-    EXPECT_EQ(playedAfter("mouseup"), 1500u);
+    expectPlayedAfter("move 120 45", 300);
+    expectPlayedAfter("mousedown", 800);
+    expectPlayedAfter("mouseup", 1500);
     mediaCaptureAudio(false);
 }
 
