@@ -11,6 +11,8 @@
 #include "components/host/host_classes.h"
 #include "components/media/media_link.h"
 #include "components/values/kov_values.h"
+#include "core/alerts/alert_messages.h"
+#include "core/alerts/alerts.h"
 #include "lang/code/source_text.h"
 #include "lang/compiler/compiler.h"
 #include "lang/interpreter/icon_expressions.h"
@@ -79,7 +81,9 @@ KovResult setExpression(KovAssetIcon* self, const char* text, int32_t n, int32_t
         const MediaLinkHooks& store = mediaLinkHooks();
         const Error stored = store.storeExpression ? store.storeExpression(icon, tag, text)
                                                    : iconPropSet(icon, tag, compiled->bytes());
-        return failed(stored) ? KOV_E_OUT_OF_MEMORY : KOV_OK;
+        if (!failed(stored)) return KOV_OK;
+        if (interactive) alertShow(Alert::DialogFailed, DialogFailedMessage::NoMemoryToSave);
+        return KOV_E_OUT_OF_MEMORY;
     });
 }
 

@@ -26,6 +26,7 @@
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/selectors.h"
+#include "support/alert_recorder.h"
 #include "support/loopback_server.h"
 #include "support/presentation_test.h"
 
@@ -402,6 +403,17 @@ TEST_F(SpriteObjects, TheAssetKeepsExpressionsInItsIconAndHearsWhenTrackedOnesCh
     EXPECT_EQ(dot().noticeValue, 10);
     EXPECT_EQ(raw->vtbl->DeleteExpression(raw, 1), KOV_OK);
     EXPECT_EQ(raw->vtbl->GetExpressionLength(raw, 1, &length), KOV_E_NO_TEXT);
+
+    // An expression that cannot be stored is told to the author when the plug-in asked interactively.
+    MediaLinkHooks& hooks = mediaLinkHooks();
+    const auto store = hooks.storeExpression;
+    hooks.storeExpression = [](IconId, PropertyTag, std::string_view) { return Error::OutOfMemory; };
+    AlertRecorder alerts;
+    EXPECT_EQ(raw->vtbl->SetExpression(raw, "1", 5, 0, 0, &start, &end), KOV_E_OUT_OF_MEMORY);
+    EXPECT_TRUE(alerts.shown().empty());
+    EXPECT_EQ(raw->vtbl->SetExpression(raw, "1", 5, 0, 1, &start, &end), KOV_E_OUT_OF_MEMORY);
+    hooks.storeExpression = store;
+    EXPECT_EQ(alerts.lastText(), "There is not enough memory available to save your changes.");
 }
 
 TEST_F(SpriteObjects, TheAssetReadsALinkedAddressAndCanBeTakenOffItsLink) {
