@@ -97,7 +97,8 @@ MoviePlaying playingOf(IconId icon, int32_t frameCount) {
         std::clamp(exEvalIconInt(icon, PropertyTag::MovieEndFrame, frameCount) - kFirstAuthorFrame, 0, last);
     // A negative rate plays the range backwards, from its end frame down to its start frame.
     const double rate = exEvalIconReal(icon, PropertyTag::MovieRate, 0);
-    if (rate < 0) std::swap(playing.startFrame, playing.endFrame);
+    playing.backwards = rate < 0;
+    if (playing.backwards) std::swap(playing.startFrame, playing.endFrame);
     playing.rate = std::min(std::abs(rate), kFastestRate);
     switch (iconGetInfo(icon, sel::kMoviePlay)) {
     case MoviePlay::Repeatedly: playing.times = 0; break;

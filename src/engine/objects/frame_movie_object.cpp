@@ -166,6 +166,7 @@ void FrameMovieObject::retime(const MoviePlaying& changed) {
     playing.endFrame = changed.endFrame;
     playing.times = changed.times;
     playing.rate = changed.rate;
+    playing.backwards = changed.backwards;
     played_ = 0;
     finished_ = false;
     if (movieRangeHas(playing.startFrame, playing.endFrame, current_)) {

@@ -30,7 +30,7 @@ public:
     void retime(const MoviePlaying& playing) override;
     int32_t currentFrame() override { return current_; }
     int32_t frameCount() override { return player_.frameCount(); }
-    double framesPerSecond() override { return rate(); }
+    double framesPerSecond() override { return playing_.playing.backwards ? -rate() : rate(); }
 
     void draw(PaintPass& pass) override;
     bool animate(bool stepDue) override;

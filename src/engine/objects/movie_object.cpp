@@ -197,6 +197,7 @@ void MovieObject::retime(const MoviePlaying& changed) {
     playing_.endFrame = changed.endFrame;
     playing_.times = changed.times;
     playing_.rate = changed.rate;
+    playing_.backwards = changed.backwards;
     if (playing_.rate > 0) movie_->sendRecord(XMO_RATE, playing_.rate);
     played_ = 0;
     finished_ = false;
@@ -211,7 +212,9 @@ void MovieObject::retime(const MoviePlaying& changed) {
 }
 
 double MovieObject::framesPerSecond() {
-    return playing_.rate > 0 ? playing_.rate : movie_->info().value_or(XmoMovieInfo{}).framesPerSecond;
+    const double rate =
+        playing_.rate > 0 ? playing_.rate : movie_->info().value_or(XmoMovieInfo{}).framesPerSecond;
+    return playing_.backwards ? -rate : rate;
 }
 
 void MovieObject::finish() {

@@ -32,8 +32,9 @@ inline bool movieRangeHas(int32_t startFrame, int32_t endFrame, int32_t frame) {
 struct MoviePlaying {
     int32_t startFrame = 0;  ///< 0 is the first.
     int32_t endFrame = 0;
-    int32_t times = 1;  ///< 0 plays until the movie is stopped.
-    double rate = 0;    ///< Frames a second; 0 for the movie's own.
+    int32_t times = 1;       ///< 0 plays until the movie is stopped.
+    double rate = 0;         ///< Frames a second; 0 for the movie's own.
+    bool backwards = false;  ///< The icon's rate was negative, so the ends of the range were swapped.
     /// Asked after every play when it is set; true stops the movie.
     std::function<bool()> until;
     /// Called once, when the movie has played enough or is stopped.
@@ -75,7 +76,7 @@ public:
     /// -1 when it cannot be told.
     virtual int32_t currentFrame() = 0;
     virtual int32_t frameCount() = 0;
-    /// The rate it plays at: the icon's, else the movie's own.
+    /// The rate it plays at: the icon's, else the movie's own; negative when the icon's rate is.
     virtual double framesPerSecond() = 0;
 
     Error saveState(ByteWriter& out) override;

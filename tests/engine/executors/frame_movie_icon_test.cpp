@@ -214,6 +214,7 @@ TEST_F(FrameMovieIcon, ANegativeRatePlaysTheRangeBackwardsAndNoneIsFasterThanThe
         seen.push_back(shownFrame());
     }
     EXPECT_EQ(seen, (std::vector<int32_t>{4, 3, 2, 1, 0, 0}));
+    play("eval MediaRate@\"Walk\"\nexpect -10");
 
     ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieRate, "1000"), Error::None);
     play("restart\nwait 20\neval MediaRate@\"Walk\"\nexpect 240");
