@@ -38,17 +38,8 @@ protected:
 
     /// The dark pixels of the first page, at 50 dots to the inch.
     int darkPixelsOfFirstPage() {
-        std::ifstream in(pdfFirstPagePicture(pdf()), std::ios::binary);
-        std::string magic;
-        int width = 0, height = 0, depth = 0;
-        in >> magic >> width >> height >> depth;
-        in.get();
-        int dark = 0;
-        for (int i = 0; i < width * height; ++i) {
-            const int red = in.get(), green = in.get(), blue = in.get();
-            if (red + green + blue < 3 * 128) ++dark;
-        }
-        return dark;
+        return pdfFirstPagePixelCount(
+            pdf(), [](int red, int green, int blue) { return red + green + blue < 3 * 128; });
     }
 };
 

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 namespace loom {
@@ -45,6 +47,22 @@ inline std::filesystem::path pdfFirstPagePicture(const std::filesystem::path& pd
     (void)commandOutput("pdftoppm -r 50 -f 1 -l 1 -singlefile '" + pdf.string() + "' '" + stem.string() +
                         "'");
     return stem.string() + ".ppm";
+}
+
+/// How many pixels of the first page, at 50 dots to the inch, `counts(red, green, blue)` takes.
+inline int pdfFirstPagePixelCount(const std::filesystem::path& pdf,
+                                  const std::function<bool(int red, int green, int blue)>& counts) {
+    std::ifstream in(pdfFirstPagePicture(pdf), std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, depth = 0;
+    in >> magic >> width >> height >> depth;
+    in.get();
+    int counted = 0;
+    for (int i = 0; i < width * height; ++i) {
+        const int red = in.get(), green = in.get(), blue = in.get();
+        if (counts(red, green, blue)) ++counted;
+    }
+    return counted;
 }
 
 }  // namespace loom

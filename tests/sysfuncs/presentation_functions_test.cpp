@@ -85,17 +85,10 @@ TEST_F(PresentationFunctions, PrintScreenPrintsOrSaysWhyNot) {
     EXPECT_FALSE(fsExists(file("page.pdf")));
     play("play\neval PrintScreen()");
     // The page shows the screen: Sky's blue box among white.
-    std::ifstream page(pdfFirstPagePicture(folder.hostPath("page.pdf")), std::ios::binary);
-    std::string magic;
-    int width = 0, height = 0, depth = 0;
-    page >> magic >> width >> height >> depth;
-    page.get();
-    int blue = 0;
-    for (int i = 0; i < width * height; ++i) {
-        const int red = page.get(), green = page.get(), bluePart = page.get();
-        if (red < 60 && green < 60 && bluePart > 200) ++blue;
-    }
-    EXPECT_GT(blue, 100);
+    const int bluePixels = pdfFirstPagePixelCount(
+        folder.hostPath("page.pdf"),
+        [](int red, int green, int blue) { return red < 60 && green < 60 && blue > 200; });
+    EXPECT_GT(bluePixels, 100);
 
     setPrinterFile(folder.hostPath("no folder/page.pdf"));
     play("eval PrintScreen()\nlastalert\ncontains Cannot communicate with printer");
