@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/alerts/alerts.h"
+#include "engine/erasing/display_sequence.h"
 #include "engine/executors/display_icon.h"
 #include "engine/executors/executors.h"
 #include "engine/executors/media_sync.h"
@@ -266,6 +267,11 @@ bool MovieExecutor::place(IconId icon, const MadeMovie& movie, bool fromFlow) {
     DisplayObject* shown = exObjectCreate(movie.object, movie.kind, icon, ObjectNumber::Content,
                                           exDisplayModeFor(icon, layer), layer);
     if (!shown) return false;
+    // Its place in what is shown, so that erasing by sequence, as a framework's page does, takes it too.
+    EngineTrailer& trailer = *exTrailer(*shown);
+    trailer.sequence = exNextLayerSeq();
+    trailer.erasable = !iconGetInfo(icon, sel::kPreventErase);
+    trailer.lastMover = icon;
     shown->repaint();
     exObjectSetTimer(*shown, 1);
     trackExpressions(icon);

@@ -174,6 +174,26 @@ TEST_F(MovieIcon, ItsDriverIsToldWhereTheMovieIsShownWhereItMovesAndWhenItGoes) 
     play("close\nnew");
 }
 
+// A framework's page erases what it showed when another page comes, a playing movie with the rest, unless
+// the movie is kept from automatic erasing.
+TEST_F(MovieIcon, APlayingMovieGoesWithItsPageUnlessItIsKeptFromErasing) {
+    play("build\n  framework Book\n    map One\n    map Two\n      wait Hold click\n.");
+    const IconId movie = addMovie("m.webm");
+    iconUnlink(movie);
+    iconLinkFirst(movie, iconFindByTitle(kCourseFile, "One"));
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
+    play("restart\nwait 100");
+    ASSERT_TRUE(shownMovie(movie));
+    play("goto Two\nwait 100\nposition\nexpect Hold");
+    EXPECT_FALSE(shownMovie(movie));
+
+    iconSetInfo(movie, sel::kPreventErase, true);
+    play("goto One\nwait 100");
+    ASSERT_TRUE(shownMovie(movie));
+    play("goto Two\nwait 100\nposition\nexpect Hold");
+    EXPECT_TRUE(shownMovie(movie));
+}
+
 TEST_F(MovieIcon, BetweenItsFramesAPlayingMovieLeavesTheEngineAsleep) {
     const IconId movie = addMovie("m.webm");
     iconSetInfo(movie, sel::kMoviePlay, MoviePlay::FixedNumberOfTimes);
