@@ -1,4 +1,5 @@
 #include "engine/executors/sprite_object.h"
+#include "core/input/key_codes.h"
 
 #include "components/assets/asset_icon.h"
 #include "components/core/kov_result.h"
@@ -47,12 +48,17 @@ constexpr struct {
     {38, {30, 126}}, {39, {29, 124}}, {40, {31, 125}}, {46, {127, 117}},
 };
 
-SpriteKey spriteKeyOf(uint32_t key) {
+/// Keys that are no characters come with `kKeyVirtual`; Backspace and Enter come as their characters.
+SpriteKey spriteKeyOf(KeyCode key) {
+    const bool isVirtual = (key & kKeyVirtual) != 0;
+    const uint32_t bare = key & ~kKeyVirtual;
     for (const auto& entry : kSpriteKeys)
-        if (entry.key == key) return entry.told;
-    if (key >= kFirstFunctionKey && key < kFirstFunctionKey + std::size(kFunctionKeyCodes))
-        return {kFunctionKeyCharacter, kFunctionKeyCodes[key - kFirstFunctionKey]};
-    return {int32_t(key), 0};
+        if (entry.key == bare &&
+            (isVirtual || entry.key == raw(VirtualKey::Backspace) || entry.key == raw(VirtualKey::Enter)))
+            return entry.told;
+    if (isVirtual && bare >= kFirstFunctionKey && bare < kFirstFunctionKey + std::size(kFunctionKeyCodes))
+        return {kFunctionKeyCharacter, kFunctionKeyCodes[bare - kFirstFunctionKey]};
+    return {int32_t(bare), 0};
 }
 
 bool running() { return exRunIsActive() && !exIsPaused(); }
@@ -238,6 +244,8 @@ public:
     bool keyInput(ObjectKey key, uint32_t code) override {
         if (!wants(KOV_SPRITE_WANTS_KEYS) || key == ObjectKey::Up) return false;
         if (key == ObjectKey::Character) return send(KOV_SPRITE_KEY_CHAR, {}, {int32_t(code), 0}) != 0;
+        // A key held with Shift, Ctrl or Alt is the piece's; the sprite hears nothing of it.
+        if (code & (kKeyShift | kKeyCtrl | kKeyAlt)) return true;
         return send(KOV_SPRITE_KEY_DOWN, {}, spriteKeyOf(code)) != 0;
     }
 

@@ -1,4 +1,5 @@
 #include "engine/executors/sprite_object.h"
+#include "core/input/key_codes.h"
 
 #include <filesystem>
 #include <fstream>
@@ -94,20 +95,27 @@ TEST_F(SpriteObjects, MouseKeyAndStepEventsReachTheSprite) {
     EXPECT_EQ(dot().lastMouse[1], 11);
     EXPECT_TRUE(object->keyInput(ObjectKey::Character, 'k'));
     EXPECT_EQ(dot().lastCharacter, 'k');
-    // A key that goes down is told with the sprite's own character and key code.
+    // A key that goes down is told with the sprite's own character and key code; a character is no function
+    // key, and a key held with Ctrl is not told at all.
     for (const auto& [key, character, code] :
-         {std::tuple{37u, 28, 123}, std::tuple{114u, 16, 99}, std::tuple{65u, 65, 0}}) {
+         {std::tuple{virtualKeyCode(VirtualKey::Left), 28, 123},
+          std::tuple{virtualKeyCode(VirtualKey::F3), 16, 99}, std::tuple{KeyCode('A'), 65, 0},
+          std::tuple{KeyCode('p'), 112, 0}, std::tuple{KeyCode(13), 13, 36}}) {
         object->keyInput(ObjectKey::Down, key);
         EXPECT_EQ(dot().lastCharacter, character) << key;
         EXPECT_EQ(dot().lastKeyCode, code) << key;
     }
+    const int32_t told = dot().events;
+    EXPECT_TRUE(object->keyInput(ObjectKey::Down, kKeyCtrl | virtualKeyCode(VirtualKey::F5)));
+    EXPECT_EQ(dot().events, told);
     object->animate(true);
     exObjectErase(icon);
     const std::vector<int32_t> kinds(dot().eventKinds, dot().eventKinds + dot().events);
-    EXPECT_EQ(kinds, (std::vector<int32_t>{KOV_SPRITE_MOUSE_DOWN, KOV_SPRITE_FOCUS_IN,
-                                           KOV_SPRITE_MOUSE_UP_OUTSIDE, KOV_SPRITE_KEY_CHAR,
-                                           KOV_SPRITE_KEY_DOWN, KOV_SPRITE_KEY_DOWN, KOV_SPRITE_KEY_DOWN,
-                                           KOV_SPRITE_STEP, KOV_SPRITE_FOCUS_OUT, KOV_SPRITE_DELETED}));
+    EXPECT_EQ(kinds,
+              (std::vector<int32_t>{KOV_SPRITE_MOUSE_DOWN, KOV_SPRITE_FOCUS_IN, KOV_SPRITE_MOUSE_UP_OUTSIDE,
+                                    KOV_SPRITE_KEY_CHAR, KOV_SPRITE_KEY_DOWN, KOV_SPRITE_KEY_DOWN,
+                                    KOV_SPRITE_KEY_DOWN, KOV_SPRITE_KEY_DOWN, KOV_SPRITE_KEY_DOWN,
+                                    KOV_SPRITE_STEP, KOV_SPRITE_FOCUS_OUT, KOV_SPRITE_DELETED}));
     EXPECT_EQ(dot().instances, live - 1);
 }
 
