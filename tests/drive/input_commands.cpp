@@ -13,6 +13,9 @@
 #include "platform/windows/automation.h"
 #include "platform/windows/file_drops.h"
 #include "platform/windows/placement.h"
+#include "toolkit/controls/progress.h"
+#include "toolkit/dialog/dialog_items.h"
+#include "toolkit/dialog/dialogs.h"
 
 namespace loom::drive {
 namespace {
@@ -63,6 +66,13 @@ void press(Call& call) {
     const bool marked =
         isControlOfKind(control, ControlKind::CheckBox) || isControlOfKind(control, ControlKind::RadioButton);
     addClick(call, marked ? Point{rect.left + rect.height() / 2, rect.center().y} : rect.center());
+}
+
+/// Opens the progress dialog and clicks its Cancel, so that the next long operation, which shows its progress
+/// in the dialog that is open, stops at its first look.
+void cancelNextProgress(Call& call) {
+    if (!thermOpen("", 0, 1)) throw Failure{"state", "a progress dialog is open already"};
+    addClick(call, windowRect(dlgItem(thermWindow(), kCancelItem)).center());
 }
 
 KeyStroke strokeOf(const Call& call) {
@@ -175,6 +185,11 @@ void addInputCommands(CommandTable& table) {
     table["wheel"] = {"NOTCHES: positive is up",
                       [](Call& call) { injectMouseWheel(call.numbers(1)[0] * kWheelNotch); }};
     table["press"] = {"CAPTION|#ID: clicks a control or a tab", press};
+    table["cancelprogress"] = {
+        "the next long operation is cancelled at its first look at its progress; closeprogress ends that",
+        cancelNextProgress};
+    table["closeprogress"] = {"closes the progress dialog that cancelprogress opened",
+                              [](Call&) { thermClose(); }};
     table["type"] = {"TEXT: types it; \\r is Enter and \\t is Tab",
                      [](Call& call) { injectText(unescaped(call.argument)); }};
     table["key"] = {"NAME: strikes a key, such as Enter, F5 or Ctrl+Shift+S", strikeKey};
