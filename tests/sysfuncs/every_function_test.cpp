@@ -53,8 +53,7 @@ bool mayLackABody(const SysFuncEntry& function) {
 }
 
 /// What the functions that do have a body may find missing.
-const std::set<std::string> kAbsentFeatures = {"the tool link", "the Commands menu", "sound playback",
-                                               "OLE objects"};
+const std::set<std::string> kAbsentFeatures = {"OLE objects"};
 
 using ArgumentList = std::vector<Value>;
 
