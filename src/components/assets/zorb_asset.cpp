@@ -13,6 +13,7 @@
 #include "components/values/kov_values.h"
 #include "graphics/screen/presentation_screen.h"
 #include "platform/system/clock.h"
+#include "platform/windows/keys.h"
 
 namespace loom {
 namespace {
@@ -420,6 +421,14 @@ void ZorbAsset::setRuntimeFlag(bool on) {
     caps_ = on ? caps_ | KOV_SPRITE_CAP_RUNTIME_FLAG : caps_ & ~KOV_SPRITE_CAP_RUNTIME_FLAG;
 }
 
+int32_t zorbSpriteModifiers() {
+    int32_t bits = 0;
+    if (isKeyDownNow(VirtualKey::Control)) bits += KOV_SPRITE_MOD_CONTROL;
+    if (isKeyDownNow(VirtualKey::Shift)) bits += KOV_SPRITE_MOD_SHIFT;
+    if (isKeyDownNow(VirtualKey::Alt)) bits += KOV_SPRITE_MOD_ALT;
+    return bits;
+}
+
 KovResult zorbSpriteEvent(KovSpriteInstance* sprite, int32_t kind, const SpriteEventPlace& place,
                           int32_t* result) {
     if (!sprite) return KOV_E_BAD_ARGUMENT;
@@ -428,7 +437,7 @@ KovResult zorbSpriteEvent(KovSpriteInstance* sprite, int32_t kind, const SpriteE
     event.mouseV = place.mouse.y;
     event.mouseH = place.mouse.x;
     event.ticks = tickCount();
-    event.modifiers = place.modifiers;
+    event.modifiers = zorbSpriteModifiers();
     const SpriteHostHooks& hooks = spriteHostHooks();
     const KovSpriteEventMode mode{hooks.running && hooks.running() ? 1 : 0, kOneWord};
     KovPtr<KovGraphics> context;

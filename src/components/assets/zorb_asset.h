@@ -24,8 +24,10 @@ struct AssetType;
 /// Where the mouse was, in the presentation window's logical coordinates, and the modifier keys.
 struct SpriteEventPlace {
     Point mouse;
-    int32_t modifiers = 0;
 };
+
+/// The modifier keys held now, as a sprite's event tells them.
+int32_t zorbSpriteModifiers();
 
 class ZorbAsset {
 public:

@@ -169,6 +169,7 @@ public:
         event.ticks = tickCount();
         event.character = key.character;
         event.keyCode = key.keyCode;
+        event.modifiers = zorbSpriteModifiers();
         const KovSpriteEventMode mode{running() ? 1 : 0, 1};
         int32_t answer = 0;
         KovSpriteInstance* raw = sprite_.get();

@@ -95,6 +95,12 @@ TEST_F(SpriteObjects, MouseKeyAndStepEventsReachTheSprite) {
     EXPECT_EQ(dot().lastMouse[1], 11);
     EXPECT_TRUE(object->keyInput(ObjectKey::Character, 'k'));
     EXPECT_EQ(dot().lastCharacter, 'k');
+    EXPECT_EQ(dot().lastModifiers, 0);
+    // Events tell the modifier keys held: Ctrl as 10, Shift as 1, Alt as 4.
+    play("keydown Ctrl\nkeydown Shift");
+    EXPECT_TRUE(object->keyInput(ObjectKey::Character, 'K'));
+    EXPECT_EQ(dot().lastModifiers, KOV_SPRITE_MOD_CONTROL + KOV_SPRITE_MOD_SHIFT);
+    play("keyup Shift\nkeyup Ctrl");
     // A key that goes down is told with the sprite's own character and key code; a character is no function
     // key, and a key held with Ctrl is not told at all.
     for (const auto& [key, character, code] :
@@ -111,11 +117,11 @@ TEST_F(SpriteObjects, MouseKeyAndStepEventsReachTheSprite) {
     object->animate(true);
     exObjectErase(icon);
     const std::vector<int32_t> kinds(dot().eventKinds, dot().eventKinds + dot().events);
-    EXPECT_EQ(kinds,
-              (std::vector<int32_t>{KOV_SPRITE_MOUSE_DOWN, KOV_SPRITE_FOCUS_IN, KOV_SPRITE_MOUSE_UP_OUTSIDE,
-                                    KOV_SPRITE_KEY_CHAR, KOV_SPRITE_KEY_DOWN, KOV_SPRITE_KEY_DOWN,
-                                    KOV_SPRITE_KEY_DOWN, KOV_SPRITE_KEY_DOWN, KOV_SPRITE_KEY_DOWN,
-                                    KOV_SPRITE_STEP, KOV_SPRITE_FOCUS_OUT, KOV_SPRITE_DELETED}));
+    EXPECT_EQ(kinds, (std::vector<int32_t>{KOV_SPRITE_MOUSE_DOWN, KOV_SPRITE_FOCUS_IN,
+                                           KOV_SPRITE_MOUSE_UP_OUTSIDE, KOV_SPRITE_KEY_CHAR,
+                                           KOV_SPRITE_KEY_CHAR, KOV_SPRITE_KEY_DOWN, KOV_SPRITE_KEY_DOWN,
+                                           KOV_SPRITE_KEY_DOWN, KOV_SPRITE_KEY_DOWN, KOV_SPRITE_KEY_DOWN,
+                                           KOV_SPRITE_STEP, KOV_SPRITE_FOCUS_OUT, KOV_SPRITE_DELETED}));
     EXPECT_EQ(dot().instances, live - 1);
 }
 

@@ -485,6 +485,7 @@ static KovResult spriteEvent(KovSpriteInstance* self, const KovSpriteEventRecord
     spriteState.lastMouse[0] = event->mouseV;
     spriteState.lastMouse[1] = event->mouseH;
     spriteState.lastCharacter = event->character;
+    spriteState.lastModifiers = event->modifiers;
     spriteState.lastKeyCode = event->keyCode;
     if (event->kind == KOV_SPRITE_MOUSE_UP) postClicked((Sprite*)self, event);
     *result = 1;

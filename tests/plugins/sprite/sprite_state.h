@@ -60,6 +60,7 @@ typedef struct SpriteState {
     char lastDropPath[260]; /* the last of them */
     char lastDropLabel[64]; /* what came in the label's format */
     int32_t unsizedMedia;   /* set by a test: the media's sizes are not known beforehand (-1) */
+    int32_t lastModifiers;  /* of the last event */
 } SpriteState;
 
 /* Exported as "spriteAssetIcon": the newest asset's KovAssetIcon of its host callback, with a reference
