@@ -9,7 +9,12 @@
 namespace loom::drive {
 namespace {
 
-std::deque<std::string> waitingPaths;
+struct ChooserAnswer {
+    std::string path;  ///< Empty: cancelled.
+    std::optional<int> click;
+};
+
+std::deque<ChooserAnswer> waitingAnswers;
 std::vector<int> waitingChecks;
 /// Files named one by one, each followed by a click of the extra control, before the answer is given.
 struct AddedFiles {
@@ -19,10 +24,10 @@ struct AddedFiles {
 std::optional<AddedFiles> waitingAdds;
 
 void answerChooser(FileChooser& chooser, const FileChooserSpec&) {
-    const std::string path = waitingPaths.front();
-    waitingPaths.pop_front();
-    if (waitingPaths.empty()) setFileChooserResponder({});
-    if (path.empty()) return;
+    const ChooserAnswer answer = waitingAnswers.front();
+    waitingAnswers.pop_front();
+    if (waitingAnswers.empty()) setFileChooserResponder({});
+    if (answer.path.empty()) return;
     for (const int item : std::exchange(waitingChecks, {})) chooser.setChecked(item, true);
     if (const std::optional<AddedFiles> adds = std::exchange(waitingAdds, {})) {
         for (const std::string& added : adds->paths) {
@@ -30,8 +35,9 @@ void answerChooser(FileChooser& chooser, const FileChooserSpec&) {
             chooser.click(adds->item);
         }
     }
-    chooser.setName(path);
-    if (!chooser.accept()) failCurrentCommand({"file", "the chooser does not accept " + path});
+    chooser.setName(answer.path);
+    if (answer.click) return chooser.click(*answer.click);
+    if (!chooser.accept()) failCurrentCommand({"file", "the chooser does not accept " + answer.path});
 }
 
 }  // namespace
@@ -39,7 +45,7 @@ void answerChooser(FileChooser& chooser, const FileChooserSpec&) {
 void addChooserCommands(CommandTable& table) {
     table["choose"] = {"[PATH]: sets the answer to the next file chooser; without a path it is cancelled",
                        [](Call& call) {
-                           waitingPaths.push_back(call.argument);
+                           waitingAnswers.push_back({call.argument});
                            setFileChooserResponder(answerChooser);
                        }};
     table["choosecheck"] = {"ITEM: the next chooser that is answered gets its extra check box ITEM checked",
@@ -54,6 +60,14 @@ void addChooserCommands(CommandTable& table) {
             for (std::string path; words >> path;) adds.paths.push_back(path);
             if (adds.paths.empty()) failCurrentCommand({"usage", "chooseadd ITEM PATH..."});
             waitingAdds = std::move(adds);
+        }};
+    table["chooseclick"] = {
+        "ITEM: the chooser that the last choose answers clicks its extra button ITEM in place of OK; one "
+        "that stays open is then cancelled",
+        [](Call& call) {
+            if (waitingAnswers.empty() || waitingAnswers.back().path.empty())
+                throw Failure{"usage", "no choose with a path is waiting"};
+            waitingAnswers.back().click = call.numbers(1).front();
         }};
 }
 

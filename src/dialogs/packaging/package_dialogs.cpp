@@ -2,6 +2,7 @@
 
 #include "core/alerts/alerts.h"
 #include "core/files/fs_paths.h"
+#include "dialogs/packaging/packaged_library_chooser.h"
 #include "displayedit/palettes/toolbox.h"
 #include "storage/document/course.h"
 #include "storage/document/file_save.h"
@@ -218,30 +219,13 @@ bool packageLibraryAt(LibraryIndex library, const FileRef& target, Flags<Library
 }
 
 /// Where the packaged library of a piece is: its default file when that exists and default names are
-/// used, by the piece or by the library, else one that the author names, which is packaged anew unless the
-/// author keeps what is there.
+/// used, by the piece or by the library, else one that the author finds or packages.
 std::optional<FileRef> findPackagedLibrary(LibraryIndex library, Flags<LibraryPackOption> options,
                                            bool defaultNames) {
-    const FileRef own = *filePath(library);
-    const FileRef preset = packDefaultTarget(own, fileKey(library), true);
+    const FileRef preset = packDefaultTarget(*filePath(library), fileKey(library), true);
     if ((defaultNames || options.has(LibraryPackOption::DefaultName)) && fsExists(preset)) return preset;
-    const std::optional<FileRef> chosen = stdfilSaveAs({.title = FileDialogTitle::FindPackagedVersion,
-                                                        .filter = FileFilter::PackagedLibraries,
-                                                        .initialName = fileRefGetName(preset),
-                                                        .folder = FolderKey::Packages,
-                                                        .file = preset},
-                                                       fileDisplayName(library));
-    if (!chosen) return std::nullopt;
-    FileRef target = *chosen;
-    fileRefSetExtension(target, fileRefGetExtension(preset));
-    if (fsExists(target)) {
-        const AlertAnswer answer =
-            alertShow(Alert::RepackageLibrary, fileDisplayName(library), fileRefGetName(target));
-        if (answer == AlertAnswer::Second) return std::nullopt;
-        if (answer == AlertAnswer::Third) return target;
-    }
-    if (!packageLibraryAt(library, target, options)) return std::nullopt;
-    return target;
+    return askForPackagedLibrary(
+        library, preset, [&](const FileRef& target) { return packageLibraryAt(library, target, options); });
 }
 
 /// One entry for each library that the piece links to; nothing when the author stopped.

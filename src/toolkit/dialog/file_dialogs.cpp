@@ -73,20 +73,6 @@ std::string startingFolder(const FileDialogSpec& spec) {
     return pathToHost(folder).value_or("");
 }
 
-bool checkSelection(const FileChooser& chooser) {
-    if (chooser.selectedPath().empty()) return true;
-    const FileRef file = fileRefFromHost(chooser.selectedPath());
-    if (file.path.size() >= kMaxPathLength) {
-        alertShow(Alert::PathError, PathErrorMessage::TooLong, kLongestName);
-        return false;
-    }
-    if (!fileRefIsUsable(file)) {
-        alertShow(Alert::PathError, PathErrorMessage::Reason, fileErrorText(Error::BadFileName));
-        return false;
-    }
-    return true;
-}
-
 bool filterTakes(const FileTypeFilter& filter, std::string_view name) {
     return std::ranges::any_of(filter.patterns,
                                [name](const std::string& pattern) { return fileNameMatches(name, pattern); });
@@ -109,7 +95,7 @@ bool stdfilTemplateProc(const FileChooserSpec& spec, FileChooser& chooser, FileC
         const std::string extension = stdfilDefaultExtension(spec.filters, chooser.fileType());
         if (!extension.empty()) chooser.setDefaultExtension(extension);
     }
-    return note != FileChooserNote::Accepting || checkSelection(chooser);
+    return note != FileChooserNote::Accepting || stdfilCheckName(chooser);
 }
 
 FileChooserSpec chooserFor(FileDialogMode mode, const FileDialogSpec& spec,
@@ -169,6 +155,20 @@ std::optional<FileRef> stdfilSelectionRef(const FileChooser& chooser) {
     const FileRef file = fileRefFromHost(chooser.selectedPath());
     FileRef target = file;
     return failed(fileRefResolveShortcut(target)) ? file : target;
+}
+
+bool stdfilCheckName(const FileChooser& chooser) {
+    if (chooser.selectedPath().empty()) return true;
+    const FileRef file = fileRefFromHost(chooser.selectedPath());
+    if (file.path.size() >= kMaxPathLength) {
+        alertShow(Alert::PathError, PathErrorMessage::TooLong, kLongestName);
+        return false;
+    }
+    if (!fileRefIsUsable(file)) {
+        alertShow(Alert::PathError, PathErrorMessage::Reason, fileErrorText(Error::BadFileName));
+        return false;
+    }
+    return true;
 }
 
 bool stdfilValidateSelection(const FileChooser& chooser) {

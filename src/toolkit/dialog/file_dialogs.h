@@ -157,6 +157,9 @@ void stdfilWriteFolder(FolderKey key, std::string_view folder);
 
 /// The selected file, or the target of a shortcut; nothing while no name is entered.
 std::optional<FileRef> stdfilSelectionRef(const FileChooser& chooser);
+/// Whether the typed name, if any, is one that a file can have here; says why not when it is not. OK checks
+/// this before a hook hears `Accepting`.
+bool stdfilCheckName(const FileChooser& chooser);
 /// Whether the selection names something that exists.
 bool stdfilValidateSelection(const FileChooser& chooser);
 

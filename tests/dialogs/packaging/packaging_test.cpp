@@ -38,6 +38,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// Of the chooser that finds a library's packaged file.
+constexpr int kFindPackagedExtras = 1009;
+constexpr int kPromptItem = 200;
+constexpr int kPackageButton = 201;
+
 class Packaging : public ClipTest {
 protected:
     Packaging() {
@@ -119,6 +124,7 @@ TEST_F(Packaging, APackagedPieceWithItsLibraryBesideItRunsToTheSameEndWithoutThe
 
     // The library's packaged file is asked for, and made; then the piece is.
     play("choose " + folder.hostPath("course.c6r") + "\nchoose " + folder.hostPath("parts packaged.c6e") +
+         "\nchooseclick " + std::to_string(kPackageButton) +
          "\nmenu File/Publish/Package...\npress Save File(s) & Package...\npress Package");
     EXPECT_EQ(leftInFolder(), (std::vector<std::string>{"course.c6r", "parts packaged.c6e"}));
 
@@ -470,6 +476,90 @@ TEST_F(Packaging, WithDefaultNamesThePackagedLibraryBesideItIsTakenWithoutAsking
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(played.find("alert"), std::string::npos) << played;
     EXPECT_EQ(leftInFolder(), (std::vector<std::string>{"course.c6r", "parts.c6e"}));
+}
+
+// Find Packaged Library: OK takes a packaged file that is there as it is, Package writes one at the typed
+// name, asking before it replaces a file, and Cancel stops everything.
+TEST_F(Packaging, TheAuthorFindsOrPackagesTheFileThatThePackagedPieceReadsItsLibraryFrom) {
+    linkPageToLibrary();
+    save();
+    const std::string found = folder.hostPath("found.c6e");
+    const std::string fresh = folder.hostPath("fresh.c6e");
+    const std::string packaging =
+        "eval PackageLibrary(" + std::to_string(raw(library)) + ", \"" + found + "\", 0, 0, 0)";
+    ASSERT_EQ(play(packaging).find("alert"), std::string::npos);
+    fs::last_write_time(found, fs::last_write_time(found) - std::chrono::hours(1));
+    const fs::file_time_type foundTime = fs::last_write_time(found);
+    const std::string foundBytes(asText(fsReadFile(folder.ref("found.c6e")).valueOr({})));
+
+    struct Case {
+        std::string_view how;
+        bool freshThere;          ///< Before: a file in the way at the new name.
+        std::string_view answer;  ///< To the question whether it is replaced.
+        std::function<void(FileChooser&)> steps;
+        std::string_view
+            readFrom;  ///< The package the packaged piece reads its library from; none is written.
+        std::string_view freshStart;  ///< What lies at the new name afterwards.
+    };
+    const auto packageAt = [](std::string name) {
+        return [name](FileChooser& chooser) {
+            chooser.setName(name);
+            chooser.click(kPackageButton);
+        };
+    };
+    const Case cases[] = {
+        {"OK with a file that is there", false, "",
+         [&](FileChooser& chooser) {
+             chooser.setName(folder.hostPath("missing.c6e"));
+             EXPECT_FALSE(chooser.accept());
+             chooser.setName(found);
+             EXPECT_TRUE(chooser.accept());
+         },
+         "found.c6e", ""},
+        {"Package at a new name", false, "", packageAt(fresh), "fresh.c6e", "PLIB"},
+        {"Package over a file, replacing it", true, "Yes", packageAt(fresh), "fresh.c6e", "PLIB"},
+        {"Package over a file, keeping it", true, "No", packageAt(fresh), "", "old!"},
+        {"Cancel", false, "", [](FileChooser&) {}, "", ""},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.how);
+        if (each.freshThere) {
+            ASSERT_EQ(fsWriteFile(folder.ref("fresh.c6e"), asBytes("old!")), Error::None);
+        }
+        int asked = 0;
+        setFileChooserResponder([&](FileChooser& chooser, const FileChooserSpec& spec) {
+            if (spec.extras != kFindPackagedExtras) {
+                chooser.setName(folder.hostPath("course.c6r"));
+                EXPECT_TRUE(chooser.accept());
+                return;
+            }
+            ++asked;
+            EXPECT_EQ(spec.title, "Find packaged version of parts.c6l");
+            EXPECT_EQ(chooser.text(kPromptItem), "Find packaged version of parts.c6l:");
+            each.steps(chooser);
+        });
+        const std::string played = play(
+            (each.answer.empty() ? "" : "answer " + std::string(each.answer) + "\n") +
+            "selecticon Page\nmenu File/Publish/Package...\npress Save File(s) & Package...\npress Package");
+        setFileChooserResponder({});
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(played.find("\"fresh.c6e\" \\n\\nThis file already exists.") != std::string::npos,
+                  each.freshThere)
+            << played;
+        EXPECT_EQ(asText(fsReadFile(folder.ref("fresh.c6e")).valueOr({})).substr(0, 4), each.freshStart);
+        EXPECT_EQ(asText(fsReadFile(folder.ref("found.c6e")).valueOr({})), foundBytes);
+        EXPECT_EQ(fs::last_write_time(found), foundTime);
+        EXPECT_EQ(fs::exists(folder.hostPath("course.c6r")), !each.readFrom.empty());
+        if (!each.readFrom.empty()) {
+            play("open " + folder.hostPath("course.c6r"));
+            ASSERT_TRUE(libLinkedIcon(icon("Page")));
+            EXPECT_EQ(fileRefGetName(rmFileRef(libLinkedIcon(icon("Page")).file()).value_or(FileRef())),
+                      each.readFrom);
+            play("open " + folder.hostPath("course.c6p"));
+        }
+        fs::remove(folder.hostPath("course.c6r"));
+        fs::remove(fresh);
+    }
 }
 
 TEST_F(Packaging, TheDialogsPictureWhatTheChoicesMake) {
