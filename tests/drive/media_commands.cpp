@@ -1,8 +1,10 @@
 // Media files that scenarios import, made when they are asked for.
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "drive/topics.h"
 #include "graphics/screen/presentation_screen.h"
@@ -10,12 +12,14 @@
 #include "platform/drawing/metafile.h"
 #include "platform/drawing/printer.h"
 #include "platform/media/media_capture.h"
+#include "platform/system/clock.h"
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
 #include "platform/windows/clipboard.h"
 #include "support/frame_writers.h"
 #include "support/gif_writer.h"
 #include "support/movie_writer.h"
+#include "support/patience.h"
 #include "support/sound_writer.h"
 #include "support/test_environment.h"
 #include "text/editing/text_clipboard.h"
@@ -132,6 +136,28 @@ void countPlayed(Call& call) {
         throw Failure{"played", std::to_string(played) + " samples played"};
 }
 
+/// What `awaitplayed` lets the program's clock move on between two looks.
+constexpr uint32_t kAwaitPlayedStepMs = 5;
+
+/// "LEAST": lets the program run until that many samples were captured, for as long as a loaded machine may
+/// need, since the media library plays beside the program in real time.
+void awaitPlayed(Call& call) {
+    if (!mediaCapturingAudio()) throw Failure{"state", "nothing is being captured"};
+    std::istringstream in(call.argument);
+    size_t least = 0;
+    if (!(in >> least)) throw Failure{"usage", "awaitplayed LEAST"};
+    const auto giveUp = std::chrono::steady_clock::now() + test::kPatience;
+    call.repeatUntil([least, giveUp] {
+        const size_t played = mediaCapturedAudio().size();
+        if (played >= least) return true;
+        if (std::chrono::steady_clock::now() >= giveUp)
+            throw Failure{"awaitplayed", std::to_string(played) + " samples played"};
+        clockSleep(kAwaitPlayedStepMs);
+        std::this_thread::sleep_for(test::kLookInterval);
+        return false;
+    });
+}
+
 /// "PATH FRAMES": a WebM movie of 64 x 48 at 10 frames a second, each frame one colour.
 void writeDriverMovie(Call& call) {
     std::istringstream in(call.argument);
@@ -242,6 +268,10 @@ void addMediaCommands(CommandTable& table) {
                         captureSound};
     table["played"] = {"[LEAST MOST]: VALUE is the count of samples captured; fails outside LEAST to MOST",
                        countPlayed};
+    table["awaitplayed"] = {
+        "LEAST: lets the program run until that many samples were captured, a minute of "
+        "real time at the most",
+        awaitPlayed};
 }
 
 }  // namespace loom::drive
