@@ -119,7 +119,13 @@ void writeSound(Call& call) {
 
 /// "on" or "off": while on, sounds play into memory at once in place of the output.
 void captureSound(Call& call) {
-    if (call.argument != "on" && call.argument != "off") throw Failure{"usage", "capture on|off"};
+    if (call.argument == "hold" || call.argument == "release") {
+        if (!mediaCapturingAudio()) throw Failure{"state", "nothing is being captured"};
+        mediaHoldCapturedAudio(call.argument == "hold");
+        return;
+    }
+    if (call.argument != "on" && call.argument != "off")
+        throw Failure{"usage", "capture on|off|hold|release"};
     mediaCaptureAudio(call.argument == "on");
 }
 
@@ -264,8 +270,10 @@ void addMediaCommands(CommandTable& table) {
         "PATH RATE CHANNELS FRAMES [adpcm]: writes a 16-bit WAV, an MS ADPCM one, or an MP3 tone for a path "
         "ending in .mp3; VALUE is its full path",
         writeSound};
-    table["capture"] = {"on|off: sounds play at once into memory, forgetting what played before",
-                        captureSound};
+    table["capture"] = {
+        "on|off|hold|release: sounds play at once into memory, forgetting what played before; "
+        "while held, a sound stays at its first buffer, still playing",
+        captureSound};
     table["played"] = {"[LEAST MOST]: VALUE is the count of samples captured; fails outside LEAST to MOST",
                        countPlayed};
     table["awaitplayed"] = {
