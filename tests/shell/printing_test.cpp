@@ -1,5 +1,4 @@
 #include <filesystem>
-#include <fstream>
 #include <regex>
 
 #include "core/settings/settings.h"

@@ -19,7 +19,6 @@
 #include "media/movies/kept_movies.h"
 #include "media/movies/movie_drivers.h"
 #include "media/sound/stored_sound.h"
-#include "platform/system/shared_library.h"
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"

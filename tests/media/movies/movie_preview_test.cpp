@@ -6,9 +6,7 @@
 
 #include "media/movies/movie_drivers.h"
 #include "platform/system/clock.h"
-#include "platform/system/shared_library.h"
 #include "support/capable_driver.h"
-#include "support/fixture_modules.h"
 #include "support/frame_writers.h"
 #include "support/movie_writer.h"
 #include "support/patience.h"
