@@ -24,13 +24,10 @@ constexpr size_t kBytesPerPixel = 4;
 class MappedSample {
 public:
     /// None when the sample has no frame that can be mapped.
-    static std::shared_ptr<MappedSample> map(GstSample* sample) {
+    static std::shared_ptr<MappedSample> map(GstSample* sample, const GstVideoInfo& info) {
         std::shared_ptr<MappedSample> mapped(new MappedSample);
         GstBuffer* buffer = gst_sample_get_buffer(sample);
-        GstCaps* caps = gst_sample_get_caps(sample);
-        GstVideoInfo info;
-        if (!buffer || !caps || !gst_video_info_from_caps(&info, caps) ||
-            !gst_video_frame_map(&mapped->frame, &info, buffer, GST_MAP_READ))
+        if (!buffer || !gst_video_frame_map(&mapped->frame, &info, buffer, GST_MAP_READ))
             return nullptr;
         mapped->sample_ = gst_sample_ref(sample);
         return mapped;
@@ -90,12 +87,33 @@ FramePart FramePart::joined(const FramePart& other) const {
             std::max(bottom, other.bottom)};
 }
 
+struct PictureMaker::Layout {
+    GstCaps* caps = nullptr;  ///< held, so that no other caps can come at its address
+    GstVideoInfo info{};
+    bool known = false;
+
+    ~Layout() {
+        if (caps) gst_caps_unref(caps);
+    }
+
+    /// The layout of the sample's frame; none when its caps describe no video.
+    const GstVideoInfo* of(GstSample* sample) {
+        GstCaps* given = gst_sample_get_caps(sample);
+        if (!given) return nullptr;
+        if (given != caps) {
+            gst_caps_replace(&caps, given);
+            known = gst_video_info_from_caps(&info, given);
+        }
+        return known ? &info : nullptr;
+    }
+};
+
 struct PictureMaker::Pool {
     size_t pixelCount = 0;
     std::vector<std::unique_ptr<uint32_t[]>> free;
 };
 
-PictureMaker::PictureMaker() : pool_(std::make_shared<Pool>()) {}
+PictureMaker::PictureMaker() : pool_(std::make_shared<Pool>()), layout_(std::make_unique<Layout>()) {}
 
 PictureMaker::~PictureMaker() = default;
 
@@ -119,7 +137,8 @@ std::shared_ptr<uint32_t> PictureMaker::buffer(size_t pixelCount) {
 }
 
 Picture PictureMaker::make(GstSample* sample, FramePart wanted) {
-    const std::shared_ptr<MappedSample> mapped = MappedSample::map(sample);
+    const GstVideoInfo* info = layout_->of(sample);
+    const std::shared_ptr<MappedSample> mapped = info ? MappedSample::map(sample, *info) : nullptr;
     if (!mapped) return {};
     const GstVideoFrame& frame = mapped->frame;
     Picture picture{.width = GST_VIDEO_FRAME_WIDTH(&frame), .height = GST_VIDEO_FRAME_HEIGHT(&frame)};
@@ -159,8 +178,10 @@ Picture PictureMaker::make(GstSample* sample, FramePart wanted) {
 
 std::optional<FrameSize> PictureMaker::makeInto(GstSample* sample, const FramePart& part, uint32_t* target,
                                                 int32_t stride) {
-    const std::shared_ptr<MappedSample> mapped = MappedSample::map(sample);
-    if (!mapped || !target || part.empty()) return std::nullopt;
+    if (!target || part.empty()) return std::nullopt;
+    const GstVideoInfo* info = layout_->of(sample);
+    const std::shared_ptr<MappedSample> mapped = info ? MappedSample::map(sample, *info) : nullptr;
+    if (!mapped) return std::nullopt;
     const GstVideoFrame& frame = mapped->frame;
     const FrameSize size{GST_VIDEO_FRAME_WIDTH(&frame), GST_VIDEO_FRAME_HEIGHT(&frame)};
     if (!FramePart{0, 0, size.width, size.height}.contains(part)) return std::nullopt;

@@ -53,14 +53,16 @@ public:
     /// Writes a part of the sample's picture straight to `target`, its top-left pixel, with rows `stride`
     /// pixels apart, and gives the frame's size; none when the sample has no picture of such a format or
     /// the part does not lie within it.
-    static std::optional<FrameSize> makeInto(GstSample* sample, const FramePart& part, uint32_t* target,
-                                             int32_t stride);
+    std::optional<FrameSize> makeInto(GstSample* sample, const FramePart& part, uint32_t* target, int32_t stride);
 
 private:
     struct Pool;
+    struct Layout;
     std::shared_ptr<uint32_t> buffer(size_t pixelCount);
 
     std::shared_ptr<Pool> pool_;
+    /// What the frames' caps say of their layout, read again only when the caps change.
+    std::unique_ptr<Layout> layout_;
 };
 
 }  // namespace movies

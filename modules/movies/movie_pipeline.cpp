@@ -5,6 +5,7 @@
 #include <gst/video/video.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -28,9 +29,15 @@ bool initialise() {
 struct MoviePipeline::Gst {
     GstElement* playbin = nullptr;
     GstElement* sink = nullptr;  // owned by the playbin
+    GstBus* bus = nullptr;
     GstSample* sample = nullptr;
     // Called from the pipeline's threads until the playbin has stopped, before this goes.
     std::function<void()> tell;
+    // Once the pipeline's threads tell of what they deliver, the sink and the end are looked at only when
+    // they have: a frame is waiting in the sink, or the movie ended or failed.
+    bool told = false;
+    std::atomic<bool> sampleWaiting = false;
+    std::atomic<bool> ended = false;
 
     ~Gst() {
         if (sample) gst_sample_unref(sample);
@@ -38,6 +45,18 @@ struct MoviePipeline::Gst {
             gst_element_set_state(playbin, GST_STATE_NULL);
             gst_object_unref(playbin);
         }
+        if (bus) gst_object_unref(bus);
+    }
+
+    /// Takes the ends and failures posted on the bus, and lets every other message go; true when there
+    /// was an end or failure.
+    bool takeEnds() {
+        bool any = false;
+        while (GstMessage* message = gst_bus_pop_filtered(bus, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR))) {
+            any = true;
+            gst_message_unref(message);
+        }
+        return any;
     }
 };
 
@@ -62,6 +81,7 @@ bool MoviePipeline::start(const std::string& hostPath) {
         return false;
     }
     gst_object_ref_sink(gst_->playbin);
+    gst_->bus = gst_element_get_bus(gst_->playbin);
     // Frames come as the decoder makes them where they can, to be made pixels once each, when shown.
     GstCaps* caps = gst_caps_from_string((std::string("video/x-raw, format=(string)") + PictureMaker::kFormats).c_str());
     // The newest picture is the one shown; older ones are dropped rather than block the decoder.
@@ -134,14 +154,11 @@ void MoviePipeline::takeSample(void* sampleData) {
 
 void MoviePipeline::poll() {
     if (!gst_ || !gst_->playbin) return;
-    while (GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(gst_->sink), 0)) takeSample(sample);
-    GstBus* bus = gst_element_get_bus(gst_->playbin);
-    while (GstMessage* message =
-               gst_bus_pop_filtered(bus, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR))) {
-        playing_ = false;
-        gst_message_unref(message);
+    // The flag is cleared before the sink is emptied, so that a frame coming meanwhile is taken now or next.
+    if (!gst_->told || gst_->sampleWaiting.exchange(false)) {
+        while (GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(gst_->sink), 0)) takeSample(sample);
     }
-    gst_object_unref(bus);
+    if (gst_->told ? gst_->ended.exchange(false) : gst_->takeEnds()) playing_ = false;
     if (playing_ && backwards_) stepBackwards();
 }
 
@@ -149,21 +166,31 @@ void MoviePipeline::tellChanges(std::function<void()> tell) {
     if (!gst_ || !gst_->playbin) return;
     gst_->tell = std::move(tell);
     GstAppSinkCallbacks callbacks{};
+    // The sink holds the sample before it calls.
     callbacks.new_sample = [](GstAppSink*, gpointer data) {
-        static_cast<Gst*>(data)->tell();
+        Gst& gst = *static_cast<Gst*>(data);
+        gst.sampleWaiting = true;
+        gst.tell();
         return GST_FLOW_OK;
     };
     gst_app_sink_set_callbacks(GST_APP_SINK(gst_->sink), &callbacks, gst_.get(), nullptr);
-    // The end and failures come on the bus, where `poll` takes them.
-    GstBus* bus = gst_element_get_bus(gst_->playbin);
+    // The end and failures are noted as they are posted, and no message is kept on the bus: nothing else
+    // reads it.
     gst_bus_set_sync_handler(
-        bus,
+        gst_->bus,
         [](GstBus*, GstMessage* message, gpointer data) {
-            if (GST_MESSAGE_TYPE(message) & (GST_MESSAGE_EOS | GST_MESSAGE_ERROR)) static_cast<Gst*>(data)->tell();
-            return GST_BUS_PASS;
+            if (GST_MESSAGE_TYPE(message) & (GST_MESSAGE_EOS | GST_MESSAGE_ERROR)) {
+                Gst& gst = *static_cast<Gst*>(data);
+                gst.ended = true;
+                gst.tell();
+            }
+            return GST_BUS_DROP;
         },
         gst_.get(), nullptr);
-    gst_object_unref(bus);
+    // What was posted before the handler came, and what the sink held, are taken at the next poll.
+    if (gst_->takeEnds()) gst_->ended = true;
+    gst_->sampleWaiting = true;
+    gst_->told = true;
 }
 
 int32_t MoviePipeline::currentFrame() {
@@ -278,7 +305,7 @@ const Picture& MoviePipeline::picture(const FramePart& wanted) {
 std::optional<FrameSize> MoviePipeline::pictureInto(const FramePart& part, uint32_t* target, int32_t stride) {
     poll();
     if (!gst_->sample) return std::nullopt;
-    return PictureMaker::makeInto(gst_->sample, part, target, stride);
+    return pictures_.makeInto(gst_->sample, part, target, stride);
 }
 
 }  // namespace movies

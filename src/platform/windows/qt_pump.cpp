@@ -34,10 +34,16 @@ void enterQt(const std::function<void()>& action) {
 
 void processQtEvents(QEventLoop::ProcessEventsFlags flags) {
     const bool outermost = !state.insideQt && !state.calledFromQt;
-    enterQt([&] {
-        // Qt leaves these to an event loop of its own, which never runs here.
+    // Qt leaves deferred deletes to an event loop of its own, which never runs here. They are sent once
+    // Qt's other posted events are, since sending them while others wait has Qt wake itself once more;
+    // before a sleep as well, so that nothing deleted stays on the screen while the program waits.
+    const auto sendDeferredDeletes = [&] {
         if (outermost) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    enterQt([&] {
+        if (flags.testFlag(QEventLoop::WaitForMoreEvents)) sendDeferredDeletes();
         QCoreApplication::processEvents(flags);
+        sendDeferredDeletes();
     });
 }
 
