@@ -183,6 +183,22 @@ TEST_F(SoundImport, CancellingTheProgressOfALongSoundKeepsTheSoundBefore) {
     EXPECT_EQ(iconStoredSound(icon)->data, longer->data);
 }
 
+// A sound of 16384 bytes is stored without showing its progress, so a Cancel waiting there stops it not; one
+// sample more and the progress shows and takes the Cancel.
+TEST_F(SoundImport, OnlyASoundOfMoreThan16384BytesShowsItsProgress) {
+    const IconId icon = IconId(uint32_t(std::stoul(valueOf("insert sound Voice"))));
+    for (const auto& [samples, result] :
+         {std::pair{8192, Error::None}, std::pair{8193, Error::SaveCancelled}}) {
+        const Result<StoredSound> sound =
+            storedSoundFromFile(test::wavFile(11025, 1, std::vector<int16_t>(size_t(samples), 7)));
+        ASSERT_TRUE(sound);
+        ASSERT_TRUE(thermOpen("Importing", 0, 1));
+        injectClickOn(dlgItem(thermWindow(), kCancelItem));
+        EXPECT_EQ(iconStoreSound(icon, *sound), result) << samples;
+        thermClose();
+    }
+}
+
 }  // namespace
 }  // namespace loom
 
