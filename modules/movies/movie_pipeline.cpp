@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace movies {
 
@@ -222,6 +223,7 @@ bool MoviePipeline::goToFrame(int32_t frame) {
     if (!seekTo(frame, -1, 1.0)) return false;
     if (!waitForPreroll()) return false;
     frame_ = frame;
+    sought_ = true;
     return true;
 }
 
@@ -243,8 +245,10 @@ bool MoviePipeline::playTo(int32_t frame, bool forwards) {
     backwards_ = false;
     const double speed = rate_ > 0 ? rate_ / framesPerSecond_ : 1.0;
     pausePipeline();
-    // Playing goes on from the frame after the one shown.
-    if (!seekTo(from + 1, frame, speed)) return false;
+    // Playing goes on from the frame after the one that has been shown; a frame only gone to is shown
+    // for its own time first, so that a movie that goes round shows its first frame every round.
+    const int32_t first = std::exchange(sought_, false) ? from : from + 1;
+    if (!seekTo(first, frame, speed)) return false;
     if (gst_element_set_state(gst_->playbin, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) return false;
     playing_ = true;
     startingToPlay_ = width_ > 0;

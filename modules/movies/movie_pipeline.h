@@ -69,6 +69,8 @@ private:
     bool backwards_ = false;
     // Playing was asked for, and no frame has played since.
     bool startingToPlay_ = false;
+    // The frame shown was gone to, and has not played yet.
+    bool sought_ = false;
     int32_t backStart_ = 0;
     int32_t backTarget_ = 0;
     int64_t backStartTime_ = 0;

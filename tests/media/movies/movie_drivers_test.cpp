@@ -162,6 +162,27 @@ void MovieDrivers::seekPlayAndStep(const FileRef& file) {
     EXPECT_NE(driver->send(XMO_STEP, 1), XMO_OK);
 }
 
+// A movie that goes round is sent to its start frame and played to its end each round: the start frame is
+// shown for its own time, not passed over at once.
+TEST_F(MovieDrivers, PlayingFromAFrameGoneToShowsThatFrameForItsTimeFirst) {
+    std::unique_ptr<DriverMovie> driver = load(movie("round.webm", {.framesPerSecond = 5, .frames = 4}));
+    ASSERT_TRUE(driver);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(driver->send(XMO_GO_TO_FRAME, 0), XMO_OK);
+        XmoPlayTo toEnd{.frame = 3, .forwards = 1};
+        ASSERT_EQ(driver->sendRecord(XMO_PLAY_TO, toEnd), XMO_OK);
+        // The next frame is due a fifth of a second later.
+        const auto started = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(120)) {
+            ASSERT_EQ(driver->currentFrame(), 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(waitForEnd(*driver));
+        EXPECT_EQ(driver->currentFrame(), 3);
+    }
+}
+
 TEST_F(MovieDrivers, OurDriverWritesAPartOfTheFrameWhereTheHostSaysAndNothingBeside) {
     for (const auto& [container, name] :
          {std::pair(MovieContainer::WebM, "part.webm"), std::pair(MovieContainer::Avi, "part.avi")}) {
