@@ -212,7 +212,7 @@ TEST_F(GeneralFunctions, DownloadsBecomeFilesAndGoOnInTheBackground) {
         {"IOStatus", "0"},
         {"NetDownload(" + quoted("/missing") + ") ^ IOStatus", "5006"},
         {"NetDownloadBackground(\"ftp://127.0.0.1/a\")", "0"},
-        {"NetPercentDone(99) ^ NetError(99) ^ NetDownloadName(99)", "0-15"},
+        {"NetPercentDone(99) ^ NetError(99) ^ NetDownloadName(99)", "100-15"},
     });
     EXPECT_EQ(
         language.run("a := NetDownloadBackground(" + quoted("/whole.txt") + ", " + folder + ")\nx := a"),

@@ -148,7 +148,9 @@ int32_t netDownloadBackground(std::string_view url, std::optional<std::string_vi
 
 int32_t netDownloadPercent(int32_t id) {
     const BackgroundDownload* download = find(id);
-    if (!download) return 0;
+    // A number that names no download, such as the 0 of one that could not start, is done, so that a
+    // script waiting for 100 goes on and finds the error.
+    if (!download) return kAllDone;
     if (download->stage == Stage::Written) return kAllDone;
     const std::optional<uint64_t> total = download->progress.total;
     if (!total || *total == 0) return 0;
