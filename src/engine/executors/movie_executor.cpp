@@ -85,10 +85,10 @@ MovieMove moveOf(IconId icon) {
     return {.moving = true, .duration = move ? move->duration : 0};
 }
 
-/// No movie plays faster than this, in frames a second.
-constexpr double kFastestRate = 240;
+/// The rate of a movie of frames that plays every frame and has no rate of its own: as fast as it can.
+constexpr double kEveryFrameRate = 9999;
 
-MoviePlaying playingOf(IconId icon, int32_t frameCount) {
+MoviePlaying playingOf(IconId icon, int32_t frameCount, double defaultRate = 0) {
     const int32_t last = std::max(frameCount - 1, 0);
     MoviePlaying playing;
     playing.moved = [icon] { exRaiseEvent(RuntimeEvent::MediaPosition, icon); };
@@ -97,10 +97,10 @@ MoviePlaying playingOf(IconId icon, int32_t frameCount) {
     playing.endFrame =
         std::clamp(exEvalIconInt(icon, PropertyTag::MovieEndFrame, frameCount) - kFirstAuthorFrame, 0, last);
     // A negative rate plays the range backwards, from its end frame down to its start frame.
-    const double rate = exEvalIconReal(icon, PropertyTag::MovieRate, 0);
+    const double rate = exEvalIconReal(icon, PropertyTag::MovieRate, defaultRate);
     playing.backwards = rate < 0;
     if (playing.backwards) std::swap(playing.startFrame, playing.endFrame);
-    playing.rate = std::min(std::abs(rate), kFastestRate);
+    playing.rate = std::min(std::abs(rate), MoviePlaying::kFastestRate);
     switch (iconGetInfo(icon, sel::kMoviePlay)) {
     case MoviePlay::Repeatedly: playing.times = 0; break;
     case MoviePlay::FixedNumberOfTimes:
@@ -186,9 +186,10 @@ std::optional<MadeMovie> makeFrameMovie(IconId icon) {
         exIconErrorText(icon, Error::DamagedFile);
         return std::nullopt;
     }
+    const bool everyFrame = iconGetInfo(icon, sel::kMoviePlayEveryFrame);
     FrameMoviePlaying playing{
-        .playing = playingOf(icon, player->frameCount()),
-        .everyFrame = iconGetInfo(icon, sel::kMoviePlayEveryFrame),
+        .playing = playingOf(icon, player->frameCount(), everyFrame ? kEveryFrameRate : 0),
+        .everyFrame = everyFrame,
         .drawing = {.mode = iconGetInfo(icon, sel::kMovieMode),
                     .blackTransparent = iconGetInfo(icon, sel::kMovieBlackIsTransparent)}};
     playing.playing.finished = finishedCall(icon, waitsForMovie(icon));

@@ -24,6 +24,8 @@ uint32_t FrameMovieObject::frameInterval() const {
         const int32_t span = std::abs(playing_.playing.endFrame - playing_.playing.startFrame) + 1;
         return std::max<uint32_t>(passDuration_ / uint32_t(span), 1);
     }
+    // Every frame at the fastest rate is a frame at every pass.
+    if (playing_.everyFrame && rate() >= MoviePlaying::kFastestRate) return 0;
     return uint32_t(std::lround(double(kMillisecondsPerSecond) / rate()));
 }
 

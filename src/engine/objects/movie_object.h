@@ -30,6 +30,9 @@ inline bool movieRangeHas(int32_t startFrame, int32_t endFrame, int32_t frame) {
 }
 
 struct MoviePlaying {
+    /// No movie plays faster than this, in frames a second.
+    static constexpr double kFastestRate = 240;
+
     int32_t startFrame = 0;  ///< 0 is the first.
     int32_t endFrame = 0;
     int32_t times = 1;       ///< 0 plays until the movie is stopped.

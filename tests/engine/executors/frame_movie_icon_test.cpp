@@ -220,6 +220,20 @@ TEST_F(FrameMovieIcon, ANegativeRatePlaysTheRangeBackwardsAndNoneIsFasterThanThe
     play("restart\nwait 20\neval MediaRate@\"Walk\"\nexpect 240");
 }
 
+// Every frame with no rate of the icon's own is as fast as the passes come, not the movie's own 30 a second.
+TEST_F(FrameMovieIcon, EveryFrameWithoutARateShowsAFrameAtEveryPass) {
+    const IconId movie = addMovie();
+    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::FixedNumberOfTimes);
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
+    iconSetInfo(movie, sel::kMoviePlayEveryFrame, true);
+    ASSERT_EQ(iconPropDelete(movie, PropertyTag::MovieRate), Error::None);
+    play("restart\nwait 40");
+    ASSERT_TRUE(shownMovie(movie));
+    EXPECT_TRUE(shownMovie(movie)->isFinished());
+    EXPECT_EQ(shownFrame(), 4);
+    play("eval MediaRate@\"Walk\"\nexpect 240");
+}
+
 TEST_F(FrameMovieIcon, PausingThePieceHoldsTheMovieWhereItIs) {
     const IconId movie = addMovie();
     iconSetInfo(movie, sel::kMoviePlay, MoviePlay::FixedNumberOfTimes);
