@@ -138,9 +138,12 @@ void LoopbackServer::answer(int connection) {
                            " Reply\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
         if (reply.announceLength) head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
         const size_t sent = std::min(reply.stallAfter.value_or(reply.body.size()), reply.body.size());
-        // In one piece with the headers, so that the client never sees the headers without the first
-        // bytes, however late this thread gets its turn.
-        if (sendAll(connection, head + "\r\n" + reply.body.substr(0, sent)) && reply.stallAfter) {
+        const std::string_view body = std::string_view(reply.body).substr(0, sent);
+        // The first bytes go in one piece with the headers, so that the client never sees the headers
+        // alone, however late this thread gets its turn.
+        const std::string_view first = body.substr(0, kChunk);
+        if (sendAll(connection, head + "\r\n" + std::string(first)) &&
+            sendAll(connection, body.substr(first.size())) && reply.stallAfter) {
             std::unique_lock lock(mutex_);
             stopped_.wait(lock, [this] { return stopping_.load(); });
         }
