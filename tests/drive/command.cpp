@@ -1,14 +1,21 @@
 #include "drive/command.h"
 
 #include <charconv>
+#include <chrono>
 #include <iostream>
 #include <sstream>
+#include <thread>
+
+#include "platform/system/clock.h"
+#include "support/patience.h"
 
 namespace loom::drive {
 namespace {
 
 constexpr std::string_view kControlCharacters = "\r\n\t";
 constexpr std::string_view kControlLetters = "rnt";
+/// What a patient step lets the program's clock move on between two looks.
+constexpr uint32_t kPatientStepMs = 5;
 
 std::optional<Failure> notedFailure;
 
@@ -44,6 +51,17 @@ void Call::then(std::function<void()> step) {
     repeatUntil([step = std::move(step)] {
         step();
         return true;
+    });
+}
+
+void Call::repeatPatiently(std::function<bool()> done, std::function<Failure()> late) {
+    const auto giveUp = std::chrono::steady_clock::now() + test::kPatience;
+    repeatUntil([done = std::move(done), late = std::move(late), giveUp] {
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= giveUp) throw late();
+        clockSleep(kPatientStepMs);
+        std::this_thread::sleep_for(test::kLookInterval);
+        return false;
     });
 }
 

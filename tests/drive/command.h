@@ -46,6 +46,10 @@ public:
     void then(std::function<void()> step);
     /// Adds a step that runs at every idle moment until it answers true.
     void repeatUntil(std::function<bool()> step) { steps.push_back(std::move(step)); }
+    /// For what happens in real time beside the program, such as a sound that the media library plays: adds
+    /// a step that lets the program's clock move on a little at every idle moment until `done` answers true,
+    /// for as long as a loaded machine may need, and then fails with what `late` says.
+    void repeatPatiently(std::function<bool()> done, std::function<Failure()> late);
 
     std::deque<std::function<bool()>> steps;
 };

@@ -1,8 +1,5 @@
 // Variables and calculations. Code runs on behalf of the course's top icon.
 
-#include <chrono>
-#include <thread>
-
 #include "drive/topics.h"
 #include "engine/run/idle_loop.h"
 #include "engine/tracking/live_expressions.h"
@@ -10,18 +7,14 @@
 #include "lang/interpreter/interpreter.h"
 #include "lang/values/conversion.h"
 #include "lang/variables/user_variables.h"
-#include "platform/system/clock.h"
 #include "platform/text/code_page.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_types.h"
-#include "support/patience.h"
 
 namespace loom::drive {
 namespace {
 
 constexpr IconId kContext = topIcon(kCourseFile);
-/// What `await` lets the program's clock move on between two looks.
-constexpr uint32_t kAwaitStepMs = 5;
 
 void requireCourse() {
     if (!isCourseOpen()) throw Failure{"course", "no course is open"};
@@ -65,14 +58,11 @@ void evaluate(Call& call) {
 /// program run until the expression is true, for as long as a loaded machine may need.
 void await(Call& call) {
     const std::string expression = fromUtf8(call.argument);
-    const auto giveUp = std::chrono::steady_clock::now() + test::kPatience;
-    call.repeatUntil([expression, giveUp] {
-        if (valueIsTrue(compileAndRun(expression, CompileMode::Expression))) return true;
-        if (std::chrono::steady_clock::now() >= giveUp) throw Failure{"await", "it stayed false"};
-        clockSleep(kAwaitStepMs);
-        std::this_thread::sleep_for(test::kLookInterval);
-        return false;
-    });
+    call.repeatPatiently(
+        [expression] { return valueIsTrue(compileAndRun(expression, CompileMode::Expression)); },
+        [] {
+            return Failure{"await", "it stayed false"};
+        });
 }
 
 void calculate(Call& call) {

@@ -1,10 +1,8 @@
 // Media files that scenarios import, made when they are asked for.
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "drive/topics.h"
 #include "graphics/screen/presentation_screen.h"
@@ -12,14 +10,12 @@
 #include "platform/drawing/metafile.h"
 #include "platform/drawing/printer.h"
 #include "platform/media/media_capture.h"
-#include "platform/system/clock.h"
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
 #include "platform/windows/clipboard.h"
 #include "support/frame_writers.h"
 #include "support/gif_writer.h"
 #include "support/movie_writer.h"
-#include "support/patience.h"
 #include "support/sound_writer.h"
 #include "support/test_environment.h"
 #include "text/editing/text_clipboard.h"
@@ -142,9 +138,6 @@ void countPlayed(Call& call) {
         throw Failure{"played", std::to_string(played) + " samples played"};
 }
 
-/// What `awaitplayed` lets the program's clock move on between two looks.
-constexpr uint32_t kAwaitPlayedStepMs = 5;
-
 /// "LEAST": lets the program run until that many samples were captured, for as long as a loaded machine may
 /// need, since the media library plays beside the program in real time.
 void awaitPlayed(Call& call) {
@@ -152,16 +145,11 @@ void awaitPlayed(Call& call) {
     std::istringstream in(call.argument);
     size_t least = 0;
     if (!(in >> least)) throw Failure{"usage", "awaitplayed LEAST"};
-    const auto giveUp = std::chrono::steady_clock::now() + test::kPatience;
-    call.repeatUntil([least, giveUp] {
-        const size_t played = mediaCapturedAudio().size();
-        if (played >= least) return true;
-        if (std::chrono::steady_clock::now() >= giveUp)
-            throw Failure{"awaitplayed", std::to_string(played) + " samples played"};
-        clockSleep(kAwaitPlayedStepMs);
-        std::this_thread::sleep_for(test::kLookInterval);
-        return false;
-    });
+    call.repeatPatiently(
+        [least] { return mediaCapturedAudio().size() >= least; },
+        [] {
+            return Failure{"awaitplayed", std::to_string(mediaCapturedAudio().size()) + " samples played"};
+        });
 }
 
 /// "PATH FRAMES": a WebM movie of 64 x 48 at 10 frames a second, each frame one colour.
