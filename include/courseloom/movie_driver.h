@@ -63,7 +63,21 @@ enum XmoMessage {
     XMO_TRANSPARENT = 24,     /* const XmoTransparent* */
     XMO_REALIZE_PALETTE = 25, /* immediate: 1 foreground, 0 background */
     XMO_NATIVE_HANDLE = 26,   /* int32_t*, out */
-    XMO_EVENT_FIRST = 27,     /* 27 to 40: mouse and key events of the display element */
+    XMO_EVENT_FIRST = 27,     /* 27 to 40: mouse and key events of the movie on the screen, below */
+    XMO_MOUSE_DOWN = 27,      /* const XmoPoint*; result: non-zero takes the press */
+    XMO_MOUSE_UP = 28,        /* const XmoPoint* */
+    XMO_RIGHT_DOWN = 29,      /* const XmoPoint*; result: non-zero takes the press */
+    XMO_RIGHT_UP = 30,        /* const XmoPoint* */
+    XMO_MIDDLE_DOWN = 31,     /* const XmoPoint*; result: non-zero takes the press */
+    XMO_MIDDLE_UP = 32,       /* const XmoPoint* */
+    XMO_DOUBLE_CLICK = 33,    /* const XmoPoint*, of the left button; result as XMO_MOUSE_DOWN */
+    XMO_RIGHT_DOUBLE_CLICK = 34,
+    XMO_MIDDLE_DOUBLE_CLICK = 35,
+    XMO_MOUSE_MOVE = 36,      /* const XmoPoint*; result: non-zero keeps the pointer as the driver set it */
+    XMO_KEY_DOWN = 37,        /* const int32_t*: the key; result: non-zero when the driver used it */
+    XMO_FOCUS = 38,           /* const int32_t*: 1 the movie has the keyboard focus, 0 it lost it */
+    XMO_KEY_UP = 39,          /* const int32_t*: the key */
+    XMO_CHARACTER = 40,       /* const int32_t*: the character typed; result as XMO_KEY_DOWN */
     XMO_EVENT_LAST = 40,
     XMO_APPLY_OPTION = 41,    /* immediate 0 */
     XMO_EDIT_CONTROLLER = 42, /* immediate: 1 while the presentation is paused for editing */
@@ -209,6 +223,22 @@ typedef struct XmoTransparent {
     int16_t marker; /* -1 */
     int32_t color;  /* 0x00BBGGRR */
 } XmoTransparent;
+
+/* Mouse events come only to a movie whose XmoCaps has `mouseEvents`, keys, the focus and window messages only
+ * to one that has `events`. A point is in the client coordinates of the window that XMO_PLACE named, as the
+ * place is. The moves and the release of a press that the driver took come to it wherever the mouse goes;
+ * other moves come while the mouse is over the movie. A key holds a character, or a virtual key with
+ * XMO_KEY_VIRTUAL, in its low 17 bits (XMO_KEY_MASK), and on a key down the modifiers held; a character is
+ * one byte of the program's text. A movie gets keys while it has the focus, which it may ask for with
+ * XMO_EVENT_FOCUS. */
+#define XMO_KEY_VIRTUAL 0x10000
+#define XMO_KEY_SHIFT 0x20000
+#define XMO_KEY_CTRL 0x40000
+#define XMO_KEY_ALT 0x80000
+#define XMO_KEY_MASK 0x1FFFF
+typedef struct XmoPoint {
+    int32_t x, y;
+} XmoPoint;
 
 typedef struct XmoWindowMessage {
     int32_t message, wParam, lParam;

@@ -17,6 +17,7 @@
 #include "engine/objects/object_erasing.h"
 #include "engine/objects/object_layers.h"
 #include "engine/objects/runtime_object.h"
+#include "engine/presentation/object_focus.h"
 #include "engine/presentation/screen_update.h"
 #include "engine/run/run_alerts.h"
 #include "engine/run/session.h"
@@ -307,6 +308,12 @@ void expressionChanged(IconId icon, PropertyTag tag, const Value& value) {
     if (tag == PropertyTag::MovieRate) exRaiseEvent(RuntimeEvent::MediaRate, icon);
 }
 
+/// A driver's request for the keyboard focus, for the movie of the icon that is on the screen now.
+void focusDriverMovie(IconId icon) {
+    if (const auto* movie = dynamic_cast<const MovieObject*>(exFindObject(icon)))
+        exSetFocusObject(icon, exTrailer(*movie)->number);
+}
+
 }  // namespace
 
 void exMovieStartUp() {
@@ -318,10 +325,12 @@ void exMovieStartUp() {
     xmoMoviesInsideStartUp();
     exSetObjectKindOfIcon(ObjectKind::Movie, makeResumedMovie);
     exSetObjectKindOfIcon(ObjectKind::MovieFrame, makeResumedMovie);
+    xmoSetFocusListener(focusDriverMovie);
 }
 
 void exMovieShutdown() {
     state = {};
+    xmoSetFocusListener({});
     xmoKeptMoviesShutDown();
     xmoMoviesInsideShutDown();
     xmoShutdown();

@@ -7,6 +7,7 @@
 #include "engine/controls/runtime_buttons.h"
 #include "engine/erasing/erase_options.h"
 #include "engine/kernel/stored_state.h"
+#include "engine/objects/movie_object.h"
 #include "engine/objects/runtime_text.h"
 #include "engine/responses/interaction.h"
 #include "engine/responses/response_areas.h"
@@ -98,6 +99,8 @@ void showCursor(CursorRef cursor) {
 IconObjectRef chooseCursor(Point point, bool hasMoved) {
     DisplayObject* object = exObjectAtPoint(point);
     const IconObjectRef topmost = object ? exTrailer(*object)->ref() : IconObjectRef();
+    auto* movie = dynamic_cast<MovieObject*>(object);
+    if (movie && movie->keepsPointer(point, hasMoved)) return topmost;
     std::optional<CursorRef> cursor = exButtonsPointerOver(object);
     if (hasMoved && !cursor) cursor = askHotText(exFindObject(topmost), point);
     showCursor(cursor ? *cursor : cursIconCursor(searchAreas(hasOwnCursor, point, topmost).response));

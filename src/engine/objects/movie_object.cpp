@@ -47,6 +47,9 @@ MovieObject::MovieObject(std::unique_ptr<DriverMovie> movie, const MoviePlaying&
     const XmoCaps caps = movie_->capabilities().value_or(XmoCaps{});
     tellsFrames_ = caps.tellsFrames != 0;
     placesItself_ = caps.ownPlacement != 0;
+    mouseEvents_ = caps.mouseEvents != 0;
+    keyEvents_ = caps.events != 0;
+    interactivity_ = caps.interactivity != 0;
 }
 
 MovieObject::~MovieObject() { tellShown(false); }

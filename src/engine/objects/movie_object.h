@@ -125,6 +125,18 @@ public:
     }
     bool mayDrawOnWindow() const override { return true; }
 
+    // Input goes to a driver that asks for it, in the client coordinates of the window it was placed in.
+
+    DisplayObject* hitTest(Point point) override;
+    bool mouseDown(const ObjectMouse& mouse) override;
+    void mouseMoved(const ObjectMouse& mouse) override;
+    void mouseUp(const ObjectMouse& mouse) override;
+    bool setFocused(bool focused, Dc dc) override;
+    bool keyInput(ObjectKey kind, uint32_t code) override;
+    /// Asked while the mouse is over the movie: whether the pointer stays as the driver set it. Only a move
+    /// is told to the driver; otherwise its last answer holds.
+    bool keepsPointer(Point point, bool hasMoved);
+
 protected:
     MovieRunState runState() override;
     void resume(const MovieRunState& state) override;
@@ -136,6 +148,9 @@ private:
     void tellShown(bool shown);
     void playOn();
     void showFrame();
+    /// A mouse or key message with its record; 0 when the driver did not take it.
+    int16_t sendPoint(int32_t message, Point point);
+    int16_t sendKey(int32_t message, uint32_t code);
     /// Stops or plays on when a script's pause or the piece's has changed that.
     void followHolds(bool wasStopped);
     bool isStopped() const { return paused_ || held_; }
@@ -154,6 +169,10 @@ private:
     bool held_ = false;         ///< By the piece's pause; a script's play or pause lets it go.
     bool tellsFrames_ = false;  ///< The driver tells of each frame while it plays forwards.
     bool placesItself_ = false;
+    bool mouseEvents_ = false;    ///< The driver takes mouse events.
+    bool keyEvents_ = false;      ///< The driver takes keys, the focus and window messages.
+    bool interactivity_ = false;  ///< The driver plays what the icon's interactivity setting asks.
+    bool keptPointer_ = false;
     bool toldShown_ = false;
     int32_t shownFrame_ = -1;
     // The picture of `pictureFrame_`, which may be the driver's own pixels: it goes before the movie. Only

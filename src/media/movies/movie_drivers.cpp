@@ -49,14 +49,21 @@ DriverState state;
 
 /// On the program's thread only.
 std::function<void()> changeListener;
+std::function<void(IconId)> focusListener;
 
-/// The open record's callback for presented movies; it may come from any of the driver's threads. Each
-/// change wakes the program, so that none is lost when the queue is emptied meanwhile.
-int32_t hearDriverEvent(int32_t event, int32_t /*icon*/) noexcept {
-    if (event != XMO_EVENT_FRAME) return 0;
-    postCallFromAnyThread([] {
-        if (changeListener) changeListener();
-    });
+/// The open record's callback for presented movies; a frame may be told from any of the driver's threads.
+/// Each change wakes the program, so that none is lost when the queue is emptied meanwhile. A request for
+/// the focus waits too, since it comes while the driver answers a message of the host.
+int32_t hearDriverEvent(int32_t event, int32_t icon) noexcept {
+    if (event == XMO_EVENT_FRAME) {
+        postCallFromAnyThread([] {
+            if (changeListener) changeListener();
+        });
+    } else if (event == XMO_EVENT_FOCUS) {
+        postCallFromAnyThread([icon] {
+            if (focusListener) focusListener(IconId(uint32_t(icon)));
+        });
+    }
     return 0;
 }
 
@@ -180,6 +187,8 @@ int32_t xmoDriverUsers(size_t kind) {
 }
 
 void xmoSetChangeListener(std::function<void()> listener) { changeListener = std::move(listener); }
+
+void xmoSetFocusListener(std::function<void(IconId)> listener) { focusListener = std::move(listener); }
 
 std::unique_ptr<DriverMovie> DriverMovie::open(const FileRef& file, const XmoOpen& open) {
     const std::optional<size_t> kind = kindOf(file);

@@ -100,6 +100,10 @@ private:
 /// (XMO_EVENT_FRAME): a new frame, its end or a failure.
 void xmoSetChangeListener(std::function<void()> listener);
 
+/// Called on the program's thread when the driver of a movie that is presented asks for the keyboard focus
+/// for the icon's movie (XMO_EVENT_FOCUS).
+void xmoSetFocusListener(std::function<void(IconId)> listener);
+
 /// The picture that a driver handed out for the moment, copied; none when it is empty.
 Bitmap xmoSurfaceBitmap(const XmoSurface& surface);
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "core/text/quoting.h"
+#include "core/text/strings.h"
 #include "dialogs/import/movie_import.h"
 #include "engine/motion/object_motion.h"
 #include "engine/objects/movie_object.h"
@@ -170,6 +171,47 @@ TEST_F(MovieIcon, ItsDriverIsToldWhereTheMovieIsShownWhereItMovesAndWhenItGoes) 
     exObjectErase(movie);
     play("wait 50");
     EXPECT_NE(log().find("place 0 0 0 0\nactivate 0\n"), std::string::npos) << log();
+    play("close\nnew");
+}
+
+// The capable driver takes mouse and key events: they reach it in the client coordinates of the window it
+// was placed in, and the left press that it takes asks for the keyboard focus, which brings it the keys.
+TEST_F(MovieIcon, ADriverThatTakesEventsGetsThemWhereItIsPlacedAndTheKeysOnceItAsksForTheFocus) {
+    const CapableDriver driver;
+    ASSERT_TRUE(driver.library);
+    // Only the events, without the plays that go on meanwhile.
+    const auto log = [&] {
+        const std::string all = driver.log();
+        std::string events;
+        for (const std::string_view line : strSplit(all, '\n'))
+            if (!line.empty() && !line.starts_with("play to")) events.append(line).append("\n");
+        return events;
+    };
+    static_cast<void>(folder.write("c.cmv"));
+    const IconId movie = TestCourse::add(IconType::Movie, "Capable");
+    ASSERT_EQ(movImportIntoIcon(movie, {.file = folder.ref("c.cmv")}).result, MovieImportResult::Done);
+    ASSERT_EQ(iconPropSetPoint(movie, PropertyTag::DisplayPosition, kMoviePlace), Error::None);
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
+    play("build\n  wait Hold click\n.");
+    play("restart\nwait 100");
+    ASSERT_TRUE(shownMovie(movie));
+    // Keys typed before the movie has the focus are not its.
+    driver.reset();
+    play("type x\nwait 50");
+    EXPECT_EQ(log().find("key down"), std::string::npos) << log();
+
+    // The movie lies at (20, 54) to (60, 84) of the window's client area, below the menu bar.
+    play("move 30 64\nwait 20\nrightclick 35 70\nwait 20\nclick 30 64\nwait 50\ntype a\nwait 50");
+    EXPECT_NE(log().find("move 30 64\n"), std::string::npos) << log();
+    EXPECT_NE(log().find("right down 35 70\n"), std::string::npos) << log();
+    EXPECT_NE(log().find("down 30 64\nfocus 1\nup 30 64\nkey down 61\ncharacter 61\nkey up 61\n"),
+              std::string::npos)
+        << log();
+    // A press that it did not take brings it no release; a press elsewhere reaches it not at all.
+    EXPECT_EQ(log().find("right up"), std::string::npos) << log();
+    driver.reset();
+    play("click 200 200\nwait 20");
+    EXPECT_EQ(log().find("down"), std::string::npos) << log();
     play("close\nnew");
 }
 

@@ -1,8 +1,9 @@
 /* A movie driver for tests: one kind, "*.cmv", whose movies have six frames of 40 x 30 at ten a second, a
- * palette of their own and interactivity; a file whose name holds "single" has one frame. A movie goes at
- * once to the frame it is asked to play to, and each frame is one grey. capable_movies_log() gives the
- * messages that describe a movie's options, its place and the frames it is asked to play to, one a line;
- * capable_movies_reset() forgets them. */
+ * palette of their own and interactivity, and that take mouse and key events; a file whose name holds
+ * "single" has one frame. A movie goes at once to the frame it is asked to play to, and each frame is one
+ * grey. A left press is taken and asks for the keyboard focus; keys down and characters are used.
+ * capable_movies_log() gives the messages that describe a movie's options, its place, the frames it is asked
+ * to play to and the events it gets, one a line; capable_movies_reset() forgets them. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -17,6 +18,8 @@
 #define GREY_STEP 0x202020u
 
 typedef struct Movie {
+    XmoEventCallback callback;
+    int32_t icon;
     int32_t frame;
     int32_t frames;
     uint32_t pixels[WIDTH * HEIGHT];
@@ -55,6 +58,26 @@ __attribute__((visibility("default"))) const char* capable_movies_log(void) { re
 
 __attribute__((visibility("default"))) void capable_movies_reset(void) { log_[0] = 0; }
 
+static const char* const eventNames[] = {"down",         "up",           "right down",   "right up",
+                                         "middle down",  "middle up",    "double click", "right double click",
+                                         "middle double click", "move", "key down", "focus", "key up",
+                                         "character"};
+
+/* A left press asks for the focus and is taken, as keys down and characters are; the rest is only noted. */
+static int16_t hearEvent(Movie* movie, int32_t message, intptr_t parameter) {
+    const char* name = eventNames[message - XMO_EVENT_FIRST];
+    char line[96];
+    if (message >= XMO_KEY_DOWN) {
+        snprintf(line, sizeof line, "%s %lx", name, (long)*(const int32_t*)parameter);
+    } else {
+        const XmoPoint* point = (const XmoPoint*)parameter;
+        snprintf(line, sizeof line, "%s %d %d", name, (int)point->x, (int)point->y);
+    }
+    noteLine(line);
+    if (message == XMO_MOUSE_DOWN && movie && movie->callback) movie->callback(XMO_EVENT_FOCUS, movie->icon);
+    return message == XMO_MOUSE_DOWN || message == XMO_KEY_DOWN || message == XMO_CHARACTER;
+}
+
 static int16_t describe(int32_t message, intptr_t parameter) {
     switch (message) {
     case XMO_DRIVER_INFO: {
@@ -91,6 +114,8 @@ __attribute__((visibility("default"))) int16_t xmo_entry(XmoInstance* instance, 
         movie = calloc(1, sizeof(Movie));
         if (!movie) return XMO_FAILED;
         movie->frames = FRAMES;
+        movie->callback = ((const XmoOpen*)parameter)->callback;
+        movie->icon = ((const XmoOpen*)parameter)->icon;
         paint(movie);
         instance->driverData = movie;
         return XMO_OK;
@@ -117,6 +142,8 @@ __attribute__((visibility("default"))) int16_t xmo_entry(XmoInstance* instance, 
         memset(caps, 0, sizeof *caps);
         caps->palette = 1;
         caps->interactivity = 1;
+        caps->mouseEvents = 1;
+        caps->events = 1;
         return XMO_OK;
     }
     case XMO_INTERACTIVITY: note("interactivity %ld", (long)parameter); return XMO_OK;
@@ -159,6 +186,8 @@ __attribute__((visibility("default"))) int16_t xmo_entry(XmoInstance* instance, 
         draw->surface.stride = WIDTH;
         return XMO_OK;
     }
-    default: return XMO_OK;
+    default:
+        if (message >= XMO_EVENT_FIRST && message <= XMO_EVENT_LAST) return hearEvent(movie, message, parameter);
+        return XMO_OK;
     }
 }
