@@ -26,7 +26,7 @@ extern "C" {
  * host passes over drivers older than XMO_OLDEST_VERSION or newer than its own. Later versions add fields
  * only at the ends of records, and the host hands them out as zero, so a driver that leaves them alone
  * plays on. */
-#define XMO_INTERFACE_VERSION 6
+#define XMO_INTERFACE_VERSION 7
 #define XMO_OLDEST_VERSION 3
 
 #define XMO_NAME_SIZE 22
@@ -240,8 +240,14 @@ typedef struct XmoPoint {
     int32_t x, y;
 } XmoPoint;
 
+/* Window messages that reach a movie with the keyboard focus, as XMO_WINDOW_MESSAGE. */
+#define XMO_WM_IME_COMPOSITION 0x010F /* an input method has committed `text` */
+
+/* The result is the message's: for XMO_WM_IME_COMPOSITION non-zero when the driver took the text, which then
+ * is not typed; otherwise its characters come one by one as XMO_CHARACTER. */
 typedef struct XmoWindowMessage {
     int32_t message, wParam, lParam;
+    const char* text; /* since version 7: NUL-terminated, in the bytes of XMO_CHARACTER; else null */
 } XmoWindowMessage;
 
 typedef int16_t (*XmoEntryFn)(XmoInstance* instance, int32_t message,

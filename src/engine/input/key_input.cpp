@@ -6,6 +6,7 @@
 #include "engine/controls/runtime_buttons.h"
 #include "engine/input/hot_keys.h"
 #include "engine/kernel/kernel.h"
+#include "engine/objects/movie_object.h"
 #include "engine/presentation/object_focus.h"
 #include "engine/responses/pull_down_menus.h"
 #include "engine/run/idle_loop.h"
@@ -132,6 +133,9 @@ bool exAcceptKey(KeyEvent event) {
 }
 
 bool exAcceptComposedText(std::string_view text) {
+    // A driver movie with the focus may take the text whole.
+    auto* movie = dynamic_cast<MovieObject*>(exFindObject(exFocusObject()));
+    if (movie && movie->takeComposedText(text)) return true;
     if (isDoubleByteMode()) return false;
     for (const char letter : text) exPressKey(uint8_t(letter));
     return true;

@@ -133,6 +133,8 @@ public:
     void mouseUp(const ObjectMouse& mouse) override;
     bool setFocused(bool focused, Dc dc) override;
     bool keyInput(ObjectKey kind, uint32_t code) override;
+    /// What an input method committed, offered while the movie has the focus; true when the driver took it.
+    bool takeComposedText(std::string_view text);
     /// Asked while the mouse is over the movie: whether the pointer stays as the driver set it. Only a move
     /// is told to the driver; otherwise its last answer holds.
     bool keepsPointer(Point point, bool hasMoved);

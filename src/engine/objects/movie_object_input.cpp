@@ -1,5 +1,7 @@
 #include "engine/objects/movie_object.h"
 
+#include <string>
+
 #include "engine/objects/runtime_object.h"
 #include "graphics/screen/presentation_screen.h"
 #include "storage/icons/icon_info.h"
@@ -81,6 +83,14 @@ bool MovieObject::keyInput(ObjectKey kind, uint32_t code) {
     case ObjectKey::Up: sendKey(XMO_KEY_UP, code); return false;
     }
     return false;
+}
+
+bool MovieObject::takeComposedText(std::string_view text) {
+    if (!keyEvents_) return false;
+    const std::string copy(text);
+    XmoWindowMessage message{
+        .message = XMO_WM_IME_COMPOSITION, .wParam = 0, .lParam = 0, .text = copy.c_str()};
+    return movie_->sendRecord(XMO_WINDOW_MESSAGE, message) != 0;
 }
 
 }  // namespace loom

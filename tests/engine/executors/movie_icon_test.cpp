@@ -209,6 +209,11 @@ TEST_F(MovieIcon, ADriverThatTakesEventsGetsThemWhereItIsPlacedAndTheKeysOnceItA
         << log();
     // A press that it did not take brings it no release; a press elsewhere reaches it not at all.
     EXPECT_EQ(log().find("right up"), std::string::npos) << log();
+    // What an input method commits it takes whole, and it is not typed as well.
+    driver.reset();
+    sendMessage(Message::withText(screenWindow(), Msg::ImeComposition, "\xE9t\xE9"));
+    play("wait 50");
+    EXPECT_EQ(log(), "window message 10f \xE9t\xE9\n");
     driver.reset();
     play("click 200 200\nwait 20");
     EXPECT_EQ(log().find("down"), std::string::npos) << log();

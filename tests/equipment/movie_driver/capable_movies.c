@@ -1,7 +1,8 @@
 /* A movie driver for tests: one kind, "*.cmv", whose movies have six frames of 40 x 30 at ten a second, a
  * palette of their own and interactivity, and that take mouse and key events; a file whose name holds
  * "single" has one frame. A movie goes at once to the frame it is asked to play to, and each frame is one
- * grey. A left press is taken and asks for the keyboard focus; keys down and characters are used.
+ * grey. A left press is taken and asks for the keyboard focus; keys down, characters and the texts of input
+ * methods are used.
  * capable_movies_log() gives the messages that describe a movie's options, its place, the frames it is asked
  * to play to and the events it gets, one a line; capable_movies_reset() forgets them. */
 #include <stdio.h>
@@ -185,6 +186,14 @@ __attribute__((visibility("default"))) int16_t xmo_entry(XmoInstance* instance, 
         draw->surface.height = HEIGHT;
         draw->surface.stride = WIDTH;
         return XMO_OK;
+    }
+    case XMO_WINDOW_MESSAGE: {
+        const XmoWindowMessage* received = (const XmoWindowMessage*)parameter;
+        char line[96];
+        snprintf(line, sizeof line, "window message %x %s", (unsigned)received->message,
+                 received->text ? received->text : "");
+        noteLine(line);
+        return received->message == XMO_WM_IME_COMPOSITION;
     }
     default:
         if (message >= XMO_EVENT_FIRST && message <= XMO_EVENT_LAST) return hearEvent(movie, message, parameter);
