@@ -190,6 +190,13 @@ void addInputCommands(CommandTable& table) {
         cancelNextProgress};
     table["closeprogress"] = {"closes the progress dialog that cancelprogress opened",
                               [](Call&) { thermClose(); }};
+    table["cancelopening"] = {
+        "the next progress dialog to open gets its Cancel pressed: its operation stops at its first look, "
+        "also when menus and dialogs start it",
+        [](Call&) {
+            thermWhenNextOpened(
+                [](Window dialog) { injectClick(windowRect(dlgItem(dialog, kCancelItem)).center()); });
+        }};
     table["type"] = {"TEXT: types it; \\r is Enter and \\t is Tab",
                      [](Call& call) { injectText(unescaped(call.argument)); }};
     table["key"] = {"NAME: strikes a key, such as Enter, F5 or Ctrl+Shift+S", strikeKey};

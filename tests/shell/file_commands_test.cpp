@@ -28,6 +28,12 @@ protected:
         fileSetModified(kCourseFile);
     }
 
+    /// Read past the program's own file layer, which refuses files that a slot holds.
+    std::string onDisk(std::string_view name) const {
+        std::ifstream in(folder.hostPath(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
     std::string makeCourse(const std::string& name) {
         play("new");
         addIcon(name);
@@ -68,6 +74,26 @@ TEST_F(FileCommands, SaveAndCompactShowsItsProgress) {
     removeDocumentObserver(watcher);
     EXPECT_EQ(watcher.seen, "Compacting file into small.c6p / Writing the records");
     EXPECT_FALSE(thermWindow());
+    EXPECT_EQ(valueOf("open " + folder.hostPath("small.c6p") + "\noutline"), "Intro");
+}
+
+TEST_F(FileCommands, SaveAndCompactOffersNoCancelAndWritesTheWholeFile) {
+    addIcon("Intro");
+    play("save " + folder.hostPath("lesson.c6p"));
+    const std::string saved = onDisk("lesson.c6p");
+    ASSERT_FALSE(saved.empty());
+    // A press where Cancel would be does nothing.
+    const std::string played =
+        play("cancelopening\nchoose " + folder.hostPath("small.c6p") + "\nmenu File/Save And Compact");
+    EXPECT_EQ(played.find("alert"), std::string::npos) << played;
+    EXPECT_FALSE(thermWindow());
+    EXPECT_EQ(valueOf("title"), "Courseloom: small.c6p");
+    EXPECT_EQ(onDisk("lesson.c6p"), saved);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.hostPath()))
+        names.push_back(entry.path().filename());
+    std::ranges::sort(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"lesson.c6p", "small.c6p"}));
     EXPECT_EQ(valueOf("open " + folder.hostPath("small.c6p") + "\noutline"), "Intro");
 }
 

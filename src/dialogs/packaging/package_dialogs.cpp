@@ -183,16 +183,17 @@ private:
     bool withPiece_;
 };
 
-/// Packages with a progress window, and reports a failure.
-bool packageWithProgress(PackageRequest request) {
+/// Packages with a progress window, and reports a failure; `Error::Cancelled` when the author stopped it.
+Error packageWithProgress(PackageRequest request) {
     const ProgressScope progress(fmtPrintf(kProgressText, fileRefGetName(request.output)), 0, 100);
     request.progress = [](size_t done, size_t total) {
         thermSetPos(int(done * 100 / std::max<size_t>(total, 1)));
         return !thermPump();
     };
     const std::optional<PackageFailure> failure = packageFile(request);
-    if (failure) packReportError(*failure, request);
-    return !failure;
+    if (!failure) return Error::None;
+    packReportError(*failure, request);
+    return failure->error;
 }
 
 bool saveForPackaging(FileIndex file) {
@@ -211,7 +212,7 @@ bool saveAllFiles() {
 }
 
 /// Packages the library by itself at `target`, with its options.
-bool packageLibraryAt(LibraryIndex library, const FileRef& target, Flags<LibraryPackOption> options) {
+Error packageLibraryAt(LibraryIndex library, const FileRef& target, Flags<LibraryPackOption> options) {
     PackageRequest request{.output = target, .file = fileKey(library)};
     request.packager.set(PackagerFlag::ReferencedOnly, options.has(LibraryPackOption::ReferencedOnly));
     request.packager.set(PackagerFlag::MediaInternal, options.has(LibraryPackOption::MediaInternal));
@@ -224,8 +225,9 @@ std::optional<FileRef> findPackagedLibrary(LibraryIndex library, Flags<LibraryPa
                                            bool defaultNames) {
     const FileRef preset = packDefaultTarget(*filePath(library), fileKey(library), true);
     if ((defaultNames || options.has(LibraryPackOption::DefaultName)) && fsExists(preset)) return preset;
-    return askForPackagedLibrary(
-        library, preset, [&](const FileRef& target) { return packageLibraryAt(library, target, options); });
+    return askForPackagedLibrary(library, preset, [&](const FileRef& target) {
+        return !failed(packageLibraryAt(library, target, options));
+    });
 }
 
 /// One entry for each library that the piece links to; nothing when the author stopped.
@@ -279,7 +281,7 @@ bool packageCourseRun() {
         if (!libraries) return false;
         request.libraries = std::move(*libraries);
     }
-    return packageWithProgress(request);
+    return !failed(packageWithProgress(request));
 }
 
 bool packageLibraryRun(FileIndex file) {
@@ -293,13 +295,15 @@ bool packageLibraryRun(FileIndex file) {
     remember(library, dialog.options);
     if (!saveForPackaging(file)) return false;
 
-    // After a failure the author is asked for another name, also when the default name was taken.
+    // After a failure the author is asked for another name, also when the default name was taken; a stop
+    // in the progress window ends it.
     bool defaultName = dialog.options.has(LibraryPackOption::DefaultName);
     for (;; defaultName = false) {
         const std::optional<FileRef> target =
             sfChoosePackageTarget(*filePath(library), file, defaultName, true);
         if (!target) return false;
-        if (packageLibraryAt(library, *target, dialog.options)) return true;
+        const Error error = packageLibraryAt(library, *target, dialog.options);
+        if (!failed(error) || error == Error::Cancelled) return !failed(error);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "toolkit/controls/progress.h"
 
+#include <utility>
+
 #include "platform/controls/dialog.h"
 #include "platform/system/clock.h"
 #include "platform/windows/focus.h"
@@ -40,6 +42,8 @@ Answer progressProc(const Message& message, const WindowProc& next) {
     return 1;
 }
 
+std::function<void(Window)> nextOpened;
+
 void centerOverOwner() {
     const Size size = windowRect(state.dialog).size();
     moveWindow(state.dialog, windowRect(state.owner).center() - Point{size.width / 2, size.height / 2});
@@ -64,8 +68,11 @@ bool thermOpen(std::string_view text, int minimum, int maximum, bool showCancel,
     updateWindow(state.dialog);
     presentWindows();
     state.shownAt = tickCount();
+    if (std::function<void(Window)> told = std::exchange(nextOpened, {})) told(state.dialog);
     return true;
 }
+
+void thermWhenNextOpened(std::function<void(Window)> told) { nextOpened = std::move(told); }
 
 void thermClose() {
     if (!thermWindow()) return;

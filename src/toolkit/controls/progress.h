@@ -3,6 +3,7 @@
 // The one progress dialog of long operations. Its owner is disabled while it is open. Without an open
 // dialog the functions do nothing and answer false.
 
+#include <functional>
 #include <string_view>
 
 #include "platform/windows/window_handle.h"
@@ -36,6 +37,9 @@ void thermSetTitle(std::string_view title);
 /// Also the close box.
 void thermEnableCancel(bool enable);
 void thermShowCancel(bool show);
+
+/// Told once, of the next dialog that opens, once it shows; for those who stand in for the user.
+void thermWhenNextOpened(std::function<void(Window)> told);
 
 /// Keeps the dialog open for a scope. Inside another one it leaves the outer dialog open at its end.
 class [[nodiscard]] ProgressScope {

@@ -31,6 +31,7 @@
 #include "support/patience.h"
 #include "support/sound_writer.h"
 #include "toolkit/commands/edit_op.h"
+#include "toolkit/controls/progress.h"
 #include "toolkit/windows/child_windows.h"
 
 namespace loom {
@@ -101,15 +102,27 @@ protected:
         return readAtTheMiddleOf(title, "pixel");
     }
 
-    /// What lies in the folder, but the course and its library.
-    std::vector<std::string> leftInFolder() const {
+    /// What lies in the folder, and with `deep` in its sub-folders too, but the course and its library.
+    std::vector<std::string> leftInFolder(bool deep = false) const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder.hostPath()))
-            names.push_back(entry.path().filename());
+        const auto list = [&](auto entries) {
+            for (const auto& entry : entries) names.push_back(fs::relative(entry.path(), folder.hostPath()));
+        };
+        if (deep) {
+            list(fs::recursive_directory_iterator(folder.hostPath()));
+        } else {
+            list(fs::directory_iterator(folder.hostPath()));
+        }
         std::erase_if(names,
                       [](const std::string& name) { return name == "course.c6p" || name == "parts.c6l"; });
         std::ranges::sort(names);
         return names;
+    }
+
+    /// Read past the program's own file layer, which refuses files that a slot holds.
+    std::string onDisk(std::string_view name) const {
+        std::ifstream in(folder.hostPath(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
     }
 
     LibraryIndex library = LibraryIndex::None;
@@ -632,6 +645,88 @@ TEST_F(Packaging, AFailingDiskAtAnyChangeLeavesThePackageThatWasThere) {
         ASSERT_TRUE(failure) << n;
         EXPECT_EQ(asText(fsReadFile(request.output).valueOr({})), whole) << n;
         EXPECT_EQ(leftInFolder(), std::vector<std::string>{"course.c6r"}) << n;
+    }
+}
+
+TEST_F(Packaging, ALongOperationCancelledAtItsFirstStepLeavesTheCourseAndItsFilesAsTheyWere) {
+    // Two displays that show pictures, so that an export can stop between them.
+    const auto showPicture = [&](std::string_view title) {
+        const IconId shown(std::stoul(valueOf("insert display " + std::string(title))));
+        Dib dib;
+        dib.header = {.width = 4, .height = 4, .bitCount = 8, .colorsUsed = 2};
+        dib.colors = {Color::rgb(0, 0, 0), Color::rgb(255, 255, 255)};
+        dib.bits.assign(dibRowSize(4, 8) * 4, 1);
+        PigWriter writer(shown.file());
+        const Rect bounds = dib.header.bounds();
+        ASSERT_TRUE(writer.write(PigBitmap{dib, std::nullopt, bounds, bounds}) == PigError::None);
+        ASSERT_TRUE(dispEditStore(shown, writer.finish()));
+    };
+    struct Case {
+        std::string_view what;
+        bool withLibrary;
+        std::string command;
+        /// What a cancelled run leaves; a run that is not cancelled leaves `done`.
+        std::vector<std::string> cancelled, done;
+    };
+    constexpr std::string_view kCancel = "cancelopening\n";
+    const std::string exportAll =
+        "menu File/Export Media...\npress All\nset #5 = " + folder.hostPath("media") +
+        "\nset Link to Exported Files = off\ncancelopening\npress OK";
+    const Case cases[] = {
+        {"a piece",
+         false,
+         "choose " + folder.hostPath("course.c6r") +
+             "\nmenu File/Publish/Package...\ncancelopening\npress Save File(s) & Package...",
+         {"media"},
+         {"course.c6r", "media"}},
+        {"a piece with its media inside",
+         false,
+         "choose " + folder.hostPath("course.c6r") +
+             "\nmenu File/Publish/Package...\npress Package External Media Internally\n"
+             "cancelopening\npress Save File(s) & Package...",
+         {"media"},
+         {"course.c6r", "media"}},
+        // Exporting stops after the icon in hand; what it wrote stays.
+        {"the media",
+         false,
+         exportAll,
+         {"media", "media/Page.bmp"},
+         {"media", "media/First.bmp", "media/Page.bmp", "media/Second.bmp"}},
+        {"a library by itself",
+         true,
+         "menu File/Publish/Package...\nset Use Default Name = on\ncancelopening\npress Save File & "
+         "Package...",
+         {"media"},
+         {"media", "parts.c6e"}},
+    };
+    showPicture("First");
+    showPicture("Second");
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        for (const std::string& name : leftInFolder(/*deep=*/true)) fs::remove_all(folder.hostPath(name));
+        fs::create_directory(folder.hostPath("media"));
+        if (each.withLibrary) linkPageToLibrary();
+        save();
+        const std::string flowline = play("flow");
+        const std::string stored = onDisk("course.c6p");
+        ASSERT_FALSE(stored.empty());
+
+        if (each.withLibrary) wndBringToFront(fileRecord(library)->window);
+        const std::string played = play(each.command);
+        EXPECT_EQ(played.find("alert"), std::string::npos) << played;
+        EXPECT_EQ(leftInFolder(/*deep=*/true), each.cancelled);
+        EXPECT_EQ(onDisk("course.c6p"), stored);
+        EXPECT_FALSE(fileIsModified(kCourseFile));
+        EXPECT_EQ(play("flow"), flowline);
+
+        // The next run is whole.
+        for (const auto& entry : fs::directory_iterator(folder.hostPath("media"))) fs::remove(entry.path());
+        std::string command = each.command;
+        command.erase(command.find(kCancel), kCancel.size());
+        const std::string again = play(command);
+        EXPECT_EQ(again.find("alert"), std::string::npos) << again;
+        EXPECT_EQ(leftInFolder(/*deep=*/true), each.done);
+        EXPECT_FALSE(thermWindow());
     }
 }
 
