@@ -80,7 +80,7 @@ enum XmoMessage {
     XMO_CHARACTER = 40,       /* const int32_t*: the character typed; result as XMO_KEY_DOWN */
     XMO_EVENT_LAST = 40,
     XMO_APPLY_OPTION = 41,    /* immediate 0 */
-    XMO_EDIT_CONTROLLER = 42, /* immediate: 1 while the presentation is paused for editing */
+    XMO_EDIT_CONTROLLER = 42, /* immediate: 1 while the presentation is paused for editing, 0 after */
     XMO_WINDOW_MESSAGE = 43   /* const XmoWindowMessage*; result: the message's result */
 };
 
@@ -143,8 +143,14 @@ typedef struct XmoMovieInfo {
     int16_t flags;                    /* XMO_INFO_... */
 } XmoMovieInfo;
 
+#define XMO_CONTROLLER_PAUSE 1 /* the movie waits for the learner to play it */
+#define XMO_CONTROLLER_PLAY 2  /* the movie plays at once */
+
+/* Asked of a driver whose XmoCaps has `controller`, for an icon that plays under its controller. The movie's
+ * place and the rectangle it is drawn in then take `height` more pixels, below the picture, where the driver
+ * draws its controller in the picture it hands out; the learner plays the movie with it. */
 typedef struct XmoController {
-    int16_t mode; /* 1 under "Controller Pause", 2 under "Controller Play", else 0 */
+    int16_t mode; /* XMO_CONTROLLER_PAUSE, XMO_CONTROLLER_PLAY, else 0 */
     int16_t height;
 } XmoController;
 

@@ -147,6 +147,11 @@ TEST_F(MovieDialog, UseMoviePaletteAndInteractivityAreOfferedWhereTheDriverSaysT
         const CapableDriver driver;
         static_cast<void>(folder.write("c.cmv"));
         const IconId capable = import("C", "c.cmv", "enabled");
+        // Its driver has a controller, so the movie may play under it.
+        play(
+            "menu Modify/Icon/Properties\npress Timing\nchoices Play\nexpect Repeatedly, Fixed Number of "
+            "Times, "
+            "Until True, Controller Pause, Controller Play\npress Movie\npress OK");
         EXPECT_TRUE(iconGetInfo(capable, sel::kMoviePalette));
         EXPECT_EQ(iconGetInfo(capable, sel::kMovieInteractivity), 1);
 

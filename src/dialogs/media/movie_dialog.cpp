@@ -125,10 +125,11 @@ void MovieDialog::onFilled() {
     if (iconChildCount(icon()) > 0)
         dlgListDeleteData(dialog(), kConcurrencyItem, raw(Concurrency::Perpetual));
     placePlayButtons();
-    offerPlayModes();
     dlgEnableItem(dialog(), kImportItem, !iconLinkIndex(icon()));
     clampEndFrame();
     showMovie();
+    // What the movie's driver offers is known once the movie is shown.
+    offerPlayModes();
     showState();
     setWindowTimer(dialog(), kCounterTimer, kCounterInterval, [this] { advance(); });
 }

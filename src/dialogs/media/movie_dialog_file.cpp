@@ -53,8 +53,8 @@ void MovieDialog::importFile(const FileRef& file) {
     items().loadAll();
     loadFile();
     modeBefore_ = setting(sel::kMovieMode);
-    offerPlayModes();
     showMovie();
+    offerPlayModes();
     if (imported.result == MovieImportResult::Done) adoptDriverOptions();
     showState();
     repaintPicture();
@@ -97,9 +97,9 @@ bool MovieDialog::applyPath() {
         return false;
     }
     items().loadAll();
+    showMovie();
     offerPlayModes();
     showState();
-    showMovie();
     return true;
 }
 

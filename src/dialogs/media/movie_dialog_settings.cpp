@@ -62,14 +62,16 @@ void MovieDialog::placePlayButtons() {
 void MovieDialog::offerPlayModes() {
     const bool waits = setting(sel::kMovieConcurrency) == Concurrency::WaitUntilDone;
     const MovieKind movie = kind();
+    // Only a driver that has a controller of its own plays a movie under it.
+    const bool hasController = movie == MovieKind::Driver && driverCaps().controller != 0;
     playModes_.offer(
-        [waits, movie](const ListChoices::Choice& choice) {
+        [waits, movie, hasController](const ListChoices::Choice& choice) {
             const auto play = MoviePlay(choice.data);
             if (waits && !playNeedsWaiting(play)) return false;
             const bool controller = play == MoviePlay::ControllerPause || play == MoviePlay::ControllerPlay;
-            if (movie == MovieKind::Frames && controller) return false;
+            if (controller && !hasController) return false;
             if (movie == MovieKind::Driver &&
-                (controller || play == MoviePlay::OnlyWhileInMotion || play == MoviePlay::TimesPerCycle))
+                (play == MoviePlay::OnlyWhileInMotion || play == MoviePlay::TimesPerCycle))
                 return false;
             return true;
         },

@@ -156,6 +156,23 @@ void tellOptions(IconId icon, DriverMovie& movie) {
     }
 }
 
+MovieController controllerOf(IconId icon) {
+    switch (iconGetInfo(icon, sel::kMoviePlay)) {
+    case MoviePlay::ControllerPause: return MovieController::Pause;
+    case MoviePlay::ControllerPlay: return MovieController::Play;
+    default: return MovieController::None;
+    }
+}
+
+/// The height of the driver's own controller below the picture; none when the driver has none.
+std::optional<int16_t> controllerHeight(DriverMovie& movie, MovieController controller) {
+    const std::optional<XmoCaps> caps = movie.capabilities();
+    if (controller == MovieController::None || !caps || !caps->controller) return std::nullopt;
+    XmoController asked{.mode = int16_t(controller), .height = 0};
+    if (movie.sendRecord(XMO_CONTROLLER_SIZE, asked) != XMO_OK) return std::nullopt;
+    return std::max<int16_t>(asked.height, 0);
+}
+
 /// The driver movie of the icon, played as the icon says.
 std::optional<MadeMovie> makeDriverMovie(IconId icon, DriverMovieHeader header) {
     std::unique_ptr<DriverMovie> movie = openMovie(icon, xmoGetMovieFileRef(icon), header.options);
@@ -176,8 +193,12 @@ std::optional<MadeMovie> makeDriverMovie(IconId icon, DriverMovieHeader header) 
     if (std::exchange(playing.follows, MovieFollows::None) != MovieFollows::None) playing.times = 1;
     if (playing.rate > 0) movie->sendRecord(XMO_RATE, playing.rate);
     playing.finished = finishedCall(icon, waitsForMovie(icon));
+    // Under its controller the learner plays it; a driver without one plays it once.
+    playing.controller = controllerOf(icon);
+    const std::optional<int16_t> controller = controllerHeight(*movie, playing.controller);
+    if (!controller) playing.controller = MovieController::None;
     return MadeMovie{std::make_shared<MovieObject>(std::move(movie), playing), ObjectKind::MovieFrame,
-                     Size{header.width, header.height}};
+                     Size{header.width, header.height + controller.value_or(0)}};
 }
 
 /// The frames that the icon keeps, played as it says.

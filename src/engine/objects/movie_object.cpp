@@ -50,6 +50,7 @@ MovieObject::MovieObject(std::unique_ptr<DriverMovie> movie, const MoviePlaying&
     mouseEvents_ = caps.mouseEvents != 0;
     keyEvents_ = caps.events != 0;
     interactivity_ = caps.interactivity != 0;
+    hasController_ = caps.controller != 0;
 }
 
 MovieObject::~MovieObject() { tellShown(false); }
@@ -132,10 +133,11 @@ Rect MovieObject::pictureArea(const Rect& shown) const {
 void MovieObject::startPlay() {
     if (!toldShown_) tellShown(true);
     movie_->send(XMO_GO_TO_FRAME, playing_.startFrame);
+    started_ = true;
+    if (playing_.controller == MovieController::Pause) return;
     XmoPlayTo target{.frame = playing_.endFrame,
                      .forwards = playing_.startFrame <= playing_.endFrame ? 1 : 0};
     movie_->sendRecord(XMO_PLAY_TO, target);
-    started_ = true;
 }
 
 void MovieObject::playOn() {
@@ -166,9 +168,11 @@ void MovieObject::restart() {
 void MovieObject::followHolds(bool wasStopped) {
     if (isStopped() == wasStopped || finished_ || !started_) return;
     if (isStopped()) {
+        playsOnAfterHold_ = !isControlled() || movie_->send(XMO_HAS_ENDED) == 0;
         movie_->send(XMO_STOP, held_ ? 1 : 0);
     } else {
-        playOn();
+        // The learner may have stopped a controlled movie; it stays so.
+        if (playsOnAfterHold_) playOn();
         presentationHooks().startMotionTask();
     }
     showFrame();
@@ -184,11 +188,18 @@ void MovieObject::pause(bool paused) {
 void MovieObject::setPaused(bool held) {
     const bool wasStopped = isStopped();
     held_ = held;
+    // Its controller shows while the author edits the piece.
+    if (hasController_) movie_->send(XMO_EDIT_CONTROLLER, held ? 1 : 0);
     followHolds(wasStopped);
 }
 
+bool MovieObject::playsNow() {
+    if (!started_ || finished_ || isStopped()) return false;
+    return !isControlled() || movie_->send(XMO_HAS_ENDED) == 0;
+}
+
 void MovieObject::seek(int32_t frame) {
-    const bool plays = started_ && !finished_ && !isStopped();
+    const bool plays = playsNow();
     if (plays) movie_->send(XMO_STOP, 0);
     movie_->send(XMO_GO_TO_FRAME, frame);
     if (plays) playOn();
@@ -205,7 +216,7 @@ void MovieObject::retime(const MoviePlaying& changed) {
     played_ = 0;
     finished_ = false;
     if (!started_) return;
-    const bool plays = !isStopped();
+    const bool plays = playsNow();
     if (plays) movie_->send(XMO_STOP, 0);
     if (!movieRangeHas(playing_.startFrame, playing_.endFrame, movie_->currentFrame()))
         movie_->send(XMO_GO_TO_FRAME, playing_.startFrame);
@@ -232,7 +243,7 @@ bool MovieObject::animate(bool) {
     if (isStopped()) return false;
     if (!started_) {
         startPlay();
-    } else if (movie_->send(XMO_HAS_ENDED) != 0) {
+    } else if (!isControlled() && movie_->send(XMO_HAS_ENDED) != 0) {
         ++played_;
         const bool enough = playing_.times > 0 && played_ >= playing_.times;
         if (enough || (playing_.until && playing_.until())) {
@@ -248,7 +259,7 @@ bool MovieObject::animate(bool) {
 bool MovieObject::awaitsItsMedia() const {
     // Stopped, it plays on only when told to; playing forwards, the driver tells of every frame and the end.
     return started_ && !finished_ &&
-           (isStopped() || (tellsFrames_ && playing_.startFrame <= playing_.endFrame));
+           (isStopped() || (tellsFrames_ && (isControlled() || playing_.startFrame <= playing_.endFrame)));
 }
 
 }  // namespace loom

@@ -29,6 +29,10 @@ inline bool movieRangeHas(int32_t startFrame, int32_t endFrame, int32_t frame) {
     return frame >= std::min(startFrame, endFrame) && frame <= std::max(startFrame, endFrame);
 }
 
+/// A driver's own controller, under which the learner plays the movie: it waits to be played, or plays at
+/// once.
+enum class MovieController : uint8_t { None = 0, Pause = XMO_CONTROLLER_PAUSE, Play = XMO_CONTROLLER_PLAY };
+
 struct MoviePlaying {
     /// No movie plays faster than this, in frames a second.
     static constexpr double kFastestRate = 240;
@@ -48,6 +52,9 @@ struct MoviePlaying {
     int32_t timesPerMove = 0;
     /// Asked by a movie that follows its moves.
     std::function<MovieMove()> move;
+    /// Under a controller the movie is started, or not, and then left to the learner: it never ends by
+    /// itself.
+    MovieController controller = MovieController::None;
 };
 
 /// What a saved run keeps of a movie beside its place on the screen.
@@ -156,6 +163,9 @@ private:
     /// Stops or plays on when a script's pause or the piece's has changed that.
     void followHolds(bool wasStopped);
     bool isStopped() const { return paused_ || held_; }
+    bool isControlled() const { return playing_.controller != MovieController::None; }
+    /// Whether the movie plays now: as the piece has it, or for a controlled one, as the driver says.
+    bool playsNow();
     /// The part of the picture that a part of the bounds shows.
     Rect pictureArea(const Rect& shown) const;
     /// Has the driver write the frame straight where it shows, when the picture is as large as the bounds;
@@ -175,6 +185,8 @@ private:
     bool keyEvents_ = false;      ///< The driver takes keys, the focus and window messages.
     bool interactivity_ = false;  ///< The driver plays what the icon's interactivity setting asks.
     bool keptPointer_ = false;
+    bool hasController_ = false;
+    bool playsOnAfterHold_ = true;  ///< Not for a controlled movie that was not playing when it was stopped.
     bool toldShown_ = false;
     int32_t shownFrame_ = -1;
     // The picture of `pictureFrame_`, which may be the driver's own pixels: it goes before the movie. Only

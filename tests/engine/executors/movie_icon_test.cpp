@@ -220,6 +220,47 @@ TEST_F(MovieIcon, ADriverThatTakesEventsGetsThemWhereItIsPlacedAndTheKeysOnceItA
     play("close\nnew");
 }
 
+// Under the capable driver's controller, 12 pixels below the picture, the learner plays the movie: Controller
+// Play starts it once and Controller Pause leaves it at its start frame, and neither ends by itself. While
+// the author edits the paused piece the driver shows its controller.
+TEST_F(MovieIcon, UnderItsDriversControllerTheMovieIsLeftToTheLearner) {
+    const CapableDriver driver;
+    ASSERT_TRUE(driver.library);
+    static_cast<void>(folder.write("c.cmv"));
+    const IconId movie = TestCourse::add(IconType::Movie, "Capable");
+    ASSERT_EQ(movImportIntoIcon(movie, {.file = folder.ref("c.cmv")}).result, MovieImportResult::Done);
+    ASSERT_EQ(iconPropSetPoint(movie, PropertyTag::DisplayPosition, kMoviePlace), Error::None);
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
+    EXPECT_EQ(exStoreExpression(movie, PropertyTag::MovieStartFrame, "3"), Error::None);
+    play("build\n  wait Hold click\n.");
+    const auto count = [&](std::string_view line) {
+        const std::string log = driver.log();
+        return std::ranges::count(strSplit(log, '\n'), line);
+    };
+    for (const auto& [value, mode, plays] : {std::tuple{MoviePlay::ControllerPlay, "controller 2", 1},
+                                             std::tuple{MoviePlay::ControllerPause, "controller 1", 0}}) {
+        SCOPED_TRACE(mode);
+        iconSetInfo(movie, sel::kMoviePlay, value);
+        driver.reset();
+        play("restart\nwait 300");
+        ASSERT_TRUE(shownMovie(movie));
+        EXPECT_EQ(shownMovie(movie)->bounds(), (Rect{20, 30, 60, 72}));
+        EXPECT_EQ(count(mode), 1) << driver.log();
+        EXPECT_EQ(count("place 20 54 60 96 in a window"), 1) << driver.log();
+        EXPECT_EQ(count("play to 5"), plays) << driver.log();
+        EXPECT_FALSE(shownMovie(movie)->isFinished());
+        EXPECT_EQ(shownMovie(movie)->currentFrame(), plays ? 5 : 2);
+
+        driver.reset();
+        play("menu Control/Pause\nwait 50\nmenu Control/Play\nwait 50");
+        EXPECT_NE(driver.log().find("edit controller 1\nstop 1\n"), std::string::npos) << driver.log();
+        EXPECT_NE(driver.log().find("edit controller 0\n"), std::string::npos) << driver.log();
+        // The driver says the movie is not playing, so it is not played on.
+        EXPECT_EQ(count("play to 5"), 0) << driver.log();
+    }
+    play("close\nnew");
+}
+
 // A framework's page erases what it showed when another page comes, a playing movie with the rest, unless
 // the movie is kept from automatic erasing.
 TEST_F(MovieIcon, APlayingMovieGoesWithItsPageUnlessItIsKeptFromErasing) {

@@ -1,10 +1,10 @@
 /* A movie driver for tests: one kind, "*.cmv", whose movies have six frames of 40 x 30 at ten a second, a
- * palette of their own and interactivity, and that take mouse and key events; a file whose name holds
- * "single" has one frame. A movie goes at once to the frame it is asked to play to, and each frame is one
- * grey. A left press is taken and asks for the keyboard focus; keys down, characters and the texts of input
- * methods are used.
- * capable_movies_log() gives the messages that describe a movie's options, its place, the frames it is asked
- * to play to and the events it gets, one a line; capable_movies_reset() forgets them. */
+ * palette of their own, interactivity and a controller 12 pixels high, and that take mouse and key events; a
+ * file whose name holds "single" has one frame. A movie goes at once to the frame it is asked to play to,
+ * and each frame is one grey. A left press is taken and asks for the keyboard focus; keys down, characters
+ * and the texts of input methods are used. capable_movies_log() gives the messages that describe a movie's
+ * options, its place, the frames it is asked to play to, its stops and the events it gets, one a line;
+ * capable_movies_reset() forgets them. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -17,6 +17,7 @@
 #define HEIGHT 30
 #define RATE 10.0
 #define GREY_STEP 0x202020u
+#define CONTROLLER_HEIGHT 12
 
 typedef struct Movie {
     XmoEventCallback callback;
@@ -143,10 +144,19 @@ __attribute__((visibility("default"))) int16_t xmo_entry(XmoInstance* instance, 
         memset(caps, 0, sizeof *caps);
         caps->palette = 1;
         caps->interactivity = 1;
+        caps->controller = 1;
         caps->mouseEvents = 1;
         caps->events = 1;
         return XMO_OK;
     }
+    case XMO_CONTROLLER_SIZE: {
+        XmoController* controller = (XmoController*)parameter;
+        note("controller %ld", (long)controller->mode);
+        controller->height = CONTROLLER_HEIGHT;
+        return XMO_OK;
+    }
+    case XMO_EDIT_CONTROLLER: note("edit controller %ld", (long)parameter); return XMO_OK;
+    case XMO_STOP: note("stop %ld", (long)parameter); return XMO_OK;
     case XMO_INTERACTIVITY: note("interactivity %ld", (long)parameter); return XMO_OK;
     case XMO_APPLY_OPTION: note("apply option %ld", (long)parameter); return XMO_OK;
     case XMO_ACTIVATE: note("activate %ld", (long)parameter); return XMO_OK;
