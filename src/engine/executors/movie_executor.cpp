@@ -173,6 +173,17 @@ std::optional<int16_t> controllerHeight(DriverMovie& movie, MovieController cont
     return std::max<int16_t>(asked.height, 0);
 }
 
+/// A driver movie given another size keeps it in its header.
+void keepSize(IconId icon, Size size) {
+    std::optional<DriverMovieHeader> header =
+        DriverMovieHeader::decode(iconPropView(icon, PropertyTag::ExternalMovie));
+    if (!header || size.width <= 0 || size.height <= 0) return;
+    if (header->width == size.width && header->height == size.height) return;
+    header->width = int16_t(size.width);
+    header->height = int16_t(size.height);
+    if (!failed(iconPropSet(icon, PropertyTag::ExternalMovie, header->encode()))) iconChanged(icon);
+}
+
 /// The driver movie of the icon, played as the icon says.
 std::optional<MadeMovie> makeDriverMovie(IconId icon, DriverMovieHeader header) {
     std::unique_ptr<DriverMovie> movie = openMovie(icon, xmoGetMovieFileRef(icon), header.options);
@@ -197,6 +208,8 @@ std::optional<MadeMovie> makeDriverMovie(IconId icon, DriverMovieHeader header) 
     playing.controller = controllerOf(icon);
     const std::optional<int16_t> controller = controllerHeight(*movie, playing.controller);
     if (!controller) playing.controller = MovieController::None;
+    playing.controllerHeight = controller.value_or(0);
+    playing.resized = [icon](Size size) { keepSize(icon, size); };
     return MadeMovie{std::make_shared<MovieObject>(std::move(movie), playing), ObjectKind::MovieFrame,
                      Size{header.width, header.height + controller.value_or(0)}};
 }

@@ -79,6 +79,10 @@ void MovieObject::reshape(const BoundsChange& change) {
     if (toldShown_ && bounds_ != before) tellShown(true);
 }
 
+void MovieObject::changeEnded() {
+    if (playing_.resized) playing_.resized({bounds_.width(), bounds_.height() - playing_.controllerHeight});
+}
+
 bool MovieObject::drawStraight(PaintPass& pass) {
     if (pictureSize_.empty() || pictureSize_ != bounds_.size() || notWrittenFrame_ == shownFrame_)
         return false;

@@ -55,6 +55,10 @@ struct MoviePlaying {
     /// Under a controller the movie is started, or not, and then left to the learner: it never ends by
     /// itself.
     MovieController controller = MovieController::None;
+    int32_t controllerHeight = 0;  ///< Below the picture, within the bounds.
+    /// Told the size of the picture, without the controller below it, whenever the author has changed the
+    /// movie's place or size.
+    std::function<void(Size)> resized;
 };
 
 /// What a saved run keeps of a movie beside its place on the screen.
@@ -125,6 +129,8 @@ public:
     void setPaused(bool held) override;
     /// The driver is told of its new place.
     void reshape(const BoundsChange& change) override;
+    /// A new size is kept with the icon.
+    void changeEnded() override;
     bool isPickable() const override { return false; }
     /// Once it has a picture: the driver's pixels are opaque and stretched over the whole bounds.
     bool coversBounds() const override {

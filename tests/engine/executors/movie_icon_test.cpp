@@ -319,6 +319,26 @@ TEST_F(MovieIcon, PausingThePieceHoldsTheMovieWhereItIs) {
     EXPECT_EQ(shownMovie(movie)->currentFrame(), 7);
 }
 
+// The author gives the movie another size in the paused piece: its icon keeps it, and the next run shows
+// it so.
+TEST_F(MovieIcon, ANewSizeGivenToTheMovieIsKeptInItsHeader) {
+    const IconId movie = addMovie("m.webm");
+    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::Repeatedly);
+    play("restart\nwait 100\nmenu Control/Pause");
+    ASSERT_TRUE(shownMovie(movie));
+    const Rect larger = Rect::at(kMoviePlace, Size{96, 72});
+    shownMovie(movie)->reshape({.rect = larger});
+    shownMovie(movie)->changeEnded();
+    const std::optional<DriverMovieHeader> header =
+        DriverMovieHeader::decode(iconPropView(movie, PropertyTag::ExternalMovie));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->width, 96);
+    EXPECT_EQ(header->height, 72);
+    play("restart\nwait 100");
+    ASSERT_TRUE(shownMovie(movie));
+    EXPECT_EQ(shownMovie(movie)->bounds(), larger);
+}
+
 TEST_F(MovieIcon, AnImportedDriverMovieGetsItsHeaderFileAndFirstImportDefaults) {
     ASSERT_TRUE(test::writeMovie(folder.hostPath("big.webm"), {.width = 96, .height = 64, .frames = 6}));
     ASSERT_TRUE(test::writeMovie(folder.hostPath("small.webm"), {.frames = 4, .withSound = false}));
