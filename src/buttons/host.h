@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "buttons/button_sounds.h"
-#include "platform/base/not_built.h"
 
 namespace loom {
 
@@ -16,9 +15,7 @@ struct ButtonHooks {
     std::function<void(IconId)> refreshResponse = [](IconId) {};
     /// The Continue buttons look different now; `grow` is as `buttonAreaAdjust` says.
     std::function<void(int grow)> defaultButtonChanged = [](int) {};
-    std::function<void(const ButtonSound&)> playSound = [](const ButtonSound&) {
-        notBuilt("sound playback");
-    };
+    std::function<void(const ButtonSound&)> playSound = [](const ButtonSound&) {};
     std::function<void()> stopSound = [] {};
 };
 

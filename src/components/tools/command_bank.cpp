@@ -6,7 +6,6 @@
 #include "core/settings/folders.h"
 #include "core/settings/settings.h"
 #include "core/time/wait_cursor.h"
-#include "platform/base/not_built.h"
 #include "platform/system/host_file.h"
 #include "platform/system/paths.h"
 #include "toolkit/commands/command_ids.h"
@@ -109,10 +108,8 @@ void cmdBankSetLauncher(CommandLauncher launcher) { bank.launcher = std::move(la
 Error cmdBankLaunch(int commandId) {
     const CommandBankEntry* entry = cmdBankFindByMenuId(commandId);
     if (!entry) return Error::FileNotFound;
-    if (!bank.launcher) {
-        notBuilt("starting the programs of the Commands menu");
-        return Error::NotSupported;
-    }
+    // The tool link serves the bank while the program runs; before and after it nothing starts.
+    if (!bank.launcher) return Error::NotSupported;
     return bank.launcher(entry->path);
 }
 

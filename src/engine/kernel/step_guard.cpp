@@ -11,7 +11,6 @@
 #include "engine/run/run.h"
 #include "graphics/display/display_object.h"
 #include "graphics/screen/presentation_screen.h"
-#include "platform/base/not_built.h"
 #include "platform/windows/placement.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/libraries/link_resolve.h"
@@ -62,7 +61,8 @@ void keepClearOfStage(Window editor) {
 
 /// An editor that was open already stays where the author has put it.
 void openWindow(WindowType type, IconId icon, PicksOnStage picks) {
-    if (!windCanOpen(type)) return notBuilt("the dialogs of media icons");
+    // Every icon has its editor in the program; an engine run without the dialogs has none to open.
+    if (!windCanOpen(type)) return;
     const bool wasOpen = bool(wndFindByTypeId(type, icon.bits()));
     const Window opened = windOpen(type, icon.bits());
     if (picks == PicksOnStage::Yes && !wasOpen) keepClearOfStage(opened);
