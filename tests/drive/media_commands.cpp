@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "drive/topics.h"
@@ -15,6 +16,7 @@
 #include "platform/windows/clipboard.h"
 #include "support/frame_writers.h"
 #include "support/gif_writer.h"
+#include "support/movie_sound.h"
 #include "support/movie_writer.h"
 #include "support/sound_writer.h"
 #include "support/test_environment.h"
@@ -152,15 +154,39 @@ void awaitPlayed(Call& call) {
         });
 }
 
-/// "PATH FRAMES": a WebM movie of 64 x 48 at 10 frames a second, each frame one colour.
+test::MovieContainer containerOf(const std::filesystem::path& path) {
+    const std::string extension = path.extension().string();
+    if (extension == ".mp4") return test::MovieContainer::Mp4;
+    if (extension == ".avi") return test::MovieContainer::Avi;
+    if (extension == ".webm") return test::MovieContainer::WebM;
+    throw Failure{"usage", "a movie is .webm, .mp4 or .avi"};
+}
+
+/// "PATH FRAMES [sound]": a movie of 64 x 48 at 10 frames a second, each frame one colour, in the container
+/// that the extension names; with "sound" it plays a sine tone too.
 void writeDriverMovie(Call& call) {
     std::istringstream in(call.argument);
     std::string path;
     int frames = 0;
-    if (!(in >> path >> frames) || frames < 1) throw Failure{"usage", "movie PATH FRAMES"};
-    if (!test::writeMovie(path, {.frames = frames, .withSound = false}))
+    if (!(in >> path >> frames) || frames < 1) throw Failure{"usage", "movie PATH FRAMES [sound]"};
+    std::string sound;
+    in >> sound;
+    const test::MovieContainer container = containerOf(path);
+    if (!test::canWriteMovie(container)) throw Failure{"missing", "this machine cannot write " + path};
+    if (!test::writeMovie(path, {.container = container, .frames = frames, .withSound = sound == "sound"}))
         throw Failure{"file", "cannot write " + path};
     call.value = std::filesystem::absolute(path).string();
+}
+
+/// "on", "off", or nothing: while on, the sound that movies play themselves reaches a sink of ours; VALUE is
+/// the loudest sample that reached it, 0 for silence.
+void captureMovieSound(Call& call) {
+    static std::optional<test::MovieSoundCapture> capture;
+    if (call.argument == "on") return capture.emplace(), void();
+    if (call.argument == "off") return capture.reset();
+    if (!call.argument.empty()) throw Failure{"usage", "moviesound [on|off]"};
+    if (!capture) throw Failure{"state", "movie sound is not being captured"};
+    call.value = std::to_string(capture->loudest());
 }
 
 void writeBytes(Call& call, const std::string& path, std::string_view bytes) {
@@ -245,7 +271,14 @@ void addMediaCommands(CommandTable& table) {
         "PREFIX FRAMES: writes a numbered sequence of bitmaps, frame i white with a box of "
         "its own colour; VALUE is the first file's path",
         writeBitmapFrames};
-    table["movie"] = {"PATH FRAMES: writes a WebM movie whose frames each have one colour", writeDriverMovie};
+    table["movie"] = {
+        "PATH FRAMES [sound]: writes a WebM, MP4 or AVI movie by the extension whose frames each have one "
+        "colour, with a tone when asked",
+        writeDriverMovie};
+    table["moviesound"] = {
+        "[on|off]: the sound that movies play themselves is captured from now on; VALUE is its loudest "
+        "sample",
+        captureMovieSound};
     table["flic"] = {"PATH FRAMES [PALETTE-CHANGE]: writes an FLC animation of such frames", writeFlic};
     table["metafile"] = {
         "X Y: plays the clipboard's metafile picture on the presentation window there; VALUE is "
