@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -71,6 +72,36 @@ TEST_F(MovieDialog, ADriverMovieTypedIntoFileBecomesTheIconsMovieAndSteps) {
          "\npress Timing\ntext #25\nexpect 8\nfieldstate Play Every Frame\nexpect disabled\nchoices Play\n"
          "expect Repeatedly, Fixed Number of Times, Until True\npress Movie\ntext #70\nexpect External");
     play("press #21\nwait 200\ntext #23\nexpect 2\npress OK\neval MediaLength@\"M\"\nexpect 8");
+    xmoShutdown();
+}
+
+TEST_F(MovieDialog, ATypedFileIsAPathAndAnExpressionFollowsTheMark) {
+    const std::string strange = folder.write("strange.xyz", "no movie").path;
+    const std::string noDriver =
+        "Unable to load external movie driver for: strange.xyz.  Possibly the driver is missing or there is "
+        "not "
+        "enough memory.";
+    const auto onlyNoDriver = [&](const AlertRecorder& alerts) {
+        return !alerts.shown().empty() &&
+               std::ranges::all_of(alerts.shown(), [&](const auto& alert) { return alert.text == noDriver; });
+    };
+    {
+        // The dialog shows the movie at once, and the run tries again: no driver plays such a file.
+        AlertRecorder alerts;
+        play("insert movie M\nmenu Modify/Icon/Properties\nset File = " + strange +
+             "\npress OK\nmenu Modify/Icon/Properties\nget File\nexpect " + strange + "\npress Cancel");
+        EXPECT_TRUE(onlyNoDriver(alerts)) << alerts.lastText();
+        const size_t inTheDialog = alerts.shown().size();
+        play("restart\nwait 100\nmenu Control/Stop");
+        EXPECT_EQ(alerts.shown().size(), inTheDialog + 1);
+        EXPECT_TRUE(onlyNoDriver(alerts)) << alerts.lastText();
+    }
+    // A file that an expression names and that is not there yet is not asked for.
+    AlertRecorder alerts;
+    play(
+        "insert movie N\nmenu Modify/Icon/Properties\nset File = =FileLocation ^ \"m.webm\"\npress OK\n"
+        "menu Modify/Icon/Properties\nget File\nexpect =FileLocation ^ \"m.webm\"\npress Cancel");
+    EXPECT_TRUE(alerts.shown().empty()) << alerts.lastText();
     xmoShutdown();
 }
 

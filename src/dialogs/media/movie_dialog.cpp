@@ -6,6 +6,7 @@
 #include <cctype>
 #include "core/alerts/alert_messages.h"
 #include "core/alerts/alerts.h"
+#include "core/files/fs_paths.h"
 #include "core/text/format.h"
 #include "core/text/quoting.h"
 #include "dialogs/import/movie_import.h"
@@ -21,6 +22,8 @@
 #include "graphics/glyphs/glyphs.h"
 #include "graphics/movies/frame_import.h"
 #include "graphics/movies/frame_mattes.h"
+#include "lang/code/source_text.h"
+#include "lang/interpreter/icon_expressions.h"
 #include "media/movies/movie_drivers.h"
 #include "media/movies/movie_icons.h"
 #include "platform/windows/message_queue.h"
@@ -198,11 +201,20 @@ void MovieDialog::drawPicture(Dc dc, const Rect& inside) {
 
 void MovieDialog::showMovie() {
     exObjectErase(icon());
-    exMovieShow(icon());
+    if (canShowMovie()) exMovieShow(icon());
     if (ShownMovie* movie = shown()) movie->pause(true);
     exUpdateScreen();
     showFrame();
     dlgSetItemText(dialog(), kFrameCountItem, fmtPrintf("%ld", int64_t(frameCount())));
+}
+
+// A file named as it stands is looked for, asking the author where it went; one that an expression names
+// may be made by the run before the movie plays.
+bool MovieDialog::canShowMovie() const {
+    const Result<CompiledCode> code = iconPropCode(holder(), PropertyTag::MediaFile);
+    if (!code || exprIsSingleString(*code)) return true;
+    const std::optional<FileRef> file = xmoGetMovieFileRef(holder());
+    return file && fsExistsEx(*file, true);
 }
 
 int32_t MovieDialog::frameCount() const {

@@ -81,8 +81,9 @@ private:
 
     // ---- The movie in the presentation window
 
-    /// Shows it afresh, held at its first frame.
+    /// Shows it afresh, held at its first frame, unless an expression names a file that is not there.
     void showMovie();
+    bool canShowMovie() const;
     int32_t frameCount() const;
     /// The piece is paused while the dialog is open, so the dialog moves a playing movie on itself.
     void advance();

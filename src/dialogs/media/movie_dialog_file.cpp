@@ -72,7 +72,8 @@ void MovieDialog::loadFile() {
     std::string text;
     if (const Result<CompiledCode> code = iconPropCode(holder(), PropertyTag::MediaFile)) {
         const std::optional<FileRef> file = xmoGetMovieFileRef(holder());
-        text = exprIsSingleString(*code) && file ? file->path : exprTokensToText(holder(), *code);
+        text = exprIsSingleString(*code) && file ? file->path
+                                                 : shownFileExpression(exprTokensToText(holder(), *code));
     }
     file_.show(dialog(), kFileItem, text);
     modeBefore_ = setting(sel::kMovieMode);
@@ -91,10 +92,15 @@ bool MovieDialog::applyPath() {
         exObjectErase(icon());
         if (movImportIntoIcon(icon(), {.file = file, .deleteOld = false}).result == MovieImportResult::Done)
             movSetPlaceDefaults(holder());
-    } else if (failed(exStoreExpression(holder(), PropertyTag::MediaFile, typed))) {
-        alertShow(Alert::ImportError, fileErrorText(Error::InvalidArgument));
-        dlgSetFocusItem(dialog(), kFileItem);
-        return false;
+    } else {
+        if (failed(exStoreExpression(holder(), PropertyTag::MediaFile, typedFileSource(typed)))) {
+            alertShow(Alert::ImportError, fileErrorText(Error::InvalidArgument));
+            dlgSetFocusItem(dialog(), kFileItem);
+            return false;
+        }
+        // A movie kept outside the piece that no importer reads here, or that an expression names, is
+        // left to the driver that takes it when the piece runs.
+        if (kind() != MovieKind::Frames) static_cast<void>(movNewDriverMovie(holder()));
     }
     items().loadAll();
     showMovie();

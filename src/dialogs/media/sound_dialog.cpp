@@ -57,8 +57,6 @@ constexpr int kPlayButtonStep = 20;
 constexpr int kPlayButtonsWidth = 40;
 constexpr int kPlayButtonGap = 2;
 constexpr std::string_view kNormalRate = "100";
-/// A path typed with this in front is an expression.
-constexpr char kExpressionMark = '=';
 
 constexpr std::string_view kUnknown = "Unknown";
 constexpr std::string_view kInternal = "Internal";
@@ -193,7 +191,7 @@ private:
         std::string text;
         if (const Result<CompiledCode> code = iconPropCode(owner, pathTag_)) {
             text = exprIsSingleString(*code) ? exSoundPath(owner)
-                                             : kExpressionMark + exprTokensToText(owner, *code);
+                                             : shownFileExpression(exprTokensToText(owner, *code));
         }
         file_.show(dialog(), kFileItem, text);
     }
@@ -214,9 +212,7 @@ private:
             static_cast<void>(iconPropDelete(owner, pathTag_));
             static_cast<void>(iconPropDelete(owner, dependencyTagOf(pathTag_)));
         } else {
-            const bool isExpression = typed.front() == kExpressionMark;
-            const std::string source = isExpression ? typed.substr(1) : strQuote(typed);
-            if (failed(exStoreExpression(owner, pathTag_, source))) {
+            if (failed(exStoreExpression(owner, pathTag_, typedFileSource(typed)))) {
                 alertShow(Alert::ImportError, fileErrorText(Error::InvalidArgument));
                 dlgSetFocusItem(dialog(), kFileItem);
                 dlgSelectText(dialog(), kFileItem);

@@ -3,12 +3,29 @@
 // The File field of a media icon's dialog: a path or expression that the author types takes effect when they
 // leave the field having changed it, or when the dialog needs it before going on.
 
+#include <string>
 #include <string_view>
 
+#include "core/text/quoting.h"
 #include "toolkit/dialog/dialog_events.h"
 #include "toolkit/dialog/dialog_items.h"
 
 namespace loom {
+
+/// A text typed into the field with this in front is an expression; any other text is a path.
+inline constexpr char kFileExpressionMark = '=';
+
+/// The source of the code that a text typed into the field stands for: the expression after the mark, or
+/// the path as a string.
+inline std::string typedFileSource(std::string_view typed) {
+    if (typed.starts_with(kFileExpressionMark)) return std::string(typed.substr(1));
+    return strQuote(typed);
+}
+
+/// What the field shows of an expression that names the file.
+inline std::string shownFileExpression(std::string_view source) {
+    return kFileExpressionMark + std::string(source);
+}
 
 class TypedFileField {
 public:
