@@ -102,6 +102,15 @@ Point rectHandleEdges(const Rect& rect, ResizeHandle handle) {
     return moved;
 }
 
+Rect rectDragHandle(const Rect& rect, ResizeHandle handle, Point point, Size least) {
+    Rect dragged = rect;
+    if (movesLeft(handle)) dragged.left = std::min(point.x, rect.right - least.width);
+    if (movesRight(handle)) dragged.right = std::max(point.x, rect.left + least.width);
+    if (movesTop(handle)) dragged.top = std::min(point.y, rect.bottom - least.height);
+    if (movesBottom(handle)) dragged.bottom = std::max(point.y, rect.top + least.height);
+    return dragged;
+}
+
 ResizeHandle pointQuadrant(Point origin, Point point) {
     if (point.y >= origin.y) return point.x >= origin.x ? TopLeft : TopRight;
     return point.x >= origin.x ? BottomLeft : BottomRight;

@@ -49,6 +49,10 @@ Flips rectHandleFlip(Point dragged, ResizeHandle handle, Point opposite);
 ResizeHandle rectOppositeHandle(ResizeHandle handle);
 /// The point that a handle moves, with 0 for the axis that a side handle leaves alone.
 Point rectHandleEdges(const Rect& rect, ResizeHandle handle);
+/// What dragging `handle` to `point` makes of the rectangle while the opposite handle stays, for what cannot
+/// be turned over: the edges that move stay at least `least` beyond those that stay. A side handle takes only
+/// its own coordinate of the point.
+[[nodiscard]] Rect rectDragHandle(const Rect& rect, ResizeHandle handle, Point point, Size least);
 /// The corner of the rectangle between the two points at which `origin` lies; top and left on a tie.
 ResizeHandle pointQuadrant(Point origin, Point point);
 int64_t distanceSquared(Point a, Point b);

@@ -31,5 +31,27 @@ TEST(Rectangles, AHandleDraggedPastItsOppositeFlips) {
     EXPECT_EQ(rectOppositeHandle(ResizeHandle::Left), ResizeHandle::Right);
 }
 
+TEST(Rectangles, AHandleDraggedWithinALeastSizeLeavesTheOppositeEdgesAndNeverTurnsOver) {
+    const Rect rect = {10, 20, 74, 68};
+    const Size least = {16, 28};
+    const struct {
+        ResizeHandle handle;
+        Point to;
+        Rect dragged;
+    } cases[] = {
+        {ResizeHandle::BottomRight, {100, 90}, {10, 20, 100, 90}},
+        {ResizeHandle::TopLeft, {0, 5}, {0, 5, 74, 68}},
+        {ResizeHandle::Right, {120, 0}, {10, 20, 120, 68}},
+        {ResizeHandle::Top, {0, 60}, {10, 40, 74, 68}},
+        // Past the opposite corner it stops at the least size.
+        {ResizeHandle::BottomRight, {0, 0}, {10, 20, 26, 48}},
+        {ResizeHandle::BottomLeft, {90, 10}, {58, 20, 74, 48}},
+    };
+    for (const auto& [handle, to, dragged] : cases) {
+        SCOPED_TRACE(raw(handle));
+        EXPECT_EQ(rectDragHandle(rect, handle, to, least), dragged);
+    }
+}
+
 }  // namespace
 }  // namespace loom

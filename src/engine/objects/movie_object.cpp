@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "core/rectangles.h"
+#include "engine/objects/runtime_object.h"
 #include "engine/presentation/host.h"
 #include "graphics/screen/presentation_screen.h"
 #include "graphics/screen/rect_list.h"
 #include "platform/drawing/blit.h"
+#include "storage/icons/icon_properties.h"
 
 namespace loom {
 namespace {
@@ -13,6 +16,12 @@ namespace {
 enum class RunFlag : uint8_t { Finished = 0x01, Paused = 0x02 };
 
 }  // namespace
+
+void ShownMovie::changeEnded() {
+    const EngineTrailer* trailer = exTrailer(*this);
+    // A place beyond what can be stored leaves the old one.
+    if (trailer) (void)iconPropSetPoint(trailer->icon, PropertyTag::DisplayPosition, bounds_.topLeft());
+}
 
 Error ShownMovie::saveState(ByteWriter& out) {
     const Error error = DisplayObject::saveState(out);
@@ -73,13 +82,26 @@ void MovieObject::tellShown(bool shown) {
     toldShown_ = shown;
 }
 
+BoundsChange MovieObject::withinLeastSize(const BoundsChange& change) const {
+    const ResizeHandle handle = resizeHandleOf(change.handle);
+    if (handle == ResizeHandle::None) return change;
+    const Size least{kLeastPicture.width, kLeastPicture.height + playing_.controllerHeight};
+    return {rectDragHandle(bounds_, handle, change.point, least), change.handle, change.point};
+}
+
 void MovieObject::reshape(const BoundsChange& change) {
     const Rect before = bounds_;
-    ShownMovie::reshape(change);
+    ShownMovie::reshape(withinLeastSize(change));
     if (toldShown_ && bounds_ != before) tellShown(true);
 }
 
+void MovieObject::drawOutline(Dc dc, const BoundsChange& change, const Rect&, const GraphicStyle& band) {
+    const BoundsChange kept = withinLeastSize(change);
+    ShownMovie::drawOutline(dc, kept, kept.rect, band);
+}
+
 void MovieObject::changeEnded() {
+    ShownMovie::changeEnded();
     if (playing_.resized) playing_.resized({bounds_.width(), bounds_.height() - playing_.controllerHeight});
 }
 

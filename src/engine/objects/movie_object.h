@@ -93,6 +93,9 @@ public:
     /// The rate it plays at: the icon's, else the movie's own; negative when the icon's rate is.
     virtual double framesPerSecond() = 0;
 
+    /// Where the author has put it is kept with its icon, for the next run to show it there.
+    void changeEnded() override;
+
     Error saveState(ByteWriter& out) override;
     /// What was saved before runs kept their movies' playing has none of it; such a movie plays from its
     /// start.
@@ -106,6 +109,9 @@ protected:
 
 class MovieObject : public ShownMovie {
 public:
+    /// Large enough for all eight handles to be told apart.
+    static constexpr Size kLeastPicture{16, 16};
+
     MovieObject(std::unique_ptr<DriverMovie> movie, const MoviePlaying& playing);
     ~MovieObject() override;
 
@@ -127,10 +133,13 @@ public:
     bool awaitsItsMedia() const override;
     /// While the piece is paused the movie stands still.
     void setPaused(bool held) override;
-    /// The driver is told of its new place.
+    /// The driver is told of its new place. A handle that the author drags leaves it no smaller than
+    /// `kLeastPicture` above its controller.
     void reshape(const BoundsChange& change) override;
-    /// A new size is kept with the icon.
+    /// A new size is kept with the icon too.
     void changeEnded() override;
+    void drawOutline(Dc dc, const BoundsChange& change, const Rect& outline,
+                     const GraphicStyle& band) override;
     bool isPickable() const override { return false; }
     /// Once it has a picture: the driver's pixels are opaque and stretched over the whole bounds.
     bool coversBounds() const override {
@@ -172,6 +181,8 @@ private:
     bool isControlled() const { return playing_.controller != MovieController::None; }
     /// Whether the movie plays now: as the piece has it, or for a controlled one, as the driver says.
     bool playsNow();
+    /// A change by a handle, kept to the least size.
+    BoundsChange withinLeastSize(const BoundsChange& change) const;
     /// The part of the picture that a part of the bounds shows.
     Rect pictureArea(const Rect& shown) const;
     /// Has the driver write the frame straight where it shows, when the picture is as large as the bounds;

@@ -339,6 +339,52 @@ TEST_F(MovieIcon, ANewSizeGivenToTheMovieIsKeptInItsHeader) {
     EXPECT_EQ(shownMovie(movie)->bounds(), larger);
 }
 
+// In the paused piece the author drags the handles of the selected movie: the corner opposite the handle
+// stays, the movie is shown over its new rectangle, Undo takes the change back, and no handle makes it
+// smaller than the least size. The icon keeps the place and the size for the next run.
+TEST_F(MovieIcon, TheAuthorResizesThePausedMovieByItsHandlesAndItsIconKeepsItsPlaceAndSize) {
+    const IconId movie = addMovie("m.webm");
+    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::Repeatedly);
+    play("restart\nwait 100\nmenu Control/Pause");
+    ASSERT_TRUE(shownMovie(movie));
+    const Rect home = shownMovie(movie)->bounds();
+    ASSERT_EQ(home, (Rect{20, 30, 84, 78}));
+    const auto client = [](Point logical) {
+        const Point at = screenPointToClient(logical);
+        return std::to_string(at.x) + " " + std::to_string(at.y);
+    };
+    const auto drag = [&](Point from, Point to) {
+        play("window Presentation Window\ndrag " + client(from) + " " + client(to) + "\nwait 50");
+    };
+    const auto keptSize = [&] {
+        const std::optional<DriverMovieHeader> header =
+            DriverMovieHeader::decode(iconPropView(movie, PropertyTag::ExternalMovie));
+        return header ? Size{header->width, header->height} : Size{};
+    };
+    play("window Presentation Window\nclick " + client(rectCenter(home)));
+    ASSERT_TRUE(shownMovie(movie)->isSelected());
+
+    drag(home.topLeft(), {4, 10});
+    EXPECT_EQ(shownMovie(movie)->bounds(), (Rect{4, 10, 84, 78}));
+    EXPECT_EQ(keptSize(), (Size{80, 68}));
+    EXPECT_EQ(iconPropGetPoint(movie, PropertyTag::DisplayPosition), (Point{4, 10}));
+    EXPECT_NE(colorAt({6, 12}), kWhite);
+
+    play("menu Edit/Undo");
+    EXPECT_EQ(shownMovie(movie)->bounds(), home);
+    EXPECT_EQ(keptSize(), (Size{64, 48}));
+    EXPECT_EQ(colorAt({6, 12}), kWhite);
+
+    drag(home.bottomRight(), {0, 0});
+    const Rect least = Rect::at(home.topLeft(), MovieObject::kLeastPicture);
+    EXPECT_EQ(shownMovie(movie)->bounds(), least);
+    EXPECT_EQ(keptSize(), MovieObject::kLeastPicture);
+
+    play("restart\nwait 100");
+    ASSERT_TRUE(shownMovie(movie));
+    EXPECT_EQ(shownMovie(movie)->bounds(), least);
+}
+
 TEST_F(MovieIcon, AnImportedDriverMovieGetsItsHeaderFileAndFirstImportDefaults) {
     ASSERT_TRUE(test::writeMovie(folder.hostPath("big.webm"), {.width = 96, .height = 64, .frames = 6}));
     ASSERT_TRUE(test::writeMovie(folder.hostPath("small.webm"), {.frames = 4, .withSound = false}));
