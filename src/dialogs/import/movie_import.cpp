@@ -133,7 +133,9 @@ void setDriverDefaults(IconId icon, const FileRef& file) {
     const bool interactive = xmoKindIsImportable(file);
     iconSetInfo(icon, sel::kMovieInteractivity, interactive ? 1 : 0);
     const MoviePlay play = iconGetInfo(icon, sel::kMoviePlay);
-    if (interactive || play == MoviePlay::OnlyWhileInMotion || play == MoviePlay::TimesPerCycle)
+    // An icon that waits until its movie is done keeps a play that ends, or its flow would wait for ever.
+    const bool waits = iconGetInfo(icon, sel::kMovieConcurrency) == Concurrency::WaitUntilDone;
+    if (!waits && (interactive || play == MoviePlay::OnlyWhileInMotion || play == MoviePlay::TimesPerCycle))
         iconSetInfo(icon, sel::kMoviePlay, MoviePlay::Repeatedly);
 }
 

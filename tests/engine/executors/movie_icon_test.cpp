@@ -418,6 +418,19 @@ TEST_F(MovieIcon, AnImportedDriverMovieGetsItsHeaderFileAndFirstImportDefaults) 
     ASSERT_TRUE(shownMovie(movie));
     EXPECT_EQ(shownMovie(movie)->bounds(), (Rect{20, 30, 84, 78}));
     play("eval MediaLength@\"Imported\"\nexpect 6");
+
+    // A first movie plays repeatedly, unless its icon waits until it is done: such an icon keeps a play
+    // that ends, as its dialog offers, so that its flow goes on.
+    for (const auto& [concurrency, played] :
+         {std::pair{Concurrency::Concurrent, MoviePlay::Repeatedly},
+          std::pair{Concurrency::WaitUntilDone, MoviePlay::FixedNumberOfTimes}}) {
+        const IconId icon = TestCourse::add(IconType::Movie, "First");
+        iconSetInfo(icon, sel::kMovieConcurrency, concurrency);
+        iconSetInfo(icon, sel::kMoviePlay, MoviePlay::FixedNumberOfTimes);
+        ASSERT_EQ(movImportIntoIcon(icon, {.file = folder.ref("small.webm")}).result,
+                  MovieImportResult::Done);
+        EXPECT_EQ(iconGetInfo(icon, sel::kMoviePlay), played);
+    }
 }
 
 TEST_F(MovieIcon, AMovieImportedIntoAnUntitledCourseIsFoundFromWhereTheCourseIsSaved) {
