@@ -88,7 +88,9 @@ void FrameMovieObject::draw(PaintPass& pass) {
     if (!player_.decode(current_) && !std::exchange(reported_, true))
         exIconErrorText(icon_, Error::OutOfMemory);
     if (player_.heldFrame() < 0) return DisplayObject::draw(pass);
-    player_.draw(pass.dc, bounds_, playing_.drawing);
+    // The frames keep their own size: bounds that the author has changed for this run show them from the
+    // top-left corner, cut off where the bounds end.
+    player_.draw(pass.dc, bounds_.topLeft(), playing_.drawing);
 }
 
 void FrameMovieObject::finish() {

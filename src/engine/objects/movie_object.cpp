@@ -17,6 +17,22 @@ enum class RunFlag : uint8_t { Finished = 0x01, Paused = 0x02 };
 
 }  // namespace
 
+DisplayObject* ShownMovie::hitTest(Point point) { return bounds_.contains(point) ? this : nullptr; }
+
+BoundsChange ShownMovie::withinLeastSize(const BoundsChange& change) const {
+    const ResizeHandle handle = resizeHandleOf(change.handle);
+    if (handle == ResizeHandle::None) return change;
+    const Size least{kLeastPicture.width, kLeastPicture.height + controllerHeight()};
+    return {rectDragHandle(bounds_, handle, change.point, least), change.handle, change.point};
+}
+
+void ShownMovie::reshape(const BoundsChange& change) { DisplayObject::reshape(withinLeastSize(change)); }
+
+void ShownMovie::drawOutline(Dc dc, const BoundsChange& change, const Rect&, const GraphicStyle& band) {
+    const BoundsChange kept = withinLeastSize(change);
+    DisplayObject::drawOutline(dc, kept, kept.rect, band);
+}
+
 void ShownMovie::changeEnded() {
     const EngineTrailer* trailer = exTrailer(*this);
     // A place beyond what can be stored leaves the old one.
@@ -82,22 +98,10 @@ void MovieObject::tellShown(bool shown) {
     toldShown_ = shown;
 }
 
-BoundsChange MovieObject::withinLeastSize(const BoundsChange& change) const {
-    const ResizeHandle handle = resizeHandleOf(change.handle);
-    if (handle == ResizeHandle::None) return change;
-    const Size least{kLeastPicture.width, kLeastPicture.height + playing_.controllerHeight};
-    return {rectDragHandle(bounds_, handle, change.point, least), change.handle, change.point};
-}
-
 void MovieObject::reshape(const BoundsChange& change) {
     const Rect before = bounds_;
-    ShownMovie::reshape(withinLeastSize(change));
+    ShownMovie::reshape(change);
     if (toldShown_ && bounds_ != before) tellShown(true);
-}
-
-void MovieObject::drawOutline(Dc dc, const BoundsChange& change, const Rect&, const GraphicStyle& band) {
-    const BoundsChange kept = withinLeastSize(change);
-    ShownMovie::drawOutline(dc, kept, kept.rect, band);
 }
 
 void MovieObject::changeEnded() {

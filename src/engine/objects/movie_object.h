@@ -73,6 +73,9 @@ struct MovieRunState {
 /// A movie on the screen, as scripts see it, whether a driver plays it or its frames are in the course.
 class ShownMovie : public DisplayObject {
 public:
+    /// Large enough for all eight handles to be told apart.
+    static constexpr Size kLeastPicture{16, 16};
+
     virtual int32_t timesPlayed() const = 0;
     virtual bool isFinished() const = 0;
     /// Stops the movie where it is; it counts as finished.
@@ -93,6 +96,13 @@ public:
     /// The rate it plays at: the icon's, else the movie's own; negative when the icon's rate is.
     virtual double framesPerSecond() = 0;
 
+    /// Anywhere within its bounds, so that the author can pick it and the learner drag it.
+    DisplayObject* hitTest(Point point) override;
+    /// A handle that the author drags leaves it no smaller than `kLeastPicture` above its controller, and
+    /// never turns it over.
+    void reshape(const BoundsChange& change) override;
+    void drawOutline(Dc dc, const BoundsChange& change, const Rect& outline,
+                     const GraphicStyle& band) override;
     /// Where the author has put it is kept with its icon, for the next run to show it there.
     void changeEnded() override;
 
@@ -102,16 +112,19 @@ public:
     Error restoreState(ByteReader& in, IconId owner) override;
 
 protected:
+    /// Of a controller below the picture, within the bounds.
+    virtual int32_t controllerHeight() const { return 0; }
     virtual MovieRunState runState() = 0;
     /// Goes on as the run was saved; the frame is one that the movie has.
     virtual void resume(const MovieRunState& state) = 0;
+
+private:
+    /// A change by a handle, kept to the least size.
+    BoundsChange withinLeastSize(const BoundsChange& change) const;
 };
 
 class MovieObject : public ShownMovie {
 public:
-    /// Large enough for all eight handles to be told apart.
-    static constexpr Size kLeastPicture{16, 16};
-
     MovieObject(std::unique_ptr<DriverMovie> movie, const MoviePlaying& playing);
     ~MovieObject() override;
 
@@ -133,13 +146,10 @@ public:
     bool awaitsItsMedia() const override;
     /// While the piece is paused the movie stands still.
     void setPaused(bool held) override;
-    /// The driver is told of its new place. A handle that the author drags leaves it no smaller than
-    /// `kLeastPicture` above its controller.
+    /// The driver is told of its new place.
     void reshape(const BoundsChange& change) override;
     /// A new size is kept with the icon too.
     void changeEnded() override;
-    void drawOutline(Dc dc, const BoundsChange& change, const Rect& outline,
-                     const GraphicStyle& band) override;
     bool isPickable() const override { return false; }
     /// Once it has a picture: the driver's pixels are opaque and stretched over the whole bounds.
     bool coversBounds() const override {
@@ -149,7 +159,6 @@ public:
 
     // Input goes to a driver that asks for it, in the client coordinates of the window it was placed in.
 
-    DisplayObject* hitTest(Point point) override;
     bool mouseDown(const ObjectMouse& mouse) override;
     void mouseMoved(const ObjectMouse& mouse) override;
     void mouseUp(const ObjectMouse& mouse) override;
@@ -162,6 +171,7 @@ public:
     bool keepsPointer(Point point, bool hasMoved);
 
 protected:
+    int32_t controllerHeight() const override { return playing_.controllerHeight; }
     MovieRunState runState() override;
     void resume(const MovieRunState& state) override;
 
@@ -181,8 +191,6 @@ private:
     bool isControlled() const { return playing_.controller != MovieController::None; }
     /// Whether the movie plays now: as the piece has it, or for a controlled one, as the driver says.
     bool playsNow();
-    /// A change by a handle, kept to the least size.
-    BoundsChange withinLeastSize(const BoundsChange& change) const;
     /// The part of the picture that a part of the bounds shows.
     Rect pictureArea(const Rect& shown) const;
     /// Has the driver write the frame straight where it shows, when the picture is as large as the bounds;

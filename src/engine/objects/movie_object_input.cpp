@@ -40,8 +40,6 @@ int16_t MovieObject::sendKey(int32_t message, uint32_t code) {
     return movie_->sendRecord(message, key);
 }
 
-DisplayObject* MovieObject::hitTest(Point point) { return bounds_.contains(point) ? this : nullptr; }
-
 bool MovieObject::mouseDown(const ObjectMouse& mouse) {
     if (!mouseEvents_) return false;
     const ButtonMessages messages = buttonMessages(mouse.button);

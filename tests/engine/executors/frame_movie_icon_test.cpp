@@ -53,6 +53,14 @@ protected:
         return -1;
     }
 
+    static std::string clientAt(Point logical) {
+        const Point at = screenPointToClient(logical);
+        return std::to_string(at.x) + " " + std::to_string(at.y);
+    }
+    void dragOnScreen(Point from, Point to) {
+        play("window Presentation Window\ndrag " + clientAt(from) + " " + clientAt(to) + "\nwait 50");
+    }
+
     TempFolder folder;
 };
 
@@ -245,6 +253,51 @@ TEST_F(FrameMovieIcon, PausingThePieceHoldsTheMovieWhereItIs) {
     EXPECT_FALSE(shownMovie(movie)->isFinished());
     play("wait 200");
     EXPECT_EQ(shownFrame(), 4);
+}
+
+// In the paused piece the author picks the movie and moves it, and the next run shows it there. Its handles
+// change its bounds for this run only, within the least size, while the frames keep their own size.
+TEST_F(FrameMovieIcon, TheAuthorPicksAndMovesThePausedMovieAndItsFramesKeepTheirSizeWithinNewBounds) {
+    const IconId movie = addMovie();
+    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::Repeatedly);
+    play("restart\nwait 100\nmenu Control/Pause");
+    ASSERT_TRUE(shownMovie(movie));
+    const Rect home = Rect::at(kMoviePlace, Size{40, 30});
+    ASSERT_EQ(shownMovie(movie)->bounds(), home);
+    play("window Presentation Window\nclick " + clientAt(kMiddle));
+    ASSERT_TRUE(shownMovie(movie)->isSelected());
+
+    const Point moved = kMoviePlace + Point{30, 20};
+    dragOnScreen(kMiddle, kMiddle + Point{30, 20});
+    EXPECT_EQ(shownMovie(movie)->bounds(), home.moved(Point{30, 20}));
+    EXPECT_EQ(iconPropGetPoint(movie, PropertyTag::DisplayPosition), moved);
+    EXPECT_EQ(colorAt(kMiddle), kWhite);
+
+    const Bytes stored = iconPropGet(movie, PropertyTag::InternalMovie);
+    const Rect larger{moved.x, moved.y, moved.x + 60, moved.y + 50};
+    dragOnScreen(shownMovie(movie)->bounds().bottomRight(), larger.bottomRight());
+    EXPECT_EQ(shownMovie(movie)->bounds(), larger);
+    EXPECT_NE(colorAt(moved + Point{20, 15}), kWhite);
+    EXPECT_EQ(colorAt(moved + Point{45, 34}), kWhite) << "stretched over the new bounds";
+    dragOnScreen(larger.bottomRight(), {0, 0});
+    EXPECT_EQ(shownMovie(movie)->bounds(), Rect::at(moved, ShownMovie::kLeastPicture));
+    EXPECT_EQ(iconPropGet(movie, PropertyTag::InternalMovie), stored);
+
+    play("restart\nwait 100");
+    ASSERT_TRUE(shownMovie(movie));
+    EXPECT_EQ(shownMovie(movie)->bounds(), (Rect::at(moved, Size{40, 30})));
+}
+
+TEST_F(FrameMovieIcon, TheLearnerDragsAMovableMovie) {
+    const IconId movie = addMovie();
+    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::Repeatedly);
+    iconSetInfo(movie, sel::kMovable, Movable::OnScreen);
+    play("restart\nwait 100");
+    dragOnScreen(kMiddle, kMiddle + Point{60, 40});
+    ASSERT_TRUE(shownMovie(movie));
+    EXPECT_EQ(shownMovie(movie)->bounds().topLeft(), (kMoviePlace + Point{60, 40}));
+    EXPECT_NE(colorAt(kMiddle + Point{60, 40}), kWhite);
+    EXPECT_EQ(colorAt(kMiddle), kWhite);
 }
 
 TEST_F(FrameMovieIcon, AResumedRunShowsTheMovieAtItsFrameAndPlaysOnAsItWas) {
