@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "media/movies/movie_drivers.h"
+#include "platform/controls/control_spec.h"
+#include "platform/controls/file_chooser.h"
+#include "platform/system/clock.h"
+#include "support/alert_recorder.h"
+#include "support/application_test.h"
+#include "support/frame_writers.h"
+#include "support/movie_writer.h"
+#include "support/temp_folder.h"
+
+namespace loom {
+namespace {
+
+constexpr Size kPreviewSize{120, 90};
+/// The import dialog's "Show Preview" check box, which it remembers from one import to the next.
+constexpr int kShowPreviewItem = 209;
+
+/// The import dialog as the author sees it: the file named, its extra controls, and the pictures that its
+/// preview shows.
+class SeenChooser : public FileChooser {
+public:
+    explicit SeenChooser(std::string path) : path_(std::move(path)) {}
+
+    /// The colour in the middle of each picture shown, 0x00RRGGBB.
+    std::vector<uint32_t> middles;
+    int tickInterval = 0;
+
+    std::string folder() const override { return path_.substr(0, path_.rfind('/')); }
+    std::string selectedPath() const override { return path_; }
+    void setName(std::string_view name) override { path_ = name; }
+    int fileType() const override { return 0; }
+    void setFileType(int) override {}
+    void setMustExist(bool) override {}
+    void setDefaultExtension(std::string_view) override {}
+    void setTickInterval(int milliseconds) override { tickInterval = milliseconds; }
+    bool accept() override { return true; }
+    void end(int) override {}
+    void click(int) override {}
+    bool isChecked(int item) const override { return checked_.contains(item); }
+    void setChecked(int item, bool checked) override {
+        checked ? static_cast<void>(checked_.insert(item)) : static_cast<void>(checked_.erase(item));
+    }
+    void setEnabled(int, bool) override {}
+    void setVisible(int, bool) override {}
+    std::string text(int) const override { return {}; }
+    void setText(int, std::string_view) override {}
+    Size itemSize(int) const override { return kPreviewSize; }
+    void setPicture(int, const Bitmap& picture) override {
+        middles.push_back(picture.colorAt(picture.bounds().center()).toHex());
+    }
+    void setEntries(int, const std::vector<std::string>&) override {}
+    std::vector<int> selectedEntries(int) const override { return {}; }
+
+private:
+    std::string path_;
+    std::set<int> checked_;
+};
+
+class ImportPreview : public ApplicationTest {
+protected:
+    /// The frames that the import dialog's preview shows of the file while the author looks at it, by the
+    /// colour in its middle; the author then cancels.
+    std::set<int32_t> framesPreviewed(const std::string& path) {
+        std::set<int32_t> frames;
+        const FileChooserResponder before =
+            setFileChooserResponder([&](FileChooser& chooser, const FileChooserSpec& spec) {
+                SeenChooser seen(path);
+                spec.hook(seen, {FileChooserNote::Opened});
+                if (!seen.isChecked(kShowPreviewItem)) {
+                    seen.setChecked(kShowPreviewItem, true);
+                    spec.hook(seen, {FileChooserNote::Command, kShowPreviewItem});
+                }
+                spec.hook(seen, {FileChooserNote::SelectionChanged});
+                EXPECT_GT(seen.tickInterval, 0);
+                for (int tick = 0; tick < kTicks; ++tick) {
+                    // Frames kept in the course follow the program's clock, a driver's movie the real one.
+                    clockSleep(uint32_t(seen.tickInterval));
+                    std::this_thread::sleep_for(std::chrono::milliseconds(seen.tickInterval));
+                    spec.hook(seen, {FileChooserNote::Tick});
+                }
+                spec.hook(seen, {FileChooserNote::Closing});
+                for (const uint32_t middle : seen.middles) frames.insert(test::movieFrameOf(middle));
+                chooser.end(kCancelItem);
+            });
+        play("menu File/Import...");
+        setFileChooserResponder(before);
+        return frames;
+    }
+
+    static constexpr int kTicks = 40;
+    TempFolder folder;
+};
+
+TEST_F(ImportPreview, DriverAndFrameMoviesPlayInThePreviewAndCancellingSaysNothing) {
+    // The drivers are looked for afresh, in the program's own module folder, whatever tests before used.
+    xmoShutdown();
+    ASSERT_TRUE(test::writeMovie(folder.hostPath("m.webm"), {.frames = 8, .withSound = false}));
+    const Bytes flic = test::flicFile({.frames = 6, .paletteChangeAt = 3, .millisecondsPerFrame = 50});
+    std::ofstream(folder.hostPath("f.flc"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(flic.data()), std::streamsize(flic.size()));
+
+    AlertRecorder alerts;
+    for (const std::string name : {"m.webm", "f.flc"}) {
+        SCOPED_TRACE(name);
+        const std::set<int32_t> frames = framesPreviewed(folder.hostPath(name));
+        EXPECT_TRUE(frames.contains(0));
+        EXPECT_GE(frames.size(), 3u);
+    }
+    EXPECT_TRUE(alerts.shown().empty()) << alerts.lastText();
+    play("outline\nexpect ");
+    xmoShutdown();
+}
+
+}  // namespace
+}  // namespace loom
