@@ -6,13 +6,12 @@
 #include "core/alerts/alerts.h"
 #include "core/files/fs_paths.h"
 #include "core/text/format.h"
-#include "core/text/quoting.h"
+#include "engine/executors/movie_icon.h"
 #include "engine/tracking/stored_expression.h"
 #include "graphics/movies/frame_import.h"
 #include "media/movies/movie_drivers.h"
 #include "media/movies/movie_icons.h"
 #include "platform/system/paths.h"
-#include "storage/document/course.h"
 #include "storage/icons/data_records.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -76,8 +75,7 @@ int32_t importFrames(const ImporterModule& module, const FileRef& file, FileInde
 }
 
 void storeMovieFile(IconId icon, const FileRef& file) {
-    const FileRef stored = courseRelativeRef(file, icon.file());
-    if (failed(exStoreExpression(icon, PropertyTag::MediaFile, strQuote(stored.path))))
+    if (failed(exStoreMovieFile(icon, file)))
         alertShow(Alert::DialogFailed, DialogFailedMessage::NoMemoryToSave);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/alerts/alerts.h"
+#include "core/text/quoting.h"
 #include "engine/erasing/display_sequence.h"
 #include "engine/executors/display_icon.h"
 #include "engine/executors/executors.h"
@@ -23,12 +24,16 @@
 #include "engine/run/session.h"
 #include "engine/sound/sound_playback.h"
 #include "engine/tracking/live_expressions.h"
+#include "engine/tracking/stored_expression.h"
 #include "graphics/colors/course_colors.h"
+#include "lang/code/source_text.h"
+#include "lang/interpreter/icon_expressions.h"
 #include "lang/values/conversion.h"
 #include "lang/values/value.h"
 #include "media/movies/kept_movies.h"
 #include "media/movies/movie_icons.h"
 #include "media/movies/packaged_movies.h"
+#include "storage/document/course.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
@@ -56,6 +61,15 @@ void reportMissingDriver(const FileRef& file) {
         state.driverAlertSilenced = true;
 }
 
+/// A file that the author chose in place of a missing one becomes the icon's, so that it is not asked for
+/// again; a name that an expression makes stays the author's to change.
+void keepChosenFile(IconId icon, const FileRef& file) {
+    const IconId holder = libResolveIcon(icon);
+    const Result<CompiledCode> code = iconPropCode(holder, PropertyTag::MediaFile);
+    if (!code || !exprIsSingleString(*code)) return;
+    if (!failed(exStoreMovieFile(holder, file))) iconChanged(holder);
+}
+
 /// Opens the movie for the presentation, or takes over the one that a script opened; null after the user has
 /// been told why it cannot be. A file that is not where the icon says is asked for.
 std::unique_ptr<DriverMovie> openMovie(IconId icon, std::optional<FileRef> file, uint16_t options) {
@@ -64,7 +78,11 @@ std::unique_ptr<DriverMovie> openMovie(IconId icon, std::optional<FileRef> file,
         alertDefer(Alert::BadMovieFile, 0, iconGetTitle(icon));
         return nullptr;
     }
-    if (xmoIsDriverMovie(*file) && xmoLocateMovie(*file) == MovieLocation::Cancelled) return nullptr;
+    if (xmoIsDriverMovie(*file)) {
+        const MovieLocation located = xmoLocateMovie(*file);
+        if (located == MovieLocation::Cancelled) return nullptr;
+        if (located == MovieLocation::Chosen) keepChosenFile(icon, *file);
+    }
     std::unique_ptr<DriverMovie> movie =
         DriverMovie::open(*file, XmoOpen{.icon = int32_t(icon.bits()), .presenting = 1});
     if (!movie) {
@@ -368,6 +386,11 @@ void exMovieShutdown() {
     xmoKeptMoviesShutDown();
     xmoMoviesInsideShutDown();
     xmoShutdown();
+}
+
+Error exStoreMovieFile(IconId icon, const FileRef& file) {
+    return exStoreExpression(icon, PropertyTag::MediaFile,
+                             strQuote(courseRelativeRef(file, icon.file()).path));
 }
 
 void exMovieShow(IconId icon) {

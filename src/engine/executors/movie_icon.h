@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
+#include "core/files/file_ref.h"
 #include "core/ids.h"
+#include "platform/base/error.h"
 
 namespace loom {
 
@@ -12,6 +14,9 @@ namespace loom {
 /// speaks again.
 void exMovieStartUp();
 void exMovieShutdown();
+
+/// Names the file as the icon's movie, from the course's folder where the course has one.
+[[nodiscard]] Error exStoreMovieFile(IconId icon, const FileRef& file);
 
 /// `DisplayIcon`: shows the icon's movie when it is not on the screen, without the flow waiting for it.
 void exMovieShow(IconId icon);

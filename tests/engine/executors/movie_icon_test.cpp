@@ -700,6 +700,15 @@ TEST_F(MovieIcon, AMovieWhoseFileIsGoneIsAskedForAndTheFlowGoesOnWithoutIt) {
     play("choose " + folder.hostPath("moved.webm") + "\nrestart\nwait 100");
     ASSERT_TRUE(shownMovie(movie));
     EXPECT_EQ(shownMovie(movie)->frameCount(), 8);
+    // The icon names it from now on, so that the next run finds it; a name that an expression makes stays.
+    EXPECT_EQ(xmoGetMovieFileRef(movie).value_or(FileRef()).path, folder.path("moved.webm"));
+    EXPECT_TRUE(fileIsModified(kCourseFile));
+
+    ASSERT_EQ(exStoreExpression(movie, PropertyTag::MediaFile, "FileLocation ^ \"gone.webm\""), Error::None);
+    const Bytes named = iconPropGet(movie, PropertyTag::MediaFile);
+    play("choose " + folder.hostPath("moved.webm") + "\nrestart\nwait 100");
+    ASSERT_TRUE(shownMovie(movie));
+    EXPECT_EQ(iconPropGet(movie, PropertyTag::MediaFile), named);
 }
 
 }  // namespace
