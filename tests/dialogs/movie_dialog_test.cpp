@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "core/text/format.h"
 #include "graphics/movies/frame_playback.h"
@@ -17,6 +19,7 @@
 #include "support/application_test.h"
 #include "support/capable_driver.h"
 #include "support/frame_writers.h"
+#include "support/movie_sound.h"
 #include "support/movie_writer.h"
 #include "support/temp_folder.h"
 
@@ -102,6 +105,38 @@ TEST_F(MovieDialog, ATypedFileIsAPathAndAnExpressionFollowsTheMark) {
         "insert movie N\nmenu Modify/Icon/Properties\nset File = =FileLocation ^ \"m.webm\"\npress OK\n"
         "menu Modify/Icon/Properties\nget File\nexpect =FileLocation ^ \"m.webm\"\npress Cancel");
     EXPECT_TRUE(alerts.shown().empty()) << alerts.lastText();
+    xmoShutdown();
+}
+
+TEST_F(MovieDialog, AudioOnTurnsTheSoundOfThePlayingPreviewOffAndOnWhereItIs) {
+    test::MovieSoundCapture sound;
+    ASSERT_TRUE(test::writeMovie(folder.hostPath("s.webm"), {.frames = 40}));
+    // The preview plays in real time, and the dialog looks at it on the program's clock.
+    const auto playFor = [&](int rounds) {
+        for (int round = 0; round < rounds; ++round) {
+            play("wait 20");
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    };
+    play("choose " + folder.hostPath("s.webm") +
+         "\nmenu File/Import...\nclickicon s.webm\nmenu Modify/Icon/Properties\npress #19");
+    playFor(20);
+    EXPECT_GT(sound.loudest(), 1000);
+
+    const int reached = std::stoi(valueOf("text #23"));
+    ASSERT_GT(reached, 1);
+    play("set Audio On = off");
+    sound.reset();
+    // It goes on from where it was.
+    EXPECT_GE(std::stoi(valueOf("text #23")), reached);
+    playFor(20);
+    EXPECT_LT(sound.loudest(), 100);
+
+    play("set Audio On = on");
+    sound.reset();
+    playFor(20);
+    EXPECT_GT(sound.loudest(), 1000);
+    play("press Cancel");
     xmoShutdown();
 }
 

@@ -153,6 +153,7 @@ void MovieDialog::onChanged(const DlgCommand& command) {
     if (command.changed(kPlayModeItem)) showPlayModeField();
     if (command.changed(kModeItem)) changeMode();
     if (command.clicked(kEveryFrameItem) || command.clicked(kDirectToScreenItem)) showMovie();
+    if (command.clicked(kAudioItem) || command.clicked(kPaletteItem)) reshowWhereItIs();
     LayoutPageDialog::onChanged(command);
 }
 
@@ -206,6 +207,25 @@ void MovieDialog::showMovie() {
     exUpdateScreen();
     showFrame();
     dlgSetItemText(dialog(), kFrameCountItem, fmtPrintf("%ld", int64_t(frameCount())));
+}
+
+// The driver is told the icon's settings as the movie opens.
+void MovieDialog::reshowWhereItIs() {
+    ShownMovie* before = shown();
+    if (!before || kind() != MovieKind::Driver) return;
+    const int32_t frame = std::max(before->currentFrame(), 0);
+    const bool playing = !before->isPaused() && !before->isFinished();
+    showMovie();
+    ShownMovie* movie = shown();
+    if (!movie) return;
+    // A movie that plays starts from its start frame, so it starts before it goes to the frame.
+    if (playing) {
+        movie->pause(false);
+        movie->animate(true);
+    }
+    movie->seek(frame);
+    exUpdateScreen();
+    showFrame();
 }
 
 // A file named as it stands is looked for, asking the author where it went; one that an expression names

@@ -84,6 +84,8 @@ private:
     /// Shows it afresh, held at its first frame, unless an expression names a file that is not there.
     void showMovie();
     bool canShowMovie() const;
+    /// A driver's movie takes a new sound or palette setting where it stands, playing on when it played.
+    void reshowWhereItIs();
     int32_t frameCount() const;
     /// The piece is paused while the dialog is open, so the dialog moves a playing movie on itself.
     void advance();
