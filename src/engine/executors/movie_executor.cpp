@@ -218,8 +218,6 @@ std::optional<MadeMovie> makeDriverMovie(IconId icon, DriverMovieHeader header) 
     if (movie->send(XMO_SOUND, audio ? XMO_SOUND_ON : 0) == XMO_OK && audio) exSoundStop(true);
     tellOptions(icon, *movie);
     MoviePlaying playing = playingOf(icon, header.frameCount);
-    // A driver plays its movie at its own pace, so it does not follow the moves of its object: it plays once.
-    if (std::exchange(playing.follows, MovieFollows::None) != MovieFollows::None) playing.times = 1;
     if (playing.rate > 0) movie->sendRecord(XMO_RATE, playing.rate);
     playing.finished = finishedCall(icon, waitsForMovie(icon));
     // Under its controller the learner plays it; a driver without one plays it once.

@@ -71,7 +71,7 @@ void FrameMovieObject::show(int32_t frame) {
 bool FrameMovieObject::animate(bool) {
     if (finished_) return true;
     if (paused_ || held_) return false;
-    if (followsMoves() && !playing_.playing.move().moving) {
+    if (standsWithItsObject()) {
         finish();
         return true;
     }
@@ -99,18 +99,10 @@ void FrameMovieObject::finish() {
     if (playing_.playing.finished) playing_.playing.finished();
 }
 
-void FrameMovieObject::beginChange(const GeometryRecorder& record) {
-    ShownMovie::beginChange(record);
-    if (!followsMoves()) return;
-    const MovieMove move = playing_.playing.move();
-    if (move.moving) followMove(move);
-}
-
-void FrameMovieObject::followMove(const MovieMove& move) {
-    MoviePlaying& playing = playing_.playing;
+void FrameMovieObject::followMove(const MovieMove& move, bool anew) {
+    const MoviePlaying& playing = playing_.playing;
     finished_ = false;
-    if (playing.follows == MovieFollows::TimesPerMove && move.duration != 0) {
-        playing.times = std::max(playing.timesPerMove, 0);
+    if (anew) {
         passDuration_ = playing.times > 0 ? move.duration / uint32_t(playing.times) : 0;
         played_ = 0;
         finished_ = playing.times == 0;
@@ -118,7 +110,6 @@ void FrameMovieObject::followMove(const MovieMove& move) {
         lastStep_ = 0;
         show(playing.startFrame);
     } else {
-        playing.times = 0;
         passDuration_ = 0;
         seek(current_);
     }

@@ -34,8 +34,6 @@ public:
 
     void draw(PaintPass& pass) override;
     bool animate(bool stepDue) override;
-    /// A movie that follows the moves of its object starts to play as a move starts.
-    void beginChange(const GeometryRecorder& record) override;
     /// While the piece is paused its time stands still.
     void setPaused(bool held) override;
     bool isPickable() const override { return false; }
@@ -43,6 +41,9 @@ public:
 protected:
     MovieRunState runState() override;
     void resume(const MovieRunState& state) override;
+    MoviePlaying& moviePlaying() override { return playing_.playing; }
+    /// "Times/Cycle" plays its range so many times over the time of the move.
+    void followMove(const MovieMove& move, bool anew) override;
 
 private:
     double rate() const;
@@ -50,12 +51,6 @@ private:
     /// The frame that the time asks for, and whether the plays are done.
     int32_t dueFrame();
     void show(int32_t frame);
-    bool followsMoves() const {
-        return playing_.playing.follows != MovieFollows::None && playing_.playing.move;
-    }
-    /// A move has started: "Only While in Motion" plays on from its frame, "Times/Cycle" plays its range
-    /// anew, as often as the icon says, over the time of the move.
-    void followMove(const MovieMove& move);
 
     IconId icon_;
     FrameMoviePlayer player_;

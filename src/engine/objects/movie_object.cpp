@@ -39,6 +39,19 @@ void ShownMovie::changeEnded() {
     if (trailer) (void)iconPropSetPoint(trailer->icon, PropertyTag::DisplayPosition, bounds_.topLeft());
 }
 
+void ShownMovie::beginChange(const GeometryRecorder& record) {
+    DisplayObject::beginChange(record);
+    MoviePlaying& playing = moviePlaying();
+    if (!playing.followsMoves()) return;
+    const MovieMove move = playing.move();
+    if (move.moving) followMove(move, playing.takeMove(move));
+}
+
+bool ShownMovie::standsWithItsObject() {
+    const MoviePlaying& playing = moviePlaying();
+    return playing.followsMoves() && !playing.move().moving;
+}
+
 Error ShownMovie::saveState(ByteWriter& out) {
     const Error error = DisplayObject::saveState(out);
     const MovieRunState state = runState();
@@ -160,14 +173,15 @@ Rect MovieObject::pictureArea(const Rect& shown) const {
             scale(shown.bottom, bounds_.top, bounds_.height(), pictureSize_.height, 2)};
 }
 
-void MovieObject::startPlay() {
+void MovieObject::goToStart() {
     if (!toldShown_) tellShown(true);
     movie_->send(XMO_GO_TO_FRAME, playing_.startFrame);
     started_ = true;
-    if (playing_.controller == MovieController::Pause) return;
-    XmoPlayTo target{.frame = playing_.endFrame,
-                     .forwards = playing_.startFrame <= playing_.endFrame ? 1 : 0};
-    movie_->sendRecord(XMO_PLAY_TO, target);
+}
+
+void MovieObject::startPlay() {
+    goToStart();
+    if (playing_.controller != MovieController::Pause) playOn();
 }
 
 void MovieObject::playOn() {
@@ -268,10 +282,23 @@ void MovieObject::finish() {
     if (playing_.finished) playing_.finished();
 }
 
+void MovieObject::followMove(const MovieMove&, bool anew) {
+    played_ = 0;
+    if (anew || !started_) goToStart();
+    finished_ = playing_.times == 0 && anew;
+    // Held by a pause, it plays once that lets it go.
+    if (!finished_ && !isStopped()) playOn();
+    showFrame();
+    if (!finished_) exObjectSetTimer(*this, 1);
+}
+
 bool MovieObject::animate(bool) {
     if (finished_) return true;
     if (isStopped()) return false;
-    if (!started_) {
+    if (standsWithItsObject()) {
+        if (!started_) goToStart();
+        finish();
+    } else if (!started_) {
         startPlay();
     } else if (!isControlled() && movie_->send(XMO_HAS_ENDED) != 0) {
         ++played_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 // A driver movie on the screen: it shows the driver's current frame and plays the movie as often as its
-// icon asks, stepped by the presentation's motion clock.
+// icon asks, or while a move carries it, stepped by the presentation's motion clock.
 
 #include <functional>
 #include <memory>
@@ -59,6 +59,15 @@ struct MoviePlaying {
     /// Told the size of the picture, without the controller below it, whenever the author has changed the
     /// movie's place or size.
     std::function<void(Size)> resized;
+
+    bool followsMoves() const { return follows != MovieFollows::None && move; }
+    /// A move of its object has started: "Times/Cycle" on a timed move plays the range anew, as many times
+    /// as the icon says, and answers true; otherwise the movie plays on repeatedly from where it is.
+    bool takeMove(const MovieMove& started) {
+        const bool anew = follows == MovieFollows::TimesPerMove && started.duration != 0;
+        times = anew ? std::max(timesPerMove, 0) : 0;
+        return anew;
+    }
 };
 
 /// What a saved run keeps of a movie beside its place on the screen.
@@ -105,6 +114,8 @@ public:
                      const GraphicStyle& band) override;
     /// Where the author has put it is kept with its icon, for the next run to show it there.
     void changeEnded() override;
+    /// A movie that follows the moves of its object starts to play as a move starts.
+    void beginChange(const GeometryRecorder& record) override;
 
     Error saveState(ByteWriter& out) override;
     /// What was saved before runs kept their movies' playing has none of it; such a movie plays from its
@@ -117,6 +128,13 @@ protected:
     virtual MovieRunState runState() = 0;
     /// Goes on as the run was saved; the frame is one that the movie has.
     virtual void resume(const MovieRunState& state) = 0;
+    virtual MoviePlaying& moviePlaying() = 0;
+    /// A move that the movie follows has started: it plays from its start frame when `anew`, else on from
+    /// its frame, until the move ends.
+    virtual void followMove(const MovieMove& move, bool anew) = 0;
+    /// It follows the moves of its object, which stands: it is to stop where it is, or to stand on its start
+    /// frame until a move comes.
+    bool standsWithItsObject();
 
 private:
     /// A change by a handle, kept to the least size.
@@ -174,8 +192,12 @@ protected:
     int32_t controllerHeight() const override { return playing_.controllerHeight; }
     MovieRunState runState() override;
     void resume(const MovieRunState& state) override;
+    MoviePlaying& moviePlaying() override { return playing_; }
+    void followMove(const MovieMove& move, bool anew) override;
 
 private:
+    /// Shows the start frame, telling the driver where first.
+    void goToStart();
     void startPlay();
     /// Tells the driver where in the presentation window its movie is shown, or that it is hidden, unless
     /// the driver places it itself.

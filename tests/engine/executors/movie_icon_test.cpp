@@ -633,6 +633,63 @@ TEST_F(MovieIcon, APerpetualDriverMoviePlaysTheRangeItsExpressionsGiveWhileItIsS
     EXPECT_LE(*after.rbegin(), 3);
 }
 
+TEST_F(MovieIcon, OnlyWhileInMotionAndTimesPerCyclePlayWhileAMotionIconMovesTheMovie) {
+    using namespace std::chrono_literals;
+    for (const MoviePlay kind : {MoviePlay::OnlyWhileInMotion, MoviePlay::TimesPerCycle}) {
+        SCOPED_TRACE(int(kind));
+        play("new");
+        const IconId movie = addMovie("m.webm");
+        iconSetInfo(movie, sel::kMoviePlay, kind);
+        iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
+        ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieTimesPerCycle, "2"), Error::None);
+        play(
+            "build\n  wait Before seconds=0.4\n  motion Move moves=Movie motion=point x=140 y=60 time=2\n"
+            "  wait Stay click\n.");
+        const auto frame = [&] {
+            return test::movieFrameOf(colorAt(rectCenter(shownMovie(movie)->bounds())).toHex());
+        };
+        // It stands on its start frame until its object moves, though the movie would have played most of
+        // its eight frames by then.
+        play("restart\nwait 200");
+        ASSERT_TRUE(shownMovie(movie));
+        std::this_thread::sleep_for(300ms);
+        play("wait 10");
+        EXPECT_TRUE(shownMovie(movie)->isFinished());
+        EXPECT_EQ(shownMovie(movie)->currentFrame(), 0);
+        EXPECT_EQ(frame(), 0);
+
+        // The move starts at 400 ms and lasts two seconds of the piece's time, over which the movie has the
+        // time to play its 0.4 s through more than twice.
+        play("wait 250");
+        EXPECT_FALSE(shownMovie(movie)->isFinished());
+        int wraps = 0;
+        int last = frame();
+        for (int step = 0; step < 60 && exMotionState(*shownMovie(movie)) != MotionState::Idle; ++step) {
+            play("wait 50");
+            std::this_thread::sleep_for(40ms);
+            wraps += frame() < last ? 1 : 0;
+            last = frame();
+        }
+        play("wait 50");
+        EXPECT_TRUE(shownMovie(movie)->isFinished());
+        EXPECT_EQ(rectCenter(shownMovie(movie)->bounds()), (Point{140, 60}));
+        if (kind == MoviePlay::OnlyWhileInMotion) {
+            EXPECT_GE(wraps, 1);
+        } else {
+            // Twice a move: it plays its range twice and stays on its end frame.
+            EXPECT_EQ(wraps, 1);
+            EXPECT_EQ(shownMovie(movie)->timesPlayed(), 2);
+            EXPECT_EQ(shownMovie(movie)->currentFrame(), 7);
+        }
+        // It stops where it is when its object stands.
+        const int32_t stopped = shownMovie(movie)->currentFrame();
+        std::this_thread::sleep_for(300ms);
+        play("wait 100");
+        EXPECT_EQ(shownMovie(movie)->currentFrame(), stopped);
+        EXPECT_EQ(frame(), stopped);
+    }
+}
+
 TEST_F(MovieIcon, PreloadOpensTheMovieForTheRunToTakeOverAndUnloadClosesIt) {
     const IconId movie = addMovie("m.webm");
     play("eval GetMovieInstance(IconID@\"Movie\")\nexpect 0\neval Preload(IconID@\"Movie\")");
