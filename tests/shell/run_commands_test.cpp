@@ -52,5 +52,18 @@ TEST_F(RunCommands, OnlyAPausedRunLetsTheAuthorMoveAnObject) {
     EXPECT_TRUE(fileIsModified(kCourseFile));
 }
 
+// A picture that came in through File > Import is picked and moved like a drawn one.
+TEST_F(RunCommands, APausedRunLetsTheAuthorMoveAnImportedPicture) {
+    const std::string picture = folder.hostPath("red.png");
+    play("picture " + picture + " 80 60 FF0000\nchoose " + picture +
+         "\nmenu File/Import...\nbuild\n  wait Hold\n.\n" +
+         "restart\nwait 300\nmenu Control/Pause\nwindow Presentation Window");
+    ASSERT_EQ(valueOf("pixel 320 240"), "FF0000");
+    ASSERT_EQ(valueOf("pixel 420 320"), "FFFFFF");
+    EXPECT_EQ(valueOf("drag 320 240 420 320\nwait 50\npixel 420 320"), "FF0000");
+    EXPECT_EQ(valueOf("pixel 290 220"), "FFFFFF");
+    EXPECT_TRUE(fileIsModified(kCourseFile));
+}
+
 }  // namespace
 }  // namespace loom

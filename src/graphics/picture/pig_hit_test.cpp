@@ -75,11 +75,14 @@ private:
         return foundIf(style().mode >= DrawMode::Opaque || hitsPixels(head));
     }
 
-    /// Only media that say where they are hit are; the others are never hit.
+    /// Media that say where they are hit decide; the others, such as an imported picture, are hit over
+    /// their rectangle, as the editor hits them.
     bool hitsSprite(const PigEmbedded& sprite) const {
         PictureSpriteHost* host = pigSpriteHost();
-        if (!host || !icon_ || !sprite.rect.contains(point_)) return false;
-        return host->hitSprite(sprite, icon_, style(), point_).value_or(false);
+        if (!host || !icon_) return false;
+        const std::optional<bool> said =
+            sprite.rect.contains(point_) ? host->hitSprite(sprite, icon_, style(), point_) : false;
+        return said.value_or(hitRectFrame(box_, sprite.rect, {}, true));
     }
 
     /// What cannot be decided is a hit.
