@@ -176,6 +176,8 @@ TEST_F(GeneralFunctions, UrlsGiveWhatTheServerSent) {
     server.serve("/a.txt", {.body = "one\r\ntwo\nthree"});
     server.serve("/long.txt", {.body = std::string(40000, 'x')});
     server.serve("/form", {.body = "thanks"});
+    // More than a text takes, and then nothing, as an endless reply: what a text takes is enough.
+    server.serve("/endless", {.body = std::string(80000, 'x'), .stallAfter = 40000});
     const auto quoted = [&](std::string_view path) { return "\"" + server.url(path) + "\""; };
     expectValues({
         {"ResetBandwidth(#external) ^ Bandwidth(#external, 1)", "00"},
@@ -187,6 +189,8 @@ TEST_F(GeneralFunctions, UrlsGiveWhatTheServerSent) {
         {"PostURL(" + quoted("/missing") + ", \"\") ^ IOStatus", "5006"},
         {"Bandwidth(#external, 1) ^ \" \" ^ Bandwidth(1, 1) ^ \" \" ^ Bandwidth(#other, 1)", "40034 40034 0"},
         {"ResetBandwidth(#external) ^ Bandwidth(#external, 1)", "00"},
+        {"CharCount(ReadURL(" + quoted("/endless") + ")) ^ IOStatus", "320000"},
+        {"CharCount(PostURL(" + quoted("/endless") + ", \"\")) ^ IOStatus", "320000"},
     });
     EXPECT_EQ(server.received("/form"), "name=ann");
 }

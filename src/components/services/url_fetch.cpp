@@ -60,6 +60,7 @@ bool keepWaiting(const DownloadStatus::Reading& reading, std::string_view url) {
 struct WaitEnd {
     DownloadStatus::Reading reading;
     bool abandoned = false;
+    bool enough = false;  ///< The caller's share of the data has come.
 };
 
 WaitEnd waitForTransfer(Download& download, const FetchRequest& request, Fetched& fetched) {
@@ -86,6 +87,10 @@ WaitEnd waitForTransfer(Download& download, const FetchRequest& request, Fetched
             lastData = tickCount64();
         }
         if (reading.finished || reading.code != 0) break;
+        if (request.enoughBytes > 0 && reading.received >= request.enoughBytes) {
+            end.enough = true;
+            break;
+        }
 
         if (request.want == FetchWant::Answer && (reading.received > 0 || reading.total > 0)) break;
         const uint64_t now = tickCount64();
@@ -121,7 +126,7 @@ Fetched inetFetch(const FetchRequest& request) {
     if (download) {
         const WaitEnd end = waitForTransfer(*download, request, fetched);
         const DownloadStatus::Reading& reading = end.reading;
-        const bool delivered = reading.finished || request.want == FetchWant::Answer;
+        const bool delivered = reading.finished || end.enough || request.want == FetchWant::Answer;
         // An address that announced its length has answered, even before its first bytes came.
         const bool answered =
             reading.received > 0 || (request.want == FetchWant::Answer && reading.total > 0);

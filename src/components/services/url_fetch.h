@@ -30,6 +30,9 @@ struct FetchRequest {
     FetchWant want = FetchWant::Data;
     bool post = false;
     ByteView body;  ///< What a post sends.
+    /// Other than 0: the fetch ends, as a whole, once this many bytes have come, so that an endless or
+    /// stalling reply does not hold the caller or fill memory with what it would throw away.
+    uint32_t enoughBytes = 0;
 };
 
 struct Fetched {

@@ -14,9 +14,12 @@ namespace {
 
 constexpr uint8_t kEndOfFileMark = 26;
 
+/// Enough of a reply to tell that it is longer than the longest text a URL gives.
+constexpr uint32_t kEnoughUrlBytes = uint32_t(kMaxUrlText + 1);
+
 /// A script's text from the network: the bytes as they came, up to the longest text a URL gives.
 Result<ScriptFileText> readUrl(std::string_view url) {
-    const Fetched fetched = inetFetch({.url = url});
+    const Fetched fetched = inetFetch({.url = url, .enoughBytes = kEnoughUrlBytes});
     if (failed(fetched.error) || fetched.cancelled) return Error::ReadFailed;
     const ByteView kept = ByteView(fetched.data).first(std::min(fetched.data.size(), kMaxUrlText));
     const std::string_view text = textBeforeNul(kept);
@@ -67,7 +70,8 @@ Result<ScriptFileText> readScriptText(std::string_view name) {
 }
 
 Result<std::string> postUrlText(std::string_view url, std::string_view data) {
-    const Fetched fetched = inetFetch({.url = url, .post = true, .body = asBytes(data)});
+    const Fetched fetched =
+        inetFetch({.url = url, .post = true, .body = asBytes(data), .enoughBytes = kEnoughUrlBytes});
     if (failed(fetched.error) || fetched.cancelled) return Error::ReadFailed;
     const ByteView reply = ByteView(fetched.data).first(std::min(fetched.data.size(), kMaxUrlText));
     return strCollapseCrLf(textBeforeNul(reply), LoneLf::ToCr);
