@@ -20,10 +20,8 @@ enum class RunFlag : uint8_t { Finished = 0x01, Paused = 0x02 };
 DisplayObject* ShownMovie::hitTest(Point point) { return bounds_.contains(point) ? this : nullptr; }
 
 BoundsChange ShownMovie::withinLeastSize(const BoundsChange& change) const {
-    const ResizeHandle handle = resizeHandleOf(change.handle);
-    if (handle == ResizeHandle::None) return change;
-    const Size least{kLeastPicture.width, kLeastPicture.height + controllerHeight()};
-    return {rectDragHandle(bounds_, handle, change.point, least), change.handle, change.point};
+    return dispKeepLeastSize(bounds_, change,
+                             {kLeastPicture.width, kLeastPicture.height + controllerHeight()});
 }
 
 void ShownMovie::reshape(const BoundsChange& change) { DisplayObject::reshape(withinLeastSize(change)); }
