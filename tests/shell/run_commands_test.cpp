@@ -14,14 +14,6 @@ namespace {
 class RunCommands : public ApplicationTest {
 protected:
     RunCommands() { iconLinkLast(iconCreate(kCourseFile, IconType::Map, "Only"), topIcon(kCourseFile)); }
-
-    /// An 80 by 60 red picture, brought in through File > Import, shown by the paused piece.
-    void pauseOnAnImportedPicture() {
-        const std::string picture = folder.hostPath("red.png");
-        play("picture " + picture + " 80 60 FF0000\nchoose " + picture +
-             "\nmenu File/Import...\nbuild\n  wait Hold\n.\n" +
-             "restart\nwait 300\nmenu Control/Pause\nwindow Presentation Window");
-    }
 };
 
 TEST_F(RunCommands, RestartPauseAndStopFollowOneAnother) {
@@ -62,7 +54,10 @@ TEST_F(RunCommands, OnlyAPausedRunLetsTheAuthorMoveAnObject) {
 
 // A picture that came in through File > Import is picked and moved like a drawn one.
 TEST_F(RunCommands, APausedRunLetsTheAuthorMoveAnImportedPicture) {
-    pauseOnAnImportedPicture();
+    const std::string picture = folder.hostPath("red.png");
+    play("picture " + picture + " 80 60 FF0000\nchoose " + picture +
+         "\nmenu File/Import...\nbuild\n  wait Hold\n.\n" +
+         "restart\nwait 300\nmenu Control/Pause\nwindow Presentation Window");
     ASSERT_EQ(valueOf("pixel 320 240"), "FF0000");
     ASSERT_EQ(valueOf("pixel 420 320"), "FFFFFF");
     EXPECT_EQ(valueOf("drag 320 240 420 320\nwait 50\npixel 420 320"), "FF0000");
@@ -73,8 +68,11 @@ TEST_F(RunCommands, APausedRunLetsTheAuthorMoveAnImportedPicture) {
 // Its handles stretch it, as in the editor: the corner across keeps its place, and it never turns over nor
 // becomes smaller than its handles need.
 TEST_F(RunCommands, APausedRunLetsTheAuthorResizeADisplayByItsHandles) {
-    pauseOnAnImportedPicture();
-    // The picture spans 280 to 360 across and 211 to 271 down; a click selects it.
+    const std::string picture = folder.hostPath("red.png");
+    play("picture " + picture + " 80 60 FF0000\nchoose " + picture +
+         "\nmenu File/Import...\nbuild\n  wait Hold\n.\n" +
+         "restart\nwait 300\nmenu Control/Pause\nwindow Presentation Window");
+    // The picture spans 280 to 360 across and 211 to 271 down, and its bottom right handle is selected.
     ASSERT_EQ(valueOf("click 320 240\npixel 410 300"), "FFFFFF");
     EXPECT_EQ(valueOf("drag 360 271 420 311\nwait 50\npixel 410 300"), "FF0000");
     EXPECT_EQ(valueOf("pixel 285 215"), "FF0000");

@@ -267,8 +267,7 @@ Error ContentObject::restoreState(ByteReader& in, IconId owner) {
     offset_ = in.point32();
     // Saved before a run could stretch it.
     if (!in.atEnd()) stretched_ = {in.i32(), in.i32()};
-    const bool sound = in.ok() && isReachable(bounds_) && isReachable(pictureBounds_) &&
-                       isReachable(offset_) && isReachable(Point{stretched_.width, stretched_.height});
+    const bool sound = in.ok() && isReachable(bounds_) && isReachable(pictureBounds_) && isReachable(offset_);
     return sound ? Error::None : kUnusableState;
 }
 

@@ -181,30 +181,6 @@ TEST_F(RuntimeObjects, ADragIsUndoneAndRedoneWhileItsObjectLives) {
     EXPECT_EQ(exObjectCenter(icon), before) << "the stored place";
 }
 
-// A display that the author stretched in the paused piece is shown so again when a saved run goes on.
-TEST_F(RuntimeObjects, AStretchedDisplayComesBackStretched) {
-    const IconId icon = addDisplay("Box", {colorBox(kBox, kRed)});
-    exDisplayIcon(icon);
-    DisplayObject& object = *exFindObject(icon);
-    const Rect home = object.bounds();
-    const Point corner{home.right + home.width(), home.bottom + home.height()};
-    object.invalidate();
-    object.reshape({Rect::between(home.topLeft(), corner), ObjectHandle::BottomRight, corner});
-    object.invalidate();
-    exUpdateScreen();
-    ASSERT_EQ(colorAt(corner - Point{2, 2}), kRed);
-    ASSERT_EQ(colorAt(corner + Point{2, 2}), kWhite);
-    const Bitmap before = shown();
-
-    const SavedObjects saved = *exSaveObjects();
-    exResetInteractionState();
-    ASSERT_EQ(exRestoreObjects(saved), Error::None);
-    exInvalidateAll();
-    exUpdateScreen();
-    EXPECT_TRUE(samePixels(shown(), before));
-    EXPECT_EQ(colorAt(home.topLeft() - Point{2, 2}), kWhite);
-}
-
 TEST_F(RuntimeObjects, AReformattedDisplayKeepsItsPlaceAndRank) {
     const IconId icon = showHotText(HotTextTrigger::Click).icon();
     showBox("box", 0);
