@@ -65,25 +65,5 @@ TEST_F(RunCommands, APausedRunLetsTheAuthorMoveAnImportedPicture) {
     EXPECT_TRUE(fileIsModified(kCourseFile));
 }
 
-// Its handles stretch it, as in the editor: the corner across keeps its place, and it never turns over nor
-// becomes smaller than its handles need.
-TEST_F(RunCommands, APausedRunLetsTheAuthorResizeADisplayByItsHandles) {
-    const std::string picture = folder.hostPath("red.png");
-    play("picture " + picture + " 80 60 FF0000\nchoose " + picture +
-         "\nmenu File/Import...\nbuild\n  wait Hold\n.\n" +
-         "restart\nwait 300\nmenu Control/Pause\nwindow Presentation Window");
-    // The picture spans 280 to 360 across and 211 to 271 down, and its bottom right handle is selected.
-    ASSERT_EQ(valueOf("click 320 240\npixel 410 300"), "FFFFFF");
-    EXPECT_EQ(valueOf("drag 360 271 420 311\nwait 50\npixel 410 300"), "FF0000");
-    EXPECT_EQ(valueOf("pixel 285 215"), "FF0000");
-    EXPECT_EQ(valueOf("pixel 425 315"), "FFFFFF");
-    EXPECT_TRUE(fileIsModified(kCourseFile));
-
-    EXPECT_EQ(valueOf("drag 420 311 200 150\nwait 50\npixel 290 221"), "FF0000");
-    EXPECT_EQ(valueOf("pixel 300 231"), "FFFFFF");
-    EXPECT_EQ(valueOf("pixel 270 215"), "FFFFFF");
-    EXPECT_EQ(valueOf("menu Edit/Undo\nwindow Presentation Window\nwait 50\npixel 410 300"), "FF0000");
-}
-
 }  // namespace
 }  // namespace loom

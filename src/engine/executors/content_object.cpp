@@ -54,32 +54,6 @@ bool isReachable(const Rect& rect) { return isReachable(rect.topLeft()) && isRea
 
 }  // namespace
 
-Rect ContentObject::naturalRect() const {
-    const Rect stored = mediaExtent_.empty() ? pictureBounds_ : pictureBounds_.united(mediaExtent_);
-    return stored.moved(offset_);
-}
-
-Rect ContentObject::shownRect() const {
-    const Rect natural = naturalRect();
-    return stretched_.empty() ? natural : Rect::at(natural.topLeft(), stretched_);
-}
-
-Rect ContentObject::pictureRect() const {
-    const Rect picture = pictureBounds_.moved(offset_);
-    return stretched_.empty() ? picture : rectMapFlip(picture, naturalRect(), shownRect());
-}
-
-void ContentObject::stretchContext(Dc dc) const {
-    if (stretched_.empty()) return;
-    const Mapping mapping = dcAttributes(dc).mapping;
-    const Rect natural = naturalRect();
-    const Rect onDevice = mapping.toDevice(shownRect());
-    setMapping(dc, {.windowOrigin = natural.topLeft(),
-                    .viewportOrigin = onDevice.topLeft(),
-                    .windowExtent = natural.size(),
-                    .viewportExtent = onDevice.size()});
-}
-
 RecordId ContentObject::picture() const { return libResolvedIconMedia(icon_); }
 
 Error ContentObject::load(IconId icon, ByteView picture, ScreenLayers mode) {
@@ -111,7 +85,8 @@ Point ContentObject::homeCenter() const {
 }
 
 void ContentObject::fitBounds() {
-    bounds_ = shownRect();
+    bounds_ = pictureBounds_.moved(offset_);
+    if (!mediaExtent_.empty()) bounds_ = bounds_.united(mediaExtent_.moved(offset_));
     for (DisplayObject& text : members_.backToFront()) bounds_ = bounds_.united(text.visualBounds());
 }
 
@@ -150,25 +125,16 @@ void ContentObject::showFieldValue(PropertyTag tag, const Value& value) {
     fitBounds();
 }
 
+/// It keeps its size: only the centre of the new bounds counts.
 void ContentObject::reshape(const BoundsChange& change) {
-    const Rect to = dispKeepLeastSize(bounds_, change, kLeastSize).rect.normalized();
-    if (!isReachable(to) || to.empty() || bounds_.empty()) return;
-    const Rect from = bounds_;
+    if (!isReachable(change.rect)) return;
+    const Point moved = change.rect.center() - bounds_.center();
     for (DisplayObject& text : members_.backToFront()) {
-        const Point corner = text.bounds().topLeft();
         text.beginChange();
-        text.setBounds(text.bounds().moved(pointMapFlip(corner, from, to) - corner));
+        text.setBounds(text.bounds().moved(moved));
     }
-    const Rect natural = naturalRect();
-    const Rect shown = rectMapFlip(shownRect(), from, to);
-    offset_ = offset_ + (shown.topLeft() - natural.topLeft());
-    stretched_ = shown.size() == natural.size() ? Size{} : shown.size();
-    fitBounds();
-}
-
-void ContentObject::drawOutline(Dc dc, const BoundsChange& change, const Rect&, const GraphicStyle& band) {
-    const BoundsChange kept = dispKeepLeastSize(bounds_, change, kLeastSize);
-    GroupObject::drawOutline(dc, kept, kept.rect, band);
+    offset_ = offset_ + moved;
+    bounds_ = bounds_.moved(moved);
 }
 
 void ContentObject::changeEnded() { exStorePosition(icon_, pictureRect()); }
@@ -188,15 +154,10 @@ PigError ContentObject::drawPicture(PaintPass& pass) {
         }
         return PigError::None;
     };
-    const Rect natural = naturalRect();
-    Rect changed = rlistIntersectBounds(pass.areas, bounds_);
-    // A stretched picture is asked for a pixel more, which its rounding may take.
-    if (!stretched_.empty()) changed = rectMapFlip(changed, shownRect(), natural).inflated(1);
-    const DcSaver saver(pass.dc);
-    stretchContext(pass.dc);
+    const Rect changed = rlistIntersectBounds(pass.areas, bounds_).moved(Point{} - offset_);
     return pigDrawRecordCached(picture(), {.dc = pass.dc,
                                            .origin = pictureBounds_.topLeft() + offset_,
-                                           .clip = pigClipTo(changed.moved(Point{} - offset_)),
+                                           .clip = pigClipTo(changed),
                                            .embedded = drawEmbedded});
 }
 
@@ -210,8 +171,6 @@ void ContentObject::draw(PaintPass& pass) {
 
 void ContentObject::invert(Dc dc) {
     const Bytes bytes = rmCopyRecord(picture()).valueOr({});
-    const DcSaver saver(dc);
-    stretchContext(dc);
     if (const PigError error = pigDrawOffset(dc, bytes, picture().file(), offset_); failed(error)) {
         reportFailure(error);
     }
@@ -224,7 +183,8 @@ void ContentObject::reportFailure(PigError error) {
 }
 
 bool ContentObject::coversBounds() const {
-    return isShown() && iconGetInfo(icon_, sel::kContentFillsBounds) && bounds_ == pictureRect();
+    return isShown() && iconGetInfo(icon_, sel::kContentFillsBounds) &&
+           bounds_ == pictureBounds_.moved(offset_);
 }
 
 DisplayObject* ContentObject::hitTest(Point point) {
@@ -235,8 +195,7 @@ DisplayObject* ContentObject::hitTest(Point point) {
 
     const Result<RecordLock> record = rmGetRecord(picture());
     if (!record) return nullptr;
-    const Point natural = stretched_.empty() ? point : pointMapFlip(point, shownRect(), naturalRect());
-    const Point spot = natural - offset_;
+    const Point spot = point - offset_;
     const Rect box = Rect{spot.x, spot.y, spot.x, spot.y}.inflated(kHitSlack);
     return pigHitTest(record->bytes(), picture().file(), spot, box, PigHitText::Skip, icon_).valueOr(false)
                ? this
@@ -256,7 +215,7 @@ void ContentObject::onErase() {
 
 Error ContentObject::saveState(ByteWriter& out) {
     const Error error = GroupObject::saveState(out);
-    out.rect32(pictureBounds_).point32(offset_).i32(stretched_.width).i32(stretched_.height);
+    out.rect32(pictureBounds_).point32(offset_);
     return error;
 }
 
@@ -265,8 +224,6 @@ Error ContentObject::restoreState(ByteReader& in, IconId owner) {
     icon_ = owner;
     pictureBounds_ = in.rect32();
     offset_ = in.point32();
-    // Saved before a run could stretch it.
-    if (!in.atEnd()) stretched_ = {in.i32(), in.i32()};
     const bool sound = in.ok() && isReachable(bounds_) && isReachable(pictureBounds_) && isReachable(offset_);
     return sound ? Error::None : kUnusableState;
 }

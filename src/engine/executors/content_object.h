@@ -12,16 +12,13 @@ namespace loom {
 
 class ContentObject : public GroupObject {
 public:
-    /// Large enough for all eight handles to be told apart.
-    static constexpr Size kLeastSize{16, 16};
-
     /// Blank, for `load` or `restoreState` to fill.
     ContentObject() = default;
 
     /// Takes its bounds and its texts from the icon's picture.
     Error load(IconId icon, ByteView picture, ScreenLayers mode);
     /// Where the bounds of its picture are on the screen; its texts may reach further.
-    Rect pictureRect() const;
+    Rect pictureRect() const { return pictureBounds_.moved(offset_); }
 
     /// Its centre when it stands where the author has put it.
     Point homeCenter() const;
@@ -34,11 +31,7 @@ public:
     /// at their natural size now do.
     void mediaChanged();
 
-    /// A move carries the picture and its texts; a handle stretches the picture, no smaller than
-    /// `kLeastSize`, and carries each text to its place in it at its own size.
     void reshape(const BoundsChange& change) override;
-    void drawOutline(Dc dc, const BoundsChange& change, const Rect& outline,
-                     const GraphicStyle& band) override;
     void changeEnded() override;
 
     void repaint() override { DisplayObject::repaint(); }
@@ -63,11 +56,6 @@ protected:
 private:
     RecordId picture() const;
     void fitBounds();
-    /// Where the picture and its sprites reach as stored, moved by the offset, and where they are shown.
-    Rect naturalRect() const;
-    Rect shownRect() const;
-    /// Has the context draw in the coordinates of `naturalRect` what shows in `shownRect`.
-    void stretchContext(Dc dc) const;
     void measureMedia(ByteView picture);
     PigError drawPicture(PaintPass& pass);
     void reportFailure(PigError error);
@@ -76,7 +64,6 @@ private:
     Rect pictureBounds_;  ///< As the picture has them.
     Point offset_;        ///< From there to where it stands now.
     Rect mediaExtent_;    ///< Where its sprites' pictures shown as-is reach, as the picture has it.
-    Size stretched_;      ///< What size `naturalRect` is shown at; empty when at its own.
 };
 
 /// Puts the icon's content on the screen, not yet painted. Null when it has none, or that cannot be read,

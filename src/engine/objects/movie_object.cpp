@@ -20,8 +20,10 @@ enum class RunFlag : uint8_t { Finished = 0x01, Paused = 0x02 };
 DisplayObject* ShownMovie::hitTest(Point point) { return bounds_.contains(point) ? this : nullptr; }
 
 BoundsChange ShownMovie::withinLeastSize(const BoundsChange& change) const {
-    return dispKeepLeastSize(bounds_, change,
-                             {kLeastPicture.width, kLeastPicture.height + controllerHeight()});
+    const ResizeHandle handle = resizeHandleOf(change.handle);
+    if (handle == ResizeHandle::None) return change;
+    const Size least{kLeastPicture.width, kLeastPicture.height + controllerHeight()};
+    return {rectDragHandle(bounds_, handle, change.point, least), change.handle, change.point};
 }
 
 void ShownMovie::reshape(const BoundsChange& change) { DisplayObject::reshape(withinLeastSize(change)); }

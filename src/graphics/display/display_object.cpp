@@ -133,12 +133,6 @@ Error DisplayObject::restoreState(ByteReader& in, IconId) {
     return in.ok() ? Error::None : Error::DamagedFile;
 }
 
-BoundsChange dispKeepLeastSize(const Rect& bounds, const BoundsChange& change, Size least) {
-    const ResizeHandle handle = resizeHandleOf(change.handle);
-    if (handle == ResizeHandle::None) return change;
-    return {rectDragHandle(bounds, handle, change.point, least), change.handle, change.point};
-}
-
 void dispObjInvalidateRect(DisplayObject& object, const Rect& rect) {
     if (object.layers.has(ScreenLayer::Top)) {
         object.repaintRect(rect);

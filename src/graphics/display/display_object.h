@@ -64,10 +64,6 @@ struct BoundsChange {
     Point point{};
 };
 
-/// A change by a handle kept from turning the rectangle over or leaving it smaller than `least`; a move
-/// passes as it is.
-BoundsChange dispKeepLeastSize(const Rect& bounds, const BoundsChange& change, Size least);
-
 /// An object's geometry before a change.
 struct GeometryUndo {
     DisplayObjectId id = DisplayObjectId::None;
