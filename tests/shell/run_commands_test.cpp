@@ -53,7 +53,7 @@ TEST_F(RunCommands, OnlyAPausedRunLetsTheAuthorMoveAnObject) {
 }
 
 // A picture that came in through File > Import is picked and moved like a drawn one.
-TEST_F(RunCommands, APausedRunLetsTheAuthorMoveAnImportedPicture) {
+TEST_F(RunCommands, APausedRunLetsTheAuthorMoveAnImportedPictureByItsBodyOrItsHandles) {
     const std::string picture = folder.hostPath("red.png");
     play("picture " + picture + " 80 60 FF0000\nchoose " + picture +
          "\nmenu File/Import...\nbuild\n  wait Hold\n.\n" +
@@ -63,6 +63,10 @@ TEST_F(RunCommands, APausedRunLetsTheAuthorMoveAnImportedPicture) {
     EXPECT_EQ(valueOf("drag 320 240 420 320\nwait 50\npixel 420 320"), "FF0000");
     EXPECT_EQ(valueOf("pixel 290 220"), "FFFFFF");
     EXPECT_TRUE(fileIsModified(kCourseFile));
+    // A press on its bottom-right handle takes the whole picture, which keeps its size.
+    EXPECT_EQ(valueOf("drag 462 353 482 363\nwait 50\npixel 476 358"), "FF0000");
+    EXPECT_EQ(valueOf("pixel 385 296"), "FFFFFF");
+    EXPECT_EQ(valueOf("pixel 405 303"), "FF0000");
 }
 
 }  // namespace

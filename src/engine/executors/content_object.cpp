@@ -189,7 +189,7 @@ bool ContentObject::coversBounds() const {
 
 DisplayObject* ContentObject::hitTest(Point point) {
     if (isDeleted()) return nullptr;
-    if (hitHandle(point) != ObjectHandle::None) return this;
+    if (DisplayObject::hitHandle(point) != ObjectHandle::None) return this;
     if (!bounds_.contains(point)) return nullptr;
     if (DisplayObject* text = GroupObject::hitTest(point)) return text;
 

@@ -41,6 +41,8 @@ public:
     void invert(Dc dc) override;
 
     DisplayObject* hitTest(Point point) override;
+    /// Its handles are shown but never taken: a press on one takes the whole display, which keeps its size.
+    ObjectHandle hitHandle(Point) override { return ObjectHandle::None; }
     bool containsPoint(Point point) override { return hitTest(point) != nullptr; }
     void setSelected(bool selected) override { DisplayObject::setSelected(selected); }
     bool isPickable() const override { return false; }

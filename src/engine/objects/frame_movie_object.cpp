@@ -93,6 +93,10 @@ void FrameMovieObject::draw(PaintPass& pass) {
     player_.draw(pass.dc, bounds_.topLeft(), playing_.drawing);
 }
 
+DisplayObject* FrameMovieObject::hitTest(Point point) {
+    return DisplayObject::hitHandle(point) != ObjectHandle::None ? this : ShownMovie::hitTest(point);
+}
+
 void FrameMovieObject::finish() {
     if (finished_) return;
     finished_ = true;

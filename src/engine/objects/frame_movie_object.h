@@ -37,6 +37,9 @@ public:
     /// While the piece is paused its time stands still.
     void setPaused(bool held) override;
     bool isPickable() const override { return false; }
+    /// Its handles are shown but never taken: a press on one takes the whole movie, which keeps its size.
+    ObjectHandle hitHandle(Point) override { return ObjectHandle::None; }
+    DisplayObject* hitTest(Point point) override;
 
 protected:
     MovieRunState runState() override;

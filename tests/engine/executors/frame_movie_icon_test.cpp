@@ -255,9 +255,9 @@ TEST_F(FrameMovieIcon, PausingThePieceHoldsTheMovieWhereItIs) {
     EXPECT_EQ(shownFrame(), 4);
 }
 
-// In the paused piece the author picks the movie and moves it, and the next run shows it there. Its handles
-// change its bounds for this run only, within the least size, while the frames keep their own size.
-TEST_F(FrameMovieIcon, TheAuthorPicksAndMovesThePausedMovieAndItsFramesKeepTheirSizeWithinNewBounds) {
+// In the paused piece the author picks the movie and moves it, and the next run shows it there. A movie
+// whose frames are in the course keeps their size.
+TEST_F(FrameMovieIcon, TheAuthorPicksAndMovesThePausedMovieByItsBodyOrItsHandles) {
     const IconId movie = addMovie();
     iconSetInfo(movie, sel::kMoviePlay, MoviePlay::Repeatedly);
     play("restart\nwait 100\nmenu Control/Pause");
@@ -273,19 +273,17 @@ TEST_F(FrameMovieIcon, TheAuthorPicksAndMovesThePausedMovieAndItsFramesKeepTheir
     EXPECT_EQ(iconPropGetPoint(movie, PropertyTag::DisplayPosition), moved);
     EXPECT_EQ(colorAt(kMiddle), kWhite);
 
+    // Its handles are shown, but a press on one takes the whole movie, which keeps its size.
     const Bytes stored = iconPropGet(movie, PropertyTag::InternalMovie);
-    const Rect larger{moved.x, moved.y, moved.x + 60, moved.y + 50};
-    dragOnScreen(shownMovie(movie)->bounds().bottomRight(), larger.bottomRight());
-    EXPECT_EQ(shownMovie(movie)->bounds(), larger);
-    EXPECT_NE(colorAt(moved + Point{20, 15}), kWhite);
-    EXPECT_EQ(colorAt(moved + Point{45, 34}), kWhite) << "stretched over the new bounds";
-    dragOnScreen(larger.bottomRight(), {0, 0});
-    EXPECT_EQ(shownMovie(movie)->bounds(), Rect::at(moved, ShownMovie::kLeastPicture));
+    const Point corner = shownMovie(movie)->bounds().bottomRight();
+    dragOnScreen(corner, corner + Point{20, 10});
+    EXPECT_EQ(shownMovie(movie)->bounds(), home.moved(Point{50, 30}));
     EXPECT_EQ(iconPropGet(movie, PropertyTag::InternalMovie), stored);
+    const Point last = moved + Point{20, 10};
 
     play("restart\nwait 100");
     ASSERT_TRUE(shownMovie(movie));
-    EXPECT_EQ(shownMovie(movie)->bounds(), (Rect::at(moved, Size{40, 30})));
+    EXPECT_EQ(shownMovie(movie)->bounds(), (Rect::at(last, Size{40, 30})));
 }
 
 TEST_F(FrameMovieIcon, TheLearnerDragsAMovableMovie) {
