@@ -41,9 +41,12 @@ TEST_F(Menus, EveryItemHasACommandAndItsShortcutWorks) {
     });
 }
 
+// The publishing tools and the web packager are programs of their own, which do not come with this one.
 TEST_F(Menus, WhatIsMissingSaysSo) {
-    EXPECT_EQ(valueOf("key F12\nlastalert"),
-              "\"File > Publish > Publish\" is not available in this version of Courseloom.");
+    EXPECT_NE(valueOf("key F12\nlastalert").find("qroll.exe)"), std::string::npos);
+    EXPECT_NE(valueOf("key Shift+F12\nlastalert").find("qstack.exe)"), std::string::npos);
+    EXPECT_NE(valueOf("menu File/Publish/Web Packager...\nlastalert").find("webpackager.exe)"),
+              std::string::npos);
     EXPECT_EQ(valueOf("close\nkey F12\nlastalert"), "");
     EXPECT_FALSE(cmdExecute(Command(1999)));
 }

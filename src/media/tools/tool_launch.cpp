@@ -27,6 +27,7 @@ constexpr std::string_view kPackagedExtension = "c6r";
 constexpr std::string_view kRuntimePlayer = "RUNC6W32.EXE";
 constexpr std::string_view kPublishingTool = "qroll.exe";
 constexpr std::string_view kBatchPublishingTool = "qstack.exe";
+constexpr std::string_view kWebPackager = "webpackager.exe";
 
 std::string folderOf(std::string_view path) { return fileRefGetFolder(fileRefFromPath(path)); }
 
@@ -133,15 +134,28 @@ void toolServeCommandBank() {
     });
 }
 
+namespace {
+
+/// The text of "no such file", and nothing is started.
+bool tellWhenMissing(std::string_view program) {
+    if (!program.empty() && fsExists(fileRefFromPath(program))) return false;
+    alertShow(Alert::WizardLaunchFailed,
+              fileErrorText(Error::FileNotFound) + " (" + std::string(program) + ")");
+    return true;
+}
+
+}  // namespace
+
 bool toolRunProgram(int command, std::string_view program) {
-    if (program.empty() || !fsExists(fileRefFromPath(program))) {
-        // The text of "no such file", and nothing is started.
-        alertShow(Alert::WizardLaunchFailed,
-                  fileErrorText(Error::FileNotFound) + " (" + std::string(program) + ")");
-        return true;
-    }
+    if (tellWhenMissing(program)) return true;
     toolLinkHooks().pausePresentation();
     return toolReportLaunch(toolLaunch(toolLinkHooks().contextIcon(), program, command), program);
+}
+
+bool toolStartWebPackager() {
+    const std::string program = folderOf(programPath()) + std::string(kWebPackager);
+    if (tellWhenMissing(program)) return false;
+    return toolReportLaunch(start(startFor(program, {}), folderOf(program)), program);
 }
 
 bool toolReportLaunch(Error error, std::string_view program) {

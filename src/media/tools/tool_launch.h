@@ -30,6 +30,10 @@ bool toolRunCommand(int command);
 /// The same for a program that the caller found.
 bool toolRunProgram(int command, std::string_view program);
 
+/// Starts the web packager that lies beside this program, in its own folder, telling by alert when it is
+/// not there or did not start. True when it started.
+bool toolStartWebPackager();
+
 /// Tells by alert why a tool or wizard did not start; true when it did. Nothing is told for a start that
 /// the author cancelled.
 bool toolReportLaunch(Error error, std::string_view program);

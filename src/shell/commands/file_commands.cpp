@@ -5,6 +5,7 @@
 #include "dialogs/export/export_media.h"
 #include "dialogs/knowledge/new_project.h"
 #include "dialogs/packaging/package_dialogs.h"
+#include "media/tools/tool_launch.h"
 #include "media/video/video_drivers.h"
 #include "platform/windows/message.h"
 #include "shell/app/course_host.h"
@@ -88,9 +89,12 @@ CommandTable fileCommands() {
              Now now = call.now;
              exportMediaDialog(now.inLibrary() ? libraryRoot(now.shownFile) : IconId(wndIdOf(now.active)));
          }},
-        {{PublishSettings, BatchPublish}, canPublish, notAvailable},
+        // The publishing tools are programs of their own beside this one; what is missing is told.
+        {{PublishSettings, BatchPublish},
+         canPublish,
+         [](const CommandCall& call) { toolRunCommand(raw(call.command)); }},
         {Package, courseIsFree, [](const CommandCall& call) { (void)packageDialogOpen(call.now.shownFile); }},
-        {WebPackager, courseIsFree, notAvailable},
+        {WebPackager, courseIsFree, [] { toolStartWebPackager(); }},
         {VideoPreferences, noModal, [] { (void)vdoSetupDialog(); }},
         {CalculationPreferences, [](Now now) { return !now.modal && enhCalcActive(); },
          [] { (void)enhCalcShowPrefs(); }},

@@ -14,7 +14,8 @@ CommandTable helpCommands() {
          always,
          [](const CommandCall& call) { helpShowTopic(helpIdForCommand(call.command)); }},
         {About, always, [] { aboutShow(AboutMode::About); }},
-        {CommandsPlaceholder, never, notAvailable},
+        // Stands in the Commands menu while it has no programs; it is never enabled.
+        {CommandsPlaceholder, never, [] {}},
     };
     return table;
 }

@@ -44,6 +44,17 @@ constexpr Point kMoviePlace{20, 30};
 class MovieIcon : public PresentationTest {
 protected:
     /// A Movie icon of a driver movie of eight frames that the presentation shows at `kMoviePlace`.
+    /// A movie of the capable test driver, whose file only has to be there; none when it cannot be brought
+    /// in.
+    IconId addCapableMovie() {
+        static_cast<void>(folder.write("c.cmv"));
+        const IconId icon = TestCourse::add(IconType::Movie, "Capable");
+        if (movImportIntoIcon(icon, {.file = folder.ref("c.cmv")}).result != MovieImportResult::Done)
+            return {};
+        EXPECT_EQ(iconPropSetPoint(icon, PropertyTag::DisplayPosition, kMoviePlace), Error::None);
+        return icon;
+    }
+
     IconId addMovie(std::string_view name, std::string_view title = "Movie", bool withSound = false) {
         const test::MovieSpec spec{
             .container = name.ends_with(".mp4") ? test::MovieContainer::Mp4 : test::MovieContainer::WebM,
@@ -130,10 +141,8 @@ TEST_F(MovieIcon, AMovieOnTheScreenKeepsItsDriverWhenTheModuleFolderChanges) {
     std::optional<FixtureModules> modules(std::in_place,
                                           std::initializer_list<std::string_view>{"capable.xmo"});
     xmoShutdown();
-    static_cast<void>(folder.write("c.cmv"));
-    const IconId movie = TestCourse::add(IconType::Movie, "Capable");
-    ASSERT_EQ(movImportIntoIcon(movie, {.file = folder.ref("c.cmv")}).result, MovieImportResult::Done);
-    ASSERT_EQ(iconPropSetPoint(movie, PropertyTag::DisplayPosition, kMoviePlace), Error::None);
+    const IconId movie = addCapableMovie();
+    ASSERT_TRUE(movie);
     play("restart\nwait 100");
     ASSERT_TRUE(shownMovie(movie));
 
@@ -150,10 +159,8 @@ TEST_F(MovieIcon, ItsDriverIsToldWhereTheMovieIsShownWhereItMovesAndWhenItGoes) 
     const CapableDriver driver;
     ASSERT_TRUE(driver.library);
     const auto log = [&] { return driver.log(); };
-    static_cast<void>(folder.write("c.cmv"));
-    const IconId movie = TestCourse::add(IconType::Movie, "Capable");
-    ASSERT_EQ(movImportIntoIcon(movie, {.file = folder.ref("c.cmv")}).result, MovieImportResult::Done);
-    ASSERT_EQ(iconPropSetPoint(movie, PropertyTag::DisplayPosition, kMoviePlace), Error::None);
+    const IconId movie = addCapableMovie();
+    ASSERT_TRUE(movie);
     // The header asks for the movie's option to be applied. The presentation's menu bar lies above the movie.
     std::optional<DriverMovieHeader> header =
         DriverMovieHeader::decode(iconPropView(movie, PropertyTag::ExternalMovie));
@@ -187,10 +194,8 @@ TEST_F(MovieIcon, ADriverThatTakesEventsGetsThemWhereItIsPlacedAndTheKeysOnceItA
             if (!line.empty() && !line.starts_with("play to")) events.append(line).append("\n");
         return events;
     };
-    static_cast<void>(folder.write("c.cmv"));
-    const IconId movie = TestCourse::add(IconType::Movie, "Capable");
-    ASSERT_EQ(movImportIntoIcon(movie, {.file = folder.ref("c.cmv")}).result, MovieImportResult::Done);
-    ASSERT_EQ(iconPropSetPoint(movie, PropertyTag::DisplayPosition, kMoviePlace), Error::None);
+    const IconId movie = addCapableMovie();
+    ASSERT_TRUE(movie);
     iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
     play("build\n  wait Hold click\n.");
     play("restart\nwait 100");
@@ -226,10 +231,8 @@ TEST_F(MovieIcon, ADriverThatTakesEventsGetsThemWhereItIsPlacedAndTheKeysOnceItA
 TEST_F(MovieIcon, UnderItsDriversControllerTheMovieIsLeftToTheLearner) {
     const CapableDriver driver;
     ASSERT_TRUE(driver.library);
-    static_cast<void>(folder.write("c.cmv"));
-    const IconId movie = TestCourse::add(IconType::Movie, "Capable");
-    ASSERT_EQ(movImportIntoIcon(movie, {.file = folder.ref("c.cmv")}).result, MovieImportResult::Done);
-    ASSERT_EQ(iconPropSetPoint(movie, PropertyTag::DisplayPosition, kMoviePlace), Error::None);
+    const IconId movie = addCapableMovie();
+    ASSERT_TRUE(movie);
     iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
     EXPECT_EQ(exStoreExpression(movie, PropertyTag::MovieStartFrame, "3"), Error::None);
     play("build\n  wait Hold click\n.");
