@@ -3,8 +3,10 @@
 
 #include "engine/presentation/presentation_window.h"
 #include "engine/presentation/screen_update.h"
+#include "engine/tracking/stored_expression.h"
 #include "engine/transitions/transition_settings.h"
 #include "graphics/display/picture_objects.h"
+#include "storage/icons/icon_titles.h"
 #include "storage/records/records.h"
 #include "support/application_test.h"
 #include "support/test_course.h"
@@ -31,6 +33,17 @@ protected:
         for (const DisplayObjectPtr& object : objects) list.append(object);
         EXPECT_EQ(rmPutRecord(iconNewContentRecord(icon), RecordType::Unknown, *objToPig(list, kCourseFile)),
                   Error::None);
+    }
+
+    /// Sets a Movie icon to play with the moves of its object, and adds a piece that waits a moment, has a
+    /// Motion icon move the movie to the point in so many seconds, and waits for a click.
+    void moveAMovie(IconId movie, MoviePlay follows, std::string_view timesPerMove, Point to, int seconds) {
+        iconSetInfo(movie, sel::kMoviePlay, follows);
+        iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
+        ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieTimesPerCycle, timesPerMove), Error::None);
+        play("build\n  wait Before seconds=0.4\n  motion Move moves=" + iconGetTitle(movie) +
+             " motion=point x=" + std::to_string(to.x) + " y=" + std::to_string(to.y) +
+             " time=" + std::to_string(seconds) + "\n  wait Stay click\n.");
     }
 
     static void setTransition(IconId icon, Transition id) {

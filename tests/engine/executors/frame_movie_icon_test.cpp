@@ -140,12 +140,7 @@ TEST_F(FrameMovieIcon, OnlyWhileInMotionAndTimesPerCyclePlayWhileAMotionIconMove
         SCOPED_TRACE(int(test.play));
         play("new");
         const IconId movie = addMovie();
-        iconSetInfo(movie, sel::kMoviePlay, test.play);
-        iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
-        ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieTimesPerCycle, "4"), Error::None);
-        play(
-            "build\n  wait Before seconds=0.4\n  motion Move moves=Walk motion=point x=140 y=45 time=1\n"
-            "  wait Stay click\n.");
+        moveAMovie(movie, test.play, "4", {140, 45}, 1);
         const auto frame = [&] {
             const uint32_t middle = colorAt(rectCenter(shownMovie(movie)->bounds())).toHex();
             for (int i = 0; i < 5; ++i)

@@ -642,12 +642,7 @@ TEST_F(MovieIcon, OnlyWhileInMotionAndTimesPerCyclePlayWhileAMotionIconMovesTheM
         SCOPED_TRACE(int(kind));
         play("new");
         const IconId movie = addMovie("m.webm");
-        iconSetInfo(movie, sel::kMoviePlay, kind);
-        iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
-        ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieTimesPerCycle, "2"), Error::None);
-        play(
-            "build\n  wait Before seconds=0.4\n  motion Move moves=Movie motion=point x=140 y=60 time=2\n"
-            "  wait Stay click\n.");
+        moveAMovie(movie, kind, "2", {140, 60}, 2);
         const auto frame = [&] {
             return test::movieFrameOf(colorAt(rectCenter(shownMovie(movie)->bounds())).toHex());
         };
