@@ -1,17 +1,37 @@
 // Reading a printed PDF back, through poppler's command-line tools.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 
+#include <unistd.h>
+
 namespace loom {
 
-/// What a program writes to its standard output.
+/// Whether a program of poppler's is on the PATH; a test that needs a missing one fails, naming the package.
+inline bool popplerToolPresent(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "";
+    for (size_t start = 0, end; start <= folders.size(); start = end + 1) {
+        end = folders.find(':', start);
+        if (end == std::string::npos) end = folders.size();
+        const std::filesystem::path candidate = std::filesystem::path(folders.substr(start, end - start)) / program;
+        if (access(candidate.c_str(), X_OK) == 0) return true;
+    }
+    ADD_FAILURE() << program << " is missing: scripts/test installs it with the package poppler-utils";
+    return false;
+}
+
+/// What a program writes to its standard output; empty when the program is missing.
 inline std::string commandOutput(const std::string& command) {
     std::string output;
+    if (!popplerToolPresent(command.substr(0, command.find(' ')))) return output;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return output;
     char buffer[4096];
