@@ -21,7 +21,8 @@ inline bool popplerToolPresent(const std::string& program) {
     for (size_t start = 0, end; start <= folders.size(); start = end + 1) {
         end = folders.find(':', start);
         if (end == std::string::npos) end = folders.size();
-        const std::filesystem::path candidate = std::filesystem::path(folders.substr(start, end - start)) / program;
+        const std::filesystem::path candidate =
+            std::filesystem::path(folders.substr(start, end - start)) / program;
         if (access(candidate.c_str(), X_OK) == 0) return true;
     }
     ADD_FAILURE() << program << " is missing: scripts/test installs it with the package poppler-utils";
