@@ -41,9 +41,17 @@ std::optional<fs::path> hostEntry(std::string_view path) {
     return entry.has_filename() ? entry : entry.parent_path();
 }
 
-/// Where the bytes of the file really are, or would be.
+/// The host path of a file to be written, whose own name is never matched without regard to case.
+std::optional<fs::path> hostEntryForWriting(std::string_view path) {
+    const std::optional<std::string> hostPath = pathToHostForWriting(path);
+    if (!hostPath) return std::nullopt;
+    const fs::path entry = *hostPath;
+    return entry.has_filename() ? entry : entry.parent_path();
+}
+
+/// Where the bytes of the file to be written really are, or would be.
 std::optional<fs::path> hostEntryBehindLinks(std::string_view path) {
-    const std::optional<fs::path> entry = hostEntry(path);
+    const std::optional<fs::path> entry = hostEntryForWriting(path);
     if (!entry) return std::nullopt;
     std::error_code problem;
     const fs::path real = fs::canonical(*entry, problem);
@@ -243,9 +251,10 @@ Result<std::string> createReplacementFile(std::string_view path) {
     const std::optional<fs::path> target = hostEntryBehindLinks(path);
     if (!target) return Error::PathNotFound;
     removeLeftBehindReplacements(target->parent_path());
+    std::error_code ignored;
     // Until it takes on the permissions of the file it replaces, it shows its contents to nobody.
     return createUnique(target->parent_path(), replacementPrefix(),
-                        fileStatus(path) ? kPrivateMode : kOrdinaryMode);
+                        fs::exists(fs::symlink_status(*target, ignored)) ? kPrivateMode : kOrdinaryMode);
 }
 
 Result<std::string> linkTarget(std::string_view path) {

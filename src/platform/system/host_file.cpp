@@ -61,7 +61,9 @@ Error writeAll(int descriptor, int64_t offset, ByteView data) {
 }  // namespace
 
 Result<HostFile> HostFile::open(std::string_view path, FileAccess access, FileCreation creation) {
-    const std::optional<std::string> hostPath = pathToHost(path);
+    // A new or emptied file is never one whose name only differs in case.
+    const bool writesAnew = creation == FileCreation::CreateOrTruncate || creation == FileCreation::CreateNew;
+    const std::optional<std::string> hostPath = writesAnew ? pathToHostForWriting(path) : pathToHost(path);
     if (!hostPath) return Error::PathNotFound;
     if (creation != FileCreation::OpenExisting) {
         if (const Error fault = nextFileFault(FileChange::Create).error; failed(fault)) return fault;

@@ -116,6 +116,15 @@ std::optional<std::string> pathToHost(std::string_view path) {
     return found.string();
 }
 
+std::optional<std::string> pathToHostForWriting(std::string_view path) {
+    const std::string absolute = absolutePath(path);
+    const size_t nameStart = findLastPathSeparator(absolute) + 1;
+    if (nameStart == absolute.size()) return pathToHost(absolute);
+    const std::optional<std::string> folder = pathToHost(std::string_view(absolute).substr(0, nameStart));
+    if (!folder) return std::nullopt;
+    return (fs::path(*folder) / nameToHost(std::string_view(absolute).substr(nameStart))).string();
+}
+
 std::string pathForDisplay(std::string_view path) {
     if (path.empty()) return {};
     return pathToHost(path).value_or(toUtf8(path));

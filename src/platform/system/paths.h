@@ -47,6 +47,11 @@ std::string pathFromHost(std::string_view hostPath);
 /// parts that do not exist stay as written. Nothing for a path on another drive or a server.
 std::optional<std::string> pathToHost(std::string_view path);
 
+/// The host path of a file that is to be written: its folders are looked up as `pathToHost` does, but
+/// its own name stays exactly as written, so that a file whose name differs only in case is never
+/// chosen to be written over.
+std::optional<std::string> pathToHostForWriting(std::string_view path);
+
 /// One file name or a relative path in either direction, without looking at the disk.
 std::string nameFromHost(std::string_view hostName);
 std::string nameToHost(std::string_view name);

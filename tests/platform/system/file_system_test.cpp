@@ -64,6 +64,19 @@ TEST_F(FileSystem, TheExactCaseWinsAndAMoveNeverOverwrites) {
     EXPECT_EQ(fileStatus(folder.path("missing/a")).error(), Error::PathNotFound);
 }
 
+TEST_F(FileSystem, AFileWrittenAnewNeverReplacesOneThatDiffersOnlyInCase) {
+    folder.write("t19x.c6p", "the author's work");
+    ASSERT_EQ(writeWholeFile(folder.path("T19X.c6p"), asBytes("new")), Error::None);
+    EXPECT_TRUE(HostFile::open(folder.path("Other.c6p"), FileAccess::Write, FileCreation::CreateNew));
+    folder.write("other.c6p", "kept too");
+    EXPECT_TRUE(HostFile::open(folder.path("OTHER.c6p"), FileAccess::Write, FileCreation::CreateOrTruncate));
+
+    EXPECT_EQ(folder.read("t19x.c6p"), "the author's work");
+    EXPECT_EQ(folder.read("T19X.c6p"), "new");
+    EXPECT_EQ(folder.read("other.c6p"), "kept too");
+    EXPECT_TRUE(folder.has("OTHER.c6p"));
+}
+
 TEST_F(FileSystem, AFileHasOneWriterOrManyReaders) {
     const std::string path = folder.write("a", "work").path;
     {
