@@ -179,6 +179,14 @@ TEST_F(ScriptingFunctions, AGlobalMethodIsCalledByNameAsAFunctionOfTheFile) {
     EXPECT_TRUE(mmzIsZorbFunction(*entry));
     EXPECT_EQ(mmzFnZorbName(*entry), "Counter");
     EXPECT_EQ(valueOf("eval Hello(\"Bo\")"), "Hello, Bo");
+    EXPECT_TRUE(alerts.shown().empty()) << alerts.lastText();
+    // A wrong number of arguments reaches the Zorb, which tells it and drops the surplus.
+    EXPECT_EQ(valueOf("eval Hello(\"Ann\", \"Bo\")"), "Hello, Ann");
+    EXPECT_NE(alerts.lastText().find("\"Hello\".  Got 2 but wanted 1"), std::string::npos)
+        << alerts.lastText();
+    EXPECT_EQ(valueOf("eval Hello()"), "Hello, ");
+    EXPECT_NE(alerts.lastText().find("Got 0 but wanted 1"), std::string::npos) << alerts.lastText();
+    alerts.take();
 
     ASSERT_TRUE(mmzLoadFunction(kCourseFile, "Sum"));
     EXPECT_EQ(valueOf("eval Sum(1, 2, 3)"), "6");

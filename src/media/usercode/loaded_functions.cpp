@@ -63,15 +63,15 @@ public:
     std::optional<int> ucdArgCount(FileIndex file, FunctionId function) override {
         const std::optional<UserFunction> entry = ucdGetFunction(file, function);
         if (!entry || entry->arguments.empty()) return std::nullopt;
-        if (const std::optional<ZorbFunctionArguments> zorb = mmzFnArguments(*entry)) return zorb->count;
+        if (const std::optional<int> zorb = mmzFnArgCount(*entry)) return zorb;
         return int(declaredLetters(*entry).size());
     }
     std::optional<ValueType> ucdArgType(FileIndex file, FunctionId function, int position) override {
         const std::optional<UserFunction> entry = ucdGetFunction(file, function);
         if (!entry || position < 0) return std::nullopt;
-        // The Zorb converts what it is given by the types that its method declares.
-        if (const std::optional<ZorbFunctionArguments> zorb = mmzFnArguments(*entry))
-            return position < zorb->count || zorb->rest ? std::optional(ValueType::Any) : std::nullopt;
+        // The Zorb converts what it is given by the types that its method declares, and is told of every
+        // argument, so that it can say when there are more than it declares.
+        if (mmzIsZorbFunction(*entry)) return ValueType::Any;
         if (size_t(position) >= declaredLetters(*entry).size()) return std::nullopt;
         return typeOfLetter(declaredLetters(*entry)[size_t(position)]);
     }

@@ -37,13 +37,13 @@ bool mmzLoadFunction(FileIndex file, std::string_view method) {
     return stored;
 }
 
-std::optional<ZorbFunctionArguments> mmzFnArguments(const UserFunction& function) {
+std::optional<int> mmzFnArgCount(const UserFunction& function) {
     if (!mmzIsZorbFunction(function)) return std::nullopt;
     const ZorbMethod* global = mmzFindGlobalMethod(function.entry);
     // Without its method the call compiles, and tells at run time what is missing.
-    if (!global) return ZorbFunctionArguments{0, true};
+    if (!global) return 0;
     const bool rest = !global->types.empty() && global->types.back() == ZorbArgType::Rest;
-    return ZorbFunctionArguments{int(global->types.size()) - (rest ? 1 : 0), rest};
+    return int(global->types.size()) - (rest ? 1 : 0);
 }
 
 std::optional<Value> mmzCallFunction(const UserFunction& function, std::span<const Value> arguments) {

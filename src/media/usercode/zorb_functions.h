@@ -20,12 +20,8 @@ bool mmzLoadFunction(FileIndex file, std::string_view method);
 bool mmzIsZorbFunction(const UserFunction& function);
 /// The Zorb whose method the function calls; empty for another function.
 std::string_view mmzFnZorbName(const UserFunction& function);
-/// The arguments the method declares: their count, and whether it takes any number after them.
-struct ZorbFunctionArguments {
-    int count = 0;
-    bool rest = false;
-};
-std::optional<ZorbFunctionArguments> mmzFnArguments(const UserFunction& function);
+/// The number of arguments the method declares before any "*" one; none when it is not a Zorb function.
+std::optional<int> mmzFnArgCount(const UserFunction& function);
 /// Calls the function's method; none when it is not a Zorb function, integer 0 after a failure that the
 /// scripting alert told.
 std::optional<Value> mmzCallFunction(const UserFunction& function, std::span<const Value> arguments);
