@@ -4,6 +4,7 @@
 #include "text/fields/embedded_fields.h"
 #include "text/fields/field_code.h"
 #include "text/layout/text_scrolling.h"
+#include "text/object/text_runs.h"
 #include "text/text_fixture.h"
 
 namespace loom {
@@ -105,6 +106,7 @@ TEST_F(TextFields, SwitchBetweenSourceAndValues) {
     embedRefreshFields(*text, language.icon, PigFieldMode::Values);
     EXPECT_EQ(markedUp(*text), "<b>1,234.5</><h>{</>, <h>{</>{a} {1 +} end");
     EXPECT_EQ(xOf(*text, 7), xOf(*text, 8));
+    EXPECT_EQ(textObjShownText(*text), "1,234.5, {a} {1 +} end");
     embedShowValueIn(*text, text->items[2].data, Value(7));
     EXPECT_EQ(markedUp(*text), "<b>1,234.5</>7, <h>{</>{a} {1 +} end");
 

@@ -75,7 +75,7 @@ void sysvarSetDirectToScreen(IconId icon, const Value& value) {
 
 std::string displayText(IconId icon) {
     std::string joined;
-    for (const std::string& text : displayTextsOf(icon, PigFieldMode::Values)) joined += text + '\r';
+    for (const std::string& text : displayShownTextsOf(icon)) joined += text + '\r';
     if (!joined.empty()) joined.pop_back();
     return joined;
 }

@@ -201,4 +201,15 @@ void textObjSetRunHidden(TextObject& object, TextRange range, bool hidden) {
     textObjInvalidateLayout(object, range.start);
 }
 
+std::string textObjShownText(TextObject& object) {
+    std::string shown;
+    const std::vector<TextRun>& runs = textObjRuns(object);
+    for (size_t index = 0; index < runs.size(); ++index) {
+        if (runs[index].hidden) continue;
+        const TextRange range = textObjRunRange(object, index);
+        shown.append(object.text, range.start, range.length());
+    }
+    return shown;
+}
+
 }  // namespace loom

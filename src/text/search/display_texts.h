@@ -10,6 +10,10 @@ namespace loom {
 
 /// The characters of each text in the stored display of a Display or Interaction icon, or of its library
 /// icon, from back to front. A text that cannot be read is empty.
+/// The characters stay as the fields leave them, so that positions in them are those of the shown text.
 std::vector<std::string> displayTextsOf(IconId icon, PigFieldMode fields);
+/// What a reader of the shown texts sees: the fields' values, without the characters that stand hidden in
+/// the place of empty ones and of the backslash of a literal brace.
+std::vector<std::string> displayShownTextsOf(IconId icon);
 
 }  // namespace loom
