@@ -12,6 +12,7 @@
 #include "lang/variables/system_variable_access.h"
 #include "platform/system/clock.h"
 #include "platform/windows/message_queue.h"
+#include "support/alert_recorder.h"
 #include "support/file_faults.h"
 #include "support/language_session.h"
 #include "support/locale_scope.h"
@@ -193,6 +194,24 @@ TEST_F(GeneralFunctions, UrlsGiveWhatTheServerSent) {
         {"CharCount(PostURL(" + quoted("/endless") + ", \"\")) ^ IOStatus", "320000"},
     });
     EXPECT_EQ(server.received("/form"), "name=ann");
+}
+
+// A script's time-out, in seconds, ends a read's or a post's wait for a silent server without asking the
+// user.
+TEST_F(GeneralFunctions, ReadUrlGivesUpAfterItsTimeOut) {
+    InjectedClock clock;
+    AlertRecorder alerts;
+    alerts.answerNext(AlertAnswer::Second);
+    test::LoopbackServer server;
+    server.serve("/silent", {.body = std::string(1000, 'x'), .stallAfter = 0, .announceLength = false});
+    const uint64_t start = clock.ticks();
+    const std::string silent = "\"" + server.url("/silent") + "\"";
+    expectValues({{"ReadURL(" + silent + ", 2) ^ IOStatus", "5006"},
+                  {"PostURL(" + silent + ", \"a=1\", 2) ^ IOStatus", "5006"}});
+    const uint64_t took = clock.ticks() - start;
+    EXPECT_GE(took, 4000u);
+    EXPECT_LT(took, 5000u);
+    EXPECT_TRUE(alerts.shown().empty());
 }
 
 // A download that the piece waits for is a file at once. One in the background goes on while the piece

@@ -53,6 +53,12 @@ Result<std::string> catalog(std::string_view folderName, std::string_view kinds)
     return names;
 }
 
+/// A script gives the time-out in seconds; 0 or less is none.
+uint32_t urlTimeoutMs(int32_t seconds) {
+    constexpr uint32_t kMsPerSecond = 1000;
+    return seconds > 0 ? uint32_t(std::min<int64_t>(int64_t(seconds) * kMsPerSecond, UINT32_MAX)) : 0;
+}
+
 int fileType(std::string_view name) {
     const Result<FileRef> file = scriptFileRef(name);
     return raw(file ? fsFileType(*file) : FileType::Missing);
@@ -77,12 +83,16 @@ void bindFileFunctions() {
         return textOrStatus(catalog(folder, kinds.value_or("FD")));
     });
 
-    sysfnBind(SysFn::ReadURL, [](std::string_view url) {
-        return textOrStatus(isReadableUrl(url) ? readText(url) : Error::BadFileName);
+    sysfnBind(SysFn::ReadURL, [](std::string_view url, std::optional<int32_t> timeOut) {
+        if (!isReadableUrl(url)) return textOrStatus(Error::BadFileName);
+        Result<ScriptFileText> read = readUrlText(url, urlTimeoutMs(timeOut.value_or(0)));
+        return textOrStatus(read ? Result<std::string>(std::move(read->text)) : read.error());
     });
-    sysfnBind(SysFn::PostURL, [](std::string_view url, std::string_view data) {
-        return textOrStatus(isReadableUrl(url) ? postUrlText(url, data) : Error::BadFileName);
-    });
+    sysfnBind(
+        SysFn::PostURL, [](std::string_view url, std::string_view data, std::optional<int32_t> timeOut) {
+            return textOrStatus(isReadableUrl(url) ? postUrlText(url, data, urlTimeoutMs(timeOut.value_or(0)))
+                                                   : Error::BadFileName);
+        });
 }
 
 }  // namespace loom

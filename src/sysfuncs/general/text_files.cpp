@@ -17,15 +17,6 @@ constexpr uint8_t kEndOfFileMark = 26;
 /// Enough of a reply to tell that it is longer than the longest text a URL gives.
 constexpr uint32_t kEnoughUrlBytes = uint32_t(kMaxUrlText + 1);
 
-/// A script's text from the network: the bytes as they came, up to the longest text a URL gives.
-Result<ScriptFileText> readUrl(std::string_view url) {
-    const Fetched fetched = inetFetch({.url = url, .enoughBytes = kEnoughUrlBytes});
-    if (failed(fetched.error) || fetched.cancelled) return Error::ReadFailed;
-    const ByteView kept = ByteView(fetched.data).first(std::min(fetched.data.size(), kMaxUrlText));
-    const std::string_view text = textBeforeNul(kept);
-    return ScriptFileText{strCollapseCrLf(text, LoneLf::ToCr), fetched.data.size() > kMaxUrlText};
-}
-
 Error checkVolume(const FileRef& file, bool makeFolders) {
     const Error error = fsPrepareRemovable(file, makeFolders, false);
     return error == Error::WriteProtected ? Error::DriveLocked : error;
@@ -56,7 +47,7 @@ Result<FileRef> scriptFileRef(std::string_view name) {
 bool isReadableUrl(std::string_view name) { return urlIsFetched(name); }
 
 Result<ScriptFileText> readScriptText(std::string_view name) {
-    if (isReadableUrl(name)) return readUrl(name);
+    if (isReadableUrl(name)) return readUrlText(name, 0);
     const Result<FileRef> ref = scriptFileRef(name);
     if (!ref) return ref.error();
     Result<FsFile> file = fsOpen(*ref);
@@ -69,9 +60,21 @@ Result<ScriptFileText> readScriptText(std::string_view name) {
     return ScriptFileText{strCollapseCrLf(textBeforeNul(start), LoneLf::ToCr), *count > kMaxScriptText};
 }
 
-Result<std::string> postUrlText(std::string_view url, std::string_view data) {
-    const Fetched fetched =
-        inetFetch({.url = url, .post = true, .body = asBytes(data), .enoughBytes = kEnoughUrlBytes});
+/// The bytes as they came, up to the longest text a URL gives.
+Result<ScriptFileText> readUrlText(std::string_view url, uint32_t timeoutMs) {
+    const Fetched fetched = inetFetch({.url = url, .timeoutMs = timeoutMs, .enoughBytes = kEnoughUrlBytes});
+    if (failed(fetched.error) || fetched.cancelled) return Error::ReadFailed;
+    const ByteView kept = ByteView(fetched.data).first(std::min(fetched.data.size(), kMaxUrlText));
+    const std::string_view text = textBeforeNul(kept);
+    return ScriptFileText{strCollapseCrLf(text, LoneLf::ToCr), fetched.data.size() > kMaxUrlText};
+}
+
+Result<std::string> postUrlText(std::string_view url, std::string_view data, uint32_t timeoutMs) {
+    const Fetched fetched = inetFetch({.url = url,
+                                       .timeoutMs = timeoutMs,
+                                       .post = true,
+                                       .body = asBytes(data),
+                                       .enoughBytes = kEnoughUrlBytes});
     if (failed(fetched.error) || fetched.cancelled) return Error::ReadFailed;
     const ByteView reply = ByteView(fetched.data).first(std::min(fetched.data.size(), kMaxUrlText));
     return strCollapseCrLf(textBeforeNul(reply), LoneLf::ToCr);

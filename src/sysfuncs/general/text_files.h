@@ -24,8 +24,13 @@ struct ScriptFileText {
 /// Reads the file or URL of that name.
 Result<ScriptFileText> readScriptText(std::string_view name);
 
-/// Sends the text to the URL and gives what came back. `Error::ReadFailed` when the post failed.
-Result<std::string> postUrlText(std::string_view url, std::string_view data);
+/// Reads the URL, giving up without a question once `timeoutMs` have passed; 0 waits as long as the user
+/// wants to.
+Result<ScriptFileText> readUrlText(std::string_view url, uint32_t timeoutMs);
+
+/// Sends the text to the URL and gives what came back. `Error::ReadFailed` when the post failed or
+/// `timeoutMs` passed (0: none).
+Result<std::string> postUrlText(std::string_view url, std::string_view data, uint32_t timeoutMs = 0);
 
 /// The old contents stay unless the new ones have been written whole.
 Error writeScriptText(const FileRef& file, std::string_view text);
