@@ -23,6 +23,8 @@ function(courseloom_module name)
     PREFIX "" OUTPUT_NAME ${stem} SUFFIX ${extension}
     LIBRARY_OUTPUT_DIRECTORY ${COURSELOOM_BUILD_MODULE_ROOT}/${module_FOLDER})
   add_dependencies(programs ${name})
+  # So that a program that loads a folder's modules can depend on all of them.
+  set_property(GLOBAL APPEND PROPERTY COURSELOOM_MODULES_${module_FOLDER} ${name})
   if(module_INSTALL)
     install(TARGETS ${name} LIBRARY DESTINATION ${COURSELOOM_MODULE_ROOT}/${module_FOLDER})
   endif()
