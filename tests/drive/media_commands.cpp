@@ -32,21 +32,45 @@ ImageFormat formatOf(const std::filesystem::path& path) {
     return ImageFormat::Png;
 }
 
-/// "PATH WIDTH HEIGHT RRGGBB": an image of one colour, in the format its extension names.
+/// Paints a ring of that colour on white: it fills the smaller side, a quarter of its radius thick.
+void paintRing(const Bitmap& image, Color color) {
+    image.fill(kWhite);
+    const int outer = std::min(image.width(), image.height()) / 2;
+    const int inner = outer - outer / 4;
+    const Point centre{image.width() / 2, image.height() / 2};
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int dx = x - centre.x;
+            const int dy = y - centre.y;
+            const int distance = dx * dx + dy * dy;
+            if (distance < outer * outer && distance >= inner * inner) image.row(y)[x] = pixelOf(color);
+        }
+    }
+}
+
+/// "PATH WIDTH HEIGHT RRGGBB [ring]": an image of one colour, or a ring of it on white, in the format its
+/// extension names.
 void writePicture(Call& call) {
     std::istringstream in(call.argument);
     std::string path;
     int width = 0;
     int height = 0;
     std::string color;
-    if (!(in >> path >> width >> height >> color)) throw Failure{"usage", "picture PATH WIDTH HEIGHT RRGGBB"};
+    std::string shape;
+    if (!(in >> path >> width >> height >> color))
+        throw Failure{"usage", "picture PATH WIDTH HEIGHT RRGGBB [ring]"};
+    in >> shape;
     const Bitmap image(Size{width, height});
     if (image.size().empty()) throw Failure{"usage", "no such size"};
     const uint32_t rgb = uint32_t(std::stoul(color, nullptr, 16));
-    image.fill(Color::hex(rgb));
-    const Bytes bytes = std::filesystem::path(path).extension() == ".gif"
-                            ? test::gifFile(image.size(), rgb)
-                            : encodeImage(image, formatOf(path));
+    const bool gif = std::filesystem::path(path).extension() == ".gif";
+    if (shape == "ring" && gif) throw Failure{"usage", "a GIF has one colour"};
+    if (shape == "ring") {
+        paintRing(image, Color::hex(rgb));
+    } else {
+        image.fill(Color::hex(rgb));
+    }
+    const Bytes bytes = gif ? test::gifFile(image.size(), rgb) : encodeImage(image, formatOf(path));
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     call.value = std::filesystem::absolute(path).string();
@@ -264,8 +288,8 @@ void addMediaCommands(CommandTable& table) {
         printIntoFile};
     table["videolog"] = {"lists the messages that the simulated video player has had", listVideoLog};
     table["picture"] = {
-        "PATH WIDTH HEIGHT RRGGBB: writes an image of one colour, PNG, JPEG, BMP or GIF by the extension; "
-        "VALUE is its full path",
+        "PATH WIDTH HEIGHT RRGGBB [ring]: writes an image of one colour, or a ring of it on white, PNG, "
+        "JPEG, BMP or GIF by the extension; VALUE is its full path",
         writePicture};
     table["bitmaps"] = {
         "PREFIX FRAMES: writes a numbered sequence of bitmaps, frame i white with a box of "

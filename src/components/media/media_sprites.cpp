@@ -101,8 +101,13 @@ public:
             pigBitmapBlitCached(dc, *rendering);
             return PigError::None;
         }
-        return pigDrawBitmap(
-            dc, {.image = *image, .source = placed.source, .destination = placed.destination}, style);
+        const std::optional<Dib> mask = maskFor(*image, style.mode);
+        return pigDrawBitmap(dc,
+                             {.image = *image,
+                              .mask = mask ? std::optional<DibView>(*mask) : std::nullopt,
+                              .source = placed.source,
+                              .destination = placed.destination},
+                             style);
     }
 
     std::optional<bool> hitSprite(const PigEmbedded& sprite, IconId icon, const GraphicStyle& style,
@@ -191,12 +196,20 @@ private:
         const RenderingKey key{*source, placed, style.mode, style.fillColor, style.fillBackground};
         if (bringForward(renderings_, [&](const KeptRendering& kept) { return kept.key == key; }))
             return &renderings_.front().rendering;
+        const std::optional<Dib> mask = maskFor(image, style.mode);
+        const DibView maskView = mask ? DibView(*mask) : DibView();
         std::optional<BitmapRendering> rendering =
-            pigBitmapRender(image, nullptr, style, placed.source, placed.destination);
+            pigBitmapRender(image, mask ? &maskView : nullptr, style, placed.source, placed.destination);
         if (!rendering) return nullptr;
         renderings_.push_front({key, std::move(*rendering)});
         if (renderings_.size() > kKeptRenderings) renderings_.pop_back();
         return &renderings_.front().rendering;
+    }
+
+    /// A picture keeps no mask of its own: matted or transparent, it is made from its white.
+    static std::optional<Dib> maskFor(const Dib& image, DrawMode mode) {
+        if (mode != DrawMode::Matted && mode != DrawMode::Transparent) return std::nullopt;
+        return pigModeMask(image, mode);
     }
 
     static std::optional<Dib> decode(const MediaRef& ref) {

@@ -1,6 +1,7 @@
 #include "graphics/picture/pig_bitmap.h"
 
 #include "graphics/dib/dib_bitmaps.h"
+#include "graphics/dib/dib_masks.h"
 #include "graphics/picture/pig_layout.h"
 #include "platform/drawing/dc.h"
 
@@ -160,6 +161,14 @@ Bytes dibPackRecord(const DibView& image, const std::optional<DibView>& mask) {
     ByteWriter out;
     dibPackRecordTo(out, image, mask);
     return out.take();
+}
+
+std::optional<Dib> pigModeMask(const DibView& image, DrawMode mode) {
+    if (mode == DrawMode::Matted) return dibMakeMask(image, kWhite).valueOr({});
+    if (mode > DrawMode::Erase) return std::nullopt;
+    Result<Dib> key = dibMakeInverseMask(image, kWhite);
+    if (!key) return std::nullopt;
+    return std::move(*key);
 }
 
 PigError pigDrawBitmap(Dc dc, const PigBitmap& bitmap, const GraphicStyle& style) {

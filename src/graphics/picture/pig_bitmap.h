@@ -63,6 +63,11 @@ Bytes dibPackRecord(const DibView& image, const std::optional<DibView>& mask);
 /// The same at the end of a stream, without a copy on the way.
 void dibPackRecordTo(ByteWriter& out, const DibView& image, const std::optional<DibView>& mask);
 
+/// The mask that a bitmap which has none takes in a mode, white being its transparent colour: matted, the
+/// white that reaches the border; transparent, inverse or erasing, every white pixel. None in the other
+/// modes, when matted white nowhere reaches the border, or when it cannot be made.
+std::optional<Dib> pigModeMask(const DibView& image, DrawMode mode);
+
 /// Draws in the style's mode, and an image of two colours in its fill colours.
 PigError pigDrawBitmap(Dc dc, const PigBitmap& bitmap, const GraphicStyle& style);
 

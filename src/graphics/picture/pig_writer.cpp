@@ -51,12 +51,7 @@ struct ShapeEncoder {
 std::optional<ScaledMask> makeHitMask(const PigBitmap& bitmap, DrawMode mode) {
     if (mode > DrawMode::Erase || bitmap.source.topLeft() != Point{}) return std::nullopt;
 
-    std::optional<Dib> built;
-    if (!bitmap.mask && mode == DrawMode::Matted) {
-        built = dibMakeMask(bitmap.image, kWhite).valueOr({});
-    } else if (!bitmap.mask) {
-        if (auto key = dibMakeInverseMask(bitmap.image, kWhite)) built = std::move(*key);
-    }
+    const std::optional<Dib> built = bitmap.mask ? std::nullopt : pigModeMask(bitmap.image, mode);
     if (!bitmap.mask && !built) return std::nullopt;
 
     auto scaled = dibScaleMasked(built ? DibView(*built) : *bitmap.mask, bitmap.source.size());
