@@ -62,6 +62,8 @@ TEST_F(ScriptingFunctions, FailuresGiveZeroAndTellWhy) {
     EXPECT_NE(newCounter(1), 0);
     EXPECT_EQ(valueToInteger(call(SysFn::NewObject, {"Nowhere"})), 0);
     EXPECT_EQ(valueToInteger(call(SysFn::NewObject, {"Unmade"})), 0);
+    EXPECT_NE(alerts.lastText().find("object passed to CallObject() of function \"new\""), std::string::npos)
+        << alerts.lastText();
     EXPECT_EQ(valueToInteger(call(SysFn::NewObject, {})), 0);
     EXPECT_EQ(mmzLiveObjectCount(), 1u);
     const int32_t object = newCounter(1);

@@ -593,7 +593,11 @@ int32_t mmzCreateObject(std::string_view zorbName, std::span<const Value> argume
         return 0;
     }
     KovPtr<KovScripting> instance = newInstance(*zorb);
-    if (!instance) return 0;
+    if (!instance) {
+        // As its "new" would find no object to call.
+        mmzAlert(ScriptingZorbErrorMessage::BadObject, kNewMethod);
+        return 0;
+    }
     const int32_t id = newObjectId();
     zorb->objects.push_back({id, std::move(instance)});
     Value ignored;

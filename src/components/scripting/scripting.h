@@ -86,7 +86,7 @@ KovResult mmzInvoke(Value& out, ZorbCallKind kind, std::string_view zorb, std::s
                     int32_t object, std::span<const Value> arguments);
 
 /// A new object of the Zorb, after its "new" has run; 0 when the Zorb is unknown or no instance could be
-/// made.
+/// made, which the scripting alert tells.
 int32_t mmzCreateObject(std::string_view zorb, std::span<const Value> arguments);
 /// Calls "forget" of the object and releases it; an unknown id does nothing.
 void mmzForgetObject(int32_t object);
