@@ -6,15 +6,25 @@ namespace loom {
 namespace {
 
 constexpr HostInterface kHostServicesInterfaces[] = {
-    {&IID_KovHandleMemory, makeHandleMemory}, {&IID_KovHandleIndex, makeHandleIndex},
-    {&IID_KovUtilities, makeUtilities},       {&IID_KovListOps, makeListOps},
-    {&IID_KovPieceLink, makePieceLink},       {&IID_KovBitmapConvert, makeBitmapConvert},
-    {&IID_KovMetafiles, makeMetafiles},       {&IID_KovAppInfo, makeAppInfo},
-    {&IID_KovUtilitiesOld, makeUtilitiesOld}, {&IID_KovValues, makeValues},
-    {&IID_KovPlayerStubs, makePlayerStubs},   {&IID_KovDialogs, makeDialogs},
-    {&IID_KovNotifier, makeNotifier},         {&IID_KovLists, makeLists},
-    {&IID_KovPropLists, makePropLists},       {&IID_KovValueCoerce, makeValueCoerce},
-    {&IID_KovBrowser, makeBrowser},           {&IID_KovMessageBox, makeMessageBox},
+    {&IID_KovHandleMemory, makeHandleMemory},
+    {&IID_KovHandleIndex, makeHandleIndex},
+    {&IID_KovProgress, makeProgress},
+    {&IID_KovUtilities, makeUtilities},
+    {&IID_KovListOps, makeListOps},
+    {&IID_KovPieceLink, makePieceLink},
+    {&IID_KovBitmapConvert, makeBitmapConvert},
+    {&IID_KovMetafiles, makeMetafiles},
+    {&IID_KovAppInfo, makeAppInfo},
+    {&IID_KovUtilitiesOld, makeUtilitiesOld},
+    {&IID_KovValues, makeValues},
+    {&IID_KovPlayerStubs, makePlayerStubs},
+    {&IID_KovDialogs, makeDialogs},
+    {&IID_KovNotifier, makeNotifier},
+    {&IID_KovLists, makeLists},
+    {&IID_KovPropLists, makePropLists},
+    {&IID_KovValueCoerce, makeValueCoerce},
+    {&IID_KovBrowser, makeBrowser},
+    {&IID_KovMessageBox, makeMessageBox},
 };
 
 }  // namespace

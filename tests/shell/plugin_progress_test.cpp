@@ -1,0 +1,37 @@
+#include "components/core/kov_core.h"
+#include "platform/windows/window.h"
+#include "support/application_test.h"
+#include "support/dialog_play.h"
+#include "toolkit/controls/progress.h"
+#include "toolkit/controls/progress_bar.h"
+#include "toolkit/dialog/dialog_items.h"
+
+namespace loom {
+namespace {
+
+/// The bar's id in the layout of the progress dialog.
+constexpr int kProgressBarItem = 103;
+
+using PluginProgress = ApplicationTest;
+
+TEST_F(PluginProgress, APlugInDrivesTheProgressDialogAndHearsOfStopOnce) {
+    KovPtr<KovProgress> progress = kovMake<KovProgress>(CLSID_KovHostServices, IID_KovProgress);
+    ASSERT_TRUE(progress);
+    ASSERT_EQ(progress->Open(progress.get(), 1), KOV_OK);
+    EXPECT_EQ(progress->Open(progress.get(), 1), KOV_E_CANNOT_UNLOAD) << "one dialog at a time";
+    const Window dialog = thermWindow();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(progress->SetTitle(progress.get(), std::string(70, 't').c_str()), KOV_OK);
+    EXPECT_EQ(windowText(dialog), std::string(63, 't'));
+    EXPECT_EQ(progress->SetPosition(progress.get(), 1, 3), KOV_OK);
+    EXPECT_EQ(progressBarPosition(dlgItem(dialog, kProgressBarItem)), 333);
+    EXPECT_EQ(progress->Pump(progress.get()), 0);
+    injectClickOn(dlgItem(dialog, kCancelItem));
+    EXPECT_EQ(progress->Pump(progress.get()), 1);
+    EXPECT_EQ(progress->Pump(progress.get()), 0);
+    EXPECT_EQ(progress->Close(progress.get()), KOV_OK);
+    EXPECT_FALSE(thermWindow());
+}
+
+}  // namespace
+}  // namespace loom
