@@ -10,6 +10,11 @@
  * Records that are stored (KovClassInfo) keep their exact bytes. Records that only cross between the host and
  * a plug-in keep the order of their fields, with members that hold addresses as wide as a pointer.
  * Everything here is plain C and calls back on the program's one thread.
+ *
+ * Paths. A path that the host gives for opening (KovAppInfo's KOV_APP_PROGRAM_PATH, KovPieceAccess's
+ * LocateFile) is in this machine's own form, UTF-8, and opens with the C library. Paths that a piece keeps
+ * (file specifications, dragged files) are in the program's drive form, "C:\" standing for the root folder;
+ * LocateFile turns one into a path that opens. The host takes either form wherever it is given a path.
  */
 #ifndef COURSELOOM_PLUGIN_H
 #define COURSELOOM_PLUGIN_H

@@ -54,6 +54,9 @@ TEST_F(PieceAccess, EvaluatesCodeAndReadsAndSetsVariables) {
     EXPECT_EQ(piece->GetVariable(piece.get(), "fresh", 0, &value), KOV_OK);
     EXPECT_EQ(value.payload, 7);
     EXPECT_EQ(valueOf("eval fresh"), "7");
+    // The language refuses `IconID := 7` too.
+    for (const int32_t create : {0, 1})
+        EXPECT_EQ(piece->SetVariable(piece.get(), "IconID", 0, create, &given), KOV_E_NOT_ASSIGNABLE);
 
     int32_t icon = 0;
     EXPECT_EQ(piece->IconByTitle(piece.get(), "Scores", &icon), KOV_OK);
@@ -68,7 +71,8 @@ TEST_F(PieceAccess, LocatesFilesAndDrawsOnThePresentationWindow) {
     ASSERT_TRUE(piece);
     char path[300];
     EXPECT_EQ(piece->LocateFile(piece.get(), folder.path("found.txt").c_str(), path, sizeof path), KOV_OK);
-    EXPECT_EQ(std::string(path), folder.path("found.txt"));
+    // In the host's form, which the plug-in opens with the C library.
+    EXPECT_EQ(std::string(path), folder.hostPath("found.txt"));
     EXPECT_EQ(piece->LocateFile(piece.get(), folder.path("lost.txt").c_str(), path, sizeof path),
               KOV_E_NOT_FOUND);
     char tiny[4];
@@ -191,14 +195,14 @@ TEST_F(PieceAccess, LocatesNamesBesideTheCourseAlsoInColonNotation) {
     play("save " + folder.hostPath("lesson/course.c6p"));
     KovPtr<KovPieceAccess> piece = open();
     ASSERT_TRUE(piece);
-    const std::string clip = folder.path("media/clip.txt");
+    const std::string clip = folder.hostPath("media/clip.txt");
     const struct {
         std::string name, found;
     } cases[] = {
         {"..\\media\\clip.txt", clip},
         {"::media:clip.txt", clip},
-        {"::up.txt", folder.path("up.txt")},
-        {colonsAfterDrive(clip), clip},
+        {"::up.txt", folder.hostPath("up.txt")},
+        {colonsAfterDrive(folder.path("media/clip.txt")), clip},
     };
     for (const auto& test : cases) {
         char path[300] = {};

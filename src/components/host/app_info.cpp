@@ -5,7 +5,9 @@
 #include "components/host/host_services.h"
 #include "core/program_info.h"
 #include "core/text/string_table.h"
+#include "core/text/strings.h"
 #include "platform/system/machine.h"
+#include "platform/system/paths.h"
 
 namespace loom {
 namespace {
@@ -16,7 +18,8 @@ constexpr int kProgramKindString = 7895;
 std::optional<std::string> infoText(int32_t selector) {
     switch (selector) {
     case KOV_APP_KIND: return strLoadText(kProgramKindString);
-    case KOV_APP_PROGRAM_PATH: return programPath();
+    // In the host's form, which the plug-in can open.
+    case KOV_APP_PROGRAM_PATH: return pathToHost(programPath());
     case KOV_APP_PRODUCT_NAME: return strLoadText(kProductNameString);
     case KOV_APP_VERSION: return versionText();
     default: return std::nullopt;
@@ -28,8 +31,13 @@ KovResult appInfoGet(KovAppInfo*, int32_t selector, char* buffer, int32_t size) 
     if (selector > KOV_APP_VERSION) return KOV_E_BAD_SELECTOR;
     return kovShield(KOV_E_WRONG_STATE, [&] {
         const std::optional<std::string> text = infoText(selector);
-        if (!text || text->empty() || text->size() + 1 > size_t(size)) return KOV_E_WRONG_STATE;
-        std::memcpy(buffer, text->c_str(), text->size() + 1);
+        if (!text || text->empty()) return KOV_E_WRONG_STATE;
+        // A name or a version cut short still reads; a path cut short names another file.
+        const size_t room = size_t(size) - 1;
+        if (selector == KOV_APP_PROGRAM_PATH && text->size() > room) return KOV_E_WRONG_STATE;
+        const size_t copied = strFitBytes(*text, room);
+        std::memcpy(buffer, text->data(), copied);
+        buffer[copied] = 0;
         return KOV_OK;
     });
 }

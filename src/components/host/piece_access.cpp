@@ -16,10 +16,12 @@
 #include "graphics/picture/pig_format.h"
 #include "graphics/screen/presentation_screen.h"
 #include "lang/compiler/compiler.h"
+#include "lang/compiler/name_resolution.h"
 #include "lang/expr_error.h"
 #include "lang/host.h"
 #include "lang/interpreter/interpreter.h"
 #include "lang/variables/user_variables.h"
+#include "platform/system/paths.h"
 #include "storage/document/course.h"
 #include "storage/document/file_kinds.h"
 #include "storage/icons/icon_titles.h"
@@ -153,6 +155,8 @@ KovResult setVariable(KovPieceAccess*, const char* name, int32_t icon, int32_t c
             if (!made) return calcResult(ExprError::BadVariableName);
             id = *made;
         }
+        // As the language refuses `IconID := 3`.
+        if (!exprVariableIsAssignable(VariableRef{id})) return KOV_E_NOT_ASSIGNABLE;
         KovValue copy = *value;
         Value script;
         if (const KovResult converted = kovToValue(copy, script); converted != KOV_OK) return converted;
@@ -216,7 +220,9 @@ KovResult locateFile(KovPieceAccess*, const char* name, char* buffer, int32_t si
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
         const std::optional<FileRef> found = fileLocate(fileRefFromPath(fromColonNotation(name)));
         if (!found) return KOV_E_NOT_FOUND;
-        const std::string path = fileRefAbsolute(*found).path;
+        // In the host's form, which the plug-in can open; an address stays as it is.
+        const std::string absolute = fileRefAbsolute(*found).path;
+        const std::string path = fileRefIsUrl(*found) ? absolute : pathToHost(absolute).value_or(absolute);
         const size_t copied = std::min(path.size(), size_t(size) - 1);
         std::memcpy(buffer, path.data(), copied);
         buffer[copied] = 0;

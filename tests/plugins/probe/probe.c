@@ -1,5 +1,8 @@
 /* The probe: it registers, is interrogated and terminated, offers two tools of the Zorbs menu, listens to
  * idle time, and calls the host's services. It counts all of it in "probeState". */
+#include <stdio.h>
+#include <string.h>
+
 #include "kit/plugin_kit.h"
 #include "probe/probe_state.h"
 
@@ -123,8 +126,19 @@ static int32_t reachServices(KovInstance* instance) {
     if (callback->vtbl->QueryInterface(callback, &IID_KovAppInfo, &object) == KOV_OK) {
         KovAppInfo* info = (KovAppInfo*)object;
         char name[64];
+        char cut[4];
+        char path[1024];
+        FILE* file = 0;
         if (info->vtbl->GetInfo(info, KOV_APP_PRODUCT_NAME, name, sizeof name) == KOV_OK && name[0])
             reached |= PROBE_APP_INFO;
+        if (info->vtbl->GetInfo(info, KOV_APP_PRODUCT_NAME, cut, sizeof cut) == KOV_OK &&
+            strncmp(cut, name, sizeof cut - 1) == 0 && strlen(cut) == sizeof cut - 1)
+            reached |= PROBE_NAME_CUT;
+        if (info->vtbl->GetInfo(info, KOV_APP_PROGRAM_PATH, path, sizeof path) == KOV_OK &&
+            (file = fopen(path, "rb")) != 0) {
+            fclose(file);
+            reached |= PROBE_PROGRAM_FILE;
+        }
         info->vtbl->Release(info);
     }
     if (callback->vtbl->QueryInterface(callback, &IID_KovNotifier, &object) == KOV_OK) {

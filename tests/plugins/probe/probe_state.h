@@ -26,7 +26,9 @@ enum ProbeService {
     PROBE_APP_INFO = 0x04,
     PROBE_NOTIFIER = 0x08,
     PROBE_VALUES = 0x10,
-    PROBE_REGISTRY = 0x20
+    PROBE_REGISTRY = 0x20,
+    PROBE_PROGRAM_FILE = 0x40, /* opened the program's own file by the path it was given */
+    PROBE_NAME_CUT = 0x80      /* got the product name cut to a small buffer */
 };
 
 #endif
