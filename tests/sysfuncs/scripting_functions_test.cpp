@@ -44,6 +44,9 @@ TEST_F(ScriptingFunctions, ObjectsAreMadeCalledByNameAndForgotten) {
     EXPECT_EQ(counter().made, 2);
     EXPECT_EQ(valueToInteger(call(SysFn::CallObject, {first, "bump", 3})), 8);
     EXPECT_EQ(valueToInteger(call(SysFn::CallObject, {first, "COUNT"})), 8);
+    // A method is also named by its symbol, as in CallObject(object, #bump).
+    EXPECT_EQ(valueToInteger(call(SysFn::CallObject, {first, Value(symIntern("bump")), 1})), 9);
+    EXPECT_EQ(valueToInteger(call(SysFn::CallParentObject, {"Counter", Value(symIntern("made"))})), 2);
     EXPECT_EQ(valueToInteger(call(SysFn::CallObject, {second, "count"})), 100);
     EXPECT_EQ(valueToInteger(call(SysFn::CallParentObject, {"counter", "made"})), 2);
     Value greeting;

@@ -5,6 +5,16 @@
 #include "lang/functions/binding.h"
 
 namespace loom {
+namespace {
+
+/// A method is named by a text or by its symbol, as in CallObject(object, #bump), which comes as its text.
+std::string methodName(const Value& method) {
+    std::string name = valueToText(method);
+    if (name.starts_with('#')) name.erase(0, 1);
+    return name;
+}
+
+}  // namespace
 
 void bindScriptingFunctions() {
     sysfnBind(SysFn::SendEventReply, [](const Value& event, const Value& reply) {
@@ -26,7 +36,7 @@ void bindScriptingFunctions() {
     sysfnBind(SysFn::CallObject, [](Arguments arguments) {
         Value result(0);
         if (arguments.size() >= 2)
-            (void)mmzInvoke(result, ZorbCallKind::Object, {}, valueToText(arguments[1]),
+            (void)mmzInvoke(result, ZorbCallKind::Object, {}, methodName(arguments[1]),
                             valueToInteger(arguments[0]), arguments.subspan(2));
         return result;
     });
@@ -34,7 +44,7 @@ void bindScriptingFunctions() {
         Value result(0);
         if (arguments.size() >= 2)
             (void)mmzInvoke(result, ZorbCallKind::ClassLevel, valueToText(arguments[0]),
-                            valueToText(arguments[1]), 0, arguments.subspan(2));
+                            methodName(arguments[1]), 0, arguments.subspan(2));
         return result;
     });
 }
