@@ -14,6 +14,7 @@
 
 enum {
     HEADER_SIZE = 128,
+    FRAME_HEADER_SIZE = 16, /* the least that a frame takes, with no chunks */
     FLI_MAGIC = 0xAF11,
     FLC_MAGIC = 0xAF12,
     FLI_JIFFIES_PER_SECOND = 70,
@@ -51,16 +52,20 @@ static uint32_t u32At(const unsigned char* p) {
     return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
 }
 
-/* The frame count and the rate from the file's header; 0 when it is no animation. */
+/* The frame count and the rate from the file's header; 0 when it is no animation or claims more frames
+ * than the file can hold. */
 static int readHeader(const char* path, double* framesPerSecond) {
     unsigned char header[HEADER_SIZE];
     FILE* file = fopen(path, "rb");
     if (!file) return -1;
     const size_t got = fread(header, 1, sizeof header, file);
+    const long size = fseek(file, 0, SEEK_END) == 0 ? ftell(file) : -1;
     fclose(file);
-    if (got < sizeof header) return 0;
+    if (got < sizeof header || size < 0) return 0;
     const unsigned magic = u16At(header + 4);
     if (magic != FLI_MAGIC && magic != FLC_MAGIC) return 0;
+    const unsigned frames = u16At(header + 6);
+    if ((unsigned long)frames * FRAME_HEADER_SIZE > (unsigned long)size - HEADER_SIZE) return 0;
     if (magic == FLC_MAGIC) {
         const uint32_t milliseconds = u32At(header + 16);
         if (milliseconds) *framesPerSecond = (double)MILLISECONDS_PER_SECOND / milliseconds;
@@ -68,7 +73,7 @@ static int readHeader(const char* path, double* framesPerSecond) {
         const unsigned jiffies = u16At(header + 16);
         if (jiffies) *framesPerSecond = (double)FLI_JIFFIES_PER_SECOND / jiffies;
     }
-    return (int)u16At(header + 6);
+    return (int)frames;
 }
 
 static void release(Animation* animation) {

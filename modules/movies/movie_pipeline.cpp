@@ -99,7 +99,11 @@ bool MoviePipeline::start(const std::string& hostPath) {
     if (!waitForPreroll()) return false;
 
     gint videoStreams = 0;
-    g_object_get(gst_->playbin, "n-video", &videoStreams, nullptr);
+    gint audioStreams = 0;
+    g_object_get(gst_->playbin, "n-video", &videoStreams, "n-audio", &audioStreams, nullptr);
+    // A header whose picture has no frame, or that leads to nothing to play, is all there is of a
+    // damaged file.
+    if (!gst_->sample && (videoStreams > 0 || audioStreams == 0)) return false;
     if (videoStreams > 0 && gst_->sample) {
         GstVideoInfo info;
         if (gst_video_info_from_caps(&info, gst_sample_get_caps(gst_->sample))) {

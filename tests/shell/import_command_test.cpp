@@ -13,6 +13,7 @@
 #include "support/application_test.h"
 #include "support/dialog_play.h"
 #include "support/fixture_modules.h"
+#include "support/frame_writers.h"
 #include "support/sound_writer.h"
 #include "support/temp_folder.h"
 #include "toolkit/controls/progress.h"
@@ -82,6 +83,67 @@ TEST_F(ImportCommand, ADamagedMovieIsToldOnceByNameAndLeavesNoIcon) {
         EXPECT_EQ(alerts.shown().front().alert, Alert::ImportFailed) << name;
         EXPECT_NE(alerts.lastText().find(std::string("\"") + name + "\""), std::string::npos)
             << alerts.lastText();
+    }
+}
+
+/// The bytes of the file, cut to its first `size` or changed at `at`.
+std::string cutTo(std::string bytes, size_t size) { return bytes.substr(0, size); }
+std::string withU16At(std::string bytes, size_t at, uint16_t value) {
+    writeAt(std::span(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()), at).u16(value);
+    return bytes;
+}
+
+/// A WebM's header alone, cut before its first cluster, with 255 x 255 as its picture's size.
+std::string hollowWebm(std::string movie) {
+    constexpr std::string_view kCluster = "\x1F\x43\xB6\x75";
+    constexpr std::string_view kPixelWidth = "\xB0\x81";
+    constexpr std::string_view kPixelHeight = "\xBA\x81";
+    std::string header = movie.substr(0, movie.find(kCluster));
+    for (const std::string_view element : {kPixelWidth, kPixelHeight}) {
+        const size_t at = header.find(element);
+        if (at != std::string::npos) header[at + element.size()] = char(0xFF);
+    }
+    return header;
+}
+
+// What cannot be real is told as damaged data, whatever its kind, and leaves no icon; the whole files that
+// they were made from come in.
+TEST_F(ImportCommand, HollowOrAbsurdMediaHeadersAreToldAsDamaged) {
+    const std::string wave(asText(test::wavFile(11025, 1, std::vector<int16_t>(200, 3))));
+    const std::string bitmap = folder.read("b.bmp");
+    const std::string flic(asText(test::flicFile({.frames = 3})));
+    folder.write("whole.wav", wave);
+    folder.write("whole.flc", flic);
+    std::vector<std::pair<std::string, std::string>> damaged = {
+        {"hollow.wav", std::string(asText(test::wavFile(0, 0, {1, 2})))},
+        {"absurd.wav", std::string(asText(test::wavFile(0xFFFFFFFF, 0xFFFF, {1, 2})))},
+        {"cut.wav", cutTo(wave, wave.size() - 100)},
+        {"cut.bmp", cutTo(bitmap, bitmap.size() / 2)},
+        {"endless.flc", withU16At(flic, 6, 0xFFFF)},
+    };
+    std::vector<std::string> whole = {"whole.wav", "b.bmp", "whole.flc"};
+    if (test::canWriteMovie(test::MovieContainer::WebM)) {
+        ASSERT_TRUE(test::writeMovie(folder.hostPath("whole.webm"), {.frames = 5, .withSound = false}));
+        damaged.emplace_back("hollow.webm", hollowWebm(folder.read("whole.webm")));
+        whole.emplace_back("whole.webm");
+    }
+    for (const auto& [name, bytes] : damaged) {
+        folder.write(name, bytes);
+        listing({name});
+        AlertRecorder alerts;
+        EXPECT_EQ(valueOf("menu File/Import...\noutline"), "") << name;
+        EXPECT_EQ(alerts.shown().size(), 1u) << name;
+        const std::string text = alerts.lastText();
+        EXPECT_TRUE(text.find("data incorrect for this format") != std::string::npos ||
+                    text.find("contents do not match") != std::string::npos)
+            << name << ": " << text;
+    }
+    for (const std::string& name : whole) {
+        play("new");
+        listing({name});
+        AlertRecorder alerts;
+        EXPECT_EQ(valueOf("menu File/Import...\noutline"), name);
+        EXPECT_TRUE(alerts.shown().empty()) << name << ": " << alerts.lastText();
     }
 }
 

@@ -180,10 +180,9 @@ std::string_view soundCompressionName(const SoundHeader& header) {
 }
 
 Result<StoredSound> storedSoundFromFile(ByteView file) {
-    if (const std::optional<WaveFile> wave = waveFileRead(file);
-        wave && (wave->tag == kWavePcm || wave->tag == kWaveMsAdpcm)) {
-        return fromWave(*wave);
-    }
+    const Result<WaveFile> wave = waveFileRead(file);
+    if (wave.error() == Error::BadData) return Error::BadData;
+    if (wave && (wave->tag == kWavePcm || wave->tag == kWaveMsAdpcm)) return fromWave(*wave);
     if (const std::optional<DecodedSound> decoded = decodeSound(file);
         decoded && decoded->format.channels > 0 && decoded->format.sampleRate > 0) {
         return fromDecoded(*decoded);

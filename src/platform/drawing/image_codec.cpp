@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/qt/drawing_conversions.h"
@@ -50,6 +51,58 @@ std::optional<ViewerImageFormat> viewerFormatOf(const QByteArray& name) {
     return std::nullopt;
 }
 
+/// A BMP file's header fields that tell how many bytes its pixels take.
+namespace bmp {
+constexpr size_t kFileHeaderSize = 14;
+constexpr size_t kPixelOffsetAt = 10;
+constexpr uint32_t kCoreHeaderSize = 12;
+constexpr uint32_t kInfoHeaderSize = 40;
+enum class Compression : uint32_t { Rgb = 0, Rle8 = 1, Rle4 = 2, BitFields = 3, AlphaBitFields = 6 };
+}  // namespace bmp
+
+/// Whether a BMP file holds every byte of pixels that its header announces. The image library reads a
+/// cut-off file without a word, filling what is missing.
+bool bmpIsWhole(ByteView file) {
+    ByteReader in(file);
+    const uint32_t pixelsAt = in.skip(bmp::kPixelOffsetAt).u32();
+    const uint32_t headerSize = in.u32();
+    int64_t width = 0;
+    int64_t height = 0;
+    uint32_t bitsPerPixel = 0;
+    auto compression = bmp::Compression::Rgb;
+    uint32_t imageSize = 0;
+    if (headerSize == bmp::kCoreHeaderSize) {
+        width = in.u16();
+        height = in.u16();
+        bitsPerPixel = in.skip(2).u16();
+    } else {
+        width = in.i32();
+        height = std::abs(int64_t(in.i32()));
+        bitsPerPixel = in.skip(2).u16();
+        compression = bmp::Compression(in.u32());
+        imageSize = in.u32();
+    }
+    if (!in.ok() || headerSize < bmp::kCoreHeaderSize ||
+        (headerSize != bmp::kCoreHeaderSize && headerSize < bmp::kInfoHeaderSize) ||
+        pixelsAt < bmp::kFileHeaderSize + headerSize || pixelsAt > file.size())
+        return false;
+    const uint64_t held = file.size() - pixelsAt;
+    switch (compression) {
+    case bmp::Compression::Rgb:
+    case bmp::Compression::BitFields:
+    case bmp::Compression::AlphaBitFields: {
+        constexpr uint64_t kRowAlignBits = 32;
+        if (width < 0) return false;
+        const uint64_t rowBytes = (uint64_t(width) * bitsPerPixel + kRowAlignBits - 1) / kRowAlignBits * 4;
+        return rowBytes == 0 || uint64_t(height) <= held / rowBytes;
+    }
+    default: return imageSize <= held;
+    }
+}
+
+/// Whether the bytes of an image of the format hold all that their header announces.
+bool isWholeImage(const QByteArray& format, ByteView bytes) { return format != "bmp" || bmpIsWhole(bytes); }
+
 }  // namespace
 
 QImage toQImage(const Bitmap& bitmap) {
@@ -87,7 +140,9 @@ Bitmap decodeImage(ByteView bytes) {
     QBuffer file(&data);
     QImageReader reader(&file);
     const QByteArrayList accepted{"png", "jpeg", "gif", "bmp"};
-    return accepted.contains(reader.format()) ? takeDecodedImage(reader.read()) : Bitmap();
+    const QByteArray format = reader.format();
+    return accepted.contains(format) && isWholeImage(format, bytes) ? takeDecodedImage(reader.read())
+                                                                    : Bitmap();
 }
 
 std::optional<DecodedImage> decodeViewerImage(ByteView bytes) {
@@ -95,7 +150,7 @@ std::optional<DecodedImage> decodeViewerImage(ByteView bytes) {
     QBuffer file(&data);
     QImageReader reader(&file);
     const std::optional<ViewerImageFormat> format = viewerFormatOf(reader.format());
-    if (!format) return std::nullopt;
+    if (!format || !isWholeImage(reader.format(), bytes)) return std::nullopt;
     Bitmap bitmap = takeDecodedImage(reader.read());
     if (!bitmap) return std::nullopt;
     return DecodedImage{*format, std::move(bitmap)};
@@ -106,7 +161,7 @@ std::optional<ImageProbe> probeViewerImage(ByteView bytes) {
     QBuffer file(&data);
     QImageReader reader(&file);
     const std::optional<ViewerImageFormat> format = viewerFormatOf(reader.format());
-    if (!format) return std::nullopt;
+    if (!format || !isWholeImage(reader.format(), bytes)) return std::nullopt;
     // Formats whose header tells no size are decoded to learn it.
     QSize size = reader.size();
     if (!size.isValid()) size = reader.read().size();

@@ -93,7 +93,7 @@ SoundOutput::~SoundOutput() = default;
 
 Error SoundOutput::play(Bytes wave, int32_t rate, int32_t plays) {
     stop();
-    const std::optional<WaveFile> format = waveFileRead(wave);
+    const Result<WaveFile> format = waveFileRead(wave);
     if (!format || (format->tag != kWavePcm && format->tag != kWaveMsAdpcm)) return Error::UnsupportedFormat;
     if (!mediaStartGStreamer()) return Error::OpenFailed;
 

@@ -7,22 +7,34 @@ namespace loom {
 namespace {
 
 constexpr size_t kPcmFormatSize = 16;
+/// More than any recording has, and more than a stored sound's header can count.
+constexpr uint16_t kMostChannels = 255;
+constexpr uint32_t kMostSampleRate = 4'000'000;
+/// What a writer that streams leaves as the size of a data chunk whose end it never knew.
+constexpr uint32_t kUnknownDataSize = 0xFFFFFFFF;
+
+bool formatCanBeReal(const WaveFile& wave) {
+    return wave.channels > 0 && wave.channels <= kMostChannels && wave.sampleRate > 0 &&
+           wave.sampleRate <= kMostSampleRate && wave.blockAlign > 0 &&
+           (wave.tag != kWavePcm || wave.bitsPerSample > 0);
+}
 
 }  // namespace
 
-std::optional<WaveFile> waveFileRead(ByteView file) {
+Result<WaveFile> waveFileRead(ByteView file) {
     ByteReader in(file);
     const std::string_view riff = asText(in.bytes(4));
     in.skip(4);
     const std::string_view kind = asText(in.bytes(4));
-    if (!in.ok() || riff != "RIFF" || kind != "WAVE") return std::nullopt;
+    if (!in.ok() || riff != "RIFF" || kind != "WAVE") return Error::UnsupportedFormat;
     WaveFile wave;
     bool hasFormat = false;
     bool hasData = false;
     while (in.ok() && in.remaining() >= 8) {
         const std::string_view id = asText(in.bytes(4));
         const uint32_t size = in.u32();
-        // A data chunk that claims more than the file holds is cut to what is there.
+        const bool isData = id == "data";
+        if (size > in.remaining() && !(isData && size == kUnknownDataSize)) return Error::BadData;
         const ByteView body = in.bytes(std::min<size_t>(size, in.remaining()));
         ByteReader chunk(body);
         if (id == "fmt " && size >= kPcmFormatSize) {
@@ -34,14 +46,15 @@ std::optional<WaveFile> waveFileRead(ByteView file) {
             wave.bitsPerSample = chunk.u16();
             if (chunk.remaining() >= 2)
                 wave.extra = copyOf(chunk.bytes(std::min<size_t>(chunk.u16(), chunk.remaining())));
-            hasFormat = chunk.ok();
-        } else if (id == "data") {
+            if (!chunk.ok() || !formatCanBeReal(wave)) return Error::BadData;
+            hasFormat = true;
+        } else if (isData) {
             wave.data = body;
             hasData = true;
         }
         if (size & 1) in.skip(1);
     }
-    if (!hasFormat || !hasData) return std::nullopt;
+    if (!hasFormat || !hasData) return Error::BadData;
     return wave;
 }
 

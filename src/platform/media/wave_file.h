@@ -3,9 +3,9 @@
 // The chunks of a RIFF WAVE file that playing and storing a sound need.
 
 #include <cstdint>
-#include <optional>
 
 #include "platform/base/bytes.h"
+#include "platform/base/error.h"
 
 namespace loom {
 
@@ -25,7 +25,9 @@ struct WaveFile {
     ByteView data;
 };
 
-/// None for what is no WAVE file with a format and a data chunk.
-std::optional<WaveFile> waveFileRead(ByteView file);
+/// `Error::UnsupportedFormat` for what is no RIFF WAVE file. `Error::BadData` for one that cannot be real:
+/// without a format or data chunk, cut off within them, or with no channels, no rate, no block or more
+/// of them than any recording has.
+Result<WaveFile> waveFileRead(ByteView file);
 
 }  // namespace loom
