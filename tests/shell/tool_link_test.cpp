@@ -296,6 +296,45 @@ TEST_F(ToolLink, CommandToolsGetTheLinkArgumentsAndMissingOnesAreNamed) {
     EXPECT_EQ(alerts.take(), std::vector{Alert::WizardLaunchFailed});
 }
 
+TEST_F(ToolLink, ChoosingARunningToolsCommandAsksItToComeForward) {
+    const std::string client =
+        (std::filesystem::path(pathToHost(programPath()).value()).parent_path() / "link_client").string() +
+        " " + endpoint() + " ";
+    std::filesystem::create_directory(folder.hostPath("commands"));
+    const std::string tool = folder.hostPath("commands/front.exe");
+    const std::string starts = folder.hostPath("starts.txt");
+    const std::string printed = folder.hostPath("front.txt");
+    std::ofstream(tool) << "#!/bin/sh\necho started >> " << starts << "\nexec " << client << printed
+                        << " register 7 serve 60000 unregister 7\n";
+    ASSERT_EQ(chmod(tool.c_str(), 0755), 0);
+    ASSERT_TRUE(writeSetting("Commands", "Directory", folder.path("commands")));
+    ASSERT_EQ(cmdBankScan(), Error::None);
+
+    const Command front = Command(kCommandsMenuCommands.first);
+    cmdExecute(front);
+    const auto unregistered = [&] { return !toolWindowOfCommand(kCommandsMenuCommands.first).has_value(); };
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (unregistered() && std::chrono::steady_clock::now() < deadline) {
+        waitMessage(5);
+        if (std::optional<Message> message = takeMessage()) dispatchMessage(*message);
+    }
+    cmdExecute(front);
+    EXPECT_NE(waitForFile(printed).find("register 1\nforward 7\n"), std::string::npos) << readFile(printed);
+    EXPECT_EQ(readFile(starts), "started\n");
+    EXPECT_TRUE(alerts.take().empty());
+}
+
+TEST_F(ToolLink, ACommandsMenuCourseThatIsOpenAlreadyIsNotStartedAgain) {
+    std::filesystem::create_directory(folder.hostPath("commands"));
+    // This program holds the course open, as another copy of it would.
+    play("save " + folder.hostPath("commands/lesson.c6p"));
+    ASSERT_TRUE(writeSetting("Commands", "Directory", folder.path("commands")));
+    ASSERT_EQ(cmdBankScan(), Error::None);
+    cmdExecute(Command(kCommandsMenuCommands.first));
+    EXPECT_NE(alerts.lastText().find("lesson.c6p"), std::string::npos) << alerts.lastText();
+    EXPECT_EQ(alerts.take(), std::vector{Alert::WizardInUse});
+}
+
 TEST_F(ToolLink, LaunchCommandOnlyBringsForwardACommandThatRuns) {
     const std::string client =
         (std::filesystem::path(pathToHost(programPath()).value()).parent_path() / "link_client").string() +

@@ -13,6 +13,7 @@ enum class LinkMessage : uint32_t {
     Register = 1228,  ///< a tool's window comes (lParam 1) or goes (lParam 0)
     Running = 1229,   ///< posted to this program itself: a tool now owns the input (1) or gave it back (0)
     Modal = 1230,     ///< a command tool enters (1) or leaves (0) a modal bracket
+    Forward = 1231,   ///< sent to a command tool: its window (wParam) comes to the front; it answers 1
 };
 
 /// The texts are those of the calculation language's errors of the same numbers.

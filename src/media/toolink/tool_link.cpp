@@ -9,6 +9,7 @@
 #include "platform/system/process.h"
 #include "platform/windows/focus.h"
 #include "platform/windows/message_queue.h"
+#include "platform/windows/placement.h"
 #include "platform/windows/window.h"
 #include "toolkit/windows/registry.h"
 
@@ -30,6 +31,18 @@ uint32_t routeRegistration(ToolWindow window, bool registering) {
     return wizRegisterTool(window, registering);
 }
 
+/// How long a tool that is asked to come forward has to answer.
+constexpr uint32_t kForwardTimeoutMs = 2000;
+
+/// The program that this one serves chose its command again: the main window comes to the front.
+uint32_t comeForward(LinkPeer from) {
+    const Window main = wndMainWindow();
+    if (!main || !wizIsClient() || from != state.link.targetPeer) return 0;
+    if (isWindowMinimized(main)) showWindow(main, ShowCommand::Restore);
+    bringWindowToTop(main);
+    return 1;
+}
+
 /// Every frame that a peer sends, on either side of the link.
 uint32_t serveFrame(LinkPeer peer, const LinkFrame& frame) {
     const ToolWindow window{peer, frame.wParam};
@@ -40,6 +53,7 @@ uint32_t serveFrame(LinkPeer peer, const LinkFrame& frame) {
     case LinkMessage::Modal:
         if (!toolIsCommandTool(window)) return uint32_t(LinkStatus::NotACommand);
         return uint32_t(toolModalState(window, frame.lParam != 0));
+    case LinkMessage::Forward: return comeForward(peer);
     default:
         // `Running` is this program's own; nothing else is spoken.
         return uint32_t(LinkStatus::BadBlock);
@@ -77,6 +91,12 @@ bool wizIsToolWindow(ToolWindow window) { return state.link.tools.contains(windo
 bool wizPruneToolWindows() {
     std::erase_if(state.link.tools, [](const ToolWindow& tool) { return !linkPeerAlive(tool.peer); });
     return !state.link.tools.empty();
+}
+
+bool wizBringToolForward(ToolWindow window) {
+    const Result<uint32_t> answer =
+        linkSend(window.peer, {uint32_t(LinkMessage::Forward), window.window, 0, {}}, kForwardTimeoutMs);
+    return answer && *answer == 1;
 }
 
 uint32_t wizRegisterTool(ToolWindow window, bool registering) {

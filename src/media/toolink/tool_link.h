@@ -57,6 +57,9 @@ bool wizPruneToolWindows();
 bool wizIsToolWindow(ToolWindow window);
 /// The program whose request is being served, while a system function runs for it.
 LinkPeer wizRequestingPeer();
+/// Asks a tool to bring its window to the front, as when its command is chosen while it runs. Whether it
+/// answered that it did; a tool that does not answer soon is left as it is.
+bool wizBringToolForward(ToolWindow window);
 
 // The side of a program that serves another.
 

@@ -60,7 +60,15 @@ Start startFor(std::string_view file, std::vector<std::string> linkArguments) {
     return {std::string(file), {}, false, true};
 }
 
+/// A course that a running copy of the program has open, this one included, would only open elsewhere
+/// as an empty workspace; it is refused before anything starts.
+bool courseInUse(const Start& what) {
+    return what.secondInstance &&
+           fsInUse(fileRefFromHost(what.arguments.front()), true) == Error::SharingViolation;
+}
+
 Error start(const Start& what, std::string_view folder) {
+    if (courseInUse(what)) return Error::AccessDenied;
     const Result<ProcessId> started =
         what.document ? openDocument(what.program) : startProgram(what.program, what.arguments, folder);
     return started ? Error::None : startError(started.error());
@@ -102,7 +110,10 @@ Error toolLaunch(IconId icon, std::string_view program, int command, std::string
     if (program.empty() || !icon || !wndMainWindow()) return Error::LibraryNotFound;
     // A tool of the same command that is still there is only brought forward; one that has gone is
     // forgotten by the lookup, and started again.
-    if (toolWindowOfCommand(command)) return Error::None;
+    if (const std::optional<ToolWindow> running = toolWindowOfCommand(command)) {
+        wizBringToolForward(*running);
+        return Error::None;
+    }
     std::vector<std::string> arguments = toolLinkArguments(icon, true);
     if (command == raw(Command::Publish)) arguments.push_back("-P");
     if (command == raw(Command::PublishSettings)) arguments.push_back("-S");

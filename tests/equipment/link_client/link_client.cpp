@@ -11,10 +11,13 @@
 //     pause MS                      waits that long
 //     await PATH                    waits until the file exists, as the sign of something that the test
 //                                   makes happen meanwhile; a minute at the most
+//     serve MS                      answers what the program sends for that long, or until it asks the
+//                                   client to come forward (1231), which prints "forward W"
 //     patient                       from now on a call or raw block answered busy (57) is sent again after a
 //                                   pause, as a tool does, for a minute at the most
 //     die                           ends at once, without unregistering
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -32,7 +35,15 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-enum : uint32_t { kSend = 1, kAnswer = 2, kCall = 1226, kReply = 1227, kRegister = 1228, kModal = 1230 };
+enum : uint32_t {
+    kSend = 1,
+    kAnswer = 2,
+    kCall = 1226,
+    kReply = 1227,
+    kRegister = 1228,
+    kModal = 1230,
+    kForward = 1231,
+};
 enum : uint32_t { kBusy = 57 };
 constexpr useconds_t kBusyPauseUs = 50'000;
 constexpr useconds_t kAwaitLookUs = 5'000;
@@ -97,17 +108,48 @@ std::string describe(const Bytes& block) {
     return text;
 }
 
+struct Incoming {
+    uint32_t kind = 0;
+    uint32_t message = 0;
+    uint32_t w = 0;
+    Bytes body;
+};
+
+Incoming receive() {
+    uint8_t header[20];
+    if (!readAll(header, sizeof header)) gone();
+    Incoming incoming{get32(header), get32(header + 4), get32(header + 8), Bytes(get32(header + 16))};
+    if (!readAll(incoming.body.data(), incoming.body.size())) std::exit(4);
+    return incoming;
+}
+
+/// Answers a message of the program, printing a reply or a request to come forward.
+void answer(const Incoming& incoming) {
+    if (incoming.message == kReply && !quiet) std::fprintf(out, "%s\n", describe(incoming.body).c_str());
+    if (incoming.message == kForward) std::fprintf(out, "forward %u\n", incoming.w);
+    writeFrame(kAnswer, 0, incoming.message == kForward ? 1 : 0, 0, {});
+}
+
 /// Sends and waits for the result, printing the reply that comes first.
 uint32_t send(uint32_t message, uint32_t w, uint32_t l, const Bytes& data) {
     writeFrame(kSend, message, w, l, data);
     for (;;) {
-        uint8_t header[20];
-        if (!readAll(header, sizeof header)) gone();
-        Bytes body(get32(header + 16));
-        if (!readAll(body.data(), body.size())) std::exit(4);
-        if (get32(header) == kAnswer) return get32(header + 8);
-        if (get32(header + 4) == kReply && !quiet) std::fprintf(out, "%s\n", describe(body).c_str());
-        writeFrame(kAnswer, 0, 0, 0, {});
+        const Incoming incoming = receive();
+        if (incoming.kind == kAnswer) return incoming.w;
+        answer(incoming);
+    }
+}
+
+/// Answers what comes for a while, until the program asks the client to come forward.
+void serve(std::chrono::milliseconds patience) {
+    const auto giveUp = std::chrono::steady_clock::now() + patience;
+    while (std::chrono::steady_clock::now() < giveUp) {
+        pollfd waiting{channel, POLLIN, 0};
+        if (poll(&waiting, 1, int(kAwaitLookUs / 1000)) <= 0) continue;
+        const Incoming incoming = receive();
+        if (incoming.kind == kAnswer) continue;
+        answer(incoming);
+        if (incoming.message == kForward) return;
     }
 }
 
@@ -195,6 +237,10 @@ int main(int argc, char** argv) {
         }
         if (step == "pause") {
             usleep(useconds_t(std::stoul(word()) * 1000));
+            continue;
+        }
+        if (step == "serve") {
+            serve(std::chrono::milliseconds(std::stoul(word())));
             continue;
         }
         if (step == "await") {
