@@ -181,6 +181,17 @@ TEST_F(FileCommands, ACourseThatAnotherCopyWritesDoesNotOpen) {
     EXPECT_FALSE(isCourseOpen());
 }
 
+TEST_F(FileCommands, ACourseThatAnotherCopyWritesLeavesANewCourseWithNothingToSave) {
+    const std::string path = makeCourse("shared");
+    play("close");
+    const Result<FsFile> otherCopy = fsOpen(fileRefFromHost(path), FileAccess::ReadWrite);
+    ASSERT_TRUE(otherCopy);
+    cmdlineOpenFile({.file = path, .run = true, .targetIcon = 1});
+    EXPECT_NE(valueOf("lastalert").find("shared.c6p"), std::string::npos);
+    EXPECT_FALSE(fileIsModified(kCourseFile));
+    EXPECT_EQ(valueOf("menu File/Close\nlastalert"), "");
+}
+
 TEST_F(FileCommands, DamagedSettingsDoNoHarm) {
     const std::string junk =
         std::string("[RecentFileList\n\0\xFF=\n[RecentFileList]\nFile1=\\\\\\&&\nFile3=", 52) +

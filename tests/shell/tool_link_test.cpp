@@ -324,6 +324,28 @@ TEST_F(ToolLink, ChoosingARunningToolsCommandAsksItToComeForward) {
     EXPECT_TRUE(alerts.take().empty());
 }
 
+TEST_F(ToolLink, ASecondCopyServingAsACommandToolComesForwardWhenAsked) {
+    play("new\nbuild\nwait Hold key\n.\nsave " + folder.hostPath("tool.c6p") + "\nnew");
+    // Started as the Commands menu starts a course, which in a test would start the test program.
+    const std::string program = pathFromHost(pathToHost(programPath()).value() + "/../courseloom");
+    const int command = kCommandsMenuCommands.first;
+    toolNoteLaunch(command, topIcon(kCourseFile), false);
+    std::vector<std::string> arguments = toolLinkArguments(topIcon(kCourseFile), true);
+    arguments.insert(arguments.begin(), folder.hostPath("tool.c6p"));
+    const Result<ProcessId> copy = startProgram(program, arguments);
+    ASSERT_TRUE(copy);
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!toolWindowOfCommand(command) && std::chrono::steady_clock::now() < deadline) {
+        waitMessage(5);
+        if (std::optional<Message> message = takeMessage()) dispatchMessage(*message);
+    }
+    const std::optional<ToolWindow> tool = toolWindowOfCommand(command);
+    ASSERT_TRUE(tool);
+    // Asked at once, so that the request reaches the copy together with the answer to its registration.
+    EXPECT_TRUE(wizBringToolForward(*tool));
+    ::kill(int(*copy), SIGTERM);
+}
+
 TEST_F(ToolLink, ACommandsMenuCourseThatIsOpenAlreadyIsNotStartedAgain) {
     std::filesystem::create_directory(folder.hostPath("commands"));
     // This program holds the course open, as another copy of it would.

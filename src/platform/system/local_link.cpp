@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/qt/window_hosting.h"
+#include "platform/windows/message_queue.h"
 
 namespace loom {
 namespace {
@@ -255,6 +256,9 @@ Result<uint32_t> linkSend(LinkPeer peer, const LinkFrame& frame, uint32_t timeou
         takeAvailable(*connection);
         if (std::optional<Incoming> incoming = takeFrame(*connection)) {
             if (incoming->kind == FrameKind::Answer) {
+                // A frame that came in with the answer was read off the socket already, so no signal
+                // will say that it is there.
+                if (!connection->received.empty()) postCall({}, [peer] { serveReceived(peer); });
                 release();
                 return incoming->frame.wParam;
             }
