@@ -4,6 +4,7 @@
 
 #include "core/files/file_alias.h"
 #include "core/files/file_ref_disk.h"
+#include "platform/base/enums.h"
 
 namespace loom {
 namespace {
@@ -172,7 +173,62 @@ TEST(FileAlias, TheEarlierFormIsReadAndMarkedStale) {
     const AliasRead read = fsAliasRead(earlier);
     EXPECT_EQ(read.error, Error::None);
     EXPECT_TRUE(read.alias.stale);
-    EXPECT_EQ(fsAliasResolve(read.alias)->path, "C:\\old.wav");
+    FileAlias alias = read.alias;
+    const AliasResolution first = fsAliasResolveOnce(alias);
+    EXPECT_EQ(first.file->path, "C:\\old.wav");
+    EXPECT_TRUE(first.stale);
+    EXPECT_FALSE(fsAliasResolveOnce(alias).stale) << "told once";
+    EXPECT_EQ(fsAliasRead(fsAliasWrite(alias)).alias.stale, false);
+}
+
+TEST(FileAlias, ItemsConvertBetweenPathsFileSpecificationsAndColonPaths) {
+    EXPECT_EQ(fsPathToColonNotation("C:\\Dir\\File"), "Dir:File");
+    EXPECT_EQ(fsPathToColonNotation("\\\\server/share\\a.txt"), "server:share:a.txt");
+    EXPECT_EQ(fsPathToColonNotation("media\\a.txt"), "media:a.txt");
+    EXPECT_EQ(fsPathToColonNotation(std::string(300, 'a')).size(), 260u);
+
+    const FileAlias alias =
+        fsAliasRead(aliasBlock({text("C:\\Path\\p.txt"), fileSpec("s.txt", "C:\\Full\\S.TXT"),
+                                colonPath("Disk:Folder:File")}))
+            .alias;
+    const auto derived = [&](AliasItem from, AliasItem to) {
+        FileAlias one;
+        one.items.resize(raw(to) + 1);
+        one.items[raw(to)] = fsAliasDerive(alias, from, to);
+        return fsAliasItemText(one, to);
+    };
+    const struct {
+        AliasItem from, to;
+        std::string_view text;
+    } cases[] = {
+        {AliasItem::Path, AliasItem::FileSpec, "C:\\Path\\p.txt"},
+        {AliasItem::Path, AliasItem::ColonPath, "Path:p.txt"},
+        {AliasItem::FileSpec, AliasItem::Path, "C:\\Full\\S.TXT"},
+        {AliasItem::FileSpec, AliasItem::ColonPath, "s.txt"},
+        {AliasItem::ColonPath, AliasItem::Path, "C:\\Disk\\Folder\\File"},
+        {AliasItem::ColonPath, AliasItem::FileSpec, "C:\\Disk\\Folder\\File"},
+        {AliasItem::Url, AliasItem::Path, ""},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(derived(test.from, test.to), test.text) << raw(test.from) << " to " << raw(test.to);
+    // A derived colon path is stored as one that was read: lead word, flag and text.
+    EXPECT_EQ(fsAliasDerive(alias, AliasItem::Path, AliasItem::ColonPath),
+              (Bytes{0, 0, 0, 0, 0, 1, 'P', 'a', 't', 'h', ':', 'p', '.', 't', 'x', 't', 0}));
+}
+
+TEST(FileAlias, EachItemDescribesItself) {
+    const FileAlias alias = fsAliasRead(aliasBlock({text("C:\\a.txt"),
+                                                    fileSpec("a.txt", "C:\\A.TXT"),
+                                                    classicSpec("Lesson"),
+                                                    text("http://host/a"),
+                                                    {1, 2, 3},
+                                                    {}}))
+                                .alias;
+    const std::string_view described[] = {"C:\\a.txt",     "a.txt (C:\\A.TXT)", "Lesson",
+                                          "http://host/a", "Unknown",           ""};
+    for (size_t index = 0; index < std::size(described); ++index)
+        EXPECT_EQ(fsAliasItemDescribe(alias, index), described[index]) << index;
+    EXPECT_EQ(fsAliasItemDescribe(alias, 9), "");
 }
 
 }  // namespace

@@ -11,6 +11,11 @@ void readAlias(ByteView block) {
     const AliasRead first = fsAliasRead(block);
     for (const AliasItem item : {AliasItem::Path, AliasItem::FileSpec, AliasItem::ColonPath, AliasItem::Url})
         (void)fsAliasItemText(first.alias, item);
+    for (const AliasItem from : {AliasItem::Path, AliasItem::FileSpec, AliasItem::ColonPath})
+        for (const AliasItem to : {AliasItem::Path, AliasItem::FileSpec, AliasItem::ColonPath})
+            (void)fsAliasDerive(first.alias, from, to);
+    for (size_t index = 0; index < first.alias.items.size(); ++index)
+        (void)fsAliasItemDescribe(first.alias, index);
     (void)fsAliasResolve(first.alias);
     (void)fileListGetPart(first.alias);
 

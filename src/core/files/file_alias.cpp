@@ -1,5 +1,7 @@
 #include "core/files/file_alias.h"
 
+#include <utility>
+
 #include "core/files/file_ref_disk.h"
 #include "core/text/format.h"
 #include "core/text/strings.h"
@@ -11,6 +13,8 @@ namespace {
 
 constexpr uint32_t kAliasVersion = 1;
 constexpr size_t kEarlierFormItems = 3;
+
+constexpr std::string_view kRawItemDescription = "Unknown";
 
 constexpr size_t kColonLeadSize = 4;
 constexpr size_t kColonVolumeSize = 6;
@@ -79,8 +83,24 @@ std::string colonItemText(ByteView item) {
 }
 
 std::string pathFromColonPath(std::string_view colonPath) {
-    if (strChr(colonPath, ':') == kNotFound) return std::string(colonPath);
-    return std::string(kRootFolder) + strReplaceChar(colonPath, ':', '\\');
+    const std::string path = strChr(colonPath, ':') == kNotFound
+                                 ? std::string(colonPath)
+                                 : std::string(kRootFolder) + strReplaceChar(colonPath, ':', '\\');
+    return path.substr(0, strFitBytes(path, kMaxPathLength));
+}
+
+/// With a path: its lead word 0, the flag 1 (big-endian, as every number of the item), and the text.
+Bytes colonPathItem(std::string_view colonPath) {
+    if (colonPath.empty()) return {};
+    return ByteWriter().zeros(kColonLeadSize).u8(0).u8(1).text(colonPath).take();
+}
+
+/// The path that the item of that kind holds, as it was given; empty when there is none.
+std::string itemPath(const FileAlias& alias, AliasItem kind) {
+    if (kind == AliasItem::ColonPath) return colonItemText(itemOf(alias, kind));
+    if (kind != AliasItem::FileSpec) return std::string(textBeforeNul(itemOf(alias, kind)));
+    const FileSpec spec = fileSpecOf(alias);
+    return spec.given.empty() ? spec.full : spec.given;
 }
 
 /// The earlier form has neither version nor count.
@@ -139,22 +159,59 @@ void fsAliasFromRef(FileAlias& alias, const FileRef& ref) {
     setItem(alias, AliasItem::FileSpec, fileSpecItem({ref.path, full.path}));
 }
 
-std::string fsAliasItemText(const FileAlias& alias, AliasItem item) {
-    if (item == AliasItem::ColonPath) return colonItemText(itemOf(alias, item));
-    if (item != AliasItem::FileSpec) return std::string(textBeforeNul(itemOf(alias, item)));
-    const FileSpec spec = fileSpecOf(alias);
-    return spec.given.empty() ? spec.full : spec.given;
-}
+std::string fsAliasItemText(const FileAlias& alias, AliasItem item) { return itemPath(alias, item); }
 
 std::optional<FileRef> fsAliasResolve(const FileAlias& alias) {
-    for (const AliasItem item :
-         {AliasItem::Url, AliasItem::FileSpec, AliasItem::Path, AliasItem::ColonPath}) {
-        const std::string text = fsAliasItemText(alias, item);
-        if (text.empty()) continue;
-        if (item == AliasItem::Url) return fileRefFromUrl(text);
-        return fileRefFromPath(item == AliasItem::ColonPath ? pathFromColonPath(text) : text);
+    if (const std::string url = itemPath(alias, AliasItem::Url); !url.empty()) return fileRefFromUrl(url);
+    if (const std::string given = itemPath(alias, AliasItem::FileSpec); !given.empty())
+        return fileRefFromPath(given);
+    for (const AliasItem item : {AliasItem::Path, AliasItem::ColonPath}) {
+        FileAlias derived;
+        setItem(derived, AliasItem::FileSpec, fsAliasDerive(alias, item, AliasItem::FileSpec));
+        if (const std::string given = itemPath(derived, AliasItem::FileSpec); !given.empty())
+            return fileRefFromPath(given);
     }
     return std::nullopt;
+}
+
+AliasResolution fsAliasResolveOnce(FileAlias& alias) {
+    return {fsAliasResolve(alias), std::exchange(alias.stale, false)};
+}
+
+Bytes fsAliasDerive(const FileAlias& alias, AliasItem from, AliasItem to) {
+    const FileSpec spec = fileSpecOf(alias);
+    std::string path;
+    switch (from) {
+    case AliasItem::Path: path = itemPath(alias, from); break;
+    // To a path the name in full, to a colon path the name as given.
+    case AliasItem::FileSpec:
+        path = to == AliasItem::Path && !spec.full.empty() ? spec.full : itemPath(alias, from);
+        break;
+    case AliasItem::ColonPath: path = pathFromColonPath(itemPath(alias, from)); break;
+    default: return {};
+    }
+    if (path.empty() || from == to) return {};
+    switch (to) {
+    case AliasItem::Path: return textItem(path);
+    case AliasItem::FileSpec: return fileSpecItem({path});
+    case AliasItem::ColonPath: return colonPathItem(fsPathToColonNotation(path));
+    default: return {};
+    }
+}
+
+std::string fsPathToColonNotation(std::string_view path) {
+    if (path.size() > 1 && (isPathSeparator(path[1]) || path[1] == ':')) path.remove_prefix(1);
+    const size_t start = path.find_first_not_of("\\/:");
+    const std::string_view rest = start == std::string_view::npos ? std::string_view() : path.substr(start);
+    const std::string colons = strReplaceChar(strReplaceChar(rest, '\\', ':'), '/', ':');
+    return colons.substr(0, strFitBytes(colons, kMaxPathLength));
+}
+
+std::string fsAliasItemDescribe(const FileAlias& alias, size_t index) {
+    if (index >= alias.items.size() || alias.items[index].empty()) return {};
+    if (index >= raw(AliasItem::Raw)) return std::string(kRawItemDescription);
+    if (AliasItem(index) == AliasItem::FileSpec) return fileListGetPart(alias);
+    return itemPath(alias, AliasItem(index));
 }
 
 Bytes fileRefToAliasBlock(const FileRef& ref) {

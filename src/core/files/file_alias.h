@@ -38,6 +38,30 @@ void fsAliasFromRef(FileAlias& alias, const FileRef& ref);
 /// The file that the URL names, else the file specification, else the path, else the colon path.
 std::optional<FileRef> fsAliasResolve(const FileAlias& alias);
 
+struct AliasResolution {
+    std::optional<FileRef> file;
+    /// The alias came in the earlier stored form, and should be stored anew.
+    bool stale = false;
+};
+
+/// As `fsAliasResolve`, and tells once whether the alias came in the earlier stored form: the alias then
+/// forgets it.
+AliasResolution fsAliasResolveOnce(FileAlias& alias);
+
+/// The stored form of the item of kind `to` that stands for the alias's item of kind `from`: a path, a file
+/// specification or a colon path, each from either of the others. Empty when that item is absent or the
+/// kinds do not convert.
+Bytes fsAliasDerive(const FileAlias& alias, AliasItem from, AliasItem to);
+
+/// "C:\Dir\File" as "Dir:File", the way another platform spells it: without the drive and the leading
+/// separators, with colons between the parts; at most `kMaxPathLength` bytes.
+std::string fsPathToColonNotation(std::string_view path);
+
+/// What one item says, for the author: a path or URL as it is, a file specification as "given (in full)",
+/// a colon path or the name of its classic specification, and "Unknown" for an item of raw data. Empty
+/// when the item is absent.
+std::string fsAliasItemDescribe(const FileAlias& alias, size_t index);
+
 /// The path that one notation holds, as it was given; empty when there is none.
 std::string fsAliasItemText(const FileAlias& alias, AliasItem item);
 

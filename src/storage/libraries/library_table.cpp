@@ -84,6 +84,14 @@ Error storeSearchList(FileIndex file, LibraryIndex index) {
     return fg_put_item(*group, RecordType::LibrarySearchLists, raw(index), fsAliasWrite(alias));
 }
 
+/// A list read in the earlier stored form is stored anew in the current one, once.
+void storeAnewIfStale(FileIndex file, LibraryIndex storedIndex, FileAlias& alias) {
+    if (!fsAliasResolveOnce(alias).stale) return;
+    const RecordId group = fileRecordOf(file, HeaderWord::LibrarySearchLists);
+    // Should it fail, the next save of the table stores it anew.
+    (void)fg_put_item(group, RecordType::LibrarySearchLists, raw(storedIndex), fsAliasWrite(alias));
+}
+
 }  // namespace
 
 FileAlias fileStoredSearchList(FileIndex file, LibraryIndex storedIndex) {
@@ -99,6 +107,7 @@ bool fileLoadLibraryTable(FileIndex file) {
         if ((*stored)[position].empty()) continue;
         OpenFileEntry entry = readEntry((*stored)[position]);
         entry.searchList = fileStoredSearchList(file, LibraryIndex(position + 1));
+        storeAnewIfStale(file, LibraryIndex(position + 1), entry.searchList);
         settleOnFullPath(entry.searchList);
         running[position] = fileRegisterStoredLibrary(entry);
     }

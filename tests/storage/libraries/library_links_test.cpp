@@ -2,10 +2,12 @@
 
 #include "core/files/host.h"
 #include "platform/base/scope.h"
+#include "storage/groups/file_group.h"
 #include "storage/icons/icon_copy.h"
 #include "storage/libraries/library_table.h"
 #include "storage/libraries/link_resolve.h"
 #include "storage/libraries/relink.h"
+#include "storage/slots/header_record.h"
 #include "support/alert_recorder.h"
 #include "support/test_course.h"
 
@@ -75,6 +77,25 @@ TEST_F(LibraryLinks, AMissingLibraryBreaksLinksButForgetsNothing) {
     EXPECT_TRUE(libRelinkAll(kCourseFile));
     EXPECT_EQ(libResolveIcon(linked_), IconId(slot, logo_.number()));
     EXPECT_FALSE(fileIsModified(kCourseFile));
+}
+
+TEST_F(LibraryLinks, ASearchListInTheEarlierFormIsStoredAnewOnce) {
+    reopen();
+    const RecordId lists = fileRecordOf(kCourseFile, HeaderWord::LibrarySearchLists);
+    const std::string path =
+        fsAliasItemText(fileStoredSearchList(kCourseFile, LibraryIndex(1)), AliasItem::FileSpec);
+    // No version and no count: a path, a file specification of one text, and a colon path.
+    const Bytes text = ByteWriter().text(path).take();
+    const Bytes earlier = ByteWriter().u32(0).u32(text.size()).bytes(text).u32(0).take();
+    ASSERT_EQ(fg_put_item(lists, RecordType::LibrarySearchLists, 1, earlier), Error::None);
+    libLinksLoadAll(kCourseFile);
+
+    const Bytes stored = fg_get_item(fileRecordOf(kCourseFile, HeaderWord::LibrarySearchLists), 1);
+    EXPECT_EQ(ByteReader(stored).u32(), 1u) << "the current form begins with its version";
+    const FileAlias alias = fileStoredSearchList(kCourseFile, LibraryIndex(1));
+    EXPECT_FALSE(alias.stale);
+    EXPECT_EQ(fsAliasItemText(alias, AliasItem::FileSpec), path);
+    EXPECT_TRUE(libRelinkAll(kCourseFile));
 }
 
 TEST_F(LibraryLinks, ARenumberedIconIsFoundByItsLinkName) {
