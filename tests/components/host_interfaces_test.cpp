@@ -12,6 +12,7 @@
 #include "components/values/kov_values.h"
 #include "core/memory.h"
 #include "graphics/offscreen/memory_dc.h"
+#include "lang/values/conversion.h"
 #include "lang/values/lists.h"
 #include "platform/drawing/dc.h"
 #include "platform/drawing/image_library.h"
@@ -129,11 +130,17 @@ TEST_F(HostObjects, ValuesRoundTripThroughTheValueServices) {
     ASSERT_TRUE(values);
     KovValue value;
     int32_t number = 0;
-    values->ValueFromFloat(values.get(), uint32_t(std::bit_cast<uint64_t>(2.9)),
-                           uint32_t(std::bit_cast<uint64_t>(2.9) >> 32), &value);
-    EXPECT_EQ(values->ValueToInt(values.get(), &value, &number), KOV_OK);
-    EXPECT_EQ(number, 2);
-    values->ValueRelease(values.get(), &value);
+    // A float is truncated, and one that does not fit becomes what a calculation makes of it.
+    const std::pair<double, int32_t> floats[] = {{2.9, 2},  {-2.9, -2}, {5e9, 705032704},
+                                                 {1e20, 0}, {-1e20, 0}, {std::nan(""), 0}};
+    for (const auto& [real, integer] : floats) {
+        values->ValueFromFloat(values.get(), uint32_t(std::bit_cast<uint64_t>(real)),
+                               uint32_t(std::bit_cast<uint64_t>(real) >> 32), &value);
+        EXPECT_EQ(values->ValueToInt(values.get(), &value, &number), KOV_OK);
+        EXPECT_EQ(number, integer) << real;
+        EXPECT_EQ(valueToInteger(Value(real)), integer) << real;
+        values->ValueRelease(values.get(), &value);
+    }
 
     values->ValueFromString(values.get(), "abcdef", &value);
     EXPECT_EQ(values->ValueToInt(values.get(), &value, &number), KOV_E_NOT_A_NUMBER);

@@ -12,6 +12,7 @@
 #include "core/symbols.h"
 #include "core/text/strings.h"
 #include "lang/values/lists.h"
+#include "platform/base/arithmetic.h"
 
 namespace loom {
 
@@ -53,7 +54,7 @@ struct ValueSlots {
         if (value->type == KOV_VALUE_INTEGER)
             *out = int32_t(value->payload);
         else if (value->type == KOV_VALUE_FLOAT)
-            *out = int32_t(*reinterpret_cast<const double*>(value->payload));
+            *out = truncateReal(*reinterpret_cast<const double*>(value->payload));
         else
             return KOV_E_NOT_A_NUMBER;
         return KOV_OK;
