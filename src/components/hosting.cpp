@@ -91,7 +91,7 @@ void hostTerm() {
 }  // namespace
 
 std::string kovCacheFile() {
-    std::string folder = readSetting(kDirectorySection, kCacheFolderKey);
+    std::string folder = readPathSetting(kDirectorySection, kCacheFolderKey);
     if (folder.empty()) folder = userFolder(UserFolder::Cache);
     if (folder.empty()) return {};
     return withTrailingSeparator(absolutePath(folder)) + std::string(kCacheFileName);

@@ -4,6 +4,7 @@
 
 #include "core/files/fs_paths.h"
 #include "platform/base/scope.h"
+#include "platform/system/paths.h"
 #include "support/file_faults.h"
 
 namespace loom {
@@ -33,6 +34,17 @@ TEST(Settings, AFailedWriteSaysSoAndLosesNothing) {
     faults.failAt(1);
     EXPECT_FALSE(writeSetting("Test", "Kept", "new"));
     EXPECT_EQ(readSetting("Test", "Kept"), "old");
+}
+
+TEST(Settings, APathIsWrittenAsThisMachineWritesItAndReadsBackInEitherForm) {
+    ASSERT_TRUE(writePathSetting("Test", "Folder", "C:\\tmp\\lessons\\"));
+    EXPECT_EQ(readSetting("Test", "Folder"), "/tmp/lessons/");
+    EXPECT_EQ(readPathSetting("Test", "Folder"), "C:\\tmp\\lessons\\");
+
+    ASSERT_TRUE(writeSetting("Test", "Older", "C:\\tmp\\old\\"));
+    EXPECT_EQ(readPathSetting("Test", "Older"), "C:\\tmp\\old\\");
+    EXPECT_EQ(pathFromPeople("media\\a.wav"), "media\\a.wav");
+    EXPECT_EQ(pathForPeople("media\\a.wav"), "media\\a.wav");
 }
 
 }  // namespace

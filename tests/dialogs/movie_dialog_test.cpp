@@ -79,7 +79,9 @@ TEST_F(MovieDialog, ADriverMovieTypedIntoFileBecomesTheIconsMovieAndSteps) {
 }
 
 TEST_F(MovieDialog, ATypedFileIsAPathAndAnExpressionFollowsTheMark) {
-    const std::string strange = folder.write("strange.xyz", "no movie").path;
+    // Typed and shown as this machine writes paths.
+    folder.write("strange.xyz", "no movie");
+    const std::string strange = folder.hostPath("strange.xyz");
     const std::string noDriver =
         "Unable to load external movie driver for: strange.xyz.  Possibly the driver is missing or there is "
         "not "

@@ -4,6 +4,7 @@
 #include "engine/sound/sound_source.h"
 #include "media/sound/stored_sound.h"
 #include "platform/media/media_capture.h"
+#include "platform/system/paths.h"
 #include "storage/icons/data_records.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -123,7 +124,7 @@ TEST_F(SoundDialog, PlayPlaysTheSoundAndATypedPathLinksTheIconToItsFile) {
     EXPECT_EQ(mediaCapturedAudio().size(), 400u);
     EXPECT_NE(played.find("ok External\nok 8000 Hz\n"), std::string::npos) << played;
     EXPECT_TRUE(iconHasMediaLink(icon));
-    EXPECT_EQ(exSoundPath(icon), linked);
+    EXPECT_EQ(exSoundPath(icon), pathFromPeople(linked));
 }
 
 TEST_F(SoundDialog, GoingForOkOrCancelStopsThePreviewAndATypedPathWaitsForWhatTheButtonDoes) {
@@ -141,11 +142,11 @@ TEST_F(SoundDialog, GoingForOkOrCancelStopsThePreviewAndATypedPathWaitsForWhatTh
     std::string played = play(openDialog() + "press #37\nkey Ctrl+A\ntype =(((\npress Cancel\nwindows");
     EXPECT_EQ(played.find("alert "), std::string::npos) << played;
     EXPECT_EQ(played.find("Properties: Sound Icon"), std::string::npos) << played;
-    EXPECT_EQ(exSoundPath(icon), linked);
+    EXPECT_EQ(exSoundPath(icon), pathFromPeople(linked));
     const std::string other = soundFile("other.wav", 8000, 1, 100);
     played = play(openDialog() + "press #37\nkey Ctrl+A\ntype " + other + "\npress OK\nwindows");
     EXPECT_EQ(played.find("Properties: Sound Icon"), std::string::npos) << played;
-    EXPECT_EQ(exSoundPath(icon), other);
+    EXPECT_EQ(exSoundPath(icon), pathFromPeople(other));
 }
 
 }  // namespace

@@ -230,7 +230,7 @@ TEST_F(KnowledgeObjects, OpenPalettesComeBackAtTheNextStart) {
     cmdExecute(Command::ModelPalette);
     koPalettesSave();
     const std::string kept = readSetting("Palettes", "palette1");
-    EXPECT_EQ(kept.substr(0, kept.find(';')), koFolder() + "Model Palette\\");
+    EXPECT_EQ(kept.substr(0, kept.find(';')), pathForPeople(koFolder() + "Model Palette\\"));
     // A key that does not parse is passed over.
     ASSERT_TRUE(writeSetting("Palettes", "palette2", kept));
     ASSERT_TRUE(writeSetting("Palettes", "palette1", "no path here"));

@@ -38,7 +38,7 @@ struct CommandBank {
 
 // Below the program's folder, unless the setting names a whole path.
 std::string commandsFolder() {
-    const std::string named = readSetting(kCommandsSection, kFolderKey, kDefaultFolder);
+    const std::string named = readPathSetting(kCommandsSection, kFolderKey, kDefaultFolder);
     return withTrailingSeparator(pathHasDrive(named) ? named : moduleFolder() + named);
 }
 

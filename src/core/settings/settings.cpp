@@ -6,6 +6,7 @@
 #include "core/text/string_table.h"
 #include "core/text/strings.h"
 #include "platform/system/ini_file.h"
+#include "platform/system/paths.h"
 
 namespace loom {
 namespace {
@@ -66,6 +67,15 @@ std::vector<std::string> settingKeys(std::string_view section) {
 
 bool writeSetting(std::string_view section, std::string_view key, std::optional<std::string_view> value) {
     return !failed(iniWrite(pathForWriting(), section, key, value));
+}
+
+std::string readPathSetting(std::string_view section, std::string_view key, std::string_view fallback) {
+    return pathFromPeople(readSetting(section, key, fallback));
+}
+
+bool writePathSetting(std::string_view section, std::string_view key, std::optional<std::string_view> path) {
+    if (!path) return writeSetting(section, key, std::nullopt);
+    return writeSetting(section, key, pathForPeople(*path));
 }
 
 bool writeSettingInt(std::string_view section, std::string_view key, int32_t number) {

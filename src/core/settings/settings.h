@@ -38,6 +38,12 @@ bool settingNotNo(std::string_view section, std::string_view key);
 /// The keys of a section in the order of the file.
 std::vector<std::string> settingKeys(std::string_view section);
 
+/// A path in the settings file is written as this machine writes it (/home/ann/lessons/), so that a person
+/// can read and edit it; either that form or the program's own reads back in the program's. A path that is
+/// part of a longer value goes through `pathForPeople` and `pathFromPeople`.
+std::string readPathSetting(std::string_view section, std::string_view key, std::string_view fallback = {});
+bool writePathSetting(std::string_view section, std::string_view key, std::optional<std::string_view> path);
+
 /// No value removes the key. False when the file cannot be written.
 bool writeSetting(std::string_view section, std::string_view key, std::optional<std::string_view> value);
 bool removeSettingSection(std::string_view section);

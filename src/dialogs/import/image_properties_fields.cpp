@@ -8,6 +8,7 @@
 #include "dialogs/import/import_dialog.h"
 #include "dialogs/pickers/color_dialog.h"
 #include "mapwin/map/place.h"
+#include "platform/system/paths.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_lists.h"
 
@@ -43,7 +44,7 @@ void ImagePropertiesDialog::fillFileFields() {
     const MediaRef* ref = element ? element->ref() : nullptr;
     std::string text;
     if (ref && ref->link().exists()) {
-        text = ref->link().isFixedName() ? ref->link().pathText().value_or("")
+        text = ref->link().isFixedName() ? pathForPeople(ref->link().pathText().value_or(""))
                                          : kExpressionMark + ref->link().sourceText();
     }
     dlgSetItemText(dialog(), kFileItem, text);

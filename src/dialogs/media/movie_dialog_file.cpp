@@ -18,6 +18,7 @@
 #include "lang/interpreter/icon_expressions.h"
 #include "media/movies/movie_drivers.h"
 #include "media/movies/movie_icons.h"
+#include "platform/system/paths.h"
 #include "platform/windows/message_queue.h"
 #include "storage/icons/data_records.h"
 #include "toolkit/dialog/dialog_items.h"
@@ -72,7 +73,7 @@ void MovieDialog::loadFile() {
     std::string text;
     if (const Result<CompiledCode> code = iconPropCode(holder(), PropertyTag::MediaFile)) {
         const std::optional<FileRef> file = xmoGetMovieFileRef(holder());
-        text = exprIsSingleString(*code) && file ? file->path
+        text = exprIsSingleString(*code) && file ? pathForPeople(file->path)
                                                  : shownFileExpression(exprTokensToText(holder(), *code));
     }
     file_.show(dialog(), kFileItem, text);

@@ -14,6 +14,7 @@
 #include "graphics/glyphs/glyphs.h"
 #include "lang/code/source_text.h"
 #include "lang/interpreter/icon_expressions.h"
+#include "platform/system/paths.h"
 #include "storage/icons/data_records.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
@@ -190,7 +191,7 @@ private:
         pathTag_ = exSoundPathTag(owner);
         std::string text;
         if (const Result<CompiledCode> code = iconPropCode(owner, pathTag_)) {
-            text = exprIsSingleString(*code) ? exSoundPath(owner)
+            text = exprIsSingleString(*code) ? pathForPeople(exSoundPath(owner))
                                              : shownFileExpression(exprTokensToText(owner, *code));
         }
         file_.show(dialog(), kFileItem, text);

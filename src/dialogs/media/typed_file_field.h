@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/text/quoting.h"
+#include "platform/system/paths.h"
 #include "toolkit/dialog/dialog_events.h"
 #include "toolkit/dialog/dialog_items.h"
 
@@ -16,10 +17,10 @@ namespace loom {
 inline constexpr char kFileExpressionMark = '=';
 
 /// The source of the code that a text typed into the field stands for: the expression after the mark, or
-/// the path as a string.
+/// the path as a string, in the program's form whichever form it was typed in.
 inline std::string typedFileSource(std::string_view typed) {
     if (typed.starts_with(kFileExpressionMark)) return std::string(typed.substr(1));
-    return strQuote(typed);
+    return strQuote(pathFromPeople(typed));
 }
 
 /// What the field shows of an expression that names the file.

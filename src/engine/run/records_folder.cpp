@@ -27,7 +27,7 @@ FileRef standardFolder() {
 }  // namespace
 
 void exRecordsFolderInit() {
-    const std::string chosen = readSetting(stdfilFoldersSection(), kLocationKey);
+    const std::string chosen = readPathSetting(stdfilFoldersSection(), kLocationKey);
     commonFolder = chosen.empty() ? standardFolder() : fileRefFromFolder(chosen);
 }
 
@@ -37,7 +37,7 @@ FileRef exRecordsFolder() {
 }
 
 Result<FileRef> exStateFileFor(const FileRef& course) {
-    const std::string chosen = readSetting(fileRefGetBaseName(course), kLocationKey);
+    const std::string chosen = readPathSetting(fileRefGetBaseName(course), kLocationKey);
     return exStateFileName(chosen.empty() ? commonFolder : fileRefFromFolder(chosen), fileRefGetName(course));
 }
 

@@ -8,6 +8,8 @@
 #include "core/time/wait_cursor.h"
 #include "engine/upgrade/upgrade_step.h"
 #include "lang/variables/reserved_names.h"
+#include "platform/system/file_system.h"
+#include "platform/system/paths.h"
 #include "storage/document/file_kinds.h"
 #include "storage/document/file_open.h"
 #include "storage/groups/file_group.h"
@@ -171,8 +173,8 @@ private:
             }
             // Asked before anything is deleted, so that Cancel leaves the chosen file as it was.
             if (!hasRoomForCopy(*chosen, size) &&
-                alertShow(Alert::ProbablyNoSpaceToSave, fileRefGetName(*chosen), fileRefGetVolume(*chosen)) !=
-                    AlertAnswer::Second) {
+                alertShow(Alert::ProbablyNoSpaceToSave, fileRefGetName(*chosen),
+                          pathForPeople(volumeFolder(chosen->path))) != AlertAnswer::Second) {
                 continue;
             }
             if (fsExists(*chosen)) {

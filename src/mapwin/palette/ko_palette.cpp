@@ -313,9 +313,9 @@ void koPalettesSave() {
     wndForEach([&](const WindowEntry& entry) {
         if (entry.type != WindowType::KnowledgeObjectPalette) return true;
         const Rect place = wndptRectToWorkspace(windowRect(entry.window), PlaceOrigin::Screen);
-        const std::string value = paletteOf(entry.window)->folder + ';' + std::to_string(place.top) + ',' +
-                                  std::to_string(place.left) + ',' + std::to_string(place.bottom) + ',' +
-                                  std::to_string(place.right);
+        const std::string value = pathForPeople(paletteOf(entry.window)->folder) + ';' +
+                                  std::to_string(place.top) + ',' + std::to_string(place.left) + ',' +
+                                  std::to_string(place.bottom) + ',' + std::to_string(place.right);
         (void)writeSetting(kSection, std::string(kKeyPrefix) + std::to_string(++number), value);
         return true;
     });
@@ -332,7 +332,7 @@ void restorePalettes() {
         if (split == std::string::npos ||
             std::sscanf(value.c_str() + split + 1, "%d,%d,%d,%d", &top, &left, &bottom, &right) != 4)
             continue;
-        const std::string folder = value.substr(0, split);
+        const std::string folder = pathFromPeople(value.substr(0, split));
         if (!pathHasDrive(folder)) continue;
         (void)koPaletteCreate(folder,
                               wndptRectFromWorkspace({left, top, right, bottom}, PlaceOrigin::Screen));

@@ -32,7 +32,7 @@ void menuReplaceLoad() {
         int command = 0;
         const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), command);
         if (error != std::errc() || end != key.data() + key.size()) continue;
-        const std::string program = readSetting(kSection, key).substr(0, kMaxPath);
+        const std::string program = readPathSetting(kSection, key).substr(0, kMaxPath);
         if (!program.empty() && fsExists(fileRefFromPath(program)))
             state.entries.push_back({command, program});
     }

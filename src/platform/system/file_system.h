@@ -81,4 +81,8 @@ struct VolumeStatus {
 Result<VolumeStatus> volumeStatus(std::string_view path);
 DriveType driveType(std::string_view path);
 
+/// The folder at which the volume that holds the path begins (C:\home\ for a disk mounted at /home),
+/// as alerts about its space name it; the root folder when that cannot be told.
+std::string volumeFolder(std::string_view path);
+
 }  // namespace loom

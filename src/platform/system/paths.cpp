@@ -130,6 +130,17 @@ std::string pathForDisplay(std::string_view path) {
     return pathToHost(path).value_or(toUtf8(path));
 }
 
+std::string pathForPeople(std::string_view path) {
+    const bool absolute = pathHasDrive(path) || (!path.empty() && isPathSeparator(path.front()));
+    if (!absolute) return std::string(path);
+    const std::optional<std::string> hostPath = pathToHost(path);
+    return hostPath ? fromUtf8Exact(*hostPath).value_or(std::string(path)) : std::string(path);
+}
+
+std::string pathFromPeople(std::string_view text) {
+    return text.starts_with('/') ? absolutePath(text) : std::string(text);
+}
+
 std::string currentFolder() {
     std::error_code problem;
     const fs::path folder = fs::current_path(problem);

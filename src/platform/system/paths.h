@@ -59,6 +59,12 @@ std::string nameToHost(std::string_view name);
 /// What a title or chooser shows (UTF-8): the host form where there is one, else the path as written.
 std::string pathForDisplay(std::string_view path);
 
+/// What a dialog field, an alert or the settings file shows (code page): the host form where there is
+/// one, else the path as written, as also for a name beyond the code page. `pathFromPeople` takes that
+/// form or the program's back; a relative path stays relative.
+std::string pathForPeople(std::string_view path);
+std::string pathFromPeople(std::string_view text);
+
 /// Folders end with a separator.
 std::string currentFolder();
 

@@ -47,6 +47,17 @@ Result<VolumeStatus> volumeStatus(std::string_view path) {
                         .longestName = facts.f_namelen > 0 ? uint32_t(facts.f_namelen) : kUsualLongestName};
 }
 
+std::string volumeFolder(std::string_view path) {
+    const std::optional<std::filesystem::path> place = nearestExisting(path);
+    struct stat facts;
+    if (!place || stat(place->c_str(), &facts) != 0) return std::string(kRootFolder);
+    std::filesystem::path top = *place;
+    for (struct stat above; top.has_relative_path(); top = top.parent_path()) {
+        if (stat(top.parent_path().c_str(), &above) != 0 || above.st_dev != facts.st_dev) break;
+    }
+    return withTrailingSeparator(pathFromHost(top.string()));
+}
+
 DriveType driveType(std::string_view path) {
     const std::optional<std::filesystem::path> place = nearestExisting(path);
     if (!place) return DriveType::Missing;

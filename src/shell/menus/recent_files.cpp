@@ -25,7 +25,7 @@ std::vector<std::string> readPaths(const std::optional<FileRef>& used) {
     if (used) paths.push_back(fileRefGetAbsolutePath(*used));
     for (int index = 0; index < kRecentFileCommands.size() && std::ssize(paths) < kRecentFileCommands.size();
          ++index) {
-        const std::string path = readSetting(kSection, keyOf(index));
+        const std::string path = readPathSetting(kSection, keyOf(index));
         const auto same = [&path](const std::string& other) { return strEqualNoCase(other, path); };
         if (!path.empty() && std::ranges::none_of(paths, same)) paths.push_back(path);
     }
@@ -35,7 +35,7 @@ std::vector<std::string> readPaths(const std::optional<FileRef>& used) {
 void writePaths(const std::vector<std::string>& paths) {
     for (int index = 0; index < kRecentFileCommands.size(); ++index) {
         const std::string path = index < std::ssize(paths) ? paths[index] : "";
-        if (path != readSetting(kSection, keyOf(index))) writeSetting(kSection, keyOf(index), path);
+        if (path != readPathSetting(kSection, keyOf(index))) writePathSetting(kSection, keyOf(index), path);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "core/error_text.h"
 #include "core/files/fs_paths.h"
 #include "core/memory.h"
+#include "platform/system/file_system.h"
+#include "platform/system/paths.h"
 #include "storage/document/observers.h"
 #include "storage/document/space_check.h"
 #include "storage/records/record_files.h"
@@ -85,9 +87,9 @@ private:
 
     Error offerReadOnlyOnFullDisk() {
         (void)rmCloseFile(request_.slot);
-        const bool agreed =
-            options_.interactive &&
-            alertShow(Alert::NoSpaceToEdit, fileRefGetVolume(request_.ref)) == AlertAnswer::First;
+        const bool agreed = options_.interactive &&
+                            alertShow(Alert::NoSpaceToEdit, pathForPeople(volumeFolder(request_.ref.path))) ==
+                                AlertAnswer::First;
         return agreed ? report(openContainer({})) : Error::DiskFull;
     }
 

@@ -8,6 +8,7 @@
 #include "core/settings/settings.h"
 #include "core/text/string_table.h"
 #include "core/text/strings.h"
+#include "platform/system/paths.h"
 #include "storage/models/model_file.h"
 
 namespace loom {
@@ -43,7 +44,8 @@ void modelsReadSettings() {
         if (value.empty()) return;
         const size_t split = strChr(value, kNameSeparator);
         if (split == kNotFound) continue;
-        enter({value.substr(0, split), strCopyN(value.substr(split + 1), kMaxModelNameLength + 1)});
+        enter({pathFromPeople(value.substr(0, split)),
+               strCopyN(value.substr(split + 1), kMaxModelNameLength + 1)});
     }
 }
 
@@ -110,7 +112,8 @@ bool modelsWriteSettings() {
     removeSettingSection(section);
     size_t position = 0;
     return std::ranges::all_of(byPath, [&](const LoadedModel& model) {
-        return writeSetting(section, modelKey(++position), model.path + kNameSeparator + model.name);
+        return writeSetting(section, modelKey(++position),
+                            pathForPeople(model.path) + kNameSeparator + model.name);
     });
 }
 

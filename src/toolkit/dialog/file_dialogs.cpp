@@ -142,12 +142,13 @@ bool stdfilIsOpen() { return dialogOpen; }
 std::string stdfilFoldersSection() { return strLoadText(kFolderTexts); }
 
 std::string stdfilReadFolder(FolderKey key) {
-    return isRemembered(key) ? readSetting(stdfilFoldersSection(), strLoadText(kFolderTexts, raw(key))) : "";
+    return isRemembered(key) ? readPathSetting(stdfilFoldersSection(), strLoadText(kFolderTexts, raw(key)))
+                             : "";
 }
 
 void stdfilWriteFolder(FolderKey key, std::string_view folder) {
     if (!isRemembered(key) || folder.empty()) return;
-    writeSetting(stdfilFoldersSection(), strLoadText(kFolderTexts, raw(key)), folder);
+    writePathSetting(stdfilFoldersSection(), strLoadText(kFolderTexts, raw(key)), folder);
 }
 
 std::optional<FileRef> stdfilSelectionRef(const FileChooser& chooser) {
