@@ -14,7 +14,10 @@ namespace loom {
 namespace {
 
 constexpr size_t kLongestTabCaption = 31;
-constexpr int kNarrowestTab = 76;
+/// Neighbouring tabs overlap by this much, so the tabs share the strip less these pixels.
+constexpr int kTabOverlap = 4;
+/// Fewer tabs than this take a quarter of the strip each, so that one tab never spans the dialog.
+constexpr int kTabsThatFillTheStrip = 4;
 
 /// Unlike Qt's, this strip may have no current tab.
 class TabStrip : public QTabBar {
@@ -24,13 +27,20 @@ public:
         setDrawBase(false);
         setExpanding(false);
         setUsesScrollButtons(false);
+        setElideMode(Qt::ElideRight);
     }
 
     bool hasCurrent = false;
 
 protected:
+    /// Equal shares of the strip, rounded so that they add up to it; the last tab also takes the
+    /// overlap that Qt's tabs, which abut, have no use for.
     QSize tabSizeHint(int index) const override {
-        return {std::max(kNarrowestTab, QTabBar::tabSizeHint(index).width()), tabStripHeight()};
+        const int tabs = count();
+        int shared = parentWidget()->width() - kTabOverlap;
+        if (tabs < kTabsThatFillTheStrip) shared = shared * tabs / kTabsThatFillTheStrip;
+        const int width = shared * (index + 1) / tabs - shared * index / tabs;
+        return {width + (index == tabs - 1 ? kTabOverlap : 0), tabStripHeight()};
     }
 
     void initStyleOption(QStyleOptionTab* option, int index) const override {

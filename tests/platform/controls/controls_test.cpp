@@ -170,6 +170,18 @@ TEST_F(Controls, BothPagesAreTidyAndSwitchByKeyAndMouse) {
     EXPECT_EQ(play(), (Reports{{1, ControlNote::TabChosen}}));
 }
 
+TEST_F(Controls, TwoTabsTakeAQuarterOfTheStripEach) {
+    const Rect tabs = windowRect(item(kTabs));
+    const int quarter = (tabs.width() - 4) / 4;
+    const auto clickAt = [&](int x) {
+        injectClick({tabs.left + x, tabs.bottom - 6});
+        return play();
+    };
+    EXPECT_EQ(clickAt(2 * quarter - 2), (Reports{{2, ControlNote::TabChosen}}));
+    EXPECT_EQ(clickAt(2 * quarter + 8), Reports{});
+    EXPECT_EQ(clickAt(quarter - 4), (Reports{{1, ControlNote::TabChosen}}));
+}
+
 TEST_F(Controls, AStripWithoutACurrentTabDrawsEveryTabUnselected) {
     const Rect tabs = windowRect(item(kTabs));
     const Point onFirstTab{tabs.left + 20, tabs.bottom - 6};
