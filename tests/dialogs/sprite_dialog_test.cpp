@@ -97,5 +97,17 @@ TEST_F(SpriteDialog, OpenKeepsTheChangesAndRunsThePlugInsEditor) {
     EXPECT_EQ(property("radius"), 60);  // the options' 30, doubled by the editor
 }
 
+TEST_F(SpriteDialog, ANewResponseIsAskedItsTypeOnceItsAssetIsMade) {
+    ASSERT_TRUE(dot_);
+    dot() = {};
+    dot().newMedia = -1;
+    // Read in the dialog, the asset is the inserted icon's already, not one that the script makes.
+    const std::string played = play(
+        "insert interaction Q\nhand in Q\nmenu Insert/Probes/Probe Dot\nwindow Response Type\n"
+        "eval GetIconProperty(IconID@\"Probe Dot : 1\", #radius)\nexpect 20\npress OK\nflow");
+    EXPECT_EQ(dot().newMedia, int32_t(SpriteNewMedia::Inserted));
+    EXPECT_NE(played.find("  Interaction Q\n    Sprite Probe Dot : 1\n"), std::string::npos) << played;
+}
+
 }  // namespace
 }  // namespace loom

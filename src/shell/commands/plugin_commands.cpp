@@ -5,9 +5,12 @@
 #include "components/tools/plugin_tools.h"
 #include "core/alerts/alerts.h"
 #include "core/error_text.h"
+#include "mapwin/map/icon_navigation.h"
 #include "mapwin/map/insertion.h"
 #include "mapwin/map/linking.h"
+#include "mapwin/map/map_windows.h"
 #include "mapwin/map/marks.h"
+#include "mapwin/map/open_icon.h"
 #include "shell/commands/command_table.h"
 #include "storage/icons/icon_copy.h"
 #include "storage/icons/icon_properties.h"
@@ -43,14 +46,22 @@ void spriteInsertIcon(Command command) {
         iconDelete(icon);
         return;
     }
-    const InsertedIcon inserted = mapInsertIconAtPasteHand({.type = IconType::Sprite, .existing = icon});
+    // A response's type is asked once the asset is there, and not for an icon that goes again.
+    const InsertedIcon inserted =
+        mapInsertIconAtPasteHand({.type = IconType::Sprite, .existing = icon, .askResponseType = false});
     if (!inserted) {
         iconDelete(icon);
         return;
     }
     SpriteAssetNode* node = nullptr;
     const KovResult made = spriteGetAsset(inserted.icon, SpriteNewMedia::Inserted, &node);
-    if (made == KOV_OK) return;
+    if (made == KOV_OK) {
+        if (!inserted.needsResponseType) return;
+        mapAskResponseType(inserted.icon);
+        // The dialog took the title's editor away.
+        if (mapWindowOfIcon(inserted.icon)) mapSelectOnlyIcon(inserted.icon);
+        return;
+    }
     if (made == KOV_E_TOO_MANY_RECORDS)
         alertShow(Alert::CannotInsertSprite, fileErrorText(kovResultToError(made)));
     mapDeleteIcon(inserted.icon);
