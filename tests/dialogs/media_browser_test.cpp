@@ -147,6 +147,20 @@ TEST_F(MediaBrowser, ChangesPathsOfManyRowsAtOnceAndCancelPutsThemBack) {
     EXPECT_TRUE(MediaLink(iconTitled("Gamma"), PropertyTag::MediaFile).isFixedName());
 }
 
+TEST_F(MediaBrowser, BothWildcardsAreRefusedOnceAndTheBrowserStays) {
+    build();
+    play(open());
+    select({1, 2});
+    const std::string output = play("set #7 = *\nset #6 = *\npress OK");
+    size_t alerts = 0;
+    for (size_t at = output.find("alert Cannot apply"); at != std::string::npos;
+         at = output.find("alert Cannot apply", at + 1))
+        ++alerts;
+    EXPECT_EQ(alerts, 1u) << output;
+    EXPECT_TRUE(browser());
+    EXPECT_EQ(pathOf("Beta"), "C:\\other\\a.wav");
+}
+
 TEST_F(MediaBrowser, BrowseSetsTheFoldersOfTheRowsOrNamesOneFile) {
     build();
     const std::string moved = folder.hostPath("moved");

@@ -93,7 +93,7 @@ void BrowserDialog::onCommand(const DlgCommand& command) {
     }
     if (command.clicked(kLiteralItem) || command.clicked(kExpressionItem)) return chooseMode(item);
     if ((item == kFileItem || item == kPathItem) && !filling_) {
-        if (command.kind == DlgCommandKind::Changed) pending_ = true;
+        if (command.kind == DlgCommandKind::Changed) markPending();
         if (command.kind == DlgCommandKind::Changed && item == kFileItem && !literal_) showTypedValue();
         if (command.kind == DlgCommandKind::LostFocus) lastField_ = item;
         // Cancel puts everything back, so leaving a field for it applies nothing.

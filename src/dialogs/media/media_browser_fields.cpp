@@ -1,5 +1,7 @@
 #include "dialogs/media/media_browser_dialog.h"
 
+#include <utility>
+
 #include "components/media/media_link.h"
 #include "core/alerts/alert_messages.h"
 #include "core/alerts/alerts.h"
@@ -46,7 +48,7 @@ void BrowserDialog::chooseMode(int radio) {
     if (literal == literal_ && dlgGetCheck(dialog(), radio) == CheckState::Checked) return;
     setMode(literal);
     if (!literal) showTypedValue();
-    pending_ = true;
+    markPending();
 }
 
 void BrowserDialog::setMode(bool literal) {
@@ -159,7 +161,7 @@ void BrowserDialog::browse() {
     } else {
         return;
     }
-    pending_ = true;
+    markPending();
     dlgSetFocusItem(dialog(), lastField_);
 }
 
@@ -186,7 +188,8 @@ bool BrowserDialog::applyFields() {
     if (folder != kWildcard && file != kWildcard && !isExtensionPattern(file))
         return applyText(selected, folder + file, true, field);
     if (folder == kWildcard && file == kWildcard) {
-        alertShow(Alert::BatchSettingsRefused, BatchSettingsRefusedMessage::BothWildcards);
+        if (!std::exchange(wildcardsRefused_, true))
+            alertShow(Alert::BatchSettingsRefused, BatchSettingsRefusedMessage::BothWildcards);
         return false;
     }
     for (const size_t index : selected) {
