@@ -218,6 +218,8 @@ typedef KovHandle KovMemHandle; /* a movable block of the program's memory */
  * entries of red, green, blue and flags. 0 stands for the program's current palette where one is taken. A
  * block that the host hands out is the caller's: a memory stream given it reads it and frees it. */
 typedef KovHandle KovPalette;
+/* A region is a block of the program's memory holding KovRect records, whose union it is, in the device
+ * coordinates of the surface it clips (the pixels of its window, bitmap or image). */
 typedef KovHandle KovRegion;
 typedef KovHandle KovGdiObject;
 typedef int32_t KovSymbol; /* a name of the program's case-insensitive symbol dictionary */
@@ -329,11 +331,15 @@ enum KovInk {
     KOV_INK_PICTURE_INVERSE = 1000 /* told to a sprite of a display's picture drawn in inverse mode */
 };
 
-/* Foreground and background of copy pixels. A flag 1 means red, green, blue; 0 means red is a palette index. */
-typedef struct KovColorPair {
+/* Foreground and background of copy pixels. A flag 1 means red, green, blue; 0 means red is a palette index.
+ * A copy from an image of the image library also blends by the level when the switch is on: 0 copies, 255
+ * leaves the destination as it was. */
+typedef struct KovInkParams {
     uint8_t foreRed, foreGreen, foreBlue, foreFlag;
     uint8_t backRed, backGreen, backBlue, backFlag;
-} KovColorPair;
+    int32_t blendLevel; /* 0 to 255 */
+    uint8_t blend;      /* non-zero: on */
+} KovInkParams;
 
 /* The values of a transition run. */
 typedef struct KovTransitionParams {
@@ -1092,7 +1098,7 @@ struct KovGraphicsVtbl {
     KovResult (*ReadSurface)(KovGraphics* self, KovGraphicsSurface* out);
     KovResult (*SetSurface)(KovGraphics* self, const KovGraphicsSurface* surface); /* -1 when locked */
     KovResult (*CopyPixels)(KovGraphics* self, const KovRect* destination, KovGraphics* source,
-                            const KovRect* sourceRect, int32_t ink, const KovColorPair* colors, KovRegion clip);
+                            const KovRect* sourceRect, int32_t ink, const KovInkParams* params, KovRegion clip);
 };
 
 KOV_INTERFACE(KovGraphicsSetup);

@@ -381,9 +381,18 @@ TEST_F(HostObjects, AMaskIsWhiteWhereThePictureIsWhiteUnlessInverted) {
     }
 }
 
+/// A region as plug-ins give it: a block of rectangles.
+OwnedBlock regionOf(std::initializer_list<KovRect> rects) {
+    ByteWriter out;
+    for (const KovRect& rect : rects) out.i32(rect.top).i32(rect.left).i32(rect.bottom).i32(rect.right);
+    return OwnedBlock::copyOf(out.view());
+}
+
+KovRegion handleOf(const OwnedBlock& block) { return block.handle().bits(); }
+
 /// The middle row of a red 5 x 5 bitmap in a context after the source was copied onto it by an ink.
-std::vector<Color> middleRowAfterCopy(KovGraphics* source, int32_t ink, const KovColorPair* colors,
-                                      KovResult& result) {
+std::vector<Color> middleRowAfterCopy(KovGraphics* source, int32_t ink, const KovInkParams* colors,
+                                      KovResult& result, KovRegion clip = 0) {
     OwnedDc target = memDCCreate({5, 5});
     const Dc dc = target.get();
     dcBitmap(dc).fill(Color::rgb(255, 0, 0));
@@ -392,7 +401,7 @@ std::vector<Color> middleRowAfterCopy(KovGraphics* source, int32_t ink, const Ko
                                 reinterpret_cast<KovGraphics**>(destination.out()));
     if (result != KOV_OK) return {};
     const KovRect rect{0, 0, 5, 5};
-    result = destination->CopyPixels(destination.get(), &rect, source, &rect, ink, colors, 0);
+    result = destination->CopyPixels(destination.get(), &rect, source, &rect, ink, colors, clip);
     std::vector<Color> drawn;
     for (int x = 0; x < 5; ++x) drawn.push_back(dcBitmap(dc).colorAt({x, 2}));
     return drawn;
@@ -431,13 +440,23 @@ TEST_F(HostObjects, CopyPixelsDrawsEachInkAndRefusesOthers) {
             << "ink " << test.ink;
         EXPECT_EQ(result, test.result) << "ink " << test.ink;
     }
+    // Only what the clip region takes in is drawn; a block without a whole rectangle is refused.
+    const OwnedBlock leftPart = regionOf({{0, 0, 5, 2}, {4, 4, 5, 5}});
+    KovResult result = KOV_E_WRONG_STATE;
+    EXPECT_EQ(middleRowAfterCopy(source.get(), KOV_INK_COPY, nullptr, result, handleOf(leftPart)),
+              std::vector({white, black, red, red, red}));
+    EXPECT_EQ(result, KOV_OK);
+    const OwnedBlock broken = OwnedBlock::copyOf(ByteWriter().i32(0).i32(0).view());
+    EXPECT_EQ(middleRowAfterCopy(source.get(), KOV_INK_COPY, nullptr, result, handleOf(broken)),
+              std::vector({red, red, red, red, red}));
+    EXPECT_EQ(result, KOV_E_BAD_ARGUMENT);
     // A monochrome source takes the record's colours for its 0 and 1 bits.
     KovPtr<KovBitmapConvert> convert = kovMake<KovBitmapConvert>(CLSID_KovHostServices, IID_KovBitmapConvert);
     KovPtr<KovGraphics> mask;
     ASSERT_EQ(convert->PlainMaskOfContext(convert.get(), source.get(),
                                           reinterpret_cast<KovGraphics**>(mask.out()), 0),
               KOV_OK);
-    const KovColorPair greenOnBlue{0, 160, 0, 1, 0, 0, 255, 1};
+    const KovInkParams greenOnBlue{0, 160, 0, 1, 0, 0, 255, 1};
     OwnedDc target = memDCCreate({5, 5});
     const Dc dc = target.get();
     KovPtr<KovGraphics> destination;
@@ -457,7 +476,7 @@ TEST_F(HostObjects, CopyPixelsDrawsEachInkAndRefusesOthers) {
     KovPtr<KovGraphics> unknown;
     ASSERT_EQ(kovNewSurfaceContext(&image, reinterpret_cast<KovGraphics**>(unknown.out())), KOV_OK);
     EXPECT_EQ(unknown->Depth(unknown.get(), &bits), KOV_E_WRONG_STATE);
-    const KovColorPair badFlag{0, 0, 0, 2, 0, 0, 0, 1};
+    const KovInkParams badFlag{0, 0, 0, 2, 0, 0, 0, 1};
     EXPECT_EQ(source->CopyPixels(source.get(), &rect, source.get(), &rect, KOV_INK_COPY, &badFlag, 0),
               KOV_E_BAD_ARGUMENT);
 }
@@ -490,13 +509,20 @@ TEST_F(HostObjects, CopyPixelsFromAnImageOfTheImageLayerUsesItsInks) {
 
     const Color red = Color::rgb(255, 0, 0), white = Color::rgb(255, 255, 255), black = Color::rgb(0, 0, 0);
     const Color green = Color::rgb(0, 160, 0), blue = Color::rgb(0, 0, 255);
-    const KovColorPair greenOnBlue{0, 160, 0, 1, 0, 0, 255, 1};
+    const KovInkParams greenOnBlue{0, 160, 0, 1, 0, 0, 255, 1};
+    const KovInkParams unseen{.foreFlag = 1, .backFlag = 1, .blendLevel = 255, .blend = 1};
+    const KovInkParams unblended{.foreFlag = 1, .backFlag = 1, .blendLevel = 255, .blend = 0};
+    const OwnedBlock leftPart = regionOf({{0, 0, 5, 2}});
     const struct {
         int32_t ink;
-        const KovColorPair* colors;
+        const KovInkParams* colors;
         std::vector<Color> drawn;
+        KovRegion clip = 0;
     } cases[] = {
         {KOV_INK_COPY, nullptr, {white, black, white, black, white}},
+        {KOV_INK_COPY, nullptr, {white, black, red, red, red}, handleOf(leftPart)},
+        {KOV_INK_COPY, &unseen, {red, red, red, red, red}},
+        {KOV_INK_COPY, &unblended, {white, black, white, black, white}},
         {KOV_INK_TRANSPARENT, nullptr, {red, black, red, black, red}},
         {KOV_INK_TRANSPARENT_ALT, nullptr, {red, black, red, black, red}},
         {KOV_INK_INVERSE, nullptr, {black, white, black, white, black}},
@@ -507,7 +533,7 @@ TEST_F(HostObjects, CopyPixelsFromAnImageOfTheImageLayerUsesItsInks) {
     const KovRect rect{0, 0, 5, 5};
     for (const auto& test : cases) {
         KovResult result = KOV_E_WRONG_STATE;
-        EXPECT_EQ(middleRowAfterCopy(source.get(), test.ink, test.colors, result), test.drawn)
+        EXPECT_EQ(middleRowAfterCopy(source.get(), test.ink, test.colors, result, test.clip), test.drawn)
             << "ink " << test.ink;
         EXPECT_EQ(result, KOV_OK) << "ink " << test.ink;
     }

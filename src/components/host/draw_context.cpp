@@ -5,6 +5,7 @@
 #include "components/host/host_services.h"
 #include "components/host/host_table.h"
 #include "components/host/image_copy.h"
+#include "core/memory.h"
 #include "graphics/colors/program_palette.h"
 #include "graphics/dib/dib_bitmaps.h"
 #include "graphics/dib/dib_masks.h"
@@ -136,35 +137,57 @@ std::optional<Color> colorOfHalf(uint8_t red, uint8_t green, uint8_t blue, uint8
 }
 
 /// The colours that the 0 and 1 bits of a monochrome source take.
-void useColors(Dc dc, const KovColorPair& colors) {
+void useColors(Dc dc, const KovInkParams& colors) {
     if (const auto fore = colorOfHalf(colors.foreRed, colors.foreGreen, colors.foreBlue, colors.foreFlag))
         setTextColor(dc, *fore);
     if (const auto back = colorOfHalf(colors.backRed, colors.backGreen, colors.backBlue, colors.backFlag))
         setBackgroundColor(dc, *back);
 }
 
-/// An image of the image layer is copied by the layer, its colours and blend from the colour pair.
+/// An image of the image layer is copied by the layer, with the colours and the blend.
 KovResult copyFromImage(const KovGraphicsSurface& target, const KovRect& to, const KovGraphicsSurface& source,
-                        const KovRect& from, int32_t ink, const KovColorPair* colors) {
+                        const KovRect& from, int32_t ink, const KovInkParams* given,
+                        const std::optional<Region>& clip) {
     InkParams params;
-    if (colors) {
-        params.fore = {colors->foreRed, colors->foreGreen, colors->foreBlue, colors->foreFlag};
-        params.back = {colors->backRed, colors->backGreen, colors->backBlue, colors->backFlag};
+    if (given) {
+        params.fore = {given->foreRed, given->foreGreen, given->foreBlue, given->foreFlag};
+        params.back = {given->backRed, given->backGreen, given->backBlue, given->backFlag};
+        params.blendLevel = given->blendLevel;
+        params.blend = given->blend != 0;
     }
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
         return imlCopyImage(source, target, kovRectToRect(from), kovRectToRect(to), ink,
-                            colors ? &params : nullptr, std::nullopt);
+                            given ? &params : nullptr, clip);
     });
 }
 
+/// The region that a block of rectangles describes; none for a block that holds none.
+std::optional<Region> regionOf(KovRegion block) {
+    constexpr size_t kRectSize = 4 * sizeof(int32_t);
+    ByteReader in(memData(MemHandle(block)));
+    std::vector<Rect> rects;
+    while (in.remaining() >= kRectSize) {
+        KovRect rect{};
+        rect.top = in.i32();
+        rect.left = in.i32();
+        rect.bottom = in.i32();
+        rect.right = in.i32();
+        rects.push_back(kovRectToRect(rect));
+    }
+    if (rects.empty()) return std::nullopt;
+    return Region(rects);
+}
+
 KovResult copyPixels(KovGraphics* self, const KovRect* to, KovGraphics* source, const KovRect* from,
-                     int32_t ink, const KovColorPair* colors, KovRegion) {
+                     int32_t ink, const KovInkParams* params, KovRegion clipBlock) {
     if (!to || !source || !from) return KOV_E_BAD_ARGUMENT;
-    if (colors && (colors->foreFlag > 1 || colors->backFlag > 1)) return KOV_E_BAD_ARGUMENT;
+    if (params && (params->foreFlag > 1 || params->backFlag > 1)) return KOV_E_BAD_ARGUMENT;
+    const std::optional<Region> clip = clipBlock ? regionOf(clipBlock) : std::nullopt;
+    if (clipBlock && !clip) return KOV_E_BAD_ARGUMENT;
     KovGraphicsSurface read{};
     source->vtbl->ReadSurface(source, &read);
     if (read.kind == KOV_SURFACE_IMAGE)
-        return copyFromImage(fieldsOf(self).surface, *to, read, *from, ink, colors);
+        return copyFromImage(fieldsOf(self).surface, *to, read, *from, ink, params, clip);
     const std::optional<RasterOp> op = rasterOpOf(ink);
     if (!op) return KOV_E_NOT_IN_AUTHORING;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
@@ -178,7 +201,8 @@ KovResult copyPixels(KovGraphics* self, const KovRect* to, KovGraphics* source, 
         }
         if (!pixels) return KOV_E_NOT_LOADED;
         const DcSaver saved(target);
-        if (colors) useColors(target, *colors);
+        if (clip) intersectClipRegion(target, *clip);
+        if (params) useColors(target, *params);
         if (*op == RasterOp::SourceAnd) {
             const Bitmap mask = ink == KOV_INK_MATTE ? matteMask(pixels) : imlWhiteMask(pixels);
             if (!mask) return KOV_E_OUT_OF_MEMORY;

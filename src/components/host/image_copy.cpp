@@ -111,7 +111,10 @@ KovResult compositeInto(const ImlSurface& source, const KovGraphicsSurface& dest
     const ImlSurface page = imlSurfaceOfDc(dc, ImlSurfaceKind::DcBitmap);
     const Rect whole = Rect::at({}, area.size());
     KovResult result = imlBlit(&page, &*temporary, &area, &whole, 0, nullptr, std::nullopt);
-    if (result == KOV_OK) result = imlBlit(&source, &*temporary, &from, &whole, ink, params, clip);
+    // The clip is the destination's, and the image begins at the destination rectangle.
+    std::optional<Region> clipInImage = clip;
+    if (clipInImage) clipInImage->offset(-area.topLeft());
+    if (result == KOV_OK) result = imlBlit(&source, &*temporary, &from, &whole, ink, params, clipInImage);
     if (result == KOV_OK) result = imlBlit(&*temporary, &page, &whole, &area, 0, nullptr, std::nullopt);
     return result;
 }

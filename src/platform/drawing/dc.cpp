@@ -191,6 +191,14 @@ bool intersectClipRect(Dc dc, const Rect& rect) {
     return setClipRegion(dc, std::move(clip));
 }
 
+bool intersectClipRegion(Dc dc, const Region& region) {
+    const DcRecord* record = findDc(dc);
+    if (record == nullptr) return false;
+    Region clip = clipOrEverything(*record);
+    clip.intersect(region);
+    return setClipRegion(dc, std::move(clip));
+}
+
 bool excludeClipRect(Dc dc, const Rect& rect) {
     const DcRecord* record = findDc(dc);
     if (record == nullptr) return false;

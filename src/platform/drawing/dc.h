@@ -133,6 +133,7 @@ Color nearestColor(Dc dc, Color color);
 bool setClipRegion(Dc dc, std::optional<Region> region);
 std::optional<Region> clipRegion(Dc dc);
 bool intersectClipRect(Dc dc, const Rect& rect);
+bool intersectClipRegion(Dc dc, const Region& region);
 bool excludeClipRect(Dc dc, const Rect& rect);
 /// The smallest rectangle around everything that can be drawn on.
 Rect clipBounds(Dc dc);

@@ -141,13 +141,6 @@ void copyByInk(const Target& target, const Rect& to, const Bitmap& source, const
     stretchBlit(target.dc, to, source, from);
 }
 
-void narrowClip(Dc dc, const Region& clip) {
-    std::optional<Region> within = clipRegion(dc);
-    Region region = clip;
-    if (within) region.intersect(*within);
-    setClipRegion(dc, region);
-}
-
 /// The quadrilateral is drawn through Qt's transforms into a layer of the destination's size, which is then
 /// laid over the destination where it is covered.
 bool copyOntoQuad(const Target& target, const Bitmap& pixels, const Rect& from, const ImlQuad& quad) {
@@ -191,7 +184,7 @@ bool imlWinCopyBits(const ImlSurface& source, const ImlSurface& destination, con
     if (!pixels || !target) return false;
 
     const DcSaver saved(target->dc);
-    if (clip) narrowClip(target->dc, *clip);
+    if (clip) intersectClipRegion(target->dc, *clip);
     const Color fore = colorOfRecord(colors.fore, target->table);
     const Color back = colorOfRecord(colors.back, target->table);
     setTextColor(target->dc, fore);
