@@ -66,15 +66,29 @@ int32_t FrameMoviePlayer::rangeStart(int32_t frame) const {
 bool FrameMoviePlayer::decode(int32_t frame) {
     if (frame < 0 || frame >= property_.frameCount) return false;
     if (frame == held_) return true;
+    // A frame further on that cannot be read would leave the rows between two frames.
+    const Bytes rows = rows_;
+    const Bytes matte = matte_;
+    const uint16_t palette = palette_;
+    const int32_t held = held_;
     changed_ = {};
-    // Going round from the last frame to the first takes only the loop frame.
-    if (frame == 0 && held_ == property_.frameCount - 1 && wrapIndex() > held_) {
-        if (!decodeOne(wrapIndex())) return false;
-    } else {
-        for (int32_t i = rangeStart(frame); i <= frame; ++i)
-            if (!decodeOne(i)) return false;
+    if (decodeRange(frame)) {
+        held_ = frame;
+        return true;
     }
-    held_ = frame;
+    rows_ = rows;
+    matte_ = matte;
+    palette_ = palette;
+    held_ = held;
+    changed_ = {};
+    return false;
+}
+
+bool FrameMoviePlayer::decodeRange(int32_t frame) {
+    // Going round from the last frame to the first takes only the loop frame.
+    if (frame == 0 && held_ == property_.frameCount - 1 && wrapIndex() > held_) return decodeOne(wrapIndex());
+    for (int32_t i = rangeStart(frame); i <= frame; ++i)
+        if (!decodeOne(i)) return false;
     return true;
 }
 
@@ -85,7 +99,6 @@ bool FrameMoviePlayer::decodeOne(int32_t frame) {
         return false;
     palette_ = entry.palette;
     changed_ = changed_.united(entry.changed);
-    held_ = -1;  // until the whole range is decoded
     return true;
 }
 

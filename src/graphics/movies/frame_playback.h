@@ -56,6 +56,7 @@ private:
 
     int32_t wrapIndex() const;
     int32_t rangeStart(int32_t frame) const;
+    bool decodeRange(int32_t frame);
     bool decodeOne(int32_t frame);
     bool apply(const FramePlace& place, bool coded, Bytes& rows);
     const Bitmap& maskBitmap(const Drawing& drawing);

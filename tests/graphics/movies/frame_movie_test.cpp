@@ -148,6 +148,30 @@ TEST_F(FrameMovies, AnUnchangedFrameIsTheShortestStreamWithNothingChanged) {
     EXPECT_TRUE(second.changed.empty());
 }
 
+// The frames' data end before frame 4's, so that a step from frame 1 to 4 reads frames 2 and 3 and fails at
+// the last.
+TEST_F(FrameMovies, AFrameThatCannotBeReadLeavesTheFrameShownBefore) {
+    SpecFrames source(FrameMovieSpec{.frames = 6});
+    FrameImport imported;
+    ASSERT_EQ(import(source, imported), IMPORTER_OK);
+    std::optional<FrameMoviePlayer> player = FrameMoviePlayer::open(imported.list, imported.property);
+    ASSERT_TRUE(player);
+    const FramePlace fifth = player->header().frames[4].image;
+    ASSERT_EQ(player->header().frames[2].image.chunk, fifth.chunk);
+    const RecordId chunk = chunkRecordId(imported.list, fifth.chunk);
+    Result<Bytes> data = rmCopyRecord(chunk);
+    ASSERT_TRUE(data);
+    data->resize(fifth.offset);
+    ASSERT_FALSE(failed(rmPutRecord(chunk, rmRecordType(chunk), std::move(*data))));
+
+    ASSERT_TRUE(player->decode(1));
+    EXPECT_FALSE(player->decode(4));
+    EXPECT_EQ(player->heldFrame(), 1);
+    EXPECT_EQ(middleOf(*player).toHex(), test::movieFrameColor(1));
+    ASSERT_TRUE(player->decode(3));
+    EXPECT_EQ(middleOf(*player).toHex(), test::movieFrameColor(3));
+}
+
 TEST_F(FrameMovies, FailedImportsLeaveNoRecordBehind) {
     const size_t before = rmRecordCount(kCourseFile);
     const struct {
