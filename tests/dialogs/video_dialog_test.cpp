@@ -1,4 +1,5 @@
 #include <sstream>
+#include <tuple>
 
 #include "buttons/button_control.h"
 #include "engine/executors/video_host.h"
@@ -12,6 +13,7 @@
 #include "storage/icons/selectors.h"
 #include "storage/records/file_indexes.h"
 #include "support/application_test.h"
+#include "toolkit/controls/bitmap_button.h"
 #include "toolkit/dialog/dialog_ids.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/windows/registry.h"
@@ -50,6 +52,18 @@ TEST_F(VideoDialog, SetStartFrameStoresTheFieldsButTakesNoFrameWithoutAPlayer) {
     EXPECT_TRUE(iconPropHas(icon_, PropertyTag::VideoEndFrame));
     play("press #2");
     EXPECT_FALSE(iconPropHas(icon_, PropertyTag::VideoStartFrame));
+}
+
+TEST_F(VideoDialog, SetAndJumpArePicturesSideBySideRightOfTheirField) {
+    play(std::string(kOpen));
+    const Window dialog = wndFindByType(windowTypeOf(DialogId::VideoProperties));
+    for (const auto& [field, set, jump] : {std::tuple{25, 26, 27}, std::tuple{29, 30, 31}}) {
+        EXPECT_EQ(windowClassName(dlgItem(dialog, set)), kBitmapButtonClass);
+        EXPECT_EQ(windowText(dlgItem(dialog, set)), "");
+        EXPECT_EQ(dlgGetItemRect(dialog, set).right, dlgGetItemRect(dialog, jump).left);
+        EXPECT_EQ(dlgGetItemRect(dialog, field).right, dlgGetItemRect(dialog, set).left - 3);
+    }
+    play("press #2");
 }
 
 TEST_F(VideoDialog, ItNamesTheAssociatedDisplay) {

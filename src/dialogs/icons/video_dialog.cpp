@@ -13,6 +13,7 @@
 #include "media/video/video_drivers.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
+#include "toolkit/controls/bitmap_button.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialogs.h"
 
@@ -42,6 +43,9 @@ enum Item {
     kChannel2Item = 48,
 };
 
+/// A frame field ends this far before its two pictures.
+constexpr int kFieldToPicturesGap = 3;
+
 constexpr std::string_view kAssociatedDisplay = " Associated display: ";
 constexpr std::string_view kNoDisplay = "None";
 
@@ -70,6 +74,8 @@ protected:
         showAssociatedDisplay();
         if (!IconPropertyDialog::onFill()) return false;
         applyConcurrency();
+        placeFramePictures(kStartFrameItem, kSetStartItem, kJumpToStartItem);
+        placeFramePictures(kEndFrameItem, kSetEndItem, kJumpToEndItem);
         takePlayer();
         return true;
     }
@@ -119,6 +125,19 @@ private:
         vdoKeyOverlay();
         vdoPlaceOverlay(icon());
         vdoShowController(icon());
+    }
+
+    /// "Set" stands directly left of "Jump", and the frame field ends just before them.
+    void placeFramePictures(int field, int set, int jump) {
+        const Rect jumpPlace = dlgGetItemRect(dialog(), jump);
+        const Rect setPlace = dlgGetItemRect(dialog(), set);
+        const Rect setAt = Rect::at({jumpPlace.left - setPlace.width(), setPlace.top}, setPlace.size());
+        dlgMoveItem(dialog(), set, setAt);
+        Rect fieldPlace = dlgGetItemRect(dialog(), field);
+        fieldPlace.right = setAt.left - kFieldToPicturesGap;
+        dlgMoveItem(dialog(), field, fieldPlace);
+        bmpbutSetArt(dlgItem(dialog(), set), "buttons/set_frame");
+        bmpbutSetArt(dlgItem(dialog(), jump), "buttons/jump_to_frame");
     }
 
     void showAssociatedDisplay() {
