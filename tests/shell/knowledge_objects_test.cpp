@@ -71,6 +71,23 @@ TEST_F(KnowledgeObjects, TheWindowListsTheCategoriesAndPutsAnObjectIntoTheFlowli
     EXPECT_NE(play("flow").find("Calc Score"), std::string::npos) << play("flow");
 }
 
+TEST_F(KnowledgeObjects, EachUnreadableModelIsReportedAndLeftOut) {
+    saveObject("Quiz", "Question");
+    const std::string folderPath = pathToHost(koFolder()).value() + "Quiz/";
+    std::ofstream(folderPath + "Broken.c6d") << "not a model at all";
+    std::ofstream(folderPath + "Empty.c6d");
+    AlertRecorder alerts;
+    koBankRefresh();
+    ASSERT_EQ(alerts.shown().size(), 2u);
+    EXPECT_EQ(alerts.shown()[0].alert, Alert::ModelNotice);
+    EXPECT_NE(alerts.shown()[0].text.find(folderPath + "Broken.c6d\" is damaged"), std::string::npos)
+        << alerts.shown()[0].text;
+    EXPECT_NE(alerts.shown()[1].text.find(folderPath + "Empty.c6d"), std::string::npos)
+        << alerts.shown()[1].text;
+    play("new\nmenu Window/Knowledge Objects\nwindow Knowledge Objects");
+    EXPECT_EQ(valueOf("choices #6"), "Question");
+}
+
 TEST_F(KnowledgeObjects, NewProjectOffersTheNewFileCategoryUnlessTheAuthorSwitchedItOff) {
     // Neither a missing nor an empty category is offered.
     EXPECT_FALSE(koNewProjectWanted(false));

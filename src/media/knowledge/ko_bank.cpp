@@ -34,7 +34,10 @@ void scanFolder(size_t folder, int depth) {
             entry.name = koFolderName(entry.path);
         } else {
             const Result<ModelDescription> model = modelsReadDescription(ref);
-            if (!model) continue;
+            if (!model) {
+                modelsReportUnreadable(ref, model.error());
+                continue;
+            }
             entry.path = ref.path;
             entry.name = fileRefGetName(ref);
             if (const size_t dot = entry.name.rfind('.'); dot != std::string::npos) entry.name.resize(dot);

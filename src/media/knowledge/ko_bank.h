@@ -29,7 +29,7 @@ std::string koFolder();
 /// The last name of a folder's path: a category's name.
 std::string koFolderName(const std::string& folder);
 
-/// Reads the folder anew, and tells every dialog. Unreadable models are left out.
+/// Reads the folder anew, and tells every dialog. Each unreadable model is reported and left out.
 void koBankRefresh();
 void koBankClear();
 

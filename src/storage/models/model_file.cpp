@@ -2,9 +2,11 @@
 
 #include "core/alerts/alerts.h"
 #include "core/error_text.h"
+#include "core/files/file_ref_disk.h"
 #include "core/files/fs_paths.h"
 #include "core/text/strings.h"
 #include "platform/base/scope.h"
+#include "platform/text/code_page.h"
 #include "storage/groups/file_group.h"
 #include "storage/icons/host.h"
 #include "storage/libraries/open_files.h"
@@ -61,6 +63,9 @@ void fillHead(ByteSpan head, const ModelDescription& description) {
     writeAt(head, kColorOffset).u32(summary.color);
 }
 
+/// The host form, which the author knows the file by.
+std::string shownPath(const FileRef& file) { return fromUtf8(fileRefGetHostPath(file)); }
+
 ModelNoticeMessage noticeFor(Error error) {
     switch (error) {
     case Error::DamagedFile: return ModelNoticeMessage::Damaged;
@@ -79,15 +84,12 @@ std::optional<ModelDescription> convertOldModel(const FileRef& file) {
     const Error error = oldFileConverter()->convertOldFile(converted, kClipFile, OldFileKind::Model);
     (void)fileSlotClose(kClipFile);
     if (failed(error)) {
-        if (oldFileErrorIsReported(error)) {
-            alertShow(Alert::ModelNotice, noticeFor(error), fileRefGetPath(file), fileErrorText(error));
-        }
+        if (oldFileErrorIsReported(error)) modelsReportUnreadable(file, error);
         return std::nullopt;
     }
     Result<ModelDescription> description = modelsReadDescription(converted);
     if (!description) {
-        alertShow(Alert::ModelNotice, noticeFor(description.error()), fileRefGetPath(converted),
-                  fileErrorText(description.error()));
+        modelsReportUnreadable(converted, description.error());
         return std::nullopt;
     }
     description->convertedTo = converted;
@@ -111,14 +113,17 @@ std::optional<ModelDescription> modelsOpenFile(const FileRef& file) {
     if (description) return *std::move(description);
     const Error error = description.error();
     if (error == Error::FileTooOld && oldFileConverter()) return convertOldModel(file);
-    alertShow(Alert::ModelNotice, noticeFor(error), fileRefGetPath(file), fileErrorText(error));
+    modelsReportUnreadable(file, error);
     return std::nullopt;
+}
+
+void modelsReportUnreadable(const FileRef& file, Error error) {
+    alertShow(Alert::ModelNotice, noticeFor(error), shownPath(file), fileErrorText(error));
 }
 
 void modelsShowDescription(const FileRef& file) {
     if (const std::optional<ModelDescription> description = modelsOpenFile(file)) {
-        alertShow(Alert::ModelNotice, ModelNoticeMessage::Description, fileRefGetPath(file),
-                  description->name);
+        alertShow(Alert::ModelNotice, ModelNoticeMessage::Description, shownPath(file), description->name);
     }
 }
 

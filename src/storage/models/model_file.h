@@ -35,6 +35,8 @@ struct ModelDescription {
 Result<ModelDescription> modelsReadDescription(const FileRef& file);
 /// The same, but a failure is explained to the author.
 std::optional<ModelDescription> modelsOpenFile(const FileRef& file);
+/// Tells the author why the model cannot be read.
+void modelsReportUnreadable(const FileRef& file, Error error);
 /// Tells the author the model's name, or why it cannot be read.
 void modelsShowDescription(const FileRef& file);
 
