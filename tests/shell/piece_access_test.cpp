@@ -62,6 +62,10 @@ TEST_F(PieceAccess, EvaluatesCodeAndReadsAndSetsVariables) {
     EXPECT_EQ(piece->IconByTitle(piece.get(), "Scores", &icon), KOV_OK);
     EXPECT_NE(icon, 0);
     EXPECT_EQ(piece->IconByTitle(piece.get(), "Nothing", &icon), kovCalcErrorToResult(23));
+    EXPECT_EQ(piece->IconByTitle(piece.get(), "", &icon), kovCalcErrorToResult(28)) << "reserved";
+    play("insert display Scores");
+    EXPECT_EQ(piece->IconByTitle(piece.get(), "Scores", &icon), kovCalcErrorToResult(26)) << "ambiguous";
+    EXPECT_EQ(icon, 0);
 }
 
 TEST_F(PieceAccess, LocatesFilesAndDrawsOnThePresentationWindow) {

@@ -24,7 +24,6 @@
 #include "platform/system/paths.h"
 #include "storage/document/course.h"
 #include "storage/document/file_kinds.h"
-#include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/libraries/link_resolve.h"
 #include "storage/records/records.h"
@@ -122,11 +121,11 @@ KovResult evaluate(KovPieceAccess*, const char* text, KovValue* out, int32_t, in
 KovResult iconByTitle(KovPieceAccess*, const char* title, int32_t* icon) {
     if (!title || !icon) return KOV_E_BAD_ARGUMENT;
     *icon = 0;
-    if (!*title) return calcResult(ExprError::NoSuchIcon);
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
-        const IconId found = iconFindByTitle(kCourseFile, title);
-        if (!found) return calcResult(ExprError::NoSuchIcon);
-        *icon = int32_t(found.bits());
+        // As a script's reference: an empty or reserved title, none, or more than one is an error.
+        const Result<IconId, ExprError> found = exprResolveIconTitle(kCourseFile, title);
+        if (!found) return calcResult(found.error());
+        *icon = int32_t(found->bits());
         return KOV_OK;
     });
 }
