@@ -7,9 +7,9 @@
 #include "components/host/host_calls.h"
 #include "components/host/host_services.h"
 #include "components/host/host_table.h"
+#include "components/media/media_link.h"
 #include "components/values/kov_values.h"
 #include "core/memory.h"
-#include "core/text/url.h"
 #include "graphics/colors/program_palette.h"
 #include "graphics/dib/dib_bitmaps.h"
 #include "graphics/picture/pig_draw.h"
@@ -189,35 +189,11 @@ KovResult filePalette(KovPieceAccess*) {
     return kovShield(KOV_E_OUT_OF_MEMORY, [] { return colorUseFilePalette(), KOV_OK; });
 }
 
-/// A path that another platform stored with colons between its parts, as a path of this program: a drive
-/// path with colons after the drive, or a relative path that begins with a colon (each further colon one
-/// folder up). URLs and other texts stay as they are.
-std::string fromColonNotation(std::string_view name) {
-    constexpr size_t kDrivePart = 2;
-    if (urlIsFetched(name)) return std::string(name);
-    std::string path;
-    std::string_view rest;
-    if (name.size() > kDrivePart && name[1] == ':' && (name[2] == '\\' || name[2] == '/')) {
-        path = name.substr(0, kDrivePart);
-        rest = name.substr(kDrivePart);
-    } else if (name.starts_with(':')) {
-        const size_t colons = std::min(name.find_first_not_of(':'), name.size());
-        path = colons > 1 ? std::string() : std::string(".\\");
-        for (size_t up = 1; up < colons; ++up) path += "..\\";
-        rest = name.substr(colons);
-    } else {
-        return std::string(name);
-    }
-    const bool colonsRemain = rest.find(':') != std::string_view::npos || name.starts_with(':');
-    for (const char c : rest) path += colonsRemain && (c == ':' || c == '/') ? '\\' : c;
-    return path;
-}
-
 KovResult locateFile(KovPieceAccess*, const char* name, char* buffer, int32_t size) {
     if (!name || !buffer || size < 1 || std::strlen(name) > kLongestFileName) return KOV_E_BAD_ARGUMENT;
     buffer[0] = 0;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
-        const std::optional<FileRef> found = fileLocate(fileRefFromPath(fromColonNotation(name)));
+        const std::optional<FileRef> found = fileLocate(fileRefFromPath(mediaLinkNormalizePath(name)));
         if (!found) return KOV_E_NOT_FOUND;
         // In the host's form, which the plug-in can open; an address stays as it is.
         const std::string absolute = fileRefAbsolute(*found).path;
