@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/controls/clocks.h"
 #include "engine/kernel/icon_evaluation.h"
@@ -32,6 +33,8 @@ struct SyncState {
     std::unordered_map<uint32_t, ChildHold> holds;
     /// Media icons one of whose branches has run since they last carried on.
     std::unordered_map<uint32_t, bool> branchRan;
+    /// Media icons that have a level, which they give back when they are left.
+    std::unordered_set<uint32_t> withLevel;
 };
 
 SyncState state;
@@ -115,7 +118,7 @@ void release(IconId child, bool forEntry) {
 void exSyncNestingReset() { state = {}; }
 
 bool exSyncPush() {
-    if (state.depth >= kNestingLevels - 2) return false;
+    if (state.depth >= kNestingLevels - 1) return false;
     state.counters[size_t(++state.depth)] = 0;
     return true;
 }
@@ -157,7 +160,7 @@ void exSyncChildMessage(IconId child, SyncMessage message) {
 
 void exSyncMediaEntered(IconId media) {
     // A level too deep only loses the count of branches; they still watch.
-    (void)exSyncPush();
+    if (exSyncPush()) state.withLevel.insert(media.bits());
     state.branchRan.erase(media.bits());
     exSyncSend(media, SyncMessage::SetUp);
 }
@@ -165,7 +168,7 @@ void exSyncMediaEntered(IconId media) {
 void exSyncMediaLeft(IconId media) {
     exSyncSend(media, SyncMessage::Leave);
     state.branchRan.erase(media.bits());
-    exSyncPop();
+    if (state.withLevel.erase(media.bits())) exSyncPop();
 }
 
 void exSyncBranchEntered(IconId media) {
