@@ -110,6 +110,18 @@ TEST_F(ScriptingFunctions, MessageTablesGiveTheirTemplates) {
     EXPECT_EQ(templates["Hello"], "Hello(\"who\") -- greets");
     EXPECT_EQ(templates["Sum"], "Sum(first[, *]) -- adds them all");
     EXPECT_EQ(hidden, std::set<std::string>{"secret"});
+
+    // A template longer than the help's bound is cut there, in a message table and in an event table.
+    std::string line = "done";
+    for (char name = 'a'; name < 'a' + 20; ++name) line += " integer " + std::string(250, name);
+    line += " -- finished\n";
+    const std::vector<ZorbMethod> events = mmzParseEventTable(line);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].description.size(), 4096u);
+    EXPECT_TRUE(events[0].description.starts_with("done(aaa")) << events[0].description.substr(0, 10);
+    const std::optional<ZorbTable> table = mmzParseMsgTable("zorb Long\nnew object me\n* " + line);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->methods[1].description.size(), 4096u);
 }
 
 TEST_F(ScriptingFunctions, RefusedTablesAreTold) {

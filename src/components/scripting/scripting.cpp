@@ -167,7 +167,13 @@ std::string buildHelp(const ZorbMethod& method, std::string_view zorb) {
     return help + ")";
 }
 
-std::optional<ZorbMethod> parseEntry(std::string_view line, std::string_view zorb) {
+/// A method line read: the method without its description, and the text after its "--".
+struct ParsedEntry {
+    ZorbMethod method;
+    std::string described;
+};
+
+std::optional<ParsedEntry> parseEntry(std::string_view line, std::string_view zorb) {
     Cursor cursor{line};
     cursor.skipBlanks();
     ZorbMethod method;
@@ -221,8 +227,12 @@ std::optional<ZorbMethod> parseEntry(std::string_view line, std::string_view zor
             method.argNames.push_back(std::move(name));
         }
     }
+    return ParsedEntry{std::move(method), std::string(cursor.description())};
+}
+
+/// The method's call template and its description, within the bound of a help text.
+void describe(ZorbMethod& method, std::string_view zorb, std::string_view described) {
     method.description = buildHelp(method, zorb);
-    const std::string_view described = cursor.description();
     if (!described.empty())
         method.description += " -- " + std::string(described);
     else if (method.isNew)
@@ -230,7 +240,6 @@ std::optional<ZorbMethod> parseEntry(std::string_view line, std::string_view zor
     else if (method.isForget)
         method.description += std::string(kDeleteDescription) + std::string(zorb);
     if (method.description.size() > kHelpLimit) method.description.resize(kHelpLimit);
-    return method;
 }
 
 ScriptingZorb* findZorb(std::string_view name) {
@@ -458,13 +467,14 @@ std::optional<ZorbTable> mmzParseMsgTable(std::string_view text) {
     }
     std::vector<ZorbMethod> globals;
     for (size_t i = 1; i < lines.size(); ++i) {
-        std::optional<ZorbMethod> method = parseEntry(lines[i], table.name);
-        if (!method) return std::nullopt;
-        if (i == 1 &&
-            !(method->isNew && !method->types.empty() && method->types.front() == ZorbArgType::Object))
+        std::optional<ParsedEntry> entry = parseEntry(lines[i], table.name);
+        if (!entry) return std::nullopt;
+        ZorbMethod& method = entry->method;
+        if (i == 1 && !(method.isNew && !method.types.empty() && method.types.front() == ZorbArgType::Object))
             return std::nullopt;
-        method->number = int16_t(table.methods.size());
-        table.methods.push_back(std::move(*method));
+        describe(method, table.name, entry->described);
+        method.number = int16_t(table.methods.size());
+        table.methods.push_back(std::move(method));
     }
     if (table.methods.empty()) return std::nullopt;
     return table;
@@ -477,15 +487,15 @@ std::vector<ZorbMethod> mmzParseEventTable(std::string_view text) {
         Cursor cursor{line};
         cursor.skipBlanks();
         // No markers: a leading mark is part of nothing.
-        std::optional<ZorbMethod> event = parseEntry(line.substr(cursor.at), {});
-        if (!event) continue;
-        const std::string described = event->description.substr(buildHelp(*event, {}).size());
-        event->kind = ZorbMethodKind::Event;
-        for (ZorbArgType& type : event->types)
-            if (type == ZorbArgType::Object && event->argNames.size() > 0) type = ZorbArgType::Any;
-        event->description = buildHelp(*event, {}) + described;
-        event->number = int16_t(events.size());
-        events.push_back(std::move(*event));
+        std::optional<ParsedEntry> entry = parseEntry(line.substr(cursor.at), {});
+        if (!entry) continue;
+        ZorbMethod& event = entry->method;
+        event.kind = ZorbMethodKind::Event;
+        for (ZorbArgType& type : event.types)
+            if (type == ZorbArgType::Object && event.argNames.size() > 0) type = ZorbArgType::Any;
+        describe(event, {}, entry->described);
+        event.number = int16_t(events.size());
+        events.push_back(std::move(event));
     }
     state.alertsOn = shown;
     return events;
