@@ -52,6 +52,20 @@ TEST_F(LinkBlocks, SizesFollowTheWireFormat) {
     EXPECT_EQ(packLinkBlock({1, {}, {Value(VariableRef{})}}).error(), LinkStatus::BadParameter);
 }
 
+// A value slot is a value as the language keeps it: an integer and a real both begin at its byte 2.
+TEST_F(LinkBlocks, NumbersLieInTheirSlotsFromByteTwo) {
+    const size_t first = 24, second = 40, payload = 2;
+    Bytes block = *packLinkBlock({31000, {}, {Value(0), Value(0.0)}});
+    ByteWriter(block).seek(first + payload).i32(42).seek(second + payload).f64(-2.25);
+    const Result<LinkBlock, LinkStatus> read = unpackLinkBlock(block, session.icon);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->values[0].integer(), 42);
+    EXPECT_EQ(read->values[1].real(), -2.25);
+    const Bytes written = *packLinkBlock({31000, {}, {Value(7), Value(0.5)}});
+    EXPECT_EQ(ByteReader(written).seek(first + payload).i32(), 7);
+    EXPECT_EQ(ByteReader(written).seek(second + payload).f64(), 0.5);
+}
+
 TEST_F(LinkBlocks, MalformedBlocksAreRefused) {
     const Bytes good = *packLinkBlock({31000, {1, 2, 3}, {Value(std::string(20, 'x')), Value(list("[1]"))}});
     const size_t textSlot = 24, listSlot = 40, offsetField = 8, sizeField = 4;
