@@ -158,6 +158,17 @@ TEST_F(HostingTest, ThePluginsSeeTheRegistrysBookkeeping) {
     int32_t osType = 0;
     EXPECT_EQ(file->vtbl->Get(file, KOV_DICT_INT32, &osType, sizeof osType, "OsType"), KOV_OK);
     EXPECT_EQ(osType, 7);
+    // A walk of the files tells each one's time and kind as they were added.
+    static std::string seen;
+    seen.clear();
+    const KovFileFn tellExtra = [](KovDictionary*, const char* path, uint32_t low, uint32_t high,
+                                   int32_t kind, void*) {
+        if (path && std::string_view(path).ends_with("extra.z32"))
+            seen = std::to_string(low) + " " + std::to_string(high) + " " + std::to_string(kind);
+        return KOV_OK;
+    };
+    EXPECT_EQ(slots.ForEachFile(registry, tellExtra, nullptr), KOV_OK);
+    EXPECT_EQ(seen, "5 0 7");
     KovDictionary* added = nullptr;
     EXPECT_EQ(slots.AddClass(registry, file, reinterpret_cast<KovPluginFile*>(&osType), &added),
               KOV_E_BAD_ARGUMENT);

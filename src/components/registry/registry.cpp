@@ -5,6 +5,7 @@
 #include "components/core/core_state.h"
 #include "components/host/host_calls.h"
 #include "components/registry/folder_walk.h"
+#include "components/registry/registrations.h"
 #include "platform/system/paths.h"
 #include "platform/text/code_page.h"
 
@@ -25,12 +26,22 @@ KovResult tellRegistration(void* object, KovDictionary* reg) {
     return kovCallPlugin([&] { return aware->SetRegistration(aware.get(), reg); });
 }
 
-std::optional<KovGuid> guidValue(KovDictionary* dict, std::string_view key) {
+/// A value of a fixed size by its key; none when absent or of another type.
+template <typename T>
+std::optional<T> fixedValue(KovDictionary* dict, std::string_view key, int type) {
     const DictValue* value = dictFind(dict, key);
-    if (!value || value->type != KOV_DICT_GUID || value->bytes.size() != sizeof(KovGuid)) return std::nullopt;
-    KovGuid guid;
-    std::memcpy(&guid, value->bytes.data(), sizeof guid);
-    return guid;
+    if (!value || value->type != type || value->bytes.size() != sizeof(T)) return std::nullopt;
+    T fixed;
+    std::memcpy(&fixed, value->bytes.data(), sizeof fixed);
+    return fixed;
+}
+
+std::optional<KovGuid> guidValue(KovDictionary* dict, std::string_view key) {
+    return fixedValue<KovGuid>(dict, key, KOV_DICT_GUID);
+}
+
+std::optional<int64_t> timeValue(KovDictionary* dict, std::string_view key) {
+    return fixedValue<int64_t>(dict, key, KOV_DICT_TIME);
 }
 
 bool flagValue(KovDictionary* dict, std::string_view key) {
@@ -40,14 +51,6 @@ bool flagValue(KovDictionary* dict, std::string_view key) {
 
 void setTime(KovDictionary* dict, std::string_view key, int64_t value) {
     (void)dictSet(dict, KOV_DICT_TIME, &value, sizeof value, key);
-}
-
-std::optional<int64_t> timeValue(KovDictionary* dict, std::string_view key) {
-    const DictValue* value = dictFind(dict, key);
-    if (!value || value->type != KOV_DICT_TIME || value->bytes.size() != sizeof(int64_t)) return std::nullopt;
-    int64_t time;
-    std::memcpy(&time, value->bytes.data(), sizeof time);
-    return time;
 }
 
 void describeFile(RegFile& file, const FileStatus& status) {
@@ -82,8 +85,9 @@ KovResult regForEachFile(KovRegistry* registry, KovFileFn fn, void* user) {
         for (const auto& file : folder->files) {
             const std::string path = r.fullPath(*file);
             const int64_t time = timeValue(file->dict.get(), regkey::kDate).value_or(0);
+            const int32_t kind = kovRegInt(file->dict.get(), regkey::kOsType).value_or(0);
             const KovResult result = fn(file->dict.get(), file->name.empty() ? nullptr : path.c_str(),
-                                        uint32_t(uint64_t(time)), uint32_t(uint64_t(time) >> 32), 0, user);
+                                        uint32_t(uint64_t(time)), uint32_t(uint64_t(time) >> 32), kind, user);
             if (result != KOV_OK) return result;
         }
     return KOV_OK;
