@@ -138,11 +138,9 @@ void setDriverDefaults(IconId icon, const FileRef& file) {
 }
 
 MovieImported driverMovieIntoIcon(IconId icon, bool hadMovie, const MovieImportArgs& args) {
+    // A file that the driver cannot read has been told by the probe.
     std::optional<MovieProbe> probe = xmoProbeMovie(args.file);
-    if (!probe) {
-        alertShow(Alert::ImportFailed, ImportFailedMessage::WrongContents, fileRefGetName(args.file));
-        return {MovieImportResult::Failed};
-    }
+    if (!probe) return {MovieImportResult::Failed};
     const std::optional<DriverMovieHeader> former =
         DriverMovieHeader::decode(iconPropView(icon, PropertyTag::ExternalMovie));
     if (args.keepSize && former) {

@@ -725,6 +725,15 @@ TEST_F(MovieIcon, DisplayIconShowsTheMovieOnceAndMediaPlayPlaysItAgain) {
     EXPECT_EQ(shownMovie(movie)->timesPlayed(), 1);
 }
 
+TEST_F(MovieIcon, AFileThatTheDriverCannotReadIsToldOnceAndLeavesNoIcon) {
+    static_cast<void>(folder.write("broken.webm", "not a movie at all"));
+    AlertRecorder alerts;
+    play("choose " + folder.hostPath("broken.webm") + "\nmenu File/Import...\nwait 600");
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_EQ(alerts.lastText(), "Unable to process external movie file: broken.webm");
+    EXPECT_FALSE(iconFirstChild(TestCourse::kTop));
+}
+
 TEST_F(MovieIcon, AMovieThatNoDriverPlaysIsToldUntilTheUserAsksNotTo) {
     const IconId movie = addMovie("m.webm");
     ASSERT_EQ(exStoreExpression(movie, PropertyTag::MediaFile, strQuote(folder.path("m.xyz"))), Error::None);
