@@ -6,6 +6,8 @@
 #include "lang/values/conversion.h"
 #include "media/usercode/user_functions.h"
 #include "media/usercode/zorb_functions.h"
+#include "platform/base/scope.h"
+#include "platform/text/code_page.h"
 #include "storage/records/file_indexes.h"
 #include "support/alert_recorder.h"
 #include "support/fixture_plugins.h"
@@ -139,6 +141,21 @@ TEST_F(ScriptingFunctions, RefusedTablesAreTold) {
         {"zorb Counter\nnew object me\n", false},
     };
     for (const Case& c : cases) EXPECT_EQ(mmzParseMsgTable(c.text).has_value(), c.accepted) << c.text;
+    // In double-byte mode a full-width space is a blank and a full-width slash hides a method, while the
+    // second byte of a character is never taken for a separator.
+    setDoubleByteMode(true);
+    const ScopeExit singleByte([] { setDoubleByteMode(false); });
+    const std::optional<ZorbTable> wide = mmzParseMsgTable(
+        "zorb\x81\x40Wide\nnew\x81\x40object me\n*\x81\x40\x81\x5EShy\x81\x40string who\n"
+        "\x81\x81@x me\n");
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->name, "Wide");
+    ASSERT_EQ(wide->methods.size(), 3u);
+    EXPECT_EQ(wide->methods[1].name, "Shy");
+    EXPECT_TRUE(wide->methods[1].hidden);
+    EXPECT_EQ(wide->methods[1].argNames, std::vector<std::string>{"who"});
+    EXPECT_EQ(wide->methods[2].name, "\x81\x81@x");
+
     std::string many = "zorb Many\nnew object me\nlots me";
     for (int i = 0; i < 33; ++i) many += " integer a" + std::to_string(i);
     const std::optional<ZorbTable> table = mmzParseMsgTable(many);

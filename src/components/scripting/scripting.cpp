@@ -8,6 +8,7 @@
 #include "components/host/host_calls.h"
 #include "components/registry/registrations.h"
 #include "components/values/kov_values.h"
+#include "core/text/strings.h"
 #include "core/time/stopwatch.h"
 #include "lang/values/conversion.h"
 #include "platform/text/code_page.h"
@@ -74,6 +75,10 @@ std::string folded(std::string_view text) { return textToLower(text); }
 
 bool sameWord(std::string_view a, std::string_view b) { return folded(a) == folded(b); }
 
+// In double-byte mode these are blanks and a hidden method's mark too.
+constexpr std::string_view kWideSpace = "\x81\x40";
+constexpr std::string_view kWideSlash = "\x81\x5E";
+
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool endsWord(char c) { return isBlank(c) || c == ',' || c == '-' || c == '\r' || c == '\n'; }
@@ -83,18 +88,39 @@ struct Cursor {
     std::string_view line;
     size_t at = 0;
 
+    bool atWide(std::string_view wide) const {
+        return isDoubleByteMode() && line.substr(at).starts_with(wide);
+    }
+
     void skipBlanks() {
-        while (at < line.size() && (isBlank(line[at]) || line[at] == ',')) ++at;
+        while (at < line.size()) {
+            if (isBlank(line[at]) || line[at] == ',')
+                ++at;
+            else if (atWide(kWideSpace))
+                at += kWideSpace.size();
+            else
+                break;
+        }
     }
     bool atEnd() {
         skipBlanks();
         return at >= line.size() || line.substr(at).starts_with("--");
     }
+    /// Takes a "/" or its full-width form.
+    bool takeHiddenMark() {
+        const size_t size = at < line.size() && line[at] == '/' ? 1
+                            : atWide(kWideSlash)                ? kWideSlash.size()
+                                                                : 0;
+        at += size;
+        return size > 0;
+    }
     std::string_view word() {
         skipBlanks();
         const size_t start = at;
-        while (at < line.size() && !endsWord(line[at])) ++at;
-        return line.substr(start, std::min(at - start, kNameLimit));
+        // By whole characters, so that the second byte of one is never taken for a separator.
+        while (at < line.size() && !endsWord(line[at]) && !atWide(kWideSpace)) at += charSizeAt(line, at);
+        const std::string_view whole = line.substr(start, at - start);
+        return whole.substr(0, strFitBytes(whole, kNameLimit));
     }
     std::string_view description() const {
         const size_t dashes = line.find("--", at);
@@ -189,10 +215,7 @@ std::optional<ParsedEntry> parseEntry(std::string_view line, std::string_view zo
         cursor.at += marker.size();
     }
     cursor.skipBlanks();
-    if (cursor.at < line.size() && line[cursor.at] == '/') {
-        method.hidden = true;
-        ++cursor.at;
-    }
+    method.hidden = cursor.takeHiddenMark();
     method.name = std::string(cursor.word());
     if (method.name.empty()) {
         mmzAlert(ScriptingZorbErrorMessage::BadMessageEntry, zorb, line.substr(0, kQuotedLineLimit));
