@@ -1,12 +1,15 @@
 #include "lang/variables/user_variables.h"
+#include "platform/controls/menu.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/window.h"
 #include "shell/app/about_box.h"
 #include "shell/app/automation_query.h"
 #include "storage/records/file_indexes.h"
 #include "support/application_test.h"
+#include "toolkit/commands/commands.h"
 #include "toolkit/commands/message_loop.h"
 #include "toolkit/windows/registry.h"
+#include "toolkit/windows/window_geometry.h"
 
 namespace loom {
 namespace {
@@ -31,6 +34,28 @@ TEST_F(MainWindow, TheSplashScreenLastsSixSecondsAndLosesNoMessage) {
 TEST_F(MainWindow, TheKeyThatEndsTheCreditsDoesNothingElse) {
     play(
         "menu Help/About Courseloom\nwait 9000\nwindow About\nkey F12\nlastalert\nexpect\nmenu View/Toolbar");
+}
+
+TEST_F(MainWindow, WithItsCaptionOffTheScreenTheMenuBarCarriesTheSystemMenu) {
+    const auto itemInBar = [] {
+        const std::span<const MenuEntry> bar = menuEntries(windowMenu(wndMainWindow()));
+        return !bar.empty() && bar.front().picture && bar.front().submenu;
+    };
+    EXPECT_FALSE(itemInBar());
+    // A full-screen piece without a title bar, paused so that the menu bar shows over it.
+    play(
+        "build\ndisplay Sky\nwait Hold key\n.\nmenu Modify/File/Properties...\nset #40 = Use Full Screen\n"
+        "set Title Bar = off\npress OK\nrestart\nwait 200");
+    cmdExecute(Command::PlayPause);
+    play("wait 200");
+    ASSERT_TRUE(itemInBar());
+    EXPECT_EQ(valueOf("menustate /Restore"), "enabled");
+    EXPECT_EQ(valueOf("menustate /Move"), "disabled");
+    EXPECT_EQ(valueOf("menustate /Size"), "disabled");
+    EXPECT_EQ(valueOf("menustate /Close"), "enabled");
+    play("menu /Restore");
+    EXPECT_FALSE(wndMainIsMaximized());
+    EXPECT_FALSE(itemInBar());
 }
 
 TEST_F(MainWindow, AWaitingFunctionLeavesCommandsInTheQueue) {

@@ -3,6 +3,7 @@
 #include "platform/controls/control.h"
 #include "platform/qt/menu_widgets.h"
 #include "platform/text/code_page.h"
+#include "platform/windows/window.h"
 
 namespace loom {
 namespace {
@@ -84,6 +85,25 @@ void enableMenuEntry(Menu menu, int position, bool enable) {
 
 void checkMenuEntry(Menu menu, int position, bool check) {
     changeEntry(menu, position, [check](auto&, auto place) { place->checked = check; });
+}
+
+std::vector<MenuEntry> systemMenuEntries(Window window) {
+    const WindowStyles style = windowStyle(window);
+    std::vector<MenuEntry> entries;
+    const auto add = [&](SystemCommand command, std::string text) {
+        entries.push_back({.id = raw(command),
+                           .text = std::move(text),
+                           .enabled = isSystemCommandEnabled(window, command)});
+    };
+    if (style.hasAny(WindowStyle::MinimizeBox | WindowStyle::MaximizeBox))
+        add(SystemCommand::Restore, "&Restore");
+    add(SystemCommand::Move, "&Move");
+    if (style.has(WindowStyle::SizingFrame)) add(SystemCommand::Size, "&Size");
+    if (style.has(WindowStyle::MinimizeBox)) add(SystemCommand::Minimize, "Mi&nimize");
+    if (style.has(WindowStyle::MaximizeBox)) add(SystemCommand::Maximize, "Ma&ximize");
+    entries.push_back({.text = "-", .enabled = false});
+    add(SystemCommand::Close, style.has(WindowStyle::Child) ? "&Close\tCtrl+F4" : "&Close");
+    return entries;
 }
 
 std::optional<MenuPlace> findMenuCommand(Menu menu, int id) {

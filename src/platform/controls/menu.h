@@ -71,6 +71,12 @@ inline Menu menuOfMessage(const Message& message) { return Menu(uint32_t(message
 std::optional<int> trackPopupMenu(Menu menu, Point onScreen, Window owner,
                                   const std::function<bool(Point)>& shouldClose = {});
 
+/// A window's system menu, as its caption offers it: each entry's id is its `SystemCommand`, enabled as the
+/// window's style and state allow.
+std::vector<MenuEntry> systemMenuEntries(Window window);
+/// Ids from a system menu have the top bit of 16 set, which no command of a menu has.
+constexpr bool isSystemCommandId(int id) { return (id & 0x8000) != 0; }
+
 // For tests. Captions are compared in any letter case, without mnemonics, shortcuts and a final "...".
 
 /// Follows captions such as {"File", "Save"} from `menu`, sending `owner` the messages that opening those

@@ -139,10 +139,15 @@ void repaintFrame(const WindowState& window);
 
 // frame_tracking.cpp and scroll_bars.cpp
 
-/// Follows the mouse until the left button is released, and answers false when that was cancelled. With
+/// What ends a tracking: letting go of the left button that started it, or, for one chosen from a menu, a
+/// click or Enter.
+enum class TrackEnd { Release, Click };
+
+/// Follows the mouse until it ends, and answers false when that was cancelled with Escape. With
 /// `repeats`, `step` is called at a steady rate, and otherwise at every move.
-bool trackMouse(Window window, const std::function<void(Point onScreen)>& step, bool repeats = false);
-void trackMoveOrSize(const WindowRef& window, HitArea grip, Point start);
+bool trackMouse(Window window, const std::function<void(Point onScreen)>& step, bool repeats = false,
+                TrackEnd end = TrackEnd::Release);
+void trackMoveOrSize(const WindowRef& window, HitArea grip, Point start, TrackEnd end = TrackEnd::Release);
 void trackCaptionButton(const WindowRef& window, HitArea button);
 void showSystemMenu(const WindowRef& window, Point onScreen);
 void trackScrollBar(const WindowRef& window, ScrollAxis axis, Point start);

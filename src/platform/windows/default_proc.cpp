@@ -3,7 +3,9 @@
 #include "platform/drawing/shapes.h"
 #include "platform/qt/input_queue.h"
 #include "platform/qt/window_state.h"
+#include "platform/windows/cursor.h"
 #include "platform/windows/focus.h"
+#include "platform/windows/keys.h"
 #include "platform/windows/paint.h"
 
 namespace loom {
@@ -92,10 +94,22 @@ void openMenuBar(WindowRef window, uint8_t character) {
     rethrowFromQt();
 }
 
+/// Chosen from a menu, Move and Size follow the pointer from where it is, the window or its bottom-right
+/// corner, until a click or Enter; with the button held down they follow the drag.
+void moveOrSizeFromMenu(const WindowRef& window, SystemCommand command, HitArea grip) {
+    if (!isSystemCommandEnabled(window->handle, command)) return;
+    trackMoveOrSize(window, grip, cursorPosition(), TrackEnd::Click);
+}
+
 void runSystemCommand(const WindowRef& window, const Message& message) {
+    const bool dragging = isKeyDown(VirtualKey::LeftButton);
     switch (message.systemCommand()) {
-    case SystemCommand::Move: trackMoveOrSize(window, HitArea::Caption, message.point); break;
+    case SystemCommand::Move:
+        if (!dragging) return moveOrSizeFromMenu(window, SystemCommand::Move, HitArea::Caption);
+        trackMoveOrSize(window, HitArea::Caption, message.point);
+        break;
     case SystemCommand::Size:
+        if (!dragging) return moveOrSizeFromMenu(window, SystemCommand::Size, HitArea::BottomRight);
         if (isSizingArea(HitArea(message.second)))
             trackMoveOrSize(window, HitArea(message.second), message.point);
         break;

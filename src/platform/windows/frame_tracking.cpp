@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include "platform/base/scope.h"
+#include "platform/controls/menu.h"
 #include "platform/qt/window_state.h"
 #include "platform/windows/focus.h"
 #include "platform/windows/message_queue.h"
@@ -60,8 +61,8 @@ void showButton(WindowState& window, HitArea button, bool pressed) {
 
 }  // namespace
 
-bool trackMouse(Window window, const std::function<void(Point)>& step, bool repeats) {
-    if (!isKeyDown(VirtualKey::LeftButton)) return false;
+bool trackMouse(Window window, const std::function<void(Point)>& step, bool repeats, TrackEnd end) {
+    if (end == TrackEnd::Release && !isKeyDown(VirtualKey::LeftButton)) return false;
     Point pointer = cursorPosition();
     setMouseCapture(window);
     const ScopeExit release([&] {
@@ -84,17 +85,20 @@ bool trackMouse(Window window, const std::function<void(Point)>& step, bool repe
         if (kMouseMessages.contains(message.id)) {
             pointer = message.screenPoint;
             if (!repeats) step(pointer);
-            if (!message.mouseKeys().has(MouseKey::Left)) return true;
+            if (message.mouseKeys().has(MouseKey::Left) == (end == TrackEnd::Click)) return true;
         } else if (!kKeyMessages.contains(message.id)) {
             dispatchMessage(message);
         } else if (message.id == Msg::KeyDown && message.key() == VirtualKey::Escape) {
             break;
+        } else if (end == TrackEnd::Click && message.id == Msg::KeyDown &&
+                   message.key() == VirtualKey::Enter) {
+            return true;
         }
     }
     return false;
 }
 
-void trackMoveOrSize(const WindowRef& window, HitArea grip, Point start) {
+void trackMoveOrSize(const WindowRef& window, HitArea grip, Point start, TrackEnd end) {
     const Window handle = window->handle;
     const bool sizing = isSizingArea(grip);
     const Rect before = window->rect;
@@ -103,13 +107,16 @@ void trackMoveOrSize(const WindowRef& window, HitArea grip, Point start) {
 
     sendMessage(handle, Msg::EnterSizeMove);
     Point last = start;
-    const bool finished = trackMouse(handle, [&](Point onScreen) {
-        if (std::exchange(last, onScreen) == onScreen) return;
-        const Point by = keptInReach(*window, onScreen) - start;
-        Rect rect = sizing ? sizedRect(beforeOnScreen, grip, by, limits) : beforeOnScreen.moved(by);
-        sendMessage(Message::withPayload(handle, sizing ? Msg::Sizing : Msg::Moving, rect, raw(grip)));
-        setWindowRect(handle, mapWindowRect({}, window->parent, rect));
-    });
+    const bool finished = trackMouse(
+        handle,
+        [&](Point onScreen) {
+            if (std::exchange(last, onScreen) == onScreen) return;
+            const Point by = keptInReach(*window, onScreen) - start;
+            Rect rect = sizing ? sizedRect(beforeOnScreen, grip, by, limits) : beforeOnScreen.moved(by);
+            sendMessage(Message::withPayload(handle, sizing ? Msg::Sizing : Msg::Moving, rect, raw(grip)));
+            setWindowRect(handle, mapWindowRect({}, window->parent, rect));
+        },
+        false, end);
     if (!finished && window->rect != before) setWindowRect(handle, before);
     sendMessage(handle, Msg::ExitSizeMove);
 }
@@ -131,18 +138,17 @@ void showSystemMenu(const WindowRef& window, Point onScreen) {
     if (!window->has(WindowStyle::SystemMenu)) return;
     auto* menu = new QMenu(window->frameWidget);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const auto add = [&](const char* text, SystemCommand command) {
-        QAction* item = menu->addAction(
-            text, [handle = window->handle, command] { postMessage(Message::system(handle, command)); });
-        item->setEnabled(isSystemCommandEnabled(window->handle, command));
-    };
-    if (window->style.hasAny(WindowStyle::MinimizeBox | WindowStyle::MaximizeBox)) {
-        add("&Restore", SystemCommand::Restore);
+    for (const MenuEntry& entry : systemMenuEntries(window->handle)) {
+        if (entry.isSeparator()) {
+            menu->addSeparator();
+            continue;
+        }
+        const auto command = SystemCommand(entry.id);
+        QAction* item = menu->addAction(toQString(entry.text), [handle = window->handle, command] {
+            postMessage(Message::system(handle, command));
+        });
+        item->setEnabled(entry.enabled);
     }
-    if (window->has(WindowStyle::MinimizeBox)) add("Mi&nimize", SystemCommand::Minimize);
-    if (window->has(WindowStyle::MaximizeBox)) add("Ma&ximize", SystemCommand::Maximize);
-    menu->addSeparator();
-    add(window->isChild() ? "&Close\tCtrl+F4" : "&Close", SystemCommand::Close);
     menu->popup(toQPoint(onScreen));
 }
 

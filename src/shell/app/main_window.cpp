@@ -24,6 +24,7 @@
 #include "toolkit/dialog/dialogs.h"
 #include "toolkit/help/context_help.h"
 #include "toolkit/menus/menu_objects.h"
+#include "toolkit/menus/system_menu_item.h"
 #include "toolkit/toolbar/toolbar.h"
 #include "toolkit/windows/child_windows.h"
 #include "toolkit/windows/full_screen.h"
@@ -98,9 +99,13 @@ Answer mainWndProc(const Message& message) {
         return 0;
 
     case Msg::Move:
+        sysMenuFollowPlacement();
         if (isCourseOpen()) exBroadcast(&RuntimeModule::windowMoved);
         return 0;
-    case Msg::Size: tbarFitParent(); return 0;
+    case Msg::Size:
+        sysMenuFollowPlacement();
+        tbarFitParent();
+        return 0;
     case Msg::DisplayChange:
         if (isCourseOpen()) simPlacementSave();
         return 0;
@@ -116,8 +121,14 @@ Answer mainWndProc(const Message& message) {
         break;
 
     case Msg::InitMenu: menuUpdateAll(); return 0;
+    case Msg::InitMenuPopup:
+        if (sysMenuUpdate(menuOfMessage(message))) return 0;
+        break;
     case Msg::FontChange: menuBarFontsChanged(); return 0;
     case Msg::Command:
+        // From the system menu that the menu bar carries while the caption is off the screen.
+        if (!message.control() && isSystemCommandId(message.commandId()))
+            return sendMessage(Message::system(message.window, SystemCommand(message.commandId())));
         if (!message.control() && cmdExecuteMessage(message)) return 0;
         break;
     case Msg::SysKeyDown:

@@ -77,6 +77,7 @@
 #include "toolkit/dialog/dialogs.h"
 #include "toolkit/help/context_help.h"
 #include "toolkit/help/help_pages.h"
+#include "toolkit/menus/system_menu_item.h"
 #include "toolkit/printing/page_setup.h"
 #include "toolkit/printing/printing.h"
 #include "toolkit/toolbar/toolbar.h"
@@ -129,6 +130,7 @@ std::span<const StartupStep> startupSteps() {
         {"menu bar", menuBarInit, menuBarTerm},
         {"toolbar", toolbarInit, tbarDestroy},
         {"showing the main window", mainWindowShow},
+        {"system menu item", sysMenuFollowPlacement, sysMenuTerm},
 
         // Text and buttons
         {"text styles", txtStyleTablesStartUp, txtStyleTablesShutDown},

@@ -182,6 +182,32 @@ TEST_F(Controls, TwoTabsTakeAQuarterOfTheStripEach) {
     EXPECT_EQ(clickAt(quarter - 4), (Reports{{1, ControlNote::TabChosen}}));
 }
 
+TEST_F(Controls, MoveAndSizeFromTheSystemMenuFollowThePointerUntilAClick) {
+    const std::vector<MenuEntry> entries = systemMenuEntries(main);
+    std::vector<std::string> texts;
+    for (const MenuEntry& entry : entries) texts.push_back(entry.text + (entry.enabled ? "" : " (off)"));
+    EXPECT_EQ(texts, (std::vector<std::string>{"&Restore (off)", "&Move", "&Size", "Mi&nimize", "Ma&ximize",
+                                               "- (off)", "&Close"}));
+
+    const Rect before = windowRect(main);
+    const Point start{300, 200};
+    injectMouseMove(start);
+    play();
+    for (const SystemCommand command : {SystemCommand::Move, SystemCommand::Size}) {
+        // The pointer moves once the tracking has begun, as the author's hand does after the menu closed.
+        postMessage(Message::system(main, command));
+        postCall({}, [start] {
+            injectMouseMove(start + Point{30, 20});
+            injectClick(start + Point{30, 20});
+        });
+        play();
+        injectMouseMove(start);
+        play();
+    }
+    EXPECT_EQ(windowRect(main),
+              (Rect{before.left + 30, before.top + 20, before.right + 60, before.bottom + 40}));
+}
+
 TEST_F(Controls, AStripWithoutACurrentTabDrawsEveryTabUnselected) {
     const Rect tabs = windowRect(item(kTabs));
     const Point onFirstTab{tabs.left + 20, tabs.bottom - 6};
