@@ -45,6 +45,31 @@ protected:
         play("insert calc " + name + "\nselecticon " + name + "\nchoose " + folderPath + '/' + name + ".c6d");
         cmdExecute(Command::SaveInModel);
     }
+
+    /// A wizard that writes its arguments beside itself, and never registers; its path in the drive form.
+    std::string recordingWizard() {
+        const std::string wizard = folder.hostPath("wizard.exe");
+        std::ofstream(wizard) << "#!/bin/sh\necho \"$@\" > " << wizard << ".txt\n";
+        EXPECT_EQ(chmod(wizard.c_str(), 0755), 0);
+        return pathFromHost(wizard);
+    }
+
+    /// What the wizard was started with, written while the program goes on.
+    std::string recordedArguments() {
+        std::string arguments;
+        (void)test::waitUntil([&] {
+            waitMessage(5);
+            std::ifstream recorded(folder.hostPath("wizard.exe.txt"));
+            arguments.assign(std::istreambuf_iterator<char>(recorded), {});
+            return !arguments.empty();
+        });
+        return arguments;
+    }
+
+    static std::string argumentsFor(IconId icon) {
+        return "-Run -TargetWindow " + std::to_string(wizMainWindowNumber()) + " -TargetIcon " +
+               std::to_string(icon.bits()) + "\n";
+    }
 };
 
 TEST_F(KnowledgeObjects, TheWindowListsTheCategoriesAndPutsAnObjectIntoTheFlowline) {
@@ -116,14 +141,10 @@ TEST_F(KnowledgeObjects, NewProjectOffersTheNewFileCategoryUnlessTheAuthorSwitch
 }
 
 TEST_F(KnowledgeObjects, AnInsertedObjectStartsItsWizardForItsIcon) {
-    // The wizard writes its arguments beside itself, and never registers.
-    const std::string wizard = folder.hostPath("wizard.exe");
-    std::ofstream(wizard) << "#!/bin/sh\necho \"$@\" > " << wizard << ".txt\n";
-    ASSERT_EQ(chmod(wizard.c_str(), 0755), 0);
     play("eval InsertIcon(15)");
     const IconId object = iconFirstChild(topIcon(kCourseFile));
     ASSERT_EQ(iconType(object), IconType::KnowledgeObject);
-    ASSERT_EQ(iconPropSetString(object, PropertyTag::WizardName, pathFromHost(wizard)), Error::None);
+    ASSERT_EQ(iconPropSetString(object, PropertyTag::WizardName, recordingWizard()), Error::None);
     iconSetInfo(object, sel::kWizardRunInsert, true);
     iconSetInfo(object, sel::kWizardLockInsert, true);
     ASSERT_TRUE(iconSetTitle(object, "Wizard"));
@@ -140,18 +161,24 @@ TEST_F(KnowledgeObjects, AnInsertedObjectStartsItsWizardForItsIcon) {
          std::to_string(place.top + 8));
     const IconId inserted = iconFirstChild(topIcon(kCourseFile));
     ASSERT_EQ(iconType(inserted), IconType::KnowledgeObject);
-    // The wizard writes while the program goes on.
-    std::string arguments;
-    (void)test::waitUntil([&] {
-        waitMessage(5);
-        std::ifstream recorded(wizard + ".txt");
-        arguments.assign(std::istreambuf_iterator<char>(recorded), {});
-        return !arguments.empty();
-    });
-    EXPECT_EQ(arguments, "-Run -TargetWindow " + std::to_string(wizMainWindowNumber()) + " -TargetIcon " +
-                             std::to_string(inserted.bits()) + "\n");
+    EXPECT_EQ(recordedArguments(), argumentsFor(inserted));
     // The icon is locked as it asked.
     EXPECT_TRUE(iconGetInfo(inserted, sel::kWizardLocked));
+}
+
+TEST_F(KnowledgeObjects, OpeningAPlacedIconRunsItsWizardOrOffersItsProperties) {
+    AlertRecorder alerts;
+    play("eval InsertIcon(15)");
+    const IconId object = iconFirstChild(topIcon(kCourseFile));
+    ASSERT_TRUE(iconSetTitle(object, "Wizard"));
+    play("openicon Wizard");
+    EXPECT_EQ(alerts.take(), std::vector{Alert::WizardNotSpecified});
+    EXPECT_TRUE(wndFindByType(windowTypeOf(DialogId::KnowledgeObjectProperties)));
+    play("press Cancel");
+
+    ASSERT_EQ(iconPropSetString(object, PropertyTag::WizardName, recordingWizard()), Error::None);
+    play("openicon Wizard");
+    EXPECT_EQ(recordedArguments(), argumentsFor(object));
 }
 
 TEST_F(KnowledgeObjects, CategoriesAndFileNamesOfPalettesStayInTheirFolder) {
@@ -221,6 +248,7 @@ TEST_F(KnowledgeObjects, AWizardIsFoundBesideThePieceOrInTheFolderAndAMissingOne
     play("save " + folder.hostPath("piece.c6p"));
     const std::string beside = pathFromHost(folder.hostPath("wiz.exe"));
     EXPECT_EQ(wizMakeWizardPathAbsolute("wiz.exe"), beside);
+    EXPECT_EQ(wizMakeWizardPathAbsolute("/opt/wiz.exe"), "C:\\opt\\wiz.exe");
     EXPECT_EQ(wizMakeWizardPathAbsolute("Quiz\\wiz.exe"), koFolder() + "Quiz\\wiz.exe");
     EXPECT_EQ(wizMakeWizardPathRelative(koFolder() + "Quiz\\wiz.exe"), "Quiz\\wiz.exe");
     EXPECT_EQ(wizMakeWizardPathRelative(beside), beside);

@@ -57,6 +57,8 @@ std::optional<std::string> locateWizard(const std::string& old) {
 
 std::string wizMakeWizardPathAbsolute(const std::string& stored) {
     if (stored.empty() || pathHasDrive(stored)) return stored;
+    // A host path, as an author may type it, starts at the root folder.
+    if (isPathSeparator(stored.front())) return absolutePath(stored);
     if (findLastPathSeparator(stored) == std::string::npos && isCourseOpen()) {
         const std::string beside = fileRefGetFolder(currentCourse().ref);
         if (!beside.empty()) return withTrailingSeparator(beside) + stored;

@@ -12,6 +12,7 @@
 #include "media/tools/menu_replace.h"
 #include "media/tools/tool_launch.h"
 #include "media/tools/tool_session.h"
+#include "media/tools/wizard_run.h"
 #include "media/usercode/user_code.h"
 #include "media/usercode/zorb_functions.h"
 #include "shell/commands/executor.h"
@@ -20,6 +21,7 @@
 #include "storage/records/file_indexes.h"
 #include "toolkit/dialog/dialogs.h"
 #include "toolkit/dialog/host.h"
+#include "toolkit/windows/registry.h"
 
 namespace loom {
 namespace {
@@ -56,6 +58,11 @@ bool toolLinkStart() {
         if (mmzIsGlobalMethod(name)) return mmzLoadFunction(file, name);
         return ucdLoadFunctions(fileHolder(file), name);
     };
+    // Opening a Knowledge Object icon runs its wizard, which shows windows of its own.
+    windSetOpener(WindowType::KnowledgeObjectWizard, [](const WindowRequest& request) {
+        wizRunWizard(IconId(request.id), true);
+        return Window();
+    });
     menuReplaceLoad();
     toolServeCommandBank();
     return wizLinkInit();
@@ -66,6 +73,7 @@ void toolLinkEnd() {
     wizLinkShutdown();
     menuReplaceClear();
     cmdBankSetLauncher({});
+    windSetOpener(WindowType::KnowledgeObjectWizard, {});
     dialogHooks().locateFunction = {};
     toolLinkHooks() = {};
 }
