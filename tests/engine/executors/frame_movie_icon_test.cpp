@@ -8,6 +8,8 @@
 #include "engine/objects/runtime_object.h"
 #include "engine/tracking/stored_expression.h"
 #include "graphics/movies/frame_movie.h"
+#include "graphics/movies/frame_playback.h"
+#include "graphics/screen/presentation_screen.h"
 #include "storage/icons/data_records.h"
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_info.h"
@@ -79,6 +81,36 @@ TEST_F(FrameMovieIcon, ABitmapSequenceBecomesFramesOfTheCourseWithTheImportersRa
     EXPECT_FALSE(iconPropHas(movie, PropertyTag::ExternalMovie));
     EXPECT_TRUE(alerts.shown().empty());
     play("eval MediaLength@\"Walk\"\nexpect 5");
+}
+
+// The frames' data end where the fifth frame's begin; a seek from the second frame to the fifth reads the
+// third and fourth and fails at the fifth.
+TEST_F(FrameMovieIcon, AFrameThatCannotBeReadIsToldOnceAndTheFrameBeforeStays) {
+    const IconId movie = addMovie();
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
+    iconSetInfo(movie, sel::kMovieDirectToScreen, false);
+    std::optional<FrameMoviePlayer> player = FrameMoviePlayer::open(movie);
+    ASSERT_TRUE(player);
+    const FramePlace fifth = player->header().frames[4].image;
+    ASSERT_EQ(player->header().frames[2].image.chunk, fifth.chunk);
+    const RecordId chunk = chunkRecordId(*iconRecordListGet(movie), fifth.chunk);
+    Result<Bytes> data = rmCopyRecord(chunk);
+    ASSERT_TRUE(data);
+    data->resize(fifth.offset);
+    ASSERT_EQ(rmPutRecord(chunk, rmRecordType(chunk), std::move(*data)), Error::None);
+
+    AlertRecorder alerts;
+    play(
+        "restart\nwait 20\neval MediaPause(IconID@\"Walk\", 1)\neval MediaSeek(IconID@\"Walk\", 2)\nwait 50");
+    EXPECT_EQ(shownFrame(), 1);
+    alerts.answerNext(AlertAnswer::Second);  // "Continue"
+    play("eval MediaSeek(IconID@\"Walk\", 5)\nwait 50\neval MediaSeek(IconID@\"Walk\", 5)\nwait 50");
+    EXPECT_EQ(shownFrame(), 1);
+    // Painted afresh as a whole, it still shows that frame.
+    screenInvalidate(Rect{0, 0, 200, 200}, ScreenLayer::Background);
+    play("wait 50");
+    EXPECT_EQ(shownFrame(), 1);
+    EXPECT_EQ(alerts.shown().size(), 1u);
 }
 
 TEST_F(FrameMovieIcon, ItPlaysAFixedNumberOfTimesWhileTheFlowWaitsAndSurvivesReopening) {
