@@ -563,7 +563,7 @@ TEST_F(MovieIcon, ItsBranchesAreEnteredOnceAtTheirSecondsAndAtTheirPosition) {
     const IconId movie = addMovie("m.webm");
     iconSetInfo(movie, sel::kMoviePlay, MoviePlay::Repeatedly);
     iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
-    play("var timed framed gated muted gate");
+    play("var timed framed gated muted gate at_once");
     const auto addBranch = [movie](std::string_view title, SyncType type, PropertyTag tag,
                                    std::string_view at, std::string_view script,
                                    std::string_view activeIf = "") {
@@ -586,22 +586,23 @@ TEST_F(MovieIcon, ItsBranchesAreEnteredOnceAtTheirSecondsAndAtTheirPosition) {
     addBranch("Gated", SyncType::Position, PropertyTag::SyncPosition, "MediaPosition@\"Movie\" >= 4",
               "gated := gated + 1", "gate");
     addBranch("Muted", SyncType::Seconds, PropertyTag::SyncTime, "0.1", "muted := muted + 1", "0");
-    const std::string counts = "eval timed ^ framed ^ gated ^ muted";
+    addBranch("AtOnce", SyncType::Seconds, PropertyTag::SyncTime, "0", "at_once := at_once + 1");
+    const std::string counts = "eval timed ^ framed ^ gated ^ muted ^ at_once";
     play("restart\neval MediaPause(IconID@\"Movie\", 1)\neval MediaSeek(IconID@\"Movie\", 2)\nwait 100");
-    EXPECT_EQ(valueOf(counts), "0000");
+    EXPECT_EQ(valueOf(counts), "00001");
     play("wait 200");
-    EXPECT_EQ(valueOf(counts), "1000");
+    EXPECT_EQ(valueOf(counts), "10001");
     play("eval MediaSeek(IconID@\"Movie\", 6)\nwait 100\neval MediaSeek(IconID@\"Movie\", 7)\nwait 100");
-    EXPECT_EQ(valueOf(counts), "1100");
+    EXPECT_EQ(valueOf(counts), "11001");
     play("calc\ngate := 1\n.\nwait 100");
-    EXPECT_EQ(valueOf(counts), "1100");
+    EXPECT_EQ(valueOf(counts), "11001");
     play("eval MediaSeek(IconID@\"Movie\", 3)\nwait 100\neval MediaSeek(IconID@\"Movie\", 5)\nwait 100");
-    EXPECT_EQ(valueOf(counts), "1110");
+    EXPECT_EQ(valueOf(counts), "11101");
     play("eval MediaSeek(IconID@\"Movie\", 8)\nwait 100");
-    EXPECT_EQ(valueOf(counts), "1210");
+    EXPECT_EQ(valueOf(counts), "12101");
     // Two that rise at once are both entered, one after the other.
     play("eval MediaSeek(IconID@\"Movie\", 2)\nwait 100\neval MediaSeek(IconID@\"Movie\", 7)\nwait 200");
-    EXPECT_EQ(valueOf(counts), "1320");
+    EXPECT_EQ(valueOf(counts), "13201");
 }
 
 TEST_F(MovieIcon, APerpetualDriverMoviePlaysTheRangeItsExpressionsGiveWhileItIsShown) {
