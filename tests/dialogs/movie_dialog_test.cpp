@@ -203,6 +203,15 @@ TEST_F(MovieDialog, AFramesMovieWithoutItsFileGoesMattedAndBackKeepingItsFrames)
     EXPECT_EQ(rmRecordCount(kCourseFile), withoutMattes);
 }
 
+TEST_F(MovieDialog, AMovieNotYetShownOffersEveryWayOfPlayingThatItsConcurrencyAllows) {
+    play(
+        "insert movie Clip\nmenu Modify/Icon/Properties\npress Timing\nset Concurrency = Concurrent\n"
+        "choices Play\nexpect Repeatedly, Fixed Number of Times, Until True, Only While in Motion, "
+        "Times/Cycle, "
+        "Controller Pause, Controller Play\nset Concurrency = Wait Until Done\nchoices Play\n"
+        "expect Fixed Number of Times, Until True\npress Cancel");
+}
+
 TEST_F(MovieDialog, UseMoviePaletteAndInteractivityAreOfferedWhereTheDriverSaysTheMovieHasThem) {
     const std::string options =
         "\nfieldstate Use Movie Palette\nexpect %s\nfieldstate Interactivity\nexpect %s";

@@ -1,4 +1,5 @@
 // The Movie dialog's play settings and mode: its play buttons, the play modes offered, and its mattes.
+#include "components/media/media_link.h"
 #include "core/text/format.h"
 #include "dialogs/import/movie_import.h"
 #include "dialogs/media/movie_dialog.h"
@@ -62,18 +63,20 @@ void MovieDialog::placePlayButtons() {
 void MovieDialog::offerPlayModes() {
     const bool waits = setting(sel::kMovieConcurrency) == Concurrency::WaitUntilDone;
     const MovieKind movie = kind();
+    // Only a movie named by a file and shown in the presentation says what it can do; one named by an
+    // expression, or not yet shown, may still turn out to play under a controller or in motion.
+    const bool known = MediaLink(icon(), PropertyTag::MediaFile).isFixedName() && exFindObject(icon());
     // Only a driver that has a controller of its own plays a movie under it.
     const bool hasController = movie == MovieKind::Driver && driverCaps().controller != 0;
     playModes_.offer(
-        [waits, movie, hasController](const ListChoices::Choice& choice) {
+        [waits, known, movie, hasController](const ListChoices::Choice& choice) {
             const auto play = MoviePlay(choice.data);
             if (waits && !playNeedsWaiting(play)) return false;
+            if (!known) return true;
             const bool controller = play == MoviePlay::ControllerPause || play == MoviePlay::ControllerPlay;
-            if (controller && !hasController) return false;
-            if (movie == MovieKind::Driver &&
-                (play == MoviePlay::OnlyWhileInMotion || play == MoviePlay::TimesPerCycle))
-                return false;
-            return true;
+            if (movie != MovieKind::Driver) return !controller;
+            return play != MoviePlay::OnlyWhileInMotion && play != MoviePlay::TimesPerCycle &&
+                   (!controller || hasController);
         },
         raw(MoviePlay::FixedNumberOfTimes));
     showPlayModeField();
