@@ -10,6 +10,7 @@
 #include "media/import/importer_modules.h"
 #include "media/movies/kept_movies.h"
 #include "media/movies/packaged_movies.h"
+#include "media/toolink/wizard_link.h"
 #include "platform/drawing/dib_pixels.h"
 #include "platform/system/file_system.h"
 #include "platform/system/machine.h"
@@ -300,6 +301,19 @@ std::optional<DriverMovieHeader> DriverMovieHeader::decode(ByteView bytes) {
     return header;
 }
 
+namespace {
+
+/// While a tool owns the input, later would be after the tool, so it is told at once.
+void reportUnreadable(const FileRef& file) {
+    if (wizardLink().waiting && !wizIsClient()) {
+        alertShow(Alert::BadMovieFile, fileRefGetName(file));
+    } else {
+        alertDefer(Alert::BadMovieFile, 0, fileRefGetName(file));
+    }
+}
+
+}  // namespace
+
 std::optional<MovieProbe> xmoProbeMovie(const FileRef& file) {
     std::optional<MovieProbe> probe;
     if (std::unique_ptr<DriverMovie> movie = DriverMovie::open(file, XmoOpen{})) {
@@ -314,7 +328,7 @@ std::optional<MovieProbe> xmoProbeMovie(const FileRef& file) {
         }
         if (!movie->close()) probe.reset();
     }
-    if (!probe) alertDefer(Alert::BadMovieFile, 0, fileRefGetName(file));
+    if (!probe) reportUnreadable(file);
     return probe;
 }
 

@@ -1,4 +1,5 @@
 #include "media/movies/movie_drivers.h"
+#include "media/toolink/wizard_link.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ TEST_F(MovieDrivers, AProbeReadsSizeLengthAndRateOfEachContainer) {
     }
 }
 
-TEST_F(MovieDrivers, AFileThatCannotBePlayedIsReportedLater) {
+TEST_F(MovieDrivers, AFileThatCannotBePlayedIsReportedLaterOrAtOnceWhileAToolRuns) {
     AlertRecorder alerts;
     InjectedClock clock;
     const FileRef file = folder.write("broken.webm", "not a movie at all");
@@ -104,6 +105,16 @@ TEST_F(MovieDrivers, AFileThatCannotBePlayedIsReportedLater) {
     taskPollAll();
     ASSERT_FALSE(alerts.shown().empty());
     EXPECT_EQ(alerts.shown().front().text, "Unable to process external movie file: broken.webm");
+
+    // While a tool owns the input it is told at once.
+    alerts.take();
+    wizardLink().waiting = true;
+    EXPECT_FALSE(xmoProbeMovie(file));
+    wizardLink().waiting = false;
+    EXPECT_EQ(alerts.take(), std::vector{Alert::BadMovieFile});
+    clock.advance(500);
+    taskPollAll();
+    EXPECT_TRUE(alerts.take().empty());
 }
 
 TEST_F(MovieDrivers, SeeksPlaysToAFrameStepsAndPlaysBackwardsToTheFrameAsked) {
