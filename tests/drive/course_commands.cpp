@@ -35,14 +35,14 @@ FileRef fileOf(const Call& call) {
 }
 
 void createCourse(Call&) {
-    closeCourseDiscarding();
+    closeCourseKeepingRun();
     if (!fileNewCommand(false)) throw Failure{"file", "no new course"};
     noteAuthoringChange();
 }
 
 void openCourse(Call& call) {
     const FileRef file = fileOf(call);
-    closeCourseDiscarding();
+    closeCourseKeepingRun();
     check(fileOpenCourse(file));
 }
 
@@ -80,7 +80,8 @@ void addCourseCommands(CommandTable& table) {
     table["new"] = {"starts a new course", createCourse};
     table["open"] = {"PATH: opens a course", openCourse};
     table["save"] = {"PATH: saves the course under that name", saveCourse};
-    table["close"] = {"closes the course without saving", [](Call&) { closeCourseDiscarding(); }};
+    table["close"] = {"closes the course without saving it, keeping the run as File > Close does",
+                      [](Call&) { closeCourseKeepingRun(); }};
     table["flow"] = {"lists the icons of the course", [](Call& call) {
                          needCourse();
                          listChildren(call, topIcon(kCourseFile), 0);

@@ -139,9 +139,14 @@ bool askToSaveCourse(SaveChangesMessage occasion, std::string_view name) {
 
 bool closeCourseAsking() {
     if (isCourseOpen() && !askToSaveCourse()) return false;
+    closeCourseKeepingRun();
+    return true;
+}
+
+void closeCourseKeepingRun() {
+    // The learner's place is kept whether or not the author kept the course.
     if (isCourseOpen() && documentHosts().state) (void)documentHosts().state->saveState();
     closeCourseDiscarding();
-    return true;
 }
 
 void closeCourseDiscarding(PresentationWindow presentation) {

@@ -16,6 +16,8 @@ void courseHostTerm();
 bool askToSaveCourse(SaveChangesMessage occasion = SaveChangesMessage::Plain, std::string_view name = {});
 /// Asks about unsaved changes first. False when the author keeps the course, or saving it fails.
 bool closeCourseAsking();
+/// Closes the course without saving it, but keeps the run for the learner to go on with.
+void closeCourseKeepingRun();
 
 enum class PresentationWindow : bool { Closes, Stays };
 /// Closes the course with its windows and libraries; what is not saved is lost.
