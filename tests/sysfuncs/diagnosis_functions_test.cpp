@@ -1,4 +1,7 @@
 #include "sysfuncs/diagnosis/diagnosis_functions.h"
+
+#include <filesystem>
+
 #include "components/media/media_element.h"
 #include "components/services/media_formats.h"
 #include "graphics/picture/pig_reader.h"
@@ -15,6 +18,7 @@
 #include "storage/icons/icon_tree.h"
 #include "storage/records/file_indexes.h"
 #include "storage/records/records.h"
+#include "storage/slots/file_slot.h"
 #include "support/application_test.h"
 #include "support/pixel_art.h"
 #include "support/test_course.h"
@@ -107,6 +111,29 @@ TEST_F(BackDoorTest, FillingAFileActsOnlyOnAnOpenSlotWithACountAndASize) {
     EXPECT_EQ(firstFreeRecord(), before);
     EXPECT_EQ(shown(backDoor({24, 1, 2, 8})), "integer 0");
     EXPECT_GT(firstFreeRecord(), before);
+}
+
+TEST_F(BackDoorTest, CompactingTheCourseInPlaceClosesItsHolesAndKeepsItWhole) {
+    EXPECT_EQ(shown(backDoor({21})), "integer 0");  // An untitled course has no file of its own yet.
+
+    // Records that are deleted once others lie behind them leave holes.
+    const std::string path = folder.hostPath("compact.c6p");
+    play("build\n mark Kept\n.\nsave " + path);
+    const uint16_t first = firstFreeRecord();
+    constexpr int kPadding = 10;
+    backDoor({24, 1, kPadding, 10000});
+    play("save " + path + "\nbuild\n mark Later\n.\nsave " + path);
+    for (int record = 0; record < kPadding; ++record) rmDeleteRecord(RecordId(kCourseFile, first + record));
+    play("save " + path);
+    const uintmax_t before = std::filesystem::file_size(path);
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(shown(backDoor({21})), "integer 1");
+    EXPECT_EQ(testing::internal::GetCapturedStdout().find("alert"), std::string::npos);
+    EXPECT_LT(std::filesystem::file_size(path), before);
+    EXPECT_FALSE(fileIsModified(kCourseFile));
+    play("close\nopen " + path);
+    EXPECT_EQ(valueOf("outline"), "Kept, Later");
 }
 
 TEST_F(BackDoorTest, FontInformationTellsOfACachedFace) {

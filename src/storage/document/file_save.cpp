@@ -126,6 +126,23 @@ Error fileSave(FileIndex file, Flags<SaveOption> options) {
     return reported(error, options);
 }
 
+Error fileSaveCompactedInPlace(FileIndex file, Flags<SaveOption> options) {
+    if (!fileSlotIsOpen(file)) return reported(Error::InvalidHandle, options);
+    if (fileIsUntitled(file)) return Error::BadFileName;
+    options.set(SaveOption::Compact);
+    const WaitCursor busy;
+    const FileRef own = *rmFileRef(file);
+    tellCompacting(own, options, CompactStep::Initializing);
+    Error error = rmFileIsReadOnly(file) ? Error::AccessDenied : fileFlushForSave(file, options);
+    if (!failed(error)) {
+        tellCompacting(own, options, CompactStep::Writing);
+        error = rmCommitFile(file, Compaction::WholeFile);
+    }
+    tellCompacting(own, options, failed(error) ? CompactStep::Failed : CompactStep::Done);
+    if (!failed(error)) error = fileAfterSave(file);
+    return reported(error, options);
+}
+
 Error fileWriteCompacted(FileIndex file, const FileRef& target) {
     return rmCopyFileTo(file, target, AfterCopy::ContinueOnTarget);
 }

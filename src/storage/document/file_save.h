@@ -25,6 +25,10 @@ Error fileSave(FileIndex file, Flags<SaveOption> options = {});
 /// own name makes it a plain save, or `SameFile` when compacting.
 Error fileSaveAs(FileIndex file, const std::optional<FileRef>& target, Flags<SaveOption> options = {});
 
+/// Save And Compact onto the file's own name: its live records are written anew without holes, into a copy
+/// that takes the file's place only once it is whole. `BadFileName` for a file that has never been saved.
+Error fileSaveCompactedInPlace(FileIndex file, Flags<SaveOption> options = {});
+
 /// Puts all that is in memory for a file into its records, without committing them.
 Error fileFlushForSave(FileIndex file, Flags<SaveOption> options = {});
 

@@ -95,8 +95,8 @@ Error rmCommitFile(FileIndex index, Compaction compaction) {
     if (!opened || !opened->canWrite()) return Error::None;
     OpenContainer& file = *opened;
     if (file.flushFailed || !fsIsStillInPlace(file.stream)) return rewriteContainer(file);
-    if (!file.changed) return Error::None;
     if (compaction == Compaction::WholeFile && file.hasCommit()) return rewriteContainer(file);
+    if (!file.changed) return Error::None;
 
     Error error = rmWriteAt(file.stream, kindBlockWrite(file.signature, file.generation()), file.dataStart);
     if (!failed(error)) error = writeUnwrittenRecords(file);

@@ -41,7 +41,7 @@ void rmSetFileCheck(FileIndex file, FileSignature signature,
 enum class Compaction : uint8_t {
     None = 0,
     NewPart = 1,    ///< Closes the holes in what was added since the last commit.
-    WholeFile = 2,  ///< By way of a temporary file, when there is an earlier commit to keep.
+    WholeFile = 2,  ///< By way of a temporary file, when there is an earlier commit to keep; also unchanged.
 };
 
 /// Makes all changes durable in one step. After a failure the file holds the old state or the new, no

@@ -212,8 +212,7 @@ Value backDoor(BackDoorOp op, Arguments arguments) {
         if (!isInteger(arguments, 0)) return {};
         cmiSetTrace(a1.integer() != 0);
         return 1;
-    case SaveCompacted:
-        return fileSaveAs(kCourseFile, rmFileRef(kCourseFile), {SaveOption::Compact}) == Error::None ? 1 : 0;
+    case SaveCompacted: return fileSaveCompactedInPlace(kCourseFile) == Error::None ? 1 : 0;
     case SlotOpenCount: {
         if (!isInteger(arguments, 0)) return 0;
         return openSlot(a1) ? 1 : 0;
