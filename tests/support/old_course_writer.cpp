@@ -11,6 +11,7 @@
 #include "engine/tracking/stored_expression.h"
 #include "lang/compiler/compiler.h"
 #include "lang/variables/user_variables.h"
+#include "media/usercode/user_functions.h"
 #include "storage/container/kind_block.h"
 #include "storage/groups/file_group.h"
 #include "storage/icons/data_records.h"
@@ -254,9 +255,12 @@ void writeReservedNames(FileIndex slot) {
     iconUnlink(calc);
     iconLinkFirst(calc, topIcon(slot));
     storeCalculation(calc, "ObjectOver := ObjectOver + 10");
-    const Result<RecordId> functions = fileEnsureRecord(slot, HeaderWord::UserCode13);
-    require(functions.error(), "Making the function table");
-    require(fg_put_str(*functions, RecordType::UserFunctionNames, 1, "URLEncode"), "Loading a function");
+    // One that its library defines under the same name, one under another.
+    require(ucdAddFunction(slot, {.name = "URLEncode", .result = "S", .arguments = "S"}).error(),
+            "Loading a function");
+    require(ucdAddFunction(slot, {.name = "URLDecode", .entry = "Decode", .result = "S", .arguments = "S"})
+                .error(),
+            "Loading a function");
 }
 
 void makePreviousGeneration(const FileRef& file) {

@@ -275,8 +275,10 @@ constexpr int kLastCandidate = 0x3000;
 
 enum class NameKind : bool { Variable, Function };
 
-RecordId functionNames(FileIndex file) { return fileRecordOf(file, HeaderWord::UserCode13); }
-RecordId internalNames(FileIndex file) { return fileRecordOf(file, HeaderWord::FunctionNames); }
+/// Calculations call a loaded function by the name in this group; its library defines it under the entry
+/// in the other, which is empty when the two are the same.
+RecordId shownNames(FileIndex file) { return fileRecordOf(file, HeaderWord::FunctionNames); }
+RecordId entryNames(FileIndex file) { return fileRecordOf(file, HeaderWord::UserCode13); }
 
 bool isUserVariableName(FileIndex file, std::string_view name) {
     const VariableId id = varLookupInFile(file, name);
@@ -287,12 +289,15 @@ bool nameInUse(FileIndex file, std::string_view name) {
     return isUserVariableName(file, name) || ucdFindStoredFunction(file, name) != 0;
 }
 
-/// Renames one, when a free name is left.
-Error renameReserved(FileIndex file, NameKind kind, std::string_view name) {
+/// Renames one, when a free name is left; `renamed` becomes true when it was.
+Error renameReserved(FileIndex file, NameKind kind, std::string_view name, bool& renamed) {
     const std::string newName = exprFreeReservedName(file, name);
     if (newName.empty()) return Error::None;
-    if (kind == NameKind::Variable) return varSetName(file, varLookupInFile(file, name), newName);
-    return ucdRenameStoredFunction(file, ucdFindStoredFunction(file, name), newName);
+    const Error error = kind == NameKind::Variable
+                            ? varSetName(file, varLookupInFile(file, name), newName)
+                            : ucdRenameStoredFunction(file, ucdFindStoredFunction(file, name), newName);
+    renamed = renamed || !failed(error);
+    return error;
 }
 
 /// Renames every clashing name of one part of a table; `renamed` becomes true when any was.
@@ -302,8 +307,7 @@ Error convertNameList(FileIndex file, std::span<const std::string_view> names, N
         const bool clashes = kind == NameKind::Variable ? isUserVariableName(file, name)
                                                         : ucdFindStoredFunction(file, name) != 0;
         if (!clashes) continue;
-        if (const Error error = renameReserved(file, kind, name); failed(error)) return error;
-        renamed = true;
+        if (const Error error = renameReserved(file, kind, name, renamed); failed(error)) return error;
     }
     return Error::None;
 }
@@ -347,26 +351,22 @@ Error exprConvertReservedNames(FileIndex file, int fileVersion, bool tellAuthor)
 
 uint16_t ucdFindStoredFunction(FileIndex file, std::string_view name) {
     if (name.empty()) return 0;
-    return fg_for_each(functionNames(file), [name](uint16_t, ByteView data) {
+    return fg_for_each(shownNames(file), [name](uint16_t, ByteView data) {
         return !strEqualNoCase(textBeforeNul(data), name);
     });
 }
 
 Error ucdRenameStoredFunction(FileIndex file, uint16_t function, std::string_view name) {
-    const std::string old = fg_get_str(functionNames(file), function);
+    const std::string old = fg_get_str(shownNames(file), function);
     if (old.empty()) return Error::InvalidArgument;
-    if (!strEqualNoCase(old, name) && fg_get_str(internalNames(file), function).empty()) {
-        const Result<RecordId> internal = fileEnsureRecord(file, HeaderWord::FunctionNames);
-        if (!internal) return internal.error();
-        const Error error = fg_put_str(*internal, RecordType::UserFunctionInternalNames, function, old);
+    if (!strEqualNoCase(old, name) && fg_get_str(entryNames(file), function).empty()) {
+        const Result<RecordId> entries = fileEnsureRecord(file, HeaderWord::UserCode13);
+        if (!entries) return entries.error();
+        const Error error = fg_put_str(*entries, RecordType::UserFunctionNames, function, old);
+        fileForgetMissingRecord(file, HeaderWord::UserCode13);
         if (failed(error)) return error;
     }
-    return fg_put_str(functionNames(file), RecordType::UserFunctionNames, function, name);
-}
-
-std::string ucdInternalName(FileIndex file, uint16_t function) {
-    const std::string internal = fg_get_str(internalNames(file), function);
-    return internal.empty() ? fg_get_str(functionNames(file), function) : internal;
+    return fg_put_str(shownNames(file), RecordType::UserFunctionInternalNames, function, name);
 }
 
 }  // namespace loom

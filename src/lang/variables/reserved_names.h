@@ -29,7 +29,5 @@ uint16_t ucdFindStoredFunction(FileIndex file, std::string_view name);
 /// The name shown in calculations; when it differs from the old one in more than case, the old one is
 /// kept as the name under which the library defines the function.
 Error ucdRenameStoredFunction(FileIndex file, uint16_t function, std::string_view name);
-/// The name under which the library defines it: the name shown, unless it was renamed.
-std::string ucdInternalName(FileIndex file, uint16_t function);
 
 }  // namespace loom

@@ -108,10 +108,11 @@ private:
         return PartLostMessage::FontMap;
     }
 
-    /// The author is asked for a missing library instead.
+    /// The author is asked for a missing library instead, and knows of a cancel.
     Error report(Error error) const {
         // The converter takes those over.
         if (error == Error::FileTooOld && oldFileConverter()) return error;
+        if (error == Error::Cancelled) return error;
         const bool missing =
             error == Error::FileNotFound || error == Error::PathNotFound || error == Error::VolumeNotReady;
         if (failed(error) && options_.interactive && !(missing && options_.library)) {

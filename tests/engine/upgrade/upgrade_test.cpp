@@ -12,6 +12,7 @@
 #include "lang/values/conversion.h"
 #include "lang/variables/reserved_names.h"
 #include "lang/variables/user_variables.h"
+#include "media/usercode/user_functions.h"
 #include "platform/controls/control_spec.h"
 #include "platform/controls/message_box.h"
 #include "storage/document/course.h"
@@ -161,6 +162,18 @@ TEST_F(OldFiles, EveryVersionRunsItsOwnStepsAndReadsAsWrittenToday) {
     }
 }
 
+TEST_F(OldFiles, CancellingTheUpgradeSaysNothingAndOpensNothing) {
+    const FileRef file = write(9, "v9.c6p");
+    const Bytes original = *fsReadFile(file);
+    play("close\ncancelopening");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(fileOpenCourse(file), Error::Cancelled);
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(output.find("alert"), std::string::npos) << output;
+    EXPECT_FALSE(rmFileIsOpen(kCourseFile));
+    EXPECT_EQ(*fsReadFile(file), original);
+}
+
 TEST_F(OldFiles, AnUpgradeReachesTheDiskOnlyWithASave) {
     const auto versionOnDisk = [](const FileRef& file) {
         EXPECT_EQ(rmOpenFile(file, kWritingSlot, {}, FileSignature::Course), Error::None);
@@ -298,9 +311,14 @@ TEST_F(PreviousGeneration, IsCopiedToTheChosenFileConvertedAndOpened) {
     std::vector<std::string> names;
     for (const NamedVariable& variable : varNames(kCourseFile)) names.push_back(variable.name);
     EXPECT_EQ(names, (std::vector<std::string>{"counter", "score", "_xv_1ObjectOver", "_xv_ObjectOver"}));
-    const uint16_t function = ucdFindStoredFunction(kCourseFile, "_xv_URLEncode");
-    EXPECT_NE(function, 0);
-    EXPECT_EQ(ucdInternalName(kCourseFile, function), "URLEncode");
+    // Calculations call them by their new names, and their libraries still find them by their entries.
+    EXPECT_EQ(ucdFindFunction(kCourseFile, "URLEncode"), FunctionId::None);
+    for (const auto& [name, entry] : {std::pair{"_xv_URLEncode", "URLEncode"}, {"_xv_URLDecode", "Decode"}}) {
+        const std::optional<UserFunction> function =
+            ucdGetFunction(kCourseFile, ucdFindFunction(kCourseFile, name));
+        ASSERT_TRUE(function) << name;
+        EXPECT_EQ(function->entry, entry);
+    }
 
     const IconId calc = iconFindByTitle(kCourseFile, "Reserved");
     const Result<CompiledCode> code = CompiledCode::load(iconPropGet(calc, PropertyTag::Calculation));
