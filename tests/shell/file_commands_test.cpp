@@ -186,10 +186,12 @@ TEST_F(FileCommands, ACourseThatAnotherCopyWritesLeavesANewCourseWithNothingToSa
     play("close");
     const Result<FsFile> otherCopy = fsOpen(fileRefFromHost(path), FileAccess::ReadWrite);
     ASSERT_TRUE(otherCopy);
+    const std::filesystem::path workingFolder = std::filesystem::current_path();
     cmdlineOpenFile({.file = path, .run = true, .targetIcon = 1});
     EXPECT_NE(valueOf("lastalert").find("shared.c6p"), std::string::npos);
     EXPECT_FALSE(fileIsModified(kCourseFile));
     EXPECT_EQ(valueOf("menu File/Close\nlastalert"), "");
+    std::filesystem::current_path(workingFolder);  // Opening the course went into its folder.
 }
 
 TEST_F(FileCommands, DamagedSettingsDoNoHarm) {
