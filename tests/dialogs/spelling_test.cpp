@@ -220,6 +220,14 @@ TEST_F(Spelling, TheHighlightedTextOfAScriptIsCheckedAloneAndStaysHighlighted) {
     EXPECT_NE(checked.find("ok Wrld\nok\nalert " + complete.substr(6)), std::string::npos) << checked;
     EXPECT_EQ(wndTopChild(), map);
     EXPECT_EQ(calcWindowSelection(icon("Sum")), (EditRange{12, 16}));
+    // With the window in front, its selection is offered too.
+    const Window calculation = wndFindByType(WindowType::Calculation);
+    wndBringToFront(calculation);
+    ASSERT_TRUE(calcWindowSelect(icon("Sum"), {17, 21}));
+    const std::string inFront = play(
+        "menu Zorbs/Spelling...\nset Check = Highlighted Text\npress Start Checking\ntext #7\npress Ignore");
+    EXPECT_NE(inFront.find("ok Helo\nok\nalert " + complete.substr(6)), std::string::npos) << inFront;
+    EXPECT_EQ(wndTopChild(), calculation);
     commands["applycalculations"].play = [](drive::Call&) { (void)applyCalculationWindows(); };
     play("answer No\napplycalculations");
     restartApplication();

@@ -211,7 +211,7 @@ constexpr Row kRows[] = {
     {"--+-------", Running, "Control>Reset to Flag"},
 
     {"-+oo+++++-", Windows, "Zorbs>Library Links"},
-    {"-+++++++--", Windows, "Zorbs>Spelling"},
+    {"-++++++++-", Windows, "Zorbs>Spelling"},
     {"-++++++++-", Question, "Zorbs>Icon Size Report"},
 
     {"----------", Windows, "Commands>Placeholder"},

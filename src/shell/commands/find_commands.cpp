@@ -12,7 +12,10 @@ namespace {
 bool canFind(Now now) {
     return now.inDialog() && !now.editing() ? now.inCalculation() : bool(wndTopDocumentWindow());
 }
-bool canCheckSpelling(Now now) { return (now.editing() || !now.inDialog()) && shownFileHasIcons(now); }
+/// A calculation window in front offers its selection to be checked.
+bool canCheckSpelling(Now now) {
+    return (now.editing() || now.inCalculation() || !now.inDialog()) && shownFileHasIcons(now);
+}
 bool canReportSizes(Now now) { return !now.modal && shownFileHasIcons(now); }
 
 /// Of the active map window's map, or else of the whole file that is shown.
