@@ -188,6 +188,7 @@ TEST_F(FileCommands, ACourseThatAnotherCopyWritesLeavesANewCourseWithNothingToSa
     ASSERT_TRUE(otherCopy);
     const std::filesystem::path workingFolder = std::filesystem::current_path();
     cmdlineOpenFile({.file = path, .run = true, .targetIcon = 1});
+    std::filesystem::current_path(workingFolder);  // Opening the course went into its folder.
     EXPECT_NE(valueOf("lastalert").find("shared.c6p"), std::string::npos);
     EXPECT_FALSE(fileIsModified(kCourseFile));
     EXPECT_EQ(valueOf("menu File/Close\nlastalert"), "");

@@ -17,6 +17,7 @@
 #include "storage/icons/icon_tree.h"
 #include "storage/libraries/link_resolve.h"
 #include "storage/records/file_indexes.h"
+#include "support/alert_recorder.h"
 #include "support/application_test.h"
 #include "support/stand_in_program.h"
 #include "toolkit/commands/edit_op.h"
@@ -158,6 +159,22 @@ TEST_F(HelpPages, TheHelpMenuAndF1OpenTheRightPage) {
     iconLinkLast(iconCreate(kCourseFile, IconType::Wait, "Helo"), topIcon(kCourseFile));
     play("menu Zorbs/Spelling...\nkey F1\npress Cancel");
     EXPECT_EQ(shownPage(), "dialogs_tools.html#d187");
+}
+
+TEST_F(HelpPages, AnOpenerThatFindsNoBrowserIsToldOfNamingThePage) {
+    StandInProgram noBrowser{"xdg-open", /*exitStatus=*/3};
+    AlertRecorder alerts;
+    play("menu Help/Courseloom Help Pages...");
+    (void)noBrowser.arguments();
+    (void)test::waitUntil([&] {
+        play("wait 250");
+        return !alerts.shown().empty();
+    });
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_NE(alerts.lastText().find("found no browser.  You can open \"" +
+                                     *pathToHost(userFolder(UserFolder::Cache)) + "help/contexthelp.htm\""),
+              std::string::npos)
+        << alerts.lastText();
 }
 
 TEST_F(HelpPages, TheHelpPointerAnswersForWhatItClicksAndRunsNothing) {

@@ -17,13 +17,14 @@ namespace loom {
 
 class StandInProgram {
 public:
-    explicit StandInProgram(const std::string& name)
+    /// It ends with `exitStatus`, as a program that failed at its work does when that is not 0.
+    explicit StandInProgram(const std::string& name, int exitStatus = 0)
         : previousPath_(std::getenv("PATH") ? std::getenv("PATH") : "") {
         // One argument a line, written aside and then renamed, so that a reader never sees half of it.
         const std::string record = folder_.hostPath("arguments");
         folder_.write(name, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + record +
                                 ".$$\"\necho >> '" + record + ".starts'\nmv \"" + record + ".$$\" '" +
-                                record + "'\n");
+                                record + "'\nexit " + std::to_string(exitStatus) + "\n");
         std::filesystem::permissions(folder_.hostPath(name), std::filesystem::perms::owner_all);
         setenv("PATH", (folder_.hostPath() + ":" + previousPath_).c_str(), 1);
     }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/drawing/printer.h"
+#include "platform/media/sound_output.h"
 #include "platform/system/serial_ports.h"
 
 namespace loom {
@@ -61,6 +62,8 @@ void isolateTestEnvironment() {
     enlargeOffscreenScreen(home().root());
     setPrinterFile(home().root() / "printed.pdf");
     setTestSerialPorts(kTestSerialPorts);
+    // Tests play without a sound device; the one that tells the author so turns the notice back on.
+    soundSetSilenceNoticeDue(false);
 }
 
 std::filesystem::path setTestSerialPorts(int count) {

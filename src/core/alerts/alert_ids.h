@@ -192,6 +192,8 @@ enum class Alert : int16_t {
     NotAvailable = 281,
     PartLost = 282,
     RunDownloadedScript = 283,
+    HelpNotShown = 284,
+    SoundsNotHeard = 285,
 };
 
 }  // namespace loom

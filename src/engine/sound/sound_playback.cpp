@@ -140,7 +140,9 @@ Error openAndPlay(const StartRequest& request, int32_t plays) {
     const int32_t rate =
         request.icon ? percentToRate(exEvalIconReal(request.icon, PropertyTag::SoundRate, kDefaultPercent))
                      : kNormalSoundRate;
-    return state.output->play(soundWaveFile(sound.header, sound.data), rate, plays);
+    const Error error = state.output->play(soundWaveFile(sound.header, sound.data), rate, plays);
+    if (!failed(error) && soundTakeSilenceNotice()) alertShow(Alert::SoundsNotHeard);
+    return error;
 }
 
 /// The icon's own `Preroll`, else `GlobalPreroll`.

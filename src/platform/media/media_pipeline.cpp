@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 
 #include "platform/media/media_capture.h"
 #include "platform/media/sound_output.h"
@@ -78,6 +79,12 @@ GstElement* deviceSink() {
     return nullptr;
 }
 
+/// Whether the author is still to be told that sounds go to the silent sink.
+bool& silenceNoticeDue() {
+    static bool due = true;
+    return due;
+}
+
 }  // namespace
 
 bool mediaAppendSamples(GstSample* sample, std::vector<int16_t>& samples) {
@@ -118,6 +125,13 @@ GstElement* mediaMakeAudioSink() {
     g_object_set(silent, "sync", TRUE, nullptr);
     return silent;
 }
+
+bool soundTakeSilenceNotice() {
+    if (mediaCapturingAudio() || soundOutputDeviceCount() != 0) return false;
+    return std::exchange(silenceNoticeDue(), false);
+}
+
+void soundSetSilenceNoticeDue(bool due) { silenceNoticeDue() = due; }
 
 int32_t soundOutputDeviceCount() {
     static const int32_t count = [] {

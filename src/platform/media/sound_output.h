@@ -20,6 +20,12 @@ inline constexpr int32_t kPlayUntilStopped = 0;
 /// 1 when a sound device plays, 0 when sounds go to the silent sink.
 int32_t soundOutputDeviceCount();
 
+/// True once in the program's run, when a sound starts without a device to hear it on, so that the author
+/// can be told that sounds cannot be heard.
+bool soundTakeSilenceNotice();
+/// For tests, which play without a device: whether that notice is still to be given.
+void soundSetSilenceNoticeDue(bool due);
+
 class SoundOutput {
 public:
     SoundOutput();

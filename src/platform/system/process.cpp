@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "platform/base/scope.h"
@@ -18,9 +19,19 @@ namespace {
 constexpr std::string_view kDesktopOpener = "xdg-open";
 
 std::set<pid_t> runningChildren;
+/// How each child that ended did, until somebody asks.
+std::map<pid_t, int> endedChildren;
+
+constexpr int kEndedBySignal = -1;
 
 void collectEndedChildren() {
-    std::erase_if(runningChildren, [](pid_t child) { return waitpid(child, nullptr, WNOHANG) != 0; });
+    std::erase_if(runningChildren, [](pid_t child) {
+        int status = 0;
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended == 0) return false;
+        if (ended == child) endedChildren[child] = WIFEXITED(status) ? WEXITSTATUS(status) : kEndedBySignal;
+        return true;
+    });
 }
 
 Result<ProcessId> spawn(std::vector<std::string> commandLine, const std::string& hostFolder) {
@@ -78,6 +89,15 @@ bool isProgramOnPath(std::string_view name) {
 bool isProcessRunning(ProcessId process) {
     collectEndedChildren();
     return runningChildren.contains(pid_t(process));
+}
+
+std::optional<int> processExitStatus(ProcessId process) {
+    collectEndedChildren();
+    const auto found = endedChildren.find(pid_t(process));
+    if (found == endedChildren.end()) return std::nullopt;
+    const int status = found->second;
+    endedChildren.erase(found);
+    return status;
 }
 
 ProcessId currentProcessId() { return ProcessId(getpid()); }

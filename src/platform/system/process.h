@@ -25,6 +25,10 @@ bool isProgramOnPath(std::string_view name);
 /// Of a program that `startProgram` started.
 bool isProcessRunning(ProcessId process);
 
+/// How a program that `startProgram` started has ended: its exit status, or -1 when a signal ended it;
+/// nothing while it runs. It is told once.
+std::optional<int> processExitStatus(ProcessId process);
+
 ProcessId currentProcessId();
 
 /// Opens a file or folder with the desktop's program for it; `Error::NoApplication` without a desktop

@@ -6,6 +6,8 @@
 #include "core/files/fs_paths.h"
 #include "core/text/format.h"
 #include "core/text/url.h"
+#include "core/time/timer_tasks.h"
+#include "platform/system/clock.h"
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
 #include "platform/system/process.h"
@@ -33,6 +35,9 @@ constexpr std::string_view kContextSetter = R"html(<!DOCTYPE html>
 </head><body onload="setContext()"></body></html>
 )html";
 
+/// How long the desktop's opener is watched for the answer that it found no browser.
+constexpr uint64_t kOpenerWatchMs = 15'000;
+constexpr uint32_t kOpenerPollMs = 200;
 constexpr int kFirstWideFileDialog = 1000;
 constexpr int kLastWideFileDialog = 1199;
 
@@ -104,6 +109,18 @@ bool ensureAvailable() {
     return false;
 }
 
+/// The desktop's opener may be there and still find no browser, which it tells only by how it ends.
+void watchOpener(ProcessId opener, const std::string& page) {
+    const uint64_t giveUpAt = tickCount64() + kOpenerWatchMs;
+    taskAdd({.callback =
+                 [opener, page, giveUpAt](TimerTask&) {
+                     const std::optional<int> status = processExitStatus(opener);
+                     if (status && *status != 0) alertShow(Alert::HelpNotShown, pathForPeople(page));
+                     return status || tickCount64() >= giveUpAt ? TaskResult::Finish : TaskResult::Keep;
+                 },
+             .interval = kOpenerPollMs});
+}
+
 }  // namespace
 
 bool helpInit() {
@@ -130,7 +147,13 @@ void helpShowId(HelpId id, bool newWindow) {
     // A browser opens every address in a window of its choice.
     (void)newWindow;
     if (helpWriteContextFile(page) != ContextWrite::Written || !writeFramesetCopy()) return;
-    if (!openUrl(urlFromPath(cacheFolder() + std::string(kFramesetName)))) alertShow(Alert::NoBrowser);
+    const std::string frameset = cacheFolder() + std::string(kFramesetName);
+    const Result<ProcessId> opener = openUrl(urlFromPath(frameset));
+    if (opener) {
+        watchOpener(*opener, frameset);
+    } else {
+        alertShow(Alert::NoBrowser);
+    }
 }
 
 void helpShowTopic(HelpId id) {

@@ -7,6 +7,8 @@
 #include "engine/kernel/kernel.h"
 #include "media/sound/stored_sound.h"
 #include "platform/media/media_capture.h"
+#include "platform/media/sound_output.h"
+#include "support/alert_recorder.h"
 #include "support/application_test.h"
 #include "support/patience.h"
 #include "support/sound_writer.h"
@@ -72,6 +74,27 @@ build
     EXPECT_EQ(playedTones(), 3u);
     const std::vector<int16_t> played = mediaCapturedAudio();
     EXPECT_TRUE(std::equal(played.begin(), played.begin() + kSamples, tone().begin()));
+}
+
+TEST_F(SoundPlayback, WithoutASoundDeviceTheAuthorIsToldOnceAndTheFlowGoesOn) {
+    if (soundOutputDeviceCount() != 0) GTEST_SKIP() << "this machine has a sound device";
+    mediaCaptureAudio(false);
+    soundSetSilenceNoticeDue(true);
+    play(R"(new
+var heardAfter
+build
+  sound Unheard timing=wait
+  sound UnheardAgain timing=wait
+  calc After: heardAfter := 1
+.)");
+    giveSound("Unheard");
+    giveSound("UnheardAgain");
+    AlertRecorder alerts;
+    play("restart");
+    runUntil([this] { return valueOf("eval heardAfter") == "1"; });
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_TRUE(alerts.lastText().starts_with("Sounds cannot be heard")) << alerts.lastText();
+    soundSetSilenceNoticeDue(false);
 }
 
 TEST_F(SoundPlayback, ConcurrentSoundsLetTheFlowGoOnAndCountsOrConditionsCanPlayNothing) {
