@@ -192,7 +192,6 @@ TEST_F(FileCommands, ACourseThatAnotherCopyWritesLeavesANewCourseWithNothingToSa
     EXPECT_NE(valueOf("lastalert").find("shared.c6p"), std::string::npos);
     EXPECT_FALSE(fileIsModified(kCourseFile));
     EXPECT_EQ(valueOf("menu File/Close\nlastalert"), "");
-    std::filesystem::current_path(workingFolder);  // Opening the course went into its folder.
 }
 
 TEST_F(FileCommands, DamagedSettingsDoNoHarm) {
