@@ -8,8 +8,11 @@
 #include "dialogs/knowledge/new_project.h"
 #include "mapwin/palette/icon_drag.h"
 #include "mapwin/palette/ko_palette.h"
+#include "media/host.h"
 #include "media/knowledge/ko_bank.h"
 #include "media/toolink/tool_link.h"
+#include "media/toolink/wizard_link.h"
+#include "media/tools/tool_wait.h"
 #include "media/tools/wizard_run.h"
 #include "platform/controls/file_chooser.h"
 #include "platform/system/paths.h"
@@ -179,6 +182,33 @@ TEST_F(KnowledgeObjects, OpeningAPlacedIconRunsItsWizardOrOffersItsProperties) {
     ASSERT_EQ(iconPropSetString(object, PropertyTag::WizardName, recordingWizard()), Error::None);
     play("openicon Wizard");
     EXPECT_EQ(recordedArguments(), argumentsFor(object));
+}
+
+TEST_F(KnowledgeObjects, AfterItsWizardThePieceGoesOnOnlyAtAnIconThatWasFilled) {
+    play("eval InsertIcon(15)");
+    const IconId object = iconFirstChild(topIcon(kCourseFile));
+    const IconId calculation(uint32_t(std::stoul(valueOf("insert calc Sum"))));
+    play("selecticon Sum");
+    std::optional<IconId> resumedAt;
+    const auto kept = std::exchange(toolLinkHooks().toolEnded, [&](IconId at) { resumedAt = at; });
+    const auto wizardEnds = [&](IconId icon, LaunchFlag flag) {
+        resumedAt.reset();
+        wizardLink().launchIcon = icon;
+        wizardLink().launchFlags = uint32_t(flag) | uint32_t(LaunchFlag::SecondInstance);
+        wizWaitForTool(0);
+        return resumedAt.value_or(IconId(1));
+    };
+    iconSetInfo(object, sel::kWizardEmpty, true);
+    EXPECT_EQ(wizardEnds(object, LaunchFlag::ResumeAtIcon), IconId());
+    iconSetInfo(object, sel::kWizardEmpty, false);
+    EXPECT_EQ(wizardEnds(object, LaunchFlag::ResumeAtIcon), object);
+    EXPECT_EQ(wizardEnds(calculation, LaunchFlag::ResumeAtIcon), IconId());
+    EXPECT_EQ(wizardEnds(object, LaunchFlag::SecondInstance), IconId());
+    toolLinkHooks().toolEnded = kept;
+
+    // The wizard may have changed the flowline, whose selection is then gone.
+    wizardEnds(object, LaunchFlag::ResumeAtIcon);
+    EXPECT_EQ(valueOf("selection"), "");
 }
 
 TEST_F(KnowledgeObjects, CategoriesAndFileNamesOfPalettesStayInTheirFolder) {

@@ -7,6 +7,9 @@
 #include "platform/system/clock.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/placement.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_tree.h"
+#include "storage/icons/selectors.h"
 #include "toolkit/windows/registry.h"
 
 namespace loom {
@@ -37,10 +40,19 @@ bool serveOneMessage() {
     return true;
 }
 
+/// The piece goes on at the Knowledge Object icon whose wizard it met, once the wizard has filled it: at
+/// one that is still empty it would only start the wizard again.
+IconId resumeIconOf(const WizardLink& link) {
+    const IconId icon = link.launchIcon;
+    if (!hasFlag(link.launchFlags, LaunchFlag::ResumeAtIcon) || !iconIsValid(icon)) return {};
+    if (iconType(icon) != IconType::KnowledgeObject || iconGetInfo(icon, sel::kWizardEmpty)) return {};
+    return icon;
+}
+
 void endedTool() {
     WizardLink& link = wizardLink();
     const uint32_t flags = link.launchFlags;
-    toolLinkHooks().toolEnded(hasFlag(flags, LaunchFlag::ResumeAtIcon) ? link.launchIcon : IconId());
+    toolLinkHooks().toolEnded(resumeIconOf(link));
     if (!hasFlag(flags, LaunchFlag::SecondInstance)) {
         sleepPresenting(kSettleMs);
         if (const Window main = wndMainWindow()) bringWindowToTop(main);

@@ -7,6 +7,7 @@
 #include "engine/run/run.h"
 #include "lang/variables/variable_kind.h"
 #include "mapwin/map/open_icon.h"
+#include "mapwin/map/selection.h"
 #include "media/host.h"
 #include "media/toolink/tool_link.h"
 #include "media/tools/menu_replace.h"
@@ -38,6 +39,7 @@ uint32_t editorState() {
 }
 
 void toolEnded(IconId resumeAt) {
+    if (isCourseOpen()) mapClearSelection(kCourseFile);
     if (resumeAt && exRunIsActive()) exPauseOrResume(true);
 }
 
