@@ -1,6 +1,7 @@
 #include "mapwin/library/library_files.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/slots/file_slot.h"
+#include "support/alert_recorder.h"
 #include "support/application_test.h"
 #include "support/stand_in_program.h"
 
@@ -45,6 +46,27 @@ TEST_F(SendMail, FromALibraryWindowTheLibraryIsSent) {
     libNewCommand();
     play("answer Save\nchoose " + folder.hostPath("shared.c6l") + "\nmenu File/Send Mail...");
     EXPECT_EQ(mailer.arguments(), (std::vector<std::string>{"--attach", folder.hostPath("shared.c6l")}));
+}
+
+TEST_F(SendMail, AMailProgramThatFailsIsTold) {
+    struct Case {
+        int status;
+        std::string said;
+    };
+    for (const Case& failure : {Case{4, "there was a general mail failure"},
+                                Case{3, "the system is not set up for MAPI services"}}) {
+        StandInProgram mailer("xdg-email", failure.status);
+        saveCourse("lesson" + std::to_string(failure.status) + ".c6p");
+        AlertRecorder alerts;
+        play("menu File/Send Mail...");
+        (void)mailer.arguments();
+        (void)test::waitUntil([&] {
+            play("wait 250");
+            return !alerts.shown().empty();
+        });
+        ASSERT_EQ(alerts.shown().size(), 1u) << failure.status;
+        EXPECT_EQ(alerts.lastText(), "The mail message was not sent because " + failure.said + ".");
+    }
 }
 
 TEST_F(SendMail, WithoutAMailProgramTheAuthorIsToldSoAndNothingIsAsked) {
