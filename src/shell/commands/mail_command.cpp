@@ -2,8 +2,7 @@
 
 #include "core/alerts/alerts.h"
 #include "core/files/file_ref.h"
-#include "core/time/timer_tasks.h"
-#include "platform/system/clock.h"
+#include "core/time/program_watch.h"
 #include "platform/system/mail.h"
 #include "shell/commands/file_commands.h"
 #include "storage/records/record_files.h"
@@ -13,7 +12,6 @@ namespace loom {
 namespace {
 
 constexpr uint64_t kMailWatchMs = 30'000;
-constexpr uint32_t kMailPollMs = 200;
 /// The desktop's mail starter ends so when it finds no mail program to compose with.
 constexpr int kNoMailClientStatus = 3;
 
@@ -34,20 +32,6 @@ void reportNotSent(Error error) {
     }
 }
 
-/// The mail program tells a failure only by how it ends, which comes soon when it cannot compose; one that
-/// still runs after a while has the message open.
-void watchMailProgram(ProcessId mailer) {
-    const uint64_t giveUpAt = tickCount64() + kMailWatchMs;
-    taskAdd({.callback =
-                 [mailer, giveUpAt](TimerTask&) {
-                     const std::optional<int> status = processExitStatus(mailer);
-                     if (status && *status != 0)
-                         reportNotSent(*status == kNoMailClientStatus ? Error::NoApplication : Error::Failed);
-                     return status || tickCount64() >= giveUpAt ? TaskResult::Finish : TaskResult::Keep;
-                 },
-             .interval = kMailPollMs});
-}
-
 }  // namespace
 
 void sendShownFileByMail(const CommandCall& call) {
@@ -60,7 +44,10 @@ void sendShownFileByMail(const CommandCall& call) {
     if (!ref) return reportNotSent(Error::FileNotFound);
     const Result<ProcessId> started = composeMailWithAttachment(fileRefGetPath(*ref));
     if (!started) return reportNotSent(started.error());
-    watchMailProgram(*started);
+    // It ends soon when it cannot compose; one that still runs after a while has the message open.
+    taskWatchProgramEnd(*started, kMailWatchMs, [](int status) {
+        reportNotSent(status == kNoMailClientStatus ? Error::NoApplication : Error::Failed);
+    });
 }
 
 }  // namespace loom
