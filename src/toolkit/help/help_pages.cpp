@@ -6,8 +6,7 @@
 #include "core/files/fs_paths.h"
 #include "core/text/format.h"
 #include "core/text/url.h"
-#include "core/time/timer_tasks.h"
-#include "platform/system/clock.h"
+#include "core/time/program_watch.h"
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
 #include "platform/system/process.h"
@@ -37,7 +36,6 @@ constexpr std::string_view kContextSetter = R"html(<!DOCTYPE html>
 
 /// How long the desktop's opener is watched for the answer that it found no browser.
 constexpr uint64_t kOpenerWatchMs = 15'000;
-constexpr uint32_t kOpenerPollMs = 200;
 constexpr int kFirstWideFileDialog = 1000;
 constexpr int kLastWideFileDialog = 1199;
 
@@ -111,14 +109,8 @@ bool ensureAvailable() {
 
 /// The desktop's opener may be there and still find no browser, which it tells only by how it ends.
 void watchOpener(ProcessId opener, const std::string& page) {
-    const uint64_t giveUpAt = tickCount64() + kOpenerWatchMs;
-    taskAdd({.callback =
-                 [opener, page, giveUpAt](TimerTask&) {
-                     const std::optional<int> status = processExitStatus(opener);
-                     if (status && *status != 0) alertShow(Alert::HelpNotShown, pathForPeople(page));
-                     return status || tickCount64() >= giveUpAt ? TaskResult::Finish : TaskResult::Keep;
-                 },
-             .interval = kOpenerPollMs});
+    taskWatchProgramEnd(opener, kOpenerWatchMs,
+                        [page](int) { alertShow(Alert::HelpNotShown, pathForPeople(page)); });
 }
 
 }  // namespace
