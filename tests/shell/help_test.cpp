@@ -166,10 +166,7 @@ TEST_F(HelpPages, AnOpenerThatFindsNoBrowserIsToldOfNamingThePage) {
     AlertRecorder alerts;
     play("menu Help/Courseloom Help Pages...");
     (void)noBrowser.arguments();
-    (void)test::waitUntil([&] {
-        play("wait 250");
-        return !alerts.shown().empty();
-    });
+    (void)runUntil([&] { return !alerts.shown().empty(); });
     ASSERT_EQ(alerts.shown().size(), 1u);
     EXPECT_NE(alerts.lastText().find("found no browser.  You can open \"" +
                                      *pathToHost(userFolder(UserFolder::Cache)) + "help/contexthelp.htm\""),

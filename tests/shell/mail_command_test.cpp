@@ -60,10 +60,7 @@ TEST_F(SendMail, AMailProgramThatFailsIsTold) {
         AlertRecorder alerts;
         play("menu File/Send Mail...");
         (void)mailer.arguments();
-        (void)test::waitUntil([&] {
-            play("wait 250");
-            return !alerts.shown().empty();
-        });
+        (void)runUntil([&] { return !alerts.shown().empty(); });
         ASSERT_EQ(alerts.shown().size(), 1u) << failure.status;
         EXPECT_EQ(alerts.lastText(), "The mail message was not sent because " + failure.said + ".");
     }

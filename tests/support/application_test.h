@@ -21,6 +21,7 @@
 #include "platform/windows/automation.h"
 #include "shell/app/application.h"
 #include "shell/app/main_loop.h"
+#include "support/patience.h"
 #include "support/temp_folder.h"
 #include "toolkit/commands/commands.h"
 
@@ -66,6 +67,15 @@ protected:
         }
         EXPECT_EQ(status, 0) << script << "\n-- gave --\n" << output.str();
         return output.str();
+    }
+
+    /// Lets the program run on the injected clock, a quarter of a second at a time, until `done` says so,
+    /// for what another program makes happen in real time. Whether it did.
+    bool runUntil(const std::function<bool()>& done) {
+        return test::waitUntil([&] {
+            play("wait 250");
+            return done();
+        });
     }
 
     /// The VALUE of the script's last command.
