@@ -169,6 +169,27 @@ TEST_F(KnowledgeObjects, AnInsertedObjectStartsItsWizardForItsIcon) {
     EXPECT_TRUE(iconGetInfo(inserted, sel::kWizardLocked));
 }
 
+TEST_F(KnowledgeObjects, AnInsertedObjectFindsItsWizardBesideItsModel) {
+    play("eval InsertIcon(15)");
+    const IconId object = iconFirstChild(topIcon(kCourseFile));
+    ASSERT_EQ(iconPropSetString(object, PropertyTag::WizardName, "Gone\\Quiz.exe"), Error::None);
+    ASSERT_TRUE(iconSetTitle(object, "Wizard"));
+    const std::string category = pathToHost(koFolder()).value() + "Quiz/";
+    std::filesystem::create_directories(category);
+    std::ofstream(category + "Quiz.exe") << "#!/bin/sh\n";
+    play("selecticon Wizard\nchoose " + category + "Wizard.c6d");
+    cmdExecute(Command::SaveInModel);
+
+    play("new\nmenu Window/Knowledge Objects\nwindow Knowledge Objects");
+    const Rect place =
+        windowRectInParent(childWindowById(wndFindByType(windowTypeOf(DialogId::KnowledgeObjects)), 6));
+    play("window Knowledge Objects\ndoubleclick " + std::to_string(place.left + 12) + ' ' +
+         std::to_string(place.top + 8));
+    const IconId inserted = iconFirstChild(topIcon(kCourseFile));
+    ASSERT_EQ(iconType(inserted), IconType::KnowledgeObject);
+    EXPECT_EQ(iconPropGetString(inserted, PropertyTag::WizardName), "Quiz\\Quiz.exe");
+}
+
 TEST_F(KnowledgeObjects, OpeningAPlacedIconRunsItsWizardOrOffersItsProperties) {
     AlertRecorder alerts;
     play("eval InsertIcon(15)");

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "core/alerts/alerts.h"
+#include "core/files/file_ref_disk.h"
 #include "core/text/string_table.h"
 #include "core/time/wait_cursor.h"
 #include "engine/responses/response_options.h"
@@ -16,6 +17,7 @@
 #include "mapwin/map/open_icon.h"
 #include "mapwin/map/painting.h"
 #include "mapwin/map/selection.h"
+#include "media/tools/wizard_run.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_walk.h"
@@ -142,10 +144,21 @@ private:
             if (!wrapper_) return false;
         }
         const Error error = copyIcons(icons, *styles, *renames);
-        if (!failed(error)) return true;
+        if (!failed(error)) {
+            if (model_ && !intoLibrary_) findWizardsBesideModel();
+            return true;
+        }
         if (wrapper_) iconDeleteWithLink(wrapper_);
         iconClipReportFailure(error);
         return false;
+    }
+
+    /// A knowledge object's wizard may lie beside its model.
+    void findWizardsBesideModel() const {
+        const std::string modelPath = fileRefGetAbsolutePath(*model_);
+        for (const IconId pasted : pasted_) {
+            for (const IconId icon : iconSubtree(pasted)) wizRebaseWizardPath(icon, modelPath);
+        }
     }
 
     Error copyIcons(std::span<const IconId> icons, StyleChoice styles, const VariableRenames& renames) {

@@ -85,6 +85,16 @@ void wizMarkWizardRun(IconId icon) {
         iconSetInfo(icon, sel::kWizardLocked, true);
 }
 
+void wizRebaseWizardPath(IconId icon, const std::string& modelPath) {
+    if (!iconIsValid(icon) || iconType(icon) != IconType::KnowledgeObject) return;
+    const std::string stored = iconPropGetString(icon, PropertyTag::WizardName);
+    if (stored.empty() || checkWizardFile(wizMakeWizardPathAbsolute(stored))) return;
+    const std::string beside = withTrailingSeparator(fileRefGetFolder(fileRefFromPath(modelPath))) +
+                               fileRefGetName(fileRefFromPath(stored));
+    if (fsExists(fileRefFromPath(beside)))
+        (void)iconPropSetString(icon, PropertyTag::WizardName, wizMakeWizardPathRelative(beside));
+}
+
 void wizRunWizard(IconId icon, bool askWhenMissing) {
     const uint32_t flags = toolLinkHooks().presentationRunning() ? uint32_t(LaunchFlag::ResumeAtIcon) : 0;
     toolLinkHooks().pausePresentation();

@@ -18,6 +18,10 @@ bool wizIconHasWizard(IconId icon);
 /// An inserted knowledge-object icon that is to be locked once inserted is locked now.
 void wizMarkWizardRun(IconId icon);
 
+/// A knowledge-object icon pasted from a model whose wizard cannot be found is given the wizard of that
+/// name that lies beside the model, when there is one.
+void wizRebaseWizardPath(IconId icon, const std::string& modelPath);
+
 /// A wizard's path as stored, made whole: a bare name lies beside the open piece, any other relative path
 /// inside the knowledge-objects folder.
 std::string wizMakeWizardPathAbsolute(const std::string& stored);
