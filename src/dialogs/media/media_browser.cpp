@@ -51,6 +51,7 @@ bool BrowserDialog::onFill() {
             return radioPress(message, next);
         });
     cancelWatch_.emplace(dialog(), kCancelItem);
+    okWatch_.emplace(dialog(), kOkItem);
     rows_ = mediaRowsOf(icon());
     const int32_t seconds = readSettingInt(kUrlSection, kTimeoutKey, kDefaultTimeoutSeconds);
     static_cast<void>(writeSettingInt(kUrlSection, kTimeoutKey, seconds));
@@ -93,11 +94,12 @@ void BrowserDialog::onCommand(const DlgCommand& command) {
     }
     if (command.clicked(kLiteralItem) || command.clicked(kExpressionItem)) return chooseMode(item);
     if ((item == kFileItem || item == kPathItem) && !filling_) {
-        if (command.kind == DlgCommandKind::Changed) markPending();
+        if (command.kind == DlgCommandKind::Changed) pending_ = true;
         if (command.kind == DlgCommandKind::Changed && item == kFileItem && !literal_) showTypedValue();
         if (command.kind == DlgCommandKind::LostFocus) lastField_ = item;
-        // Cancel puts everything back, so leaving a field for it applies nothing.
-        if (command.kind == DlgCommandKind::LostFocus && pending_ && !cancelWatch_->held())
+        // Cancel puts everything back, so leaving a field for it applies nothing; OK applies by itself.
+        if (command.kind == DlgCommandKind::LostFocus && pending_ && !cancelWatch_->held() &&
+            !okWatch_->held())
             static_cast<void>(apply());
         return;
     }
@@ -127,6 +129,7 @@ void BrowserDialog::onCancel() {
 void BrowserDialog::onClosing(int) {
     taskRemove(std::exchange(verifyTask_, TaskId::None));
     cancelWatch_.reset();
+    okWatch_.reset();
     closeCellEditor();
     wlistDetach(list_);
     for (const MediaRow& row : rows_) {

@@ -130,11 +130,6 @@ private:
     /// A folder chosen with "Set Path" changes only the folders; a file chosen names the file.
     void browse();
     bool apply();
-    /// The fields changed since they were last applied.
-    void markPending() {
-        pending_ = true;
-        wildcardsRefused_ = false;
-    }
     bool applyFields();
     /// Stores the text in each row's link; an empty one takes the link away. An error is shown in `field`,
     /// which holds the text.
@@ -152,6 +147,7 @@ private:
     CellEditor cell_;
     bool ending_ = false;
     std::optional<ButtonWatch> cancelWatch_;
+    std::optional<ButtonWatch> okWatch_;
     /// The least size, and the client size that the items were last placed for.
     Size openedSize_;
     Size client_;
@@ -161,9 +157,6 @@ private:
     int nextToVerify_ = 0;
     bool literal_ = true;
     bool pending_ = false;
-    /// The author was told that both wildcards cannot be applied, and has not changed the fields since:
-    /// leaving a field for OK and then OK itself tell it once.
-    bool wildcardsRefused_ = false;
     /// The edit that had the focus last, which gets it back after "Browse...".
     int lastField_ = kFileItem;
     bool filling_ = false;

@@ -1,7 +1,5 @@
 #include "dialogs/media/media_browser_dialog.h"
 
-#include <utility>
-
 #include "components/media/media_link.h"
 #include "core/alerts/alert_messages.h"
 #include "core/alerts/alerts.h"
@@ -48,7 +46,7 @@ void BrowserDialog::chooseMode(int radio) {
     if (literal == literal_ && dlgGetCheck(dialog(), radio) == CheckState::Checked) return;
     setMode(literal);
     if (!literal) showTypedValue();
-    markPending();
+    pending_ = true;
 }
 
 void BrowserDialog::setMode(bool literal) {
@@ -161,7 +159,7 @@ void BrowserDialog::browse() {
     } else {
         return;
     }
-    markPending();
+    pending_ = true;
     dlgSetFocusItem(dialog(), lastField_);
 }
 
@@ -188,8 +186,7 @@ bool BrowserDialog::applyFields() {
     if (folder != kWildcard && file != kWildcard && !isExtensionPattern(file))
         return applyText(selected, folder + file, true, field);
     if (folder == kWildcard && file == kWildcard) {
-        if (!std::exchange(wildcardsRefused_, true))
-            alertShow(Alert::BatchSettingsRefused, BatchSettingsRefusedMessage::BothWildcards);
+        alertShow(Alert::BatchSettingsRefused, BatchSettingsRefusedMessage::BothWildcards);
         return false;
     }
     for (const size_t index : selected) {
