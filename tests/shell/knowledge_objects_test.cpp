@@ -275,6 +275,20 @@ TEST_F(KnowledgeObjects, AnIconDroppedOnAPaletteBecomesAnObjectThatDragsIntoAMap
     EXPECT_NE(play("flow").find("Calc a/b:c"), std::string::npos) << play("flow");
 }
 
+TEST_F(KnowledgeObjects, ASecondPaletteOpensBesideTheFirst) {
+    cmdExecute(Command::ModelPalette);
+    cmdExecute(Command::ModelPalette);
+    std::vector<Rect> places;
+    wndForEach([&](const WindowEntry& entry) {
+        if (entry.type == WindowType::KnowledgeObjectPalette)
+            places.push_back(windowRectInParent(entry.window));
+        return true;
+    });
+    ASSERT_EQ(places.size(), 2u);
+    EXPECT_EQ(std::max(places[0].left, places[1].left), std::min(places[0].right, places[1].right));
+    EXPECT_EQ(places[0].top, places[1].top);
+}
+
 TEST_F(KnowledgeObjects, ANewCategoryMustBeOnePlainFolderName) {
     cmdExecute(Command::ModelPalette);
     ASSERT_TRUE(wndFindByType(WindowType::KnowledgeObjectPalette));

@@ -284,6 +284,7 @@ Window koPaletteCreate(const std::string& folder, std::optional<Rect> place) {
     attachWindowData(window, KoPalette{.folder = withTrailingSeparator(folder)});
     wndRegister(window, WindowType::KnowledgeObjectPalette);
     layOut(window);
+    if (!place) (void)wndCascadePlace(window);
     windoidShow(window, true);
     return window;
 }
