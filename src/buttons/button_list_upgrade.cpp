@@ -30,7 +30,8 @@ constexpr int kLeastListedForProgress = 4;
 constexpr size_t kOldestHeaderSize = 2;
 constexpr size_t kHeaderSize = 4;
 
-enum class StepText { None = 0, OptimizingImages = 7505, FixingSounds = 7507, FixingBaseBlock = 7508 };
+/// The texts of the steps, one string apiece from image optimisation on.
+enum class StepText { None = 0, OptimizingImages = 7505, RemovingReferences, FixingSounds, FixingBaseBlock };
 
 RecordId buttonList(FileIndex file) { return fileRecordOf(file, HeaderWord::CustomButtons); }
 RecordId infoList(FileIndex file) { return fileRecordOf(file, HeaderWord::ButtonInfo); }
@@ -95,6 +96,7 @@ public:
 
 protected:
     FileIndex file() const { return file_; }
+    bool showsProgress() const { return opened_; }
     void advance() const {
         if (opened_) thermAdvance();
     }
@@ -159,10 +161,12 @@ private:
 
 class ClearDeletedReferences : public ButtonListStep {
 public:
-    ClearDeletedReferences(FileIndex file, int count) : ButtonListStep(file, 4, StepText::None, count) {}
+    ClearDeletedReferences(FileIndex file, int count)
+        : ButtonListStep(file, 4, StepText::RemovingReferences, count) {}
     Error run() override {
-        // Without a set of deleted numbers the walk changes no response.
-        buttonClearDeletedRefs(file(), {}, true);
+        // Without a set of deleted numbers the walk changes no response. It shows its progress in the
+        // step's dialog, which a list of a few buttons does without.
+        buttonClearDeletedRefs(file(), {}, showsProgress());
         return Error::None;
     }
 };

@@ -15,6 +15,7 @@
 #include "media/usercode/user_functions.h"
 #include "platform/controls/control_spec.h"
 #include "platform/controls/message_box.h"
+#include "platform/windows/window.h"
 #include "storage/document/course.h"
 #include "storage/document/file_open.h"
 #include "storage/groups/file_group.h"
@@ -41,6 +42,8 @@
 #include "text/fonts/font_names.h"
 #include "text/fonts/font_spec_cache.h"
 #include "text/styles/style_table.h"
+#include "toolkit/controls/progress.h"
+#include "toolkit/dialog/dialog_items.h"
 
 namespace loom {
 namespace {
@@ -445,6 +448,30 @@ TEST_P(OldButtonLists, ComeUpToTheCurrentVersionWithTheirInformation) {
     }
     for (uint16_t number : numbers) {
         EXPECT_EQ(fgItemLength(fileRecordOf(kCourseFile, HeaderWord::ButtonInfo), number), kButtonInfoSize);
+    }
+}
+
+TEST_F(OldFiles, EachStepOfTheButtonConversionTellsWhatItDoesWhenItHasMoreThanThreeThingsToDo) {
+    const std::vector<std::string> steps{"Removing references to deleted buttons.",
+                                         "Fixing button sound data.", "Fixing button base block."};
+    for (const auto& [numbers, expected] : {std::pair{std::vector<uint16_t>{40, 41, 42, 43}, steps},
+                                            {std::vector<uint16_t>{40, 41, 42}, {steps.back()}}}) {
+        const FileRef file = write(kCurrentFileVersion, "buttons.c6p");
+        ASSERT_EQ(fileOpenWithSignature(kWritingSlot, file, true, FileSignature::Course), Error::None);
+        writeOldButtonList(kWritingSlot, 3, numbers);
+        ASSERT_EQ(fileSlotSave(kWritingSlot), Error::None);
+        ASSERT_EQ(fileSlotClose(kWritingSlot), Error::None);
+
+        std::vector<std::string> shown;
+        std::function<void(Window)> tell = [&](Window dialog) {
+            shown.push_back(dlgGetItemText(dialog, 101));
+            thermWhenNextOpened(tell);
+        };
+        thermWhenNextOpened(tell);
+        open(file);
+        thermWhenNextOpened({});
+        EXPECT_EQ(shown, expected) << numbers.size();
+        play("close");
     }
 }
 
