@@ -7,6 +7,7 @@
 #include "core/text/string_table.h"
 #include "core/time/wait_cursor.h"
 #include "engine/upgrade/upgrade_step.h"
+#include "graphics/glyphs/icon_glyphs.h"
 #include "lang/variables/reserved_names.h"
 #include "platform/system/file_system.h"
 #include "platform/system/paths.h"
@@ -212,7 +213,10 @@ private:
         const IconId first = children.empty() ? IconId() : children.front();
         std::copy_n("ECLP", 4, head.begin());
         writeAt(head, kModelLevelOffset).i32(kModelLevel);
-        writeAt(head, kModelSummaryOffset).i16(children.size() > 1).i16(first ? raw(iconType(first)) : 0);
+        writeAt(head, kModelSummaryOffset)
+            .i16(children.size() > 1)
+            .i16(first ? raw(iconType(first)) : 0)
+            .i32(first ? raw(mapIconPicture(first)) : 0);
         writeAt(head, kModelColorOffset).u32(first ? uint32_t(raw(iconGetInfo(first, sel::kIconColor))) : 0);
         (void)fg_put_item(tables, RecordType::ClipTables, kModelHeadItem, head);
     }

@@ -10,51 +10,9 @@
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_walk.h"
-#include "storage/icons/navigate_title.h"
 
 namespace loom {
 namespace {
-
-/// By `IconType`.
-constexpr Glyph kTypePictures[] = {
-    Glyph::FlowStart,   Glyph::Display,
-    Glyph::Motion,      Glyph::Erase,
-    Glyph::Interaction, Glyph::DecisionSequential,
-    Glyph::Map,         Glyph::Wait,
-    Glyph::Calc,        Glyph::Movie,
-    Glyph::Sound,       Glyph::Video,
-    Glyph::Framework,   Glyph::NavigatePage,
-    Glyph::Sprite,      Glyph::KnowledgeObject,
-};
-
-/// By `DecisionBranching`.
-constexpr Glyph kDecisionPictures[] = {Glyph::DecisionSequential, Glyph::DecisionUnused,
-                                       Glyph::DecisionRandom, Glyph::DecisionCalculated};
-
-/// By `AttachKind`.
-constexpr Glyph kResponseSymbols[] = {
-    Glyph::FlowStart,           Glyph::FlowStart,    Glyph::ResponseText,  Glyph::ResponseHotSpot,
-    Glyph::ResponseTarget,      Glyph::ResponseMenu, Glyph::ResponseKey,   Glyph::ResponseButton,
-    Glyph::ResponseConditional, Glyph::ResponseTime, Glyph::ResponseTries, Glyph::ResponseHotObject,
-    Glyph::ResponseEvent,
-};
-
-/// A damaged file may hold any number.
-template <typename Index>
-Glyph glyphFrom(std::span<const Glyph> table, Index index) {
-    return raw(index) < table.size() ? table[raw(index)] : table.front();
-}
-
-Glyph navigatePicture(IconId icon) {
-    const NavKind kind = std::min(iconGetInfo(icon, sel::kNavKind), NavKind::Calculated);
-    if (kind == NavKind::Specific && !navTarget(icon)) return Glyph::NavigateUnlinked;
-    if (iconGetInfo(icon, sel::kNavCall)) {
-        if (kind == NavKind::Specific) return Glyph::NavigateCallPage;
-        if (kind == NavKind::Search) return Glyph::NavigateCallSearch;
-        if (kind == NavKind::Calculated) return Glyph::NavigateCallCalculated;
-    }
-    return Glyph(raw(Glyph::NavigatePage) + raw(kind));
-}
 
 bool looksEmpty(IconId icon) {
     const IconType type = iconType(icon);
@@ -84,17 +42,6 @@ void drawOnClearing(Dc dc, Glyph glyph, Point at) {
 
 }  // namespace
 
-Glyph mapIconTypePicture(IconType type) { return glyphFrom(kTypePictures, type); }
-
-Glyph mapIconPicture(IconId icon) {
-    switch (const IconType type = iconType(icon)) {
-    case IconType::Decision: return glyphFrom(kDecisionPictures, iconGetInfo(icon, sel::kDecisionBranching));
-    case IconType::Calc: return iconGetInfo(icon, sel::kCalcIsFunction) ? Glyph::Script : Glyph::Calc;
-    case IconType::Navigate: return navigatePicture(icon);
-    default: return mapIconTypePicture(type);
-    }
-}
-
 // The glyph that a Sprite icon's plug-in gives its type, in the middle of the icon's picture; none for a
 // type that is not registered, which keeps the picture of Sprite icons.
 const Bitmap* spriteTypeGlyph(IconId icon) {
@@ -123,8 +70,6 @@ void mapDrawIconPicture(Dc dc, IconId icon, bool selected, Point at) {
 void mapDrawIconCentered(Dc dc, IconId icon, bool selected, Point at) {
     mapDrawIconPicture(dc, icon, selected, at - Point{0, glyphBounds(mapIconPicture(icon)).center().y});
 }
-
-Glyph mapResponseSymbol(AttachKind type) { return glyphFrom(kResponseSymbols, type); }
 
 void mapDrawResponseSymbol(Dc dc, IconId attached, Point at) {
     if (iconIsResponse(attached)) drawOnClearing(dc, mapResponseSymbol(iconAttachKind(attached)), at);

@@ -2,15 +2,10 @@
 #pragma once
 
 #include "core/ids.h"
-#include "graphics/glyphs/glyphs.h"
+#include "graphics/glyphs/icon_glyphs.h"
 #include "storage/icons/icon_types.h"
 
 namespace loom {
-
-Glyph mapIconTypePicture(IconType type);
-/// Also tells the kinds of Decision, Calculation and Navigate icons apart.
-Glyph mapIconPicture(IconId icon);
-Glyph mapResponseSymbol(AttachKind type);
 
 /// In its colour and with its badges, greyed while it is empty. `at` is the middle of its top edge.
 void mapDrawIconPicture(Dc dc, IconId icon, bool selected, Point at);

@@ -7,6 +7,7 @@
 #include "core/files/file_ref_disk.h"
 #include "core/files/fs_file.h"
 #include "engine/upgrade/upgrade_table.h"
+#include "graphics/glyphs/glyphs.h"
 #include "lang/code/compiled_code.h"
 #include "lang/code/source_text.h"
 #include "lang/values/conversion.h"
@@ -374,6 +375,9 @@ TEST_F(PreviousGeneration, AModelTakesTheSameRoad) {
     std::copy_n("ECLP", 4, head.begin());
     writeAt(head, 26).fixedText("Old model", 32);
     writeAt(head, 58).u8(1);
+    const IconId first = iconCreate(kWritingSlot, IconType::Decision, "Pick");
+    iconLinkLast(first, topIcon(kWritingSlot));
+    iconSetInfo(first, sel::kDecisionBranching, DecisionBranching::RandomToAnyPath);
     const Result<RecordId> tables = fileEnsureRecord(kWritingSlot, HeaderWord::ClipboardTables);
     ASSERT_TRUE(tables);
     ASSERT_EQ(fg_put_item(*tables, RecordType::ClipTables, 2, head), Error::None);
@@ -386,6 +390,8 @@ TEST_F(PreviousGeneration, AModelTakesTheSameRoad) {
     const std::optional<ModelDescription> description = modelsOpenFile(model);
     ASSERT_TRUE(description);
     EXPECT_EQ(description->name, "Old model");
+    EXPECT_EQ(description->summary.firstType, IconType::Decision);
+    EXPECT_EQ(description->summary.picture, raw(Glyph::DecisionRandom));
     ASSERT_TRUE(description->convertedTo);
     EXPECT_EQ(description->convertedTo->path, folder.ref("new.c6d").path);
     EXPECT_TRUE(modelsReadDescription(folder.ref("new.c6d")));
