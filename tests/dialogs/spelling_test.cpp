@@ -101,6 +101,12 @@ TEST_F(Spelling, EachScopeOffersOnlyTheWordsOfItsIcons) {
     EXPECT_EQ(offered("Current Map Window", 2), (Values{"Tast", "Recieve", complete}));
     play("selecticon Recieve");
     EXPECT_EQ(offered("Selected Icons", 1), (Values{"Recieve", complete}));
+    // The selection comes before the flags.
+    play("drop start before Tast\nhand after Tast\nselecticon Recieve");
+    const std::string choices = play("menu Zorbs/Spelling...\nchoices Check\npress Cancel");
+    EXPECT_NE(choices.find("[Untitled], Current Map Window, From Paste Hand, Selected Icons, Between Flags"),
+              std::string::npos)
+        << choices;
     EXPECT_EQ(offered("[Untitled]", 4), (Values{"Helo", "Tast", "Recieve", "Wrld", complete}));
 }
 

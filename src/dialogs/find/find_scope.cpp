@@ -122,7 +122,19 @@ std::vector<ScopeChoice> findScopeChoices(const FindOrigin& origin) {
 }
 
 std::vector<ScopeChoice> findSpellingScopeChoices(const FindOrigin& origin) {
+    // The check offers the icons selected in the map, and them only, before the flags.
     std::vector<ScopeChoice> choices = findScopeChoices(origin);
+    const auto isSelection = [](const ScopeChoice& choice) {
+        return choice.scope == FindScope::SelectedIcons;
+    };
+    const auto selection = std::ranges::find_if(choices, isSelection);
+    if (selection != choices.end()) {
+        const ScopeChoice selected = *selection;
+        choices.erase(selection);
+        if (!origin.selection.empty())
+            choices.insert(std::ranges::find(choices, FindScope::BetweenFlags, &ScopeChoice::scope),
+                           selected);
+    }
     if (origin.editedIcon) choices.push_back({FindScope::ToolboxDisplay, "ToolBox Display"});
     if (origin.highlight) choices.push_back({FindScope::HighlightedText, "Highlighted Text"});
     return choices;
