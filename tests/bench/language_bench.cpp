@@ -1,11 +1,16 @@
-// The same work in the calculation language, on the engine's variables, and in Lua 5.4 with global
-// variables. Each workload should take less than Lua's time (the loop at most 0.7 times), and appending
-// the same time for each element however long the list is.
+// The same work in the calculation language, on the engine's variables, and in Lua 5.4: first with global
+// variables and `while` loops, then as Lua is usually written, with `for` loops and locals. Each workload
+// should take less than Lua's time (the loop at most 0.7 times that of globals), and appending the same
+// time for each element however long the list is.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 
+#include "lang/compiler/compiler.h"
+#include "lang/variables/user_variables.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/selectors.h"
 #include "support/variables_session.h"
 
 namespace loom {
@@ -166,6 +171,89 @@ constexpr Workload kSortTexts = {
        end)",
     "t10003t9997"};
 
+/// A long counting loop.
+constexpr Workload kCounting = {
+    R"(s := 0
+       repeat with i := 1 to 25000000
+         s := s + i
+         if s > 1000000 then s := 0
+       end repeat
+       x := s)",
+    R"(s = 0
+       for i = 1, 25000000 do
+         s = s + i
+         if s > 1000000 then s = 0 end
+       end
+       x = s)",
+    "0"};
+
+constexpr const char* kCountingWithLocals = R"(local s = 0
+       for i = 1, 25000000 do
+         s = s + i
+         if s > 1000000 then s = 0 end
+       end
+       x = s)";
+
+/// Many lists filled by appending, then read by index.
+constexpr Workload kLongLists = {
+    R"(x := 0
+       repeat with a := 1 to 100
+         L := []
+         repeat with i := 1 to 30000
+           AddLinear(L, i + a)
+         end repeat
+         repeat with i := 1 to 30000
+           x := x + L[i] - i
+         end repeat
+       end repeat)",
+    R"(x = 0
+       for a = 1, 100 do
+         L = {}
+         for i = 1, 30000 do L[#L + 1] = i + a end
+         for i = 1, 30000 do x = x + L[i] - i end
+       end)",
+    "151500000"};
+
+constexpr const char* kLongListsWithLocals = R"(local y = 0
+       for a = 1, 100 do
+         local L = {}
+         for i = 1, 30000 do L[#L + 1] = i + a end
+         for i = 1, 30000 do y = y + L[i] - i end
+       end
+       x = y)";
+
+/// A text grown by appending, cut when it grows long, and searched each time.
+constexpr Workload kTextWork = {
+    R"(s := ""
+       x := 0
+       repeat with i := 1 to 400000
+         s := s ^ "word" ^ i ^ " "
+         if CharCount(s) > 500 then s := SubStr(s, 250, 500)
+         if Find("d7", s) > 0 then x := x + 1
+       end repeat)",
+    R"(s = ""; x = 0
+       for i = 1, 400000 do
+         s = s .. "word" .. i .. " "
+         if string.len(s) > 500 then s = string.sub(s, 250, 500) end
+         if string.find(s, "d7", 1, true) then x = x + 1 end
+       end)",
+    "11350"};
+
+constexpr const char* kTextWorkWithLocals = R"(local s, y = "", 0
+       local len, sub, find = string.len, string.sub, string.find
+       for i = 1, 400000 do
+         s = s .. "word" .. i .. " "
+         if len(s) > 500 then s = sub(s, 250, 500) end
+         if find(s, "d7", 1, true) then y = y + 1 end
+       end
+       x = y)";
+
+/// Calls of a small function that counts by one.
+constexpr const char* kCallsInLua = R"(local function next(a) return a + 1 end
+       x = 0
+       for i = 1, 200000 do x = next(x) end)";
+constexpr const char* kCalls = "200000";
+
 void calculation(benchmark::State& state, const Workload& work) {
     VariablesSession session;
     for (auto _ : state) {
@@ -175,9 +263,9 @@ void calculation(benchmark::State& state, const Workload& work) {
 }
 
 /// Lua times itself, so that starting it does not count.
-void lua(benchmark::State& state, const Workload& work) {
-    const std::string command = "lua5.4 -e '" + std::string(work.lua) + " assert(tostring(x) == \"" +
-                                work.result + "\"); print(os.clock())'";
+void luaSource(benchmark::State& state, const char* source, const char* result) {
+    const std::string command = "lua5.4 -e '" + std::string(source) + " assert(tostring(x) == \"" + result +
+                                "\"); print(os.clock())'";
     for (auto _ : state) {
         double seconds = 0;
         FILE* output = popen(command.c_str(), "r");
@@ -185,6 +273,27 @@ void lua(benchmark::State& state, const Workload& work) {
         if (output) pclose(output);
         if (!timed) return state.SkipWithError("lua5.4 is missing or disagrees");
         state.SetIterationTime(seconds);
+    }
+}
+
+void lua(benchmark::State& state, const Workload& work) { luaSource(state, work.lua, work.result); }
+
+/// A script icon that answers its argument plus one, called from a loop.
+void scriptCalls(benchmark::State& state) {
+    VariablesSession session;
+    const IconId next = VariablesSession::addIcon("Next");
+    (void)varCreate(next, "Args");
+    (void)varCreate(next, "Result");
+    const auto code = exprCompileCalculation(next, "Result@\"Next\" := Args@\"Next\" + 1");
+    if (!code || iconPropSet(next, PropertyTag::Calculation, code->bytes()) != Error::None)
+        return state.SkipWithError("the script icon cannot be made");
+    iconSetInfo(next, sel::kHasCalculation, true);
+    iconSetInfo(next, sel::kCalcIsFunction, true);
+
+    const std::string calls = "x := 0\nrepeat with i := 1 to 200000\nx := CallScriptIcon(" +
+                              std::to_string(next.bits()) + ", x)\nend repeat";
+    for (auto _ : state) {
+        if (const std::string x = session.run(calls); x != kCalls) return state.SkipWithError(x.c_str());
     }
 }
 
@@ -212,6 +321,25 @@ BENCHMARK_CAPTURE(calculation, sort_numbers, kSortNumbers)->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(lua, sort_numbers, kSortNumbers)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(calculation, sort_texts, kSortTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(lua, sort_texts, kSortTexts)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(calculation, counting, kCounting)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(lua, counting, kCounting)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(luaSource, counting_locals, kCountingWithLocals, kCounting.result)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(scriptCalls)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(luaSource, calls_locals, kCallsInLua, kCalls)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(calculation, long_lists, kLongLists)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(lua, long_lists, kLongLists)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(luaSource, long_lists_locals, kLongListsWithLocals, kLongLists.result)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(calculation, text_work, kTextWork)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(lua, text_work, kTextWork)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(luaSource, text_work_locals, kTextWorkWithLocals, kTextWork.result)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 BENCHMARK(appending)->Arg(1000)->Arg(32000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
