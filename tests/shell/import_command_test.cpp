@@ -296,6 +296,31 @@ TEST_F(ModulePictureImport, APictureThatOnlyAModuleReadsComesInAsACopy) {
     EXPECT_EQ(valueOf("outline"), "");
 }
 
+// A module that someone else could have planted runs nothing: the author hears once which folder it lies
+// in, and once only its owner may write there, it is loaded.
+TEST_F(ModulePictureImport, AModuleInAFolderThatOthersMayWriteIsNotLoaded) {
+    folder.write("scan.pcx", "picture");
+    const std::filesystem::path modulesFolder = modules.modules.hostPath();
+    std::filesystem::permissions(modulesFolder, std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::add);
+    AlertRecorder alerts;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        listing({"scan.pcx"});
+        EXPECT_EQ(valueOf("menu File/Import...\nwait 1000\noutline"), "");
+    }
+    std::vector<std::string> told;
+    for (const AlertBox& shown : alerts.shown())
+        if (shown.alert == Alert::UnsafeModuleFolder) told.push_back(shown.text);
+    ASSERT_EQ(told.size(), 1u);
+    const std::string folderName = modulesFolder.parent_path().string();
+    EXPECT_NE(told[0].find("\"" + folderName + "\""), std::string::npos) << told[0];
+
+    std::filesystem::permissions(modulesFolder, std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    listing({"scan.pcx"});
+    EXPECT_EQ(valueOf("menu File/Import...\noutline"), "scan.pcx");
+}
+
 TEST_F(ModulePictureImport, AMetafileBecomesThePictureThatItsModuleHandsBack) {
     folder.write("chart.wmf", "picture");
     listing({"chart.wmf"});

@@ -194,6 +194,7 @@ enum class Alert : int16_t {
     RunDownloadedScript = 283,
     HelpNotShown = 284,
     SoundsNotHeard = 285,
+    UnsafeModuleFolder = 286,
 };
 
 }  // namespace loom

@@ -2,9 +2,15 @@
 
 #include <dlfcn.h>
 #include <elf.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <vector>
 
 #include "platform/system/paths.h"
@@ -39,11 +45,78 @@ bool mapsOnlyWhatItHolds(const std::string& hostPath) {
     return true;
 }
 
+struct UnsafeModules {
+    UnsafeModuleListener listener;
+    std::set<std::string> told;
+} unsafeModules;
+
+/// Whether the group is its owner's own: the owner's first group, of which nobody else is a member.
+bool isOwnersOwnGroup(uid_t owner, gid_t group) {
+    const long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
+    constexpr size_t kFallbackBufferSize = 16384;
+    std::vector<char> buffer(suggested > 0 ? size_t(suggested) : kFallbackBufferSize);
+    passwd user{};
+    passwd* foundUser = nullptr;
+    if (getpwuid_r(owner, &user, buffer.data(), buffer.size(), &foundUser) != 0 || !foundUser ||
+        user.pw_gid != group)
+        return false;
+    std::vector<char> groupBuffer(kFallbackBufferSize);
+    struct group entry {};
+    struct group* foundGroup = nullptr;
+    if (getgrgid_r(group, &entry, groupBuffer.data(), groupBuffer.size(), &foundGroup) != 0 || !foundGroup)
+        return false;
+    return !entry.gr_mem || !entry.gr_mem[0];
+}
+
+enum class StickyBit : uint8_t { Ignored, Protects };
+
+/// Whether someone other than root and the owner may write to the file or folder. In a folder with the sticky
+/// bit that only matters for what they add: they cannot move away what others own.
+bool othersMayWrite(const std::filesystem::path& path, StickyBit sticky) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return true;
+    if (sticky == StickyBit::Protects && S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX)) return false;
+    if (status.st_mode & S_IWOTH) return true;
+    return (status.st_mode & S_IWGRP) && !isOwnersOwnGroup(status.st_uid, status.st_gid);
+}
+
+/// Code that others may change or plant runs as the user who loads it, so it is not loaded: neither the file
+/// nor the folder it lies in may be open to them, nor any folder above unless its sticky bit keeps what
+/// is in it.
+bool othersMayChange(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::canonical(file, error);
+    if (error) return false;  // what is missing is the loader's to refuse
+    if (othersMayWrite(file.parent_path(), StickyBit::Ignored) || othersMayWrite(real, StickyBit::Ignored) ||
+        othersMayWrite(real.parent_path(), StickyBit::Ignored))
+        return true;
+    for (std::filesystem::path above = real.parent_path(); above != above.root_path();) {
+        above = above.parent_path();
+        if (othersMayWrite(above, StickyBit::Protects)) return true;
+    }
+    return false;
+}
+
+void tellUnsafe(const std::string& hostFolder) {
+    if (!unsafeModules.listener || !unsafeModules.told.insert(hostFolder).second) return;
+    unsafeModules.listener(hostFolder);
+}
+
 }  // namespace
+
+UnsafeModuleListener setUnsafeModuleListener(UnsafeModuleListener listener) {
+    unsafeModules.told.clear();
+    return std::exchange(unsafeModules.listener, std::move(listener));
+}
 
 Result<SharedLibrary> SharedLibrary::load(std::string_view path) {
     const std::optional<std::string> hostPath = pathToHost(path);
     if (!hostPath) return Error::PathNotFound;
+    const std::filesystem::path file = std::filesystem::absolute(*hostPath);
+    if (othersMayChange(file)) {
+        tellUnsafe(file.parent_path().string());
+        return Error::AccessDenied;
+    }
     if (!mapsOnlyWhatItHolds(*hostPath)) return Error::BadExecutable;
     void* handle = dlopen(hostPath->c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) return Error::BadExecutable;

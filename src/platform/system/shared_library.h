@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/base/error.h"
@@ -10,7 +12,9 @@ namespace loom {
 /// A loaded shared object. Copies share it, and the last one unloads it.
 class SharedLibrary {
 public:
-    /// `Error::BadExecutable` when the system's loader refuses the file.
+    /// `Error::BadExecutable` when the system's loader refuses the file. `Error::AccessDenied`, without
+    /// loading it, when someone other than root or its owner may change the file or its folder, or may move
+    /// another in their place through a folder above them that is open to all without the sticky bit.
     static Result<SharedLibrary> load(std::string_view path);
     /// The loaded shared object that holds an address, such as that of one of its functions or data;
     /// `Error::FileNotFound` when no shared object that the program loaded holds it.
@@ -24,5 +28,10 @@ private:
 
     std::shared_ptr<void> handle_;
 };
+
+/// Hears of a folder whose modules are refused, with its host path, once for each folder for as long as it
+/// is set. Gives the one it replaces.
+using UnsafeModuleListener = std::function<void(const std::string& hostFolder)>;
+UnsafeModuleListener setUnsafeModuleListener(UnsafeModuleListener listener);
 
 }  // namespace loom

@@ -6,6 +6,7 @@
 #include "components/services/download_table.h"
 #include "components/tools/plugin_menus.h"
 #include "core/alerts/trace_log.h"
+#include "core/alerts/unsafe_modules.h"
 #include "core/files/net_profile.h"
 #include "core/memory.h"
 #include "core/settings/intl.h"
@@ -94,6 +95,7 @@ std::span<const StartupStep> startupSteps() {
         {"regional formats", intlInit},
         {"trace log", traceLogInit, traceLogTerm},
         {"tasks", taskInit, taskTerm},
+        {"unsafe modules", unsafeModuleAlertsStart, unsafeModuleAlertsEnd},
         {"network profiler", netProfStartup, [] { (void)netProfReport(); }},
 
         // Storage and language

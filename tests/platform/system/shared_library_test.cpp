@@ -35,5 +35,49 @@ TEST(SharedLibrary, ACutOffLibraryIsRefused) {
     EXPECT_TRUE(SharedLibrary::load(copy));
 }
 
+namespace fs = std::filesystem;
+
+// Code that another user could change or plant is not loaded: not from a file or folder that they may
+// write, nor below a folder open to all unless its sticky bit keeps what its owners put there. The folder
+// that holds it is told once.
+TEST(SharedLibrary, ALibraryThatOthersMayChangeIsRefused) {
+    const fs::path original = pathToHost(moduleFolder(ModuleFolder::Modules)).value() + "/undescribed.u32";
+    const TempFolder folder;
+    const fs::path open = fs::path(folder.hostPath("open"));
+    const fs::path below = open / "below";
+    fs::create_directories(below);
+    for (const fs::path& place : {open, below}) fs::copy_file(original, place / "module.u32");
+    std::vector<std::string> told;
+    const UnsafeModuleListener before =
+        setUnsafeModuleListener([&](const std::string& hostFolder) { told.push_back(hostFolder); });
+    const auto loads = [](const fs::path& file) {
+        const Result<SharedLibrary> loaded = SharedLibrary::load(file.string());
+        EXPECT_TRUE(loaded || loaded.error() == Error::AccessDenied);
+        return bool(loaded);
+    };
+    using enum fs::perms;
+    constexpr fs::perms kOwners = owner_all | group_read | group_exec | others_read | others_exec;
+    const struct {
+        fs::perms folder;
+        fs::perms file;
+        bool loads;
+    } cases[] = {
+        {kOwners, owner_read | owner_write, true},
+        {kOwners | others_write, owner_read | owner_write, false},
+        {kOwners, owner_read | owner_write | others_write, false},
+    };
+    for (const auto& step : cases) {
+        fs::permissions(open, step.folder);
+        fs::permissions(open / "module.u32", step.file);
+        EXPECT_EQ(loads(open / "module.u32"), step.loads) << int(step.folder) << " " << int(step.file);
+    }
+    fs::permissions(open, kOwners | others_write);
+    EXPECT_FALSE(loads(below / "module.u32"));
+    fs::permissions(open, kOwners | others_write | sticky_bit);
+    EXPECT_TRUE(loads(below / "module.u32"));
+    EXPECT_EQ(told, (std::vector<std::string>{open.string(), below.string()}));
+    setUnsafeModuleListener(before);
+}
+
 }  // namespace
 }  // namespace loom
