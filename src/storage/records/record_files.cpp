@@ -42,6 +42,9 @@ Error readContainer(OpenContainer& file, FileOffset length) {
     file.directory = std::move(*directory);
     file.packaged = header->compactDirectory;
     file.usedEnd = file.protectedEnd = header->usedEnd;
+    // What lies past the committed end is what a process that was stopped while it wrote left behind; the
+    // close cuts it away.
+    file.lengthToKeep = std::min(file.lengthToKeep, header->usedEnd);
     if (file.canWrite()) file.freeSpace = rmBuildFreeList(file, header->directory);
     return Error::None;
 }

@@ -155,6 +155,23 @@ TEST_F(Commit, AFileThatVanishedIsWrittenAnew) {
     EXPECT_EQ(onDisk("own"), version(0));
 }
 
+// A process killed while it wrote records leaves them past the committed end; the next close cuts them
+// away, also without a commit, and opening without the right to write changes nothing.
+TEST_F(Commit, ClosingCutsWhatAKilledWriteLeftPastTheCommittedEnd) {
+    create("own", version(0));
+    const std::string committed = folder.read("own");
+    const std::string leftOver = committed + std::string(20000, 'x');
+    folder.write("own", leftOver);
+    ASSERT_EQ(open("own", {}), Error::None);
+    ASSERT_EQ(rmCloseFile(kCourseFile), Error::None);
+    EXPECT_EQ(folder.read("own").size(), leftOver.size());
+
+    ASSERT_EQ(open("own"), Error::None);
+    EXPECT_EQ(contentsOf(kCourseFile).valueOr({}), version(0));
+    ASSERT_EQ(rmCloseFile(kCourseFile), Error::None);
+    EXPECT_EQ(folder.read("own"), committed);
+}
+
 TEST_F(Commit, AKilledProcessLeavesItsLastSaveOrTheOneInProgress) {
     constexpr int kRounds = 30;
     for (int round = 0; round < kRounds; ++round) {
