@@ -136,14 +136,18 @@ void LoopbackServer::answer(int connection) {
         const LoopbackReply& reply = *found;
         std::string head = "HTTP/1.1 " + std::to_string(reply.status) +
                            " Reply\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
-        if (reply.announceLength) head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+        if (reply.announceLength)
+            head += "Content-Length: " + std::to_string(reply.body.size() * reply.repeats) + "\r\n";
         const size_t sent = std::min(reply.stallAfter.value_or(reply.body.size()), reply.body.size());
         const std::string_view body = std::string_view(reply.body).substr(0, sent);
         // The first bytes go in one piece with the headers, so that the client never sees the headers
         // alone, however late this thread gets its turn.
         const std::string_view first = body.substr(0, kChunk);
-        if (sendAll(connection, head + "\r\n" + std::string(first)) &&
-            sendAll(connection, body.substr(first.size())) && reply.stallAfter) {
+        bool whole = sendAll(connection, head + "\r\n" + std::string(first)) &&
+                     sendAll(connection, body.substr(first.size()));
+        for (uint64_t repeat = 1; whole && repeat < reply.repeats; ++repeat)
+            whole = sendAll(connection, body);
+        if (whole && reply.stallAfter) {
             std::unique_lock lock(mutex_);
             stopped_.wait(lock, [this] { return stopping_.load(); });
         }

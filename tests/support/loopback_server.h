@@ -20,6 +20,8 @@ namespace loom::test {
 
 struct LoopbackReply {
     std::string body;
+    /// The body goes this many times over, as one reply: a large one that nothing holds whole.
+    uint64_t repeats = 1;
     /// Sends the headers and this many bytes of the body, then stays silent until the server stops.
     std::optional<size_t> stallAfter;
     bool announceLength = true;

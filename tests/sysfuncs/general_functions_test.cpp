@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "core/files/fs_file.h"
 #include "core/files/host.h"
 #include "core/random.h"
 #include "core/text/strings.h"
 #include "lang/variables/system_variable_access.h"
 #include "platform/system/clock.h"
+#include "platform/system/paths.h"
 #include "platform/windows/message_queue.h"
 #include "support/alert_recorder.h"
 #include "support/file_faults.h"
@@ -260,6 +264,98 @@ TEST_F(GeneralFunctions, DownloadsBecomeFilesAndGoOnInTheBackground) {
     expectValues({{"NetAbort(b) ^ NetError(b) ^ NetPercentDone(b) ^ NetDownloadName(b)", "0-250"}});
     EXPECT_EQ(language.eval("NetError(a)"), "0");
     netDownloadsEnd();
+}
+
+/// The most memory that the process held at once since the last `forgetPeakResident`, in bytes.
+uint64_t peakResident() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:")) return std::stoull(line.substr(6)) * 1024;
+    return 0;
+}
+void forgetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+/// Whether the file holds the piece that many times over and nothing else.
+bool holdsRepeated(const std::string& hostPath, const std::string& piece, uint64_t repeats) {
+    std::ifstream in(hostPath, std::ios::binary);
+    std::string read(piece.size(), '\0');
+    for (uint64_t at = 0; at < repeats; ++at)
+        if (!in.read(read.data(), std::streamsize(read.size())) || read != piece) return false;
+    return in.peek() == std::char_traits<char>::eof();
+}
+
+// A download goes to its file as it comes: 600 MB without an announced length keep the program well under
+// 300 MB, whether the piece waits for it or not, and the file is whole.
+TEST_F(GeneralFunctions, ALargeDownloadGoesToItsFileWithoutFillingMemory) {
+    constexpr uint64_t kMostResident = 300u << 20;
+    constexpr uint64_t kMegabytes = 600;
+    bindNetworkFunctions();
+    netDownloadsStart();
+    test::LoopbackServer server;
+    std::string piece(1 << 20, '\0');
+    for (size_t at = 0; at < piece.size(); ++at) piece[at] = char(at * 7 % 251);
+    server.serve("/large.bin", {.body = piece, .repeats = kMegabytes, .announceLength = false});
+    const std::string url = "\"" + server.url("/large.bin") + "\"";
+
+    forgetPeakResident();
+    const std::string waited = language.run("x := NetDownload(" + url + ")");
+    EXPECT_LT(peakResident(), kMostResident);
+    EXPECT_EQ(language.eval("IOStatus"), "0");
+    EXPECT_TRUE(holdsRepeated(*pathToHost(waited), piece, kMegabytes));
+
+    const std::string folder = "\"" + strReplaceChar(records.path("got"), '\\', '/') + "\"";
+    forgetPeakResident();
+    EXPECT_EQ(language.run("a := NetDownloadBackground(" + url + ", " + folder + ")\nx := a"), "1");
+    EXPECT_TRUE(test::waitUntil([&] {
+        sleepPresenting(kPresentingMs);
+        return language.eval("NetPercentDone(a)") == "100";
+    }));
+    EXPECT_LT(peakResident(), kMostResident);
+    EXPECT_EQ(language.eval("NetError(a)"), "0");
+    EXPECT_TRUE(holdsRepeated(records.hostPath("got/large.bin"), piece, kMegabytes));
+    netDownloadsEnd();
+}
+
+// A full disk ends a download at once, and so do NetAbort and the end of the program; none leaves a file
+// behind, nor takes the place of one that was there.
+TEST_F(GeneralFunctions, ADownloadThatCannotGoOnLeavesNoFile) {
+    bindNetworkFunctions();
+    netDownloadsStart();
+    test::LoopbackServer server;
+    server.serve("/large.bin", {.body = std::string(1 << 20, 'x'), .repeats = 64, .announceLength = false});
+    server.serve("/endless.bin", {.body = std::string(1 << 20, 'x'), .stallAfter = 1 << 19});
+    const std::string folder = "\"" + strReplaceChar(records.path("got"), '\\', '/') + "\"";
+    records.write("got/large.bin", "kept");
+    const auto filesIn = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(records.hostPath("got")))
+            names.push_back(entry.path().filename().string());
+        return names;
+    };
+    {
+        FileFaults faults(FileChange::Write);
+        faults.failAt(2);
+        expectValues({{"NetDownloadBackground(\"" + server.url("/large.bin") + "\", " + folder + ")", "1"}});
+        EXPECT_TRUE(test::waitUntil([&] {
+            sleepPresenting(kPresentingMs);
+            return language.eval("NetError(1)") != "0";
+        }));
+        EXPECT_EQ(language.eval("NetError(1) ^ NetDownloadName(1)"), "-1");
+    }
+    EXPECT_EQ(filesIn(), std::vector<std::string>{"large.bin"});
+    EXPECT_TRUE(records.read("got/large.bin") == "kept");
+
+    const std::string endless = "\"" + server.url("/endless.bin") + "\", " + folder;
+    EXPECT_EQ(language.run("b := NetDownloadBackground(" + endless + ")\nc := NetDownloadBackground(" +
+                           endless + ")\nx := b ^ c"),
+              "23");
+    EXPECT_TRUE(test::waitUntil([&] {
+        sleepPresenting(kPresentingMs);
+        return language.eval("NetPercentDone(b)") != "0";
+    }));
+    expectValues({{"NetAbort(b) ^ NetError(b)", "0-2"}});
+    netDownloadsEnd();
+    EXPECT_EQ(filesIn(), std::vector<std::string>{"large.bin"});
 }
 
 TEST_F(GeneralFunctions, AFileThatCannotBeWrittenKeepsItsText) {

@@ -63,6 +63,14 @@ struct WaitEnd {
     bool enough = false;  ///< The caller's share of the data has come.
 };
 
+/// Hands what came to the request's sink; false once it refused them.
+bool passToSink(Download& download, const FetchRequest& request, Fetched& fetched) {
+    if (!request.sink || failed(fetched.sinkError)) return !failed(fetched.sinkError);
+    const Bytes came = download.take();
+    if (!came.empty()) fetched.sinkError = request.sink(came);
+    return !failed(fetched.sinkError);
+}
+
 WaitEnd waitForTransfer(Download& download, const FetchRequest& request, Fetched& fetched) {
     DownloadStatus status;
     const bool asksWhenSilent = request.timeoutMs == 0 && request.silenceLimitMs == 0;
@@ -77,6 +85,7 @@ WaitEnd waitForTransfer(Download& download, const FetchRequest& request, Fetched
     DownloadStatus::Reading& reading = end.reading;
     for (;;) {
         download.wait(kWaitStepMs);
+        if (!passToSink(download, request, fetched)) break;
         reports.pass(profile);
         const uint32_t before = reading.received;
         reading.silent = false;
@@ -86,7 +95,10 @@ WaitEnd waitForTransfer(Download& download, const FetchRequest& request, Fetched
             waitCursorTick();
             lastData = tickCount64();
         }
-        if (reading.finished || reading.code != 0) break;
+        if (reading.finished || reading.code != 0) {
+            (void)passToSink(download, request, fetched);
+            break;
+        }
         if (request.enoughBytes > 0 && reading.received >= request.enoughBytes) {
             end.enough = true;
             break;
@@ -122,7 +134,8 @@ Fetched inetFetch(const FetchRequest& request) {
     const CursorCode before = cursSet(CursorCode::Hourglass);
 
     Result<Download> download =
-        Download::start(request.url, request.post ? DownloadMethod::Post : DownloadMethod::Get, request.body);
+        Download::start(request.url, request.post ? DownloadMethod::Post : DownloadMethod::Get, request.body,
+                        request.sink ? DownloadBuffer::Streamed : DownloadBuffer::Whole);
     if (download) {
         const WaitEnd end = waitForTransfer(*download, request, fetched);
         const DownloadStatus::Reading& reading = end.reading;
@@ -131,10 +144,10 @@ Fetched inetFetch(const FetchRequest& request) {
         const bool answered =
             reading.received > 0 || (request.want == FetchWant::Answer && reading.total > 0);
         if (!end.abandoned && !fetched.cancelled && reading.code == 0 && (answered || request.post) &&
-            delivered) {
+            delivered && !failed(fetched.sinkError)) {
             fetched.error = Error::None;
             fetched.received = reading.received;
-            if (request.want == FetchWant::Data) fetched.data = download->take();
+            if (request.want == FetchWant::Data && !request.sink) fetched.data = download->take();
             fetched.fileName = inetFilePart(request.url);
         }
     }

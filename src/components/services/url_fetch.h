@@ -5,6 +5,7 @@
 // presses Esc, the time-out passes, or the user gives up on a transfer that has fallen silent.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -33,11 +34,16 @@ struct FetchRequest {
     /// Other than 0: the fetch ends, as a whole, once this many bytes have come, so that an endless or
     /// stalling reply does not hold the caller or fill memory with what it would throw away.
     uint32_t enoughBytes = 0;
+    /// When set, takes the bytes as they come, and the fetch keeps none of them, so that memory stays
+    /// bounded whatever the size. An error from it ends the fetch as failed.
+    std::function<Error(ByteView)> sink;
 };
 
 struct Fetched {
     /// `Error::FileNotFound` when the fetch failed or was abandoned, `Error::WrongKind` for no URL.
     Error error = Error::FileNotFound;
+    /// What the request's sink answered when it refused bytes.
+    Error sinkError = Error::None;
     Bytes data;
     uint32_t received = 0;
     /// The user or the time-out ended it.

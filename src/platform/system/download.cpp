@@ -9,6 +9,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QUrl>
+#include <limits>
 
 #include "platform/qt/application.h"
 #include "platform/qt/input_queue.h"
@@ -28,6 +29,8 @@ constexpr int kInjectedLookMs = 10;
 constexpr uint64_t kInjectedAnswerUs = 20'000'000;
 /// What an announced length may make a transfer set aside at once.
 constexpr uint64_t kMostReservedBytes = 256 * 1024 * 1024;
+/// How much a streamed transfer lets wait for its taker before it holds the other side back.
+constexpr qint64 kStreamedReadBuffer = 16 * 1024 * 1024;
 /// HTTP statuses from this on mean that the address did not give what was asked.
 constexpr int kFirstErrorStatus = 400;
 
@@ -82,6 +85,11 @@ struct Download::Transfer {
     DownloadProgress progress;
     /// The other side has sent its headers, or the transfer has ended.
     bool answered = false;
+    DownloadBuffer buffer = DownloadBuffer::Whole;
+    /// The file that a file URL names, while what it holds is still to be read.
+    std::unique_ptr<QFile> file;
+    /// How a reply ended whose last bytes a streamed transfer has not yet taken.
+    std::optional<Error> endOfReply;
 
     void takeIn(ByteView bytes) {
         pending.insert(pending.end(), bytes.begin(), bytes.end());
@@ -89,9 +97,13 @@ struct Download::Transfer {
         ++progress.reports;
     }
 
-    /// Straight into the pending bytes, which grow as a vector does.
+    /// Straight into the pending bytes, which grow as a vector does. A streamed transfer takes no more than
+    /// its buffer holds: the rest waits in the reply, which then holds the other side back.
     void readAvailable() {
-        const qint64 available = reply->bytesAvailable();
+        if (!reply) return;
+        qint64 available = reply->bytesAvailable();
+        if (buffer == DownloadBuffer::Streamed)
+            available = std::min<qint64>(available, kStreamedReadBuffer - qint64(pending.size()));
         if (available <= 0) return;
         const size_t start = pending.size();
         if (pending.capacity() < start + size_t(available))
@@ -118,8 +130,10 @@ struct Download::Transfer {
         if (length.isValid() && !progress.total) {
             progress.total = length.toULongLong();
             // The announced length is only a hint: a server may send less, and a liar more.
-            pending.reserve(size_t(std::min<uint64_t>(*progress.total, kMostReservedBytes)));
-            adviseLargePages(pending.data(), pending.capacity());
+            if (buffer == DownloadBuffer::Whole) {
+                pending.reserve(size_t(std::min<uint64_t>(*progress.total, kMostReservedBytes)));
+                adviseLargePages(pending.data(), pending.capacity());
+            }
             ++progress.reports;
         }
         return true;
@@ -135,6 +149,7 @@ struct Download::Transfer {
 
     void watch(QNetworkReply* watched) {
         reply = watched;
+        if (buffer == DownloadBuffer::Streamed) watched->setReadBufferSize(kStreamedReadBuffer);
         QObject::connect(watched, &QNetworkReply::metaDataChanged, watched, [this] { noteHeaders(); });
         QObject::connect(watched, &QNetworkReply::readyRead, watched, [this] {
             if (noteHeaders()) readAvailable();
@@ -142,19 +157,47 @@ struct Download::Transfer {
         QObject::connect(watched, &QNetworkReply::finished, watched, [this] {
             readAvailable();
             const QNetworkReply::NetworkError error = reply->error();
-            finish(error == QNetworkReply::NoError                  ? Error::None
-                   : error == QNetworkReply::OperationCanceledError ? Error::Cancelled
-                                                                    : Error::ReadFailed);
+            endOfReply = error == QNetworkReply::NoError                  ? Error::None
+                         : error == QNetworkReply::OperationCanceledError ? Error::Cancelled
+                                                                          : Error::ReadFailed;
+            finishOnceAllIsTaken();
         });
     }
 
+    /// The transfer ends once the reply has ended and none of its bytes wait in it.
+    void finishOnceAllIsTaken() {
+        if (!endOfReply || progress.finished || (reply && reply->bytesAvailable() > 0)) return;
+        finish(*endOfReply);
+    }
+
+    /// After a take, a streamed transfer goes on with what waits in the reply.
+    void refill() {
+        readFilePiece(kStreamedReadBuffer);
+        readAvailable();
+        finishOnceAllIsTaken();
+    }
+
+    /// A whole file is read at once; a streamed one a piece at each take.
     void readFile(std::string_view url) {
         const std::optional<std::string> hostPath = hostPathOfFileUrl(url);
-        QFile file(hostPath ? QString::fromStdString(*hostPath) : QString());
-        if (!hostPath || !file.open(QIODevice::ReadOnly)) return finish(Error::ReadFailed);
-        const QByteArray contents = file.readAll();
-        takeIn({reinterpret_cast<const uint8_t*>(contents.constData()), size_t(contents.size())});
-        finish(file.error() == QFileDevice::NoError ? Error::None : Error::ReadFailed);
+        file = std::make_unique<QFile>(hostPath ? QString::fromStdString(*hostPath) : QString());
+        if (!hostPath || !file->open(QIODevice::ReadOnly)) {
+            file.reset();
+            return finish(Error::ReadFailed);
+        }
+        answered = true;
+        progress.total = uint64_t(file->size());
+        if (buffer == DownloadBuffer::Whole) readFilePiece(std::numeric_limits<qint64>::max());
+    }
+
+    void readFilePiece(qint64 most) {
+        if (!file) return;
+        const QByteArray piece = file->read(std::min(most, file->bytesAvailable()));
+        takeIn({reinterpret_cast<const uint8_t*>(piece.constData()),
+                size_t(std::max<qsizetype>(piece.size(), 0))});
+        if (piece.size() > 0 && file->bytesAvailable() > 0) return;
+        finish(file->error() == QFileDevice::NoError ? Error::None : Error::ReadFailed);
+        file.reset();
     }
 
     void release() {
@@ -171,9 +214,11 @@ bool downloadCarries(std::string_view url) {
                        [&](std::string_view scheme) { return startsWithNoCase(url, scheme); });
 }
 
-Result<Download> Download::start(std::string_view url, DownloadMethod method, ByteView body) {
+Result<Download> Download::start(std::string_view url, DownloadMethod method, ByteView body,
+                                 DownloadBuffer buffer) {
     if (!downloadCarries(url)) return Error::BadFileName;
     auto transfer = std::make_unique<Transfer>();
+    transfer->buffer = buffer;
     if (startsWithNoCase(url, kFileScheme)) {
         transfer->readFile(url);
         return Download(std::move(transfer));
@@ -205,7 +250,10 @@ DownloadProgress Download::progress() const { return transfer_->progress; }
 
 void Download::wait(int milliseconds) {
     const uint64_t seen = transfer_->progress.reports;
-    const auto happened = [&] { return transfer_->progress.reports != seen || transfer_->progress.finished; };
+    const auto happened = [&] {
+        return transfer_->progress.reports != seen || transfer_->progress.finished ||
+               transfer_->file != nullptr;
+    };
     pumpQt();
     if (happened()) return;
     if (clockIsInjected()) {
@@ -223,10 +271,15 @@ void Download::wait(int milliseconds) {
 
 void Download::abort() {
     if (transfer_->progress.finished) return;
+    transfer_->file.reset();
     transfer_->release();
     transfer_->finish(Error::Cancelled);
 }
 
-Bytes Download::take() { return std::exchange(transfer_->pending, {}); }
+Bytes Download::take() {
+    Bytes taken = std::exchange(transfer_->pending, {});
+    if (transfer_->buffer == DownloadBuffer::Streamed) transfer_->refill();
+    return taken;
+}
 
 }  // namespace loom

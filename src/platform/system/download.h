@@ -29,12 +29,18 @@ struct DownloadProgress {
 
 enum class DownloadMethod : uint8_t { Get, Post };
 
+enum class DownloadBuffer : uint8_t {
+    Whole,     ///< Set aside room for what the other side announces.
+    Streamed,  ///< Its taker writes the bytes away as they come: the other side is held back once a few
+               ///< megabytes wait, so that memory stays bounded whatever the size.
+};
+
 class Download {
 public:
     /// `Error::BadFileName` for a URL that no transfer carries. A file URL names a host path
     /// ("file:///home/ann/a.txt") or one in the drive form ("file:///C:/Lessons/a.txt").
     static Result<Download> start(std::string_view url, DownloadMethod method = DownloadMethod::Get,
-                                  ByteView body = {});
+                                  ByteView body = {}, DownloadBuffer buffer = DownloadBuffer::Whole);
 
     Download(Download&&) noexcept;
     Download& operator=(Download&&) noexcept;
@@ -51,7 +57,7 @@ public:
     /// Ends the transfer; what came stays.
     void abort();
 
-    /// The bytes that came since the last take.
+    /// The bytes that came since the last take. A streamed file URL reads its next piece here.
     Bytes take();
 
 private:

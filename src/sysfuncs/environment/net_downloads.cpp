@@ -12,6 +12,7 @@
 #include "core/time/timer_tasks.h"
 #include "platform/system/download.h"
 #include "platform/system/machine.h"
+#include "sysfuncs/environment/download_file.h"
 #include "sysfuncs/general/text_files.h"
 #include "sysfuncs/reporting.h"
 
@@ -33,7 +34,8 @@ struct BackgroundDownload {
     FileRef target;
     std::optional<Download> transfer;
     std::unique_ptr<NetProfTransfer> profile;
-    Bytes data;
+    /// What has come so far, until it is whole.
+    std::optional<DownloadFile> file;
     DownloadProgress progress;
     Stage stage = Stage::Running;
 };
@@ -63,28 +65,27 @@ Result<FileRef> targetOf(std::string_view url, std::optional<std::string_view> f
     return fileRefWithName(place, fileNameOf(url));
 }
 
-Error writeDownload(const FileRef& target, ByteView data) {
-    if (const Error error = fsMakeFolders(target); failed(error)) return error;
-    return fsWriteFile(target, data);
-}
-
 void finish(BackgroundDownload& download, Error error) {
     download.transfer.reset();
     download.profile.reset();
-    if (!failed(error)) error = writeDownload(download.target, download.data);
-    download.data = {};
+    if (!failed(error)) error = download.file->finish();
+    download.file.reset();
     download.stage = !failed(error)              ? Stage::Written
                      : error == Error::Cancelled ? Stage::Aborted
                                                  : Stage::Failed;
 }
 
-/// Takes what came since the last look, and writes the file once the transfer is over.
+/// Writes away what came since the last look, and puts the file in its place once the transfer is over.
+/// A disk that cannot take the bytes ends the transfer at once.
 void collect(BackgroundDownload& download) {
     if (download.stage != Stage::Running || !download.transfer) return;
     download.progress = download.transfer->progress();
     const Bytes came = download.transfer->take();
-    download.data.insert(download.data.end(), came.begin(), came.end());
     download.profile->progress(int64_t(came.size()));
+    if (const Error error = download.file->append(came); failed(error)) {
+        download.transfer->abort();
+        return finish(download, error);
+    }
     if (download.progress.finished) finish(download, download.progress.error);
 }
 
@@ -121,10 +122,14 @@ std::string netDownloadNow(std::string_view url) {
     if (!urlIsFetched(url)) return (void)reportIoStatus(Error::BadFileName), std::string();
     const Result<FileRef> target = targetOf(url, std::nullopt);
     if (!target) return (void)reportIoStatus(target.error()), std::string();
-    const Fetched fetched = inetFetch({.url = url});
+    Result<DownloadFile> file = DownloadFile::create(*target);
+    if (!file) return (void)reportIoStatus(file.error()), std::string();
+    const Fetched fetched =
+        inetFetch({.url = url, .sink = [&](ByteView bytes) { return file->append(bytes); }});
+    if (failed(fetched.sinkError)) return (void)reportIoStatus(fetched.sinkError), std::string();
     if (failed(fetched.error) || fetched.cancelled)
         return (void)reportIoStatus(Error::ReadFailed), std::string();
-    if (failed(reportIoStatus(writeDownload(*target, fetched.data)))) return {};
+    if (failed(reportIoStatus(file->finish()))) return {};
     return fileRefGetPath(*target);
 }
 
@@ -132,13 +137,16 @@ int32_t netDownloadBackground(std::string_view url, std::optional<std::string_vi
     if (!urlIsFetched(url)) return 0;
     Result<FileRef> target = targetOf(url, folder);
     if (!target) return 0;
-    Result<Download> transfer = Download::start(url);
+    Result<DownloadFile> file = DownloadFile::create(*target);
+    if (!file) return 0;
+    Result<Download> transfer = Download::start(url, DownloadMethod::Get, {}, DownloadBuffer::Streamed);
     if (!transfer) return 0;
 
     const int32_t id = ++downloads.lastId;
     BackgroundDownload& download = downloads.started[id];
     download.target = std::move(*target);
     download.transfer.emplace(std::move(*transfer));
+    download.file.emplace(std::move(*file));
     download.profile = std::make_unique<NetProfTransfer>(NetSource::External, std::string(url));
     if (downloads.collector == TaskId::None)
         downloads.collector =
