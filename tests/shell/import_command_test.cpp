@@ -131,18 +131,20 @@ TEST_F(ImportCommand, HollowOrAbsurdMediaHeadersAreToldAsDamaged) {
         folder.write(name, bytes);
         listing({name});
         AlertRecorder alerts;
-        EXPECT_EQ(valueOf("menu File/Import...\noutline"), "") << name;
+        // A driver's movie is told by the driver, once the program is idle.
+        EXPECT_EQ(valueOf("menu File/Import...\nwait 1000\noutline"), "") << name;
         EXPECT_EQ(alerts.shown().size(), 1u) << name;
         const std::string text = alerts.lastText();
         EXPECT_TRUE(text.find("data incorrect for this format") != std::string::npos ||
-                    text.find("contents do not match") != std::string::npos)
+                    text.find("contents do not match") != std::string::npos ||
+                    text.find("Unable to process external movie file") != std::string::npos)
             << name << ": " << text;
     }
     for (const std::string& name : whole) {
         play("new");
         listing({name});
         AlertRecorder alerts;
-        EXPECT_EQ(valueOf("menu File/Import...\noutline"), name);
+        EXPECT_EQ(valueOf("menu File/Import...\nwait 1000\noutline"), name);
         EXPECT_TRUE(alerts.shown().empty()) << name << ": " << alerts.lastText();
     }
 }
