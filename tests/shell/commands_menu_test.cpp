@@ -48,5 +48,18 @@ TEST_F(CommandsMenu, ListsItsFolderFourLevelsDeepFrom6000AndRefreshRebuildsIt) {
     EXPECT_EQ(listing(menu)[8], "deploy 6004");
 }
 
+TEST_F(CommandsMenu, ItsProgramsWaitForACourseAndForTheFindDialogToClose) {
+    TempFolder folder;
+    folder.write("Report.exe");
+    std::filesystem::permissions(folder.hostPath("Report.exe"), std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+    ASSERT_TRUE(writeSetting("Commands", "Directory", folder.path()));
+    ASSERT_EQ(menuRebuildCommands(), 1);
+    EXPECT_EQ(valueOf("menustate Commands/Report"), "enabled");
+    EXPECT_EQ(valueOf("menu Edit/Find...\nmenustate Commands/Report"), "disabled");
+    EXPECT_EQ(valueOf("window Find\nkey Escape\nwindow\nmenustate Commands/Report"), "enabled");
+    EXPECT_EQ(valueOf("close\nmenustate Commands/Report"), "disabled");
+}
+
 }  // namespace
 }  // namespace loom

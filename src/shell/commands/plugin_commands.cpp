@@ -16,6 +16,7 @@
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
+#include "toolkit/dialog/dialog_ids.h"
 
 namespace loom {
 namespace {
@@ -75,7 +76,9 @@ CommandTable pluginCommands() {
         {kPlugInToolCommands, noModal, [](const CommandCall& call) { zorbToolInvoke(raw(call.command)); }},
         {kPlugInAssetCommands, showsPasteHand,
          [](const CommandCall& call) { spriteInsertIcon(call.command); }},
-        {kCommandsMenuCommands, noModal,
+        // A tool works on the open course, which the Find dialog may be changing.
+        {kCommandsMenuCommands,
+         [](Now now) { return courseIsFree(now) && !isWindowOpen(windowTypeOf(DialogId::Find)); },
          [](const CommandCall& call) {
              if (cmdBankLaunch(raw(call.command)) == Error::NotSupported) notAvailable(call);
          }},
