@@ -36,6 +36,14 @@ struct ToolLinkHooks {
 
 ToolLinkHooks& toolLinkHooks();
 
+/// What shows the knowledge-object bank.
+struct KnowledgeBankHooks {
+    /// The bank has been read anew.
+    std::function<void()> rebuilt = [] {};
+};
+
+KnowledgeBankHooks& knowledgeBankHooks();
+
 struct UserFunction;
 
 struct UserCodeHooks {

@@ -289,6 +289,18 @@ TEST_F(KnowledgeObjects, ASecondPaletteOpensBesideTheFirst) {
     EXPECT_EQ(places[0].top, places[1].top);
 }
 
+TEST_F(KnowledgeObjects, AModelSavedIntoTheFolderShowsInItsPaletteAndWindowAtOnce) {
+    cmdExecute(Command::ModelPalette);
+    const Window palette = wndFindByType(WindowType::KnowledgeObjectPalette);
+    ASSERT_TRUE(palette);
+    play("menu Window/Knowledge Objects");
+    saveObject("Model Palette", "One");
+    saveObject("Model Palette", "Two");
+    // The palette keeps its one column, and grows by a row.
+    EXPECT_EQ(clientRect(palette).size(), (Size{28, 49}));
+    EXPECT_EQ(valueOf("window Knowledge Objects\nchoices #6"), "One, Two");
+}
+
 TEST_F(KnowledgeObjects, ANewCategoryMustBeOnePlainFolderName) {
     cmdExecute(Command::ModelPalette);
     ASSERT_TRUE(wndFindByType(WindowType::KnowledgeObjectPalette));

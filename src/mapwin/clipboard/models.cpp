@@ -2,6 +2,7 @@
 
 #include "core/alerts/alerts.h"
 #include "core/error_text.h"
+#include "core/files/file_ref_disk.h"
 #include "core/files/fs_paths.h"
 #include "core/time/wait_cursor.h"
 #include "graphics/colors/course_colors.h"
@@ -11,6 +12,7 @@
 #include "mapwin/map/map_windows.h"
 #include "mapwin/map/selection.h"
 #include "mapwin/palette/icon_templates.h"
+#include "media/knowledge/ko_bank.h"
 #include "storage/document/file_kinds.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
@@ -95,6 +97,7 @@ std::optional<FileRef> saveSelectionAs(std::string_view name) {
     }
     const std::optional<FileRef> file = stdfilSaveAs(modelChooser(FileDialogTitle::SaveInModel));
     const Error error = file ? modelsWriteSelection(*file, name) : Error::None;
+    if (file && !failed(error) && koIsInFolder(fileRefGetAbsolutePath(*file))) koBankRefresh();
     if (!failed(error)) return file;
     alertShow(Alert::SaveFailed, SaveFailedMessage::Reason, fileErrorText(error));
     return std::nullopt;

@@ -11,13 +11,13 @@
 #include "mapwin/map/marks.h"
 #include "mapwin/map/selection.h"
 #include "mapwin/map/title_editor.h"
+#include "media/knowledge/ko_bank.h"
 #include "storage/document/file_kinds.h"
 #include "storage/icons/icon_titles.h"
 
 namespace loom {
 namespace {
 
-constexpr int kKnowledgeObjectsFolderText = 7039;
 constexpr int kTemplatesFolderText = 7027;
 constexpr int kModelExtensionText = 1475;
 constexpr int kDefaultFrameworkText = 7023;
@@ -50,10 +50,7 @@ void pasteTemplate(const FileRef& model, Window window, Point point) {
 
 }  // namespace
 
-FileRef knowledgeObjectsFolder() {
-    return fileRefFromFolder(fileRefGetPath(appDataFolderRef(true)) +
-                             strLoadText(kKnowledgeObjectsFolderText));
-}
+FileRef knowledgeObjectsFolder() { return fileRefFromFolder(koFolder()); }
 
 FileRef iconPaletteTemplatePath(IconType type) {
     return fileRefFromPath(fileRefGetPath(knowledgeObjectsFolder()) + strLoadText(kTemplatesFolderText) +

@@ -17,6 +17,7 @@
 #include "mapwin/map/selection.h"
 #include "mapwin/map/title_editor.h"
 #include "mapwin/palette/icon_drag.h"
+#include "media/host.h"
 #include "media/knowledge/ko_bank.h"
 #include "platform/controls/menu.h"
 #include "platform/controls/tool_tip.h"
@@ -340,13 +341,26 @@ void restorePalettes() {
     }
 }
 
+/// Each palette shows the objects of its category as the bank has them now.
+void relayOutPalettes() {
+    wndForEach([](const WindowEntry& entry) {
+        if (entry.type == WindowType::KnowledgeObjectPalette) layOut(entry.window);
+        return true;
+    });
+}
+
 }  // namespace
 
 bool koPalettesStart() {
     registerWindowClass(
         {.name = std::string(kClassName), .proc = paletteProc, .background = SystemColor::ButtonFace});
+    knowledgeBankHooks().rebuilt = relayOutPalettes;
     restorePalettes();
     return true;
+}
+
+void koPalettesEnd() {
+    knowledgeBankHooks().rebuilt = [] {};
 }
 
 }  // namespace loom

@@ -30,7 +30,8 @@ std::string koSafeFileName(std::string_view title);
 
 /// When the main window closes: the palettes that are open, with their places.
 void koPalettesSave();
-/// At start-up: opens those again.
+/// At start-up: opens those again, and has them follow the bank from then on.
 bool koPalettesStart();
+void koPalettesEnd();
 
 }  // namespace loom

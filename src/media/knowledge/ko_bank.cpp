@@ -4,6 +4,7 @@
 #include "core/files/file_ref_list.h"
 #include "core/files/fs_paths.h"
 #include "core/text/strings.h"
+#include "media/host.h"
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
 #include "toolkit/dialog/dialogs.h"
@@ -19,6 +20,7 @@ constexpr FileTypeMask kListed = fileTypeBit(FileType::Folder) | fileTypeBit(Fil
 struct {
     std::vector<KoEntry> entries;
     uint32_t generation = 0;
+    KnowledgeBankHooks hooks;
 } bank;
 
 void scanFolder(size_t folder, int depth) {
@@ -58,6 +60,11 @@ std::string koFolderName(const std::string& folder) {
     return bare.substr(findLastPathSeparator(bare) + 1);
 }
 
+bool koIsInFolder(std::string_view path) {
+    const std::string folder = koFolder();
+    return path.size() > folder.size() && strEqualNoCase(path.substr(0, folder.size()), folder);
+}
+
 std::string koFolder() { return userFolder(UserFolder::Data) + std::string(kFolderName) + '\\'; }
 
 void koBankRefresh() {
@@ -65,7 +72,10 @@ void koBankRefresh() {
     bank.entries = {KoEntry{.path = koFolder(), .name = std::string(kFolderName), .category = true}};
     if (fsFileType(fileRefFromFolder(koFolder())) == FileType::Folder) scanFolder(0, 0);
     dlgBroadcastEvent({DlgEventCode::KnowledgeObjectsRebuilt});
+    bank.hooks.rebuilt();
 }
+
+KnowledgeBankHooks& knowledgeBankHooks() { return bank.hooks; }
 
 void koBankClear() {
     ++bank.generation;

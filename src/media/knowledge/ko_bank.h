@@ -26,10 +26,13 @@ struct KoEntry {
 
 /// The folder, with its final separator.
 std::string koFolder();
+/// Whether the path lies inside the folder.
+bool koIsInFolder(std::string_view path);
 /// The last name of a folder's path: a category's name.
 std::string koFolderName(const std::string& folder);
 
-/// Reads the folder anew, and tells every dialog. Each unreadable model is reported and left out.
+/// Reads the folder anew, and tells every dialog and `knowledgeBankHooks`. Each unreadable model is reported
+/// and left out.
 void koBankRefresh();
 void koBankClear();
 

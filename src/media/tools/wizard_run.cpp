@@ -67,11 +67,7 @@ std::string wizMakeWizardPathAbsolute(const std::string& stored) {
 }
 
 std::string wizMakeWizardPathRelative(const std::string& path) {
-    const std::string folder = koFolder();
-    if (path.size() > folder.size() &&
-        strEqualNoCase(std::string_view(path).substr(0, folder.size()), folder))
-        return path.substr(folder.size());
-    return path;
+    return koIsInFolder(path) ? path.substr(koFolder().size()) : path;
 }
 
 bool wizIconHasWizard(IconId icon) {

@@ -162,7 +162,7 @@ std::span<const StartupStep> startupSteps() {
         // Maps and libraries
         {"map windows", mapWindowsInit, mapWindowsTerm},
         {"icon palette", iconPaletteCreate, iconPaletteShutdown},
-        {"knowledge-object palettes", koPalettesStart},
+        {"knowledge-object palettes", koPalettesStart, koPalettesEnd},
         {"icon clipboard", iconClipInit, iconClipTerm},
         {"libraries", librariesInit, librariesTerm},
 
