@@ -73,16 +73,17 @@ TEST_F(ImportCommand, AfterAFailureContinueImportsTheRestAndQuitStops) {
     EXPECT_EQ(valueOf("answer Quit\nmenu File/Import...\noutline"), "a.png");
 }
 
+// A driver's movie is told by the driver's alert, once the program is idle; a frame movie by the import's.
 TEST_F(ImportCommand, ADamagedMovieIsToldOnceByNameAndLeavesNoIcon) {
-    for (const char* name : {"damaged.webm", "damaged.flc"}) {
+    for (const auto& [name, alert] :
+         {std::pair{"damaged.webm", Alert::BadMovieFile}, std::pair{"damaged.flc", Alert::ImportFailed}}) {
         folder.write(name, std::string(3000, 'x'));
         listing({name});
         AlertRecorder alerts;
-        EXPECT_EQ(valueOf("menu File/Import...\noutline"), "") << name;
+        EXPECT_EQ(valueOf("menu File/Import...\nwait 1000\noutline"), "") << name;
         ASSERT_EQ(alerts.shown().size(), 1u) << name << ": " << alerts.lastText();
-        EXPECT_EQ(alerts.shown().front().alert, Alert::ImportFailed) << name;
-        EXPECT_NE(alerts.lastText().find(std::string("\"") + name + "\""), std::string::npos)
-            << alerts.lastText();
+        EXPECT_EQ(alerts.shown().front().alert, alert) << name;
+        EXPECT_NE(alerts.lastText().find(name), std::string::npos) << alerts.lastText();
     }
 }
 
