@@ -4,6 +4,7 @@
 
 #include "core/text/format.h"
 #include "core/text/string_table.h"
+#include "platform/drawing/image_codec.h"
 
 namespace loom {
 namespace {
@@ -14,6 +15,7 @@ struct ErrorText {
 };
 
 constexpr int kUnknownErrorText = 7088;
+constexpr int64_t kMillion = 1'000'000;
 constexpr ErrorText kErrorTexts[] = {
     {Error::None, 7052},
     {Error::FileNotFound, 7053},
@@ -62,12 +64,16 @@ constexpr ErrorText kErrorTexts[] = {
     {Error::NoApplication, 7085},
     {Error::NotSupported, 7086},
     {Error::FileUntitled, 7087},
+    {Error::PictureTooLarge, 7091},
+    {Error::EmptyFile, 7092},
 };
 
 }  // namespace
 
 std::string fileErrorText(Error error) {
     const auto* found = std::ranges::find(kErrorTexts, error, &ErrorText::error);
+    if (error == Error::PictureTooLarge)
+        return fmtPrintf(strLoadText(found->text), int(kLargestPicturePixels / kMillion));
     return fmtPrintf(strLoadText(found == std::end(kErrorTexts) ? kUnknownErrorText : found->text), error);
 }
 

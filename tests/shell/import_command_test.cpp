@@ -14,6 +14,7 @@
 #include "support/dialog_play.h"
 #include "support/fixture_modules.h"
 #include "support/frame_writers.h"
+#include "support/large_png.h"
 #include "support/sound_writer.h"
 #include "support/temp_folder.h"
 #include "toolkit/controls/progress.h"
@@ -64,6 +65,17 @@ TEST_F(ImportCommand, SeveralPicturesBecomeIconsInTheirOrder) {
                   std::string::npos)
             << title;
     }
+}
+
+TEST_F(ImportCommand, APictureTooLargeToKeepIsToldSoWithTheLimit) {
+    folder.write("huge.png", test::uniformPng(8000, 8000, 0x00FF00));
+    listing({"huge.png"});
+    AlertRecorder alerts;
+    EXPECT_EQ(valueOf("menu File/Import...\noutline"), "");
+    EXPECT_NE(
+        alerts.lastText().find("the picture is too large: a picture may have at most 33 million pixels"),
+        std::string::npos)
+        << alerts.lastText();
 }
 
 TEST_F(ImportCommand, AfterAFailureContinueImportsTheRestAndQuitStops) {

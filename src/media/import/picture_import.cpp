@@ -49,7 +49,7 @@ Result<Bitmap> impReadPictureBitmap(const FileRef& file) {
     const Result<Bytes> bytes = fsReadFile(file);
     if (!bytes) return bytes.error();
     std::optional<DecodedImage> decoded = decodeViewerImage(*bytes);
-    if (!decoded) return Error::BadData;
+    if (!decoded) return imageTooLarge(*bytes) ? Error::PictureTooLarge : Error::BadData;
     return std::move(decoded->bitmap);
 }
 
@@ -150,7 +150,7 @@ Result<Bytes> impModulePictureOf(const FileRef& file, IconId icon, Point centre)
     const Result<Bytes> bytes = moduleImageOf(file, icon);
     if (!bytes) return bytes.error();
     const std::optional<DecodedImage> decoded = decodeViewerImage(*bytes);
-    if (!decoded) return Error::BadData;
+    if (!decoded) return imageTooLarge(*bytes) ? Error::PictureTooLarge : Error::BadData;
     // The media link names the file the picture came from; the record holds what the module made of it.
     const std::optional<PropertyTag> tag = iconFreeMediaTag(icon);
     if (!tag) return Error::LibraryNotFound;

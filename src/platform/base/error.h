@@ -64,6 +64,8 @@ enum class [[nodiscard]] Error : int32_t{
     ImporterFailed = 6001,
     BadEmbeddedExpression = 6002,
     ImageNotInterpreted = 6002,  ///< An importer's word for an image it cannot read.
+    PictureTooLarge = 6003,      ///< More pixels than `kLargestPicturePixels`.
+    EmptyFile = 6004,
 
     // Resources.
     SameFile = 7003,

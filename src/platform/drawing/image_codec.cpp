@@ -28,6 +28,13 @@ QImage::Format bitmapFormatFor(const QImage& image) {
 
 /// A decoded image as a bitmap over Qt's own pixels: rows of 32-bit pixels have no padding, so a
 /// freshly read image needs no copy (one that is shared is copied once, when its pixels are taken).
+constexpr int kBytesInMegabyte = 1024 * 1024;
+
+/// A reader of bytes that refuses to make a picture of more than `kLargestPicturePixels`.
+void limitAllocation(QImageReader& reader) {
+    reader.setAllocationLimit(int(kLargestPicturePixels * int64_t(sizeof(uint32_t)) / kBytesInMegabyte));
+}
+
 Bitmap takeDecodedImage(QImage image) {
     if (image.isNull()) return {};
     const BitmapKind kind = image.hasAlphaChannel() ? BitmapKind::Alpha : BitmapKind::Color;
@@ -139,6 +146,7 @@ Bitmap decodeImage(ByteView bytes) {
     QByteArray data = QByteArray::fromRawData(asText(bytes).data(), qsizetype(bytes.size()));
     QBuffer file(&data);
     QImageReader reader(&file);
+    limitAllocation(reader);
     const QByteArrayList accepted{"png", "jpeg", "gif", "bmp"};
     const QByteArray format = reader.format();
     return accepted.contains(format) && isWholeImage(format, bytes) ? takeDecodedImage(reader.read())
@@ -149,6 +157,7 @@ std::optional<DecodedImage> decodeViewerImage(ByteView bytes) {
     QByteArray data = QByteArray::fromRawData(asText(bytes).data(), qsizetype(bytes.size()));
     QBuffer file(&data);
     QImageReader reader(&file);
+    limitAllocation(reader);
     const std::optional<ViewerImageFormat> format = viewerFormatOf(reader.format());
     if (!format || !isWholeImage(reader.format(), bytes)) return std::nullopt;
     Bitmap bitmap = takeDecodedImage(reader.read());
@@ -156,10 +165,16 @@ std::optional<DecodedImage> decodeViewerImage(ByteView bytes) {
     return DecodedImage{*format, std::move(bitmap)};
 }
 
+bool imageTooLarge(ByteView bytes) {
+    const std::optional<ImageProbe> probe = probeViewerImage(bytes);
+    return probe && int64_t(probe->size.width) * probe->size.height > kLargestPicturePixels;
+}
+
 std::optional<ImageProbe> probeViewerImage(ByteView bytes) {
     QByteArray data = QByteArray::fromRawData(asText(bytes).data(), qsizetype(bytes.size()));
     QBuffer file(&data);
     QImageReader reader(&file);
+    limitAllocation(reader);
     const std::optional<ViewerImageFormat> format = viewerFormatOf(reader.format());
     if (!format || !isWholeImage(reader.format(), bytes)) return std::nullopt;
     // Formats whose header tells no size are decoded to learn it.

@@ -13,6 +13,12 @@ enum class ImageFormat : uint8_t { Png, Jpeg, Bmp };
 /// The bytes of an image file; empty without a bitmap.
 Bytes encodeImage(const Bitmap& bitmap, ImageFormat format = ImageFormat::Png);
 
+/// The most pixels that a picture read from a file may have, so that one file cannot take all memory.
+inline constexpr int64_t kLargestPicturePixels = 128 * 1024 * 1024 / int64_t(sizeof(uint32_t));
+
+/// Whether the bytes are an image of a format that is read here, too large to be read for its size.
+bool imageTooLarge(ByteView bytes);
+
 /// Reads a PNG, JPEG, GIF or BMP file's bytes, into a `BitmapKind::Alpha` bitmap when the image has
 /// transparency. None when they are no such image.
 Bitmap decodeImage(ByteView bytes);
