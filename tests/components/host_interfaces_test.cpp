@@ -16,6 +16,7 @@
 #include "lang/values/lists.h"
 #include "platform/drawing/dc.h"
 #include "platform/drawing/image_library.h"
+#include "support/alert_recorder.h"
 
 namespace loom {
 namespace {
@@ -604,6 +605,17 @@ TEST_F(HostObjects, ADialogThatCannotBeShownAnswersFailed) {
         EXPECT_EQ(dialogs->DialogBox(dialogs.get(), const_cast<void*>(test.module), test.name, neverCalled),
                   KOV_DLG_FAILED)
             << (test.name ? test.name : "no name");
+}
+
+TEST_F(HostObjects, AMessageOfAPluginIsShownAsItsText) {
+    KovPtr<KovMessageBox> box = kovMake<KovMessageBox>(CLSID_KovHostServices, IID_KovMessageBox);
+    ASSERT_TRUE(box);
+    AlertRecorder alerts;
+    EXPECT_EQ(box->ShowMessage(box.get(), nullptr), KOV_E_BAD_ARGUMENT);
+    EXPECT_TRUE(alerts.shown().empty());
+    EXPECT_EQ(box->ShowMessage(box.get(), "Tea is ready."), KOV_OK);
+    EXPECT_EQ(alerts.lastText(), "Tea is ready.");
+    EXPECT_EQ(alerts.take(), std::vector<Alert>{Alert::PlainText});
 }
 
 }  // namespace
