@@ -1,7 +1,10 @@
 #include "platform/qt/menu_widgets.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -36,6 +39,19 @@ public:
     Menu menu;
     /// What `Msg::InitMenu` names before this list opens; none for a submenu.
     Menu root;
+    /// Asked of a press outside the open list, with its place on the screen; true takes the press.
+    std::function<bool(QPoint)> pressOutside;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (!rect().contains(event->position().toPoint()) && pressOutside &&
+            pressOutside(event->globalPosition().toPoint())) {
+            event->accept();
+            hide();
+            return;
+        }
+        QMenu::mousePressEvent(event);
+    }
 
 private:
     void refill() {
@@ -117,8 +133,22 @@ private:
         const auto post = [window = window_](int id) { postMessage(Message::command(window, id)); };
         auto* list = new MenuWidget({}, window_, post, bar_);
         list->root = menu_;
+        list->pressOutside = [this, list](QPoint onScreen) { return closeByDoubleClick(*list, onScreen); };
+        QObject::connect(list, &QMenu::aboutToShow, [this] { opened_.start(); });
         bar_->addMenu(list);
         return list;
+    }
+
+    /// A title that shows only a picture and opens a system menu closes the window when it is
+    /// double-clicked, as a caption's system menu does: the second press comes while its list is open.
+    bool closeByDoubleClick(const MenuWidget& list, QPoint onScreen) {
+        QAction* title = list.menuAction();
+        if (!title->text().isEmpty() || title->icon().isNull()) return false;
+        if (!findMenuCommand(list.menu, raw(SystemCommand::Close))) return false;
+        if (!opened_.isValid() || opened_.elapsed() > QApplication::doubleClickInterval()) return false;
+        if (!bar_->actionGeometry(title).contains(bar_->mapFromGlobal(onScreen))) return false;
+        postMessage(Message::system(window_, SystemCommand::Close));
+        return true;
     }
 
     static void selectFirstEntry(QMenu& list) {
@@ -133,6 +163,7 @@ private:
     Menu menu_;
     Window window_;
     QMenuBar* bar_ = new QMenuBar;
+    QElapsedTimer opened_;  ///< since a list of the bar last opened
     std::vector<MenuWidget*> titles_;
 };
 

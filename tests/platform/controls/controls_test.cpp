@@ -13,6 +13,7 @@
 #include "platform/controls/scroll_bar.h"
 #include "platform/controls/tab_control.h"
 #include "platform/controls/tool_tip.h"
+#include "platform/drawing/art.h"
 #include "platform/system/clock.h"
 #include "platform/windows/application.h"
 #include "platform/windows/automation.h"
@@ -206,6 +207,19 @@ TEST_F(Controls, MoveAndSizeFromTheSystemMenuFollowThePointerUntilAClick) {
     }
     EXPECT_EQ(windowRect(main),
               (Rect{before.left + 30, before.top + 20, before.right + 60, before.bottom + 40}));
+}
+
+TEST_F(Controls, ADoubleClickOnTheSystemMenuPictureOfTheBarClosesTheWindow) {
+    insertMenuEntry(menu, 0,
+                    {.submenu = createMenu(systemMenuEntries(main)),
+                     .picture = artBitmap("app/courseloom", {.size = {16, 16}})});
+    play();
+    // The first click opens the system menu, as Alt does; the second lands on the picture.
+    sendMessage(Message::system(main, SystemCommand::KeyMenu));
+    EXPECT_TRUE(isWindow(main));
+    injectClick(clientToScreen(main, {8, -10}));
+    play();
+    EXPECT_FALSE(isWindow(main));
 }
 
 TEST_F(Controls, AStripWithoutACurrentTabDrawsEveryTabUnselected) {
