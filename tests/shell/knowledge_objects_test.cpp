@@ -6,6 +6,7 @@
 
 #include "core/settings/settings.h"
 #include "dialogs/knowledge/new_project.h"
+#include "graphics/glyphs/icon_glyphs.h"
 #include "mapwin/palette/icon_drag.h"
 #include "mapwin/palette/ko_palette.h"
 #include "media/host.h"
@@ -114,6 +115,29 @@ TEST_F(KnowledgeObjects, EachUnreadableModelIsReportedAndLeftOut) {
         << alerts.shown()[1].text;
     play("new\nmenu Window/Knowledge Objects\nwindow Knowledge Objects");
     EXPECT_EQ(valueOf("choices #6"), "Question");
+}
+
+TEST_F(KnowledgeObjects, AnObjectShowsThePictureOfItsFirstIconsKind) {
+    const IconId decision(uint32_t(std::stoul(valueOf("insert decision Choice"))));
+    iconSetInfo(decision, sel::kDecisionBranching, DecisionBranching::RandomToAnyPath);
+    const std::string folderPath = pathToHost(koFolder()).value() + "Quiz";
+    std::filesystem::create_directories(folderPath);
+    play("selecticon Choice\nchoose " + folderPath + "/Choice.c6d");
+    cmdExecute(Command::SaveInModel);
+    koBankRefresh();
+    const std::vector<size_t> objects = koBankObjects(0);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(koEntryPicture(koBank()[objects.front()]), Glyph::DecisionRandom);
+
+    // A number that icons of the type never show, as a damaged file may hold, gives the type's picture.
+    const std::tuple<IconType, int32_t, Glyph> pictures[] = {
+        {IconType::Calc, raw(Glyph::Script), Glyph::Script},
+        {IconType::Navigate, raw(Glyph::NavigateCallSearch), Glyph::NavigateCallSearch},
+        {IconType::Decision, raw(Glyph::Calc), Glyph::DecisionSequential},
+        {IconType::Display, 9999, Glyph::Display},
+        {IconType::KnowledgeObject, -1, Glyph::KnowledgeObject}};
+    for (const auto& [type, number, shown] : pictures)
+        EXPECT_EQ(mapModelPicture(type, number), shown) << number;
 }
 
 TEST_F(KnowledgeObjects, NewProjectOffersTheNewFileCategoryUnlessTheAuthorSwitchedItOff) {

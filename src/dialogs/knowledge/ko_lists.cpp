@@ -49,7 +49,7 @@ void koListDrawEntry(const DlgDrawing& drawing, bool enabled) {
     const KoEntry& entry = koBank()[index];
     const Rect picture{drawing.rect.left + kPictureLeft, drawing.rect.top,
                        drawing.rect.left + kPictureLeft + kPictureWidth, drawing.rect.bottom};
-    drawGlyphCentered(dc, mapIconTypePicture(entry.summary.firstType), picture, koEntryLook(entry));
+    drawGlyphCentered(dc, koEntryPicture(entry), picture, koEntryLook(entry));
     const SystemColor ink = !enabled           ? SystemColor::GrayText
                             : drawing.selected ? SystemColor::HighlightText
                                                : SystemColor::WindowText;
@@ -64,8 +64,6 @@ bool koListInPictureColumn(Point inList) {
     return inList.x >= kPictureLeft && inList.x < kPictureLeft + kPictureWidth;
 }
 
-Bitmap koListPicture(const KoEntry& entry) {
-    return glyphBitmap(mapIconTypePicture(entry.summary.firstType), koEntryLook(entry));
-}
+Bitmap koListPicture(const KoEntry& entry) { return glyphBitmap(koEntryPicture(entry), koEntryLook(entry)); }
 
 }  // namespace loom

@@ -53,6 +53,24 @@ Glyph navigatePicture(IconId icon) {
     return Glyph(raw(Glyph::NavigatePage) + raw(kind));
 }
 
+/// Whether icons of the type may show the picture: Decision, Calculation and Navigate icons show a picture
+/// for each of their kinds.
+bool showsPicture(IconType type, Glyph picture) {
+    const auto oneOf = [&](std::initializer_list<Glyph> pictures) {
+        return std::ranges::find(pictures, picture) != pictures.end();
+    };
+    switch (type) {
+    case IconType::Decision:
+        return std::ranges::find(kDecisionPictures, picture) != std::end(kDecisionPictures);
+    case IconType::Calc: return oneOf({Glyph::Calc, Glyph::Script});
+    case IconType::Navigate:
+        return (raw(picture) >= raw(Glyph::NavigatePage) && raw(picture) <= raw(Glyph::NavigateCalculated)) ||
+               oneOf({Glyph::NavigateUnlinked, Glyph::NavigateCallPage, Glyph::NavigateCallSearch,
+                      Glyph::NavigateCallCalculated});
+    default: return picture == mapIconTypePicture(type);
+    }
+}
+
 }  // namespace
 
 Glyph mapIconTypePicture(IconType type) { return glyphFrom(kTypePictures, type); }
@@ -67,5 +85,10 @@ Glyph mapIconPicture(IconId icon) {
 }
 
 Glyph mapResponseSymbol(AttachKind type) { return glyphFrom(kResponseSymbols, type); }
+
+Glyph mapModelPicture(IconType type, int32_t picture) {
+    const bool fits = picture >= 0 && picture <= UINT8_MAX && showsPicture(type, Glyph(picture));
+    return fits ? Glyph(picture) : mapIconTypePicture(type);
+}
 
 }  // namespace loom

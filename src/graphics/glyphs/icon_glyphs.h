@@ -11,5 +11,8 @@ Glyph mapIconTypePicture(IconType type);
 /// Also tells the kinds of Decision, Calculation and Navigate icons apart.
 Glyph mapIconPicture(IconId icon);
 Glyph mapResponseSymbol(AttachKind type);
+/// The picture that a model's description keeps for its first icon, when icons of that type show it; else
+/// the picture of the type.
+Glyph mapModelPicture(IconType type, int32_t picture);
 
 }  // namespace loom

@@ -116,8 +116,7 @@ void paint(Window window) {
     const std::vector<size_t> objects = objectsOf(*palette);
     for (size_t i = 0; i < objects.size(); ++i) {
         const KoEntry& entry = koBank()[objects[i]];
-        drawGlyphCentered(scope.dc(), mapIconTypePicture(entry.summary.firstType), cellRect(*palette, i),
-                          koEntryLook(entry));
+        drawGlyphCentered(scope.dc(), koEntryPicture(entry), cellRect(*palette, i), koEntryLook(entry));
     }
 }
 
@@ -140,8 +139,7 @@ void press(const Message& message) {
     if (!object) return;
     const KoEntry& entry = koBank()[*object];
     mapDeselectAll(mapActiveWindow());
-    iconPaletteBeginModelDrag(entry.path,
-                              glyphBitmap(mapIconTypePicture(entry.summary.firstType), koEntryLook(entry)));
+    iconPaletteBeginModelDrag(entry.path, glyphBitmap(koEntryPicture(entry), koEntryLook(entry)));
 }
 
 /// Dialog 185: one plain folder name, or the dialog stays open.

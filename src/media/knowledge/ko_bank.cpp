@@ -4,6 +4,7 @@
 #include "core/files/file_ref_list.h"
 #include "core/files/fs_paths.h"
 #include "core/text/strings.h"
+#include "graphics/glyphs/icon_glyphs.h"
 #include "media/host.h"
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
@@ -92,6 +93,10 @@ std::vector<size_t> koBankCategories() {
         if (bank.entries[i].category) categories.push_back(i);
     }
     return categories;
+}
+
+Glyph koEntryPicture(const KoEntry& entry) {
+    return mapModelPicture(entry.summary.firstType, entry.summary.picture);
 }
 
 GlyphLook koEntryLook(const KoEntry& entry) {

@@ -43,7 +43,8 @@ uint32_t koBankGeneration();
 const std::vector<KoEntry>& koBank();
 /// The categories, in the bank's order.
 std::vector<size_t> koBankCategories();
-/// How a knowledge object's picture is drawn: in the colour of its first icon.
+/// A knowledge object's picture, that of its first icon, and how it is drawn: in that icon's colour.
+Glyph koEntryPicture(const KoEntry& entry);
 GlyphLook koEntryLook(const KoEntry& entry);
 
 /// The first entry with that full path (compared without regard to case).
