@@ -313,6 +313,14 @@ TEST_F(GeneralFunctions, ALargeDownloadGoesToItsFileWithoutFillingMemory) {
     EXPECT_LT(peakResident(), kMostResident);
     EXPECT_EQ(language.eval("NetError(a)"), "0");
     EXPECT_TRUE(holdsRepeated(records.hostPath("got/large.bin"), piece, kMegabytes));
+
+    // A file address is read a piece at a time as well.
+    forgetPeakResident();
+    const std::string copy =
+        language.run("x := NetDownload(\"file://" + records.hostPath("got/large.bin") + "\")");
+    EXPECT_LT(peakResident(), kMostResident);
+    EXPECT_EQ(language.eval("IOStatus"), "0");
+    EXPECT_TRUE(holdsRepeated(*pathToHost(copy), piece, kMegabytes));
     netDownloadsEnd();
 }
 
