@@ -277,6 +277,19 @@ TEST_F(ToolLink, TheCommandsMenuAndAMenuReplacementStartTheirPrograms) {
     EXPECT_TRUE(alerts.take().empty());
 }
 
+TEST_F(ToolLink, ACalculationBeingEditedGoesInBeforeACommandToolStartsOrKeepsItFromStarting) {
+    play("var x\nbuild\ncalc Sum: x := 1\n.\nopenicon Sum\nkey End\ntype  +");
+    const std::string tool = recordingProgram(folder, "tool.exe");
+    EXPECT_FALSE(toolRunProgram(kNoCommand, pathFromHost(tool)));
+    EXPECT_EQ(waitForFile(tool + ".txt", std::chrono::seconds(1)), "");
+    EXPECT_FALSE(alerts.take().empty());
+
+    play("window Sum\nkey End\ntype  2\nwindow");
+    EXPECT_TRUE(toolRunProgram(kNoCommand, pathFromHost(tool)));
+    EXPECT_NE(waitForFile(tool + ".txt"), "");
+    EXPECT_EQ(valueOf("restart\nwait 100\neval x"), "3");
+}
+
 TEST_F(ToolLink, CommandToolsGetTheLinkArgumentsAndMissingOnesAreNamed) {
     const std::string recorded = folder.hostPath("arguments.txt");
     const std::string script = folder.hostPath("tool.sh");

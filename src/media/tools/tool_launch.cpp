@@ -16,6 +16,7 @@
 #include "platform/system/paths.h"
 #include "platform/system/process.h"
 #include "toolkit/commands/command_ids.h"
+#include "toolkit/dialog/calculation_windows.h"
 #include "toolkit/windows/registry.h"
 
 namespace loom {
@@ -158,8 +159,12 @@ bool tellWhenMissing(std::string_view program) {
 }  // namespace
 
 bool toolRunProgram(int command, std::string_view program) {
-    if (tellWhenMissing(program)) return true;
+    if (program.empty()) return tellWhenMissing(program);
     toolLinkHooks().pausePresentation();
+    // The tool reads the course, so what the author typed into its calculation windows goes in first; a
+    // calculation that does not compile keeps the tool from starting.
+    if (!applyCalculationWindows()) return false;
+    if (tellWhenMissing(program)) return true;
     return toolReportLaunch(toolLaunch(toolLinkHooks().contextIcon(), program, command), program);
 }
 
