@@ -8,7 +8,7 @@ pkg_check_modules(GStreamer REQUIRED IMPORTED_TARGET gstreamer-1.0 gstreamer-app
                   gstreamer-video-1.0 gstreamer-pbutils-1.0 gio-2.0)
 # Reading sounds.
 pkg_check_modules(SndFile REQUIRED IMPORTED_TARGET sndfile)
-# Decoding FLC and FLI frame movies.
+# Decoding FLC and FLI frame movies, and expanding MACE sounds.
 pkg_check_modules(LibAV REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil)
 # Calls into authors' user-code libraries.
 pkg_check_modules(FFI REQUIRED IMPORTED_TARGET libffi)

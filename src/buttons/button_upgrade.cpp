@@ -4,6 +4,7 @@
 #include "buttons/button_sounds.h"
 #include "buttons/button_store.h"
 #include "core/containers/tag_list.h"
+#include "lang/values/conversion.h"
 #include "storage/groups/file_group.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -94,6 +95,18 @@ Error renumberList(FileIndex file, HeaderWord word, RecordType type) {
 
 }  // namespace
 
+Bytes soundHeaderUpgrade(ByteView old) {
+    constexpr size_t kRateOffset = 28;
+    constexpr size_t kOldRateSize = 10;
+    constexpr size_t kOldHeaderSize = 50;
+    if (old.size() < kOldHeaderSize) return copyOf(old);
+    ByteWriter out;
+    out.bytes(old.first(kRateOffset));
+    out.f64(real80ToDouble(old.subspan(kRateOffset).first<kOldRateSize>()));
+    out.bytes(old.subspan(kRateOffset + kOldRateSize));
+    return out.take();
+}
+
 Bytes upgradeSoundDescriptor(ByteView old) {
     Bytes descriptor = copyOf(old);
     if (descriptor.size() < kDescriptorExtraOffset + 2) descriptor.resize(kDescriptorExtraOffset + 2);
@@ -120,7 +133,8 @@ Error buttonUpgradeSoundDescriptors(FileIndex file) {
         if (rmRecordType(first) != RecordType::SoundDescriptor) continue;
         const Result<Bytes> old = rmCopyRecord(first);
         if (!old) continue;
-        if (failed(chunkPut(*list, 1, RecordType::SoundDescriptor, upgradeSoundDescriptor(*old)))) {
+        const Bytes upgraded = upgradeSoundDescriptor(soundHeaderUpgrade(*old));
+        if (failed(chunkPut(*list, 1, RecordType::SoundDescriptor, upgraded))) {
             rmDeleteRecord(first);
         }
     }
@@ -199,7 +213,7 @@ Result<ChunkList> upgradeRechunkSound(const ChunkList& list) {
     const bool described = rmRecordType(first) == RecordType::SoundDescriptor;
     const Result<Bytes> data = chunkListJoin(list, described ? 2 : 1);
     if (!data) return data.error();
-    const RecordType pieces = described ? RecordType::SoundData : RecordType::OleData;
+    const RecordType pieces = described ? RecordType::SoundData : RecordType::MediaPiece;
     Result<ChunkList> chunks =
         chunkListFromData(list.file, pieces, *data, kSoundChunkSize, described ? 2 : 1);
     if (!chunks || !described) return chunks;

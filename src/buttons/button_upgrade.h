@@ -31,6 +31,11 @@ Error convertButtonSoundChunks(FileIndex file);
 /// A button state's sound descriptor of the layout before the current one, in the current one.
 Bytes upgradeSoundDescriptor(ByteView old);
 
+/// A sound header of the oldest layout, whose rate at 28 is a ten-byte extended real, with the eight-byte
+/// real of today: what followed the rate, the header's own fields and the bytes behind it, comes two
+/// bytes nearer. A header too short for the old rate is kept as it is.
+Bytes soundHeaderUpgrade(ByteView old);
+
 /// A sound's chunks cut anew into records of the current size: a descriptor in front stays chunk 1. The
 /// old records are left to the caller.
 Result<ChunkList> upgradeRechunkSound(const ChunkList& list);

@@ -48,7 +48,7 @@ protected:
     static std::string importing(const std::string& path) { return "choose " + path + "\npress Import...\n"; }
 
     int32_t storedRate() const {
-        const std::optional<SoundHeader> header = iconSoundHeader(icon);
+        const std::optional<SoundHeader> header = exSoundHeaderOfIcon(icon);
         return header ? header->sampleRate() : 0;
     }
 
@@ -71,12 +71,12 @@ TEST_F(SoundDialog, ANewIconPlaysAFixedNumberOfTimesAndShowsWhatItKnowsOfItsSoun
 TEST_F(SoundDialog, CancelAfterTwoImportsGivesBackTheFirstSoundAndLetsTheOthersGo) {
     play(openDialog() + importing(soundFile("first.wav", 11025, 1, 300)) + "press OK");
     const size_t records = rmRecordCount(icon.file());
-    const Bytes first = iconStoredSound(icon)->data;
+    const Bytes first = exSoundOfIcon(icon)->data;
 
     play(openDialog() + importing(soundFile("second.wav", 22050, 1, 500)) +
          importing(soundFile("third.wav", 44100, 2, 700)) + "text #49\npress Cancel");
     EXPECT_EQ(storedRate(), 11025);
-    EXPECT_EQ(iconStoredSound(icon)->data, first);
+    EXPECT_EQ(exSoundOfIcon(icon)->data, first);
     EXPECT_EQ(rmRecordCount(icon.file()), records);
 
     play(openDialog() + importing(soundFile("second.wav", 22050, 1, 500)) + "press OK");

@@ -3,9 +3,16 @@
 #include <deque>
 #include <functional>
 
+#include "components/media/media_element.h"
 #include "drive/flowline_builder.h"
+#include "engine/sound/sound_import.h"
+#include "engine/sound/sound_source.h"
+#include "lang/code/source_text.h"
+#include "lang/interpreter/icon_expressions.h"
 #include "media/sound/stored_sound.h"
 #include "platform/controls/file_chooser.h"
+#include "storage/icons/data_records.h"
+#include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/records/records.h"
@@ -214,17 +221,34 @@ namespace {
 
 class SoundImport : public ImportCommand {};
 
-TEST_F(SoundImport, ASoundFileBecomesASoundIconThatKeepsItsSamples) {
-    const std::vector<int16_t> samples = {5, -5, 1000, -1000};
+// The file's bytes as they are go into records of at most 4096 bytes that the element of the icon's sound
+// information names, and the icon plays at its normal rate.
+TEST_F(SoundImport, ASoundFileBecomesASoundIconWhoseElementKeepsTheFile) {
+    const std::vector<int16_t> samples(3000, 1234);
     const Bytes wave = test::wavFile(11025, 1, samples);
     folder.write("beep.wav", asText(wave));
     listing({"beep.wav"});
     EXPECT_EQ(valueOf("menu File/Import...\noutline"), "beep.wav");
     const IconId icon = iconTitled("beep.wav");
     EXPECT_EQ(iconType(icon), IconType::Sound);
-    const Result<StoredSound> stored = iconStoredSound(icon);
-    ASSERT_TRUE(stored);
-    EXPECT_EQ(soundWaveFile(stored->header, stored->data), wave);
+
+    const std::optional<MediaElement> element = exSoundElement(icon);
+    ASSERT_TRUE(element);
+    EXPECT_EQ(element->state(), MediaRefKind::Sound);
+    const std::optional<ChunkList> records = iconRecordListGet(icon);
+    ASSERT_TRUE(records);
+    ASSERT_EQ(chunkListCount(*records), 2u);
+    for (size_t chunk = 1; chunk <= 2; ++chunk) {
+        EXPECT_EQ(rmRecordType(chunkRecordId(*records, chunk)), RecordType::MediaPiece);
+        EXPECT_LE(rmRecordSize(chunkRecordId(*records, chunk)), 4096u);
+    }
+    EXPECT_EQ(element->ref()->media().valueOr({}), wave);
+    const Result<CompiledCode> rate = iconPropCode(icon, PropertyTag::SoundRate);
+    ASSERT_TRUE(rate);
+    EXPECT_EQ(exprTokensToText(icon, *rate), "100");
+    const Result<StoredSound> played = exSoundOfIcon(icon);
+    ASSERT_TRUE(played);
+    EXPECT_EQ(soundWaveFile(played->header, played->data), wave);
 }
 
 // A sound or a movie is no response: with the paste hand inside an Interaction it goes to the Interaction's
@@ -236,42 +260,43 @@ TEST_F(SoundImport, ASoundImportedInsideAnInteractionGoesBesideIt) {
     EXPECT_EQ(valueOf("menu File/Import...\noutline"), "Intro, beep.wav, Ask (Yes)");
 }
 
-// A sound of more than 16384 bytes shows the progress of storing it. Its Cancel leaves the icon the sound it
-// had and no record behind.
+// A sound file of more than 16384 bytes shows the progress of storing it. Its Cancel leaves the icon the
+// sound it had and no record behind.
 TEST_F(SoundImport, CancellingTheProgressOfALongSoundKeepsTheSoundBefore) {
-    const Result<StoredSound> first = storedSoundFromFile(test::wavFile(11025, 1, {1, 2, 3}));
-    const Result<StoredSound> longer =
-        storedSoundFromFile(test::wavFile(11025, 1, std::vector<int16_t>(8193, 7)));
-    ASSERT_TRUE(first && longer);
+    folder.write("first.wav", asText(test::wavFile(11025, 1, {1, 2, 3})));
+    const Bytes longer = test::wavFile(11025, 1, std::vector<int16_t>(8193, 7));
+    folder.write("longer.wav", asText(longer));
     const IconId icon = IconId(uint32_t(std::stoul(valueOf("insert sound Voice"))));
-    ASSERT_EQ(iconStoreSound(icon, *first), Error::None);
+    ASSERT_EQ(exSoundImport(icon, fileRefFromHost(folder.hostPath("first.wav")), false), Error::None);
+    const Bytes first = exSoundElement(icon)->ref()->media().valueOr({});
     const size_t records = rmRecordCount(kCourseFile);
 
     // Its Cancel is pressed before the first piece is stored.
     ASSERT_TRUE(thermOpen("Importing", 0, 1));
     injectClickOn(dlgItem(thermWindow(), kCancelItem));
-    EXPECT_EQ(iconStoreSound(icon, *longer), Error::SaveCancelled);
+    EXPECT_EQ(exSoundImport(icon, fileRefFromHost(folder.hostPath("longer.wav")), false),
+              Error::SaveCancelled);
     thermClose();
     EXPECT_EQ(rmRecordCount(kCourseFile), records);
-    EXPECT_EQ(iconStoredSound(icon)->data, first->data);
+    EXPECT_EQ(exSoundElement(icon)->ref()->media().valueOr({}), first);
 
-    ASSERT_EQ(iconStoreSound(icon, *longer), Error::None);
+    ASSERT_EQ(exSoundImport(icon, fileRefFromHost(folder.hostPath("longer.wav")), false), Error::None);
     EXPECT_FALSE(thermWindow());
-    EXPECT_EQ(iconStoredSound(icon)->data, longer->data);
+    EXPECT_EQ(exSoundElement(icon)->ref()->media().valueOr({}), longer);
 }
 
-// A sound of 16384 bytes is stored without showing its progress, so a Cancel waiting there stops it not; one
-// sample more and the progress shows and takes the Cancel.
+// A file of 16384 bytes is stored without showing its progress, so a Cancel waiting there stops it not; one
+// byte more and the progress shows and takes the Cancel.
 TEST_F(SoundImport, OnlyASoundOfMoreThan16384BytesShowsItsProgress) {
     const IconId icon = IconId(uint32_t(std::stoul(valueOf("insert sound Voice"))));
-    for (const auto& [samples, result] :
-         {std::pair{8192, Error::None}, std::pair{8193, Error::SaveCancelled}}) {
-        const Result<StoredSound> sound =
-            storedSoundFromFile(test::wavFile(11025, 1, std::vector<int16_t>(size_t(samples), 7)));
-        ASSERT_TRUE(sound);
+    constexpr size_t kWaveHead = 44;
+    for (const auto& [bytes, result] :
+         {std::pair{16384, Error::None}, std::pair{16386, Error::SaveCancelled}}) {
+        const size_t samples = (size_t(bytes) - kWaveHead) / sizeof(int16_t);
+        folder.write("tone.wav", asText(test::wavFile(11025, 1, std::vector<int16_t>(samples, 7))));
         ASSERT_TRUE(thermOpen("Importing", 0, 1));
         injectClickOn(dlgItem(thermWindow(), kCancelItem));
-        EXPECT_EQ(iconStoreSound(icon, *sound), result) << samples;
+        EXPECT_EQ(exSoundImport(icon, fileRefFromHost(folder.hostPath("tone.wav")), false), result) << bytes;
         thermClose();
     }
 }

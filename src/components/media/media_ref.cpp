@@ -13,6 +13,8 @@ namespace {
 
 constexpr Error kUnusable = Error::LibraryNotFound;
 constexpr std::string_view kTemporaryName = "TemporaryXMediaRef";
+/// A download of media gives up after this long without data.
+constexpr uint32_t kMediaSilenceMs = 10000;
 
 /// The format of media by their bytes.
 Result<std::string> formatOfBytes(const Result<Bytes>& bytes) {
@@ -31,13 +33,6 @@ Result<std::string> formatOfUrl(std::string_view url) {
     return std::string(reader->format);
 }
 
-Result<Bytes> bytesOfFile(const FileRef& file) {
-    if (!fileRefIsUrl(file)) return fsReadFile(file);
-    Fetched fetched = inetFetch({.url = fileRefGetPath(file)});
-    if (failed(fetched.error)) return fetched.error;
-    return std::move(fetched.data);
-}
-
 /// The format of a plug-in's sprite type that reads files of the name's extension.
 Result<std::string> formatOfPluginFile(std::string_view name, Error otherwise) {
     const AssetType* type = zorbAssetRegForFile(name);
@@ -53,7 +48,7 @@ public:
     Result<Bytes> media() const override {
         const std::optional<FileRef> named = file();
         if (!named) return Error::FileNotFound;
-        return bytesOfFile(*named);
+        return mediaFileBytes(*named);
     }
 
     Result<std::string> formatName() const override {
@@ -80,7 +75,7 @@ public:
 
     Result<Bytes> media() const override {
         if (file_.empty()) return Error::FileNotFound;
-        return bytesOfFile(file_);
+        return mediaFileBytes(file_);
     }
     Result<std::string> formatName() const override {
         if (fileRefIsUrl(file_)) return formatOfUrl(fileRefGetPath(file_));
@@ -282,6 +277,13 @@ bool mediaRefKindIsStored(uint16_t code) {
     case MediaRefKind::PluginRead: return true;
     default: return false;
     }
+}
+
+Result<Bytes> mediaFileBytes(const FileRef& file) {
+    if (!fileRefIsUrl(file)) return fsReadFile(file);
+    Fetched fetched = inetFetch({.url = fileRefGetPath(file), .silenceLimitMs = kMediaSilenceMs});
+    if (failed(fetched.error)) return fetched.error;
+    return std::move(fetched.data);
 }
 
 std::unique_ptr<MediaRef> mediaRefTemporary(const FileRef& file) {

@@ -18,6 +18,7 @@
 
 #include "components/media/media_link.h"
 #include "core/files/file_ref.h"
+#include "storage/groups/chunk_list.h"
 #include "storage/records/records.h"
 
 namespace loom {
@@ -36,8 +37,8 @@ enum class MediaRefKind : uint16_t {
 /// Format names are stored in fields of this size with their NUL.
 inline constexpr size_t kMediaFormatNameSize = 256;
 /// The records in which imported data and sounds lie, and the largest piece of a sound.
-inline constexpr RecordType kImportedMediaRecord = RecordType::SpriteMedia;
-inline constexpr RecordType kSoundMediaRecord = RecordType::SoundData;
+inline constexpr RecordType kImportedMediaRecord = RecordType::ImportedMedia;
+inline constexpr RecordType kSoundMediaRecord = RecordType::MediaPiece;
 inline constexpr size_t kSoundPieceLimit = 4096;
 
 class MediaRef {
@@ -128,6 +129,14 @@ bool mediaRefKindIsStored(uint16_t code);
 std::unique_ptr<MediaRef> mediaRefTemporary(const FileRef& file);
 /// Sound data over a block that the reference keeps.
 std::unique_ptr<MediaRef> mediaRefSoundData(Bytes block, std::string_view format);
+
+/// A sound's bytes cut into records of at most `kSoundPieceLimit` bytes, the first of which is chunk
+/// `firstChunk`, which nothing lists yet. More than 16384 bytes show the progress, whose Cancel ends with
+/// `SaveCancelled`. A failure or a cancel leaves no record behind.
+Result<ChunkList> mediaSoundPieces(FileIndex file, RecordType type, ByteView data, size_t firstChunk = 1);
+
+/// The bytes of a file, or of what a URL names.
+Result<Bytes> mediaFileBytes(const FileRef& file);
 
 /// Imported data for the icon made from the media of another reference (usually a linked file), whose
 /// link's tag and file they take.

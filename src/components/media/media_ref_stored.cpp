@@ -6,6 +6,7 @@
 #include "components/media/media_ref.h"
 #include "storage/icons/data_records.h"
 #include "storage/icons/icon_properties.h"
+#include "toolkit/controls/progress.h"
 
 namespace loom {
 namespace {
@@ -15,6 +16,12 @@ constexpr Error kUnusable = Error::LibraryNotFound;
 /// Written by a much older version for what is now this name.
 constexpr std::string_view kOldVoxName = "VOX";
 constexpr std::string_view kVoxName = "kKovCfFormat_VOX";
+
+/// A sound of more bytes than this shows its progress while its records are made.
+constexpr size_t kQuietlyStoredSize = 16384;
+constexpr std::string_view kProgressTitle = "Importing File: %s";
+constexpr std::string_view kProgressSubject = "Recording";
+constexpr std::string_view kProgressLine = "Processing sound data";
 
 class ImportedDataRef : public MediaRef {
 public:
@@ -141,7 +148,7 @@ public:
     /// failure, the icon keeps the sound it had.
     Error load(ByteView media, std::string_view format) override {
         if (!icon_) return kUnusable;
-        Result<ChunkList> list = chunkListFromData(icon_.file(), kSoundMediaRecord, media, kSoundPieceLimit);
+        Result<ChunkList> list = mediaSoundPieces(icon_.file(), kSoundMediaRecord, media);
         if (!list) return list.error();
         if (const Error error = iconRecordListAttach(icon_, *list); failed(error)) {
             chunkListDeleteAll(*list);
@@ -175,6 +182,18 @@ Result<std::unique_ptr<MediaRef>> copyOfLinked(MediaRefKind kind, const MediaRef
 }
 
 }  // namespace
+
+Result<ChunkList> mediaSoundPieces(FileIndex file, RecordType type, ByteView data, size_t firstChunk) {
+    if (data.size() <= kQuietlyStoredSize)
+        return chunkListFromData(file, type, data, kSoundPieceLimit, firstChunk);
+    const ProgressScope progress(fmtPrintf(kProgressTitle, kProgressSubject), 0,
+                                 int(data.size() / kSoundPieceLimit));
+    thermSetText(kProgressLine);
+    return chunkListFromData(file, type, data, kSoundPieceLimit, firstChunk, [] {
+        thermAdvance();
+        return thermPump() ? Error::SaveCancelled : Error::None;
+    });
+}
 
 std::unique_ptr<MediaRef> mediaRefStoredKind(MediaRefKind kind) {
     switch (kind) {

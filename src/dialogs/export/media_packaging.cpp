@@ -8,6 +8,7 @@
 #include "components/sprites/sprite_assets.h"
 #include "core/text/url.h"
 #include "displayedit/session/display_storing.h"
+#include "engine/sound/sound_import.h"
 #include "engine/sound/sound_source.h"
 #include "graphics/picture/pig_copy.h"
 #include "lang/code/source_text.h"
@@ -77,10 +78,9 @@ bool soundPathIsFixed(IconId icon) {
 /// A Sound icon linked to a file gets the file's sound in records of its own, and keeps its path.
 Error importSound(IconId icon) {
     if (!exSoundIsLinked(icon) || !soundPathIsFixed(icon)) return Error::None;
-    const Result<StoredSound> sound = exSoundOfIcon(icon);
-    if (!sound) return sound.error();
-    if (const Error error = iconStoreSound(icon, *sound); failed(error)) return error;
-    return iconSetMediaLinked(icon, false);
+    const std::optional<FileRef> file = MediaLink(icon, exSoundPathTag(icon)).file();
+    if (!file) return Error::FileNotFound;
+    return exSoundImport(icon, *file, /*link=*/false);
 }
 
 /// A Sprite icon's media are kept in its plug-in's own form: the plug-in reads them from the linked file

@@ -8,6 +8,7 @@
 #include "core/text/quoting.h"
 #include "dialogs/import/import_dialog.h"
 #include "dialogs/properties/property_frame.h"
+#include "engine/sound/sound_import.h"
 #include "engine/sound/sound_playback.h"
 #include "engine/sound/sound_source.h"
 #include "engine/tracking/stored_expression.h"
@@ -219,17 +220,20 @@ private:
                 dlgSelectText(dialog(), kFileItem);
                 return false;
             }
-            if (iconHasMediaLink(owner) || readsAsSound(exSoundPath(owner)))
+            if (iconHasMediaLink(owner) || readsAsSound(owner)) {
                 static_cast<void>(iconSetMediaLinked(owner, true));
+                static_cast<void>(exSoundLinkTo(owner, pathTag_));
+            }
         }
         refreshAfterChange();
         return true;
     }
 
-    static bool readsAsSound(const std::string& path) {
-        if (path.empty()) return false;
-        const Result<Bytes> file = fsReadFile(fileRefFromPath(path));
-        return file && storedSoundFromFile(*file);
+    bool readsAsSound(IconId owner) const {
+        const std::optional<FileRef> file = MediaLink(owner, pathTag_).file();
+        if (!file) return false;
+        const Result<Bytes> bytes = mediaFileBytes(*file);
+        return bytes && storedSoundFromFile(*bytes);
     }
 
     /// OK keeps only the path that the sound has now.
@@ -278,7 +282,9 @@ private:
         const std::optional<ImportChoice> choice = impRunDialog(ImportKind::Sound, false);
         if (!choice || choice->files.empty()) return;
         const Error error = importFile(choice->files.front(), choice->link);
-        if (failed(error)) alertShow(Alert::ImportError, fileErrorText(error));
+        // The author's own cancel needs no word.
+        if (failed(error) && error != Error::SaveCancelled)
+            alertShow(Alert::ImportError, fileErrorText(error));
         items().loadAll();
         loadFile();
         showPlayModeField();
@@ -287,32 +293,22 @@ private:
 
     /// A file that is no sound, or cannot be stored, changes nothing. A linked one stays in its file.
     Error importFile(const FileRef& file, bool link) {
-        const Result<Bytes> bytes = fsReadFile(file);
-        if (!bytes) return bytes.error();
-        const Result<StoredSound> sound = storedSoundFromFile(*bytes);
-        if (!sound) return sound.error();
         const IconId owner = libResolveIcon(icon());
-        if (link) {
-            const Error error = exStoreExpression(owner, pathTag_, strQuote(fileRefGetPath(file)));
-            if (!failed(error)) static_cast<void>(iconSetMediaLinked(owner, true));
-            return error;
-        }
-        Result<ChunkList> records = soundRecordsMake(owner.file(), *sound);
-        if (!records) return records.error();
+        // The records of the first sound stay until OK, for Cancel; those of a sound imported since then
+        // go once another one is in. The import makes new ones without touching them.
         const std::optional<ChunkList> before = iconRecordListGet(owner);
-        if (const Error error = iconRecordListStore(owner, *records); failed(error)) {
-            chunkListDeleteAll(*records);
+        if (before && failed(iconRecordListStore(owner, {}))) return Error::LibraryNotFound;
+        if (const Error error = exSoundImport(owner, file, link); failed(error)) {
+            if (before) static_cast<void>(iconRecordListStore(owner, *before));
             return error;
         }
-        // The first sound stays until OK, for Cancel; a sound imported since then is let go at once.
         if (imported_) {
             chunkListDeleteAll(*imported_);
         } else {
             original_ = before.value_or(ChunkList());
         }
-        imported_ = *records;
-        static_cast<void>(iconSetMediaLinked(owner, false));
-        static_cast<void>(exStoreExpression(owner, pathTag_, strQuote(fileRefGetPath(file))));
+        imported_ = iconRecordListGet(owner).value_or(ChunkList());
+        pathTag_ = exSoundPathTag(owner);
         return Error::None;
     }
 

@@ -1,6 +1,5 @@
 #include "engine/sound/sound_source.h"
 
-#include "core/files/fs_file.h"
 #include "engine/kernel/icon_evaluation.h"
 #include "lang/values/conversion.h"
 #include "storage/icons/icon_properties.h"
@@ -8,8 +7,33 @@
 
 namespace loom {
 
+namespace {
+
+/// The sound that a file's bytes hold.
+Result<StoredSound> soundOfFile(const std::optional<FileRef>& file) {
+    if (!file) return Error::FileNotFound;
+    const Result<Bytes> bytes = mediaFileBytes(*file);
+    if (!bytes) return bytes.error();
+    return storedSoundFromFile(*bytes);
+}
+
+}  // namespace
+
+std::optional<MediaElement> exSoundElement(IconId icon) {
+    const IconId owner = libResolveIcon(icon);
+    if (!owner || !iconPropHas(owner, PropertyTag::SoundInfo)) return std::nullopt;
+    MediaElement element(owner);
+    if (failed(element.read(iconPropView(owner, PropertyTag::SoundInfo))) || !element.ref())
+        return std::nullopt;
+    return element;
+}
+
 PropertyTag exSoundPathTag(IconId icon) {
     const IconId owner = libResolveIcon(icon);
+    if (const std::optional<MediaElement> element = exSoundElement(owner);
+        element && element->ref()->link().exists()) {
+        return element->ref()->tag();
+    }
     for (PropertyTag tag = PropertyTag::MediaFile; isMediaFileTag(tag); tag = tag + 1) {
         if (owner && iconPropHas(owner, tag)) return tag;
     }
@@ -32,17 +56,19 @@ bool exSoundIsLinked(IconId icon) {
 Result<StoredSound> exSoundOfIcon(IconId icon) {
     const IconId owner = libResolveIcon(icon);
     if (!owner) return Error::LibraryNotFound;
+    if (const std::optional<MediaElement> element = exSoundElement(owner)) {
+        const Result<Bytes> bytes = element->ref()->media();
+        if (!bytes) return bytes.error();
+        return storedSoundFromFile(*bytes);
+    }
     if (!iconHasMediaLink(owner)) return iconStoredSound(owner);
-    const std::string path = exSoundPath(owner);
-    if (path.empty()) return Error::FileNotFound;
-    const Result<Bytes> file = fsReadFile(fileRefFromPath(path));
-    if (!file) return file.error();
-    return storedSoundFromFile(*file);
+    return soundOfFile(MediaLink(owner, exSoundPathTag(owner)).file());
 }
 
 std::optional<SoundHeader> exSoundHeaderOfIcon(IconId icon) {
     const IconId owner = libResolveIcon(icon);
-    if (owner && !iconHasMediaLink(owner)) return iconSoundHeader(owner);
+    if (owner && !iconHasMediaLink(owner) && !iconPropHas(owner, PropertyTag::SoundInfo))
+        return iconSoundHeader(owner);
     const Result<StoredSound> sound = exSoundOfIcon(icon);
     return sound ? std::optional(sound->header) : std::nullopt;
 }

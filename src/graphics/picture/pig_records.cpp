@@ -13,9 +13,6 @@
 namespace loom {
 namespace {
 
-/// What imported media of sprites are kept in.
-constexpr RecordType kSpriteMediaRecord = RecordType::SpriteMedia;
-
 struct RecordReference {
     size_t numberOffset;  ///< In the picture.
     RecordId record;      ///< Null when the number names no record of the kind.
@@ -38,7 +35,7 @@ std::vector<RecordReference> spriteRecordsOf(ByteView picture, FileIndex file) {
         if (!at) return PigError::None;
         const size_t numberOffset = size_t(embedded.data.data() - picture.data()) + *at;
         const RecordId record(file, uint16_t(readAt(picture, numberOffset).u32()));
-        const bool isMedia = record.number() != 0 && rmRecordType(record) == kSpriteMediaRecord;
+        const bool isMedia = record.number() != 0 && isImportedMediaType(rmRecordType(record));
         sprites.push_back({numberOffset, isMedia ? record : RecordId()});
         return PigError::None;
     }));

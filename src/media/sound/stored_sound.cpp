@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/text/format.h"
+#include "components/media/media_ref.h"
+#include "platform/media/mace_expand.h"
 #include "platform/media/sound_file.h"
 #include "platform/media/wave_file.h"
 #include "storage/icons/data_records.h"
-#include "toolkit/controls/progress.h"
 
 namespace loom {
 namespace {
@@ -23,38 +23,28 @@ constexpr size_t kExtraSizeAt = 46;
 constexpr size_t kPcmFormatSize = 16;
 constexpr size_t kRiffOverhead = 36;  ///< Of a RIFF size beyond the data, with a plain format chunk.
 
-/// Records of at most this size keep a sound, so that none grows large.
-constexpr size_t kSoundPieceSize = 4096;
 constexpr size_t kHeaderChunk = 1;
 constexpr size_t kFirstDataChunk = 2;
 /// A button's sound keeps its header apart, so its chunks are all data.
 constexpr size_t kFirstButtonChunk = 1;
 
-/// A sound of more bytes than this shows its progress while its records are made.
-constexpr size_t kQuietlyStoredSize = 16384;
-constexpr std::string_view kProgressTitle = "Importing File: %s";
-constexpr std::string_view kProgressSubject = "Recording";
-constexpr std::string_view kProgressLine = "Processing sound data";
-
-/// The sound's data in records from `firstChunk` on. A long one shows its progress, with a Cancel that ends
-/// with `SaveCancelled`. A failure or a cancel leaves no record behind.
+/// The sound's data in records from `firstChunk` on.
 Result<ChunkList> soundDataRecords(FileIndex file, ByteView data, size_t firstChunk) {
-    if (data.size() <= kQuietlyStoredSize)
-        return chunkListFromData(file, RecordType::SoundData, data, kSoundPieceSize, firstChunk);
-    const ProgressScope progress(fmtPrintf(kProgressTitle, kProgressSubject), 0,
-                                 int(data.size() / kSoundPieceSize));
-    thermSetText(kProgressLine);
-    return chunkListFromData(file, RecordType::SoundData, data, kSoundPieceSize, firstChunk, [] {
-        thermAdvance();
-        return thermPump() ? Error::SaveCancelled : Error::None;
-    });
+    return mediaSoundPieces(file, RecordType::SoundData, data, firstChunk);
 }
 
-uint32_t playedSize(const SoundHeader& header) {
-    if (header.format != SoundDataFormat::Expanded) return header.dataSize;
-    if (header.expansion == 1) return header.dataSize * 3;
-    if (header.expansion == 2) return header.dataSize * 6;
-    return header.dataSize;
+constexpr uint8_t kThreeToOne = 1;
+constexpr uint8_t kSixToOne = 2;
+
+/// An expanded sound's data as the PCM it stands for; others, and one that cannot be expanded, as stored.
+Bytes playedData(const SoundHeader& header, ByteView data) {
+    data = data.first(std::min<size_t>(data.size(), header.dataSize));
+    if (header.format != SoundDataFormat::Expanded ||
+        (header.expansion != kThreeToOne && header.expansion != kSixToOne)) {
+        return copyOf(data);
+    }
+    const MaceRatio ratio = header.expansion == kThreeToOne ? MaceRatio::ThreeToOne : MaceRatio::SixToOne;
+    return maceExpand(data, ratio, header.channels).value_or(Bytes());
 }
 
 StoredSound fromWave(const WaveFile& wave) {
@@ -155,22 +145,27 @@ Bytes soundHeaderWrite(const SoundHeader& header) {
 Bytes soundWaveFile(const SoundHeader& header, ByteView data) {
     const bool compressed = header.format == SoundDataFormat::Compressed;
     const auto extraSize = uint32_t(compressed ? header.extra.size() : 0);
-    const uint32_t dataSize = playedSize(header);
+    const Bytes played = playedData(header, data);
+    const auto dataSize = uint32_t(played.size());
     ByteWriter out;
     out.bytes(asBytes("RIFF"));
     out.u32(compressed ? dataSize + extraSize + kRiffOverhead + 2 : dataSize + kRiffOverhead);
     out.bytes(asBytes("WAVE")).bytes(asBytes("fmt "));
     out.u32(uint32_t(compressed ? kPcmFormatSize + 2 + extraSize : kPcmFormatSize));
     out.u16(compressed ? kWaveMsAdpcm : kWavePcm).u16(header.channels).u32(uint32_t(header.sampleRate()));
-    out.u32(header.bytesPerSecond).u16(header.blockAlign).u16(header.bitsPerSample);
+    if (header.format == SoundDataFormat::Expanded) {
+        // What the expansion gives, whatever the stored header says of the compressed data.
+        constexpr uint16_t kExpandedBits = 8;
+        out.u32(uint32_t(header.sampleRate()) * header.channels).u16(header.channels).u16(kExpandedBits);
+    } else {
+        out.u32(header.bytesPerSecond).u16(header.blockAlign).u16(header.bitsPerSample);
+    }
     if (compressed) out.u16(uint16_t(extraSize)).bytes(header.extra);
-    out.bytes(asBytes("data")).u32(dataSize);
-    out.bytes(data.first(std::min<size_t>(data.size(), dataSize)));
+    out.bytes(asBytes("data")).u32(dataSize).bytes(played);
     return out.take();
 }
 
 std::string_view soundCompressionName(const SoundHeader& header) {
-    constexpr uint8_t kThreeToOne = 1;
     if (header.format == SoundDataFormat::Expanded) {
         return header.expansion == kThreeToOne ? "AIFF w/MACE 3:1 Compression"
                                                : "AIFF w/MACE 6:1 Compression";

@@ -2,8 +2,6 @@
 
 #include "core/alerts/alerts.h"
 #include "core/error_text.h"
-#include "core/files/fs_file.h"
-#include "core/text/quoting.h"
 #include "dialogs/import/image_properties.h"
 #include "dialogs/import/import_dialog.h"
 #include "dialogs/import/movie_import.h"
@@ -15,7 +13,7 @@
 #include "displayedit/session/session.h"
 #include "displayedit/typing/text_in_edit.h"
 #include "engine/presentation/presentation_window.h"
-#include "engine/tracking/stored_expression.h"
+#include "engine/sound/sound_import.h"
 #include "graphics/picture/pig_format.h"
 #include "graphics/picture/pig_records.h"
 #include "mapwin/library/library_edits.h"
@@ -28,7 +26,6 @@
 #include "media/import/import_kinds.h"
 #include "media/import/importer_modules.h"
 #include "media/import/picture_import.h"
-#include "media/sound/stored_sound.h"
 #include "platform/drawing/image_codec.h"
 #include "shell/commands/command_table.h"
 #include "storage/icons/icon_properties.h"
@@ -132,19 +129,9 @@ Error importPicture(const FileRef& file, ImportTarget target, bool link, std::op
 /// Sounds always become a new Sound icon at the paste hand, stored in the course, or with "Link To File"
 /// naming the file, which must be a sound that can be read.
 Error importSound(const FileRef& file, ImportTarget target, bool link) {
-    const Result<Bytes> bytes = fsReadFile(file);
-    if (!bytes) return bytes.error();
-    const Result<StoredSound> sound = storedSoundFromFile(*bytes);
-    if (!sound) return sound.error();
     const IconId icon = newIconFor(target, IconType::Sound, file);
     if (!icon) return Error::LibraryNotFound;
-    Error error = Error::None;
-    if (link) {
-        error = exStoreExpression(icon, PropertyTag::MediaFile, strQuote(fileRefGetPath(file)));
-        if (!failed(error)) error = iconSetMediaLinked(icon, true);
-    } else {
-        error = iconStoreSound(icon, *sound);
-    }
+    const Error error = exSoundImport(icon, file, link);
     if (failed(error)) dropNewIcon(icon);
     return error;
 }

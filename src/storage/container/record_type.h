@@ -69,10 +69,10 @@ enum class RecordType : int16_t {
     MovieData = 56,
     ButtonSounds = 57,  ///< Group.
     LongText = 58,
-    SpriteMedia = 59,
-    OleData = 60,
+    SpriteMedia = 59,  ///< Also the imported media of pictures, in files of earlier versions.
+    MediaPiece = 60,   ///< A piece of a sound or of other media cut into records.
     RawData = 61,
-    OleNativeData = 62,
+    ImportedMedia = 62,  ///< The bytes of a file imported into a picture.
 };
 
 /// This code shares its number with another.
@@ -81,7 +81,13 @@ inline constexpr Error kBadRecordType = Error::LibraryNotFound;
 /// Whether it is one of the types that a course is made of.
 constexpr bool isCourseRecordType(RecordType type) {
     return (type >= RecordType::Header && type <= RecordType::UntranslatedTitles) ||
-           (type >= RecordType::PlatformData && type <= RecordType::OleNativeData);
+           (type >= RecordType::PlatformData && type <= RecordType::ImportedMedia);
+}
+
+/// Whether it keeps the imported media that a picture's media element names; earlier versions used the
+/// sprites' type.
+constexpr bool isImportedMediaType(RecordType type) {
+    return type == RecordType::ImportedMedia || type == RecordType::SpriteMedia;
 }
 
 }  // namespace loom

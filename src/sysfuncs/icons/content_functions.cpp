@@ -120,8 +120,15 @@ std::string mediaFileName(IconId icon) {
     return fileRefGetName(fileRefFromPath(valueToText(path)));
 }
 
-/// A linked sound, which keeps no data of its own, is named by the kind of its file's data.
+/// A sound kept in the course is named by its element's format ("kKovCfFormat_WAV" is "WAV"); a linked
+/// sound, which keeps no data of its own, by the kind of its file's data.
 std::string soundFormat(IconId icon) {
+    if (const std::optional<MediaElement> element = exSoundElement(icon);
+        element && element->state() == MediaRefKind::Sound) {
+        const std::string format = element->ref()->formatName().valueOr({});
+        const std::string suffix = format.substr(format.rfind('_') + 1);
+        return suffix.empty() ? std::string(kUnknownFormat) : suffix;
+    }
     const std::optional<SoundHeader> header =
         iconHasMediaLink(icon) ? exSoundHeaderOfIcon(icon) : std::nullopt;
     return header ? std::string(soundCompressionName(*header)) : std::string(kUnknownFormat);

@@ -1,19 +1,16 @@
 #include "sysfuncs/target/media_import.h"
 
-#include "core/files/fs_file.h"
 #include "displayedit/commands/edit_commands.h"
 #include "displayedit/objects/edited_list.h"
 #include "displayedit/session/display_storing.h"
 #include "displayedit/session/session.h"
 #include "engine/presentation/presentation_window.h"
-#include "engine/tracking/stored_expression.h"
+#include "engine/sound/sound_import.h"
 #include "graphics/display/picture_objects.h"
 #include "graphics/picture/pig_reader.h"
 #include "graphics/picture/pig_records.h"
-#include "lang/code/source_text.h"
 #include "media/import/import_kinds.h"
 #include "media/import/picture_import.h"
-#include "media/sound/stored_sound.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
@@ -68,34 +65,6 @@ Error pictureIntoDisplay(IconId icon, const FileRef& file, bool link) {
     return link && impCanLinkPicture(file) ? iconSetMediaLinked(icon, true) : Error::None;
 }
 
-/// The links a Sound icon had go only once the new sound has been read.
-void dropMediaLinks(IconId icon) {
-    for (const PropertyTag tag : iconPropTags(icon)) {
-        if (isMediaFileTag(tag)) {
-            static_cast<void>(iconPropDelete(icon, tag));
-            static_cast<void>(iconPropDelete(icon, dependencyTagOf(tag)));
-        }
-    }
-}
-
-Error soundIntoIcon(IconId icon, const FileRef& file, bool link) {
-    const Result<Bytes> bytes = fsReadFile(file);
-    if (!bytes) return bytes.error();
-    const Result<StoredSound> sound = storedSoundFromFile(*bytes);
-    if (!sound) return sound.error();
-    dropMediaLinks(icon);
-    if (!link) {
-        static_cast<void>(iconSetMediaLinked(icon, false));
-        return iconStoreSound(icon, *sound);
-    }
-    if (const Error error =
-            exStoreExpression(icon, PropertyTag::MediaFile, exprQuoteString(fileRefGetPath(file)));
-        failed(error)) {
-        return error;
-    }
-    return iconSetMediaLinked(icon, true);
-}
-
 }  // namespace
 
 MediaImportHooks& mediaImportHooks() { return hooks; }
@@ -115,7 +84,7 @@ Error sfImportMedia(IconId icon, std::string_view name, bool internal) {
         if (kind == ImportKind::Image) error = pictureIntoDisplay(target, *file, link);
         break;
     case IconType::Sound:
-        if (kind == ImportKind::Sound) error = soundIntoIcon(target, *file, link);
+        if (kind == ImportKind::Sound) error = exSoundImport(target, *file, link);
         break;
     case IconType::Movie:
         if (kind == ImportKind::Movie)

@@ -135,6 +135,7 @@ TEST_F(MediaRefs, ASoundKeepsItsOldRecordsUntilANewOneIsWhole) {
     auto ref = opened(MediaRefKind::Sound, sound);
     ASSERT_EQ(ref->load(first, "WAVE"), Error::None);
     EXPECT_EQ(iconRecordCount(sound), 2u);  // pieces of at most 4096 bytes
+    EXPECT_EQ(rmRecordType(chunkRecordId(*iconRecordListGet(sound), 1)), RecordType::MediaPiece);
     EXPECT_EQ(ref->media().valueOr({}), first);
 
     // A load that cannot be stored leaves the sound the icon had.
@@ -206,6 +207,9 @@ TEST_F(MediaRefs, AnImportedCopyHoldsTheFilesBytes) {
     ASSERT_TRUE(copy);
     EXPECT_EQ((*copy)->kind(), MediaRefKind::ImportedData);
     EXPECT_EQ((*copy)->tag(), kFirstTag);
+    const Bytes form = stored(**copy);
+    const RecordId record(kCourseFile, uint16_t(readAt(form, form.size() - sizeof(uint32_t)).u32()));
+    EXPECT_EQ(rmRecordType(record), RecordType::ImportedMedia);
     ASSERT_EQ(fsDelete(file), Error::None);
     EXPECT_EQ((*copy)->media().valueOr({}), pngBytes());
     EXPECT_GT((*copy)->dataSize(true), 0);

@@ -5,11 +5,13 @@
 #include "core/files/fs_paths.h"
 #include "drive/flowline_builder.h"
 #include "engine/kernel/kernel.h"
+#include "engine/sound/sound_import.h"
 #include "media/sound/stored_sound.h"
 #include "platform/media/media_capture.h"
 #include "platform/media/sound_output.h"
 #include "support/alert_recorder.h"
 #include "support/application_test.h"
+#include "support/loopback_server.h"
 #include "support/patience.h"
 #include "support/sound_writer.h"
 
@@ -232,6 +234,30 @@ TEST_F(SoundPlayback, ALinkedSoundPlaysTheFileItsPathNamesAsTheRunFindsIt) {
         << played;
     EXPECT_NE(played.find("The internal sound driver reports"), std::string::npos) << played;
     EXPECT_TRUE(mediaCapturedAudio().empty());
+}
+
+// A Sound icon linked to an address plays what the server sends for it.
+TEST_F(SoundPlayback, ASoundLinkedToAnAddressPlaysWhatTheServerSends) {
+    test::LoopbackServer server;
+    server.serve("/beep.wav", {.body = std::string(asText(test::wavFile(kRate, 1, tone())))});
+    play("build\n  sound Beep timing=wait file=\"" + server.url("/beep.wav") + "\"\n  wait Stay click\n.");
+    play("restart");
+    runUntil([] { return !exSoundIsPlaying(); });
+    EXPECT_EQ(mediaCapturedAudio(), tone());
+    EXPECT_GE(server.requests("/beep.wav"), 1);
+}
+
+// An imported sound keeps the file as it was, and plays it after the course was saved and opened again.
+TEST_F(SoundPlayback, AnImportedSoundPlaysAfterSaveAndReopen) {
+    const FileRef file = fileRefFromHost(folder.hostPath("tone.wav"));
+    ASSERT_EQ(fsWriteFile(file, test::wavFile(kRate, 1, tone())), Error::None);
+    play("build\n  sound Beep timing=wait\n  wait Stay click\n.");
+    ASSERT_EQ(exSoundImport(iconTitled("Beep"), file, false), Error::None);
+    ASSERT_EQ(fsDelete(file), Error::None);
+    play("save " + folder.hostPath("sounds.c6p") + "\nclose\nopen " + folder.hostPath("sounds.c6p") +
+         "\nrestart");
+    runUntil([] { return !exSoundIsPlaying(); });
+    EXPECT_EQ(mediaCapturedAudio(), tone());
 }
 
 TEST_F(SoundPlayback, AButtonStatePlaysItsSound) {

@@ -213,33 +213,71 @@ TEST_F(OldFiles, AMoviePathThatCannotBeAnExpressionIsKept) {
     EXPECT_TRUE(iconPropHas(titled(kCourseFile, "Chime"), PropertyTag::MediaFile));
 }
 
+constexpr uint16_t kUpData = 1;
+
+/// Makes the chunks the sound of the Up state of the file's button of that number.
+void giveUpStateSound(FileIndex slot, uint16_t number, const ChunkList& chunks) {
+    const Result<RecordId> sounds = rmNewRecord(slot, RecordType::ButtonSounds);
+    ASSERT_TRUE(sounds);
+    ASSERT_EQ(fg_put_item(*sounds, RecordType::ButtonSounds, kUpData, chunkListToBytes(chunks)), Error::None);
+    const RecordId list = fileRecordOf(slot, HeaderWord::CustomButtons);
+    std::optional<ButtonRecord> button = buttonRecordFromBytes(fg_get_item(list, number));
+    ASSERT_TRUE(button);
+    button->soundRecord = sounds->number();
+    (*button)[ButtonState::Up].setOwns(ButtonPart::Sound, true);
+    ASSERT_EQ(fg_put_item(list, RecordType::Buttons, number, buttonRecordToBytes(*button)), Error::None);
+}
+
+/// The chunks of the Up state's sound of the open course's first button.
+Result<ChunkList> upStateSound() {
+    const ButtonRecord button = *buttonGetRecord(ButtonId(kCourseFile, kFirstFileButton));
+    return chunkListFromBytes(kCourseFile, fg_get_item(RecordId(kCourseFile, button.soundRecord), kUpData));
+}
+
 TEST_F(OldFiles, TheSoundsOfButtonsAreCutAnew) {
-    constexpr uint16_t kUpData = 1;
     const FileRef file = folder.ref("v29.c6p");
     Bytes samples(3000);
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = uint8_t(i * 13);
     writeOldCourse(kWritingSlot, file, 29, [&samples](FileIndex slot) {
         const Result<ChunkList> chunks = chunkListFromData(slot, RecordType::SoundData, samples, 1000);
-        const Result<RecordId> sounds = rmNewRecord(slot, RecordType::ButtonSounds);
-        ASSERT_TRUE(chunks && sounds);
-        ASSERT_EQ(fg_put_item(*sounds, RecordType::ButtonSounds, kUpData, chunkListToBytes(*chunks)),
-                  Error::None);
-        const RecordId list = fileRecordOf(slot, HeaderWord::CustomButtons);
-        std::optional<ButtonRecord> button = buttonRecordFromBytes(fg_get_item(list, kFirstFileButton));
-        ASSERT_TRUE(button);
-        button->soundRecord = sounds->number();
-        (*button)[ButtonState::Up].setOwns(ButtonPart::Sound, true);
-        ASSERT_EQ(fg_put_item(list, RecordType::Buttons, kFirstFileButton, buttonRecordToBytes(*button)),
-                  Error::None);
+        ASSERT_TRUE(chunks);
+        giveUpStateSound(slot, kFirstFileButton, *chunks);
     });
 
     open(file);
-    const ButtonRecord button = *buttonGetRecord(ButtonId(kCourseFile, kFirstFileButton));
-    const Result<ChunkList> chunks =
-        chunkListFromBytes(kCourseFile, fg_get_item(RecordId(kCourseFile, button.soundRecord), kUpData));
+    const Result<ChunkList> chunks = upStateSound();
     ASSERT_TRUE(chunks);
     EXPECT_EQ(chunkListCount(*chunks), 1);
     EXPECT_EQ(*chunkListJoin(*chunks), samples);
+}
+
+// The oldest header of a button state's sound kept its rate as a ten-byte extended real: the upgrade
+// gives it the eight-byte one, and the fields behind it, its block size first, their places of today.
+TEST_F(OldFiles, TheOldestSoundHeaderOfAButtonGetsTheRateOfToday) {
+    constexpr double kRate = 22050;
+    const FileRef file = folder.ref("v12.c6p");
+    ByteWriter old;
+    old.zeros(6).u32(3000).zeros(10).u8(0).u8(0).zeros(2).u8(1).u8(0).u8(8).u8(0);
+    // 22050 is 1.3458... times 2^14: the significand with its integer bit, then the biased exponent.
+    old.u64(uint64_t(22050) << 49).u16(16383 + 14);
+    old.u16(1).u32(22050).zeros(4).u16(0);
+    ASSERT_EQ(old.size(), 50u);
+    writeOldCourse(kWritingSlot, file, 12, [&old](FileIndex slot) {
+        Result<ChunkList> chunks = chunkListFromData(slot, RecordType::SoundData, Bytes(3000, 9), 1000, 2);
+        ASSERT_TRUE(chunks);
+        ASSERT_EQ(chunkPut(*chunks, 1, RecordType::SoundDescriptor, old.take()), Error::None);
+        giveUpStateSound(slot, kOldFirstFileButton, *chunks);
+    });
+
+    open(file);
+    const Result<ChunkList> chunks = upStateSound();
+    ASSERT_TRUE(chunks);
+    const Result<Bytes> header = rmCopyRecord(chunkRecordId(*chunks, 1));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->size(), 48u);
+    EXPECT_EQ(readAt(*header, 28).f64(), kRate);
+    EXPECT_EQ(readAt(*header, 36).u16(), 1);
+    EXPECT_EQ(readAt(*header, 38).u32(), 22050u);
 }
 
 /// A style that knows its face and size on both platforms: Verdana 12 here, Geneva 14 on the other.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/media/wave_file.h"
 #include "support/movie_writer.h"
 #include "support/sound_writer.h"
 #include "support/temp_folder.h"
@@ -84,14 +85,28 @@ TEST(StoredSound, RateCodesAndTheLimitOfExtraFormatBytes) {
     EXPECT_FALSE(soundHeaderRead(Bytes(kSoundHeaderSize - 1)));
 }
 
-TEST(StoredSound, ExpandedSoundsAnnounceTheirPlayedSize) {
-    SoundHeader header;
-    header.format = SoundDataFormat::Expanded;
-    header.expansion = 2;
-    header.dataSize = 10;
-    const Bytes wave = soundWaveFile(header, Bytes(10));
-    EXPECT_EQ(readAt(wave, 40).u32(), 60u);
-    EXPECT_EQ(readAt(wave, 4).u32(), 96u);
+// An expanded sound plays and exports as the 8-bit PCM that its MACE data stand for, three or six times
+// their size, and holds as many bytes as it declares.
+TEST(StoredSound, ExpandedSoundsBecomeThePcmTheyAnnounce) {
+    Bytes stored(1000);
+    for (size_t i = 0; i < stored.size(); ++i) stored[i] = uint8_t(i * 37);
+    for (const auto& [code, played] : {std::pair{uint8_t(1), 3000u}, std::pair{uint8_t(2), 6000u}}) {
+        SoundHeader header;
+        header.format = SoundDataFormat::Expanded;
+        header.expansion = code;
+        header.channels = 1;
+        header.rateCode = 3;
+        header.dataSize = uint32_t(stored.size());
+        const Bytes wave = soundWaveFile(header, stored);
+        const Result<WaveFile> read = waveFileRead(wave);
+        ASSERT_TRUE(read) << int(code);
+        EXPECT_EQ(readAt(wave, 4).u32(), played + 36) << int(code);
+        EXPECT_EQ(read->tag, kWavePcm);
+        EXPECT_EQ(read->bitsPerSample, 8);
+        EXPECT_EQ(read->bytesPerSecond, 11025u);
+        EXPECT_EQ(read->data.size(), played) << int(code);
+        EXPECT_FALSE(std::equal(stored.begin(), stored.end(), read->data.begin())) << "the stored bytes";
+    }
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST(ByteOrder, CountsAndOffsetsPastTheEndAreDamage) {
 
 TEST(ByteOrder, NoConverterWritesOutsideItsRecord) {
     constexpr size_t kMargin = 600;
-    for (int type = 1; type <= raw(RecordType::OleNativeData); ++type) {
+    for (int type = 1; type <= raw(RecordType::ImportedMedia); ++type) {
         for (uint32_t seed = 0; seed < 60; ++seed) {
             Bytes before = noiseBytes(seed + kMargin, seed);
             // Mostly zeros, so that counts and offsets are near the record's size.

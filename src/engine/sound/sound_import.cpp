@@ -1,0 +1,69 @@
+#include "engine/sound/sound_import.h"
+
+#include "components/media/media_element.h"
+#include "engine/sound/sound_source.h"
+#include "engine/tracking/stored_expression.h"
+#include "storage/icons/data_records.h"
+#include "storage/icons/icon_properties.h"
+
+namespace loom {
+namespace {
+
+constexpr std::string_view kNormalRate = "100";
+
+std::vector<PropertyTag> mediaLinksOf(IconId icon) {
+    std::vector<PropertyTag> tags = iconPropTags(icon);
+    std::erase_if(tags, [](PropertyTag tag) { return !isMediaFileTag(tag); });
+    return tags;
+}
+
+void dropMediaLinks(IconId icon, const std::vector<PropertyTag>& tags) {
+    for (const PropertyTag tag : tags) {
+        static_cast<void>(iconPropDelete(icon, tag));
+        static_cast<void>(iconPropDelete(icon, dependencyTagOf(tag)));
+    }
+}
+
+Error storeElement(IconId icon, const MediaElement& element) {
+    const Result<Bytes> stored = element.write();
+    if (!stored) return stored.error();
+    return iconPropSet(icon, PropertyTag::SoundInfo, *stored);
+}
+
+}  // namespace
+
+Error exSoundImport(IconId icon, const FileRef& file, bool link) {
+    // A file that is no sound changes nothing.
+    const Result<Bytes> bytes = mediaFileBytes(file);
+    if (!bytes) return bytes.error();
+    if (const Result<StoredSound> sound = storedSoundFromFile(*bytes); !sound) return sound.error();
+
+    // An icon that has an element keeps its name and the links it had, which a dialog's Cancel may give
+    // back; the links of a sound of an earlier version go once the new one is whole.
+    std::optional<MediaElement> element = exSoundElement(icon);
+    const std::vector<PropertyTag> formerLinks = element ? std::vector<PropertyTag>() : mediaLinksOf(icon);
+    if (element) {
+        static_cast<void>(element->takeRef());
+    } else {
+        element.emplace(icon);
+    }
+    element->playRate = kNormalPlayRate;
+    element->playCount = kPlayOnce;
+    if (const Error error = element->loadFile(file, !link, /*asSound=*/true); failed(error)) return error;
+    if (const Error error = storeElement(icon, *element); failed(error)) return error;
+    dropMediaLinks(icon, formerLinks);
+    // A linked sound keeps none of its own.
+    if (link) static_cast<void>(iconRecordsDelete(icon));
+    static_cast<void>(exStoreExpression(icon, PropertyTag::SoundRate, kNormalRate));
+    return iconSetMediaLinked(icon, link);
+}
+
+Error exSoundLinkTo(IconId icon, PropertyTag tag) {
+    MediaElement element = exSoundElement(icon).value_or(MediaElement(icon));
+    std::unique_ptr<MediaRef> linked = mediaRefNew(MediaRefKind::LinkedFile);
+    static_cast<void>(linked->open(icon, tag));
+    element.setRef(std::move(linked));
+    return storeElement(icon, element);
+}
+
+}  // namespace loom
