@@ -32,6 +32,8 @@
 namespace loom {
 namespace {
 
+constexpr int kOpenListButton = 205;
+constexpr int kShowPreviewCheck = 209;
 constexpr int kAddButton = 213;
 constexpr int kAddAllButton = 214;
 
@@ -167,6 +169,49 @@ TEST_F(ImportCommand, HollowOrAbsurdMediaHeadersAreToldAsDamaged) {
         EXPECT_EQ(valueOf("menu File/Import...\nwait 1000\noutline"), name);
         EXPECT_TRUE(alerts.shown().empty()) << name << ": " << alerts.lastText();
     }
+}
+
+// While the list of files to import is open, Enter in the name field adds the file named and the dialog
+// stays; OK imports the list, or the file named when the list is empty, and stays open when there is none.
+TEST_F(ImportCommand, WithTheListOpenEnterAddsTheFileAndOkImportsTheList) {
+    steps = [this](FileChooser& chooser) {
+        chooser.click(kOpenListButton);
+        for (const char* name : {"a.png", "c.jpg"}) {
+            chooser.setName(folder.hostPath(name));
+            EXPECT_FALSE(chooser.accept(/*byEnter=*/true)) << name;
+        }
+        chooser.setName("");
+        EXPECT_TRUE(chooser.accept());
+    };
+    EXPECT_EQ(valueOf("menu File/Import...\noutline"), "a.png, c.jpg");
+
+    play("new");
+    steps = [this](FileChooser& chooser) {
+        chooser.click(kOpenListButton);
+        EXPECT_FALSE(chooser.accept());
+        chooser.setName(folder.hostPath("b.bmp"));
+        EXPECT_TRUE(chooser.accept());
+    };
+    EXPECT_EQ(valueOf("menu File/Import...\noutline"), "b.bmp");
+
+    // The list starts closed, and then Enter imports at once.
+    play("new");
+    steps = [this](FileChooser& chooser) {
+        chooser.setName(folder.hostPath("c.jpg"));
+        EXPECT_TRUE(chooser.accept(/*byEnter=*/true));
+    };
+    EXPECT_EQ(valueOf("menu File/Import...\noutline"), "c.jpg");
+}
+
+// "Show Preview" is off in a program just started; turned on, it stays on for the next import.
+TEST_F(ImportCommand, ShowPreviewStartsOffAndStaysAsTheAuthorLeftIt) {
+    std::vector<bool> shown;
+    steps = [&shown](FileChooser& chooser) {
+        shown.push_back(chooser.isChecked(kShowPreviewCheck));
+        if (!shown.back()) chooser.click(kShowPreviewCheck);
+    };
+    play("menu File/Import...\nmenu File/Import...");
+    EXPECT_EQ(shown, (std::vector<bool>{false, true}));
 }
 
 TEST_F(ImportCommand, APictureThatBecomesTheFirstResponseOfAnInteractionAsksForItsType) {

@@ -54,6 +54,8 @@ constexpr int kSetPathItem = 203;
 /// What the dialog ends with when "Set Path" is pressed.
 constexpr int kSetPathResult = 200;
 constexpr int kPreviewItem = 202;
+constexpr int kOpenPaneItem = 205;
+constexpr int kClosePaneItem = 206;
 constexpr int kLinkItem = 208;
 constexpr int kShowPreviewItem = 209;
 constexpr int kFileListLabel = 210;
@@ -70,9 +72,12 @@ constexpr int kTextFilesFilter = 8184;
 constexpr size_t kFilterSize = 2000;
 constexpr size_t kMovieImporterFilterSize = 400;
 
+/// The list of files to import, and what edits it.
+constexpr int kPaneItems[] = {kFileListLabel, kFileListItem, kAddItem, kAddAllItem, kRemoveItem};
+
 /// Kept between runs of the dialog.
 struct ImportDialogMemory {
-    bool showPreview = true;
+    bool showPreview = false;
     MovieImportSettings movies;
 };
 ImportDialogMemory memory;
@@ -106,8 +111,11 @@ public:
                                        return handle(chooser, event);
                                    }});
         if (chosen.result == kSetPathResult && setPath_) return ImportChoice{.folder = setPath_};
-        if (chosen.result == kCancelItem || !chosen.file) return std::nullopt;
-        if (files_.empty()) files_.push_back(*chosen.file);
+        if (chosen.result == kCancelItem) return std::nullopt;
+        if (files_.empty()) {
+            if (!chosen.file) return std::nullopt;
+            files_.push_back(*chosen.file);
+        }
         return ImportChoice{files_, link_};
     }
 
@@ -117,8 +125,10 @@ private:
         case FileChooserNote::Opened:
             if (!offerLink_) chooser.setEnabled(kLinkItem, false);
             chooser.setChecked(kShowPreviewItem, memory.showPreview);
-            for (const int item : {kFileListItem, kAddItem, kAddAllItem, kRemoveItem, kFileListLabel})
-                chooser.setVisible(item, severalFiles_);
+            chooser.setVisible(kOpenPaneItem, severalFiles_);
+            chooser.setVisible(kClosePaneItem, severalFiles_);
+            // The list starts closed; "+" opens it.
+            showPane(chooser, false);
             chooser.setVisible(kMovieOptionsItem, accepted_.has(ImportKind::Movie));
             chooser.setVisible(kSetPathItem, offerSetPath_);
             return true;
@@ -131,21 +141,45 @@ private:
         case FileChooserNote::Tick: playMovie(chooser); return true;
         case FileChooserNote::Closing: movie_.reset(); return true;
         case FileChooserNote::Command: command(chooser, event.item); return true;
-        case FileChooserNote::Accepting: link_ = offerLink_ && chooser.isChecked(kLinkItem); return true;
+        case FileChooserNote::Accepting: return accepting(chooser, event.byEnter);
         default: return true;
         }
     }
 
+    /// With the list open, Enter in the name field adds the file named to it, and OK imports the list,
+    /// or the file named when the list is empty; an empty list keeps the dialog open.
+    bool accepting(FileChooser& chooser, bool byEnter) {
+        link_ = offerLink_ && chooser.isChecked(kLinkItem);
+        if (!paneOpen_) return true;
+        if (byEnter || files_.empty()) addNamed(chooser);
+        return !byEnter && !files_.empty();
+    }
+
+    /// The pane can be opened only where several files may be chosen. While it is open, the list's files
+    /// are what counts, and a name that names no file is no obstacle.
+    void showPane(FileChooser& chooser, bool open) {
+        paneOpen_ = open && severalFiles_;
+        for (const int item : kPaneItems) chooser.setVisible(item, paneOpen_);
+        chooser.setEnabled(kOpenPaneItem, severalFiles_ && !paneOpen_);
+        chooser.setEnabled(kClosePaneItem, paneOpen_);
+        chooser.setMustExist(!paneOpen_);
+    }
+
+    void addNamed(FileChooser& chooser) {
+        if (const std::optional<FileRef> file = stdfilSelectionRef(chooser);
+            file && stdfilValidateSelection(chooser))
+            files_.push_back(*file);
+        showList(chooser);
+    }
+
     void command(FileChooser& chooser, int item) {
         switch (item) {
+        case kOpenPaneItem: return showPane(chooser, true);
+        case kClosePaneItem: return showPane(chooser, false);
         case kShowPreviewItem:
             memory.showPreview = chooser.isChecked(kShowPreviewItem);
             return preview(chooser);
-        case kAddItem:
-            if (const std::optional<FileRef> file = stdfilSelectionRef(chooser);
-                file && stdfilValidateSelection(chooser))
-                files_.push_back(*file);
-            return showList(chooser);
+        case kAddItem: return addNamed(chooser);
         case kAddAllItem: addAll(chooser); return showList(chooser);
         case kSetPathItem: return setPath(chooser);
         case kRemoveItem: {
@@ -260,6 +294,7 @@ private:
     std::string filter_;
     std::optional<FileRef> setPath_;
     std::vector<FileRef> files_;
+    bool paneOpen_ = false;
     bool link_ = false;
     std::unique_ptr<MoviePreview> movie_;
 };
@@ -324,6 +359,8 @@ std::string impDialogFilter(ImportKinds accepted) {
     std::string filter = all.text + collected;
     return filter.size() <= kFilterSize ? filter + "All files|*.*|" : collected;
 }
+
+void impDialogStartUp() { memory = {}; }
 
 MovieImportSettings impMovieSettings() { return memory.movies; }
 

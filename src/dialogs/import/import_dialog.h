@@ -15,6 +15,10 @@ namespace loom {
 /// The file types of the kinds, after an "All available" entry that joins them, and "All files" last.
 std::string impDialogFilter(ImportKinds accepted);
 
+/// What the dialog keeps from one run to the next starts as it is when the program starts: the preview
+/// off, and the movie options unchecked.
+void impDialogStartUp();
+
 /// The movie import options as the author left them last.
 MovieImportSettings impMovieSettings();
 

@@ -120,10 +120,11 @@ public:
         milliseconds > 0 ? ticker_.start(milliseconds) : ticker_.stop();
     }
 
-    bool accept() override {
+    bool accept(bool byEnter) override {
+        const FileChooserEvent accepting{.note = FileChooserNote::Accepting, .byEnter = byEnter};
         if (spec_.folders) {
             if (!QFileInfo(QString::fromStdString(selectedPath())).isDir()) return false;
-            if (tell({FileChooserNote::Accepting}) && !result_) result_ = kOkItem;
+            if (tell(accepting) && !result_) result_ = kOkItem;
             return result_.has_value();
         }
         if (QFileInfo(typedPath()).isDir()) {
@@ -131,7 +132,7 @@ public:
             nameField_->clear();
             return false;
         }
-        const bool accepted = checkSelection() && tell({FileChooserNote::Accepting}) && mayReplace();
+        const bool accepted = checkSelection() && tell(accepting) && mayReplace();
         if (accepted && !result_) result_ = kOkItem;
         return result_.has_value();
     }
@@ -169,7 +170,11 @@ private:
         const auto noting = [this](FileChooserNote note) {
             return [this, note] { noted_.push_back([this, note] { tell({note}); }); };
         };
-        widget_->confirmed = [this] { noted_.push_back([this] { whileDisabled([this] { accept(); }); }); };
+        widget_->confirmed = [this] {
+            // The OK button has the focus when it was pressed; Enter elsewhere presses it as the default.
+            const bool byEnter = widget_->focusWidget() != okButton();
+            noted_.push_back([this, byEnter] { whileDisabled([this, byEnter] { accept(byEnter); }); });
+        };
         widget_->cancelled = [this] { noted_.push_back([this] { end(kCancelItem); }); };
         QObject::connect(nameField_, &QLineEdit::textChanged, &ticker_,
                          noting(FileChooserNote::SelectionChanged));
@@ -197,9 +202,12 @@ private:
             action();
         }
         // Qt greys the button while no name is entered, but a hook may keep files of its own.
-        if (!mustExist_ && !spec_.saving) {
-            widget_->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->setEnabled(true);
-        }
+        if (!mustExist_ && !spec_.saving) okButton()->setEnabled(true);
+    }
+
+    QPushButton* okButton() const {
+        QDialogButtonBox* buttons = widget_->findChild<QDialogButtonBox*>();
+        return buttons->button(spec_.saving ? QDialogButtonBox::Save : QDialogButtonBox::Open);
     }
 
     bool tell(const FileChooserEvent& event) { return !spec_.hook || spec_.hook(*this, event); }

@@ -34,6 +34,8 @@ enum class FileChooserNote {
 struct FileChooserEvent {
     FileChooserNote note = FileChooserNote::Opened;
     int item = 0;  ///< Of a `Command`.
+    /// Of an `Accepting`: the user pressed Enter in a field, rather than the OK button.
+    bool byEnter = false;
 };
 
 /// An open chooser, as its hook and a test's responder see it.
@@ -56,8 +58,9 @@ public:
     /// 0 stops the ticks.
     virtual void setTickInterval(int milliseconds) = 0;
 
-    /// Does what the OK button does. False when the chooser stays open.
-    virtual bool accept() = 0;
+    /// Does what the OK button does, or with `byEnter` what Enter in the name field does. False when the
+    /// chooser stays open.
+    virtual bool accept(bool byEnter = false) = 0;
     /// Closes it without any check, with `kOkItem`, `kCancelItem` or a result of the caller's own.
     virtual void end(int result) = 0;
 

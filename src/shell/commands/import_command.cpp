@@ -301,6 +301,7 @@ void runImport(ImportKinds accepted, ImportTarget target) {
 
 void importCommandStartUp() {
     mediaImportHooks().movieIntoIcon = movieIntoIcon;
+    impDialogStartUp();
     textImportStartUp();
 }
 

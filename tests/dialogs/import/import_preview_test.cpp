@@ -40,7 +40,7 @@ public:
     void setMustExist(bool) override {}
     void setDefaultExtension(std::string_view) override {}
     void setTickInterval(int milliseconds) override { tickInterval = milliseconds; }
-    bool accept() override { return true; }
+    bool accept(bool) override { return true; }
     void end(int) override {}
     void click(int) override {}
     bool isChecked(int item) const override { return checked_.contains(item); }
