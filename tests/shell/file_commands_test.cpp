@@ -7,11 +7,13 @@
 #include "core/settings/settings.h"
 #include "platform/windows/window.h"
 #include "shell/app/main_window.h"
+#include "storage/container/file_header.h"
 #include "storage/document/course.h"
 #include "storage/document/host.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/records/record_files.h"
 #include "storage/slots/file_slot.h"
+#include "support/alert_recorder.h"
 #include "support/application_test.h"
 #include "support/temp_folder.h"
 #include "toolkit/controls/progress.h"
@@ -192,6 +194,23 @@ TEST_F(FileCommands, ACourseThatAnotherCopyWritesLeavesANewCourseWithNothingToSa
     EXPECT_NE(valueOf("lastalert").find("shared.c6p"), std::string::npos);
     EXPECT_FALSE(fileIsModified(kCourseFile));
     EXPECT_EQ(valueOf("menu File/Close\nlastalert"), "");
+}
+
+TEST_F(FileCommands, ACourseOlderThanAnyConverterReadsIsCalledTooOld) {
+    const std::string path = makeCourse("ancient");
+    play("close");
+    {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(std::streamoff(kHeaderDistance));
+        const char formatOne[] = {1, 0, 0, 0};
+        file.write(formatOne, sizeof formatOne);
+    }
+    AlertRecorder alerts;
+    EXPECT_EQ(fileOpenCourse(fileRefFromHost(path)), Error::FileTooOld);
+    EXPECT_EQ(
+        alerts.lastText(),
+        "The file \"ancient.c6p\" cannot be opened because the following error has occurred: file format is "
+        "too old.");
 }
 
 TEST_F(FileCommands, DamagedSettingsDoNoHarm) {

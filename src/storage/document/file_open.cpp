@@ -61,6 +61,8 @@ private:
     Error convertOldFile() {
         const Error error = oldFileConverter()->convertOldFile(
             request_.ref, request_.slot, options_.library ? OldFileKind::Library : OldFileKind::Course);
+        // The file is older than this program reads; older still than the converter reads is not newer.
+        if (error == Error::FileTooNew) return tell(Error::FileTooOld);
         return oldFileErrorIsReported(error) ? report(error) : error;
     }
 
@@ -112,6 +114,11 @@ private:
     Error report(Error error) const {
         // The converter takes those over.
         if (error == Error::FileTooOld && oldFileConverter()) return error;
+        return tell(error);
+    }
+
+    /// Shows what kept the file from opening, when the author asked to open it.
+    Error tell(Error error) const {
         if (error == Error::Cancelled) return error;
         const bool missing =
             error == Error::FileNotFound || error == Error::PathNotFound || error == Error::VolumeNotReady;
