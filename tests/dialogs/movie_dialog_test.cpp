@@ -78,6 +78,19 @@ TEST_F(MovieDialog, ADriverMovieTypedIntoFileBecomesTheIconsMovieAndSteps) {
     xmoShutdown();
 }
 
+TEST_F(MovieDialog, AMovieThatAnExpressionNamesLeavesEveryOptionToTheAuthor) {
+    const std::string movie = folder.hostPath("m.webm");
+    ASSERT_TRUE(test::writeMovie(movie, {.frames = 8, .withSound = false}));
+    const std::string options =
+        "\nfieldstate Direct to Screen\nexpect %s\nfieldstate Mode\nexpect %s\npress Timing\n"
+        "fieldstate Play Every Frame\nexpect %s\npress Movie";
+    play("insert movie M\nmenu Modify/Icon/Properties\nset File = " + movie + "\npress Timing\npress Movie" +
+         fmtPrintf(options.c_str(), "disabled", "disabled", "disabled") + "\nset File = =\"" + movie +
+         "\" ^ \"\"\npress Timing\npress Movie" +
+         fmtPrintf(options.c_str(), "enabled", "enabled", "enabled") + "\npress Cancel");
+    xmoShutdown();
+}
+
 TEST_F(MovieDialog, ATypedFileIsAPathAndAnExpressionFollowsTheMark) {
     // Typed and shown as this machine writes paths.
     folder.write("strange.xyz", "no movie");

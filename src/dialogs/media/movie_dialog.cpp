@@ -4,6 +4,7 @@
 
 #include "dialogs/media/movie_dialog.h"
 #include <cctype>
+#include "components/media/media_link.h"
 #include "core/alerts/alert_messages.h"
 #include "core/alerts/alerts.h"
 #include "core/files/fs_paths.h"
@@ -104,6 +105,10 @@ MovieDialog::MovieDialog() : LayoutPageDialog(movieItems(), {kLayoutOffset}) {}
 IconId MovieDialog::holder() const { return libResolveIcon(icon()); }
 MovieKind MovieDialog::kind() const { return movIconKind(holder()); }
 ShownMovie* MovieDialog::shown() const { return dynamic_cast<ShownMovie*>(exFindObject(icon())); }
+
+bool MovieDialog::movieIsKnown() const {
+    return MediaLink(icon(), PropertyTag::MediaFile).isFixedName() && exFindObject(icon());
+}
 
 XmoCaps MovieDialog::driverCaps() const {
     auto* movie = dynamic_cast<MovieObject*>(exFindObject(icon()));

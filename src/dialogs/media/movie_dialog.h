@@ -65,6 +65,9 @@ private:
     ShownMovie* shown() const;
     /// What the driver of the shown driver movie says it has; nothing without one.
     XmoCaps driverCaps() const;
+    /// Only a movie named by a file and shown in the presentation says what it can do; one named by an
+    /// expression, or not yet shown, may still turn out to be of either kind.
+    bool movieIsKnown() const;
     bool onCreate() override;
     void onLoad() override;
     void onFilled() override;

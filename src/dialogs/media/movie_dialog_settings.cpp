@@ -1,5 +1,4 @@
 // The Movie dialog's play settings and mode: its play buttons, the play modes offered, and its mattes.
-#include "components/media/media_link.h"
 #include "core/text/format.h"
 #include "dialogs/import/movie_import.h"
 #include "dialogs/media/movie_dialog.h"
@@ -63,9 +62,7 @@ void MovieDialog::placePlayButtons() {
 void MovieDialog::offerPlayModes() {
     const bool waits = setting(sel::kMovieConcurrency) == Concurrency::WaitUntilDone;
     const MovieKind movie = kind();
-    // Only a movie named by a file and shown in the presentation says what it can do; one named by an
-    // expression, or not yet shown, may still turn out to play under a controller or in motion.
-    const bool known = MediaLink(icon(), PropertyTag::MediaFile).isFixedName() && exFindObject(icon());
+    const bool known = movieIsKnown();
     // Only a driver that has a controller of its own plays a movie under it.
     const bool hasController = movie == MovieKind::Driver && driverCaps().controller != 0;
     playModes_.offer(
@@ -96,8 +93,10 @@ void MovieDialog::showState() {
     const MovieKind movie = kind();
     const bool linked = iconLinkIndex(icon()) != 0;
     dlgSetItemText(dialog(), kStorageItem, movie == MovieKind::Frames ? kInternal : kExternal);
-    const bool frames = movie == MovieKind::Frames;
-    const bool driver = movie == MovieKind::Driver;
+    // What a movie not yet known can do is left to the author.
+    const bool known = movieIsKnown();
+    const bool frames = known && movie == MovieKind::Frames;
+    const bool driver = known && movie == MovieKind::Driver;
     const bool opaque = setting(sel::kMovieMode) == MovieMode::Opaque;
     dlgEnableItem(dialog(), kEveryFrameItem, !driver);
     dlgEnableItem(dialog(), kDirectToScreenItem, frames ? opaque && !linked : !driver);
@@ -105,8 +104,8 @@ void MovieDialog::showState() {
     dlgEnableItem(dialog(), kAudioItem, !frames);
     // A driver movie has a palette of its own and interactivity only when its driver says so.
     const XmoCaps caps = driver ? driverCaps() : XmoCaps{};
-    dlgEnableItem(dialog(), kPaletteItem, driver ? caps.palette != 0 : movie == MovieKind::None);
-    dlgEnableItem(dialog(), kInteractivityItem, driver ? caps.interactivity != 0 : movie == MovieKind::None);
+    dlgEnableItem(dialog(), kPaletteItem, driver ? caps.palette != 0 : !frames);
+    dlgEnableItem(dialog(), kInteractivityItem, driver ? caps.interactivity != 0 : !frames);
     dlgSetItemText(dialog(), kHeaderSizeItem, iconFacts(icon()).size);
 }
 
