@@ -106,7 +106,7 @@ TEST_F(TextFields, SwitchBetweenSourceAndValues) {
     embedRefreshFields(*text, language.icon, PigFieldMode::Values);
     EXPECT_EQ(markedUp(*text), "<b>1,234.5</><h>{</>, <h>{</>{a} {1 +} end");
     EXPECT_EQ(xOf(*text, 7), xOf(*text, 8));
-    EXPECT_EQ(textObjShownText(*text), "1,234.5, {a} {1 +} end");
+    EXPECT_EQ(textObjHiddenRanges(*text), (std::vector<TextRange>{{7, 8}, {10, 11}}));
     embedShowValueIn(*text, text->items[2].data, Value(7));
     EXPECT_EQ(markedUp(*text), "<b>1,234.5</>7, <h>{</>{a} {1 +} end");
 

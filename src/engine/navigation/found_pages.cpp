@@ -71,9 +71,11 @@ void exFoundPagesReset() {
 
 Excerpt exFoundPageExcerpt(const FoundPage& entry, int length) {
     if (entry.textNumber < 0) return {};
-    const std::vector<std::string> texts = displayTextsOf(entry.icon, PigFieldMode::Values);
+    const std::vector<ShownText> texts = displayShownTextsOf(entry.icon);
     if (entry.textNumber >= std::ssize(texts)) return {};
-    return navMatchExcerpt(texts[entry.textNumber], length, entry.range);
+    const ShownText& shown = texts[size_t(entry.textNumber)];
+    return navMatchExcerpt(shown.text, length,
+                           {shown.shownPosition(entry.range.start), shown.shownPosition(entry.range.end)});
 }
 
 std::string exFoundPagesText(int first, int last, int length) {

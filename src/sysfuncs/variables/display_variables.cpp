@@ -75,7 +75,7 @@ void sysvarSetDirectToScreen(IconId icon, const Value& value) {
 
 std::string displayText(IconId icon) {
     std::string joined;
-    for (const std::string& text : displayShownTextsOf(icon)) joined += text + '\r';
+    for (const ShownText& shown : displayShownTextsOf(icon)) joined += shown.text + '\r';
     if (!joined.empty()) joined.pop_back();
     return joined;
 }

@@ -201,15 +201,13 @@ void textObjSetRunHidden(TextObject& object, TextRange range, bool hidden) {
     textObjInvalidateLayout(object, range.start);
 }
 
-std::string textObjShownText(TextObject& object) {
-    std::string shown;
+std::vector<TextRange> textObjHiddenRanges(TextObject& object) {
+    std::vector<TextRange> hidden;
     const std::vector<TextRun>& runs = textObjRuns(object);
     for (size_t index = 0; index < runs.size(); ++index) {
-        if (runs[index].hidden) continue;
-        const TextRange range = textObjRunRange(object, index);
-        shown.append(object.text, range.start, range.length());
+        if (runs[index].hidden) hidden.push_back(textObjRunRange(object, index));
     }
-    return shown;
+    return hidden;
 }
 
 }  // namespace loom

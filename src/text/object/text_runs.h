@@ -27,9 +27,8 @@ inline uint32_t textObjNumberFormatAt(TextObject& object, int position) {
 void textObjMergeRuns(TextObject& object);
 /// Gives the range runs of its own, and hides or shows them.
 void textObjSetRunHidden(TextObject& object, TextRange range, bool hidden);
-/// The characters that a reader sees: those of hidden runs, such as the one that holds an empty field's
-/// place, are left out.
-std::string textObjShownText(TextObject& object);
+/// The ranges of the hidden runs, such as the one that holds an empty field's place, from the first.
+std::vector<TextRange> textObjHiddenRanges(TextObject& object);
 
 /// The unnamed style of the file that has this kind and these attributes, added when there is none. The null
 /// id when the table is full.

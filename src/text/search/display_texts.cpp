@@ -12,9 +12,9 @@ namespace loom {
 namespace {
 
 /// Calls `read` with each text of the display, its fields refreshed in that mode.
-template <typename Read>
-std::vector<std::string> readDisplayTexts(IconId icon, PigFieldMode fields, Read read) {
-    std::vector<std::string> texts;
+template <typename Text, typename Read>
+std::vector<Text> readDisplayTexts(IconId icon, PigFieldMode fields, Read read) {
+    std::vector<Text> texts;
     if (iconType(icon) != IconType::Display && iconType(icon) != IconType::Interaction) return texts;
 
     const RecordId content = libResolvedIconMedia(icon);
@@ -22,21 +22,40 @@ std::vector<std::string> readDisplayTexts(IconId icon, PigFieldMode fields, Read
         if (embedded.kind != PigOpcode::Text) return PigError::None;
         const OwnedText text = textObjUnpack(embedded.data, content.file());
         if (text && embedCountFields(*text) > 0) embedRefreshFields(*text, icon, fields);
-        texts.push_back(text ? read(*text) : "");
+        texts.push_back(text ? read(*text) : Text());
         return PigError::None;
     }));
     return texts;
 }
 
-}  // namespace
-
-std::vector<std::string> displayTextsOf(IconId icon, PigFieldMode fields) {
-    return readDisplayTexts(icon, fields, [](const TextObject& text) { return text.text; });
+ShownText shownTextOf(TextObject& text) {
+    ShownText shown{.hidden = textObjHiddenRanges(text)};
+    int from = 0;
+    for (const TextRange& range : shown.hidden) {
+        shown.text.append(text.text, size_t(from), size_t(range.start - from));
+        from = range.end;
+    }
+    shown.text.append(text.text, size_t(from));
+    return shown;
 }
 
-std::vector<std::string> displayShownTextsOf(IconId icon) {
-    return readDisplayTexts(icon, PigFieldMode::Values,
-                            [](TextObject& text) { return textObjShownText(text); });
+}  // namespace
+
+int ShownText::shownPosition(int position) const {
+    int left = 0;
+    for (const TextRange& range : hidden) {
+        if (range.start >= position) break;
+        left += std::min(position, range.end) - range.start;
+    }
+    return position - left;
+}
+
+std::vector<std::string> displayTextsOf(IconId icon, PigFieldMode fields) {
+    return readDisplayTexts<std::string>(icon, fields, [](const TextObject& text) { return text.text; });
+}
+
+std::vector<ShownText> displayShownTextsOf(IconId icon) {
+    return readDisplayTexts<ShownText>(icon, PigFieldMode::Values, shownTextOf);
 }
 
 }  // namespace loom

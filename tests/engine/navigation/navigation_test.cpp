@@ -50,6 +50,14 @@ TEST_F(Navigation, TheHistoryAndTheFoundPagesOutlastASave) {
     EXPECT_EQ(exFoundPageGet(2).range, (TextRange{6, 11}));
 }
 
+TEST_F(Navigation, AFoundPageReadsAsTheLearnerSeesIt) {
+    play(
+        "new\nvar pear\nbuild\nframework Shelf\n  display Fruit box=0,0,300,40 "
+        "text=\\{pear}_{pear}_apple\n.\nrestart");
+    navSearch({.text = "apple", .inContext = true});
+    EXPECT_EQ(exFoundPagesText(1, 1, 50), "{pear} 0 apple");
+}
+
 TEST_F(Navigation, TheHistoryKeepsTheNewestHundred) {
     const auto page = [](int n) { return IconId(kCourseFile, 1000 + n); };
     for (int n = 0; n <= kHistoryCapacity; ++n) EXPECT_TRUE(exHistoryAdd(page(n)));
