@@ -81,6 +81,20 @@ TEST_F(EvaluationFunctions, ScriptIcons) {
     });
 }
 
+/// Each level of the recursion holds four values on the stack while the next runs: ten levels fill it.
+TEST_F(EvaluationFunctions, ARecursionDeeperThanTheStackSaysSo) {
+    const IconId sum = session.addIcon("R");
+    defineArgsAndResult(sum);
+    const std::string args = "Args@\"R\"";
+    setScript(sum, "if " + args + " > 0 then Result@\"R\" := " + args + " + " +
+                       call(sum, ", " + args + " - 1") + " else Result@\"R\" := 0");
+    const auto sumTo = [&](int n) {
+        return "x := " + call(sum, ", " + std::to_string(n)) + " ^ \" \" ^ EvalStatus";
+    };
+    // The tenth level of 25 fails, and counts for nothing rather than as an older call's result.
+    expectValues({{sumTo(5), "15 0"}, {sumTo(8), "36 0"}, {sumTo(25), "189 10"}});
+}
+
 TEST_F(EvaluationFunctions, ScriptTextsAndFiles) {
     const auto fileWith = [&](const char* name, const std::string& text) {
         EXPECT_EQ(fsWriteFile(session.course.folder().ref(name), asBytes(text)), Error::None);

@@ -36,10 +36,10 @@ std::optional<CompiledCode> codeOf(IconId icon, PropertyTag tag) {
     return *code;
 }
 
-bool runCalculation(IconId icon, IconId context) {
-    if (!iconGetInfo(icon, sel::kHasCalculation)) return false;
+std::optional<Evaluation> runCalculation(IconId icon, IconId context) {
+    if (!iconGetInfo(icon, sel::kHasCalculation)) return std::nullopt;
     const CalculationContext inCalculation;
-    return exEvalIconExpr(icon, PropertyTag::Calculation, context).has_value();
+    return exEvalIconExpr(icon, PropertyTag::Calculation, context);
 }
 
 }  // namespace
@@ -74,7 +74,9 @@ void exRunIconCalc(IconId icon) {
     if (!iconGetInfo(icon, sel::kCalcIsFunction) && runCalculation(icon, icon)) exTrackUpdate();
 }
 
-void exRunAttachedCalc(IconId icon, IconId context) { runCalculation(icon, context); }
+Evaluation exRunAttachedCalc(IconId icon, IconId context) {
+    return runCalculation(icon, context).value_or(Evaluation());
+}
 
 void exForgetLoadedCode() { loadedCode.clear(); }
 

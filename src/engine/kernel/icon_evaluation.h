@@ -22,8 +22,8 @@ uint32_t exEvalIconMilliseconds(IconId icon, PropertyTag tag);
 
 /// Runs the icon's calculation, unless it is a script icon, and brings live expressions up to date.
 void exRunIconCalc(IconId icon);
-/// For `CallScriptIcon`.
-void exRunAttachedCalc(IconId icon, IconId context);
+/// For `CallScriptIcon`: how the run ended, an icon without a calculation as one without an error.
+Evaluation exRunAttachedCalc(IconId icon, IconId context);
 
 /// Drops the code that is kept ready to run.
 void exForgetLoadedCode();

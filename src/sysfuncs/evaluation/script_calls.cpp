@@ -96,10 +96,14 @@ Value callScriptIcon(Arguments all, const ScriptArguments& given) {
 
     const bool passed = passArgument(script, given);
     engineHooks().traceScriptIcon(script, true);
-    exRunAttachedCalc(script, inOwnContext ? IconId() : exprCurrentIcon());
-    const std::optional<Value> result = takeResult(script);
-    if (!result || !passed)
+    const Evaluation run = exRunAttachedCalc(script, inOwnContext ? IconId() : exprCurrentIcon());
+    // A run that failed, deeper than the stack for one, set no "Result": what is there is an older call's.
+    const std::optional<Value> result = failed(run.error) ? std::nullopt : takeResult(script);
+    if (failed(run.error)) {
+        reportEvalStatus(run.error, run.subject);
+    } else if (!result || !passed) {
         reportEvalStatus(result ? ExprError::NoArgsVariable : ExprError::NoResultVariable);
+    }
     engineHooks().traceScriptIcon(script, false);
     return result.value_or(Value());
 }
