@@ -42,6 +42,7 @@ Result<CompiledCode> CompiledCode::load(ByteView stored) {
         program->steps.push_back(decode(instruction, stored));
     if (!verifySteps(program->steps)) return Error::DamagedFile;
     markShortcuts(program->steps);
+    program->deepest = deepestOf(program->steps);
     return CompiledCode(std::move(program));
 }
 

@@ -62,6 +62,8 @@ struct Step {
 struct Program {
     Bytes stored;
     std::vector<Step> steps;
+    /// The most values that a run of the steps can have on the stack at once.
+    int deepest = 0;
 };
 
 /// Sets the depths of the steps. False when a jump leaves the code, a path runs past its end, an operator
@@ -69,5 +71,8 @@ struct Program {
 bool verifySteps(std::vector<Step>& steps);
 
 void markShortcuts(std::vector<Step>& steps);
+
+/// After the depths and shortcuts are set.
+int deepestOf(const std::vector<Step>& steps);
 
 }  // namespace loom

@@ -119,4 +119,10 @@ void markShortcuts(std::vector<Step>& steps) {
     }
 }
 
+int deepestOf(const std::vector<Step>& steps) {
+    int deepest = 0;
+    for (const Step& step : steps) deepest = std::max({deepest, step.depth, step.depthAfter, step.reach});
+    return deepest;
+}
+
 }  // namespace loom

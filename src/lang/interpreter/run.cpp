@@ -50,7 +50,8 @@ Run::Run(IconId icon, const Program& program, Assignments assignments)
 }
 
 Run::~Run() {
-    std::fill_n(base_, room_, Value());
+    // Only what the steps could reach can own anything.
+    std::fill_n(base_, std::min(room_, program_.deepest), Value());
     machine.innermost = enclosing_;
     machine.variables.forgetPlaces();
 }
