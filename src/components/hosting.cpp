@@ -1,6 +1,7 @@
 // The host's side of the component core: its one core, started with the program and stopped at its end.
 #include "components/hosting.h"
 
+#include "components/assets/asset_callback.h"
 #include "components/media/plugin_sprites.h"
 
 #include "components/assets/asset_registry.h"

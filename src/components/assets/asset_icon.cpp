@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "components/assets/asset_callback.h"
 #include "components/assets/zorb_asset.h"
 #include "components/core/kov_result.h"
 #include "components/host/host_calls.h"

@@ -2,6 +2,7 @@
 // over a linked address for the asset to read.
 #include "components/assets/asset_media_link.h"
 
+#include "components/assets/asset_callback.h"
 #include "components/assets/zorb_asset.h"
 #include "components/host/host_calls.h"
 #include "components/host/host_classes.h"

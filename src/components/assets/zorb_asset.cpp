@@ -2,114 +2,18 @@
 
 #include <algorithm>
 
-#include "components/assets/asset_icon.h"
-#include "components/assets/asset_media_link.h"
 #include "components/assets/asset_registry.h"
+#include "components/assets/sprite_calls.h"
 #include "components/host/asset_properties.h"
 #include "components/host/host_calls.h"
-#include "components/host/host_classes.h"
-#include "components/host/sprite_callbacks.h"
 #include "components/registry/registrations.h"
-#include "components/values/kov_values.h"
-#include "graphics/screen/presentation_screen.h"
-#include "platform/system/clock.h"
-#include "platform/windows/keys.h"
 
 namespace loom {
 namespace {
 
-constexpr int32_t kOneWord = 1;
-
 KovRect kovRectOf(const Rect& rect) { return {rect.top, rect.left, rect.bottom, rect.right}; }
 
-// The asset callback object: the plug-in's calls become operations of its wrapper.
-struct CallbackFields {
-    ZorbAsset* owner = nullptr;
-};
-
-ZorbAsset* ownerOf(const void* self) { return hostFields<CallbackFields>(self).owner; }
-
-template <typename Body>
-KovResult withOwner(const void* self, Body body) {
-    ZorbAsset* owner = ownerOf(self);
-    if (!owner) return KOV_E_WRONG_STATE;
-    return kovShield(KOV_E_WRONG_STATE, [&] { return body(*owner); });
-}
-
-template <typename I>
-struct Changes {
-    static KovResult getFlags(I* self, int32_t* flags) {
-        if (!flags) return KOV_E_BAD_ARGUMENT;
-        return withOwner(self, [&](ZorbAsset& owner) {
-            *flags = int32_t(owner.dirty());
-            return KOV_OK;
-        });
-    }
-    static KovResult addFlags(I* self, int32_t flags) {
-        return withOwner(self, [&](ZorbAsset& owner) {
-            owner.changed(uint32_t(flags));
-            return KOV_OK;
-        });
-    }
-    static KovResult notify(I* self, int32_t a, int32_t b) {
-        return withOwner(self, [&](ZorbAsset& owner) {
-            owner.broadcast(a, b);
-            return KOV_OK;
-        });
-    }
-    static KovResult forgetRect(I* self) {
-        return withOwner(self, [&](ZorbAsset& owner) {
-            owner.resetBounds();
-            return KOV_OK;
-        });
-    }
-};
-
-KovResult reloadMedia(KovAssetChanges2* self) {
-    return withOwner(self, [](ZorbAsset& owner) { return owner.reloadMedia(); });
-}
-KovResult flushMedia(KovAssetChanges2* self) {
-    return withOwner(self, [](ZorbAsset& owner) { return owner.flush(); });
-}
-
-KovResult setOwner(KovAssetOwner* self, void* owner) {
-    hostFields<CallbackFields>(self).owner = static_cast<ZorbAsset*>(owner);
-    return KOV_OK;
-}
-
-using C1 = Changes<KovAssetChanges>;
-using C2 = Changes<KovAssetChanges2>;
-constexpr KovAssetChangesVtbl kChangesMethods = {KOV_HOST_UNKNOWN(KovAssetChanges), C1::getFlags,
-                                                 C1::addFlags, C1::notify, C1::forgetRect};
-constexpr KovAssetChanges2Vtbl kChanges2Methods = {KOV_HOST_UNKNOWN(KovAssetChanges2),
-                                                   C2::getFlags,
-                                                   C2::addFlags,
-                                                   C2::notify,
-                                                   C2::forgetRect,
-                                                   reloadMedia,
-                                                   flushMedia};
-constexpr KovAssetOwnerVtbl kOwnerMethods = {KOV_HOST_UNKNOWN(KovAssetOwner), setOwner};
-
-constexpr HostInterface kCallbackInterfaces[] = {
-    {&IID_KovAssetChanges2, makeHostInterface<kChanges2Methods>},
-    {&IID_KovAssetChanges, makeHostInterface<kChangesMethods>},
-    {&IID_KovAssetOwner, makeHostInterface<kOwnerMethods>},
-    {&IID_KovAssetIcon, makeAssetIconInterface},
-    {&IID_KovAssetMediaLink, makeAssetMediaLinkInterface},
-};
-
-const HostClass& assetCallbackClass() {
-    static const HostClass hostClass{&CLSID_KovAssetCallback, HostFieldsOf<CallbackFields>::size,
-                                     HostFieldsOf<CallbackFields>::init, HostFieldsOf<CallbackFields>::term,
-                                     kCallbackInterfaces};
-    return hostClass;
-}
-
 }  // namespace
-
-ZorbAsset* assetCallbackOwner(const void* interfaceObject) { return ownerOf(interfaceObject); }
-
-Error assetCallbackRegister() { return kovAddBuiltinClass(assetCallbackClass()); }
 
 ZorbAsset::~ZorbAsset() { destroyAsset(); }
 
@@ -166,44 +70,6 @@ void ZorbAsset::destroyAsset() {
     KovAsset* raw = asset_.get();
     kovCallPlugin([&] { return raw->vtbl->SetCallback(raw, nullptr); });
     clear();
-}
-
-KovResult kovGetAsValue(Value& out, const KovGetCall& get) {
-    KovValue value{};
-    const KovResult got = kovCallPlugin([&] { return get(&value); });
-    if (got != KOV_OK) {
-        out = Value();
-        return got;
-    }
-    return kovToValue(value, out, Ownership::Take);
-}
-
-KovResult kovSetFromValue(const Value& value, const KovSetCall& set) {
-    Value copy = value;
-    KovValue given{};
-    const KovResult converted = valueToKov(copy, given);
-    if (converted != KOV_OK) return converted;
-    const KovResult result = kovCallPlugin([&] { return set(&given); });
-    kovValueRelease(given);
-    return result;
-}
-
-KovResult kovCallWithValues(std::span<const Value> args, Value& out, const KovMethodCall& call) {
-    std::vector<Value> copies(args.begin(), args.end());
-    std::vector<KovValue> given(args.size() + 1, KovValue{});
-    size_t converted = 0;
-    KovResult result = KOV_OK;
-    for (; converted < copies.size(); ++converted) {
-        result = valueToKov(copies[converted], given[converted + 1]);
-        if (result != KOV_OK) break;
-    }
-    KovValue answer{};
-    if (result == KOV_OK)
-        result = kovCallPlugin([&] { return call(int32_t(given.size()), given.data(), &answer); });
-    while (converted > 0) kovValueRelease(given[converted--]);
-    if (result == KOV_OK) result = kovToValue(answer, out, Ownership::Take);
-    if (result != KOV_OK) out = Value();
-    return result;
 }
 
 KovResult ZorbAsset::getProp(SymbolId name, Value& out) {
@@ -419,38 +285,6 @@ void ZorbAsset::broadcast(int32_t a, int32_t b) {
 
 void ZorbAsset::setRuntimeFlag(bool on) {
     caps_ = on ? caps_ | KOV_SPRITE_CAP_RUNTIME_FLAG : caps_ & ~KOV_SPRITE_CAP_RUNTIME_FLAG;
-}
-
-int32_t zorbSpriteModifiers() {
-    int32_t bits = 0;
-    if (isKeyDownNow(VirtualKey::Control)) bits += KOV_SPRITE_MOD_CONTROL;
-    if (isKeyDownNow(VirtualKey::Shift)) bits += KOV_SPRITE_MOD_SHIFT;
-    if (isKeyDownNow(VirtualKey::Alt)) bits += KOV_SPRITE_MOD_ALT;
-    return bits;
-}
-
-KovResult zorbSpriteEvent(KovSpriteInstance* sprite, int32_t kind, const SpriteEventPlace& place,
-                          int32_t* result) {
-    if (!sprite) return KOV_E_BAD_ARGUMENT;
-    KovSpriteEventRecord event{};
-    event.kind = kind;
-    event.mouseV = place.mouse.y;
-    event.mouseH = place.mouse.x;
-    event.ticks = tickCount();
-    event.modifiers = zorbSpriteModifiers();
-    const SpriteHostHooks& hooks = spriteHostHooks();
-    const KovSpriteEventMode mode{hooks.running && hooks.running() ? 1 : 0, kOneWord};
-    KovPtr<KovGraphics> context;
-    OwnedDc dc;
-    if (kind == KOV_SPRITE_EVENT_DRAW) {
-        dc = screenGetDC();
-        context = kovNewDrawContext(KOV_SURFACE_WINDOW, dc.get());
-        event.context = intptr_t(context.get());
-    }
-    int32_t answer = 0;
-    const KovResult sent = kovCallPlugin([&] { return sprite->vtbl->Event(sprite, &event, &mode, &answer); });
-    if (result) *result = answer;
-    return sent;
 }
 
 }  // namespace loom

@@ -7,7 +7,6 @@
 #include <courseloom/plugin.h>
 #include <algorithm>
 
-#include <functional>
 #include <span>
 #include <vector>
 
@@ -20,14 +19,6 @@
 namespace loom {
 
 struct AssetType;
-
-/// Where the mouse was, in the presentation window's logical coordinates, and the modifier keys.
-struct SpriteEventPlace {
-    Point mouse;
-};
-
-/// The modifier keys held now, as a sprite's event tells them.
-int32_t zorbSpriteModifiers();
 
 class ZorbAsset {
 public:
@@ -114,28 +105,5 @@ private:
     bool rectKnown_ = false;
     std::vector<KovPtr<KovSpriteInstance>> instances_;  ///< Newest first.
 };
-
-inline KovSymbol kovSymbolOf(SymbolId symbol) { return KovSymbol(uint32_t(symbol)); }
-
-/// A plug-in's property read, property write or method call with script values: the arguments follow the
-/// empty value that stands for the callee, and every converted value is released afterwards. On a failure
-/// the out value is empty.
-using KovGetCall = std::function<KovResult(KovValue* out)>;
-using KovSetCall = std::function<KovResult(const KovValue* value)>;
-using KovMethodCall = std::function<KovResult(int32_t count, KovValue* args, KovValue* out)>;
-KovResult kovGetAsValue(Value& out, const KovGetCall& get);
-KovResult kovSetFromValue(const Value& value, const KovSetCall& set);
-KovResult kovCallWithValues(std::span<const Value> args, Value& out, const KovMethodCall& call);
-
-/// Sends an event of the kind to a sprite instance; a drawing event carries a drawing context over the
-/// presentation window.
-KovResult zorbSpriteEvent(KovSpriteInstance* sprite, int32_t kind, const SpriteEventPlace& place,
-                          int32_t* result = nullptr);
-
-/// The wrapper that an interface object of the host's asset callback serves; null when none is set.
-ZorbAsset* assetCallbackOwner(const void* interfaceObject);
-
-/// The host's asset callback class, for the start of hosting.
-Error assetCallbackRegister();
 
 }  // namespace loom

@@ -2,6 +2,7 @@
 
 #include <list>
 
+#include "components/assets/sprite_calls.h"
 #include "components/assets/zorb_asset.h"
 #include "components/host/asset_properties.h"
 #include "components/host/host_calls.h"

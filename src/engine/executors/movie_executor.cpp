@@ -1,18 +1,15 @@
 // The Movie icon: a driver movie is opened for the icon and shown where the author placed it, played as
 // its options say; the flow waits for it unless the icon lets it play on.
 
-#include <cmath>
-
-#include "core/alerts/alerts.h"
 #include "core/text/quoting.h"
 #include "engine/erasing/display_sequence.h"
 #include "engine/executors/display_icon.h"
 #include "engine/executors/executors.h"
 #include "engine/executors/media_sync.h"
 #include "engine/executors/movie_icon.h"
+#include "engine/executors/movie_making.h"
 #include "engine/kernel/icon_evaluation.h"
 #include "engine/kernel/kernel.h"
-#include "engine/motion/object_motion.h"
 #include "engine/objects/frame_movie_object.h"
 #include "engine/objects/movie_object.h"
 #include "engine/objects/object_erasing.h"
@@ -20,18 +17,13 @@
 #include "engine/objects/runtime_object.h"
 #include "engine/presentation/object_focus.h"
 #include "engine/presentation/screen_update.h"
-#include "engine/run/run_alerts.h"
 #include "engine/run/session.h"
-#include "engine/sound/sound_playback.h"
 #include "engine/tracking/live_expressions.h"
 #include "engine/tracking/stored_expression.h"
-#include "graphics/colors/course_colors.h"
-#include "lang/code/source_text.h"
 #include "lang/interpreter/icon_expressions.h"
 #include "lang/values/conversion.h"
 #include "lang/values/value.h"
 #include "media/movies/kept_movies.h"
-#include "media/movies/movie_icons.h"
 #include "media/movies/packaged_movies.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_info.h"
@@ -45,222 +37,9 @@ namespace loom {
 
 namespace {
 
-/// Author-facing frame numbers count from 1.
-constexpr int32_t kFirstAuthorFrame = 1;
-
-struct MovieState {
-    bool driverAlertSilenced = false;  ///< The user asked not to be told of missing drivers again.
-};
-
-MovieState state;
-
-/// Tells that no driver plays the file, until the user asks not to be told again.
-void reportMissingDriver(const FileRef& file) {
-    if (state.driverAlertSilenced) return;
-    if (alertShow(Alert::MovieDriverMissing, fileRefGetName(file)) == AlertAnswer::Second)
-        state.driverAlertSilenced = true;
-}
-
-/// A file that the author chose in place of a missing one becomes the icon's, so that it is not asked for
-/// again; a name that an expression makes stays the author's to change.
-void keepChosenFile(IconId icon, const FileRef& file) {
-    const IconId holder = libResolveIcon(icon);
-    const Result<CompiledCode> code = iconPropCode(holder, PropertyTag::MediaFile);
-    if (!code || !exprIsSingleString(*code)) return;
-    if (!failed(exStoreMovieFile(holder, file))) iconChanged(holder);
-}
-
-/// Opens the movie for the presentation, or takes over the one that a script opened; null after the user has
-/// been told why it cannot be. A file that is not where the icon says is asked for.
-std::unique_ptr<DriverMovie> openMovie(IconId icon, std::optional<FileRef> file, uint16_t options) {
-    if (std::unique_ptr<DriverMovie> kept = xmoTakeIconMovie(icon)) return kept;
-    if (!file) {
-        alertDefer(Alert::BadMovieFile, 0, iconGetTitle(icon));
-        return nullptr;
-    }
-    if (xmoIsDriverMovie(*file)) {
-        const MovieLocation located = xmoLocateMovie(*file);
-        if (located == MovieLocation::Cancelled) return nullptr;
-        if (located == MovieLocation::Chosen) keepChosenFile(icon, *file);
-    }
-    std::unique_ptr<DriverMovie> movie =
-        DriverMovie::open(*file, XmoOpen{.icon = int32_t(icon.bits()), .presenting = 1});
-    if (!movie) {
-        reportMissingDriver(*file);
-        return nullptr;
-    }
-    if (options & DriverMovieHeader::kApplyOption) movie->send(XMO_APPLY_OPTION, 0);
-    if (!movie->load(*file, *file)) {
-        alertDefer(Alert::BadMovieFile, 0, fileRefGetName(*file));
-        return nullptr;
-    }
-    return movie;
-}
-
-MovieMove moveOf(IconId icon) {
-    const DisplayObject* object = exFindObject(icon);
-    if (!object || exMotionState(*object) == MotionState::Idle) return {};
-    const MoveRecord* move = exObjectGetMotionTarget(*object);
-    return {.moving = true, .duration = move ? move->duration : 0};
-}
-
-/// The rate of a movie of frames that plays every frame and has no rate of its own: as fast as it can.
-constexpr double kEveryFrameRate = 9999;
-
-MoviePlaying playingOf(IconId icon, int32_t frameCount, double defaultRate = 0) {
-    const int32_t last = std::max(frameCount - 1, 0);
-    MoviePlaying playing;
-    playing.moved = [icon] { exRaiseEvent(RuntimeEvent::MediaPosition, icon); };
-    playing.startFrame = std::clamp(
-        exEvalIconInt(icon, PropertyTag::MovieStartFrame, kFirstAuthorFrame) - kFirstAuthorFrame, 0, last);
-    playing.endFrame =
-        std::clamp(exEvalIconInt(icon, PropertyTag::MovieEndFrame, frameCount) - kFirstAuthorFrame, 0, last);
-    // A negative rate plays the range backwards, from its end frame down to its start frame.
-    const double rate = exEvalIconReal(icon, PropertyTag::MovieRate, defaultRate);
-    playing.backwards = rate < 0;
-    if (playing.backwards) std::swap(playing.startFrame, playing.endFrame);
-    playing.rate = std::min(std::abs(rate), MoviePlaying::kFastestRate);
-    switch (iconGetInfo(icon, sel::kMoviePlay)) {
-    case MoviePlay::Repeatedly: playing.times = 0; break;
-    case MoviePlay::FixedNumberOfTimes:
-        playing.times = std::max(exEvalIconInt(icon, PropertyTag::MovieTimes, 1), 1);
-        break;
-    case MoviePlay::UntilTrue:
-        playing.times = 0;
-        playing.until = [icon] { return exEvalIconBool(icon, PropertyTag::MovieUntil, false); };
-        break;
-    case MoviePlay::OnlyWhileInMotion:
-    case MoviePlay::TimesPerCycle:
-        playing.times = 0;
-        playing.follows = iconGetInfo(icon, sel::kMoviePlay) == MoviePlay::OnlyWhileInMotion
-                              ? MovieFollows::WhileMoving
-                              : MovieFollows::TimesPerMove;
-        playing.timesPerMove = exEvalIconInt(icon, PropertyTag::MovieTimesPerCycle, 0);
-        playing.move = [icon] { return moveOf(icon); };
-        break;
-    default: playing.times = 1; break;
-    }
-    return playing;
-}
-
-/// Lets a flow that waits go on, and reaches the icon's completion sync points.
-std::function<void()> finishedCall(IconId icon, bool waits) {
-    return [icon, waits] {
-        if (waits || exSyncHasChildren(icon)) exStopWaiting(icon);
-        exSyncPointReached(SyncMode::Completion, IconType::Movie, icon);
-    };
-}
-
-bool waitsForMovie(IconId icon) {
-    return iconGetInfo(icon, sel::kMovieConcurrency) == Concurrency::WaitUntilDone;
-}
-
-/// A movie on no screen yet, with the kind it is kept as.
-struct MadeMovie {
-    std::shared_ptr<ShownMovie> object;
-    ObjectKind kind = ObjectKind::Movie;
-    Size size;
-};
-
-/// A movie whose driver says it has interactivity is told the icon's setting, and one with a palette of its
-/// own the course's transparent colour.
-void tellOptions(IconId icon, DriverMovie& movie) {
-    const std::optional<XmoCaps> caps = movie.capabilities();
-    if (!caps) return;
-    if (caps->interactivity) movie.send(XMO_INTERACTIVITY, iconGetInfo(icon, sel::kMovieInteractivity));
-    if (caps->palette) {
-        XmoTransparent transparent{.marker = -1, .color = int32_t(colorFileChromaKey().plain().value)};
-        movie.sendRecord(XMO_TRANSPARENT, transparent);
-    }
-}
-
-MovieController controllerOf(IconId icon) {
-    switch (iconGetInfo(icon, sel::kMoviePlay)) {
-    case MoviePlay::ControllerPause: return MovieController::Pause;
-    case MoviePlay::ControllerPlay: return MovieController::Play;
-    default: return MovieController::None;
-    }
-}
-
-/// The height of the driver's own controller below the picture; none when the driver has none.
-std::optional<int16_t> controllerHeight(DriverMovie& movie, MovieController controller) {
-    const std::optional<XmoCaps> caps = movie.capabilities();
-    if (controller == MovieController::None || !caps || !caps->controller) return std::nullopt;
-    XmoController asked{.mode = int16_t(controller), .height = 0};
-    if (movie.sendRecord(XMO_CONTROLLER_SIZE, asked) != XMO_OK) return std::nullopt;
-    return std::max<int16_t>(asked.height, 0);
-}
-
-/// A driver movie given another size keeps it in its header.
-void keepSize(IconId icon, Size size) {
-    std::optional<DriverMovieHeader> header =
-        DriverMovieHeader::decode(iconPropView(icon, PropertyTag::ExternalMovie));
-    if (!header || size.width <= 0 || size.height <= 0) return;
-    if (header->width == size.width && header->height == size.height) return;
-    header->width = int16_t(size.width);
-    header->height = int16_t(size.height);
-    if (!failed(iconPropSet(icon, PropertyTag::ExternalMovie, header->encode()))) iconChanged(icon);
-}
-
-/// The driver movie of the icon, played as the icon says.
-std::optional<MadeMovie> makeDriverMovie(IconId icon, DriverMovieHeader header) {
-    std::unique_ptr<DriverMovie> movie = openMovie(icon, xmoGetMovieFileRef(icon), header.options);
-    if (!movie) return std::nullopt;
-    if (const std::optional<XmoMovieInfo> info = movie->info()) {
-        header.frameCount = info->frameCount;
-        if (header.width == 0 && header.height == 0) {
-            header.width = int16_t(info->right - info->left);
-            header.height = int16_t(info->bottom - info->top);
-        }
-    }
-    // One sound plays at a time: a movie that plays its own takes the place of the piece's.
-    const bool audio = iconGetInfo(icon, sel::kMovieAudio);
-    if (movie->send(XMO_SOUND, audio ? XMO_SOUND_ON : 0) == XMO_OK && audio) exSoundStop(true);
-    tellOptions(icon, *movie);
-    MoviePlaying playing = playingOf(icon, header.frameCount);
-    if (playing.rate > 0) movie->sendRecord(XMO_RATE, playing.rate);
-    playing.finished = finishedCall(icon, waitsForMovie(icon));
-    // Under its controller the learner plays it; a driver without one plays it once.
-    playing.controller = controllerOf(icon);
-    const std::optional<int16_t> controller = controllerHeight(*movie, playing.controller);
-    if (!controller) playing.controller = MovieController::None;
-    playing.controllerHeight = controller.value_or(0);
-    playing.resized = [icon](Size size) { keepSize(icon, size); };
-    return MadeMovie{std::make_shared<MovieObject>(std::move(movie), playing), ObjectKind::MovieFrame,
-                     Size{header.width, header.height + controller.value_or(0)}};
-}
-
-/// The frames that the icon keeps, played as it says.
-std::optional<MadeMovie> makeFrameMovie(IconId icon) {
-    std::optional<FrameMoviePlayer> player = FrameMoviePlayer::open(libResolveIcon(icon));
-    if (!player) {
-        exIconErrorText(icon, Error::DamagedFile);
-        return std::nullopt;
-    }
-    const bool everyFrame = iconGetInfo(icon, sel::kMoviePlayEveryFrame);
-    FrameMoviePlaying playing{
-        .playing = playingOf(icon, player->frameCount(), everyFrame ? kEveryFrameRate : 0),
-        .everyFrame = everyFrame,
-        .drawing = {.mode = iconGetInfo(icon, sel::kMovieMode),
-                    .blackTransparent = iconGetInfo(icon, sel::kMovieBlackIsTransparent)}};
-    playing.playing.finished = finishedCall(icon, waitsForMovie(icon));
-    const Size size = player->size();
-    return MadeMovie{std::make_shared<FrameMovieObject>(icon, std::move(*player), std::move(playing)),
-                     ObjectKind::Movie, size};
-}
-
-/// The icon's movie, of either kind; nothing when it has none that can be shown.
-std::optional<MadeMovie> makeMovie(IconId icon) {
-    if (const std::optional<DriverMovieHeader> header =
-            DriverMovieHeader::decode(iconPropView(icon, PropertyTag::ExternalMovie)))
-        return makeDriverMovie(icon, *header);
-    if (movIconKind(libResolveIcon(icon)) == MovieKind::Frames) return makeFrameMovie(icon);
-    return std::nullopt;
-}
-
 /// A resumed run's movie, made again from its icon for its saved state to set.
 DisplayObjectPtr makeResumedMovie(IconId icon) {
-    std::optional<MadeMovie> made = makeMovie(icon);
+    std::optional<MadeMovie> made = exMakeMovie(icon);
     return made ? made->object : nullptr;
 }
 
@@ -294,7 +73,7 @@ public:
     /// An icon with branches is entered again after them; it waits while its movie plays.
     void carryOn(IconId icon) override {
         const auto* movie = dynamic_cast<const ShownMovie*>(exFindObject(icon));
-        if (movie && !movie->isFinished() && (waitsForMovie(icon) || exSyncHasChildren(icon)))
+        if (movie && !movie->isFinished() && (exWaitsForMovie(icon) || exSyncHasChildren(icon)))
             exStartWaiting();
         exSyncCarryOn(icon);
     }
@@ -307,7 +86,7 @@ public:
 };
 
 bool MovieExecutor::showStored(IconId icon, bool fromFlow) {
-    const std::optional<MadeMovie> movie = makeMovie(icon);
+    const std::optional<MadeMovie> movie = exMakeMovie(icon);
     return movie && place(icon, *movie, fromFlow);
 }
 
@@ -329,7 +108,7 @@ bool MovieExecutor::place(IconId icon, const MadeMovie& movie, bool fromFlow) {
     trackExpressions(icon);
     exSyncPointReached(SyncMode::Start, IconType::Movie, icon);
     exUpdateScreen();
-    if (waitsForMovie(icon) && fromFlow) exStartWaiting();
+    if (exWaitsForMovie(icon) && fromFlow) exStartWaiting();
     return true;
 }
 
@@ -354,7 +133,7 @@ void expressionChanged(IconId icon, PropertyTag tag, const Value& value) {
         return;
     default: break;
     }
-    movie->retime(playingOf(icon, movie->frameCount()));
+    movie->retime(exMoviePlayingOf(icon, movie->frameCount()));
     if (tag == PropertyTag::MovieRate) exRaiseEvent(RuntimeEvent::MediaRate, icon);
 }
 
@@ -367,7 +146,7 @@ void focusDriverMovie(IconId icon) {
 }  // namespace
 
 void exMovieStartUp() {
-    state = {};
+    exMovieMakingReset();
     setTriggerHandler(TriggerKind::Movie, [](IconId icon, PropertyTag tag, Value& value, int32_t) {
         expressionChanged(icon, tag, value);
     });
@@ -379,7 +158,7 @@ void exMovieStartUp() {
 }
 
 void exMovieShutdown() {
-    state = {};
+    exMovieMakingReset();
     xmoSetFocusListener({});
     xmoKeptMoviesShutDown();
     xmoMoviesInsideShutDown();

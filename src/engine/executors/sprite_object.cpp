@@ -1,4 +1,5 @@
 #include "engine/executors/sprite_object.h"
+#include "components/assets/sprite_calls.h"
 #include "core/input/key_codes.h"
 
 #include "components/assets/asset_icon.h"

@@ -4,6 +4,7 @@
 #include "sysfuncs/properties/sprite_functions.h"
 
 #include "components/assets/asset_registry.h"
+#include "components/assets/sprite_calls.h"
 #include "components/assets/zorb_asset.h"
 #include "components/core/kov_core.h"
 #include "components/media/media_link.h"

@@ -1,0 +1,103 @@
+// The asset callback object that the host hands each asset: the plug-in's calls become operations of the
+// asset's wrapper.
+
+#include "components/assets/asset_callback.h"
+
+#include "components/assets/asset_icon.h"
+#include "components/assets/asset_media_link.h"
+#include "components/assets/zorb_asset.h"
+#include "components/host/host_calls.h"
+#include "components/host/host_classes.h"
+
+namespace loom {
+namespace {
+
+struct CallbackFields {
+    ZorbAsset* owner = nullptr;
+};
+
+ZorbAsset* ownerOf(const void* self) { return hostFields<CallbackFields>(self).owner; }
+
+template <typename Body>
+KovResult withOwner(const void* self, Body body) {
+    ZorbAsset* owner = ownerOf(self);
+    if (!owner) return KOV_E_WRONG_STATE;
+    return kovShield(KOV_E_WRONG_STATE, [&] { return body(*owner); });
+}
+
+template <typename I>
+struct Changes {
+    static KovResult getFlags(I* self, int32_t* flags) {
+        if (!flags) return KOV_E_BAD_ARGUMENT;
+        return withOwner(self, [&](ZorbAsset& owner) {
+            *flags = int32_t(owner.dirty());
+            return KOV_OK;
+        });
+    }
+    static KovResult addFlags(I* self, int32_t flags) {
+        return withOwner(self, [&](ZorbAsset& owner) {
+            owner.changed(uint32_t(flags));
+            return KOV_OK;
+        });
+    }
+    static KovResult notify(I* self, int32_t a, int32_t b) {
+        return withOwner(self, [&](ZorbAsset& owner) {
+            owner.broadcast(a, b);
+            return KOV_OK;
+        });
+    }
+    static KovResult forgetRect(I* self) {
+        return withOwner(self, [&](ZorbAsset& owner) {
+            owner.resetBounds();
+            return KOV_OK;
+        });
+    }
+};
+
+KovResult reloadMedia(KovAssetChanges2* self) {
+    return withOwner(self, [](ZorbAsset& owner) { return owner.reloadMedia(); });
+}
+KovResult flushMedia(KovAssetChanges2* self) {
+    return withOwner(self, [](ZorbAsset& owner) { return owner.flush(); });
+}
+
+KovResult setOwner(KovAssetOwner* self, void* owner) {
+    hostFields<CallbackFields>(self).owner = static_cast<ZorbAsset*>(owner);
+    return KOV_OK;
+}
+
+using C1 = Changes<KovAssetChanges>;
+using C2 = Changes<KovAssetChanges2>;
+constexpr KovAssetChangesVtbl kChangesMethods = {KOV_HOST_UNKNOWN(KovAssetChanges), C1::getFlags,
+                                                 C1::addFlags, C1::notify, C1::forgetRect};
+constexpr KovAssetChanges2Vtbl kChanges2Methods = {KOV_HOST_UNKNOWN(KovAssetChanges2),
+                                                   C2::getFlags,
+                                                   C2::addFlags,
+                                                   C2::notify,
+                                                   C2::forgetRect,
+                                                   reloadMedia,
+                                                   flushMedia};
+constexpr KovAssetOwnerVtbl kOwnerMethods = {KOV_HOST_UNKNOWN(KovAssetOwner), setOwner};
+
+constexpr HostInterface kCallbackInterfaces[] = {
+    {&IID_KovAssetChanges2, makeHostInterface<kChanges2Methods>},
+    {&IID_KovAssetChanges, makeHostInterface<kChangesMethods>},
+    {&IID_KovAssetOwner, makeHostInterface<kOwnerMethods>},
+    {&IID_KovAssetIcon, makeAssetIconInterface},
+    {&IID_KovAssetMediaLink, makeAssetMediaLinkInterface},
+};
+
+const HostClass& assetCallbackClass() {
+    static const HostClass hostClass{&CLSID_KovAssetCallback, HostFieldsOf<CallbackFields>::size,
+                                     HostFieldsOf<CallbackFields>::init, HostFieldsOf<CallbackFields>::term,
+                                     kCallbackInterfaces};
+    return hostClass;
+}
+
+}  // namespace
+
+ZorbAsset* assetCallbackOwner(const void* interfaceObject) { return ownerOf(interfaceObject); }
+
+Error assetCallbackRegister() { return kovAddBuiltinClass(assetCallbackClass()); }
+
+}  // namespace loom
