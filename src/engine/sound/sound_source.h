@@ -29,7 +29,7 @@ std::string exSoundPath(IconId icon);
 bool exSoundIsLinked(IconId icon);
 
 /// The sound as it plays: a linked sound's file, or what its address names, is read anew each time.
-/// `LibraryNotFound` for none.
+/// `LibraryNotFound` for none; records that cannot be read give their damage, as `iconStoredSound` does.
 Result<StoredSound> exSoundOfIcon(IconId icon);
 /// Only what the header says of it.
 std::optional<SoundHeader> exSoundHeaderOfIcon(IconId icon);

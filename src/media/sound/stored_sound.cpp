@@ -187,9 +187,9 @@ Result<StoredSound> storedSoundFromFile(ByteView file) {
 
 Result<StoredSound> storedSoundOfButton(const ButtonSound& sound) {
     std::optional<SoundHeader> header = soundHeaderRead(sound.descriptor);
-    if (!header) return Error::LibraryNotFound;
+    if (!header) return Error::DamagedFile;
     Result<Bytes> data = chunkListJoin(sound.data);
-    if (!data) return Error::LibraryNotFound;
+    if (!data) return data.error();
     return StoredSound{*std::move(header), *std::move(data)};
 }
 
@@ -202,11 +202,14 @@ std::optional<SoundHeader> iconSoundHeader(IconId icon) {
 }
 
 Result<StoredSound> iconStoredSound(IconId icon) {
-    std::optional<SoundHeader> header = iconSoundHeader(icon);
     const std::optional<ChunkList> list = iconRecordListGet(icon);
-    if (!header || !list) return Error::LibraryNotFound;
+    if (!list || chunkListCount(*list) < kHeaderChunk) return Error::LibraryNotFound;
+    Result<RecordLock> first = chunkGet(*list, kHeaderChunk);
+    if (!first) return first.error();
+    std::optional<SoundHeader> header = soundHeaderRead(first->bytes());
+    if (!header) return Error::DamagedFile;
     Result<Bytes> data = chunkListJoin(*list, kFirstDataChunk);
-    if (!data) return Error::LibraryNotFound;
+    if (!data) return data.error();
     return StoredSound{*std::move(header), *std::move(data)};
 }
 

@@ -62,10 +62,12 @@ std::string_view soundCompressionName(const SoundHeader& header);
 /// library reads becomes 16-bit PCM. `UnsupportedFormat` for what is no sound.
 Result<StoredSound> storedSoundFromFile(ByteView file);
 
-/// The sound of a button's state, whose descriptor is a sound header.
+/// The sound of a button's state, whose descriptor is a sound header. `DamagedFile` for a descriptor cut
+/// short, the records' error for data that cannot be read.
 Result<StoredSound> storedSoundOfButton(const ButtonSound& sound);
 
-/// The icon's own sound. `LibraryNotFound` when it has none or a damaged one.
+/// The icon's own sound. `LibraryNotFound` when it has none, `DamagedFile` for a header cut short and the
+/// records' error (`MissingRecord`, `DamagedFile`) for records that cannot be read.
 Result<StoredSound> iconStoredSound(IconId icon);
 /// Only the header of the icon's own sound.
 std::optional<SoundHeader> iconSoundHeader(IconId icon);

@@ -9,6 +9,8 @@
 #include "media/sound/stored_sound.h"
 #include "platform/media/media_capture.h"
 #include "platform/media/sound_output.h"
+#include "storage/icons/data_records.h"
+#include "storage/records/records.h"
 #include "support/alert_recorder.h"
 #include "support/application_test.h"
 #include "support/loopback_server.h"
@@ -234,6 +236,39 @@ TEST_F(SoundPlayback, ALinkedSoundPlaysTheFileItsPathNamesAsTheRunFindsIt) {
         << played;
     EXPECT_NE(played.find("The internal sound driver reports"), std::string::npos) << played;
     EXPECT_TRUE(mediaCapturedAudio().empty());
+}
+
+// A stored sound whose records were damaged is told as damage, not as a missing library.
+TEST_F(SoundPlayback, DamagedSoundRecordsAreToldAsDamage) {
+    struct Case {
+        const char* damage;
+        std::function<void(ChunkList&)> apply;
+        const char* told;
+    };
+    constexpr size_t kHeaderChunk = 1;
+    constexpr size_t kFirstDataChunk = 2;
+    const Case cases[] = {
+        {"header cut short",
+         [](ChunkList& list) {
+             ASSERT_EQ(chunkPut(list, kHeaderChunk, RecordType::SoundDescriptor, Bytes(10)), Error::None);
+         },
+         "file is damaged"},
+        {"data record gone", [](ChunkList& list) { rmDeleteRecord(chunkRecordId(list, kFirstDataChunk)); },
+         "missing record"},
+    };
+    for (const Case& test : cases) {
+        play("new\nbuild\n  sound Beep timing=wait\n  wait Stay click\n.");
+        giveSound("Beep");
+        std::optional<ChunkList> list = iconRecordListGet(iconTitled("Beep"));
+        ASSERT_TRUE(list);
+        test.apply(*list);
+        const std::string played = play("restart\nwait 200");
+        EXPECT_NE(played.find("sound in icon \"Beep\""), std::string::npos) << test.damage << ": " << played;
+        EXPECT_NE(played.find(test.told), std::string::npos) << test.damage << ": " << played;
+        EXPECT_EQ(played.find("library not found"), std::string::npos) << test.damage << ": " << played;
+    }
+    const ButtonSound cutShort{ChunkList{kCourseFile}, Bytes(10)};
+    EXPECT_EQ(storedSoundOfButton(cutShort).error(), Error::DamagedFile);
 }
 
 // A Sound icon linked to an address plays what the server sends for it.
