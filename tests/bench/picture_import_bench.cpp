@@ -1,7 +1,9 @@
-// Importing a 4000 x 3000 JPEG into a Display icon is to take at most 1.3 times as long as decoding it
-// alone, and an imported picture that fills a 1920 x 1080 screen is to draw in under 4 ms.
+// Importing a 4000 x 3000 photograph-like JPEG into a Display icon is to take at most 1.3 times as long as
+// decoding it alone, and an imported picture that fills a 1920 x 1080 screen is to draw in under 4 ms.
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include "components/media/media_sprites.h"
 #include "graphics/dib/dib_bitmaps.h"
@@ -23,18 +25,36 @@ constexpr Size kPhoto{4000, 3000};
 
 constexpr Size kScreen{1920, 1080};
 
+/// A picture that compresses like a photograph: soft gradients in each channel under fine grain, so that
+/// the decoder has real detail to work through, as it has in a camera's picture.
+Bitmap photographLike(Size size) {
+    Bitmap image = Bitmap::forOverwrite(size);
+    uint32_t grain = 12345;
+    for (int y = 0; y < size.height; ++y) {
+        Pixel* row = image.row(y);
+        for (int x = 0; x < size.width; ++x) {
+            grain = grain * 1664525u + 1013904223u;
+            const auto noise = int(grain >> 27) - 16;
+            const auto channel = [&](int value) { return uint8_t(std::clamp(value + noise, 0, 255)); };
+            row[x] = pixelOf(Color::rgb(channel(x * 255 / size.width), channel(y * 255 / size.height),
+                                        channel((x + y) * 255 / (size.width + size.height))));
+        }
+    }
+    return image;
+}
+
 /// A photograph-sized JPEG and a screen-sized PNG, written once.
 const TempFolder& photoFolder() {
     static const TempFolder folder;
     static const bool written = [] {
-        const auto write = [](const char* name, Size size, Color color, ImageFormat format) {
-            const Bitmap image(size);
-            image.fill(color);
+        const auto write = [](const char* name, const Bitmap& image, ImageFormat format) {
             const Bytes bytes = encodeImage(image, format);
             folder.write(name, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
         };
-        write("photo.jpg", kPhoto, Color::hex(0x336699), ImageFormat::Jpeg);
-        write("screen.png", kScreen, Color::hex(0x996633), ImageFormat::Png);
+        write("photo.jpg", photographLike(kPhoto), ImageFormat::Jpeg);
+        Bitmap screen(kScreen);
+        screen.fill(Color::hex(0x996633));
+        write("screen.png", screen, ImageFormat::Png);
         return true;
     }();
     static_cast<void>(written);

@@ -1,5 +1,5 @@
-// Sound output: the time from entering a Sound icon to its first buffer at the sink (median of 50, at most
-// 20 ms), and the share of a core that eight sounds take while they play together (under 5%).
+// Sound output: the time from entering a Sound icon to its first buffer at the sink (the worst of 100
+// starts at most 20 ms), and the share of a core that eight sounds take while they play together (under 5%).
 
 #include <benchmark/benchmark.h>
 
@@ -27,7 +27,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr uint32_t kRate = 22050;
-constexpr int kStarts = 50;
+constexpr int kStarts = 100;
 constexpr int kTogether = 8;
 constexpr auto kPlayingTime = std::chrono::seconds(2);
 

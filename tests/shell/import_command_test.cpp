@@ -76,15 +76,31 @@ TEST_F(ImportCommand, SeveralPicturesBecomeIconsInTheirOrder) {
     }
 }
 
+/// A JPEG whose frame header announces 8000 x 8000 pixels.
+std::string hugeJpegHeader(std::string jpeg) {
+    constexpr std::string_view kFrameStart = "\xFF\xC0";
+    constexpr size_t kHeightAt = 5;
+    constexpr size_t kWidthAt = 7;
+    const size_t frame = jpeg.find(kFrameStart);
+    for (const size_t at : {frame + kHeightAt, frame + kWidthAt}) {
+        jpeg[at] = char(8000 >> 8);
+        jpeg[at + 1] = char(8000 & 0xFF);
+    }
+    return jpeg;
+}
+
 TEST_F(ImportCommand, APictureTooLargeToKeepIsToldSoWithTheLimit) {
     folder.write("huge.png", test::uniformPng(8000, 8000, 0x00FF00));
-    listing({"huge.png"});
-    AlertRecorder alerts;
-    EXPECT_EQ(valueOf("menu File/Import...\noutline"), "");
-    EXPECT_NE(
-        alerts.lastText().find("the picture is too large: a picture may have at most 33 million pixels"),
-        std::string::npos)
-        << alerts.lastText();
+    folder.write("huge.jpg", hugeJpegHeader(folder.read("c.jpg")));
+    for (const char* name : {"huge.png", "huge.jpg"}) {
+        listing({name});
+        AlertRecorder alerts;
+        EXPECT_EQ(valueOf("menu File/Import...\noutline"), "") << name;
+        EXPECT_NE(
+            alerts.lastText().find("the picture is too large: a picture may have at most 33 million pixels"),
+            std::string::npos)
+            << name << ": " << alerts.lastText();
+    }
 }
 
 TEST_F(ImportCommand, AfterAFailureContinueImportsTheRestAndQuitStops) {

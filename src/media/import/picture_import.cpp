@@ -105,13 +105,15 @@ Result<Bytes> spritePictureOf(const MediaElement& element, Size size, Point cent
 /// A picture of the file, linked or with a copy of its bytes. It is decoded once, so that what cannot be
 /// shown is refused now rather than drawn as nothing.
 Result<Bytes> filePictureOf(const FileRef& file, IconId icon, Point centre, bool import) {
-    const Result<Bitmap> image = impReadPictureBitmap(file);
-    if (!image) return image.error();
+    const Result<Bytes> bytes = fsReadFile(file);
+    if (!bytes) return bytes.error();
+    const std::optional<ImageProbe> image = checkViewerImage(*bytes);
+    if (!image) return imageTooLarge(*bytes) ? Error::PictureTooLarge : Error::BadData;
     MediaElement element(icon);
     element.fit = MediaFit::AsIs;
     if (const Error error = element.loadFile(courseRelativeRef(file, icon.file()), import); failed(error))
         return error;
-    return spritePictureOf(element, image->size(), centre);
+    return spritePictureOf(element, image->size, centre);
 }
 
 /// The image that the importer module hands back for the file, as the bytes of an image file.

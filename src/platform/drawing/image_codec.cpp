@@ -26,8 +26,6 @@ QImage::Format bitmapFormatFor(const QImage& image) {
     return image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
 }
 
-/// A decoded image as a bitmap over Qt's own pixels: rows of 32-bit pixels have no padding, so a
-/// freshly read image needs no copy (one that is shared is copied once, when its pixels are taken).
 constexpr int kBytesInMegabyte = 1024 * 1024;
 
 /// A reader of bytes that refuses to make a picture of more than `kLargestPicturePixels`.
@@ -35,6 +33,8 @@ void limitAllocation(QImageReader& reader) {
     reader.setAllocationLimit(int(kLargestPicturePixels * int64_t(sizeof(uint32_t)) / kBytesInMegabyte));
 }
 
+/// A decoded image as a bitmap over Qt's own pixels: rows of 32-bit pixels have no padding, so a
+/// freshly read image needs no copy (one that is shared is copied once, when its pixels are taken).
 Bitmap takeDecodedImage(QImage image) {
     if (image.isNull()) return {};
     const BitmapKind kind = image.hasAlphaChannel() ? BitmapKind::Alpha : BitmapKind::Color;
@@ -153,16 +153,27 @@ Bitmap decodeImage(ByteView bytes) {
                                                                     : Bitmap();
 }
 
-std::optional<DecodedImage> decodeViewerImage(ByteView bytes) {
+namespace {
+
+/// What `read` makes of a reader over the bytes, when they are a whole image of the viewer's formats.
+template <typename Read>
+auto readViewerImage(ByteView bytes, Read read) -> decltype(read(std::declval<QImageReader&>(), {})) {
     QByteArray data = QByteArray::fromRawData(asText(bytes).data(), qsizetype(bytes.size()));
     QBuffer file(&data);
     QImageReader reader(&file);
     limitAllocation(reader);
     const std::optional<ViewerImageFormat> format = viewerFormatOf(reader.format());
     if (!format || !isWholeImage(reader.format(), bytes)) return std::nullopt;
-    Bitmap bitmap = takeDecodedImage(reader.read());
-    if (!bitmap) return std::nullopt;
-    return DecodedImage{*format, std::move(bitmap)};
+    return read(reader, *format);
+}
+
+}  // namespace
+
+std::optional<DecodedImage> decodeViewerImage(ByteView bytes) {
+    return readViewerImage(bytes, [](QImageReader& reader, ViewerImageFormat format) {
+        Bitmap bitmap = takeDecodedImage(reader.read());
+        return bitmap ? std::optional(DecodedImage{format, std::move(bitmap)}) : std::nullopt;
+    });
 }
 
 bool imageTooLarge(ByteView bytes) {
@@ -171,17 +182,32 @@ bool imageTooLarge(ByteView bytes) {
 }
 
 std::optional<ImageProbe> probeViewerImage(ByteView bytes) {
-    QByteArray data = QByteArray::fromRawData(asText(bytes).data(), qsizetype(bytes.size()));
-    QBuffer file(&data);
-    QImageReader reader(&file);
-    limitAllocation(reader);
-    const std::optional<ViewerImageFormat> format = viewerFormatOf(reader.format());
-    if (!format || !isWholeImage(reader.format(), bytes)) return std::nullopt;
-    // Formats whose header tells no size are decoded to learn it.
-    QSize size = reader.size();
-    if (!size.isValid()) size = reader.read().size();
-    if (size.isEmpty()) return std::nullopt;
-    return ImageProbe{*format, {size.width(), size.height()}};
+    return readViewerImage(bytes, [](QImageReader& reader, ViewerImageFormat format) {
+        // Formats whose header tells no size are decoded to learn it.
+        QSize size = reader.size();
+        if (!size.isValid()) size = reader.read().size();
+        if (size.isEmpty()) return std::optional<ImageProbe>();
+        return std::optional(ImageProbe{format, {size.width(), size.height()}});
+    });
+}
+
+std::optional<ImageProbe> checkViewerImage(ByteView bytes) {
+    return readViewerImage(bytes, [](QImageReader& reader, ViewerImageFormat format) {
+        QSize size = reader.size();
+        if (format == ViewerImageFormat::Jpeg && size.isValid()) {
+            // A smaller decode escapes the reader's limit, so the size is held against it here.
+            if (int64_t(size.width()) * size.height() > kLargestPicturePixels) return std::optional<ImageProbe>();
+            // The decoder's own scaling rounds up, so asking for that size leaves nothing to scale after it.
+            constexpr int kJpegCheckScale = 8;
+            reader.setScaledSize({std::max(1, (size.width() + kJpegCheckScale - 1) / kJpegCheckScale),
+                                  std::max(1, (size.height() + kJpegCheckScale - 1) / kJpegCheckScale)});
+            if (reader.read().isNull()) return std::optional<ImageProbe>();
+        } else {
+            size = reader.read().size();
+        }
+        if (size.isEmpty()) return std::optional<ImageProbe>();
+        return std::optional(ImageProbe{format, {size.width(), size.height()}});
+    });
 }
 
 }  // namespace loom

@@ -43,4 +43,8 @@ struct ImageProbe {
 /// tells the size. None when the bytes are no image of those formats.
 std::optional<ImageProbe> probeViewerImage(ByteView bytes);
 
+/// The same, once all of the image's data has been decoded, so that what cannot be shown is told now. A
+/// JPEG is decoded at an eighth of its size: that reads every bit of its data for a fraction of the work.
+std::optional<ImageProbe> checkViewerImage(ByteView bytes);
+
 }  // namespace loom

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "storage/records/background_packing.h"
 #include "storage/records/open_container.h"
 
 namespace loom {
@@ -18,6 +19,8 @@ struct CachedRecord {
     size_t holders = 0;
     bool unwritten = false;  ///< The file lacks this content, so it must stay until a commit writes it.
     bool detached = false;   ///< The record is gone, and only its locks keep this alive.
+    /// The compressed form of these bytes, being made for the commit that writes them.
+    std::optional<BackgroundPacking> packing;
     std::optional<std::list<CachedRecord*>::iterator> placeInQueue;
 };
 

@@ -19,7 +19,9 @@ Error writeUnwrittenRecords(OpenContainer& file) {
     for (DirectoryEntry& entry : file.directory) {
         const CachedRecordPtr record = rmCacheFind({file.index, entry.number});
         if (!record || !record->unwritten) continue;
-        if (const Error error = writeRecord(file, entry, record->bytes, Overwrite::Allowed); failed(error))
+        const BackgroundPacking* packing = record->packing ? &*record->packing : nullptr;
+        if (const Error error = writeRecord(file, entry, record->bytes, Overwrite::Allowed, packing);
+            failed(error))
             return error;
         record->unwritten = false;
         rmCacheNoteSize(*record);

@@ -5,6 +5,7 @@
 #include "core/files/fs_file.h"
 #include "storage/container/directory.h"
 #include "storage/container/free_space.h"
+#include "storage/records/background_packing.h"
 #include "storage/records/record_files.h"
 
 namespace loom {
@@ -69,7 +70,8 @@ FreeSpace rmBuildFreeList(const OpenContainer& file, Extent directoryPlace);
 /// A record's content in the form in which it is stored.
 class PackedRecord {
 public:
-    PackedRecord(ByteView content, bool compress);
+    /// Takes the compressed form from `packing` when that was made of this content.
+    PackedRecord(ByteView content, bool compress, const BackgroundPacking* packing = nullptr);
 
     ByteView bytes() const { return compressed_ ? ByteView(*compressed_) : content_; }
     /// Makes the entry say that these bytes lie at `offset`.
@@ -84,7 +86,8 @@ private:
 enum class Overwrite : bool { Never, Allowed };
 
 /// Writes a record into space of its own and updates its entry; a failure leaves the entry as it was.
-Error writeRecord(OpenContainer& file, DirectoryEntry& entry, ByteView content, Overwrite overwrite);
+Error writeRecord(OpenContainer& file, DirectoryEntry& entry, ByteView content, Overwrite overwrite,
+                  const BackgroundPacking* packing = nullptr);
 
 /// Slides the records that no commit names down over the holes between them.
 Error rmCompactFile(OpenContainer& file);

@@ -121,6 +121,7 @@ CachedRecordPtr rmCacheAdd(RecordId id, RecordType type) {
 void rmCacheNoteSize(CachedRecord& record) {
     cache.totalBytes = cache.totalBytes - record.size + record.bytes.size();
     record.size = record.bytes.size();
+    record.packing.reset();
 }
 
 void rmCacheRequeue(CachedRecord& record) {

@@ -62,8 +62,17 @@ FreeSpace rmBuildFreeList(const OpenContainer& file, Extent directoryPlace) {
     return FreeSpace({file.recordsStart(), file.usedEnd - file.recordsStart()}, std::move(used));
 }
 
-PackedRecord::PackedRecord(ByteView content, bool compress)
-    : content_(content), compressed_(compress ? rmCompressData(content) : std::nullopt) {}
+namespace {
+
+std::optional<Bytes> compressedFormOf(ByteView content, const BackgroundPacking* packing) {
+    const std::optional<Bytes>* made = packing ? packing->packedFormOf(content) : nullptr;
+    return made ? *made : rmCompressData(content);
+}
+
+}  // namespace
+
+PackedRecord::PackedRecord(ByteView content, bool compress, const BackgroundPacking* packing)
+    : content_(content), compressed_(compress ? compressedFormOf(content, packing) : std::nullopt) {}
 
 void PackedRecord::describeIn(DirectoryEntry& entry, FileOffset offset) const {
     entry.stored = {content_.empty() ? 0 : offset, FileOffset(bytes().size())};
@@ -72,13 +81,14 @@ void PackedRecord::describeIn(DirectoryEntry& entry, FileOffset offset) const {
     entry.order = ByteOrder::Little;
 }
 
-Error writeRecord(OpenContainer& file, DirectoryEntry& entry, ByteView content, Overwrite overwrite) {
+Error writeRecord(OpenContainer& file, DirectoryEntry& entry, ByteView content, Overwrite overwrite,
+                  const BackgroundPacking* packing) {
     const bool compactTarget = file.directoryForm == DirectoryForm::Compact;
     if (compactTarget && !entry.stored.empty()) return rewritePackagedRecord(file, entry, content);
     if (FileOffset(content.size()) > kMaxContainerSize) return Error::RecordTooBig;
 
-    const PackedRecord packed(content,
-                              !compactTarget && rmTypeIsCompressed(entry.type, file.index == kPackagingFile));
+    const PackedRecord packed(
+        content, !compactTarget && rmTypeIsCompressed(entry.type, file.index == kPackagingFile), packing);
     const FileOffset length = packed.bytes().size();
     const bool inPlace =
         overwrite == Overwrite::Allowed && isReplaceable(file, entry) && entry.stored.length == length;

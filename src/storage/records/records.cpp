@@ -1,5 +1,6 @@
 #include "storage/records/records.h"
 
+#include "storage/container/stored_record.h"
 #include "storage/records/cached_record.h"
 
 namespace loom {
@@ -20,6 +21,14 @@ Result<OpenContainer*> changeableContainer(FileIndex index) {
 
 bool writesThrough(const OpenContainer& file, const DirectoryEntry& entry) {
     return file.canWrite() && file.flags.has(RmOpen::WriteThrough) && !file.writesHeld && !entry.deferred;
+}
+
+/// Whether a put that would write through is better kept for the commit, while its content is compressed
+/// in the background: a large record would otherwise hold up the put for as long as that takes.
+bool packsInBackground(const OpenContainer& file, const DirectoryEntry& entry, ByteView content) {
+    return writesThrough(file, entry) && !file.flags.has(RmOpen::NoDirty) &&
+           file.directoryForm == DirectoryForm::Ordinary && content.size() >= kBackgroundPackingSize &&
+           rmTypeIsCompressed(entry.type, file.index == kPackagingFile);
 }
 
 /// A full disk fails one change, so that the author hears of it, and not all that follow.
@@ -46,7 +55,8 @@ Result<CachedRecordPtr> rmStoreRecord(RecordId id, RecordType type, Bytes conten
     DirectoryEntry entry = existing ? *existing : DirectoryEntry{.number = id.number()};
     if (entry.type == RecordType::Unknown) entry.setType(type);
 
-    const bool writeNow = writesThrough(file, entry);
+    const bool packLater = packsInBackground(file, entry, content);
+    const bool writeNow = writesThrough(file, entry) && !packLater;
     if (writeNow) {
         const CachedRecordPtr old = rmCacheFind(id);
         const Error error = writeThrough(file, entry, content, old ? Overwrite::Allowed : Overwrite::Never);
@@ -59,6 +69,7 @@ Result<CachedRecordPtr> rmStoreRecord(RecordId id, RecordType type, Bytes conten
     CachedRecordPtr record = rmCacheAdd(id, entry.type);
     record->bytes = std::move(content);
     noteStored(file, *record, writeNow);
+    if (packLater) record->packing.emplace(record->bytes);
     return record;
 }
 

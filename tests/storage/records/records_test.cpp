@@ -113,6 +113,33 @@ TEST_F(Records, TheOldestRecordsLeaveWhenTheBudgetIsSpent) {
     memInitBudget();
 }
 
+TEST_F(Records, ALargeRecordIsStoredCompressedAsItWasLastPut) {
+    // Large enough to be compressed away from its put; the half that repeats compresses.
+    const auto large = [](uint32_t seed) {
+        constexpr size_t kSize = 3 << 20;
+        Bytes bytes = noiseBytes(kSize / 2, seed);
+        bytes.resize(kSize, uint8_t(seed));
+        return bytes;
+    };
+    create("own", {});
+    ASSERT_EQ(open("own"), Error::None);
+    ASSERT_EQ(rmPutRecord(id(1), RecordType::RawData, large(1)), Error::None);
+    ASSERT_EQ(rmPutRecord(id(2), RecordType::RawData, large(2)), Error::None);
+    ASSERT_EQ(rmPutRecord(id(3), RecordType::RawData, large(3)), Error::None);
+    ASSERT_EQ(rmPutRecord(id(2), RecordType::RawData, large(4)), Error::None);
+    {
+        const RecordLock lock = *rmGetRecord(id(3));
+        lock.bytes()[0] ^= 1;
+        ASSERT_EQ(lock.store(), Error::None);
+    }
+    ASSERT_EQ(rmCommitFile(kCourseFile), Error::None);
+
+    Bytes changed = large(3);
+    changed[0] ^= 1;
+    EXPECT_EQ(onDisk("own"), (RecordContents{{1, large(1)}, {2, large(4)}, {3, changed}}));
+    EXPECT_LT(bytesOf("own").size(), size_t{6} << 20);
+}
+
 TEST_F(Records, NewRecordsTakeTheFirstGap) {
     ASSERT_EQ(rmOpenMemoryStore(kCourseFile, FileSignature::Course), Error::None);
     ASSERT_EQ(become({{2, {}}, {3, {}}, {5, {}}, {65535, {}}}), Error::None);
