@@ -196,7 +196,8 @@ std::optional<ImageProbe> checkViewerImage(ByteView bytes) {
         QSize size = reader.size();
         if (format == ViewerImageFormat::Jpeg && size.isValid()) {
             // A smaller decode escapes the reader's limit, so the size is held against it here.
-            if (int64_t(size.width()) * size.height() > kLargestPicturePixels) return std::optional<ImageProbe>();
+            if (int64_t(size.width()) * size.height() > kLargestPicturePixels)
+                return std::optional<ImageProbe>();
             // The decoder's own scaling rounds up, so asking for that size leaves nothing to scale after it.
             constexpr int kJpegCheckScale = 8;
             reader.setScaledSize({std::max(1, (size.width() + kJpegCheckScale - 1) / kJpegCheckScale),
