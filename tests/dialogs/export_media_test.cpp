@@ -7,6 +7,7 @@
 #include "dialogs/export/export_media.h"
 #include "dialogs/import/movie_import.h"
 #include "displayedit/session/display_storing.h"
+#include "engine/sound/sound_import.h"
 #include "engine/sound/sound_source.h"
 #include "graphics/picture/pig_reader.h"
 #include "graphics/picture/pig_writer.h"
@@ -44,13 +45,28 @@ protected:
     }
     std::string outPath(const std::string& name) const { return folder.hostPath("out/" + name); }
 
-    IconId soundIcon(const std::string& title, uint32_t rate) {
-        const IconId icon = IconId(uint32_t(std::stoul(valueOf("insert sound " + title))));
+    static Bytes soundFile(uint32_t rate) {
         std::vector<int16_t> samples(500);
         for (size_t n = 0; n < samples.size(); ++n) samples[n] = int16_t(n * 11);
-        const Result<StoredSound> sound = storedSoundFromFile(test::wavFile(rate, 1, samples));
+        return test::wavFile(rate, 1, samples);
+    }
+
+    /// A Sound icon that keeps its sound as files of an earlier version did.
+    IconId soundIcon(const std::string& title, uint32_t rate) {
+        const IconId icon = IconId(uint32_t(std::stoul(valueOf("insert sound " + title))));
+        const Result<StoredSound> sound = storedSoundFromFile(soundFile(rate));
         EXPECT_TRUE(sound);
         EXPECT_EQ(iconStoreSound(icon, *sound), Error::None);
+        return icon;
+    }
+
+    /// A Sound icon into which a file was imported, which is then gone.
+    IconId importedSoundIcon(const std::string& title, uint32_t rate) {
+        const IconId icon = IconId(uint32_t(std::stoul(valueOf("insert sound " + title))));
+        const FileRef file = fileRefFromHost(folder.hostPath("imported.wav"));
+        EXPECT_EQ(fsWriteFile(file, soundFile(rate)), Error::None);
+        EXPECT_EQ(exSoundImport(icon, file, /*link=*/false), Error::None);
+        EXPECT_EQ(fsDelete(file), Error::None);
         return icon;
     }
 
@@ -79,10 +95,11 @@ protected:
     static std::string exportAll() { return "menu File/Export Media...\npress All\npress OK"; }
 };
 
+// A sound of an earlier version becomes a WAVE file; an imported one is written as its file was.
 TEST_F(ExportMedia, SoundsAndPicturesGoToFilesNamedForTheirIconsAndLinkedSoundsPlayThem) {
     const IconId intro = soundIcon("Intro", 11025);
-    const IconId again = soundIcon("Intro", 22050);
-    const Result<StoredSound> before = iconStoredSound(again);
+    const IconId again = importedSoundIcon("Intro", 22050);
+    const Result<StoredSound> before = exSoundOfIcon(again);
     const IconId display = displayWith("A.B 3", {grey(8, 4)});
     expSettings().folder = fileRefGetPath(outFolder());
     ASSERT_EQ(fsMakeFolders(outFolder()), Error::None);
@@ -91,6 +108,7 @@ TEST_F(ExportMedia, SoundsAndPicturesGoToFilesNamedForTheirIconsAndLinkedSoundsP
 
     const Result<Bytes> second = fsReadFile(fileRefFromHost(outPath("Intro1.wav")));
     ASSERT_TRUE(second);
+    EXPECT_EQ(*second, soundFile(22050));
     const Result<StoredSound> reimported = storedSoundFromFile(*second);
     ASSERT_TRUE(reimported);
     EXPECT_EQ(reimported->header.sampleRate(), before->header.sampleRate());

@@ -7,16 +7,14 @@
 #include "core/files/fs_file.h"
 #include "core/files/fs_paths.h"
 #include "core/text/format.h"
-#include "core/text/quoting.h"
 #include "dialogs/export/display_linking.h"
+#include "engine/sound/sound_import.h"
 #include "engine/sound/sound_source.h"
-#include "engine/tracking/stored_expression.h"
 #include "graphics/movies/frame_playback.h"
 #include "graphics/picture/pig_reader.h"
 #include "media/export/export_files.h"
 #include "media/sound/stored_sound.h"
 #include "platform/text/code_page.h"
-#include "storage/icons/data_records.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
@@ -144,25 +142,39 @@ Error exportDisplay(ExportRun& run, IconId icon) {
     return expLinkDisplay(icon, *picture, exporter.files());
 }
 
-/// A linked sound is a file already. A stored one becomes a WAVE file, and with linking the icon plays that
-/// file from then on.
-Error exportSound(ExportRun& run, IconId icon) {
-    if (iconHasMediaLink(icon)) return Error::None;
+/// An imported sound's file as it was, with the extension of its format (or of the file it came from); a
+/// sound of an earlier version as a WAVE file.
+Result<FileRef> writeSoundFile(const ExportRun& run, IconId icon) {
+    int32_t counter = 0;
+    if (const std::optional<MediaElement> element = exSoundElement(icon)) {
+        const MediaRef& ref = *element->ref();
+        std::string extension = mediaFormatExtension(ref.formatName().valueOr({}));
+        if (extension.empty()) extension = ref.file() ? fileRefGetExtension(*ref.file()) : std::string();
+        if (extension.empty()) return Error::ZorbNotFound;
+        const Result<FileRef> file =
+            expWriteNumbered(run.folder, titleGet(icon), textToLower(extension), false, counter);
+        if (!file) return file;
+        if (const Error error = ref.writeToFile(*file, false); failed(error)) return error;
+        return file;
+    }
     const Result<StoredSound> sound = iconStoredSound(icon);
     if (!sound) return sound.error();
-    int32_t counter = 0;
     const Result<FileRef> file =
         expWriteNumbered(run.folder, titleGet(icon), kSoundExtension, false, counter);
-    if (!file) return file.error();
+    if (!file) return file;
     if (const Error error = fsMakeFolders(*file); failed(error)) return error;
     if (const Error error = fsWriteFile(*file, soundWaveFile(sound->header, sound->data)); failed(error))
         return error;
+    return file;
+}
+
+/// A linked sound is a file already. With linking, the icon plays the file written from then on.
+Error exportSound(ExportRun& run, IconId icon) {
+    if (iconHasMediaLink(icon)) return Error::None;
+    const Result<FileRef> file = writeSoundFile(run, icon);
+    if (!file) return file.error();
     if (!run.settings.link) return Error::None;
-    if (const Error error = exStoreExpression(icon, exSoundPathTag(icon), strQuote(fileRefGetPath(*file)));
-        failed(error))
-        return error;
-    static_cast<void>(iconSetMediaLinked(icon, true));
-    static_cast<void>(iconRecordsDelete(icon));
+    if (const Error error = exSoundImport(icon, *file, /*link=*/true); failed(error)) return error;
     iconChanged(icon);
     return Error::None;
 }

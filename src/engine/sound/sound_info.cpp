@@ -26,8 +26,14 @@ int32_t exSoundLength(IconId icon) {
     const IconId resolved = isSound(icon) ? libResolveIcon(icon) : IconId();
     if (!resolved) return 0;
     if (!iconHasMediaLink(resolved)) return clampToInt(int64_t(iconRecordBytes(resolved)));
-    const std::string path = exSoundPath(resolved);
-    return path.empty() ? 0 : clampToInt(fsSizeOfFile(fileRefFromPath(path)).valueOr(0));
+    const std::optional<FileRef> file = MediaLink(resolved, exSoundPathTag(resolved)).file();
+    if (!file) return 0;
+    // An address tells its size only by what it sends.
+    if (fileRefIsUrl(*file)) {
+        const Result<Bytes> bytes = mediaFileBytes(*file);
+        return bytes ? clampToInt(int64_t(bytes->size())) : 0;
+    }
+    return clampToInt(fsSizeOfFile(*file).valueOr(0));
 }
 
 Result<int32_t> exSoundDuration(IconId icon) {

@@ -274,8 +274,10 @@ TEST_F(SoundPlayback, DamagedSoundRecordsAreToldAsDamage) {
 // A Sound icon linked to an address plays what the server sends for it.
 TEST_F(SoundPlayback, ASoundLinkedToAnAddressPlaysWhatTheServerSends) {
     test::LoopbackServer server;
-    server.serve("/beep.wav", {.body = std::string(asText(test::wavFile(kRate, 1, tone())))});
+    const std::string wave(asText(test::wavFile(kRate, 1, tone())));
+    server.serve("/beep.wav", {.body = wave});
     play("build\n  sound Beep timing=wait file=\"" + server.url("/beep.wav") + "\"\n  wait Stay click\n.");
+    EXPECT_EQ(valueOf("eval SoundBytes@\"Beep\""), std::to_string(wave.size()));
     play("restart");
     runUntil([] { return !exSoundIsPlaying(); });
     EXPECT_EQ(mediaCapturedAudio(), tone());
