@@ -30,9 +30,16 @@ struct NameIndex {
     std::unordered_map<std::string, VariableId> numbers;
 } nameIndex;
 
+/// Whether the item's text before its NUL is the name, in any case. Most items differ in length, which
+/// shows where the NUL would have to be.
+bool holdsName(ByteView item, std::string_view name) {
+    if (item.size() < name.size() || (item.size() > name.size() && item[name.size()] != 0)) return false;
+    const std::string_view stored = textBeforeNul(item);
+    return stored.size() == name.size() && strEqualNoCase(stored, name);
+}
+
 bool isNamed(TagListView items, VariableId id, std::string_view name) {
-    const std::string_view stored = textBeforeNul(items.find(raw(id)));
-    return stored.size() == name.size() && strEqualNoCase(stored, name) && isUserVariable(id);
+    return holdsName(items.find(raw(id)), name) && isUserVariable(id);
 }
 
 VariableId findNameItem(FileIndex file, std::string_view name) {
@@ -45,9 +52,7 @@ VariableId findNameItem(FileIndex file, std::string_view name) {
     }
     return VariableItems::names(file).read([name](TagListView items) {
         for (const TagItem& item : items) {
-            const std::string_view stored = textBeforeNul(item.data);
-            if (stored.size() == name.size() && strEqualNoCase(stored, name) &&
-                isUserVariable(VariableId(item.tag)))
+            if (holdsName(item.data, name) && isUserVariable(VariableId(item.tag)))
                 return VariableId(item.tag);
         }
         return VariableId::None;
