@@ -30,6 +30,9 @@ constexpr uint32_t kRate = 22050;
 constexpr int kStarts = 100;
 constexpr int kTogether = 8;
 constexpr auto kPlayingTime = std::chrono::seconds(2);
+/// How long after start-up the piece first reaches the sound, as when the author restarts a piece that has
+/// just been opened.
+constexpr auto kSettling = std::chrono::seconds(1);
 
 StoredSound sampleSound(size_t frames) {
     std::vector<int16_t> samples(frames * 2);
@@ -47,6 +50,11 @@ void firstBufferAtTheSink(benchmark::State& state) {
     const IconId beep = iconTitled("Beep");
     if (failed(iconStoreSound(beep, sampleSound(kRate)))) state.SkipWithError("no sound");
     cmdExecute(Command::Restart);
+    for (const auto settled = Clock::now() + kSettling; Clock::now() < settled;) {
+        dispatchPendingMessages();
+        exIdleLoop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     for (auto _ : state) {
         std::vector<double> waits;
         for (int start = 0; start < kStarts; ++start) {
@@ -62,6 +70,7 @@ void firstBufferAtTheSink(benchmark::State& state) {
             if (!exSoundIsPlaying() && mediaCapturedBuffers() == 0)
                 state.SkipWithError("the sound did not play");
         }
+        state.counters["first_ms"] = waits.front();
         std::ranges::sort(waits);
         state.counters["median_ms"] = waits[waits.size() / 2];
         state.counters["worst_ms"] = waits.back();

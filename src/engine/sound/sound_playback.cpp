@@ -290,6 +290,7 @@ private:
 }  // namespace
 
 void soundStartUp() {
+    soundOutputStart();
     soundState() = new SoundState{.output = std::make_unique<SoundOutput>()};
     setTriggerHandler(TriggerKind::Sound, [](IconId icon, PropertyTag tag, Value& value, int32_t) {
         triggerChanged(icon, tag, value);
@@ -306,6 +307,7 @@ void soundShutDown() {
     buttonHooks().playSound = [](const ButtonSound&) {};
     buttonHooks().stopSound = [] {};
     delete std::exchange(soundState(), nullptr);
+    soundOutputEnd();
 }
 
 void exSoundPlay(IconId icon, bool flow) {

@@ -12,6 +12,10 @@ namespace loom {
 namespace {
 
 constexpr const char* kCaptureCaps = "audio/x-raw,format=S16LE,layout=interleaved";
+constexpr const char* kCaptureSink = "appsink";
+constexpr const char* kSilentSink = "fakesink";
+/// In the order they are tried.
+constexpr const char* kDeviceSinks[] = {"pulsesink", "alsasink"};
 
 // Streaming threads fill the capture; everything else runs on the main thread.
 struct CaptureState {
@@ -41,7 +45,7 @@ GstFlowReturn keepSample(GstAppSink* sink, gpointer) {
 }
 
 GstElement* makeCaptureSink() {
-    GstElement* sink = gst_element_factory_make("appsink", nullptr);
+    GstElement* sink = gst_element_factory_make(kCaptureSink, nullptr);
     GstCaps* caps = gst_caps_from_string(kCaptureCaps);
     g_object_set(sink, "sync", FALSE, "caps", caps, nullptr);
     gst_caps_unref(caps);
@@ -72,7 +76,7 @@ bool& deviceMissing() {
 /// None when no device opens. Asking a missing device again costs a connection attempt for every sound.
 GstElement* deviceSink() {
     if (deviceMissing()) return nullptr;
-    for (const char* factory : {"pulsesink", "alsasink"}) {
+    for (const char* factory : kDeviceSinks) {
         if (GstElement* sink = tryDeviceSink(factory)) return sink;
     }
     deviceMissing() = true;
@@ -118,10 +122,21 @@ void MediaPipeline::drain(const std::function<void(GstMessage*)>& handle) {
     }
 }
 
+void mediaPrepareElement(const char* factory) {
+    if (GstElement* element = gst_element_factory_make(factory, nullptr))
+        gst_object_unref(gst_object_ref_sink(element));
+}
+
+void mediaPrepareAudioSinks() {
+    for (const char* name : kDeviceSinks) mediaPrepareElement(name);
+    mediaPrepareElement(kCaptureSink);
+    mediaPrepareElement(kSilentSink);
+}
+
 GstElement* mediaMakeAudioSink() {
     if (mediaCapturingAudio()) return makeCaptureSink();
     if (GstElement* sink = deviceSink()) return sink;
-    GstElement* silent = gst_element_factory_make("fakesink", nullptr);
+    GstElement* silent = gst_element_factory_make(kSilentSink, nullptr);
     g_object_set(silent, "sync", TRUE, nullptr);
     return silent;
 }

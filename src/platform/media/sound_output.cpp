@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <optional>
+#include <thread>
 
 #include "platform/media/wave_file.h"
 #include "platform/qt/media_pipeline.h"
@@ -13,6 +14,31 @@ namespace {
 
 /// How long a sound that starts with a seek may hold up the caller while it prerolls.
 constexpr GstClockTime kPrerollWait = 50 * GST_MSECOND;
+
+/// The elements of a player, from the bytes to the sink.
+constexpr const char* kSourceElement = "giostreamsrc";
+constexpr const char* kParseElement = "wavparse";
+constexpr const char* kAdpcmDecodeElement = "avdec_adpcm_ms";
+constexpr const char* kPcmDecodeElement = "identity";
+constexpr const char* kConvertElement = "audioconvert";
+constexpr const char* kResampleElement = "audioresample";
+
+struct Preparation {
+    std::thread thread;
+};
+
+Preparation& preparation() {
+    static Preparation state;
+    return state;
+}
+
+void prepareElements() {
+    if (!mediaStartGStreamer()) return;
+    for (const char* name : {kSourceElement, kParseElement, kAdpcmDecodeElement, kPcmDecodeElement,
+                             kConvertElement, kResampleElement})
+        mediaPrepareElement(name);
+    mediaPrepareAudioSinks();
+}
 
 double rateAsSpeed(int32_t rate) { return double(rate) / kNormalSoundRate; }
 
@@ -88,6 +114,14 @@ struct SoundOutput::Player {
     }
 };
 
+void soundOutputStart() {
+    if (!preparation().thread.joinable()) preparation().thread = std::thread(prepareElements);
+}
+
+void soundOutputEnd() {
+    if (preparation().thread.joinable()) preparation().thread.join();
+}
+
 SoundOutput::SoundOutput() : player_(std::make_unique<Player>()) {}
 SoundOutput::~SoundOutput() = default;
 
@@ -105,12 +139,12 @@ Error SoundOutput::play(Bytes wave, int32_t rate, int32_t plays) {
     player->segments = player->playsLeft != 1;
 
     GstElement* bin = gst_pipeline_new(nullptr);
-    GstElement* source = gst_element_factory_make("giostreamsrc", nullptr);
-    GstElement* parse = gst_element_factory_make("wavparse", nullptr);
-    GstElement* decode = format->tag == kWaveMsAdpcm ? gst_element_factory_make("avdec_adpcm_ms", nullptr)
-                                                     : gst_element_factory_make("identity", nullptr);
-    GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
-    GstElement* resample = gst_element_factory_make("audioresample", nullptr);
+    GstElement* source = gst_element_factory_make(kSourceElement, nullptr);
+    GstElement* parse = gst_element_factory_make(kParseElement, nullptr);
+    GstElement* decode = gst_element_factory_make(
+        format->tag == kWaveMsAdpcm ? kAdpcmDecodeElement : kPcmDecodeElement, nullptr);
+    GstElement* convert = gst_element_factory_make(kConvertElement, nullptr);
+    GstElement* resample = gst_element_factory_make(kResampleElement, nullptr);
     GstElement* sink = mediaMakeAudioSink();
     player->pipeline = std::make_unique<MediaPipeline>(GST_ELEMENT(gst_object_ref_sink(bin)));
     for (GstElement* element : {source, parse, decode, convert, resample, sink}) {

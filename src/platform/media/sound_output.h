@@ -17,6 +17,11 @@ inline constexpr int32_t kNormalSoundRate = 0x10000;
 /// A play count that repeats the sound until it is stopped.
 inline constexpr int32_t kPlayUntilStopped = 0;
 
+/// Starts the media library and loads what a player of sounds is made of, on a thread of its own, so that
+/// the first sound need not wait for that; `soundOutputEnd` waits for it to be done.
+void soundOutputStart();
+void soundOutputEnd();
+
 /// 1 when a sound device plays, 0 when sounds go to the silent sink.
 int32_t soundOutputDeviceCount();
 

@@ -35,6 +35,13 @@ private:
 /// Appends the signed 16-bit samples of the sample's buffer; false when it has none that can be read.
 bool mediaAppendSamples(GstSample* sample, std::vector<int16_t>& samples);
 
+/// Makes an element of the factory and lets it go, which loads its plug-in and sets up its class once, so
+/// that the next one is made at once. Any thread may call it.
+void mediaPrepareElement(const char* factory);
+
+/// The same for the sinks that `mediaMakeAudioSink` may make, without opening a device.
+void mediaPrepareAudioSinks();
+
 /// The sound device, or, when there is none, a silent sink that keeps time. Under the test hook of
 /// media_capture.h a sink that keeps every sample and does not keep time.
 GstElement* mediaMakeAudioSink();
