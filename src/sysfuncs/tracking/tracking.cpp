@@ -1,5 +1,7 @@
 #include "sysfuncs/tracking/tracking.h"
 
+#include <courseloom/plugin_tracking.h>
+
 #include <array>
 #include <cstdio>
 #include <map>
@@ -30,8 +32,8 @@
 namespace loom {
 namespace {
 
-constexpr std::string_view kFunctionPrefix = "CMI";
-constexpr std::string_view kOlderPrefix = "RZ";
+constexpr std::string_view kFunctionPrefix = KOV_TRACKING_PREFIX;
+constexpr std::string_view kOlderPrefix = KOV_TRACKING_OLDER_PREFIX;
 constexpr std::string_view kReturned = ", returned ";
 
 /// The tracking functions in the order of the provider's methods.

@@ -1,0 +1,109 @@
+/* Courseloom plug-ins: streams.
+ *
+ * The stream through which media, properties and saved data are read and written. An asset or a scripting
+ * object that keeps data reads and writes the streams the host hands it; a plug-in may make the host's memory
+ * and chunk streams (CLSID_KovMemoryStream, CLSID_KovChunkStream) and set them up over a block or a record.
+ */
+#ifndef COURSELOOM_PLUGIN_STREAMS_H
+#define COURSELOOM_PLUGIN_STREAMS_H
+
+#include "plugin_core.h"
+
+/* Rises when this header gains declarations; those it has keep their form. */
+#define COURSELOOM_PLUGIN_STREAMS_VERSION 1
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Classes and interfaces. */
+KOV_GUID(CLSID_KovMemoryStream, 0xACAC0D42, 0x0000, 0x1122, 0x00, 0x00, 0x00, 0x00, 0x94, 0x07, 0xD0, 0x99);
+KOV_GUID(CLSID_KovChunkStream, 0x73D6F5F6, 0xE562, 0x11CF, 0xA9, 0x59, 0x08, 0x00, 0x07, 0x6F, 0x51, 0xA0);
+KOV_GUID(IID_KovStream, 0xAC734D52, 0x005D, 0x042A, 0x00, 0x00, 0x08, 0x00, 0x07, 0x16, 0x0D, 0xC3);
+KOV_GUID(IID_KovStream2, 0x6A9CE612, 0x78EC, 0x11D0, 0x90, 0x37, 0x00, 0x05, 0x9A, 0x20, 0x19, 0x5A);
+KOV_GUID(IID_KovMemoryStreamSetup, 0xACAC0D60, 0x0000, 0x1832, 0x00, 0x00, 0x00, 0x00, 0x94, 0x07, 0xD0, 0x99);
+KOV_GUID(IID_KovChunkStreamSetup, 0x25DED8A6, 0xE561, 0x11CF, 0x95, 0xE4, 0x08, 0x00, 0x07, 0x6F, 0x51, 0xA0);
+KOV_GUID(IID_KovStreamReadAhead, 0x787AFE90, 0x398A, 0x11D1, 0x87, 0xBB, 0x00, 0x05, 0x02, 0xD0, 0x96, 0x0E);
+
+KOV_INTERFACE(KovStream);
+
+/* Stream modes: 0 read, 1 read and write, 2 write. Seek modes: 0 sequential, 1 or 2 random access. */
+struct KovStreamVtbl {
+    KOV_UNKNOWN_SLOTS(KovStream);
+    KovResult (*Open)(KovStream* self, int32_t mode, int32_t seekMode);
+    KovResult (*Close)(KovStream* self);
+    KovResult (*Read)(KovStream* self, void* buffer, uint32_t count, uint32_t* done);
+    KovResult (*Peek)(KovStream* self, void* buffer, uint32_t count, uint32_t* done);
+    KovResult (*Write)(KovStream* self, const void* buffer, uint32_t count, uint32_t* done);
+    KovResult (*Tell)(KovStream* self, uint32_t* position);
+    KovResult (*Seek)(KovStream* self, uint32_t position);
+    KovResult (*Length)(KovStream* self, uint32_t* length);
+    KovResult (*Flush)(KovStream* self);
+    KovResult (*Mode)(KovStream* self, int32_t* mode, int32_t* seekMode);
+};
+
+KOV_INTERFACE(KovStream2);
+struct KovStream2Vtbl {
+    KOV_UNKNOWN_SLOTS(KovStream2);
+    KovResult (*Open)(KovStream2* self, int32_t mode, int32_t seekMode);
+    KovResult (*Close)(KovStream2* self);
+    KovResult (*Read)(KovStream2* self, void* buffer, uint32_t count, uint32_t* done);
+    KovResult (*Peek)(KovStream2* self, void* buffer, uint32_t count, uint32_t* done);
+    KovResult (*Write)(KovStream2* self, const void* buffer, uint32_t count, uint32_t* done);
+    KovResult (*Tell)(KovStream2* self, uint32_t* position);
+    KovResult (*Seek)(KovStream2* self, uint32_t position);
+    KovResult (*Length)(KovStream2* self, uint32_t* length);
+    KovResult (*Flush)(KovStream2* self);
+    KovResult (*Mode)(KovStream2* self, int32_t* mode, int32_t* seekMode);
+    KovResult (*Unsupported13)(KovStream2* self);
+    KovResult (*Unsupported14)(KovStream2* self);
+    KovResult (*Unsupported15)(KovStream2* self);
+    KovResult (*CloseWith)(KovStream2* self, intptr_t unused);
+    KovResult (*Unsupported17)(KovStream2* self);
+    KovResult (*Unsupported18)(KovStream2* self);
+    KovResult (*Unsupported19)(KovStream2* self);
+    KovResult (*Unsupported20)(KovStream2* self);
+};
+
+/* A record of an open course file: its number as scripts see it (the file's slot << 16 | the record's
+ * number), its type and its state, which the host does not read. */
+typedef struct KovRecordRef {
+    int32_t record;
+    int16_t type;
+    int32_t state;
+} KovRecordRef;
+
+/* Access: 0 read only, 1 read and write, 2 write only. A fixed capacity of 0 makes the block growable. */
+KOV_INTERFACE(KovMemoryStreamSetup);
+struct KovMemoryStreamSetupVtbl {
+    KOV_UNKNOWN_SLOTS(KovMemoryStreamSetup);
+    KovResult (*SetBlock)(KovMemoryStreamSetup* self, uint32_t fixedCapacity, int32_t access, KovMemHandle block,
+                          uint32_t length, uint32_t growBy);
+    KovResult (*TakeBlock)(KovMemoryStreamSetup* self, KovMemHandle* block, uint32_t* length);
+    /* Reads a record's data, read only; the record is let go, or deleted, when the stream goes. */
+    KovResult (*AttachRecord)(KovMemoryStreamSetup* self, const KovRecordRef* record);
+    KovResult (*Lock)(KovMemoryStreamSetup* self, void** data);
+    KovResult (*Unlock)(KovMemoryStreamSetup* self);
+    KovResult (*DeleteRecordAtRelease)(KovMemoryStreamSetup* self);
+};
+
+KOV_INTERFACE(KovChunkStreamSetup);
+struct KovChunkStreamSetupVtbl {
+    KOV_UNKNOWN_SLOTS(KovChunkStreamSetup);
+    KovResult (*SetChunks)(KovChunkStreamSetup* self, void* chunks);
+    KovResult (*SetReadAheadSize)(KovChunkStreamSetup* self, int32_t bytes);
+};
+
+KOV_INTERFACE(KovStreamReadAhead);
+struct KovStreamReadAheadVtbl {
+    KOV_UNKNOWN_SLOTS(KovStreamReadAhead);
+    int32_t (*Request)(KovStreamReadAhead* self, uint32_t count);
+    int32_t (*ReadAheadSize)(KovStreamReadAhead* self);
+    KovResult (*ReadAheadHere)(KovStreamReadAhead* self);
+};
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
