@@ -17,18 +17,47 @@ constexpr SysFn kReservedFunctions[] = {SysFn::NBF,          SysFn::Test,
                                         SysFn::SetMoov,      SysFn::RefreshScreen,
                                         SysFn::CheckVolume,  SysFn::OpenDigitalMovie};
 
+/// What a call to a function checks and converts, read from its signature once.
+struct CallShape {
+    int minArgs = 0;
+    /// For each argument that the signature names; the last repeats when the signature says so.
+    std::vector<ValueType> types;
+    bool repeats = false;
+
+    explicit CallShape(const SysFuncEntry& entry) : minArgs(entry.minArgs()) {
+        const int most = entry.maxArgs();
+        const int named = most == kUnlimitedArguments ? int(entry.signature.size()) - 1 : most;
+        for (int position = 0; position < named; ++position)
+            types.push_back(entry.argType(position).value_or(ValueType::Any));
+        repeats = most == kUnlimitedArguments && named > 0;
+    }
+
+    ValueType typeAt(size_t position) const {
+        if (position < types.size()) return types[position];
+        return repeats ? types.back() : ValueType::Any;
+    }
+};
+
+std::vector<CallShape> shapesOfTable() {
+    std::vector<CallShape> shapes;
+    for (const SysFuncEntry& entry : sysfnTable()) shapes.emplace_back(entry);
+    return shapes;
+}
+
 struct {
     std::vector<SysFnBody> bodies = std::vector<SysFnBody>(sysfnTable().size());
+    std::vector<CallShape> shapes = shapesOfTable();
     IconId currentIcon;
 } calls;
 
-SysFnBody& bodyOf(const SysFuncEntry& entry) { return calls.bodies[&entry - sysfnTable().data()]; }
+size_t indexOf(const SysFuncEntry& entry) { return size_t(&entry - sysfnTable().data()); }
+SysFnBody& bodyOf(const SysFuncEntry& entry) { return calls.bodies[indexOf(entry)]; }
 SysFnBody& bodyOf(SysFn function) { return bodyOf(sysfnEntry(function)); }
 
-void convertArguments(const SysFuncEntry& entry, std::span<Value> arguments) {
-    int position = 0;
-    for (Value& argument : arguments) {
-        const ValueType wanted = entry.argType(position++).value_or(ValueType::Any);
+void convertArguments(const CallShape& shape, std::span<Value> arguments) {
+    for (size_t position = 0; position < arguments.size(); ++position) {
+        Value& argument = arguments[position];
+        const ValueType wanted = shape.typeAt(position);
         const bool fits = wanted == argument.type() || wanted == ValueType::Any ||
                           (wanted == ValueType::Number && argument.isNumber());
         if (!fits) argument = valueConvert(argument, wanted);
@@ -56,14 +85,14 @@ Value sysfnCall(IconId icon, const SysFuncEntry& entry, std::span<Value> argumen
         exprFailNotBuilt(std::string(entry.name) + "()");
         return {};
     }
-    // A call with an argument for every letter of the signature has all that it needs.
-    if (arguments.size() < entry.signature.size() && int(arguments.size()) < entry.minArgs()) {
+    const CallShape& shape = calls.shapes[indexOf(entry)];
+    if (int(arguments.size()) < shape.minArgs) {
         exprSetStatus(ExprError::NotEnoughArguments);
         return {};
     }
 
     const ScopedValue onBehalfOf(calls.currentIcon, icon);
-    convertArguments(entry, arguments);
+    convertArguments(shape, arguments);
     Value result = body(arguments);
     if (result.type() == entry.result || entry.result == ValueType::Number) return result;
     return valueConvert(result, entry.result);
