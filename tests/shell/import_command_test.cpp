@@ -144,39 +144,48 @@ std::string hollowWebm(std::string movie) {
     return header;
 }
 
-// What cannot be real is told as damaged data, whatever its kind, and leaves no icon; the whole files that
-// they were made from come in.
+// What cannot be real is told as damaged, whatever its kind, an empty file as empty, and a file of another
+// kind as not matching its extension; none leaves an icon. The whole files that they were made from come in.
 TEST_F(ImportCommand, HollowOrAbsurdMediaHeadersAreToldAsDamaged) {
     const std::string wave(asText(test::wavFile(11025, 1, std::vector<int16_t>(200, 3))));
     const std::string bitmap = folder.read("b.bmp");
     const std::string flic(asText(test::flicFile({.frames = 3})));
     folder.write("whole.wav", wave);
     folder.write("whole.flc", flic);
-    std::vector<std::pair<std::string, std::string>> damaged = {
-        {"hollow.wav", std::string(asText(test::wavFile(0, 0, {1, 2})))},
-        {"absurd.wav", std::string(asText(test::wavFile(0xFFFFFFFF, 0xFFFF, {1, 2})))},
-        {"cut.wav", cutTo(wave, wave.size() - 100)},
-        {"cut.bmp", cutTo(bitmap, bitmap.size() / 2)},
-        {"endless.flc", withU16At(flic, 6, 0xFFFF)},
+    constexpr std::string_view kBadData = "data incorrect for this format";
+    constexpr std::string_view kDamaged = "The file is damaged or cut short.";
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::string_view told;
+    };
+    std::vector<Case> damaged = {
+        {"hollow.wav", std::string(asText(test::wavFile(0, 0, {1, 2}))), kBadData},
+        {"absurd.wav", std::string(asText(test::wavFile(0xFFFFFFFF, 0xFFFF, {1, 2}))), kBadData},
+        {"cut.wav", cutTo(wave, wave.size() - 100), kBadData},
+        {"cut.bmp", cutTo(bitmap, bitmap.size() / 2), kBadData},
+        {"endless.flc", withU16At(flic, 6, 0xFFFF), kDamaged},
+        {"cut.flc", cutTo(flic, 20), kDamaged},
+        {"bitmap.flc", bitmap, "contents do not match the file type implied by its extension"},
+        {"empty.txt", "", "The file is empty."},
     };
     std::vector<std::string> whole = {"whole.wav", "b.bmp", "whole.flc"};
     if (test::canWriteMovie(test::MovieContainer::WebM)) {
         ASSERT_TRUE(test::writeMovie(folder.hostPath("whole.webm"), {.frames = 5, .withSound = false}));
-        damaged.emplace_back("hollow.webm", hollowWebm(folder.read("whole.webm")));
+        const std::string movie = folder.read("whole.webm");
+        damaged.push_back({"hollow.webm", hollowWebm(movie), kDamaged});
+        damaged.push_back({"cut.webm", cutTo(movie, 40), kDamaged});
         whole.emplace_back("whole.webm");
     }
-    for (const auto& [name, bytes] : damaged) {
-        folder.write(name, bytes);
-        listing({name});
+    for (const Case& test : damaged) {
+        folder.write(test.name, test.bytes);
+        listing({test.name});
         AlertRecorder alerts;
-        // A driver's movie is told by the driver, once the program is idle.
-        EXPECT_EQ(valueOf("menu File/Import...\nwait 1000\noutline"), "") << name;
-        EXPECT_EQ(alerts.shown().size(), 1u) << name;
-        const std::string text = alerts.lastText();
-        EXPECT_TRUE(text.find("data incorrect for this format") != std::string::npos ||
-                    text.find("contents do not match") != std::string::npos ||
-                    text.find("Unable to process external movie file") != std::string::npos)
-            << name << ": " << text;
+        // A driver's movie is told once the program is idle.
+        EXPECT_EQ(valueOf("menu File/Import...\nwait 1000\noutline"), "") << test.name;
+        EXPECT_EQ(alerts.shown().size(), 1u) << test.name;
+        EXPECT_NE(alerts.lastText().find(test.told), std::string::npos)
+            << test.name << ": " << alerts.lastText();
     }
     for (const std::string& name : whole) {
         play("new");

@@ -51,6 +51,8 @@ enum class ImportFailedMessage {
     Unreadable,
     TooManyObjectsToPaste,
     TooManyObjectsToImport,
+    Damaged,  ///< Starts as its kind does, but cannot be read.
+    Empty,
 };
 
 enum class PartLostMessage { Titles = 1, LinkNames, FontMap };

@@ -9,6 +9,7 @@
 #include "engine/executors/movie_icon.h"
 #include "engine/tracking/stored_expression.h"
 #include "graphics/movies/frame_import.h"
+#include "media/import/unreadable_files.h"
 #include "media/movies/movie_drivers.h"
 #include "media/movies/movie_icons.h"
 #include "platform/system/paths.h"
@@ -70,7 +71,7 @@ int32_t importFrames(const ImporterModule& module, const FileRef& file, FileInde
     };
     ModuleFrames source(module);
     const int32_t result = fmovieImport(source, *hostPath, target, options, imported);
-    if (reportedError(result)) alertShow(Alert::ImportFailed, result, name);
+    if (reportedError(result)) alertShow(Alert::ImportFailed, impFailureMessage(result, file), name);
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include "core/files/code_library.h"
 #include "core/files/fs_paths.h"
 #include "core/text/string_table.h"
+#include "media/import/unreadable_files.h"
 #include "platform/system/file_system.h"
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
@@ -210,7 +211,7 @@ ImportAnswer impImportFile(const ImporterList& list, const FileRef& file, Import
     const int32_t result = module->entries.importFile(hostPath->c_str(), &output, &host.context);
     if (state.textSink) state.textSink->finish();
     if (alwaysReported(result) || (result == IMPORTER_READ_FAILED && request.reportFailures))
-        alertShow(Alert::ImportFailed, result, displayName);
+        alertShow(Alert::ImportFailed, impFailureMessage(result, file), displayName);
     return {.result = result, .placed = host.placed};
 }
 

@@ -8,6 +8,7 @@
 #include "lang/code/compiled_code.h"
 #include "lang/interpreter/interpreter.h"
 #include "media/import/importer_modules.h"
+#include "media/import/unreadable_files.h"
 #include "media/movies/kept_movies.h"
 #include "media/movies/packaged_movies.h"
 #include "media/toolink/wizard_link.h"
@@ -303,12 +304,19 @@ std::optional<DriverMovieHeader> DriverMovieHeader::decode(ByteView bytes) {
 
 namespace {
 
-/// While a tool owns the input, later would be after the tool, so it is told at once.
-void reportUnreadable(const FileRef& file) {
+/// While a tool owns the input, later would be after the tool, so it is told at once. A file that a driver
+/// took but could not read is told as damaged or empty when it looks so.
+void reportUnreadable(const FileRef& file, bool driverTookIt) {
+    const std::string name = fileRefGetName(file);
+    const ImportFailedMessage why =
+        driverTookIt ? impWrongContentsMessage(file) : ImportFailedMessage::WrongContents;
+    const bool unreadable = why == ImportFailedMessage::WrongContents;
     if (wizardLink().waiting && !wizIsClient()) {
-        alertShow(Alert::BadMovieFile, fileRefGetName(file));
+        unreadable ? alertShow(Alert::BadMovieFile, name) : alertShow(Alert::ImportFailed, why, name);
+    } else if (unreadable) {
+        alertDefer(Alert::BadMovieFile, 0, name);
     } else {
-        alertDefer(Alert::BadMovieFile, 0, fileRefGetName(file));
+        alertDefer(Alert::ImportFailed, int32_t(why), name);
     }
 }
 
@@ -316,7 +324,8 @@ void reportUnreadable(const FileRef& file) {
 
 std::optional<MovieProbe> xmoProbeMovie(const FileRef& file) {
     std::optional<MovieProbe> probe;
-    if (std::unique_ptr<DriverMovie> movie = DriverMovie::open(file, XmoOpen{})) {
+    std::unique_ptr<DriverMovie> movie = DriverMovie::open(file, XmoOpen{});
+    if (movie) {
         if (movie->load(file, file)) {
             if (const std::optional<XmoMovieInfo> info = movie->info()) {
                 probe = MovieProbe{.framesPerSecond = info->framesPerSecond};
@@ -328,7 +337,9 @@ std::optional<MovieProbe> xmoProbeMovie(const FileRef& file) {
         }
         if (!movie->close()) probe.reset();
     }
-    if (!probe) reportUnreadable(file);
+    const bool driverTookIt = movie != nullptr;
+    movie.reset();
+    if (!probe) reportUnreadable(file, driverTookIt);
     return probe;
 }
 

@@ -137,7 +137,8 @@ struct MovieProbe {
 };
 
 /// Opens the file through its driver to read its size, length and rate. Without an answer the alert "Unable
-/// to process external movie file" names the file.
+/// to process external movie file" names the file, or the import's alert says that a file which starts as its
+/// kind does is damaged, or that it is empty.
 std::optional<MovieProbe> xmoProbeMovie(const FileRef& file);
 
 }  // namespace loom
