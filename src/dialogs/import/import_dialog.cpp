@@ -92,12 +92,18 @@ std::string patternsOf(std::string_view filter, std::optional<int> entry) {
     return patterns;
 }
 
+/// A movie icon's one movie is read through its importer or played by its driver, never linked by the
+/// dialog's choice.
+bool onlyOneMovie(ImportKinds accepted, bool severalFiles) {
+    return accepted == ImportKinds(ImportKind::Movie) && !severalFiles;
+}
+
 class ImportDialog {
 public:
     ImportDialog(ImportKinds accepted, bool severalFiles, bool offerLink, bool offerSetPath)
         : accepted_(accepted),
           severalFiles_(severalFiles),
-          offerLink_(offerLink && !offerSetPath),
+          offerLink_(offerLink && !offerSetPath && !onlyOneMovie(accepted, severalFiles)),
           offerSetPath_(offerSetPath),
           filter_(impDialogFilter(accepted)) {}
 

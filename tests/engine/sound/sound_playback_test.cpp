@@ -284,17 +284,22 @@ TEST_F(SoundPlayback, ASoundLinkedToAnAddressPlaysWhatTheServerSends) {
     EXPECT_GE(server.requests("/beep.wav"), 1);
 }
 
-// An imported sound keeps the file as it was, and plays it after the course was saved and opened again.
-TEST_F(SoundPlayback, AnImportedSoundPlaysAfterSaveAndReopen) {
+// An imported sound keeps the file as it was; it plays after the course was saved and opened again, and so
+// does one kept as files of an earlier version kept it.
+TEST_F(SoundPlayback, SoundsOfEitherFormPlayAfterSaveAndReopen) {
     const FileRef file = fileRefFromHost(folder.hostPath("tone.wav"));
     ASSERT_EQ(fsWriteFile(file, test::wavFile(kRate, 1, tone())), Error::None);
-    play("build\n  sound Beep timing=wait\n  wait Stay click\n.");
-    ASSERT_EQ(exSoundImport(iconTitled("Beep"), file, false), Error::None);
+    play("build\n  sound Imported timing=wait\n  sound Earlier timing=wait\n  wait Stay click\n.");
+    ASSERT_EQ(exSoundImport(iconTitled("Imported"), file, false), Error::None);
+    giveSound("Earlier");
     ASSERT_EQ(fsDelete(file), Error::None);
     play("save " + folder.hostPath("sounds.c6p") + "\nclose\nopen " + folder.hostPath("sounds.c6p") +
          "\nrestart");
-    runUntil([] { return !exSoundIsPlaying(); });
-    EXPECT_EQ(mediaCapturedAudio(), tone());
+    runUntil([] { return playedTones() >= 2 && !exSoundIsPlaying(); });
+    const std::vector<int16_t> once = tone();
+    std::vector<int16_t> twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(mediaCapturedAudio(), twice);
 }
 
 TEST_F(SoundPlayback, AButtonStatePlaysItsSound) {
