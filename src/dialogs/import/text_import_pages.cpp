@@ -303,7 +303,10 @@ TextImportResult resultOf(const RunOutcome& outcome) {
 TextImportResult textImportPages(std::string_view data, const TextImportRequest& request,
                                  const TextImportOptions& options) {
     ImportRun run{.request = request, .options = options};
-    return resultOf(runPages(run, data));
+    const TextImportResult result = resultOf(runPages(run, data));
+    // The pages' code now lies with their icons; while a display is being edited, its texts use the table.
+    if (!dispEditCurrentIcon()) embedFreeCodeTable();
+    return result;
 }
 
 }  // namespace loom

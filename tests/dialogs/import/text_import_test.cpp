@@ -5,6 +5,7 @@
 #include "dialogs/import/text_import.h"
 #include "displayedit/typing/text_in_edit.h"
 #include "engine/presentation/presentation_window.h"
+#include "lang/compiler/compiler.h"
 #include "media/import/importer_modules.h"
 #include "platform/drawing/bitmap.h"
 #include "platform/drawing/dc.h"
@@ -14,6 +15,7 @@
 #include "support/dialog_play.h"
 #include "support/fixture_modules.h"
 #include "text/fields/embedded_fields.h"
+#include "text/fields/field_code.h"
 #include "text/layout/text_layout.h"
 #include "text/layout/text_scrolling.h"
 #include "text/object/text_runs.h"
@@ -63,6 +65,14 @@ TEST_F(TextImport, TheDocumentTitleNamesTheLaterPagesAndTakenTitlesAreCountedPas
     play("insert display Notes : 2");
     EXPECT_EQ(import("{\\rtf1{\\info{\\title Notes}}A\\page B}", display("First")), TextImportResult::Done);
     EXPECT_EQ(valueOf("outline"), "Notes : 2, First, Notes : 3");
+}
+
+TEST_F(TextImport, TheCodeOfTheExpressionsGoesWithTheIconAndLeavesNoneBehind) {
+    const int32_t before = embedStoreCode(*exprCompile(topIcon(kCourseFile), "1"));
+    play("var apples");
+    EXPECT_EQ(import("Apples: {apples + 2}", display("Count")), TextImportResult::Done);
+    EXPECT_FALSE(embedCodeOfSlot(before - 1));
+    EXPECT_EQ(valueOf("restart\neval DisplayText@\"Count\""), "Apples: 2");
 }
 
 TEST_F(TextImport, APlainTextLongerThanOneTextContinuesInANewIcon) {
