@@ -256,6 +256,21 @@ TEST_F(KnowledgeObjects, AfterItsWizardThePieceGoesOnOnlyAtAnIconThatWasFilled) 
     EXPECT_EQ(valueOf("selection"), "");
 }
 
+TEST_F(KnowledgeObjects, TheControlPanelGoesWhileAWizardRunsAndComesBackAfter) {
+    play("insert calc Sum");
+    cmdExecute(Command::ControlPanel);
+    const WindowType panel = windowTypeOf(DialogId::ControlPanel);
+    ASSERT_TRUE(wndFindByType(panel));
+    bool openMeanwhile = true;
+    const auto kept =
+        std::exchange(toolLinkHooks().toolEnded, [&](IconId) { openMeanwhile = bool(wndFindByType(panel)); });
+    wizardLink().launchFlags = uint32_t(LaunchFlag::SecondInstance);
+    wizWaitForTool(0);
+    toolLinkHooks().toolEnded = kept;
+    EXPECT_FALSE(openMeanwhile);
+    EXPECT_TRUE(wndFindByType(panel));
+}
+
 TEST_F(KnowledgeObjects, CategoriesAndFileNamesOfPalettesStayInTheirFolder) {
     for (const std::string_view plain : {"Quiz", "New File", "a.b"})
         EXPECT_TRUE(koCategoryNameIsPlain(plain)) << plain;

@@ -10,7 +10,9 @@
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/icons/selectors.h"
+#include "toolkit/dialog/dialogs.h"
 #include "toolkit/windows/registry.h"
+#include "toolkit/windows/window_types.h"
 
 namespace loom {
 namespace {
@@ -59,34 +61,46 @@ void endedTool() {
     }
 }
 
-}  // namespace
-
-void wizWaitForTool(uint32_t timeoutMs) {
-    WizardLink& link = wizardLink();
+/// Serves the tools until none is left, or, with a time-out, none came in that time. False when the program
+/// is to quit.
+bool serveTools(uint32_t timeoutMs) {
     const uint64_t start = tickCount64();
-    link.startTimeout = timeoutMs != 0;
-    if (link.waiting) return;
-    link.waiting = true;
-    toolBlockInput();
-    bool quitting = false;
-    while (!quitting) {
-        quitting = !serveOneMessage();
+    while (serveOneMessage()) {
         if (wizPruneToolWindows()) continue;
-        if (link.startTimeout && tickCount64() - start < timeoutMs) continue;
-        break;
+        if (wizardLink().startTimeout && tickCount64() - start < timeoutMs) continue;
+        return true;
     }
+    return false;
+}
+
+void endWait() {
+    WizardLink& link = wizardLink();
     const bool silent = link.startTimeout;
     link.waiting = false;
     link.startTimeout = false;
     toolUnblockInput();
-    if (quitting) return;
-    if (silent) {
-        link.alertUp = true;
-        alertShow(Alert::WizardSilent);
-        link.alertUp = false;
-        return;
+    if (!silent) return endedTool();
+    link.alertUp = true;
+    alertShow(Alert::WizardSilent);
+    link.alertUp = false;
+}
+
+}  // namespace
+
+void wizWaitForTool(uint32_t timeoutMs) {
+    WizardLink& link = wizardLink();
+    link.startTimeout = timeoutMs != 0;
+    if (link.waiting) return;
+    link.waiting = true;
+    toolBlockInput();
+    // The control panel, whose dialog takes input meanwhile, would run the piece; it comes back afterwards.
+    const bool panelWasOpen = dlgCloseByType(DialogId::ControlPanel);
+    if (!serveTools(timeoutMs)) {
+        link.waiting = link.startTimeout = false;
+        return toolUnblockInput();
     }
-    endedTool();
+    endWait();
+    if (panelWasOpen) windOpen(windowTypeOf(DialogId::ControlPanel));
 }
 
 void wizToolRunning(bool running) {
