@@ -16,8 +16,11 @@
 #include "media/tools/tool_wait.h"
 #include "media/tools/wizard_run.h"
 #include "platform/controls/file_chooser.h"
+#include "platform/controls/menu.h"
+#include "platform/drawing/shapes.h"
 #include "platform/system/paths.h"
 #include "platform/windows/message_queue.h"
+#include "platform/windows/paint.h"
 #include "platform/windows/placement.h"
 #include "platform/windows/window.h"
 #include "storage/icons/icon_info.h"
@@ -338,6 +341,31 @@ TEST_F(KnowledgeObjects, AModelSavedIntoTheFolderShowsInItsPaletteAndWindowAtOnc
     // The palette keeps its one column, and grows by a row.
     EXPECT_EQ(clientRect(palette).size(), (Size{28, 49}));
     EXPECT_EQ(valueOf("window Knowledge Objects\nchoices #6"), "One, Two");
+}
+
+TEST_F(KnowledgeObjects, TheObjectThatAPaletteMenuIsAboutStandsOutWhileItIsOpen) {
+    cmdExecute(Command::ModelPalette);
+    const Window palette = wndFindByType(WindowType::KnowledgeObjectPalette);
+    saveObject("Model Palette", "Score");
+    const auto cellPixels = [&] {
+        std::vector<uint32_t> pixels;
+        const OwnedDc dc = windowDc(palette);
+        for (int y = 3; y < 26; ++y) {
+            for (int x = 0; x < 28; ++x) pixels.push_back(getPixel(dc, {x, y}).value_or(Color()).toHex());
+        }
+        return pixels;
+    };
+    play("wait 10");
+    const std::vector<uint32_t> plain = cellPixels();
+    std::vector<uint32_t> whileOpen;
+    setPopupMenuResponder([&](Menu, Window) {
+        whileOpen = cellPixels();
+        return std::nullopt;
+    });
+    play("window Model Palette\nrightclick 10 10\nwait 10");
+    setPopupMenuResponder({});
+    EXPECT_NE(whileOpen, plain);
+    EXPECT_EQ(cellPixels(), plain);
 }
 
 TEST_F(KnowledgeObjects, ANewCategoryMustBeOnePlainFolderName) {

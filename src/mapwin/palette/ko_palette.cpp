@@ -81,12 +81,25 @@ Rect cellRect(const KoPalette& palette, size_t index) {
     return Rect::at({kCell.width * column, kGridTop + kCell.height * row}, kCell);
 }
 
-std::optional<size_t> objectAt(const KoPalette& palette, Point point) {
-    const std::vector<size_t> objects = objectsOf(palette);
-    for (size_t i = 0; i < objects.size(); ++i) {
-        if (cellRect(palette, i).contains(point)) return objects[i];
+/// The cell of a knowledge object under the point.
+std::optional<size_t> cellAt(const KoPalette& palette, Point point) {
+    const size_t count = objectsOf(palette).size();
+    for (size_t i = 0; i < count; ++i) {
+        if (cellRect(palette, i).contains(point)) return i;
     }
     return std::nullopt;
+}
+
+std::optional<size_t> objectAt(const KoPalette& palette, Point point) {
+    const std::optional<size_t> cell = cellAt(palette, point);
+    return cell ? std::optional(objectsOf(palette)[*cell]) : std::nullopt;
+}
+
+void drawObject(Dc dc, const KoPalette& palette, size_t cell, bool highlighted) {
+    const KoEntry& entry = koBank()[objectsOf(palette)[cell]];
+    GlyphLook look = koEntryLook(entry);
+    look.selected = highlighted;
+    drawGlyphCentered(dc, koEntryPicture(entry), cellRect(palette, cell), look);
 }
 
 /// Whole cells: as many columns as the width takes, at most one a knowledge object.
@@ -113,21 +126,15 @@ void paint(Window window) {
     KoPalette* palette = paletteOf(window);
     if (palette->generation != koBankGeneration()) layOut(window);
     fillRect(scope.dc(), clientRect(window), systemColor(SystemColor::ButtonFace));
-    const std::vector<size_t> objects = objectsOf(*palette);
-    for (size_t i = 0; i < objects.size(); ++i) {
-        const KoEntry& entry = koBank()[objects[i]];
-        drawGlyphCentered(scope.dc(), koEntryPicture(entry), cellRect(*palette, i), koEntryLook(entry));
-    }
+    for (size_t i = 0; i < objectsOf(*palette).size(); ++i) drawObject(scope.dc(), *palette, i, false);
 }
 
 void mouseMove(const Message& message) {
     const KoPalette& palette = *paletteOf(message.window);
-    const std::vector<size_t> objects = objectsOf(palette);
-    for (size_t i = 0; i < objects.size() && !message.mouseKeys().hasAny(kMouseButtons); ++i) {
-        if (!cellRect(palette, i).contains(message.point)) continue;
-        return offerToolTip(message.window, cellRect(palette, i), koBank()[objects[i]].name);
-    }
-    withdrawToolTip();
+    const bool held = message.mouseKeys().hasAny(kMouseButtons);
+    const std::optional<size_t> cell = held ? std::nullopt : cellAt(palette, message.point);
+    if (!cell) return withdrawToolTip();
+    offerToolTip(message.window, cellRect(palette, *cell), koBank()[objectsOf(palette)[*cell]].name);
 }
 
 void press(const Message& message) {
@@ -200,10 +207,13 @@ void popUp(const Message& message) {
     KoPalette& palette = *paletteOf(message.window);
     palette.lastRightClick = message.point;
     std::vector<MenuEntry> entries;
-    if (objectAt(palette, message.point)) {
+    const std::optional<size_t> cell = cellAt(palette, message.point);
+    if (cell) {
         entries.push_back({kNewCategoryCommand, std::string(kNewCategoryText)});
         entries.push_back({kDeleteCommand, std::string(kDeleteIconText)});
         entries.push_back({});
+        // The object that the menu is about stands out while it is open.
+        drawObject(windowDc(message.window), palette, *cell, true);
     }
     const std::vector<size_t> categories = koBank().empty() ? std::vector<size_t>() : koBank()[0].children;
     for (const size_t child : categories) {
@@ -214,6 +224,7 @@ void popUp(const Message& message) {
     const std::optional<int> chosen =
         trackPopupMenu(menu, clientToScreen(message.window, message.point), message.window);
     destroyMenu(menu);
+    if (cell) invalidateRect(message.window, cellRect(palette, *cell));
     if (!chosen) return;
     if (*chosen == kNewCategoryCommand) return newCategory(message.window);
     if (*chosen == kDeleteCommand) return deleteObject(message.window);
