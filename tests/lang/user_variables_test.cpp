@@ -99,6 +99,15 @@ TEST_F(UserVariables, NumbersStayWithTheirNames) {
     EXPECT_EQ(varCreate(kPiece, "one more").valueOr({}), VariableId(17));
 }
 
+TEST_F(UserVariables, ANameIsFoundAsItIsNowAfterEachChangeOfTheNames) {
+    EXPECT_EQ(varLookup(kPiece, "x"), x);
+    EXPECT_EQ(varLookup(kPiece, "y"), VariableId::None);
+    ASSERT_EQ(varSetName(kCourseFile, x, "y"), Error::None);
+    EXPECT_EQ(varLookup(kPiece, "x"), VariableId::None);
+    EXPECT_EQ(varLookup(kPiece, "Y"), x);
+    EXPECT_EQ(varLookup(kPiece, "y"), x);
+}
+
 TEST_F(UserVariables, RenamingMakesCalculationsFollow) {
     ASSERT_TRUE(varCreate(kPiece, "x", "a long initial text", "the result"));
     ASSERT_EQ(iconPropSet(icon, PropertyTag::Calculation, compiled("x := x + a").bytes()), Error::None);

@@ -45,6 +45,7 @@ public:
 
     TagListView() = default;
     explicit TagListView(ByteView bytes) : bytes_(bytes) {}
+    ByteView bytes() const { return bytes_; }
 
     Iterator begin() const { return Iterator(bytes_); }
     std::default_sentinel_t end() const { return {}; }

@@ -42,6 +42,38 @@ bool isNamed(TagListView items, VariableId id, std::string_view name) {
     return holdsName(items.find(raw(id)), name) && isUserVariable(id);
 }
 
+/// What scans found lately, kept while the names that they went through stay the same byte for byte: a piece
+/// asks for the same few names again and again, and may have hundreds.
+struct {
+    FileIndex file = FileIndex::None;
+    Bytes names;
+    std::vector<std::pair<std::string, VariableId>> found;
+} scans;
+
+constexpr size_t kMostRememberedScans = 64;
+
+VariableId scanForName(FileIndex file, TagListView items, std::string_view name) {
+    if (scans.file != file || asText(scans.names) != asText(items.bytes())) {
+        scans.file = file;
+        scans.names = copyOf(items.bytes());
+        scans.found.clear();
+    }
+    for (const auto& [known, id] : scans.found) {
+        if (known == name) return id;
+    }
+
+    VariableId id = VariableId::None;
+    for (const TagItem& item : items) {
+        if (holdsName(item.data, name) && isUserVariable(VariableId(item.tag))) {
+            id = VariableId(item.tag);
+            break;
+        }
+    }
+    if (scans.found.size() == kMostRememberedScans) scans.found.clear();
+    scans.found.emplace_back(name, id);
+    return id;
+}
+
 VariableId findNameItem(FileIndex file, std::string_view name) {
     if (nameIndex.file == file && file != FileIndex::None) {
         const auto found = nameIndex.numbers.find(textToLower(name));
@@ -50,13 +82,7 @@ VariableId findNameItem(FileIndex file, std::string_view name) {
             }))
             return found->second;
     }
-    return VariableItems::names(file).read([name](TagListView items) {
-        for (const TagItem& item : items) {
-            if (holdsName(item.data, name) && isUserVariable(VariableId(item.tag)))
-                return VariableId(item.tag);
-        }
-        return VariableId::None;
-    });
+    return VariableItems::names(file).read([&](TagListView items) { return scanForName(file, items, name); });
 }
 
 VariableId orSystemVariable(VariableId user, std::string_view name) {
