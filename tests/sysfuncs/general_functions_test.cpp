@@ -287,7 +287,12 @@ bool holdsRepeated(const std::string& hostPath, const std::string& piece, uint64
 // A download goes to its file as it comes: 600 MB without an announced length keep the program well under
 // 300 MB, whether the piece waits for it or not, and the file is whole.
 TEST_F(GeneralFunctions, ALargeDownloadGoesToItsFileWithoutFillingMemory) {
+#ifdef __SANITIZE_ADDRESS__
+    // The address sanitizer keeps freed memory aside to catch late uses, so only the files are looked at.
+    constexpr uint64_t kMostResident = UINT64_MAX;
+#else
     constexpr uint64_t kMostResident = 300u << 20;
+#endif
     constexpr uint64_t kMegabytes = 600;
     bindNetworkFunctions();
     netDownloadsStart();
