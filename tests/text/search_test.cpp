@@ -60,6 +60,7 @@ TEST(TextMatching, FindsWordsAndWildcards) {
     EXPECT_EQ(findAllInText("concat cats cat. Cat", {"cat", false, true}), (Ranges{{12, 15}, {17, 20}}));
     EXPECT_EQ(findAllInText("ABC a*c", {"a*c", true}), (Ranges{{4, 7}}));
     EXPECT_EQ(findAllInText("a cab or car", {"ca*", false, true}), (Ranges{{2, 5}, {9, 12}}));
+    EXPECT_EQ(findInText("scat cat", {"cat", false, true}, 1), (TextRange{5, 8}));
     EXPECT_EQ(findInTextBackwards("abcabc", {"abc"}, 3), (TextRange{0, 3}));
 }
 

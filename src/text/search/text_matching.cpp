@@ -24,8 +24,8 @@ std::optional<TextRange> capturedWord(std::string_view text, size_t start, size_
     return stop > start ? std::optional(TextRange{int(start), int(stop)}) : std::nullopt;
 }
 
-std::optional<TextRange> matchAt(std::string_view text, size_t start, const TextQuery& query) {
-    if (query.wholeWord && !mayStartWordAt(text, start)) return std::nullopt;
+/// A match from `start`, where a word may start.
+std::optional<TextRange> matchFrom(std::string_view text, size_t start, const TextQuery& query) {
     const size_t end =
         start +
         matchWildcard(text.substr(start), query.pattern, {.ignoreCase = !query.matchCase}).value_or(0);
@@ -35,11 +35,28 @@ std::optional<TextRange> matchAt(std::string_view text, size_t start, const Text
     return hasWildcard(query.pattern) ? capturedWord(text, start, end) : TextRange{int(start), int(end)};
 }
 
+std::optional<TextRange> matchAt(std::string_view text, size_t start, const TextQuery& query) {
+    if (query.wholeWord && !mayStartWordAt(text, start)) return std::nullopt;
+    return matchFrom(text, start, query);
+}
+
 }  // namespace
 
 std::optional<TextRange> findInText(std::string_view text, const TextQuery& query, int from) {
+    if (!query.wholeWord) {
+        for (size_t at = from; at < text.size(); at += strCharAt(text, at).size()) {
+            if (const std::optional<TextRange> match = matchFrom(text, at, query)) return match;
+        }
+        return std::nullopt;
+    }
+    // Going forward, whether the character before is a word's edge is known from the step before.
+    bool afterEdge = from == 0 || isWordEdge(text.substr(strCharPrev(text, from)));
     for (size_t at = from; at < text.size(); at += strCharAt(text, at).size()) {
-        if (const std::optional<TextRange> match = matchAt(text, at, query)) return match;
+        const bool edge = isWordEdge(text.substr(at));
+        if (afterEdge || edge) {
+            if (const std::optional<TextRange> match = matchFrom(text, at, query)) return match;
+        }
+        afterEdge = edge;
     }
     return std::nullopt;
 }
