@@ -353,6 +353,9 @@ TEST_F(SoundImport, CancellingTheProgressOfALongSoundKeepsTheSoundBefore) {
     ASSERT_EQ(exSoundImport(icon, fileRefFromHost(folder.hostPath("longer.wav")), false), Error::None);
     EXPECT_FALSE(thermWindow());
     EXPECT_EQ(exSoundElement(icon)->ref()->media().valueOr({}), longer);
+    // The icon names only the file imported last.
+    EXPECT_NE(exSoundPath(icon).find("longer.wav"), std::string::npos);
+    EXPECT_EQ(std::ranges::count_if(iconPropTags(icon), isMediaFileTag), 1);
 }
 
 // A file of 16384 bytes is stored without showing its progress, so a Cancel waiting there stops it not; one

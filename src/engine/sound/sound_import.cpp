@@ -38,10 +38,10 @@ Error exSoundImport(IconId icon, const FileRef& file, bool link) {
     if (!bytes) return bytes.error();
     if (const Result<StoredSound> sound = storedSoundFromFile(*bytes); !sound) return sound.error();
 
-    // An icon that has an element keeps its name and the links it had, which a dialog's Cancel may give
-    // back; the links of a sound of an earlier version go once the new one is whole.
+    // An icon that has an element keeps its name; the files that the icon was linked to go once the new
+    // sound is whole.
     std::optional<MediaElement> element = exSoundElement(icon);
-    const std::vector<PropertyTag> formerLinks = element ? std::vector<PropertyTag>() : mediaLinksOf(icon);
+    const std::vector<PropertyTag> formerLinks = mediaLinksOf(icon);
     if (element) {
         static_cast<void>(element->takeRef());
     } else {
