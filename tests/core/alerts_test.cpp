@@ -8,6 +8,8 @@
 #include "core/program_info.h"
 #include "core/settings/settings.h"
 #include "platform/system/clock.h"
+#include "platform/system/machine.h"
+#include "platform/system/paths.h"
 #include "support/alert_recorder.h"
 
 namespace loom {
@@ -71,7 +73,8 @@ TEST(TraceLog, IsWrittenOnlyWhileSwitchedOn) {
 
     const std::string log(asText(fsReadFile(traceLogFile()).valueOr({})));
     EXPECT_TRUE(log.starts_with("+++ First: one\n"));
-    EXPECT_NE(log.find(versionText()), log.npos);
+    // The program's path as this machine writes it.
+    EXPECT_NE(log.find('\n' + pathForDisplay(programPath()) + ' ' + versionText() + '\n'), log.npos) << log;
     EXPECT_NE(log.find("\n\n+++ Second: two\n"), log.npos);
     EXPECT_EQ(log.find("Third"), log.npos);
 }

@@ -246,6 +246,16 @@ TEST_F(ExportMedia, TheDialogKeepsItsChoicesAndRefusesAFolderItCannotUse) {
     EXPECT_TRUE(std::filesystem::exists(folder.hostPath("made/Tune.wav"))) << played;
     EXPECT_FALSE(expSettings().link);
     EXPECT_EQ(valueOf("menu File/Export Media...\nget #10"), "off");
+
+    // The folder is shown and taken as this machine writes it.
+    expSettings().folder = fileRefGetPath(fileRefFromFolder(folder.hostPath("made")));
+    played = play("menu File/Export Media...\nget #5\nset #5 = " + folder.hostPath("other") +
+                  "\nanswer Yes\npress OK");
+    EXPECT_NE(played.find("ok " + folder.hostPath("made") + "/\n"), std::string::npos) << played;
+    EXPECT_NE(played.find("alert Output folder " + folder.hostPath("other") + " does not exist."),
+              std::string::npos)
+        << played;
+    EXPECT_EQ(expSettings().folder, fileRefGetPath(fileRefFromHost(folder.hostPath("other"))));
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ protected:
         choices.push_back(hostPath);
         play("loadfunctions\nwindow Custom functions in " +
              std::filesystem::path(hostPath).filename().string() + "\n" + steps);
+        told.clear();
+        for (const AlertBox& box : alerts.shown()) told.push_back(box.text);
         return alerts.take();
     }
 
@@ -51,11 +53,17 @@ protected:
 
     std::deque<std::string> choices;
     AlertRecorder alerts;
+    std::vector<std::string> told;  ///< The texts of the alerts of the last `load`.
 };
 
 TEST_F(UserCode, EveryLetterConvertsAsItsTableSays) {
     // The entries whose letters are not valid, and one whose entry is missing, are told of and left out.
     EXPECT_EQ(load(library("every_letter.u32")), std::vector<Alert>(3, Alert::UserFunctionError));
+    // The library is named as this machine writes its path.
+    const std::string missing =
+        "The DLL " + std::filesystem::path(library("every_letter.u32")).lexically_normal().string() +
+        " does not contain not_there().";
+    EXPECT_EQ(std::ranges::count(told, missing), 1) << (told.empty() ? "" : told.back());
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"AddL(2, 3)", "5"},
         {"EchoB(300)", "44"},

@@ -1,5 +1,6 @@
 #include "core/alerts/trace_log.h"
 
+#include "core/files/file_ref_disk.h"
 #include "core/files/host.h"
 #include "core/program_info.h"
 #include "core/settings/settings.h"
@@ -11,6 +12,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/host_file.h"
 #include "platform/system/machine.h"
+#include "platform/system/paths.h"
 
 namespace loom {
 namespace {
@@ -34,13 +36,13 @@ std::string entryText(std::string_view label, std::string_view text) {
     std::string entry = fmtPrintf("+++ %s: %s\n", strCopyN(label, kLabelFieldSize), text);
     entry += fmtPrintf("%02d/%02d/%02d %02d:%02d:%02d\n", now.month, now.day, now.year % 100, now.hour,
                        now.minute, now.second);
-    entry += fmtPrintf("%s %s\n", programPath(), versionText());
+    entry += fmtPrintf("%s %s\n", pathForPeople(programPath()), versionText());
     entry += fmtPrintf("%s %d.%d\n", system.name, system.major, system.minor);
     if (const std::optional<FileRef> course = currentCourseFileRef()) {
-        entry += fmtPrintf("Course: %s\n", fileRefGetPart(*course, FileRefPart::Path));
+        entry += fmtPrintf("Course: %s\n", fileRefForPeople(*course));
     }
     if (const std::optional<FileRef> records = currentRecordsFileRef()) {
-        entry += fmtPrintf("Records: %s\n", records->path);
+        entry += fmtPrintf("Records: %s\n", fileRefForPeople(*records));
     }
     return entry + '\n';
 }

@@ -35,6 +35,10 @@ std::string fileRefGetHostPath(const FileRef& ref) {
     return fileRefIsUrl(ref) ? toUtf8(ref.path) : pathForDisplay(fileRefGetAbsolutePath(ref));
 }
 
+std::string fileRefForPeople(const FileRef& ref) {
+    return fileRefIsUrl(ref) ? ref.path : pathForPeople(fileRefGetAbsolutePath(ref));
+}
+
 void fileRefResolveAgainstDefault(FileRef& ref) {
     if (const std::optional<FileRef> course = currentCourseFileRef()) fileRefResolve(ref, *course);
 }

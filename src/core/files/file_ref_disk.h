@@ -15,6 +15,8 @@ std::string fileRefGetAbsolutePath(const FileRef& ref);
 
 /// The UTF-8 path for choosers, titles, drivers and other programs.
 std::string fileRefGetHostPath(const FileRef& ref);
+/// The path for alerts, dialog fields and the trace (code page), as `pathForPeople` shows it.
+std::string fileRefForPeople(const FileRef& ref);
 
 /// `fileRefResolve` against the current course file.
 void fileRefResolveAgainstDefault(FileRef& ref);

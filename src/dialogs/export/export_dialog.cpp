@@ -8,6 +8,7 @@
 #include "mapwin/map/place.h"
 #include "mapwin/map/selection.h"
 #include "platform/controls/file_chooser.h"
+#include "platform/system/paths.h"
 #include "platform/windows/placement.h"
 #include "storage/icons/icon_types.h"
 #include "storage/icons/icon_walk.h"
@@ -33,7 +34,7 @@ private:
 
     bool onFill() override {
         const ExportSettings& settings = expSettings();
-        dlgSetItemText(dialog(), kFolderItem, settings.folder);
+        dlgSetItemText(dialog(), kFolderItem, pathForPeople(settings.folder));
         dlgCheckButton(dialog(), kLinkItem, settings.link);
         dlgCheckRadio(dialog(), kSelectedItem, kAllItem, settings.all ? kAllItem : kSelectedItem);
         dlgSetFocusItem(dialog(), kFolderItem);
@@ -58,7 +59,7 @@ private:
 
     bool onValidate(const DlgCommand& command) override {
         if (command.item != kOkItem) return true;
-        expSettings().folder = dlgGetItemText(dialog(), kFolderItem);
+        expSettings().folder = pathFromPeople(dlgGetItemText(dialog(), kFolderItem));
         accepted_ = exportFolderValid(expSettings().folder);
         if (!accepted_) dlgSetFocusItem(dialog(), kFolderItem);
         return accepted_;
@@ -74,15 +75,16 @@ private:
     }
 
     void browse() {
-        const FileChoice choice = runFileChooser(
-            {.owner = dialog(),
-             .folders = true,
-             .title = std::string(kBrowseTitle),
-             .folder = fileRefGetHostPath(fileRefFromFolder(dlgGetItemText(dialog(), kFolderItem)))});
+        const FileChoice choice =
+            runFileChooser({.owner = dialog(),
+                            .folders = true,
+                            .title = std::string(kBrowseTitle),
+                            .folder = fileRefGetHostPath(
+                                fileRefFromFolder(pathFromPeople(dlgGetItemText(dialog(), kFolderItem))))});
         if (choice.result != kOkItem || choice.path.empty()) return;
         expSettings().folder =
             fileRefGetPath(fileRefFromFolder(fileRefGetPath(fileRefFromHost(choice.path))));
-        dlgSetItemText(dialog(), kFolderItem, expSettings().folder);
+        dlgSetItemText(dialog(), kFolderItem, pathForPeople(expSettings().folder));
     }
 
     static std::vector<IconId> iconsToExport(IconId target, bool all) {
@@ -128,19 +130,20 @@ bool exportFolderValid(const std::string& folder) {
         return false;
     }
     const FileRef ref = expFolderRef(folder);
+    const std::string shown = pathForPeople(folder);
     if (fsExists(ref) || fsFileType(ref) == FileType::Folder) {
         // A plain file of that name is no place to write into.
         if (fsFileType(ref) == FileType::Folder) return true;
-        alertShow(Alert::BadFolderName, folder);
+        alertShow(Alert::BadFolderName, shown);
         return false;
     }
-    if (alertShow(Alert::CreateExportFolder, folder) != AlertAnswer::First) return false;
+    if (alertShow(Alert::CreateExportFolder, shown) != AlertAnswer::First) return false;
     if (!fileRefIsUsable(ref)) {
-        alertShow(Alert::BadFolderName, folder);
+        alertShow(Alert::BadFolderName, shown);
         return false;
     }
     if (failed(fsMakeFolders(fileRefFromFolder(fileRefGetPath(ref))))) {
-        alertShow(Alert::ExportFolderNotCreated, folder);
+        alertShow(Alert::ExportFolderNotCreated, shown);
         return false;
     }
     return true;

@@ -235,7 +235,7 @@ void spellCheckCommand() {
     if (dlgRunModal(DialogId::Spelling, choice) != kOkItem) return place.restore();
     // After the dialog, whose options may name other dictionaries.
     if (const Error problem = spellEngineSetup(); failed(problem)) {
-        alertShow(Alert::FileError, FileErrorMessage::CannotOpen, pathForDisplay(spellMainDictionaryPath()),
+        alertShow(Alert::FileError, FileErrorMessage::CannotOpen, pathForPeople(spellMainDictionaryPath()),
                   fileErrorText(problem));
         return place.restore();
     }

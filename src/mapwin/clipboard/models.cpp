@@ -132,7 +132,7 @@ bool modelsPasteModel(EditOp& op) {
     const FileRef* model = std::any_cast<FileRef>(&op.data);
     if (!model) return false;
     if (!fsExists(*model)) {
-        alertShow(Alert::ModelMissing, fileRefGetPath(*model));
+        alertShow(Alert::ModelMissing, fileRefForPeople(*model));
         return false;
     }
     PasteRequest request{.model = *model};

@@ -2,6 +2,7 @@
 
 #include "core/alerts/alerts.h"
 #include "core/error_text.h"
+#include "core/files/file_ref_disk.h"
 #include "core/files/fs_paths.h"
 #include "core/settings/folders.h"
 #include "core/text/string_table.h"
@@ -78,7 +79,7 @@ void iconPaletteDropOnMap(Window window, IconType type, Point point, bool useTem
         const FileRef usual = defaultFrameworkPath();
         if (fsExists(usual)) return pasteTemplate(usual, window, point);
         if (!std::exchange(missingFrameworkReported, true))
-            alertShow(Alert::ModelMissing, fileRefGetPath(usual));
+            alertShow(Alert::ModelMissing, fileRefForPeople(usual));
     }
     mapDropNewIcon(window, type, point);
 }

@@ -8,6 +8,7 @@
 #include "media/usercode/user_code.h"
 #include "media/usercode/user_functions.h"
 #include "media/usercode/user_libraries.h"
+#include "platform/system/paths.h"
 #include "storage/slots/file_slot.h"
 #include "toolkit/dialog/file_dialogs.h"
 
@@ -71,15 +72,16 @@ bool ucdLettersLoadable(const UserFunction& function) {
 bool ucdEntryLoadable(const UserFunction& function) {
     const Result<SharedLibrary> library = ucdLoadLibrary(function.library);
     if (!library) {
-        alertShow(Alert::UserFunctionError, LibraryNotFound, function.library);
+        alertShow(Alert::UserFunctionError, LibraryNotFound, pathForPeople(function.library));
         return false;
     }
     const std::string entry = function.entry.empty() ? function.name : function.entry;
     if (!ucdEntryPoint(*library, entry)) {
         if (entry.starts_with(kOrdinalMark)) {
-            alertShow(Alert::UserFunctionError, NoSuchOrdinal, function.name, function.library, entry);
+            alertShow(Alert::UserFunctionError, NoSuchOrdinal, function.name, pathForPeople(function.library),
+                      entry);
         } else {
-            alertShow(Alert::UserFunctionError, NoSuchFunction, function.library, entry);
+            alertShow(Alert::UserFunctionError, NoSuchFunction, pathForPeople(function.library), entry);
         }
         return false;
     }
@@ -109,7 +111,7 @@ bool ucdLoadFunctions(IconId holder, std::optional<std::string_view> name) {
             if (!name && userCodeHooks().describeByHand) {
                 added = userCodeHooks().describeByHand(file, *path) || added;
             } else {
-                alertShow(Alert::UserFunctionError, NoHeader, *path);
+                alertShow(Alert::UserFunctionError, NoHeader, pathForPeople(*path));
             }
             continue;
         }
@@ -118,7 +120,7 @@ bool ucdLoadFunctions(IconId holder, std::optional<std::string_view> name) {
                 return strEqualNoCase(function.name, *name);
             });
             if (wanted == described->end()) {
-                alertShow(Alert::UserFunctionError, NoSuchFunction, *path, std::string(*name));
+                alertShow(Alert::UserFunctionError, NoSuchFunction, pathForPeople(*path), std::string(*name));
                 continue;
             }
             // Nothing added is no success, or the compiler would ask again without end.

@@ -134,7 +134,7 @@ void fontmapLoadText(std::string_view text, std::string_view path, FontMapLoadin
 
 Error fontmapLoadFile(const FileRef& file, FontMapLoading loading) {
     const Result<Bytes> text = fsReadFile(file);
-    if (text) fontmapLoadText(asText(*text), fileRefGetAbsolutePath(file), loading);
+    if (text) fontmapLoadText(asText(*text), fileRefForPeople(file), loading);
     return text.error();
 }
 

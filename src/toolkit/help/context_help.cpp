@@ -113,7 +113,7 @@ void helpModeTerm() {
 
 void helpToggleContextMode() {
     if (!helpEnsureInit()) {
-        alertShow(Alert::HelpFileMissing, pathForDisplay(helpFramesetPath()));
+        alertShow(Alert::HelpFileMissing, pathForPeople(helpFramesetPath()));
         return;
     }
     if (state.mode) return endMode();

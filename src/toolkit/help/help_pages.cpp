@@ -103,7 +103,7 @@ HelpId idOfWindow(WindowType type, uint32_t id) {
 
 bool ensureAvailable() {
     if (helpEnsureInit()) return true;
-    alertShow(Alert::HelpFileMissing, pathForDisplay(state.frameset));
+    alertShow(Alert::HelpFileMissing, pathForPeople(state.frameset));
     return false;
 }
 
