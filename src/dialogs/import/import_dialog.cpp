@@ -131,6 +131,7 @@ private:
         case FileChooserNote::Opened:
             if (!offerLink_) chooser.setEnabled(kLinkItem, false);
             chooser.setChecked(kShowPreviewItem, memory.showPreview);
+            chooser.setVisible(kPreviewItem, memory.showPreview);
             chooser.setVisible(kOpenPaneItem, severalFiles_);
             chooser.setVisible(kClosePaneItem, severalFiles_);
             // The list starts closed; "+" opens it.
@@ -184,6 +185,7 @@ private:
         case kClosePaneItem: return showPane(chooser, false);
         case kShowPreviewItem:
             memory.showPreview = chooser.isChecked(kShowPreviewItem);
+            chooser.setVisible(kPreviewItem, memory.showPreview);
             return preview(chooser);
         case kAddItem: return addNamed(chooser);
         case kAddAllItem: addAll(chooser); return showList(chooser);
