@@ -25,6 +25,10 @@ constexpr const char* kResampleElement = "audioresample";
 
 struct Preparation {
     std::thread thread;
+    // A program that ends without the sound output's end, as a test's may, still waits for it.
+    ~Preparation() {
+        if (thread.joinable()) thread.join();
+    }
 };
 
 Preparation& preparation() {
