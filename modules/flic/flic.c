@@ -52,8 +52,8 @@ static uint32_t u32At(const unsigned char* p) {
     return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
 }
 
-/* The frame count and the rate from the file's header; 0 when it is no animation or claims more frames
- * than the file can hold. */
+/* The frame count and the rate from the file's header; 0 when it is no animation, is shorter than its
+ * header says, or claims more frames than the file can hold. */
 static int readHeader(const char* path, double* framesPerSecond) {
     unsigned char header[HEADER_SIZE];
     FILE* file = fopen(path, "rb");
@@ -64,6 +64,7 @@ static int readHeader(const char* path, double* framesPerSecond) {
     if (got < sizeof header || size < 0) return 0;
     const unsigned magic = u16At(header + 4);
     if (magic != FLI_MAGIC && magic != FLC_MAGIC) return 0;
+    if (u32At(header) > (unsigned long)size) return 0;
     const unsigned frames = u16At(header + 6);
     if ((unsigned long)frames * FRAME_HEADER_SIZE > (unsigned long)size - HEADER_SIZE) return 0;
     if (magic == FLC_MAGIC) {

@@ -166,6 +166,7 @@ TEST_F(ImportCommand, HollowOrAbsurdMediaHeadersAreToldAsDamaged) {
         {"cut.bmp", cutTo(bitmap, bitmap.size() / 2), kBadData},
         {"endless.flc", withU16At(flic, 6, 0xFFFF), kDamaged},
         {"cut.flc", cutTo(flic, 20), kDamaged},
+        {"half.flc", cutTo(flic, flic.size() / 2), kDamaged},
         {"bitmap.flc", bitmap, "contents do not match the file type implied by its extension"},
         {"empty.txt", "", "The file is empty."},
     };
