@@ -1,5 +1,9 @@
 #include "storage/container/stored_record.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 #include "core/compression.h"
 #include "storage/byteorder/swap_record.h"
 
@@ -25,6 +29,24 @@ std::optional<Bytes> rmCompressData(ByteView content) {
         return std::nullopt;
     }
     return std::move(*packed);
+}
+
+std::vector<std::optional<Bytes>> rmCompressEach(const std::vector<Bytes>& contents) {
+    constexpr unsigned kMostThreads = 4;
+    std::vector<std::optional<Bytes>> packed(contents.size());
+    std::atomic<size_t> next = 0;
+    const auto work = [&] {
+        for (size_t at = next++; at < contents.size(); at = next++) packed[at] = rmCompressData(contents[at]);
+    };
+    const unsigned helpers =
+        unsigned(std::min<size_t>(
+            {contents.size(), std::max(1u, std::thread::hardware_concurrency()), kMostThreads})) -
+        1;
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads) thread.join();
+    return packed;
 }
 
 Result<Bytes> rmUnpackRecord(const DirectoryEntry& entry, Bytes stored) {

@@ -19,6 +19,8 @@ bool isBelievableExpansion(FileOffset storedSize, FileOffset memorySize);
 
 /// Nothing when the compressed form would not be smaller.
 std::optional<Bytes> rmCompressData(ByteView content);
+/// The same of each, made on several threads at once.
+std::vector<std::optional<Bytes>> rmCompressEach(const std::vector<Bytes>& contents);
 
 /// The record in memory and in this program's byte order.
 Result<Bytes> rmUnpackRecord(const DirectoryEntry& entry, Bytes stored);

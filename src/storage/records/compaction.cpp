@@ -45,15 +45,62 @@ bool liesInNumberOrder(const Directory& directory) {
     return true;
 }
 
-Error compressRecordTo(OpenContainer& file, DirectoryEntry& entry, FileOffset target) {
-    if (!isCourseRecordType(entry.type)) return kBadRecordType;
-    const Result<Bytes> stored = rmReadAt(file.stream, entry.stored);
-    if (!stored) return Error::ReadFailed;
-    const PackedRecord packed(*stored, !entry.compressed && rmTypeIsCompressed(entry.type, true));
-    if (failed(rmWriteAt(file.stream, packed.bytes(), target))) return Error::PackagingWriteFailed;
-    if (!entry.compressed) packed.describeIn(entry, target);
-    entry.stored.offset = target;
-    return Error::None;
+/// Records that are compressed together, with their stored bytes.
+struct CompressionBatch {
+    std::vector<DirectoryEntry*> records;
+    std::vector<Bytes> stored;
+    Error error = Error::None;  ///< of the record after the last, which stopped the batch
+};
+
+/// Reads the records from `first` on, up to a batch's worth of bytes.
+CompressionBatch readBatch(OpenContainer& file, const std::vector<DirectoryEntry*>& records, size_t first) {
+    constexpr size_t kBatchBytes = 16 << 20;
+    CompressionBatch batch;
+    for (size_t bytes = 0; first < records.size() && bytes < kBatchBytes; ++first) {
+        DirectoryEntry& entry = *records[first];
+        if (!isCourseRecordType(entry.type)) {
+            batch.error = kBadRecordType;
+            break;
+        }
+        Result<Bytes> stored = rmReadAt(file.stream, entry.stored);
+        if (!stored) {
+            batch.error = Error::ReadFailed;
+            break;
+        }
+        bytes += stored->size();
+        batch.records.push_back(&entry);
+        batch.stored.push_back(std::move(*stored));
+    }
+    return batch;
+}
+
+bool compressesInPackage(const DirectoryEntry& entry) {
+    return !entry.compressed && rmTypeIsCompressed(entry.type, true);
+}
+
+/// Compresses the batch's records and writes them, each where the one before it ends.
+Error writeBatch(OpenContainer& file, CompressionBatch& batch, std::optional<FileOffset>& end) {
+    std::vector<Bytes> contents;
+    for (size_t i = 0; i < batch.records.size(); ++i) {
+        if (compressesInPackage(*batch.records[i])) contents.push_back(std::move(batch.stored[i]));
+    }
+    std::vector<std::optional<Bytes>> packed = rmCompressEach(contents);
+    for (size_t i = 0, compressed = 0; i < batch.records.size(); ++i) {
+        DirectoryEntry& entry = *batch.records[i];
+        // A directory that was placed among the records is placed again behind them.
+        if (entry.stored.offset < file.reservedDirectory.offset) file.reservedDirectory = {};
+        const FileOffset target = end.value_or(entry.stored.offset);
+        const bool compresses = compressesInPackage(entry);
+        const PackedRecord record = compresses
+                                        ? PackedRecord(contents[compressed], std::move(packed[compressed]))
+                                        : PackedRecord(batch.stored[i], std::nullopt);
+        compressed += compresses;
+        if (failed(rmWriteAt(file.stream, record.bytes(), target))) return Error::PackagingWriteFailed;
+        if (!entry.compressed) record.describeIn(entry, target);
+        entry.stored.offset = target;
+        end = entry.stored.end();
+    }
+    return batch.error;
 }
 
 }  // namespace
@@ -103,14 +150,16 @@ Error rmCompressRecords(FileIndex index) {
     if (file->hasCommit()) return Error::RecordNeverChanged;
     if (!liesInNumberOrder(file->directory)) return kBadRecordType;
 
-    std::optional<FileOffset> end;
+    std::vector<DirectoryEntry*> records;
     for (DirectoryEntry& entry : file->directory) {
-        if (entry.stored.empty()) continue;
-        // A directory that was placed among the records is placed again behind them.
-        if (entry.stored.offset < file->reservedDirectory.offset) file->reservedDirectory = {};
-        const Error error = compressRecordTo(*file, entry, end.value_or(entry.stored.offset));
-        if (failed(error)) return error;
-        end = entry.stored.end();
+        if (!entry.stored.empty()) records.push_back(&entry);
+    }
+    // The records are read and compressed a batch at a time, on several threads, and written in order.
+    std::optional<FileOffset> end;
+    for (size_t first = 0; first < records.size();) {
+        CompressionBatch batch = readBatch(*file, records, first);
+        first += batch.records.size();
+        if (const Error error = writeBatch(*file, batch, end); failed(error)) return error;
     }
     file->usedEnd = end.value_or(file->usedEnd);
     file->freeSpace = {};

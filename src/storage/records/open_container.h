@@ -72,6 +72,9 @@ class PackedRecord {
 public:
     /// Takes the compressed form from `packing` when that was made of this content.
     PackedRecord(ByteView content, bool compress, const BackgroundPacking* packing = nullptr);
+    /// With the compressed form already made; none stores the content as it is.
+    PackedRecord(ByteView content, std::optional<Bytes> compressed)
+        : content_(content), compressed_(std::move(compressed)) {}
 
     ByteView bytes() const { return compressed_ ? ByteView(*compressed_) : content_; }
     /// Makes the entry say that these bytes lie at `offset`.

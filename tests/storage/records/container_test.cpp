@@ -156,6 +156,23 @@ TEST_F(Container, APackagedFileHasACompactDirectoryThatCannotChange) {
     EXPECT_EQ(rmPutRecord(id(1), RecordType::RawData, {1}), Error::DirectoryIsFixed);
 }
 
+TEST_F(Container, APackageOfManyLargeRecordsHoldsThemAll) {
+    // More than one batch of those that are compressed together, with records that stay as they are between.
+    RecordContents contents;
+    for (uint16_t number = 1; number <= 12; ++number)
+        contents[number] = number % 3 ? Bytes(size_t{3} << 20, uint8_t(number)) : noiseBytes(5000, number);
+    ASSERT_EQ(rmOpenFile(folder.ref("packaged"), kPackagingFile, kEditing, FileSignature::Course),
+              Error::None);
+    ASSERT_EQ(rmDirResize(kPackagingFile, DirectoryForm::Compact, contents.size()), Error::None);
+    for (const auto& [number, bytes] : contents)
+        ASSERT_EQ(rmPutRecord({kPackagingFile, number}, RecordType::RawData, bytes), Error::None);
+    ASSERT_EQ(rmCompressRecords(kPackagingFile), Error::None);
+    ASSERT_EQ(rmCommitFile(kPackagingFile), Error::None);
+    rmCloseAll();
+    EXPECT_LT(bytesOf("packaged").size(), 100'000u);
+    EXPECT_EQ(onDisk("packaged"), contents);
+}
+
 TEST_F(Container, HostileFieldsGiveTheirErrors) {
     const Bytes sound = sampleFile();
     const size_t plain = readAt(sound, kDirectoryOffsetAt).u32(), compressed = plain + kEntrySize;
