@@ -121,15 +121,15 @@ MovieImported framesIntoIcon(IconId icon, const ImporterModule& module, const Mo
     return {MovieImportResult::Done, imported.framesPerSecond};
 }
 
-/// Settings that a first driver movie gets.
-void setDriverDefaults(IconId icon, const FileRef& file) {
+/// Settings that a first driver movie gets, played by the driver of the kind.
+void setDriverDefaults(IconId icon, size_t driverKind) {
     static_cast<void>(exStoreExpression(icon, PropertyTag::MovieStartFrame, kFirstFrame));
     iconSetInfo(icon, sel::kMovieMode, MovieMode::Opaque);
     iconSetInfo(icon, sel::kMovieDirectToScreen, true);
     iconSetInfo(icon, sel::kMoviePlayEveryFrame, false);
     iconSetInfo(icon, sel::kMovieAudio, true);
     iconSetInfo(icon, sel::kMoviePalette, true);
-    const bool interactive = xmoKindIsImportable(file);
+    const bool interactive = xmoKindIsImportable(driverKind);
     iconSetInfo(icon, sel::kMovieInteractivity, interactive ? 1 : 0);
     const MoviePlay play = iconGetInfo(icon, sel::kMoviePlay);
     // An icon that waits until its movie is done keeps a play that ends, or its flow would wait for ever.
@@ -138,9 +138,10 @@ void setDriverDefaults(IconId icon, const FileRef& file) {
         iconSetInfo(icon, sel::kMoviePlay, MoviePlay::Repeatedly);
 }
 
-MovieImported driverMovieIntoIcon(IconId icon, bool hadMovie, const MovieImportArgs& args) {
+MovieImported driverMovieIntoIcon(IconId icon, bool hadMovie, const MovieImportArgs& args,
+                                  size_t driverKind) {
     // A file that the driver cannot read has been told by the probe.
-    std::optional<MovieProbe> probe = xmoProbeMovie(args.file);
+    std::optional<MovieProbe> probe = xmoProbeMovie(args.file, driverKind);
     if (!probe) return {MovieImportResult::Failed};
     const std::optional<DriverMovieHeader> former =
         DriverMovieHeader::decode(iconPropView(icon, PropertyTag::ExternalMovie));
@@ -154,37 +155,43 @@ MovieImported driverMovieIntoIcon(IconId icon, bool hadMovie, const MovieImportA
     static_cast<void>(iconPropDelete(icon, PropertyTag::SoundInfo));
     if (args.deleteOld) static_cast<void>(iconRecordsDelete(icon));
     storeMovieFile(icon, args.file);
-    if (!hadMovie) setDriverDefaults(icon, args.file);
+    if (!hadMovie) setDriverDefaults(icon, driverKind);
     static_cast<void>(iconPropSetLong(icon, PropertyTag::MediaLinked, 1));
     return {MovieImportResult::Done, probe->framesPerSecond};
+}
+
+/// What a movie importer module reads, to the movie import.
+MovieFileKind moduleMovieKind(const ImporterModule& module) {
+    switch (module.movieKind()) {
+    case 0: return MovieFileKind::Still;
+    case 1: return MovieFileKind::Stream;
+    default: return MovieFileKind::Frames;
+    }
 }
 
 }  // namespace
 
 MovieFileKind movFileKind(const ImporterList& importers, const FileRef& file) {
     if (fileRefGetWholeExtension(file).empty()) return MovieFileKind::None;
-    if (const ImporterModule* module = impFindImporter(importers, file)) {
-        switch (module->movieKind()) {
-        case 0: return MovieFileKind::Still;
-        case 1: return MovieFileKind::Stream;
-        default: return MovieFileKind::Frames;
-        }
-    }
+    if (const ImporterModule* module = impFindImporter(importers, file)) return moduleMovieKind(*module);
     return xmoIsDriverMovie(file) ? MovieFileKind::Driver : MovieFileKind::None;
 }
 
 MovieImported movImportIntoIcon(IconId target, const MovieImportArgs& args) {
     const IconId icon = libResolveIcon(target);
     const bool hadMovie = movIconKind(icon) != MovieKind::None;
-    const ImporterList importers = impLoadImporters(ImporterPurpose::Movie);
-    switch (movFileKind(importers, args.file)) {
-    case MovieFileKind::Driver: return driverMovieIntoIcon(icon, hadMovie, args);
-    case MovieFileKind::Frames: {
-        const ImporterModule* module = impFindImporter(importers, args.file);
-        if (!module->importsMovies()) return {MovieImportResult::NotAMovie};
-        return framesIntoIcon(icon, *module, args);
-    }
-    default: return {importers.empty() ? MovieImportResult::NoImporters : MovieImportResult::NotAMovie};
+    const ImportSource identified =
+        args.source ? ImportSource{} : impIdentifyFile(ImportKind::Movie, args.file);
+    const ImportSource& source = args.source ? *args.source : identified;
+    switch (source.reader) {
+    case ImportReader::MovieDriver: return driverMovieIntoIcon(icon, hadMovie, args, *source.driverKind);
+    case ImportReader::MovieModule:
+        if (moduleMovieKind(*source.module) != MovieFileKind::Frames || !source.module->importsMovies())
+            return {MovieImportResult::NotAMovie};
+        return framesIntoIcon(icon, *source.module, args);
+    default:
+        return {impLoadImporters(ImporterPurpose::Movie).empty() ? MovieImportResult::NoImporters
+                                                                 : MovieImportResult::NotAMovie};
     }
 }
 

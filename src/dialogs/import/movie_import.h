@@ -4,6 +4,7 @@
 // course, one that a movie driver plays is kept as its file with the driver's header.
 
 #include "core/files/file_ref.h"
+#include "media/import/import_kinds.h"
 #include "media/import/importer_modules.h"
 
 namespace loom {
@@ -33,6 +34,8 @@ struct MovieImportArgs {
     MovieImportSettings settings;
     /// A driver movie keeps the size of the icon's former one.
     bool keepSize = false;
+    /// What the import found the file to be, with its reader; without it the file is identified here.
+    const ImportSource* source = nullptr;
 };
 
 enum class MovieImportResult : uint8_t {

@@ -1,5 +1,6 @@
 #include "media/import/import_kinds.h"
 
+#include "components/assets/asset_registry.h"
 #include "components/services/viewer_service.h"
 #include "core/text/strings.h"
 #include "media/import/importer_modules.h"
@@ -9,10 +10,24 @@
 namespace loom {
 namespace {
 
-/// What a still importer's file is, by its extension.
-ImportKind moduleKind(ImportKinds accepted, const FileRef& file) {
-    const ImportKind kind = impStillModuleKind(fileRefGetWholeExtension(file));
-    return accepted.has(kind) ? kind : ImportKind::None;
+/// The reader that a module found for the file is, for its kind.
+ImportSource moduleSource(ImportSource source, ImportKind kind, ImportReader reader,
+                          const ImporterModule& module, std::string_view extension) {
+    source.kind = kind;
+    source.reader = reader;
+    source.module = module;
+    const uint32_t code = fileExtCode(extension);
+    const auto type = std::ranges::find_if(
+        module.types, [&](const ImporterType& each) { return fileExtCode(each.extension) == code; });
+    if (type != module.types.end()) source.readerName = type->description;
+    return source;
+}
+
+ImportSource readerSource(ImportSource source, ImportKind kind, ImportReader reader, std::string_view name) {
+    source.kind = kind;
+    source.reader = reader;
+    source.readerName = std::string(name);
+    return source;
 }
 
 }  // namespace
@@ -23,23 +38,47 @@ ImportKind impStillModuleKind(std::string_view extension) {
     return ImportKind::Image;
 }
 
-ImportKind impClassifyFile(ImportKinds accepted, const FileRef& file) {
-    if (accepted.has(ImportKind::Image) && (impIsPictureExtension(file) || impIsPluginMedia(file)))
-        return ImportKind::Image;
-    if (const ViewerReader* reader = viewerReaderForName(fileRefGetName(file));
+ImportSource impIdentifyFile(ImportKinds accepted, const FileRef& file) {
+    const ImportSource unknown{.file = file};
+    const std::string extension = fileRefGetWholeExtension(file);
+    const std::string name = fileRefGetName(file);
+    if (accepted.has(ImportKind::Image)) {
+        // A plug-in that reads the extension takes the file before the program's own decoder does.
+        if (const AssetType* type = zorbAssetRegForFile(name))
+            return readerSource(unknown, ImportKind::Image, ImportReader::Sprite, type->format);
+        if (impIsPictureExtension(extension))
+            return readerSource(unknown, ImportKind::Image, ImportReader::Picture, {});
+    }
+    if (const ViewerReader* reader = viewerReaderForName(name);
         accepted.has(ImportKind::Sound) && reader && reader->category == MediaCategory::Sound) {
-        return ImportKind::Sound;
+        return readerSource(unknown, ImportKind::Sound, ImportReader::Sound, reader->format);
     }
     if (accepted.hasAny(ImportKind::Image | ImportKind::Text | ImportKind::Metafile)) {
         const ImporterList modules = impLoadImporters(ImporterPurpose::Still);
-        if (impFindImporter(modules, file)) return moduleKind(accepted, file);
+        if (const ImporterModule* module = impFindImporter(modules, extension)) {
+            const ImportKind kind = impStillModuleKind(extension);
+            return accepted.has(kind)
+                       ? moduleSource(unknown, kind, ImportReader::StillModule, *module, extension)
+                       : unknown;
+        }
     }
     // Movie importers are asked before the drivers, so frames win where both take an extension.
     if (accepted.has(ImportKind::Movie)) {
         const ImporterList movies = impLoadImporters(ImporterPurpose::Movie);
-        if (impFindImporter(movies, file) || xmoIsDriverMovie(file)) return ImportKind::Movie;
+        if (const ImporterModule* module = impFindImporter(movies, extension))
+            return moduleSource(unknown, ImportKind::Movie, ImportReader::MovieModule, *module, extension);
+        if (const std::optional<size_t> kind = xmoKindOf(extension)) {
+            ImportSource driven =
+                readerSource(unknown, ImportKind::Movie, ImportReader::MovieDriver, xmoKinds()[*kind].name);
+            driven.driverKind = kind;
+            return driven;
+        }
     }
-    return ImportKind::None;
+    return unknown;
+}
+
+ImportKind impClassifyFile(ImportKinds accepted, const FileRef& file) {
+    return impIdentifyFile(accepted, file).kind;
 }
 
 IconType impKindIconType(ImportKind kind) {

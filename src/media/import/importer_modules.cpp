@@ -102,7 +102,10 @@ int impBindEntries(const SharedLibrary& library, ImporterEntries& entries) {
 }
 
 const ImporterModule* impFindImporter(const ImporterList& list, const FileRef& file) {
-    const std::string extension = fileRefGetWholeExtension(file);
+    return impFindImporter(list, fileRefGetWholeExtension(file));
+}
+
+const ImporterModule* impFindImporter(const ImporterList& list, std::string_view extension) {
     if (extension.empty()) return nullptr;
     const uint32_t code = fileExtCode(extension);
     for (const ImporterModule& module : list)
@@ -157,7 +160,11 @@ FilterPattern impFilterToPattern(std::string_view filter, std::string_view title
 }
 
 bool impExtensionMatches(const FileRef& file, std::string_view patterns) {
-    const std::string wanted = "*." + textToLower(fileRefGetWholeExtension(file));
+    return impExtensionMatches(fileRefGetWholeExtension(file), patterns);
+}
+
+bool impExtensionMatches(std::string_view extension, std::string_view patterns) {
+    const std::string wanted = "*." + textToLower(extension);
     for (size_t at = patterns.find(wanted); at != std::string_view::npos;
          at = patterns.find(wanted, at + 1)) {
         const size_t after = at + wanted.size();
@@ -196,8 +203,12 @@ bool alwaysReported(int32_t result) {
 
 ImportAnswer impImportFile(const ImporterList& list, const FileRef& file, ImportOutput& output,
                            const ImportRequest& request) {
+    return impImportFile(impFindImporter(list, file), file, output, request);
+}
+
+ImportAnswer impImportFile(const ImporterModule* module, const FileRef& file, ImportOutput& output,
+                           const ImportRequest& request) {
     const std::string displayName = fileRefGetPart(file, FileRefPart::Name);
-    const ImporterModule* module = impFindImporter(list, file);
     if (!module || !module->entries.importFile) {
         if (request.reportFailures)
             alertShow(Alert::ImportFailed, ImportFailedMessage::NoImporter, displayName);

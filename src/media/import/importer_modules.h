@@ -68,6 +68,8 @@ int impBindEntries(const SharedLibrary& library, ImporterEntries& entries);
 
 /// The first module that takes the file's extension, without regard to case; none for a file without one.
 const ImporterModule* impFindImporter(const ImporterList& list, const FileRef& file);
+/// The same for an extension without its dot.
+const ImporterModule* impFindImporter(const ImporterList& list, std::string_view extension);
 
 /// The file-type filter of a list, "Description|*.ext;*.ext|...", its types grouped by description in the
 /// order of their descriptions, at most `size` bytes, with "All files|*.*|" after them when asked.
@@ -84,6 +86,7 @@ FilterPattern impFilterToPattern(std::string_view filter, std::string_view title
 
 /// Whether "*." and the file's extension in lower case stand in the patterns, followed by "|" or ";".
 bool impExtensionMatches(const FileRef& file, std::string_view patterns);
+bool impExtensionMatches(std::string_view extension, std::string_view patterns);
 
 /// What the module's callback operations do with the text being imported. The text import of display icons
 /// fills it in; without one, a module can open no text and a whole file cannot be placed.
@@ -121,6 +124,9 @@ struct ImportAnswer {
 /// Imports a still file through the module that takes its extension. Shows the import alert for a file
 /// that no module takes and for a read failure when asked, and always for wrong contents and full memory.
 ImportAnswer impImportFile(const ImporterList& list, const FileRef& file, ImportOutput& output,
+                           const ImportRequest& request);
+/// The same through the module already found to take the file; null when none does.
+ImportAnswer impImportFile(const ImporterModule* module, const FileRef& file, ImportOutput& output,
                            const ImportRequest& request);
 
 /// Frees the picture that a module handed back, which it took from `courseloom_importer_allocate`.

@@ -32,7 +32,10 @@ Rect centredOn(Point centre, Size size) {
 }  // namespace
 
 bool impIsPictureExtension(const FileRef& file) {
-    const std::string extension = fileRefGetWholeExtension(file);
+    return impIsPictureExtension(fileRefGetWholeExtension(file));
+}
+
+bool impIsPictureExtension(std::string_view extension) {
     return std::ranges::any_of(kPictureExtensions,
                                [&](std::string_view known) { return strEqualNoCase(extension, known); });
 }
@@ -116,11 +119,11 @@ Result<Bytes> filePictureOf(const FileRef& file, IconId icon, Point centre, bool
     return spritePictureOf(element, image->size, centre);
 }
 
-/// The image that the importer module hands back for the file, as the bytes of an image file.
-Result<Bytes> moduleImageOf(const FileRef& file, IconId target) {
-    const ImporterList modules = impLoadImporters(ImporterPurpose::Still);
+/// The image that the source's importer module hands back for the file, as the bytes of an image file.
+Result<Bytes> moduleImageOf(const ImportSource& source, IconId target) {
     ImportOutput output{};
-    const ImportAnswer answer = impImportFile(modules, file, output, {.target = target});
+    const ImportAnswer answer =
+        impImportFile(source.module ? &*source.module : nullptr, source.file, output, {.target = target});
     Result<Bytes> image = Error::UnsupportedFormat;
     if (answer.result != IMPORTER_OK && answer.result != IMPORTER_NO_IMPORTER) {
         image = impErrorToCode(answer.result);
@@ -148,8 +151,9 @@ Result<Bytes> impImportedPictureOf(const FileRef& file, IconId icon, Point centr
     return filePictureOf(file, icon, centre, true);
 }
 
-Result<Bytes> impModulePictureOf(const FileRef& file, IconId icon, Point centre) {
-    const Result<Bytes> bytes = moduleImageOf(file, icon);
+Result<Bytes> impModulePictureOf(const ImportSource& source, IconId icon, Point centre) {
+    const FileRef& file = source.file;
+    const Result<Bytes> bytes = moduleImageOf(source, icon);
     if (!bytes) return bytes.error();
     const std::optional<DecodedImage> decoded = decodeViewerImage(*bytes);
     if (!decoded) return imageTooLarge(*bytes) ? Error::PictureTooLarge : Error::BadData;
@@ -186,9 +190,11 @@ Result<Bytes> impPictureOfPastedImage(const DibView& image, IconId icon, Point c
 
 bool impIsPluginMedia(const FileRef& file) { return zorbAssetRegForFile(fileRefGetName(file)) != nullptr; }
 
-Result<Bytes> impPluginPictureOf(const FileRef& file, IconId icon, Point centre, bool link) {
-    const AssetType* type = zorbAssetRegForFile(fileRefGetName(file));
-    if (!type) return Error::UnsupportedFormat;
+namespace {
+
+/// The picture of a file whose media a plug-in's sprite type keeps under the format's name.
+Result<Bytes> pluginPictureOf(const FileRef& file, std::string_view format, IconId icon, Point centre,
+                              bool link) {
     MediaElement element(icon);
     element.fit = MediaFit::AsIs;
     if (link) {
@@ -197,8 +203,7 @@ Result<Bytes> impPluginPictureOf(const FileRef& file, IconId icon, Point centre,
     } else {
         const Result<Bytes> media = fsReadFile(file);
         if (!media) return media.error();
-        if (const Error error = element.loadData(*media, type->format, MediaRefKind::PluginRead);
-            failed(error))
+        if (const Error error = element.loadData(*media, format, MediaRefKind::PluginRead); failed(error))
             return error;
     }
     const Result<Bytes> stored = element.write();
@@ -210,7 +215,13 @@ Result<Bytes> impPluginPictureOf(const FileRef& file, IconId icon, Point centre,
     return spritePictureOf(element, size, centre);
 }
 
-bool impCanLinkPicture(const FileRef& file) { return impIsPictureExtension(file) || impIsPluginMedia(file); }
+}  // namespace
+
+Result<Bytes> impPluginPictureOf(const FileRef& file, IconId icon, Point centre, bool link) {
+    const AssetType* type = zorbAssetRegForFile(fileRefGetName(file));
+    if (!type) return Error::UnsupportedFormat;
+    return pluginPictureOf(file, type->format, icon, centre, link);
+}
 
 bool impDrawPluginPreview(const FileRef& file, Dc dc, const Rect& frame) {
     const AssetType* type = zorbAssetRegForFile(fileRefGetName(file));
@@ -224,10 +235,15 @@ bool impDrawPluginPreview(const FileRef& file, Dc dc, const Rect& frame) {
     return pluginSpriteDraw(dc, {.data = *stored, .element = element, .rect = impFitRect(size, frame)});
 }
 
-Result<Bytes> impPictureOfFile(const FileRef& file, IconId icon, Point centre, bool link) {
-    if (impIsPluginMedia(file)) return impPluginPictureOf(file, icon, centre, link);
-    if (!impIsPictureExtension(file)) return impModulePictureOf(file, icon, centre);
-    return link ? impLinkedPictureOf(file, icon, centre) : impImportedPictureOf(file, icon, centre);
+Result<Bytes> impPictureOfFile(const ImportSource& source, IconId icon, Point centre, bool link) {
+    const FileRef& file = source.file;
+    switch (source.reader) {
+    case ImportReader::Sprite: return pluginPictureOf(file, source.readerName, icon, centre, link);
+    case ImportReader::StillModule: return impModulePictureOf(source, icon, centre);
+    case ImportReader::Picture:
+        return link ? impLinkedPictureOf(file, icon, centre) : impImportedPictureOf(file, icon, centre);
+    default: return Error::UnsupportedFormat;
+    }
 }
 
 Rect impFitRect(Size media, const Rect& frame) {

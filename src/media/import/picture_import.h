@@ -8,6 +8,7 @@
 #include "core/files/file_ref.h"
 #include "core/ids.h"
 #include "graphics/dib/dib.h"
+#include "media/import/import_kinds.h"
 #include "platform/base/error.h"
 #include "platform/base/geometry.h"
 #include "platform/drawing/bitmap.h"
@@ -18,6 +19,8 @@ namespace loom {
 /// Whether the extension is one of a picture that the program reads itself, without regard to case and
 /// with the whole extension compared (".jpeg" and ".tiff" are pictures, ".b" is none).
 bool impIsPictureExtension(const FileRef& file);
+/// The same for an extension without its dot.
+bool impIsPictureExtension(std::string_view extension);
 
 /// The file-type filter entry of those pictures: "Pictures|*.png;*.jpg;...|".
 std::string impPictureFilter();
@@ -45,17 +48,18 @@ Result<Bytes> impPictureOfBitmap(const Bitmap& image, FileIndex file, Point cent
 Result<Bytes> impLinkedPictureOf(const FileRef& file, IconId icon, Point centre);
 /// The element holds a copy of the file's bytes in a record of the icon's file.
 Result<Bytes> impImportedPictureOf(const FileRef& file, IconId icon, Point centre);
-/// The element holds, in a record of the icon's file, the image that the importer module for the file's
-/// extension hands back. `UnsupportedFormat` when no module takes the file or it hands back none, `BadData`
-/// when what it hands back is no image, else the program's error for the module's answer (which the
-/// module's alert has told).
-Result<Bytes> impModulePictureOf(const FileRef& file, IconId icon, Point centre);
+/// The element holds, in a record of the icon's file, the image that the source's importer module hands
+/// back. `UnsupportedFormat` when it has no module or the module hands back none, `BadData` when what it
+/// hands back is no image, else the program's error for the module's answer (which the module's alert has
+/// told).
+Result<Bytes> impModulePictureOf(const ImportSource& source, IconId icon, Point centre);
 /// The element holds a BMP file of an image that another program put on the clipboard, in a record of the
 /// icon's file; it names no file. `BadData` for a DIB that makes no readable file.
 Result<Bytes> impPictureOfPastedImage(const DibView& image, IconId icon, Point centre);
-/// One of those: what a plug-in reads as `impPluginPictureOf` makes it, what only an importer module reads
-/// comes in through it, the rest linked or copied.
-Result<Bytes> impPictureOfFile(const FileRef& file, IconId icon, Point centre, bool link);
+/// One of those, by the source's reader: what a plug-in reads as `impPluginPictureOf` makes it, what only
+/// an importer module reads comes in through it, the program's own pictures linked or copied.
+/// `UnsupportedFormat` for a source that is no picture.
+Result<Bytes> impPictureOfFile(const ImportSource& source, IconId icon, Point centre, bool link);
 
 /// A picture of one sprite object in `rect` whose element has no media yet, shown as-is and opaque: the
 /// image that Insert > Image makes, for a picture to be imported into.
@@ -69,9 +73,6 @@ bool impIsPluginMedia(const FileRef& file);
 /// or with `link` the file linked under the icon's first free media tag. `UnsupportedFormat` when no type
 /// reads the file or its plug-in cannot show it, else the file's error.
 Result<Bytes> impPluginPictureOf(const FileRef& file, IconId icon, Point centre, bool link);
-
-/// Whether `impPictureOfFile` links the file when asked to: not what only an importer module reads.
-bool impCanLinkPicture(const FileRef& file);
 
 /// Draws the media of such a file through its plug-in, fitted into the frame as `impFitRect` fits them;
 /// false when nothing could be drawn.

@@ -118,12 +118,7 @@ void scanDrivers() {
     state.loaded.resize(state.kinds.size());
 }
 
-std::optional<size_t> kindOf(const FileRef& file) {
-    if (!xmoEnsureDrivers() || fileRefGetWholeExtension(file).empty()) return std::nullopt;
-    for (size_t i = 0; i < state.kinds.size(); ++i)
-        if (impExtensionMatches(file, state.kinds[i].filter)) return i;
-    return std::nullopt;
-}
+std::optional<size_t> kindOf(const FileRef& file) { return xmoKindOf(fileRefGetWholeExtension(file)); }
 
 /// The kind's driver, loaded for its first user.
 std::shared_ptr<LoadedMovieDriver> loadDriver(size_t kind) {
@@ -164,6 +159,13 @@ const std::vector<XmoDriverKind>& xmoKinds() {
     return state.kinds;
 }
 
+std::optional<size_t> xmoKindOf(std::string_view extension) {
+    if (!xmoEnsureDrivers() || extension.empty()) return std::nullopt;
+    for (size_t i = 0; i < state.kinds.size(); ++i)
+        if (impExtensionMatches(extension, state.kinds[i].filter)) return i;
+    return std::nullopt;
+}
+
 int32_t xmoKindFlags(const FileRef& file) {
     const std::optional<size_t> kind = kindOf(file);
     return kind ? state.kinds[*kind].flags : 0;
@@ -171,6 +173,9 @@ int32_t xmoKindFlags(const FileRef& file) {
 
 bool xmoKindCanPreview(const FileRef& file) { return (xmoKindFlags(file) & XMO_KIND_PREVIEW) != 0; }
 bool xmoKindIsImportable(const FileRef& file) { return (xmoKindFlags(file) & XMO_KIND_IMPORTABLE) != 0; }
+bool xmoKindIsImportable(size_t kind) {
+    return kind < state.kinds.size() && (state.kinds[kind].flags & XMO_KIND_IMPORTABLE) != 0;
+}
 bool xmoIsDriverMovie(const FileRef& file) { return kindOf(file).has_value(); }
 
 std::string xmoBuildFilter(size_t size) {
@@ -194,10 +199,14 @@ void xmoSetFocusListener(std::function<void(IconId)> listener) { focusListener =
 
 std::unique_ptr<DriverMovie> DriverMovie::open(const FileRef& file, const XmoOpen& open) {
     const std::optional<size_t> kind = kindOf(file);
-    if (!kind) return nullptr;
-    std::shared_ptr<LoadedMovieDriver> driver = loadDriver(*kind);
+    return kind ? DriverMovie::open(*kind, open) : nullptr;
+}
+
+std::unique_ptr<DriverMovie> DriverMovie::open(size_t kind, const XmoOpen& open) {
+    if (kind >= state.kinds.size()) return nullptr;
+    std::shared_ptr<LoadedMovieDriver> driver = loadDriver(kind);
     if (!driver) return nullptr;
-    std::unique_ptr<DriverMovie> movie(new DriverMovie(*kind, std::move(driver)));
+    std::unique_ptr<DriverMovie> movie(new DriverMovie(kind, std::move(driver)));
     XmoOpen request = open;
     if (request.presenting && !request.callback) request.callback = hearDriverEvent;
     if (movie->sendRecord(XMO_OPEN, request) != XMO_OK) return nullptr;
@@ -323,8 +332,15 @@ void reportUnreadable(const FileRef& file, bool driverTookIt) {
 }  // namespace
 
 std::optional<MovieProbe> xmoProbeMovie(const FileRef& file) {
+    const std::optional<size_t> kind = kindOf(file);
+    if (kind) return xmoProbeMovie(file, *kind);
+    reportUnreadable(file, false);
+    return std::nullopt;
+}
+
+std::optional<MovieProbe> xmoProbeMovie(const FileRef& file, size_t kind) {
     std::optional<MovieProbe> probe;
-    std::unique_ptr<DriverMovie> movie = DriverMovie::open(file, XmoOpen{});
+    std::unique_ptr<DriverMovie> movie = DriverMovie::open(kind, XmoOpen{});
     if (movie) {
         if (movie->load(file, file)) {
             if (const std::optional<XmoMovieInfo> info = movie->info()) {

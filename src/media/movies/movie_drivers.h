@@ -35,10 +35,15 @@ void xmoShutdown();
 /// The kinds of every driver.
 const std::vector<XmoDriverKind>& xmoKinds();
 
+/// The first kind that takes the extension (without its dot), as its place in `xmoKinds()`; none when no
+/// kind does or the extension is empty.
+std::optional<size_t> xmoKindOf(std::string_view extension);
 /// The flags of the first kind that takes the file's extension; 0 when none does or it has none.
 int32_t xmoKindFlags(const FileRef& file);
 bool xmoKindCanPreview(const FileRef& file);
 bool xmoKindIsImportable(const FileRef& file);
+/// The same of a kind that `xmoKindOf` found.
+bool xmoKindIsImportable(size_t kind);
 /// Some kind takes the file.
 bool xmoIsDriverMovie(const FileRef& file);
 /// The filters of every kind that ends in "|", for an open dialog; at most `size` bytes.
@@ -53,6 +58,8 @@ public:
     /// Binds the kind of the file and opens an instance: with `open` zero but for the window for probes and
     /// previews. Null when no kind takes the file or its driver does not load or open.
     static std::unique_ptr<DriverMovie> open(const FileRef& file, const XmoOpen& open);
+    /// The same with the kind that `xmoKindOf` found for the file.
+    static std::unique_ptr<DriverMovie> open(size_t kind, const XmoOpen& open);
     ~DriverMovie();
     DriverMovie(const DriverMovie&) = delete;
     DriverMovie& operator=(const DriverMovie&) = delete;
@@ -140,5 +147,7 @@ struct MovieProbe {
 /// to process external movie file" names the file, or the import's alert says that a file which starts as its
 /// kind does is damaged, or that it is empty.
 std::optional<MovieProbe> xmoProbeMovie(const FileRef& file);
+/// The same through the kind that `xmoKindOf` found for the file.
+std::optional<MovieProbe> xmoProbeMovie(const FileRef& file, size_t kind);
 
 }  // namespace loom

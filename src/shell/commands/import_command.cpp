@@ -88,24 +88,24 @@ void dropNewIcon(IconId icon) {
 /// The corner of an imported picture that no point places: centred in the presentation.
 Point presentationCentre() { return rectCenter(Rect::at({}, simContentSize())); }
 
-Error pictureIntoEditedDisplay(const FileRef& file, bool link, std::optional<Point> at) {
+Error pictureIntoEditedDisplay(const ImportSource& source, bool link, std::optional<Point> at) {
     const IconId icon = dispEditCurrentIcon();
-    const Result<Bytes> picture = impPictureOfFile(file, icon, {}, link);
+    const Result<Bytes> picture = impPictureOfFile(source, icon, {}, link);
     if (!picture) return picture.error();
     tbSetPastePoint(at);
     if (const PigError error = tbPastePicture(*picture); failed(error)) {
         static_cast<void>(pigFreeReplaced(*picture, {}, icon.file()));  // the media it made for the icon
         return pigErrorAlert(error);
     }
-    if (link && impCanLinkPicture(file)) static_cast<void>(iconSetMediaLinked(icon, true));
+    if (link && source.linkable()) static_cast<void>(iconSetMediaLinked(icon, true));
     tbShowChanges();
     return Error::None;
 }
 
-Error pictureIntoNewIcon(const FileRef& file, ImportTarget target, bool link) {
-    const IconId icon = newIconFor(target, IconType::Display, file);
+Error pictureIntoNewIcon(const ImportSource& source, ImportTarget target, bool link) {
+    const IconId icon = newIconFor(target, IconType::Display, source.file);
     if (!icon) return Error::LibraryNotFound;
-    const Result<Bytes> picture = impPictureOfFile(file, icon, presentationCentre(), link);
+    const Result<Bytes> picture = impPictureOfFile(source, icon, presentationCentre(), link);
     if (!picture) {
         dropNewIcon(icon);
         return picture.error();
@@ -116,14 +116,14 @@ Error pictureIntoNewIcon(const FileRef& file, ImportTarget target, bool link) {
         return Error::LibraryNotFound;
     }
     Error error = Error::None;
-    if (link && impCanLinkPicture(file)) error = iconSetMediaLinked(icon, true);
+    if (link && source.linkable()) error = iconSetMediaLinked(icon, true);
     if (failed(error)) dropNewIcon(icon);
     return error;
 }
 
-Error importPicture(const FileRef& file, ImportTarget target, bool link, std::optional<Point> at) {
-    return target == ImportTarget::EditedDisplay ? pictureIntoEditedDisplay(file, link, at)
-                                                 : pictureIntoNewIcon(file, target, link);
+Error importPicture(const ImportSource& source, ImportTarget target, bool link, std::optional<Point> at) {
+    return target == ImportTarget::EditedDisplay ? pictureIntoEditedDisplay(source, link, at)
+                                                 : pictureIntoNewIcon(source, target, link);
 }
 
 /// Sounds always become a new Sound icon at the paste hand, stored in the course, or with "Link To File"
@@ -137,8 +137,9 @@ Error importSound(const FileRef& file, ImportTarget target, bool link) {
 }
 
 /// The movie's frames go into the course, or its file is played by a driver.
-MovieImportResult importIntoMovieIcon(IconId icon, const FileRef& file) {
-    const MovieImported imported = movImportIntoIcon(icon, {.file = file, .settings = impMovieSettings()});
+MovieImportResult importIntoMovieIcon(IconId icon, const ImportSource& source) {
+    const MovieImported imported =
+        movImportIntoIcon(icon, {.file = source.file, .settings = impMovieSettings(), .source = &source});
     if (imported.result == MovieImportResult::Done) movSetPlaceDefaults(icon);
     return imported.result;
 }
@@ -154,16 +155,16 @@ Error movieImportError(MovieImportResult result) {
     }
 }
 
-Error movieIntoIcon(IconId icon, const FileRef& file) {
-    return movieImportError(importIntoMovieIcon(icon, file));
+Error movieIntoIcon(IconId icon, const ImportSource& source) {
+    return movieImportError(importIntoMovieIcon(icon, source));
 }
 
 /// A movie becomes a new Movie icon at the paste hand. A file that could not be read has had its alert from
 /// the import, so it shows no second one.
-Error importMovie(const FileRef& file, ImportTarget target) {
-    const IconId icon = newIconFor(target, IconType::Movie, file);
+Error importMovie(const ImportSource& source, ImportTarget target) {
+    const IconId icon = newIconFor(target, IconType::Movie, source.file);
     if (!icon) return Error::LibraryNotFound;
-    const MovieImportResult result = importIntoMovieIcon(icon, file);
+    const MovieImportResult result = importIntoMovieIcon(icon, source);
     if (result != MovieImportResult::Done) dropNewIcon(icon);
     return result == MovieImportResult::Failed ? Error::SaveCancelled : movieImportError(result);
 }
@@ -219,11 +220,12 @@ Error textModuleError(int32_t result) { return textImportError(TextImportResult(
 /// Texts and metafiles come in through the importer module that takes their extension. The program's text
 /// importer hands the file back to the text import, which places it; another module may hand back a picture
 /// instead. The module's alerts have been shown.
-Error importThroughModule(const FileRef& file, const TextImportRequest& request, ModuleErrorFn errorOf) {
+Error importThroughModule(const ImportSource& source, const TextImportRequest& request,
+                          ModuleErrorFn errorOf) {
     textImportSetPlacement(request);
     ImportOutput output = {};
-    const ImportAnswer answer =
-        impImportFile(impLoadImporters(ImporterPurpose::Still), file, output, {.target = request.target});
+    const ImportAnswer answer = impImportFile(source.module ? &*source.module : nullptr, source.file, output,
+                                              {.target = request.target});
     Error error = Error::None;
     if (answer.result == IMPORTER_OK && !answer.placed) {
         error = moduleOutputIntoDisplay(output, request);
@@ -238,30 +240,30 @@ Error importThroughModule(const FileRef& file, const TextImportRequest& request,
 
 /// The first page or the picture goes into the display being edited, or into a new Display icon titled
 /// after the file.
-Error importThroughModule(const FileRef& file, ImportKind kind, ImportTarget target,
-                          std::optional<Point> at) {
-    const ModuleErrorFn errorOf = kind == ImportKind::Text ? textModuleError : impErrorToCode;
+Error importThroughModule(const ImportSource& source, ImportTarget target, std::optional<Point> at) {
+    const ModuleErrorFn errorOf = source.kind == ImportKind::Text ? textModuleError : impErrorToCode;
     if (target == ImportTarget::EditedDisplay)
-        return importThroughModule(file, {.target = dispEditCurrentIcon(), .ask = true, .at = at}, errorOf);
-    const IconId icon = newIconFor(target, IconType::Display, file);
+        return importThroughModule(source, {.target = dispEditCurrentIcon(), .ask = true, .at = at}, errorOf);
+    const IconId icon = newIconFor(target, IconType::Display, source.file);
     if (!icon) return Error::LibraryNotFound;
     const Error error = importThroughModule(
-        file, {.target = icon, .ask = true, .at = presentationCentre(), .centred = true}, errorOf);
+        source, {.target = icon, .ask = true, .at = presentationCentre(), .centred = true}, errorOf);
     if (failed(error)) dropNewIcon(icon);
     return error;
 }
 
 Error importFile(const FileRef& file, ImportKinds accepted, ImportTarget target, bool link,
                  std::optional<Point> at = std::nullopt) {
-    switch (const ImportKind kind = impClassifyFile(accepted, file)) {
-    case ImportKind::Image: return importPicture(file, target, link, at);
+    const ImportSource source = impIdentifyFile(accepted, file);
+    switch (source.kind) {
+    case ImportKind::Image: return importPicture(source, target, link, at);
     case ImportKind::Text:
-    case ImportKind::Metafile: return importThroughModule(file, kind, target, at);
+    case ImportKind::Metafile: return importThroughModule(source, target, at);
     case ImportKind::Sound:
         return target != ImportTarget::EditedDisplay ? importSound(file, target, link)
                                                      : Error::UnsupportedFormat;
     case ImportKind::Movie:
-        return target != ImportTarget::EditedDisplay ? importMovie(file, target) : Error::UnsupportedFormat;
+        return target != ImportTarget::EditedDisplay ? importMovie(source, target) : Error::UnsupportedFormat;
     default: return Error::UnsupportedFormat;
     }
 }

@@ -54,15 +54,15 @@ Error addToDisplay(IconId icon, ByteView addition) {
     return dispEditStore(icon, *picture) ? Error::None : kUnusable;
 }
 
-Error pictureIntoDisplay(IconId icon, const FileRef& file, bool link) {
+Error pictureIntoDisplay(IconId icon, const ImportSource& source, bool link) {
     const Point centre = rectCenter(Rect::at({}, simContentSize()));
-    const Result<Bytes> picture = impPictureOfFile(file, icon, centre, link);
+    const Result<Bytes> picture = impPictureOfFile(source, icon, centre, link);
     if (!picture) return picture.error();
     if (const Error error = addToDisplay(icon, *picture); failed(error)) {
         static_cast<void>(pigFreeReplaced(*picture, {}, icon.file()));  // the media it made for the icon
         return error;
     }
-    return link && impCanLinkPicture(file) ? iconSetMediaLinked(icon, true) : Error::None;
+    return link && source.linkable() ? iconSetMediaLinked(icon, true) : Error::None;
 }
 
 }  // namespace
@@ -76,19 +76,19 @@ Error sfImportMedia(IconId icon, std::string_view name, bool internal) {
     const Result<FileRef> file = sfFileArgument(name);
     if (!file) return file.error();
     const bool link = !internal;
-    const ImportKind kind = impClassifyFile(kImportAllKinds, *file);
+    const ImportSource source = impIdentifyFile(kImportAllKinds, *file);
     Error error = kNotTaken;
     switch (iconType(target)) {
     case IconType::Display:
     case IconType::Interaction:
-        if (kind == ImportKind::Image) error = pictureIntoDisplay(target, *file, link);
+        if (source.kind == ImportKind::Image) error = pictureIntoDisplay(target, source, link);
         break;
     case IconType::Sound:
-        if (kind == ImportKind::Sound) error = exSoundImport(target, *file, link);
+        if (source.kind == ImportKind::Sound) error = exSoundImport(target, *file, link);
         break;
     case IconType::Movie:
-        if (kind == ImportKind::Movie)
-            error = hooks.movieIntoIcon ? hooks.movieIntoIcon(target, *file) : kUnusable;
+        if (source.kind == ImportKind::Movie)
+            error = hooks.movieIntoIcon ? hooks.movieIntoIcon(target, source) : kUnusable;
         break;
     default: break;
     }

@@ -6,15 +6,15 @@
 #include <optional>
 #include <string_view>
 
-#include "core/files/file_ref.h"
 #include "core/ids.h"
+#include "media/import/import_kinds.h"
 #include "platform/base/error.h"
 
 namespace loom {
 
 /// Movies come in through the movie import of the dialogs; without it a Movie icon takes nothing.
 struct MediaImportHooks {
-    std::function<Error(IconId movie, const FileRef& file)> movieIntoIcon;
+    std::function<Error(IconId movie, const ImportSource& source)> movieIntoIcon;
 };
 
 MediaImportHooks& mediaImportHooks();

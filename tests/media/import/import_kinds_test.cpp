@@ -1,0 +1,49 @@
+#include "media/import/import_kinds.h"
+
+#include <gtest/gtest.h>
+
+#include "media/movies/movie_drivers.h"
+
+namespace loom {
+namespace {
+
+/// What the modules that the build puts in the module folder take: the text importer, the frame importers
+/// and our movie driver.
+TEST(ImportKinds, AFileIsIdentifiedWithTheReaderThatTakesIt) {
+    const struct {
+        const char* name;
+        ImportKinds accepted;
+        ImportKind kind;
+        ImportReader reader;
+        const char* readerName;
+    } cases[] = {
+        {"a.PNG", kImportAllKinds, ImportKind::Image, ImportReader::Picture, ""},
+        {"b.wav", kImportAllKinds, ImportKind::Sound, ImportReader::Sound, "WAV"},
+        {"c.rtf", kImportAllKinds, ImportKind::Text, ImportReader::StillModule, "Rich Text Format"},
+        {"d.flc", kImportAllKinds, ImportKind::Movie, ImportReader::MovieModule, "FLC animations"},
+        {"e.webm", kImportAllKinds, ImportKind::Movie, ImportReader::MovieDriver, "WebM movie"},
+        // What the display being edited does not take is nothing to it.
+        {"f.webm", kImportStillKinds, ImportKind::None, ImportReader::None, ""},
+        {"g.wav", kImportStillKinds, ImportKind::None, ImportReader::None, ""},
+        {"h.rtf", ImportKind::Image, ImportKind::None, ImportReader::None, ""},
+        {"README", kImportAllKinds, ImportKind::None, ImportReader::None, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImportSource source =
+            impIdentifyFile(c.accepted, fileRefFromPath(std::string("C:\\m\\") + c.name));
+        EXPECT_EQ(source.kind, c.kind);
+        EXPECT_EQ(source.reader, c.reader);
+        EXPECT_EQ(source.readerName, c.readerName);
+        const bool byModule = c.reader == ImportReader::StillModule || c.reader == ImportReader::MovieModule;
+        EXPECT_EQ(source.module.has_value(), byModule);
+        EXPECT_EQ(source.linkable(), c.reader == ImportReader::Picture);
+        ASSERT_EQ(source.driverKind.has_value(), c.reader == ImportReader::MovieDriver);
+        if (source.driverKind) {
+            EXPECT_EQ(xmoKinds()[*source.driverKind].name, c.readerName);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace loom
