@@ -226,6 +226,33 @@ const DictValue* dictFind(KovDictionary* dict, std::string_view key) {
     return lookup(*d, d->keys->find(key));
 }
 
+namespace {
+
+/// A value of a fixed size by its key; none when absent or of another type.
+template <typename T>
+std::optional<T> fixedValue(KovDictionary* dict, std::string_view key, int type) {
+    const DictValue* value = dictFind(dict, key);
+    if (!value || value->type != type || value->bytes.size() != sizeof(T)) return std::nullopt;
+    T fixed;
+    std::memcpy(&fixed, value->bytes.data(), sizeof fixed);
+    return fixed;
+}
+
+}  // namespace
+
+std::optional<KovGuid> dictGetGuid(KovDictionary* dict, std::string_view key) {
+    return fixedValue<KovGuid>(dict, key, KOV_DICT_GUID);
+}
+
+std::optional<int64_t> dictGetTime(KovDictionary* dict, std::string_view key) {
+    return fixedValue<int64_t>(dict, key, KOV_DICT_TIME);
+}
+
+bool dictGetFlag(KovDictionary* dict, std::string_view key) {
+    const DictValue* value = dictFind(dict, key);
+    return value && value->type == KOV_DICT_FLAG && !value->bytes.empty() && value->bytes[0] != 0;
+}
+
 void dictRemove(KovDictionary* dict, std::string_view key) {
     (void)dictRemoveMethod(dict, std::string(key).c_str());
 }

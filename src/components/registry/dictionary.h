@@ -64,6 +64,10 @@ KovResult dictSet(KovDictionary* dict, int type, const void* data, size_t size, 
 KovResult dictSetText(KovDictionary* dict, std::string_view key, std::string_view text);
 KovResult dictSetFlag(KovDictionary* dict, std::string_view key, bool on);
 const DictValue* dictFind(KovDictionary* dict, std::string_view key);
+/// A value by its key; none (or false) when absent or of another type or size.
+std::optional<KovGuid> dictGetGuid(KovDictionary* dict, std::string_view key);
+std::optional<int64_t> dictGetTime(KovDictionary* dict, std::string_view key);
+bool dictGetFlag(KovDictionary* dict, std::string_view key);
 void dictRemove(KovDictionary* dict, std::string_view key);
 /// Removes every value.
 void dictClear(KovDictionary* dict);

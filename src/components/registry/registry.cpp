@@ -1,7 +1,5 @@
 #include "components/registry/registry.h"
 
-#include <cstring>
-
 #include "components/core/core_state.h"
 #include "components/host/host_calls.h"
 #include "components/registry/folder_walk.h"
@@ -26,29 +24,6 @@ KovResult tellRegistration(void* object, KovDictionary* reg) {
     return kovCallPlugin([&] { return aware->SetRegistration(aware.get(), reg); });
 }
 
-/// A value of a fixed size by its key; none when absent or of another type.
-template <typename T>
-std::optional<T> fixedValue(KovDictionary* dict, std::string_view key, int type) {
-    const DictValue* value = dictFind(dict, key);
-    if (!value || value->type != type || value->bytes.size() != sizeof(T)) return std::nullopt;
-    T fixed;
-    std::memcpy(&fixed, value->bytes.data(), sizeof fixed);
-    return fixed;
-}
-
-std::optional<KovGuid> guidValue(KovDictionary* dict, std::string_view key) {
-    return fixedValue<KovGuid>(dict, key, KOV_DICT_GUID);
-}
-
-std::optional<int64_t> timeValue(KovDictionary* dict, std::string_view key) {
-    return fixedValue<int64_t>(dict, key, KOV_DICT_TIME);
-}
-
-bool flagValue(KovDictionary* dict, std::string_view key) {
-    const DictValue* value = dictFind(dict, key);
-    return value && value->type == KOV_DICT_FLAG && !value->bytes.empty() && value->bytes[0] != 0;
-}
-
 void setTime(KovDictionary* dict, std::string_view key, int64_t value) {
     (void)dictSet(dict, KOV_DICT_TIME, &value, sizeof value, key);
 }
@@ -61,202 +36,10 @@ void describeFile(RegFile& file, const FileStatus& status) {
     (void)dictSet(file.dict.get(), KOV_DICT_INT32, &osType, sizeof osType, regkey::kOsType);
 }
 
-// The method table that plug-ins call.
-
-Registry& self(KovRegistry* registry) { return *Registry::from(registry); }
-
-KovResult regQuery(KovRegistry* registry, const KovGuid* iid, void** out) {
-    if (!out) return KOV_E_BAD_ARGUMENT;
-    *out = nullptr;
-    if (!iid || !(*iid == IID_IUnknown || *iid == IID_KovRegistry)) return KOV_E_NO_INTERFACE;
-    self(registry).addRef();
-    *out = registry;
-    return KOV_OK;
-}
-
-int32_t regAddRef(KovRegistry* registry) { return self(registry).addRef(); }
-int32_t regRelease(KovRegistry* registry) { return self(registry).release(); }
-
-KovResult regForEachFile(KovRegistry* registry, KovFileFn fn, void* user) {
-    if (!fn) return KOV_E_BAD_ARGUMENT;
-    Registry& r = self(registry);
-    const Registry::WalkScope walking(r);
-    for (const auto& folder : r.folders())
-        for (const auto& file : folder->files) {
-            const std::string path = r.fullPath(*file);
-            const int64_t time = timeValue(file->dict.get(), regkey::kDate).value_or(0);
-            const int32_t kind = kovRegInt(file->dict.get(), regkey::kOsType).value_or(0);
-            const KovResult result = fn(file->dict.get(), file->name.empty() ? nullptr : path.c_str(),
-                                        uint32_t(uint64_t(time)), uint32_t(uint64_t(time) >> 32), kind, user);
-            if (result != KOV_OK) return result;
-        }
-    return KOV_OK;
-}
-
-KovResult regForEachClass(KovRegistry* registry, KovClassFn fn, void* user) {
-    if (!fn) return KOV_E_BAD_ARGUMENT;
-    const Registry::WalkScope walking(self(registry));
-    for (const auto& folder : self(registry).folders())
-        for (const auto& file : folder->files)
-            for (const auto& regClass : file->classes)
-                if (const KovResult result = fn(regClass->dict.get(), user); result != KOV_OK) return result;
-    return KOV_OK;
-}
-
-KovResult regForEachRegistration(KovRegistry* registry, KovRegistrationFn fn, void* user) {
-    if (!fn) return KOV_E_BAD_ARGUMENT;
-    const Registry::WalkScope walking(self(registry));
-    for (const auto& folder : self(registry).folders())
-        for (const auto& file : folder->files)
-            for (const auto& regClass : file->classes)
-                for (const auto& reg : regClass->registrations) {
-                    const KovGuid classId = guidValue(reg.get(), regkey::kClassId).value_or(KovGuid{});
-                    const KovGuid iid = guidValue(reg.get(), regkey::kInterfaceId).value_or(KovGuid{});
-                    if (const KovResult result = fn(reg.get(), &classId, &iid, user); result != KOV_OK)
-                        return result;
-                }
-    return KOV_OK;
-}
-
-KovResult regSetAlwaysRegister(KovRegistry* registry, KovDictionary* classDict) {
-    return self(registry).setAlwaysRegister(classDict);
-}
-
-KovResult regAddRegistration(KovRegistry* registry, KovDictionary* classDict, const KovGuid* classId,
-                             const KovGuid* iid, KovDictionary** out) {
-    if (out) *out = nullptr;
-    if (!classId || !iid) return KOV_E_BAD_ARGUMENT;
-    return kovShield(KOV_E_OUT_OF_MEMORY,
-                     [&] { return self(registry).addRegistration(classDict, *classId, *iid, out); });
-}
-
-KovResult regGetInstance(KovRegistry* registry, KovDictionary* reg, const KovGuid* iid, void** out) {
-    return kovShield(KOV_E_OUT_OF_MEMORY, [&] { return self(registry).getInstance(reg, iid, out); });
-}
-
-KovResult regCreateInstance(KovRegistry* registry, KovDictionary* reg, const KovGuid* iid, void** out) {
-    return kovShield(KOV_E_OUT_OF_MEMORY, [&] { return self(registry).createInstance(reg, iid, out); });
-}
-
-KovResult regScanFolder(KovRegistry* registry, const char* path, int32_t depth, KovScanFn fn, void* user) {
-    if (!path || !fn) return KOV_E_BAD_ARGUMENT;
-    return kovShield(KOV_E_OUT_OF_MEMORY, [&] { return self(registry).scanFolder(path, depth, fn, user); });
-}
-
-KovResult regEntryFileName(KovRegistry* registry, KovDictionary* fileDict, char* buffer, int32_t size) {
-    if (!buffer || size < 1) return KOV_E_BAD_ARGUMENT;
-    buffer[0] = 0;
-    const RegFile* file = self(registry).fileOf(fileDict);
-    if (!file) return KOV_E_BAD_ARGUMENT;
-    const std::string path = self(registry).fullPath(*file);
-    if (path.size() + 1 > size_t(size)) return KOV_E_WRONG_SIZE;
-    std::memcpy(buffer, path.c_str(), path.size() + 1);
-    return KOV_OK;
-}
-
-// The bookkeeping of a start, as the core does it. A plug-in holds no key table, module object or core of
-// its own: the registry's own are meant, and anything else is refused.
-
-std::optional<std::string> programPath(const char* path) {
-    if (!path || !*path) return std::nullopt;
-    return std::string(path);
-}
-
-KovResult regRead(KovRegistry* registry, const char* path, ::KovKeyTable*) {
-    const std::optional<std::string> file = programPath(path);
-    if (!file) return KOV_E_BAD_ARGUMENT;
-    if (self(registry).isWalking()) return KOV_E_WRONG_STATE;
-    return kovShield(KOV_E_OUT_OF_MEMORY, [&] { return self(registry).read(*file); });
-}
-
-KovResult regWrite(KovRegistry* registry, const char* path, ::KovKeyTable*) {
-    const std::optional<std::string> file = programPath(path);
-    if (!file) return KOV_E_BAD_ARGUMENT;
-    return kovShield(KOV_E_OUT_OF_MEMORY, [&] { return self(registry).write(*file); });
-}
-
-KovResult regRebuildIndex(KovRegistry* registry) {
-    return kovShield(KOV_E_OUT_OF_MEMORY, [&] { return self(registry).rebuildIndex(), KOV_OK; });
-}
-
-KovResult regAddFile(KovRegistry* registry, const char* path, uint32_t timeLow, uint32_t timeHigh,
-                     int32_t osType, KovDictionary** out) {
-    if (out) *out = nullptr;
-    Registry& r = self(registry);
-    if (!r.isIndexed() || r.isWalking()) return KOV_E_WRONG_STATE;
-    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
-        const std::string file = programPath(path).value_or(std::string());
-        const FileStatus status{.modified = int64_t(uint64_t(timeHigh) << 32 | timeLow)};
-        RegFile* added = r.addFile(file, status);
-        (void)dictSet(added->dict.get(), KOV_DICT_INT32, &osType, sizeof osType, regkey::kOsType);
-        if (out) *out = added->dict.get();
-        return KOV_OK;
-    });
-}
-
-KovResult regRemoveFile(KovRegistry* registry, const char* path) {
-    const std::optional<std::string> file = programPath(path);
-    if (!file) return KOV_E_NOT_FOUND;
-    if (self(registry).isWalking()) return KOV_E_WRONG_STATE;
-    return kovShield(KOV_E_OUT_OF_MEMORY, [&] { return self(registry).removeFile(*file); });
-}
-
-KovResult regAddClassOf(KovRegistry* registry, KovDictionary* fileDict, ::KovPluginFile* module,
-                        KovDictionary** out) {
-    if (out) *out = nullptr;
-    RegFile* file = self(registry).fileOf(fileDict);
-    if (!file || module) return KOV_E_BAD_ARGUMENT;
-    if (self(registry).isWalking()) return KOV_E_WRONG_STATE;
-    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
-        RegClass* added = self(registry).addClass(*file, nullptr);
-        if (out) *out = added->dict.get();
-        return KOV_OK;
-    });
-}
-
-KovResult regRegisterFilesOf(KovRegistry* registry, ::KovCoreContext* core) {
-    if (core && reinterpret_cast<KovCore*>(core) != &self(registry).core()) return KOV_E_BAD_ARGUMENT;
-    if (self(registry).isWalking()) return KOV_E_WRONG_STATE;
-    return kovShield(KOV_E_OUT_OF_MEMORY, [&] { return self(registry).registerFiles(), KOV_OK; });
-}
-
-KovResult regCallRegister(KovRegistry* registry, KovDictionary* classDict, const KovGuid* classId) {
-    if (!classId) return KOV_E_BAD_ARGUMENT;
-    return kovShield(KOV_E_OUT_OF_MEMORY, [&] { return self(registry).callRegister(classDict, *classId); });
-}
-
-KovResult regApplyLoadOptions(KovRegistry* registry) {
-    return kovShield(KOV_E_OUT_OF_MEMORY, [&] { return self(registry).applyLoadOptions(), KOV_OK; });
-}
-
-constexpr KovRegistryVtbl kRegistryMethods = {
-    regQuery,
-    regAddRef,
-    regRelease,
-    regForEachFile,
-    regForEachClass,
-    regForEachRegistration,
-    regSetAlwaysRegister,
-    regAddRegistration,
-    regGetInstance,
-    regCreateInstance,
-    regScanFolder,
-    regEntryFileName,
-    regRead,
-    regWrite,
-    regRebuildIndex,
-    regAddFile,
-    regRemoveFile,
-    regAddClassOf,
-    regRegisterFilesOf,
-    regCallRegister,
-    regApplyLoadOptions,
-};
-
 }  // namespace
 
 Registry::Registry(KovCore& core, KeyTable& keys)
-    : core_(core), keys_(keys), face_{{&kRegistryMethods}, this} {}
+    : core_(core), keys_(keys), face_{{&registryFaceMethods()}, this} {}
 
 Registry::~Registry() { clear(); }
 
@@ -311,8 +94,8 @@ RegFile* Registry::addFile(const std::string& path, const FileStatus& status) {
         const auto known = index_.find(indexKey(path));
         if (known != index_.end()) {
             RegFile& file = *known->second;
-            const bool changed = timeValue(file.dict.get(), regkey::kDate) != status.modified ||
-                                 timeValue(file.dict.get(), regkey::kFileSize) != status.size;
+            const bool changed = dictGetTime(file.dict.get(), regkey::kDate) != status.modified ||
+                                 dictGetTime(file.dict.get(), regkey::kFileSize) != status.size;
             if (changed) {
                 dropClasses(file);
                 describeFile(file, status);
@@ -405,7 +188,7 @@ void Registry::registerFiles() {
         });
         for (auto& file : folder->files) {
             const std::string path = fullPath(*file);
-            if (!flagValue(file->dict.get(), regkey::kEntriesAdded)) {
+            if (!dictGetFlag(file->dict.get(), regkey::kEntriesAdded)) {
                 if (isPluginFileName(file->name)) addClass(*file, nullptr);
                 (void)dictSetFlag(file->dict.get(), regkey::kEntriesAdded, true);
             }
@@ -414,7 +197,7 @@ void Registry::registerFiles() {
                     regClass->file = coreAddFile(core_, path);
                     regClass->file->setClassDict(regClass->dict.get());
                 }
-                if (flagValue(regClass->dict.get(), regkey::kAlwaysRegister) && !regClass->calledThisRun) {
+                if (dictGetFlag(regClass->dict.get(), regkey::kAlwaysRegister) && !regClass->calledThisRun) {
                     for (auto& reg : regClass->registrations) dictDropObjects(reg.get());
                     regClass->registrations.clear();
                 }
@@ -447,7 +230,7 @@ void Registry::applyLoadOptions() {
         for (auto& file : folder->files)
             for (auto& regClass : file->classes)
                 for (auto& reg : regClass->registrations) {
-                    if (guidValue(reg.get(), regkey::kInterfaceId) != IID_KovLoadControl || !regClass->file)
+                    if (dictGetGuid(reg.get(), regkey::kInterfaceId) != IID_KovLoadControl || !regClass->file)
                         continue;
                     int32_t options = 0;
                     (void)reg->Get(reg.get(), KOV_DICT_INT32, &options, sizeof options,
@@ -471,8 +254,8 @@ KovResult Registry::scanFolder(std::string_view path, int depth, KovScanFn fn, v
         for (auto& regClass : file.classes)
             for (size_t index = 0; index < regClass->registrations.size(); ++index) {
                 KovDictionary* reg = regClass->registrations[index].get();
-                const KovGuid classId = guidValue(reg, regkey::kClassId).value_or(KovGuid{});
-                const KovGuid iid = guidValue(reg, regkey::kInterfaceId).value_or(KovGuid{});
+                const KovGuid classId = dictGetGuid(reg, regkey::kClassId).value_or(KovGuid{});
+                const KovGuid iid = dictGetGuid(reg, regkey::kInterfaceId).value_or(KovGuid{});
                 const KovResult result =
                     fn(file.dict.get(), filePath.c_str(), uint32_t(time), uint32_t(time >> 32), 0,
                        regClass->dict.get(), reg, &classId, &iid, user);
@@ -485,8 +268,8 @@ KovResult Registry::scanFolder(std::string_view path, int depth, KovScanFn fn, v
 KovResult Registry::createInstance(KovDictionary* reg, const KovGuid* iid, void** out) {
     if (!out) return KOV_E_BAD_ARGUMENT;
     *out = nullptr;
-    const std::optional<KovGuid> classId = reg ? guidValue(reg, regkey::kClassId) : std::nullopt;
-    const std::optional<KovGuid> registered = reg ? guidValue(reg, regkey::kInterfaceId) : std::nullopt;
+    const std::optional<KovGuid> classId = reg ? dictGetGuid(reg, regkey::kClassId) : std::nullopt;
+    const std::optional<KovGuid> registered = reg ? dictGetGuid(reg, regkey::kInterfaceId) : std::nullopt;
     if (!classId || (!iid && !registered)) return KOV_E_BAD_ARGUMENT;
     void* object = nullptr;
     const KovResult made = kovCreateInstance(&core_, *classId, iid ? *iid : *registered, &object);

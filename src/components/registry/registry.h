@@ -62,6 +62,9 @@ inline constexpr std::string_view kLoadOptions = "ZorbLoadControlOptions";
 inline constexpr std::string_view kRunTimePrefix = "_rt_";  ///< Never written to the cache file.
 }  // namespace regkey
 
+/// The method table of the registry's interface object.
+const KovRegistryVtbl& registryFaceMethods();
+
 class Registry {
 public:
     Registry(KovCore& core, KeyTable& keys);

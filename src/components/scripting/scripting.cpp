@@ -11,44 +11,13 @@
 #include "core/text/strings.h"
 #include "core/time/stopwatch.h"
 #include "lang/values/conversion.h"
-#include "platform/text/code_page.h"
 
 namespace loom {
 namespace {
 
 constexpr std::string_view kMsgTableKey = "msgTable";
-constexpr std::string_view kHeaderWord = "zorb";
-constexpr std::string_view kNewMethod = "new";
-constexpr std::string_view kForgetMethod = "forget";
-constexpr std::string_view kNewObject = "NewObject";
-constexpr std::string_view kDeleteObject = "DeleteObject";
-constexpr std::string_view kCallObject = "CallObject";
-constexpr std::string_view kCallParentObject = "CallParentObject";
-constexpr std::string_view kObjectWord = "object";
-constexpr std::string_view kCreateDescription = "  -- create a new instance of Zorb ";
-constexpr std::string_view kDeleteDescription = "  -- delete an instance of Zorb ";
-constexpr size_t kNameLimit = 255;
-constexpr size_t kHelpLimit = 4096;
-constexpr size_t kQuotedLineLimit = 63;
 constexpr uint16_t kZorbRecordMarker = 1;
 constexpr uint16_t kEndMarker = 0;
-
-struct TypeWord {
-    std::string_view word;
-    ZorbArgType type;
-};
-constexpr TypeWord kTypeWords[] = {
-    {"integer", ZorbArgType::Integer}, {"int", ZorbArgType::Integer},   {"float", ZorbArgType::Float},
-    {"string", ZorbArgType::String},   {"symbol", ZorbArgType::Symbol}, {"object", ZorbArgType::Object},
-    {"any", ZorbArgType::Any},         {"*", ZorbArgType::Rest},        {"boolean", ZorbArgType::Boolean},
-    {"rect", ZorbArgType::Rect},       {"point", ZorbArgType::Point},   {"list", ZorbArgType::List},
-};
-
-std::string_view typeWord(ZorbArgType type) {
-    for (const TypeWord& word : kTypeWords)
-        if (word.type == type) return word.word;
-    return {};
-}
 
 struct LiveObject {
     int32_t id = 0;
@@ -73,207 +42,15 @@ struct ScriptingState {
 
 std::string folded(std::string_view text) { return textToLower(text); }
 
-bool sameWord(std::string_view a, std::string_view b) { return folded(a) == folded(b); }
-
-// In double-byte mode these are blanks and a hidden method's mark too.
-constexpr std::string_view kWideSpace = "\x81\x40";
-constexpr std::string_view kWideSlash = "\x81\x5E";
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-bool endsWord(char c) { return isBlank(c) || c == ',' || c == '-' || c == '\r' || c == '\n'; }
-
-/// One line of the table, without its comment.
-struct Cursor {
-    std::string_view line;
-    size_t at = 0;
-
-    bool atWide(std::string_view wide) const {
-        return isDoubleByteMode() && line.substr(at).starts_with(wide);
-    }
-
-    void skipBlanks() {
-        while (at < line.size()) {
-            if (isBlank(line[at]) || line[at] == ',')
-                ++at;
-            else if (atWide(kWideSpace))
-                at += kWideSpace.size();
-            else
-                break;
-        }
-    }
-    bool atEnd() {
-        skipBlanks();
-        return at >= line.size() || line.substr(at).starts_with("--");
-    }
-    /// Takes a "/" or its full-width form.
-    bool takeHiddenMark() {
-        const size_t size = at < line.size() && line[at] == '/' ? 1
-                            : atWide(kWideSlash)                ? kWideSlash.size()
-                                                                : 0;
-        at += size;
-        return size > 0;
-    }
-    std::string_view word() {
-        skipBlanks();
-        const size_t start = at;
-        // By whole characters, so that the second byte of one is never taken for a separator.
-        while (at < line.size() && !endsWord(line[at]) && !atWide(kWideSpace)) at += charSizeAt(line, at);
-        const std::string_view whole = line.substr(start, at - start);
-        return whole.substr(0, strFitBytes(whole, kNameLimit));
-    }
-    std::string_view description() const {
-        const size_t dashes = line.find("--", at);
-        if (dashes == std::string_view::npos) return {};
-        std::string_view rest = line.substr(dashes + 2);
-        while (!rest.empty() && isBlank(rest.front())) rest.remove_prefix(1);
-        return rest;
-    }
-};
-
-/// The lines of the text that hold more than blanks and a comment.
-std::vector<std::string_view> meaningfulLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        Cursor probe{line};
-        if (!probe.atEnd()) lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
-std::optional<ZorbArgType> typeOfWord(std::string_view word) {
-    for (const TypeWord& entry : kTypeWords)
-        if (sameWord(entry.word, word)) return entry.type;
-    return std::nullopt;
-}
-
-/// The template of a call as authors write it, with the method's description.
-std::string buildHelp(const ZorbMethod& method, std::string_view zorb) {
-    std::string help;
-    switch (method.kind) {
-    case ZorbMethodKind::Object:
-        if (method.isNew)
-            help = std::string(kNewObject) + "(\"" + std::string(zorb) + "\"";
-        else if (method.isForget)
-            help = std::string(kDeleteObject) + "(" + std::string(kObjectWord);
-        else
-            help = std::string(kCallObject) + "(" + std::string(kObjectWord) + ", \"" + method.name + "\"";
-        break;
-    case ZorbMethodKind::ClassLevel:
-        help = std::string(kCallParentObject) + "(\"" + std::string(zorb) + "\", \"" + method.name + "\"";
-        break;
-    case ZorbMethodKind::Global:
-    case ZorbMethodKind::Event: help = method.name + "("; break;
-    }
-    bool first = help.back() == '(';
-    for (size_t i = 0; i < method.types.size(); ++i) {
-        const ZorbArgType type = method.types[i];
-        const bool leadingObject = i == 0 && type == ZorbArgType::Object &&
-                                   method.kind != ZorbMethodKind::Global &&
-                                   method.kind != ZorbMethodKind::Event;
-        if (leadingObject) continue;
-        if (type == ZorbArgType::Rest) help += "[";
-        if (!first) help += ", ";
-        first = false;
-        const std::string& name = method.argNames[i];
-        if (type == ZorbArgType::Rest)
-            help += "*]";
-        else if (type == ZorbArgType::Object)
-            help += method.kind == ZorbMethodKind::Object ? std::string(kObjectWord) : std::string(zorb);
-        else if (type == ZorbArgType::String)
-            help += "\"" + (name.empty() ? std::string(typeWord(type)) : name) + "\"";
-        else
-            help += name.empty() ? std::string(typeWord(type)) : name;
-    }
-    return help + ")";
-}
-
-/// A method line read: the method without its description, and the text after its "--".
-struct ParsedEntry {
-    ZorbMethod method;
-    std::string described;
-};
-
-std::optional<ParsedEntry> parseEntry(std::string_view line, std::string_view zorb) {
-    Cursor cursor{line};
-    cursor.skipBlanks();
-    ZorbMethod method;
-    method.zorb = std::string(zorb);
-    const size_t markerEnd = line.find_first_not_of("*+,-", cursor.at);
-    const std::string_view marker =
-        line.substr(cursor.at, (markerEnd == std::string_view::npos ? line.size() : markerEnd) - cursor.at);
-    if (marker == "*") {
-        method.kind = ZorbMethodKind::Global;
-        cursor.at += marker.size();
-    } else if (marker == "+") {
-        method.kind = ZorbMethodKind::ClassLevel;
-        cursor.at += marker.size();
-    }
-    cursor.skipBlanks();
-    method.hidden = cursor.takeHiddenMark();
-    method.name = std::string(cursor.word());
-    if (method.name.empty()) {
-        mmzAlert(ScriptingZorbErrorMessage::BadMessageEntry, zorb, line.substr(0, kQuotedLineLimit));
-        return std::nullopt;
-    }
-    method.isNew = sameWord(method.name, kNewMethod);
-    method.isForget = sameWord(method.name, kForgetMethod);
-    const bool objectFirst =
-        method.kind == ZorbMethodKind::Object || method.kind == ZorbMethodKind::ClassLevel;
-    while (!cursor.atEnd()) {
-        const std::string_view word = cursor.word();
-        if (word.empty()) {
-            ++cursor.at;  // a lone "-" that starts no comment
-            continue;
-        }
-        ZorbArgType type = method.types.empty() && objectFirst ? ZorbArgType::Object : ZorbArgType::Any;
-        std::string name(word);
-        if (const std::optional<ZorbArgType> typed = typeOfWord(word)) {
-            type = *typed;
-            name.clear();
-            const size_t before = cursor.at;
-            if (!cursor.atEnd()) {
-                const std::string_view next = cursor.word();
-                if (typeOfWord(next) || next.empty())
-                    cursor.at = before;
-                else
-                    name = std::string(next);
-            }
-        }
-        if (method.types.size() < kZorbMaxArguments) {
-            method.types.push_back(type);
-            method.argNames.push_back(std::move(name));
-        }
-    }
-    return ParsedEntry{std::move(method), std::string(cursor.description())};
-}
-
-/// The method's call template and its description, within the bound of a help text.
-void describe(ZorbMethod& method, std::string_view zorb, std::string_view described) {
-    method.description = buildHelp(method, zorb);
-    if (!described.empty())
-        method.description += " -- " + std::string(described);
-    else if (method.isNew)
-        method.description += std::string(kCreateDescription) + std::string(zorb);
-    else if (method.isForget)
-        method.description += std::string(kDeleteDescription) + std::string(zorb);
-    if (method.description.size() > kHelpLimit) method.description.resize(kHelpLimit);
-}
-
 ScriptingZorb* findZorb(std::string_view name) {
     for (ScriptingZorb& zorb : state.zorbs)
-        if (sameWord(zorb.table.name, name)) return &zorb;
+        if (mmzSameName(zorb.table.name, name)) return &zorb;
     return nullptr;
 }
 
 const ZorbMethod* findMethod(const ScriptingZorb& zorb, std::string_view name) {
     for (const ZorbMethod& method : zorb.table.methods)
-        if (sameWord(method.name, name)) return &method;
+        if (mmzSameName(method.name, name)) return &method;
     return nullptr;
 }
 
@@ -350,7 +127,7 @@ KovResult callInstance(Value& out, KovScripting* instance, const ZorbMethod& met
 }
 
 void forgetObject(const ScriptingZorb& zorb, LiveObject& object) {
-    if (const ZorbMethod* forget = findMethod(zorb, kForgetMethod); forget && object.instance) {
+    if (const ZorbMethod* forget = findMethod(zorb, kZorbForgetMethod); forget && object.instance) {
         const bool shown = std::exchange(state.alertsOn, false);
         Value ignored;
         (void)callInstance(ignored, object.instance.get(), *forget, true, {});
@@ -408,6 +185,8 @@ bool readObjectData(ByteReader& in, KovScripting* instance) {
 }
 
 }  // namespace
+
+bool mmzSameName(std::string_view a, std::string_view b) { return folded(a) == folded(b); }
 
 std::optional<Bytes> mmzSaveObjects() {
     ByteWriter out;
@@ -473,57 +252,6 @@ bool mmzRestoreObjects(ByteView block) {
 
 bool& mmzAlertsOn() { return state.alertsOn; }
 
-std::optional<ZorbTable> mmzParseMsgTable(std::string_view text) {
-    const std::vector<std::string_view> lines = meaningfulLines(text);
-    ZorbTable table;
-    if (!lines.empty()) {
-        Cursor header{lines.front()};
-        if (sameWord(header.word(), kHeaderWord)) table.name = std::string(header.word());
-    }
-    if (table.name.empty()) {
-        mmzAlert(ScriptingZorbErrorMessage::Unnamed, std::string_view());
-        return std::nullopt;
-    }
-    if (findZorb(table.name)) {
-        mmzAlert(ScriptingZorbErrorMessage::DuplicateZorb, table.name);
-        return std::nullopt;
-    }
-    std::vector<ZorbMethod> globals;
-    for (size_t i = 1; i < lines.size(); ++i) {
-        std::optional<ParsedEntry> entry = parseEntry(lines[i], table.name);
-        if (!entry) return std::nullopt;
-        ZorbMethod& method = entry->method;
-        if (i == 1 && !(method.isNew && !method.types.empty() && method.types.front() == ZorbArgType::Object))
-            return std::nullopt;
-        describe(method, table.name, entry->described);
-        method.number = int16_t(table.methods.size());
-        table.methods.push_back(std::move(method));
-    }
-    if (table.methods.empty()) return std::nullopt;
-    return table;
-}
-
-std::vector<ZorbMethod> mmzParseEventTable(std::string_view text) {
-    std::vector<ZorbMethod> events;
-    const bool shown = std::exchange(state.alertsOn, false);
-    for (const std::string_view line : meaningfulLines(text)) {
-        Cursor cursor{line};
-        cursor.skipBlanks();
-        // No markers: a leading mark is part of nothing.
-        std::optional<ParsedEntry> entry = parseEntry(line.substr(cursor.at), {});
-        if (!entry) continue;
-        ZorbMethod& event = entry->method;
-        event.kind = ZorbMethodKind::Event;
-        for (ZorbArgType& type : event.types)
-            if (type == ZorbArgType::Object && event.argNames.size() > 0) type = ZorbArgType::Any;
-        describe(event, {}, entry->described);
-        event.number = int16_t(events.size());
-        events.push_back(std::move(event));
-    }
-    state.alertsOn = shown;
-    return events;
-}
-
 void mmzStartup() {
     mmzShutdown();
     kovForEachRegistration(readRegistration);
@@ -549,12 +277,6 @@ void mmzShutdown() {
 size_t mmzZorbCount() { return state.zorbs.size(); }
 std::string_view mmzZorbName(size_t zorb) { return state.zorbs.at(zorb).table.name; }
 std::span<const ZorbMethod> mmzZorbMethods(size_t zorb) { return state.zorbs.at(zorb).table.methods; }
-
-std::string mmzMethodHelp(const ZorbMethod& method) {
-    if (method.isNew) return std::string(kNewObject);
-    if (method.isForget) return std::string(kDeleteObject);
-    return method.name;
-}
 
 const ZorbMethod* mmzFindGlobalMethod(std::string_view name) {
     const auto found = state.globals.find(folded(name));
@@ -622,19 +344,19 @@ KovResult mmzInvoke(Value& out, ZorbCallKind kind, std::string_view zorbName, st
 int32_t mmzCreateObject(std::string_view zorbName, std::span<const Value> arguments) {
     ScriptingZorb* zorb = findZorb(zorbName);
     if (!zorb) {
-        mmzAlert(ScriptingZorbErrorMessage::NotFound, zorbName, kNewObject);
+        mmzAlert(ScriptingZorbErrorMessage::NotFound, zorbName, kZorbNewObjectFunction);
         return 0;
     }
     KovPtr<KovScripting> instance = newInstance(*zorb);
     if (!instance) {
         // As its "new" would find no object to call.
-        mmzAlert(ScriptingZorbErrorMessage::BadObject, kNewMethod);
+        mmzAlert(ScriptingZorbErrorMessage::BadObject, kZorbNewMethod);
         return 0;
     }
     const int32_t id = newObjectId();
     zorb->objects.push_back({id, std::move(instance)});
     Value ignored;
-    (void)mmzInvoke(ignored, ZorbCallKind::Object, zorb->table.name, kNewMethod, id, arguments);
+    (void)mmzInvoke(ignored, ZorbCallKind::Object, zorb->table.name, kZorbNewMethod, id, arguments);
     return id;
 }
 

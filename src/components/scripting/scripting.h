@@ -39,6 +39,12 @@ enum class ZorbArgType : int16_t {
 
 inline constexpr size_t kZorbMaxArguments = 32;
 
+/// The methods that make and forget an object, as a message table names them, and the function with which
+/// calculations make one.
+inline constexpr std::string_view kZorbNewMethod = "new";
+inline constexpr std::string_view kZorbForgetMethod = "forget";
+inline constexpr std::string_view kZorbNewObjectFunction = "NewObject";
+
 struct ZorbMethod {
     ZorbMethodKind kind = ZorbMethodKind::Object;
     int16_t number = -1;  ///< Its line among the method lines, from 0.
@@ -58,6 +64,8 @@ struct ZorbTable {
     std::vector<ZorbMethod> methods;
 };
 std::optional<ZorbTable> mmzParseMsgTable(std::string_view text);
+/// Names of Zorbs, methods and types compare without regard to case.
+bool mmzSameName(std::string_view a, std::string_view b);
 
 /// The events of a sender's event table, each as an entry of kind `Event`; a line that does not parse is
 /// left out.
