@@ -169,6 +169,8 @@ TEST_F(ImportCommand, HollowOrAbsurdMediaHeadersAreToldAsDamaged) {
         {"half.flc", cutTo(flic, flic.size() / 2), kDamaged},
         {"bitmap.flc", bitmap, "contents do not match the file type implied by its extension"},
         {"empty.txt", "", "The file is empty."},
+        {"unclosed.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}", kDamaged},
+        {"blank.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}}", "The file is empty."},
     };
     std::vector<std::string> whole = {"whole.wav", "b.bmp", "whole.flc"};
     if (test::canWriteMovie(test::MovieContainer::WebM)) {
@@ -182,8 +184,9 @@ TEST_F(ImportCommand, HollowOrAbsurdMediaHeadersAreToldAsDamaged) {
         folder.write(test.name, test.bytes);
         listing({test.name});
         AlertRecorder alerts;
-        // A driver's movie is told once the program is idle.
-        EXPECT_EQ(valueOf("menu File/Import...\nwait 1000\noutline"), "") << test.name;
+        // A driver's movie is told once the program is idle; an RTF document asks how to take its pages.
+        const std::string answer = test.name.ends_with(".rtf") ? "press OK\n" : "";
+        EXPECT_EQ(valueOf("menu File/Import...\n" + answer + "wait 1000\noutline"), "") << test.name;
         EXPECT_EQ(alerts.shown().size(), 1u) << test.name;
         EXPECT_NE(alerts.lastText().find(test.told), std::string::npos)
             << test.name << ": " << alerts.lastText();

@@ -19,13 +19,14 @@ struct KindSignature {
     std::string_view bytes;
 };
 
+constexpr std::string_view kRtfExtension = "rtf";
 constexpr std::string_view kMatroska = "\x1A\x45\xDF\xA3";
 
 constexpr std::array kSignatures = {
-    KindSignature{"rtf", 0, "{\\rtf"},   KindSignature{"flc", 4, "\x12\xAF"},
-    KindSignature{"fli", 4, "\x11\xAF"}, KindSignature{"webm", 0, kMatroska},
-    KindSignature{"mkv", 0, kMatroska},  KindSignature{"mp4", 4, "ftyp"},
-    KindSignature{"m4v", 4, "ftyp"},     KindSignature{"avi", 0, "RIFF"},
+    KindSignature{kRtfExtension, 0, "{\\rtf"}, KindSignature{"flc", 4, "\x12\xAF"},
+    KindSignature{"fli", 4, "\x11\xAF"},       KindSignature{"webm", 0, kMatroska},
+    KindSignature{"mkv", 0, kMatroska},        KindSignature{"mp4", 4, "ftyp"},
+    KindSignature{"m4v", 4, "ftyp"},           KindSignature{"avi", 0, "RIFF"},
     KindSignature{"avi", 8, "AVI "},
 };
 
@@ -53,6 +54,27 @@ bool startsAsItsKind(std::string_view extension, std::string_view head) {
     return known;
 }
 
+/// Every group that the document opens is closed again; a character after a backslash is never a brace.
+bool rtfGroupsClose(std::string_view rtf) {
+    int64_t depth = 0;
+    for (size_t at = 0; at < rtf.size(); ++at) {
+        if (rtf[at] == '\\') {
+            ++at;
+        } else if (rtf[at] == '{') {
+            ++depth;
+        } else if (rtf[at] == '}' && --depth < 0) {
+            return false;
+        }
+    }
+    return depth == 0;
+}
+
+/// A whole RTF document that the importer found nothing in has no characters: it is empty, not damaged.
+bool isWholeRtf(const FileRef& file) {
+    const Result<Bytes> bytes = fsReadFile(file);
+    return bytes && rtfGroupsClose(asText(*bytes));
+}
+
 }  // namespace
 
 ImportFailedMessage impWrongContentsMessage(const FileRef& file) {
@@ -60,8 +82,9 @@ ImportFailedMessage impWrongContentsMessage(const FileRef& file) {
     if (!head) return ImportFailedMessage::WrongContents;
     if (head->empty()) return ImportFailedMessage::Empty;
     const std::string extension = textToLower(fileRefGetWholeExtension(file));
-    return startsAsItsKind(extension, asText(*head)) ? ImportFailedMessage::Damaged
-                                                     : ImportFailedMessage::WrongContents;
+    if (!startsAsItsKind(extension, asText(*head))) return ImportFailedMessage::WrongContents;
+    return extension == kRtfExtension && isWholeRtf(file) ? ImportFailedMessage::Empty
+                                                          : ImportFailedMessage::Damaged;
 }
 
 ImportFailedMessage impFailureMessage(int32_t importerResult, const FileRef& file) {

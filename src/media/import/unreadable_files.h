@@ -12,8 +12,8 @@
 namespace loom {
 
 /// The import-failed message for a file whose contents an importer found not to match its extension:
-/// `Empty` for a file without bytes, `Damaged` for one whose first bytes are the signature of the kind that
-/// its extension names, `WrongContents` otherwise.
+/// `Empty` for a file without bytes or a whole RTF document without characters, `Damaged` for one whose
+/// first bytes are the signature of the kind that its extension names, `WrongContents` otherwise.
 ImportFailedMessage impWrongContentsMessage(const FileRef& file);
 
 /// The import-failed message for an importer's answer, whose number it shares; contents that do not match
