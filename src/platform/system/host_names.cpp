@@ -76,6 +76,22 @@ std::optional<std::string> takeAlias(std::string_view& text) {
     return bytes;
 }
 
+/// The text with each alias replaced by the character it stands for, in UTF-8; with `hostSeparators` a
+/// separator becomes the host's.
+std::string withAliasesTaken(std::string_view text, bool hostSeparators) {
+    std::string taken;
+    while (!text.empty()) {
+        if (const std::optional<std::string> bytes = takeAlias(text)) {
+            taken += *bytes;
+            continue;
+        }
+        const size_t size = charSizeAt(text);
+        taken += hostSeparators && isPathSeparator(text.front()) ? "/" : toUtf8(text.substr(0, size));
+        text.remove_prefix(size);
+    }
+    return taken;
+}
+
 }  // namespace
 
 std::string nameFromHost(std::string_view hostName) {
@@ -96,18 +112,8 @@ std::string nameFromHost(std::string_view hostName) {
     return name;
 }
 
-std::string nameToHost(std::string_view name) {
-    std::string hostName;
-    while (!name.empty()) {
-        if (const std::optional<std::string> bytes = takeAlias(name)) {
-            hostName += *bytes;
-            continue;
-        }
-        const size_t size = charSizeAt(name);
-        hostName += isPathSeparator(name.front()) ? "/" : toUtf8(name.substr(0, size));
-        name.remove_prefix(size);
-    }
-    return hostName;
-}
+std::string nameToHost(std::string_view name) { return withAliasesTaken(name, true); }
+
+std::string captionForDisplay(std::string_view caption) { return withAliasesTaken(caption, false); }
 
 }  // namespace loom

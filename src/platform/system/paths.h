@@ -56,6 +56,10 @@ std::optional<std::string> pathToHostForWriting(std::string_view path);
 std::string nameFromHost(std::string_view hostName);
 std::string nameToHost(std::string_view name);
 
+/// A window's caption as it is shown (UTF-8): an alias of a host name in it, as in a title made from a file
+/// name beyond the code page, shows the character it stands for.
+std::string captionForDisplay(std::string_view caption);
+
 /// What a title or chooser shows (UTF-8): the host form where there is one, else the path as written.
 std::string pathForDisplay(std::string_view path);
 

@@ -12,6 +12,7 @@
 #include "platform/qt/drawing_conversions.h"
 #include "platform/qt/input_queue.h"
 #include "platform/qt/window_state.h"
+#include "platform/system/paths.h"
 #include "platform/windows/file_drops.h"
 #include "platform/windows/focus.h"
 #include "platform/windows/screen.h"
@@ -223,7 +224,7 @@ void syncDesktopGeometry(WindowState& window) {
 
 void syncDesktopTitle(const WindowState& window) {
     if (!window.desktopWidget) return;
-    window.desktopWidget->setWindowTitle(toQString(window.text));
+    window.desktopWidget->setWindowTitle(QString::fromStdString(captionForDisplay(window.text)));
     if (window.icon.empty()) return;
     const Bitmap icon = artBitmap(window.icon, {.size = {kDesktopIconSize, kDesktopIconSize}});
     if (icon) window.desktopWidget->setWindowIcon(QPixmap::fromImage(toQImage(icon).copy()));

@@ -6,6 +6,7 @@
 #include "platform/drawing/art.h"
 #include "platform/qt/drawing_conversions.h"
 #include "platform/qt/window_state.h"
+#include "platform/system/paths.h"
 #include "platform/windows/screen.h"
 
 namespace loom {
@@ -107,8 +108,8 @@ void paintCaption(QPainter& painter, const WindowState& window, const FrameLayou
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(toQColor(colors.text));
-    const QString title =
-        QFontMetrics(font).elidedText(toQString(window.text), Qt::ElideRight, layout.title.width());
+    const QString title = QFontMetrics(font).elidedText(
+        QString::fromStdString(captionForDisplay(window.text)), Qt::ElideRight, layout.title.width());
     painter.drawText(toQRect(layout.title.moved(lift)), Qt::AlignVCenter | Qt::TextSingleLine, title);
     paintIcon(painter, window, layout.icon.moved(lift));
 

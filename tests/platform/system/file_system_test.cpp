@@ -36,6 +36,10 @@ TEST(Paths, EveryHostNameHasAReversibleForm) {
         EXPECT_EQ(findPathSeparator(nameFromHost(name)), std::string::npos);
     }
     EXPECT_EQ(nameToHost("..~{2F}secret").find('/'), std::string::npos);
+    // A caption shows such a name as the host writes it, and keeps its own separators and braces.
+    EXPECT_EQ(captionForDisplay("Courseloom: " + nameFromHost("Übung 课程.c6p") + " *"),
+              "Courseloom: Übung 课程.c6p *");
+    EXPECT_EQ(captionForDisplay("a\\b ~{41}"), "a\\b ~{41}");
 }
 
 TEST_F(FileSystem, AFileInAFolderBeyondTheCodePageIsCreatedFoundRenamedAndRead) {
