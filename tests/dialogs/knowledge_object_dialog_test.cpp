@@ -47,6 +47,13 @@ TEST_F(KnowledgeObjectDialog, ChangingASetWizardOrIdentityIsConfirmed) {
     }
 }
 
+// The icon keeps the wizard's path in the program's form.
+TEST_F(KnowledgeObjectDialog, TheWizardIsShownAndTypedAsThisMachineWritesIt) {
+    play(std::string(kOpen) +
+         "get #19\nexpect /Wizards/quiz.a7r\nset #19 = /Wizards/other.a7r\nanswer OK\npress OK");
+    EXPECT_EQ(iconPropGetString(icon_, PropertyTag::WizardName), "C:\\Wizards\\other.a7r");
+}
+
 TEST_F(KnowledgeObjectDialog, ALockedIconSaysSoAndCannotBeOpened) {
     play(std::string(kOpen) + "get #28\nexpect Unlocked\nfieldstate Open\nexpect enabled\npress #2");
     iconSetInfo(icon_, sel::kWizardLocked, true);

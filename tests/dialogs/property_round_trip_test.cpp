@@ -144,7 +144,7 @@ const RoundTrip kRoundTrips[] = {
     {"KnowledgeObject",
      "build\n  knowledge K\n.",
      properties("K"),
-     {"Wizard = C:\\Wizards\\quiz.a7r", "Knowledge Object ID = Q1", "When Saved in Model = on",
+     {"Wizard = /Wizards/quiz.a7r", "Knowledge Object ID = Q1", "When Saved in Model = on",
       "Run Wizard When Icon Encountered = on"}},
     {"Sprite",
      "var level\nmenu Insert/Probes/Probe Dot\ntype \\r",

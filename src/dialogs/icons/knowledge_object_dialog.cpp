@@ -5,6 +5,7 @@
 #include "dialogs/icons/icon_dialogs.h"
 #include "dialogs/properties/property_frame.h"
 #include "mapwin/palette/icon_templates.h"
+#include "platform/system/paths.h"
 #include "storage/icons/icon_tree.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialogs.h"
@@ -30,7 +31,7 @@ constexpr std::string_view kLocked = "Locked";
 class KnowledgeObjectDialog : public IconPropertyDialog {
 public:
     KnowledgeObjectDialog()
-        : IconPropertyDialog({item::title(), item::text(kWizardItem, PropertyTag::WizardName),
+        : IconPropertyDialog({item::title(), item::path(kWizardItem, PropertyTag::WizardName),
                               item::text(kIdItem, PropertyTag::WizardId),
                               item::check(kLockWhenSaved, sel::kWizardLockInsert),
                               item::check(kRunWhenInserted, sel::kWizardRunInsert),
@@ -89,7 +90,7 @@ private:
             {.title = FileDialogTitle::SelectWizard, .filter = FileFilter::Wizards, .file = folder});
         if (!file) return;
         fileRefResolve(*file, folder);
-        dlgSetItemText(dialog(), kWizardItem, file->path);
+        dlgSetItemText(dialog(), kWizardItem, pathForPeople(file->path));
     }
 
     std::string wizardBefore_;

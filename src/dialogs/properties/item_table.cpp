@@ -3,6 +3,7 @@
 #include "core/alerts/alerts.h"
 #include "dialogs/properties/expression_fields.h"
 #include "platform/base/scope.h"
+#include "platform/system/paths.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
@@ -23,8 +24,8 @@ void showText(Window dialog, int control, std::string_view text, int limit) {
     dlgSelectText(dialog, control, {kEndOfEditText, kEndOfEditText});
 }
 
-bool storeText(Window dialog, int control, IconId icon, PropertyTag tag) {
-    if (!failed(iconPropSetString(icon, tag, dlgGetItemText(dialog, control)))) return true;
+bool storeText(IconId icon, PropertyTag tag, std::string_view text) {
+    if (!failed(iconPropSetString(icon, tag, text))) return true;
     alertShow(Alert::DialogFailed, DialogFailedMessage::NoMemoryToSave);
     return false;
 }
@@ -84,6 +85,8 @@ void ItemTable::load(const DlgItemDesc& item) {
     case Calculation:
         return showText(dialog_, control, iconExpressionText(icon_, item.tag), kLongestCalculation);
     case PropertyText: return showText(dialog_, control, iconPropGetString(icon_, item.tag), kLongestText);
+    case PropertyPath:
+        return showText(dialog_, control, pathForPeople(iconPropGetString(icon_, item.tag)), kLongestText);
     case PropertyDisplay: return dlgSetItemText(dialog_, control, iconPropGetString(icon_, item.tag));
     }
 }
@@ -110,7 +113,9 @@ bool ItemTable::store(const DlgItemDesc& item) {
     case Expression: return dlgStoreExpression(dialog_, item.control, icon_, item.tag);
     case Calculation:
         return dlgStoreExpression(dialog_, item.control, icon_, item.tag, CompileMode::Statements);
-    case PropertyText: return storeText(dialog_, item.control, icon_, item.tag);
+    case PropertyText: return storeText(icon_, item.tag, dlgGetItemText(dialog_, item.control));
+    case PropertyPath:
+        return storeText(icon_, item.tag, pathFromPeople(dlgGetItemText(dialog_, item.control)));
     default: return true;
     }
 }

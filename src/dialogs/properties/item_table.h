@@ -26,6 +26,7 @@ enum class DlgItemKind : uint8_t {
     Expression,
     Calculation,
     PropertyText,
+    PropertyPath,
     PropertyDisplay,
 };
 
@@ -73,6 +74,10 @@ constexpr DlgItemDesc calculation(int control, PropertyTag tag, int companion = 
 /// With a control to repaint, it is stored at every keystroke.
 constexpr DlgItemDesc text(int control, PropertyTag tag, int repaint = 0) {
     return {.kind = DlgItemKind::PropertyText, .control = control, .tag = tag, .repaint = repaint};
+}
+/// A text property that holds a path: shown and typed as this machine writes it, kept in the program's form.
+constexpr DlgItemDesc path(int control, PropertyTag tag) {
+    return {.kind = DlgItemKind::PropertyPath, .control = control, .tag = tag};
 }
 /// Only shows a text property.
 constexpr DlgItemDesc display(int control, PropertyTag tag) {

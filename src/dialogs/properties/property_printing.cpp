@@ -5,6 +5,7 @@
 #include "core/text/format.h"
 #include "dialogs/properties/icon_dialog.h"
 #include "platform/controls/layout_source.h"
+#include "platform/system/paths.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
@@ -92,6 +93,7 @@ void printItem(IconId icon, const DlgItemDesc& item, const ControlWords& words) 
     case Calculation: return printField(words.label, iconExpressionText(icon, item.tag));
     case PropertyText:
     case PropertyDisplay: return printField(words.label, iconPropGetString(icon, item.tag));
+    case PropertyPath: return printField(words.label, pathForPeople(iconPropGetString(icon, item.tag)));
     }
 }
 
