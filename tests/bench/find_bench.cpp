@@ -1,4 +1,4 @@
-// Find through a course of 3,000 icons and one of 30,000, which may take at most 15 times as long.
+// Find through a course of 3,000 icons and one of 30,000, which may take at most 10 times as long.
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-// Packaging a course of 30,000 icons, and saving it compacted, should take at most 1.5 times what a plain
+// Packaging a course of 30,000 icons, and saving it compacted, should take at most 1.2 times what a plain
 // save of it takes.
 
 #include <benchmark/benchmark.h>

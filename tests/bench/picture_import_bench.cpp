@@ -43,7 +43,12 @@ Bitmap photographLike(Size size) {
     return image;
 }
 
-/// A photograph-sized JPEG and a screen-sized PNG, written once.
+/// The JPEGs of the photograph's size, by the benchmarks' argument.
+constexpr const char* kPhotoNames[] = {"photo.jpg", "flat.jpg"};
+constexpr const char* kPhotoArgument = "photograph0_oneColour1";
+
+/// Photograph-sized JPEGs, one like a photograph and one of one colour, and a screen-sized PNG, written
+/// once.
 const TempFolder& photoFolder() {
     static const TempFolder folder;
     static const bool written = [] {
@@ -51,7 +56,10 @@ const TempFolder& photoFolder() {
             const Bytes bytes = encodeImage(image, format);
             folder.write(name, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
         };
-        write("photo.jpg", photographLike(kPhoto), ImageFormat::Jpeg);
+        write(kPhotoNames[0], photographLike(kPhoto), ImageFormat::Jpeg);
+        Bitmap flat(kPhoto);
+        flat.fill(Color::hex(0x336699));
+        write(kPhotoNames[1], flat, ImageFormat::Jpeg);
         Bitmap screen(kScreen);
         screen.fill(Color::hex(0x996633));
         write("screen.png", screen, ImageFormat::Png);
@@ -87,14 +95,14 @@ struct PictureCourse {
 };
 
 void decodeAlone(benchmark::State& state) {
-    const std::string contents = photoFolder().read("photo.jpg");
+    const std::string contents = photoFolder().read(kPhotoNames[state.range()]);
     const Bytes bytes(contents.begin(), contents.end());
     for (auto _ : state) benchmark::DoNotOptimize(decodeImage(bytes));
 }
 
 /// The import that File > Import makes of a picture for a new Display icon.
 void importPicture(benchmark::State& state) {
-    const FileRef file = photoFolder().ref("photo.jpg");
+    const FileRef file = photoFolder().ref(kPhotoNames[state.range()]);
     const PictureCourse pictures;
     for (auto _ : state) {
         const Result<Bytes> picture = impImportedPictureOf(file, pictures.display, {960, 540});
@@ -130,8 +138,8 @@ void drawFullScreenPictureInTheRun(benchmark::State& state) {
     cacheTerm();
 }
 
-BENCHMARK(decodeAlone)->Unit(benchmark::kMillisecond);
-BENCHMARK(importPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(decodeAlone)->ArgName(kPhotoArgument)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(importPicture)->ArgName(kPhotoArgument)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(drawFullScreenPicture)->Unit(benchmark::kMillisecond);
 BENCHMARK(drawFullScreenPictureInTheRun)->Unit(benchmark::kMillisecond);
 
