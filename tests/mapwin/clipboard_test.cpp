@@ -168,7 +168,9 @@ TEST_F(Clipboard, AModelWithADescriptionIsLoadedUntilItIsUnloaded) {
     ASSERT_EQ(modelsLoaded().size(), 1u);
     EXPECT_EQ(modelsLoaded().front().name, "A quiz");
     cmdPost(Command::UnloadModel);
-    play("click 30 20\npress Unload\npress OK\nchoose " + path);
+    const std::string shown = play("choices #3\nclick 30 20\npress Unload\npress OK\nchoose " + path);
+    // The model's file as this machine writes its path.
+    EXPECT_NE(shown.find("A quiz (" + path + ")"), std::string::npos) << shown;
     EXPECT_TRUE(modelsLoaded().empty());
     cmdExecute(Command::LoadModel);
     EXPECT_EQ(modelsLoaded().size(), 1u);

@@ -13,6 +13,7 @@
 #include "mapwin/map/selection.h"
 #include "mapwin/palette/icon_templates.h"
 #include "media/knowledge/ko_bank.h"
+#include "platform/system/paths.h"
 #include "storage/document/file_kinds.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
@@ -61,7 +62,7 @@ private:
 
     bool onFill() override {
         for (size_t index = 0; const LoadedModel& model : modelsLoaded())
-            dlgListAdd(dialog(), kModelsItem, model.name + " (" + model.path + ')', index++);
+            dlgListAdd(dialog(), kModelsItem, model.name + " (" + pathForPeople(model.path) + ')', index++);
         dlgEnableItem(dialog(), kUnloadItem, false);
         return true;
     }
