@@ -12,7 +12,16 @@ namespace {
 
 WordBreaker* wordBreaker = nullptr;
 
-bool isSeparator(std::string_view at) { return isWordBreakChar(at) || isPunctChar(at); }
+bool isBreakCode(CharCode c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isPunctCode(CharCode c) {
+    return c > ' ' && c <= '~' && !isAsciiLetter(char(c)) && !isAsciiDigit(char(c));
+}
+
+// The character is narrowed once for both tests, since every character of a searched text comes here.
+bool isSeparator(std::string_view at) {
+    const CharCode c = strNarrowChar(at, kWidthSymbols);
+    return isBreakCode(c) || isPunctCode(c);
+}
 
 bool scriptChangesAt(std::string_view text, size_t offset) {
     return !isSameScript(strCharClass(text.substr(strCharPrev(text, offset))),
@@ -30,15 +39,9 @@ size_t wordLength(std::string_view text) {
 
 void setWordBreaker(WordBreaker* breaker) { wordBreaker = breaker; }
 
-bool isWordBreakChar(std::string_view at) {
-    const CharCode c = strNarrowChar(at, kWidthSymbols);
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
+bool isWordBreakChar(std::string_view at) { return isBreakCode(strNarrowChar(at, kWidthSymbols)); }
 
-bool isPunctChar(std::string_view at) {
-    const CharCode c = strNarrowChar(at, kWidthSymbols);
-    return c > ' ' && c <= '~' && !isAsciiLetter(char(c)) && !isAsciiDigit(char(c));
-}
+bool isPunctChar(std::string_view at) { return isPunctCode(strNarrowChar(at, kWidthSymbols)); }
 
 bool isLineStartAllowed(std::string_view at) {
     if (!isDoubleByteMode() || at.empty() || isAscii(at.front())) return true;
