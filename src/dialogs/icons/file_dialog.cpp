@@ -86,7 +86,7 @@ DlgItems fileItems() {
         item::check(kClassicMetrics, sel::kWindows31Metrics),
         item::radio(kResume, sel::kResumeOnReturn, true),
         item::radio(kRestart, sel::kResumeOnReturn, false),
-        item::text(kSearchPath, PropertyTag::SearchPath),
+        item::pathList(kSearchPath, PropertyTag::SearchPath),
         item::list(kPathStyle, sel::kUncPaths),
         item::list(kNameStyle, sel::kLongFileNames),
         item::check(kTrackAll, sel::kTrackAllInteractions),

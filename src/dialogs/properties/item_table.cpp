@@ -87,6 +87,9 @@ void ItemTable::load(const DlgItemDesc& item) {
     case PropertyText: return showText(dialog_, control, iconPropGetString(icon_, item.tag), kLongestText);
     case PropertyPath:
         return showText(dialog_, control, pathForPeople(iconPropGetString(icon_, item.tag)), kLongestText);
+    case PropertyPathList:
+        return showText(dialog_, control, pathListForPeople(iconPropGetString(icon_, item.tag)),
+                        kLongestText);
     case PropertyDisplay: return dlgSetItemText(dialog_, control, iconPropGetString(icon_, item.tag));
     }
 }
@@ -116,6 +119,8 @@ bool ItemTable::store(const DlgItemDesc& item) {
     case PropertyText: return storeText(icon_, item.tag, dlgGetItemText(dialog_, item.control));
     case PropertyPath:
         return storeText(icon_, item.tag, pathFromPeople(dlgGetItemText(dialog_, item.control)));
+    case PropertyPathList:
+        return storeText(icon_, item.tag, pathListFromPeople(dlgGetItemText(dialog_, item.control)));
     default: return true;
     }
 }

@@ -27,6 +27,7 @@ enum class DlgItemKind : uint8_t {
     Calculation,
     PropertyText,
     PropertyPath,
+    PropertyPathList,
     PropertyDisplay,
 };
 
@@ -78,6 +79,10 @@ constexpr DlgItemDesc text(int control, PropertyTag tag, int repaint = 0) {
 /// A text property that holds a path: shown and typed as this machine writes it, kept in the program's form.
 constexpr DlgItemDesc path(int control, PropertyTag tag) {
     return {.kind = DlgItemKind::PropertyPath, .control = control, .tag = tag};
+}
+/// Likewise for a list of paths separated by ";".
+constexpr DlgItemDesc pathList(int control, PropertyTag tag) {
+    return {.kind = DlgItemKind::PropertyPathList, .control = control, .tag = tag};
 }
 /// Only shows a text property.
 constexpr DlgItemDesc display(int control, PropertyTag tag) {

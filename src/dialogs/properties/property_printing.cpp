@@ -94,6 +94,8 @@ void printItem(IconId icon, const DlgItemDesc& item, const ControlWords& words) 
     case PropertyText:
     case PropertyDisplay: return printField(words.label, iconPropGetString(icon, item.tag));
     case PropertyPath: return printField(words.label, pathForPeople(iconPropGetString(icon, item.tag)));
+    case PropertyPathList:
+        return printField(words.label, pathListForPeople(iconPropGetString(icon, item.tag)));
     }
 }
 

@@ -141,6 +141,27 @@ std::string pathFromPeople(std::string_view text) {
     return text.starts_with('/') ? absolutePath(text) : std::string(text);
 }
 
+namespace {
+
+constexpr char kPathListSeparator = ';';
+
+/// Each path of the list as `convert` gives it; the separators and empty entries stay.
+std::string eachPathOf(std::string_view list, std::string (*convert)(std::string_view)) {
+    std::string converted;
+    for (size_t start = 0; start <= list.size();) {
+        const size_t end = std::min(list.find(kPathListSeparator, start), list.size());
+        if (start > 0) converted += kPathListSeparator;
+        converted += convert(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return converted;
+}
+
+}  // namespace
+
+std::string pathListForPeople(std::string_view list) { return eachPathOf(list, pathForPeople); }
+std::string pathListFromPeople(std::string_view text) { return eachPathOf(text, pathFromPeople); }
+
 std::string currentFolder() {
     std::error_code problem;
     const fs::path folder = fs::current_path(problem);

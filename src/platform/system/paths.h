@@ -68,6 +68,9 @@ std::string pathForDisplay(std::string_view path);
 /// form or the program's back; a relative path stays relative.
 std::string pathForPeople(std::string_view path);
 std::string pathFromPeople(std::string_view text);
+/// A list of paths separated by ";", such as a search path, each path as the two above give it.
+std::string pathListForPeople(std::string_view list);
+std::string pathListFromPeople(std::string_view text);
 
 /// Folders end with a separator.
 std::string currentFolder();

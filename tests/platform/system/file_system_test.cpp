@@ -28,6 +28,12 @@ TEST(Paths, AreMadeAbsolute) {
     EXPECT_EQ(pathToHost("Q:\\a"), std::nullopt);
 }
 
+TEST(Paths, EachPathOfAListIsShownAndTakenAsTheHostWritesIt) {
+    EXPECT_EQ(pathListForPeople("C:\\tmp\\media;sounds;;C:\\"), "/tmp/media;sounds;;/");
+    EXPECT_EQ(pathListFromPeople("/tmp/media;sounds;;/"), "C:\\tmp\\media;sounds;;C:\\");
+    EXPECT_EQ(pathListForPeople(""), "");
+}
+
 TEST(Paths, EveryHostNameHasAReversibleForm) {
     for (const std::string name : {"Übung 课程", "back\\slash", "a:b*?", "~{41}", "😀",
                                    "bad\xFF"
