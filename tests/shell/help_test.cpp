@@ -183,6 +183,12 @@ TEST_F(HelpPages, TheHelpPointerAnswersForWhatItClicksAndRunsNothing) {
     postMessage({.window = wndMainWindow(), .id = Msg::MouseMove});
     play("wait 10");
     EXPECT_FALSE(helpInContextMode());
+    // So does another window's activation, which comes as a notification and not through the queue.
+    play("menu Help/Help Pointer\nmenu File/Send Mail...");
+    EXPECT_EQ(shownPage(), "menu_file.html#c125");
+    ASSERT_TRUE(helpInContextMode());
+    sendMessage(Message::withFlag(wndMainWindow(), Msg::Activate, false, Window()));
+    EXPECT_FALSE(helpInContextMode());
 
     play("key Shift+F1");
     ASSERT_TRUE(helpInContextMode());
@@ -221,7 +227,7 @@ TEST_F(HelpPages, TheHelpPointerAnswersForWhatItClicksAndRunsNothing) {
 
     play("key Shift+F1\nkey Escape");
     EXPECT_FALSE(helpInContextMode());
-    EXPECT_EQ(browser.starts(), 6);
+    EXPECT_EQ(browser.starts(), 7);
 }
 
 }  // namespace

@@ -182,6 +182,16 @@ std::optional<Answer> helpHandleMessage(const Message& message) {
     }
     if (!state.mode) return std::nullopt;
     switch (message.id) {
+    // Sent, and so never seen by the filter: they end the mode alike and go on to the window.
+    case Msg::Activate:
+    case Msg::CancelMode:
+    case Msg::NcActivate:
+    case Msg::NcMouseMove:
+    case Msg::MouseMove: (void)endedAfterPage(); return std::nullopt;
+    case Msg::LeftUp:
+    case Msg::NcLeftUp:
+        if (helpPageShown()) endMode();
+        return std::nullopt;
     case Msg::SetCursor: cursSet(CursorCode::ContextHelp); return 1;
     case Msg::MouseActivate:
         if (onMenu(message)) return std::nullopt;
