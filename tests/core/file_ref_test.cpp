@@ -87,6 +87,8 @@ TEST(FileRef, UrlsKeepTheirSlashesAndCompareAsAddresses) {
     EXPECT_TRUE(fileRefSameExtension(fileRefFromUrl("http://a/x.png"), fileRefFromUrl("http://b/y.PNG")));
     EXPECT_FALSE(fileRefSameExtension(fileRefFromUrl("http://a/x.png"), fileRefFromUrl("http://a/x.gif")));
     EXPECT_FALSE(fileRefIsUsable(page));
+    EXPECT_EQ(fileRefGetPart(page, FileRefPart::Name), "page.htm?next=a/b");
+    EXPECT_EQ(fileRefGetPart(fileRefFromUrl("http://host/dir/"), FileRefPart::Name), "Unknown");
     EXPECT_EQ(fsCompactPath("http://host/one/two/three/file.png", 26), "http://.../three/file.png");
 }
 

@@ -8,6 +8,7 @@ namespace loom {
 namespace {
 
 constexpr std::string_view kGap = "...";
+constexpr std::string_view kUnknown = "Unknown";
 
 /// The volume, each folder and the name; each but the name with the separator that follows it, so that a
 /// URL keeps its slashes.
@@ -62,8 +63,12 @@ std::string fsCompactPath(std::string_view path, size_t maxLength) {
 std::string fileRefGetPart(const FileRef& ref, FileRefPart part, size_t maxLength) {
     if (fileRefIsMemory(ref)) return cut("Memory Based File", maxLength);
     if (part == FileRefPart::Path) return cut(ref.path, maxLength);
-    if (ref.empty()) return cut("Unknown", maxLength);
-    if (part == FileRefPart::Name) return cut(fileRefGetName(ref), maxLength);
+    if (ref.empty()) return cut(kUnknown, maxLength);
+    if (part == FileRefPart::Name) {
+        // A URL that ends with a separator, as a site's address does, has no last part to show.
+        const std::string name = fileRefGetName(ref);
+        return cut(name.empty() && fileRefIsUrl(ref) ? kUnknown : std::string_view(name), maxLength);
+    }
     return withDoubledAmpersands(fsCompactPath(ref.path, maxLength));
 }
 
