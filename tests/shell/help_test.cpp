@@ -161,6 +161,31 @@ TEST_F(HelpPages, TheHelpMenuAndF1OpenTheRightPage) {
     EXPECT_EQ(shownPage(), "dialogs_tools.html#d187");
 }
 
+TEST_F(HelpPages, AFramesetBesideTheCourseServesWhenTheProgramHasNone) {
+    const fs::path workingFolder = fs::current_path();
+    const TempFolder data;
+    data.write("help/help.map", "1 start.html\n");
+    data.write("help/html/start.html", "<html></html>");
+    setProgramDataFolderForTesting(data.path());
+    const ScopeExit restore([&] {
+        setProgramDataFolderForTesting({});
+        helpTerm();
+        fs::current_path(workingFolder);
+    });
+    helpTerm();
+    AlertRecorder alerts;
+    play("menu Help/Courseloom Help Pages...");
+    EXPECT_EQ(alerts.shown().size(), 1u);  // no help at all
+
+    play("save " + folder.hostPath("a.c6p"));
+    folder.write("contexthelp.htm", "<frameset><frame name=\"right\"></frameset>");
+    helpTerm();
+    play("menu Help/Courseloom Help Pages...");
+    EXPECT_EQ(shownPage(), "start.html");
+    EXPECT_EQ(readHost(*pathToHost(userFolder(UserFolder::Cache)) + "help/contexthelp.htm"),
+              "<frameset><frame name=\"right\"></frameset>");
+}
+
 TEST_F(HelpPages, AnOpenerThatFindsNoBrowserIsToldOfNamingThePage) {
     StandInProgram noBrowser{"xdg-open", /*exitStatus=*/3};
     AlertRecorder alerts;
@@ -225,9 +250,17 @@ TEST_F(HelpPages, TheHelpPointerAnswersForWhatItClicksAndRunsNothing) {
     click(list, screenToClient(list, clientToScreen(libraryWindow, item)));
     EXPECT_EQ(shownPage(), "libraries.html#window");
 
+    // A command of a window's system menu answers with its page and is not carried out.
+    play("key Shift+F1");
+    const Window map = mapWindowOfIcon(icon);
+    sendMessage(Message::system(map, SystemCommand::Close));
+    EXPECT_EQ(shownPage(), "welcome.html");
+    EXPECT_TRUE(isWindowVisible(map));
+    EXPECT_FALSE(helpInContextMode());
+
     play("key Shift+F1\nkey Escape");
     EXPECT_FALSE(helpInContextMode());
-    EXPECT_EQ(browser.starts(), 7);
+    EXPECT_EQ(browser.starts(), 8);
 }
 
 }  // namespace

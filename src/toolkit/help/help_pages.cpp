@@ -120,6 +120,13 @@ bool helpInit() {
     state = {.initialised = true, .frameset = helpFolder() + std::string(kFramesetName)};
     state.writeTrace = writeTrace;
     state.available = fsExists(fileRefFromPath(state.frameset));
+    if (!state.available) {
+        // A frameset of its own beside the course, or in one of the standard places, stands in.
+        if (const std::optional<FileRef> found = fsFindStandard(fileRefFromPath(state.frameset))) {
+            state.frameset = found->path;
+            state.available = true;
+        }
+    }
     return state.available;
 }
 
