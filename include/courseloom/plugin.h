@@ -34,17 +34,17 @@
 #ifndef COURSELOOM_PLUGIN_H
 #define COURSELOOM_PLUGIN_H
 
-#include "plugin_core.h"
-#include "plugin_values.h"
-#include "plugin_streams.h"
-#include "plugin_services.h"
-#include "plugin_dialogs.h"
-#include "plugin_drawing.h"
-#include "plugin_assets.h"
-#include "plugin_scripting.h"
-#include "plugin_transitions.h"
-#include "plugin_downloads.h"
-#include "plugin_tracking.h"
+#include <courseloom/plugin_core.h>
+#include <courseloom/plugin_values.h>
+#include <courseloom/plugin_streams.h>
+#include <courseloom/plugin_services.h>
+#include <courseloom/plugin_dialogs.h>
+#include <courseloom/plugin_drawing.h>
+#include <courseloom/plugin_assets.h>
+#include <courseloom/plugin_scripting.h>
+#include <courseloom/plugin_transitions.h>
+#include <courseloom/plugin_downloads.h>
+#include <courseloom/plugin_tracking.h>
 
 /* Rises when any header of the plug-in world gains declarations; those it has keep their form. */
 #define COURSELOOM_PLUGIN_VERSION 1

@@ -8,10 +8,10 @@
 #ifndef COURSELOOM_PLUGIN_ASSETS_H
 #define COURSELOOM_PLUGIN_ASSETS_H
 
-#include "plugin_core.h"
-#include "plugin_values.h"
-#include "plugin_streams.h"
-#include "plugin_drawing.h"
+#include <courseloom/plugin_core.h>
+#include <courseloom/plugin_values.h>
+#include <courseloom/plugin_streams.h>
+#include <courseloom/plugin_drawing.h>
 
 /* Rises when this header gains declarations; those it has keep their form. */
 #define COURSELOOM_PLUGIN_ASSETS_VERSION 1

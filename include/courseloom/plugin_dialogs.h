@@ -7,7 +7,7 @@
 #ifndef COURSELOOM_PLUGIN_DIALOGS_H
 #define COURSELOOM_PLUGIN_DIALOGS_H
 
-#include "plugin_core.h"
+#include <courseloom/plugin_core.h>
 
 /* Rises when this header gains declarations; those it has keep their form. */
 #define COURSELOOM_PLUGIN_DIALOGS_VERSION 1

@@ -8,8 +8,8 @@
 #ifndef COURSELOOM_PLUGIN_DOWNLOADS_H
 #define COURSELOOM_PLUGIN_DOWNLOADS_H
 
-#include "plugin_core.h"
-#include "plugin_streams.h"
+#include <courseloom/plugin_core.h>
+#include <courseloom/plugin_streams.h>
 
 /* Rises when this header gains declarations; those it has keep their form. */
 #define COURSELOOM_PLUGIN_DOWNLOADS_VERSION 1

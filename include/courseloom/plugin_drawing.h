@@ -9,8 +9,8 @@
 #ifndef COURSELOOM_PLUGIN_DRAWING_H
 #define COURSELOOM_PLUGIN_DRAWING_H
 
-#include "plugin_core.h"
-#include "plugin_values.h"
+#include <courseloom/plugin_core.h>
+#include <courseloom/plugin_values.h>
 
 /* Rises when this header gains declarations; those it has keep their form. */
 #define COURSELOOM_PLUGIN_DRAWING_VERSION 1

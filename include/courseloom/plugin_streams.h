@@ -7,7 +7,7 @@
 #ifndef COURSELOOM_PLUGIN_STREAMS_H
 #define COURSELOOM_PLUGIN_STREAMS_H
 
-#include "plugin_core.h"
+#include <courseloom/plugin_core.h>
 
 /* Rises when this header gains declarations; those it has keep their form. */
 #define COURSELOOM_PLUGIN_STREAMS_VERSION 1
@@ -27,34 +27,29 @@ KOV_GUID(IID_KovStreamReadAhead, 0x787AFE90, 0x398A, 0x11D1, 0x87, 0xBB, 0x00, 0
 
 KOV_INTERFACE(KovStream);
 
+/* The slots that every stream offers, after those of the unknown, in this order. */
+#define KOV_STREAM_SLOTS(Self) \
+    KovResult (*Open)(Self* self, int32_t mode, int32_t seekMode); \
+    KovResult (*Close)(Self* self); \
+    KovResult (*Read)(Self* self, void* buffer, uint32_t count, uint32_t* done); \
+    KovResult (*Peek)(Self* self, void* buffer, uint32_t count, uint32_t* done); \
+    KovResult (*Write)(Self* self, const void* buffer, uint32_t count, uint32_t* done); \
+    KovResult (*Tell)(Self* self, uint32_t* position); \
+    KovResult (*Seek)(Self* self, uint32_t position); \
+    KovResult (*Length)(Self* self, uint32_t* length); \
+    KovResult (*Flush)(Self* self); \
+    KovResult (*Mode)(Self* self, int32_t* mode, int32_t* seekMode)
+
 /* Stream modes: 0 read, 1 read and write, 2 write. Seek modes: 0 sequential, 1 or 2 random access. */
 struct KovStreamVtbl {
     KOV_UNKNOWN_SLOTS(KovStream);
-    KovResult (*Open)(KovStream* self, int32_t mode, int32_t seekMode);
-    KovResult (*Close)(KovStream* self);
-    KovResult (*Read)(KovStream* self, void* buffer, uint32_t count, uint32_t* done);
-    KovResult (*Peek)(KovStream* self, void* buffer, uint32_t count, uint32_t* done);
-    KovResult (*Write)(KovStream* self, const void* buffer, uint32_t count, uint32_t* done);
-    KovResult (*Tell)(KovStream* self, uint32_t* position);
-    KovResult (*Seek)(KovStream* self, uint32_t position);
-    KovResult (*Length)(KovStream* self, uint32_t* length);
-    KovResult (*Flush)(KovStream* self);
-    KovResult (*Mode)(KovStream* self, int32_t* mode, int32_t* seekMode);
+    KOV_STREAM_SLOTS(KovStream);
 };
 
 KOV_INTERFACE(KovStream2);
 struct KovStream2Vtbl {
     KOV_UNKNOWN_SLOTS(KovStream2);
-    KovResult (*Open)(KovStream2* self, int32_t mode, int32_t seekMode);
-    KovResult (*Close)(KovStream2* self);
-    KovResult (*Read)(KovStream2* self, void* buffer, uint32_t count, uint32_t* done);
-    KovResult (*Peek)(KovStream2* self, void* buffer, uint32_t count, uint32_t* done);
-    KovResult (*Write)(KovStream2* self, const void* buffer, uint32_t count, uint32_t* done);
-    KovResult (*Tell)(KovStream2* self, uint32_t* position);
-    KovResult (*Seek)(KovStream2* self, uint32_t position);
-    KovResult (*Length)(KovStream2* self, uint32_t* length);
-    KovResult (*Flush)(KovStream2* self);
-    KovResult (*Mode)(KovStream2* self, int32_t* mode, int32_t* seekMode);
+    KOV_STREAM_SLOTS(KovStream2);
     KovResult (*Unsupported13)(KovStream2* self);
     KovResult (*Unsupported14)(KovStream2* self);
     KovResult (*Unsupported15)(KovStream2* self);

@@ -10,7 +10,7 @@
 #ifndef COURSELOOM_PLUGIN_TRACKING_H
 #define COURSELOOM_PLUGIN_TRACKING_H
 
-#include "plugin_scripting.h"
+#include <courseloom/plugin_scripting.h>
 
 /* Rises when this header gains declarations; those it has keep their form. */
 #define COURSELOOM_PLUGIN_TRACKING_VERSION 1

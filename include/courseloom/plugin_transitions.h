@@ -7,9 +7,9 @@
 #ifndef COURSELOOM_PLUGIN_TRANSITIONS_H
 #define COURSELOOM_PLUGIN_TRANSITIONS_H
 
-#include "plugin_core.h"
-#include "plugin_drawing.h"
-#include "plugin_assets.h"
+#include <courseloom/plugin_core.h>
+#include <courseloom/plugin_drawing.h>
+#include <courseloom/plugin_assets.h>
 
 /* Rises when this header gains declarations; those it has keep their form. */
 #define COURSELOOM_PLUGIN_TRANSITIONS_VERSION 1
