@@ -48,6 +48,28 @@ TEST(Strings, SearchesFindTheFirstPlaceFromWhereTheyStart) {
     for (const auto& [wanted, from, offset] : cases) EXPECT_EQ(strStr(text, wanted, from), offset) << wanted;
 }
 
+/// Texts of every length around the eight places tried at once, full of places where only the first or the
+/// last byte of what is wanted stands, and bytes beyond ASCII.
+TEST(Strings, SearchesAgreeWithAPlainScanWhereverTheWantedTextStands) {
+    // In octal, since a hexadecimal escape takes every digit after it.
+    const std::string_view wanted[] = {"d7", "d\3517", "\351\377", "ab", "aba", "dd7d", "7d"};
+    const std::string_view bytes = "dd77\351\377ab";
+    for (const std::string_view part : wanted) {
+        for (size_t length = 0; length <= 40; ++length) {
+            std::string text;
+            for (size_t i = 0; i < length; ++i) text += bytes[(i * 5 + length) % bytes.size()];
+            for (size_t place = 0; place + part.size() <= length; place += 3) {
+                std::string placed = text;
+                placed.replace(place, part.size(), part);
+                for (const size_t from : {size_t(0), size_t(1), place, place + 1}) {
+                    EXPECT_EQ(strStr(placed, part, from), std::string_view(placed).find(part, from))
+                        << placed << " / " << part << " from " << from;
+                }
+            }
+        }
+    }
+}
+
 TEST(Strings, WidthsChangeOnlyInJapaneseAndForTheChosenClasses) {
     EXPECT_EQ(strWiden("A", kWidthAll), "A");
     const JapaneseLocale japanese;

@@ -1,8 +1,8 @@
 #include "core/text/strings.h"
 
 #include <algorithm>
-#include <functional>
 
+#include "core/text/byte_search.h"
 #include "core/text/char_width.h"
 #include "core/text/string_table.h"
 
@@ -10,8 +10,6 @@ namespace loom {
 namespace {
 
 constexpr int kEllipsisText = 6710;
-/// From this length on, a search for a text skips ahead by what it finds rather than trying every place.
-constexpr size_t kSkippingSearchLength = 4;
 
 /// The end of a text compares like the NUL that ends a stored one.
 char byteAt(std::string_view text, size_t offset) { return offset < text.size() ? text[offset] : '\0'; }
@@ -169,12 +167,7 @@ size_t strPBrk(std::string_view text, std::string_view set, size_t from) {
 }
 
 size_t strStr(std::string_view text, std::string_view wanted, size_t from) {
-    if (!isDoubleByteMode() || wanted.empty()) {
-        if (wanted.size() < kSkippingSearchLength || from >= text.size()) return text.find(wanted, from);
-        const std::boyer_moore_horspool_searcher skipping(wanted.begin(), wanted.end());
-        const auto found = std::search(text.begin() + from, text.end(), skipping);
-        return found == text.end() ? kNotFound : size_t(found - text.begin());
-    }
+    if (!isDoubleByteMode() || wanted.empty()) return findBytes(text, wanted, from);
     return findCharacter(text, from, [&](std::string_view rest) { return strIsPrefixOf(wanted, rest); });
 }
 
