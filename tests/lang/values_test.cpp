@@ -61,6 +61,13 @@ TEST_F(Values, SortedListsKeepTheirOrder) {
     ASSERT_EQ(list.object()->append(9), Error::None);
     EXPECT_EQ(list.object()->add(0).valueOr(0), 7);
 
+    // A value that belongs after the last element keeps the order.
+    const Value growing = listOf({1, 2});
+    growing.object()->sort(SortOrder::Ascending);
+    EXPECT_EQ(growing.object()->add(5).valueOr(0), 3);
+    EXPECT_EQ(growing.object()->add(3).valueOr(0), 3);
+    EXPECT_EQ(valueToText(growing), "[1, 2, 3, 5]");
+
     const Value reordered = listOf({3, 1, 2});
     reordered.object()->sort(SortOrder::Ascending);
     reordered.object()->reorder(listSortedIndexes(reordered.object()->values(), SortOrder::Descending));

@@ -73,9 +73,7 @@ void ComplexObject::removeHolder(VariableHolder holder) {
     if (found != holdingVariables_.end()) holdingVariables_.erase(found);
 }
 
-void ComplexObject::adopt(const Value& element) {
-    if (element.isObject()) ++element.object()->holdingLists_[this];
-}
+void ComplexObject::adoptObject(const Value& element) { ++element.object()->holdingLists_[this]; }
 
 void ComplexObject::disown(const Value& element) {
     if (!element.isObject()) return;
@@ -83,7 +81,7 @@ void ComplexObject::disown(const Value& element) {
     if (--holders[this] == 0) holders.erase(this);
 }
 
-Error ComplexObject::mayHold(const Value& value) {
+Error ComplexObject::mayHoldShared(const Value& value) {
     if (value.isText() && !valueMemoryHasRoom(0)) return Error::OutOfMemory;
     if (!value.isObject()) return Error::None;
 

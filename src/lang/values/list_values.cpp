@@ -18,6 +18,9 @@ Error setCoordinates(const Value& value, ValueType kind, std::initializer_list<i
 
 }  // namespace
 
+// Here, beside the reading of elements, so that a subscript reaches the element without another call.
+ComplexObject* Value::object() const { return isObject() ? static_cast<ComplexObject*>(payload()) : nullptr; }
+
 Value valueNewList(std::span<const Value> elements) {
     Value list = valueNewComplex(ValueType::LinearList);
     for (const Value& element : elements) {

@@ -156,9 +156,22 @@ Error ComplexObject::deleteAt(int position) {
 }
 
 Error ComplexObject::append(Value value) {
-    const Error error = insertAt(count() + 1, std::move(value));
+    const Error error = pushElement(std::move(value));
     if (!failed(error)) sortOrder_ = SortOrder::Unsorted;
     return error;
+}
+
+/// As `insertEntry` after the last element, which keeps any order when the caller has found that the value
+/// belongs there; the common case of building a list, so it goes straight to the end.
+Error ComplexObject::pushElement(Value value) {
+    if (kind_ != ValueType::LinearList || count() == kMaxListCount) return Error::WrongKind;
+    if (const Error error = mayHold(value); failed(error)) return error;
+    if (!valueMemoryHasRoom(sizeof(Value))) return Error::OutOfMemory;
+
+    valueMemoryTaken(sizeof(Value));
+    adopt(values_.emplace_back(std::move(value)));
+    announceChange();
+    return Error::None;
 }
 
 Error ComplexObject::insertAt(int position, Value value) {
@@ -168,7 +181,9 @@ Error ComplexObject::insertAt(int position, Value value) {
 
 Result<int> ComplexObject::add(Value value) {
     const int position = sortedPosition(value);
-    if (const Error error = insertAt(position, std::move(value)); failed(error)) return error;
+    const Error error =
+        position > count() ? pushElement(std::move(value)) : insertAt(position, std::move(value));
+    if (failed(error)) return error;
     return position;
 }
 
@@ -219,8 +234,7 @@ Error ComplexObject::insertEntry(size_t index, const Value* name, Value value) {
     return Error::None;
 }
 
-int ComplexObject::sortedPosition(const Value& key) const {
-    if (sortOrder_ == SortOrder::Unsorted) return count() + 1;
+int ComplexObject::placeInOrder(const Value& key) const {
     const auto& keys = sortKeys();
     const auto place = std::partition_point(keys.begin(), keys.end(), [&](const Value& other) {
         return valueSortCompare(other, key, sortOrder_) < 0;

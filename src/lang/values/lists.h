@@ -99,16 +99,28 @@ private:
         return position >= 1 && size_t(position) <= entries.size() ? &entries[size_t(position) - 1] : nullptr;
     }
     const std::vector<Value>& sortKeys() const { return hasProperties() ? names_ : values_; }
-    int sortedPosition(const Value& key) const;
+    /// Where `add` puts the key: after the last entry unless the list is sorted.
+    int sortedPosition(const Value& key) const {
+        return sortOrder_ == SortOrder::Unsorted ? count() + 1 : placeInOrder(key);
+    }
+    int placeInOrder(const Value& key) const;
     void checkOrderAround(size_t index);
     int findText(const Value& name) const;
     bool hasNamePositions() const;
     /// To be called after a name was inserted at `index`, or with no index after any other change of names.
     void namesChanged(std::optional<size_t> inserted = std::nullopt);
     Error insertEntry(size_t index, const Value* name, Value value);
+    Error pushElement(Value value);
 
-    Error mayHold(const Value& value);
-    void adopt(const Value& element);
+    /// Numbers and symbols always may be held, so only texts and objects are looked at.
+    Error mayHold(const Value& value) {
+        return value.isText() || value.isObject() ? mayHoldShared(value) : Error::None;
+    }
+    Error mayHoldShared(const Value& value);
+    void adopt(const Value& element) {
+        if (element.isObject()) adoptObject(element);
+    }
+    void adoptObject(const Value& element);
     void disown(const Value& element);
     void announceChange();
     void announceToVariables() const;

@@ -52,8 +52,6 @@ Value::Value(VariableRef variable)
       bits_(raw(variable.id) | uint64_t(variable.iconAtRunTime) << 16 | uint64_t(variable.iconNumber) << 32) {
 }
 
-ComplexObject* Value::object() const { return isObject() ? static_cast<ComplexObject*>(payload()) : nullptr; }
-
 void Value::appendText(std::string_view more) {
     if (isText() && !isCleared() && static_cast<SharedText*>(payload())->extend(length_, more)) {
         length_ += uint32_t(more.size());
