@@ -1,6 +1,7 @@
 // The bodies that are bound to the system functions, and the way into them.
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "lang/functions/binding.h"
@@ -23,6 +24,8 @@ struct CallShape {
     /// For each argument that the signature names; the last repeats when the signature says so.
     std::vector<ValueType> types;
     bool repeats = false;
+    /// The arguments before this position are taken as they come.
+    size_t firstConverted = 0;
 
     explicit CallShape(const SysFuncEntry& entry) : minArgs(entry.minArgs()) {
         const int most = entry.maxArgs();
@@ -30,6 +33,10 @@ struct CallShape {
         for (int position = 0; position < named; ++position)
             types.push_back(entry.argType(position).value_or(ValueType::Any));
         repeats = most == kUnlimitedArguments && named > 0;
+        // Only the last type repeats, so when none converts, no argument does.
+        const auto typed =
+            std::find_if(types.begin(), types.end(), [](ValueType type) { return type != ValueType::Any; });
+        firstConverted = typed == types.end() ? SIZE_MAX : size_t(typed - types.begin());
     }
 
     ValueType typeAt(size_t position) const {
@@ -38,24 +45,28 @@ struct CallShape {
     }
 };
 
-std::vector<CallShape> shapesOfTable() {
-    std::vector<CallShape> shapes;
-    for (const SysFuncEntry& entry : sysfnTable()) shapes.emplace_back(entry);
-    return shapes;
+struct BoundFunction {
+    SysFnBody body;
+    CallShape shape;
+};
+
+std::vector<BoundFunction> unboundTable() {
+    std::vector<BoundFunction> functions;
+    for (const SysFuncEntry& entry : sysfnTable()) functions.push_back({nullptr, CallShape(entry)});
+    return functions;
 }
 
 struct {
-    std::vector<SysFnBody> bodies = std::vector<SysFnBody>(sysfnTable().size());
-    std::vector<CallShape> shapes = shapesOfTable();
+    const SysFuncEntry* first = sysfnTable().data();
+    std::vector<BoundFunction> functions = unboundTable();
     IconId currentIcon;
 } calls;
 
-size_t indexOf(const SysFuncEntry& entry) { return size_t(&entry - sysfnTable().data()); }
-SysFnBody& bodyOf(const SysFuncEntry& entry) { return calls.bodies[indexOf(entry)]; }
-SysFnBody& bodyOf(SysFn function) { return bodyOf(sysfnEntry(function)); }
+BoundFunction& boundOf(const SysFuncEntry& entry) { return calls.functions[size_t(&entry - calls.first)]; }
+SysFnBody& bodyOf(SysFn function) { return boundOf(sysfnEntry(function)).body; }
 
 void convertArguments(const CallShape& shape, std::span<Value> arguments) {
-    for (size_t position = 0; position < arguments.size(); ++position) {
+    for (size_t position = shape.firstConverted; position < arguments.size(); ++position) {
         Value& argument = arguments[position];
         const ValueType wanted = shape.typeAt(position);
         const bool fits = wanted == argument.type() || wanted == ValueType::Any ||
@@ -71,7 +82,7 @@ void sysfnBindBody(SysFn function, SysFnBody body) { bodyOf(function) = std::mov
 bool sysfnIsBound(SysFn function) { return bool(bodyOf(function)); }
 
 void sysfnUnbindAll() {
-    std::fill(calls.bodies.begin(), calls.bodies.end(), nullptr);
+    for (BoundFunction& function : calls.functions) function.body = nullptr;
     for (const SysFn function : kReservedFunctions) sysfnBindBody(function, [](Arguments) { return 0; });
 }
 
@@ -80,20 +91,19 @@ Value sysfnCall(IconId icon, SysFn function, std::span<Value> arguments) {
 }
 
 Value sysfnCall(IconId icon, const SysFuncEntry& entry, std::span<Value> arguments) {
-    const SysFnBody& body = bodyOf(entry);
-    if (!body) {
+    const BoundFunction& function = boundOf(entry);
+    if (!function.body) {
         exprFailNotBuilt(std::string(entry.name) + "()");
         return {};
     }
-    const CallShape& shape = calls.shapes[indexOf(entry)];
-    if (int(arguments.size()) < shape.minArgs) {
+    if (int(arguments.size()) < function.shape.minArgs) {
         exprSetStatus(ExprError::NotEnoughArguments);
         return {};
     }
 
     const ScopedValue onBehalfOf(calls.currentIcon, icon);
-    convertArguments(shape, arguments);
-    Value result = body(arguments);
+    convertArguments(function.shape, arguments);
+    Value result = function.body(arguments);
     if (result.type() == entry.result || entry.result == ValueType::Number) return result;
     return valueConvert(result, entry.result);
 }
