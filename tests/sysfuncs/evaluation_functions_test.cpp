@@ -81,6 +81,31 @@ TEST_F(EvaluationFunctions, ScriptIcons) {
     });
 }
 
+/// What a call finds out about its icon is kept between calls only while nothing that it depends on changed.
+TEST_F(EvaluationFunctions, ScriptIconsFollowEditsBetweenCalls) {
+    const IconId next = session.addIcon("Next");
+    defineArgsAndResult(next);
+    setScript(next, "Result@\"Next\" := Args@\"Next\" + 1");
+    const std::string callWithOne = call(next, ", 1");
+    const std::string status = "\nx := x ^ \" \" ^ EvalStatus";
+    EXPECT_EQ(session.run("x := " + callWithOne + status), "2 0");
+
+    setScript(next, "Result@\"Next\" := Args@\"Next\" * 10");
+    EXPECT_EQ(session.run("x := " + callWithOne + status), "10 0");
+
+    const Result<VariableId> answer = varRename(next, varLookup(next, "Result"), next, "Answer");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(session.run("x := " + callWithOne + status), "0 61");
+    ASSERT_TRUE(varRename(next, *answer, next, "Result"));
+    EXPECT_EQ(session.run("x := " + call(next, ", 2")), "20");
+
+    varDelete(next, varLookup(next, "Args"));
+    EXPECT_EQ(session.run(callWithOne + "\nx := EvalStatus"), "62");
+
+    iconSetInfo(next, sel::kCalcIsFunction, false);
+    EXPECT_EQ(session.run("x := " + callWithOne + status), "0 60");
+}
+
 /// Each level of the recursion holds four values on the stack while the next runs: ten levels fill it.
 TEST_F(EvaluationFunctions, ARecursionDeeperThanTheStackSaysSo) {
     const IconId sum = session.addIcon("R");

@@ -10,30 +10,40 @@
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
+#include "storage/records/content_edits.h"
 
 namespace loom {
 namespace {
 
 constexpr size_t kMaxLoadedCode = 4096;
 
+struct LoadedCode {
+    CompiledCode code;
+    uint64_t checkedAt;  ///< The storage's edit count when it was last found to be what is stored.
+};
+
 /// Loading verifies the code, which takes far longer than to run most of it. By icon and tag.
-std::unordered_map<uint64_t, CompiledCode> loadedCode;
+std::unordered_map<uint64_t, LoadedCode> loadedCode;
 
 /// The author, or the script itself, may have edited the icon: what is kept counts only while it is what
-/// is stored.
-std::optional<CompiledCode> codeOf(IconId icon, PropertyTag tag) {
-    const ByteView stored = iconPropView(icon, tag);
-    if (stored.empty()) return std::nullopt;
-
+/// is stored, which needs looking at only after an edit. Null when there is no usable code; the kept code may
+/// be dropped by the next call.
+const CompiledCode* codeOf(IconId icon, PropertyTag tag) {
     const uint64_t key = uint64_t(icon.bits()) << 16 | tagNumber(tag);
     const auto kept = loadedCode.find(key);
-    if (kept != loadedCode.end() && asText(kept->second.bytes()) == asText(stored)) return kept->second;
+    if (kept != loadedCode.end() && kept->second.checkedAt == storageEditCount()) return &kept->second.code;
+
+    const ByteView stored = iconPropView(icon, tag);
+    if (stored.empty()) return nullptr;
+    if (kept != loadedCode.end() && asText(kept->second.code.bytes()) == asText(stored)) {
+        kept->second.checkedAt = storageEditCount();
+        return &kept->second.code;
+    }
 
     const Result<CompiledCode> code = CompiledCode::load(stored);
-    if (!code) return std::nullopt;
+    if (!code) return nullptr;
     if (loadedCode.size() == kMaxLoadedCode) loadedCode.clear();
-    loadedCode.insert_or_assign(key, *code);
-    return *code;
+    return &loadedCode.insert_or_assign(key, LoadedCode{*code, storageEditCount()}).first->second.code;
 }
 
 std::optional<Evaluation> runCalculation(IconId icon, IconId context) {
@@ -45,7 +55,7 @@ std::optional<Evaluation> runCalculation(IconId icon, IconId context) {
 }  // namespace
 
 std::optional<Evaluation> exEvalIconExpr(IconId icon, PropertyTag tag, IconId context) {
-    const std::optional<CompiledCode> code = codeOf(icon, tag);
+    const CompiledCode* code = codeOf(icon, tag);
     if (!code) return std::nullopt;
     return exprEvaluate(iconIsValid(context) ? context : icon, *code, Assignments::Allowed);
 }

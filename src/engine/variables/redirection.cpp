@@ -6,6 +6,7 @@
 #include "lang/compiler/names.h"
 #include "lang/variables/user_variables.h"
 #include "storage/icons/icon_tree.h"
+#include "storage/records/content_edits.h"
 #include "storage/records/file_indexes.h"
 #include "storage/slots/file_slot.h"
 
@@ -14,8 +15,22 @@ namespace {
 
 IconId triggerIcon;
 
+/// The icon last asked about, for a script reaches the same icon's variables again and again, and the
+/// answer needs a walk up the tree.
+struct {
+    IconId owner;
+    uint64_t edits = 0;
+    bool withinLibrary = false;
+} lastOwner;
+
+bool isWithinLibrary(IconId owner) {
+    if (lastOwner.owner != owner || lastOwner.edits != storageEditCount())
+        lastOwner = {owner, storageEditCount(), iconIsWithin(owner, libraryRoot(owner.file()))};
+    return lastOwner.withinLibrary;
+}
+
 bool belongsToLibrary(IconId owner) {
-    return fileIsLibrary(owner.file()) || (owner && iconIsWithin(owner, libraryRoot(owner.file())));
+    return fileIsLibrary(owner.file()) || (owner && isWithinLibrary(owner));
 }
 
 IconId standInFor(IconId owner) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 
 #include "core/containers/hash_table.h"
@@ -14,6 +15,7 @@
 #include "platform/text/code_page.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
+#include "storage/records/content_edits.h"
 
 namespace loom {
 namespace {
@@ -95,6 +97,31 @@ VariableId orSystemVariable(VariableId user, std::string_view name) {
 VariableId asWrittenWithIcon(VariableId id) {
     if (id == variableId(SysVar::ExecutingIconID)) return variableId(SysVar::IconID);
     return id == variableId(SysVar::ExecutingIconTitle) ? variableId(SysVar::IconTitle) : id;
+}
+
+/// What `varLookup` found lately: a script asks for the same few, an icon's "Args" and "Result" above all,
+/// on every call. It holds while nothing that the files hold has changed.
+struct {
+    uint64_t edits = 0;
+    std::vector<std::tuple<IconId, std::string, VariableId>> found;
+} lookups;
+
+constexpr size_t kMostRememberedLookups = 32;
+
+std::optional<VariableId> rememberedLookup(IconId holder, std::string_view name) {
+    if (lookups.edits != storageEditCount()) return std::nullopt;
+    for (const auto& [knownHolder, knownName, id] : lookups.found) {
+        if (knownHolder == holder && knownName == name) return id;
+    }
+    return std::nullopt;
+}
+
+void rememberLookup(IconId holder, std::string_view name, VariableId id) {
+    if (lookups.edits != storageEditCount() || lookups.found.size() == kMostRememberedLookups) {
+        lookups.edits = storageEditCount();
+        lookups.found.clear();
+    }
+    lookups.found.emplace_back(holder, name, id);
 }
 
 }  // namespace
@@ -186,7 +213,11 @@ VariableId varFindUser(IconId holder, std::string_view name) {
 
 VariableId varLookup(IconId holder, std::string_view name) {
     if (name.size() > kMaxScriptName) return VariableId::None;
-    return orSystemVariable(varFindUser(holder, name), name);
+    if (const std::optional<VariableId> known = rememberedLookup(holder, name)) return *known;
+    const VariableId id = orSystemVariable(varFindUser(holder, name), name);
+    // What is not found may only be unreadable for now.
+    if (id != VariableId::None) rememberLookup(holder, name, id);
+    return id;
 }
 
 VariableId varLookupInFile(FileIndex file, std::string_view name) {

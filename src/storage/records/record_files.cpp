@@ -6,6 +6,7 @@
 
 #include "core/files/fs_paths.h"
 #include "storage/records/cached_record.h"
+#include "storage/records/content_edits.h"
 #include "storage/records/held_writes.h"
 #include "storage/records/records.h"
 
@@ -73,6 +74,7 @@ Error rmAttachFile(OpenContainer file) {
     } else if (const Error error = readContainer(file, *length); failed(error)) {
         return error;
     }
+    storageNoteEdit();
     containers[raw(file.index)] = std::move(file);
     return Error::None;
 }
@@ -118,6 +120,7 @@ Error rmOpenFile(const FileRef& ref, FileIndex file, Flags<RmOpen> flags, FileSi
 
 Error rmOpenMemoryStore(FileIndex file, FileSignature signature) {
     if (const Error error = checkSlotIsFree(file); failed(error)) return error;
+    storageNoteEdit();
     containers[raw(file)] = OpenContainer{.index = file, .flags = RmOpen::Writable, .signature = signature};
     rmNewFileState(*openContainer(file), 0);
     return Error::None;
@@ -142,6 +145,7 @@ Error closeStream(OpenContainer& file) {
 Error rmCloseFile(FileIndex index) {
     OpenContainer* file = openContainer(index);
     if (!file) return Error::None;
+    storageNoteEdit();
     rmCacheDropFile(index);
     const Error error = closeStream(*file);
     containers[raw(index)].reset();

@@ -2,6 +2,7 @@
 
 #include "storage/container/stored_record.h"
 #include "storage/records/cached_record.h"
+#include "storage/records/content_edits.h"
 
 namespace loom {
 namespace {
@@ -40,6 +41,7 @@ Error writeThrough(OpenContainer& file, DirectoryEntry& entry, ByteView content,
 
 /// Says that the record's bytes are its new content, and whether the file has them.
 void noteStored(OpenContainer& file, CachedRecord& record, bool written) {
+    storageNoteEdit();
     file.changed = true;
     record.unwritten = !written && !file.flags.has(RmOpen::NoDirty);
     rmCacheNoteSize(record);
@@ -162,6 +164,7 @@ void rmDeleteRecord(RecordId id) {
     const Result<OpenContainer*> file = changeableContainer(id.file());
     const DirectoryEntry* entry = entryOf(id);
     if (!file || !entry) return;
+    storageNoteEdit();
     rmCacheRemove(id);
     releaseRecordSpace(**file, *entry);
     (*file)->directory.remove(id.number());
@@ -199,6 +202,7 @@ Error rmSetRecordType(RecordId id, RecordType type) {
     DirectoryEntry* entry = entryOf(id);
     const bool special = type >= RecordType::Special && type <= RecordType::Unknown;
     if (!entry || !(special || isCourseRecordType(type))) return kBadRecordType;
+    storageNoteEdit();
     entry->setType(type);
     if (const CachedRecordPtr record = rmCacheFind(id)) record->type = type;
     (*file)->changed = true;

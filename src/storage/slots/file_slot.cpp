@@ -6,6 +6,7 @@
 #include "storage/icons/icon_tree.h"
 #include "storage/libraries/library_links.h"
 #include "storage/libraries/library_table.h"
+#include "storage/records/content_edits.h"
 #include "storage/records/held_writes.h"
 #include "storage/records/records.h"
 #include "storage/slots/host.h"
@@ -44,6 +45,7 @@ Error growIconTables(FileIndex file, SlotState& slot, int count) {
         return block.error();
     }
     const int capacity = std::min<int>(slot.blocks.size() * kIconsPerBlock, kMaxIconCount);
+    storageNoteEdit();
     slot.words[raw(HeaderWord::IconCount)] = capacity;
     slot.states.growTo(capacity);
     return Error::None;
@@ -155,6 +157,7 @@ Error fileSlotLoad(FileIndex file, SlotContent content) {
     slot.library = content == SlotContent::Library;
     ByteReader in(*header);
     for (uint16_t& word : slot.words) word = in.u16();
+    storageNoteEdit();
     const Error error = loadIcons(file, slot);
     if (failed(error)) dropSlotState(file);
     return error;

@@ -1,5 +1,6 @@
 #include "storage/slots/header_record.h"
 
+#include "storage/records/content_edits.h"
 #include "storage/records/records.h"
 #include "storage/slots/file_slot.h"
 #include "storage/slots/slot_state.h"
@@ -39,7 +40,10 @@ uint16_t fileHeaderWord(FileIndex file, HeaderWord word) {
 void fileSetHeaderWord(FileIndex file, HeaderWord word, uint16_t value) {
     // The icon count follows the tables: see fileGrowIconTables.
     if (word == HeaderWord::IconCount || raw(word) >= kHeaderWordCount) return;
-    if (SlotState* slot = slotState(file)) slot->words[raw(word)] = value;
+    SlotState* slot = slotState(file);
+    if (!slot) return;
+    storageNoteEdit();
+    slot->words[raw(word)] = value;
 }
 
 RecordId fileRecordOf(FileIndex file, HeaderWord word) {

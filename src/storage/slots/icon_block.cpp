@@ -1,6 +1,7 @@
 #include "storage/slots/icon_block.h"
 
 #include "storage/groups/offset_table.h"
+#include "storage/records/content_edits.h"
 #include "storage/records/records.h"
 
 namespace loom {
@@ -59,6 +60,7 @@ bool IconBlock::readHeaders() {
 
 IconHeader* IconBlock::editHeader(int number) {
     if (!readable_) return nullptr;
+    storageNoteEdit();
     headersChanged_ = true;
     return &headers_[number % kIconsPerBlock];
 }
@@ -69,6 +71,7 @@ Error IconBlock::loadProperties() {
     Result<Bytes> stored = rmCopyRecord(record(IconBlockPart::Properties));
     if (!stored) return *(propertiesLoad_ = stored.error());
     if (!blockIsSoundI32(*stored, kIconsPerBlock)) return *(propertiesLoad_ = Error::DamagedFile);
+    storageNoteEdit();
     for (int i = 0; i < kIconsPerBlock; ++i) properties_[i] = TagList(TagListView(blockI32Entry(*stored, i)));
     return *(propertiesLoad_ = Error::None);
 }
@@ -80,6 +83,7 @@ const TagList& IconBlock::properties(int number) {
 
 Result<TagList*> IconBlock::editProperties(int number) {
     if (const Error error = loadProperties(); failed(error)) return error;
+    storageNoteEdit();
     propertiesChanged_ = true;
     return &properties_[number % kIconsPerBlock];
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "storage/records/content_edits.h"
 #include "storage/slots/file_slot.h"
 
 namespace loom {
@@ -21,8 +22,15 @@ void setFlag(FileIndex file, bool SlotState::*flag, bool on) {
 }  // namespace
 
 SlotState* slotState(FileIndex file) { return raw(file) < slots.size() ? slots[raw(file)].get() : nullptr; }
-SlotState& resetSlotState(FileIndex file) { return *(slots.at(raw(file)) = std::make_unique<SlotState>()); }
-void dropSlotState(FileIndex file) { slots.at(raw(file)).reset(); }
+SlotState& resetSlotState(FileIndex file) {
+    storageNoteEdit();
+    return *(slots.at(raw(file)) = std::make_unique<SlotState>());
+}
+
+void dropSlotState(FileIndex file) {
+    storageNoteEdit();
+    slots.at(raw(file)).reset();
+}
 
 void fileNoteLostPart(FileIndex file, LostPart part) {
     SlotState* slot = slotState(file);
@@ -34,8 +42,15 @@ std::vector<LostPart> fileTakeLostParts(FileIndex file) {
     return slot ? std::exchange(slot->lost, {}) : std::vector<LostPart>();
 }
 
-void fileSlotTableInit() { slots = {}; }
-void fileSlotTableFree() { slots = {}; }
+void fileSlotTableInit() {
+    storageNoteEdit();
+    slots = {};
+}
+
+void fileSlotTableFree() {
+    storageNoteEdit();
+    slots = {};
+}
 
 IconBlock* blockOfIcon(IconId icon) {
     const SlotState* slot = slotState(icon.file());
@@ -58,6 +73,9 @@ void fileSetTemporary(FileIndex file, bool on) { setFlag(file, &SlotState::tempo
 bool fileIsUntitled(FileIndex file) { return flagOf(file, &SlotState::untitled); }
 void fileSetUntitled(FileIndex file, bool on) { setFlag(file, &SlotState::untitled, on); }
 bool fileIsLibrary(FileIndex file) { return flagOf(file, &SlotState::library); }
-void fileSetLibrary(FileIndex file, bool on) { setFlag(file, &SlotState::library, on); }
+void fileSetLibrary(FileIndex file, bool on) {
+    storageNoteEdit();
+    setFlag(file, &SlotState::library, on);
+}
 
 }  // namespace loom
