@@ -48,7 +48,7 @@ TEST(Strings, SearchesFindTheFirstPlaceFromWhereTheyStart) {
     for (const auto& [wanted, from, offset] : cases) EXPECT_EQ(strStr(text, wanted, from), offset) << wanted;
 }
 
-/// Texts of every length around the eight places tried at once, full of places where only the first or the
+/// Texts of every length around the sixteen places tried at once, full of places where only the first or the
 /// last byte of what is wanted stands, and bytes beyond ASCII.
 TEST(Strings, SearchesAgreeWithAPlainScanWhereverTheWantedTextStands) {
     // In octal, since a hexadecimal escape takes every digit after it.
