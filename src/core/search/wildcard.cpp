@@ -22,8 +22,9 @@ std::string_view withoutLeadingStars(std::string_view pattern) {
 
 /// Without a wildcard or an escape, a pattern matches exactly where its characters stand.
 bool isPlain(std::string_view pattern) {
-    constexpr char kSpecial[] = {kAnyRun, kAnyCharacter, kEscape};
-    return pattern.find_first_of(std::string_view(kSpecial, std::size(kSpecial))) == std::string_view::npos;
+    // One pass over a short pattern, where a search for each special character would take three.
+    return std::ranges::none_of(pattern,
+                                [](char c) { return c == kAnyRun || c == kAnyCharacter || c == kEscape; });
 }
 
 bool startsWithPlainByte(std::string_view pattern) {
