@@ -110,6 +110,7 @@ TEST_F(Interpreter, QuickPathsGiveWayToTheFullStepsForAnythingButNumbers) {
         {"s := \"4\"\nx := s * 2 ^ s ^ 1", "841"},
         {"s := \"a\"\ns := s ^ 1\nx := x ^ s", "0a1"},
         {"s := \"b\"\nx := \"a\" ^ (s ^ 1) ^ (2 ^ s)", "ab12b"},
+        {"x := \"<\" ^ -2147483647 - 1 ^ 2147483647 + 1 ^ #a ^ \">\"", "<-21474836482147483648#a>"},
         {"L := [1]\nx := L + 1\nx := x + L", "[3]"},
     });
 }
