@@ -46,7 +46,8 @@ template <typename T>
 struct Parameter {
     Parameter(Arguments all, size_t index) : value(index < all.size() ? all[index] : kLeftOut) {}
 
-    T get() {
+    /// A value is handed on as it lies, not copied.
+    std::conditional_t<std::is_same_v<T, Value>, const Value&, T> get() {
         if constexpr (std::is_same_v<T, int>)
             return valueToInteger(value);
         else if constexpr (std::is_same_v<T, double>)
