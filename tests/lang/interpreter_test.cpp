@@ -112,6 +112,18 @@ TEST_F(Interpreter, QuickPathsGiveWayToTheFullStepsForAnythingButNumbers) {
         {"s := \"b\"\nx := \"a\" ^ (s ^ 1) ^ (2 ^ s)", "ab12b"},
         {"x := \"<\" ^ -2147483647 - 1 ^ 2147483647 + 1 ^ #a ^ \">\"", "<-21474836482147483648#a>"},
         {"L := [1]\nx := L + 1\nx := x + L", "[3]"},
+        {"repeat with i := 1 to 3\nx := 2147483646 + i\nend repeat", "2147483649"},
+        {"x := 0.5\nx := x * 3", "1.5"},
+        {"x := x + a\nx := x ^ 1", "01"},
+        {"x := [5]\nL := x\nx := 1 + 2\nx := x + L[1]", "8"},
+        {"x := \"a\"\nrepeat with i := 1 to 3\nx := x ^ i\nend repeat", "a123"},
+        {"repeat with i := 1 to 5\nx := x + i\nif x > 4 then x := \"7\"\nend repeat", "7"},
+        {"repeat with i := 1 to 3\nif i < 2 then x := x + 1\nif i <= 2 then x := x + 10\nif i = 2 then x := "
+         "x + 100\nif i <> 2 then x := x + 1000\nif i >= 2 then x := x + 10000\nif i > 2 then x := x + "
+         "100000\nend repeat",
+         "122121"},
+        {"a := 1 / 0 - 1 / 0\nif a <> 5 then x := 1\nif a = a then x := x + 1", "2"},
+        {"repeat with i := 1 to 3\nx := x + i\nif i = 2 then x := Eval(\"x := 1\")\nend repeat", "error 12"},
     });
 }
 
@@ -137,11 +149,14 @@ TEST_F(Interpreter, CtrlBreakEndsAnEndlessLoop) {
     injectKey(VirtualKey::Cancel, true);
     EXPECT_EQ(run("x := 1\nrepeat while TRUE\nend repeat\nx := 2"), "1");
     EXPECT_EQ(alerts.lastText(), "Calculation icon \"Script\" was interrupted. Execution paused.");
+    EXPECT_EQ(run("repeat with i := 1 to 2000000000\nx := x + i\nif x > 9 then x := 1\nend repeat\nx := "
+                  "i < 2000"),
+              "1");
 }
 
 TEST_F(Interpreter, RefusedAssignmentsAndEarlyStops) {
     sysfnBind(SysFn::Restart, [] { exprSetStatus(ExprError::StoppedEarly); });
-    expectRuns({{"x := Eval(\"a := 1\")", "error 12"}, {"x := 1\nRestart()\nx := 2", "1"}});
+    expectRuns({{"x := Eval(\"x := 1\")", "error 12"}, {"x := 1\nRestart()\nx := 2", "1"}});
 }
 
 TEST_F(Interpreter, SeesWhatACallDoesToAVariable) {

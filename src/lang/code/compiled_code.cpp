@@ -2,9 +2,18 @@
 
 #include "lang/code/code_layout.h"
 #include "lang/code/program.h"
+#include "lang/values/operators.h"
 
 namespace loom {
 namespace {
+
+/// Asks the relation of each order once, so that comparing integers needs no jump on the relation.
+HeldOrders heldOrders(Relation relation) {
+    HeldOrders held = 0;
+    for (const int32_t right : {1, 0, -1})
+        if (relationHolds(relation, 0 <=> right)) held |= orderBit(0, right);
+    return held;
+}
 
 Step decode(StoredInstruction instruction, ByteView block) {
     Step step;
@@ -13,7 +22,12 @@ Step decode(StoredInstruction instruction, ByteView block) {
     switch (operandKind(instruction.opcode)) {
     case OperandKind::PoolReal: step.operand = pool.f64(); break;
     case OperandKind::PoolInteger: step.operand = pool.i32(); break;
-    case OperandKind::PoolVariable: step.operand = Value(readVariableRef(pool)); break;
+    case OperandKind::PoolVariable: {
+        const VariableRef variable = readVariableRef(pool);
+        step.operand = Value(variable);
+        step.variable = plainUserVariable(variable);
+        break;
+    }
     case OperandKind::PoolText:
         step.operand = step.opcode == Opcode::PushSymbol ? Value(symIntern(pool.text())) : Value(pool.text());
         break;
@@ -24,6 +38,7 @@ Step decode(StoredInstruction instruction, ByteView block) {
     default:
         step.argument = instruction.argument;
         if (step.opcode == Opcode::PushSmallInteger) step.operand = step.argument;
+        if (step.opcode == Opcode::Compare) step.holdsFor = heldOrders(Relation(step.argument));
         break;
     }
     return step;

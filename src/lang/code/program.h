@@ -7,6 +7,7 @@
 #include "lang/code/opcode.h"
 #include "lang/functions/function_ids.h"
 #include "lang/values/value.h"
+#include "lang/variables/variable_kind.h"
 
 namespace loom {
 
@@ -24,14 +25,15 @@ enum class Shortcut : uint8_t {
     CountOn,           ///< Duplicate 1, Duplicate -1, PushSmallInteger, Binary, Assign
     CountOnToLiteral,  ///< CountOn, then CompareWithLiteralAndBranch
     Pop,
-    Jump,                                 ///< backward only while the keyboard is not due
-    JumpToCountOn,                        ///< Jump backward to a CountOnToLiteral, and that too
-    PushVariableWithLiteral,              ///< PushVariable, PushSmallInteger, Binary
-    ArithmeticWithVariable,               ///< PushVariable, Binary
-    PushReferenceAndVariable,             ///< PushReference, PushVariable
-    AssignLiteral,                        ///< PushReference, a literal pushed, Assign, Pop
-    PushReferenceAndLiteral,              ///< PushReference, a literal pushed
-    CompareWithLiteralAndBranch,          ///< a number pushed, then CompareAndBranch
+    Jump,                         ///< backward only while the keyboard is not due
+    JumpToCountOn,                ///< Jump backward to a CountOnToLiteral, and that too
+    PushVariableWithLiteral,      ///< PushVariable, PushSmallInteger, Binary
+    ArithmeticWithVariable,       ///< PushVariable, Binary
+    PushReferenceAndVariable,     ///< PushReference, PushVariable
+    AssignLiteral,                ///< PushReference, a literal pushed, Assign, Pop
+    AssignCalculation,            ///< PushReference, two numbers or variables pushed, Binary, Assign, Pop
+    PushReferenceAndLiteral,      ///< PushReference, a literal pushed
+    CompareWithLiteralAndBranch,  ///< a number pushed, then CompareAndBranch
     CompareVariableWithLiteralAndBranch,  ///< PushVariable, then CompareWithLiteralAndBranch
     ReadElement,
     ElementOfVariables,  ///< PushVariable, PushVariable, ReadElement
@@ -43,9 +45,27 @@ enum class Shortcut : uint8_t {
 /// How many steps the shortcut goes through when it applies in full.
 int coveredSteps(Shortcut shortcut);
 
+/// The orders that a relation holds for, as bits of `orderBit`.
+using HeldOrders = uint8_t;
+
+/// Of two integers, the bit of their order: less, equal or greater.
+constexpr HeldOrders orderBit(int32_t left, int32_t right) {
+    return HeldOrders(1u << (1 + int(left > right) - int(left < right)));
+}
+
+/// The user variable that a reference names by itself, whose place the interpreter may keep; None for
+/// a variable of an icon, a system variable, or no variable.
+constexpr VariableId plainUserVariable(VariableRef variable) {
+    return variable.id <= kLastUserVariable && variable.iconNumber == 0 ? variable.id : VariableId::None;
+}
+
 struct Step {
     Opcode opcode = Opcode::End;
     Shortcut shortcut = Shortcut::None;
+    /// Of a Compare step, when both sides are integers.
+    HeldOrders holdsFor = 0;
+    /// What `plainUserVariable` makes of the operand, found once so that no quick path decodes it.
+    VariableId variable = VariableId::None;
     FunctionId function = FunctionId::None;
     /// A jump's target, an operator, or a count of arguments or of copies.
     int argument = 0;

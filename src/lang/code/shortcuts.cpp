@@ -25,6 +25,10 @@ bool pushesLiteral(std::span<const Step> steps) {
            beginsWith(steps, {PushSymbol});
 }
 
+bool pushesNumberOrVariable(std::span<const Step> steps) {
+    return pushesNumber(steps) || beginsWith(steps, {Opcode::PushVariable});
+}
+
 bool countsOn(std::span<const Step> steps) {
     using enum Opcode;
     return beginsWith(steps, {Duplicate, Duplicate, PushSmallInteger, Binary, Assign}) &&
@@ -49,6 +53,9 @@ Shortcut shortcutAt(std::span<const Step> all, int index) {
     if (beginsWith(steps, {PushSmallInteger, Binary})) return Shortcut::ArithmeticWithLiteral;
     if (beginsWith(steps, {PushVariable, PushSmallInteger, Binary})) return Shortcut::PushVariableWithLiteral;
     if (beginsWith(steps, {PushVariable, Binary})) return Shortcut::ArithmeticWithVariable;
+    if (beginsWith(steps, {PushReference}) && pushesNumberOrVariable(steps.subspan(1)) &&
+        pushesNumberOrVariable(steps.subspan(2)) && beginsWith(steps.subspan(3), {Binary, Assign, Pop}))
+        return Shortcut::AssignCalculation;
     if (beginsWith(steps, {PushReference, PushVariable})) return Shortcut::PushReferenceAndVariable;
     if (beginsWith(steps, {PushReference}) && pushesLiteral(steps.subspan(1)) &&
         beginsWith(steps.subspan(2), {Assign, Pop}))
@@ -103,6 +110,7 @@ int coveredSteps(Shortcut shortcut) {
     case Shortcut::AssignLiteral: return 4;
     case Shortcut::CountOn:
     case Shortcut::CompareVariableWithLiteralAndBranch: return 5;
+    case Shortcut::AssignCalculation: return 6;
     case Shortcut::CountOnToLiteral: return 9;
     default: return 1;
     }

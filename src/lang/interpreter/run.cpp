@@ -67,6 +67,12 @@ Evaluation Run::evaluate() {
 }
 
 const Step* Run::execute() {
+    // Only a run nested deep in others can lack the room that its code needs.
+    return program_.deepest <= room_ ? executeSteps<RoomCheck::None>() : executeSteps<RoomCheck::EachStep>();
+}
+
+template <Run::RoomCheck kCheck>
+const Step* Run::executeSteps() {
     const Step* const first = program_.steps.data();
     Value* const bottom = base_ - 1;
     const int room = room_;
@@ -74,7 +80,7 @@ const Step* Run::execute() {
     for (const Step* next = first;;) {
         const Step& step = *next++;
         Value* const top = bottom + step.depth;
-        if (step.reach <= room) {
+        if (kCheck == RoomCheck::None || step.reach <= room) {
             if (const Step* after = takeShortcut(&step, top, context)) {
                 next = after;
                 continue;

@@ -31,8 +31,13 @@ public:
     }
 
 private:
+    /// Whether a step must be checked to need no more of the stack than the run has.
+    enum class RoomCheck : bool { None, EachStep };
+
     /// Answers the `End` step that was reached, or null when the status ended the run.
     const Step* execute();
+    template <RoomCheck kCheck>
+    const Step* executeSteps();
     /// Does a step whose shortcut did not apply, but no jump; `top` is the value on top of the stack before
     /// it.
     void executeInFull(const Step& step, Value* top);

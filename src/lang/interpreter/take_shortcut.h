@@ -3,6 +3,7 @@
 // The quick ways through steps. They are in a header so as to become part of the interpreter's loop.
 
 #include <memory>
+#include <optional>
 
 #include "lang/code/program.h"
 #include "lang/interpreter/variable_access.h"
@@ -56,20 +57,24 @@ inline double asReal(const Value& number) { return number.isReal() ? number.real
     return true;
 }
 
-/// Unordered unless both are numbers, and no NaN.
-inline std::partial_ordering compare(const Value& left, const Value& right) {
-    if (left.isInteger() && right.isInteger()) return left.integer() <=> right.integer();
-    return left.isNumber() && right.isNumber() ? asReal(left) <=> asReal(right)
-                                               : std::partial_ordering::unordered;
+/// Assigns what the Binary step makes of the values, when `calculate` can.
+[[gnu::always_inline]] inline bool assignCalculated(const Step& binary, Value& place, const Value& left,
+                                                    const Value& right) {
+    int32_t exact = 0;
+    if (left.isInteger() && right.isInteger() && place.isNumber() &&
+        integerArithmetic(BinaryOperator(binary.argument), left.integer(), right.integer(), exact)) {
+        overwrite(place, exact);
+        return true;
+    }
+    Value result = left;
+    if (!calculate(binary, result, right)) return false;
+    place = std::move(result);
+    return true;
 }
 
-/// Compares as `compare` does, and then goes on as the Compare step, the DropBelow and the JumpIfFalse after
-/// it would. Null when the values are not numbers.
-inline const Step* branch(const Step* comparison, const Value& left, const Value& right, const Step* first) {
-    const std::partial_ordering order = compare(left, right);
-    if (order == std::partial_ordering::unordered) return nullptr;
-    return relationHolds(Relation(comparison->argument), order) ? comparison + 3
-                                                                : first + comparison[2].argument;
+/// What the step pushes when it pushes a number, or a variable whose place is known; else null.
+inline const Value* pushedValue(const Step& push, const VariableAccess& variables) {
+    return push.opcode == Opcode::PushVariable ? variables.readable(push.variable) : &push.operand;
 }
 
 }  // namespace shortcut
@@ -82,6 +87,33 @@ struct ShortcutContext {
     /// goes the long way.
     int& roundsUntilWatch;
 };
+
+/// When the steps from `next` on assign a literal to a variable and pop it, does that too, if it can.
+/// Answers the step to go on with.
+inline const Step* literalAssignedOnward(const Step* next, const ShortcutContext& run) {
+    if (next->shortcut != Shortcut::AssignLiteral) return next;
+    Value* place = run.variables.writable(next->variable);
+    if (!place) return next;
+    *place = next[1].operand;
+    return next + 4;
+}
+
+/// Compares as the Compare step would, and then goes on as it, the DropBelow and the JumpIfFalse after it
+/// would, into an assignment of a literal too. Null unless both are numbers, and no NaN.
+[[gnu::always_inline]] inline const Step* branch(const Step* comparison, const Value& left,
+                                                 const Value& right, const ShortcutContext& run) {
+    using namespace shortcut;
+    bool holds = false;
+    if (left.isInteger() && right.isInteger()) {
+        holds = (comparison->holdsFor & orderBit(left.integer(), right.integer())) != 0;
+    } else {
+        if (!left.isNumber() || !right.isNumber()) return nullptr;
+        const std::partial_ordering order = asReal(left) <=> asReal(right);
+        if (order == std::partial_ordering::unordered) return nullptr;
+        holds = relationHolds(Relation(comparison->argument), order);
+    }
+    return holds ? literalAssignedOnward(comparison + 3, run) : run.first + comparison[2].argument;
+}
 
 /// When the steps from `next` on assign the result on top to a variable and pop it, does that too, if it
 /// can. Answers the step to go on with.
@@ -99,7 +131,7 @@ inline const Step* assignedOnward(const Step* next, Value* top, const ShortcutCo
     Value* counter = run.variables.writable(top->reference());
     if (!counter || !calculate(step[3], *counter, step[2].operand)) return nullptr;
     if (step->shortcut == Shortcut::CountOnToLiteral) {
-        if (const Step* after = branch(step + 6, *counter, step[5].operand, run.first)) return after;
+        if (const Step* after = branch(step + 6, *counter, step[5].operand, run)) return after;
     }
     overwrite(top[1], *counter);
     return step + 5;
@@ -119,7 +151,7 @@ inline const Step* assignedOnward(const Step* next, Value* top, const ShortcutCo
         return step + 2;
     case Shortcut::PushVariable:
     case Shortcut::PushVariableWithLiteral: {
-        const Value* value = run.variables.readable(step->operand.reference());
+        const Value* value = run.variables.readable(step->variable);
         if (!value) return nullptr;
         overwrite(top[1], *value);
         if (step->shortcut == Shortcut::PushVariable) return step + 1;
@@ -133,7 +165,7 @@ inline const Step* assignedOnward(const Step* next, Value* top, const ShortcutCo
     case Shortcut::ArithmeticWithLiteral:
         return calculate(step[1], *top, step->operand) ? assignedOnward(step + 2, top, run) : nullptr;
     case Shortcut::ArithmeticWithVariable: {
-        const Value* value = run.variables.readable(step->operand.reference());
+        const Value* value = run.variables.readable(step->variable);
         if (!value) return nullptr;
         if (calculate(step[1], *top, *value)) return assignedOnward(step + 2, top, run);
         overwrite(top[1], *value);
@@ -149,41 +181,45 @@ inline const Step* assignedOnward(const Step* next, Value* top, const ShortcutCo
         return pops ? step + 2 : step + 1;
     }
     case Shortcut::PushTwoVariables: {
-        const Value* first = run.variables.readable(step->operand.reference());
+        const Value* first = run.variables.readable(step->variable);
         if (!first) return nullptr;
         overwrite(top[1], *first);
-        const Value* second = run.variables.readable(step[1].operand.reference());
+        const Value* second = run.variables.readable(step[1].variable);
         if (!second) return step + 1;
         overwrite(top[2], *second);
         return step + 2;
     }
     case Shortcut::PushReferenceAndVariable: {
         overwrite(top[1], step->operand);
-        const Value* value = run.variables.readable(step[1].operand.reference());
+        const Value* value = run.variables.readable(step[1].variable);
         if (!value) return step + 1;
         overwrite(top[2], *value);
         return step + 2;
     }
     case Shortcut::AssignLiteral: {
-        Value* place = run.variables.writable(step->operand.reference());
-        if (!place) {
-            overwrite(top[1], step->operand);
-            return step + 1;
-        }
-        *place = step[1].operand;
-        return step + 4;
+        if (const Step* after = literalAssignedOnward(step, run); after != step) return after;
+        overwrite(top[1], step->operand);
+        return step + 1;
     }
-    case Shortcut::CompareAndBranch: return branch(step, top[-1], *top, run.first);
+    case Shortcut::AssignCalculation: {
+        const Value* left = pushedValue(step[1], run.variables);
+        const Value* right = pushedValue(step[2], run.variables);
+        Value* place = run.variables.writable(step->variable);
+        if (place && left && right && assignCalculated(step[3], *place, *left, *right)) return step + 6;
+        overwrite(top[1], step->operand);
+        return step + 1;
+    }
+    case Shortcut::CompareAndBranch: return branch(step, top[-1], *top, run);
     case Shortcut::CompareWithLiteralAndBranch: {
-        if (const Step* after = branch(step + 1, *top, step->operand, run.first)) return after;
+        if (const Step* after = branch(step + 1, *top, step->operand, run)) return after;
         // The long way has no step for every kind of literal.
         overwrite(top[1], step->operand);
         return step + 1;
     }
     case Shortcut::CompareVariableWithLiteralAndBranch: {
-        const Value* value = run.variables.readable(step->operand.reference());
+        const Value* value = run.variables.readable(step->variable);
         if (!value) return nullptr;
-        if (const Step* after = branch(step + 2, *value, step[1].operand, run.first)) return after;
+        if (const Step* after = branch(step + 2, *value, step[1].operand, run)) return after;
         overwrite(top[1], *value);
         return step + 1;
     }
@@ -209,9 +245,9 @@ inline const Step* assignedOnward(const Step* next, Value* top, const ShortcutCo
         return step + 1;
     }
     case Shortcut::ElementOfVariables: {
-        const Value* container = run.variables.readable(step->operand.reference());
+        const Value* container = run.variables.readable(step->variable);
         if (!container) return nullptr;
-        const Value* subscript = run.variables.readable(step[1].operand.reference());
+        const Value* subscript = run.variables.readable(step[1].variable);
         if (!subscript || !container->isObject()) {
             overwrite(top[1], *container);
             return step + 1;

@@ -4,30 +4,34 @@
 // to a user variable's value until any other code has run.
 
 #include <array>
+#include <vector>
 
-#include "lang/values/value.h"
-#include "lang/variables/variable_kind.h"
+#include "lang/code/program.h"
 
 namespace loom {
 
 class VariableAccess {
 public:
     /// To be called whenever code other than the interpreter's may have run.
-    void forgetPlaces() { ++epoch_; }
-
-    /// Where the variable can be read, if that is known; else use `read`.
-    const Value* readable(VariableRef variable) const {
-        if (!isPlainUserVariable(variable)) return nullptr;
-        const Place& place = places_[raw(variable.id)];
-        return place.readableIn == epoch_ && !place.value->isCleared() ? place.value : nullptr;
+    void forgetPlaces() {
+        for (const VariableId variable : located_) places_[raw(variable)] = {};
+        located_.clear();
     }
+
+    /// Where the variable can be read, if that is known; else use `read`. `variable` is what
+    /// `plainUserVariable` made of its reference.
+    const Value* readable(VariableId variable) const {
+        const Value* value = places_[raw(variable)].readable;
+        return value && !value->isCleared() ? value : nullptr;
+    }
+    const Value* readable(VariableRef variable) const { return readable(plainUserVariable(variable)); }
 
     /// Where anything but an object can be written, if that is known; else use `write`.
-    Value* writable(VariableRef variable) const {
-        if (!isPlainUserVariable(variable)) return nullptr;
-        const Place& place = places_[raw(variable.id)];
-        return place.writableIn == epoch_ && !place.value->isObject() ? place.value : nullptr;
+    Value* writable(VariableId variable) const {
+        Value* value = places_[raw(variable)].writable;
+        return value && !value->isObject() ? value : nullptr;
     }
+    Value* writable(VariableRef variable) const { return writable(plainUserVariable(variable)); }
 
     Value read(IconId context, VariableRef variable);
     void write(IconId context, VariableRef variable, const Value& value);
@@ -37,16 +41,16 @@ public:
     }
 
 private:
+    /// Null while the place is not known. That of None never is.
     struct Place {
-        Value* value = nullptr;
-        uint64_t readableIn = 0;
-        uint64_t writableIn = 0;  ///< The store has announced a change in that epoch already.
+        Value* readable = nullptr;
+        Value* writable = nullptr;  ///< The store has announced a change since the place was found.
     };
 
-    const Place* locate(IconId context, VariableRef variable);
+    Place* locate(IconId context, VariableRef variable);
 
     std::array<Place, raw(kLastUserVariable) + 1> places_{};
-    uint64_t epoch_ = 0;
+    std::vector<VariableId> located_;  ///< Whose places are known.
 };
 
 }  // namespace loom
