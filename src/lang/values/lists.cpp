@@ -155,15 +155,9 @@ Error ComplexObject::deleteAt(int position) {
     return Error::None;
 }
 
-Error ComplexObject::append(Value value) {
-    const Error error = pushElement(std::move(value));
-    if (!failed(error)) sortOrder_ = SortOrder::Unsorted;
-    return error;
-}
-
 /// As `insertEntry` after the last element, which keeps any order when the caller has found that the value
 /// belongs there; the common case of building a list, so it goes straight to the end.
-Error ComplexObject::pushElement(Value value) {
+[[gnu::always_inline]] inline Error ComplexObject::pushElement(Value value) {
     if (kind_ != ValueType::LinearList || count() == kMaxListCount) return Error::WrongKind;
     if (const Error error = mayHold(value); failed(error)) return error;
     if (!valueMemoryHasRoom(sizeof(Value))) return Error::OutOfMemory;
@@ -172,6 +166,12 @@ Error ComplexObject::pushElement(Value value) {
     adopt(values_.emplace_back(std::move(value)));
     announceChange();
     return Error::None;
+}
+
+Error ComplexObject::append(Value value) {
+    const Error error = pushElement(std::move(value));
+    if (!failed(error)) sortOrder_ = SortOrder::Unsorted;
+    return error;
 }
 
 Error ComplexObject::insertAt(int position, Value value) {

@@ -15,12 +15,6 @@ bool isPropertyList(const ComplexObject* list) { return list && list->hasPropert
 
 Value copyOrEmpty(const Value* value) { return value ? *value : Value(); }
 
-int addLinear(ComplexObject* list, const Value& value, std::optional<int> position) {
-    if (!list || list->kind() != ValueType::LinearList) return kWrongArguments;
-    if (position) return raw(list->insertAt(*position, value));
-    return list->add(value) ? 0 : kWrongArguments;
-}
-
 int addProperty(ComplexObject* list, const Value& name, const Value& value, std::optional<int> position) {
     if (!isPropertyList(list)) return kWrongArguments;
     if (position) return raw(list->insertProperty(*position, name, value));
@@ -104,7 +98,12 @@ void bindListFunctions() {
         return isPropertyList(list) ? list->findName(name, from.value_or(1)) : kWrongArguments;
     });
 
-    sysfnBind(SysFn::AddLinear, addLinear);
+    // Bound as a lambda, so that the most common way to build a list takes no further call.
+    sysfnBind(SysFn::AddLinear, [](ComplexObject* list, const Value& value, std::optional<int> position) {
+        if (!list || list->kind() != ValueType::LinearList) return kWrongArguments;
+        if (position) return raw(list->insertAt(*position, value));
+        return list->add(value) ? 0 : kWrongArguments;
+    });
     sysfnBind(SysFn::AddProperty, addProperty);
     sysfnBind(SysFn::SetAtIndex, [](ComplexObject* list, const Value& value, int position) {
         return list ? raw(list->setAt(position, value)) : kWrongArguments;
