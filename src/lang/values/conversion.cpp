@@ -46,7 +46,7 @@ bool textReadsAsReal(std::string_view text) {
 }
 
 std::string numberToText(const Value& number, const ValueFormat& style) {
-    if (number.isInteger() && !style.numbers) return std::string(IntegerText(number.integer()).text());
+    if (number.isInteger() && !style.numbers) return std::to_string(number.integer());
     const uint32_t point = style.plainDecimalPoint ? NumberStyle::kDecimalPoint : 0;
     return fmtNumber(valueToReal(number),
                      style.numbers.value_or(NumberStyle::decimals(kRealDecimals)) | point);
@@ -69,9 +69,6 @@ Value convertToObject(const Value& value, ValueType kind) {
 }
 
 }  // namespace
-
-IntegerText::IntegerText(int32_t number)
-    : length_(size_t(std::to_chars(digits_.begin(), digits_.end(), number).ptr - digits_.begin())) {}
 
 bool valueIsTrueWord(std::string_view text) { return isOneOfWords(text, kTrueWordsText); }
 bool valueIsFalseWord(std::string_view text) { return isOneOfWords(text, kFalseWordsText); }

@@ -3,7 +3,6 @@
 // Conversions between the types of the language. None of them fails, except that a list can be too big
 // to write out and that there can be too many lists to make another.
 
-#include <array>
 #include <optional>
 
 #include "lang/values/value.h"
@@ -24,18 +23,6 @@ struct ValueFormat {
 
 /// A number written with more characters than this is a real, since it might not fit 32 bits.
 inline constexpr size_t kMaxIntegerDigits = 9;
-
-/// An integer's text as `valueToText` writes it, made without a string.
-class IntegerText {
-public:
-    explicit IntegerText(int32_t number);
-    /// Valid while this lives.
-    std::string_view text() const { return {digits_.data(), length_}; }
-
-private:
-    std::array<char, sizeof "-2147483648" - 1> digits_;
-    size_t length_;
-};
 
 /// Reals are truncated and wrap at 32 bits; true and false words count as 1 and 0; symbols, references
 /// and objects are 0.

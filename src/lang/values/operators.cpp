@@ -18,26 +18,20 @@ Value arithmetic(BinaryOperator operation, const Value& a, const Value& b) {
     return realArithmetic(operation, valueToReal(a), valueToReal(b));
 }
 
-/// Adds as much of `more` as the longest text has room for.
-ExprError appendWithin(Value& text, std::string_view more) {
-    const size_t room = kMaxScriptText - text.text().size();
-    if (more.size() > room) more = more.substr(0, strFitBytes(more, room));
-    if (!valueMemoryHasRoom(text.text().size() + more.size())) return ExprError::OutOfMemory;
-    text.appendText(more);
-    return ExprError::None;
-}
-
 ExprError concatenate(Value& left, const Value& right) {
     if (!left.isText()) left = valueToText(left);
     if (left.text().size() > kMaxScriptText)
         left = left.text().substr(0, strFitBytes(left.text(), kMaxScriptText));
 
-    // Texts and integers, which most joins add, are added without making a string first.
-    if (right.isText()) return appendWithin(left, right.text());
-    if (right.isInteger()) return appendWithin(left, IntegerText(right.integer()).text());
-    const std::string converted = valueToText(right);
+    const std::string converted = right.isText() ? std::string() : valueToText(right);
+    std::string_view more = right.isText() ? right.text() : converted;
     // A text ends at its first NUL, and a number's text holds none.
-    return appendWithin(left, right.isNumber() ? converted : textBeforeNul(asBytes(converted)));
+    if (!right.isText() && !right.isNumber()) more = textBeforeNul(asBytes(converted));
+    const size_t room = kMaxScriptText - left.text().size();
+    if (more.size() > room) more = more.substr(0, strFitBytes(more, room));
+    if (!valueMemoryHasRoom(left.text().size() + more.size())) return ExprError::OutOfMemory;
+    left.appendText(more);
+    return ExprError::None;
 }
 
 /// Replaces `result` with a new object like `pattern`, whose value at each index `compute` gives.
