@@ -248,11 +248,16 @@ bool MoviePipeline::playTo(int32_t frame, bool forwards) {
     }
     backwards_ = false;
     const double speed = rate_ > 0 ? rate_ / framesPerSecond_ : 1.0;
-    pausePipeline();
     // Playing goes on from the frame after the one that has been shown; a frame only gone to is shown
     // for its own time first, so that a movie that goes round shows its first frame every round.
-    const int32_t first = std::exchange(sought_, false) ? from : from + 1;
-    if (!seekTo(first, frame, speed)) return false;
+    const bool fromFrameGoneTo = std::exchange(sought_, false);
+    // A frame gone to stands ready at the movie's own pace with no end set, which is how a play to the last
+    // frame at that pace starts: a second seek would decode it again and hold it on the screen for longer
+    // than its time.
+    if (!fromFrameGoneTo || speed != 1.0 || frame != frameCount_ - 1) {
+        pausePipeline();
+        if (!seekTo(fromFrameGoneTo ? from : from + 1, frame, speed)) return false;
+    }
     if (gst_element_set_state(gst_->playbin, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) return false;
     playing_ = true;
     startingToPlay_ = width_ > 0;

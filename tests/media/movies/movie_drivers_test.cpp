@@ -174,10 +174,14 @@ void MovieDrivers::seekPlayAndStep(const FileRef& file) {
 }
 
 // A movie that goes round is sent to its start frame and played to its end each round: the start frame is
-// shown for its own time, not passed over at once.
+// shown for its own time, not passed over at once, and the end of an earlier play is forgotten.
 TEST_F(MovieDrivers, PlayingFromAFrameGoneToShowsThatFrameForItsTimeFirst) {
     std::unique_ptr<DriverMovie> driver = load(movie("round.webm", {.framesPerSecond = 5, .frames = 4}));
     ASSERT_TRUE(driver);
+    XmoPlayTo partWay{.frame = 1, .forwards = 1};
+    ASSERT_EQ(driver->sendRecord(XMO_PLAY_TO, partWay), XMO_OK);
+    ASSERT_TRUE(waitForEnd(*driver));
+    EXPECT_EQ(driver->currentFrame(), 1);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         ASSERT_EQ(driver->send(XMO_GO_TO_FRAME, 0), XMO_OK);
