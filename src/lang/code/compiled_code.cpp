@@ -34,6 +34,7 @@ Step decode(StoredInstruction instruction, ByteView block) {
     case OperandKind::PoolCall:
         step.argument = pool.u16();
         step.function = FunctionId(pool.u16());
+        step.system = sysfnEntry(step.function);
         break;
     default:
         step.argument = instruction.argument;

@@ -6,6 +6,7 @@
 
 #include "lang/code/opcode.h"
 #include "lang/functions/function_ids.h"
+#include "lang/functions/function_table.h"
 #include "lang/values/value.h"
 #include "lang/variables/variable_kind.h"
 
@@ -67,6 +68,8 @@ struct Step {
     /// What `plainUserVariable` makes of the operand, found once so that no quick path decodes it.
     VariableId variable = VariableId::None;
     FunctionId function = FunctionId::None;
+    /// Of a Call step, the system function that it names, found once; null for a user-code function.
+    const SysFuncEntry* system = nullptr;
     /// A jump's target, an operator, or a count of arguments or of copies.
     int argument = 0;
     /// How many values the run has on the stack before and after the step. These are the same on every

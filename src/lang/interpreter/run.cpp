@@ -101,6 +101,10 @@ const Step* Run::executeSteps() {
             *top = int(isTrue(*top));
             if (isTrue(*top) == (step.opcode == Opcode::AndJump)) continue;
             break;
+        case Opcode::Call:
+            call(step, top);
+            if (failed(status_)) return nullptr;
+            continue;
         default:
             executeInFull(step, top);
             if (failed(status_)) return nullptr;
@@ -140,10 +144,6 @@ void Run::executeInFull(const Step& step, Value* top) {
     case Opcode::Binary: check(valueApply(BinaryOperator(step.argument), top[-1], *top)); break;
     case Opcode::Compare:
         *top = int(relationHolds(Relation(step.argument), valueCompare(top[-1], *top)));
-        break;
-    case Opcode::Call:
-        free_ = top + 1;
-        *topAfter = call(step, {topAfter, top + 1});
         break;
     case Opcode::NewList: top[1] = newObject(ValueType::LinearList); break;
     case Opcode::NewPropertyList: top[1] = newObject(ValueType::PropertyList); break;
@@ -235,14 +235,17 @@ Value Run::newObject(ValueType kind) {
     return object;
 }
 
-Value Run::call(const Step& step, std::span<Value> arguments) {
-    const SysFuncEntry* system = sysfnEntry(step.function);
-    Value result = system ? sysfnCall(icon_, *system, arguments)
+/// The arguments lie from the place of the result to the top, and give way to it.
+void Run::call(const Step& step, Value* top) {
+    Value* const result = base_ + step.depthAfter - 1;
+    const std::span<Value> arguments(result, top + 1);
+    free_ = top + 1;
+    *result = step.system ? sysfnCall(icon_, *step.system, arguments)
                           : loadedFunctions().ucdCall(icon_, step.function, arguments);
+    for (Value* taken = result + 1; taken <= top; ++taken) *taken = {};
     // Any other call can take any time, change what the run knows of variables, and multiply through
     // Eval without any loop.
-    if (!system || !system->flags.has(SysFnFlag::SelfContained)) watchForBreak();
-    return result;
+    if (!step.system || !step.system->flags.has(SysFnFlag::SelfContained)) watchForBreak();
 }
 
 void Run::check(ExprError error) {

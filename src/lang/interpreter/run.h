@@ -49,7 +49,8 @@ private:
     void writeElement(const Value& container, const Value& subscript, const Value& value);
     bool stepInList(std::span<const Value> operands);
     Value newObject(ValueType kind);
-    Value call(const Step& step, std::span<Value> arguments);
+    /// Does a Call step; `top` is the value on top of the stack before it.
+    void call(const Step& step, Value* top);
 
     void check(ExprError error);
     void checkMemory(Error error);
