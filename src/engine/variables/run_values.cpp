@@ -5,7 +5,10 @@
 namespace loom {
 namespace {
 
-std::optional<RunValues> current;
+struct {
+    std::optional<RunValues> values;
+    uint64_t placesEpoch = 0;
+} current;
 
 void letGo(VariableHolder holder, const Value& value) {
     if (value.isObject()) value.object()->removeHolder(holder);
@@ -23,18 +26,34 @@ Value* ValueTable::find(VariableHolder holder) {
 }
 
 Value& ValueTable::put(VariableHolder holder, Value value) {
-    Value& place = entries_[holder];
-    letGo(holder, place);
+    Value& entry = entries_[holder];
+    replace(holder, entry, std::move(value));
+    return entry;
+}
+
+void ValueTable::replace(VariableHolder holder, Value& entry, Value value) {
+    letGo(holder, entry);
     if (value.isObject()) value.object()->addHolder(holder);
-    return place = std::move(value);
+    entry = std::move(value);
 }
 
 void ValueTable::remove(VariableHolder holder) {
+    ++current.placesEpoch;
     if (const auto entry = entries_.extract(holder)) letGo(holder, entry.mapped());
 }
 
-RunValues* runValues() { return current ? &*current : nullptr; }
-RunValues& exVarStoreCreate() { return current.emplace(); }
-void exVarStoreRelease() { current.reset(); }
+RunValues* runValues() { return current.values ? &*current.values : nullptr; }
+
+RunValues& exVarStoreCreate() {
+    ++current.placesEpoch;
+    return current.values.emplace();
+}
+
+void exVarStoreRelease() {
+    ++current.placesEpoch;
+    current.values.reset();
+}
+
+uint64_t exValuePlacesEpoch() { return current.placesEpoch; }
 
 }  // namespace loom

@@ -19,9 +19,11 @@ public:
     ValueTable& operator=(const ValueTable&) = delete;
     ~ValueTable();
 
-    /// Null when there is no entry. Only `put` may store or overwrite an object.
+    /// Null when there is no entry. Only `put` and `replace` may store or overwrite an object.
     Value* find(VariableHolder holder);
     Value& put(VariableHolder holder, Value value);
+    /// `put` for an entry that `find` or `put` gave.
+    void replace(VariableHolder holder, Value& entry, Value value);
     void remove(VariableHolder holder);
 
     const std::map<VariableHolder, Value>& entries() const { return entries_; }
@@ -55,5 +57,9 @@ RunValues* runValues();
 /// Replaces them with empty ones, and drops them.
 RunValues& exVarStoreCreate();
 void exVarStoreRelease();
+
+/// Grows whenever a value may leave its address: when an entry is removed, or all are dropped or made anew.
+/// While it stays the same, an entry that was found is still the holder's.
+uint64_t exValuePlacesEpoch();
 
 }  // namespace loom

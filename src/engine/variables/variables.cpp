@@ -1,5 +1,7 @@
 #include "engine/variables/variables.h"
 
+#include <array>
+
 #include "engine/run/module_table.h"
 #include "engine/tracking/dependencies.h"
 #include "engine/tracking/live_expressions.h"
@@ -11,6 +13,7 @@
 #include "storage/byteorder/host.h"
 #include "storage/icons/host.h"
 #include "storage/icons/icon_tree.h"
+#include "storage/records/content_edits.h"
 
 namespace loom {
 namespace {
@@ -32,13 +35,61 @@ Value* entryOf(VariableHolder holder) {
     return runValues() ? &runValues()->table.put(holder, std::move(initial)) : nullptr;
 }
 
-/// A run-time variable takes a value only for an owner that it was defined for.
-bool storeValue(VariableHolder holder, const Value& value) {
+/// A run-time variable takes a value only for an owner that it was defined for. Null when it takes none.
+Value* storeValue(VariableHolder holder, const Value& value) {
     const VariableKind kind = varKind(holder.variable);
-    if (!runValues() || kind == VariableKind::None) return false;
-    if (kind == VariableKind::Runtime && !runValues()->table.find(holder)) return false;
-    runValues()->table.put(holder, value);
-    return true;
+    if (!runValues() || kind == VariableKind::None) return nullptr;
+    if (kind == VariableKind::Runtime && !runValues()->table.find(holder)) return nullptr;
+    return &runValues()->table.put(holder, value);
+}
+
+/// The value that a reference found last. Scripts reach the same few variables again and again, and working
+/// out whose value a reference means costs more than the rest. It holds while no file has changed, no value
+/// has left its place and the trigger context is the same.
+struct KnownPlace {
+    VariableHolder named;  ///< The reference: the icon after "@", or the file's holder, and the id.
+    VariableHolder holder;
+    Value* value = nullptr;
+    uint64_t edits = 0;
+    uint64_t placesEpoch = 0;
+    IconId trigger;
+};
+
+constexpr size_t kKnownPlaces = 16;
+
+struct {
+    std::array<KnownPlace, kKnownPlaces> byId;
+} knownPlaces;
+
+VariableHolder namedBy(IconId context, VariableId id, IconId qualifier) {
+    return {qualifier ? qualifier : fileOwnerOf(context), id};
+}
+
+KnownPlace& knownPlaceFor(VariableHolder named) {
+    return knownPlaces.byId[raw(named.variable) % kKnownPlaces];
+}
+
+const KnownPlace* knownPlace(VariableHolder named) {
+    const KnownPlace& place = knownPlaceFor(named);
+    const bool current = place.value && place.named == named && place.edits == storageEditCount() &&
+                         place.placesEpoch == exValuePlacesEpoch() && place.trigger == exTriggerContext();
+    return current ? &place : nullptr;
+}
+
+void rememberPlace(VariableHolder named, VariableHolder holder, Value* value) {
+    knownPlaceFor(named) = {
+        named, holder, value, storageEditCount(), exValuePlacesEpoch(), exTriggerContext()};
+}
+
+/// The entry of a user variable, made on the first reading, or of another that has one; null for others.
+std::optional<std::pair<VariableHolder, Value*>> placeOf(IconId context, VariableId id, IconId qualifier) {
+    const VariableHolder named = namedBy(context, id, qualifier);
+    if (const KnownPlace* known = knownPlace(named)) return std::pair(known->holder, known->value);
+    const std::optional<VariableHolder> holder = resolveReference(context, id, qualifier);
+    if (!holder) return std::nullopt;
+    Value* value = entryOf(*holder);
+    if (value) rememberPlace(named, *holder, value);
+    return std::pair(*holder, value);
 }
 
 class EngineVariableStore : public VariableStore {
@@ -50,8 +101,8 @@ public:
         loom::exVarSet(context, id, qualifier, value);
     }
     Value* exVarStorage(IconId context, VariableId id) override {
-        const VariableHolder holder = exVarRedirect({fileOwnerOf(context), id});
-        return varKind(holder.variable) == VariableKind::System ? nullptr : entryOf(holder);
+        const auto place = placeOf(context, id, {});
+        return varKind(place->first.variable) == VariableKind::System ? nullptr : place->second;
     }
 
     Value exVarGetUser(IconId owner, VariableId id) override { return loom::exVarGetUser(owner, id); }
@@ -86,8 +137,8 @@ DependencyFinder dependencyFinder;
 
 Value exVarGet(IconId context, VariableId id, IconId qualifier) {
     if (varKind(id) == VariableKind::System) return sysvarGet(context, id, qualifier);
-    const std::optional<VariableHolder> holder = resolveReference(context, id, qualifier);
-    const Value* value = holder ? entryOf(*holder) : nullptr;
+    const auto place = placeOf(context, id, qualifier);
+    const Value* value = place ? place->second : nullptr;
     if (!value) return {};
     return value->isCleared() ? Value(0) : *value;
 }
@@ -97,9 +148,19 @@ void exVarSet(IconId context, VariableId id, IconId qualifier, const Value& valu
         sysvarSet(context, id, qualifier, value);
         return exVarChangedNotify(id);
     }
+    // Writing makes a user variable's entry without its initial value, so only a known place is used.
+    const VariableHolder named = namedBy(context, id, qualifier);
+    if (const KnownPlace* known = knownPlace(named);
+        known && varKind(known->holder.variable) != VariableKind::System) {
+        runValues()->table.replace(known->holder, *known->value, value);
+        return exVarChangedNotify(known->holder.variable);
+    }
     const std::optional<VariableHolder> holder = resolveReference(context, id, qualifier);
-    if (holder && varKind(holder->variable) != VariableKind::System && storeValue(*holder, value))
+    if (!holder || varKind(holder->variable) == VariableKind::System) return;
+    if (Value* stored = storeValue(*holder, value)) {
+        rememberPlace(named, *holder, stored);
         exVarChangedNotify(holder->variable);
+    }
 }
 
 Value exVarGetUser(IconId owner, VariableId id) {
@@ -117,6 +178,7 @@ void exVarInitialize(IconId context, VariableId id, IconId qualifier) {
 }
 
 void exVariablesInit() {
+    knownPlaces = {};
     setVariableStore(&engineVariableStore);
     iconHosts().dependencies = &dependencyFinder;
     swapSetConverter(ForeignLayout::Dependencies,
@@ -124,6 +186,7 @@ void exVariablesInit() {
 }
 
 void exVariablesTerm() {
+    knownPlaces = {};
     exVarStoreRelease();
     setVariableStore(nullptr);
     iconHosts().dependencies = nullptr;

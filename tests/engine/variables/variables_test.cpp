@@ -44,6 +44,18 @@ TEST_F(Variables, ThoseOfALibraryStandForTheCoursesOrAreMadeForTheRun) {
     const VariableId own = *varCreate(kFile, "level", 1);
     EXPECT_EQ(exVarGet({}, own).integer(), 60);
     EXPECT_EQ(exVarFindByName({}, "Level"), VariableId::None);
+
+    // The library icon's own variable is each linked icon's, on whose behalf its code runs.
+    const VariableId count = *varCreate(shared, "Count", 0);
+    const IconId first = TestCourse::addLinked(shared), second = TestCourse::addLinked(shared);
+    for (const auto& [linked, value] : {std::pair(first, 1), std::pair(second, 2)}) {
+        const TriggerContext trigger(linked);
+        exVarSet(shared, count, shared, value);
+    }
+    for (const auto& [linked, value] : {std::pair(first, 1), std::pair(second, 2)}) {
+        const TriggerContext trigger(linked);
+        EXPECT_EQ(exVarGet(shared, count, shared).integer(), value);
+    }
 }
 
 TEST_F(Variables, AnswersAreJoinedAndScored) {
