@@ -94,7 +94,12 @@ inline const Step* literalAssignedOnward(const Step* next, const ShortcutContext
     if (next->shortcut != Shortcut::AssignLiteral) return next;
     Value* place = run.variables.writable(next->variable);
     if (!place) return next;
-    *place = next[1].operand;
+    const Value& literal = next[1].operand;
+    if (place->isNumber() && literal.isNumber()) {
+        shortcut::overwrite(*place, literal);
+    } else {
+        *place = literal;
+    }
     return next + 4;
 }
 
@@ -125,12 +130,14 @@ inline const Step* assignedOnward(const Step* next, Value* top, const ShortcutCo
     return next + 2;
 }
 
-/// The head of a counting loop: counts on, and branches as CompareWithLiteralAndBranch when it ends in one.
-[[gnu::always_inline]] inline const Step* countOn(const Step* step, Value* top, const ShortcutContext& run) {
+/// The head of a counting loop, whose shortcut is `head`: counts on, and branches as
+/// CompareWithLiteralAndBranch when it ends in one.
+[[gnu::always_inline]] inline const Step* countOn(const Step* step, Shortcut head, Value* top,
+                                                  const ShortcutContext& run) {
     using namespace shortcut;
     Value* counter = run.variables.writable(top->reference());
     if (!counter || !calculate(step[3], *counter, step[2].operand)) return nullptr;
-    if (step->shortcut == Shortcut::CountOnToLiteral) {
+    if (head == Shortcut::CountOnToLiteral) {
         if (const Step* after = branch(step + 6, *counter, step[5].operand, run)) return after;
     }
     overwrite(top[1], *counter);
@@ -223,18 +230,21 @@ inline const Step* assignedOnward(const Step* next, Value* top, const ShortcutCo
         overwrite(top[1], *value);
         return step + 1;
     }
-    case Shortcut::Jump:
-    case Shortcut::JumpToCountOn: {
+    case Shortcut::Jump: {
         const Step* target = run.first + step->argument;
-        if (target > step) return target;
+        if (target <= step && --run.roundsUntilWatch <= 0) return ++run.roundsUntilWatch, nullptr;
+        return target;
+    }
+    case Shortcut::JumpToCountOn: {
+        // A jump backward, to a head at the same depth; when its shortcut does not apply, the head goes on
+        // by itself.
         if (--run.roundsUntilWatch <= 0) return ++run.roundsUntilWatch, nullptr;
-        if (step->shortcut == Shortcut::Jump) return target;
-        // The head is at the same depth; when its shortcut does not apply, it goes on by itself.
-        const Step* after = countOn(target, top, run);
-        return after ? after : target;
+        const Step* head = run.first + step->argument;
+        const Step* after = countOn(head, Shortcut::CountOnToLiteral, top, run);
+        return after ? after : head;
     }
     case Shortcut::CountOn:
-    case Shortcut::CountOnToLiteral: return countOn(step, top, run);
+    case Shortcut::CountOnToLiteral: return countOn(step, step->shortcut, top, run);
     case Shortcut::Pop: *top = {}; return step + 1;
     case Shortcut::ReadElement: {
         const Value* container = objectIn(top[-1], run.variables);
