@@ -4,6 +4,7 @@
 #include "core/search/text_match.h"
 #include "core/search/wildcard.h"
 #include "core/search/word_set.h"
+#include "core/search/words.h"
 #include "core/text/strings.h"
 #include "platform/text/code_page.h"
 
@@ -53,6 +54,13 @@ TEST(Wildcard, FindsTheFirstWholeCharacterThatMatches) {
         EXPECT_EQ(matchFindWildcard(text, pattern), offset) << text << " / " << pattern;
     }
     setDoubleByteMode(false);
+}
+
+TEST(Words, EveryByteIsAnEdgeExactlyWhenItBreaksWordsOrIsPunctuation) {
+    for (int value = 0; value <= UINT8_MAX; ++value) {
+        const std::string character(1, char(value));
+        EXPECT_EQ(isWordEdge(character), isWordBreakChar(character) || isPunctChar(character)) << value;
+    }
 }
 
 TEST(TextMatch, JudgesAnswers) {

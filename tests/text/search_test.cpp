@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/picture/pig_writer.h"
+#include "platform/text/code_page.h"
 #include "storage/icons/icon_aux.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/records/records.h"
@@ -62,6 +63,16 @@ TEST(TextMatching, FindsWordsAndWildcards) {
     EXPECT_EQ(findAllInText("a cab or car", {"ca*", false, true}), (Ranges{{2, 5}, {9, 12}}));
     EXPECT_EQ(findInText("scat cat", {"cat", false, true}, 1), (TextRange{5, 8}));
     EXPECT_EQ(findInTextBackwards("abcabc", {"abc"}, 3), (TextRange{0, 3}));
+
+    // A two-byte character is one character, and an edge; a high byte alone is neither.
+    constexpr std::string_view kAfterTwoBytes =
+        "\x81"
+        "cat";
+    setDoubleByteMode(true);
+    EXPECT_EQ(findInText(kAfterTwoBytes, {"at", false, true}), (TextRange{2, 4}));
+    EXPECT_EQ(findInText(kAfterTwoBytes, {"cat", false, true}), std::nullopt);
+    setDoubleByteMode(false);
+    EXPECT_EQ(findInText(kAfterTwoBytes, {"at", false, true}), std::nullopt);
 }
 
 class Finding : public testing::Test {

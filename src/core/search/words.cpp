@@ -50,7 +50,11 @@ bool isLineStartAllowed(std::string_view at) {
                                   c == CharClass::WideSymbol || c == CharClass::WideBlank);
 }
 
-bool isWordEdge(std::string_view at) { return at.empty() || isSeparator(at) || !strIsSingleByte(at); }
+bool isWordEdge(std::string_view at) {
+    if (at.empty()) return true;
+    if (!isDoubleByteMode()) return isSingleByteWordEdge(at.front());
+    return isSeparator(at) || !strIsSingleByte(at);
+}
 
 bool isWholeWordAt(std::string_view text, size_t start, size_t end) {
     if (start > end || end > text.size()) return false;

@@ -6,7 +6,17 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/code_page.h"
+
 namespace loom {
+
+/// Outside double-byte mode each character is one byte, and this is `isWordEdge` of it: a blank, a tab,
+/// CR or LF, or ASCII punctuation. A search that steps through every character of a text asks it inline.
+constexpr bool isSingleByteWordEdge(char byte) {
+    const bool isBreak = byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n';
+    const bool isPunct = byte > ' ' && byte <= '~' && !isAsciiLetter(byte) && !isAsciiDigit(byte);
+    return isBreak || isPunct;
+}
 
 /// A blank of either width, a tab, CR or LF.
 bool isWordBreakChar(std::string_view at);

@@ -51,8 +51,10 @@ std::optional<TextRange> findInText(std::string_view text, const TextQuery& quer
     }
     // Going forward, whether the character before is a word's edge is known from the step before.
     bool afterEdge = from == 0 || isWordEdge(text.substr(strCharPrev(text, from)));
-    for (size_t at = from; at < text.size(); at += strCharAt(text, at).size()) {
-        const bool edge = isWordEdge(text.substr(at));
+    // Outside double-byte mode, as most texts are searched, a character is a byte and is told inline.
+    const bool singleByte = !isDoubleByteMode();
+    for (size_t at = from; at < text.size(); at += singleByte ? 1 : charSizeAt(text, at)) {
+        const bool edge = singleByte ? isSingleByteWordEdge(text[at]) : isWordEdge(text.substr(at));
         if (afterEdge || edge) {
             if (const std::optional<TextRange> match = matchFrom(text, at, query)) return match;
         }
