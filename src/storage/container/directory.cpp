@@ -120,21 +120,33 @@ size_t Directory::placeOf(uint16_t number) const {
     return std::ranges::lower_bound(entries_, number, {}, &DirectoryEntry::number) - entries_.begin();
 }
 
+/// The entries from `place` on have moved there, or have just come.
+void Directory::notePlacesFrom(size_t place) {
+    if (!entries_.empty() && places_.size() <= entries_.back().number)
+        places_.resize(entries_.back().number + 1);
+    for (; place < entries_.size(); ++place) places_[entries_[place].number] = uint16_t(place);
+}
+
 DirectoryEntry* Directory::find(uint16_t number) {
-    const size_t place = placeOf(number);
+    const size_t place = number < places_.size() ? places_[number] : entries_.size();
     return place < entries_.size() && entries_[place].number == number ? &entries_[place] : nullptr;
 }
 
 void Directory::put(const DirectoryEntry& entry) {
     if (DirectoryEntry* existing = find(entry.number)) {
         *existing = entry;
-    } else {
-        entries_.insert(entries_.begin() + placeOf(entry.number), entry);
+        return;
     }
+    const size_t place = placeOf(entry.number);
+    entries_.insert(entries_.begin() + place, entry);
+    notePlacesFrom(place);
 }
 
 void Directory::remove(uint16_t number) {
-    if (find(number)) entries_.erase(entries_.begin() + placeOf(number));
+    if (!find(number)) return;
+    const size_t place = places_[number];
+    entries_.erase(entries_.begin() + place);
+    notePlacesFrom(place);
 }
 
 std::optional<uint16_t> Directory::firstFreeNumber(uint16_t first) const {

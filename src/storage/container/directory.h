@@ -34,6 +34,7 @@ struct DirectoryEntry {
 /// The entries, sorted by record number. Adding or removing one invalidates pointers to the others.
 class Directory {
 public:
+    /// In constant time, since a large course looks its records up by the ten thousand.
     DirectoryEntry* find(uint16_t number);
     /// Adds the entry, or replaces that of its number.
     void put(const DirectoryEntry& entry);
@@ -51,8 +52,11 @@ public:
 
 private:
     size_t placeOf(uint16_t number) const;
+    void notePlacesFrom(size_t place);
 
     std::vector<DirectoryEntry> entries_;
+    /// Where the entry of each number lies in `entries_`; whatever it holds for a number without one.
+    std::vector<uint16_t> places_;
 };
 
 /// Reads a directory of any form. `DamagedFile` unless the count fits, the numbers ascend, and every

@@ -2,6 +2,7 @@
 
 #include "core/compression.h"
 #include "record_test.h"
+#include "storage/container/directory.h"
 
 namespace loom {
 namespace {
@@ -286,6 +287,33 @@ TEST_F(Container, OverlappingRecordsAreNotTakenForFreeSpace) {
     ASSERT_EQ(become(expected), Error::None);
     ASSERT_EQ(rmCommitFile(kCourseFile), Error::None);
     EXPECT_EQ(onDisk("overlapping"), expected);
+}
+
+TEST(DirectoryLookup, FindsEachEntryAfterPutsAndRemovalsInAnyOrder) {
+    Directory directory;
+    std::set<uint16_t> numbers;
+    const auto agrees = [&] {
+        for (uint32_t number = 0; number <= UINT16_MAX; ++number) {
+            const DirectoryEntry* entry = directory.find(uint16_t(number));
+            if ((entry != nullptr) != numbers.contains(uint16_t(number)) ||
+                (entry && entry->number != number))
+                return false;
+        }
+        return std::ranges::equal(directory, numbers, {}, &DirectoryEntry::number);
+    };
+    for (const uint16_t number : {40, 7, 65535, 8, 0, 41, 20, 7}) {
+        directory.put({.number = number, .memorySize = number});
+        numbers.insert(number);
+    }
+    EXPECT_TRUE(agrees());
+    for (const uint16_t number : {8, 65535, 3, 0}) {
+        directory.remove(number);
+        numbers.erase(number);
+    }
+    EXPECT_TRUE(agrees());
+    directory.put({.number = 9});
+    numbers.insert(9);
+    EXPECT_TRUE(agrees());
 }
 
 }  // namespace
