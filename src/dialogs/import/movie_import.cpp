@@ -53,9 +53,10 @@ bool reportedError(int32_t result) {
     }
 }
 
-/// Reads the frames through the module that takes the file, under the progress dialog.
-int32_t importFrames(const ImporterModule& module, const FileRef& file, FileIndex target,
-                     const MovieImportSettings& settings, FrameImport& imported) {
+/// Reads the frames through the source's module, under the progress dialog.
+int32_t importFrames(const ImportSource& source, FileIndex target, const MovieImportSettings& settings,
+                     FrameImport& imported) {
+    const FileRef& file = source.file;
     const std::string name = fileRefGetName(file);
     const std::optional<std::string> hostPath = pathToHost(fileRefGetAbsolutePath(file));
     if (!hostPath) return IMPORTER_OPEN_FAILED;
@@ -69,9 +70,9 @@ int32_t importFrames(const ImporterModule& module, const FileRef& file, FileInde
         thermSetText(fmtPrintf(kFrameText, frame));
         return !thermPump();
     };
-    ModuleFrames source(module);
-    const int32_t result = fmovieImport(source, *hostPath, target, options, imported);
-    if (reportedError(result)) alertShow(Alert::ImportFailed, impFailureMessage(result, file), name);
+    ModuleFrames frames(*source.module);
+    const int32_t result = fmovieImport(frames, *hostPath, target, options, imported);
+    if (reportedError(result)) alertShow(Alert::ImportFailed, impFailureMessage(result, source), name);
     return result;
 }
 
@@ -84,9 +85,9 @@ Error restoreProperty(IconId icon, PropertyTag tag, const Bytes& former) {
     return former.empty() ? iconPropDelete(icon, tag) : iconPropSet(icon, tag, former);
 }
 
-MovieImported framesIntoIcon(IconId icon, const ImporterModule& module, const MovieImportArgs& args) {
+MovieImported framesIntoIcon(IconId icon, const ImportSource& source, const MovieImportArgs& args) {
     FrameImport imported;
-    const int32_t result = importFrames(module, args.file, icon.file(), args.settings, imported);
+    const int32_t result = importFrames(source, icon.file(), args.settings, imported);
     if (result == IMPORTER_CANCELLED) return {MovieImportResult::Cancelled};
     if (result != IMPORTER_OK) return {MovieImportResult::Failed};
 
@@ -138,10 +139,10 @@ void setDriverDefaults(IconId icon, size_t driverKind) {
         iconSetInfo(icon, sel::kMoviePlay, MoviePlay::Repeatedly);
 }
 
-MovieImported driverMovieIntoIcon(IconId icon, bool hadMovie, const MovieImportArgs& args,
-                                  size_t driverKind) {
+MovieImported driverMovieIntoIcon(IconId icon, bool hadMovie, const ImportSource& source,
+                                  const MovieImportArgs& args) {
     // A file that the driver cannot read has been told by the probe.
-    std::optional<MovieProbe> probe = xmoProbeMovie(args.file, driverKind);
+    std::optional<MovieProbe> probe = xmoProbeMovie(source);
     if (!probe) return {MovieImportResult::Failed};
     const std::optional<DriverMovieHeader> former =
         DriverMovieHeader::decode(iconPropView(icon, PropertyTag::ExternalMovie));
@@ -155,7 +156,7 @@ MovieImported driverMovieIntoIcon(IconId icon, bool hadMovie, const MovieImportA
     static_cast<void>(iconPropDelete(icon, PropertyTag::SoundInfo));
     if (args.deleteOld) static_cast<void>(iconRecordsDelete(icon));
     storeMovieFile(icon, args.file);
-    if (!hadMovie) setDriverDefaults(icon, driverKind);
+    if (!hadMovie) setDriverDefaults(icon, *source.driverKind);
     static_cast<void>(iconPropSetLong(icon, PropertyTag::MediaLinked, 1));
     return {MovieImportResult::Done, probe->framesPerSecond};
 }
@@ -177,22 +178,23 @@ MovieFileKind movFileKind(const ImporterList& importers, const FileRef& file) {
     return xmoIsDriverMovie(file) ? MovieFileKind::Driver : MovieFileKind::None;
 }
 
-MovieImported movImportIntoIcon(IconId target, const MovieImportArgs& args) {
+MovieImported movImportIntoIcon(IconId target, const ImportSource& source, const MovieImportArgs& args) {
     const IconId icon = libResolveIcon(target);
     const bool hadMovie = movIconKind(icon) != MovieKind::None;
-    const ImportSource identified =
-        args.source ? ImportSource{} : impIdentifyFile(ImportKind::Movie, args.file);
-    const ImportSource& source = args.source ? *args.source : identified;
     switch (source.reader) {
-    case ImportReader::MovieDriver: return driverMovieIntoIcon(icon, hadMovie, args, *source.driverKind);
+    case ImportReader::MovieDriver: return driverMovieIntoIcon(icon, hadMovie, source, args);
     case ImportReader::MovieModule:
         if (moduleMovieKind(*source.module) != MovieFileKind::Frames || !source.module->importsMovies())
             return {MovieImportResult::NotAMovie};
-        return framesIntoIcon(icon, *source.module, args);
+        return framesIntoIcon(icon, source, args);
     default:
         return {impLoadImporters(ImporterPurpose::Movie).empty() ? MovieImportResult::NoImporters
                                                                  : MovieImportResult::NotAMovie};
     }
+}
+
+MovieImported movImportIntoIcon(IconId icon, const MovieImportArgs& args) {
+    return movImportIntoIcon(icon, impIdentifyFile(ImportKind::Movie, args.file), args);
 }
 
 Error movNewDriverMovie(IconId icon) {

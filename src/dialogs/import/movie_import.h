@@ -34,8 +34,6 @@ struct MovieImportArgs {
     MovieImportSettings settings;
     /// A driver movie keeps the size of the icon's former one.
     bool keepSize = false;
-    /// What the import found the file to be, with its reader; without it the file is identified here.
-    const ImportSource* source = nullptr;
 };
 
 enum class MovieImportResult : uint8_t {
@@ -52,8 +50,11 @@ struct MovieImported {
     double framesPerSecond = 0;
 };
 
-/// Imports into the icon, or its library icon when it is linked to one. On success the icon holds the new
-/// movie, with the first-import defaults where it had none; a failure leaves it as it was.
+/// Imports into the icon, or its library icon when it is linked to one, through the reader that the import
+/// found to take the file. On success the icon holds the new movie, with the first-import defaults where it
+/// had none; a failure leaves it as it was.
+MovieImported movImportIntoIcon(IconId icon, const ImportSource& source, const MovieImportArgs& args);
+/// The same for a file that is identified here, as a movie.
 MovieImported movImportIntoIcon(IconId icon, const MovieImportArgs& args);
 
 /// Gives a Movie icon an empty driver-movie header, and a position and size, where it lacks them.

@@ -40,7 +40,8 @@ void MovieDialog::importMovie() {
 void MovieDialog::importFile(const FileRef& file) {
     const std::optional<ChunkList> before = iconRecordListGet(holder());
     const MovieImported imported =
-        movImportIntoIcon(icon(), {.file = file, .deleteOld = false, .settings = impMovieSettings()});
+        movImportIntoIcon(icon(), impIdentifyFile(ImportKind::Movie, file),
+                          {.file = file, .deleteOld = false, .settings = impMovieSettings()});
     if (imported.result == MovieImportResult::Done) {
         movSetPlaceDefaults(holder());
         if (kind() == MovieKind::Frames) replaced(before);
@@ -89,9 +90,11 @@ bool MovieDialog::applyPath() {
     const std::string typed = dlgGetItemText(dialog(), kFileItem);
     if (typed.empty()) return true;
     const FileRef file = fileRefFromPath(typed);
-    if (movFileKind(impLoadImporters(ImporterPurpose::Movie), file) == MovieFileKind::Driver) {
+    if (const ImportSource source = impIdentifyFile(ImportKind::Movie, file);
+        source.reader == ImportReader::MovieDriver) {
         exObjectErase(icon());
-        if (movImportIntoIcon(icon(), {.file = file, .deleteOld = false}).result == MovieImportResult::Done)
+        if (movImportIntoIcon(icon(), source, {.file = file, .deleteOld = false}).result ==
+            MovieImportResult::Done)
             movSetPlaceDefaults(holder());
     } else {
         if (failed(exStoreExpression(holder(), PropertyTag::MediaFile, typedFileSource(typed)))) {

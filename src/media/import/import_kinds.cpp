@@ -39,8 +39,8 @@ ImportKind impStillModuleKind(std::string_view extension) {
 }
 
 ImportSource impIdentifyFile(ImportKinds accepted, const FileRef& file) {
-    const ImportSource unknown{.file = file};
-    const std::string extension = fileRefGetWholeExtension(file);
+    const ImportSource unknown{.file = file, .extension = fileRefGetWholeExtension(file)};
+    const std::string& extension = unknown.extension;
     const std::string name = fileRefGetName(file);
     if (accepted.has(ImportKind::Image)) {
         // A plug-in that reads the extension takes the file before the program's own decoder does.

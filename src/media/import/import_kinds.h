@@ -43,6 +43,7 @@ enum class ImportReader : uint8_t {
 /// reader, which does not ask again.
 struct ImportSource {
     FileRef file;
+    std::string extension;  ///< The file's whole extension, without its dot.
     ImportKind kind = ImportKind::None;
     ImportReader reader = ImportReader::None;
     /// The sprite type's media format, the sound's format, the module type's description or the driver

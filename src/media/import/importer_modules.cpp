@@ -203,11 +203,14 @@ bool alwaysReported(int32_t result) {
 
 ImportAnswer impImportFile(const ImporterList& list, const FileRef& file, ImportOutput& output,
                            const ImportRequest& request) {
-    return impImportFile(impFindImporter(list, file), file, output, request);
+    ImportSource source{.file = file, .extension = fileRefGetWholeExtension(file)};
+    if (const ImporterModule* module = impFindImporter(list, source.extension)) source.module = *module;
+    return impImportFile(source, output, request);
 }
 
-ImportAnswer impImportFile(const ImporterModule* module, const FileRef& file, ImportOutput& output,
-                           const ImportRequest& request) {
+ImportAnswer impImportFile(const ImportSource& source, ImportOutput& output, const ImportRequest& request) {
+    const FileRef& file = source.file;
+    const ImporterModule* module = source.module ? &*source.module : nullptr;
     const std::string displayName = fileRefGetPart(file, FileRefPart::Name);
     if (!module || !module->entries.importFile) {
         if (request.reportFailures)
@@ -222,7 +225,7 @@ ImportAnswer impImportFile(const ImporterModule* module, const FileRef& file, Im
     const int32_t result = module->entries.importFile(hostPath->c_str(), &output, &host.context);
     if (state.textSink) state.textSink->finish();
     if (alwaysReported(result) || (result == IMPORTER_READ_FAILED && request.reportFailures))
-        alertShow(Alert::ImportFailed, impFailureMessage(result, file), displayName);
+        alertShow(Alert::ImportFailed, impFailureMessage(result, source), displayName);
     return {.result = result, .placed = host.placed};
 }
 

@@ -17,6 +17,8 @@
 
 namespace loom {
 
+struct ImportSource;  // import_kinds.h, which needs the modules' types
+
 /// The twelve entry points, in the order in which they are bound.
 struct ImporterEntries {
     ImporterGetInfoFn getInfo = nullptr;
@@ -125,9 +127,8 @@ struct ImportAnswer {
 /// that no module takes and for a read failure when asked, and always for wrong contents and full memory.
 ImportAnswer impImportFile(const ImporterList& list, const FileRef& file, ImportOutput& output,
                            const ImportRequest& request);
-/// The same through the module already found to take the file; null when none does.
-ImportAnswer impImportFile(const ImporterModule* module, const FileRef& file, ImportOutput& output,
-                           const ImportRequest& request);
+/// The same through the module that the import found to take the file, `source.module`, which may be none.
+ImportAnswer impImportFile(const ImportSource& source, ImportOutput& output, const ImportRequest& request);
 
 /// Frees the picture that a module handed back, which it took from `courseloom_importer_allocate`.
 void impFreeOutput(ImportOutput& output);

@@ -122,8 +122,7 @@ Result<Bytes> filePictureOf(const FileRef& file, IconId icon, Point centre, bool
 /// The image that the source's importer module hands back for the file, as the bytes of an image file.
 Result<Bytes> moduleImageOf(const ImportSource& source, IconId target) {
     ImportOutput output{};
-    const ImportAnswer answer =
-        impImportFile(source.module ? &*source.module : nullptr, source.file, output, {.target = target});
+    const ImportAnswer answer = impImportFile(source, output, {.target = target});
     Result<Bytes> image = Error::UnsupportedFormat;
     if (answer.result != IMPORTER_OK && answer.result != IMPORTER_NO_IMPORTER) {
         image = impErrorToCode(answer.result);

@@ -77,18 +77,18 @@ bool isWholeRtf(const FileRef& file) {
 
 }  // namespace
 
-ImportFailedMessage impWrongContentsMessage(const FileRef& file) {
-    const std::optional<Bytes> head = headOf(file);
+ImportFailedMessage impWrongContentsMessage(const ImportSource& source) {
+    const std::optional<Bytes> head = headOf(source.file);
     if (!head) return ImportFailedMessage::WrongContents;
     if (head->empty()) return ImportFailedMessage::Empty;
-    const std::string extension = textToLower(fileRefGetWholeExtension(file));
+    const std::string extension = textToLower(source.extension);
     if (!startsAsItsKind(extension, asText(*head))) return ImportFailedMessage::WrongContents;
-    return extension == kRtfExtension && isWholeRtf(file) ? ImportFailedMessage::Empty
-                                                          : ImportFailedMessage::Damaged;
+    return extension == kRtfExtension && isWholeRtf(source.file) ? ImportFailedMessage::Empty
+                                                                 : ImportFailedMessage::Damaged;
 }
 
-ImportFailedMessage impFailureMessage(int32_t importerResult, const FileRef& file) {
-    if (importerResult == IMPORTER_WRONG_CONTENTS) return impWrongContentsMessage(file);
+ImportFailedMessage impFailureMessage(int32_t importerResult, const ImportSource& source) {
+    if (importerResult == IMPORTER_WRONG_CONTENTS) return impWrongContentsMessage(source);
     return ImportFailedMessage(importerResult);
 }
 

@@ -315,10 +315,10 @@ namespace {
 
 /// While a tool owns the input, later would be after the tool, so it is told at once. A file that a driver
 /// took but could not read is told as damaged or empty when it looks so.
-void reportUnreadable(const FileRef& file, bool driverTookIt) {
-    const std::string name = fileRefGetName(file);
+void reportUnreadable(const ImportSource& source, bool driverTookIt) {
+    const std::string name = fileRefGetName(source.file);
     const ImportFailedMessage why =
-        driverTookIt ? impWrongContentsMessage(file) : ImportFailedMessage::WrongContents;
+        driverTookIt ? impWrongContentsMessage(source) : ImportFailedMessage::WrongContents;
     const bool unreadable = why == ImportFailedMessage::WrongContents;
     if (wizardLink().waiting && !wizIsClient()) {
         unreadable ? alertShow(Alert::BadMovieFile, name) : alertShow(Alert::ImportFailed, why, name);
@@ -332,15 +332,17 @@ void reportUnreadable(const FileRef& file, bool driverTookIt) {
 }  // namespace
 
 std::optional<MovieProbe> xmoProbeMovie(const FileRef& file) {
-    const std::optional<size_t> kind = kindOf(file);
-    if (kind) return xmoProbeMovie(file, *kind);
-    reportUnreadable(file, false);
+    ImportSource source{.file = file, .extension = fileRefGetWholeExtension(file)};
+    source.driverKind = xmoKindOf(source.extension);
+    if (source.driverKind) return xmoProbeMovie(source);
+    reportUnreadable(source, false);
     return std::nullopt;
 }
 
-std::optional<MovieProbe> xmoProbeMovie(const FileRef& file, size_t kind) {
+std::optional<MovieProbe> xmoProbeMovie(const ImportSource& source) {
+    const FileRef& file = source.file;
     std::optional<MovieProbe> probe;
-    std::unique_ptr<DriverMovie> movie = DriverMovie::open(kind, XmoOpen{});
+    std::unique_ptr<DriverMovie> movie = DriverMovie::open(*source.driverKind, XmoOpen{});
     if (movie) {
         if (movie->load(file, file)) {
             if (const std::optional<XmoMovieInfo> info = movie->info()) {
@@ -355,7 +357,7 @@ std::optional<MovieProbe> xmoProbeMovie(const FileRef& file, size_t kind) {
     }
     const bool driverTookIt = movie != nullptr;
     movie.reset();
-    if (!probe) reportUnreadable(file, driverTookIt);
+    if (!probe) reportUnreadable(source, driverTookIt);
     return probe;
 }
 

@@ -13,6 +13,7 @@
 
 #include "core/files/file_ref.h"
 #include "core/ids.h"
+#include "media/import/import_kinds.h"
 #include "platform/base/bytes.h"
 #include "platform/drawing/bitmap.h"
 
@@ -147,7 +148,7 @@ struct MovieProbe {
 /// to process external movie file" names the file, or the import's alert says that a file which starts as its
 /// kind does is damaged, or that it is empty.
 std::optional<MovieProbe> xmoProbeMovie(const FileRef& file);
-/// The same through the kind that `xmoKindOf` found for the file.
-std::optional<MovieProbe> xmoProbeMovie(const FileRef& file, size_t kind);
+/// The same for a file that the import found a driver to take, through the kind in `source.driverKind`.
+std::optional<MovieProbe> xmoProbeMovie(const ImportSource& source);
 
 }  // namespace loom

@@ -128,10 +128,10 @@ Error importPicture(const ImportSource& source, ImportTarget target, bool link, 
 
 /// Sounds always become a new Sound icon at the paste hand, stored in the course, or with "Link To File"
 /// naming the file, which must be a sound that can be read.
-Error importSound(const FileRef& file, ImportTarget target, bool link) {
-    const IconId icon = newIconFor(target, IconType::Sound, file);
+Error importSound(const ImportSource& source, ImportTarget target, bool link) {
+    const IconId icon = newIconFor(target, IconType::Sound, source.file);
     if (!icon) return Error::LibraryNotFound;
-    const Error error = exSoundImport(icon, file, link);
+    const Error error = exSoundImport(icon, source.file, link);
     if (failed(error)) dropNewIcon(icon);
     return error;
 }
@@ -139,7 +139,7 @@ Error importSound(const FileRef& file, ImportTarget target, bool link) {
 /// The movie's frames go into the course, or its file is played by a driver.
 MovieImportResult importIntoMovieIcon(IconId icon, const ImportSource& source) {
     const MovieImported imported =
-        movImportIntoIcon(icon, {.file = source.file, .settings = impMovieSettings(), .source = &source});
+        movImportIntoIcon(icon, source, {.file = source.file, .settings = impMovieSettings()});
     if (imported.result == MovieImportResult::Done) movSetPlaceDefaults(icon);
     return imported.result;
 }
@@ -224,8 +224,7 @@ Error importThroughModule(const ImportSource& source, const TextImportRequest& r
                           ModuleErrorFn errorOf) {
     textImportSetPlacement(request);
     ImportOutput output = {};
-    const ImportAnswer answer = impImportFile(source.module ? &*source.module : nullptr, source.file, output,
-                                              {.target = request.target});
+    const ImportAnswer answer = impImportFile(source, output, {.target = request.target});
     Error error = Error::None;
     if (answer.result == IMPORTER_OK && !answer.placed) {
         error = moduleOutputIntoDisplay(output, request);
@@ -260,7 +259,7 @@ Error importFile(const FileRef& file, ImportKinds accepted, ImportTarget target,
     case ImportKind::Text:
     case ImportKind::Metafile: return importThroughModule(source, target, at);
     case ImportKind::Sound:
-        return target != ImportTarget::EditedDisplay ? importSound(file, target, link)
+        return target != ImportTarget::EditedDisplay ? importSound(source, target, link)
                                                      : Error::UnsupportedFormat;
     case ImportKind::Movie:
         return target != ImportTarget::EditedDisplay ? importMovie(source, target) : Error::UnsupportedFormat;
