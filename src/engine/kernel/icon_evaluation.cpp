@@ -46,8 +46,12 @@ const CompiledCode* codeOf(IconId icon, PropertyTag tag) {
     return &loadedCode.insert_or_assign(key, LoadedCode{*code, storageEditCount()}).first->second.code;
 }
 
+/// For the icon last run: a script icon's caller runs the same one again and again.
+KeptAnswer<IconId, bool> carriesCalculation;
+
 std::optional<Evaluation> runCalculation(IconId icon, IconId context) {
-    if (!iconGetInfo(icon, sel::kHasCalculation)) return std::nullopt;
+    if (!carriesCalculation.get(icon, [icon] { return bool(iconGetInfo(icon, sel::kHasCalculation)); }))
+        return std::nullopt;
     const CalculationContext inCalculation;
     return exEvalIconExpr(icon, PropertyTag::Calculation, context);
 }

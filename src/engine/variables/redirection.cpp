@@ -15,22 +15,14 @@ namespace {
 
 IconId triggerIcon;
 
-/// The icon last asked about, for a script reaches the same icon's variables again and again, and the
+/// For the icon last asked about: a script reaches the same icon's variables again and again, and the
 /// answer needs a walk up the tree.
-struct {
-    IconId owner;
-    uint64_t edits = 0;
-    bool withinLibrary = false;
-} lastOwner;
-
-bool isWithinLibrary(IconId owner) {
-    if (lastOwner.owner != owner || lastOwner.edits != storageEditCount())
-        lastOwner = {owner, storageEditCount(), iconIsWithin(owner, libraryRoot(owner.file()))};
-    return lastOwner.withinLibrary;
-}
+KeptAnswer<IconId, bool> withinLibrary;
 
 bool belongsToLibrary(IconId owner) {
-    return fileIsLibrary(owner.file()) || (owner && isWithinLibrary(owner));
+    return fileIsLibrary(owner.file()) || (owner && withinLibrary.get(owner, [owner] {
+               return iconIsWithin(owner, libraryRoot(owner.file()));
+           }));
 }
 
 IconId standInFor(IconId owner) {

@@ -6,6 +6,7 @@
 // long as the count has not moved.
 
 #include <cstdint>
+#include <optional>
 
 namespace loom {
 
@@ -13,5 +14,31 @@ uint64_t storageEditCount();
 
 /// For the code that makes such a change, before anyone can read it.
 void storageNoteEdit();
+
+/// The last answer to a question about what the files hold, worked out again only for another question or
+/// after an edit.
+template <typename Question, typename Answer>
+class KeptAnswer {
+public:
+    template <typename WorkOut>
+    const Answer& get(const Question& question, WorkOut workOut) {
+        if (!kept_ || kept_->question != question || kept_->edits != storageEditCount()) {
+            Answer answer = workOut();
+            // Working it out may have read a record for the first time, which counts as an edit.
+            kept_ = {question, std::move(answer), storageEditCount()};
+        }
+        return kept_->answer;
+    }
+
+    void forget() { kept_.reset(); }
+
+private:
+    struct Kept {
+        Question question;
+        Answer answer;
+        uint64_t edits;
+    };
+    std::optional<Kept> kept_;
+};
 
 }  // namespace loom

@@ -15,6 +15,7 @@
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/icons/selectors.h"
+#include "storage/records/content_edits.h"
 #include "sysfuncs/evaluation/evaluation_functions.h"
 #include "sysfuncs/general/text_files.h"
 #include "sysfuncs/reporting.h"
@@ -24,6 +25,28 @@ namespace {
 
 constexpr int kArgsNameString = 11968;
 constexpr int kResultNameString = 11969;
+
+/// What a script icon's call needs to know of the icon. A piece calls the same few icons again and again, so
+/// it is kept until the course is edited.
+struct ScriptIconFacts {
+    bool isScriptIcon = false;
+    VariableId args = VariableId::None;
+    VariableId result = VariableId::None;
+};
+
+struct {
+    std::string argsName;
+    std::string resultName;
+    KeptAnswer<IconId, ScriptIconFacts> facts;
+} scriptIcons;
+
+const ScriptIconFacts& factsOf(IconId icon) {
+    return scriptIcons.facts.get(icon, [icon] {
+        return ScriptIconFacts{iconType(icon) == IconType::Calc && iconGetInfo(icon, sel::kCalcIsFunction),
+                               varLookup(icon, scriptIcons.argsName),
+                               varLookup(icon, scriptIcons.resultName)};
+    });
+}
 
 /// Calls under way hold their arguments on the interpreter's stack; this many still leave room for one more.
 constexpr size_t kMostHeldArguments = 30;
@@ -67,23 +90,23 @@ SysFnBody limitNesting(size_t& held, Value (*call)(Arguments, const ScriptArgume
     };
 }
 
+/// Only a list, point or rectangle can be shared.
 Value independentCopy(const Value& value) {
+    if (!value.isObject()) return value;
     const std::optional<Value> copy = valueDeepCopy(value);
     if (!copy) exprSetStatus(ExprError::OutOfMemory);
     return copy.value_or(Value());
 }
 
 /// False when there is an argument, and no variable to take it.
-bool passArgument(IconId icon, const ScriptArguments& given) {
+bool passArgument(IconId icon, VariableId args, const ScriptArguments& given) {
     if (!given.argument) return true;
-    const VariableId args = varLookup(icon, strLoadText(kArgsNameString));
     if (args == VariableId::None) return false;
     exVarSet(icon, args, icon, given.byValue ? independentCopy(*given.argument) : *given.argument);
     return true;
 }
 
-std::optional<Value> takeResult(IconId icon) {
-    const VariableId result = varLookup(icon, strLoadText(kResultNameString));
+std::optional<Value> takeResult(IconId icon, VariableId result) {
     if (result == VariableId::None) return std::nullopt;
     return independentCopy(exVarGet(icon, result, icon));
 }
@@ -91,14 +114,15 @@ std::optional<Value> takeResult(IconId icon) {
 Value callScriptIcon(Arguments all, const ScriptArguments& given) {
     const IconId script = valueToIcon(all[0]);
     const bool inOwnContext = isTrueAt(all, kOwnContextPosition);
-    if (iconType(script) != IconType::Calc || !iconGetInfo(script, sel::kCalcIsFunction))
-        return fail(ExprError::NotAScriptIcon);
+    if (!factsOf(script).isScriptIcon) return fail(ExprError::NotAScriptIcon);
 
-    const bool passed = passArgument(script, given);
+    const bool passed = passArgument(script, factsOf(script).args, given);
     engineHooks().traceScriptIcon(script, true);
     const Evaluation run = exRunAttachedCalc(script, inOwnContext ? IconId() : exprCurrentIcon());
     // A run that failed, deeper than the stack for one, set no "Result": what is there is an older call's.
-    const std::optional<Value> result = failed(run.error) ? std::nullopt : takeResult(script);
+    // The run may have changed the icon's variables.
+    const std::optional<Value> result =
+        failed(run.error) ? std::nullopt : takeResult(script, factsOf(script).result);
     if (failed(run.error)) {
         reportEvalStatus(run.error, run.subject);
     } else if (!result || !passed) {
@@ -116,14 +140,14 @@ Value runScript(IconId icon, std::string_view source) {
         return {};
     }
     const Evaluation run = exprEvaluate(icon, *code, Assignments::Allowed);
-    const std::optional<Value> result = takeResult(icon);
+    const std::optional<Value> result = takeResult(icon, varLookup(icon, scriptIcons.resultName));
     if (failed(run.error) || !result)
         reportEvalStatus(failed(run.error) ? run.error : ExprError::NoResultVariable, run.subject);
     return result.value_or(Value());
 }
 
 Value callScriptString(Arguments all, const ScriptArguments& given) {
-    passArgument(exprCurrentIcon(), given);
+    passArgument(exprCurrentIcon(), varLookup(exprCurrentIcon(), scriptIcons.argsName), given);
     return runScript(exprCurrentIcon(), all[0].text());
 }
 
@@ -142,7 +166,7 @@ Result<ScriptFileText> readAgreedScript(std::string_view name) {
 }
 
 Value callScriptFile(Arguments all, const ScriptArguments& given) {
-    passArgument(exprCurrentIcon(), given);
+    passArgument(exprCurrentIcon(), varLookup(exprCurrentIcon(), scriptIcons.argsName), given);
     const Result<ScriptFileText> script = readAgreedScript(all[0].text());
     if (failed(reportIoStatus(script.error()))) return {};
     return script->isCut ? fail(ExprError::TooLong) : runScript(exprCurrentIcon(), script->text);
@@ -152,6 +176,9 @@ Value callScriptFile(Arguments all, const ScriptArguments& given) {
 
 void bindScriptCalls() {
     downloadedScripts = {};
+    scriptIcons.argsName = strLoadText(kArgsNameString);
+    scriptIcons.resultName = strLoadText(kResultNameString);
+    scriptIcons.facts.forget();
     sysfnBindBody(SysFn::CallScriptIcon, limitNesting(heldArguments.byIconCalls, callScriptIcon));
     sysfnBindBody(SysFn::CallScriptFile, limitNesting(heldArguments.byTextCalls, callScriptFile));
     sysfnBindBody(SysFn::CallScriptString, limitNesting(heldArguments.byTextCalls, callScriptString));
