@@ -127,6 +127,26 @@ TEST_F(Interpreter, QuickPathsGiveWayToTheFullStepsForAnythingButNumbers) {
     });
 }
 
+TEST_F(Interpreter, CountingLoopsOfSimpleStatementsGiveWayWhereAValueIsNoNumber) {
+    expectRuns({
+        {"repeat with i := 1 to 4\nif i = 2 then x := x + 10\nx := x + 1\nend repeat", "14"},
+        {"repeat with i := 1 to 5\nif i > a then a := i + 0\nend repeat\nx := a", "5"},
+        {"repeat with i := 5 down to 1\nx := x - i\nend repeat", "-15"},
+        {"repeat with i := 0.5 to 3\nx := x + i\nend repeat", "4.5"},
+        {"repeat with i := 1 to 2.5\nx := x + i\nend repeat", "3"},
+        {"repeat with i := 2147483646 to 2147483648\nx := i + 0\nend repeat\nx := x ^ i",
+         "21474836482147483649"},
+        {"repeat with i := 1 to 3\nx := i * 1073741824\nend repeat", "3221225472"},
+        {"s := \"5\"\nrepeat with i := 1 to 3\nx := x + s\nend repeat", "15"},
+        {"x := \"2\"\nrepeat with i := 1 to 3\nx := x + i\nend repeat", "8"},
+        {"x := 1\nrepeat with i := 1 to 3\nx := x + a\nend repeat", "1"},
+        {"L := [1]\nrepeat with i := 1 to 2\nx := L + i\nend repeat", "[3]"},
+        {"repeat with a := 1 to 3\nrepeat with i := 1 to a\nx := x + i\nend repeat\nend repeat", "10"},
+        {"repeat with i := 1 to 9\nx := x + i\nif x > 5 then exit repeat\nend repeat\nx := x ^ i", "63"},
+        {"repeat with i := 1 to 9\nif i > 2 then next repeat\nx := x + i\nend repeat\nx := x ^ i", "310"},
+    });
+}
+
 TEST_F(Interpreter, NoScriptExhaustsTheProgram) {
     expectRuns({
         {"s := \"Eval(s)\"\nx := Eval(s)", "error 10"},

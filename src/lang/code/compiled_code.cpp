@@ -58,6 +58,7 @@ Result<CompiledCode> CompiledCode::load(ByteView stored) {
         program->steps.push_back(decode(instruction, stored));
     if (!verifySteps(program->steps)) return Error::DamagedFile;
     markShortcuts(program->steps);
+    prepareCountingLoops(*program);
     program->deepest = deepestOf(program->steps);
     return CompiledCode(std::move(program));
 }

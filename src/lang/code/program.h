@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "lang/code/counting_loop.h"
 #include "lang/code/opcode.h"
 #include "lang/functions/function_ids.h"
 #include "lang/functions/function_table.h"
@@ -80,6 +81,8 @@ struct Step {
     int reach = 0;
     /// A literal, or the reference to a variable.
     Value operand;
+    /// Of a JumpToCountOn step whose loop is prepared: the loop's index in the program's loops.
+    int countingLoop = -1;
 };
 
 struct Program {
@@ -87,6 +90,7 @@ struct Program {
     std::vector<Step> steps;
     /// The most values that a run of the steps can have on the stack at once.
     int deepest = 0;
+    std::vector<CountingLoop> loops;
 };
 
 /// Sets the depths of the steps. False when a jump leaves the code, a path runs past its end, an operator
@@ -94,6 +98,9 @@ struct Program {
 bool verifySteps(std::vector<Step>& steps);
 
 void markShortcuts(std::vector<Step>& steps);
+
+/// After the shortcuts are set.
+void prepareCountingLoops(Program& program);
 
 /// After the depths and shortcuts are set.
 int deepestOf(const std::vector<Step>& steps);

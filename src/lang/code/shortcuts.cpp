@@ -1,32 +1,16 @@
 #include <algorithm>
 #include <span>
 
-#include "lang/code/program.h"
+#include "lang/code/step_patterns.h"
 
 namespace loom {
 namespace {
-
-bool beginsWith(std::span<const Step> steps, std::initializer_list<Opcode> opcodes) {
-    return steps.size() >= opcodes.size() &&
-           std::equal(opcodes.begin(), opcodes.end(), steps.begin(),
-                      [](Opcode opcode, const Step& step) { return step.opcode == opcode; });
-}
-
-bool pushesNumber(std::span<const Step> steps) {
-    using enum Opcode;
-    return beginsWith(steps, {PushSmallInteger}) || beginsWith(steps, {PushInteger}) ||
-           beginsWith(steps, {PushReal});
-}
 
 /// A text, a number or a symbol, as it stands in the code.
 bool pushesLiteral(std::span<const Step> steps) {
     using enum Opcode;
     return pushesNumber(steps) || beginsWith(steps, {PushText}) || beginsWith(steps, {PushNativeText}) ||
            beginsWith(steps, {PushSymbol});
-}
-
-bool pushesNumberOrVariable(std::span<const Step> steps) {
-    return pushesNumber(steps) || beginsWith(steps, {Opcode::PushVariable});
 }
 
 bool countsOn(std::span<const Step> steps) {

@@ -76,7 +76,7 @@ const Step* Run::executeSteps() {
     const Step* const first = program_.steps.data();
     Value* const bottom = base_ - 1;
     const int room = room_;
-    const ShortcutContext context{first, machine.variables, roundsUntilWatch_};
+    const ShortcutContext context{first, program_.loops.data(), machine.variables, roundsUntilWatch_};
     for (const Step* next = first;;) {
         const Step& step = *next++;
         Value* const top = bottom + step.depth;

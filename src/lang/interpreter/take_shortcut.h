@@ -2,23 +2,11 @@
 
 // The quick ways through steps. They are in a header so as to become part of the interpreter's loop.
 
-#include <memory>
-#include <optional>
-
-#include "lang/code/program.h"
-#include "lang/interpreter/variable_access.h"
+#include "lang/interpreter/counting_rounds.h"
 #include "lang/values/lists.h"
-#include "lang/values/operators.h"
-#include "lang/values/value_memory.h"
 
 namespace loom {
 namespace shortcut {
-
-/// For a slot that owns nothing: one above the top of the stack, or one that holds a number or a reference.
-template <typename T>
-void overwrite(Value& slot, const T& value) {
-    std::construct_at(&slot, value);
-}
 
 /// The object that the value is, or that is in the variable that it refers to; null when there is none, or
 /// when the variable must be read the long way.
@@ -34,59 +22,7 @@ inline int existingPosition(const ComplexObject& object, const Value& subscript)
     return subscript.isInteger() && object.valueAt(subscript.integer()) ? subscript.integer() : 0;
 }
 
-inline double asReal(const Value& number) { return number.isReal() ? number.real() : number.integer(); }
-
-/// Combines `right` into `left`; false, and no change, unless it is arithmetic on two numbers or a join
-/// that cannot fail.
-[[gnu::always_inline]] inline bool calculate(const Step& binary, Value& left, const Value& right) {
-    const auto operation = BinaryOperator(binary.argument);
-    int32_t exact = 0;
-    if (left.isInteger() && right.isInteger() &&
-        integerArithmetic(operation, left.integer(), right.integer(), exact)) {
-        overwrite(left, exact);
-        return true;
-    }
-    if (operation == BinaryOperator::Concatenate) {
-        // Joining anything but lists fails only when there is no room for the longest text.
-        if (left.isObject() || right.isObject() || !valueMemoryHasRoom(kMaxScriptText)) return false;
-        (void)valueApply(operation, left, right);
-        return true;
-    }
-    if (!left.isNumber() || !right.isNumber()) return false;
-    overwrite(left, realArithmetic(operation, asReal(left), asReal(right)));
-    return true;
-}
-
-/// Assigns what the Binary step makes of the values, when `calculate` can.
-[[gnu::always_inline]] inline bool assignCalculated(const Step& binary, Value& place, const Value& left,
-                                                    const Value& right) {
-    int32_t exact = 0;
-    if (left.isInteger() && right.isInteger() && place.isNumber() &&
-        integerArithmetic(BinaryOperator(binary.argument), left.integer(), right.integer(), exact)) {
-        overwrite(place, exact);
-        return true;
-    }
-    Value result = left;
-    if (!calculate(binary, result, right)) return false;
-    place = std::move(result);
-    return true;
-}
-
-/// What the step pushes when it pushes a number, or a variable whose place is known; else null.
-inline const Value* pushedValue(const Step& push, const VariableAccess& variables) {
-    return push.opcode == Opcode::PushVariable ? variables.readable(push.variable) : &push.operand;
-}
-
 }  // namespace shortcut
-
-/// Where the run is.
-struct ShortcutContext {
-    const Step* first;  ///< The program's first step.
-    const VariableAccess& variables;
-    /// Rounds of loops to go before the keyboard is due. A jump backward counts one; the one that makes it 0
-    /// goes the long way.
-    int& roundsUntilWatch;
-};
 
 /// When the steps from `next` on assign a literal to a variable and pop it, does that too, if it can.
 /// Answers the step to go on with.
@@ -103,20 +39,13 @@ inline const Step* literalAssignedOnward(const Step* next, const ShortcutContext
     return next + 4;
 }
 
-/// Compares as the Compare step would, and then goes on as it, the DropBelow and the JumpIfFalse after it
+/// Compares as `compareNumbers` does, and then goes on as it, the DropBelow and the JumpIfFalse after it
 /// would, into an assignment of a literal too. Null unless both are numbers, and no NaN.
 [[gnu::always_inline]] inline const Step* branch(const Step* comparison, const Value& left,
                                                  const Value& right, const ShortcutContext& run) {
-    using namespace shortcut;
     bool holds = false;
-    if (left.isInteger() && right.isInteger()) {
-        holds = (comparison->holdsFor & orderBit(left.integer(), right.integer())) != 0;
-    } else {
-        if (!left.isNumber() || !right.isNumber()) return nullptr;
-        const std::partial_ordering order = asReal(left) <=> asReal(right);
-        if (order == std::partial_ordering::unordered) return nullptr;
-        holds = relationHolds(Relation(comparison->argument), order);
-    }
+    if (!shortcut::compareNumbers(Relation(comparison->argument), comparison->holdsFor, left, right, holds))
+        return nullptr;
     return holds ? literalAssignedOnward(comparison + 3, run) : run.first + comparison[2].argument;
 }
 
@@ -239,6 +168,9 @@ inline const Step* assignedOnward(const Step* next, Value* top, const ShortcutCo
         // A jump backward, to a head at the same depth; when its shortcut does not apply, the head goes on
         // by itself.
         if (--run.roundsUntilWatch <= 0) return ++run.roundsUntilWatch, nullptr;
+        if (step->countingLoop >= 0) {
+            if (const Step* after = runCountingLoop(run.loops[step->countingLoop], top, run)) return after;
+        }
         const Step* head = run.first + step->argument;
         const Step* after = countOn(head, Shortcut::CountOnToLiteral, top, run);
         return after ? after : head;

@@ -1,0 +1,29 @@
+#pragma once
+
+// What a sequence of steps does, as the quick ways through them look for it.
+
+#include <algorithm>
+#include <initializer_list>
+#include <span>
+
+#include "lang/code/program.h"
+
+namespace loom {
+
+inline bool beginsWith(std::span<const Step> steps, std::initializer_list<Opcode> opcodes) {
+    return steps.size() >= opcodes.size() &&
+           std::equal(opcodes.begin(), opcodes.end(), steps.begin(),
+                      [](Opcode opcode, const Step& step) { return step.opcode == opcode; });
+}
+
+inline bool pushesNumber(std::span<const Step> steps) {
+    using enum Opcode;
+    return beginsWith(steps, {PushSmallInteger}) || beginsWith(steps, {PushInteger}) ||
+           beginsWith(steps, {PushReal});
+}
+
+inline bool pushesNumberOrVariable(std::span<const Step> steps) {
+    return pushesNumber(steps) || beginsWith(steps, {Opcode::PushVariable});
+}
+
+}  // namespace loom
