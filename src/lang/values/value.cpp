@@ -23,7 +23,8 @@ SharedText::SharedText(std::string characters) : characters_(std::move(character
 
 SharedText::~SharedText() { valueMemoryFreed(sizeof *this + characters_.size()); }
 
-bool SharedText::extend(size_t length, std::string_view more) {
+// Made part of `Value::appendText`, its only caller, since every join comes here.
+[[gnu::always_inline]] inline bool SharedText::extend(size_t length, std::string_view more) {
     if (references() > 1) {
         const bool longest = characters_.size() == length;
         if (!longest || characters_.capacity() - length < more.size()) return false;

@@ -157,12 +157,12 @@ public:
     ~SharedText();
 
     const char* data() const { return characters_.data(); }
-    /// Appends to the text of `length` characters without moving the block, if the text is the longest of
-    /// those that share it; false when it cannot.
-    bool extend(size_t length, std::string_view more);
 
 private:
     friend class Value;
+    /// Appends to the text of `length` characters without moving the block, if the text is the longest of
+    /// those that share it; false when it cannot.
+    bool extend(size_t length, std::string_view more);
     std::string characters_;
 };
 
