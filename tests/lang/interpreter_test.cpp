@@ -61,6 +61,8 @@ TEST_F(Interpreter, Lists) {
     expectRuns({
         {"x := [1, 2]\nx[5] := 9", "[1, 2, 0, 0, 9]"},
         {"L := [1, 2, 3]\nx := \"<\" ^ L[5] ^ \">\"", "<>"},
+        {"L := [1, 2, 3]\nx := \"<\" ^ L[0] ^ L[-1] ^ L[\"2\"] ^ L[2.9] ^ \">\"", "<22>"},
+        {"L := [2: \"b\", 1: \"a\"]\nx := L[1] ^ L[\"2\"]", "ab"},
         {"x := [[1, 2], [3]]\nx[1, 2] := x[2][1]", "[[1, 3], [3]]"},
         {"x := [#a: 1]\nx[#b] := 2\nx[#a] := 3", "[#a:3, #b:2]"},
         {"x := [1]\nL := x\nL[1] := 2", "[2]"},
@@ -172,6 +174,9 @@ TEST_F(Interpreter, CtrlBreakEndsAnEndlessLoop) {
     EXPECT_EQ(run("repeat with i := 1 to 2000000000\nx := x + i\nif x > 9 then x := 1\nend repeat\nx := "
                   "i < 2000"),
               "1");
+    // A call that runs no other code leaves the watching to the loop around it.
+    sysfnBind(SysFn::ABS, [](int x) { return x; });
+    EXPECT_EQ(run("x := 1\nrepeat while TRUE\nx := ABS(x)\nend repeat\nx := 2"), "1");
 }
 
 TEST_F(Interpreter, RefusedAssignmentsAndEarlyStops) {

@@ -18,7 +18,6 @@ Error setCoordinates(const Value& value, ValueType kind, std::initializer_list<i
 
 }  // namespace
 
-// Here, beside the reading of elements, so that a subscript reaches the element without another call.
 ComplexObject* Value::object() const { return isObject() ? static_cast<ComplexObject*>(payload()) : nullptr; }
 
 Value valueNewList(std::span<const Value> elements) {
@@ -69,7 +68,7 @@ Error rectValueSet(const Value& value, const Rect& rect) {
 
 int valueListCount(const Value& value) { return value.isObject() ? value.object()->count() : 0; }
 
-const Value* valueElement(const Value& container, const Value& subscript) {
+const Value* valueAnyElement(const Value& container, const Value& subscript) {
     const ComplexObject* object = container.object();
     if (!object) return nullptr;
     if (object->hasProperties()) return object->property(subscript);

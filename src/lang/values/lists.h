@@ -33,6 +33,11 @@ struct VariableHolder {
 /// Made by `valueNewComplex` and the functions beside it; lives as long as a `Value` refers to it.
 class ComplexObject : public SharedPayload {
 public:
+    /// As `Value::object`, for a value that is known to hold an object, without a call.
+    static const ComplexObject& of(const Value& value) {
+        return *static_cast<const ComplexObject*>(value.payload());
+    }
+
     ValueType kind() const { return kind_; }
     bool hasProperties() const { return isPropertyListType(kind_); }
     /// A point or a rectangle: a fixed number of integers.
@@ -170,8 +175,16 @@ Error rectValueSet(const Value& value, const Rect& rect);
 /// The count of any object; 0 for other values.
 int valueListCount(const Value& value);
 
+/// As `valueElement`, for any container and subscript.
+const Value* valueAnyElement(const Value& container, const Value& subscript);
+
 /// What a subscript reads: by name in a property list, else by position. Null when there is none.
-const Value* valueElement(const Value& container, const Value& subscript);
+inline const Value* valueElement(const Value& container, const Value& subscript) {
+    // Reading a linear list at a position is what loops do most.
+    if (container.isLinearList() && subscript.isInteger())
+        return ComplexObject::of(container).valueAt(subscript.integer());
+    return valueAnyElement(container, subscript);
+}
 Error valueSetElement(const Value& container, const Value& subscript, Value value);
 
 /// Fills a new object of any kind, one `index` after the other from 0. Only a property list takes `name`.

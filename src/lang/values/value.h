@@ -136,6 +136,8 @@ public:
     void appendText(std::string_view more);
 
 private:
+    friend class ComplexObject;
+
     bool sharesPayload() const {
         return (type_ == ValueType::Text || type_ >= ValueType::Rect) && bits_ != 0;
     }
