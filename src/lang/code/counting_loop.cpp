@@ -23,6 +23,8 @@ public:
     }
 
     std::optional<CountingLoop> read() {
+        // The count goes on by arithmetic that cannot fail on numbers.
+        if (BinaryOperator(steps_[size_t(loop_.head) + 3].argument) == BinaryOperator::Concatenate) return {};
         const int depth = steps_[size_t(loop_.tail)].depth;
         for (int at = loop_.head + kHeadSteps; at < loop_.tail;) {
             if (steps_[size_t(at)].depth != depth || loop_.statements.size() == kMaxStatements) return {};
@@ -30,6 +32,7 @@ public:
             if (length == 0) return {};
             at += length;
         }
+        loop_.statements.push_back({.kind = LoopStatement::Kind::EndOfRound, .start = loop_.tail});
         if (!placeTests() || loop_.variables.size() + loop_.numbers.size() > kMaxLoopValues) return {};
         for (LoopStatement& statement : loop_.statements) {
             statement.left = valueIndex(statement.left);
@@ -106,14 +109,14 @@ private:
         return read < kFirstNumber ? read : uint8_t(loop_.variables.size() + read - kFirstNumber);
     }
 
-    /// Each test goes on at a statement of the round, or ends it.
+    /// Each test goes on at a later statement of the round, or at its end.
     bool placeTests() {
         auto target = testTargets_.begin();
         for (LoopStatement& statement : loop_.statements) {
             if (statement.kind != LoopStatement::Kind::Test) continue;
             const int step = *target++;
             const auto found = std::ranges::find(loop_.statements, step, &LoopStatement::start);
-            if (found == loop_.statements.end() && step != loop_.tail) return false;
+            if (found == loop_.statements.end()) return false;
             statement.otherwise = uint8_t(found - loop_.statements.begin());
         }
         return true;

@@ -10,9 +10,9 @@
 namespace loom {
 
 /// An assignment of an operator's result, or of a number, to a variable, or the test of an if that guards
-/// the statements after it.
+/// the statements after it. The last statement of a round only ends it.
 struct LoopStatement {
-    enum class Kind : uint8_t { Calculate, AssignNumber, Test };
+    enum class Kind : uint8_t { Calculate, AssignNumber, Test, EndOfRound };
 
     Kind kind = Kind::Calculate;
     /// Of Calculate and Test: the operator or the relation, as the step carries it.
@@ -25,8 +25,7 @@ struct LoopStatement {
     /// `right` alone.
     uint8_t left = 0;
     uint8_t right = 0;
-    /// Of Test: the statement to go on with when the relation does not hold; the count of statements ends
-    /// the round.
+    /// Of Test: the statement to go on with when the relation does not hold.
     uint8_t otherwise = 0;
     /// The step where the statement begins, to go on from there step by step.
     int start = 0;

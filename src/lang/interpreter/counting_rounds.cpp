@@ -1,0 +1,97 @@
+#include "lang/interpreter/counting_rounds.h"
+
+#include <array>
+
+#include "platform/base/scope.h"
+
+namespace loom {
+namespace {
+
+/// What a round reads, the loop's variables and then its numbers, and where it assigns. False when a
+/// variable's place is not known, or one that is assigned holds anything but a number.
+struct LoopPlaces {
+    std::array<const Value*, kMaxLoopValues> read;
+    std::array<Value*, kMaxLoopValues> assigned;
+
+    bool find(const CountingLoop& loop, const VariableAccess& variables) {
+        for (size_t index = 0; index < loop.variables.size(); ++index) {
+            if (loop.assigned[index]) {
+                Value* place = variables.writable(loop.variables[index]);
+                if (!place || !place->isNumber()) return false;
+                assigned[index] = place;
+                read[index] = place;
+            } else {
+                read[index] = variables.readable(loop.variables[index]);
+                if (!read[index]) return false;
+            }
+        }
+        for (size_t number = 0; number < loop.numbers.size(); ++number)
+            read[loop.variables.size() + number] = &loop.numbers[number];
+        return true;
+    }
+};
+
+/// Runs the statements of one round; answers the first that could not be done here, or null.
+[[gnu::always_inline]] inline const LoopStatement* runRound(const LoopStatement* statements,
+                                                            const LoopPlaces& places) {
+    using namespace shortcut;
+    using Kind = LoopStatement::Kind;
+    for (const LoopStatement* statement = statements;;) {
+        const Value& left = *places.read[statement->left];
+        const Value& right = *places.read[statement->right];
+        bool holds = false;
+        switch (statement->kind) {
+        case Kind::Calculate:
+            if (!calculateNumbers(BinaryOperator(statement->operation), left, right,
+                                  *places.assigned[statement->target]))
+                return statement;
+            ++statement;
+            break;
+        case Kind::AssignNumber:
+            overwrite(*places.assigned[statement->target], right);
+            ++statement;
+            break;
+        case Kind::Test:
+            if (!compareNumbers(Relation(statement->operation), statement->holdsFor, left, right, holds))
+                return statement;
+            statement = holds ? statement + 1 : statements + statement->otherwise;
+            break;
+        case Kind::EndOfRound: return nullptr;
+        }
+    }
+}
+
+}  // namespace
+
+const Step* runCountingLoop(const CountingLoop& loop, Value* top, const ShortcutContext& run) {
+    using namespace shortcut;
+    LoopPlaces places;
+    Value* counter = run.variables.writable(top->reference());
+    if (!counter || !places.find(loop, run.variables)) return nullptr;
+
+    const Step* const head = run.first + loop.head;
+    const auto countBy = BinaryOperator(head[3].argument);
+    const Step& comparison = head[6];
+    const LoopStatement* const statements = loop.statements.data();
+    // Kept here while the rounds run, so that it can stay in a register.
+    int rounds = run.roundsUntilWatch;
+    const ScopeExit keepRounds([&] { run.roundsUntilWatch = rounds; });
+    for (;;) {
+        if (!calculateNumbers(countBy, *counter, head[2].operand, *counter)) return head;
+        bool holds = false;
+        if (!compareNumbers(Relation(comparison.argument), comparison.holdsFor, *counter, head[5].operand,
+                            holds)) {
+            overwrite(top[1], *counter);  // as the head's own shortcut leaves it
+            return head + 5;
+        }
+        if (!holds) return run.first + head[8].argument;
+
+        if (const LoopStatement* stopped = runRound(statements, places)) return run.first + stopped->start;
+        if (--rounds <= 0) {
+            ++rounds;
+            return run.first + loop.tail;
+        }
+    }
+}
+
+}  // namespace loom
