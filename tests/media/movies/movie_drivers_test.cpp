@@ -174,14 +174,10 @@ void MovieDrivers::seekPlayAndStep(const FileRef& file) {
 }
 
 // A movie that goes round is sent to its start frame and played to its end each round: the start frame is
-// shown for its own time, not passed over at once, and the end of an earlier play is forgotten.
+// shown for its own time, not passed over at once.
 TEST_F(MovieDrivers, PlayingFromAFrameGoneToShowsThatFrameForItsTimeFirst) {
     std::unique_ptr<DriverMovie> driver = load(movie("round.webm", {.framesPerSecond = 5, .frames = 4}));
     ASSERT_TRUE(driver);
-    XmoPlayTo partWay{.frame = 1, .forwards = 1};
-    ASSERT_EQ(driver->sendRecord(XMO_PLAY_TO, partWay), XMO_OK);
-    ASSERT_TRUE(waitForEnd(*driver));
-    EXPECT_EQ(driver->currentFrame(), 1);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         ASSERT_EQ(driver->send(XMO_GO_TO_FRAME, 0), XMO_OK);
@@ -196,6 +192,22 @@ TEST_F(MovieDrivers, PlayingFromAFrameGoneToShowsThatFrameForItsTimeFirst) {
         ASSERT_TRUE(waitForEnd(*driver));
         EXPECT_EQ(driver->currentFrame(), 3);
     }
+}
+
+// Sent back to its start after a play that ended part way, a movie played to its end goes past that place.
+TEST_F(MovieDrivers, PlayingToTheEndFromAFrameGoneToGoesPastWhereAnEarlierPlayEnded) {
+    std::unique_ptr<DriverMovie> driver = load(movie("again.webm", {.frames = 6, .withSound = false}));
+    ASSERT_TRUE(driver);
+    XmoPlayTo partWay{.frame = 2, .forwards = 1};
+    ASSERT_EQ(driver->sendRecord(XMO_PLAY_TO, partWay), XMO_OK);
+    ASSERT_TRUE(waitForEnd(*driver));
+    EXPECT_EQ(driver->currentFrame(), 2);
+    ASSERT_EQ(driver->send(XMO_GO_TO_FRAME, 0), XMO_OK);
+    XmoPlayTo toEnd{.frame = 5, .forwards = 1};
+    ASSERT_EQ(driver->sendRecord(XMO_PLAY_TO, toEnd), XMO_OK);
+    ASSERT_TRUE(waitForEnd(*driver));
+    EXPECT_EQ(driver->currentFrame(), 5);
+    EXPECT_EQ(shownFrame(*driver), 5);
 }
 
 TEST_F(MovieDrivers, OurDriverWritesAPartOfTheFrameWhereTheHostSaysAndNothingBeside) {
