@@ -61,7 +61,7 @@ struct Parameter {
         else if constexpr (std::is_same_v<T, VariableRef>)
             return value.reference();
         else if constexpr (std::is_same_v<T, ComplexObject*>)
-            return value.object();
+            return value.isObject() ? &ComplexObject::of(value) : nullptr;
         else if constexpr (std::is_same_v<T, Value>)
             return value;
         else {

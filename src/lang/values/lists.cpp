@@ -160,9 +160,8 @@ Error ComplexObject::deleteAt(int position) {
 [[gnu::always_inline]] inline Error ComplexObject::pushElement(Value value) {
     if (kind_ != ValueType::LinearList || count() == kMaxListCount) return Error::WrongKind;
     if (const Error error = mayHold(value); failed(error)) return error;
-    if (!valueMemoryHasRoom(sizeof(Value))) return Error::OutOfMemory;
+    if (!valueMemoryTake(sizeof(Value))) return Error::OutOfMemory;
 
-    valueMemoryTaken(sizeof(Value));
     adopt(values_.emplace_back(std::move(value)));
     announceChange();
     return Error::None;

@@ -34,9 +34,7 @@ struct VariableHolder {
 class ComplexObject : public SharedPayload {
 public:
     /// As `Value::object`, for a value that is known to hold an object, without a call.
-    static const ComplexObject& of(const Value& value) {
-        return *static_cast<const ComplexObject*>(value.payload());
-    }
+    static ComplexObject& of(const Value& value) { return *static_cast<ComplexObject*>(value.payload()); }
 
     ValueType kind() const { return kind_; }
     bool hasProperties() const { return isPropertyListType(kind_); }

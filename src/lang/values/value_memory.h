@@ -10,5 +10,7 @@ namespace loom {
 void valueMemoryTaken(size_t bytes);
 void valueMemoryFreed(size_t bytes);
 bool valueMemoryHasRoom(size_t bytes);
+/// Takes the bytes when there is room for them.
+bool valueMemoryTake(size_t bytes);
 
 }  // namespace loom
