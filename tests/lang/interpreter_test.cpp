@@ -220,7 +220,11 @@ TEST_F(Interpreter, CallsConvertArgumentsAndResults) {
     });
     sysfnBind(SysFn::Round, [](double x, std::optional<int> places) { return x + places.value_or(100); });
     sysfnBind(SysFn::Sign, [&](int) { return eval("Point(1, 1)") != "" && sysfnCurrentIcon() == icon; });
+    sysfnBind(SysFn::SetAtIndex, [](const Value& list, const Value& value, const Value& position) {
+        return list.isText() && value.isText() && position.isInteger();
+    });
     expectValues({{"SubStr(1, \"2\", 3.9) = \"3\"", "1"},
+                  {"SetAtIndex(\"a\", \"b\", \"3\")", "1"},
                   {"Round(1) ^ Round(, 2)", "1012"},
                   {"Sign(1)", "1"},
                   {"KillTrigger(1, 2)", "0"}});
