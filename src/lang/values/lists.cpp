@@ -157,7 +157,7 @@ Error ComplexObject::deleteAt(int position) {
 
 /// As `insertEntry` after the last element, which keeps any order when the caller has found that the value
 /// belongs there; the common case of building a list, so it goes straight to the end.
-[[gnu::always_inline]] inline Error ComplexObject::pushElement(Value value) {
+[[gnu::always_inline]] inline Error ComplexObject::pushElement(Value&& value) {
     if (kind_ != ValueType::LinearList || count() == kMaxListCount) return Error::WrongKind;
     if (const Error error = mayHold(value); failed(error)) return error;
     if (!valueMemoryTake(sizeof(Value))) return Error::OutOfMemory;

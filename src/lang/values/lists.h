@@ -113,7 +113,7 @@ private:
     /// To be called after a name was inserted at `index`, or with no index after any other change of names.
     void namesChanged(std::optional<size_t> inserted = std::nullopt);
     Error insertEntry(size_t index, const Value* name, Value value);
-    Error pushElement(Value value);
+    Error pushElement(Value&& value);
 
     /// Numbers and symbols always may be held, so only texts and objects are looked at.
     Error mayHold(const Value& value) {
