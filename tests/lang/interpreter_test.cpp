@@ -146,6 +146,13 @@ TEST_F(Interpreter, CountingLoopsOfSimpleStatementsGiveWayWhereAValueIsNoNumber)
         {"repeat with a := 1 to 3\nrepeat with i := 1 to a\nx := x + i\nend repeat\nend repeat", "10"},
         {"repeat with i := 1 to 9\nx := x + i\nif x > 5 then exit repeat\nend repeat\nx := x ^ i", "63"},
         {"repeat with i := 1 to 9\nif i > 2 then next repeat\nx := x + i\nend repeat\nx := x ^ i", "310"},
+        {"repeat with i := 1 to 5\nx := x + i * 2 - i\nif x > 7 then x := x - 7\nend repeat", "1"},
+        {"repeat with i := 1 to 2\nx := i * 2147483647 - 2147483647\nend repeat", "2147483647"},
+        {"s := \"4\"\nrepeat with i := 1 to 2\nx := i * 3 + s\nend repeat", "10"},
+        {"repeat with i := 1 to 6\nif i * 2 > i + 3 then x := x + 1\nend repeat", "3"},
+        {"a := 2\nrepeat with i := 1 to 3\nx := a\na := i\nend repeat", "2"},
+        {"a := \"t\"\nrepeat with i := 1 to 2\nx := a\nend repeat", "t"},
+        {"repeat with i := 1 to 4\nx := x + i / 2\nend repeat", "5"},
     });
 }
 

@@ -11,8 +11,9 @@ namespace {
 /// A head's steps: CountOn, the limit pushed, Compare, DropBelow and JumpIfFalse out of the loop.
 constexpr int kHeadSteps = 9;
 constexpr size_t kMaxStatements = 64;
-/// While the rounds are read, a number's index is this plus its place among the numbers.
-constexpr uint8_t kFirstNumber = kMaxLoopValues;
+
+/// While the rounds are read, a value is numbered within its kind, from the first number of that kind.
+enum ValueKindStart : uint8_t { kFirstTemporary = 64, kFirstNumber = 128 };
 
 /// Reads the rounds of the loop whose jump back is at `tail`, or finds that they hold anything else.
 class LoopReader {
@@ -27,14 +28,16 @@ public:
         if (BinaryOperator(steps_[size_t(loop_.head) + 3].argument) == BinaryOperator::Concatenate) return {};
         const int depth = steps_[size_t(loop_.tail)].depth;
         for (int at = loop_.head + kHeadSteps; at < loop_.tail;) {
-            if (steps_[size_t(at)].depth != depth || loop_.statements.size() == kMaxStatements) return {};
+            if (steps_[size_t(at)].depth != depth) return {};
             const int length = statementAt(at);
-            if (length == 0) return {};
+            if (length == 0 || loop_.statements.size() >= kMaxStatements) return {};
             at += length;
         }
         loop_.statements.push_back({.kind = LoopStatement::Kind::EndOfRound, .start = loop_.tail});
-        if (!placeTests() || loop_.variables.size() + loop_.numbers.size() > kMaxLoopValues) return {};
+        const size_t values = loop_.variables.size() + size_t(loop_.temporaries) + loop_.numbers.size();
+        if (!placeTests() || values > kMaxLoopValues) return {};
         for (LoopStatement& statement : loop_.statements) {
+            statement.target = valueIndex(statement.target);
             statement.left = valueIndex(statement.left);
             statement.right = valueIndex(statement.right);
         }
@@ -46,47 +49,76 @@ private:
     /// that a prepared round may hold.
     int statementAt(int at) {
         using enum Opcode;
-        const std::span<const Step> steps = steps_.subspan(size_t(at));
-        const Step& first = steps[0];
-        LoopStatement statement{.start = at};
-        if (first.shortcut == Shortcut::AssignCalculation &&
-            BinaryOperator(steps[3].argument) != BinaryOperator::Concatenate) {
-            statement.kind = LoopStatement::Kind::Calculate;
-            statement.operation = uint8_t(steps[3].argument);
-            return add(statement, &first, &steps[1], &steps[2]) ? 6 : 0;
+        const Step& first = steps_[size_t(at)];
+        if (first.opcode == PushReference) {
+            const std::optional<uint8_t> target = variable(first.variable, true);
+            int end = at + 1;
+            const std::vector<uint8_t> results = calculation(end, at);
+            if (!target || results.size() != 1 || !beginsWith(steps_.subspan(size_t(end)), {Assign, Pop}))
+                return 0;
+            assign(*target, results[0], at);
+            return end + 2 - at;
         }
-        if (first.shortcut == Shortcut::AssignLiteral && steps[1].operand.isNumber()) {
-            statement.kind = LoopStatement::Kind::AssignNumber;
-            return add(statement, &first, nullptr, &steps[1]) ? 4 : 0;
-        }
-        if (pushesNumberOrVariable(steps) && pushesNumberOrVariable(steps.subspan(1)) &&
-            beginsWith(steps.subspan(2), {Compare, DropBelow, JumpIfFalse}) && steps[4].argument > at + 4 &&
-            steps[4].argument <= loop_.tail) {
-            statement.kind = LoopStatement::Kind::Test;
-            statement.operation = uint8_t(steps[2].argument);
-            statement.holdsFor = steps[2].holdsFor;
-            testTargets_.push_back(steps[4].argument);
-            return add(statement, nullptr, &steps[0], &steps[1]) ? 5 : 0;
-        }
-        return 0;
+        int end = at;
+        const std::vector<uint8_t> sides = calculation(end, at);
+        const std::span<const Step> rest = steps_.subspan(size_t(end));
+        if (sides.size() != 2 || !beginsWith(rest, {Compare, DropBelow, JumpIfFalse}) ||
+            rest[2].argument <= end + 2 || rest[2].argument > loop_.tail)
+            return 0;
+        loop_.statements.push_back({.kind = LoopStatement::Kind::Test,
+                                    .operation = uint8_t(rest[0].argument),
+                                    .holdsFor = rest[0].holdsFor,
+                                    .left = sides[0],
+                                    .right = sides[1],
+                                    .start = at});
+        testTargets_.push_back(rest[2].argument);
+        return end + 3 - at;
     }
 
-    /// The target, when there is one, is a PushReference; the values are pushes of numbers or variables.
-    bool add(LoopStatement statement, const Step* target, const Step* left, const Step* right) {
-        const std::optional<uint8_t> assigned = target ? variable(target->variable, true) : uint8_t(0);
-        const std::optional<uint8_t> leftValue = left ? value(*left) : uint8_t(0);
-        const std::optional<uint8_t> rightValue = value(*right);
-        if (!assigned || !leftValue || !rightValue) return false;
-        statement.target = *assigned;
-        statement.left = *leftValue;
-        statement.right = *rightValue;
-        loop_.statements.push_back(statement);
-        return true;
+    /// Reads numbers and variables pushed and arithmetic on them, from `at` up to the first other step,
+    /// adding a Calculate into a temporary value for each operator. Answers the values that are left, none
+    /// when there is anything that a prepared round cannot do.
+    std::vector<uint8_t> calculation(int& at, int start) {
+        std::vector<uint8_t> pushed;
+        for (;; ++at) {
+            const std::span<const Step> steps = steps_.subspan(size_t(at));
+            if (pushesNumberOrVariable(steps)) {
+                const std::optional<uint8_t> pushedValue = value(steps[0]);
+                if (!pushedValue) return {};
+                pushed.push_back(*pushedValue);
+            } else if (beginsWith(steps, {Opcode::Binary}) && pushed.size() >= 2 &&
+                       BinaryOperator(steps[0].argument) != BinaryOperator::Concatenate) {
+                const auto result = uint8_t(kFirstTemporary + loop_.temporaries++);
+                loop_.statements.push_back({.kind = LoopStatement::Kind::Calculate,
+                                            .operation = uint8_t(steps[0].argument),
+                                            .target = result,
+                                            .left = pushed[pushed.size() - 2],
+                                            .right = pushed.back(),
+                                            .start = start});
+                pushed.resize(pushed.size() - 2);
+                pushed.push_back(result);
+            } else {
+                return pushed;
+            }
+            if (loop_.temporaries >= kFirstNumber - kFirstTemporary) return {};
+        }
+    }
+
+    /// The last operator of an assignment puts its result straight into the variable.
+    void assign(uint8_t target, uint8_t result, int start) {
+        LoopStatement* last = loop_.statements.empty() ? nullptr : &loop_.statements.back();
+        if (last && last->start == start && last->kind == LoopStatement::Kind::Calculate &&
+            last->target == result) {
+            last->target = target;
+            return;
+        }
+        loop_.statements.push_back(
+            {.kind = LoopStatement::Kind::Assign, .target = target, .right = result, .start = start});
     }
 
     std::optional<uint8_t> value(const Step& push) {
         if (push.opcode == Opcode::PushVariable) return variable(push.variable, false);
-        if (loop_.numbers.size() == kMaxLoopValues) return {};
+        if (loop_.numbers.size() >= size_t(256 - kFirstNumber)) return {};
         loop_.numbers.push_back(push.operand);
         return uint8_t(kFirstNumber + loop_.numbers.size() - 1);
     }
@@ -97,7 +129,7 @@ private:
         const auto found = std::ranges::find(loop_.variables, id);
         const size_t index = size_t(found - loop_.variables.begin());
         if (found == loop_.variables.end()) {
-            if (index == kMaxLoopValues) return {};
+            if (index == kFirstTemporary) return {};
             loop_.variables.push_back(id);
             loop_.assigned.push_back(false);
         }
@@ -106,7 +138,9 @@ private:
     }
 
     uint8_t valueIndex(uint8_t read) const {
-        return read < kFirstNumber ? read : uint8_t(loop_.variables.size() + read - kFirstNumber);
+        const size_t variables = loop_.variables.size();
+        if (read >= kFirstNumber) return uint8_t(variables + size_t(loop_.temporaries) + read - kFirstNumber);
+        return read >= kFirstTemporary ? uint8_t(variables + read - kFirstTemporary) : read;
     }
 
     /// Each test goes on at a later statement of the round, or at its end.

@@ -1,7 +1,8 @@
 #pragma once
 
-// A counting loop whose rounds are only simple statements on numbers, prepared to run round after round
-// on the variables' own places, without going through its steps.
+// A counting loop whose rounds are only assignments of arithmetic on numbers and variables and the ifs
+// that test such arithmetic, prepared to run round after round on the variables' own places, without
+// going through its steps.
 
 #include <vector>
 
@@ -9,28 +10,28 @@
 
 namespace loom {
 
-/// An assignment of an operator's result, or of a number, to a variable, or the test of an if that guards
-/// the statements after it. The last statement of a round only ends it.
+/// One operator of an assignment or of an if's test, the assignment of a value to a variable, or the test
+/// of an if that guards the statements after it. The last statement of a round only ends it.
 struct LoopStatement {
-    enum class Kind : uint8_t { Calculate, AssignNumber, Test, EndOfRound };
+    enum class Kind : uint8_t { Calculate, Assign, Test, EndOfRound };
 
     Kind kind = Kind::Calculate;
     /// Of Calculate and Test: the operator or the relation, as the step carries it.
     uint8_t operation = 0;
     /// Of Test, when both sides are integers.
     uint8_t holdsFor = 0;
-    /// The variable assigned: an index into the loop's variables.
+    /// Where Calculate and Assign put their result: a variable or a temporary value.
     uint8_t target = 0;
-    /// The values used: indexes into the loop's variables, followed by its numbers. AssignNumber uses
-    /// `right` alone.
+    /// The values used; Assign uses `right` alone.
     uint8_t left = 0;
     uint8_t right = 0;
     /// Of Test: the statement to go on with when the relation does not hold.
     uint8_t otherwise = 0;
-    /// The step where the statement begins, to go on from there step by step.
+    /// The step where the statement that this belongs to begins, to go on from there step by step.
     int start = 0;
 };
 
+/// The values of a round are numbered: its variables, then its temporary values, then its numbers.
 struct CountingLoop {
     /// The steps of the loop's head and of the jump back to it.
     int head = 0;
@@ -38,12 +39,12 @@ struct CountingLoop {
     /// The variables that the rounds use, each named once, and whether a round assigns it.
     std::vector<VariableId> variables;
     std::vector<bool> assigned;
-    /// The numbers that the statements use.
+    int temporaries = 0;
     std::vector<Value> numbers;
     std::vector<LoopStatement> statements;
 };
 
-/// The most variables and numbers that a prepared loop may use.
-inline constexpr size_t kMaxLoopValues = 16;
+/// The most values that a prepared loop may use.
+inline constexpr size_t kMaxLoopValues = 32;
 
 }  // namespace loom

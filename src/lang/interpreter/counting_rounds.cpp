@@ -7,12 +7,15 @@
 namespace loom {
 namespace {
 
-/// What a round reads, the loop's variables and then its numbers, and where it assigns. False when a
-/// variable's place is not known, or one that is assigned holds anything but a number.
+/// What a round reads, the loop's variables, its temporary values and then its numbers, and where it
+/// assigns.
 struct LoopPlaces {
     std::array<const Value*, kMaxLoopValues> read;
     std::array<Value*, kMaxLoopValues> assigned;
+    /// Numbers only, so that they own nothing.
+    std::array<Value, kMaxLoopValues> temporaries;
 
+    /// False when a variable's place is not known, or one that is assigned holds anything but a number.
     bool find(const CountingLoop& loop, const VariableAccess& variables) {
         for (size_t index = 0; index < loop.variables.size(); ++index) {
             if (loop.assigned[index]) {
@@ -25,8 +28,12 @@ struct LoopPlaces {
                 if (!read[index]) return false;
             }
         }
-        for (size_t number = 0; number < loop.numbers.size(); ++number)
-            read[loop.variables.size() + number] = &loop.numbers[number];
+        size_t index = loop.variables.size();
+        for (int temporary = 0; temporary < loop.temporaries; ++temporary, ++index) {
+            assigned[index] = &temporaries[size_t(temporary)];
+            read[index] = assigned[index];
+        }
+        for (const Value& number : loop.numbers) read[index++] = &number;
         return true;
     }
 };
@@ -36,27 +43,27 @@ struct LoopPlaces {
                                                             const LoopPlaces& places) {
     using namespace shortcut;
     using Kind = LoopStatement::Kind;
+    // Tests in place of a switch, which becomes one jump through a table, a jump that the processor
+    // mispredicts as the kinds take turns.
     for (const LoopStatement* statement = statements;;) {
         const Value& left = *places.read[statement->left];
         const Value& right = *places.read[statement->right];
-        bool holds = false;
-        switch (statement->kind) {
-        case Kind::Calculate:
+        if (statement->kind == Kind::Calculate) {
             if (!calculateNumbers(BinaryOperator(statement->operation), left, right,
                                   *places.assigned[statement->target]))
                 return statement;
             ++statement;
-            break;
-        case Kind::AssignNumber:
-            overwrite(*places.assigned[statement->target], right);
-            ++statement;
-            break;
-        case Kind::Test:
+        } else if (statement->kind == Kind::Test) {
+            bool holds = false;
             if (!compareNumbers(Relation(statement->operation), statement->holdsFor, left, right, holds))
                 return statement;
             statement = holds ? statement + 1 : statements + statement->otherwise;
-            break;
-        case Kind::EndOfRound: return nullptr;
+        } else if (statement->kind == Kind::Assign) {
+            if (!right.isNumber()) return statement;
+            overwrite(*places.assigned[statement->target], right);
+            ++statement;
+        } else {
+            return nullptr;
         }
     }
 }
