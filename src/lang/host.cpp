@@ -29,7 +29,12 @@ Value failWithoutStore() {
 
 Value VariableStore::exVarGet(IconId, VariableId, IconId) { return failWithoutStore(); }
 void VariableStore::exVarSet(IconId, VariableId, IconId, const Value&) { failWithoutStore(); }
-Value* VariableStore::exVarStorage(IconId, VariableId) { return nullptr; }
+Value* VariableStore::exVarStorage(IconId, VariableId, IconId) { return nullptr; }
+
+PlacesStamp VariableStore::exPlacesStamp(IconId) {
+    static uint64_t asked = 0;
+    return {++asked};
+}
 Value VariableStore::exVarGetUser(IconId, VariableId) { return failWithoutStore(); }
 void VariableStore::exVarSetUser(IconId, VariableId, const Value&) { failWithoutStore(); }
 

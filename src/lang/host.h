@@ -12,6 +12,13 @@
 
 namespace loom {
 
+/// Compared, never read: see `VariableStore::exPlacesStamp`.
+struct PlacesStamp {
+    uint64_t changes = 0;
+    uint64_t context = 0;
+    friend bool operator==(const PlacesStamp&, const PlacesStamp&) = default;
+};
+
 /// The values that variables have while a piece runs. `context` is the icon whose code is running,
 /// `qualifier` the icon named after "@" or the null id, and `owner` an icon or `fileHolder(file)`.
 class VariableStore {
@@ -23,12 +30,16 @@ public:
     virtual Value exVarGet(IconId context, VariableId id, IconId qualifier);
     virtual void exVarSet(IconId context, VariableId id, IconId qualifier, const Value& value);
 
-    /// What makes loops fast: where the value lies that `exVarGet` would give for this user variable
-    /// without a qualifier; null declines. The interpreter reads there, and once it has written the
-    /// variable with `exVarSet` it also writes there, anything but objects. It forgets the address
-    /// whenever other code has run, so the place need only stay put across the store's own reading and
-    /// writing of user variables.
-    virtual Value* exVarStorage(IconId context, VariableId id);
+    /// What makes loops and calls fast: where the value lies that `exVarGet` would give for this user
+    /// variable; null declines. The interpreter reads there, and once it has written the variable with
+    /// `exVarSet` it also writes there, anything but objects. It keeps the address across other code only
+    /// while `exPlacesStamp` stays the same.
+    virtual Value* exVarStorage(IconId context, VariableId id, IconId qualifier);
+
+    /// Stands for all that the places of a context's user variables depend on, beyond the store's own
+    /// reading and writing of them. While it is the same, each place found is still its variable's, and a
+    /// change that was announced needs no announcing again. The default is new each time it is asked.
+    virtual PlacesStamp exPlacesStamp(IconId context);
 
     /// The values of system variables that are only stored; `owner` is the null id for the running file.
     virtual Value exVarGetUser(IconId owner, VariableId id);

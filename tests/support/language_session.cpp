@@ -45,7 +45,9 @@ void PlainVariableStore::exVarSet(IconId context, VariableId id, IconId qualifie
     place(context, id, qualifier) = value;
 }
 
-Value* PlainVariableStore::exVarStorage(IconId context, VariableId id) { return &place(context, id, {}); }
+Value* PlainVariableStore::exVarStorage(IconId context, VariableId id, IconId qualifier) {
+    return &place(context, id, qualifier);
+}
 
 LanguageSession::LanguageSession() {
     symdictStartup();

@@ -15,7 +15,7 @@ class PlainVariableStore : public VariableStore {
 public:
     Value exVarGet(IconId context, VariableId id, IconId qualifier) override;
     void exVarSet(IconId context, VariableId id, IconId qualifier, const Value& value) override;
-    Value* exVarStorage(IconId context, VariableId id) override;
+    Value* exVarStorage(IconId context, VariableId id, IconId qualifier) override;
     Value exVarGetUser(IconId owner, VariableId id) override { return values_[{owner, id}]; }
     void exVarSetUser(IconId owner, VariableId id, const Value& value) override {
         values_[{owner, id}] = value;

@@ -2,7 +2,9 @@
 
 #include "core/files/fs_file.h"
 #include "core/text/strings.h"
+#include "lang/functions/binding.h"
 #include "lang/variables/user_variables.h"
+#include "storage/icons/icon_copy.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/selectors.h"
 #include "support/alert_recorder.h"
@@ -118,6 +120,21 @@ TEST_F(EvaluationFunctions, ARecursionDeeperThanTheStackSaysSo) {
     };
     // The tenth level of 25 fails, and counts for nothing rather than as an older call's result.
     expectValues({{sumTo(5), "15 0"}, {sumTo(8), "36 0"}, {sumTo(25), "189 10"}});
+}
+
+/// A run goes on with the places of its variables after a call only if the code that ran left them there.
+TEST_F(EvaluationFunctions, ACallerFindsItsVariablesWhereTheCodeThatItCalledLeftThem) {
+    const IconId reset = session.addIcon("Reset"), other = session.addIcon("Other");
+    setScript(reset, "Initialize()");
+    ASSERT_TRUE(varCreate(other, "v", 7));
+    sysfnBindBody(SysFn::Beep, [other](Arguments) {
+        iconDelete(other);
+        return Value();
+    });
+    expectValues({
+        {"x := 5\nx := x + 1\n" + call(reset) + "\nx := x + 1", "1"},
+        {"x := v@\"Other\"\nBeep()\nx := x ^ \"<\" ^ v@\"Other\" ^ \">\"", "7<>"},
+    });
 }
 
 TEST_F(EvaluationFunctions, ScriptTextsAndFiles) {

@@ -100,9 +100,15 @@ public:
     void exVarSet(IconId context, VariableId id, IconId qualifier, const Value& value) override {
         loom::exVarSet(context, id, qualifier, value);
     }
-    Value* exVarStorage(IconId context, VariableId id) override {
-        const auto place = placeOf(context, id, {});
-        return varKind(place->first.variable) == VariableKind::System ? nullptr : place->second;
+    Value* exVarStorage(IconId context, VariableId id, IconId qualifier) override {
+        const auto place = placeOf(context, id, qualifier);
+        return place && varKind(place->first.variable) != VariableKind::System ? place->second : nullptr;
+    }
+    PlacesStamp exPlacesStamp(IconId context) override {
+        // Each count only grows, so their sum changes whenever one does. The places of a context are
+        // those of its file, and a library's stand for the trigger's.
+        return {storageEditCount() + exValuePlacesEpoch() + exVariableNoticesEpoch(),
+                uint64_t(context.file()) << 32 | loom::exTriggerContext().bits()};
     }
 
     Value exVarGetUser(IconId owner, VariableId id) override { return loom::exVarGetUser(owner, id); }

@@ -46,14 +46,14 @@ Run::Run(IconId icon, const Program& program, Assignments assignments)
       room_(int(machine.stack.data() + machine.stack.size() - base_)),
       presentation_(calculationHost().presentationState()),
       roundsUntilWatch_(kRoundsPerWatch) {
-    machine.variables.forgetPlaces();
+    machine.variables.keepPlacesFor(icon);
 }
 
 Run::~Run() {
     // Only what the steps could reach can own anything.
     std::fill_n(base_, std::min(room_, program_.deepest), Value());
+    // The enclosing run goes on only after the call that made this one, so it looks at its places then.
     machine.innermost = enclosing_;
-    machine.variables.forgetPlaces();
 }
 
 Evaluation Run::evaluate() {
@@ -177,6 +177,7 @@ void Run::executeInFull(const Step& step, Value* top) {
 }
 
 Value Run::readVariable(VariableRef variable) {
+    if (const Value* known = machine.variables.readable(variable)) return *known;
     Value value = machine.variables.read(icon_, variable);
     if (!VariableAccess::isPlainUserVariable(variable)) afterOtherCode();
     return value;
@@ -258,7 +259,7 @@ void Run::checkMemory(Error error) {
 }
 
 void Run::afterOtherCode() {
-    machine.variables.forgetPlaces();
+    machine.variables.keepPlacesFor(icon_);
     if (calculationHost().presentationState() != presentation_) check(ExprError::StoppedEarly);
 }
 

@@ -1,18 +1,38 @@
 #include "lang/interpreter/variable_access.h"
 
-#include "lang/host.h"
-
 namespace loom {
+
+void VariableAccess::keepPlacesFor(IconId context) {
+    VariableStore& store = variableStore();
+    const PlacesStamp now = store.exPlacesStamp(context);
+    if (store_ == &store && stamp_ == now) return;
+    forgetPlaces();
+    store_ = &store;
+    stamp_ = now;
+}
+
+void VariableAccess::forgetPlaces() {
+    for (const VariableId variable : located_) places_[raw(variable)] = {};
+    located_.clear();
+    iconPlaces_ = {};
+}
+
+VariableAccess::Place& VariableAccess::placeFor(VariableRef variable) {
+    if (isPlainUserVariable(variable)) return places_[raw(variable.id)];
+    if (!isIconUserVariable(variable)) return places_[0];
+    IconPlace& entry = iconPlaces_[iconPlaceIndex(variable)];
+    if (entry.variable != variable) entry = {variable, {}};
+    return entry.place;
+}
 
 /// Null when the variable must be reached through the store.
 VariableAccess::Place* VariableAccess::locate(IconId context, VariableRef variable) {
-    const VariableId id = plainUserVariable(variable);
-    if (id == VariableId::None) return nullptr;
-    Place& place = places_[raw(id)];
+    Place& place = placeFor(variable);
+    if (&place == &places_[0]) return nullptr;
     if (!place.readable) {
-        place.readable = variableStore().exVarStorage(context, id);
+        place.readable = variableStore().exVarStorage(context, variable.id, variable.qualifier(context));
         if (!place.readable) return nullptr;
-        located_.push_back(id);
+        if (isPlainUserVariable(variable)) located_.push_back(variable.id);
     }
     return &place;
 }

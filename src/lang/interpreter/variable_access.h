@@ -1,43 +1,43 @@
 #pragma once
 
 // The interpreter's way to variables. It goes through the variable store once, and from then on straight
-// to a user variable's value until any other code has run.
+// to a user variable's value, also in nested runs and after calls, for as long as the store's stamp says
+// that nothing the places depend on has changed.
 
 #include <array>
 #include <vector>
 
 #include "lang/code/program.h"
+#include "lang/host.h"
 
 namespace loom {
 
 class VariableAccess {
 public:
-    /// To be called whenever code other than the interpreter's may have run.
-    void forgetPlaces() {
-        for (const VariableId variable : located_) places_[raw(variable)] = {};
-        located_.clear();
-    }
+    /// To be called when a run of code for `context` begins or goes on, and whenever code other than the
+    /// interpreter's may have run: forgets the places unless the store's stamp is the one they were found
+    /// under.
+    void keepPlacesFor(IconId context);
 
     /// Where the variable can be read, if that is known; else use `read`. `variable` is what
     /// `plainUserVariable` made of its reference.
-    const Value* readable(VariableId variable) const {
-        const Value* value = places_[raw(variable)].readable;
-        return value && !value->isCleared() ? value : nullptr;
-    }
-    const Value* readable(VariableRef variable) const { return readable(plainUserVariable(variable)); }
+    const Value* readable(VariableId variable) const { return readable(places_[raw(variable)]); }
+    const Value* readable(VariableRef variable) const { return readable(knownPlace(variable)); }
 
     /// Where anything but an object can be written, if that is known; else use `write`.
-    Value* writable(VariableId variable) const {
-        Value* value = places_[raw(variable)].writable;
-        return value && !value->isObject() ? value : nullptr;
-    }
-    Value* writable(VariableRef variable) const { return writable(plainUserVariable(variable)); }
+    Value* writable(VariableId variable) const { return writable(places_[raw(variable)]); }
+    Value* writable(VariableRef variable) const { return writable(knownPlace(variable)); }
 
     Value read(IconId context, VariableRef variable);
     void write(IconId context, VariableRef variable, const Value& value);
 
     static bool isPlainUserVariable(VariableRef variable) {
         return variable.id <= kLastUserVariable && variable.iconNumber == 0;
+    }
+    /// A user variable of an icon named in the code, whose place can be kept too.
+    static bool isIconUserVariable(VariableRef variable) {
+        return variable.id != VariableId::None && variable.id <= kLastUserVariable &&
+               variable.iconNumber != 0;
     }
 
 private:
@@ -46,11 +46,39 @@ private:
         Value* readable = nullptr;
         Value* writable = nullptr;  ///< The store has announced a change since the place was found.
     };
+    /// An icon's variable, in a small table by its id and icon.
+    struct IconPlace {
+        VariableRef variable;
+        Place place;
+    };
+    static constexpr size_t kIconPlaces = 8;
 
+    static const Value* readable(const Place& place) {
+        return place.readable && !place.readable->isCleared() ? place.readable : nullptr;
+    }
+    static Value* writable(const Place& place) {
+        return place.writable && !place.writable->isObject() ? place.writable : nullptr;
+    }
+
+    /// Where the place of a variable is kept; that of None for one whose place is not kept.
+    Place& placeFor(VariableRef variable);
+    const Place& knownPlace(VariableRef variable) const {
+        if (isPlainUserVariable(variable)) return places_[raw(variable.id)];
+        const IconPlace& entry = iconPlaces_[iconPlaceIndex(variable)];
+        return entry.variable == variable ? entry.place : places_[0];
+    }
+    static size_t iconPlaceIndex(VariableRef variable) {
+        return (raw(variable.id) ^ variable.iconNumber) % kIconPlaces;
+    }
     Place* locate(IconId context, VariableRef variable);
+    void forgetPlaces();
 
     std::array<Place, raw(kLastUserVariable) + 1> places_{};
     std::vector<VariableId> located_;  ///< Whose places are known.
+    std::array<IconPlace, kIconPlaces> iconPlaces_{};
+    /// What the places were found under.
+    const VariableStore* store_ = nullptr;
+    PlacesStamp stamp_;
 };
 
 }  // namespace loom

@@ -2,6 +2,7 @@
 #include "core/time/timer_tasks.h"
 #include "engine/state/runtime_tasks.h"
 #include "engine/variables/run_test.h"
+#include "lang/functions/binding.h"
 #include "lang/variables/system_variable_access.h"
 #include "platform/system/clock.h"
 
@@ -26,6 +27,26 @@ TEST_F(LiveExpressions, HandlersHearOfChangedValuesOnly) {
 
     exLiveSetFlags(sum, kTag, LiveFlag::Suspended);
     EXPECT_EQ(changesAfter("a := 0"), Changes{});
+}
+
+/// Once a call has listened for more or taken in the changes, a change is announced again.
+TEST_F(LiveExpressions, ChangesAfterACallThatListensAnewOrTookThemInAreHeard) {
+    const IconId later = TestCourse::add(IconType::Display);
+    storeExpression(later, kTag, "b + 10");
+    sysfnBindBody(SysFn::Beep, [later](Arguments) {
+        exTrackAddFromProperty(TriggerKind::Motion, later, kTag);
+        return Value();
+    });
+    EXPECT_EQ(changesAfter("b := 1\nBeep()\nb := 2"), Changes{"12"});
+
+    // A suspended expression takes in the change without being evaluated.
+    exLiveSetFlags(later, kTag, LiveFlag::Suspended);
+    sysfnBindBody(SysFn::Beep, [later](Arguments) {
+        exTrackUpdate();
+        exLiveSetFlags(later, kTag, {});
+        return Value();
+    });
+    EXPECT_EQ(changesAfter("b := 3\nBeep()\nb := 4"), Changes{"14"});
 }
 
 TEST_F(LiveExpressions, HandlersMayChangeTheTable) {

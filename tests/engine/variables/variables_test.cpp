@@ -1,6 +1,7 @@
 #include "engine/state/score.h"
 #include "engine/variables/icon_values.h"
 #include "engine/variables/run_test.h"
+#include "lang/compiler/compiler.h"
 #include "storage/icons/selectors.h"
 
 namespace loom {
@@ -53,6 +54,17 @@ TEST_F(Variables, ThoseOfALibraryStandForTheCoursesOrAreMadeForTheRun) {
         exVarSet(shared, count, shared, value);
     }
     for (const auto& [linked, value] : {std::pair(first, 1), std::pair(second, 2)}) {
+        const TriggerContext trigger(linked);
+        EXPECT_EQ(exVarGet(shared, count, shared).integer(), value);
+    }
+    // So is the one that its code reaches, run after run.
+    const auto counting = exprCompileCalculation(shared, "Count@\"Shared\" := Count@\"Shared\" + 10");
+    ASSERT_TRUE(counting);
+    for (const IconId linked : {first, second, first}) {
+        const TriggerContext trigger(linked);
+        EXPECT_FALSE(failed(exprEvaluate(shared, *counting, Assignments::Allowed).error));
+    }
+    for (const auto& [linked, value] : {std::pair(first, 21), std::pair(second, 12)}) {
         const TriggerContext trigger(linked);
         EXPECT_EQ(exVarGet(shared, count, shared).integer(), value);
     }
