@@ -104,6 +104,8 @@ const Step* Run::executeSteps() {
         case Opcode::Call:
             call(step, top);
             if (failed(status_)) return nullptr;
+            // A call made as a statement leaves a result that the next step would drop at once.
+            if (next->opcode == Opcode::Pop) bottom[(next++)->depth] = {};
             continue;
         default:
             executeInFull(step, top);
