@@ -153,6 +153,13 @@ TEST_F(Interpreter, CountingLoopsOfSimpleStatementsGiveWayWhereAValueIsNoNumber)
         {"a := 2\nrepeat with i := 1 to 3\nx := a\na := i\nend repeat", "2"},
         {"a := \"t\"\nrepeat with i := 1 to 2\nx := a\nend repeat", "t"},
         {"repeat with i := 1 to 4\nx := x + i / 2\nend repeat", "5"},
+        {"s := \"2\"\nrepeat with i := 1 to 4\nif i * 2 > s + 3 then x := x + 1\nend repeat", "2"},
+        {"L := [5, 7]\nrepeat with i := 1 to 2\nx := x + L[i] - i\nend repeat", "9"},
+        {"L := [5]\nrepeat with i := 1 to 2\nx := x + L[i]\nend repeat", "5"},
+        {"L := [\"3\", 2]\nrepeat with i := 1 to 2\nx := x + L[i]\nend repeat", "5"},
+        {"L := [#a: 4]\nrepeat with i := 1 to 2\nx := x + L[1]\nend repeat", "0"},
+        {"L := [[1]]\nrepeat with i := 1 to 2\nx := L[1]\nend repeat", "[1]"},
+        {"repeat with i := 1 to 2\nx := x + i[1]\nend repeat", "0"},
     });
 }
 

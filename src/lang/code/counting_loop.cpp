@@ -75,9 +75,15 @@ private:
         return end + 3 - at;
     }
 
-    /// Reads numbers and variables pushed and arithmetic on them, from `at` up to the first other step,
-    /// adding a Calculate into a temporary value for each operator. Answers the values that are left, none
-    /// when there is anything that a prepared round cannot do.
+    static bool calculates(std::span<const Step> steps) {
+        return beginsWith(steps, {Opcode::Binary}) &&
+               BinaryOperator(steps[0].argument) != BinaryOperator::Concatenate;
+    }
+
+    /// Reads numbers and variables pushed, elements of lists and arithmetic on them, from `at` up to the
+    /// first other step, adding a Calculate or an Element into a temporary value for each operator or
+    /// subscript. Answers the values that are left, none when there is anything that a prepared round cannot
+    /// do.
     std::vector<uint8_t> calculation(int& at, int start) {
         std::vector<uint8_t> pushed;
         for (;; ++at) {
@@ -86,15 +92,17 @@ private:
                 const std::optional<uint8_t> pushedValue = value(steps[0]);
                 if (!pushedValue) return {};
                 pushed.push_back(*pushedValue);
-            } else if (beginsWith(steps, {Opcode::Binary}) && pushed.size() >= 2 &&
-                       BinaryOperator(steps[0].argument) != BinaryOperator::Concatenate) {
+            } else if (pushed.size() >= 2 &&
+                       (calculates(steps) || beginsWith(steps, {Opcode::ReadElement}))) {
                 const auto result = uint8_t(kFirstTemporary + loop_.temporaries++);
-                loop_.statements.push_back({.kind = LoopStatement::Kind::Calculate,
-                                            .operation = uint8_t(steps[0].argument),
-                                            .target = result,
-                                            .left = pushed[pushed.size() - 2],
-                                            .right = pushed.back(),
-                                            .start = start});
+                const bool element = steps[0].opcode == Opcode::ReadElement;
+                loop_.statements.push_back(
+                    {.kind = element ? LoopStatement::Kind::Element : LoopStatement::Kind::Calculate,
+                     .operation = uint8_t(steps[0].argument),
+                     .target = result,
+                     .left = pushed[pushed.size() - 2],
+                     .right = pushed.back(),
+                     .start = start});
                 pushed.resize(pushed.size() - 2);
                 pushed.push_back(result);
             } else {

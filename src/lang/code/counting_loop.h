@@ -1,8 +1,8 @@
 #pragma once
 
-// A counting loop whose rounds are only assignments of arithmetic on numbers and variables and the ifs
-// that test such arithmetic, prepared to run round after round on the variables' own places, without
-// going through its steps.
+// A counting loop whose rounds are only assignments of arithmetic on numbers, variables and elements of
+// lists, and the ifs that test such arithmetic, prepared to run round after round on the variables' own
+// places, without going through its steps.
 
 #include <vector>
 
@@ -10,19 +10,19 @@
 
 namespace loom {
 
-/// One operator of an assignment or of an if's test, the assignment of a value to a variable, or the test
-/// of an if that guards the statements after it. The last statement of a round only ends it.
+/// One operator or subscript of an assignment or of an if's test, the assignment of a value to a variable,
+/// or the test of an if that guards the statements after it. The last statement of a round only ends it.
 struct LoopStatement {
-    enum class Kind : uint8_t { Calculate, Assign, Test, EndOfRound };
+    enum class Kind : uint8_t { Calculate, Element, Assign, Test, EndOfRound };
 
     Kind kind = Kind::Calculate;
     /// Of Calculate and Test: the operator or the relation, as the step carries it.
     uint8_t operation = 0;
     /// Of Test, when both sides are integers.
     uint8_t holdsFor = 0;
-    /// Where Calculate and Assign put their result: a variable or a temporary value.
+    /// Where Calculate, Element and Assign put their result: a variable or a temporary value.
     uint8_t target = 0;
-    /// The values used; Assign uses `right` alone.
+    /// The values used: of Element, the list and the subscript; Assign uses `right` alone.
     uint8_t left = 0;
     uint8_t right = 0;
     /// Of Test: the statement to go on with when the relation does not hold.

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "lang/values/lists.h"
 #include "platform/base/scope.h"
 
 namespace loom {
@@ -38,6 +39,15 @@ struct LoopPlaces {
     }
 };
 
+/// Puts the element into `place`, which owns nothing, if it is a number; false, and no change, if not.
+/// Apart from the round, so that its loop stays small where no list is read.
+[[gnu::noinline]] bool readElement(const Value& list, const Value& subscript, Value& place) {
+    const Value* element = list.isObject() ? valueElement(list, subscript) : nullptr;
+    if (!element || !element->isNumber()) return false;
+    shortcut::overwrite(place, *element);
+    return true;
+}
+
 /// Runs the statements of one round; answers the first that could not be done here, or null.
 [[gnu::always_inline]] inline const LoopStatement* runRound(const LoopStatement* statements,
                                                             const LoopPlaces& places) {
@@ -61,6 +71,9 @@ struct LoopPlaces {
         } else if (statement->kind == Kind::Assign) {
             if (!right.isNumber()) return statement;
             overwrite(*places.assigned[statement->target], right);
+            ++statement;
+        } else if (statement->kind == Kind::Element) {
+            if (!readElement(left, right, *places.assigned[statement->target])) return statement;
             ++statement;
         } else {
             return nullptr;
