@@ -114,13 +114,15 @@ std::optional<Value> takeResult(IconId icon, VariableId result) {
 Value callScriptIcon(Arguments all, const ScriptArguments& given) {
     const IconId script = valueToIcon(all[0]);
     const bool inOwnContext = isTrueAt(all, kOwnContextPosition);
-    if (!factsOf(script).isScriptIcon) return fail(ExprError::NotAScriptIcon);
+    // A copy: the run may edit the course.
+    const ScriptIconFacts facts = factsOf(script);
+    if (!facts.isScriptIcon) return fail(ExprError::NotAScriptIcon);
 
-    const bool passed = passArgument(script, factsOf(script).args, given);
+    const bool passed = passArgument(script, facts.args, given);
     engineHooks().traceScriptIcon(script, true);
     const Evaluation run = exRunAttachedCalc(script, inOwnContext ? IconId() : exprCurrentIcon());
     // A run that failed, deeper than the stack for one, set no "Result": what is there is an older call's.
-    // The run may have changed the icon's variables.
+    // The run may have changed the icon's variables, and renamed or deleted them.
     const std::optional<Value> result =
         failed(run.error) ? std::nullopt : takeResult(script, factsOf(script).result);
     if (failed(run.error)) {
