@@ -33,9 +33,6 @@ struct TrackerState {
 
 std::map<TriggerKind, TriggerHandler> triggerHandlers;
 
-/// Outside the tracker, which is made anew, so that it only grows.
-uint64_t noticesEpoch = 0;
-
 /// A copy, which stays as it is whatever the handlers do to the table.
 template <typename Wanted>
 TrackedExpressions selectWhere(Wanted wanted) {
@@ -55,7 +52,7 @@ TrackedExpression* findTracked(IconId icon, PropertyTag tag, int32_t object = 0)
 }
 
 void rebuildMask() {
-    ++noticesEpoch;
+    exVarForgetPlaces();
     tracker.listened = 0;
     for (const auto& expression : tracker.table) tracker.listened |= expression->dependencies.mask;
 }
@@ -113,7 +110,7 @@ void markUsersOfChangedVariables() {
     for (const auto& expression : tracker.table)
         expression->due = expression->due || std::ranges::any_of(expression->dependencies.entries, changed);
     tracker.changedVariables.reset();
-    ++noticesEpoch;
+    exVarForgetPlaces();
 }
 
 Value currentValue(const TrackedExpression& expression) {
@@ -182,7 +179,7 @@ public:
     void release() override {
         forgetWhere([](const TrackedExpression&) { return true; });
         tracker = {};
-        ++noticesEpoch;
+        exVarForgetPlaces();
     }
 
     void stop() override {
@@ -220,7 +217,7 @@ bool exTrackAddFromProperty(TriggerKind kind, IconId icon, PropertyTag tag, Flag
     setIconsListened(*expression, true);
     tracker.table.push_back(expression);
     tracker.listened |= expression->dependencies.mask;
-    ++noticesEpoch;
+    exVarForgetPlaces();
     if (const int32_t interval = expression->dependencies.interval; interval > 0)
         exTaskAdd(RuntimeTaskKind::LiveExpression, icon, raw(tag), interval);
     return true;
@@ -284,8 +281,6 @@ void exVarChangedNotify(VariableId variable) {
     tracker.changedVariables.set(raw(variable));
     tracker.variablesChanged = tracker.pending = true;
 }
-
-uint64_t exVariableNoticesEpoch() { return noticesEpoch; }
 
 bool exTrackPending() { return tracker.pending; }
 

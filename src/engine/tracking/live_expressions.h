@@ -84,9 +84,6 @@ inline void exRaiseEventIfListened(RuntimeEvent event, IconId icon) {
 
 /// Concerns every expression that uses the variable, for whichever icon.
 void exVarChangedNotify(VariableId variable);
-/// Grows whenever announced changes are taken in or dropped, or more events are listened for. While it
-/// stays the same, a variable whose change was announced needs no announcing again.
-uint64_t exVariableNoticesEpoch();
 
 /// Whether `exTrackUpdate` has work to do.
 bool exTrackPending();

@@ -105,7 +105,12 @@ void exVarCarryValue(IconId owner, VariableId newVariable) {
 
 IconId exTriggerContext() { return triggerIcon; }
 
-TriggerContext::TriggerContext(IconId icon) : previous_(std::exchange(triggerIcon, icon)) {}
-TriggerContext::~TriggerContext() { triggerIcon = previous_; }
+// A library's variables stand for the trigger's, so the places found before are not theirs.
+TriggerContext::TriggerContext(IconId icon) : previous_(std::exchange(triggerIcon, icon)) {
+    if (icon != previous_) exVarForgetPlaces();
+}
+TriggerContext::~TriggerContext() {
+    if (std::exchange(triggerIcon, previous_) != previous_) exVarForgetPlaces();
+}
 
 }  // namespace loom

@@ -56,4 +56,6 @@ void exVarStoreRelease() {
 
 uint64_t exValuePlacesEpoch() { return current.placesEpoch; }
 
+void exVarForgetPlaces() { ++current.placesEpoch; }
+
 }  // namespace loom

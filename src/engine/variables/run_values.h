@@ -58,8 +58,9 @@ RunValues* runValues();
 RunValues& exVarStoreCreate();
 void exVarStoreRelease();
 
-/// Grows whenever a value may leave its address: when an entry is removed, or all are dropped or made anew.
-/// While it stays the same, an entry that was found is still the holder's.
+/// Grows whenever a value may leave its address: when an entry is removed, or all are dropped or made anew;
+/// and whenever the trigger context changes, or `exVarForgetPlaces` is called. While it stays the same and
+/// no file is edited, an entry that was found is still the holder's.
 uint64_t exValuePlacesEpoch();
 
 }  // namespace loom

@@ -44,15 +44,14 @@ Value* storeValue(VariableHolder holder, const Value& value) {
 }
 
 /// The value that a reference found last. Scripts reach the same few variables again and again, and working
-/// out whose value a reference means costs more than the rest. It holds while no file has changed, no value
-/// has left its place and the trigger context is the same.
+/// out whose value a reference means costs more than the rest. It holds while no file has changed and the
+/// places' epoch is the same.
 struct KnownPlace {
     VariableHolder named;  ///< The reference: the icon after "@", or the file's holder, and the id.
     VariableHolder holder;
     Value* value = nullptr;
     uint64_t edits = 0;
     uint64_t placesEpoch = 0;
-    IconId trigger;
 };
 
 constexpr size_t kKnownPlaces = 16;
@@ -72,13 +71,12 @@ KnownPlace& knownPlaceFor(VariableHolder named) {
 const KnownPlace* knownPlace(VariableHolder named) {
     const KnownPlace& place = knownPlaceFor(named);
     const bool current = place.value && place.named == named && place.edits == storageEditCount() &&
-                         place.placesEpoch == exValuePlacesEpoch() && place.trigger == exTriggerContext();
+                         place.placesEpoch == exValuePlacesEpoch();
     return current ? &place : nullptr;
 }
 
 void rememberPlace(VariableHolder named, VariableHolder holder, Value* value) {
-    knownPlaceFor(named) = {
-        named, holder, value, storageEditCount(), exValuePlacesEpoch(), exTriggerContext()};
+    knownPlaceFor(named) = {named, holder, value, storageEditCount(), exValuePlacesEpoch()};
 }
 
 /// The entry of a user variable, made on the first reading, or of another that has one; null for others.
@@ -105,10 +103,9 @@ public:
         return place && varKind(place->first.variable) != VariableKind::System ? place->second : nullptr;
     }
     PlacesStamp exPlacesStamp(IconId context) override {
-        // Each count only grows, so their sum changes whenever one does. The places of a context are
-        // those of its file, and a library's stand for the trigger's.
-        return {storageEditCount() + exValuePlacesEpoch() + exVariableNoticesEpoch(),
-                uint64_t(context.file()) << 32 | loom::exTriggerContext().bits()};
+        // Both counts only grow, so their sum changes whenever one does. The places of a context are those
+        // of its file.
+        return {storageEditCount() + exValuePlacesEpoch(), uint64_t(context.file())};
     }
 
     Value exVarGetUser(IconId owner, VariableId id) override { return loom::exVarGetUser(owner, id); }

@@ -51,6 +51,10 @@ VariableId exVarFindByName(IconId owner, std::string_view name);
 /// A new user variable takes over the value of the run-time variable of its name.
 void exVarCarryValue(IconId owner, VariableId newVariable);
 
+/// For whoever takes in or drops announced changes, or listens for more: a variable whose change was
+/// announced before needs announcing again, so the places that were found are not to be kept.
+void exVarForgetPlaces();
+
 /// The icon of the piece on whose behalf an expression is being evaluated, or the null id. The expression
 /// may lie with a library's icon.
 IconId exTriggerContext();
