@@ -132,6 +132,7 @@ TEST_F(Interpreter, QuickPathsGiveWayToTheFullStepsForAnythingButNumbers) {
 TEST_F(Interpreter, CountingLoopsOfSimpleStatementsGiveWayWhereAValueIsNoNumber) {
     expectRuns({
         {"repeat with i := 1 to 4\nif i = 2 then x := x + 10\nx := x + 1\nend repeat", "14"},
+        {"repeat with i := 1 to 3\nend repeat\nx := i", "4"},
         {"repeat with i := 1 to 5\nif i > a then a := i + 0\nend repeat\nx := a", "5"},
         {"repeat with i := 5 down to 1\nx := x - i\nend repeat", "-15"},
         {"repeat with i := 0.5 to 3\nx := x + i\nend repeat", "4.5"},

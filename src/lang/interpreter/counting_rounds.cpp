@@ -18,6 +18,9 @@ struct LoopPlaces {
 
     /// False when a variable's place is not known, or one that is assigned holds anything but a number.
     bool find(const CountingLoop& loop, const VariableAccess& variables) {
+        // A statement that uses one value, and the end of a round, still name two.
+        static const Value kUnused;
+        read.fill(&kUnused);
         for (size_t index = 0; index < loop.variables.size(); ++index) {
             if (loop.assigned[index]) {
                 Value* place = variables.writable(loop.variables[index]);
