@@ -26,7 +26,7 @@ extern "C" {
  * host passes over drivers older than XMO_OLDEST_VERSION or newer than its own. Later versions add fields
  * only at the ends of records, and the host hands them out as zero, so a driver that leaves them alone
  * plays on. */
-#define XMO_INTERFACE_VERSION 7
+#define XMO_INTERFACE_VERSION 8
 #define XMO_OLDEST_VERSION 3
 
 #define XMO_NAME_SIZE 22
@@ -196,6 +196,11 @@ typedef struct XmoSurface {
 /* Gives back pixels that a driver lent the host. */
 typedef void (*XmoReleaseFn)(void* keeper) COURSELOOM_MOVIE_DRIVER_NOTHROW;
 
+/* Writes a part of a held frame (see XmoDraw) to `target`, the part's top-left pixel, with rows `stride`
+ * pixels apart; non-zero when it did. */
+typedef int32_t (*XmoWriteFn)(void* keeper, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                              uint32_t* target, int32_t stride) COURSELOOM_MOVIE_DRIVER_NOTHROW;
+
 /* The host passes its drawing context and the rectangle to fill; the driver sets `surface` to the current
  * frame, valid until the next message to the same instance, and the host draws it with its own modes. A
  * movie without a picture yet leaves the surface empty.
@@ -212,7 +217,14 @@ typedef void (*XmoReleaseFn)(void* keeper) COURSELOOM_MOVIE_DRIVER_NOTHROW;
  * part's top-left pixel and its rows lie `targetStride` pixels apart. A driver that can writes every pixel
  * of the part there, with the top byte 0xFF, sets `written` to 1 and gives in `surface` only the frame's
  * width and height, with no pixels and nothing lent. Otherwise it answers as before, and the host draws the
- * surface itself. */
+ * surface itself.
+ *
+ * Since version 8 the host may ask, with `hold` set to 1 and no target, for the current frame to be held: a
+ * driver that can sets `keeper`, `release` and `write`, and gives in `surface` only the frame's width and
+ * height. `write(keeper, ...)` then writes any part of that frame, with every pixel's top byte 0xFF and the
+ * same pixels each time, whatever the driver is sent meanwhile, until the host calls `release(keeper)`, once,
+ * from the program's thread. Unlike a lent frame, a held one may be written and released after XMO_CLOSE and
+ * XMO_RELEASE; the host keeps the module loaded until then. A driver that cannot answers as before. */
 typedef struct XmoDraw {
     void* context;
     int32_t left, top, right, bottom;
@@ -223,6 +235,8 @@ typedef struct XmoDraw {
     uint32_t* target;                                 /* since version 6, from the host */
     int32_t targetStride;                             /* since version 6, from the host */
     int32_t written;                                  /* since version 6 */
+    int32_t hold;                                     /* since version 8, from the host */
+    XmoWriteFn write;                                 /* since version 8 */
 } XmoDraw;
 
 typedef struct XmoTransparent {

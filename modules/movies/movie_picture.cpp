@@ -20,6 +20,8 @@ namespace {
 constexpr size_t kKeptBuffers = 3;
 constexpr size_t kBytesPerPixel = 4;
 
+}  // namespace
+
 /// A sample whose frame stays mapped, and so alive, while its picture is shown.
 class MappedSample {
 public:
@@ -47,6 +49,8 @@ private:
     MappedSample() = default;
     GstSample* sample_ = nullptr;
 };
+
+namespace {
 
 YuvMatrix matrixOf(const GstVideoInfo& info) {
     YuvMatrix matrix;
@@ -179,25 +183,42 @@ Picture PictureMaker::make(GstSample* sample, FramePart wanted) {
 std::optional<FrameSize> PictureMaker::makeInto(GstSample* sample, const FramePart& part, uint32_t* target,
                                                 int32_t stride) {
     if (!target || part.empty()) return std::nullopt;
+    const std::shared_ptr<const HeldFrame> held = hold(sample);
+    if (!held || !held->write(part, target, stride)) return std::nullopt;
+    return held->size();
+}
+
+std::shared_ptr<const HeldFrame> PictureMaker::hold(GstSample* sample) {
     const GstVideoInfo* info = layout_->of(sample);
-    const std::shared_ptr<MappedSample> mapped = info ? MappedSample::map(sample, *info) : nullptr;
-    if (!mapped) return std::nullopt;
-    const GstVideoFrame& frame = mapped->frame;
-    const FrameSize size{GST_VIDEO_FRAME_WIDTH(&frame), GST_VIDEO_FRAME_HEIGHT(&frame)};
-    if (!FramePart{0, 0, size.width, size.height}.contains(part)) return std::nullopt;
-    const GstVideoFormat format = GST_VIDEO_FRAME_FORMAT(&frame);
-    if (format == GST_VIDEO_FORMAT_BGRA) {
+    std::shared_ptr<MappedSample> mapped = info ? MappedSample::map(sample, *info) : nullptr;
+    if (!mapped) return nullptr;
+    const GstVideoFormat format = GST_VIDEO_FRAME_FORMAT(&mapped->frame);
+    if (format != GST_VIDEO_FORMAT_BGRA && format != GST_VIDEO_FORMAT_I420 && format != GST_VIDEO_FORMAT_YV12)
+        return nullptr;
+    return std::make_shared<const HeldFrame>(std::move(mapped));
+}
+
+HeldFrame::HeldFrame(std::shared_ptr<const MappedSample> mapped) : mapped_(std::move(mapped)) {}
+
+FrameSize HeldFrame::size() const {
+    return {GST_VIDEO_FRAME_WIDTH(&mapped_->frame), GST_VIDEO_FRAME_HEIGHT(&mapped_->frame)};
+}
+
+bool HeldFrame::write(const FramePart& part, uint32_t* target, int32_t stride) const {
+    const GstVideoFrame& frame = mapped_->frame;
+    const FrameSize whole = size();
+    if (!target || part.empty() || !FramePart{0, 0, whole.width, whole.height}.contains(part)) return false;
+    if (GST_VIDEO_FRAME_FORMAT(&frame) == GST_VIDEO_FORMAT_BGRA) {
         const auto* rows = static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0));
         const size_t rowStride = size_t(GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0));
         const size_t rowBytes = size_t(part.right - part.left) * kBytesPerPixel;
         for (int32_t y = part.top; y < part.bottom; ++y)
             std::memcpy(target + ptrdiff_t(y - part.top) * stride,
                         rows + size_t(y) * rowStride + size_t(part.left) * kBytesPerPixel, rowBytes);
-        return size;
+        return true;
     }
-    if (format != GST_VIDEO_FORMAT_I420 && format != GST_VIDEO_FORMAT_YV12) return std::nullopt;
     convertPart(frame, part, target, stride);
-    return size;
+    return true;
 }
 
 }  // namespace movies

@@ -37,6 +37,22 @@ struct Picture {
     explicit operator bool() const { return pixels != nullptr; }
 };
 
+class MappedSample;
+
+/// A decoded frame kept mapped, whose parts can be written as often as they are asked for.
+class HeldFrame {
+public:
+    explicit HeldFrame(std::shared_ptr<const MappedSample> mapped);
+
+    FrameSize size() const;
+    /// Writes a part, which must lie within the frame, to `target`, its top-left pixel, with rows `stride`
+    /// pixels apart; false when it does not lie so.
+    bool write(const FramePart& part, uint32_t* target, int32_t stride) const;
+
+private:
+    std::shared_ptr<const MappedSample> mapped_;
+};
+
 class PictureMaker {
 public:
     /// The raw video formats that `make` takes, best first, for the pipeline to ask for.
@@ -54,6 +70,8 @@ public:
     /// pixels apart, and gives the frame's size; none when the sample has no picture of such a format or
     /// the part does not lie within it.
     std::optional<FrameSize> makeInto(GstSample* sample, const FramePart& part, uint32_t* target, int32_t stride);
+    /// Keeps the sample's frame for writing later; none when the sample has no picture of such a format.
+    std::shared_ptr<const HeldFrame> hold(GstSample* sample);
 
 private:
     struct Pool;

@@ -321,4 +321,9 @@ std::optional<FrameSize> MoviePipeline::pictureInto(const FramePart& part, uint3
     return pictures_.makeInto(gst_->sample, part, target, stride);
 }
 
+std::shared_ptr<const HeldFrame> MoviePipeline::heldFrame() {
+    poll();
+    return gst_->sample ? pictures_.hold(gst_->sample) : nullptr;
+}
+
 }  // namespace movies

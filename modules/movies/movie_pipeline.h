@@ -45,6 +45,8 @@ public:
     const Picture& picture(const FramePart& wanted);
     /// Writes a part of the current frame's picture to `target`; see `PictureMaker::makeInto`.
     std::optional<FrameSize> pictureInto(const FramePart& part, uint32_t* target, int32_t stride);
+    /// The current frame, kept for writing later; none without a picture.
+    std::shared_ptr<const HeldFrame> heldFrame();
 
 private:
     struct Gst;

@@ -106,13 +106,36 @@ int16_t fillInfo(MoviePipeline& pipeline, XmoMovieInfo* info) {
 
 void giveBack(void* keeper) noexcept { delete static_cast<std::shared_ptr<const uint32_t>*>(keeper); }
 
+using HeldFrame = std::shared_ptr<const movies::HeldFrame>;
+
+void letGo(void* keeper) noexcept { delete static_cast<HeldFrame*>(keeper); }
+
+int32_t writeHeld(void* keeper, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t* target,
+                  int32_t stride) noexcept {
+    return (*static_cast<HeldFrame*>(keeper))->write({left, top, right, bottom}, target, stride) ? 1 : 0;
+}
+
+/// Keeps the current frame for the host to write when it wants; false when there is none to keep.
+bool holdFrame(MoviePipeline& pipeline, XmoDraw& draw) {
+    HeldFrame held = pipeline.heldFrame();
+    if (!held) return false;
+    draw.surface.width = held->size().width;
+    draw.surface.height = held->size().height;
+    draw.keeper = new HeldFrame(std::move(held));
+    draw.release = letGo;
+    draw.write = writeHeld;
+    return true;
+}
+
 int16_t drawFrame(MoviePipeline& pipeline, XmoDraw* draw) {
     if (!draw) return XMO_FAILED;
     draw->surface = {};
     draw->keeper = nullptr;
     draw->release = nullptr;
     draw->written = 0;
+    draw->write = nullptr;
     if (!pipeline.hasPicture()) return XMO_OK;
+    if (draw->hold && !draw->target && holdFrame(pipeline, *draw)) return XMO_OK;
     const movies::FramePart part{draw->partLeft, draw->partTop, draw->partRight, draw->partBottom};
     if (draw->target) {
         if (const std::optional<movies::FrameSize> size = pipeline.pictureInto(part, draw->target, draw->targetStride)) {

@@ -122,9 +122,22 @@ void MovieObject::changeEnded() {
     if (playing_.resized) playing_.resized({bounds_.width(), bounds_.height() - playing_.controllerHeight});
 }
 
+bool MovieObject::drawHeldFrame(PaintPass& pass) {
+    if (!heldFrame_ || heldFrameNumber_ != shownFrame_) {
+        heldFrame_ = movie_->holdFrame();
+        heldFrameNumber_ = shownFrame_;
+    }
+    if (!heldFrame_ || heldFrame_->size() != pictureSize_) return false;
+    const auto write = [held = heldFrame_](const Rect& part, Pixel* first, int stride) {
+        (void)held->write(part, first, stride);
+    };
+    return writePixelsLater(pass.dc, bounds_, std::make_shared<const PixelWriter>(write));
+}
+
 bool MovieObject::drawStraight(PaintPass& pass) {
     if (pictureSize_.empty() || pictureSize_ != bounds_.size() || notWrittenFrame_ == shownFrame_)
         return false;
+    if (drawHeldFrame(pass)) return true;
     bool written = true;
     const bool writable = writePixels(pass.dc, bounds_, [&](const Rect& part, Pixel* first, int stride) {
         written = written && movie_->pictureInto(part, first, stride) == pictureSize_;

@@ -218,6 +218,9 @@ private:
     /// Has the driver write the frame straight where it shows, when the picture is as large as the bounds;
     /// false when it did not write all of it.
     bool drawStraight(PaintPass& pass);
+    /// Hands the frame, held by the driver, to the pass's context to write when it is needed; false when
+    /// the driver cannot hold it or the context does not take it.
+    bool drawHeldFrame(PaintPass& pass);
 
     std::unique_ptr<DriverMovie> movie_;
     MoviePlaying playing_;
@@ -245,6 +248,8 @@ private:
     bool pictureTaken_ = false;
     bool hasPicture_ = false;       ///< The last paint drew the frame.
     int32_t notWrittenFrame_ = -1;  ///< The driver did not write this frame straight where it shows.
+    std::shared_ptr<const HeldMovieFrame> heldFrame_;  ///< of `heldFrameNumber_`, kept for every paint of it
+    int32_t heldFrameNumber_ = -1;
 };
 
 }  // namespace loom

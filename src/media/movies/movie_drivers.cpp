@@ -39,6 +39,8 @@ constexpr std::string_view kDriverPattern = "*.xmo";
 constexpr int kSurfaceBits = 32;
 /// Drivers from this version on may write a picture where the host names.
 constexpr int16_t kFirstVersionWritingPictures = 6;
+/// Drivers from this version on may hold a frame for the host to write later.
+constexpr int16_t kFirstVersionHoldingFrames = 8;
 
 struct DriverState {
     bool scanned = false;
@@ -290,6 +292,30 @@ std::optional<Size> DriverMovie::pictureInto(const Rect& part, Pixel* target, in
     // A frame lent in its place is not drawn from here.
     if (draw.keeper && draw.release) draw.release(draw.keeper);
     return std::nullopt;
+}
+
+std::shared_ptr<const HeldMovieFrame> DriverMovie::holdFrame() {
+    if (driver_->version < kFirstVersionHoldingFrames) return nullptr;
+    XmoDraw draw{.hold = 1};
+    if (sendRecord(XMO_DRAW, draw) != XMO_OK) return nullptr;
+    if (draw.keeper && draw.release && draw.write)
+        return std::make_shared<const HeldMovieFrame>(driver_, draw);
+    // A frame lent in its place is not drawn from here.
+    if (draw.keeper && draw.release) draw.release(draw.keeper);
+    return nullptr;
+}
+
+HeldMovieFrame::HeldMovieFrame(std::shared_ptr<LoadedMovieDriver> driver, const XmoDraw& held)
+    : driver_(std::move(driver)),
+      size_{held.surface.width, held.surface.height},
+      keeper_(held.keeper),
+      release_(held.release),
+      write_(held.write) {}
+
+HeldMovieFrame::~HeldMovieFrame() { release_(keeper_); }
+
+bool HeldMovieFrame::write(const Rect& part, Pixel* target, int32_t stride) const {
+    return write_(keeper_, part.left, part.top, part.right, part.bottom, target, stride) != 0;
 }
 
 Bytes DriverMovieHeader::encode() const {

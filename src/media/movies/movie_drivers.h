@@ -53,6 +53,28 @@ std::string xmoBuildFilter(size_t size);
 /// A driver's library and its entry, shared by the open movies of one kind.
 struct LoadedMovieDriver;
 
+/// A frame that a driver holds: it writes any part of it, the same pixels each time, until the last copy
+/// of this goes, and its driver stays loaded until then, also after the movie has closed.
+class HeldMovieFrame {
+public:
+    HeldMovieFrame(std::shared_ptr<LoadedMovieDriver> driver, const XmoDraw& held);
+    ~HeldMovieFrame();
+    HeldMovieFrame(const HeldMovieFrame&) = delete;
+    HeldMovieFrame& operator=(const HeldMovieFrame&) = delete;
+
+    Size size() const { return size_; }
+    /// Writes a part, in the frame's pixels, to `target`, its top-left pixel, with rows `stride` pixels
+    /// apart; false when the driver did not.
+    bool write(const Rect& part, Pixel* target, int32_t stride) const;
+
+private:
+    std::shared_ptr<LoadedMovieDriver> driver_;
+    Size size_;
+    void* keeper_;
+    XmoReleaseFn release_;
+    XmoWriteFn write_;
+};
+
 /// One open movie of a driver: bound to its kind, opened, loaded, then closed and released when it goes.
 class DriverMovie {
 public:
@@ -91,6 +113,9 @@ public:
     /// top-left pixel, with rows `stride` pixels apart, and gives the frame's size; none when the driver
     /// did not, as older ones and those that cannot do not.
     std::optional<Size> pictureInto(const Rect& part, Pixel* target, int32_t stride);
+    /// Has the driver hold the current frame, to write it later; none when it did not, as older ones and
+    /// those that cannot do not.
+    std::shared_ptr<const HeldMovieFrame> holdFrame();
 
     size_t kindIndex() const { return kind_; }
 

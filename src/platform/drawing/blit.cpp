@@ -21,6 +21,7 @@ struct Source {
 Source sourceOf(Dc dc, const Rect& area) {
     const DcRecord* record = findDc(dc);
     if (!record) return {};
+    if (record->target.beforeUse) record->target.beforeUse(record->toImage(area).normalized());
     return {record->target.image, record->toImage(area), record->resolve(record->attributes.backgroundColor)};
 }
 
@@ -169,6 +170,20 @@ bool writePixels(Dc dc, const Rect& to, const PixelWriter& write) {
     canvas.forEachRect(place.intersected(canvas.image().bounds()), [&](const Rect& part) {
         write(part.moved(-place.topLeft()), canvas.image().row(part.top) + part.left, stride);
     });
+    return true;
+}
+
+bool writePixelsLater(Dc dc, const Rect& to, LatePixels pixels) {
+    const DcRecord* record = findDc(dc);
+    if (!record || !record->target.takeLater) return writePixels(dc, to, *pixels);
+    if (dcIsRecording(dc) || record->attributes.mapping.scales() || record->target.image.isMono())
+        return false;
+    const Rect place = record->toImage(to.normalized());
+    LateWrite late{.corner = place.topLeft(), .pixels = std::move(pixels)};
+    Region covered = record->drawable;
+    covered.intersect(Region(place));
+    late.parts.assign(covered.rects().begin(), covered.rects().end());
+    if (!late.parts.empty()) record->target.takeLater(std::move(late));
     return true;
 }
 

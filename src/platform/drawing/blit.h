@@ -6,6 +6,7 @@
 // What lies outside the source is not drawn. Source and destination may overlap.
 
 #include <functional>
+#include <memory>
 
 #include "platform/drawing/dc.h"
 
@@ -30,6 +31,14 @@ using PixelWriter = std::function<void(const Rect& part, Pixel* first, int strid
 /// rectangle would put them, once for each part of it that may be drawn on. False, with nothing written,
 /// where the context cannot be written so: it scales, records, or draws in monochrome.
 bool writePixels(Dc dc, const Rect& to, const PixelWriter& write);
+
+/// A writer that writes the same pixels each time, for as long as it lives.
+using LatePixels = std::shared_ptr<const PixelWriter>;
+
+/// As `writePixels`, but a window's context may keep the writer and call it only when the pixels are
+/// needed: straight into what the screen shows when the window is painted there, and into the window's
+/// image before anything reads that part or draws over it. Any later drawing on the same part lets it go.
+bool writePixelsLater(Dc dc, const Rect& to, LatePixels pixels);
 
 /// Combines the context's brush with a rectangle, by an operation that needs no source.
 void patternBlit(Dc dc, const Rect& rect, RasterOp op);

@@ -9,8 +9,8 @@
 
 namespace loom {
 
-/// One drawing call's access to a context's pixels. It clips, and at its end tells the target what
-/// was touched. All coordinates are the image's.
+/// One drawing call's access to a context's pixels. It clips, has the target bring each part up to date
+/// before it is drawn on, and at its end tells the target what was touched. All coordinates are the image's.
 class Canvas {
 public:
     explicit Canvas(Dc dc);
@@ -34,6 +34,7 @@ public:
         for (; band != rects.end() && band->top < area.bottom; ++band) {
             const Rect part = band->intersected(area);
             if (part.empty()) continue;
+            if (record_->target.beforeUse) record_->target.beforeUse(part);
             touched_ = touched_.united(part);
             visit(part);
         }

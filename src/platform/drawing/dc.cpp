@@ -111,6 +111,8 @@ bool dcExists(Dc dc) { return findDc(dc) != nullptr; }
 
 Bitmap dcBitmap(Dc dc) {
     const DcRecord* record = findDc(dc);
+    if (record != nullptr && record->target.beforeUse)
+        record->target.beforeUse(record->target.image.bounds());
     return record != nullptr ? record->target.image : Bitmap();
 }
 

@@ -7,9 +7,18 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/drawing/blit.h"
 #include "platform/drawing/dc.h"
 
 namespace loom {
+
+/// Pixels that a context's target takes to write later (see `writePixelsLater`): the parts of the image
+/// that they cover, and where the top-left pixel of what the writer writes lies, in image coordinates.
+struct LateWrite {
+    std::vector<Rect> parts;
+    Point corner;
+    LatePixels pixels;
+};
 
 /// What a context draws on.
 struct DcTarget {
@@ -24,6 +33,11 @@ struct DcTarget {
     /// A printer's page takes texts as text: each line that `textOut` would draw comes here instead, with its
     /// baseline's start in image coordinates, when it lies where the context may draw.
     std::function<void(Point, std::string_view, Font, Color)> onText{};
+    /// Takes pixels to be written later; without it they are written at once.
+    std::function<void(LateWrite)> takeLater{};
+    /// Told before anything draws on or reads an area of the image, in image coordinates, so that pixels
+    /// taken for later are written there first.
+    std::function<void(const Rect&)> beforeUse{};
     /// A context that records a metafile keeps its drawing calls here and draws nothing.
     std::shared_ptr<struct DcRecording> recording{};
 };

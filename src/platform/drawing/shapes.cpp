@@ -238,6 +238,7 @@ std::optional<Color> getPixel(Dc dc, Point point) {
     const DcRecord* record = findDc(dc);
     if (record == nullptr || !record->target.image.bounds().contains(record->toImage(point)))
         return std::nullopt;
+    if (record->target.beforeUse) record->target.beforeUse(Rect::at(record->toImage(point), {1, 1}));
     return record->target.image.colorAt(record->toImage(point));
 }
 

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "platform/drawing/dc.h"
+#include "platform/drawing/dc_target.h"
 #include "platform/qt/window_hosting.h"
 #include "platform/windows/placement.h"
 #include "platform/windows/scroll_bars.h"
@@ -69,6 +70,8 @@ struct WindowState {
     Bitmap image;        ///< made when the first context is asked for
     bool drawn = false;  ///< until then the window is transparent
     std::vector<Dc> contexts;
+    /// Pixels of the image that are written only when they are needed, the newest last; none overlap.
+    std::vector<LateWrite> latePixels;
     Region invalid;
     bool needsErase = false;
     bool redraw = true;
@@ -187,6 +190,16 @@ bool isOffscreen();
 void withdrawInput(const WindowRef& window);
 void deactivateApplication();
 void endFocus();
+
+// late_pixels.cpp
+
+/// Keeps pixels to be written later, in place of any kept for the same parts, and gives their bounds.
+Rect takeLatePixels(WindowState& window, LateWrite late);
+/// Writes into the image the pixels kept for later that touch the area.
+void settleLatePixels(WindowState& window, const Rect& area);
+/// Writes the pixels kept for later within `area` (client coordinates) straight to where the painter
+/// paints, where it can, and gives what is left to paint from the image.
+QRegion paintLatePixels(WindowState& window, QPainter& painter, const QRegion& area);
 
 // paint.cpp, caret.cpp, cursor.cpp and clipboard.cpp
 

@@ -21,8 +21,18 @@ void noteDrawn(Window handle, const Rect& area) {
 }
 
 DcTarget targetOf(const WindowState& window) {
+    const Window handle = window.handle;
     return {.image = window.image,
-            .onDrawn = [handle = window.handle](const Rect& area) { noteDrawn(handle, area); }};
+            .onDrawn = [handle](const Rect& area) { noteDrawn(handle, area); },
+            .takeLater =
+                [handle](LateWrite late) {
+                    if (const WindowRef window = findWindow(handle))
+                        noteDrawn(handle, takeLatePixels(*window, std::move(late)));
+                },
+            .beforeUse =
+                [handle](const Rect& area) {
+                    if (const WindowRef window = findWindow(handle)) settleLatePixels(*window, area);
+                }};
 }
 
 Bitmap blankImage(const WindowState& window) {
@@ -61,6 +71,7 @@ OwnedDc windowDc(Window handle) {
 
 void resizeImage(WindowState& window, Size oldSize) {
     if (window.image || !window.contexts.empty()) {
+        settleLatePixels(window, window.image.bounds());
         const Bitmap old = std::exchange(window.image, blankImage(window));
         if (old && window.image) drawBitmap(OwnedDc(window.image), {}, old);
         retargetContexts(window);
@@ -73,6 +84,7 @@ void resizeImage(WindowState& window, Size oldSize) {
 
 void releaseImage(WindowState& window) {
     window.image = {};
+    window.latePixels.clear();
     retargetContexts(window);
     setInvalid(window, {});
 }

@@ -41,8 +41,11 @@ protected:
         const WindowRef window = findWindow(handle_);
         if (!window) return;
         QPainter painter(this);
-        if (window->drawn && window->image)
-            painter.drawImage(event->rect(), toQImage(window->image), event->rect());
+        if (window->drawn && window->image) {
+            const QImage image = toQImage(window->image);
+            for (const QRect& rect : paintLatePixels(*window, painter, event->region()))
+                painter.drawImage(rect, image, rect);
+        }
         paintCaret(painter, handle_);
     }
 

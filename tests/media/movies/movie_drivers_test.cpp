@@ -240,6 +240,36 @@ TEST_F(MovieDrivers, OurDriverWritesAPartOfTheFrameWhereTheHostSaysAndNothingBes
     }
 }
 
+TEST_F(MovieDrivers, AHeldFrameIsWrittenAlikeAfterTheMovieMovesOnAndCloses) {
+    std::unique_ptr<DriverMovie> driver = load(movie("held.webm", {.withSound = false}));
+    ASSERT_TRUE(driver);
+    ASSERT_EQ(driver->send(XMO_GO_TO_FRAME, 6), XMO_OK);
+    const Bitmap picture = driver->picture().clone();
+    const std::shared_ptr<const HeldMovieFrame> held = driver->holdFrame();
+    ASSERT_TRUE(picture && held);
+    EXPECT_EQ(held->size(), picture.size());
+    const auto writesTheFrame = [&] {
+        const Rect part{3, 2, 20, 9};
+        std::vector<Pixel> target(size_t(part.width() * part.height()));
+        if (!held->write(part, target.data(), part.width())) return false;
+        for (int y = part.top; y < part.bottom; ++y) {
+            for (int x = part.left; x < part.right; ++x) {
+                if (target[size_t((y - part.top) * part.width() + x - part.left)] != picture.row(y)[x])
+                    return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(writesTheFrame());
+    ASSERT_EQ(driver->send(XMO_GO_TO_FRAME, 1), XMO_OK);
+    EXPECT_EQ(shownFrame(*driver), 1);
+    EXPECT_TRUE(writesTheFrame());
+    std::vector<Pixel> outside(4);
+    EXPECT_FALSE(held->write({62, 46, 66, 47}, outside.data(), 4));
+    driver.reset();
+    EXPECT_TRUE(writesTheFrame());
+}
+
 TEST_F(MovieDrivers, PlayingOnAfterAStopLeavesTheMediaLibraryNothingToComplainOf) {
     const test::MediaComplaints complaints;
     {
