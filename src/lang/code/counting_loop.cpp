@@ -37,9 +37,12 @@ public:
         const size_t values = loop_.variables.size() + size_t(loop_.temporaries) + loop_.numbers.size();
         if (!placeTests() || values > kMaxLoopValues) return {};
         for (LoopStatement& statement : loop_.statements) {
-            statement.target = valueIndex(statement.target);
+            if (statement.kind != LoopStatement::Kind::Call) statement.target = valueIndex(statement.target);
             statement.left = valueIndex(statement.left);
             statement.right = valueIndex(statement.right);
+        }
+        for (LoopCall& call : loop_.calls) {
+            for (uint8_t& argument : call.arguments) argument = valueIndex(argument);
         }
         return std::move(loop_);
     }
@@ -62,6 +65,7 @@ private:
         int end = at;
         const std::vector<uint8_t> sides = calculation(end, at);
         const std::span<const Step> rest = steps_.subspan(size_t(end));
+        if (beginsWith(rest, {Call, Pop})) return callOf(rest[0], sides, at) ? end + 2 - at : 0;
         if (sides.size() != 2 || !beginsWith(rest, {Compare, DropBelow, JumpIfFalse}) ||
             rest[2].argument <= end + 2 || rest[2].argument > loop_.tail)
             return 0;
@@ -73,6 +77,17 @@ private:
                                     .start = at});
         testTargets_.push_back(rest[2].argument);
         return end + 3 - at;
+    }
+
+    /// Adds the call, when it is one of a self-contained system function whose arguments are all `pushed`.
+    bool callOf(const Step& call, const std::vector<uint8_t>& pushed, int start) {
+        if (!call.system || !call.system->flags.has(SysFnFlag::SelfContained) || pushed.empty() ||
+            size_t(call.argument) != pushed.size() || pushed.size() > kMaxLoopCallArguments)
+            return false;
+        loop_.statements.push_back(
+            {.kind = LoopStatement::Kind::Call, .target = uint8_t(loop_.calls.size()), .start = start});
+        loop_.calls.push_back({call.system, pushed});
+        return true;
     }
 
     static bool calculates(std::span<const Step> steps) {

@@ -1,26 +1,29 @@
 #pragma once
 
 // A counting loop whose rounds are only assignments of arithmetic on numbers, variables and elements of
-// lists, and the ifs that test such arithmetic, prepared to run round after round on the variables' own
-// places, without going through its steps.
+// lists, the ifs that test such arithmetic and calls of self-contained system functions on such values,
+// prepared to run round after round on the variables' own places, without going through its steps.
 
 #include <vector>
 
+#include "lang/functions/function_table.h"
 #include "lang/values/value.h"
 
 namespace loom {
 
-/// One operator or subscript of an assignment or of an if's test, the assignment of a value to a variable,
-/// or the test of an if that guards the statements after it. The last statement of a round only ends it.
+/// One operator or subscript of an assignment, of an if's test or of a call's arguments, the assignment of
+/// a value to a variable, the test of an if that guards the statements after it, or a call whose result is
+/// dropped. The last statement of a round only ends it.
 struct LoopStatement {
-    enum class Kind : uint8_t { Calculate, Element, Assign, Test, EndOfRound };
+    enum class Kind : uint8_t { Calculate, Element, Assign, Test, Call, EndOfRound };
 
     Kind kind = Kind::Calculate;
     /// Of Calculate and Test: the operator or the relation, as the step carries it.
     uint8_t operation = 0;
     /// Of Test, when both sides are integers.
     uint8_t holdsFor = 0;
-    /// Where Calculate, Element and Assign put their result: a variable or a temporary value.
+    /// Where Calculate, Element and Assign put their result: a variable or a temporary value. Of Call, the
+    /// call's index in the loop's calls.
     uint8_t target = 0;
     /// The values used: of Element, the list and the subscript; Assign uses `right` alone.
     uint8_t left = 0;
@@ -29,6 +32,15 @@ struct LoopStatement {
     uint8_t otherwise = 0;
     /// The step where the statement that this belongs to begins, to go on from there step by step.
     int start = 0;
+};
+
+/// The most arguments that a prepared call may have.
+inline constexpr size_t kMaxLoopCallArguments = 4;
+
+/// A self-contained system function called as a statement, with the values that are its arguments.
+struct LoopCall {
+    const SysFuncEntry* function = nullptr;
+    std::vector<uint8_t> arguments;
 };
 
 /// The values of a round are numbered: its variables, then its temporary values, then its numbers.
@@ -42,6 +54,7 @@ struct CountingLoop {
     int temporaries = 0;
     std::vector<Value> numbers;
     std::vector<LoopStatement> statements;
+    std::vector<LoopCall> calls;
 };
 
 /// The most values that a prepared loop may use.

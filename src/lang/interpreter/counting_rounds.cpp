@@ -1,7 +1,10 @@
 #include "lang/interpreter/counting_rounds.h"
 
+#include <algorithm>
 #include <array>
+#include <memory>
 
+#include "lang/interpreter/run.h"
 #include "lang/values/lists.h"
 #include "platform/base/scope.h"
 
@@ -15,6 +18,9 @@ struct LoopPlaces {
     std::array<Value*, kMaxLoopValues> assigned;
     /// Numbers only, so that they own nothing.
     std::array<Value, kMaxLoopValues> temporaries;
+    /// The places of the variables that a round assigns, first to last.
+    std::array<Value*, kMaxLoopValues> assignedVariables;
+    size_t assignedVariableCount = 0;
 
     /// False when a variable's place is not known, or one that is assigned holds anything but a number.
     bool find(const CountingLoop& loop, const VariableAccess& variables) {
@@ -27,6 +33,7 @@ struct LoopPlaces {
                 if (!place || !place->isNumber()) return false;
                 assigned[index] = place;
                 read[index] = place;
+                assignedVariables[assignedVariableCount++] = place;
             } else {
                 read[index] = variables.readable(loop.variables[index]);
                 if (!read[index]) return false;
@@ -40,6 +47,13 @@ struct LoopPlaces {
         for (const Value& number : loop.numbers) read[index++] = &number;
         return true;
     }
+
+    /// After other code ran on the same places: whether the variables that a round assigns still hold
+    /// numbers, so that it may go on writing over them.
+    bool stillNumbers() const {
+        return std::all_of(assignedVariables.begin(), assignedVariables.begin() + assignedVariableCount,
+                           [](const Value* place) { return place->isNumber(); });
+    }
 };
 
 /// Puts the element into `place`, which owns nothing, if it is a number; false, and no change, if not.
@@ -51,9 +65,46 @@ struct LoopPlaces {
     return true;
 }
 
+enum class CallOutcome : uint8_t { NotMade, Made, PlacesLost };
+
+/// The arguments of one call, of which only those added are made and destroyed.
+class CallArguments {
+public:
+    CallArguments() {}  // the values are made as they are added
+    ~CallArguments() { std::destroy_n(values_.data(), count_); }
+    CallArguments(const CallArguments&) = delete;
+    CallArguments& operator=(const CallArguments&) = delete;
+
+    void add(const Value& argument) { std::construct_at(&values_[count_++], argument); }
+    std::span<Value> values() { return {values_.data(), count_}; }
+
+private:
+    union {
+        std::array<Value, kMaxLoopCallArguments> values_;
+    };
+    size_t count_ = 0;
+};
+
+/// Makes the call with its arguments in an array of its own, as the Call step would. It is not made when
+/// an argument is a variable that must be read through the store.
+[[gnu::noinline]] CallOutcome callInRound(const LoopCall& call, const LoopPlaces& places, Value* top,
+                                          const ShortcutContext& run) {
+    CallArguments arguments;
+    for (const uint8_t value : call.arguments) {
+        const Value& argument = *places.read[value];
+        if (argument.isCleared()) return CallOutcome::NotMade;
+        arguments.add(argument);
+    }
+    const bool kept = run.owner.callSelfContained(*call.function, arguments.values(), top);
+    return kept && !failed(run.owner.status()) && places.stillNumbers() ? CallOutcome::Made
+                                                                        : CallOutcome::PlacesLost;
+}
+
 /// Runs the statements of one round; answers the first that could not be done here, or null.
-[[gnu::always_inline]] inline const LoopStatement* runRound(const LoopStatement* statements,
-                                                            const LoopPlaces& places) {
+[[gnu::always_inline]] inline const LoopStatement* runRound(const CountingLoop& loop, Value* top,
+                                                            const LoopPlaces& places,
+                                                            const ShortcutContext& run) {
+    const LoopStatement* const statements = loop.statements.data();
     using namespace shortcut;
     using Kind = LoopStatement::Kind;
     // Tests in place of a switch, which becomes one jump through a table, a jump that the processor
@@ -78,6 +129,13 @@ struct LoopPlaces {
         } else if (statement->kind == Kind::Element) {
             if (!readElement(left, right, *places.assigned[statement->target])) return statement;
             ++statement;
+        } else if (statement->kind == Kind::Call) {
+            // After a call that failed, or that moved what the places rely on, the steps go on from the
+            // statement after it.
+            const CallOutcome outcome = callInRound(loop.calls[statement->target], places, top, run);
+            if (outcome == CallOutcome::NotMade) return statement;
+            ++statement;
+            if (outcome == CallOutcome::PlacesLost) return statement;
         } else {
             return nullptr;
         }
@@ -95,7 +153,6 @@ const Step* runCountingLoop(const CountingLoop& loop, Value* top, const Shortcut
     const Step* const head = run.first + loop.head;
     const auto countBy = BinaryOperator(head[3].argument);
     const Step& comparison = head[6];
-    const LoopStatement* const statements = loop.statements.data();
     // Kept here while the rounds run, so that it can stay in a register.
     int rounds = run.roundsUntilWatch;
     const ScopeExit keepRounds([&] { run.roundsUntilWatch = rounds; });
@@ -109,7 +166,10 @@ const Step* runCountingLoop(const CountingLoop& loop, Value* top, const Shortcut
         }
         if (!holds) return run.first + head[8].argument;
 
-        if (const LoopStatement* stopped = runRound(statements, places)) return run.first + stopped->start;
+        if (const LoopStatement* stopped = runRound(loop, top, places, run)) {
+            if (failed(run.owner.status())) return &kEndOfFailedRun;
+            return run.first + stopped->start;
+        }
         if (--rounds <= 0) {
             ++rounds;
             return run.first + loop.tail;

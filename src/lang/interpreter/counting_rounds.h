@@ -1,7 +1,8 @@
 #pragma once
 
 // Runs a prepared counting loop round after round, as its steps would, while its values stay numbers.
-// Nothing but these statements runs meanwhile, so the places of the variables, found once, stay right.
+// Nothing but these statements and self-contained calls runs meanwhile, so the places of the variables,
+// found once, stay right for as long as the store says so after each call.
 
 #include "lang/interpreter/quick_values.h"
 

@@ -10,6 +10,9 @@
 #include "lang/values/value_memory.h"
 
 namespace loom {
+
+class Run;
+
 namespace shortcut {
 
 /// For a slot that owns nothing: one above the top of the stack, or one that holds a number or a reference.
@@ -91,6 +94,10 @@ struct ShortcutContext {
     /// Rounds of loops to go before the keyboard is due. A jump backward counts one; the one that makes it 0
     /// goes the long way.
     int& roundsUntilWatch;
+    Run& owner;
 };
+
+/// Where a quick way goes on when a call that it made failed the run: an end that answers the failure.
+inline const Step kEndOfFailedRun{};
 
 }  // namespace loom

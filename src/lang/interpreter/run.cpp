@@ -76,7 +76,7 @@ const Step* Run::executeSteps() {
     const Step* const first = program_.steps.data();
     Value* const bottom = base_ - 1;
     const int room = room_;
-    const ShortcutContext context{first, program_.loops.data(), machine.variables, roundsUntilWatch_};
+    const ShortcutContext context{first, program_.loops.data(), machine.variables, roundsUntilWatch_, *this};
     for (const Step* next = first;;) {
         const Step& step = *next++;
         Value* const top = bottom + step.depth;
@@ -91,7 +91,7 @@ const Step* Run::executeSteps() {
         }
 
         switch (step.opcode) {
-        case Opcode::End: return &step;
+        case Opcode::End: return failed(status_) ? nullptr : &step;
         case Opcode::Jump: break;
         case Opcode::JumpIfFalse:
             if (isTrue(std::exchange(*top, {}))) continue;
@@ -249,6 +249,12 @@ void Run::call(const Step& step, Value* top) {
     // Any other call can take any time, change what the run knows of variables, and multiply through
     // Eval without any loop.
     if (!step.system || !step.system->flags.has(SysFnFlag::SelfContained)) watchForBreak();
+}
+
+bool Run::callSelfContained(const SysFuncEntry& function, std::span<Value> arguments, Value* top) {
+    free_ = top + 1;
+    (void)sysfnCall(icon_, function, arguments);
+    return machine.variables.keepPlacesFor(icon_);
 }
 
 void Run::check(ExprError error) {

@@ -30,6 +30,11 @@ public:
         subject_ = subject;
     }
 
+    /// Calls a self-contained system function for a quick way whose values on the stack reach up to `top`,
+    /// and drops its result. Answers whether the places of the variables are still those found before;
+    /// the status says whether the call failed the run.
+    bool callSelfContained(const SysFuncEntry& function, std::span<Value> arguments, Value* top);
+
 private:
     /// Whether a step must be checked to need no more of the stack than the run has.
     enum class RoomCheck : bool { None, EachStep };

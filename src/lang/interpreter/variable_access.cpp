@@ -2,13 +2,14 @@
 
 namespace loom {
 
-void VariableAccess::keepPlacesFor(IconId context) {
+bool VariableAccess::keepPlacesFor(IconId context) {
     VariableStore& store = variableStore();
     const PlacesStamp now = store.exPlacesStamp(context);
-    if (store_ == &store && stamp_ == now) return;
+    if (store_ == &store && stamp_ == now) return true;
     forgetPlaces();
     store_ = &store;
     stamp_ = now;
+    return false;
 }
 
 void VariableAccess::forgetPlaces() {

@@ -16,8 +16,8 @@ class VariableAccess {
 public:
     /// To be called when a run of code for `context` begins or goes on, and whenever code other than the
     /// interpreter's may have run: forgets the places unless the store's stamp is the one they were found
-    /// under.
-    void keepPlacesFor(IconId context);
+    /// under. Answers whether it kept them.
+    bool keepPlacesFor(IconId context);
 
     /// Where the variable can be read, if that is known; else use `read`. `variable` is what
     /// `plainUserVariable` made of its reference.

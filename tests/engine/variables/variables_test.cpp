@@ -1,7 +1,9 @@
 #include "engine/state/score.h"
 #include "engine/variables/icon_values.h"
 #include "engine/variables/run_test.h"
+#include "lang/code/program.h"
 #include "lang/compiler/compiler.h"
+#include "lang/functions/binding.h"
 #include "storage/icons/selectors.h"
 
 namespace loom {
@@ -68,6 +70,44 @@ TEST_F(Variables, ThoseOfALibraryStandForTheCoursesOrAreMadeForTheRun) {
         const TriggerContext trigger(linked);
         EXPECT_EQ(exVarGet(shared, count, shared).integer(), value);
     }
+}
+
+TEST_F(Variables, CallsInACountingLoopSeeTheirOwnEffects) {
+    sysfnBind(SysFn::AddLinear, [](ComplexObject* list, const Value& value) {
+        return list && !failed(list->append(value)) ? 0 : -1;
+    });
+    // Self-contained by its flag, this one puts a list into `a` when given a negative number, and fails
+    // when given 4.
+    const VariableId a = varLookup(fileHolder(kCourseFile), "a");
+    sysfnBind(SysFn::ABS, [&](int given) {
+        if (given == 4) exprSetStatus(ExprError::NotAvailable);
+        if (given < 0) exVarSet(session.icon, a, {}, valueNewComplex(ValueType::LinearList));
+        return 0;
+    });
+    const size_t liveBefore = valueLiveObjects();
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"L := []\nrepeat with i := 1 to 1500\nAddLinear(L, i * 2 + a)\nend repeat\nx := ListCount(L) + "
+         "L[1500]",
+         "4500"},
+        {"L := []\nb := L\nrepeat with i := 1 to 3\nAddLinear(L, i)\nend repeat\nx := b", "[1, 2, 3]"},
+        {"L := [5]\nb := L\nrepeat with i := 1 to 3\nAddLinear(b, L[i] + i)\nend repeat\nx := L",
+         "[5, 6, 8, 11]"},
+        {"x := 0\nrepeat with i := 1 to 3\nAddLinear(i, i)\nx := x + i\nend repeat", "6"},
+        {"repeat with i := 1 to 3\na := i + 1\nABS(0 - i)\nend repeat\nx := a", "[]"},
+        {"repeat with i := 1 to 9\nx := i\nABS(i)\nend repeat", "error 65"},
+    };
+    for (const auto& [source, result] : cases) EXPECT_EQ(session.run(source), result) << source;
+    EXPECT_EQ(session.eval("x"), "4");
+    EXPECT_EQ(session.run("L := 0\nb := 0\na := 0\nx := 0"), "0");
+    EXPECT_EQ(valueLiveObjects(), liveBefore);
+
+    const auto prepared = [&](std::string_view call) {
+        const auto code = exprCompileCalculation(
+            session.icon, "repeat with i := 1 to 3\r" + std::string(call) + "\rend repeat");
+        return code && !code->program().loops.empty();
+    };
+    EXPECT_TRUE(prepared("AddLinear(L, i + 1)"));
+    EXPECT_FALSE(prepared("Eval(i)"));
 }
 
 TEST_F(Variables, AnswersAreJoinedAndScored) {
