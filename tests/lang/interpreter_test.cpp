@@ -192,6 +192,7 @@ TEST_F(Interpreter, CtrlBreakEndsAnEndlessLoop) {
     // A call that runs no other code leaves the watching to the loop around it.
     sysfnBind(SysFn::ABS, [](int x) { return x; });
     EXPECT_EQ(run("x := 1\nrepeat while TRUE\nx := ABS(x)\nend repeat\nx := 2"), "1");
+    EXPECT_EQ(run("repeat with i := 1 to 2000000000\nABS(i + 1)\nend repeat\nx := i < 2000"), "1");
 }
 
 TEST_F(Interpreter, RefusedAssignmentsAndEarlyStops) {
