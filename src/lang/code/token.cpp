@@ -1,6 +1,21 @@
 #include "lang/code/token.h"
 
+#include <algorithm>
+
 namespace loom {
+namespace {
+
+/// The text up to the closing byte, which stays to be read. Found in one pass rather than byte by byte:
+/// literals and comments make up most of the kept tokens.
+std::string readTextUntil(ByteReader& in, uint8_t closing) {
+    const size_t start = in.position();
+    const ByteView rest = in.rest();
+    const auto end = std::ranges::find(rest, closing);
+    in.seek(start + size_t(end - rest.begin()));
+    return {reinterpret_cast<const char*>(rest.data()), size_t(end - rest.begin())};
+}
+
+}  // namespace
 
 bool tokenIsString(TokenKind kind) {
     return kind == TokenKind::String || kind == TokenKind::NativeString || kind == TokenKind::ForeignString;
@@ -83,8 +98,8 @@ std::optional<Token> readToken(ByteReader& in) {
 
     uint8_t closing = kindByte;
     if (tokenHasText(token.kind)) {
-        for (uint8_t byte = in.u8(); in.ok() && byte != kindByte; byte = in.u8())
-            token.text += static_cast<char>(byte);
+        token.text = readTextUntil(in, kindByte);
+        closing = in.u8();
     } else if (token.kind == TokenKind::Variable) {
         token.variable = readVariableRef(in);
         closing = in.u8();
