@@ -92,6 +92,14 @@ TEST_F(Compiler, RebuildsTheSourceWithTodaysNames) {
     EXPECT_FALSE(exprIsSingleString(*exprCompile(icon, "\"t\" ^ 1")));
 }
 
+TEST_F(Compiler, ReadsTheSourceFromStoredBytesAndRefusesATokenCutShort) {
+    Bytes code = copyOf(compiled("x=\"hi\" -- 29999").bytes());
+    EXPECT_EQ(exprStoredText(icon, code), "x:=\"hi\" -- 29999");
+    code[code.size() - 2] = 'j';  // the comment's closing mark
+    EXPECT_EQ(exprStoredText(icon, code), std::nullopt);
+    EXPECT_EQ(CompiledCode::load(code).error(), Error::DamagedFile);
+}
+
 TEST_F(Compiler, AConditionalResponseKeepsItsTitleAsCode) {
     struct NoDependencies : IconDependencyHost {
         Result<Bytes, TitleError> dependenciesOf(IconId, ByteView) override { return Bytes(); }

@@ -78,8 +78,14 @@ std::vector<Token> exprCodeTokens(const CompiledCode& code) {
 }
 
 std::string exprTokensToText(IconId icon, const CompiledCode& code) {
+    return exprStoredText(icon, code.bytes()).value_or(std::string());
+}
+
+std::optional<std::string> exprStoredText(IconId icon, ByteView stored) {
+    const std::optional<CodeLayout> layout = readCodeLayout(stored);
+    if (!layout) return std::nullopt;
     std::string text;
-    for (const Token& token : exprCodeTokens(code)) text += exprTokenText(icon, token);
+    for (const Token& token : layout->tokens) text += exprTokenText(icon, token);
     return text;
 }
 

@@ -3,6 +3,7 @@
 // Source text rebuilt from the tokens that compiled code keeps. It shows today's names of variables,
 // functions and icons, and the regional separators.
 
+#include <optional>
 #include <string>
 
 #include "lang/code/compiled_code.h"
@@ -12,6 +13,10 @@ namespace loom {
 
 /// `icon` owns the code. Lines end in CR LF. Empty for code that keeps no tokens.
 std::string exprTokensToText(IconId icon, const CompiledCode& code);
+
+/// The same text read straight from stored code, which is not made ready to run: for reading many
+/// icons' code. Nothing when the block's parts do not lie within it.
+std::optional<std::string> exprStoredText(IconId icon, ByteView stored);
 
 std::string exprTokenText(IconId icon, const Token& token);
 

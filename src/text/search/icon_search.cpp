@@ -3,9 +3,9 @@
 #include "core/search/wildcard.h"
 #include "core/text/strings.h"
 #include "lang/code/source_text.h"
-#include "lang/interpreter/icon_expressions.h"
 #include "storage/icons/icon_aux.h"
 #include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
 #include "text/search/display_texts.h"
@@ -110,8 +110,8 @@ std::vector<std::string> IconSearch::storedTexts(FindPlace place) const {
         return displayTextsOf(icon_, options_.runtimeSearch ? PigFieldMode::Values : PigFieldMode::Source);
     case FindPlace::Calculation: break;
     }
-    const Result<CompiledCode> code = iconPropCode(icon_, PropertyTag::Calculation);
-    return code ? std::vector{exprTokensToText(icon_, *code)} : std::vector<std::string>();
+    std::optional<std::string> code = exprStoredText(icon_, iconPropView(icon_, PropertyTag::Calculation));
+    return code ? std::vector{std::move(*code)} : std::vector<std::string>();
 }
 
 }  // namespace loom
