@@ -86,9 +86,10 @@ private:
 };
 
 /// Makes the call with its arguments in an array of its own, as the Call step would. It is not made when
-/// an argument is a variable that must be read through the store.
-[[gnu::noinline]] CallOutcome callInRound(const LoopCall& call, const LoopPlaces& places, Value* top,
-                                          const ShortcutContext& run) {
+/// an argument is a variable that must be read through the store. Part of the round, which measured fewer
+/// instructions a call than a call of its own.
+[[gnu::always_inline]] inline CallOutcome callInRound(const LoopCall& call, const LoopPlaces& places,
+                                                      Value* top, const ShortcutContext& run) {
     CallArguments arguments;
     for (const uint8_t value : call.arguments) {
         const Value& argument = *places.read[value];
