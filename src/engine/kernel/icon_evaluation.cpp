@@ -25,24 +25,44 @@ struct LoadedCode {
 /// Loading verifies the code, which takes far longer than to run most of it. By icon and tag.
 std::unordered_map<uint64_t, LoadedCode> loadedCode;
 
+/// The entry found last, which a script icon's caller asks for again and again. Its node stays where it is
+/// until the map is cleared.
+struct {
+    uint64_t key = 0;
+    LoadedCode* entry = nullptr;
+} lastFound;
+
+void forgetAllLoadedCode() {
+    loadedCode.clear();
+    lastFound = {};
+}
+
+LoadedCode* findLoaded(uint64_t key) {
+    if (lastFound.entry && lastFound.key == key) return lastFound.entry;
+    const auto kept = loadedCode.find(key);
+    if (kept == loadedCode.end()) return nullptr;
+    lastFound = {key, &kept->second};
+    return &kept->second;
+}
+
 /// The author, or the script itself, may have edited the icon: what is kept counts only while it is what
 /// is stored, which needs looking at only after an edit. Null when there is no usable code; the kept code may
 /// be dropped by the next call.
 const CompiledCode* codeOf(IconId icon, PropertyTag tag) {
     const uint64_t key = uint64_t(icon.bits()) << 16 | tagNumber(tag);
-    const auto kept = loadedCode.find(key);
-    if (kept != loadedCode.end() && kept->second.checkedAt == storageEditCount()) return &kept->second.code;
+    LoadedCode* const kept = findLoaded(key);
+    if (kept && kept->checkedAt == storageEditCount()) return &kept->code;
 
     const ByteView stored = iconPropView(icon, tag);
     if (stored.empty()) return nullptr;
-    if (kept != loadedCode.end() && asText(kept->second.code.bytes()) == asText(stored)) {
-        kept->second.checkedAt = storageEditCount();
-        return &kept->second.code;
+    if (kept && asText(kept->code.bytes()) == asText(stored)) {
+        kept->checkedAt = storageEditCount();
+        return &kept->code;
     }
 
     const Result<CompiledCode> code = CompiledCode::load(stored);
     if (!code) return nullptr;
-    if (loadedCode.size() == kMaxLoadedCode) loadedCode.clear();
+    if (loadedCode.size() == kMaxLoadedCode) forgetAllLoadedCode();
     return &loadedCode.insert_or_assign(key, LoadedCode{*code, storageEditCount()}).first->second.code;
 }
 
@@ -92,6 +112,6 @@ Evaluation exRunAttachedCalc(IconId icon, IconId context) {
     return runCalculation(icon, context).value_or(Evaluation());
 }
 
-void exForgetLoadedCode() { loadedCode.clear(); }
+void exForgetLoadedCode() { forgetAllLoadedCode(); }
 
 }  // namespace loom

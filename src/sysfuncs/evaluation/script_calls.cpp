@@ -63,7 +63,7 @@ struct {
 
 /// The arguments that all three functions have after their first.
 struct ScriptArguments {
-    std::optional<Value> argument;
+    const Value* argument = nullptr;  ///< Where it lies among the call's arguments; null when there is none.
     bool byValue = false;
 };
 
@@ -85,8 +85,7 @@ SysFnBody limitNesting(size_t& held, Value (*call)(Arguments, const ScriptArgume
         if (held > kMostHeldArguments) return fail(ExprError::RecursionLimit);
         const ScopedValue holding(held, held + all.size());
         const bool hasArgument = all.size() > kArgumentPosition;
-        return call(all, {hasArgument ? std::optional(all[kArgumentPosition]) : std::nullopt,
-                          isTrueAt(all, kByValuePosition)});
+        return call(all, {hasArgument ? &all[kArgumentPosition] : nullptr, isTrueAt(all, kByValuePosition)});
     };
 }
 
