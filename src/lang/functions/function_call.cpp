@@ -104,7 +104,10 @@ Value sysfnCall(IconId icon, const SysFuncEntry& entry, std::span<Value> argumen
     const ScopedValue onBehalfOf(calls.currentIcon, icon);
     convertArguments(function.shape, arguments);
     Value result = function.body(arguments);
-    if (result.type() == entry.result || entry.result == ValueType::Number) return result;
+    // A function declared to give any value, or a reference, gives what it made: only a named type converts.
+    const bool asItIs = entry.result == ValueType::Number || entry.result == ValueType::Any ||
+                        entry.result == ValueType::Reference;
+    if (asItIs || result.type() == entry.result) return result;
     return valueConvert(result, entry.result);
 }
 
