@@ -1,5 +1,7 @@
 // Which keys and buttons are down: at this moment, and when the message last taken happened.
 
+#include <time.h>
+
 #include <bitset>
 #include <chrono>
 
@@ -30,8 +32,17 @@ struct KeyState {
     KeySet toggled;
     VirtualKey lastPressed = VirtualKey::None;
     std::optional<uint64_t> breakStruck;
-    std::chrono::steady_clock::time_point lastBreakLook;
+    std::chrono::nanoseconds lastBreakLook{};
 } state;
+
+/// The time a look for Break is measured by. Scripts ask for it after every few steps, so it is read from the
+/// clock that the kernel updates at each tick, a fraction of the cost of the precise one and precise
+/// enough for a look every few milliseconds.
+std::chrono::nanoseconds breakLookTime() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 template <typename E, size_t N>
 Flags<E> flagsOf(const KeySet& keys, const std::pair<E, VirtualKey> (&table)[N]) {
@@ -93,7 +104,7 @@ bool isKeyDownNow(VirtualKey key) {
 }
 
 bool isBreakPressed() {
-    const auto now = std::chrono::steady_clock::now();
+    const std::chrono::nanoseconds now = breakLookTime();
     if (now - state.lastBreakLook >= kBreakLookInterval) {
         state.lastBreakLook = now;
         pumpQt();
