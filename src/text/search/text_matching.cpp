@@ -1,11 +1,20 @@
 #include "text/search/text_matching.h"
 
+#include <array>
+
 #include "core/search/wildcard.h"
 #include "core/search/words.h"
 #include "core/text/strings.h"
 
 namespace loom {
 namespace {
+
+/// Each byte's answer, worked out once, since a whole-word scan asks it of every character.
+constexpr auto kByteIsWordEdge = [] {
+    std::array<bool, 256> edges{};
+    for (size_t byte = 0; byte < edges.size(); ++byte) edges[byte] = isSingleByteWordEdge(char(byte));
+    return edges;
+}();
 
 bool hasWildcard(std::string_view pattern) {
     return matchFindUnescaped(pattern, '*') != kNotFound || matchFindUnescaped(pattern, '?') != kNotFound;
@@ -54,7 +63,7 @@ std::optional<TextRange> findInText(std::string_view text, const TextQuery& quer
     // Outside double-byte mode, as most texts are searched, a character is a byte and is told inline.
     const bool singleByte = !isDoubleByteMode();
     for (size_t at = from; at < text.size(); at += singleByte ? 1 : charSizeAt(text, at)) {
-        const bool edge = singleByte ? isSingleByteWordEdge(text[at]) : isWordEdge(text.substr(at));
+        const bool edge = singleByte ? kByteIsWordEdge[uint8_t(text[at])] : isWordEdge(text.substr(at));
         if (afterEdge || edge) {
             if (const std::optional<TextRange> match = matchFrom(text, at, query)) return match;
         }
