@@ -5,6 +5,7 @@
 
 #include "lang/character_map.h"
 #include "lang/functions/function_table.h"
+#include "lang/host.h"
 #include "lang/interpreter/icon_operand.h"
 #include "lang/interpreter/take_shortcut.h"
 #include "lang/interpreter/user_break.h"
@@ -205,7 +206,11 @@ Value Run::iconVariable(const Step& step, const Value& operand) {
     const VariableRef reference{target->variable, false, target->icon.number()};
     if (step.opcode == Opcode::PushIconReference) return inOwnFile ? Value(reference) : Value();
 
-    Value value = machine.variables.read(inOwnFile ? icon_ : target->icon, reference);
+    // The places that the run keeps are its own file's: another file numbers its icons and variables
+    // from the start too, so one of its variables can have the numbers of one here.
+    Value value =
+        inOwnFile ? machine.variables.read(icon_, reference)
+                  : variableStore().exVarGet(target->icon, reference.id, reference.qualifier(target->icon));
     afterOtherCode();
     return value;
 }
