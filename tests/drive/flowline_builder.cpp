@@ -305,6 +305,9 @@ void fillIn(Line& line) {
             navSetTarget(line.icon, iconTitled(value));
         } else if (name == "keywords") {
             (void)iconSetKeywords(line.icon, split(value, ','));
+        } else if (name == "vars") {
+            for (const std::string& variable : split(value, ','))
+                require(bool(varCreate(line.icon, variable)), "cannot create " + variable);
         } else if (kOptions.contains(name)) {
             setOption(line.icon, kOptions.at(name), value);
         } else if (name == "file") {

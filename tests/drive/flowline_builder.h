@@ -10,9 +10,9 @@
 //     mark End
 //
 // A line is [entry|exit] TYPE TITLE [SETTING[=VALUE]...] [: SCRIPT]. Titles and values have no blanks; the
-// settings are listed in flowline_builder.cpp. In scripts, $Title is that icon's id and \r a line break.
-// The type `mark` is a calculation that adds its title and a blank to the variable `trace`, and the line
-// `file SETTING...` sets the options of the course.
+// settings are listed in flowline_builder.cpp; `vars=Args,Result` gives the icon variables of its own. In
+// scripts, $Title is that icon's id and \r a line break. The type `mark` is a calculation that adds its title
+// and a blank to the variable `trace`, and the line `file SETTING...` sets the options of the course.
 #pragma once
 
 #include <string_view>
