@@ -66,14 +66,10 @@ const CompiledCode* codeOf(IconId icon, PropertyTag tag) {
     return &loadedCode.insert_or_assign(key, LoadedCode{*code, storageEditCount()}).first->second.code;
 }
 
-/// For the icon last run: a script icon's caller runs the same one again and again.
-KeptAnswer<IconId, bool> carriesCalculation;
-
-std::optional<Evaluation> runCalculation(IconId icon, IconId context) {
-    if (!carriesCalculation.get(icon, [icon] { return bool(iconGetInfo(icon, sel::kHasCalculation)); }))
-        return std::nullopt;
+std::optional<Evaluation> runCalculation(IconId icon) {
+    if (!iconGetInfo(icon, sel::kHasCalculation)) return std::nullopt;
     const CalculationContext inCalculation;
-    return exEvalIconExpr(icon, PropertyTag::Calculation, context);
+    return exEvalIconExpr(icon, PropertyTag::Calculation);
 }
 
 }  // namespace
@@ -105,11 +101,13 @@ uint32_t exEvalIconMilliseconds(IconId icon, PropertyTag tag) {
 }
 
 void exRunIconCalc(IconId icon) {
-    if (!iconGetInfo(icon, sel::kCalcIsFunction) && runCalculation(icon, icon)) exTrackUpdate();
+    if (!iconGetInfo(icon, sel::kCalcIsFunction) && runCalculation(icon)) exTrackUpdate();
 }
 
-Evaluation exRunAttachedCalc(IconId icon, IconId context) {
-    return runCalculation(icon, context).value_or(Evaluation());
+std::optional<CompiledCode> exAttachedCalc(IconId icon) {
+    if (!iconGetInfo(icon, sel::kHasCalculation)) return std::nullopt;
+    const CompiledCode* code = codeOf(icon, PropertyTag::Calculation);
+    return code ? std::optional(*code) : std::nullopt;
 }
 
 void exForgetLoadedCode() { forgetAllLoadedCode(); }

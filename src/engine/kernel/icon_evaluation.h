@@ -22,8 +22,9 @@ uint32_t exEvalIconMilliseconds(IconId icon, PropertyTag tag);
 
 /// Runs the icon's calculation, unless it is a script icon, and brings live expressions up to date.
 void exRunIconCalc(IconId icon);
-/// For `CallScriptIcon`: how the run ended, an icon without a calculation as one without an error.
-Evaluation exRunAttachedCalc(IconId icon, IconId context);
+/// The icon's calculation, ready to run; nothing when it has none that can run. It stays what is stored until
+/// the storage's edit count moves.
+std::optional<CompiledCode> exAttachedCalc(IconId icon);
 
 /// Drops the code that is kept ready to run.
 void exForgetLoadedCode();

@@ -8,6 +8,7 @@
 #include "engine/kernel/icon_evaluation.h"
 #include "engine/run/host.h"
 #include "engine/variables/variables.h"
+#include "lang/compiler/compiler.h"
 #include "lang/functions/binding.h"
 #include "lang/interpreter/interpreter.h"
 #include "lang/variables/user_variables.h"
@@ -26,25 +27,36 @@ namespace {
 constexpr int kArgsNameString = 11968;
 constexpr int kResultNameString = 11969;
 
+/// Which icon a call runs, and on behalf of whom.
+struct ScriptCall {
+    IconId script;
+    IconId context;  ///< Null for a run in the script icon's own context.
+    friend bool operator==(const ScriptCall&, const ScriptCall&) = default;
+};
+
 /// What a script icon's call needs to know of the icon. A piece calls the same few icons again and again, so
 /// it is kept until the course is edited.
 struct ScriptIconFacts {
     bool isScriptIcon = false;
     VariableId args = VariableId::None;
     VariableId result = VariableId::None;
+    std::optional<CompiledCode> calculation;
+    IconId runsFor;  ///< The context, when that is an icon, else the script icon.
 };
 
 struct {
     std::string argsName;
     std::string resultName;
-    KeptAnswer<IconId, ScriptIconFacts> facts;
+    KeptAnswer<ScriptCall, ScriptIconFacts> facts;
 } scriptIcons;
 
-const ScriptIconFacts& factsOf(IconId icon) {
-    return scriptIcons.facts.get(icon, [icon] {
+/// Valid until anything else runs: a call to another icon replaces it.
+const ScriptIconFacts& factsOf(const ScriptCall& call) {
+    return scriptIcons.facts.get(call, [&call] {
+        const IconId icon = call.script;
         return ScriptIconFacts{iconType(icon) == IconType::Calc && iconGetInfo(icon, sel::kCalcIsFunction),
-                               varLookup(icon, scriptIcons.argsName),
-                               varLookup(icon, scriptIcons.resultName)};
+                               varLookup(icon, scriptIcons.argsName), varLookup(icon, scriptIcons.resultName),
+                               exAttachedCalc(icon), iconIsValid(call.context) ? call.context : icon};
     });
 }
 
@@ -110,26 +122,34 @@ std::optional<Value> takeResult(IconId icon, VariableId result) {
     return independentCopy(exVarGet(icon, result, icon));
 }
 
+/// How the run ended, an icon without a calculation as one without an error.
+Evaluation runCalculation(const ScriptIconFacts& facts) {
+    if (!facts.calculation) return {};
+    const CalculationContext inCalculation;
+    return exprEvaluate(facts.runsFor, *facts.calculation, Assignments::Allowed);
+}
+
 Value callScriptIcon(Arguments all, const ScriptArguments& given) {
-    const IconId script = valueToIcon(all[0]);
-    const bool inOwnContext = isTrueAt(all, kOwnContextPosition);
-    // A copy: the run may edit the course.
-    const ScriptIconFacts facts = factsOf(script);
+    const ScriptCall call{valueToIcon(all[0]),
+                          isTrueAt(all, kOwnContextPosition) ? IconId() : exprCurrentIcon()};
+    const ScriptIconFacts& facts = factsOf(call);
     if (!facts.isScriptIcon) return fail(ExprError::NotAScriptIcon);
 
-    const bool passed = passArgument(script, facts.args, given);
-    engineHooks().traceScriptIcon(script, true);
-    const Evaluation run = exRunAttachedCalc(script, inOwnContext ? IconId() : exprCurrentIcon());
+    const bool passed = passArgument(call.script, facts.args, given);
+    EngineHooks& hooks = engineHooks();
+    hooks.traceScriptIcon(call.script, true);
+    // Passing the argument may have changed the course; the run may change it, and rename or delete the
+    // icon's variables.
+    const Evaluation run = runCalculation(factsOf(call));
     // A run that failed, deeper than the stack for one, set no "Result": what is there is an older call's.
-    // The run may have changed the icon's variables, and renamed or deleted them.
     const std::optional<Value> result =
-        failed(run.error) ? std::nullopt : takeResult(script, factsOf(script).result);
+        failed(run.error) ? std::nullopt : takeResult(call.script, factsOf(call).result);
     if (failed(run.error)) {
         reportEvalStatus(run.error, run.subject);
     } else if (!result || !passed) {
         reportEvalStatus(result ? ExprError::NoArgsVariable : ExprError::NoResultVariable);
     }
-    engineHooks().traceScriptIcon(script, false);
+    hooks.traceScriptIcon(call.script, false);
     return result.value_or(Value());
 }
 
