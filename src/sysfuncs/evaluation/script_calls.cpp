@@ -63,10 +63,11 @@ const ScriptIconFacts& factsOf(const ScriptCall& call) {
 /// Calls under way hold their arguments on the interpreter's stack; this many still leave room for one more.
 constexpr size_t kMostHeldArguments = 30;
 
-struct {
+struct HeldArguments {
     size_t byIconCalls = 0;
     size_t byTextCalls = 0;
-} heldArguments;
+};
+HeldArguments heldArguments;
 
 /// The addresses whose calculations the user agreed to run, this run of the program.
 struct {
@@ -91,13 +92,18 @@ Value fail(ExprError error) {
     return {};
 }
 
-/// Keeps a recursion within bounds.
-SysFnBody limitNesting(size_t& held, Value (*call)(Arguments, const ScriptArguments&)) {
-    return [&held, call](Arguments all) {
+using ScriptCallBody = Value (*)(Arguments, const ScriptArguments&);
+
+/// Keeps a recursion within bounds. The call is made straight from the body: a script icon's call is
+/// often made in a loop.
+template <size_t HeldArguments::*kHeld, ScriptCallBody kCall>
+SysFnBody limitNesting() {
+    return [](Arguments all) {
+        size_t& held = heldArguments.*kHeld;
         if (held > kMostHeldArguments) return fail(ExprError::RecursionLimit);
         const ScopedValue holding(held, held + all.size());
         const bool hasArgument = all.size() > kArgumentPosition;
-        return call(all, {hasArgument ? &all[kArgumentPosition] : nullptr, isTrueAt(all, kByValuePosition)});
+        return kCall(all, {hasArgument ? &all[kArgumentPosition] : nullptr, isTrueAt(all, kByValuePosition)});
     };
 }
 
@@ -200,9 +206,9 @@ void bindScriptCalls() {
     scriptIcons.argsName = strLoadText(kArgsNameString);
     scriptIcons.resultName = strLoadText(kResultNameString);
     scriptIcons.facts.forget();
-    sysfnBindBody(SysFn::CallScriptIcon, limitNesting(heldArguments.byIconCalls, callScriptIcon));
-    sysfnBindBody(SysFn::CallScriptFile, limitNesting(heldArguments.byTextCalls, callScriptFile));
-    sysfnBindBody(SysFn::CallScriptString, limitNesting(heldArguments.byTextCalls, callScriptString));
+    sysfnBindBody(SysFn::CallScriptIcon, limitNesting<&HeldArguments::byIconCalls, callScriptIcon>());
+    sysfnBindBody(SysFn::CallScriptFile, limitNesting<&HeldArguments::byTextCalls, callScriptFile>());
+    sysfnBindBody(SysFn::CallScriptString, limitNesting<&HeldArguments::byTextCalls, callScriptString>());
 }
 
 }  // namespace loom
