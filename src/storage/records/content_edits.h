@@ -22,17 +22,22 @@ class KeptAnswer {
 public:
     template <typename WorkOut>
     const Answer& get(const Question& question, WorkOut workOut) {
-        if (!kept_ || kept_->question != question || kept_->edits != storageEditCount()) {
-            Answer answer = workOut();
-            // Working it out may have read a record for the first time, which counts as an edit.
-            kept_ = {question, std::move(answer), storageEditCount()};
-        }
-        return kept_->answer;
+        if (kept_ && kept_->question == question && kept_->edits == storageEditCount()) return kept_->answer;
+        return workOutAnew(question, workOut);
     }
 
     void forget() { kept_.reset(); }
 
 private:
+    /// Out of line, so that an answer already kept is found where it is asked for.
+    template <typename WorkOut>
+    [[gnu::noinline]] const Answer& workOutAnew(const Question& question, WorkOut workOut) {
+        Answer answer = workOut();
+        // Working it out may have read a record for the first time, which counts as an edit.
+        kept_ = {question, std::move(answer), storageEditCount()};
+        return kept_->answer;
+    }
+
     struct Kept {
         Question question;
         Answer answer;
