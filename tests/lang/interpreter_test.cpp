@@ -164,6 +164,27 @@ TEST_F(Interpreter, CountingLoopsOfSimpleStatementsGiveWayWhereAValueIsNoNumber)
     });
 }
 
+TEST_F(Interpreter, CountingLoopsOnIntegersGoOnInFullWhereAResultLeavesTheIntegers) {
+    // Literals of ten digits are reals, so the largest integers are made.
+    const std::string largest = "b := 999999999 * 2 + 147483649\nc := 0 - b - 1\n";
+    expectRuns({
+        {largest +
+             "x := b - 3000\nrepeat with i := 1 to 5\nx := x + 1000\na := a + 1\nend repeat\nx := x ^ a",
+         "21474856475"},
+        {largest + "a := b - 3499\nrepeat with i := 1 to 4\nx := i * 1000 + a - 1\nend repeat", "2147484147"},
+        {largest + "x := c + 2\nrepeat with i := 1 to 4\nx := x - 1\nend repeat", "-2147483650"},
+        {"a := 99999\nrepeat with i := 1 to 5\nx := x * a + i\nend repeat", "99998000030000000000"},
+        {"repeat with i := 1 to 100000\nx := x + i\nend repeat", "5000050000"},
+        {largest + "repeat with i := 1 to 2000\nx := x + 999999999\nif x > b then x := 0\nend repeat",
+         "1999999998"},
+        {largest + "repeat with i := 1 to 5\nx := x + 1\nif x > 2 then i := b\nend repeat\nx := x ^ i",
+         "32147483648"},
+        {largest + "repeat with i := 5 down to 1\nx := x + 1\nif x > 2 then i := c\nend repeat\nx := x ^ i",
+         "3-2147483649"},
+        {"repeat with i := 1 to 10\ni := i + 1\nx := x * 10 + i\nend repeat\nx := x ^ i", "2469011"},
+    });
+}
+
 TEST_F(Interpreter, NoScriptExhaustsTheProgram) {
     expectRuns({
         {"s := \"Eval(s)\"\nx := Eval(s)", "error 10"},

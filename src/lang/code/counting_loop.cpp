@@ -190,6 +190,7 @@ void prepareCountingLoops(Program& program) {
     for (size_t tail = 0; tail < program.steps.size(); ++tail) {
         if (program.steps[tail].shortcut != Shortcut::JumpToCountOn) continue;
         if (std::optional<CountingLoop> loop = LoopReader(program.steps, int(tail)).read()) {
+            loop->integers = integerRoundOf(*loop, program.steps);
             program.steps[tail].countingLoop = int(program.loops.size());
             program.loops.push_back(std::move(*loop));
         }

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "lang/code/integer_round.h"
 #include "lang/functions/function_table.h"
 #include "lang/values/value.h"
 
@@ -55,6 +56,8 @@ struct CountingLoop {
     std::vector<Value> numbers;
     std::vector<LoopStatement> statements;
     std::vector<LoopCall> calls;
+    /// The same round on integers, for while all of its values are integers.
+    IntegerRound integers;
 };
 
 /// The most values that a prepared loop may use.

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "lang/interpreter/integer_rounds.h"
 #include "lang/interpreter/run.h"
 #include "lang/values/lists.h"
 #include "platform/base/scope.h"
@@ -101,8 +102,9 @@ private:
                                                                         : CallOutcome::PlacesLost;
 }
 
-/// Runs the statements of one round; answers the first that could not be done here, or null.
-[[gnu::always_inline]] inline const LoopStatement* runRound(const CountingLoop& loop, Value* top,
+/// Runs the statements of one round from `from` on; answers the first that could not be done here, or null.
+[[gnu::always_inline]] inline const LoopStatement* runRound(const CountingLoop& loop,
+                                                            const LoopStatement* from, Value* top,
                                                             const LoopPlaces& places,
                                                             const ShortcutContext& run) {
     const LoopStatement* const statements = loop.statements.data();
@@ -110,7 +112,7 @@ private:
     using Kind = LoopStatement::Kind;
     // Tests in place of a switch, which becomes one jump through a table, a jump that the processor
     // mispredicts as the kinds take turns.
-    for (const LoopStatement* statement = statements;;) {
+    for (const LoopStatement* statement = from;;) {
         const Value& left = *places.read[statement->left];
         const Value& right = *places.read[statement->right];
         if (statement->kind == Kind::Calculate) {
@@ -157,17 +159,23 @@ const Step* runCountingLoop(const CountingLoop& loop, Value* top, const Shortcut
     // Kept here while the rounds run, so that it can stay in a register.
     int rounds = run.roundsUntilWatch;
     const ScopeExit keepRounds([&] { run.roundsUntilWatch = rounds; });
-    for (;;) {
-        if (!calculateNumbers(countBy, *counter, head[2].operand, *counter)) return head;
-        bool holds = false;
-        if (!compareNumbers(Relation(comparison.argument), comparison.holdsFor, *counter, head[5].operand,
-                            holds)) {
-            overwrite(top[1], *counter);  // as the head's own shortcut leaves it
-            return head + 5;
+    const IntegerRoundsEnd integers =
+        runIntegerRounds(loop, *counter, places.read, places.assigned, rounds, run);
+    if (integers.after) return integers.after;
+    // Where the round on integers stopped, the round under way goes on with values of any kind.
+    for (const LoopStatement* from = integers.resume;; from = nullptr) {
+        if (!from) {
+            if (!calculateNumbers(countBy, *counter, head[2].operand, *counter)) return head;
+            bool holds = false;
+            if (!compareNumbers(Relation(comparison.argument), comparison.holdsFor, *counter, head[5].operand,
+                                holds)) {
+                overwrite(top[1], *counter);  // as the head's own shortcut leaves it
+                return head + 5;
+            }
+            if (!holds) return run.first + head[8].argument;
+            from = loop.statements.data();
         }
-        if (!holds) return run.first + head[8].argument;
-
-        if (const LoopStatement* stopped = runRound(loop, top, places, run)) {
+        if (const LoopStatement* stopped = runRound(loop, from, top, places, run)) {
             if (failed(run.owner.status())) return &kEndOfFailedRun;
             return run.first + stopped->start;
         }

@@ -1,0 +1,125 @@
+#include "lang/interpreter/integer_rounds.h"
+
+#include <array>
+
+namespace loom {
+namespace {
+
+using Kind = IntegerStatement::Kind;
+
+/// A round's values as integers, numbered as its places, with the counter after them unless the round
+/// reads it.
+class IntegerValues {
+public:
+    bool load(const CountingLoop& loop, const Value& counter, std::span<const Value* const> read) {
+        if (!counter.isInteger()) return false;
+        const size_t variables = loop.variables.size();
+        for (size_t index = 0; index < variables; ++index) {
+            if (!read[index]->isInteger()) return false;
+            values_[index] = read[index]->integer();
+            if (read[index] == &counter) counter_ = index;
+        }
+        size_t index = variables + size_t(loop.temporaries);
+        for (const Value& number : loop.numbers) values_[index++] = number.integer();
+        values_[counter_] = counter.integer();
+        return true;
+    }
+
+    /// Gives the variables that a round assigns, its temporary values and the counter what they hold here.
+    void store(const CountingLoop& loop, Value& counter, std::span<Value* const> assigned) const {
+        const size_t variables = loop.variables.size();
+        for (size_t index = 0; index < variables; ++index) {
+            if (loop.assigned[index]) shortcut::overwrite(*assigned[index], values_[index]);
+        }
+        for (size_t index = variables; index < variables + size_t(loop.temporaries); ++index)
+            shortcut::overwrite(*assigned[index], values_[index]);
+        shortcut::overwrite(counter, values_[counter_]);
+    }
+
+    int32_t& counter() { return values_[counter_]; }
+
+    /// Runs one round's statements; answers the first whose result would be no integer, with nothing
+    /// changed by it, or null at the round's end.
+    [[gnu::always_inline]] const IntegerStatement* runRound(const IntegerStatement* const statements) {
+        int32_t* const values = values_.data();
+        // Tests in place of a switch, whose one jump through a table the processor mispredicts as the
+        // kinds take turns; the commonest kinds first.
+        for (const IntegerStatement* statement = statements;;) {
+            // Each kind reads its own values, so that the end of a round reads none.
+            const auto value = [values](uint8_t index) { return values[index]; };
+            int32_t result = 0;
+            if (statement->kind == Kind::Add) {
+                if (!integerArithmetic(BinaryOperator::Add, value(statement->left), value(statement->right),
+                                       result))
+                    return statement;
+            } else if (statement->kind == Kind::Test) {
+                const HeldOrders order = orderBit(value(statement->left), value(statement->right));
+                statement =
+                    (statement->holdsFor & order) != 0 ? statement + 1 : statements + statement->otherwise;
+                continue;
+            } else if (statement->kind == Kind::EndOfRound) {
+                return nullptr;
+            } else if (statement->kind == Kind::Copy) {
+                result = value(statement->right);
+            } else if (statement->kind == Kind::Subtract) {
+                if (!integerArithmetic(BinaryOperator::Subtract, value(statement->left),
+                                       value(statement->right), result))
+                    return statement;
+            } else if (!integerArithmetic(BinaryOperator::Multiply, value(statement->left),
+                                          value(statement->right), result)) {
+                return statement;  // the only kind left
+            }
+            values[statement->target] = result;
+            ++statement;
+        }
+    }
+
+private:
+    /// Zero where a temporary value is not yet made, so that handing them all back reads no unset one.
+    std::array<int32_t, kMaxLoopValues + 1> values_{};
+    size_t counter_ = kMaxLoopValues;
+};
+
+}  // namespace
+
+IntegerRoundsEnd runIntegerRounds(const CountingLoop& loop, Value& counter,
+                                  std::span<const Value* const> read, std::span<Value* const> assigned,
+                                  int& rounds, const ShortcutContext& run) {
+    const IntegerRound& round = loop.integers;
+    IntegerValues values;
+    if (round.statements.empty() || !values.load(loop, counter, read)) return {};
+
+    const IntegerStatement* const statements = round.statements.data();
+    const Step* const head = run.first + loop.head;
+    // Held here rather than read through the loop at each round, since the compiler cannot tell that
+    // writing a value leaves them alone.
+    const int32_t countBy = round.countBy;
+    const int32_t limit = round.limit;
+    const HeldOrders goesOnFor = round.holdsFor;
+    int roundsLeft = rounds;
+    IntegerRoundsEnd end;
+    for (;;) {
+        int32_t counted = 0;
+        // Past the integers, the head counts on with values of any kind.
+        if (!integerArithmetic(BinaryOperator::Add, values.counter(), countBy, counted)) break;
+        values.counter() = counted;
+        if ((goesOnFor & orderBit(counted, limit)) == 0) {
+            end.after = run.first + head[8].argument;
+            break;
+        }
+        if (const IntegerStatement* stopped = values.runRound(statements)) {
+            end.resume = loop.statements.data() + (stopped - statements);
+            break;
+        }
+        if (--roundsLeft <= 0) {
+            ++roundsLeft;
+            end.after = run.first + loop.tail;
+            break;
+        }
+    }
+    rounds = roundsLeft;
+    values.store(loop, counter, assigned);
+    return end;
+}
+
+}  // namespace loom
