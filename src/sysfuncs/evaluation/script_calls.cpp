@@ -107,19 +107,24 @@ SysFnBody limitNesting() {
     };
 }
 
-/// Only a list, point or rectangle can be shared.
-Value independentCopy(const Value& value) {
-    if (!value.isObject()) return value;
-    const std::optional<Value> copy = valueDeepCopy(value);
+Value deepCopy(const Value& object) {
+    const std::optional<Value> copy = valueDeepCopy(object);
     if (!copy) exprSetStatus(ExprError::OutOfMemory);
     return copy.value_or(Value());
 }
+
+/// Only a list, point or rectangle can be shared.
+Value independentCopy(Value value) { return value.isObject() ? deepCopy(value) : std::move(value); }
 
 /// False when there is an argument, and no variable to take it.
 bool passArgument(IconId icon, VariableId args, const ScriptArguments& given) {
     if (!given.argument) return true;
     if (args == VariableId::None) return false;
-    exVarSet(icon, args, icon, given.byValue ? independentCopy(*given.argument) : *given.argument);
+    if (given.byValue) {
+        exVarSet(icon, args, icon, independentCopy(*given.argument));
+    } else {
+        exVarSet(icon, args, icon, *given.argument);
+    }
     return true;
 }
 
@@ -148,7 +153,7 @@ Value callScriptIcon(Arguments all, const ScriptArguments& given) {
     // icon's variables.
     const Evaluation run = runCalculation(factsOf(call));
     // A run that failed, deeper than the stack for one, set no "Result": what is there is an older call's.
-    const std::optional<Value> result =
+    std::optional<Value> result =
         failed(run.error) ? std::nullopt : takeResult(call.script, factsOf(call).result);
     if (failed(run.error)) {
         reportEvalStatus(run.error, run.subject);
@@ -156,7 +161,7 @@ Value callScriptIcon(Arguments all, const ScriptArguments& given) {
         reportEvalStatus(result ? ExprError::NoArgsVariable : ExprError::NoResultVariable);
     }
     hooks.traceScriptIcon(call.script, false);
-    return result.value_or(Value());
+    return std::move(result).value_or(Value());
 }
 
 Value runScript(IconId icon, std::string_view source) {
