@@ -237,6 +237,11 @@ TEST_F(Interpreter, VariablesOfIcons) {
     EXPECT_EQ(eval("x@\"Other\" ^ x"), "70");
     EXPECT_EQ(run("s := \"other\"\nx@s := 8\nx := x@" + std::to_string(other.bits())), "8");
     EXPECT_EQ(run("s := \"nobody\"\nx@s := 9\nx := \"<\" ^ x@s ^ \">\""), "<>");
+    // Also where the steps keep the variables' places, and in a loop that runs on them, the icon's x is
+    // never taken for the plain one.
+    EXPECT_EQ(run("x := 0\nrepeat with i := 1 to 100\nx := x + i\nx@\"Other\" := x@\"Other\" + 1\nend "
+                  "repeat\nx := x ^ \" \" ^ x@\"Other\""),
+              "5050 108");
 }
 
 TEST_F(Interpreter, ALibraryReachesThePiecesIconsOnlyAtRunTimeAndByName) {

@@ -1,6 +1,7 @@
 #include "lang/code/compiled_code.h"
 
 #include "lang/code/code_layout.h"
+#include "lang/code/place_keys.h"
 #include "lang/code/program.h"
 #include "lang/values/operators.h"
 
@@ -25,7 +26,7 @@ Step decode(StoredInstruction instruction, ByteView block) {
     case OperandKind::PoolVariable: {
         const VariableRef variable = readVariableRef(pool);
         step.operand = Value(variable);
-        step.variable = plainUserVariable(variable);
+        step.variable = placeKeyOf(variable);
         break;
     }
     case OperandKind::PoolText:

@@ -55,18 +55,12 @@ constexpr HeldOrders orderBit(int32_t left, int32_t right) {
     return HeldOrders(1u << (1 + int(left > right) - int(left < right)));
 }
 
-/// The user variable that a reference names by itself, whose place the interpreter may keep; None for
-/// a variable of an icon, a system variable, or no variable.
-constexpr VariableId plainUserVariable(VariableRef variable) {
-    return variable.id <= kLastUserVariable && variable.iconNumber == 0 ? variable.id : VariableId::None;
-}
-
 struct Step {
     Opcode opcode = Opcode::End;
     Shortcut shortcut = Shortcut::None;
     /// Of a Compare step, when both sides are integers.
     HeldOrders holdsFor = 0;
-    /// What `plainUserVariable` makes of the operand, found once so that no quick path decodes it.
+    /// What `placeKeyOf` makes of the operand, found once so that no quick path decodes it.
     VariableId variable = VariableId::None;
     FunctionId function = FunctionId::None;
     /// Of a Call step, the system function that it names, found once; null for a user-code function.

@@ -15,15 +15,14 @@ bool VariableAccess::keepPlacesFor(IconId context) {
 void VariableAccess::forgetPlaces() {
     for (const VariableId variable : located_) places_[raw(variable)] = {};
     located_.clear();
-    iconPlaces_ = {};
 }
 
 VariableAccess::Place& VariableAccess::placeFor(VariableRef variable) {
     if (isPlainUserVariable(variable)) return places_[raw(variable.id)];
-    if (!isIconUserVariable(variable)) return places_[0];
-    IconPlace& entry = iconPlaces_[iconPlaceIndex(variable)];
-    if (entry.variable != variable) entry = {variable, {}};
-    return entry.place;
+    IconKey& entry = iconKeys_[iconKeyIndex(variable)];
+    if (entry.variable != variable || entry.key == VariableId::None)
+        entry = {variable, iconVariableKey(variable)};
+    return places_[raw(entry.key)];
 }
 
 /// Null when the variable must be reached through the store.
@@ -33,7 +32,7 @@ VariableAccess::Place* VariableAccess::locate(IconId context, VariableRef variab
     if (!place.readable) {
         place.readable = variableStore().exVarStorage(context, variable.id, variable.qualifier(context));
         if (!place.readable) return nullptr;
-        if (isPlainUserVariable(variable)) located_.push_back(variable.id);
+        located_.push_back(VariableId(uint16_t(&place - places_.data())));
     }
     return &place;
 }

@@ -2,11 +2,13 @@
 
 // The interpreter's way to variables. It goes through the variable store once, and from then on straight
 // to a user variable's value, also in nested runs and after calls, for as long as the store's stamp says
-// that nothing the places depend on has changed.
+// that nothing the places depend on has changed. A plain user variable's place is kept under its id, that of
+// an icon's variable written after "@" under its `iconVariableKey`.
 
 #include <array>
 #include <vector>
 
+#include "lang/code/place_keys.h"
 #include "lang/code/program.h"
 #include "lang/host.h"
 
@@ -19,8 +21,8 @@ public:
     /// under. Answers whether it kept them.
     bool keepPlacesFor(IconId context);
 
-    /// Where the variable can be read, if that is known; else use `read`. `variable` is what
-    /// `plainUserVariable` made of its reference.
+    /// Where the variable can be read, if that is known; else use `read`. `variable` is a step's
+    /// `Step::variable`.
     const Value* readable(VariableId variable) const { return readable(places_[raw(variable)]); }
     const Value* readable(VariableRef variable) const { return readable(knownPlace(variable)); }
 
@@ -34,11 +36,6 @@ public:
     static bool isPlainUserVariable(VariableRef variable) {
         return variable.id <= kLastUserVariable && variable.iconNumber == 0;
     }
-    /// A user variable of an icon named in the code, whose place can be kept too.
-    static bool isIconUserVariable(VariableRef variable) {
-        return variable.id != VariableId::None && variable.id <= kLastUserVariable &&
-               variable.iconNumber != 0;
-    }
 
 private:
     /// Null while the place is not known. That of None never is.
@@ -46,12 +43,13 @@ private:
         Value* readable = nullptr;
         Value* writable = nullptr;  ///< The store has announced a change since the place was found.
     };
-    /// An icon's variable, in a small table by its id and icon.
-    struct IconPlace {
+    /// The key of an icon's variable, in a small table by its id and icon, for the references that the
+    /// run has on its stack.
+    struct IconKey {
         VariableRef variable;
-        Place place;
+        VariableId key = VariableId::None;
     };
-    static constexpr size_t kIconPlaces = 8;
+    static constexpr size_t kIconKeys = 8;
 
     static const Value* readable(const Place& place) {
         return place.readable && !place.readable->isCleared() ? place.readable : nullptr;
@@ -64,18 +62,18 @@ private:
     Place& placeFor(VariableRef variable);
     const Place& knownPlace(VariableRef variable) const {
         if (isPlainUserVariable(variable)) return places_[raw(variable.id)];
-        const IconPlace& entry = iconPlaces_[iconPlaceIndex(variable)];
-        return entry.variable == variable ? entry.place : places_[0];
+        const IconKey& entry = iconKeys_[iconKeyIndex(variable)];
+        return places_[raw(entry.variable == variable ? entry.key : VariableId::None)];
     }
-    static size_t iconPlaceIndex(VariableRef variable) {
-        return (raw(variable.id) ^ variable.iconNumber) % kIconPlaces;
+    static size_t iconKeyIndex(VariableRef variable) {
+        return (raw(variable.id) ^ variable.iconNumber) % kIconKeys;
     }
     Place* locate(IconId context, VariableRef variable);
     void forgetPlaces();
 
-    std::array<Place, raw(kLastUserVariable) + 1> places_{};
-    std::vector<VariableId> located_;  ///< Whose places are known.
-    std::array<IconPlace, kIconPlaces> iconPlaces_{};
+    std::array<Place, raw(kFirstIconVariableKey) + kIconVariableKeys> places_{};
+    std::vector<VariableId> located_;  ///< The ids and keys whose places are known.
+    std::array<IconKey, kIconKeys> iconKeys_{};
     /// What the places were found under.
     const VariableStore* store_ = nullptr;
     PlacesStamp stamp_;
