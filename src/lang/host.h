@@ -47,6 +47,9 @@ public:
 
     /// An object that the variable holds has changed. It must not run code or change objects.
     virtual void exVarChangedNotify(IconId /*owner*/, VariableId) {}
+    /// False promises that `exVarChangedNotify` does nothing until code other than the interpreter's runs,
+    /// so that a loop that changes a list many times may leave the announcing out.
+    virtual bool exVarChangesListened() { return true; }
 
     /// The variable of that name that the engine made for its current file, or `None`.
     virtual VariableId exVarFindByName(std::string_view /*name*/) { return VariableId::None; }

@@ -214,6 +214,10 @@ TEST_F(Interpreter, CtrlBreakEndsAnEndlessLoop) {
     sysfnBind(SysFn::ABS, [](int x) { return x; });
     EXPECT_EQ(run("x := 1\nrepeat while TRUE\nx := ABS(x)\nend repeat\nx := 2"), "1");
     EXPECT_EQ(run("repeat with i := 1 to 2000000000\nABS(i + 1)\nend repeat\nx := i < 2000"), "1");
+    sysfnBind(SysFn::AddLinear,
+              [](ComplexObject* list, const Value& value) { return list && list->add(value); });
+    EXPECT_EQ(run("L := []\nrepeat with i := 1 to 2000000000\nAddLinear(L, i)\nend repeat\nx := i < 2000"),
+              "1");
 }
 
 TEST_F(Interpreter, RefusedAssignmentsAndEarlyStops) {
@@ -290,7 +294,14 @@ TEST_F(Interpreter, WhatIsUnboundFailsByName) {
               "'PrintScreen()' is not available.");
     EXPECT_EQ(exprEvaluate(icon, compiled("x := Pi + 1"), Assignments::Allowed).errorText(),
               "'Pi' is not available.");
-    EXPECT_EQ(reported, "PrintScreen()Pi");
+    // Also where a counting loop would append to a list in its rounds.
+    EXPECT_EQ(
+        exprEvaluate(icon,
+                     compiled("L := []\rrepeat with i := 1 to 3\rif i > 1 then AddLinear(L, i)\rend repeat"),
+                     Assignments::Allowed)
+            .errorText(),
+        "'AddLinear()' is not available.");
+    EXPECT_EQ(reported, "PrintScreen()PiAddLinear()");
     EXPECT_EQ(eval("x"), "0");
 }
 

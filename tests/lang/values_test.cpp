@@ -80,6 +80,22 @@ TEST_F(Values, SortedListsKeepTheirOrder) {
     EXPECT_EQ(valueToText(properties), "[\"c\":3, \"b\":2, \"a\":1]");
 }
 
+TEST_F(Values, ANumberIsAppendedQuicklyOnlyWhereAddWouldAppendIt) {
+    const Value sorted = listOf({1, 5});
+    sorted.object()->sort(SortOrder::Ascending);
+    const Value full = valueNewComplex(ValueType::LinearList, kMaxListCount);
+    const Value properties = valueNewPropertyList({{"a", 1}});
+    for (const Value& declining : {sorted, full, properties})
+        EXPECT_FALSE(declining.object()->appendNumber(2, true)) << valueToText(declining).substr(0, 9);
+    EXPECT_EQ(valueToText(sorted), "[1, 5]");
+    EXPECT_EQ(full.object()->count(), kMaxListCount);
+
+    const Value list = listOf({1});
+    EXPECT_FALSE(list.object()->appendNumber("2", true));
+    EXPECT_TRUE(list.object()->appendNumber(2.5, false));
+    EXPECT_EQ(valueToText(list), "[1, 2.5]");
+}
+
 TEST_F(Values, TextsThatShareTheirCharactersKeepTheirOwn) {
     Value base("ab");
     Value longer = base;

@@ -114,6 +114,7 @@ public:
     }
 
     void exVarChangedNotify(IconId, VariableId id) override { loom::exVarChangedNotify(id); }
+    bool exVarChangesListened() override { return exIsListened(RuntimeEvent::VariableChanged); }
     VariableId exVarFindByName(std::string_view name) override { return loom::exVarFindByName({}, name); }
     IconId exTriggerContext() override { return loom::exTriggerContext(); }
 

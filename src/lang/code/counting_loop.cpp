@@ -37,7 +37,8 @@ public:
         const size_t values = loop_.variables.size() + size_t(loop_.temporaries) + loop_.numbers.size();
         if (!placeTests() || values > kMaxLoopValues) return {};
         for (LoopStatement& statement : loop_.statements) {
-            if (statement.kind != LoopStatement::Kind::Call) statement.target = valueIndex(statement.target);
+            if (statement.kind != LoopStatement::Kind::Call && statement.kind != LoopStatement::Kind::Append)
+                statement.target = valueIndex(statement.target);
             statement.left = valueIndex(statement.left);
             statement.right = valueIndex(statement.right);
         }
@@ -84,8 +85,13 @@ private:
         if (!call.system || !call.system->flags.has(SysFnFlag::SelfContained) || pushed.empty() ||
             size_t(call.argument) != pushed.size() || pushed.size() > kMaxLoopCallArguments)
             return false;
-        loop_.statements.push_back(
-            {.kind = LoopStatement::Kind::Call, .target = uint8_t(loop_.calls.size()), .start = start});
+        const bool appends =
+            call.system->id == SysFn::AddLinear && pushed.size() == 2 && pushed[0] < kFirstTemporary;
+        loop_.statements.push_back({.kind = appends ? LoopStatement::Kind::Append : LoopStatement::Kind::Call,
+                                    .target = uint8_t(loop_.calls.size()),
+                                    .left = appends ? pushed[0] : uint8_t(0),
+                                    .right = appends ? pushed[1] : uint8_t(0),
+                                    .start = start});
         loop_.calls.push_back({call.system, pushed});
         return true;
     }

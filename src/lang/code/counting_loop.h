@@ -14,19 +14,21 @@ namespace loom {
 
 /// One operator or subscript of an assignment, of an if's test or of a call's arguments, the assignment of
 /// a value to a variable, the test of an if that guards the statements after it, or a call whose result is
-/// dropped. The last statement of a round only ends it.
+/// dropped. An Append is the call `AddLinear(list, value)` of a list held by a variable, which the round
+/// may do itself. The last statement of a round only ends it.
 struct LoopStatement {
-    enum class Kind : uint8_t { Calculate, Element, Assign, Test, Call, EndOfRound };
+    enum class Kind : uint8_t { Calculate, Element, Assign, Test, Call, Append, EndOfRound };
 
     Kind kind = Kind::Calculate;
     /// Of Calculate and Test: the operator or the relation, as the step carries it.
     uint8_t operation = 0;
     /// Of Test, when both sides are integers.
     uint8_t holdsFor = 0;
-    /// Where Calculate, Element and Assign put their result: a variable or a temporary value. Of Call, the
-    /// call's index in the loop's calls.
+    /// Where Calculate, Element and Assign put their result: a variable or a temporary value. Of Call and
+    /// Append, the call's index in the loop's calls.
     uint8_t target = 0;
-    /// The values used: of Element, the list and the subscript; Assign uses `right` alone.
+    /// The values used: of Element and Append, the list and the subscript or value; Assign uses `right`
+    /// alone.
     uint8_t left = 0;
     uint8_t right = 0;
     /// Of Test: the statement to go on with when the relation does not hold.

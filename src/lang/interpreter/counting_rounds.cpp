@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "lang/functions/binding.h"
 #include "lang/interpreter/integer_rounds.h"
 #include "lang/interpreter/run.h"
 #include "lang/values/lists.h"
@@ -22,6 +23,10 @@ struct LoopPlaces {
     /// The places of the variables that a round assigns, first to last.
     std::array<Value*, kMaxLoopValues> assignedVariables;
     size_t assignedVariableCount = 0;
+    /// An Append may be done in the round: `AddLinear` has its body, so the call would not fail as unbuilt.
+    bool appendsInPlace = false;
+    /// Whether a change of a list must be announced; asked again after each call.
+    bool announcesChanges = true;
 
     /// False when a variable's place is not known, or one that is assigned holds anything but a number.
     bool find(const CountingLoop& loop, const VariableAccess& variables) {
@@ -46,6 +51,8 @@ struct LoopPlaces {
             read[index] = assigned[index];
         }
         for (const Value& number : loop.numbers) read[index++] = &number;
+        appendsInPlace = sysfnIsBound(SysFn::AddLinear);
+        announcesChanges = variableStore().exVarChangesListened();
         return true;
     }
 
@@ -89,8 +96,8 @@ private:
 /// Makes the call with its arguments in an array of its own, as the Call step would. It is not made when
 /// an argument is a variable that must be read through the store. Part of the round, which measured fewer
 /// instructions a call than a call of its own.
-[[gnu::always_inline]] inline CallOutcome callInRound(const LoopCall& call, const LoopPlaces& places,
-                                                      Value* top, const ShortcutContext& run) {
+[[gnu::always_inline]] inline CallOutcome callInRound(const LoopCall& call, LoopPlaces& places, Value* top,
+                                                      const ShortcutContext& run) {
     CallArguments arguments;
     for (const uint8_t value : call.arguments) {
         const Value& argument = *places.read[value];
@@ -98,15 +105,23 @@ private:
         arguments.add(argument);
     }
     const bool kept = run.owner.callSelfContained(*call.function, arguments.values(), top);
+    places.announcesChanges = variableStore().exVarChangesListened();
     return kept && !failed(run.owner.status()) && places.stillNumbers() ? CallOutcome::Made
                                                                         : CallOutcome::PlacesLost;
+}
+
+/// What `AddLinear(list, value)` does when it appends a number, done here; false, and no change, when it
+/// would do anything else.
+[[gnu::always_inline]] inline bool appendInRound(const Value& list, const Value& value,
+                                                 const LoopPlaces& places) {
+    return places.appendsInPlace && list.isLinearList() &&
+           ComplexObject::of(list).appendNumber(value, places.announcesChanges);
 }
 
 /// Runs the statements of one round from `from` on; answers the first that could not be done here, or null.
 [[gnu::always_inline]] inline const LoopStatement* runRound(const CountingLoop& loop,
                                                             const LoopStatement* from, Value* top,
-                                                            const LoopPlaces& places,
-                                                            const ShortcutContext& run) {
+                                                            LoopPlaces& places, const ShortcutContext& run) {
     const LoopStatement* const statements = loop.statements.data();
     using namespace shortcut;
     using Kind = LoopStatement::Kind;
@@ -132,7 +147,9 @@ private:
         } else if (statement->kind == Kind::Element) {
             if (!readElement(left, right, *places.assigned[statement->target])) return statement;
             ++statement;
-        } else if (statement->kind == Kind::Call) {
+        } else if (statement->kind == Kind::Append && appendInRound(left, right, places)) {
+            ++statement;
+        } else if (statement->kind == Kind::Call || statement->kind == Kind::Append) {
             // After a call that failed, or that moved what the places rely on, the steps go on from the
             // statement after it.
             const CallOutcome outcome = callInRound(loop.calls[statement->target], places, top, run);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "lang/values/value.h"
+#include "lang/values/value_memory.h"
 #include "platform/base/error.h"
 #include "platform/base/geometry.h"
 
@@ -68,6 +69,17 @@ public:
     Error insertAt(int position, Value value);
     /// Inserts at its place in a sorted list and appends to any other. Answers the position.
     Result<int> add(Value value);
+    /// As `add` of a number to an unsorted list, the way loops build one: false, and no change, where `add`
+    /// would do more than append it. Unless `announce`, which may be false only while no variable's change
+    /// is heard, the change is not announced.
+    bool appendNumber(const Value& number, bool announce) {
+        if (kind_ != ValueType::LinearList || sortOrder_ != SortOrder::Unsorted || !number.isNumber() ||
+            count() == kMaxListCount || !valueMemoryTake(sizeof(Value)))
+            return false;
+        values_.push_back(number);
+        if (announce) announceChange();
+        return true;
+    }
 
     // Property lists only.
     Error appendProperty(Value name, Value value);

@@ -24,6 +24,9 @@ TEST_F(LiveExpressions, HandlersHearOfChangedValuesOnly) {
     EXPECT_EQ(changesAfter("c := 7"), Changes{});
     EXPECT_EQ(changesAfter("s := [1]\nL := [s]"), Changes{"[[1]]"});
     EXPECT_EQ(changesAfter("AddLinear(s, 2)"), Changes{"[[1, 2]]"});
+    // The first round runs step by step, and finds where the list is.
+    EXPECT_EQ(changesAfter("repeat with i := 3 to 4\nx := s[1]\nif i > 3 then AddLinear(s, i)\nend repeat"),
+              Changes{"[[1, 2, 4]]"});
 
     exLiveSetFlags(sum, kTag, LiveFlag::Suspended);
     EXPECT_EQ(changesAfter("a := 0"), Changes{});

@@ -110,6 +110,23 @@ TEST_F(Variables, CallsInACountingLoopSeeTheirOwnEffects) {
     EXPECT_FALSE(prepared("Eval(i)"));
 }
 
+TEST_F(Variables, AppendsInACountingLoopDoWhatAddLinearDoes) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"L := []\nb := L\nrepeat with i := 1 to 3\nAddLinear(b, i + 0.5)\nend repeat\nx := L",
+         "[1.5, 2.5, 3.5]"},
+        {"L := [[1], 2]\nrepeat with i := 1 to 2\nAddLinear(L, i)\nAddLinear(L[1], i)\nend repeat\nx := L",
+         "[[1, 1, 2], 2, 1, 2]"},
+        {"s := \"a\"\nL := []\nrepeat with i := 1 to 2\nAddLinear(L, s)\nAddLinear(L, i)\nend repeat\nx := L",
+         "[\"a\", 1, \"a\", 2]"},
+        {"L := [#a: 1]\nrepeat with i := 1 to 2\nAddLinear(L, i)\nend repeat\nx := L", "[#a:1]"},
+        {"L := Array(0, 32766)\nrepeat with i := 1 to 3\nAddLinear(L, i)\nend repeat\nx := L[32767] ^ "
+         "ListCount(L)",
+         "132767"},
+    };
+    for (const auto& [source, result] : cases) EXPECT_EQ(session.run(source), result) << source;
+    EXPECT_EQ(session.run("L := 0\nb := 0\ns := 0\nx := 0"), "0");
+}
+
 TEST_F(Variables, AnswersAreJoinedAndScored) {
     const IconId quiz = TestCourse::add(IconType::Interaction);
     const IconId right = TestCourse::attach(quiz, AttachKind::Button);
