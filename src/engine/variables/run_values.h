@@ -24,6 +24,15 @@ public:
     Value& put(VariableHolder holder, Value value);
     /// `put` for an entry that `find` or `put` gave.
     void replace(VariableHolder holder, Value& entry, Value value);
+    /// `replace` with a copy of the value.
+    void assign(VariableHolder holder, Value& entry, const Value& value) {
+        // Only objects know their holders.
+        if (!entry.isObject() && !value.isObject()) {
+            entry = value;
+        } else {
+            replace(holder, entry, value);
+        }
+    }
     void remove(VariableHolder holder);
 
     const std::map<VariableHolder, Value>& entries() const { return entries_; }

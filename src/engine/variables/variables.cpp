@@ -68,7 +68,9 @@ KnownPlace& knownPlaceFor(VariableHolder named) {
     return knownPlaces.byId[raw(named.variable) % kKnownPlaces];
 }
 
-const KnownPlace* knownPlace(VariableHolder named) {
+/// Where it is asked most, a script icon's argument and result being handed over, a call of its own would
+/// cost about as much as the rest.
+[[gnu::always_inline]] inline const KnownPlace* knownPlace(VariableHolder named) {
     const KnownPlace& place = knownPlaceFor(named);
     const bool current = place.value && place.named == named && place.edits == storageEditCount() &&
                          place.placesEpoch == exValuePlacesEpoch();
@@ -141,8 +143,12 @@ DependencyFinder dependencyFinder;
 
 Value exVarGet(IconId context, VariableId id, IconId qualifier) {
     if (varKind(id) == VariableKind::System) return sysvarGet(context, id, qualifier);
-    const auto place = placeOf(context, id, qualifier);
-    const Value* value = place ? place->second : nullptr;
+    const Value* value = nullptr;
+    if (const KnownPlace* known = knownPlace(namedBy(context, id, qualifier))) {
+        value = known->value;
+    } else if (const auto place = placeOf(context, id, qualifier)) {
+        value = place->second;
+    }
     if (!value) return {};
     return value->isCleared() ? Value(0) : *value;
 }
@@ -156,7 +162,7 @@ void exVarSet(IconId context, VariableId id, IconId qualifier, const Value& valu
     const VariableHolder named = namedBy(context, id, qualifier);
     if (const KnownPlace* known = knownPlace(named);
         known && varKind(known->holder.variable) != VariableKind::System) {
-        runValues()->table.replace(known->holder, *known->value, value);
+        runValues()->table.assign(known->holder, *known->value, value);
         return exVarChangedNotify(known->holder.variable);
     }
     const std::optional<VariableHolder> holder = resolveReference(context, id, qualifier);
