@@ -48,6 +48,7 @@ struct {
     std::string argsName;
     std::string resultName;
     KeptAnswer<ScriptCall, ScriptIconFacts> facts;
+    EngineHooks* hooks = nullptr;  ///< For the trace.
 } scriptIcons;
 
 /// Valid until anything else runs: a call to another icon replaces it.
@@ -147,7 +148,7 @@ Value callScriptIcon(Arguments all, const ScriptArguments& given) {
     if (!facts.isScriptIcon) return fail(ExprError::NotAScriptIcon);
 
     const bool passed = passArgument(call.script, facts.args, given);
-    EngineHooks& hooks = engineHooks();
+    EngineHooks& hooks = *scriptIcons.hooks;
     hooks.traceScriptIcon(call.script, true);
     // Passing the argument may have changed the course; the run may change it, and rename or delete the
     // icon's variables.
@@ -211,6 +212,7 @@ void bindScriptCalls() {
     scriptIcons.argsName = strLoadText(kArgsNameString);
     scriptIcons.resultName = strLoadText(kResultNameString);
     scriptIcons.facts.forget();
+    scriptIcons.hooks = &engineHooks();
     sysfnBindBody(SysFn::CallScriptIcon, limitNesting<&HeldArguments::byIconCalls, callScriptIcon>());
     sysfnBindBody(SysFn::CallScriptFile, limitNesting<&HeldArguments::byTextCalls, callScriptFile>());
     sysfnBindBody(SysFn::CallScriptString, limitNesting<&HeldArguments::byTextCalls, callScriptString>());
