@@ -7,6 +7,7 @@
 #include "lang/functions/function_table.h"
 #include "lang/host.h"
 #include "lang/interpreter/icon_operand.h"
+#include "lang/interpreter/interpreter.h"
 #include "lang/interpreter/take_shortcut.h"
 #include "lang/interpreter/user_break.h"
 #include "lang/interpreter/variable_access.h"
@@ -36,7 +37,8 @@ bool isTrue(const Value& value) { return value.isInteger() ? value.integer() != 
 
 Run* Run::innermost() { return machine.innermost; }
 
-Run::Run(IconId icon, const Program& program, Assignments assignments)
+// Runs begin only in this file, so that setting one up and ending it are made in line.
+inline Run::Run(IconId icon, const Program& program, Assignments assignments)
     : icon_(icon),
       program_(program),
       enclosing_(std::exchange(machine.innermost, this)),
@@ -50,14 +52,14 @@ Run::Run(IconId icon, const Program& program, Assignments assignments)
     machine.variables.keepPlacesFor(icon);
 }
 
-Run::~Run() {
+inline Run::~Run() {
     // Only what the steps could reach can own anything.
     std::fill_n(base_, std::min(room_, program_.deepest), Value());
     // The enclosing run goes on only after the call that made this one, so it looks at its places then.
     machine.innermost = enclosing_;
 }
 
-Evaluation Run::evaluate() {
+inline Evaluation Run::evaluate() {
     if (nesting_ > kMaxNestedRuns) return {{}, ExprError::TooComplex};
     const Step* end = execute();
     if (status_ == ExprError::StoppedEarly) return {};
@@ -65,6 +67,20 @@ Evaluation Run::evaluate() {
     // What an "exit" inside a loop leaves behind is no result.
     if (end->depth != 1 || base_->isReference()) return {};
     return {std::move(*base_)};
+}
+
+Evaluation exprEvaluate(IconId icon, const CompiledCode& code, Assignments assignments) {
+    const CompiledCode kept = code;  // what the code calls may replace the caller's copy
+    return Run(icon, kept.program(), assignments).evaluate();
+}
+
+Evaluation exprCallFunction(IconId icon, SysFn function, std::span<Value> arguments,
+                            Assignments assignments) {
+    static const Program kNoCode;
+    Run run(icon, kNoCode, assignments);
+    Value result = sysfnCall(icon, function, arguments);
+    if (failed(run.status())) return {{}, run.status(), run.subject()};
+    return {std::move(result)};
 }
 
 const Step* Run::execute() {
