@@ -94,7 +94,9 @@ bool blockIsSoundI32(ByteView block, size_t count) { return isSound(kI32, block,
 ByteSpan blockU16Entry(ByteSpan block, size_t index) { return entryOf(kU16, block, index); }
 ByteSpan blockI32Entry(ByteSpan block, size_t index) { return entryOf(kI32, block, index); }
 
-Bytes blockCopyI32Entry(ByteView block, size_t index) { return copyOf(entryOf(kI32, block, index)); }
+ByteView blockI32EntryView(ByteView block, size_t index) { return entryOf(kI32, block, index); }
+
+Bytes blockCopyI32Entry(ByteView block, size_t index) { return copyOf(blockI32EntryView(block, index)); }
 
 bool blockSetU16Entry(Bytes& block, size_t index, ByteView data) {
     return setEntry(kU16, block, index, data);

@@ -27,6 +27,8 @@ bool blockIsSoundI32(ByteView block, size_t count);
 ByteSpan blockU16Entry(ByteSpan block, size_t index);
 ByteSpan blockI32Entry(ByteSpan block, size_t index);
 
+/// The same for reading only.
+ByteView blockI32EntryView(ByteView block, size_t index);
 Bytes blockCopyI32Entry(ByteView block, size_t index);
 
 /// Replaces an entry; the later ones move, and the block ends at its used size. `data` may lie in the

@@ -41,6 +41,21 @@ Result<Bytes> readEntry(IconId icon, IconAux kind) {
     return blockCopyI32Entry(block->bytes(), entryIndex(entryOwner(icon, kind)));
 }
 
+/// Calls `each`, if there is one, with each stored keyword, and returns the byte behind them.
+uint8_t readKeywords(ByteView entry, const std::function<void(std::string_view)>& each) {
+    ByteReader in(entry);
+    for (std::string_view keyword = in.text(); !keyword.empty(); keyword = in.text()) {
+        if (each) each(keyword);
+    }
+    return in.u8();
+}
+
+/// Whether the author sees keywords translated, as the byte behind them tells.
+bool keywordsAreTranslated(uint8_t characterSet) {
+    IconCharacterMap* map = activeCharacterMap();
+    return characterSet > kMappedKeywords && map && map->appliesTo(IconCharacterMap::Use::Keywords);
+}
+
 Result<RecordLock> iconAuxBlockFor(IconId icon, IconAux kind) {
     if (const RecordId id = blockRecord(icon, kind); rmRecordExists(id)) return rmGetRecord(id);
     if (!hasBlock(icon)) return Error::MissingRecord;
@@ -56,6 +71,12 @@ Result<RecordLock> iconAuxBlockFor(IconId icon, IconAux kind) {
 RecordId wordListRecordOf(IconId icon, IconAux kind) { return blockRecord(entryOwner(icon, kind), kind); }
 
 Bytes iconAuxGet(IconId icon, IconAux kind) { return readEntry(icon, kind).valueOr({}); }
+
+ByteView iconAuxView(IconId icon, IconAux kind) {
+    const RecordId id = wordListRecordOf(icon, kind);
+    if (!rmRecordExists(id)) return {};
+    return blockI32EntryView(rmPeekRecord(id), entryIndex(entryOwner(icon, kind)));
+}
 
 size_t iconAuxSize(IconId icon, IconAux kind) { return iconAuxGet(icon, kind).size(); }
 
@@ -83,17 +104,21 @@ Error iconAuxDelete(IconId icon, IconAux kind) {
 }
 
 std::vector<std::string> iconGetKeywords(IconId icon) {
-    const Bytes entry = iconAuxGet(icon, IconAux::Keywords);
-    ByteReader in(entry);
     std::vector<std::string> keywords;
-    for (std::string_view keyword = in.text(); !keyword.empty(); keyword = in.text())
-        keywords.emplace_back(keyword);
-
-    IconCharacterMap* map = activeCharacterMap();
-    if (in.u8() > kMappedKeywords && map && map->appliesTo(IconCharacterMap::Use::Keywords)) {
-        for (std::string& keyword : keywords) map->translate(keyword);
+    const uint8_t characterSet =
+        readKeywords(iconAuxView(icon, IconAux::Keywords),
+                     [&](std::string_view keyword) { keywords.emplace_back(keyword); });
+    if (keywordsAreTranslated(characterSet)) {
+        for (std::string& keyword : keywords) activeCharacterMap()->translate(keyword);
     }
     return keywords;
+}
+
+bool iconReadKeywords(IconId icon, const std::function<void(std::string_view)>& each) {
+    const ByteView entry = iconAuxView(icon, IconAux::Keywords);
+    if (keywordsAreTranslated(readKeywords(entry, {}))) return false;
+    readKeywords(entry, each);
+    return true;
 }
 
 Error iconSetKeywords(IconId icon, const std::vector<std::string>& keywords) {

@@ -3,6 +3,7 @@
 // Two pieces of text that an icon keeps outside its properties, in one record for every 256 icons: the
 // words of its displayed text, for searching, and the keywords that the author gave it.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ RecordId wordListRecordOf(IconId icon, IconAux kind);
 
 /// Padded to an even length; empty when the icon has none or it cannot be read.
 Bytes iconAuxGet(IconId icon, IconAux kind);
+/// The same where it lies, for reading many icons' entries one after another. Valid until a record is next
+/// loaded, stored or dropped.
+ByteView iconAuxView(IconId icon, IconAux kind);
 size_t iconAuxSize(IconId icon, IconAux kind);
 
 /// No data clears the entry. A failure changes nothing.
@@ -33,6 +37,9 @@ Error iconAuxDelete(IconId icon, IconAux kind);
 
 /// Keywords of the other platform come translated when a character map asks for that.
 std::vector<std::string> iconGetKeywords(IconId icon);
+/// Calls `each` with each keyword in order, where it lies (valid as `iconAuxView`). False, having called
+/// nothing, when they must be translated first: then only `iconGetKeywords` has them.
+bool iconReadKeywords(IconId icon, const std::function<void(std::string_view)>& each);
 /// Empty keywords are left out.
 Error iconSetKeywords(IconId icon, const std::vector<std::string>& keywords);
 

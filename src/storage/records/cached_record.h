@@ -36,6 +36,9 @@ void rmCacheNoteSize(CachedRecord& record);
 
 /// Call after changing its holders or its mark: puts it into the purge queue, or takes it out.
 void rmCacheRequeue(CachedRecord& record);
+/// Call after reading a record without holding it: a waiting one goes to the back of the queue, and one
+/// that was just loaded joins it.
+void rmCacheTouch(CachedRecord& record);
 
 void rmCacheRemove(RecordId id);
 

@@ -132,6 +132,15 @@ void rmCacheRequeue(CachedRecord& record) {
     record.placeInQueue = cache.queue.insert(cache.queue.end(), &record);
 }
 
+void rmCacheTouch(CachedRecord& record) {
+    // Moving its place in the queue costs no allocation, where leaving the queue and joining again would.
+    if (record.placeInQueue) {
+        cache.queue.splice(cache.queue.end(), cache.queue, *record.placeInQueue);
+    } else {
+        rmCacheRequeue(record);
+    }
+}
+
 void rmCacheRemove(RecordId id) {
     const CachedRecordPtr record = rmCacheFind(id);
     if (!record) return;

@@ -130,6 +130,13 @@ Result<Bytes> rmCopyRecord(RecordId id) {
     return std::move(record.bytes);
 }
 
+ByteView rmPeekRecord(RecordId id) {
+    const Result<CachedRecordPtr> loaded = rmLoadRecordData(id);
+    if (!loaded) return {};
+    rmCacheTouch(**loaded);
+    return (*loaded)->bytes;
+}
+
 Error rmPutRecord(RecordId id, RecordType type, Bytes content) {
     return id ? rmStoreRecord(id, type, std::move(content)).error() : Error::None;
 }

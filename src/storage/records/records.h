@@ -55,6 +55,10 @@ Result<RecordLock> rmGetRecord(RecordId id);
 /// The record's bytes, for the caller to keep. Fails as `rmGetRecord`.
 Result<Bytes> rmCopyRecord(RecordId id);
 
+/// The record's bytes where they lie, neither held nor copied, for reading at once; empty when it cannot be
+/// loaded. Valid until a record is next loaded, stored or dropped.
+ByteView rmPeekRecord(RecordId id);
+
 /// Creates or replaces a record; it may be empty. An existing record keeps its type unless that is
 /// `Unknown`. The null id does nothing.
 Error rmPutRecord(RecordId id, RecordType type, Bytes content);

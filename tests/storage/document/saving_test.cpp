@@ -8,6 +8,7 @@
 #include "storage/icons/icon_titles.h"
 #include "storage/records/records.h"
 #include "support/file_faults.h"
+#include "support/test_character_map.h"
 
 namespace loom {
 namespace {
@@ -52,11 +53,7 @@ TEST_F(Saving, CompactingLeavesTheHolesBehind) {
 }
 
 TEST_F(Saving, TitlesOfTheOtherPlatformAreTranslatedWhenReadAndForGoodByCompacting) {
-    struct : IconCharacterMap {
-        bool inUse() override { return true; }
-        bool appliesTo(Use) override { return true; }
-        void translate(std::string& text) override { std::ranges::replace(text, '\x8E', '\xE9'); }
-    } map;
+    TestCharacterMap map;
     saveNew("own.c6p", "Caf\x8E");
     iconSetInTitleList(iconFirstChild(kTop), TitleList::Foreign, true);
     ASSERT_EQ(fileSave(kCourseFile), Error::None);

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/scope.h"
 #include "storage/groups/offset_table.h"
+#include "storage/icons/host.h"
+#include "storage/icons/icon_aux.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/records/records.h"
 #include "storage/slots/header_record.h"
+#include "support/test_character_map.h"
 #include "support/test_course.h"
 
 namespace loom {
@@ -58,6 +62,28 @@ TEST_F(IconRecords, HaveTheirStoredForms) {
     EXPECT_EQ(record(HeaderWord::TitlePool), (Bytes{0, 0, 0, 0, 13, 0, 0, 0, 'A', 'b', 0, 'C', 0}));
     EXPECT_EQ(readAt(record(HeaderWord::IconStates), 8 * 8).u64(), 0x0C'01020304u);
     EXPECT_EQ(readAt(record(HeaderWord::TitleHashes), 7 * 2).u16(), 'a' * 4 + 'b');
+}
+
+TEST_F(IconRecords, KeywordsAreReadWhereTheyLieUnlessTheyMustBeTranslated) {
+    TestCharacterMap map;
+    const ScopedValue<IconCharacterMap*> mapped(iconHosts().characterMap, &map);
+    using Keywords = std::vector<std::string>;
+    const auto inPlace = [](IconId icon) -> std::optional<Keywords> {
+        Keywords read;
+        if (!iconReadKeywords(icon, [&](std::string_view keyword) { read.emplace_back(keyword); }))
+            return std::nullopt;
+        return read;
+    };
+    const IconId own = add(IconType::Wait, "own"), foreign = add(IconType::Wait, "foreign");
+    ASSERT_EQ(iconSetKeywords(own, {"Caf\x8E", "tea"}), Error::None);
+    // As the other platform leaves them.
+    ASSERT_EQ(iconAuxPut(foreign, IconAux::Keywords, Bytes{'C', 'a', 'f', 0x8E, 0, 0, 2}), Error::None);
+
+    EXPECT_EQ(iconGetKeywords(own), (Keywords{"Caf\x8E", "tea"}));
+    EXPECT_EQ(inPlace(own), iconGetKeywords(own));
+    EXPECT_EQ(iconGetKeywords(foreign), Keywords{"Caf\xE9"});
+    EXPECT_EQ(inPlace(foreign), std::nullopt);
+    EXPECT_EQ(inPlace(add(IconType::Wait, "none")), Keywords());
 }
 
 TEST_F(IconRecords, AFileWithoutItsTopIconIsRefused) {

@@ -98,6 +98,24 @@ TEST_F(Records, AHeldRecordStaysUntilItsLastLockGoes) {
     EXPECT_EQ(rmTotalRecordBytes(), 0u);
 }
 
+TEST_F(Records, APeekedRecordWaitsAsAReleasedOneWould) {
+    constexpr int kUsualLimit = 500;
+    create("own", {{1, {1}}, {2, {2}}, {3, {3}}});
+    ASSERT_EQ(open("own"), Error::None);
+    rmSetCacheLimit(1);
+    (void)rmGetRecord(id(2));
+    EXPECT_EQ(copyOf(rmPeekRecord(id(1))), Bytes{1});
+    EXPECT_EQ(copyOf(rmPeekRecord(id(2))), Bytes{2});
+    (void)rmGetRecord(id(3));
+
+    // Peeking at 2 made 1 the oldest.
+    EXPECT_FALSE(rmRecordIsCached(id(1)));
+    EXPECT_TRUE(rmRecordIsCached(id(2)));
+    EXPECT_EQ(rmPurgeAll(), 2u);
+    EXPECT_TRUE(rmPeekRecord(id(4)).empty());
+    rmSetCacheLimit(kUsualLimit);
+}
+
 TEST_F(Records, TheOldestRecordsLeaveWhenTheBudgetIsSpent) {
     RecordContents contents;
     for (uint16_t number = 1; number <= 20; ++number) contents[number] = noiseBytes(1000, number);
