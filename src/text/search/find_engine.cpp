@@ -17,7 +17,10 @@ constexpr uint32_t kLaterSlice = 50;
 }  // namespace
 
 FindState::FindState(FindSettings settings)
-    : settings_(std::move(settings)), sliceStart_(tickCount()), sliceBudget_(kFirstSlice) {
+    : settings_(std::move(settings)),
+      plan_(std::make_shared<IconSearchPlan>(IconSearchPlan{settings_.options})),
+      sliceStart_(tickCount()),
+      sliceBudget_(kFirstSlice) {
     if (settings_.options.backwards) std::ranges::reverse(settings_.icons);
     if (!settings_.booleanMode) return;
 
@@ -35,6 +38,7 @@ std::optional<FindMatch> FindState::findNext() {
     if (stop_ == FindStop::SliceOver) sliceStart_ = tickCount();
     const uint32_t budget = std::exchange(sliceBudget_, kLaterSlice);
     stop_ = FindStop::Exhausted;
+    askIndexAgain();
     std::optional<FindMatch> match = continueInIcon();
     while (!match && iconsVisited_ < settings_.icons.size()) {
         if (settings_.timeSliced ? tickCount() - sliceStart_ > budget : utilUserBreak()) {
@@ -52,15 +56,24 @@ int FindState::percentDone() const {
     return settings_.icons.empty() ? 100 : int(100 * iconsVisited_ / settings_.icons.size());
 }
 
+/// Between steps the ignored words, the character map or double-byte mode may have changed.
+void FindState::askIndexAgain() {
+    if (!settings_.booleanMode) return plan_->askIndex();
+    for (IconSearch& search : searches_) search.plan().askIndex();
+}
+
 std::optional<FindMatch> FindState::enter(IconId icon) {
     if (!iconParent(icon) || wizHidesIcon(icon)) return std::nullopt;
     if (!settings_.booleanMode) {
-        searches_.emplace_back(icon, settings_.options);
-        return continueInIcon();
+        // Most icons have no match, and their search is over before it would need a place to wait.
+        IconSearch search(icon, plan_);
+        std::optional<FindMatch> match = search.findInIcon(room_);
+        if (match) searches_.push_back(std::move(search));
+        return match;
     }
 
     const WordTest occurs = [&](const SearchWord& word) {
-        return searchFor(icon, word).findInIcon().has_value();
+        return searchFor(icon, word).findInIcon(room_).has_value();
     };
     if (!boolSearchEvalQuick(expression_, occurs)) return std::nullopt;
     if (settings_.recordMatches) {
@@ -73,17 +86,18 @@ std::optional<FindMatch> FindState::enter(IconId icon) {
 
 std::optional<FindMatch> FindState::continueInIcon() {
     for (; !searches_.empty(); searches_.pop_front()) {
-        if (std::optional<FindMatch> match = searches_.front().findInIcon()) return match;
+        if (std::optional<FindMatch> match = searches_.front().findInIcon(room_)) return match;
     }
     return std::nullopt;
 }
 
 /// The index knows which words a display has, but not whether they stand together as a phrase.
 IconSearch FindState::searchFor(IconId icon, const SearchWord& word) const {
-    FindOptions options = settings_.options;
-    options.query.pattern = word.pattern;
-    options.locateExactly |= word.quoted;
-    return {icon, std::move(options)};
+    auto plan = std::make_shared<IconSearchPlan>(IconSearchPlan{settings_.options});
+    plan->options.query.pattern = word.pattern;
+    plan->options.locateExactly |= word.quoted;
+    plan->askIndex();
+    return {icon, std::move(plan)};
 }
 
 }  // namespace loom

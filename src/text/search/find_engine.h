@@ -44,11 +44,14 @@ public:
     IconSearch* current() { return searches_.empty() ? nullptr : &searches_.front(); }
 
 private:
+    void askIndexAgain();
     std::optional<FindMatch> enter(IconId icon);
     std::optional<FindMatch> continueInIcon();
     IconSearch searchFor(IconId icon, const SearchWord& word) const;
 
     FindSettings settings_;
+    std::shared_ptr<IconSearchPlan> plan_;  ///< For each icon outside boolean mode.
+    PlaceTexts room_;
     SearchTerm expression_;
     size_t iconsVisited_ = 0;
     std::deque<IconSearch> searches_;  ///< What is left to do in the present icon.

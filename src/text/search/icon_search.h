@@ -2,7 +2,11 @@
 
 // The search through the texts of one icon, match by match.
 
+#include <memory>
+#include <span>
+
 #include "text/search/text_matching.h"
+#include "text/search/word_index.h"
 
 namespace loom {
 
@@ -38,26 +42,48 @@ struct FindMatch {
     std::string text;  ///< All of the text that holds it, when there is a range.
 };
 
+/// What the search of each icon starts from, worked out once for many icons.
+struct IconSearchPlan {
+    FindOptions options;
+    /// What the word index can tell about the pattern. It must be asked again whenever the ignored words,
+    /// the character map or double-byte mode may have changed.
+    IndexQuery index;
+
+    void askIndex();
+};
+
+/// The texts of one place while they are searched. Kept from icon to icon, so that a search through many
+/// icons allocates nothing for the texts that it reads where they lie.
+struct PlaceTexts {
+    std::vector<std::string_view> texts;
+    std::vector<std::string> made;  ///< Those that had to be made rather than read.
+};
+
 /// The texts are read anew at each step, so they may be changed in between.
 class IconSearch {
 public:
-    IconSearch(IconId icon, FindOptions options) : icon_(icon), options_(std::move(options)) {}
+    IconSearch(IconId icon, std::shared_ptr<IconSearchPlan> plan);
 
-    std::optional<FindMatch> findInIcon();
+    /// Reads the texts into `room`.
+    std::optional<FindMatch> findInIcon(PlaceTexts& room);
 
     /// The last match was replaced by that many bytes, which the search must not look at.
     void replaced(int length);
     /// The keyword of the last match is gone from the list.
     void keywordRemoved();
 
+    IconSearchPlan& plan() { return *plan_; }
+
 private:
-    std::optional<FindMatch> searchPlace(FindPlace place);
-    std::optional<FindMatch> searchTexts(FindPlace place, const std::vector<std::string>& texts);
+    const FindOptions& options() const { return plan_->options; }
+    std::optional<FindMatch> searchPlace(FindPlace place, PlaceTexts& room);
+    std::optional<FindMatch> searchTexts(FindPlace place, std::span<const std::string_view> texts);
     std::optional<TextRange> searchText(FindPlace place, std::string_view text) const;
-    std::vector<std::string> storedTexts(FindPlace place) const;
+    void readStoredTexts(FindPlace place, PlaceTexts& room) const;
 
     IconId icon_;
-    FindOptions options_;
+    std::shared_ptr<IconSearchPlan> plan_;
+    std::optional<TextRange> withinRange_;  ///< That of the options, as replacements have moved it.
     size_t placesDone_ = 0;
     std::optional<int> index_;       ///< The text that the search is in, once it has entered the place.
     std::optional<TextRange> last_;  ///< Its last match in that text.

@@ -53,9 +53,14 @@ std::optional<std::set<std::string>> readIgnoredStems() {
     return stems;
 }
 
-bool holdsAllWords(ByteView list, std::string_view text) {
-    return std::ranges::all_of(splitWordsStemmed(text),
-                               [&](const std::string& stem) { return wordSetContains(list, stem); });
+std::vector<uint32_t> stemHashes(std::string_view text) {
+    std::vector<uint32_t> hashes;
+    for (const std::string& stem : splitWordsStemmed(text)) hashes.push_back(wordSetHashOf(stem));
+    return hashes;
+}
+
+bool holdsAll(ByteView list, const std::vector<uint32_t>& stems) {
+    return std::ranges::all_of(stems, [&](uint32_t stem) { return wordSetContainsHash(list, stem); });
 }
 
 /// A word set may claim a word that it never got, so the file has the last word.
@@ -103,22 +108,23 @@ std::vector<std::string> splitWordsStemmed(std::string_view text) {
     return stems;
 }
 
-IndexAnswer wordIndexMatch(IconId icon, std::string_view text) {
-    const Bytes list = isDoubleByteMode() ? Bytes() : iconAuxGet(icon, IconAux::WordList);
-    if (list.empty() || splitWords(text).empty() || hasOverlongWord(text)) return IndexAnswer::Unknown;
-
-    // The list may have been made on the other platform.
-    const bool isPresent =
-        holdsAllWords(list, text) ||
-        (textHasHighChars(text) && holdsAllWords(list, charmapTranslate(text, TextPlatform::Own)));
-    return isPresent ? IndexAnswer::Present : IndexAnswer::Absent;
+IndexQuery wordIndexQuery(std::string_view text) {
+    IndexQuery query;
+    query.askable = !splitWords(text).empty() && !hasOverlongWord(text);
+    query.stems = stemHashes(text);
+    if (textHasHighChars(text)) query.ownStems = stemHashes(charmapTranslate(text, TextPlatform::Own));
+    const ByteView ignored = iconAuxView(kIgnoredWordsHolder, IconAux::WordList);
+    query.covered =
+        strPBrk(text, "*?\\") == kNotFound &&
+        std::ranges::none_of(query.stems, [&](uint32_t stem) { return wordSetContainsHash(ignored, stem); });
+    return query;
 }
 
-bool wordIndexCovers(std::string_view text) {
-    const Bytes ignored = iconAuxGet(kIgnoredWordsHolder, IconAux::WordList);
-    return strPBrk(text, "*?\\") == kNotFound &&
-           std::ranges::none_of(splitWordsStemmed(text),
-                                [&](const std::string& stem) { return wordSetContains(ignored, stem); });
+IndexAnswer wordIndexMatch(IconId icon, const IndexQuery& query) {
+    const ByteView list = isDoubleByteMode() ? ByteView() : iconAuxView(icon, IconAux::WordList);
+    if (list.empty() || !query.askable) return IndexAnswer::Unknown;
+    const bool isPresent = holdsAll(list, query.stems) || (query.ownStems && holdsAll(list, *query.ownStems));
+    return isPresent ? IndexAnswer::Present : IndexAnswer::Absent;
 }
 
 bool wordIndexRebuildIcon(IconId icon) {

@@ -22,11 +22,21 @@ std::vector<std::string> splitWordsStemmed(std::string_view text);
 
 enum class IndexAnswer : int8_t { Absent = -1, Unknown = 0, Present = 1 };
 
-/// Whether the icon's display has all the words of the text. `Present` is now and then wrong.
-IndexAnswer wordIndexMatch(IconId icon, std::string_view text);
+/// What a search text asks of the index, worked out once for a search through many displays. It holds for as
+/// long as the ignored words, the character map and double-byte mode stay as they were.
+struct IndexQuery {
+    bool askable = false;  ///< The text has words, none too long, so that the index can tell.
+    /// Neither wildcards nor ignored words, which a display may hold though its index lacks them.
+    bool covered = false;
+    std::vector<uint32_t> stems;  ///< The hashes of its words' stems.
+    /// The same for the text translated from the other platform, which the list may have been made on.
+    std::optional<std::vector<uint32_t>> ownStems;
+};
 
-/// False for a text with wildcards or ignored words, which a display may hold though its index lacks them.
-bool wordIndexCovers(std::string_view text);
+IndexQuery wordIndexQuery(std::string_view text);
+
+/// Whether the icon's display has all the words of the text. `Present` is now and then wrong.
+IndexAnswer wordIndexMatch(IconId icon, const IndexQuery& query);
 
 /// Whoever stores a display calls this afterwards. When it fails, the icon is left without a list.
 bool wordIndexRebuildIcon(IconId icon);
