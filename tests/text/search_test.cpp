@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/search/wildcard.h"
 #include "graphics/picture/pig_writer.h"
 #include "platform/text/code_page.h"
 #include "storage/icons/icon_aux.h"
@@ -73,6 +74,29 @@ TEST(TextMatching, FindsWordsAndWildcards) {
     EXPECT_EQ(findInText(kAfterTwoBytes, {"cat", false, true}), std::nullopt);
     setDoubleByteMode(false);
     EXPECT_EQ(findInText(kAfterTwoBytes, {"at", false, true}), std::nullopt);
+}
+
+// A match starts only where the pattern's first character could, byte for byte and capital for capital.
+TEST(TextMatching, StartsAMatchWhereTheMatcherWould) {
+    constexpr std::string_view kFirstCharacters[] = {"a", "Z", "1", "\xE9", "\xC0", "\x8A", "\xFF", "\x81"};
+    for (const bool doubleBytes : {false, true}) {
+        setDoubleByteMode(doubleBytes);
+        for (const std::string_view first : kFirstCharacters) {
+            const std::string pattern = std::string(first) + "x";
+            for (int byte = 0; byte < 256; ++byte) {
+                const std::string text = std::string(1, char(byte)) + "x";
+                for (const bool matchCase : {false, true}) {
+                    const bool expected =
+                        matchWildcard(text, pattern, {.ignoreCase = !matchCase}).has_value();
+                    for (const bool wholeWord : {false, true}) {
+                        EXPECT_EQ(findInText(text, {pattern, matchCase, wholeWord}).has_value(), expected)
+                            << byte << ' ' << pattern << matchCase << wholeWord << doubleBytes;
+                    }
+                }
+            }
+        }
+    }
+    setDoubleByteMode(false);
 }
 
 class Finding : public testing::Test {

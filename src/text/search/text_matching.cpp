@@ -5,6 +5,7 @@
 #include "core/search/wildcard.h"
 #include "core/search/words.h"
 #include "core/text/strings.h"
+#include "platform/text/code_page.h"
 
 namespace loom {
 namespace {
@@ -15,6 +16,30 @@ constexpr auto kByteIsWordEdge = [] {
     for (size_t byte = 0; byte < edges.size(); ++byte) edges[byte] = isSingleByteWordEdge(char(byte));
     return edges;
 }();
+
+/// Where a match cannot start, told by one byte: a pattern that begins with a plain single byte matches only
+/// where that byte stands or, with case ignored, one with the same capital.
+class FirstByte {
+public:
+    explicit FirstByte(const TextQuery& query)
+        : byte_(query.pattern.empty() ? '\0' : query.pattern.front()),
+          capital_(charToUpper(byte_)),
+          ignoreCase_(!query.matchCase),
+          known_(!query.pattern.empty() && byte_ != '*' && byte_ != '?' && byte_ != '\\' &&
+                 strIsSingleByte(query.pattern, 0)) {}
+
+    /// A character of two bytes never matches a single one, so the lead byte alone can tell.
+    bool mayStartAt(std::string_view text, size_t at) const {
+        const char here = text[at];
+        return !known_ || here == byte_ || (ignoreCase_ && charToUpper(here) == capital_);
+    }
+
+private:
+    char byte_;
+    char capital_;
+    bool ignoreCase_;
+    bool known_;
+};
 
 bool hasWildcard(std::string_view pattern) {
     return matchFindUnescaped(pattern, '*') != kNotFound || matchFindUnescaped(pattern, '?') != kNotFound;
@@ -52,8 +77,10 @@ std::optional<TextRange> matchAt(std::string_view text, size_t start, const Text
 }  // namespace
 
 std::optional<TextRange> findInText(std::string_view text, const TextQuery& query, int from) {
+    const FirstByte first(query);
     if (!query.wholeWord) {
         for (size_t at = from; at < text.size(); at += strCharAt(text, at).size()) {
+            if (!first.mayStartAt(text, at)) continue;
             if (const std::optional<TextRange> match = matchFrom(text, at, query)) return match;
         }
         return std::nullopt;
@@ -64,7 +91,7 @@ std::optional<TextRange> findInText(std::string_view text, const TextQuery& quer
     const bool singleByte = !isDoubleByteMode();
     for (size_t at = from; at < text.size(); at += singleByte ? 1 : charSizeAt(text, at)) {
         const bool edge = singleByte ? kByteIsWordEdge[uint8_t(text[at])] : isWordEdge(text.substr(at));
-        if (afterEdge || edge) {
+        if ((afterEdge || edge) && first.mayStartAt(text, at)) {
             if (const std::optional<TextRange> match = matchFrom(text, at, query)) return match;
         }
         afterEdge = edge;
