@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "storage/records/content_edits.h"
+
 namespace loom {
 namespace {
 
@@ -54,7 +56,8 @@ void exVarStoreRelease() {
     current.values.reset();
 }
 
-uint64_t exValuePlacesEpoch() { return current.placesEpoch; }
+// Both counts only grow, so their sum changes whenever one does.
+uint64_t exValuePlacesStamp() { return storageEditCount() + current.placesEpoch; }
 
 void exVarForgetPlaces() { ++current.placesEpoch; }
 

@@ -68,8 +68,8 @@ RunValues& exVarStoreCreate();
 void exVarStoreRelease();
 
 /// Grows whenever a value may leave its address: when an entry is removed, or all are dropped or made anew;
-/// and whenever the trigger context changes, or `exVarForgetPlaces` is called. While it stays the same and
-/// no file is edited, an entry that was found is still the holder's.
-uint64_t exValuePlacesEpoch();
+/// whenever the trigger context changes, or `exVarForgetPlaces` is called; and whenever a file is edited.
+/// While it stays the same, an entry that was found is still the holder's.
+uint64_t exValuePlacesStamp();
 
 }  // namespace loom

@@ -13,7 +13,6 @@
 #include "storage/byteorder/host.h"
 #include "storage/icons/host.h"
 #include "storage/icons/icon_tree.h"
-#include "storage/records/content_edits.h"
 
 namespace loom {
 namespace {
@@ -44,14 +43,13 @@ Value* storeValue(VariableHolder holder, const Value& value) {
 }
 
 /// The value that a reference found last. Scripts reach the same few variables again and again, and working
-/// out whose value a reference means costs more than the rest. It holds while no file has changed and the
-/// places' epoch is the same.
+/// out whose value a reference means costs more than the rest. It holds while the places' stamp is the
+/// same.
 struct KnownPlace {
     VariableHolder named;  ///< The reference: the icon after "@", or the file's holder, and the id.
     VariableHolder holder;
     Value* value = nullptr;
-    uint64_t edits = 0;
-    uint64_t placesEpoch = 0;
+    uint64_t placesStamp = 0;
 };
 
 constexpr size_t kKnownPlaces = 16;
@@ -72,13 +70,12 @@ KnownPlace& knownPlaceFor(VariableHolder named) {
 /// cost about as much as the rest.
 [[gnu::always_inline]] inline const KnownPlace* knownPlace(VariableHolder named) {
     const KnownPlace& place = knownPlaceFor(named);
-    const bool current = place.value && place.named == named && place.edits == storageEditCount() &&
-                         place.placesEpoch == exValuePlacesEpoch();
+    const bool current = place.value && place.named == named && place.placesStamp == exValuePlacesStamp();
     return current ? &place : nullptr;
 }
 
 void rememberPlace(VariableHolder named, VariableHolder holder, Value* value) {
-    knownPlaceFor(named) = {named, holder, value, storageEditCount(), exValuePlacesEpoch()};
+    knownPlaceFor(named) = {named, holder, value, exValuePlacesStamp()};
 }
 
 /// The entry of a user variable, made on the first reading, or of another that has one; null for others.
@@ -105,9 +102,8 @@ public:
         return place && varKind(place->first.variable) != VariableKind::System ? place->second : nullptr;
     }
     PlacesStamp exPlacesStamp(IconId context) override {
-        // Both counts only grow, so their sum changes whenever one does. The places of a context are those
-        // of its file.
-        return {storageEditCount() + exValuePlacesEpoch(), uint64_t(context.file())};
+        // The places of a context are those of its file.
+        return {exValuePlacesStamp(), uint64_t(context.file())};
     }
 
     Value exVarGetUser(IconId owner, VariableId id) override { return loom::exVarGetUser(owner, id); }
