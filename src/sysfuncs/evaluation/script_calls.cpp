@@ -117,8 +117,10 @@ Value deepCopy(const Value& object) {
 /// Only a list, point or rectangle can be shared.
 Value independentCopy(Value value) { return value.isObject() ? deepCopy(value) : std::move(value); }
 
+// The hand-over is made in line with the call: a script icon is often called again and again.
+
 /// False when there is an argument, and no variable to take it.
-bool passArgument(IconId icon, VariableId args, const ScriptArguments& given) {
+inline bool passArgument(IconId icon, VariableId args, const ScriptArguments& given) {
     if (!given.argument) return true;
     if (args == VariableId::None) return false;
     if (given.byValue) {
@@ -129,7 +131,7 @@ bool passArgument(IconId icon, VariableId args, const ScriptArguments& given) {
     return true;
 }
 
-std::optional<Value> takeResult(IconId icon, VariableId result) {
+inline std::optional<Value> takeResult(IconId icon, VariableId result) {
     if (result == VariableId::None) return std::nullopt;
     return independentCopy(exVarGet(icon, result, icon));
 }
