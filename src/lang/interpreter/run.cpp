@@ -29,6 +29,8 @@ struct {
     std::array<Value, 1 + kStackSize> stack;
     VariableAccess variables;
     Run* innermost = nullptr;
+    /// By the depth of the run: the code that the last run at that depth ran.
+    std::array<std::optional<CompiledCode>, 1 + kMaxNestedRuns> heldCode;
 } machine;
 
 bool isTrue(const Value& value) { return value.isInteger() ? value.integer() != 0 : valueIsTrue(value); }
@@ -69,9 +71,17 @@ inline Evaluation Run::evaluate() {
     return {std::move(*base_)};
 }
 
+inline const Program& Run::holdForNextRun(const CompiledCode& code) {
+    const size_t depth = machine.innermost ? machine.innermost->nesting_ + 1 : 1;
+    // A run deeper than that ends before it runs anything.
+    if (depth >= machine.heldCode.size()) return code.program();
+    std::optional<CompiledCode>& held = machine.heldCode[depth];
+    if (!held || &held->program() != &code.program()) held = code;
+    return held->program();
+}
+
 Evaluation exprEvaluate(IconId icon, const CompiledCode& code, Assignments assignments) {
-    const CompiledCode kept = code;  // what the code calls may replace the caller's copy
-    return Run(icon, kept.program(), assignments).evaluate();
+    return Run(icon, Run::holdForNextRun(code), assignments).evaluate();
 }
 
 Evaluation exprCallFunction(IconId icon, SysFn function, std::span<Value> arguments,

@@ -21,6 +21,11 @@ public:
     /// Null between runs.
     static Run* innermost();
 
+    /// Holds the code for the run that begins next, for as long as it may run: what the code calls may
+    /// replace the caller's copy. It stays held until a run at the same depth begins with other code, as a
+    /// script icon's calls run the same code at the same depth again and again.
+    static const Program& holdForNextRun(const CompiledCode& code);
+
     IconId icon() const { return icon_; }
     bool mayAssign() const { return mayAssign_; }
     ExprError status() const { return status_; }
