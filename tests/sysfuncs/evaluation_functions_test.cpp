@@ -48,6 +48,10 @@ TEST_F(EvaluationFunctions, EvalAndTheArray) {
         {R"(x := Eval("nobody") ^ EvalStatus ^ EvalMessage)", "22Variable 'nobody' is not defined."},
         {R"(x := Eval("a := 5") ^ EvalStatus ^ " " ^ a)", "12 0"},
         {R"(x := EvalAssign("a := 5") ^ EvalStatus ^ " " ^ a)", "50 5"},
+        // Also where the enclosing run has written the variable and keeps its place.
+        {"a := 1\na := a + 1\nx := Eval(\"a := 5\") ^ EvalStatus ^ \" \" ^ a", "12 2"},
+        {"a := 1\na := a + 1\nx := Eval(\"a := a * 5\") ^ Eval(\"a := \\\"t\\\"\") ^ EvalStatus ^ \" \" ^ a",
+         "12 2"},
         {R"-(x := Eval("ArraySet(1, 2)") ^ EvalStatus ^ ArrayGet(1))-", "12"},
         {R"(x := ArraySet(2500, "z") ^ ArraySet(2501, 1) ^ ArraySet(-1, 1) ^ ArrayGet(2500) ^ ArrayGet(2501))",
          "zz"},

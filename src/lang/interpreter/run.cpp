@@ -52,6 +52,7 @@ inline Run::Run(IconId icon, const Program& program, Assignments assignments)
       presentation_(calculationHost().presentationState()),
       roundsUntilWatch_(kRoundsPerWatch) {
     machine.variables.keepPlacesFor(icon);
+    machine.variables.refuseWrites(!mayAssign_);
 }
 
 inline Run::~Run() {
@@ -59,6 +60,7 @@ inline Run::~Run() {
     std::fill_n(base_, std::min(room_, program_.deepest), Value());
     // The enclosing run goes on only after the call that made this one, so it looks at its places then.
     machine.innermost = enclosing_;
+    machine.variables.refuseWrites(enclosing_ && !enclosing_->mayAssign_);
 }
 
 inline Evaluation Run::evaluate() {

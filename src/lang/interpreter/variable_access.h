@@ -26,7 +26,12 @@ public:
     const Value* readable(VariableId variable) const { return readable(places_[raw(variable)]); }
     const Value* readable(VariableRef variable) const { return readable(knownPlace(variable)); }
 
-    /// Where anything but an object can be written, if that is known; else use `write`.
+    /// While a run that may not assign goes on, no place can be written, so that its assignments go the long
+    /// way and fail there; the places stay known for the runs around it.
+    void refuseWrites(bool refused) { writesRefused_ = refused; }
+
+    /// Where anything but an object can be written, if that is known and writing is not refused; else use
+    /// `write`.
     Value* writable(VariableId variable) const { return writable(places_[raw(variable)]); }
     Value* writable(VariableRef variable) const { return writable(knownPlace(variable)); }
 
@@ -54,8 +59,8 @@ private:
     static const Value* readable(const Place& place) {
         return place.readable && !place.readable->isCleared() ? place.readable : nullptr;
     }
-    static Value* writable(const Place& place) {
-        return place.writable && !place.writable->isObject() ? place.writable : nullptr;
+    Value* writable(const Place& place) const {
+        return place.writable && !writesRefused_ && !place.writable->isObject() ? place.writable : nullptr;
     }
 
     /// Where the place of a variable is kept; that of None for one whose place is not kept.
@@ -74,6 +79,7 @@ private:
     std::array<Place, raw(kFirstIconVariableKey) + kIconVariableKeys> places_{};
     std::vector<VariableId> located_;  ///< The ids and keys whose places are known.
     std::array<IconKey, kIconKeys> iconKeys_{};
+    bool writesRefused_ = false;
     /// What the places were found under.
     const VariableStore* store_ = nullptr;
     PlacesStamp stamp_;
