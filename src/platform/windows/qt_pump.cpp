@@ -1,6 +1,7 @@
 // Giving Qt its turn, sleeping, and the border that exceptions do not cross.
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <exception>
 
@@ -21,6 +22,11 @@ struct PumpState {
     std::exception_ptr kept;
     std::function<bool(IdleKind)> idleHandler;
     int emptyPolls = 0;
+    /// Ends a sleep at the next timer's time. It stays set from one sleep to the next for as long as they
+    /// wait for the same time, as those between a movie's frames do: a timer set up for each sleep cost
+    /// about as much as the sleep itself.
+    QPointer<QTimer> alarm;
+    uint64_t alarmDue = 0;
 } state;
 
 void enterQt(const std::function<void()>& action) {
@@ -47,11 +53,28 @@ void processQtEvents(QEventLoop::ProcessEventsFlags flags) {
     });
 }
 
+/// Has the alarm go off in that long, or never. One left set for a time that no longer matters only wakes
+/// the program once more.
+void setAlarm(std::optional<int> timeoutMs) {
+    if (!timeoutMs) {
+        if (state.alarm) state.alarm->stop();
+        return;
+    }
+    const uint64_t due = tickCount64() + uint64_t(std::max(*timeoutMs, 0));
+    if (state.alarm && state.alarm->isActive() && state.alarmDue == due) return;
+    if (!state.alarm) {
+        // It goes with the application.
+        state.alarm = new QTimer(QCoreApplication::instance());
+        state.alarm->setTimerType(Qt::PreciseTimer);
+        state.alarm->setSingleShot(true);
+    }
+    state.alarm->start(std::max(*timeoutMs, 0));
+    state.alarmDue = due;
+}
+
 void sleepInQt(std::optional<int> timeoutMs) {
     if (timeoutMs && clockIsInjected()) return clockSleep(*timeoutMs);
-    QTimer alarm;
-    alarm.setTimerType(Qt::PreciseTimer);
-    if (timeoutMs) alarm.start(*timeoutMs);
+    setAlarm(timeoutMs);
     processQtEvents(QEventLoop::WaitForMoreEvents);
 }
 

@@ -42,9 +42,12 @@ protected:
         if (!window) return;
         QPainter painter(this);
         if (window->drawn && window->image) {
-            const QImage image = toQImage(window->image);
-            for (const QRect& rect : paintLatePixels(*window, painter, event->region()))
-                painter.drawImage(rect, image, rect);
+            // What was written straight to the screen needs nothing of the image.
+            const QRegion left = paintLatePixels(*window, painter, event->region());
+            if (!left.isEmpty()) {
+                const QImage image = toQImage(window->image);
+                for (const QRect& rect : left) painter.drawImage(rect, image, rect);
+            }
         }
         paintCaret(painter, handle_);
     }
