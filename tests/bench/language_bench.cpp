@@ -194,6 +194,107 @@ constexpr const char* kCountingWithLocals = R"(local s = 0
        end
        x = s)";
 
+/// Counting loops of other shapes, as authors write them, each beside Lua with `for` loops and locals: the
+/// limit in a variable, an if with an else, a division that gives reals, and a `repeat while` that counts
+/// with a variable of its own.
+constexpr Workload kCountingToVariable = {
+    R"(b := 25000000
+       s := 0
+       repeat with i := 1 to b
+         s := s + i - 3
+         if s > 1000000 then s := s - i
+       end repeat
+       x := s)",
+    R"(n = 25000000
+       s = 0
+       for i = 1, n do
+         s = s + i - 3
+         if s > 1000000 then s = s - i end
+       end
+       x = s)",
+    "-19519004"};
+
+constexpr const char* kCountingToVariableWithLocals = R"(local n, s = 25000000, 0
+       for i = 1, n do
+         s = s + i - 3
+         if s > 1000000 then s = s - i end
+       end
+       x = s)";
+
+constexpr Workload kCountingWithElse = {
+    R"(s := 0
+       c := 0
+       repeat with i := 1 to 25000000
+         if s > 1000000 then
+           s := s - 1000000
+           c := c + 1
+         else
+           s := s + i
+         end if
+       end repeat
+       x := s + c)",
+    R"(s = 0; c = 0
+       for i = 1, 25000000 do
+         if s > 1000000 then s = s - 1000000; c = c + 1 else s = s + i end
+       end
+       x = s + c)",
+    "29902752"};
+
+constexpr const char* kCountingWithElseWithLocals = R"(local s, c = 0, 0
+       for i = 1, 25000000 do
+         if s > 1000000 then s = s - 1000000; c = c + 1 else s = s + i end
+       end
+       x = s + c)";
+
+constexpr Workload kCountingReals = {
+    R"(s := 0.5
+       repeat with i := 1 to 20000000
+         s := s + i / 4
+         if s > 1000 then s := s - i / 2
+       end repeat
+       x := s)",
+    R"(s = 0.5
+       for i = 1, 20000000 do
+         s = s + i / 4
+         if s > 1000 then s = s - i / 2 end
+       end
+       x = s)",
+    "-8112345.5"};
+
+constexpr const char* kCountingRealsWithLocals = R"(local s = 0.5
+       for i = 1, 20000000 do
+         s = s + i / 4
+         if s > 1000 then s = s - i / 2 end
+       end
+       x = s)";
+
+constexpr Workload kCountingWhile = {
+    R"(b := 25000000
+       i := 1
+       s := 0
+       repeat while i <= b
+         s := s + i
+         if s > 1000000 then s := 0
+         i := i + 1
+       end repeat
+       x := s)",
+    R"(n = 25000000; i = 1; s = 0
+       while i <= n do
+         s = s + i
+         if s > 1000000 then s = 0 end
+         i = i + 1
+       end
+       x = s)",
+    "0"};
+
+constexpr const char* kCountingWhileWithLocals = R"(local n, i, s = 25000000, 1, 0
+       while i <= n do
+         s = s + i
+         if s > 1000000 then s = 0 end
+         i = i + 1
+       end
+       x = s)";
+
 /// Many lists filled by appending, then read by index.
 constexpr Workload kLongLists = {
     R"(x := 0
@@ -324,6 +425,26 @@ BENCHMARK_CAPTURE(lua, sort_texts, kSortTexts)->Unit(benchmark::kMillisecond)->U
 BENCHMARK_CAPTURE(calculation, counting, kCounting)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(lua, counting, kCounting)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(luaSource, counting_locals, kCountingWithLocals, kCounting.result)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(calculation, counting_to_variable, kCountingToVariable)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(lua, counting_to_variable, kCountingToVariable)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(luaSource, counting_to_variable_locals, kCountingToVariableWithLocals, kCountingToVariable.result)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(calculation, counting_else, kCountingWithElse)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(lua, counting_else, kCountingWithElse)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(luaSource, counting_else_locals, kCountingWithElseWithLocals, kCountingWithElse.result)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(calculation, counting_reals, kCountingReals)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(lua, counting_reals, kCountingReals)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(luaSource, counting_reals_locals, kCountingRealsWithLocals, kCountingReals.result)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(calculation, counting_while, kCountingWhile)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(lua, counting_while, kCountingWhile)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(luaSource, counting_while_locals, kCountingWhileWithLocals, kCountingWhile.result)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(scriptCalls)->Unit(benchmark::kMillisecond);
