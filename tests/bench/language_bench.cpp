@@ -428,8 +428,11 @@ BENCHMARK_CAPTURE(luaSource, counting_locals, kCountingWithLocals, kCounting.res
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK_CAPTURE(calculation, counting_to_variable, kCountingToVariable)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(lua, counting_to_variable, kCountingToVariable)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(luaSource, counting_to_variable_locals, kCountingToVariableWithLocals, kCountingToVariable.result)
+BENCHMARK_CAPTURE(lua, counting_to_variable, kCountingToVariable)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(luaSource, counting_to_variable_locals, kCountingToVariableWithLocals,
+                  kCountingToVariable.result)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK_CAPTURE(calculation, counting_else, kCountingWithElse)->Unit(benchmark::kMillisecond);
