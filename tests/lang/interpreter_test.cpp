@@ -161,6 +161,27 @@ TEST_F(Interpreter, CountingLoopsOfSimpleStatementsGiveWayWhereAValueIsNoNumber)
         {"L := [#a: 4]\nrepeat with i := 1 to 2\nx := x + L[1]\nend repeat", "0"},
         {"L := [[1]]\nrepeat with i := 1 to 2\nx := L[1]\nend repeat", "[1]"},
         {"repeat with i := 1 to 2\nx := x + i[1]\nend repeat", "0"},
+        {"L := [1, 2.5, 3]\nrepeat with i := 1 to 3\nx := x + L[i]\nend repeat", "6.5"},
+        {"L := [2147483647, 1]\nrepeat with i := 1 to 2\nx := x + L[i]\nend repeat", "2147483648"},
+        {"L := [5]\nrepeat with i := 1 to 2\nx := x + L[1]\nif i > 1 then x := L\nend repeat", "[5]"},
+        {"L := [[1, 2]]\nrepeat with i := 1 to 2\nx := x + L[1][i]\nend repeat", "3"},
+    });
+}
+
+TEST_F(Interpreter, CountingLoopsAppendToListsAsTheCallWould) {
+    sysfnBind(SysFn::AddLinear, [](ComplexObject* list, const Value& value) {
+        return list && list->kind() == ValueType::LinearList && list->add(value) ? 0 : -1;
+    });
+    expectRuns({
+        {"L := []\nrepeat with i := 2147483646 to 2147483648\nAddLinear(L, i + 0)\nend repeat\nx := L",
+         "[2147483646, 2147483647, 2147483648]"},
+        {"L := []\nrepeat with i := 1 to 3\nAddLinear(L, i * 1073741824)\nend repeat\nx := L",
+         "[1073741824, 2147483648, 3221225472]"},
+        {"L := [5]\nb := L\nrepeat with i := 1 to 3\nAddLinear(b, L[i] + i)\nend repeat\nx := L",
+         "[5, 6, 8, 11]"},
+        {"L := [[1]]\nrepeat with i := 1 to 2\nAddLinear(L, L[i])\nend repeat\nx := L", "[[1], [1], [1]]"},
+        {"L := Point(1, 2)\nrepeat with i := 1 to 2\nAddLinear(L, i)\nx := x + i\nend repeat\nx := [x, L]",
+         "[3, point(1, 2)]"},
     });
 }
 

@@ -24,9 +24,39 @@ std::optional<IntegerKind> integerKindOf(const LoopStatement& statement) {
         }
     case Kind::Test: return IntegerKind::Test;
     case Kind::Assign: return IntegerKind::Copy;
+    case Kind::Element: return IntegerKind::Element;  // as long as the element is an integer
+    case Kind::Append: return IntegerKind::Append;
     case Kind::EndOfRound: return IntegerKind::EndOfRound;
-    default: return {};  // an element or a call may give anything
+    default: return {};  // a call may give anything
     }
+}
+
+bool usesList(IntegerKind kind) { return kind == IntegerKind::Element || kind == IntegerKind::Append; }
+
+/// Marks the variables that the round uses as lists; false unless each of them is a variable used in no
+/// other way, so that all other values can be integers.
+bool findLists(const CountingLoop& loop, std::span<const IntegerStatement> statements,
+               std::vector<bool>& lists) {
+    const size_t variables = loop.variables.size();
+    lists.assign(variables, false);
+    for (const IntegerStatement& statement : statements) {
+        if (!usesList(statement.kind)) continue;
+        if (statement.left >= variables || loop.assigned[statement.left]) return false;
+        lists[statement.left] = true;
+    }
+    const auto isList = [&](uint8_t value) { return value < variables && lists[value]; };
+    for (const IntegerStatement& statement : statements) {
+        using enum IntegerKind;
+        const IntegerKind kind = statement.kind;
+        // Which of its values a statement uses besides the list that it reads or appends to.
+        const bool target = kind != Test && kind != Append && kind != EndOfRound;
+        const bool left = kind != Copy && !usesList(kind) && kind != EndOfRound;
+        const bool right = kind != EndOfRound;
+        if ((target && isList(statement.target)) || (left && isList(statement.left)) ||
+            (right && isList(statement.right)))
+            return false;
+    }
+    return true;
 }
 
 /// What the head adds to the counter: counting down by n adds -n, which overflows exactly when
@@ -63,6 +93,7 @@ IntegerRound integerRoundOf(const CountingLoop& loop, std::span<const Step> step
                                     .holdsFor = statement.holdsFor,
                                     .otherwise = statement.otherwise});
     }
+    if (!findLists(loop, round.statements, round.lists)) return {};
     return round;
 }
 

@@ -23,10 +23,8 @@ struct LoopPlaces {
     /// The places of the variables that a round assigns, first to last.
     std::array<Value*, kMaxLoopValues> assignedVariables;
     size_t assignedVariableCount = 0;
-    /// An Append may be done in the round: `AddLinear` has its body, so the call would not fail as unbuilt.
-    bool appendsInPlace = false;
-    /// Whether a change of a list must be announced; asked again after each call.
-    bool announcesChanges = true;
+    /// Asked again after each call.
+    ListAppending appending;
 
     /// False when a variable's place is not known, or one that is assigned holds anything but a number.
     bool find(const CountingLoop& loop, const VariableAccess& variables) {
@@ -51,8 +49,7 @@ struct LoopPlaces {
             read[index] = assigned[index];
         }
         for (const Value& number : loop.numbers) read[index++] = &number;
-        appendsInPlace = sysfnIsBound(SysFn::AddLinear);
-        announcesChanges = variableStore().exVarChangesListened();
+        appending = {sysfnIsBound(SysFn::AddLinear), variableStore().exVarChangesListened()};
         return true;
     }
 
@@ -105,17 +102,9 @@ private:
         arguments.add(argument);
     }
     const bool kept = run.owner.callSelfContained(*call.function, arguments.values(), top);
-    places.announcesChanges = variableStore().exVarChangesListened();
+    places.appending.announced = variableStore().exVarChangesListened();
     return kept && !failed(run.owner.status()) && places.stillNumbers() ? CallOutcome::Made
                                                                         : CallOutcome::PlacesLost;
-}
-
-/// What `AddLinear(list, value)` does when it appends a number, done here; false, and no change, when it
-/// would do anything else.
-[[gnu::always_inline]] inline bool appendInRound(const Value& list, const Value& value,
-                                                 const LoopPlaces& places) {
-    return places.appendsInPlace && list.isLinearList() &&
-           ComplexObject::of(list).appendNumber(value, places.announcesChanges);
 }
 
 /// Runs the statements of one round from `from` on; answers the first that could not be done here, or null.
@@ -147,7 +136,8 @@ private:
         } else if (statement->kind == Kind::Element) {
             if (!readElement(left, right, *places.assigned[statement->target])) return statement;
             ++statement;
-        } else if (statement->kind == Kind::Append && appendInRound(left, right, places)) {
+        } else if (statement->kind == Kind::Append && left.isLinearList() &&
+                   appendNumber(ComplexObject::of(left), right, places.appending)) {
             ++statement;
         } else if (statement->kind == Kind::Call || statement->kind == Kind::Append) {
             // After a call that failed, or that moved what the places rely on, the steps go on from the
@@ -177,7 +167,7 @@ const Step* runCountingLoop(const CountingLoop& loop, Value* top, const Shortcut
     int rounds = run.roundsUntilWatch;
     const ScopeExit keepRounds([&] { run.roundsUntilWatch = rounds; });
     const IntegerRoundsEnd integers =
-        runIntegerRounds(loop, *counter, places.read, places.assigned, rounds, run);
+        runIntegerRounds(loop, *counter, places.read, places.assigned, places.appending, rounds, run);
     if (integers.after) return integers.after;
     // Where the round on integers stopped, the round under way goes on with values of any kind.
     for (const LoopStatement* from = integers.resume;; from = nullptr) {

@@ -8,13 +8,21 @@ namespace {
 using Kind = IntegerStatement::Kind;
 
 /// A round's values as integers, numbered as its places, with the counter after them unless the round
-/// reads it.
+/// reads it, and the lists that it uses. Nothing else runs while the rounds do, so a variable that holds
+/// a list goes on holding it.
 class IntegerValues {
 public:
-    bool load(const CountingLoop& loop, const Value& counter, std::span<const Value* const> read) {
+    bool load(const CountingLoop& loop, const Value& counter, std::span<const Value* const> read,
+              ListAppending appending) {
         if (!counter.isInteger()) return false;
+        appending_ = appending;
         const size_t variables = loop.variables.size();
         for (size_t index = 0; index < variables; ++index) {
+            if (loop.integers.lists[index]) {
+                if (!read[index]->isLinearList()) return false;
+                lists_[index] = &ComplexObject::of(*read[index]);
+                continue;
+            }
             if (!read[index]->isInteger()) return false;
             values_[index] = read[index]->integer();
             if (read[index] == &counter) counter_ = index;
@@ -38,8 +46,8 @@ public:
 
     int32_t& counter() { return values_[counter_]; }
 
-    /// Runs one round's statements; answers the first whose result would be no integer, with nothing
-    /// changed by it, or null at the round's end.
+    /// Runs one round's statements; answers the first whose result would be no integer, or that would do
+    /// more than append to a list, with nothing changed by it, or null at the round's end.
     [[gnu::always_inline]] const IntegerStatement* runRound(const IntegerStatement* const statements) {
         int32_t* const values = values_.data();
         // Tests in place of a switch, whose one jump through a table the processor mispredicts as the
@@ -65,9 +73,17 @@ public:
                 if (!integerArithmetic(BinaryOperator::Subtract, value(statement->left),
                                        value(statement->right), result))
                     return statement;
-            } else if (!integerArithmetic(BinaryOperator::Multiply, value(statement->left),
-                                          value(statement->right), result)) {
-                return statement;  // the only kind left
+            } else if (statement->kind < Kind::Element) {
+                // A Multiply, the only kind before those on lists: one more test of the kind for
+                // equality here, and the compiler makes the tests one jump through a table.
+                if (!integerArithmetic(BinaryOperator::Multiply, value(statement->left),
+                                       value(statement->right), result))
+                    return statement;
+            } else if (!onList(*statement, result)) {
+                return statement;
+            } else if (statement->kind == Kind::Append) {
+                ++statement;
+                continue;
             }
             values[statement->target] = result;
             ++statement;
@@ -75,19 +91,33 @@ public:
     }
 
 private:
+    /// Reads an integer element into `result`, or appends to a list; false, with nothing changed, where the
+    /// element is none or no integer, or where appending would do more than `appendNumber` does.
+    [[gnu::always_inline]] bool onList(const IntegerStatement& statement, int32_t& result) {
+        ComplexObject& list = *lists_[statement.left];
+        const int32_t right = values_[statement.right];
+        if (statement.kind == Kind::Append) return shortcut::appendNumber(list, right, appending_);
+        const Value* element = list.valueAt(right);
+        if (!element || !element->isInteger()) return false;
+        result = element->integer();
+        return true;
+    }
+
     /// Zero where a temporary value is not yet made, so that handing them all back reads no unset one.
     std::array<int32_t, kMaxLoopValues + 1> values_{};
     size_t counter_ = kMaxLoopValues;
+    std::array<ComplexObject*, kMaxLoopValues> lists_;  ///< Set for the values that are lists.
+    ListAppending appending_;
 };
 
 }  // namespace
 
 IntegerRoundsEnd runIntegerRounds(const CountingLoop& loop, Value& counter,
                                   std::span<const Value* const> read, std::span<Value* const> assigned,
-                                  int& rounds, const ShortcutContext& run) {
+                                  ListAppending appending, int& rounds, const ShortcutContext& run) {
     const IntegerRound& round = loop.integers;
     IntegerValues values;
-    if (round.statements.empty() || !values.load(loop, counter, read)) return {};
+    if (round.statements.empty() || !values.load(loop, counter, read, appending)) return {};
 
     const IntegerStatement* const statements = round.statements.data();
     const Step* const head = run.first + loop.head;

@@ -21,9 +21,10 @@ struct IntegerRoundsEnd {
 
 /// `read` and `assigned` are the places of the full rounds: the loop's variables, its temporary values,
 /// then its numbers. Runs nothing, and answers to go on with the head, unless the loop has a round on
-/// integers and the counter and all the variables hold integers. `rounds` counts down as a round ends.
+/// integers, the counter and all the variables hold integers and those that it uses as lists hold linear
+/// lists. `rounds` counts down as a round ends.
 IntegerRoundsEnd runIntegerRounds(const CountingLoop& loop, Value& counter,
                                   std::span<const Value* const> read, std::span<Value* const> assigned,
-                                  int& rounds, const ShortcutContext& run);
+                                  ListAppending appending, int& rounds, const ShortcutContext& run);
 
 }  // namespace loom

@@ -6,12 +6,20 @@
 
 #include "lang/code/program.h"
 #include "lang/interpreter/variable_access.h"
+#include "lang/values/lists.h"
 #include "lang/values/operators.h"
 #include "lang/values/value_memory.h"
 
 namespace loom {
 
 class Run;
+
+/// Whether a quick way may append a number to a list itself, as `AddLinear` would, and whether it must
+/// announce the change.
+struct ListAppending {
+    bool inPlace = false;   ///< `AddLinear` has its body, so that a call of it would not fail as unbuilt.
+    bool announced = true;  ///< A variable's change may be heard.
+};
 
 namespace shortcut {
 
@@ -77,6 +85,13 @@ inline double asReal(const Value& number) { return number.isReal() ? number.real
     if (!calculate(binary, result, right)) return false;
     place = std::move(result);
     return true;
+}
+
+/// What `AddLinear(list, number)` does when it appends the number, done here; false, and no change, when
+/// it would do anything else.
+[[gnu::always_inline]] inline bool appendNumber(ComplexObject& list, const Value& number,
+                                                ListAppending appending) {
+    return appending.inPlace && list.appendNumber(number, appending.announced);
 }
 
 /// What the step pushes when it pushes a number, or a variable whose place is known; else null.
