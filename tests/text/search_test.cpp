@@ -76,13 +76,15 @@ TEST(TextMatching, FindsWordsAndWildcards) {
     EXPECT_EQ(findInText(kAfterTwoBytes, {"at", false, true}), std::nullopt);
 }
 
-// A match starts only where the pattern's first character could, byte for byte and capital for capital.
+// A match starts only where the pattern's first character could, byte for byte and capital for capital. A
+// pattern that starts with a wildcard or an escape may match further on, which the matcher alone does not
+// tell.
 TEST(TextMatching, StartsAMatchWhereTheMatcherWould) {
-    constexpr std::string_view kFirstCharacters[] = {"a", "Z", "1", "\xE9", "\xC0", "\x8A", "\xFF", "\x81"};
     for (const bool doubleBytes : {false, true}) {
         setDoubleByteMode(doubleBytes);
-        for (const std::string_view first : kFirstCharacters) {
-            const std::string pattern = std::string(first) + "x";
+        for (int first = 0; first < 256; ++first) {
+            if (std::string_view("*?\\").find(char(first)) != std::string_view::npos) continue;
+            const std::string pattern = std::string(1, char(first)) + "x";
             for (int byte = 0; byte < 256; ++byte) {
                 const std::string text = std::string(1, char(byte)) + "x";
                 for (const bool matchCase : {false, true}) {
@@ -90,7 +92,7 @@ TEST(TextMatching, StartsAMatchWhereTheMatcherWould) {
                         matchWildcard(text, pattern, {.ignoreCase = !matchCase}).has_value();
                     for (const bool wholeWord : {false, true}) {
                         EXPECT_EQ(findInText(text, {pattern, matchCase, wholeWord}).has_value(), expected)
-                            << byte << ' ' << pattern << matchCase << wholeWord << doubleBytes;
+                            << byte << ' ' << first << matchCase << wholeWord << doubleBytes;
                     }
                 }
             }
@@ -151,6 +153,15 @@ TEST_F(Finding, VisitsPlacesAndIconsInOrderEitherWay) {
     EXPECT_EQ(matches({options}), "a1:0@0 a2:0@0 a3:0@0 a4:0@0 x:1@0 x:1@2 x:0@0 x:2@1 ");
     options.backwards = true;
     EXPECT_EQ(matches({options}), "x:2@1 x:0@1 x:1@2 x:1@0 a4:0@0 a3:0@0 a2:0@0 a1:0@0 ");
+}
+
+TEST_F(Finding, PassesOverWhatALockedKnowledgeObjectHolds) {
+    const IconId locked = course.add(IconType::KnowledgeObject, "a1");
+    course.addTo(course.addTo(locked, IconType::Map, "a2"), IconType::Map, "a3");
+    course.addTo(locked, IconType::Map, "a4");
+    course.addTo(course.add(IconType::KnowledgeObject, "a5"), IconType::Map, "a6");
+    iconSetInfo(locked, sel::kWizardLocked, true);
+    EXPECT_EQ(matches({FindOptions{{"a"}}}), "a1:0@0 a5:0@0 a6:0@0 ");
 }
 
 TEST_F(Finding, TheIndexNeverHidesAnExactMatch) {

@@ -18,27 +18,27 @@ constexpr auto kByteIsWordEdge = [] {
 }();
 
 /// Where a match cannot start, told by one byte: a pattern that begins with a plain single byte matches only
-/// where that byte stands or, with case ignored, one with the same capital.
+/// where that byte stands or, with case ignored, the other of its pair of capital and small letter.
 class FirstByte {
 public:
     explicit FirstByte(const TextQuery& query)
-        : byte_(query.pattern.empty() ? '\0' : query.pattern.front()),
-          capital_(charToUpper(byte_)),
-          ignoreCase_(!query.matchCase),
-          known_(!query.pattern.empty() && byte_ != '*' && byte_ != '?' && byte_ != '\\' &&
-                 strIsSingleByte(query.pattern, 0)) {}
+        : known_(!query.pattern.empty() && query.pattern.front() != '*' && query.pattern.front() != '?' &&
+                 query.pattern.front() != '\\' && strIsSingleByte(query.pattern, 0)) {
+        if (!known_) return;
+        byte_ = query.pattern.front();
+        const char capital = charToUpper(byte_);
+        other_ = query.matchCase ? byte_ : capital == byte_ ? charToLower(byte_) : capital;
+    }
 
     /// A character of two bytes never matches a single one, so the lead byte alone can tell.
     bool mayStartAt(std::string_view text, size_t at) const {
-        const char here = text[at];
-        return !known_ || here == byte_ || (ignoreCase_ && charToUpper(here) == capital_);
+        return !known_ || text[at] == byte_ || text[at] == other_;
     }
 
 private:
-    char byte_;
-    char capital_;
-    bool ignoreCase_;
     bool known_;
+    char byte_ = 0;
+    char other_ = 0;
 };
 
 bool hasWildcard(std::string_view pattern) {
