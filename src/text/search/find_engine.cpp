@@ -39,6 +39,7 @@ std::optional<FindMatch> FindState::findNext() {
     const uint32_t budget = std::exchange(sliceBudget_, kLaterSlice);
     stop_ = FindStop::Exhausted;
     askIndexAgain();
+    checkedParent_ = {};
     std::optional<FindMatch> match = continueInIcon();
     while (!match && iconsVisited_ < settings_.icons.size()) {
         if (settings_.timeSliced ? tickCount() - sliceStart_ > budget : utilUserBreak()) {
@@ -62,8 +63,18 @@ void FindState::askIndexAgain() {
     for (IconSearch& search : searches_) search.plan().askIndex();
 }
 
+/// Nothing changes within a step, so the icons of one map ask about the map's owners once.
+bool FindState::hiddenBelow(IconId parent) {
+    if (parent != checkedParent_) {
+        checkedParent_ = parent;
+        checkedParentHidden_ = bool(wizFindOwnerIcon(parent));
+    }
+    return checkedParentHidden_;
+}
+
 std::optional<FindMatch> FindState::enter(IconId icon) {
-    if (!iconParent(icon) || wizHidesIcon(icon)) return std::nullopt;
+    const IconId parent = iconParent(icon);
+    if (!parent || hiddenBelow(parent)) return std::nullopt;
     if (!settings_.booleanMode) {
         // Most icons have no match, and their search is over before it would need a place to wait.
         IconSearch search(icon, plan_);

@@ -45,6 +45,7 @@ public:
 
 private:
     void askIndexAgain();
+    bool hiddenBelow(IconId parent);
     std::optional<FindMatch> enter(IconId icon);
     std::optional<FindMatch> continueInIcon();
     IconSearch searchFor(IconId icon, const SearchWord& word) const;
@@ -55,6 +56,9 @@ private:
     SearchTerm expression_;
     size_t iconsVisited_ = 0;
     std::deque<IconSearch> searches_;  ///< What is left to do in the present icon.
+    /// The parent last asked about in this step, and whether a locked Knowledge Object holds it.
+    IconId checkedParent_;
+    bool checkedParentHidden_ = false;
     uint32_t sliceStart_;
     uint32_t sliceBudget_;
     FindStop stop_ = FindStop::Exhausted;
