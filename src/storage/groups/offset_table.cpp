@@ -46,10 +46,12 @@ bool isSound(OffsetForm form, ByteView block, size_t count) {
 
 template <typename Span>
 Span entryOf(OffsetForm form, Span block, size_t index) {
-    if (index >= form.entryCount(block)) return {};
+    // The first offset, where the entries begin, also tells how many there are.
+    const size_t first = form.offset(block, 0);
+    if (index + 1 >= std::max<size_t>(first / form.width, 1)) return {};
     const size_t start = form.offset(block, index);
     const size_t end = form.offset(block, index + 1);
-    if (start < form.offset(block, 0) || start > end || end > block.size()) return {};
+    if (start < first || start > end || end > block.size()) return {};
     return block.subspan(start, end - start);
 }
 
