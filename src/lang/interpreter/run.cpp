@@ -133,8 +133,13 @@ const Step* Run::executeSteps() {
         case Opcode::Call:
             call(step, top);
             if (failed(status_)) return nullptr;
-            // A call made as a statement leaves a result that the next step would drop at once.
-            if (next->opcode == Opcode::Pop) bottom[(next++)->depth] = {};
+            // A call made as a statement leaves a result that the next step would drop at once; one made for
+            // an assignment, a result that the next steps assign.
+            if (next->opcode == Opcode::Pop) {
+                bottom[(next++)->depth] = {};
+            } else {
+                next = assignedOnward(next, bottom + step.depthAfter, context);
+            }
             continue;
         default:
             executeInFull(step, top);

@@ -51,7 +51,8 @@ inline const Step* literalAssignedOnward(const Step* next, const ShortcutContext
 
 /// When the steps from `next` on assign the result on top to a variable and pop it, does that too, if it
 /// can. Answers the step to go on with.
-inline const Step* assignedOnward(const Step* next, Value* top, const ShortcutContext& run) {
+[[gnu::always_inline]] inline const Step* assignedOnward(const Step* next, Value* top,
+                                                         const ShortcutContext& run) {
     if (next->shortcut != Shortcut::AssignAndPop || top->isObject()) return next;
     Value* place = run.variables.writable(top[-1].reference());
     if (!place) return next;
