@@ -73,9 +73,10 @@ RecordId wordListRecordOf(IconId icon, IconAux kind) { return blockRecord(entryO
 Bytes iconAuxGet(IconId icon, IconAux kind) { return readEntry(icon, kind).valueOr({}); }
 
 ByteView iconAuxView(IconId icon, IconAux kind) {
-    const RecordId id = wordListRecordOf(icon, kind);
+    const IconId owner = entryOwner(icon, kind);
+    const RecordId id = blockRecord(owner, kind);
     if (!rmRecordExists(id)) return {};
-    return blockI32EntryView(rmPeekRecord(id), entryIndex(entryOwner(icon, kind)));
+    return blockI32EntryView(rmPeekRecord(id), entryIndex(owner));
 }
 
 size_t iconAuxSize(IconId icon, IconAux kind) { return iconAuxGet(icon, kind).size(); }
