@@ -185,6 +185,29 @@ TEST_F(Interpreter, CountingLoopsAppendToListsAsTheCallWould) {
     });
 }
 
+TEST_F(Interpreter, CountingLoopsReadALimitInAVariableAnewEachRound) {
+    EXPECT_TRUE(prepared("repeat with i := 1 to b\nx := x + i\nend repeat"));
+    const std::string largest = "c := 999999999 * 2 + 147483649\n";
+    expectRuns({
+        {"b := 4\nrepeat with i := 1 to b\nx := x + i\nend repeat\nx := x ^ i", "105"},
+        {"b := 10\nrepeat with i := 1 to b\nx := x + i\nb := b - 1\nend repeat\nx := x ^ i", "156"},
+        {"b := 5\nrepeat with i := 1 to b\nx := x + i\nif i = 2 then b := 3.5\nend repeat\nx := x ^ i", "64"},
+        {"b := 5\nrepeat with i := 1 to b\nx := x + i\nif i = 2 then b := \"3\"\nend repeat\nx := x ^ i",
+         "64"},
+        {"b := \"3\"\nrepeat with i := 1 to b\nx := x + i\nend repeat\nx := x ^ i", "64"},
+        {"b := 2.5\nrepeat with i := 1 to b\nx := x + i\nend repeat\nx := x ^ i", "33"},
+        {"repeat with i := 1 to a\nx := x + i\nend repeat\nx := x ^ i", "01"},
+        {"b := 9\nrepeat with i := 5 down to b - 7\nx := x + i\nend repeat\nx := x ^ i", "141"},
+        {"b := 1\nrepeat with i := 5 down to b\nx := x + i\nend repeat\nx := x ^ i", "150"},
+        {"repeat with i := 1 to 3\nx := x + i\nend repeat\nx := x ^ i", "64"},
+        {largest + "repeat with i := c - 2 to c\nx := x + 1\nend repeat\nx := x ^ i", "32147483648"},
+        {largest + "b := c - 3\nrepeat with i := 1 to 3\nb := b + 1\nx := b\nend repeat\nx := x + 1",
+         "2147483648"},
+        {"b := 3\nrepeat with i := 1 to b\nx := x + i\nif i = 2 then x := Eval(\"x := 1\")\nend repeat",
+         "error 12"},
+    });
+}
+
 TEST_F(Interpreter, CountingLoopsOnIntegersGoOnInFullWhereAResultLeavesTheIntegers) {
     // Literals of ten digits are reals, so the largest integers are made.
     const std::string largest = "b := 999999999 * 2 + 147483649\nc := 0 - b - 1\n";
@@ -231,6 +254,10 @@ TEST_F(Interpreter, CtrlBreakEndsAnEndlessLoop) {
     EXPECT_EQ(run("repeat with i := 1 to 2000000000\nx := x + i\nif x > 9 then x := 1\nend repeat\nx := "
                   "i < 2000"),
               "1");
+    EXPECT_EQ(
+        run("b := 2000000000\nrepeat with i := 1 to b\nx := x + i\nif x > 9 then x := 1\nend repeat\nx := "
+            "i < 2000"),
+        "1");
     // A call that runs no other code leaves the watching to the loop around it.
     sysfnBind(SysFn::ABS, [](int x) { return x; });
     EXPECT_EQ(run("x := 1\nrepeat while TRUE\nx := ABS(x)\nend repeat\nx := 2"), "1");

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/text/strings.h"
+#include "lang/code/program.h"
 #include "lang/compiler/compiler.h"
 #include "lang/variables/variable_kind.h"
 #include "storage/records/file_indexes.h"
@@ -36,6 +39,12 @@ protected:
         const Result<CompiledCode, CompileError> code = exprCompileCalculation(icon, statements);
         if (!code) throw std::runtime_error(exprErrorText(code.error(), statements));
         return *code;
+    }
+
+    /// Whether a counting loop of the statements runs its rounds as prepared when the code is loaded.
+    bool prepared(std::string statements) {
+        std::ranges::replace(statements, '\n', '\r');
+        return !compiled(statements).program().loops.empty();
     }
 };
 

@@ -10,6 +10,7 @@ namespace {
 
 /// A head's steps: CountOn, the limit pushed, Compare, DropBelow and JumpIfFalse out of the loop.
 constexpr int kHeadSteps = 9;
+constexpr size_t kLimitStep = 5;
 constexpr size_t kMaxStatements = 64;
 
 /// While the rounds are read, a value is numbered within its kind, from the first number of that kind.
@@ -26,6 +27,10 @@ public:
     std::optional<CountingLoop> read() {
         // The count goes on by arithmetic that cannot fail on numbers.
         if (BinaryOperator(steps_[size_t(loop_.head) + 3].argument) == BinaryOperator::Concatenate) return {};
+        // The limit is read anew at each round, as the head does.
+        const std::optional<uint8_t> limit = value(steps_[size_t(loop_.head) + kLimitStep]);
+        if (!limit) return {};
+        loop_.limit = *limit;
         const int depth = steps_[size_t(loop_.tail)].depth;
         for (int at = loop_.head + kHeadSteps; at < loop_.tail;) {
             if (steps_[size_t(at)].depth != depth) return {};
@@ -42,6 +47,7 @@ public:
             statement.left = valueIndex(statement.left);
             statement.right = valueIndex(statement.right);
         }
+        loop_.limit = valueIndex(loop_.limit);
         for (LoopCall& call : loop_.calls) {
             for (uint8_t& argument : call.arguments) argument = valueIndex(argument);
         }

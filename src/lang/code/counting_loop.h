@@ -56,6 +56,8 @@ struct CountingLoop {
     std::vector<bool> assigned;
     int temporaries = 0;
     std::vector<Value> numbers;
+    /// What the count is compared with at each round: a number or a variable.
+    uint8_t limit = 0;
     std::vector<LoopStatement> statements;
     std::vector<LoopCall> calls;
     /// The same round on integers, for while all of its values are integers.

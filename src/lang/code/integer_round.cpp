@@ -78,11 +78,11 @@ std::optional<int32_t> countByOf(const Step& countStep, const Step& binary) {
 IntegerRound integerRoundOf(const CountingLoop& loop, std::span<const Step> steps) {
     const std::span<const Step> head = steps.subspan(size_t(loop.head));
     const std::optional<int32_t> countBy = countByOf(head[2], head[3]);
-    if (!countBy || !head[5].operand.isInteger()) return {};
+    if (!countBy) return {};
     for (const Value& number : loop.numbers) {
         if (!number.isInteger()) return {};
     }
-    IntegerRound round{.countBy = *countBy, .limit = head[5].operand.integer(), .holdsFor = head[6].holdsFor};
+    IntegerRound round{.countBy = *countBy, .holdsFor = head[6].holdsFor};
     for (const LoopStatement& statement : loop.statements) {
         const std::optional<IntegerKind> kind = integerKindOf(statement);
         if (!kind) return {};

@@ -32,13 +32,13 @@ struct IntegerRound {
     std::vector<IntegerStatement> statements;
     /// For each of the loop's variables, whether the round uses it only as a list.
     std::vector<bool> lists;
-    /// The count goes on by adding this, and the loop goes on while the relation holds with the limit.
+    /// The count goes on by adding this, and the loop goes on while the relation holds with the loop's
+    /// limit.
     int32_t countBy = 0;
-    int32_t limit = 0;
     uint8_t holdsFor = 0;
 };
 
-/// The loop's round on integers, or an empty one when a statement, the count or the limit is of another
+/// The loop's round on integers, or an empty one when a statement, the count or a number is of another
 /// kind. `steps` are those of the program that holds the loop.
 IntegerRound integerRoundOf(const CountingLoop& loop, std::span<const Step> steps);
 

@@ -27,8 +27,8 @@ enum class Shortcut : uint8_t {
     CountOn,           ///< Duplicate 1, Duplicate -1, PushSmallInteger, Binary, Assign
     CountOnToLiteral,  ///< CountOn, then CompareWithLiteralAndBranch
     Pop,
-    Jump,                         ///< backward only while the keyboard is not due
-    JumpToCountOn,                ///< Jump backward to a CountOnToLiteral, and that too
+    Jump,           ///< backward only while the keyboard is not due
+    JumpToCountOn,  ///< Jump backward to a CountOnToLiteral, or a CountOn up to a variable, and that too
     PushVariableWithLiteral,      ///< PushVariable, PushSmallInteger, Binary
     ArithmeticWithVariable,       ///< PushVariable, Binary
     PushReferenceAndVariable,     ///< PushReference, PushVariable

@@ -19,14 +19,27 @@ bool countsOn(std::span<const Step> steps) {
            steps[0].argument == 1 && steps[1].argument == -1;
 }
 
+/// Whether the steps `offset` after `index` compare, and branch forward on the outcome. A jump backward
+/// must go the long way, which watches for Ctrl+Break.
+bool branchesForward(std::span<const Step> all, int index, size_t offset) {
+    using enum Opcode;
+    const std::span<const Step> steps = all.subspan(std::min(size_t(index) + offset, all.size()));
+    return beginsWith(steps, {Compare, DropBelow, JumpIfFalse}) &&
+           steps[2].argument > index + int(offset) + 2;
+}
+
+/// The head of a counting loop whose limit is a number or a variable, which a jump back may go through.
+bool countsToNumberOrVariable(std::span<const Step> all, int head) {
+    const Step& step = all[size_t(head)];
+    if (step.shortcut == Shortcut::CountOnToLiteral) return true;
+    return step.shortcut == Shortcut::CountOn &&
+           beginsWith(all.subspan(size_t(head) + 5), {Opcode::PushVariable}) && branchesForward(all, head, 6);
+}
+
 Shortcut shortcutAt(std::span<const Step> all, int index) {
     using enum Opcode;
     const std::span<const Step> steps = all.subspan(index);
-    // A jump backward must go the long way, which watches for Ctrl+Break.
-    const auto branchesForwardAt = [&](size_t offset) {
-        return beginsWith(steps.subspan(std::min(offset, steps.size())), {Compare, DropBelow, JumpIfFalse}) &&
-               steps[offset + 2].argument > index + int(offset) + 2;
-    };
+    const auto branchesForwardAt = [&](size_t offset) { return branchesForward(all, index, offset); };
     if (countsOn(steps) && pushesNumber(steps.subspan(5)) && branchesForwardAt(6))
         return Shortcut::CountOnToLiteral;
     if (countsOn(steps)) return Shortcut::CountOn;
@@ -53,7 +66,7 @@ Shortcut shortcutAt(std::span<const Step> all, int index) {
     // The head of a counting loop lies before its jump back, so its shortcut is known. A step that no path
     // reaches is not verified, so its target may lie anywhere.
     if (beginsWith(steps, {Jump}) && steps[0].argument >= 0 && steps[0].argument <= index &&
-        all[size_t(steps[0].argument)].shortcut == Shortcut::CountOnToLiteral &&
+        countsToNumberOrVariable(all, steps[0].argument) &&
         all[size_t(steps[0].argument)].depth == steps[0].depth)
         return Shortcut::JumpToCountOn;
 

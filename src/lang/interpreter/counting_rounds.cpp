@@ -174,8 +174,8 @@ const Step* runCountingLoop(const CountingLoop& loop, Value* top, const Shortcut
         if (!from) {
             if (!calculateNumbers(countBy, *counter, head[2].operand, *counter)) return head;
             bool holds = false;
-            if (!compareNumbers(Relation(comparison.argument), comparison.holdsFor, *counter, head[5].operand,
-                                holds)) {
+            if (!compareNumbers(Relation(comparison.argument), comparison.holdsFor, *counter,
+                                *places.read[loop.limit], holds)) {
                 overwrite(top[1], *counter);  // as the head's own shortcut leaves it
                 return head + 5;
             }

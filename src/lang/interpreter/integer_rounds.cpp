@@ -45,6 +45,7 @@ public:
     }
 
     int32_t& counter() { return values_[counter_]; }
+    int32_t at(uint8_t index) const { return values_[index]; }
 
     /// Runs one round's statements; answers the first whose result would be no integer, or that would do
     /// more than append to a list, with nothing changed by it, or null at the round's end.
@@ -124,7 +125,7 @@ IntegerRoundsEnd runIntegerRounds(const CountingLoop& loop, Value& counter,
     // Held here rather than read through the loop at each round, since the compiler cannot tell that
     // writing a value leaves them alone.
     const int32_t countBy = round.countBy;
-    const int32_t limit = round.limit;
+    const uint8_t limit = loop.limit;
     const HeldOrders goesOnFor = round.holdsFor;
     int roundsLeft = rounds;
     IntegerRoundsEnd end;
@@ -133,7 +134,7 @@ IntegerRoundsEnd runIntegerRounds(const CountingLoop& loop, Value& counter,
         // Past the integers, the head counts on with values of any kind.
         if (!integerArithmetic(BinaryOperator::Add, values.counter(), countBy, counted)) break;
         values.counter() = counted;
-        if ((goesOnFor & orderBit(counted, limit)) == 0) {
+        if ((goesOnFor & orderBit(counted, values.at(limit))) == 0) {
             end.after = run.first + head[8].argument;
             break;
         }

@@ -173,7 +173,7 @@ inline const Step* literalAssignedOnward(const Step* next, const ShortcutContext
             if (const Step* after = runCountingLoop(run.loops[step->countingLoop], top, run)) return after;
         }
         const Step* head = run.first + step->argument;
-        const Step* after = countOn(head, Shortcut::CountOnToLiteral, top, run);
+        const Step* after = countOn(head, head->shortcut, top, run);
         return after ? after : head;
     }
     case Shortcut::CountOn:
