@@ -208,6 +208,37 @@ TEST_F(Interpreter, CountingLoopsReadALimitInAVariableAnewEachRound) {
     });
 }
 
+TEST_F(Interpreter, CountingLoopsGoOnPastAnElseAndLeaveOrGoOnByExitAndNext) {
+    EXPECT_TRUE(prepared("repeat with i := 1 to 3\nif i > 1 then x := 1 else x := 2\nend repeat"));
+    EXPECT_TRUE(prepared("repeat with i := 1 to 3\nif i > 1 then exit repeat\nend repeat"));
+    EXPECT_TRUE(prepared("repeat with i := 1 to 3\nif i > 1 then next repeat\nx := i\nend repeat"));
+    const std::string largest = "c := 999999999 * 2 + 147483649\n";
+    expectRuns({
+        {"repeat with i := 1 to 6\nif i > 3 then\nx := x + i\nelse\nx := x - 1\nend if\nend repeat\nx := x ^ "
+         "i",
+         "127"},
+        {"repeat with i := 1 to 4\nif i = 2 then x := x + 10 else x := x + 1\nend repeat", "13"},
+        {"repeat with i := 1 to 4\nif i = 3 then x := x ^ \"\" else x := x + i\nend repeat", "7"},
+        {"repeat with i := 1 to 4\nif i = 3 then x := x + 0.5 else x := x + i\nend repeat", "7.5"},
+        {"repeat with i := 1 to 5\nif i < 2 then\nx := x + 1\nelse if i < 4 then\nx := x + 10\nelse\nx := x "
+         "+ "
+         "100\nend if\nend repeat",
+         "221"},
+        {"s := \"2\"\nrepeat with i := 1 to 4\nif i < s then x := x + 1 else x := x + 10\nend repeat", "31"},
+        {"repeat with i := 1 to 4\nif i < a then x := x + 1 else x := x + 10\nend repeat", "40"},
+        {largest + "x := c - 2\nrepeat with i := 1 to 9\nx := x + 1\nif x > c then exit repeat\nend "
+                   "repeat\nx := x ^ i",
+         "21474836483"},
+        {"repeat with i := 1 to 9\nif i = 4 then exit repeat else x := x + i\nend repeat\nx := x ^ i", "64"},
+        {"repeat with i := 1 to 5\nif i = 2 then\nnext repeat\nelse\nx := x + i\nend if\nx := x * 2\nend "
+         "repeat",
+         "66"},
+        {largest + "x := c - 2\nrepeat with i := 1 to 4\nx := x + 1\nif x > 0 then next repeat\nx := 0\nend "
+                   "repeat\nx := x ^ i",
+         "21474836495"},
+    });
+}
+
 TEST_F(Interpreter, CountingLoopsOnIntegersGoOnInFullWhereAResultLeavesTheIntegers) {
     // Literals of ten digits are reals, so the largest integers are made.
     const std::string largest = "b := 999999999 * 2 + 147483649\nc := 0 - b - 1\n";
@@ -254,6 +285,13 @@ TEST_F(Interpreter, CtrlBreakEndsAnEndlessLoop) {
     EXPECT_EQ(run("repeat with i := 1 to 2000000000\nx := x + i\nif x > 9 then x := 1\nend repeat\nx := "
                   "i < 2000"),
               "1");
+    EXPECT_EQ(run("repeat with i := 1 to 2000000000\nif x > 9 then x := 1 else x := x + i\nend repeat\nx := "
+                  "i < 2000"),
+              "1");
+    // The keyboard is looked at every 512 rounds, also when each round ends by a `next repeat`.
+    EXPECT_EQ(run("repeat with i := 1 to 2000000000\nx := x + 1\nif x > 0 then next repeat\nx := 5\nend "
+                  "repeat\nx := 0"),
+              "513");
     EXPECT_EQ(
         run("b := 2000000000\nrepeat with i := 1 to b\nx := x + i\nif x > 9 then x := 1\nend repeat\nx := "
             "i < 2000"),

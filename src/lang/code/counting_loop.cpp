@@ -11,6 +11,7 @@ namespace {
 /// A head's steps: CountOn, the limit pushed, Compare, DropBelow and JumpIfFalse out of the loop.
 constexpr int kHeadSteps = 9;
 constexpr size_t kLimitStep = 5;
+constexpr size_t kExitStep = 8;
 constexpr size_t kMaxStatements = 64;
 
 /// While the rounds are read, a value is numbered within its kind, from the first number of that kind.
@@ -40,7 +41,7 @@ public:
         }
         loop_.statements.push_back({.kind = LoopStatement::Kind::EndOfRound, .start = loop_.tail});
         const size_t values = loop_.variables.size() + size_t(loop_.temporaries) + loop_.numbers.size();
-        if (!placeTests() || values > kMaxLoopValues) return {};
+        if (!placeBranches() || values > kMaxLoopValues) return {};
         for (LoopStatement& statement : loop_.statements) {
             if (statement.kind != LoopStatement::Kind::Call && statement.kind != LoopStatement::Kind::Append)
                 statement.target = valueIndex(statement.target);
@@ -60,6 +61,7 @@ private:
     int statementAt(int at) {
         using enum Opcode;
         const Step& first = steps_[size_t(at)];
+        if (first.opcode == Jump) return jumpAt(first, at) ? 1 : 0;
         if (first.opcode == PushReference) {
             const std::optional<uint8_t> target = variable(first.variable, true);
             int end = at + 1;
@@ -82,8 +84,22 @@ private:
                                     .left = sides[0],
                                     .right = sides[1],
                                     .start = at});
-        testTargets_.push_back(rest[2].argument);
+        branchTargets_.push_back(rest[2].argument);
         return end + 3 - at;
+    }
+
+    /// Adds the jump past an else, to the next round or out of the loop; false for any other.
+    bool jumpAt(const Step& jump, int at) {
+        // A jump to the head is a `next repeat`, which ends the round as its end does.
+        const int target = jump.argument == loop_.head ? loop_.tail : jump.argument;
+        if (target == steps_[size_t(loop_.head) + kExitStep].argument) {
+            loop_.statements.push_back({.kind = LoopStatement::Kind::Leave, .start = at});
+            return true;
+        }
+        if (target <= at || target > loop_.tail) return false;
+        loop_.statements.push_back({.kind = LoopStatement::Kind::Jump, .start = at});
+        branchTargets_.push_back(target);
+        return true;
     }
 
     /// Adds the call, when it is one of a self-contained system function whose arguments are all `pushed`.
@@ -178,11 +194,12 @@ private:
         return read >= kFirstTemporary ? uint8_t(variables + read - kFirstTemporary) : read;
     }
 
-    /// Each test goes on at a later statement of the round, or at its end.
-    bool placeTests() {
-        auto target = testTargets_.begin();
+    /// Each test and jump goes on at a later statement of the round, or at its end.
+    bool placeBranches() {
+        auto target = branchTargets_.begin();
         for (LoopStatement& statement : loop_.statements) {
-            if (statement.kind != LoopStatement::Kind::Test) continue;
+            if (statement.kind != LoopStatement::Kind::Test && statement.kind != LoopStatement::Kind::Jump)
+                continue;
             const int step = *target++;
             const auto found = std::ranges::find(loop_.statements, step, &LoopStatement::start);
             if (found == loop_.statements.end()) return false;
@@ -193,7 +210,8 @@ private:
 
     std::span<const Step> steps_;
     CountingLoop loop_;
-    std::vector<int> testTargets_;  ///< Of each test in turn, the step where it goes on when it fails.
+    /// Of each test and jump in turn, the step where it goes on when it fails or jumps.
+    std::vector<int> branchTargets_;
 };
 
 }  // namespace

@@ -15,9 +15,10 @@ namespace loom {
 /// One operator or subscript of an assignment, of an if's test or of a call's arguments, the assignment of
 /// a value to a variable, the test of an if that guards the statements after it, or a call whose result is
 /// dropped. An Append is the call `AddLinear(list, value)` of a list held by a variable, which the round
-/// may do itself. The last statement of a round only ends it.
+/// may do itself. A Jump goes on at a later statement, past an else or to the round's end; a Leave is an
+/// `exit repeat`, which the steps do. The last statement of a round only ends it.
 struct LoopStatement {
-    enum class Kind : uint8_t { Calculate, Element, Assign, Test, Call, Append, EndOfRound };
+    enum class Kind : uint8_t { Calculate, Element, Assign, Test, Jump, Leave, Call, Append, EndOfRound };
 
     Kind kind = Kind::Calculate;
     /// Of Calculate and Test: the operator or the relation, as the step carries it.
@@ -31,7 +32,7 @@ struct LoopStatement {
     /// alone.
     uint8_t left = 0;
     uint8_t right = 0;
-    /// Of Test: the statement to go on with when the relation does not hold.
+    /// Of Test: the statement to go on with when the relation does not hold; of Jump, always.
     uint8_t otherwise = 0;
     /// The step where the statement that this belongs to begins, to go on from there step by step.
     int start = 0;

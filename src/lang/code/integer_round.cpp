@@ -26,6 +26,8 @@ std::optional<IntegerKind> integerKindOf(const LoopStatement& statement) {
     case Kind::Assign: return IntegerKind::Copy;
     case Kind::Element: return IntegerKind::Element;  // as long as the element is an integer
     case Kind::Append: return IntegerKind::Append;
+    case Kind::Jump: return IntegerKind::Jump;
+    case Kind::Leave: return IntegerKind::Leave;
     case Kind::EndOfRound: return IntegerKind::EndOfRound;
     default: return {};  // a call may give anything
     }
@@ -45,13 +47,15 @@ bool findLists(const CountingLoop& loop, std::span<const IntegerStatement> state
         lists[statement.left] = true;
     }
     const auto isList = [&](uint8_t value) { return value < variables && lists[value]; };
+    if (isList(loop.limit)) return false;
     for (const IntegerStatement& statement : statements) {
         using enum IntegerKind;
         const IntegerKind kind = statement.kind;
         // Which of its values a statement uses besides the list that it reads or appends to.
-        const bool target = kind != Test && kind != Append && kind != EndOfRound;
-        const bool left = kind != Copy && !usesList(kind) && kind != EndOfRound;
-        const bool right = kind != EndOfRound;
+        const bool usesValues = kind != EndOfRound && kind != Jump && kind != Leave;
+        const bool target = usesValues && kind != Test && kind != Append;
+        const bool left = usesValues && kind != Copy && !usesList(kind);
+        const bool right = usesValues;
         if ((target && isList(statement.target)) || (left && isList(statement.left)) ||
             (right && isList(statement.right)))
             return false;

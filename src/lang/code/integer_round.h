@@ -16,7 +16,18 @@ struct Step;
 /// One statement of the loop's round, at the same index, with the operator as its kind. An Element reads
 /// the list `left` at the position `right`, and an Append appends `right` to the list `left`.
 struct IntegerStatement {
-    enum class Kind : uint8_t { Add, Subtract, Multiply, Test, Copy, EndOfRound, Element, Append };
+    enum class Kind : uint8_t {
+        Add,
+        Subtract,
+        Multiply,
+        Test,
+        Copy,
+        Jump,
+        Leave,
+        EndOfRound,
+        Element,
+        Append
+    };
 
     Kind kind = Kind::EndOfRound;
     /// As the loop's statement has them: a Copy uses `right` alone, and an Append has no `target`.

@@ -107,7 +107,8 @@ private:
                                                                         : CallOutcome::PlacesLost;
 }
 
-/// Runs the statements of one round from `from` on; answers the first that could not be done here, or null.
+/// Runs the statements of one round from `from` on; answers the first that could not be done here, or a
+/// Leave, or null.
 [[gnu::always_inline]] inline const LoopStatement* runRound(const CountingLoop& loop,
                                                             const LoopStatement* from, Value* top,
                                                             LoopPlaces& places, const ShortcutContext& run) {
@@ -133,6 +134,10 @@ private:
             if (!right.isNumber()) return statement;
             overwrite(*places.assigned[statement->target], right);
             ++statement;
+        } else if (statement->kind == Kind::Jump) {
+            statement = statements + statement->otherwise;
+        } else if (statement->kind == Kind::Leave) {
+            return statement;  // the steps leave the loop
         } else if (statement->kind == Kind::Element) {
             if (!readElement(left, right, *places.assigned[statement->target])) return statement;
             ++statement;

@@ -48,7 +48,7 @@ public:
     int32_t at(uint8_t index) const { return values_[index]; }
 
     /// Runs one round's statements; answers the first whose result would be no integer, or that would do
-    /// more than append to a list, with nothing changed by it, or null at the round's end.
+    /// more than append to a list, with nothing changed by it, or a Leave, or null at the round's end.
     [[gnu::always_inline]] const IntegerStatement* runRound(const IntegerStatement* const statements) {
         int32_t* const values = values_.data();
         // Tests in place of a switch, whose one jump through a table the processor mispredicts as the
@@ -70,6 +70,11 @@ public:
                 return nullptr;
             } else if (statement->kind == Kind::Copy) {
                 result = value(statement->right);
+            } else if (statement->kind == Kind::Jump) {
+                statement = statements + statement->otherwise;
+                continue;
+            } else if (statement->kind == Kind::Leave) {
+                return statement;  // the steps leave the loop
             } else if (statement->kind == Kind::Subtract) {
                 if (!integerArithmetic(BinaryOperator::Subtract, value(statement->left),
                                        value(statement->right), result))
