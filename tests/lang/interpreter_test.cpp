@@ -197,6 +197,9 @@ TEST_F(Interpreter, CountingLoopsReadALimitInAVariableAnewEachRound) {
         {"b := \"3\"\nrepeat with i := 1 to b\nx := x + i\nend repeat\nx := x ^ i", "64"},
         {"b := 2.5\nrepeat with i := 1 to b\nx := x + i\nend repeat\nx := x ^ i", "33"},
         {"repeat with i := 1 to a\nx := x + i\nend repeat\nx := x ^ i", "01"},
+        {"L := [2, 5]\nrepeat with i := 1 to L\nx := x + L[i]\nif i > 1 then exit repeat\nend repeat\nx := x "
+         "^ i",
+         "72"},
         {"b := 9\nrepeat with i := 5 down to b - 7\nx := x + i\nend repeat\nx := x ^ i", "141"},
         {"b := 1\nrepeat with i := 5 down to b\nx := x + i\nend repeat\nx := x ^ i", "150"},
         {"repeat with i := 1 to 3\nx := x + i\nend repeat\nx := x ^ i", "64"},
