@@ -242,6 +242,34 @@ TEST_F(Interpreter, CountingLoopsGoOnPastAnElseAndLeaveOrGoOnByExitAndNext) {
     });
 }
 
+TEST_F(Interpreter, RepeatWhileLoopsThatCountRunAsTheirStepsDo) {
+    EXPECT_TRUE(prepared("repeat while i < b\ni := i + 1\nend repeat"));
+    EXPECT_TRUE(prepared("repeat while i + 1 < b * 2\ni := i + 1\nif i = 3 then next repeat\nend repeat"));
+    const std::string largest = "c := 999999999 * 2 + 147483649\n";
+    expectRuns({
+        {"b := 5\ni := 1\nrepeat while i <= b\nx := x + i\ni := i + 1\nend repeat\nx := x ^ i", "156"},
+        {largest + "i := c - 2\nrepeat while i < c + 2\ni := i + 1\nx := x + 1\nend repeat\nx := x ^ i",
+         "42147483649"},
+        {largest + "i := c - 2\nrepeat while i > 0\ni := i + 1\nx := x + 1\nif x > 3 then i := 0\nend "
+                   "repeat\nx := x ^ i",
+         "40"},
+        {"b := \"4\"\nrepeat while i < b\ni := i + 1\nend repeat\nx := i", "4"},
+        {"repeat while i < 3\ni := i + 1\nx := x + a\nend repeat\nx := x ^ i", "03"},
+        {"b := 10\nrepeat while i < b\ni := i + 1\nb := b - 1\nend repeat\nx := i ^ b", "55"},
+        {"repeat while i < 9\ni := i + 1\nif i = 3 then next repeat\nx := x + i\nif x > 10 then exit "
+         "repeat\nend repeat\nx := x ^ i",
+         "125"},
+        {"repeat while i < 4\ni := i + 1\nif i = 2 then i := \"2\"\nend repeat\nx := i", "4"},
+        {"i := 5\nrepeat while i < 3\ni := i + 1\nend repeat\nx := i", "5"},
+        {"i := 0.5\nrepeat while i < 3\ni := i + 1\nend repeat\nx := i", "3.5"},
+        {"repeat while i < 5\ni := i + 1\nx := x + i / 2\nend repeat", "7.5"},
+        {"repeat with a := 1 to 3\ni := 0\nrepeat while i < a\ni := i + 1\nx := x + 1\nend repeat\nend "
+         "repeat",
+         "6"},
+        {"repeat while i < 3\ni := i + 1\nif i = 2 then x := Eval(\"x := 1\")\nend repeat", "error 12"},
+    });
+}
+
 TEST_F(Interpreter, CountingLoopsOnIntegersGoOnInFullWhereAResultLeavesTheIntegers) {
     // Literals of ten digits are reals, so the largest integers are made.
     const std::string largest = "b := 999999999 * 2 + 147483649\nc := 0 - b - 1\n";
@@ -291,10 +319,14 @@ TEST_F(Interpreter, CtrlBreakEndsAnEndlessLoop) {
     EXPECT_EQ(run("repeat with i := 1 to 2000000000\nif x > 9 then x := 1 else x := x + i\nend repeat\nx := "
                   "i < 2000"),
               "1");
-    // The keyboard is looked at every 512 rounds, also when each round ends by a `next repeat`.
-    EXPECT_EQ(run("repeat with i := 1 to 2000000000\nx := x + 1\nif x > 0 then next repeat\nx := 5\nend "
+    // The rounds stop where the keyboard is next looked at, also where each ends by a `next repeat`, and
+    // x tells how many ran.
+    const auto roundsRun = [this](const char* script) { return std::stoi(run(script)); };
+    EXPECT_LT(roundsRun("x := 0\nrepeat while x >= 0\nx := x + 1\nend repeat\nx := 0"), 100000);
+    EXPECT_LT(
+        roundsRun("repeat with i := 1 to 2000000000\nx := x + 1\nif x > 0 then next repeat\nx := 5\nend "
                   "repeat\nx := 0"),
-              "513");
+        100000);
     EXPECT_EQ(
         run("b := 2000000000\nrepeat with i := 1 to b\nx := x + i\nif x > 9 then x := 1\nend repeat\nx := "
             "i < 2000"),

@@ -11,7 +11,6 @@ namespace {
 /// A head's steps: CountOn, the limit pushed, Compare, DropBelow and JumpIfFalse out of the loop.
 constexpr int kHeadSteps = 9;
 constexpr size_t kLimitStep = 5;
-constexpr size_t kExitStep = 8;
 constexpr size_t kMaxStatements = 64;
 
 /// While the rounds are read, a value is numbered within its kind, from the first number of that kind.
@@ -25,23 +24,23 @@ public:
         loop_.head = steps[size_t(tail)].argument;
     }
 
-    std::optional<CountingLoop> read() {
-        // The count goes on by arithmetic that cannot fail on numbers.
-        if (BinaryOperator(steps_[size_t(loop_.head) + 3].argument) == BinaryOperator::Concatenate) return {};
-        // The limit is read anew at each round, as the head does.
-        const std::optional<uint8_t> limit = value(steps_[size_t(loop_.head) + kLimitStep]);
-        if (!limit) return {};
-        loop_.limit = *limit;
+    /// `counts` when the loop is a `repeat with` that counts in its head; a `repeat while` is tested at
+    /// the start of its round instead.
+    std::optional<CountingLoop> read(bool counts) {
+        loop_.counts = counts;
+        if (counts && !readHead()) return {};
         const int depth = steps_[size_t(loop_.tail)].depth;
-        for (int at = loop_.head + kHeadSteps; at < loop_.tail;) {
+        for (int at = loop_.head + (counts ? kHeadSteps : 0); at < loop_.tail;) {
             if (steps_[size_t(at)].depth != depth) return {};
             const int length = statementAt(at);
             if (length == 0 || loop_.statements.size() >= kMaxStatements) return {};
             at += length;
         }
         loop_.statements.push_back({.kind = LoopStatement::Kind::EndOfRound, .start = loop_.tail});
+        // Where a `repeat while` test fails, the steps go on past the loop.
+        loop_.statements.push_back({.kind = LoopStatement::Kind::Leave, .start = exit()});
         const size_t values = loop_.variables.size() + size_t(loop_.temporaries) + loop_.numbers.size();
-        if (!placeBranches() || values > kMaxLoopValues) return {};
+        if (!placeBranches() || values > kMaxLoopValues || (!counts && !testedFirst())) return {};
         for (LoopStatement& statement : loop_.statements) {
             if (statement.kind != LoopStatement::Kind::Call && statement.kind != LoopStatement::Kind::Append)
                 statement.target = valueIndex(statement.target);
@@ -56,6 +55,28 @@ public:
     }
 
 private:
+    bool readHead() {
+        // The count goes on by arithmetic that cannot fail on numbers.
+        if (BinaryOperator(steps_[size_t(loop_.head) + 3].argument) == BinaryOperator::Concatenate)
+            return false;
+        // The limit is read anew at each round, as the head does.
+        const std::optional<uint8_t> limit = value(steps_[size_t(loop_.head) + kLimitStep]);
+        if (!limit) return false;
+        loop_.limit = *limit;
+        return true;
+    }
+
+    /// The step after the loop, where its exits land.
+    int exit() const { return loop_.tail + 1; }
+
+    /// Whether a `repeat while` round begins with its test, which leaves the loop when it fails.
+    bool testedFirst() const {
+        const auto test = std::ranges::find_if(loop_.statements, [](const LoopStatement& statement) {
+            return statement.kind != LoopStatement::Kind::Calculate;
+        });
+        return test->kind == LoopStatement::Kind::Test && branchTargets_.front() == exit();
+    }
+
     /// Adds the statement that begins at the step; answers how many steps it has, or 0 when it is none
     /// that a prepared round may hold.
     int statementAt(int at) {
@@ -76,7 +97,7 @@ private:
         const std::span<const Step> rest = steps_.subspan(size_t(end));
         if (beginsWith(rest, {Call, Pop})) return callOf(rest[0], sides, at) ? end + 2 - at : 0;
         if (sides.size() != 2 || !beginsWith(rest, {Compare, DropBelow, JumpIfFalse}) ||
-            rest[2].argument <= end + 2 || rest[2].argument > loop_.tail)
+            rest[2].argument <= end + 2 || rest[2].argument > exit())
             return 0;
         loop_.statements.push_back({.kind = LoopStatement::Kind::Test,
                                     .operation = uint8_t(rest[0].argument),
@@ -92,7 +113,7 @@ private:
     bool jumpAt(const Step& jump, int at) {
         // A jump to the head is a `next repeat`, which ends the round as its end does.
         const int target = jump.argument == loop_.head ? loop_.tail : jump.argument;
-        if (target == steps_[size_t(loop_.head) + kExitStep].argument) {
+        if (target == exit()) {
             loop_.statements.push_back({.kind = LoopStatement::Kind::Leave, .start = at});
             return true;
         }
@@ -218,10 +239,17 @@ private:
 
 void prepareCountingLoops(Program& program) {
     for (size_t tail = 0; tail < program.steps.size(); ++tail) {
-        if (program.steps[tail].shortcut != Shortcut::JumpToCountOn) continue;
-        if (std::optional<CountingLoop> loop = LoopReader(program.steps, int(tail)).read()) {
+        Step& jump = program.steps[tail];
+        const bool counts = jump.shortcut == Shortcut::JumpToCountOn;
+        // Any other jump backward to a step at its own depth is the end of a `repeat while`, or a `next
+        // repeat` in its round, which the reader does not take for a loop.
+        const bool jumpsBack = jump.shortcut == Shortcut::Jump && jump.argument < int(tail) &&
+                               program.steps[size_t(jump.argument)].depth == jump.depth;
+        if (!counts && !jumpsBack) continue;
+        if (std::optional<CountingLoop> loop = LoopReader(program.steps, int(tail)).read(counts)) {
             loop->integers = integerRoundOf(*loop, program.steps);
-            program.steps[tail].countingLoop = int(program.loops.size());
+            jump.countingLoop = int(program.loops.size());
+            if (!counts) jump.shortcut = Shortcut::JumpToRounds;
             program.loops.push_back(std::move(*loop));
         }
     }

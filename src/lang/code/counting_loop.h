@@ -1,8 +1,9 @@
 #pragma once
 
-// A counting loop whose rounds are only assignments of arithmetic on numbers, variables and elements of
-// lists, the ifs that test such arithmetic and calls of self-contained system functions on such values,
-// prepared to run round after round on the variables' own places, without going through its steps.
+// A counting loop, or a `repeat while` loop, whose rounds are only assignments of arithmetic on numbers,
+// variables and elements of lists, the ifs that test such arithmetic and calls of self-contained system
+// functions on such values, prepared to run round after round on the variables' own places, without going
+// through its steps.
 
 #include <vector>
 
@@ -57,7 +58,9 @@ struct CountingLoop {
     std::vector<bool> assigned;
     int temporaries = 0;
     std::vector<Value> numbers;
-    /// What the count is compared with at each round: a number or a variable.
+    /// Whether the head counts on and compares the count with `limit`, a number or a variable, at each
+    /// round; otherwise the round begins with the test of a `repeat while`.
+    bool counts = true;
     uint8_t limit = 0;
     std::vector<LoopStatement> statements;
     std::vector<LoopCall> calls;

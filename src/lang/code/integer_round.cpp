@@ -47,7 +47,7 @@ bool findLists(const CountingLoop& loop, std::span<const IntegerStatement> state
         lists[statement.left] = true;
     }
     const auto isList = [&](uint8_t value) { return value < variables && lists[value]; };
-    if (isList(loop.limit)) return false;
+    if (loop.counts && isList(loop.limit)) return false;
     for (const IntegerStatement& statement : statements) {
         using enum IntegerKind;
         const IntegerKind kind = statement.kind;
@@ -80,13 +80,17 @@ std::optional<int32_t> countByOf(const Step& countStep, const Step& binary) {
 }  // namespace
 
 IntegerRound integerRoundOf(const CountingLoop& loop, std::span<const Step> steps) {
-    const std::span<const Step> head = steps.subspan(size_t(loop.head));
-    const std::optional<int32_t> countBy = countByOf(head[2], head[3]);
-    if (!countBy) return {};
+    IntegerRound round;
+    if (loop.counts) {
+        const std::span<const Step> head = steps.subspan(size_t(loop.head));
+        const std::optional<int32_t> countBy = countByOf(head[2], head[3]);
+        if (!countBy) return {};
+        round.countBy = *countBy;
+        round.holdsFor = head[6].holdsFor;
+    }
     for (const Value& number : loop.numbers) {
         if (!number.isInteger()) return {};
     }
-    IntegerRound round{.countBy = *countBy, .holdsFor = head[6].holdsFor};
     for (const LoopStatement& statement : loop.statements) {
         const std::optional<IntegerKind> kind = integerKindOf(statement);
         if (!kind) return {};

@@ -29,6 +29,7 @@ enum class Shortcut : uint8_t {
     Pop,
     Jump,           ///< backward only while the keyboard is not due
     JumpToCountOn,  ///< Jump backward to a CountOnToLiteral, or a CountOn up to a variable, and that too
+    JumpToRounds,   ///< Jump backward to the test of a prepared `repeat while`, and its rounds
     PushVariableWithLiteral,      ///< PushVariable, PushSmallInteger, Binary
     ArithmeticWithVariable,       ///< PushVariable, Binary
     PushReferenceAndVariable,     ///< PushReference, PushVariable
@@ -75,7 +76,8 @@ struct Step {
     int reach = 0;
     /// A literal, or the reference to a variable.
     Value operand;
-    /// Of a JumpToCountOn step whose loop is prepared: the loop's index in the program's loops.
+    /// Of a JumpToCountOn step whose loop is prepared, or a JumpToRounds: the loop's index in the program's
+    /// loops.
     int countingLoop = -1;
 };
 

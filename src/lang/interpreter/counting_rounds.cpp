@@ -162,12 +162,12 @@ private:
 const Step* runCountingLoop(const CountingLoop& loop, Value* top, const ShortcutContext& run) {
     using namespace shortcut;
     LoopPlaces places;
-    Value* counter = run.variables.writable(top->reference());
+    // A `repeat while` counts in its round, if at all: its counter counts nothing.
+    Value uncounted = 0;
+    Value* counter = loop.counts ? run.variables.writable(top->reference()) : &uncounted;
     if (!counter || !places.find(loop, run.variables)) return nullptr;
 
     const Step* const head = run.first + loop.head;
-    const auto countBy = BinaryOperator(head[3].argument);
-    const Step& comparison = head[6];
     // Kept here while the rounds run, so that it can stay in a register.
     int rounds = run.roundsUntilWatch;
     const ScopeExit keepRounds([&] { run.roundsUntilWatch = rounds; });
@@ -176,8 +176,10 @@ const Step* runCountingLoop(const CountingLoop& loop, Value* top, const Shortcut
     if (integers.after) return integers.after;
     // Where the round on integers stopped, the round under way goes on with values of any kind.
     for (const LoopStatement* from = integers.resume;; from = nullptr) {
-        if (!from) {
-            if (!calculateNumbers(countBy, *counter, head[2].operand, *counter)) return head;
+        if (!from && loop.counts) {
+            const Step& comparison = head[6];
+            if (!calculateNumbers(BinaryOperator(head[3].argument), *counter, head[2].operand, *counter))
+                return head;
             bool holds = false;
             if (!compareNumbers(Relation(comparison.argument), comparison.holdsFor, *counter,
                                 *places.read[loop.limit], holds)) {
@@ -185,8 +187,8 @@ const Step* runCountingLoop(const CountingLoop& loop, Value* top, const Shortcut
                 return head + 5;
             }
             if (!holds) return run.first + head[8].argument;
-            from = loop.statements.data();
         }
+        if (!from) from = loop.statements.data();
         if (const LoopStatement* stopped = runRound(loop, from, top, places, run)) {
             if (failed(run.owner.status())) return &kEndOfFailedRun;
             return run.first + stopped->start;

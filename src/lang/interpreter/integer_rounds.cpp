@@ -132,16 +132,19 @@ IntegerRoundsEnd runIntegerRounds(const CountingLoop& loop, Value& counter,
     const int32_t countBy = round.countBy;
     const uint8_t limit = loop.limit;
     const HeldOrders goesOnFor = round.holdsFor;
+    const bool counts = loop.counts;
     int roundsLeft = rounds;
     IntegerRoundsEnd end;
     for (;;) {
         int32_t counted = 0;
         // Past the integers, the head counts on with values of any kind.
-        if (!integerArithmetic(BinaryOperator::Add, values.counter(), countBy, counted)) break;
-        values.counter() = counted;
-        if ((goesOnFor & orderBit(counted, values.at(limit))) == 0) {
-            end.after = run.first + head[8].argument;
-            break;
+        if (counts && !integerArithmetic(BinaryOperator::Add, values.counter(), countBy, counted)) break;
+        if (counts) {
+            values.counter() = counted;
+            if ((goesOnFor & orderBit(counted, values.at(limit))) == 0) {
+                end.after = run.first + head[8].argument;
+                break;
+            }
         }
         if (const IntegerStatement* stopped = values.runRound(statements)) {
             end.resume = loop.statements.data() + (stopped - statements);

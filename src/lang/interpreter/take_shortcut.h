@@ -176,6 +176,11 @@ inline const Step* literalAssignedOnward(const Step* next, const ShortcutContext
         const Step* after = countOn(head, head->shortcut, top, run);
         return after ? after : head;
     }
+    case Shortcut::JumpToRounds: {
+        if (--run.roundsUntilWatch <= 0) return ++run.roundsUntilWatch, nullptr;
+        if (const Step* after = runCountingLoop(run.loops[step->countingLoop], top, run)) return after;
+        return run.first + step->argument;
+    }
     case Shortcut::CountOn:
     case Shortcut::CountOnToLiteral: return countOn(step, step->shortcut, top, run);
     case Shortcut::Pop: *top = {}; return step + 1;
