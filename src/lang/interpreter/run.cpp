@@ -39,8 +39,9 @@ bool isTrue(const Value& value) { return value.isInteger() ? value.integer() != 
 
 Run* Run::innermost() { return machine.innermost; }
 
-// Runs begin only in this file, so that setting one up and ending it are made in line.
-inline Run::Run(IconId icon, const Program& program, Assignments assignments)
+// Runs begin only in this file, and are always set up and ended in line with what asks for one: a script
+// icon called in a loop makes one each time.
+[[gnu::always_inline]] inline Run::Run(IconId icon, const Program& program, Assignments assignments)
     : icon_(icon),
       program_(program),
       enclosing_(std::exchange(machine.innermost, this)),
@@ -55,7 +56,7 @@ inline Run::Run(IconId icon, const Program& program, Assignments assignments)
     machine.variables.refuseWrites(!mayAssign_);
 }
 
-inline Run::~Run() {
+[[gnu::always_inline]] inline Run::~Run() {
     // Only what the steps could reach can own anything.
     std::fill_n(base_, std::min(room_, program_.deepest), Value());
     // The enclosing run goes on only after the call that made this one, so it looks at its places then.
@@ -63,7 +64,7 @@ inline Run::~Run() {
     machine.variables.refuseWrites(enclosing_ && !enclosing_->mayAssign_);
 }
 
-inline Evaluation Run::evaluate() {
+[[gnu::always_inline]] inline Evaluation Run::evaluate() {
     if (nesting_ > kMaxNestedRuns) return {{}, ExprError::TooComplex};
     const Step* end = execute();
     if (status_ == ExprError::StoppedEarly) return {};
