@@ -10,9 +10,10 @@ struct OffsetForm {
     size_t width;
     size_t sizeLimit;
 
+    size_t read(ByteReader& in) const { return width == 2 ? in.u16() : in.u32(); }
     size_t offset(ByteView block, size_t index) const {
         ByteReader in = readAt(block, index * width);
-        return width == 2 ? in.u16() : in.u32();
+        return read(in);
     }
     void setOffset(ByteSpan block, size_t index, size_t value) const {
         ByteWriter out = writeAt(block, index * width);
@@ -47,10 +48,12 @@ bool isSound(OffsetForm form, ByteView block, size_t count) {
 template <typename Span>
 Span entryOf(OffsetForm form, Span block, size_t index) {
     // The first offset, where the entries begin, also tells how many there are.
-    const size_t first = form.offset(block, 0);
+    ByteReader in(block);
+    const size_t first = form.read(in);
     if (index + 1 >= std::max<size_t>(first / form.width, 1)) return {};
-    const size_t start = form.offset(block, index);
-    const size_t end = form.offset(block, index + 1);
+    in.seek(index * form.width);
+    const size_t start = form.read(in);
+    const size_t end = form.read(in);
     if (start < first || start > end || end > block.size()) return {};
     return block.subspan(start, end - start);
 }
