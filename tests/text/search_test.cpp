@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "core/search/wildcard.h"
 #include "graphics/picture/pig_writer.h"
 #include "platform/text/code_page.h"
@@ -99,6 +101,26 @@ TEST(TextMatching, StartsAMatchWhereTheMatcherWould) {
         }
     }
     setDoubleByteMode(false);
+}
+
+// An escaped first character makes the search step through every character, as one that starts with a plain
+// byte does not: both find the same.
+TEST(TextMatching, FindsTheSameWhetherItSkipsToThePatternsFirstByteOrNot) {
+    std::mt19937 random(7);
+    constexpr std::string_view kBytes = "aAbB \xE9\xC9.'-1";
+    for (int round = 0; round < 3000; ++round) {
+        std::string text, pattern;
+        for (size_t length = random() % 30; length > 0; --length) text += kBytes[random() % kBytes.size()];
+        for (size_t length = 1 + random() % 3; length > 0; --length)
+            pattern += kBytes[random() % kBytes.size()];
+        for (const bool matchCase : {false, true}) {
+            for (const bool wholeWord : {false, true}) {
+                EXPECT_EQ(findAllInText(text, {pattern, matchCase, wholeWord}),
+                          findAllInText(text, {'\\' + pattern, matchCase, wholeWord}))
+                    << text << '|' << pattern << matchCase << wholeWord;
+            }
+        }
+    }
 }
 
 class Finding : public testing::Test {

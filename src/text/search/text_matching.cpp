@@ -30,9 +30,16 @@ public:
         other_ = query.matchCase ? byte_ : capital == byte_ ? charToLower(byte_) : capital;
     }
 
+    bool known() const { return known_; }
+
     /// A character of two bytes never matches a single one, so the lead byte alone can tell.
     bool mayStartAt(std::string_view text, size_t at) const {
         return !known_ || text[at] == byte_ || text[at] == other_;
+    }
+    /// Of a known byte, outside double-byte mode: the next place from `from` on, or the text's end.
+    size_t next(std::string_view text, size_t from) const {
+        while (from < text.size() && text[from] != byte_ && text[from] != other_) ++from;
+        return from;
     }
 
 private:
@@ -69,6 +76,18 @@ std::optional<TextRange> matchFrom(std::string_view text, size_t start, const Te
     return hasWildcard(query.pattern) ? capturedWord(text, start, end) : TextRange{int(start), int(end)};
 }
 
+/// Outside double-byte mode, for a pattern whose first byte is known: a word of it can start only where that
+/// byte stands, so the search goes from one such byte to the next, and tells the edges around it there.
+std::optional<TextRange> findWordByFirstByte(std::string_view text, const TextQuery& query,
+                                             const FirstByte& first, size_t from, bool afterEdgeAtFrom) {
+    for (size_t at = first.next(text, from); at < text.size(); at = first.next(text, at + 1)) {
+        const bool afterEdge = at == from ? afterEdgeAtFrom : kByteIsWordEdge[uint8_t(text[at - 1])];
+        if (!afterEdge && !kByteIsWordEdge[uint8_t(text[at])]) continue;
+        if (const std::optional<TextRange> match = matchFrom(text, at, query)) return match;
+    }
+    return std::nullopt;
+}
+
 std::optional<TextRange> matchAt(std::string_view text, size_t start, const TextQuery& query) {
     if (query.wholeWord && !mayStartWordAt(text, start)) return std::nullopt;
     return matchFrom(text, start, query);
@@ -89,6 +108,7 @@ std::optional<TextRange> findInText(std::string_view text, const TextQuery& quer
     bool afterEdge = from == 0 || isWordEdge(text.substr(strCharPrev(text, from)));
     // Outside double-byte mode, as most texts are searched, a character is a byte and is told inline.
     const bool singleByte = !isDoubleByteMode();
+    if (singleByte && first.known()) return findWordByFirstByte(text, query, first, from, afterEdge);
     for (size_t at = from; at < text.size(); at += singleByte ? 1 : charSizeAt(text, at)) {
         const bool edge = singleByte ? kByteIsWordEdge[uint8_t(text[at])] : isWordEdge(text.substr(at));
         if ((afterEdge || edge) && first.mayStartAt(text, at)) {
