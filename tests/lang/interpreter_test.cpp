@@ -291,6 +291,32 @@ TEST_F(Interpreter, CountingLoopsOnIntegersGoOnInFullWhereAResultLeavesTheIntege
     });
 }
 
+TEST_F(Interpreter, CountingLoopsOnRealsGoOnInFullWhereAValueIsOfAnotherKind) {
+    EXPECT_TRUE(preparedOnIntegers("x := 0.5\nrepeat with i := 1 to 4\nx := x + i / 2\nend repeat"));
+    EXPECT_TRUE(
+        preparedOnIntegers("repeat while x < 9\nx := x + 0.5\nif x > 7 then x := x * 1.5\nend repeat"));
+    EXPECT_FALSE(
+        preparedOnIntegers("repeat with i := 1 to 4\nif i = 2 then x := 1 else x := x + 0.5\nend repeat"));
+    expectRuns({
+        {"x := 0.5\nrepeat with i := 1 to 4\nx := x + i / 2\nif x > 3 then x := x - 0.25\nend repeat", "5"},
+        {"repeat with i := 1 to 4\nif i = 2 then x := 1 else x := x + 0.5\nend repeat", "2"},
+        {"x := 0.5\nrepeat with i := 1 to 3\nx := i / 0 - i / 0\nif x <> 1 then s := s + 1\nend repeat\nx := "
+         "s",
+         "3"},
+        {"x := 0.5\nrepeat with i := 1 to 3\nx := x + 2147483647 * i\nend repeat", "12884901882.5"},
+        {"s := \"0.5\"\nx := 0.5\nrepeat with i := 1 to 3\nx := x + s / i\nend repeat", "1.41666666667"},
+        {"x := 0.5\nrepeat with i := 1 to 3\nx := x + a / 2\nend repeat", "0.5"},
+        {"x := 0.1\nrepeat with i := 1 to 10\nx := x + 0.1\nend repeat\nx := x = 1.1", "0"},
+        {"x := 0.5\nrepeat with i := 1 to 4\nx := x + 1 / i\nb := x * 2\nend repeat\nx := x ^ \" \" ^ b",
+         "2.58333333333 5.16666666667"},
+        {"L := [2, 4]\nx := 0.5\nrepeat with i := 1 to 2\nx := x + L[i] / 4\nend repeat", "2"},
+        {"x := 0.5\nrepeat with i := 1 to 2\nx := x + i / 4\nx := 7\nend repeat", "7"},
+        {"i := 1\nrepeat while i < 3\ni := i + 0.5\nend repeat\nx := i", "3"},
+        {"x := 0.5\nrepeat with i := 1 to 3\nx := x / 2\nif i = 2 then x := Eval(\"x := 1\")\nend repeat",
+         "error 12"},
+    });
+}
+
 TEST_F(Interpreter, NoScriptExhaustsTheProgram) {
     expectRuns({
         {"s := \"Eval(s)\"\nx := Eval(s)", "error 10"},
@@ -323,6 +349,7 @@ TEST_F(Interpreter, CtrlBreakEndsAnEndlessLoop) {
     // x tells how many ran.
     const auto roundsRun = [this](const char* script) { return std::stoi(run(script)); };
     EXPECT_LT(roundsRun("x := 0\nrepeat while x >= 0\nx := x + 1\nend repeat\nx := 0"), 100000);
+    EXPECT_LT(roundsRun("x := 0.5\nrepeat while x >= 0\nx := x + 1 / 2\nend repeat\nx := 0"), 100000);
     EXPECT_LT(
         roundsRun("repeat with i := 1 to 2000000000\nx := x + 1\nif x > 0 then next repeat\nx := 5\nend "
                   "repeat\nx := 0"),

@@ -42,9 +42,17 @@ protected:
     }
 
     /// Whether a counting loop of the statements runs its rounds as prepared when the code is loaded.
-    bool prepared(std::string statements) {
+    bool prepared(std::string statements) { return !loopsOf(std::move(statements)).empty(); }
+
+    /// Whether the first prepared loop has its rounds on integers (and reals that stay reals).
+    bool preparedOnIntegers(std::string statements) {
+        const std::vector<CountingLoop> loops = loopsOf(std::move(statements));
+        return !loops.empty() && !loops.front().integers.statements.empty();
+    }
+
+    std::vector<CountingLoop> loopsOf(std::string statements) {
         std::ranges::replace(statements, '\n', '\r');
-        return !compiled(statements).program().loops.empty();
+        return compiled(statements).program().loops;
     }
 };
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "lang/code/program.h"
+#include "lang/code/real_values.h"
 #include "lang/values/operators.h"
 
 namespace loom {
@@ -20,7 +21,8 @@ std::optional<IntegerKind> integerKindOf(const LoopStatement& statement) {
         case BinaryOperator::Add: return IntegerKind::Add;
         case BinaryOperator::Subtract: return IntegerKind::Subtract;
         case BinaryOperator::Multiply: return IntegerKind::Multiply;
-        default: return {};  // a quotient or a power is a real
+        case BinaryOperator::Divide: return IntegerKind::RealArithmetic;
+        default: return {};  // a power may be either
         }
     case Kind::Test: return IntegerKind::Test;
     case Kind::Assign: return IntegerKind::Copy;
@@ -53,8 +55,8 @@ bool findLists(const CountingLoop& loop, std::span<const IntegerStatement> state
         const IntegerKind kind = statement.kind;
         // Which of its values a statement uses besides the list that it reads or appends to.
         const bool usesValues = kind != EndOfRound && kind != Jump && kind != Leave;
-        const bool target = usesValues && kind != Test && kind != Append;
-        const bool left = usesValues && kind != Copy && !usesList(kind);
+        const bool target = usesValues && kind != Test && kind != RealTest && kind != Append;
+        const bool left = usesValues && kind != Copy && kind != RealCopy && !usesList(kind);
         const bool right = usesValues;
         if ((target && isList(statement.target)) || (left && isList(statement.left)) ||
             (right && isList(statement.right)))
@@ -88,9 +90,6 @@ IntegerRound integerRoundOf(const CountingLoop& loop, std::span<const Step> step
         round.countBy = *countBy;
         round.holdsFor = head[6].holdsFor;
     }
-    for (const Value& number : loop.numbers) {
-        if (!number.isInteger()) return {};
-    }
     for (const LoopStatement& statement : loop.statements) {
         const std::optional<IntegerKind> kind = integerKindOf(statement);
         if (!kind) return {};
@@ -99,9 +98,10 @@ IntegerRound integerRoundOf(const CountingLoop& loop, std::span<const Step> step
                                     .left = statement.left,
                                     .right = statement.right,
                                     .holdsFor = statement.holdsFor,
-                                    .otherwise = statement.otherwise});
+                                    .otherwise = statement.otherwise,
+                                    .operation = statement.operation});
     }
-    if (!findLists(loop, round.statements, round.lists)) return {};
+    if (!placeReals(loop, round) || !findLists(loop, round.statements, round.lists)) return {};
     return round;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// A prepared counting loop's round as arithmetic on integers alone, for the rounds in which all of its
-// values are integers, besides linear lists that it only reads elements of and appends to: most counting
-// loops spend their time there, and there no value needs its kind tested.
+// A prepared counting loop's round as arithmetic on integers, for the rounds in which all of its values
+// are integers, besides linear lists that it only reads elements of and appends to and values that are
+// reals in every round: most counting loops spend their time there, and there no value needs its kind
+// tested.
 
 #include <cstdint>
 #include <span>
@@ -26,7 +27,11 @@ struct IntegerStatement {
         Leave,
         EndOfRound,
         Element,
-        Append
+        Append,
+        // Those on reals, whose sides may be integers read as reals.
+        RealArithmetic,
+        RealTest,
+        RealCopy,
     };
 
     Kind kind = Kind::EndOfRound;
@@ -36,13 +41,20 @@ struct IntegerStatement {
     uint8_t right = 0;
     uint8_t holdsFor = 0;
     uint8_t otherwise = 0;
+    /// Of RealArithmetic: the operator. Of those on reals: which sides are integers, as `IntegerSide` bits.
+    uint8_t operation = 0;
+    uint8_t integerSides = 0;
 };
 
+enum IntegerSide : uint8_t { kLeftIsInteger = 1, kRightIsInteger = 2 };
+
 struct IntegerRound {
-    /// Empty when a round does anything that can make other than an integer of integers.
+    /// Empty when a round does anything that can make other than an integer of integers, or a real.
     std::vector<IntegerStatement> statements;
     /// For each of the loop's variables, whether the round uses it only as a list.
     std::vector<bool> lists;
+    /// For each of the round's values, whether it holds a real in every round.
+    std::vector<bool> reals;
     /// The count goes on by adding this, and the loop goes on while the relation holds with the loop's
     /// limit.
     int32_t countBy = 0;

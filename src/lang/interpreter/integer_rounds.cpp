@@ -1,6 +1,7 @@
 #include "lang/interpreter/integer_rounds.h"
 
 #include <array>
+#include <cmath>
 
 namespace loom {
 namespace {
@@ -23,12 +24,22 @@ public:
                 lists_[index] = &ComplexObject::of(*read[index]);
                 continue;
             }
+            if (loop.integers.reals[index]) {
+                if (!read[index]->isReal()) return false;
+                reals_[index] = read[index]->real();
+                continue;
+            }
             if (!read[index]->isInteger()) return false;
             values_[index] = read[index]->integer();
             if (read[index] == &counter) counter_ = index;
         }
         size_t index = variables + size_t(loop.temporaries);
-        for (const Value& number : loop.numbers) values_[index++] = number.integer();
+        for (const Value& number : loop.numbers) {
+            if (number.isReal())
+                reals_[index++] = number.real();
+            else
+                values_[index++] = number.integer();
+        }
         values_[counter_] = counter.integer();
         return true;
     }
@@ -36,11 +47,9 @@ public:
     /// Gives the variables that a round assigns, its temporary values and the counter what they hold here.
     void store(const CountingLoop& loop, Value& counter, std::span<Value* const> assigned) const {
         const size_t variables = loop.variables.size();
-        for (size_t index = 0; index < variables; ++index) {
-            if (loop.assigned[index]) shortcut::overwrite(*assigned[index], values_[index]);
+        for (size_t index = 0; index < variables + size_t(loop.temporaries); ++index) {
+            if (index >= variables || loop.assigned[index]) storeValue(loop, index, *assigned[index]);
         }
-        for (size_t index = variables; index < variables + size_t(loop.temporaries); ++index)
-            shortcut::overwrite(*assigned[index], values_[index]);
         shortcut::overwrite(counter, values_[counter_]);
     }
 
@@ -85,6 +94,11 @@ public:
                 if (!integerArithmetic(BinaryOperator::Multiply, value(statement->left),
                                        value(statement->right), result))
                     return statement;
+            } else if (statement->kind > Kind::Append) {
+                const IntegerStatement* next = onReals(statements, *statement);
+                if (!next) return statement;
+                statement = next;
+                continue;
             } else if (!onList(*statement, result)) {
                 return statement;
             } else if (statement->kind == Kind::Append) {
@@ -97,6 +111,33 @@ public:
     }
 
 private:
+    void storeValue(const CountingLoop& loop, size_t index, Value& place) const {
+        if (loop.integers.reals[index])
+            shortcut::overwrite(place, reals_[index]);
+        else
+            shortcut::overwrite(place, values_[index]);
+    }
+
+    /// Does a statement on reals; answers the statement to go on with, or null where a test meets NaN,
+    /// which the steps compare in full.
+    [[gnu::always_inline]] const IntegerStatement* onReals(const IntegerStatement* statements,
+                                                           const IntegerStatement& statement) {
+        const auto real = [this](uint8_t index, bool integer) {
+            return integer ? values_[index] : reals_[index];
+        };
+        const double left = real(statement.left, (statement.integerSides & kLeftIsInteger) != 0);
+        const double right = real(statement.right, (statement.integerSides & kRightIsInteger) != 0);
+        if (statement.kind == Kind::RealTest) {
+            if (std::isnan(left) || std::isnan(right)) return nullptr;
+            const auto order = HeldOrders(1u << (1 + int(left > right) - int(left < right)));
+            return (statement.holdsFor & order) != 0 ? &statement + 1 : statements + statement.otherwise;
+        }
+        reals_[statement.target] = statement.kind == Kind::RealCopy
+                                       ? right
+                                       : realArithmetic(BinaryOperator(statement.operation), left, right);
+        return &statement + 1;
+    }
+
     /// Reads an integer element into `result`, or appends to a list; false, with nothing changed, where the
     /// element is none or no integer, or where appending would do more than `appendNumber` does.
     [[gnu::always_inline]] bool onList(const IntegerStatement& statement, int32_t& result) {
@@ -111,6 +152,8 @@ private:
 
     /// Zero where a temporary value is not yet made, so that handing them all back reads no unset one.
     std::array<int32_t, kMaxLoopValues + 1> values_{};
+    /// The values that are reals, at the same indexes.
+    std::array<double, kMaxLoopValues> reals_{};
     size_t counter_ = kMaxLoopValues;
     std::array<ComplexObject*, kMaxLoopValues> lists_;  ///< Set for the values that are lists.
     ListAppending appending_;

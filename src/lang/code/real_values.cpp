@@ -1,0 +1,69 @@
+#include "lang/code/real_values.h"
+
+#include "lang/code/counting_loop.h"
+#include "lang/values/operators.h"
+
+namespace loom {
+namespace {
+
+using Kind = IntegerStatement::Kind;
+
+bool assigns(Kind kind) {
+    return kind == Kind::Add || kind == Kind::Subtract || kind == Kind::Multiply || kind == Kind::Copy ||
+           kind == Kind::Element || kind == Kind::RealArithmetic;
+}
+
+/// Whether the statement, which assigns, gives a real: a quotient always, arithmetic or a copy of a real.
+bool givesReal(const IntegerStatement& statement, const std::vector<bool>& reals) {
+    switch (statement.kind) {
+    case Kind::RealArithmetic: return true;
+    case Kind::Copy: return reals[statement.right];
+    case Kind::Element: return false;  // the round on integers reads integer elements only
+    default: return reals[statement.left] || reals[statement.right];
+    }
+}
+
+/// Which of the values that it reads are integers, to be read as reals.
+uint8_t integerSidesOf(const IntegerStatement& statement, const std::vector<bool>& reals) {
+    return uint8_t((reals[statement.left] ? 0 : kLeftIsInteger) |
+                   (reals[statement.right] ? 0 : kRightIsInteger));
+}
+
+}  // namespace
+
+bool placeReals(const CountingLoop& loop, IntegerRound& round) {
+    const size_t firstNumber = loop.variables.size() + size_t(loop.temporaries);
+    std::vector<bool>& reals = round.reals;
+    reals.assign(firstNumber + loop.numbers.size(), false);
+    for (size_t index = 0; index < loop.numbers.size(); ++index)
+        reals[firstNumber + index] = loop.numbers[index].isReal();
+    // A real assigned anywhere makes its variable a real everywhere, and that may make more reals.
+    for (bool more = true; more;) {
+        more = false;
+        for (const IntegerStatement& statement : round.statements) {
+            if (!assigns(statement.kind) || reals[statement.target] || !givesReal(statement, reals)) continue;
+            reals[statement.target] = true;
+            more = true;
+        }
+    }
+    if (loop.counts && reals[loop.limit]) return false;
+    for (IntegerStatement& statement : round.statements) {
+        // A list's position, or what is appended to it, is read as an integer.
+        if ((statement.kind == Kind::Element || statement.kind == Kind::Append) && reals[statement.right])
+            return false;
+        if (statement.kind == Kind::Test) {
+            if (!reals[statement.left] && !reals[statement.right]) continue;
+            statement.kind = Kind::RealTest;
+        } else if (assigns(statement.kind)) {
+            if (givesReal(statement, reals) != reals[statement.target]) return false;
+            if (!reals[statement.target]) continue;
+            statement.kind = statement.kind == Kind::Copy ? Kind::RealCopy : Kind::RealArithmetic;
+        } else {
+            continue;
+        }
+        statement.integerSides = integerSidesOf(statement, reals);
+    }
+    return true;
+}
+
+}  // namespace loom
