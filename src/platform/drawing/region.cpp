@@ -28,6 +28,12 @@ QRegion unionOf(std::span<const Rect> rects) {
     return unionOf(rects.first(half)) | unionOf(rects.subspan(half));
 }
 
+/// A region that is one rectangle around all of another is the union of the two, and the other minus it
+/// is nothing: those need no working out, which is most of what a playing movie asks for each frame.
+bool coversAll(const Region& one, const Region& other) {
+    return one.rects().size() == 1 && one.bounds().contains(other.bounds());
+}
+
 }  // namespace
 
 Region::Region(const Rect& rect) {
@@ -44,7 +50,14 @@ bool Region::intersects(const Rect& rect) const {
     return std::ranges::any_of(rects_, [&](const Rect& own) { return own.intersects(rect); });
 }
 
-void Region::unite(const Region& other) { assign(bandsOf(toQRegion(*this) | toQRegion(other))); }
+void Region::unite(const Region& other) {
+    if (other.empty() || coversAll(*this, other)) return;
+    if (empty() || coversAll(other, *this)) {
+        *this = other;
+        return;
+    }
+    assign(bandsOf(toQRegion(*this) | toQRegion(other)));
+}
 
 void Region::intersect(const Region& other) {
     if (rects_.size() <= 1 && other.rects_.size() <= 1)
@@ -53,7 +66,14 @@ void Region::intersect(const Region& other) {
         assign(bandsOf(toQRegion(*this) & toQRegion(other)));
 }
 
-void Region::subtract(const Region& other) { assign(bandsOf(toQRegion(*this) - toQRegion(other))); }
+void Region::subtract(const Region& other) {
+    if (empty() || other.empty() || !bounds_.intersects(other.bounds_)) return;
+    if (coversAll(other, *this)) {
+        *this = Region();
+        return;
+    }
+    assign(bandsOf(toQRegion(*this) - toQRegion(other)));
+}
 
 void Region::offset(Point delta) {
     if (empty()) return;
