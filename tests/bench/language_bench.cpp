@@ -323,6 +323,87 @@ constexpr const char* kLongListsWithLocals = R"(local y = 0
        end
        x = y)";
 
+/// Many lists filled by writing each element past the end, then read by index.
+constexpr Workload kWrittenLists = {
+    R"(x := 0
+       repeat with a := 1 to 100
+         L := []
+         repeat with i := 1 to 30000
+           L[i] := i + a
+         end repeat
+         repeat with i := 1 to 30000
+           x := x + L[i] - i
+         end repeat
+       end repeat)",
+    R"(x = 0
+       for a = 1, 100 do
+         L = {}
+         for i = 1, 30000 do L[i] = i + a end
+         for i = 1, 30000 do x = x + L[i] - i end
+       end)",
+    "151500000"};
+
+constexpr const char* kWrittenListsWithLocals = R"(local y = 0
+       for a = 1, 100 do
+         local L = {}
+         for i = 1, 30000 do L[i] = i + a end
+         for i = 1, 30000 do y = y + L[i] - i end
+       end
+       x = y)";
+
+/// Many lists of texts made as the script runs, counted.
+constexpr Workload kTextLists = {
+    R"(x := 0
+       repeat with a := 1 to 100
+         L := []
+         repeat with i := 1 to 30000
+           AddLinear(L, "n" ^ i)
+         end repeat
+         x := x + ListCount(L)
+       end repeat)",
+    R"(x = 0
+       for a = 1, 100 do
+         L = {}
+         for i = 1, 30000 do L[#L + 1] = "n" .. i end
+         x = x + #L
+       end)",
+    "3000000"};
+
+constexpr const char* kTextListsWithLocals = R"(local y = 0
+       for a = 1, 100 do
+         local L = {}
+         for i = 1, 30000 do L[#L + 1] = "n" .. i end
+         y = y + #L
+       end
+       x = y)";
+
+/// One list summed element by element, many times.
+constexpr Workload kListSums = {
+    R"(L := []
+       repeat with i := 1 to 30000
+         AddLinear(L, i)
+       end repeat
+       x := 0
+       repeat with a := 1 to 100
+         repeat with b in L
+           x := x + b - 15000
+         end repeat
+       end repeat)",
+    R"(L = {}
+       for i = 1, 30000 do L[#L + 1] = i end
+       x = 0
+       for a = 1, 100 do
+         for _, e in ipairs(L) do x = x + e - 15000 end
+       end)",
+    "1500000"};
+
+constexpr const char* kListSumsWithLocals = R"(local L, y = {}, 0
+       for i = 1, 30000 do L[#L + 1] = i end
+       for a = 1, 100 do
+         for _, e in ipairs(L) do y = y + e - 15000 end
+       end
+       x = y)";
+
 /// A text grown by appending, cut when it grows long, and searched each time.
 constexpr Workload kTextWork = {
     R"(s := ""
@@ -457,6 +538,21 @@ BENCHMARK_CAPTURE(luaSource, calls_locals, kCallsInLua, kCalls)
 BENCHMARK_CAPTURE(calculation, long_lists, kLongLists)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(lua, long_lists, kLongLists)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(luaSource, long_lists_locals, kLongListsWithLocals, kLongLists.result)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(calculation, written_lists, kWrittenLists)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(lua, written_lists, kWrittenLists)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(luaSource, written_lists_locals, kWrittenListsWithLocals, kWrittenLists.result)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(calculation, text_lists, kTextLists)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(lua, text_lists, kTextLists)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(luaSource, text_lists_locals, kTextListsWithLocals, kTextLists.result)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(calculation, list_sums, kListSums)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(lua, list_sums, kListSums)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(luaSource, list_sums_locals, kListSumsWithLocals, kListSums.result)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK_CAPTURE(calculation, text_work, kTextWork)->Unit(benchmark::kMillisecond);
