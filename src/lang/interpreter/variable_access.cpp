@@ -20,9 +20,11 @@ void VariableAccess::forgetPlaces() {
 VariableAccess::Place& VariableAccess::placeFor(VariableRef variable) {
     if (isPlainUserVariable(variable)) return places_[raw(variable.id)];
     IconKey& entry = iconKeys_[iconKeyIndex(variable)];
-    if (entry.variable != variable || entry.key == VariableId::None)
-        entry = {variable, iconVariableKey(variable)};
-    return places_[raw(entry.key)];
+    if (entry.variable == variable) return places_[raw(entry.key)];
+    // A reference without a key, such as a system variable's, leaves the table to the icons' variables.
+    const VariableId key = iconVariableKey(variable);
+    if (key != VariableId::None) entry = {variable, key};
+    return places_[raw(key)];
 }
 
 /// Null when the variable must be reached through the store.
