@@ -295,8 +295,6 @@ TEST_F(Interpreter, CountingLoopsOnRealsGoOnInFullWhereAValueIsOfAnotherKind) {
     EXPECT_TRUE(preparedOnIntegers("x := 0.5\nrepeat with i := 1 to 4\nx := x + i / 2\nend repeat"));
     EXPECT_TRUE(
         preparedOnIntegers("repeat while x < 9\nx := x + 0.5\nif x > 7 then x := x * 1.5\nend repeat"));
-    EXPECT_FALSE(
-        preparedOnIntegers("repeat with i := 1 to 4\nif i = 2 then x := 1 else x := x + 0.5\nend repeat"));
     expectRuns({
         {"x := 0.5\nrepeat with i := 1 to 4\nx := x + i / 2\nif x > 3 then x := x - 0.25\nend repeat", "5"},
         {"repeat with i := 1 to 4\nif i = 2 then x := 1 else x := x + 0.5\nend repeat", "2"},
@@ -312,6 +310,14 @@ TEST_F(Interpreter, CountingLoopsOnRealsGoOnInFullWhereAValueIsOfAnotherKind) {
         {"L := [2, 4]\nx := 0.5\nrepeat with i := 1 to 2\nx := x + L[i] / 4\nend repeat", "2"},
         {"x := 0.5\nrepeat with i := 1 to 2\nx := x + i / 4\nx := 7\nend repeat", "7"},
         {"i := 1\nrepeat while i < 3\ni := i + 0.5\nend repeat\nx := i", "3"},
+        {"s := 0.5\nrepeat with i := 1 to 4\ns := s + i\nend repeat\nx := s", "10.5"},
+        {"b := 0.25\nrepeat with i := 1 to 4\nx := x + i * b\nend repeat", "2.5"},
+        {"s := 0.5\nrepeat with i := 1 to 4\ns := s + i\nif i = 2 then s := 1\nend repeat\nx := s", "8"},
+        {"x := 2147483000\nrepeat with i := 1 to 2000\nx := x + i\nend repeat", "2149484000"},
+        {"x := 2147483000.5\nrepeat with i := 1 to 2000\nx := x - i\nif x < 2147483000 then x := 2147483000 "
+         "+ "
+         "i\nend repeat",
+         "2147485000"},
         {"x := 0.5\nrepeat with i := 1 to 3\nx := x / 2\nif i = 2 then x := Eval(\"x := 1\")\nend repeat",
          "error 12"},
     });

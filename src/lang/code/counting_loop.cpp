@@ -11,7 +11,6 @@ namespace {
 /// A head's steps: CountOn, the limit pushed, Compare, DropBelow and JumpIfFalse out of the loop.
 constexpr int kHeadSteps = 9;
 constexpr size_t kLimitStep = 5;
-constexpr size_t kMaxStatements = 64;
 
 /// While the rounds are read, a value is numbered within its kind, from the first number of that kind.
 enum ValueKindStart : uint8_t { kFirstTemporary = 64, kFirstNumber = 128 };
@@ -33,14 +32,16 @@ public:
         for (int at = loop_.head + (counts ? kHeadSteps : 0); at < loop_.tail;) {
             if (steps_[size_t(at)].depth != depth) return {};
             const int length = statementAt(at);
-            if (length == 0 || loop_.statements.size() >= kMaxStatements) return {};
+            if (length == 0 || loop_.statements.size() >= kMaxLoopStatements - 2) return {};
             at += length;
         }
         loop_.statements.push_back({.kind = LoopStatement::Kind::EndOfRound, .start = loop_.tail});
         // Where a `repeat while` test fails, the steps go on past the loop.
         loop_.statements.push_back({.kind = LoopStatement::Kind::Leave, .start = exit()});
         const size_t values = loop_.variables.size() + size_t(loop_.temporaries) + loop_.numbers.size();
-        if (!placeBranches() || values > kMaxLoopValues || (!counts && !testedFirst())) return {};
+        if (loop_.statements.size() > kMaxLoopStatements || !placeBranches() || values > kMaxLoopValues ||
+            (!counts && !testedFirst()))
+            return {};
         for (LoopStatement& statement : loop_.statements) {
             if (statement.kind != LoopStatement::Kind::Call && statement.kind != LoopStatement::Kind::Append)
                 statement.target = valueIndex(statement.target);

@@ -70,5 +70,7 @@ struct CountingLoop {
 
 /// The most values that a prepared loop may use.
 inline constexpr size_t kMaxLoopValues = 32;
+/// The most statements that a prepared loop's round may have, with its end and the exit after it.
+inline constexpr size_t kMaxLoopStatements = 66;
 
 }  // namespace loom

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "lang/code/program.h"
-#include "lang/code/real_values.h"
 #include "lang/values/operators.h"
 
 namespace loom {
@@ -101,7 +100,7 @@ IntegerRound integerRoundOf(const CountingLoop& loop, std::span<const Step> step
                                     .otherwise = statement.otherwise,
                                     .operation = statement.operation});
     }
-    if (!placeReals(loop, round) || !findLists(loop, round.statements, round.lists)) return {};
+    if (!findLists(loop, round.statements, round.lists)) return {};
     return round;
 }
 

@@ -49,12 +49,11 @@ struct IntegerStatement {
 enum IntegerSide : uint8_t { kLeftIsInteger = 1, kRightIsInteger = 2 };
 
 struct IntegerRound {
-    /// Empty when a round does anything that can make other than an integer of integers, or a real.
+    /// Empty when a round does anything that can make other than an integer of integers, or a real. Those
+    /// on reals are found as the rounds start (`placeReals`), all but quotients being on integers here.
     std::vector<IntegerStatement> statements;
     /// For each of the loop's variables, whether the round uses it only as a list.
     std::vector<bool> lists;
-    /// For each of the round's values, whether it holds a real in every round.
-    std::vector<bool> reals;
     /// The count goes on by adding this, and the loop goes on while the relation holds with the loop's
     /// limit.
     int32_t countBy = 0;

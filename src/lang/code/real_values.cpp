@@ -1,6 +1,5 @@
 #include "lang/code/real_values.h"
 
-#include "lang/code/counting_loop.h"
 #include "lang/values/operators.h"
 
 namespace loom {
@@ -14,7 +13,7 @@ bool assigns(Kind kind) {
 }
 
 /// Whether the statement, which assigns, gives a real: a quotient always, arithmetic or a copy of a real.
-bool givesReal(const IntegerStatement& statement, const std::vector<bool>& reals) {
+bool givesReal(const IntegerStatement& statement, const RealValues& reals) {
     switch (statement.kind) {
     case Kind::RealArithmetic: return true;
     case Kind::Copy: return reals[statement.right];
@@ -24,30 +23,28 @@ bool givesReal(const IntegerStatement& statement, const std::vector<bool>& reals
 }
 
 /// Which of the values that it reads are integers, to be read as reals.
-uint8_t integerSidesOf(const IntegerStatement& statement, const std::vector<bool>& reals) {
+uint8_t integerSidesOf(const IntegerStatement& statement, const RealValues& reals) {
     return uint8_t((reals[statement.left] ? 0 : kLeftIsInteger) |
                    (reals[statement.right] ? 0 : kRightIsInteger));
 }
 
 }  // namespace
 
-bool placeReals(const CountingLoop& loop, IntegerRound& round) {
+bool placeReals(const CountingLoop& loop, RealValues& reals, std::span<IntegerStatement> statements) {
     const size_t firstNumber = loop.variables.size() + size_t(loop.temporaries);
-    std::vector<bool>& reals = round.reals;
-    reals.assign(firstNumber + loop.numbers.size(), false);
     for (size_t index = 0; index < loop.numbers.size(); ++index)
         reals[firstNumber + index] = loop.numbers[index].isReal();
     // A real assigned anywhere makes its variable a real everywhere, and that may make more reals.
     for (bool more = true; more;) {
         more = false;
-        for (const IntegerStatement& statement : round.statements) {
+        for (const IntegerStatement& statement : statements) {
             if (!assigns(statement.kind) || reals[statement.target] || !givesReal(statement, reals)) continue;
             reals[statement.target] = true;
             more = true;
         }
     }
     if (loop.counts && reals[loop.limit]) return false;
-    for (IntegerStatement& statement : round.statements) {
+    for (IntegerStatement& statement : statements) {
         // A list's position, or what is appended to it, is read as an integer.
         if ((statement.kind == Kind::Element || statement.kind == Kind::Append) && reals[statement.right])
             return false;

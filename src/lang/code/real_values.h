@@ -1,15 +1,23 @@
 #pragma once
 
 // Which values of a round on integers hold a real in every round, so that the round can do its arithmetic
-// on them as reals of its own too: a quotient, or anything made of a real, is a real.
+// on them as reals of its own too: a quotient, or anything made of a real, is a real. Found as the rounds
+// start, from the kinds that the variables have then.
 
-#include "lang/code/integer_round.h"
+#include <bitset>
+#include <span>
+
+#include "lang/code/counting_loop.h"
 
 namespace loom {
 
-/// Marks the round's values that are reals, its numbers and the variables that it assigns reals to, and
-/// makes the statements that give or test reals statements on reals. False when a variable would hold an
-/// integer in one place and a real in another, or when the count or its limit would be a real.
-bool placeReals(const CountingLoop& loop, IntegerRound& round);
+/// Of each of a round's values, whether it is a real.
+using RealValues = std::bitset<kMaxLoopValues>;
+
+/// `reals` holds the variables that are reals as the rounds start; adds the numbers that are reals and
+/// the variables that the round assigns reals to, and makes the statements that give or test reals
+/// statements on reals. False when a variable would hold an integer in one place and a real in another,
+/// or when the limit of the count, or a list's position or what is appended to it, would be a real.
+bool placeReals(const CountingLoop& loop, RealValues& reals, std::span<IntegerStatement> statements);
 
 }  // namespace loom

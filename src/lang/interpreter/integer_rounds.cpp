@@ -1,7 +1,10 @@
 #include "lang/interpreter/integer_rounds.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+
+#include "lang/code/real_values.h"
 
 namespace loom {
 namespace {
@@ -13,10 +16,11 @@ using Kind = IntegerStatement::Kind;
 /// a list goes on holding it.
 class IntegerValues {
 public:
-    bool load(const CountingLoop& loop, const Value& counter, std::span<const Value* const> read,
-              ListAppending appending) {
+    bool load(const CountingLoop& loop, const RealValues& reals, const Value& counter,
+              std::span<const Value* const> read, ListAppending appending) {
         if (!counter.isInteger()) return false;
         appending_ = appending;
+        realKinds_ = reals;
         const size_t variables = loop.variables.size();
         for (size_t index = 0; index < variables; ++index) {
             if (loop.integers.lists[index]) {
@@ -24,7 +28,7 @@ public:
                 lists_[index] = &ComplexObject::of(*read[index]);
                 continue;
             }
-            if (loop.integers.reals[index]) {
+            if (reals[index]) {
                 if (!read[index]->isReal()) return false;
                 reals_[index] = read[index]->real();
                 continue;
@@ -48,7 +52,7 @@ public:
     void store(const CountingLoop& loop, Value& counter, std::span<Value* const> assigned) const {
         const size_t variables = loop.variables.size();
         for (size_t index = 0; index < variables + size_t(loop.temporaries); ++index) {
-            if (index >= variables || loop.assigned[index]) storeValue(loop, index, *assigned[index]);
+            if (index >= variables || loop.assigned[index]) storeValue(index, *assigned[index]);
         }
         shortcut::overwrite(counter, values_[counter_]);
     }
@@ -111,8 +115,8 @@ public:
     }
 
 private:
-    void storeValue(const CountingLoop& loop, size_t index, Value& place) const {
-        if (loop.integers.reals[index])
+    void storeValue(size_t index, Value& place) const {
+        if (realKinds_[index])
             shortcut::overwrite(place, reals_[index]);
         else
             shortcut::overwrite(place, values_[index]);
@@ -154,10 +158,18 @@ private:
     std::array<int32_t, kMaxLoopValues + 1> values_{};
     /// The values that are reals, at the same indexes.
     std::array<double, kMaxLoopValues> reals_{};
+    RealValues realKinds_;
     size_t counter_ = kMaxLoopValues;
     std::array<ComplexObject*, kMaxLoopValues> lists_;  ///< Set for the values that are lists.
     ListAppending appending_;
 };
+
+/// The loop's variables that hold reals.
+RealValues realsAmong(const CountingLoop& loop, std::span<const Value* const> read) {
+    RealValues reals;
+    for (size_t index = 0; index < loop.variables.size(); ++index) reals[index] = read[index]->isReal();
+    return reals;
+}
 
 }  // namespace
 
@@ -165,10 +177,17 @@ IntegerRoundsEnd runIntegerRounds(const CountingLoop& loop, Value& counter,
                                   std::span<const Value* const> read, std::span<Value* const> assigned,
                                   ListAppending appending, int& rounds, const ShortcutContext& run) {
     const IntegerRound& round = loop.integers;
+    if (round.statements.empty()) return {};
+    // The statements on reals follow from the variables that hold reals now.
+    std::array<IntegerStatement, kMaxLoopStatements> placed;
+    const std::span<IntegerStatement> placedStatements(placed.data(), round.statements.size());
+    std::ranges::copy(round.statements, placed.begin());
+    RealValues reals = realsAmong(loop, read);
     IntegerValues values;
-    if (round.statements.empty() || !values.load(loop, counter, read, appending)) return {};
+    if (!placeReals(loop, reals, placedStatements) || !values.load(loop, reals, counter, read, appending))
+        return {};
 
-    const IntegerStatement* const statements = round.statements.data();
+    const IntegerStatement* const statements = placed.data();
     const Step* const head = run.first + loop.head;
     // Held here rather than read through the loop at each round, since the compiler cannot tell that
     // writing a value leaves them alone.
