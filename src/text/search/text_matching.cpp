@@ -97,6 +97,14 @@ std::optional<TextRange> matchAt(std::string_view text, size_t start, const Text
 
 std::optional<TextRange> findInText(std::string_view text, const TextQuery& query, int from) {
     const FirstByte first(query);
+    // Outside double-byte mode, as most texts are searched, the search goes from one place of that byte to
+    // the next.
+    if (!query.wholeWord && !isDoubleByteMode() && first.known()) {
+        for (size_t at = first.next(text, from); at < text.size(); at = first.next(text, at + 1)) {
+            if (const std::optional<TextRange> match = matchFrom(text, at, query)) return match;
+        }
+        return std::nullopt;
+    }
     if (!query.wholeWord) {
         for (size_t at = from; at < text.size(); at += strCharAt(text, at).size()) {
             if (!first.mayStartAt(text, at)) continue;
