@@ -130,6 +130,9 @@ TEST_F(EvaluationFunctions, ARecursionDeeperThanTheStackSaysSo) {
 TEST_F(EvaluationFunctions, ACallerFindsItsVariablesWhereTheCodeThatItCalledLeftThem) {
     const IconId reset = session.addIcon("Reset"), other = session.addIcon("Other");
     setScript(reset, "Initialize()");
+    const IconId again = session.addIcon("Again");
+    defineArgsAndResult(again);
+    setScript(again, "Initialize()\nResult@\"Again\" := 7");
     ASSERT_TRUE(varCreate(other, "v", 7));
     sysfnBindBody(SysFn::Beep, [other](Arguments) {
         iconDelete(other);
@@ -137,6 +140,7 @@ TEST_F(EvaluationFunctions, ACallerFindsItsVariablesWhereTheCodeThatItCalledLeft
     });
     expectValues({
         {"x := 5\nx := x + 1\n" + call(reset) + "\nx := x + 1", "1"},
+        {"x := 5\nx := x + 1\nx := " + call(again) + "\nx := x + 1", "8"},
         {"x := v@\"Other\"\nBeep()\nx := x ^ \"<\" ^ v@\"Other\" ^ \">\"", "7<>"},
     });
 }
