@@ -13,7 +13,7 @@ constexpr size_t kTitleFieldSize = 64;
 
 }  // namespace
 
-bool calculationInterrupted(IconId icon) {
+bool stopForUserBreak(IconId icon) {
     if (!utilUserBreak()) return false;
 
     calculationHost().cmdStopPresentation();

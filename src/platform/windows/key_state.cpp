@@ -103,6 +103,11 @@ bool isKeyDownNow(VirtualKey key) {
     return isLiveKeyDown(key);
 }
 
+bool isBreakLookDue() {
+    return state.breakStruck || isLiveKeyDown(VirtualKey::Cancel) ||
+           breakLookTime() - state.lastBreakLook >= kBreakLookInterval;
+}
+
 bool isBreakPressed() {
     const std::chrono::nanoseconds now = breakLookTime();
     if (now - state.lastBreakLook >= kBreakLookInterval) {

@@ -114,6 +114,9 @@ bool isKeyDownNow(VirtualKey key);
 /// Whether Ctrl+Break is held, or was struck in the last moments and not yet reported. Looks at the
 /// display only every few milliseconds, so an inner loop may ask on every turn.
 bool isBreakPressed();
+/// Whether `isBreakPressed` may answer yes: its look at the display is due, or a Break has come in. Costs a
+/// read of a coarse clock, so a loop may ask on every turn and take the full look only when this says so.
+bool isBreakLookDue();
 
 /// The character that a key types with or without Shift; 0 when it types none.
 uint8_t characterOfKey(VirtualKey key, bool shift);

@@ -100,10 +100,19 @@ TEST_F(InputTest, AcceleratorSeesTheModifiersOfItsOwnMoment) {
 }
 
 TEST_F(InputTest, BreakIsReportedOnceWithoutDispatching) {
+    EXPECT_FALSE(isBreakPressed());
+    // The look just made is not due again for a while, but a Break that comes in makes it due at once.
     injectKeyStroke({VirtualKey::Cancel, KeyModifier::Control});
+    EXPECT_TRUE(isBreakLookDue());
     EXPECT_TRUE(isBreakPressed());
     EXPECT_FALSE(isBreakPressed());
     EXPECT_TRUE(heard.empty());
+    // A Break that is held is found by every look.
+    injectKey(VirtualKey::Cancel, true);
+    EXPECT_TRUE(isBreakPressed());
+    EXPECT_TRUE(isBreakLookDue());
+    EXPECT_TRUE(isBreakPressed());
+    injectKey(VirtualKey::Cancel, false);
 }
 
 TEST_F(InputTest, PollingLoopReachesTheIdleHandler) {
