@@ -129,6 +129,27 @@ TEST_F(Interpreter, QuickPathsGiveWayToTheFullStepsForAnythingButNumbers) {
     });
 }
 
+TEST_F(Interpreter, LoopsOverAListStepAsTheirStepsDo) {
+    expectRuns({
+        {"L := [1, 2, 3]\nrepeat with b in L\nx := x + b\nL[3] := 7\nend repeat", "10"},
+        {"L := [1, 2]\nrepeat with b in L\nx := x + b\nif b < 3 then L[b + 2] := b + 2\nend repeat", "10"},
+        {"L := [1, 2, 3]\ns := L\nrepeat with b in s\nx := x + b\nL[3] := 7\nend repeat", "10"},
+        {"L := [1, 2, 3]\nrepeat with b in L\nx := x + b\nL := [5, 6, 7]\nend repeat", "14"},
+        {"L := [1, 2, 3]\nrepeat with b in L\nx := x + b\nL := 0\nend repeat", "1"},
+        {"L := [\"a\", 2.5, #c]\nrepeat with b in L\nx := x ^ b\nend repeat", "0a2.5#c"},
+        {"L := [[1, 2], 5, [3]]\nrepeat with b in L\nx := x + b[1]\nend repeat", "4"},
+        {"L := [#a: 1, 2: 20, 1: 300]\nrepeat with b in L\nx := x + b\nend repeat", "320"},
+        {"L := [[1], 2]\nrepeat with b in L\nx := b\nend repeat", "2"},
+        {"x := [1, 2]\nrepeat with x in x\nend repeat", "1"},
+        {"L := [1, 2]\nrepeat with b in L\ni := i + 1\nL[i + 2] := b\nend repeat\nx := i", "32767"},
+        {"L := [2147483647, 1]\nrepeat with b in L\nx := x + b\nend repeat", "2147483648"},
+        {"L := [1, 2, 3]\nrepeat with b in L\nif b = 2 then exit repeat\nx := x + b\nend repeat\nx := x ^ b",
+         "12"},
+        {"L := [1, 2, 3]\nrepeat with b in L\nif b = 2 then next repeat\nx := x + b\nend repeat", "4"},
+        {"L := [1, 2, 3]\nrepeat with b in L\nx := x + b\nx := x + Undefined()\nend repeat", "error 21"},
+    });
+}
+
 TEST_F(Interpreter, CountingLoopsOfSimpleStatementsGiveWayWhereAValueIsNoNumber) {
     expectRuns({
         {"repeat with i := 1 to 4\nif i = 2 then x := x + 10\nx := x + 1\nend repeat", "14"},
@@ -371,6 +392,8 @@ TEST_F(Interpreter, CtrlBreakEndsAnEndlessLoop) {
     sysfnBind(SysFn::AddLinear,
               [](ComplexObject* list, const Value& value) { return list && list->add(value); });
     EXPECT_EQ(run("L := []\nrepeat with i := 1 to 2000000000\nAddLinear(L, i)\nend repeat\nx := i < 2000"),
+              "1");
+    EXPECT_EQ(run("L := [1, 2]\nrepeat with b in L\ni := i + 1\nL[i + 2] := b\nend repeat\nx := i < 2000"),
               "1");
 }
 

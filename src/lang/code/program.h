@@ -43,6 +43,7 @@ enum class Shortcut : uint8_t {
     PushTwoVariables,    ///< PushVariable, PushVariable, as the arguments of a call
     WriteElement,
     WriteElementAndPop,  ///< WriteElement, Pop
+    StepThroughList,  ///< PushSmallInteger 1, Binary Add, Duplicate 2, PushVariable, StepInList, JumpIfFalse
 };
 
 /// How many steps the shortcut goes through when it applies in full.

@@ -2,6 +2,7 @@
 #include <span>
 
 #include "lang/code/step_patterns.h"
+#include "lang/values/operators.h"
 
 namespace loom {
 namespace {
@@ -17,6 +18,15 @@ bool countsOn(std::span<const Step> steps) {
     using enum Opcode;
     return beginsWith(steps, {Duplicate, Duplicate, PushSmallInteger, Binary, Assign}) &&
            steps[0].argument == 1 && steps[1].argument == -1;
+}
+
+/// The head of a `repeat with` that steps through a list into a variable: the position counted on, and
+/// the element there assigned or the loop left.
+bool stepsThroughList(std::span<const Step> steps) {
+    using enum Opcode;
+    return beginsWith(steps, {PushSmallInteger, Binary, Duplicate, PushVariable, StepInList, JumpIfFalse}) &&
+           steps[0].operand.isInteger() && steps[0].operand.integer() == 1 &&
+           BinaryOperator(steps[1].argument) == BinaryOperator::Add && steps[2].argument == 2;
 }
 
 /// Whether the steps `offset` after `index` compare, and branch forward on the outcome. A jump backward
@@ -47,6 +57,7 @@ Shortcut shortcutAt(std::span<const Step> all, int index) {
         return Shortcut::CompareVariableWithLiteralAndBranch;
     if (pushesNumber(steps) && branchesForwardAt(1)) return Shortcut::CompareWithLiteralAndBranch;
     if (branchesForwardAt(0)) return Shortcut::CompareAndBranch;
+    if (stepsThroughList(steps)) return Shortcut::StepThroughList;
     if (beginsWith(steps, {PushSmallInteger, Binary})) return Shortcut::ArithmeticWithLiteral;
     if (beginsWith(steps, {PushVariable, PushSmallInteger, Binary})) return Shortcut::PushVariableWithLiteral;
     if (beginsWith(steps, {PushVariable, Binary})) return Shortcut::ArithmeticWithVariable;
@@ -107,7 +118,8 @@ int coveredSteps(Shortcut shortcut) {
     case Shortcut::AssignLiteral: return 4;
     case Shortcut::CountOn:
     case Shortcut::CompareVariableWithLiteralAndBranch: return 5;
-    case Shortcut::AssignCalculation: return 6;
+    case Shortcut::AssignCalculation:
+    case Shortcut::StepThroughList: return 6;
     case Shortcut::CountOnToLiteral: return 9;
     default: return 1;
     }

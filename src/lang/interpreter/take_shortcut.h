@@ -2,6 +2,8 @@
 
 // The quick ways through steps. They are in a header so as to become part of the interpreter's loop.
 
+#include <limits>
+
 #include "lang/interpreter/counting_rounds.h"
 #include "lang/values/lists.h"
 
@@ -203,6 +205,21 @@ inline const Step* literalAssignedOnward(const Step* next, const ShortcutContext
         const Value* element = valueElement(*container, *subscript);
         overwrite(top[1], element ? *element : Value());
         return step + 3;
+    }
+    case Shortcut::StepThroughList: {
+        // The target's reference lies under the position; the end of the list, and an element that is an
+        // object, go the long way.
+        const Value* list = run.variables.readable(step[3].variable);
+        if (!list || !top[-1].isReference() || !top->isInteger() ||
+            top->integer() == std::numeric_limits<int32_t>::max())
+            return nullptr;
+        const Value* element = valueElement(*list, top->integer() + 1);
+        Value* place =
+            element && !element->isObject() ? run.variables.writable(top[-1].reference()) : nullptr;
+        if (!place) return nullptr;
+        *place = *element;
+        overwrite(*top, top->integer() + 1);
+        return step + 6;
     }
     case Shortcut::WriteElement:
     case Shortcut::WriteElementAndPop: {
