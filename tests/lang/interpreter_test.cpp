@@ -68,6 +68,15 @@ TEST_F(Interpreter, Lists) {
         {"x := [1]\nL := x\nL[1] := 2", "[2]"},
         {"x := [1]\nL := [x]\nx[1] := L\nx[2] := x", "[1]"},
         {"x := [1.5]\nx[1] := 1 / 0 - 1 / 0\nx := x[1] = 1.5", "0"},
+        {"L := []\nx := L\nrepeat with i := 1 to 3\nL[i] := i * 2\nend repeat\nL[5] := 1", "[2, 4, 6, 0, 1]"},
+        {"x := []\nrepeat with i := 1 to 2\nx[i] := \"n\" ^ i\nx[i + 1] := [i]\nend repeat",
+         "[\"n1\", \"n2\", [2]]"},
+        {"x := [[1]]\nrepeat with i := 2 to 3\nx[1][i] := i\nx[i] := i / 2\nend repeat",
+         "[[1, 2, 3], 1, 1.5]"},
+        {"x := [#a: 1]\nrepeat with i := 2 to 3\nx[i] := i\nend repeat", "[#a:1, 2:2, 3:3]"},
+        {"x := [1]\nrepeat with i := 1 to 3\nx[i + 1] := x[i] * 1000000\nend "
+         "repeat",
+         "[1, 1000000, 1000000000000, 1000000000000000000]"},
     });
 }
 

@@ -28,6 +28,7 @@ TEST_F(LiveExpressions, HandlersHearOfChangedValuesOnly) {
     EXPECT_EQ(changesAfter("repeat with i := 3 to 4\nx := s[1]\nif i > 3 then AddLinear(s, i)\nend repeat"),
               Changes{"[[1, 2, 4]]"});
     EXPECT_EQ(changesAfter("repeat with a in [3, 4, 5]\nend repeat"), Changes{"6"});
+    EXPECT_EQ(changesAfter("repeat with i := 2 to 3\nL[i] := i\nend repeat"), Changes{"[[1, 2, 4], 2, 3]"});
 
     exLiveSetFlags(sum, kTag, LiveFlag::Suspended);
     EXPECT_EQ(changesAfter("a := 0"), Changes{});
