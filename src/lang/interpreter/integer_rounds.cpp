@@ -62,14 +62,23 @@ public:
 
     /// Runs one round's statements; answers the first whose result would be no integer, or that would do
     /// more than append to a list, with nothing changed by it, or a Leave, or null at the round's end.
+    /// `kWithReals` when the round has statements on reals.
+    template <bool kWithReals>
     [[gnu::always_inline]] const IntegerStatement* runRound(const IntegerStatement* const statements) {
         int32_t* const values = values_.data();
         // Tests in place of a switch, whose one jump through a table the processor mispredicts as the
-        // kinds take turns; the commonest kinds first.
+        // kinds take turns; the commonest kinds first, and those on reals first of all where there are
+        // any, as they would otherwise come last.
         for (const IntegerStatement* statement = statements;;) {
             // Each kind reads its own values, so that the end of a round reads none.
             const auto value = [values](uint8_t index) { return values[index]; };
             int32_t result = 0;
+            if (kWithReals && statement->kind > Kind::Append) {
+                const IntegerStatement* next = onReals(statements, *statement);
+                if (!next) return statement;
+                statement = next;
+                continue;
+            }
             if (statement->kind == Kind::Add) {
                 if (!integerArithmetic(BinaryOperator::Add, value(statement->left), value(statement->right),
                                        result))
@@ -98,11 +107,6 @@ public:
                 if (!integerArithmetic(BinaryOperator::Multiply, value(statement->left),
                                        value(statement->right), result))
                     return statement;
-            } else if (statement->kind > Kind::Append) {
-                const IntegerStatement* next = onReals(statements, *statement);
-                if (!next) return statement;
-                statement = next;
-                continue;
             } else if (!onList(*statement, result)) {
                 return statement;
             } else if (statement->kind == Kind::Append) {
@@ -188,6 +192,8 @@ IntegerRoundsEnd runIntegerRounds(const CountingLoop& loop, Value& counter,
         return {};
 
     const IntegerStatement* const statements = placed.data();
+    const bool withReals = std::ranges::any_of(
+        placedStatements, [](const IntegerStatement& statement) { return statement.kind > Kind::Append; });
     const Step* const head = run.first + loop.head;
     // Held here rather than read through the loop at each round, since the compiler cannot tell that
     // writing a value leaves them alone.
@@ -208,7 +214,9 @@ IntegerRoundsEnd runIntegerRounds(const CountingLoop& loop, Value& counter,
                 break;
             }
         }
-        if (const IntegerStatement* stopped = values.runRound(statements)) {
+        const IntegerStatement* stopped =
+            withReals ? values.runRound<true>(statements) : values.runRound<false>(statements);
+        if (stopped) {
             end.resume = loop.statements.data() + (stopped - statements);
             break;
         }
