@@ -30,13 +30,14 @@ enum class Shortcut : uint8_t {
     Jump,           ///< backward only while the keyboard is not due
     JumpToCountOn,  ///< Jump backward to a CountOnToLiteral, or a CountOn up to a variable, and that too
     JumpToRounds,   ///< Jump backward to the test of a prepared `repeat while`, and its rounds
-    PushVariableWithLiteral,      ///< PushVariable, PushSmallInteger, Binary
-    ArithmeticWithVariable,       ///< PushVariable, Binary
-    PushReferenceAndVariable,     ///< PushReference, PushVariable
-    AssignLiteral,                ///< PushReference, a literal pushed, Assign, Pop
-    AssignCalculation,            ///< PushReference, two numbers or variables pushed, Binary, Assign, Pop
-    PushReferenceAndLiteral,      ///< PushReference, a literal pushed
-    CompareWithLiteralAndBranch,  ///< a number pushed, then CompareAndBranch
+    PushVariableWithLiteral,          ///< PushVariable, PushSmallInteger, Binary
+    ArithmeticWithVariable,           ///< PushVariable, Binary
+    PushReferenceAndVariable,         ///< PushReference, PushVariable
+    AssignLiteral,                    ///< PushReference, a literal pushed, Assign, Pop
+    AssignCalculation,                ///< PushReference, two numbers or variables pushed, Binary, Assign, Pop
+    PushReferenceAndLiteral,          ///< PushReference, a literal pushed
+    PushReferenceLiteralAndVariable,  ///< PushReferenceAndLiteral, PushVariable, as the arguments of a call
+    CompareWithLiteralAndBranch,      ///< a number pushed, then CompareAndBranch
     CompareVariableWithLiteralAndBranch,  ///< PushVariable, then CompareWithLiteralAndBranch
     ReadElement,
     ElementOfVariables,  ///< PushVariable, PushVariable, ReadElement

@@ -68,6 +68,9 @@ Shortcut shortcutAt(std::span<const Step> all, int index) {
     if (beginsWith(steps, {PushReference}) && pushesLiteral(steps.subspan(1)) &&
         beginsWith(steps.subspan(2), {Assign, Pop}))
         return Shortcut::AssignLiteral;
+    if (beginsWith(steps, {PushReference}) && pushesLiteral(steps.subspan(1)) &&
+        beginsWith(steps.subspan(2), {PushVariable, Call}))
+        return Shortcut::PushReferenceLiteralAndVariable;
     if (beginsWith(steps, {PushReference}) && pushesLiteral(steps.subspan(1)))
         return Shortcut::PushReferenceAndLiteral;
     if (beginsWith(steps, {PushVariable, PushVariable, ReadElement})) return Shortcut::ElementOfVariables;
@@ -112,6 +115,7 @@ int coveredSteps(Shortcut shortcut) {
     case Shortcut::PushTwoVariables:
     case Shortcut::PushReferenceAndLiteral: return 2;
     case Shortcut::CompareAndBranch:
+    case Shortcut::PushReferenceLiteralAndVariable:
     case Shortcut::PushVariableWithLiteral:
     case Shortcut::ElementOfVariables: return 3;
     case Shortcut::CompareWithLiteralAndBranch:

@@ -93,6 +93,14 @@ inline const Step* literalAssignedOnward(const Step* next, const ShortcutContext
         overwrite(top[1], step->operand);
         overwrite(top[2], step[1].operand);
         return step + 2;
+    case Shortcut::PushReferenceLiteralAndVariable: {
+        overwrite(top[1], step->operand);
+        overwrite(top[2], step[1].operand);
+        const Value* value = run.variables.readable(step[2].variable);
+        if (!value) return step + 2;
+        overwrite(top[3], *value);
+        return step + 3;
+    }
     case Shortcut::PushVariable:
     case Shortcut::PushVariableWithLiteral: {
         const Value* value = run.variables.readable(step->variable);
