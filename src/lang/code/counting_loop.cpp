@@ -244,7 +244,8 @@ void prepareCountingLoops(Program& program) {
         const bool counts = jump.shortcut == Shortcut::JumpToCountOn;
         // Any other jump backward to a step at its own depth is the end of a `repeat while`, or a `next
         // repeat` in its round, which the reader does not take for a loop.
-        const bool jumpsBack = jump.shortcut == Shortcut::Jump && jump.argument < int(tail) &&
+        const bool jumpsBack = jump.shortcut == Shortcut::Jump && jump.argument >= 0 &&
+                               jump.argument < int(tail) &&
                                program.steps[size_t(jump.argument)].depth == jump.depth;
         if (!counts && !jumpsBack) continue;
         if (std::optional<CountingLoop> loop = LoopReader(program.steps, int(tail)).read(counts)) {
