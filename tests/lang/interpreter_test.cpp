@@ -407,6 +407,7 @@ TEST_F(Interpreter, CtrlBreakEndsAnEndlessLoop) {
               "1");
     EXPECT_EQ(run("L := [1, 2]\nrepeat with b in L\ni := i + 1\nL[i + 2] := b\nend repeat\nx := i < 2000"),
               "1");
+    EXPECT_EQ(run("L := [1]\nrepeat with i := 1 to 2000000000\nL[1] := i\nend repeat\nx := i < 2000"), "1");
 }
 
 TEST_F(Interpreter, RefusedAssignmentsAndEarlyStops) {

@@ -85,11 +85,20 @@ private:
         const Step& first = steps_[size_t(at)];
         if (first.opcode == Jump) return jumpAt(first, at) ? 1 : 0;
         if (first.opcode == PushReference) {
-            const std::optional<uint8_t> target = variable(first.variable, true);
+            const std::optional<uint8_t> target = variable(first.variable, false);
             int end = at + 1;
             const std::vector<uint8_t> results = calculation(end, at);
-            if (!target || results.size() != 1 || !beginsWith(steps_.subspan(size_t(end)), {Assign, Pop}))
-                return 0;
+            const std::span<const Step> rest = steps_.subspan(size_t(end));
+            if (target && results.size() == 2 && beginsWith(rest, {WriteElement, Pop})) {
+                loop_.statements.push_back({.kind = LoopStatement::Kind::Write,
+                                            .target = results[0],
+                                            .left = *target,
+                                            .right = results[1],
+                                            .start = at});
+                return end + 2 - at;
+            }
+            if (!target || results.size() != 1 || !beginsWith(rest, {Assign, Pop})) return 0;
+            loop_.assigned[*target] = true;
             assign(*target, results[0], at);
             return end + 2 - at;
         }

@@ -16,10 +16,22 @@ namespace loom {
 /// One operator or subscript of an assignment, of an if's test or of a call's arguments, the assignment of
 /// a value to a variable, the test of an if that guards the statements after it, or a call whose result is
 /// dropped. An Append is the call `AddLinear(list, value)` of a list held by a variable, which the round
-/// may do itself. A Jump goes on at a later statement, past an else or to the round's end; a Leave is an
-/// `exit repeat`, which the steps do. The last statement of a round only ends it.
+/// may do itself. A Write is `list[subscript] := value` of a list held by a variable. A Jump goes on at a
+/// later statement, past an else or to the round's end; a Leave is an `exit repeat`, which the steps do. The
+/// last statement of a round only ends it.
 struct LoopStatement {
-    enum class Kind : uint8_t { Calculate, Element, Assign, Test, Jump, Leave, Call, Append, EndOfRound };
+    enum class Kind : uint8_t {
+        Calculate,
+        Element,
+        Assign,
+        Test,
+        Jump,
+        Leave,
+        Call,
+        Append,
+        Write,
+        EndOfRound
+    };
 
     Kind kind = Kind::Calculate;
     /// Of Calculate and Test: the operator or the relation, as the step carries it.
@@ -27,10 +39,10 @@ struct LoopStatement {
     /// Of Test, when both sides are integers.
     uint8_t holdsFor = 0;
     /// Where Calculate, Element and Assign put their result: a variable or a temporary value. Of Call and
-    /// Append, the call's index in the loop's calls.
+    /// Append, the call's index in the loop's calls. Of Write, the subscript.
     uint8_t target = 0;
-    /// The values used: of Element and Append, the list and the subscript or value; Assign uses `right`
-    /// alone.
+    /// The values used: of Element and Append, the list and the subscript or value; of Write, the list and
+    /// the value; Assign uses `right` alone.
     uint8_t left = 0;
     uint8_t right = 0;
     /// Of Test: the statement to go on with when the relation does not hold; of Jump, always.

@@ -70,6 +70,14 @@ struct LoopPlaces {
     return true;
 }
 
+/// Writes as the WriteElement step would, where `writeNumber` can. Apart from the round, as `readElement`
+/// is.
+[[gnu::noinline]] bool writeElement(const Value& list, const Value& subscript, const Value& number,
+                                    const LoopPlaces& places) {
+    return list.isObject() &&
+           shortcut::writeNumber(ComplexObject::of(list), subscript, number, places.appending.announced);
+}
+
 enum class CallOutcome : uint8_t { NotMade, Made, PlacesLost };
 
 /// The arguments of one call, of which only those added are made and destroyed.
@@ -143,6 +151,9 @@ private:
             ++statement;
         } else if (statement->kind == Kind::Append && left.isLinearList() &&
                    appendNumber(ComplexObject::of(left), right, places.appending)) {
+            ++statement;
+        } else if (statement->kind == Kind::Write) {
+            if (!writeElement(left, *places.read[statement->target], right, places)) return statement;
             ++statement;
         } else if (statement->kind == Kind::Call || statement->kind == Kind::Append) {
             // After a call that failed, or that moved what the places rely on, the steps go on from the

@@ -94,6 +94,25 @@ inline double asReal(const Value& number) { return number.isReal() ? number.real
     return appending.inPlace && list.appendNumber(number, appending.announced);
 }
 
+/// The position of the element that the subscript finds; 0 when there is none yet.
+inline int existingPosition(const ComplexObject& object, const Value& subscript) {
+    if (object.hasProperties()) return object.findName(subscript);
+    return subscript.isInteger() && object.valueAt(subscript.integer()) ? subscript.integer() : 0;
+}
+
+/// What writing the number at the subscript does where it replaces an element, or where a linear list takes
+/// it as its next, done here; false, and no change, where the write would do anything else. Unless
+/// `announce`, which may be false only while no variable's change is heard, an append is not announced.
+inline bool writeNumber(ComplexObject& object, const Value& subscript, const Value& number, bool announce) {
+    if (!number.isNumber()) return false;
+    if (const int position = existingPosition(object, subscript)) {
+        (void)object.setAt(position, number);
+        return true;
+    }
+    return subscript.isInteger() && subscript.integer() == object.count() + 1 &&
+           object.appendNumber(number, announce);
+}
+
 /// What the step pushes when it pushes a number, or a variable whose place is known; else null.
 inline const Value* pushedValue(const Step& push, const VariableAccess& variables) {
     return push.opcode == Opcode::PushVariable ? variables.readable(push.variable) : &push.operand;

@@ -18,17 +18,6 @@ inline const Value* objectIn(const Value& valueOrReference, const VariableAccess
     return value && value->isObject() ? value : nullptr;
 }
 
-/// The position of the element that the subscript finds; 0 when there is none yet.
-inline int existingPosition(const ComplexObject& object, const Value& subscript) {
-    if (object.hasProperties()) return object.findName(subscript);
-    return subscript.isInteger() && object.valueAt(subscript.integer()) ? subscript.integer() : 0;
-}
-
-/// Whether the subscript is the position just past the last element.
-inline bool isNextPosition(const ComplexObject& object, const Value& subscript) {
-    return subscript.isInteger() && subscript.integer() == object.count() + 1;
-}
-
 }  // namespace shortcut
 
 /// When the steps from `next` on assign a literal to a variable and pop it, does that too, if it can.
@@ -236,16 +225,8 @@ inline const Step* literalAssignedOnward(const Step* next, const ShortcutContext
     }
     case Shortcut::WriteElement:
     case Shortcut::WriteElementAndPop: {
-        // Only a number that replaces an element, or that a linear list takes as its next, can neither fail
-        // nor make the list grow by more than itself.
         const Value* container = objectIn(top[-2], run.variables);
-        if (!container || !top->isNumber()) return nullptr;
-        ComplexObject& list = *container->object();
-        if (const int position = existingPosition(list, top[-1])) {
-            (void)list.setAt(position, *top);
-        } else if (!isNextPosition(list, top[-1]) || !list.appendNumber(*top, true)) {
-            return nullptr;
-        }
+        if (!container || !writeNumber(*container->object(), top[-1], *top, true)) return nullptr;
         top[-1] = {};
         if (step->shortcut == Shortcut::WriteElementAndPop) {
             top[-2] = {};

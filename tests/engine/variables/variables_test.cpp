@@ -107,10 +107,11 @@ TEST_F(Variables, CallsInACountingLoopSeeTheirOwnEffects) {
         return code && !code->program().loops.empty();
     };
     EXPECT_TRUE(prepared("AddLinear(L, i + 1)"));
+    EXPECT_TRUE(prepared("L[i] := i + 1"));
     EXPECT_FALSE(prepared("Eval(i)"));
 }
 
-TEST_F(Variables, AppendsInACountingLoopDoWhatAddLinearDoes) {
+TEST_F(Variables, AppendsAndWritesInACountingLoopDoWhatTheirStepsDo) {
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"L := []\nb := L\nrepeat with i := 1 to 3\nAddLinear(b, i + 0.5)\nend repeat\nx := L",
          "[1.5, 2.5, 3.5]"},
@@ -122,6 +123,17 @@ TEST_F(Variables, AppendsInACountingLoopDoWhatAddLinearDoes) {
         {"L := Array(0, 32766)\nrepeat with i := 1 to 3\nAddLinear(L, i)\nend repeat\nx := L[32767] ^ "
          "ListCount(L)",
          "132767"},
+        {"L := []\nb := L\nrepeat with i := 1 to 3\nL[i] := i + 0.5\nend repeat\nx := b", "[1.5, 2.5, 3.5]"},
+        {"L := [9, 9]\nrepeat with i := 1 to 4\nL[i] := i * 2\nend repeat\nx := L", "[2, 4, 6, 8]"},
+        {"L := []\nrepeat with i := 1 to 3\nL[i * 2] := i\nend repeat\nx := L", "[0, 1, 0, 2, 0, 3]"},
+        {"L := [[1], 2]\nrepeat with i := 1 to 2\nL[i + 2] := i\nL[1][i + 1] := i\nend repeat\nx := L",
+         "[[1, 1, 2], 2, 1, 2]"},
+        {"L := [#a: 1]\nrepeat with i := 1 to 2\nL[i] := i\nend repeat\nx := L", "[#a:1, 1:1, 2:2]"},
+        {"s := \"a\"\nL := [1]\nrepeat with i := 1 to 2\nL[i] := s\nend repeat\nx := L", "[\"a\", \"a\"]"},
+        {"L := 5\nrepeat with i := 1 to 2\nL[i] := i\nend repeat\nx := L", "5"},
+        {"L := Array(0, 32766)\nrepeat with i := 32766 to 32768\nL[i] := i\nend repeat\nx := L[32767] ^ "
+         "ListCount(L)",
+         "3276732767"},
     };
     for (const auto& [source, result] : cases) EXPECT_EQ(session.run(source), result) << source;
     EXPECT_EQ(session.run("L := 0\nb := 0\ns := 0\nx := 0"), "0");
