@@ -175,6 +175,44 @@ RealValues realsAmong(const CountingLoop& loop, std::span<const Value* const> re
     return reals;
 }
 
+/// Runs rounds until one stops; `kCounts` when the head counts on, `kWithReals` when the round has
+/// statements on reals. Made for each, so that the rounds test neither.
+template <bool kCounts, bool kWithReals>
+IntegerRoundsEnd runRounds(const CountingLoop& loop, const IntegerStatement* const statements,
+                           IntegerValues& values, int& rounds, const ShortcutContext& run) {
+    const Step* const head = run.first + loop.head;
+    // Held here rather than read through the loop at each round, since the compiler cannot tell that
+    // writing a value leaves them alone.
+    const int32_t countBy = loop.integers.countBy;
+    const uint8_t limit = loop.limit;
+    const HeldOrders goesOnFor = loop.integers.holdsFor;
+    int roundsLeft = rounds;
+    IntegerRoundsEnd end;
+    for (;;) {
+        if constexpr (kCounts) {
+            int32_t counted = 0;
+            // Past the integers, the head counts on with values of any kind.
+            if (!integerArithmetic(BinaryOperator::Add, values.counter(), countBy, counted)) break;
+            values.counter() = counted;
+            if ((goesOnFor & orderBit(counted, values.at(limit))) == 0) {
+                end.after = run.first + head[8].argument;
+                break;
+            }
+        }
+        if (const IntegerStatement* stopped = values.runRound<kWithReals>(statements)) {
+            end.resume = loop.statements.data() + (stopped - statements);
+            break;
+        }
+        if (--roundsLeft <= 0) {
+            ++roundsLeft;
+            end.after = run.first + loop.tail;
+            break;
+        }
+    }
+    rounds = roundsLeft;
+    return end;
+}
+
 }  // namespace
 
 IntegerRoundsEnd runIntegerRounds(const CountingLoop& loop, Value& counter,
@@ -194,39 +232,11 @@ IntegerRoundsEnd runIntegerRounds(const CountingLoop& loop, Value& counter,
     const IntegerStatement* const statements = placed.data();
     const bool withReals = std::ranges::any_of(
         placedStatements, [](const IntegerStatement& statement) { return statement.kind > Kind::Append; });
-    const Step* const head = run.first + loop.head;
-    // Held here rather than read through the loop at each round, since the compiler cannot tell that
-    // writing a value leaves them alone.
-    const int32_t countBy = round.countBy;
-    const uint8_t limit = loop.limit;
-    const HeldOrders goesOnFor = round.holdsFor;
-    const bool counts = loop.counts;
-    int roundsLeft = rounds;
-    IntegerRoundsEnd end;
-    for (;;) {
-        int32_t counted = 0;
-        // Past the integers, the head counts on with values of any kind.
-        if (counts && !integerArithmetic(BinaryOperator::Add, values.counter(), countBy, counted)) break;
-        if (counts) {
-            values.counter() = counted;
-            if ((goesOnFor & orderBit(counted, values.at(limit))) == 0) {
-                end.after = run.first + head[8].argument;
-                break;
-            }
-        }
-        const IntegerStatement* stopped =
-            withReals ? values.runRound<true>(statements) : values.runRound<false>(statements);
-        if (stopped) {
-            end.resume = loop.statements.data() + (stopped - statements);
-            break;
-        }
-        if (--roundsLeft <= 0) {
-            ++roundsLeft;
-            end.after = run.first + loop.tail;
-            break;
-        }
-    }
-    rounds = roundsLeft;
+    const IntegerRoundsEnd end =
+        loop.counts ? (withReals ? runRounds<true, true>(loop, statements, values, rounds, run)
+                                 : runRounds<true, false>(loop, statements, values, rounds, run))
+                    : (withReals ? runRounds<false, true>(loop, statements, values, rounds, run)
+                                 : runRounds<false, false>(loop, statements, values, rounds, run));
     values.store(loop, counter, assigned);
     return end;
 }
