@@ -44,6 +44,7 @@ enum class Shortcut : uint8_t {
     PushTwoVariables,    ///< PushVariable, PushVariable, as the arguments of a call
     WriteElement,
     WriteElementAndPop,  ///< WriteElement, Pop
+    AppendAndPop,        ///< Call of AddLinear with a list and a value, Pop
     StepThroughList,  ///< PushSmallInteger 1, Binary Add, Duplicate 2, PushVariable, StepInList, JumpIfFalse
 };
 

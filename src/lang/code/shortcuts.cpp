@@ -75,6 +75,9 @@ Shortcut shortcutAt(std::span<const Step> all, int index) {
         return Shortcut::PushReferenceAndLiteral;
     if (beginsWith(steps, {PushVariable, PushVariable, ReadElement})) return Shortcut::ElementOfVariables;
     if (beginsWith(steps, {PushVariable, PushVariable, Call})) return Shortcut::PushTwoVariables;
+    if (beginsWith(steps, {Call, Pop}) && steps[0].system && steps[0].system->id == SysFn::AddLinear &&
+        steps[0].argument == 2)
+        return Shortcut::AppendAndPop;
     if (beginsWith(steps, {Assign, Pop})) return Shortcut::AssignAndPop;
     if (beginsWith(steps, {WriteElement, Pop})) return Shortcut::WriteElementAndPop;
     // The head of a counting loop lies before its jump back, so its shortcut is known. A step that no path
@@ -110,6 +113,7 @@ int coveredSteps(Shortcut shortcut) {
     case Shortcut::ArithmeticWithLiteral:
     case Shortcut::AssignAndPop:
     case Shortcut::WriteElementAndPop:
+    case Shortcut::AppendAndPop:
     case Shortcut::ArithmeticWithVariable:
     case Shortcut::PushReferenceAndVariable:
     case Shortcut::PushTwoVariables:

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "lang/functions/binding.h"
 #include "lang/interpreter/counting_rounds.h"
 #include "lang/values/lists.h"
 
@@ -208,6 +209,13 @@ inline const Step* literalAssignedOnward(const Step* next, const ShortcutContext
         overwrite(top[1], element ? *element : Value());
         return step + 3;
     }
+    case Shortcut::AppendAndPop:
+        // What the function's body does with a linear list, whose result the Pop drops, without the call.
+        if (!top[-1].isLinearList() || !sysfnIsBound(SysFn::AddLinear)) return nullptr;
+        (void)ComplexObject::of(top[-1]).add(std::move(*top));
+        *top = {};
+        top[-1] = {};
+        return step + 2;
     case Shortcut::StepThroughList: {
         // The target's reference lies under the position; the end of the list, and an element that is an
         // object, go the long way.

@@ -134,8 +134,18 @@ TEST_F(Variables, AppendsAndWritesInACountingLoopDoWhatTheirStepsDo) {
         {"L := Array(0, 32766)\nrepeat with i := 32766 to 32768\nL[i] := i\nend repeat\nx := L[32767] ^ "
          "ListCount(L)",
          "3276732767"},
+        {"s := [1, 2]\nL := []\nb := L\nrepeat with a in s\nAddLinear(L, \"n\" ^ a)\nend repeat\nx := b",
+         "[\"n1\", \"n2\"]"},
+        {"L := [1]\nrepeat with a in [1, 2]\nAddLinear(L, L)\nAddLinear(L, [a])\nend repeat\nx := L",
+         "[1, [1], [2]]"},
+        {"L := [#a: 1]\nrepeat with a in [1]\nAddLinear(L, a)\nAddLinear(5, a)\nend repeat\nx := L",
+         "[#a:1]"},
     };
     for (const auto& [source, result] : cases) EXPECT_EQ(session.run(source), result) << source;
+    sysfnBindBody(SysFn::AddLinear, nullptr);
+    EXPECT_EQ(session.run("L := []\nrepeat with a in [1, 2]\nx := a\nAddLinear(L, a)\nend repeat"),
+              "error 65");
+    EXPECT_EQ(session.eval("L") + session.eval("x"), "[]1");
     EXPECT_EQ(session.run("L := 0\nb := 0\ns := 0\nx := 0"), "0");
 }
 
