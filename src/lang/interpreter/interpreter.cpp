@@ -5,8 +5,6 @@
 
 namespace loom {
 
-IconId exprCurrentIcon() { return Run::innermost() ? Run::innermost()->icon() : IconId(); }
-
 bool exprAssignmentsAllowed() { return !Run::innermost() || Run::innermost()->mayAssign(); }
 
 void exprSetStatus(ExprError status, std::string_view subject) {

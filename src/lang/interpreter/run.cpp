@@ -96,6 +96,9 @@ Evaluation exprCallFunction(IconId icon, SysFn function, std::span<Value> argume
     return {std::move(result)};
 }
 
+// Here, where the innermost run is at hand, since a script icon's call asks for it every time.
+IconId exprCurrentIcon() { return machine.innermost ? machine.innermost->icon() : IconId(); }
+
 const Step* Run::execute() {
     // Only a run nested deep in others can lack the room that its code needs.
     return program_.deepest <= room_ ? executeSteps<RoomCheck::None>() : executeSteps<RoomCheck::EachStep>();
