@@ -35,7 +35,10 @@ Value valueToNumber(const Value& value);
 std::string valueToText(const Value& value, const ValueFormat& style = {});
 /// A text names its leading identifier, after an optional "#"; a number is taken as the symbol's id.
 SymbolId valueToSymbol(const Value& value);
-inline IconId valueToIcon(const Value& value) { return IconId(uint32_t(valueToInteger(value))); }
+/// An icon's id is nearly always held as an integer; a script icon's call asks for one every time.
+inline IconId valueToIcon(const Value& value) {
+    return IconId(uint32_t(value.isInteger() ? value.integer() : valueToInteger(value)));
+}
 
 /// Any number but 0, a text that reads as one, and every object.
 bool valueIsTrue(const Value& value);
