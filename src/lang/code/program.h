@@ -45,6 +45,7 @@ enum class Shortcut : uint8_t {
     WriteElement,
     WriteElementAndPop,  ///< WriteElement, Pop
     AppendAndPop,        ///< Call of AddLinear with a list and a value, Pop
+    CountOfList,         ///< Call of ListCount with one argument
     StepThroughList,  ///< PushSmallInteger 1, Binary Add, Duplicate 2, PushVariable, StepInList, JumpIfFalse
 };
 

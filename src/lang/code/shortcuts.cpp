@@ -78,6 +78,9 @@ Shortcut shortcutAt(std::span<const Step> all, int index) {
     if (beginsWith(steps, {Call, Pop}) && steps[0].system && steps[0].system->id == SysFn::AddLinear &&
         steps[0].argument == 2)
         return Shortcut::AppendAndPop;
+    if (beginsWith(steps, {Call}) && steps[0].system && steps[0].system->id == SysFn::ListCount &&
+        steps[0].argument == 1)
+        return Shortcut::CountOfList;
     if (beginsWith(steps, {Assign, Pop})) return Shortcut::AssignAndPop;
     if (beginsWith(steps, {WriteElement, Pop})) return Shortcut::WriteElementAndPop;
     // The head of a counting loop lies before its jump back, so its shortcut is known. A step that no path

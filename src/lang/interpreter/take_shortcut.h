@@ -216,6 +216,11 @@ inline const Step* literalAssignedOnward(const Step* next, const ShortcutContext
         *top = {};
         top[-1] = {};
         return step + 2;
+    case Shortcut::CountOfList:
+        // What the function's body answers for an object, whose place the count takes, without the call.
+        if (!top->isObject() || !sysfnIsBound(SysFn::ListCount)) return nullptr;
+        *top = ComplexObject::of(*top).count();
+        return assignedOnward(step + 1, top, run);
     case Shortcut::StepThroughList: {
         // The target's reference lies under the position; the end of the list, and an element that is an
         // object, go the long way.

@@ -111,7 +111,7 @@ TEST_F(Variables, CallsInACountingLoopSeeTheirOwnEffects) {
     EXPECT_FALSE(prepared("Eval(i)"));
 }
 
-TEST_F(Variables, AppendsAndWritesInACountingLoopDoWhatTheirStepsDo) {
+TEST_F(Variables, ListsChangedAndCountedInLoopsAreAsTheirStepsMakeThem) {
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"L := []\nb := L\nrepeat with i := 1 to 3\nAddLinear(b, i + 0.5)\nend repeat\nx := L",
          "[1.5, 2.5, 3.5]"},
@@ -140,8 +140,15 @@ TEST_F(Variables, AppendsAndWritesInACountingLoopDoWhatTheirStepsDo) {
          "[1, [1], [2]]"},
         {"L := [#a: 1]\nrepeat with a in [1]\nAddLinear(L, a)\nAddLinear(5, a)\nend repeat\nx := L",
          "[#a:1]"},
+        {"L := [1, 2]\nrepeat with i := 1 to ListCount(L)\nif i < 4 then AddLinear(L, i)\nend repeat\nx := L",
+         "[1, 2, 1, 2, 3]"},
+        {"L := [#a: 1, #b: 2]\nb := ListCount(L)\nx := b ^ ListCount([]) ^ ListCount(5) ^ ListCount(\"ab\")",
+         "20-1-1"},
     };
     for (const auto& [source, result] : cases) EXPECT_EQ(session.run(source), result) << source;
+    sysfnBindBody(SysFn::ListCount, nullptr);
+    EXPECT_EQ(session.run("L := [1]\nx := 1\nx := ListCount(L)"), "error 65");
+    EXPECT_EQ(session.eval("x"), "1");
     sysfnBindBody(SysFn::AddLinear, nullptr);
     EXPECT_EQ(session.run("L := []\nrepeat with a in [1, 2]\nx := a\nAddLinear(L, a)\nend repeat"),
               "error 65");
