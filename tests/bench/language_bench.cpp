@@ -404,6 +404,33 @@ constexpr const char* kListSumsWithLocals = R"(local L, y = {}, 0
        end
        x = y)";
 
+/// One list walked by its positions up to its count, read anew at each round, many times.
+constexpr Workload kListWalks = {
+    R"(x := 0
+       L := []
+       repeat with i := 1 to 30000
+         AddLinear(L, i)
+       end repeat
+       repeat with a := 1 to 100
+         repeat with i := 1 to ListCount(L)
+           x := x + L[i] - 15000
+         end repeat
+       end repeat)",
+    R"(x = 0
+       L = {}
+       for i = 1, 30000 do L[i] = i end
+       for a = 1, 100 do
+         for i = 1, #L do x = x + L[i] - 15000 end
+       end)",
+    "1500000"};
+
+constexpr const char* kListWalksWithLocals = R"(local y, L = 0, {}
+       for i = 1, 30000 do L[i] = i end
+       for a = 1, 100 do
+         for i = 1, #L do y = y + L[i] - 15000 end
+       end
+       x = y)";
+
 /// A text grown by appending, cut when it grows long, and searched each time.
 constexpr Workload kTextWork = {
     R"(s := ""
@@ -553,6 +580,11 @@ BENCHMARK_CAPTURE(luaSource, text_lists_locals, kTextListsWithLocals, kTextLists
 BENCHMARK_CAPTURE(calculation, list_sums, kListSums)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(lua, list_sums, kListSums)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(luaSource, list_sums_locals, kListSumsWithLocals, kListSums.result)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(calculation, list_walks, kListWalks)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(lua, list_walks, kListWalks)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(luaSource, list_walks_locals, kListWalksWithLocals, kListWalks.result)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK_CAPTURE(calculation, text_work, kTextWork)->Unit(benchmark::kMillisecond);
