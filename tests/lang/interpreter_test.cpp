@@ -244,6 +244,43 @@ TEST_F(Interpreter, CountingLoopsReadALimitInAVariableAnewEachRound) {
     });
 }
 
+TEST_F(Interpreter, CountingLoopsReadTheCountOfAListAnewEachRound) {
+    EXPECT_TRUE(
+        preparedOnIntegers("L := [1]\nrepeat with i := 1 to ListCount(L)\nx := x + L[i]\nend repeat"));
+    sysfnBind(SysFn::AddLinear, [](ComplexObject* list, const Value& value) {
+        return list && list->kind() == ValueType::LinearList && list->add(value) ? 0 : -1;
+    });
+    expectRuns({
+        {"L := [5, 7, 9]\nrepeat with i := 1 to ListCount(L)\nx := x + L[i]\nend repeat\nx := x ^ i", "214"},
+        {"L := [1, 2]\nrepeat with i := 1 to ListCount(L)\nif i < 4 then AddLinear(L, i)\nx := x + L[i]\nend "
+         "repeat\nx := x ^ i",
+         "96"},
+        {"L := [1, 2]\nb := L\nrepeat with i := 1 to ListCount(L)\nif i < 3 then AddLinear(b, i * 10)\nx := "
+         "x + L[i]\nend repeat\nx := x ^ i",
+         "335"},
+        {"L := [1, 2, 3, 4]\nrepeat with i := 1 to ListCount(L)\nx := x + L[i]\nif i = 2 then L := [9, "
+         "9]\nend repeat\nx := x ^ i",
+         "33"},
+        {"L := [1, 2, 3]\nrepeat with i := 1 to ListCount(L)\nx := x + i\nif i = 1 then L := 5\nend "
+         "repeat\nx := x ^ i",
+         "12"},
+        {"L := 3\nrepeat with i := 1 to ListCount(L)\nx := x + i\nend repeat\nx := x ^ i", "01"},
+        {"repeat with i := 1 to ListCount(L)\nx := x + i\nend repeat\nx := x ^ i", "01"},
+        {"L := [#a: 1, #b: 2]\nrepeat with i := 1 to ListCount(L)\nx := x + i\nend repeat\nx := x ^ i", "33"},
+        {"L := [1, 2, 3]\nrepeat with i := 5 down to ListCount(L)\nx := x + i\nend repeat\nx := x ^ i",
+         "122"},
+        {"L := [\"3\", 2.5]\nrepeat with i := 1 to ListCount(L)\nx := x + L[i]\nend repeat\nx := x ^ i",
+         "5.53"},
+        {"L := [2147483647, 1]\nrepeat with i := 1 to ListCount(L)\nx := x + L[i]\nend repeat", "2147483648"},
+        {"L := [[1, 2], [3]]\nrepeat with a := 1 to ListCount(L)\nb := L[a]\nrepeat with i := 1 to "
+         "ListCount(b)\nx := x + b[i]\nend repeat\nend repeat",
+         "6"},
+        {"L := [1, 2, 3]\nrepeat with i := 1 to ListCount(L)\nx := x + L[i]\nif i = 2 then x := Eval(\"x := "
+         "1\")\nend repeat",
+         "error 12"},
+    });
+}
+
 TEST_F(Interpreter, CountingLoopsGoOnPastAnElseAndLeaveOrGoOnByExitAndNext) {
     EXPECT_TRUE(prepared("repeat with i := 1 to 3\nif i > 1 then x := 1 else x := 2\nend repeat"));
     EXPECT_TRUE(prepared("repeat with i := 1 to 3\nif i > 1 then exit repeat\nend repeat"));
@@ -408,6 +445,8 @@ TEST_F(Interpreter, CtrlBreakEndsAnEndlessLoop) {
     EXPECT_EQ(run("L := [1, 2]\nrepeat with b in L\ni := i + 1\nL[i + 2] := b\nend repeat\nx := i < 2000"),
               "1");
     EXPECT_EQ(run("L := [1]\nrepeat with i := 1 to 2000000000\nL[1] := i\nend repeat\nx := i < 2000"), "1");
+    EXPECT_EQ(run("L := [1]\nrepeat with i := 1 to ListCount(L)\nAddLinear(L, i)\nend repeat\nx := i < 2000"),
+              "1");
 }
 
 TEST_F(Interpreter, RefusedAssignmentsAndEarlyStops) {
@@ -491,7 +530,14 @@ TEST_F(Interpreter, WhatIsUnboundFailsByName) {
                      Assignments::Allowed)
             .errorText(),
         "'AddLinear()' is not available.");
-    EXPECT_EQ(reported, "PrintScreen()PiAddLinear()");
+    // And where its limit would be the count of a list.
+    sysfnBindBody(SysFn::ListCount, {});
+    const ScopeExit rebind([] { sysfnBind(SysFn::ListCount, valueListCount); });
+    EXPECT_EQ(exprEvaluate(icon, compiled("L := [1]\rrepeat with i := 1 to ListCount(L)\rend repeat"),
+                           Assignments::Allowed)
+                  .errorText(),
+              "'ListCount()' is not available.");
+    EXPECT_EQ(reported, "PrintScreen()PiAddLinear()ListCount()");
     EXPECT_EQ(eval("x"), "0");
 }
 

@@ -9,8 +9,9 @@ namespace loom {
 namespace {
 
 /// A head's steps: CountOn, the limit pushed, Compare, DropBelow and JumpIfFalse out of the loop.
-constexpr int kHeadSteps = 9;
 constexpr size_t kLimitStep = 5;
+/// The steps after the limit's.
+constexpr int kHeadEndSteps = 3;
 
 /// While the rounds are read, a value is numbered within its kind, from the first number of that kind.
 enum ValueKindStart : uint8_t { kFirstTemporary = 64, kFirstNumber = 128 };
@@ -29,7 +30,7 @@ public:
         loop_.counts = counts;
         if (counts && !readHead()) return {};
         const int depth = steps_[size_t(loop_.tail)].depth;
-        for (int at = loop_.head + (counts ? kHeadSteps : 0); at < loop_.tail;) {
+        for (int at = counts ? loop_.compare + kHeadEndSteps : loop_.head; at < loop_.tail;) {
             if (steps_[size_t(at)].depth != depth) return {};
             const int length = statementAt(at);
             if (length == 0 || loop_.statements.size() >= kMaxLoopStatements - 2) return {};
@@ -61,9 +62,12 @@ private:
         if (BinaryOperator(steps_[size_t(loop_.head) + 3].argument) == BinaryOperator::Concatenate)
             return false;
         // The limit is read anew at each round, as the head does.
-        const std::optional<uint8_t> limit = value(steps_[size_t(loop_.head) + kLimitStep]);
+        const std::span<const Step> limitSteps = steps_.subspan(size_t(loop_.head) + kLimitStep);
+        loop_.limitIsCount = pushesCountOfVariable(limitSteps);
+        const std::optional<uint8_t> limit = value(limitSteps[0]);
         if (!limit) return false;
         loop_.limit = *limit;
+        loop_.compare = loop_.head + int(kLimitStep) + (loop_.limitIsCount ? 2 : 1);
         return true;
     }
 

@@ -74,6 +74,11 @@ struct CountingLoop {
     /// round; otherwise the round begins with the test of a `repeat while`.
     bool counts = true;
     uint8_t limit = 0;
+    /// Whether the head compares with the count of the list in the variable `limit`, `ListCount(limit)`,
+    /// which it too reads anew at each round.
+    bool limitIsCount = false;
+    /// The head's Compare, after the steps of its limit; a DropBelow and the JumpIfFalse out follow it.
+    int compare = 0;
     std::vector<LoopStatement> statements;
     std::vector<LoopCall> calls;
     /// The same round on integers, for while all of its values are integers.

@@ -47,8 +47,12 @@ bool findLists(const CountingLoop& loop, std::span<const IntegerStatement> state
         if (statement.left >= variables || loop.assigned[statement.left]) return false;
         lists[statement.left] = true;
     }
+    if (loop.counts && loop.limitIsCount) {
+        if (loop.limit >= variables || loop.assigned[loop.limit]) return false;
+        lists[loop.limit] = true;
+    }
     const auto isList = [&](uint8_t value) { return value < variables && lists[value]; };
-    if (loop.counts && isList(loop.limit)) return false;
+    if (loop.counts && !loop.limitIsCount && isList(loop.limit)) return false;
     for (const IntegerStatement& statement : statements) {
         using enum IntegerKind;
         const IntegerKind kind = statement.kind;
@@ -87,7 +91,7 @@ IntegerRound integerRoundOf(const CountingLoop& loop, std::span<const Step> step
         const std::optional<int32_t> countBy = countByOf(head[2], head[3]);
         if (!countBy) return {};
         round.countBy = *countBy;
-        round.holdsFor = head[6].holdsFor;
+        round.holdsFor = steps[size_t(loop.compare)].holdsFor;
     }
     for (const LoopStatement& statement : loop.statements) {
         const std::optional<IntegerKind> kind = integerKindOf(statement);

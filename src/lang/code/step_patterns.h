@@ -26,4 +26,10 @@ inline bool pushesNumberOrVariable(std::span<const Step> steps) {
     return pushesNumber(steps) || beginsWith(steps, {Opcode::PushVariable});
 }
 
+/// `ListCount(v)` of a variable: the commonest limit of a loop that walks a list by its positions.
+inline bool pushesCountOfVariable(std::span<const Step> steps) {
+    return beginsWith(steps, {Opcode::PushVariable, Opcode::Call}) && steps[1].system &&
+           steps[1].system->id == SysFn::ListCount && steps[1].argument == 1;
+}
+
 }  // namespace loom

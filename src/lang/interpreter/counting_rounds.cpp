@@ -78,6 +78,13 @@ struct LoopPlaces {
            shortcut::writeNumber(ComplexObject::of(list), subscript, number, places.appending.announced);
 }
 
+/// The count of the list, put into `count`, which owns nothing; null where the value is no linear list.
+const Value* countOf(const Value& list, Value& count) {
+    if (!list.isLinearList()) return nullptr;
+    shortcut::overwrite(count, ComplexObject::of(list).count());
+    return &count;
+}
+
 enum class CallOutcome : uint8_t { NotMade, Made, PlacesLost };
 
 /// The arguments of one call, of which only those added are made and destroyed.
@@ -179,6 +186,9 @@ const Step* runCountingLoop(const CountingLoop& loop, Value* top, const Shortcut
     if (!counter || !places.find(loop, run.variables)) return nullptr;
 
     const Step* const head = run.first + loop.head;
+    // Where the limit is a count, the steps count unless the function is there to do it.
+    if (loop.limitIsCount && !sysfnIsBound(SysFn::ListCount)) return nullptr;
+    Value count;
     // Kept here while the rounds run, so that it can stay in a register.
     int rounds = run.roundsUntilWatch;
     const ScopeExit keepRounds([&] { run.roundsUntilWatch = rounds; });
@@ -188,16 +198,18 @@ const Step* runCountingLoop(const CountingLoop& loop, Value* top, const Shortcut
     // Where the round on integers stopped, the round under way goes on with values of any kind.
     for (const LoopStatement* from = integers.resume;; from = nullptr) {
         if (!from && loop.counts) {
-            const Step& comparison = head[6];
+            const Step& comparison = run.first[loop.compare];
             if (!calculateNumbers(BinaryOperator(head[3].argument), *counter, head[2].operand, *counter))
                 return head;
             bool holds = false;
-            if (!compareNumbers(Relation(comparison.argument), comparison.holdsFor, *counter,
-                                *places.read[loop.limit], holds)) {
+            const Value* limit =
+                loop.limitIsCount ? countOf(*places.read[loop.limit], count) : places.read[loop.limit];
+            if (!limit || !compareNumbers(Relation(comparison.argument), comparison.holdsFor, *counter,
+                                          *limit, holds)) {
                 overwrite(top[1], *counter);  // as the head's own shortcut leaves it
                 return head + 5;
             }
-            if (!holds) return run.first + head[8].argument;
+            if (!holds) return run.first + (&comparison)[2].argument;
         }
         if (!from) from = loop.statements.data();
         if (const LoopStatement* stopped = runRound(loop, from, top, places, run)) {

@@ -59,6 +59,8 @@ public:
 
     int32_t& counter() { return values_[counter_]; }
     int32_t at(uint8_t index) const { return values_[index]; }
+    /// Of a value that is a list.
+    int32_t countOf(uint8_t index) const { return lists_[index]->count(); }
 
     /// Runs one round's statements; answers the first whose result would be no integer, or that would do
     /// more than append to a list, with nothing changed by it, or a Leave, or null at the round's end.
@@ -175,27 +177,33 @@ RealValues realsAmong(const CountingLoop& loop, std::span<const Value* const> re
     return reals;
 }
 
-/// Runs rounds until one stops; `kCounts` when the head counts on, `kWithReals` when the round has
+/// What the head of the rounds does: nothing, in a `repeat while`, or count on and compare with the limit,
+/// or with the count of the list that is the limit.
+enum class Head : uint8_t { None, CountsToValue, CountsToCount };
+
+/// Runs rounds until one stops; `kHead` says what the head does, `kWithReals` whether the round has
 /// statements on reals. Made for each, so that the rounds test neither.
-template <bool kCounts, bool kWithReals>
+template <Head kHead, bool kWithReals>
 IntegerRoundsEnd runRounds(const CountingLoop& loop, const IntegerStatement* const statements,
                            IntegerValues& values, int& rounds, const ShortcutContext& run) {
-    const Step* const head = run.first + loop.head;
     // Held here rather than read through the loop at each round, since the compiler cannot tell that
     // writing a value leaves them alone.
     const int32_t countBy = loop.integers.countBy;
     const uint8_t limit = loop.limit;
     const HeldOrders goesOnFor = loop.integers.holdsFor;
+    const int exit = kHead == Head::None ? 0 : run.first[loop.compare + 2].argument;
     int roundsLeft = rounds;
     IntegerRoundsEnd end;
     for (;;) {
-        if constexpr (kCounts) {
+        if constexpr (kHead != Head::None) {
             int32_t counted = 0;
             // Past the integers, the head counts on with values of any kind.
             if (!integerArithmetic(BinaryOperator::Add, values.counter(), countBy, counted)) break;
             values.counter() = counted;
-            if ((goesOnFor & orderBit(counted, values.at(limit))) == 0) {
-                end.after = run.first + head[8].argument;
+            const int32_t limitValue =
+                kHead == Head::CountsToCount ? values.countOf(limit) : values.at(limit);
+            if ((goesOnFor & orderBit(counted, limitValue)) == 0) {
+                end.after = run.first + exit;
                 break;
             }
         }
@@ -232,11 +240,13 @@ IntegerRoundsEnd runIntegerRounds(const CountingLoop& loop, Value& counter,
     const IntegerStatement* const statements = placed.data();
     const bool withReals = std::ranges::any_of(
         placedStatements, [](const IntegerStatement& statement) { return statement.kind > Kind::Append; });
-    const IntegerRoundsEnd end =
-        loop.counts ? (withReals ? runRounds<true, true>(loop, statements, values, rounds, run)
-                                 : runRounds<true, false>(loop, statements, values, rounds, run))
-                    : (withReals ? runRounds<false, true>(loop, statements, values, rounds, run)
-                                 : runRounds<false, false>(loop, statements, values, rounds, run));
+    const auto runWith = [&]<Head kHead>() {
+        return withReals ? runRounds<kHead, true>(loop, statements, values, rounds, run)
+                         : runRounds<kHead, false>(loop, statements, values, rounds, run);
+    };
+    const IntegerRoundsEnd end = !loop.counts        ? runWith.template operator()<Head::None>()
+                                 : loop.limitIsCount ? runWith.template operator()<Head::CountsToCount>()
+                                                     : runWith.template operator()<Head::CountsToValue>();
     values.store(loop, counter, assigned);
     return end;
 }
