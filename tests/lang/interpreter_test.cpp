@@ -281,6 +281,35 @@ TEST_F(Interpreter, CountingLoopsReadTheCountOfAListAnewEachRound) {
     });
 }
 
+TEST_F(Interpreter, CountingLoopsCalculateALimitOfTwoValuesAnewEachRound) {
+    EXPECT_TRUE(preparedOnIntegers("b := 3\nrepeat with i := 1 to b * 2\nx := x + i\nend repeat"));
+    const std::string largest = "c := 999999999 * 2 + 147483649\n";
+    expectRuns({
+        {"b := 3\nrepeat with i := 1 to b * 2\nx := x + i\nend repeat\nx := x ^ i", "217"},
+        {"b := 5\nrepeat with i := 1 to b - 1\nx := x + i\nb := b - 1\nend repeat\nx := x ^ i", "33"},
+        {"repeat with i := 1 to 10 - i\nx := x + i\nend repeat\nx := x ^ i", "156"},
+        {largest + "b := c - 1\nrepeat with i := 1 to b + 5\nx := x + 1\nif i = 3 then exit repeat\nend "
+                   "repeat\nx := x ^ i",
+         "33"},
+        {largest +
+             "b := 5\nrepeat with i := 1 to b + 2\nx := x + i\nif i = 2 then b := c\nif i = 4 then exit "
+             "repeat\nend repeat\nx := x ^ i",
+         "104"},
+        {"s := \"4\"\nrepeat with i := 1 to s + 1\nx := x + i\nend repeat\nx := x ^ i", "156"},
+        {"b := 1.5\nrepeat with i := 1 to b * 2\nx := x + i\nend repeat\nx := x ^ i", "64"},
+        {"repeat with i := 1 to 2.5 * 2\nx := x + i\nend repeat\nx := x ^ i", "156"},
+        {"repeat with i := 1 to a + 2\nx := x + i\nend repeat\nx := x ^ i", "33"},
+        {"L := [2, 3]\nrepeat with i := 1 to L * 1\nx := x + i\nif i > 3 then exit repeat\nend repeat\nx := "
+         "x "
+         "^ i",
+         "104"},
+        {"b := 7\nrepeat with i := 1 to b / 2\nx := x + i\nend repeat\nx := x ^ i", "64"},
+        {"b := 3\nrepeat with i := 9 down to b * 2\nx := x + i\nend repeat\nx := x ^ i", "305"},
+        {"b := 2\nrepeat with i := 1 to b * 2\nx := x + i\nif i = 2 then x := Eval(\"x := 1\")\nend repeat",
+         "error 12"},
+    });
+}
+
 TEST_F(Interpreter, CountingLoopsGoOnPastAnElseAndLeaveOrGoOnByExitAndNext) {
     EXPECT_TRUE(prepared("repeat with i := 1 to 3\nif i > 1 then x := 1 else x := 2\nend repeat"));
     EXPECT_TRUE(prepared("repeat with i := 1 to 3\nif i > 1 then exit repeat\nend repeat"));
@@ -446,6 +475,9 @@ TEST_F(Interpreter, CtrlBreakEndsAnEndlessLoop) {
               "1");
     EXPECT_EQ(run("L := [1]\nrepeat with i := 1 to 2000000000\nL[1] := i\nend repeat\nx := i < 2000"), "1");
     EXPECT_EQ(run("L := [1]\nrepeat with i := 1 to ListCount(L)\nAddLinear(L, i)\nend repeat\nx := i < 2000"),
+              "1");
+    EXPECT_EQ(run("b := 1000000000\nrepeat with i := 1 to b * 2\nx := x + i\nif x > 9 then x := 1\nend "
+                  "repeat\nx := i < 2000"),
               "1");
 }
 

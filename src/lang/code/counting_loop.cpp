@@ -50,6 +50,7 @@ public:
             statement.right = valueIndex(statement.right);
         }
         loop_.limit = valueIndex(loop_.limit);
+        loop_.limitRight = valueIndex(loop_.limitRight);
         for (LoopCall& call : loop_.calls) {
             for (uint8_t& argument : call.arguments) argument = valueIndex(argument);
         }
@@ -63,11 +64,23 @@ private:
             return false;
         // The limit is read anew at each round, as the head does.
         const std::span<const Step> limitSteps = steps_.subspan(size_t(loop_.head) + kLimitStep);
-        loop_.limitIsCount = pushesCountOfVariable(limitSteps);
+        using enum CountingLoop::Limit;
+        int limitLength = 1;
+        if (pushesCountOfVariable(limitSteps)) {
+            loop_.limitKind = CountOf;
+            limitLength = 2;
+        } else if (calculatesOnNumbersOrVariables(limitSteps)) {
+            loop_.limitKind = Calculated;
+            loop_.limitOperation = uint8_t(limitSteps[2].argument);
+            const std::optional<uint8_t> right = value(limitSteps[1]);
+            if (!right) return false;
+            loop_.limitRight = *right;
+            limitLength = 3;
+        }
         const std::optional<uint8_t> limit = value(limitSteps[0]);
         if (!limit) return false;
         loop_.limit = *limit;
-        loop_.compare = loop_.head + int(kLimitStep) + (loop_.limitIsCount ? 2 : 1);
+        loop_.compare = loop_.head + int(kLimitStep) + limitLength;
         return true;
     }
 

@@ -74,9 +74,13 @@ struct CountingLoop {
     /// round; otherwise the round begins with the test of a `repeat while`.
     bool counts = true;
     uint8_t limit = 0;
-    /// Whether the head compares with the count of the list in the variable `limit`, `ListCount(limit)`,
-    /// which it too reads anew at each round.
-    bool limitIsCount = false;
+    /// What the head compares the count with, read anew at each round: the value `limit`, the count of the
+    /// list in the variable `limit` (`ListCount(limit)`), or the result of `limit limitOperation
+    /// limitRight`.
+    enum class Limit : uint8_t { Value, CountOf, Calculated };
+    Limit limitKind = Limit::Value;
+    uint8_t limitOperation = 0;
+    uint8_t limitRight = 0;
     /// The head's Compare, after the steps of its limit; a DropBelow and the JumpIfFalse out follow it.
     int compare = 0;
     std::vector<LoopStatement> statements;

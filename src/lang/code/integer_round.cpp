@@ -47,12 +47,14 @@ bool findLists(const CountingLoop& loop, std::span<const IntegerStatement> state
         if (statement.left >= variables || loop.assigned[statement.left]) return false;
         lists[statement.left] = true;
     }
-    if (loop.counts && loop.limitIsCount) {
+    using enum CountingLoop::Limit;
+    if (loop.counts && loop.limitKind == CountOf) {
         if (loop.limit >= variables || loop.assigned[loop.limit]) return false;
         lists[loop.limit] = true;
     }
     const auto isList = [&](uint8_t value) { return value < variables && lists[value]; };
-    if (loop.counts && !loop.limitIsCount && isList(loop.limit)) return false;
+    if (loop.counts && loop.limitKind != CountOf && isList(loop.limit)) return false;
+    if (loop.counts && loop.limitKind == Calculated && isList(loop.limitRight)) return false;
     for (const IntegerStatement& statement : statements) {
         using enum IntegerKind;
         const IntegerKind kind = statement.kind;
@@ -92,6 +94,11 @@ IntegerRound integerRoundOf(const CountingLoop& loop, std::span<const Step> step
         if (!countBy) return {};
         round.countBy = *countBy;
         round.holdsFor = steps[size_t(loop.compare)].holdsFor;
+        // A limit calculated on integers is an integer, or the rounds go on in full.
+        int32_t unused = 0;
+        if (loop.limitKind == CountingLoop::Limit::Calculated &&
+            !integerArithmetic(BinaryOperator(loop.limitOperation), 0, 0, unused))
+            return {};
     }
     for (const LoopStatement& statement : loop.statements) {
         const std::optional<IntegerKind> kind = integerKindOf(statement);

@@ -44,6 +44,8 @@ bool placeReals(const CountingLoop& loop, RealValues& reals, std::span<IntegerSt
         }
     }
     if (loop.counts && reals[loop.limit]) return false;
+    if (loop.counts && loop.limitKind == CountingLoop::Limit::Calculated && reals[loop.limitRight])
+        return false;
     for (IntegerStatement& statement : statements) {
         // A list's position, or what is appended to it, is read as an integer.
         if ((statement.kind == Kind::Element || statement.kind == Kind::Append) && reals[statement.right])

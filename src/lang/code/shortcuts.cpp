@@ -38,14 +38,15 @@ bool branchesForward(std::span<const Step> all, int index, size_t offset) {
            steps[2].argument > index + int(offset) + 2;
 }
 
-/// The head of a counting loop whose limit is a number, a variable or the count of a list in a variable,
-/// which a jump back may go through.
+/// The head of a counting loop whose limit is a number, a variable, the count of a list in a variable or
+/// arithmetic on numbers and variables, which a jump back may go through.
 bool countsToNumberOrVariable(std::span<const Step> all, int head) {
     const Step& step = all[size_t(head)];
     if (step.shortcut == Shortcut::CountOnToLiteral) return true;
     const std::span<const Step> limit = all.subspan(size_t(head) + 5);
     if (step.shortcut != Shortcut::CountOn) return false;
     if (pushesCountOfVariable(limit)) return branchesForward(all, head, 7);
+    if (calculatesOnNumbersOrVariables(limit)) return branchesForward(all, head, 8);
     return beginsWith(limit, {Opcode::PushVariable}) && branchesForward(all, head, 6);
 }
 

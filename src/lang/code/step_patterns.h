@@ -7,6 +7,7 @@
 #include <span>
 
 #include "lang/code/program.h"
+#include "lang/values/operators.h"
 
 namespace loom {
 
@@ -24,6 +25,13 @@ inline bool pushesNumber(std::span<const Step> steps) {
 
 inline bool pushesNumberOrVariable(std::span<const Step> steps) {
     return pushesNumber(steps) || beginsWith(steps, {Opcode::PushVariable});
+}
+
+/// Arithmetic on two numbers or variables.
+inline bool calculatesOnNumbersOrVariables(std::span<const Step> steps) {
+    return pushesNumberOrVariable(steps) && pushesNumberOrVariable(steps.subspan(1)) &&
+           beginsWith(steps.subspan(2), {Opcode::Binary}) &&
+           BinaryOperator(steps[2].argument) != BinaryOperator::Concatenate;
 }
 
 /// `ListCount(v)` of a variable: the commonest limit of a loop that walks a list by its positions.

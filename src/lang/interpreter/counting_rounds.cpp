@@ -85,6 +85,22 @@ const Value* countOf(const Value& list, Value& count) {
     return &count;
 }
 
+/// The limit of a counting loop's head, a number where it is not the value of a variable; null where it is
+/// no count or calculation of numbers, which the steps then make.
+const Value* limitOf(const CountingLoop& loop, const LoopPlaces& places, Value& place) {
+    const Value& value = *places.read[loop.limit];
+    switch (loop.limitKind) {
+    case CountingLoop::Limit::Value: return &value;
+    case CountingLoop::Limit::CountOf: return countOf(value, place);
+    case CountingLoop::Limit::Calculated:
+        return shortcut::calculateNumbers(BinaryOperator(loop.limitOperation), value,
+                                          *places.read[loop.limitRight], place)
+                   ? &place
+                   : nullptr;
+    }
+    return nullptr;
+}
+
 enum class CallOutcome : uint8_t { NotMade, Made, PlacesLost };
 
 /// The arguments of one call, of which only those added are made and destroyed.
@@ -187,8 +203,8 @@ const Step* runCountingLoop(const CountingLoop& loop, Value* top, const Shortcut
 
     const Step* const head = run.first + loop.head;
     // Where the limit is a count, the steps count unless the function is there to do it.
-    if (loop.limitIsCount && !sysfnIsBound(SysFn::ListCount)) return nullptr;
-    Value count;
+    if (loop.limitKind == CountingLoop::Limit::CountOf && !sysfnIsBound(SysFn::ListCount)) return nullptr;
+    Value limitPlace;
     // Kept here while the rounds run, so that it can stay in a register.
     int rounds = run.roundsUntilWatch;
     const ScopeExit keepRounds([&] { run.roundsUntilWatch = rounds; });
@@ -202,8 +218,7 @@ const Step* runCountingLoop(const CountingLoop& loop, Value* top, const Shortcut
             if (!calculateNumbers(BinaryOperator(head[3].argument), *counter, head[2].operand, *counter))
                 return head;
             bool holds = false;
-            const Value* limit =
-                loop.limitIsCount ? countOf(*places.read[loop.limit], count) : places.read[loop.limit];
+            const Value* limit = limitOf(loop, places, limitPlace);
             if (!limit || !compareNumbers(Relation(comparison.argument), comparison.holdsFor, *counter,
                                           *limit, holds)) {
                 overwrite(top[1], *counter);  // as the head's own shortcut leaves it

@@ -178,8 +178,8 @@ RealValues realsAmong(const CountingLoop& loop, std::span<const Value* const> re
 }
 
 /// What the head of the rounds does: nothing, in a `repeat while`, or count on and compare with the limit,
-/// or with the count of the list that is the limit.
-enum class Head : uint8_t { None, CountsToValue, CountsToCount };
+/// with the count of the list that is the limit, or with the limit calculated.
+enum class Head : uint8_t { None, CountsToValue, CountsToCount, CountsToCalculation };
 
 /// Runs rounds until one stops; `kHead` says what the head does, `kWithReals` whether the round has
 /// statements on reals. Made for each, so that the rounds test neither.
@@ -190,6 +190,8 @@ IntegerRoundsEnd runRounds(const CountingLoop& loop, const IntegerStatement* con
     // writing a value leaves them alone.
     const int32_t countBy = loop.integers.countBy;
     const uint8_t limit = loop.limit;
+    const uint8_t limitRight = loop.limitRight;
+    const auto limitOperation = BinaryOperator(loop.limitOperation);
     const HeldOrders goesOnFor = loop.integers.holdsFor;
     const int exit = kHead == Head::None ? 0 : run.first[loop.compare + 2].argument;
     int roundsLeft = rounds;
@@ -199,9 +201,15 @@ IntegerRoundsEnd runRounds(const CountingLoop& loop, const IntegerStatement* con
             int32_t counted = 0;
             // Past the integers, the head counts on with values of any kind.
             if (!integerArithmetic(BinaryOperator::Add, values.counter(), countBy, counted)) break;
+            const int32_t uncounted = values.counter();
             values.counter() = counted;
-            const int32_t limitValue =
-                kHead == Head::CountsToCount ? values.countOf(limit) : values.at(limit);
+            int32_t limitValue = kHead == Head::CountsToCount ? values.countOf(limit) : values.at(limit);
+            // A limit that leaves the integers is compared in full, from the count before.
+            if (kHead == Head::CountsToCalculation &&
+                !integerArithmetic(limitOperation, values.at(limit), values.at(limitRight), limitValue)) {
+                values.counter() = uncounted;
+                break;
+            }
             if ((goesOnFor & orderBit(counted, limitValue)) == 0) {
                 end.after = run.first + exit;
                 break;
@@ -244,9 +252,12 @@ IntegerRoundsEnd runIntegerRounds(const CountingLoop& loop, Value& counter,
         return withReals ? runRounds<kHead, true>(loop, statements, values, rounds, run)
                          : runRounds<kHead, false>(loop, statements, values, rounds, run);
     };
-    const IntegerRoundsEnd end = !loop.counts        ? runWith.template operator()<Head::None>()
-                                 : loop.limitIsCount ? runWith.template operator()<Head::CountsToCount>()
-                                                     : runWith.template operator()<Head::CountsToValue>();
+    using enum CountingLoop::Limit;
+    const IntegerRoundsEnd end =
+        !loop.counts                   ? runWith.template operator()<Head::None>()
+        : loop.limitKind == CountOf    ? runWith.template operator()<Head::CountsToCount>()
+        : loop.limitKind == Calculated ? runWith.template operator()<Head::CountsToCalculation>()
+                                       : runWith.template operator()<Head::CountsToValue>();
     values.store(loop, counter, assigned);
     return end;
 }
