@@ -221,6 +221,28 @@ constexpr const char* kCountingToVariableWithLocals = R"(local n, s = 25000000, 
        end
        x = s)";
 
+/// A count up to twice a variable, the product made anew at each round.
+constexpr Workload kCountingToCalculation = {
+    R"(b := 12500000
+       s := 0
+       repeat with i := 1 to b * 2
+         if s > 1000000 then s := s - i else s := s + i - 7
+       end repeat
+       x := s)",
+    R"(n = 12500000
+       s = 0
+       for i = 1, n * 2 do
+         if s > 1000000 then s = s - i else s = s + i - 7 end
+       end
+       x = s)",
+    "-16867875"};
+
+constexpr const char* kCountingToCalculationWithLocals = R"(local n, s = 12500000, 0
+       for i = 1, n * 2 do
+         if s > 1000000 then s = s - i else s = s + i - 7 end
+       end
+       x = s)";
+
 constexpr Workload kCountingWithElse = {
     R"(s := 0
        c := 0
@@ -541,6 +563,15 @@ BENCHMARK_CAPTURE(lua, counting_to_variable, kCountingToVariable)
     ->UseManualTime();
 BENCHMARK_CAPTURE(luaSource, counting_to_variable_locals, kCountingToVariableWithLocals,
                   kCountingToVariable.result)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(calculation, counting_to_calculation, kCountingToCalculation)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(lua, counting_to_calculation, kCountingToCalculation)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(luaSource, counting_to_calculation_locals, kCountingToCalculationWithLocals,
+                  kCountingToCalculation.result)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK_CAPTURE(calculation, counting_else, kCountingWithElse)->Unit(benchmark::kMillisecond);
