@@ -310,6 +310,17 @@ TEST_F(Interpreter, CountingLoopsCalculateALimitOfTwoValuesAnewEachRound) {
     });
 }
 
+TEST_F(Interpreter, CountingLoopsReadANumberWithAMinusAsTheNumber) {
+    EXPECT_TRUE(preparedOnIntegers("repeat with i := 1 to 3\nif x > -2 then x := x - 1\nend repeat"));
+    expectRuns({
+        {"repeat with i := 1 to 5\nif x > -2 then x := x - i else x := x * -1\nend repeat", "-6"},
+        {"repeat with i := 1 to 3\nx := x + -0.5 * i\nend repeat", "-3"},
+        {"repeat with i := 1 to 3\nx := x - -2147483647 - i\nend repeat", "6442450935"},
+        {"repeat with i := 1 to 3\nx := 1 / -0\nend repeat\nx := x > 99999999999", "1"},
+        {"b := 2\nrepeat with i := 1 to 3\nx := x + -b\nend repeat", "-6"},
+    });
+}
+
 TEST_F(Interpreter, CountingLoopsGoOnPastAnElseAndLeaveOrGoOnByExitAndNext) {
     EXPECT_TRUE(prepared("repeat with i := 1 to 3\nif i > 1 then x := 1 else x := 2\nend repeat"));
     EXPECT_TRUE(prepared("repeat with i := 1 to 3\nif i > 1 then exit repeat\nend repeat"));

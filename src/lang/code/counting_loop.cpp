@@ -166,6 +166,16 @@ private:
         return true;
     }
 
+    /// A number written with a minus before it, as the Unary step makes it.
+    static std::optional<Value> negativeNumber(std::span<const Step> steps) {
+        if (!pushesNumber(steps) || !beginsWith(steps.subspan(1), {Opcode::Unary}) ||
+            UnaryOperator(steps[1].argument) != UnaryOperator::Negate)
+            return {};
+        Value number = steps[0].operand;
+        if (failed(valueApply(UnaryOperator::Negate, number)) || !number.isNumber()) return {};
+        return number;
+    }
+
     static bool calculates(std::span<const Step> steps) {
         return beginsWith(steps, {Opcode::Binary}) &&
                BinaryOperator(steps[0].argument) != BinaryOperator::Concatenate;
@@ -179,7 +189,12 @@ private:
         std::vector<uint8_t> pushed;
         for (;; ++at) {
             const std::span<const Step> steps = steps_.subspan(size_t(at));
-            if (pushesNumberOrVariable(steps)) {
+            if (const std::optional<Value> negative = negativeNumber(steps)) {
+                const std::optional<uint8_t> index = number(*negative);
+                if (!index) return {};
+                pushed.push_back(*index);
+                ++at;
+            } else if (pushesNumberOrVariable(steps)) {
                 const std::optional<uint8_t> pushedValue = value(steps[0]);
                 if (!pushedValue) return {};
                 pushed.push_back(*pushedValue);
@@ -217,8 +232,12 @@ private:
 
     std::optional<uint8_t> value(const Step& push) {
         if (push.opcode == Opcode::PushVariable) return variable(push.variable, false);
+        return number(push.operand);
+    }
+
+    std::optional<uint8_t> number(const Value& number) {
         if (loop_.numbers.size() >= size_t(256 - kFirstNumber)) return {};
-        loop_.numbers.push_back(push.operand);
+        loop_.numbers.push_back(number);
         return uint8_t(kFirstNumber + loop_.numbers.size() - 1);
     }
 
