@@ -536,94 +536,57 @@ void appending(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range());
 }
 
-BENCHMARK_CAPTURE(calculation, loop, kLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(lua, loop, kLoop)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(calculation, strings, kStrings)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(lua, strings, kStrings)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(calculation, lists, kLists)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(lua, lists, kLists)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(calculation, lines, kLines)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(lua, lines, kLines)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(calculation, search, kSearch)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(lua, search, kSearch)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(calculation, table, kTable)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(lua, table, kTable)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(calculation, sort_numbers, kSortNumbers)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(lua, sort_numbers, kSortNumbers)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(calculation, sort_texts, kSortTexts)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(lua, sort_texts, kSortTexts)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(calculation, counting, kCounting)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(lua, counting, kCounting)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(luaSource, counting_locals, kCountingWithLocals, kCounting.result)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
-BENCHMARK_CAPTURE(calculation, counting_to_variable, kCountingToVariable)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(lua, counting_to_variable, kCountingToVariable)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
-BENCHMARK_CAPTURE(luaSource, counting_to_variable_locals, kCountingToVariableWithLocals,
-                  kCountingToVariable.result)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
-BENCHMARK_CAPTURE(calculation, counting_to_calculation, kCountingToCalculation)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(lua, counting_to_calculation, kCountingToCalculation)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
-BENCHMARK_CAPTURE(luaSource, counting_to_calculation_locals, kCountingToCalculationWithLocals,
-                  kCountingToCalculation.result)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
-BENCHMARK_CAPTURE(calculation, counting_else, kCountingWithElse)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(lua, counting_else, kCountingWithElse)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(luaSource, counting_else_locals, kCountingWithElseWithLocals, kCountingWithElse.result)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
-BENCHMARK_CAPTURE(calculation, counting_reals, kCountingReals)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(lua, counting_reals, kCountingReals)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(luaSource, counting_reals_locals, kCountingRealsWithLocals, kCountingReals.result)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
-BENCHMARK_CAPTURE(calculation, counting_while, kCountingWhile)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(lua, counting_while, kCountingWhile)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(luaSource, counting_while_locals, kCountingWhileWithLocals, kCountingWhile.result)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
-BENCHMARK(scriptCalls)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(luaSource, calls_locals, kCallsInLua, kCalls)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
-BENCHMARK_CAPTURE(calculation, long_lists, kLongLists)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(lua, long_lists, kLongLists)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(luaSource, long_lists_locals, kLongListsWithLocals, kLongLists.result)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
-BENCHMARK_CAPTURE(calculation, written_lists, kWrittenLists)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(lua, written_lists, kWrittenLists)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(luaSource, written_lists_locals, kWrittenListsWithLocals, kWrittenLists.result)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
-BENCHMARK_CAPTURE(calculation, text_lists, kTextLists)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(lua, text_lists, kTextLists)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(luaSource, text_lists_locals, kTextListsWithLocals, kTextLists.result)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
-BENCHMARK_CAPTURE(calculation, list_sums, kListSums)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(lua, list_sums, kListSums)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(luaSource, list_sums_locals, kListSumsWithLocals, kListSums.result)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
-BENCHMARK_CAPTURE(calculation, list_walks, kListWalks)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(lua, list_walks, kListWalks)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(luaSource, list_walks_locals, kListWalksWithLocals, kListWalks.result)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
-BENCHMARK_CAPTURE(calculation, text_work, kTextWork)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(lua, text_work, kTextWork)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(luaSource, text_work_locals, kTextWorkWithLocals, kTextWork.result)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
-BENCHMARK(appending)->Arg(1000)->Arg(32000)->Unit(benchmark::kMillisecond);
+/// A workload run by us and by Lua with globals and, where it has them, with `for` loops and locals.
+struct AgainstLua {
+    const char* name;
+    const Workload* work;
+    const char* withLocals = nullptr;
+};
+
+void registerAgainstLua(const AgainstLua& row) {
+    const std::string name = row.name;
+    benchmark::RegisterBenchmark(("calculation/" + name).c_str(), calculation, *row.work)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("lua/" + name).c_str(), lua, *row.work)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+    if (!row.withLocals) return;
+    benchmark::RegisterBenchmark(("luaSource/" + name + "_locals").c_str(), luaSource, row.withLocals,
+                                 row.work->result)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+}
+
+/// In the order in which they run: the older workloads first, then those shaped like held-out ones.
+const bool registered = [] {
+    for (const AgainstLua& row :
+         {AgainstLua{"loop", &kLoop}, AgainstLua{"strings", &kStrings}, AgainstLua{"lists", &kLists},
+          AgainstLua{"lines", &kLines}, AgainstLua{"search", &kSearch}, AgainstLua{"table", &kTable},
+          AgainstLua{"sort_numbers", &kSortNumbers}, AgainstLua{"sort_texts", &kSortTexts},
+          AgainstLua{"counting", &kCounting, kCountingWithLocals},
+          AgainstLua{"counting_to_variable", &kCountingToVariable, kCountingToVariableWithLocals},
+          AgainstLua{"counting_to_calculation", &kCountingToCalculation, kCountingToCalculationWithLocals},
+          AgainstLua{"counting_else", &kCountingWithElse, kCountingWithElseWithLocals},
+          AgainstLua{"counting_reals", &kCountingReals, kCountingRealsWithLocals},
+          AgainstLua{"counting_while", &kCountingWhile, kCountingWhileWithLocals}})
+        registerAgainstLua(row);
+    benchmark::RegisterBenchmark("scriptCalls", scriptCalls)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("luaSource/calls_locals", luaSource, kCallsInLua, kCalls)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+    for (const AgainstLua& row : {AgainstLua{"long_lists", &kLongLists, kLongListsWithLocals},
+                                  AgainstLua{"written_lists", &kWrittenLists, kWrittenListsWithLocals},
+                                  AgainstLua{"text_lists", &kTextLists, kTextListsWithLocals},
+                                  AgainstLua{"list_sums", &kListSums, kListSumsWithLocals},
+                                  AgainstLua{"list_walks", &kListWalks, kListWalksWithLocals},
+                                  AgainstLua{"text_work", &kTextWork, kTextWorkWithLocals}})
+        registerAgainstLua(row);
+    benchmark::RegisterBenchmark("appending", appending)
+        ->Arg(1000)
+        ->Arg(32000)
+        ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 }  // namespace
 }  // namespace loom
