@@ -549,6 +549,22 @@ TEST_F(Interpreter, CallsConvertArgumentsAndResults) {
     EXPECT_FALSE(sysfnCurrentIcon());
 }
 
+/// A call of a script icon goes straight to a plain body only with arguments of the types that its
+/// signature converts to, and on behalf of the run's icon; a body bound in its place is called instead.
+TEST_F(Interpreter, APreparedCallGoesStraightToAPlainBodyOnlyWithArgumentsOfItsTypes) {
+    sysfnBindPlainBody(SysFn::CallScriptIcon, [](Arguments all) {
+        std::string types;
+        for (const Value& argument : all) types += std::to_string(int(argument.type()));
+        return Value(types + (sysfnCurrentIcon() ? "+" : "-"));
+    });
+    expectRuns({{"x := CallScriptIcon(7, \"t\")", "10+"},
+                {"x := CallScriptIcon(\"7\", [1], 0.4, 2.5)", "1711+"},
+                {"repeat with i := 1 to 3\nx := CallScriptIcon(i, x)\nend repeat", "10+"}});
+    EXPECT_FALSE(sysfnCurrentIcon());
+    sysfnBindBody(SysFn::CallScriptIcon, [](Arguments) { return Value("other"); });
+    EXPECT_EQ(run("x := CallScriptIcon(7)"), "other");
+}
+
 TEST_F(Interpreter, SystemVariablesAreBoundFromAbove) {
     sysvarBindStored(SysVar::EvalStatus);
     sysvarBind(SysVar::IconID, [](IconId about) { return Value(about); });

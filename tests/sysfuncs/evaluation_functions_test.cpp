@@ -4,6 +4,8 @@
 #include "core/text/strings.h"
 #include "lang/functions/binding.h"
 #include "lang/variables/user_variables.h"
+#include "platform/windows/application.h"
+#include "platform/windows/automation.h"
 #include "storage/icons/icon_copy.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/selectors.h"
@@ -124,6 +126,24 @@ TEST_F(EvaluationFunctions, ARecursionDeeperThanTheStackSaysSo) {
     };
     // The tenth level of 25 fails, and counts for nothing rather than as an older call's result.
     expectValues({{sumTo(5), "15 0"}, {sumTo(8), "36 0"}, {sumTo(25), "189 10"}});
+}
+
+/// Calls of script icons look at the keyboard now and then across all runs: calls that multiply without
+/// a loop make many runs of few calls each.
+TEST_F(EvaluationFunctions, CtrlBreakEndsCallsThatMultiplyWithoutALoop) {
+    const PlatformSession platform;
+    AlertRecorder alerts;
+    const IconId twice = session.addIcon("Twice");
+    defineArgsAndResult(twice);
+    // Four arguments a call let eight calls nest, so that the calls end by themselves.
+    setScript(twice, "i := i + 1\n" + call(twice, ", 0, 0, 0") + "\n" + call(twice, ", 0, 0, 0"));
+    EXPECT_EQ(session.run("i := 0\nx := 1\n" + call(twice) + "\nx := i"), "511");
+    injectKey(VirtualKey::Control, true);
+    injectKey(VirtualKey::Cancel, true);
+    EXPECT_EQ(session.run("i := 0\nx := 1\n" + call(twice) + "\nx := i"), "1");
+    EXPECT_LT(std::stoi(session.run("x := i")), 100);
+    // Each runs in the context of the caller.
+    EXPECT_EQ(alerts.lastText(), "Calculation icon \"Script\" was interrupted. Execution paused.");
 }
 
 /// A run goes on with the places of its variables after a call only if the code that ran left them there.

@@ -47,6 +47,9 @@ enum class Shortcut : uint8_t {
     AppendAndPop,        ///< Call of AddLinear with a list and a value, Pop
     CountOfList,         ///< Call of ListCount with one argument
     StepThroughList,  ///< PushSmallInteger 1, Binary Add, Duplicate 2, PushVariable, StepInList, JumpIfFalse
+    /// Call of CallScriptIcon, which the run makes itself, straight to its body: a call of code that looks at
+    /// the keyboard itself.
+    CallScriptIcon,
 };
 
 /// How many steps the shortcut goes through when it applies in full.

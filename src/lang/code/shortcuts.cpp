@@ -85,6 +85,8 @@ Shortcut shortcutAt(std::span<const Step> all, int index) {
     if (beginsWith(steps, {Call}) && steps[0].system && steps[0].system->id == SysFn::ListCount &&
         steps[0].argument == 1)
         return Shortcut::CountOfList;
+    if (beginsWith(steps, {Call}) && steps[0].system && steps[0].system->id == SysFn::CallScriptIcon)
+        return Shortcut::CallScriptIcon;
     if (beginsWith(steps, {Assign, Pop})) return Shortcut::AssignAndPop;
     if (beginsWith(steps, {WriteElement, Pop})) return Shortcut::WriteElementAndPop;
     // The head of a counting loop lies before its jump back, so its shortcut is known. A step that no path

@@ -47,12 +47,14 @@ struct CallShape {
 
 struct BoundFunction {
     SysFnBody body;
+    /// The same function as `body`, when that was bound as a plain one.
+    SysFnPlainBody plain = nullptr;
     CallShape shape;
 };
 
 std::vector<BoundFunction> unboundTable() {
     std::vector<BoundFunction> functions;
-    for (const SysFuncEntry& entry : sysfnTable()) functions.push_back({nullptr, CallShape(entry)});
+    for (const SysFuncEntry& entry : sysfnTable()) functions.push_back({nullptr, nullptr, CallShape(entry)});
     return functions;
 }
 
@@ -65,24 +67,54 @@ struct {
 BoundFunction& boundOf(const SysFuncEntry& entry) { return calls.functions[size_t(&entry - calls.first)]; }
 SysFnBody& bodyOf(SysFn function) { return boundOf(sysfnEntry(function)).body; }
 
+bool fits(ValueType wanted, const Value& argument) {
+    return wanted == argument.type() || wanted == ValueType::Any ||
+           (wanted == ValueType::Number && argument.isNumber());
+}
+
 void convertArguments(const CallShape& shape, std::span<Value> arguments) {
     for (size_t position = shape.firstConverted; position < arguments.size(); ++position) {
         Value& argument = arguments[position];
         const ValueType wanted = shape.typeAt(position);
-        const bool fits = wanted == argument.type() || wanted == ValueType::Any ||
-                          (wanted == ValueType::Number && argument.isNumber());
-        if (!fits) argument = valueConvert(argument, wanted);
+        if (!fits(wanted, argument)) argument = valueConvert(argument, wanted);
     }
+}
+
+bool needsConverting(const CallShape& shape, std::span<const Value> arguments) {
+    for (size_t position = shape.firstConverted; position < arguments.size(); ++position) {
+        if (!fits(shape.typeAt(position), arguments[position])) return true;
+    }
+    return false;
+}
+
+/// A function declared to give any value, or a reference, gives what it made: only a named type converts.
+[[gnu::always_inline]] inline Value resultOf(const SysFuncEntry& entry, Value made) {
+    const bool asItIs = entry.result == ValueType::Number || entry.result == ValueType::Any ||
+                        entry.result == ValueType::Reference;
+    if (asItIs || made.type() == entry.result) return made;
+    return valueConvert(made, entry.result);
 }
 
 }  // namespace
 
-void sysfnBindBody(SysFn function, SysFnBody body) { bodyOf(function) = std::move(body); }
+void sysfnBindBody(SysFn function, SysFnBody body) {
+    BoundFunction& bound = boundOf(sysfnEntry(function));
+    bound.body = std::move(body);
+    bound.plain = nullptr;
+}
+
+void sysfnBindPlainBody(SysFn function, SysFnPlainBody body) {
+    sysfnBindBody(function, body);
+    boundOf(sysfnEntry(function)).plain = body;
+}
 
 bool sysfnIsBound(SysFn function) { return bool(bodyOf(function)); }
 
 void sysfnUnbindAll() {
-    for (BoundFunction& function : calls.functions) function.body = nullptr;
+    for (BoundFunction& function : calls.functions) {
+        function.body = nullptr;
+        function.plain = nullptr;
+    }
     for (const SysFn function : kReservedFunctions) sysfnBindBody(function, [](Arguments) { return 0; });
 }
 
@@ -103,12 +135,18 @@ Value sysfnCall(IconId icon, const SysFuncEntry& entry, std::span<Value> argumen
 
     const ScopedValue onBehalfOf(calls.currentIcon, icon);
     convertArguments(function.shape, arguments);
-    Value result = function.body(arguments);
-    // A function declared to give any value, or a reference, gives what it made: only a named type converts.
-    const bool asItIs = entry.result == ValueType::Number || entry.result == ValueType::Any ||
-                        entry.result == ValueType::Reference;
-    if (asItIs || result.type() == entry.result) return result;
-    return valueConvert(result, entry.result);
+    return resultOf(entry, function.body(arguments));
+}
+
+// The body is looked up at each call rather than when the code is loaded, since code is kept while bodies
+// may be bound anew.
+Value sysfnCallPrepared(IconId icon, const SysFuncEntry& entry, std::span<Value> arguments) {
+    const BoundFunction& function = boundOf(entry);
+    if (!function.plain || int(arguments.size()) < function.shape.minArgs ||
+        needsConverting(function.shape, arguments))
+        return sysfnCall(icon, entry, arguments);
+    const ScopedValue onBehalfOf(calls.currentIcon, icon);
+    return resultOf(entry, function.plain(arguments));
 }
 
 IconId sysfnCurrentIcon() { return calls.currentIcon; }

@@ -84,6 +84,9 @@ const SysFuncEntry* sysfnFindByName(std::string_view name);
 /// does, without the report, a call that lacks a required argument.
 Value sysfnCall(IconId icon, SysFn function, std::span<Value> arguments);
 Value sysfnCall(IconId icon, const SysFuncEntry& entry, std::span<Value> arguments);
+/// The same, for a call made often: a body bound as a plain function is called straight, without
+/// `std::function`, where every argument already has the type that the signature converts it to.
+Value sysfnCallPrepared(IconId icon, const SysFuncEntry& entry, std::span<Value> arguments);
 
 /// The icon on whose behalf a body is running; the null id when none is.
 IconId sysfnCurrentIcon();

@@ -23,6 +23,8 @@ constexpr int kStackSize = 40;
 constexpr int kMaxNestedRuns = 64;
 /// How many rounds of a loop of cheap steps pass between two looks at the keyboard.
 constexpr int kRoundsPerWatch = 512;
+/// How many calls of script icons, in all runs, pass between two looks at the keyboard.
+constexpr int kScriptCallsPerWatch = 32;
 
 struct {
     /// Slot 0 is never used: it is what lies on top of an empty stack. Slots above the top own nothing.
@@ -31,6 +33,7 @@ struct {
     Run* innermost = nullptr;
     /// By the depth of the run: the code that the last run at that depth ran.
     std::array<std::optional<CompiledCode>, 1 + kMaxNestedRuns> heldCode;
+    int scriptCallsUntilWatch = kScriptCallsPerWatch;
 } machine;
 
 bool isTrue(const Value& value) { return value.isInteger() ? value.integer() != 0 : valueIsTrue(value); }
@@ -285,12 +288,20 @@ void Run::call(const Step& step, Value* top) {
     Value* const result = base_ + step.depthAfter - 1;
     const std::span<Value> arguments(result, top + 1);
     free_ = top + 1;
-    *result = step.system ? sysfnCall(icon_, *step.system, arguments)
-                          : loadedFunctions().ucdCall(icon_, step.function, arguments);
+    const bool callsScriptIcon = step.shortcut == Shortcut::CallScriptIcon;
+    if (!step.system) {
+        *result = loadedFunctions().ucdCall(icon_, step.function, arguments);
+    } else {
+        *result = callsScriptIcon ? sysfnCallPrepared(icon_, *step.system, arguments)
+                                  : sysfnCall(icon_, *step.system, arguments);
+    }
     for (Value* taken = result + 1; taken <= top; ++taken) *taken = {};
+    if (step.system && step.system->flags.has(SysFnFlag::SelfContained)) return;
     // Any other call can take any time, change what the run knows of variables, and multiply through
-    // Eval without any loop.
-    if (!step.system || !step.system->flags.has(SysFnFlag::SelfContained)) watchForBreak();
+    // Eval without any loop. A script icon's code looks at the keyboard itself in its loops and after its
+    // other calls; its calls, which can multiply too, are counted across the runs.
+    if (callsScriptIcon && --machine.scriptCallsUntilWatch > 0) return afterOtherCode();
+    watchForBreak();
 }
 
 bool Run::callSelfContained(const SysFuncEntry& function, std::span<Value> arguments, Value* top) {
@@ -315,6 +326,7 @@ void Run::afterOtherCode() {
 
 void Run::watchForBreak() {
     roundsUntilWatch_ = kRoundsPerWatch;
+    machine.scriptCallsUntilWatch = kScriptCallsPerWatch;
     if (!failed(status_) && calculationInterrupted(icon_)) {
         for (Run* run = this; run; run = run->enclosing_) run->check(ExprError::StoppedEarly);
     }

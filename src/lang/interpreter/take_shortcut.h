@@ -77,7 +77,8 @@ inline const Step* literalAssignedOnward(const Step* next, const ShortcutContext
                                                        const ShortcutContext& run) {
     using namespace shortcut;
     switch (step->shortcut) {
-    case Shortcut::None: return nullptr;
+    case Shortcut::None:
+    case Shortcut::CallScriptIcon: return nullptr;
     case Shortcut::PushOperand: overwrite(top[1], step->operand); return step + 1;
     case Shortcut::PushReferenceAndLiteral:
         overwrite(top[1], step->operand);

@@ -95,17 +95,15 @@ Value fail(ExprError error) {
 
 using ScriptCallBody = Value (*)(Arguments, const ScriptArguments&);
 
-/// Keeps a recursion within bounds. The call is made straight from the body: a script icon's call is
-/// often made in a loop.
+/// Keeps a recursion within bounds. The call is made straight from the body, which is a plain function: a
+/// script icon's call is often made in a loop.
 template <size_t HeldArguments::*kHeld, ScriptCallBody kCall>
-SysFnBody limitNesting() {
-    return [](Arguments all) {
-        size_t& held = heldArguments.*kHeld;
-        if (held > kMostHeldArguments) return fail(ExprError::RecursionLimit);
-        const ScopedValue holding(held, held + all.size());
-        const bool hasArgument = all.size() > kArgumentPosition;
-        return kCall(all, {hasArgument ? &all[kArgumentPosition] : nullptr, isTrueAt(all, kByValuePosition)});
-    };
+Value limitNesting(Arguments all) {
+    size_t& held = heldArguments.*kHeld;
+    if (held > kMostHeldArguments) return fail(ExprError::RecursionLimit);
+    const ScopedValue holding(held, held + all.size());
+    const bool hasArgument = all.size() > kArgumentPosition;
+    return kCall(all, {hasArgument ? &all[kArgumentPosition] : nullptr, isTrueAt(all, kByValuePosition)});
 }
 
 Value deepCopy(const Value& object) {
@@ -215,9 +213,9 @@ void bindScriptCalls() {
     scriptIcons.resultName = strLoadText(kResultNameString);
     scriptIcons.facts.forget();
     scriptIcons.hooks = &engineHooks();
-    sysfnBindBody(SysFn::CallScriptIcon, limitNesting<&HeldArguments::byIconCalls, callScriptIcon>());
-    sysfnBindBody(SysFn::CallScriptFile, limitNesting<&HeldArguments::byTextCalls, callScriptFile>());
-    sysfnBindBody(SysFn::CallScriptString, limitNesting<&HeldArguments::byTextCalls, callScriptString>());
+    sysfnBindPlainBody(SysFn::CallScriptIcon, limitNesting<&HeldArguments::byIconCalls, callScriptIcon>);
+    sysfnBindPlainBody(SysFn::CallScriptFile, limitNesting<&HeldArguments::byTextCalls, callScriptFile>);
+    sysfnBindPlainBody(SysFn::CallScriptString, limitNesting<&HeldArguments::byTextCalls, callScriptString>);
 }
 
 }  // namespace loom
