@@ -2,6 +2,7 @@
 
 #include "core/files/fs_file.h"
 #include "core/text/strings.h"
+#include "engine/variables/run_test.h"
 #include "lang/functions/binding.h"
 #include "lang/variables/user_variables.h"
 #include "platform/windows/application.h"
@@ -16,28 +17,28 @@
 namespace loom {
 namespace {
 
+void defineArgsAndResult(IconId icon) {
+    ASSERT_TRUE(varCreate(icon, "Args"));
+    ASSERT_TRUE(varCreate(icon, "Result"));
+}
+
+void setScript(IconId icon, std::string_view source) {
+    const auto code = exprCompileCalculation(icon, strReplaceChar(source, '\n', '\r'));
+    ASSERT_TRUE(code) << source;
+    ASSERT_EQ(iconPropSet(icon, PropertyTag::Calculation, code->bytes()), Error::None);
+    iconSetInfo(icon, sel::kHasCalculation, true);
+    iconSetInfo(icon, sel::kCalcIsFunction, true);
+}
+
+std::string call(IconId icon, const std::string& arguments = {}) {
+    return "CallScriptIcon(" + std::to_string(icon.bits()) + arguments + ")";
+}
+
 class EvaluationFunctions : public testing::Test {
 protected:
     /// In the order given; each case sets x.
     void expectValues(std::initializer_list<std::pair<std::string, std::string>> cases) {
         for (const auto& [source, value] : cases) EXPECT_EQ(session.run(source), value) << source;
-    }
-
-    static void defineArgsAndResult(IconId icon) {
-        ASSERT_TRUE(varCreate(icon, "Args"));
-        ASSERT_TRUE(varCreate(icon, "Result"));
-    }
-
-    static void setScript(IconId icon, std::string_view source) {
-        const auto code = exprCompileCalculation(icon, strReplaceChar(source, '\n', '\r'));
-        ASSERT_TRUE(code) << source;
-        ASSERT_EQ(iconPropSet(icon, PropertyTag::Calculation, code->bytes()), Error::None);
-        iconSetInfo(icon, sel::kHasCalculation, true);
-        iconSetInfo(icon, sel::kCalcIsFunction, true);
-    }
-
-    static std::string call(IconId icon, const std::string& arguments = {}) {
-        return "CallScriptIcon(" + std::to_string(icon.bits()) + arguments + ")";
     }
 
     VariablesSession session;
@@ -114,6 +115,36 @@ TEST_F(EvaluationFunctions, ScriptIconsFollowEditsBetweenCalls) {
     EXPECT_EQ(session.run("x := " + callWithOne + status), "0 60");
 }
 
+/// What a run leaves in its "Result" is its result only while that name still stands for the variable.
+TEST_F(EvaluationFunctions, AScriptIconThatRenamesItsResultGivesNone) {
+    const IconId next = session.addIcon("Next");
+    defineArgsAndResult(next);
+    setScript(next, "Result@\"Next\" := Args@\"Next\" + 1\nBeep()\nResult@\"Next\" := Args@\"Next\" + 2");
+    sysfnBindBody(SysFn::Beep, [next](Arguments) {
+        (void)varRename(next, varLookup(next, "Result"), next, "Answer");
+        return Value();
+    });
+    const std::string status = "\nx := x ^ \" \" ^ EvalStatus";
+    EXPECT_EQ(session.run("x := " + call(next, ", 1") + status), "0 61");
+    ASSERT_TRUE(varRename(next, varLookup(next, "Answer"), next, "Result"));
+    sysfnBindBody(SysFn::Beep, [](Arguments) { return Value(); });
+    EXPECT_EQ(session.run("x := " + call(next, ", 1")), "3");
+}
+
+/// A script icon in another file than the code that calls it takes its argument and gives its result in its
+/// own variables, wherever its code runs.
+TEST_F(EvaluationFunctions, AScriptIconOfALibraryIsHandedItsOwnVariables) {
+    const FileIndex library = fileKey(session.course.addLibrary("shared.c6l"));
+    const IconId shared = TestCourse::addTo(libraryRoot(library), IconType::Calc, "Shared");
+    const VariableId args = *varCreate(shared, "Args");
+    ASSERT_TRUE(varCreate(shared, "Result", 9));
+    setScript(shared, "Result@\"Shared\" := Args@\"Shared\" + 1");
+    for (int round = 1; round <= 2; ++round) {
+        EXPECT_EQ(session.run("x := " + call(shared, ", 5")), "9");
+        EXPECT_EQ(exVarGet(shared, args, shared).integer(), 5);
+    }
+}
+
 /// Each level of the recursion holds four values on the stack while the next runs: ten levels fill it.
 TEST_F(EvaluationFunctions, ARecursionDeeperThanTheStackSaysSo) {
     const IconId sum = session.addIcon("R");
@@ -163,6 +194,21 @@ TEST_F(EvaluationFunctions, ACallerFindsItsVariablesWhereTheCodeThatItCalledLeft
         {"x := 5\nx := x + 1\nx := " + call(again) + "\nx := x + 1", "8"},
         {"x := v@\"Other\"\nBeep()\nx := x ^ \"<\" ^ v@\"Other\" ^ \">\"", "7<>"},
     });
+}
+
+class ScriptIconsHeard : public RunTest {
+protected:
+    CalculationContext calculation;
+};
+
+/// A list handed to a script icon is its "Args"'s, whose change is heard, also where a number came before it.
+TEST_F(ScriptIconsHeard, AListHandedOverIsHeardToChange) {
+    const IconId take = session.addIcon("Take");
+    defineArgsAndResult(take);
+    setScript(take, "Result@\"Take\" := 0");
+    ASSERT_TRUE(track("Args@\"Take\""));
+    EXPECT_EQ(changesAfter(call(take, ", 1") + "\nL := [1]\n" + call(take, ", L")), Changes{"[1]"});
+    EXPECT_EQ(changesAfter("AddLinear(L, 2)"), Changes{"[1, 2]"});
 }
 
 TEST_F(EvaluationFunctions, ScriptTextsAndFiles) {

@@ -3,6 +3,7 @@
 // Runs compiled code. Runs nest, through functions that evaluate further code, and share one stack of
 // forty values. Ctrl+Break ends any run.
 
+#include <optional>
 #include <span>
 
 #include "lang/code/compiled_code.h"
@@ -25,6 +26,30 @@ struct Evaluation {
 
 /// Runs the code on behalf of `icon`.
 Evaluation exprEvaluate(IconId icon, const CompiledCode& code, Assignments assignments);
+
+/// A user variable of a script icon that its run is given its argument in, or gives its result back in.
+struct HandedVariable {
+    VariableId id = VariableId::None;
+    /// Where the run keeps its place (`placeKeyOf`); None where it keeps none.
+    VariableId key = VariableId::None;
+};
+
+/// The variable for runs on behalf of icons of `runFile`: only its own file's variables have places there.
+HandedVariable exprHandedVariable(IconId icon, VariableId id, FileIndex runFile);
+
+struct ScriptHandOver {
+    IconId icon;
+    HandedVariable args;
+    const Value* argument = nullptr;  ///< Null when none is given, or the icon has no `args`.
+    HandedVariable result;
+};
+
+/// Runs a script icon's code on behalf of `icon` as `exprEvaluate` does with assignments allowed, first
+/// writing the argument, also where the runs around it refuse assignments. `result` is the value of the
+/// result variable as the run ends, where the run knows its place; nothing after an error, or where it must
+/// be read the long way. The variables are made for the file of `icon`.
+Evaluation exprEvaluateScript(IconId icon, const CompiledCode& code, const ScriptHandOver& handOver,
+                              std::optional<Value>& result);
 
 /// Calls a system function as a run of its own, for a caller outside the language (another program, for
 /// one): the evaluation holds its result and the status that it set.

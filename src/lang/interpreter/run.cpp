@@ -15,6 +15,7 @@
 #include "lang/values/conversion.h"
 #include "lang/values/lists.h"
 #include "lang/values/operators.h"
+#include "lang/variables/variable_kind.h"
 
 namespace loom {
 namespace {
@@ -88,6 +89,20 @@ inline const Program& Run::holdForNextRun(const CompiledCode& code) {
 
 Evaluation exprEvaluate(IconId icon, const CompiledCode& code, Assignments assignments) {
     return Run(icon, Run::holdForNextRun(code), assignments).evaluate();
+}
+
+HandedVariable exprHandedVariable(IconId icon, VariableId id, FileIndex runFile) {
+    const bool placeKept = icon.file() == runFile && varKind(id) == VariableKind::User;
+    return {id, placeKept ? placeKeyOf({id, false, icon.number()}) : VariableId::None};
+}
+
+Evaluation exprEvaluateScript(IconId icon, const CompiledCode& code, const ScriptHandOver& handOver,
+                              std::optional<Value>& result) {
+    Run run(icon, Run::holdForNextRun(code), Assignments::Allowed);
+    if (handOver.argument) run.handOver(handOver.icon, handOver.args, *handOver.argument);
+    Evaluation evaluation = run.evaluate();
+    if (!failed(evaluation.error)) result = run.handedBack(handOver.result);
+    return evaluation;
 }
 
 Evaluation exprCallFunction(IconId icon, SysFn function, std::span<Value> arguments,
@@ -308,6 +323,27 @@ bool Run::callSelfContained(const SysFuncEntry& function, std::span<Value> argum
     free_ = top + 1;
     (void)sysfnCall(icon_, function, arguments);
     return machine.variables.keepPlacesFor(icon_);
+}
+
+void Run::handOver(IconId holder, HandedVariable variable, const Value& value) {
+    if (Value* place = value.isObject() ? nullptr : machine.variables.writable(variable.key)) {
+        *place = value;
+        return;
+    }
+    if (variable.key != VariableId::None) {
+        machine.variables.write(icon_, {variable.id, false, holder.number()}, value);
+    } else {
+        variableStore().exVarSet(holder, variable.id, holder, value);
+    }
+    // The long way may have read what the places depend on for the first time.
+    machine.variables.keepPlacesFor(icon_);
+}
+
+std::optional<Value> Run::handedBack(HandedVariable variable) const {
+    // The run looked at its places again after any other code ran, so those that it knows as it ends are
+    // right.
+    const Value* value = machine.variables.readable(variable.key);
+    return value ? std::optional(*value) : std::nullopt;
 }
 
 void Run::check(ExprError error) {

@@ -35,6 +35,12 @@ public:
         subject_ = subject;
     }
 
+    /// Gives the code a value in a user variable of `holder` before it runs, straight to the variable's place
+    /// where the run knows it, and also where the run may not assign.
+    void handOver(IconId holder, HandedVariable variable, const Value& value);
+    /// The value of the variable as the run ends, where the run knows its place.
+    std::optional<Value> handedBack(HandedVariable variable) const;
+
     /// Calls a self-contained system function for a quick way whose values on the stack reach up to `top`,
     /// and drops its result. Answers whether the places of the variables are still those found before;
     /// the status says whether the call failed the run.

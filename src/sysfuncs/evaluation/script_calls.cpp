@@ -38,8 +38,8 @@ struct ScriptCall {
 /// it is kept until the course is edited.
 struct ScriptIconFacts {
     bool isScriptIcon = false;
-    VariableId args = VariableId::None;
-    VariableId result = VariableId::None;
+    HandedVariable args;
+    HandedVariable result;
     std::optional<CompiledCode> calculation;
     IconId runsFor;  ///< The context, when that is an icon, else the script icon.
 };
@@ -55,9 +55,13 @@ struct {
 const ScriptIconFacts& factsOf(const ScriptCall& call) {
     return scriptIcons.facts.get(call, [&call] {
         const IconId icon = call.script;
+        const IconId runsFor = iconIsValid(call.context) ? call.context : icon;
+        const auto handed = [&](const std::string& name) {
+            return exprHandedVariable(icon, varLookup(icon, name), runsFor.file());
+        };
         return ScriptIconFacts{iconType(icon) == IconType::Calc && iconGetInfo(icon, sel::kCalcIsFunction),
-                               varLookup(icon, scriptIcons.argsName), varLookup(icon, scriptIcons.resultName),
-                               exAttachedCalc(icon), iconIsValid(call.context) ? call.context : icon};
+                               handed(scriptIcons.argsName), handed(scriptIcons.resultName),
+                               exAttachedCalc(icon), runsFor};
     });
 }
 
@@ -115,8 +119,6 @@ Value deepCopy(const Value& object) {
 /// Only a list, point or rectangle can be shared.
 Value independentCopy(Value value) { return value.isObject() ? deepCopy(value) : std::move(value); }
 
-// The hand-over is made in line with the call: a script icon is often called again and again.
-
 /// False when there is an argument, and no variable to take it.
 inline bool passArgument(IconId icon, VariableId args, const ScriptArguments& given) {
     if (!given.argument) return true;
@@ -134,11 +136,17 @@ inline std::optional<Value> takeResult(IconId icon, VariableId result) {
     return independentCopy(exVarGet(icon, result, icon));
 }
 
-/// How the run ended, an icon without a calculation as one without an error.
-Evaluation runCalculation(const ScriptIconFacts& facts) {
-    if (!facts.calculation) return {};
+/// How the run ended, an icon without a calculation as one without an error. The argument is handed over as
+/// the run begins, and "Result" is taken as it ends where the run knows its place: a script icon is often
+/// called again and again.
+Evaluation runCalculation(const ScriptIconFacts& facts, const ScriptHandOver& handOver,
+                          std::optional<Value>& result) {
+    if (!facts.calculation) {
+        if (handOver.argument) exVarSet(handOver.icon, handOver.args.id, handOver.icon, *handOver.argument);
+        return {};
+    }
     const CalculationContext inCalculation;
-    return exprEvaluate(facts.runsFor, *facts.calculation, Assignments::Allowed);
+    return exprEvaluateScript(facts.runsFor, *facts.calculation, handOver, result);
 }
 
 Value callScriptIcon(Arguments all, const ScriptArguments& given) {
@@ -147,15 +155,30 @@ Value callScriptIcon(Arguments all, const ScriptArguments& given) {
     const ScriptIconFacts& facts = factsOf(call);
     if (!facts.isScriptIcon) return fail(ExprError::NotAScriptIcon);
 
-    const bool passed = passArgument(call.script, facts.args, given);
+    const HandedVariable args = facts.args;
+    const bool passed = !given.argument || args.id != VariableId::None;
+    const Value* argument = passed ? given.argument : nullptr;
+    // The copy is made before the run, so that failing to make it fails the caller.
+    std::optional<Value> copy;
+    if (argument && given.byValue) argument = &copy.emplace(independentCopy(*argument));
     EngineHooks& hooks = *scriptIcons.hooks;
     hooks.traceScriptIcon(call.script, true);
-    // Passing the argument may have changed the course; the run may change it, and rename or delete the
-    // icon's variables.
-    const Evaluation run = runCalculation(factsOf(call));
-    // A run that failed, deeper than the stack for one, set no "Result": what is there is an older call's.
-    std::optional<Value> result =
-        failed(run.error) ? std::nullopt : takeResult(call.script, factsOf(call).result);
+    // Tracing may have changed the course; the run may change it, and rename or delete the icon's variables,
+    // so what it left is the result only while "Result" names the same variable.
+    const ScriptIconFacts& running = factsOf(call);
+    const ScriptHandOver handOver{call.script, args, argument, running.result};
+    std::optional<Value> result;
+    const Evaluation run = runCalculation(running, handOver, result);
+    const VariableId resultNow = factsOf(call).result.id;
+    if (failed(run.error)) {
+        // A run that failed, deeper than the stack for one, set no "Result": what is there is an older
+        // call's.
+        result.reset();
+    } else if (!result || resultNow != handOver.result.id) {
+        result = takeResult(call.script, resultNow);
+    } else if (result->isObject()) {
+        result = deepCopy(*result);
+    }
     if (failed(run.error)) {
         reportEvalStatus(run.error, run.subject);
     } else if (!result || !passed) {
