@@ -162,10 +162,7 @@ int32_t convertRun(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint
     }
     return x;
 }
-bool hasWideVectors() {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2;
-}
+YuvPath fastestOfProcessor() { return __builtin_cpu_supports("avx2") ? YuvPath::Avx2 : YuvPath::Sse2; }
 #else
 int32_t convertRun(const uint8_t*, const uint8_t*, const uint8_t*, uint32_t*, int32_t, const Coefficients&) {
     return 0;
@@ -173,14 +170,20 @@ int32_t convertRun(const uint8_t*, const uint8_t*, const uint8_t*, uint32_t*, in
 int32_t convertWideRun(const uint8_t*, const uint8_t*, const uint8_t*, uint32_t*, int32_t, const Coefficients&) {
     return 0;
 }
-bool hasWideVectors() { return false; }
+YuvPath fastestOfProcessor() { return YuvPath::Plain; }
 #endif
 
 }  // namespace
 
-void convertYuv420(const YuvPlanes& planes, const YuvMatrix& matrix, uint32_t* pixels, int32_t pixelStride) {
+YuvPath fastestYuvPath() {
+    static const YuvPath fastest = fastestOfProcessor();
+    return fastest;
+}
+
+void convertYuv420(const YuvPlanes& planes, const YuvMatrix& matrix, uint32_t* pixels, int32_t pixelStride,
+                   YuvPath path) {
     const Coefficients k = coefficientsOf(matrix);
-    const bool wide = hasWideVectors();
+    path = std::min(path, fastestYuvPath());
     for (int32_t row = 0; row < planes.height; ++row) {
         const uint8_t* luma = planes.luma + std::ptrdiff_t(row) * planes.lumaStride;
         const std::ptrdiff_t chromaRow = std::ptrdiff_t((row + int32_t(planes.oddRow)) / 2) * planes.chromaStride;
@@ -194,8 +197,8 @@ void convertYuv420(const YuvPlanes& planes, const YuvMatrix& matrix, uint32_t* p
             ++luma, ++u, ++v, ++out, --width;
         }
         int32_t x = 0;
-        if (wide) x = convertWideRun(luma, u, v, out, width, k);
-        x += convertRun(luma + x, u + x / 2, v + x / 2, out + x, width - x, k);
+        if (path == YuvPath::Avx2) x = convertWideRun(luma, u, v, out, width, k);
+        if (path >= YuvPath::Sse2) x += convertRun(luma + x, u + x / 2, v + x / 2, out + x, width - x, k);
         convertTail(luma, u, v, out, x, width, k);
     }
 }

@@ -29,7 +29,20 @@ struct YuvPlanes {
     bool oddRow = false;
 };
 
-/// Writes `height` rows of `width` pixels, `pixelStride` pixels apart.
-void convertYuv420(const YuvPlanes& planes, const YuvMatrix& matrix, uint32_t* pixels, int32_t pixelStride);
+/// The ways through the conversion, plainest first. Each gives every pixel the same colour; the vector
+/// ones only take more pixels at a time.
+enum class YuvPath {
+    Plain,  ///< a pixel at a time
+    Sse2,   ///< sixteen pixels at a time
+    Avx2,   ///< thirty-two pixels at a time
+};
+
+/// The fastest way that this processor has, found once.
+YuvPath fastestYuvPath();
+
+/// Writes `height` rows of `width` pixels, `pixelStride` pixels apart. A path that the processor does not
+/// have gives way to the fastest one that it has.
+void convertYuv420(const YuvPlanes& planes, const YuvMatrix& matrix, uint32_t* pixels, int32_t pixelStride,
+                   YuvPath path = fastestYuvPath());
 
 }  // namespace movies

@@ -13,6 +13,7 @@ namespace {
 constexpr YuvMatrix kStandard{};  // limited range, 601 weights
 constexpr YuvMatrix kHighDefinition{.redWeight = 0.2126, .blueWeight = 0.0722};
 constexpr YuvMatrix kFullRange{.fullRange = true};
+constexpr YuvMatrix kUltraHighDefinition{.redWeight = 0.2627, .blueWeight = 0.0593};
 /// Six bits of fraction leave a colour at most this far from the exact one.
 constexpr int kTolerance = 2;
 
@@ -31,6 +32,19 @@ struct Frame {
                 .chromaStride = chromaWidth(),
                 .width = width,
                 .height = height};
+    }
+
+    /// The planes of the part from that column and row to the frame's end.
+    YuvPlanes partFrom(int32_t left, int32_t top) const {
+        YuvPlanes part = planes();
+        part.luma += top * part.lumaStride + left;
+        part.blue += top / 2 * part.chromaStride + left / 2;
+        part.red += top / 2 * part.chromaStride + left / 2;
+        part.width = width - left;
+        part.height = height - top;
+        part.oddColumn = left % 2 != 0;
+        part.oddRow = top % 2 != 0;
+        return part;
     }
 };
 
@@ -131,16 +145,7 @@ TEST(YuvPixels, APartFromAnyColumnAndRowIsThatPartOfTheWholeFrame) {
     std::vector<uint32_t> whole(size_t(frame.width) * size_t(frame.height));
     convertYuv420(frame.planes(), kStandard, whole.data(), frame.width);
     for (const auto& [left, top] : {std::pair{0, 0}, {1, 0}, {0, 1}, {3, 5}, {34, 7}, {100, 39}}) {
-        const int32_t width = frame.width - left;
-        const int32_t height = frame.height - top;
-        YuvPlanes planes = frame.planes();
-        planes.luma += top * planes.lumaStride + left;
-        planes.blue += top / 2 * planes.chromaStride + left / 2;
-        planes.red += top / 2 * planes.chromaStride + left / 2;
-        planes.width = width;
-        planes.height = height;
-        planes.oddColumn = left % 2 != 0;
-        planes.oddRow = top % 2 != 0;
+        const YuvPlanes planes = frame.partFrom(left, top);
         // Written into the whole frame's place, with a margin that must stay untouched.
         std::vector<uint32_t> part(whole.size(), 0);
         convertYuv420(planes, kStandard, part.data() + top * frame.width + left, frame.width);
@@ -149,6 +154,35 @@ TEST(YuvPixels, APartFromAnyColumnAndRowIsThatPartOfTheWholeFrame) {
                 const size_t at = size_t(y) * size_t(frame.width) + size_t(x);
                 const uint32_t expected = x >= left && y >= top ? whole[at] : 0;
                 ASSERT_EQ(part[at], expected) << x << "," << y << " from " << left << "," << top;
+            }
+        }
+    }
+}
+
+TEST(YuvPixels, EveryPathGivesEachPixelThePlainPathsColour) {
+    // Parts from even and odd columns and rows, of widths on either side of the vector steps' sizes.
+    const Frame frame = randomFrame(140, 9);
+    const YuvMatrix matrices[] = {kStandard,
+                                  kHighDefinition,
+                                  kUltraHighDefinition,
+                                  kFullRange,
+                                  {.redWeight = 0.2126, .blueWeight = 0.0722, .fullRange = true},
+                                  {.redWeight = 0.2627, .blueWeight = 0.0593, .fullRange = true}};
+    for (const YuvMatrix& matrix : matrices) {
+        for (const auto& [left, top] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 3}, {3, 2}}) {
+            for (const int32_t width : {1, 2, 15, 16, 17, 31, 32, 33, 47, 63, 64, 65, 97, 136}) {
+                YuvPlanes planes = frame.partFrom(left, top);
+                planes.width = width;
+                const size_t count = size_t(width) * size_t(planes.height);
+                std::vector<uint32_t> plain(count);
+                convertYuv420(planes, matrix, plain.data(), width, YuvPath::Plain);
+                for (const YuvPath path : {YuvPath::Sse2, YuvPath::Avx2}) {
+                    std::vector<uint32_t> fast(count);
+                    convertYuv420(planes, matrix, fast.data(), width, path);
+                    ASSERT_EQ(fast, plain) << "path " << int(path) << ", " << width << " from " << left << ","
+                                           << top << ", weights " << matrix.redWeight << "/"
+                                           << matrix.blueWeight << (matrix.fullRange ? " full" : " limited");
+                }
             }
         }
     }
