@@ -448,6 +448,19 @@ TEST_F(Interpreter, NoScriptExhaustsTheProgram) {
     EXPECT_EQ(valueLiveObjects(), 0u);
 }
 
+/// What a run held on the stack goes as the run ends, also where an error or an early stop ended it, or an
+/// "exit" left what its loop holds behind.
+TEST_F(Interpreter, ARunLetsGoOfWhatItHeld) {
+    sysfnBind(SysFn::Restart, [] { exprSetStatus(ExprError::StoppedEarly); });
+    sysfnBind(SysFn::Quit, [] { exprSetStatus(ExprError::OutOfMemory); });
+    for (const char* script : {"x := [[1]] + Restart()", "x := [[1]] + Quit()", "x := [[1]]",
+                               "L := [:]\nrepeat with L[[1]] := 1 to 3\nexit\nend repeat"}) {
+        run(script);
+        store.clear();
+        EXPECT_EQ(valueLiveObjects(), 0u) << script;
+    }
+}
+
 TEST_F(Interpreter, CtrlBreakEndsAnEndlessLoop) {
     const PlatformSession platform;
     AlertRecorder alerts;

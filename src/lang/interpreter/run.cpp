@@ -55,14 +55,14 @@ Run* Run::innermost() { return machine.innermost; }
       free_(base_),
       room_(int(machine.stack.data() + machine.stack.size() - base_)),
       presentation_(calculationHost().presentationState()),
-      roundsUntilWatch_(kRoundsPerWatch) {
+      roundsUntilWatch_(kRoundsPerWatch),
+      owning_(std::min(room_, program.deepest)) {
     machine.variables.keepPlacesFor(icon);
     machine.variables.refuseWrites(!mayAssign_);
 }
 
 [[gnu::always_inline]] inline Run::~Run() {
-    // Only what the steps could reach can own anything.
-    std::fill_n(base_, std::min(room_, program_.deepest), Value());
+    std::fill_n(base_, owning_, Value());
     // The enclosing run goes on only after the call that made this one, so it looks at its places then.
     machine.innermost = enclosing_;
     machine.variables.refuseWrites(enclosing_ && !enclosing_->mayAssign_);
@@ -73,8 +73,11 @@ Run* Run::innermost() { return machine.innermost; }
     const Step* end = execute();
     if (status_ == ExprError::StoppedEarly) return {};
     if (!end) return {{}, status_, subject_};
-    // What an "exit" inside a loop leaves behind is no result.
+    // The steps leave nothing owned above the top, so that only what the end has on the stack is left to
+    // release. What an "exit" inside a loop leaves behind is no result.
+    owning_ = end->depth;
     if (end->depth != 1 || base_->isReference()) return {};
+    owning_ = 0;
     return {std::move(*base_)};
 }
 
@@ -89,6 +92,31 @@ inline const Program& Run::holdForNextRun(const CompiledCode& code) {
 
 Evaluation exprEvaluate(IconId icon, const CompiledCode& code, Assignments assignments) {
     return Run(icon, Run::holdForNextRun(code), assignments).evaluate();
+}
+
+[[gnu::always_inline]] inline void Run::handOver(IconId holder, HandedVariable variable, const Value& value) {
+    if (Value* place = value.isObject() ? nullptr : machine.variables.writable(variable.key)) {
+        *place = value;
+    } else {
+        handOverTheLongWay(holder, variable, value);
+    }
+}
+
+void Run::handOverTheLongWay(IconId holder, HandedVariable variable, const Value& value) {
+    if (variable.key != VariableId::None) {
+        machine.variables.write(icon_, {variable.id, false, holder.number()}, value);
+    } else {
+        variableStore().exVarSet(holder, variable.id, holder, value);
+    }
+    // The long way may have read what the places depend on for the first time.
+    machine.variables.keepPlacesFor(icon_);
+}
+
+std::optional<Value> Run::handedBack(HandedVariable variable) const {
+    // The run looked at its places again after any other code ran, so those that it knows as it ends are
+    // right.
+    const Value* value = machine.variables.readable(variable.key);
+    return value ? std::optional(*value) : std::nullopt;
 }
 
 HandedVariable exprHandedVariable(IconId icon, VariableId id, FileIndex runFile) {
@@ -323,27 +351,6 @@ bool Run::callSelfContained(const SysFuncEntry& function, std::span<Value> argum
     free_ = top + 1;
     (void)sysfnCall(icon_, function, arguments);
     return machine.variables.keepPlacesFor(icon_);
-}
-
-void Run::handOver(IconId holder, HandedVariable variable, const Value& value) {
-    if (Value* place = value.isObject() ? nullptr : machine.variables.writable(variable.key)) {
-        *place = value;
-        return;
-    }
-    if (variable.key != VariableId::None) {
-        machine.variables.write(icon_, {variable.id, false, holder.number()}, value);
-    } else {
-        variableStore().exVarSet(holder, variable.id, holder, value);
-    }
-    // The long way may have read what the places depend on for the first time.
-    machine.variables.keepPlacesFor(icon_);
-}
-
-std::optional<Value> Run::handedBack(HandedVariable variable) const {
-    // The run looked at its places again after any other code ran, so those that it knows as it ends are
-    // right.
-    const Value* value = machine.variables.readable(variable.key);
-    return value ? std::optional(*value) : std::nullopt;
 }
 
 void Run::check(ExprError error) {

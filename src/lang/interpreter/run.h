@@ -47,6 +47,8 @@ public:
     bool callSelfContained(const SysFuncEntry& function, std::span<Value> arguments, Value* top);
 
 private:
+    void handOverTheLongWay(IconId holder, HandedVariable variable, const Value& value);
+
     /// Whether a step must be checked to need no more of the stack than the run has.
     enum class RoomCheck : bool { None, EachStep };
 
@@ -85,6 +87,9 @@ private:
     ExprError status_ = ExprError::None;
     std::string subject_;
     int roundsUntilWatch_;
+    /// How many values from the base may own anything as the run ends: all that the steps could reach
+    /// unless it reached its end.
+    int owning_;
 };
 
 }  // namespace loom
