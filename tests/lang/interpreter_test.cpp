@@ -571,7 +571,9 @@ TEST_F(Interpreter, APreparedCallGoesStraightToAPlainBodyOnlyWithArgumentsOfItsT
         return Value(types + (sysfnCurrentIcon() ? "+" : "-"));
     });
     expectRuns({{"x := CallScriptIcon(7, \"t\")", "10+"},
-                {"x := CallScriptIcon(\"7\", [1], 0.4, 2.5)", "1711+"},
+                {"x := CallScriptIcon(\"7\", 1)", "11+"},
+                {"x := CallScriptIcon(7, [1], 0.4, 1)", "1711+"},
+                {"x := CallScriptIcon(7, [1], 1, 2.5)", "1711+"},
                 {"repeat with i := 1 to 3\nx := CallScriptIcon(i, x)\nend repeat", "10+"}});
     EXPECT_FALSE(sysfnCurrentIcon());
     sysfnBindBody(SysFn::CallScriptIcon, [](Arguments) { return Value("other"); });

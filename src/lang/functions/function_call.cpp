@@ -1,6 +1,7 @@
 // The bodies that are bound to the system functions, and the way into them.
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,8 @@ constexpr SysFn kReservedFunctions[] = {SysFn::NBF,          SysFn::Test,
                                         SysFn::SetMoov,      SysFn::RefreshScreen,
                                         SysFn::CheckVolume,  SysFn::OpenDigitalMovie};
 
+constexpr size_t kIntegerBits = 32;
+
 /// What a call to a function checks and converts, read from its signature once.
 struct CallShape {
     int minArgs = 0;
@@ -26,6 +29,10 @@ struct CallShape {
     bool repeats = false;
     /// The arguments before this position are taken as they come.
     size_t firstConverted = 0;
+    /// Whether every argument that is converted at all is converted to an integer, at a position below
+    /// 32, which `integers` has a bit for. A body bound as a plain function is called straight only then.
+    bool convertsOnlyIntegers = true;
+    uint32_t integers = 0;
 
     explicit CallShape(const SysFuncEntry& entry) : minArgs(entry.minArgs()) {
         const int most = entry.maxArgs();
@@ -37,6 +44,25 @@ struct CallShape {
         const auto typed =
             std::find_if(types.begin(), types.end(), [](ValueType type) { return type != ValueType::Any; });
         firstConverted = typed == types.end() ? SIZE_MAX : size_t(typed - types.begin());
+        for (size_t position = firstConverted; position < types.size(); ++position) {
+            if (types[position] == ValueType::Any) continue;
+            if (types[position] != ValueType::Integer || position >= kIntegerBits)
+                convertsOnlyIntegers = false;
+            integers |= position < kIntegerBits ? 1u << position : 0;
+        }
+        // A type that repeats converts past the named positions too.
+        if (repeats && types.back() != ValueType::Any) convertsOnlyIntegers = false;
+    }
+
+    /// Whether the arguments are all there and as the body takes them after converting, so that none is
+    /// converted.
+    bool takesAsTheyLie(std::span<const Value> arguments) const {
+        if (!convertsOnlyIntegers || int(arguments.size()) < minArgs) return false;
+        const uint32_t given = arguments.size() < kIntegerBits ? (1u << arguments.size()) - 1 : ~0u;
+        for (uint32_t left = integers & given; left != 0; left &= left - 1) {
+            if (!arguments[size_t(std::countr_zero(left))].isInteger()) return false;
+        }
+        return true;
     }
 
     ValueType typeAt(size_t position) const {
@@ -67,24 +93,14 @@ struct {
 BoundFunction& boundOf(const SysFuncEntry& entry) { return calls.functions[size_t(&entry - calls.first)]; }
 SysFnBody& bodyOf(SysFn function) { return boundOf(sysfnEntry(function)).body; }
 
-bool fits(ValueType wanted, const Value& argument) {
-    return wanted == argument.type() || wanted == ValueType::Any ||
-           (wanted == ValueType::Number && argument.isNumber());
-}
-
 void convertArguments(const CallShape& shape, std::span<Value> arguments) {
     for (size_t position = shape.firstConverted; position < arguments.size(); ++position) {
         Value& argument = arguments[position];
         const ValueType wanted = shape.typeAt(position);
-        if (!fits(wanted, argument)) argument = valueConvert(argument, wanted);
+        const bool fits = wanted == argument.type() || wanted == ValueType::Any ||
+                          (wanted == ValueType::Number && argument.isNumber());
+        if (!fits) argument = valueConvert(argument, wanted);
     }
-}
-
-bool needsConverting(const CallShape& shape, std::span<const Value> arguments) {
-    for (size_t position = shape.firstConverted; position < arguments.size(); ++position) {
-        if (!fits(shape.typeAt(position), arguments[position])) return true;
-    }
-    return false;
 }
 
 /// A function declared to give any value, or a reference, gives what it made: only a named type converts.
@@ -142,8 +158,7 @@ Value sysfnCall(IconId icon, const SysFuncEntry& entry, std::span<Value> argumen
 // may be bound anew.
 Value sysfnCallPrepared(IconId icon, const SysFuncEntry& entry, std::span<Value> arguments) {
     const BoundFunction& function = boundOf(entry);
-    if (!function.plain || int(arguments.size()) < function.shape.minArgs ||
-        needsConverting(function.shape, arguments))
+    if (!function.plain || !function.shape.takesAsTheyLie(arguments))
         return sysfnCall(icon, entry, arguments);
     const ScopedValue onBehalfOf(calls.currentIcon, icon);
     return resultOf(entry, function.plain(arguments));

@@ -85,7 +85,8 @@ const SysFuncEntry* sysfnFindByName(std::string_view name);
 Value sysfnCall(IconId icon, SysFn function, std::span<Value> arguments);
 Value sysfnCall(IconId icon, const SysFuncEntry& entry, std::span<Value> arguments);
 /// The same, for a call made often: a body bound as a plain function is called straight, without
-/// `std::function`, where every argument already has the type that the signature converts it to.
+/// `std::function`, where the signature converts no argument but to an integer, and each argument that it
+/// converts already is one.
 Value sysfnCallPrepared(IconId icon, const SysFuncEntry& entry, std::span<Value> arguments);
 
 /// The icon on whose behalf a body is running; the null id when none is.

@@ -99,8 +99,8 @@ Value fail(ExprError error) {
 
 using ScriptCallBody = Value (*)(Arguments, const ScriptArguments&);
 
-/// Keeps a recursion within bounds. The call is made straight from the body, which is a plain function: a
-/// script icon's call is often made in a loop.
+/// Keeps a recursion within bounds. The call is made straight from the body, which a script icon's call
+/// made in a loop reaches as a plain function.
 template <size_t HeldArguments::*kHeld, ScriptCallBody kCall>
 Value limitNesting(Arguments all) {
     size_t& held = heldArguments.*kHeld;
@@ -237,8 +237,8 @@ void bindScriptCalls() {
     scriptIcons.facts.forget();
     scriptIcons.hooks = &engineHooks();
     sysfnBindPlainBody(SysFn::CallScriptIcon, limitNesting<&HeldArguments::byIconCalls, callScriptIcon>);
-    sysfnBindPlainBody(SysFn::CallScriptFile, limitNesting<&HeldArguments::byTextCalls, callScriptFile>);
-    sysfnBindPlainBody(SysFn::CallScriptString, limitNesting<&HeldArguments::byTextCalls, callScriptString>);
+    sysfnBindBody(SysFn::CallScriptFile, limitNesting<&HeldArguments::byTextCalls, callScriptFile>);
+    sysfnBindBody(SysFn::CallScriptString, limitNesting<&HeldArguments::byTextCalls, callScriptString>);
 }
 
 }  // namespace loom
