@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "lang/functions/binding.h"
 #include "lang/interpreter/interpreter.h"
-#include "platform/base/scope.h"
 
 namespace loom {
 namespace {
@@ -21,6 +21,12 @@ constexpr SysFn kReservedFunctions[] = {SysFn::NBF,          SysFn::Test,
 
 constexpr size_t kIntegerBits = 32;
 
+/// A function declared to give any value, or a reference, gives what it made: only a named type converts.
+bool givesResultAsItIs(const SysFuncEntry& entry) {
+    return entry.result == ValueType::Number || entry.result == ValueType::Any ||
+           entry.result == ValueType::Reference;
+}
+
 /// What a call to a function checks and converts, read from its signature once.
 struct CallShape {
     int minArgs = 0;
@@ -29,12 +35,14 @@ struct CallShape {
     bool repeats = false;
     /// The arguments before this position are taken as they come.
     size_t firstConverted = 0;
-    /// Whether every argument that is converted at all is converted to an integer, at a position below
-    /// 32, which `integers` has a bit for. A body bound as a plain function is called straight only then.
+    /// Whether the result is given as the body makes it, and every argument that is converted at all is
+    /// converted to an integer, at a position below 32, which `integers` has a bit for. A body bound as a
+    /// plain function is called straight only then.
     bool convertsOnlyIntegers = true;
     uint32_t integers = 0;
 
     explicit CallShape(const SysFuncEntry& entry) : minArgs(entry.minArgs()) {
+        convertsOnlyIntegers = givesResultAsItIs(entry);
         const int most = entry.maxArgs();
         const int named = most == kUnlimitedArguments ? int(entry.signature.size()) - 1 : most;
         for (int position = 0; position < named; ++position)
@@ -103,14 +111,6 @@ void convertArguments(const CallShape& shape, std::span<Value> arguments) {
     }
 }
 
-/// A function declared to give any value, or a reference, gives what it made: only a named type converts.
-[[gnu::always_inline]] inline Value resultOf(const SysFuncEntry& entry, Value made) {
-    const bool asItIs = entry.result == ValueType::Number || entry.result == ValueType::Any ||
-                        entry.result == ValueType::Reference;
-    if (asItIs || made.type() == entry.result) return made;
-    return valueConvert(made, entry.result);
-}
-
 }  // namespace
 
 void sysfnBindBody(SysFn function, SysFnBody body) {
@@ -149,20 +149,22 @@ Value sysfnCall(IconId icon, const SysFuncEntry& entry, std::span<Value> argumen
         return {};
     }
 
-    const ScopedValue onBehalfOf(calls.currentIcon, icon);
+    const SysFnOnBehalfOf onBehalfOf(icon);
     convertArguments(function.shape, arguments);
-    return resultOf(entry, function.body(arguments));
+    Value result = function.body(arguments);
+    if (givesResultAsItIs(entry) || result.type() == entry.result) return result;
+    return valueConvert(result, entry.result);
 }
 
 // The body is looked up at each call rather than when the code is loaded, since code is kept while bodies
 // may be bound anew.
-Value sysfnCallPrepared(IconId icon, const SysFuncEntry& entry, std::span<Value> arguments) {
+SysFnPlainBody sysfnStraightBody(const SysFuncEntry& entry, std::span<const Value> arguments) {
     const BoundFunction& function = boundOf(entry);
-    if (!function.plain || !function.shape.takesAsTheyLie(arguments))
-        return sysfnCall(icon, entry, arguments);
-    const ScopedValue onBehalfOf(calls.currentIcon, icon);
-    return resultOf(entry, function.plain(arguments));
+    return function.shape.takesAsTheyLie(arguments) ? function.plain : nullptr;
 }
+
+SysFnOnBehalfOf::SysFnOnBehalfOf(IconId icon) : previous_(std::exchange(calls.currentIcon, icon)) {}
+SysFnOnBehalfOf::~SysFnOnBehalfOf() { calls.currentIcon = previous_; }
 
 IconId sysfnCurrentIcon() { return calls.currentIcon; }
 

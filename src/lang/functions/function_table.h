@@ -84,10 +84,25 @@ const SysFuncEntry* sysfnFindByName(std::string_view name);
 /// does, without the report, a call that lacks a required argument.
 Value sysfnCall(IconId icon, SysFn function, std::span<Value> arguments);
 Value sysfnCall(IconId icon, const SysFuncEntry& entry, std::span<Value> arguments);
-/// The same, for a call made often: a body bound as a plain function is called straight, without
-/// `std::function`, where the signature converts no argument but to an integer, and each argument that it
-/// converts already is one.
-Value sysfnCallPrepared(IconId icon, const SysFuncEntry& entry, std::span<Value> arguments);
+/// A body bound as a plain function, which a call made often may call straight.
+using SysFnPlainBody = Value (*)(std::span<const Value>);
+/// The function's body, for such a call, where it is a plain function that gives its result as it is and
+/// takes these arguments as they lie: the signature converts none but to an integer, and each of those
+/// already is one. Null where the call must go through `sysfnCall`. It is called on behalf of an icon, as
+/// `sysfnCall` calls it.
+SysFnPlainBody sysfnStraightBody(const SysFuncEntry& entry, std::span<const Value> arguments);
+
+/// Makes `sysfnCurrentIcon` answer `icon` for as long as it lives.
+class SysFnOnBehalfOf {
+public:
+    explicit SysFnOnBehalfOf(IconId icon);
+    ~SysFnOnBehalfOf();
+    SysFnOnBehalfOf(const SysFnOnBehalfOf&) = delete;
+    SysFnOnBehalfOf& operator=(const SysFnOnBehalfOf&) = delete;
+
+private:
+    IconId previous_;
+};
 
 /// The icon on whose behalf a body is running; the null id when none is.
 IconId sysfnCurrentIcon();

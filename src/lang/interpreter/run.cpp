@@ -334,9 +334,12 @@ void Run::call(const Step& step, Value* top) {
     const bool callsScriptIcon = step.shortcut == Shortcut::CallScriptIcon;
     if (!step.system) {
         *result = loadedFunctions().ucdCall(icon_, step.function, arguments);
+    } else if (const SysFnPlainBody body =
+                   callsScriptIcon ? sysfnStraightBody(*step.system, arguments) : nullptr) {
+        const SysFnOnBehalfOf onBehalfOf(icon_);
+        *result = body(arguments);
     } else {
-        *result = callsScriptIcon ? sysfnCallPrepared(icon_, *step.system, arguments)
-                                  : sysfnCall(icon_, *step.system, arguments);
+        *result = sysfnCall(icon_, *step.system, arguments);
     }
     for (Value* taken = result + 1; taken <= top; ++taken) *taken = {};
     if (step.system && step.system->flags.has(SysFnFlag::SelfContained)) return;
