@@ -181,7 +181,11 @@ const Step* Run::executeSteps() {
             if (isTrue(*top) == (step.opcode == Opcode::AndJump)) continue;
             break;
         case Opcode::Call:
-            call(step, top);
+            if (step.shortcut == Shortcut::CallScriptIcon) {
+                callScriptIcon(step, top);
+            } else {
+                call(step, top);
+            }
             if (failed(status_)) return nullptr;
             // A call made as a statement leaves a result that the next step would drop at once; one made for
             // an assignment, a result that the next steps assign.
@@ -326,27 +330,37 @@ Value Run::newObject(ValueType kind) {
     return object;
 }
 
-/// The arguments lie from the place of the result to the top, and give way to it.
-void Run::call(const Step& step, Value* top) {
-    Value* const result = base_ + step.depthAfter - 1;
-    const std::span<Value> arguments(result, top + 1);
+std::span<Value> Run::callArguments(const Step& step, Value* top) {
     free_ = top + 1;
-    const bool callsScriptIcon = step.shortcut == Shortcut::CallScriptIcon;
-    if (!step.system) {
-        *result = loadedFunctions().ucdCall(icon_, step.function, arguments);
-    } else if (const SysFnPlainBody body =
-                   callsScriptIcon ? sysfnStraightBody(*step.system, arguments) : nullptr) {
-        const SysFnOnBehalfOf onBehalfOf(icon_);
-        *result = body(arguments);
-    } else {
-        *result = sysfnCall(icon_, *step.system, arguments);
-    }
+    return {base_ + step.depthAfter - 1, top + 1};
+}
+
+/// The arguments give way to the result.
+void Run::call(const Step& step, Value* top) {
+    const std::span<Value> arguments = callArguments(step, top);
+    Value* const result = arguments.data();
+    *result = step.system ? sysfnCall(icon_, *step.system, arguments)
+                          : loadedFunctions().ucdCall(icon_, step.function, arguments);
     for (Value* taken = result + 1; taken <= top; ++taken) *taken = {};
     if (step.system && step.system->flags.has(SysFnFlag::SelfContained)) return;
     // Any other call can take any time, change what the run knows of variables, and multiply through
-    // Eval without any loop. A script icon's code looks at the keyboard itself in its loops and after its
-    // other calls; its calls, which can multiply too, are counted across the runs.
-    if (callsScriptIcon && --machine.scriptCallsUntilWatch > 0) return afterOtherCode();
+    // Eval without any loop.
+    watchForBreak();
+}
+
+// A script icon's code looks at the keyboard itself in its loops and after its other calls; its calls, which
+// can multiply too, are counted across the runs.
+void Run::callScriptIcon(const Step& step, Value* top) {
+    const SysFuncEntry& function = *step.system;
+    const std::span<Value> arguments = callArguments(step, top);
+    if (const SysFnPlainBody body = sysfnStraightBody(function, arguments)) {
+        const SysFnOnBehalfOf onBehalfOf(icon_);
+        arguments.front() = body(arguments);
+    } else {
+        arguments.front() = sysfnCall(icon_, function, arguments);
+    }
+    for (Value& taken : arguments.subspan(1)) taken = {};
+    if (--machine.scriptCallsUntilWatch > 0) return afterOtherCode();
     watchForBreak();
 }
 

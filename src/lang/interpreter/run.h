@@ -69,6 +69,10 @@ private:
     Value newObject(ValueType kind);
     /// Does a Call step; `top` is the value on top of the stack before it.
     void call(const Step& step, Value* top);
+    /// The same for a call of CallScriptIcon, which goes straight to its body where it can.
+    void callScriptIcon(const Step& step, Value* top);
+    /// A call's arguments, which lie from the place of its result to the top; a nested run begins above them.
+    std::span<Value> callArguments(const Step& step, Value* top);
 
     void check(ExprError error);
     void checkMemory(Error error);
