@@ -52,7 +52,7 @@ struct {
 } scriptIcons;
 
 /// Valid until anything else runs: a call to another icon replaces it.
-const ScriptIconFacts& factsOf(const ScriptCall& call) {
+[[gnu::always_inline]] inline const ScriptIconFacts& factsOf(const ScriptCall& call) {
     return scriptIcons.facts.get(call, [&call] {
         const IconId icon = call.script;
         const IconId runsFor = iconIsValid(call.context) ? call.context : icon;
@@ -149,7 +149,9 @@ Evaluation runCalculation(const ScriptIconFacts& facts, const ScriptHandOver& ha
     return exprEvaluateScript(facts.runsFor, *facts.calculation, handOver, result);
 }
 
-Value callScriptIcon(Arguments all, const ScriptArguments& given) {
+// Compiled into its nesting limit together with the lookups of its facts, since a script icon is often called
+// in a loop.
+[[gnu::always_inline]] inline Value callScriptIcon(Arguments all, const ScriptArguments& given) {
     const ScriptCall call{valueToIcon(all[0]),
                           isTrueAt(all, kOwnContextPosition) ? IconId() : exprCurrentIcon()};
     const ScriptIconFacts& facts = factsOf(call);
