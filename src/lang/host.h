@@ -41,6 +41,16 @@ public:
     /// change that was announced needs no announcing again. The default is new each time it is asked.
     virtual PlacesStamp exPlacesStamp(IconId context);
 
+    /// Two counts in memory that the stamps of all contexts of one file stay the same for while their sum
+    /// does, so that the interpreter, which compares the stamp before each run and after each call, can read
+    /// them there instead of asking. They stay where they are while the store is installed. Null where the
+    /// store has none.
+    struct PlacesCounts {
+        const uint64_t* first = nullptr;
+        const uint64_t* second = nullptr;
+    };
+    virtual PlacesCounts exPlacesCounts() { return {}; }
+
     /// The values of system variables that are only stored; `owner` is the null id for the running file.
     virtual Value exVarGetUser(IconId owner, VariableId id);
     virtual void exVarSetUser(IconId owner, VariableId id, const Value& value);

@@ -59,6 +59,8 @@ void exVarStoreRelease() {
 // Both counts only grow, so their sum changes whenever one does.
 uint64_t exValuePlacesStamp() { return storageEditCount() + current.placesEpoch; }
 
+ValuePlacesCounts exValuePlacesCounts() { return {&storageEditCounter(), &current.placesEpoch}; }
+
 void exVarForgetPlaces() { ++current.placesEpoch; }
 
 }  // namespace loom

@@ -71,5 +71,11 @@ void exVarStoreRelease();
 /// whenever the trigger context changes, or `exVarForgetPlaces` is called; and whenever a file is edited.
 /// While it stays the same, an entry that was found is still the holder's.
 uint64_t exValuePlacesStamp();
+/// The two counts whose sum it is, where they lie, and stay.
+struct ValuePlacesCounts {
+    const uint64_t* edits;
+    const uint64_t* epoch;
+};
+ValuePlacesCounts exValuePlacesCounts();
 
 }  // namespace loom

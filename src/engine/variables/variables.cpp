@@ -105,6 +105,10 @@ public:
         // The places of a context are those of its file.
         return {exValuePlacesStamp(), uint64_t(context.file())};
     }
+    PlacesCounts exPlacesCounts() override {
+        const ValuePlacesCounts counts = exValuePlacesCounts();
+        return {counts.edits, counts.epoch};
+    }
 
     Value exVarGetUser(IconId owner, VariableId id) override { return loom::exVarGetUser(owner, id); }
     void exVarSetUser(IconId owner, VariableId id, const Value& value) override {

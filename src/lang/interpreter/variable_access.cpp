@@ -2,9 +2,12 @@
 
 namespace loom {
 
-bool VariableAccess::keepPlacesFor(IconId context) {
+bool VariableAccess::keepPlacesAsked(IconId context) {
     VariableStore& store = variableStore();
     const PlacesStamp now = store.exPlacesStamp(context);
+    counts_ = store.exPlacesCounts();
+    counted_ = counts_.first ? *counts_.first + *counts_.second : 0;
+    countedFile_ = context.file();
     if (store_ == &store && stamp_ == now) return true;
     forgetPlaces();
     store_ = &store;

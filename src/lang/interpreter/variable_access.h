@@ -19,7 +19,12 @@ public:
     /// To be called when a run of code for `context` begins or goes on, and whenever code other than the
     /// interpreter's may have run: forgets the places unless the store's stamp is the one they were found
     /// under. Answers whether it kept them.
-    bool keepPlacesFor(IconId context);
+    bool keepPlacesFor(IconId context) {
+        if (counts_.first && context.file() == countedFile_ && *counts_.first + *counts_.second == counted_ &&
+            store_ == &variableStore())
+            return true;
+        return keepPlacesAsked(context);
+    }
 
     /// Where the variable can be read, if that is known; else use `read`. `variable` is a step's
     /// `Step::variable`.
@@ -74,6 +79,7 @@ private:
         return (raw(variable.id) ^ variable.iconNumber) % kIconKeys;
     }
     Place* locate(IconId context, VariableRef variable);
+    bool keepPlacesAsked(IconId context);
     void forgetPlaces();
 
     std::array<Place, raw(kFirstIconVariableKey) + kIconVariableKeys> places_{};
@@ -83,6 +89,10 @@ private:
     /// What the places were found under.
     const VariableStore* store_ = nullptr;
     PlacesStamp stamp_;
+    /// The store's counts, their sum when the stamp was last asked for, and the file of that context.
+    VariableStore::PlacesCounts counts_;
+    uint64_t counted_ = 0;
+    FileIndex countedFile_ = FileIndex::None;
 };
 
 }  // namespace loom

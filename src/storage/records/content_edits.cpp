@@ -11,6 +11,7 @@ struct {
 }  // namespace
 
 uint64_t storageEditCount() { return contentEdits.count; }
+const uint64_t& storageEditCounter() { return contentEdits.count; }
 void storageNoteEdit() { ++contentEdits.count; }
 
 }  // namespace loom

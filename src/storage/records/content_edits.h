@@ -11,6 +11,8 @@
 namespace loom {
 
 uint64_t storageEditCount();
+/// Where the count lies, for code that compares it too often to ask each time. It stays there.
+const uint64_t& storageEditCounter();
 
 /// For the code that makes such a change, before anyone can read it.
 void storageNoteEdit();
