@@ -177,6 +177,29 @@ TEST_F(Finding, VisitsPlacesAndIconsInOrderEitherWay) {
     EXPECT_EQ(matches({options}), "x:2@1 x:0@1 x:1@2 x:1@0 a4:0@0 a3:0@0 a2:0@0 a1:0@0 ");
 }
 
+// Walked as the search reaches the icons, a file is searched in the order of its list, either way. A step
+// that ends at a match lists what it has not reached, so that the next one goes on through the icons that
+// were there, whatever has been changed in between.
+TEST_F(Finding, SearchesAWalkedFileAsItsListAndGoesOnFromWhereAStepEnded) {
+    const IconId book = course.add(IconType::Framework, "a1");
+    course.addTo(book, IconType::Map, "a3", ChildList::Exit);
+    const IconId unlinked = course.addTo(book, IconType::Wait, "x");
+    course.addTo(book, IconType::Map, "a2");
+    course.add(IconType::Wait, "a4");
+    for (const bool backwards : {false, true}) {
+        const FindOptions options{.query = {"a"}, .backwards = backwards};
+        EXPECT_EQ(matches({options, SearchIcons::below(TestCourse::kTop)}), matches({options}));
+    }
+
+    FindState search({FindOptions{{"a"}}, SearchIcons::below(TestCourse::kTop)});
+    EXPECT_EQ(search.findNext()->icon, book);
+    EXPECT_EQ(search.percentDone(), 20);
+    iconUnlink(unlinked);
+    std::string found;
+    while (const std::optional<FindMatch> match = search.findNext()) found += iconGetTitle(match->icon);
+    EXPECT_EQ(found, "a2a3a4");
+}
+
 TEST_F(Finding, PassesOverWhatALockedKnowledgeObjectHolds) {
     const IconId locked = course.add(IconType::KnowledgeObject, "a1");
     course.addTo(course.addTo(locked, IconType::Map, "a2"), IconType::Map, "a3");

@@ -140,9 +140,9 @@ std::vector<ScopeChoice> findSpellingScopeChoices(const FindOrigin& origin) {
     return choices;
 }
 
-std::vector<IconId> findSetupScope(FindScope scope, const FindOrigin& origin, bool backwards) {
+SearchIcons findSetupScope(FindScope scope, const FindOrigin& origin, bool backwards) {
     switch (scope) {
-    case FindScope::ThisLibrary: return iconDescendants(origin.library());
+    case FindScope::ThisLibrary: return SearchIcons::below(origin.library());
     case FindScope::CurrentMap: return subtreesOf(iconsOnFlowline(origin.map), origin.map);
     case FindScope::BetweenFlags: return iconsBetween(MapMark::StartFlag, MapMark::StopFlag);
     case FindScope::FromPasteHand:
@@ -155,7 +155,7 @@ std::vector<IconId> findSetupScope(FindScope scope, const FindOrigin& origin, bo
         return origin.editedIcon ? std::vector{origin.editedIcon} : std::vector<IconId>();
     case FindScope::ThisFile: break;
     }
-    return iconDescendants(kCourseTop);
+    return SearchIcons::below(kCourseTop);
 }
 
 bool findScopeWindow() {

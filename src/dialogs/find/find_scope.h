@@ -7,6 +7,7 @@
 
 #include "core/ids.h"
 #include "text/search/icon_search.h"
+#include "text/search/search_icons.h"
 
 namespace loom {
 
@@ -49,8 +50,8 @@ std::vector<ScopeChoice> findScopeChoices(const FindOrigin& origin);
 /// Those of the Find dialog, then the Toolbox's display and the highlighted text.
 std::vector<ScopeChoice> findSpellingScopeChoices(const FindOrigin& origin);
 
-/// In forward order; empty when the scope holds nothing.
-std::vector<IconId> findSetupScope(FindScope scope, const FindOrigin& origin, bool backwards);
+/// Empty when the scope holds nothing.
+SearchIcons findSetupScope(FindScope scope, const FindOrigin& origin, bool backwards);
 
 /// Whether the topmost map or library window has anything to search.
 bool findScopeWindow();

@@ -239,12 +239,12 @@ void spellCheckCommand() {
                   fileErrorText(problem));
         return place.restore();
     }
-    const std::vector<IconId> icons = findSetupScope(state.scope, place.origin(), false);
+    SearchIcons icons = findSetupScope(state.scope, place.origin(), false);
     SpellStep ending = SpellStep::Exhausted;
     if (!icons.empty()) {
         const std::optional<FindHighlight>& highlighted = place.origin().highlight;
         const bool highlight = state.scope == FindScope::HighlightedText && highlighted;
-        SpellingSearch search(icons, state.places,
+        SpellingSearch search(std::move(icons), state.places,
                               highlight ? std::optional(highlighted->within) : std::nullopt);
         ending = check(search);
         search.close();

@@ -14,13 +14,12 @@ namespace {
 
 constexpr std::string_view kEveryWord = "*";
 
-FindSettings settingsFor(const std::vector<IconId>& icons, Flags<FindPlace> places,
-                         std::optional<FindWithin> within) {
+FindSettings settingsFor(SearchIcons icons, Flags<FindPlace> places, std::optional<FindWithin> within) {
     if (within) places = within->place;
     FindOptions options{.query = {std::string(kEveryWord), false, true}, .places = places};
     options.editedTexts = findEditedTexts;
     options.within = std::move(within);
-    return {.options = std::move(options), .icons = icons};
+    return {.options = std::move(options), .icons = std::move(icons)};
 }
 
 /// A linked icon's display and keywords are the library's, and are checked there.
@@ -42,9 +41,8 @@ std::optional<SpellWord> spellWordOf(std::string_view token) {
     return SpellWord{std::move(word), int(start)};
 }
 
-SpellingSearch::SpellingSearch(const std::vector<IconId>& icons, Flags<FindPlace> places,
-                               std::optional<FindWithin> within)
-    : search_(settingsFor(icons, places, std::move(within))) {}
+SpellingSearch::SpellingSearch(SearchIcons icons, Flags<FindPlace> places, std::optional<FindWithin> within)
+    : search_(settingsFor(std::move(icons), places, std::move(within))) {}
 
 std::optional<Misspelling> SpellingSearch::nextMisspelling() {
     const WaitCursor waiting;

@@ -24,7 +24,7 @@ enum class SpellStep : uint8_t { Found, Exhausted, Aborted };
 class SpellingSearch {
 public:
     /// Only `within` when there is one, whatever `places` says.
-    SpellingSearch(const std::vector<IconId>& icons, Flags<FindPlace> places,
+    SpellingSearch(SearchIcons icons, Flags<FindPlace> places,
                    std::optional<FindWithin> within = std::nullopt);
 
     /// Finds the next misspelled word and shows it. Esc between words ends the search, and so does a word

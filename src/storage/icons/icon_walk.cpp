@@ -7,13 +7,6 @@
 namespace loom {
 namespace {
 
-/// Pushes the first icon of each list so that the main list is popped first.
-void pushListHeads(IconId parent, std::vector<IconId>& pending) {
-    for (ChildList list : {ChildList::Exit, ChildList::Entry, ChildList::Main}) {
-        if (const IconId head = iconFirstChild(parent, list)) pending.push_back(head);
-    }
-}
-
 IconVisitor appendTo(std::vector<IconId>& icons) {
     return [&icons](IconId icon) {
         icons.push_back(icon);
@@ -23,16 +16,27 @@ IconVisitor appendTo(std::vector<IconId>& icons) {
 
 }  // namespace
 
+IconId IconDescendantWalk::take() {
+    const IconId icon = pending_.back();
+    pending_.pop_back();
+    if (const IconId next = iconNextSibling(icon)) pending_.push_back(next);
+    return icon;
+}
+
+/// The main list is taken first, then the entry and the exit list.
+void IconDescendantWalk::enter(IconId icon) {
+    for (ChildList list : {ChildList::Exit, ChildList::Entry, ChildList::Main}) {
+        if (const IconId head = iconFirstChild(icon, list)) pending_.push_back(head);
+    }
+}
+
 IconId iconWalkDescendants(IconId icon, const IconVisitor& visit) {
-    std::vector<IconId> pending;
-    pushListHeads(icon, pending);
-    while (!pending.empty()) {
-        const IconId current = pending.back();
-        pending.pop_back();
-        if (const IconId next = iconNextSibling(current)) pending.push_back(next);
+    IconDescendantWalk walk(icon);
+    while (!walk.done()) {
+        const IconId current = walk.take();
         const IconWalkStep step = visit(current);
         if (step == IconWalkStep::Stop) return current;
-        if (step == IconWalkStep::Descend) pushListHeads(current, pending);
+        if (step == IconWalkStep::Descend) walk.enter(current);
     }
     return {};
 }

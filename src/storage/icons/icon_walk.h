@@ -82,6 +82,21 @@ std::vector<IconId> iconsOnFlowline(IconId container);
 /// Every icon in use, linked or not and the reserved ones too, in number order.
 std::vector<IconId> iconsOfFile(FileIndex file);
 
+/// Everything below an icon, each icon before its children, one icon at a time, so that the walk can be
+/// left and taken up again while the links stay as they are.
+class IconDescendantWalk {
+public:
+    explicit IconDescendantWalk(IconId icon) { enter(icon); }
+
+    bool done() const { return pending_.empty(); }
+    /// The next icon. Its children follow it only once it has been entered.
+    IconId take();
+    void enter(IconId icon);
+
+private:
+    std::vector<IconId> pending_;  ///< The next icon last.
+};
+
 /// What the walks below do after the visitor has seen an icon.
 enum class IconWalkStep : uint8_t { Stop, Descend, SkipChildren };
 using IconVisitor = std::function<IconWalkStep(IconId)>;

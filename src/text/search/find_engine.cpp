@@ -21,7 +21,7 @@ FindState::FindState(FindSettings settings)
       plan_(std::make_shared<IconSearchPlan>(IconSearchPlan{settings_.options})),
       sliceStart_(tickCount()),
       sliceBudget_(kFirstSlice) {
-    if (settings_.options.backwards) std::ranges::reverse(settings_.icons);
+    if (settings_.options.backwards) settings_.icons.reverse();
     if (!settings_.booleanMode) return;
 
     Result<SearchTerm, SearchFailedMessage> compiled = boolSearchCompile(settings_.options.query.pattern);
@@ -30,7 +30,7 @@ FindState::FindState(FindSettings settings)
         return;
     }
     if (settings_.reportErrors) alertShow(Alert::SearchFailed, compiled.error());
-    settings_.icons.clear();
+    settings_.icons = {};
 }
 
 std::optional<FindMatch> FindState::findNext() {
@@ -41,20 +41,23 @@ std::optional<FindMatch> FindState::findNext() {
     askIndexAgain();
     checkedParent_ = {};
     std::optional<FindMatch> match = continueInIcon();
-    while (!match && iconsVisited_ < settings_.icons.size()) {
+    while (!match && !settings_.icons.empty()) {
         if (settings_.timeSliced ? tickCount() - sliceStart_ > budget : utilUserBreak()) {
             stop_ = settings_.timeSliced ? FindStop::SliceOver : FindStop::UserBreak;
             break;
         }
         waitCursorTick();
-        match = enter(settings_.icons[iconsVisited_++]);
+        match = enter(settings_.icons.take());
     }
+    // The icons may be changed before the next step.
+    settings_.icons.list();
     foundAny_ |= match.has_value();
     return match;
 }
 
 int FindState::percentDone() const {
-    return settings_.icons.empty() ? 100 : int(100 * iconsVisited_ / settings_.icons.size());
+    const size_t count = settings_.icons.count();
+    return count == 0 ? 100 : int(100 * settings_.icons.taken() / count);
 }
 
 /// Between steps the ignored words, the character map or double-byte mode may have changed.

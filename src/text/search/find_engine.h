@@ -2,20 +2,21 @@
 
 // The search through many icons, for the Find dialog and for a running piece:
 //
-//     FindState search({.options = {...}, .icons = iconSubtree(topIcon(kCourseFile))});
+//     FindState search({.options = {...}, .icons = SearchIcons::below(topIcon(kCourseFile))});
 //     while (const std::optional<FindMatch> match = search.findNext()) ...
 
 #include <deque>
 
 #include "text/search/boolean_search.h"
 #include "text/search/icon_search.h"
+#include "text/search/search_icons.h"
 
 namespace loom {
 
 struct FindSettings {
     FindOptions options;
-    /// In forward order. The top of a file and what lies inside a locked Knowledge Object never match.
-    std::vector<IconId> icons;
+    /// The top of a file and what lies inside a locked Knowledge Object never match.
+    SearchIcons icons;
     /// Each step then gives up after a while, rather than watch for Ctrl+Break.
     bool timeSliced = false;
 
@@ -54,7 +55,6 @@ private:
     std::shared_ptr<IconSearchPlan> plan_;  ///< For each icon outside boolean mode.
     PlaceTexts room_;
     SearchTerm expression_;
-    size_t iconsVisited_ = 0;
     std::deque<IconSearch> searches_;  ///< What is left to do in the present icon.
     /// The parent last asked about in this step, and whether a locked Knowledge Object holds it.
     IconId checkedParent_;
