@@ -34,6 +34,51 @@ bool coversAll(const Region& one, const Region& other) {
     return one.rects().size() == 1 && one.bounds().contains(other.bounds());
 }
 
+/// A rectangle less another that overlaps it, in the bands that the general way gives: what lies above the
+/// other, what lies left and right of it, and what lies below.
+std::vector<Rect> rectLess(const Rect& whole, const Rect& hole) {
+    const Rect cut = whole.intersected(hole);
+    std::vector<Rect> bands;
+    if (cut.top > whole.top) bands.push_back({whole.left, whole.top, whole.right, cut.top});
+    if (cut.left > whole.left) bands.push_back({whole.left, cut.top, cut.left, cut.bottom});
+    if (cut.right < whole.right) bands.push_back({cut.right, cut.top, whole.right, cut.bottom});
+    if (cut.bottom < whole.bottom) bands.push_back({whole.left, cut.bottom, whole.right, whole.bottom});
+    return bands;
+}
+
+/// Whether a band lies right under another, with rectangles of the same columns.
+bool continuesBand(std::span<const Rect> above, std::span<const Rect> below) {
+    return above.front().bottom == below.front().top &&
+           std::ranges::equal(above, below, [](const Rect& one, const Rect& other) {
+               return one.left == other.left && one.right == other.right;
+           });
+}
+
+/// The part of a region's bands within a rectangle. Two bands that the cut leaves touching and alike become
+/// one, as the general way has them.
+std::vector<Rect> bandsWithin(std::span<const Rect> bands, const Rect& rect) {
+    std::vector<Rect> kept;
+    kept.reserve(bands.size());
+    size_t lastBand = 0;  // where the last band that was kept begins
+    for (size_t band = 0, next = 0; band < bands.size(); band = next) {
+        const size_t first = kept.size();
+        for (next = band; next < bands.size() && bands[next].top == bands[band].top; ++next) {
+            const Rect cut = bands[next].intersected(rect);
+            if (!cut.empty()) kept.push_back(cut);
+        }
+        if (kept.size() == first) continue;
+        const std::span<Rect> above(kept.data() + lastBand, first - lastBand);
+        const std::span<const Rect> below(kept.data() + first, kept.size() - first);
+        if (above.empty() || !continuesBand(above, below)) {
+            lastBand = first;
+            continue;
+        }
+        for (Rect& part : above) part.bottom = below.front().bottom;
+        kept.resize(first);
+    }
+    return kept;
+}
+
 }  // namespace
 
 Region::Region(const Rect& rect) {
@@ -62,6 +107,10 @@ void Region::unite(const Region& other) {
 void Region::intersect(const Region& other) {
     if (rects_.size() <= 1 && other.rects_.size() <= 1)
         *this = Region(bounds_.intersected(other.bounds_));
+    else if (other.rects_.size() == 1)
+        assign(bandsWithin(rects_, other.bounds_));
+    else if (rects_.size() == 1)
+        assign(bandsWithin(other.rects_, bounds_));
     else
         assign(bandsOf(toQRegion(*this) & toQRegion(other)));
 }
@@ -72,6 +121,7 @@ void Region::subtract(const Region& other) {
         *this = Region();
         return;
     }
+    if (rects_.size() == 1 && other.rects_.size() == 1) return assign(rectLess(bounds_, other.bounds_));
     assign(bandsOf(toQRegion(*this) - toQRegion(other)));
 }
 

@@ -43,6 +43,36 @@ template <typename Test>
     return ::testing::AssertionSuccess();
 }
 
+/// Fails unless the rectangles lie in bands from the top, each from the left with gaps between them, and no
+/// band touches one above it with the same columns: the one form that any way of working a region out gives.
+::testing::AssertionResult isBanded(const Region& region) {
+    const std::span<const Rect> rects = region.rects();
+    for (size_t i = 0; i < rects.size(); ++i) {
+        if (rects[i].empty()) return ::testing::AssertionFailure() << "an empty rectangle";
+        if (i == 0) continue;
+        const Rect& before = rects[i - 1];
+        const Rect& rect = rects[i];
+        const bool sameBand = rect.top == before.top;
+        if (sameBand ? rect.bottom != before.bottom || rect.left <= before.right : rect.top < before.bottom)
+            return ::testing::AssertionFailure() << "rectangle " << i << " is out of its band";
+    }
+    // Bands as spans of rectangles that share a top.
+    std::vector<std::span<const Rect>> bands;
+    for (size_t first = 0, i = 1; i <= rects.size(); ++i) {
+        if (i < rects.size() && rects[i].top == rects[first].top) continue;
+        bands.push_back(rects.subspan(first, i - first));
+        first = i;
+    }
+    for (size_t i = 1; i < bands.size(); ++i) {
+        const bool alike = std::ranges::equal(bands[i - 1], bands[i], [](const Rect& one, const Rect& other) {
+            return one.left == other.left && one.right == other.right;
+        });
+        if (alike && bands[i - 1].front().bottom == bands[i].front().top)
+            return ::testing::AssertionFailure() << "bands " << i - 1 << " and " << i << " are one";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 TEST(Region, UnionsAndDifferencesHoldThePixelsOfTheirSets) {
     std::mt19937 random(7);
     for (int trial = 0; trial < 3000; ++trial) {
@@ -58,6 +88,13 @@ TEST(Region, UnionsAndDifferencesHoldThePixelsOfTheirSets) {
         EXPECT_TRUE(
             holdsPixelsWhere(left, [&](Point at) { return first.contains(at) && !second.contains(at); }))
             << "trial " << trial;
+        EXPECT_TRUE(isBanded(left)) << "trial " << trial;
+        Region common = first;
+        common.intersect(second);
+        EXPECT_TRUE(
+            holdsPixelsWhere(common, [&](Point at) { return first.contains(at) && second.contains(at); }))
+            << "trial " << trial;
+        EXPECT_TRUE(isBanded(common)) << "trial " << trial;
     }
 }
 
