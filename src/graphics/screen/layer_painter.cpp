@@ -66,9 +66,11 @@ void dispListDrawLayer(DisplayList& list, PaintPass& pass, const LayerSource& so
         excludeDrawnOnWindow(pass);
     }
     if (source.beforePainting) source.beforePainting(pass);
+    // A buffer with nothing to repair, as under a movie drawn on the window, has nothing painted below its
+    // objects, and its clip stays whole.
     if (onWindow) {
         paintLayersBelow(pass, source);
-    } else {
+    } else if (!pass.areas.empty() || source.transition) {
         excludeCovered(list, pass);
         paintLayersBelow(pass, source);
         setClipRegion(pass.dc, std::nullopt);
