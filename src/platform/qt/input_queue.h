@@ -107,8 +107,9 @@ void endHooks();
 
 /// Lets Qt paint and report input.
 void pumpQt();
-/// Sleeps until Qt has something to do or the time is over; tells the idle handler first.
-void waitForQt(std::optional<int> timeoutMs, IdleKind kind);
+/// Sleeps until Qt has something to do or the time is over; tells the idle handler first. True when Qt has
+/// then handled what woke it, as a pump would.
+bool waitForQt(std::optional<int> timeoutMs, IdleKind kind);
 /// Sleeps until Qt has handled something or the time is over, for real even on an injected clock, and tells
 /// no idle handler: for waits on Qt's own work, such as a transfer.
 void waitForQtEvent(int timeoutMs);

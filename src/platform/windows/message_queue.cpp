@@ -51,8 +51,10 @@ std::optional<Message> nextMadeMessage(const MessageFilter& filter, Look look, Q
     return nextTimerMessage(filter, look == Look::Take);
 }
 
-std::optional<Message> nextMessage(const MessageFilter& filter, Look look, QuitRule quit) {
-    pumpQt();
+/// `pumped` when Qt has just had its turn, with nothing run since.
+std::optional<Message> nextMessage(const MessageFilter& filter, Look look, QuitRule quit,
+                                   bool pumped = false) {
+    if (!pumped) pumpQt();
     std::optional<Message> message = nextPostedOrInput(filter, look);
     if (!message && (message = nextMadeMessage(filter, look, quit))) message = stamped(*message);
     if (message && look == Look::Take) {
@@ -107,9 +109,11 @@ void postCallFromAnyThread(std::function<void()> action) {
 }
 
 Message getMessage(const MessageFilter& filter) {
-    while (true) {
-        if (std::optional<Message> message = nextMessage(filter, Look::Take, QuitRule::Pass)) return *message;
-        waitForQt(timeToNextTimer(filter), IdleKind::Waiting);
+    // A sleep that Qt ended has just pumped: what woke it is in the queue, as a movie's frame is, without
+    // another turn of Qt's loop.
+    for (bool pumped = false;; pumped = waitForQt(timeToNextTimer(filter), IdleKind::Waiting)) {
+        if (std::optional<Message> message = nextMessage(filter, Look::Take, QuitRule::Pass, pumped))
+            return *message;
     }
 }
 

@@ -72,10 +72,15 @@ void setAlarm(std::optional<int> timeoutMs) {
     state.alarmDue = due;
 }
 
-void sleepInQt(std::optional<int> timeoutMs) {
-    if (timeoutMs && clockIsInjected()) return clockSleep(*timeoutMs);
+/// True when Qt had its turn, up to what woke it.
+bool sleepInQt(std::optional<int> timeoutMs) {
+    if (timeoutMs && clockIsInjected()) {
+        clockSleep(*timeoutMs);
+        return false;
+    }
     setAlarm(timeoutMs);
     processQtEvents(QEventLoop::WaitForMoreEvents);
+    return true;
 }
 
 }  // namespace
@@ -85,13 +90,13 @@ void pumpQt() {
     if (qApp && !state.calledFromQt) processQtEvents(QEventLoop::AllEvents);
 }
 
-void waitForQt(std::optional<int> timeoutMs, IdleKind kind) {
+bool waitForQt(std::optional<int> timeoutMs, IdleKind kind) {
     state.emptyPolls = 0;
     if (const auto handler = state.idleHandler) {
-        if (handler(kind)) return;
+        if (handler(kind)) return false;
         timeoutMs = std::min(timeoutMs.value_or(kBriefSleepMs), kBriefSleepMs);
     }
-    sleepInQt(timeoutMs);
+    return sleepInQt(timeoutMs);
 }
 
 void waitForQtEvent(int timeoutMs) {

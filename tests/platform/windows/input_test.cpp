@@ -126,5 +126,17 @@ TEST_F(InputTest, PollingLoopReachesTheIdleHandler) {
     while (isKeyDownNow(VirtualKey::LeftButton)) ASSERT_LT(++turns, 10'000);
 }
 
+TEST_F(InputTest, WhatComesThroughQtWhileTheIdleHandlerWorksIsTakenBeforeALaterTimer) {
+    setWindowTimer(main, 1, 50);
+    bool posted = false;
+    setIdleHandler([&](IdleKind) {
+        if (std::exchange(posted, true)) return false;
+        postCallFromAnyThread([] {});
+        return true;
+    });
+    EXPECT_EQ(getMessage().id, Msg::Call);
+    setIdleHandler({});
+}
+
 }  // namespace
 }  // namespace loom
