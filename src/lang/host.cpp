@@ -43,8 +43,14 @@ Value LoadedFunctions::ucdCall(IconId, FunctionId, std::span<Value>) {
     return {};
 }
 
-void setVariableStore(VariableStore* store) { hosts.variables.implementation = store; }
-void setCalculationHost(CalculationHost* host) { hosts.calculations.implementation = host; }
+void setVariableStore(VariableStore* store) {
+    hosts.variables.implementation = store;
+    exprVariableStoreReplaced();
+}
+void setCalculationHost(CalculationHost* host) {
+    hosts.calculations.implementation = host;
+    exprCalculationHostReplaced();
+}
 void setLoadedFunctions(LoadedFunctions* functions) { hosts.functions.implementation = functions; }
 
 VariableStore& variableStore() { return hosts.variables.get(); }

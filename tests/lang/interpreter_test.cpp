@@ -520,6 +520,27 @@ TEST_F(Interpreter, SeesWhatACallDoesToAVariable) {
     EXPECT_EQ(run("x := 1\nx := x + 1\nBeep()\nx := x + 1"), "5");
 }
 
+/// Keeps the places that it gives out for as long as its counts stay, as the engine's store does.
+class CountingVariableStore : public PlainVariableStore {
+public:
+    PlacesStamp exPlacesStamp(IconId context) override { return {changes, uint64_t(context.file())}; }
+    PlacesCounts exPlacesCounts() override { return {&changes, &none}; }
+
+private:
+    uint64_t changes = 0;
+    uint64_t none = 0;
+};
+
+TEST_F(Interpreter, ReadsTheVariablesOfAStoreInstalledInPlaceOfAnother) {
+    CountingVariableStore first;
+    CountingVariableStore second;
+    const ScopeExit restore([this] { setVariableStore(&store); });
+    setVariableStore(&first);
+    EXPECT_EQ(run("x := 1"), "1");
+    setVariableStore(&second);
+    EXPECT_EQ(run("x := x + 1"), "1");
+}
+
 TEST_F(Interpreter, VariablesOfIcons) {
     const IconId other = addIcon("Other");
     ASSERT_TRUE(varCreate(other, "x", 7));

@@ -72,4 +72,8 @@ ExprError exprStatus();
 /// it.
 void exprFailNotBuilt(std::string_view feature);
 
+/// For `setVariableStore` and `setCalculationHost`.
+void exprVariableStoreReplaced();
+void exprCalculationHostReplaced();
+
 }  // namespace loom

@@ -35,7 +35,15 @@ struct {
     /// By the depth of the run: the code that the last run at that depth ran.
     std::array<std::optional<CompiledCode>, 1 + kMaxNestedRuns> heldCode;
     int scriptCallsUntilWatch = kScriptCallsPerWatch;
+    /// What `calculationHost` answered, asked for again once another host is installed. Every run and every
+    /// call looks at the presentation.
+    CalculationHost* host = nullptr;
 } machine;
+
+CalculationHost::State presentationState() {
+    if (!machine.host) machine.host = &calculationHost();
+    return machine.host->presentationState();
+}
 
 bool isTrue(const Value& value) { return value.isInteger() ? value.integer() != 0 : valueIsTrue(value); }
 
@@ -54,7 +62,7 @@ Run* Run::innermost() { return machine.innermost; }
       base_(enclosing_ ? enclosing_->free_ : machine.stack.data() + 1),
       free_(base_),
       room_(int(machine.stack.data() + machine.stack.size() - base_)),
-      presentation_(calculationHost().presentationState()),
+      presentation_(presentationState()),
       roundsUntilWatch_(kRoundsPerWatch),
       owning_(std::min(room_, program.deepest)) {
     machine.variables.keepPlacesFor(icon);
@@ -141,6 +149,9 @@ Evaluation exprCallFunction(IconId icon, SysFn function, std::span<Value> argume
     if (failed(run.status())) return {{}, run.status(), run.subject()};
     return {std::move(result)};
 }
+
+void exprVariableStoreReplaced() { machine.variables.storeReplaced(); }
+void exprCalculationHostReplaced() { machine.host = nullptr; }
 
 // Here, where the innermost run is at hand, since a script icon's call asks for it every time.
 IconId exprCurrentIcon() { return machine.innermost ? machine.innermost->icon() : IconId(); }
@@ -381,7 +392,7 @@ void Run::checkMemory(Error error) {
 
 void Run::afterOtherCode() {
     machine.variables.keepPlacesFor(icon_);
-    if (calculationHost().presentationState() != presentation_) check(ExprError::StoppedEarly);
+    if (presentationState() != presentation_) check(ExprError::StoppedEarly);
 }
 
 void Run::watchForBreak() {

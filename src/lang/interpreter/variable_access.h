@@ -20,11 +20,12 @@ public:
     /// interpreter's may have run: forgets the places unless the store's stamp is the one they were found
     /// under. Answers whether it kept them.
     bool keepPlacesFor(IconId context) {
-        if (counts_.first && context.file() == countedFile_ && *counts_.first + *counts_.second == counted_ &&
-            store_ == &variableStore())
+        if (counts_.first && context.file() == countedFile_ && *counts_.first + *counts_.second == counted_)
             return true;
         return keepPlacesAsked(context);
     }
+    /// Another store is installed: the counts read are the old one's.
+    void storeReplaced() { counts_ = {}; }
 
     /// Where the variable can be read, if that is known; else use `read`. `variable` is a step's
     /// `Step::variable`.
@@ -89,7 +90,7 @@ private:
     /// What the places were found under.
     const VariableStore* store_ = nullptr;
     PlacesStamp stamp_;
-    /// The store's counts, their sum when the stamp was last asked for, and the file of that context.
+    /// The counts of `store_`, their sum when its stamp was last asked for, and the file of that context.
     VariableStore::PlacesCounts counts_;
     uint64_t counted_ = 0;
     FileIndex countedFile_ = FileIndex::None;
