@@ -24,7 +24,7 @@ class KeptAnswer {
 public:
     template <typename WorkOut>
     const Answer& get(const Question& question, WorkOut workOut) {
-        if (kept_ && kept_->question == question && kept_->edits == storageEditCount()) return kept_->answer;
+        if (kept_ && kept_->question == question && kept_->edits == *edits_) return kept_->answer;
         return workOutAnew(question, workOut);
     }
 
@@ -46,6 +46,8 @@ private:
         uint64_t edits;
     };
     std::optional<Kept> kept_;
+    /// Read where it lies, since a kept answer is often asked for again and again.
+    const uint64_t* edits_ = &storageEditCounter();
 };
 
 }  // namespace loom
