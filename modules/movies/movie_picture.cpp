@@ -65,7 +65,8 @@ YuvMatrix matrixOf(const GstVideoInfo& info) {
 }
 
 /// Converts a part of a planar frame, whatever its first column and row, to `out`, its top-left pixel.
-void convertPart(const GstVideoFrame& frame, const FramePart& part, uint32_t* out, int32_t stride) {
+void convertPart(const GstVideoFrame& frame, const FramePart& part, uint32_t* out, int32_t stride,
+                 YuvStores stores) {
     const auto plane = [&](int component, int32_t x, int32_t y) {
         return static_cast<const uint8_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, component)) +
                ptrdiff_t(y) * GST_VIDEO_FRAME_COMP_STRIDE(&frame, component) + x;
@@ -79,7 +80,7 @@ void convertPart(const GstVideoFrame& frame, const FramePart& part, uint32_t* ou
                            .height = part.bottom - part.top,
                            .oddColumn = part.left % 2 != 0,
                            .oddRow = part.top % 2 != 0};
-    convertYuv420(planes, matrixOf(frame.info), out, stride);
+    convertYuv420(planes, matrixOf(frame.info), out, stride, stores);
 }
 
 }  // namespace
@@ -175,7 +176,9 @@ Picture PictureMaker::make(GstSample* sample, FramePart wanted) {
     }
     const FramePart& part = picture.made;
     const std::shared_ptr<uint32_t> pixels = buffer(pixelCount);
-    convertPart(frame, part, pixels.get() + ptrdiff_t(part.top) * picture.width + part.left, picture.width);
+    // The host draws from the picture as soon as it has it.
+    convertPart(frame, part, pixels.get() + ptrdiff_t(part.top) * picture.width + part.left, picture.width,
+                YuvStores::Cached);
     picture.pixels = pixels;
     return picture;
 }
@@ -217,7 +220,8 @@ bool HeldFrame::write(const FramePart& part, uint32_t* target, int32_t stride) c
                         rows + size_t(y) * rowStride + size_t(part.left) * kBytesPerPixel, rowBytes);
         return true;
     }
-    convertPart(frame, part, target, stride);
+    // The part is written where it shows, once a frame.
+    convertPart(frame, part, target, stride, YuvStores::Streamed);
     return true;
 }
 

@@ -46,7 +46,8 @@ public:
 
     FrameSize size() const;
     /// Writes a part, which must lie within the frame, to `target`, its top-left pixel, with rows `stride`
-    /// pixels apart; false when it does not lie so.
+    /// pixels apart; false when it does not lie so. The pixels are streamed past the processor's caches, as
+    /// for a frame written where it shows.
     bool write(const FramePart& part, uint32_t* target, int32_t stride) const;
 
 private:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <optional>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -75,48 +77,101 @@ __attribute__((target("avx2"))) inline __m256i wideChannel(__m256i yLow, __m256i
     return _mm256_packus_epi16(low, high);
 }
 
-/// Thirty-two pixels at a time where the processor can; returns where it stopped. The vector unit works in
-/// two halves of sixteen bytes, so the halves are put in order when the pixels are stored.
-__attribute__((target("avx2"))) int32_t convertWideRun(const uint8_t* luma, const uint8_t* u, const uint8_t* v,
-                                                       uint32_t* out, int32_t width, const Coefficients& k) {
+/// The coefficients in vectors of sixteen 16-bit lanes.
+struct WideCoefficients {
+    __m256i black, lumaFactor, redFromV, greenFromU, greenFromV, blueFromU;
+};
+
+constexpr int32_t kWidePixels = 32;
+constexpr uintptr_t kCacheLineBytes = 64;
+
+/// Thirty-two pixels. The vector unit works in two halves of sixteen bytes, so the halves are put in order
+/// when the pixels are stored. A streamed block starts on a cache line.
+template <YuvStores kStores>
+__attribute__((target("avx2"), always_inline)) inline void convertWideBlock(const uint8_t* luma, const uint8_t* u,
+                                                                            const uint8_t* v, uint32_t* out,
+                                                                            const WideCoefficients& k) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i opaque = _mm256_set1_epi8(char(0xFF));
     const __m256i chromaZero = _mm256_set1_epi16(kChromaZero);
-    const __m256i black = _mm256_set1_epi16(short(k.lumaBlack - (1 << (kFractionBits - 1))));
-    const __m256i lumaFactor = _mm256_set1_epi16(short(k.lumaFactor));
-    const __m256i redFromV = _mm256_set1_epi16(short(k.redFromV));
-    const __m256i greenFromU = _mm256_set1_epi16(short(k.greenFromU));
-    const __m256i greenFromV = _mm256_set1_epi16(short(k.greenFromV));
-    const __m256i blueFromU = _mm256_set1_epi16(short(k.blueFromU));
-    int32_t x = 0;
-    for (; x + 32 <= width; x += 32) {
-        // Luma of pixels 0-7 and 16-23 in the low lanes, 8-15 and 24-31 in the high ones.
-        const __m256i y8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(luma + x));
-        const __m256i yLow = _mm256_sub_epi16(_mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, y8), lumaFactor), black);
-        const __m256i yHigh = _mm256_sub_epi16(_mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, y8), lumaFactor), black);
-        // Chroma 0-7 in the first half, 8-15 in the second, which doubled match the luma's order.
-        const __m256i cu = _mm256_sub_epi16(
-            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(u + x / 2))), chromaZero);
-        const __m256i cv = _mm256_sub_epi16(
-            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v + x / 2))), chromaZero);
-        const __m256i red = wideChannel(yLow, yHigh, _mm256_mullo_epi16(cv, redFromV));
-        const __m256i green = wideChannel(
-            yLow, yHigh, _mm256_adds_epi16(_mm256_mullo_epi16(cu, greenFromU), _mm256_mullo_epi16(cv, greenFromV)));
-        const __m256i blue = wideChannel(yLow, yHigh, _mm256_mullo_epi16(cu, blueFromU));
-        const __m256i blueGreenLow = _mm256_unpacklo_epi8(blue, green);   // 0-7 | 16-23
-        const __m256i blueGreenHigh = _mm256_unpackhi_epi8(blue, green);  // 8-15 | 24-31
-        const __m256i redAlphaLow = _mm256_unpacklo_epi8(red, opaque);
-        const __m256i redAlphaHigh = _mm256_unpackhi_epi8(red, opaque);
-        const __m256i p0 = _mm256_unpacklo_epi16(blueGreenLow, redAlphaLow);    // 0-3 | 16-19
-        const __m256i p1 = _mm256_unpackhi_epi16(blueGreenLow, redAlphaLow);    // 4-7 | 20-23
-        const __m256i p2 = _mm256_unpacklo_epi16(blueGreenHigh, redAlphaHigh);  // 8-11 | 24-27
-        const __m256i p3 = _mm256_unpackhi_epi16(blueGreenHigh, redAlphaHigh);  // 12-15 | 28-31
-        auto* to = reinterpret_cast<__m256i*>(out + x);
-        _mm256_storeu_si256(to, _mm256_permute2x128_si256(p0, p1, 0x20));
-        _mm256_storeu_si256(to + 1, _mm256_permute2x128_si256(p2, p3, 0x20));
-        _mm256_storeu_si256(to + 2, _mm256_permute2x128_si256(p0, p1, 0x31));
-        _mm256_storeu_si256(to + 3, _mm256_permute2x128_si256(p2, p3, 0x31));
+    // Luma of pixels 0-7 and 16-23 in the low lanes, 8-15 and 24-31 in the high ones.
+    const __m256i y8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(luma));
+    const __m256i yLow = _mm256_sub_epi16(_mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, y8), k.lumaFactor), k.black);
+    const __m256i yHigh = _mm256_sub_epi16(_mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, y8), k.lumaFactor), k.black);
+    // Chroma 0-7 in the first half, 8-15 in the second, which doubled match the luma's order.
+    const __m256i cu =
+        _mm256_sub_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(u))), chromaZero);
+    const __m256i cv =
+        _mm256_sub_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v))), chromaZero);
+    const __m256i red = wideChannel(yLow, yHigh, _mm256_mullo_epi16(cv, k.redFromV));
+    const __m256i green = wideChannel(
+        yLow, yHigh, _mm256_adds_epi16(_mm256_mullo_epi16(cu, k.greenFromU), _mm256_mullo_epi16(cv, k.greenFromV)));
+    const __m256i blue = wideChannel(yLow, yHigh, _mm256_mullo_epi16(cu, k.blueFromU));
+    const __m256i blueGreenLow = _mm256_unpacklo_epi8(blue, green);   // 0-7 | 16-23
+    const __m256i blueGreenHigh = _mm256_unpackhi_epi8(blue, green);  // 8-15 | 24-31
+    const __m256i redAlphaLow = _mm256_unpacklo_epi8(red, opaque);
+    const __m256i redAlphaHigh = _mm256_unpackhi_epi8(red, opaque);
+    const __m256i p0 = _mm256_unpacklo_epi16(blueGreenLow, redAlphaLow);    // 0-3 | 16-19
+    const __m256i p1 = _mm256_unpackhi_epi16(blueGreenLow, redAlphaLow);    // 4-7 | 20-23
+    const __m256i p2 = _mm256_unpacklo_epi16(blueGreenHigh, redAlphaHigh);  // 8-11 | 24-27
+    const __m256i p3 = _mm256_unpackhi_epi16(blueGreenHigh, redAlphaHigh);  // 12-15 | 28-31
+    const __m256i inOrder[] = {_mm256_permute2x128_si256(p0, p1, 0x20), _mm256_permute2x128_si256(p2, p3, 0x20),
+                               _mm256_permute2x128_si256(p0, p1, 0x31), _mm256_permute2x128_si256(p2, p3, 0x31)};
+    auto* to = reinterpret_cast<__m256i*>(out);
+    for (int i = 0; i < 4; ++i) {
+        if constexpr (kStores == YuvStores::Streamed)
+            _mm256_stream_si256(to + i, inOrder[i]);
+        else
+            _mm256_storeu_si256(to + i, inOrder[i]);
     }
+}
+
+/// Writes `count` pixels of the block that starts `from` pixels before `out`, through a block of its own.
+__attribute__((target("avx2"))) void convertWideBlockPart(const uint8_t* luma, const uint8_t* u, const uint8_t* v,
+                                                          uint32_t* out, int32_t from, int32_t count,
+                                                          const WideCoefficients& k) {
+    alignas(32) uint32_t block[kWidePixels];
+    convertWideBlock<YuvStores::Cached>(luma, u, v, block, k);
+    std::memcpy(out, block + from, size_t(count) * sizeof(uint32_t));
+}
+
+/// The whole cache lines of a row streamed; returns where it stopped, or none where the lines do not start
+/// on the first pixel of a pair. A line that is both cached and streamed costs more than either, so the
+/// pixels before the first line and after the last are stored from a block of their own.
+__attribute__((target("avx2"))) std::optional<int32_t> streamWideRun(const uint8_t* luma, const uint8_t* u,
+                                                                     const uint8_t* v, uint32_t* out,
+                                                                     int32_t width, const WideCoefficients& k) {
+    const auto offset = reinterpret_cast<uintptr_t>(out) % kCacheLineBytes;
+    const auto lead = int32_t((kCacheLineBytes - offset) % kCacheLineBytes / sizeof(uint32_t));
+    if (lead % 2 != 0 || lead + kWidePixels > width) return std::nullopt;
+    if (lead > 0) convertWideBlockPart(luma, u, v, out, 0, lead, k);
+    int32_t x = lead;
+    for (; x + kWidePixels <= width; x += kWidePixels)
+        convertWideBlock<YuvStores::Streamed>(luma + x, u + x / 2, v + x / 2, out + x, k);
+    const int32_t last = width - kWidePixels;
+    if (x < width && last % 2 == 0) {
+        convertWideBlockPart(luma + last, u + last / 2, v + last / 2, out + x, x - last, width - x, k);
+        x = width;
+    }
+    return x;
+}
+
+/// Thirty-two pixels at a time where the processor can; returns where it stopped.
+__attribute__((target("avx2"))) int32_t convertWideRun(const uint8_t* luma, const uint8_t* u, const uint8_t* v,
+                                                       uint32_t* out, int32_t width, const Coefficients& k,
+                                                       YuvStores stores) {
+    const WideCoefficients wide{.black = _mm256_set1_epi16(short(k.lumaBlack - (1 << (kFractionBits - 1)))),
+                                .lumaFactor = _mm256_set1_epi16(short(k.lumaFactor)),
+                                .redFromV = _mm256_set1_epi16(short(k.redFromV)),
+                                .greenFromU = _mm256_set1_epi16(short(k.greenFromU)),
+                                .greenFromV = _mm256_set1_epi16(short(k.greenFromV)),
+                                .blueFromU = _mm256_set1_epi16(short(k.blueFromU))};
+    if (stores == YuvStores::Streamed) {
+        if (const std::optional<int32_t> streamed = streamWideRun(luma, u, v, out, width, wide)) return *streamed;
+    }
+    int32_t x = 0;
+    for (; x + kWidePixels <= width; x += kWidePixels)
+        convertWideBlock<YuvStores::Cached>(luma + x, u + x / 2, v + x / 2, out + x, wide);
     return x;
 }
 
@@ -163,14 +218,18 @@ int32_t convertRun(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint
     return x;
 }
 YuvPath fastestOfProcessor() { return __builtin_cpu_supports("avx2") ? YuvPath::Avx2 : YuvPath::Sse2; }
+/// Streamed pixels reach memory before anything that follows.
+void endStreaming() { _mm_sfence(); }
 #else
 int32_t convertRun(const uint8_t*, const uint8_t*, const uint8_t*, uint32_t*, int32_t, const Coefficients&) {
     return 0;
 }
-int32_t convertWideRun(const uint8_t*, const uint8_t*, const uint8_t*, uint32_t*, int32_t, const Coefficients&) {
+int32_t convertWideRun(const uint8_t*, const uint8_t*, const uint8_t*, uint32_t*, int32_t, const Coefficients&,
+                       YuvStores) {
     return 0;
 }
 YuvPath fastestOfProcessor() { return YuvPath::Plain; }
+void endStreaming() {}
 #endif
 
 }  // namespace
@@ -181,7 +240,7 @@ YuvPath fastestYuvPath() {
 }
 
 void convertYuv420(const YuvPlanes& planes, const YuvMatrix& matrix, uint32_t* pixels, int32_t pixelStride,
-                   YuvPath path) {
+                   YuvStores stores, YuvPath path) {
     const Coefficients k = coefficientsOf(matrix);
     path = std::min(path, fastestYuvPath());
     for (int32_t row = 0; row < planes.height; ++row) {
@@ -197,10 +256,11 @@ void convertYuv420(const YuvPlanes& planes, const YuvMatrix& matrix, uint32_t* p
             ++luma, ++u, ++v, ++out, --width;
         }
         int32_t x = 0;
-        if (path == YuvPath::Avx2) x = convertWideRun(luma, u, v, out, width, k);
+        if (path == YuvPath::Avx2) x = convertWideRun(luma, u, v, out, width, k, stores);
         if (path >= YuvPath::Sse2) x += convertRun(luma + x, u + x / 2, v + x / 2, out + x, width - x, k);
         convertTail(luma, u, v, out, x, width, k);
     }
+    if (path == YuvPath::Avx2 && stores == YuvStores::Streamed) endStreaming();
 }
 
 }  // namespace movies

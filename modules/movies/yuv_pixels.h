@@ -37,12 +37,20 @@ enum class YuvPath {
     Avx2,   ///< thirty-two pixels at a time
 };
 
+/// How the pixels are stored: kept in the processor's caches for whatever reads them next, or streamed past
+/// them, for a frame written where it shows and not read back here, whose place has most likely left the
+/// caches since the frame before. Only the widest way streams; the pixels are the same either way.
+enum class YuvStores {
+    Cached,
+    Streamed,
+};
+
 /// The fastest way that this processor has, found once.
 YuvPath fastestYuvPath();
 
 /// Writes `height` rows of `width` pixels, `pixelStride` pixels apart. A path that the processor does not
 /// have gives way to the fastest one that it has.
 void convertYuv420(const YuvPlanes& planes, const YuvMatrix& matrix, uint32_t* pixels, int32_t pixelStride,
-                   YuvPath path = fastestYuvPath());
+                   YuvStores stores = YuvStores::Cached, YuvPath path = fastestYuvPath());
 
 }  // namespace movies

@@ -159,8 +159,9 @@ TEST(YuvPixels, APartFromAnyColumnAndRowIsThatPartOfTheWholeFrame) {
     }
 }
 
-TEST(YuvPixels, EveryPathGivesEachPixelThePlainPathsColour) {
-    // Parts from even and odd columns and rows, of widths on either side of the vector steps' sizes.
+TEST(YuvPixels, EveryPathAndStoreGivesEachPixelThePlainPathsColourAndWritesNothingElse) {
+    // Parts from even and odd columns and rows, of widths on either side of the vector steps' sizes, written
+    // from every pixel of a cache line, so that rows start and end anywhere in one.
     const Frame frame = randomFrame(140, 9);
     const YuvMatrix matrices[] = {kStandard,
                                   kHighDefinition,
@@ -168,6 +169,11 @@ TEST(YuvPixels, EveryPathGivesEachPixelThePlainPathsColour) {
                                   kFullRange,
                                   {.redWeight = 0.2126, .blueWeight = 0.0722, .fullRange = true},
                                   {.redWeight = 0.2627, .blueWeight = 0.0593, .fullRange = true}};
+    constexpr std::pair<YuvPath, YuvStores> kWays[] = {{YuvPath::Sse2, YuvStores::Cached},
+                                                       {YuvPath::Avx2, YuvStores::Cached},
+                                                       {YuvPath::Avx2, YuvStores::Streamed}};
+    constexpr int32_t kLinePixels = 16;
+    constexpr uint32_t kUntouched = 0x12345678;
     for (const YuvMatrix& matrix : matrices) {
         for (const auto& [left, top] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 3}, {3, 2}}) {
             for (const int32_t width : {1, 2, 15, 16, 17, 31, 32, 33, 47, 63, 64, 65, 97, 136}) {
@@ -175,13 +181,22 @@ TEST(YuvPixels, EveryPathGivesEachPixelThePlainPathsColour) {
                 planes.width = width;
                 const size_t count = size_t(width) * size_t(planes.height);
                 std::vector<uint32_t> plain(count);
-                convertYuv420(planes, matrix, plain.data(), width, YuvPath::Plain);
-                for (const YuvPath path : {YuvPath::Sse2, YuvPath::Avx2}) {
-                    std::vector<uint32_t> fast(count);
-                    convertYuv420(planes, matrix, fast.data(), width, path);
-                    ASSERT_EQ(fast, plain) << "path " << int(path) << ", " << width << " from " << left << ","
-                                           << top << ", weights " << matrix.redWeight << "/"
-                                           << matrix.blueWeight << (matrix.fullRange ? " full" : " limited");
+                convertYuv420(planes, matrix, plain.data(), width, YuvStores::Cached, YuvPath::Plain);
+                std::vector<uint32_t> written(count + 3 * kLinePixels);
+                uint32_t* const line =
+                    written.data() + (kLinePixels - reinterpret_cast<uintptr_t>(written.data()) /
+                                                        sizeof(uint32_t) % kLinePixels);
+                for (const auto& [path, stores] : kWays) {
+                    for (int32_t shift = 0; shift < kLinePixels; ++shift) {
+                        std::ranges::fill(written, kUntouched);
+                        convertYuv420(planes, matrix, line + shift, width, stores, path);
+                        std::vector<uint32_t> expected(written.size(), kUntouched);
+                        std::ranges::copy(plain, expected.begin() + (line + shift - written.data()));
+                        ASSERT_EQ(written, expected)
+                            << "path " << int(path) << ", stores " << int(stores) << ", " << width << " from "
+                            << left << "," << top << " at " << shift << ", weights " << matrix.redWeight
+                            << "/" << matrix.blueWeight << (matrix.fullRange ? " full" : " limited");
+                    }
                 }
             }
         }
