@@ -32,8 +32,7 @@ using SysFnBody = std::function<Value(Arguments)>;
 
 /// Replaces the function's body; an empty one unbinds it.
 void sysfnBindBody(SysFn function, SysFnBody body);
-/// Binds an ordinary function as the body, which a call prepared when its code was loaded calls straight
-/// (`sysfnStraightBody`).
+/// Binds an ordinary function as the body, which a call made often may call straight (`sysfnStraightWay`).
 void sysfnBindPlainBody(SysFn function, SysFnPlainBody body);
 bool sysfnIsBound(SysFn function);
 /// Leaves only the reserved functions, which do nothing, with a body.

@@ -1,13 +1,12 @@
 // The bodies that are bound to the system functions, and the way into them.
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "lang/functions/binding.h"
 #include "lang/interpreter/interpreter.h"
+#include "platform/base/scope.h"
 
 namespace loom {
 namespace {
@@ -19,7 +18,7 @@ constexpr SysFn kReservedFunctions[] = {SysFn::NBF,          SysFn::Test,
                                         SysFn::SetMoov,      SysFn::RefreshScreen,
                                         SysFn::CheckVolume,  SysFn::OpenDigitalMovie};
 
-constexpr size_t kIntegerBits = 32;
+constexpr size_t kIntegerBits = SysFnStraightWay::kIntegerPositions;
 
 /// A function declared to give any value, or a reference, gives what it made: only a named type converts.
 bool givesResultAsItIs(const SysFuncEntry& entry) {
@@ -62,17 +61,6 @@ struct CallShape {
         if (repeats && types.back() != ValueType::Any) convertsOnlyIntegers = false;
     }
 
-    /// Whether the arguments are all there and as the body takes them after converting, so that none is
-    /// converted.
-    bool takesAsTheyLie(std::span<const Value> arguments) const {
-        if (!convertsOnlyIntegers || int(arguments.size()) < minArgs) return false;
-        const uint32_t given = arguments.size() < kIntegerBits ? (1u << arguments.size()) - 1 : ~0u;
-        for (uint32_t left = integers & given; left != 0; left &= left - 1) {
-            if (!arguments[size_t(std::countr_zero(left))].isInteger()) return false;
-        }
-        return true;
-    }
-
     ValueType typeAt(size_t position) const {
         if (position < types.size()) return types[position];
         return repeats ? types.back() : ValueType::Any;
@@ -81,14 +69,18 @@ struct CallShape {
 
 struct BoundFunction {
     SysFnBody body;
-    /// The same function as `body`, when that was bound as a plain one.
-    SysFnPlainBody plain = nullptr;
     CallShape shape;
+    /// Has the same function as `body` where that was bound as a plain one that can be called straight.
+    SysFnStraightWay straight;
+
+    explicit BoundFunction(const SysFuncEntry& entry)
+        : shape(entry), straight{nullptr, shape.minArgs, shape.integers} {}
 };
 
+/// Made once: a call made often keeps the way into a body, which lies in it.
 std::vector<BoundFunction> unboundTable() {
     std::vector<BoundFunction> functions;
-    for (const SysFuncEntry& entry : sysfnTable()) functions.push_back({nullptr, nullptr, CallShape(entry)});
+    for (const SysFuncEntry& entry : sysfnTable()) functions.emplace_back(entry);
     return functions;
 }
 
@@ -116,12 +108,13 @@ void convertArguments(const CallShape& shape, std::span<Value> arguments) {
 void sysfnBindBody(SysFn function, SysFnBody body) {
     BoundFunction& bound = boundOf(sysfnEntry(function));
     bound.body = std::move(body);
-    bound.plain = nullptr;
+    bound.straight.body = nullptr;
 }
 
 void sysfnBindPlainBody(SysFn function, SysFnPlainBody body) {
     sysfnBindBody(function, body);
-    boundOf(sysfnEntry(function)).plain = body;
+    BoundFunction& bound = boundOf(sysfnEntry(function));
+    if (bound.shape.convertsOnlyIntegers) bound.straight.body = body;
 }
 
 bool sysfnIsBound(SysFn function) { return bool(bodyOf(function)); }
@@ -129,7 +122,7 @@ bool sysfnIsBound(SysFn function) { return bool(bodyOf(function)); }
 void sysfnUnbindAll() {
     for (BoundFunction& function : calls.functions) {
         function.body = nullptr;
-        function.plain = nullptr;
+        function.straight.body = nullptr;
     }
     for (const SysFn function : kReservedFunctions) sysfnBindBody(function, [](Arguments) { return 0; });
 }
@@ -149,23 +142,18 @@ Value sysfnCall(IconId icon, const SysFuncEntry& entry, std::span<Value> argumen
         return {};
     }
 
-    const SysFnOnBehalfOf onBehalfOf(icon);
+    const ScopedValue onBehalfOf(calls.currentIcon, icon);
     convertArguments(function.shape, arguments);
     Value result = function.body(arguments);
     if (givesResultAsItIs(entry) || result.type() == entry.result) return result;
     return valueConvert(result, entry.result);
 }
 
-// The body is looked up at each call rather than when the code is loaded, since code is kept while bodies
-// may be bound anew.
-SysFnPlainBody sysfnStraightBody(const SysFuncEntry& entry, std::span<const Value> arguments) {
-    const BoundFunction& function = boundOf(entry);
-    return function.shape.takesAsTheyLie(arguments) ? function.plain : nullptr;
-}
-
-SysFnOnBehalfOf::SysFnOnBehalfOf(IconId icon) : previous_(std::exchange(calls.currentIcon, icon)) {}
-SysFnOnBehalfOf::~SysFnOnBehalfOf() { calls.currentIcon = previous_; }
+// A call made often reads the way where it lies rather than keeping the body, since code is kept while
+// bodies may be bound anew.
+const SysFnStraightWay& sysfnStraightWay(const SysFuncEntry& entry) { return boundOf(entry).straight; }
 
 IconId sysfnCurrentIcon() { return calls.currentIcon; }
+IconId& sysfnCurrentIconPlace() { return calls.currentIcon; }
 
 }  // namespace loom

@@ -2,6 +2,8 @@
 
 // The catalogue of the system functions. Their bodies are bound from above: see binding.h.
 
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -86,25 +88,36 @@ Value sysfnCall(IconId icon, SysFn function, std::span<Value> arguments);
 Value sysfnCall(IconId icon, const SysFuncEntry& entry, std::span<Value> arguments);
 /// A body bound as a plain function, which a call made often may call straight.
 using SysFnPlainBody = Value (*)(std::span<const Value>);
-/// The function's body, for such a call, where it is a plain function that gives its result as it is and
-/// takes these arguments as they lie: the signature converts none but to an integer, and each of those
-/// already is one. Null where the call must go through `sysfnCall`. It is called on behalf of an icon, as
-/// `sysfnCall` calls it.
-SysFnPlainBody sysfnStraightBody(const SysFuncEntry& entry, std::span<const Value> arguments);
 
-/// Makes `sysfnCurrentIcon` answer `icon` for as long as it lives.
-class SysFnOnBehalfOf {
-public:
-    explicit SysFnOnBehalfOf(IconId icon);
-    ~SysFnOnBehalfOf();
-    SysFnOnBehalfOf(const SysFnOnBehalfOf&) = delete;
-    SysFnOnBehalfOf& operator=(const SysFnOnBehalfOf&) = delete;
+/// The way that a call made often takes straight to a function's body, read where it lies: it stays there
+/// for as long as the program runs, and follows the binding of bodies.
+struct SysFnStraightWay {
+    static constexpr size_t kIntegerPositions = 32;
 
-private:
-    IconId previous_;
+    /// Null unless the body is a plain function that gives its result as it is, and the signature converts
+    /// no argument but to an integer, at a position below `kIntegerPositions`.
+    SysFnPlainBody body = nullptr;
+    int minArgs = 0;
+    /// The positions of the arguments that the signature converts to integers.
+    uint32_t integers = 0;
+
+    /// Whether the body takes these arguments as they lie: all are there, and each of those that the
+    /// signature converts already is an integer. It is to be called on behalf of an icon, as `sysfnCall`
+    /// calls it (`sysfnCurrentIconPlace`).
+    bool takesAsTheyLie(std::span<const Value> arguments) const {
+        if (!body || int(arguments.size()) < minArgs) return false;
+        const uint32_t given = arguments.size() < kIntegerPositions ? (1u << arguments.size()) - 1 : ~0u;
+        for (uint32_t left = integers & given; left != 0; left &= left - 1) {
+            if (!arguments[size_t(std::countr_zero(left))].isInteger()) return false;
+        }
+        return true;
+    }
 };
+const SysFnStraightWay& sysfnStraightWay(const SysFuncEntry& entry);
 
 /// The icon on whose behalf a body is running; the null id when none is.
 IconId sysfnCurrentIcon();
+/// Where that answer lies, for a call made often that sets it itself. It stays there.
+IconId& sysfnCurrentIconPlace();
 
 }  // namespace loom

@@ -16,6 +16,7 @@
 #include "lang/values/lists.h"
 #include "lang/values/operators.h"
 #include "lang/variables/variable_kind.h"
+#include "platform/base/scope.h"
 
 namespace loom {
 namespace {
@@ -38,6 +39,10 @@ struct {
     /// What `calculationHost` answered, asked for again once another host is installed. Every run and every
     /// call looks at the presentation.
     CalculationHost* host = nullptr;
+    /// Where a call of CallScriptIcon finds the way into its body and sets the icon on whose behalf it runs,
+    /// found at the first call: both stay where they are.
+    const SysFnStraightWay* scriptIconWay = nullptr;
+    IconId* currentIcon = nullptr;
 } machine;
 
 CalculationHost::State presentationState() {
@@ -362,13 +367,16 @@ void Run::call(const Step& step, Value* top) {
 // A script icon's code looks at the keyboard itself in its loops and after its other calls; its calls, which
 // can multiply too, are counted across the runs.
 void Run::callScriptIcon(const Step& step, Value* top) {
-    const SysFuncEntry& function = *step.system;
     const std::span<Value> arguments = callArguments(step, top);
-    if (const SysFnPlainBody body = sysfnStraightBody(function, arguments)) {
-        const SysFnOnBehalfOf onBehalfOf(icon_);
-        arguments.front() = body(arguments);
+    if (!machine.scriptIconWay) {
+        machine.scriptIconWay = &sysfnStraightWay(*step.system);
+        machine.currentIcon = &sysfnCurrentIconPlace();
+    }
+    if (machine.scriptIconWay->takesAsTheyLie(arguments)) {
+        const ScopedValue onBehalfOf(*machine.currentIcon, icon_);
+        arguments.front() = machine.scriptIconWay->body(arguments);
     } else {
-        arguments.front() = sysfnCall(icon_, function, arguments);
+        arguments.front() = sysfnCall(icon_, *step.system, arguments);
     }
     for (Value& taken : arguments.subspan(1)) taken = {};
     if (--machine.scriptCallsUntilWatch > 0) return afterOtherCode();
