@@ -23,8 +23,9 @@ function(courseloom_module name)
     PREFIX "" OUTPUT_NAME ${stem} SUFFIX ${extension}
     LIBRARY_OUTPUT_DIRECTORY ${COURSELOOM_BUILD_MODULE_ROOT}/${module_FOLDER})
   add_dependencies(programs ${name})
-  # So that a program that loads a folder's modules can depend on all of them.
-  set_property(GLOBAL APPEND PROPERTY COURSELOOM_MODULES_${module_FOLDER} ${name})
+  # So that a program that loads a folder's modules, those of its subfolders too, can depend on all of them.
+  string(REGEX REPLACE "/.*" "" top_folder ${module_FOLDER})
+  set_property(GLOBAL APPEND PROPERTY COURSELOOM_MODULES_${top_folder} ${name})
   if(module_INSTALL)
     install(TARGETS ${name} LIBRARY DESTINATION ${COURSELOOM_MODULE_ROOT}/${module_FOLDER})
   endif()
