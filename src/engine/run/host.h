@@ -45,8 +45,9 @@ struct EngineHooks {
     std::function<void()> controlPanelOutdated = [] {};
     /// Asked before every step: whether a run that is being stepped or traced stops at this icon.
     std::function<bool(IconId)> steppedRunStopsAt = [](IconId) { return false; };
-    /// `CallScriptIcon` is about to run the icon (true), or is done with it: write the trace line.
-    std::function<void(IconId, bool entering)> traceScriptIcon = [](IconId, bool) {};
+    /// `CallScriptIcon` is about to run the icon (true), or is done with it: write the trace line. A plain
+    /// function, as it is called twice in every call, which a loop can make many times.
+    void (*traceScriptIcon)(IconId, bool entering) = [](IconId, bool) {};
     /// A line of the tracking provider's call trace.
     std::function<void(std::string_view)> trackingTraceLine = [](std::string_view) {};
 
