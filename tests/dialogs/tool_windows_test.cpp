@@ -79,6 +79,18 @@ TEST_F(ToolWindows, TheTraceCallsOnlyACalculationAScript) {
     EXPECT_TRUE(trace.starts_with("0:SND:S \\r\\n0:SCR:Fn (bypassed)\\r\\n")) << trace;
 }
 
+TEST_F(ToolWindows, TheTraceShowsAScriptIconCalledAndReturning) {
+    play(
+        "var x\nbuild\n  calc Fn script vars=Args,Result: Result@\"Fn\" := Args@\"Fn\" + 1\n"
+        "  calc Caller: x := CallScriptIcon(IconID@\"Fn\", 1)\n  mark Last\n.");
+    const std::string trace = valueOf(
+        "menu Window/Panels/Control Panel\nwindow Control Panel\npress #8\npress #13\npress #13\npress "
+        "#13\npress #13\ntext #17");
+    EXPECT_EQ(trace,
+              "0:SCR:Fn (bypassed)\\r\\n0:CLC:Caller \\r\\n0:SCR:Fn (called @\"Caller\")\\r\\n"
+              "0:SCR:Fn (returned @\"Caller\")\\r\\n0:CLC:Last \\r\\n");
+}
+
 TEST(CallText, OnlyTheCallIsPasted) {
     EXPECT_EQ(callInDescription("n := Round(x [, places]) or so\r\nRounds (a number)."), "Round(x, places)");
     EXPECT_EQ(callInDescription("Show([#a:1])"), "Show(#a:1)");

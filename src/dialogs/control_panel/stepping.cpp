@@ -46,12 +46,16 @@ void controlPanelTraceIcon(IconId icon, std::string_view note) {
     controlPanelTraceLine(fmtPrintf("%d:%s:%s %s", level, code, titleGet(icon), note));
 }
 
-/// The icon that was reached last has begun its work.
-void traceEntry() {
-    const IconId icon = std::exchange(stepping.untraced, {});
-    if (!icon || !controlPanelIsTracing()) return;
+[[gnu::noinline]] void traceEntryOf(IconId icon) {
+    if (!controlPanelIsTracing()) return;
     if (isScript(icon)) return controlPanelTraceIcon(icon, strLoadText(kBypassedText));
     controlPanelTraceIcon(icon, debugIsStepIcon(icon) ? strLoadText(kEnterText) : "");
+}
+
+/// The icon that was reached last has begun its work. Mostly there is none: a script icon's call comes here
+/// twice.
+void traceEntry() {
+    if (const IconId icon = std::exchange(stepping.untraced, {})) traceEntryOf(icon);
 }
 
 void traceExit(IconId icon) {
@@ -59,11 +63,15 @@ void traceExit(IconId icon) {
         controlPanelTraceIcon(icon, strLoadText(kExitText));
 }
 
-void traceScriptCall(IconId script, bool entering) {
-    traceEntry();
-    if (!controlPanelIsTracing()) return;
+[[gnu::noinline]] void traceScriptLine(IconId script, bool entering) {
     controlPanelTraceIcon(
         script, fmtPrintf(strLoadText(entering ? kCalledText : kReturnedText), titleGet(exprCurrentIcon())));
+}
+
+/// Called twice in every call of a script icon, which a loop can make many times.
+void traceScriptCall(IconId script, bool entering) {
+    traceEntry();
+    if (controlPanelIsTracing()) traceScriptLine(script, entering);
 }
 
 bool stepEndsAt(IconId reached) {
