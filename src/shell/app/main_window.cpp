@@ -48,6 +48,7 @@ class MainAlertHost : public AlertHost {
 struct MainWindowState {
     MainAlertHost alertHost;
     bool captionActive = false;
+    std::string title;  ///< The caption last given to the window; nothing else gives it one.
 } state;
 
 void passFocusToActiveChild(Window losing) {
@@ -164,6 +165,7 @@ bool mainWindowInit() {
                                         .text = strLoadText(kProgramNameText),
                                         .style = kMainWindowStyle});
     if (!window) return false;
+    state.title = windowText(window);
     wndSetMainWindow(window);
     installHooks();
     setWindowIcon(window, "app/courseloom");
@@ -187,7 +189,11 @@ void mainWindowUpdateTitle() {
         title += ": " + courseTitle(true);
         if (fileIsModified(kCourseFile) || fileIsUntitled(kCourseFile)) title += " *";
     }
-    if (title != windowText(wndMainWindow())) setWindowText(wndMainWindow(), title);
+    // This runs at every turn of the loop: the caption is compared with the one it was last given, without
+    // asking the window for it.
+    if (title == state.title) return;
+    setWindowText(wndMainWindow(), title);
+    state.title = std::move(title);
 }
 
 }  // namespace loom
