@@ -56,7 +56,7 @@ bool findLists(const CountingLoop& loop, std::span<const IntegerStatement> state
     if (loop.counts && loop.limitKind != CountOf && isList(loop.limit)) return false;
     if (loop.counts && loop.limitKind == Calculated && isList(loop.limitRight)) return false;
     for (const IntegerStatement& statement : statements) {
-        using enum IntegerKind;
+        using enum IntegerStatement::Kind;
         const IntegerKind kind = statement.kind;
         // Which of its values a statement uses besides the list that it reads or appends to.
         const bool usesValues = kind != EndOfRound && kind != Jump && kind != Leave;

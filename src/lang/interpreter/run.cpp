@@ -206,7 +206,7 @@ const Step* Run::executeSteps() {
             // A call made as a statement leaves a result that the next step would drop at once; one made for
             // an assignment, a result that the next steps assign.
             if (next->opcode == Opcode::Pop) {
-                bottom[(next++)->depth] = {};
+                bottom[(next++)->depth] = Value();
             } else {
                 next = assignedOnward(next, bottom + step.depthAfter, context);
             }
