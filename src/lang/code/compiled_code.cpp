@@ -48,7 +48,7 @@ Step decode(StoredInstruction instruction, ByteView block) {
 
 }  // namespace
 
-Result<CompiledCode> CompiledCode::load(ByteView stored) {
+Result<CompiledCode> CompiledCode::load(ByteView stored, CodePaths paths) {
     const std::optional<CodeLayout> layout = readCodeLayout(stored);
     if (!layout) return Error::DamagedFile;
 
@@ -58,8 +58,12 @@ Result<CompiledCode> CompiledCode::load(ByteView stored) {
     for (const StoredInstruction instruction : layout->instructions)
         program->steps.push_back(decode(instruction, stored));
     if (!verifySteps(program->steps)) return Error::DamagedFile;
-    markShortcuts(program->steps);
-    prepareCountingLoops(*program);
+    if (paths == CodePaths::Plain) {
+        markPlainSteps(program->steps);
+    } else {
+        markShortcuts(program->steps);
+        prepareCountingLoops(*program);
+    }
     program->deepest = deepestOf(program->steps);
     return CompiledCode(std::move(program));
 }

@@ -12,12 +12,16 @@ namespace loom {
 
 struct Program;
 
+/// How loaded code is run: with the quick ways through its steps and loops, or each step by itself in full,
+/// which tests compare them with.
+enum class CodePaths : uint8_t { Quick, Plain };
+
 /// Always well formed, and never changes; copies share everything.
 class CompiledCode {
 public:
     /// Checks stored bytes: opcodes, jumps, pool offsets, the depth of the stack and the tokens.
     /// `DamagedFile` when any is wrong. Code that runs often is best loaded once and kept.
-    static Result<CompiledCode> load(ByteView stored);
+    static Result<CompiledCode> load(ByteView stored, CodePaths paths = CodePaths::Quick);
 
     /// What to store.
     ByteView bytes() const;

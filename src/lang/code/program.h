@@ -101,6 +101,8 @@ struct Program {
 bool verifySteps(std::vector<Step>& steps);
 
 void markShortcuts(std::vector<Step>& steps);
+/// In place of the shortcuts: only the steps that the interpreter does by their shortcut alone keep theirs.
+void markPlainSteps(std::vector<Step>& steps);
 
 /// After the shortcuts are set.
 void prepareCountingLoops(Program& program);

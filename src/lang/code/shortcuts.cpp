@@ -153,6 +153,23 @@ void markShortcuts(std::vector<Step>& steps) {
     }
 }
 
+void markPlainSteps(std::vector<Step>& steps) {
+    for (Step& step : steps) {
+        switch (step.opcode) {
+        case Opcode::PushReal:
+        case Opcode::PushText:
+        case Opcode::PushNativeText:
+        case Opcode::PushSmallInteger:
+        case Opcode::PushInteger:
+        case Opcode::PushSymbol:
+        case Opcode::PushReference: step.shortcut = Shortcut::PushOperand; break;
+        case Opcode::Pop: step.shortcut = Shortcut::Pop; break;
+        default: step.shortcut = Shortcut::None; break;
+        }
+        step.reach = step.depthAfter;
+    }
+}
+
 int deepestOf(const std::vector<Step>& steps) {
     int deepest = 0;
     for (const Step& step : steps) deepest = std::max({deepest, step.depth, step.depthAfter, step.reach});
