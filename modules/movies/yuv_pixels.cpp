@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 
 #if defined(__x86_64__)
@@ -125,31 +126,33 @@ __attribute__((target("avx2"), always_inline)) inline void convertWideBlock(cons
     }
 }
 
-/// Streams `count` pixels, one at a time, of the block that starts `from` pixels before `out`.
-__attribute__((target("avx2"))) void streamWideBlockPart(const uint8_t* luma, const uint8_t* u, const uint8_t* v,
-                                                         uint32_t* out, int32_t from, int32_t count,
-                                                         const WideCoefficients& k) {
+/// Writes `count` pixels of the block that starts `from` pixels before `out`, through a block of its own.
+__attribute__((target("avx2"))) void convertWideBlockPart(const uint8_t* luma, const uint8_t* u, const uint8_t* v,
+                                                          uint32_t* out, int32_t from, int32_t count,
+                                                          const WideCoefficients& k) {
     alignas(32) uint32_t block[kWidePixels];
     convertWideBlock<YuvStores::Cached>(luma, u, v, block, k);
-    for (int32_t i = 0; i < count; ++i) _mm_stream_si32(reinterpret_cast<int*>(out + i), int(block[from + i]));
+    std::memcpy(out, block + from, size_t(count) * sizeof(uint32_t));
 }
 
-/// A row streamed: whole cache lines by blocks, the pixels before the first and after the last one at a
-/// time, so that no line is first read from memory, and none is both cached and streamed, which costs more
-/// than either. Returns where it stopped, or none where the lines do not start on the first pixel of a pair.
+/// A row streamed: whole cache lines by blocks, and the pixels before the first and after the last stored
+/// through the caches. Those share their lines with pixels that are not written, and a line only partly
+/// streamed reaches memory as a slow partial write, which costs far more than reading the line first; nor
+/// is any line both cached and streamed, which costs more than either. Returns where it stopped, or none
+/// where the lines do not start on the first pixel of a pair.
 __attribute__((target("avx2"))) std::optional<int32_t> streamWideRun(const uint8_t* luma, const uint8_t* u,
                                                                      const uint8_t* v, uint32_t* out,
                                                                      int32_t width, const WideCoefficients& k) {
     const auto offset = reinterpret_cast<uintptr_t>(out) % kCacheLineBytes;
     const auto lead = int32_t((kCacheLineBytes - offset) % kCacheLineBytes / sizeof(uint32_t));
     if (lead % 2 != 0 || lead + kWidePixels > width) return std::nullopt;
-    if (lead > 0) streamWideBlockPart(luma, u, v, out, 0, lead, k);
+    if (lead > 0) convertWideBlockPart(luma, u, v, out, 0, lead, k);
     int32_t x = lead;
     for (; x + kWidePixels <= width; x += kWidePixels)
         convertWideBlock<YuvStores::Streamed>(luma + x, u + x / 2, v + x / 2, out + x, k);
     const int32_t last = width - kWidePixels;
     if (x < width && last % 2 == 0) {
-        streamWideBlockPart(luma + last, u + last / 2, v + last / 2, out + x, x - last, width - x, k);
+        convertWideBlockPart(luma + last, u + last / 2, v + last / 2, out + x, x - last, width - x, k);
         x = width;
     }
     return x;
