@@ -22,32 +22,29 @@ constexpr size_t kBytesPerPixel = 4;
 
 }  // namespace
 
-/// A sample whose frame stays mapped, and so alive, while its picture is shown.
-class MappedSample {
+/// A frame kept mapped, and so alive, while its picture is shown: the mapping holds the buffer.
+class MappedFrame {
 public:
-    /// None when the sample has no frame that can be mapped.
-    static std::shared_ptr<MappedSample> map(GstSample* sample, const GstVideoInfo& info) {
-        std::shared_ptr<MappedSample> mapped(new MappedSample);
-        GstBuffer* buffer = gst_sample_get_buffer(sample);
-        if (!buffer || !gst_video_frame_map(&mapped->frame, &info, buffer, GST_MAP_READ))
-            return nullptr;
-        mapped->sample_ = gst_sample_ref(sample);
+    /// None when there is no frame that can be mapped.
+    static std::shared_ptr<MappedFrame> map(GstBuffer* buffer, const GstVideoInfo& info) {
+        if (!buffer) return nullptr;
+        auto mapped = std::make_shared<MappedFrame>();
+        if (!gst_video_frame_map(&mapped->frame, &info, buffer, GST_MAP_READ)) return nullptr;
+        mapped->mapped_ = true;
         return mapped;
     }
 
-    ~MappedSample() {
-        if (!sample_) return;
-        gst_video_frame_unmap(&frame);
-        gst_sample_unref(sample_);
+    MappedFrame() = default;
+    ~MappedFrame() {
+        if (mapped_) gst_video_frame_unmap(&frame);
     }
-    MappedSample(const MappedSample&) = delete;
-    MappedSample& operator=(const MappedSample&) = delete;
+    MappedFrame(const MappedFrame&) = delete;
+    MappedFrame& operator=(const MappedFrame&) = delete;
 
     GstVideoFrame frame{};
 
 private:
-    MappedSample() = default;
-    GstSample* sample_ = nullptr;
+    bool mapped_ = false;
 };
 
 namespace {
@@ -101,9 +98,8 @@ struct PictureMaker::Layout {
         if (caps) gst_caps_unref(caps);
     }
 
-    /// The layout of the sample's frame; none when its caps describe no video.
-    const GstVideoInfo* of(GstSample* sample) {
-        GstCaps* given = gst_sample_get_caps(sample);
+    /// The layout of frames that the caps describe; none when they describe no video.
+    const GstVideoInfo* of(GstCaps* given) {
         if (!given) return nullptr;
         if (given != caps) {
             gst_caps_replace(&caps, given);
@@ -122,7 +118,7 @@ PictureMaker::PictureMaker() : pool_(std::make_shared<Pool>()), layout_(std::mak
 
 PictureMaker::~PictureMaker() = default;
 
-std::shared_ptr<uint32_t> PictureMaker::buffer(size_t pixelCount) {
+std::shared_ptr<uint32_t> PictureMaker::pixelBuffer(size_t pixelCount) {
     if (pool_->pixelCount != pixelCount) *pool_ = Pool{.pixelCount = pixelCount};
     std::unique_ptr<uint32_t[]> block;
     if (pool_->free.empty()) {
@@ -141,9 +137,9 @@ std::shared_ptr<uint32_t> PictureMaker::buffer(size_t pixelCount) {
             }};
 }
 
-Picture PictureMaker::make(GstSample* sample, FramePart wanted) {
-    const GstVideoInfo* info = layout_->of(sample);
-    const std::shared_ptr<MappedSample> mapped = info ? MappedSample::map(sample, *info) : nullptr;
+Picture PictureMaker::make(GstBuffer* buffer, GstCaps* caps, FramePart wanted) {
+    const GstVideoInfo* info = layout_->of(caps);
+    const std::shared_ptr<MappedFrame> mapped = info ? MappedFrame::map(buffer, *info) : nullptr;
     if (!mapped) return {};
     const GstVideoFrame& frame = mapped->frame;
     Picture picture{.width = GST_VIDEO_FRAME_WIDTH(&frame), .height = GST_VIDEO_FRAME_HEIGHT(&frame)};
@@ -159,7 +155,7 @@ Picture PictureMaker::make(GstSample* sample, FramePart wanted) {
             picture.pixels = std::shared_ptr<const uint32_t>(mapped, reinterpret_cast<const uint32_t*>(rows));
             return picture;
         }
-        const std::shared_ptr<uint32_t> pixels = buffer(pixelCount);
+        const std::shared_ptr<uint32_t> pixels = pixelBuffer(pixelCount);
         for (int32_t y = 0; y < picture.height; ++y)
             std::memcpy(pixels.get() + size_t(y) * size_t(picture.width), rows + size_t(y) * stride, rowBytes);
         picture.pixels = pixels;
@@ -175,7 +171,7 @@ Picture PictureMaker::make(GstSample* sample, FramePart wanted) {
         if (picture.made.empty()) picture.made = {0, 0, picture.width, picture.height};
     }
     const FramePart& part = picture.made;
-    const std::shared_ptr<uint32_t> pixels = buffer(pixelCount);
+    const std::shared_ptr<uint32_t> pixels = pixelBuffer(pixelCount);
     // The host draws from the picture as soon as it has it.
     convertPart(frame, part, pixels.get() + ptrdiff_t(part.top) * picture.width + part.left, picture.width,
                 YuvStores::Cached);
@@ -183,17 +179,17 @@ Picture PictureMaker::make(GstSample* sample, FramePart wanted) {
     return picture;
 }
 
-std::optional<FrameSize> PictureMaker::makeInto(GstSample* sample, const FramePart& part, uint32_t* target,
-                                                int32_t stride) {
+std::optional<FrameSize> PictureMaker::makeInto(GstBuffer* buffer, GstCaps* caps, const FramePart& part,
+                                                uint32_t* target, int32_t stride) {
     if (!target || part.empty()) return std::nullopt;
-    const std::shared_ptr<const HeldFrame> held = hold(sample);
+    const std::shared_ptr<const HeldFrame> held = hold(buffer, caps);
     if (!held || !held->write(part, target, stride)) return std::nullopt;
     return held->size();
 }
 
-std::shared_ptr<const HeldFrame> PictureMaker::hold(GstSample* sample) {
-    const GstVideoInfo* info = layout_->of(sample);
-    std::shared_ptr<MappedSample> mapped = info ? MappedSample::map(sample, *info) : nullptr;
+std::shared_ptr<const HeldFrame> PictureMaker::hold(GstBuffer* buffer, GstCaps* caps) {
+    const GstVideoInfo* info = layout_->of(caps);
+    std::shared_ptr<MappedFrame> mapped = info ? MappedFrame::map(buffer, *info) : nullptr;
     if (!mapped) return nullptr;
     const GstVideoFormat format = GST_VIDEO_FRAME_FORMAT(&mapped->frame);
     if (format != GST_VIDEO_FORMAT_BGRA && format != GST_VIDEO_FORMAT_I420 && format != GST_VIDEO_FORMAT_YV12)
@@ -201,7 +197,7 @@ std::shared_ptr<const HeldFrame> PictureMaker::hold(GstSample* sample) {
     return std::make_shared<const HeldFrame>(std::move(mapped));
 }
 
-HeldFrame::HeldFrame(std::shared_ptr<const MappedSample> mapped) : mapped_(std::move(mapped)) {}
+HeldFrame::HeldFrame(std::shared_ptr<const MappedFrame> mapped) : mapped_(std::move(mapped)) {}
 
 FrameSize HeldFrame::size() const {
     return {GST_VIDEO_FRAME_WIDTH(&mapped_->frame), GST_VIDEO_FRAME_HEIGHT(&mapped_->frame)};

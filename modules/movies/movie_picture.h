@@ -8,7 +8,8 @@
 #include <memory>
 #include <optional>
 
-typedef struct _GstSample GstSample;
+typedef struct _GstBuffer GstBuffer;
+typedef struct _GstCaps GstCaps;
 
 namespace movies {
 
@@ -37,12 +38,12 @@ struct Picture {
     explicit operator bool() const { return pixels != nullptr; }
 };
 
-class MappedSample;
+class MappedFrame;
 
 /// A decoded frame kept mapped, whose parts can be written as often as they are asked for.
 class HeldFrame {
 public:
-    explicit HeldFrame(std::shared_ptr<const MappedSample> mapped);
+    explicit HeldFrame(std::shared_ptr<const MappedFrame> mapped);
 
     FrameSize size() const;
     /// Writes a part, which must lie within the frame, to `target`, its top-left pixel, with rows `stride`
@@ -51,7 +52,7 @@ public:
     bool write(const FramePart& part, uint32_t* target, int32_t stride) const;
 
 private:
-    std::shared_ptr<const MappedSample> mapped_;
+    std::shared_ptr<const MappedFrame> mapped_;
 };
 
 class PictureMaker {
@@ -64,20 +65,23 @@ public:
     PictureMaker(const PictureMaker&) = delete;
     PictureMaker& operator=(const PictureMaker&) = delete;
 
-    /// At least the part wanted of the sample's picture, which stays within the frame; none when the sample
+    // A frame is its buffer with the caps that describe it.
+
+    /// At least the part wanted of the frame's picture, which stays within the frame; none when the frame
     /// has no picture of such a format.
-    Picture make(GstSample* sample, FramePart wanted);
-    /// Writes a part of the sample's picture straight to `target`, its top-left pixel, with rows `stride`
-    /// pixels apart, and gives the frame's size; none when the sample has no picture of such a format or
+    Picture make(GstBuffer* buffer, GstCaps* caps, FramePart wanted);
+    /// Writes a part of the frame's picture straight to `target`, its top-left pixel, with rows `stride`
+    /// pixels apart, and gives the frame's size; none when the frame has no picture of such a format or
     /// the part does not lie within it.
-    std::optional<FrameSize> makeInto(GstSample* sample, const FramePart& part, uint32_t* target, int32_t stride);
-    /// Keeps the sample's frame for writing later; none when the sample has no picture of such a format.
-    std::shared_ptr<const HeldFrame> hold(GstSample* sample);
+    std::optional<FrameSize> makeInto(GstBuffer* buffer, GstCaps* caps, const FramePart& part, uint32_t* target,
+                                      int32_t stride);
+    /// Keeps the frame for writing later; none when it has no picture of such a format.
+    std::shared_ptr<const HeldFrame> hold(GstBuffer* buffer, GstCaps* caps);
 
 private:
     struct Pool;
     struct Layout;
-    std::shared_ptr<uint32_t> buffer(size_t pixelCount);
+    std::shared_ptr<uint32_t> pixelBuffer(size_t pixelCount);
 
     std::shared_ptr<Pool> pool_;
     /// What the frames' caps say of their layout, read again only when the caps change.

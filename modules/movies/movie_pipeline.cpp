@@ -31,7 +31,9 @@ struct MoviePipeline::Gst {
     GstElement* playbin = nullptr;
     GstElement* sink = nullptr;  // owned by the playbin
     GstBus* bus = nullptr;
-    GstSample* sample = nullptr;
+    // The frame shown: its buffer, and the caps that describe it.
+    GstBuffer* buffer = nullptr;
+    GstCaps* caps = nullptr;
     // Called from the pipeline's threads until the playbin has stopped, before this goes.
     std::function<void()> tell;
     // Once the pipeline's threads tell of what they deliver, the sink and the end are looked at only when
@@ -41,7 +43,8 @@ struct MoviePipeline::Gst {
     std::atomic<bool> ended = false;
 
     ~Gst() {
-        if (sample) gst_sample_unref(sample);
+        if (buffer) gst_buffer_unref(buffer);
+        if (caps) gst_caps_unref(caps);
         if (playbin) {
             gst_element_set_state(playbin, GST_STATE_NULL);
             gst_object_unref(playbin);
@@ -103,10 +106,10 @@ bool MoviePipeline::start(const std::string& hostPath) {
     g_object_get(gst_->playbin, "n-video", &videoStreams, "n-audio", &audioStreams, nullptr);
     // A header whose picture has no frame, or that leads to nothing to play, is all there is of a
     // damaged file.
-    if (!gst_->sample && (videoStreams > 0 || audioStreams == 0)) return false;
-    if (videoStreams > 0 && gst_->sample) {
+    if (!gst_->buffer && (videoStreams > 0 || audioStreams == 0)) return false;
+    if (videoStreams > 0 && gst_->buffer && gst_->caps) {
         GstVideoInfo info;
-        if (gst_video_info_from_caps(&info, gst_sample_get_caps(gst_->sample))) {
+        if (gst_video_info_from_caps(&info, gst_->caps)) {
             width_ = GST_VIDEO_INFO_WIDTH(&info);
             height_ = GST_VIDEO_INFO_HEIGHT(&info);
             if (GST_VIDEO_INFO_FPS_N(&info) > 0 && GST_VIDEO_INFO_FPS_D(&info) > 0)
@@ -134,24 +137,21 @@ bool MoviePipeline::waitForPreroll() {
 }
 
 void MoviePipeline::takeSample(void* sampleData) {
-    // The sink hands out one sample that it fills anew for each frame, so the frame shown is kept in a
-    // sample of its own: the sink can then take the next frame's caps while this one is still shown.
-    GstSample* handed = static_cast<GstSample*>(sampleData);
-    GstSample* sample = gst_sample_new(gst_sample_get_buffer(handed), gst_sample_get_caps(handed),
-                                       gst_sample_get_segment(handed), nullptr);
-    gst_sample_unref(handed);
-    if (gst_->sample) gst_sample_unref(gst_->sample);
-    gst_->sample = sample;
+    // The sink hands out one sample that it fills anew for each frame, so only the buffer and caps of the
+    // frame shown are kept, and the sample goes back to the sink at once for the next frame.
+    GstSample* sample = static_cast<GstSample*>(sampleData);
+    gst_buffer_replace(&gst_->buffer, gst_sample_get_buffer(sample));
+    gst_caps_replace(&gst_->caps, gst_sample_get_caps(sample));
     pictureStale_ = true;
     startingToPlay_ = false;
-    GstBuffer* buffer = gst_sample_get_buffer(sample);
-    const GstSegment* segment = gst_sample_get_segment(sample);
-    if (!buffer || !GST_BUFFER_PTS_IS_VALID(buffer) || frameDuration_ <= 0) return;
-    guint64 time = GST_BUFFER_PTS(buffer);
-    if (segment) {
+    const GstBuffer* buffer = gst_->buffer;
+    guint64 time = buffer ? GST_BUFFER_PTS(buffer) : GST_CLOCK_TIME_NONE;
+    if (const GstSegment* segment = gst_sample_get_segment(sample); segment && time != GST_CLOCK_TIME_NONE) {
         const guint64 streamTime = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, time);
         if (streamTime != GST_CLOCK_TIME_NONE) time = streamTime;
     }
+    gst_sample_unref(sample);
+    if (time == GST_CLOCK_TIME_NONE || frameDuration_ <= 0) return;
     // Times are rounded to the nearest frame, since containers store them with their own precision.
     frame_ = int32_t((int64_t(time) + frameDuration_ / 2) / frameDuration_);
     if (frameCount_ > 0) frame_ = std::clamp(frame_, 0, frameCount_ - 1);
@@ -305,25 +305,25 @@ void MoviePipeline::setSound(bool on) { g_object_set(gst_->playbin, "mute", on ?
 
 const Picture& MoviePipeline::picture(const FramePart& wanted) {
     poll();
-    if (!gst_->sample) return picture_;
+    if (!gst_->buffer) return picture_;
     const FramePart whole{0, 0, width_, height_};
     const FramePart asked = wanted.empty() ? whole : wanted;
     if (!pictureStale_ && picture_.made.contains(asked)) return picture_;
     // More of the frame that is shown keeps what was made of it already.
-    picture_ = pictures_.make(gst_->sample, pictureStale_ ? asked : asked.joined(picture_.made));
+    picture_ = pictures_.make(gst_->buffer, gst_->caps, pictureStale_ ? asked : asked.joined(picture_.made));
     pictureStale_ = false;
     return picture_;
 }
 
 std::optional<FrameSize> MoviePipeline::pictureInto(const FramePart& part, uint32_t* target, int32_t stride) {
     poll();
-    if (!gst_->sample) return std::nullopt;
-    return pictures_.makeInto(gst_->sample, part, target, stride);
+    if (!gst_->buffer) return std::nullopt;
+    return pictures_.makeInto(gst_->buffer, gst_->caps, part, target, stride);
 }
 
 std::shared_ptr<const HeldFrame> MoviePipeline::heldFrame() {
     poll();
-    return gst_->sample ? pictures_.hold(gst_->sample) : nullptr;
+    return gst_->buffer ? pictures_.hold(gst_->buffer, gst_->caps) : nullptr;
 }
 
 }  // namespace movies
