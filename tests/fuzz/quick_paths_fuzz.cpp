@@ -9,6 +9,7 @@
 #include "core/text/strings.h"
 #include "fuzz/bounded_run.h"
 #include "lang/compiler/compiler.h"
+#include "lang/variables/system_variable_access.h"
 #include "lang/variables/user_variables.h"
 #include "platform/system/clock.h"
 #include "storage/icons/icon_properties.h"
@@ -17,21 +18,34 @@
 namespace loom {
 namespace {
 
-/// A script icon that scripts can call as CallScriptIcon(IconID@"Twice", n).
-void addScriptIcon() {
-    const IconId icon = VariablesSession::addIcon("Twice");
+void addScriptIcon(std::string_view title, std::string_view calculation) {
+    const IconId icon = VariablesSession::addIcon(title);
     if (!varCreate(icon, "Args") || !varCreate(icon, "Result")) std::abort();
-    const auto code = exprCompileCalculation(
-        icon, "Result@\"Twice\" := Args@\"Twice\" * 2\rrepeat with i := 1 to 3\ra := a + i\rend repeat");
+    const auto code = exprCompileCalculation(icon, calculation);
     if (!code || failed(iconPropSet(icon, PropertyTag::Calculation, code->bytes()))) std::abort();
     iconSetInfo(icon, sel::kHasCalculation, true);
     iconSetInfo(icon, sel::kCalcIsFunction, true);
 }
 
+/// Script icons that scripts can call as CallScriptIcon(IconID@"Twice", n), and one that calls itself.
+void addScriptIcons() {
+    sysvarBind(SysVar::IconID, [](IconId about) { return Value(about); });
+    sysvarBindIconResolver([](const SysVarDescriptor&, IconId, IconId qualifier) { return qualifier; });
+    addScriptIcon("Twice",
+                  "Result@\"Twice\" := Args@\"Twice\" * 2\rrepeat with i := 1 to 3\ra := a + i\rend repeat");
+    addScriptIcon(
+        "Down",
+        "if Args@\"Down\" > 0 then Result@\"Down\" := Args@\"Down\" + CallScriptIcon(IconID@\"Down\", "
+        "Args@\"Down\" - 1) else Result@\"Down\" := 0");
+}
+
 const CompiledCode& variablesLook(IconId icon) {
     static const CompiledCode look = [icon] {
         const auto code = exprCompile(
-            icon, "[a, b, c, i, s, x, L, EvalStatus, EvalMessage, Args@\"Twice\", Result@\"Twice\"]", {});
+            icon,
+            "[a, b, c, i, s, x, L, EvalStatus, EvalMessage, Args@\"Twice\", Result@\"Twice\", Args@\"Down\", "
+            "Result@\"Down\"]",
+            {});
         if (!code) std::abort();
         return *code;
     }();
@@ -51,7 +65,9 @@ Outcome runOneWay(IconId icon, const CompiledCode& code) {
     struct ImpatientHost : CalculationHost {
         State presentationState() override { return {.window = ++looks / kPatience}; }
 
-        enum { kPatience = 24 };
+        /// Every run, call and compilation looks too, so a few calls of script icons and Eval in a loop
+        /// still end by themselves.
+        enum { kPatience = 128 };
         uint32_t looks = 0;
     } host;
     const InjectedClock clock;
@@ -80,8 +96,8 @@ void show(const char* way, const Outcome& outcome) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace loom;
     const IconId icon = fuzzSession().icon;
-    static const bool scriptIconAdded = (addScriptIcon(), true);
-    (void)scriptIconAdded;
+    static const bool scriptIconsAdded = (addScriptIcons(), true);
+    (void)scriptIconsAdded;
     const std::string source = strCollapseCrLf(asText(ByteView(data, size)), LoneLf::ToCr);
     const CalculationContext calculation;
 
