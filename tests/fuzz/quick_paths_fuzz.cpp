@@ -2,6 +2,7 @@
 // each step by itself in full. Both must give the same result, status and variables. A run that the
 // presentation stopped can stop at another step the other way, and is not compared.
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -62,13 +63,22 @@ struct Outcome {
 };
 
 Outcome runOneWay(IconId icon, const CompiledCode& code) {
+    // The presentation closes after some looks at it, or once the run has taken long: a loop whose rounds
+    // take longer and longer looks seldom.
     struct ImpatientHost : CalculationHost {
-        State presentationState() override { return {.window = ++looks / kPatience}; }
+        State presentationState() override {
+            const auto taken = std::chrono::steady_clock::now() - start;
+            window = ++looks / kPatience + uint32_t(taken / kLongest);
+            return {.window = window};
+        }
 
         /// Every run, call and compilation looks too, so a few calls of script icons and Eval in a loop
         /// still end by themselves.
         enum { kPatience = 128 };
+        const std::chrono::milliseconds kLongest{400};
+        const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
         uint32_t looks = 0;
+        uint32_t window = 0;
     } host;
     const InjectedClock clock;
     randomStart();
@@ -79,7 +89,7 @@ Outcome runOneWay(IconId icon, const CompiledCode& code) {
     });
     const Evaluation evaluation = exprEvaluate(icon, code, Assignments::Allowed);
     Outcome outcome{valueToText(evaluation.value), evaluation.error};
-    outcome.stopped = host.looks >= ImpatientHost::kPatience;
+    outcome.stopped = host.window != 0;
     setCalculationHost(nullptr);
     outcome.variables = valueToText(exprEvaluate(icon, variablesLook(icon), Assignments::Allowed).value);
     return outcome;
