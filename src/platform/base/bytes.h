@@ -151,15 +151,6 @@ private:
     bool ok_ = true;
 };
 
-/// A hint that the bytes are about to be read: the processor starts fetching the cache lines that hold
-/// them and goes on meanwhile. Reads nothing, so any address will do.
-inline void prefetchBytes(const void* data, size_t size) {
-    constexpr uintptr_t kLine = 64;
-    const uintptr_t end = reinterpret_cast<uintptr_t>(data) + size;
-    for (uintptr_t line = reinterpret_cast<uintptr_t>(data) & ~(kLine - 1); line < end; line += kLine)
-        __builtin_prefetch(reinterpret_cast<const void*>(line));
-}
-
 /// For single fields: `readAt(header, kCountOffset).u16()`, `writeAt(header, kCountOffset).u16(count)`.
 inline ByteReader readAt(ByteView data, size_t offset) { return ByteReader(data).seek(offset); }
 inline ByteWriter writeAt(ByteSpan data, size_t offset) {

@@ -4,7 +4,6 @@
 
 #include "storage/icons/icon_header.h"
 #include "storage/icons/icon_walk.h"
-#include "storage/slots/slot_state.h"
 
 namespace loom {
 namespace {
@@ -33,23 +32,6 @@ IconId iconNextSibling(IconId icon) { return icon.withNumber(iconHeader(icon).ne
 
 IconId iconFirstChild(IconId parent, ChildList list) {
     return parent.withNumber(iconHeader(parent).listHead(list));
-}
-
-void iconPrefetch(IconId icon) {
-    const SlotState* slot = slotState(icon.file());
-    const auto blockOf = [slot](uint16_t number) {
-        return slot && number != 0 && number < slot->capacity() ? slot->blocks[number / kIconsPerBlock].get()
-                                                                : nullptr;
-    };
-    const IconBlock* block = blockOf(icon.number());
-    if (!block) return;
-    block->prefetchProperties(icon.number());
-    const IconHeader& header = block->header(icon.number());
-    slot->titles.prefetch(header.titleOffset);
-    // A walk takes one of these next; their headers arrive while this icon is read, as its own did.
-    for (const uint16_t number : {header.firstChild, header.nextSibling}) {
-        if (const IconBlock* next = blockOf(number)) next->prefetchHeader(number);
-    }
 }
 
 IconId iconPrevSibling(IconId icon) {

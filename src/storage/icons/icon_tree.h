@@ -53,11 +53,6 @@ bool iconIsWithin(IconId icon, IconId ancestor);
 /// attached icon.
 IconId iconNextInFlow(IconId icon);
 
-/// A hint that the icon's properties and title are to be read soon, and after them the headers of its first
-/// child and its next sibling, so that the processor fetches them meanwhile. Reads the icon's header;
-/// changes nothing and loads nothing.
-void iconPrefetch(IconId icon);
-
 // ---- Classification
 
 /// Interaction, Decision, Movie, Sound or Framework: its main list holds attached icons.

@@ -89,8 +89,6 @@ public:
     explicit IconDescendantWalk(IconId icon) { enter(icon); }
 
     bool done() const { return pending_.empty(); }
-    /// The icon that `take` gives next; only while the walk is not done.
-    IconId next() const { return pending_.back(); }
     /// The next icon. Its children follow it only once it has been entered.
     IconId take();
     void enter(IconId icon);

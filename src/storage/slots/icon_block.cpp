@@ -1,7 +1,5 @@
 #include "storage/slots/icon_block.h"
 
-#include <algorithm>
-
 #include "storage/groups/offset_table.h"
 #include "storage/records/content_edits.h"
 #include "storage/records/records.h"
@@ -81,18 +79,6 @@ Error IconBlock::loadProperties() {
 const TagList& IconBlock::properties(int number) {
     (void)loadProperties();
     return properties_[number % kIconsPerBlock];
-}
-
-void IconBlock::prefetchHeader(int number) const {
-    prefetchBytes(&headers_[number % kIconsPerBlock], sizeof(IconHeader));
-}
-
-void IconBlock::prefetchProperties(int number) const {
-    // The items that a search looks for lie near the front; a long list is not fetched whole.
-    constexpr size_t kMostBytes = 256;
-    if (propertiesLoad_ != Error::None) return;
-    const ByteView list = properties_[number % kIconsPerBlock].bytes();
-    prefetchBytes(list.data(), std::min(list.size(), kMostBytes));
 }
 
 Result<TagList*> IconBlock::editProperties(int number) {

@@ -29,10 +29,6 @@ public:
     /// The list, to be changed; it is then written with the next flush.
     Result<TagList*> editProperties(int number);
 
-    /// Hints that the header, or the property list once it is loaded, is to be read soon; loads nothing.
-    void prefetchHeader(int number) const;
-    void prefetchProperties(int number) const;
-
     /// Puts the records that changed.
     Error flush();
 

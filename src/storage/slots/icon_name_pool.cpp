@@ -52,10 +52,6 @@ Error IconNamePool::flush(FileIndex file) {
 
 std::string_view IconNamePool::get(uint32_t offset) const { return limited(pool_.get(offset)); }
 
-void IconNamePool::prefetch(uint32_t offset) const {
-    if (offset != 0 && offset < pool_.usedSize()) prefetchBytes(pool_.bytes().data() + offset, 1);
-}
-
 bool IconNamePool::set(IconId icon, std::string_view text, const NameOffsets& offsets) {
     const std::string name(limited(textBeforeNul(asBytes(text))));
     const uint32_t offset = offsets.get(icon);

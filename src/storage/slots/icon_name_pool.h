@@ -32,9 +32,6 @@ public:
     /// At most `kMaxTitleLength` bytes; valid until the pool changes.
     std::string_view get(uint32_t offset) const;
 
-    /// Hints that the text is to be read soon.
-    void prefetch(uint32_t offset) const;
-
     /// Gives the icon that text, or none when it is empty, and moves the offsets of every icon whose text
     /// lies behind it. False, with nothing changed, when the pool is full.
     bool set(IconId icon, std::string_view text, const NameOffsets& offsets);

@@ -15,8 +15,6 @@ IconId SearchIcons::take() {
     ++walked_;
     const IconId icon = walk_->take();
     walk_->enter(icon);
-    // The next icon is fetched while this one is searched.
-    if (!walk_->done()) iconPrefetch(walk_->next());
     return icon;
 }
 
