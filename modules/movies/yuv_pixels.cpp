@@ -219,6 +219,20 @@ int32_t convertRun(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint
     }
     return x;
 }
+/// Asks for the lines of a row that open each of its pages, and for its last line, to be fetched. A streamed
+/// store to a page that the processor's translation cache lacks waits for the page walk, and the stores behind
+/// it wait too; a fetch has the walk done early, while the row before is converted. The row's first and last
+/// lines are also the ones stored through the caches where the row does not start on a cache line. Inlined,
+/// since the compiler drops a call of its own that only fetches.
+__attribute__((always_inline)) inline void fetchRowAhead(const uint32_t* row, int32_t width) {
+    constexpr uintptr_t kPageBytes = 4096;
+    const auto first = reinterpret_cast<uintptr_t>(row);
+    const uintptr_t last = first + uintptr_t(width) * sizeof(uint32_t) - 1;
+    _mm_prefetch(reinterpret_cast<const char*>(first), _MM_HINT_T0);
+    for (uintptr_t page = (first | (kPageBytes - 1)) + 1; page <= last; page += kPageBytes)
+        _mm_prefetch(reinterpret_cast<const char*>(page), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(last), _MM_HINT_T0);
+}
 YuvPath fastestOfProcessor() { return __builtin_cpu_supports("avx2") ? YuvPath::Avx2 : YuvPath::Sse2; }
 /// Streamed pixels reach memory before anything that follows.
 void endStreaming() { _mm_sfence(); }
@@ -230,6 +244,7 @@ int32_t convertWideRun(const uint8_t*, const uint8_t*, const uint8_t*, uint32_t*
                        YuvStores) {
     return 0;
 }
+void fetchRowAhead(const uint32_t*, int32_t) {}
 YuvPath fastestOfProcessor() { return YuvPath::Plain; }
 void endStreaming() {}
 #endif
@@ -245,12 +260,15 @@ void convertYuv420(const YuvPlanes& planes, const YuvMatrix& matrix, uint32_t* p
                    YuvStores stores, YuvPath path) {
     const Coefficients k = coefficientsOf(matrix);
     path = std::min(path, fastestYuvPath());
+    const bool streamed = path == YuvPath::Avx2 && stores == YuvStores::Streamed;
+    if (streamed && planes.width > 0 && planes.height > 0) fetchRowAhead(pixels, planes.width);
     for (int32_t row = 0; row < planes.height; ++row) {
         const uint8_t* luma = planes.luma + std::ptrdiff_t(row) * planes.lumaStride;
         const std::ptrdiff_t chromaRow = std::ptrdiff_t((row + int32_t(planes.oddRow)) / 2) * planes.chromaStride;
         const uint8_t* u = planes.blue + chromaRow;
         const uint8_t* v = planes.red + chromaRow;
         uint32_t* out = pixels + std::ptrdiff_t(row) * pixelStride;
+        if (streamed && planes.width > 0 && row + 1 < planes.height) fetchRowAhead(out + pixelStride, planes.width);
         int32_t width = planes.width;
         if (planes.oddColumn && width > 0) {
             // The first pixel ends its pair; from the next one on, pairs start where the runs expect.
@@ -262,7 +280,7 @@ void convertYuv420(const YuvPlanes& planes, const YuvMatrix& matrix, uint32_t* p
         if (path >= YuvPath::Sse2) x += convertRun(luma + x, u + x / 2, v + x / 2, out + x, width - x, k);
         convertTail(luma, u, v, out, x, width, k);
     }
-    if (path == YuvPath::Avx2 && stores == YuvStores::Streamed) endStreaming();
+    if (streamed) endStreaming();
 }
 
 }  // namespace movies
