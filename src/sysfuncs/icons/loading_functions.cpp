@@ -3,6 +3,7 @@
 #include "components/sprites/sprite_assets.h"
 #include "core/memory.h"
 #include "engine/objects/runtime_object.h"
+#include "engine/sound/sound_playback.h"
 #include "graphics/offscreen/bitmap_cache.h"
 #include "graphics/picture/pig_draw.h"
 #include "graphics/picture/pig_reader.h"
@@ -113,6 +114,8 @@ void unloadSprite(IconId icon) {
 }
 
 void unloadIcon(IconId icon) {
+    // The sound that plays keeps what it plays from.
+    if (iconType(icon) == IconType::Sound && exSoundIsPlaying() && exSoundPlayingIcon() == icon) return;
     if (iconType(icon) == IconType::Movie) xmoCloseIconMovie(icon);
     if (iconType(icon) == IconType::Sprite) unloadSprite(icon);
     if (isMedium(icon)) iconRecordsDiscard(libResolveIcon(icon));

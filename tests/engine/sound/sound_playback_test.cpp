@@ -10,6 +10,7 @@
 #include "platform/media/media_capture.h"
 #include "platform/media/sound_output.h"
 #include "storage/icons/data_records.h"
+#include "storage/records/record_cache.h"
 #include "storage/records/records.h"
 #include "support/alert_recorder.h"
 #include "support/application_test.h"
@@ -176,6 +177,23 @@ TEST_F(SoundPlayback, TheMediaFunctionsAndVariablesActOnTheSoundOfASoundIcon) {
     EXPECT_EQ(valueOf("eval SoundPlaying"), "1");
     play("eval MediaPlay(IconID@\"Other\")");
     EXPECT_EQ(exSoundPlayingIcon(), iconTitled("Other"));
+}
+
+TEST_F(SoundPlayback, UnloadLeavesThePlayingSoundLoaded) {
+    play("build\n  sound Beep timing=concurrent plays=until stopwhen=0\n  wait Stay click\n  sound Other\n.");
+    giveSound("Beep");
+    giveSound("Other");
+    play("save " + folder.hostPath("unload.c6p") + "\nrestart");
+    runUntil([] { return exSoundConcurrentDone(); });
+    const auto firstRecord = [](const std::string& title) {
+        return chunkRecordId(iconRecordListGet(iconTitled(title)).value_or(ChunkList()), 1);
+    };
+    play("eval Preload(IconID@\"Beep\") + Preload(IconID@\"Other\")");
+    ASSERT_TRUE(rmRecordIsCached(firstRecord("Beep")));
+    ASSERT_TRUE(rmRecordIsCached(firstRecord("Other")));
+    play("eval Unload(IconID@\"Beep\") + Unload(IconID@\"Other\")");
+    EXPECT_TRUE(rmRecordIsCached(firstRecord("Beep")));
+    EXPECT_FALSE(rmRecordIsCached(firstRecord("Other")));
 }
 
 TEST_F(SoundPlayback, EachBranchOfAPlayingSoundIsEnteredOnceAtItsSyncPoint) {
