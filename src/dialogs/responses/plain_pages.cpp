@@ -1,6 +1,8 @@
 // The pages of the responses that have no area.
 
 #include <algorithm>
+#include <span>
+
 #include "dialogs/responses/response_page.h"
 
 #include "components/events/event_senders.h"
@@ -8,6 +10,7 @@
 #include "core/containers/tag_list.h"
 #include "dialogs/responses/text_field_dialog.h"
 #include "engine/run/module_table.h"
+#include "platform/windows/keys.h"
 #include "graphics/glyphs/glyphs.h"
 #include "platform/text/code_page.h"
 #include "storage/icons/icon_properties.h"
@@ -142,14 +145,31 @@ private:
         if (command.changed(kSenders) || command.clicked(kSenders)) fillEvents();
         if (command.changed(kEvents) || command.clicked(kEvents)) showDescription();
         if (command.doubleClicked(kSenders) && sender()) {
-            awaited_.toggleSender(*sender());
+            toggleSender(*sender());
             fillSenders();
         }
         if (command.doubleClicked(kEvents) && event()) {
-            awaited_.set(*sender(), event()->name, !awaited_.awaits(*sender(), event()->name));
+            toggleEvent(*sender(), *event());
             fillSenders();
         }
     }
+
+    /// With Alt held, every sender follows the one double-clicked.
+    void toggleSender(const EventSender& clicked) {
+        const bool await = !awaited_.hasSender(clicked);
+        for (const EventSender& each : altHeld() ? std::span(senders_) : std::span(&clicked, 1)) {
+            if (awaited_.hasSender(each) != await) awaited_.toggleSender(each);
+        }
+    }
+
+    /// With Alt held, every event of the sender follows the one double-clicked.
+    void toggleEvent(const EventSender& from, const ZorbMethod& clicked) {
+        const bool await = !awaited_.awaits(from, clicked.name);
+        if (!altHeld()) return awaited_.set(from, clicked.name, await);
+        for (const ZorbMethod* each : zevOfferedEvents(from)) awaited_.set(from, each->name, await);
+    }
+
+    static bool altHeld() { return keyModifiers().has(KeyModifier::Alt); }
 
     // List positions count from 1; 0 is no selection.
     const EventSender* sender() const {
