@@ -8,12 +8,14 @@
 
 #include "components/tools/command_bank.h"
 #include "core/settings/settings.h"
+#include "displayedit/session/session.h"
 #include "engine/variables/variables.h"
 #include "lang/variables/user_variables.h"
 #include "lang/variables/variable_kind.h"
 #include "media/host.h"
 #include "media/toolink/tool_link.h"
 #include "media/toolink/wizard_link.h"
+#include "media/tools/input_block.h"
 #include "media/tools/menu_replace.h"
 #include "media/tools/tool_launch.h"
 #include "media/tools/tool_session.h"
@@ -23,6 +25,7 @@
 #include "platform/system/paths.h"
 #include "platform/system/process.h"
 #include "platform/windows/message_queue.h"
+#include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_types.h"
 #include "storage/records/file_indexes.h"
 #include "support/alert_recorder.h"
@@ -151,6 +154,36 @@ TEST_F(ToolLink, ASecondCopyRunsAsAWizardAndChangesThisPiece) {
     EXPECT_EQ(valueOf("eval score"), "[1, #two, \"three\"]");
     EXPECT_EQ(valueOf("eval echo"), std::string(40, 's') + "!");
     EXPECT_TRUE(alerts.take().empty());
+}
+
+TEST_F(ToolLink, OpenIconOpensNoEditorForAWizardAndTakesACommandToolOutOfItsModalState) {
+    play("build\ndisplay Sky\n.");
+    const std::string open = std::to_string(uint32_t(SysFn::OpenIcon));
+    const std::string sky = "i:" + std::to_string(iconFindByTitle(kCourseFile, "Sky").bits());
+    // A wizard keeps the input: no toolbox opens.
+    const std::string asWizard =
+        runClient({"patient", "register", "5", "call", "5", open, sky, "y:display", "unregister", "5"});
+    EXPECT_EQ(asWizard, "register 1\nreply 0 i:0 t: t:\ncall 0\nunregister 1\n");
+
+    // A command tool gives the input up to the author, who edits the display.
+    const std::string printed = folder.hostPath("command.txt");
+    const std::string tool = folder.hostPath("tool.exe");
+    const std::filesystem::path client =
+        std::filesystem::path(pathToHost(programPath()).value()).parent_path() / "link_client";
+    std::ofstream(tool) << "#!/bin/sh\nexec " << client.string() << " " << endpoint() << " " << printed
+                        << " patient register 7 call 7 " << open << " " << sky
+                        << " y:display modal 7 0 unregister 7\n";
+    ASSERT_EQ(chmod(tool.c_str(), 0755), 0);
+    ASSERT_TRUE(toolRunProgram(kNoCommand, pathFromHost(tool)));
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (readFile(printed).find("unregister") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        waitMessage(5);
+        if (std::optional<Message> message = takeMessage()) dispatchMessage(*message);
+    }
+    // It has left its modal state already.
+    EXPECT_NE(readFile(printed).find("call 0\nmodal 58\n"), std::string::npos) << readFile(printed);
+    EXPECT_EQ(dispEditCurrentIcon(), iconFindByTitle(kCourseFile, "Sky"));
 }
 
 TEST_F(ToolLink, ARequestWhileAnAlertIsUpIsAnsweredBusy) {

@@ -124,6 +124,10 @@ LinkStatus toolModalState(ToolWindow window, bool enter) {
     return LinkStatus::Success;
 }
 
+void toolLeaveModalState() {
+    if (session.modalWindow) (void)toolModalState(*session.modalWindow, false);
+}
+
 LinkStatus toolCheckRequest(ToolWindow sender, SysFn function) {
     if (const LinkStatus refused = refusalOfBusyState(toolBusyState()); refused != LinkStatus::Success)
         return refused;

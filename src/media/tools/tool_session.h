@@ -22,6 +22,8 @@ bool toolIsCommandTool(ToolWindow window);
 uint32_t toolAttachWindow(ToolWindow window, bool registering);
 /// Enters or leaves a modal bracket.
 LinkStatus toolModalState(ToolWindow window, bool enter);
+/// The command tool that holds the modal bracket leaves it, as when it asks to; nothing when none does.
+void toolLeaveModalState();
 /// May this command tool call the function now?
 LinkStatus toolCheckRequest(ToolWindow sender, SysFn function);
 void toolForgetWindow(ToolWindow window);

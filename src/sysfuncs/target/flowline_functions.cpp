@@ -13,6 +13,8 @@
 #include "mapwin/map/open_icon.h"
 #include "mapwin/map/selection.h"
 #include "mapwin/map/title_editor.h"
+#include "media/toolink/wizard_link.h"
+#include "media/tools/tool_session.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_titles.h"
@@ -77,7 +79,10 @@ bool sfEditOpAt(IconId map, EditOp op) {
     return done;
 }
 
-/// A piece that is running may not lose icons.
+/// A wizard of a knowledge object owns the input.
+bool wizardHoldsInput() { return wizardLink().waiting; }
+
+/// A piece that is running may not lose icons. A tool that calls has paused it.
 template <EditOpCode kCode>
 void sfEditSelection() {
     const IconId map = mapSelectionNestedOwner(kCourseFile);
@@ -173,10 +178,15 @@ void openMap(IconId icon) {
 void openIcon(IconId icon, SymbolId which, bool keepShown) {
     if (icon == topIcon(kCourseFile)) return wndBringToFront(mapWindowOfMap(icon));
     if (!iconIsValid(icon) || icon.number() < kFirstIconNumber) return;
-    if (symbolIs(which, "display")) {
-        if (iconHasContent(icon)) openDisplay(icon, keepShown);
-    } else if (symbolIs(which, "map")) {
+    // A wizard keeps the input for itself, and may open only maps; a command tool gives it up to the editor.
+    const bool wizard = wizardHoldsInput();
+    if (!wizard && !symbolIs(which, "map")) toolLeaveModalState();
+    if (symbolIs(which, "map")) {
         openMap(icon);
+    } else if (wizard) {
+        return;
+    } else if (symbolIs(which, "display")) {
+        if (iconHasContent(icon)) openDisplay(icon, keepShown);
     } else if (symbolIs(which, "response")) {
         if (iconIsResponse(icon) || iconIsMediaSync(icon)) mapOpenIcon(icon, IconView::Attachment);
     } else {
