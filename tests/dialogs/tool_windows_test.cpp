@@ -44,6 +44,8 @@ TEST_F(ToolWindows, TheFontDialogServesTheCalculationWindows) {
     commands["otherfont"] = {"", [](drive::Call&) { cmdPost(Command::OtherFont); }};
     commands["face"] = {"", [](drive::Call& call) { call.value = calcWindowFontRead().face; }};
     commands["look"] = {"", [](drive::Call&) { leaveShot("Font"); }};
+    EXPECT_EQ(calcWindowFontRead().face, "MS Sans Serif");
+    EXPECT_EQ(calcWindowFontRead().size, 8);
     EXPECT_EQ(
         valueOf("insert calc A\nopenicon A\notherfont\nset #5 = Liberation Serif\nlook\npress OK\nface"),
         "Liberation Serif");

@@ -28,12 +28,12 @@ constexpr Size kSmallestWindow{160, 79};
 constexpr std::string_view kPreferences = "Preferences";
 constexpr std::string_view kFaceKey = "CalcFont";
 constexpr std::string_view kSizeKey = "CalcSize";
-constexpr std::string_view kUsualFace = "Courier New";
-constexpr int kUsualSize = 10;
+constexpr std::string_view kUsualFace = "MS Sans Serif";
+constexpr int kUsualSize = 8;
 
 Font sharedFont() {
     const FaceAndSize font = calcWindowFontRead();
-    return fontFor({.face = font.face, .height = -pointsToPixels(font.size), .pitchAndFamily = kFixedPitch});
+    return fontFor({.face = font.face, .height = -pointsToPixels(font.size)});
 }
 
 /// What the Text menu can do here: choose the face and the size of all the windows.
