@@ -397,8 +397,8 @@ TEST_F(ModulePictureImport, APictureThatOnlyAModuleReadsComesInAsACopy) {
     listing({"scan.pcx"});
     EXPECT_EQ(valueOf("menu File/Import...\noutline"), "scan.pcx");
     EXPECT_EQ(valueOf("eval String(GetIconContents(IconID@\"scan.pcx\"))"),
-              "[[#type:#image, #filename:\"scan.pcx\", #storage:#internal, #Format:\"BMP\", "
-              "#rect:rect(319, 217, 321, 218)]]");
+              "[[#type:#image, #rect:rect(319, 217, 321, 218), #filename:\"scan.pcx\", #storage:#internal, "
+              "#Format:\"BMP\"]]");
     EXPECT_EQ(valueOf("eval ListCount(GetExternalMedia(IconID@\"scan.pcx\"))"), "0");
     play("restart\nwait 300");
     // The presentation's menu bar lies above the picture's coordinates.

@@ -86,7 +86,7 @@ private:
         if (embedded.kind == PigOpcode::Ole) {
             elements_.push_back(Element("ole").at(rect));
         } else if (embedded.kind == PigOpcode::Sprite) {
-            elements_.push_back(spriteElement(embedded).at(rect));
+            elements_.push_back(spriteElement(embedded, rect));
         } else if (nextText_ < texts_.size()) {
             elements_.push_back(Element("text").at(rect).with("text", texts_[nextText_++]));
         }
@@ -94,14 +94,15 @@ private:
     }
 
     /// What the sprite's media element tells of its media: linked ones are external.
-    Element spriteElement(const PigEmbedded& embedded) const {
+    Element spriteElement(const PigEmbedded& embedded, const Rect& rect) const {
+        Element image("image");
+        image.at(rect);
         const Result<MediaElement> element = mediaElemOfSprite(embedded.data, icon_, embedded.crop);
-        if (!element || !element->ref())
-            return Element("image").storedAs(kUnknownFormat, iconHasMediaLink(icon_));
+        if (!element || !element->ref()) return image.storedAs(kUnknownFormat, iconHasMediaLink(icon_));
         const MediaRef& ref = *element->ref();
         const std::optional<FileRef> file = ref.file();
-        return Element("image").storedAs(ref.formatName().valueOr(kUnknownFormat), element->isLinked(),
-                                         file ? fileRefGetName(*file) : std::string());
+        return image.storedAs(ref.formatName().valueOr(kUnknownFormat), element->isLinked(),
+                              file ? fileRefGetName(*file) : std::string());
     }
 
     IconId icon_;
