@@ -41,7 +41,10 @@ private:
 
     void onChanged(const DlgCommand& command) override {
         if (command.changed(kVariablesItem)) showValue();
-        if (command.clicked(kOpenItem)) closeAndOpenIcon();
+        // A Calc icon opens its calculation, whatever keys are held.
+        if (command.clicked(kOpenItem))
+            closeAndOpenIcon(iconType(icon()) == IconType::Calc ? KeyModifiers(KeyModifier::Shift)
+                                                                : keyModifiers());
     }
 
     void list(FunctionId function) {

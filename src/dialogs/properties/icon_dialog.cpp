@@ -91,9 +91,9 @@ void IconDialog::onClosing(int) {
     simRestoreWindowState(presentationBefore_);
 }
 
-void IconDialog::closeAndOpenIcon() {
+void IconDialog::closeAndOpenIcon(KeyModifiers keys) {
     DlgHandler::onCommand({kOkItem, DlgCommandKind::Clicked});
-    mapOpenIcon(icon(), IconView::Content, keyModifiers());
+    mapOpenIcon(icon(), IconView::Content, keys);
 }
 
 WindowUse IconDialog::onClickBelow(Window clicked) {

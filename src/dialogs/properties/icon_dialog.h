@@ -7,6 +7,7 @@
 #include "engine/motion/dragging.h"
 #include "engine/presentation/presentation_window.h"
 #include "graphics/display/display_object.h"
+#include "platform/windows/keys.h"
 #include "storage/icons/icon_header.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -58,8 +59,8 @@ protected:
 
     /// For `onClosing`: the icon has got its old state back.
     bool wasCancelled() const { return cancelled_; }
-    /// Ends the dialog as OK does, and then opens the icon as a double click with the held keys would.
-    void closeAndOpenIcon();
+    /// Ends the dialog as OK does, and then opens the icon as a double click with those keys would.
+    void closeAndOpenIcon(KeyModifiers keys = keyModifiers());
 
     // The presentation window.
 
