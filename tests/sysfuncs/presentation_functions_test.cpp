@@ -7,9 +7,11 @@
 #include "core/files/fs_file.h"
 #include "core/settings/folders.h"
 
+#include "engine/run/run.h"
 #include "graphics/colors/program_palette.h"
 #include "graphics/dib/dib.h"
 #include "graphics/picture/pig_writer.h"
+#include "media/tools/input_block.h"
 #include "platform/base/not_built.h"
 #include "platform/base/scope.h"
 #include "platform/drawing/printer.h"
@@ -195,6 +197,15 @@ TEST_F(PresentationFunctions, AProgramNameTooLongForAPathStartsNothing) {
          "\")\n mark After\n.\nsave " + folder.hostPath("Launch.c6p") + "\nrestart\nwait 100");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_FALSE(std::filesystem::exists(made));
+}
+
+TEST_F(PresentationFunctions, ShowWindowPausesThePieceWhileAToolOwnsTheInput) {
+    play("restart\nwait 100\neval ShowWindow(1)");
+    EXPECT_FALSE(exIsPaused());
+    toolBlockInput();
+    const ScopeExit unblock(toolUnblockInput);
+    play("eval ShowWindow(1)");
+    EXPECT_TRUE(exIsPaused());
 }
 
 TEST_F(PresentationFunctions, ZoomRectLeavesNoTrace) {

@@ -7,6 +7,8 @@
 #include "engine/run/run.h"
 #include "graphics/screen/presentation_screen.h"
 #include "lang/functions/binding.h"
+#include "media/toolink/tool_link.h"
+#include "media/tools/input_block.h"
 #include "platform/base/arithmetic.h"
 #include "platform/drawing/printer.h"
 #include "platform/windows/placement.h"
@@ -30,7 +32,15 @@ void movePresentation(int top, int left) {
     moveWindow(window, windowRectInParent(window).topLeft() + by);
 }
 
-void showPresentation(int shown) { shown != 0 ? simShow() : simCloseAll(); }
+/// While a tool of this program owns the input, the piece that is shown to it waits for the tool.
+void showPresentation(int shown) {
+    if (shown == 0) {
+        simCloseAll();
+        return;
+    }
+    simShow();
+    if (wizTarget().icon == 0 && toolInputBlocked() && !exIsPaused()) exPauseOrResume(false);
+}
 
 void showMenuBar(int shown) { exMenuBarShow(shown != 0, iconGetInfo(kCourse, sel::kOverlayMenu)); }
 
