@@ -8,6 +8,7 @@
 #include "core/settings/folders.h"
 
 #include "engine/run/run.h"
+#include "engine/sound/sound_playback.h"
 #include "graphics/colors/program_palette.h"
 #include "graphics/dib/dib.h"
 #include "graphics/picture/pig_writer.h"
@@ -206,6 +207,15 @@ TEST_F(PresentationFunctions, ShowWindowPausesThePieceWhileAToolOwnsTheInput) {
     const ScopeExit unblock(toolUnblockInput);
     play("eval ShowWindow(1)");
     EXPECT_TRUE(exIsPaused());
+}
+
+TEST_F(PresentationFunctions, BeepWithAFrequencySoundsATone) {
+    play("restart\neval Beep(7) + Beep()");
+    EXPECT_FALSE(exSoundIsPlaying());
+    play("eval Beep(440, 200)");
+    EXPECT_TRUE(exSoundIsPlaying());
+    play("eval Beep(20, 200)");
+    EXPECT_FALSE(exSoundIsPlaying());
 }
 
 TEST_F(PresentationFunctions, ZoomRectLeavesNoTrace) {
