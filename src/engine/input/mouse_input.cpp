@@ -194,9 +194,18 @@ bool learnerMayDrag(const EngineTrailer& trailer) {
     return draggable && exRunEntry(trailer.icon).movable;
 }
 
+/// The second press of a double click that nothing has taken starts nothing: its first press has done the
+/// work, so that it does not also end the next wait.
+void takeDoubleClick(const LastClick& click, DisplayObject* object) {
+    exDragEndAll();
+    exButtonsLift(click.object.icon, false);
+    track(Tracking::None);
+    if (object && exIsPaused()) simOpenObjectEditor(object->id());
+}
+
 void beginUnclaimedPress(const LastClick& click) {
     DisplayObject* object = exFindObject(click.object);
-    if (click.doubleClick && object && exIsPaused() && simOpenObjectEditor(object->id())) return;
+    if (click.doubleClick) return takeDoubleClick(click, object);
     if (!object) return track(Tracking::Plain);
     const EngineTrailer& trailer = *exTrailer(*object);
     if (trailer.number == ObjectNumber::Button) return;
