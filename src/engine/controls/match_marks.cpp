@@ -82,6 +82,10 @@ void exMarkInvalidate(IconId response) {
     if (marks && iconAttachKind(response) == AttachKind::HotSpot) marks->invalidateRect(markRect(response));
 }
 
+void exMarkRemoveFor(IconId response) {
+    if (hasMark(response)) exMarksRemove(iconParent(response));
+}
+
 DisplayObjectPtr makeBlankMatchMarks() { return std::make_shared<MatchMarks>(); }
 
 }  // namespace loom

@@ -12,6 +12,8 @@ void exMarksShow(IconId interaction);
 void exMarksRemove(IconId interaction);
 /// Has the response's mark painted again; for a change of its area, call it before and after.
 void exMarkInvalidate(IconId response);
+/// For a response that is being deleted: one that has a mark takes the marks of its interaction with it.
+void exMarkRemoveFor(IconId response);
 
 DisplayObjectPtr makeBlankMatchMarks();
 

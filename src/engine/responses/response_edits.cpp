@@ -83,7 +83,9 @@ void giveOwnArea(IconId response) {
 void followRemoval(const AuthoringChange& change) {
     const IconId waiting = exWaitingInteraction();
     for (const IconId icon : change.removed) {
-        if (iconIsResponse(icon)) exTakeDownResponse(icon);
+        if (!iconIsResponse(icon)) continue;
+        exMarkRemoveFor(icon);
+        exTakeDownResponse(icon);
     }
     bool keepsField = false;
     for (const IconId response : iconChildren(waiting)) {
