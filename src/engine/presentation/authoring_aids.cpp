@@ -1,11 +1,14 @@
 #include "engine/presentation/authoring_aids.h"
 
 #include "core/alerts/alerts.h"
+#include "core/files/fs_paths.h"
 #include "core/rectangles.h"
 #include "engine/executors/content_object.h"
 #include "engine/presentation/host.h"
 #include "engine/presentation/screen_update.h"
 #include "engine/sound/sound_source.h"
+#include "media/movies/movie_drivers.h"
+#include "media/movies/movie_icons.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
@@ -52,6 +55,15 @@ bool erasesNothing(IconId icon) {
 
 bool lacksBoth(IconId icon, PropertyTag first, PropertyTag second) {
     return !iconPropHas(icon, first) && !iconPropHas(icon, second);
+}
+
+/// A movie that a driver plays has nothing to show while its file is nowhere to be found.
+bool lacksMovie(IconId movie) {
+    using enum PropertyTag;
+    if (lacksBoth(movie, InternalMovie, ExternalMovie)) return true;
+    if (movIconKind(movie) == MovieKind::Frames) return false;
+    const std::optional<FileRef> file = xmoGetMovieFileRef(movie);
+    return !file || !fsExistsEx(*file, true);
 }
 
 bool lacksDestination(IconId icon) {
@@ -113,7 +125,7 @@ bool simIconIsEmpty(IconId icon) {
     case IconType::Motion: return ByteReader(iconPropView(icon, MovedObject)).i16() <= 0;
     case IconType::Erase: return erasesNothing(icon);
     case IconType::Calc: return !iconPropHas(resolved ? resolved : icon, Calculation);
-    case IconType::Movie: return lacksBoth(resolved, InternalMovie, ExternalMovie);
+    case IconType::Movie: return !resolved || lacksMovie(resolved);
     case IconType::Sound:
         return resolved && lacksBoth(resolved, DataRecords, SoundInfo) && !exSoundIsLinked(resolved);
     case IconType::Video: return !iconPropHas(icon, VideoStartFrame);

@@ -12,6 +12,7 @@
 #include "engine/objects/movie_object.h"
 #include "engine/objects/object_erasing.h"
 #include "engine/objects/runtime_object.h"
+#include "engine/presentation/authoring_aids.h"
 #include "engine/responses/response_options.h"
 #include "engine/sound/sound_playback.h"
 #include "engine/state/runtime_tasks.h"
@@ -750,6 +751,14 @@ TEST_F(MovieIcon, AMovieThatNoDriverPlaysIsToldUntilTheUserAsksNotTo) {
     alerts.answerNext(AlertAnswer::Second);  // "Dont Show Further Errors"
     play("restart\nwait 100\nrestart\nwait 100");
     EXPECT_EQ(alerts.shown().size(), 2u);
+}
+
+TEST_F(MovieIcon, AMovieWhoseFileIsNowhereHasNoContentYet) {
+    const IconId movie = addMovie("here.webm");
+    EXPECT_FALSE(simIconIsEmpty(movie));
+    ASSERT_TRUE(std::filesystem::remove(folder.hostPath("here.webm")));
+    EXPECT_TRUE(simIconIsEmpty(movie));
+    EXPECT_TRUE(simIconIsEmpty(TestCourse::add(IconType::Movie, "Bare")));
 }
 
 TEST_F(MovieIcon, AMovieWhoseFileIsGoneIsAskedForAndTheFlowGoesOnWithoutIt) {
