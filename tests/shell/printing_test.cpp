@@ -9,8 +9,11 @@
 #include "shell/app/application.h"
 #include "shell/app/command_line.h"
 #include "storage/document/course.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
+#include "storage/icons/selectors.h"
 #include "storage/slots/file_slot.h"
 #include "support/application_test.h"
 #include "support/pdf_pages.h"
@@ -110,6 +113,27 @@ TEST_F(Printing, ThePropertiesOfTheSelectedIconsArePrintedInTheWordsOfTheirDialo
     for (const std::string title :
          {"Sky", "Ask", "Wipe", "Move", "Go", "Book", "Pick", "Film", "Tune", "Disc"})
         EXPECT_NE(all.find(": " + title), std::string::npos) << title << " in\n" << all;
+}
+
+TEST_F(Printing, EachDialogPrintsOnlyWhatTheIconsSettingsUse) {
+    play(
+        "build\n interaction Ask\n  map Press on=key\n erase Wipe\n motion Move\n decision Pick\n  map "
+        "Left\n.");
+    // A Keypress response keeps the Highlight option of a Hot Spot, which its page does not show.
+    ASSERT_EQ(exStoreExpression(icon("Press"), PropertyTag::TitleExpression, "\"y\""), Error::None);
+    iconSetInfo(icon("Press"), sel::kHighlightOnMatch, true);
+    ASSERT_EQ(exStoreExpression(icon("Pick"), PropertyTag::RepeatTimes, "99 + 1"), Error::None);
+    ASSERT_EQ(iconPropSetObjects(icon("Wipe"), PropertyTag::EraseList, {{icon("Ask")}}), Error::None);
+    play(
+        "menu Edit/Select All\nmenu File/Print...\npress The properties of the selected icons\npress "
+        "Print...");
+    const std::string text = pdfText(pdf());
+    for (const std::string line :
+         {"Properties: Response: Press", "Key Expression: \"y\"", "Branch: Try Again",
+          "Properties: Decision Path: Left", "Erase display at icon Ask"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+    for (const std::string line : {"Pattern", "Menu Item", "Label", "Highlight", "Stop at Ends", "99 + 1"})
+        EXPECT_EQ(text.find(line), std::string::npos) << line << " in\n" << text;
 }
 
 TEST_F(Printing, AFileNamedAfterSlashPIsPrinted) {

@@ -37,6 +37,16 @@ public:
               item::check(kResetPaths, sel::kResetPathsOnEntry),
           }) {}
 
+    /// Each expression prints only with the Repeat or Branch setting that uses it.
+    bool printsItem(IconId icon, const DlgItemDesc& item) const override {
+        const DecisionRepeat repeat = iconGetInfo(icon, sel::kDecisionRepeat);
+        if (item.control == kRepeatTimes) return repeat == DecisionRepeat::FixedNumberOfTimes;
+        if (item.control == kRepeatCondition) return repeat == DecisionRepeat::UntilTrue;
+        if (item.control == kCalculatedPath)
+            return iconGetInfo(icon, sel::kDecisionBranching) == DecisionBranching::ToCalculatedPath;
+        return true;
+    }
+
 private:
     void onFilled() override {
         IconPropertyDialog::onFilled();

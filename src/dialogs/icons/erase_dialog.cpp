@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "core/text/format.h"
+#include "core/text/string_table.h"
 #include "dialogs/icon_row.h"
 #include "dialogs/pickers/transition_dialog.h"
 #include "dialogs/properties/property_frame.h"
@@ -22,6 +24,7 @@
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_lists.h"
 #include "toolkit/dialog/dialogs.h"
+#include "toolkit/printing/printing.h"
 
 namespace loom {
 namespace {
@@ -86,10 +89,53 @@ std::optional<AttachKind> responseTypeShownFor(IconObjectRef listed) {
     }
 }
 
+enum Text {
+    kEraseAllText = 1751,
+    kEraseOneText,
+    kPreserveOneText,
+    kEraseSeveralText,
+    kPreserveSeveralText,
+    kListedText,
+    kDisplayWord,
+    kButtonWord,
+    kEntryFieldWord,
+    kMenuWord,
+};
+
+std::string objectWord(IconObjectRef listed) {
+    switch (ObjectNumber(listed.object)) {
+    case ObjectNumber::Button: return strLoadText(kButtonWord);
+    case ObjectNumber::EntryField: return strLoadText(kEntryFieldWord);
+    case ObjectNumber::Menu: return strLoadText(kMenuWord);
+    default: return strLoadText(kDisplayWord);
+    }
+}
+
+std::string listedTitle(IconObjectRef listed) {
+    return iconIsValid(listed.icon) ? titleGetOrDefault(listed.icon) : "";
+}
+
 class EraseDialog : public IconPropertyDialog {
 public:
     EraseDialog()
         : IconPropertyDialog({item::title(), item::check(kPreventCrossFade, sel::kPreventCrossFade)}) {}
+
+    /// What is erased: everything, one object in a line, or several in a list.
+    void printOwnLines(IconId eraseIcon) const override {
+        if (iconGetInfo(eraseIcon, sel::kEraseScope) == EraseScope::All)
+            return printTextLine(strLoadText(kEraseAllText), 1);
+        const Objects listed = listedObjects(eraseIcon);
+        const bool preserving = preserves(eraseIcon);
+        if (listed.size() == 1) {
+            const std::string line = fmtPrintf(strLoadText(preserving ? kPreserveOneText : kEraseOneText),
+                                               objectWord(listed.front()), listedTitle(listed.front()));
+            return printTextLine(line, 1);
+        }
+        if (listed.empty()) return;
+        printTextLine(strLoadText(preserving ? kPreserveSeveralText : kEraseSeveralText), 1);
+        for (const IconObjectRef each : listed)
+            printTextLine(fmtPrintf(strLoadText(kListedText), objectWord(each), listedTitle(each)), 2);
+    }
 
 private:
     bool onFill() override {

@@ -55,6 +55,14 @@ class MotionDialog : public LayoutPageDialog {
 public:
     MotionDialog() : LayoutPageDialog(animItems(), {kLayoutOffset, kPrompt}) {}
 
+    /// Beyond Range and Move When print only for the types that show them.
+    bool printsItem(IconId icon, const DlgItemDesc& item) const override {
+        const Placement kind = placementOf(icon);
+        if (item.control == kBeyondRange) return placementUses(kind, PropertyTag::BaseX);
+        if (item.control == kMoveWhen) return placementUses(kind, PropertyTag::MotionWhen);
+        return LayoutPageDialog::printsItem(icon, item);
+    }
+
 private:
     MotionType type() const { return setting(sel::kMotionType); }
 

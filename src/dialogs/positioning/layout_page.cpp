@@ -6,6 +6,10 @@
 
 namespace loom {
 
+bool LayoutPageDialog::printsItem(IconId icon, const DlgItemDesc& item) const {
+    return !fields_.pointOfField(item.control) || placementUses(placementOf(icon), item.tag);
+}
+
 bool LayoutPageDialog::onFill() {
     if (!IconPropertyDialog::onFill()) return false;
     object_.emplace(icon()).show();

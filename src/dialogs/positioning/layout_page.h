@@ -12,6 +12,9 @@ public:
     LayoutPageDialog(DlgItems items, LayoutNumbering numbering)
         : IconPropertyDialog(std::move(items)), fields_(*this, numbering) {}
 
+    /// A position prints only where the icon's positioning uses it.
+    bool printsItem(IconId icon, const DlgItemDesc& item) const override;
+
 protected:
     bool onFill() override;
     void onChanged(const DlgCommand& command) override;

@@ -24,6 +24,8 @@ public:
     /// Whether printing the icon's properties gives the item a line; a field that the icon's settings hide
     /// is left out.
     virtual bool printsItem(IconId, const DlgItemDesc&) const { return true; }
+    /// After the items' lines: what the dialog shows that no item holds.
+    virtual void printOwnLines(IconId) const {}
 
     template <class T>
     T setting(IconField<T> field) const {

@@ -4,6 +4,7 @@
 
 #include "core/text/format.h"
 #include "dialogs/properties/icon_dialog.h"
+#include "mapwin/map/open_icon.h"
 #include "platform/controls/layout_source.h"
 #include "platform/system/paths.h"
 #include "storage/icons/icon_info.h"
@@ -99,8 +100,7 @@ void printItem(IconId icon, const DlgItemDesc& item, const ControlWords& words) 
     }
 }
 
-void printOne(IconId icon) {
-    const auto dialog = DialogId(raw(windTypeForIconProps(icon)));
+void printWith(IconId icon, DialogId dialog) {
     const ParsedLayout layout = loadDialogLayout(int(dialog));
     const std::shared_ptr<DlgHandler> handler = dlgMakeHandler(dialog);
     auto* properties = dynamic_cast<IconDialog*>(handler.get());
@@ -114,6 +114,13 @@ void printOne(IconId icon) {
         if (item.kind == DlgItemKind::Title || !properties->printsItem(icon, item)) continue;
         printItem(icon, item, words[item.control]);
     }
+    properties->printOwnLines(icon);
+}
+
+/// An icon attached to another also has the options of that branch.
+void printOne(IconId icon) {
+    printWith(icon, DialogId(raw(windTypeForIconProps(icon))));
+    if (const DialogId branch = mapAttachmentDialog(icon); branch != DialogId::None) printWith(icon, branch);
 }
 
 }  // namespace

@@ -260,20 +260,23 @@ std::unique_ptr<ResponsePage> makeAreaPage(IconDialog& owner, AttachKind type) {
     }
 }
 
-DlgItems areaPageItems() {
-    return {
-        item::text(kHotObjectKeys, PropertyTag::HotKey),
-        item::check(kHotObjectHighlight, sel::kHighlightOnMatch),
-        item::expression(kButtonLabel, PropertyTag::TitleExpression),
-        item::text(kButtonKeys, PropertyTag::HotKey),
-        item::check(kMakeDefault, sel::kButtonDefault),
-        item::invertedCheck(kHideWhenInactive, sel::kButtonShownWhenInactive),
-        item::list(kOnDrop, sel::kTargetDrop),
-        item::check(kAcceptAny, sel::kTargetAnyObject),
-        item::text(kHotSpotKeys, PropertyTag::HotKey),
-        item::check(kHotSpotHighlight, sel::kHighlightOnMatch),
-        item::check(kMarkOnMatch, sel::kMarkOnMatch),
-    };
+DlgItems areaPageItems(AttachKind type) {
+    switch (type) {
+    case AttachKind::HotObject:
+        return {item::text(kHotObjectKeys, PropertyTag::HotKey),
+                item::check(kHotObjectHighlight, sel::kHighlightOnMatch)};
+    case AttachKind::Button:
+        return {item::expression(kButtonLabel, PropertyTag::TitleExpression),
+                item::text(kButtonKeys, PropertyTag::HotKey), item::check(kMakeDefault, sel::kButtonDefault),
+                item::invertedCheck(kHideWhenInactive, sel::kButtonShownWhenInactive)};
+    case AttachKind::TargetArea:
+        return {item::list(kOnDrop, sel::kTargetDrop), item::check(kAcceptAny, sel::kTargetAnyObject)};
+    case AttachKind::HotSpot:
+        return {item::text(kHotSpotKeys, PropertyTag::HotKey),
+                item::check(kHotSpotHighlight, sel::kHighlightOnMatch),
+                item::check(kMarkOnMatch, sel::kMarkOnMatch)};
+    default: return {};
+    }
 }
 
 }  // namespace loom

@@ -235,27 +235,35 @@ std::unique_ptr<ResponsePage> makeResponsePage(IconDialog& owner, AttachKind typ
     }
 }
 
-DlgItems plainPageItems() {
-    return {
-        item::expression(kPattern, PropertyTag::TitleExpression),
-        item::expression(kMatchAtLeast, PropertyTag::MatchAtLeast),
-        item::check(kIncremental, sel::kIncrementalMatching),
-        item::check(kIgnoreCapitalization, sel::kIgnoreCapitalization),
-        item::check(kIgnoreSpaces, sel::kIgnoreSpaces),
-        item::check(kIgnoreExtraWords, sel::kIgnoreExtraWords),
-        item::check(kIgnorePunctuation, sel::kIgnorePunctuation),
-        item::check(kIgnoreWordOrder, sel::kIgnoreWordOrder),
-        item::expression(kMenuItem, PropertyTag::TitleExpression),
-        item::text(kMenuKeys, PropertyTag::HotKey),
-        item::expression(kKeyExpression, PropertyTag::TitleExpression),
-        item::list(kAutomatic, sel::kAutoMatch),
-        item::expression(kTimeLimit, PropertyTag::ResponseTimeLimit),
-        item::list(kInterruption, sel::kInterruption),
-        item::check(kShowTimeRemaining, sel::kResponseShowTimeRemaining),
-        item::check(kRestartForEachTry, sel::kRestartForEachTry),
-        item::expression(kMaximumTries, PropertyTag::MaxTries),
-        item::check(kSuspendEvents, sel::kSuspendOtherEvents),
-    };
+DlgItems plainPageItems(AttachKind type) {
+    switch (type) {
+    case AttachKind::TextEntry:
+        return {
+            item::expression(kPattern, PropertyTag::TitleExpression),
+            item::expression(kMatchAtLeast, PropertyTag::MatchAtLeast),
+            item::check(kIncremental, sel::kIncrementalMatching),
+            item::check(kIgnoreCapitalization, sel::kIgnoreCapitalization),
+            item::check(kIgnoreSpaces, sel::kIgnoreSpaces),
+            item::check(kIgnoreExtraWords, sel::kIgnoreExtraWords),
+            item::check(kIgnorePunctuation, sel::kIgnorePunctuation),
+            item::check(kIgnoreWordOrder, sel::kIgnoreWordOrder),
+        };
+    case AttachKind::Menu:
+        return {item::expression(kMenuItem, PropertyTag::TitleExpression),
+                item::text(kMenuKeys, PropertyTag::HotKey)};
+    case AttachKind::Keypress: return {item::expression(kKeyExpression, PropertyTag::TitleExpression)};
+    case AttachKind::Conditional: return {item::list(kAutomatic, sel::kAutoMatch)};
+    case AttachKind::TimeLimit:
+        return {
+            item::expression(kTimeLimit, PropertyTag::ResponseTimeLimit),
+            item::list(kInterruption, sel::kInterruption),
+            item::check(kShowTimeRemaining, sel::kResponseShowTimeRemaining),
+            item::check(kRestartForEachTry, sel::kRestartForEachTry),
+        };
+    case AttachKind::TriesLimit: return {item::expression(kMaximumTries, PropertyTag::MaxTries)};
+    case AttachKind::Event: return {item::check(kSuspendEvents, sel::kSuspendOtherEvents)};
+    default: return {};
+    }
 }
 
 }  // namespace loom

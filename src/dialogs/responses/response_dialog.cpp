@@ -33,14 +33,30 @@ enum Item {
 
 constexpr int kTypeTab = 1;
 
+/// The type is set again whenever it changes, and so the table holds the entries of every page.
+constexpr AttachKind kResponseTypes[] = {
+    AttachKind::TextEntry,  AttachKind::HotSpot,   AttachKind::TargetArea,  AttachKind::Menu,
+    AttachKind::Keypress,   AttachKind::Button,    AttachKind::Conditional, AttachKind::TimeLimit,
+    AttachKind::TriesLimit, AttachKind::HotObject, AttachKind::Event,
+};
+
+DlgItems pageItems(AttachKind type) {
+    DlgItems items = areaPageItems(type);
+    const DlgItems plain = plainPageItems(type);
+    items.insert(items.end(), plain.begin(), plain.end());
+    return items;
+}
+
 DlgItems ansPropsItems() {
     DlgItems items = {
         item::check(kPerpetualItem, sel::kPerpetual), item::expression(kActiveIf, PropertyTag::ActiveIf),
         item::list(kErase, sel::kEraseWhen),          item::list(kBranch, sel::kResponseBranching),
         item::list(kStatusItem, sel::kJudgeStatus),   item::expression(kScore, PropertyTag::CmiScore),
     };
-    for (const DlgItems& page : {areaPageItems(), plainPageItems()})
+    for (const AttachKind type : kResponseTypes) {
+        const DlgItems page = pageItems(type);
         items.insert(items.end(), page.begin(), page.end());
+    }
     return items;
 }
 
@@ -63,6 +79,15 @@ struct CountedUses {
 class ResponseDialog : public PropertyFrame {
 public:
     ResponseDialog() : PropertyFrame(ansPropsItems()) {}
+
+    /// The common options, and those of the response's own type.
+    bool printsItem(IconId response, const DlgItemDesc& item) const override {
+        const bool onTypePage = std::ranges::any_of(kResponseTypes, [&](AttachKind type) {
+            return std::ranges::count(pageItems(type), item.control, &DlgItemDesc::control) != 0;
+        });
+        return !onTypePage || std::ranges::count(pageItems(iconAttachKind(response)), item.control,
+                                                 &DlgItemDesc::control) != 0;
+    }
 
 private:
     AttachKind type() const { return iconAttachKind(icon()); }

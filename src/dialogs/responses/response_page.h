@@ -41,8 +41,8 @@ protected:
 std::unique_ptr<ResponsePage> makeAreaPage(IconDialog& owner, AttachKind type);
 std::unique_ptr<ResponsePage> makeResponsePage(IconDialog& owner, AttachKind type);
 
-/// The entries of all the pages.
-DlgItems areaPageItems();
-DlgItems plainPageItems();
+/// The entries of the page of one type of response.
+DlgItems areaPageItems(AttachKind type);
+DlgItems plainPageItems(AttachKind type);
 
 }  // namespace loom

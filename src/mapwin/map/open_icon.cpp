@@ -25,12 +25,6 @@ constexpr int kOpeningIconText = 7049;
 
 bool openedWithCtrl = false;
 
-DialogId attachmentDialog(IconId icon) {
-    if (iconIsResponse(icon)) return DialogId::ResponseProperties;
-    if (iconIsDecisionPath(icon)) return DialogId::DecisionPath;
-    return iconIsMediaSync(icon) ? DialogId::MediaSynchronization : DialogId::None;
-}
-
 DialogId libraryLinkDialog(IconId icon) {
     if (iconLinkIndex(icon)) return DialogId::LibraryInfo;
     return iconIsInLibrary(icon) ? DialogId::MediaInfo : DialogId::None;
@@ -51,7 +45,7 @@ WindowType windowFor(IconId icon, IconView view, KeyModifiers keys) {
     case IconView::Properties:
         return keys.has(KeyModifier::Control) ? windowBehindProperties(icon) : windTypeForIconProps(icon);
     case IconView::Attachment:
-        if (!keys.has(ctrlAndAlt) || !iconIsResponse(icon)) return windowTypeOf(attachmentDialog(icon));
+        if (!keys.has(ctrlAndAlt) || !iconIsResponse(icon)) return windowTypeOf(mapAttachmentDialog(icon));
         [[fallthrough]];
     case IconView::ResponseType: return windowTypeOf(DialogId::ResponseType);
     case IconView::Calculation:
@@ -107,5 +101,11 @@ void mapPresentationPause() {
 }
 
 bool mapOpenedWithCtrl() { return openedWithCtrl; }
+
+DialogId mapAttachmentDialog(IconId icon) {
+    if (iconIsResponse(icon)) return DialogId::ResponseProperties;
+    if (iconIsDecisionPath(icon)) return DialogId::DecisionPath;
+    return iconIsMediaSync(icon) ? DialogId::MediaSynchronization : DialogId::None;
+}
 
 }  // namespace loom

@@ -4,6 +4,7 @@
 
 #include "core/ids.h"
 #include "platform/windows/keys.h"
+#include "toolkit/dialog/dialog_ids.h"
 
 namespace loom {
 
@@ -24,5 +25,7 @@ void mapAskResponseType(IconId response);
 void mapPresentationPause();
 /// While an icon is being opened: whether Ctrl was held.
 bool mapOpenedWithCtrl();
+/// The dialog of what the icon is as a branch of its parent; none for an icon that is not one.
+DialogId mapAttachmentDialog(IconId icon);
 
 }  // namespace loom
