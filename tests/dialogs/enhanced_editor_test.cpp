@@ -37,6 +37,10 @@ TEST_F(EnhancedCalculation, ItColoursWhatIsTypedAndItsEnterKeysDoWhatTheirPlaceS
     play("type  Beep()");
     EXPECT_TRUE(showsInk(calculation, kFunctionInk));
 
+    SizeLimits limits{};
+    sendMessage(Message::withPayload(calculation, Msg::GetMinMaxInfo, limits));
+    EXPECT_EQ(limits.minimumSize, (Size{170, 119}));
+
     // The keypad's Enter closes the window, and what was typed is the calculation, line break and all.
     play("key KeypadEnter");
     EXPECT_FALSE(calcWindowOf(icon("Script")));

@@ -24,6 +24,7 @@ namespace {
 constexpr int kScriptItem = 3;
 constexpr int kLongestScript = 32767;
 constexpr Size kSmallestWindow{160, 79};
+constexpr Size kSmallestEnhancedWindow{170, 119};  ///< Room for the enhanced editor's own bars.
 
 constexpr std::string_view kPreferences = "Preferences";
 constexpr std::string_view kFaceKey = "CalcFont";
@@ -161,7 +162,8 @@ class CalcWindow : public DlgHandler {
     void onSizeLimits(SizeLimits& limits) override {
         const int frame = wndFrameInsets(dialog()).left;
         const Rect largest = wndWorkspaceRect().inflated(frame);
-        limits = {largest.size(), largest.topLeft(), kSmallestWindow, largest.size()};
+        limits = {largest.size(), largest.topLeft(), enhanced_ ? kSmallestEnhancedWindow : kSmallestWindow,
+                  largest.size()};
     }
 
     bool toleratesOtherWindows() override { return true; }
