@@ -63,15 +63,11 @@ IconRunEntry readEntry(ByteReader& in) {
     return entry;
 }
 
-void initEntriesFrom(IconId root) {
-    for (const IconId icon : iconSubtree(root)) exDataInitEntry(icon);
-}
-
 class RunTableModule : public RuntimeModule {
 public:
     Error initialise(bool) override {
         table = {};
-        initEntriesFrom(topIcon(kCourseFile));
+        exRunEntriesInit(topIcon(kCourseFile));
         return Error::None;
     }
 
@@ -104,10 +100,6 @@ public:
         exSlotDelete(table.slot);
         release();
     }
-
-    void authoringChanged(const AuthoringChange& change) override {
-        if (change.kind == AuthoringChange::Kind::IconsInserted) initEntriesFrom(change.icon);
-    }
 };
 
 }  // namespace
@@ -132,6 +124,10 @@ IconRunEntry exInitialRunEntry(IconId icon) {
 }
 
 void exDataInitEntry(IconId icon) { exRunEntry(icon) = exInitialRunEntry(icon); }
+
+void exRunEntriesInit(IconId root) {
+    for (const IconId icon : iconSubtree(root)) exDataInitEntry(icon);
+}
 
 void exResetTimesSelected(IconId parent) {
     for (const IconId child : iconChildren(parent)) exRunEntry(child).timesSelected = 0;

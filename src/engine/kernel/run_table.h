@@ -37,6 +37,8 @@ IconRunEntry exInitialRunEntry(IconId icon);
 
 /// Makes the entry what it is at the start of a run.
 void exDataInitEntry(IconId icon);
+/// The same for the icon and all within it.
+void exRunEntriesInit(IconId root);
 
 /// For the icons attached to one: none has been selected.
 void exResetTimesSelected(IconId parent);

@@ -63,7 +63,10 @@ bool AuthoringChange::removes(IconId candidate) const {
 }
 
 void exBroadcastEvent(const AuthoringChange& change) {
-    if (exRunIsActive()) exBroadcast(&RuntimeModule::authoringChanged, change);
+    if (!exRunIsActive()) return;
+    // Before any module sets up what has been added, such as a response of the waiting interaction.
+    if (change.kind == AuthoringChange::Kind::IconsInserted) exRunEntriesInit(change.icon);
+    exBroadcast(&RuntimeModule::authoringChanged, change);
 }
 
 }  // namespace loom
