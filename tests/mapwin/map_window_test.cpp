@@ -11,7 +11,9 @@
 #include "mapwin/map_test.h"
 #include "mapwin/palette/icon_templates.h"
 #include "media/sound/stored_sound.h"
+#include "platform/controls/tool_tip.h"
 #include "platform/media/media_capture.h"
+#include "platform/windows/message_queue.h"
 #include "storage/records/records.h"
 #include "storage/slots/file_slot.h"
 #include "support/sample_picture.h"
@@ -156,6 +158,19 @@ TEST_F(MapWindow, OpeningAndLookingChangeNothing) {
     const std::string path = folder.hostPath("quiet.c6p");
     play("insert map Inner\nsave " + path + "\nopen " + path + "\nopenicon Inner\nclick 100 100");
     EXPECT_FALSE(fileIsModified(kCourseFile));
+}
+
+TEST_F(MapWindow, ThePointerOnAnIconTellsItsKind) {
+    play("insert display Picture\nmenu Insert/Probes/Probe Dot\ntype \\r");
+    const auto tipOver = [&](std::string_view title) {
+        play("move " + at(*mapIconPoint(icon(title)) + Point{0, 5}));
+        sleepPresenting(600);
+        play("wait 0");
+        return shownToolTipText();
+    };
+    EXPECT_EQ(tipOver("Picture"), "Display");
+    // A Sprite is named by its plug-in.
+    EXPECT_EQ(tipOver("Probe Dot"), "Probe Dot");
 }
 
 TEST_F(MapWindow, CuttingPartOfABranchAsks) {
