@@ -135,6 +135,14 @@ TEST_F(UserCode, IconsCopiedIntoAnotherCourseTakeTheirFunctionsAlong) {
     EXPECT_EQ(valueOf("eval Answer()"), "42");
 }
 
+TEST_F(UserCode, AFileThatIsNoLibraryOfThisProgramIsRefusedBeforeLoading) {
+    folder.write("notes.u32", "MZ and some text");
+    choices.push_back(folder.hostPath("notes.u32"));
+    play("loadfunctions");
+    EXPECT_EQ(alerts.take(), std::vector{Alert::WrongLibraryWidth});
+    EXPECT_TRUE(ucdFunctions(kCourseFile).empty());
+}
+
 TEST_F(UserCode, TheListSurvivesReopeningAndAMissingLibraryIsSaidUntilTheFileCloses) {
     const std::string copy = folder.hostPath("mine.u32");
     std::filesystem::copy_file(library("every_letter.u32"), copy);
@@ -202,6 +210,37 @@ TEST_F(UserCode, ALibrarysObjectDrawsAnswersHitsAndMakesRequests) {
     for (const FunctionId function : ucdFunctions(kCourseFile)) ucdClearFunction(kCourseFile, function);
     EXPECT_EQ(restored(), "FFFFFF");
     EXPECT_TRUE(alerts.take().empty());
+}
+
+TEST_F(UserCode, TheFunctionsWindowShowsRenamesAndUnloadsLoadedFunctions) {
+    const std::string every = library("every_letter.u32");
+    load(every, "set #101 = AddL\npress Load");
+    load(every, "set #101 = HalfD\npress Load");
+    const std::string window = "menu Window/Functions\nwindow Functions\nset Category: = [Untitled]\n";
+    EXPECT_EQ(valueOf(window + "choices #4"), "AddL, HalfD");
+    // Each script picks the window anew.
+    const std::string in = "window Functions\n";
+    EXPECT_EQ(valueOf(in + "set #4 = AddL\ntext #18"), "add_l");
+    EXPECT_EQ(valueOf(in + "fieldstate Unload"), "enabled");
+
+    // The description is the author's; a rename rewrites the call in it, and the library's entry stays.
+    play(in + "set #13 = r := AddL(a, b) adds\\rAddL( is not rewritten twice\nkey Tab");
+    play(in + "press Rename...\nwindow Rename Function\nset #3 = HalfD\npress OK\nset #3 = Plus\npress OK");
+    EXPECT_EQ(alerts.take(), std::vector{Alert::UserFunctionError});
+    EXPECT_EQ(valueOf(in + "choices #4"), "HalfD, Plus");
+    EXPECT_EQ(valueOf(in + "text #13"), "r := Plus(a, b) adds\\r\\nAddL( is not rewritten twice");
+    EXPECT_EQ(valueOf(in + "text #18"), "add_l");
+    EXPECT_EQ(valueOf("eval Plus(2, 3)"), "5");
+
+    // A function that a calculation calls stays; unloading the last one selects the one before.
+    play("plaineditor\ninsert calc Ask\nopenicon Ask\ntype Plus(1, 2)\nkey KeypadEnter\n" + in +
+         "set #4 = Plus");
+    EXPECT_EQ(valueOf(in + "choices #10"), "Ask");
+    EXPECT_EQ(valueOf(in + "fieldstate Unload"), "disabled");
+    play(in + "set #4 = HalfD\npress Unload");
+    EXPECT_EQ(valueOf(in + "choices #4"), "Plus");
+    EXPECT_EQ(valueOf(in + "text #18"), "add_l");
+    EXPECT_EQ(ucdFindFunction(kCourseFile, "HalfD"), FunctionId::None);
 }
 
 }  // namespace

@@ -9,14 +9,21 @@
 #include "core/text/string_table.h"
 #include "core/text/strings.h"
 #include "dialogs/reference/call_text.h"
+#include "dialogs/reference/function_dialogs.h"
 #include "dialogs/reference/reference_window.h"
 #include "lang/functions/function_table.h"
 #include "lang/help_text.h"
+#include "media/usercode/user_code.h"
+#include "media/usercode/user_functions.h"
+#include "media/usercode/user_libraries.h"
+#include "media/usercode/zorb_functions.h"
+#include "platform/system/paths.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_walk.h"
 #include "storage/records/file_indexes.h"
+#include "storage/slots/file_slot.h"
 #include "toolkit/commands/commands.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialogs.h"
@@ -27,6 +34,11 @@ namespace {
 constexpr int kLanguageCategory = raw(SysFnCategory::Language);
 
 constexpr PropertyTag kScriptDescription = PropertyTag::ModelDescription;
+constexpr int kExportNameItem = 18;
+constexpr int kLibraryItem = 19;
+constexpr int kExportNameLabel = 20;
+constexpr int kOwnCategoryItem = 21;
+constexpr size_t kShownPathLimit = 40;
 constexpr int kAllZorbsName = 8141;
 constexpr int kZorbNamePrefix = 8142;
 constexpr size_t kListedNameLimit = 40;
@@ -34,6 +46,24 @@ constexpr int kZorbShift = 16;
 constexpr ListData kMethodMask = 0xFFFF;
 
 bool isZorbCategory(int category) { return category >= kAllZorbsCategory && category <= kLastZorbCategory; }
+
+std::string shownPath(std::string path) {
+    if (path.size() > kShownPathLimit) path.resize(kShownPathLimit);
+    return path;
+}
+
+/// What the library says of a function whose description the file does not keep.
+std::string describedInLibrary(const UserFunction& function) {
+    const Result<SharedLibrary> library = ucdLoadLibrary(function.library);
+    if (!library) return {};
+    const auto described = ucdDescribedFunctions(*library, function.library);
+    if (!described) return {};
+    const std::string& entry = function.entry.empty() ? function.name : function.entry;
+    for (const UserFunction& own : *described) {
+        if (strEqualNoCase(own.entry.empty() ? own.name : own.entry, entry)) return own.description;
+    }
+    return {};
+}
 
 ReferenceWindow::Choice lastChoice;
 
@@ -46,6 +76,10 @@ private:
     IconId script() const { return IconId(category() == kScriptIconFunctions ? uint32_t(entry()) : 0); }
     FunctionId function() const {
         return script() || isZorbCategory(category()) ? FunctionId::None : FunctionId(entry());
+    }
+    /// The selected function that the file has loaded from a library.
+    std::optional<UserFunction> userFunction() const {
+        return showsFile() && entry() ? ucdGetFunction(file(), function()) : std::nullopt;
     }
 
     /// The selected method of a scripting Zorb.
@@ -95,14 +129,36 @@ private:
     }
 
     void onCommand(const DlgCommand& command) override {
-        if (command.clicked(kAddItem)) cmdExecute(Command::LoadFunctions);
-        ReferenceWindow::onCommand(command);
+        if (command.clicked(kAddItem)) {
+            if (showsFile()) (void)ucdLoadFunctions(topIcon(file()));
+            refresh();
+        } else if (command.clicked(kRenameItem)) {
+            if (userFunction() && ucdRenameFunctionDialog(file(), function())) refresh();
+        } else if (command.clicked(kRemoveItem)) {
+            unload();
+        } else {
+            ReferenceWindow::onCommand(command);
+        }
+    }
+
+    void unload() {
+        if (!userFunction() || hasReferrers()) return;
+        const FunctionId unloaded = function();
+        selectNeighbour();
+        ucdClearFunction(file(), unloaded);
+        fileSetModified(file());
+        refresh();
     }
 
     Entries entries() override {
         Entries found;
         if (isZorbCategory(category())) {
             found = zorbMethods();
+        } else if (showsFile()) {
+            for (const FunctionId loaded : ucdFunctions(file())) {
+                const std::optional<UserFunction> function = ucdGetFunction(file(), loaded);
+                if (function && !mmzIsZorbFunction(*function)) found.push_back({function->name, raw(loaded)});
+            }
         } else if (category() == kScriptIconFunctions) {
             for (const IconId icon : iconDescendants(topIcon(kCourseFile))) {
                 if (iconType(icon) == IconType::Calc && iconGetInfo(icon, sel::kCalcIsFunction))
@@ -123,13 +179,27 @@ private:
     }
 
     std::vector<IconReference> referencesOfEntry() override {
-        if (isZorbCategory(category())) return {};
+        if (isZorbCategory(category())) {
+            // A global method is called through the function of its name that the file has loaded.
+            const FunctionId loaded = method() && method()->kind == ZorbMethodKind::Global
+                                          ? ucdFindFunction(file(), method()->name)
+                                          : FunctionId::None;
+            if (loaded == FunctionId::None) return {};
+            return {IconReference::toFunction(file(), raw(loaded))};
+        }
         return {script() ? IconReference::toIcon(script())
                          : IconReference::toFunction(file(), raw(function()))};
     }
 
     std::string description() const {
         if (script()) return iconPropGetString(script(), kScriptDescription);
+        if (showsFile()) {
+            const std::optional<UserFunction> function = userFunction();
+            if (!function) return {};
+            return withListSeparator(
+                function->description.empty() ? describedInLibrary(*function) : function->description,
+                intlCharacters().listChar);
+        }
         if (isZorbCategory(category())) return method() ? method()->description : std::string();
         if (const SysFuncEntry* system = sysfnEntry(function()))
             return withListSeparator(sysfnHelpText(system->id), intlCharacters().listChar);
@@ -138,13 +208,53 @@ private:
     }
 
     void showEntry() override {
-        const SysFuncEntry* system = sysfnEntry(function());
-        showField(kDescriptionItem, strExpandCr(description()), bool(script()));
-        showOwnCategory(system ? raw(system->category) : kAllFunctionCategories);
+        const SysFuncEntry* system = showsFile() ? nullptr : sysfnEntry(function());
+        const std::optional<UserFunction> user = userFunction();
+        showField(kDescriptionItem, strExpandCr(description()), script() || user);
+        showOwnCategory(system ? raw(system->category) : kAllFunctionCategories, kOwnCategoryItem);
+        showOrigin(user);
         dlgEnableItem(dialog(), kAddItem, showsFile());
+        dlgEnableItem(dialog(), kRenameItem, bool(user));
+        dlgEnableItem(dialog(), kRemoveItem, user && !hasReferrers());
+    }
+
+    /// The name in the library and the library of a loaded function, or the Zorb of a method.
+    void showOrigin(const std::optional<UserFunction>& user) {
+        std::string name, library;
+        if (const ZorbMethod* zorbMethod = method()) {
+            name = zorbMethod->zorb;
+            library = pathForPeople(mmzZorbPath(zorbMethod->zorb).value_or(""));
+        } else if (user) {
+            name = user->entry.empty() ? user->name : user->entry;
+            library = locatedLibrary(*user);
+        }
+        dlgSetItemText(dialog(), kExportNameItem, name);
+        dlgSetItemText(dialog(), kLibraryItem, shownPath(library));
+        dlgShowItem(dialog(), kExportNameLabel, bool(user));
+    }
+
+    /// Where the library is now; the file learns a new place.
+    std::string locatedLibrary(const UserFunction& user) {
+        const std::optional<std::string> found = ucdLocateLibrary(user.library);
+        if (!found) return pathForPeople(user.library);
+        if (*found != user.library) {
+            UserFunction moved = user;
+            moved.library = *found;
+            if (!failed(ucdSetFunction(file(), function(), moved))) fileSetModified(file());
+        }
+        return pathForPeople(*found);
     }
 
     bool storeField(int item) override {
+        if (std::optional<UserFunction> user = userFunction()) {
+            user->description = dlgGetItemText(dialog(), item);
+            if (failed(ucdSetFunction(file(), function(), *user))) {
+                alertShow(Alert::DialogFailed, DialogFailedMessage::NoMemoryToSave);
+                return false;
+            }
+            fileSetModified(file());
+            return true;
+        }
         if (!iconIsValid(script())) return true;
         if (failed(iconPropSetString(script(), kScriptDescription, dlgGetItemText(dialog(), item)))) {
             alertShow(Alert::DialogFailed, DialogFailedMessage::NoMemoryToSave);
@@ -162,6 +272,8 @@ private:
             return text.substr(0, text.find(" --"));
         }
         if (std::string call = callInDescription(description(), bool(script())); !call.empty()) return call;
+        if (const std::optional<UserFunction> user = userFunction()) return user->name + "()";
+        if (showsFile()) return {};
         if (!script()) return std::string(sysfnEntry(function())->name) + "()";
         return std::string(sysfnEntry(SysFn::CallScriptIcon).name) + "(@" + strQuote(titleGet(script())) +
                ')';

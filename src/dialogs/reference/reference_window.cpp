@@ -161,9 +161,9 @@ void ReferenceWindow::showField(int item, std::string_view text, bool editable) 
     dlgEnableItem(dialog(), item, entry() != 0);
 }
 
-void ReferenceWindow::showOwnCategory(int own) {
+void ReferenceWindow::showOwnCategory(int own, int item) {
     const int position = category() == allCategory_ ? dlgListFindData(dialog(), kCategoryItem, own) : 0;
-    dlgSetItemText(dialog(), kOwnCategoryItem,
+    dlgSetItemText(dialog(), item,
                    position && entry() ? dlgListText(dialog(), kCategoryItem, position) : "");
 }
 

@@ -85,8 +85,8 @@ protected:
     bool hasReferrers() const;
 
     void showField(int item, std::string_view text, bool editable);
-    /// Under "All", names the category that the entry belongs to.
-    void showOwnCategory(int own);
+    /// Under "All", names in that item the category that the entry belongs to.
+    void showOwnCategory(int own, int item = kOwnCategoryItem);
     /// Moves the selection to the next entry, or from the last to the one before.
     void selectNeighbour();
 
