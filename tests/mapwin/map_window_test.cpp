@@ -16,6 +16,7 @@
 #include "platform/windows/message_queue.h"
 #include "storage/records/records.h"
 #include "storage/slots/file_slot.h"
+#include "support/frame_writers.h"
 #include "support/sample_picture.h"
 #include "support/sound_writer.h"
 #include "toolkit/windows/registry.h"
@@ -152,6 +153,18 @@ TEST_F(MapWindow, AnEraseIconPreviewsWhatItErases) {
     EXPECT_EQ(play("openicon Picture").find("alert"), std::string::npos);
     EXPECT_FALSE(mapPreviewIcon());
     EXPECT_EQ(wndEntries().size(), windows);
+}
+
+TEST_F(MapWindow, LargeFramesPreviewAtHalfTheirSize) {
+    const Bytes movie = test::flicFile({.width = 640, .height = 480, .frames = 2});
+    folder.write("large.flc", {reinterpret_cast<const char*>(movie.data()), movie.size()});
+    play("choose " + folder.hostPath("large.flc") + "\nmenu File/Import...");
+    ASSERT_TRUE(mapShowPreview(icon("large.flc")));
+    std::vector<Window> shown = topLevelWindows();
+    std::erase_if(shown, [](Window window) { return !isWindowOfClass(window, "clx_map_proxy"); });
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(clientRect(shown.front()).size(), (Size{324, 244}));
+    EXPECT_TRUE(mapPreviewClose());
 }
 
 TEST_F(MapWindow, OpeningAndLookingChangeNothing) {

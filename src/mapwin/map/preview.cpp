@@ -6,6 +6,7 @@
 #include "graphics/picture/pig_draw.h"
 #include "graphics/ui_fonts.h"
 #include "mapwin/map/map_windows.h"
+#include "media/movies/movie_icons.h"
 #include "media/movies/movie_preview.h"
 #include "platform/drawing/blit.h"
 #include "platform/drawing/shapes.h"
@@ -36,6 +37,7 @@ constexpr int kFullSize = 100;
 constexpr int kMostDetours = 8;
 constexpr int kMovieTimer = 1;
 constexpr int kMovieTick = 33;
+constexpr Size kLargestFullSizeFrames{320, 240};
 
 struct Preview {
     Window window;
@@ -79,6 +81,14 @@ Size previewSize(Size display) {
            2 * size.width * size.height > screen.width * screen.height)
         size = {size.width / 2, size.height / 2};
     return {std::max(size.width, kSmallestSide), std::max(size.height, kSmallestSide)};
+}
+
+/// Frames kept in the course show at half their size when they are larger than a quarter screen.
+Size movieViewerSize(IconId movie, Size size) {
+    const bool large =
+        size.width > kLargestFullSizeFrames.width || size.height > kLargestFullSizeFrames.height;
+    if (!large || movIconKind(libResolveIcon(movie)) != MovieKind::Frames) return size;
+    return {size.width / 2, size.height / 2};
 }
 
 void paintPercentage(Dc dc, Point corner, int percent) {
@@ -138,8 +148,8 @@ bool mapShowPreview(IconId icon) {
     std::unique_ptr<MoviePreview> movie = type == IconType::Movie ? movOpenIconPreview(subject) : nullptr;
     if (movie && !movie->advance()) movie.reset();
     const Bitmap display = type == IconType::Display || type == IconType::Interaction ? renderDisplay(subject)
-                           : movie                                                    ? Bitmap(movie->size())
-                                                                                      : Bitmap();
+                           : movie ? Bitmap(movieViewerSize(subject, movie->size()))
+                                   : Bitmap();
     if (!display) return false;
 
     registerWindowClass({.name = std::string(kPreviewClass), .proc = previewProc, .doubleClicks = true});
