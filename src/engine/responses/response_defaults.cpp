@@ -61,10 +61,11 @@ bool copyOptions(IconId model, IconId response) {
     return cursCopyForIcon(model, response) && buttonCopyIconButton(model, response);
 }
 
-void giveNewArea(IconId response) {
+/// A response that had an area keeps its place, which a Button fits to its button.
+void giveNewArea(IconId response, const Rect& former = {}) {
     const AttachKind type = iconAttachKind(response);
     if (!attachKindHasArea(type)) return;
-    iconSetResponseRect(response, {});
+    iconSetResponseRect(response, type == AttachKind::HotObject ? Rect() : former);
     if (type != AttachKind::HotObject) exButtonFitArea(response, type == AttachKind::Button);
 }
 
@@ -78,7 +79,7 @@ void deletePropertiesFor(IconId response, AttachKind type) {
     if (hasNoKey) deleteProperty(response, HotKey);
 }
 
-void setDefaultsOfType(IconId response, AttachKind type) {
+void setDefaultsOfType(IconId response, AttachKind type, const Rect& formerArea) {
     if (!respCanBePerpetual(type)) {
         iconSetInfo(response, sel::kPerpetual, false);
         if (iconGetInfo(response, sel::kResponseBranching) == ResponseBranching::Return) {
@@ -97,7 +98,7 @@ void setDefaultsOfType(IconId response, AttachKind type) {
         iconSetInfo(response, sel::kButtonShownWhenInactive, true);
         buttonAssignToIcon(response, builtInButtonId(kNewCourseButton, response.file()));
     }
-    giveNewArea(response);
+    giveNewArea(response, formerArea);
 }
 
 void initNewResponse(IconId response) {
@@ -139,10 +140,11 @@ bool respCanBePerpetual(AttachKind type) {
 }
 
 void ansSetResponseType(IconId response, AttachKind type) {
+    const Rect formerArea = iconGetResponseRect(response);
     releaseCursorAndButton(response);
     iconSetAttachKind(response, type);
     deletePropertiesFor(response, type);
-    setDefaultsOfType(response, type);
+    setDefaultsOfType(response, type, formerArea);
     exBroadcastEvent({.kind = AuthoringChange::Kind::OptionsChanged, .icon = response});
 }
 

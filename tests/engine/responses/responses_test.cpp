@@ -175,6 +175,18 @@ window Presentation Window)");
     play("entry\nexpect nothing");
 }
 
+TEST_F(Responses, AnAreaOutlastsAChangeOfTypeThatHasOneToo) {
+    play("build\n  interaction Ask\n    mark Spot on=spot area=20,20,120,120\n    mark Key on=key\n.");
+    const IconId spot = iconTitled("Spot"), key = iconTitled("Key");
+    for (const AttachKind type : {AttachKind::TargetArea, AttachKind::Button, AttachKind::HotSpot}) {
+        ansSetResponseType(spot, type);
+        EXPECT_EQ(iconGetResponseRect(spot), Rect(20, 20, 120, 120)) << int(type);
+    }
+    ansSetResponseType(key, AttachKind::HotSpot);
+    EXPECT_FALSE(iconGetResponseRect(key).empty());
+    EXPECT_NE(iconGetResponseRect(key), iconGetResponseRect(spot));
+}
+
 TEST_F(Responses, AnEmptyFieldKeepsTheStyleThatTheAuthorGaveIt) {
     play("build\n  interaction Ask\n    map x on=text\n.\nrestart");
     exEntryTextTarget().setFontSize(36);
