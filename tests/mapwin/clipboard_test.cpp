@@ -15,6 +15,7 @@
 #include "mapwin/map/insertion.h"
 #include "mapwin/map/marks.h"
 #include "mapwin/map/selection.h"
+#include "media/usercode/user_functions.h"
 #include "platform/drawing/metafile.h"
 #include "storage/icons/selectors.h"
 #include "storage/models/model_list.h"
@@ -76,6 +77,20 @@ TEST_F(Clipboard, PastingIntoAnotherCourseBringsWhatTheIconsUse) {
     EXPECT_EQ(buttonGet(buttonIdOfIcon(iconFirstChild(icon("Ask"))))->record.size, (Size{123, 45}));
     EXPECT_EQ(varFindByName(kCourseFile, "unused"), VariableId::None);
     expectSoundReferences();
+}
+
+TEST_F(Clipboard, CopyingAFunctionWhoseLibraryIsUnknownSaysSo) {
+    play("insert calc Uses\nvar x");
+    ASSERT_TRUE(ucdAddFunction(kCourseFile, {.name = "Lost", .result = "L", .arguments = "L"}));
+    setCalculation(icon("Uses"), "x := Lost(1)");
+    play("selecticon Uses\nmenu Edit/Copy");
+    EXPECT_EQ(valueOf("lastalert"),
+              "The file path is missing for user code \"Lost\".  Reload user code to correct this.");
+    play("new\nmenu Edit/Paste");
+    EXPECT_EQ(calculationOf(icon("Uses")), "x := Lost(1)");
+    // Deleting keeps the function in the file, so there is nothing to say.
+    play("selecticon Uses\nkey Delete");
+    EXPECT_EQ(valueOf("lastalert"), "");
 }
 
 TEST_F(Clipboard, HotTextKeepsItsDestinationThroughACutAndInAnotherCourse) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/alerts/alerts.h"
 #include "lang/variables/user_variables.h"
 #include "lang/variables/variable_kind.h"
 #include "mapwin/clipboard/tree_copier.h"
@@ -112,6 +113,10 @@ private:
 
     Error writeFunctions() {
         for (const uint16_t number : usedFunctions_) {
+            // Its copy still serves, but calling it will need the library found again.
+            const std::optional<UserFunction> function = ucdGetFunction(source_, FunctionId(number));
+            if (purpose_ != ClipPurpose::Clear && function && function->library.empty())
+                alertShow(Alert::UserCodePathMissing, function->name);
             const Result<FunctionId> copy = ucdCopyFunction(source_, FunctionId(number), kClipFile);
             if (copy) clip_.tables.functions[number] = uint16_t(*copy);
         }
