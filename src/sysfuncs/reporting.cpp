@@ -23,6 +23,11 @@ void reportEvalStatus(ExprError status, std::string_view subject) {
     set(SysVar::EvalMessage, exprErrorText(status, subject));
 }
 
+void reportEvalStatusText(ExprError status, std::string_view message) {
+    set(SysVar::EvalStatus, raw(status));
+    set(SysVar::EvalMessage, std::string(message));
+}
+
 void reportEvalStatus(const CompileError& error, std::string_view source) {
     set(SysVar::EvalStatus, raw(error.code));
     set(SysVar::EvalMessage, exprErrorText(error, source));

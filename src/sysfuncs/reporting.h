@@ -14,6 +14,8 @@ Error reportIoStatus(Error status);
 
 /// Sets `EvalStatus`, and `EvalMessage` to the code's text about `subject`.
 void reportEvalStatus(ExprError status, std::string_view subject = {});
+/// Sets `EvalStatus`, and `EvalMessage` to a text that another instance of the program has made of it.
+void reportEvalStatusText(ExprError status, std::string_view message);
 /// The same for an error in `source`.
 void reportEvalStatus(const CompileError& error, std::string_view source);
 

@@ -130,10 +130,13 @@ TEST_F(ToolLink, ASecondCopyRunsAsAWizardAndChangesThisPiece) {
     // The wizard is a course whose piece calls its target and then ends.
     play(
         "new\nbuild\ncalc Go: CallTarget(\"SetVariable\", [1, #two, \"three\"], \"score\")\\r"
+        // The target's statuses and message come back with its answers.
+        "CallTarget(\"Catalog\", \"/nonexistent-folder/x\")\\rCallTarget(\"GetVariable\", \"nobody\")\\r"
+        "CallTarget(\"SetVariable\", IOStatus ^ \"|\" ^ EvalStatus ^ \"|\" ^ EvalMessage, \"report\")\\r"
         "CallTarget(\"SetVariable\", CallTarget(\"GetVariable\", \"seed\") ^ \"!\", \"echo\")\\rQuit(0)\n.\n"
         "save " +
         folder.hostPath("wizard.c6p"));
-    play("new\nvar score\nvar seed\nvar echo\ncalc\nseed := \"" + std::string(40, 's') + "\"\n.");
+    play("new\nvar score\nvar seed\nvar echo\nvar report\ncalc\nseed := \"" + std::string(40, 's') + "\"\n.");
 
     const std::string program = pathFromHost(pathToHost(programPath()).value() + "/../courseloom");
     const std::string icon = std::to_string(topIcon(kCourseFile).bits());
@@ -153,6 +156,7 @@ TEST_F(ToolLink, ASecondCopyRunsAsAWizardAndChangesThisPiece) {
     ::kill(int(*wizard), SIGTERM);
     EXPECT_EQ(valueOf("eval score"), "[1, #two, \"three\"]");
     EXPECT_EQ(valueOf("eval echo"), std::string(40, 's') + "!");
+    EXPECT_EQ(valueOf("eval report"), "2|22|Variable 'nobody' is not defined.");
     EXPECT_TRUE(alerts.take().empty());
 }
 

@@ -1,6 +1,7 @@
 #include "sysfuncs/evaluation/evaluation_functions.h"
 
 #include "core/error_text.h"
+#include "core/text/string_table.h"
 #include "engine/variables/icon_values.h"
 #include "engine/variables/variables.h"
 #include "lang/functions/binding.h"
@@ -32,12 +33,38 @@ Value evaluateText(std::string_view text, std::string_view decimal, std::string_
     return result.value;
 }
 
+constexpr int kInCallTargetString = 7754;
+
+/// What the text of a code of a call to the target is about.
+std::string callTargetSubject(ExprError status, std::string_view name) {
+    if (status == ExprError::Internal) return strLoadText(kInCallTargetString);
+    if (status == ExprError::UndefinedFunction || status == ExprError::NotCallableOnTarget)
+        return std::string(name);
+    return {};
+}
+
+/// The target's own state, which a tool is told as the result.
+bool isTargetState(ExprError status) {
+    return status >= ExprError::TargetNotFound && status <= ExprError::TargetUsingToolbox;
+}
+
 Value callTarget(std::string_view name, Arguments arguments) {
     ExprError status = checkRemoteCall(name, int(arguments.size()));
+    // The target's result, EvalMessage and IOStatus.
     std::array<Value, 3> results;
-    if (!failed(status)) status = ExprError(wizCallTarget(sysfnFindByName(name)->id, arguments, results));
-    reportEvalStatus(status, name);
-    return failed(status) ? Value() : results[0];
+    if (!failed(status)) {
+        const SysFuncEntry& function = *sysfnFindByName(name);
+        status = ExprError(wizCallTarget(function.id, arguments, results));
+        if (function.flags.has(SysFnFlag::SetsIoStatus) && results[2].isInteger())
+            (void)reportIoStatus(Error(results[2].integer()));
+    }
+    if (results[1].isText() && !results[1].text().empty()) {
+        reportEvalStatusText(status, results[1].text());
+    } else {
+        reportEvalStatus(status, callTargetSubject(status, name));
+    }
+    if (isTargetState(status) && wizIsClient()) return raw(status);
+    return results[0];
 }
 
 Value arraySet(int index, const Value& value) {
