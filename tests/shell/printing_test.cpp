@@ -136,6 +136,20 @@ TEST_F(Printing, EachDialogPrintsOnlyWhatTheIconsSettingsUse) {
         EXPECT_EQ(text.find(line), std::string::npos) << line << " in\n" << text;
 }
 
+TEST_F(Printing, ANavigateIconPrintsWhereItLeads) {
+    play(
+        "build\n navigate Go page=Two call=1\n navigate Back go=back\n navigate Nowhere\n framework Book\n"
+        "  display Two\n.");
+    play("selecticon Go, Back, Nowhere\nmenu File/Print...\npress The properties of the selected icons\n"
+         "press Print...");
+    const std::string text = pdfText(pdf());
+    for (const std::string line : {"Navigation type: specific page", "Call: Two", "Navigation type: backup",
+                                   "Jump to: Unlinked"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+    for (const std::string line : {"Jump to: Two", "Entire File"})
+        EXPECT_EQ(text.find(line), std::string::npos) << line << " in\n" << text;
+}
+
 TEST_F(Printing, AFileNamedAfterSlashPIsPrinted) {
     addIcon(topIcon(kCourseFile), IconType::Calc, "Printed from the command line");
     play("save " + folder.hostPath("lesson.c6p"));

@@ -1,5 +1,6 @@
 #include "dialogs/navigation/navigate_dialog.h"
 
+#include "core/text/format.h"
 #include "core/text/string_table.h"
 #include "dialogs/icon_row.h"
 #include "dialogs/properties/expression_fields.h"
@@ -8,10 +9,12 @@
 #include "platform/controls/dialog.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/icons/navigate_title.h"
+#include "storage/icons/icon_titles.h"
 #include "storage/records/file_indexes.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_lists.h"
 #include "toolkit/dialog/dialogs.h"
+#include "toolkit/printing/printing.h"
 
 namespace loom {
 namespace {
@@ -44,6 +47,8 @@ enum Item {
     kNearbyLabel = 53,
 };
 enum Text { kLinkTitleText = 7777, kStyleCaptionText, kLinkCaptionText };
+enum PrintedText { kOptionsHeading = 4500, kFirstKindName, kJumpLine = 4511, kCallLine, kKindLine };
+constexpr int kUnlinkedText = 7132;
 
 struct KindChoice {
     NavKind kind;
@@ -80,6 +85,23 @@ NavigateDialog::NavigateDialog()
                           item::radio(kThisFramework, sel::kNavFindWhere, NavFindWhere::ThisFramework),
                           item::radio(kEntireFile, sel::kNavFindWhere, NavFindWhere::EntireFile),
                           item::check(kShowInContext, sel::kNavShowInContext)}) {}
+
+void NavigateDialog::printOwnLines(IconId navigate) const {
+    const NavRecord record = navGetSettings(navigate);
+    printTextLine(strLoadText(kOptionsHeading), 1);
+    const int kind = record.kind <= NavKind::Calculated ? raw(record.kind) : raw(NavKind::Specific);
+    printTextLine(fmtPrintf(strLoadText(kKindLine), strLoadText(kFirstKindName + kind)), 2);
+    if (record.kind != NavKind::Specific && record.kind != NavKind::Search && record.kind != NavKind::Calculated)
+        return;
+    const std::string page = record.target ? titleGetOrDefault(record.target) : strLoadText(kUnlinkedText);
+    printTextLine(fmtPrintf(strLoadText(record.callAndReturn ? kCallLine : kJumpLine), page), 2);
+}
+
+bool NavigateDialog::printsItem(IconId navigate, const DlgItemDesc& item) const {
+    const bool ofSearch = item.control == kThisFramework || item.control == kEntireFile ||
+                          item.control == kShowInContext;
+    return !ofSearch || navGetSettings(navigate).kind == NavKind::Search;
+}
 
 bool NavigateDialog::isOnFlowline() const {
     const IconId parent = iconParent(icon());

@@ -14,6 +14,11 @@ public:
 
     NavigateDialog();
 
+    /// The kind of page it goes to and, for a page that it names, the page and whether it calls it.
+    void printOwnLines(IconId navigate) const override;
+    /// The options of a search print only for a search.
+    bool printsItem(IconId navigate, const DlgItemDesc& item) const override;
+
 protected:
     bool onFill() override;
     void onLoad() override;
