@@ -87,10 +87,34 @@ TEST_F(Clipboard, CopyingAFunctionWhoseLibraryIsUnknownSaysSo) {
     EXPECT_EQ(valueOf("lastalert"),
               "The file path is missing for user code \"Lost\".  Reload user code to correct this.");
     play("new\nmenu Edit/Paste");
+    EXPECT_EQ(valueOf("lastalert"),
+              "The file path is missing for user code \"Lost\".  Reload user code to correct this.");
     EXPECT_EQ(calculationOf(icon("Uses")), "x := Lost(1)");
     // Deleting keeps the function in the file, so there is nothing to say.
     play("selecticon Uses\nkey Delete");
     EXPECT_EQ(valueOf("lastalert"), "");
+}
+
+TEST_F(Clipboard, AFunctionDefinedOtherwiseWhereItIsPastedStopsThePaste) {
+    const UserFunction function{.name = "Add", .result = "L", .arguments = "LL", .library = "C:\\sums.so"};
+    play("insert calc Uses\nvar x");
+    ASSERT_TRUE(ucdAddFunction(kCourseFile, function));
+    setCalculation(icon("Uses"), "x := Add(1, 2)");
+    play("selecticon Uses\nmenu Edit/Copy\nnew");
+    UserFunction other = function;
+    other.arguments = "L";
+    ASSERT_TRUE(ucdAddFunction(kCourseFile, other));
+    play("menu Edit/Paste");
+    EXPECT_EQ(valueOf("lastalert"),
+              "Error occurred copying expression: user function \"Add\" has a conflicting definition.  "
+              "Operation canceled.");
+    EXPECT_EQ(iconCount(kCourseFile), 0);
+
+    play("new");
+    ASSERT_TRUE(ucdAddFunction(kCourseFile, function));
+    play("menu Edit/Paste");
+    EXPECT_EQ(valueOf("lastalert"), "");
+    EXPECT_EQ(calculationOf(icon("Uses")), "x := Add(1, 2)");
 }
 
 TEST_F(Clipboard, HotTextKeepsItsDestinationThroughACutAndInAnotherCourse) {

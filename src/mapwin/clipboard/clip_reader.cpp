@@ -1,5 +1,6 @@
 #include "mapwin/clipboard/clip_reader.h"
 
+#include "core/alerts/alerts.h"
 #include "lang/variables/user_variables.h"
 #include "lang/variables/variable_kind.h"
 #include "media/usercode/user_functions.h"
@@ -128,6 +129,10 @@ Error ClipReader::defineVariables(const VariableRenames& renames) {
 
 void ClipReader::defineFunctions() {
     for (const auto& [source, inClip] : tables_.functions) {
+        const std::optional<UserFunction> pasted = ucdGetFunction(kClipFile, FunctionId(inClip));
+        const bool isNew = pasted && ucdFindFunction(destination_, pasted->name) == FunctionId::None;
+        // It is added all the same, for the author to load the user code again.
+        if (isNew && pasted->library.empty()) alertShow(Alert::UserCodePathMissing, pasted->name);
         const Result<FunctionId> function = ucdCopyFunction(kClipFile, FunctionId(inClip), destination_);
         if (function) functionMap_[source] = uint16_t(*function);
     }

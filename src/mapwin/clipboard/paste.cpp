@@ -135,7 +135,7 @@ private:
             model_ || ownClip_ || tables_.header.courseHash == currentCourse().pathHash;
         const std::optional<VariableRenames> renames =
             sharesVariables ? VariableRenames() : iconClipChooseVariableNames(tables_, destination());
-        if (!renames) return false;
+        if (!renames || iconClipFunctionsClash(tables_, destination())) return false;
 
         // A branch has no room for branches of its own.
         if (std::ranges::any_of(icons,

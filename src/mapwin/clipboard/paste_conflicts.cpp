@@ -7,6 +7,7 @@
 #include "lang/compiler/names.h"
 #include "lang/variables/user_variables.h"
 #include "lang/variables/variable_kind.h"
+#include "media/usercode/user_functions.h"
 #include "platform/controls/dialog.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_lists.h"
@@ -96,6 +97,14 @@ bool hasStyleConflict(const ClipTables& tables, FileIndex destination) {
     });
 }
 
+bool sameDefinition(const UserFunction& one, const UserFunction& other) {
+    const auto entryOf = [](const UserFunction& function) {
+        return function.entry.empty() ? function.name : function.entry;
+    };
+    return strEqualNoCase(entryOf(one), entryOf(other)) && one.result == other.result &&
+           one.arguments == other.arguments && strEqualNoCase(one.library, other.library);
+}
+
 }  // namespace
 
 std::optional<StyleChoice> iconClipChooseStyles(const ClipTables& tables, FileIndex destination) {
@@ -120,6 +129,22 @@ std::optional<VariableRenames> iconClipChooseVariableNames(const ClipTables& tab
     VariableConflictsDialog dialog(renames, destination);
     if (!renames.empty() && dlgRunModal(DialogId::VariableConflicts, dialog) != kOkItem) return std::nullopt;
     return renames;
+}
+
+bool iconClipFunctionsClash(const ClipTables& tables, FileIndex destination) {
+    for (const auto& [source, inClip] : tables.functions) {
+        const std::optional<UserFunction> pasted = ucdGetFunction(kClipFile, FunctionId(inClip));
+        if (!pasted) continue;
+        const FunctionId namesake = ucdFindFunction(destination, pasted->name);
+        const std::optional<UserFunction> present =
+            namesake == FunctionId::None ? std::nullopt : ucdGetFunction(destination, namesake);
+        if (present && !sameDefinition(*pasted, *present)) {
+            alertShow(Alert::OperationCancelled, OperationCancelledMessage::ConflictingFunction,
+                      pasted->name);
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace loom

@@ -14,5 +14,8 @@ struct StyleChoice {
 /// Both need the clip file open, ask only when there is a conflict, and give nothing for Cancel.
 std::optional<StyleChoice> iconClipChooseStyles(const ClipTables& tables, FileIndex destination);
 std::optional<VariableRenames> iconClipChooseVariableNames(const ClipTables& tables, FileIndex destination);
+/// Whether the file has a function of a clip function's name that is defined otherwise, which the author is
+/// then told; the paste cannot go on, since calls would reach the other one.
+bool iconClipFunctionsClash(const ClipTables& tables, FileIndex destination);
 
 }  // namespace loom
