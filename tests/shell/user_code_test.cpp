@@ -221,6 +221,9 @@ TEST_F(UserCode, TheFunctionsWindowShowsRenamesAndUnloadsLoadedFunctions) {
     // Each script picks the window anew.
     const std::string in = "window Functions\n";
     EXPECT_EQ(valueOf(in + "set #4 = AddL\ntext #18"), "add_l");
+    // The library's path is shortened in its middle, so that its name shows.
+    const std::string shownLibrary = valueOf(in + "text #19");
+    EXPECT_TRUE(shownLibrary.size() <= 40 && shownLibrary.ends_with("/every_letter.u32")) << shownLibrary;
     EXPECT_EQ(valueOf(in + "fieldstate Unload"), "enabled");
 
     // The description is the author's; a rename rewrites the call in it, and the library's entry stays.

@@ -8,6 +8,7 @@
 #include "engine/navigation/found_pages.h"
 #include "engine/navigation/navigation_windows.h"
 #include "graphics/glyphs/glyphs.h"
+#include "platform/system/paths.h"
 #include "platform/text/code_page.h"
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_properties.h"
@@ -87,7 +88,7 @@ private:
         const std::optional<FileRef> file = ignoreListFile();
         dlgSetItemText(
             dialog(), kIgnoredName,
-            file ? fileRefGetPart(*file, FileRefPart::Name, kLongestText) : strLoadText(kNotLoadedText));
+            file ? fsCompactPath(pathForPeople(file->path), kLongestText) : strLoadText(kNotLoadedText));
     }
 
     void chooseHighlight() {

@@ -4,6 +4,7 @@
 
 #include "components/scripting/scripting.h"
 #include "core/alerts/alerts.h"
+#include "core/files/file_ref.h"
 #include "core/settings/intl.h"
 #include "core/text/quoting.h"
 #include "core/text/string_table.h"
@@ -47,10 +48,7 @@ constexpr ListData kMethodMask = 0xFFFF;
 
 bool isZorbCategory(int category) { return category >= kAllZorbsCategory && category <= kLastZorbCategory; }
 
-std::string shownPath(std::string path) {
-    if (path.size() > kShownPathLimit) path.resize(kShownPathLimit);
-    return path;
-}
+std::string shownPath(std::string_view path) { return fsCompactPath(path, kShownPathLimit); }
 
 /// What the library says of a function whose description the file does not keep.
 std::string describedInLibrary(const UserFunction& function) {
