@@ -11,6 +11,7 @@
 #include "mapwin/map_test.h"
 #include "mapwin/palette/icon_templates.h"
 #include "media/sound/stored_sound.h"
+#include "platform/controls/menu.h"
 #include "platform/controls/tool_tip.h"
 #include "platform/media/media_capture.h"
 #include "platform/windows/message_queue.h"
@@ -237,6 +238,26 @@ TEST_F(MapWindow, UndoGivesEachIconItsOwnColorBack) {
     EXPECT_EQ(iconGetInfo(icon("B"), sel::kIconColor), IconColor::White);
     play("menu Edit/Undo");
     EXPECT_EQ(iconGetInfo(icon("A"), sel::kIconColor), IconColor(5));
+}
+
+TEST_F(MapWindow, CtrlClickOnTheCaptionListsTheMapsThatLeadThere) {
+    play("build\n  map Outer\n    knowledge Object\n      map Inner\n  framework Book\n    entry map Start\n"
+         "    map Page\n      map Deep\n.");
+    const auto listed = [&](std::string_view map) {
+        std::vector<std::string> titles;
+        setPopupMenuResponder([&](Menu menu, Window) -> std::optional<int> {
+            for (const MenuEntry& entry : menuEntries(menu)) titles.push_back(entry.text);
+            return std::nullopt;
+        });
+        EXPECT_TRUE(mapOpenWindowChain(icon(map)));
+        play("window " + std::string(map) + "\nkeydown Ctrl\nclick 100 -10\nkeyup Ctrl");
+        setPopupMenuResponder({});
+        return titles;
+    };
+    EXPECT_EQ(listed("Inner"), (std::vector<std::string>{"Inner", "Outer", "[Untitled]"}));
+    // A Framework is reached from its panes, not from its pages.
+    EXPECT_EQ(listed("Start"), (std::vector<std::string>{"Start", "Book", "[Untitled]"}));
+    EXPECT_EQ(listed("Deep"), (std::vector<std::string>{"Deep", "Page", "[Untitled]"}));
 }
 
 TEST_F(MapWindow, ParentMapsOpenBehindTheActiveOne) {

@@ -109,11 +109,12 @@ std::string menuTitle(IconId map) {
     return text;
 }
 
-/// Ctrl+click on the caption lists the maps that lead down to this one.
+/// Ctrl+click on the caption lists the Maps and Frameworks that lead down to this one.
 void parentMapsMenu(const MapWindowState& state, Point onScreen) {
     const Menu menu = createMenu();
     const ScopeExit destroy([menu] { destroyMenu(menu); });
     for (IconId map = state.map; map; map = iconFlowOwnerOf(map)) {
+        if (iconType(map) == IconType::KnowledgeObject) continue;
         if (const std::string text = menuTitle(map); !text.empty())
             appendMenuEntry(menu,
                             {.id = map.number(), .text = text, .picture = glyphBitmap(mapIconPicture(map))});
