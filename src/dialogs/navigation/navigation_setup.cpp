@@ -40,6 +40,8 @@ constexpr std::pair<int, PropertyTag> kTextFields[] = {
 };
 
 constexpr int kNotLoadedText = 7171;
+/// The chooser of the file imports it.
+constexpr int kIgnoredWordsExtras = 1013;
 constexpr int kLongestText = 40;
 constexpr int kMostPagesDigits = 5;
 constexpr int kMostPagesWhenUnset = 999;
@@ -106,7 +108,8 @@ private:
                                                         .filter = FileFilter::IgnoredWords,
                                                         .initialName = fileRefGetName(present),
                                                         .folder = FolderKey::OfFile,
-                                                        .file = present});
+                                                        .file = present,
+                                                        .extras = kIgnoredWordsExtras});
         if (file && !failed(iconPropSetString(icon(), PropertyTag::IgnoredWordsFile, file->path)))
             showIgnoredWordsFile();
     }
