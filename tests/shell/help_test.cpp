@@ -159,6 +159,11 @@ TEST_F(HelpPages, TheHelpMenuAndF1OpenTheRightPage) {
     iconLinkLast(iconCreate(kCourseFile, IconType::Wait, "Helo"), topIcon(kCourseFile));
     play("menu Zorbs/Spelling...\nkey F1\npress Cancel");
     EXPECT_EQ(shownPage(), "dialogs_tools.html#d187");
+
+    // The Response dialog's, for the response's type.
+    play("build\n interaction Ask\n  map Press on=key\n.");
+    play("selecticon Press\nmenu Modify/Icon/Response\npress Help\npress Cancel");
+    EXPECT_EQ(shownPage(), "responses.html#keypress");
 }
 
 TEST_F(HelpPages, AFramesetBesideTheCourseServesWhenTheProgramHasNone) {

@@ -16,6 +16,7 @@
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_lists.h"
 #include "toolkit/dialog/dialogs.h"
+#include "toolkit/help/help_pages.h"
 
 namespace loom {
 namespace {
@@ -114,6 +115,8 @@ private:
     }
 
     void onCommand(const DlgCommand& command) override {
+        // Help answers for the response's type.
+        if (command.clicked(kHelpItem)) return helpShowId(HelpId::BranchArrow + raw(type()), false);
         PropertyFrame::onCommand(command);
         if (command.item == kOkItem || command.item == kCancelItem) mapEditActiveSelectionTitle();
     }
