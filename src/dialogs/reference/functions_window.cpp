@@ -38,7 +38,7 @@ constexpr PropertyTag kScriptDescription = PropertyTag::ModelDescription;
 constexpr int kExportNameItem = 18;
 constexpr int kLibraryItem = 19;
 constexpr int kExportNameLabel = 20;
-constexpr int kOwnCategoryItem = 21;
+constexpr int kFunctionCategoryItem = 21;
 constexpr size_t kShownPathLimit = 40;
 constexpr int kAllZorbsName = 8141;
 constexpr int kZorbNamePrefix = 8142;
@@ -209,7 +209,7 @@ private:
         const SysFuncEntry* system = showsFile() ? nullptr : sysfnEntry(function());
         const std::optional<UserFunction> user = userFunction();
         showField(kDescriptionItem, strExpandCr(description()), script() || user);
-        showOwnCategory(system ? raw(system->category) : kAllFunctionCategories, kOwnCategoryItem);
+        showOwnCategory(system ? raw(system->category) : kAllFunctionCategories, kFunctionCategoryItem);
         showOrigin(user);
         dlgEnableItem(dialog(), kAddItem, showsFile());
         dlgEnableItem(dialog(), kRenameItem, bool(user));
