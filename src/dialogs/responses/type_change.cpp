@@ -51,9 +51,13 @@ class ResponseTypeDialog : public DlgHandler {
         if (item == kOkItem) changeResponseType(icon(), chosen);
     }
 
+    /// The branch and scope too, as the type would have them.
     void show(AttachKind type) {
         iconSetAttachData(icon(), before_);
         iconSetAttachKind(icon(), type);
+        if (type == AttachKind::TimeLimit || type == AttachKind::TriesLimit)
+            iconSetInfo(icon(), sel::kResponseBranching, ResponseBranching::ExitInteraction);
+        if (!respCanBePerpetual(type)) iconSetInfo(icon(), sel::kPerpetual, false);
         refreshIconWindows(icon());
     }
 
