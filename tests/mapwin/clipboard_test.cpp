@@ -17,6 +17,9 @@
 #include "mapwin/map/selection.h"
 #include "media/usercode/user_functions.h"
 #include "platform/drawing/metafile.h"
+#include "platform/windows/clipboard.h"
+#include "storage/groups/file_group.h"
+#include "storage/slots/header_record.h"
 #include "storage/icons/selectors.h"
 #include "storage/models/model_list.h"
 #include "toolkit/dialog/dialogs.h"
@@ -100,7 +103,16 @@ TEST_F(Clipboard, AFunctionDefinedOtherwiseWhereItIsPastedStopsThePaste) {
     play("insert calc Uses\nvar x");
     ASSERT_TRUE(ucdAddFunction(kCourseFile, function));
     setCalculation(icon("Uses"), "x := Add(1, 2)");
-    play("selecticon Uses\nmenu Edit/Copy\nnew");
+    play("selecticon Uses\nmenu Edit/Copy");
+    {
+        // The clip lists each function that it carries, by its numbers in the course and in the clip.
+        ClipFile clip;
+        ASSERT_TRUE(clip.open(fileRefNewMemory(*clipboardData(iconClipFormat()))));
+        const Bytes functions = fg_get_item(fileRecordOf(kClipFile, HeaderWord::ClipboardTables), 6);
+        ASSERT_EQ(functions.size(), 4u);
+        EXPECT_EQ(ByteReader(functions).u16(), uint16_t(ucdFindFunction(kCourseFile, "Add")));
+    }
+    play("new");
     UserFunction other = function;
     other.arguments = "L";
     ASSERT_TRUE(ucdAddFunction(kCourseFile, other));

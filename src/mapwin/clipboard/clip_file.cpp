@@ -11,7 +11,14 @@
 namespace loom {
 namespace {
 
-enum class ClipItem : uint16_t { Header = 2, Icons = 3, Styles = 7, Variables = 9, Functions = 10 };
+enum class ClipItem : uint16_t {
+    Header = 2,
+    Icons = 3,
+    Functions = 6,
+    Styles = 7,
+    Variables = 9,
+    FunctionsOfEarlierClips = 10,  ///< Where this program once kept them; models on disk may still.
+};
 
 constexpr std::string_view kHeaderSignature = "ECLP";
 constexpr size_t kHeaderSize = 96;
@@ -74,7 +81,8 @@ Result<ClipTables> readTables() {
     const Bytes icons = item(ClipItem::Icons);
     const Bytes variables = item(ClipItem::Variables);
     const Bytes styles = item(ClipItem::Styles);
-    const Bytes functions = item(ClipItem::Functions);
+    Bytes functions = item(ClipItem::Functions);
+    if (functions.empty()) functions = item(ClipItem::FunctionsOfEarlierClips);
     if (icons.empty()) return Error::DamagedFile;
 
     ClipTables tables{.header = *header};
