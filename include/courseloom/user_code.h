@@ -146,6 +146,13 @@ typedef struct CourseloomSurface {
     int32_t stride; /* pixels from one row to the next */
 } CourseloomSurface;
 
+/* What a script's SetProperty, GetProperty or CloseWindow asks of the object whose name it gives (the name is
+ * compared without regard to case). */
+typedef struct CourseloomPropertyRequest {
+    const char* property; /* a symbol arrives as its "#" text; empty for CloseWindow */
+    const char* value;    /* what SetProperty gives; empty otherwise */
+} CourseloomPropertyRequest;
+
 /* Commands that an object's entry is called with. */
 enum {
     COURSELOOM_OBJECT_INIT = 0,
@@ -156,7 +163,10 @@ enum {
     COURSELOOM_OBJECT_PRESS = 5,   /* secondValue: x in the low, y in the high 16 bits; non-zero keeps the mouse */
     COURSELOOM_OBJECT_DOUBLE_PRESS = 6,
     COURSELOOM_OBJECT_RELEASE = 7,
-    COURSELOOM_OBJECT_MOVE = 13, /* while pressed */
+    COURSELOOM_OBJECT_SET_PROPERTY = 10, /* secondValue: a CourseloomPropertyRequest* */
+    COURSELOOM_OBJECT_GET_PROPERTY = 11, /* the same; answers a memory handle of the text, or 0 */
+    COURSELOOM_OBJECT_CLOSE = 12,        /* an answer of 0 deletes the object */
+    COURSELOOM_OBJECT_MOVE = 13,         /* while pressed */
     COURSELOOM_OBJECT_HIT = 14   /* 0 means the point hits the object */
     /* any other: a command of COURSELOOM_COMMAND_OBJECT */
 };

@@ -212,6 +212,21 @@ TEST_F(UserCode, ALibrarysObjectDrawsAnswersHitsAndMakesRequests) {
     EXPECT_TRUE(alerts.take().empty());
 }
 
+TEST_F(UserCode, ScriptsReachALibrarysObjectByItsName) {
+    const std::string drawing = library("drawing_object.u32");
+    EXPECT_TRUE(load(drawing).empty());
+    play("var box\nbuild\ncalc Go: box := PlaceObject(\"" + drawing +
+         "\", 20, 20, 80, 60, 255)\n.\nrestart\nwait 100");
+    play("eval SetProperty(\"box\", #colour, \"red\")");
+    EXPECT_EQ(valueOf("eval GetProperty(\"BOX\", \"size\")"), "#colour=red size");
+    EXPECT_EQ(valueOf("eval GetProperty(\"Other\", \"size\") ^ CloseWindow(\"Other\")"), "0");
+    const std::string window = "window Presentation Window\n";
+    EXPECT_EQ(valueOf(window + "pixel 30 50"), "0000FF");
+    play("eval CloseWindow(\"Box\")");
+    EXPECT_EQ(valueOf("wait 50\n" + window + "pixel 30 50"), "FFFFFF");
+    EXPECT_TRUE(alerts.take().empty());
+}
+
 TEST_F(UserCode, TheFunctionsWindowShowsRenamesAndUnloadsLoadedFunctions) {
     const std::string every = library("every_letter.u32");
     load(every, "set #101 = AddL\npress Load");

@@ -5,6 +5,7 @@
 #include "core/files/file_ref.h"
 #include "core/files/fs_paths.h"
 #include "core/memory.h"
+#include "core/text/strings.h"
 #include "engine/objects/drawing_picture.h"
 #include "engine/objects/runtime_object.h"
 #include "engine/presentation/presentation_window.h"
@@ -28,6 +29,9 @@ enum Command : int32_t {
     kPress = COURSELOOM_OBJECT_PRESS,
     kDoublePress = COURSELOOM_OBJECT_DOUBLE_PRESS,
     kRelease = COURSELOOM_OBJECT_RELEASE,
+    kSetProperty = COURSELOOM_OBJECT_SET_PROPERTY,
+    kGetProperty = COURSELOOM_OBJECT_GET_PROPERTY,
+    kClose = COURSELOOM_OBJECT_CLOSE,
     kMove = COURSELOOM_OBJECT_MOVE,
     kHit = COURSELOOM_OBJECT_HIT,
 };
@@ -178,6 +182,8 @@ public:
         return Error::None;
     }
 
+    const std::string& name() const { return spec_.name; }
+
     /// The icon's drawn picture that holds it; itself when the picture has gone.
     DisplayObject& picture() {
         DisplayObject* holder = exFindObject(owner_, ObjectNumber::Drawing);
@@ -247,6 +253,31 @@ int32_t exUserObjectCommand(int32_t id, int32_t command, int32_t value, int32_t 
     if (!object) return secondValue;
     intptr_t second = secondValue;
     return object->call(int32_t(uint16_t(command)), int16_t(value), &second);
+}
+
+std::optional<std::string> exUserObjectAsk(std::string_view name, UserObjectAsk ask, std::string_view property,
+                                           std::string_view value) {
+    UserCodeObject* object = nullptr;
+    for (const auto& [id, kept] : live.objects) {
+        if (UserCodeObject* candidate = findLive(id); candidate && strEqualNoCase(candidate->name(), name)) {
+            object = candidate;
+            break;
+        }
+    }
+    if (!object) return std::nullopt;
+
+    const std::string propertyText(property), valueText(value);
+    CourseloomPropertyRequest request{propertyText.c_str(), valueText.c_str()};
+    intptr_t second = reinterpret_cast<intptr_t>(&request);
+    switch (ask) {
+    case UserObjectAsk::SetProperty: object->call(kSetProperty, 0, &second); return std::string();
+    case UserObjectAsk::GetProperty:
+        return std::string(ucdTakeResultText(uint32_t(object->call(kGetProperty, 0, &second))).value.text());
+    case UserObjectAsk::Close:
+        if (object->call(kClose) == 0) exUserObjectDelete(int32_t(raw(object->id())));
+        return std::string();
+    }
+    return std::nullopt;
 }
 
 void exUserObjectRepaint(int32_t id, int32_t list, const Rect& area) {

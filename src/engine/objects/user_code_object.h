@@ -5,7 +5,9 @@
 
 #include <courseloom/user_code.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/ids.h"
 #include "platform/base/bytes.h"
@@ -28,6 +30,13 @@ int32_t exUserObjectCreate(IconId icon, int layer, const UserCodeObjectSpec& spe
 void exUserObjectDelete(int32_t id);
 /// The entry's answer; `secondValue` when there is no such object.
 int32_t exUserObjectCommand(int32_t id, int32_t command, int32_t value, int32_t secondValue);
+/// What a script asks of a user-code object by its name: `SetProperty`, `GetProperty` and `CloseWindow`.
+enum class UserObjectAsk : uint8_t { SetProperty, GetProperty, Close };
+/// The first object whose name is `name`, without regard to case, answers: with the text that it gives for
+/// `GetProperty`, else with the empty text. Nothing when no object has that name. An object that answers 0
+/// to `Close` is deleted.
+std::optional<std::string> exUserObjectAsk(std::string_view name, UserObjectAsk ask, std::string_view property,
+                                           std::string_view value);
 /// Has that area drawn again: at the next update for list 2, afresh from the background for any other.
 void exUserObjectRepaint(int32_t id, int32_t list, const Rect& area);
 

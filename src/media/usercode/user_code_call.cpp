@@ -75,8 +75,23 @@ Slot argumentOf(char letter, const Value* value, std::deque<std::string>& texts)
     }
 }
 
-/// A text block that the function gave back, cut as the rule says.
-UserCodeResult textResult(uint32_t handle) {
+Value valueOfResult(char letter, const ffi_arg& raw, double real, float single) {
+    const auto word = int32_t(uint32_t(raw));
+    switch (letter) {
+    case 'B': return int32_t(uint8_t(word));
+    case 'C': return int32_t(int8_t(word));
+    case 'I': return int32_t(int16_t(word));
+    case 'W': return int32_t(uint16_t(word));
+    case 'D': return real;
+    case 'F': return double(single);
+    case 'V': return 0;
+    default: return word;
+    }
+}
+
+}  // namespace
+
+UserCodeResult ucdTakeResultText(uint32_t handle) {
     if (handle == 0) return {Value(std::string())};
     const MemHandle block(handle);
     const ByteSpan data = memData(block);
@@ -96,22 +111,6 @@ UserCodeResult textResult(uint32_t handle) {
     memFree(block);
     return {Value(std::move(text)), fault};
 }
-
-Value valueOfResult(char letter, const ffi_arg& raw, double real, float single) {
-    const auto word = int32_t(uint32_t(raw));
-    switch (letter) {
-    case 'B': return int32_t(uint8_t(word));
-    case 'C': return int32_t(int8_t(word));
-    case 'I': return int32_t(int16_t(word));
-    case 'W': return int32_t(uint16_t(word));
-    case 'D': return real;
-    case 'F': return double(single);
-    case 'V': return 0;
-    default: return word;
-    }
-}
-
-}  // namespace
 
 UserCodeResult ucdInvokeEntry(const UserCodeCall& call, std::span<const Value> values) {
     std::string_view letters = call.arguments == kNoArguments ? std::string_view() : call.arguments;
@@ -143,7 +142,7 @@ UserCodeResult ucdInvokeEntry(const UserCodeCall& call, std::span<const Value> v
         void* pointer;
     } returned{};
     ffi_call(&cif, FFI_FN(call.entry), &returned, places.data());
-    if (letter == 'S') return textResult(uint32_t(returned.word));
+    if (letter == 'S') return ucdTakeResultText(uint32_t(returned.word));
     if (letter == 'P') return {Value(ucdPointerToken(returned.pointer))};
     return {valueOfResult(letter, returned.word, returned.real, returned.single)};
 }

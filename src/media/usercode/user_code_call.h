@@ -28,6 +28,10 @@ struct UserCodeResult {
     ResultTextFault fault = ResultTextFault::None;
 };
 
+/// Takes a text block that a library gave back, and frees it; a text without its end or above
+/// `kMaxUserCodeText` is cut.
+UserCodeResult ucdTakeResultText(uint32_t handle);
+
 /// Missing values get their letter's default, and values beyond the letters are left out.
 UserCodeResult ucdInvokeEntry(const UserCodeCall& call, std::span<const Value> values);
 

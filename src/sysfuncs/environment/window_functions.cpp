@@ -1,6 +1,7 @@
 // The presentation window: its place, its bars, and its picture on paper.
 
 #include "core/alerts/alerts.h"
+#include "engine/objects/user_code_object.h"
 #include "engine/presentation/presentation_window.h"
 #include "engine/presentation/screen_update.h"
 #include "engine/responses/pull_down_menus.h"
@@ -77,8 +78,15 @@ void bindWindowFunctions() {
 
     // These two are for another platform.
     for (const SysFn function : {ShowTitleBar, ShowTaskBar}) sysfnBind(function, [] {});
-    // These name a window that a library of user code has made, and there is never one to answer.
-    for (const SysFn function : {GetProperty, SetProperty, CloseWindow}) sysfnBind(function, [] {});
+    // These name an object that a library of user code has placed; when none has the name, nothing happens.
+    sysfnBind(GetProperty, [](std::string_view window, std::string_view property) {
+        return exUserObjectAsk(window, UserObjectAsk::GetProperty, property, {}).value_or(std::string());
+    });
+    sysfnBind(SetProperty, [](std::string_view window, std::string_view property, std::string_view value) {
+        (void)exUserObjectAsk(window, UserObjectAsk::SetProperty, property, value);
+    });
+    sysfnBind(CloseWindow,
+              [](std::string_view window) { (void)exUserObjectAsk(window, UserObjectAsk::Close, {}, {}); });
 }
 
 }  // namespace loom

@@ -1,16 +1,19 @@
 // A user-code library whose functions place an object on the screen and make the other requests. The
-// object fills its bounds with a colour from its data, is hit only in its left half, counts presses, and
-// keeps its colour with a saved run.
+// object fills its bounds with a colour from its data, is hit only in its left half, counts presses, keeps
+// its colour with a saved run, remembers the last property that a script set and closes when asked.
 
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include <courseloom/user_code.h>
 
 namespace {
 
 int32_t presses = 0;
+/// The last property that a script set, as its name, "=" and its value.
+std::string property;
 
 uint32_t colourOf(const CourseloomCallBlock* block) {
     uint32_t colour = 0;
@@ -51,6 +54,19 @@ int32_t object_entry(CourseloomCallBlock* block, int32_t command) {
         courseloom_memory_free(handle);
         return 0;
     }
+    case COURSELOOM_OBJECT_SET_PROPERTY: {
+        const auto* request = reinterpret_cast<const CourseloomPropertyRequest*>(block->secondValue);
+        property = std::string(request->property) + "=" + request->value;
+        return 0;
+    }
+    case COURSELOOM_OBJECT_GET_PROPERTY: {
+        const auto* request = reinterpret_cast<const CourseloomPropertyRequest*>(block->secondValue);
+        const std::string text = property + " " + request->property;
+        const uint32_t handle = courseloom_memory_new(uint32_t(text.size() + 1));
+        std::memcpy(courseloom_memory_lock(handle), text.c_str(), text.size() + 1);
+        return int32_t(handle);
+    }
+    case COURSELOOM_OBJECT_CLOSE: return 0;
     case kSetColour: {
         const auto colour = uint32_t(block->secondValue);
         if (block->data && block->dataSize >= sizeof colour) std::memcpy(block->data, &colour, sizeof colour);
