@@ -116,9 +116,9 @@ TEST_F(Printing, ThePropertiesOfTheSelectedIconsArePrintedInTheWordsOfTheirDialo
 }
 
 TEST_F(Printing, EachDialogPrintsOnlyWhatTheIconsSettingsUse) {
-    play(
-        "build\n interaction Ask\n  map Press on=key\n erase Wipe\n motion Move\n decision Pick\n  map "
-        "Left\n.");
+    play("build\n interaction Ask\n  map Press on=key\n  map Point on=spot\n erase Wipe\n motion Move\n.");
+    play("build\n decision Pick\n  map Left\n.");
+    iconSetInfo(icon("Point"), sel::kMatchDoubleClick, true);
     // A Keypress response keeps the Highlight option of a Hot Spot, which its page does not show.
     ASSERT_EQ(exStoreExpression(icon("Press"), PropertyTag::TitleExpression, "\"y\""), Error::None);
     iconSetInfo(icon("Press"), sel::kHighlightOnMatch, true);
@@ -130,7 +130,7 @@ TEST_F(Printing, EachDialogPrintsOnlyWhatTheIconsSettingsUse) {
     const std::string text = pdfText(pdf());
     for (const std::string line :
          {"Properties: Response: Press", "Key Expression: \"y\"", "Branch: Try Again",
-          "Properties: Decision Path: Left", "Erase display at icon Ask"})
+          "Properties: Decision Path: Left", "Erase display at icon Ask", "Match: Double-click"})
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
     for (const std::string line : {"Pattern", "Menu Item", "Label", "Highlight", "Stop at Ends", "99 + 1"})
         EXPECT_EQ(text.find(line), std::string::npos) << line << " in\n" << text;
@@ -140,11 +140,12 @@ TEST_F(Printing, ANavigateIconPrintsWhereItLeads) {
     play(
         "build\n navigate Go page=Two call=1\n navigate Back go=back\n navigate Nowhere\n framework Book\n"
         "  display Two\n.");
-    play("selecticon Go, Back, Nowhere\nmenu File/Print...\npress The properties of the selected icons\n"
-         "press Print...");
+    play(
+        "selecticon Go, Back, Nowhere\nmenu File/Print...\npress The properties of the selected icons\n"
+        "press Print...");
     const std::string text = pdfText(pdf());
-    for (const std::string line : {"Navigation type: specific page", "Call: Two", "Navigation type: backup",
-                                   "Jump to: Unlinked"})
+    for (const std::string line :
+         {"Navigation type: specific page", "Call: Two", "Navigation type: backup", "Jump to: Unlinked"})
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
     for (const std::string line : {"Jump to: Two", "Entire File"})
         EXPECT_EQ(text.find(line), std::string::npos) << line << " in\n" << text;

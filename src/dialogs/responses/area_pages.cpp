@@ -3,6 +3,7 @@
 #include "buttons/button_drawing.h"
 #include "buttons/button_links.h"
 #include "buttons/button_store.h"
+#include "core/text/format.h"
 #include "core/text/string_table.h"
 #include "dialogs/pickers/cursors_dialog.h"
 #include "dialogs/responses/area_fields.h"
@@ -16,6 +17,7 @@
 #include "toolkit/cursors/custom_cursors.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_lists.h"
+#include "toolkit/printing/printing.h"
 
 namespace loom {
 namespace {
@@ -45,9 +47,22 @@ enum Item {
     kHotSpotCursor = 114,
 };
 
-enum Text { kDragTargetText = 6705, kSelectTargetText = 6715 };
+enum Text {
+    kDragTargetText = 6705,
+    kSelectTargetText = 6715,
+    kMatchLineText = 1761,
+    kClickText,
+    kDoubleClickText,
+    kCursorInAreaText,
+    kCursorOnObjectText,
+};
 
 enum class MatchKind { Click = 1, DoubleClick = 2, Cursor = 3 };
+
+MatchKind matchKindOf(IconId response) {
+    if (iconGetInfo(response, sel::kMatchDoubleClick)) return MatchKind::DoubleClick;
+    return iconGetInfo(response, sel::kMatchCursorInArea) ? MatchKind::Cursor : MatchKind::Click;
+}
 
 /// The controls that a page has of those that several share; 0 for the others.
 struct SharedControls {
@@ -136,9 +151,7 @@ private:
 
     /// Mere pointing is neither highlighted nor judged.
     void showMatchKind() {
-        const MatchKind kind = owner_.setting(sel::kMatchDoubleClick)    ? MatchKind::DoubleClick
-                               : owner_.setting(sel::kMatchCursorInArea) ? MatchKind::Cursor
-                                                                         : MatchKind::Click;
+        const MatchKind kind = matchKindOf(icon());
         dlgListSelectData(dialog(), controls_.match, raw(kind));
         if (kind == MatchKind::Cursor) {
             owner_.setSetting(sel::kHighlightOnMatch, false);
@@ -249,6 +262,15 @@ private:
 };
 
 }  // namespace
+
+void printMatchKind(IconId response) {
+    const MatchKind kind = matchKindOf(response);
+    const int word = kind == MatchKind::Click                          ? kClickText
+                     : kind == MatchKind::DoubleClick                  ? kDoubleClickText
+                     : iconAttachKind(response) == AttachKind::HotSpot ? kCursorInAreaText
+                                                                       : kCursorOnObjectText;
+    printTextLine(fmtPrintf(strLoadText(kMatchLineText), strLoadText(word)), 1);
+}
 
 std::unique_ptr<ResponsePage> makeAreaPage(IconDialog& owner, AttachKind type) {
     switch (type) {

@@ -90,6 +90,11 @@ public:
                                                  &DlgItemDesc::control) != 0;
     }
 
+    void printOwnLines(IconId response) const override {
+        const AttachKind type = iconAttachKind(response);
+        if (type == AttachKind::HotSpot || type == AttachKind::HotObject) printMatchKind(response);
+    }
+
 private:
     AttachKind type() const { return iconAttachKind(icon()); }
 

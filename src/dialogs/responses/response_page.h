@@ -41,6 +41,9 @@ protected:
 std::unique_ptr<ResponsePage> makeAreaPage(IconDialog& owner, AttachKind type);
 std::unique_ptr<ResponsePage> makeResponsePage(IconDialog& owner, AttachKind type);
 
+/// For a Hot Spot or Hot Object response, when its properties are printed.
+void printMatchKind(IconId response);
+
 /// The entries of the page of one type of response.
 DlgItems areaPageItems(AttachKind type);
 DlgItems plainPageItems(AttachKind type);
