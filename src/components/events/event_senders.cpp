@@ -191,11 +191,19 @@ void AwaitedEvents::set(const EventSender& sender, std::string_view event, bool 
     putEntry(sender, events);
 }
 
-void AwaitedEvents::toggleSender(const EventSender& sender) {
-    if (hasSender(sender))
-        set(sender, {}, false);
-    else
-        putEntry(sender, {});
+bool AwaitedEvents::awaitsAll(const EventSender& sender) const {
+    return hasSender(sender) && std::ranges::all_of(zevOfferedEvents(sender), [&](const ZorbMethod* event) {
+               return awaits(sender, event->name);
+           });
+}
+
+void AwaitedEvents::setAll(const EventSender& sender, bool await) {
+    if (!await) return set(sender, {}, false);
+    std::vector<std::string> events = eventsOf(sender);
+    for (const ZorbMethod* event : zevOfferedEvents(sender)) {
+        if (!awaits(sender, event->name)) events.push_back(event->name);
+    }
+    putEntry(sender, events);
 }
 
 bool zevResponseAwaits(IconId response, std::string_view senderName, uint16_t icon, std::string_view event) {

@@ -53,10 +53,12 @@ public:
     bool hasSender(const EventSender& sender) const { return entryOf(sender) != 0; }
     std::vector<std::string> eventsOf(const EventSender& sender) const;
     bool awaits(const EventSender& sender, std::string_view event) const;
+    /// Every event that authors are offered of the sender; for one without such events, an entry of it.
+    bool awaitsAll(const EventSender& sender) const;
     /// Adds the event or takes it away; taking away an empty name takes the sender's whole entry.
     void set(const EventSender& sender, std::string_view event, bool await);
-    /// Awaits nothing more of the sender, or an empty entry of it.
-    void toggleSender(const EventSender& sender);
+    /// Awaits every offered event of the sender, or nothing of it.
+    void setAll(const EventSender& sender, bool await);
 
 private:
     TagList& listOf(const EventSender& sender);

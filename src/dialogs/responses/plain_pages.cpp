@@ -154,12 +154,11 @@ private:
         }
     }
 
-    /// With Alt held, every sender follows the one double-clicked.
+    /// All the sender's events, or none. With Alt held, every sender follows the one double-clicked.
     void toggleSender(const EventSender& clicked) {
-        const bool await = !awaited_.hasSender(clicked);
-        for (const EventSender& each : altHeld() ? std::span(senders_) : std::span(&clicked, 1)) {
-            if (awaited_.hasSender(each) != await) awaited_.toggleSender(each);
-        }
+        const bool await = !awaited_.awaitsAll(clicked);
+        for (const EventSender& each : altHeld() ? std::span(senders_) : std::span(&clicked, 1))
+            awaited_.setAll(each, await);
     }
 
     /// With Alt held, every event of the sender follows the one double-clicked.
@@ -188,7 +187,7 @@ private:
         const int selected = std::max(dlgListCurSel(dialog(), kSenders), 1);
         dlgListReset(dialog(), kSenders);
         for (const EventSender& each : senders_)
-            dlgListAdd(dialog(), kSenders, std::string(awaited_.hasSender(each) ? kOnMark : "") + each.name);
+            dlgListAdd(dialog(), kSenders, std::string(awaited_.awaitsAll(each) ? kOnMark : "") + each.name);
         if (!senders_.empty()) dlgListSetCurSel(dialog(), kSenders, std::min(selected, int(senders_.size())));
         fillEvents();
     }
