@@ -64,6 +64,8 @@ void ValueEditor::show(const IconPropValue& given) const {
         dlgShowItem(dialog_, item, std::ranges::count(shown, item) > 0);
 
     const int field = shown.front();
+    // A check box and the lists say what they are by themselves.
+    dlgShowItem(dialog_, kCaption, field == kLine);
     dlgSetItemText(dialog_, kCaption, std::string(property_.label) + ':');
     if (field == kCheck) {
         dlgSetItemText(dialog_, kCheck, property_.label);
