@@ -117,7 +117,7 @@ TEST_F(Printing, ThePropertiesOfTheSelectedIconsArePrintedInTheWordsOfTheirDialo
 
 TEST_F(Printing, EachDialogPrintsOnlyWhatTheIconsSettingsUse) {
     play("build\n interaction Ask\n  map Press on=key\n  map Point on=spot\n erase Wipe\n motion Move\n.");
-    play("build\n decision Pick\n  map Left\n.");
+    play("var n\nbuild\n decision Pick\n  map Left\n calc Sum: n := 1\\rn := n + 2\n.");
     iconSetInfo(icon("Point"), sel::kMatchDoubleClick, true);
     // A Keypress response keeps the Highlight option of a Hot Spot, which its page does not show.
     ASSERT_EQ(exStoreExpression(icon("Press"), PropertyTag::TitleExpression, "\"y\""), Error::None);
@@ -130,7 +130,8 @@ TEST_F(Printing, EachDialogPrintsOnlyWhatTheIconsSettingsUse) {
     const std::string text = pdfText(pdf());
     for (const std::string line :
          {"Properties: Response: Press", "Key Expression: \"y\"", "Branch: Try Again",
-          "Properties: Decision Path: Left", "Erase display at icon Ask", "Match: Double-click"})
+          "Properties: Decision Path: Left", "Erase display at icon Ask", "Match: Double-click",
+          "Calculation: Sum", "n := n + 2"})
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
     for (const std::string line : {"Pattern", "Menu Item", "Label", "Highlight", "Stop at Ends", "99 + 1"})
         EXPECT_EQ(text.find(line), std::string::npos) << line << " in\n" << text;

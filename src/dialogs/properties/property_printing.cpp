@@ -67,6 +67,7 @@ void printField(std::string_view label, std::string_view text) {
                                     : fmtPrintf(kFieldLine, label, text.substr(start, end - start)),
                       1);
         start = end + 1;
+        if (start < text.size() && text[start] == '\n') ++start;
     }
 }
 
@@ -117,10 +118,18 @@ void printWith(IconId icon, DialogId dialog) {
     properties->printOwnLines(icon);
 }
 
-/// An icon attached to another also has the options of that branch.
+/// Under the caption of the window that edits it.
+void printCalculation(IconId icon) {
+    const ParsedLayout layout = loadDialogLayout(int(DialogId::Calculation));
+    printHeading(fmtPrintf(kHeading, layout ? withoutMnemonics(layout->text) : "", titleGet(icon)));
+    printField("", iconExpressionText(icon, PropertyTag::Calculation));
+}
+
+/// An icon attached to another also has the options of that branch, and any icon its calculation.
 void printOne(IconId icon) {
     printWith(icon, DialogId(raw(windTypeForIconProps(icon))));
     if (const DialogId branch = mapAttachmentDialog(icon); branch != DialogId::None) printWith(icon, branch);
+    if (iconPropHas(icon, PropertyTag::Calculation)) printCalculation(icon);
 }
 
 }  // namespace
