@@ -122,6 +122,16 @@ TEST_F(MapEditing, MarksStayInTheirGaps) {
     EXPECT_FALSE(mapMarkIsSet(MapMark::StartFlag));
 }
 
+TEST_F(MapEditing, SelectIconSelectsOnlyTheIconAtThePasteHand) {
+    play("insert display A\ninsert display B\nhand after A\nselecticon A, B\nmenu Modify/Group");
+    // The hand went into the new Map, before B, and that Map's window is closed.
+    const IconId group = iconParent(icon("B"));
+    ASSERT_TRUE(mapIsSelected(group));
+    play("menu Edit/Select Icon");
+    EXPECT_TRUE(mapIsSelected(icon("B")));
+    EXPECT_FALSE(mapIsSelected(group));
+}
+
 // ---- Random edits
 
 std::string describe(IconId parent) {

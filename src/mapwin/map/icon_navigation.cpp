@@ -27,6 +27,8 @@ void mapSelectOnlyIcon(IconId icon) {
 
 void mapSelectAndShow(IconId icon) {
     if (!mapEndTitleEdits()) return;
+    // The icon may lie in a map whose window is closed, as the paste hand may.
+    mapDeselectAll(mapActiveWindow());
     if (iconIsInLibrary(icon)) return libWindowShowIcon(icon);
     mapSelectOnlyIcon(icon);
 }
