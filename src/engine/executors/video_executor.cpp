@@ -26,8 +26,12 @@ public:
         vdoWaitForIcon(icon);
     }
 
-    /// A key stops the player where it is, when the icon says so.
-    bool keyPressed(IconId icon, int32_t) override {
+    /// A key or a click stops the player where it is, when the icon says so.
+    bool keyPressed(IconId icon, int32_t) override { return stopOnInput(icon); }
+    bool clicked(IconId icon, Point) override { return stopOnInput(icon); }
+
+private:
+    static bool stopOnInput(IconId icon) {
         if (icon != vdoCurrentIcon() || !iconGetInfo(icon, sel::kVideoStopOnKeypress)) return false;
         vdoPlayer(VDO_STILL);
         vdoCloseController();

@@ -151,7 +151,7 @@ TEST_F(VideoIcon, WithoutSettingsTheAlertShowsOnceAndContinuingWithoutVideoHolds
     EXPECT_EQ(alerts, 1u) << shown;
 }
 
-TEST_F(VideoIcon, ItsStopConditionAndAKeyStillThePlayerAndTheFlowGoesOn) {
+TEST_F(VideoIcon, ItsStopConditionAKeyOrAClickStillThePlayerAndTheFlowGoesOn) {
     struct Case {
         const char* settings;
         const char* input;
@@ -159,6 +159,7 @@ TEST_F(VideoIcon, ItsStopConditionAndAKeyStillThePlayerAndTheFlowGoesOn) {
     const Case cases[] = {
         {"hasstop stopif=VideoFrame>=110", ""},
         {"keystop", "key Space"},
+        {"keystop", "click 200 200"},
     };
     for (const Case& test : cases) {
         useSimulatedPlayer();
