@@ -56,28 +56,43 @@ std::optional<Point> positionByOption(IconId icon) {
                  exEvalIconInt(icon, PropertyTag::InitialY, 0)};
 }
 
-void markAsDisplayed(ContentObject& content, IconId icon, int sequence) {
-    EngineTrailer& trailer = *exTrailer(content);
+bool isSprite(IconId icon) { return iconType(icon) == IconType::Sprite; }
+
+void markAsDisplayed(DisplayObject& object, IconId icon, int sequence) {
+    EngineTrailer& trailer = *exTrailer(object);
     trailer.sequence = sequence;
     trailer.erasable = !iconGetInfo(icon, sel::kPreventErase);
     trailer.lastMover = icon;
 }
 
-/// For content that is on the screen already.
-void showAgain(IconId icon, int sequence, int layer) {
-    if (ContentObject* content = exFindContent(icon)) content->refreshTexts();
-    const std::optional<Point> position = positionByOption(icon);
-    ContentObject* content = exFindContent(icon);
-    if (!content) return;
+DisplayObject* createObject(IconId icon, int layer) {
+    if (isSprite(icon)) return exSpriteCreate(icon, layer);
+    return exContentObjectCreate(icon, layer);
+}
 
-    markAsDisplayed(*content, icon, sequence);
+/// For an object that is on the screen already.
+void showAgain(IconId icon, int sequence, int layer) {
+    ContentObject* content = exFindContent(icon);
+    if (content) content->refreshTexts();
+    const std::optional<Point> position = positionByOption(icon);
+    DisplayObject* object = exFindObject(icon);
+    if (!object) return;
+    content = exFindContent(icon);
+
+    markAsDisplayed(*object, icon, sequence);
     const bool byValues = position && iconGetInfo(icon, sel::kPositioning) != Positioning::OnScreen;
     motionHost().setGeometryOwner(icon, byValues ? icon : IconId());
-    if (exLayerOverride(icon)) content->setLayer(exDisplayModeFor(icon, layer));
-    // An interaction's display stays where the learner has dragged it.
+    if (exLayerOverride(icon) && !isSprite(icon)) object->setLayer(exDisplayModeFor(icon, layer));
+    // An interaction's display stays where the learner has dragged it; a sprite without a position stays
+    // where it is.
     if (iconType(icon) != IconType::Interaction || exIsPaused()) {
-        motionHost().moveContent(icon, position.value_or(content->homeCenter()));
+        if (position) {
+            motionHost().moveContent(icon, *position);
+        } else if (content) {
+            motionHost().moveContent(icon, content->homeCenter());
+        }
     }
+    if (isSprite(icon)) exSpriteShownAgain(icon);
     exUpdateScreen();
 }
 
@@ -85,47 +100,28 @@ bool showAnew(IconId icon, int sequence, int layer, Transition transition) {
     const bool updatesAtOnce = transition == Transition::None && !exIsTransitionKept();
     if (updatesAtOnce) exUpdateScreen();
     exSetTransition(transition, icon);
-    if (!exContentObjectCreate(icon, layer)) return false;
+    if (!createObject(icon, layer)) return false;
 
     const std::optional<Point> position = positionByOption(icon);
-    ContentObject* content = exFindContent(icon);
-    if (!content) return false;
-    markAsDisplayed(*content, icon, sequence);
+    DisplayObject* object = exFindObject(icon);
+    if (!object) return false;
+    markAsDisplayed(*object, icon, sequence);
     if (position) {
-        exContentMove(*content, *position);
+        exContentMove(*object, *position);
         motionHost().setGeometryOwner(icon, icon);
     }
-    content->repaint();
+    object->repaint();
     exRaiseEvent(RuntimeEvent::Display, icon);
     exZoom(icon, ObjectNumber::Content, true);
     if (updatesAtOnce) exUpdateScreen();
     return true;
 }
 
-int showSprite(IconId icon, Flags<DisplayOption> options) {
-    const int sequence = sequenceFor(icon, options.has(DisplayOption::KeepSequence));
-    DisplayObject* object = exFindObject(icon);
-    if (!object) object = exSpriteCreate(icon, layerToShowIn(icon));
-    if (!object) {
-        exSyncPassed(icon);
-        return 0;
-    }
-    EngineTrailer& trailer = *exTrailer(*object);
-    trailer.sequence = sequence;
-    trailer.erasable = !iconGetInfo(icon, sel::kPreventErase);
-    trailer.lastMover = icon;
-    object->repaint();
-    exRaiseEvent(RuntimeEvent::Display, icon);
-    exUpdateScreen();
-    return sequence;
-}
-
 }  // namespace
 
 int exDisplayIcon(IconId icon, Flags<DisplayOption> options) {
     const ScopeExit usedUp([] { layerOverride = {}; });
-    if (iconType(icon) == IconType::Sprite) return showSprite(icon, options);
-    if (iconType(icon) != IconType::Display && iconType(icon) != IconType::Interaction) {
+    if (iconType(icon) != IconType::Display && iconType(icon) != IconType::Interaction && !isSprite(icon)) {
         exSyncPassed(icon);
         return 0;
     }
@@ -149,7 +145,7 @@ int exDisplayIcon(IconId icon, Flags<DisplayOption> options) {
         exSyncPassed(icon);
         return 0;
     }
-    vdoOverlayRect(icon);
+    if (!isSprite(icon)) vdoOverlayRect(icon);
     return sequence;
 }
 

@@ -266,6 +266,12 @@ public:
         DisplayObject::onErase();
     }
 
+    void shownAgain() {
+        if (!wants(KOV_SPRITE_WANTS_LIFE)) return;
+        send(KOV_SPRITE_DELETED);
+        send(KOV_SPRITE_CREATED);
+    }
+
     StoredKind storedKind() const override { return StoredKind::Sprite; }
 
     KovSpriteInstance* sprite() const { return sprite_.get(); }
@@ -381,6 +387,10 @@ KovResult exSpriteRedraw(int32_t object) {
     if (!sprite) return KOV_E_NOT_A_SPRITE;
     sprite->drawIntoImage();
     return KOV_OK;
+}
+
+void exSpriteShownAgain(IconId icon) {
+    if (auto* object = dynamic_cast<SpriteObject*>(exFindObject(icon))) object->shownAgain();
 }
 
 KovSpriteInstance* exSpriteInstance(IconId icon) {

@@ -13,6 +13,9 @@ namespace loom {
 /// Shows the icon's sprite in the layer; null, with the error reported for the icon, when it cannot.
 DisplayObject* exSpriteCreate(IconId icon, int layer);
 
+/// The icon is displayed again while its sprite is shown: a sprite that hears of its life is told that it
+/// went and came again.
+void exSpriteShownAgain(IconId icon);
 /// The sprite instance that shows the icon now; null when none does.
 KovSpriteInstance* exSpriteInstance(IconId icon);
 

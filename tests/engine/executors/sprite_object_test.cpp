@@ -20,6 +20,7 @@
 #include "engine/state/state_file.h"
 #include "engine/state/state_slots.h"
 #include "engine/tracking/live_expressions.h"
+#include "engine/tracking/stored_expression.h"
 #include "lang/code/source_text.h"
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
@@ -78,6 +79,27 @@ TEST_F(SpriteObjects, TheSpriteDrawsAtItsStoredPlaceAndIsHitOnlyInsideItsCircle)
     EXPECT_EQ(object->hitTest({120, 70}), object);
     EXPECT_EQ(object->hitTest({102, 52}), nullptr);  // inside the bounds, outside the dot
     EXPECT_EQ(object->hitTest({150, 70}), nullptr);
+}
+
+TEST_F(SpriteObjects, ItsPositioningPlacesItAndADisplayAgainTellsItOfItsLife) {
+    ASSERT_TRUE(dot_);
+    const IconId icon = addSprite("ProbeDot", {10, 10});
+    iconSetInfo(icon, sel::kPositioning, Positioning::OnScreen);
+    ASSERT_EQ(exStoreExpression(icon, PropertyTag::InitialX, "150"), Error::None);
+    ASSERT_EQ(exStoreExpression(icon, PropertyTag::InitialY, "120"), Error::None);
+    exDisplayIcon(icon);
+    ASSERT_TRUE(exFindObject(icon));
+    EXPECT_EQ(exFindObject(icon)->bounds(), (Rect{130, 100, 170, 140}));
+
+    // Shown again, it follows its values, and hears that it went and came.
+    ASSERT_EQ(exStoreExpression(icon, PropertyTag::InitialX, "60"), Error::None);
+    dot().events = 0;
+    exDisplayIcon(icon, DisplayOption::Redisplay | DisplayOption::Restack);
+    exUpdateScreen();
+    ASSERT_TRUE(exFindObject(icon));
+    EXPECT_EQ(exFindObject(icon)->bounds(), (Rect{40, 100, 80, 140}));
+    const std::vector<int32_t> kinds(dot().eventKinds, dot().eventKinds + dot().events);
+    EXPECT_EQ(kinds, (std::vector<int32_t>{KOV_SPRITE_DELETED, KOV_SPRITE_CREATED}));
 }
 
 TEST_F(SpriteObjects, MouseKeyAndStepEventsReachTheSprite) {
