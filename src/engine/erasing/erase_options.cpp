@@ -3,13 +3,16 @@
 #include <algorithm>
 
 #include "engine/erasing/display_sequence.h"
+#include "engine/executors/video_host.h"
 #include "engine/kernel/branch_records.h"
 #include "engine/kernel/call_stack.h"
 #include "engine/kernel/kernel.h"
 #include "engine/kernel/run_table.h"
 #include "engine/objects/object_erasing.h"
 #include "engine/presentation/screen_update.h"
+#include "engine/sound/sound_playback.h"
 #include "engine/transitions/transition_settings.h"
+#include "media/video/video_drivers.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_walk.h"
 
@@ -73,6 +76,17 @@ void eraseSelectively(IconId icon, EraseWhen moment) {
     }
 }
 
+/// A sound or a video that a branch has started goes when the branch's displays go.
+void stopMediaOfChildren(IconId icon, EraseWhen moment) {
+    const IconId sound = exSoundPlayingIcon();
+    const IconId video = vdoCurrentIcon();
+    for (const IconId child : iconChildren(icon)) {
+        if (exEraseOptionOf(child) > moment) continue;
+        if (sound && iconIsWithin(sound, child)) exSoundStop(true);
+        if (video && iconIsWithin(video, child) && vdoPlayerReady()) vdoPlayer(VDO_STILL);
+    }
+}
+
 /// The child of `container` in which the icon lies; the null id when it lies elsewhere.
 IconId childHolding(IconId container, IconId icon) {
     while (icon && iconParent(icon) != container) icon = iconParent(icon);
@@ -122,6 +136,7 @@ void exEraseChildLeft(IconId parent, IconId child) {
 }
 
 void exEraseChildren(IconId icon, EraseWhen moment) {
+    stopMediaOfChildren(icon, moment);
     const unsigned pending = exBranch(icon).pendingEraseBits;
     if (pending == 0) return;
     if (pending & bitsUpTo(moment)) {

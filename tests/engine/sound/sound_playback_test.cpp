@@ -125,6 +125,25 @@ TEST_F(SoundPlayback, ConcurrentSoundsLetTheFlowGoOnAndCountsOrConditionsCanPlay
     }
 }
 
+TEST_F(SoundPlayback, ABranchsSoundStopsWhenItsDisplaysAreErasedAndOneThatStaysPlaysOn) {
+    struct Case {
+        const char* erase;
+        bool playsOn;
+    };
+    for (const Case test : {Case{"after", false}, Case{"never", true}}) {
+        play(std::string("new\nbuild\n  interaction Ask\n    map Talk on=button erase=") + test.erase +
+             "\n      sound Beep timing=concurrent\n    mark Other on=button\n.");
+        giveSound("Beep");
+        mediaHoldCapturedAudio(true);
+        play("restart\nwindow Presentation Window\npush Talk");
+        EXPECT_EQ(exSoundPlayingIcon(), iconTitled("Beep")) << test.erase;
+        play("push Other");
+        EXPECT_EQ(exSoundIsPlaying(), test.playsOn) << test.erase;
+        mediaHoldCapturedAudio(false);
+        runUntil([] { return !exSoundIsPlaying(); });
+    }
+}
+
 TEST_F(SoundPlayback, AnUntilTrueSoundRepeatsUntilItsConditionTurnsTrue) {
     play(R"(var done
 build
