@@ -76,14 +76,16 @@ void eraseSelectively(IconId icon, EraseWhen moment) {
     }
 }
 
-/// A sound or a video that a branch has started goes when the branch's displays go.
+/// A sound or a video that an icon has started goes when the icon's displays go.
+void stopMediaWithin(IconId icon) {
+    if (const IconId sound = exSoundPlayingIcon(); sound && iconIsWithin(sound, icon)) exSoundStop(true);
+    if (const IconId video = vdoCurrentIcon(); video && iconIsWithin(video, icon) && vdoPlayerReady())
+        vdoPlayer(VDO_STILL);
+}
+
 void stopMediaOfChildren(IconId icon, EraseWhen moment) {
-    const IconId sound = exSoundPlayingIcon();
-    const IconId video = vdoCurrentIcon();
     for (const IconId child : iconChildren(icon)) {
-        if (exEraseOptionOf(child) > moment) continue;
-        if (sound && iconIsWithin(sound, child)) exSoundStop(true);
-        if (video && iconIsWithin(video, child) && vdoPlayerReady()) vdoPlayer(VDO_STILL);
+        if (exEraseOptionOf(child) <= moment) stopMediaWithin(child);
     }
 }
 
@@ -209,6 +211,7 @@ void exEraseFollowing(IconId icon) {
     for (const IconId following : iconFollowingSiblings(icon)) {
         if (const int sequence = exIconLayerSeq(following)) first = std::min(first, sequence);
         exRunEntry(following).sequence = 0;
+        stopMediaWithin(following);
     }
     eraseRange({first, newestSequence()});
 }

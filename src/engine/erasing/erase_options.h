@@ -35,7 +35,8 @@ void exErasePendingAfterReturn();
 /// Leaves what a pane has shown, given any icon on it, until its framework is left.
 void exErasePane(IconId framework, IconId iconOnPane);
 
-/// For a jump back along a flowline: erases what the icons behind this one have shown.
+/// For a jump back along a flowline: erases what the icons behind this one have shown, and stops the sound
+/// or the video that one of them plays.
 void exEraseFollowing(IconId icon);
 
 /// Erases every object that is not listed; without `erase` they are only taken off the screen.

@@ -131,17 +131,26 @@ TEST_F(SoundPlayback, ABranchsSoundStopsWhenItsDisplaysAreErasedAndOneThatStaysP
         bool playsOn;
     };
     for (const Case test : {Case{"after", false}, Case{"never", true}}) {
-        play(std::string("new\nbuild\n  interaction Ask\n    map Talk on=button erase=") + test.erase +
-             "\n      sound Beep timing=concurrent\n    mark Other on=button\n.");
+        play(std::string("new\nvar done\nbuild\n  interaction Ask\n    map Talk on=button erase=") + test.erase +
+             "\n      sound Beep timing=concurrent plays=until stopwhen=done\n    mark Other on=button\n.");
         giveSound("Beep");
-        mediaHoldCapturedAudio(true);
         play("restart\nwindow Presentation Window\npush Talk");
         EXPECT_EQ(exSoundPlayingIcon(), iconTitled("Beep")) << test.erase;
         play("push Other");
         EXPECT_EQ(exSoundIsPlaying(), test.playsOn) << test.erase;
-        mediaHoldCapturedAudio(false);
+        play("eval done := 1");
         runUntil([] { return !exSoundIsPlaying(); });
     }
+}
+
+TEST_F(SoundPlayback, AJumpBackIntoAMapStopsTheSoundThatAnIconBehindTheTargetPlays) {
+    play("var done\nbuild\n  map Lesson\n    mark Start\n    wait Hold click\n"
+         "    sound Beep timing=concurrent plays=until stopwhen=done\n  wait Stay click\n.");
+    giveSound("Beep");
+    play("restart\nwindow Presentation Window\nclick 200 200\nposition\nexpect Stay");
+    EXPECT_EQ(exSoundPlayingIcon(), iconTitled("Beep"));
+    play("calc\nGoTo(IconID@\"Start\")\n.\nposition\nexpect Hold");
+    EXPECT_FALSE(exSoundIsPlaying());
 }
 
 TEST_F(SoundPlayback, AnUntilTrueSoundRepeatsUntilItsConditionTurnsTrue) {
