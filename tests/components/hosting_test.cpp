@@ -7,7 +7,6 @@
 #include "components/plugin_folder.h"
 #include "components/tools/plugin_tools.h"
 #include "core/alerts/alert_ids.h"
-#include "core/time/timer_tasks.h"
 #include "graphics/colors/program_palette.h"
 #include "platform/system/clock.h"
 #include "platform/system/file_system.h"
@@ -240,7 +239,7 @@ TEST_F(IdleClientTest, AClientThatRemovesItselfDuringItsCallIsKeptUntilItReturns
     EXPECT_EQ(probe.idleCalls, 1);
 }
 
-TEST_F(IdleClientTest, PaletteAndTimerClientsHearOfOtherColoursAndOfADueTask) {
+TEST_F(IdleClientTest, PaletteAndTimerClientsHearOfOtherColoursAndOfTheTimer) {
     ProbeState& probe = startWithIdleClient();
     colorSetPalette(colorBuiltInPalette(), {});
     const int afterFirst = probe.paletteCalls;
@@ -249,17 +248,10 @@ TEST_F(IdleClientTest, PaletteAndTimerClientsHearOfOtherColoursAndOfADueTask) {
     colorSetPalette(Palette::standard(), {});
     EXPECT_EQ(probe.paletteCalls, afterFirst + 1);
 
-    taskInit();
-    taskSchedule(
-        TaskId::None, [](TimerTask&) { return TaskResult::Keep; }, 500);
-    kovNotifyDueTimer(kDefaultTaskMask);
-    EXPECT_EQ(probe.timerCalls, 0) << "not yet due";
-    clockSleep(500);
-    kovNotifyDueTimer(kRuntimeTaskMask);
-    EXPECT_EQ(probe.timerCalls, 0) << "a task of another mask";
-    kovNotifyDueTimer(kDefaultTaskMask);
+    EXPECT_TRUE(kovNotifyHasClients(NotifyKind::Timer));
+    EXPECT_FALSE(kovNotifyHasClients(NotifyKind::WindowShown));
+    kovNotify(NotifyKind::Timer);
     EXPECT_EQ(probe.timerCalls, 1);
-    taskTerm();
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include "components/core/kov_core.h"
 #include "components/host/host_calls.h"
-#include "core/time/timer_tasks.h"
 #include "graphics/colors/program_palette.h"
 #include "platform/system/clock.h"
 
@@ -82,16 +81,9 @@ void kovNotifyTerm() {
 
 void kovNotify(NotifyKind kind, void* data) { broadcast(notifyKindId(kind), data); }
 
-void kovNotifyDueTimer(uint16_t taskMask) {
-    if (std::ranges::none_of(state.clients,
-                             [](const Client& entry) { return entry.kind == KOV_NOTIFY_TIMER; }))
-        return;
-    const int64_t now = int64_t(tickCount64());
-    const TaskId due = taskForEach([&](TimerTask& task) {
-        const bool isDue = !task.suspended && (task.mask & taskMask) && task.dueAt <= now;
-        return isDue ? TaskResult::EndWalk : TaskResult::Keep;
-    });
-    if (due != TaskId::None) kovNotify(NotifyKind::Timer);
+bool kovNotifyHasClients(NotifyKind kind) {
+    return std::ranges::any_of(state.clients,
+                               [&](const Client& entry) { return entry.kind == notifyKindId(kind); });
 }
 
 KovResult kovNotifyKind(const KovGuid* kind, void* data) {

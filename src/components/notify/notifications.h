@@ -18,9 +18,7 @@ const KovGuid& notifyKindId(NotifyKind kind);
 /// for the length of its call, so that it may remove itself.
 void kovNotify(NotifyKind kind, void* data = nullptr);
 
-/// Calls the timer clients when the engine's timer has reached the due time of a task of the mask, as an
-/// idle slice that polls those tasks does first.
-void kovNotifyDueTimer(uint16_t taskMask);
+bool kovNotifyHasClients(NotifyKind kind);
 
 /// Milliseconds until the next idle client is due, 0 when one is overdue, none without idle clients. With
 /// `early`, 2 ms sooner.

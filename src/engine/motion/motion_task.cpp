@@ -1,5 +1,6 @@
 #include "engine/motion/motion_task.h"
 
+#include "components/notify/notifications.h"
 #include "core/time/timer_tasks.h"
 #include "engine/motion/motion_icon.h"
 #include "engine/state/runtime_tasks.h"
@@ -36,7 +37,9 @@ void exMotionTaskStart() { exTaskAdd(RuntimeTaskKind::Motion, {}, 0, kTaskLead +
 
 bool exMotionTask() {
     const bool stepDue = takeTempoStep();
-    bool active = false;
+    // Plug-ins that take steps hear of each one, paced by the tempo.
+    if (stepDue) kovNotify(NotifyKind::Timer);
+    bool active = kovNotifyHasClients(NotifyKind::Timer);
     std::vector<IconId> finished;
     exForEachObject([&](DisplayObject& object, EngineTrailer& trailer) {
         if (exObjectGetMotionTarget(object)) {

@@ -9,8 +9,8 @@ namespace loom {
 /// In milliseconds: two passes for each frame of a usual screen, and sleep between them.
 inline constexpr int kMotionPassInterval = 8;
 
-/// The task ends by itself when nothing moves, or all that is animated waits for its media to tell of a
-/// change.
+/// The task ends by itself when nothing moves, all that is animated waits for its media to tell of a
+/// change, and no plug-in wants to hear of the tempo's steps.
 void exMotionTaskStart();
 /// One pass; answers whether anything was moving or animated.
 bool exMotionTask();

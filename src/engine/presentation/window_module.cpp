@@ -96,7 +96,10 @@ public:
     }
 
     void pause() override { pauseObjects(true); }
-    void resume() override { pauseObjects(false); }
+    void resume() override {
+        pauseObjects(false);
+        if (screenWindow()) presentationHooks().startMotionTask();
+    }
 
     void authoringChanged(const AuthoringChange& change) override {
         if (change.kind == AuthoringChange::Kind::PropertiesChanged) return simApplyFileOptions();

@@ -79,7 +79,6 @@ bool exIdleSlice(uint16_t taskMask) {
     idle.asleep = false;
     if (pieceIsRunning()) takeRunStep();
     kovNotify(NotifyKind::Idle);
-    kovNotifyDueTimer(taskMask);
     const bool tasksLeft = taskPoll(taskMask) || kovNotifyIdle().has_value();
     if (exIsBusy() && !exPauseIsPending()) return false;
 

@@ -1,9 +1,12 @@
+#include "../../plugins/probe/probe_state.h"
 #include "drive/flowline_builder.h"
 #include "engine/motion/motion_icon.h"
 #include "engine/motion/motion_task.h"
 #include "engine/motion/object_motion.h"
 #include "engine/motion/positioning.h"
 #include "engine/objects/runtime_object.h"
+#include "platform/system/machine.h"
+#include "platform/system/shared_library.h"
 #include "support/application_test.h"
 
 namespace loom {
@@ -92,6 +95,23 @@ expect Wall Ball
 save )" + path);
     restartApplication();
     play("open " + path + "\nwait 4000\ncenter Ball\nexpect 410,10\nshown\nexpect Ball Wall");
+}
+
+TEST_F(Motion, PlugInsHearOfEachStepOfTheTempoWhileThePieceRuns) {
+    Result<SharedLibrary> module = SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "Probe.z32");
+    ASSERT_TRUE(module);
+    ProbeState& probe = *static_cast<ProbeState*>(module->find("probeState"));
+    play("menu Zorbs/Probes/Probe Tool");
+    play("build\n wait Here click\n.\nrestart\ncalc\nGlobalTempo := 10\n.");
+    probe.timerCalls = 0;
+    play("wait 1000");
+    EXPECT_GE(probe.timerCalls, 9);
+    EXPECT_LE(probe.timerCalls, 11);
+
+    play("calc\nGlobalTempo := 0\n.");
+    const int32_t before = probe.timerCalls;
+    play("wait 1000");
+    EXPECT_EQ(probe.timerCalls, before);
 }
 
 }  // namespace
