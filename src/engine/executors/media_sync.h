@@ -5,6 +5,7 @@
 // executors drive them much as an interaction drives its responses.
 
 #include "core/ids.h"
+#include "engine/erasing/erase_options.h"
 #include "engine/kernel/icon_executor.h"
 
 namespace loom {
@@ -52,6 +53,8 @@ void exSyncResume(IconId media);
 /// What a Movie or Sound executor does for its branches, besides entering and carrying on.
 class MediaSyncExecutor : public IconExecutor {
 public:
+    /// Entered, or back from a branch: what a branch showed until the next entry goes now.
+    void execute(IconId icon) override { exEraseChildren(icon, EraseWhen::BeforeNextEntry); }
     void leave(IconId icon) override { exSyncMediaLeft(icon); }
     void leftByJump(IconId icon) override { exSyncMediaLeft(icon); }
     void childEntered(IconId icon, IconId, FlowFlags) override { exSyncBranchEntered(icon); }

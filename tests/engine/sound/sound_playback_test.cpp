@@ -224,6 +224,23 @@ TEST_F(SoundPlayback, UnloadLeavesThePlayingSoundLoaded) {
     EXPECT_FALSE(rmRecordIsCached(firstRecord("Other")));
 }
 
+TEST_F(SoundPlayback, WhatABranchShowedUntilTheNextEntryGoesWhenTheBranchEnds) {
+    struct Case {
+        const char* erase;
+        const char* shown;
+    };
+    for (const Case test : {Case{"before", "nothing"}, Case{"exit", "Flash"}}) {
+        play(std::string("new\nvar done\nbuild\n  sound Beep timing=concurrent plays=until stopwhen=done\n"
+                         "    display Flash sync=seconds syncseconds=0.2 box=0,0,50,50 erase=") +
+             test.erase + "\n  wait Stay click\n.");
+        giveSound("Beep");
+        play("restart\nwait 400");
+        EXPECT_EQ(valueOf("shown"), test.shown) << test.erase;
+        play("eval done := 1");
+        runUntil([] { return !exSoundIsPlaying(); });
+    }
+}
+
 TEST_F(SoundPlayback, EachBranchOfAPlayingSoundIsEnteredOnceAtItsSyncPoint) {
     play(R"(var timed marked mark done after
 build
