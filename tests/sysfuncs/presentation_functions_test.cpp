@@ -140,6 +140,10 @@ TEST_F(PresentationFunctions, TheNetworkProfilerCountsWhatARunReadsAndReportsItW
     const std::string external = std::to_string(1000 + 600 + pictureBytes);
     EXPECT_EQ(valueOf("eval Bandwidth(#external, 1)"), external);
     EXPECT_NE(valueOf("eval Bandwidth(#piece, 1)"), "0");
+    // The piece that quits writes it at once, and the end of the run again.
+    (void)fsDelete(fileRefWithName(data, "NETPROF.txt"));
+    play("calc\nQuit(1)\n.\nwait 100");
+    EXPECT_EQ(fsDelete(fileRefWithName(data, "NETPROF.txt")), Error::None);
     play("close");
 
     const std::string report(asText(fsReadFile(fileRefWithName(data, "NETPROF.txt")).valueOr({})));

@@ -91,6 +91,7 @@ void exEndRun() {
 
 void exQueueQuit(QuitOption option, bool restart) {
     exSetPendingAction([option, restart] { exQuit(option, restart); });
+    (void)netProfReport();
 }
 
 void exQuit(QuitOption option, bool restart) {
