@@ -19,9 +19,9 @@
 #include "platform/drawing/metafile.h"
 #include "platform/windows/clipboard.h"
 #include "storage/groups/file_group.h"
-#include "storage/slots/header_record.h"
 #include "storage/icons/selectors.h"
 #include "storage/models/model_list.h"
+#include "storage/slots/header_record.h"
 #include "toolkit/dialog/dialogs.h"
 
 namespace loom {

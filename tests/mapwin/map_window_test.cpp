@@ -241,8 +241,9 @@ TEST_F(MapWindow, UndoGivesEachIconItsOwnColorBack) {
 }
 
 TEST_F(MapWindow, CtrlClickOnTheCaptionListsTheMapsThatLeadThere) {
-    play("build\n  map Outer\n    knowledge Object\n      map Inner\n  framework Book\n    entry map Start\n"
-         "    map Page\n      map Deep\n.");
+    play(
+        "build\n  map Outer\n    knowledge Object\n      map Inner\n  framework Book\n    entry map Start\n"
+        "    map Page\n      map Deep\n.");
     const auto listed = [&](std::string_view map) {
         std::vector<std::string> titles;
         setPopupMenuResponder([&](Menu menu, Window) -> std::optional<int> {

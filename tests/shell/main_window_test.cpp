@@ -1,11 +1,17 @@
+#include "core/alerts/beep.h"
+#include "drive/flowline_builder.h"
+#include "engine/sound/sound_playback.h"
 #include "lang/variables/user_variables.h"
+#include "media/sound/stored_sound.h"
 #include "platform/controls/menu.h"
+#include "platform/media/media_capture.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/window.h"
 #include "shell/app/about_box.h"
 #include "shell/app/automation_query.h"
 #include "storage/records/file_indexes.h"
 #include "support/application_test.h"
+#include "support/sound_writer.h"
 #include "toolkit/commands/commands.h"
 #include "toolkit/commands/message_loop.h"
 #include "toolkit/windows/registry.h"
@@ -83,6 +89,19 @@ TEST_F(MainWindow, KeypadKeysAreShortcutsUnlessTheSettingSaysNo) {
     restartApplication();
     EXPECT_TRUE(reachesWindow());
     EXPECT_EQ(readSetting("ZWK", "KeypadShortcuts"), "NO");
+}
+
+TEST_F(MainWindow, AWarningBeepStopsTheSoundThatPlays) {
+    mediaCaptureAudio(true);
+    play("build\n  sound Long timing=concurrent plays=until stopwhen=0\n  wait Stay click\n.");
+    const Result<StoredSound> sound =
+        storedSoundFromFile(test::wavFile(8000, 1, std::vector<int16_t>(8000, 1000)));
+    ASSERT_TRUE(sound);
+    ASSERT_EQ(iconStoreSound(iconTitled("Long"), *sound), Error::None);
+    play("restart\nwait 100");
+    ASSERT_TRUE(exSoundIsPlaying());
+    utilBeep();
+    EXPECT_FALSE(exSoundIsPlaying());
 }
 
 TEST_F(MainWindow, AnswersQueriesAboutVariables) {

@@ -7,9 +7,9 @@
 #include "engine/navigation/nav_record.h"
 #include "engine/run/module_table.h"
 #include "platform/controls/dialog.h"
+#include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/icons/navigate_title.h"
-#include "storage/icons/icon_titles.h"
 #include "storage/records/file_indexes.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_lists.h"
@@ -91,15 +91,16 @@ void NavigateDialog::printOwnLines(IconId navigate) const {
     printTextLine(strLoadText(kOptionsHeading), 1);
     const int kind = record.kind <= NavKind::Calculated ? raw(record.kind) : raw(NavKind::Specific);
     printTextLine(fmtPrintf(strLoadText(kKindLine), strLoadText(kFirstKindName + kind)), 2);
-    if (record.kind != NavKind::Specific && record.kind != NavKind::Search && record.kind != NavKind::Calculated)
+    if (record.kind != NavKind::Specific && record.kind != NavKind::Search &&
+        record.kind != NavKind::Calculated)
         return;
     const std::string page = record.target ? titleGetOrDefault(record.target) : strLoadText(kUnlinkedText);
     printTextLine(fmtPrintf(strLoadText(record.callAndReturn ? kCallLine : kJumpLine), page), 2);
 }
 
 bool NavigateDialog::printsItem(IconId navigate, const DlgItemDesc& item) const {
-    const bool ofSearch = item.control == kThisFramework || item.control == kEntireFile ||
-                          item.control == kShowInContext;
+    const bool ofSearch =
+        item.control == kThisFramework || item.control == kEntireFile || item.control == kShowInContext;
     return !ofSearch || navGetSettings(navigate).kind == NavKind::Search;
 }
 

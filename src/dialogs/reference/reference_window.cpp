@@ -163,8 +163,7 @@ void ReferenceWindow::showField(int item, std::string_view text, bool editable) 
 
 void ReferenceWindow::showOwnCategory(int own, int item) {
     const int position = category() == allCategory_ ? dlgListFindData(dialog(), kCategoryItem, own) : 0;
-    dlgSetItemText(dialog(), item,
-                   position && entry() ? dlgListText(dialog(), kCategoryItem, position) : "");
+    dlgSetItemText(dialog(), item, position && entry() ? dlgListText(dialog(), kCategoryItem, position) : "");
 }
 
 void ReferenceWindow::selectNeighbour() {

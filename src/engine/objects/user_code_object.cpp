@@ -255,8 +255,8 @@ int32_t exUserObjectCommand(int32_t id, int32_t command, int32_t value, int32_t 
     return object->call(int32_t(uint16_t(command)), int16_t(value), &second);
 }
 
-std::optional<std::string> exUserObjectAsk(std::string_view name, UserObjectAsk ask, std::string_view property,
-                                           std::string_view value) {
+std::optional<std::string> exUserObjectAsk(std::string_view name, UserObjectAsk ask,
+                                           std::string_view property, std::string_view value) {
     UserCodeObject* object = nullptr;
     for (const auto& [id, kept] : live.objects) {
         if (UserCodeObject* candidate = findLive(id); candidate && strEqualNoCase(candidate->name(), name)) {

@@ -35,8 +35,8 @@ enum class UserObjectAsk : uint8_t { SetProperty, GetProperty, Close };
 /// The first object whose name is `name`, without regard to case, answers: with the text that it gives for
 /// `GetProperty`, else with the empty text. Nothing when no object has that name. An object that answers 0
 /// to `Close` is deleted.
-std::optional<std::string> exUserObjectAsk(std::string_view name, UserObjectAsk ask, std::string_view property,
-                                           std::string_view value);
+std::optional<std::string> exUserObjectAsk(std::string_view name, UserObjectAsk ask,
+                                           std::string_view property, std::string_view value);
 /// Has that area drawn again: at the next update for list 2, afresh from the background for any other.
 void exUserObjectRepaint(int32_t id, int32_t list, const Rect& area);
 

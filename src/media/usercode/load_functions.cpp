@@ -114,7 +114,8 @@ bool ucdLoadFunctions(IconId holder, std::optional<std::string_view> name) {
         const std::optional<std::string> path = chooseLibrary(name);
         if (!path) return added;
         if (!name && !hasOwnWidth(*path)) {
-            alertShow(Alert::WrongLibraryWidth, WrongLibraryWidthMessage::Text, pathForPeople(*path), kOwnWidth);
+            alertShow(Alert::WrongLibraryWidth, WrongLibraryWidthMessage::Text, pathForPeople(*path),
+                      kOwnWidth);
             continue;
         }
         const Result<SharedLibrary> library = ucdLoadLibrary(*path);

@@ -8,6 +8,7 @@
 #include "engine/presentation/presentation_window.h"
 #include "engine/run/module_table.h"
 #include "engine/run/run.h"
+#include "engine/sound/sound_playback.h"
 #include "graphics/screen/host.h"
 #include "mapwin/palette/ko_palette.h"
 #include "platform/windows/focus.h"
@@ -43,6 +44,7 @@ class MainAlertHost : public AlertHost {
     Window alertOwner() override { return wndMainWindow(); }
     void hidePalettesForAlert() override { windoidShowAll(false); }
     void restorePalettesAfterAlert() override { windoidShowAll(true); }
+    void stopSoundForBeep() override { exSoundStop(true); }
 };
 
 struct MainWindowState {

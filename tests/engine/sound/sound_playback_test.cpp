@@ -131,7 +131,8 @@ TEST_F(SoundPlayback, ABranchsSoundStopsWhenItsDisplaysAreErasedAndOneThatStaysP
         bool playsOn;
     };
     for (const Case test : {Case{"after", false}, Case{"never", true}}) {
-        play(std::string("new\nvar done\nbuild\n  interaction Ask\n    map Talk on=button erase=") + test.erase +
+        play(std::string("new\nvar done\nbuild\n  interaction Ask\n    map Talk on=button erase=") +
+             test.erase +
              "\n      sound Beep timing=concurrent plays=until stopwhen=done\n    mark Other on=button\n.");
         giveSound("Beep");
         play("restart\nwindow Presentation Window\npush Talk");
@@ -144,8 +145,9 @@ TEST_F(SoundPlayback, ABranchsSoundStopsWhenItsDisplaysAreErasedAndOneThatStaysP
 }
 
 TEST_F(SoundPlayback, AJumpBackIntoAMapStopsTheSoundThatAnIconBehindTheTargetPlays) {
-    play("var done\nbuild\n  map Lesson\n    mark Start\n    wait Hold click\n"
-         "    sound Beep timing=concurrent plays=until stopwhen=done\n  wait Stay click\n.");
+    play(
+        "var done\nbuild\n  map Lesson\n    mark Start\n    wait Hold click\n"
+        "    sound Beep timing=concurrent plays=until stopwhen=done\n  wait Stay click\n.");
     giveSound("Beep");
     play("restart\nwindow Presentation Window\nclick 200 200\nposition\nexpect Stay");
     EXPECT_EQ(exSoundPlayingIcon(), iconTitled("Beep"));
