@@ -31,6 +31,7 @@
 #include "support/alert_recorder.h"
 #include "support/application_test.h"
 #include "support/patience.h"
+#include "toolkit/toolbar/toolbar.h"
 
 namespace loom {
 namespace {
@@ -312,6 +313,15 @@ TEST_F(ToolLink, TheCommandsMenuAndAMenuReplacementStartTheirPrograms) {
     cmdExecute(Command::About);
     EXPECT_EQ(waitForFile(replacing + ".txt"), expected);
     EXPECT_TRUE(alerts.take().empty());
+
+    // One whose program has gone away says so, and then the command runs.
+    ASSERT_TRUE(writeSetting("MenuReplace", std::to_string(raw(Command::Toolbar)), pathFromHost(replacing)));
+    menuReplaceLoad();
+    std::filesystem::remove(replacing);
+    ASSERT_TRUE(tbarVisible());
+    cmdExecute(Command::Toolbar);
+    EXPECT_EQ(alerts.take(), std::vector{Alert::WizardLaunchFailed});
+    EXPECT_FALSE(tbarVisible());
 }
 
 TEST_F(ToolLink, ACalculationBeingEditedGoesInBeforeACommandToolStartsOrKeepsItFromStarting) {
@@ -341,7 +351,7 @@ TEST_F(ToolLink, CommandToolsGetTheLinkArgumentsAndMissingOnesAreNamed) {
                                       " -TargetIcon " + icon + " -CMD -P\n");
 
     const std::string missing = pathFromHost(folder.hostPath("gone.sh"));
-    EXPECT_TRUE(toolRunProgram(raw(Command::Publish), missing));
+    EXPECT_FALSE(toolRunProgram(raw(Command::Publish), missing));
     EXPECT_NE(alerts.lastText().find("gone.sh"), std::string::npos) << alerts.lastText();
     EXPECT_EQ(alerts.take(), std::vector{Alert::WizardLaunchFailed});
 }

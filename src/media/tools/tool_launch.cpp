@@ -163,8 +163,7 @@ bool toolRunProgram(int command, std::string_view program) {
     toolLinkHooks().pausePresentation();
     // The tool reads the course, so what the author typed into its calculation windows goes in first; a
     // calculation that does not compile keeps the tool from starting.
-    if (!applyCalculationWindows()) return false;
-    if (tellWhenMissing(program)) return true;
+    if (!applyCalculationWindows() || tellWhenMissing(program)) return false;
     return toolReportLaunch(toolLaunch(toolLinkHooks().contextIcon(), program, command), program);
 }
 

@@ -48,9 +48,9 @@ bool isAmong(Command command, std::span<const CommandRange> ranges) {
 }
 
 bool execute(Command command, KeyModifiers modifiers) {
-    // A program that the settings bind to the command runs in its place.
-    if (menuReplaceFind(raw(command))) {
-        toolRunCommand(raw(command));
+    // A program that the settings bind to the command runs in its place; when it cannot start, the
+    // command itself runs.
+    if (menuReplaceFind(raw(command)) && toolRunCommand(raw(command))) {
         noteAuthoringChange();
         return true;
     }
