@@ -79,12 +79,31 @@ TEST_F(Menus, GeneratedSubmenusRunOutOfNumbersAndGetThemBack) {
     for (const PluginTool& tool : zorbTools()) categories.insert(tool.category);
     std::set<std::string> spriteCategories;
     for (const AssetType& type : zorbAssetTypes())
-        spriteCategories.insert(type.category.empty() ? type.name : type.category);
+        spriteCategories.insert(type.category.empty() ? "Other" : type.category);
     int made = 0;
     while (menuAppendPopup(list, "Folder")) ++made;
     EXPECT_EQ(made + std::ssize(categories) + std::ssize(spriteCategories), 235);
     menuDeleteAll(list, int(menuEntries(list).size()) - 1);
     EXPECT_TRUE(menuAppendPopup(list, "Again"));
+}
+
+TEST_F(Menus, SpriteTypesAreOfferedAfterASeparatorWhereIconsCanBeInserted) {
+    ASSERT_FALSE(zorbAssetTypes().empty());
+    const Menu insert = menuBarPopup(MainMenu::Insert);
+    const auto entries = [&] { return menuEntries(insert); };
+    const size_t afterOle = size_t(*menuFindItem(insert, Command::InsertOleObject)) + 1;
+    ASSERT_LT(afterOle + 1, entries().size());
+    EXPECT_TRUE(entries()[afterOle].isSeparator());
+    const auto insertOffered = [] { return menuEntries(menuBarObject())[raw(MainMenu::Insert) - 1].enabled; };
+
+    menuUpdateAll();
+    EXPECT_TRUE(entries().back().enabled);
+    EXPECT_TRUE(insertOffered());
+    play("close");
+    menuUpdateAll();
+    EXPECT_FALSE(entries().back().enabled);
+    EXPECT_FALSE(menuItemEnabled(Command(kPlugInAssetCommands.first)));
+    EXPECT_FALSE(insertOffered());
 }
 
 TEST_F(Menus, TheIconMenuLeavesOutWhatDoesNotApply) {

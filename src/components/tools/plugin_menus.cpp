@@ -3,6 +3,7 @@
 #include "components/assets/asset_registry.h"
 #include "components/tools/command_bank.h"
 #include "components/tools/plugin_tools.h"
+#include "core/text/string_table.h"
 #include "toolkit/menus/menu_objects.h"
 
 namespace loom {
@@ -13,6 +14,7 @@ struct PluginMenus {
 } menus;
 
 constexpr std::string_view kPlaceholderText = "&Placeholder";
+constexpr int kOtherCategoryText = 8016;
 
 bool updateToolSubmenu(Menu list) {
     for (const PluginTool& tool : zorbTools())
@@ -54,12 +56,14 @@ void buildSpriteEntries() {
     if (!last) return;
     menuDeleteAll(insert, *last + 1);
     const std::vector<AssetType>& types = zorbAssetTypes();
+    if (types.empty()) return;
+    menuAppendSeparator(insert);
     for (size_t index = 0;
          index < types.size() && int(index) <= kPlugInAssetCommands.last - kPlugInAssetCommands.first;
          ++index) {
         const AssetType& type = types[index];
-        const Menu popup =
-            categoryPopup(insert, *last + 1, type.category.empty() ? type.name : type.category);
+        const Menu popup = categoryPopup(
+            insert, *last + 2, type.category.empty() ? strLoadText(kOtherCategoryText) : type.category);
         if (!popup) break;
         const Command command = kPlugInAssetCommands.at(int(index));
         menuAppendItem(popup, command, type.displayName.empty() ? type.name : type.displayName);

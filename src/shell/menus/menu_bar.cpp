@@ -17,6 +17,7 @@ namespace {
 constexpr int kPauseText = 1168;
 constexpr int kPlayText = 1169;
 constexpr int kMenuRowHeight = 24;
+constexpr int kIconSubmenu = 1;  ///< Insert > Icon
 
 /// They go before those of the menus.
 constexpr std::pair<std::string_view, Command> kWindowKeys[] = {
@@ -77,6 +78,19 @@ void applyRulesBelow(Menu list) {
     }
 }
 
+/// The submenus of sprite types are made from the plug-ins after the bar, so Insert runs their rules itself:
+/// each is offered as its items are.
+bool applyInsertRules(Menu insert) {
+    const Menu icons = menuChildPopup(insert, kIconSubmenu);
+    int position = -1;
+    for (const MenuEntry& entry : menuEntries(insert)) {
+        ++position;
+        if (entry.submenu && entry.submenu != icons)
+            enableMenuEntry(insert, position, applyRules(entry.submenu));
+    }
+    return applyRules(insert);
+}
+
 /// For a list whose entries change before the rules apply to them.
 void setRefill(Menu list, void (*refill)(Menu)) {
     popupSetCallback(list, [refill](Menu updated) {
@@ -97,6 +111,7 @@ void setCallbacks() {
         libraryMenuUpdate(list);
         return menuAnyEnabled(list);
     });
+    popupSetCallback(menuBarPopup(MainMenu::Insert), applyInsertRules);
     setRefill(menuBarPopup(MainMenu::Control), [](Menu list) {
         menuSetText(list, Command::PlayPause, strLoadText(state.now.run.playing ? kPauseText : kPlayText));
     });
