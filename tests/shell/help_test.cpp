@@ -9,6 +9,7 @@
 #include "mapwin/map/map_windows.h"
 #include "mapwin/palette/icon_palette.h"
 #include "platform/base/resources.h"
+#include "platform/controls/file_chooser.h"
 #include "platform/controls/menu.h"
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
@@ -164,6 +165,15 @@ TEST_F(HelpPages, TheHelpMenuAndF1OpenTheRightPage) {
     play("build\n interaction Ask\n  map Press on=key\n.");
     play("selecticon Press\nmenu Modify/Icon/Response\npress Help\npress Cancel");
     EXPECT_EQ(shownPage(), "responses.html#keypress");
+
+    // A file dialog answers by its title.
+    const FileChooserResponder previous =
+        setFileChooserResponder([](FileChooser& chooser, const FileChooserSpec& spec) {
+            spec.hook(chooser, {.note = FileChooserNote::Help});
+        });
+    play("menu File/Open/Library...");
+    setFileChooserResponder(previous);
+    EXPECT_EQ(shownPage(), "menu_file.html#c105");
 }
 
 TEST_F(HelpPages, AFramesetBesideTheCourseServesWhenTheProgramHasNone) {

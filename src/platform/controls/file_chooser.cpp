@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QTreeView>
 #include <deque>
@@ -182,6 +183,8 @@ private:
                          noting(FileChooserNote::FolderChanged));
         QObject::connect(widget_.get(), &QFileDialog::filterSelected, &ticker_,
                          noting(FileChooserNote::TypeChanged));
+        QObject::connect(new QShortcut(Qt::Key_F1, widget_.get()), &QShortcut::activated, &ticker_,
+                         noting(FileChooserNote::Help));
         QObject::connect(&ticker_, &QTimer::timeout, [this, tick = noting(FileChooserNote::Tick)] {
             if (!busy_) tick();
         });

@@ -28,6 +28,7 @@ enum class FileChooserNote {
     Command,    ///< An extra button was clicked, or the selection of an extra list changed.
     Accepting,  ///< The user has confirmed a name; answering false keeps the chooser open.
     Tick,       ///< See `setTickInterval`.
+    Help,       ///< F1 asks for the chooser's help page.
     Closing,
 };
 

@@ -13,6 +13,7 @@
 #include "platform/system/file_system.h"
 #include "platform/system/paths.h"
 #include "platform/text/code_page.h"
+#include "toolkit/help/help_pages.h"
 #include "toolkit/windows/registry.h"
 
 namespace loom {
@@ -128,6 +129,7 @@ FileDialogResult stdfilRun(FileDialogMode mode, const FileDialogSpec& spec,
     const ScopedValue open(dialogOpen, true);
     FileChooserSpec chooserSpec = chooserFor(mode, spec, titleArguments);
     chooserSpec.hook = [&](FileChooser& chooser, const FileChooserEvent& event) {
+        if (event.note == FileChooserNote::Help) helpForFileDialog(raw(spec.title));
         return stdfilTemplateProc(chooserSpec, chooser, event.note) &&
                (!spec.hook || spec.hook(chooser, event));
     };

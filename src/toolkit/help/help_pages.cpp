@@ -179,6 +179,10 @@ void helpForFocus() {
     }
 }
 
+void helpForFileDialog(int title) {
+    if (ensureAvailable()) helpShowId(HelpId::FileDialog + title, false);
+}
+
 void helpSetKnowledgeContext(bool trace, bool showAsWell) {
     state.trace = trace;
     state.showAsWell = showAsWell;

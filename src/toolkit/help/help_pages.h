@@ -31,6 +31,8 @@ void helpShowContents();
 void helpForWindow(Window window);
 /// The page of the nearest registered window from the focus up; nothing without one.
 void helpForFocus();
+/// The page of the file dialog with that title.
+void helpForFileDialog(int title);
 
 /// While the trace flag is set a request writes a line to the trace, and shows its page only with the
 /// second flag too.

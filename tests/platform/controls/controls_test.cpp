@@ -387,6 +387,18 @@ TEST_F(Controls, TheChooserAddsTheExtensionAndAsksBeforeReplacing) {
     EXPECT_EQ(choice.path, folder.hostPath("new.txt"));
 }
 
+TEST_F(Controls, F1InTheChooserAsksForHelp) {
+    std::vector<FileChooserNote> notes;
+    const ModalSteps steps{[] { injectKeys({"F1"}); }, [] { injectKeys({"Escape"}); }};
+    const FileChoice choice =
+        runFileChooser({.owner = main, .hook = [&](FileChooser&, const FileChooserEvent& event) {
+                            notes.push_back(event.note);
+                            return true;
+                        }});
+    EXPECT_EQ(choice.result, kCancelItem);
+    EXPECT_EQ(std::ranges::count(notes, FileChooserNote::Help), 1);
+}
+
 /// For trying the sample by hand on a real display: prints what happens, until File > Exit.
 TEST_F(Controls, DISABLED_ByHand) {
     for (int command = 0; command != kExitCommand && isWindow(main);) {
