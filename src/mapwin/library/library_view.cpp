@@ -83,8 +83,7 @@ bool LibraryView::onListMove(const ListWindowMouse& move) {
     if (!press_) {
         const IconId icon(move.row.value);
         if (!move.mouse.anyButton && isOnPicture(move))
-            offerToolTip(list, wlistRowRect(list, move.index).value_or(Rect()),
-                         iconPaletteTip(iconType(icon)));
+            offerToolTip(list, wlistRowRect(list, move.index).value_or(Rect()), iconPaletteTipOf(icon));
         return true;
     }
     const Point moved = move.mouse.point - press_->mouse.point;

@@ -1,6 +1,5 @@
 #include "mapwin/map/mouse.h"
 
-#include "components/sprites/sprite_assets.h"
 #include "graphics/shapes/marquee.h"
 #include "mapwin/library/library_editor.h"
 #include "mapwin/map/branch_scroll_bar.h"
@@ -27,7 +26,6 @@ namespace loom {
 namespace {
 
 constexpr int kDragThresholdSquared = 10;
-constexpr size_t kLongestTypeName = 64;
 
 enum class Gesture : uint8_t { None, OnIcon, OnNothing, RubberBand, OnDivider, RightButton };
 
@@ -101,19 +99,10 @@ bool isDragging(Point point) {
     return moved.x * moved.x + moved.y * moved.y >= kDragThresholdSquared;
 }
 
-/// A Sprite icon is named by its plug-in's type when that has a name.
-std::string typeName(IconId icon) {
-    if (iconType(icon) == IconType::Sprite) {
-        if (std::optional<std::string> name = spriteDisplayName(icon))
-            return name->substr(0, kLongestTypeName);
-    }
-    return iconPaletteTip(iconType(icon));
-}
-
 void hover(const MouseEventRecord& event) {
     const MapHit hit = event.anyButton ? MapHit() : mapHitTest(event.window, event.point);
     if (hit.kind != MapHitKind::Picture) return withdrawToolTip();
-    offerToolTip(event.window, hit.rect, typeName(hit.icon));
+    offerToolTip(event.window, hit.rect, iconPaletteTipOf(hit.icon));
 }
 
 void dragDivider(const MouseEventRecord& event) {

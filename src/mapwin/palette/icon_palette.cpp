@@ -1,5 +1,6 @@
 #include "mapwin/palette/icon_palette.h"
 
+#include "components/sprites/sprite_assets.h"
 #include "core/text/string_table.h"
 #include "displayedit/session/session.h"
 #include "graphics/colors/course_colors.h"
@@ -15,6 +16,7 @@
 #include "platform/windows/placement.h"
 #include "platform/windows/window.h"
 #include "storage/document/course.h"
+#include "storage/icons/icon_tree.h"
 #include "toolkit/windows/child_windows.h"
 #include "toolkit/windows/registry.h"
 #include "toolkit/windows/window_geometry.h"
@@ -33,6 +35,7 @@ constexpr int kFirstTipText = 8083;
 constexpr int kIconColorTipText = 8098;
 constexpr int kSpriteTipText = 8099;
 constexpr int kKnowledgeObjectTipText = 8100;
+constexpr size_t kLongestKindName = 64;
 
 struct PaletteButton {
     PaletteItem item;
@@ -182,6 +185,14 @@ const std::string& iconPaletteTip(PaletteItem item) {
     if (const PaletteButton* button = buttonOf(item))
         return strLoadText(kFirstTipText, int(button - kButtons));
     return strLoadText(item == PaletteItem(IconType::Sprite) ? kSpriteTipText : kKnowledgeObjectTipText);
+}
+
+std::string iconPaletteTipOf(IconId icon) {
+    if (iconType(icon) == IconType::Sprite) {
+        if (std::optional<std::string> name = spriteDisplayName(icon))
+            return name->substr(0, kLongestKindName);
+    }
+    return iconPaletteTip(iconType(icon));
 }
 
 Glyph iconPalettePicture(PaletteItem item) {

@@ -23,6 +23,8 @@ void iconPaletteUpdateFlags();
 
 /// The name of a type of icon or of a flag, as the tips show it.
 const std::string& iconPaletteTip(PaletteItem item);
+/// The tip of an icon in a map or library: its type, or for a Sprite the name its plug-in gives its kind.
+std::string iconPaletteTipOf(IconId icon);
 Glyph iconPalettePicture(PaletteItem item);
 
 // In the palette's client area.
