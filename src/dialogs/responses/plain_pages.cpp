@@ -9,6 +9,9 @@
 #include "components/events/plugin_events.h"
 #include "core/containers/tag_list.h"
 #include "dialogs/responses/text_field_dialog.h"
+#include "engine/controls/entry_fields.h"
+#include "engine/presentation/presentation_window.h"
+#include "engine/presentation/screen_update.h"
 #include "engine/run/module_table.h"
 #include "graphics/glyphs/glyphs.h"
 #include "platform/text/code_page.h"
@@ -48,8 +51,28 @@ enum Item {
     kIgnoreWordOrder,
 };
 
+/// The interaction's field shows in the presentation window, without its marker, as the learner will find it.
 class TextEntryPage : public ResponsePage {
+public:
     using ResponsePage::ResponsePage;
+    ~TextEntryPage() override {
+        if (!shown_) return;
+        exEntryFieldSetActive(interaction(), iconGetInfo(interaction(), sel::kShowEntryMarker));
+        // Showing it has the interaction keep the field's place, which is not the dialog's to change.
+        if (!hadPlace_) (void)iconPropDelete(interaction(), PropertyTag::EntryFieldRect);
+    }
+
+private:
+    IconId interaction() const { return iconParent(icon()); }
+
+    void load() override {
+        if (shown_ || !simGetWindow()) return;
+        shown_ = true;
+        hadPlace_ = iconPropHas(interaction(), PropertyTag::EntryFieldRect);
+        exEntryFieldShow(interaction());
+        exEntryFieldSetActive(interaction(), false);
+        exUpdateScreen();
+    }
 
     void drawPicture(Dc dc, const Rect& inside) override {
         drawEntryFieldSample(dc, iconParent(icon()), inside);
@@ -57,6 +80,9 @@ class TextEntryPage : public ResponsePage {
     void onChanged(const DlgCommand& command) override {
         if (command.clicked(kIgnoreExtraWords)) titleUpdateExpressionFlag(icon(), iconGetTitle(icon()));
     }
+
+    bool shown_ = false;
+    bool hadPlace_ = false;
 };
 
 class MenuPage : public ResponsePage {
