@@ -62,6 +62,14 @@ TEST_F(ScriptingFunctions, ObjectsAreMadeCalledByNameAndForgotten) {
     EXPECT_EQ(alerts.take(), std::vector<Alert>{Alert::ScriptingZorbError});
 }
 
+TEST_F(ScriptingFunctions, APieceThatQuitsHasItsObjectsForgotten) {
+    play("var counter\nbuild\n  calc Start: counter := NewObject(\"Counter\", 7)\n  wait Stay click\n.\nrestart");
+    EXPECT_EQ(mmzLiveObjectCount(), 1u);
+    play("calc\nQuit(1)\n.\nwait 100");
+    EXPECT_EQ(mmzLiveObjectCount(), 0u);
+    EXPECT_EQ(counter().forgotten, 1);
+}
+
 TEST_F(ScriptingFunctions, FailuresGiveZeroAndTellWhy) {
     AlertRecorder alerts;
     EXPECT_NE(newCounter(1), 0);

@@ -1,8 +1,8 @@
 #include "engine/run/run.h"
 
-#include "core/files/net_profile.h"
-
+#include "components/scripting/scripting.h"
 #include "core/error_text.h"
+#include "core/files/net_profile.h"
 #include "engine/jumps/file_jump.h"
 #include "engine/kernel/flow_jumps.h"
 #include "engine/kernel/kernel.h"
@@ -104,6 +104,7 @@ void exQuit(QuitOption option, bool restart) {
     engineHooks().trackQuit();
     if (restart) exRunReset();
     simCloseAll();
+    mmzForgetObjects(true);
 }
 
 }  // namespace loom
