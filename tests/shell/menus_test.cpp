@@ -1,5 +1,6 @@
 #include "components/assets/asset_registry.h"
 #include "components/tools/plugin_tools.h"
+#include "media/tools/input_block.h"
 #include "platform/controls/list.h"
 #include "platform/windows/placement.h"
 #include "shell/commands/command_table.h"
@@ -104,6 +105,20 @@ TEST_F(Menus, SpriteTypesAreOfferedAfterASeparatorWhereIconsCanBeInserted) {
     EXPECT_FALSE(entries().back().enabled);
     EXPECT_FALSE(menuItemEnabled(Command(kPlugInAssetCommands.first)));
     EXPECT_FALSE(insertOffered());
+}
+
+TEST_F(Menus, WhileAnotherProgramHoldsTheInputNoMenuIsOffered) {
+    const auto offered = [] {
+        menuUpdateAll();
+        int count = 0;
+        for (const MenuEntry& entry : menuEntries(menuBarObject())) count += entry.enabled;
+        return count;
+    };
+    EXPECT_GT(offered(), 0);
+    toolBlockInput();
+    EXPECT_EQ(offered(), 0);
+    toolUnblockInput();
+    EXPECT_GT(offered(), 0);
 }
 
 TEST_F(Menus, TheIconMenuLeavesOutWhatDoesNotApply) {

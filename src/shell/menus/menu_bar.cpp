@@ -1,6 +1,7 @@
 #include "shell/menus/menu_bar.h"
 
 #include "core/text/string_table.h"
+#include "media/tools/input_block.h"
 #include "platform/windows/screen.h"
 #include "shell/commands/command_table.h"
 #include "shell/menus/menu_lists.h"
@@ -121,7 +122,8 @@ void setCallbacks() {
 
 void menuBarInit() {
     state = {};
-    menuInit(menuLoad("main"), [] { state.now = readAuthoringState(); });
+    menuInit(
+        menuLoad("main"), [] { state.now = readAuthoringState(); }, toolInputBlocked);
     for (const auto& [keys, command] : kWindowKeys) addAccelerator(std::string(keys), raw(command));
     addAcceleratorsOf(menuBarObject());
     setCallbacks();

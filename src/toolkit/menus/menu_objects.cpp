@@ -16,6 +16,7 @@ constexpr int kLastGeneratedId = 235;
 struct MenuState {
     Menu bar;
     std::function<void()> computeState;
+    std::function<bool()> inputHeldElsewhere;
     bool updating = false;
     // These two are by the bits of a list's handle.
     std::map<uint32_t, MenuUpdateFn> callbacks;
@@ -41,14 +42,15 @@ void deleteEntry(Menu list, int position) {
     destroyMenu(submenu);
 }
 
-void updateSubmenus(Menu list) {
+/// `held`: no title of the list is offered, whatever its callback answers.
+void updateSubmenus(Menu list, bool held = false) {
     for (int position = 0; position < entryCount(list); ++position) {
         const Menu submenu = menuEntries(list)[position].submenu;
         if (!submenu) continue;
         updateSubmenus(submenu);
         const auto callback = state.callbacks.find(submenu.bits());
         if (callback == state.callbacks.end()) continue;
-        const bool offers = callback->second(submenu);
+        const bool offers = callback->second(submenu) && !held;
         if (offers != menuEntries(list)[position].enabled) enableMenuEntry(list, position, offers);
     }
 }
@@ -139,10 +141,11 @@ void menuIdRelease(int id) {
     if (id >= 1 && id <= kLastGeneratedId) state.reservedIds.reset(id);
 }
 
-void menuInit(Menu bar, std::function<void()> computeState) {
+void menuInit(Menu bar, std::function<void()> computeState, std::function<bool()> inputHeldElsewhere) {
     menuTerm();
     state.bar = bar;
     state.computeState = std::move(computeState);
+    state.inputHeldElsewhere = std::move(inputHeldElsewhere);
 }
 
 void menuTerm() {
@@ -171,7 +174,7 @@ void menuUpdateAll() {
     if (!state.bar || state.updating) return;
     const ScopedValue guard(state.updating, true);
     if (state.computeState) state.computeState();
-    updateSubmenus(state.bar);
+    updateSubmenus(state.bar, state.inputHeldElsewhere && state.inputHeldElsewhere());
 }
 
 }  // namespace loom

@@ -44,8 +44,9 @@ void menuIdRelease(int id);
 
 // ---- The main menu bar. Before `menuInit` there is nothing to find.
 
-/// Takes over `bar`. `computeState` runs at the start of every update.
-void menuInit(Menu bar, std::function<void()> computeState);
+/// Takes over `bar`. `computeState` runs at the start of every update. While `inputHeldElsewhere` answers
+/// true (another program holds this one's input), every menu of the bar is shown disabled.
+void menuInit(Menu bar, std::function<void()> computeState, std::function<bool()> inputHeldElsewhere = {});
 void menuTerm();
 Menu menuBarObject();
 Menu menuBarPopup(MainMenu menu);
