@@ -222,8 +222,12 @@ void watchConditions(IconId icon) {
     if (freezes(icon))
         (void)exTrackAddFromProperty(TriggerKind::Video, icon, PropertyTag::VideoFreezeUntil,
                                      LiveFlag::Condition);
-    if (iconGetInfo(icon, sel::kVideoHasStopCondition))
-        (void)exTrackAddFromProperty(TriggerKind::Video, icon, PropertyTag::VideoStopIf, LiveFlag::Condition);
+    if (!iconGetInfo(icon, sel::kVideoHasStopCondition)) return;
+    (void)exTrackAddFromProperty(TriggerKind::Video, icon, PropertyTag::VideoStopIf, LiveFlag::Condition);
+    // A stop condition that holds already stops the player at once.
+    if (std::optional<Evaluation> stop = exEvalIconExpr(icon, PropertyTag::VideoStopIf);
+        stop && stop->error == ExprError::None)
+        conditionChanged(icon, PropertyTag::VideoStopIf, stop->value);
 }
 
 void forgetConditions(IconId icon) {

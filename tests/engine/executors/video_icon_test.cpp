@@ -158,6 +158,7 @@ TEST_F(VideoIcon, ItsStopConditionAKeyOrAClickStillThePlayerAndTheFlowGoesOn) {
     };
     const Case cases[] = {
         {"hasstop stopif=VideoFrame>=110", ""},
+        {"hasstop stopif=1", ""},
         {"keystop", "key Space"},
         {"keystop", "click 200 200"},
     };
