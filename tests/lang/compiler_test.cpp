@@ -42,6 +42,7 @@ TEST_F(Compiler, ErrorsNameTheirCodeAndPlace) {
         {"x := @\"Untitled\"", ReservedTitle, "Untitled"},
         {"x := Pi@\"Script\"", VariableTakesNoIcon, "Pi@\"Script\""},
         {"x := " + repeated("n", 41), NameTooLong, repeated("n", 41)},
+        {"x := " + repeated("f", 41) + "(1)", NameTooLong, repeated("f", 41)},
         {"if x exit", ThenExpected, "exit"},
         {"if x then\rexit\rend repeat", IfExpected, "repeat"},
         {"repeat while x\rexit", EndExpected, "exit"},

@@ -128,8 +128,9 @@ CompileError Scanner::resolveFunction(std::string_view name, Token& token) const
     token.function = entry && entry->category != SysFnCategory::Obsolete
                          ? functionId(entry->id)
                          : loadedFunctions().ucdFindFunction(icon_.file(), name);
-    if (token.function == FunctionId::None) return errorAtStart(ExprError::UndefinedFunction, name.size());
-    return {};
+    if (token.function != FunctionId::None) return {};
+    const bool tooLong = name.size() > kMaxScriptName;
+    return errorAtStart(tooLong ? ExprError::NameTooLong : ExprError::UndefinedFunction, name.size());
 }
 
 CompileError Scanner::resolveVariable(std::string_view reference, Token& token) const {
