@@ -63,7 +63,9 @@ TEST_F(ScriptingFunctions, ObjectsAreMadeCalledByNameAndForgotten) {
 }
 
 TEST_F(ScriptingFunctions, APieceThatQuitsHasItsObjectsForgotten) {
-    play("var counter\nbuild\n  calc Start: counter := NewObject(\"Counter\", 7)\n  wait Stay click\n.\nrestart");
+    play(
+        "var counter\nbuild\n  calc Start: counter := NewObject(\"Counter\", 7)\n  wait Stay "
+        "click\n.\nrestart");
     EXPECT_EQ(mmzLiveObjectCount(), 1u);
     play("calc\nQuit(1)\n.\nwait 100");
     EXPECT_EQ(mmzLiveObjectCount(), 0u);
