@@ -48,7 +48,9 @@ const Edit kEdits[] = {
     {"Delete", kRect + "key Delete", "roundrect 400 20 501 81, line"},
     {"Cut", kLine + "menu Edit/Cut", "81, polygon"},
     {"Paste", kText + "menu Edit/Copy\nclick 400 300\nmenu Edit/Paste", "\"Sum 3\", *text"},
-    {"ToFront", kRect + withShift(kText) + "menu Modify/Bring to Front", "251, *rect 20 20 101 81, *text"},
+    // The frontmost object stays, and the others come in front of it.
+    {"ToFrontOfTheFrontmost", kRect + withShift(kText) + "menu Modify/Bring to Front",
+     "\"Sum 3\", *rect 20 20 101 81"},
     {"ToBack", "click 140 70\nmenu Modify/Send to Back", "*oval 70 40 151 101, rect"},
     {"AlignTops", kTopRow + inPalette("Modify/Align", "Align", "click 60 17"), "*oval 70 20 151 81"},
     {"Spread", kTopRow + inPalette("Modify/Align", "Align", "click 20 122"), "*oval 210 40 291 101"},

@@ -1,6 +1,7 @@
 #include "displayedit/commands/arranging.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "displayedit/objects/edited_list.h"
 #include "displayedit/objects/editor_undo.h"
@@ -16,11 +17,21 @@ void finishStep() {
     tbShowChanges();
 }
 
-void restack(bool selectedFirst) {
+void sendToBack() {
     ObjectRefs objects = tbEditedObjects();
-    std::stable_partition(objects.begin(), objects.end(), [=](const DisplayObjectPtr& object) {
-        return isSelected(object) == selectedFirst;
-    });
+    std::stable_partition(objects.begin(), objects.end(), isSelected);
+    tbArrange(objects);
+    finishStep();
+}
+
+/// The frontmost object stays where it is: the other selected objects come in front of it, also when it
+/// is selected itself.
+void bringToFront() {
+    ObjectRefs objects = tbEditedObjects();
+    if (objects.empty()) return;
+    const auto frontmost = objects.end() - 1;
+    const auto selected = std::stable_partition(objects.begin(), frontmost, std::not_fn(isSelected));
+    std::rotate(selected, frontmost, objects.end());
     tbArrange(objects);
     finishStep();
 }
@@ -99,8 +110,8 @@ void tbUngroup() {
     finishStep();
 }
 
-void tbBringToFront() { restack(false); }
-void tbSendToBack() { restack(true); }
+void tbBringToFront() { bringToFront(); }
+void tbSendToBack() { sendToBack(); }
 
 void tbAlign(Alignment how) {
     const ObjectRefs objects = tbSelectedAnywhere();
