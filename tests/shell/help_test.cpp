@@ -235,6 +235,10 @@ TEST_F(HelpPages, TheHelpPointerAnswersForWhatItClicksAndRunsNothing) {
     click(wndToolbar(), {20, 14});
     EXPECT_EQ(shownPage(), "menu_file.html#c791");
     EXPECT_FALSE(helpInContextMode());
+    // Beside the buttons, the toolbar answers as View > Toolbar.
+    play("key Shift+F1");
+    click(wndToolbar(), {900, 14});
+    EXPECT_EQ(shownPage(), "menu_view.html#c157");
 
     const IconId icon(std::stoul(valueOf("insert wait Pause")));
     play("key Shift+F1");
@@ -275,7 +279,7 @@ TEST_F(HelpPages, TheHelpPointerAnswersForWhatItClicksAndRunsNothing) {
 
     play("key Shift+F1\nkey Escape");
     EXPECT_FALSE(helpInContextMode());
-    EXPECT_EQ(browser.starts(), 8);
+    EXPECT_EQ(browser.starts(), 9);
 }
 
 }  // namespace

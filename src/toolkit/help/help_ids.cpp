@@ -61,6 +61,7 @@ constexpr IdRange kSharedPages[] = {
     one(5009, 7597),
     one(5010, 7502),
     one(5013, 7778),
+    one(5014, 7157),  // The toolbar beside its items: the page of View > Toolbar.
     one(5133, 7274),
     one(5134, 7276),
     range(5135, 5138, 11050),
