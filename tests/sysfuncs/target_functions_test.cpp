@@ -3,6 +3,7 @@
 
 #include "core/containers/tag_list.h"
 #include "displayedit/session/session.h"
+#include "drive/flowline_builder.h"
 #include "engine/motion/motion_icon.h"
 #include "engine/tracking/stored_expression.h"
 #include "mapwin/clipboard/models.h"
@@ -14,6 +15,7 @@
 #include "storage/icons/icon_titles.h"
 #include "storage/references/back_references.h"
 #include "storage/slots/file_slot.h"
+#include "support/alert_recorder.h"
 #include "support/application_test.h"
 #include "support/sound_writer.h"
 
@@ -175,6 +177,16 @@ TEST_F(TargetFunctions, NoCourseIsLostToABadName) {
     EXPECT_EQ(courseTitle(), "a");
     eval("OpenFile(\"\")");
     EXPECT_TRUE(fileIsUntitled(kCourseFile));
+}
+
+TEST_F(TargetFunctions, ASaveFromAScriptStoresTheCalculationWindowsWithoutAsking) {
+    play("save " + folder.hostPath("a.c6p") +
+         "\nvar note\nplaineditor\ninsert calc Note\nopenicon Note\ntype note := 5");
+    const AlertRecorder alerts;
+    check({{"SaveFile()", "0"}});
+    EXPECT_TRUE(alerts.shown().empty());
+    EXPECT_TRUE(iconPropHas(iconTitled("Note"), PropertyTag::Calculation));
+    EXPECT_FALSE(fileIsModified(kCourseFile));
 }
 
 TEST_F(TargetFunctions, LibrariesAreSavedDescribedAndPackaged) {

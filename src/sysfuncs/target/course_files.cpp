@@ -97,7 +97,8 @@ Error save(FileIndex file, std::optional<std::string_view> name) {
     if (!target) return target.error();
     if (isAnotherOpenFile(file, *target) || (fsExists(*target) && failed(fsCanWrite(*target))))
         return Error::AccessDenied;
-    if (!mapEndTitleEdits() || !applyCalculationWindows()) return kEditsNotApplied;
+    // A script that saves has the calculations stored as they stand, without asking the author.
+    if (!mapEndTitleEdits() || !applyCalculationWindows({}, CalcApply::Quietly)) return kEditsNotApplied;
     return name ? fileSaveAs(file, *target, SaveOption::Quiet) : fileSave(file, SaveOption::Quiet);
 }
 

@@ -5,10 +5,12 @@
 
 namespace loom {
 
-bool applyCalculationWindows(std::optional<FileIndex> file) {
+bool applyCalculationWindows(std::optional<FileIndex> file, CalcApply how) {
     for (const WindowEntry& entry : wndEntries()) {
         if (entry.type != WindowType::Calculation || (file && IconId(entry.id).file() != file)) continue;
-        const bool refused = dlgDispatch(entry.window, {DlgEventCode::AskToApply}) != 0;
+        const bool refused = how == CalcApply::Asking
+                                 ? dlgDispatch(entry.window, {DlgEventCode::AskToApply}) != 0
+                                 : dlgDispatch(entry.window, {DlgEventCode::ApplyWithoutAsking}) == 0;
         if (refused) return false;
     }
     return true;
