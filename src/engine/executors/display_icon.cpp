@@ -45,17 +45,6 @@ int sequenceFor(IconId icon, bool keep) {
     return own != 0 ? own : exNextLayerSeq();
 }
 
-/// The centre that the icon's positioning asks for; nothing when it stays where the author has put it.
-std::optional<Point> positionByOption(IconId icon) {
-    const Positioning positioning = iconGetInfo(icon, sel::kPositioning);
-    if (positioning == Positioning::NoChange) return std::nullopt;
-    if (positioning != Positioning::OnScreen) return motionHost().positionByValues(icon, positioning);
-    if (!iconPropHas(icon, PropertyTag::InitialX) && !iconPropHas(icon, PropertyTag::InitialY))
-        return std::nullopt;
-    return Point{exEvalIconInt(icon, PropertyTag::InitialX, 0),
-                 exEvalIconInt(icon, PropertyTag::InitialY, 0)};
-}
-
 bool isSprite(IconId icon) { return iconType(icon) == IconType::Sprite; }
 
 void markAsDisplayed(DisplayObject& object, IconId icon, int sequence) {
@@ -74,7 +63,7 @@ DisplayObject* createObject(IconId icon, int layer) {
 void showAgain(IconId icon, int sequence, int layer) {
     ContentObject* content = exFindContent(icon);
     if (content) content->refreshTexts();
-    const std::optional<Point> position = positionByOption(icon);
+    const std::optional<Point> position = exPositionByOption(icon);
     DisplayObject* object = exFindObject(icon);
     if (!object) return;
     content = exFindContent(icon);
@@ -102,7 +91,7 @@ bool showAnew(IconId icon, int sequence, int layer, Transition transition) {
     exSetTransition(transition, icon);
     if (!createObject(icon, layer)) return false;
 
-    const std::optional<Point> position = positionByOption(icon);
+    const std::optional<Point> position = exPositionByOption(icon);
     DisplayObject* object = exFindObject(icon);
     if (!object) return false;
     markAsDisplayed(*object, icon, sequence);
@@ -172,6 +161,16 @@ bool exDisplayObjectShow(IconId icon, int sequence, std::optional<Point> offset)
     }
     content->repaint();
     return true;
+}
+
+std::optional<Point> exPositionByOption(IconId icon) {
+    const Positioning positioning = iconGetInfo(icon, sel::kPositioning);
+    if (positioning == Positioning::NoChange) return std::nullopt;
+    if (positioning != Positioning::OnScreen) return motionHost().positionByValues(icon, positioning);
+    if (!iconPropHas(icon, PropertyTag::InitialX) && !iconPropHas(icon, PropertyTag::InitialY))
+        return std::nullopt;
+    return Point{exEvalIconInt(icon, PropertyTag::InitialX, 0),
+                 exEvalIconInt(icon, PropertyTag::InitialY, 0)};
 }
 
 int exLayerClamp(IconId icon, int32_t layer) {

@@ -26,6 +26,10 @@ void exDisplayIconAgain(IconId icon);
 /// Shows the content without transition or positioning. Sequence 0 stands for the icon's own.
 bool exDisplayObjectShow(IconId icon, int sequence = 0, std::optional<Point> offset = std::nullopt);
 
+/// The centre that the icon's positioning option gives its content; nothing when it stays where the author
+/// put it. By a path, a line or an area, the content's geometry takes the values that lead there.
+std::optional<Point> exPositionByOption(IconId icon);
+
 /// Limits a layer to what the icon can have.
 int exLayerClamp(IconId icon, int32_t layer);
 int exIconLayer(IconId icon, PropertyTag tag = PropertyTag::Layer);

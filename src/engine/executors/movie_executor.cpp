@@ -3,11 +3,13 @@
 
 #include "core/text/quoting.h"
 #include "engine/erasing/display_sequence.h"
+#include "engine/executors/content_object.h"
 #include "engine/executors/display_icon.h"
 #include "engine/executors/executors.h"
 #include "engine/executors/media_sync.h"
 #include "engine/executors/movie_icon.h"
 #include "engine/executors/movie_making.h"
+#include "engine/kernel/host.h"
 #include "engine/kernel/icon_evaluation.h"
 #include "engine/kernel/kernel.h"
 #include "engine/objects/frame_movie_object.h"
@@ -98,6 +100,13 @@ bool MovieExecutor::place(IconId icon, const MadeMovie& movie, bool fromFlow) {
     DisplayObject* shown = exObjectCreate(movie.object, movie.kind, icon, ObjectNumber::Content,
                                           exDisplayModeFor(icon, layer), layer);
     if (!shown) return false;
+    // Its positioning places it as it places a display.
+    if (const std::optional<Point> position = exPositionByOption(icon)) {
+        shown = exFindObject(icon);
+        if (!shown) return false;
+        exContentMove(*shown, *position);
+        motionHost().setGeometryOwner(icon, icon);
+    }
     // Its place in what is shown, so that erasing by sequence, as a framework's page does, takes it too.
     EngineTrailer& trailer = *exTrailer(*shown);
     trailer.sequence = exNextLayerSeq();

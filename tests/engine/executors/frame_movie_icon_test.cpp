@@ -85,6 +85,16 @@ TEST_F(FrameMovieIcon, ABitmapSequenceBecomesFramesOfTheCourseWithTheImportersRa
 
 // The frames' data end where the fifth frame's begin; a seek from the second frame to the fifth reads the
 // third and fourth and fails at the fifth.
+TEST_F(FrameMovieIcon, ItsPositioningPlacesItOnTheScreen) {
+    const IconId movie = addMovie();
+    iconSetInfo(movie, sel::kPositioning, Positioning::OnScreen);
+    ASSERT_EQ(exStoreExpression(movie, PropertyTag::InitialX, "200"), Error::None);
+    ASSERT_EQ(exStoreExpression(movie, PropertyTag::InitialY, "150"), Error::None);
+    play("restart\nwait 50");
+    ASSERT_TRUE(shownMovie(movie));
+    EXPECT_EQ(rectCenter(shownMovie(movie)->bounds()), (Point{200, 150}));
+}
+
 TEST_F(FrameMovieIcon, AFrameThatCannotBeReadIsToldOnceAndTheFrameBeforeStays) {
     const IconId movie = addMovie();
     iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
