@@ -222,5 +222,17 @@ TEST_F(EditorTest, TheSelectionReportsWhatItsObjectsShare) {
     EXPECT_TRUE(shared.known.has(Attribute::FillOn | Attribute::FillPattern | Attribute::FillColor));
 }
 
+TEST_F(EditorTest, UndoOfAColourThatFilledAShapeEmptiesItAndKeepsTheColour) {
+    onPage(kBox);
+    tbApplyColour(Color::hex(0x00FF00), ColorRole::Fill);
+    play("menu Edit/Undo\nmenu Edit/Select All");
+    const KnownAttributes undone = tbGetAttributes();
+    EXPECT_FALSE(undone.style.fillOn);
+    EXPECT_EQ(undone.style.fillColor, Color::hex(0x00FF00));
+
+    play("menu Edit/Undo\nmenu Edit/Select All");
+    EXPECT_TRUE(tbGetAttributes().style.fillOn);
+}
+
 }  // namespace
 }  // namespace loom

@@ -41,6 +41,21 @@ AttributeMask differences(Attributes& a, const Attributes& b) {
     return differing;
 }
 
+enum class UndoRecording : uint8_t { Recorded, Unrecorded };
+
+void setAttributes(AttributeMask which, const Attributes& values, UndoRecording recording) {
+    tbForEachSelected<AttributeHolder>([&](AttributeHolder& object) {
+        const AttributeMask accepted = which & object.acceptedAttributes();
+        if (accepted.empty()) return;
+        if (recording == UndoRecording::Recorded) object.recordAttributes(accepted);
+        object.applyAttributes(accepted, values);
+    });
+    tbRefitGroups();
+    if (recording == UndoRecording::Recorded) tbUndoCloseStep();
+    tbMergeAttributes(which.without(Attribute::KeepsLineBreaks), defaults, values);
+    tbShowChanges();
+}
+
 }  // namespace
 
 void tbMergeAttributes(AttributeMask which, Attributes& to, const Attributes& from) {
@@ -64,25 +79,20 @@ KnownAttributes tbGetAttributes(AttributeMask wanted) {
 }
 
 void tbSetAttributes(AttributeMask which, const Attributes& values) {
-    tbForEachSelected<AttributeHolder>([&](AttributeHolder& object) {
-        const AttributeMask accepted = which & object.acceptedAttributes();
-        if (accepted.empty()) return;
-        object.recordAttributes();
-        object.applyAttributes(accepted, values);
-    });
-    tbRefitGroups();
-    tbUndoCloseStep();
-    tbMergeAttributes(which.without(Attribute::KeepsLineBreaks), defaults, values);
-    tbShowChanges();
+    setAttributes(which, values, UndoRecording::Recorded);
 }
 
 void tbApplyColour(Color color, ColorRole role) {
     if (role == ColorRole::Pen) return tbSetAttributes(Attribute::PenColor, {{.penColor = color}});
-    AttributeMask which = role == ColorRole::Fill ? Attribute::FillColor : Attribute::FillBackground;
+    const AttributeMask which = role == ColorRole::Fill ? Attribute::FillColor : Attribute::FillBackground;
+    const Attributes values{
+        {.fillOn = true, .fillColor = color, .fillBackground = color, .fillPattern = kSolidPattern}};
     const KnownAttributes now = tbGetAttributes(Attribute::FillOn);
-    if (!now.known.empty() && !now.style.fillOn) which |= Attribute::FillOn | Attribute::FillPattern;
-    tbSetAttributes(
-        which, {{.fillOn = true, .fillColor = color, .fillBackground = color, .fillPattern = kSolidPattern}});
+    if (now.known.empty() || now.style.fillOn) return tbSetAttributes(which, values);
+    // An unfilled object is filled solid first. The colour has no undo of its own: Undo empties the fill
+    // again and leaves the colour it was given.
+    tbSetAttributes(Attribute::FillOn | Attribute::FillPattern, values);
+    setAttributes(which, values, UndoRecording::Unrecorded);
 }
 
 const Attributes& tbGetDefaultAttributes() { return defaults; }

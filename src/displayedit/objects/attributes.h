@@ -96,8 +96,8 @@ public:
     };
     virtual Report reportAttributes() = 0;
     virtual AttributeMask acceptedAttributes() const = 0;
-    /// Adds to the undo step what puts all its attributes back.
-    virtual void recordAttributes() = 0;
+    /// Adds to the undo step what puts these attributes back, or more of them.
+    virtual void recordAttributes(AttributeMask which) = 0;
     virtual void applyAttributes(AttributeMask which, const Attributes& values) = 0;
 };
 

@@ -37,12 +37,12 @@ public:
         return report;
     }
 
-    void recordAttributes() override {
-        tbUndoAdd([id = this->id(), former = Attributes{this->style}] {
+    void recordAttributes(AttributeMask which) override {
+        tbUndoAdd([id = this->id(), which, former = Attributes{this->style}] {
             auto* object = dynamic_cast<AttributeHolder*>(tbSelectById(id));
             if (!object) return;
-            object->recordAttributes();
-            object->applyAttributes(object->acceptedAttributes(), former);
+            object->recordAttributes(which);
+            object->applyAttributes(which & object->acceptedAttributes(), former);
         });
     }
 

@@ -40,7 +40,7 @@ public:
 
     Report reportAttributes() override;
     AttributeMask acceptedAttributes() const override { return kTextObjectAttributes; }
-    void recordAttributes() override { recordUndo(); }
+    void recordAttributes(AttributeMask) override { recordUndo(); }
     void applyAttributes(AttributeMask which, const Attributes& values) override;
 
     void reshape(const BoundsChange& change) override;
