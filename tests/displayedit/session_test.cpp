@@ -4,10 +4,12 @@
 #include "displayedit/objects/attributes.h"
 #include "displayedit/palettes/toolbox.h"
 #include "displayedit/session/display_storing.h"
+#include "displayedit/tools/tool.h"
 #include "displayedit/tools/tools.h"
 #include "displayedit/typing/text_in_edit.h"
 #include "engine/objects/runtime_object.h"
 #include "graphics/dib/dib.h"
+#include "graphics/display/shape_objects.h"
 #include "graphics/dib/dib_bitmaps.h"
 #include "platform/drawing/metafile.h"
 #include "platform/windows/clipboard.h"
@@ -232,6 +234,22 @@ TEST_F(EditorTest, UndoOfAColourThatFilledAShapeEmptiesItAndKeepsTheColour) {
 
     play("menu Edit/Undo\nmenu Edit/Select All");
     EXPECT_TRUE(tbGetAttributes().style.fillOn);
+}
+
+TEST_F(EditorTest, APolygonTakesNoPointAfterItsLast) {
+    constexpr int kMostPoints = 8176;
+    ASSERT_TRUE(tbSelectTool(ToolId::Polygon));
+    for (int index = 0; index <= kMostPoints; ++index) {
+        const Point point{10 + index % 100 * 5, 10 + index / 100 * 4};
+        currentTool().press({.point = point, .rawPoint = point});
+        currentTool().release({.point = point, .rawPoint = point});
+    }
+    currentTool().press({.point = {600, 400}, .rawPoint = {600, 400}, .doubleClick = true});
+    currentTool().release({});
+
+    const auto* polygon = dynamic_cast<PolygonObject*>(tbEditedObjects().back().get());
+    ASSERT_TRUE(polygon);
+    EXPECT_EQ(polygon->points().size(), size_t(kMostPoints));
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ public:
         } else if (distanceSquared(point, points_.front()) < kClosingDistance) {
             points_.push_back(points_.front());
             finished_ = true;
-        } else if (point != points_.back() && points_.size() + 1 < kMostPoints) {
+        } else if (point != points_.back() && points_.size() < kMostPoints) {
             points_.push_back(point);
         }
         showEdges(points_.back());
