@@ -9,6 +9,7 @@
 #include "platform/drawing/shapes.h"
 #include "platform/drawing/text.h"
 #include "platform/windows/paint.h"
+#include "platform/windows/placement.h"
 #include "storage/groups/file_group.h"
 #include "toolkit/controls/list_window.h"
 #include "toolkit/dialog/frames_3d.h"
@@ -79,12 +80,22 @@ private:
     StyleUsage usage_;
 } rows;
 
+/// While the palette takes its height back to whole rows.
+bool snapping = false;
+
 Answer stylesPaletteProc(const Message& message) {
     if (message.id == Msg::Destroy) tbWatchStyles({});
     if (message.id == Msg::Size) {
+        // The palette holds whole rows: a height between two is taken back to the one above.
         Size size = message.clientSize();
-        size.height -= size.height % rowHeight();
+        const int spare = size.height > rowHeight() ? size.height % rowHeight() : 0;
+        size.height -= spare;
         resizeWindow(childWindowById(message.window, kListId), size);
+        if (spare > 0 && !std::exchange(snapping, true)) {
+            const Rect outer = windowRect(message.window);
+            resizeWindow(message.window, {outer.width(), outer.height() - spare});
+            snapping = false;
+        }
     }
     const std::optional<Answer> answer = tbPaletteProc(message);
     return answer ? *answer : windoidProc(message);
@@ -101,15 +112,18 @@ void restoreSize(Window palette) {
 
 Window openStylesPalette(const WindowRequest& request) {
     if (wndFindByType(WindowType::StylesPalette)) return {};
+    const Size usualSize{kUsualWidth, kUsualRows * rowHeight()};
     const Window palette = tbCreatePalette({.className = std::string(kClassName),
                                             .title = strLoadText(kTitleText),
                                             .type = WindowType::StylesPalette,
                                             .id = request.id,
                                             .place = PalettePlace::Styles,
-                                            .clientSize = {kUsualWidth, kUsualRows * rowHeight()}});
+                                            .clientSize = usualSize});
     if (!palette) return {};
     setWindowStyle(palette, windowStyle(palette) | WindowStyle::SizingFrame);
     const Window list = wlistCreate(palette, kListId, clientRect(palette), rowHeight(), rows);
+    // The sizing frame is wider than the frame that the palette was made with.
+    resizeWindow(palette, windowRectForClient(Rect::at({}, usualSize), windowStyle(palette)).size());
     restoreSize(palette);
     tbWatchStyles([list](const StyleUsage& usage) { rows.show(list, usage); });
     rows.show(list, tbStylesInUse());
