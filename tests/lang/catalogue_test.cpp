@@ -48,6 +48,12 @@ TEST(Catalogue, FunctionsAreFoundByIdAndName) {
     EXPECT_EQ(repeating.argType(50), ValueType::Symbol);
     EXPECT_EQ(sysfnEntry(SysFn::SystemMessageBox).argType(6), ValueType::Symbol);
     EXPECT_FALSE(sysfnEntry(SysFn::SystemMessageBox).argType(7));
+
+    const SysFuncEntry objects{SysFn::ABS, "Objects", SysFnCategory::Hidden, ValueType::Any, "PqTo", {}};
+    EXPECT_EQ(objects.argType(0), ValueType::PropertyList);
+    EXPECT_EQ(objects.argType(1), ValueType::Rect);
+    EXPECT_EQ(objects.argType(2), ValueType::Point);
+    EXPECT_EQ(objects.argType(3), ValueType::LinearList);
 }
 
 TEST(Catalogue, VariablesAreFoundByIdAndName) {

@@ -14,8 +14,11 @@ ValueType typeOfLetter(char letter) {
     case 'L': return ValueType::Integer;
     case 'N': return ValueType::Number;
     case 'O': return ValueType::LinearList;
+    case 'P': return ValueType::PropertyList;
+    case 'Q': return ValueType::Rect;
     case 'R': return ValueType::Real;
     case 'S': return ValueType::Text;
+    case 'T': return ValueType::Point;
     case 'V': return ValueType::Reference;
     case 'Y': return ValueType::Symbol;
     default: return ValueType::Any;

@@ -60,7 +60,8 @@ struct SysFuncEntry {
     SysFnCategory category;
     ValueType result;
     /// A letter for each argument, small for an optional one; "." repeats the letter before it.
-    /// A any, L integer, N number, O linear list, R real, S text, V variable, Y symbol.
+    /// A any, L integer, N number, O linear list, P property list, Q rectangle, R real, S text, T point,
+    /// V variable, Y symbol.
     std::string_view signature;
     Flags<SysFnFlag> flags;
 
