@@ -3,6 +3,7 @@
 #include "dialogs/reference/call_text.h"
 #include "dialogs/reference/value_text.h"
 #include "dialogs/text/number_format.h"
+#include "displayedit/palettes/palette_window.h"
 #include "drive/flowline_builder.h"
 #include "lang/variables/variable_kind.h"
 #include "storage/icons/icon_info.h"
@@ -12,6 +13,8 @@
 #include "support/application_test.h"
 #include "support/dialog_play.h"
 #include "toolkit/commands/commands.h"
+#include "toolkit/windows/registry.h"
+#include "toolkit/windows/window_geometry.h"
 
 namespace loom {
 namespace {
@@ -49,6 +52,25 @@ TEST_F(ToolWindows, TheFontDialogServesTheCalculationWindows) {
     EXPECT_EQ(
         valueOf("insert calc A\nopenicon A\notherfont\nset #5 = Liberation Serif\nlook\npress OK\nface"),
         "Liberation Serif");
+}
+
+TEST_F(ToolWindows, TheStylesPaletteHasItsUsualSizeUnlessTheCourseKeepsOne) {
+    // Its height then goes back to whole rows.
+    const auto opensAt = [this](Size size) {
+        play("menu Text/Apply Styles");
+        const Size opened = windowRect(wndFindByType(WindowType::StylesPalette)).size();
+        play("menu Text/Apply Styles");
+        return opened.width == size.width && opened.height <= size.height && opened.height > size.height - 20;
+    };
+    play("insert display Page\nedit Page\ntool Text\nclick 40 40\ntype Hello");
+    EXPECT_TRUE(opensAt({150, 120}));
+    tbStoreSetting(raw(PalettePlace::Styles), ByteWriter().point16({10, 10}).i16(0).i16(200).view());
+    EXPECT_TRUE(opensAt({150, 200}));
+
+    play("menu Text/Apply Styles");
+    SizeLimits limits{};
+    sendMessage(Message::withPayload(wndFindByType(WindowType::StylesPalette), Msg::GetMinMaxInfo, limits));
+    EXPECT_EQ(limits.minimumSize.width, 100);
 }
 
 TEST_F(ToolWindows, AFullTraceLosesItsOldestLinesWhole) {

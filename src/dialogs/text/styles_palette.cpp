@@ -10,6 +10,7 @@
 #include "platform/drawing/text.h"
 #include "platform/windows/paint.h"
 #include "platform/windows/placement.h"
+#include "platform/windows/screen.h"
 #include "storage/groups/file_group.h"
 #include "toolkit/controls/list_window.h"
 #include "toolkit/dialog/frames_3d.h"
@@ -23,8 +24,11 @@ constexpr std::string_view kClassName = "StylesPalette";
 constexpr int kTitleText = 9942;
 constexpr int kListId = 100;
 
-constexpr int kUsualWidth = 170;
-constexpr int kUsualRows = 8;
+/// Of the window, when the course keeps none or keeps a side of 0.
+constexpr Size kUsualSize{150, 120};
+constexpr int kShortestSide = 20;
+/// What the author can make it, by dragging its frame: this wide and a row high.
+constexpr int kNarrowestTracked = 100;
 constexpr int kRowPadding = 4;
 constexpr int kMarkLeft = 4;
 constexpr int kMarkSide = 13;
@@ -97,33 +101,44 @@ Answer stylesPaletteProc(const Message& message) {
             snapping = false;
         }
     }
+    if (message.id == Msg::GetMinMaxInfo) {
+        const Rect oneRow = windowRectForClient({0, 0, 0, rowHeight()}, windowStyle(message.window));
+        message.payload<SizeLimits>().minimumSize = {kNarrowestTracked, oneRow.height()};
+        return 0;
+    }
     const std::optional<Answer> answer = tbPaletteProc(message);
     return answer ? *answer : windoidProc(message);
 }
 
 /// The course keeps the window's size behind its place.
-void restoreSize(Window palette) {
+Size storedSize() {
     const Bytes stored = fg_get_item(tbSettingsRecord(), raw(PalettePlace::Styles));
     ByteReader in(stored);
     in.point16();
-    const Size size{in.i16(), in.i16()};
-    if (in.ok() && size.width > kNameLeft && size.height > rowHeight()) resizeWindow(palette, size);
+    Size size{in.i16(), in.i16()};
+    if (!in.ok()) return kUsualSize;
+    if (size.width == 0) size.width = kUsualSize.width;
+    if (size.height == 0) size.height = kUsualSize.height;
+    return {std::max(size.width, kShortestSide), std::max(size.height, kShortestSide)};
+}
+
+void restoreSize(Window palette) {
+    const Size size = storedSize();
+    const Size room = desktopSize();
+    resizeWindow(palette, {std::min(size.width, room.width), std::min(size.height, room.height)});
 }
 
 Window openStylesPalette(const WindowRequest& request) {
     if (wndFindByType(WindowType::StylesPalette)) return {};
-    const Size usualSize{kUsualWidth, kUsualRows * rowHeight()};
     const Window palette = tbCreatePalette({.className = std::string(kClassName),
                                             .title = strLoadText(kTitleText),
                                             .type = WindowType::StylesPalette,
                                             .id = request.id,
                                             .place = PalettePlace::Styles,
-                                            .clientSize = usualSize});
+                                            .clientSize = kUsualSize});
     if (!palette) return {};
     setWindowStyle(palette, windowStyle(palette) | WindowStyle::SizingFrame);
     const Window list = wlistCreate(palette, kListId, clientRect(palette), rowHeight(), rows);
-    // The sizing frame is wider than the frame that the palette was made with.
-    resizeWindow(palette, windowRectForClient(Rect::at({}, usualSize), windowStyle(palette)).size());
     restoreSize(palette);
     tbWatchStyles([list](const StyleUsage& usage) { rows.show(list, usage); });
     rows.show(list, tbStylesInUse());
