@@ -60,9 +60,15 @@ double sysvarObjectPosition(IconId icon, Axis axis) {
 
 bool isDirectToScreen(IconId icon) { return contentOf(icon) && contentOf(icon)->layers == ScreenLayer::Top; }
 
+/// A movie goes straight to the screen only when its frames cover what lies under them.
+bool mayGoDirectToScreen(IconId icon) {
+    return iconType(icon) != IconType::Movie || iconGetInfo(icon, sel::kMovieMode) == MovieMode::Opaque;
+}
+
 void sysvarSetDirectToScreen(IconId icon, const Value& value) {
     const bool direct = value.integer() != 0;
     if (!contentOf(icon) || isDirectToScreen(icon) == direct) return;
+    if (direct && !mayGoDirectToScreen(icon)) return;
     const int layer = exIconLayer(icon);
     if (DisplayObject* object = contentOf(icon)) {  // The layer is an expression, which may have erased it.
         object->setLayer(direct      ? ScreenLayer::Top

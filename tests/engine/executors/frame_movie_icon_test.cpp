@@ -83,6 +83,15 @@ TEST_F(FrameMovieIcon, ABitmapSequenceBecomesFramesOfTheCourseWithTheImportersRa
     play("eval MediaLength@\"Walk\"\nexpect 5");
 }
 
+TEST_F(FrameMovieIcon, OnlyAnOpaqueMovieIsSentDirectToTheScreenByAScript) {
+    const IconId movie = addMovie();
+    iconSetInfo(movie, sel::kMovieMode, MovieMode::Transparent);
+    iconSetInfo(movie, sel::kMovieDirectToScreen, false);
+    play("restart\nwait 50\neval [DirectToScreen@\"Walk\" := TRUE, DirectToScreen@\"Walk\"]\nexpect [1, 0]");
+    iconSetInfo(movie, sel::kMovieMode, MovieMode::Opaque);
+    play("eval [DirectToScreen@\"Walk\" := TRUE, DirectToScreen@\"Walk\"]\nexpect [1, 1]");
+}
+
 // The frames' data end where the fifth frame's begin; a seek from the second frame to the fifth reads the
 // third and fourth and fails at the fifth.
 TEST_F(FrameMovieIcon, ItsPositioningPlacesItOnTheScreen) {
