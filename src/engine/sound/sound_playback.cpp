@@ -101,12 +101,10 @@ void complete() {
     if (icon && exSyncMode() == SyncMode::Completion)
         exSyncPointReached(SyncMode::Completion, IconType::Sound, icon);
     state.playing = false;
-    if (state.flowWaits) {
-        if (icon && icon == state.continueIcon) {
-            exStopWaiting(icon);
-        } else if (const IconId deferred = std::exchange(state.deferredIcon, {})) {
-            exEndSoundWait(deferred);
-        }
+    if (state.flowWaits && icon && icon == state.continueIcon) {
+        exStopWaiting(icon);
+    } else if (const IconId deferred = std::exchange(state.deferredIcon, {})) {
+        exEndSoundWait(deferred);
     }
     if (icon) {
         exRaiseEvent(RuntimeEvent::MediaPlaying, icon);
@@ -241,8 +239,9 @@ public:
         if (iconHasChildLists(icon)) exRunIconCalc(icon);
         exSyncMediaEntered(icon);
         SoundState* state = soundState();
-        if (state && state->playing && state->flowWaits && iconGetInfo(icon, sel::kSoundWaitPrevious)) {
-            // The flow stands here until the sound that plays has finished, then enters the icon again.
+        if (state && state->playing && iconGetInfo(icon, sel::kSoundWaitPrevious)) {
+            // The flow stands here until the sound that plays, the flow's or a script's, has finished, then
+            // enters the icon again.
             state->deferredIcon = icon;
             exStartSoundWait();
             return;

@@ -399,6 +399,26 @@ build
     EXPECT_EQ(valueOf("eval after"), "1");
 }
 
+TEST_F(SoundPlayback, ASoundThatWaitsForThePreviousOneAlsoWaitsForOneThatAScriptPlays) {
+    play(R"(var done after
+build
+  calc Start: MediaPlay(IconID@"First")
+  sound Second timing=wait afterprevious
+  calc After: after := 1
+  wait Stay click
+  sound First plays=until stopwhen=done
+.)");
+    giveSound("First");
+    giveSound("Second");
+    play("restart");
+    runUntil([] { return playedTones() >= 2; });
+    EXPECT_EQ(exSoundPlayingIcon(), iconTitled("First"));
+    EXPECT_EQ(exCurrentIcon(), iconTitled("Second"));
+    play("eval done := 1\nwait 100");
+    runUntil([this] { return valueOf("eval after") == "1"; });
+    EXPECT_EQ(valueOf("eval after"), "1");
+}
+
 TEST_F(SoundPlayback, SavingTheRunStopsTheSound) {
     play(R"(build
   sound Beep timing=concurrent plays=until stopwhen=0
