@@ -185,6 +185,15 @@ TEST_F(TrackingFunctions, TheTrackingVariablesAskAndTellTheProvider) {
     EXPECT_EQ(state().log[0].method, kSetScore);
     EXPECT_STREQ(state().log[0].arguments, "7");
     EXPECT_EQ(state().log[1].method, kSetCompleted);
+    // Passed and failed are each other's opposite, so false reports the other.
+    constexpr int kSetPassed = 41;
+    constexpr int kSetFailed = 42;
+    state().calls = 0;
+    play("eval CMIPassed := FALSE\neval CMIFailed := FALSE\neval CMIFailed := TRUE");
+    ASSERT_EQ(state().calls, 3);
+    EXPECT_EQ(state().log[0].method, kSetFailed);
+    EXPECT_EQ(state().log[1].method, kSetPassed);
+    EXPECT_EQ(state().log[2].method, kSetFailed);
 }
 
 TEST_F(TrackingFunctions, QuittingReportsWhatTheCourseTracks) {

@@ -13,11 +13,12 @@ namespace loom {
 namespace {
 
 /// The provider's methods behind a variable: the one that reads it, and the one that sets it. A logical
-/// variable tells the provider only when it is set to true.
+/// variable tells the provider only when it is set to true, unless a method for false is named.
 struct TrackedVariable {
     SysVar variable;
     std::optional<SysFn> read;
     std::optional<SysFn> write;
+    std::optional<SysFn> writeFalse = {};
 };
 
 constexpr TrackedVariable kTracked[] = {
@@ -35,8 +36,8 @@ constexpr TrackedVariable kTracked[] = {
     {SysVar::CMIMasteryScore, SysFn::CMIGetMasteryScore, {}},
     {SysVar::CMICompleted, SysFn::CMIIsCompleted, SysFn::CMISetCompleted},
     {SysVar::CMIStarted, SysFn::CMIIsStarted, SysFn::CMISetStarted},
-    {SysVar::CMIPassed, SysFn::CMIIsPassed, SysFn::CMISetPassed},
-    {SysVar::CMIFailed, SysFn::CMIIsFailed, SysFn::CMISetFailed},
+    {SysVar::CMIPassed, SysFn::CMIIsPassed, SysFn::CMISetPassed, SysFn::CMISetFailed},
+    {SysVar::CMIFailed, SysFn::CMIIsFailed, SysFn::CMISetFailed, SysFn::CMISetPassed},
     {SysVar::CMIReadComplete, {}, SysFn::CMIReadComplete},
     {SysVar::CMITimedOut, {}, SysFn::CMISetTimedOut},
     {SysVar::CMILoggedOut, {}, SysFn::CMISetLoggedOut},
@@ -121,7 +122,8 @@ void bindTracked(const TrackedVariable& tracked, ValueType type) {
             if (!tracked.write || !exprCurrentIcon()) return;
             Value ignored;
             if (type == ValueType::Logical) {
-                if (valueIsTrue(value)) (void)cmiCallProvider(ignored, *tracked.write, {});
+                const std::optional<SysFn> method = valueIsTrue(value) ? tracked.write : tracked.writeFalse;
+                if (method) (void)cmiCallProvider(ignored, *method, {});
                 return;
             }
             const Value argument[] = {valueConvert(value, type)};
