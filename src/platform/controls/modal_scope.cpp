@@ -1,6 +1,7 @@
 #include "platform/controls/modal_scope.h"
 
 #include "platform/controls/tool_tip.h"
+#include "platform/qt/window_state.h"
 #include "platform/windows/focus.h"
 #include "platform/windows/placement.h"
 #include "platform/windows/window.h"
@@ -9,6 +10,8 @@ namespace loom {
 
 ModalScope::ModalScope() : active_(activeWindow()), focus_(focusWindow()) {
     withdrawToolTip();
+    // The dialog's own loop runs Qt's turns, which paint what waits to be shown.
+    showWaitingLatePixels(false);
     if (const Window capturing = captureWindow()) {
         sendMessage(capturing, Msg::CancelMode);
         releaseMouseCapture();

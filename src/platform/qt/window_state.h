@@ -72,6 +72,8 @@ struct WindowState {
     std::vector<Dc> contexts;
     /// Pixels of the image that are written only when they are needed, the newest last; none overlap.
     std::vector<LateWrite> latePixels;
+    /// Where such pixels are to be shown at Qt's next turn, which Qt has not been asked to paint.
+    Region unshownLatePixels;
     Region invalid;
     bool needsErase = false;
     bool redraw = true;
@@ -200,6 +202,11 @@ void settleLatePixels(WindowState& window, const Rect& area);
 /// Writes the pixels kept for later within `area` (client coordinates) straight to where the painter
 /// paints, where it can, and gives what is left to paint from the image.
 QRegion paintLatePixels(WindowState& window, QPainter& painter, const QRegion& area);
+/// Has the area of pixels just kept for later shown at Qt's next turn.
+void showLatePixelsSoon(WindowState& window, const Rect& area);
+/// Before Qt's turn: `now` shows those areas at once, written straight into the window's backing store where
+/// nothing else is over them, and otherwise leaves them for Qt to paint in its turn.
+void showWaitingLatePixels(bool now);
 
 // paint.cpp, caret.cpp, cursor.cpp and clipboard.cpp
 
@@ -211,6 +218,8 @@ Window nextInvalidWindow(const std::function<bool(Window)>& accepts);
 void sendPaint(const WindowRef& window);
 void paintCaret(QPainter& painter, Window window);
 Rect caretRect();
+/// Whether the caret is in the window and may be drawn over the area, now or when it blinks.
+bool caretMayCover(Window window, const Rect& area);
 void applyCursor(QWidget& desktopWidget);
 void endCursors();
 /// Lets the clipboard's owner render what it promised, before it is destroyed.

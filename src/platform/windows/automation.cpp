@@ -1,6 +1,7 @@
 #include "platform/windows/automation.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QPainter>
 #include <QWindow>
 
@@ -134,6 +135,19 @@ void injectComposedText(std::string_view utf8) { queueInput({.kind = Kind::Text,
 Bitmap captureScreen() { return fromQImage(captureArea(virtualDesktop())); }
 Color screenPixel(Point onScreen) {
     return fromQColor(captureArea(Rect::at(onScreen, {1, 1})).pixelColor(0, 0));
+}
+
+std::optional<Color> handedPixel(Point onScreen) {
+    for (Window window : topLevelWindows()) {
+        QWidget* widget = windowWidget(window) ? windowWidget(window)->window() : nullptr;
+        if (!isWindowVisible(window) || !widget || !widget->backingStore()) continue;
+        const QPoint at = widget->mapFromGlobal(toQPoint(onScreen));
+        if (!widget->rect().contains(at)) continue;
+        const auto* image = dynamic_cast<const QImage*>(widget->backingStore()->paintDevice());
+        if (!image || !image->rect().contains(at)) return std::nullopt;
+        return fromQColor(image->pixelColor(at));
+    }
+    return std::nullopt;
 }
 
 }  // namespace loom

@@ -4,6 +4,7 @@
 // Input is only queued; while a menu, a drop-down list or a chooser is open, it goes straight to that.
 
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "platform/drawing/bitmap.h"
@@ -33,6 +34,9 @@ void injectComposedText(std::string_view utf8);
 Bitmap captureScreen();
 /// The colour shown at a point of the screen.
 Color screenPixel(Point onScreen);
+/// The colour that the desktop was last handed for a point of the topmost window of ours there, as Qt keeps
+/// it for the window, without painting anything anew; none where no such window lies.
+std::optional<Color> handedPixel(Point onScreen);
 
 enum class IdleKind {
     Waiting,  ///< the program is about to sleep until a message comes

@@ -85,6 +85,10 @@ void paintCaret(QPainter& painter, Window window) {
     painter.fillRect(toQRect(caret.rect), Qt::white);
 }
 
+bool caretMayCover(Window window, const Rect& area) {
+    return window == caret.window && caret.rect.intersects(area);
+}
+
 void enableInputMethod(Window handle, bool enable) {
     if (const WindowRef window = findWindow(handle)) {
         window->clientWidget->setAttribute(Qt::WA_InputMethodEnabled, enable);

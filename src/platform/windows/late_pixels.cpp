@@ -1,8 +1,11 @@
 // Pixels that a window's image takes to write later. A movie's frame is written once, into what the screen
-// shows, and reaches the image only when something reads or draws over it there.
+// shows, and reaches the image only when something reads or draws over it there. Where nothing lies over
+// it, the frame is written into the window's backing store before Qt's next turn, with no paint of Qt's.
 
+#include <QBackingStore>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QWindow>
 
 #include "platform/qt/drawing_conversions.h"
 #include "platform/qt/window_state.h"
@@ -32,6 +35,79 @@ QImage* straightTarget(QPainter& painter, QPoint& offset) {
         return nullptr;
     offset = QPoint(int(toDevice.dx()), int(toDevice.dy()));
     return QPointF(offset) == toDevice.map(QPointF()) ? image : nullptr;
+}
+
+/// Windows whose pixels kept for later wait to be shown.
+std::vector<Window> waitingWindows;
+
+bool liesOver(const QObject* object, const QRect& area) {
+    const auto* widget = qobject_cast<const QWidget*>(object);
+    return widget && !widget->isWindow() && widget->isVisible() && widget->geometry().intersects(area);
+}
+
+/// The image of the backing store that shows `widget`, when Qt would paint `area` of it (widget coordinates)
+/// there with nothing else over it: no child, no widget stacked above it or above a parent, no mask, and
+/// 32 bits, unscaled. `area` becomes the part that shows, in the image's coordinates; `corner` is where the
+/// widget's own corner lies there.
+QImage* storeImageFor(QWidget& widget, QRect& area, QPoint& corner) {
+    QWidget* top = widget.window();
+    QWindow* shown = top->windowHandle();
+    QBackingStore* store = top->backingStore();
+    if (!shown || !shown->isExposed() || shown->surfaceType() != QSurface::RasterSurface || !store)
+        return nullptr;
+    if (!widget.isVisible() || !widget.updatesEnabled()) return nullptr;
+    auto* image = dynamic_cast<QImage*>(store->paintDevice());
+    if (!image || image->depth() != 32 || image->devicePixelRatio() != 1 || image->size() != top->size() ||
+        store->size() != top->size())
+        return nullptr;
+    if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied)
+        return nullptr;
+    area &= widget.rect();
+    if (std::ranges::any_of(widget.children(), [&](const QObject* child) { return liesOver(child, area); }))
+        return nullptr;
+    for (QWidget* part = &widget; part != top; part = part->parentWidget()) {
+        QWidget* parent = part->parentWidget();
+        if (!part->mask().isEmpty()) return nullptr;
+        area.translate(part->pos());
+        const QObjectList& stack = parent->children();
+        // Later children lie over earlier ones.
+        for (qsizetype above = stack.indexOf(part) + 1; above < stack.size(); ++above) {
+            if (liesOver(stack[above], area)) return nullptr;
+        }
+        area &= parent->rect();
+    }
+    if (!top->mask().isEmpty()) return nullptr;
+    corner = widget.mapTo(top, QPoint());
+    return image;
+}
+
+/// Writes the waiting pixels straight where the screen shows them, and gives what is left for Qt to paint.
+QRegion writeToStore(WindowState& window, const QRegion& area) {
+    QRegion left;
+    for (const QRect& rect : area) {
+        QRect onStore = rect;
+        QPoint corner;
+        QImage* image = storeImageFor(*window.clientWidget, onStore, corner);
+        if (!image || caretMayCover(window.handle, fromQRect(rect))) {
+            left += rect;
+            continue;
+        }
+        if (onStore.isEmpty()) continue;
+        QBackingStore* store = window.clientWidget->window()->backingStore();
+        store->beginPaint(onStore);
+        const int stride = int(image->bytesPerLine() / sizeof(Pixel));
+        for (const LateWrite& late : window.latePixels) {
+            for (const Rect& part : late.parts) {
+                const QRect written = onStore & toQRect(part).translated(corner);
+                if (written.isEmpty()) continue;
+                auto* first = reinterpret_cast<Pixel*>(image->scanLine(written.top())) + written.left();
+                writeLate(late, fromQRect(written.translated(-corner)), first, stride);
+            }
+        }
+        store->endPaint();
+        store->flush(onStore, window.clientWidget->window()->windowHandle());
+    }
+    return left;
 }
 
 }  // namespace
@@ -93,6 +169,31 @@ QRegion paintLatePixels(WindowState& window, QPainter& painter, const QRegion& a
         return area;
     }
     return area - written;
+}
+
+void showLatePixelsSoon(WindowState& window, const Rect& area) {
+    if (window.unshownLatePixels.empty()) waitingWindows.push_back(window.handle);
+    window.unshownLatePixels.unite(Region(area));
+}
+
+void showWaitingLatePixels(bool now) {
+    for (const Window handle : std::exchange(waitingWindows, {})) {
+        const WindowRef window = findWindow(handle);
+        if (!window || !window->clientWidget) continue;
+        const Region unshown = std::exchange(window->unshownLatePixels, {});
+        QRegion area;
+        for (const Rect& rect : unshown.rects()) area += toQRect(rect);
+        // Only what is still kept for later is written so; what was drawn over it since is Qt's to paint.
+        QRegion kept;
+        for (const LateWrite& late : window->latePixels) {
+            for (const Rect& part : late.parts) kept += toQRect(part);
+        }
+        if (!now) {
+            window->clientWidget->update(area);
+        } else if (const QRegion left = writeToStore(*window, area & kept) + (area - kept); !left.isEmpty()) {
+            window->clientWidget->repaint(left);
+        }
+    }
 }
 
 }  // namespace loom

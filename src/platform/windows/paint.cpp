@@ -10,14 +10,21 @@ namespace {
 /// The windows with something to paint, by their serial numbers.
 std::map<uint64_t, Window> invalidWindows;
 
-void noteDrawn(Window handle, const Rect& area) {
+enum class Drawn { Now, Later };
+
+void noteDrawn(Window handle, const Rect& area, Drawn drawn = Drawn::Now) {
     const WindowRef window = findWindow(handle);
     if (!window) return;
     if (!std::exchange(window->drawn, true)) {
         window->clientWidget->setAttribute(Qt::WA_OpaquePaintEvent);
         window->clientWidget->update();
+        return;
     }
-    if (window->redraw) window->clientWidget->update(toQRect(area));
+    if (!window->redraw) return;
+    // Pixels kept for later are shown by the platform itself before Qt's next turn, which spares Qt a paint
+    // of its own for each frame of a movie.
+    if (drawn == Drawn::Later) return showLatePixelsSoon(*window, area);
+    window->clientWidget->update(toQRect(area));
 }
 
 DcTarget targetOf(const WindowState& window) {
@@ -27,7 +34,7 @@ DcTarget targetOf(const WindowState& window) {
             .takeLater =
                 [handle](LateWrite late) {
                     if (const WindowRef window = findWindow(handle))
-                        noteDrawn(handle, takeLatePixels(*window, std::move(late)));
+                        noteDrawn(handle, takeLatePixels(*window, std::move(late)), Drawn::Later);
                 },
             .beforeUse =
                 [handle](const Rect& area) {

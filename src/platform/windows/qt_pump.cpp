@@ -29,10 +29,18 @@ struct PumpState {
     uint64_t alarmDue = 0;
 } state;
 
-void enterQt(const std::function<void()>& action) {
-    if (!state.insideQt && !state.calledFromQt) deleteRetiredWidgets();
+enum class Entry {
+    Call,  ///< a call of Qt's that returns at once
+    Turn,  ///< Qt's turn, in which it paints what waits
+};
+
+void enterQt(const std::function<void()>& action, Entry entry = Entry::Call) {
+    const bool outermost = !state.insideQt && !state.calledFromQt;
+    if (outermost) deleteRetiredWidgets();
     {
         const ScopedValue inside(state.insideQt, true);
+        // Where the platform can show them itself, Qt's paint of them is spared.
+        showWaitingLatePixels(outermost && entry == Entry::Turn);
         action();
     }
     rethrowFromQt();
@@ -46,11 +54,12 @@ void processQtEvents(QEventLoop::ProcessEventsFlags flags) {
     const auto sendDeferredDeletes = [&] {
         if (outermost) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
-    enterQt([&] {
+    const auto turn = [&] {
         if (flags.testFlag(QEventLoop::WaitForMoreEvents)) sendDeferredDeletes();
         QCoreApplication::processEvents(flags);
         sendDeferredDeletes();
-    });
+    };
+    enterQt(turn, Entry::Turn);
 }
 
 /// Has the alarm go off in that long, or never. One left set for a time that no longer matters only wakes

@@ -1,5 +1,6 @@
 #include "platform/drawing/blit.h"
 #include "platform/drawing/shapes.h"
+#include "platform/windows/caret.h"
 #include "platform/windows/paint.h"
 #include "platform/windows/screen.h"
 #include "support/window_fixture.h"
@@ -79,6 +80,57 @@ TEST_F(LatePixelsTest, AreWrittenWithinTheClipAndLetGoOnceDrawnOverWhole) {
     EXPECT_EQ(first, 0);
     EXPECT_EQ(readBack({59, 59}), colorOf(patternAt({59, 59}, 0x00400000)));
     EXPECT_EQ(second, 60 * 60);
+}
+
+TEST_F(LatePixelsTest, ReachTheDesktopOnceAndNeverOverWhatLiesAboveThem) {
+    const Window window = make(kCaptionedChild, {10, 10, 310, 310}, main);
+    const Window above = make(kCaptionedChild, {150, 150, 250, 250}, main);
+    settle();
+    const auto handed = [&](Point at) { return handedPixel(clientToScreen(window, at)); };
+    const auto onScreen = [&](Point at) { return screenPixel(clientToScreen(window, at)); };
+    const Point underTheOther = screenToClient(window, clientToScreen(above, {50, 50}));
+    const Color otherShows = *handed(underTheOther);
+    int written = 0;
+    const auto writeAndShow = [&](const Rect& place) {
+        const int before = written;
+        EXPECT_TRUE(writePixelsLater(windowDc(window), place, pattern(0, written)));
+        presentWindows();
+        const int shown = written - before;
+        presentWindows();
+        EXPECT_EQ(written - before, shown) << "shown again";
+        return shown;
+    };
+
+    // The other window keeps what it showed, and what the desktop holds is what the window shows.
+    writeAndShow({0, 0, 200, 200});
+    EXPECT_EQ(handed(underTheOther), otherShows);
+    for (const Point at : {Point{10, 20}, Point{199, 5}}) {
+        EXPECT_EQ(handed(at), colorOf(patternAt(at, 0))) << at.x << "," << at.y;
+        EXPECT_EQ(handed(at), onScreen(at)) << at.x << "," << at.y;
+    }
+
+    // The caret stays over them.
+    destroyWindow(above);
+    settle();
+    createCaret(window, {2, 10});
+    setCaretPosition({30, 60});
+    showCaret(window);
+    presentWindows();
+    writeAndShow({0, 0, 200, 200});
+    EXPECT_EQ(handed({31, 65}), onScreen({31, 65}));
+    EXPECT_NE(handed({31, 65}), colorOf(patternAt({31, 65}, 0)));
+    destroyCaret();
+
+    // Once the window has grown, a frame written where it grew is handed whole.
+    resizeWindow(window, {450, 400});
+    settle();
+    presentWindows();
+    const Rect wider{0, 0, 400, 300};
+    EXPECT_EQ(writeAndShow(wider), wider.width() * wider.height());
+    for (const Point at : {Point{399, 299}, Point{250, 200}}) {
+        EXPECT_EQ(handed(at), colorOf(patternAt(at, 0))) << at.x << "," << at.y;
+        EXPECT_EQ(handed(at), onScreen(at)) << at.x << "," << at.y;
+    }
 }
 
 }  // namespace
