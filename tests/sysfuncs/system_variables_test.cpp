@@ -1,6 +1,7 @@
 #include "lang/variables/system_variables.h"
 #include "engine/variables/variables.h"
 #include "lang/values/lists.h"
+#include "media/toolink/tool_link.h"
 #include "platform/base/not_built.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_walk.h"
@@ -52,6 +53,12 @@ TEST_F(SystemVariables, EachHasItsTypeBeforeItIsAssigned) {
     for (const SysVarDescriptor& variable : sysvarTable())
         EXPECT_TRUE(hasItsType(variable, exVarGet(topIcon(kCourseFile), variableId(variable.id), {})))
             << variable.name;
+}
+
+TEST_F(SystemVariables, TargetIconIsTheIconThatTheProgramWasStartedFor) {
+    const ScopeExit restore([previous = wizTarget()] { wizSetTarget(previous); });
+    wizSetTarget({.icon = 65539});
+    EXPECT_EQ(valueOf("eval TargetIcon"), "65539");
 }
 
 TEST_F(SystemVariables, AnIconOfALibraryAnswersFromItsOptions) {

@@ -13,6 +13,7 @@
 #include "engine/run/piece_paths.h"
 #include "engine/variables/icon_values.h"
 #include "engine/variables/variables.h"
+#include "media/toolink/tool_link.h"
 #include "lang/values/lists.h"
 #include "platform/base/arithmetic.h"
 #include "platform/text/code_page.h"
@@ -109,6 +110,7 @@ void bindEnvironmentVariables() {
     sysvarBindPlain(SysVar::ListSeparator, [] { return std::string(1, intlCharacters().listChar); });
     sysvarBindPlain(SysVar::DecimalCharacter, [] { return std::string(1, intlCharacters().decimalChar); });
     sysvarBindConstant(SysVar::CreatorProgram, "Courseloom");
+    sysvarBindPlain(SysVar::TargetIcon, [] { return int32_t(wizTarget().icon); });
 
     sysvarBindConstant(SysVar::Pi, 3.1415926536);
     sysvarBindConstant(SysVar::E, std::numbers::e);
