@@ -3,6 +3,7 @@
 #include <regex>
 #include <set>
 
+#include "core/settings/settings.h"
 #include "mapwin/library/library_files.h"
 #include "mapwin/library/library_window.h"
 #include "mapwin/map/layout.h"
@@ -174,6 +175,15 @@ TEST_F(HelpPages, TheHelpMenuAndF1OpenTheRightPage) {
     play("menu File/Open/Library...");
     setFileChooserResponder(previous);
     EXPECT_EQ(shownPage(), "menu_file.html#c105");
+}
+
+TEST_F(HelpPages, TheFirstNewCourseAfterInstallingComesWithTheWelcome) {
+    ASSERT_TRUE(writeSetting("View", "Welcome", "yes"));
+    play("answer No\nmenu File/New/File");
+    EXPECT_EQ(shownPage(), "welcome.html");
+    EXPECT_EQ(readSetting("View", "Welcome"), "no");
+    play("answer No\nmenu File/New/File");
+    EXPECT_EQ(browser.starts(), 1);
 }
 
 TEST_F(HelpPages, AFramesetBesideTheCourseServesWhenTheProgramHasNone) {

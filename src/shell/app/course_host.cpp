@@ -2,7 +2,9 @@
 #include "dialogs/knowledge/knowledge_objects_window.h"
 
 #include "core/alerts/alerts.h"
+#include "core/settings/settings.h"
 #include "core/text/format.h"
+#include "core/text/strings.h"
 #include "displayedit/session/session.h"
 #include "displayedit/typing/text_in_edit.h"
 #include "graphics/colors/program_palette.h"
@@ -37,6 +39,18 @@ constexpr std::string_view kWritingText = "Writing the records";
 constexpr size_t kLongestCompactedName = 40;
 constexpr int kCompactSteps = 2;
 
+/// Set when the program was installed, so that the first new course comes with a welcome.
+constexpr std::string_view kViewSection = "View";
+constexpr std::string_view kWelcomeKey = "Welcome";
+constexpr std::string_view kWelcomeGiven = "no";
+
+void welcomeOnce() {
+    const std::string welcome = readSetting(kViewSection, kWelcomeKey);
+    if (welcome.empty() || strEqualNoCase(welcome, kWelcomeGiven)) return;
+    (void)writeSetting(kViewSection, kWelcomeKey, kWelcomeGiven);
+    cmdExecute(Command::HelpWelcome);
+}
+
 void closeCourseWindows() {
     for (const Window dialog : dlgOpenDialogs()) dlgCloseModeless(dialog, kCancelItem);
     mapCloseCourseWindows();
@@ -68,7 +82,10 @@ class CourseWindows : public DocumentUserHost, public DocumentObserver {
                             name);
     }
 
-    void showNewCourse(bool) override { windOpen(WindowType::Map, topIcon(kCourseFile).bits()); }
+    void showNewCourse(bool) override {
+        windOpen(WindowType::Map, topIcon(kCourseFile).bits());
+        welcomeOnce();
+    }
 
     void courseCreated() override { courseLoaded(); }
     void courseLoaded() override {
