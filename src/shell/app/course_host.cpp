@@ -93,8 +93,12 @@ class CourseWindows : public DocumentUserHost, public DocumentObserver {
         wndptSetNonClientMetrics();
     }
     void courseNeedsWindows(const CourseOpening& opening) override {
-        windRestoreOpenWindows(!opening.fresh, opening.flags.has(CourseOpenFlag::ForPresentation));
-        if (!opening.fresh && koWindowSavedState()) (void)dlgOpenModeless(DialogId::KnowledgeObjects);
+        const ReopenedWindows reopened =
+            windRestoreOpenWindows(!opening.fresh, opening.flags.has(CourseOpenFlag::ForPresentation));
+        if (opening.fresh || !koWindowSavedState()) return;
+        // The Knowledge Objects window comes back below the reopened windows, which keep their order.
+        (void)dlgOpenModeless(DialogId::KnowledgeObjects, {.behind = reopened.last});
+        if (reopened.first) wndBringToFront(reopened.first);
     }
     void finishEditing(FileIndex) override { undoClear(); }
     void fileSaving(FileIndex file) override {

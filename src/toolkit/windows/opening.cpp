@@ -49,12 +49,16 @@ Window reopen(const SavedWindow& saved, Window behind) {
     return windOpenEx({saved.type, id, saved.corner, behind});
 }
 
-void reopenSavedWindows(bool skipPresentation) {
-    Window last;
+ReopenedWindows reopenSavedWindows(bool skipPresentation) {
+    ReopenedWindows reopened;
     for (const SavedWindow& saved : readSavedWindows()) {
         if (saved.type == WindowType::Presentation && skipPresentation) continue;
-        if (const Window opened = reopen(saved, last)) last = opened;
+        const Window opened = reopen(saved, reopened.last);
+        if (!opened) continue;
+        if (!reopened.first) reopened.first = opened;
+        reopened.last = opened;
     }
+    return reopened;
 }
 
 }  // namespace
@@ -84,9 +88,10 @@ void windSaveOpenWindows() {
     }
 }
 
-void windRestoreOpenWindows(bool restore, bool skipPresentation) {
-    if (restore) reopenSavedWindows(skipPresentation);
+ReopenedWindows windRestoreOpenWindows(bool restore, bool skipPresentation) {
+    const ReopenedWindows reopened = restore ? reopenSavedWindows(skipPresentation) : ReopenedWindows();
     fileDeleteRecordOf(kCourseFile, HeaderWord::OpenWindows);
+    return reopened;
 }
 
 }  // namespace loom

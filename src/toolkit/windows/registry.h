@@ -78,7 +78,12 @@ inline Window windOpen(WindowType type, uint32_t id = 0, std::optional<Point> po
 
 /// Notes in the current course which windows are open, for `DocumentObserver::fileSaving`.
 void windSaveOpenWindows();
+/// The topmost of the reopened windows, which opened first, and the bottom one, which opened last.
+struct ReopenedWindows {
+    Window first;
+    Window last;
+};
 /// Opens them again in their old order, unless `restore` is false, and forgets the note.
-void windRestoreOpenWindows(bool restore, bool skipPresentation);
+ReopenedWindows windRestoreOpenWindows(bool restore, bool skipPresentation);
 
 }  // namespace loom

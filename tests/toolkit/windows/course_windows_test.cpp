@@ -53,11 +53,14 @@ TEST_F(CourseWindowsTest, ComeBackInTheirOrderWithoutThoseOfDeletedIcons) {
     iconUnlink(gone);
     iconFree(gone);
     course.reopen();
-    windRestoreOpenWindows(true, false);
+    const ReopenedWindows reopened = windRestoreOpenWindows(true, false);
 
     std::vector<uint32_t> ids;
     for (const WindowEntry& entry : wndChildEntries()) ids.push_back(entry.id);
     EXPECT_EQ(ids, (std::vector<uint32_t>{lower.bits(), 0, upper.bits()}));
+    // Whatever opens beside them goes below the last and leaves the first on top.
+    EXPECT_EQ(wndIdOf(reopened.first), upper.bits());
+    EXPECT_EQ(wndIdOf(reopened.last), lower.bits());
 }
 
 TEST_F(CourseWindowsTest, PresentationKeepsAStoredPlaceOnlyWithinReach) {
