@@ -4,11 +4,14 @@
 #include "platform/windows/message_queue.h"
 #include "platform/windows/paint.h"
 #include "platform/windows/placement.h"
+#include "toolkit/dialog/frames_3d.h"
 
 namespace loom {
 namespace {
 
-constexpr int kFrameInset = 2;
+/// Inside the sunken frame, which is two pixels wide.
+constexpr int kFrameInset = 3;
+constexpr Color kDoneColor = Color::rgb(0, 0, 255);
 
 struct ProgressBar {
     int position = 0;
@@ -27,10 +30,10 @@ void paint(Window window, const ProgressBar& bar) {
     const PaintScope scope(window);
     const Rect client = clientRect(window);
     fillRect(scope.dc(), client, systemColor(SystemColor::Window));
-    frameRect(scope.dc(), client, systemColor(SystemColor::ButtonShadow));
+    draw3DFrame(scope.dc(), client, {.doubled = true});
     Rect done = client.inflated(-kFrameInset);
     if (bar.range() > 0) done.right = done.left + int(bar.shareOf(done.width()));
-    fillRect(scope.dc(), done, systemColor(SystemColor::Highlight));
+    fillRect(scope.dc(), done, kDoneColor);
 }
 
 Answer progressBarProc(const Message& message) {

@@ -1,5 +1,7 @@
 #include "toolkit/controls/widgets.h"
 
+#include "platform/drawing/shapes.h"
+#include "platform/windows/paint.h"
 #include "support/dialog_play.h"
 #include "support/window_fixture.h"
 #include "toolkit/controls/bitmap_button.h"
@@ -36,6 +38,12 @@ TEST_F(Widgets, ProgressDisablesItsOwnerAndReportsCancelOnce) {
     thermSetPos(50);
     thermSetRange(0, 10);
     EXPECT_EQ(progressBarPosition(bar), 5);
+    updateWindow(bar);
+    const Rect inner = clientRect(bar).inflated(-3);
+    const OwnedDc dc = windowDc(bar);
+    EXPECT_EQ(getPixel(dc.get(), inner.topLeft()), Color::rgb(0, 0, 255));
+    EXPECT_EQ(getPixel(dc.get(), {inner.center().x - 2, inner.top}), Color::rgb(0, 0, 255));
+    EXPECT_EQ(getPixel(dc.get(), {inner.center().x + 2, inner.top}), systemColor(SystemColor::Window));
     thermSetText("Half of it");
     EXPECT_FALSE(thermPump());
     leaveShot("progress");
