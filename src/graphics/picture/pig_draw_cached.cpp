@@ -1,6 +1,7 @@
 #include "graphics/offscreen/bitmap_cache.h"
 #include "graphics/picture/pig_painter.h"
 #include "platform/drawing/dc.h"
+#include "storage/records/record_cache.h"
 
 namespace loom {
 namespace {
@@ -50,7 +51,9 @@ private:
             if (!added) return added.error();
             if (!*added) return PigPainter::onBitmap(head);
             rendering = std::move(*added);
-            spend(caching_, -recordSize);  // the rendering takes the record's place
+            // The rendering takes the record's place.
+            if (head.record) rmDiscardRecord(*head.record);
+            spend(caching_, -recordSize);
         }
         if (request_.dc) pigBitmapBlitCached(request_.dc, *rendering, request_.clip);
         return PigError::None;

@@ -12,6 +12,7 @@
 #include "graphics/shapes/hit_test.h"
 #include "platform/drawing/dc.h"
 #include "storage/icons/host.h"
+#include "storage/records/record_cache.h"
 #include "support/pixel_art.h"
 #include "support/sample_picture.h"
 #include "support/test_course.h"
@@ -135,6 +136,17 @@ TEST_F(Pictures, PreparedBitmapsAreDrawnWithoutTheirRecords) {
     budget = 1'000'000;
     ASSERT_EQ(pigDrawRecordCached(record, {}, {.budget = &budget}), PigError::None);
     EXPECT_EQ(size_t(1'000'000 - budget), picture.size() + cacheTotalBytes());
+    // What they were rendered from no longer takes memory.
+    size_t bitmapRecords = 0;
+    ASSERT_EQ(pigParse(picture,
+                       [&](const PigRecord& piece) {
+                           if (piece.opcode != PigOpcode::BitmapInRecord) return PigError::None;
+                           ++bitmapRecords;
+                           EXPECT_FALSE(rmRecordIsCached(*pigReadBitmapHead(piece, kCourseFile)->record));
+                           return PigError::None;
+                       }),
+              PigError::None);
+    EXPECT_GT(bitmapRecords, 0u);
 
     ASSERT_EQ(pigFreeReferences(picture, kCourseFile), PigError::None);
     EXPECT_TRUE(samePixels(drawnCached(record), expected));
