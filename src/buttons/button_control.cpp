@@ -71,6 +71,14 @@ void move(const Message& mouse) {
     sendMessage(mouse.to(parent).at(mapWindowPoint(window, parent, mouse.point)));
 }
 
+/// The button shows the push before its parent hears of it.
+void clickByKey(Window window) {
+    custbuttSetState(window, ButtonState::Down);
+    custbuttSetState(window, ButtonState::Up);
+    sendMessage(
+        Message::command(parentWindow(window), windowId(window), raw(DlgCommandKind::Clicked), window));
+}
+
 void release(Window window, Point point) {
     report(window, DlgCommandKind::MouseReleased);
     if (captureWindow() != window) return;
@@ -88,8 +96,7 @@ Answer buttonControlProc(const Message& message) {
     case Msg::LeftUp: release(window, message.point); return 0;
     case Msg::CaptureChanged: custbuttSetState(window, ButtonState::Up); return 0;
     case Msg::KeyDown:
-        if (message.key() == VirtualKey::Space && !message.isRepeat())
-            report(window, DlgCommandKind::Clicked);
+        if (message.key() == VirtualKey::Space && !message.isRepeat()) clickByKey(window);
         return 0;
     case Msg::SetFocus: noteDialogFocus(window); [[fallthrough]];
     case Msg::KillFocus:

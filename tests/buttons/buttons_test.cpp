@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "buttons/button_control.h"
 #include "buttons/button_copying.h"
 #include "buttons/button_drawing.h"
 #include "buttons/button_editing.h"
@@ -20,6 +21,7 @@
 #include "support/dialog_play.h"
 #include "support/file_faults.h"
 #include "support/test_course.h"
+#include "support/window_fixture.h"
 #include "text/styles/style_upkeep.h"
 #include "text/styles/text_styles_start.h"
 
@@ -280,6 +282,34 @@ TEST_F(Buttons, EveryBuiltInButtonShowsWhetherItIsPressedOrDisabled) {
         draw(Up, 8, ButtonDraw::Default);
     }
     leavePicture("buttons", sheet);
+}
+
+}  // namespace
+}  // namespace loom
+
+namespace loom {
+namespace {
+
+class ButtonControl : public WindowFixture {
+protected:
+    ButtonControl() { custbuttRegisterClass(); }
+    ButtonModules modules;
+};
+
+TEST_F(ButtonControl, SpaceTellsTheParentBeforeItReturns) {
+    constexpr int kId = 7;
+    const Window button = createWindow({.className = std::string(kButtonControlClass),
+                                        .text = "Go",
+                                        .style = WindowStyle::Child | WindowStyle::Visible,
+                                        .rect = {10, 10, 90, 40},
+                                        .parent = main,
+                                        .id = kId});
+    settle();
+
+    sendMessage(Message::ofKey(button, Msg::KeyDown, VirtualKey::Space));
+    const auto told = std::ranges::find(heard, Msg::Command, &Message::id);
+    ASSERT_NE(told, heard.end());
+    EXPECT_EQ(told->commandId(), kId);
 }
 
 }  // namespace
