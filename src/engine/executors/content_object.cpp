@@ -171,7 +171,7 @@ void ContentObject::draw(PaintPass& pass) {
 
 void ContentObject::invert(Dc dc) {
     const Bytes bytes = rmCopyRecord(picture()).valueOr({});
-    if (const PigError error = pigDrawOffset(dc, bytes, picture().file(), offset_); failed(error)) {
+    if (const PigError error = pigDrawOffset(dc, bytes, picture().file(), offset_, icon_); failed(error)) {
         reportFailure(error);
     }
 }

@@ -5,6 +5,7 @@
 #include "graphics/picture/metafile_block.h"
 #include "graphics/picture/pig_painter.h"
 #include "graphics/shapes/primitives.h"
+#include "platform/drawing/blit.h"
 
 namespace loom {
 namespace {
@@ -30,7 +31,7 @@ void narrowTo(const Rect& part, PigBitmap& bitmap, Dc dc) {
 
 class SilhouettePainter : public PigReader {
 public:
-    SilhouettePainter(FileIndex file, Dc dc) : PigReader(file), dc_(dc) {}
+    SilhouettePainter(FileIndex file, Dc dc, IconId icon) : PigReader(file), dc_(dc), icon_(icon) {}
 
 private:
     PigError onShape(const PigShape& shape) override {
@@ -42,7 +43,36 @@ private:
         return PigError::None;
     }
 
-    PigError onEmbedded(const PigEmbedded& embedded) override { return onShape(RectShape{embedded.rect}); }
+    PigError onEmbedded(const PigEmbedded& embedded) override {
+        const bool keyed = style().mode == DrawMode::Matted || style().mode == DrawMode::Transparent;
+        if (embedded.kind == PigOpcode::Sprite && keyed && icon_ && drawing.spriteHost) {
+            return invertSprite(embedded);
+        }
+        return onShape(RectShape{embedded.rect});
+    }
+
+    /// Where a sprite lets what is behind it show is told by drawing it once on white and once on black.
+    PigError invertSprite(const PigEmbedded& sprite) {
+        if (sprite.rect.empty()) return PigError::None;
+        const Bitmap onWhite(sprite.rect.size());
+        const Bitmap onBlack(sprite.rect.size());
+        if (!onWhite || !onBlack) return PigError::OutOfMemory;
+        onWhite.fill(kWhite);
+        onBlack.fill(kBlack);
+        for (const Bitmap* ground : {&onWhite, &onBlack}) {
+            const OwnedDc dc(*ground);
+            dcOffsetWindowOrg(dc, sprite.rect.topLeft());
+            const PigError error = pigDrawSprite(dc, sprite, icon_, style(), PigSpritePass::Running);
+            if (failed(error)) return error;
+        }
+        const std::span<Pixel> shown = onWhite.pixels();
+        const std::span<const Pixel> black = onBlack.pixels();
+        for (size_t index = 0; index < shown.size(); ++index) {
+            shown[index] = shown[index] == black[index] ? kWhitePixel : kBlackPixel;
+        }
+        drawBitmap(dc_, sprite.rect.topLeft(), onWhite, RasterOp::SourceInvert);
+        return PigError::None;
+    }
 
     PigError onBitmap(const PigBitmapHead& head) override {
         const auto bitmap = load(head);
@@ -56,6 +86,7 @@ private:
     }
 
     Dc dc_;
+    IconId icon_;
 };
 
 }  // namespace
@@ -172,10 +203,10 @@ MemHandle pigToMetafile(ByteView picture, FileIndex file, IconId icon, PigFieldM
     return {};
 }
 
-PigError pigDrawOffset(Dc dc, ByteView picture, FileIndex file, Point offset) {
+PigError pigDrawOffset(Dc dc, ByteView picture, FileIndex file, Point offset, IconId icon) {
     const DcSaver saver(dc);
     dcOffsetWindowOrg(dc, -offset);
-    return SilhouettePainter(file, dc).read(picture);
+    return SilhouettePainter(file, dc, icon).read(picture);
 }
 
 Color pigSetEraseColor(Color color) { return std::exchange(drawing.eraseColor, color); }

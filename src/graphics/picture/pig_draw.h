@@ -50,8 +50,9 @@ std::optional<Dib> pigToDib(ByteView picture, FileIndex file, IconId icon, PigFi
 MemHandle pigToMetafile(ByteView picture, FileIndex file, IconId icon = {},
                         PigFieldMode fields = PigFieldMode::Values);
 
-/// Inverts the silhouette of a picture, moved by an offset; a second call takes it away.
-PigError pigDrawOffset(Dc dc, ByteView picture, FileIndex file, Point offset);
+/// Inverts the silhouette of a picture, moved by an offset; a second call takes it away. A matted or
+/// transparent sprite shows its own shape when the icon that holds the picture is given.
+PigError pigDrawOffset(Dc dc, ByteView picture, FileIndex file, Point offset, IconId icon = {});
 
 /// What the shapes of pictures paint with in erase mode; white at first. Answers the previous colour.
 Color pigSetEraseColor(Color color);

@@ -10,6 +10,7 @@
 #include "graphics/picture/pig_hit_test.h"
 #include "graphics/picture/pig_records.h"
 #include "graphics/shapes/hit_test.h"
+#include "graphics/shapes/primitives.h"
 #include "platform/drawing/dc.h"
 #include "storage/icons/host.h"
 #include "storage/records/record_cache.h"
@@ -161,6 +162,34 @@ TEST_F(Pictures, ASilhouetteDrawnTwiceIsGone) {
     EXPECT_EQ(canvas.colorAt({50, 135}), kBackdrop);
     EXPECT_TRUE(
         samePixels(drawnBy([&](Dc dc) { return (void)once(dc), once(dc); }), drawn(PigWriter().finish())));
+}
+
+/// Draws a sprite as a red square in the corner of its rectangle, and leaves the rest of it see-through.
+class CornerSprites : public PictureSpriteHost {
+public:
+    PigError drawSprite(Dc dc, const PigEmbedded& sprite, IconId, const GraphicStyle&,
+                        PigSpritePass) override {
+        gfxDrawRect(dc, {.fillColor = kSampleRed, .penOn = false}, Rect::at(sprite.rect.topLeft(), {4, 4}),
+                    kWhite);
+        return PigError::None;
+    }
+    std::optional<bool> hitSprite(const PigEmbedded&, IconId, const GraphicStyle&, Point) override {
+        return {};
+    }
+    std::optional<size_t> spriteRecordOffset(ByteView) override { return {}; }
+    std::optional<Bytes> portableSprite(ByteView, IconId) override { return {}; }
+    std::optional<Bytes> adoptSprite(ByteView, IconId) override { return {}; }
+};
+
+TEST_F(Pictures, AMattedSpriteIsInvertedWhereItShows) {
+    CornerSprites sprites;
+    pigSetSpriteHost(&sprites);
+    const Bytes picture = samplePicture(kCourseFile);
+    const Bitmap canvas =
+        drawnBy([&](Dc dc) { return pigDrawOffset(dc, picture, kCourseFile, {}, TestCourse::kTop); });
+    pigSetSpriteHost(nullptr);
+    EXPECT_EQ(canvas.colorAt({131, 161}), Color::hex(0xFF00FF));
+    EXPECT_EQ(canvas.colorAt({140, 170}), kBackdrop);
 }
 
 TEST_F(Pictures, ClicksHitWhatIsDrawn) {
