@@ -14,6 +14,7 @@
 #include "storage/libraries/link_names.h"
 #include "storage/libraries/link_resolve.h"
 #include "storage/records/record_files.h"
+#include "storage/slots/file_slot.h"
 #include "toolkit/windows/child_windows.h"
 
 namespace loom {
@@ -166,6 +167,24 @@ TEST_F(Libraries, TheWindowEditsSortsLocksAndCloses) {
     ASSERT_TRUE(libOpenFile(fileRefFromHost(libraryPath)));
     EXPECT_EQ(fileEntries().size(), 1u);
     EXPECT_TRUE(fileRecordHasFlag(library, LibraryFlag::CompactView));
+}
+
+TEST_F(Libraries, ChangesToALockedLibraryAreAskedAboutAndSavedUnderAnotherName) {
+    libAddPaletteIcon(libraryWindow(), IconType::Calc);
+    play("type Sum\n");
+    saveBoth();
+    play("press #10");
+    ASSERT_TRUE(rmFileIsReadOnly(fileKey(library)));
+    libAddPaletteIcon(libraryWindow(), IconType::Calc);
+    play("type More\n");
+    ASSERT_TRUE(fileIsModified(fileKey(library)));
+
+    play("answer Cancel\nmenu File/Close\nlastalert\ncontains parts.c6l");
+    EXPECT_EQ(iconCount(fileKey(library)), 2);
+    const std::string kept = folder.hostPath("kept.c6l");
+    play("choose " + kept + "\nanswer Yes\nanswer No\nmenu File/Close\nnew");
+    ASSERT_TRUE(libOpenFile(fileRefFromHost(kept)));
+    EXPECT_EQ(iconCount(fileKey(fileFindByPath(fileRefFromHost(kept)))), 2);
 }
 
 TEST_F(Libraries, OneThatCannotBeReopenedKeepsItsLinks) {

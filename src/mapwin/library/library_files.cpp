@@ -191,10 +191,12 @@ bool libConfirmClose(LibraryIndex library, SaveChangesMessage occasion, std::str
     const FileIndex file = fileKey(library);
     if (!hasOwnFile(library)) return true;
     if (!applyCalculationWindows(file)) return false;
-    if (!fileIsModified(file) || rmFileIsReadOnly(file)) return true;
+    // Changes made to a locked library are asked about too, and kept under another name.
+    if (!fileIsModified(file)) return true;
     const AlertAnswer answer = alertShow(Alert::SaveChanges, occasion, fileDisplayName(library), name);
     if (answer != AlertAnswer::First) return answer == AlertAnswer::Third;
-    return !failed(fileIsUntitled(file) ? fileSaveAs(file, std::nullopt) : fileSave(file));
+    const bool needsName = fileIsUntitled(file) || rmFileIsReadOnly(file);
+    return !failed(needsName ? fileSaveAs(file, std::nullopt) : fileSave(file));
 }
 
 bool libConfirmCloseAll(SaveChangesMessage occasion, std::string_view name) {
@@ -218,7 +220,8 @@ void libToggleReadOnly(LibraryIndex library) {
     if (losesChanges &&
         alertShow(Alert::AccessChangeDiscards, fileDisplayName(library)) != AlertAnswer::First)
         return;
-    if (!libConfirmClose(library, SaveChangesMessage::BeforeReadOnly)) return;
+    // Changes to a locked library were given up above.
+    if (!wasReadOnly && !libConfirmClose(library, SaveChangesMessage::BeforeReadOnly)) return;
 
     const FileRef path = rmFileRef(file).value_or(FileRef());
     libWindowDestroy(library);

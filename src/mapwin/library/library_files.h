@@ -23,7 +23,8 @@ Error libOpenEntry(FileIndex linkingFile, const FileRef& file, LibraryIndex libr
 /// Asks where a missing library is. False when the author gives up.
 bool libLocateDialog(FileIndex linkingFile, LibraryIndex library);
 
-/// Offers to save a library that has changed. False when the author cancels, or saving fails.
+/// Offers to save a library that has changed, a locked one under another name. False when the author
+/// cancels, or saving fails.
 bool libConfirmClose(LibraryIndex library, SaveChangesMessage occasion = SaveChangesMessage::Plain,
                      std::string_view name = {});
 /// The same for every library.
