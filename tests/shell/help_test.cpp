@@ -292,5 +292,16 @@ TEST_F(HelpPages, TheHelpPointerAnswersForWhatItClicksAndRunsNothing) {
     EXPECT_EQ(browser.starts(), 9);
 }
 
+TEST_F(HelpPages, TheHelpPointerOnAPaletteCloseAnswersAndLeavesItOpen) {
+    play("insert display Screen\nedit Screen\nmenu Window/Inspectors/Lines");
+    const Window lines = wndFindByType(WindowType::LinesPalette);
+    ASSERT_TRUE(isWindowVisible(lines));
+    play("key Shift+F1");
+    sendMessage(Message::system(lines, SystemCommand::Close));
+    EXPECT_EQ(shownPage(), "welcome.html");
+    EXPECT_TRUE(isWindowVisible(lines));
+    EXPECT_FALSE(helpInContextMode());
+}
+
 }  // namespace
 }  // namespace loom

@@ -6,6 +6,7 @@
 #include "storage/document/course.h"
 #include "storage/groups/file_group.h"
 #include "storage/slots/header_record.h"
+#include "toolkit/help/context_help.h"
 #include "toolkit/windows/registry.h"
 #include "toolkit/windows/windoid.h"
 
@@ -46,6 +47,7 @@ Window tbCreatePalette(const PaletteSpec& spec) {
 }
 
 std::optional<Answer> tbPaletteProc(const Message& message) {
+    if (const std::optional<Answer> help = helpHandleMessage(message)) return help;
     if (message.id == Msg::Close || message.id == Msg::LeftDown) {
         if (isUsedUpByTitle(message.id)) return 0;
     }

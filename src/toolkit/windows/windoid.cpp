@@ -2,6 +2,7 @@
 
 #include "platform/windows/placement.h"
 #include "platform/windows/screen.h"
+#include "toolkit/help/context_help.h"
 
 namespace loom {
 namespace {
@@ -39,6 +40,8 @@ std::optional<Answer> windoidMessage(const Message& message) {
 }
 
 Answer windoidProc(const Message& message) {
+    // The help pointer answers for a command of the system menu instead of carrying it out.
+    if (const std::optional<Answer> help = helpHandleMessage(message)) return *help;
     if (const std::optional<Answer> handled = windoidMessage(message)) return *handled;
     if (message.id == Msg::NcCreate) windoidMark(message.window);
     if (Windoid* windoid = windowData<Windoid>(message.window)) {
