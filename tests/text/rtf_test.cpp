@@ -89,6 +89,24 @@ TEST_F(Rtf, WhatIsWrittenReadsBackTheSame) {
 
 TEST_F(Rtf, KeepsWordsApart) { EXPECT_EQ(read(R"({\rtf1 one\line 10\~km})")->text, "one\r10\xA0km"); }
 
+TEST_F(Rtf, AParagraphEndGoesOnToTheNextStyleOnlyWhenTheSheetHasIt) {
+    const auto namedStyleAt = [](const TextObject& text, std::string_view name, std::string_view word) {
+        const TextStyleId style = txtStyleFindByName(kCourseFile, std::string(name));
+        const int at = int(text.text.find(word));
+        return std::ranges::any_of(text.items, [&](const TextItem& item) {
+            return item.isStyle() && item.data == style.number() && item.range.contains(at);
+        });
+    };
+    const OwnedText switched = read(R"({\rtf1{\stylesheet{\s1\b\snext0 Heading;}{\i Body;}}\s1 A\par B})");
+    EXPECT_TRUE(namedStyleAt(*switched, "Heading", "A"));
+    EXPECT_FALSE(namedStyleAt(*switched, "Heading", "B"));
+    EXPECT_TRUE(namedStyleAt(*switched, "Body", "B"));
+    txtStyleTableClose(kCourseFile);
+    ASSERT_EQ(txtStyleTableOpen(kCourseFile), Error::None);
+    const OwnedText kept = read(R"({\rtf1{\stylesheet{\s1\b\snext0 Heading;}}\s1 A\par B})");
+    EXPECT_TRUE(namedStyleAt(*kept, "Heading", "B"));
+}
+
 TEST_F(Rtf, ReadsAHeavilyFormattedDocument) {
     // More runs than a table of 8-byte entries in 64 KB could hold.
     constexpr size_t kParagraphs = 600;

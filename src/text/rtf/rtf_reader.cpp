@@ -194,7 +194,8 @@ void RtfReader::readText(std::string_view text) {
 
 void RtfReader::endParagraph() {
     page_.append({&kParagraphEnd, 1});
-    if (currentEntry_.next) useSheetEntry(*currentEntry_.next);
+    // A next style that the sheet does not define leaves the paragraphs in the current one.
+    if (currentEntry_.next && sheet_.contains(*currentEntry_.next)) useSheetEntry(*currentEntry_.next);
 }
 
 void RtfReader::useSheetEntry(int number) {
