@@ -24,7 +24,8 @@ constexpr int kAlwaysFlags = O_CLOEXEC | O_NONBLOCK;
 
 int openFlags(FileAccess access, FileCreation creation) {
     int flags = kAlwaysFlags;
-    flags |= access == FileAccess::Read ? O_RDONLY : access == FileAccess::Write ? O_WRONLY : O_RDWR;
+    const bool reads = access == FileAccess::Read || access == FileAccess::ReadBesideWriter;
+    flags |= reads ? O_RDONLY : access == FileAccess::Write ? O_WRONLY : O_RDWR;
     if (creation != FileCreation::OpenExisting) flags |= O_CREAT;
     if (creation == FileCreation::CreateNew) flags |= O_EXCL;
     return flags;
@@ -33,8 +34,10 @@ int openFlags(FileAccess access, FileCreation creation) {
 /// The lock belongs to this one opening of the file, so it also holds against our own process. On a
 /// volume that has no locks the file is used without one.
 bool takeShareLock(int descriptor, FileAccess access) {
-    struct flock lock = {.l_type = short(access == FileAccess::Read ? F_RDLCK : F_WRLCK)};
-    return fcntl(descriptor, F_OFD_SETLK, &lock) == 0 || (errno != EAGAIN && errno != EACCES);
+    const bool reads = access == FileAccess::Read || access == FileAccess::ReadBesideWriter;
+    struct flock lock = {.l_type = short(reads ? F_RDLCK : F_WRLCK)};
+    if (fcntl(descriptor, F_OFD_SETLK, &lock) == 0) return true;
+    return (errno != EAGAIN && errno != EACCES) || access == FileAccess::ReadBesideWriter;
 }
 
 FileStatus statusFrom(const struct stat& facts) {

@@ -8,7 +8,13 @@
 
 namespace loom {
 
-enum class FileAccess : uint8_t { Read, Write, ReadWrite };
+enum class FileAccess : uint8_t {
+    Read,
+    Write,
+    ReadWrite,
+    /// Reading that another program's writing does not refuse; others are not kept from writing either.
+    ReadBesideWriter,
+};
 
 enum class FileCreation : uint8_t {
     OpenExisting,

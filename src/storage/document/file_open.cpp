@@ -72,16 +72,17 @@ private:
             return openAfterWarning(ReadOnlyWarningMessage::FileLocked);
         }
         if (error == Error::SharingViolation && options_.library) {
-            return options_.interactive ? openAfterWarning(ReadOnlyWarningMessage::OpenElsewhere)
-                                        : Error::AccessDenied;
+            return options_.interactive
+                       ? openAfterWarning(ReadOnlyWarningMessage::OpenElsewhere, RmOpen::BesideWriter)
+                       : Error::AccessDenied;
         }
         if (failed(error)) return report(error);
         return fileCheckRoom(request_.ref, kRoomToEdit) == Error::DiskFull ? offerReadOnlyOnFullDisk()
                                                                            : Error::None;
     }
 
-    Error openAfterWarning(ReadOnlyWarningMessage reason) {
-        if (const Error error = openContainer({}); failed(error)) return report(error);
+    Error openAfterWarning(ReadOnlyWarningMessage reason, Flags<RmOpen> flags = {}) {
+        if (const Error error = openContainer(flags); failed(error)) return report(error);
         const bool agreed =
             !options_.interactive || alertShow(Alert::ReadOnlyWarning, reason, name_) == AlertAnswer::First;
         return agreed ? Error::None : Error::AccessDenied;

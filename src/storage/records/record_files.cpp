@@ -58,8 +58,10 @@ void rmNewFileState(OpenContainer& file, FileOffset dataStart) {
 
 /// Writes nothing, so a file that is refused stays as it is.
 Error rmAttachFile(OpenContainer file) {
-    Result<FsFile> stream =
-        fsOpen(file.ref, file.flags.has(RmOpen::Writable) ? FileAccess::ReadWrite : FileAccess::Read);
+    const FileAccess access = file.flags.has(RmOpen::Writable)       ? FileAccess::ReadWrite
+                              : file.flags.has(RmOpen::BesideWriter) ? FileAccess::ReadBesideWriter
+                                                                     : FileAccess::Read;
+    Result<FsFile> stream = fsOpen(file.ref, access);
     if (!stream) return stream.error();
     file.stream = std::move(*stream);
     const Result<int64_t> length = fsSize(file.stream);

@@ -19,6 +19,7 @@ enum class RmOpen : uint8_t {
     NoDirty = 16,      ///< Commits do not write what was put.
     AcceptEmpty = 32,  ///< An empty writable file is taken as a new container.
     PreviousGeneration = 64,
+    BesideWriter = 128,  ///< Read-only, and opens while another program is writing the file.
 };
 
 /// Both close every file without a commit, and empty the cache.

@@ -152,6 +152,27 @@ TEST_F(Opening, ACourseInUseIsNeitherOpenedNorReplaced) {
     EXPECT_EQ(folder.read("busy.c6p"), before);
 }
 
+TEST_F(Opening, ALibraryInUseElsewhereOpensReadOnlyWhenTheAuthorAgrees) {
+    constexpr FileIndex kLibraryFile{2};
+    OpenRequest made{folder.ref("busy.c6l"), kLibraryFile};
+    ASSERT_EQ(fileSlotCreateOnDisk(made, FileKind::Library), Error::None);
+    ASSERT_EQ(fileSave(kLibraryFile), Error::None);
+    fileSlotRelease(made);
+    const Result<FsFile> elsewhere = fsOpen(folder.ref("busy.c6l"), FileAccess::ReadWrite);
+    ASSERT_TRUE(elsewhere);
+
+    OpenRequest library{folder.ref("busy.c6l"), kLibraryFile};
+    alerts.answerNext(AlertAnswer::Second);
+    EXPECT_EQ(fileSlotOpenChecked(library, {.library = true}), Error::AccessDenied);
+    EXPECT_FALSE(rmFileIsOpen(kLibraryFile));
+    library = {folder.ref("busy.c6l"), kLibraryFile};
+    EXPECT_EQ(fileSlotOpenChecked(library, {.library = true}), Error::None);
+    EXPECT_TRUE(rmFileIsReadOnly(kLibraryFile));
+    EXPECT_NE(alerts.lastText().find("already open by another user"), std::string::npos);
+    EXPECT_EQ(alerts.take(), (Alerts{Alert::ReadOnlyWarning, Alert::ReadOnlyWarning}));
+    fileSlotRelease(library);
+}
+
 /// Plays the shell, with the mouse button held, and an engine whose state is one record.
 class WithHosts : public DocumentTest, DocumentUserHost, CourseStateHost {
 protected:
