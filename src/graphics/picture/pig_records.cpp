@@ -166,7 +166,7 @@ Result<RecordId> pigCopyToFile(RecordId picture, FileIndex target) {
     if (const Error error = pigCopyReferences(*stream, picture.file(), target); failed(error)) return error;
 
     const auto copy = rmNewRecord(target, RecordType::Picture, *stream);
-    if (!copy) (void)pigFreeReferences(*stream, target);
+    if (!copy) (void)pigFreeReplaced(*stream, {}, target);
     return copy;
 }
 

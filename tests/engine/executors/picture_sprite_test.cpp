@@ -329,5 +329,28 @@ TEST_F(PictureSprites, ACopyOfThePictureGetsItsOwnRecordOfTheSpritesMedia) {
     EXPECT_EQ(copied->ref()->media().valueOr({}), media);
 }
 
+TEST_F(PictureSprites, ACopyWithoutRoomForThePictureLeavesNoCopiedMediaBehind) {
+    ASSERT_TRUE(dot_);
+    MediaElement element(TestCourse::add(IconType::Display, "Imported"));
+    ASSERT_EQ(element.loadData(Bytes(100, 7), "ProbeDot"), Error::None);
+    PigWriter writer(kCourseFile);
+    writer.write(
+        PigEmbedded{.kind = PigOpcode::Sprite, .rect = {0, 0, 40, 40}, .data = element.write().valueOr({})});
+    const Result<RecordId> record = rmNewRecord(kCourseFile, RecordType::Picture, writer.finish());
+    ASSERT_TRUE(record);
+
+    // One number is left: the copy of the media takes it, and the picture finds none.
+    bool spareLeft = false;
+    for (int number = 65535; number >= kFirstFreeRecordNumber; --number) {
+        const RecordId id(kCourseFile, uint16_t(number));
+        if (!rmRecordExists(id) && std::exchange(spareLeft, true)) {
+            ASSERT_EQ(rmPutRecord(id, RecordType::RawData, {}), Error::None);
+        }
+    }
+    const size_t before = rmRecordCount(kCourseFile);
+    EXPECT_EQ(pigCopyToFile(*record, kCourseFile).error(), Error::TooManyRecords);
+    EXPECT_EQ(rmRecordCount(kCourseFile), before);
+}
+
 }  // namespace
 }  // namespace loom
