@@ -381,42 +381,33 @@ TEST_F(SoundPlayback, AButtonStatePlaysItsSound) {
 }
 
 TEST_F(SoundPlayback, ASoundThatWaitsForThePreviousOneStartsWhenThatEnds) {
-    play(R"(var done after
-build
+    // The sound before it is played by an icon, or by a script.
+    for (const char* flowline : {R"(build
   sound First timing=concurrent plays=until stopwhen=done
   sound Second timing=wait afterprevious
   calc After: after := 1
   wait Stay click
-.)");
-    giveSound("First");
-    giveSound("Second");
-    play("restart");
-    runUntil([] { return playedTones() >= 2; });
-    EXPECT_EQ(exSoundPlayingIcon(), iconTitled("First"));
-    EXPECT_EQ(exCurrentIcon(), iconTitled("Second"));
-    play("eval done := 1\nwait 100");
-    runUntil([this] { return valueOf("eval after") == "1"; });
-    EXPECT_EQ(valueOf("eval after"), "1");
-}
-
-TEST_F(SoundPlayback, ASoundThatWaitsForThePreviousOneAlsoWaitsForOneThatAScriptPlays) {
-    play(R"(var done after
-build
+.)",
+                                 R"(build
   calc Start: MediaPlay(IconID@"First")
   sound Second timing=wait afterprevious
   calc After: after := 1
   wait Stay click
   sound First plays=until stopwhen=done
-.)");
-    giveSound("First");
-    giveSound("Second");
-    play("restart");
-    runUntil([] { return playedTones() >= 2; });
-    EXPECT_EQ(exSoundPlayingIcon(), iconTitled("First"));
-    EXPECT_EQ(exCurrentIcon(), iconTitled("Second"));
-    play("eval done := 1\nwait 100");
-    runUntil([this] { return valueOf("eval after") == "1"; });
-    EXPECT_EQ(valueOf("eval after"), "1");
+.)"}) {
+        SCOPED_TRACE(flowline);
+        play(std::string("new\nvar done after\n") + flowline);
+        giveSound("First");
+        giveSound("Second");
+        mediaCaptureAudio(true);
+        play("restart");
+        runUntil([] { return playedTones() >= 2; });
+        EXPECT_EQ(exSoundPlayingIcon(), iconTitled("First"));
+        EXPECT_EQ(exCurrentIcon(), iconTitled("Second"));
+        play("eval done := 1\nwait 100");
+        runUntil([this] { return valueOf("eval after") == "1"; });
+        EXPECT_EQ(valueOf("eval after"), "1");
+    }
 }
 
 TEST_F(SoundPlayback, SavingTheRunStopsTheSound) {
