@@ -25,6 +25,7 @@
 #include "platform/system/paths.h"
 #include "platform/system/process.h"
 #include "platform/windows/message_queue.h"
+#include "platform/windows/placement.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_types.h"
 #include "storage/records/file_indexes.h"
@@ -32,6 +33,7 @@
 #include "support/application_test.h"
 #include "support/patience.h"
 #include "toolkit/toolbar/toolbar.h"
+#include "toolkit/windows/registry.h"
 
 namespace loom {
 namespace {
@@ -125,6 +127,13 @@ TEST_F(ToolLink, AToolRegistersCallsAndChangesThePiece) {
     // It died without unregistering, and the wait has ended.
     EXPECT_FALSE(wizPruneToolWindows());
     EXPECT_EQ(valueOf("eval score"), longText);
+}
+
+TEST_F(ToolLink, AToolThatIsTakenRestoresAMinimisedMainWindow) {
+    showWindow(wndMainWindow(), ShowCommand::Minimize);
+    ASSERT_TRUE(isWindowMinimized(wndMainWindow()));
+    EXPECT_EQ(runClient({"register", "5", "unregister", "5"}), "register 1\nunregister 1\n");
+    EXPECT_FALSE(isWindowMinimized(wndMainWindow()));
 }
 
 TEST_F(ToolLink, ASecondCopyRunsAsAWizardAndChangesThisPiece) {

@@ -7,6 +7,8 @@
 #include "media/toolink/link_block.h"
 #include "media/toolink/wizard_link.h"
 #include "platform/system/clock.h"
+#include "platform/windows/placement.h"
+#include "toolkit/windows/registry.h"
 
 namespace loom {
 namespace {
@@ -121,6 +123,8 @@ LinkStatus wizCallTarget(SysFn function, std::span<const Value> arguments, std::
         break;
     }
     calls.pending.erase(words);
+    // The target may have come to the front to serve; the author goes on in this program.
+    if (const Window main = wndMainWindow()) bringWindowToTop(main);
     return status;
 }
 
