@@ -160,6 +160,14 @@ TEST_F(UserCode, TheListSurvivesReopeningAndAMissingLibraryIsSaidUntilTheFileClo
     play("close\nopen " + course);
     valueOf("eval Answer()");
     EXPECT_EQ(alerts.take(), std::vector{Alert::UserCodeError});
+
+    // A file in the library's place that is no library of this program says so.
+    folder.write("mine.u32", "MZ and some text");
+    play("close\nopen " + course);
+    valueOf("eval Answer()");
+    EXPECT_EQ(alerts.lastText(),
+              "This file is not loadable as a native 64 bit dll on this platform (" + copy + ").");
+    EXPECT_EQ(alerts.take(), std::vector{Alert::UserCodeError});
 }
 
 TEST_F(UserCode, ALibrarysObjectDrawsAnswersHitsAndMakesRequests) {

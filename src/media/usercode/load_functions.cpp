@@ -1,9 +1,6 @@
 // Functions > Load..., and the question where the library of a function that a calculation names is.
 
-#include <array>
-
 #include "core/alerts/alerts.h"
-#include "core/files/fs_file.h"
 #include "core/text/strings.h"
 #include "lang/compiler/names.h"
 #include "lang/functions/function_table.h"
@@ -21,17 +18,6 @@ namespace {
 using enum UserFunctionErrorMessage;
 
 constexpr char kOrdinalMark = '@';
-
-/// The start of a shared object of this program's width: the signature, then its class.
-constexpr std::array<uint8_t, 5> kOwnObjectStart = {0x7F, 'E', 'L', 'F', sizeof(void*) == 8 ? 2 : 1};
-constexpr uint32_t kOwnWidth = sizeof(void*) * 8;
-
-/// Whether the file is a shared object that this program can load at all.
-bool hasOwnWidth(const std::string& path) {
-    Result<FsFile> file = fsOpen(fileRefFromPath(path));
-    std::array<uint8_t, kOwnObjectStart.size()> start{};
-    return file && !failed(fsReadExact(*file, start, 0)) && start == kOwnObjectStart;
-}
 
 bool add(FileIndex file, const UserFunction& function) {
     if (const std::optional<UserFunctionErrorMessage> refused = ucdNameRefusal(file, function.name)) {
@@ -113,9 +99,9 @@ bool ucdLoadFunctions(IconId holder, std::optional<std::string_view> name) {
     for (;;) {
         const std::optional<std::string> path = chooseLibrary(name);
         if (!path) return added;
-        if (!name && !hasOwnWidth(*path)) {
+        if (!name && !ucdHasOwnWidth(*path)) {
             alertShow(Alert::WrongLibraryWidth, WrongLibraryWidthMessage::Text, pathForPeople(*path),
-                      kOwnWidth);
+                      kUserCodeWidth);
             continue;
         }
         const Result<SharedLibrary> library = ucdLoadLibrary(*path);

@@ -11,6 +11,7 @@
 #include "media/usercode/user_functions.h"
 #include "media/usercode/user_libraries.h"
 #include "media/usercode/zorb_functions.h"
+#include "platform/system/paths.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/records/file_indexes.h"
 #include "storage/slots/host.h"
@@ -101,12 +102,16 @@ Value UserCodeFunctions::ucdCall(IconId icon, FunctionId function, std::span<Val
         return {};
     }
     if (!located) {
-        ucdAlert(UserCodeErrorMessage::NotFound, entry->library);
+        ucdAlert(UserCodeErrorMessage::NotFound, pathForPeople(entry->library));
         return {};
     }
     const Result<SharedLibrary> library = ucdLoadLibrary(*located);
+    if (!library && !ucdHasOwnWidth(*located)) {
+        ucdAlert(UserCodeErrorMessage::NotNative, kUserCodeWidth, pathForPeople(*located));
+        return {};
+    }
     if (!library) {
-        ucdAlert(UserCodeErrorMessage::NotLoaded, *located, int32_t(library.error()));
+        ucdAlert(UserCodeErrorMessage::NotLoaded, pathForPeople(*located), int32_t(library.error()));
         return {};
     }
     const std::string entryName = entry->entry.empty() ? entry->name : entry->entry;

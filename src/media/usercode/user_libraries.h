@@ -16,6 +16,10 @@ namespace loom {
 Result<SharedLibrary> ucdLoadLibrary(std::string_view path);
 /// The path under which `ucdLoadLibrary` finds the library, or nothing when no file is there.
 std::optional<std::string> ucdLocateLibrary(std::string_view path);
+/// The width in bits of the libraries that this program loads.
+inline constexpr int32_t kUserCodeWidth = sizeof(void*) * 8;
+/// Whether the file is a shared object of `kUserCodeWidth`, which this program can load at all.
+bool ucdHasOwnWidth(const std::string& path);
 /// Frees every library, as when a file closes.
 void ucdUnloadAll();
 
