@@ -1,6 +1,6 @@
 // The class table: which module supplies each (class, interface). Of two modules that offer one class, the
 // higher class version wins whole; within one version the later entry of an interface wins unless its
-// interface version is lower.
+// interface version is lower. A class met twice in the same versions is a duplicate.
 #include <algorithm>
 
 #include "components/core/core_state.h"
@@ -31,7 +31,8 @@ void classTableInsert(KovCore& core, const KovClassInfo& entry, PluginFile* file
         table.push_back({entry, file});
     } else if (entry.classVersion >= same->entry.classVersion &&
                entry.interfaceVersion >= same->entry.interfaceVersion) {
-        if (entry.classVersion != 0 && entry.classVersion == same->entry.classVersion &&
+        if (entry.classVersion != 0 && entry.interfaceVersion != 0 &&
+            entry.classVersion == same->entry.classVersion &&
             entry.interfaceVersion == same->entry.interfaceVersion)
             duplicate = true;
         *same = {entry, file};
