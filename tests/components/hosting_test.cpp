@@ -90,6 +90,16 @@ TEST_F(HostingTest, AChangedReplacedOrDeletedPluginRegistersAnewOrLeaves) {
     EXPECT_EQ(toolNames(), std::vector<std::string>{"Fixture version3"});
 }
 
+TEST_F(HostingTest, APluginThatAlwaysRegistersOrLoadsAtOnceIsLoadedAtEveryStart) {
+    for (const char* fixture : {"plain", "always", "load_at_once"}) folder.add(fixture);
+    ASSERT_TRUE(kovHostStartup());
+    EXPECT_EQ(kovLoadedModules(kovHostCore()), 3);
+    restart();
+    EXPECT_EQ(kovLoadedModules(kovHostCore()), 2);
+    EXPECT_EQ(toolNames(),
+              (std::vector<std::string>{"Fixture always", "Fixture load_at_once", "Fixture plain"}));
+}
+
 TEST_F(HostingTest, ADamagedCacheGivesAnEmptyRegistryAndIsRewrittenAtExit) {
     folder.add("plain");
     ASSERT_TRUE(kovHostStartup());
