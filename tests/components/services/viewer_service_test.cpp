@@ -6,6 +6,7 @@
 #include "components/hosting.h"
 #include "components/services/download_table.h"
 #include "components/services/viewer_component.h"
+#include "core/alerts/alerts.h"
 #include "core/files/fs_file.h"
 #include "platform/drawing/image_codec.h"
 #include "storage/records/record_files.h"
@@ -87,6 +88,14 @@ TEST(ViewerService, HostingStartsItLastAndStopsItFirst) {
     kovHostShutdown();
     EXPECT_FALSE(viewerIsStarted());
     EXPECT_TRUE(alerts.shown().empty());
+}
+
+TEST(ViewerService, ItsAbsenceIsToldByTheFileItComesIn) {
+    AlertRecorder alerts;
+    alertShow(Alert::ViewerServicesMissing);
+    EXPECT_EQ(alerts.lastText(),
+              "The Viewer Services Zorb (Lumbrel.z32) cannot be found.  Sounds will not play "
+              "and some images will not display.");
 }
 
 }  // namespace
