@@ -379,7 +379,17 @@ TEST_F(HostObjects, AMaskIsWhiteWhereThePictureIsWhiteUnlessInverted) {
         const Color white = Color::rgb(255, 255, 255), black = Color::rgb(0, 0, 0);
         EXPECT_EQ(colorOf(bitmap.pixels()[0]), invert ? black : white);
         EXPECT_EQ(colorOf(bitmap.pixels()[1]), invert ? white : black);
+        int32_t depth = 0;
+        EXPECT_EQ(mask->Depth(mask.get(), &depth), KOV_OK);
+        EXPECT_EQ(depth, 1);
     }
+    KovPtr<KovGraphics> colors;
+    ASSERT_EQ(kovNewOwnedContext(memDCCreate({2, 2}), KOV_SURFACE_DC, {},
+                                 reinterpret_cast<KovGraphics**>(colors.out())),
+              KOV_OK);
+    int32_t depth = 0;
+    EXPECT_EQ(colors->Depth(colors.get(), &depth), KOV_OK);
+    EXPECT_EQ(depth, 32);
 }
 
 /// A region as plug-ins give it: a block of rectangles.

@@ -82,7 +82,10 @@ KovResult depth(KovGraphics* self, int32_t* bits) {
         return KOV_OK;
     }
     if (surface.kind == KOV_SURFACE_WINDOW || surface.kind == KOV_SURFACE_DC) {
-        *bits = 32;  // The screen and its bitmaps have 32 bits.
+        // The screen has 32 bits; a bitmap has 32, or 1 as a mask has.
+        const Dc dc = kovSurfaceDc(surface);
+        if (!dcExists(dc)) return KOV_E_BAD_ARGUMENT;
+        *bits = dcBitmap(dc).isMono() ? 1 : 32;
         return KOV_OK;
     }
     if (surface.kind == KOV_SURFACE_IMAGE) return imlImageDepth(ImlGc(uint32_t(surface.context)), bits);
