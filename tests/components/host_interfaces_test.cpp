@@ -3,14 +3,17 @@
 #include <cstddef>
 
 #include "components/core/kov_core.h"
+#include "components/events/plugin_events.h"
 #include "components/host/host_classes.h"
 #include "components/host/host_services.h"
 #include "components/host/host_table.h"
 #include "components/host/sprite_callbacks.h"
+#include "components/host/value_services.h"
 #include "components/hosting.h"
 #include "components/plugin_folder.h"
 #include "components/values/kov_values.h"
 #include "core/memory.h"
+#include "core/symbols.h"
 #include "graphics/offscreen/memory_dc.h"
 #include "lang/values/conversion.h"
 #include "lang/values/lists.h"
@@ -339,6 +342,19 @@ TEST_F(HostObjects, ASpriteCallbackAsksThePresentationOnlyOnceItKnowsItsObject) 
     ASSERT_EQ(kovNewSpriteCallback(nullptr, 0, reinterpret_cast<KovSpriteHost**>(host.out())), KOV_OK);
     EXPECT_EQ(host->Redraw(host.get()), KOV_E_WRONG_STATE);
     EXPECT_EQ(host->CallSprite(host.get(), 1, 2), KOV_E_WRONG_STATE);
+    // Without a sprite an event still goes, from no sender and no icon.
+    KovPtr<KovSpriteEvents> events = host.query<KovSpriteEvents>(IID_KovSpriteEvents);
+    ASSERT_TRUE(events);
+    symdictStartup();
+    KovSymbol clicked = 0;
+    ASSERT_EQ(kovSymbolFromName("clicked", &clicked), KOV_OK);
+    zevSetSuspended(true);
+    EXPECT_EQ(events->PostEvent(events.get(), clicked, 0, nullptr), KOV_OK);
+    const Value queue = zevEventQueue();
+    ASSERT_EQ(valueListCount(queue), 1);
+    const EventIdentity sent = zevIdentityOf(*queue.object()->valueAt(1));
+    EXPECT_EQ(std::tuple(sent.sender, sent.icon, sent.name), std::tuple("Zorb ", uint16_t(0), "clicked"));
+    zevResetRun();
     int32_t redrawn = 0;
     spriteHostHooks().redraw = [&](int32_t object) { return redrawn = object, KOV_OK; };
     host->SetObject(host.get(), 17);

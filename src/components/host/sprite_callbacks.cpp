@@ -65,15 +65,17 @@ KovResult eventsPieceAccess(KovSpriteEvents*, KovPieceAccess** out) {
     });
 }
 
-// The sender is the sprite's asset, and the event names its Sprite icon.
+// The sender of a Sprite icon's sprite is its asset, and the event names the icon. Any other sprite, such as
+// one in a picture, sends as itself and names no icon; without a sprite the event has no sender.
 KovResult postFromSprite(KovSpriteEvents* self, KovSymbol event, int32_t count, const KovValue* args,
                          std::optional<int32_t> reply) {
     if (count < 0 || (count > 0 && !args)) return KOV_E_BAD_ARGUMENT;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
-        SpriteAssetNode* node = spriteNodeOfInstance(spriteOf(self).sprite);
-        if (!node) return KOV_E_WRONG_STATE;
-        return zevPostEvent(event, reinterpret_cast<KovUnknown*>(node->asset()),
-                            std::span(args, size_t(count)), reply, node->icon());
+        KovUnknown* sprite = spriteOf(self).sprite;
+        SpriteAssetNode* node = sprite ? spriteNodeOfInstance(sprite) : nullptr;
+        KovUnknown* sender = node ? reinterpret_cast<KovUnknown*>(node->asset()) : sprite;
+        return zevPostEvent(event, sender, std::span(args, size_t(count)), reply,
+                            node ? node->icon() : IconId());
     });
 }
 
