@@ -3,7 +3,7 @@
 #include "core/text/format.h"
 
 #include "components/assets/asset_registry.h"
-#include "components/services/url_fetch.h"
+#include "components/services/download_table.h"
 #include "components/services/viewer_service.h"
 #include "core/files/fs_file.h"
 #include "core/files/fs_paths.h"
@@ -281,7 +281,7 @@ bool mediaRefKindIsStored(uint16_t code) {
 
 Result<Bytes> mediaFileBytes(const FileRef& file) {
     if (!fileRefIsUrl(file)) return fsReadFile(file);
-    Fetched fetched = inetFetch({.url = fileRefGetPath(file), .silenceLimitMs = kMediaSilenceMs});
+    KeptFetch fetched = inetFetchKept({.url = fileRefGetPath(file), .silenceLimitMs = kMediaSilenceMs});
     if (failed(fetched.error)) return fetched.error;
     return std::move(fetched.data);
 }

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "components/services/url_fetch.h"
 #include "core/text/url.h"
 #include "platform/system/clock.h"
 #include "storage/records/record_files.h"
@@ -86,11 +85,11 @@ Error inetDownloadDrop(std::string_view url) {
     return Error::None;
 }
 
-KeptFetch inetFetchKept(std::string_view url, uint32_t timeoutMs) {
-    if (Result<Bytes> kept = inetDownloadFind(url)) return {Error::None, std::move(*kept)};
-    Fetched fetched = inetFetch({.url = url, .timeoutMs = timeoutMs});
+KeptFetch inetFetchKept(const FetchRequest& request) {
+    if (Result<Bytes> kept = inetDownloadFind(request.url)) return {Error::None, std::move(*kept)};
+    Fetched fetched = inetFetch(request);
     if (failed(fetched.error)) return {fetched.error, {}, fetched.cancelled};
-    (void)inetDownloadAdd(url, fetched.fileName, fetched.data);
+    (void)inetDownloadAdd(request.url, fetched.fileName, fetched.data);
     return {Error::None, std::move(fetched.data)};
 }
 

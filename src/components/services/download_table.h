@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "components/services/url_fetch.h"
 #include "platform/base/bytes.h"
 #include "platform/base/error.h"
 
@@ -35,6 +36,6 @@ struct KeptFetch {
     Bytes data;
     bool cancelled = false;
 };
-KeptFetch inetFetchKept(std::string_view url, uint32_t timeoutMs);
+KeptFetch inetFetchKept(const FetchRequest& request);
 
 }  // namespace loom

@@ -86,7 +86,7 @@ Result<ViewerMedia> viewerRead(ByteView bytes) {
 
 Result<ViewerMedia> viewerReadFile(const FileRef& file) {
     if (fileRefIsUrl(file)) {
-        const KeptFetch fetched = inetFetchKept(file.path, 0);
+        const KeptFetch fetched = inetFetchKept({.url = file.path});
         if (failed(fetched.error)) return Error::ReadFailed;
         return viewerRead(fetched.data);
     }

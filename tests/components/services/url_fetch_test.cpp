@@ -135,12 +135,12 @@ TEST_F(UrlFetch, APostSendsItsBody) {
 
 TEST_F(UrlFetch, EachUrlIsFetchedOncePerRun) {
     const std::string url = server.url("/lesson.txt");
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(asText(inetFetchKept(url, 0).data), "one\r\ntwo");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(asText(inetFetchKept({.url = url}).data), "one\r\ntwo");
     EXPECT_EQ(server.requests("/lesson.txt"), 1);
 
     EXPECT_EQ(inetDownloadDrop(url), Error::None);
     EXPECT_EQ(inetDownloadFind(url).error(), Error::LibraryNotFound);
-    (void)inetFetchKept(url, 0);
+    (void)inetFetchKept({.url = url});
     EXPECT_EQ(server.requests("/lesson.txt"), 2);
 }
 

@@ -336,7 +336,7 @@ TEST_F(SoundPlayback, DamagedSoundRecordsAreToldAsDamage) {
     EXPECT_EQ(storedSoundOfButton(cutShort).error(), Error::DamagedFile);
 }
 
-// A Sound icon linked to an address plays what the server sends for it.
+// A Sound icon linked to an address plays what the server sends for it, fetched once.
 TEST_F(SoundPlayback, ASoundLinkedToAnAddressPlaysWhatTheServerSends) {
     test::LoopbackServer server;
     const std::string wave(asText(test::wavFile(kRate, 1, tone())));
@@ -346,7 +346,12 @@ TEST_F(SoundPlayback, ASoundLinkedToAnAddressPlaysWhatTheServerSends) {
     play("restart");
     runUntil([] { return !exSoundIsPlaying(); });
     EXPECT_EQ(mediaCapturedAudio(), tone());
-    EXPECT_GE(server.requests("/beep.wav"), 1);
+
+    // The program fetches an address once; a second run plays what came the first time.
+    play("restart");
+    runUntil([] { return !exSoundIsPlaying(); });
+    EXPECT_EQ(playedTones(), 2u);
+    EXPECT_EQ(server.requests("/beep.wav"), 1);
 }
 
 // An imported sound keeps the file as it was; it plays after the course was saved and opened again, and so
