@@ -28,6 +28,9 @@ constexpr int32_t kLastExpression = 100;
 /// The asset's operation 7 hears of a tracked expression's new value with this code and an
 /// `ExpressionChange`.
 constexpr int32_t kExpressionChanged = 0x10001;
+/// Of `SetExpression`'s compile option: the text is a calculation's, which may call the functions and read
+/// the variables that only calculations may.
+constexpr int32_t kCalculationOption = 0x01;
 
 /// Crosses the module border: the expression's number, then the value.
 struct ExpressionChange {
@@ -67,10 +70,11 @@ KovResult getIconId(KovAssetIcon* self, int32_t* icon) noexcept {
     return *icon ? KOV_OK : KOV_E_CALC_OTHER;
 }
 
-KovResult setExpression(KovAssetIcon* self, const char* text, int32_t n, int32_t, int32_t interactive,
-                        int32_t* errorStart, int32_t* errorEnd) noexcept {
+KovResult setExpression(KovAssetIcon* self, const char* text, int32_t n, int32_t compileOption,
+                        int32_t interactive, int32_t* errorStart, int32_t* errorEnd) noexcept {
     if (!text) return KOV_E_BAD_ARGUMENT;
     return withExpression(self, n, [&](IconId icon, PropertyTag tag) {
+        const CalculationContext context((compileOption & kCalculationOption) != 0);
         const Result<CompiledCode, CompileError> compiled =
             interactive ? compileExpressionInteractive(icon, text) : exprCompile(icon, text);
         if (!compiled) {

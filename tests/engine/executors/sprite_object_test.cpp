@@ -22,6 +22,7 @@
 #include "engine/tracking/live_expressions.h"
 #include "engine/tracking/stored_expression.h"
 #include "lang/code/source_text.h"
+#include "lang/expr_error.h"
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
 #include "storage/document/file_save.h"
@@ -414,6 +415,10 @@ TEST_F(SpriteObjects, TheAssetKeepsExpressionsInItsIconAndHearsWhenTrackedOnesCh
     EXPECT_GE(uint32_t(fault), uint32_t(KOV_E_CALC_FIRST));
     EXPECT_LE(uint32_t(fault), 0x80041391u);
     EXPECT_GE(end, start);
+    // The compile option says that the text is a calculation's, which may call what only calculations may.
+    EXPECT_EQ(raw->vtbl->SetExpression(raw, "Quit(0)", 6, 0, 0, &start, &end),
+              kovCalcErrorToResult(int(ExprError::FunctionOnlyInCalculation)));
+    EXPECT_EQ(raw->vtbl->SetExpression(raw, "Quit(0)", 6, 1, 0, &start, &end), KOV_OK);
     EXPECT_EQ(raw->vtbl->GetExpressionLength(raw, 1, &length), KOV_OK);
     EXPECT_EQ(length, 5);
     char cut[5];
