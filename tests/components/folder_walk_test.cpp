@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "components/registry/folder_walk.h"
+#include "support/temp_folder.h"
+
+namespace loom {
+namespace {
+
+std::vector<std::string> found(const TempFolder& temp) {
+    std::vector<std::string> names;
+    const std::string start = temp.path("z");
+    walkPluginFolder(start, kPluginFolderDepth, [&](const std::string& path, const FileStatus&) {
+        names.push_back(path.substr(start.size()));
+        return 0;
+    });
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(FolderWalk, PluginsAreFoundFiveLevelsDownByTheirExtensionAndThroughLinks) {
+    TempFolder temp;
+    for (const char* name : {"z/a.z32", "z/B.Z32", "z/c.z33", "z/d.dll", "z/.z32", "z/1/2/3/4/5/deep.z32",
+                             "z/1/2/3/4/5/6/deeper.z32", "elsewhere/linked.z32"})
+        temp.write(name);
+    std::filesystem::create_directory_symlink(temp.hostPath("elsewhere"), temp.hostPath("z/link"));
+    // A link back to a folder already walked is not walked again.
+    std::filesystem::create_directory_symlink(temp.hostPath("z"), temp.hostPath("z/1/loop"));
+    EXPECT_EQ(found(temp), (std::vector<std::string>{"\\.z32", "\\1\\2\\3\\4\\5\\deep.z32", "\\B.Z32",
+                                                     "\\a.z32", "\\link\\linked.z32"}));
+}
+
+}  // namespace
+}  // namespace loom
