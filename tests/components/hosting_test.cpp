@@ -8,6 +8,7 @@
 #include "components/tools/plugin_tools.h"
 #include "core/alerts/alert_ids.h"
 #include "graphics/colors/program_palette.h"
+#include "platform/base/bytes.h"
 #include "platform/system/clock.h"
 #include "platform/system/file_system.h"
 #include "support/alert_recorder.h"
@@ -114,6 +115,32 @@ TEST_F(HostingTest, ADamagedCacheGivesAnEmptyRegistryAndIsRewrittenAtExit) {
     EXPECT_GT(cache->size(), 100u);
     restart();
     EXPECT_EQ(kovLoadedModules(kovHostCore()), 0);
+}
+
+// The cache file numbers its key names 1, 2, ... by the bucket of each name's hash (h = h * 33 + byte over
+// the name and its terminator, modulo 71), the newest of a bucket first.
+TEST_F(HostingTest, TheCacheFileListsItsKeyNamesInTheKeyTablesOrder) {
+    folder.add("plain");
+    ASSERT_TRUE(kovHostStartup());
+    kovHostShutdown();
+    const Result<Bytes> cache = readWholeFile(folder.cacheFile());
+    ASSERT_TRUE(cache);
+    ByteReader in{ByteView(*cache)};
+    in.bytes(16);
+    const int32_t count = in.i32();
+    std::vector<std::string> names;
+    for (int32_t number = 1; number <= count && in.ok(); ++number) {
+        EXPECT_EQ(in.i32(), number);
+        const ByteView text = in.bytes(in.u16());
+        names.emplace_back(reinterpret_cast<const char*>(text.data()));
+    }
+    const std::vector<std::string> buckets6To60 = {
+        "FileHasZorbEntriesAdded", "OsType",   "alwaysEnabled", "ClassID",     "DirSpec", "FileName",
+        "displayNameString",       "FileSize", "ZorbClassInfo", "InterfaceID", "Date"};
+    std::erase_if(names, [&](const std::string& name) {
+        return std::find(buckets6To60.begin(), buckets6To60.end(), name) == buckets6To60.end();
+    });
+    EXPECT_EQ(names, buckets6To60);
 }
 
 TEST_F(HostingTest, InterrogateAndTerminateRunOncePerStartAndStopAlsoFromTheCache) {

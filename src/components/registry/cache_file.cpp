@@ -1,7 +1,8 @@
 // The cache file: the registry's tree between runs.
 //
 //   signature   16 bytes "KovCacheWin32_32"
-//   key names   i32 count; each: i32 number, u16 length with the terminator, the text and its NUL
+//   key names   i32 count; each: i32 number (1, 2, ... in the key table's order), u16 length with the
+//               terminator, the text and its NUL
 //   tree        folders, each followed by its files; each file by its classes; each class by its
 //               registrations; every list ends with i32 -1
 //   dictionary  i32 entries E, i32 capacity, E entries of 12 bytes (i32 key number, 4-byte value field,
@@ -40,12 +41,12 @@ public:
         out_.bytes(ByteView(reinterpret_cast<const uint8_t*>(kSignature.data()), kSignature.size()));
         out_.i32(int32_t(keys.size()));
         int32_t number = 0;
-        keys.forEach([&](const char* name) {
+        for (const char* name : keys.inOrder()) {
             numbers_[name] = ++number;
             const size_t length = std::strlen(name) + 1;
             out_.i32(number).u16(uint16_t(length));
             out_.bytes(ByteView(reinterpret_cast<const uint8_t*>(name), length));
-        });
+        }
     }
 
     void dictionary(KovDictionary* dict) {

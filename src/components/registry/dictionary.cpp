@@ -176,7 +176,27 @@ constexpr KovDictionaryVtbl kDictionaryMethods = {
 
 const char* KeyTable::intern(std::string_view name) {
     if (name.size() + 1 > kMaxKeyBytes) return nullptr;
-    return names_.emplace(name).first->c_str();
+    const auto [at, added] = names_.emplace(name);
+    if (added) interned_.push_back(at->c_str());
+    return at->c_str();
+}
+
+std::vector<const char*> KeyTable::inOrder() const {
+    constexpr uint32_t kBuckets = 71;
+    constexpr uint32_t kHashFactor = 33;
+    const auto bucketOf = [](const char* name) {
+        uint32_t hash = 0;
+        // Over the terminator too.
+        for (const char* at = name;; ++at) {
+            hash = hash * kHashFactor + uint8_t(*at);
+            if (*at == 0) break;
+        }
+        return hash % kBuckets;
+    };
+    std::vector<const char*> names(interned_.rbegin(), interned_.rend());
+    std::stable_sort(names.begin(), names.end(),
+                     [&](const char* a, const char* b) { return bucketOf(a) < bucketOf(b); });
+    return names;
 }
 
 const char* KeyTable::find(std::string_view name) const {

@@ -26,13 +26,12 @@ public:
     /// The interned text of a name, without adding it; null when it was never interned.
     const char* find(std::string_view name) const;
     size_t size() const { return names_.size(); }
-    template <typename Fn>
-    void forEach(Fn&& fn) const {
-        for (const std::string& name : names_) fn(name.c_str());
-    }
+    /// In the table's order: by the bucket of each name's hash, and within a bucket the newest first.
+    std::vector<const char*> inOrder() const;
 
 private:
     std::unordered_set<std::string> names_;
+    std::vector<const char*> interned_;  ///< In the order they came.
 };
 
 struct DictValue {
