@@ -1,5 +1,6 @@
 #include "drive/flowline_builder.h"
 
+#include <charconv>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -254,10 +255,20 @@ void storePath(IconId icon, const std::string& coordinates) {
     (void)iconPropSet(icon, PropertyTag::MotionPath, curveExport(path));
 }
 
-void setOption(IconId icon, const Option& option, const std::string& value) {
+/// A value by its name in the option's list, a number, or on and off.
+void setOption(IconId icon, const std::string& setting, const Option& option, const std::string& value) {
     const auto name = std::ranges::find(option.names, value);
-    iconSetSetting(icon, option.selector,
-                   name != option.names.end() ? name - option.names.begin() : std::stoi(value));
+    int number = 0;
+    if (name != option.names.end()) {
+        number = int(name - option.names.begin());
+    } else if (value == "on" || value == "off") {
+        number = value == "on";
+    } else {
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+        require(error == std::errc() && end == value.data() + value.size(),
+                setting + "=" + value + " is neither a number, on or off, nor one of the setting's names");
+    }
+    iconSetSetting(icon, option.selector, number);
 }
 
 /// Uses up the settings that only a response has: on=TYPE, area=EDGES, object=TITLE and keys=TEXT.
@@ -309,7 +320,7 @@ void fillIn(Line& line) {
             for (const std::string& variable : split(value, ','))
                 require(bool(varCreate(line.icon, variable)), "cannot create " + variable);
         } else if (kOptions.contains(name)) {
-            setOption(line.icon, kOptions.at(name), value);
+            setOption(line.icon, name, kOptions.at(name), value);
         } else if (name == "file") {
             // A media icon linked to the file that the expression names.
             storeCode(line.icon, PropertyTag::MediaFile, value);

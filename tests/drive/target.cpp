@@ -53,16 +53,19 @@ bool sameCaption(std::string_view a, std::string_view b) {
 
 Window findControl(std::string_view name) {
     for (Window root : {targetWindow(), Window()}) {
-        Window label;
+        // A field that holds the text, and then a label that says it, only where no other control is named
+        // so.
+        Window field, label;
         for (Window window : visibleWindows(root)) {
             const bool isControl = parentWindow(window) && !windowStyle(window).has(WindowStyle::Caption);
             if (!isControl || isControlParked(window) || !isWindowEnabled(topLevelWindow(window))) continue;
             if (name != '#' + std::to_string(windowId(window)) && !sameCaption(captionOf(window), name))
                 continue;
-            if (!isWindowOfClass(window, "static")) return window;
-            if (!label) label = window;
+            Window& kept = isWindowOfClass(window, "static") ? label : field;
+            if (!isWindowOfClass(window, "static") && !isWindowOfClass(window, "edit")) return window;
+            if (!kept) kept = window;
         }
-        if (label) return label;
+        if (field || label) return field ? field : label;
     }
     throw Failure{"missing", "there is no control " + std::string(name)};
 }
