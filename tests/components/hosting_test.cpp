@@ -7,6 +7,7 @@
 #include "components/plugin_folder.h"
 #include "components/tools/plugin_tools.h"
 #include "core/alerts/alert_ids.h"
+#include "core/settings/settings.h"
 #include "graphics/colors/program_palette.h"
 #include "platform/base/bytes.h"
 #include "platform/system/clock.h"
@@ -115,6 +116,21 @@ TEST_F(HostingTest, ADamagedCacheGivesAnEmptyRegistryAndIsRewrittenAtExit) {
     EXPECT_GT(cache->size(), 100u);
     restart();
     EXPECT_EQ(kovLoadedModules(kovHostCore()), 0);
+}
+
+TEST_F(HostingTest, TheCacheLiesInTheFolderThatTheSettingNames) {
+    TempFolder elsewhere;
+    ASSERT_TRUE(writePathSetting("Directory", "KOVCacheFiles", elsewhere.path()));
+    const struct Unset {
+        ~Unset() { (void)writePathSetting("Directory", "KOVCacheFiles", std::nullopt); }
+    } unset;
+    folder.add("plain");
+    ASSERT_TRUE(kovHostStartup());
+    kovHostShutdown();
+    EXPECT_TRUE(elsewhere.has("Cloom65.mch"));
+    ASSERT_TRUE(kovHostStartup());
+    EXPECT_EQ(kovLoadedModules(kovHostCore()), 0);
+    kovHostShutdown();
 }
 
 // The cache file numbers its key names 1, 2, ... by the bucket of each name's hash (h = h * 33 + byte over
