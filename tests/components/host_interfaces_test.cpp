@@ -598,10 +598,14 @@ TEST_F(HostObjects, TraceLinesTakeTextsValuesAndNumbers) {
     traced.clear();
     kovSetTraceSink([](std::string_view line) { traced.emplace_back(line); });
     const KovValue value = kovValueFromInt(42);
+    // An address on the first page of memory, which is never mapped.
+    const auto* unreadable = reinterpret_cast<const char*>(16);
     utilities->Trace(utilities.get(), nullptr);
+    utilities->Trace(utilities.get(), unreadable);
     utilities->Trace3(utilities.get(), "%s is %v of %d", intptr_t("x"), intptr_t(&value), 7);
+    utilities->Trace1(utilities.get(), "[%s]", intptr_t(unreadable));
     kovSetTraceSink(nullptr);
-    EXPECT_EQ(traced, (std::vector<std::string>{"<null>", "x is 42 of 7"}));
+    EXPECT_EQ(traced, (std::vector<std::string>{"<null>", "<invalid>", "x is 42 of 7", "[<invalid>]"}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/alerts/alerts.h"
 #include "core/text/format.h"
 #include "graphics/colors/program_palette.h"
+#include "platform/system/shared_library.h"
 #include "toolkit/windows/registry.h"
 
 namespace loom {
@@ -14,6 +15,12 @@ namespace {
 struct TraceSink {
     void (*line)(std::string_view) = nullptr;
 } traceSink;
+
+/// A plug-in's text as the trace shows it, also when the pointer is null or leads nowhere readable.
+std::string shownText(const char* text) {
+    if (!text) return "<null>";
+    return readModuleText(text).value_or("<invalid>");
+}
 
 // A trace format takes pointer-wide words: a text's address for "%s", a component value's for "%v", a number
 // for anything else.
@@ -29,8 +36,7 @@ std::string formatWords(std::string_view format, std::span<const intptr_t> words
             continue;
         }
         if (format[end] == 's') {
-            const char* text = reinterpret_cast<const char*>(words[next++]);
-            arguments.emplace_back(std::string(text ? text : "<null>"));
+            arguments.emplace_back(shownText(reinterpret_cast<const char*>(words[next++])));
         } else if (format[end] == 'v') {
             // The address of a component value.
             const auto* value = reinterpret_cast<const KovValue*>(words[next++]);
@@ -51,7 +57,7 @@ KovResult traceLine(std::string_view text) {
 template <typename I>
 struct TraceSlots {
     static KovResult trace(I*, const char* text) {
-        return kovShield(KOV_OK, [&] { return traceLine(text ? text : "<null>"); });
+        return kovShield(KOV_OK, [&] { return traceLine(shownText(text)); });
     }
     template <typename... Words>
     static KovResult traceFormat(I*, const char* format, Words... words) {

@@ -5,8 +5,10 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -134,6 +136,29 @@ Result<SharedLibrary> SharedLibrary::containing(const void* address) {
 
 void* SharedLibrary::find(std::string_view name) const {
     return dlsym(handle_.get(), std::string(name).c_str());
+}
+
+std::optional<std::string> readModuleText(const char* text, size_t most) {
+    if (!text) return std::nullopt;
+    // Reading through the kernel answers a fault as an error, where a plain read would crash; a page at a
+    // time, so that a text that ends before unreadable memory still reads.
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    std::string read;
+    auto at = reinterpret_cast<uintptr_t>(text);
+    while (read.size() < most) {
+        char chunk[4096];
+        const size_t toPageEnd = page - at % page;
+        const size_t wanted = std::min({toPageEnd, sizeof chunk, most - read.size()});
+        iovec local{chunk, wanted};
+        iovec remote{reinterpret_cast<void*>(at), wanted};
+        const ssize_t got = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
+        if (got <= 0) return std::nullopt;
+        const size_t length = strnlen(chunk, size_t(got));
+        read.append(chunk, length);
+        if (length < size_t(got)) return read;
+        at += size_t(got);
+    }
+    return read;
 }
 
 }  // namespace loom

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,10 @@ private:
 
     std::shared_ptr<void> handle_;
 };
+
+/// The NUL-terminated text at an address that a module gave, read without trusting the address; none when
+/// any of it lies in memory that cannot be read. A text longer than `most` bytes is cut there.
+std::optional<std::string> readModuleText(const char* text, size_t most = size_t(1) << 20);
 
 /// Hears of a folder whose modules are refused, with its host path, once for each folder for as long as it
 /// is set. Gives the one it replaces.

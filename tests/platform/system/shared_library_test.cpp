@@ -1,7 +1,10 @@
 #include "platform/system/shared_library.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -77,6 +80,25 @@ TEST(SharedLibrary, ALibraryThatOthersMayChangeIsRefused) {
     EXPECT_TRUE(loads(below / "module.u32"));
     EXPECT_EQ(told, (std::vector<std::string>{open.string(), below.string()}));
     setUnsafeModuleListener(before);
+}
+
+// A module's text is read up to its terminator, even right before memory that cannot be read; one that
+// runs into such memory, or starts there, is none.
+TEST(SharedLibrary, AModulesTextIsReadOnlyWhereItCanBe) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    auto* pages = static_cast<char*>(
+        mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(mprotect(pages + page, page, PROT_NONE), 0);
+    char* last = pages + page - 5;
+    std::memcpy(last, "tail", 5);
+    EXPECT_EQ(readModuleText(last), "tail");
+    last[4] = '!';
+    EXPECT_EQ(readModuleText(last), std::nullopt);
+    EXPECT_EQ(readModuleText(pages + page), std::nullopt);
+    EXPECT_EQ(readModuleText(last, 2), "ta");
+    EXPECT_EQ(readModuleText(nullptr), std::nullopt);
+    munmap(pages, 2 * page);
 }
 
 }  // namespace
