@@ -249,5 +249,23 @@ TEST_F(ScriptingFunctions, AGlobalMethodIsCalledByNameAsAFunctionOfTheFile) {
         << alerts.lastText();
 }
 
+// Two Zorbs that offer one global method: the one that the registry holds first keeps it, whatever the names.
+class TwinZorbs : public FixturePluginTest {};
+
+TEST_F(TwinZorbs, TheZorbMetFirstKeepsAGlobalMethodThatAnotherOffersToo) {
+    AlertRecorder alerts;
+    mmzAlertsOn() = true;
+    usePlugins({"twins.z32"});
+    ASSERT_EQ(mmzZorbCount(), 2u);
+    EXPECT_EQ(mmzZorbName(0), "Alpha");
+    EXPECT_NE(alerts.lastText().find(
+                  "\"Greet\", previously defined in Zorb \"Zeta\", found and ignored in Zorb \"Alpha\""),
+              std::string::npos)
+        << alerts.lastText();
+    Value greeting;
+    (void)mmzInvoke(greeting, ZorbCallKind::Global, {}, "Greet", 0, std::vector<Value>{Value("Ann")});
+    EXPECT_EQ(valueToText(greeting), "Zeta greets Ann");
+}
+
 }  // namespace
 }  // namespace loom

@@ -255,7 +255,7 @@ bool& mmzAlertsOn() { return state.alertsOn; }
 void mmzStartup() {
     mmzShutdown();
     kovForEachRegistration(readRegistration);
-    std::ranges::sort(state.zorbs, {}, [](const ScriptingZorb& zorb) { return folded(zorb.table.name); });
+    // A global method belongs to the Zorb met first in the registry, whatever the names.
     for (const ScriptingZorb& zorb : state.zorbs) {
         for (const ZorbMethod& method : zorb.table.methods) {
             if (method.kind != ZorbMethodKind::Global) continue;
@@ -265,6 +265,7 @@ void mmzStartup() {
                          zorb.table.name);
         }
     }
+    std::ranges::sort(state.zorbs, {}, [](const ScriptingZorb& zorb) { return folded(zorb.table.name); });
 }
 
 void mmzShutdown() {
