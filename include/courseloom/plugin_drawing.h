@@ -13,7 +13,7 @@
 #include <courseloom/plugin_values.h>
 
 /* Rises when this header gains declarations; those it has keep their form. */
-#define COURSELOOM_PLUGIN_DRAWING_VERSION 1
+#define COURSELOOM_PLUGIN_DRAWING_VERSION 2
 
 #ifdef __cplusplus
 extern "C" {
@@ -224,6 +224,8 @@ enum {
     KOV_SPRITE_DELETED = 15,
     KOV_SPRITE_CONTINUED = 16,
     KOV_SPRITE_PAUSED = 17,
+    KOV_SPRITE_ACTIVATED = 18,   /* the presentation window came, with the sprite in it */
+    KOV_SPRITE_DEACTIVATED = 19, /* it goes */
     KOV_SPRITE_MOUSE_ENTERED = 23,
     KOV_SPRITE_MOUSE_LEFT = 24,
     KOV_SPRITE_MOUSE_STILL = 25

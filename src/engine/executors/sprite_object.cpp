@@ -237,6 +237,25 @@ public:
         if (wants(KOV_SPRITE_WANTS_PAUSE)) send(paused ? KOV_SPRITE_PAUSED : KOV_SPRITE_CONTINUED);
     }
 
+    // The presentation window coming and going activates and deactivates the sprite, which is paused while
+    // it has no window; a sprite that draws on the window itself may do so whenever the piece is idle.
+    void notify(ObjectNotice notice) override {
+        switch (notice) {
+        case ObjectNotice::PieceShown:
+            if (wants(KOV_SPRITE_WANTS_ACTIVATION)) send(KOV_SPRITE_ACTIVATED);
+            return;
+        case ObjectNotice::PieceLeft:
+            if (wants(KOV_SPRITE_WANTS_ACTIVATION)) send(KOV_SPRITE_DEACTIVATED);
+            if (wants(KOV_SPRITE_WANTS_PAUSE)) send(KOV_SPRITE_PAUSED);
+            return;
+        case ObjectNotice::Idle:
+            if (wants(KOV_SPRITE_WANTS_IDLE_DRAW) && layers.has(ScreenLayer::Top))
+                zorbSpriteEvent(sprite_.get(), KOV_SPRITE_EVENT_DRAW, {});
+            return;
+        case ObjectNotice::WindowClosing: return;
+        }
+    }
+
     bool setFocused(bool focused, Dc) override {
         if (!wants(KOV_SPRITE_WANTS_KEYS)) return false;
         send(focused ? KOV_SPRITE_FOCUS_IN : KOV_SPRITE_FOCUS_OUT);
@@ -270,6 +289,12 @@ public:
         if (!wants(KOV_SPRITE_WANTS_LIFE)) return;
         send(KOV_SPRITE_DELETED);
         send(KOV_SPRITE_CREATED);
+    }
+
+    /// Where the author moved the sprite is where it shows from now on.
+    void changeEnded() override {
+        (void)iconPropSetPoint(icon_, PropertyTag::DisplayPosition, bounds().topLeft());
+        (void)iconPropSetSize(icon_, PropertyTag::DisplaySize, bounds().size());
     }
 
     StoredKind storedKind() const override { return StoredKind::Sprite; }

@@ -273,6 +273,45 @@ TEST_F(SpriteObjects, AnimationStepsDrawAsTheSpriteWants) {
     }
 }
 
+TEST_F(SpriteObjects, TheWindowComingAndGoingAndIdleTimeReachASpriteThatWantsThem) {
+    ASSERT_TRUE(dot_);
+    struct Case {
+        uint32_t wants;
+        int32_t target;
+        std::vector<int32_t> kinds;
+        int32_t idleDraws;
+    };
+    const Case cases[] = {
+        {KOV_SPRITE_WANTS_ACTIVATION | KOV_SPRITE_WANTS_PAUSE | KOV_SPRITE_WANTS_IDLE_DRAW,
+         KOV_SPRITE_TARGET_SCREEN,
+         {KOV_SPRITE_ACTIVATED, KOV_SPRITE_EVENT_DRAW, KOV_SPRITE_DEACTIVATED, KOV_SPRITE_PAUSED},
+         1},
+        // Idle drawing is for a sprite that draws on the window itself.
+        {KOV_SPRITE_WANTS_ACTIVATION | KOV_SPRITE_WANTS_IDLE_DRAW,
+         0,
+         {KOV_SPRITE_ACTIVATED, KOV_SPRITE_DEACTIVATED},
+         0},
+        {KOV_SPRITE_WANTS_PAUSE, KOV_SPRITE_TARGET_SCREEN, {KOV_SPRITE_PAUSED}, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const IconId icon = addSprite("ProbeDot", {10, 10 + 50 * n++});
+        dot() = {};
+        dot().wants = c.wants;
+        dot().target = c.target;
+        exDisplayIcon(icon);
+        DisplayObject* object = exFindObject(icon);
+        ASSERT_TRUE(object);
+        dot().events = 0;
+        object->notify(ObjectNotice::PieceShown);
+        object->notify(ObjectNotice::Idle);
+        object->notify(ObjectNotice::PieceLeft);
+        EXPECT_EQ(std::vector<int32_t>(dot().eventKinds, dot().eventKinds + dot().events), c.kinds) << n;
+        EXPECT_EQ(dot().idleDraws, c.idleDraws) << n;
+        exObjectErase(icon);
+    }
+}
+
 TEST_F(SpriteObjects, ThePlugInsRequestsRedrawAndRelayerItsSprite) {
     ASSERT_TRUE(dot_);
     const auto ask = reinterpret_cast<SpriteAskHost>(dot_->find("spriteAskHost"));
