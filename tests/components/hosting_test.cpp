@@ -193,7 +193,8 @@ TEST_F(HostingTest, TheProbesToolsAreListedEnabledAndRun) {
     EXPECT_EQ(probe.checkRuns, 1);
     EXPECT_EQ(probe.toolRuns, 1);
     EXPECT_EQ(probe.servicesOk, PROBE_HANDLE_MEMORY | PROBE_HANDLE_INDEX | PROBE_APP_INFO | PROBE_NOTIFIER |
-                                    PROBE_VALUES | PROBE_REGISTRY | PROBE_PROGRAM_FILE | PROBE_NAME_CUT);
+                                    PROBE_VALUES | PROBE_REGISTRY | PROBE_PROGRAM_FILE | PROBE_NAME_CUT |
+                                    PROBE_TRACE);
 }
 
 // The registry's bookkeeping, as a plug-in may call it once the start is over.

@@ -159,6 +159,12 @@ static int32_t reachServices(KovInstance* instance) {
         values->vtbl->ValueRelease(values, &value);
         values->vtbl->Release(values);
     }
+    if (callback->vtbl->QueryInterface(callback, &IID_KovUtilities, &object) == KOV_OK) {
+        KovUtilities* utilities = (KovUtilities*)object;
+        if (utilities->vtbl->Trace1(utilities, "Probe Tool ran %d time(s)", probeState.toolRuns) == KOV_OK)
+            reached |= PROBE_TRACE;
+        utilities->vtbl->Release(utilities);
+    }
     {
         KovRegistry* registry = callback->vtbl->GetRegistry(callback);
         if (registry) {

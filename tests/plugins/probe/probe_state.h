@@ -28,7 +28,8 @@ enum ProbeService {
     PROBE_VALUES = 0x10,
     PROBE_REGISTRY = 0x20,
     PROBE_PROGRAM_FILE = 0x40, /* opened the program's own file by the path it was given */
-    PROBE_NAME_CUT = 0x80      /* got the product name cut to a small buffer */
+    PROBE_NAME_CUT = 0x80,     /* got the product name cut to a small buffer */
+    PROBE_TRACE = 0x100        /* wrote a line of the trace */
 };
 
 #endif
