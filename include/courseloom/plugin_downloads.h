@@ -1,9 +1,10 @@
 /* Courseloom plug-ins: downloads.
  *
  * The host's download stream, which fetches a URL for its reader, and the download status that a waiter reads.
- * A networking module implements KovNetworking and KovNetworkIdle, fetching into a stream the host gives it and
- * reporting to the host's status object (KovTransferStatus); any plug-in may make a download stream
- * (CLSID_DownloadStream) and read it as a stream.
+ * The host's networking class (CLSID_KovNetworking) implements KovNetworking and KovNetworkIdle: it fetches into
+ * a stream that its caller gives it and reports to a status object (KovTransferStatus), such as the host's own
+ * (CLSID_KovDownloadStatus). Any plug-in may make a download stream (CLSID_DownloadStream) and read it as a
+ * stream.
  */
 #ifndef COURSELOOM_PLUGIN_DOWNLOADS_H
 #define COURSELOOM_PLUGIN_DOWNLOADS_H
