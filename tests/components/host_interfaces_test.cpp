@@ -108,6 +108,22 @@ TEST_F(HostObjects, EachQueryMakesANewObjectAndTheHostStaysWhileOneLives) {
     EXPECT_EQ(canUnload(), kovLiveInterfaces() > 0 ? KOV_E_CANNOT_UNLOAD : KOV_OK);
 }
 
+TEST_F(HostObjects, TheHostRegistersItsClassesAndInterfacesInTheirOrder) {
+    const std::vector<KovGuid> order = {
+        CLSID_KovHostServices,  CLSID_KovAssetCallback, CLSID_KovSpriteCallback, CLSID_KovPieceAccess,
+        CLSID_KovDrawContext,   CLSID_KovMemoryStream,  CLSID_KovChunkStream,    CLSID_DownloadStream,
+        CLSID_KovDisplayObject, CLSID_KovDownloadStatus};
+    std::vector<KovGuid> registered;
+    for (const HostClass* hostClass : hostClasses())
+        if (std::ranges::find(order, *hostClass->classId) != order.end())
+            registered.push_back(*hostClass->classId);
+    EXPECT_EQ(registered, order);
+    const auto interfaces = hostServicesClass().interfaces;
+    ASSERT_GE(interfaces.size(), 18u);
+    EXPECT_EQ(*interfaces[7].iid, IID_KovAppInfo);
+    EXPECT_EQ(*interfaces[17].iid, IID_KovMessageBox);
+}
+
 TEST_F(HostObjects, HandlesAreReusedOldestFirstAndATakenBlockIsNotFreed) {
     KovPtr<KovHandleMemory> memory = kovMake<KovHandleMemory>(CLSID_KovHostServices, IID_KovHandleMemory);
     KovPtr<KovHandleIndex> index = memory.query<KovHandleIndex>(IID_KovHandleIndex);

@@ -80,8 +80,8 @@ constexpr KovAssetChanges2Vtbl kChanges2Methods = {KOV_HOST_UNKNOWN(KovAssetChan
 constexpr KovAssetOwnerVtbl kOwnerMethods = {KOV_HOST_UNKNOWN(KovAssetOwner), setOwner};
 
 constexpr HostInterface kCallbackInterfaces[] = {
-    {&IID_KovAssetChanges2, makeHostInterface<kChanges2Methods>},
     {&IID_KovAssetChanges, makeHostInterface<kChangesMethods>},
+    {&IID_KovAssetChanges2, makeHostInterface<kChanges2Methods>},
     {&IID_KovAssetOwner, makeHostInterface<kOwnerMethods>},
     {&IID_KovAssetIcon, makeAssetIconInterface},
     {&IID_KovAssetMediaLink, makeAssetMediaLinkInterface},

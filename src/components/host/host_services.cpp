@@ -13,7 +13,6 @@ constexpr HostInterface kHostServicesInterfaces[] = {
     {&IID_KovListOps, makeListOps},
     {&IID_KovPieceLink, makePieceLink},
     {&IID_KovBitmapConvert, makeBitmapConvert},
-    {&IID_KovMetafiles, makeMetafiles},
     {&IID_KovAppInfo, makeAppInfo},
     {&IID_KovUtilitiesOld, makeUtilitiesOld},
     {&IID_KovValues, makeValues},
@@ -25,6 +24,8 @@ constexpr HostInterface kHostServicesInterfaces[] = {
     {&IID_KovValueCoerce, makeValueCoerce},
     {&IID_KovBrowser, makeBrowser},
     {&IID_KovMessageBox, makeMessageBox},
+    // Beyond the classic table: plug-ins play the metafile pictures that the piece gives them.
+    {&IID_KovMetafiles, makeMetafiles},
 };
 
 }  // namespace

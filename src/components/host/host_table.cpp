@@ -17,6 +17,12 @@ struct BuiltinClasses {
 
 int32_t liveInterfaces = 0;
 
+/// The order in which the host registers its classes.
+constexpr const KovGuid* kHostClassOrder[] = {
+    &CLSID_KovHostServices,  &CLSID_KovAssetCallback, &CLSID_KovSpriteCallback, &CLSID_KovPieceAccess,
+    &CLSID_KovDrawContext,   &CLSID_KovMemoryStream,  &CLSID_KovChunkStream,    &CLSID_DownloadStream,
+    &CLSID_KovDisplayObject, &CLSID_KovDropTarget,    &CLSID_KovDownloadStatus};
+
 const HostClass* findClass(const KovGuid& classId) {
     for (const HostClass* hostClass : hostClasses())
         if (*hostClass->classId == classId) return hostClass;
@@ -71,6 +77,14 @@ std::vector<const HostClass*> hostClasses() {
         &hostServicesClass(), &spriteCallbackClass(), &pieceAccessClass(),  &drawContextClass(),
         &memoryStreamClass(), &chunkStreamClass(),    &displayObjectClass()};
     classes.insert(classes.end(), builtins.added.begin(), builtins.added.end());
+    // Those that other folders add come in their place among the host's own; the program's stand-ins for
+    // plug-ins follow, in the order they were added.
+    const auto rank = [](const HostClass* hostClass) {
+        const auto at = std::ranges::find_if(kHostClassOrder,
+                                             [&](const KovGuid* id) { return *id == *hostClass->classId; });
+        return std::distance(std::begin(kHostClassOrder), at);
+    };
+    std::ranges::stable_sort(classes, {}, rank);
     return classes;
 }
 
