@@ -5,12 +5,16 @@
 #include "components/host/value_services.h"
 #include "core/alerts/alerts.h"
 #include "core/text/format.h"
+#include "core/text/strings.h"
 #include "graphics/colors/program_palette.h"
 #include "platform/system/shared_library.h"
 #include "toolkit/windows/registry.h"
 
 namespace loom {
 namespace {
+
+/// A formatted trace line is made in a block of 4096 bytes, its terminator included.
+constexpr size_t kLongestFormattedLine = 4095;
 
 struct TraceSink {
     void (*line)(std::string_view) = nullptr;
@@ -63,7 +67,10 @@ struct TraceSlots {
     static KovResult traceFormat(I*, const char* format, Words... words) {
         if (!format) return traceLine("<null>");
         const intptr_t list[] = {words...};
-        return kovShield(KOV_E_OUT_OF_MEMORY, [&] { return traceLine(formatWords(format, list)); });
+        return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+            const std::string line = formatWords(format, list);
+            return traceLine(std::string_view(line).substr(0, strFitBytes(line, kLongestFormattedLine)));
+        });
     }
     static KovResult trace1(I* self, const char* format, intptr_t a) { return traceFormat(self, format, a); }
     static KovResult trace2(I* self, const char* format, intptr_t a, intptr_t b) {
