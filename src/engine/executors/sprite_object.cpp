@@ -322,10 +322,13 @@ public:
         if (result == KOV_OK) result = node_->loadMedia();
         if (result == KOV_OK && !media.empty()) result = kovLoadAssetMedia(node_->asset(), media);
         if (result == KOV_OK) result = node_->newSprite(sprite_);
+        // A sprite that cannot come back is gone, and the rest of the saved screen comes back without it.
         if (result != KOV_OK) {
             sprite_.reset();
             node_ = nullptr;
-            return kovResultToError(result);
+            flags.clear(ObjectFlag::Shown);
+            flags.set(ObjectFlag::Deleted);
+            return Error::None;
         }
         askCapabilities();
         connect();

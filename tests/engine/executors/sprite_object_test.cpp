@@ -181,6 +181,14 @@ TEST_F(SpriteObjects, ASavedRunBringsTheMediaBackAndACutBlockIsRefused) {
         EXPECT_EQ(resumed->hitTest(resumed->bounds().center()), nullptr);
     }
     EXPECT_EQ(dot().instances, live);
+    // One whose plug-in is gone comes back as gone, and does not keep the others from coming back.
+    const IconId orphan = addSprite("NoSuchDot", {10, 10});
+    const DisplayObjectPtr resumed = exMakeBlankObject(ObjectKind::Sprite);
+    ByteReader in(saved);
+    EXPECT_EQ(resumed->restoreState(in, orphan), Error::None);
+    EXPECT_TRUE(resumed->isDeleted());
+    EXPECT_EQ(resumed->hitTest(resumed->bounds().center()), nullptr);
+    EXPECT_EQ(dot().instances, live);
 }
 
 TEST_F(SpriteObjects, TheSpritePaintsItsDotIntoThePresentation) {
