@@ -13,6 +13,7 @@ constexpr int32_t kHostVersion = 1;
 
 struct BuiltinClasses {
     std::vector<const HostClass*> added;
+    std::vector<const HostClass*> ordered;  ///< Every class in its order; made when first asked for.
 } builtins;
 
 int32_t liveInterfaces = 0;
@@ -72,11 +73,12 @@ KovResult hostClassTable(KovAllocator* allocator, KovClassInfo** out) {
 
 }  // namespace
 
-std::vector<const HostClass*> hostClasses() {
-    std::vector<const HostClass*> classes = {
-        &hostServicesClass(), &spriteCallbackClass(), &pieceAccessClass(),  &drawContextClass(),
-        &memoryStreamClass(), &chunkStreamClass(),    &displayObjectClass()};
-    classes.insert(classes.end(), builtins.added.begin(), builtins.added.end());
+const std::vector<const HostClass*>& hostClasses() {
+    if (!builtins.ordered.empty()) return builtins.ordered;
+    builtins.ordered = {&hostServicesClass(), &spriteCallbackClass(), &pieceAccessClass(),
+                        &drawContextClass(),  &memoryStreamClass(),   &chunkStreamClass(),
+                        &displayObjectClass()};
+    builtins.ordered.insert(builtins.ordered.end(), builtins.added.begin(), builtins.added.end());
     // Those that other folders add come in their place among the host's own; the program's stand-ins for
     // plug-ins follow, in the order they were added.
     const auto rank = [](const HostClass* hostClass) {
@@ -84,8 +86,8 @@ std::vector<const HostClass*> hostClasses() {
                                              [&](const KovGuid* id) { return *id == *hostClass->classId; });
         return std::distance(std::begin(kHostClassOrder), at);
     };
-    std::ranges::stable_sort(classes, {}, rank);
-    return classes;
+    std::ranges::stable_sort(builtins.ordered, {}, rank);
+    return builtins.ordered;
 }
 
 ModuleEntries hostEntries() {
@@ -99,6 +101,7 @@ ModuleEntries hostEntries() {
 Error kovAddBuiltinClass(const HostClass& hostClass) {
     if (kovHostCore() || findClass(*hostClass.classId)) return Error::Failed;
     builtins.added.push_back(&hostClass);
+    builtins.ordered.clear();
     return Error::None;
 }
 

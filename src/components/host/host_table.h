@@ -7,8 +7,8 @@
 
 namespace loom {
 
-/// The fixed host classes, in their order, then those added by `kovAddBuiltinClass`.
-std::vector<const HostClass*> hostClasses();
+/// Every host class in the order of registration: the host's own, and those added by `kovAddBuiltinClass`.
+const std::vector<const HostClass*>& hostClasses();
 
 /// The callbacks that stand in for a module's exports.
 ModuleEntries hostEntries();
