@@ -116,6 +116,7 @@ bool MovieExecutor::place(IconId icon, const MadeMovie& movie, bool fromFlow) {
     exObjectSetTimer(*shown, 1);
     trackExpressions(icon);
     exSyncPointReached(SyncMode::Start, IconType::Movie, icon);
+    exRaiseMoviePlaying(icon);
     exUpdateScreen();
     if (exWaitsForMovie(icon) && fromFlow) exStartWaiting();
     return true;
@@ -187,6 +188,7 @@ void exMovieResume(IconId icon) {
     if (ShownMovie* movie = shownMovie(icon)) {
         movie->restart();
         exObjectSetTimer(*movie, 1);
+        exRaiseMoviePlaying(icon);
     } else {
         exMovieShow(icon);
     }

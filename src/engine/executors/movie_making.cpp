@@ -92,11 +92,13 @@ MovieMove moveOf(IconId icon) {
 /// The rate of a movie of frames that plays every frame and has no rate of its own: as fast as it can.
 constexpr double kEveryFrameRate = 9999;
 
-/// Lets a flow that waits go on, and reaches the icon's completion sync points.
+/// Lets a flow that waits go on, reaches the icon's completion sync points, and has what reads whether the
+/// movie plays looked at again.
 std::function<void()> finishedCall(IconId icon, bool waits) {
     return [icon, waits] {
         if (waits || exSyncHasChildren(icon)) exStopWaiting(icon);
         exSyncPointReached(SyncMode::Completion, IconType::Movie, icon);
+        exRaiseMoviePlaying(icon);
     };
 }
 
@@ -231,6 +233,11 @@ MoviePlaying exMoviePlayingOf(IconId icon, int32_t frameCount, double defaultRat
     default: playing.times = 1; break;
     }
     return playing;
+}
+
+void exRaiseMoviePlaying(IconId icon) {
+    exRaiseEvent(RuntimeEvent::MediaPlaying, icon);
+    exRaiseEvent(RuntimeEvent::MediaRate, icon);
 }
 
 bool exWaitsForMovie(IconId icon) {

@@ -35,6 +35,9 @@ std::optional<MadeMovie> exMakeMovie(IconId icon);
 /// the icon gives none.
 MoviePlaying exMoviePlayingOf(IconId icon, int32_t frameCount, double defaultRate = 0);
 
+/// What reads whether the icon's movie plays, or its rate, is looked at again.
+void exRaiseMoviePlaying(IconId icon);
+
 /// The flow waits until the icon's movie is done.
 bool exWaitsForMovie(IconId icon);
 

@@ -5,6 +5,7 @@
 #include "core/rectangles.h"
 #include "engine/objects/runtime_object.h"
 #include "engine/presentation/host.h"
+#include "engine/tracking/live_expressions.h"
 #include "graphics/screen/presentation_screen.h"
 #include "graphics/screen/rect_list.h"
 #include "platform/drawing/blit.h"
@@ -45,6 +46,14 @@ void ShownMovie::beginChange(const GeometryRecorder& record) {
     if (!playing.followsMoves()) return;
     const MovieMove move = playing.move();
     if (move.moving) followMove(move, playing.takeMove(move));
+}
+
+void ShownMovie::onErase() {
+    DisplayObject::onErase();
+    if (const EngineTrailer* trailer = exTrailer(*this)) {
+        exRaiseEvent(RuntimeEvent::MediaPlaying, trailer->icon);
+        exRaiseEvent(RuntimeEvent::MediaRate, trailer->icon);
+    }
 }
 
 bool ShownMovie::standsWithItsObject() {

@@ -123,6 +123,8 @@ public:
     Error restoreState(ByteReader& in, IconId owner) override;
 
 protected:
+    /// What reads whether the movie plays is looked at again once it has gone.
+    void onErase() override;
     /// Of a controller below the picture, within the bounds.
     virtual int32_t controllerHeight() const { return 0; }
     virtual MovieRunState runState() = 0;
