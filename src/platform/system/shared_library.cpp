@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -152,6 +153,9 @@ std::optional<std::string> readModuleText(const char* text, size_t most) {
         iovec local{chunk, wanted};
         iovec remote{reinterpret_cast<void*>(at), wanted};
         const ssize_t got = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
+        // Where the system refuses the call itself, the text is read as it is.
+        if (got < 0 && errno != EFAULT)
+            return read + std::string(text + read.size(), strnlen(text + read.size(), most - read.size()));
         if (got <= 0) return std::nullopt;
         const size_t length = strnlen(chunk, size_t(got));
         read.append(chunk, length);
