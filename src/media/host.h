@@ -28,6 +28,8 @@ struct ToolLinkHooks {
     /// Whether the presentation runs now, and pausing it.
     std::function<bool()> presentationRunning = [] { return false; };
     std::function<void()> pausePresentation = [] {};
+    /// What the presentation window has to show of the piece's changes is drawn now.
+    std::function<void()> updatePresentation = [] {};
     /// Menus and toolbar show that the input is another program's now, or this one's again.
     std::function<void()> inputOwnerChanged = [] {};
     /// The properties dialog of an icon, for the author to name its wizard.

@@ -8,6 +8,7 @@
 
 #include "components/tools/command_bank.h"
 #include "core/settings/settings.h"
+#include "core/time/timer_tasks.h"
 #include "displayedit/session/session.h"
 #include "engine/variables/variables.h"
 #include "lang/variables/user_variables.h"
@@ -134,6 +135,21 @@ TEST_F(ToolLink, AToolThatIsTakenRestoresAMinimisedMainWindow) {
     ASSERT_TRUE(isWindowMinimized(wndMainWindow()));
     EXPECT_EQ(runClient({"register", "5", "unregister", "5"}), "register 1\nunregister 1\n");
     EXPECT_FALSE(isWindowMinimized(wndMainWindow()));
+}
+
+TEST_F(ToolLink, ThePiecesClocksGoOnWhileAToolOwnsTheInput) {
+    constexpr TaskId kClock{-77};
+    int ticks = 0;
+    taskSchedule(
+        kClock,
+        [&](TimerTask&) {
+            ticks += wizardLink().waiting ? 1 : 0;
+            return TaskResult::Keep;
+        },
+        10, kRuntimeTaskMask);
+    EXPECT_EQ(runClient({"register", "5", "pause", "300", "unregister", "5"}), "register 1\nunregister 1\n");
+    taskRemove(kClock);
+    EXPECT_GT(ticks, 0);
 }
 
 TEST_F(ToolLink, ASecondCopyRunsAsAWizardAndChangesThisPiece) {

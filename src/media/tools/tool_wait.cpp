@@ -1,6 +1,7 @@
 #include "media/tools/tool_wait.h"
 
 #include "core/alerts/alerts.h"
+#include "core/time/timer_tasks.h"
 #include "media/host.h"
 #include "media/toolink/wizard_link.h"
 #include "media/tools/input_block.h"
@@ -32,13 +33,17 @@ bool serveOneMessage() {
     waitMessage(kWaitSliceMs);
     std::optional<Message> message = takeMessage();
     link.busy = true;
-    if (!message) return true;
-    if (message->id == Msg::Quit) {
+    if (message && message->id == Msg::Quit) {
         postQuitMessage(int(message->first));
         return false;
     }
-    translateMessage(*message);
-    dispatchMessage(*message);
+    if (message) {
+        translateMessage(*message);
+        dispatchMessage(*message);
+    }
+    // The piece's own clocks go on, and what a tool changed in it shows.
+    taskPoll(kRuntimeTaskMask);
+    toolLinkHooks().updatePresentation();
     return true;
 }
 

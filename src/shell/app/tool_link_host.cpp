@@ -4,7 +4,9 @@
 #include "components/tools/command_bank.h"
 #include "displayedit/session/session.h"
 #include "engine/presentation/presentation_window.h"
+#include "engine/presentation/screen_update.h"
 #include "engine/run/run.h"
+#include "graphics/screen/presentation_screen.h"
 #include "lang/variables/variable_kind.h"
 #include "mapwin/map/open_icon.h"
 #include "mapwin/map/selection.h"
@@ -54,6 +56,9 @@ bool toolLinkStart() {
     hooks.toolEnded = toolEnded;
     hooks.presentationRunning = presentationRunning;
     hooks.pausePresentation = [] { exPauseOrResume(false); };
+    hooks.updatePresentation = [] {
+        if (screenWindow()) exUpdateScreen();
+    };
     hooks.inputOwnerChanged = noteAuthoringChange;
     hooks.openIconProperties = [](IconId icon) { mapOpenIcon(icon, IconView::Properties); };
     dialogHooks().locateFunction = [](FileIndex file, std::string_view name) {
