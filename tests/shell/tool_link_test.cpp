@@ -362,6 +362,30 @@ TEST_F(ToolLink, ACalculationBeingEditedGoesInBeforeACommandToolStartsOrKeepsItF
     EXPECT_EQ(valueOf("restart\nwait 100\neval x"), "3");
 }
 
+TEST_F(ToolLink, WhatTheAuthorTypesWhileACommandToolStartsGoesInBeforeItIsServed) {
+    play("var x\nbuild\ncalc Sum: x := 1\n.\nopenicon Sum");
+    const std::string sum = "i:" + std::to_string(iconFindByTitle(kCourseFile, "Sum").bits());
+    const std::string printed = folder.hostPath("command.txt");
+    const std::string started = folder.hostPath("started.txt");
+    const std::string tool = folder.hostPath("tool.exe");
+    const std::filesystem::path client =
+        std::filesystem::path(pathToHost(programPath()).value()).parent_path() / "link_client";
+    std::ofstream(tool) << "#!/bin/sh\nexec " << client.string() << " " << endpoint() << " " << printed
+                        << " await " << started << " patient register 7 call 7 " << uint32_t(SysFn::GetCalc)
+                        << " " << sum << " unregister 7\n";
+    ASSERT_EQ(chmod(tool.c_str(), 0755), 0);
+    ASSERT_TRUE(toolRunProgram(kNoCommand, pathFromHost(tool)));
+    play("window Sum\nkey End\ntype  + 2\nwindow");
+    std::ofstream(started) << "typed\n";
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (readFile(printed).find("unregister") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        waitMessage(5);
+        if (std::optional<Message> message = takeMessage()) dispatchMessage(*message);
+    }
+    EXPECT_NE(readFile(printed).find("reply 0 t:x := 1 + 2 "), std::string::npos) << readFile(printed);
+}
+
 TEST_F(ToolLink, CommandToolsGetTheLinkArgumentsAndMissingOnesAreNamed) {
     const std::string recorded = folder.hostPath("arguments.txt");
     const std::string script = folder.hostPath("tool.sh");

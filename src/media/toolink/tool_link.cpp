@@ -116,9 +116,7 @@ uint32_t wizRegisterTool(ToolWindow window, bool registering) {
     link.tools.insert(window);
     const uint32_t flags = state.hooks.editorState();
     if (flags != uint32_t(EditorState::Ready) || link.waiting) return flags;
-    // The author is to see the program that the tool works on.
-    if (const Window main = wndMainWindow(); main && (!isWindowVisible(main) || isWindowMinimized(main)))
-        showWindow(main, ShowCommand::Restore);
+    toolRestoreMainWindow();
     link.waitPosted = true;
     postCall(Window(), [] { wizToolRunning(true); });
     return flags;

@@ -5,6 +5,8 @@
 #include "media/host.h"
 #include "media/tools/input_block.h"
 #include "platform/windows/message_queue.h"
+#include "platform/windows/placement.h"
+#include "toolkit/dialog/calculation_windows.h"
 #include "toolkit/windows/registry.h"
 
 namespace loom {
@@ -53,6 +55,13 @@ void beginSession(bool begin, ToolWindow window) {
     toolBlockInput();
 }
 
+/// What the author typed into the calculation windows goes in before the tool reads the course; a
+/// calculation that does not compile keeps the tool out.
+bool takeCalculationWindows() {
+    toolLinkHooks().pausePresentation();
+    return applyCalculationWindows();
+}
+
 LinkStatus refusalOfBusyState(uint32_t busy) {
     if (busy & uint32_t(EditorState::NoCourse)) return LinkStatus::NoTargetFile;
     if (busy & uint32_t(EditorState::BlockingDialog)) return LinkStatus::ModalDialog;
@@ -62,6 +71,11 @@ LinkStatus refusalOfBusyState(uint32_t busy) {
 }  // namespace
 
 bool toolCommandActive() { return session.running; }
+
+void toolRestoreMainWindow() {
+    if (const Window main = wndMainWindow(); main && (!isWindowVisible(main) || isWindowMinimized(main)))
+        showWindow(main, ShowCommand::Restore);
+}
 
 bool toolIsCommandTool(ToolWindow window) {
     pruneDeadWindows();
@@ -95,12 +109,12 @@ uint32_t toolAttachWindow(ToolWindow window, bool registering) {
     session.sessionWindow = window;
     const uint32_t busy = toolBusyState();
     if (busy != uint32_t(EditorState::Ready)) return busy;
-    if (!toolInputBlocked()) {
-        // Its calls are served from now on, also those that come before the session has begun.
-        session.modalWindow = window;
-        postCall(Window(), [window] { beginSession(true, window); });
-    }
     setWindowTimer(wndMainWindow(), kToolWatchTimer, kWatchIntervalMs, watchTools);
+    if (toolInputBlocked() || !takeCalculationWindows()) return busy;
+    toolRestoreMainWindow();
+    // Its calls are served from now on, also those that come before the session has begun.
+    session.modalWindow = window;
+    postCall(Window(), [window] { beginSession(true, window); });
     return busy;
 }
 
@@ -109,7 +123,9 @@ LinkStatus toolModalState(ToolWindow window, bool enter) {
         if (session.modalWindow)
             return *session.modalWindow == window ? LinkStatus::Success : LinkStatus::OtherCommand;
         if (!pruneDeadWindows()) return LinkStatus::NotACommand;
-        if (toolBusyState() != uint32_t(EditorState::Ready)) return LinkStatus::ModalDialog;
+        if (toolBusyState() != uint32_t(EditorState::Ready) || !takeCalculationWindows())
+            return LinkStatus::ModalDialog;
+        toolRestoreMainWindow();
         session.running = true;
         postCall(Window(), [window] { beginSession(true, window); });
         session.modalWindow = window;
