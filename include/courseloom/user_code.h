@@ -163,6 +163,8 @@ enum {
     COURSELOOM_OBJECT_PRESS = 5,   /* secondValue: x in the low, y in the high 16 bits; non-zero keeps the mouse */
     COURSELOOM_OBJECT_DOUBLE_PRESS = 6,
     COURSELOOM_OBJECT_RELEASE = 7,
+    COURSELOOM_OBJECT_WINDOW_SHOWN = 8, /* the window of the running piece was shown */
+    COURSELOOM_OBJECT_WINDOW_GONE = 9,  /* that window was destroyed */
     COURSELOOM_OBJECT_SET_PROPERTY = 10, /* secondValue: a CourseloomPropertyRequest* */
     COURSELOOM_OBJECT_GET_PROPERTY = 11, /* the same; answers a memory handle of the text, or 0 */
     COURSELOOM_OBJECT_CLOSE = 12,        /* an answer of 0 deletes the object */

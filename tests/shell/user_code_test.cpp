@@ -220,6 +220,17 @@ TEST_F(UserCode, ALibrarysObjectDrawsAnswersHitsAndMakesRequests) {
     EXPECT_TRUE(alerts.take().empty());
 }
 
+TEST_F(UserCode, ALibrarysObjectHearsOfThePresentationWindowComingAndGoing) {
+    const std::string drawing = library("drawing_object.u32");
+    EXPECT_TRUE(load(drawing).empty());
+    play("build\ncalc Go: PlaceObject(\"" + drawing + "\", 20, 20, 80, 60, 255)\n.\nrestart\nwait 100");
+    const int before = std::stoi(valueOf("eval WindowNotices()"));
+    play("menu Control/Stop");
+    EXPECT_EQ(std::stoi(valueOf("eval WindowNotices()")) - before, 1);
+    play("menu Window/Presentation\nwait 50");
+    EXPECT_EQ(std::stoi(valueOf("eval WindowNotices()")) - before, 101);
+}
+
 TEST_F(UserCode, ScriptsReachALibrarysObjectByItsName) {
     const std::string drawing = library("drawing_object.u32");
     EXPECT_TRUE(load(drawing).empty());

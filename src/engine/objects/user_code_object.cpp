@@ -29,6 +29,8 @@ enum Command : int32_t {
     kPress = COURSELOOM_OBJECT_PRESS,
     kDoublePress = COURSELOOM_OBJECT_DOUBLE_PRESS,
     kRelease = COURSELOOM_OBJECT_RELEASE,
+    kWindowShown = COURSELOOM_OBJECT_WINDOW_SHOWN,
+    kWindowGone = COURSELOOM_OBJECT_WINDOW_GONE,
     kSetProperty = COURSELOOM_OBJECT_SET_PROPERTY,
     kGetProperty = COURSELOOM_OBJECT_GET_PROPERTY,
     kClose = COURSELOOM_OBJECT_CLOSE,
@@ -139,6 +141,11 @@ public:
     void mouseUp(const ObjectMouse& mouse) override {
         intptr_t packed = packedPoint(mouse.point);
         call(kRelease, 0, &packed);
+    }
+
+    void notify(ObjectNotice notice) override {
+        if (notice == ObjectNotice::PieceShown) call(kWindowShown);
+        if (notice == ObjectNotice::PieceLeft) call(kWindowGone);
     }
 
     StoredKind storedKind() const override { return StoredKind::UserCode; }

@@ -12,6 +12,9 @@
 namespace {
 
 int32_t presses = 0;
+/// How often the objects were told that the piece's window was shown, and that it went.
+int32_t windowsShown = 0;
+int32_t windowsGone = 0;
 /// The last property that a script set, as its name, "=" and its value.
 std::string property;
 
@@ -41,6 +44,8 @@ int32_t object_entry(CourseloomCallBlock* block, int32_t command) {
         return x < (block->left + block->right) / 2 ? 0 : 1;
     }
     case COURSELOOM_OBJECT_PRESS: ++presses; return 0;
+    case COURSELOOM_OBJECT_WINDOW_SHOWN: ++windowsShown; return 0;
+    case COURSELOOM_OBJECT_WINDOW_GONE: ++windowsGone; return 0;
     case COURSELOOM_OBJECT_SAVE: {
         const uint32_t handle = courseloom_memory_new(sizeof(uint32_t));
         const uint32_t colour = colourOf(block);
@@ -108,6 +113,8 @@ int32_t remove_object(int32_t object) {
 
 int32_t press_count() { return presses; }
 
+int32_t window_notices() { return windowsShown * 100 + windowsGone; }
+
 /// What the refused requests answer, added up: a null record each, and data missing behind a size.
 int32_t refused(const char* library) {
     int32_t sum = 0;
@@ -156,10 +163,11 @@ const CourseloomUserFunction functions[] = {
     {"SetVar", "set_variable", nullptr, "L", "SL", "Sets a variable"},
     {"GetVar", "get_variable", nullptr, "L", "S", "Reads a variable"},
     {"PlaceWith", "place_with", nullptr, "L", "SSLL", "Places a box with an entry and data"},
+    {"WindowNotices", "window_notices", nullptr, "L", "V", "Windows shown times 100, and gone"},
 };
 
 void* const ordinals[] = {reinterpret_cast<void*>(object_entry)};
 
-extern const CourseloomUserCode courseloom_user_code = {COURSELOOM_USER_CODE_VERSION, 9, functions, 1,
+extern const CourseloomUserCode courseloom_user_code = {COURSELOOM_USER_CODE_VERSION, 10, functions, 1,
                                                         ordinals};
 }
