@@ -170,6 +170,19 @@ TEST_F(UserCode, TheListSurvivesReopeningAndAMissingLibraryIsSaidUntilTheFileClo
     EXPECT_EQ(alerts.take(), std::vector{Alert::UserCodeError});
 }
 
+TEST_F(UserCode, ALibraryMovedBesideTheCourseIsFoundThere) {
+    std::filesystem::create_directory(folder.hostPath("elsewhere"));
+    const std::string away = folder.hostPath("elsewhere/mine.u32");
+    std::filesystem::copy_file(library("every_letter.u32"), away);
+    load(away);
+    const std::string course = folder.hostPath("course.c6p");
+    play("save " + course + "\nclose");
+    std::filesystem::rename(away, folder.hostPath("mine.u32"));
+    play("open " + course);
+    EXPECT_EQ(valueOf("eval Answer()"), "42");
+    EXPECT_TRUE(alerts.take().empty());
+}
+
 TEST_F(UserCode, ALibrarysObjectDrawsAnswersHitsAndMakesRequests) {
     const std::string drawing = library("drawing_object.u32");
     EXPECT_TRUE(load(drawing).empty());

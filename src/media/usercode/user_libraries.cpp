@@ -9,6 +9,7 @@
 #include "core/files/fs_file.h"
 #include "core/files/fs_paths.h"
 #include "core/text/strings.h"
+#include "storage/document/file_kinds.h"
 
 namespace loom {
 namespace {
@@ -30,10 +31,11 @@ std::string text(const char* text) { return text ? std::string(text) : std::stri
 
 std::optional<std::string> ucdLocateLibrary(std::string_view path) {
     FileRef ref = fileRefFromPath(path);
-    if (fsExists(ref)) return fileRefGetPath(ref);
+    // Where it was, else by its name along the search path, beside the course and in the standard places.
+    if (const std::optional<FileRef> found = fileLocate(ref)) return fileRefGetPath(*found);
     if (strEqualNoCase(fileRefGetExtension(ref), kOldExtension)) {
         fileRefSetExtension(ref, kLibraryExtension);
-        if (fsExists(ref)) return fileRefGetPath(ref);
+        if (const std::optional<FileRef> found = fileLocate(ref)) return fileRefGetPath(*found);
     }
     return std::nullopt;
 }
