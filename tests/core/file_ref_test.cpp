@@ -5,6 +5,7 @@
 #include "core/files/file_alias.h"
 #include "core/files/file_ref_disk.h"
 #include "platform/base/enums.h"
+#include "platform/text/code_page.h"
 
 namespace loom {
 namespace {
@@ -145,6 +146,14 @@ TEST(FileAlias, EveryKindOfItemRoundTrips) {
     const Bytes classic = aliasBlock({{}, {}, classicSpec("Lesson")});
     EXPECT_EQ(fsAliasWrite(fsAliasRead(classic).alias), classic);
     EXPECT_EQ(fsAliasResolve(fsAliasRead(classic).alias)->path, "Lesson");
+    // A name that fills its whole field without a NUL gives up its last byte, and never half a character.
+    const std::string fullField = std::string(62, 'n') + "\x81\x40";
+    EXPECT_EQ(fsAliasItemDescribe(fsAliasRead(aliasBlock({{}, {}, classicSpec(fullField)})).alias, 2),
+              std::string(62, 'n') + "\x81");
+    setDoubleByteMode(true);
+    EXPECT_EQ(fsAliasItemDescribe(fsAliasRead(aliasBlock({{}, {}, classicSpec(fullField)})).alias, 2),
+              std::string(62, 'n'));
+    setDoubleByteMode(false);
     EXPECT_EQ(fsAliasResolve(fsAliasRead(aliasBlock({{}, {}, colonPath("Disk:Folder:File")})).alias)->path,
               "C:\\Disk\\Folder\\File");
 

@@ -74,12 +74,13 @@ bool itemIsWhole(AliasItem kind, ByteView item) {
     return true;
 }
 
-/// The item holds either a path "Disk:Folder:File" or just a name.
+/// The item holds either a path "Disk:Folder:File" or just a name, which keeps room for its NUL in its field.
 std::string colonItemText(ByteView item) {
     ByteReader in(item, ByteOrder::Big);
     const bool hasPath = in.skip(kColonLeadSize).u16() != 0;
-    return std::string(hasPath ? textBeforeNul(in.rest())
-                               : in.skip(kColonVolumeSize).fixedText(kColonNameSize));
+    if (hasPath) return std::string(textBeforeNul(in.rest()));
+    const std::string_view name = in.skip(kColonVolumeSize).fixedText(kColonNameSize);
+    return std::string(name.substr(0, strFitBytes(name, kColonNameSize - 1)));
 }
 
 std::string pathFromColonPath(std::string_view colonPath) {
