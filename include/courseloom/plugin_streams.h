@@ -2,7 +2,8 @@
  *
  * The stream through which media, properties and saved data are read and written. An asset or a scripting
  * object that keeps data reads and writes the streams the host hands it; a plug-in may make the host's memory
- * and chunk streams (CLSID_KovMemoryStream, CLSID_KovChunkStream) and set them up over a block or a record.
+ * stream (CLSID_KovMemoryStream) and set it up over a block or a record. A chunk stream (CLSID_KovChunkStream)
+ * reads data that the program keeps in several records, and only the host sets one up.
  */
 #ifndef COURSELOOM_PLUGIN_STREAMS_H
 #define COURSELOOM_PLUGIN_STREAMS_H
@@ -85,7 +86,7 @@ struct KovMemoryStreamSetupVtbl {
 KOV_INTERFACE(KovChunkStreamSetup);
 struct KovChunkStreamSetupVtbl {
     KOV_UNKNOWN_SLOTS(KovChunkStreamSetup);
-    KovResult (*SetChunks)(KovChunkStreamSetup* self, void* chunks);
+    KovResult (*SetChunks)(KovChunkStreamSetup* self, void* chunks); /* the program's own list of records */
     KovResult (*SetReadAheadSize)(KovChunkStreamSetup* self, int32_t bytes);
 };
 
