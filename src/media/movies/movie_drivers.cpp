@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/alerts/alerts.h"
+#include "core/files/fs_paths.h"
 #include "core/files/host.h"
 #include "lang/code/compiled_code.h"
 #include "lang/interpreter/interpreter.h"
@@ -36,6 +37,8 @@ struct LoadedMovieDriver {
 namespace {
 
 constexpr std::string_view kDriverPattern = "*.xmo";
+/// The driver of the other authoring product's movies keeps a folder of its own in the module folder.
+constexpr std::string_view kOwnFolderDriver = "Stagium\\c6stg32.xmo";
 constexpr int kSurfaceBits = 32;
 /// Drivers from this version on may write a picture where the host names.
 constexpr int16_t kFirstVersionWritingPictures = 6;
@@ -104,19 +107,24 @@ void collectDriverKinds(const FileRef& driver, XmoEntryFn entry) {
     }
 }
 
+/// A file that does not load or has no entry adds nothing.
+void probeDriverFile(const FileRef& driver) {
+    const std::optional<SharedLibrary> library = loadLibrary(driver);
+    if (!library) return;
+    if (const XmoEntryFn bound = bindEntry(*library)) collectDriverKinds(driver, bound);
+}
+
 void scanDrivers() {
     state.scanned = true;
     const std::string folder = moduleFolder(ModuleFolder::Modules);
     const Result<std::vector<FolderEntry>> entries = listFolder(folder, kDriverPattern);
     if (entries) {
         for (const FolderEntry& entry : *entries) {
-            if (entry.status.isFolder) continue;
-            const FileRef driver = fileRefFromPath(folder + entry.name);
-            const std::optional<SharedLibrary> library = loadLibrary(driver);
-            if (!library) continue;
-            if (const XmoEntryFn bound = bindEntry(*library)) collectDriverKinds(driver, bound);
+            if (!entry.status.isFolder) probeDriverFile(fileRefFromPath(folder + entry.name));
         }
     }
+    if (const FileRef own = fileRefFromPath(folder + std::string(kOwnFolderDriver)); fsExists(own))
+        probeDriverFile(own);
     state.loaded.resize(state.kinds.size());
 }
 

@@ -51,6 +51,9 @@ public:
     explicit DriverPreview(std::unique_ptr<DriverMovie> movie) : movie_(std::move(movie)) {
         const XmoMovieInfo info = movie_->info().value_or(XmoMovieInfo{});
         size_ = {info.right - info.left, info.bottom - info.top};
+        // A preview only shows the movie; the learner's interactivity is for the presentation.
+        if (const std::optional<XmoCaps> caps = movie_->capabilities(); caps && caps->interactivity)
+            movie_->send(XMO_INTERACTIVITY, 0);
     }
 
     Size size() const override { return size_; }

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "core/time/timer_tasks.h"
 #include "platform/system/clock.h"
 #include "support/alert_recorder.h"
+#include "support/fixture_modules.h"
 #include "support/movie_writer.h"
 #include "support/patience.h"
 #include "support/temp_folder.h"
@@ -68,6 +70,18 @@ TEST_F(MovieDrivers, OurDriverDeclaresItsKindsLastFirstAndTakesFilesByExtension)
     for (const char* name : {"a.flc", "README", "a.mp"})
         EXPECT_EQ(xmoKindFlags(fileRefFromPath(name)), 0) << name;
     EXPECT_NE(xmoBuildFilter(1000).find("|WebM and Matroska movies|*.webm;*.mkv|"), std::string::npos);
+}
+
+TEST_F(MovieDrivers, TheDriverInAFolderOfItsOwnAmongTheModulesIsFoundToo) {
+    xmoShutdown();
+    const FixtureModules modules{"capable.xmo"};
+    std::filesystem::create_directory(modules.modules.hostPath("Stagium"));
+    std::filesystem::rename(modules.modules.hostPath("capable.xmo"),
+                            modules.modules.hostPath("Stagium/c6stg32.xmo"));
+    ASSERT_EQ(xmoKinds().size(), 1u);
+    EXPECT_EQ(xmoKinds()[0].name, "Capable movie");
+    EXPECT_TRUE(xmoIsDriverMovie(fileRefFromPath("C:\\m\\a.cmv")));
+    xmoShutdown();
 }
 
 TEST_F(MovieDrivers, AProbeReadsSizeLengthAndRateOfEachContainer) {

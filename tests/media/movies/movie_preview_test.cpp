@@ -81,6 +81,8 @@ TEST_F(MoviePreviews, AMovieOfOneFrameIsPlayedToThatFrame) {
     static_cast<void>(folder.write("single.cmv"));
     std::unique_ptr<MoviePreview> preview = movOpenPreview(folder.ref("single.cmv"));
     ASSERT_TRUE(preview);
+    // A driver that plays interactivity is told that a preview has none.
+    EXPECT_NE(log().find("interactivity 0\n"), std::string::npos) << log();
     ASSERT_TRUE(preview->advance());
     EXPECT_NE(log().find("play to 0\n"), std::string::npos) << log();
     EXPECT_EQ(log().find("play to 1\n"), std::string::npos) << log();
