@@ -76,7 +76,8 @@ ImporterList impLoadImporters(ImporterPurpose purpose, uint32_t version) {
     for (const FolderEntry& entry : *entries) {
         if (entry.status.isFolder) continue;
         std::optional<ImporterModule> module = loadModule(fileRefFromPath(folder + entry.name), version);
-        if (!module) continue;
+        // Only a module with all three movie entries is used for movies.
+        if (!module || (purpose == ImporterPurpose::Movie && !module->importsMovies())) continue;
         if (IMPORTER_INFO_TYPE_COUNT(module->info) == 0) return {};
         module->types = readTypes(*module);
         list.insert(list.begin(), std::move(*module));

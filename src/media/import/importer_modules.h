@@ -61,8 +61,8 @@ enum class ImporterPurpose : uint8_t {
 };
 
 /// Loads every module of the purpose from the module folder that answers the version. A module that does
-/// not load, binds nothing, has no `GetInfo` or another version is passed over; one that names no types
-/// makes the whole list empty.
+/// not load, binds nothing, has no `GetInfo` or another version is passed over, and so is a movie module
+/// that lacks one of the three movie entries; one that names no types makes the whole list empty.
 ImporterList impLoadImporters(ImporterPurpose purpose, uint32_t version = IMPORTER_INTERFACE_VERSION);
 
 /// Fills the entries from the library's exports; the number found.

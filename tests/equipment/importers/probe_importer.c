@@ -1,7 +1,8 @@
 /* An importer that answers what its file asks: a file that begins with "result N" makes ImportFile answer N,
  * one that begins with "place" hands its path back to the host, one that begins with "picture" hands back a
  * picture in a block from the host (a BMP of two pixels, red and blue), anything else succeeds. The pictures
- * twin takes "pcx", a type that the host does not read itself, and "wmf" metafiles. */
+ * twin takes "pcx", a type that the host does not read itself, and "wmf" metafiles. The half movie twin takes
+ * "hmv" movies but lacks CloseMovie, so it imports none. */
 #include <courseloom/importer.h>
 #include <stdio.h>
 #include <string.h>
@@ -18,7 +19,7 @@ void* courseloom_importer_allocate(uint32_t size);
 
 #if defined(PROBE_NO_TYPES)
 #define PROBE_TYPES 0
-#elif defined(PROBE_SECOND_BMP)
+#elif defined(PROBE_SECOND_BMP) || defined(PROBE_HALF_MOVIE)
 #define PROBE_TYPES 1
 #else
 #define PROBE_TYPES 2
@@ -26,6 +27,8 @@ void* courseloom_importer_allocate(uint32_t size);
 
 #if defined(PROBE_PICTURES)
 static const char* const extensions[] = {"pcx", "wmf"};
+#elif defined(PROBE_HALF_MOVIE)
+static const char* const extensions[] = {"hmv"};
 #else
 static const char* const extensions[] = {"bmp", "rtf"};
 #endif
@@ -33,6 +36,8 @@ static const char* const extensions[] = {"bmp", "rtf"};
 static const char* const descriptions[] = {"Probe pictures", "Probe metafiles"};
 #elif defined(PROBE_SECOND_BMP)
 static const char* const descriptions[] = {"Second bitmaps"};
+#elif defined(PROBE_HALF_MOVIE)
+static const char* const descriptions[] = {"Half movies"};
 #else
 static const char* const descriptions[] = {"Probe bitmaps", "Probe texts"};
 #endif
@@ -79,3 +84,15 @@ EXPORT int32_t ImportFile(const char* path, ImportOutput* output, ImportContext*
     return IMPORTER_OK;
 #endif
 }
+
+#if defined(PROBE_HALF_MOVIE)
+EXPORT int32_t OpenMovie(ImportMovieRecord* movie) {
+    movie->frameCount = 1;
+    return 1;
+}
+
+EXPORT int32_t NextMovieFrame(ImportMovieRecord* movie) {
+    (void)movie;
+    return 0;
+}
+#endif

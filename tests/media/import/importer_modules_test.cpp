@@ -4,9 +4,11 @@
 
 #include <filesystem>
 
+#include "media/import/import_kinds.h"
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
 #include "support/alert_recorder.h"
+#include "support/fixture_modules.h"
 #include "support/temp_folder.h"
 
 namespace loom {
@@ -50,6 +52,12 @@ TEST(ImporterModules, LoadOnlyModulesOfTheirVersionAndChooseByExtension) {
 TEST(ImporterModules, AModuleWithoutTypesEmptiesTheWholeList) {
     const ImporterFolder folder({"probe", "no_types"});
     EXPECT_TRUE(impLoadImporters(ImporterPurpose::Still).empty());
+}
+
+TEST(ImporterModules, AMovieModuleWithoutAllThreeMovieEntriesImportsNoMovies) {
+    const FixtureModules folder{"half_movie.imm"};
+    EXPECT_TRUE(impLoadImporters(ImporterPurpose::Movie).empty());
+    EXPECT_EQ(impClassifyFile(ImportKind::Movie, fileRefFromPath("C:\\a\\walk.hmv")), ImportKind::None);
 }
 
 TEST(ImporterModules, TheModuleFoundLastWinsAnExtensionThatTwoTake) {
