@@ -67,7 +67,7 @@ constexpr int kRemoveItem = 215;
 /// Movies play in the preview, a frame at each tick.
 constexpr int kMovieTick = 33;
 
-constexpr std::string_view kAllAvailable = "All available";
+constexpr int kAllAvailable = 8177;
 constexpr int kTextFilesFilter = 8184;
 constexpr size_t kFilterSize = 2000;
 constexpr size_t kMovieImporterFilterSize = 400;
@@ -362,7 +362,7 @@ std::string impDialogFilter(ImportKinds accepted) {
         collected += xmoBuildFilter(kFilterSize - std::min(kFilterSize, collected.size()));
     }
     if (accepted.has(ImportKind::Text)) collected += strLoadText(kTextFilesFilter);
-    const FilterPattern all = impFilterToPattern(collected, kAllAvailable, kFilterSize);
+    const FilterPattern all = impFilterToPattern(collected, strLoadText(kAllAvailable), kFilterSize);
     if (!all.complete) return all.text;
     std::string filter = all.text + collected;
     return filter.size() <= kFilterSize ? filter + "All files|*.*|" : collected;
