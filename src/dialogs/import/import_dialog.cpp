@@ -4,6 +4,8 @@
 
 #include "components/assets/asset_registry.h"
 #include "components/services/viewer_service.h"
+#include "core/alerts/alert_messages.h"
+#include "core/alerts/alerts.h"
 #include "core/files/fs_paths.h"
 #include "core/text/string_table.h"
 #include "core/text/strings.h"
@@ -129,6 +131,7 @@ private:
     bool handle(FileChooser& chooser, const FileChooserEvent& event) {
         switch (event.note) {
         case FileChooserNote::Opened:
+            tellOfMissingMovieImporters();
             if (!offerLink_) chooser.setEnabled(kLinkItem, false);
             chooser.setChecked(kShowPreviewItem, memory.showPreview);
             chooser.setVisible(kPreviewItem, memory.showPreview);
@@ -151,6 +154,13 @@ private:
         case FileChooserNote::Accepting: return accepting(chooser, event.byEnter);
         default: return true;
         }
+    }
+
+    /// The preview plays frame movies through the movie importers, which every installation has; without
+    /// them it can play none, whatever the file.
+    static void tellOfMissingMovieImporters() {
+        if (impLoadImporters(ImporterPurpose::Movie).empty())
+            alertShow(Alert::ImportFailed, ImportFailedMessage::NoMovieImporters);
     }
 
     /// With the list open, Enter in the name field adds the file named to it, and OK imports the list,

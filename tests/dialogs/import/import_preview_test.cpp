@@ -11,6 +11,7 @@
 #include "platform/system/clock.h"
 #include "support/alert_recorder.h"
 #include "support/application_test.h"
+#include "support/fixture_modules.h"
 #include "support/frame_writers.h"
 #include "support/movie_writer.h"
 #include "support/temp_folder.h"
@@ -116,6 +117,21 @@ TEST_F(ImportPreview, DriverAndFrameMoviesPlayInThePreviewAndCancellingSaysNothi
     EXPECT_TRUE(alerts.shown().empty()) << alerts.lastText();
     play("outline\nexpect ");
     xmoShutdown();
+}
+
+// Without a movie importer the preview can play no frames, and the author hears so as the dialog opens.
+TEST_F(ImportPreview, TheDialogSaysSoWhenTheMovieImportersAreMissing) {
+    AlertRecorder alerts;
+    {
+        const FixtureModules modules{"probe.imp", "half_movie.imm"};
+        play("choose\nmenu File/Import...");
+        ASSERT_EQ(alerts.shown().size(), 1u);
+        EXPECT_EQ(alerts.lastText(),
+                  "The movie importers are missing, or the ones found are out-of-date "
+                  "versions. Try re-installing the Courseloom software.");
+    }
+    play("choose\nmenu File/Import...");
+    EXPECT_EQ(alerts.shown().size(), 1u) << alerts.lastText();
 }
 
 }  // namespace
