@@ -110,6 +110,35 @@ TEST_F(ImportCommand, AfterAFailureContinueImportsTheRestAndQuitStops) {
     EXPECT_EQ(valueOf("answer Quit\nmenu File/Import...\noutline"), "a.png");
 }
 
+// The icons that one import brought in are selected together, and one Undo takes them all away again, also
+// when a file between them failed.
+TEST_F(ImportCommand, OneUndoTakesAwayEveryIconOfTheImport) {
+    listing({"a.png", "broken.gif", "c.jpg"});
+    EXPECT_EQ(valueOf("answer Continue\nmenu File/Import...\noutline"), "a.png, c.jpg");
+    EXPECT_EQ(valueOf("menustate Edit/Undo"), "enabled");
+    EXPECT_EQ(valueOf("menu Edit/Undo\noutline"), "");
+    EXPECT_EQ(valueOf("menu Edit/Undo\noutline"), "a.png, c.jpg");
+}
+
+// While a text is being typed the import brings in documents only; while another object of the display is
+// edited, pictures too.
+TEST_F(ImportCommand, TheTextBeingEditedTakesOnlyDocuments) {
+    std::vector<std::string> offered;
+    setFileChooserResponder([&](FileChooser& chooser, const FileChooserSpec& spec) {
+        offered.clear();
+        for (const FileTypeFilter& filter : spec.filters)
+            offered.insert(offered.end(), filter.patterns.begin(), filter.patterns.end());
+        chooser.end(kCancelItem);
+    });
+    const auto offers = [&](std::string_view pattern) { return std::ranges::count(offered, pattern) > 0; };
+    play("insert display Story\nedit Story\ntool Text\nclick 100 100\ntype Start\nmenu File/Import...");
+    EXPECT_TRUE(offers("*.rtf"));
+    EXPECT_FALSE(offers("*.png"));
+    play("tool Pointer\nmenu File/Import...");
+    EXPECT_TRUE(offers("*.rtf"));
+    EXPECT_TRUE(offers("*.png"));
+}
+
 // A driver's movie is told by the driver's alert, once the program is idle; a frame movie by the import's.
 TEST_F(ImportCommand, ADamagedMovieIsToldOnceByNameAndLeavesNoIcon) {
     for (const auto& [name, alert] :

@@ -20,9 +20,12 @@
 #include "mapwin/library/library_window.h"
 #include "mapwin/map/insertion.h"
 #include "mapwin/map/linking.h"
+#include "mapwin/map/map_windows.h"
 #include "mapwin/map/marks.h"
 #include "mapwin/map/open_icon.h"
 #include "mapwin/map/place.h"
+#include "mapwin/map/selection.h"
+#include "mapwin/map/title_editor.h"
 #include "media/import/import_kinds.h"
 #include "media/import/importer_modules.h"
 #include "media/import/picture_import.h"
@@ -32,6 +35,7 @@
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
 #include "sysfuncs/target/media_import.h"
+#include "toolkit/commands/edit_op.h"
 #include "toolkit/windows/registry.h"
 
 namespace loom {
@@ -39,10 +43,17 @@ namespace {
 
 constexpr AlertAnswer kQuitImport = AlertAnswer::First;
 
+/// A new icon at the paste hand, with the record by which Undo would take it away.
+struct AddedIcon {
+    IconId icon;
+    EditOp insertion;
+};
+
 /// What one command that imports files keeps: the first new icon that became the first response of an
-/// Interaction, whose response type is asked once the files are in.
+/// Interaction, whose response type is asked once the files are in, and the icons that it brought in.
 struct MapImportState {
     IconId awaitingResponseType;
+    std::vector<AddedIcon> added;
 };
 MapImportState mapImport;
 
@@ -75,11 +86,13 @@ IconId newIconFor(ImportTarget target, IconType type, const FileRef& file) {
     if (inserted.needsResponseType && !mapImport.awaitingResponseType) mapImport.awaitingResponseType = icon;
     static_cast<void>(titleSet(icon, fileRefGetName(file)));
     titleRefreshWindows(icon);
+    mapImport.added.push_back({icon, undoRecord()});
     return icon;
 }
 
 /// Takes a new icon away again after its import failed.
 void dropNewIcon(IconId icon) {
+    std::erase_if(mapImport.added, [icon](const AddedIcon& added) { return added.icon == icon; });
     const bool inLibrary = iconIsInLibrary(icon);
     mapDeleteIcon(icon);
     if (inLibrary) libWindowSyncRows(icon.file());
@@ -283,11 +296,28 @@ Error importEach(const std::vector<FileRef>& files, ImportKinds accepted, Import
     return error;
 }
 
+/// The icons that came in at the paste hand end selected together, and one Undo takes them all away and
+/// brings the paste hand back to where the first one went.
+void recordAddedIcons() {
+    const std::vector<AddedIcon> added = std::exchange(mapImport.added, {});
+    if (added.empty() || added.front().insertion.code != EditOpCode::Insert) return;
+    EditOp undo = added.front().insertion;
+    // The title of the one inserted last is no longer the one to type.
+    if (added.size() > 1 && !mapEndTitleEdits()) return;
+    mapDeselectAll(mapWindowOfIcon(undo.icon));
+    for (const AddedIcon& each : added)
+        if (iconFlowOwnerOf(each.icon) == undo.mapIcon) mapSetSelected(each.icon);
+    undo.selection.reset();
+    mapSelectionSnapshot(undo);
+    undoStore(std::move(undo));
+}
+
 /// A failure of one of several files asks whether to go on with the others. Whether the last one came in.
 bool importFiles(const std::vector<FileRef>& files, ImportKinds accepted, ImportTarget target, bool link,
                  std::optional<Point> at = std::nullopt) {
     mapImport = {};
     const Error error = importEach(files, accepted, target, link, at);
+    recordAddedIcons();
     if (const IconId response = std::exchange(mapImport.awaitingResponseType, {}); iconIsValid(response))
         mapAskResponseType(response);
     return !failed(error);
@@ -314,8 +344,10 @@ void importCommandShutDown() {
 void importCommand(const CommandCall& call) {
     if (call.now.inLibrary()) return runImport(kImportAllKinds, ImportTarget::Library);
     if (call.now.flowline.showsPasteHand) return runImport(kImportAllKinds, ImportTarget::PasteHand);
+    // The text being typed takes documents only.
     if (call.now.editing() && call.now.editor.editable)
-        runImport(kImportStillKinds, ImportTarget::EditedDisplay);
+        runImport(call.now.editor.textInEdit ? ImportKinds(ImportKind::Text) : kImportStillKinds,
+                  ImportTarget::EditedDisplay);
 }
 
 /// The new empty image's properties open, where its picture is imported.
