@@ -33,6 +33,7 @@
 #include "support/alert_recorder.h"
 #include "support/application_test.h"
 #include "support/patience.h"
+#include "toolkit/dialog/calculation_windows.h"
 #include "toolkit/toolbar/toolbar.h"
 #include "toolkit/windows/registry.h"
 
@@ -214,6 +215,20 @@ TEST_F(ToolLink, OpenIconOpensNoEditorForAWizardAndTakesACommandToolOutOfItsModa
     // It has left its modal state already.
     EXPECT_NE(readFile(printed).find("call 0\nmodal 58\n"), std::string::npos) << readFile(printed);
     EXPECT_EQ(dispEditCurrentIcon(), iconFindByTitle(kCourseFile, "Sky"));
+}
+
+TEST_F(ToolLink, WhileAToolOwnsTheInputKeysDoNotReachAnOpenEditor) {
+    play("var x\nbuild\ncalc Sum: x := 1\n.\nopenicon Sum");
+    const IconId sum = iconFindByTitle(kCourseFile, "Sum");
+    // Once the tool owns the input, the author types into the open calculation window.
+    toolLinkHooks().inputOwnerChanged = [this] {
+        if (wizardLink().waiting)
+            postCall(Window(), [this] { play("window Sum\nkey End\ntype  + 2\nwindow"); });
+    };
+    EXPECT_EQ(runClient({"register", "5", "pause", "300", "unregister", "5"}), "register 1\nunregister 1\n");
+    toolLinkHooks().inputOwnerChanged = [] {};
+    ASSERT_TRUE(applyCalculationWindows());
+    EXPECT_EQ(valueOf("eval GetCalc(" + std::to_string(sum.bits()) + ")"), "x := 1");
 }
 
 TEST_F(ToolLink, ARequestWhileAnAlertIsUpIsAnsweredBusy) {

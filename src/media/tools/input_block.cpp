@@ -14,21 +14,26 @@ struct {
     Window inputWindow;
 } state;
 
-bool inDialog(Window window) {
+/// The dialog that holds the window, or none.
+Window dialogOf(Window window) {
     for (; window; window = parentWindow(window)) {
-        if (isDialog(window)) return true;
+        if (isDialog(window)) return window;
     }
-    return false;
+    return {};
 }
 
-/// Input passes to the remembered window, to dialogs and alerts, and to pop-ups of their own (menus and
-/// drop-down lists) that lie outside the main window.
+/// Input passes to the remembered window and to pop-ups of their own (menus and drop-down lists) that
+/// lie outside the main window. The mouse reaches every dialog; keys reach only the alerts and dialogs
+/// that wait for an answer, since the tool may be changing what an open editor shows.
 bool admits(const Message& message) {
     if (state.inputWindow && !isWindow(state.inputWindow)) state.inputWindow = {};
     const Window window = message.window;
     if (state.inputWindow && (window == state.inputWindow || isChildWindow(state.inputWindow, window)))
         return true;
-    return inDialog(window) || topLevelWindow(window) != wndMainWindow();
+    if (topLevelWindow(window) != wndMainWindow()) return true;
+    const Window dialog = dialogOf(window);
+    if (kKeyMessages.contains(message.id)) return dialog && isModalDialog(dialog);
+    return bool(dialog);
 }
 
 }  // namespace
