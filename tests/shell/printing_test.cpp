@@ -152,6 +152,24 @@ TEST_F(Printing, ANavigateIconPrintsWhereItLeads) {
         EXPECT_EQ(text.find(line), std::string::npos) << line << " in\n" << text;
 }
 
+TEST_F(Printing, AKnowledgeObjectIconPrintsItsWizardAndOptionsInSentences) {
+    play("build\n knowledge Quiz\n knowledge Bare\n.");
+    ASSERT_EQ(iconPropSetString(icon("Quiz"), PropertyTag::WizardName, "C:\\Wizards\\quiz.a6p"), Error::None);
+    ASSERT_EQ(iconPropSetString(icon("Quiz"), PropertyTag::WizardId, "QuizMaker"), Error::None);
+    iconSetInfo(icon("Quiz"), sel::kWizardRunInsert, true);
+    iconSetInfo(icon("Quiz"), sel::kWizardLocked, true);
+    play(
+        "selecticon Quiz, Bare\nmenu File/Print...\npress The properties of the selected icons\npress "
+        "Print...");
+    const std::string text = pdfText(pdf());
+    for (const std::string line :
+         {"Knowledge Object Icon Options", "Wizards", "quiz.a6p.", "Knowledge Object ID: QuizMaker.",
+          "Run wizard when inserted.", "Status: Locked.", "Status: Unlocked."})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+    for (const std::string line : {"Lock flowline", "Empty, open", "When Saved in Model", "Wizard: ."})
+        EXPECT_EQ(text.find(line), std::string::npos) << line << " in\n" << text;
+}
+
 TEST_F(Printing, AFileNamedAfterSlashPIsPrinted) {
     addIcon(topIcon(kCourseFile), IconType::Calc, "Printed from the command line");
     play("save " + folder.hostPath("lesson.c6p"));

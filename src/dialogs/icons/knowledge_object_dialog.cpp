@@ -1,15 +1,19 @@
 // "Properties: Knowledge Object Icon": the wizard and identity of a knowledge-object icon, when it runs its
 // wizard, and whether it locks its flowline. Changing a wizard or an identity that was set is confirmed.
 #include "core/alerts/alerts.h"
+#include "core/text/format.h"
+#include "core/text/string_table.h"
 #include "core/text/strings.h"
 #include "dialogs/icons/icon_dialogs.h"
 #include "dialogs/properties/property_frame.h"
 #include "mapwin/palette/icon_templates.h"
 #include "platform/system/paths.h"
+#include "storage/icons/icon_info.h"
 #include "storage/icons/icon_tree.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialogs.h"
 #include "toolkit/dialog/file_dialogs.h"
+#include "toolkit/printing/printing.h"
 
 namespace loom {
 namespace {
@@ -28,6 +32,16 @@ enum Item {
 constexpr std::string_view kUnlocked = "Unlocked";
 constexpr std::string_view kLocked = "Locked";
 
+enum PrintedText {
+    kOptionsHeading = 4520,
+    kWizardLine,
+    kIdLine,
+    kLocksLine,
+    kRunsLine,
+    kEmptyLine,
+    kStatusLine
+};
+
 class KnowledgeObjectDialog : public IconPropertyDialog {
 public:
     KnowledgeObjectDialog()
@@ -36,6 +50,24 @@ public:
                               item::check(kLockWhenSaved, sel::kWizardLockInsert),
                               item::check(kRunWhenInserted, sel::kWizardRunInsert),
                               item::check(kRunWhenEncountered, sel::kWizardEmpty)}) {}
+
+    /// In sentences of their own, not in the words of the dialog.
+    bool printsItem(IconId, const DlgItemDesc&) const override { return false; }
+
+    void printOwnLines(IconId knowledge) const override {
+        printTextLine(strLoadText(kOptionsHeading), 1);
+        const auto printText = [](PrintedText line, const std::string& text) {
+            if (!text.empty()) printTextLine(fmtPrintf(strLoadText(line), text), 2);
+        };
+        printText(kWizardLine, pathForPeople(iconPropGetString(knowledge, PropertyTag::WizardName)));
+        printText(kIdLine, iconPropGetString(knowledge, PropertyTag::WizardId));
+        const std::pair<IconFlag, PrintedText> options[] = {{sel::kWizardLockInsert, kLocksLine},
+                                                            {sel::kWizardRunInsert, kRunsLine},
+                                                            {sel::kWizardEmpty, kEmptyLine}};
+        for (const auto& [flag, line] : options)
+            if (iconGetInfo(knowledge, flag)) printTextLine(strLoadText(line), 2);
+        printText(kStatusLine, std::string(iconGetInfo(knowledge, sel::kWizardLocked) ? kLocked : kUnlocked));
+    }
 
 protected:
     bool onFill() override {
