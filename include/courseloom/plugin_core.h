@@ -326,7 +326,8 @@ KovResult DllGetClassForm(const KovGuid* classId, int32_t* size, KovInstanceInit
 /* A class object; the host asks for IID_IClassFactory. */
 KovResult DllGetClassObject(const KovGuid* classId, const KovGuid* iid, void** out);
 
-/* An interface of an instance built from a class form. */
+/* An interface of an instance built from a class form. classId is the instance's class, or CLSID_KovGenericClass
+ * when the module offers the interface for every class; the instance may then be another module's. */
 KovResult DllGetInterface(KovInstance* instance, const KovGuid* classId, const KovGuid* iid, void** out);
 
 /* 0 when the module may be unloaded. */

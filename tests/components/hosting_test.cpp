@@ -197,6 +197,17 @@ TEST_F(HostingTest, TheProbesToolsAreListedEnabledAndRun) {
                                     PROBE_TRACE);
 }
 
+TEST_F(HostingTest, AnInterfaceOfTheGenericClassIsOfferedForEveryClassAsTheGenericClasss) {
+    folder.add("Probe");
+    ProbeState& probe = folder.probe();
+    probe = {};
+    ASSERT_TRUE(kovHostStartup());
+    KovPtr<KovUnknown> host = kovMake<KovUnknown>(CLSID_KovHostServices, IID_IUnknown);
+    ASSERT_TRUE(host);
+    EXPECT_TRUE(host.query<KovUnknown>(kProbeGenericInterface));
+    EXPECT_EQ(probe.genericAskedAs, 1);
+}
+
 // The registry's bookkeeping, as a plug-in may call it once the start is over.
 TEST_F(HostingTest, ThePluginsSeeTheRegistrysBookkeeping) {
     folder.add("plain");

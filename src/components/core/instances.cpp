@@ -26,8 +26,10 @@ KovResult instanceQuery(KovUnknown* self, const KovGuid* iid, void** out) {
     }
     const ClassNode* node = classLookup(coreOf(instance), *instance.classId, *iid);
     if (!node) return KOV_E_NO_INTERFACE;
+    // The class found: the instance's own, or the generic class for an interface offered to every class.
+    const KovGuid& supplied = node->entry.classId;
     return kovShield(KOV_E_OUT_OF_MEMORY,
-                     [&] { return node->file->getInterface(&instance, *instance.classId, *iid, out); });
+                     [&] { return node->file->getInterface(&instance, supplied, *iid, out); });
 }
 
 int32_t instanceAddRef(KovUnknown* self) { return ++instanceOf(self).refs; }

@@ -1,5 +1,5 @@
-/* The probe: it registers, is interrogated and terminated, offers two tools of the Zorbs menu, listens to
- * idle time, and calls the host's services. It counts all of it in "probeState". */
+/* The probe: it registers, is interrogated and terminated, offers two tools of the Zorbs menu and an
+ * interface for every class, listens to idle time, and calls the host's services. It counts all of it in "probeState". */
 #include <stdio.h>
 #include <string.h>
 
@@ -221,10 +221,28 @@ KIT_EXPORT KovResult DllGetClassForm(const KovGuid* classId, int32_t* size, KovI
 
 KIT_NO_CLASS_OBJECTS
 
+/* The generic interface belongs to no instance of the probe's, so it is one object that lives for good. */
+static KovResult genericQuery(KovUnknown* self, const KovGuid* iid, void** out) {
+    (void)self;
+    (void)iid;
+    *out = 0;
+    return KOV_E_NO_INTERFACE;
+}
+static int32_t genericCount(KovUnknown* self) {
+    (void)self;
+    return 1;
+}
+static const KovUnknownVtbl genericMethods = {genericQuery, genericCount, genericCount};
+static KovUnknown genericObject = {&genericMethods};
+
 KIT_EXPORT KovResult DllGetInterface(KovInstance* instance, const KovGuid* classId, const KovGuid* iid,
                                      void** out) {
     Probe* probe = (Probe*)instance;
-    (void)classId;
+    if (kitSame(iid, &kProbeGenericInterface)) {
+        probeState.genericAskedAs = kitSame(classId, &CLSID_KovGenericClass) ? 1 : 2;
+        *out = &genericObject;
+        return KOV_OK;
+    }
     if (kitSame(iid, &IID_KovRegister)) return kitGive(instance, &probe->registrar, out);
     if (kitSame(iid, &IID_KovInterrogate)) {
         probe->lifecycle.vtbl = &interrogateMethods;
@@ -247,6 +265,7 @@ KIT_EXPORT KovResult DllGetClassInfo(KovAllocator* allocator, KovClassInfo** blo
         {kProbeClass, 1, IID_KovInterrogate, 1}, {kProbeClass, 1, IID_KovTerminate, 1},
         {kProbeTool, 1, IID_IClassFactory, 1},  {kProbeTool, 1, IID_KovTool, 1},
         {kProbeCheck, 1, IID_IClassFactory, 1}, {kProbeCheck, 1, IID_KovTool, 1},
+        {CLSID_KovGenericClass, 0, kProbeGenericInterface, 1},
     };
     return kitClassInfo(allocator, entries, sizeof entries / sizeof entries[0], block);
 }

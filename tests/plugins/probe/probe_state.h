@@ -4,6 +4,11 @@
 
 #include <stdint.h>
 
+#include <courseloom/plugin_core.h>
+
+/* An interface that the probe offers for every class, registered under the generic class. */
+KOV_GUID(kProbeGenericInterface, 0x5C0DE001, 0x0004, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04);
+
 typedef struct ProbeState {
     int32_t registered; /* calls of its registration */
     int32_t interrogated;
@@ -18,6 +23,8 @@ typedef struct ProbeState {
     int32_t paletteCalls; /* of the client for palette changes */
     int32_t timerCalls;   /* of the client for the engine's timer */
     int32_t liveInstances;
+    int32_t
+        genericAskedAs; /* 1 when the generic interface was asked for as the generic class's, 2 otherwise */
 } ProbeState;
 
 enum ProbeService {
