@@ -181,6 +181,11 @@ TEST_F(UserCode, ALibraryMovedBesideTheCourseIsFoundThere) {
     play("open " + course);
     EXPECT_EQ(valueOf("eval Answer()"), "42");
     EXPECT_TRUE(alerts.take().empty());
+    // The function keeps the place where it was found.
+    const std::optional<UserFunction> answer =
+        ucdGetFunction(kCourseFile, ucdFindFunction(kCourseFile, "Answer"));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->library, pathFromHost(folder.hostPath("mine.u32")));
 }
 
 TEST_F(UserCode, ALibrarysObjectDrawsAnswersHitsAndMakesRequests) {

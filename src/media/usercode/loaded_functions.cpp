@@ -3,6 +3,8 @@
 
 #include <courseloom/user_code.h>
 #include "core/alerts/alerts.h"
+#include "core/files/file_ref.h"
+#include "core/files/fs_paths.h"
 #include "core/memory.h"
 #include "lang/host.h"
 #include "media/host.h"
@@ -113,6 +115,12 @@ Value UserCodeFunctions::ucdCall(IconId icon, FunctionId function, std::span<Val
     if (!library) {
         ucdAlert(UserCodeErrorMessage::NotLoaded, pathForPeople(*located), int32_t(library.error()));
         return {};
+    }
+    if (!fsExists(fileRefFromPath(entry->library))) {
+        // Found in another place: the function is told where its library is now.
+        UserFunction moved = *entry;
+        moved.library = *located;
+        (void)ucdSetFunction(icon.file(), function, moved);
     }
     const std::string entryName = entry->entry.empty() ? entry->name : entry->entry;
     void* address = ucdEntryPoint(*library, entryName);
