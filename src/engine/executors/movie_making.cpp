@@ -166,6 +166,8 @@ std::optional<MadeMovie> makeDriverMovie(IconId icon, DriverMovieHeader header) 
     if (!controller) playing.controller = MovieController::None;
     playing.controllerHeight = controller.value_or(0);
     playing.resized = [icon](Size size) { keepSize(icon, size); };
+    // A movie that a script keeps open stays so after it has gone from the screen.
+    playing.gone = [icon](std::unique_ptr<DriverMovie> gone) { xmoGiveBackIconMovie(icon, std::move(gone)); };
     return MadeMovie{std::make_shared<MovieObject>(std::move(movie), playing), ObjectKind::MovieFrame,
                      Size{header.width, header.height + controller.value_or(0)}};
 }

@@ -100,7 +100,14 @@ MovieObject::MovieObject(std::unique_ptr<DriverMovie> movie, const MoviePlaying&
     hasController_ = caps.controller != 0;
 }
 
-MovieObject::~MovieObject() { tellShown(false); }
+MovieObject::~MovieObject() {
+    tellShown(false);
+    if (!playing_.gone) return;
+    // Pixels that the driver lent go back before the movie does.
+    heldFrame_.reset();
+    picture_ = {};
+    playing_.gone(std::move(movie_));
+}
 
 void MovieObject::tellShown(bool shown) {
     if (placesItself_ || (!shown && !toldShown_)) return;

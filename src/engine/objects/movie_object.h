@@ -59,6 +59,8 @@ struct MoviePlaying {
     /// Told the size of the picture, without the controller below it, whenever the author has changed the
     /// movie's place or size.
     std::function<void(Size)> resized;
+    /// Given the driver's movie, hidden, when it is no longer shown; without it the movie closes.
+    std::function<void(std::unique_ptr<DriverMovie>)> gone;
 
     bool followsMoves() const { return follows != MovieFollows::None && move; }
     /// A move of its object has started: "Times/Cycle" on a timed move plays the range anew, as many times

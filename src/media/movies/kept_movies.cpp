@@ -12,6 +12,7 @@ namespace {
 constexpr size_t kDriverFilterSize = 2000;
 constexpr std::string_view kAllFiles = "All files|*.*|";
 
+/// A kept movie that the presentation shows has no movie here until the presentation gives it back.
 struct KeptMovies {
     std::map<IconId, std::unique_ptr<DriverMovie>> movies;
 };
@@ -61,10 +62,14 @@ bool xmoOpenIconMovie(IconId icon) {
 
 std::unique_ptr<DriverMovie> xmoTakeIconMovie(IconId icon) {
     const auto found = kept().movies.find(icon);
-    if (found == kept().movies.end()) return nullptr;
-    std::unique_ptr<DriverMovie> movie = std::move(found->second);
-    kept().movies.erase(found);
-    return movie;
+    return found == kept().movies.end() ? nullptr : std::move(found->second);
+}
+
+void xmoKeepShownMovie(IconId icon) { kept().movies.try_emplace(icon); }
+
+void xmoGiveBackIconMovie(IconId icon, std::unique_ptr<DriverMovie> movie) {
+    const auto found = kept().movies.find(icon);
+    if (found != kept().movies.end() && !found->second) found->second = std::move(movie);
 }
 
 bool xmoIsIconMovieKept(IconId icon) { return kept().movies.contains(icon); }
@@ -79,7 +84,7 @@ void xmoCloseIconMovie(IconId icon) {
 
 int32_t xmoKeptMovieHandle(IconId icon) {
     const auto found = kept().movies.find(icon);
-    if (found == kept().movies.end()) return 0;
+    if (found == kept().movies.end() || !found->second) return 0;
     int32_t handle = 0;
     return found->second->sendRecord(XMO_NATIVE_HANDLE, handle) == XMO_OK ? handle : 0;
 }

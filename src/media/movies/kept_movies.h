@@ -24,14 +24,19 @@ MovieLocation xmoLocateMovie(FileRef& file);
 
 /// Opens the icon's driver movie and keeps it for the presentation; true when it is open (or was already).
 bool xmoOpenIconMovie(IconId icon);
-/// The kept movie of the icon, handed over to whoever shows it; null when none is kept.
+/// The kept movie of the icon, handed over to whoever shows it; null when none is kept. The icon stays
+/// among the kept ones, for the movie to come back when it is no longer shown.
 std::unique_ptr<DriverMovie> xmoTakeIconMovie(IconId icon);
+/// The movie that is shown for the icon is kept from now on: it comes back when it is no longer shown.
+void xmoKeepShownMovie(IconId icon);
+/// A movie no longer shown: kept again when its icon is still among the kept ones, else closed.
+void xmoGiveBackIconMovie(IconId icon, std::unique_ptr<DriverMovie> movie);
 bool xmoIsIconMovieKept(IconId icon);
 /// Kept movies go with the file of their icon.
 void xmoKeptMoviesStartUp();
 void xmoKeptMoviesShutDown();
 
-/// The null id closes every kept movie.
+/// Closes the icon's kept movie, or only forgets it while it is shown; the null id does so for every one.
 void xmoCloseIconMovie(IconId icon);
 /// The driver's own handle of a kept movie, for `GetMovieInstance`; 0 without one.
 int32_t xmoKeptMovieHandle(IconId icon);

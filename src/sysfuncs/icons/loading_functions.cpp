@@ -68,8 +68,13 @@ bool loadIcon(IconId icon, int64_t& budget) {
     if (!isMedium(icon)) return true;
     // A driver movie is opened, ready for the presentation to take over.
     if (iconType(icon) == IconType::Movie && iconPropHas(icon, PropertyTag::ExternalMovie)) {
-        // One on the screen is open already; one that cannot be opened is reported when it shows.
-        if (!exFindObject(icon)) static_cast<void>(xmoOpenIconMovie(icon));
+        // One on the screen is open already, and is kept once it goes; one that cannot be opened is
+        // reported when it shows.
+        if (exFindObject(icon)) {
+            xmoKeepShownMovie(icon);
+        } else {
+            static_cast<void>(xmoOpenIconMovie(icon));
+        }
         return true;
     }
 

@@ -692,21 +692,37 @@ TEST_F(MovieIcon, OnlyWhileInMotionAndTimesPerCyclePlayWhileAMotionIconMovesTheM
 
 TEST_F(MovieIcon, PreloadOpensTheMovieForTheRunToTakeOverAndUnloadClosesIt) {
     const IconId movie = addMovie("m.webm");
-    play("eval GetMovieInstance(IconID@\"Movie\")\nexpect 0\neval Preload(IconID@\"Movie\")");
+    const std::string handle = "eval GetMovieInstance(IconID@\"Movie\") <> 0\nexpect ";
+    play(handle + "0\neval Preload(IconID@\"Movie\")");
     EXPECT_TRUE(xmoIsIconMovieKept(movie));
-    play("eval Unload(IconID@\"Movie\")");
-    EXPECT_FALSE(xmoIsIconMovieKept(movie));
-    play("eval Preload(IconID@\"Movie\")\nrestart\nwait 100");
-    ASSERT_TRUE(shownMovie(movie));
+    play(handle + "1\neval Unload(IconID@\"Movie\")\n" + handle + "0");
     EXPECT_FALSE(xmoIsIconMovieKept(movie));
 
-    // The movie on the screen is not opened again; a kept movie goes with its course.
-    play("eval Preload(IconID@\"Movie\")");
-    EXPECT_FALSE(xmoIsIconMovieKept(movie));
+    // Taken over by the run, and kept open again once it has gone from the screen.
+    play("eval Preload(IconID@\"Movie\")\nrestart\nwait 100");
+    ASSERT_TRUE(shownMovie(movie));
+    EXPECT_TRUE(xmoIsIconMovieKept(movie));
     exObjectErase(movie);
-    play("eval Preload(IconID@\"Movie\")");
+    EXPECT_TRUE(xmoIsIconMovieKept(movie));
+    play(handle + "1");
+
+    // Unloading the movie on the screen only forgets it; it closes when it goes.
+    play("restart\nwait 100");
+    ASSERT_TRUE(shownMovie(movie));
+    play("eval Unload(IconID@\"Movie\")");
+    EXPECT_FALSE(xmoIsIconMovieKept(movie));
+    ASSERT_TRUE(shownMovie(movie));
+    play(handle + "1");
+    exObjectErase(movie);
+    EXPECT_FALSE(xmoIsIconMovieKept(movie));
+    play(handle + "0");
+
+    // Preloading the movie on the screen keeps it once it goes; a kept movie goes with its course.
+    play("restart\nwait 100\neval Preload(IconID@\"Movie\")");
+    ASSERT_TRUE(shownMovie(movie));
+    exObjectErase(movie);
     ASSERT_TRUE(xmoIsIconMovieKept(movie));
-    play("close\nnew");
+    play(handle + "1\nclose\nnew");
     EXPECT_FALSE(xmoIsIconMovieKept(movie));
 }
 
