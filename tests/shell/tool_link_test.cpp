@@ -153,6 +153,13 @@ TEST_F(ToolLink, ThePiecesClocksGoOnWhileAToolOwnsTheInput) {
     EXPECT_GT(ticks, 0);
 }
 
+TEST_F(ToolLink, AProgramWhoseTargetIsGoneRegistersNowhereAndRunsOn) {
+    wizSetTarget({0x7FFFFFF0, 5, false});
+    EXPECT_EQ(wizRegisterWithTarget(wndMainWindow(), true), 0u);
+    wizSetTarget({});
+    EXPECT_TRUE(alerts.take().empty());
+}
+
 TEST_F(ToolLink, ASecondCopyRunsAsAWizardAndChangesThisPiece) {
     // The wizard is a course whose piece calls its target and then ends.
     play(

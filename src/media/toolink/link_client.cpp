@@ -73,13 +73,12 @@ LinkStatus wizHandleReply(ByteView bytes, LinkPeer from) {
 
 uint32_t wizRegisterWithTarget(Window presentation, bool registering) {
     if (!wizIsClient() || !presentation) return 0;
+    // A target that is not there is told nothing; its functions then answer that it cannot be found.
     const LinkPeer peer = targetPeer();
-    Result<uint32_t> answer = Error::Failed;
-    if (peer != LinkPeer::None) {
-        answer =
-            linkSend(peer, {uint32_t(LinkMessage::Register), presentation.bits(), registering ? 1u : 0u, {}},
-                     kRegisterTimeoutMs);
-    }
+    if (peer == LinkPeer::None) return 0;
+    const Result<uint32_t> answer =
+        linkSend(peer, {uint32_t(LinkMessage::Register), presentation.bits(), registering ? 1u : 0u, {}},
+                 kRegisterTimeoutMs);
     if (!registering) return answer ? *answer : 0;
     if (!answer || *answer != uint32_t(EditorState::Ready)) {
         alertShow(Alert::WizardQuits, refusalReason(answer ? *answer : 0));
