@@ -32,5 +32,21 @@ TEST(FolderWalk, PluginsAreFoundFiveLevelsDownByTheirExtensionAndThroughLinks) {
                                                      "\\a.z32", "\\link\\linked.z32"}));
 }
 
+TEST(FolderWalk, APluginFilesOwnPathFindsThatFileAlone) {
+    TempFolder temp;
+    temp.write("z/a.z32");
+    temp.write("z/b.z32");
+    temp.write("z/c.txt");
+    for (const auto& [name, count] : {std::pair{"z/a.z32", 1}, {"z/c.txt", 0}, {"z/none.z32", 0}}) {
+        int found = 0;
+        walkPluginFolder(temp.path(name), kPluginFolderDepth,
+                         [&](const std::string& path, const FileStatus&) {
+                             EXPECT_EQ(path, temp.path(name));
+                             return ++found, 0;
+                         });
+        EXPECT_EQ(found, count) << name;
+    }
+}
+
 }  // namespace
 }  // namespace loom

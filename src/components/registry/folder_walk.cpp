@@ -44,6 +44,9 @@ bool isPluginFileName(std::string_view name) {
 
 int walkPluginFolder(std::string_view folder, int depth,
                      const std::function<int(const std::string&, const FileStatus&)>& fn) {
+    // A path that names a plug-in file is a walk of that one file.
+    if (const Result<FileStatus> file = fileStatus(folder); file && !file->isFolder)
+        return isPluginFileName(folder) ? fn(std::string(folder), *file) : 0;
     const std::string start = withTrailingSeparator(folder);
     const Result<FileStatus> status = fileStatus(start);
     if (!status || !status->isFolder) return 0;
