@@ -119,6 +119,7 @@ const Names<Option> kOptions = {
     {"speed", {sel::kVideoRate}},
     {"channel1", {sel::kVideoAudioChannel1}},
     {"shown", {sel::kVideoShown}},
+    {"framenumbers", {sel::kVideoFrameNumbers}},
     {"freeze", {sel::kVideoFreeze, {"never", "last", "end"}}},
     {"usercontrol", {sel::kVideoUserControl}},
     {"hasstop", {sel::kVideoHasStopCondition}},

@@ -236,6 +236,10 @@ void exVideoSetAudio(int32_t channels, bool on) {
     vdoPlayer(VDO_AUDIO, host().audio);
 }
 
+bool exVideoShowsFrameNumbers() {
+    return host().current && iconGetInfo(host().current, sel::kVideoFrameNumbers);
+}
+
 bool exVideoIsPlaying() { return vdoControllerIsOpen() || vdoPlayer(VDO_IS_PLAYING) != 0; }
 
 void exVideoPlayTo(int32_t frame, bool reverse) {

@@ -27,6 +27,8 @@ void exVideoSetSpeed(int32_t speed);
 int32_t exVideoSpeed();
 /// Channel 1, 2, or 3 for both, switched on or off.
 void exVideoSetAudio(int32_t channels, bool on);
+/// The current Video icon shows the player's frame numbers.
+bool exVideoShowsFrameNumbers();
 /// While the player plays, and while the learner has its controller.
 bool exVideoIsPlaying();
 /// At normal speed when that is the speed last set.

@@ -57,7 +57,9 @@ void bindVideoFunctions() {
     sysfnBind(VideoText, [](std::string_view text, int position) {
         ensure();
         const std::string copy(text);
-        const VdoText shown{.text = copy.c_str(), .position = int16_t(position), .frameNumbers = 0};
+        const VdoText shown{.text = copy.c_str(),
+                            .position = int16_t(position),
+                            .frameNumbers = exVideoShowsFrameNumbers() ? 1 : 0};
         vdoPlayer(VDO_SHOW_TEXT, reinterpret_cast<intptr_t>(&shown));
     });
     sysfnBind(VideoPause, [] {

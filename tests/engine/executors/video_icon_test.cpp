@@ -89,7 +89,8 @@ TEST_F(VideoIcon, PlaysFromItsStartToItsEndFrameForwardsOrBackwardsAndTheFlowWai
 TEST_F(VideoIcon, TheVideoFunctionsAndVariablesActOnThePlayerOfTheCurrentIcon) {
     useSimulatedPlayer();
     play(
-        "build\n  video Disc speed=0 videotiming=concurrent startframe=50 endframe=90\n  wait Stay click\n.");
+        "build\n  video Disc speed=0 videotiming=concurrent framenumbers startframe=50 endframe=90\n"
+        "  wait Stay click\n.");
     play("restart\nwait 100");
     play("eval VideoFrame\nexpect 50\neval VideoResponding\nexpect 1\neval VideoDone\nexpect 1");
     play("eval VideoSpeed(6)\neval VideoDone\nexpect 1");
@@ -99,7 +100,10 @@ TEST_F(VideoIcon, TheVideoFunctionsAndVariablesActOnThePlayerOfTheCurrentIcon) {
     runUntil([this] { return valueOf("eval VideoDone") == "1"; });
     play("eval VideoFrame\nexpect 50\neval VideoStep(0)\neval VideoFrame\nexpect 51");
     play("eval VideoSeek(0)\neval VideoFrame\nexpect 1\neval VideoSend(\"FR?\", 1)\nexpect R:FR?");
+    play("eval VideoText(\"Hello\", 2)");
     const std::string told = messages();
+    // The text is shown as the current icon shows the frame numbers.
+    EXPECT_NE(told.find("text\nHello\nat 2 frame numbers 1\n"), std::string::npos) << told;
     EXPECT_NE(told.find("speed 2\nplay 90 normal 0 reverse 0\n"), std::string::npos) << told;
     EXPECT_NE(told.find("speed 3\nplay 50 normal 1 reverse 1\n"), std::string::npos) << told;
 

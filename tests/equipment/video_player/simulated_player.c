@@ -99,7 +99,13 @@ __attribute__((visibility("default"))) int16_t vdo_entry(VdoInstance* instance, 
     case VDO_CURRENT_FRAME: advance(); *(int32_t*)parameter = disc.frame; return VDO_OK;
     case VDO_IS_PLAYING: advance(); return (int16_t)disc.playing;
     case VDO_MAX_FRAME: *(int32_t*)parameter = DISC_FRAMES; return VDO_OK;
-    case VDO_SHOW_TEXT: note("text"); note(((const VdoText*)parameter)->text); return VDO_OK;
+    case VDO_SHOW_TEXT: {
+        const VdoText* shown = (const VdoText*)parameter;
+        note("text");
+        note(shown->text);
+        notef("at %ld frame numbers %ld", shown->position, shown->frameNumbers, 0);
+        return VDO_OK;
+    }
     case VDO_CLEAR_TEXT: note("clear text"); return VDO_OK;
     case VDO_RAW_COMMAND: {
         VdoRawCommand* raw = (VdoRawCommand*)parameter;
