@@ -133,26 +133,34 @@ TEST_F(HostingTest, TheCacheLiesInTheFolderThatTheSettingNames) {
     kovHostShutdown();
 }
 
-// The cache file numbers its key names 1, 2, ... by the bucket of each name's hash (h = h * 33 + byte over
-// the name and its terminator, modulo 71), the newest of a bucket first.
-TEST_F(HostingTest, TheCacheFileListsItsKeyNamesInTheKeyTablesOrder) {
-    folder.add("plain");
-    ASSERT_TRUE(kovHostStartup());
-    kovHostShutdown();
-    const Result<Bytes> cache = readWholeFile(folder.cacheFile());
-    ASSERT_TRUE(cache);
-    ByteReader in{ByteView(*cache)};
+std::vector<std::string> cacheKeyNames(const std::string& path) {
+    const Bytes cache = readWholeFile(path).valueOr(Bytes());
+    ByteReader in{ByteView(cache)};
     in.bytes(16);
     const int32_t count = in.i32();
     std::vector<std::string> names;
     for (int32_t number = 1; number <= count && in.ok(); ++number) {
         EXPECT_EQ(in.i32(), number);
         const ByteView text = in.bytes(in.u16());
-        names.emplace_back(reinterpret_cast<const char*>(text.data()));
+        if (in.ok()) names.emplace_back(reinterpret_cast<const char*>(text.data()));
     }
+    return names;
+}
+
+// The cache file numbers its key names 1, 2, ... by the bucket of each name's hash (h = h * 33 + byte over
+// the name and its terminator, modulo 71), in a bucket the oldest first, so that the next run, which reads
+// them in that order, writes them in the same order.
+TEST_F(HostingTest, TheCacheFileListsItsKeyNamesInTheKeyTablesOrder) {
+    folder.add("plain");
+    ASSERT_TRUE(kovHostStartup());
+    kovHostShutdown();
+    std::vector<std::string> names = cacheKeyNames(folder.cacheFile());
+    restart();
+    kovHostShutdown();
+    EXPECT_EQ(cacheKeyNames(folder.cacheFile()), names);
     const std::vector<std::string> buckets6To60 = {
-        "FileHasZorbEntriesAdded", "OsType",   "alwaysEnabled", "ClassID",     "DirSpec", "FileName",
-        "displayNameString",       "FileSize", "ZorbClassInfo", "InterfaceID", "Date"};
+        "FileHasZorbEntriesAdded", "OsType",   "alwaysEnabled", "DirSpec", "ClassID",    "FileName",
+        "displayNameString",       "FileSize", "ZorbClassInfo", "Date",    "InterfaceID"};
     std::erase_if(names, [&](const std::string& name) {
         return std::find(buckets6To60.begin(), buckets6To60.end(), name) == buckets6To60.end();
     });

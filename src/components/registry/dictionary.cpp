@@ -193,7 +193,7 @@ std::vector<const char*> KeyTable::inOrder() const {
         }
         return hash % kBuckets;
     };
-    std::vector<const char*> names(interned_.rbegin(), interned_.rend());
+    std::vector<const char*> names = interned_;
     std::stable_sort(names.begin(), names.end(),
                      [&](const char* a, const char* b) { return bucketOf(a) < bucketOf(b); });
     return names;

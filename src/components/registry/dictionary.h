@@ -26,7 +26,8 @@ public:
     /// The interned text of a name, without adding it; null when it was never interned.
     const char* find(std::string_view name) const;
     size_t size() const { return names_.size(); }
-    /// In the table's order: by the bucket of each name's hash, and within a bucket the newest first.
+    /// In the table's order: by the bucket of each name's hash, and within a bucket in the order they came,
+    /// which a table read from that order keeps.
     std::vector<const char*> inOrder() const;
 
 private:
