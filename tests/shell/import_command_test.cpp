@@ -9,6 +9,7 @@
 #include "engine/sound/sound_source.h"
 #include "lang/code/source_text.h"
 #include "lang/interpreter/icon_expressions.h"
+#include "mapwin/map/selection.h"
 #include "media/sound/stored_sound.h"
 #include "platform/controls/file_chooser.h"
 #include "storage/icons/data_records.h"
@@ -118,6 +119,16 @@ TEST_F(ImportCommand, OneUndoTakesAwayEveryIconOfTheImport) {
     EXPECT_EQ(valueOf("menustate Edit/Undo"), "enabled");
     EXPECT_EQ(valueOf("menu Edit/Undo\noutline"), "");
     EXPECT_EQ(valueOf("menu Edit/Undo\noutline"), "a.png, c.jpg");
+
+    // So it is in a library.
+    play("menu File/New/Library");
+    const IconId root = libraryRoot(FileIndex(uint16_t(wndIdOf(wndTopDocumentWindow()))));
+    listing({"a.png", "c.jpg"});
+    play("menu File/Import...");
+    EXPECT_EQ(iconChildCount(root), 2);
+    EXPECT_TRUE(mapIsSelected(iconFirstChild(root)) && mapIsSelected(iconLastChild(root)));
+    play("menu Edit/Undo");
+    EXPECT_EQ(iconChildCount(root), 0);
 }
 
 // While a text is being typed the import brings in documents only; while another object of the display is

@@ -76,8 +76,10 @@ void pasteHandBesideBranches(IconType type) {
 IconId newIconFor(ImportTarget target, IconType type, const FileRef& file) {
     if (target == ImportTarget::Library) {
         const Window library = wndTopDocumentWindow();
-        return wndTypeOf(library) == WindowType::Library ? libAddNewIcon(library, type, fileRefGetName(file))
-                                                         : IconId();
+        if (wndTypeOf(library) != WindowType::Library) return {};
+        const IconId icon = libAddNewIcon(library, type, fileRefGetName(file));
+        if (icon) mapImport.added.push_back({icon, {.code = EditOpCode::LibraryInsert, .window = library}});
+        return icon;
     }
     pasteHandBesideBranches(type);
     const InsertedIcon inserted = mapInsertIconAtPasteHand({.type = type, .askResponseType = false});
@@ -296,11 +298,25 @@ Error importEach(const std::vector<FileRef>& files, ImportKinds accepted, Import
     return error;
 }
 
-/// The icons that came in at the paste hand end selected together, and one Undo takes them all away and
-/// brings the paste hand back to where the first one went.
+/// The icons that came into a library end selected together, and one Undo takes them all away.
+void recordAddedLibraryIcons(const std::vector<AddedIcon>& added) {
+    EditOp insertion = added.front().insertion;
+    insertion.icon = added.front().icon;
+    insertion.selection = IdSet();
+    for (const AddedIcon& each : added) {
+        mapSetSelected(each.icon);
+        insertion.selection->insertAt(insertion.selection->count() + 1, int16_t(each.icon.number()));
+    }
+    editOpPerform(insertion);
+}
+
+/// The icons that came in at the paste hand, or into a library, end selected together, and one Undo takes
+/// them all away and brings the paste hand back to where the first one went.
 void recordAddedIcons() {
     const std::vector<AddedIcon> added = std::exchange(mapImport.added, {});
-    if (added.empty() || added.front().insertion.code != EditOpCode::Insert) return;
+    if (added.empty()) return;
+    if (added.front().insertion.code == EditOpCode::LibraryInsert) return recordAddedLibraryIcons(added);
+    if (added.front().insertion.code != EditOpCode::Insert) return;
     EditOp undo = added.front().insertion;
     // The title of the one inserted last is no longer the one to type.
     if (added.size() > 1 && !mapEndTitleEdits()) return;
