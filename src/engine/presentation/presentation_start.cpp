@@ -18,6 +18,7 @@
 #include "engine/transitions/transition_registry.h"
 #include "engine/variables/variables.h"
 #include "graphics/colors/course_colors.h"
+#include "toolkit/windows/presentation_placement.h"
 #include "graphics/screen/host.h"
 #include "graphics/screen/presentation_screen.h"
 #include "lang/variables/system_variable_access.h"
@@ -48,6 +49,7 @@ public:
     Size presentationSize() override { return simContentSize(); }
 
     bool resizePresentation(Size size) override { return simResizeContent(size); }
+    Size storedPresentationSize(Size content) override { return wndptStoredSizeForContent(content); }
 
     void reopenPresentation() override {
         if (!simGetWindow()) return;

@@ -132,7 +132,8 @@ bool setVariableWindowSize(std::optional<Size> wanted) {
     if (!host) return false;
     const Size screen = host->screenSize();
     const Size size{std::clamp(wanted->width, 0, screen.width), std::clamp(wanted->height, 0, screen.height)};
-    if (!host->resizePresentation(size) && !storeWindowBounds(size, screen)) return false;
+    if (!host->resizePresentation(size) && !storeWindowBounds(host->storedPresentationSize(size), screen))
+        return false;
     iconSetInfo(kCourseIcon, sel::kPresentationSize, PresentationSize::Variable);
     return true;
 }

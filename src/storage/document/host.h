@@ -140,6 +140,8 @@ public:
     virtual Size presentationSize() = 0;
     /// Resizes the presentation window and stores its bounds; false when there is no such window.
     virtual bool resizePresentation(Size size) = 0;
+    /// The size to store for a presentation window that is to open with that content.
+    virtual Size storedPresentationSize(Size content) = 0;
     /// Closes the presentation window and shows it again, if it is open.
     virtual void reopenPresentation() = 0;
 };

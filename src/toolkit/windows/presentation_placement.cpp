@@ -27,6 +27,13 @@ bool hasOption(IconFlag option) { return iconGetInfo(kCourse, option); }
 PresentationSize sizeOption() { return iconGetInfo(kCourse, sel::kPresentationSize); }
 Window presentationWindow() { return wndFindByType(WindowType::Presentation); }
 
+/// What a menu bar takes of the height once the window is made. One over the content takes none, and
+/// the window gains the line below it.
+int menuBarRoom() {
+    if (!hasOption(sel::kMenuBar)) return 0;
+    return hasOption(sel::kOverlayMenu) ? -1 : wndMenuBarHeight();
+}
+
 void setClassicMetrics(bool on) {
     if (std::exchange(classicMetrics, on) == on) return;
     const Window window = presentationWindow();
@@ -103,7 +110,7 @@ PresentationPlace wndptPresentationPlacement() {
 PresentationPlace wndptPresentationRect() {
     PresentationPlace place = wndptPresentationPlacement();
     const bool ownBar = hasOption(sel::kTitleBar) || sizeOption() != PresentationSize::FullScreen;
-    if (hasOption(sel::kMenuBar) && ownBar) place.size.height -= wndMenuBarHeight();
+    if (ownBar) place.size.height -= menuBarRoom();
     return place;
 }
 
@@ -117,6 +124,10 @@ Error wndptStorePresentationRect(Window window) {
     if (size.empty() || iconPropGetRect(kCourse, PropertyTag::PresentationBounds) == place)
         return Error::None;
     return iconPropSetRect(kCourse, PropertyTag::PresentationBounds, place);
+}
+
+Size wndptStoredSizeForContent(Size content) {
+    return {content.width, content.height + menuBarRoom()};
 }
 
 bool wndptPresentationFillsScreen() {

@@ -32,6 +32,8 @@ PresentationPlace wndptFileWindowRect(PresentationSize option);
 PresentationPlace wndptPresentationPlacement();
 /// The same, less the room that a menu bar takes.
 PresentationPlace wndptPresentationRect();
+/// The variable size to store for a window with that content, so that it opens with it.
+Size wndptStoredSizeForContent(Size content);
 /// Stores the window's place in the course, if it has changed.
 Error wndptStorePresentationRect(Window window);
 

@@ -102,6 +102,23 @@ TEST_F(PresentationWindow, FollowsTheFileProperties) {
     EXPECT_EQ(colorAt({399, 299}), kGreen);
 }
 
+TEST_F(PresentationWindow, AVariableSizeIsItsContentWhetherOrNotTheWindowIsOpen) {
+    play("eval SetFileProperty(#kxMenuBar, 1)");
+    FilePropertyHost& host = *documentHosts().properties;
+    for (const bool overlay : {false, true}) {
+        iconSetInfo(kTop, sel::kOverlayMenu, overlay);
+        play("eval SetFileProperty(#kxWindowSize, [#type:#variable, #size:Point(300, 200)])");
+        EXPECT_EQ(host.presentationSize(), (Size{300, 200})) << overlay;
+        play("menu Window/Presentation");
+        EXPECT_EQ(host.presentationSize(), (Size{300, 200})) << overlay;
+        play("eval SetFileProperty(#kxWindowSize, [#type:#variable, #size:Point(320, 210)])");
+        simClose();
+        play("menu Window/Presentation");
+        EXPECT_EQ(host.presentationSize(), (Size{320, 210})) << overlay;
+        simClose();
+    }
+}
+
 TEST_F(PresentationWindow, AtFullScreenItsContentIsTheScreen) {
     addDisplay("Box", {colorBox({0, 0, 50, 50}, kRed)});
     iconSetInfo(kTop, sel::kPresentationSize, PresentationSize::FullScreen);

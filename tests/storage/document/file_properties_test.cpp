@@ -37,6 +37,7 @@ private:
     Size screenSize() override { return {1024, 768}; }
     Size presentationSize() override { return {}; }
     bool resizePresentation(Size) override { return false; }
+    Size storedPresentationSize(Size content) override { return content; }
     void reopenPresentation() override {}
 };
 
