@@ -65,7 +65,10 @@ Error restartRun(const FileRef& stateFile) {
     return failed(error) ? sessionModule().initialise(true) : Error::None;
 }
 
-Error saveModules() {
+/// A new state has no identity yet: until the run is saved, it is nothing to resume.
+enum class Identity : bool { Without, With };
+
+Error saveModules(Identity identity) {
     const ScopedValue quiet(saving, true);
     TagList descriptors;
     for (const ModuleEntry& entry : runtimeModules()) {
@@ -74,7 +77,7 @@ Error saveModules() {
         if (const Error error = entry.module.save(out); failed(error)) return error;
         if (!out.ok() || !descriptors.setItem(entry.id, descriptor)) return Error::OutOfMemory;
     }
-    descriptors.setItem(kIdentityTag, identityOf(descriptors));
+    if (identity == Identity::With) descriptors.setItem(kIdentityTag, identityOf(descriptors));
     return exSlotPut(StateSlot::Descriptors, copyOf(descriptors.bytes()));
 }
 
@@ -87,7 +90,12 @@ Error exStateCreate(const std::optional<FileRef>& stateFile) {
         (void)fsDelete(*stateFile);
     }
     if (const Error error = exStateFileOpen(stateFile); failed(error)) return error;
-    return exBeginRun([](const ModuleEntry& entry) { return entry.module.initialise(true); });
+    if (const Error error = exBeginRun([](const ModuleEntry& entry) { return entry.module.initialise(true); });
+        failed(error))
+        return error;
+    const Error error = saveModules(Identity::Without);
+    if (failed(error)) exEndRun();
+    return error;
 }
 
 Error exStateRestore(const FileRef& stateFile, bool force) {
@@ -114,7 +122,7 @@ Error exStateSave(bool force) {
     exPauseOrResume(false);
     const ScopeExit goOn([wasPaused] { exPauseOrResume(!wasPaused); });
 
-    const Error error = saveModules();
+    const Error error = saveModules(Identity::With);
     if (!failed(error)) return exStateFileCommit();
     if (wasPaused) alertShow(Alert::RecordsNotSaved, fileErrorText(error));
     return error;

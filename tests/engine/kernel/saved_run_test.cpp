@@ -1,9 +1,11 @@
 #include "engine/run/saved_run.h"
 
+#include "core/containers/tag_list.h"
 #include "core/files/fs_file.h"
 #include "engine/jumps/jump_stack.h"
 #include "engine/kernel/kernel.h"
 #include "engine/kernel/run_settings.h"
+#include "engine/run/module_table.h"
 #include "engine/run/session.h"
 #include "engine/state/state_file.h"
 #include "engine/state/state_slots.h"
@@ -16,6 +18,8 @@ namespace {
 
 class SavedRun : public ApplicationTest {
 protected:
+    static constexpr uint16_t kIdentityTag = 10000;
+
     /// Records are found by the course's name, and the tests share their folder.
     std::string path(const std::string& name = "") {
         return folder.hostPath(testing::UnitTest::GetInstance()->current_test_info()->name() + name + ".c6p");
@@ -121,6 +125,15 @@ TEST_F(SavedRun, ARecordThatMakesNoSenseStartsAFreshRun) {
         reopen();
         expectFreshRun();
     }
+}
+
+TEST_F(SavedRun, ANewStateHoldsTheFirstDescriptorsOfEveryModuleButNothingToResume) {
+    play("build\n file resume\n wait Here click\n.\nsave " + path());
+    ASSERT_EQ(exStateCreate(currentCourse().stateRef), Error::None);
+    const Result<TagList> descriptors = TagList::fromBytes(exSlotGet(StateSlot::Descriptors).valueOr({}));
+    ASSERT_TRUE(descriptors);
+    for (const ModuleEntry& entry : runtimeModules()) EXPECT_FALSE(descriptors->find(entry.id).empty());
+    EXPECT_TRUE(descriptors->find(kIdentityTag).empty());
 }
 
 TEST_F(SavedRun, SwitchingResumeOffDoesNotDisplaceAJump) {
