@@ -6,6 +6,7 @@
 #include "mapwin/map/mark_placement.h"
 #include "mapwin/map/painting.h"
 #include "mapwin/map/preview.h"
+#include "mapwin/map/scrolling.h"
 #include "mapwin/map/selection.h"
 #include "mapwin/map/title_editor.h"
 #include "mapwin/map_test.h"
@@ -15,6 +16,7 @@
 #include "platform/controls/tool_tip.h"
 #include "platform/media/media_capture.h"
 #include "platform/windows/message_queue.h"
+#include "platform/windows/scroll_bars.h"
 #include "storage/records/records.h"
 #include "storage/slots/file_slot.h"
 #include "support/frame_writers.h"
@@ -68,6 +70,14 @@ TEST_F(MapWindow, EveryIconOfAVeryLongFlowlineIsDrawn) {
     const Point corner = *mapIconPoint(last) + Point{-11, 9};
     ASSERT_TRUE(clientRect(window()).contains(corner));
     EXPECT_NE(valueOf("pixel " + at(corner)), "FFFFFF");
+}
+
+TEST_F(MapWindow, ANewCourseShowsItsScrollBarsUntilTheyAreSwitchedOff) {
+    for (int count = 0; count < 40; ++count) mapCreateIconInList({kTop, ChildList::Main, 1}, IconType::Wait);
+    mapUpdateScrollBars(window());
+    EXPECT_TRUE(windowScrollRange(window(), ScrollAxis::Vertical).canScroll());
+    mapToggleScrollBars();
+    EXPECT_FALSE(windowScrollRange(window(), ScrollAxis::Vertical).canScroll());
 }
 
 TEST_F(MapWindow, ARefusedTitleKeepsTheEditorOpen) {

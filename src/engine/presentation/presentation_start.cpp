@@ -18,7 +18,6 @@
 #include "engine/transitions/transition_registry.h"
 #include "engine/variables/variables.h"
 #include "graphics/colors/course_colors.h"
-#include "toolkit/windows/presentation_placement.h"
 #include "graphics/screen/host.h"
 #include "graphics/screen/presentation_screen.h"
 #include "lang/variables/system_variable_access.h"
@@ -32,6 +31,7 @@
 #include "text/styles/host.h"
 #include "toolkit/commands/host.h"
 #include "toolkit/windows/host.h"
+#include "toolkit/windows/presentation_placement.h"
 #include "toolkit/windows/registry.h"
 
 namespace loom {

@@ -90,7 +90,8 @@ Error exStateCreate(const std::optional<FileRef>& stateFile) {
         (void)fsDelete(*stateFile);
     }
     if (const Error error = exStateFileOpen(stateFile); failed(error)) return error;
-    if (const Error error = exBeginRun([](const ModuleEntry& entry) { return entry.module.initialise(true); });
+    if (const Error error =
+            exBeginRun([](const ModuleEntry& entry) { return entry.module.initialise(true); });
         failed(error))
         return error;
     const Error error = saveModules(Identity::Without);

@@ -126,9 +126,7 @@ Error wndptStorePresentationRect(Window window) {
     return iconPropSetRect(kCourse, PropertyTag::PresentationBounds, place);
 }
 
-Size wndptStoredSizeForContent(Size content) {
-    return {content.width, content.height + menuBarRoom()};
-}
+Size wndptStoredSizeForContent(Size content) { return {content.width, content.height + menuBarRoom()}; }
 
 bool wndptPresentationFillsScreen() {
     return sizeOption() != PresentationSize::Variable &&
