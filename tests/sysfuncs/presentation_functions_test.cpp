@@ -4,8 +4,11 @@
 #include <fstream>
 #include <thread>
 
+#include "components/media/kept_files.h"
+#include "components/media/media_element.h"
 #include "core/files/fs_file.h"
 #include "core/settings/folders.h"
+#include "displayedit/session/display_storing.h"
 
 #include "engine/run/run.h"
 #include "engine/sound/sound_playback.h"
@@ -15,6 +18,7 @@
 #include "media/tools/input_block.h"
 #include "platform/base/not_built.h"
 #include "platform/base/scope.h"
+#include "platform/drawing/image_codec.h"
 #include "platform/drawing/printer.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_info.h"
@@ -23,6 +27,7 @@
 #include "storage/records/record_cache.h"
 #include "support/loopback_server.h"
 #include "support/pdf_pages.h"
+#include "support/pixel_art.h"
 #include "support/presentation_test.h"
 #include "toolkit/controls/drawn_scroll_bar.h"
 
@@ -250,6 +255,24 @@ TEST_F(PresentationFunctions, PreloadAndUnloadMoveAnIconsPicture) {
     EXPECT_FALSE(rmRecordIsCached(picture));
     play("eval Preload(@\"Sky\")");
     EXPECT_TRUE(rmRecordIsCached(picture));
+}
+
+TEST_F(PresentationFunctions, PreloadKeepsTheFilesThatTheSpritesOfADisplayLinkUnlessTheOptionIsZero) {
+    const IconId display = iconFindByTitle(kCourseFile, "Sky");
+    const FileRef file = fileRefFromHost(folder.hostPath("linked.png"));
+    ASSERT_EQ(fsWriteFile(file, encodeImage(whiteBitmap({30, 20}))), Error::None);
+    MediaElement linked(display);
+    ASSERT_EQ(linked.loadFile(file, false), Error::None);
+    PigWriter writer(display.file());
+    writer.write(PigEmbedded{PigOpcode::Sprite, Rect{40, 5, 70, 25}, *linked.write()});
+    ASSERT_TRUE(dispEditStore(display, writer.finish()));
+
+    for (const auto& [preload, kept] :
+         {std::pair("Preload(@\"Sky\", 0)", false), std::pair("Preload(@\"Sky\")", true),
+          std::pair("Unload(@\"Sky\")", false), std::pair("Preload(@\"Sky\", 1) ^ Unload(-1)", false)}) {
+        play(std::string("eval ") + preload);
+        EXPECT_EQ(mediaKeptFile(file).has_value(), kept) << preload;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/text/format.h"
 
 #include "components/assets/asset_registry.h"
+#include "components/media/kept_files.h"
 #include "components/services/download_table.h"
 #include "components/services/viewer_service.h"
 #include "core/files/fs_file.h"
@@ -280,6 +281,7 @@ bool mediaRefKindIsStored(uint16_t code) {
 }
 
 Result<Bytes> mediaFileBytes(const FileRef& file) {
+    if (std::optional<Bytes> kept = mediaKeptFile(file)) return std::move(*kept);
     if (!fileRefIsUrl(file)) return fsReadFile(file);
     KeptFetch fetched = inetFetchKept({.url = fileRefGetPath(file), .silenceLimitMs = kMediaSilenceMs});
     if (failed(fetched.error)) return fetched.error;

@@ -1,6 +1,7 @@
 // The engine's answers to the lower folders.
 
 #include "components/host/host_services.h"
+#include "components/media/kept_files.h"
 #include "components/media/media_link.h"
 #include "components/media/media_sprites.h"
 #include "components/notify/notifications.h"
@@ -98,6 +99,7 @@ void exShutdown() {
     kovSetSoundStopper(nullptr);
     mediaLinkHooks() = {};
     mediaSpritesEnd();
+    mediaForgetAllFiles();
     exEndRun();
     exMovieShutdown();
     jumpStackClear();

@@ -1,9 +1,13 @@
 // Bringing the records of icons into memory ahead of their use, and dropping them again.
 
+#include "components/media/kept_files.h"
+#include "components/media/media_ref.h"
+#include "components/media/media_sprites.h"
 #include "components/sprites/sprite_assets.h"
 #include "core/memory.h"
 #include "engine/objects/runtime_object.h"
 #include "engine/sound/sound_playback.h"
+#include "engine/sound/sound_source.h"
 #include "graphics/offscreen/bitmap_cache.h"
 #include "graphics/picture/pig_draw.h"
 #include "graphics/picture/pig_reader.h"
@@ -36,6 +40,43 @@ std::vector<IconId> iconsLoadedWith(IconId root) {
     return icons;
 }
 
+/// The files that an icon's media link: a Sound icon's own, or those of the sprites of a picture.
+std::vector<FileRef> linkedFilesOf(IconId icon) {
+    std::vector<FileRef> files;
+    const auto add = [&](const std::optional<FileRef>& file) {
+        if (file) files.push_back(*file);
+    };
+    const IconId owner = libResolveIcon(icon);
+    if (iconType(icon) == IconType::Sound) {
+        if (const std::optional<MediaElement> element = exSoundElement(owner)) {
+            if (element->isLinked()) add(element->ref()->file());
+        } else if (exSoundIsLinked(owner)) {
+            add(MediaLink(owner, exSoundPathTag(owner)).file());
+        }
+    } else if (iconHasContentRecord(icon)) {
+        const Bytes picture = rmCopyRecord(libResolvedIconMedia(icon)).valueOr({});
+        static_cast<void>(pigForEachEmbedded(picture, [&](const PigEmbedded& embedded) {
+            if (embedded.kind != PigOpcode::Sprite) return PigError::None;
+            const Result<MediaElement> element = mediaElemOfSprite(embedded.data, icon, embedded.crop);
+            if (element && element->isLinked()) add(element->ref()->file());
+            return PigError::None;
+        }));
+    }
+    return files;
+}
+
+/// An address is fetched now, and what comes is kept for the run of the program.
+bool keepLinkedFiles(IconId icon, int64_t& budget) {
+    for (const FileRef& file : linkedFilesOf(icon)) {
+        if (fileRefIsUrl(file)) {
+            static_cast<void>(mediaFileBytes(file));
+        } else if (!mediaKeepFile(file, budget)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Each of these counts the budget down, and answers false when that does not suffice. A record that cannot be
 // read is reported when it is used.
 
@@ -60,8 +101,9 @@ bool loadSprite(IconId icon, int64_t& budget) {
     return true;
 }
 
-bool loadIcon(IconId icon, int64_t& budget) {
+bool loadIcon(IconId icon, bool withLinkedFiles, int64_t& budget) {
     if (iconType(icon) == IconType::Sprite) return loadSprite(icon, budget);
+    if (withLinkedFiles && iconType(icon) != IconType::Movie && !keepLinkedFiles(icon, budget)) return false;
     if (iconHasContentRecord(icon))
         return pigDrawRecordCached(libResolvedIconMedia(icon), {}, {.budget = &budget}) !=
                PigError::OverBudget;
@@ -85,14 +127,16 @@ bool loadIcon(IconId icon, int64_t& budget) {
     return true;
 }
 
-/// How many icons were loaded; negative when memory ran out.
-int preload(IconId root) {
+/// How many icons were loaded; negative when memory ran out. Unless the option is given and not 1, the files
+/// that icons other than movies link are read into memory too.
+int preload(IconId root, std::optional<int32_t> option) {
+    const bool withLinkedFiles = !option || *option == 1;
     // The media of sprites not in use may go to make room for others, but are not room themselves.
     int64_t budget = memBudget() - int64_t(rmTotalRecordBytes() - rmPurgeableBytes()) -
-                     int64_t(spritePurgeableTotal()) - kMemoryKeptFree;
+                     int64_t(spritePurgeableTotal()) - mediaKeptBytes() - kMemoryKeptFree;
     int count = 0;
     for (const IconId icon : iconsLoadedWith(root)) {
-        if (!loadIcon(icon, budget)) return -count;
+        if (!loadIcon(icon, withLinkedFiles, budget)) return -count;
         ++count;
     }
     return count;
@@ -121,6 +165,7 @@ void unloadSprite(IconId icon) {
 void unloadIcon(IconId icon) {
     // The sound that plays keeps what it plays from.
     if (iconType(icon) == IconType::Sound && exSoundIsPlaying() && exSoundPlayingIcon() == icon) return;
+    std::ranges::for_each(linkedFilesOf(icon), mediaForgetFile);
     if (iconType(icon) == IconType::Movie) xmoCloseIconMovie(icon);
     if (iconType(icon) == IconType::Sprite) unloadSprite(icon);
     if (isMedium(icon)) iconRecordsDiscard(libResolveIcon(icon));
@@ -137,6 +182,7 @@ void unload(IconId root) {
         spriteSaveAll();
         spriteDropUnused();
         xmoCloseIconMovie({});
+        mediaForgetAllFiles();
         cacheFlush();
         rmPurgeAll();
     } else {

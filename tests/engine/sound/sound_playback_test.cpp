@@ -303,6 +303,27 @@ TEST_F(SoundPlayback, ALinkedSoundPlaysTheFileItsPathNamesAsTheRunFindsIt) {
     EXPECT_TRUE(mediaCapturedAudio().empty());
 }
 
+// Preloaded, a linked file is in memory until it is unloaded; with option 0 it is read when it plays.
+TEST_F(SoundPlayback, APreloadedLinkedSoundPlaysWhenItsFileIsGone) {
+    const std::string path = folder.hostPath("kept.wav");
+    const FileRef file = fileRefFromHost(path);
+    play("build\n  sound Beep timing=wait file=\"" + path + "\"\n  wait Stay click\n.");
+    struct Case {
+        const char* preload;
+        bool plays;
+    };
+    for (const Case test : {Case{"Preload(@\"Beep\", 0)", false}, Case{"Preload(@\"Beep\")", true},
+                            Case{"Preload(@\"Beep\") ^ Unload(@\"Beep\")", false}}) {
+        ASSERT_EQ(fsWriteFile(file, test::wavFile(kRate, 1, tone())), Error::None);
+        play("eval " + std::string(test.preload));
+        ASSERT_EQ(fsDelete(file), Error::None);
+        mediaCaptureAudio(true);
+        play("answer Continue\nrestart");
+        runUntil([] { return !exSoundIsPlaying(); });
+        EXPECT_EQ(mediaCapturedAudio() == tone(), test.plays) << test.preload;
+    }
+}
+
 // A stored sound whose records were damaged is told as damage, not as a missing library.
 TEST_F(SoundPlayback, DamagedSoundRecordsAreToldAsDamage) {
     struct Case {

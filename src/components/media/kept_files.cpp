@@ -1,0 +1,50 @@
+#include "components/media/kept_files.h"
+
+#include <map>
+#include <string>
+
+#include "core/files/fs_file.h"
+
+namespace loom {
+namespace {
+
+struct KeptFiles {
+    std::map<std::string, Bytes> files;  ///< By path.
+    int64_t bytes = 0;
+};
+
+KeptFiles kept;
+
+}  // namespace
+
+bool mediaKeepFile(const FileRef& file, int64_t& budget) {
+    if (file.kind != FileRefKind::Path || kept.files.contains(fileRefGetPath(file))) return true;
+    Result<Bytes> bytes = fsReadFile(file);
+    if (!bytes) return true;
+    const auto size = int64_t(bytes->size());
+    if (size > budget) return false;
+    budget -= size;
+    kept.bytes += size;
+    kept.files.emplace(fileRefGetPath(file), std::move(*bytes));
+    return true;
+}
+
+std::optional<Bytes> mediaKeptFile(const FileRef& file) {
+    if (file.kind != FileRefKind::Path) return std::nullopt;
+    const auto found = kept.files.find(fileRefGetPath(file));
+    if (found == kept.files.end()) return std::nullopt;
+    return found->second;
+}
+
+void mediaForgetFile(const FileRef& file) {
+    const auto found = kept.files.find(fileRefGetPath(file));
+    if (found == kept.files.end()) return;
+    kept.bytes -= int64_t(found->second.size());
+    kept.files.erase(found);
+}
+
+void mediaForgetAllFiles() { kept = {}; }
+
+int64_t mediaKeptBytes() { return kept.bytes; }
+
+}  // namespace loom
