@@ -4,6 +4,7 @@
 
 #include "components/host/asset_properties.h"
 #include "components/sprites/sprite_assets.h"
+#include "engine/motion/motion_task.h"
 #include "engine/state/state_slots.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/records/file_indexes.h"
@@ -42,8 +43,10 @@ public:
         return error;
     }
 
-    /// What does not fit, or belongs to no Sprite icon, is passed over.
+    /// What does not fit, or belongs to no Sprite icon, is passed over. The steps that sprites hear keep
+    /// the tempo that the resumed run had, whatever becomes of their media.
     Error restore(ByteReader& descriptor) override {
+        exApplyGlobalTempo();
         saved = {.table = StateSlot(descriptor.u16()), .media = StateSlot(descriptor.u16())};
         const Result<Bytes> table = exSlotGet(saved.table);
         const Result<Bytes> media = exSlotGet(saved.media);

@@ -114,5 +114,28 @@ TEST_F(Motion, PlugInsHearOfEachStepOfTheTempoWhileThePieceRuns) {
     EXPECT_EQ(probe.timerCalls, before);
 }
 
+TEST_F(Motion, AResumedRunKeepsItsTempo) {
+    const std::string path = folder.hostPath("tempo.c6p");
+    play(
+        "menu Zorbs/Probes/Probe Tool\nbuild\n file resume\n calc Slow: GlobalTempo := 5\n wait Stay "
+        "click\n.\n"
+        "restart\nwait 100\nsave " +
+        path);
+    restartApplication();
+    Result<SharedLibrary> module = SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "Probe.z32");
+    ASSERT_TRUE(module);
+    ProbeState& probe = *static_cast<ProbeState*>(module->find("probeState"));
+    // Another piece ran faster before it.
+    play(
+        "menu Zorbs/Probes/Probe Tool\nbuild\n calc Fast: GlobalTempo := 20\n wait Here "
+        "click\n.\nrestart\nwait 100\n"
+        "open " +
+        path + "\nwait 100\nposition\nexpect Stay");
+    probe.timerCalls = 0;
+    play("wait 1000");
+    EXPECT_GE(probe.timerCalls, 4);
+    EXPECT_LE(probe.timerCalls, 6);
+}
+
 }  // namespace
 }  // namespace loom
