@@ -20,6 +20,7 @@
 #include "engine/objects/object_erasing.h"
 #include "engine/objects/runtime_object.h"
 #include "engine/presentation/screen_update.h"
+#include "engine/run/run.h"
 #include "graphics/glyphs/glyphs.h"
 #include "graphics/movies/frame_import.h"
 #include "graphics/movies/frame_mattes.h"
@@ -117,6 +118,7 @@ XmoCaps MovieDialog::driverCaps() const {
 
 bool MovieDialog::onCreate() {
     if (!LayoutPageDialog::onCreate()) return false;
+    hadObject_ = exFindObject(icon()) != nullptr;
     original_ = iconRecordListGet(holder());
     canUndoImports_ = original_ || !iconPropHas(holder(), PropertyTag::DataRecords);
     hadMattes_ = kind() == MovieKind::Frames && setting(sel::kMovieMode) == MovieMode::Matted;
@@ -181,6 +183,12 @@ void MovieDialog::onClosing(int item) {
         removeMattes();
     }
     exObjectErase(icon());
+    // A movie that the run showed stays on the screen, played as its icon says now, and held while the run
+    // is paused.
+    if (hadObject_) {
+        exMovieShow(icon());
+        if (ShownMovie* movie = shown(); movie && exIsPaused()) movie->setPaused(true);
+    }
     exUpdateScreen();
     LayoutPageDialog::onClosing(item);
 }

@@ -139,6 +139,7 @@ private:
     MovieMode modeBefore_ = MovieMode::Opaque;
     TypedFileField file_;
     int32_t lastFrame_ = -1;
+    bool hadObject_ = false;  ///< The run showed the movie when the dialog opened.
 };
 
 }  // namespace loom::movie_dialog
