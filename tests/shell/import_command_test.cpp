@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "components/media/media_element.h"
+#include "core/time/wait_cursor.h"
 #include "drive/flowline_builder.h"
 #include "engine/sound/sound_import.h"
 #include "engine/sound/sound_source.h"
@@ -12,6 +13,7 @@
 #include "mapwin/map/selection.h"
 #include "media/sound/stored_sound.h"
 #include "platform/controls/file_chooser.h"
+#include "platform/windows/cursor.h"
 #include "storage/icons/data_records.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
@@ -129,6 +131,23 @@ TEST_F(ImportCommand, OneUndoTakesAwayEveryIconOfTheImport) {
     EXPECT_TRUE(mapIsSelected(iconFirstChild(root)) && mapIsSelected(iconLastChild(root)));
     play("menu Edit/Undo");
     EXPECT_EQ(iconChildCount(root), 0);
+}
+
+// Between the files of a long import the busy cursor shows; it is gone once they are in.
+TEST_F(ImportCommand, TheBusyCursorShowsWhileTheFilesComeIn) {
+    listing({"a.png", "broken.gif", "c.jpg"});
+    const Cursor busy = standardCursor(StandardCursor::Wait);
+    bool busyBetweenFiles = false;
+    const AlertPresenter before = setAlertPresenter([&](const AlertBox&) {
+        clock.advance(2000);
+        waitCursorTick();
+        busyBetweenFiles = mouseCursor() == busy;
+        return AlertAnswer::Second;  // Continue
+    });
+    EXPECT_EQ(valueOf("menu File/Import...\noutline"), "a.png, c.jpg");
+    setAlertPresenter(before);
+    EXPECT_TRUE(busyBetweenFiles);
+    EXPECT_NE(mouseCursor(), busy);
 }
 
 // While a text is being typed the import brings in documents only; while another object of the display is

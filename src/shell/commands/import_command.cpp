@@ -2,6 +2,7 @@
 
 #include "core/alerts/alerts.h"
 #include "core/error_text.h"
+#include "core/time/wait_cursor.h"
 #include "dialogs/import/image_properties.h"
 #include "dialogs/import/import_dialog.h"
 #include "dialogs/import/movie_import.h"
@@ -288,6 +289,7 @@ Error importEach(const std::vector<FileRef>& files, ImportKinds accepted, Import
     Error error = Error::None;
     for (const FileRef& file : files) {
         error = importFile(file, accepted, target, link, at);
+        waitCursorTick();
         if (!failed(error) || error == Error::SaveCancelled) continue;
         if (files.size() == 1) {
             alertShow(Alert::ImportError, fileErrorText(error));
@@ -332,8 +334,12 @@ void recordAddedIcons() {
 bool importFiles(const std::vector<FileRef>& files, ImportKinds accepted, ImportTarget target, bool link,
                  std::optional<Point> at = std::nullopt) {
     mapImport = {};
-    const Error error = importEach(files, accepted, target, link, at);
-    recordAddedIcons();
+    Error error = Error::None;
+    {
+        const WaitCursor busy;
+        error = importEach(files, accepted, target, link, at);
+        recordAddedIcons();
+    }
     if (const IconId response = std::exchange(mapImport.awaitingResponseType, {}); iconIsValid(response))
         mapAskResponseType(response);
     return !failed(error);
