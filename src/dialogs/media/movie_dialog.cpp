@@ -217,6 +217,9 @@ void MovieDialog::showMovie() {
     exObjectErase(icon());
     if (canShowMovie()) exMovieShow(icon());
     if (ShownMovie* movie = shown()) movie->pause(true);
+    // Only a movie on the screen can be played and stepped.
+    for (const int item : {kStopItem, kPlayItem, kStepBackItem, kStepForwardItem})
+        dlgEnableItem(dialog(), item, shown() != nullptr);
     exUpdateScreen();
     showFrame();
     dlgSetItemText(dialog(), kFrameCountItem, fmtPrintf("%ld", int64_t(frameCount())));
