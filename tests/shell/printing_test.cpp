@@ -94,12 +94,13 @@ TEST_F(Printing, ThePropertiesOfTheSelectedIconsArePrintedInTheWordsOfTheirDialo
     for (const std::string line : {"Key Press", "Show Countdown", "Sum"})
         EXPECT_EQ(text.find(line), std::string::npos) << line << " in\n" << text;
 
-    // A Sound icon's count prints only while it plays a fixed number of times.
-    play("build\n sound Beep plays=until count=4 stopwhen=1\n.");
+    // A Sound icon's count prints only while it plays a fixed number of times, in the texts for printing.
+    play("build\n sound Beep plays=until count=4 stopwhen=1 rate=50\n.");
     play("selecticon Beep\nmenu File/Print...\npress The properties of the selected icons\npress Print...");
     const std::string sound = pdfText(pdf());
-    EXPECT_NE(sound.find("Properties: Sound Icon: Beep"), std::string::npos) << sound;
-    EXPECT_NE(sound.find("Until True"), std::string::npos) << sound;
+    for (const std::string line : {"Sound Icon Title: Beep", "Timing: Wait Until Done.", "Play: Until True.",
+                                   "until condition is TRUE: 1", "Playback speed: 50 percent."})
+        EXPECT_NE(sound.find(line), std::string::npos) << line << " in\n" << sound;
     EXPECT_EQ(sound.find("4"), std::string::npos) << sound;
 
     // Every kind of icon has its heading.
@@ -112,7 +113,10 @@ TEST_F(Printing, ThePropertiesOfTheSelectedIconsArePrintedInTheWordsOfTheirDialo
     const std::string all = pdfText(pdf());
     for (const std::string title :
          {"Sky", "Ask", "Wipe", "Move", "Go", "Book", "Pick", "Film", "Tune", "Disc"})
-        EXPECT_NE(all.find(": " + title), std::string::npos) << title << " in\n" << all;
+        EXPECT_TRUE(all.find(": " + title) != std::string::npos ||
+                    all.find(": \"" + title) != std::string::npos)
+            << title << " in\n"
+            << all;
 }
 
 TEST_F(Printing, EachDialogPrintsOnlyWhatTheIconsSettingsUse) {
@@ -129,12 +133,27 @@ TEST_F(Printing, EachDialogPrintsOnlyWhatTheIconsSettingsUse) {
         "Print...");
     const std::string text = pdfText(pdf());
     for (const std::string line :
-         {"Properties: Response: Press", "Key Expression: \"y\"", "Branch: Try Again",
-          "Properties: Decision Path: Left", "Erase display at icon Ask", "Match: Double-click",
-          "Calculation: Sum", "n := n + 2"})
+         {"Keypress Response Options", "Title: \"Press\"", "Key(s): \"\"y\"\"", "Branch: try again.",
+          "Properties: Decision Path: Left", "Erase display at icon Ask", "Hot Spot Response Options",
+          "Match: double-click.", "Decision Options", "Title: \"Pick\".", "Calculation: Sum", "n := n + 2"})
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
     for (const std::string line : {"Pattern", "Menu Item", "Label", "Highlight", "Stop at Ends", "99 + 1"})
         EXPECT_EQ(text.find(line), std::string::npos) << line << " in\n" << text;
+}
+
+TEST_F(Printing, AResponsePrintsItsConditionAndTheNamesOfItsChoices) {
+    play("var ready\nbuild\n interaction Ask\n  map Ready on=condition\n  map Drop on=target drop=back\n.");
+    const IconId ready = iconFirstChild(icon("Ask"));
+    ASSERT_EQ(titleSet(ready, "ready"), TitleError::None);
+    iconSetInfo(ready, sel::kAutoMatch, AutoMatch::WhenTrue);
+    play(
+        "selecticon ready, Drop\nmenu File/Print...\npress The properties of the selected icons\npress "
+        "Print...");
+    const std::string text = pdfText(pdf());
+    for (const std::string line :
+         {"Conditional Response Options", "Active if condition \"ready\" is TRUE.", "Automatic: when true.",
+          "Target Area Response Options", "Put back if moved within target area."})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
 }
 
 TEST_F(Printing, ANavigateIconPrintsWhereItLeads) {

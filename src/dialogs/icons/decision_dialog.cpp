@@ -26,15 +26,15 @@ class DecisionDialog : public IconPropertyDialog {
 public:
     DecisionDialog()
         : IconPropertyDialog({
-              item::title(),
-              item::expression(kTimeLimit, PropertyTag::DecisionTimeLimit),
-              item::check(kShowTimeRemaining, sel::kDecisionShowTimeRemaining),
-              item::list(kRepeat, sel::kDecisionRepeat),
-              item::expression(kRepeatTimes, PropertyTag::RepeatTimes),
-              item::expression(kRepeatCondition, PropertyTag::RepeatCondition),
-              item::list(kBranch, sel::kDecisionBranching),
-              item::expression(kCalculatedPath, PropertyTag::CalculatedPath),
-              item::check(kResetPaths, sel::kResetPathsOnEntry),
+              item::title().printedAs(1),
+              item::expression(kTimeLimit, PropertyTag::DecisionTimeLimit).printedAs(2),
+              item::check(kShowTimeRemaining, sel::kDecisionShowTimeRemaining).printedAs(3),
+              item::list(kRepeat, sel::kDecisionRepeat).printedAs(4),
+              item::expression(kRepeatTimes, PropertyTag::RepeatTimes).printedAs(11),
+              item::expression(kRepeatCondition, PropertyTag::RepeatCondition).printedAs(12),
+              item::list(kBranch, sel::kDecisionBranching).printedAs(13),
+              item::expression(kCalculatedPath, PropertyTag::CalculatedPath).printedAs(18),
+              item::check(kResetPaths, sel::kResetPathsOnEntry).printedAs(19),
           }) {}
 
     /// Each expression prints only with the Repeat or Branch setting that uses it.

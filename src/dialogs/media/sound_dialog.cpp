@@ -69,13 +69,13 @@ public:
     SoundDialog()
         : IconPropertyDialog({
               item::title(),
-              item::list(kConcurrencyItem, sel::kSoundConcurrency),
-              item::list(kPlayModeItem, sel::kSoundPlay),
-              item::expression(kTimesItem, PropertyTag::SoundTimes),
-              item::expression(kUntilItem, PropertyTag::SoundUntil),
-              item::expression(kRateItem, PropertyTag::SoundRate),
-              item::expression(kBeginItem, PropertyTag::SoundBegin),
-              item::check(kWaitPreviousItem, sel::kSoundWaitPrevious),
+              item::list(kConcurrencyItem, sel::kSoundConcurrency).printedAs(1),
+              item::list(kPlayModeItem, sel::kSoundPlay).printedAs(5),
+              item::expression(kTimesItem, PropertyTag::SoundTimes).printedAs(9),
+              item::expression(kUntilItem, PropertyTag::SoundUntil).printedAs(10),
+              item::expression(kRateItem, PropertyTag::SoundRate).printedAs(11),
+              item::expression(kBeginItem, PropertyTag::SoundBegin).printedAs(12),
+              item::check(kWaitPreviousItem, sel::kSoundWaitPrevious).printedAs(13),
           }) {}
 
     /// The count prints only for a fixed number of plays, the condition only for playing until true.

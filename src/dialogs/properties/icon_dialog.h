@@ -26,6 +26,9 @@ public:
     virtual bool printsItem(IconId, const DlgItemDesc&) const { return true; }
     /// After the items' lines: what the dialog shows that no item holds.
     virtual void printOwnLines(IconId) const {}
+    /// The dialog whose first print text heads the printout, when it is another for some icons.
+    virtual int printHeadingTemplate(IconId, int templateId) const { return templateId; }
+    virtual uint16_t printLabel(IconId, const DlgItemDesc& item) const { return item.printLabel; }
 
     template <class T>
     T setting(IconField<T> field) const {

@@ -39,6 +39,14 @@ struct DlgItemDesc {
     uint16_t value = 0;  ///< What a radio button stands for.
     int companion = 0;   ///< The option that typing into the field switches on.
     int repaint = 0;     ///< The control that shows the field's text.
+    /// Added to the dialog's first print text for the text that prints the item; 0 when it prints nothing.
+    uint16_t printLabel = 0;
+
+    constexpr DlgItemDesc printedAs(uint16_t label) const {
+        DlgItemDesc printed = *this;
+        printed.printLabel = label;
+        return printed;
+    }
 };
 
 namespace item {

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/text/format.h"
+#include "core/text/string_table.h"
 #include "dialogs/properties/icon_dialog.h"
 #include "mapwin/map/open_icon.h"
 #include "platform/controls/layout_source.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr std::string_view kHeading = "%s: %s";
 constexpr std::string_view kFieldLine = "%s %s";
 constexpr char kLineEnd = '\r';
+constexpr int kPrintTextsBelow = 3400;
 
 /// What the layout says of one control: its own text, the label in front of it and the texts of its options.
 struct ControlWords {
@@ -101,10 +103,79 @@ void printItem(IconId icon, const DlgItemDesc& item, const ControlWords& words) 
     }
 }
 
+// ---- In the dialog's print texts
+
+/// The dialog's print texts follow one another from here; the first is the heading.
+int printBase(int templateId) { return templateId * 50 - kPrintTextsBelow; }
+
+bool hasPrintTexts(IconDialog& properties) {
+    return std::ranges::any_of(properties.items().entries(),
+                               [](const DlgItemDesc& item) { return item.printLabel != 0; });
+}
+
+/// One line for each line of the text, each in the words of the label.
+void printEachLine(std::string_view label, std::string_view text) {
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find(kLineEnd, start), text.size());
+        printTextLine(fmtPrintf(label, text.substr(start, end - start)), 1);
+        start = end + 1;
+        if (start < text.size() && text[start] == '\n') ++start;
+    }
+}
+
+void printLabelled(IconId icon, const DlgItemDesc& item, int label) {
+    using enum DlgItemKind;
+    const std::string& words = strLoadText(label);
+    const auto value = [&] { return int(iconGetSetting(icon, item.selector)); };
+    const auto printNamed = [&](int named) {
+        if (const std::string& name = strLoadText(label + named + 1); !name.empty())
+            printTextLine(fmtPrintf(words, name), 1);
+    };
+    switch (item.kind) {
+    case Check:
+    case StateCheck:
+        if (value() != 0) printTextLine(words, 1);
+        return;
+    case InvertedCheck:
+        if (value() == 0) printTextLine(words, 1);
+        return;
+    case Radio:
+        if (value() == item.value) printNamed(item.value);
+        return;
+    case List: return printNamed(value());
+    case Title: return printTextLine(fmtPrintf(words, titleGet(icon)), 1);
+    case Expression:
+    case Calculation: return printEachLine(words, iconExpressionText(icon, item.tag));
+    case PropertyText:
+    case PropertyDisplay: return printEachLine(words, iconPropGetString(icon, item.tag));
+    case PropertyPath: return printEachLine(words, pathForPeople(iconPropGetString(icon, item.tag)));
+    case PropertyPathList: return printEachLine(words, pathListForPeople(iconPropGetString(icon, item.tag)));
+    }
+}
+
+/// The heading names the icon unless an item prints its title.
+void printInPrintTexts(IconId icon, IconDialog& properties, int templateId) {
+    const int base = printBase(templateId);
+    const std::span<const DlgItemDesc> items = properties.items().entries();
+    const bool titled = std::ranges::any_of(items, [&](const DlgItemDesc& item) {
+        return item.kind == DlgItemKind::Title && properties.printLabel(icon, item) != 0;
+    });
+    const std::string& heading = strLoadText(printBase(properties.printHeadingTemplate(icon, templateId)));
+    printHeading(titled ? heading : fmtPrintf(kHeading, heading, titleGet(icon)));
+    for (const DlgItemDesc& item : items) {
+        const uint16_t label = properties.printLabel(icon, item);
+        if (label != 0 && properties.printsItem(icon, item)) printLabelled(icon, item, base + label);
+    }
+    properties.printOwnLines(icon);
+}
+
+// ---- In the words of the dialog
+
 void printWith(IconId icon, DialogId dialog) {
     const ParsedLayout layout = loadDialogLayout(int(dialog));
     const std::shared_ptr<DlgHandler> handler = dlgMakeHandler(dialog);
     auto* properties = dynamic_cast<IconDialog*>(handler.get());
+    if (properties && hasPrintTexts(*properties)) return printInPrintTexts(icon, *properties, int(dialog));
     const std::string caption = layout ? withoutMnemonics(layout->text) : iconTypeName(iconType(icon));
     printHeading(fmtPrintf(kHeading, caption, titleGet(icon)));
     if (!layout || !properties) return;

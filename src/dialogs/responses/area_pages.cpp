@@ -50,11 +50,9 @@ enum Item {
 enum Text {
     kDragTargetText = 6705,
     kSelectTargetText = 6715,
-    kMatchLineText = 1761,
-    kClickText,
-    kDoubleClickText,
-    kCursorInAreaText,
-    kCursorOnObjectText,
+    /// The match line of each kind of response, followed by the names of the match kinds from 1 on.
+    kHotSpotMatchText = 2452,
+    kHotObjectMatchText = 2852,
 };
 
 enum class MatchKind { Click = 1, DoubleClick = 2, Cursor = 3 };
@@ -264,12 +262,9 @@ private:
 }  // namespace
 
 void printMatchKind(IconId response) {
-    const MatchKind kind = matchKindOf(response);
-    const int word = kind == MatchKind::Click                          ? kClickText
-                     : kind == MatchKind::DoubleClick                  ? kDoubleClickText
-                     : iconAttachKind(response) == AttachKind::HotSpot ? kCursorInAreaText
-                                                                       : kCursorOnObjectText;
-    printTextLine(fmtPrintf(strLoadText(kMatchLineText), strLoadText(word)), 1);
+    const int line =
+        iconAttachKind(response) == AttachKind::HotSpot ? kHotSpotMatchText : kHotObjectMatchText;
+    printTextLine(fmtPrintf(strLoadText(line), strLoadText(line + int(matchKindOf(response)) + 1)), 1);
 }
 
 std::unique_ptr<ResponsePage> makeAreaPage(IconDialog& owner, AttachKind type) {
@@ -285,18 +280,20 @@ std::unique_ptr<ResponsePage> makeAreaPage(IconDialog& owner, AttachKind type) {
 DlgItems areaPageItems(AttachKind type) {
     switch (type) {
     case AttachKind::HotObject:
-        return {item::text(kHotObjectKeys, PropertyTag::HotKey),
-                item::check(kHotObjectHighlight, sel::kHighlightOnMatch)};
+        return {item::text(kHotObjectKeys, PropertyTag::HotKey).printedAs(451),
+                item::check(kHotObjectHighlight, sel::kHighlightOnMatch).printedAs(457)};
     case AttachKind::Button:
-        return {item::expression(kButtonLabel, PropertyTag::TitleExpression),
-                item::text(kButtonKeys, PropertyTag::HotKey), item::check(kMakeDefault, sel::kButtonDefault),
-                item::invertedCheck(kHideWhenInactive, sel::kButtonShownWhenInactive)};
+        return {item::expression(kButtonLabel, PropertyTag::TitleExpression).printedAs(251),
+                item::text(kButtonKeys, PropertyTag::HotKey).printedAs(252),
+                item::check(kMakeDefault, sel::kButtonDefault).printedAs(253),
+                item::invertedCheck(kHideWhenInactive, sel::kButtonShownWhenInactive).printedAs(254)};
     case AttachKind::TargetArea:
-        return {item::list(kOnDrop, sel::kTargetDrop), item::check(kAcceptAny, sel::kTargetAnyObject)};
+        return {item::list(kOnDrop, sel::kTargetDrop).printedAs(101),
+                item::check(kAcceptAny, sel::kTargetAnyObject).printedAs(105)};
     case AttachKind::HotSpot:
-        return {item::text(kHotSpotKeys, PropertyTag::HotKey),
-                item::check(kHotSpotHighlight, sel::kHighlightOnMatch),
-                item::check(kMarkOnMatch, sel::kMarkOnMatch)};
+        return {item::text(kHotSpotKeys, PropertyTag::HotKey).printedAs(51),
+                item::check(kHotSpotHighlight, sel::kHighlightOnMatch).printedAs(57),
+                item::check(kMarkOnMatch, sel::kMarkOnMatch).printedAs(58)};
     default: return {};
     }
 }

@@ -264,29 +264,31 @@ DlgItems plainPageItems(AttachKind type) {
     switch (type) {
     case AttachKind::TextEntry:
         return {
-            item::expression(kPattern, PropertyTag::TitleExpression),
-            item::expression(kMatchAtLeast, PropertyTag::MatchAtLeast),
-            item::check(kIncremental, sel::kIncrementalMatching),
-            item::check(kIgnoreCapitalization, sel::kIgnoreCapitalization),
-            item::check(kIgnoreSpaces, sel::kIgnoreSpaces),
-            item::check(kIgnoreExtraWords, sel::kIgnoreExtraWords),
-            item::check(kIgnorePunctuation, sel::kIgnorePunctuation),
-            item::check(kIgnoreWordOrder, sel::kIgnoreWordOrder),
+            item::expression(kPattern, PropertyTag::TitleExpression).printedAs(1),
+            item::expression(kMatchAtLeast, PropertyTag::MatchAtLeast).printedAs(2),
+            item::check(kIncremental, sel::kIncrementalMatching).printedAs(3),
+            item::check(kIgnoreCapitalization, sel::kIgnoreCapitalization).printedAs(4),
+            item::check(kIgnoreSpaces, sel::kIgnoreSpaces).printedAs(5),
+            item::check(kIgnoreExtraWords, sel::kIgnoreExtraWords).printedAs(6),
+            item::check(kIgnorePunctuation, sel::kIgnorePunctuation).printedAs(7),
+            item::check(kIgnoreWordOrder, sel::kIgnoreWordOrder).printedAs(8),
         };
     case AttachKind::Menu:
-        return {item::expression(kMenuItem, PropertyTag::TitleExpression),
-                item::text(kMenuKeys, PropertyTag::HotKey)};
-    case AttachKind::Keypress: return {item::expression(kKeyExpression, PropertyTag::TitleExpression)};
-    case AttachKind::Conditional: return {item::list(kAutomatic, sel::kAutoMatch)};
+        return {item::expression(kMenuItem, PropertyTag::TitleExpression).printedAs(151),
+                item::text(kMenuKeys, PropertyTag::HotKey).printedAs(152)};
+    case AttachKind::Keypress:
+        return {item::expression(kKeyExpression, PropertyTag::TitleExpression).printedAs(201)};
+    case AttachKind::Conditional: return {item::list(kAutomatic, sel::kAutoMatch).printedAs(302)};
     case AttachKind::TimeLimit:
         return {
-            item::expression(kTimeLimit, PropertyTag::ResponseTimeLimit),
-            item::list(kInterruption, sel::kInterruption),
-            item::check(kShowTimeRemaining, sel::kResponseShowTimeRemaining),
-            item::check(kRestartForEachTry, sel::kRestartForEachTry),
+            item::expression(kTimeLimit, PropertyTag::ResponseTimeLimit).printedAs(351),
+            item::list(kInterruption, sel::kInterruption).printedAs(352),
+            item::check(kShowTimeRemaining, sel::kResponseShowTimeRemaining).printedAs(357),
+            item::check(kRestartForEachTry, sel::kRestartForEachTry).printedAs(358),
         };
-    case AttachKind::TriesLimit: return {item::expression(kMaximumTries, PropertyTag::MaxTries)};
-    case AttachKind::Event: return {item::check(kSuspendEvents, sel::kSuspendOtherEvents)};
+    case AttachKind::TriesLimit:
+        return {item::expression(kMaximumTries, PropertyTag::MaxTries).printedAs(401)};
+    case AttachKind::Event: return {item::check(kSuspendEvents, sel::kSuspendOtherEvents).printedAs(501)};
     default: return {};
     }
 }

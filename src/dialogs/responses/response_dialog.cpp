@@ -34,6 +34,10 @@ enum Item {
 
 constexpr int kTypeTab = 1;
 
+/// Print labels: a Conditional response prints its title as its condition.
+constexpr uint16_t kTitleLabel = 15;
+constexpr uint16_t kConditionLabel = 301;
+
 /// The type is set again whenever it changes, and so the table holds the entries of every page.
 constexpr AttachKind kResponseTypes[] = {
     AttachKind::TextEntry,  AttachKind::HotSpot,   AttachKind::TargetArea,  AttachKind::Menu,
@@ -50,9 +54,13 @@ DlgItems pageItems(AttachKind type) {
 
 DlgItems ansPropsItems() {
     DlgItems items = {
-        item::check(kPerpetualItem, sel::kPerpetual), item::expression(kActiveIf, PropertyTag::ActiveIf),
-        item::list(kErase, sel::kEraseWhen),          item::list(kBranch, sel::kResponseBranching),
-        item::list(kStatusItem, sel::kJudgeStatus),   item::expression(kScore, PropertyTag::CmiScore),
+        item::title(kTitleItem, kPictureItem).printedAs(kTitleLabel),
+        item::check(kPerpetualItem, sel::kPerpetual).printedAs(16),
+        item::expression(kActiveIf, PropertyTag::ActiveIf).printedAs(17),
+        item::list(kStatusItem, sel::kJudgeStatus).printedAs(18),
+        item::list(kBranch, sel::kResponseBranching).printedAs(22),
+        item::list(kErase, sel::kEraseWhen).printedAs(27),
+        item::expression(kScore, PropertyTag::CmiScore).printedAs(32),
     };
     for (const AttachKind type : kResponseTypes) {
         const DlgItems page = pageItems(type);
@@ -93,6 +101,17 @@ public:
     void printOwnLines(IconId response) const override {
         const AttachKind type = iconAttachKind(response);
         if (type == AttachKind::HotSpot || type == AttachKind::HotObject) printMatchKind(response);
+    }
+
+    /// Each type has its own heading.
+    int printHeadingTemplate(IconId response, int templateId) const override {
+        return templateId + raw(iconAttachKind(response)) - raw(AttachKind::TextEntry);
+    }
+
+    uint16_t printLabel(IconId response, const DlgItemDesc& item) const override {
+        const bool isCondition =
+            item.kind == DlgItemKind::Title && iconAttachKind(response) == AttachKind::Conditional;
+        return isCondition ? kConditionLabel : item.printLabel;
     }
 
 private:
