@@ -1,3 +1,5 @@
+#include <regex>
+
 #include "core/files/fs_file.h"
 #include "dialogs/import/import_dialog.h"
 #include "engine/sound/sound_playback.h"
@@ -52,6 +54,12 @@ protected:
         return header ? header->sampleRate() : 0;
     }
 
+    static std::smatch match(const std::string& text, const char* pattern) {
+        std::smatch found;
+        std::regex_search(text, found, std::regex(pattern));
+        return found;
+    }
+
     IconId icon;
 };
 
@@ -66,6 +74,15 @@ TEST_F(SoundDialog, ANewIconPlaysAFixedNumberOfTimesAndShowsWhatItKnowsOfItsSoun
         EXPECT_NE(played.find(std::string("ok ") + shown + "\n"), std::string::npos) << shown << played;
     EXPECT_FALSE(iconHasMediaLink(icon));
     EXPECT_EQ(storedRate(), 22050);
+}
+
+TEST_F(SoundDialog, PlayAndStopSitSideBySideUnderThePicture) {
+    const std::string shown = play(openDialog() + "windows\npress Cancel");
+    const std::smatch play = match(shown, "BmpButt #19 \"\" (\\d+) (\\d+) 20 19");
+    const std::smatch stop = match(shown, "BmpButt #18 \"\" (\\d+) (\\d+) 20 19");
+    ASSERT_FALSE(play.empty() || stop.empty()) << shown;
+    EXPECT_EQ(std::stoi(stop[1]) - std::stoi(play[1]), 19);
+    EXPECT_EQ(stop[2], play[2]);
 }
 
 TEST_F(SoundDialog, CancelAfterTwoImportsGivesBackTheFirstSoundAndLetsTheOthersGo) {

@@ -55,8 +55,8 @@ enum Item {
 };
 
 constexpr Size kPlayButtonSize{20, 19};
-constexpr int kPlayButtonStep = 20;
-constexpr int kPlayButtonsWidth = 40;
+constexpr int kPlayButtonStep = 19;
+constexpr int kPlayButtonsWidth = 39;
 constexpr int kPlayButtonGap = 2;
 constexpr std::string_view kNormalRate = "100";
 
