@@ -240,7 +240,9 @@ struct KovDictionaryVtbl {
     const char* (*InternKey)(KovDictionary* self, const char* name);
 };
 
-/* A walk may remove the member it stands on. */
+/* A list of dictionaries. The host hands out none: its registry keeps its folders, files, classes and
+ * registrations in lists of its own, which a plug-in walks with the registry's ForEach slots and ScanFolder.
+ * A walk may remove the member it stands on. */
 typedef struct KovListIterator {
     KovDictionary* current;
     KovDictionary* next;
