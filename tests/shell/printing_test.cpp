@@ -135,7 +135,8 @@ TEST_F(Printing, EachDialogPrintsOnlyWhatTheIconsSettingsUse) {
     for (const std::string line :
          {"Keypress Response Options", "Title: \"Press\"", "Key(s): \"\"y\"\"", "Branch: try again.",
           "Properties: Decision Path: Left", "Erase display at icon Ask", "Hot Spot Response Options",
-          "Match: double-click.", "Decision Options", "Title: \"Pick\".", "Calculation: Sum", "n := n + 2"})
+          "Match: double-click.", "Decision Options", "Title: \"Pick\".", "Calculation: Sum", "n := n + 2",
+          "Motion Icon Title", "Title: \"Move\"", "Concurrency: wait until done.", "Seconds relate to time."})
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
     for (const std::string line : {"Pattern", "Menu Item", "Label", "Highlight", "Stop at Ends", "99 + 1"})
         EXPECT_EQ(text.find(line), std::string::npos) << line << " in\n" << text;

@@ -29,6 +29,7 @@ enum Item {
 
 constexpr int kLayoutOffset = 15;
 constexpr int kDefaultSeconds = 1;
+constexpr uint16_t kBaseXLabel = 29;
 
 /// In place of the corner, once the destination is in expressions.
 constexpr Point kNoCorner{-1000, 1000};
@@ -40,20 +41,25 @@ constexpr std::string_view kTypePictures[] = {"motion/direct_to_point", "motion/
 
 DlgItems animItems() {
     return {
-        item::title(),
+        item::title().printedAs(15),
         item::list(kType, sel::kMotionType),
-        item::expression(kLayer, PropertyTag::MotionLayer),
-        item::list(kTiming, sel::kMotionTiming),
-        item::expression(kTime, PropertyTag::MotionTime),
-        item::list(kConcurrency, sel::kMotionConcurrency),
-        item::list(kBeyondRange, sel::kMotionBeyondRange),
-        item::expression(kMoveWhen, PropertyTag::MotionWhen),
+        item::expression(kLayer, PropertyTag::MotionLayer).printedAs(16),
+        item::list(kTiming, sel::kMotionTiming).printedAs(17),
+        item::expression(kTime, PropertyTag::MotionTime).printedAs(20),
+        item::list(kConcurrency, sel::kMotionConcurrency).printedAs(21),
+        item::list(kBeyondRange, sel::kMotionBeyondRange).printedAs(25),
+        item::expression(kMoveWhen, PropertyTag::MotionWhen).printedAs(51),
     };
 }
 
 class MotionDialog : public LayoutPageDialog {
 public:
-    MotionDialog() : LayoutPageDialog(animItems(), {kLayoutOffset, kPrompt}) {}
+    MotionDialog() : LayoutPageDialog(animItems(), {kLayoutOffset, kPrompt, kBaseXLabel}) {}
+
+    /// Each type has a heading of its own.
+    int printHeadingTemplate(IconId icon, int templateId) const override {
+        return templateId + int(iconGetInfo(icon, sel::kMotionType));
+    }
 
     /// Beyond Range and Move When print only for the types that show them.
     bool printsItem(IconId icon, const DlgItemDesc& item) const override {

@@ -48,8 +48,11 @@ LayoutFields::LayoutFields(IconDialog& owner, LayoutNumbering numbering)
         owner.items().put({item::list(control(LayoutItem::Positioning), sel::kPositioning),
                            item::list(control(LayoutItem::Movable), sel::kMovable)});
     }
-    for (const PositionField& field : kPositionFields)
-        owner.items().put({item::expression(control(field.item), field.tag)});
+    uint16_t label = numbering.firstPointLabel;
+    for (const PositionField& field : kPositionFields) {
+        owner.items().put({item::expression(control(field.item), field.tag).printedAs(label)});
+        if (label != 0) ++label;
+    }
 }
 
 int LayoutFields::control(LayoutItem item) const {
