@@ -180,19 +180,23 @@ Error exStoreMovieFile(IconId icon, const FileRef& file) {
                              strQuote(courseRelativeRef(file, icon.file()).path));
 }
 
-void exMovieShow(IconId icon) {
-    if (!shownMovie(icon)) MovieExecutor::showStored(icon, false);
+namespace {
+
+/// Plays the movie on the screen again from its start frame, as when it was shown.
+void restartShown(IconId icon, ShownMovie& movie) {
+    movie.restart();
+    exObjectSetTimer(movie, 1);
+    exRaiseMoviePlaying(icon);
 }
 
-void exMovieResume(IconId icon) {
-    if (ShownMovie* movie = shownMovie(icon)) {
-        movie->restart();
-        exObjectSetTimer(*movie, 1);
-        exRaiseMoviePlaying(icon);
-    } else {
-        exMovieShow(icon);
-    }
+}  // namespace
+
+void exMovieShow(IconId icon) {
+    if (ShownMovie* movie = shownMovie(icon)) return restartShown(icon, *movie);
+    MovieExecutor::showStored(icon, false);
 }
+
+void exMovieResume(IconId icon) { exMovieShow(icon); }
 
 bool exMoviePause(IconId icon, bool pause) {
     ShownMovie* movie = shownMovie(icon);

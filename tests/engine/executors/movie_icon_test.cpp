@@ -726,7 +726,7 @@ TEST_F(MovieIcon, PreloadOpensTheMovieForTheRunToTakeOverAndUnloadClosesIt) {
     EXPECT_FALSE(xmoIsIconMovieKept(movie));
 }
 
-TEST_F(MovieIcon, DisplayIconShowsTheMovieOnceAndMediaPlayPlaysItAgain) {
+TEST_F(MovieIcon, DisplayIconShowsTheMovieOnceAndPlaysItAgainAsMediaPlayDoes) {
     const IconId movie = addMovie("m.webm");
     iconSetInfo(movie, sel::kMoviePlay, MoviePlay::FixedNumberOfTimes);
     play("menu Window/Presentation\neval DisplayIcon(IconID@\"Movie\")");
@@ -734,9 +734,10 @@ TEST_F(MovieIcon, DisplayIconShowsTheMovieOnceAndMediaPlayPlaysItAgain) {
     const MovieObject* first = shownMovie(movie);
     runUntil([&] { return shownMovie(movie)->isFinished(); });
     EXPECT_EQ(test::movieFrameOf(colorAt(kMoviePlace + Point{32, 24}).toHex()), 7);
-    play("eval DisplayIcon(IconID@\"Movie\")");
+    play("eval DisplayIcon(IconID@\"Movie\")\nwait 50");
     EXPECT_EQ(shownMovie(movie), first);
-    EXPECT_TRUE(shownMovie(movie)->isFinished());
+    EXPECT_FALSE(shownMovie(movie)->isFinished());
+    runUntil([&] { return shownMovie(movie)->isFinished(); });
     play("eval MediaPlay(IconID@\"Movie\")\nwait 50");
     EXPECT_FALSE(shownMovie(movie)->isFinished());
     runUntil([&] { return shownMovie(movie)->isFinished(); });
