@@ -228,11 +228,12 @@ TEST_F(MediaBrowser, EditsAFileNameWhereItStandsAndTabsFromCellToCell) {
     EXPECT_EQ(pathOf("Gamma"), "C:\\other\\lip");
     EXPECT_EQ(valueOf("text #6"), "lip");
 
-    // A text that does not compile keeps the editor open over it.
+    // A text that does not compile is explained, its fault is marked and the editor stays open over it.
     const std::string played =
-        play("click " + cell(1, MediaColumn::FileName) + "\ntype =(((\nkey Enter\nselectedtext");
-    EXPECT_NE(played.find("alert "), std::string::npos) << played;
-    EXPECT_TRUE(played.ends_with("ok =(((\n")) << played;
+        play("click " + cell(1, MediaColumn::FileName) + "\ntype =3 + (4\nkey Enter\nselectedtext");
+    EXPECT_NE(played.find("alert A right parenthesis ')' is missing."), std::string::npos) << played;
+    EXPECT_TRUE(played.ends_with("ok 4\n")) << played;
+    EXPECT_EQ(valueOf("text #99"), "=3 + (4");
     EXPECT_EQ(pathOf("Alpha"), here);
 
     play("press Cancel");

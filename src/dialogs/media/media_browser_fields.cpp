@@ -3,7 +3,6 @@
 #include "components/media/media_link.h"
 #include "core/alerts/alert_messages.h"
 #include "core/alerts/alerts.h"
-#include "core/error_text.h"
 #include "core/text/quoting.h"
 #include "core/text/strings.h"
 #include "dialogs/import/import_dialog.h"
@@ -20,6 +19,7 @@
 #include "storage/references/reference_walk.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/file_dialogs.h"
+#include "toolkit/dialog/interactive_compile.h"
 
 namespace loom::media_browser {
 namespace {
@@ -201,15 +201,24 @@ bool BrowserDialog::applyFields() {
 bool BrowserDialog::applyText(const std::vector<size_t>& indexes, const std::string& text, bool literal,
                               Window field) {
     const std::string source = literal ? strQuote(text) : text;
+    // The fault is explained once, and marked in the field, whose text may follow a "=".
+    const auto inField = [&](SourceRange fault) {
+        const int start = int(windowText(field).size() - text.size() + fault.position);
+        setFocusWindow(field);
+        setEditSelection(field, literal ? kWholeEditText : EditRange{start, start + int(fault.length)});
+    };
+    if (!indexes.empty() && !text.empty() &&
+        !compileExpressionInteractive(rows_[indexes.front()].icon, source, {.separators = kPlainSeparators},
+                                      inField))
+        return false;
     for (const size_t index : indexes) {
         MediaRow& row = rows_[index];
         save(row);
         MediaLink link(row.icon, row.tag);
         const Error error = text.empty() ? link.deleteStored() : link.storeText(source);
         if (error == Error::InvalidArgument) {
-            alertShow(Alert::ImportError, fileErrorText(error));
-            setFocusWindow(field);
-            setEditSelection(field, kWholeEditText);
+            static_cast<void>(
+                compileExpressionInteractive(row.icon, source, {.separators = kPlainSeparators}, inField));
             return false;
         }
         if (failed(error)) {
