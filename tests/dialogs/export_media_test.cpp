@@ -132,6 +132,24 @@ TEST_F(ExportMedia, SoundsAndPicturesGoToFilesNamedForTheirIconsAndLinkedSoundsP
     EXPECT_FALSE(std::filesystem::exists(outPath("Intro2.wav")));
 }
 
+// A long sound is written a piece at a time; a cancel between pieces leaves no part of it and says nothing.
+TEST_F(ExportMedia, ACancelWhileALongSoundIsWrittenLeavesNoFileAndNoAlert) {
+    const IconId icon = IconId(uint32_t(std::stoul(valueOf("insert sound Long"))));
+    const FileRef file = fileRefFromHost(folder.hostPath("long.wav"));
+    ASSERT_EQ(fsWriteFile(file, test::wavFile(22050, 1, std::vector<int16_t>(200000, 1000))), Error::None);
+    ASSERT_EQ(exSoundImport(icon, file, /*link=*/false), Error::None);
+    expSettings().folder = fileRefGetPath(outFolder());
+    ASSERT_EQ(fsMakeFolders(outFolder()), Error::None);
+
+    const std::string played = play("cancelopening\n" + exportAll());
+    EXPECT_EQ(played.find("alert"), std::string::npos) << played;
+    EXPECT_FALSE(std::filesystem::exists(outPath("Long.wav")));
+    EXPECT_FALSE(iconHasMediaLink(icon));
+
+    play(exportAll());
+    EXPECT_EQ(fsReadFile(fileRefFromHost(outPath("Long.wav"))).valueOr({}), fsReadFile(file).valueOr({}));
+}
+
 TEST_F(ExportMedia, PicturesKeptAsMediaObjectsAreWrittenOutAndLinkedPicturesStayWhereTheyAre) {
     const IconId display = IconId(uint32_t(std::stoul(valueOf("insert display Photo"))));
     const Bytes png = encodeImage(whiteBitmap({30, 20}));

@@ -242,19 +242,36 @@ int32_t MediaRef::dataSize(bool) const { return 0; }
 
 Error MediaRef::copyDataInto(FileIndex) { return Error::None; }
 
-Error MediaRef::writeToFile(const FileRef& file, bool append) const {
+namespace {
+
+/// A long write goes a piece at a time, so that it can tell how far it got and be cancelled between pieces.
+constexpr size_t kTransferPiece = 262144;
+
+Error writePieces(const FileRef& file, ByteView media, const MediaWriteProgress& progress) {
+    Result<FsFile> open = fsOpen(file, FileAccess::ReadWrite);
+    if (!open) return open.error();
+    for (size_t done = 0; done < media.size();) {
+        const size_t piece = std::min(kTransferPiece, media.size() - done);
+        if (const Error error = fsWrite(*open, media.subspan(done, piece), 0, SeekOrigin::End); failed(error))
+            return error;
+        done += piece;
+        const bool goOn = !progress || progress(int32_t(done * 100 / media.size()));
+        if (!goOn && done < media.size()) return Error::SaveCancelled;
+    }
+    return Error::None;
+}
+
+}  // namespace
+
+Error MediaRef::writeToFile(const FileRef& file, bool append, const MediaWriteProgress& progress) const {
     const Result<Bytes> bytes = media();
     if (!bytes) return bytes.error();
     if (!append) {
         if (const Error error = fsMakeFolders(file); failed(error)) return error;
-        const Error error = fsWriteFile(file, *bytes);
-        if (failed(error)) static_cast<void>(fsDelete(file));
-        return error;
+        if (const Error error = fsCreate(file); failed(error)) return error;
     }
-    Result<FsFile> open = fsOpen(file, FileAccess::ReadWrite);
-    if (!open) return open.error();
-    const Error error = fsWrite(*open, *bytes, 0, SeekOrigin::End);
-    fsClose(*open);
+    const Error error = writePieces(file, *bytes, progress);
+    if (failed(error) && !append) static_cast<void>(fsDelete(file));
     return error;
 }
 

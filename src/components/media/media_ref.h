@@ -12,6 +12,7 @@
 //     Result<Bytes> bytes = linked->media();        // FileNotFound once the file is gone
 //     auto copy = mediaRefFromFile(*linked, icon);  // imported data: the bytes in a record
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@
 #include "storage/records/records.h"
 
 namespace loom {
+
+/// Told how much of the media has been written, in percent; answers whether to go on.
+using MediaWriteProgress = std::function<bool(int32_t percent)>;
 
 /// The codes that stored forms hold.
 enum class MediaRefKind : uint16_t {
@@ -104,9 +108,10 @@ public:
     /// `LibraryNotFound` when stored data are damaged.
     virtual Error check() const { return Error::None; }
 
-    /// Writes the media into a file, created with its folders unless appending. A failure leaves no file
-    /// that was made here.
-    Error writeToFile(const FileRef& file, bool append) const;
+    /// Writes the media into a file, created with its folders unless appending, a piece at a time. After each
+    /// piece `progress` hears the percentage done; when it answers false before the last piece, the write
+    /// stops with `SaveCancelled`. A failure or a cancel leaves no file that was made here.
+    Error writeToFile(const FileRef& file, bool append, const MediaWriteProgress& progress = {}) const;
 
 protected:
     MediaRef() = default;

@@ -39,8 +39,12 @@ constexpr size_t kMaxTitleInAlert = 100;
 /// own.
 class DisplayExporter : public PigReader {
 public:
-    DisplayExporter(IconId icon, const FileRef& folder)
-        : PigReader(icon.file()), icon_(icon), folder_(folder), title_(titleGet(icon)) {}
+    DisplayExporter(IconId icon, const FileRef& folder, MediaWriteProgress progress)
+        : PigReader(icon.file()),
+          icon_(icon),
+          folder_(folder),
+          title_(titleGet(icon)),
+          progress_(std::move(progress)) {}
 
     /// For each bitmap and media object, in order, the file it went to.
     const ExportedDisplay& files() const { return files_; }
@@ -84,7 +88,8 @@ private:
         int32_t counter = 0;
         const Result<FileRef> file = expWriteNumbered(folder_, title_, extension, false, counter);
         if (!file) return fail(file.error());
-        if (const Error error = element->ref()->writeToFile(*file, false); failed(error)) return fail(error);
+        if (const Error error = element->ref()->writeToFile(*file, false, progress_); failed(error))
+            return fail(error);
         files_.media.push_back(*file);
         return PigError::None;
     }
@@ -101,6 +106,7 @@ private:
     IconId icon_;
     FileRef folder_;
     std::string title_;
+    MediaWriteProgress progress_;
     int seen_ = 0;
     ExportedDisplay files_;
 };
@@ -111,6 +117,17 @@ struct ExportRun {
     int count = 0;
     bool cancelled = false;
 };
+
+/// While a long media file is written the progress line tells how far it got. False once the author
+/// cancels.
+MediaWriteProgress writingProgress(ExportRun& run, IconId icon) {
+    return [&run, icon](int32_t percent) {
+        if (percent < 100)
+            thermSetText(fmtPrintf("%s '%s' (%ld%%)", kIconWord, titleGet(icon), int64_t(percent)));
+        run.cancelled = run.cancelled || thermPump();
+        return !run.cancelled;
+    };
+}
 
 bool hasDisplay(IconType type) { return type == IconType::Display || type == IconType::Interaction; }
 
@@ -134,7 +151,7 @@ Error exportDisplay(ExportRun& run, IconId icon) {
     if (!content) return Error::None;
     const Result<Bytes> picture = rmCopyRecord(content);
     if (!picture) return picture.error() == Error::MissingRecord ? Error::MissingRecord : Error::DamagedFile;
-    DisplayExporter exporter(icon, run.folder);
+    DisplayExporter exporter(icon, run.folder, writingProgress(run, icon));
     const PigError error = exporter.read(*picture);
     if (failed(exporter.error_)) return exporter.error_;
     if (error != PigError::None) return Error::DamagedFile;
@@ -144,7 +161,7 @@ Error exportDisplay(ExportRun& run, IconId icon) {
 
 /// An imported sound's file as it was, with the extension of its format (or of the file it came from); a
 /// sound of an earlier version as a WAVE file.
-Result<FileRef> writeSoundFile(const ExportRun& run, IconId icon) {
+Result<FileRef> writeSoundFile(ExportRun& run, IconId icon) {
     int32_t counter = 0;
     if (const std::optional<MediaElement> element = exSoundElement(icon)) {
         const MediaRef& ref = *element->ref();
@@ -154,7 +171,8 @@ Result<FileRef> writeSoundFile(const ExportRun& run, IconId icon) {
         const Result<FileRef> file =
             expWriteNumbered(run.folder, titleGet(icon), textToLower(extension), false, counter);
         if (!file) return file;
-        if (const Error error = ref.writeToFile(*file, false); failed(error)) return error;
+        if (const Error error = ref.writeToFile(*file, false, writingProgress(run, icon)); failed(error))
+            return error;
         return file;
     }
     const Result<StoredSound> sound = iconStoredSound(icon);
@@ -218,6 +236,8 @@ bool exportIcon(ExportRun& run, IconId icon) {
         error = hasDisplay(type) ? exportDisplay(run, icon) : exportSound(run, icon);
         showProgress(icon);
     }
+    // A cancel while a file was written ends the run without a word.
+    if (error == Error::SaveCancelled) return false;
     if (failed(error)) {
         alertShow(Alert::ExportMediaFailed, titleGet(icon).substr(0, kMaxTitleInAlert), fileErrorText(error));
         return false;
