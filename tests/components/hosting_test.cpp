@@ -312,6 +312,38 @@ TEST_F(IdleClientTest, AClientThatRemovesItselfDuringItsCallIsKeptUntilItReturns
     EXPECT_EQ(probe.idleCalls, 1);
 }
 
+// A client of the test's own, which may remove another while it is called.
+struct CountingClient {
+    KovNotifyClient face;
+    int calls = 0;
+    KovNotifyClient* removes = nullptr;
+
+    static KovResult query(KovNotifyClient*, const KovGuid*, void** out) {
+        *out = nullptr;
+        return KOV_E_NO_INTERFACE;
+    }
+    static int32_t count(KovNotifyClient*) { return 1; }
+    static KovResult notify(KovNotifyClient* self, const KovGuid* kind, void*, int32_t) {
+        auto* client = reinterpret_cast<CountingClient*>(self);
+        ++client->calls;
+        if (client->removes) (void)kovNotifyRemoveClient(client->removes, kind, nullptr);
+        return KOV_OK;
+    }
+    static constexpr KovNotifyClientVtbl kMethods = {query, count, count, notify};
+    CountingClient() : face{&kMethods} {}
+};
+
+TEST(Notifications, AClientRemovedByAnotherDuringABroadcastIsNotCalledAndNoneIsCalledTwice) {
+    kovNotifyInit();
+    CountingClient first, second, third;
+    second.removes = &first.face;
+    for (CountingClient* client : {&first, &second, &third})
+        ASSERT_EQ(kovNotifyAddClient(&client->face, &KOV_NOTIFY_PALETTE_CHANGED, nullptr, 0), KOV_OK);
+    kovNotify(NotifyKind::PaletteChanged);
+    EXPECT_EQ(std::tuple(first.calls, second.calls, third.calls), std::tuple(0, 1, 1));
+    kovNotifyTerm();
+}
+
 TEST_F(IdleClientTest, PaletteAndTimerClientsHearOfOtherColoursAndOfTheTimer) {
     ProbeState& probe = startWithIdleClient();
     colorSetPalette(colorBuiltInPalette(), {});

@@ -23,12 +23,20 @@ struct Client {
     const int32_t* interval;  ///< The plug-in's own word, read at each call.
     int32_t value;
     uint32_t lastCall;
+    uint64_t serial;  ///< Tells this entry from one added later for the same client.
 };
 
 struct Notifications {
     std::vector<Client> clients;
+    uint64_t nextSerial = 0;
     void (*wakeEngine)() = nullptr;
 } state;
+
+Client* clientWithSerial(uint64_t serial) {
+    for (Client& entry : state.clients)
+        if (entry.serial == serial) return &entry;
+    return nullptr;
+}
 
 constexpr std::array<const KovGuid*, 5> kKindIds = {&KOV_NOTIFY_TIMER, &KOV_NOTIFY_IDLE,
                                                     &KOV_NOTIFY_PALETTE_CHANGED, &KOV_NOTIFY_WINDOW_SHOWN,
@@ -43,12 +51,15 @@ std::optional<NotifyKind> kindOf(const KovGuid& id) {
 void broadcast(const KovGuid& kind, void* data) {
     const bool idle = kind == KOV_NOTIFY_IDLE;
     const uint32_t now = tickCount();
-    // From the last to the first. A client may add or remove clients while it is called, so each is
-    // looked up again by its place, and held while it runs.
-    for (size_t index = state.clients.size(); index-- > 0;) {
-        if (index >= state.clients.size()) continue;
-        Client& entry = state.clients[index];
-        if (!(entry.kind == kind)) continue;
+    // From the last to the first of those there when the broadcast began. A client may add or remove
+    // clients while it is called, so each is looked up again, skipped once removed, and held while it runs.
+    std::vector<uint64_t> due;
+    for (auto entry = state.clients.rbegin(); entry != state.clients.rend(); ++entry)
+        if (entry->kind == kind) due.push_back(entry->serial);
+    for (const uint64_t serial : due) {
+        Client* found = clientWithSerial(serial);
+        if (!found) continue;
+        Client& entry = *found;
         int32_t elapsed = int32_t(now - entry.lastCall) >> kUnitShift;
         if (idle && entry.interval && *entry.interval > elapsed) continue;
         if (idle) entry.lastCall = now;
@@ -110,7 +121,8 @@ KovResult kovNotifyAddClient(KovNotifyClient* client, const KovGuid* kind, const
                              int32_t value) {
     if (!kind) return KOV_E_BAD_ARGUMENT;
     if (!client) return KOV_E_MISSING_INTERFACE;
-    state.clients.push_back({KovPtr<KovNotifyClient>::share(client), *kind, interval, value, tickCount()});
+    state.clients.push_back(
+        {KovPtr<KovNotifyClient>::share(client), *kind, interval, value, tickCount(), state.nextSerial++});
     if (*kind == KOV_NOTIFY_IDLE && state.wakeEngine) state.wakeEngine();
     return KOV_OK;
 }
