@@ -66,6 +66,8 @@ void ImagePropertiesDialog::onCancel() {
 
 void ImagePropertiesDialog::onClosing(int item) {
     if (item == kOkItem) {
+        // A new picture file leaves the media of the opening to nothing but a Cancel.
+        if (replaced_) image_.dropMediaOf(snapshot_);
         recordUndo();
         dispEditSetDirty();
         tbRequestRefresh();

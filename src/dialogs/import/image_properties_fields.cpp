@@ -109,13 +109,7 @@ void ImagePropertiesDialog::reload(const FileRef& file, bool link) {
         alertShow(Alert::ImportError, fileErrorText(error));
         return;
     }
-    if (replaced_ && !before.spriteData.empty()) {
-        EditedImage::Snapshot old = before;
-        if (Result<MediaElement> earlier = mediaElemOfSprite(old.spriteData, image_.icon(), old.crop);
-            earlier && earlier->ref()) {
-            static_cast<void>(earlier->ref()->deleteStored());
-        }
-    }
+    if (replaced_) image_.dropMediaOf(before);
     replaced_ = true;
 }
 

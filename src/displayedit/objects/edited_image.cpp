@@ -164,6 +164,13 @@ void EditedImage::dropCurrentMedia() {
         static_cast<void>(now->ref()->deleteStored());
 }
 
+void EditedImage::dropMediaOf(const Snapshot& snapshot) {
+    const std::optional<MediaElement> now = element();
+    if (!now || snapshot.spriteData.empty() || (now->ref() && now->ref()->tag() == snapshot.fileTag)) return;
+    Result<MediaElement> former = mediaElemOfSprite(snapshot.spriteData, icon(), snapshot.crop);
+    if (former && former->ref()) static_cast<void>(former->ref()->deleteStored());
+}
+
 bool tbInsertImage() {
     const Result<Bytes> picture = impEmptyImagePicture(dispEditCurrentIcon(), kNewSpriteRect);
     if (!picture) return false;

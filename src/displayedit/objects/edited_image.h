@@ -57,6 +57,8 @@ public:
     void restore(const Snapshot& snapshot);
     /// Deletes what the element's reference keeps: for media that nothing else names any more.
     void dropCurrentMedia();
+    /// Deletes the media that the element had when the snapshot was taken, once it holds others.
+    void dropMediaOf(const Snapshot& snapshot);
 
 private:
     EmbeddedObject* sprite() const;
