@@ -10,6 +10,8 @@ namespace loom {
 namespace {
 
 constexpr std::string_view kProgramExtension = "exe";
+/// Below the files of the chooser for a piece's package: its OK button packages.
+constexpr int kPackageAsExtras = 1007;
 
 }  // namespace
 
@@ -37,6 +39,7 @@ std::optional<FileRef> sfChoosePackageTarget(const FileRef& file, FileIndex slot
             .initialName = fileRefGetName(target),
             .folder = FolderKey::Packages,
             .file = target,
+            .extras = library ? 0 : kPackageAsExtras,
         });
         if (!chosen) return std::nullopt;
         target = *chosen;

@@ -15,6 +15,7 @@
 #include "mapwin/clip_test.h"
 #include "mapwin/library/library_files.h"
 #include "platform/controls/file_chooser.h"
+#include "platform/controls/layout_source.h"
 #include "platform/media/media_capture.h"
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
@@ -436,6 +437,22 @@ TEST_F(Packaging, ALibraryInFrontIsPackagedByItselfWithItsOwnOptions) {
     ASSERT_EQ(packaged.size(), 1u);
     EXPECT_EQ(packaged[0].number(), libLinkedIcon(icon("Page")).number());
     (void)fileSlotClose(kLooked);
+}
+
+TEST_F(Packaging, ThePiecesPackageIsNamedInAChooserWhoseButtonPackagesAndTheLibrarysInAPlainOne) {
+    linkPageToLibrary();
+    save();
+    std::vector<std::string> asked;
+    setFileChooserResponder([&](FileChooser&, const FileChooserSpec& spec) {
+        const ParsedLayout below = loadDialogLayout(spec.extras);
+        asked.push_back(spec.title + " / " + (spec.extras && below ? below->text : "Save"));
+    });
+    play("selecticon Page\nmenu File/Publish/Package...\npress Save File(s) & Package...");
+    wndBringToFront(fileRecord(library)->window);
+    play("menu File/Publish/Package...\npress Save File & Package...");
+    setFileChooserResponder({});
+    EXPECT_EQ(asked, (std::vector<std::string>{"Package File As / &Package", "Package Library As / Save"}));
+    EXPECT_EQ(leftInFolder(), std::vector<std::string>{});
 }
 
 TEST_F(Packaging, ALibraryThatCannotBePackagedUnderItsDefaultNameIsPackagedUnderOneThatTheAuthorGives) {
