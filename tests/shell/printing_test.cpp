@@ -89,9 +89,9 @@ TEST_F(Printing, ThePropertiesOfTheSelectedIconsArePrintedInTheWordsOfTheirDialo
     ASSERT_EQ(exStoreExpression(icon("Hold"), PropertyTag::WaitTimeLimit, "5"), Error::None);
     play("selecticon Hold\nmenu File/Print...\npress The properties of the selected icons\npress Print...");
     const std::string text = pdfText(pdf());
-    for (const std::string line : {"Properties: Wait Icon: Hold", "Mouse Click", "Time Limit: 5"})
+    for (const std::string line : {"Wait Options: Hold", "Wait until mouse click.", "Time limit: 5 seconds."})
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
-    for (const std::string line : {"Key Press", "Show Countdown", "Sum"})
+    for (const std::string line : {"keypress", "Show time remaining", "Sum"})
         EXPECT_EQ(text.find(line), std::string::npos) << line << " in\n" << text;
 
     // A Sound icon's count prints only while it plays a fixed number of times, in the texts for printing.
@@ -132,11 +132,28 @@ TEST_F(Printing, EachDialogPrintsOnlyWhatTheIconsSettingsUse) {
         "menu Edit/Select All\nmenu File/Print...\npress The properties of the selected icons\npress "
         "Print...");
     const std::string text = pdfText(pdf());
-    for (const std::string line :
-         {"Keypress Response Options", "Title: \"Press\"", "Key(s): \"\"y\"\"", "Branch: try again.",
-          "Properties: Decision Path: Left", "Erase display at icon Ask", "Hot Spot Response Options",
-          "Match: double-click.", "Decision Options", "Title: \"Pick\".", "Calculation: Sum", "n := n + 2",
-          "Motion Icon Title", "Title: \"Move\"", "Concurrency: wait until done.", "Seconds relate to time."})
+    for (const std::string line : {"Keypress Response Options",
+                                   "Title: \"Press\"",
+                                   "Key(s): \"\"y\"\"",
+                                   "Branch: try again.",
+                                   "Properties: Decision Path: Left",
+                                   "Erase display at icon Ask",
+                                   "Hot Spot Response Options",
+                                   "Match: double-click.",
+                                   "Decision Options",
+                                   "Title: \"Pick\".",
+                                   "Calculation: Sum",
+                                   "n := n + 2",
+                                   "Motion Icon Title",
+                                   "Title: \"Move\"",
+                                   "Concurrency: wait until done.",
+                                   "Seconds relate to time.",
+                                   "Interaction Options",
+                                   "Title: \"Ask\".",
+                                   "Erase: Upon Exit.",
+                                   "Type: Multiple Choice (C).",
+                                   "Positioning: On Screen.",
+                                   "Movable: Never."})
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
     for (const std::string line : {"Pattern", "Menu Item", "Label", "Highlight", "Stop at Ends", "99 + 1"})
         EXPECT_EQ(text.find(line), std::string::npos) << line << " in\n" << text;

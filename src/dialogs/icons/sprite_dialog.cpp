@@ -9,6 +9,8 @@
 #include "components/registry/registry.h"
 #include "components/sprites/sprite_assets.h"
 #include "core/symbols.h"
+#include "core/text/format.h"
+#include "core/text/string_table.h"
 #include "dialogs/pickers/color_dialog.h"
 #include "dialogs/positioning/display_page.h"
 #include "engine/executors/display_icon.h"
@@ -18,6 +20,7 @@
 #include "platform/windows/paint.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialogs.h"
+#include "toolkit/printing/printing.h"
 #include "toolkit/windows/registry.h"
 
 namespace loom {
@@ -39,6 +42,8 @@ enum Item {
 
 constexpr DisplayNumbering kDisplayNumbering{.fields = 43, .options = 41, .textOptions = false};
 constexpr int kLayoutOffset = 19;
+/// The printed mode, followed by the names of the modes.
+constexpr int kModeLine = 5301;
 
 // Bits of the asset type's "assetCaps" that the dialog offers.
 constexpr int32_t kOpens = KOV_SPRITE_CAP_EDITOR;
@@ -83,8 +88,15 @@ std::string pluginFileName(const AssetType& type) {
 class SpriteDialog : public DisplayPageDialog {
 public:
     SpriteDialog()
-        : DisplayPageDialog({item::title(), item::list(kModeItem, sel::kSpriteDrawMode)}, kDisplayNumbering,
-                            kLayoutOffset) {}
+        : DisplayPageDialog(
+              {item::title().printedAs(kTitleLabel), item::list(kModeItem, sel::kSpriteDrawMode)},
+              kDisplayNumbering, kLayoutOffset) {}
+
+    /// In texts of its own, not those of the Interaction dialog.
+    void printOwnLines(IconId sprite) const override {
+        const int mode = int(iconGetInfo(sprite, sel::kSpriteDrawMode));
+        printTextLine(fmtPrintf(strLoadText(kModeLine), strLoadText(kModeLine + mode + 1)), 1);
+    }
 
 protected:
     bool onFill() override {

@@ -20,11 +20,11 @@ public:
     WaitDialog()
         : IconPropertyDialog({
               item::title(),
-              item::check(kMouseClick, sel::kWaitClick),
-              item::check(kKeyPress, sel::kWaitKeypress),
-              item::expression(kTimeLimit, PropertyTag::WaitTimeLimit),
-              item::check(kShowCountdown, sel::kShowCountdown),
-              item::check(kShowButton, sel::kShowWaitButton),
+              item::check(kMouseClick, sel::kWaitClick).printedAs(1),
+              item::check(kKeyPress, sel::kWaitKeypress).printedAs(2),
+              item::expression(kTimeLimit, PropertyTag::WaitTimeLimit).printedAs(3),
+              item::check(kShowCountdown, sel::kShowCountdown).printedAs(4),
+              item::check(kShowButton, sel::kShowWaitButton).printedAs(5),
           }) {}
 
 private:

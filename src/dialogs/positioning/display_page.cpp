@@ -22,24 +22,43 @@ enum PageItem {
     kDirectToScreen,
 };
 
+/// In the print texts of the Interaction dialog.
+enum PrintLabel : uint16_t {
+    kLayerLabel = 9,
+    kUpdateVariablesLabel,
+    kExcludeFromSearchLabel,
+    kPreventEraseLabel,
+    kErasePreviousLabel,
+    kDirectToScreenLabel,
+    kPositioningLabel,
+    kMovableLabel = 22,
+    kBaseXLabel = 28,
+};
+
 constexpr int kDisplayIconDisplayOffset = 41;
 constexpr int kDisplayIconLayoutOffset = 17;
 
 }  // namespace
 
 DisplayPageDialog::DisplayPageDialog(DlgItems own, DisplayNumbering numbering, int layoutOffset)
-    : LayoutPageDialog(std::move(own), {layoutOffset}), numbering_(numbering) {
+    : LayoutPageDialog(std::move(own), {.offset = layoutOffset,
+                                        .firstPointLabel = kBaseXLabel,
+                                        .positioningLabel = kPositioningLabel,
+                                        .movableLabel = kMovableLabel}),
+      numbering_(numbering) {
     const int options = numbering_.options;
     items().put({
-        item::expression(numbering_.fields + kLayer, PropertyTag::Layer),
-        item::check(options + kPreventErase, sel::kPreventErase),
-        item::check(options + kErasePrevious, sel::kErasePrevious),
-        item::check(options + kDirectToScreen, sel::kDirectToScreen),
+        item::expression(numbering_.fields + kLayer, PropertyTag::Layer).printedAs(kLayerLabel),
+        item::check(options + kPreventErase, sel::kPreventErase).printedAs(kPreventEraseLabel),
+        item::check(options + kErasePrevious, sel::kErasePrevious).printedAs(kErasePreviousLabel),
+        item::check(options + kDirectToScreen, sel::kDirectToScreen).printedAs(kDirectToScreenLabel),
     });
     if (numbering_.textOptions) {
         items().put({
-            item::check(numbering_.fields + kUpdateVariables, sel::kUpdateVariables),
-            item::check(numbering_.fields + kExcludeFromSearch, sel::kExcludeFromSearch),
+            item::check(numbering_.fields + kUpdateVariables, sel::kUpdateVariables)
+                .printedAs(kUpdateVariablesLabel),
+            item::check(numbering_.fields + kExcludeFromSearch, sel::kExcludeFromSearch)
+                .printedAs(kExcludeFromSearchLabel),
         });
     }
 }
@@ -72,8 +91,8 @@ void DisplayPageDialog::drawPicture(Dc dc, const Rect& inside) { drawDisplayPrev
 
 void displayDialogRegister() {
     dlgSetHandler(DialogId::DisplayProperties, [] {
-        return std::make_shared<DisplayPageDialog>(DlgItems{item::title()}, kDisplayIconDisplayOffset,
-                                                   kDisplayIconLayoutOffset);
+        return std::make_shared<DisplayPageDialog>(DlgItems{item::title().printedAs(kTitleLabel)},
+                                                   kDisplayIconDisplayOffset, kDisplayIconLayoutOffset);
     });
 }
 

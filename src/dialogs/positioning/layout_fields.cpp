@@ -45,8 +45,10 @@ bool isDecimalText(std::string text) {
 LayoutFields::LayoutFields(IconDialog& owner, LayoutNumbering numbering)
     : owner_(owner), numbering_(numbering), movable_(owner, control(LayoutItem::Movable)) {
     if (!numbering.ownPrompt) {
-        owner.items().put({item::list(control(LayoutItem::Positioning), sel::kPositioning),
-                           item::list(control(LayoutItem::Movable), sel::kMovable)});
+        owner.items().put(
+            {item::list(control(LayoutItem::Positioning), sel::kPositioning)
+                 .printedAs(numbering.positioningLabel),
+             item::list(control(LayoutItem::Movable), sel::kMovable).printedAs(numbering.movableLabel)});
     }
     uint16_t label = numbering.firstPointLabel;
     for (const PositionField& field : kPositionFields) {

@@ -36,9 +36,11 @@ struct LayoutNumbering {
     int offset = 0;  ///< That of the `include`.
     /// Of a dialog that includes only the position fields: the label that it has for the instruction line.
     int ownPrompt = 0;
-    /// The print label of Base X, which the other position fields follow in their order; 0 when they print
-    /// in the words of the dialog.
+    /// The print labels: 0 where the fields print in the words of the dialog. The position fields follow
+    /// the label of Base X in their order.
     uint16_t firstPointLabel = 0;
+    uint16_t positioningLabel = 0;
+    uint16_t movableLabel = 0;
 };
 
 /// The point that dragging the object sets.

@@ -10,6 +10,14 @@ bool LayoutPageDialog::printsItem(IconId icon, const DlgItemDesc& item) const {
     return !fields_.pointOfField(item.control) || placementUses(placementOf(icon), item.tag);
 }
 
+int LayoutPageDialog::printValue(IconId icon, const DlgItemDesc& item, int value) const {
+    constexpr int kWithinArea = 4;  // Named after the others.
+    const bool withinArea = item.control == fields_.control(LayoutItem::Movable) &&
+                            value == raw(Movable::WithinPositioning) &&
+                            placementOf(icon) == Placement::InArea;
+    return withinArea ? kWithinArea : value;
+}
+
 bool LayoutPageDialog::onFill() {
     if (!IconPropertyDialog::onFill()) return false;
     object_.emplace(icon()).show();

@@ -14,6 +14,8 @@ public:
 
     /// A position prints only where the icon's positioning uses it.
     bool printsItem(IconId icon, const DlgItemDesc& item) const override;
+    /// Movable within the positioning prints as within its area when that is where it is placed.
+    int printValue(IconId icon, const DlgItemDesc& item, int value) const override;
 
 protected:
     bool onFill() override;

@@ -29,6 +29,10 @@ public:
     /// The dialog whose first print text heads the printout, when it is another for some icons.
     virtual int printHeadingTemplate(IconId, int templateId) const { return templateId; }
     virtual uint16_t printLabel(IconId, const DlgItemDesc& item) const { return item.printLabel; }
+    /// The dialog whose print texts the labels count in.
+    virtual int printTemplate(int templateId) const { return templateId; }
+    /// The value whose name a list prints, when two choices share one.
+    virtual int printValue(IconId, const DlgItemDesc&, int value) const { return value; }
 
     template <class T>
     T setting(IconField<T> field) const {

@@ -123,7 +123,7 @@ void printEachLine(std::string_view label, std::string_view text) {
     }
 }
 
-void printLabelled(IconId icon, const DlgItemDesc& item, int label) {
+void printLabelled(IconId icon, const IconDialog& properties, const DlgItemDesc& item, int label) {
     using enum DlgItemKind;
     const std::string& words = strLoadText(label);
     const auto value = [&] { return int(iconGetSetting(icon, item.selector)); };
@@ -142,7 +142,7 @@ void printLabelled(IconId icon, const DlgItemDesc& item, int label) {
     case Radio:
         if (value() == item.value) printNamed(item.value);
         return;
-    case List: return printNamed(value());
+    case List: return printNamed(properties.printValue(icon, item, value()));
     case Title: return printTextLine(fmtPrintf(words, titleGet(icon)), 1);
     case Expression:
     case Calculation: return printEachLine(words, iconExpressionText(icon, item.tag));
@@ -155,7 +155,7 @@ void printLabelled(IconId icon, const DlgItemDesc& item, int label) {
 
 /// The heading names the icon unless an item prints its title.
 void printInPrintTexts(IconId icon, IconDialog& properties, int templateId) {
-    const int base = printBase(templateId);
+    const int base = printBase(properties.printTemplate(templateId));
     const std::span<const DlgItemDesc> items = properties.items().entries();
     const bool titled = std::ranges::any_of(items, [&](const DlgItemDesc& item) {
         return item.kind == DlgItemKind::Title && properties.printLabel(icon, item) != 0;
@@ -164,7 +164,8 @@ void printInPrintTexts(IconId icon, IconDialog& properties, int templateId) {
     printHeading(titled ? heading : fmtPrintf(kHeading, heading, titleGet(icon)));
     for (const DlgItemDesc& item : items) {
         const uint16_t label = properties.printLabel(icon, item);
-        if (label != 0 && properties.printsItem(icon, item)) printLabelled(icon, item, base + label);
+        if (label != 0 && properties.printsItem(icon, item))
+            printLabelled(icon, properties, item, base + label);
     }
     properties.printOwnLines(icon);
 }

@@ -35,16 +35,16 @@ constexpr int kLayoutOffset = 18;
 
 DlgItems interactionItems() {
     return {
-        item::title(),
-        item::list(kErase, sel::kEraseWhen),
-        item::check(kPauseBeforeExiting, sel::kPause),
-        item::check(kShowButton, sel::kPauseShowButton),
-        item::check(kTrack, sel::kTrackInteraction),
-        item::expression(kInteractionId, PropertyTag::CmiInteractionId),
-        item::expression(kObjectiveId, PropertyTag::CmiObjectiveId),
-        item::expression(kWeight, PropertyTag::CmiWeight),
-        item::list(kQuestionType, sel::kQuestionType),
-        item::expression(kQuestionTypeField, PropertyTag::CmiQuestionType),
+        item::title().printedAs(kTitleLabel),
+        item::check(kPauseBeforeExiting, sel::kPause).printedAs(2),
+        item::check(kShowButton, sel::kPauseShowButton).printedAs(3),
+        item::list(kErase, sel::kEraseWhen).printedAs(4),
+        item::check(kTrack, sel::kTrackInteraction).printedAs(34),
+        item::expression(kInteractionId, PropertyTag::CmiInteractionId).printedAs(35),
+        item::expression(kObjectiveId, PropertyTag::CmiObjectiveId).printedAs(36),
+        item::expression(kWeight, PropertyTag::CmiWeight).printedAs(37),
+        item::list(kQuestionType, sel::kQuestionType).printedAs(38),
+        item::expression(kQuestionTypeField, PropertyTag::CmiQuestionType).printedAs(42),
     };
 }
 

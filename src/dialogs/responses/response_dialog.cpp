@@ -105,7 +105,9 @@ public:
 
     /// Each type has its own heading.
     int printHeadingTemplate(IconId response, int templateId) const override {
-        return templateId + raw(iconAttachKind(response)) - raw(AttachKind::TextEntry);
+        const AttachKind type = iconAttachKind(response);
+        if (std::ranges::count(kResponseTypes, type) == 0) return templateId;
+        return templateId + raw(type) - raw(AttachKind::TextEntry);
     }
 
     uint16_t printLabel(IconId response, const DlgItemDesc& item) const override {
