@@ -4,6 +4,8 @@
 #include <set>
 
 #include "buttons/button_upgrade.h"
+#include "core/alerts/alerts.h"
+#include "core/text/string_table.h"
 #include "engine/upgrade/upgrade_rules.h"
 #include "engine/upgrade/upgrade_step.h"
 #include "graphics/picture/pig_records.h"
@@ -16,6 +18,7 @@
 #include "storage/icons/icon_header.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_walk.h"
 #include "storage/libraries/link_names.h"
 #include "storage/records/record_cache.h"
@@ -35,6 +38,8 @@ constexpr uint32_t kStoredAliasMark = 1;
 constexpr int kFunctionWaitSeconds = 5;
 constexpr int kSecondMs = 1000;
 constexpr int kPumpIntervalMs = 100;
+/// Followed by the title of the icon whose records are converted.
+constexpr int kConvertingIconString = 7741;
 
 /// The words that name records whose numbers must differ; word 30 and the version are not compared.
 bool isComparedWord(int word) {
@@ -305,13 +310,17 @@ Error convertRecords(FileIndex file, bool progress) {
         }
     }
     typeCursorRecords(typing, file);
+    if (!typing.ok()) return typing.error();
     for (IconId root : {topIcon(file), libraryRoot(file), hyperlinkRoot(file)}) {
         for (IconId icon : iconSubtree(root)) {
-            if (!typing.ok()) break;
+            if (progress) thermSetText(strLoadText(kConvertingIconString) + iconGetTitle(icon));
             typeIconContent(typing, icon);
+            if (!typing.ok()) {
+                alertShow(Alert::ConversionAborted, iconGetTitle(icon), icon.bits());
+                return typing.error();
+            }
         }
     }
-    if (!typing.ok()) return typing.error();
     typing.giveRest();
     return Error::None;
 }

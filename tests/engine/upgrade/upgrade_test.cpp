@@ -213,6 +213,39 @@ TEST_F(OldFiles, AMoviePathThatCannotBeAnExpressionIsKept) {
     EXPECT_TRUE(iconPropHas(titled(kCourseFile, "Chime"), PropertyTag::MediaFile));
 }
 
+TEST_F(OldFiles, ARecordThatCannotBeReadStopsTheConversionAtItsIcon) {
+    const FileRef file = folder.ref("v15.c6p");
+    uint32_t number = 0, size = 0;
+    writeOldCourse(kWritingSlot, file, 15, [&](FileIndex slot) {
+        const RecordId descriptor = chunkRecordId(*iconRecordListGet(titled(slot, "Chime")), 1);
+        number = descriptor.number();
+        size = uint32_t(rmCopyRecord(descriptor).valueOr({}).size());
+    });
+    // The packed bytes of the sound's first record are spoilt; its directory entry tells where they lie.
+    Bytes bytes = *fsReadFile(file);
+    int damaged = 0;
+    for (size_t at = 0; at + 28 <= bytes.size(); ++at) {
+        ByteReader entry(ByteView(bytes).subspan(at, 28));
+        if (entry.u32() != number) continue;
+        const uint32_t stored = entry.skip(4).u32();
+        if (entry.u32() != size || entry.u16() != 2) continue;
+        const uint32_t offset = entry.skip(6).u32();
+        std::fill_n(bytes.begin() + offset, std::min<size_t>(stored, bytes.size() - offset), 0xFF);
+        ++damaged;
+    }
+    ASSERT_EQ(damaged, 1);
+    ASSERT_EQ(fsWriteFile(file, bytes), Error::None);
+
+    play("close");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(fileOpenCourse(file), Error::DamagedFile);
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(output.find("alert Conversion was aborted at icon \"Chime\" (IconID="), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("cannot be opened"), std::string::npos) << output;
+    EXPECT_FALSE(rmFileIsOpen(kCourseFile));
+}
+
 constexpr uint16_t kUpData = 1;
 
 /// Makes the chunks the sound of the Up state of the file's button of that number.
