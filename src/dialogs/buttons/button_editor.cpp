@@ -14,6 +14,7 @@
 #include "dialogs/buttons/label_text_target.h"
 #include "dialogs/buttons/part_choices.h"
 #include "dialogs/import/button_sound_import.h"
+#include "dialogs/import/import_dialog.h"
 #include "displayedit/commands/grid.h"
 #include "displayedit/palettes/palettes.h"
 #include "displayedit/palettes/toolbox.h"
@@ -71,13 +72,12 @@ Point directionOf(VirtualKey key) {
             (key == VirtualKey::Down) - (key == VirtualKey::Up)};
 }
 
-/// Nothing when the author cancels; no bitmap for a file that is no image.
+/// Chosen in the import dialog, for pictures and without a link: a button keeps its own copy. Nothing when
+/// the author cancels; no bitmap for a file that is no image.
 std::optional<Bitmap> chooseImage() {
-    const auto file = stdfilOpen({.title = FileDialogTitle::Import,
-                                  .filterText = "Images|*.png;*.jpg;*.jpeg;*.gif;*.bmp|All Files|*.*|",
-                                  .folder = FolderKey::Graphics});
-    if (!file) return std::nullopt;
-    return decodeImage(fsReadFile(*file).valueOr({}));
+    const std::optional<ImportChoice> choice = impRunDialog(ImportKind::Image, false, /*offerLink=*/false);
+    if (!choice || choice->files.empty()) return std::nullopt;
+    return decodeImage(fsReadFile(choice->files.front()).valueOr({}));
 }
 
 class ButtonEditor : public DlgHandler {

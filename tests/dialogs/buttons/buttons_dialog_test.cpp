@@ -8,6 +8,7 @@
 #include "buttons/button_sounds.h"
 #include "buttons/button_store.h"
 #include "media/sound/stored_sound.h"
+#include "platform/controls/file_chooser.h"
 #include "platform/drawing/image_codec.h"
 #include "platform/media/media_capture.h"
 #include "storage/records/records.h"
@@ -100,6 +101,26 @@ TEST_F(ButtonsDialogTest, EditingLeavesNoRecordsBehindAndCancelChangesNothing) {
 
 // A state's own sound comes from a sound file through the import dialog; one that is no sound is told, and
 // neither it nor a Cancel of the editor leaves records behind.
+// A state's image is chosen in the import dialog, as every picture that comes in is.
+TEST_F(ButtonsDialogTest, AStatesImageIsChosenInTheImportDialog) {
+    addButton();
+    constexpr int kImportLayout = 1006;
+    std::vector<std::string> offered;
+    int layout = 0;
+    const FileChooserResponder before =
+        setFileChooserResponder([&](FileChooser& chooser, const FileChooserSpec& spec) {
+            layout = spec.extras;
+            for (const FileTypeFilter& filter : spec.filters)
+                offered.insert(offered.end(), filter.patterns.begin(), filter.patterns.end());
+            chooser.end(kCancelItem);
+        });
+    play("press Edit...\npress #14\npress Cancel");
+    setFileChooserResponder(before);
+    EXPECT_EQ(layout, kImportLayout);
+    EXPECT_TRUE(std::ranges::count(offered, "*.gif"));
+    EXPECT_FALSE(std::ranges::count(offered, "*.wav"));
+}
+
 TEST_F(ButtonsDialogTest, AStateImportsItsOwnSound) {
     const ButtonId id = addButton();
     const std::vector<int16_t> samples{100, -100, 200, -200, 300};
