@@ -137,6 +137,7 @@ TEST_F(Printing, EachDialogPrintsOnlyWhatTheIconsSettingsUse) {
                                    "Key(s): \"\"y\"\"",
                                    "Branch: try again.",
                                    "Properties: Decision Path: Left",
+                                   "Erase: before next selection.",
                                    "Erase display at icon Ask",
                                    "Hot Spot Response Options",
                                    "Match: double-click.",

@@ -30,8 +30,8 @@ protected:
 class DecisionPathDialog : public BranchDialog {
 public:
     DecisionPathDialog()
-        : BranchDialog(
-              {item::title(), item::list(kPathErase, sel::kEraseWhen), item::check(kPause, sel::kPause)}) {}
+        : BranchDialog({item::title(), item::list(kPathErase, sel::kEraseWhen).printedAs(1),
+                        item::check(kPause, sel::kPause).printedAs(6)}) {}
 
 private:
     void onLoad() override {

@@ -153,15 +153,17 @@ void printLabelled(IconId icon, const IconDialog& properties, const DlgItemDesc&
     }
 }
 
-/// The heading names the icon unless an item prints its title.
-void printInPrintTexts(IconId icon, IconDialog& properties, int templateId) {
+/// The heading names the icon unless an item prints its title. Without a heading of its own the dialog's
+/// caption heads the printout.
+void printInPrintTexts(IconId icon, IconDialog& properties, int templateId, std::string_view caption) {
     const int base = printBase(properties.printTemplate(templateId));
     const std::span<const DlgItemDesc> items = properties.items().entries();
     const bool titled = std::ranges::any_of(items, [&](const DlgItemDesc& item) {
         return item.kind == DlgItemKind::Title && properties.printLabel(icon, item) != 0;
     });
-    const std::string& heading = strLoadText(printBase(properties.printHeadingTemplate(icon, templateId)));
-    printHeading(titled ? heading : fmtPrintf(kHeading, heading, titleGet(icon)));
+    const std::string& own = strLoadText(printBase(properties.printHeadingTemplate(icon, templateId)));
+    const std::string_view heading = own.empty() ? caption : own;
+    printHeading(titled ? std::string(heading) : fmtPrintf(kHeading, heading, titleGet(icon)));
     for (const DlgItemDesc& item : items) {
         const uint16_t label = properties.printLabel(icon, item);
         if (label != 0 && properties.printsItem(icon, item))
@@ -176,8 +178,9 @@ void printWith(IconId icon, DialogId dialog) {
     const ParsedLayout layout = loadDialogLayout(int(dialog));
     const std::shared_ptr<DlgHandler> handler = dlgMakeHandler(dialog);
     auto* properties = dynamic_cast<IconDialog*>(handler.get());
-    if (properties && hasPrintTexts(*properties)) return printInPrintTexts(icon, *properties, int(dialog));
     const std::string caption = layout ? withoutMnemonics(layout->text) : iconTypeName(iconType(icon));
+    if (properties && hasPrintTexts(*properties))
+        return printInPrintTexts(icon, *properties, int(dialog), caption);
     printHeading(fmtPrintf(kHeading, caption, titleGet(icon)));
     if (!layout || !properties) return;
 
