@@ -79,7 +79,11 @@ enum ImporterTextOperation {
     IMPORTER_TEXT_RECT = 20,      /* b: const int32_t[4] top, left, bottom, right */
     IMPORTER_PACK = 21,           /* b: ImporterPack* */
     IMPORTER_PAGE_END = 22,       /* a: character position, b: int16_t* out */
-    IMPORTER_IMPORT_FILE = 24     /* a: const char* path; the host reads the file as RTF or text itself */
+    /* a: const char* path; the host reads the file as RTF or text itself and places it. Answers
+     * IMPORTER_OK, IMPORTER_READ_FAILED when the file cannot be read, IMPORTER_WRONG_CONTENTS when it is
+     * empty, IMPORTER_OUT_OF_MEMORY, IMPORTER_CANCELLED when the author cancels, or another result code. A
+     * module hands the answer back as its own. */
+    IMPORTER_IMPORT_FILE = 24
 };
 
 typedef struct ImporterFont {
