@@ -126,6 +126,13 @@ bool MovieDialog::onCreate() {
 }
 
 void MovieDialog::onLoad() {
+    // A linked icon's frames are drawn in its library icon's mode, which is shown here.
+    if (kind() == MovieKind::Frames && holder() != icon()) {
+        const MovieMode mode = iconGetInfo(holder(), sel::kMovieMode);
+        setSetting(sel::kMovieMode, mode);
+        setSetting(sel::kMovieDirectToScreen,
+                   mode == MovieMode::Opaque && iconGetInfo(holder(), sel::kMovieDirectToScreen));
+    }
     LayoutPageDialog::onLoad();
     loadFile();
 }

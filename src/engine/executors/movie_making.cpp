@@ -174,7 +174,9 @@ std::optional<MadeMovie> makeDriverMovie(IconId icon, DriverMovieHeader header) 
 
 /// The frames that the icon keeps, played as it says.
 std::optional<MadeMovie> makeFrameMovie(IconId icon) {
-    std::optional<FrameMoviePlayer> player = FrameMoviePlayer::open(libResolveIcon(icon));
+    // A linked icon draws its library icon's frames as that icon's mode has made them.
+    const IconId holder = libResolveIcon(icon);
+    std::optional<FrameMoviePlayer> player = FrameMoviePlayer::open(holder);
     if (!player) {
         exIconErrorText(icon, Error::DamagedFile);
         return std::nullopt;
@@ -183,8 +185,8 @@ std::optional<MadeMovie> makeFrameMovie(IconId icon) {
     FrameMoviePlaying playing{
         .playing = exMoviePlayingOf(icon, player->frameCount(), everyFrame ? kEveryFrameRate : 0),
         .everyFrame = everyFrame,
-        .drawing = {.mode = iconGetInfo(icon, sel::kMovieMode),
-                    .blackTransparent = iconGetInfo(icon, sel::kMovieBlackIsTransparent)}};
+        .drawing = {.mode = iconGetInfo(holder, sel::kMovieMode),
+                    .blackTransparent = iconGetInfo(holder, sel::kMovieBlackIsTransparent)}};
     playing.playing.finished = finishedCall(icon, exWaitsForMovie(icon));
     const Size size = player->size();
     return MadeMovie{std::make_shared<FrameMovieObject>(icon, std::move(*player), std::move(playing)),

@@ -225,8 +225,8 @@ std::unique_ptr<MoviePreview> movOpenIconPreview(IconId icon) {
     const IconId holder = libResolveIcon(icon);
     if (std::optional<FrameMoviePlayer> player = FrameMoviePlayer::open(holder)) {
         const FrameMoviePlayer::Drawing drawing{
-            .mode = iconGetInfo(icon, sel::kMovieMode),
-            .blackTransparent = iconGetInfo(icon, sel::kMovieBlackIsTransparent)};
+            .mode = iconGetInfo(holder, sel::kMovieMode),
+            .blackTransparent = iconGetInfo(holder, sel::kMovieBlackIsTransparent)};
         return std::make_unique<StoredPreview>(std::move(*player), drawing);
     }
     if (!iconPropHas(icon, PropertyTag::ExternalMovie)) return nullptr;

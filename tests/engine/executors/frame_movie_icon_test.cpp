@@ -83,6 +83,21 @@ TEST_F(FrameMovieIcon, ABitmapSequenceBecomesFramesOfTheCourseWithTheImportersRa
     play("eval MediaLength@\"Walk\"\nexpect 5");
 }
 
+TEST_F(FrameMovieIcon, ALinkedIconDrawsItsLibraryIconsFramesInThatIconsMode) {
+    addDisplay("Backdrop", {colorBox(Rect{0, 0, 200, 200}, kGreen)});
+    const LibraryIndex library = TestCourse::addLibraryAt(folder.ref("shared.c6l"));
+    const IconId shared = TestCourse::addTo(libraryRoot(fileKey(library)), IconType::Movie, "Walk");
+    const std::string first = test::writeBitmapSequence(folder.hostPath(), "walk", {});
+    ASSERT_EQ(movImportIntoIcon(shared, {.file = fileRefFromHost(first)}).result, MovieImportResult::Done);
+    iconSetInfo(shared, sel::kMovieMode, MovieMode::Transparent);
+    const IconId linked = TestCourse::addLinked(shared);
+    iconSetInfo(linked, sel::kMovieMode, MovieMode::Opaque);
+    ASSERT_EQ(iconPropSetPoint(linked, PropertyTag::DisplayPosition, kMoviePlace), Error::None);
+    play("restart\nwait 250");
+    ASSERT_TRUE(shownMovie(linked));
+    EXPECT_EQ(colorAt(kCorner), kGreen);
+}
+
 TEST_F(FrameMovieIcon, OnlyAnOpaqueMovieIsSentDirectToTheScreenByAScript) {
     const IconId movie = addMovie();
     iconSetInfo(movie, sel::kMovieMode, MovieMode::Transparent);
