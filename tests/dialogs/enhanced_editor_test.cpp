@@ -59,6 +59,25 @@ TEST_F(EnhancedCalculation, ATextComesBackFromTheEditorAsItWent) {
     EXPECT_EQ(valueOf("menustate File/Preferences/Calculations..."), "enabled");
 }
 
+TEST_F(EnhancedCalculation, ASelectionOnALaterLineCoversTheTextItNames) {
+    play("var a b\ninsert calc Script\nopenicon Script");
+    ASSERT_TRUE(calcWindowSetText(icon("Script"), "a := 1\r\n\r\nb := 2"));
+    ASSERT_TRUE(calcWindowSelect(icon("Script"), {10, 11}));
+    play("type c");
+    EXPECT_EQ(calcWindowGetText(icon("Script")), "a := 1\r\n\r\nc := 2");
+}
+
+TEST_F(EnhancedCalculation, TheToolbarsCutShowsInColourWhileTheEditorHasASelection) {
+    const auto cutInColour = [this] {
+        const uint32_t rgb = std::stoul(valueOf("window Courseloom\npixel 160 18"), nullptr, 16);
+        return (rgb & 0xFF) > (rgb >> 16) + 64;
+    };
+    play("insert calc Script\nopenicon Script\ntype abc def");
+    EXPECT_FALSE(cutInColour());
+    play("window\nkey Shift+Home");
+    EXPECT_TRUE(cutInColour());
+}
+
 TEST_F(EnhancedCalculation, ItsPreferencesAreKeptInItsSettingsFile) {
     // As the preferences dialog leaves them.
     constexpr uint32_t kChosenKeywordInk = 0xc01060;

@@ -18,6 +18,7 @@
 #include "platform/windows/message_queue.h"
 #include "platform/windows/window.h"
 #include "storage/records/file_indexes.h"
+#include "toolkit/dialog/control_classes.h"
 #include "toolkit/dialog/dialog_handler.h"
 #include "toolkit/windows/registry.h"
 
@@ -124,6 +125,14 @@ void writeVocabulary(IconId icon) {
     for (const auto& [key, names] : lists) (void)iniWrite(path, kVocabularySection, key, joined(names));
 }
 
+/// The editor counts a line end as one position, where the host's text has CR LF.
+int editorPosition(std::string_view text, int at) {
+    int pairs = 0;
+    for (size_t i = 0; i + 1 < text.size() && int(i) < at; ++i)
+        if (text[i] == '\r' && text[i + 1] == '\n') ++pairs;
+    return at - pairs + 1;
+}
+
 /// Enter on the keypad closes the window through its OK, as in the plain edit; that on the main keyboard
 /// is a line break, which the editor makes of its character.
 ChainedProc keypadEnterCloses() {
@@ -175,6 +184,8 @@ std::optional<EnhancedEditor> EnhancedEditor::create(Window dialog, IconId icon,
     const Window window = createModuleHostWindow(dialog, clientRect(dialog));
     if (!window) return std::nullopt;
     subclassWindow(window, keypadEnterCloses());
+    // What the Edit buttons of the toolbar allow follows the editor's selection and its undo.
+    watchEditSelection(window);
     writeVocabulary(icon);
     const int made =
         entries().create(moduleHostParent(window), icon.bits(), toUtf8(text).c_str(), toUtf8(title).c_str(),
@@ -197,7 +208,10 @@ std::string EnhancedEditor::text() const {
 void EnhancedEditor::setText(std::string_view text) { entries().setText(key_, toUtf8(text).c_str()); }
 bool EnhancedEditor::modified() const { return entries().modified(key_) != 0; }
 void EnhancedEditor::setModified(bool modified) { entries().setModified(key_, modified); }
-void EnhancedEditor::select(int start, int end) { entries().selText(key_, start + 1, end + 1); }
+void EnhancedEditor::select(int start, int end) {
+    const std::string script = text();
+    entries().selText(key_, editorPosition(script, start), editorPosition(script, end));
+}
 bool EnhancedEditor::hasSelection() const { return entries().selAvail(key_) != 0; }
 bool EnhancedEditor::canUndo() const { return entries().canUndo(key_) != 0; }
 bool EnhancedEditor::canPaste() const { return entries().canPaste(key_) != 0; }
