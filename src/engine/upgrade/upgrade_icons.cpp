@@ -5,6 +5,7 @@
 #include "core/files/file_alias.h"
 #include "core/text/quoting.h"
 #include "core/text/string_table.h"
+#include "engine/controls/runtime_buttons.h"
 #include "engine/kernel/icon_evaluation.h"
 #include "engine/tracking/dependencies.h"
 #include "engine/tracking/stored_expression.h"
@@ -179,8 +180,17 @@ Error upgradeRemapFonts(FileIndex file) {
 
 Error upgradeMapTitles(FileIndex file) {
     if (!characterMapInUse() || !fileSlotIsOpen(file)) return Error::None;
+    Error result = Error::None;
+    // Stored again, the label of a course's wait button learns the platform of its characters.
+    if (const IconId top = topIcon(file);
+        !fileIsLibrary(file) && iconPropHas(top, PropertyTag::ButtonLabel)) {
+        const uint8_t stored = ByteReader(iconPropView(top, PropertyTag::ButtonLabelPlatform)).u8();
+        result = exButtonSetLabel(top, iconPropGetString(top, PropertyTag::ButtonLabel),
+                                  stored ? std::optional(TextPlatform(stored)) : std::nullopt);
+    }
     const bool rebuilt = fileRebuildTitleLists(file);
     thermAdvance(int(upgradeTreeIcons(file).size()));
+    if (failed(result)) return result;
     return rebuilt ? Error::None : Error::OutOfMemory;
 }
 

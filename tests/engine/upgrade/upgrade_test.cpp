@@ -213,6 +213,21 @@ TEST_F(OldFiles, AMoviePathThatCannotBeAnExpressionIsKept) {
     EXPECT_TRUE(iconPropHas(titled(kCourseFile, "Chime"), PropertyTag::MediaFile));
 }
 
+TEST_F(OldFiles, TheWaitButtonLabelOfAFileBeforeCharacterMappingLearnsTheSetOfItsCharacters) {
+    for (const int version : {17, 18}) {
+        SCOPED_TRACE(version);
+        const FileRef file = folder.ref("v" + number(version) + ".c6p");
+        writeOldCourse(kWritingSlot, file, version, [](FileIndex slot) {
+            EXPECT_EQ(iconPropSetString(topIcon(slot), PropertyTag::ButtonLabel, "Caf\xE9"), Error::None);
+        });
+        open(file);
+        const IconId top = topIcon(kCourseFile);
+        EXPECT_EQ(iconPropGetString(top, PropertyTag::ButtonLabel), "Caf\xE9");
+        EXPECT_EQ(iconPropGet(top, PropertyTag::ButtonLabelPlatform),
+                  version < 18 ? Bytes{raw(TextPlatform::Own)} : Bytes());
+    }
+}
+
 TEST_F(OldFiles, ARecordThatCannotBeReadStopsTheConversionAtItsIcon) {
     const FileRef file = folder.ref("v15.c6p");
     uint32_t number = 0, size = 0;
