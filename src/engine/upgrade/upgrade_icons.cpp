@@ -248,6 +248,12 @@ Error upgradeInitialPositioning(FileIndex file) {
 }
 
 Error upgradeKeywords(FileIndex file) {
+    // Keywords were translated as the values of calculations were, before they had a switch of their own.
+    if (!fileIsLibrary(file) && characterMapInUse()) {
+        const bool translated = characterMap().flags.has(CharMapFlag::CalculationValues);
+        if (const Error error = charmapSetFlags(CharMapFlag::Keywords, translated); failed(error))
+            return error;
+    }
     for (IconId icon : upgradeTreeIcons(file)) {
         const std::vector<std::string> keywords = iconGetKeywords(icon);
         if (!keywords.empty()) {

@@ -228,6 +228,21 @@ TEST_F(OldFiles, TheWaitButtonLabelOfAFileBeforeCharacterMappingLearnsTheSetOfIt
     }
 }
 
+TEST_F(OldFiles, KeywordsOfAFileBeforeTheirOwnSwitchAreTranslatedAsTheValuesOfCalculationsAre) {
+    for (const int version : {24, 25}) {
+        SCOPED_TRACE(version);
+        const FileRef file = folder.ref("v" + number(version) + ".c6p");
+        writeOldCourse(kWritingSlot, file, version, [](FileIndex slot) {
+            EXPECT_EQ(iconPropSetLong(topIcon(slot), PropertyTag::CharacterMapFlags,
+                                      int32_t(raw(CharMapFlag::CalculationValues))),
+                      Error::None);
+        });
+        open(file);
+        EXPECT_EQ(characterMap().flags.has(CharMapFlag::Keywords), version < 25);
+        EXPECT_TRUE(characterMap().flags.has(CharMapFlag::CalculationValues));
+    }
+}
+
 TEST_F(OldFiles, ARecordThatCannotBeReadStopsTheConversionAtItsIcon) {
     const FileRef file = folder.ref("v15.c6p");
     uint32_t number = 0, size = 0;
