@@ -6,6 +6,7 @@
 #include "platform/controls/file_chooser.h"
 #include "platform/windows/placement.h"
 #include "storage/icons/icon_properties.h"
+#include "storage/references/back_references.h"
 #include "support/application_test.h"
 #include "toolkit/controls/list_window.h"
 #include "toolkit/dialog/dialog_items.h"
@@ -145,6 +146,26 @@ TEST_F(MediaBrowser, ChangesPathsOfManyRowsAtOnceAndCancelPutsThemBack) {
     EXPECT_EQ(pathOf("Beta"), "C:\\other\\a.wav");
     EXPECT_EQ(pathOf("Gamma"), "C:\\other\\clip");
     EXPECT_TRUE(MediaLink(iconTitled("Gamma"), PropertyTag::MediaFile).isFixedName());
+}
+
+TEST_F(MediaBrowser, TheIconsThatALinkNamesKnowOfItAfterOkAndNotAfterCancel) {
+    build();
+    const IconReference alpha = IconReference::toIcon(iconTitled("Alpha"));
+    const auto nameAlphaInBeta = [&] {
+        play(open());
+        play("click " + cell(2, MediaColumn::FileName) +
+             "\ntype =IconTitle(@\"Alpha\") ^ \".wav\"\nkey Enter");
+    };
+    nameAlphaInBeta();
+    play("press Cancel");
+    EXPECT_EQ(pathOf("Beta"), "C:\\other\\a.wav");
+    EXPECT_EQ(bkrefCountReferrers(alpha), 0);
+
+    nameAlphaInBeta();
+    play("press OK");
+    EXPECT_EQ(pathOf("Beta"), "Alpha.wav");
+    EXPECT_EQ(bkrefReferrers(alpha), std::vector<IconId>{iconTitled("Beta")});
+    EXPECT_EQ(bkrefCountReferrers(alpha), 1);
 }
 
 TEST_F(MediaBrowser, BothWildcardsAreRefusedOnceAndTheBrowserStays) {

@@ -14,6 +14,7 @@
 #include "storage/icons/icon_tree.h"
 #include "storage/libraries/open_files.h"
 #include "storage/references/back_references.h"
+#include "storage/references/reference_update.h"
 #include "toolkit/controls/bitmap_button.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_placement.h"
@@ -120,6 +121,8 @@ void BrowserDialog::onCancel() {
     pending_ = false;
     for (MediaRow& row : rows_) {
         if (!row.saved) continue;
+        // Each apply entered its references at once; those of the link put back take their place.
+        const ReferenceUpdate references(row.icon);
         putBack(row.icon, row.tag, row.savedCode);
         putBack(row.icon, dependencyTagOf(row.tag), row.savedDependencies);
         row.saved = false;
