@@ -181,6 +181,8 @@ int exIconLayer(IconId icon, PropertyTag tag) { return exLayerClamp(icon, exEval
 
 void exSetIconLayer(IconId icon, int32_t layer) { layerOverride = {icon, exLayerClamp(icon, layer)}; }
 
+void exDropLayerOverride() { layerOverride = {}; }
+
 std::optional<int> exLayerOverride(IconId icon) {
     return icon && layerOverride.icon == icon ? std::optional(layerOverride.layer) : std::nullopt;
 }

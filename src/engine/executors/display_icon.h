@@ -37,6 +37,8 @@ int exIconLayer(IconId icon, PropertyTag tag = PropertyTag::Layer);
 /// For `LayerDisplay`: the layer of the icon's next display.
 void exSetIconLayer(IconId icon, int32_t layer);
 std::optional<int> exLayerOverride(IconId icon);
+/// The override has been used up by a Movie icon's showing.
+void exDropLayerOverride();
 
 /// Where the content of an icon in that layer is drawn.
 ScreenLayer exDisplayModeFor(IconId icon, int layer);

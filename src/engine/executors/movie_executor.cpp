@@ -27,6 +27,7 @@
 #include "lang/values/value.h"
 #include "media/movies/kept_movies.h"
 #include "media/movies/packaged_movies.h"
+#include "platform/base/scope.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -88,13 +89,15 @@ public:
 };
 
 bool MovieExecutor::showStored(IconId icon, bool fromFlow) {
+    // A layer that a script chose for the icon's next showing is for this one only.
+    const ScopeExit usedUp([] { exDropLayerOverride(); });
     const std::optional<MadeMovie> movie = exMakeMovie(icon);
     return movie && place(icon, *movie, fromFlow);
 }
 
 bool MovieExecutor::place(IconId icon, const MadeMovie& movie, bool fromFlow) {
     if (exObjectExists(icon)) exObjectErase(icon);
-    const int layer = exIconLayer(icon);
+    const int layer = exLayerOverride(icon).value_or(exIconLayer(icon));
     const Point at = iconPropGetPoint(icon, PropertyTag::DisplayPosition).value_or(Point{});
     movie.object->setBounds(Rect::at(at, movie.size));
     DisplayObject* shown = exObjectCreate(movie.object, movie.kind, icon, ObjectNumber::Content,

@@ -108,6 +108,17 @@ TEST_F(MovieIcon, ADriverMoviePlaysInThePresentationWindowAndTheFlowWaitsForIt) 
     EXPECT_EQ(shownMovie(movie)->bounds(), (Rect{20, 30, 84, 78}));
 }
 
+TEST_F(MovieIcon, ItsOwnCalculationSetsTheLayerItIsShownIn) {
+    const IconId movie = addMovie("m.webm");
+    const auto code = exprCompileCalculation(movie, "LayerDisplay(7)");
+    ASSERT_TRUE(code);
+    ASSERT_EQ(iconPropSet(movie, PropertyTag::Calculation, code->bytes()), Error::None);
+    iconSetInfo(movie, sel::kHasCalculation, true);
+    play("restart\nwait 100");
+    ASSERT_TRUE(shownMovie(movie));
+    EXPECT_EQ(exTrailer(*shownMovie(movie))->layer, 7);
+}
+
 TEST_F(MovieIcon, WithAudioOnItPlaysItsOwnSoundInPlaceOfThePiecesAndWithAudioOffIsSilent) {
     test::MovieSoundCapture sound;
     for (const bool audio : {true, false}) {
