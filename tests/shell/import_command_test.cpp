@@ -122,6 +122,15 @@ TEST_F(ImportCommand, OneUndoTakesAwayEveryIconOfTheImport) {
     EXPECT_EQ(valueOf("menu Edit/Undo\noutline"), "");
     EXPECT_EQ(valueOf("menu Edit/Undo\noutline"), "a.png, c.jpg");
 
+    // So it is in the display being edited.
+    play("insert display Shown\nedit Shown");
+    listing({"a.png", "c.jpg"});
+    play("menu File/Import...");
+    EXPECT_EQ(valueOf("objects"), "picture 310 224 330 234, *picture 310 224 330 234");
+    EXPECT_EQ(valueOf("menu Edit/Undo\nobjects"), "");
+    EXPECT_EQ(valueOf("menu Edit/Undo\nobjects"), "picture 310 224 330 234, *picture 310 224 330 234");
+    play("endedit");
+
     // So it is in a library.
     play("menu File/New/Library");
     const IconId root = libraryRoot(FileIndex(uint16_t(wndIdOf(wndTopDocumentWindow()))));

@@ -18,6 +18,13 @@ struct UndoStep {
     uint32_t generation = 0;
 } step;
 
+/// How many `TbUndoOneStep` keep the step open.
+int heldOpen = 0;
+
+void endStep() {
+    if (std::exchange(step.open, false)) dispEditSetDirty();
+}
+
 }  // namespace
 
 void tbUndoAdd(std::function<void()> takeBack) {
@@ -39,11 +46,11 @@ void tbUndoRecordGeometry(DisplayObject& object) {
 }
 
 void tbUndoCloseStep() {
-    if (std::exchange(step.open, false)) dispEditSetDirty();
+    if (heldOpen == 0) endStep();
 }
 
 void tbUndoForget() {
-    tbUndoCloseStep();
+    endStep();
     step = {.generation = step.generation + 1};
 }
 
@@ -59,6 +66,12 @@ void tbUndo() {
     tbRefitGroups();
     tbUndoCloseStep();
     tbShowChanges();
+}
+
+TbUndoOneStep::TbUndoOneStep() { ++heldOpen; }
+
+TbUndoOneStep::~TbUndoOneStep() {
+    if (--heldOpen == 0) tbUndoCloseStep();
 }
 
 }  // namespace loom

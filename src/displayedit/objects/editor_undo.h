@@ -13,7 +13,7 @@ namespace loom {
 void tbUndoAdd(std::function<void()> takeBack);
 /// Begins a move or resize of an object of either list.
 void tbUndoRecordGeometry(DisplayObject& object);
-/// A step that has entries marks the display as changed.
+/// A step that has entries marks the display as changed. Inside a `TbUndoOneStep` the step stays open.
 void tbUndoCloseStep();
 void tbUndoForget();
 /// Changes whenever the step is replaced or forgotten.
@@ -21,5 +21,15 @@ uint32_t tbUndoGeneration();
 
 bool tbCanUndo();
 void tbUndo();
+
+/// Keeps the step open while it lives, so that one Undo takes back everything done meanwhile; closes it at
+/// its end.
+class [[nodiscard]] TbUndoOneStep {
+public:
+    TbUndoOneStep();
+    TbUndoOneStep(const TbUndoOneStep&) = delete;
+    TbUndoOneStep& operator=(const TbUndoOneStep&) = delete;
+    ~TbUndoOneStep();
+};
 
 }  // namespace loom

@@ -10,6 +10,7 @@
 #include "displayedit/commands/edit_commands.h"
 #include "displayedit/objects/edited_image.h"
 #include "displayedit/objects/edited_list.h"
+#include "displayedit/objects/editor_undo.h"
 #include "displayedit/session/display_storing.h"
 #include "displayedit/session/session.h"
 #include "displayedit/typing/text_in_edit.h"
@@ -337,6 +338,7 @@ bool importFiles(const std::vector<FileRef>& files, ImportKinds accepted, Import
     Error error = Error::None;
     {
         const WaitCursor busy;
+        const TbUndoOneStep oneUndo;  // of the display being edited
         error = importEach(files, accepted, target, link, at);
         recordAddedIcons();
     }
