@@ -1,10 +1,14 @@
 #include <regex>
 
 #include "core/files/fs_file.h"
+#include "core/text/format.h"
 #include "dialogs/import/import_dialog.h"
 #include "engine/sound/sound_playback.h"
 #include "engine/sound/sound_source.h"
 #include "media/sound/stored_sound.h"
+#include "platform/drawing/dc.h"
+#include "platform/drawing/file_icon.h"
+#include "platform/drawing/shapes.h"
 #include "platform/media/media_capture.h"
 #include "platform/system/paths.h"
 #include "storage/icons/data_records.h"
@@ -83,6 +87,36 @@ TEST_F(SoundDialog, PlayAndStopSitSideBySideUnderThePicture) {
     ASSERT_FALSE(play.empty() || stop.empty()) << shown;
     EXPECT_EQ(std::stoi(stop[1]) - std::stoi(play[1]), 19);
     EXPECT_EQ(stop[2], play[2]);
+}
+
+// The picture shows what the desktop shows for a file of the sound's kind: a new icon's sound is a wave.
+TEST_F(SoundDialog, ThePictureIsTheDesktopsPictureOfASoundFile) {
+    const std::smatch well =
+        match(play(openDialog() + "windows\npress Cancel"), "static #5 \"\" (\\d+) (\\d+) (\\d+) (\\d+)");
+    ASSERT_FALSE(well.empty());
+    const Point center{std::stoi(well[1]) + std::stoi(well[3]) / 2,
+                       std::stoi(well[2]) + std::stoi(well[4]) / 2};
+    const Point corner = center - Point{kFileIconSide / 2, kFileIconSide / 2};
+    const Bitmap expected({kFileIconSide, kFileIconSide});
+    const OwnedDc dc(expected);
+    fillRect(dc, expected.bounds(), kWhite);
+    ASSERT_TRUE(drawFileTypeIcon(dc, "sound.wav", expected.bounds()));
+
+    std::string script = openDialog() + "window Properties: Sound Icon\n";
+    std::vector<std::string> wanted;
+    for (int y = 2; y < kFileIconSide; y += 4) {
+        for (int x = 2; x < kFileIconSide; x += 4) {
+            script += "pixel " + std::to_string(corner.x + x) + " " + std::to_string(corner.y + y) + "\n";
+            wanted.push_back(fmtPrintf("%06X", colorOf(expected.pixels()[y * kFileIconSide + x]).toHex()));
+        }
+    }
+    const std::string shown = play(script + "press Cancel");
+    std::vector<std::string> pixels;
+    const std::regex pixel("\nok ([0-9A-F]{6})(?=\n)");
+    for (auto at = std::sregex_iterator(shown.begin(), shown.end(), pixel); at != std::sregex_iterator();
+         ++at)
+        pixels.push_back((*at)[1]);
+    EXPECT_EQ(pixels, wanted);
 }
 
 TEST_F(SoundDialog, CancelAfterTwoImportsGivesBackTheFirstSoundAndLetsTheOthersGo) {

@@ -3,6 +3,7 @@
 
 #include "core/alerts/alerts.h"
 #include "core/error_text.h"
+#include "core/files/file_ref_disk.h"
 #include "core/files/fs_file.h"
 #include "core/text/format.h"
 #include "core/text/quoting.h"
@@ -15,6 +16,7 @@
 #include "graphics/glyphs/glyphs.h"
 #include "lang/code/source_text.h"
 #include "lang/interpreter/icon_expressions.h"
+#include "platform/drawing/file_icon.h"
 #include "platform/system/paths.h"
 #include "storage/icons/data_records.h"
 #include "storage/icons/icon_properties.h"
@@ -61,6 +63,8 @@ constexpr int kPlayButtonGap = 2;
 constexpr std::string_view kNormalRate = "100";
 
 constexpr std::string_view kUnknown = "Unknown";
+constexpr const char* kStoredWaveName = "sound.wav";
+constexpr const char* kStoredAiffName = "sound.aif";
 constexpr std::string_view kInternal = "Internal";
 constexpr std::string_view kExternal = "External";
 
@@ -154,9 +158,22 @@ private:
         IconPropertyDialog::onClosing(item);
     }
 
+    /// The desktop's picture of the sound file's kind, or the sound glyph where it has none.
     void drawPicture(Dc dc, const Rect& inside) override {
         constexpr int kGlyphScale = 2;
-        drawGlyphCentered(dc, Glyph::Sound, inside, {}, kGlyphScale);
+        if (!drawFileTypeIcon(dc, soundFileName(), inside))
+            drawGlyphCentered(dc, Glyph::Sound, inside, {}, kGlyphScale);
+    }
+
+    /// A stored sound is of the kind that its data were in.
+    std::string soundFileName() const {
+        const IconId owner = libResolveIcon(icon());
+        if (exSoundIsLinked(owner)) {
+            if (const std::optional<FileRef> file = MediaLink(owner, exSoundPathTag(owner)).file())
+                return fileRefGetHostPath(*file);
+        }
+        const std::optional<SoundHeader> header = exSoundHeaderOfIcon(owner);
+        return header && header->format == SoundDataFormat::Expanded ? kStoredAiffName : kStoredWaveName;
     }
 
     // ---- The sound page
