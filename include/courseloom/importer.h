@@ -23,7 +23,7 @@ extern "C" {
 /* ---- What a module tells about itself ------------------------------------------------------------ */
 
 /* The interface version of this header, in bits 24 to 31 of GetInfo's word. */
-#define IMPORTER_INTERFACE_VERSION 5
+#define IMPORTER_INTERFACE_VERSION 6
 
 /* GetInfo's word: the version, a movie importer's movie kind and the number of types (at least 1). */
 #define IMPORTER_INFO(version, movieKind, typeCount) \
@@ -112,11 +112,14 @@ typedef struct ImportContext ImportContext;
 typedef intptr_t (*ImporterCallback)(ImportContext* context, uint16_t operation, intptr_t a,
                                      intptr_t b) COURSELOOM_IMPORTER_NOTHROW;
 
-/* Made by the host for one ImportFile call. A module may use the callback and set bracesAreExpressions;
- * the rest is the host's. */
+/* Made by the host for one ImportFile call, inside a record of its own. A module may use the callback,
+ * read the other fields and set bracesAreExpressions. */
 struct ImportContext {
     ImporterCallback callback;
-    void* host;
+    int32_t target;   /* the display icon imported into */
+    void* text;       /* the host's text being built: NULL until IMPORTER_OPEN_TEXT and after CLOSE_TEXT */
+    int32_t reserved; /* 0 */
+    int16_t step;     /* 2000; the host does not read it */
     /* 0, as the host made it: IMPORTER_PACK escapes the text's braces, so that they stay characters. A
      * module whose braces are meant as embedded expressions sets it to 1. */
     int32_t bracesAreExpressions;

@@ -110,6 +110,7 @@ public:
         return text_.operate(call);
     }
     void finish() override { text_.reset(); }
+    void* openText() override { return text_.text(); }
 
     TextImportRequest placement;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <type_traits>
 
 #include "core/alerts/alert_messages.h"
 #include "core/alerts/alerts.h"
@@ -178,22 +179,29 @@ void impSetTextSink(ImportTextSink* sink) { state.textSink = sink; }
 
 namespace {
 
+/// The step that the host gives every module; no module of ours reads it.
+constexpr int16_t kImportStep = 2000;
+
 /// The host's side of one `ImportFile` call: the context that the module sees, and what lies behind it.
 struct HostContext {
     ImportContext context;
     IconId target;
     bool placed = false;
 };
+static_assert(std::is_standard_layout_v<HostContext>, "the module's context leads the host's record");
 
 intptr_t hostCallback(ImportContext* context, uint16_t operation, intptr_t a, intptr_t b) noexcept {
-    HostContext& host = *static_cast<HostContext*>(context->host);
+    HostContext& host = *reinterpret_cast<HostContext*>(context);
     if (!state.textSink) return operation == IMPORTER_IMPORT_FILE ? IMPORTER_READ_FAILED : 0;
-    return state.textSink->operate({.target = host.target,
-                                    .operation = operation,
-                                    .a = a,
-                                    .b = b,
-                                    .bracesAreExpressions = context->bracesAreExpressions != 0},
-                                   host.placed);
+    const intptr_t answer =
+        state.textSink->operate({.target = host.target,
+                                 .operation = operation,
+                                 .a = a,
+                                 .b = b,
+                                 .bracesAreExpressions = context->bracesAreExpressions != 0},
+                                host.placed);
+    context->text = state.textSink->openText();
+    return answer;
 }
 
 bool alwaysReported(int32_t result) {
@@ -218,9 +226,13 @@ ImportAnswer impImportFile(const ImportSource& source, ImportOutput& output, con
             alertShow(Alert::ImportFailed, ImportFailedMessage::NoImporter, displayName);
         return {.result = IMPORTER_NO_IMPORTER};
     }
-    HostContext host{.context = {.callback = hostCallback, .host = nullptr, .bracesAreExpressions = 0},
+    HostContext host{.context = {.callback = hostCallback,
+                                 .target = int32_t(request.target.bits()),
+                                 .text = nullptr,
+                                 .reserved = 0,
+                                 .step = kImportStep,
+                                 .bracesAreExpressions = 0},
                      .target = request.target};
-    host.context.host = &host;
     const std::optional<std::string> hostPath = pathToHost(fileRefGetAbsolutePath(file));
     if (!hostPath) return {.result = IMPORTER_OPEN_FAILED};
     const int32_t result = module->entries.importFile(hostPath->c_str(), &output, &host.context);

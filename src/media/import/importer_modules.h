@@ -107,6 +107,8 @@ public:
     virtual intptr_t operate(const TextSinkCall& call, bool& placed) = 0;
     /// After the module has returned: what it left open goes.
     virtual void finish() {}
+    /// The text being built, which the module sees as an opaque pointer; null while none is open.
+    virtual void* openText() { return nullptr; }
 };
 
 /// Installed by the text import at start-up; null removes it.

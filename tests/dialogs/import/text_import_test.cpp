@@ -232,6 +232,14 @@ TEST_F(ModuleTextOperations, EveryOperationActsOnTheOpenTextAndNoneWithoutIt) {
     EXPECT_EQ(embedFindFields(*text, target), ExprError::None);
 }
 
+TEST_F(ModuleTextOperations, TheModuleSeesItsTargetTheOpenTextAndTheStep) {
+    const IconId target = display("Seen");
+    EXPECT_EQ(run("context\nopen\ncontext\nclose\ncontext\n", target), IMPORTER_OK);
+    const std::string seen = "context " + std::to_string(int32_t(target.bits()));
+    EXPECT_EQ(log, (std::vector<std::string>{seen + " 0 0 2000", "open 1", seen + " 1 0 2000", "close 1",
+                                             seen + " 0 0 2000"}));
+}
+
 TEST_F(ModuleTextOperations, BracesOfAModuleThatMeansThemAsExpressionsStayExpressions) {
     const IconId target = display("Fields");
     EXPECT_EQ(run("braces\nopen\ninsert Sum {1+} here\npack 0 13\n", target), IMPORTER_OK);

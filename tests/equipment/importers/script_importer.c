@@ -5,7 +5,8 @@
  *   open | close | insert TEXT | font FACE|- SIZE OTHER | bits N | colour N | background N | spacing N |
  *   align N | left N | right N | indent N | tabs N... | mode N | format N | measure TEXT | style KIND |
  *   apply N | free N | rect TOP LEFT BOTTOM RIGHT | pack FIRST LAST | pageend N | braces | place |
- *   other N (an operation the host does not know) | answer N */
+ *   other N (an operation the host does not know) | answer N | context (logs the target, whether a text
+ *   is open, the reserved field and the step) */
 #include <courseloom/importer.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -101,6 +102,11 @@ static void play(Player* player, char* line) {
         int16_t end = -1;
         got = call(player, IMPORTER_PAGE_END, value, (intptr_t)&end);
         fprintf(player->log, "pageend %ld %d\n", (long)got, end);
+        return;
+    } else if (!strcmp(word, "context")) {
+        const ImportContext* context = player->context;
+        fprintf(player->log, "context %ld %d %ld %d\n", (long)context->target, context->text != NULL,
+                (long)context->reserved, context->step);
         return;
     } else if (!strcmp(word, "braces")) {
         player->context->bracesAreExpressions = 1;
