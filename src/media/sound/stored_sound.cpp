@@ -166,10 +166,10 @@ Bytes soundWaveFile(const SoundHeader& header, ByteView data) {
 }
 
 std::string_view soundCompressionName(const SoundHeader& header) {
-    if (header.format == SoundDataFormat::Expanded) {
-        return header.expansion == kThreeToOne ? "AIFF w/MACE 3:1 Compression"
-                                               : "AIFF w/MACE 6:1 Compression";
-    }
+    if (header.format == SoundDataFormat::Expanded && header.expansion == kThreeToOne)
+        return "AIFF w/MACE 3:1 Compression";
+    if (header.format == SoundDataFormat::Expanded && header.expansion == kSixToOne)
+        return "AIFF w/MACE 6:1 Compression";
     if (header.format == SoundDataFormat::Compressed) return "WAVE w/MSADPCM Compression";
     return "Uncompressed Sound";
 }

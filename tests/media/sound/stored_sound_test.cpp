@@ -109,5 +109,22 @@ TEST(StoredSound, ExpandedSoundsBecomeThePcmTheyAnnounce) {
     }
 }
 
+TEST(StoredSound, TheNameOfItsDataFollowsFormatAndRatio) {
+    using enum SoundDataFormat;
+    const std::tuple<SoundDataFormat, uint8_t, std::string_view> cases[] = {
+        {Expanded, 1, "AIFF w/MACE 3:1 Compression"},
+        {Expanded, 2, "AIFF w/MACE 6:1 Compression"},
+        {Expanded, 0, "Uncompressed Sound"},
+        {Compressed, 0, "WAVE w/MSADPCM Compression"},
+        {Plain, 1, "Uncompressed Sound"},
+    };
+    for (const auto& [format, ratio, name] : cases) {
+        SoundHeader header;
+        header.format = format;
+        header.expansion = ratio;
+        EXPECT_EQ(soundCompressionName(header), name) << int(format) << " " << int(ratio);
+    }
+}
+
 }  // namespace
 }  // namespace loom
