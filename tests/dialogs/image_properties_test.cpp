@@ -1,6 +1,11 @@
+#include "displayedit/objects/edited_image.h"
+#include "platform/windows/focus.h"
+#include "platform/windows/placement.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/property_tags.h"
 #include "support/application_test.h"
+#include "toolkit/dialog/dialog_items.h"
+#include "toolkit/dialog/dialogs.h"
 
 namespace loom {
 namespace {
@@ -33,6 +38,28 @@ TEST_F(ImageProperties, ThePieceKeepsOnlyTheMediaThatTheImageShowsWhenTheDialogC
                   std::string::npos)
             << closing;
     }
+}
+
+TEST_F(ImageProperties, TheGridPlacesThePictureInTheCellOfItsLastPress) {
+    play(picture("a.png", "FF0000") + "insert display Scene\nedit Scene\nchoose " + folder.hostPath("a.png") +
+         "\nmenu File/Import...\nmenu Modify/Image Properties...\npress Layout\nset #12 = Cropped");
+    const auto placement = [] { return raw(EditedImage::selected()->element()->align); };
+    const Window dialog = dlgActiveDialog();
+    const Rect grid = windowRectInParent(dlgItem(dialog, 29));
+    play("window Properties: Image\nclick " + std::to_string(grid.right - 2) + " " +
+         std::to_string(grid.bottom - 2));
+    EXPECT_EQ(placement(), 8);
+    // A dividing line belongs to the cell above and to the left of it.
+    const Point firstLines{grid.width() / 3, grid.height() / 3};
+    play("click " + std::to_string(grid.left + firstLines.x) + " " + std::to_string(grid.top + firstLines.y));
+    EXPECT_EQ(placement(), 0);
+    play("click " + std::to_string(grid.left + firstLines.x + 1) + " " + std::to_string(grid.bottom - 2));
+    EXPECT_EQ(placement(), 7);
+    // The keyboard clicks the grid where the pointer is not.
+    setFocusWindow(dlgItem(dialog, 29));
+    play("move 1 1\nkey Space");
+    EXPECT_EQ(placement(), 7);
+    play("press OK\nwindow");
 }
 
 }  // namespace

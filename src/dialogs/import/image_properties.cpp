@@ -30,6 +30,7 @@ bool ImagePropertiesDialog::onFill() {
     dlgEnableItem(dialog(), kDisplayItem, image_.hasElement());
     showItemsForFit();
     fillLayout();
+    watchGridPresses();
     dlgSetFocusItem(dialog(), kImportItem);
     return true;
 }

@@ -88,6 +88,8 @@ private:
     void scaleEdited(int item);
     void onLostFocus(int item);
     void setFit();
+    /// The grid answers for the point of its last press, also when the keyboard clicks it.
+    void watchGridPresses();
     void setPlacement();
     void drawGrid(const DlgDrawing& drawing);
 
@@ -110,6 +112,7 @@ private:
     bool replaced_ = false;
     bool pendingEdit_ = false;
     bool restored_ = false;
+    Point gridPress_;
 };
 
 }  // namespace loom::image_properties

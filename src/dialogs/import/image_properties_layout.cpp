@@ -6,8 +6,7 @@
 #include "core/text/strings.h"
 #include "dialogs/import/image_properties_dialog.h"
 #include "platform/drawing/shapes.h"
-#include "platform/windows/cursor.h"
-#include "platform/windows/placement.h"
+#include "platform/windows/window.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_lists.h"
 #include "toolkit/dialog/frames_3d.h"
@@ -157,13 +156,18 @@ void ImagePropertiesDialog::setFit() {
     showItemsForFit();
 }
 
+void ImagePropertiesDialog::watchGridPresses() {
+    subclassWindow(dlgItem(dialog(), kPlacementItem), [this](const Message& message, const WindowProc& next) {
+        if (message.id == Msg::LeftDown) gridPress_ = message.point;
+        return next(message);
+    });
+}
+
 void ImagePropertiesDialog::setPlacement() {
     std::optional<MediaElement> element = image_.element();
     if (!element) return;
     if (pendingEdit_) applyLayout();
-    const Window grid = dlgItem(dialog(), kPlacementItem);
-    element->align =
-        cellAt(dlgItemClientRect(dialog(), kPlacementItem), screenToClient(grid, cursorPosition()));
+    element->align = cellAt(dlgItemClientRect(dialog(), kPlacementItem), gridPress_);
     static_cast<void>(image_.setElement(*element));
     dlgInvalidateItem(dialog(), kPlacementItem);
 }
