@@ -93,6 +93,21 @@ TEST_F(MediaBrowser, AFileWithoutLinkedMediaHasNoBrowser) {
     EXPECT_FALSE(browser());
 }
 
+TEST_F(MediaBrowser, ADisplayHasARowForEachLinkedPictureThatItShowsAndNoneForOneTakenAway) {
+    std::string script = "insert display Scene\nedit Scene\n";
+    for (const std::string name : {"one.png", "two.png", "three.png"}) {
+        script += "picture " + folder.hostPath(name) +
+                  " 16 16 00FF00\nmenu Insert/Image...\nchoosecheck 208\n" + "choose " +
+                  folder.hostPath(name) + "\npress Import...\npress OK\n";
+    }
+    play(script + "menu Edit/Clear\nendedit\n" + open());
+    ASSERT_TRUE(browser());
+    std::vector<std::string> names;
+    for (int row = 1; row <= wlistCount(list()); ++row)
+        names.push_back(valueOf("click " + cell(row, MediaColumn::Icon) + "\ntext #6"));
+    EXPECT_EQ(names, (std::vector<std::string>{"one.png", "two.png"}));
+}
+
 TEST_F(MediaBrowser, ListsVerifiesAndSortsTheLinks) {
     build();
     play(open() + "wait 600\nwait 600\nwait 600\nidle 10\npress Link");
