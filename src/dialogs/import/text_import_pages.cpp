@@ -231,15 +231,19 @@ PageStored storeLaterPage(ImportRun& run, const ShownPage& page) {
     return result;
 }
 
+/// A scrolling page shows as much as the page is high, or else what the presentation has room for below its
+/// top.
+int scrollingHeight(const ImportRun& run) {
+    const Rect page = pageRect(run);
+    if (!page.empty()) return page.height();
+    return presentationRect().height() - page.top - kPresentationMargin;
+}
+
 PageStored storePage(ImportRun& run, OwnedText text) {
     if (text->text.empty()) return PageStored::Empty;
     if (run.page == 1 && run.request.into) return storeIntoText(run, *text);
-    const int visible = text->textRect.height();
     const ShownPage page = std::make_shared<TextDisplayObject>(std::move(text), run.request.target);
-    if (run.options.scrolling) {
-        page->setScrolling(true);
-        page->addScrollBar(visible);
-    }
+    if (run.options.scrolling) page->addScrollBar(scrollingHeight(run));
     return run.page == 1 ? storeFirstPage(run, page) : storeLaterPage(run, page);
 }
 

@@ -5,15 +5,19 @@
 #include "dialogs/import/text_import.h"
 #include "displayedit/typing/text_in_edit.h"
 #include "engine/presentation/presentation_window.h"
+#include "graphics/display/display_list.h"
+#include "graphics/display/picture_objects.h"
 #include "lang/compiler/compiler.h"
 #include "media/import/importer_modules.h"
 #include "platform/drawing/bitmap.h"
 #include "platform/drawing/dc.h"
 #include "storage/icons/icon_info.h"
 #include "storage/records/file_indexes.h"
+#include "storage/records/records.h"
 #include "support/application_test.h"
 #include "support/dialog_play.h"
 #include "support/fixture_modules.h"
+#include "text/display/text_display_object.h"
 #include "text/fields/embedded_fields.h"
 #include "text/fields/field_code.h"
 #include "text/layout/text_layout.h"
@@ -171,6 +175,27 @@ TEST_F(TextImport, PastedWithScrollingTheTextBeingEditedScrollsAsHighAsItsTextUp
 }
 
 /// The text importer's twin plays a script of the host's text operations.
+TEST_F(TextImport, AScrollingPageOfADisplayIconShowsAsMuchAsThePageIsHigh) {
+    std::string rtf = "{\\rtf1\\ansi Line";
+    for (int line = 0; line < 60; ++line) rtf += "\\par Line";
+    rtf += "}";
+    textImportSetOptions(kCourseFile, {.scrolling = true});
+    const IconId target = display("Story");
+    ASSERT_EQ(import(rtf, target), TextImportResult::Done);
+
+    DisplayList list;
+    const Result<Bytes> picture = rmCopyRecord(iconContentRecord(target));
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(pigToObjects(*picture, kCourseFile, list, target), PigError::None);
+    const TextObject* text = nullptr;
+    dispForEachOfKind<TextDisplayObject>(list, [&](TextDisplayObject& object) { text = &object.text(); });
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(textObjHasScrollBar(*text));
+    EXPECT_EQ(text->border, kThinTextBorder);
+    // The page lies 40 pixels inside the presentation on every side.
+    EXPECT_EQ(textObjVisibleRect(*text).height(), simContentSize().height - 2 * kPageBottomMargin);
+}
+
 class ModuleTextOperations : public TextImport {
 protected:
     /// The module's result; `log` gets its lines.
