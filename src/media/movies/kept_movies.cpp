@@ -22,6 +22,9 @@ KeptMovies& kept() {
     return state;
 }
 
+/// Between start-up and shut-down; a movie that leaves the screen later, as the program ends, just closes.
+bool keeping = false;
+
 struct KeptMovieFiles final : DocumentObserver {
     void fileReleased(FileIndex file) override {
         std::erase_if(kept().movies, [file](const auto& entry) { return entry.first.file() == file; });
@@ -30,9 +33,13 @@ struct KeptMovieFiles final : DocumentObserver {
 
 }  // namespace
 
-void xmoKeptMoviesStartUp() { addDocumentObserver(keptMovieFiles); }
+void xmoKeptMoviesStartUp() {
+    addDocumentObserver(keptMovieFiles);
+    keeping = true;
+}
 
 void xmoKeptMoviesShutDown() {
+    keeping = false;
     removeDocumentObserver(keptMovieFiles);
     xmoCloseIconMovie({});
 }
@@ -68,6 +75,7 @@ std::unique_ptr<DriverMovie> xmoTakeIconMovie(IconId icon) {
 void xmoKeepShownMovie(IconId icon) { kept().movies.try_emplace(icon); }
 
 void xmoGiveBackIconMovie(IconId icon, std::unique_ptr<DriverMovie> movie) {
+    if (!keeping) return;
     const auto found = kept().movies.find(icon);
     if (found != kept().movies.end() && !found->second) found->second = std::move(movie);
 }
