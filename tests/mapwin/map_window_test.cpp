@@ -72,12 +72,12 @@ TEST_F(MapWindow, EveryIconOfAVeryLongFlowlineIsDrawn) {
     EXPECT_NE(valueOf("pixel " + at(corner)), "FFFFFF");
 }
 
-TEST_F(MapWindow, ANewCourseShowsItsScrollBarsUntilTheyAreSwitchedOff) {
+TEST_F(MapWindow, ANewCourseShowsNoScrollBarsUntilTheyAreSwitchedOn) {
     for (int count = 0; count < 40; ++count) mapCreateIconInList({kTop, ChildList::Main, 1}, IconType::Wait);
     mapUpdateScrollBars(window());
-    EXPECT_TRUE(windowScrollRange(window(), ScrollAxis::Vertical).canScroll());
-    mapToggleScrollBars();
     EXPECT_FALSE(windowScrollRange(window(), ScrollAxis::Vertical).canScroll());
+    mapToggleScrollBars();
+    EXPECT_TRUE(windowScrollRange(window(), ScrollAxis::Vertical).canScroll());
 }
 
 TEST_F(MapWindow, ARefusedTitleKeepsTheEditorOpen) {

@@ -191,10 +191,11 @@ Error courseSetDefaults(FileIndex file) {
     const IconId icon = topIcon(file);
     for (const IconFlag flag :
          {sel::kMenuBar, sel::kTitleBar, sel::kLongFileNames, sel::kUncPaths, sel::kTrackAllInteractions,
-          sel::kConnectionsTo, sel::kConnectionsFrom, sel::kConnectionsWithin, sel::kMapScrollBars}) {
+          sel::kConnectionsTo, sel::kConnectionsFrom, sel::kConnectionsWithin}) {
         iconSetInfo(icon, flag, true);
     }
     iconSetInfo(icon, sel::kOverlayMenu, false);
+    iconSetInfo(icon, sel::kMapScrollBars, false);
     iconSetInfo(icon, sel::kPresentationSize, PresentationSize::Fixed640x480);
     iconSetInfo(icon, sel::kPackRuntime, PackRuntime::None);
 
