@@ -189,7 +189,10 @@ Error upgradeMapTitles(FileIndex file) {
                                   stored ? std::optional(TextPlatform(stored)) : std::nullopt);
     }
     const bool rebuilt = fileRebuildTitleLists(file);
-    thermAdvance(int(upgradeTreeIcons(file).size()));
+    for (IconId icon : upgradeTreeIcons(file)) {
+        iconUpdateTitleList(icon);
+        thermAdvance();
+    }
     if (failed(result)) return result;
     return rebuilt ? Error::None : Error::OutOfMemory;
 }

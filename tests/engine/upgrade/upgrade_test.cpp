@@ -213,14 +213,19 @@ TEST_F(OldFiles, AMoviePathThatCannotBeAnExpressionIsKept) {
     EXPECT_TRUE(iconPropHas(titled(kCourseFile, "Chime"), PropertyTag::MediaFile));
 }
 
-TEST_F(OldFiles, TheWaitButtonLabelOfAFileBeforeCharacterMappingLearnsTheSetOfItsCharacters) {
+TEST_F(OldFiles, TitlesAndTheWaitButtonLabelOfAFileBeforeCharacterMappingLearnTheSetOfTheirCharacters) {
     for (const int version : {17, 18}) {
         SCOPED_TRACE(version);
         const FileRef file = folder.ref("v" + number(version) + ".c6p");
         writeOldCourse(kWritingSlot, file, version, [](FileIndex slot) {
             EXPECT_EQ(iconPropSetString(topIcon(slot), PropertyTag::ButtonLabel, "Caf\xE9"), Error::None);
+            // Older versions kept no list of the titles with such characters.
+            const IconId cafe = titled(slot, "Intro");
+            EXPECT_TRUE(iconSetTitle(cafe, "Caf\xE9"));
+            iconSetInTitleList(cafe, TitleList::HighCharacters, false);
         });
         open(file);
+        EXPECT_EQ(iconInTitleList(titled(kCourseFile, "Caf\xE9"), TitleList::HighCharacters), version < 18);
         const IconId top = topIcon(kCourseFile);
         EXPECT_EQ(iconPropGetString(top, PropertyTag::ButtonLabel), "Caf\xE9");
         EXPECT_EQ(iconPropGet(top, PropertyTag::ButtonLabelPlatform),
