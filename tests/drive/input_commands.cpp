@@ -1,6 +1,7 @@
 // Mouse and keyboard. The program gets its turn between the moves and presses, as it does with a user.
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "drive/mouse_steps.h"
@@ -148,18 +149,25 @@ void dragFiles(Call& call) {
     });
 }
 
-/// "X Y TYPE TEXT": as another program drops the text there as data of that type.
+/// "X Y TYPE TEXT": as another program drops the text there as data of that type; "@PATH" drops the
+/// file's bytes.
 void dropData(Call& call) {
     std::istringstream in(call.argument);
     int x = 0;
     int y = 0;
     std::string type;
-    if (!(in >> x >> y >> type)) throw Failure{"usage", "dropdata X Y TYPE TEXT"};
+    if (!(in >> x >> y >> type)) throw Failure{"usage", "dropdata X Y TYPE TEXT|@PATH"};
     std::string text;
     std::getline(in >> std::ws, text);
+    Bytes bytes(text.begin(), text.end());
+    if (text.starts_with('@')) {
+        std::ifstream file(text.substr(1), std::ios::binary);
+        if (!file) throw Failure{"file", "cannot read " + text.substr(1)};
+        bytes.assign(std::istreambuf_iterator<char>(file), {});
+    }
     const Point at = onScreen(x, y);
-    call.then([at, type, text] {
-        injectFileDrop(at, {}, false, {DroppedData{type, Bytes(text.begin(), text.end())}});
+    call.then([at, type, bytes = std::move(bytes)] {
+        injectFileDrop(at, {}, false, {DroppedData{type, bytes}});
     });
 }
 
@@ -170,8 +178,10 @@ void addInputCommands(CommandTable& table) {
         dragFiles};
     table["dragleave"] = {"the files being dragged leave the program's windows",
                           [](Call& call) { call.then(injectFileDragLeave); }};
-    table["dropdata"] = {"X Y TYPE TEXT: drops the text there as data of the type, as another program would",
-                         dropData};
+    table["dropdata"] = {
+        "X Y TYPE TEXT|@PATH: drops the text, or the file's bytes, there as data of the type, as another "
+        "program would",
+        dropData};
     table["click"] = {"X Y: in the client area of the picked window",
                       [](Call& call) { addClick(call, pointOf(call)); }};
     table["rightclick"] = {"X Y", [](Call& call) { addClick(call, pointOf(call), MouseKey::Right); }};

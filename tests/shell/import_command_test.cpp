@@ -159,6 +159,19 @@ TEST_F(ImportCommand, TheBusyCursorShowsWhileTheFilesComeIn) {
     EXPECT_NE(mouseCursor(), busy);
 }
 
+// Another program's image or rich text dropped on the display being edited comes in there; plain text does
+// not.
+TEST_F(ImportCommand, AnImageOrRichTextDroppedOnTheEditedDisplayComesInThere) {
+    play("insert display D\nedit D\nwindow Presentation Window");
+    play("dropdata 200 200 image/png @" + folder.hostPath("a.png") + "\nwait 50");
+    EXPECT_EQ(valueOf("objects"), "*picture 190 171 210 181");
+    play("dropdata 200 200 text/rtf {\\rtf1\\ansi Hello}\nwait 50\npress OK\nwindow Presentation Window");
+    const std::string objects = valueOf("objects");
+    EXPECT_NE(objects.find("\"Hello\""), std::string::npos) << objects;
+    play("dropdata 200 200 text/plain words\nwait 50");
+    EXPECT_EQ(valueOf("objects"), objects);
+}
+
 // While a text is being typed the import brings in documents only; while another object of the display is
 // edited, pictures too.
 TEST_F(ImportCommand, TheTextBeingEditedTakesOnlyDocuments) {

@@ -50,6 +50,11 @@ bool takeDrop(const DroppedFiles& drop) {
     // A plug-in's window, its dialog among them, takes what it registered for.
     if (const std::optional<bool> taken = mediaDropToPlugin(drop)) return *taken;
     const DropSite site = dropSiteOf(drop.window);
+    if (drop.hostPaths.empty()) {
+        return site.kind == DropSiteKind::Presentation &&
+               importDroppedDataOnDisplay(
+                   drop.data, screenToClient(site.window, drop.onScreen) + screenGetScrollOrigin());
+    }
     const std::vector<FileRef> files = dropFileRefs(drop.hostPaths);
     if (!dropSiteTakes(site, files)) return false;
     const Point point = screenToClient(site.window, drop.onScreen);

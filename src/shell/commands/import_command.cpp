@@ -16,6 +16,7 @@
 #include "displayedit/typing/text_in_edit.h"
 #include "engine/presentation/presentation_window.h"
 #include "engine/sound/sound_import.h"
+#include "graphics/dib/dib_bitmaps.h"
 #include "graphics/picture/pig_format.h"
 #include "graphics/picture/pig_records.h"
 #include "mapwin/library/library_edits.h"
@@ -44,6 +45,8 @@ namespace loom {
 namespace {
 
 constexpr AlertAnswer kQuitImport = AlertAnswer::First;
+/// A dropped image is kept with the depth of a pasted one.
+constexpr int kDroppedImageDepth = 24;
 
 /// A new icon at the paste hand, with the record by which Undo would take it away.
 struct AddedIcon {
@@ -352,6 +355,41 @@ void runImport(ImportKinds accepted, ImportTarget target) {
     if (choice) static_cast<void>(importFiles(choice->files, accepted, target, choice->link));
 }
 
+/// The desktop's names of the kinds of dropped data that a display takes.
+constexpr std::string_view kImageTypePrefix = "image/";
+constexpr std::string_view kRichTextType = "text/rtf";
+
+/// Kept in the course as a pasted image is, centred at the point.
+Error droppedImageIntoDisplay(const Bitmap& image, IconId icon, Point at) {
+    const std::optional<Dib> dib = dibFromBitmap(image, kDroppedImageDepth);
+    if (!dib) return Error::OutOfMemory;
+    const Result<Bytes> picture = impPictureOfPastedImage(*dib, icon, {});
+    if (!picture) return picture.error();
+    const TbUndoOneStep oneUndo;
+    tbSetPastePoint(at);
+    if (const PigError error = tbPastePicture(*picture); failed(error)) {
+        static_cast<void>(pigFreeReplaced(*picture, {}, icon.file()));  // the media it made for the icon
+        return pigErrorAlert(error);
+    }
+    tbShowChanges();
+    return Error::None;
+}
+
+/// Into the text being typed, or a new text at the point; the RTF Import dialog asks first.
+Error droppedRichTextIntoDisplay(std::string_view rtf, IconId icon, Point at) {
+    TextImportResult result = TextImportResult::Done;
+    if (tbHasEditText()) {
+        if (!tbChangeEditText([&](TextObject& text) {
+                result = textImportRtf(rtf, {.target = icon, .into = &text, .ask = true});
+            }))
+            return Error::LibraryNotFound;
+    } else {
+        result = textImportRtf(rtf, {.target = icon, .ask = true, .at = at});
+    }
+    tbShowChanges();
+    return textImportError(result);
+}
+
 }  // namespace
 
 void importCommandStartUp() {
@@ -389,6 +427,27 @@ bool importDroppedInLibrary(const std::vector<FileRef>& files, bool link) {
 
 bool importDroppedOnDisplay(const std::vector<FileRef>& files, bool link, Point at) {
     return importFiles(files, kImportStillKinds, ImportTarget::EditedDisplay, link, at);
+}
+
+bool importDroppedDataOnDisplay(const std::vector<DroppedData>& data, Point at) {
+    const IconId icon = dispEditCurrentIcon();
+    if (!icon || tbIsEditingLinkedIcon()) return false;
+    for (const DroppedData& kind : data) {
+        Error error = Error::None;
+        if (kind.type.starts_with(kImageTypePrefix)) {
+            const Bitmap image = decodeImage(kind.bytes);
+            if (image.size().empty()) continue;
+            error = droppedImageIntoDisplay(image, icon, at);
+        } else if (kind.type == kRichTextType) {
+            error = droppedRichTextIntoDisplay(asText(kind.bytes), icon, at);
+        } else {
+            continue;
+        }
+        if (failed(error) && error != Error::SaveCancelled)
+            alertShow(Alert::ImportError, fileErrorText(error));
+        return !failed(error);
+    }
+    return false;
 }
 
 }  // namespace loom

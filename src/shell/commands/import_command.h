@@ -6,6 +6,7 @@
 
 #include "core/files/file_ref.h"
 #include "platform/base/geometry.h"
+#include "platform/windows/file_drops.h"
 #include "shell/commands/command_table.h"
 
 namespace loom {
@@ -23,6 +24,10 @@ bool importDroppedOnMap(const std::vector<FileRef>& files, bool link);
 /// New icons at the top of the active library window.
 bool importDroppedInLibrary(const std::vector<FileRef>& files, bool link);
 bool importDroppedOnDisplay(const std::vector<FileRef>& files, bool link, Point at);
+/// Data that another program drops on the display being edited, the first of its kinds that the display
+/// takes: an image becomes an image object centred at the point, rich text a text there (or goes into the
+/// text being typed). False when the display is not being edited or takes none of the kinds.
+bool importDroppedDataOnDisplay(const std::vector<DroppedData>& data, Point at);
 
 /// Lets `ImportMedia` bring movies in the way this command does.
 void importCommandStartUp();
