@@ -10,6 +10,7 @@
 #include "media/tools/tool_wait.h"
 #include "media/tools/wizard_run.h"
 #include "platform/controls/file_chooser.h"
+#include "platform/controls/menu.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/placement.h"
 #include "platform/windows/window.h"
@@ -50,6 +51,36 @@ TEST_F(KnowledgeObjects, TheWindowListsTheCategoriesAndPutsAnObjectIntoTheFlowli
     play("window Knowledge Objects\ndrag " + std::to_string(place.left + 18) + ' ' +
          std::to_string(place.top + 40) + ' ' + std::to_string(onMap.x) + ' ' + std::to_string(onMap.y));
     EXPECT_NE(play("flow").find("Calc Score"), std::string::npos) << play("flow");
+}
+
+TEST_F(KnowledgeObjects, ACategoryThroughAShortcutIsListedByItsNameAndReadAtItsTarget) {
+    saveObject("Quiz", "Question");
+    saveObject("Apart", "Clip");
+    const std::string root = pathToHost(koFolder()).value();
+    std::filesystem::create_directories(root + "Apart/Inside");
+    std::filesystem::create_directories(root + "Quiz/Deeper");
+    std::filesystem::rename(root + "Apart", folder.hostPath("Apart"));
+    std::filesystem::create_directory_symlink(folder.hostPath("Apart"), root + "Linked.lnk");
+    koBankRefresh();
+
+    // A category's folders come after the categories beside it.
+    std::vector<std::string> categories;
+    for (const size_t category : koBankCategories()) categories.push_back(koBank()[category].name);
+    EXPECT_EQ(categories, (std::vector<std::string>{"Linked", "Quiz", "Inside", "Deeper"}));
+    const size_t linked = koBankCategories().front();
+    EXPECT_EQ(koBank()[linked].path, pathFromHost(folder.hostPath("Apart")) + '\\');
+    ASSERT_EQ(koBankObjects(linked).size(), 1u);
+    EXPECT_EQ(koBank()[koBankObjects(linked).front()].path, pathFromHost(folder.hostPath("Apart/Clip.c6d")));
+
+    // A palette switched to it is titled by its name.
+    cmdExecute(Command::ModelPalette);
+    const Window palette = wndFindByType(WindowType::KnowledgeObjectPalette);
+    setPopupMenuResponder([&](Menu, Window) {
+        return std::optional(int(*koBankFindByPath(pathFromHost(folder.hostPath("Apart")) + '\\')) + 3);
+    });
+    play("window Model Palette\nrightclick 10 10");
+    setPopupMenuResponder({});
+    EXPECT_EQ(windowText(palette), "Linked");
 }
 
 TEST_F(KnowledgeObjects, EachUnreadableModelIsReportedAndLeftOut) {

@@ -179,9 +179,9 @@ private:
     }
 };
 
-void showCategory(Window window, const std::string& folder) {
+void showCategory(Window window, const std::string& folder, const std::string& name) {
     paletteOf(window)->folder = withTrailingSeparator(folder);
-    setWindowText(window, koFolderName(folder));
+    setWindowText(window, name);
     resizeWindow(window, windowRectForClient(Rect::at({}, kFirstClient), windowStyle(window)).size());
     layOut(window);
 }
@@ -192,7 +192,7 @@ void newCategory(Window window) {
     const std::string folder = koFolder() + dialog.name + '\\';
     if (failed(fsMakeFolders(fileRefFromFolder(folder)))) return;
     koBankRefresh();
-    showCategory(window, folder);
+    showCategory(window, folder, dialog.name);
 }
 
 void deleteObject(Window window) {
@@ -230,7 +230,7 @@ void popUp(const Message& message) {
     if (*chosen == kDeleteCommand) return deleteObject(message.window);
     const size_t entry = size_t(*chosen - kFirstCategoryCommand);
     if (entry < koBank().size() && koBank()[entry].category)
-        showCategory(message.window, koBank()[entry].path);
+        showCategory(message.window, koBank()[entry].path, koBank()[entry].name);
 }
 
 Answer paletteProc(const Message& message) {

@@ -4,6 +4,7 @@
 #include "core/files/file_ref_list.h"
 #include "core/files/fs_paths.h"
 #include "core/text/strings.h"
+#include "core/time/wait_cursor.h"
 #include "graphics/glyphs/icon_glyphs.h"
 #include "media/host.h"
 #include "platform/system/machine.h"
@@ -24,33 +25,55 @@ struct {
     KnowledgeBankHooks hooks;
 } bank;
 
+/// A folder's name, or a model's without its extension; a shortcut's without its own.
+std::string shownName(const FileRef& listed, bool folder) {
+    const bool shortcut = fileRefIsShortcut(listed);
+    if (folder && !shortcut) return fileRefFolderName(listed);
+    std::string name = fileRefGetName(listed);
+    for (int extensions = int(shortcut) + int(!folder); extensions > 0; --extensions) {
+        if (const size_t dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
+    }
+    return name;
+}
+
+/// A shortcut is listed by its own name and read at its target. Empty for a model that cannot be read,
+/// which has been reported.
+std::optional<KoEntry> readEntry(const FileRef& listed) {
+    FileRef ref = listed;
+    if (failed(fileRefResolveEntry(ref))) return std::nullopt;
+    KoEntry entry;
+    entry.category = fsFileType(ref) == FileType::Folder;
+    entry.name = shownName(listed, entry.category);
+    if (entry.category) {
+        entry.path = withTrailingSeparator(fileRefGetAbsolutePath(ref));
+        return entry;
+    }
+    const Result<ModelDescription> model = modelsReadDescription(ref);
+    if (!model) {
+        modelsReportUnreadable(ref, model.error());
+        return std::nullopt;
+    }
+    entry.path = fileRefGetAbsolutePath(ref);
+    entry.summary = model->summary;
+    entry.description = model->text;
+    return entry;
+}
+
+/// The children of a folder stand together in the bank, before those of its categories.
 void scanFolder(size_t folder, int depth) {
     if (depth >= kMaxDepth) return;
     const Result<FileRefList> found =
         fileRefListScan(fileRefFromFolder(bank.entries[folder].path), "*.*", kListed);
     if (!found) return;
     for (const FileRef& ref : *found) {
-        KoEntry entry;
-        if (fsFileType(ref) == FileType::Folder) {
-            entry.category = true;
-            entry.path = withTrailingSeparator(ref.path);
-            entry.name = koFolderName(entry.path);
-        } else {
-            const Result<ModelDescription> model = modelsReadDescription(ref);
-            if (!model) {
-                modelsReportUnreadable(ref, model.error());
-                continue;
-            }
-            entry.path = ref.path;
-            entry.name = fileRefGetName(ref);
-            if (const size_t dot = entry.name.rfind('.'); dot != std::string::npos) entry.name.resize(dot);
-            entry.summary = model->summary;
-            entry.description = model->text;
-        }
-        bank.entries.push_back(std::move(entry));
-        const size_t added = bank.entries.size() - 1;
-        bank.entries[folder].children.push_back(added);
-        if (bank.entries[added].category) scanFolder(added, depth + 1);
+        waitCursorTick();
+        std::optional<KoEntry> entry = readEntry(ref);
+        if (!entry) continue;
+        bank.entries.push_back(*std::move(entry));
+        bank.entries[folder].children.push_back(bank.entries.size() - 1);
+    }
+    for (const size_t child : std::vector(bank.entries[folder].children)) {
+        if (bank.entries[child].category) scanFolder(child, depth + 1);
     }
 }
 
@@ -71,6 +94,7 @@ std::string koFolder() { return userFolder(UserFolder::Data) + std::string(kFold
 void koBankRefresh() {
     ++bank.generation;
     bank.entries = {KoEntry{.path = koFolder(), .name = std::string(kFolderName), .category = true}};
+    const WaitCursor busy;
     if (fsFileType(fileRefFromFolder(koFolder())) == FileType::Folder) scanFolder(0, 0);
     dlgBroadcastEvent({DlgEventCode::KnowledgeObjectsRebuilt});
     bank.hooks.rebuilt();
