@@ -121,6 +121,21 @@ TEST_F(KnowledgeObjects, AnObjectShowsThePictureOfItsFirstIconsKind) {
         {IconType::KnowledgeObject, -1, Glyph::KnowledgeObject}};
     for (const auto& [type, number, shown] : pictures)
         EXPECT_EQ(mapModelPicture(type, number), shown) << number;
+
+    // An object of several icons is dragged as a stack of its picture.
+    play("new\ninsert calc First\ninsert calc Second\nmenu Edit/Select All\nchoose " + folderPath +
+         "/Pair.c6d");
+    cmdExecute(Command::SaveInModel);
+    koBankRefresh();
+    const std::vector<size_t> both = koBankObjects(0);
+    ASSERT_EQ(both.size(), 2u);
+    const KoEntry& pair = koBank()[both[koBank()[both[0]].name == "Pair" ? 0 : 1]];
+    const KoEntry& single = koBank()[both[koBank()[both[0]].name == "Pair" ? 1 : 0]];
+    ASSERT_TRUE(pair.summary.severalIcons);
+    const Size one = glyphBitmap(koEntryPicture(pair), koEntryLook(pair)).size();
+    EXPECT_GT(koEntryDragPicture(pair).width(), one.width);
+    EXPECT_GT(koEntryDragPicture(pair).height(), one.height);
+    EXPECT_EQ(koEntryDragPicture(single).size(), glyphBitmap(koEntryPicture(single)).size());
 }
 
 TEST_F(KnowledgeObjects, NewProjectOffersTheNewFileCategoryUnlessTheAuthorSwitchedItOff) {

@@ -114,7 +114,7 @@ private:
         showDescription();
         // After the list has had its press, which would take the mouse back.
         if (const KoEntry* dragged = selected()) {
-            postCall(Window(), [path = dragged->path, picture = koListPicture(*dragged)] {
+            postCall(Window(), [path = dragged->path, picture = koEntryDragPicture(*dragged)] {
                 if (isKeyDown(VirtualKey::LeftButton)) iconPaletteBeginModelDrag(path, picture);
             });
         }

@@ -64,6 +64,4 @@ bool koListInPictureColumn(Point inList) {
     return inList.x >= kPictureLeft && inList.x < kPictureLeft + kPictureWidth;
 }
 
-Bitmap koListPicture(const KoEntry& entry) { return glyphBitmap(koEntryPicture(entry), koEntryLook(entry)); }
-
 }  // namespace loom

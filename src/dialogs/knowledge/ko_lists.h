@@ -18,8 +18,7 @@ const KoEntry* koListSelected(Window dialog, int item);
 /// Entries are drawn with the picture of their first icon in its colour, then the name.
 int koListEntryHeight();
 void koListDrawEntry(const DlgDrawing& drawing, bool enabled);
-/// The column of the pictures, where a drag begins, and the picture that is dragged.
+/// The column of the pictures, where a drag begins.
 bool koListInPictureColumn(Point inList);
-Bitmap koListPicture(const KoEntry& entry);
 
 }  // namespace loom

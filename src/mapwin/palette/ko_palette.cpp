@@ -146,7 +146,7 @@ void press(const Message& message) {
     if (!object) return;
     const KoEntry& entry = koBank()[*object];
     mapDeselectAll(mapActiveWindow());
-    iconPaletteBeginModelDrag(entry.path, glyphBitmap(koEntryPicture(entry), koEntryLook(entry)));
+    iconPaletteBeginModelDrag(entry.path, koEntryDragPicture(entry));
 }
 
 /// Dialog 185: one plain folder name, or the dialog stays open.

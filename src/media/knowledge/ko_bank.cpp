@@ -1,5 +1,7 @@
 #include "media/knowledge/ko_bank.h"
 
+#include <algorithm>
+
 #include "core/files/file_ref.h"
 #include "core/files/file_ref_list.h"
 #include "core/files/fs_paths.h"
@@ -17,6 +19,8 @@ namespace {
 constexpr std::string_view kFolderName = "Knowledge Objects";
 /// The folder itself and its categories are listed; folders below those are empty categories.
 constexpr int kMaxDepth = 2;
+/// How far the picture of a knowledge object of several icons lies behind the one in front.
+constexpr int kStackOffset = 4;
 constexpr FileTypeMask kListed = fileTypeBit(FileType::Folder) | fileTypeBit(FileType::Model);
 
 struct {
@@ -77,6 +81,17 @@ void scanFolder(size_t folder, int depth) {
     }
 }
 
+/// The premultiplied pixel in front over the one behind.
+Pixel over(Pixel front, Pixel behind) {
+    const uint32_t through = 255 - (front >> 24);
+    Pixel blended = 0;
+    for (const int shift : {0, 8, 16, 24}) {
+        const uint32_t channel = ((front >> shift) & 0xFF) + ((behind >> shift) & 0xFF) * through / 255;
+        blended |= std::min(channel, 255u) << shift;
+    }
+    return blended;
+}
+
 }  // namespace
 
 std::string koFolderName(const std::string& folder) {
@@ -127,6 +142,22 @@ GlyphLook koEntryLook(const KoEntry& entry) {
     const uint32_t bgr = entry.summary.color;
     if (bgr == 0) return {};
     return {.color = Color::rgb(uint8_t(bgr), uint8_t(bgr >> 8), uint8_t(bgr >> 16))};
+}
+
+Bitmap koEntryDragPicture(const KoEntry& entry) {
+    const Bitmap front = glyphBitmap(koEntryPicture(entry), koEntryLook(entry));
+    if (!entry.summary.severalIcons || !front) return front;
+    // The picture twice, the one in front up and to the left of the one behind.
+    Bitmap stacked(Size{front.width() + kStackOffset, front.height() + kStackOffset}, BitmapKind::Alpha);
+    if (!stacked) return front;
+    for (const int offset : {kStackOffset, 0}) {
+        for (int y = 0; y < front.height(); ++y) {
+            const Pixel* from = front.row(y);
+            Pixel* to = stacked.row(y + offset) + offset;
+            for (int x = 0; x < front.width(); ++x) to[x] = over(from[x], to[x]);
+        }
+    }
+    return stacked;
 }
 
 std::optional<size_t> koBankFindByPath(std::string_view path) {

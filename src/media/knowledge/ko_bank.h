@@ -46,6 +46,8 @@ std::vector<size_t> koBankCategories();
 /// A knowledge object's picture, that of its first icon, and how it is drawn: in that icon's colour.
 Glyph koEntryPicture(const KoEntry& entry);
 GlyphLook koEntryLook(const KoEntry& entry);
+/// What a drag of the knowledge object shows: its picture, stacked for a model of several icons.
+Bitmap koEntryDragPicture(const KoEntry& entry);
 
 /// The first entry with that full path (compared without regard to case).
 std::optional<size_t> koBankFindByPath(std::string_view path);
