@@ -9,6 +9,7 @@
 #include "platform/windows/keys.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/placement.h"
+#include "platform/windows/window.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
@@ -77,6 +78,7 @@ private:
     bool toleratesOtherWindows() override { return true; }
 
     bool onFill() override {
+        setWindowIcon(dialog(), "glyphs/knowledge_object");
         initialSize_ = windowRect(dialog()).size();
         place();
         // The folder may have changed since it was last read.

@@ -5,6 +5,7 @@
 #include "dialogs/knowledge/ko_lists.h"
 #include "mapwin/palette/knowledge_insert.h"
 #include "media/knowledge/ko_bank.h"
+#include "platform/windows/window.h"
 #include "toolkit/dialog/dialog_handler.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_lists.h"
@@ -40,6 +41,7 @@ private:
     void onPlace() override {}
 
     bool onFill() override {
+        setWindowIcon(dialog(), "toolbar/new");
         dlgSetCheck(dialog(), kShowItem, shownBySetting() ? CheckState::Checked : CheckState::Unchecked);
         const bool any = koListFill(dialog(), kObjectsItem, newFileObjects());
         dlgEnableItem(dialog(), kObjectsItem, any);
