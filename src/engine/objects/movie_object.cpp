@@ -5,6 +5,7 @@
 #include "core/rectangles.h"
 #include "engine/objects/runtime_object.h"
 #include "engine/presentation/host.h"
+#include "engine/run/session.h"
 #include "engine/tracking/live_expressions.h"
 #include "graphics/screen/presentation_screen.h"
 #include "graphics/screen/rect_list.h"
@@ -51,6 +52,8 @@ void ShownMovie::beginChange(const GeometryRecorder& record) {
 void ShownMovie::onErase() {
     DisplayObject::onErase();
     if (const EngineTrailer* trailer = exTrailer(*this)) {
+        // A script that waits for the movie to end waits no longer for one that has gone.
+        exSyncPointReached(SyncMode::Completion, IconType::Movie, trailer->icon);
         exRaiseEvent(RuntimeEvent::MediaPlaying, trailer->icon);
         exRaiseEvent(RuntimeEvent::MediaRate, trailer->icon);
     }

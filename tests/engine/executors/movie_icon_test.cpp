@@ -14,6 +14,7 @@
 #include "engine/objects/runtime_object.h"
 #include "engine/presentation/authoring_aids.h"
 #include "engine/responses/response_options.h"
+#include "engine/run/session.h"
 #include "engine/sound/sound_playback.h"
 #include "engine/state/runtime_tasks.h"
 #include "engine/tracking/stored_expression.h"
@@ -106,6 +107,17 @@ TEST_F(MovieIcon, ADriverMoviePlaysInThePresentationWindowAndTheFlowWaitsForIt) 
     const Point middle = kMoviePlace + Point{32, 24};
     EXPECT_EQ(test::movieFrameOf(colorAt(middle).toHex()), 7);
     EXPECT_EQ(shownMovie(movie)->bounds(), (Rect{20, 30, 84, 78}));
+}
+
+TEST_F(MovieIcon, AScriptThatWaitsForTheEndOfAMovieThatIsErasedWaitsNoLonger) {
+    const IconId movie = addMovie("m.webm");
+    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::Repeatedly);
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
+    play("restart\nwait 100");
+    ASSERT_TRUE(shownMovie(movie));
+    exSyncSet(SyncMode::Completion, movie);
+    exObjectErase(movie);
+    EXPECT_EQ(exSyncMode(), SyncMode::None);
 }
 
 TEST_F(MovieIcon, ItsOwnCalculationSetsTheLayerItIsShownIn) {
