@@ -126,7 +126,7 @@ TEST_F(ImportCommand, OneUndoTakesAwayEveryIconOfTheImport) {
     play("insert display Shown\nedit Shown");
     listing({"a.png", "c.jpg"});
     play("menu File/Import...");
-    EXPECT_EQ(valueOf("objects"), "picture 310 224 330 234, *picture 310 224 330 234");
+    EXPECT_EQ(valueOf("objects"), "*picture 310 224 330 234, *picture 310 224 330 234");
     EXPECT_EQ(valueOf("menu Edit/Undo\nobjects"), "");
     EXPECT_EQ(valueOf("menu Edit/Undo\nobjects"), "picture 310 224 330 234, *picture 310 224 330 234");
     play("endedit");

@@ -334,6 +334,14 @@ void recordAddedIcons() {
     undoStore(std::move(undo));
 }
 
+/// The objects that came into the display being edited end selected together.
+void selectAddedObjects(const ObjectRefs& before) {
+    if (tbHasEditText()) return;
+    for (const DisplayObjectPtr& object : tbEditedObjects())
+        if (std::ranges::find(before, object) == before.end()) tbSelectObject(*object, true);
+    tbShowChanges();
+}
+
 /// A failure of one of several files asks whether to go on with the others. Whether the last one came in.
 bool importFiles(const std::vector<FileRef>& files, ImportKinds accepted, ImportTarget target, bool link,
                  std::optional<Point> at = std::nullopt) {
@@ -342,8 +350,10 @@ bool importFiles(const std::vector<FileRef>& files, ImportKinds accepted, Import
     {
         const WaitCursor busy;
         const TbUndoOneStep oneUndo;  // of the display being edited
+        const ObjectRefs before = target == ImportTarget::EditedDisplay ? tbEditedObjects() : ObjectRefs();
         error = importEach(files, accepted, target, link, at);
         recordAddedIcons();
+        if (target == ImportTarget::EditedDisplay) selectAddedObjects(before);
     }
     if (const IconId response = std::exchange(mapImport.awaitingResponseType, {}); iconIsValid(response))
         mapAskResponseType(response);
