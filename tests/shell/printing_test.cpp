@@ -138,6 +138,7 @@ TEST_F(Printing, EachDialogPrintsOnlyWhatTheIconsSettingsUse) {
                                    "Branch: try again.",
                                    "Properties: Decision Path: Left",
                                    "Erase: before next selection.",
+                                   "Erase Icon Options: Wipe",
                                    "Erase display at icon Ask",
                                    "Hot Spot Response Options",
                                    "Match: double-click.",

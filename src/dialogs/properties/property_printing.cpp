@@ -153,6 +153,12 @@ void printLabelled(IconId icon, const IconDialog& properties, const DlgItemDesc&
     }
 }
 
+/// The dialog's own heading, or its caption when it has none.
+std::string_view headingOf(IconId icon, IconDialog& properties, int templateId, std::string_view caption) {
+    const std::string& own = strLoadText(printBase(properties.printHeadingTemplate(icon, templateId)));
+    return own.empty() ? caption : std::string_view(own);
+}
+
 /// The heading names the icon unless an item prints its title. Without a heading of its own the dialog's
 /// caption heads the printout.
 void printInPrintTexts(IconId icon, IconDialog& properties, int templateId, std::string_view caption) {
@@ -161,8 +167,7 @@ void printInPrintTexts(IconId icon, IconDialog& properties, int templateId, std:
     const bool titled = std::ranges::any_of(items, [&](const DlgItemDesc& item) {
         return item.kind == DlgItemKind::Title && properties.printLabel(icon, item) != 0;
     });
-    const std::string& own = strLoadText(printBase(properties.printHeadingTemplate(icon, templateId)));
-    const std::string_view heading = own.empty() ? caption : own;
+    const std::string_view heading = headingOf(icon, properties, templateId, caption);
     printHeading(titled ? std::string(heading) : fmtPrintf(kHeading, heading, titleGet(icon)));
     for (const DlgItemDesc& item : items) {
         const uint16_t label = properties.printLabel(icon, item);
@@ -181,7 +186,9 @@ void printWith(IconId icon, DialogId dialog) {
     const std::string caption = layout ? withoutMnemonics(layout->text) : iconTypeName(iconType(icon));
     if (properties && hasPrintTexts(*properties))
         return printInPrintTexts(icon, *properties, int(dialog), caption);
-    printHeading(fmtPrintf(kHeading, caption, titleGet(icon)));
+    const std::string_view heading =
+        properties ? headingOf(icon, *properties, int(dialog), caption) : caption;
+    printHeading(fmtPrintf(kHeading, heading, titleGet(icon)));
     if (!layout || !properties) return;
 
     std::map<int, ControlWords> words;
