@@ -116,6 +116,13 @@ TEST(StringTable, HasNoMalformedOrContradictoryLines) {
     EXPECT_EQ(strLoadText(-1), "");
 }
 
+TEST(StringTable, HoldsTextsUnderTheirOwnNumbers) {
+    // The upgrade's last step follows a text that no step shows.
+    for (const auto& [number, text] :
+         {std::pair{7720, "Converting key triggers"}, {7721, "Rebuilding triggers"}})
+        EXPECT_EQ(strLoadText(number), text) << number;
+}
+
 TEST(StringTable, ACodedListEndsAtAnEntryWithoutACode) {
     const std::vector<CodedName> entries = strCodeListEntries("0Never|13On Screen|Oops|2On Path");
     ASSERT_EQ(entries.size(), 2u);

@@ -87,7 +87,7 @@ constexpr UpgradeRule kRules[] = {
     {28, 17, buttonCount, nullptr, buttonUpgradeDescriptions},
     {30, 18, soundChunkWeight, nullptr, soundChunks},
     {31, 19, fixedWeight<3>, nullptr, convertUserVariables},
-    {32, 20, numberedIcons, nullptr, upgradeTriggers},
+    {32, 21, numberedIcons, nullptr, upgradeTriggers},
 };
 
 UpgradeStepObserver& stepObserver() {

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
 #include "buttons/button_list_upgrade.h"
 #include "buttons/button_record.h"
@@ -164,6 +165,36 @@ TEST_F(OldFiles, EveryVersionRunsItsOwnStepsAndReadsAsWrittenToday) {
         EXPECT_EQ(didRun(11), version < 11);
         EXPECT_EQ(didRun(15), version < 15);
     }
+}
+
+TEST_F(OldFiles, EachStepSaysWhatItDoes) {
+    const std::map<int, std::string> expected{{10, "Fixing duplicate library linknames"},
+                                              {11, "Expanding root icon"},
+                                              {15, "Fixing user function references"},
+                                              {16, "Converting and compressing records"},
+                                              {17, "Converting font mapping information"},
+                                              {18, "Character mapping icon titles and expressions"},
+                                              {19, "Converting movie file paths to expressions"},
+                                              {20, "Converting screen size."},
+                                              {21, "Rebuilding text signatures"},
+                                              {22, "Fixing initial positioning of icons"},
+                                              {23, "Fixing custom button IDs"},
+                                              {24, "Converting any resource-based buttons"},
+                                              {25, "Converting keywords"},
+                                              {26, "Converting movie file paths to expressions"},
+                                              {27, "Setting default mode and colors"},
+                                              {28, "Converting button descriptions"},
+                                              {30, "Resizing sound chunks"},
+                                              {31, "Converting user variables"},
+                                              {32, "Rebuilding triggers"}};
+    constexpr int kStepLineItem = 102;  // The progress dialog's second line.
+    std::map<int, std::string> shown;
+    upgradeObserveSteps(
+        [&](int target, bool) { shown[target] = dlgGetItemText(thermWindow(), kStepLineItem); });
+    open(write(9, "v9.c6p"));
+    upgradeObserveSteps({});
+    shown.erase(13);  // Only a file whose buttons have sounds needs it.
+    EXPECT_EQ(shown, expected);
 }
 
 TEST_F(OldFiles, CancellingTheUpgradeSaysNothingAndOpensNothing) {
