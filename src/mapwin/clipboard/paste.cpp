@@ -218,9 +218,13 @@ private:
 
     static void askResponseType(std::span<const IconId> responses) {
         mapAskResponseType(responses.front());
+        const AttachKind chosen = iconAttachKind(responses.front());
         for (const IconId response : responses.subspan(1)) {
             const ReferenceUpdate references(response);
-            ansSetResponseType(response, iconAttachKind(responses.front()));
+            ansSetResponseType(response, chosen);
+            // As the chosen type gives the first one: a limit ends the interaction.
+            if (chosen == AttachKind::TimeLimit || chosen == AttachKind::TriesLimit)
+                iconSetInfo(response, sel::kResponseBranching, ResponseBranching::ExitInteraction);
             mapInvalidateIcon(response);
         }
     }
