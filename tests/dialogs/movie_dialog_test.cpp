@@ -4,12 +4,15 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <thread>
 
 #include "core/text/format.h"
 #include "graphics/movies/frame_playback.h"
 #include "media/movies/movie_drivers.h"
 #include "platform/drawing/dc.h"
+#include "platform/drawing/file_icon.h"
+#include "platform/drawing/shapes.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
@@ -55,6 +58,32 @@ TEST_F(MovieDialog, OkKeepsOnlyTheLastImportAndCancelOnlyTheFirstMovie) {
     play("eval MediaLength@\"one.flc\"\nexpect 4");
     play(imports + "press OK\neval MediaLength@\"one.flc\"\nexpect 6");
     EXPECT_EQ(rmRecordCount(kCourseFile), withFirst);
+}
+
+// The picture shows what the desktop shows for a file of the movie's kind.
+TEST_F(MovieDialog, ThePictureIsTheDesktopsPictureOfTheMoviesFile) {
+    const std::string one = flic("one.flc", 3);
+    const Bitmap expected({kFileIconSide, kFileIconSide});
+    const OwnedDc dc(expected);
+    fillRect(dc, expected.bounds(), kWhite);
+    if (!drawFileTypeIcon(dc, one, expected.bounds())) GTEST_SKIP() << "the desktop has no picture for it";
+
+    const std::string open = "choose " + one +
+                             "\nmenu File/Import...\nclickicon one.flc\n"
+                             "menu Modify/Icon/Properties\n";
+    const std::string shown = play(open + "windows\npress Cancel");
+    std::smatch well;
+    ASSERT_TRUE(std::regex_search(shown, well, std::regex("static #5 \"\" (\\d+) (\\d+) (\\d+) (\\d+)")));
+    const Point corner =
+        Point{std::stoi(well[1]) + std::stoi(well[3]) / 2, std::stoi(well[2]) + std::stoi(well[4]) / 2} -
+        Point{kFileIconSide / 2, kFileIconSide / 2};
+    std::string script = "clickicon one.flc\nmenu Modify/Icon/Properties\nwindow Properties: Movie Icon\n";
+    std::string wanted;
+    for (int at = 2; at < kFileIconSide; at += 3) {
+        script += "pixel " + std::to_string(corner.x + at) + " " + std::to_string(corner.y + at) + "\n";
+        wanted += fmtPrintf("ok %06X\n", colorOf(expected.pixels()[at * kFileIconSide + at]).toHex());
+    }
+    EXPECT_NE(play(script + "press Cancel").find(wanted), std::string::npos) << wanted;
 }
 
 TEST_F(MovieDialog, AnIconWithoutAMovieTakesTwoImportsAndHasNoneAgainAfterCancel) {

@@ -7,6 +7,7 @@
 #include "components/media/media_link.h"
 #include "core/alerts/alert_messages.h"
 #include "core/alerts/alerts.h"
+#include "core/files/file_ref_disk.h"
 #include "core/files/fs_paths.h"
 #include "core/text/format.h"
 #include "core/text/quoting.h"
@@ -28,6 +29,7 @@
 #include "lang/interpreter/icon_expressions.h"
 #include "media/movies/movie_drivers.h"
 #include "media/movies/movie_icons.h"
+#include "platform/drawing/file_icon.h"
 #include "platform/windows/message_queue.h"
 #include "storage/icons/data_records.h"
 #include "storage/icons/icon_tree.h"
@@ -217,6 +219,9 @@ void MovieDialog::removeMattes() {
 
 void MovieDialog::drawPicture(Dc dc, const Rect& inside) {
     constexpr int kGlyphScale = 2;
+    // The desktop's picture of the movie file's kind, or the movie glyph where it has none.
+    const std::optional<FileRef> file = xmoGetMovieFileRef(holder());
+    if (file && drawFileTypeIcon(dc, fileRefGetHostPath(*file), inside)) return;
     drawGlyphCentered(dc, Glyph::Movie, inside, {}, kGlyphScale);
 }
 
