@@ -63,6 +63,8 @@ protected:
         std::regex_search(text, found, std::regex(pattern));
         return found;
     }
+    /// A match points into its text, so the text must outlive it.
+    static std::smatch match(std::string&& text, const char* pattern) = delete;
 
     IconId icon;
 };
@@ -91,8 +93,8 @@ TEST_F(SoundDialog, PlayAndStopSitSideBySideUnderThePicture) {
 
 // The picture shows what the desktop shows for a file of the sound's kind: a new icon's sound is a wave.
 TEST_F(SoundDialog, ThePictureIsTheDesktopsPictureOfASoundFile) {
-    const std::smatch well =
-        match(play(openDialog() + "windows\npress Cancel"), "static #5 \"\" (\\d+) (\\d+) (\\d+) (\\d+)");
+    const std::string listing = play(openDialog() + "windows\npress Cancel");
+    const std::smatch well = match(listing, "static #5 \"\" (\\d+) (\\d+) (\\d+) (\\d+)");
     ASSERT_FALSE(well.empty());
     const Point center{std::stoi(well[1]) + std::stoi(well[3]) / 2,
                        std::stoi(well[2]) + std::stoi(well[4]) / 2};
