@@ -15,6 +15,7 @@
 #include "platform/controls/file_chooser.h"
 #include "platform/windows/cursor.h"
 #include "storage/icons/data_records.h"
+#include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
@@ -170,6 +171,16 @@ TEST_F(ImportCommand, AnImageOrRichTextDroppedOnTheEditedDisplayComesInThere) {
     EXPECT_NE(objects.find("\"Hello\""), std::string::npos) << objects;
     play("dropdata 200 200 text/plain words\nwait 50");
     EXPECT_EQ(valueOf("objects"), objects);
+}
+
+// Dropped on a flowline, each becomes a new Display icon at the point that holds it.
+TEST_F(ImportCommand, AnImageOrRichTextDroppedOnAFlowlineBecomesADisplayIconThere) {
+    play("window [Untitled]\ndropdata 100 100 image/png @" + folder.hostPath("a.png") + "\nwait 50");
+    play("dropdata 100 150 text/rtf {\\rtf1\\ansi Words}\nwait 50\npress OK");
+    play("dropdata 100 150 text/plain nothing\nwait 50");
+    EXPECT_EQ(valueOf("outline"), "Untitled, Untitled");
+    for (IconId icon = iconFirstChild(topIcon(kCourseFile)); icon; icon = iconNextSibling(icon))
+        EXPECT_TRUE(iconContentRecord(icon));
 }
 
 // While a text is being typed the import brings in documents only; while another object of the display is

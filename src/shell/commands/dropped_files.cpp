@@ -45,16 +45,27 @@ bool dropOnMap(const DropSite& site, Point point, const std::vector<FileRef>& fi
     return importDroppedOnMap(files, link);
 }
 
+/// Data other than files: into the display being edited, or as a new icon of a map or library.
+bool dropDataOn(const DropSite& site, const DroppedFiles& drop) {
+    const Point point = screenToClient(site.window, drop.onScreen);
+    switch (site.kind) {
+    case DropSiteKind::Presentation:
+        return importDroppedDataOnDisplay(drop.data, point + screenGetScrollOrigin());
+    case DropSiteKind::Map:
+        bringWindowToTop(site.window);
+        mapMarkSetFromPoint(site.window, MapMark::PasteHand, point);
+        return importDroppedDataOnMap(drop.data, false);
+    case DropSiteKind::Library: bringWindowToTop(site.window); return importDroppedDataOnMap(drop.data, true);
+    default: return false;
+    }
+}
+
 bool takeDrop(const DroppedFiles& drop) {
     fileDragEnd();
     // A plug-in's window, its dialog among them, takes what it registered for.
     if (const std::optional<bool> taken = mediaDropToPlugin(drop)) return *taken;
     const DropSite site = dropSiteOf(drop.window);
-    if (drop.hostPaths.empty()) {
-        return site.kind == DropSiteKind::Presentation &&
-               importDroppedDataOnDisplay(
-                   drop.data, screenToClient(site.window, drop.onScreen) + screenGetScrollOrigin());
-    }
+    if (drop.hostPaths.empty()) return dropDataOn(site, drop);
     const std::vector<FileRef> files = dropFileRefs(drop.hostPaths);
     if (!dropSiteTakes(site, files)) return false;
     const Point point = screenToClient(site.window, drop.onScreen);

@@ -77,12 +77,12 @@ void pasteHandBesideBranches(IconType type) {
     if (hand && iconTypeHasBranches(iconType(hand.map))) mapMarkSet(MapMark::PasteHand, mapPlaceOf(hand.map));
 }
 
-/// A new icon for a file, titled after it, where the import puts new icons; null after a failure.
-IconId newIconFor(ImportTarget target, IconType type, const FileRef& file) {
+/// A new icon with the title where the import puts new icons; null after a failure.
+IconId newIconTitled(ImportTarget target, IconType type, const std::string& title) {
     if (target == ImportTarget::Library) {
         const Window library = wndTopDocumentWindow();
         if (wndTypeOf(library) != WindowType::Library) return {};
-        const IconId icon = libAddNewIcon(library, type, fileRefGetName(file));
+        const IconId icon = libAddNewIcon(library, type, title);
         if (icon) mapImport.added.push_back({icon, {.code = EditOpCode::LibraryInsert, .window = library}});
         return icon;
     }
@@ -91,10 +91,15 @@ IconId newIconFor(ImportTarget target, IconType type, const FileRef& file) {
     const IconId icon = inserted.icon;
     if (!icon) return {};
     if (inserted.needsResponseType && !mapImport.awaitingResponseType) mapImport.awaitingResponseType = icon;
-    static_cast<void>(titleSet(icon, fileRefGetName(file)));
+    static_cast<void>(titleSet(icon, title));
     titleRefreshWindows(icon);
     mapImport.added.push_back({icon, undoRecord()});
     return icon;
+}
+
+/// A new icon for a file, titled after it.
+IconId newIconFor(ImportTarget target, IconType type, const FileRef& file) {
+    return newIconTitled(target, type, fileRefGetName(file));
 }
 
 /// Takes a new icon away again after its import failed.
@@ -369,11 +374,33 @@ void runImport(ImportKinds accepted, ImportTarget target) {
 constexpr std::string_view kImageTypePrefix = "image/";
 constexpr std::string_view kRichTextType = "text/rtf";
 
+/// The first of the dropped kinds that a display takes: an image that can be read, or rich text.
+struct DroppedContent {
+    std::optional<Bitmap> image;
+    std::string_view rtf;
+};
+
+std::optional<DroppedContent> droppedContentOf(const std::vector<DroppedData>& data) {
+    for (const DroppedData& kind : data) {
+        if (kind.type.starts_with(kImageTypePrefix)) {
+            Bitmap image = decodeImage(kind.bytes);
+            if (!image.size().empty()) return DroppedContent{.image = std::move(image)};
+        } else if (kind.type == kRichTextType) {
+            return DroppedContent{.rtf = asText(kind.bytes)};
+        }
+    }
+    return std::nullopt;
+}
+
 /// Kept in the course as a pasted image is, centred at the point.
-Error droppedImageIntoDisplay(const Bitmap& image, IconId icon, Point at) {
+Result<Bytes> droppedImagePicture(const Bitmap& image, IconId icon, Point at) {
     const std::optional<Dib> dib = dibFromBitmap(image, kDroppedImageDepth);
     if (!dib) return Error::OutOfMemory;
-    const Result<Bytes> picture = impPictureOfPastedImage(*dib, icon, {});
+    return impPictureOfPastedImage(*dib, icon, at);
+}
+
+Error droppedImageIntoDisplay(const Bitmap& image, IconId icon, Point at) {
+    const Result<Bytes> picture = droppedImagePicture(image, icon, {});
     if (!picture) return picture.error();
     const TbUndoOneStep oneUndo;
     tbSetPastePoint(at);
@@ -398,6 +425,23 @@ Error droppedRichTextIntoDisplay(std::string_view rtf, IconId icon, Point at) {
     }
     tbShowChanges();
     return textImportError(result);
+}
+
+/// The content of a new Display icon, centred in the presentation.
+Error droppedContentIntoIcon(const DroppedContent& content, IconId icon) {
+    if (!content.image) {
+        return textImportError(textImportRtf(
+            content.rtf, {.target = icon, .ask = true, .at = presentationCentre(), .centred = true}));
+    }
+    const Result<Bytes> picture = droppedImagePicture(*content.image, icon, presentationCentre());
+    if (!picture) return picture.error();
+    if (dispEditStore(icon, *picture)) return Error::None;
+    static_cast<void>(pigFreeReplaced(*picture, {}, icon.file()));
+    return Error::LibraryNotFound;
+}
+
+void tellFailure(Error error) {
+    if (failed(error) && error != Error::SaveCancelled) alertShow(Alert::ImportError, fileErrorText(error));
 }
 
 }  // namespace
@@ -442,22 +486,32 @@ bool importDroppedOnDisplay(const std::vector<FileRef>& files, bool link, Point 
 bool importDroppedDataOnDisplay(const std::vector<DroppedData>& data, Point at) {
     const IconId icon = dispEditCurrentIcon();
     if (!icon || tbIsEditingLinkedIcon()) return false;
-    for (const DroppedData& kind : data) {
-        Error error = Error::None;
-        if (kind.type.starts_with(kImageTypePrefix)) {
-            const Bitmap image = decodeImage(kind.bytes);
-            if (image.size().empty()) continue;
-            error = droppedImageIntoDisplay(image, icon, at);
-        } else if (kind.type == kRichTextType) {
-            error = droppedRichTextIntoDisplay(asText(kind.bytes), icon, at);
-        } else {
-            continue;
-        }
-        if (failed(error) && error != Error::SaveCancelled)
-            alertShow(Alert::ImportError, fileErrorText(error));
-        return !failed(error);
+    const std::optional<DroppedContent> content = droppedContentOf(data);
+    if (!content) return false;
+    const Error error = content->image ? droppedImageIntoDisplay(*content->image, icon, at)
+                                       : droppedRichTextIntoDisplay(content->rtf, icon, at);
+    tellFailure(error);
+    return !failed(error);
+}
+
+bool importDroppedDataOnMap(const std::vector<DroppedData>& data, bool intoLibrary) {
+    const std::optional<DroppedContent> content = droppedContentOf(data);
+    if (!content) return false;
+    mapImport = {};
+    Error error = Error::None;
+    {
+        const WaitCursor busy;
+        const IconId icon = newIconTitled(intoLibrary ? ImportTarget::Library : ImportTarget::PasteHand,
+                                          IconType::Display, reservedTitle(ReservedTitle::Untitled));
+        if (!icon) return false;
+        error = droppedContentIntoIcon(*content, icon);
+        if (failed(error)) dropNewIcon(icon);
+        recordAddedIcons();
     }
-    return false;
+    tellFailure(error);
+    if (const IconId response = std::exchange(mapImport.awaitingResponseType, {}); iconIsValid(response))
+        mapAskResponseType(response);
+    return !failed(error);
 }
 
 }  // namespace loom

@@ -28,6 +28,8 @@ bool importDroppedOnDisplay(const std::vector<FileRef>& files, bool link, Point 
 /// takes: an image becomes an image object centred at the point, rich text a text there (or goes into the
 /// text being typed). False when the display is not being edited or takes none of the kinds.
 bool importDroppedDataOnDisplay(const std::vector<DroppedData>& data, Point at);
+/// The same as a new Display icon titled "Untitled", at the paste hand or at the top of the active library.
+bool importDroppedDataOnMap(const std::vector<DroppedData>& data, bool intoLibrary);
 
 /// Lets `ImportMedia` bring movies in the way this command does.
 void importCommandStartUp();
