@@ -460,7 +460,7 @@ TEST_F(ToolLink, ASecondCopyServingAsACommandToolComesForwardWhenAsked) {
     // Started as the Commands menu starts a course, which in a test would start the test program.
     const std::string program = pathFromHost(pathToHost(programPath()).value() + "/../courseloom");
     const int command = kCommandsMenuCommands.first;
-    toolNoteLaunch(command, topIcon(kCourseFile), false);
+    toolNoteLaunch(command, topIcon(kCourseFile));
     std::vector<std::string> arguments = toolLinkArguments(topIcon(kCourseFile), true);
     arguments.insert(arguments.begin(), folder.hostPath("tool.c6p"));
     const Result<ProcessId> copy = startProgram(program, arguments);

@@ -120,9 +120,8 @@ Error toolLaunch(IconId icon, std::string_view program, int command, std::string
     if (command == raw(Command::PublishSettings)) arguments.push_back("-S");
     for (std::string& more : splitArguments(moreArguments)) arguments.push_back(std::move(more));
     const Start what = startFor(program, std::move(arguments));
-    const bool wasRunning = toolLinkHooks().presentationRunning();
     const Error error = start(what, folderOf(programPath()));
-    if (!failed(error)) toolNoteLaunch(command, icon, wasRunning);
+    if (!failed(error)) toolNoteLaunch(command, icon);
     return error;
 }
 

@@ -26,7 +26,6 @@ struct {
     std::optional<ToolWindow> sessionWindow;
     std::optional<ToolWindow> modalWindow;
     bool running = false;
-    bool presentationWasRunning = false;
     IconId targetIcon;
 } session;
 
@@ -157,10 +156,9 @@ void toolForgetWindow(ToolWindow window) {
     if (session.sessionWindow == window) session.sessionWindow.reset();
 }
 
-void toolNoteLaunch(int command, IconId icon, bool presentationWasRunning) {
+void toolNoteLaunch(int command, IconId icon) {
     session.pendingCommand = command;
     session.targetIcon = icon;
-    session.presentationWasRunning = presentationWasRunning;
     session.running = true;
 }
 
