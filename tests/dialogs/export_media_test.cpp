@@ -133,6 +133,24 @@ TEST_F(ExportMedia, SoundsAndPicturesGoToFilesNamedForTheirIconsAndLinkedSoundsP
 }
 
 // A long sound is written a piece at a time; a cancel between pieces leaves no part of it and says nothing.
+// A Sound icon that no sound was put into holds nothing to export: alone it leaves nothing to do, and
+// beside others it is passed over.
+TEST_F(ExportMedia, AnEmptySoundIconIsPassedOver) {
+    (void)valueOf("insert sound Empty");
+    expSettings().folder = fileRefGetPath(outFolder());
+    ASSERT_EQ(fsMakeFolders(outFolder()), Error::None);
+    std::string played = play(exportAll());
+    EXPECT_NE(played.find("alert No icons containing internal media were selected for export."),
+              std::string::npos)
+        << played;
+
+    soundIcon("Intro", 11025);
+    played = play(exportAll());
+    EXPECT_EQ(played.find("alert"), std::string::npos) << played;
+    EXPECT_TRUE(std::filesystem::exists(outPath("Intro.wav")));
+    EXPECT_FALSE(std::filesystem::exists(outPath("Empty.wav")));
+}
+
 TEST_F(ExportMedia, ACancelWhileALongSoundIsWrittenLeavesNoFileAndNoAlert) {
     const IconId icon = IconId(uint32_t(std::stoul(valueOf("insert sound Long"))));
     const FileRef file = fileRefFromHost(folder.hostPath("long.wav"));

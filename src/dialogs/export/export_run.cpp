@@ -136,12 +136,19 @@ std::optional<FrameMoviePlayer> framesOf(IconId icon) {
     return iconType(icon) == IconType::Movie ? FrameMoviePlayer::open(icon) : std::nullopt;
 }
 
+/// A sound imported into the icon, or one kept as files of an earlier version keep it; a linked sound is
+/// a file already, and a Sound icon that nothing was put into has nothing to give.
+bool holdsSound(IconId icon) {
+    if (iconHasMediaLink(icon)) return false;
+    return iconPropHas(icon, PropertyTag::SoundInfo) || iconHasStoredSound(icon);
+}
+
 /// What the counting pass finds in the icon.
 int workOf(IconId icon) {
     if (iconLinkIndex(icon)) return 0;
     const IconType type = iconType(icon);
     if (hasDisplay(type)) return 1;
-    if (type == IconType::Sound) return iconHasMediaLink(icon) ? 0 : 1;
+    if (type == IconType::Sound) return holdsSound(icon) ? 1 : 0;
     if (const std::optional<FrameMoviePlayer> movie = framesOf(icon)) return movie->frameCount();
     return 0;
 }

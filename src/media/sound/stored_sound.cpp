@@ -193,6 +193,11 @@ Result<StoredSound> storedSoundOfButton(const ButtonSound& sound) {
     return StoredSound{*std::move(header), *std::move(data)};
 }
 
+bool iconHasStoredSound(IconId icon) {
+    const std::optional<ChunkList> list = iconRecordListGet(icon);
+    return list && chunkListCount(*list) >= kHeaderChunk;
+}
+
 std::optional<SoundHeader> iconSoundHeader(IconId icon) {
     const std::optional<ChunkList> list = iconRecordListGet(icon);
     if (!list || chunkListCount(*list) < kHeaderChunk) return std::nullopt;

@@ -69,6 +69,8 @@ Result<StoredSound> storedSoundOfButton(const ButtonSound& sound);
 /// The icon's own sound. `LibraryNotFound` when it has none, `DamagedFile` for a header cut short and the
 /// records' error (`MissingRecord`, `DamagedFile`) for records that cannot be read.
 Result<StoredSound> iconStoredSound(IconId icon);
+/// Whether the icon's records hold a sound of its own, readable or not.
+bool iconHasStoredSound(IconId icon);
 /// Only the header of the icon's own sound.
 std::optional<SoundHeader> iconSoundHeader(IconId icon);
 // A sound of more than 16384 bytes shows the progress of making its records, whose Cancel ends with
