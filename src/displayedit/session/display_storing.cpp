@@ -1,5 +1,7 @@
 #include "displayedit/session/display_storing.h"
 
+#include "components/media/media_sprites.h"
+#include "components/media/plugin_sprites.h"
 #include "core/alerts/alerts.h"
 #include "core/error_text.h"
 #include "displayedit/objects/edited_list.h"
@@ -71,16 +73,45 @@ Result<Bytes> encodeDisplay(IconId icon) {
     return picture ? std::move(picture) : encode();
 }
 
-/// Only a sprite's plug-in can tell which file it names, so the names stay until the last sprite has gone.
+/// The media files that the sprites of a picture name, by the tags of their paths.
+struct NamedMediaFiles {
+    std::vector<PropertyTag> tags;
+    bool anyLinked = false;
+    /// A plug-in's sprite may name its file by the icon's first path, and a sprite that cannot be read
+    /// may name any; their names stay.
+    bool keepFirst = false;
+    bool keepAll = false;
+};
+
+NamedMediaFiles namedMediaFiles(IconId icon, ByteView picture) {
+    NamedMediaFiles named;
+    static_cast<void>(pigForEachEmbedded(picture, [&](const PigEmbedded& embedded) {
+        if (embedded.kind != PigOpcode::Sprite) return PigError::None;
+        const Result<MediaElement> element = mediaElemOfSprite(embedded.data, icon, embedded.crop);
+        if (!element || !element->ref()) {
+            named.keepAll = true;
+            return PigError::None;
+        }
+        if (mediaElemPluginType(*element)) named.keepFirst = true;
+        if (element->isLinked()) named.anyLinked = true;
+        named.tags.push_back(element->ref()->tag());
+        return PigError::None;
+    }));
+    return named;
+}
+
+/// The paths of media that no sprite of the picture names any more go with their dependencies, so that
+/// a picture taken away leaves no link behind.
 void pruneMediaFiles(IconId icon, ByteView picture) {
-    const auto stopAtSprite = [](const PigEmbedded& embedded) {
-        return embedded.kind == PigOpcode::Sprite ? PigError::Found : PigError::None;
-    };
-    if (pigForEachEmbedded(picture, stopAtSprite) == PigError::Found) return;
+    const NamedMediaFiles named = namedMediaFiles(icon, picture);
+    if (named.keepAll) return;
     for (const PropertyTag tag : iconPropTags(icon)) {
-        if (isMediaFileTag(tag)) deleteExpression(icon, tag);
+        if (!isMediaFileTag(tag) || std::ranges::find(named.tags, tag) != named.tags.end()) continue;
+        if (named.keepFirst && tag == PropertyTag::MediaFile) continue;
+        deleteExpression(icon, tag);
     }
-    static_cast<void>(iconPropDelete(icon, PropertyTag::MediaLinked));
+    if (!named.anyLinked && !named.keepFirst)
+        static_cast<void>(iconPropDelete(icon, PropertyTag::MediaLinked));
 }
 
 /// The null id when the author gives up.
