@@ -6,6 +6,8 @@
 #include "displayedit/palettes/palette_window.h"
 #include "drive/flowline_builder.h"
 #include "lang/variables/variable_kind.h"
+#include "platform/windows/placement.h"
+#include "storage/groups/file_group.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/selectors.h"
@@ -54,18 +56,33 @@ TEST_F(ToolWindows, TheFontDialogServesTheCalculationWindows) {
         "Liberation Serif");
 }
 
-TEST_F(ToolWindows, TheStylesPaletteHasItsUsualSizeUnlessTheCourseKeepsOne) {
+TEST_F(ToolWindows, TheStylesPaletteOpensWhereTheCourseKeepsItsRectangle) {
     // Its height then goes back to whole rows.
-    const auto opensAt = [this](Size size) {
+    const auto opened = [this] {
         play("menu Text/Apply Styles");
-        const Size opened = windowRect(wndFindByType(WindowType::StylesPalette)).size();
+        const Rect rect =
+            wndptRectToWorkspace(windowRect(wndFindByType(WindowType::StylesPalette)), PlaceOrigin::Screen);
         play("menu Text/Apply Styles");
-        return opened.width == size.width && opened.height <= size.height && opened.height > size.height - 20;
+        return rect;
+    };
+    const auto isSized = [](const Rect& rect, Size size) {
+        return rect.width() == size.width && rect.height() <= size.height && rect.height() > size.height - 20;
     };
     play("insert display Page\nedit Page\ntool Text\nclick 40 40\ntype Hello");
-    EXPECT_TRUE(opensAt({150, 120}));
-    tbStoreSetting(raw(PalettePlace::Styles), ByteWriter().point16({10, 10}).i16(0).i16(200).view());
-    EXPECT_TRUE(opensAt({150, 200}));
+    EXPECT_TRUE(isSized(opened(), {150, 120}));
+    tbStoreSetting(raw(PalettePlace::Styles), ByteWriter().rect16({30, 40, 30, 240}).view());
+    const Rect kept = opened();
+    EXPECT_EQ(kept.topLeft(), (Point{30, 40}));
+    EXPECT_TRUE(isSized(kept, {150, 200}));
+
+    // Moving it keeps its new rectangle, which it opens at next time.
+    play("menu Text/Apply Styles");
+    const Window palette = wndFindByType(WindowType::StylesPalette);
+    moveWindow(palette, wndptWorkspaceToScreen({60, 70}, PlaceOrigin::Screen));
+    const Rect moved = wndptRectToWorkspace(windowRect(palette), PlaceOrigin::Screen);
+    play("menu Text/Apply Styles");
+    EXPECT_EQ(fgGetRect(tbSettingsRecord(), raw(PalettePlace::Styles)), moved);
+    EXPECT_EQ(opened(), moved);
 
     play("menu Text/Apply Styles");
     SizeLimits limits{};

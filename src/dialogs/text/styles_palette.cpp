@@ -112,11 +112,7 @@ Answer stylesPaletteProc(const Message& message) {
 
 /// The course keeps the window's size behind its place.
 Size storedSize() {
-    const Bytes stored = fg_get_item(tbSettingsRecord(), raw(PalettePlace::Styles));
-    ByteReader in(stored);
-    in.point16();
-    Size size{in.i16(), in.i16()};
-    if (!in.ok()) return kUsualSize;
+    Size size = fgGetRect(tbSettingsRecord(), raw(PalettePlace::Styles)).value_or(Rect()).size();
     if (size.width == 0) size.width = kUsualSize.width;
     if (size.height == 0) size.height = kUsualSize.height;
     return {std::max(size.width, kShortestSide), std::max(size.height, kShortestSide)};

@@ -13,14 +13,26 @@
 namespace loom {
 namespace {
 
+constexpr RecordType kSettingsType = RecordType(raw(HeaderWord::EditorSettings));
+
+/// The course's record of editor settings, made when it has none.
+std::optional<RecordId> settingsGroup() {
+    if (!isCourseOpen()) return std::nullopt;
+    const Result<RecordId> record = fileEnsureRecord(kCourseFile, HeaderWord::EditorSettings);
+    return record ? std::optional(*record) : std::nullopt;
+}
+
+/// The styles palette keeps its whole rectangle, the others their corner. A place that cannot be stored
+/// costs nothing but the place.
 void storePlace(Window window) {
     const PalettePlace* place = windowData<PalettePlace>(window);
     if (!place || !isWindowVisible(window)) return;
-    ByteWriter stored;
-    stored.point16(wndptScreenToWorkspace(windowRect(window).topLeft(), PlaceOrigin::Screen));
-    if (*place == PalettePlace::Styles)
-        stored.i16(windowRect(window).width()).i16(windowRect(window).height());
-    tbStoreSetting(raw(*place), stored.view());
+    const std::optional<RecordId> record = settingsGroup();
+    if (!record) return;
+    const Rect rect = wndptRectToWorkspace(windowRect(window), PlaceOrigin::Screen);
+    static_cast<void>(*place == PalettePlace::Styles
+                          ? fgPutRect(*record, kSettingsType, raw(*place), rect)
+                          : fgPutPoint(*record, kSettingsType, raw(*place), rect.topLeft()));
 }
 
 /// A click only ends the editing of an icon's title, and a title that is refused keeps the window open.
@@ -75,11 +87,9 @@ std::optional<Answer> tbPaletteProc(const Message& message) {
 RecordId tbSettingsRecord() { return fileRecordOf(kCourseFile, HeaderWord::EditorSettings); }
 
 void tbStoreSetting(uint16_t item, ByteView data) {
-    if (!isCourseOpen()) return;
-    const Result<RecordId> record = fileEnsureRecord(kCourseFile, HeaderWord::EditorSettings);
     // A setting that cannot be stored costs nothing but the setting.
-    if (record)
-        static_cast<void>(fg_put_item(*record, RecordType(raw(HeaderWord::EditorSettings)), item, data));
+    if (const std::optional<RecordId> record = settingsGroup())
+        static_cast<void>(fg_put_item(*record, kSettingsType, item, data));
 }
 
 }  // namespace loom

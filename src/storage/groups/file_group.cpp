@@ -86,12 +86,6 @@ Error fgPutRect(RecordId group, RecordType type, uint16_t tag, const Rect& rect)
     return fg_put_item(group, type, tag, ByteWriter().rect16(rect).view());
 }
 
-std::optional<Point> fgGetPoint(RecordId group, uint16_t tag) {
-    const Bytes item = fg_get_item(group, tag);
-    if (item.size() != 2 * sizeof(int16_t)) return std::nullopt;
-    return ByteReader(item).point16();
-}
-
 std::optional<Rect> fgGetRect(RecordId group, uint16_t tag) {
     const Bytes item = fg_get_item(group, tag);
     if (item.size() != 4 * sizeof(int16_t)) return std::nullopt;

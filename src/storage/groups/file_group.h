@@ -41,10 +41,10 @@ Error fg_delete_item(RecordId group, uint16_t tag);
 /// Whether both coordinates fit a stored point.
 bool fitsShort(Point point);
 
-/// Points and rectangles of 16-bit values. Putting one that does not fit gives `InvalidArgument`.
+/// Points and rectangles of 16-bit values. Putting one that does not fit gives `InvalidArgument` and
+/// changes nothing; a rectangle item of another length reads as none.
 Error fgPutPoint(RecordId group, RecordType type, uint16_t tag, Point point);
 Error fgPutRect(RecordId group, RecordType type, uint16_t tag, const Rect& rect);
-std::optional<Point> fgGetPoint(RecordId group, uint16_t tag);
 std::optional<Rect> fgGetRect(RecordId group, uint16_t tag);
 
 /// Visits the items that the group has now, in order, until `visit` returns false, and returns the tag

@@ -41,8 +41,11 @@ Error wndptWriteIconRect(IconId icon, PropertyTag tag, const Rect& rect, PlaceOr
 }
 
 Point wndptPaletteDefaultPos(RecordId settings, PalettePlace palette) {
-    const Point stored = fgGetPoint(settings, raw(palette)).value_or(Point());
-    return stored != Point() ? stored : usualPalettePlace(palette);
+    // The styles palette's rectangle starts with its corner.
+    const Bytes item = fg_get_item(settings, raw(palette));
+    ByteReader in(item);
+    const Point stored = in.point16();
+    return in.ok() && stored != Point() ? stored : usualPalettePlace(palette);
 }
 
 }  // namespace loom

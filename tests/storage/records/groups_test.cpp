@@ -1,6 +1,7 @@
 #include "record_test.h"
 #include "storage/groups/chunk_list.h"
 #include "storage/groups/counted_items.h"
+#include "storage/groups/file_group.h"
 #include "storage/groups/offset_table.h"
 #include "support/file_faults.h"
 
@@ -24,6 +25,17 @@ TEST_F(Groups, AGroupComesWithItsFirstItemAndGoesWithItsLast) {
     EXPECT_EQ(fg_get_str(group, 7), "Hi");
     ASSERT_EQ(fg_put_str(group, kType, 7, ""), Error::None);
     EXPECT_FALSE(rmRecordExists(group));
+}
+
+TEST_F(Groups, PointsAndRectanglesKeepToSixteenBits) {
+    ASSERT_EQ(fgPutPoint(group, kType, 2, {-32768, 32767}), Error::None);
+    EXPECT_EQ(fgPutPoint(group, kType, 2, {32768, 0}), Error::InvalidArgument);
+    EXPECT_EQ(fg_get_item(group, 2), (Bytes{0x00, 0x80, 0xFF, 0x7F}));
+    EXPECT_EQ(fgGetRect(group, 2), std::nullopt);
+
+    ASSERT_EQ(fgPutRect(group, kType, 3, {-1, 2, 300, 400}), Error::None);
+    EXPECT_EQ(fgPutRect(group, kType, 3, {0, 0, 0, -32769}), Error::InvalidArgument);
+    EXPECT_EQ(fgGetRect(group, 3), (Rect{-1, 2, 300, 400}));
 }
 
 TEST_F(Groups, CountedItemsAreSharedUntilTheirLastUse) {
