@@ -68,8 +68,8 @@ TEST_F(KnowledgeObjects, ACategoryThroughAShortcutIsListedByItsNameAndReadAtItsT
     for (const size_t category : koBankCategories()) categories.push_back(koBank()[category].name);
     EXPECT_EQ(categories, (std::vector<std::string>{"Linked", "Quiz", "Inside", "Deeper"}));
     const size_t linked = koBankCategories().front();
-    EXPECT_TRUE(koBank()[linked].viaShortcut);
-    EXPECT_FALSE(koBank()[koBankCategories()[1]].viaShortcut);
+    EXPECT_FALSE(koBank()[linked].shortcut.empty());
+    EXPECT_TRUE(koBank()[koBankCategories()[1]].shortcut.empty());
     EXPECT_EQ(koBank()[linked].path, pathFromHost(folder.hostPath("Apart")) + '\\');
     ASSERT_EQ(koBankObjects(linked).size(), 1u);
     EXPECT_EQ(koBank()[koBankObjects(linked).front()].path, pathFromHost(folder.hostPath("Apart/Clip.c6d")));

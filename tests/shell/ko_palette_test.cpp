@@ -110,6 +110,25 @@ TEST_F(KnowledgeObjects, TheObjectThatAPaletteMenuIsAboutStandsOutWhileItIsOpen)
     EXPECT_EQ(cellPixels(), plain);
 }
 
+TEST_F(KnowledgeObjects, DeleteIconRemovesTheObjectAndOfAShortcutOnlyTheShortcut) {
+    saveObject("Quiz", "Question");
+    saveObject("Quiz", "Shared");
+    const std::string quiz = pathToHost(koFolder()).value() + "Quiz/";
+    std::filesystem::rename(quiz + "Shared.c6d", folder.hostPath("Shared.c6d"));
+    std::filesystem::create_symlink(folder.hostPath("Shared.c6d"), quiz + "Shared.c6d.lnk");
+    koBankRefresh();
+    const Window palette = koPaletteCreate(koFolder() + "Quiz\\");
+    ASSERT_TRUE(palette);
+    setPopupMenuResponder([](Menu, Window) { return std::optional(2); });
+    play("window Quiz\nrightclick 42 14");
+    EXPECT_TRUE(std::filesystem::exists(folder.hostPath("Shared.c6d")));
+    EXPECT_FALSE(std::filesystem::is_symlink(quiz + "Shared.c6d.lnk"));
+    play("window Quiz\nrightclick 14 14");
+    setPopupMenuResponder({});
+    EXPECT_FALSE(std::filesystem::exists(quiz + "Question.c6d"));
+    EXPECT_TRUE(koBankObjects(*koBankFindByPath(koFolder() + "Quiz\\")).empty());
+}
+
 TEST_F(KnowledgeObjects, ANewCategoryMustBeOnePlainFolderName) {
     cmdExecute(Command::ModelPalette);
     ASSERT_TRUE(wndFindByType(WindowType::KnowledgeObjectPalette));

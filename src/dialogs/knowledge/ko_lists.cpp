@@ -56,7 +56,7 @@ void koListDrawEntry(const DlgDrawing& drawing, bool enabled) {
     setTextColor(dc, systemColor(ink));
     setBackgroundMode(dc, BackgroundMode::Transparent);
     // Like the title of an icon linked to a library, the name of an entry reached through a shortcut.
-    uiFontSelect(dc, entry.viaShortcut ? UiFont::LinkedLabel : UiFont::Label);
+    uiFontSelect(dc, !entry.shortcut.empty() ? UiFont::LinkedLabel : UiFont::Label);
     drawText(dc, {drawing.rect.left + kTextLeft, drawing.rect.top, drawing.rect.right, drawing.rect.bottom},
              entry.name, {.alignY = AlignY::Center, .ellipsis = true});
 }

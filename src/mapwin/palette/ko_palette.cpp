@@ -198,7 +198,9 @@ void newCategory(Window window) {
 void deleteObject(Window window) {
     const std::optional<size_t> object = objectAt(*paletteOf(window), paletteOf(window)->lastRightClick);
     if (!object) return;
-    (void)fsDelete(fileRefFromPath(koBank()[*object].path));
+    // Of an object reached through a shortcut only the shortcut goes; its model may serve elsewhere.
+    const KoEntry& entry = koBank()[*object];
+    (void)fsDelete(fileRefFromPath(entry.shortcut.empty() ? entry.path : entry.shortcut));
     koBankRefresh();
     layOut(window);
 }

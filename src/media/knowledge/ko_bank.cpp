@@ -48,7 +48,7 @@ std::optional<KoEntry> readEntry(const FileRef& listed) {
     KoEntry entry;
     entry.category = fsFileType(ref) == FileType::Folder;
     entry.name = shownName(listed, entry.category);
-    entry.viaShortcut = fileRefIsShortcut(listed);
+    if (fileRefIsShortcut(listed)) entry.shortcut = fileRefGetAbsolutePath(listed);
     if (entry.category) {
         entry.path = withTrailingSeparator(fileRefGetAbsolutePath(ref));
         return entry;

@@ -17,8 +17,9 @@ struct KoEntry {
     std::string path;  ///< in the drive form
     std::string name;  ///< a folder's name, or a model's name without its extension
     bool category = false;
-    /// Reached through a shortcut, whose name it has; it is read at the shortcut's target.
-    bool viaShortcut = false;
+    /// Of an entry reached through a shortcut: the shortcut's own path. The entry has the shortcut's name
+    /// and is read at its target.
+    std::string shortcut;
     /// Of a category: the entries in it, by their index in the bank.
     std::vector<size_t> children;
     /// Of a knowledge object.
