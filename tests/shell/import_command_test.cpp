@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 
 #include "components/media/media_element.h"
@@ -375,8 +376,11 @@ TEST_F(ImportCommand, AddAllTakesTheFilesOfTheChosenType) {
         chooser.click(kAddAllButton);
         chooser.accept();
     };
-    // "broken.gif" is listed by its name and refused for its contents; "notes.xyz" is never listed.
-    EXPECT_EQ(valueOf("answer Continue\nmenu File/Import...\noutline"), "a.png, b.bmp, c.jpg");
+    // "broken.gif" is listed by its name and refused for its contents; "notes.xyz" is never listed. A
+    // shortcut stands for its target, and one that leads nowhere is left out.
+    std::filesystem::create_symlink(folder.hostPath("c.jpg"), folder.hostPath("pointer.lnk"));
+    std::filesystem::create_symlink(folder.hostPath("gone.png"), folder.hostPath("nowhere.lnk"));
+    EXPECT_EQ(valueOf("answer Continue\nmenu File/Import...\noutline"), "a.png, b.bmp, c.jpg, c.jpg");
 }
 
 }  // namespace

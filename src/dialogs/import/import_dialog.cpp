@@ -6,6 +6,7 @@
 #include "components/services/viewer_service.h"
 #include "core/alerts/alert_messages.h"
 #include "core/alerts/alerts.h"
+#include "core/files/file_ref_disk.h"
 #include "core/files/fs_paths.h"
 #include "core/text/string_table.h"
 #include "core/text/strings.h"
@@ -237,14 +238,18 @@ private:
         chooser.setEnabled(kMovieOptionsItem, frames);
     }
 
-    /// Every file of the folder that the selected type takes, in the order of their names.
+    /// Every file of the folder that the selected type takes, in the order of their names. A shortcut
+    /// stands for its target, and one that leads nowhere for nothing.
     void addAll(FileChooser& chooser) {
         const std::string patterns = patternsOf(filter_, chooser.fileType());
         const Result<std::vector<FsMatch>> found = fsFind(fileRefFromHost(chooser.folder() + "/"), "*");
         if (!found) return;
         std::vector<FileRef> files;
         for (const FsMatch& match : *found) {
-            if (!match.isFolder && impExtensionMatches(match.ref, patterns)) files.push_back(match.ref);
+            FileRef file = match.ref;
+            if (match.isFolder || (fileRefIsShortcut(file) && failed(fileRefResolveShortcut(file)))) continue;
+            if (fsFileType(file) != FileType::Folder && impExtensionMatches(file, patterns))
+                files.push_back(file);
         }
         std::ranges::sort(files, [](const FileRef& a, const FileRef& b) {
             return strCompareNoCase(fileRefGetName(a), fileRefGetName(b)) < 0;
