@@ -76,6 +76,9 @@ public:
         const Error error = exRestoreObjects({std::move(list), std::move(data), std::move(index)});
         exRestoreFocus(exFindObject(focus) ? focus : IconObjectRef());
         screenInvalidate(screenClientRect(), ScreenLayer::Background);
+        // A resumed run goes on where it was, with its moves, its animations and the tempo's steps, also
+        // when no task of theirs was saved because nothing moved.
+        if (!failed(error)) presentationHooks().startMotionTask();
         return error;
     }
 

@@ -137,5 +137,22 @@ TEST_F(Motion, AResumedRunKeepsItsTempo) {
     EXPECT_LE(probe.timerCalls, 6);
 }
 
+// The steps go on from the start of a resumed run, although nothing moved in it and nothing heard of
+// them when it was saved.
+TEST_F(Motion, AResumedRunInWhichNothingMovesTakesSteps) {
+    const std::string path = folder.hostPath("quiet.c6p");
+    play("build\n file resume\n calc Slow: GlobalTempo := 5\n wait Stay click\n.\nrestart\nwait 100\nsave " +
+         path);
+    restartApplication();
+    Result<SharedLibrary> module = SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "Probe.z32");
+    ASSERT_TRUE(module);
+    ProbeState& probe = *static_cast<ProbeState*>(module->find("probeState"));
+    play("menu Zorbs/Probes/Probe Tool\nopen " + path + "\nwait 100\nposition\nexpect Stay");
+    probe.timerCalls = 0;
+    play("wait 1000");
+    EXPECT_GE(probe.timerCalls, 4);
+    EXPECT_LE(probe.timerCalls, 6);
+}
+
 }  // namespace
 }  // namespace loom
