@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "core/settings/settings.h"
+#include "dialogs/knowledge/ko_lists.h"
 #include "dialogs/knowledge/new_project.h"
 #include "graphics/glyphs/icon_glyphs.h"
 #include "mapwin/palette/icon_drag.h"
@@ -51,6 +52,24 @@ TEST_F(KnowledgeObjects, TheWindowListsTheCategoriesAndPutsAnObjectIntoTheFlowli
     play("window Knowledge Objects\ndrag " + std::to_string(place.left + 18) + ' ' +
          std::to_string(place.top + 40) + ' ' + std::to_string(onMap.x) + ' ' + std::to_string(onMap.y));
     EXPECT_NE(play("flow").find("Calc Score"), std::string::npos) << play("flow");
+}
+
+TEST_F(KnowledgeObjects, TheWindowsListGrowsByWholeLinesAndTheDescriptionMovesDownBelowIt) {
+    play("new\nmenu Window/Knowledge Objects");
+    const Window window = wndFindByType(windowTypeOf(DialogId::KnowledgeObjects));
+    const auto place = [&](int item) { return windowRectInParent(childWindowById(window, item)); };
+    const Rect list = place(6), description = place(8);
+    const int line = koListEntryHeight();
+    const Size size = windowRect(window).size();
+    resizeWindow(window, {size.width + 40, size.height + 3 * line + line / 2});
+    EXPECT_EQ(place(6).height(), list.height() + 3 * line);
+    EXPECT_EQ(place(6).width(), list.width() + 40);
+    EXPECT_EQ(place(8).top, description.top + 3 * line);
+    EXPECT_EQ(place(8).height(), description.height());
+    // The half line left over counts once the window grows again.
+    resizeWindow(window, {size.width + 40, size.height + 4 * line + 1});
+    EXPECT_EQ(place(6).height(), list.height() + 4 * line);
+    EXPECT_EQ(place(8).top, description.top + 4 * line);
 }
 
 TEST_F(KnowledgeObjects, ACategoryThroughAShortcutIsListedByItsNameAndReadAtItsTarget) {

@@ -1,5 +1,8 @@
 #include "dialogs/knowledge/knowledge_objects_window.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "dialogs/knowledge/ko_lists.h"
 #include "mapwin/map/mark_placement.h"
 #include "mapwin/palette/icon_drag.h"
@@ -24,7 +27,13 @@
 namespace loom {
 namespace {
 
-enum Item { kCategoryItem = 4, kRefreshItem = 5, kObjectsItem = 6, kDescriptionItem = 8 };
+enum Item {
+    kCategoryItem = 4,
+    kRefreshItem = 5,
+    kObjectsItem = 6,
+    kDescriptionLabelItem = 7,
+    kDescriptionItem = 8
+};
 
 /// The entry of the combo box that stands for every category.
 constexpr std::string_view kAllCategories = "[All]";
@@ -80,6 +89,8 @@ private:
     bool onFill() override {
         setWindowIcon(dialog(), "glyphs/knowledge_object");
         initialSize_ = windowRect(dialog()).size();
+        naturalHeight_ = clientRect(dialog()).height();
+        for (auto& [item, natural] : naturalPlaces_) natural = windowRectInParent(dlgItem(dialog(), item));
         place();
         // The folder may have changed since it was last read.
         koBankRefresh();
@@ -99,7 +110,24 @@ private:
     }
 
     void onSizeLimits(SizeLimits& limits) override { limits.minimumSize = initialSize_; }
-    void onResize(Size, bool) override { keepPlace(dialog(), true); }
+    void onResize(Size, bool) override {
+        layOutByLines();
+        keepPlace(dialog(), true);
+    }
+
+    /// The list grows by whole lines and the description moves down with it, as tall as it was; height that
+    /// makes no whole line waits for the next change of size.
+    void layOutByLines() {
+        const int lineHeight = koListEntryHeight();
+        const int by = std::max(0, clientRect(dialog()).height() - naturalHeight_) / lineHeight * lineHeight;
+        for (const auto& [item, natural] : naturalPlaces_) {
+            const Window control = dlgItem(dialog(), item);
+            Rect rect = windowRectInParent(control);
+            rect.top = natural.top + (item == kObjectsItem ? 0 : by);
+            rect.bottom = natural.bottom + by;
+            setWindowRect(control, rect);
+        }
+    }
     void onMove(Point) override { keepPlace(dialog(), true); }
     void onClosing(int) override { keepPlace(dialog(), false); }
 
@@ -208,6 +236,9 @@ private:
 
     uint32_t generation_ = 0;
     Size initialSize_;
+    int naturalHeight_ = 0;
+    std::pair<int, Rect> naturalPlaces_[3] = {
+        {kObjectsItem, {}}, {kDescriptionLabelItem, {}}, {kDescriptionItem, {}}};
 };
 
 }  // namespace
