@@ -117,9 +117,9 @@ TEST(StringTable, HasNoMalformedOrContradictoryLines) {
 }
 
 TEST(StringTable, HoldsTextsUnderTheirOwnNumbers) {
-    // The upgrade's last step follows a text that no step shows.
+    // The upgrade's last step follows a text that no step shows; size lists show the Size menu's "Other".
     for (const auto& [number, text] :
-         {std::pair{7720, "Converting key triggers"}, {7721, "Rebuilding triggers"}})
+         {std::pair{7720, "Converting key triggers"}, {7721, "Rebuilding triggers"}, {6876, "&Other ..."}})
         EXPECT_EQ(strLoadText(number), text) << number;
 }
 

@@ -19,11 +19,13 @@ void listSelectByText(Window dialog, int item, std::string_view text) {
 }
 
 void fontSizeListFill(Window dialog, int item, std::string_view face, int size) {
-    constexpr int kOtherText = 9940;
+    constexpr int kOtherSizeText = 6876;  // The Size menu's entry, shown without its mnemonic.
     std::set<int> sizes(fontSizesOf(face).begin(), fontSizesOf(face).end());
     sizes.insert(size);
     dlgListReset(dialog, item);
-    dlgListAdd(dialog, item, strLoadText(kOtherText), kOtherFontSize);
+    std::string other = strLoadText(kOtherSizeText);
+    if (other.starts_with('&')) other.erase(0, 1);
+    dlgListAdd(dialog, item, other, kOtherFontSize);
     for (const int offered : sizes) dlgListAdd(dialog, item, std::to_string(offered), offered);
     dlgListSelectData(dialog, item, size);
 }
