@@ -31,6 +31,8 @@ public:
     }
 
     bool hasCurrent = false;
+    /// Whether the control has the focus, which the current tab then shows.
+    bool focused = false;
 
 protected:
     /// Equal shares of the strip, rounded so that they add up to it; the last tab also takes the
@@ -46,6 +48,10 @@ protected:
     void initStyleOption(QStyleOptionTab* option, int index) const override {
         QTabBar::initStyleOption(option, index);
         if (!hasCurrent) option->state &= ~QStyle::State_Selected;
+        // The focus is ours, not Qt's, and the style shows it only when it came by the keyboard.
+        const bool showsFocus = focused && hasCurrent && index == currentIndex();
+        option->state.setFlag(QStyle::State_HasFocus, showsFocus);
+        option->state.setFlag(QStyle::State_KeyboardFocusChange, showsFocus);
     }
 };
 
@@ -106,6 +112,11 @@ public:
             if (message.key() == VirtualKey::Right) chooseNeighbourTab(window_, 1);
             return 0;
         case Msg::MouseWheel: return 0;
+        case Msg::SetFocus:
+        case Msg::KillFocus:
+            frame_->strip->focused = message.id == Msg::SetFocus;
+            frame_->strip->update();
+            return StandardControl::handle(message);
         default: return StandardControl::handle(message);
         }
     }

@@ -237,6 +237,22 @@ TEST_F(Controls, AStripWithoutACurrentTabDrawsEveryTabUnselected) {
     EXPECT_EQ(dialogLayoutProblems(dialog), std::vector<std::string>());
 }
 
+TEST_F(Controls, TheCurrentTabShowsTheFocusWhileTheStripHasIt) {
+    const Rect tabs = windowRect(item(kTabs));
+    const auto firstTab = [&](int focus) {
+        setFocusWindow(item(focus));
+        play();
+        std::vector<Color> pixels;
+        for (int y = tabs.bottom - 20; y < tabs.bottom; ++y) {
+            for (int x = tabs.left; x < tabs.left + 60; ++x) pixels.push_back(screenPixel({x, y}));
+        }
+        return pixels;
+    };
+    const std::vector<Color> unfocused = firstTab(kTitle);
+    EXPECT_NE(firstTab(kTabs), unfocused);
+    EXPECT_EQ(firstTab(kTitle), unfocused);
+}
+
 TEST_F(Controls, TheKeyboardReachesEverything) {
     std::vector<int> stops;
     for (int i = 0; i < 8; ++i) {
