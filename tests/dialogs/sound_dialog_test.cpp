@@ -6,6 +6,7 @@
 #include "engine/sound/sound_playback.h"
 #include "engine/sound/sound_source.h"
 #include "media/sound/stored_sound.h"
+#include "platform/controls/edit.h"
 #include "platform/drawing/dc.h"
 #include "platform/drawing/file_icon.h"
 #include "platform/drawing/shapes.h"
@@ -18,6 +19,9 @@
 #include "support/application_test.h"
 #include "support/patience.h"
 #include "support/sound_writer.h"
+#include "support/test_course.h"
+#include "toolkit/dialog/dialog_items.h"
+#include "toolkit/dialog/dialogs.h"
 
 namespace loom {
 namespace {
@@ -119,6 +123,25 @@ TEST_F(SoundDialog, ThePictureIsTheDesktopsPictureOfASoundFile) {
          ++at)
         pixels.push_back((*at)[1]);
     EXPECT_EQ(pixels, wanted);
+}
+
+TEST_F(SoundDialog, ALinkedIconShowsTheLibrarysSoundAndLeavesItsFileAlone) {
+    const LibraryIndex library = TestCourse::addLibraryAt(fileRefFromHost(folder.hostPath("sounds.a6l")));
+    const IconId stored = TestCourse::addTo(libraryRoot(fileKey(library)), IconType::Sound, "Chime");
+    const Result<StoredSound> sound =
+        storedSoundFromFile(*fsReadFile(fileRefFromHost(soundFile("chime.wav", 11025, 1, 300))));
+    ASSERT_EQ(iconStoreSound(stored, *sound), Error::None);
+    const IconId linked = TestCourse::addLinked(stored);
+
+    EXPECT_EQ(valueOf("selecticon Chime\nmenu Modify/Icon/Properties...\ntext #39"), "Library");
+    const std::vector<Window> dialogs = dlgOpenDialogs();
+    const auto open = std::ranges::find_if(
+        dialogs, [](Window dialog) { return windowText(dialog).starts_with("Properties: Sound Icon"); });
+    ASSERT_NE(open, dialogs.end());
+    EXPECT_TRUE(isEditReadOnly(dlgItem(*open, 37)));
+    play("press OK");
+    EXPECT_FALSE(iconHasMediaLink(linked));
+    EXPECT_FALSE(iconHasMediaLink(stored));
 }
 
 TEST_F(SoundDialog, CancelAfterTwoImportsGivesBackTheFirstSoundAndLetsTheOthersGo) {

@@ -67,6 +67,7 @@ constexpr const char* kStoredWaveName = "sound.wav";
 constexpr const char* kStoredAiffName = "sound.aif";
 constexpr std::string_view kInternal = "Internal";
 constexpr std::string_view kExternal = "External";
+constexpr std::string_view kLibrary = "Library";
 
 class SoundDialog : public IconPropertyDialog {
 public:
@@ -92,7 +93,9 @@ public:
 
 private:
     bool onFill() override {
-        if (!iconPropHas(icon(), PropertyTag::DataRecords) && !iconHasMediaLink(icon()))
+        // A linked icon's sound is the library's.
+        if (!iconLinkIndex(icon()) && !iconPropHas(icon(), PropertyTag::DataRecords) &&
+            !iconHasMediaLink(icon()))
             static_cast<void>(iconSetMediaLinked(icon(), true));
         return IconPropertyDialog::onFill();
     }
@@ -179,8 +182,9 @@ private:
     // ---- The sound page
 
     void fillSoundPage() {
-        const bool external = iconHasMediaLink(icon());
-        dlgSetItemText(dialog(), kStorageItem, external ? kExternal : kInternal);
+        const bool external = iconHasMediaLink(libResolveIcon(icon()));
+        dlgSetItemText(dialog(), kStorageItem,
+                       external ? kExternal : (iconLinkIndex(icon()) ? kLibrary : kInternal));
         const std::optional<SoundHeader> header = exSoundHeaderOfIcon(icon());
         if (!header) {
             for (const int item :
@@ -213,6 +217,7 @@ private:
                                              : shownFileExpression(exprTokensToText(owner, *code));
         }
         file_.show(dialog(), kFileItem, text);
+        dlgSetItemReadOnly(dialog(), kFileItem, iconLinkIndex(icon()) != 0);
     }
 
     /// Leaving the field for OK leaves the path to OK, which applies it; for Cancel, which drops it.
