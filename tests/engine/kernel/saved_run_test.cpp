@@ -114,6 +114,17 @@ TEST_F(SavedRun, AFileThatIsDamagedStartsAFreshRun) {
     expectFreshRun();
 }
 
+TEST_F(SavedRun, TheStateFileIsNamedForTheCourseCutToFitAPath) {
+    const FileRef place = fileRefFromFolder("C:\\" + std::string(36, 'f') + "\\");
+    ASSERT_EQ(fileRefGetFolder(place).size(), 40u);
+    const Result<FileRef> cut = exStateFileName(place, std::string(300, 'n'));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(fileRefGetFolder(*cut), fileRefGetFolder(place));
+    EXPECT_EQ(fileRefGetName(*cut), std::string(215, 'n') + ".rec");
+    EXPECT_EQ(fileRefGetName(*exStateFileName(place, "Lesson.c6p")), "Lesson.rec");
+    EXPECT_EQ(exStateFileName(place, "").error(), Error::BadFileName);
+}
+
 TEST_F(SavedRun, ARecordThatMakesNoSenseStartsAFreshRun) {
     runAndSave();
     // The descriptors, and then the call stack, which is the first record to be written.
