@@ -7,9 +7,12 @@
 #include <regex>
 #include <thread>
 
+#include "core/files/file_ref_disk.h"
 #include "core/text/format.h"
+#include "dialogs/import/movie_import.h"
 #include "graphics/movies/frame_playback.h"
 #include "media/movies/movie_drivers.h"
+#include "platform/controls/edit.h"
 #include "platform/drawing/dc.h"
 #include "platform/drawing/file_icon.h"
 #include "platform/drawing/shapes.h"
@@ -25,6 +28,9 @@
 #include "support/movie_sound.h"
 #include "support/movie_writer.h"
 #include "support/temp_folder.h"
+#include "support/test_course.h"
+#include "toolkit/dialog/dialog_items.h"
+#include "toolkit/dialog/dialogs.h"
 
 namespace loom {
 namespace {
@@ -61,6 +67,22 @@ TEST_F(MovieDialog, OkKeepsOnlyTheLastImportAndCancelOnlyTheFirstMovie) {
 }
 
 // The picture shows what the desktop shows for a file of the movie's kind.
+TEST_F(MovieDialog, ALinkedIconShowsItsFramesAsTheLibrarysAndItsFileReadOnly) {
+    const LibraryIndex library = TestCourse::addLibraryAt(fileRefFromHost(folder.hostPath("movies.a6l")));
+    const IconId stored = TestCourse::addTo(libraryRoot(fileKey(library)), IconType::Movie, "Spin");
+    ASSERT_EQ(movImportIntoIcon(stored, {.file = fileRefFromHost(flic("spin.flc", 3))}).result,
+              MovieImportResult::Done);
+    TestCourse::addLinked(stored);
+
+    EXPECT_EQ(valueOf("selecticon Spin\nmenu Modify/Icon/Properties\ntext #70"), "Library");
+    const std::vector<Window> dialogs = dlgOpenDialogs();
+    const auto open = std::ranges::find_if(
+        dialogs, [](Window dialog) { return windowText(dialog).starts_with("Properties: Movie Icon"); });
+    ASSERT_NE(open, dialogs.end());
+    EXPECT_TRUE(isEditReadOnly(dlgItem(*open, 68)));
+    play("press Cancel");
+}
+
 TEST_F(MovieDialog, ThePictureIsTheDesktopsPictureOfTheMoviesFile) {
     const std::string one = flic("one.flc", 3);
     const Bitmap expected({kFileIconSide, kFileIconSide});

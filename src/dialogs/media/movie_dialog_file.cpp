@@ -78,6 +78,8 @@ void MovieDialog::loadFile() {
                                                  : shownFileExpression(exprTokensToText(holder(), *code));
     }
     file_.show(dialog(), kFileItem, text);
+    // A linked icon's movie is the library's.
+    dlgSetItemReadOnly(dialog(), kFileItem, iconLinkIndex(icon()) != 0);
     modeBefore_ = setting(sel::kMovieMode);
 }
 

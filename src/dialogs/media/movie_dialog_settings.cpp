@@ -26,6 +26,7 @@ constexpr int kPlayButtonGap = 2;
 constexpr int kPlayButtons = 4;
 constexpr std::string_view kInternal = "Internal";
 constexpr std::string_view kExternal = "External";
+constexpr std::string_view kLibrary = "Library";
 constexpr std::string_view kMattesTitle = "Creating mattes for %s";
 
 bool playNeedsWaiting(MoviePlay play) {
@@ -92,7 +93,10 @@ void MovieDialog::showPlayModeField() {
 void MovieDialog::showState() {
     const MovieKind movie = kind();
     const bool linked = iconLinkIndex(icon()) != 0;
-    dlgSetItemText(dialog(), kStorageItem, movie == MovieKind::Frames ? kInternal : kExternal);
+    dlgSetItemText(dialog(), kStorageItem,
+                   movie != MovieKind::Frames ? kExternal
+                   : linked                   ? kLibrary
+                                              : kInternal);
     // What a movie not yet known can do is left to the author.
     const bool known = movieIsKnown();
     const bool frames = known && movie == MovieKind::Frames;
