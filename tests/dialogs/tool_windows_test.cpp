@@ -74,6 +74,8 @@ TEST_F(ToolWindows, TheStylesPaletteOpensWhereTheCourseKeepsItsRectangle) {
     const Rect kept = opened();
     EXPECT_EQ(kept.topLeft(), (Point{30, 40}));
     EXPECT_TRUE(isSized(kept, {150, 200}));
+    tbStoreSetting(raw(PalettePlace::Styles), ByteWriter().rect16({300, 40, 150, 200}).view());
+    EXPECT_TRUE(isSized(opened(), {150, 160}));
 
     // Moving it keeps its new rectangle, which it opens at next time.
     play("menu Text/Apply Styles");

@@ -110,11 +110,12 @@ Answer stylesPaletteProc(const Message& message) {
     return answer ? *answer : windoidProc(message);
 }
 
-/// The course keeps the window's size behind its place.
+/// The course keeps the window's rectangle. A side that it does not give, or gives turned round, is the
+/// usual one.
 Size storedSize() {
     Size size = fgGetRect(tbSettingsRecord(), raw(PalettePlace::Styles)).value_or(Rect()).size();
-    if (size.width == 0) size.width = kUsualSize.width;
-    if (size.height == 0) size.height = kUsualSize.height;
+    if (size.width <= 0) size.width = kUsualSize.width;
+    if (size.height <= 0) size.height = kUsualSize.height;
     return {std::max(size.width, kShortestSide), std::max(size.height, kShortestSide)};
 }
 
