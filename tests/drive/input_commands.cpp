@@ -195,6 +195,8 @@ void addInputCommands(CommandTable& table) {
     table["wheel"] = {"NOTCHES: positive is up",
                       [](Call& call) { injectMouseWheel(call.numbers(1)[0] * kWheelNotch); }};
     table["press"] = {"CAPTION|#ID: clicks a control or a tab", press};
+    table["closebox"] = {"clicks the close box of the window that input goes to",
+                         [](Call&) { (void)postMessage(targetWindow(), Msg::Close); }};
     table["cancelprogress"] = {
         "the next long operation is cancelled at its first look at its progress; closeprogress ends that",
         cancelNextProgress};

@@ -184,6 +184,10 @@ TEST_F(KnowledgeObjects, NewProjectOffersTheNewFileCategoryUnlessTheAuthorSwitch
     EXPECT_EQ(readSetting("View", "NewFileDialog"), "no");
     play("new\nmenu File/New/Project\nwindow New Project\nset #10 = on\npress Cancel");
     EXPECT_EQ(readSetting("View", "NewFileDialog"), "no");
+    // So does the close box.
+    play("new\nmenu File/New/Project\nwindow New Project\nset #10 = on\nclosebox");
+    EXPECT_EQ(play("flow").find("Lesson"), std::string::npos) << play("flow");
+    EXPECT_EQ(readSetting("View", "NewFileDialog"), "no");
 }
 
 TEST_F(KnowledgeObjects, AnInsertedObjectStartsItsWizardForItsIcon) {

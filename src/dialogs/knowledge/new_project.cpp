@@ -63,6 +63,9 @@ private:
         DlgHandler::onCommand(command);
     }
 
+    /// As Cancel: the file stays empty and the setting as it was.
+    void onCloseBox() override { dlgEnd(dialog(), kCancelItem, kCancelItem); }
+
     void onClosing(int item) override {
         if (item == kCancelItem) return;
         const bool show = dlgGetCheck(dialog(), kShowItem) == CheckState::Checked;
