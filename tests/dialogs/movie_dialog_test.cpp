@@ -37,6 +37,14 @@ namespace {
 
 class MovieDialog : public ApplicationTest {
 protected:
+    static bool fileFieldReadOnly() {
+        const std::vector<Window> dialogs = dlgOpenDialogs();
+        const auto open = std::ranges::find_if(
+            dialogs, [](Window dialog) { return windowText(dialog).starts_with("Properties: Movie Icon"); });
+        EXPECT_NE(open, dialogs.end());
+        return open != dialogs.end() && isEditReadOnly(dlgItem(*open, 68));
+    }
+
     std::string flic(const std::string& name, int frames) {
         const Bytes bytes = test::flicFile({.frames = frames});
         std::ofstream(folder.hostPath(name), std::ios::binary)
@@ -75,11 +83,18 @@ TEST_F(MovieDialog, ALinkedIconShowsItsFramesAsTheLibrarysAndItsFileReadOnly) {
     TestCourse::addLinked(stored);
 
     EXPECT_EQ(valueOf("selecticon Spin\nmenu Modify/Icon/Properties\ntext #70"), "Library");
-    const std::vector<Window> dialogs = dlgOpenDialogs();
-    const auto open = std::ranges::find_if(
-        dialogs, [](Window dialog) { return windowText(dialog).starts_with("Properties: Movie Icon"); });
-    ASSERT_NE(open, dialogs.end());
-    EXPECT_TRUE(isEditReadOnly(dlgItem(*open, 68)));
+    EXPECT_TRUE(fileFieldReadOnly());
+    play("press Cancel");
+}
+
+TEST_F(MovieDialog, StoredFramesShowWhereTheyCameFromAndTakeNoTypedFile) {
+    const std::string path = flic("spin.flc", 3);
+    play("choose " + path + "\nmenu File/Import...");
+    EXPECT_EQ(valueOf("clickicon spin.flc\nmenu Modify/Icon/Properties\ntext #68"), path);
+    EXPECT_TRUE(fileFieldReadOnly());
+    play("press Cancel");
+    EXPECT_FALSE(valueOf("insert movie Empty\nmenu Modify/Icon/Properties\ntext #70").empty());
+    EXPECT_FALSE(fileFieldReadOnly());
     play("press Cancel");
 }
 

@@ -125,6 +125,27 @@ TEST_F(SoundDialog, ThePictureIsTheDesktopsPictureOfASoundFile) {
     EXPECT_EQ(pixels, wanted);
 }
 
+/// Whether the File field of the open dialog with that caption can be typed into.
+bool fileFieldReadOnly(std::string_view caption) {
+    const std::vector<Window> dialogs = dlgOpenDialogs();
+    const auto open =
+        std::ranges::find_if(dialogs, [&](Window dialog) { return windowText(dialog).starts_with(caption); });
+    EXPECT_NE(open, dialogs.end()) << caption;
+    return open != dialogs.end() && isEditReadOnly(dlgItem(*open, 37));
+}
+
+TEST_F(SoundDialog, AStoredSoundShowsWhereItCameFromAndTakesNoTypedFile) {
+    const std::string path = soundFile("first.wav", 11025, 1, 300);
+    play(openDialog() + importing(path) + "press OK");
+    EXPECT_EQ(valueOf(openDialog() + "text #37"), path);
+    EXPECT_TRUE(fileFieldReadOnly("Properties: Sound Icon"));
+    play("press Cancel");
+
+    ASSERT_EQ(iconPropDelete(icon, exSoundPathTag(icon)), Error::None);
+    EXPECT_EQ(valueOf(openDialog() + "text #37"), "Unknown");
+    play("press Cancel");
+}
+
 TEST_F(SoundDialog, ALinkedIconShowsTheLibrarysSoundAndLeavesItsFileAlone) {
     const LibraryIndex library = TestCourse::addLibraryAt(fileRefFromHost(folder.hostPath("sounds.a6l")));
     const IconId stored = TestCourse::addTo(libraryRoot(fileKey(library)), IconType::Sound, "Chime");
@@ -134,11 +155,7 @@ TEST_F(SoundDialog, ALinkedIconShowsTheLibrarysSoundAndLeavesItsFileAlone) {
     const IconId linked = TestCourse::addLinked(stored);
 
     EXPECT_EQ(valueOf("selecticon Chime\nmenu Modify/Icon/Properties...\ntext #39"), "Library");
-    const std::vector<Window> dialogs = dlgOpenDialogs();
-    const auto open = std::ranges::find_if(
-        dialogs, [](Window dialog) { return windowText(dialog).starts_with("Properties: Sound Icon"); });
-    ASSERT_NE(open, dialogs.end());
-    EXPECT_TRUE(isEditReadOnly(dlgItem(*open, 37)));
+    EXPECT_TRUE(fileFieldReadOnly("Properties: Sound Icon"));
     play("press OK");
     EXPECT_FALSE(iconHasMediaLink(linked));
     EXPECT_FALSE(iconHasMediaLink(stored));

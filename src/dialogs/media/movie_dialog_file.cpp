@@ -71,15 +71,17 @@ void MovieDialog::adoptDriverOptions() {
 }
 
 void MovieDialog::loadFile() {
-    std::string text;
+    // Only the file of a movie that is played from it can be typed; stored frames name where they came from.
+    const bool internal = kind() == MovieKind::Frames;
+    std::string text = internal ? "Unknown" : "";
     if (const Result<CompiledCode> code = iconPropCode(holder(), PropertyTag::MediaFile)) {
         const std::optional<FileRef> file = xmoGetMovieFileRef(holder());
         text = exprIsSingleString(*code) && file ? pathForPeople(file->path)
+               : internal                        ? ""
                                                  : shownFileExpression(exprTokensToText(holder(), *code));
     }
     file_.show(dialog(), kFileItem, text);
-    // A linked icon's movie is the library's.
-    dlgSetItemReadOnly(dialog(), kFileItem, iconLinkIndex(icon()) != 0);
+    dlgSetItemReadOnly(dialog(), kFileItem, internal || iconLinkIndex(icon()) != 0);
     modeBefore_ = setting(sel::kMovieMode);
 }
 

@@ -211,13 +211,17 @@ private:
     void loadFile() {
         const IconId owner = libResolveIcon(icon());
         pathTag_ = exSoundPathTag(owner);
-        std::string text;
+        // Only the file of a sound that is played from it can be typed; a stored sound names where it came
+        // from.
+        const bool external = iconHasMediaLink(owner);
+        std::string text = external ? "" : std::string(kUnknown);
         if (const Result<CompiledCode> code = iconPropCode(owner, pathTag_)) {
             text = exprIsSingleString(*code) ? pathForPeople(exSoundPath(owner))
-                                             : shownFileExpression(exprTokensToText(owner, *code));
+                   : external                ? shownFileExpression(exprTokensToText(owner, *code))
+                                             : "";
         }
         file_.show(dialog(), kFileItem, text);
-        dlgSetItemReadOnly(dialog(), kFileItem, iconLinkIndex(icon()) != 0);
+        dlgSetItemReadOnly(dialog(), kFileItem, !external || iconLinkIndex(icon()) != 0);
     }
 
     /// Leaving the field for OK leaves the path to OK, which applies it; for Cancel, which drops it.
