@@ -92,6 +92,10 @@ TEST_F(KnowledgeObjects, ACategoryThroughAShortcutIsListedByItsNameAndReadAtItsT
     EXPECT_EQ(koBank()[linked].path, pathFromHost(folder.hostPath("Apart")) + '\\');
     ASSERT_EQ(koBankObjects(linked).size(), 1u);
     EXPECT_EQ(koBank()[koBankObjects(linked).front()].path, pathFromHost(folder.hostPath("Apart/Clip.c6d")));
+    // A model saved there shows at once.
+    play("insert calc Later\nselecticon Later\nchoose " + folder.hostPath("Apart/Later.c6d"));
+    cmdExecute(Command::SaveInModel);
+    EXPECT_EQ(koBankObjects(*koBankFindByPath(pathFromHost(folder.hostPath("Apart")) + '\\')).size(), 2u);
 
     // A palette switched to it is titled by its name.
     cmdExecute(Command::ModelPalette);

@@ -98,7 +98,7 @@ std::optional<FileRef> saveSelectionAs(std::string_view name) {
     }
     const std::optional<FileRef> file = stdfilSaveAs(modelChooser(FileDialogTitle::SaveInModel));
     const Error error = file ? modelsWriteSelection(*file, name) : Error::None;
-    if (file && !failed(error) && koIsInFolder(fileRefGetAbsolutePath(*file))) koBankRefresh();
+    if (file && !failed(error) && koBankWouldList(fileRefGetAbsolutePath(*file))) koBankRefresh();
     if (!failed(error)) return file;
     alertShow(Alert::SaveFailed, SaveFailedMessage::Reason, fileErrorText(error));
     return std::nullopt;

@@ -161,6 +161,14 @@ Bitmap koEntryDragPicture(const KoEntry& entry) {
     return stacked;
 }
 
+bool koBankWouldList(std::string_view path) {
+    if (koIsInFolder(path)) return true;
+    return std::ranges::any_of(bank.entries, [&](const KoEntry& entry) {
+        return entry.category && path.size() > entry.path.size() &&
+               strEqualNoCase(path.substr(0, entry.path.size()), entry.path);
+    });
+}
+
 std::optional<size_t> koBankFindByPath(std::string_view path) {
     for (size_t i = 0; i < bank.entries.size(); ++i) {
         if (strEqualNoCase(bank.entries[i].path, path)) return i;

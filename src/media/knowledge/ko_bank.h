@@ -52,6 +52,9 @@ GlyphLook koEntryLook(const KoEntry& entry);
 /// What a drag of the knowledge object shows: its picture, stacked for a model of several icons.
 Bitmap koEntryDragPicture(const KoEntry& entry);
 
+/// Whether a file there would be a knowledge object of the bank: inside the folder, or in a category that
+/// a shortcut leads to.
+bool koBankWouldList(std::string_view path);
 /// The first entry with that full path (compared without regard to case).
 std::optional<size_t> koBankFindByPath(std::string_view path);
 /// The knowledge objects of a category, or of every category for entry 0.
