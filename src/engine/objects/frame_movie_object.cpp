@@ -32,12 +32,9 @@ uint32_t FrameMovieObject::frameInterval() const {
 int32_t FrameMovieObject::dueFrame() {
     const MoviePlaying& playing = playing_.playing;
     const int32_t step = playing.endFrame < playing.startFrame ? -1 : 1;
+    // A range of one frame is shown and done with at once, however often it is to play.
     if (playing.startFrame == playing.endFrame) {
-        if (stopwatchElapsed(watch_) >= frameInterval()) {
-            ++played_;
-            if (playing.times != 0 && played_ >= playing.times) finished_ = true;
-            stopwatchControl(watch_, StopwatchOp::Restart);
-        }
+        finished_ = true;
         return playing.startFrame;
     }
     if (playing_.everyFrame) {

@@ -327,7 +327,10 @@ void MovieObject::followMove(const MovieMove&, bool anew) {
 bool MovieObject::animate(bool) {
     if (finished_) return true;
     if (isStopped()) return false;
-    if (standsWithItsObject()) {
+    // A range of one frame is shown and done with at once, however often it is to play; one under a
+    // controller is the learner's to play.
+    const bool oneFrame = playing_.startFrame == playing_.endFrame && !isControlled();
+    if (standsWithItsObject() || oneFrame) {
         if (!started_) goToStart();
         finish();
     } else if (!started_) {

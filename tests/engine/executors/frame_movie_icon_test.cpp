@@ -173,6 +173,26 @@ TEST_F(FrameMovieIcon, ItPlaysAFixedNumberOfTimesWhileTheFlowWaitsAndSurvivesReo
     EXPECT_EQ(colorAt({110, 110}), kRed);
 }
 
+// A range of one frame is shown and done with at once, however often it is to play, and the flow goes on.
+TEST_F(FrameMovieIcon, ARangeOfOneFrameIsDoneAtOnce) {
+    const IconId movie = addMovie();
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::WaitUntilDone);
+    ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieStartFrame, "3"), Error::None);
+    ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieEndFrame, "3"), Error::None);
+    ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieRate, "1"), Error::None);
+    ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieTimes, "2"), Error::None);
+    addDisplay("After", {colorBox(Rect{100, 100, 120, 120}, kRed)});
+    for (const MoviePlay how : {MoviePlay::Repeatedly, MoviePlay::FixedNumberOfTimes}) {
+        SCOPED_TRACE(int(how));
+        iconSetInfo(movie, sel::kMoviePlay, how);
+        play("restart\nwait 100");
+        ASSERT_TRUE(shownMovie(movie));
+        EXPECT_TRUE(shownMovie(movie)->isFinished());
+        EXPECT_EQ(shownFrame(), 2);
+        EXPECT_EQ(colorAt({110, 110}), kRed);
+    }
+}
+
 TEST_F(FrameMovieIcon, RepeatedlyAndUntilTrueFollowTheClockAndTransparentFramesShowTheBackdrop) {
     addDisplay("Backdrop", {colorBox(Rect{0, 0, 200, 200}, kGreen)});
     const IconId movie = addMovie();

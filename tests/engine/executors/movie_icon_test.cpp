@@ -205,6 +205,26 @@ TEST_F(MovieIcon, ItsDriverIsToldWhereTheMovieIsShownWhereItMovesAndWhenItGoes) 
     play("close\nnew");
 }
 
+// A range of one frame is shown and done with at once, also when it is to play repeatedly, and the flow goes
+// on.
+TEST_F(MovieIcon, ARangeOfOneFrameIsDoneAtOnce) {
+    const CapableDriver driver;
+    ASSERT_TRUE(driver.library);
+    const IconId movie = addCapableMovie();
+    ASSERT_TRUE(movie);
+    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::Repeatedly);
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::WaitUntilDone);
+    EXPECT_EQ(exStoreExpression(movie, PropertyTag::MovieStartFrame, "4"), Error::None);
+    EXPECT_EQ(exStoreExpression(movie, PropertyTag::MovieEndFrame, "4"), Error::None);
+    const IconId after = addDisplay("After", {colorBox(Rect{100, 100, 120, 120}, kRed)});
+    play("restart\nwait 100");
+    ASSERT_TRUE(shownMovie(movie));
+    EXPECT_TRUE(shownMovie(movie)->isFinished());
+    EXPECT_EQ(shownMovie(movie)->currentFrame(), 3);
+    EXPECT_TRUE(exFindObject(after));
+    play("close\nnew");
+}
+
 // The capable driver takes mouse and key events: they reach it in the client coordinates of the window it
 // was placed in, and the left press that it takes asks for the keyboard focus, which brings it the keys.
 TEST_F(MovieIcon, ADriverThatTakesEventsGetsThemWhereItIsPlacedAndTheKeysOnceItAsksForTheFocus) {
