@@ -201,8 +201,10 @@ typedef void (*XmoReleaseFn)(void* keeper) COURSELOOM_MOVIE_DRIVER_NOTHROW;
 typedef int32_t (*XmoWriteFn)(void* keeper, int32_t left, int32_t top, int32_t right, int32_t bottom,
                               uint32_t* target, int32_t stride) COURSELOOM_MOVIE_DRIVER_NOTHROW;
 
-/* The host passes its drawing context and the rectangle to fill; the driver sets `surface` to the current
- * frame, valid until the next message to the same instance, and the host draws it with its own modes. A
+/* For a movie on the screen the host passes the drawing context that it draws the movie into, as a handle of
+ * its own that a driver can only tell from another, and the movie's rectangle in that context, its
+ * controller included; a preview passes neither. The driver sets `surface` to the current frame, valid until
+ * the next message to the same instance, and the host draws it into the rectangle with its own modes. A
  * movie without a picture yet leaves the surface empty.
  *
  * Since version 4 a driver may lend the host the frame instead: it sets `keeper` and `release`, fills every
@@ -226,8 +228,8 @@ typedef int32_t (*XmoWriteFn)(void* keeper, int32_t left, int32_t top, int32_t r
  * from the program's thread. Unlike a lent frame, a held one may be written and released after XMO_CLOSE and
  * XMO_RELEASE; the host keeps the module loaded until then. A driver that cannot answers as before. */
 typedef struct XmoDraw {
-    void* context;
-    int32_t left, top, right, bottom;
+    void* context;                    /* from the host: a handle, null for a preview */
+    int32_t left, top, right, bottom; /* from the host: where the movie is drawn; all zero for a preview */
     XmoSurface surface;
     void* keeper;                                     /* since version 4 */
     XmoReleaseFn release;                             /* since version 4 */

@@ -31,6 +31,11 @@ public:
     std::string log() const {
         return library ? reinterpret_cast<const char* (*)()>(library->find("capable_movies_log"))() : "";
     }
+    /// The rectangle of the last draw request, and whether it came with a drawing context.
+    std::string lastDraw() const {
+        return library ? reinterpret_cast<const char* (*)()>(library->find("capable_movies_last_draw"))()
+                       : "";
+    }
     void reset() const {
         if (library) reinterpret_cast<void (*)()>(library->find("capable_movies_reset"))();
     }

@@ -143,7 +143,7 @@ void MovieObject::changeEnded() {
 
 bool MovieObject::drawHeldFrame(PaintPass& pass) {
     if (!heldFrame_ || heldFrameNumber_ != shownFrame_) {
-        heldFrame_ = movie_->holdFrame();
+        heldFrame_ = movie_->holdFrame({pass.dc, bounds_});
         heldFrameNumber_ = shownFrame_;
     }
     if (!heldFrame_ || heldFrame_->size() != pictureSize_) return false;
@@ -159,7 +159,7 @@ bool MovieObject::drawStraight(PaintPass& pass) {
     if (drawHeldFrame(pass)) return true;
     bool written = true;
     const bool writable = writePixels(pass.dc, bounds_, [&](const Rect& part, Pixel* first, int stride) {
-        written = written && movie_->pictureInto(part, first, stride) == pictureSize_;
+        written = written && movie_->pictureInto(part, first, stride, {pass.dc, bounds_}) == pictureSize_;
     });
     if (writable && written) return true;
     notWrittenFrame_ = shownFrame_;
@@ -182,7 +182,7 @@ void MovieObject::draw(PaintPass& pass) {
     if (!pictureTaken_ || pictureFrame_ != shownFrame_ || !picturePart_.contains(part)) {
         const bool sameFrame = pictureTaken_ && pictureFrame_ == shownFrame_;
         const Rect asked = sameFrame && !part.empty() ? part.united(picturePart_) : part;
-        picture_ = movie_->picture(asked);
+        picture_ = movie_->picture(asked, {pass.dc, bounds_});
         pictureSize_ = picture_.size();
         picturePart_ = asked.empty() ? picture_.bounds() : asked;
         pictureFrame_ = shownFrame_;

@@ -272,9 +272,25 @@ int32_t DriverMovie::frameCount() {
     return sendRecord(XMO_FRAME_COUNT, count) == XMO_OK ? count : 0;
 }
 
-Bitmap DriverMovie::picture(const Rect& part) {
-    XmoDraw draw{
-        .partLeft = part.left, .partTop = part.top, .partRight = part.right, .partBottom = part.bottom};
+namespace {
+
+/// A draw request for a part of the frame (all zero for the whole), drawn at the place.
+XmoDraw drawRequest(const MovieDrawPlace& place, const Rect& part = {}) {
+    return {.context = reinterpret_cast<void*>(uintptr_t(place.dc.bits())),
+            .left = place.rect.left,
+            .top = place.rect.top,
+            .right = place.rect.right,
+            .bottom = place.rect.bottom,
+            .partLeft = part.left,
+            .partTop = part.top,
+            .partRight = part.right,
+            .partBottom = part.bottom};
+}
+
+}  // namespace
+
+Bitmap DriverMovie::picture(const Rect& part, const MovieDrawPlace& place) {
+    XmoDraw draw = drawRequest(place, part);
     if (sendRecord(XMO_DRAW, draw) != XMO_OK) return {};
     if (!draw.keeper) return xmoSurfaceBitmap(draw.surface);
     // A lent frame is given back when the last bitmap that shows it goes.
@@ -287,14 +303,12 @@ Bitmap DriverMovie::picture(const Rect& part) {
     return Bitmap::adopt({surface.width, surface.height}, BitmapKind::Color, std::move(pixels));
 }
 
-std::optional<Size> DriverMovie::pictureInto(const Rect& part, Pixel* target, int32_t stride) {
+std::optional<Size> DriverMovie::pictureInto(const Rect& part, Pixel* target, int32_t stride,
+                                             const MovieDrawPlace& place) {
     if (driver_->version < kFirstVersionWritingPictures) return std::nullopt;
-    XmoDraw draw{.partLeft = part.left,
-                 .partTop = part.top,
-                 .partRight = part.right,
-                 .partBottom = part.bottom,
-                 .target = target,
-                 .targetStride = stride};
+    XmoDraw draw = drawRequest(place, part);
+    draw.target = target;
+    draw.targetStride = stride;
     if (sendRecord(XMO_DRAW, draw) != XMO_OK) return std::nullopt;
     if (draw.written) return Size{draw.surface.width, draw.surface.height};
     // A frame lent in its place is not drawn from here.
@@ -302,9 +316,10 @@ std::optional<Size> DriverMovie::pictureInto(const Rect& part, Pixel* target, in
     return std::nullopt;
 }
 
-std::shared_ptr<const HeldMovieFrame> DriverMovie::holdFrame() {
+std::shared_ptr<const HeldMovieFrame> DriverMovie::holdFrame(const MovieDrawPlace& place) {
     if (driver_->version < kFirstVersionHoldingFrames) return nullptr;
-    XmoDraw draw{.hold = 1};
+    XmoDraw draw = drawRequest(place);
+    draw.hold = 1;
     if (sendRecord(XMO_DRAW, draw) != XMO_OK) return nullptr;
     if (draw.keeper && draw.release && draw.write)
         return std::make_shared<const HeldMovieFrame>(driver_, draw);

@@ -16,6 +16,7 @@
 #include "media/import/import_kinds.h"
 #include "platform/base/bytes.h"
 #include "platform/drawing/bitmap.h"
+#include "platform/drawing/dc_handle.h"
 
 namespace loom {
 
@@ -75,6 +76,13 @@ private:
     XmoWriteFn write_;
 };
 
+/// Where the host draws a movie, told to its driver with each draw request: the context and the movie's
+/// rectangle in it. A preview, drawn into a picture of its own, has neither.
+struct MovieDrawPlace {
+    Dc dc;
+    Rect rect{};
+};
+
 /// One open movie of a driver: bound to its kind, opened, loaded, then closed and released when it goes.
 class DriverMovie {
 public:
@@ -108,14 +116,15 @@ public:
     /// The picture of the current frame, made once for each frame: the driver's own pixels when it lends
     /// them, else a copy. None when there is no picture. A bitmap of lent pixels must go before the movie,
     /// and may hold only the part asked for (in the picture's pixels; empty for all of it).
-    Bitmap picture(const Rect& part = {});
+    Bitmap picture(const Rect& part = {}, const MovieDrawPlace& place = {});
     /// Has the driver write a part of the current frame's picture straight to `target`, the part's
     /// top-left pixel, with rows `stride` pixels apart, and gives the frame's size; none when the driver
     /// did not, as older ones and those that cannot do not.
-    std::optional<Size> pictureInto(const Rect& part, Pixel* target, int32_t stride);
+    std::optional<Size> pictureInto(const Rect& part, Pixel* target, int32_t stride,
+                                    const MovieDrawPlace& place = {});
     /// Has the driver hold the current frame, to write it later; none when it did not, as older ones and
     /// those that cannot do not.
-    std::shared_ptr<const HeldMovieFrame> holdFrame();
+    std::shared_ptr<const HeldMovieFrame> holdFrame(const MovieDrawPlace& place = {});
 
     size_t kindIndex() const { return kind_; }
 

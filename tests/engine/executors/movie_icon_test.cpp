@@ -197,8 +197,13 @@ TEST_F(MovieIcon, ItsDriverIsToldWhereTheMovieIsShownWhereItMovesAndWhenItGoes) 
     ASSERT_TRUE(shownMovie(movie));
     EXPECT_NE(log().find("apply option 0\n"), std::string::npos) << log();
     EXPECT_NE(log().find("place 20 54 60 84 in a window\nactivate 1\n"), std::string::npos) << log();
+    // It is drawn in the coordinates of the presentation, not of the window.
+    EXPECT_EQ(driver.lastDraw(), "draw 20 30 60 60 in a context");
     ASSERT_TRUE(exMoveObject(movie, ObjectNumber::Content, Point{100, 100}));
     EXPECT_NE(log().find("place 80 109 120 139 in a window\n"), std::string::npos) << log();
+    // The driver is asked for each frame once, where it is drawn then.
+    play("eval MediaPause(IconID@\"Capable\", 1)\neval MediaSeek(IconID@\"Capable\", 2)\nwait 50");
+    EXPECT_EQ(driver.lastDraw(), "draw 80 85 120 115 in a context");
     exObjectErase(movie);
     play("wait 50");
     EXPECT_NE(log().find("place 0 0 0 0\nactivate 0\n"), std::string::npos) << log();

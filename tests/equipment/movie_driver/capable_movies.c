@@ -4,7 +4,7 @@
  * and each frame is one grey. A left press is taken and asks for the keyboard focus; keys down, characters
  * and the texts of input methods are used. capable_movies_log() gives the messages that describe a movie's
  * options, its place, the frames it is asked to play to, its stops and the events it gets, one a line;
- * capable_movies_reset() forgets them. */
+ * capable_movies_last_draw() the last draw request; capable_movies_reset() forgets them. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -28,6 +28,7 @@ typedef struct Movie {
 } Movie;
 
 static char log_[LOG_SIZE];
+static char lastDraw_[96];
 
 static void noteLine(const char* line) {
     if (strlen(log_) + strlen(line) + 2 < LOG_SIZE) {
@@ -58,7 +59,13 @@ static void paint(Movie* movie) {
 
 __attribute__((visibility("default"))) const char* capable_movies_log(void) { return log_; }
 
-__attribute__((visibility("default"))) void capable_movies_reset(void) { log_[0] = 0; }
+__attribute__((visibility("default"))) void capable_movies_reset(void) {
+    log_[0] = 0;
+    lastDraw_[0] = 0;
+}
+
+/* The rectangle of the last draw request, and whether it came with a drawing context. */
+__attribute__((visibility("default"))) const char* capable_movies_last_draw(void) { return lastDraw_; }
 
 static const char* const eventNames[] = {"down",         "up",           "right down",   "right up",
                                          "middle down",  "middle up",    "double click", "right double click",
@@ -191,6 +198,8 @@ __attribute__((visibility("default"))) int16_t xmo_entry(XmoInstance* instance, 
     case XMO_DRAW: {
         XmoDraw* draw = (XmoDraw*)parameter;
         if (!movie) return XMO_FAILED;
+        snprintf(lastDraw_, sizeof lastDraw_, "draw %d %d %d %d%s", (int)draw->left, (int)draw->top,
+                 (int)draw->right, (int)draw->bottom, draw->context ? " in a context" : "");
         draw->surface.pixels = movie->pixels;
         draw->surface.width = WIDTH;
         draw->surface.height = HEIGHT;
