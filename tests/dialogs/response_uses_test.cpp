@@ -36,6 +36,8 @@ protected:
 TEST_F(ResponseUses, ACursorIsAddedOnceAndDeletedOnlyByItsLastUser) {
     play(cursorsOf("A") + addPen() + "press Cancel\npress OK");
     EXPECT_TRUE(users().empty());
+    play(cursorsOf("A") + addPen() + "closebox\npress OK");
+    EXPECT_TRUE(users().empty());
     play(cursorsOf("A") + addPen() + "press OK\npress OK");
     play(cursorsOf("B") + "answer Cancel\n" + addPen() + "lastalert\ncontains identical\n" +
          "fieldstate Delete\nexpect disabled\npress OK\npress Cancel");

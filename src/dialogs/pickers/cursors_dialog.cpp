@@ -56,6 +56,9 @@ private:
         DlgHandler::onCommand(command);
     }
 
+    /// As Cancel: the file's cursors go back to what they were.
+    void onCloseBox() override { dlgEnd(dialog(), kCancelItem, kCancelItem, DlgEnding::Cancelled); }
+
     void onClosing(int item) override {
         chosen = selected();
         if (item == kOkItem && changed_) fileSetModified(file_, true);
