@@ -119,9 +119,16 @@ TEST_F(UserCode, ALibraryWithoutADescriptionLoadsThroughItsDialog) {
 }
 
 TEST_F(UserCode, AnUnknownNameAsksForItsLibraryAndCompiles) {
+    // A library that describes no functions does not hold it, and the author is asked again.
+    choices.push_back(library("undescribed.u32"));
     choices.push_back(library("every_letter.u32"));
     const IconId icon = topIcon(kCourseFile);
     EXPECT_TRUE(compileExpressionInteractive(icon, "Answer() * 2", {}, {}));
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_EQ(alerts.shown().front().text,
+              "The DLL " + std::filesystem::path(library("undescribed.u32")).lexically_normal().string() +
+                  " does not contain Answer().");
+    alerts.take();
     EXPECT_EQ(valueOf("eval Answer() * 2"), "84");
     // Cancelling the question leaves the error.
     EXPECT_FALSE(compileExpressionInteractive(icon, "Unheard()", {}, {}));

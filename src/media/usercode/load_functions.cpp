@@ -116,7 +116,7 @@ bool ucdLoadFunctions(IconId holder, std::optional<std::string_view> name) {
             if (!name && userCodeHooks().describeByHand) {
                 added = userCodeHooks().describeByHand(file, *path) || added;
             } else {
-                alertShow(Alert::UserFunctionError, NoHeader, pathForPeople(*path));
+                alertShow(Alert::UserFunctionError, NoSuchFunction, pathForPeople(*path), std::string(*name));
             }
             continue;
         }
