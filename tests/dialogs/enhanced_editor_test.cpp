@@ -6,6 +6,7 @@
 #include "platform/system/paths.h"
 #include "platform/windows/automation.h"
 #include "platform/windows/placement.h"
+#include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "sysfuncs/properties/icon_expressions.h"
 #include "toolkit/windows/registry.h"
@@ -76,6 +77,16 @@ TEST_F(EnhancedCalculation, TheToolbarsCutShowsInColourWhileTheEditorHasASelecti
     EXPECT_FALSE(cutInColour());
     play("window\nkey Shift+Home");
     EXPECT_TRUE(cutInColour());
+}
+
+TEST_F(EnhancedCalculation, AnEmptiedEditorRemovesTheCalculationAndHasNothingToSelect) {
+    play("var x\ninsert calc Script\nopenicon Script");
+    EXPECT_EQ(valueOf("menustate Edit/Select All"), "disabled");
+    play("type x := 1");
+    EXPECT_EQ(valueOf("menustate Edit/Select All"), "enabled");
+    play("key KeypadEnter\nopenicon Script\nkey Ctrl+A\nkey Delete\nkey KeypadEnter");
+    EXPECT_FALSE(iconPropHas(icon("Script"), PropertyTag::Calculation));
+    EXPECT_FALSE(iconGetInfo(icon("Script"), sel::kHasCalculation));
 }
 
 TEST_F(EnhancedCalculation, ItsPreferencesAreKeptInItsSettingsFile) {

@@ -104,7 +104,7 @@ class CalcWindow : public DlgHandler {
         menu.allow(EditAction::Copy, enhanced_->hasSelection());
         menu.allow(EditAction::Clear, enhanced_->hasSelection());
         menu.allow(EditAction::Paste, enhanced_->canPaste());
-        menu.allow(EditAction::SelectAll, true);
+        menu.allow(EditAction::SelectAll, !enhanced_->text().empty());
         return menu;
     }
 
