@@ -43,6 +43,11 @@ TEST_F(MapWindow, ALongBranchScrollsItsColumnsWithItsTitles) {
     play("click " + at(columnsOf(icon("Quiz")).scrollBar.bottomRight() - Point{8, 13}));
     const BranchColumn first = columnsOf(icon("Quiz")).shown.front();
     EXPECT_EQ(first.icon, icon("R3"));
+    // The list of titles is framed like its scroll bar.
+    const Rect list = columnsOf(icon("Quiz")).titleList;
+    char frame[8];
+    std::snprintf(frame, sizeof frame, "%06X", systemColor(SystemColor::WindowFrame).toHex());
+    EXPECT_EQ(valueOf("pixel " + at({list.left, list.center().y})), frame);
 
     const std::pair<Point, MapHitKind> zones[] = {
         {first.at + Point{0, 5}, MapHitKind::Picture},

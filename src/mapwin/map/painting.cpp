@@ -83,9 +83,11 @@ std::optional<int> paintRow(Dc dc, const MapRow& row, const Rect& pane) {
     const BranchLines lines = mapLayoutBranch(row.icon, columns);
     if (!columns.shown.empty()) mapPaintBranchLines(dc, row, columns, lines);
     if (columns.scrolls() && painting.printing) {
+        const Rect& list = columns.titleList;
+        printFrameRect(dc, {list.left, list.top, list.right - 1, list.bottom - 1}, 1);
         mapPrintBranchScrollBar(dc, columns);
     } else if (columns.scrolls()) {
-        frameRect(dc, columns.titleList, systemColor(SystemColor::ButtonShadow));
+        frameRect(dc, columns.titleList, systemColor(SystemColor::WindowFrame));
         mapPaintBranchScrollBar(dc, columns);
     }
     for (const BranchColumn& column : columns.shown) {
