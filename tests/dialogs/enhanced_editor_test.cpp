@@ -79,6 +79,17 @@ TEST_F(EnhancedCalculation, TheToolbarsCutShowsInColourWhileTheEditorHasASelecti
     EXPECT_TRUE(cutInColour());
 }
 
+TEST_F(EnhancedCalculation, AStoredPlacementOpensNoSmallerThanTheEditorNeeds) {
+    play("insert calc Script");
+    ByteWriter placement;
+    placement.i16(0).rect16({20, 20, 120, 70});
+    ASSERT_EQ(iconPropSet(icon("Script"), PropertyTag::CalcWindowPlacement, placement.view()), Error::None);
+    play("openicon Script");
+    const Size size = windowRect(calcWindowOf(icon("Script"))).size();
+    EXPECT_GE(size.width, 170);
+    EXPECT_GE(size.height, 119);
+}
+
 TEST_F(EnhancedCalculation, AnEmptiedEditorRemovesTheCalculationAndHasNothingToSelect) {
     play("var x\ninsert calc Script\nopenicon Script");
     EXPECT_EQ(valueOf("menustate Edit/Select All"), "disabled");

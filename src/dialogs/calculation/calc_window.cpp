@@ -66,9 +66,9 @@ class CalcWindow : public DlgHandler {
     bool onCreate() override {
         if (const auto stored = storedPlacement(icon())) {
             const Size room = wndWorkspaceRect().size();
-            resizeWindow(dialog(),
-                         {std::max(std::min(stored->width(), room.width), kSmallestWindow.width),
-                          std::max(std::min(stored->height(), room.height), kSmallestWindow.height)});
+            const Size smallest = enhCalcActive() ? kSmallestEnhancedWindow : kSmallestWindow;
+            resizeWindow(dialog(), {std::max(std::min(stored->width(), room.width), smallest.width),
+                                    std::max(std::min(stored->height(), room.height), smallest.height)});
             onPlaceAt(stored->topLeft());
         }
         return iconIsValid(icon());
