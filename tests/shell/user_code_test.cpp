@@ -5,6 +5,7 @@
 #include "engine/objects/saved_objects.h"
 #include "engine/presentation/presentation_window.h"
 #include "engine/presentation/screen_update.h"
+#include "mapwin/library/library_files.h"
 #include "media/usercode/user_functions.h"
 #include "platform/controls/file_chooser.h"
 #include "platform/system/machine.h"
@@ -12,6 +13,7 @@
 #include "platform/windows/focus.h"
 #include "platform/windows/window.h"
 #include "storage/icons/icon_types.h"
+#include "storage/libraries/open_files.h"
 #include "storage/records/file_indexes.h"
 #include "support/alert_recorder.h"
 #include "support/application_test.h"
@@ -132,6 +134,14 @@ TEST_F(UserCode, AnUnknownNameAsksForItsLibraryAndCompiles) {
     EXPECT_EQ(valueOf("eval Answer() * 2"), "84");
     // Cancelling the question leaves the error.
     EXPECT_FALSE(compileExpressionInteractive(icon, "Unheard()", {}, {}));
+}
+
+TEST_F(UserCode, TheLoadCommandLoadsIntoTheCourseAlsoWhileALibraryIsInFront) {
+    const LibraryIndex opened = libNewCommand();
+    ASSERT_NE(fileKey(opened), FileIndex::None);
+    load(library("every_letter.u32"), "set #101 = AddL\npress Load");
+    EXPECT_NE(ucdFindFunction(kCourseFile, "AddL"), FunctionId::None);
+    EXPECT_EQ(ucdFindFunction(fileKey(opened), "AddL"), FunctionId::None);
 }
 
 TEST_F(UserCode, IconsCopiedIntoAnotherCourseTakeTheirFunctionsAlong) {

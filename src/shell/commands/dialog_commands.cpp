@@ -111,8 +111,7 @@ CommandTable dialogCommands() {
         {Functions, hasCourse, toggling(DialogId::Functions), whileOpen<DialogId::Functions>},
         {Variables, hasCourse, toggling(DialogId::Variables), whileOpen<DialogId::Variables>},
         {NewVariable, hasCourse, [] { varNewDialog(fileHolder(kCourseFile)); }},
-        {LoadFunctions, hasCourse,
-         [](const CommandCall& call) { ucdLoadFunctions(fileHolder(call.now.shownFile)); }},
+        {LoadFunctions, hasCourse, [] { ucdLoadFunctions(fileHolder(kCourseFile)); }},
 
         {Buttons, canEditButtons, toggling(DialogId::Buttons), whileOpen<DialogId::Buttons>},
         {Cursors, courseIsFree, [] { cursorDialogRun(kCourseFile, std::nullopt); }},
