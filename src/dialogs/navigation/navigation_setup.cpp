@@ -93,12 +93,13 @@ private:
             file ? fsCompactPath(pathForPeople(file->path), kLongestText) : strLoadText(kNotLoadedText));
     }
 
+    /// Asking for a colour asks for highlighting too, whether or not the colour changes.
     void chooseHighlight() {
+        setSetting(sel::kHighlightFoundWords, true);
+        items().load(kHighlight);
         const std::optional<Color> color = colorDialogRun(exHotTextColor());
         if (!color || failed(iconPropSetLong(icon(), PropertyTag::FoundWordColor, int32_t(color->value))))
             return;
-        setSetting(sel::kHighlightFoundWords, true);
-        items().load(kHighlight);
         dlgInvalidateItem(dialog(), kSwatch);
     }
 
