@@ -44,5 +44,13 @@ TEST_F(PluginTransitionOptions, AMissingOneOpensOnTheBuiltInTransitions) {
     EXPECT_NE(shown.find("alert The transition Zorb"), std::string::npos) << shown;
 }
 
+TEST_F(PluginTransitionOptions, ABatchChangeCanGiveIt) {
+    play(
+        "build\n  display A\n  display B\n.\nselecticon A, B\nmenu Edit/Change Properties\n"
+        "set #7 = Icon Transition\nset #11 = Probe Wipe\nset #8 = off\npress OK");
+    for (IconId icon = iconFirstChild(topIcon(kCourseFile)); icon; icon = iconNextSibling(icon))
+        EXPECT_EQ(iconPropGetString(icon, transSlotTags(TransitionSlot::Main).registryName), "ProbeWipe");
+}
+
 }  // namespace
 }  // namespace loom

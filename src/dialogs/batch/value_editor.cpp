@@ -6,6 +6,7 @@
 #include "core/text/strings.h"
 #include "dialogs/buttons/button_row.h"
 #include "dialogs/pickers/cursor_list.h"
+#include "engine/transitions/plugin_transitions.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_lists.h"
 
@@ -88,6 +89,8 @@ void ValueEditor::showList(int item, const IconPropValue& given) const {
     } else if (item == kTransitions) {
         for (const NamedTransition& entry : transMenuEntries(property_.menu))
             dlgListAdd(dialog_, item, entry.name, raw(entry.id));
+        for (size_t index = 0; index < transPlugins().size(); ++index)
+            dlgListAdd(dialog_, item, transPlugins()[index].displayName, raw(transPluginId(index)));
     } else if (item == kButtons) {
         std::vector<ButtonId> buttons = buttonsOfFile(file_);
         for (const BuiltInButton standard : standardButtons())
