@@ -74,6 +74,13 @@ TEST_F(Libraries, TheLinkDialogsUpdateIconsAndLeadFromOneEndToTheOther) {
     EXPECT_EQ(calculationOf(icon("Page")), "score := 2");
 }
 
+TEST_F(Libraries, ALinkedIconsWindowShowsThePathOfItsLibrary) {
+    ASSERT_TRUE(linkPage());
+    saveBoth();
+    const std::string shown = valueOf("selecticon Page\nmenu Modify/Icon/Library Links\ntext #18");
+    EXPECT_TRUE(shown.size() <= 40 && shown.ends_with("/parts.c6l")) << shown;
+}
+
 TEST_F(Libraries, AnIconIsLinkedByDraggingAndUndoGivesItsContentBack) {
     drag(window(), *mapIconPoint(icon("Page")) + Point{0, 10}, libraryWindow(), {100, 150});
     ASSERT_TRUE(firstInLibrary());

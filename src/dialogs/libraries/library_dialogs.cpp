@@ -8,9 +8,11 @@
 #include "mapwin/map/icon_picture.h"
 #include "mapwin/map/preview.h"
 #include "mapwin/map/selection.h"
+#include "platform/system/paths.h"
 #include "storage/libraries/library_links.h"
 #include "storage/libraries/link_names.h"
 #include "storage/libraries/link_resolve.h"
+#include "storage/libraries/open_files.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_lists.h"
 #include "toolkit/dialog/dialogs.h"
@@ -61,11 +63,14 @@ class LinkedIconWindow : public IconInfoWindow<DlgHandler> {
     bool onFill() override {
         const LinkNumber link = iconLinkIndex(icon());
         const IconId original = libLinkedIcon(icon());
-        const FileRef library = fileDisplayPath(libLinkLibraryIndex(icon().file(), link));
+        const LibraryIndex library = libLinkLibraryIndex(icon().file(), link);
+        const std::optional<FileRef> libraryFile = filePath(library);
         dlgSetItemText(dialog(), kNamed, iconFacts(icon()).namedInExpression);
         dlgSetItemText(dialog(), kLinkName, libLinkName(icon().file(), link));
         dlgSetItemText(dialog(), kOriginal, original ? titleGet(original) : "{Broken Link}");
-        dlgSetItemText(dialog(), kLibrary, fileRefGetPart(library, FileRefPart::Name, kLongestPath));
+        dlgSetItemText(dialog(), kLibrary,
+                       libraryFile ? fsCompactPath(pathForPeople(libraryFile->path), kLongestPath)
+                                   : fileDisplayName(library));
         dlgEnableItem(dialog(), kFindOriginal, bool(original));
         return true;
     }
