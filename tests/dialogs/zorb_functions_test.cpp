@@ -1,6 +1,8 @@
 #include "core/containers/tag_list.h"
+#include "core/settings/intl.h"
 #include "dialogs/reference/functions_window.h"
 #include "drive/flowline_builder.h"
+#include "platform/system/regional.h"
 #include "storage/icons/icon_properties.h"
 #include "support/fixture_plugins.h"
 
@@ -20,6 +22,16 @@ TEST_F(ZorbFunctions, TheMethodsOfScriptingZorbsShowTheirTemplates) {
               "NewObject(\"Counter\", start)  -- create a new instance of Zorb Counter");
     EXPECT_EQ(valueOf("set Category = Zorbs (All)\nset #4 = Hello\ntext #13"), "Hello(\"who\") -- greets");
     play("press Done");
+}
+
+TEST_F(ZorbFunctions, TheArgumentsOfAMethodAreSeparatedByTheRegionalListSeparator) {
+    setRegionalFormats({.list = ";"});
+    intlInit();
+    EXPECT_EQ(valueOf("menu Window/Functions\nset Category = Zorb Counter\nset #4 = bump\ntext #13"),
+              "CallObject(object; \"bump\"; by) -- adds to the count");
+    play("press Done");
+    setRegionalFormats({});
+    intlInit();
 }
 
 TEST_F(ZorbFunctions, TheEventPageListsSendersAndTheirEventsAndKeepsWhatIsAwaited) {

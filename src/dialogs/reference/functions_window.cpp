@@ -198,11 +198,17 @@ private:
                 function->description.empty() ? describedInLibrary(*function) : function->description,
                 intlCharacters().listChar);
         }
-        if (isZorbCategory(category())) return method() ? method()->description : std::string();
-        if (const SysFuncEntry* system = sysfnEntry(function()))
-            return withListSeparator(sysfnHelpText(system->id), intlCharacters().listChar);
-        const auto element = std::ranges::find(languageElements(), function(), &LanguageElement::id);
-        return element != languageElements().end() ? languageElementHelpText(*element) : "";
+        std::string text;
+        if (isZorbCategory(category())) {
+            if (method()) text = method()->description;
+        } else if (const SysFuncEntry* system = sysfnEntry(function())) {
+            text = sysfnHelpText(system->id);
+        } else if (const auto element =
+                       std::ranges::find(languageElements(), function(), &LanguageElement::id);
+                   element != languageElements().end()) {
+            text = languageElementHelpText(*element);
+        }
+        return withListSeparator(std::move(text), intlCharacters().listChar);
     }
 
     void showEntry() override {
@@ -266,7 +272,7 @@ private:
         if (category() == kLanguageCategory) return {};
         if (isZorbCategory(category())) {
             if (!method()) return {};
-            const std::string& text = method()->description;
+            const std::string text = description();
             return text.substr(0, text.find(" --"));
         }
         if (std::string call = callInDescription(description(), bool(script())); !call.empty()) return call;
