@@ -129,6 +129,7 @@ private:
         exSearchEnd();
         results_.clear();
         dlgListReset(dialog(), kPagesItem);
+        dlgSetItemText(dialog(), kProgressItem, "");
         searching_ = true;
         const bool ownFramework = record().findWhere == NavFindWhere::ThisFramework;
         navSearch({.text = dlgGetItemText(dialog(), kWordItem),

@@ -130,5 +130,33 @@ TEST_F(Navigation, TheFindWindowPausesAndResumesItsSearch) {
     EXPECT_EQ(exSearchMatchCount(), 20);
 }
 
+TEST_F(Navigation, ANewSearchDoesNotShowTheProgressOfTheLast) {
+    static constexpr int kProgressItem = 7;
+    static std::vector<std::string> shown;
+    shown.clear();
+    sysfnBind(SysFn::Beep, [] {
+        clockSleep(3000);
+        const Window window = wndFindByType(windowTypeOf(DialogId::FindWord));
+        shown.push_back(dlgGetItemText(window, kProgressItem));
+    });
+    play(R"(new
+build
+  navigate Find go=search autosearch find="apple"
+  wait Here key
+  framework Book
+    display Slow box=0,0,99,20 text=apple_{Beep()}
+    display Last box=0,0,99,20 text=apple
+.
+restart
+window Find
+wait 100
+text #7
+expect 100%)");
+    shown.clear();
+    play("press Find");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), "");
+}
+
 }  // namespace
 }  // namespace loom
