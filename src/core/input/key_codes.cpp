@@ -73,6 +73,12 @@ bool keyIsModifierKey(KeyCode code) {
     return std::ranges::count(kModifierKeys, code & kKeyMask, virtualKeyCode) != 0;
 }
 
+bool keyIsNavigation(KeyCode code) {
+    const KeyCode key = code & kKeyMask;
+    return key == raw(Backspace) || key == virtualKeyCode(Delete) ||
+           (key >= virtualKeyCode(PageUp) && key <= virtualKeyCode(Down));
+}
+
 bool keyIsSpecialVirtual(VirtualKey key) {
     return key < Digit0 || (key >= F1 && key <= F16) || key == NumLock;
 }

@@ -48,6 +48,8 @@ bool keyIsDown(KeyCode code);
 constexpr bool keyIsPrintable(KeyCode code) { return code > ' ' && code <= '~'; }
 /// Shift, Ctrl, Alt, Caps Lock or Num Lock itself.
 bool keyIsModifierKey(KeyCode code);
+/// Backspace, Delete, the arrows, Home, End, Page Up and Page Down, with or without modifiers.
+bool keyIsNavigation(KeyCode code);
 /// The keys before the digits, the function keys and Num Lock.
 bool keyIsSpecialVirtual(VirtualKey key);
 /// Clears the low byte of a virtual key's code.

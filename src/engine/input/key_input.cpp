@@ -100,8 +100,10 @@ bool takeKeyDown(KeyCode key) {
     const bool usedByFocus = offerToFocus(ObjectKey::Down, key);
     // A key that has ended an entry with a match must not match a second response.
     if (keyIsModifierKey(key) || exCurrentIcon() != before) return true;
+    // A navigation or editing key that nothing takes is spent all the same: it must not wait in the queue
+    // and answer a later question.
     return takeAsCommand(key) || exSendKey(int32_t(key)) || usedByFocus || exEndPauseBeforeExit(true) ||
-           exTakeClickRepeat() || exSendHeldValue(int32_t(key)) || exIsEnded();
+           exTakeClickRepeat() || exSendHeldValue(int32_t(key)) || exIsEnded() || keyIsNavigation(key);
 }
 
 bool handOnKeyDown(const KeyEvent& event) {
