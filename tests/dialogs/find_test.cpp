@@ -48,6 +48,13 @@ TEST_F(FindAndChange, EachScopeReachesOnlyItsOwnIcons) {
     EXPECT_EQ(valueOf("selection"), "e, e");
 }
 
+TEST_F(FindAndChange, ASettingChosenAgainAsItWasKeepsTheSearchWhereItIs) {
+    play("insert wait cat\ninsert wait cat\nwindow\nmenu Edit/Find\nset #3 = cat\nset Change To = dog");
+    play("set Search = Current Map Window\npress #5\nset Search = Current Map Window\nset Icon Titles = off");
+    play("press #5\npress Change\npress Done");
+    EXPECT_EQ(outline(), "cat, dog");
+}
+
 TEST_F(FindAndChange, ARefusedTitleLosesNoLaterMatch) {
     play("var id\ninsert wait a a\ninsert wait b a\nbuild\n  calc Uses: id := IconID@\"b a\"\n.");
     changeAll("a", "b");

@@ -157,12 +157,16 @@ private:
             dlgListAdd(dialog(), kScopeList, choice.label, raw(choice.scope));
         dlgListSetCurSel(dialog(), kScopeList,
                          std::max(dlgListFindData(dialog(), kScopeList, raw(session_.scope)), 1));
+        session_.restart();
         readSettings();
     }
 
+    /// A setting chosen again as it was leaves the search where it is.
     void readSettings() {
         const auto isChecked = [&](int item) { return dlgIsButtonChecked(dialog(), item); };
         FindOptions& options = session_.options;
+        const FindOptions before = options;
+        const FindScope scopeBefore = session_.scope;
         options.query = {dlgGetItemText(dialog(), kFindText), isChecked(kMatchCaseCheck),
                          isChecked(kWholeWordCheck)};
         options.backwards = isChecked(kBackwardsCheck);
@@ -173,7 +177,9 @@ private:
             dlgCheckButton(dialog(), kTitlesCheck, true);
         }
         session_.scope = FindScope(dlgListSelectedData(dialog(), kScopeList));
-        session_.restart();
+        if (options.query != before.query || options.backwards != before.backwards ||
+            options.places != before.places || session_.scope != scopeBefore)
+            session_.restart();
         showState();
     }
 

@@ -8,6 +8,8 @@ struct TextQuery {
     std::string pattern;  ///< With the wildcards of wildcard.h.
     bool matchCase = false;
     bool wholeWord = false;  ///< With a wildcard, a match is then a single word.
+
+    bool operator==(const TextQuery&) const = default;
 };
 
 /// The first match that starts at `from` or later, and the last that starts before `before`. A match is
