@@ -98,6 +98,7 @@ private:
     bool onFill() override {
         takePlace(kListLinesAtFirst);
         dlgLimitText(dialog(), kWordItem, kMaxWordLength);
+        dlgSetItemFont(dialog(), kProgressItem, uiFontHandle(UiFont::Label));
         showActivity();
         if (const std::optional<Value> preset = navEvaluate(record()))
             dlgSetItemText(dialog(), kWordItem, valueToText(*preset));

@@ -3,7 +3,9 @@
 #include "engine/navigation/page_search.h"
 #include "engine/navigation/text_links.h"
 #include "engine/run/runtime_module.h"
+#include "graphics/ui_fonts.h"
 #include "lang/functions/binding.h"
+#include "platform/controls/control.h"
 #include "platform/windows/placement.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
@@ -130,7 +132,7 @@ TEST_F(Navigation, TheFindWindowPausesAndResumesItsSearch) {
     EXPECT_EQ(exSearchMatchCount(), 20);
 }
 
-TEST_F(Navigation, ANewSearchDoesNotShowTheProgressOfTheLast) {
+TEST_F(Navigation, TheProgressOfASearchIsItsOwn) {
     static constexpr int kProgressItem = 7;
     static std::vector<std::string> shown;
     shown.clear();
@@ -152,6 +154,8 @@ window Find
 wait 100
 text #7
 expect 100%)");
+    const Window window = wndFindByType(windowTypeOf(DialogId::FindWord));
+    EXPECT_EQ(controlFont(dlgItem(window, kProgressItem)), uiFontHandle(UiFont::Label));
     shown.clear();
     play("press Find");
     ASSERT_FALSE(shown.empty());
