@@ -117,6 +117,14 @@ TEST_F(UserCode, ALibraryWithoutADescriptionLoadsThroughItsDialog) {
         "press Done");
     EXPECT_NE(printed.find("ok Successfully loaded \"Triple()\""), std::string::npos) << printed;
     EXPECT_EQ(alerts.take(), std::vector{Alert::UserFunctionError});
+    // A name that is taken is refused as such, before the library is asked for it.
+    choices.push_back(library("undescribed.u32"));
+    play(
+        "loadfunctions\nwindow Load Function\npress #102\ntype ABS\npress #115\ntype long\npress #114\n"
+        "type long\npress #100\npress Done");
+    EXPECT_EQ(alerts.lastText(),
+              "Function names must be unique.  That is already the name of a system function.");
+    alerts.take();
     EXPECT_EQ(valueOf("eval Triple(4)"), "12");
 }
 

@@ -103,7 +103,11 @@ private:
     }
 
     void refuse(int item, UserFunctionErrorMessage why) {
-        alertShow(Alert::UserFunctionError, why);
+        if (why == NameTooLong) {
+            alertShow(Alert::UserFunctionError, why, int32_t(kMaxUserFunctionName));
+        } else {
+            alertShow(Alert::UserFunctionError, why);
+        }
         dlgSetFocusItem(dialog(), item);
         dlgSelectText(dialog(), item);
     }
@@ -115,6 +119,9 @@ private:
         if (equals != std::string::npos) function.entry = std::string(strTrim(typed.substr(equals + 1)));
         if (function.name.empty() || (equals != std::string::npos && function.entry.empty()))
             return refuse(kNameItem, NoName);
+        // The name is settled before the types, and before the library is asked for the function.
+        if (const std::optional<UserFunctionErrorMessage> refused = ucdNameRefusal(file_, function.name))
+            return refuse(kNameItem, *refused);
         const std::optional<std::string> arguments =
             argumentLetters(dlgGetItemText(dialog(), kArgumentsItem));
         if (!arguments) return refuse(kArgumentsItem, BadArgumentType);
