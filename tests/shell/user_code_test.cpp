@@ -113,8 +113,10 @@ TEST_F(UserCode, ALibraryWithoutADescriptionLoadsThroughItsDialog) {
     // "void" stands alone, so the first try is refused and the dialog stays.
     const std::string printed = play(
         "loadfunctions\nwindow Load Function\npress #102\ntype Triple=plain\npress #115\ntype long, void\n"
-        "press #114\ntype long\npress #100\npress #115\nkey Ctrl+A\ntype long\npress #100\ntext #103\n"
-        "press Done");
+        "press #114\ntype long\npress #100\nselectedtext\npress #115\nkey Ctrl+A\ntype long\npress #100\n"
+        "text #103\npress Done");
+    // The word that does not fit is selected.
+    EXPECT_NE(printed.find("ok void\n"), std::string::npos) << printed;
     EXPECT_NE(printed.find("ok Successfully loaded \"Triple()\""), std::string::npos) << printed;
     EXPECT_EQ(alerts.take(), std::vector{Alert::UserFunctionError});
     // A name that is taken is refused as such, before the library is asked for it.

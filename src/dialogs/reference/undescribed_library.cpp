@@ -1,6 +1,8 @@
 #include "dialogs/reference/undescribed_library.h"
 
 #include <array>
+#include <variant>
+#include <vector>
 
 #include "core/alerts/alerts.h"
 #include "core/files/file_ref.h"
@@ -53,18 +55,24 @@ std::optional<char> letterOf(std::string_view word) {
     return std::nullopt;
 }
 
-/// The argument letters of a comma-separated list of call types, in which "void" stands alone.
-std::optional<std::string> argumentLetters(std::string_view text) {
+/// The argument letters of a comma-separated list of call types, in which "void" stands alone; or else the
+/// place of the first word that does not fit.
+std::variant<std::string, EditRange> argumentLetters(std::string_view text) {
     std::string letters;
+    std::vector<EditRange> words;
     for (size_t start = 0;;) {
-        const size_t comma = text.find(',', start);
-        const std::optional<char> letter = letterOf(text.substr(start, comma - start));
-        if (!letter) return std::nullopt;
+        const size_t comma = std::min(text.find(',', start), text.size());
+        const std::string_view word = strTrim(text.substr(start, comma - start));
+        const int at = int(word.empty() ? start : size_t(word.data() - text.data()));
+        words.push_back({at, at + int(word.size())});
+        const std::optional<char> letter = letterOf(word);
+        if (!letter) return words.back();
         letters += *letter;
-        if (comma == std::string_view::npos) break;
+        if (comma == text.size()) break;
         start = comma + 1;
     }
-    if (letters.size() > 1 && letters.find(kNoArguments[0]) != std::string::npos) return std::nullopt;
+    if (const size_t alone = letters.find(kNoArguments[0]); letters.size() > 1 && alone != std::string::npos)
+        return words[alone];
     return letters;
 }
 
@@ -122,12 +130,15 @@ private:
         // The name is settled before the types, and before the library is asked for the function.
         if (const std::optional<UserFunctionErrorMessage> refused = ucdNameRefusal(file_, function.name))
             return refuse(kNameItem, *refused);
-        const std::optional<std::string> arguments =
+        const std::variant<std::string, EditRange> arguments =
             argumentLetters(dlgGetItemText(dialog(), kArgumentsItem));
-        if (!arguments) return refuse(kArgumentsItem, BadArgumentType);
+        if (const EditRange* misfit = std::get_if<EditRange>(&arguments)) {
+            refuse(kArgumentsItem, BadArgumentType);
+            return dlgSelectText(dialog(), kArgumentsItem, *misfit);
+        }
         const std::optional<char> result = letterOf(dlgGetItemText(dialog(), kResultItem));
         if (!result) return refuse(kResultItem, BadReturnType);
-        function.arguments = *arguments;
+        function.arguments = std::get<std::string>(arguments);
         function.result = std::string(1, *result);
         function.description = dlgGetItemText(dialog(), kDescriptionItem);
         function.library = library_;
