@@ -52,8 +52,10 @@ KeyCode keyOfAlternative(std::string_view text) {
 
 KeyCode asMenuKey(KeyCode key) {
     if (key == kAnyKey || key == raw(VirtualKey::Tab) || key == raw(VirtualKey::Enter)) return key;
-    if ((key & (kKeyCtrl | kKeyAlt | kKeyVirtual)) == 0) key |= kKeyCtrl;
     const KeyCode character = key & kKeyMask;
+    // Shift with a character only types its capital, which never reaches the bar as a key.
+    const bool hasShift = (key & kKeyShift) != 0 && !keyIsPrintable(character);
+    if ((key & (kKeyCtrl | kKeyAlt)) == 0 && !hasShift) key |= kKeyCtrl;
     return keyIsPrintable(character) ? (key & ~kKeyMask) | asciiToUpper(char(character)) : key;
 }
 

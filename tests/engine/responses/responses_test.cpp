@@ -216,6 +216,28 @@ TEST_F(Responses, TheFileMenuQuitsThePiece) {
     EXPECT_FALSE(simGetWindow());
 }
 
+TEST_F(Responses, AMenuKeyWithoutModifiersTakesCtrl) {
+    play(R"(build
+  interaction Ask
+    mark Letter on=menu keys=p
+    mark Function on=menu keys=F5
+    mark Shifted on=menu keys=Shift+F5
+    mark Capital on=menu keys=Shift+p
+    mark Tab on=menu keys=Tab
+    mark Enter on=menu keys=Enter
+.)");
+    const std::pair<std::string_view, KeyCode> cases[] = {
+        {"Letter", kKeyCtrl | 'P'},
+        {"Function", kKeyCtrl | keyTextToCode("F5")},
+        {"Shifted", kKeyShift | keyTextToCode("F5")},
+        {"Capital", kKeyCtrl | kKeyShift | 'P'},
+        {"Tab", raw(VirtualKey::Tab)},
+        {"Enter", raw(VirtualKey::Enter)},
+    };
+    for (const auto& [title, key] : cases)
+        EXPECT_EQ(exKeysOfResponse(iconTitled(title)), std::vector{key}) << title;
+}
+
 TEST_F(Responses, AMenuItemIsNeverTakenForOneOfTheBarsOwn) {
     play("build\n  interaction Ask\n    mark Model on=menu\n.");
     std::vector<IconId> items;
