@@ -72,7 +72,7 @@ private:
     Rect titleBox() const {
         const int width = uiFontTextWidth(UiFont::Label, iconGetTitle(response_));
         return Rect::at(bounds_.topLeft(),
-                        {kTitleBaseline.x + width, kTitleBaseline.y + uiFontGet(UiFont::Label).descent});
+                        {kTitleBaseline.x + width, kTitleBaseline.y + uiFontGet(UiFont::Label).height});
     }
 
     IconId response_;

@@ -17,6 +17,7 @@
 #include "engine/responses/response_options.h"
 #include "engine/run/module_table.h"
 #include "engine/state/state_slots.h"
+#include "graphics/ui_fonts.h"
 #include "platform/drawing/shapes.h"
 #include "storage/icons/icon_copy.h"
 #include "storage/icons/icon_info.h"
@@ -236,6 +237,19 @@ TEST_F(Responses, AMenuKeyWithoutModifiersTakesCtrl) {
     };
     for (const auto& [title, key] : cases)
         EXPECT_EQ(exKeysOfResponse(iconTitled(title)), std::vector{key}) << title;
+}
+
+TEST_F(Responses, AShownAreaIsHitOnItsFrameAndOnItsTitle) {
+    play(
+        "build\n  file menubar=0\n  interaction Ask\n    mark Spot on=spot "
+        "area=20,20,220,120\n.\nrestart\nplay");
+    DisplayObject* area = exFindObject(iconTitled("Spot"), ObjectNumber::Button);
+    ASSERT_TRUE(area);
+    const int titleBottom = 20 + 11 + uiFontGet(UiFont::Label).height;
+    EXPECT_EQ(area->hitTest({30, titleBottom - 1}), area);
+    EXPECT_EQ(area->hitTest({30, titleBottom + 1}), nullptr);
+    EXPECT_EQ(area->hitTest({120, 118}), area);
+    EXPECT_EQ(area->hitTest({120, 100}), nullptr);
 }
 
 TEST_F(Responses, AMenuItemIsNeverTakenForOneOfTheBarsOwn) {
