@@ -159,10 +159,13 @@ TEST_F(GeneralFunctions, Dates) {
 TEST_F(GeneralFunctions, FilesLieInTheRecordsFolder) {
     records.write("marked.txt", "a\nb\x1a");
     records.write("long.txt", std::string(40000, 'x'));
+    // Only a file that is written whole gets the folders that it lacks.
+    const std::string unmade = "\"" + strReplaceChar(records.path("none"), '\\', '/');
     expectValues({
         {R"(WriteExtFile("new.txt", "a\rb") ^ ReadExtFile("new.txt"))", "0a\rb"},
         {R"(AppendExtFile("marked.txt", "c") ^ ReadExtFile("marked.txt"))", "0a\rbc"},
         {R"(AppendExtFile("log.txt", "1") ^ RenameFile("log.txt", "C:\\old.txt"))", "00"},
+        {"AppendExtFile(" + unmade + "/log.txt\", \"1\") ^ IOStatus ^ FileType(" + unmade + "\")", "330"},
         {R"(CharCount(ReadExtFile("long.txt")) ^ DeleteFile("long.txt"))", "300000"},
         {R"(ReadExtFile("long.txt") ^ IOStatus)", "2"},
         {R"(CreateFolder("sub") ^ FileType("sub") ^ FileType("new.txt") ^ FileType("none"))", "0190"},

@@ -31,6 +31,11 @@ Result<int64_t> endOfText(FsFile& file) {
     return last == kEndOfFileMark ? *size - 1 : *size;
 }
 
+Error replaceText(const FileRef& file, std::string_view text) {
+    if (fsInUse(file, true) == Error::SharingViolation) return Error::SharingViolation;
+    return fsWriteFile(file, asBytes(strExpandCr(text)));
+}
+
 }  // namespace
 
 Result<FileRef> scriptFileRef(std::string_view name) {
@@ -83,15 +88,14 @@ Result<std::string> postUrlText(std::string_view url, std::string_view data, uin
 Error writeScriptText(const FileRef& file, std::string_view text) {
     if (const Error error = checkVolume(file, true); failed(error)) return error;
     if (const Error error = fsMakeFolders(file); failed(error)) return error;
-    if (fsInUse(file, true) == Error::SharingViolation) return Error::SharingViolation;
-    return fsWriteFile(file, asBytes(strExpandCr(text)));
+    return replaceText(file, text);
 }
 
 Error appendScriptText(const FileRef& ref, std::string_view text) {
     if (const Error error = checkVolume(ref, false); failed(error)) return error;
     Result<FsFile> file = fsOpen(ref, FileAccess::ReadWrite);
     if (file.error() == Error::FileNotFound || file.error() == Error::PathNotFound)
-        return writeScriptText(ref, text);
+        return replaceText(ref, text);
     if (!file) return file.error();
 
     const Result<int64_t> end = endOfText(*file);

@@ -32,10 +32,10 @@ Result<ScriptFileText> readUrlText(std::string_view url, uint32_t timeoutMs);
 /// `timeoutMs` passed (0: none).
 Result<std::string> postUrlText(std::string_view url, std::string_view data, uint32_t timeoutMs = 0);
 
-/// The old contents stay unless the new ones have been written whole.
+/// The old contents stay unless the new ones have been written whole. Creates the folders that are missing.
 Error writeScriptText(const FileRef& file, std::string_view text);
 
-/// Creates a file that is missing.
+/// Creates a file that is missing, but not its folders.
 Error appendScriptText(const FileRef& file, std::string_view text);
 
 }  // namespace loom
