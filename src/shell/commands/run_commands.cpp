@@ -99,7 +99,10 @@ void cmdPlayPause(const CommandCall& call) {
 void cmdStep(const CommandCall& call) {
     const StepKind step = call.command == Command::StepInto ? StepKind::Into : StepKind::Over;
     if (call.now.run.playing) return debugSetStep(step);
-    debugStartIcon() || exIsEnded() ? continueRun(step) : cmdRestart({}, step);
+    // A step goes on from where the run stands only while its presentation is open.
+    const bool standing = debugStartIcon() || exIsEnded();
+    if (standing && call.now.run.presentationOpen) return continueRun(step);
+    cmdRestart({}, step);
 }
 
 /// Takes the run to a start, and leaves it paused there.
