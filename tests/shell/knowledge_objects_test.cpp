@@ -202,7 +202,8 @@ TEST_F(KnowledgeObjects, AnInsertedObjectStartsItsWizardForItsIcon) {
     iconSetInfo(object, sel::kWizardRunInsert, true);
     iconSetInfo(object, sel::kWizardLockInsert, true);
     ASSERT_TRUE(iconSetTitle(object, "Wizard"));
-    play("selecticon Wizard");
+    // The model holds more than the object.
+    play("hand end\ninsert wait Pause\nselecticon Wizard, Pause");
     const std::string model = pathToHost(koFolder()).value() + "Quiz/Wizard.c6d";
     std::filesystem::create_directories(pathToHost(koFolder()).value() + "Quiz");
     play("choose " + model);

@@ -32,6 +32,8 @@ bool iconClipUndoRemove(EditOp& op);
 struct PasteRequest {
     std::optional<FileRef> model{};  ///< The clipboard is pasted when there is none.
     IconId receiver{};               ///< Out: the icon into whose list the icons went.
+    /// Out, for a model: the first knowledge object that went straight into `receiver` and runs its wizard.
+    IconId wizard{};
 };
 /// `Paste` and `PasteModel`: into the library that `op.mapIcon` is the root of, or else at the paste hand.
 bool iconClipPaste(EditOp& op, PasteRequest& request);

@@ -137,7 +137,9 @@ bool modelsPasteModel(EditOp& op) {
         return false;
     }
     PasteRequest request{.model = *model};
-    return iconClipPaste(op, request);
+    if (!iconClipPaste(op, request)) return false;
+    op.secondIcon = request.wizard;
+    return true;
 }
 
 void modelsFolderSetup() { saveSelectionAs({}); }

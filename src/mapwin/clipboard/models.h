@@ -15,7 +15,8 @@ Error modelsWriteFile(const FileRef& file, const ModelDescription& description,
 /// the file as it was.
 Error modelsWriteSelection(const FileRef& file, std::string_view name = {});
 
-/// The operation `PasteModel`, whose `data` is the model's `FileRef`.
+/// The operation `PasteModel`, whose `data` is the model's `FileRef`. It leaves in `secondIcon` the
+/// knowledge object whose wizard is to start now, if any.
 bool modelsPasteModel(EditOp& op);
 
 /// Save in Model.

@@ -85,6 +85,7 @@ public:
           place_(intoLibrary_ ? MapPlace{op.mapIcon, ChildList::Main, 1} : mapMarkGet(MapMark::PasteHand)) {}
 
     IconId receiver() const { return place_.map; }
+    IconId wizard() const { return wizard_; }
 
     bool run() {
         if (!place_ || !open() || !isAllowed() || !bringIcons()) return false;
@@ -145,7 +146,7 @@ private:
         }
         const Error error = copyIcons(icons, *styles, *renames);
         if (!failed(error)) {
-            if (model_ && !intoLibrary_) findWizardsBesideModel();
+            if (model_ && !intoLibrary_) setUpKnowledgeObjects();
             return true;
         }
         if (wrapper_) iconDeleteWithLink(wrapper_);
@@ -153,11 +154,15 @@ private:
         return false;
     }
 
-    /// A knowledge object's wizard may lie beside its model.
-    void findWizardsBesideModel() const {
+    /// A knowledge object's wizard may lie beside its model. Those that ask for it are locked as they come.
+    void setUpKnowledgeObjects() {
         const std::string modelPath = fileRefGetAbsolutePath(*model_);
         for (const IconId pasted : pasted_) {
-            for (const IconId icon : iconSubtree(pasted)) wizRebaseWizardPath(icon, modelPath);
+            for (const IconId icon : iconSubtree(pasted)) {
+                wizRebaseWizardPath(icon, modelPath);
+                wizMarkWizardRun(icon);
+            }
+            if (!wizard_ && !wrapper_ && wizIconHasWizard(pasted)) wizard_ = pasted;
         }
     }
 
@@ -237,6 +242,7 @@ private:
     ClipTables tables_;
     ClipState* ownClip_ = nullptr;  ///< When this run put the clip on the clipboard.
     IconId wrapper_;
+    IconId wizard_;
     std::vector<IconId> pasted_;  ///< The top level only.
 };
 
@@ -246,6 +252,7 @@ bool iconClipPaste(EditOp& op, PasteRequest& request) {
     Paste paste(op, request);
     if (!paste.run()) return false;
     request.receiver = paste.receiver();
+    request.wizard = paste.wizard();
     return true;
 }
 

@@ -15,10 +15,7 @@ namespace {
 bool pasteAndRunWizard(Window window, const std::string& modelPath) {
     EditOp paste{.code = EditOpCode::PasteModel, .window = window, .data = fileRefFromPath(modelPath)};
     if (!editOpPerform(paste)) return false;
-    if (wizIconHasWizard(paste.icon)) {
-        wizRunWizard(paste.icon, false);
-        wizMarkWizardRun(paste.icon);
-    }
+    if (paste.secondIcon) wizRunWizard(paste.secondIcon, false);
     return true;
 }
 
