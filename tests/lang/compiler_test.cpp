@@ -33,6 +33,8 @@ TEST_F(Compiler, ErrorsNameTheirCodeAndPlace) {
         {"x :=\r", OperandMissing, ":="},
         {"x := ABS(1, 2)", TooManyArguments, ","},
         {"x := MOD(1)", NotEnoughArguments, ")"},
+        {"Initialize(x, 3)", VariableNameExpected, "3"},
+        {"Initialize(1)", VariableNameExpected, "1"},
         {"x := 1\r5", CallOrAssignmentExpected, "5"},
         {"x := 1 + * 2", ExpressionExpected, "*"},
         {"SetMoov(1)", UndefinedFunction, "SetMoov"},

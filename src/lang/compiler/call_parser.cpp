@@ -52,7 +52,10 @@ int ExpressionParser::arguments(const Signature& signature) {
         if (count > 0 && !tokens_.accept(TokenKind::Separator)) break;
         if (type == ValueType::Reference) {
             if (!tokens_.at(TokenKind::Variable)) {
-                if (count < signature.minArguments) tokens_.fail(ExprError::VariableNameExpected);
+                // An argument that is given has to be a variable's name, also where it may be left out.
+                if (count < signature.minArguments ||
+                    (!tokens_.at(TokenKind::CloseParen) && !tokens_.atLineEnd()))
+                    tokens_.fail(ExprError::VariableNameExpected);
                 break;
             }
             code_.emitVariable(Opcode::PushReference, tokens_.take().variable);
