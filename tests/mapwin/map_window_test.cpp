@@ -284,5 +284,15 @@ TEST_F(MapWindow, ParentMapsOpenBehindTheActiveOne) {
     EXPECT_EQ(mapActiveWindow(), mapWindowOfMap(icon("Inner")));
 }
 
+TEST_F(MapWindow, BackspaceClearsTheSelectedIconUntilItsTitleIsTyped) {
+    play("insert wait A\ninsert wait B\nclickicon A");
+    ASSERT_EQ(mapTitleEditIcon(), icon("A"));
+    play("key Backspace");
+    EXPECT_FALSE(icon("A"));
+    play("menu Edit/Undo\nclickicon A\ntype x\nkey Backspace");
+    EXPECT_TRUE(icon("A"));
+    EXPECT_EQ(windowText(mapTitleEditControl()), "");
+}
+
 }  // namespace
 }  // namespace loom

@@ -58,6 +58,13 @@ void selectWholeText() {
     if (parentWindow(editor.edit) == mapActiveWindow()) setFocusWindow(editor.edit);
 }
 
+/// Until the author types in it, Backspace clears the selected icons as it does in the map itself.
+Answer titleEditKey(const Message& message, const WindowProc& next) {
+    const bool isKey = message.id == Msg::KeyDown || message.id == Msg::Char;
+    if (!isKey || message.key() != VirtualKey::Backspace || teEditActive()) return next(message);
+    return message.id == Msg::Char ? sendMessage(message.to(parentWindow(message.window))) : 0;
+}
+
 TitleEnd checkTitle(IconId icon, const std::string& text) {
     if (!iconIsResponse(icon, AttachKind::Conditional))
         return titleCheckUnique(icon, text) ? TitleEnd::Done : TitleEnd::Refused;
@@ -91,6 +98,7 @@ void mapBeginTitleEdit(IconId icon) {
     if (!window || iconIsInLibrary(icon)) return;
     editor.edit = teCreateEdit({}, kTitleEditId, titleGet(icon), kMaxTitleLength,
                                uiFontHandle(mapTitleFont(icon)), window);
+    subclassWindow(editor.edit, titleEditKey);
     editor.icon = icon;
     mapRedrawIcon(icon);
     mapPlaceTitleEdit();
