@@ -132,6 +132,15 @@ public:
         return StoredModule::initialise(coldStart);
     }
 
+    Error restore(ByteReader& descriptor) override {
+        const Error error = StoredModule::restore(descriptor);
+        exCursorRecompute();
+        return error;
+    }
+
+    /// A resumed run has its areas before it has a window to choose the cursor in.
+    void windowShown() override { exCursorRecompute(); }
+
     void pause() override { exCursorReset(); }
     void resume() override { exCursorRecompute(); }
 
