@@ -73,6 +73,15 @@ protected:
         return icon;
     }
 
+    /// A movie that plays over and over, beside the flow or holding it as `timing` says.
+    IconId addRepeatingMovie(Concurrency timing, std::string_view name = "m.webm",
+                             std::string_view title = "Movie") {
+        const IconId movie = addMovie(name, title);
+        iconSetInfo(movie, sel::kMoviePlay, MoviePlay::Repeatedly);
+        iconSetInfo(movie, sel::kMovieConcurrency, timing);
+        return movie;
+    }
+
     static MovieObject* shownMovie(IconId icon) { return dynamic_cast<MovieObject*>(exFindObject(icon)); }
 
     /// Lets the piece run, on the real clock too, since the movie plays in real time.
@@ -110,9 +119,7 @@ TEST_F(MovieIcon, ADriverMoviePlaysInThePresentationWindowAndTheFlowWaitsForIt) 
 }
 
 TEST_F(MovieIcon, AScriptThatWaitsForTheEndOfAMovieThatIsErasedWaitsNoLonger) {
-    const IconId movie = addMovie("m.webm");
-    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::Repeatedly);
-    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
+    const IconId movie = addRepeatingMovie(Concurrency::Concurrent);
     play("restart\nwait 100");
     ASSERT_TRUE(shownMovie(movie));
     exSyncSet(SyncMode::Completion, movie);
@@ -507,9 +514,7 @@ TEST_F(MovieIcon, ScriptsPauseSeekAndReadTheMovie) {
     // The first movie plays on behind the second, which is shown in front of it.
     for (const std::string name : {"m.webm", "m.mp4"}) {
         SCOPED_TRACE(name);
-        const IconId movie = addMovie(name, name);
-        iconSetInfo(movie, sel::kMoviePlay, MoviePlay::Repeatedly);
-        iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
+        const IconId movie = addRepeatingMovie(Concurrency::Concurrent, name, name);
         const std::string at = "@\"" + name + "\"";
         const std::string id = "IconID" + at;
         play("eval MediaLength" + at + "\nexpect 8\neval MediaPlaying" + at +
@@ -560,9 +565,7 @@ TEST_F(MovieIcon, AResumedRunShowsTheMovieAtItsFrameAndTheFlowWaitsUntilItHasPla
 }
 
 TEST_F(MovieIcon, APausedFrameThatComesFurtherIntoViewShowsAllOfItself) {
-    const IconId movie = addMovie("m.webm");
-    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::Repeatedly);
-    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
+    const IconId movie = addRepeatingMovie(Concurrency::Concurrent);
     // The window first shows the movie's left half, whose part of the frame alone need be made.
     play("restart\nwait 100\neval ResizeWindow(52, 60)\neval MediaPause(IconID@\"Movie\", 1)");
     play("eval MediaSeek(IconID@\"Movie\", 4)\nwait 200");
@@ -574,9 +577,7 @@ TEST_F(MovieIcon, APausedFrameThatComesFurtherIntoViewShowsAllOfItself) {
 }
 
 TEST_F(MovieIcon, WhatIsShownOverAPlayingMovieStaysOverItAndWhereItLeavesTheMoviePlaysOn) {
-    const IconId movie = addMovie("m.webm");
-    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::Repeatedly);
-    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
+    const IconId movie = addRepeatingMovie(Concurrency::Concurrent);
     play("restart\nwait 100");
     ASSERT_TRUE(shownMovie(movie));
     DisplayObject& shownBox = TestScreen::show(colorBox(Rect{200, 200, 213, 211}, kRed), ScreenLayer::Middle);
@@ -609,9 +610,7 @@ TEST_F(MovieIcon, WhatIsShownOverAPlayingMovieStaysOverItAndWhereItLeavesTheMovi
 }
 
 TEST_F(MovieIcon, ItsBranchesAreEnteredOnceAtTheirSecondsAndAtTheirPosition) {
-    const IconId movie = addMovie("m.webm");
-    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::Repeatedly);
-    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
+    const IconId movie = addRepeatingMovie(Concurrency::Concurrent);
     play("var timed framed gated muted gate at_once");
     const auto addBranch = [movie](std::string_view title, SyncType type, PropertyTag tag,
                                    std::string_view at, std::string_view script,
@@ -655,9 +654,7 @@ TEST_F(MovieIcon, ItsBranchesAreEnteredOnceAtTheirSecondsAndAtTheirPosition) {
 }
 
 TEST_F(MovieIcon, APerpetualDriverMoviePlaysTheRangeItsExpressionsGiveWhileItIsShown) {
-    const IconId movie = addMovie("m.webm");
-    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::Repeatedly);
-    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Perpetual);
+    const IconId movie = addRepeatingMovie(Concurrency::Perpetual);
     play("var cut");
     ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieEndFrame, "8 - cut"), Error::None);
     play("restart\nwait 100");
