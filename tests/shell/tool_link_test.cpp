@@ -302,10 +302,29 @@ TEST_F(ToolLink, RequestsThatCannotBeServedChangeNothing) {
     EXPECT_EQ(valueOf("eval score"), "7");
 }
 
-TEST_F(ToolLink, ATargetWithItsToolboxOpenRefuses) {
-    play("build\ndisplay Sky\n.\nopenicon Sky");
-    EXPECT_EQ(runClient({"register", "5", "call", "5", std::to_string(kGetVariable), "t:x"}),
-              "register 16\ncall 51\n");
+TEST_F(ToolLink, AnOpenToolboxOrDialogRefusesAllButTheWindowsKeptBesideTheCourse) {
+    play("var x\nbuild\ndisplay Sky\n.");
+    struct Case {
+        std::string opening, closing, printed;
+    };
+    const std::string served = "register 1\nreply 0 i:0 t: t:\ncall 0\nunregister 1\n";
+    const std::vector<Case> cases = {
+        {"openicon Sky", "endedit", "register 16\ncall 51\nunregister 16\n"},
+        {"menu Edit/Find...", "window Find\nkey Escape\nwindow", "register 8\ncall 49\nunregister 8\n"},
+        {"menu Window/Panels/Control Panel", "window Control Panel\nclosebox\nwindow",
+         "register 8\ncall 49\nunregister 8\n"},
+        {"menu Window/Variables", "menu Window/Variables", served},
+        {"menu Window/Functions", "menu Window/Functions", served},
+        {"menu Window/Knowledge Objects", "menu Window/Knowledge Objects", served},
+    };
+    for (const Case& each : cases) {
+        play(each.opening);
+        EXPECT_EQ(runClient({"patient", "register", "5", "call", "5", std::to_string(kGetVariable), "t:x",
+                             "unregister", "5"}),
+                  each.printed)
+            << each.opening;
+        play(each.closing);
+    }
 }
 
 TEST_F(ToolLink, AnotherUsersProcessIsRefused) {

@@ -1,5 +1,8 @@
 #include "shell/app/tool_link_host.h"
 
+#include <algorithm>
+#include <array>
+
 #include "components/scripting/scripting.h"
 #include "components/tools/command_bank.h"
 #include "displayedit/session/session.h"
@@ -31,11 +34,23 @@ namespace {
 
 bool presentationRunning() { return exRunIsActive() && !exIsPaused(); }
 
+/// The windows of the framework that an author keeps open beside the course while a tool works on it.
+constexpr std::array kDialogsBesideTools = {DialogId::Calculation, DialogId::KnowledgeObjects,
+                                            DialogId::Functions, DialogId::Variables};
+
+/// Any other dialog of the framework, modal or not, may be changing the course. An alert or a file chooser
+/// is none: the busy answer keeps a wizard out of its loop.
+bool blockingDialogOpen() {
+    return std::ranges::any_of(dlgOpenDialogs(), [](Window dialog) {
+        return std::ranges::count(kDialogsBesideTools, DialogId(wndTypeOf(dialog))) == 0;
+    });
+}
+
 uint32_t editorState() {
     if (presentationRunning()) exPauseOrResume(false);
     uint32_t state = 0;
     if (!isCourseOpen()) state |= uint32_t(EditorState::NoCourse);
-    if (dlgModalWindowOpen()) state |= uint32_t(EditorState::BlockingDialog);
+    if (blockingDialogOpen()) state |= uint32_t(EditorState::BlockingDialog);
     if (dispEditCurrentIcon()) state |= uint32_t(EditorState::ToolboxOpen);
     return state == 0 ? uint32_t(EditorState::Ready) : state;
 }
