@@ -62,6 +62,15 @@ protected:
         }
     }
 
+    /// Dispatches this program's messages until the tool has printed the text.
+    void serveUntilPrinted(const std::string& printed, std::string_view text) {
+        (void)test::waitUntil([&] {
+            waitMessage(5);
+            if (std::optional<Message> message = takeMessage()) dispatchMessage(*message);
+            return readFile(printed).find(text) != std::string::npos;
+        });
+    }
+
     /// Plays the link client's steps against this program; what it printed.
     std::string runClient(std::vector<std::string> steps) {
         const std::string output = folder.hostPath("client.txt");
@@ -140,15 +149,16 @@ TEST_F(ToolLink, AToolThatIsTakenRestoresAMinimisedMainWindow) {
 
 TEST_F(ToolLink, ThePiecesClocksGoOnWhileAToolOwnsTheInput) {
     constexpr TaskId kClock{-77};
+    const std::string ticked = folder.hostPath("ticked.txt");
     int ticks = 0;
     taskSchedule(
         kClock,
         [&](TimerTask&) {
-            ticks += wizardLink().waiting ? 1 : 0;
+            if (wizardLink().waiting && ++ticks == 1) std::ofstream(ticked) << "ticked\n";
             return TaskResult::Keep;
         },
         10, kRuntimeTaskMask);
-    EXPECT_EQ(runClient({"register", "5", "pause", "300", "unregister", "5"}), "register 1\nunregister 1\n");
+    EXPECT_EQ(runClient({"register", "5", "await", ticked, "unregister", "5"}), "register 1\nunregister 1\n");
     taskRemove(kClock);
     EXPECT_GT(ticks, 0);
 }
@@ -205,21 +215,25 @@ TEST_F(ToolLink, OpenIconOpensNoEditorForAWizardAndTakesACommandToolOutOfItsModa
 
     // A command tool gives the input up to the author, who edits the display.
     const std::string printed = folder.hostPath("command.txt");
+    const std::string served = folder.hostPath("served.txt");
     const std::string tool = folder.hostPath("tool.exe");
     const std::filesystem::path client =
         std::filesystem::path(pathToHost(programPath()).value()).parent_path() / "link_client";
     std::ofstream(tool) << "#!/bin/sh\nexec " << client.string() << " " << endpoint() << " " << printed
-                        << " patient register 7 call 7 " << open << " " << sky
-                        << " y:display modal 7 0 unregister 7\n";
+                        << " patient register 7 call 7 " << open << " " << sky << " y:display await "
+                        << served << " modal 7 0 unregister 7\n";
     ASSERT_EQ(chmod(tool.c_str(), 0755), 0);
     ASSERT_TRUE(toolRunProgram(kNoCommand, pathFromHost(tool)));
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (readFile(printed).find("unregister") == std::string::npos &&
-           std::chrono::steady_clock::now() < deadline) {
+    // Its registration and its call are served before the session that the registration began is
+    // dispatched, as when both arrive in one look at the queue.
+    EXPECT_TRUE(test::waitUntil([&] {
         waitMessage(5);
-        if (std::optional<Message> message = takeMessage()) dispatchMessage(*message);
-    }
-    // It has left its modal state already.
+        return readFile(printed).find("call ") != std::string::npos;
+    }));
+    while (std::optional<Message> message = takeMessage()) dispatchMessage(*message);
+    std::ofstream(served) << "served\n";
+    serveUntilPrinted(printed, "unregister");
+    // It has left its modal state already, and the late session does not bring it back.
     EXPECT_NE(readFile(printed).find("call 0\nmodal 58\n"), std::string::npos) << readFile(printed);
     EXPECT_EQ(dispEditCurrentIcon(), iconFindByTitle(kCourseFile, "Sky"));
 }
@@ -228,11 +242,15 @@ TEST_F(ToolLink, WhileAToolOwnsTheInputKeysDoNotReachAnOpenEditor) {
     play("var x\nbuild\ncalc Sum: x := 1\n.\nopenicon Sum");
     const IconId sum = iconFindByTitle(kCourseFile, "Sum");
     // Once the tool owns the input, the author types into the open calculation window.
-    toolLinkHooks().inputOwnerChanged = [this] {
-        if (wizardLink().waiting)
-            postCall(Window(), [this] { play("window Sum\nkey End\ntype  + 2\nwindow"); });
+    const std::string typed = folder.hostPath("typed.txt");
+    toolLinkHooks().inputOwnerChanged = [this, typed] {
+        if (!wizardLink().waiting) return;
+        postCall(Window(), [this, typed] {
+            play("window Sum\nkey End\ntype  + 2\nwindow");
+            std::ofstream(typed) << "typed\n";
+        });
     };
-    EXPECT_EQ(runClient({"register", "5", "pause", "300", "unregister", "5"}), "register 1\nunregister 1\n");
+    EXPECT_EQ(runClient({"register", "5", "await", typed, "unregister", "5"}), "register 1\nunregister 1\n");
     toolLinkHooks().inputOwnerChanged = [] {};
     ASSERT_TRUE(applyCalculationWindows());
     EXPECT_EQ(valueOf("eval GetCalc(" + std::to_string(sum.bits()) + ")"), "x := 1");
@@ -418,12 +436,7 @@ TEST_F(ToolLink, WhatTheAuthorTypesWhileACommandToolStartsGoesInBeforeItIsServed
     ASSERT_TRUE(toolRunProgram(kNoCommand, pathFromHost(tool)));
     play("window Sum\nkey End\ntype  + 2\nwindow");
     std::ofstream(started) << "typed\n";
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (readFile(printed).find("unregister") == std::string::npos &&
-           std::chrono::steady_clock::now() < deadline) {
-        waitMessage(5);
-        if (std::optional<Message> message = takeMessage()) dispatchMessage(*message);
-    }
+    serveUntilPrinted(printed, "unregister");
     EXPECT_NE(readFile(printed).find("reply 0 t:x := 1 + 2 "), std::string::npos) << readFile(printed);
 }
 
@@ -535,12 +548,7 @@ TEST_F(ToolLink, LaunchCommandOnlyBringsForwardACommandThatRuns) {
     ASSERT_EQ(cmdBankScan(), Error::None);
 
     ASSERT_TRUE(toolRunProgram(kNoCommand, pathFromHost(asking)));
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (readFile(printed).find("unregister") == std::string::npos &&
-           std::chrono::steady_clock::now() < deadline) {
-        waitMessage(5);
-        if (std::optional<Message> message = takeMessage()) dispatchMessage(*message);
-    }
+    serveUntilPrinted(printed, "unregister");
     EXPECT_NE(readFile(printed).find("reply 0 i:0"), std::string::npos) << readFile(printed);
     // A second start would have been counted by now.
     (void)waitForFile(folder.hostPath("never.txt"), std::chrono::seconds(1));

@@ -43,14 +43,13 @@ void watchTools() {
     killWindowTimer(wndMainWindow(), kToolWatchTimer);
 }
 
-/// The tool now owns the input, or gave it back.
+/// The tool now owns the input, or gave it back. Posted, so that the tool's answer goes first.
 void beginSession(bool begin, ToolWindow window) {
     if (!begin) return toolUnblockInput();
-    // A tool that went before its session could begin leaves the input as it was.
-    if (!toolIsCommandTool(window)) return;
+    // A tool that went, or left its bracket, before its session could begin leaves the input as it was.
+    if (!toolIsCommandTool(window) || session.modalWindow != window) return;
     toolLinkHooks().pausePresentation();
     session.running = true;
-    session.modalWindow = window;
     toolBlockInput();
 }
 
