@@ -34,6 +34,7 @@
 #include "support/application_test.h"
 #include "support/patience.h"
 #include "toolkit/dialog/calculation_windows.h"
+#include "toolkit/dialog/dialog_ids.h"
 #include "toolkit/toolbar/toolbar.h"
 #include "toolkit/windows/registry.h"
 
@@ -254,6 +255,24 @@ TEST_F(ToolLink, WhileAToolOwnsTheInputKeysDoNotReachAnOpenEditor) {
     toolLinkHooks().inputOwnerChanged = [] {};
     ASSERT_TRUE(applyCalculationWindows());
     EXPECT_EQ(valueOf("eval GetCalc(" + std::to_string(sum.bits()) + ")"), "x := 1");
+}
+
+TEST_F(ToolLink, ADialogThatOpensWhileAToolOwnsTheInputTakesIt) {
+    const std::string typed = folder.hostPath("typed.txt");
+    std::string found;
+    toolLinkHooks().inputOwnerChanged = [&] {
+        if (!wizardLink().waiting) return;
+        postCall(Window(), [&] {
+            // Its menu is off meanwhile; the program itself opens it.
+            windOpen(windowTypeOf(DialogId::Find));
+            found = valueOf("window Find\ntype cat\nget #3");
+            play("key Escape\nwindow");
+            std::ofstream(typed) << "typed\n";
+        });
+    };
+    EXPECT_EQ(runClient({"register", "5", "await", typed, "unregister", "5"}), "register 1\nunregister 1\n");
+    toolLinkHooks().inputOwnerChanged = [] {};
+    EXPECT_EQ(found, "cat");
 }
 
 TEST_F(ToolLink, ARequestWhileAnAlertIsUpIsAnsweredBusy) {

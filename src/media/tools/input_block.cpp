@@ -1,8 +1,10 @@
 #include "media/tools/input_block.h"
 
 #include "media/host.h"
+#include "media/toolink/tool_link.h"
 #include "platform/controls/dialog.h"
 #include "platform/windows/message_queue.h"
+#include "platform/windows/placement.h"
 #include "platform/windows/window.h"
 #include "toolkit/windows/registry.h"
 
@@ -56,7 +58,11 @@ void toolUnblockInput() {
 bool toolInputBlocked() { return state.blocked; }
 
 void wizToolToFront(Window window) {
-    if (state.blocked && isWindow(window)) state.inputWindow = window;
+    // A program that serves another leaves its windows where its target put them.
+    if (!state.blocked || wizIsClient() || !isWindow(window)) return;
+    state.inputWindow = window;
+    // It would open behind the tool's windows, where the author does not see it.
+    bringWindowToTop(window);
 }
 
 }  // namespace loom

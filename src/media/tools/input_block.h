@@ -11,7 +11,8 @@ void toolBlockInput();
 void toolUnblockInput();
 bool toolInputBlocked();
 
-/// A window that this program opens meanwhile (an alert, a file chooser, a dialog) takes the input.
+/// A window that this program opens while a tool owns the input (an alert, a dialog) takes the input
+/// and comes to the front.
 void wizToolToFront(Window window);
 
 }  // namespace loom

@@ -3,7 +3,6 @@
 #include "core/alerts/alert_messages.h"
 #include "core/alerts/alerts.h"
 #include "core/text/strings.h"
-#include "media/tools/input_block.h"
 #include "media/video/video_drivers.h"
 #include "toolkit/dialog/dialog_lists.h"
 #include "toolkit/dialog/dialogs.h"
@@ -46,8 +45,6 @@ private:
         fill(dialog(), kOverlayItem, namesOf(models_.overlays), settings.overlayModel);
         fill(dialog(), kPlayerItem, namesOf(models_.players), settings.playerModel);
         fill(dialog(), kPortItem, ports_, settings.port);
-        // While another program owns the input, the dialog still takes it.
-        wizToolToFront(dialog());
         return true;
     }
 

@@ -11,6 +11,7 @@
 #include "engine/sound/sound_playback.h"
 #include "graphics/screen/host.h"
 #include "mapwin/palette/ko_palette.h"
+#include "media/tools/input_block.h"
 #include "platform/windows/focus.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/paint.h"
@@ -45,6 +46,7 @@ class MainAlertHost : public AlertHost {
     void hidePalettesForAlert() override { windoidShowAll(false); }
     void restorePalettesAfterAlert() override { windoidShowAll(true); }
     void stopSoundForBeep() override { exSoundStop(true); }
+    void alertBoxOpened(Window box) override { wizToolToFront(box); }
 };
 
 struct MainWindowState {

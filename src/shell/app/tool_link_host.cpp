@@ -15,6 +15,7 @@
 #include "mapwin/map/selection.h"
 #include "media/host.h"
 #include "media/toolink/tool_link.h"
+#include "media/tools/input_block.h"
 #include "media/tools/menu_replace.h"
 #include "media/tools/tool_launch.h"
 #include "media/tools/tool_session.h"
@@ -76,6 +77,7 @@ bool toolLinkStart() {
     };
     hooks.inputOwnerChanged = noteAuthoringChange;
     hooks.openIconProperties = [](IconId icon) { mapOpenIcon(icon, IconView::Properties); };
+    dialogHooks().dialogOpened = wizToolToFront;
     dialogHooks().locateFunction = [](FileIndex file, std::string_view name) {
         if (mmzIsGlobalMethod(name)) return mmzLoadFunction(file, name);
         return ucdLoadFunctions(fileHolder(file), name);
@@ -97,6 +99,7 @@ void toolLinkEnd() {
     cmdBankSetLauncher({});
     windSetOpener(WindowType::KnowledgeObjectWizard, {});
     dialogHooks().locateFunction = {};
+    dialogHooks().dialogOpened = {};
     toolLinkHooks() = {};
 }
 

@@ -75,6 +75,7 @@ bool dlgInitInstance(DlgHandler& handler, std::optional<Point> position) {
     }
     instance->stage = Stage::Open;
     handler.onFilled();
+    if (state.hooks.dialogOpened) state.hooks.dialogOpened(handler.dialog());
     return true;
 }
 

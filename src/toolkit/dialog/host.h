@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/ids.h"
+#include "platform/windows/window_handle.h"
 
 namespace loom {
 
@@ -18,6 +19,8 @@ struct DialogHooks {
     /// Asks where the library of a function that a calculation names is, and loads it into the file.
     /// False when the author cancels or nothing was loaded. Without it, the error is explained.
     std::function<bool(FileIndex, std::string_view name)> locateFunction;
+    /// A dialog has opened and shows what it holds.
+    std::function<void(Window)> dialogOpened;
 };
 
 DialogHooks& dialogHooks();
