@@ -30,8 +30,11 @@ KOV_GUID(IID_KovTransferStatus, 0xA7BC0111, 0x0B36, 0x11D0, 0xB8, 0xED, 0x00, 0x
 KOV_GUID(IID_KovDownloadStatusQuery, 0xFC1FFC23, 0x532E, 0x11D0, 0x84, 0x20, 0x00, 0xAA, 0x00, 0xB4, 0xDA, 0xA4);
 
 /* The host's download stream (CLSID_DownloadStream): it fetches its URL when a reader opens it (through
- * KovStream) or when it is started, and holds what came. Every wait keeps the program's screen going, and
- * the user may cancel it with Esc. */
+ * KovStream) or when it is started, and holds what came. A reader waits only until the bytes it asks for
+ * have come; the user may cancel a wait with Esc, and one that brings nothing for ten seconds fails. The
+ * networking service reports to the stream through its KovTransferStatus, and asks it through its
+ * KovStreamReadAhead: slot 3 whether more than that many bytes lie ahead of the reader (or the transfer has
+ * ended or failed), slot 4 the value given to SetOption, slot 5 lets the service run once. */
 KOV_INTERFACE(KovDownloadControl);
 struct KovDownloadControlVtbl {
     KOV_UNKNOWN_SLOTS(KovDownloadControl);

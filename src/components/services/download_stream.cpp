@@ -1,6 +1,7 @@
-// DownloadStream: KovDownloadControl and the readers' KovStream over one transfer of a URL. The transfer
-// runs through the program's own fetch, which keeps the screen going and lets the user cancel; the data
-// it brings stay in the stream until a reader takes them.
+// DownloadStream: a URL read as a stream. The stream drives the networking service itself: the service writes
+// what comes into a memory stream of the host and reports to the download stream's own transfer status, and
+// a reader waits, keeping the transfer going, only until the bytes it asks for are there. What came stays
+// with the stream once the transfer ends, until a reader takes it.
 #include "components/services/download_stream.h"
 
 #include <algorithm>
@@ -10,56 +11,230 @@
 
 #include "components/core/kov_core.h"
 #include "components/host/host_classes.h"
-#include "components/services/url_fetch.h"
+#include "core/files/net_profile.h"
+#include "core/input/input_queries.h"
 #include "core/memory.h"
+#include "core/time/wait_cursor.h"
+#include "platform/system/clock.h"
 #include "platform/system/download.h"
+#include "toolkit/cursors/cursors.h"
 
 namespace loom {
 namespace {
 
 /// A transfer that brings nothing for this long has failed.
 constexpr uint32_t kSilenceLimitMs = 10000;
+/// The memory stream that the service fills starts this large, and grows in steps of `kBufferGrowBy`.
+constexpr uint32_t kBufferSize = 3 * 1024 * 1024;
+constexpr uint32_t kBufferGrowBy = 1024;
 
 constexpr int32_t kReadMode = 0;
+constexpr int32_t kBufferAccess = 1;  ///< Read and write.
+constexpr int32_t kBufferMode = 1;
+constexpr int32_t kSequential = 0;
+constexpr int64_t kTotalUnknown = -1;
 
 struct StreamFields {
-    std::optional<std::string> url;
-    int32_t option = 0;
-    bool open = false;
     int32_t mode = kReadMode;
-    int32_t seekMode = 2;
+    int32_t secondMode = 2;
+    bool open = false;
     uint32_t position = 0;
-    bool begun = false;
-    bool finished = false;
+    int32_t option = 0;
+    std::optional<std::string> url;
+    /// What came, once the transfer objects have handed it back; owned.
+    MemHandle data;
+    // The transfer: the service, its idle interface, and the memory stream it fills.
+    KovPtr<KovNetworking> network;
+    KovPtr<KovNetworkIdle> idle;
+    KovPtr<KovStream2> buffer;
+    KovPtr<KovMemoryStreamSetup> bufferSetup;
     bool timedOut = false;
+    uint32_t startTime = 0;
+    uint32_t lastData = 0;
     KovResult status = KOV_OK;
-    Bytes data;
+    bool finished = false;
+    int64_t total = kTotalUnknown;
+    uint32_t received = 0;
+    std::optional<NetProfTransfer> profile;
+
+    StreamFields() = default;
+    StreamFields(const StreamFields&) = delete;
+    StreamFields& operator=(const StreamFields&) = delete;
+    ~StreamFields() { memFree(data); }
 };
 
 StreamFields& fieldsOf(const void* self) { return hostFields<StreamFields>(self); }
 
-bool complete(const StreamFields& stream) { return stream.finished && stream.status == KOV_OK; }
+bool totalKnown(const StreamFields& stream) { return stream.total != kTotalUnknown; }
+bool holdsData(const StreamFields& stream) { return stream.bufferSetup || stream.data; }
 
-KovResult start(StreamFields& stream) {
-    if (stream.begun && complete(stream) && !stream.timedOut) return KOV_OK;
-    if (!stream.url) return KOV_E_STREAM_IO;
-    stream.begun = true;
-    stream.timedOut = false;
-    stream.data.clear();
-    Fetched fetched = inetFetch({.url = *stream.url, .silenceLimitMs = kSilenceLimitMs});
-    stream.finished = true;
-    stream.timedOut = fetched.cancelled;
-    stream.status = failed(fetched.error) ? KOV_E_STREAM_IO : KOV_OK;
-    if (stream.status == KOV_OK) stream.data = std::move(fetched.data);
-    return stream.status;
+bool complete(const StreamFields& stream) {
+    return stream.finished && holdsData(stream) && stream.status == KOV_OK &&
+           stream.total == int64_t(stream.received);
 }
 
-/// Until `bytes` are there; they are when the transfer is complete and brought that many.
-KovResult waitFor(StreamFields& stream, uint64_t bytes) {
-    if (!stream.begun)
-        if (const KovResult started = start(stream); started != KOV_OK) return started;
-    if (stream.status != KOV_OK) return stream.status;
-    return stream.data.size() < bytes ? KOV_E_STREAM_END : KOV_OK;
+bool userCancels() { return utilUserBreak() || utilEscPressed({}); }
+
+/// Gives the service its time; it returns as soon as something happened to the transfer.
+void letServiceRun(const StreamFields& stream) {
+    if (stream.idle) (void)stream.idle->Idle(stream.idle.get());
+}
+
+void stopService(StreamFields& stream) {
+    stream.profile.reset();
+    (void)stream.network->Stop(stream.network.get(), nullptr);
+    stream.status = KOV_E_STREAM_IO;
+}
+
+/// Ends the transfer, stopping the service when it has not finished, and keeps what came.
+KovResult collect(StreamFields& stream) {
+    if (stream.network && !stream.finished) {
+        stopService(stream);
+        letServiceRun(stream);
+    }
+    stream.idle.reset();
+    KovResult result = KOV_OK;
+    if (stream.bufferSetup) {
+        KovMemHandle block = 0;
+        uint32_t length = 0;
+        result = stream.bufferSetup->TakeBlock(stream.bufferSetup.get(), &block, &length);
+        if (result == KOV_OK) {
+            memFree(stream.data);
+            stream.data = MemHandle(block);
+            // The buffer was made large in advance; only what came is kept.
+            (void)memResizeLarge(stream.data, std::max<size_t>(stream.received, 1));
+        }
+    }
+    stream.buffer.reset();
+    stream.bufferSetup.reset();
+    stream.network.reset();
+    return result;
+}
+
+void dropTransfer(StreamFields& stream) {
+    stream.idle.reset();
+    stream.buffer.reset();
+    stream.bufferSetup.reset();
+    stream.network.reset();
+}
+
+/// The memory stream that the service writes into, open for writing.
+KovResult makeBuffer(StreamFields& stream) {
+    KovResult result = KOV_OK;
+    stream.bufferSetup =
+        kovMake<KovMemoryStreamSetup>(CLSID_KovMemoryStream, IID_KovMemoryStreamSetup, &result);
+    if (!stream.bufferSetup) return result;
+    stream.buffer = stream.bufferSetup.query<KovStream2>(IID_KovStream2);
+    if (!stream.buffer) return KOV_E_NO_INTERFACE;
+    const MemHandle block = memAlloc(kBufferSize);
+    if (!block) return KOV_E_OUT_OF_MEMORY;
+    result = stream.bufferSetup->SetBlock(stream.bufferSetup.get(), 0, kBufferAccess, block.bits(),
+                                          kBufferSize, kBufferGrowBy);
+    if (result != KOV_OK) {
+        memFree(block);
+        return result;
+    }
+    return stream.buffer->Open(stream.buffer.get(), kBufferMode, kSequential);
+}
+
+KovResult start(void* self) {
+    StreamFields& stream = fieldsOf(self);
+    if (stream.network) {
+        if (!stream.timedOut && stream.finished && stream.status == KOV_OK) return KOV_OK;
+        if (const KovResult collected = collect(stream); collected != KOV_OK) return collected;
+    }
+    stream.timedOut = false;
+    stream.status = KOV_OK;
+    if (!stream.url) return KOV_E_STREAM_IO;
+
+    KovResult result = KOV_OK;
+    stream.network = kovMake<KovNetworking>(CLSID_KovNetworking, IID_KovNetworking, &result);
+    if (stream.network) {
+        stream.idle = stream.network.query<KovNetworkIdle>(IID_KovNetworkIdle);
+        result = makeBuffer(stream);
+    }
+    KovPtr<KovTransferStatus> sink;
+    if (result == KOV_OK) result = kovQuery(self, IID_KovTransferStatus, sink.out());
+    if (result == KOV_OK) {
+        memFree(std::exchange(stream.data, {}));
+        stream.total = kTotalUnknown;
+        stream.received = 0;
+        stream.lastData = tickCount();
+        stream.finished = false;
+        result =
+            stream.network->Fetch(stream.network.get(), stream.url->c_str(), stream.buffer.get(), sink.get());
+    }
+    if (result != KOV_OK) {
+        stream.profile.reset();
+        dropTransfer(stream);
+    }
+    return result;
+}
+
+bool bytesThere(const StreamFields& stream, uint32_t bytes) {
+    return totalKnown(stream) && stream.received >= bytes;
+}
+
+/// Keeps the transfer going until `bytes` have come, the transfer ends or fails, the user cancels, or it
+/// falls silent for `kSilenceLimitMs`. A transfer that has ended hands what came to the stream.
+KovResult waitFor(StreamFields& stream, uint32_t bytes) {
+    KovResult code = KOV_OK;
+    bool busy = false;
+    CursorRef cursor;
+    uint32_t seen = stream.received;
+    while (!stream.finished && code == KOV_OK && stream.network) {
+        if (bytesThere(stream, bytes)) break;
+        letServiceRun(stream);
+        if (userCancels()) {
+            stopService(stream);
+            code = KOV_E_STREAM_IO;
+            break;
+        }
+        if (totalKnown(stream) && stream.total < int64_t(bytes)) code = KOV_E_STREAM_END;
+        if (code != KOV_OK) break;
+        if (!busy) {
+            cursor = cursCurrent();
+            waitCursorBegin();
+            busy = true;
+        }
+        if (stream.received > seen) {
+            seen = stream.received;
+            waitCursorTick();
+        }
+        // A transfer that has fallen silent is over: stopping it also lets the service let go of the stream.
+        if (tickCount() - stream.lastData > kSilenceLimitMs) {
+            stopService(stream);
+            stream.timedOut = true;
+            code = KOV_E_STREAM_IO;
+        }
+    }
+    if (code == KOV_OK && !bytesThere(stream, bytes)) {
+        if (totalKnown(stream) && stream.total < int64_t(bytes))
+            code = KOV_E_STREAM_END;
+        else
+            code = stream.status != KOV_OK ? stream.status : KOV_E_STREAM_IO;
+    }
+    if (busy) {
+        waitCursorEnd();
+        cursSetRef(cursor);
+    }
+    if (stream.finished && stream.network)
+        if (const KovResult collected = collect(stream); code == KOV_OK) code = collected;
+    return code;
+}
+
+/// Where the bytes that came lie now: in the memory stream while the transfer lasts, else in the stream.
+uint8_t* lockBytes(StreamFields& stream) {
+    if (stream.bufferSetup) {
+        void* address = nullptr;
+        if (stream.bufferSetup->Lock(stream.bufferSetup.get(), &address) != KOV_OK) return nullptr;
+        return static_cast<uint8_t*>(address);
+    }
+    return stream.data ? memData(stream.data).data() : nullptr;
+}
+
+void unlockBytes(StreamFields& stream) {
+    if (stream.bufferSetup) (void)stream.bufferSetup->Unlock(stream.bufferSetup.get());
 }
 
 // The main interface.
@@ -78,10 +253,7 @@ KovResult getUrl(KovDownloadControl* self, KovMemHandle* out) noexcept {
 }
 
 KovResult setUrl(KovDownloadControl* self, const char* url) noexcept {
-    StreamFields& stream = fieldsOf(self);
-    stream.url = url ? std::optional<std::string>(url) : std::nullopt;
-    stream.begun = stream.finished = false;
-    stream.data.clear();
+    fieldsOf(self).url = url ? std::optional<std::string>(url) : std::nullopt;
     return KOV_OK;
 }
 
@@ -92,31 +264,30 @@ KovResult setOption(KovDownloadControl* self, int32_t value) noexcept {
 
 int32_t isComplete(KovDownloadControl* self) noexcept { return complete(fieldsOf(self)) ? 1 : 0; }
 
-KovResult startTransfer(KovDownloadControl* self) noexcept { return start(fieldsOf(self)); }
+KovResult startTransfer(KovDownloadControl* self) noexcept { return start(self); }
 
-/// The transfer is over once a call returns, so there is nothing left to stop.
-KovResult cancel(KovDownloadControl*) noexcept { return KOV_OK; }
+KovResult cancel(KovDownloadControl* self) noexcept { return collect(fieldsOf(self)); }
 
 KovResult status(KovDownloadControl* self, int32_t* received) noexcept {
     const StreamFields& stream = fieldsOf(self);
-    if (received) *received = int32_t(stream.data.size());
+    if (received) *received = int32_t(stream.received);
     return stream.status;
 }
 
 KovResult waitForBytes(KovDownloadControl* self, int32_t bytes) noexcept {
-    return waitFor(fieldsOf(self), uint64_t(std::max(bytes, 0)));
+    return waitFor(fieldsOf(self), uint32_t(std::max(bytes, 0)));
 }
 
 KovResult lockData(KovDownloadControl* self, void** address) noexcept {
     if (!address) return KOV_E_STREAM_BAD_MODE;
-    StreamFields& stream = fieldsOf(self);
-    *address = nullptr;
-    if (!complete(stream)) return KOV_E_STREAM_BAD_MODE;
-    *address = stream.data.data();
-    return KOV_OK;
+    *address = lockBytes(fieldsOf(self));
+    return *address ? KOV_OK : KOV_E_STREAM_BAD_MODE;
 }
 
-KovResult unlockData(KovDownloadControl*) noexcept { return KOV_OK; }
+KovResult unlockData(KovDownloadControl* self) noexcept {
+    unlockBytes(fieldsOf(self));
+    return KOV_OK;
+}
 
 KovResult takeData(KovDownloadControl* self, KovMemHandle* block, int32_t* size) noexcept {
     if (!block || !size) return KOV_E_STREAM_BAD_MODE;
@@ -124,27 +295,25 @@ KovResult takeData(KovDownloadControl* self, KovMemHandle* block, int32_t* size)
     *size = 0;
     StreamFields& stream = fieldsOf(self);
     if (stream.open || !complete(stream)) return KOV_E_STREAM_IO;
-    const MemHandle taken = memNewFromData(stream.data);
-    if (!taken) return KOV_E_OUT_OF_MEMORY;
-    *block = taken.bits();
-    *size = int32_t(stream.data.size());
-    stream.data.clear();
-    stream.begun = stream.finished = false;
+    if (stream.network)
+        if (const KovResult collected = collect(stream); collected != KOV_OK) return collected;
+    *block = std::exchange(stream.data, {}).bits();
+    *size = int32_t(stream.received);
     return KOV_OK;
 }
 
 // The readers' stream.
 
-KovResult open(KovStream* self, int32_t mode, int32_t seekMode) noexcept {
+KovResult open(KovStream* self, int32_t mode, int32_t secondMode) noexcept {
     StreamFields& stream = fieldsOf(self);
     if (stream.open) return KOV_E_STREAM_OPEN;
     if (!stream.url) return KOV_E_STREAM_IO;
     if (mode != kReadMode) return KOV_E_STREAM_NOT_ALLOWED;
-    if (!stream.begun && !stream.finished)
-        if (const KovResult started = start(stream); started != KOV_OK) return started;
+    if (!stream.finished && !stream.network)
+        if (const KovResult started = start(self); started != KOV_OK) return started;
     stream.open = true;
     stream.mode = mode;
-    stream.seekMode = seekMode;
+    stream.secondMode = secondMode;
     stream.position = 0;
     return KOV_OK;
 }
@@ -156,18 +325,29 @@ KovResult close(KovStream* self) noexcept {
     return KOV_OK;
 }
 
+/// Waits until the total is known.
+KovResult knownTotal(StreamFields& stream, uint32_t& total) {
+    if (const KovResult waited = waitFor(stream, 0); waited != KOV_OK) return waited;
+    total = uint32_t(std::max<int64_t>(stream.total, 0));
+    return KOV_OK;
+}
+
 /// What lies at the position, without moving on. With `done`, fewer bytes than asked are no failure
 /// unless there are none at all.
 KovResult peek(KovStream* self, void* buffer, uint32_t count, uint32_t* done) noexcept {
     if (done) *done = 0;
     StreamFields& stream = fieldsOf(self);
     if (!stream.open) return KOV_E_STREAM_NOT_OPEN;
-    const uint64_t total = stream.data.size();
-    const uint32_t taken =
-        uint32_t(std::min<uint64_t>(count, total > stream.position ? total - stream.position : 0));
-    if (const KovResult waited = waitFor(stream, uint64_t(stream.position) + taken); waited != KOV_OK)
-        return waited;
-    if (taken && buffer) std::memcpy(buffer, stream.data.data() + stream.position, taken);
+    uint32_t total = 0;
+    if (const KovResult known = knownTotal(stream, total); known != KOV_OK) return known;
+    const uint32_t taken = std::min(count, total > stream.position ? total - stream.position : 0);
+    if (const KovResult waited = waitFor(stream, stream.position + taken); waited != KOV_OK) return waited;
+    if (taken && buffer) {
+        const uint8_t* bytes = lockBytes(stream);
+        if (!bytes) return KOV_E_STREAM_BAD_MODE;
+        std::memcpy(buffer, bytes + stream.position, taken);
+        unlockBytes(stream);
+    }
     if (done) *done = taken;
     if (done ? (taken == 0 && count > 0) : taken < count) return KOV_E_STREAM_END;
     return KOV_OK;
@@ -198,7 +378,9 @@ KovResult tell(KovStream* self, uint32_t* position) noexcept {
 KovResult seek(KovStream* self, uint32_t position) noexcept {
     StreamFields& stream = fieldsOf(self);
     if (!stream.open) return KOV_E_STREAM_NOT_OPEN;
-    if (position > stream.data.size()) return KOV_E_STREAM_SEEK;
+    uint32_t total = 0;
+    if (const KovResult known = knownTotal(stream, total); known != KOV_OK) return known;
+    if (position > total) return KOV_E_STREAM_SEEK;
     stream.position = position;
     return KOV_OK;
 }
@@ -208,17 +390,71 @@ KovResult length(KovStream* self, uint32_t* total) noexcept {
     *total = 0;
     StreamFields& stream = fieldsOf(self);
     if (!stream.open) return KOV_E_STREAM_NOT_OPEN;
-    if (const KovResult waited = waitFor(stream, 0); waited != KOV_OK) return waited;
-    *total = uint32_t(stream.data.size());
-    return KOV_OK;
+    return knownTotal(stream, *total);
 }
 
 KovResult flush(KovStream*) noexcept { return KOV_OK; }
 
-KovResult modeOf(KovStream* self, int32_t* mode, int32_t* seekMode) noexcept {
+KovResult modeOf(KovStream* self, int32_t* mode, int32_t* secondMode) noexcept {
     const StreamFields& stream = fieldsOf(self);
     if (mode) *mode = stream.mode;
-    if (seekMode) *seekMode = stream.seekMode;
+    if (secondMode) *secondMode = stream.secondMode;
+    return KOV_OK;
+}
+
+// What the networking service reports while it transfers.
+
+KovResult transferBegins(KovTransferStatus* self, int32_t code, int32_t) noexcept {
+    StreamFields& stream = fieldsOf(self);
+    stream.finished = false;
+    stream.status = code;
+    stream.startTime = stream.lastData = tickCount();
+    stream.received = 0;
+    stream.profile.reset();
+    if (stream.url) stream.profile.emplace(NetSource::PlugIn, *stream.url);
+    return KOV_OK;
+}
+
+KovResult transferEnds(KovTransferStatus* self, int32_t code, int32_t) noexcept {
+    StreamFields& stream = fieldsOf(self);
+    stream.finished = true;
+    stream.status = code;
+    stream.lastData = tickCount();
+    stream.profile.reset();
+    // A transfer that never announced its length has now told it.
+    if (!totalKnown(stream) && code == KOV_OK) stream.total = stream.received;
+    return KOV_OK;
+}
+
+KovResult transferData(KovTransferStatus* self, int32_t code, int32_t, int32_t, uint32_t total, int32_t,
+                       uint32_t bytes) noexcept {
+    StreamFields& stream = fieldsOf(self);
+    stream.status = code;
+    stream.received += bytes;
+    // The service reports 0 until the other side has announced the length.
+    if (total != 0) stream.total = total;
+    if (bytes > 0) stream.lastData = tickCount();
+    if (stream.profile) stream.profile->progress(bytes);
+    return KOV_OK;
+}
+
+KovResult transferCode(KovTransferStatus* self, int32_t code, int32_t) noexcept {
+    fieldsOf(self).status = code;
+    return KOV_OK;
+}
+
+// What the networking service asks while it transfers.
+
+int32_t needsMore(KovStreamReadAhead* self, uint32_t bytes) noexcept {
+    const StreamFields& stream = fieldsOf(self);
+    const uint32_t ahead = stream.received > stream.position ? stream.received - stream.position : 0;
+    return stream.status != KOV_OK || ahead > bytes || stream.finished ? 1 : 0;
+}
+
+int32_t optionOf(KovStreamReadAhead* self) noexcept { return fieldsOf(self).option; }
+
+KovResult serviceIdle(KovStreamReadAhead* self) noexcept {
+    letServiceRun(fieldsOf(self));
     return KOV_OK;
 }
 
@@ -236,9 +472,15 @@ constexpr KovDownloadControlVtbl kControlMethods = {KOV_HOST_UNKNOWN(KovDownload
                                                     takeData};
 constexpr KovStreamVtbl kStreamMethods = {
     KOV_HOST_UNKNOWN(KovStream), open, close, read, peek, write, tell, seek, length, flush, modeOf};
+constexpr KovTransferStatusVtbl kSinkMethods = {KOV_HOST_UNKNOWN(KovTransferStatus), transferBegins,
+                                                transferEnds, transferData, transferCode};
+constexpr KovStreamReadAheadVtbl kServiceCallMethods = {KOV_HOST_UNKNOWN(KovStreamReadAhead), needsMore,
+                                                        optionOf, serviceIdle};
 constexpr HostInterface kStreamInterfaces[] = {
-    {&IID_KovDownloadControl, makeHostInterface<kControlMethods>},
     {&IID_KovStream, makeHostInterface<kStreamMethods>},
+    {&IID_KovDownloadControl, makeHostInterface<kControlMethods>},
+    {&IID_KovTransferStatus, makeHostInterface<kSinkMethods>},
+    {&IID_KovStreamReadAhead, makeHostInterface<kServiceCallMethods>},
 };
 
 const HostClass& downloadStreamClass() {

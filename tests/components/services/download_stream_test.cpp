@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "components/core/kov_core.h"
+#include "components/host/host_classes.h"
 #include "components/hosting.h"
+#include "core/memory.h"
 #include "core/symbols.h"
 #include "support/loopback_server.h"
 #include "support/window_fixture.h"
@@ -18,6 +20,7 @@ protected:
         EXPECT_TRUE(kovHostStartup());
         server.serve("/lesson.txt", {.body = "one two three"});
         server.serve("/stalls", {.body = std::string(1000, 'x'), .stallAfter = 100});
+        server.serve("/unannounced", {.body = "no length told", .announceLength = false});
     }
     ~DownloadStream() override { kovHostShutdown(); }
 
@@ -48,6 +51,85 @@ TEST_F(DownloadStream, AReaderGetsWhatTheServerSentAndNoMore) {
     EXPECT_EQ(raw->vtbl->Read(raw, rest, sizeof rest, &done), KOV_E_STREAM_END);
     EXPECT_EQ(raw->vtbl->Write(raw, "x", 1, &done), KOV_E_STREAM_NOT_ALLOWED);
     EXPECT_EQ(server.requests("/lesson.txt"), 1);
+}
+
+KovPtr<KovDownloadControl> newDownload(const std::string& url) {
+    KovPtr<KovDownloadControl> control =
+        kovMake<KovDownloadControl>(CLSID_DownloadStream, IID_KovDownloadControl);
+    if (control) {
+        EXPECT_EQ(control->SetUrl(control.get(), url.c_str()), KOV_OK);
+    }
+    return control;
+}
+
+TEST_F(DownloadStream, AReaderWaitsOnlyForTheBytesItAsksFor) {
+    const int32_t before = kovLiveInterfaces();
+    KovPtr<KovDownloadControl> control = newDownload(server.url("/stalls"));
+    KovPtr<KovStream> stream = control.query<KovStream>(IID_KovStream);
+    ASSERT_TRUE(control && stream);
+    const uint64_t start = clock.ticks();
+    ASSERT_EQ(stream->Open(stream.get(), 0, 2), KOV_OK);
+    uint32_t total = 0;
+    EXPECT_EQ(stream->Length(stream.get(), &total), KOV_OK);
+    EXPECT_EQ(total, 1000u);
+    char part[50] = {};
+    uint32_t done = 0;
+    EXPECT_EQ(stream->Read(stream.get(), part, sizeof part, &done), KOV_OK);
+    EXPECT_EQ(std::string(part, done), std::string(50, 'x'));
+    EXPECT_LT(clock.ticks() - start, 10000u) << "the first bytes do not wait for the rest";
+    EXPECT_EQ(control->IsComplete(control.get()), 0);
+    // Beyond the announced length nothing will come, and the wait says so at once.
+    EXPECT_EQ(control->WaitFor(control.get(), 1001), KOV_E_STREAM_END);
+    EXPECT_LT(clock.ticks() - start, 10000u);
+    // The rest never comes: the wait gives up after ten silent seconds.
+    EXPECT_EQ(control->WaitFor(control.get(), 1000), KOV_E_STREAM_IO);
+    EXPECT_GE(clock.ticks() - start, 10000u);
+    // The transfer is over, so nothing holds the stream once its reader lets go.
+    stream.reset();
+    control.reset();
+    EXPECT_EQ(kovLiveInterfaces(), before);
+}
+
+TEST_F(DownloadStream, ACompleteTransferIsHandedOverOnceAndClosedStreamsOnly) {
+    KovPtr<KovDownloadControl> control = newDownload(server.url("/unannounced"));
+    KovPtr<KovStream> stream = control.query<KovStream>(IID_KovStream);
+    ASSERT_TRUE(control && stream);
+    ASSERT_EQ(stream->Open(stream.get(), 0, 2), KOV_OK);
+    uint32_t total = 0;
+    // A length that the server never told is known once everything has come.
+    EXPECT_EQ(stream->Length(stream.get(), &total), KOV_OK);
+    EXPECT_EQ(total, 14u);
+    EXPECT_EQ(control->IsComplete(control.get()), 1);
+    KovMemHandle block = 0;
+    int32_t size = 0;
+    EXPECT_EQ(control->TakeData(control.get(), &block, &size), KOV_E_STREAM_IO) << "open";
+    ASSERT_EQ(stream->Close(stream.get()), KOV_OK);
+    ASSERT_EQ(control->TakeData(control.get(), &block, &size), KOV_OK);
+    ASSERT_EQ(size, 14);
+    OwnedBlock taken{MemHandle(block)};
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(taken.bytes().data()), 14), "no length told");
+    EXPECT_EQ(control->TakeData(control.get(), &block, &size), KOV_E_STREAM_IO) << "taken once";
+    EXPECT_EQ(server.requests("/unannounced"), 1);
+}
+
+TEST_F(DownloadStream, TheNetworkingServiceReportsAndAsksThroughTheStream) {
+    KovPtr<KovDownloadControl> control = newDownload(server.url("/lesson.txt"));
+    KovPtr<KovTransferStatus> sink = control.query<KovTransferStatus>(IID_KovTransferStatus);
+    KovPtr<KovStreamReadAhead> asks = control.query<KovStreamReadAhead>(IID_KovStreamReadAhead);
+    ASSERT_TRUE(sink && asks);
+    EXPECT_EQ(control->SetOption(control.get(), 7), KOV_OK);
+    EXPECT_EQ(asks->ReadAheadSize(asks.get()), 7);
+    EXPECT_EQ(asks->Request(asks.get(), 0), 0) << "nothing has come";
+    ASSERT_EQ(sink->Status(sink.get(), KOV_OK, 0), KOV_OK);
+    ASSERT_EQ(sink->Progress(sink.get(), KOV_OK, 0, 0, 100, 0, 40), KOV_OK);
+    int32_t received = 0;
+    EXPECT_EQ(control->Status(control.get(), &received), KOV_OK);
+    EXPECT_EQ(received, 40);
+    EXPECT_EQ(asks->Request(asks.get(), 39), 1);
+    EXPECT_EQ(asks->Request(asks.get(), 40), 0);
+    ASSERT_EQ(sink->SetCode(sink.get(), KOV_E_STREAM_IO, 0), KOV_OK);
+    EXPECT_EQ(asks->Request(asks.get(), 1000), 1) << "a failed transfer needs no more";
+    EXPECT_EQ(control->Status(control.get(), &received), KOV_E_STREAM_IO);
 }
 
 TEST_F(DownloadStream, ASchemeNoTransferCarriesGivesNoStream) {
