@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "components/core/core_state.h"
 #include "components/core/kov_core.h"
 #include "components/events/plugin_events.h"
 #include "components/host/host_classes.h"
@@ -118,6 +119,31 @@ TEST_F(HostObjects, TheHostRegistersItsClassesAndInterfacesInTheirOrder) {
         if (std::ranges::find(order, *hostClass->classId) != order.end())
             registered.push_back(*hostClass->classId);
     EXPECT_EQ(registered, order);
+    // One class alone is visited with its interfaces, and a visit's answer ends the walk.
+    std::vector<KovGuid> visited;
+    const auto visitInterface = [&](const HostClass&, const HostInterface& entry) {
+        visited.push_back(*entry.iid);
+        return KOV_OK;
+    };
+    EXPECT_EQ(kovRegisterHostInterfaces(&CLSID_DownloadStream, {}, visitInterface), KOV_OK);
+    EXPECT_EQ(visited, (std::vector<KovGuid>{IID_KovStream, IID_KovDownloadControl, IID_KovTransferStatus,
+                                             IID_KovStreamReadAhead}));
+    int classes = 0;
+    const auto stopAtSecond = [&](const HostClass&) { return ++classes == 2 ? KOV_E_NOT_FOUND : KOV_OK; };
+    EXPECT_EQ(kovRegisterHostInterfaces(nullptr, stopAtSecond, {}), KOV_E_NOT_FOUND);
+    EXPECT_EQ(classes, 2);
+    // The table handed to the core has an entry for each class and each interface, and an empty last one.
+    KovAllocator* allocator = kovHostCore()->allocator;
+    KovClassInfo* table = nullptr;
+    ASSERT_EQ(hostEntries().getClassInfo(allocator, &table), KOV_OK);
+    size_t expected = 0;
+    for (const HostClass* hostClass : hostClasses()) expected += 1 + hostClass->interfaces.size();
+    size_t count = 0;
+    while (table[count].classId != KovGuid{} || table[count].interfaceId != KovGuid{}) ++count;
+    EXPECT_EQ(count, expected);
+    EXPECT_EQ(table[0].interfaceId, IID_IClassFactory);
+    EXPECT_EQ(table[1].interfaceId, IID_KovHandleMemory);
+    allocator->vtbl->Free(allocator, table);
     const auto interfaces = hostServicesClass().interfaces;
     ASSERT_GE(interfaces.size(), 18u);
     EXPECT_EQ(*interfaces[7].iid, IID_KovAppInfo);

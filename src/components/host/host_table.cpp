@@ -55,18 +55,26 @@ KovResult hostNewInterface(KovInstance* instance, const KovGuid* classId, const 
     return KOV_E_NO_INTERFACE;
 }
 
+/// Counts the entries with one walk and fills them with a second, in the same order.
 KovResult hostClassTable(KovAllocator* allocator, KovClassInfo** out) {
-    std::vector<KovClassInfo> entries;
-    for (const HostClass* hostClass : hostClasses()) {
-        entries.push_back({*hostClass->classId, kHostVersion, IID_IClassFactory, kHostVersion});
-        for (const HostInterface& entry : hostClass->interfaces)
-            entries.push_back({*hostClass->classId, kHostVersion, *entry.iid, kHostVersion});
-    }
-    const size_t bytes = (entries.size() + 1) * sizeof(KovClassInfo);
+    size_t count = 0;
+    const auto countOne = [&](auto&&...) { return ++count, KOV_OK; };
+    (void)kovRegisterHostInterfaces(nullptr, countOne, countOne);
+    const size_t bytes = (count + 1) * sizeof(KovClassInfo);
     auto* block = static_cast<KovClassInfo*>(allocator->vtbl->Alloc(allocator, int32_t(bytes)));
     if (!block) return KOV_E_OUT_OF_MEMORY;
-    std::copy(entries.begin(), entries.end(), block);
-    block[entries.size()] = KovClassInfo{};
+    KovClassInfo* next = block;
+    (void)kovRegisterHostInterfaces(
+        nullptr,
+        [&](const HostClass& hostClass) {
+            *next++ = {*hostClass.classId, kHostVersion, IID_IClassFactory, kHostVersion};
+            return KOV_OK;
+        },
+        [&](const HostClass& hostClass, const HostInterface& entry) {
+            *next++ = {*hostClass.classId, kHostVersion, *entry.iid, kHostVersion};
+            return KOV_OK;
+        });
+    *next = KovClassInfo{};
     *out = block;
     return KOV_OK;
 }
@@ -88,6 +96,19 @@ const std::vector<const HostClass*>& hostClasses() {
     };
     std::ranges::stable_sort(builtins.ordered, {}, rank);
     return builtins.ordered;
+}
+
+KovResult kovRegisterHostInterfaces(const KovGuid* classId, const HostClassVisit& onClass,
+                                    const HostInterfaceVisit& onInterface) {
+    for (const HostClass* hostClass : hostClasses()) {
+        if (classId && *classId != *hostClass->classId) continue;
+        if (onClass)
+            if (const KovResult result = onClass(*hostClass); result != KOV_OK) return result;
+        if (!onInterface) continue;
+        for (const HostInterface& entry : hostClass->interfaces)
+            if (const KovResult result = onInterface(*hostClass, entry); result != KOV_OK) return result;
+    }
+    return KOV_OK;
 }
 
 ModuleEntries hostEntries() {
