@@ -46,8 +46,21 @@ TEST_F(FakeBrowser, OnlyWebAndFileUrlsAreOpened) {
     for (const char* url : {"-new-window", "javascript:alert(1)", "mailto:a@b", "", "ftp://x"})
         EXPECT_EQ(browser->Open(browser.get(), url), KOV_E_WRONG_STATE) << url;
     EXPECT_FALSE(folder.has("browser.out"));
-    setBrowserForTesting(folder.path("missing"));
-    EXPECT_EQ(browser->Open(browser.get(), "http://example.org"), KOV_E_WRONG_STATE);
+}
+
+TEST_F(FakeBrowser, WithoutTheProgramThereIsNoBrowser) {
+    BrowserInfo found;
+    ASSERT_TRUE(kovBrowserFind(found));
+    EXPECT_EQ(found.program, folder.path("browser"));
+    EXPECT_EQ(found.service, "browser");
+    for (const std::string& missing : {folder.path("missing"), std::string("no-such-opener-here")}) {
+        setBrowserForTesting(missing);
+        EXPECT_FALSE(kovBrowserFind(found)) << missing;
+        EXPECT_EQ(found.program + found.service, "");
+        KovPtr<KovBrowser> browser = kovMake<KovBrowser>(CLSID_KovHostServices, IID_KovBrowser);
+        ASSERT_TRUE(browser);
+        EXPECT_EQ(browser->Open(browser.get(), "http://example.org"), KOV_E_WRONG_STATE);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "components/host/host_calls.h"
 #include "components/host/host_services.h"
+#include "core/files/file_ref.h"
 #include "platform/system/process.h"
 #include "platform/text/code_page.h"
 
@@ -36,8 +37,14 @@ constexpr KovBrowserVtbl kBrowserMethods = {KOV_HOST_UNKNOWN(KovBrowser), browse
 }  // namespace
 
 bool kovBrowserFind(BrowserInfo& browser) {
-    browser.program =
+    browser = {};
+    const std::string program =
         browserState.testProgram.empty() ? std::string(kDesktopBrowser) : browserState.testProgram;
+    const FileRef ref = fileRefFromPath(program);
+    const bool named = fileRefGetFolder(ref).empty();
+    if (!(named ? isProgramOnPath(program) : isProgramFile(program))) return false;
+    browser.program = program;
+    browser.service = fileRefGetBaseName(ref);
     return true;
 }
 

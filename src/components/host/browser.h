@@ -11,9 +11,10 @@ namespace loom {
 
 struct BrowserInfo {
     std::string program;  ///< What starts the user's browser: the desktop's opener of web pages.
+    std::string service;  ///< Its file name, without folder and extension.
 };
 
-/// False when there is no browser to start.
+/// False, with both texts empty, when there is no browser to start: the opener is not installed.
 bool kovBrowserFind(BrowserInfo& browser);
 
 /// Starts the browser with the URL as its one argument, without a shell. Only http, https and file URLs,
