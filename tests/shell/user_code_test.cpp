@@ -283,6 +283,8 @@ TEST_F(UserCode, ScriptsReachALibrarysObjectByItsName) {
          "\", 20, 20, 80, 60, 255)\n.\nrestart\nwait 100");
     play("eval SetProperty(\"box\", #colour, \"red\")");
     EXPECT_EQ(valueOf("eval GetProperty(\"BOX\", \"size\")"), "#colour=red size");
+    EXPECT_EQ(valueOf("eval GetProperty(\"BOX\", \"bare\")"), "#colour=red bar");
+    EXPECT_EQ(alerts.take(), std::vector{Alert::UserCodeError});
     EXPECT_EQ(valueOf("eval GetProperty(\"Other\", \"size\") ^ CloseWindow(\"Other\")"), "0");
     const std::string window = "window Presentation Window\n";
     EXPECT_EQ(valueOf(window + "pixel 30 50"), "0000FF");

@@ -190,6 +190,7 @@ public:
     }
 
     const std::string& name() const { return spec_.name; }
+    const std::string& entry() const { return spec_.entry; }
 
     /// The icon's drawn picture that holds it; itself when the picture has gone.
     DisplayObject& picture() {
@@ -278,8 +279,12 @@ std::optional<std::string> exUserObjectAsk(std::string_view name, UserObjectAsk 
     intptr_t second = reinterpret_cast<intptr_t>(&request);
     switch (ask) {
     case UserObjectAsk::SetProperty: object->call(kSetProperty, 0, &second); return std::string();
-    case UserObjectAsk::GetProperty:
-        return std::string(ucdTakeResultText(uint32_t(object->call(kGetProperty, 0, &second))).value.text());
+    case UserObjectAsk::GetProperty: {
+        // Checked and cut like every text that user code gives back.
+        const UserCodeResult answer = ucdTakeResultText(uint32_t(object->call(kGetProperty, 0, &second)));
+        ucdReportTextFault(answer.fault, object->entry());
+        return std::string(answer.value.text());
+    }
     case UserObjectAsk::Close:
         if (object->call(kClose) == 0) exUserObjectDelete(int32_t(raw(object->id())));
         return std::string();

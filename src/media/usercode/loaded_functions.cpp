@@ -47,13 +47,6 @@ std::optional<ValueType> typeOfLetter(char letter) {
     return ValueType::Integer;
 }
 
-void reportTextFault(ResultTextFault fault, const std::string& entry) {
-    if (fault == ResultTextFault::BadHandle) ucdAlert(UserCodeErrorMessage::BadHandle, entry);
-    if (fault == ResultTextFault::TooLong)
-        ucdAlert(UserCodeErrorMessage::StringTooLong, entry, int32_t(kMaxUserCodeText));
-    if (fault == ResultTextFault::Unterminated) ucdAlert(UserCodeErrorMessage::StringUnterminated, entry);
-}
-
 class UserCodeFunctions : public LoadedFunctions {
 public:
     FunctionId ucdFindFunction(FileIndex file, std::string_view name) override {
@@ -132,7 +125,7 @@ Value UserCodeFunctions::ucdCall(IconId icon, FunctionId function, std::span<Val
     UserCodeResult result =
         ucdInvokeEntry({address, entry->result, entry->arguments, int32_t(presentation.bits())}, arguments);
     ucdRaiseHeld();
-    reportTextFault(result.fault, entryName);
+    ucdReportTextFault(result.fault, entryName);
     return std::move(result.value);
 }
 
@@ -156,6 +149,13 @@ struct {
 }  // namespace
 
 UserCodeHooks& userCodeHooks() { return served.hooks; }
+
+void ucdReportTextFault(ResultTextFault fault, const std::string& entry) {
+    if (fault == ResultTextFault::BadHandle) ucdAlert(UserCodeErrorMessage::BadHandle, entry);
+    if (fault == ResultTextFault::TooLong)
+        ucdAlert(UserCodeErrorMessage::StringTooLong, entry, int32_t(kMaxUserCodeText));
+    if (fault == ResultTextFault::Unterminated) ucdAlert(UserCodeErrorMessage::StringUnterminated, entry);
+}
 
 void ucdStart() {
     alerts.silenced = false;

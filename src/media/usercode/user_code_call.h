@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "lang/values/value.h"
@@ -31,6 +32,10 @@ struct UserCodeResult {
 /// Takes a text block that a library gave back, and frees it; a text without its end or above
 /// `kMaxUserCodeText` is cut.
 UserCodeResult ucdTakeResultText(uint32_t handle);
+
+/// Tells by alert what was wrong with a text that an entry gave back, unless the author silenced the
+/// alerts of user code.
+void ucdReportTextFault(ResultTextFault fault, const std::string& entry);
 
 /// Missing values get their letter's default, and values beyond the letters are left out.
 UserCodeResult ucdInvokeEntry(const UserCodeCall& call, std::span<const Value> values);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include <courseloom/user_code.h>
 
@@ -67,8 +68,10 @@ int32_t object_entry(CourseloomCallBlock* block, int32_t command) {
     case COURSELOOM_OBJECT_GET_PROPERTY: {
         const auto* request = reinterpret_cast<const CourseloomPropertyRequest*>(block->secondValue);
         const std::string text = property + " " + request->property;
-        const uint32_t handle = courseloom_memory_new(uint32_t(text.size() + 1));
-        std::memcpy(courseloom_memory_lock(handle), text.c_str(), text.size() + 1);
+        // Asked for "bare", the text comes without its end.
+        const size_t size = text.size() + (std::string_view(request->property) == "bare" ? 0 : 1);
+        const uint32_t handle = courseloom_memory_new(uint32_t(size));
+        std::memcpy(courseloom_memory_lock(handle), text.c_str(), size);
         return int32_t(handle);
     }
     case COURSELOOM_OBJECT_CLOSE: return 0;
