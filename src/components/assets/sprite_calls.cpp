@@ -10,12 +10,20 @@
 #include "components/values/kov_values.h"
 #include "graphics/screen/presentation_screen.h"
 #include "platform/system/clock.h"
+#include "platform/windows/cursor.h"
 #include "platform/windows/keys.h"
+#include "platform/windows/placement.h"
 
 namespace loom {
 namespace {
 
 constexpr int32_t kOneWord = 1;
+
+/// The pointer in the presentation window's logical coordinates; the origin without a window.
+Point pointerInPresentation() {
+    const Window window = screenWindow();
+    return window ? screenPointToLogical(screenToClient(window, cursorPosition())) : Point{};
+}
 
 }  // namespace
 
@@ -70,10 +78,13 @@ KovResult zorbSpriteEvent(KovSpriteInstance* sprite, int32_t kind, const SpriteE
     if (!sprite) return KOV_E_BAD_ARGUMENT;
     KovSpriteEventRecord event{};
     event.kind = kind;
-    event.mouseV = place.mouse.y;
-    event.mouseH = place.mouse.x;
+    const Point mouse = place.mouse.value_or(pointerInPresentation());
+    event.mouseV = mouse.y;
+    event.mouseH = mouse.x;
     event.ticks = tickCount();
     event.modifiers = zorbSpriteModifiers();
+    event.character = place.character;
+    event.keyCode = place.keyCode;
     const SpriteHostHooks& hooks = spriteHostHooks();
     const KovSpriteEventMode mode{hooks.running && hooks.running() ? 1 : 0, kOneWord};
     KovPtr<KovGraphics> context;

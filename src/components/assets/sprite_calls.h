@@ -5,6 +5,7 @@
 #include <courseloom/plugin.h>
 
 #include <functional>
+#include <optional>
 #include <span>
 
 #include "core/symbols.h"
@@ -13,9 +14,12 @@
 
 namespace loom {
 
-/// Where the mouse was, in the presentation window's logical coordinates, and the modifier keys.
+/// What an event tells besides its kind: where the mouse was, in the presentation window's logical
+/// coordinates (where the pointer is now when not given), and the character and key code of a key event.
 struct SpriteEventPlace {
-    Point mouse;
+    std::optional<Point> mouse;
+    int32_t character = 0;
+    int32_t keyCode = 0;
 };
 
 /// The modifier keys held now, as a sprite's event tells them.
@@ -33,8 +37,8 @@ KovResult kovGetAsValue(Value& out, const KovGetCall& get);
 KovResult kovSetFromValue(const Value& value, const KovSetCall& set);
 KovResult kovCallWithValues(std::span<const Value> args, Value& out, const KovMethodCall& call);
 
-/// Sends an event of the kind to a sprite instance; a drawing event carries a drawing context over the
-/// presentation window.
+/// Sends an event of the kind to a sprite instance, with the tick count and the modifier keys held; a drawing
+/// event carries a drawing context over the presentation window.
 KovResult zorbSpriteEvent(KovSpriteInstance* sprite, int32_t kind, const SpriteEventPlace& place,
                           int32_t* result = nullptr);
 

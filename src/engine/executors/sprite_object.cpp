@@ -161,20 +161,10 @@ public:
         if (wants(KOV_SPRITE_WANTS_LIFE)) send(KOV_SPRITE_CREATED);
     }
 
-    int32_t send(int32_t kind, Point mouse = {}, SpriteKey key = {}) {
+    int32_t send(int32_t kind, std::optional<Point> mouse = std::nullopt, SpriteKey key = {}) {
         if (!sprite_) return 0;
-        KovSpriteEventRecord event{};
-        event.kind = kind;
-        event.mouseV = mouse.y;
-        event.mouseH = mouse.x;
-        event.ticks = tickCount();
-        event.character = key.character;
-        event.keyCode = key.keyCode;
-        event.modifiers = zorbSpriteModifiers();
-        const KovSpriteEventMode mode{running() ? 1 : 0, 1};
         int32_t answer = 0;
-        KovSpriteInstance* raw = sprite_.get();
-        kovCallPlugin([&] { return raw->vtbl->Event(raw, &event, &mode, &answer); });
+        zorbSpriteEvent(sprite_.get(), kind, {mouse, key.character, key.keyCode}, &answer);
         return answer;
     }
 

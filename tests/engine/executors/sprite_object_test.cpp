@@ -25,6 +25,8 @@
 #include "lang/expr_error.h"
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
+#include "platform/windows/cursor.h"
+#include "platform/windows/placement.h"
 #include "storage/document/file_save.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -137,7 +139,11 @@ TEST_F(SpriteObjects, MouseKeyAndStepEventsReachTheSprite) {
     const int32_t told = dot().events;
     EXPECT_TRUE(object->keyInput(ObjectKey::Down, kKeyCtrl | virtualKeyCode(VirtualKey::F5)));
     EXPECT_EQ(dot().events, told);
+    // An event that no press or release makes tells where the pointer is now.
+    setCursorPosition(clientToScreen(screenWindow(), screenPointToClient({210, 140})));
     object->animate(true);
+    EXPECT_EQ(dot().lastMouse[0], 140);
+    EXPECT_EQ(dot().lastMouse[1], 210);
     exObjectErase(icon);
     const std::vector<int32_t> kinds(dot().eventKinds, dot().eventKinds + dot().events);
     EXPECT_EQ(kinds, (std::vector<int32_t>{KOV_SPRITE_MOUSE_DOWN, KOV_SPRITE_FOCUS_IN,
