@@ -116,7 +116,7 @@ Color labelColor(const ButtonRecord& button, const ButtonLook& look, Color style
     if (isDisabled(look.state)) return kGray;
     // Beside a box, and on the white of the outlined look, the desktop's text colour may not show.
     if (button.flags.has(ButtonFlag::LabelBeside) || buttonIsMacPushButton(button)) return styled;
-    return buttonSystemColors(look.controlFont.has_value()).text;
+    return buttonSystemColors(look.controlFont.has_value()).buttonText;
 }
 
 void drawLabel(Dc dc, const ButtonRecord& button, const ButtonLook& look, const Label& label,

@@ -1,6 +1,6 @@
 #pragma once
 
-// Laying out, drawing and hitting a button. Standard buttons have smooth edges, so draw them over a fresh
+// Laying out, drawing and hitting a button. Glyph buttons have smooth edges, so draw them over a fresh
 // background.
 
 #include <string_view>

@@ -38,37 +38,11 @@ double distanceToBox(Size size, double radius, double x, double y) {
     return (dx > 0 && dy > 0 ? std::hypot(dx, dy) : std::max(dx, dy)) - radius;
 }
 
-double distanceToSegment(Size size, BoxFraction from, BoxFraction to, double x, double y) {
-    const double alongX = (to.x - from.x) * size.width;
-    const double alongY = (to.y - from.y) * size.height;
-    x -= from.x * size.width;
-    y -= from.y * size.height;
-    const double share =
-        std::clamp((x * alongX + y * alongY) / (alongX * alongX + alongY * alongY), 0.0, 1.0);
-    return std::hypot(x - share * alongX, y - share * alongY);
-}
-
 }  // namespace
 
 void fillSmoothBox(Dc dc, const Rect& rect, double radius, Color top, Color bottom) {
     paintShape(dc, rect, top, bottom,
                [&](double x, double y) { return distanceToBox(rect.size(), radius, x, y); });
-}
-
-void frameSmoothBox(Dc dc, const Rect& rect, double radius, double width, Color color) {
-    paintShape(dc, rect, color, color, [&](double x, double y) {
-        return std::abs(distanceToBox(rect.size(), radius, x, y) + width * kHalf) - width * kHalf;
-    });
-}
-
-void strokeSmoothLine(Dc dc, const Rect& box, std::initializer_list<BoxFraction> points, double width,
-                      Color color) {
-    paintShape(dc, box, color, color, [&](double x, double y) {
-        double nearest = HUGE_VAL;
-        for (const BoxFraction* to = points.begin() + 1; to < points.end(); ++to)
-            nearest = std::min(nearest, distanceToSegment(box.size(), to[-1], *to, x, y));
-        return nearest - width * kHalf;
-    });
 }
 
 }  // namespace loom

@@ -1,8 +1,6 @@
 #pragma once
 
-// The few shapes with smooth edges that standard buttons are made of.
-
-#include <initializer_list>
+// The plates with smooth edges that glyph buttons lie on.
 
 #include "platform/base/color.h"
 #include "platform/base/geometry.h"
@@ -15,17 +13,5 @@ void fillSmoothBox(Dc dc, const Rect& rect, double radius, Color top, Color bott
 inline void fillSmoothBox(Dc dc, const Rect& rect, double radius, Color color) {
     fillSmoothBox(dc, rect, radius, color, color);
 }
-/// A ring just inside the rectangle.
-void frameSmoothBox(Dc dc, const Rect& rect, double radius, double width, Color color);
-
-/// A place in a box, from 0 to 1 in each direction.
-struct BoxFraction {
-    double x = 0;
-    double y = 0;
-};
-
-/// A line with round ends through these places.
-void strokeSmoothLine(Dc dc, const Rect& box, std::initializer_list<BoxFraction> points, double width,
-                      Color color);
 
 }  // namespace loom

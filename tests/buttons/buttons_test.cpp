@@ -15,7 +15,9 @@
 #include "platform/windows/application.h"
 #include "storage/byteorder/host.h"
 #include "storage/groups/file_group.h"
+#include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_copy.h"
+#include "storage/icons/icon_info.h"
 #include "storage/slots/header_record.h"
 #include "support/alert_recorder.h"
 #include "support/dialog_play.h"
@@ -254,6 +256,17 @@ TEST_F(Buttons, ALargePreviewIsScaledDown) {
     EXPECT_EQ(buttonDrawInDialog(OwnedDc(canvas), *buttonAdd(button), "", canvas.bounds()), 50);
     EXPECT_EQ(canvas.colorAt({30, 9}), kBackdrop);
     EXPECT_EQ(canvas.colorAt({30, 11}), kRedInk);
+}
+
+TEST_F(Buttons, StandardButtonsHaveFixedColoursUnlessTheCourseAsksForTheDesktops) {
+    const ButtonId push = builtInButtonId(BuiltInButton::Windows31Push);
+    const Point face{30, 30};
+    iconSetInfo(topIcon(kCourseFile), sel::kStandardAppearance, false);
+    EXPECT_EQ(drawnAt(push, Up, face), kLightGray);
+    EXPECT_EQ(drawnAt(push, Up, {30, 1}), kWhite);
+    iconSetInfo(topIcon(kCourseFile), sel::kStandardAppearance, true);
+    EXPECT_EQ(drawnAt(push, Up, face), systemColor(SystemColor::ButtonFace));
+    EXPECT_EQ(drawnAt(push, Up, {30, 1}), systemColor(SystemColor::ButtonHighlight));
 }
 
 TEST_F(Buttons, EveryBuiltInButtonShowsWhetherItIsPressedOrDisabled) {
