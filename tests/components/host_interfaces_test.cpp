@@ -550,6 +550,29 @@ TEST_F(HostObjects, CopyPixelsDrawsEachInkAndRefusesOthers) {
               KOV_E_BAD_ARGUMENT);
 }
 
+TEST_F(HostObjects, AnOwnedSurfaceGoesWhenReplacedOrWithItsContext) {
+    ImlGc first = imlGcNew();
+    ImlGc second = imlGcNew();
+    ImlImage image = imlImageNew(24, 0, 5, 5, kImlImageKind);
+    ASSERT_TRUE(imlGcSetImage(first, image) && imlGcSetImage(second, image));
+    const KovGraphicsSurface firstImage{KOV_SURFACE_IMAGE, intptr_t(first.bits()), 0, 0, 0};
+    const KovGraphicsSurface secondImage{KOV_SURFACE_IMAGE, intptr_t(second.bits()), 0, 0, 0};
+    KovPtr<KovGraphicsSetup> setup = kovMake<KovGraphicsSetup>(CLSID_KovDrawContext, IID_KovGraphicsSetup);
+    ASSERT_TRUE(setup);
+    ASSERT_EQ(setup->SetSurface(setup.get(), &firstImage, 1, 0), KOV_OK);
+    ASSERT_EQ(setup->SetSurface(setup.get(), &firstImage, 1, 0), KOV_OK);
+    EXPECT_TRUE(imlGcGetImageInfo(first)) << "set again, it stays";
+    ASSERT_EQ(setup->SetSurface(setup.get(), &secondImage, 1, 1), KOV_OK);
+    EXPECT_FALSE(imlGcGetImageInfo(first)) << "replaced";
+    EXPECT_TRUE(imlGcGetImageInfo(second));
+    KovPtr<KovGraphics> graphics = setup.query<KovGraphics>(IID_KovGraphics);
+    EXPECT_EQ(graphics->SetSurface(graphics.get(), &firstImage), -1) << "locked";
+    graphics.reset();
+    setup.reset();
+    EXPECT_FALSE(imlGcGetImageInfo(second)) << "gone with the context";
+    imlImageDispose(image);
+}
+
 // The same ring in an image of the image layer, copied by the host's inks through the layer: into a
 // bitmap in a context (composited through an image of the layer) and into another image.
 TEST_F(HostObjects, CopyPixelsFromAnImageOfTheImageLayerUsesItsInks) {

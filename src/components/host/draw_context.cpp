@@ -1,4 +1,6 @@
 // KovDrawContext: a surface for plug-ins to draw on, with its bounds, depth and copy pixels.
+#include <cstring>
+
 #include "components/core/kov_core.h"
 #include "components/host/draw_surfaces.h"
 #include "components/host/host_calls.h"
@@ -12,6 +14,7 @@
 #include "platform/drawing/blit.h"
 #include "platform/drawing/dc.h"
 #include "platform/drawing/dib_pixels.h"
+#include "platform/drawing/image_library.h"
 
 namespace loom {
 namespace {
@@ -23,6 +26,22 @@ struct DrawContextFields {
     bool locked = false;
     bool restoreSet = false;
     KovGdiObject restore = 0;
+
+    DrawContextFields() = default;
+    DrawContextFields(const DrawContextFields&) = delete;
+    DrawContextFields& operator=(const DrawContextFields&) = delete;
+    ~DrawContextFields() { releaseSurface(); }
+
+    /// An owned surface goes with the context, or when another takes its place: the image layer's context
+    /// of an image is disposed, and a drawing context of the host released.
+    void releaseSurface() {
+        if (owned && surface.kind == KOV_SURFACE_IMAGE) {
+            ImlGc gc(uint32_t(surface.context));
+            imlGcDispose(gc);
+        }
+        ownedDc = {};
+        owned = false;
+    }
 };
 
 constexpr KovResult kLockedSurface = -1;
@@ -36,6 +55,8 @@ DrawContextFields& fieldsOf(const void* self) { return hostFields<DrawContextFie
 
 KovResult setSurface(DrawContextFields& fields, const KovGraphicsSurface* surface, bool owned, bool locked) {
     if (!surface || !isSurfaceKind(surface->kind)) return KOV_E_BAD_ARGUMENT;
+    const bool same = std::memcmp(surface, &fields.surface, sizeof(KovGraphicsSurface)) == 0;
+    if (!same) fields.releaseSurface();
     fields.surface = *surface;
     fields.owned = owned;
     fields.locked = locked;
