@@ -219,7 +219,8 @@ MoviePlaying exMoviePlayingOf(IconId icon, int32_t frameCount, double defaultRat
     switch (iconGetInfo(icon, sel::kMoviePlay)) {
     case MoviePlay::Repeatedly: playing.times = 0; break;
     case MoviePlay::FixedNumberOfTimes:
-        playing.times = std::max(exEvalIconInt(icon, PropertyTag::MovieTimes, 1), 1);
+        playing.times = exEvalIconInt(icon, PropertyTag::MovieTimes, 1);
+        playing.playsNone = playing.times <= 0;
         break;
     case MoviePlay::UntilTrue:
         playing.times = 0;

@@ -32,8 +32,7 @@ uint32_t FrameMovieObject::frameInterval() const {
 int32_t FrameMovieObject::dueFrame() {
     const MoviePlaying& playing = playing_.playing;
     const int32_t step = playing.endFrame < playing.startFrame ? -1 : 1;
-    // A range of one frame is shown and done with at once, however often it is to play.
-    if (playing.startFrame == playing.endFrame) {
+    if (playing.standsOnStart()) {
         finished_ = true;
         return playing.startFrame;
     }
@@ -161,6 +160,7 @@ void FrameMovieObject::retime(const MoviePlaying& changed) {
     playing.startFrame = changed.startFrame;
     playing.endFrame = changed.endFrame;
     playing.times = changed.times;
+    playing.playsNone = changed.playsNone;
     playing.rate = changed.rate;
     playing.backwards = changed.backwards;
     played_ = 0;

@@ -286,6 +286,7 @@ void MovieObject::retime(const MoviePlaying& changed) {
     playing_.startFrame = changed.startFrame;
     playing_.endFrame = changed.endFrame;
     playing_.times = changed.times;
+    playing_.playsNone = changed.playsNone;
     playing_.rate = changed.rate;
     playing_.backwards = changed.backwards;
     if (playing_.rate > 0) movie_->sendRecord(XMO_RATE, playing_.rate);
@@ -327,9 +328,8 @@ void MovieObject::followMove(const MovieMove&, bool anew) {
 bool MovieObject::animate(bool) {
     if (finished_) return true;
     if (isStopped()) return false;
-    // A range of one frame is shown and done with at once, however often it is to play; one under a
-    // controller is the learner's to play.
-    const bool oneFrame = playing_.startFrame == playing_.endFrame && !isControlled();
+    // One under a controller is the learner's to play.
+    const bool oneFrame = playing_.standsOnStart() && !isControlled();
     if (standsWithItsObject() || oneFrame) {
         if (!started_) goToStart();
         finish();

@@ -39,7 +39,9 @@ struct MoviePlaying {
 
     int32_t startFrame = 0;  ///< 0 is the first.
     int32_t endFrame = 0;
-    int32_t times = 1;       ///< 0 plays until the movie is stopped.
+    int32_t times = 1;  ///< 0 plays until the movie is stopped.
+    /// Asked to play no times, as "Fixed Number of Times" with a count of 0 or below.
+    bool playsNone = false;
     double rate = 0;         ///< Frames a second; 0 for the movie's own.
     bool backwards = false;  ///< The icon's rate was negative, so the ends of the range were swapped.
     /// Asked after every play when it is set; true stops the movie.
@@ -63,6 +65,9 @@ struct MoviePlaying {
     std::function<void(std::unique_ptr<DriverMovie>)> gone;
 
     bool followsMoves() const { return follows != MovieFollows::None && move; }
+    /// It shows its start frame and is done at once: its range is one frame, however often it is to play,
+    /// or it is to play no times.
+    bool standsOnStart() const { return startFrame == endFrame || playsNone; }
     /// A move of its object has started: "Times/Cycle" on a timed move plays the range anew, as many times
     /// as the icon says, and answers true; otherwise the movie plays on repeatedly from where it is.
     bool takeMove(const MovieMove& started) {

@@ -173,18 +173,26 @@ TEST_F(FrameMovieIcon, ItPlaysAFixedNumberOfTimesWhileTheFlowWaitsAndSurvivesReo
     EXPECT_EQ(colorAt({110, 110}), kRed);
 }
 
-// A range of one frame is shown and done with at once, however often it is to play, and the flow goes on.
-TEST_F(FrameMovieIcon, ARangeOfOneFrameIsDoneAtOnce) {
+// A range of one frame is shown and done with at once, however often it is to play, and so is a movie that is
+// to play no times; the flow goes on.
+TEST_F(FrameMovieIcon, ARangeOfOneFrameOrNoPlaysIsDoneAtOnceOnTheStartFrame) {
+    struct Case {
+        MoviePlay how;
+        const char* endFrame;
+        const char* times;
+    };
     const IconId movie = addMovie();
     iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::WaitUntilDone);
     ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieStartFrame, "3"), Error::None);
-    ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieEndFrame, "3"), Error::None);
     ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieRate, "1"), Error::None);
-    ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieTimes, "2"), Error::None);
     addDisplay("After", {colorBox(Rect{100, 100, 120, 120}, kRed)});
-    for (const MoviePlay how : {MoviePlay::Repeatedly, MoviePlay::FixedNumberOfTimes}) {
-        SCOPED_TRACE(int(how));
-        iconSetInfo(movie, sel::kMoviePlay, how);
+    for (const Case& each :
+         {Case{MoviePlay::Repeatedly, "3", "2"}, Case{MoviePlay::FixedNumberOfTimes, "3", "2"},
+          Case{MoviePlay::FixedNumberOfTimes, "5", "0"}, Case{MoviePlay::FixedNumberOfTimes, "5", "-1"}}) {
+        SCOPED_TRACE(std::string(each.endFrame) + " " + each.times);
+        iconSetInfo(movie, sel::kMoviePlay, each.how);
+        ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieEndFrame, each.endFrame), Error::None);
+        ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieTimes, each.times), Error::None);
         play("restart\nwait 100");
         ASSERT_TRUE(shownMovie(movie));
         EXPECT_TRUE(shownMovie(movie)->isFinished());

@@ -219,21 +219,27 @@ TEST_F(MovieIcon, ItsDriverIsToldWhereTheMovieIsShownWhereItMovesAndWhenItGoes) 
 
 // A range of one frame is shown and done with at once, also when it is to play repeatedly, and the flow goes
 // on.
-TEST_F(MovieIcon, ARangeOfOneFrameIsDoneAtOnce) {
+// A range of one frame, or a movie that is to play no times, shows its start frame and is done at once.
+TEST_F(MovieIcon, ARangeOfOneFrameOrNoPlaysIsDoneAtOnceOnTheStartFrame) {
     const CapableDriver driver;
     ASSERT_TRUE(driver.library);
     const IconId movie = addCapableMovie();
     ASSERT_TRUE(movie);
-    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::Repeatedly);
     iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::WaitUntilDone);
     EXPECT_EQ(exStoreExpression(movie, PropertyTag::MovieStartFrame, "4"), Error::None);
-    EXPECT_EQ(exStoreExpression(movie, PropertyTag::MovieEndFrame, "4"), Error::None);
+    EXPECT_EQ(exStoreExpression(movie, PropertyTag::MovieTimes, "0"), Error::None);
     const IconId after = addDisplay("After", {colorBox(Rect{100, 100, 120, 120}, kRed)});
-    play("restart\nwait 100");
-    ASSERT_TRUE(shownMovie(movie));
-    EXPECT_TRUE(shownMovie(movie)->isFinished());
-    EXPECT_EQ(shownMovie(movie)->currentFrame(), 3);
-    EXPECT_TRUE(exFindObject(after));
+    for (const auto& [how, endFrame] :
+         {std::pair{MoviePlay::Repeatedly, "4"}, {MoviePlay::FixedNumberOfTimes, "8"}}) {
+        SCOPED_TRACE(endFrame);
+        iconSetInfo(movie, sel::kMoviePlay, how);
+        EXPECT_EQ(exStoreExpression(movie, PropertyTag::MovieEndFrame, endFrame), Error::None);
+        play("restart\nwait 100");
+        ASSERT_TRUE(shownMovie(movie));
+        EXPECT_TRUE(shownMovie(movie)->isFinished());
+        EXPECT_EQ(shownMovie(movie)->currentFrame(), 3);
+        EXPECT_TRUE(exFindObject(after));
+    }
     play("close\nnew");
 }
 
