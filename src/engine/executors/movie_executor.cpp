@@ -126,7 +126,7 @@ bool MovieExecutor::place(IconId icon, const MadeMovie& movie, bool fromFlow) {
 }
 
 std::optional<DriverMovieHeader> storedHeader(IconId icon) {
-    return DriverMovieHeader::decode(iconPropView(icon, PropertyTag::ExternalMovie));
+    return DriverMovieHeader::decode(iconPropView(libResolveIcon(icon), PropertyTag::ExternalMovie));
 }
 
 /// A tracked expression of a shown movie has a new value.

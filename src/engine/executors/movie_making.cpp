@@ -131,8 +131,9 @@ std::optional<int16_t> controllerHeight(DriverMovie& movie, MovieController cont
     return std::max<int16_t>(asked.height, 0);
 }
 
-/// A driver movie given another size keeps it in its header.
+/// A driver movie given another size keeps it in its header, which a linked icon's library icon holds.
 void keepSize(IconId icon, Size size) {
+    icon = libResolveIcon(icon);
     std::optional<DriverMovieHeader> header =
         DriverMovieHeader::decode(iconPropView(icon, PropertyTag::ExternalMovie));
     if (!header || size.width <= 0 || size.height <= 0) return;
@@ -196,8 +197,9 @@ std::optional<MadeMovie> makeFrameMovie(IconId icon) {
 }  // namespace
 
 std::optional<MadeMovie> exMakeMovie(IconId icon) {
+    // A linked icon plays its library icon's movie, as its own settings say.
     if (const std::optional<DriverMovieHeader> header =
-            DriverMovieHeader::decode(iconPropView(icon, PropertyTag::ExternalMovie)))
+            DriverMovieHeader::decode(iconPropView(libResolveIcon(icon), PropertyTag::ExternalMovie)))
         return makeDriverMovie(icon, *header);
     if (movIconKind(libResolveIcon(icon)) == MovieKind::Frames) return makeFrameMovie(icon);
     return std::nullopt;

@@ -20,6 +20,7 @@
 #include "platform/system/shared_library.h"
 #include "platform/windows/message_queue.h"
 #include "storage/icons/icon_properties.h"
+#include "storage/libraries/link_resolve.h"
 
 namespace loom {
 
@@ -425,11 +426,13 @@ Bitmap xmoSurfaceBitmap(const XmoSurface& surface) {
 
 std::optional<FileRef> xmoGetMovieFileRef(IconId icon) {
     if (xmoHoldsMovieInside(icon)) return xmoMovieInsideFile(icon);
-    const ByteView stored = iconPropView(icon, PropertyTag::MediaFile);
+    // A linked icon's movie is its library icon's.
+    const IconId holder = libResolveIcon(icon);
+    const ByteView stored = iconPropView(holder, PropertyTag::MediaFile);
     if (stored.empty()) return std::nullopt;
     const Result<CompiledCode> code = CompiledCode::load(stored);
     if (!code) return std::nullopt;
-    const Evaluation evaluation = exprEvaluate(icon, *code, Assignments::Refused);
+    const Evaluation evaluation = exprEvaluate(holder, *code, Assignments::Refused);
     const std::string path(evaluation.value.text());
     if (evaluation.error != ExprError::None || path.empty()) return std::nullopt;
     // A movie beside the course is named from the course's folder.

@@ -229,7 +229,7 @@ std::unique_ptr<MoviePreview> movOpenIconPreview(IconId icon) {
             .blackTransparent = iconGetInfo(holder, sel::kMovieBlackIsTransparent)};
         return std::make_unique<StoredPreview>(std::move(*player), drawing);
     }
-    if (!iconPropHas(icon, PropertyTag::ExternalMovie)) return nullptr;
+    if (!iconPropHas(holder, PropertyTag::ExternalMovie)) return nullptr;
     const std::optional<FileRef> file = xmoGetMovieFileRef(icon);
     return file ? driverPreview(*file) : nullptr;
 }

@@ -109,7 +109,7 @@ bool loadIcon(IconId icon, bool withLinkedFiles, int64_t& budget) {
                PigError::OverBudget;
     if (!isMedium(icon)) return true;
     // A driver movie is opened, ready for the presentation to take over.
-    if (iconType(icon) == IconType::Movie && iconPropHas(icon, PropertyTag::ExternalMovie)) {
+    if (iconType(icon) == IconType::Movie && iconPropHas(libResolveIcon(icon), PropertyTag::ExternalMovie)) {
         // One on the screen is open already, and is kept once it goes; one that cannot be opened is
         // reported when it shows.
         if (exFindObject(icon)) {

@@ -23,6 +23,7 @@
 #include "media/movies/movie_drivers.h"
 #include "media/sound/stored_sound.h"
 #include "storage/icons/file_selectors.h"
+#include "storage/icons/icon_copy.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
@@ -116,6 +117,27 @@ TEST_F(MovieIcon, ADriverMoviePlaysInThePresentationWindowAndTheFlowWaitsForIt) 
     const Point middle = kMoviePlace + Point{32, 24};
     EXPECT_EQ(test::movieFrameOf(colorAt(middle).toHex()), 7);
     EXPECT_EQ(shownMovie(movie)->bounds(), (Rect{20, 30, 84, 78}));
+}
+
+// A linked icon plays its library icon's movie, and scripts read its length before it is shown.
+TEST_F(MovieIcon, ALinkedIconPlaysItsLibraryIconsDriverMovie) {
+    const IconId stored = addMovie("m.webm", "Shared");
+    const LibraryIndex library = TestCourse::addLibraryAt(folder.ref("shared.a6l"));
+    const IconId shared = TestCourse::addTo(libraryRoot(fileKey(library)), IconType::Movie, "Shared");
+    for (const PropertyTag tag : {PropertyTag::ExternalMovie, PropertyTag::MediaFile})
+        ASSERT_EQ(iconPropSet(shared, tag, iconPropGet(stored, tag)), Error::None);
+    iconDelete(stored);
+    const IconId linked = TestCourse::addLinked(shared);
+    iconSetInfo(linked, sel::kMoviePlay, MoviePlay::FixedNumberOfTimes);
+    iconSetInfo(linked, sel::kMovieConcurrency, Concurrency::WaitUntilDone);
+    ASSERT_EQ(iconPropSetPoint(linked, PropertyTag::DisplayPosition, kMoviePlace), Error::None);
+    EXPECT_EQ(valueOf("eval MediaLength@\"Shared\""), "8");
+
+    play("restart");
+    ASSERT_TRUE(shownMovie(linked));
+    runUntil([&] { return shownMovie(linked)->isFinished(); });
+    ASSERT_TRUE(shownMovie(linked)->isFinished());
+    EXPECT_EQ(test::movieFrameOf(colorAt(kMoviePlace + Point{32, 24}).toHex()), 7);
 }
 
 TEST_F(MovieIcon, AScriptThatWaitsForTheEndOfAMovieThatIsErasedWaitsNoLonger) {
