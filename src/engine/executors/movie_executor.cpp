@@ -64,6 +64,15 @@ void trackExpressions(IconId icon) {
         exTrackAddFromProperty(TriggerKind::Movie, icon, PropertyTag::MovieUntil, LiveFlag::Condition);
 }
 
+/// Frames kept in the course go straight to the screen only when they are drawn opaque, in the mode of a
+/// linked icon's library icon.
+ScreenLayer screenLayerOf(IconId icon, const MadeMovie& movie, int layer) {
+    const bool opaque = iconGetInfo(libResolveIcon(icon), sel::kMovieMode) == MovieMode::Opaque;
+    if (movie.kind == ObjectKind::Movie && !opaque)
+        return layer > 0 ? ScreenLayer::Middle : ScreenLayer::Background;
+    return exDisplayModeFor(icon, layer);
+}
+
 class MovieExecutor : public MediaSyncExecutor {
 public:
     void enter(IconId icon) override {
@@ -101,7 +110,7 @@ bool MovieExecutor::place(IconId icon, const MadeMovie& movie, bool fromFlow) {
     const Point at = iconPropGetPoint(icon, PropertyTag::DisplayPosition).value_or(Point{});
     movie.object->setBounds(Rect::at(at, movie.size));
     DisplayObject* shown = exObjectCreate(movie.object, movie.kind, icon, ObjectNumber::Content,
-                                          exDisplayModeFor(icon, layer), layer);
+                                          screenLayerOf(icon, movie, layer), layer);
     if (!shown) return false;
     // Its positioning places it as it places a display.
     if (const std::optional<Point> position = exPositionByOption(icon)) {

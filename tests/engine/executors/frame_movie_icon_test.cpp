@@ -92,10 +92,13 @@ TEST_F(FrameMovieIcon, ALinkedIconDrawsItsLibraryIconsFramesInThatIconsMode) {
     iconSetInfo(shared, sel::kMovieMode, MovieMode::Transparent);
     const IconId linked = TestCourse::addLinked(shared);
     iconSetInfo(linked, sel::kMovieMode, MovieMode::Opaque);
+    iconSetInfo(linked, sel::kMovieDirectToScreen, true);
     ASSERT_EQ(iconPropSetPoint(linked, PropertyTag::DisplayPosition, kMoviePlace), Error::None);
     play("restart\nwait 250");
     ASSERT_TRUE(shownMovie(linked));
     EXPECT_EQ(colorAt(kCorner), kGreen);
+    // Only opaque frames go straight to the screen.
+    EXPECT_FALSE(shownMovie(linked)->layers.has(ScreenLayer::Top));
 }
 
 TEST_F(FrameMovieIcon, OnlyAnOpaqueMovieIsSentDirectToTheScreenByAScript) {
