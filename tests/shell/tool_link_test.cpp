@@ -474,7 +474,9 @@ TEST_F(ToolLink, CommandToolsGetTheLinkArgumentsAndMissingOnesAreNamed) {
 
     const std::string missing = pathFromHost(folder.hostPath("gone.sh"));
     EXPECT_FALSE(toolRunProgram(raw(Command::Publish), missing));
-    EXPECT_NE(alerts.lastText().find("gone.sh"), std::string::npos) << alerts.lastText();
+    // The author reads the path as the desktop writes it.
+    EXPECT_NE(alerts.lastText().find("(" + folder.hostPath("gone.sh") + ")"), std::string::npos)
+        << alerts.lastText();
     EXPECT_EQ(alerts.take(), std::vector{Alert::WizardLaunchFailed});
 }
 

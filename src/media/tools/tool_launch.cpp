@@ -151,7 +151,7 @@ namespace {
 bool tellWhenMissing(std::string_view program) {
     if (!program.empty() && fsExists(fileRefFromPath(program))) return false;
     alertShow(Alert::WizardLaunchFailed,
-              fileErrorText(Error::FileNotFound) + " (" + std::string(program) + ")");
+              fileErrorText(Error::FileNotFound) + " (" + pathForPeople(program) + ")");
     return true;
 }
 
