@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <fstream>
 
 #include "components/media/media_element.h"
 #include "components/media/media_link.h"
@@ -213,6 +214,21 @@ TEST_F(ExportMedia, PicturesKeptAsMediaObjectsAreWrittenOutAndLinkedPicturesStay
     ASSERT_TRUE(sprites[1].second.isLinked());
     EXPECT_EQ(fileRefGetPath(*sprites[1].second.ref()->file()), fileRefGetPath(fileRefFromHost(elsewhere)));
     EXPECT_TRUE(iconHasMediaLink(display));
+}
+
+// Media of a plug-in's format are written with the extension of the files its sprite type reads, as they
+// were imported.
+TEST_F(ExportMedia, APluginsMediaGoToAFileOfTheExtensionItsTypeReads) {
+    std::ofstream(folder.hostPath("dot.pdot")) << "hello";
+    play("insert display Dots\nedit Dots\nchoose " + folder.hostPath("dot.pdot") +
+         "\nmenu File/Import...\nendedit\nwindow");
+    expSettings().folder = fileRefGetPath(outFolder());
+    ASSERT_EQ(fsMakeFolders(outFolder()), Error::None);
+    const std::string played = play(exportAll());
+    EXPECT_EQ(played.find("alert"), std::string::npos) << played;
+    const Result<Bytes> written = fsReadFile(fileRefFromHost(outPath("Dots.pdot")));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(asText(*written), "hello");
 }
 
 TEST_F(ExportMedia, AMoviesFramesGoIntoAFolderOfItsOwnThatSeparatorsInTheTitleCannotLeave) {

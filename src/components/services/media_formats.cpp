@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "components/assets/asset_registry.h"
 #include "components/services/viewer_service.h"
 #include "core/text/strings.h"
 #include "platform/base/enums.h"
@@ -30,6 +31,15 @@ constexpr std::pair<std::string_view, std::string_view> kExtensions[] = {
 struct FormatState {
     std::map<uint16_t, std::string> registered;
 } formats;
+
+constexpr char kExtensionSeparator = ';';
+
+/// The first of a list of extensions, without its dot, as the other formats give theirs.
+std::string firstExtension(std::string_view extensions) {
+    std::string_view first = strTrim(extensions.substr(0, extensions.find(kExtensionSeparator)));
+    if (first.starts_with('.')) first.remove_prefix(1);
+    return textToUpper(first);
+}
 
 const StandardFormat* standardFormat(std::string_view name) {
     for (const StandardFormat& format : kStandard) {
@@ -62,11 +72,12 @@ std::string mediaFormatExtension(std::string_view name) {
     for (const auto& [format, extension] : kExtensions) {
         if (format == name) return std::string(extension);
     }
-    // A plug-in's format is known by the name of one of the viewer's readers.
+    // A reader's format is known by the name of one of the viewer's readers, a plug-in's by the files its
+    // sprite type reads.
     for (const ViewerReader& reader : viewerReaders()) {
-        if (strEqualNoCase(reader.format, name))
-            return textToUpper(reader.extensions.substr(0, reader.extensions.find(';')));
+        if (strEqualNoCase(reader.format, name)) return firstExtension(reader.extensions);
     }
+    if (const AssetType* type = zorbAssetRegForFormat(name)) return firstExtension(type->fileExts);
     return {};
 }
 
