@@ -46,6 +46,12 @@ protected:
     }
     std::string outPath(const std::string& name) const { return folder.hostPath("out/" + name); }
 
+    /// Exports go into the folder "out", which is there.
+    void exportIntoOutFolder() {
+        expSettings().folder = fileRefGetPath(outFolder());
+        ASSERT_EQ(fsMakeFolders(outFolder()), Error::None);
+    }
+
     static Bytes soundFile(uint32_t rate) {
         std::vector<int16_t> samples(500);
         for (size_t n = 0; n < samples.size(); ++n) samples[n] = int16_t(n * 11);
@@ -102,8 +108,7 @@ TEST_F(ExportMedia, SoundsAndPicturesGoToFilesNamedForTheirIconsAndLinkedSoundsP
     const IconId again = importedSoundIcon("Intro", 22050);
     const Result<StoredSound> before = exSoundOfIcon(again);
     const IconId display = displayWith("A.B 3", {grey(8, 4)});
-    expSettings().folder = fileRefGetPath(outFolder());
-    ASSERT_EQ(fsMakeFolders(outFolder()), Error::None);
+    exportIntoOutFolder();
     const std::string played = play(exportAll());
     EXPECT_EQ(played.find("alert"), std::string::npos) << played;
 
@@ -138,8 +143,7 @@ TEST_F(ExportMedia, SoundsAndPicturesGoToFilesNamedForTheirIconsAndLinkedSoundsP
 // beside others it is passed over.
 TEST_F(ExportMedia, AnEmptySoundIconIsPassedOver) {
     (void)valueOf("insert sound Empty");
-    expSettings().folder = fileRefGetPath(outFolder());
-    ASSERT_EQ(fsMakeFolders(outFolder()), Error::None);
+    exportIntoOutFolder();
     std::string played = play(exportAll());
     EXPECT_NE(played.find("alert No icons containing internal media were selected for export."),
               std::string::npos)
@@ -157,8 +161,7 @@ TEST_F(ExportMedia, ACancelWhileALongSoundIsWrittenLeavesNoFileAndNoAlert) {
     const FileRef file = fileRefFromHost(folder.hostPath("long.wav"));
     ASSERT_EQ(fsWriteFile(file, test::wavFile(22050, 1, std::vector<int16_t>(200000, 1000))), Error::None);
     ASSERT_EQ(exSoundImport(icon, file, /*link=*/false), Error::None);
-    expSettings().folder = fileRefGetPath(outFolder());
-    ASSERT_EQ(fsMakeFolders(outFolder()), Error::None);
+    exportIntoOutFolder();
 
     const std::string played = play("cancelopening\n" + exportAll());
     EXPECT_EQ(played.find("alert"), std::string::npos) << played;
@@ -184,8 +187,7 @@ TEST_F(ExportMedia, PicturesKeptAsMediaObjectsAreWrittenOutAndLinkedPicturesStay
     writer.write(PigEmbedded{PigOpcode::Sprite, Rect{40, 5, 70, 25}, *linked.write()});
     ASSERT_TRUE(dispEditStore(display, writer.finish()));
 
-    expSettings().folder = fileRefGetPath(outFolder());
-    ASSERT_EQ(fsMakeFolders(outFolder()), Error::None);
+    exportIntoOutFolder();
     const std::string played = play(exportAll());
     EXPECT_EQ(played.find("alert"), std::string::npos) << played;
     const Result<Bytes> written = fsReadFile(fileRefFromHost(outPath("Photo.png")));
@@ -222,8 +224,7 @@ TEST_F(ExportMedia, APluginsMediaGoToAFileOfTheExtensionItsTypeReads) {
     std::ofstream(folder.hostPath("dot.pdot")) << "hello";
     play("insert display Dots\nedit Dots\nchoose " + folder.hostPath("dot.pdot") +
          "\nmenu File/Import...\nendedit\nwindow");
-    expSettings().folder = fileRefGetPath(outFolder());
-    ASSERT_EQ(fsMakeFolders(outFolder()), Error::None);
+    exportIntoOutFolder();
     const std::string played = play(exportAll());
     EXPECT_EQ(played.find("alert"), std::string::npos) << played;
     const Result<Bytes> written = fsReadFile(fileRefFromHost(outPath("Dots.pdot")));
@@ -267,8 +268,7 @@ TEST_F(ExportMedia, EveryBitmapMustFitTheWorkBlockAndTheFailureNamesTheIcon) {
     longer.u32(124);
     std::ranges::copy(longer.view(), found.begin());
     ASSERT_TRUE(dispEditStore(icon, picture));
-    expSettings().folder = fileRefGetPath(outFolder());
-    ASSERT_EQ(fsMakeFolders(outFolder()), Error::None);
+    exportIntoOutFolder();
     const std::string played = play(exportAll());
     EXPECT_NE(played.find("alert Export Media failed at icon \"Pictures\":  the bitmap cannot be used."),
               std::string::npos)
