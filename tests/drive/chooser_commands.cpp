@@ -1,10 +1,12 @@
 // Answering file choosers.
 
+#include <fstream>
 #include <optional>
 #include <sstream>
 
 #include "drive/topics.h"
 #include "platform/controls/file_chooser.h"
+#include "platform/drawing/image_codec.h"
 
 namespace loom::drive {
 namespace {
@@ -12,10 +14,13 @@ namespace {
 struct ChooserAnswer {
     std::string path;  ///< Empty: cancelled.
     std::optional<int> click;
+    /// Where a PNG of the chooser goes once the file is named, while the chooser still shows.
+    std::string shot;
 };
 
 std::deque<ChooserAnswer> waitingAnswers;
 std::vector<int> waitingChecks;
+std::vector<int> waitingPresses;
 /// Files named one by one, each followed by a click of the extra control, before the answer is given.
 struct AddedFiles {
     int item = 0;
@@ -29,6 +34,7 @@ void answerChooser(FileChooser& chooser, const FileChooserSpec&) {
     if (waitingAnswers.empty()) setFileChooserResponder({});
     if (answer.path.empty()) return;
     for (const int item : std::exchange(waitingChecks, {})) chooser.setChecked(item, true);
+    for (const int item : std::exchange(waitingPresses, {})) chooser.click(item);
     if (const std::optional<AddedFiles> adds = std::exchange(waitingAdds, {})) {
         for (const std::string& added : adds->paths) {
             chooser.setName(added);
@@ -36,6 +42,9 @@ void answerChooser(FileChooser& chooser, const FileChooserSpec&) {
         }
     }
     chooser.setName(answer.path);
+    if (!answer.shot.empty() &&
+        !(std::ofstream(answer.shot, std::ios::binary) << asText(encodeImage(chooser.snapshot()))))
+        failCurrentCommand({"file", "cannot write " + answer.shot});
     if (answer.click) return chooser.click(*answer.click);
     if (!chooser.accept()) failCurrentCommand({"file", "the chooser does not accept " + answer.path});
 }
@@ -50,6 +59,8 @@ void addChooserCommands(CommandTable& table) {
                        }};
     table["choosecheck"] = {"ITEM: the next chooser that is answered gets its extra check box ITEM checked",
                             [](Call& call) { waitingChecks.push_back(std::stoi(call.argument)); }};
+    table["choosepress"] = {"ITEM: the next chooser that is answered has its extra button ITEM clicked first",
+                            [](Call& call) { waitingPresses.push_back(call.numbers(1).front()); }};
     table["chooseadd"] = {
         "ITEM PATH...: the next chooser that is answered has each file named and its extra button ITEM "
         "clicked after it, as when several files are added to a list",
@@ -68,6 +79,15 @@ void addChooserCommands(CommandTable& table) {
             if (waitingAnswers.empty() || waitingAnswers.back().path.empty())
                 throw Failure{"usage", "no choose with a path is waiting"};
             waitingAnswers.back().click = call.numbers(1).front();
+        }};
+    table["chooseshot"] = {
+        "PATH: the chooser that the last choose answers writes a PNG of itself to PATH once the file is "
+        "named, "
+        "before it is confirmed",
+        [](Call& call) {
+            if (waitingAnswers.empty() || waitingAnswers.back().path.empty())
+                throw Failure{"usage", "no choose with a path is waiting"};
+            waitingAnswers.back().shot = call.argument;
         }};
 }
 

@@ -16,6 +16,7 @@
 #include "platform/controls/message_box.h"
 #include "platform/controls/modal_scope.h"
 #include "platform/qt/chooser_extras.h"
+#include "platform/qt/drawing_conversions.h"
 #include "platform/qt/window_hosting.h"
 #include "platform/windows/window.h"
 
@@ -86,6 +87,12 @@ public:
     }
 
     std::string folder() const override { return widget_->directory().absolutePath().toStdString(); }
+
+    Bitmap snapshot() const override {
+        widget_->ensurePolished();
+        if (QLayout* layout = widget_->layout()) layout->activate();
+        return fromQImage(widget_->grab().toImage());
+    }
 
     std::string selectedPath() const override {
         if (spec_.folders && typedPath().isEmpty()) return folder();

@@ -79,6 +79,10 @@ public:
     virtual void setPicture(int item, const Bitmap& picture) = 0;
     virtual void setEntries(int item, const std::vector<std::string>& entries) = 0;
     virtual std::vector<int> selectedEntries(int item) const = 0;
+
+    /// The chooser drawn as it shows, also while a test's responder answers it unseen; empty when it has
+    /// no picture of itself.
+    virtual Bitmap snapshot() const { return {}; }
 };
 
 /// Only its answer to `Accepting` matters. It may show dialogs and message boxes.
