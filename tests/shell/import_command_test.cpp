@@ -54,8 +54,10 @@ protected:
     }
     ~ImportCommand() override { setFileChooserResponder({}); }
 
+    /// With the list opened by "+".
     void listing(std::vector<std::string> names) {
         steps = [this, names](FileChooser& chooser) {
+            chooser.click(kOpenListButton);
             for (const std::string& name : names) {
                 chooser.setName(folder.hostPath(name));
                 chooser.click(kAddButton);
@@ -372,6 +374,7 @@ TEST_F(ImportCommand, InALibraryEachFileBecomesANewIconThere) {
 
 TEST_F(ImportCommand, AddAllTakesTheFilesOfTheChosenType) {
     steps = [this](FileChooser& chooser) {
+        chooser.click(kOpenListButton);
         chooser.setName(folder.hostPath("a.png"));
         chooser.click(kAddAllButton);
         chooser.accept();

@@ -198,9 +198,20 @@ private:
             memory.showPreview = chooser.isChecked(kShowPreviewItem);
             chooser.setVisible(kPreviewItem, memory.showPreview);
             return preview(chooser);
+        case kSetPathItem: return setPath(chooser);
+        case kMovieOptionsItem: {
+            MovieOptionsDialog options(memory.movies);
+            if (dlgRunModal(DialogId::MovieImportOptions, options) == kOkItem)
+                memory.movies = options.settings;
+            return;
+        }
+        default: break;
+        }
+        // The list is edited only while it shows.
+        if (!paneOpen_) return;
+        switch (item) {
         case kAddItem: return addNamed(chooser);
         case kAddAllItem: addAll(chooser); return showList(chooser);
-        case kSetPathItem: return setPath(chooser);
         case kRemoveItem: {
             const std::vector<int> selected = chooser.selectedEntries(kFileListItem);
             for (auto entry = selected.rbegin(); entry != selected.rend(); ++entry)
@@ -210,12 +221,6 @@ private:
         case kFileListItem:
             chooser.setEnabled(kRemoveItem, !chooser.selectedEntries(kFileListItem).empty());
             return;
-        case kMovieOptionsItem: {
-            MovieOptionsDialog options(memory.movies);
-            if (dlgRunModal(DialogId::MovieImportOptions, options) == kOkItem)
-                memory.movies = options.settings;
-            return;
-        }
         default: return;
         }
     }
