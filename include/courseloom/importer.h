@@ -23,7 +23,7 @@ extern "C" {
 /* ---- What a module tells about itself ------------------------------------------------------------ */
 
 /* The interface version of this header, in bits 24 to 31 of GetInfo's word. */
-#define IMPORTER_INTERFACE_VERSION 6
+#define IMPORTER_INTERFACE_VERSION 5
 
 /* GetInfo's word: the version, a movie importer's movie kind and the number of types (at least 1). */
 #define IMPORTER_INFO(version, movieKind, typeCount) \

@@ -37,6 +37,7 @@ TEST(ImporterModules, LoadOnlyModulesOfTheirVersionAndChooseByExtension) {
     const ImporterFolder folder({"probe", "older_version"});
     const ImporterList list = impLoadImporters(ImporterPurpose::Still);
     ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(IMPORTER_INFO_VERSION(list[0].info), 5u);
     ASSERT_EQ(list[0].types.size(), 2u);
     EXPECT_EQ(list[0].types[1].extension, "rtf");
     EXPECT_EQ(list[0].types[1].description, "Probe texts");
