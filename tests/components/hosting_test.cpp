@@ -92,6 +92,17 @@ TEST_F(HostingTest, AChangedReplacedOrDeletedPluginRegistersAnewOrLeaves) {
     EXPECT_EQ(toolNames(), std::vector<std::string>{"Fixture version3"});
 }
 
+// File names differ by case alone and still name two files, each with its plug-in, also at the next start.
+TEST_F(HostingTest, TwoPluginsWhoseNamesDifferOnlyInCaseAreBothUsed) {
+    folder.add("plain", "twin.z32");
+    folder.add("version3", "TWIN.z32");
+    ASSERT_TRUE(kovHostStartup());
+    EXPECT_EQ(toolNames(), (std::vector<std::string>{"Fixture plain", "Fixture version3"}));
+    restart();
+    EXPECT_EQ(kovLoadedModules(kovHostCore()), 0);
+    EXPECT_EQ(toolNames(), (std::vector<std::string>{"Fixture plain", "Fixture version3"}));
+}
+
 TEST_F(HostingTest, APluginThatAlwaysRegistersOrLoadsAtOnceIsLoadedAtEveryStart) {
     for (const char* fixture : {"plain", "always", "load_at_once"}) folder.add(fixture);
     ASSERT_TRUE(kovHostStartup());

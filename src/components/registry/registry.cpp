@@ -5,7 +5,6 @@
 #include "components/registry/folder_walk.h"
 #include "components/registry/registrations.h"
 #include "platform/system/paths.h"
-#include "platform/text/code_page.h"
 
 namespace loom {
 namespace {
@@ -54,7 +53,8 @@ void Registry::clear() {
     classes_.clear();
 }
 
-std::string Registry::indexKey(std::string_view path) const { return textToUpper(path); }
+// Names that differ by case alone are two files here, each perhaps a plug-in of its own.
+std::string Registry::indexKey(std::string_view path) const { return std::string(path); }
 
 std::string Registry::fullPath(const RegFile& file) const {
     return file.name.empty() || !file.folder ? std::string() : file.folder->dirSpec + file.name;

@@ -146,7 +146,7 @@ private:
     Face face_;
     int32_t refs_ = 1;
     std::vector<std::unique_ptr<RegFolder>> folders_;
-    std::unordered_map<std::string, RegFile*> index_;  ///< By upper-cased full path.
+    std::unordered_map<std::string, RegFile*> index_;  ///< By full path, case and all.
     bool indexed_ = true;
     int walks_ = 0;
     std::unordered_map<KovDictionary*, RegClass*> classes_;
