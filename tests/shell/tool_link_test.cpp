@@ -530,6 +530,39 @@ TEST_F(ToolLink, ASecondCopyServingAsACommandToolComesForwardWhenAsked) {
     ::kill(int(*copy), SIGTERM);
 }
 
+TEST_F(ToolLink, ACommandToolThatAnotherStartsAsItLeavesTakesTheInputAtOnce) {
+    play("var x");
+    const std::filesystem::path client =
+        std::filesystem::path(pathToHost(programPath()).value()).parent_path() / "link_client";
+    const std::string first = folder.hostPath("first.exe"), second = folder.hostPath("second.exe");
+    const std::string firstPrinted = folder.hostPath("first.txt"),
+                      secondPrinted = folder.hostPath("second.txt");
+    const std::string begun = folder.hostPath("begun.txt"), called = folder.hostPath("called.txt");
+    std::ofstream(second) << "#!/bin/sh\nexec " << client.string() << " " << endpoint() << " "
+                          << secondPrinted << " register 7 call 7 " << kGetVariable << " t:x unregister 7\n";
+    // The first gives up the input as it starts the second.
+    std::ofstream(first) << "#!/bin/sh\nexec " << client.string() << " " << endpoint() << " " << firstPrinted
+                         << " register 5 await " << begun << " call 5 " << uint32_t(SysFn::LaunchCommand)
+                         << " i:5 't:" << pathFromHost(second) << "' await " << called << " unregister 5\n";
+    for (const std::string& script : {first, second}) ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+
+    ASSERT_TRUE(toolRunProgram(kNoCommand, pathFromHost(first)));
+    serveUntilPrinted(firstPrinted, "register ");
+    while (std::optional<Message> message = takeMessage()) dispatchMessage(*message);
+    ASSERT_TRUE(toolInputBlocked());
+    std::ofstream(begun) << "begun\n";
+    // The second registers and calls before the first's leaving has given the input back.
+    EXPECT_TRUE(test::waitUntil([&] {
+        waitMessage(5);
+        return readFile(secondPrinted).find("call ") != std::string::npos;
+    }));
+    std::ofstream(called) << "called\n";
+    serveUntilPrinted(firstPrinted, "unregister");
+    serveUntilPrinted(secondPrinted, "unregister");
+    EXPECT_EQ(readFile(secondPrinted), "register 1\nreply 0 i:0 t: t:\ncall 0\nunregister 1\n");
+    EXPECT_FALSE(toolInputBlocked());
+}
+
 TEST_F(ToolLink, ACommandsMenuCourseThatIsOpenAlreadyIsNotStartedAgain) {
     std::filesystem::create_directory(folder.hostPath("commands"));
     // This program holds the course open, as another copy of it would.
@@ -558,7 +591,7 @@ TEST_F(ToolLink, LaunchCommandOnlyBringsForwardACommandThatRuns) {
     const std::string done = folder.hostPath("counted.done");
     std::ofstream(counted) << "#!/bin/sh\necho started >> " << starts << "\n[ $(wc -l < " << starts
                            << ") -gt 3 ] && exit\n"
-                           << client << printed << " patient register 7 pause 300 " << launching(7, counted)
+                           << client << printed << " patient register 7 " << launching(7, counted)
                            << " unregister 7\n: > " << done << "\n";
     const std::string asking = folder.hostPath("asking.exe");
     std::ofstream(asking) << "#!/bin/sh\nexec " << client << folder.hostPath("asking.txt")

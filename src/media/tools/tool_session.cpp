@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "media/host.h"
+#include "media/toolink/wizard_link.h"
 #include "media/tools/input_block.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/placement.h"
@@ -108,7 +109,8 @@ uint32_t toolAttachWindow(ToolWindow window, bool registering) {
     const uint32_t busy = toolBusyState();
     if (busy != uint32_t(EditorState::Ready)) return busy;
     setWindowTimer(wndMainWindow(), kToolWatchTimer, kWatchIntervalMs, watchTools);
-    if (toolInputBlocked() || !takeCalculationWindows()) return busy;
+    // Whether another tool holds the input now: the input block follows a step behind, by a posted call.
+    if (session.modalWindow || wizardLink().waiting || !takeCalculationWindows()) return busy;
     toolRestoreMainWindow();
     // Its calls are served from now on, also those that come before the session has begun.
     session.modalWindow = window;
