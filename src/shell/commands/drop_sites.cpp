@@ -29,6 +29,19 @@ DropSiteKind kindOf(Window window) {
     }
 }
 
+/// The icon under the point, unless it is a link to a library's icon.
+IconId iconUnder(const DropSite& site, Point point) {
+    const IconId icon = site.kind == DropSiteKind::Map       ? mapIconAtPoint(site.window, point)
+                        : site.kind == DropSiteKind::Library ? libWindowHitIcon(site.window, point)
+                                                             : IconId();
+    return icon && !iconLinkIndex(icon) ? icon : IconId();
+}
+
+/// A text makes new icons of its pages rather than going into one.
+bool iconHolds(IconId icon, ImportKind kind) {
+    return kind != ImportKind::None && kind != ImportKind::Text && impKindIconType(kind) == iconType(icon);
+}
+
 bool isCourseFile(const std::vector<FileRef>& files) {
     return files.size() == 1 && impExtensionMatches(files.front(), strLoadText(kCourseFilterText));
 }
@@ -71,17 +84,17 @@ bool dropSiteTakes(const DropSite& site, const std::vector<FileRef>& files) {
 }
 
 IconId dropTargetIcon(const DropSite& site, Point point, const std::vector<FileRef>& files) {
-    const IconId icon = site.kind == DropSiteKind::Map       ? mapIconAtPoint(site.window, point)
-                        : site.kind == DropSiteKind::Library ? libWindowHitIcon(site.window, point)
-                                                             : IconId();
-    if (!icon || iconLinkIndex(icon)) return {};
-    // A text makes new icons of its pages rather than going into one.
+    const IconId icon = iconUnder(site, point);
+    if (!icon) return {};
     const bool takesAll = std::ranges::all_of(files, [icon](const FileRef& file) {
-        const ImportKind kind = impClassifyFile(kImportAllKinds, file);
-        return kind != ImportKind::None && kind != ImportKind::Text &&
-               impKindIconType(kind) == iconType(icon);
+        return iconHolds(icon, impClassifyFile(kImportAllKinds, file));
     });
     return takesAll ? icon : IconId();
+}
+
+IconId dropTargetIcon(const DropSite& site, Point point, ImportKind kind) {
+    const IconId icon = iconUnder(site, point);
+    return icon && iconHolds(icon, kind) ? icon : IconId();
 }
 
 }  // namespace loom

@@ -44,5 +44,7 @@ bool dropSiteTakes(const DropSite& site, const std::vector<FileRef>& files);
 /// On a map or library window: the icon under the point (in client coordinates) that holds the media of
 /// every file, which they go into.
 IconId dropTargetIcon(const DropSite& site, Point point, const std::vector<FileRef>& files);
+/// The same for media of one kind, such as a picture dropped as data.
+IconId dropTargetIcon(const DropSite& site, Point point, ImportKind kind);
 
 }  // namespace loom

@@ -45,9 +45,13 @@ bool dropOnMap(const DropSite& site, Point point, const std::vector<FileRef>& fi
     return importDroppedOnMap(files, link);
 }
 
-/// Data other than files: into the display being edited, or as a new icon of a map or library.
+/// Data other than files: into the display being edited, a picture into the Display icon it is dropped on,
+/// or as a new icon of a map or library.
 bool dropDataOn(const DropSite& site, const DroppedFiles& drop) {
     const Point point = screenToClient(site.window, drop.onScreen);
+    if (const IconId target = dropTargetIcon(site, point, ImportKind::Image)) {
+        if (const std::optional<bool> taken = importDroppedPictureIntoIcon(drop.data, target)) return *taken;
+    }
     switch (site.kind) {
     case DropSiteKind::Presentation:
         return importDroppedDataOnDisplay(drop.data, point + screenGetScrollOrigin());

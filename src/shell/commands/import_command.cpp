@@ -494,6 +494,20 @@ bool importDroppedDataOnDisplay(const std::vector<DroppedData>& data, Point at) 
     return !failed(error);
 }
 
+std::optional<bool> importDroppedPictureIntoIcon(const std::vector<DroppedData>& data, IconId icon) {
+    const std::optional<DroppedContent> content = droppedContentOf(data);
+    if (!content || !content->image) return std::nullopt;
+    Error error = Error::None;
+    {
+        const WaitCursor busy;
+        const Result<Bytes> picture = droppedImagePicture(*content->image, icon, presentationCentre());
+        error = picture ? sfAddPictureToDisplay(icon, *picture) : picture.error();
+        if (picture && failed(error)) static_cast<void>(pigFreeReplaced(*picture, {}, icon.file()));
+    }
+    tellFailure(error);
+    return !failed(error);
+}
+
 bool importDroppedDataOnMap(const std::vector<DroppedData>& data, bool intoLibrary) {
     const std::optional<DroppedContent> content = droppedContentOf(data);
     if (!content) return false;

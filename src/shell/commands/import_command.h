@@ -30,6 +30,9 @@ bool importDroppedOnDisplay(const std::vector<FileRef>& files, bool link, Point 
 bool importDroppedDataOnDisplay(const std::vector<DroppedData>& data, Point at);
 /// The same as a new Display icon titled "Untitled", at the paste hand or at the top of the active library.
 bool importDroppedDataOnMap(const std::vector<DroppedData>& data, bool intoLibrary);
+/// A picture among the dropped data is added to the display of the icon; none when the data hold no
+/// picture, which then make new icons.
+std::optional<bool> importDroppedPictureIntoIcon(const std::vector<DroppedData>& data, IconId icon);
 
 /// Lets `ImportMedia` bring movies in the way this command does.
 void importCommandStartUp();

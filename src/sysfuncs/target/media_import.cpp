@@ -69,6 +69,13 @@ Error pictureIntoDisplay(IconId icon, const ImportSource& source, bool link) {
 
 MediaImportHooks& mediaImportHooks() { return hooks; }
 
+Error sfAddPictureToDisplay(IconId icon, ByteView picture) {
+    if (const Error error = addToDisplay(icon, picture); failed(error)) return error;
+    iconChanged(icon);
+    fileSetModified(icon.file());
+    return Error::None;
+}
+
 Error sfImportMedia(IconId icon, std::string_view name, bool internal) {
     if (iconLinkIndex(icon) != 0 && !libLinkedIcon(icon)) return kBadParameterStatus;
     const IconId target = libResolveIcon(icon);

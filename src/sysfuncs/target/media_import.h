@@ -8,6 +8,7 @@
 
 #include "core/ids.h"
 #include "media/import/import_kinds.h"
+#include "platform/base/bytes.h"
 #include "platform/base/error.h"
 
 namespace loom {
@@ -22,5 +23,9 @@ MediaImportHooks& mediaImportHooks();
 /// `Error(ExprError::BadParameter)` for an icon that is missing or a broken library link, `WrongFileType`
 /// for media that the icon does not take, else the file's or the reader's error.
 Error sfImportMedia(IconId icon, std::string_view name, bool internal);
+
+/// The icon's display with the picture added, in the editor while it is open there, else stored anew; the
+/// icon is marked changed. A failure leaves the display as it was.
+Error sfAddPictureToDisplay(IconId icon, ByteView picture);
 
 }  // namespace loom
