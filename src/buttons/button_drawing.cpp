@@ -108,15 +108,31 @@ void drawGraphic(Dc dc, FileIndex file, const ButtonRecord& button, const Button
     buttonDrawGlyph(dc, button, rectCentered(button.size, rect), standard);
 }
 
-Color labelColor(const ButtonRecord& button, const ButtonLook& look, Color styled) {
-    if (buttonHasCustomGraphic(button)) return styled;
+constexpr Color kDisabledInk = Color::rgb(127, 127, 127);
+
+/// The ink of a label. A disabled Windows button has an embossed label: a lit copy one pixel right and
+/// down, and the label over it.
+struct LabelInk {
+    Color color;
+    std::optional<Color> lit{};
+};
+
+bool hasWindowsLook(const ButtonRecord& button) {
+    return buttonIsStandardStyle(button) &&
+           (buttonIsCheckStyle(button) || buttonStyleOnPlatform(button) == ButtonStyle::WindowsPush);
+}
+
+LabelInk labelInk(const ButtonRecord& button, const ButtonLook& look, Color styled) {
+    if (buttonHasCustomGraphic(button)) return {styled};
     const bool plain = styled.toHex() == 0;
-    if (buttonIsMacPushButton(button) && isPressed(look.state)) return plain ? kWhite : kBlack;
-    if (!plain) return styled;
-    if (isDisabled(look.state)) return kGray;
-    // Beside a box, and on the white of the outlined look, the desktop's text colour may not show.
-    if (button.flags.has(ButtonFlag::LabelBeside) || buttonIsMacPushButton(button)) return styled;
-    return buttonSystemColors(look.controlFont.has_value()).buttonText;
+    if (hasWindowsLook(button)) {
+        const ButtonColors colors = buttonSystemColors(look.controlFont.has_value());
+        if (isDisabled(look.state)) return {plain ? colors.shadow : styled, colors.highlight};
+        return {plain ? colors.buttonText : styled};
+    }
+    if (buttonIsMacPushButton(button) && isPressed(look.state)) return {plain ? kWhite : kBlack};
+    if (plain && isDisabled(look.state)) return {kDisabledInk};
+    return {styled};
 }
 
 void drawLabel(Dc dc, const ButtonRecord& button, const ButtonLook& look, const Label& label,
@@ -130,8 +146,15 @@ void drawLabel(Dc dc, const ButtonRecord& button, const ButtonLook& look, const 
 
     const DcSaver saver(dc);
     fontSelectBaseline(dc, label.font);
-    setTextSmoothing(dc, !buttonHasCustomGraphic(button) || entry.flags.has(ButtonStateFlag::AntiAliased));
-    setTextColor(dc, labelColor(button, look, label.color));
+    setBackgroundMode(dc, BackgroundMode::Transparent);
+    // The program's own controls keep the desktop's smooth text; a piece's buttons ask for it.
+    setTextSmoothing(dc, look.controlFont.has_value() || entry.flags.has(ButtonStateFlag::AntiAliased));
+    const LabelInk ink = labelInk(button, look, label.color);
+    if (ink.lit) {
+        setTextColor(dc, *ink.lit);
+        textOut(dc, baseline + Point{1, 1}, look.label);
+    }
+    setTextColor(dc, ink.color);
     textOut(dc, baseline, look.label);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "buttons/button_control.h"
 #include "buttons/button_copying.h"
 #include "buttons/button_drawing.h"
@@ -267,6 +269,40 @@ TEST_F(Buttons, StandardButtonsHaveFixedColoursUnlessTheCourseAsksForTheDesktops
     iconSetInfo(topIcon(kCourseFile), sel::kStandardAppearance, true);
     EXPECT_EQ(drawnAt(push, Up, face), systemColor(SystemColor::ButtonFace));
     EXPECT_EQ(drawnAt(push, Up, {30, 1}), systemColor(SystemColor::ButtonHighlight));
+}
+
+TEST_F(Buttons, StandardLabelsArePlainInTheirLooksInks) {
+    using enum BuiltInButton;
+    constexpr Color kDisabledInk = Color::rgb(127, 127, 127);
+    iconSetInfo(topIcon(kCourseFile), sel::kStandardAppearance, false);
+    const struct {
+        BuiltInButton button;
+        ButtonState state;
+        std::set<uint32_t> inks;
+    } cases[] = {
+        {Windows31Push, Up, {kBlack.toHex()}},
+        {Windows31Push, Disabled, {kDisabledInk.toHex()}},
+        {MacPush, Down, {kWhite.toHex()}},
+        {MacCheck, DisabledChecked, {kDisabledInk.toHex()}},
+        {WindowsPush, Up, {kBlack.toHex()}},
+        // Embossed: lit one pixel right and down, in the shadow colour over it.
+        {WindowsPush, Disabled, {kWhite.toHex(), kGray.toHex()}},
+        {NativeCheck, DisabledChecked, {kWhite.toHex(), kGray.toHex()}},
+    };
+    for (const auto& c : cases) {
+        const ButtonRecord button = builtInButtonRecord(c.button);
+        const auto draw = [&](std::string_view label) {
+            const Bitmap canvas = image({120, 40}, kBackdrop, kBackdrop);
+            buttonLayoutAndDraw(OwnedDc(canvas), kCourseFile, button, {label, c.state}, canvas.bounds());
+            return canvas;
+        };
+        const Bitmap plain = draw("");
+        const Bitmap labelled = draw("Apply");
+        std::set<uint32_t> inks;
+        for (size_t i = 0; i < plain.pixels().size(); ++i)
+            if (plain.pixels()[i] != labelled.pixels()[i]) inks.insert(labelled.pixels()[i] & 0xFFFFFF);
+        EXPECT_EQ(inks, c.inks) << raw(c.button) << " in " << raw(c.state);
+    }
 }
 
 TEST_F(Buttons, EveryBuiltInButtonShowsWhetherItIsPressedOrDisabled) {
