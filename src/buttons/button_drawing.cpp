@@ -6,6 +6,7 @@
 #include "core/rectangles.h"
 #include "graphics/picture/pig_button_image.h"
 #include "graphics/picture/pig_hit_test.h"
+#include "platform/base/arithmetic.h"
 #include "platform/drawing/blit.h"
 #include "platform/drawing/shapes.h"
 #include "platform/drawing/text.h"
@@ -226,13 +227,16 @@ int buttonDrawInDialog(Dc dc, ButtonId id, std::string_view label, const Rect& t
         return kFullScale;
     }
 
-    const int scale = std::min(target.width() * kFullScale / extent.width(),
-                               target.height() * kFullScale / extent.height());
+    // By the side that overflows the more.
+    const bool byWidth =
+        int64_t(extent.width()) * target.height() >= int64_t(extent.height()) * target.width();
+    const int scale = byWidth ? mulDiv(target.width(), kFullScale, extent.width())
+                              : mulDiv(target.height(), kFullScale, extent.height());
     const Bitmap full(extent.size());
     if (!full) return scale;
     full.fill(getPixel(dc, target.center()).value_or(kWhite));
     drawAt(OwnedDc(full), {});
-    const Size scaled{extent.width() * scale / kFullScale, extent.height() * scale / kFullScale};
+    const Size scaled{mulDiv(extent.width(), scale, kFullScale), mulDiv(extent.height(), scale, kFullScale)};
     drawBlended(dc, rectCentered(scaled, target), full, full.bounds());
     return scale;
 }

@@ -258,6 +258,11 @@ TEST_F(Buttons, ALargePreviewIsScaledDown) {
     EXPECT_EQ(buttonDrawInDialog(OwnedDc(canvas), *buttonAdd(button), "", canvas.bounds()), 50);
     EXPECT_EQ(canvas.colorAt({30, 9}), kBackdrop);
     EXPECT_EQ(canvas.colorAt({30, 11}), kRedInk);
+
+    // The scale is rounded, by the side that overflows the more.
+    ButtonDefinition tall{kCourseFile, buttonNewRecord()};
+    ASSERT_TRUE(buttonSetStateImage(tall, Up, image({50, 90}, kRedInk, kRedInk)));
+    EXPECT_EQ(buttonDrawInDialog(OwnedDc(canvas), *buttonAdd(tall), "", {0, 0, 60, 60}), 67);
 }
 
 TEST_F(Buttons, StandardButtonsHaveFixedColoursUnlessTheCourseAsksForTheDesktops) {
