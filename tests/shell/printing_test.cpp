@@ -159,6 +159,19 @@ TEST_F(Printing, EachDialogPrintsOnlyWhatTheIconsSettingsUse) {
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
     for (const std::string line : {"Pattern", "Menu Item", "Label", "Highlight", "Stop at Ends", "99 + 1"})
         EXPECT_EQ(text.find(line), std::string::npos) << line << " in\n" << text;
+
+    // A Movie icon's value field prints for its way of playing only.
+    play("build\n movie Film\n.");
+    iconSetInfo(icon("Film"), sel::kMoviePlay, MoviePlay::UntilTrue);
+    for (const auto& [tag, source] : {std::pair{PropertyTag::MovieTimes, "77 + 1"},
+                                      {PropertyTag::MovieUntil, "66 + 1"},
+                                      {PropertyTag::MovieTimesPerCycle, "55 + 1"}})
+        ASSERT_EQ(exStoreExpression(icon("Film"), tag, source), Error::None);
+    play("selecticon Film\nmenu File/Print...\npress The properties of the selected icons\npress Print...");
+    const std::string movie = pdfText(pdf());
+    EXPECT_NE(movie.find("66 + 1"), std::string::npos) << movie;
+    for (const std::string line : {"77 + 1", "55 + 1"})
+        EXPECT_EQ(movie.find(line), std::string::npos) << line << " in\n" << movie;
 }
 
 TEST_F(Printing, AResponsePrintsItsConditionAndTheNamesOfItsChoices) {

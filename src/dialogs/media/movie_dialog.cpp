@@ -118,6 +118,14 @@ XmoCaps MovieDialog::driverCaps() const {
     return movie ? movie->movie().capabilities().value_or(XmoCaps{}) : XmoCaps{};
 }
 
+bool MovieDialog::printsItem(IconId icon, const DlgItemDesc& item) const {
+    const MoviePlay play = iconGetInfo(icon, sel::kMoviePlay);
+    if (item.control == kTimesItem) return play == MoviePlay::FixedNumberOfTimes;
+    if (item.control == kUntilItem) return play == MoviePlay::UntilTrue;
+    if (item.control == kPerCycleItem) return play == MoviePlay::TimesPerCycle;
+    return LayoutPageDialog::printsItem(icon, item);
+}
+
 bool MovieDialog::onCreate() {
     if (!LayoutPageDialog::onCreate()) return false;
     hadObject_ = exFindObject(icon()) != nullptr;

@@ -68,6 +68,8 @@ private:
     /// Only a movie named by a file and shown in the presentation says what it can do; one named by an
     /// expression, or not yet shown, may still turn out to be of either kind.
     bool movieIsKnown() const;
+    /// The count, the condition and the times a cycle print only for the way of playing that uses them.
+    bool printsItem(IconId icon, const DlgItemDesc& item) const override;
     bool onCreate() override;
     void onLoad() override;
     void onFilled() override;
