@@ -37,11 +37,17 @@ bool importIntoIcon(IconId icon, const std::vector<FileRef>& files, bool link) {
     return !failed(error);
 }
 
-bool dropOnMap(const DropSite& site, Point point, const std::vector<FileRef>& files, bool link) {
-    if (const IconId target = dropTargetIcon(site, point, files)) return importIntoIcon(target, files, link);
+/// A map or library window that something is dropped on comes to the front, and on a map the paste hand
+/// goes to the point, also when an icon there takes what is dropped.
+void bringForward(const DropSite& site, Point point) {
     bringWindowToTop(site.window);
+    if (site.kind == DropSiteKind::Map) mapMarkSetFromPoint(site.window, MapMark::PasteHand, point);
+}
+
+bool dropOnMap(const DropSite& site, Point point, const std::vector<FileRef>& files, bool link) {
+    bringForward(site, point);
+    if (const IconId target = dropTargetIcon(site, point, files)) return importIntoIcon(target, files, link);
     if (site.kind == DropSiteKind::Library) return importDroppedInLibrary(files, link);
-    mapMarkSetFromPoint(site.window, MapMark::PasteHand, point);
     return importDroppedOnMap(files, link);
 }
 
@@ -49,17 +55,15 @@ bool dropOnMap(const DropSite& site, Point point, const std::vector<FileRef>& fi
 /// or as a new icon of a map or library.
 bool dropDataOn(const DropSite& site, const DroppedFiles& drop) {
     const Point point = screenToClient(site.window, drop.onScreen);
+    if (site.kind == DropSiteKind::Map || site.kind == DropSiteKind::Library) bringForward(site, point);
     if (const IconId target = dropTargetIcon(site, point, ImportKind::Image)) {
         if (const std::optional<bool> taken = importDroppedPictureIntoIcon(drop.data, target)) return *taken;
     }
     switch (site.kind) {
     case DropSiteKind::Presentation:
         return importDroppedDataOnDisplay(drop.data, point + screenGetScrollOrigin());
-    case DropSiteKind::Map:
-        bringWindowToTop(site.window);
-        mapMarkSetFromPoint(site.window, MapMark::PasteHand, point);
-        return importDroppedDataOnMap(drop.data, false);
-    case DropSiteKind::Library: bringWindowToTop(site.window); return importDroppedDataOnMap(drop.data, true);
+    case DropSiteKind::Map: return importDroppedDataOnMap(drop.data, false);
+    case DropSiteKind::Library: return importDroppedDataOnMap(drop.data, true);
     default: return false;
     }
 }
