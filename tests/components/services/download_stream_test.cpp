@@ -90,6 +90,22 @@ TEST_F(DownloadStream, AReaderWaitsOnlyForTheBytesItAsksFor) {
     EXPECT_EQ(kovLiveInterfaces(), before);
 }
 
+TEST_F(DownloadStream, EscCancelsAWaitAndStopsTheTransfer) {
+    const int32_t before = kovLiveInterfaces();
+    KovPtr<KovDownloadControl> control = newDownload(server.url("/stalls"));
+    ASSERT_TRUE(control);
+    ASSERT_EQ(control->Start(control.get()), KOV_OK);
+    injectKey(VirtualKey::Escape, true);
+    const uint64_t start = clock.ticks();
+    EXPECT_EQ(control->WaitFor(control.get(), 1000), KOV_E_STREAM_IO);
+    EXPECT_LT(clock.ticks() - start, 10000u);
+    EXPECT_FALSE(peekMessage({.range = Msg::KeyDown})) << "the key is taken";
+    int32_t received = 0;
+    EXPECT_EQ(control->Status(control.get(), &received), KOV_E_STREAM_IO);
+    control.reset();
+    EXPECT_EQ(kovLiveInterfaces(), before);
+}
+
 TEST_F(DownloadStream, ACompleteTransferIsHandedOverOnceAndClosedStreamsOnly) {
     KovPtr<KovDownloadControl> control = newDownload(server.url("/unannounced"));
     KovPtr<KovStream> stream = control.query<KovStream>(IID_KovStream);
