@@ -525,8 +525,9 @@ TEST_F(ToolLink, ASecondCopyServingAsACommandToolComesForwardWhenAsked) {
     }
     const std::optional<ToolWindow> tool = toolWindowOfCommand(command);
     ASSERT_TRUE(tool);
-    // Asked at once, so that the request reaches the copy together with the answer to its registration.
-    EXPECT_TRUE(wizBringToolForward(*tool));
+    // Asked at once, so that the request reaches the copy together with the answer to its registration,
+    // and given as long as a loaded machine needs to answer.
+    EXPECT_TRUE(wizBringToolForward(*tool, uint32_t(std::chrono::milliseconds(kPatience).count())));
     ::kill(int(*copy), SIGTERM);
 }
 

@@ -31,9 +31,6 @@ uint32_t routeRegistration(ToolWindow window, bool registering) {
     return wizRegisterTool(window, registering);
 }
 
-/// How long a tool that is asked to come forward has to answer.
-constexpr uint32_t kForwardTimeoutMs = 2000;
-
 /// The program that this one serves chose its command again: the main window comes to the front.
 uint32_t comeForward(LinkPeer from) {
     const Window main = wndMainWindow();
@@ -93,9 +90,9 @@ bool wizPruneToolWindows() {
     return !state.link.tools.empty();
 }
 
-bool wizBringToolForward(ToolWindow window) {
+bool wizBringToolForward(ToolWindow window, uint32_t timeoutMs) {
     const Result<uint32_t> answer =
-        linkSend(window.peer, {uint32_t(LinkMessage::Forward), window.window, 0, {}}, kForwardTimeoutMs);
+        linkSend(window.peer, {uint32_t(LinkMessage::Forward), window.window, 0, {}}, timeoutMs);
     return answer && *answer == 1;
 }
 

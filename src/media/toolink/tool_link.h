@@ -57,9 +57,12 @@ bool wizPruneToolWindows();
 bool wizIsToolWindow(ToolWindow window);
 /// The program whose request is being served, while a system function runs for it.
 LinkPeer wizRequestingPeer();
+/// How long a tool that is asked to come forward has to answer.
+inline constexpr uint32_t kForwardTimeoutMs = 2000;
+
 /// Asks a tool to bring its window to the front, as when its command is chosen while it runs. Whether it
-/// answered that it did; a tool that does not answer soon is left as it is.
-bool wizBringToolForward(ToolWindow window);
+/// answered that it did; a tool that does not answer in time is left as it is.
+bool wizBringToolForward(ToolWindow window, uint32_t timeoutMs = kForwardTimeoutMs);
 
 // The side of a program that serves another.
 
