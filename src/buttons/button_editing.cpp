@@ -14,6 +14,8 @@ void buttonPartOn(ButtonRecord& button, ButtonState state, ButtonPart part) {
         if (!model.owns(part)) return;
         entry.band = model.band;
         entry.imageOffset = model.imageOffset;
+    } else if (part == ButtonPart::Sound) {
+        // A sound of its own comes only with its data.
     } else if (model.owns(part)) {
         entry.labelRect = model.labelRect;
         entry.labelStyle = model.labelStyle;

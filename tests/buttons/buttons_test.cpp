@@ -98,6 +98,13 @@ TEST_F(Buttons, ACheckedStateFallsBackOnItsTwinThenOnUpChecked) {
     buttonPartOn(button, Down, ButtonPart::Label);
     EXPECT_EQ(buttonStatePart(button, DownChecked, ButtonPart::Label), Down);
     EXPECT_FALSE(buttonShows(button, Over, ButtonPart::Label));
+
+    // A sound of its own takes none of the label's settings.
+    button[Up].labelRect = {1, 2, 30, 20};
+    button[Up].setOwns(ButtonPart::Sound, true);
+    buttonPartOn(button, Disabled, ButtonPart::Sound);
+    EXPECT_EQ(button[Disabled].labelRect, Rect{});
+    EXPECT_EQ(button[Disabled].labelStyle, 0);
 }
 
 TEST_F(Buttons, NumbersStartAt100AndWrapPastTakenOnes) {
