@@ -14,7 +14,8 @@ constexpr std::string_view kStateNames[] = {
     "Up & Checked", "Over & Checked", "Down & Checked", "Disabled & Checked"};
 
 bool mayLose(const ButtonRecord& button, ButtonState state, ButtonPart part) {
-    if (part == ButtonPart::Graphic && buttonImageIsSole(button, state))
+    const bool ownsImage = state == ButtonState::Up && button[state].owns(ButtonPart::Graphic);
+    if (part == ButtonPart::Graphic && (ownsImage || buttonImageIsSole(button, state)))
         return alertShow(Alert::ButtonQuestion, ButtonQuestionMessage::DeleteImage) == AlertAnswer::First;
     if (part == ButtonPart::Sound && button[state].owns(part))
         return alertShow(Alert::ButtonQuestion, ButtonQuestionMessage::DeleteSound) == AlertAnswer::First;

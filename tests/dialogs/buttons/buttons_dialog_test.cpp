@@ -7,11 +7,13 @@
 #include "buttons/button_links.h"
 #include "buttons/button_sounds.h"
 #include "buttons/button_store.h"
+#include "dialogs/buttons/part_choices.h"
 #include "media/sound/stored_sound.h"
 #include "platform/controls/file_chooser.h"
 #include "platform/drawing/image_codec.h"
 #include "platform/media/media_capture.h"
 #include "storage/records/records.h"
+#include "support/alert_recorder.h"
 #include "support/application_test.h"
 #include "support/patience.h"
 #include "support/sound_writer.h"
@@ -57,6 +59,22 @@ protected:
         return buttonStateImage(*buttonGet(id), state).colorAt({5, 5});
     }
 };
+
+TEST_F(ButtonsDialogTest, TakingAnImageFromUpOrFromItsOnlyStateIsAskedFirst) {
+    ButtonDefinition button{kCourseFile, buttonNewRecord()};
+    const Bitmap image({20, 10});
+    image.fill(kTeal);
+    ASSERT_TRUE(buttonSetStateImage(button, Up, image));
+    buttonPartOn(button.record, Down, ButtonPart::Graphic);  // the same image
+    AlertRecorder alerts;
+    alerts.answerNext(AlertAnswer::Second);
+    EXPECT_FALSE(applyPartChoice(button, Up, ButtonPart::Graphic, PartChoice::None));
+    EXPECT_EQ(alerts.take(), std::vector{Alert::ButtonQuestion});
+    EXPECT_TRUE(button.record[Up].owns(ButtonPart::Graphic));
+    EXPECT_TRUE(applyPartChoice(button, Down, ButtonPart::Graphic, PartChoice::SameAs));
+    EXPECT_TRUE(alerts.take().empty());
+    buttonFreeData(button);
+}
 
 TEST_F(ButtonsDialogTest, AButtonIsMadeStyledAndKept) {
     const ButtonId id = addButton();
