@@ -211,7 +211,7 @@ public:
     void mouseUp(const ObjectMouse& mouse) override {
         const std::optional<ButtonEvents> events = buttonEvents(mouse.button);
         if (!events || !wants(KOV_SPRITE_WANTS_MOUSE)) return;
-        send(hitTest(mouse.point) ? events->up : events->upOutside, mouse.point);
+        send(exObjectAtPoint(mouse.point) == this ? events->up : events->upOutside, mouse.point);
     }
 
     void mouseOver(MouseOver over, Point point) override {

@@ -249,6 +249,14 @@ TEST_F(SpriteObjects, RightButtonAndMouseOverEventsFollowTheButtonAndWhereTheMou
                                            KOV_SPRITE_MOUSE_ENTERED, KOV_SPRITE_MOUSE_STILL,
                                            KOV_SPRITE_MOUSE_LEFT}));
     EXPECT_EQ(dot().lastMouse[1], 60);
+
+    // A release where another object covers the sprite is a release outside it.
+    exDisplayIcon(addSprite("ProbeDot", {20, 10}));
+    dot().events = 0;
+    object->mouseUp({.point = {35, 30}});
+    object->mouseUp({.point = {15, 30}});
+    const std::vector<int32_t> ups(dot().eventKinds, dot().eventKinds + dot().events);
+    EXPECT_EQ(ups, (std::vector<int32_t>{KOV_SPRITE_MOUSE_UP_OUTSIDE, KOV_SPRITE_MOUSE_UP}));
 }
 
 // What an animation step does follows what the sprite wants: idle drawing paints through a context over
