@@ -21,6 +21,7 @@
 #include "graphics/colors/course_colors.h"
 #include "lang/code/source_text.h"
 #include "lang/interpreter/icon_expressions.h"
+#include "lang/values/conversion.h"
 #include "media/movies/kept_movies.h"
 #include "media/movies/movie_icons.h"
 #include "storage/icons/icon_info.h"
@@ -213,8 +214,11 @@ MoviePlaying exMoviePlayingOf(IconId icon, int32_t frameCount, double defaultRat
         exEvalIconInt(icon, PropertyTag::MovieStartFrame, kFirstAuthorFrame) - kFirstAuthorFrame, 0, last);
     playing.endFrame =
         std::clamp(exEvalIconInt(icon, PropertyTag::MovieEndFrame, frameCount) - kFirstAuthorFrame, 0, last);
-    // A negative rate plays the range backwards, from its end frame down to its start frame.
-    const double rate = exEvalIconReal(icon, PropertyTag::MovieRate, defaultRate);
+    // A negative rate plays the range backwards, from its end frame down to its start frame; a rate of 0
+    // that the icon gives holds the movie.
+    const std::optional<Evaluation> given = exEvalIconExpr(icon, PropertyTag::MovieRate);
+    const double rate = given ? valueToReal(given->value) : defaultRate;
+    playing.standing = given && rate == 0;
     playing.backwards = rate < 0;
     if (playing.backwards) std::swap(playing.startFrame, playing.endFrame);
     playing.rate = std::min(std::abs(rate), MoviePlaying::kFastestRate);

@@ -14,7 +14,7 @@ FrameMovieObject::FrameMovieObject(IconId icon, FrameMoviePlayer player, FrameMo
 }
 
 double FrameMovieObject::rate() const {
-    if (playing_.playing.rate > 0) return playing_.playing.rate;
+    if (playing_.playing.rate > 0 || playing_.playing.standing) return playing_.playing.rate;
     const int16_t own = player_.property().framesPerSecond;
     return own > 0 ? own : FrameMovieProperty::kDefaultRate;
 }
@@ -24,9 +24,10 @@ uint32_t FrameMovieObject::frameInterval() const {
         const int32_t span = std::abs(playing_.playing.endFrame - playing_.playing.startFrame) + 1;
         return std::max<uint32_t>(passDuration_ / uint32_t(span), 1);
     }
-    // Every frame at the fastest rate is a frame at every pass.
-    if (playing_.everyFrame && rate() >= MoviePlaying::kFastestRate) return 0;
-    return uint32_t(std::lround(double(kMillisecondsPerSecond) / rate()));
+    // Every frame at the fastest rate, or at a rate of 0, is a frame at every pass.
+    const double perSecond = rate();
+    if (perSecond <= 0 || (playing_.everyFrame && perSecond >= MoviePlaying::kFastestRate)) return 0;
+    return uint32_t(std::lround(double(kMillisecondsPerSecond) / perSecond));
 }
 
 int32_t FrameMovieObject::dueFrame() {
@@ -47,6 +48,8 @@ int32_t FrameMovieObject::dueFrame() {
         finished_ = true;
         return playing.endFrame;
     }
+    // Every frame as fast as it can, it is not held by its rate of 0.
+    if (playing.standing && passDuration_ == 0) return current_;
     const int32_t span = (std::abs(playing.endFrame - playing.startFrame) + 1) * step;
     const uint32_t duration = frameInterval() * uint32_t(std::abs(span));
     const std::optional<int32_t> position =
@@ -162,6 +165,7 @@ void FrameMovieObject::retime(const MoviePlaying& changed) {
     playing.times = changed.times;
     playing.playsNone = changed.playsNone;
     playing.rate = changed.rate;
+    playing.standing = changed.standing;
     playing.backwards = changed.backwards;
     played_ = 0;
     finished_ = false;

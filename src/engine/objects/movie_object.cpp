@@ -213,7 +213,7 @@ void MovieObject::goToStart() {
 
 void MovieObject::startPlay() {
     goToStart();
-    if (playing_.controller != MovieController::Pause) playOn();
+    if (playing_.controller != MovieController::Pause && !playing_.standing) playOn();
 }
 
 void MovieObject::playOn() {
@@ -248,7 +248,7 @@ void MovieObject::followHolds(bool wasStopped) {
         movie_->send(XMO_STOP, held_ ? 1 : 0);
     } else {
         // The learner may have stopped a controlled movie; it stays so.
-        if (playsOnAfterHold_) playOn();
+        if (playsOnAfterHold_ && !playing_.standing) playOn();
         presentationHooks().startMotionTask();
     }
     showFrame();
@@ -270,7 +270,7 @@ void MovieObject::setPaused(bool held) {
 }
 
 bool MovieObject::playsNow() {
-    if (!started_ || finished_ || isStopped()) return false;
+    if (!started_ || finished_ || isStopped() || playing_.standing) return false;
     return !isControlled() || movie_->send(XMO_HAS_ENDED) == 0;
 }
 
@@ -283,18 +283,20 @@ void MovieObject::seek(int32_t frame) {
 }
 
 void MovieObject::retime(const MoviePlaying& changed) {
+    const bool played = playsNow();
     playing_.startFrame = changed.startFrame;
     playing_.endFrame = changed.endFrame;
     playing_.times = changed.times;
     playing_.playsNone = changed.playsNone;
     playing_.rate = changed.rate;
+    playing_.standing = changed.standing;
     playing_.backwards = changed.backwards;
     if (playing_.rate > 0) movie_->sendRecord(XMO_RATE, playing_.rate);
     played_ = 0;
     finished_ = false;
     if (!started_) return;
     const bool plays = playsNow();
-    if (plays) movie_->send(XMO_STOP, 0);
+    if (played) movie_->send(XMO_STOP, 0);
     if (!movieRangeHas(playing_.startFrame, playing_.endFrame, movie_->currentFrame()))
         movie_->send(XMO_GO_TO_FRAME, playing_.startFrame);
     if (plays) playOn();
@@ -303,8 +305,9 @@ void MovieObject::retime(const MoviePlaying& changed) {
 }
 
 double MovieObject::framesPerSecond() {
-    const double rate =
-        playing_.rate > 0 ? playing_.rate : movie_->info().value_or(XmoMovieInfo{}).framesPerSecond;
+    const double rate = playing_.rate > 0 || playing_.standing
+                            ? playing_.rate
+                            : movie_->info().value_or(XmoMovieInfo{}).framesPerSecond;
     return playing_.backwards ? -rate : rate;
 }
 
@@ -335,7 +338,7 @@ bool MovieObject::animate(bool) {
         finish();
     } else if (!started_) {
         startPlay();
-    } else if (!isControlled() && movie_->send(XMO_HAS_ENDED) != 0) {
+    } else if (!isControlled() && !playing_.standing && movie_->send(XMO_HAS_ENDED) != 0) {
         ++played_;
         const bool enough = playing_.times > 0 && played_ >= playing_.times;
         if (enough || (playing_.until && playing_.until())) {

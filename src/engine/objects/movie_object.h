@@ -42,7 +42,9 @@ struct MoviePlaying {
     int32_t times = 1;  ///< 0 plays until the movie is stopped.
     /// Asked to play no times, as "Fixed Number of Times" with a count of 0 or below.
     bool playsNone = false;
-    double rate = 0;         ///< Frames a second; 0 for the movie's own.
+    double rate = 0;  ///< Frames a second; 0 for the movie's own.
+    /// The icon's rate is 0: the movie stands on its frame, neither playing nor done.
+    bool standing = false;
     bool backwards = false;  ///< The icon's rate was negative, so the ends of the range were swapped.
     /// Asked after every play when it is set; true stops the movie.
     std::function<bool()> until;

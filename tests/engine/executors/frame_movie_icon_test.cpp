@@ -298,6 +298,17 @@ TEST_F(FrameMovieIcon, APerpetualMovieFollowsItsRangeAndRateWhileItIsShown) {
     EXPECT_EQ(seen, (std::set<int32_t>{3, 4}));
     play("calc\nspeed := 10\n.\neval MediaRate@\"Walk\"\nexpect 20");
     EXPECT_FALSE(shownMovie(movie)->isFinished());
+
+    // A rate of 0 holds it on its frame, until the rate lets it go on.
+    play("calc\nspeed := -10\n.\neval MediaRate@\"Walk\"\nexpect 0");
+    const int32_t held = shownFrame();
+    for (int step = 0; step < 4; ++step) {
+        play("wait 60");
+        EXPECT_EQ(shownFrame(), held);
+    }
+    EXPECT_FALSE(shownMovie(movie)->isFinished());
+    play("calc\nspeed := 0\n.\nwait 150");
+    EXPECT_NE(shownFrame(), held);
 }
 
 TEST_F(FrameMovieIcon, ANegativeRatePlaysTheRangeBackwardsAndNoneIsFasterThanTheFastest) {

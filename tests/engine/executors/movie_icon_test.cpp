@@ -711,6 +711,22 @@ TEST_F(MovieIcon, APerpetualDriverMoviePlaysTheRangeItsExpressionsGiveWhileItIsS
     EXPECT_LE(*after.rbegin(), 3);
 }
 
+// A rate of 0 that the icon gives holds the movie on its start frame, neither playing nor done.
+TEST_F(MovieIcon, ARateOfZeroHoldsTheMovie) {
+    const IconId movie = addRepeatingMovie(Concurrency::Concurrent);
+    ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieStartFrame, "3"), Error::None);
+    ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieRate, "0"), Error::None);
+    play("restart");
+    ASSERT_TRUE(shownMovie(movie));
+    for (int step = 0; step < 6; ++step) {
+        play("wait 100");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(shownMovie(movie)->currentFrame(), 2);
+    }
+    EXPECT_FALSE(shownMovie(movie)->isFinished());
+    EXPECT_EQ(valueOf("eval MediaRate@\"Movie\""), "0");
+}
+
 TEST_F(MovieIcon, OnlyWhileInMotionAndTimesPerCyclePlayWhileAMotionIconMovesTheMovie) {
     using namespace std::chrono_literals;
     for (const MoviePlay kind : {MoviePlay::OnlyWhileInMotion, MoviePlay::TimesPerCycle}) {
