@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "components/registry/dictionary.h"
+
+namespace loom {
+namespace {
+
+// What a plug-in meets when it sets and gets the values of a registration: the size rules of each type and
+// the result of each kind of mistake.
+TEST(Dictionary, ValuesKeepTheSizesOfTheirTypesAndTellEachMistake) {
+    KeyTable keys;
+    KovPtr<KovDictionary> owned = newDictionary(keys, 6);
+    KovDictionary* dict = owned.get();
+    const KovDictionaryVtbl& slots = *dict->vtbl;
+    const int32_t number = 7;
+    const int64_t wide = 7;
+    const std::string tooLong(kMaxKeyBytes, 'k');
+
+    struct SetCase {
+        const char* what;
+        int32_t type;
+        const void* data;
+        int32_t size;
+        const char* key;
+        KovResult result;
+    };
+    const SetCase sets[] = {
+        {"a text of size 0 takes its terminator", KOV_DICT_TEXT, "abc", 0, "text", KOV_OK},
+        {"a text given less room than it has", KOV_DICT_TEXT, "abc", 3, "short", KOV_E_WRONG_SIZE},
+        {"an integer of size 0 takes its own", KOV_DICT_INT32, &number, 0, "number", KOV_OK},
+        {"an integer of another size", KOV_DICT_INT32, &wide, 8, "wide", KOV_E_WRONG_SIZE},
+        {"raw bytes need one at least", KOV_DICT_BYTES, "x", 0, "bytes", KOV_E_WRONG_SIZE},
+        {"no value of type 0", KOV_DICT_NONE, &number, 4, "none", KOV_E_WRONG_TYPE},
+        {"no type past 12", KOV_DICT_WORD128 + 1, &number, 4, "past", KOV_E_WRONG_TYPE},
+        {"a key longer than the registry keeps", KOV_DICT_INT32, &number, 4, tooLong.c_str(),
+         KOV_E_OUT_OF_MEMORY},
+    };
+    for (const SetCase& c : sets)
+        EXPECT_EQ(slots.Set(dict, c.type, c.data, c.size, c.key), c.result) << c.what;
+
+    char text[4] = {};
+    EXPECT_EQ(slots.Get(dict, KOV_DICT_TEXT, text, 3, "text"), KOV_E_WRONG_SIZE) << "a buffer too small";
+    EXPECT_EQ(slots.Get(dict, KOV_DICT_TEXT, text, 4, "text"), KOV_OK);
+    EXPECT_EQ(std::string(text), "abc");
+    int32_t got = 0;
+    EXPECT_EQ(slots.Get(dict, KOV_DICT_WORD32, &got, 4, "number"), KOV_E_WRONG_TYPE);
+    EXPECT_EQ(slots.Get(dict, KOV_DICT_INT32, &got, 4, "absent"), KOV_E_NO_SUCH_KEY);
+    EXPECT_EQ(slots.Remove(dict, "absent"), KOV_E_NO_SUCH_KEY);
+
+    // A key set again replaces its value.
+    const int32_t again = 9;
+    EXPECT_EQ(slots.Set(dict, KOV_DICT_INT32, &again, 4, "number"), KOV_OK);
+    EXPECT_EQ(slots.Get(dict, KOV_DICT_INT32, &got, 4, "number"), KOV_OK);
+    EXPECT_EQ(got, 9);
+    int32_t count = 0;
+    EXPECT_EQ(slots.Count(dict, &count), KOV_OK);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(slots.GetAt(dict, count, nullptr, nullptr, nullptr), KOV_E_NO_SUCH_KEY);
+}
+
+}  // namespace
+}  // namespace loom
