@@ -1,5 +1,6 @@
 #include "buttons/button_images.h"
 
+#include <functional>
 #include <map>
 
 #include "core/alerts/alerts.h"
@@ -87,13 +88,15 @@ std::optional<StripContent> gatherImages(const ButtonDefinition& button, ButtonS
     return content;
 }
 
-Bitmap combineImages(const std::vector<Bitmap>& images, Size size) {
+/// `placed` is told after each band and answers whether to go on.
+Bitmap combineImages(const std::vector<Bitmap>& images, Size size, const std::function<bool()>& placed) {
     const Bitmap strip({size.width, int(images.size()) * (size.height + 1) - 1});
     if (!strip) return {};
     strip.fill(kWhite);
     const OwnedDc dc(strip);
     for (int band = 0; const Bitmap& image : images) {
         drawBlended(dc, rectCentered(image.size(), buttonBandRect(size, band++)).topLeft(), image);
+        if (!placed()) return {};
     }
     return strip;
 }
@@ -132,26 +135,42 @@ bool storeStrip(ButtonDefinition& button, const Bitmap& strip, bool transparent)
     return true;
 }
 
-bool storeImages(ButtonDefinition& button, const StripContent& content, ButtonStripOptions options) {
-    std::optional<ProgressScope> progress;
-    if (options.showProgress && content.images.size() > 1)
-        progress.emplace(strLoadText(kBuildingTitleString), kCombiningString - 1, kStoringString, false);
-    const auto show = [&](BuildingStep step) {
-        if (!progress) return;
-        thermSetPos(step);
+/// The progress of building a strip of more than one band, which the user may cancel.
+class StripProgress {
+public:
+    StripProgress(bool shown, size_t bands) {
+        if (!shown || bands < 2) return;
+        const std::string title = strLoadText(kBuildingTitleString);
+        scope_.emplace(title, 0, int(bands) + 2);
+        thermSetTitle(title);
+        thermSetText(strLoadText(kCombiningString));
+    }
+    /// False once the user has cancelled.
+    bool show(BuildingStep step) {
+        if (!scope_) return true;
         thermSetText(strLoadText(step));
-        thermPump();
-    };
+        thermAdvance();
+        return !thermPump();
+    }
 
+private:
+    std::optional<ProgressScope> scope_;
+};
+
+bool storeImages(ButtonDefinition& button, const StripContent& content, ButtonStripOptions options) {
+    StripProgress progress(options.showProgress, content.images.size());
     Size size;
     for (const Bitmap& image : content.images) size = enclosing(size, image.size());
-    show(kCombiningString);
-    const Bitmap strip = combineImages(content.images, size);
+    bool cancelled = false;
+    const Bitmap strip = combineImages(content.images, size, [&] {
+        cancelled = !progress.show(kConvertingString);
+        return !cancelled;
+    });
+    if (cancelled) return false;
     if (!strip || strip.height() > INT16_MAX || strip.width() > INT16_MAX)
         return report(ButtonErrorMessage::NoMemoryToEdit);
-    show(kConvertingString);
     const bool transparent = !options.opaque && hasWhite(strip, size, content.images.size());
-    show(kStoringString);
+    if (!progress.show(kStoringString)) return false;
     if (!storeStrip(button, strip, transparent)) return false;
 
     button.record.size = size;

@@ -76,6 +76,22 @@ TEST_F(ButtonsDialogTest, TakingAnImageFromUpOrFromItsOnlyStateIsAskedFirst) {
     buttonFreeData(button);
 }
 
+TEST_F(ButtonsDialogTest, BuildingImagesCanBeCancelledAndThenChangesNothing) {
+    ButtonDefinition button{kCourseFile, buttonNewRecord()};
+    const Bitmap image({20, 10});
+    image.fill(kTeal);
+    ASSERT_TRUE(buttonSetStateImage(button, Up, image));
+    const Bytes before = buttonRecordToBytes(button.record);
+    const uint16_t strip = button.record.picture;
+    play("cancelopening");
+    AlertRecorder alerts;
+    EXPECT_FALSE(buttonSetStateImage(button, Down, image, {.showProgress = true}));
+    EXPECT_EQ(buttonRecordToBytes(button.record), before);
+    EXPECT_TRUE(rmRecordExists({kCourseFile, strip}));
+    EXPECT_TRUE(alerts.take().empty());
+    buttonFreeData(button);
+}
+
 TEST_F(ButtonsDialogTest, AButtonIsMadeStyledAndKept) {
     const ButtonId id = addButton();
     play("press Edit...\npress #12\nkey Down\nkey Enter");
