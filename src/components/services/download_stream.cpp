@@ -183,7 +183,10 @@ KovResult waitFor(StreamFields& stream, uint32_t bytes) {
     CursorRef cursor;
     uint32_t seen = stream.received;
     while (!stream.finished && code == KOV_OK && stream.network) {
-        if (bytesThere(stream, bytes)) break;
+        // Once every byte has come, the end is only a moment away: waiting for it lets the transfer go,
+        // and with it the service's hold on the stream.
+        const bool allCame = totalKnown(stream) && int64_t(stream.received) >= stream.total;
+        if (bytesThere(stream, bytes) && !allCame) break;
         letServiceRun(stream);
         if (userCancels()) {
             stopService(stream);

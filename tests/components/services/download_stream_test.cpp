@@ -20,6 +20,7 @@ protected:
         EXPECT_TRUE(kovHostStartup());
         server.serve("/lesson.txt", {.body = "one two three"});
         server.serve("/stalls", {.body = std::string(1000, 'x'), .stallAfter = 100});
+        server.serve("/held", {.body = "one two three", .stallAfter = 13});
         server.serve("/unannounced", {.body = "no length told", .announceLength = false});
     }
     ~DownloadStream() override { kovHostShutdown(); }
@@ -28,6 +29,7 @@ protected:
 };
 
 TEST_F(DownloadStream, AReaderGetsWhatTheServerSentAndNoMore) {
+    const int32_t before = kovLiveInterfaces();
     KovPtr<KovStream> stream;
     ASSERT_EQ(urlOpenStream(server.url("/lesson.txt").c_str(), reinterpret_cast<KovStream**>(stream.out())),
               KOV_OK);
@@ -51,6 +53,13 @@ TEST_F(DownloadStream, AReaderGetsWhatTheServerSentAndNoMore) {
     EXPECT_EQ(raw->vtbl->Read(raw, rest, sizeof rest, &done), KOV_E_STREAM_END);
     EXPECT_EQ(raw->vtbl->Write(raw, "x", 1, &done), KOV_E_STREAM_NOT_ALLOWED);
     EXPECT_EQ(server.requests("/lesson.txt"), 1);
+    stream.reset();
+    EXPECT_EQ(kovLiveInterfaces(), before) << "nothing holds a stream whose transfer is over";
+    // Also when the server keeps the connection after the last byte.
+    ASSERT_EQ(urlOpenStream(server.url("/held").c_str(), reinterpret_cast<KovStream**>(stream.out())),
+              KOV_OK);
+    stream.reset();
+    EXPECT_EQ(kovLiveInterfaces(), before);
 }
 
 KovPtr<KovDownloadControl> newDownload(const std::string& url) {
