@@ -87,6 +87,22 @@ TEST_F(MovieDialog, ALinkedIconShowsItsFramesAsTheLibrarysAndItsFileReadOnly) {
     play("press Cancel");
 }
 
+// A linked driver movie is shown from its library icon, and the options that its driver decides are not
+// the author's.
+TEST_F(MovieDialog, ALinkedDriverMovieIsShownAndKeepsTheDriversOptions) {
+    ASSERT_TRUE(test::writeMovie(folder.hostPath("m.webm"), {.frames = 8, .withSound = false}));
+    const LibraryIndex library = TestCourse::addLibraryAt(fileRefFromHost(folder.hostPath("movies.a6l")));
+    const IconId stored = TestCourse::addTo(libraryRoot(fileKey(library)), IconType::Movie, "Spin");
+    ASSERT_EQ(movImportIntoIcon(stored, {.file = fileRefFromHost(folder.hostPath("m.webm"))}).result,
+              MovieImportResult::Done);
+    TestCourse::addLinked(stored);
+    play(
+        "selecticon Spin\nmenu Modify/Icon/Properties\ntext #70\nexpect External\ntext #25\nexpect 8\n"
+        "fieldstate Mode\nexpect disabled\nfieldstate Direct to Screen\nexpect disabled\n"
+        "fieldstate #19\nexpect enabled\npress Cancel");
+    xmoShutdown();
+}
+
 TEST_F(MovieDialog, StoredFramesShowWhereTheyCameFromAndTakeNoTypedFile) {
     const std::string path = flic("spin.flc", 3);
     play("choose " + path + "\nmenu File/Import...");
