@@ -257,6 +257,17 @@ TEST_F(ToolLink, WhileAToolOwnsTheInputKeysDoNotReachAnOpenEditor) {
     EXPECT_EQ(valueOf("eval GetCalc(" + std::to_string(sum.bits()) + ")"), "x := 1");
 }
 
+TEST_F(ToolLink, WhileAToolOwnsTheInputClicksReachOnlyTheProgramsDialogs) {
+    play("build\ndisplay Sky\n.\nmenu Edit/Find...");
+    const std::string clickSky = "window [Untitled]\nclick 24 25\nwindow\nselection";
+    toolBlockInput();
+    EXPECT_EQ(valueOf(clickSky), "");
+    play("window Find\npress Done\nwindow");
+    EXPECT_FALSE(wndFindByType(windowTypeOf(DialogId::Find)));
+    toolUnblockInput();
+    EXPECT_EQ(valueOf(clickSky), "Sky");
+}
+
 TEST_F(ToolLink, ADialogThatOpensWhileAToolOwnsTheInputTakesIt) {
     const std::string typed = folder.hostPath("typed.txt");
     std::string found;
