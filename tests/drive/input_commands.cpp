@@ -149,14 +149,19 @@ void dragFiles(Call& call) {
     });
 }
 
-/// "X Y TYPE TEXT": as another program drops the text there as data of that type; "@PATH" drops the
-/// file's bytes.
-void dropData(Call& call) {
+/// "X Y TYPE TEXT": the point on the screen and the text as data of that type; "@PATH" gives the file's
+/// bytes.
+struct DraggedData {
+    Point at;
+    DroppedData data;
+};
+
+DraggedData draggedData(const Call& call, std::string_view usage) {
     std::istringstream in(call.argument);
     int x = 0;
     int y = 0;
     std::string type;
-    if (!(in >> x >> y >> type)) throw Failure{"usage", "dropdata X Y TYPE TEXT|@PATH"};
+    if (!(in >> x >> y >> type)) throw Failure{"usage", std::string(usage)};
     std::string text;
     std::getline(in >> std::ws, text);
     Bytes bytes(text.begin(), text.end());
@@ -165,10 +170,20 @@ void dropData(Call& call) {
         if (!file) throw Failure{"file", "cannot read " + text.substr(1)};
         bytes.assign(std::istreambuf_iterator<char>(file), {});
     }
-    const Point at = onScreen(x, y);
-    call.then([at, type, bytes = std::move(bytes)] {
-        injectFileDrop(at, {}, false, {DroppedData{type, bytes}});
-    });
+    return {onScreen(x, y), {type, std::move(bytes)}};
+}
+
+/// As another program drops the data there.
+void dropData(Call& call) {
+    DraggedData dropped = draggedData(call, "dropdata X Y TYPE TEXT|@PATH");
+    call.then([dropped = std::move(dropped)] { injectFileDrop(dropped.at, {}, false, {dropped.data}); });
+}
+
+/// As another program drags the data to there; VALUE is what a drop there would do.
+void dragData(Call& call) {
+    DraggedData dragged = draggedData(call, "dragdata X Y TYPE TEXT|@PATH");
+    call.then([dragged = std::move(dragged)] { injectFileDragMove(dragged.at, {}, false, {dragged.data}); });
+    call.then([&call] { call.value = fileDragAccepted() ? "copy" : "none"; });
 }
 
 void addInputCommands(CommandTable& table) {
@@ -176,7 +191,11 @@ void addInputCommands(CommandTable& table) {
     table["dragfiles"] = {
         "X Y [shift] PATH...: drags the files to there as another program would; VALUE is copy, link or none",
         dragFiles};
-    table["dragleave"] = {"the files being dragged leave the program's windows",
+    table["dragdata"] = {
+        "X Y TYPE TEXT|@PATH: drags the text, or the file's bytes, to there as data of the type, "
+        "as another program would; VALUE is copy or none",
+        dragData};
+    table["dragleave"] = {"the files or data being dragged leave the program's windows",
                           [](Call& call) { call.then(injectFileDragLeave); }};
     table["dropdata"] = {
         "X Y TYPE TEXT|@PATH: drops the text, or the file's bytes, there as data of the type, as another "

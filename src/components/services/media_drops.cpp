@@ -165,7 +165,7 @@ std::optional<bool> mediaDragToPlugin(const FileDrag& drag) {
         return state.over->accepted;
     }
     KovPtr<KovDropTarget> target = targetAt(window);
-    KovPtr<KovDataObject> data = dataOf({.hostPaths = drag.hostPaths});
+    KovPtr<KovDataObject> data = dataOf({.hostPaths = drag.hostPaths, .data = drag.data});
     if (!data) return false;
     const bool accepted = enterAndMove(target.get(), data.get(), place);
     state.over = DragOver{window, std::move(target), drag.hostPaths, accepted};

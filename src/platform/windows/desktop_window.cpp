@@ -117,26 +117,30 @@ public:
     }
 
 protected:
-    // The desktop asks about each position of files before the program has answered it, so it is told the
-    // answer to the one before. Data other than files is taken everywhere: only a drop tells whether a
-    // plug-in's window wants it.
+    // The desktop asks about each position of files or data before the program has answered it, so it is
+    // told the answer to the one before. Data are read once as they come over the window, since another
+    // program hands them over anew each time they are asked for.
     void dragEnterEvent(QDragEnterEvent* event) override {
         const QMimeData* data = event->mimeData();
         if (!acceptsFileDrops() || !data || (!data->hasUrls() && data->formats().isEmpty())) return;
-        if (std::vector<std::string> paths = droppedPaths(data); !paths.empty())
-            injectFileDragMove(globalPoint(*event), std::move(paths), isLink(*event));
+        std::vector<std::string> paths = droppedPaths(data);
+        dragged_ = paths.empty() ? droppedData(data) : std::vector<DroppedData>();
+        injectFileDragMove(globalPoint(*event), std::move(paths), isLink(*event), dragged_);
         event->acceptProposedAction();
     }
     void dragMoveEvent(QDragMoveEvent* event) override {
         if (!acceptsFileDrops()) return event->ignore();
         std::vector<std::string> paths = droppedPaths(event->mimeData());
-        if (paths.empty()) return event->acceptProposedAction();
         const bool link = isLink(*event);
-        injectFileDragMove(globalPoint(*event), std::move(paths), link);
+        injectFileDragMove(globalPoint(*event), std::move(paths), link, dragged_);
         answer(*event, link, fileDragAccepted());
     }
-    void dragLeaveEvent(QDragLeaveEvent*) override { injectFileDragLeave(); }
+    void dragLeaveEvent(QDragLeaveEvent*) override {
+        dragged_.clear();
+        injectFileDragLeave();
+    }
     void dropEvent(QDropEvent* event) override {
+        dragged_.clear();
         std::vector<std::string> paths = droppedPaths(event->mimeData());
         std::vector<DroppedData> data = droppedData(event->mimeData());
         if (paths.empty() && data.empty()) return;
@@ -186,6 +190,7 @@ private:
     }
 
     Window handle_;
+    std::vector<DroppedData> dragged_;  ///< Of a drag of data without files over the window.
 };
 
 void limitSize(const WindowState& window, QSize size) {

@@ -31,10 +31,11 @@ void injectFileDrop(Point onScreen, std::vector<std::string> hostPaths, bool lin
 
 void setFileDragHandler(FileDragHandler handler) { state.dragHandler = std::move(handler); }
 
-void injectFileDragMove(Point onScreen, std::vector<std::string> hostPaths, bool link) {
+void injectFileDragMove(Point onScreen, std::vector<std::string> hostPaths, bool link,
+                        std::vector<DroppedData> data) {
     const Window window = windowFromPoint(onScreen);
-    if (!window || hostPaths.empty()) return injectFileDragLeave();
-    postCall(window, [drag = FileDrag{window, onScreen, std::move(hostPaths), link}] {
+    if (!window || (hostPaths.empty() && data.empty())) return injectFileDragLeave();
+    postCall(window, [drag = FileDrag{window, onScreen, std::move(hostPaths), link, std::move(data)}] {
         state.dragAccepted = state.dragHandler && state.dragHandler(drag);
     });
 }

@@ -38,12 +38,13 @@ bool acceptsFileDrops();
 void injectFileDrop(Point onScreen, std::vector<std::string> hostPaths, bool link,
                     std::vector<DroppedData> data = {});
 
-/// Files on their way over our windows.
+/// Files, or data of other kinds, on their way over our windows.
 struct FileDrag {
     Window window;  ///< The deepest of our windows under the point; none once the drag has left them.
     Point onScreen;
     std::vector<std::string> hostPaths;  ///< Full, as the desktop gave them.
     bool link = false;                   ///< Shift is held.
+    std::vector<DroppedData> data;       ///< What comes without files.
 };
 
 /// Answers whether a drop at that position would be taken. It is told once more, with no window, when the
@@ -52,7 +53,8 @@ using FileDragHandler = std::function<bool(const FileDrag&)>;
 void setFileDragHandler(FileDragHandler handler);
 
 /// As the desktop does it: queues a position of the drag over the window under the point.
-void injectFileDragMove(Point onScreen, std::vector<std::string> hostPaths, bool link);
+void injectFileDragMove(Point onScreen, std::vector<std::string> hostPaths, bool link,
+                        std::vector<DroppedData> data = {});
 /// Queues the drag's leaving our windows without a drop.
 void injectFileDragLeave();
 

@@ -83,6 +83,18 @@ bool dropSiteTakes(const DropSite& site, const std::vector<FileRef>& files) {
     return dispEditCurrentIcon() && !tbHasEditText() && kImportStillKinds.has(dragged.kinds);
 }
 
+bool dropSiteTakesData(const DropSite& site, ImportKind kind) {
+    if (kind == ImportKind::None) return false;
+    switch (site.kind) {
+    case DropSiteKind::Map:
+    case DropSiteKind::Library: return true;
+    case DropSiteKind::Presentation: return dispEditCurrentIcon() && !tbIsEditingLinkedIcon();
+    case DropSiteKind::Main:
+    case DropSiteKind::None: break;
+    }
+    return false;
+}
+
 IconId dropTargetIcon(const DropSite& site, Point point, const std::vector<FileRef>& files) {
     const IconId icon = iconUnder(site, point);
     if (!icon) return {};

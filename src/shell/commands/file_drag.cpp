@@ -1,5 +1,6 @@
 #include "shell/commands/file_drag.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "platform/windows/paint.h"
 #include "platform/windows/placement.h"
 #include "shell/commands/drop_sites.h"
+#include "shell/commands/import_command.h"
 
 namespace loom {
 namespace {
@@ -120,11 +122,31 @@ DragMark markFor(const DropSite& site, const std::vector<FileRef>& files) {
     return {};
 }
 
+/// Data show as the media they would become: a picture by its outline on the presentation.
+DragMark markFor(const DropSite& site, const DroppedDataShape& shape) {
+    switch (site.kind) {
+    case DropSiteKind::Map:
+    case DropSiteKind::Library: return DragMark(artOf({.kinds = shape.kind}));
+    case DropSiteKind::Presentation: return DragMark(shape.size);
+    case DropSiteKind::Main:
+    case DropSiteKind::None: break;
+    }
+    return {};
+}
+
+bool sameData(const std::vector<DroppedData>& a, const std::vector<DroppedData>& b) {
+    return std::ranges::equal(a, b, [](const DroppedData& x, const DroppedData& y) {
+        return x.type == y.type && std::ranges::equal(x.bytes, y.bytes);
+    });
+}
+
 /// The window that the drag is over, and what it shows there.
 struct Over {
     DropSite site;
     std::vector<std::string> hostPaths;
+    std::vector<DroppedData> data;
     std::vector<FileRef> files;
+    std::optional<DroppedDataShape> shape;  ///< Of data dragged without files.
     bool takes = false;
     DragMark mark;
     IconId highlighted;
@@ -149,19 +171,25 @@ void leave() {
 }
 
 void enter(const DropSite& site, const FileDrag& drag) {
-    Over& over = state.over.emplace(Over{.site = site, .hostPaths = drag.hostPaths});
-    over.files = dropFileRefs(drag.hostPaths);
-    over.takes = dropSiteTakes(site, over.files);
+    Over& over = state.over.emplace(Over{.site = site, .hostPaths = drag.hostPaths, .data = drag.data});
+    if (drag.hostPaths.empty()) {
+        over.shape = importDroppedDataShape(drag.data);
+        over.takes = over.shape && dropSiteTakesData(site, over.shape->kind);
+    } else {
+        over.files = dropFileRefs(drag.hostPaths);
+        over.takes = dropSiteTakes(site, over.files);
+    }
     if (!over.takes) return;
     if (site.kind == DropSiteKind::Map || site.kind == DropSiteKind::Library) mapDeselectAll(site.window);
-    over.mark = markFor(site, over.files);
+    over.mark = over.shape ? markFor(site, *over.shape) : markFor(site, over.files);
 }
 
 bool moveOver(const FileDrag& drag) {
     Over& over = *state.over;
     const Point point = screenToClient(over.site.window, drag.onScreen);
     // An icon that would take the files stands out, and the picture gives way to it.
-    const IconId target = dropTargetIcon(over.site, point, over.files);
+    const IconId target = over.shape ? dropTargetIcon(over.site, point, over.shape->kind)
+                                     : dropTargetIcon(over.site, point, over.files);
     highlight(over, target);
     if (target) {
         over.mark.hide();
@@ -178,8 +206,8 @@ bool followDrag(const FileDrag& drag) {
         return *taken;
     }
     const DropSite site = drag.window ? dropSiteOf(drag.window) : DropSite{};
-    const bool same =
-        state.over && state.over->site.window == site.window && state.over->hostPaths == drag.hostPaths;
+    const bool same = state.over && state.over->site.window == site.window &&
+                      state.over->hostPaths == drag.hostPaths && sameData(state.over->data, drag.data);
     if (!same) {
         leave();
         if (site.window) enter(site, drag);

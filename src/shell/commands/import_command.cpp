@@ -494,6 +494,13 @@ bool importDroppedDataOnDisplay(const std::vector<DroppedData>& data, Point at) 
     return !failed(error);
 }
 
+std::optional<DroppedDataShape> importDroppedDataShape(const std::vector<DroppedData>& data) {
+    const std::optional<DroppedContent> content = droppedContentOf(data);
+    if (!content) return std::nullopt;
+    if (!content->image) return DroppedDataShape{.kind = ImportKind::Text};
+    return DroppedDataShape{.kind = ImportKind::Image, .size = content->image->size()};
+}
+
 std::optional<bool> importDroppedPictureIntoIcon(const std::vector<DroppedData>& data, IconId icon) {
     const std::optional<DroppedContent> content = droppedContentOf(data);
     if (!content || !content->image) return std::nullopt;

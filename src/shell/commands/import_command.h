@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/files/file_ref.h"
+#include "media/import/import_kinds.h"
 #include "platform/base/geometry.h"
 #include "platform/windows/file_drops.h"
 #include "shell/commands/command_table.h"
@@ -28,6 +29,13 @@ bool importDroppedOnDisplay(const std::vector<FileRef>& files, bool link, Point 
 /// takes: an image becomes an image object centred at the point, rich text a text there (or goes into the
 /// text being typed). False when the display is not being edited or takes none of the kinds.
 bool importDroppedDataOnDisplay(const std::vector<DroppedData>& data, Point at);
+/// What dropped data come in as, by the same choice: a picture of its size, or a text, whose size is not
+/// known before it comes in. None when a display takes none of their kinds.
+struct DroppedDataShape {
+    ImportKind kind = ImportKind::None;
+    Size size;
+};
+std::optional<DroppedDataShape> importDroppedDataShape(const std::vector<DroppedData>& data);
 /// The same as a new Display icon titled "Untitled", at the paste hand or at the top of the active library.
 bool importDroppedDataOnMap(const std::vector<DroppedData>& data, bool intoLibrary);
 /// A picture among the dropped data is added to the display of the icon; none when the data hold no
