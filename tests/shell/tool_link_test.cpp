@@ -391,6 +391,20 @@ TEST_F(ToolLink, AToolThatNeverRegistersEndsTheWaitWithAnAlert) {
     EXPECT_FALSE(failed(wizLaunchTool(topIcon(kCourseFile), silent, 0)));
     EXPECT_GE(tickCount64() - start, kToolStartTimeoutMs);
     ASSERT_EQ(alerts.take(), std::vector{Alert::WizardSilent});
+
+    // A wizard or a command tool that registers while the alert is up ends it.
+    for (const bool commandTool : {false, true}) {
+        bool ended = false;
+        setAlertPresenter([&](const AlertBox& box) {
+            if (commandTool) toolNoteLaunch(kNoCommand, topIcon(kCourseFile));
+            const std::string printed = runClient({"register", "7", "unregister", "7"});
+            ended = !wizardLink().alertUp;
+            EXPECT_EQ(printed, "register 1\nunregister 1\n") << commandTool;
+            return box.defaultAnswer();
+        });
+        EXPECT_FALSE(failed(wizLaunchTool(topIcon(kCourseFile), silent, 0)));
+        EXPECT_TRUE(ended) << commandTool;
+    }
 }
 
 /// A program that writes its arguments into a file beside it.

@@ -83,6 +83,12 @@ bool wizIsClient() {
     return state.link.target.window != 0 && state.link.target.window != wizMainWindowNumber();
 }
 
+void wizEndSilentAlert() {
+    if (!state.link.alertUp) return;
+    if (const Window alert = activeWindow(); isModalDialog(alert)) endDialog(alert, kAlertOk);
+    state.link.alertUp = false;
+}
+
 bool wizIsToolWindow(ToolWindow window) { return state.link.tools.contains(window); }
 
 bool wizPruneToolWindows() {
@@ -104,11 +110,7 @@ uint32_t wizRegisterTool(ToolWindow window, bool registering) {
         return flags;
     }
     link.startTimeout = false;
-    if (link.alertUp) {
-        // The alert that the wait gave up with: a tool that comes late ends it, and a new wait begins.
-        if (const Window alert = activeWindow(); isModalDialog(alert)) endDialog(alert, kAlertOk);
-        link.alertUp = false;
-    }
+    wizEndSilentAlert();
     if (!linkPeerAlive(window.peer)) return 0;
     link.tools.insert(window);
     const uint32_t flags = state.hooks.editorState();

@@ -28,6 +28,9 @@ struct WizardLink {
 
 WizardLink& wizardLink();
 
+/// The alert that a wait for a tool gave up with ends, as a tool registers after all.
+void wizEndSilentAlert();
+
 /// Called by the link when a registration asks for the wait to begin (1) or end (0).
 void wizToolRunning(bool running);
 
