@@ -550,6 +550,29 @@ TEST_F(HostObjects, CopyPixelsDrawsEachInkAndRefusesOthers) {
               KOV_E_BAD_ARGUMENT);
 }
 
+TEST_F(HostObjects, AContextOverTheHostsDcNamesItsWindowAndKeepsItsSurface) {
+    OwnedDc dc = memDCCreate({4, 4});
+    const Window window(7);
+    const struct {
+        int32_t kind;
+        Window window;
+        intptr_t named;
+    } cases[] = {{KOV_SURFACE_WINDOW, window, intptr_t(window.bits())},
+                 {KOV_SURFACE_WINDOW, {}, 0},
+                 {KOV_SURFACE_DC, window, 0}};
+    for (const auto& test : cases) {
+        KovPtr<KovGraphics> context = kovNewDrawContext(test.kind, dc.get(), test.window);
+        ASSERT_TRUE(context);
+        KovGraphicsSurface surface{};
+        ASSERT_EQ(context->ReadSurface(context.get(), &surface), KOV_OK);
+        EXPECT_EQ(std::tuple(surface.kind, surface.context, surface.object),
+                  std::tuple(test.kind, intptr_t(dc.get().bits()), test.named));
+        const KovGraphicsSurface other{KOV_SURFACE_DC, 0, 0, 0, 0};
+        EXPECT_EQ(context->SetSurface(context.get(), &other), -1) << "locked";
+    }
+    EXPECT_TRUE(dcExists(dc.get())) << "not owned";
+}
+
 TEST_F(HostObjects, AnOwnedSurfaceGoesWhenReplacedOrWithItsContext) {
     ImlGc first = imlGcNew();
     ImlGc second = imlGcNew();
