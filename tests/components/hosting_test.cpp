@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "components/core/core_life.h"
 #include "components/core/kov_core.h"
 #include "components/hosting.h"
@@ -12,6 +15,7 @@
 #include "platform/base/bytes.h"
 #include "platform/system/clock.h"
 #include "platform/system/file_system.h"
+#include "platform/system/paths.h"
 #include "support/alert_recorder.h"
 #include "toolkit/commands/command_ids.h"
 
@@ -252,6 +256,20 @@ TEST_F(HostingTest, ThePluginsSeeTheRegistrysBookkeeping) {
     };
     EXPECT_EQ(slots.ForEachFile(registry, tellExtra, nullptr), KOV_OK);
     EXPECT_EQ(seen, "5 0 7");
+    // A file that the walk found has its last-write time as a file time: 100 ns steps since 1601.
+    static uint64_t plainTime;
+    plainTime = 0;
+    const KovFileFn tellPlain = [](KovDictionary*, const char* path, uint32_t low, uint32_t high, int32_t,
+                                   void*) {
+        if (path && std::string_view(path).ends_with("plain.z32")) plainTime = uint64_t(high) << 32 | low;
+        return KOV_OK;
+    };
+    EXPECT_EQ(slots.ForEachFile(registry, tellPlain, nullptr), KOV_OK);
+    const auto written = std::chrono::file_clock::to_sys(
+        std::filesystem::last_write_time(pathToHost(folder.path("plain.z32")).value_or("")));
+    const uint64_t since1970 = uint64_t(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(written.time_since_epoch()).count() / 100);
+    EXPECT_EQ(plainTime, since1970 + 116'444'736'000'000'000u);
     KovDictionary* added = nullptr;
     EXPECT_EQ(slots.AddClass(registry, file, reinterpret_cast<KovPluginFile*>(&osType), &added),
               KOV_E_BAD_ARGUMENT);

@@ -109,7 +109,7 @@ KovResult kovStartCore(KovCore* core) {
 
 KovResult kovRegisterHostClasses(KovCore* core, const ModuleEntries& host) {
     if (!core || !core->open || !core->registry) return KOV_E_WRONG_STATE;
-    RegFile* entry = core->registry->addFile({}, FileStatus{});
+    RegFile* entry = core->registry->addFile({}, 0, 0);
     core->files.push_back(std::make_unique<PluginFile>(*core, host));
     core->registry->addClass(*entry, core->files.back().get());
     return KOV_OK;
@@ -118,7 +118,7 @@ KovResult kovRegisterHostClasses(KovCore* core, const ModuleEntries& host) {
 KovResult kovAddFolder(KovCore* core, std::string_view folder, int depth) {
     if (!core || !core->open) return KOV_E_WRONG_STATE;
     walkPluginFolder(folder, depth, [&](const std::string& path, const FileStatus& status) {
-        core->registry->addFile(path, status);
+        core->registry->addFile(path, kovFileTime(status), status.size);
         return 0;
     });
     return KOV_OK;

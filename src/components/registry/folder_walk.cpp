@@ -42,6 +42,14 @@ bool isPluginFileName(std::string_view name) {
     return tail[0] == '.' && (tail[1] == 'z' || tail[1] == 'Z') && tail[2] == '3' && tail[3] == '2';
 }
 
+int64_t kovFileTime(const FileStatus& status) {
+    constexpr int64_t kSecondsFrom1601To1970 = 11'644'473'600;
+    constexpr int64_t kIntervalsPerSecond = 10'000'000;
+    constexpr int32_t kNanosecondsPerInterval = 100;
+    return (status.modified + kSecondsFrom1601To1970) * kIntervalsPerSecond +
+           status.modifiedNanoseconds / kNanosecondsPerInterval;
+}
+
 int walkPluginFolder(std::string_view folder, int depth,
                      const std::function<int(const std::string&, const FileStatus&)>& fn) {
     // A path that names a plug-in file is a walk of that one file.

@@ -27,10 +27,10 @@ void setTime(KovDictionary* dict, std::string_view key, int64_t value) {
     (void)dictSet(dict, KOV_DICT_TIME, &value, sizeof value, key);
 }
 
-void describeFile(RegFile& file, const FileStatus& status) {
+void describeFile(RegFile& file, int64_t fileTime, int64_t size) {
     (void)dictSetText(file.dict.get(), regkey::kFileName, file.name);
-    setTime(file.dict.get(), regkey::kDate, status.modified);
-    setTime(file.dict.get(), regkey::kFileSize, status.size);
+    setTime(file.dict.get(), regkey::kDate, fileTime);
+    setTime(file.dict.get(), regkey::kFileSize, size);
     const int32_t osType = 0;
     (void)dictSet(file.dict.get(), KOV_DICT_INT32, &osType, sizeof osType, regkey::kOsType);
 }
@@ -89,16 +89,16 @@ void Registry::indexFile(RegFile& file, const std::string& dirSpec) {
     if (!file.name.empty()) index_[indexKey(dirSpec + file.name)] = &file;
 }
 
-RegFile* Registry::addFile(const std::string& path, const FileStatus& status) {
+RegFile* Registry::addFile(const std::string& path, int64_t fileTime, int64_t size) {
     if (!path.empty()) {
         const auto known = index_.find(indexKey(path));
         if (known != index_.end()) {
             RegFile& file = *known->second;
-            const bool changed = dictGetTime(file.dict.get(), regkey::kDate) != status.modified ||
-                                 dictGetTime(file.dict.get(), regkey::kFileSize) != status.size;
+            const bool changed = dictGetTime(file.dict.get(), regkey::kDate) != fileTime ||
+                                 dictGetTime(file.dict.get(), regkey::kFileSize) != size;
             if (changed) {
                 dropClasses(file);
-                describeFile(file, status);
+                describeFile(file, fileTime, size);
             }
             file.seen = true;
             return &file;
@@ -111,7 +111,7 @@ RegFile* Registry::addFile(const std::string& path, const FileStatus& status) {
     file->folder = &folder;
     file->name = path.substr(split);
     file->seen = true;
-    describeFile(*file, status);
+    describeFile(*file, fileTime, size);
     folder.files.push_back(std::move(file));
     indexFile(*folder.files.back(), folder.dirSpec);
     return folder.files.back().get();
@@ -250,7 +250,7 @@ KovResult Registry::scanFolder(std::string_view path, int depth, KovScanFn fn, v
         // A file added since start-up is not in the registry: it waits for the next start.
         if (known == byPath.end()) return 0;
         RegFile& file = *known->second;
-        const uint64_t time = uint64_t(status.modified);
+        const uint64_t time = uint64_t(kovFileTime(status));
         for (auto& regClass : file.classes)
             for (size_t index = 0; index < regClass->registrations.size(); ++index) {
                 KovDictionary* reg = regClass->registrations[index].get();

@@ -77,9 +77,10 @@ public:
     KeyTable& keys() { return keys_; }
     const std::vector<std::unique_ptr<RegFolder>>& folders() const { return folders_; }
 
-    /// Adds a file found by the folder walk, or the host's entry for an empty path. A file whose time or
-    /// size changed loses its classes and registers anew.
-    RegFile* addFile(const std::string& path, const FileStatus& status);
+    /// Adds a file found by the folder walk, or the host's entry for an empty path, with its last-write time
+    /// as a file time (`kovFileTime`). A file whose time or size changed loses its classes and registers
+    /// anew.
+    RegFile* addFile(const std::string& path, int64_t fileTime, int64_t size);
     RegClass* addClass(RegFile& file, PluginFile* plugin);
     KovResult addRegistration(KovDictionary* classDict, const KovGuid& classId, const KovGuid& iid,
                               KovDictionary** out);

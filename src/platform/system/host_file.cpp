@@ -44,6 +44,7 @@ FileStatus statusFrom(const struct stat& facts) {
     return {.identity = {facts.st_dev, facts.st_ino},
             .size = facts.st_size,
             .modified = facts.st_mtime,
+            .modifiedNanoseconds = int32_t(facts.st_mtim.tv_nsec),
             .isFolder = S_ISDIR(facts.st_mode),
             .readOnly = (facts.st_mode & kAnyWriteMode) == 0,
             .executable = S_ISREG(facts.st_mode) && (facts.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0};

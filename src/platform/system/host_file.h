@@ -34,7 +34,8 @@ struct FileIdentity {
 struct FileStatus {
     FileIdentity identity;
     int64_t size = 0;
-    int64_t modified = 0;  ///< Wall-clock seconds.
+    int64_t modified = 0;             ///< Wall-clock seconds.
+    int32_t modifiedNanoseconds = 0;  ///< Within that second.
     bool isFolder = false;
     bool readOnly = false;
     bool executable = false;  ///< A file, not a folder, that has an execute bit set.
