@@ -1,11 +1,14 @@
+#include "core/files/file_ref_disk.h"
 #include "displayedit/objects/edited_image.h"
 #include "platform/windows/focus.h"
 #include "platform/windows/placement.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/property_tags.h"
 #include "support/application_test.h"
+#include "support/test_course.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialogs.h"
+#include "toolkit/windows/registry.h"
 
 namespace loom {
 namespace {
@@ -38,6 +41,18 @@ TEST_F(ImageProperties, ThePieceKeepsOnlyTheMediaThatTheImageShowsWhenTheDialogC
                   std::string::npos)
             << closing;
     }
+}
+
+// Only a display linked from a library keeps its pictures there; one that lies in a library keeps its own.
+TEST_F(ImageProperties, AnImageInALibrarysDisplayIsStoredInternally) {
+    const LibraryIndex library = TestCourse::addLibraryAt(fileRefFromHost(folder.hostPath("pictures.a6l")));
+    const IconId scene = TestCourse::addTo(libraryRoot(fileKey(library)), IconType::Display, "Scene");
+    play(picture("a.png", "FF0000"));
+    windOpen(WindowType::Toolbox, scene.bits());
+    EXPECT_EQ(valueOf("choose " + folder.hostPath("a.png") +
+                      "\nmenu File/Import...\nmenu Modify/Image Properties...\ntext #34"),
+              "Internal");
+    play("press Cancel\nendedit");
 }
 
 TEST_F(ImageProperties, TheGridPlacesThePictureInTheCellOfItsLastPress) {

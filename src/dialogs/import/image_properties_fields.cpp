@@ -7,8 +7,8 @@
 #include "dialogs/import/image_properties_dialog.h"
 #include "dialogs/import/import_dialog.h"
 #include "dialogs/pickers/color_dialog.h"
-#include "mapwin/map/place.h"
 #include "platform/system/paths.h"
+#include "storage/icons/icon_info.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_lists.h"
 
@@ -49,11 +49,11 @@ void ImagePropertiesDialog::fillFileFields() {
     }
     dlgSetItemText(dialog(), kFileItem, text);
     dlgEnableItem(dialog(), kFileItem, ref && ref->link().exists());
-    const bool inLibrary = iconIsInLibrary(image_.icon());
+    // "Library" is for a display that is linked from a library, whose pictures the library keeps.
     dlgSetItemText(dialog(), kStorageItem,
-                   inLibrary                        ? "Library"
-                   : element && element->isLinked() ? "External"
-                                                    : "Internal");
+                   element && element->isLinked() ? "External"
+                   : iconLinkIndex(image_.icon()) ? "Library"
+                                                  : "Internal");
 }
 
 void ImagePropertiesDialog::fillInformation() {
