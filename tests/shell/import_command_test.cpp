@@ -38,6 +38,7 @@ namespace loom {
 namespace {
 
 constexpr int kOpenListButton = 205;
+constexpr int kCloseListButton = 206;
 constexpr int kShowPreviewCheck = 209;
 constexpr int kAddButton = 213;
 constexpr int kAddAllButton = 214;
@@ -325,6 +326,21 @@ TEST_F(ImportCommand, WithTheListOpenEnterAddsTheFileAndOkImportsTheList) {
         EXPECT_TRUE(chooser.accept(/*byEnter=*/true));
     };
     EXPECT_EQ(valueOf("menu File/Import...\noutline"), "c.jpg");
+}
+
+// The list beside the files takes its room from the dialog, which is as much wider while it is open.
+TEST_F(ImportCommand, TheDialogGrowsByTheListWhileItIsOpen) {
+    std::vector<int> widths;
+    steps = [&widths](FileChooser& chooser) {
+        for (const int button : {kOpenListButton, kCloseListButton, 0}) {
+            widths.push_back(chooser.snapshot().size().width);
+            if (button) chooser.click(button);
+        }
+    };
+    play("menu File/Import...");
+    ASSERT_EQ(widths.size(), 3u);
+    EXPECT_GT(widths[1], widths[0]);
+    EXPECT_EQ(widths[2], widths[0]);
 }
 
 // "Show Preview" is off in a program just started; turned on, it stays on for the next import.

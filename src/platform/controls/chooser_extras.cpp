@@ -12,6 +12,17 @@
 namespace loom {
 namespace {
 
+/// How far right a control reaches. The layout may have stretched a check box, a radio button or a plain
+/// label to the width of its column; it reaches only as far as its text.
+int reachOf(const QWidget& widget) {
+    const QRect at = widget.geometry();
+    const auto* label = qobject_cast<const QLabel*>(&widget);
+    const bool textOnly = qobject_cast<const QCheckBox*>(&widget) ||
+                          qobject_cast<const QRadioButton*>(&widget) ||
+                          (label && label->frameShape() == QFrame::NoFrame && label->pixmap().isNull());
+    return at.left() + (textOnly ? std::min(at.width(), widget.sizeHint().width()) : at.width());
+}
+
 QAbstractButton* createButton(ControlKind kind) {
     if (kind == ControlKind::CheckBox) return new QCheckBox;
     if (kind == ControlKind::RadioButton) return new QRadioButton;
@@ -82,11 +93,14 @@ QWidget* ChooserWithExtras::createWidget(const ControlSpec& spec) {
 }
 
 void ChooserWithExtras::fitPanel() {
-    QRect used(0, 0, 1, 1);
+    QSize used(1, 1);
     for (const auto& [item, widget] : widgets_) {
-        if (!widget->isHidden()) used |= widget->geometry();
+        if (widget->isHidden()) continue;
+        used = used.expandedTo({reachOf(*widget), widget->geometry().bottom() + 1});
     }
-    panel_->setFixedSize(used.size());
+    const int widthBefore = panel_->width();
+    panel_->setFixedSize(used);
+    if (panel_->width() != widthBefore) panelWidened(panel_->width() - widthBefore);
 }
 
 void ChooserWithExtras::click(int item) {

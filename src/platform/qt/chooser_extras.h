@@ -33,6 +33,8 @@ protected:
     virtual void noteCommand(int item) = 0;
     /// Passes on what was noted.
     virtual void runNoted() = 0;
+    /// The panel keeps room only for the controls that show; it became this much wider, or narrower.
+    virtual void panelWidened(int /*change*/) {}
 
 private:
     QWidget* createWidget(const ControlSpec& spec);
