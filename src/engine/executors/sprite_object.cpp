@@ -214,6 +214,9 @@ public:
         send(exObjectAtPoint(mouse.point) == this ? events->up : events->upOutside, mouse.point);
     }
 
+    /// A press that the sprite left to the piece ends for it as one that it took.
+    void dropped(const ObjectMouse& mouse) override { mouseUp(mouse); }
+
     void mouseOver(MouseOver over, Point point) override {
         if (!wants(KOV_SPRITE_WANTS_MOUSE)) return;
         switch (over) {

@@ -23,6 +23,7 @@
 #include "engine/tracking/stored_expression.h"
 #include "lang/code/source_text.h"
 #include "lang/expr_error.h"
+#include "platform/base/scope.h"
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
 #include "platform/windows/cursor.h"
@@ -257,6 +258,27 @@ TEST_F(SpriteObjects, RightButtonAndMouseOverEventsFollowTheButtonAndWhereTheMou
     object->mouseUp({.point = {15, 30}});
     const std::vector<int32_t> ups(dot().eventKinds, dot().eventKinds + dot().events);
     EXPECT_EQ(ups, (std::vector<int32_t>{KOV_SPRITE_MOUSE_UP_OUTSIDE, KOV_SPRITE_MOUSE_UP}));
+}
+
+TEST_F(SpriteObjects, ASpriteThatLeavesAPressToThePieceStillHearsItsRelease) {
+    ASSERT_TRUE(dot_);
+    const IconId icon = addSprite("ProbeDot", {10, 10});
+    exDisplayIcon(icon);
+    exUpdateScreen();
+    dot().leavesPresses = 1;
+    const ScopeExit takesAgain([this] { dot().leavesPresses = 0; });
+    for (const auto& [to, up] : {std::pair{Point{32, 30}, KOV_SPRITE_MOUSE_UP},
+                                 std::pair{Point{200, 200}, KOV_SPRITE_MOUSE_UP_OUTSIDE}}) {
+        const Point from = screenPointToClient({30, 30});
+        const Point end = screenPointToClient(to);
+        dot().events = 0;
+        play("window Presentation Window\ndrag " + std::to_string(from.x) + " " + std::to_string(from.y) +
+             " " + std::to_string(end.x) + " " + std::to_string(end.y));
+        const std::vector<int32_t> kinds(dot().eventKinds, dot().eventKinds + dot().events);
+        const auto down = std::ranges::find(kinds, KOV_SPRITE_MOUSE_DOWN);
+        ASSERT_NE(down, kinds.end()) << to.x;
+        EXPECT_NE(std::find(down, kinds.end(), up), kinds.end()) << to.x;
+    }
 }
 
 // What an animation step does follows what the sprite wants: idle drawing paints through a context over

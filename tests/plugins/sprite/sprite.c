@@ -488,7 +488,7 @@ static KovResult spriteEvent(KovSpriteInstance* self, const KovSpriteEventRecord
     spriteState.lastModifiers = event->modifiers;
     spriteState.lastKeyCode = event->keyCode;
     if (event->kind == KOV_SPRITE_MOUSE_UP) postClicked((Sprite*)self, event);
-    *result = 1;
+    *result = spriteState.leavesPresses && event->kind == KOV_SPRITE_MOUSE_DOWN ? 0 : 1;
     return KOV_OK;
 }
 
