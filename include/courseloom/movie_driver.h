@@ -128,8 +128,8 @@ typedef int32_t (*XmoEventCallback)(int32_t event, int32_t icon) COURSELOOM_MOVI
 
 /* Probes and previews pass 0 for icon, callback, presenting and reserved. */
 typedef struct XmoOpen {
-    void* hostModule;
-    intptr_t window;
+    void* hostModule; /* null: the host has no module handle to give */
+    intptr_t window;  /* the window the movie belongs to, the program's main window */
     int32_t icon;
     XmoEventCallback callback;
     int32_t presenting;

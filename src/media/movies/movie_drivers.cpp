@@ -21,6 +21,7 @@
 #include "platform/windows/message_queue.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/libraries/link_resolve.h"
+#include "toolkit/windows/registry.h"
 
 namespace loom {
 
@@ -219,6 +220,7 @@ std::unique_ptr<DriverMovie> DriverMovie::open(size_t kind, const XmoOpen& open)
     if (!driver) return nullptr;
     std::unique_ptr<DriverMovie> movie(new DriverMovie(kind, std::move(driver)));
     XmoOpen request = open;
+    if (!request.window) request.window = intptr_t(wndMainWindow().bits());
     if (request.presenting && !request.callback) request.callback = hearDriverEvent;
     if (movie->sendRecord(XMO_OPEN, request) != XMO_OK) return nullptr;
     movie->opened_ = true;

@@ -224,7 +224,7 @@ TEST_F(MovieIcon, ItsDriverIsToldWhereTheMovieIsShownWhereItMovesAndWhenItGoes) 
     driver.reset();
     play("restart\nwait 100");
     ASSERT_TRUE(shownMovie(movie));
-    EXPECT_NE(log().find("apply option 0\n"), std::string::npos) << log();
+    EXPECT_NE(log().find("open in a window\napply option 0\n"), std::string::npos) << log();
     EXPECT_NE(log().find("place 20 54 60 84 in a window\nactivate 1\n"), std::string::npos) << log();
     // It is drawn in the coordinates of the presentation, not of the window.
     EXPECT_EQ(driver.lastDraw(), "draw 20 30 60 60 in a context");

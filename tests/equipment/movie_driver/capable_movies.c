@@ -125,6 +125,7 @@ __attribute__((visibility("default"))) int16_t xmo_entry(XmoInstance* instance, 
         movie->frames = FRAMES;
         movie->callback = ((const XmoOpen*)parameter)->callback;
         movie->icon = ((const XmoOpen*)parameter)->icon;
+        noteLine(((const XmoOpen*)parameter)->window ? "open in a window" : "open");
         paint(movie);
         instance->driverData = movie;
         return XMO_OK;
