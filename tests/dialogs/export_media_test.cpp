@@ -5,6 +5,7 @@
 #include "components/media/media_link.h"
 #include "components/media/media_sprites.h"
 #include "core/files/fs_file.h"
+#include "core/settings/folders.h"
 #include "dialogs/export/export_media.h"
 #include "dialogs/import/movie_import.h"
 #include "displayedit/session/display_storing.h"
@@ -275,6 +276,12 @@ TEST_F(ExportMedia, EveryBitmapMustFitTheWorkBlockAndTheFailureNamesTheIcon) {
         << played;
     EXPECT_TRUE(std::filesystem::exists(outPath("Pictures.bmp")));
     EXPECT_FALSE(std::filesystem::exists(outPath("Pictures1.bmp")));
+}
+
+TEST_F(ExportMedia, ARelativeFolderStartsAtTheProgramsFolderUntilTheCourseIsSaved) {
+    EXPECT_EQ(fileRefGetFolder(expFolderRef("out")), fileRefGetFolder(moduleFolderRef()));
+    play("save " + folder.hostPath("course.c6p"));
+    EXPECT_EQ(fileRefGetFolder(expFolderRef("out")), fileRefGetFolder(fileRefFromHost(folder.hostPath("x"))));
 }
 
 TEST_F(ExportMedia, TheDialogKeepsItsChoicesAndRefusesAFolderItCannotUse) {

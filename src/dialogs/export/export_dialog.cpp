@@ -12,6 +12,7 @@
 #include "platform/windows/placement.h"
 #include "storage/icons/icon_types.h"
 #include "storage/icons/icon_walk.h"
+#include "storage/slots/file_slot.h"
 #include "toolkit/dialog/dialog_handler.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialogs.h"
@@ -108,14 +109,12 @@ std::optional<ExportSettings>& storedSettings() {
 FileRef expFolderRef(const std::string& folder) {
     std::string_view text = folder;
     while (text.size() > 1 && (text.back() == '\\' || text.back() == '/')) text.remove_suffix(1);
-    FileRef ref = fileRefFromPath(text);
+    const FileRef ref = fileRefFromPath(text);
     if (fileRefIsAbsolute(ref)) return ref;
-    if (currentCourseFileRef()) {
-        fileRefResolveAgainstDefault(ref);
-    } else {
-        fileRefResolve(ref, moduleFolderRef());
-    }
-    return ref;
+    // An untitled course lies in a working file among the temporary ones, which is no place for its media.
+    const std::optional<FileRef> course = currentCourseFileRef();
+    const FileRef base = course && !fileIsUntitled(kCourseFile) ? *course : moduleFolderRef();
+    return fileRefFromPath(fileRefGetFolder(base) + std::string(text));
 }
 
 ExportSettings& expSettings() {
