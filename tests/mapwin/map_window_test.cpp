@@ -20,6 +20,7 @@
 #include "storage/records/records.h"
 #include "storage/slots/file_slot.h"
 #include "support/frame_writers.h"
+#include "support/patience.h"
 #include "support/sample_picture.h"
 #include "support/sound_writer.h"
 #include "toolkit/windows/registry.h"
@@ -153,6 +154,19 @@ TEST_F(MapWindow, ASoundIconPreviewsByPlayingItsSoundUntilThePreviewCloses) {
     EXPECT_TRUE(mapPreviewClose());
     EXPECT_FALSE(exSoundIsPlaying());
     EXPECT_FALSE(mapPreviewClose());
+
+    // Once the preview's sound has ended by itself, closing the preview leaves a later sound playing.
+    EXPECT_TRUE(mapShowPreview(icon("Beep")));
+    EXPECT_TRUE(test::waitUntil([this] {
+        play("wait 100");
+        return !exSoundIsPlaying();
+    }));
+    mediaHoldCapturedAudio(true);
+    exSoundPlayData(*sound);
+    EXPECT_FALSE(mapPreviewClose());
+    EXPECT_TRUE(exSoundIsPlaying());
+    mediaHoldCapturedAudio(false);
+    exSoundStop(true);
     mediaCaptureAudio(false);
 }
 

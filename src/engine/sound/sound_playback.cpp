@@ -37,6 +37,7 @@ struct SoundState {
     bool playing = false;
     bool started = false;
     bool flowWaits = false;
+    bool preview = false;
     IconId icon;
     IconId continueIcon;
     IconId deferredIcon;
@@ -113,6 +114,7 @@ void complete() {
     state.icon = {};
     state.continueIcon = {};
     state.started = false;
+    state.preview = false;
     exRaiseEvent(SysVar::SoundPlaying);
 }
 
@@ -125,6 +127,7 @@ struct StartRequest {
     IconId icon;
     const StoredSound* sound = nullptr;  ///< In place of the icon's own.
     bool flow = false;
+    bool preview = false;
     bool begin = true;
     Concurrency concurrency = Concurrency::Concurrent;
     SoundPlay play = SoundPlay::Once;
@@ -155,6 +158,7 @@ void begin(const StartRequest& request, int32_t plays) {
     state.started = false;
     state.icon = request.icon;
     state.flowWaits = request.flow;
+    state.preview = request.preview;
     state.playsLeft = plays;
     // With branches the flow always waits, for the branches and then for the end of the sound.
     if (request.flow &&
@@ -309,15 +313,24 @@ void soundShutDown() {
     soundOutputEnd();
 }
 
-void exSoundPlay(IconId icon, bool flow) {
-    const IconId resolved = libResolveIcon(icon);
-    if (!resolved) return;
-    StartRequest request{.icon = icon, .flow = flow};
+namespace {
+
+void playIcon(IconId icon, bool flow, bool preview) {
+    if (!libResolveIcon(icon)) return;
+    StartRequest request{.icon = icon, .flow = flow, .preview = preview};
     request.begin = !flow || exEvalIconBool(icon, PropertyTag::SoundBegin, true);
     request.concurrency = concurrencyOf(icon);
     request.play = iconGetInfo(icon, sel::kSoundPlay);
     start(request);
 }
+
+}  // namespace
+
+void exSoundPlay(IconId icon, bool flow) { playIcon(icon, flow, false); }
+
+void exSoundPreview(IconId icon) { playIcon(icon, false, true); }
+
+bool exSoundPreviewPlays() { return exSoundIsPlaying() && soundState()->preview; }
 
 void exSoundPlayData(const StoredSound& sound) { start({.sound = &sound}); }
 

@@ -19,6 +19,10 @@ void soundShutDown();
 
 /// Plays the icon's sound with its settings. With `flow` its begin condition counts and the flow may wait.
 void exSoundPlay(IconId icon, bool flow);
+/// Plays the icon's sound for the author, as a preview in the map does.
+void exSoundPreview(IconId icon);
+/// The sound that plays is a preview's.
+bool exSoundPreviewPlays();
 /// Plays a sound that no icon keeps, once and beside the flow, as buttons do.
 void exSoundPlayData(const StoredSound& sound);
 /// Without `force` only when a sound plays.

@@ -141,7 +141,7 @@ bool mapShowPreview(IconId icon) {
     const IconId subject = iconToShow(icon);
     const IconType type = iconType(subject);
     if (type == IconType::Sound) {
-        exSoundPlay(subject, false);
+        exSoundPreview(subject);
         preview.soundPlays = true;
         return true;
     }
@@ -176,7 +176,8 @@ IconId mapPreviewIcon() { return isWindow(preview.window) ? preview.subject : Ic
 bool mapPreviewClose() {
     const Window window = std::exchange(preview.window, {});
     if (!isWindow(window)) {
-        if (!std::exchange(preview.soundPlays, false) || !exSoundIsPlaying()) return false;
+        // A preview's sound that has ended leaves alone what plays since.
+        if (!std::exchange(preview.soundPlays, false) || !exSoundPreviewPlays()) return false;
         exSoundStop(true);
         return true;
     }
