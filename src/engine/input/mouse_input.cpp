@@ -45,7 +45,9 @@ enum class Tracking : uint8_t {
 struct MouseState {
     Tracking tracking = Tracking::None;
     LastClick click;
-    IconObjectRef movedOff;  ///< What a plain press was on before it moved away.
+    /// What a press was on that the object left to the piece: it hears the release when nothing else does,
+    /// after the press moved away or a response took it.
+    IconObjectRef leftPress;
     IconObjectRef hovered;
     JudgeResult match;  ///< That is being highlighted.
     bool highlighted = false;
@@ -183,8 +185,9 @@ void releaseAuthorDrag(Point point) {
 }
 
 void releasePlainPress(Point point) {
-    if (exSendClick(point) || exEndPauseBeforeExit(false) || exTakeClickRepeat()) return;
+    // The object pressed hears the release whatever the piece makes of the click.
     tell(mouse.click.object, &DisplayObject::dropped, {point});
+    if (exSendClick(point) || exEndPauseBeforeExit(false) || exTakeClickRepeat()) return;
 }
 
 bool learnerMayDrag(const EngineTrailer& trailer) {
@@ -232,7 +235,7 @@ void hover(Point point) {
 void exMouseDown(Point point, bool doubleClick) {
     mouse.afterRelease = {};
     if (mouse.tracking != Tracking::None) exMouseUp(point);
-    mouse.movedOff = {};
+    mouse.leftPress = {};
     const LastClick click = mouse.click = {point, tickCount(), doubleClick, refAt(point)};
     noteClickedObject(click.object.icon);
     if (takesPress(click.object, {point, doubleClick})) {
@@ -240,6 +243,8 @@ void exMouseDown(Point point, bool doubleClick) {
         if (mouse.tracking == Tracking::None) track(Tracking::ByObject);
     } else if (exIsPaused() || !judgeClick(click)) {
         beginUnclaimedPress(click);
+    } else if (mouse.tracking == Tracking::None) {
+        mouse.leftPress = click.object;
     }
 }
 
@@ -261,7 +266,7 @@ void exMouseMove(Point point) {
         return;
     case Tracking::Plain:
         if (distance <= kDragDistanceSquared) return;
-        mouse.movedOff = mouse.click.object;
+        mouse.leftPress = mouse.click.object;
         return track(Tracking::None);
     }
 }
@@ -270,7 +275,7 @@ void exMouseUp(Point point) {
     const Tracking tracking = mouse.tracking;
     track(Tracking::None);
     switch (tracking) {
-    case Tracking::None: return tell(std::exchange(mouse.movedOff, {}), &DisplayObject::dropped, {point});
+    case Tracking::None: return tell(std::exchange(mouse.leftPress, {}), &DisplayObject::dropped, {point});
     case Tracking::ByObject:
         tell(mouse.click.object, &DisplayObject::mouseUp, {point});
         if (const auto callback = std::exchange(mouse.afterRelease, {})) callback();

@@ -279,6 +279,20 @@ TEST_F(SpriteObjects, ASpriteThatLeavesAPressToThePieceStillHearsItsRelease) {
         ASSERT_NE(down, kinds.end()) << to.x;
         EXPECT_NE(std::find(down, kinds.end(), up), kinds.end()) << to.x;
     }
+    // Also when the click ends a wait, or the piece matches a hot spot with it.
+    addSprite("ProbeDot", {10, 10});
+    play(
+        "build\n  wait W click\n  mark Waited\n  interaction Ask\n    mark Spot on=spot area=0,0,300,300 "
+        "flow=exit\n.\nrestart\nwait 300");
+    const Point on = screenPointToClient({30, 30});
+    for (const std::string_view ended : {"Waited", "Spot"}) {
+        dot().events = 0;
+        play("window Presentation Window\nclick " + std::to_string(on.x) + " " + std::to_string(on.y) +
+             "\nwait 100");
+        EXPECT_NE(play("trace").find(ended), std::string::npos) << ended;
+        const std::vector<int32_t> kinds(dot().eventKinds, dot().eventKinds + dot().events);
+        EXPECT_NE(std::ranges::find(kinds, KOV_SPRITE_MOUSE_UP), kinds.end()) << ended;
+    }
 }
 
 // What an animation step does follows what the sprite wants: idle drawing paints through a context over
