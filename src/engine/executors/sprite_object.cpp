@@ -151,14 +151,17 @@ public:
             [&] { return raw->vtbl->DrawInto(raw, reinterpret_cast<KovUnknown*>(image.get()), &info); });
     }
 
-    void connect() {
+    /// Gives the sprite its host callback, and tells it that it was made; answers how the callback went.
+    KovResult connect() {
         KovPtr<KovSpriteHost> host;
-        if (kovNewSpriteCallback(reinterpret_cast<KovUnknown*>(sprite_.get()), int32_t(id()),
-                                 reinterpret_cast<KovSpriteHost**>(host.out())) != KOV_OK)
-            return;
-        KovSpriteInstance* raw = sprite_.get();
-        kovCallPlugin([&] { return raw->vtbl->SetHost(raw, host.get()); });
+        KovResult result = kovNewSpriteCallback(reinterpret_cast<KovUnknown*>(sprite_.get()), int32_t(id()),
+                                                reinterpret_cast<KovSpriteHost**>(host.out()));
+        if (result == KOV_OK) {
+            KovSpriteInstance* raw = sprite_.get();
+            result = kovCallPlugin([&] { return raw->vtbl->SetHost(raw, host.get()); });
+        }
         if (wants(KOV_SPRITE_WANTS_LIFE)) send(KOV_SPRITE_CREATED);
+        return result;
     }
 
     int32_t send(int32_t kind, std::optional<Point> mouse = std::nullopt, SpriteKey key = {}) {
@@ -324,7 +327,7 @@ public:
             return Error::None;
         }
         askCapabilities();
-        connect();
+        (void)connect();
         return Error::None;
     }
 
@@ -372,7 +375,9 @@ DisplayObject* exSpriteCreate(IconId icon, int layer) {
         object->toScreen() ? ScreenLayers(ScreenLayer::Top) : exDisplayModeFor(icon, layer);
     SpriteObject* made = object.get();
     if (!exObjectCreate(object, ObjectKind::Sprite, icon, ObjectNumber::Content, mode, layer)) return nullptr;
-    made->connect();
+    // A sprite without its callback still shows, and the author is told.
+    if (const KovResult connected = made->connect(); connected != KOV_OK)
+        exIconErrorText(icon, kovResultToError(connected));
     if (made->wantsSteps()) exObjectSetTimer(*made, 1);
     return made;
 }

@@ -681,5 +681,16 @@ TEST_F(SpriteObjects, AnUnregisteredTypeShowsNothingAndTheFlowGoesOn) {
     EXPECT_FALSE(exObjectExists(icon));
 }
 
+TEST_F(SpriteObjects, ASpriteThatRefusesItsCallbackStillShowsAndTheAuthorIsTold) {
+    ASSERT_TRUE(dot_);
+    AlertRecorder alerts;
+    const IconId icon = addSprite("ProbeDot", {10, 10});
+    dot().refusesHost = 1;
+    const ScopeExit acceptsAgain([this] { dot().refusesHost = 0; });
+    exDisplayIcon(icon);
+    EXPECT_TRUE(exObjectExists(icon));
+    EXPECT_EQ(alerts.take(), std::vector<Alert>{Alert::CannotDisplayIcon});
+}
+
 }  // namespace
 }  // namespace loom

@@ -519,6 +519,7 @@ static KovResult spriteCall(KovSpriteInstance* self, KovSymbol method, int32_t c
 }
 static KovResult spriteSetHost(KovSpriteInstance* self, KovSpriteHost* host) {
     Sprite* sprite = (Sprite*)self;
+    if (spriteState.refusesHost && host) return KOV_E_WRONG_STATE;
     if (host) host->vtbl->AddRef(host);
     if (sprite->host) sprite->host->vtbl->Release(sprite->host);
     sprite->host = host;

@@ -62,6 +62,7 @@ typedef struct SpriteState {
     int32_t unsizedMedia;   /* set by a test: the media's sizes are not known beforehand (-1) */
     int32_t lastModifiers;  /* of the last event */
     int32_t leavesPresses;  /* set by a test: a press is answered as not taken, for the piece to have */
+    int32_t refusesHost;    /* set by a test: a host callback handed to a sprite is refused */
 } SpriteState;
 
 /* Exported as "spriteAssetIcon": the newest asset's KovAssetIcon of its host callback, with a reference
