@@ -1,5 +1,6 @@
 #include "core/files/file_ref_disk.h"
 #include "displayedit/objects/edited_image.h"
+#include "platform/controls/edit.h"
 #include "platform/windows/focus.h"
 #include "platform/windows/placement.h"
 #include "storage/icons/icon_properties.h"
@@ -12,6 +13,8 @@
 
 namespace loom {
 namespace {
+
+constexpr int kFileItem = 32;
 
 class ImageProperties : public ApplicationTest {
 protected:
@@ -44,14 +47,23 @@ TEST_F(ImageProperties, ThePieceKeepsOnlyTheMediaThatTheImageShowsWhenTheDialogC
 }
 
 // Only a display linked from a library keeps its pictures there; one that lies in a library keeps its own.
-TEST_F(ImageProperties, AnImageInALibrarysDisplayIsStoredInternally) {
+// Only a linked picture's file can be typed.
+TEST_F(ImageProperties, TheStorageOfAnImageAndWhetherItsFileCanBeTyped) {
     const LibraryIndex library = TestCourse::addLibraryAt(fileRefFromHost(folder.hostPath("pictures.a6l")));
     const IconId scene = TestCourse::addTo(libraryRoot(fileKey(library)), IconType::Display, "Scene");
     play(picture("a.png", "FF0000"));
+    const auto fileReadOnly = [] { return isEditReadOnly(dlgItem(dlgActiveDialog(), kFileItem)); };
     windOpen(WindowType::Toolbox, scene.bits());
     EXPECT_EQ(valueOf("choose " + folder.hostPath("a.png") +
                       "\nmenu File/Import...\nmenu Modify/Image Properties...\ntext #34"),
               "Internal");
+    EXPECT_TRUE(fileReadOnly());
+    play("press OK");
+
+    play("menu Edit/Select All\nkey Delete\nchoosecheck 208\nchoose " + folder.hostPath("a.png") +
+         "\nmenu File/Import...\nmenu Modify/Image Properties...");
+    EXPECT_EQ(valueOf("text #34"), "External");
+    EXPECT_FALSE(fileReadOnly());
     play("press Cancel\nendedit");
 }
 

@@ -99,8 +99,10 @@ private:
     void chooseColor(int item);
     void fillFileFields();
     void fillInformation();
-    /// The file field names the file anew: a path, or "=" and an expression. The media are read again
-    /// from it, linked or imported as they were.
+    /// Only the file of a picture that is shown from its file can be typed.
+    bool fileCanBeTyped() const;
+    /// The file field names the linked file anew: a path, or "=" and an expression. The media are read
+    /// again from it.
     void applyFileField();
     void importPicture();
     /// The first new picture detaches the media of the opening, which the snapshot keeps for a Cancel; a

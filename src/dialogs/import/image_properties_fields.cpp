@@ -49,11 +49,19 @@ void ImagePropertiesDialog::fillFileFields() {
     }
     dlgSetItemText(dialog(), kFileItem, text);
     dlgEnableItem(dialog(), kFileItem, ref && ref->link().exists());
+    dlgSetItemReadOnly(dialog(), kFileItem, !fileCanBeTyped());
     // "Library" is for a display that is linked from a library, whose pictures the library keeps.
     dlgSetItemText(dialog(), kStorageItem,
                    element && element->isLinked() ? "External"
                    : iconLinkIndex(image_.icon()) ? "Library"
                                                   : "Internal");
+}
+
+bool ImagePropertiesDialog::fileCanBeTyped() const {
+    // A picture kept in the piece, or in the library that the display is linked from, names only the
+    // file it came from.
+    const std::optional<MediaElement> element = image_.element();
+    return element && element->ref() && element->isLinked() && !iconLinkIndex(image_.icon());
 }
 
 void ImagePropertiesDialog::fillInformation() {
@@ -72,8 +80,8 @@ void ImagePropertiesDialog::fillInformation() {
 
 void ImagePropertiesDialog::applyFileField() {
     pendingEdit_ = false;
+    if (!fileCanBeTyped()) return;
     const std::optional<MediaElement> element = image_.element();
-    if (!element || !element->ref()) return;
     const std::string text(strTrim(dlgGetItemText(dialog(), kFileItem)));
     MediaLink link = element->ref()->link();
     const Error stored = !text.empty() && text.front() == kExpressionMark
@@ -83,11 +91,7 @@ void ImagePropertiesDialog::applyFileField() {
         alertShow(Alert::ImportError, fileErrorText(stored));
         return fillFileFields();
     }
-    if (!element->isLinked()) {
-        if (const std::optional<FileRef> file = link.file()) reload(*file, false);
-    } else {
-        static_cast<void>(image_.setElement(*element));
-    }
+    static_cast<void>(image_.setElement(*element));
     fillFileFields();
     fillInformation();
     fillLayout();
