@@ -7,6 +7,7 @@
 #include "graphics/picture/pig_records.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_tree.h"
+#include "storage/libraries/link_resolve.h"
 #include "storage/records/records.h"
 #include "sysfuncs/properties/icon_expressions.h"
 #include "sysfuncs/properties/property_access.h"
@@ -80,6 +81,13 @@ private:
 
     std::optional<DrawMode> mode_;
 };
+
+/// A linked icon shows its library icon's frames in that icon's mode, so a link changes both.
+void setMovieMode(IconId icon, MovieMode mode) {
+    iconSetInfo(icon, sel::kMovieMode, mode);
+    if (const IconId shown = libResolveIcon(icon); shown && shown != icon)
+        iconSetInfo(shown, sel::kMovieMode, mode);
+}
 
 bool restyleTexts(Bytes& picture, FileIndex file, Restyling change) {
     bool allRead = true;
@@ -173,12 +181,25 @@ IconPropAccess drawMode() {
                 if (code >= (iconType(icon) == IconType::Movie ? kMovieModes.size() : kDrawModes.size()))
                     return false;
                 switch (iconType(icon)) {
-                case IconType::Movie: iconSetInfo(icon, sel::kMovieMode, kMovieModes[code]); return true;
+                case IconType::Movie: setMovieMode(icon, kMovieModes[code]); return true;
                 case IconType::Sprite:
                     iconSetSetting(icon, sel::kSpriteDrawMode, raw(kDrawModes[code]));
                     return true;
                 default: return displayRestyle(icon, {.mode = kDrawModes[code]});
                 }
+            }};
+}
+
+IconPropAccess movieMode() {
+    return {[](IconId icon) {
+                const IconId shown = libResolveIcon(icon);
+                return Value(int32_t(raw(iconGetInfo(shown ? shown : icon, sel::kMovieMode))));
+            },
+            [](IconId icon, const IconPropValue& given) {
+                const int code = given.value.integer();
+                if (code < 0 || code > raw(MovieMode::Opaque)) return false;
+                setMovieMode(icon, MovieMode(code));
+                return true;
             }};
 }
 

@@ -68,6 +68,8 @@ IconPropAccess transitionDuration(TransitionSlot slot);
 IconPropAccess transitionSmoothness(TransitionSlot slot);
 IconPropAccess affectedArea();
 IconPropAccess drawMode();
+/// Of the icon whose frames a Movie icon shows.
+IconPropAccess movieMode();
 IconPropAccess entryTextMode();
 IconPropAccess antiAlias();
 

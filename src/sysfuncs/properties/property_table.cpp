@@ -213,7 +213,7 @@ std::span<const IconPropEntry> iconPropTable() {
           {response({Kind::HotSpot, Kind::Menu, Kind::Button, Kind::HotObject}), text(Tag::HotKey)},
           {ofType({Icon::Interaction}), text(Tag::HotKey)}}},
         {"kxMovieMode", "Movie display mode", Choice, Miscellaneous,
-         {{ofType({Icon::Movie}), setting(kMovieMode)}},
+         {{ofType({Icon::Movie}), movieMode()}},
          "0transparent|1matted|2inverse|3opaque"},
         {"kxMovieAudio", "Movie audio on", Flag, Miscellaneous, {{ofType({Icon::Movie}), flag(kMovieAudio)}}},
         {"kxMoviePalette", "Movie palette", Flag, Miscellaneous, {{ofType({Icon::Movie}), flag(kMoviePalette)}}},

@@ -101,6 +101,25 @@ TEST_F(FrameMovieIcon, ALinkedIconDrawsItsLibraryIconsFramesInThatIconsMode) {
     EXPECT_FALSE(shownMovie(linked)->layers.has(ScreenLayer::Top));
 }
 
+TEST_F(FrameMovieIcon, AScriptSetsTheModeAndReadsTheSizeOfTheMovieThatALinkedIconShows) {
+    addDisplay("Backdrop", {colorBox(Rect{0, 0, 200, 200}, kGreen)});
+    const LibraryIndex library = TestCourse::addLibraryAt(folder.ref("shared.c6l"));
+    const IconId shared = TestCourse::addTo(libraryRoot(fileKey(library)), IconType::Movie, "Walk");
+    const std::string first = test::writeBitmapSequence(folder.hostPath(), "walk", {});
+    ASSERT_EQ(movImportIntoIcon(shared, {.file = fileRefFromHost(first)}).result, MovieImportResult::Done);
+    iconSetInfo(shared, sel::kMovieMode, MovieMode::Transparent);
+    const IconId linked = TestCourse::addLinked(shared);
+    ASSERT_EQ(iconPropSetPoint(linked, PropertyTag::DisplayPosition, kMoviePlace), Error::None);
+    const std::string id = std::to_string(linked.bits());
+    play("eval SetIconProperty(" + id + ", #kxMovieMode, #opaque) ^ GetIconProperty(" + id +
+         ", #kxMovieMode)\nexpect 1#opaque\neval String(GetPostSize(" + id +
+         ", #display))\nexpect point(40, 30)");
+    EXPECT_EQ(iconGetInfo(shared, sel::kMovieMode), MovieMode::Opaque);
+    play("restart\nwait 250");
+    ASSERT_TRUE(shownMovie(linked));
+    EXPECT_NE(colorAt(kCorner), kGreen);
+}
+
 TEST_F(FrameMovieIcon, OnlyAnOpaqueMovieIsSentDirectToTheScreenByAScript) {
     const IconId movie = addMovie();
     iconSetInfo(movie, sel::kMovieMode, MovieMode::Transparent);
