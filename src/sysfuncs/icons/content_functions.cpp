@@ -195,7 +195,9 @@ void setDisplayText(IconId icon, int number, std::optional<std::string_view> tex
 
 }  // namespace
 
-Size sfMovieSize(IconId movie) {
+Size sfMovieSize(IconId icon) {
+    // A linked icon keeps no movie of its own.
+    const IconId movie = libResolveIcon(icon);
     const bool internal = iconPropHas(movie, PropertyTag::InternalMovie);
     ByteReader header(
         iconPropView(movie, internal ? PropertyTag::InternalMovie : PropertyTag::ExternalMovie));

@@ -6,6 +6,7 @@
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
+#include "storage/libraries/link_resolve.h"
 #include "sysfuncs/icons/icon_functions.h"
 #include "sysfuncs/target/target_functions.h"
 #include "sysfuncs/target/target_support.h"
@@ -67,11 +68,13 @@ Point displaySize(IconId icon) {
 
 Error setDisplaySize(IconId icon, Point size) {
     if (iconType(icon) == IconType::Sprite) return iconPropSetPoint(icon, PropertyTag::DisplaySize, size);
-    Bytes header = iconPropGet(icon, PropertyTag::ExternalMovie);
+    // The movie of a linked icon is its library icon's.
+    const IconId movie = libResolveIcon(icon);
+    Bytes header = iconPropGet(movie, PropertyTag::ExternalMovie);
     if (header.size() < kExternalMovieSizeOffset + kStoredSizeLength) return Error::WrongKind;
     std::ranges::copy(ByteWriter().i16(int16_t(size.x)).i16(int16_t(size.y)).view(),
                       header.begin() + kExternalMovieSizeOffset);
-    return iconPropSet(icon, PropertyTag::ExternalMovie, header);
+    return iconPropSet(movie, PropertyTag::ExternalMovie, header);
 }
 
 // ---- The functions
