@@ -45,6 +45,17 @@ protected:
         return icon;
     }
 
+    /// The movie of `addMovie` in a new library, without a rate.
+    IconId addLibraryMovie(MovieMode mode) {
+        const LibraryIndex library = TestCourse::addLibraryAt(folder.ref("shared.c6l"));
+        const IconId shared = TestCourse::addTo(libraryRoot(fileKey(library)), IconType::Movie, "Walk");
+        const std::string first = test::writeBitmapSequence(folder.hostPath(), "walk", {});
+        EXPECT_EQ(movImportIntoIcon(shared, {.file = fileRefFromHost(first)}).result,
+                  MovieImportResult::Done);
+        iconSetInfo(shared, sel::kMovieMode, mode);
+        return shared;
+    }
+
     static FrameMovieObject* shownMovie(IconId icon) {
         return dynamic_cast<FrameMovieObject*>(exFindObject(icon));
     }
@@ -85,11 +96,7 @@ TEST_F(FrameMovieIcon, ABitmapSequenceBecomesFramesOfTheCourseWithTheImportersRa
 
 TEST_F(FrameMovieIcon, ALinkedIconDrawsItsLibraryIconsFramesInThatIconsMode) {
     addDisplay("Backdrop", {colorBox(Rect{0, 0, 200, 200}, kGreen)});
-    const LibraryIndex library = TestCourse::addLibraryAt(folder.ref("shared.c6l"));
-    const IconId shared = TestCourse::addTo(libraryRoot(fileKey(library)), IconType::Movie, "Walk");
-    const std::string first = test::writeBitmapSequence(folder.hostPath(), "walk", {});
-    ASSERT_EQ(movImportIntoIcon(shared, {.file = fileRefFromHost(first)}).result, MovieImportResult::Done);
-    iconSetInfo(shared, sel::kMovieMode, MovieMode::Transparent);
+    const IconId shared = addLibraryMovie(MovieMode::Transparent);
     const IconId linked = TestCourse::addLinked(shared);
     iconSetInfo(linked, sel::kMovieMode, MovieMode::Opaque);
     iconSetInfo(linked, sel::kMovieDirectToScreen, true);
@@ -103,11 +110,7 @@ TEST_F(FrameMovieIcon, ALinkedIconDrawsItsLibraryIconsFramesInThatIconsMode) {
 
 TEST_F(FrameMovieIcon, AScriptSetsTheModeAndReadsTheSizeOfTheMovieThatALinkedIconShows) {
     addDisplay("Backdrop", {colorBox(Rect{0, 0, 200, 200}, kGreen)});
-    const LibraryIndex library = TestCourse::addLibraryAt(folder.ref("shared.c6l"));
-    const IconId shared = TestCourse::addTo(libraryRoot(fileKey(library)), IconType::Movie, "Walk");
-    const std::string first = test::writeBitmapSequence(folder.hostPath(), "walk", {});
-    ASSERT_EQ(movImportIntoIcon(shared, {.file = fileRefFromHost(first)}).result, MovieImportResult::Done);
-    iconSetInfo(shared, sel::kMovieMode, MovieMode::Transparent);
+    const IconId shared = addLibraryMovie(MovieMode::Transparent);
     const IconId linked = TestCourse::addLinked(shared);
     ASSERT_EQ(iconPropSetPoint(linked, PropertyTag::DisplayPosition, kMoviePlace), Error::None);
     const std::string id = std::to_string(linked.bits());
