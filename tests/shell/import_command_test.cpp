@@ -343,6 +343,33 @@ TEST_F(ImportCommand, TheDialogGrowsByTheListWhileItIsOpen) {
     EXPECT_EQ(widths[2], widths[0]);
 }
 
+/// The first row of the picture that has a pixel of the colour; -1 when none has.
+int firstRowWith(const Bitmap& picture, uint32_t rgb) {
+    for (int y = 0; y < picture.size().height; ++y)
+        for (int x = 0; x < picture.size().width; ++x)
+            if (picture.colorAt({x, y}).toHex() == rgb) return y;
+    return -1;
+}
+
+// Controls that do not show leave no room: where the dialog offers no movie options, the preview stands
+// higher.
+TEST_F(ImportCommand, ControlsThatDoNotShowLeaveNoRoom) {
+    constexpr uint32_t kRed = 0xFF0000;
+    play("picture " + folder.hostPath("red.png") + " 40 40 FF0000");
+    std::vector<int> tops;
+    steps = [&](FileChooser& chooser) {
+        if (!chooser.isChecked(kShowPreviewCheck)) chooser.click(kShowPreviewCheck);
+        chooser.setName(folder.hostPath("red.png"));
+        tops.push_back(firstRowWith(chooser.snapshot(), kRed));
+    };
+    play("menu File/Import...");
+    play("insert display Scene\nedit Scene\nmenu Insert/Image...\npress Import...\npress Cancel\nendedit");
+    ASSERT_EQ(tops.size(), 2u);
+    EXPECT_GT(tops[0], 0);
+    EXPECT_GT(tops[1], 0);
+    EXPECT_LT(tops[1], tops[0]);
+}
+
 // "Show Preview" is off in a program just started; turned on, it stays on for the next import.
 TEST_F(ImportCommand, ShowPreviewStartsOffAndStaysAsTheAuthorLeftIt) {
     std::vector<bool> shown;

@@ -1,5 +1,8 @@
 #include "platform/qt/chooser_extras.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -50,6 +53,7 @@ QWidget* ChooserWithExtras::createExtras(const LayoutNode& layout) {
         QWidget* widget = widgets_[item] = createWidget(spec);
         widget->setParent(panel_);
         widget->setGeometry(toQRect(spec.rect));
+        places_[item] = widget->geometry();
         widget->setEnabled(spec.enabled);
         widget->setVisible(spec.visible);
         setText(item, spec.text);
@@ -93,6 +97,7 @@ QWidget* ChooserWithExtras::createWidget(const ControlSpec& spec) {
 }
 
 void ChooserWithExtras::fitPanel() {
+    closeEmptyRows();
     QSize used(1, 1);
     for (const auto& [item, widget] : widgets_) {
         if (widget->isHidden()) continue;
@@ -101,6 +106,28 @@ void ChooserWithExtras::fitPanel() {
     const int widthBefore = panel_->width();
     panel_->setFixedSize(used);
     if (panel_->width() != widthBefore) panelWidened(panel_->width() - widthBefore);
+}
+
+void ChooserWithExtras::closeEmptyRows() {
+    // A row is the controls whose places overlap from top to bottom. One whose controls all hide gives up
+    // its room, with the space before the next row, so that those below move up.
+    std::vector<std::pair<QRect, int>> byTop;
+    for (const auto& [item, place] : places_) byTop.emplace_back(place, item);
+    std::ranges::sort(byTop, {}, [](const auto& entry) { return entry.first.top(); });
+    int lift = 0;
+    for (size_t first = 0; first < byTop.size();) {
+        size_t end = first;
+        int bottom = byTop[first].first.bottom();
+        bool shows = false;
+        for (; end < byTop.size() && byTop[end].first.top() <= bottom; ++end) {
+            bottom = std::max(bottom, byTop[end].first.bottom());
+            shows = shows || !widgets_.at(byTop[end].second)->isHidden();
+        }
+        for (size_t each = first; each < end; ++each)
+            widgets_.at(byTop[each].second)->move(byTop[each].first.topLeft() - QPoint(0, lift));
+        if (!shows && end < byTop.size()) lift += byTop[end].first.top() - byTop[first].first.top();
+        first = end;
+    }
 }
 
 void ChooserWithExtras::click(int item) {

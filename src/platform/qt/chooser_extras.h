@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <map>
 
 #include "platform/controls/file_chooser.h"
@@ -39,12 +40,15 @@ protected:
 private:
     QWidget* createWidget(const ControlSpec& spec);
     void fitPanel();
+    void closeEmptyRows();
 
     template <typename Widget>
     Widget* widgetOf(int item) const;
 
     QWidget* panel_ = nullptr;
     std::map<int, QWidget*> widgets_;
+    /// Where the layout put each control, before rows that hide gave up their room.
+    std::map<int, QRect> places_;
 };
 
 }  // namespace loom
