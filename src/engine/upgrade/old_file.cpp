@@ -7,6 +7,7 @@
 #include "core/text/string_table.h"
 #include "core/time/wait_cursor.h"
 #include "engine/upgrade/upgrade_step.h"
+#include "graphics/colors/course_colors.h"
 #include "graphics/glyphs/icon_glyphs.h"
 #include "lang/variables/reserved_names.h"
 #include "platform/system/file_system.h"
@@ -217,7 +218,8 @@ private:
             .i16(children.size() > 1)
             .i16(first ? raw(iconType(first)) : 0)
             .i32(first ? raw(mapIconPicture(first)) : 0);
-        writeAt(head, kModelColorOffset).u32(first ? uint32_t(raw(iconGetInfo(first, sel::kIconColor))) : 0);
+        // The colour itself, which palettes draw the model's picture in, as the clipboard writes it.
+        writeAt(head, kModelColorOffset).u32(first ? colorOfIcon(first).value : 0);
         (void)fg_put_item(tables, RecordType::ClipTables, kModelHeadItem, head);
     }
 

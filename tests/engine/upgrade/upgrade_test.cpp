@@ -8,6 +8,7 @@
 #include "core/files/file_ref_disk.h"
 #include "core/files/fs_file.h"
 #include "engine/upgrade/upgrade_table.h"
+#include "graphics/colors/course_colors.h"
 #include "graphics/glyphs/glyphs.h"
 #include "lang/code/compiled_code.h"
 #include "lang/code/source_text.h"
@@ -515,6 +516,7 @@ TEST_F(PreviousGeneration, AModelTakesTheSameRoad) {
     const IconId first = iconCreate(kWritingSlot, IconType::Decision, "Pick");
     iconLinkLast(first, topIcon(kWritingSlot));
     iconSetInfo(first, sel::kDecisionBranching, DecisionBranching::RandomToAnyPath);
+    iconSetInfo(first, sel::kIconColor, IconColor::Blue);
     const Result<RecordId> tables = fileEnsureRecord(kWritingSlot, HeaderWord::ClipboardTables);
     ASSERT_TRUE(tables);
     ASSERT_EQ(fg_put_item(*tables, RecordType::ClipTables, 2, head), Error::None);
@@ -529,6 +531,8 @@ TEST_F(PreviousGeneration, AModelTakesTheSameRoad) {
     EXPECT_EQ(description->name, "Old model");
     EXPECT_EQ(description->summary.firstType, IconType::Decision);
     EXPECT_EQ(description->summary.picture, raw(Glyph::DecisionRandom));
+    // In the colour that palettes draw it with, as a model saved today holds it.
+    EXPECT_EQ(description->summary.color, colorTableEntry(IconColor::Blue).value);
     ASSERT_TRUE(description->convertedTo);
     EXPECT_EQ(description->convertedTo->path, folder.ref("new.c6d").path);
     EXPECT_TRUE(modelsReadDescription(folder.ref("new.c6d")));
