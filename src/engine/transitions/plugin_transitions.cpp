@@ -148,15 +148,13 @@ void transStorePlugin(IconId icon, TransitionSlot slot, size_t index, std::optio
         (void)iconPropSet(icon, tags.settings, *settings);
 }
 
-bool transRunPlugin(size_t index, Dc dst, Dc src, const Rect& rect, IconId icon, TransitionSlot slot,
+bool transRunPlugin(size_t index, Dc dst, Dc src, const Rect& rect, ByteView settings,
                     const TransitionParams& params) {
     if (index >= plugins.entries.size()) return false;
     KovPtr<KovAsset> asset;
     if (kovRegCreateInstance(plugins.entries[index].registration, &IID_KovAsset, asset.out()) != KOV_OK)
         return false;
-    if (icon &&
-        kovLoadAssetProperties(asset.get(), iconPropView(icon, transSlotTags(slot).settings)) != KOV_OK)
-        return false;
+    if (!settings.empty() && kovLoadAssetProperties(asset.get(), settings) != KOV_OK) return false;
     KovPtr<KovUnknown> actor;
     if (kovCallPlugin([&] {
             return asset->NewSpriteInstance(asset.get(), reinterpret_cast<KovUnknown**>(actor.out()));

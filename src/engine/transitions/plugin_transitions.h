@@ -45,9 +45,9 @@ TransitionDefaults transPluginDefaults(size_t index);
 /// that a fresh instance of it writes, and one that named it already keeps its own.
 void transStorePlugin(IconId icon, TransitionSlot slot, size_t index, std::optional<Bytes> settings = {});
 
-/// Runs one over `rect` of the window from `src`, with the settings the icon's slot keeps, and ends on
+/// Runs one over `rect` of the window from `src`, with its saved `settings` (none when empty), and ends on
 /// exactly the new picture; Esc ends it early. False when it could not run.
-bool transRunPlugin(size_t index, Dc dst, Dc src, const Rect& rect, IconId icon, TransitionSlot slot,
+bool transRunPlugin(size_t index, Dc dst, Dc src, const Rect& rect, ByteView settings,
                     const TransitionParams& params);
 
 }  // namespace loom

@@ -5,6 +5,7 @@
 #include "engine/transitions/transition_registry.h"
 #include "engine/transitions/transition_timer.h"
 #include "platform/drawing/blit.h"
+#include "storage/icons/icon_properties.h"
 
 namespace loom {
 namespace {
@@ -59,21 +60,28 @@ bool transRunEffect(Dc dst, Dc src, const Rect& rect, Transition id, const Trans
 bool transRun(Dc dst, Dc src, const Rect& area, const Rect& whole, Transition id, IconId icon,
               TransitionSlot slot) {
     TransitionParams params;
+    std::optional<size_t> plugin;
+    ByteView settings;
+    // That of a file that has been left for this one is carried, since its icon has gone with it.
+    const std::optional<CarriedTransition> carried = icon ? std::nullopt : transTakeCarried();
     if (icon) {
         params = transIconParams(icon, slot);
-        if (transIsPlugIn(id)) {
-            const std::optional<size_t> plugin = transPluginOf(icon, slot);
-            const Rect rect = params.wholeWindow ? whole : area;
-            if (plugin && transRunPlugin(*plugin, dst, src, rect, icon, slot, params)) return true;
-            id = Transition::None;
-        }
-    } else if (const std::optional<CarriedTransition> carried = transTakeCarried()) {
+        plugin = transPluginOf(icon, slot);
+        settings = iconPropView(icon, transSlotTags(slot).settings);
+    } else if (carried) {
         params = carried->params;
-        if (transIsPlugIn(id)) transLookupOrAdd(carried->plugInName);
+        plugin = transPluginIndex(carried->registryName);
+        settings = carried->settings;
+        if (transIsPlugIn(id) && !plugin) transLookupOrAdd(carried->plugInName);
     } else {
         id = Transition::None;
     }
-    return transRunEffect(dst, src, params.wholeWindow ? whole : area, id, params);
+    const Rect rect = params.wholeWindow ? whole : area;
+    if (transIsPlugIn(id)) {
+        if (plugin && transRunPlugin(*plugin, dst, src, rect, settings, params)) return true;
+        id = Transition::None;
+    }
+    return transRunEffect(dst, src, rect, id, params);
 }
 
 }  // namespace loom

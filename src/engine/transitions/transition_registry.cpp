@@ -48,7 +48,9 @@ std::optional<size_t> transPluginOf(IconId icon, TransitionSlot slot) {
 }
 
 void transCarryFrom(IconId topIcon) {
-    registry.carried = {transIconParams(topIcon), plugInNameOf(topIcon, TransitionSlot::Main)};
+    const TransitionTags tags = transSlotTags(TransitionSlot::Main);
+    registry.carried = {transIconParams(topIcon), plugInNameOf(topIcon, TransitionSlot::Main),
+                        iconPropGetString(topIcon, tags.registryName), iconPropGet(topIcon, tags.settings)};
     registry.carried->params.wholeWindow = true;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/transitions/transition_settings.h"
+#include "platform/base/bytes.h"
 
 namespace loom {
 
@@ -28,7 +29,9 @@ void transCarryFrom(IconId topIcon);
 
 struct CarriedTransition {
     TransitionParams params;
-    std::string plugInName;
+    std::string plugInName;  ///< As the author knows it.
+    std::string registryName;
+    Bytes settings;  ///< The plug-in's own.
 };
 
 std::optional<CarriedTransition> transTakeCarried();

@@ -3,6 +3,7 @@
 #include "engine/executors/display_icon.h"
 #include "engine/objects/object_erasing.h"
 #include "engine/presentation/screen_update.h"
+#include "engine/transitions/transition_registry.h"
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
 #include "platform/windows/message_queue.h"
@@ -87,6 +88,32 @@ TEST_F(PluginTransitions, TheIconsSettingsReachThePlugin) {
     exDisplayIcon(icon);
     exUpdateScreen();
     EXPECT_EQ(wipe().bands, 16);
+}
+
+TEST_F(PluginTransitions, AReturnTransitionCarriedFromAFileThatHasGoneRunsWithItsSettings) {
+    ASSERT_TRUE(wipe_);
+    AlertRecorder alerts;
+    const IconId icon = addDisplay("Box", {colorBox({40, 30, 341, 229}, kRed)});
+    const Bitmap complete = shownWithoutTransition(icon);
+    usePlugin(topIcon(kCourseFile), "ProbeWipe");
+    const int32_t bands = 16;
+    (void)iconPropSet(topIcon(kCourseFile), transSlotTags(TransitionSlot::Main).settings,
+                      ByteView(reinterpret_cast<const uint8_t*>(&bands), sizeof bands));
+
+    transCarryFrom(topIcon(kCourseFile));
+    (void)iconPropDelete(topIcon(kCourseFile), transSlotTags(TransitionSlot::Main).settings);
+
+    // As the file that is returned to shows again.
+    wipe() = {};
+    exDisplayIcon(icon);
+    exDropTransition();
+    exSetPendingTransition(Transition::PlugIn);
+    exInvalidateAll();
+    exUpdateScreen();
+    EXPECT_EQ(wipe().began, 1);
+    EXPECT_EQ(wipe().bands, 16);
+    EXPECT_TRUE(samePixels(shown(), complete));
+    EXPECT_TRUE(alerts.take().empty());
 }
 
 TEST_F(PluginTransitions, AMissingPluginIsAnnouncedOnceAndShownAsACopy) {
