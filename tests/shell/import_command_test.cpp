@@ -6,6 +6,7 @@
 
 #include "components/media/media_element.h"
 #include "core/time/wait_cursor.h"
+#include "dialogs/import/import_dialog.h"
 #include "drive/flowline_builder.h"
 #include "engine/sound/sound_import.h"
 #include "engine/sound/sound_source.h"
@@ -427,6 +428,24 @@ TEST_F(ImportCommand, AddAllTakesTheFilesOfTheChosenType) {
     std::filesystem::create_symlink(folder.hostPath("c.jpg"), folder.hostPath("pointer.lnk"));
     std::filesystem::create_symlink(folder.hostPath("gone.png"), folder.hostPath("nowhere.lnk"));
     EXPECT_EQ(valueOf("answer Continue\nmenu File/Import...\noutline"), "a.png, b.bmp, c.jpg, c.jpg");
+}
+
+// "All files" lists every file of the folder, and Add All takes them all; those that nothing reads are
+// refused as they come in.
+TEST_F(ImportCommand, AddAllWithAllFilesTakesEveryFile) {
+    const std::string filter = impDialogFilter(kImportAllKinds);
+    ASSERT_TRUE(filter.ends_with("All files|*.*|")) << filter;
+    const int lastType = int(std::ranges::count(filter, '|')) / 2 - 1;
+    steps = [this, lastType](FileChooser& chooser) {
+        chooser.click(kOpenListButton);
+        chooser.setFileType(lastType);
+        chooser.setName(folder.hostPath("a.png"));
+        chooser.click(kAddAllButton);
+        chooser.accept();
+    };
+    const std::string played = play("answer Continue\nanswer Continue\nmenu File/Import...");
+    EXPECT_NE(played.find("alert Unable to import"), played.rfind("alert Unable to import")) << played;
+    EXPECT_EQ(valueOf("outline"), "a.png, b.bmp, c.jpg");
 }
 
 }  // namespace
