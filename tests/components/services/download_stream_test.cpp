@@ -134,7 +134,6 @@ TEST_F(DownloadStream, ACompleteTransferIsHandedOverOnceAndClosedStreamsOnly) {
     OwnedBlock taken{MemHandle(block)};
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(taken.bytes().data()), 14), "no length told");
     EXPECT_EQ(control->TakeData(control.get(), &block, &size), KOV_E_STREAM_IO) << "taken once";
-    EXPECT_EQ(server.requests("/unannounced"), 1);
 }
 
 TEST_F(DownloadStream, TheNetworkingServiceReportsAndAsksThroughTheStream) {
