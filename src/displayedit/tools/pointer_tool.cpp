@@ -1,5 +1,6 @@
 // Selecting, moving and resizing. A drag shows outlines, and the objects catch up whenever the mouse rests;
 // after a press that was held still, the objects themselves follow.
+#include "core/text/string_table.h"
 #include "displayedit/commands/edit_commands.h"
 #include "displayedit/session/session.h"
 #include "displayedit/tools/object_drag.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr uint32_t kHoldInterval = 1000;
 constexpr uint32_t kRestInterval = 1500;
+constexpr int kOpeningOleObjectText = 8135;
 
 bool isEdited(const DisplayObject& object) { return tbEditedList().indexOf(object.id()).has_value(); }
 
@@ -45,6 +47,12 @@ bool openObject(const DisplayObject& object) {
     if (keyModifiers().hasAny(KeyModifier::Alt | KeyModifier::Control)) {
         const IconId icon = dispEditCurrentIcon();
         windOpen(windTypeForIconProps(icon), icon.bits());
+        return true;
+    }
+    if (isOleObject(object)) {
+        // Its own program would open it; there is none here.
+        if (tbIsEditingLinkedIcon()) return false;
+        tellNotAvailable(strLoadText(kOpeningOleObjectText));
         return true;
     }
     const bool isImage = dynamic_cast<const KeptObject*>(&object);

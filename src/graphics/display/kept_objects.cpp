@@ -100,4 +100,9 @@ Error EmbeddedObject::encode(PictureEncoding& encoding) {
     return Error::None;
 }
 
+bool isOleObject(const DisplayObject& object) {
+    const auto* embedded = dynamic_cast<const EmbeddedObject*>(&object);
+    return embedded && embedded->embedded().kind == PigOpcode::Ole;
+}
+
 }  // namespace loom

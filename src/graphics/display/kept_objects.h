@@ -61,4 +61,7 @@ private:
     IconId icon_;
 };
 
+/// Whether the object was embedded from another program by an older version; this one keeps it as it is.
+bool isOleObject(const DisplayObject& object);
+
 }  // namespace loom

@@ -51,6 +51,7 @@ struct EditorState {
     bool hasObjects = false;
     bool hasSelection = false;
     bool imageSelected = false;  ///< And nothing else.
+    int oleObjectsSelected = 0;
     bool canUndo = false;
     bool canPaste = false;
     bool canGroup = false;

@@ -8,6 +8,7 @@
 #include "displayedit/commands/edit_commands.h"
 #include "displayedit/commands/grid.h"
 #include "displayedit/objects/attributes.h"
+#include "displayedit/objects/edited_image.h"
 #include "displayedit/objects/edited_list.h"
 #include "displayedit/objects/editor_undo.h"
 #include "displayedit/session/session.h"
@@ -29,6 +30,13 @@ bool isSnapping(Now now) { return canSnap(now) && now.editor.snapping; }
 
 bool canInsertImage(Now now) { return now.editing() && !now.modal; }
 bool imageIsSelected(Now now) { return now.inPresentation() && now.editor.imageSelected; }
+// There is no OLE here: what needs it is offered where it would be, and says that it is not available.
+bool canInsertOleObject(Now now) { return canInsertImage(now) && now.editor.editable; }
+bool oneOleObjectIsSelected(Now now) { return !now.modal && now.editor.oleObjectsSelected == 1; }
+bool canConvertOleObject(Now now) { return oneOleObjectIsSelected(now) && now.editor.editable; }
+bool canMakeOleObjectsStatic(Now now) {
+    return !now.modal && now.editor.editable && now.editor.oleObjectsSelected > 0;
+}
 bool canAlign(Now now) { return now.editing() ? now.editor.editable : now.inPresentation(); }
 bool canArrange(Now now) { return now.editor.canArrange && now.editor.editable; }
 bool canUsePalettes(Now now) { return now.editor.editable && !now.modal; }
@@ -86,9 +94,9 @@ TextStyleState textStateOf(const KnownAttributes& now) {
             .antiAliased = now.known.has(Attribute::Smoothing) && now.text.smooth};
 }
 
-bool onlyAnImageIsSelected() {
-    const ObjectRefs selected = tbSelectedEdited();
-    return selected.size() == 1 && std::dynamic_pointer_cast<KeptObject>(selected.front());
+int selectedOleObjects() {
+    return int(std::ranges::count_if(tbSelectedEdited(),
+                                     [](const DisplayObjectPtr& object) { return isOleObject(*object); }));
 }
 
 }  // namespace
@@ -102,7 +110,8 @@ EditorState readEditorState() {
             .textInEdit = tbHasEditText(),
             .hasObjects = objects.hasObjects,
             .hasSelection = objects.hasSelection,
-            .imageSelected = onlyAnImageIsSelected(),
+            .imageSelected = EditedImage::selected().has_value(),
+            .oleObjectsSelected = selectedOleObjects(),
             .canUndo = tbCanUndo(),
             .canPaste = objects.canPaste,
             .canGroup = objects.severalSelected,
@@ -139,7 +148,10 @@ CommandTable editorCommands() {
         {SnapToGrid, canSnap, toggleSnap, isSnapping},
         {InsertImage, canInsertImage, insertImageCommand},
         {ImageProperties, imageIsSelected, [](const CommandCall&) { imagePropertiesOpen(); }},
-        {{InsertOleObject, OleMakeStatic}, never, notAvailable},
+        {InsertOleObject, canInsertOleObject, notAvailable},
+        {OleAttributes, oneOleObjectIsSelected, notAvailable},
+        {OleConvert, canConvertOleObject, notAvailable},
+        {OleMakeStatic, canMakeOleObjectsStatic, notAvailable},
         {BringToFront, canArrange, tbBringToFront},
         {SendToBack, canArrange, tbSendToBack},
 
