@@ -55,6 +55,13 @@ std::vector<std::pair<uint16_t, Bytes>> storedButtons(FileIndex file) {
     return buttons;
 }
 
+/// A sound's first chunk is its descriptor, unless its type says otherwise: directories of the versions
+/// before records had types tell none.
+bool isSoundDescriptor(RecordId first) {
+    const RecordType type = rmRecordType(first);
+    return type == RecordType::SoundDescriptor || type == RecordType::Unknown;
+}
+
 uint16_t soundRecordOf(ByteView record) {
     return record.size() >= kSoundRecordOffset + 2 ? readAt(record, kSoundRecordOffset).u16() : 0;
 }
@@ -130,7 +137,7 @@ Error buttonUpgradeSoundDescriptors(FileIndex file) {
         Result<ChunkList> list = chunkListFromBytes(file, fg_get_item(group, item));
         if (!list || chunkListCount(*list) == 0) continue;
         const RecordId first = chunkRecordId(*list, 1);
-        if (rmRecordType(first) != RecordType::SoundDescriptor) continue;
+        if (!isSoundDescriptor(first)) continue;
         const Result<Bytes> old = rmCopyRecord(first);
         if (!old) continue;
         const Bytes upgraded = upgradeSoundDescriptor(soundHeaderUpgrade(*old));
@@ -265,8 +272,7 @@ std::vector<ButtonRecordRole> buttonUpgradeRecordRoles(FileIndex file) {
             if (!buttonSoundItemIsData(item)) return true;
             if (const Result<ChunkList> list = chunkListFromBytes(file, data)) {
                 for (size_t chunk = 1; chunk <= chunkListCount(*list); ++chunk) {
-                    const bool descriptor =
-                        chunk == 1 && rmRecordType(chunkRecordId(*list, 1)) == RecordType::SoundDescriptor;
+                    const bool descriptor = chunk == 1 && isSoundDescriptor(chunkRecordId(*list, 1));
                     roles.push_back({chunkRecordId(*list, chunk),
                                      descriptor ? RecordType::SoundDescriptor : RecordType::SoundData});
                 }

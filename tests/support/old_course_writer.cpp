@@ -22,6 +22,7 @@
 #include "storage/icons/icon_tree.h"
 #include "storage/icons/selectors.h"
 #include "storage/libraries/link_names.h"
+#include "storage/records/record_files.h"
 #include "storage/records/records.h"
 #include "storage/references/reference_update.h"
 #include "storage/slots/file_slot.h"
@@ -36,6 +37,7 @@ namespace {
 constexpr int kOwnLinkNames = 10;
 constexpr int kRootSettingsInHeader = 11;
 constexpr int kFunctionTablesChecked = 15;
+constexpr int kTypedRecords = 16;
 constexpr int kPathExpressions = 19;
 constexpr int kOneScreenCode = 20;
 constexpr int kPositioningNoChange = 22;
@@ -195,6 +197,15 @@ void writeMedia(FileIndex slot, int version) {
     }
 }
 
+/// Directories of versions before records had types tell none.
+void forgetRecordTypes(FileIndex slot, const FileRef& file) {
+    require(rmOpenFile(file, slot, RmOpen::Writable, FileSignature::Course), "Opening the course");
+    for (RecordId id : rmRecordIds(slot))
+        require(rmSetRecordType(id, RecordType::Unknown), "Typing a record");
+    require(rmCommitFile(slot, Compaction::WholeFile), "Saving the course");
+    require(rmCloseFile(slot), "Closing the course");
+}
+
 }  // namespace
 
 void writeOldCourse(FileIndex slot, const FileRef& file, int version,
@@ -229,6 +240,7 @@ void writeOldCourse(FileIndex slot, const FileRef& file, int version,
     fileSetVersion(slot, version);
     require(fileSlotSave(slot), "Saving the course");
     require(fileSlotClose(slot), "Closing the course");
+    if (version < kTypedRecords) forgetRecordTypes(slot, file);
 }
 
 void writeOldMediaPath(IconId icon, std::string_view path, int version) {
