@@ -50,6 +50,18 @@ void IconHeader::setListHead(ChildList list, uint16_t child) {
     if (isFrameworkList(type, list)) writeAt(typeExtension, listHeadOffset(list)).u16(child);
 }
 
+IconTreeFields IconTreeFields::of(const IconHeader& header, uint16_t iconNumber) {
+    // The link number takes the first two bytes of the settings of each type that can be linked.
+    const bool linkable = iconTypeIsLinkable(header.type) && typeExtensionSize(header.type, iconNumber) >= 2;
+    return {.titleOffset = header.titleOffset,
+            .parent = header.parent,
+            .nextSibling = header.nextSibling,
+            .firstChild = header.firstChild,
+            .linkIndex = linkable ? readAt(header.typeExtension, 0).u16() : uint16_t(0),
+            .type = header.type,
+            .attachKind = header.attachKind};
+}
+
 Bytes storeIconHeader(const IconHeader& header, uint16_t iconNumber) {
     const uint32_t first =
         uint32_t(header.type) << kTypeShift | (raw(header.attachKind) & kNibble) << kAttachKindShift |
@@ -92,18 +104,22 @@ const IconHeader& iconHeader(IconId icon) {
     return block ? block->header(icon.number()) : kFree;
 }
 
+const IconTreeFields& iconTreeFields(IconId icon) {
+    static constexpr IconTreeFields kFree;
+    const IconBlock* block = blockOfIcon(icon);
+    return block ? block->treeFields(icon.number()) : kFree;
+}
+
 bool iconWriteHeader(IconId icon, const IconHeader& header) {
     IconBlock* block = blockOfIcon(icon);
-    IconHeader* stored = block ? block->editHeader(icon.number()) : nullptr;
-    if (!stored) return false;
-
-    // Bytes beyond the extensions are not saved, so they must not linger in memory either.
-    *stored = header;
-    std::fill(stored->attachExtension.begin() + attachExtensionSize(header.attachKind),
-              stored->attachExtension.end(), 0);
-    std::fill(stored->typeExtension.begin() + typeExtensionSize(header.type, icon.number()),
-              stored->typeExtension.end(), 0);
-    return true;
+    return block && block->editHeader(icon.number(), [&](IconHeader& stored) {
+        // Bytes beyond the extensions are not saved, so they must not linger in memory either.
+        stored = header;
+        std::fill(stored.attachExtension.begin() + attachExtensionSize(header.attachKind),
+                  stored.attachExtension.end(), 0);
+        std::fill(stored.typeExtension.begin() + typeExtensionSize(header.type, icon.number()),
+                  stored.typeExtension.end(), 0);
+    });
 }
 
 IconHeaderImage iconHeaderToMemory(IconId icon) {

@@ -38,12 +38,30 @@ struct IconHeader {
     friend bool operator==(const IconHeader&, const IconHeader&) = default;
 };
 
+/// What walks and searches read of a header, kept apart from the rest so that a pass through many icons
+/// touches few cache lines. It always holds what the whole header holds.
+struct IconTreeFields {
+    uint32_t titleOffset = 0;
+    uint16_t parent = 0;
+    uint16_t nextSibling = 0;
+    uint16_t firstChild = 0;
+    uint16_t linkIndex = 0;  ///< Of a type that can be linked to a library; 0 for the others.
+    IconType type = IconType::Free;
+    AttachKind attachKind = AttachKind::None;
+
+    static IconTreeFields of(const IconHeader& header, uint16_t iconNumber);
+
+    friend bool operator==(const IconTreeFields&, const IconTreeFields&) = default;
+};
+
 /// The stored form, without padding. Reading needs the first 10 bytes; missing settings read as 0.
 Bytes storeIconHeader(const IconHeader& header, uint16_t iconNumber);
 std::optional<IconHeader> readIconHeader(ByteView bytes, uint16_t iconNumber);
 
 /// All zero for an id that names no icon. The reference lasts while the file is open.
 const IconHeader& iconHeader(IconId icon);
+/// The same for the fields that walks read.
+const IconTreeFields& iconTreeFields(IconId icon);
 
 /// Replaces the whole header, links and title offset included. False when the file has no such number.
 bool iconWriteHeader(IconId icon, const IconHeader& header);

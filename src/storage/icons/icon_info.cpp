@@ -125,9 +125,7 @@ void iconDeleteContentRecord(IconId icon) {
     iconSetInfo(icon, sel::kContentRecordNumber, 0);
 }
 
-uint16_t iconLinkIndex(IconId icon) {
-    return iconTypeIsLinkable(iconType(icon)) ? iconGetInfo(icon, sel::kLinkNumber) : 0;
-}
+uint16_t iconLinkIndex(IconId icon) { return iconTreeFields(icon).linkIndex; }
 
 void iconSetLinkIndex(IconId icon, uint16_t link) {
     if (iconTypeIsLinkable(iconType(icon))) iconSetInfo(icon, sel::kLinkNumber, link);

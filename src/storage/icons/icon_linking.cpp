@@ -8,11 +8,11 @@ namespace loom {
 namespace {
 
 void setParent(IconId icon, IconId parent) {
-    if (IconHeader* header = editIconHeader(icon)) header->parent = parent.number();
+    editIconHeader(icon, [parent](IconHeader& header) { header.parent = parent.number(); });
 }
 
 void setNext(IconId icon, IconId next) {
-    if (IconHeader* header = editIconHeader(icon)) header->nextSibling = next.number();
+    editIconHeader(icon, [next](IconHeader& header) { header.nextSibling = next.number(); });
 }
 
 bool canLink(IconId icon, IconId target) {
@@ -36,7 +36,7 @@ void clearPlace(IconId icon) {
 }  // namespace
 
 void iconSetListHead(IconId parent, IconId child, ChildList list) {
-    if (IconHeader* header = editIconHeader(parent)) header->setListHead(list, child.number());
+    editIconHeader(parent, [&](IconHeader& header) { header.setListHead(list, child.number()); });
 }
 
 void iconLinkAfter(IconId icon, IconId sibling) {

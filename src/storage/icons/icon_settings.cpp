@@ -110,8 +110,12 @@ void setComputed(IconId icon, unsigned attribute, uint16_t value) {
     }
     switch (attribute) {
     case sel::kAttachKind.code: iconSetAttachKind(icon, AttachKind(value & 0xF)); break;
-    case sel::kHasCalculation.code: editIconHeader(icon)->hasCalculation = value & 1; break;
-    case sel::kPreventErase.code: editIconHeader(icon)->preventErase = value & 1; break;
+    case sel::kHasCalculation.code:
+        editIconHeader(icon, [value](IconHeader& header) { header.hasCalculation = value & 1; });
+        break;
+    case sel::kPreventErase.code:
+        editIconHeader(icon, [value](IconHeader& header) { header.preventErase = value & 1; });
+        break;
     case sel::kLinkedMark.code: {
         const uint32_t others = slot.iconWords.get(icon.number()) & ~kLinkedMarkBit;
         slot.iconWords.set(icon.number(), others | (value ? kLinkedMarkBit : 0));
@@ -133,7 +137,8 @@ void setBits(IconId icon, IconSelector selector, uint16_t value) {
     const ByteView byte = extensionBytes(iconHeader(icon), icon, selector, 1);
     if (byte.empty()) return;
     const uint8_t changed = selector.writtenInto(byte[0], value);
-    if (changed != byte[0]) extensionBytes(*editIconHeader(icon), icon, selector, 1)[0] = changed;
+    if (changed == byte[0]) return;
+    editIconHeader(icon, [&](IconHeader& header) { extensionBytes(header, icon, selector, 1)[0] = changed; });
 }
 
 uint16_t getBytes(IconId icon, IconSelector selector) {
@@ -181,8 +186,9 @@ ByteView iconReadExtension(IconId icon, IconSelector selector) {
 
 bool iconWriteExtension(IconId icon, IconSelector selector, ByteView bytes) {
     if (bytes.empty() || iconReadExtension(icon, selector).size() != bytes.size()) return false;
-    std::ranges::copy(bytes, extensionBytes(*editIconHeader(icon), icon, selector, bytes.size()).begin());
-    return true;
+    return editIconHeader(icon, [&](IconHeader& header) {
+        std::ranges::copy(bytes, extensionBytes(header, icon, selector, bytes.size()).begin());
+    });
 }
 
 }  // namespace loom

@@ -15,8 +15,10 @@ namespace loom {
 namespace {
 
 constexpr NameOffsets kTitleOffsets{
-    [](IconId icon) { return iconHeader(icon).titleOffset; },
-    [](IconId icon, uint32_t offset) { editIconHeader(icon)->titleOffset = offset; },
+    [](IconId icon) { return iconTreeFields(icon).titleOffset; },
+    [](IconId icon, uint32_t offset) {
+        editIconHeader(icon, [offset](IconHeader& header) { header.titleOffset = offset; });
+    },
     kMaxTitleOffset,
 };
 
@@ -35,7 +37,7 @@ uint16_t hashEntryOf(IconId icon) {
 }  // namespace
 
 std::string iconStoredTitle(IconId icon) {
-    const uint32_t offset = iconHeader(icon).titleOffset;
+    const uint32_t offset = iconTreeFields(icon).titleOffset;
     if (offset == 0) return {};
     std::string title(slotState(icon.file())->titles.get(offset));
     if (iconInTitleList(icon, TitleList::Foreign)) {
@@ -45,7 +47,7 @@ std::string iconStoredTitle(IconId icon) {
 }
 
 bool iconHasGeneratedTitle(IconId icon) {
-    return iconType(icon) == IconType::Navigate && iconHeader(icon).titleOffset == 0 &&
+    return iconType(icon) == IconType::Navigate && iconTreeFields(icon).titleOffset == 0 &&
            !iconGetInfo(icon, sel::kNavHasOwnTitle);
 }
 

@@ -19,19 +19,23 @@ bool hasBranches(IconId icon) {
 }  // namespace
 
 bool iconIsValid(IconId icon) { return iconType(icon) != IconType::Free; }
-IconType iconType(IconId icon) { return iconHeader(icon).type; }
-AttachKind iconAttachKind(IconId icon) { return iconHeader(icon).attachKind; }
+IconType iconType(IconId icon) { return iconTreeFields(icon).type; }
+AttachKind iconAttachKind(IconId icon) { return iconTreeFields(icon).attachKind; }
 
 int iconCount(FileIndex file) {
     return std::ranges::count_if(iconsOfFile(file),
                                  [](IconId icon) { return icon.number() >= kFirstIconNumber; });
 }
 
-IconId iconParent(IconId icon) { return icon.withNumber(iconHeader(icon).parent); }
-IconId iconNextSibling(IconId icon) { return icon.withNumber(iconHeader(icon).nextSibling); }
+IconId iconParent(IconId icon) { return icon.withNumber(iconTreeFields(icon).parent); }
+IconId iconNextSibling(IconId icon) { return icon.withNumber(iconTreeFields(icon).nextSibling); }
 
 IconId iconFirstChild(IconId parent, ChildList list) {
-    return parent.withNumber(iconHeader(parent).listHead(list));
+    // Only a Framework has lists beside the main one, and they lie in its settings.
+    const IconTreeFields& fields = iconTreeFields(parent);
+    if (list == ChildList::Main) return parent.withNumber(fields.firstChild);
+    return fields.type == IconType::Framework ? parent.withNumber(iconHeader(parent).listHead(list))
+                                              : IconId();
 }
 
 IconId iconPrevSibling(IconId icon) {

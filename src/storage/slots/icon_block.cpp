@@ -54,11 +54,12 @@ bool IconBlock::readHeaders() {
     if (!stored || !blockIsSoundU16(*stored, kIconsPerBlock)) return false;
     for (int i = 0; i < kIconsPerBlock; ++i) {
         headers_[i] = readIconHeader(blockU16Entry(*stored, i), firstNumber_ + i).value_or(IconHeader{});
+        treeFields_[i] = IconTreeFields::of(headers_[i], uint16_t(firstNumber_ + i));
     }
     return true;
 }
 
-IconHeader* IconBlock::editHeader(int number) {
+IconHeader* IconBlock::startEdit(int number) {
     if (!readable_) return nullptr;
     storageNoteEdit();
     headersChanged_ = true;

@@ -3,6 +3,7 @@
 // The headers and property lists of 256 consecutive icon numbers, and their two records.
 
 #include <array>
+#include <concepts>
 #include <memory>
 
 #include "core/containers/tag_list.h"
@@ -20,8 +21,16 @@ public:
 
     bool readable() const { return readable_; }
     const IconHeader& header(int number) const { return headers_[number % kIconsPerBlock]; }
-    /// Null in a block that is not readable.
-    IconHeader* editHeader(int number);
+    const IconTreeFields& treeFields(int number) const { return treeFields_[number % kIconsPerBlock]; }
+    /// Changes the header through `edit`. False, and nothing changes, in a block that is not readable.
+    template <std::invocable<IconHeader&> Edit>
+    bool editHeader(int number, Edit&& edit) {
+        IconHeader* header = startEdit(number);
+        if (!header) return false;
+        edit(*header);
+        treeFields_[number % kIconsPerBlock] = IconTreeFields::of(*header, uint16_t(number));
+        return true;
+    }
 
     /// The property record is read on first use. While that fails every list is empty and none can be set.
     const TagList& properties(int number);
@@ -35,6 +44,8 @@ public:
 private:
     IconBlock(FileIndex file, int firstNumber) : file_(file), firstNumber_(firstNumber) {}
 
+    /// Null in a block that is not readable.
+    IconHeader* startEdit(int number);
     RecordId record(IconBlockPart part) const;
     bool readHeaders();
     Bytes storedHeaders() const;
@@ -43,6 +54,8 @@ private:
     FileIndex file_;
     int firstNumber_;
     std::array<IconHeader, kIconsPerBlock> headers_;
+    /// Of each header, and changed only with it.
+    std::array<IconTreeFields, kIconsPerBlock> treeFields_;
     std::array<TagList, kIconsPerBlock> properties_;
     bool readable_ = false;
     std::optional<Error> propertiesLoad_;  ///< How reading them went; nothing before the first use.

@@ -58,12 +58,6 @@ IconBlock* blockOfIcon(IconId icon) {
     return slot->blocks[icon.number() / kIconsPerBlock].get();
 }
 
-IconHeader* editIconHeader(IconId icon) {
-    IconBlock* block = blockOfIcon(icon);
-    if (!block || block->header(icon.number()).type == IconType::Free) return nullptr;
-    return block->editHeader(icon.number());
-}
-
 bool fileSlotIsOpen(FileIndex file) { return slotState(file) != nullptr; }
 
 bool fileIsModified(FileIndex file) { return flagOf(file, &SlotState::modified); }

@@ -3,6 +3,7 @@
 // What a slot holds in memory. Only the icon model itself includes this.
 
 #include <array>
+#include <concepts>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -60,8 +61,13 @@ void dropSlotState(FileIndex file);
 
 /// Null unless the icon's file has room for its number.
 IconBlock* blockOfIcon(IconId icon);
-/// The header of an icon in use, to be changed; otherwise null.
-IconHeader* editIconHeader(IconId icon);
+/// Changes the header of an icon in use through `edit`; false for any other.
+template <std::invocable<IconHeader&> Edit>
+bool editIconHeader(IconId icon, Edit&& edit) {
+    IconBlock* block = blockOfIcon(icon);
+    if (!block || block->header(icon.number()).type == IconType::Free) return false;
+    return block->editHeader(icon.number(), edit);
+}
 
 /// The title that the pool holds for an icon, in the native character set.
 std::string iconStoredTitle(IconId icon);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "storage/icons/icon_header.h"
+#include "storage/icons/icon_info.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_walk.h"
 #include "storage/slots/file_slot.h"
@@ -85,6 +86,42 @@ TEST_F(IconTree, LoopsInAFileAreCutWhenItIsOpened) {
     reopen();
     EXPECT_EQ(outline(), "M(i)");
     EXPECT_EQ(iconParent(inner), map);
+}
+
+TEST_F(IconTree, WhatWalksReadFollowsEveryChangeOfAHeader) {
+    const IconId map = add(IconType::Map, "M");
+    const IconId display = addTo(map, IconType::Display, "d");
+    const IconId calc = addTo(map, IconType::Calc, "c");
+    const IconId frame = add(IconType::Framework, "F");
+    const IconId entry = addTo(frame, IconType::Wait, "e", ChildList::Entry);
+    const auto expectTheSame = [&](const char* after) {
+        for (const IconId icon : iconsOfFile(kCourseFile)) {
+            EXPECT_EQ(iconTreeFields(icon), IconTreeFields::of(iconHeader(icon), icon.number()))
+                << "icon " << icon.number() << " after " << after;
+        }
+    };
+    expectTheSame("linking");
+
+    iconSetLinkIndex(display, 3);
+    iconSetLinkIndex(calc, 0x0102);
+    EXPECT_EQ(iconLinkIndex(display), 3);
+    EXPECT_EQ(iconLinkIndex(calc), 0x0102);
+    EXPECT_TRUE(iconSetTitle(calc, "a longer title"));
+    iconSetAttachKind(calc, AttachKind::Button);
+    iconUnlink(entry);
+    iconLinkFirst(entry, frame, ChildList::Exit);
+    expectTheSame("settings and links");
+
+    IconHeader changed = iconHeader(display);
+    changed.nextSibling = 0;
+    changed.typeExtension[0] = 9;
+    EXPECT_TRUE(iconWriteHeader(display, changed));
+    EXPECT_EQ(iconLinkIndex(display), 9);
+    expectTheSame("a whole header");
+
+    reopen();
+    EXPECT_EQ(iconLinkIndex(display), 9);
+    expectTheSame("reopening");
 }
 
 }  // namespace
