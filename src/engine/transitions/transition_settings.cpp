@@ -4,6 +4,8 @@
 #include "core/text/string_table.h"
 #include "engine/kernel/icon_evaluation.h"
 #include "engine/presentation/presentation_window.h"
+#include "engine/transitions/plugin_transitions.h"
+#include "engine/transitions/transition_registry.h"
 #include "platform/system/clock.h"
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_info.h"
@@ -127,7 +129,10 @@ TransitionParams transIconParams(IconId icon, TransitionSlot slot) {
 
 std::string transIconTransitionName(IconId icon, TransitionSlot slot) {
     const Transition id = transIconTransition(icon, slot);
-    if (transIsPlugIn(id)) return strLoadText(kMissingTransitionText);
+    if (transIsPlugIn(id)) {
+        const std::optional<size_t> plugin = transPluginOf(icon, slot);
+        return plugin ? transPlugins()[*plugin].displayName : strLoadText(kMissingTransitionText);
+    }
     const std::optional<TransitionPlace> place = transPlaceOf(icon, slot);
     const TransitionMenu menu = place ? place->menu : TransitionMenu::Display;
     return std::string(strCodeListName(raw(menu), 0, raw(id)).value_or(""));

@@ -53,6 +53,7 @@ TEST_F(PluginTransitions, APluginTransitionEndsOnExactlyTheNewPicture) {
     const Bitmap complete = shownWithoutTransition(icon);
 
     usePlugin(icon, "ProbeWipe");
+    EXPECT_EQ(transIconTransitionName(icon), "Probe Wipe");
     wipe() = {};
     exDisplayIcon(icon);
     exUpdateScreen();
