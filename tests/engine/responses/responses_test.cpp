@@ -21,6 +21,7 @@
 #include "platform/drawing/shapes.h"
 #include "storage/icons/icon_copy.h"
 #include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/records/file_indexes.h"
@@ -215,6 +216,25 @@ TEST_F(Responses, TheFileMenuQuitsThePiece) {
         "build\n  interaction Ask\n    map x on=menu\n.\nrestart\nwindow Presentation Window\npopup "
         "Quit\npiecemenu File");
     EXPECT_FALSE(simGetWindow());
+}
+
+TEST_F(Responses, AnEraseIconThatListsAMenuTakesItFromTheMenuBar) {
+    play(R"(build
+  interaction Tools
+    mark Glossary on=menu perpetual flow=return
+  display Box box=0,0,20,20
+  wait Look click
+  erase Tidy
+  interaction Ask
+    mark word on=text
+.)");
+    ASSERT_EQ(iconPropSetObjects(iconTitled("Tidy"), PropertyTag::EraseList,
+                                 {{iconTitled("Tools"), int16_t(ObjectNumber::Menu)}, {iconTitled("Box")}}),
+              Error::None);
+    play(
+        "restart\nwindow Presentation Window\nmenus\nexpect File: Quit Tools: Glossary\nshown\nexpect Box\n"
+        "click 200 200\nwait 50\n"
+        "menus\nexpect File: Quit\nshown\nexpect nothing");
 }
 
 TEST_F(Responses, AMenuKeyWithoutModifiersTakesCtrl) {
