@@ -46,6 +46,7 @@ QWidget* ChooserWithExtras::createExtras(const LayoutNode& layout) {
     LayoutNode marginless = layout;
     marginless.attributes.try_emplace("margin", "0");
     panel_ = new QWidget;
+    beside_ = layout.word("frame") == "side";
     int unnumbered = 0;
     for (const PlacedControl& placed : freezeLayout(marginless).controls) {
         const ControlSpec& spec = placed.spec;
@@ -101,11 +102,12 @@ void ChooserWithExtras::fitPanel() {
     QSize used(1, 1);
     for (const auto& [item, widget] : widgets_) {
         if (widget->isHidden()) continue;
-        used = used.expandedTo({reachOf(*widget), widget->geometry().bottom() + 1});
+        const int reach = beside_ ? reachOf(*widget) : widget->geometry().right() + 1;
+        used = used.expandedTo({reach, widget->geometry().bottom() + 1});
     }
     const int widthBefore = panel_->width();
     panel_->setFixedSize(used);
-    if (panel_->width() != widthBefore) panelWidened(panel_->width() - widthBefore);
+    if (beside_ && panel_->width() != widthBefore) panelWidened(panel_->width() - widthBefore);
 }
 
 void ChooserWithExtras::closeEmptyRows() {
@@ -166,7 +168,10 @@ void ChooserWithExtras::setText(int item, std::string_view text) {
 
 Size ChooserWithExtras::itemSize(int item) const {
     const auto* widget = widgetOf<QWidget>(item);
-    return widget ? fromQSize(widget->contentsRect().size()) : Size{};
+    if (!widget) return {};
+    // What the panel shows of it.
+    const QRect panel(widget->mapFromParent(QPoint(0, 0)), panel_->size());
+    return fromQSize(widget->contentsRect().intersected(panel).size());
 }
 
 void ChooserWithExtras::setPicture(int item, const Bitmap& picture) {

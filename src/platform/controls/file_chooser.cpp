@@ -149,9 +149,7 @@ public:
 
 private:
     /// A panel beside the files takes its room from the chooser, which grows and shrinks with it.
-    void panelWidened(int change) override {
-        if (sidePanel_) widget_->resize(widget_->width() + change, widget_->height());
-    }
+    void panelWidened(int change) override { widget_->resize(widget_->width() + change, widget_->height()); }
 
     void arrangeFileList() {
         constexpr int kNameColumn = 0;
@@ -174,7 +172,6 @@ private:
         if (layout->word("frame") == "side") {
             grid->addWidget(panel, 0, grid->columnCount(), grid->rowCount(), 1, Qt::AlignTop);
             widget_->resize(kChooserSize + QSize(panel->width(), 0));
-            sidePanel_ = true;
         } else {
             grid->addWidget(panel, grid->rowCount(), 1, 1, grid->columnCount() - 1, Qt::AlignLeft);
         }
@@ -285,7 +282,6 @@ private:
     }
 
     const FileChooserSpec& spec_;
-    bool sidePanel_ = false;
     bool mustExist_;
     std::string defaultExtension_;
     std::optional<int> result_;

@@ -34,7 +34,8 @@ protected:
     virtual void noteCommand(int item) = 0;
     /// Passes on what was noted.
     virtual void runNoted() = 0;
-    /// The panel keeps room only for the controls that show; it became this much wider, or narrower.
+    /// A panel beside the files keeps room only for the controls that show; it became this much wider, or
+    /// narrower.
     virtual void panelWidened(int /*change*/) {}
 
 private:
@@ -46,6 +47,8 @@ private:
     Widget* widgetOf(int item) const;
 
     QWidget* panel_ = nullptr;
+    /// Beside the files, in a column whose width the layout gave to every control.
+    bool beside_ = false;
     std::map<int, QWidget*> widgets_;
     /// Where the layout put each control, before rows that hide gave up their room.
     std::map<int, QRect> places_;

@@ -357,5 +357,21 @@ TEST_F(Dialogs, AnOpenDialogThatNamesAFileShowsATypeThatTakesIt) {
     setFileChooserResponder(previous);
 }
 
+// A line of extra controls below the files keeps the width that its layout gives it, also when it is filled
+// in only once the dialog is open, as the question where a library is.
+TEST_F(Dialogs, AnExtraLineBelowTheFilesKeepsItsWidthUntilItIsFilled) {
+    constexpr int kFindLibraryExtras = 1001;
+    constexpr int kPromptItem = 200;
+    constexpr int kPromptWidth = 300;
+    int width = 0;
+    const auto previous = setFileChooserResponder([&](FileChooser& chooser, const FileChooserSpec&) {
+        chooser.setText(kPromptItem, "Where is library parts.c6l:");
+        width = chooser.itemSize(kPromptItem).width;
+    });
+    EXPECT_FALSE(stdfilOpen({.title = FileDialogTitle::FindLibrary, .extras = kFindLibraryExtras}));
+    EXPECT_GT(width, kPromptWidth);
+    setFileChooserResponder(previous);
+}
+
 }  // namespace
 }  // namespace loom
