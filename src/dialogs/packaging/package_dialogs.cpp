@@ -71,7 +71,12 @@ void setPicture(Window dialog, int item, std::string_view art) {
     dlgSetItemIcon(dialog, item, art, kPictureSize);
 }
 
-class PackageFileDialog : public DlgHandler {
+/// The packaging dialogs lead to saving and packaging, so their close box is their Cancel.
+class PackagingDialog : public DlgHandler {
+    void onCloseBox() override { dlgEnd(dialog(), kCancelItem, kCancelItem, DlgEnding::Cancelled); }
+};
+
+class PackageFileDialog : public PackagingDialog {
     bool onFill() override {
         (void)dlgListSelectData(dialog(), kRuntimeItem,
                                 ListData(iconGetInfo(kCourseIcon, sel::kPackRuntime)));
@@ -85,7 +90,7 @@ class PackageFileDialog : public DlgHandler {
 
     void onCommand(const DlgCommand& command) override {
         if (command.changed(kRuntimeItem)) return showChoice();
-        DlgHandler::onCommand(command);
+        PackagingDialog::onCommand(command);
     }
 
     /// The pictures of the runtime choice, from the combo's right edge leftwards.
@@ -134,7 +139,7 @@ void remember(LibraryIndex library, Flags<LibraryPackOption> options) {
                       options.has(LibraryPackOption::MediaInternal));
 }
 
-class PackageLibraryDialog : public DlgHandler {
+class PackageLibraryDialog : public PackagingDialog {
 public:
     PackageLibraryDialog(LibraryIndex library, bool withPiece)
         : options(rememberedOptions(library)), library_(library), withPiece_(withPiece) {
@@ -162,7 +167,7 @@ private:
     void onCommand(const DlgCommand& command) override {
         if (withPiece_ && (command.clicked(kInternalItem) || command.clicked(kSeparateItem)))
             showPlace(dlgIsButtonChecked(dialog(), kInternalItem));
-        DlgHandler::onCommand(command);
+        PackagingDialog::onCommand(command);
     }
 
     /// The picture of where the library goes.

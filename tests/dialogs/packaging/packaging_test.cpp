@@ -24,6 +24,8 @@
 #include "shell/app/command_line.h"
 #include "storage/document/course.h"
 #include "storage/document/file_save.h"
+#include "storage/icons/file_selectors.h"
+#include "storage/icons/icon_info.h"
 #include "storage/libraries/link_resolve.h"
 #include "storage/packaging/packager.h"
 #include "storage/records/record_files.h"
@@ -452,6 +454,24 @@ TEST_F(Packaging, ThePiecesPackageIsNamedInAChooserWhoseButtonPackagesAndTheLibr
     play("menu File/Publish/Package...\npress Save File & Package...");
     setFileChooserResponder({});
     EXPECT_EQ(asked, (std::vector<std::string>{"Package File As / &Package", "Package Library As / Save"}));
+    EXPECT_EQ(leftInFolder(), std::vector<std::string>{});
+}
+
+TEST_F(Packaging, ADialogClosedByItsCloseBoxPackagesNothingAndKeepsNoOption) {
+    linkPageToLibrary();
+    save();
+    int asked = 0;
+    setFileChooserResponder([&](FileChooser&, const FileChooserSpec&) { ++asked; });
+    play(
+        "selecticon Page\nmenu File/Publish/Package...\nwindow Package File\n"
+        "press Package External Media Internally\n"
+        "closebox\nwindow");
+    EXPECT_FALSE(iconGetInfo(topIcon(kCourseFile), sel::kPackMediaInternally));
+    wndBringToFront(fileRecord(library)->window);
+    play("menu File/Publish/Package...\nwindow Package Library\npress Use Default Name\nclosebox\nwindow");
+    EXPECT_FALSE(fileRecordHasFlag(library, LibraryFlag::PackUseDefaultName));
+    setFileChooserResponder({});
+    EXPECT_EQ(asked, 0);
     EXPECT_EQ(leftInFolder(), std::vector<std::string>{});
 }
 
