@@ -277,6 +277,13 @@ TEST_F(Spelling, StartCheckingWantsSomethingToCheck) {
     EXPECT_NE(dialog.find("\"Start Checking\" 310 12 109 25 disabled"), std::string::npos) << dialog;
 }
 
+TEST_F(Spelling, ClosingTheDialogByItsCloseBoxChecksNothing) {
+    play("insert wait Helo");
+    const std::string closed = play("menu Zorbs/Spelling...\nwindow Spelling\nclosebox\nwindow\nwindows");
+    EXPECT_EQ(closed.find("alert"), std::string::npos) << closed;
+    EXPECT_EQ(closed.find("dialog"), std::string::npos) << closed;
+}
+
 TEST(SpellingWords, PunctuationAroundAWordIsLeftOut) {
     const std::tuple<std::string, std::string, int> cases[] = {
         {"(word),", "word", 1},

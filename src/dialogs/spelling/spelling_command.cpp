@@ -90,6 +90,8 @@ private:
         DlgHandler::onCommand(command);
     }
 
+    void onCloseBox() override { dlgEnd(dialog(), kCancelItem, kCancelItem, DlgEnding::Cancelled); }
+
     Flags<FindPlace> checkedPlaces() const {
         Flags<FindPlace> places;
         for (const PlaceControls& controls : kPlaces)
