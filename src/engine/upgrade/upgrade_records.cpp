@@ -134,7 +134,8 @@ public:
         if (!give(id, RecordType::Picture)) return;
         const Result<Bytes> picture = rmCopyRecord(id);
         if (picture) {
-            for (RecordId bitmap : pigBitmapRecords(*picture, file_)) give(bitmap, RecordType::Bitmap);
+            for (RecordId bitmap : pigBitmapRecords(*picture, file_, BitmapRecordTypes::AlsoUntyped))
+                give(bitmap, RecordType::Bitmap);
         }
     }
     /// Written only when the layout changes it.

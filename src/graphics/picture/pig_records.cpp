@@ -9,6 +9,7 @@
 #include "platform/base/scope.h"
 #include "storage/byteorder/host.h"
 #include "storage/icons/host.h"
+#include "storage/records/records.h"
 
 namespace loom {
 namespace {
@@ -42,13 +43,21 @@ std::vector<RecordReference> spriteRecordsOf(ByteView picture, FileIndex file) {
     return sprites;
 }
 
-References referencesOf(ByteView picture, FileIndex file) {
+/// Whether the record is a bitmap, or one of a directory too old to tell.
+bool mayBeBitmap(RecordId record, BitmapRecordTypes types) {
+    const RecordType type = rmRecordType(record);
+    if (type == RecordType::Bitmap) return true;
+    return types == BitmapRecordTypes::AlsoUntyped && type == RecordType::Unknown && rmRecordExists(record);
+}
+
+References referencesOf(ByteView picture, FileIndex file,
+                        BitmapRecordTypes types = BitmapRecordTypes::Typed) {
     std::vector<RecordReference> bitmaps;
     const PigError error = pigParse(picture, [&](const PigRecord& record) {
         if (record.opcode != PigOpcode::BitmapInRecord) return PigError::None;
         const auto head = pigReadBitmapHead(record, file);
         if (!head) return head.error();
-        const bool isBitmap = rmRecordType(*head->record) == RecordType::Bitmap;
+        const bool isBitmap = mayBeBitmap(*head->record, types);
         bitmaps.push_back({record.offset + kPigRecordNumberOffset, isBitmap ? *head->record : RecordId()});
         return PigError::None;
     });
@@ -107,10 +116,10 @@ void pigShutDown() {
     swapSetConverter(ForeignLayout::PictureStream, nullptr);
 }
 
-std::vector<RecordId> pigBitmapRecords(ByteView picture, FileIndex file) {
+std::vector<RecordId> pigBitmapRecords(ByteView picture, FileIndex file, BitmapRecordTypes types) {
     std::vector<RecordId> records;
     if (file == FileIndex::None || failed(pigCheckHeader(picture))) return records;
-    for (const RecordReference& bitmap : referencesOf(picture, file).bitmaps) {
+    for (const RecordReference& bitmap : referencesOf(picture, file, types).bitmaps) {
         if (bitmap.record) records.push_back(bitmap.record);
     }
     return records;

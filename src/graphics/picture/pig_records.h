@@ -14,8 +14,15 @@ namespace loom {
 void pigStartUp();
 void pigShutDown();
 
+enum class BitmapRecordTypes : bool {
+    Typed,
+    /// Also records of a directory too old to hold types, which the conversion of such a file types.
+    AlsoUntyped,
+};
+
 /// The bitmap records that a picture names, those before any damage.
-std::vector<RecordId> pigBitmapRecords(ByteView picture, FileIndex file);
+std::vector<RecordId> pigBitmapRecords(ByteView picture, FileIndex file,
+                                       BitmapRecordTypes types = BitmapRecordTypes::Typed);
 
 /// Deletes a picture's bitmap records; the media records of its sprites stay with the objects that a
 /// picture is encoded from. Does nothing without a file, or for what is no picture.

@@ -10,6 +10,7 @@
 #include "engine/upgrade/upgrade_table.h"
 #include "graphics/colors/course_colors.h"
 #include "graphics/glyphs/glyphs.h"
+#include "graphics/picture/pig_records.h"
 #include "lang/code/compiled_code.h"
 #include "lang/code/source_text.h"
 #include "lang/values/conversion.h"
@@ -40,6 +41,7 @@
 #include "storage/slots/slot_files.h"
 #include "support/application_test.h"
 #include "support/old_course_writer.h"
+#include "support/sample_picture.h"
 #include "text/fonts/character_map.h"
 #include "text/fonts/font_map.h"
 #include "text/fonts/font_names.h"
@@ -226,6 +228,24 @@ TEST_F(OldFiles, AnUpgradeReachesTheDiskOnlyWithASave) {
     open(file);
     play("save " + folder.hostPath("v20.c6p") + "\nclose");
     EXPECT_EQ(versionOnDisk(file), 32);
+}
+
+// Records of a file from before records had types are given theirs by where they are named: so the bitmap
+// of a display's picture is a bitmap, which goes with the picture when the icon is copied or deleted.
+TEST_F(OldFiles, TheBitmapsOfPicturesBecomeBitmaps) {
+    const FileRef file = folder.ref("v15.c6p");
+    writeOldCourse(kWritingSlot, file, 15, [](FileIndex slot) {
+        const IconId intro = titled(slot, "Intro");
+        ASSERT_EQ(rmPutRecord(iconNewContentRecord(intro), RecordType::Picture, samplePicture(slot)),
+                  Error::None);
+    });
+
+    open(file);
+    const RecordId picture = iconContentRecord(iconFindByTitle(kCourseFile, "Intro"));
+    EXPECT_EQ(rmRecordType(picture), RecordType::Picture);
+    const std::vector<RecordId> bitmaps = pigBitmapRecords(*rmCopyRecord(picture), kCourseFile);
+    ASSERT_EQ(bitmaps.size(), 1u);
+    EXPECT_EQ(rmRecordType(bitmaps.front()), RecordType::Bitmap);
 }
 
 TEST_F(OldFiles, AMoviePathThatCannotBeAnExpressionIsKept) {
