@@ -7,12 +7,11 @@
 #include "components/host/host_calls.h"
 #include "components/host/sprite_callbacks.h"
 #include "components/registry/registrations.h"
-#include "core/input/input_queries.h"
 #include "engine/transitions/transition_registry.h"
+#include "engine/transitions/transition_timer.h"
 #include "platform/drawing/blit.h"
 #include "platform/system/clock.h"
 #include "platform/text/code_page.h"
-#include "platform/windows/keys.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 
@@ -27,8 +26,6 @@ struct PluginTransitions {
 } plugins;
 
 std::string nameKey(std::string_view name) { return textToUpper(name.substr(0, kLongestName)); }
-
-bool escapePressed() { return utilEscPressed({}) || isKeyDownNow(VirtualKey::Escape); }
 
 KovTransitionParams paramsOf(const TransitionParams& params) {
     return {params.chunk, params.durationMs, params.wholeWindow ? 1 : 0, 0, 0};
@@ -46,7 +43,7 @@ bool runActor(KovTransitionActor* actor, Dc dst, Dc src, const Rect& rect, const
         }) != KOV_OK)
         return false;
     int32_t finished = 0;
-    while (!finished && !escapePressed()) {
+    while (!finished && !transUserCancels()) {
         params.elapsedMs = int32_t(tickCount64() - start);
         if (kovCallPlugin([&] {
                 return actor->vtbl->Step(actor, destination.get(), source.get(), &area, &params, &finished);

@@ -11,13 +11,13 @@ namespace {
 /// So that Esc is noticed also in a long wait.
 constexpr uint64_t kLongestSleepMs = 15;
 
-bool userCancels() {
+}  // namespace
+
+bool transUserCancels() {
     if (screenHooks().pollSound) screenHooks().pollSound();
     // Another key that waits in the queue would hide an Esc behind it.
     return utilEscPressed({}) || isKeyDownNow(VirtualKey::Escape);
 }
-
-}  // namespace
 
 TransitionTimer::TransitionTimer(int durationMs, int steps)
     : start_(tickCount64()), lastStepAt_(start_), durationMs_(durationMs), steps_(std::max(steps, 1)) {}
@@ -29,10 +29,10 @@ bool TransitionTimer::waitForStep() {
     const uint64_t due = start_ + uint64_t(durationMs_) * ++step_ / steps_;
 
     // Looking at the queue also presents the window, which is too slow to do for each of many small cells.
-    if ((step_ == 1 || now != lastStepAt_) && userCancels()) return false;
+    if ((step_ == 1 || now != lastStepAt_) && transUserCancels()) return false;
     for (now = tickCount64(); now + drawingTime < due; now = tickCount64()) {
         sleepPresenting(int(std::min(due - drawingTime - now, kLongestSleepMs)));
-        if (userCancels()) return false;
+        if (transUserCancels()) return false;
     }
     lastStepAt_ = tickCount64();
     return true;

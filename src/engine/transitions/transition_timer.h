@@ -4,6 +4,9 @@
 
 namespace loom {
 
+/// Keeps the sound playing while a transition runs, and tells whether Esc was pressed.
+bool transUserCancels();
+
 /// Spreads the steps of an effect over its duration, and watches for Esc. It dispatches no message.
 class TransitionTimer {
 public:

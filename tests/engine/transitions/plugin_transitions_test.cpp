@@ -3,7 +3,10 @@
 #include "engine/executors/display_icon.h"
 #include "engine/objects/object_erasing.h"
 #include "engine/presentation/screen_update.h"
+#include "engine/tracking/stored_expression.h"
 #include "engine/transitions/transition_registry.h"
+#include "graphics/screen/host.h"
+#include "platform/base/scope.h"
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
 #include "platform/windows/message_queue.h"
@@ -76,6 +79,21 @@ TEST_F(PluginTransitions, EscEndsItAtOnceOnTheNewPicture) {
     EXPECT_EQ(wipe().steps, 0);
     EXPECT_EQ(wipe().ended, 1);
     EXPECT_TRUE(samePixels(shown(), complete));
+}
+
+TEST_F(PluginTransitions, TheSoundKeepsPlayingAtEveryStep) {
+    ASSERT_TRUE(wipe_);
+    const IconId icon = addDisplay("Box", {colorBox({40, 30, 341, 229}, kRed)});
+    usePlugin(icon, "ProbeWipe");
+    ASSERT_EQ(exStoreExpression(icon, PropertyTag::TransitionDuration, "0.2"), Error::None);
+    int polls = 0;
+    screenHooks().pollSound = [&polls] { ++polls; };
+    const ScopeExit noMore([] { screenHooks().pollSound = {}; });
+    wipe() = {};
+    exDisplayIcon(icon);
+    exUpdateScreen();
+    EXPECT_GT(wipe().steps, 1);
+    EXPECT_GE(polls, wipe().steps);
 }
 
 TEST_F(PluginTransitions, TheIconsSettingsReachThePlugin) {
