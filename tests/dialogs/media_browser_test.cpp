@@ -4,6 +4,7 @@
 #include "dialogs/media/media_browser_rows.h"
 #include "drive/flowline_builder.h"
 #include "platform/controls/file_chooser.h"
+#include "platform/system/paths.h"
 #include "platform/windows/placement.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/references/back_references.h"
@@ -213,7 +214,7 @@ TEST_F(MediaBrowser, BrowseSetsTheFoldersOfTheRowsOrNamesOneFile) {
     setFileChooserResponder({});
     EXPECT_TRUE(offered);
     const std::string movedFolder = fileRefGetPath(fileRefFromFolder(fileRefGetPath(fileRefFromHost(moved))));
-    EXPECT_EQ(valueOf("text #7"), movedFolder);
+    EXPECT_EQ(valueOf("text #7"), pathForPeople(movedFolder));
     EXPECT_EQ(valueOf("text #6"), "*");
     play("press #7");  // the focus came back to the file field, so leaving it applies the change
     EXPECT_EQ(pathOf("Alpha"), movedFolder + "a.wav");
@@ -244,16 +245,16 @@ TEST_F(MediaBrowser, EditsAFileNameWhereItStandsAndTabsFromCellToCell) {
     const std::string here = build();  // by title: Alpha, Beta, Gamma
     play(open());
     // A press on a file name opens the editor over it, all its text selected, and selects its row alone.
-    EXPECT_EQ(valueOf("click " + cell(2, MediaColumn::FileName) + "\nselectedtext"), "C:\\other\\a.wav");
+    EXPECT_EQ(valueOf("click " + cell(2, MediaColumn::FileName) + "\nselectedtext"), "/other/a.wav");
     EXPECT_EQ(valueOf("text #8"), "Beta");
     EXPECT_EQ(selectedCount(), 1u);
 
     // "=" makes an expression of it; Tab applies it and goes on, round from the last row and back.
-    EXPECT_EQ(valueOf("type =\"C:/x\" ^ \".wav\"\nkey Tab\nselectedtext"), "C:\\other\\clip");
+    EXPECT_EQ(valueOf("type =\"C:/x\" ^ \".wav\"\nkey Tab\nselectedtext"), "/other/clip");
     EXPECT_EQ(pathOf("Beta"), "C:/x.wav");
     EXPECT_FALSE(MediaLink(iconTitled("Beta"), PropertyTag::MediaFile).isFixedName());
-    EXPECT_EQ(valueOf("key Tab\nselectedtext"), here);
-    EXPECT_EQ(valueOf("key Shift+Tab\nselectedtext"), "C:\\other\\clip");
+    EXPECT_EQ(valueOf("key Tab\nselectedtext"), pathForPeople(here));
+    EXPECT_EQ(valueOf("key Shift+Tab\nselectedtext"), "/other/clip");
 
     // Esc drops what was typed, and the dialog stays; Del takes the character after the caret.
     play("type D:\\gone.wav\nkey Escape");
@@ -285,12 +286,12 @@ TEST_F(MediaBrowser, ARubberBandSelectsTheRowsWhosePicturesItTouchesAndShiftKeep
     play("drag " + cell(2, MediaColumn::Link) + " " + cell(3, MediaColumn::Icon));
     EXPECT_EQ(selectedCount(), 2u);  // Beta and Gamma: one folder, two names
     EXPECT_EQ(valueOf("text #6"), "*");
-    EXPECT_EQ(valueOf("text #7"), "C:\\other\\");
+    EXPECT_EQ(valueOf("text #7"), "/other/");
 
     // A band that stays beside the pictures selects nothing, and the fields keep what they show.
     play("drag " + cell(1, MediaColumn::Title) + " " + cell(3, MediaColumn::Title));
     EXPECT_EQ(selectedCount(), 0u);
-    EXPECT_EQ(valueOf("text #7"), "C:\\other\\");
+    EXPECT_EQ(valueOf("text #7"), "/other/");
 
     // With Shift a band adds rows, and a click on a picture takes its row out again.
     play("click " + cell(1, MediaColumn::Icon) + "\nkeydown Shift\ndrag " + cell(2, MediaColumn::Link) + " " +

@@ -10,6 +10,7 @@
 #include "lang/interpreter/interpreter.h"
 #include "lang/values/conversion.h"
 #include "platform/controls/edit.h"
+#include "platform/system/paths.h"
 #include "platform/windows/focus.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_info.h"
@@ -149,11 +150,11 @@ void BrowserDialog::browse() {
     if (!chosen) return;
     setMode(true);
     if (chosen->folder) {
-        setField(kPathItem, fileRefGetFolder(*chosen->folder));
+        setField(kPathItem, pathForPeople(fileRefGetFolder(*chosen->folder)));
         if (selectedRows().size() > 1) setField(kFileItem, std::string(kWildcard));
     } else if (!chosen->files.empty()) {
         const FileRef named = courseRelativeRef(chosen->files.front(), kCourseFile);
-        const auto [folder, name] = mediaSplitPath(fileRefGetPath(named));
+        const auto [folder, name] = mediaSplitPath(pathForPeople(fileRefGetPath(named)));
         setField(kPathItem, folder);
         setField(kFileItem, name);
     } else {
@@ -200,7 +201,7 @@ bool BrowserDialog::applyFields() {
 
 bool BrowserDialog::applyText(const std::vector<size_t>& indexes, const std::string& text, bool literal,
                               Window field) {
-    const std::string source = literal ? strQuote(text) : text;
+    const std::string source = literal ? strQuote(pathFromPeople(text)) : text;
     // The fault is explained once, and marked in the field, whose text may follow a "=".
     const auto inField = [&](SourceRange fault) {
         const int start = int(windowText(field).size() - text.size() + fault.position);

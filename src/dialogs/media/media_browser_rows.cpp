@@ -9,6 +9,7 @@
 #include "core/files/fs_paths.h"
 #include "core/text/strings.h"
 #include "graphics/picture/pig_reader.h"
+#include "platform/system/paths.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
@@ -79,7 +80,7 @@ bool mediaRowIsLiteral(const MediaRow& row) {
 std::string mediaRowText(const MediaRow& row) {
     const MediaLink link(row.icon, row.tag);
     if (!link.exists()) return {};
-    if (link.isFixedName()) return link.pathText().value_or("");
+    if (link.isFixedName()) return pathForPeople(link.pathText().value_or(""));
     return kExpressionMark + link.sourceText();
 }
 

@@ -37,7 +37,8 @@ struct MediaRow {
 /// Every link of the file's icons that are not library links and use external media.
 std::vector<MediaRow> mediaRowsOf(IconId root);
 
-/// The link's text: the path of a fixed name, or "=" and the expression.
+/// The link's text as the author reads and types it: the path of a fixed name in the host's form, or "="
+/// and the expression.
 std::string mediaRowText(const MediaRow& row);
 bool mediaRowIsLiteral(const MediaRow& row);
 
