@@ -284,6 +284,14 @@ TEST_F(Spelling, ClosingTheDialogByItsCloseBoxChecksNothing) {
     EXPECT_EQ(closed.find("dialog"), std::string::npos) << closed;
 }
 
+TEST_F(Spelling, AWordLongerThanTheCheckedPartIsChangedWhole) {
+    const std::string longWord(40, 'q');
+    play("insert wait Say (" + longWord + "), now");
+    const Values offered = check("text #7\nset #8 = word\npress Change");
+    EXPECT_EQ(offered.front(), std::string(kSpellWordLimit, 'q'));
+    EXPECT_TRUE(icon("Say (word), now"));
+}
+
 TEST(SpellingWords, PunctuationAroundAWordIsLeftOut) {
     const std::tuple<std::string, std::string, int> cases[] = {
         {"(word),", "word", 1},

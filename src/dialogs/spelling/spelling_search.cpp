@@ -38,7 +38,7 @@ std::optional<SpellWord> spellWordOf(std::string_view token) {
     while (end > start && isPunctChar(token.substr(end - 1))) --end;
     std::string word(token.substr(start, std::min(end - start, kSpellWordLimit)));
     if (!hasLetter(word)) return std::nullopt;
-    return SpellWord{std::move(word), int(start)};
+    return SpellWord{std::move(word), int(start), int(end - start)};
 }
 
 SpellingSearch::SpellingSearch(SearchIcons icons, Flags<FindPlace> places, std::optional<FindWithin> within)
@@ -53,9 +53,9 @@ std::optional<Misspelling> SpellingSearch::nextMisspelling() {
         const std::optional<SpellWord> word = spellWordOf(token);
         if (!word || spellCheckWord(word->word)) continue;
         FindMatch shown = *match;
-        shown.range = TextRange{match->range->start + word->start,
-                                match->range->start + word->start + int(word->word.size())};
-        const int after = int(token.size()) - word->start - int(word->word.size());
+        shown.range =
+            TextRange{match->range->start + word->start, match->range->start + word->start + word->length};
+        const int after = int(token.size()) - word->start - word->length;
         return Misspelling{std::move(shown), word->word, word->start, after};
     }
     return std::nullopt;

@@ -46,10 +46,12 @@ private:
 };
 
 /// The word of a match of the whole-word search: without the punctuation around it, and no longer than
-/// `kSpellWordLimit`. Nothing when no letter is left. `start` says how many bytes were taken off the front.
+/// `kSpellWordLimit`. Nothing when no letter is left. `start` says how many bytes were taken off the front,
+/// and `length` how long the word is in the text, where it may be longer than what is checked.
 struct SpellWord {
     std::string word;
     int start = 0;
+    int length = 0;
 };
 std::optional<SpellWord> spellWordOf(std::string_view token);
 
