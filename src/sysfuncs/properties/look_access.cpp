@@ -85,8 +85,10 @@ private:
 /// A linked icon shows its library icon's frames in that icon's mode, so a link changes both.
 void setMovieMode(IconId icon, MovieMode mode) {
     iconSetInfo(icon, sel::kMovieMode, mode);
-    if (const IconId shown = libResolveIcon(icon); shown && shown != icon)
-        iconSetInfo(shown, sel::kMovieMode, mode);
+    const IconId shown = libResolveIcon(icon);
+    if (!shown || shown == icon) return;
+    iconSetInfo(shown, sel::kMovieMode, mode);
+    iconChanged(shown);
 }
 
 bool restyleTexts(Bytes& picture, FileIndex file, Restyling change) {

@@ -74,7 +74,9 @@ Error setDisplaySize(IconId icon, Point size) {
     if (header.size() < kExternalMovieSizeOffset + kStoredSizeLength) return Error::WrongKind;
     std::ranges::copy(ByteWriter().i16(int16_t(size.x)).i16(int16_t(size.y)).view(),
                       header.begin() + kExternalMovieSizeOffset);
-    return iconPropSet(movie, PropertyTag::ExternalMovie, header);
+    const Error error = iconPropSet(movie, PropertyTag::ExternalMovie, header);
+    if (!failed(error) && movie != icon) iconChanged(movie);
+    return error;
 }
 
 // ---- The functions

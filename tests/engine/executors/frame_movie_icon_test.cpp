@@ -17,6 +17,7 @@
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/selectors.h"
 #include "storage/records/records.h"
+#include "storage/slots/file_slot.h"
 #include "support/alert_recorder.h"
 #include "support/dialog_play.h"
 #include "support/frame_writers.h"
@@ -114,10 +115,12 @@ TEST_F(FrameMovieIcon, AScriptSetsTheModeAndReadsTheSizeOfTheMovieThatALinkedIco
     const IconId linked = TestCourse::addLinked(shared);
     ASSERT_EQ(iconPropSetPoint(linked, PropertyTag::DisplayPosition, kMoviePlace), Error::None);
     const std::string id = std::to_string(linked.bits());
+    fileSetModified(shared.file(), false);
     play("eval SetIconProperty(" + id + ", #kxMovieMode, #opaque) ^ GetIconProperty(" + id +
          ", #kxMovieMode)\nexpect 1#opaque\neval String(GetPostSize(" + id +
          ", #display))\nexpect point(40, 30)");
     EXPECT_EQ(iconGetInfo(shared, sel::kMovieMode), MovieMode::Opaque);
+    EXPECT_TRUE(fileIsModified(shared.file()));
     play("restart\nwait 250");
     ASSERT_TRUE(shownMovie(linked));
     EXPECT_NE(colorAt(kCorner), kGreen);
