@@ -56,8 +56,7 @@ std::vector<PropertyTag> linkTagsOf(IconId icon) {
     ShownPictureLinks links(icon);
     static_cast<void>(links.read(*picture));
     std::ranges::sort(links.tags);
-    const auto repeated = std::ranges::unique(links.tags);
-    links.tags.erase(repeated.begin(), repeated.end());
+    links.tags.erase(std::unique(links.tags.begin(), links.tags.end()), links.tags.end());
     return links.tags;
 }
 
