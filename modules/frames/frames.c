@@ -165,6 +165,22 @@ static int readBitmap(ImportMovieRecord* movie, Sequence* sequence, const char* 
     return ok;
 }
 
+static void release(ImportMovieRecord* movie) {
+    Sequence* sequence = movie->importerData;
+    if (sequence) {
+        free(sequence->bits);
+        free(sequence);
+    }
+    movie->importerData = NULL;
+}
+
+/* A failed open is never closed, so it leaves nothing behind. */
+static int32_t failOpen(ImportMovieRecord* movie, uint16_t error) {
+    release(movie);
+    if (error) movie->error = error;
+    return 0;
+}
+
 EXPORT int32_t OpenMovie(ImportMovieRecord* movie) {
     Sequence* sequence = calloc(1, sizeof(Sequence));
     if (!sequence) {
@@ -174,10 +190,7 @@ EXPORT int32_t OpenMovie(ImportMovieRecord* movie) {
     movie->importerData = sequence;
     if (!splitName(sequence, movie->path)) {
         /* A single bitmap without a number is a movie of one frame. */
-        if (strlen(movie->path) >= PART_SIZE) {
-            movie->error = IMPORTER_OPEN_FAILED;
-            return 0;
-        }
+        if (strlen(movie->path) >= PART_SIZE) return failOpen(movie, IMPORTER_OPEN_FAILED);
         snprintf(sequence->prefix, PART_SIZE, "%s", movie->path);
         sequence->count = 1;
     } else {
@@ -187,14 +200,12 @@ EXPORT int32_t OpenMovie(ImportMovieRecord* movie) {
             if (!exists(path)) break;
         }
     }
-    if (sequence->count == 0) {
-        movie->error = IMPORTER_OPEN_FAILED;
-        return 0;
-    }
+    if (sequence->count == 0) return failOpen(movie, IMPORTER_OPEN_FAILED);
     char path[PATH_SIZE];
     if (sequence->digits) framePath(sequence, 0, path);
     else snprintf(path, PATH_SIZE, "%s", sequence->prefix);
-    if (!readBitmap(movie, sequence, path, 0)) return 0;
+    /* The bitmap's reader has set the error. */
+    if (!readBitmap(movie, sequence, path, 0)) return failOpen(movie, 0);
     movie->frameCount = (uint16_t)sequence->count;
     return 1;
 }
@@ -211,11 +222,6 @@ EXPORT int32_t NextMovieFrame(ImportMovieRecord* movie) {
 }
 
 EXPORT int32_t CloseMovie(ImportMovieRecord* movie) {
-    Sequence* sequence = movie->importerData;
-    if (sequence) {
-        free(sequence->bits);
-        free(sequence);
-    }
-    movie->importerData = NULL;
+    release(movie);
     return 1;
 }
