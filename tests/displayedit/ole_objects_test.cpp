@@ -2,6 +2,9 @@
 #include "displayedit/objects/edited_list.h"
 #include "displayedit/session/display_storing.h"
 #include "graphics/picture/pig_writer.h"
+#include "storage/icons/icon_types.h"
+#include "storage/slots/file_slot.h"
+#include "support/test_course.h"
 
 namespace loom {
 namespace {
@@ -44,6 +47,17 @@ TEST_F(OleObjects, WhatNeedsTheObjectsOwnProgramSaysItIsNotAvailableAndChangesNo
     EXPECT_EQ(play("windows").find("Properties: Image"), std::string::npos);
     EXPECT_EQ(objects(), "rect 10 10 50 40, *picture 130 130 150 150");
     EXPECT_EQ(lookUnselected(), before);
+}
+
+TEST_F(EditorTest, NothingIsInsertedIntoALinkedDisplay) {
+    onPage("tool Rectangle\ndrag 20 20 100 80\nmenu Edit/Copy\nendedit");
+    const IconId master = TestCourse::addTo(
+        libraryRoot(fileKey(TestCourse::addLibraryAt(folder.ref("l.c6l")))), IconType::Display, "Master");
+    ASSERT_TRUE(dispEditOpen(master));
+    play("menu Edit/Paste\nendedit");
+    ASSERT_TRUE(dispEditOpen(TestCourse::addLinked(master)));
+    for (const std::string item : {"Insert/Image...", "Insert/OLE Object..."})
+        EXPECT_EQ(valueOf("menustate " + item), "disabled") << item;
 }
 
 }  // namespace

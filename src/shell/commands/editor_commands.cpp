@@ -28,10 +28,10 @@ bool gridIsShown(Now now) { return canShowGrid(now) && now.editor.gridShown; }
 bool canSnap(Now now) { return now.editing() || (now.inPresentation() && !now.run.playing); }
 bool isSnapping(Now now) { return canSnap(now) && now.editor.snapping; }
 
-bool canInsertImage(Now now) { return now.editing() && !now.modal; }
+/// A linked display takes its objects from its library, and here only moves.
+bool canInsertImage(Now now) { return now.editing() && now.editor.editable && !now.modal; }
 bool imageIsSelected(Now now) { return now.inPresentation() && now.editor.imageSelected; }
 // There is no OLE here: what needs it is offered where it would be, and says that it is not available.
-bool canInsertOleObject(Now now) { return canInsertImage(now) && now.editor.editable; }
 bool oneOleObjectIsSelected(Now now) { return !now.modal && now.editor.oleObjectsSelected == 1; }
 bool canConvertOleObject(Now now) { return oneOleObjectIsSelected(now) && now.editor.editable; }
 bool canMakeOleObjectsStatic(Now now) {
@@ -148,7 +148,7 @@ CommandTable editorCommands() {
         {SnapToGrid, canSnap, toggleSnap, isSnapping},
         {InsertImage, canInsertImage, insertImageCommand},
         {ImageProperties, imageIsSelected, [](const CommandCall&) { imagePropertiesOpen(); }},
-        {InsertOleObject, canInsertOleObject, notAvailable},
+        {InsertOleObject, canInsertImage, notAvailable},
         {OleAttributes, oneOleObjectIsSelected, notAvailable},
         {OleConvert, canConvertOleObject, notAvailable},
         {OleMakeStatic, canMakeOleObjectsStatic, notAvailable},
