@@ -292,6 +292,15 @@ TEST_F(Spelling, AWordLongerThanTheCheckedPartIsChangedWhole) {
     EXPECT_TRUE(icon("Say (word), now"));
 }
 
+TEST_F(Spelling, APersonalDictionaryThatCannotBeMadeIsToldOf) {
+    play("insert wait Helo");
+    folder.write("taken");  // a file where the dictionary's folder would be
+    ASSERT_TRUE(writeSetting("SSCE User", "UserLexPath", folder.path("taken")));
+    const std::string said = play("menu Zorbs/Spelling...\npress Dictionary...\npress Cancel");
+    EXPECT_NE(said.find("alert "), std::string::npos) << said;
+    EXPECT_NE(said.find("Personal Dictionary.tlx"), std::string::npos) << said;
+}
+
 TEST(SpellingWords, PunctuationAroundAWordIsLeftOut) {
     const std::tuple<std::string, std::string, int> cases[] = {
         {"(word),", "word", 1},

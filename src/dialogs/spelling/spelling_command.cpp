@@ -113,8 +113,12 @@ private:
     /// The personal dictionary is a file of words, one a line, which the desktop's editor opens.
     static void openPersonalDictionary() {
         const FileRef file = fileRefFromPath(spellPersonalDictionaryPath());
-        if (!fsExists(file) && (failed(fsMakeFolders(file)) || failed(fsWriteFile(file, {})))) return;
-        (void)openDocument(fileRefGetPath(file));
+        Error error = Error::None;
+        if (!fsExists(file) && !failed(error = fsMakeFolders(file))) error = fsWriteFile(file, {});
+        if (!failed(error)) error = openDocument(fileRefGetPath(file)).error();
+        if (failed(error))
+            alertShow(Alert::FileError, FileErrorMessage::CannotOpen, pathForPeople(fileRefGetPath(file)),
+                      fileErrorText(error));
     }
 
     FindOrigin origin_;
