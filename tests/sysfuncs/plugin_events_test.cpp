@@ -105,6 +105,20 @@ TEST_F(PluginEvents, ARunStepTakesOneEventOnceDeliveryResumes) {
     EXPECT_LT(queued(), 3);
 }
 
+TEST_F(PluginEvents, AnEventThatMustWaitForTheEngineLetsTheLoopSleep) {
+    ASSERT_TRUE(access_ && sender_);
+    play("build\n  wait Hold click\n.\nrestart");
+    zevWatchIcon(iconTitled("Hold"));
+    const KernelState waiting = exKernelState();
+    exEnterSyncWait();
+    ASSERT_EQ(post(), KOV_OK);
+    EXPECT_TRUE(exIdleSlice());
+    EXPECT_EQ(queued(), 1);
+    exMoveTo(exCurrentIcon(), waiting);
+    exIdleSlice();
+    EXPECT_EQ(queued(), 0);
+}
+
 TEST_F(PluginEvents, RepliesReachTheirSenderAndAForgedTokenSendsNothing) {
     ASSERT_TRUE(access_ && sender_);
     zevSetSuspended(true);

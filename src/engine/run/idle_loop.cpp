@@ -84,7 +84,9 @@ bool exIdleSlice(uint16_t taskMask) {
 
     responseHost().refreshButtons();
     if (screenWindow()) exUpdateScreen();
-    if (pieceIsRunning() && (responseHost().keysAreQueued() || exTrackPending() || zevHasEvents()) &&
+    // An event that the engine's state holds back waits like a key, without keeping the loop awake.
+    const bool eventIsDue = zevHasEvents() && exStateAllowsEvents();
+    if (pieceIsRunning() && (responseHost().keysAreQueued() || exTrackPending() || eventIsDue) &&
         !exPauseIsPending())
         return false;
     if (!tasksLeft) killWindowTimer(wndMainWindow(), kEngineWakeTimer);
