@@ -70,10 +70,11 @@ void transPluginsStart() {
                                    kovRegText(reg.reg, "displayCategoryString").value_or(""), file, reg.reg});
         plugins.held.push_back(KovPtr<KovDictionary>::share(reg.reg));
     }
-    std::stable_sort(plugins.entries.begin(), plugins.entries.end(),
-                     [](const PluginTransition& a, const PluginTransition& b) {
-                         return nameKey(a.name) < nameKey(b.name);
-                     });
+    // Of names that differ only in case, the one that sorts first by its bytes is kept.
+    std::ranges::sort(plugins.entries, [](const PluginTransition& a, const PluginTransition& b) {
+        const std::string keyA = nameKey(a.name), keyB = nameKey(b.name);
+        return keyA != keyB ? keyA < keyB : a.name < b.name;
+    });
     plugins.entries.erase(std::unique(plugins.entries.begin(), plugins.entries.end(),
                                       [](const PluginTransition& a, const PluginTransition& b) {
                                           return nameKey(a.name) == nameKey(b.name);

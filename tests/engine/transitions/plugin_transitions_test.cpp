@@ -12,6 +12,7 @@
 #include "platform/windows/message_queue.h"
 #include "storage/icons/icon_properties.h"
 #include "support/alert_recorder.h"
+#include "support/fixture_plugins.h"
 #include "support/presentation_test.h"
 
 namespace loom {
@@ -147,6 +148,15 @@ TEST_F(PluginTransitions, AMissingPluginIsAnnouncedOnceAndShownAsACopy) {
         exUpdateScreen();
     }
     EXPECT_EQ(alerts.take(), std::vector<Alert>{Alert::TransitionMissing});
+}
+
+class TwinTransitions : public FixturePluginTest {};
+
+TEST_F(TwinTransitions, OfTwoNamesThatDifferOnlyInCaseTheOneThatSortsFirstIsKept) {
+    usePlugins({"wipe-1.z32", "wipe-2.z32"});
+    ASSERT_EQ(transPlugins().size(), 1u);
+    EXPECT_EQ(transPlugins()[0].name, "TwinWipe");
+    EXPECT_EQ(transPluginIndex("TWINWIPE"), 0u);
 }
 
 }  // namespace

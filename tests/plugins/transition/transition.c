@@ -7,7 +7,14 @@
 
 KIT_EXPORT TransitionState transitionState;
 
-KOV_GUID(kWipeClass, 0x5C0DE003, 0x0001, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01);
+/* The build makes further copies under other names. */
+#ifndef WIPE_SYMBOL
+#define WIPE_SYMBOL "ProbeWipe"
+#define WIPE_NAME "Probe Wipe"
+#define WIPE_CLASS 0x01
+#endif
+
+KOV_GUID(kWipeClass, 0x5C0DE003, 0x0001, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, WIPE_CLASS);
 
 enum { DEFAULT_BANDS = 4, DEFAULT_DURATION_MS = 400 };
 
@@ -27,8 +34,8 @@ static KovResult regRegister(KovRegister* self, KovRegistry* registry, KovDictio
     (void)self;
     registry->vtbl->AddRegistration(registry, classDict, &kWipeClass, &IID_KovAsset, &reg);
     kitSetInt(reg, "actorType", KOV_ACTOR_TYPE_TRANSITION);
-    kitSetText(reg, "symbolString", "ProbeWipe");
-    kitSetText(reg, "displayNameString", "Probe Wipe");
+    kitSetText(reg, "symbolString", WIPE_SYMBOL);
+    kitSetText(reg, "displayNameString", WIPE_NAME);
     kitSetText(reg, "displayCategoryString", "Wipe");
     kitSetInt(reg, "assetCaps", KOV_ASSET_CAP_HAS_EDITOR | KOV_ASSET_CAP_HAS_ABOUT);
     kitSetInt(reg, "transitionCaps", KOV_TRANSITION_CAP_DURATION);
