@@ -53,5 +53,15 @@ TEST_F(PaletteDialog, LoadsUsesTheDefaultAndGivesBackOnCancel) {
     EXPECT_EQ(colorPalette().colorAt(10), Color::rgb(10, 20, 30));
 }
 
+TEST_F(PaletteDialog, AFileThatHoldsNoPaletteIsToldOfAndChangesNothing) {
+    const std::string small = paletteFile(16);
+    const std::string text = folder.hostPath("notes.pal");
+    ASSERT_EQ(fsWriteFile(fileRefFromHost(text), asBytes("no palette here")), Error::None);
+    play("menu Modify/File/Palette...\nchoose " + small + "\npress Load...");
+    const std::string played = play("choose " + text + "\npress Load...\npress OK");
+    EXPECT_NE(played.find("alert That file is not a valid"), std::string::npos) << played;
+    EXPECT_EQ(storedColors(), 16u);
+}
+
 }  // namespace
 }  // namespace loom

@@ -71,7 +71,7 @@ class PaletteDialog : public DlgHandler {
                                                         .folder = FolderKey::Graphics});
         if (!file) return;
         const Palette palette = sfPaletteLoad(*file);
-        if (!palette) return;
+        if (!palette) return (void)alertShow(Alert::PaletteNotice, PaletteNoticeMessage::NotAPalette);
         if (palette.size() > kColorsBesideSystemColors)
             alertShow(Alert::PaletteNotice, PaletteNoticeMessage::TooManyColors, int(palette.size()));
         if (failed(iconPropSet(course(), PropertyTag::Palette, colorWriteLogPalette(palette)))) return;
