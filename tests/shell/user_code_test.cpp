@@ -7,6 +7,7 @@
 #include "engine/presentation/screen_update.h"
 #include "mapwin/library/library_files.h"
 #include "media/usercode/user_functions.h"
+#include "media/usercode/user_libraries.h"
 #include "platform/controls/file_chooser.h"
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
@@ -106,6 +107,25 @@ TEST_F(UserCode, ANameThatIsTakenIsRenamedOverwrittenOrSkipped) {
     load(every, "set #101 = HalfD\npress Load\npress Skip");
     EXPECT_EQ(valueOf("eval HalfD(3)"), "1.5");
     EXPECT_TRUE(alerts.take().empty());
+}
+
+TEST_F(UserCode, ALibraryGoesWithItsLastFunctionAndComesBackWhenLoadedAgain) {
+    const std::string mine = folder.hostPath("mine.u32");
+    std::filesystem::copy_file(library("every_letter.u32"), mine);
+    load(mine);
+    EXPECT_EQ(valueOf("eval Answer()"), "42");
+    const void* entry = ucdLoadLibrary(pathFromHost(mine))->find("answer");
+    ASSERT_TRUE(entry);
+    std::vector<FunctionId> loaded = ucdFunctions(kCourseFile);
+    ASSERT_GT(loaded.size(), 1u);
+    const FunctionId last = loaded.back();
+    loaded.pop_back();
+    for (const FunctionId function : loaded) ucdClearFunction(kCourseFile, function);
+    EXPECT_TRUE(SharedLibrary::containing(entry)) << "another function still needs it";
+    ucdClearFunction(kCourseFile, last);
+    EXPECT_FALSE(SharedLibrary::containing(entry));
+    load(mine);
+    EXPECT_EQ(valueOf("eval Answer()"), "42");
 }
 
 TEST_F(UserCode, ALibraryWithoutADescriptionLoadsThroughItsDialog) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/text/strings.h"
+#include "media/usercode/user_libraries.h"
 #include "storage/container/record_type.h"
 #include "storage/groups/file_group.h"
 #include "storage/slots/file_slot.h"
@@ -126,7 +127,15 @@ Result<FunctionId> ucdCopyFunction(FileIndex from, FunctionId function, FileInde
 }
 
 void ucdClearFunction(FileIndex file, FunctionId function) {
+    const std::optional<UserFunction> cleared = ucdGetFunction(file, function);
     (void)ucdSetFunction(file, function, {std::string(kRemoved)});
+    if (!cleared || cleared->library.empty()) return;
+    // The library goes with its last function, so that one rebuilt meanwhile is loaded afresh.
+    for (const FunctionId other : ucdFunctions(file)) {
+        const std::optional<UserFunction> entry = ucdGetFunction(file, other);
+        if (entry && entry->library == cleared->library) return;
+    }
+    ucdUnloadLibrary(cleared->library);
 }
 
 }  // namespace loom

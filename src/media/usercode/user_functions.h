@@ -41,7 +41,8 @@ Error ucdSetFunction(FileIndex file, FunctionId function, const UserFunction& wi
 /// new entry copied from this one.
 Result<FunctionId> ucdCopyFunction(FileIndex from, FunctionId function, FileIndex to);
 
-/// Frees the number for reuse.
+/// Frees the number for reuse, and lets the function's library go when no other function of the file
+/// needs it.
 void ucdClearFunction(FileIndex file, FunctionId function);
 
 }  // namespace loom

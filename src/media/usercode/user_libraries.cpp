@@ -55,6 +55,11 @@ bool ucdHasOwnWidth(const std::string& path) {
     return file && !failed(fsReadExact(*file, start, 0)) && start == kOwnObjectStart;
 }
 
+void ucdUnloadLibrary(std::string_view path) {
+    state.loaded.erase(std::string(path));
+    if (const std::optional<std::string> located = ucdLocateLibrary(path)) state.loaded.erase(*located);
+}
+
 void ucdUnloadAll() { state.loaded.clear(); }
 
 std::optional<std::vector<UserFunction>> ucdDescribedFunctions(const SharedLibrary& library,
