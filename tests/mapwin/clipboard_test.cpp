@@ -112,21 +112,40 @@ TEST_F(Clipboard, AFunctionDefinedOtherwiseWhereItIsPastedStopsThePaste) {
         ASSERT_EQ(functions.size(), 4u);
         EXPECT_EQ(ByteReader(functions).u16(), uint16_t(ucdFindFunction(kCourseFile, "Add")));
     }
-    play("new");
-    UserFunction other = function;
-    other.arguments = "L";
-    ASSERT_TRUE(ucdAddFunction(kCourseFile, other));
-    play("menu Edit/Paste");
-    EXPECT_EQ(valueOf("lastalert"),
-              "Error occurred copying expression: user function \"Add\" has a conflicting definition.  "
-              "Operation canceled.");
-    EXPECT_EQ(iconCount(kCourseFile), 0);
-
-    play("new");
-    ASSERT_TRUE(ucdAddFunction(kCourseFile, function));
-    play("menu Edit/Paste");
-    EXPECT_EQ(valueOf("lastalert"), "");
-    EXPECT_EQ(calculationOf(icon("Uses")), "x := Add(1, 2)");
+    const std::string conflict =
+        "Error occurred copying expression: user function \"Add\" has a conflicting definition.  "
+        "Operation canceled.";
+    const auto withArguments = [&](std::string arguments) {
+        UserFunction other = function;
+        other.arguments = std::move(arguments);
+        return other;
+    };
+    const auto inLibrary = [&](std::string library) {
+        UserFunction other = function;
+        other.library = std::move(library);
+        return other;
+    };
+    const struct {
+        UserFunction present;
+        bool clashes;
+    } cases[] = {
+        {withArguments("L"), true},
+        {inLibrary("C:\\minus.so"), true},
+        {function, false},
+        // A copy of the library beside the other course is the same library.
+        {inLibrary("C:\\other\\SUMS.so"), false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.present.arguments + " " + each.present.library);
+        play("new");
+        ASSERT_TRUE(ucdAddFunction(kCourseFile, each.present));
+        play("menu Edit/Paste");
+        EXPECT_EQ(valueOf("lastalert"), each.clashes ? conflict : "");
+        EXPECT_EQ(iconCount(kCourseFile), each.clashes ? 0 : 1);
+        if (!each.clashes) {
+            EXPECT_EQ(calculationOf(icon("Uses")), "x := Add(1, 2)");
+        }
+    }
 }
 
 TEST_F(Clipboard, HotTextKeepsItsDestinationThroughACutAndInAnotherCourse) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/alerts/alerts.h"
+#include "core/files/file_ref.h"
 #include "core/text/strings.h"
 #include "lang/compiler/names.h"
 #include "lang/variables/user_variables.h"
@@ -97,12 +98,16 @@ bool hasStyleConflict(const ClipTables& tables, FileIndex destination) {
     });
 }
 
+/// A library of the same name counts as the same, wherever each file keeps it: a course usually has its
+/// own copy beside it.
 bool sameDefinition(const UserFunction& one, const UserFunction& other) {
     const auto entryOf = [](const UserFunction& function) {
         return function.entry.empty() ? function.name : function.entry;
     };
     return strEqualNoCase(entryOf(one), entryOf(other)) && one.result == other.result &&
-           one.arguments == other.arguments && strEqualNoCase(one.library, other.library);
+           one.arguments == other.arguments &&
+           strEqualNoCase(fileRefGetName(fileRefFromPath(one.library)),
+                          fileRefGetName(fileRefFromPath(other.library)));
 }
 
 }  // namespace
