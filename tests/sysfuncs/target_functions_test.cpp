@@ -199,8 +199,10 @@ TEST_F(TargetFunctions, LibrariesAreSavedDescribedAndPackaged) {
     const std::string id = std::to_string(raw(library));
     check(
         {{"SaveLibrary(" + id + ")", "8018"},
+         {"SaveLibrary(" + id + ", \"\")", "2"},
          {"SaveLibrary(" + id + ", \"a.c6p\")", "5"},
          {"SaveLibrary(" + id + ", \"art.c6l\") + IsLibraryChanged(" + id + ")", "0"},
+         {"SaveLibrary(" + id + ", \"\") + IsLibraryChanged(" + id + ")", "0"},
          {"PackageLibrary(" + id + ", \"\", 0, 0, 0)", "160"},
          {"PackageLibrary(" + id + ", \"\", 0, 1, 0)", "0"},
          {R"x(PackageFile("x", 0, 0, 0, 0, 0) ^ PackageFile("x", 0, 0, 0, 0, 0, [[1, "no"]]))x", "1608019"}});

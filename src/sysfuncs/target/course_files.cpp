@@ -102,8 +102,14 @@ Error save(FileIndex file, std::optional<std::string_view> name) {
     return name ? fileSaveAs(file, *target, SaveOption::Quiet) : fileSave(file, SaveOption::Quiet);
 }
 
-Error saveLibrary(int library, std::string_view name) {
-    return save(fileKey(sfLibraryArgument(library)), name.empty() ? std::nullopt : std::optional(name));
+/// An empty name is the library's own, which an untitled one has none of.
+Error saveLibrary(int library, std::optional<std::string_view> name) {
+    const FileIndex file = fileKey(sfLibraryArgument(library));
+    if (name && name->empty()) {
+        if (!fileSlotIsOpen(file) || fileIsUntitled(file)) return Error::FileNotFound;
+        name.reset();
+    }
+    return save(file, name);
 }
 
 // ---- Asking
