@@ -175,8 +175,8 @@ typedef struct KovSpriteEventMode {
 /* Where and how a sprite draws. Rectangles are top, left, bottom, right. */
 typedef struct KovSpriteDrawInfo {
     KovRect dest;
-    int32_t target; /* KOV_SPRITE_TARGET_SCREEN when it draws straight to the window, else 1 */
-    int32_t flags;  /* KOV_SPRITE_DRAW_ flags */
+    int32_t target; /* KOV_SPRITE_TARGET_SCREEN when it draws straight to the window, else 1; 0 inside a picture */
+    int32_t flags;  /* KOV_SPRITE_DRAW_ flags; 0 inside a picture */
     int32_t ink;    /* a KovInk */
     uint32_t foreground; /* red, green, blue bytes, then 1 */
     uint32_t background;

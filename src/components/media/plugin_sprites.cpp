@@ -197,8 +197,9 @@ KovRect kovRectOf(const Rect& rect) { return {rect.top, rect.left, rect.bottom, 
 KovSpriteDrawInfo drawInfo(const PluginSpriteUse& use, const MediaPlacement& placed, const KovRect& source) {
     KovSpriteDrawInfo info{};
     info.dest = kovRectOf(placed.destination);
-    info.target = KOV_SPRITE_TARGET_BUFFER;
-    info.flags = KOV_SPRITE_DRAW_ALWAYS;
+    // A picture's sprite draws where its picture is drawn and is told neither a target nor flags.
+    info.target = 0;
+    info.flags = 0;
     info.ink = pluginSpriteInk(use.style.mode);
     info.foreground = givenColor(use.style.fillColor);
     info.background = givenColor(use.style.fillBackground);

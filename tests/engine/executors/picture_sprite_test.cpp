@@ -114,6 +114,8 @@ TEST_F(PictureSprites, TheSpriteDrawsThroughThePluginAndIsHitOnlyOnItsDot) {
     EXPECT_EQ(dot().lastDraw.left, 180);
     EXPECT_EQ(dot().lastDraw.bottom, 170);
     EXPECT_EQ(dot().lastInk, KOV_INK_COPY);
+    EXPECT_EQ(dot().lastTarget, 0);
+    EXPECT_EQ(dot().lastFlags, 0);
 
     DisplayObject* object = exFindObject(icon);
     ASSERT_TRUE(object);
