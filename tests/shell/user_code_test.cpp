@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 
@@ -126,6 +127,18 @@ TEST_F(UserCode, ALibraryGoesWithItsLastFunctionAndComesBackWhenLoadedAgain) {
     EXPECT_FALSE(SharedLibrary::containing(entry));
     load(mine);
     EXPECT_EQ(valueOf("eval Answer()"), "42");
+}
+
+TEST_F(UserCode, AnOldLibraryThatDoesNotLoadGivesWayToItsNewBuildBesideIt) {
+    std::filesystem::copy_file(library("every_letter.u32"), folder.hostPath("mine.u32"));
+    const std::string old = folder.hostPath("mine.ucd");
+    std::FILE* written = std::fopen(old.c_str(), "w");
+    ASSERT_TRUE(written);
+    std::fputs("built for another system", written);
+    std::fclose(written);
+    ASSERT_TRUE(ucdAddFunction(kCourseFile, {"Answer", "answer", "L", "V", "", pathFromHost(old)}));
+    EXPECT_EQ(valueOf("eval Answer()"), "42");
+    EXPECT_TRUE(alerts.take().empty());
 }
 
 TEST_F(UserCode, ALibraryWithoutADescriptionLoadsThroughItsDialog) {

@@ -27,26 +27,41 @@ struct {
 
 std::string text(const char* text) { return text ? std::string(text) : std::string(); }
 
+Result<SharedLibrary> loadOnce(const std::string& located) {
+    if (const auto found = state.loaded.find(located); found != state.loaded.end()) return found->second;
+    Result<SharedLibrary> library = SharedLibrary::load(located);
+    if (library) state.loaded.emplace(located, *library);
+    return library;
+}
+
+/// The new build that may lie beside an old library, found as the library itself would be.
+std::optional<std::string> newBuildBeside(const std::string& located) {
+    FileRef ref = fileRefFromPath(located);
+    if (!strEqualNoCase(fileRefGetExtension(ref), kOldExtension)) return std::nullopt;
+    fileRefSetExtension(ref, kLibraryExtension);
+    const std::optional<FileRef> found = fileLocate(ref);
+    return found ? std::optional(fileRefGetPath(*found)) : std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> ucdLocateLibrary(std::string_view path) {
     FileRef ref = fileRefFromPath(path);
     // Where it was, else by its name along the search path, beside the course and in the standard places.
     if (const std::optional<FileRef> found = fileLocate(ref)) return fileRefGetPath(*found);
-    if (strEqualNoCase(fileRefGetExtension(ref), kOldExtension)) {
-        fileRefSetExtension(ref, kLibraryExtension);
-        if (const std::optional<FileRef> found = fileLocate(ref)) return fileRefGetPath(*found);
-    }
-    return std::nullopt;
+    return newBuildBeside(std::string(path));
 }
 
 Result<SharedLibrary> ucdLoadLibrary(std::string_view path) {
     const std::optional<std::string> located = ucdLocateLibrary(path);
     if (!located) return Error::FileNotFound;
-    if (const auto found = state.loaded.find(*located); found != state.loaded.end()) return found->second;
-    Result<SharedLibrary> library = SharedLibrary::load(*located);
-    if (library) state.loaded.emplace(*located, *library);
-    return library;
+    Result<SharedLibrary> library = loadOnce(*located);
+    if (library) return library;
+    // An old library that does not load may have its new build beside it.
+    const std::optional<std::string> newBuild = newBuildBeside(*located);
+    if (!newBuild) return library;
+    Result<SharedLibrary> replacement = loadOnce(*newBuild);
+    return replacement ? replacement : library;
 }
 
 bool ucdHasOwnWidth(const std::string& path) {
@@ -57,7 +72,10 @@ bool ucdHasOwnWidth(const std::string& path) {
 
 void ucdUnloadLibrary(std::string_view path) {
     state.loaded.erase(std::string(path));
-    if (const std::optional<std::string> located = ucdLocateLibrary(path)) state.loaded.erase(*located);
+    const std::optional<std::string> located = ucdLocateLibrary(path);
+    if (!located) return;
+    state.loaded.erase(*located);
+    if (const std::optional<std::string> newBuild = newBuildBeside(*located)) state.loaded.erase(*newBuild);
 }
 
 void ucdUnloadAll() { state.loaded.clear(); }
