@@ -178,11 +178,17 @@ Result<StoredSound> storedSoundFromFile(ByteView file) {
     const Result<WaveFile> wave = waveFileRead(file);
     if (wave.error() == Error::BadData) return Error::BadData;
     if (wave && (wave->tag == kWavePcm || wave->tag == kWaveMsAdpcm)) return fromWave(*wave);
-    if (const std::optional<DecodedSound> decoded = decodeSound(file);
-        decoded && decoded->format.channels > 0 && decoded->format.sampleRate > 0) {
-        return fromDecoded(*decoded);
-    }
-    return Error::UnsupportedFormat;
+    const std::optional<DecodedSound> decoded = decodeSound(file);
+    if (!decoded) return Error::UnsupportedFormat;
+    // Stored as 16-bit PCM, its header must say what the sound is, and what it says must play.
+    const auto channels = uint16_t(std::max<int16_t>(decoded->format.channels, 0));
+    const WaveFile stored{.tag = kWavePcm,
+                          .channels = channels,
+                          .sampleRate = uint32_t(std::max(decoded->format.sampleRate, 0)),
+                          .blockAlign = uint16_t(channels * sizeof(int16_t)),
+                          .bitsPerSample = 16};
+    if (!waveFormatCanBeReal(stored)) return Error::BadData;
+    return fromDecoded(*decoded);
 }
 
 Result<StoredSound> storedSoundOfButton(const ButtonSound& sound) {

@@ -59,7 +59,8 @@ struct StoredSound {
 std::string_view soundCompressionName(const SoundHeader& header);
 
 /// A sound file as it is stored: PCM and MS ADPCM WAVE files keep their data, anything else that the sound
-/// library reads becomes 16-bit PCM. `UnsupportedFormat` for what is no sound.
+/// library reads becomes 16-bit PCM. `UnsupportedFormat` for what is no sound, `BadData` for one whose
+/// format no recording has.
 Result<StoredSound> storedSoundFromFile(ByteView file);
 
 /// The sound of a button's state, whose descriptor is a sound header. `DamagedFile` for a descriptor cut

@@ -10,16 +10,18 @@ constexpr size_t kPcmFormatSize = 16;
 /// More than any recording has, and more than a stored sound's header can count.
 constexpr uint16_t kMostChannels = 255;
 constexpr uint32_t kMostSampleRate = 4'000'000;
+/// A sample of 64-bit floating point is the largest.
+constexpr uint16_t kMostBitsPerSample = 64;
 /// What a writer that streams leaves as the size of a data chunk whose end it never knew.
 constexpr uint32_t kUnknownDataSize = 0xFFFFFFFF;
 
-bool formatCanBeReal(const WaveFile& wave) {
+}  // namespace
+
+bool waveFormatCanBeReal(const WaveFile& wave) {
     return wave.channels > 0 && wave.channels <= kMostChannels && wave.sampleRate > 0 &&
            wave.sampleRate <= kMostSampleRate && wave.blockAlign > 0 &&
-           (wave.tag != kWavePcm || wave.bitsPerSample > 0);
+           wave.bitsPerSample <= kMostBitsPerSample && (wave.tag != kWavePcm || wave.bitsPerSample > 0);
 }
-
-}  // namespace
 
 Result<WaveFile> waveFileRead(ByteView file) {
     ByteReader in(file);
@@ -46,7 +48,7 @@ Result<WaveFile> waveFileRead(ByteView file) {
             wave.bitsPerSample = chunk.u16();
             if (chunk.remaining() >= 2)
                 wave.extra = copyOf(chunk.bytes(std::min<size_t>(chunk.u16(), chunk.remaining())));
-            if (!chunk.ok() || !formatCanBeReal(wave)) return Error::BadData;
+            if (!chunk.ok() || !waveFormatCanBeReal(wave)) return Error::BadData;
             hasFormat = true;
         } else if (isData) {
             wave.data = body;

@@ -25,9 +25,12 @@ struct WaveFile {
     ByteView data;
 };
 
+/// Whether a recording could have the format: with channels, a rate and a block, and no more of them, nor
+/// more bits to a sample, than any recording has or a stored sound's header can count.
+bool waveFormatCanBeReal(const WaveFile& wave);
+
 /// `Error::UnsupportedFormat` for what is no RIFF WAVE file. `Error::BadData` for one that cannot be real:
-/// without a format or data chunk, cut off within them, or with no channels, no rate, no block or more
-/// of them than any recording has.
+/// without a format or data chunk, cut off within them, or with a format that no recording has.
 Result<WaveFile> waveFileRead(ByteView file);
 
 }  // namespace loom
