@@ -147,11 +147,14 @@ Bytes soundWaveFile(const SoundHeader& header, ByteView data) {
     const auto extraSize = uint32_t(compressed ? header.extra.size() : 0);
     const Bytes played = playedData(header, data);
     const auto dataSize = uint32_t(played.size());
+    const auto formatSize = uint32_t(compressed ? kPcmFormatSize + 2 + extraSize : kPcmFormatSize);
+    // A chunk of an odd size is followed by a byte that keeps the next one at an even offset.
+    const uint32_t formatPad = formatSize & 1;
     ByteWriter out;
     out.bytes(asBytes("RIFF"));
-    out.u32(compressed ? dataSize + extraSize + kRiffOverhead + 2 : dataSize + kRiffOverhead);
+    out.u32(dataSize + formatSize - kPcmFormatSize + formatPad + kRiffOverhead);
     out.bytes(asBytes("WAVE")).bytes(asBytes("fmt "));
-    out.u32(uint32_t(compressed ? kPcmFormatSize + 2 + extraSize : kPcmFormatSize));
+    out.u32(formatSize);
     out.u16(compressed ? kWaveMsAdpcm : kWavePcm).u16(header.channels).u32(uint32_t(header.sampleRate()));
     if (header.format == SoundDataFormat::Expanded) {
         // What the expansion gives, whatever the stored header says of the compressed data.
@@ -160,7 +163,7 @@ Bytes soundWaveFile(const SoundHeader& header, ByteView data) {
     } else {
         out.u32(header.bytesPerSecond).u16(header.blockAlign).u16(header.bitsPerSample);
     }
-    if (compressed) out.u16(uint16_t(extraSize)).bytes(header.extra);
+    if (compressed) out.u16(uint16_t(extraSize)).bytes(header.extra).zeros(formatPad);
     out.bytes(asBytes("data")).u32(dataSize).bytes(played);
     return out.take();
 }
