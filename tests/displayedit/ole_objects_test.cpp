@@ -32,8 +32,8 @@ protected:
 TEST_F(OleObjects, WhatNeedsTheObjectsOwnProgramSaysItIsNotAvailableAndChangesNothing) {
     const size_t before = lookUnselected();
     EXPECT_EQ(valueOf("menustate Edit/OLE Object/Make Static..."), "disabled");
-    EXPECT_EQ(said(play("menu Insert/OLE Object...")),
-              "\"Insert > OLE Object\" is not available in this version of Courseloom.");
+    // Inserting one needs OLE, which is never there.
+    EXPECT_EQ(valueOf("menustate Insert/OLE Object..."), "disabled");
 
     onPage("click 140 140");
     ASSERT_EQ(tbSelectedEdited().size(), 1u);

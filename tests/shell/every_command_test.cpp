@@ -154,7 +154,7 @@ constexpr Row kRows[] = {
     {"-+oo------", Picture, "Insert>Icon>Video Icon"},
     {"-+oo------", Picture, "Insert>Icon>Knowledge Object Icon"},
     {"----++----", Question, "Insert>Image"},
-    {"----xx----", Windows, "Insert>OLE Object"},
+    {"----------", Windows, "Insert>OLE Object"},
 
     {"----------", Windows, "Modify>Image Properties"},
     {"--++++++--", Windows, "Modify>Icon>Properties"},

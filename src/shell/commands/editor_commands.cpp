@@ -31,7 +31,8 @@ bool isSnapping(Now now) { return canSnap(now) && now.editor.snapping; }
 /// A linked display takes its objects from its library, and here only moves.
 bool canInsertImage(Now now) { return now.editing() && now.editor.editable && !now.modal; }
 bool imageIsSelected(Now now) { return now.inPresentation() && now.editor.imageSelected; }
-// There is no OLE here: what needs it is offered where it would be, and says that it is not available.
+// There is no OLE here. Inserting an object needs OLE, and so is never offered; an OLE object that an older
+// course keeps can be selected, and what would act on it says that it is not available.
 bool oneOleObjectIsSelected(Now now) { return !now.modal && now.editor.oleObjectsSelected == 1; }
 bool canConvertOleObject(Now now) { return oneOleObjectIsSelected(now) && now.editor.editable; }
 bool canMakeOleObjectsStatic(Now now) {
@@ -148,7 +149,7 @@ CommandTable editorCommands() {
         {SnapToGrid, canSnap, toggleSnap, isSnapping},
         {InsertImage, canInsertImage, insertImageCommand},
         {ImageProperties, imageIsSelected, [](const CommandCall&) { imagePropertiesOpen(); }},
-        {InsertOleObject, canInsertImage, notAvailable},
+        {{InsertOleObject, OleLinks}, never, notAvailable},
         {OleAttributes, oneOleObjectIsSelected, notAvailable},
         {OleConvert, canConvertOleObject, notAvailable},
         {OleMakeStatic, canMakeOleObjectsStatic, notAvailable},
