@@ -172,7 +172,8 @@ typedef struct ImportMovieRecord {
     void* bitsBlock;      /* the block that holds them when IMPORTER_FRAME_OWN_BLOCK is set */
     uint32_t bitsSize;
     double framesPerSecond; /* the host presets 30.0 */
-    void* importerData;   /* the importer's own, freed by it in CloseMovie */
+    void* importerData;   /* the importer's own, freed by it in CloseMovie, which the host also calls
+                             after a failed OpenMovie */
     void* hostData;
 } ImportMovieRecord;
 

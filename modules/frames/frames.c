@@ -174,7 +174,7 @@ static void release(ImportMovieRecord* movie) {
     movie->importerData = NULL;
 }
 
-/* A failed open is never closed, so it leaves nothing behind. */
+/* A failed open leaves nothing behind, so that the close that follows it has nothing to free. */
 static int32_t failOpen(ImportMovieRecord* movie, uint16_t error) {
     release(movie);
     if (error) movie->error = error;

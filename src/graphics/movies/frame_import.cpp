@@ -259,7 +259,12 @@ int32_t fmovieImport(MovieFrameSource& source, const std::string& hostPath, File
     record.path = hostPath.c_str();
     record.three = 3;
     record.framesPerSecond = kDefaultRate;
-    if (!source.open(record)) return record.error != 0 ? record.error : IMPORTER_OUT_OF_MEMORY;
+    if (!source.open(record)) {
+        // A module frees what a failed open left behind when it is closed.
+        const int32_t error = record.error != 0 ? record.error : IMPORTER_OUT_OF_MEMORY;
+        source.close(record);
+        return error;
+    }
     uint16_t kept = record.flags;
     if ((kept & IMPORTER_MOVIE_DELTAS) == 0)
         kept = uint16_t((kept & ~kRecordKeptFlags) | IMPORTER_MOVIE_FULL_FRAMES);

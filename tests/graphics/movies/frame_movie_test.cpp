@@ -23,6 +23,10 @@ public:
     explicit SpecFrames(FrameMovieSpec spec) : spec_(spec) {}
 
     bool open(ImportMovieRecord& record) override {
+        if (openError_) {
+            record.error = openError_;
+            return false;
+        }
         record.frameCount = uint16_t(spec_.frames);
         record.info = {.size = 40,
                        .width = spec_.width,
@@ -54,9 +58,12 @@ public:
         return true;
     }
     void close(ImportMovieRecord& record) override {
+        ++closes_;
         if (keepLoop_) record.flags |= IMPORTER_MOVIE_PACKED;
     }
 
+    uint16_t openError_ = 0;
+    int closes_ = 0;
     bool keepLoop_ = true;
     bool blackBorder_ = false;
     bool sameFrames_ = false;
@@ -186,17 +193,21 @@ TEST_F(FrameMovies, FailedImportsLeaveNoRecordBehind) {
         {"a frame of the wrong size", {}, -1, 3, false, IMPORTER_WRONG_CONTENTS},
         {"the importer's error", {.frames = 4}, 2, 0, false, IMPORTER_READ_FAILED},
         {"cancelled", {.frames = 4}, -1, 0, true, kFrameImportCancelled},
+        {"a file that does not open", {}, -1, 0, false, IMPORTER_OPEN_FAILED},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.what);
         SpecFrames source(entry.spec);
         source.failAt_ = entry.failAt;
         source.extraBytes_ = entry.extra;
+        if (entry.expected == IMPORTER_OPEN_FAILED) source.openError_ = IMPORTER_OPEN_FAILED;
         FrameImportOptions options;
         if (entry.cancel) options.progress = [](int frame, int) { return frame < 3; };
         FrameImport imported;
         EXPECT_EQ(import(source, imported, options), entry.expected);
         EXPECT_EQ(rmRecordCount(kCourseFile), before);
+        // The module may free what it holds, a failed open's leftovers too.
+        EXPECT_EQ(source.closes_, 1);
     }
 }
 
