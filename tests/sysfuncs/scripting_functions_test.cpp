@@ -4,10 +4,12 @@
 #include "lang/compiler/compiler.h"
 #include "lang/functions/function_table.h"
 #include "lang/values/conversion.h"
+#include "mapwin/library/library_files.h"
 #include "media/usercode/user_functions.h"
 #include "media/usercode/zorb_functions.h"
 #include "platform/base/scope.h"
 #include "platform/text/code_page.h"
+#include "storage/libraries/open_files.h"
 #include "storage/records/file_indexes.h"
 #include "support/alert_recorder.h"
 #include "support/fixture_plugins.h"
@@ -250,6 +252,43 @@ TEST_F(ScriptingFunctions, AGlobalMethodIsCalledByNameAsAFunctionOfTheFile) {
         alerts.lastText().find("There is no function named \"Hello\" in the Scripting Zorb \"Counter\""),
         std::string::npos)
         << alerts.lastText();
+}
+
+TEST_F(ScriptingFunctions, FunctionListsNameTheLoadedFunctionsAndTheZorbsMethods) {
+    ASSERT_TRUE(ucdAddFunction(kCourseFile, {.name = "Twice",
+                                             .entry = "twice_it",
+                                             .result = "L",
+                                             .arguments = "L",
+                                             .description = "Twice(n)\r\nDoubles",
+                                             .library = "C:\\code\\sums.u32"}));
+    ASSERT_TRUE(mmzLoadFunction(kCourseFile, "Sum"));
+    const LibraryIndex library = libNewCommand();
+    ASSERT_TRUE(ucdAddFunction(fileKey(library), {.name = "Half", .result = "L", .arguments = "L"}));
+    // A library's functions are asked for by its number plus 99.
+    const std::string ofLibrary = std::to_string(raw(library) + 99);
+
+    const struct {
+        std::string expression;
+        std::string listed;
+    } cases[] = {
+        {"GetFunctionList(0)",
+         R"([[#FileName:"C:\code\sums.u32", #FunctionName:"Twice", #CrsIntName:"twice_it"], )"
+         R"([#FileName:")" +
+             *mmzZorbPath("Counter") + R"(", #FunctionName:"Sum", #CrsIntName:"Sum"]])"},
+        {"GetFunctionList(0, #Description)",
+         R"([[#Description:"Twice(n)\rDoubles"], [#Description:"Sum(first[, *]) -- adds them all"]])"},
+        {"GetFunctionList(" + ofLibrary + ", #FunctionName, #FileName)",
+         R"([[#FileName:"Unknown", #FunctionName:"Half"]])"},
+        {"GetFunctionList(11002)",
+         R"([[#FileName:")" + *mmzZorbPath("Unmade") + R"(", #FunctionName:"new", #NumArgs:1]])"},
+        {"GetFunctionList(11002, #Description)",
+         R"([[#Description:"NewObject("Unmade")  -- create a new instance of Zorb Unmade"]])"},
+        {"ListCount(GetFunctionList(11000)) ^ ListCount(GetFunctionList(11001))", "87"},
+        {"String(GetFunctionList(11003)) ^ String(GetFunctionList(21000)) ^ String(GetFunctionList(-1))",
+         "[][][]"},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(valueOf("eval " + each.expression), each.listed) << each.expression;
 }
 
 // Two Zorbs that offer one global method: the one that the registry holds first keeps it, whatever the names.

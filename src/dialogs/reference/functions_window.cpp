@@ -50,19 +50,6 @@ bool isZorbCategory(int category) { return category >= kAllZorbsCategory && cate
 
 std::string shownPath(std::string_view path) { return fsCompactPath(path, kShownPathLimit); }
 
-/// What the library says of a function whose description the file does not keep.
-std::string describedInLibrary(const UserFunction& function) {
-    const Result<SharedLibrary> library = ucdLoadLibrary(function.library);
-    if (!library) return {};
-    const auto described = ucdDescribedFunctions(*library, function.library);
-    if (!described) return {};
-    const std::string& entry = function.entry.empty() ? function.name : function.entry;
-    for (const UserFunction& own : *described) {
-        if (strEqualNoCase(own.entry.empty() ? own.name : own.entry, entry)) return own.description;
-    }
-    return {};
-}
-
 ReferenceWindow::Choice lastChoice;
 
 /// An entry is a script icon in that category, and otherwise the id of a function or a language element.
@@ -194,9 +181,7 @@ private:
         if (showsFile()) {
             const std::optional<UserFunction> function = userFunction();
             if (!function) return {};
-            return withListSeparator(
-                function->description.empty() ? describedInLibrary(*function) : function->description,
-                intlCharacters().listChar);
+            return withListSeparator(ucdGetDescription(*function), intlCharacters().listChar);
         }
         std::string text;
         if (isZorbCategory(category())) {

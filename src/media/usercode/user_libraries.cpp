@@ -95,6 +95,19 @@ std::optional<std::vector<UserFunction>> ucdDescribedFunctions(const SharedLibra
     return functions;
 }
 
+std::string ucdGetDescription(const UserFunction& function) {
+    if (!function.description.empty()) return function.description;
+    const Result<SharedLibrary> library = ucdLoadLibrary(function.library);
+    if (!library) return {};
+    const auto described = ucdDescribedFunctions(*library, function.library);
+    if (!described) return {};
+    const std::string& entry = function.entry.empty() ? function.name : function.entry;
+    for (const UserFunction& own : *described) {
+        if (strEqualNoCase(own.entry.empty() ? own.name : own.entry, entry)) return own.description;
+    }
+    return {};
+}
+
 void* ucdEntryPoint(const SharedLibrary& library, std::string_view entry) {
     if (!entry.starts_with(kOrdinalMark)) return library.find(entry);
     uint32_t ordinal = 0;

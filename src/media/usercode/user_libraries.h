@@ -29,6 +29,9 @@ void ucdUnloadAll();
 std::optional<std::vector<UserFunction>> ucdDescribedFunctions(const SharedLibrary& library,
                                                                std::string_view path);
 
+/// The description of a loaded function: the one that the file keeps, else the one that its library gives.
+std::string ucdGetDescription(const UserFunction& function);
+
 /// The address of a function's entry in its library; null when there is none.
 void* ucdEntryPoint(const SharedLibrary& library, std::string_view entry);
 

@@ -1,5 +1,6 @@
 // The lists that describe the functions and the variables: a property list each, with the keys asked for.
 
+#include "components/scripting/scripting.h"
 #include "core/text/quoting.h"
 #include "core/text/strings.h"
 #include "lang/compiler/names.h"
@@ -7,6 +8,8 @@
 #include "lang/help_text.h"
 #include "lang/variables/system_variables.h"
 #include "lang/variables/user_variables.h"
+#include "media/usercode/user_functions.h"
+#include "media/usercode/user_libraries.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -32,6 +35,14 @@ static_assert(std::size(kFunctionCategories) == kAllFunctionCategories);
 static_assert(std::size(kVariableCategories) == kAllVariableCategories);
 
 constexpr std::string_view kDescriptionKey = "Description";
+
+// The categories of functions that files load, beside those of the system functions.
+constexpr int kCourseFunctions = 0;
+constexpr int kFirstLibraryFunctions = 100;
+constexpr int kAllZorbMethods = 11000;
+constexpr int kLastZorbMethods = 20999;
+constexpr std::string_view kUnknownLibrary = "Unknown";
+constexpr size_t kMaxDescription = 3072;
 
 class Catalogue {
 public:
@@ -77,10 +88,53 @@ void addScriptIcons(Catalogue& catalogue) {
     }
 }
 
-/// No user code or plug-in is ever loaded, so their categories are empty.
+/// The functions loaded into a file, scripting Zorbs' among them.
+void addUserFunctions(Catalogue& catalogue, FileIndex file) {
+    for (const FunctionId loaded : ucdFunctions(file)) {
+        const std::optional<UserFunction> function = ucdGetFunction(file, loaded);
+        if (!function) continue;
+        catalogue.add(
+            {{"FileName", function->library.empty() ? std::string(kUnknownLibrary) : function->library},
+             {"FunctionName", function->name},
+             {"CrsIntName", function->entry.substr(0, kMaxScriptName)},
+             {kDescriptionKey, strCollapseCrLf(ucdGetDescription(*function), LoneLf::ToCr)}});
+    }
+}
+
+/// The methods of one scripting Zorb, from 1, or of all of them.
+void addZorbMethods(Catalogue& catalogue, std::optional<size_t> only) {
+    for (size_t zorb = 0; zorb < mmzZorbCount(); ++zorb) {
+        if (only && zorb + 1 != *only) continue;
+        const std::string file = mmzZorbPath(mmzZorbName(zorb)).value_or("");
+        for (const ZorbMethod& method : mmzZorbMethods(zorb)) {
+            if (method.hidden) continue;
+            catalogue.add({{"FileName", file},
+                           {"FunctionName", method.name},
+                           {"NumArgs", int(method.types.size())},
+                           {kDescriptionKey, method.description.substr(0, kMaxDescription)}});
+        }
+    }
+}
+
+/// A library's functions are asked for by its number plus 99, where its variables take 100.
 Value functionList(int category, Arguments keys) {
     Catalogue catalogue(keys);
-    category == kScriptIconFunctions ? addScriptIcons(catalogue) : addSystemFunctions(catalogue, category);
+    if (category == kCourseFunctions) {
+        addUserFunctions(catalogue, kCourseFile);
+    } else if (category >= kFirstLibraryFunctions && category < kAllZorbMethods) {
+        const int library = category - kFirstLibraryFunctions + 1;
+        const FileIndex file =
+            std::in_range<int16_t>(library) ? fileKey(LibraryIndex(library)) : FileIndex::None;
+        if (file != FileIndex::None) addUserFunctions(catalogue, file);
+    } else if (category >= kAllZorbMethods && category <= kLastZorbMethods) {
+        addZorbMethods(catalogue, category == kAllZorbMethods
+                                      ? std::nullopt
+                                      : std::optional(size_t(category - kAllZorbMethods)));
+    } else if (category == kScriptIconFunctions) {
+        addScriptIcons(catalogue);
+    } else if (category > kCourseFunctions && category <= kAllFunctionCategories) {
+        addSystemFunctions(catalogue, category);
+    }
     return catalogue.list();
 }
 
