@@ -21,6 +21,7 @@ TEST_F(PluginProgress, APlugInDrivesTheProgressDialogAndHearsOfStopOnce) {
     EXPECT_EQ(progress->Open(progress.get(), 1), KOV_E_CANNOT_UNLOAD) << "one dialog at a time";
     const Window dialog = thermWindow();
     ASSERT_TRUE(dialog);
+    EXPECT_TRUE(isSystemCommandEnabled(dialog, SystemCommand::Close));
     EXPECT_EQ(progress->SetTitle(progress.get(), std::string(70, 't').c_str()), KOV_OK);
     EXPECT_EQ(windowText(dialog), std::string(63, 't'));
     EXPECT_EQ(progress->SetPosition(progress.get(), 1, 3), KOV_OK);
@@ -31,6 +32,14 @@ TEST_F(PluginProgress, APlugInDrivesTheProgressDialogAndHearsOfStopOnce) {
     EXPECT_EQ(progress->Pump(progress.get()), 0);
     EXPECT_EQ(progress->Close(progress.get()), KOV_OK);
     EXPECT_FALSE(thermWindow());
+}
+
+TEST_F(PluginProgress, WithoutStopTheCloseBoxIsDisabledToo) {
+    KovPtr<KovProgress> progress = kovMake<KovProgress>(CLSID_KovHostServices, IID_KovProgress);
+    ASSERT_EQ(progress->Open(progress.get(), 0), KOV_OK);
+    EXPECT_FALSE(isWindowVisible(dlgItem(thermWindow(), kCancelItem)));
+    EXPECT_FALSE(isSystemCommandEnabled(thermWindow(), SystemCommand::Close));
+    EXPECT_EQ(progress->Close(progress.get()), KOV_OK);
 }
 
 }  // namespace

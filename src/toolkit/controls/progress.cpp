@@ -124,6 +124,8 @@ void thermEnableCancel(bool enable) {
 void thermShowCancel(bool show) {
     if (!thermWindow()) return;
     dlgShowItem(state.dialog, kCancelItem, show);
+    // Without Stop nothing may stop the work, and the close box would do nothing.
+    enableSystemCommand(state.dialog, SystemCommand::Close, show);
     Size size = naturalDialogSize(state.dialog);
     if (!show)
         size.height -=
