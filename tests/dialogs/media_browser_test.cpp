@@ -241,6 +241,17 @@ TEST_F(MediaBrowser, BrowseSetsTheFoldersOfTheRowsOrNamesOneFile) {
     EXPECT_EQ(pathOf("Gamma"), fileRefGetPath(relative));
 }
 
+TEST_F(MediaBrowser, ShowsARelativeLinkAsTheHostWritesItAndKeepsItsStoredForm) {
+    play("build\n  sound Alpha file=\".\\\\out\\\\A.wav\"\n.\n" + open());
+    EXPECT_EQ(valueOf("text #7"), "./out/");
+    EXPECT_EQ(valueOf("text #6"), "A.wav");
+    EXPECT_EQ(valueOf("click " + cell(1, MediaColumn::FileName) + "\nselectedtext"), "./out/A.wav");
+    // A new name typed beside the folder as shown keeps the folder as it was stored.
+    play("key Escape\nclick " + cell(1, MediaColumn::Icon) +
+         "\npress #6\nkey End\nkey Shift+Home\ntype B.wav\npress #7");
+    EXPECT_EQ(pathOf("Alpha"), ".\\out\\B.wav");
+}
+
 TEST_F(MediaBrowser, EditsAFileNameWhereItStandsAndTabsFromCellToCell) {
     const std::string here = build();  // by title: Alpha, Beta, Gamma
     play(open());

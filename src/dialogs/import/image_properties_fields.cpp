@@ -44,7 +44,7 @@ void ImagePropertiesDialog::fillFileFields() {
     const MediaRef* ref = element ? element->ref() : nullptr;
     std::string text;
     if (ref && ref->link().exists()) {
-        text = ref->link().isFixedName() ? pathForPeople(ref->link().pathText().value_or(""))
+        text = ref->link().isFixedName() ? pathForField(ref->link().pathText().value_or(""))
                                          : kExpressionMark + ref->link().sourceText();
     }
     dlgSetItemText(dialog(), kFileItem, text);

@@ -150,11 +150,11 @@ void BrowserDialog::browse() {
     if (!chosen) return;
     setMode(true);
     if (chosen->folder) {
-        setField(kPathItem, pathForPeople(fileRefGetFolder(*chosen->folder)));
+        setField(kPathItem, pathForField(fileRefGetFolder(*chosen->folder)));
         if (selectedRows().size() > 1) setField(kFileItem, std::string(kWildcard));
     } else if (!chosen->files.empty()) {
         const FileRef named = courseRelativeRef(chosen->files.front(), kCourseFile);
-        const auto [folder, name] = mediaSplitPath(pathForPeople(fileRefGetPath(named)));
+        const auto [folder, name] = mediaSplitPath(pathForField(fileRefGetPath(named)));
         setField(kPathItem, folder);
         setField(kFileItem, name);
     } else {
@@ -201,7 +201,7 @@ bool BrowserDialog::applyFields() {
 
 bool BrowserDialog::applyText(const std::vector<size_t>& indexes, const std::string& text, bool literal,
                               Window field) {
-    const std::string source = literal ? strQuote(pathFromPeople(text)) : text;
+    const std::string source = literal ? strQuote(pathFromField(text)) : text;
     // The fault is explained once, and marked in the field, whose text may follow a "=".
     const auto inField = [&](SourceRange fault) {
         const int start = int(windowText(field).size() - text.size() + fault.position);

@@ -79,7 +79,7 @@ bool mediaRowIsLiteral(const MediaRow& row) {
 std::string mediaRowText(const MediaRow& row) {
     const MediaLink link(row.icon, row.tag);
     if (!link.exists()) return {};
-    if (link.isFixedName()) return pathForPeople(link.pathText().value_or(""));
+    if (link.isFixedName()) return pathForField(link.pathText().value_or(""));
     return kExpressionMark + link.sourceText();
 }
 

@@ -76,7 +76,7 @@ void MovieDialog::loadFile() {
     std::string text = internal ? "Unknown" : "";
     if (const Result<CompiledCode> code = iconPropCode(holder(), PropertyTag::MediaFile)) {
         const std::optional<FileRef> file = xmoGetMovieFileRef(holder());
-        text = exprIsSingleString(*code) && file ? pathForPeople(file->path)
+        text = exprIsSingleString(*code) && file ? pathForField(file->path)
                : internal                        ? ""
                                                  : shownFileExpression(exprTokensToText(holder(), *code));
     }

@@ -216,7 +216,7 @@ private:
         const bool external = iconHasMediaLink(owner);
         std::string text = external ? "" : std::string(kUnknown);
         if (const Result<CompiledCode> code = iconPropCode(owner, pathTag_)) {
-            text = exprIsSingleString(*code) ? pathForPeople(exSoundPath(owner))
+            text = exprIsSingleString(*code) ? pathForField(exSoundPath(owner))
                    : external                ? shownFileExpression(exprTokensToText(owner, *code))
                                              : "";
         }

@@ -20,7 +20,7 @@ inline constexpr char kFileExpressionMark = '=';
 /// the path as a string, in the program's form whichever form it was typed in.
 inline std::string typedFileSource(std::string_view typed) {
     if (typed.starts_with(kFileExpressionMark)) return std::string(typed.substr(1));
-    return strQuote(pathFromPeople(typed));
+    return strQuote(pathFromField(typed));
 }
 
 /// What the field shows of an expression that names the file.

@@ -63,6 +63,21 @@ std::string lookUp(const fs::path& folder, std::string_view name) {
     return found.value_or(exact);
 }
 
+constexpr char kHostSeparator = '/';
+constexpr char kProgramSeparator = '\\';
+
+bool isAbsolute(std::string_view path) {
+    return pathHasDrive(path) || (!path.empty() && isPathSeparator(path.front()));
+}
+
+/// The path with every separator spelt `separator`; the second byte of a double-byte character stays.
+std::string withSeparators(std::string_view path, char separator) {
+    std::string spelt(path);
+    for (size_t at = findPathSeparator(spelt); at != npos; at = findPathSeparator(spelt, at + 1))
+        spelt[at] = separator;
+    return spelt;
+}
+
 }  // namespace
 
 size_t findPathSeparator(std::string_view path, size_t from) {
@@ -131,14 +146,21 @@ std::string pathForDisplay(std::string_view path) {
 }
 
 std::string pathForPeople(std::string_view path) {
-    const bool absolute = pathHasDrive(path) || (!path.empty() && isPathSeparator(path.front()));
-    if (!absolute) return std::string(path);
+    if (!isAbsolute(path)) return std::string(path);
     const std::optional<std::string> hostPath = pathToHost(path);
     return hostPath ? fromUtf8Exact(*hostPath).value_or(std::string(path)) : std::string(path);
 }
 
 std::string pathFromPeople(std::string_view text) {
     return text.starts_with('/') ? absolutePath(text) : std::string(text);
+}
+
+std::string pathForField(std::string_view path) {
+    return isAbsolute(path) ? pathForPeople(path) : withSeparators(path, kHostSeparator);
+}
+
+std::string pathFromField(std::string_view text) {
+    return isAbsolute(text) ? pathFromPeople(text) : withSeparators(text, kProgramSeparator);
 }
 
 namespace {

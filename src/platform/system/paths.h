@@ -68,6 +68,11 @@ std::string pathForDisplay(std::string_view path);
 /// form or the program's back; a relative path stays relative.
 std::string pathForPeople(std::string_view path);
 std::string pathFromPeople(std::string_view text);
+/// What a dialog field shows of a path that the author may edit: as `pathForPeople`, and a relative path
+/// with the host's separator. `pathFromField` takes either form back to the program's, so that a path
+/// shown and taken back unchanged is stored as it was.
+std::string pathForField(std::string_view path);
+std::string pathFromField(std::string_view text);
 /// A list of paths separated by ";", such as a search path, each path as the two above give it.
 std::string pathListForPeople(std::string_view list);
 std::string pathListFromPeople(std::string_view text);

@@ -34,6 +34,15 @@ TEST(Paths, EachPathOfAListIsShownAndTakenAsTheHostWritesIt) {
     EXPECT_EQ(pathListForPeople(""), "");
 }
 
+TEST(Paths, AFieldShowsARelativePathWithTheHostSeparatorAndTakesItBackAsItWas) {
+    EXPECT_EQ(pathForField(".\\out\\A.png"), "./out/A.png");
+    EXPECT_EQ(pathFromField("./out/A.png"), ".\\out\\A.png");
+    EXPECT_EQ(pathFromField(pathForField("..\\media\\a.wav")), "..\\media\\a.wav");
+    EXPECT_EQ(pathForField("C:\\tmp\\a.wav"), "/tmp/a.wav");
+    EXPECT_EQ(pathFromField("/tmp/a.wav"), "C:\\tmp\\a.wav");
+    EXPECT_EQ(pathForField(""), "");
+}
+
 TEST(Paths, EveryHostNameHasAReversibleForm) {
     for (const std::string name : {"Übung 课程", "back\\slash", "a:b*?", "~{41}", "😀",
                                    "bad\xFF"
