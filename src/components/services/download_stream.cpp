@@ -1,7 +1,7 @@
 // DownloadStream: a URL read as a stream. The stream drives the networking service itself: the service writes
-// what comes into a memory stream of the host and reports to the download stream's own transfer status, and
-// a reader waits, keeping the transfer going, only until the bytes it asks for are there. What came stays
-// with the stream once the transfer ends, until a reader takes it.
+// what comes into a memory stream of the host and reports to the download stream through a relay that does
+// not own it, and a reader waits, keeping the transfer going, only until the bytes it asks for are there.
+// What came stays with the stream once the transfer ends, until a reader takes it.
 #include "components/services/download_stream.h"
 
 #include <algorithm>
@@ -56,16 +56,129 @@ struct StreamFields {
     int64_t total = kTotalUnknown;
     uint32_t received = 0;
     std::optional<NetProfTransfer> profile;
+    /// What the service reports to; see `TransferRelay`.
+    KovPtr<KovTransferStatus> relay;
 
     StreamFields() = default;
     StreamFields(const StreamFields&) = delete;
     StreamFields& operator=(const StreamFields&) = delete;
-    ~StreamFields() { memFree(data); }
+    ~StreamFields();
 };
 
 StreamFields& fieldsOf(const void* self) { return hostFields<StreamFields>(self); }
 
 bool totalKnown(const StreamFields& stream) { return stream.total != kTotalUnknown; }
+
+// What the networking service reports while it transfers.
+
+void transferBegins(StreamFields& stream, int32_t code) {
+    stream.finished = false;
+    stream.status = code;
+    stream.startTime = stream.lastData = tickCount();
+    stream.received = 0;
+    stream.profile.reset();
+    if (stream.url) stream.profile.emplace(NetSource::PlugIn, *stream.url);
+}
+
+void transferEnds(StreamFields& stream, int32_t code) {
+    stream.finished = true;
+    stream.status = code;
+    stream.lastData = tickCount();
+    stream.profile.reset();
+    // A transfer that never announced its length has now told it.
+    if (!totalKnown(stream) && code == KOV_OK) stream.total = stream.received;
+}
+
+void transferData(StreamFields& stream, int32_t code, uint32_t total, uint32_t bytes) {
+    stream.status = code;
+    stream.received += bytes;
+    // The service reports 0 until the other side has announced the length.
+    if (total != 0) stream.total = total;
+    if (bytes > 0) stream.lastData = tickCount();
+    if (stream.profile) stream.profile->progress(bytes);
+}
+
+/// The status object that the stream hands the service. It passes each report on to the stream while the
+/// stream lives, but holds no reference to it: the stream owns the service, so a reader that lets the
+/// stream go while its transfer still runs ends the stream, and with it the service and the transfer.
+/// The service's questions (`KovStreamReadAhead`) are asked of the stream itself.
+struct TransferRelay {
+    KovTransferStatus face;
+    int32_t refs = 1;
+    KovInstance* stream = nullptr;  ///< Cleared when the stream ends.
+};
+
+TransferRelay& relayOf(KovTransferStatus* self) { return *reinterpret_cast<TransferRelay*>(self); }
+
+/// The stream that a report is for; null once it has ended.
+StreamFields* relayedStream(KovTransferStatus* self) {
+    KovInstance* stream = relayOf(self).stream;
+    return stream ? &hostFields<StreamFields>(stream) : nullptr;
+}
+
+int32_t relayAddRef(KovTransferStatus* self) noexcept { return ++relayOf(self).refs; }
+
+int32_t relayRelease(KovTransferStatus* self) noexcept {
+    const int32_t refs = --relayOf(self).refs;
+    if (refs == 0) delete &relayOf(self);
+    return refs;
+}
+
+KovResult relayQuery(KovTransferStatus* self, const KovGuid* iid, void** out) noexcept {
+    if (!out) return KOV_E_BAD_ARGUMENT;
+    *out = nullptr;
+    if (!iid) return KOV_E_BAD_ARGUMENT;
+    if (*iid == IID_IUnknown || *iid == IID_KovTransferStatus) {
+        relayAddRef(self);
+        *out = self;
+        return KOV_OK;
+    }
+    if (*iid == IID_KovStreamReadAhead && relayOf(self).stream)
+        return kovQuery(relayOf(self).stream, *iid, out);
+    return KOV_E_NO_INTERFACE;
+}
+
+KovResult relayBegins(KovTransferStatus* self, int32_t code, int32_t) noexcept {
+    if (StreamFields* stream = relayedStream(self)) transferBegins(*stream, code);
+    return KOV_OK;
+}
+
+KovResult relayEnds(KovTransferStatus* self, int32_t code, int32_t) noexcept {
+    if (StreamFields* stream = relayedStream(self)) transferEnds(*stream, code);
+    return KOV_OK;
+}
+
+KovResult relayData(KovTransferStatus* self, int32_t code, int32_t, int32_t, uint32_t total, int32_t,
+                    uint32_t bytes) noexcept {
+    if (StreamFields* stream = relayedStream(self)) transferData(*stream, code, total, bytes);
+    return KOV_OK;
+}
+
+KovResult relayCode(KovTransferStatus* self, int32_t code, int32_t) noexcept {
+    if (StreamFields* stream = relayedStream(self)) stream->status = code;
+    return KOV_OK;
+}
+
+constexpr KovTransferStatusVtbl kRelayMethods = {relayQuery, relayAddRef, relayRelease, relayBegins,
+                                                 relayEnds,  relayData,   relayCode};
+
+/// The stream's relay, made at its first transfer.
+KovTransferStatus* relayFor(void* self) {
+    StreamFields& stream = fieldsOf(self);
+    if (!stream.relay) {
+        auto* relay = new TransferRelay{{&kRelayMethods}};
+        relay->stream = hostInstance(self);
+        stream.relay = KovPtr<KovTransferStatus>(&relay->face);
+    }
+    return stream.relay.get();
+}
+
+StreamFields::~StreamFields() {
+    // Cut off before the service goes, which may still hold the relay.
+    if (relay) relayOf(relay.get()).stream = nullptr;
+    memFree(data);
+}
+
 bool holdsData(const StreamFields& stream) { return stream.bufferSetup || stream.data; }
 
 bool complete(const StreamFields& stream) {
@@ -153,16 +266,14 @@ KovResult start(void* self) {
         stream.idle = stream.network.query<KovNetworkIdle>(IID_KovNetworkIdle);
         result = makeBuffer(stream);
     }
-    KovPtr<KovTransferStatus> sink;
-    if (result == KOV_OK) result = kovQuery(self, IID_KovTransferStatus, sink.out());
     if (result == KOV_OK) {
         memFree(std::exchange(stream.data, {}));
         stream.total = kTotalUnknown;
         stream.received = 0;
         stream.lastData = tickCount();
         stream.finished = false;
-        result =
-            stream.network->Fetch(stream.network.get(), stream.url->c_str(), stream.buffer.get(), sink.get());
+        result = stream.network->Fetch(stream.network.get(), stream.url->c_str(), stream.buffer.get(),
+                                       relayFor(self));
     }
     if (result != KOV_OK) {
         stream.profile.reset();
@@ -405,43 +516,25 @@ KovResult modeOf(KovStream* self, int32_t* mode, int32_t* secondMode) noexcept {
     return KOV_OK;
 }
 
-// What the networking service reports while it transfers.
+// The stream's own status interface, for whoever reports to it directly.
 
-KovResult transferBegins(KovTransferStatus* self, int32_t code, int32_t) noexcept {
-    StreamFields& stream = fieldsOf(self);
-    stream.finished = false;
-    stream.status = code;
-    stream.startTime = stream.lastData = tickCount();
-    stream.received = 0;
-    stream.profile.reset();
-    if (stream.url) stream.profile.emplace(NetSource::PlugIn, *stream.url);
+KovResult reportBegins(KovTransferStatus* self, int32_t code, int32_t) noexcept {
+    transferBegins(fieldsOf(self), code);
     return KOV_OK;
 }
 
-KovResult transferEnds(KovTransferStatus* self, int32_t code, int32_t) noexcept {
-    StreamFields& stream = fieldsOf(self);
-    stream.finished = true;
-    stream.status = code;
-    stream.lastData = tickCount();
-    stream.profile.reset();
-    // A transfer that never announced its length has now told it.
-    if (!totalKnown(stream) && code == KOV_OK) stream.total = stream.received;
+KovResult reportEnds(KovTransferStatus* self, int32_t code, int32_t) noexcept {
+    transferEnds(fieldsOf(self), code);
     return KOV_OK;
 }
 
-KovResult transferData(KovTransferStatus* self, int32_t code, int32_t, int32_t, uint32_t total, int32_t,
-                       uint32_t bytes) noexcept {
-    StreamFields& stream = fieldsOf(self);
-    stream.status = code;
-    stream.received += bytes;
-    // The service reports 0 until the other side has announced the length.
-    if (total != 0) stream.total = total;
-    if (bytes > 0) stream.lastData = tickCount();
-    if (stream.profile) stream.profile->progress(bytes);
+KovResult reportData(KovTransferStatus* self, int32_t code, int32_t, int32_t, uint32_t total, int32_t,
+                     uint32_t bytes) noexcept {
+    transferData(fieldsOf(self), code, total, bytes);
     return KOV_OK;
 }
 
-KovResult transferCode(KovTransferStatus* self, int32_t code, int32_t) noexcept {
+KovResult reportCode(KovTransferStatus* self, int32_t code, int32_t) noexcept {
     fieldsOf(self).status = code;
     return KOV_OK;
 }
@@ -475,8 +568,8 @@ constexpr KovDownloadControlVtbl kControlMethods = {KOV_HOST_UNKNOWN(KovDownload
                                                     takeData};
 constexpr KovStreamVtbl kStreamMethods = {
     KOV_HOST_UNKNOWN(KovStream), open, close, read, peek, write, tell, seek, length, flush, modeOf};
-constexpr KovTransferStatusVtbl kSinkMethods = {KOV_HOST_UNKNOWN(KovTransferStatus), transferBegins,
-                                                transferEnds, transferData, transferCode};
+constexpr KovTransferStatusVtbl kSinkMethods = {KOV_HOST_UNKNOWN(KovTransferStatus), reportBegins, reportEnds,
+                                                reportData, reportCode};
 constexpr KovStreamReadAheadVtbl kServiceCallMethods = {KOV_HOST_UNKNOWN(KovStreamReadAhead), needsMore,
                                                         optionOf, serviceIdle};
 constexpr HostInterface kStreamInterfaces[] = {

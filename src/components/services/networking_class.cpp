@@ -42,6 +42,9 @@ void passOn(NetworkFields& fields) {
     if (progress.finished) {
         (void)status->vtbl->Finished(status, code, 0);
         fields.endReported = true;
+        // Nothing more goes to either, and a status object that owns the stream must not be kept by it.
+        fields.status = {};
+        fields.into = {};
     }
 }
 

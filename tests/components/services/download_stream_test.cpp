@@ -99,6 +99,22 @@ TEST_F(DownloadStream, AReaderWaitsOnlyForTheBytesItAsksFor) {
     EXPECT_EQ(kovLiveInterfaces(), before);
 }
 
+TEST_F(DownloadStream, AStreamLetGoWhileItsTransferRunsEndsWithIt) {
+    const int32_t before = kovLiveInterfaces();
+    KovPtr<KovDownloadControl> control = newDownload(server.url("/stalls"));
+    KovPtr<KovStream> stream = control.query<KovStream>(IID_KovStream);
+    ASSERT_TRUE(control && stream);
+    ASSERT_EQ(stream->Open(stream.get(), 0, 2), KOV_OK);
+    char part[50] = {};
+    uint32_t done = 0;
+    ASSERT_EQ(stream->Read(stream.get(), part, sizeof part, &done), KOV_OK);
+    ASSERT_EQ(control->IsComplete(control.get()), 0) << "the rest is still to come";
+    // A reader that gives up here drives the transfer no more.
+    stream.reset();
+    control.reset();
+    EXPECT_EQ(kovLiveInterfaces(), before) << "neither the stream nor its service and buffer are kept";
+}
+
 TEST_F(DownloadStream, EscCancelsAWaitAndStopsTheTransfer) {
     const int32_t before = kovLiveInterfaces();
     KovPtr<KovDownloadControl> control = newDownload(server.url("/stalls"));

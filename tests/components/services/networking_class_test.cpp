@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "components/core/kov_core.h"
+#include "components/host/host_classes.h"
 #include "components/hosting.h"
 #include "support/alert_recorder.h"
 #include "support/loopback_server.h"
@@ -64,6 +65,10 @@ TEST(NetworkingClass, FetchesIntoAModulesStreamAndReports) {
         EXPECT_EQ(code, KOV_OK);
         EXPECT_EQ(received, 6u);
         EXPECT_EQ(stream.written, "a page");
+        const int32_t held = kovLiveInterfaces();
+        query.reset();
+        status.reset();
+        EXPECT_EQ(kovLiveInterfaces(), held - 2) << "the service lets go of the status once it told the end";
         EXPECT_EQ(network->Stop(network.get(), nullptr), KOV_OK);
     }
     kovHostShutdown();
