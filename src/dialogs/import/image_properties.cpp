@@ -46,7 +46,12 @@ void ImagePropertiesDialog::onCommand(const DlgCommand& command) {
         return chooseColor(command.item);
     if (command.clicked(kPlacementItem)) return setPlacement();
     if (command.clicked(kImportItem)) return importPicture();
-    if (command.clicked(kOkItem) && pendingEdit_) onLostFocus(dlgFocusItemId(dialog()));
+    if (command.clicked(kOkItem) && pendingEdit_) {
+        const int focus = dlgFocusItemId(dialog());
+        // A file expression that does not compile keeps the dialog open to be mended.
+        if (focus == kFileItem && !applyFileField()) return;
+        onLostFocus(focus);
+    }
     DlgHandler::onCommand(command);
 }
 

@@ -102,8 +102,11 @@ private:
     /// Only the file of a picture that is shown from its file can be typed.
     bool fileCanBeTyped() const;
     /// The file field names the linked file anew: a path, or "=" and an expression. The media are read
-    /// again from it.
-    void applyFileField();
+    /// again from it. False, with the fault explained and marked, for an expression that does not compile.
+    bool applyFileField();
+    /// Whether `source`, which starts at `sourceStart` in the file field, compiles for `icon`; the author is
+    /// helped with its faults as it is typed.
+    bool compilesHere(IconId icon, std::string_view source, size_t sourceStart);
     void importPicture();
     /// The first new picture detaches the media of the opening, which the snapshot keeps for a Cancel; a
     /// later one replaces the picture loaded before it.

@@ -7,10 +7,13 @@
 #include "dialogs/import/image_properties_dialog.h"
 #include "dialogs/import/import_dialog.h"
 #include "dialogs/pickers/color_dialog.h"
+#include "platform/controls/edit.h"
 #include "platform/system/paths.h"
+#include "platform/windows/focus.h"
 #include "storage/icons/icon_info.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_lists.h"
+#include "toolkit/dialog/interactive_compile.h"
 
 namespace loom::image_properties {
 namespace {
@@ -78,23 +81,39 @@ void ImagePropertiesDialog::fillInformation() {
                                : std::string(kUnknown));
 }
 
-void ImagePropertiesDialog::applyFileField() {
+bool ImagePropertiesDialog::applyFileField() {
     pendingEdit_ = false;
-    if (!fileCanBeTyped()) return;
+    if (!fileCanBeTyped()) return true;
     const std::optional<MediaElement> element = image_.element();
-    const std::string text(strTrim(dlgGetItemText(dialog(), kFileItem)));
+    const std::string typed = dlgGetItemText(dialog(), kFileItem);
+    const std::string text(strTrim(typed));
     MediaLink link = element->ref()->link();
-    const Error stored = !text.empty() && text.front() == kExpressionMark
-                             ? link.storeText(text.substr(1))
-                             : link.storeFile(fileRefFromPath(text));
+    const bool expression = !text.empty() && text.front() == kExpressionMark;
+    // An expression that does not compile stays in the field, marked, for the author to mend.
+    if (expression && !compilesHere(link.icon(), text.substr(1), typed.find(kExpressionMark) + 1))
+        return false;
+    const Error stored = expression ? link.storeText(text.substr(1)) : link.storeFile(fileRefFromPath(text));
     if (failed(stored)) {
         alertShow(Alert::ImportError, fileErrorText(stored));
-        return fillFileFields();
+        fillFileFields();
+        return true;
     }
     static_cast<void>(image_.setElement(*element));
     fillFileFields();
     fillInformation();
     fillLayout();
+    return true;
+}
+
+bool ImagePropertiesDialog::compilesHere(IconId icon, std::string_view source, size_t sourceStart) {
+    // The fault is explained once, and marked in the field after its "=".
+    const Window field = dlgItem(dialog(), kFileItem);
+    const auto inField = [&](SourceRange fault) {
+        const int start = int(sourceStart + fault.position);
+        setFocusWindow(field);
+        setEditSelection(field, EditRange{start, start + int(fault.length)});
+    };
+    return bool(compileExpressionInteractive(icon, source, {.separators = kPlainSeparators}, inField));
 }
 
 void ImagePropertiesDialog::importPicture() {
