@@ -282,6 +282,14 @@ TEST_F(ExportMedia, ARelativeFolderStartsAtTheProgramsFolderUntilTheCourseIsSave
     EXPECT_EQ(fileRefGetFolder(expFolderRef("out")), fileRefGetFolder(moduleFolderRef()));
     play("save " + folder.hostPath("course.c6p"));
     EXPECT_EQ(fileRefGetFolder(expFolderRef("out")), fileRefGetFolder(fileRefFromHost(folder.hostPath("x"))));
+
+    // The dialog shows a relative folder with this machine's separator and keeps it in the program's form.
+    soundIcon("Tune", 8000);
+    const std::string played = play("menu File/Export Media...\nset #5 = media/clips\nanswer Yes\npress OK");
+    EXPECT_NE(played.find("alert Output folder media/clips does not exist."), std::string::npos) << played;
+    EXPECT_EQ(expSettings().folder, "media\\clips");
+    EXPECT_TRUE(std::filesystem::exists(folder.hostPath("media/clips/Tune.wav"))) << played;
+    EXPECT_EQ(valueOf("menu File/Export Media...\nget #5"), "media/clips");
 }
 
 TEST_F(ExportMedia, TheDialogKeepsItsChoicesAndRefusesAFolderItCannotUse) {

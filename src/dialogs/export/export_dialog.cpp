@@ -35,7 +35,7 @@ private:
 
     bool onFill() override {
         const ExportSettings& settings = expSettings();
-        dlgSetItemText(dialog(), kFolderItem, pathForPeople(settings.folder));
+        dlgSetItemText(dialog(), kFolderItem, pathForField(settings.folder));
         dlgCheckButton(dialog(), kLinkItem, settings.link);
         dlgCheckRadio(dialog(), kSelectedItem, kAllItem, settings.all ? kAllItem : kSelectedItem);
         dlgSetFocusItem(dialog(), kFolderItem);
@@ -60,7 +60,7 @@ private:
 
     bool onValidate(const DlgCommand& command) override {
         if (command.item != kOkItem) return true;
-        expSettings().folder = pathFromPeople(dlgGetItemText(dialog(), kFolderItem));
+        expSettings().folder = pathFromField(dlgGetItemText(dialog(), kFolderItem));
         accepted_ = exportFolderValid(expSettings().folder);
         if (!accepted_) dlgSetFocusItem(dialog(), kFolderItem);
         return accepted_;
@@ -85,7 +85,7 @@ private:
         if (choice.result != kOkItem || choice.path.empty()) return;
         expSettings().folder =
             fileRefGetPath(fileRefFromFolder(fileRefGetPath(fileRefFromHost(choice.path))));
-        dlgSetItemText(dialog(), kFolderItem, pathForPeople(expSettings().folder));
+        dlgSetItemText(dialog(), kFolderItem, pathForField(expSettings().folder));
     }
 
     static std::vector<IconId> iconsToExport(IconId target, bool all) {
@@ -129,7 +129,7 @@ bool exportFolderValid(const std::string& folder) {
         return false;
     }
     const FileRef ref = expFolderRef(folder);
-    const std::string shown = pathForPeople(folder);
+    const std::string shown = pathForField(folder);
     if (fsExists(ref) || fsFileType(ref) == FileType::Folder) {
         // A plain file of that name is no place to write into.
         if (fsFileType(ref) == FileType::Folder) return true;
