@@ -734,6 +734,8 @@ TEST_F(HostObjects, AMessageOfAPluginIsShownAsItsText) {
     ASSERT_TRUE(box);
     AlertRecorder alerts;
     EXPECT_EQ(box->ShowMessage(box.get(), nullptr), KOV_E_BAD_ARGUMENT);
+    // An address on the first page of memory, which is never mapped.
+    EXPECT_EQ(box->ShowMessage(box.get(), reinterpret_cast<const char*>(16)), KOV_E_BAD_ARGUMENT);
     EXPECT_TRUE(alerts.shown().empty());
     EXPECT_EQ(box->ShowMessage(box.get(), "Tea is ready."), KOV_OK);
     EXPECT_EQ(alerts.lastText(), "Tea is ready.");

@@ -174,9 +174,10 @@ constexpr KovDialogsVtbl kDialogsMethods = {
 };
 
 KovResult showMessage(KovMessageBox*, const char* text) {
-    if (!text) return KOV_E_BAD_ARGUMENT;
-    return kovShield(KOV_E_WRONG_STATE,
-                     [&] { return alertShow(Alert::PlainText, std::string(text)), KOV_OK; });
+    // A text that leads nowhere readable is refused like a missing one, as the trace shows it "<invalid>".
+    const std::optional<std::string> message = text ? readModuleText(text) : std::nullopt;
+    if (!message) return KOV_E_BAD_ARGUMENT;
+    return kovShield(KOV_E_WRONG_STATE, [&] { return alertShow(Alert::PlainText, *message), KOV_OK; });
 }
 
 constexpr KovMessageBoxVtbl kMessageBoxMethods = {KOV_HOST_UNKNOWN(KovMessageBox), showMessage};
