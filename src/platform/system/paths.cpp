@@ -70,8 +70,16 @@ bool isAbsolute(std::string_view path) {
     return pathHasDrive(path) || (!path.empty() && isPathSeparator(path.front()));
 }
 
-/// The path with every separator spelt `separator`; the second byte of a double-byte character stays.
+/// Whether the text begins with a scheme, as an address does ("http:"), which is longer than a drive.
+bool hasScheme(std::string_view text) {
+    const size_t end = text.find_first_of(":\\/");
+    return end != npos && end > kDriveLength - 1 && text[end] == ':';
+}
+
+/// The path with every separator spelt `separator`; the second byte of a double-byte character stays. An
+/// address stays as it is.
 std::string withSeparators(std::string_view path, char separator) {
+    if (hasScheme(path)) return std::string(path);
     std::string spelt(path);
     for (size_t at = findPathSeparator(spelt); at != npos; at = findPathSeparator(spelt, at + 1))
         spelt[at] = separator;

@@ -41,6 +41,10 @@ TEST(Paths, AFieldShowsARelativePathWithTheHostSeparatorAndTakesItBackAsItWas) {
     EXPECT_EQ(pathForField("C:\\tmp\\a.wav"), "/tmp/a.wav");
     EXPECT_EQ(pathFromField("/tmp/a.wav"), "C:\\tmp\\a.wav");
     EXPECT_EQ(pathForField(""), "");
+    for (const std::string_view address : {"http://example.com/a.png", "file:///tmp/a.png", "rtsp://h/s"}) {
+        EXPECT_EQ(pathForField(address), address);
+        EXPECT_EQ(pathFromField(address), address);
+    }
 }
 
 TEST(Paths, EveryHostNameHasAReversibleForm) {
