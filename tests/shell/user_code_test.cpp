@@ -141,6 +141,17 @@ TEST_F(UserCode, AnOldLibraryThatDoesNotLoadGivesWayToItsNewBuildBesideIt) {
     EXPECT_TRUE(alerts.take().empty());
 }
 
+TEST_F(UserCode, NumbersEndAtTheLastAndARemovedOneIsGivenAgainFirst) {
+    const UserFunction function{"Last", "answer", "L", "V", "", "C:\\nowhere.u32"};
+    ASSERT_EQ(ucdSetFunction(kCourseFile, FunctionId(kMaxUserFunction), function), Error::None);
+    EXPECT_FALSE(ucdAddFunction(kCourseFile, function));
+    ASSERT_EQ(ucdSetFunction(kCourseFile, FunctionId(7), function), Error::None);
+    ucdClearFunction(kCourseFile, FunctionId(7));
+    const Result<FunctionId> reused = ucdAddFunction(kCourseFile, function);
+    ASSERT_TRUE(reused);
+    EXPECT_EQ(*reused, FunctionId(7));
+}
+
 TEST_F(UserCode, ALibraryWithoutADescriptionLoadsThroughItsDialog) {
     choices.push_back(library("undescribed.u32"));
     // "void" stands alone, so the first try is refused and the dialog stays.
