@@ -152,6 +152,13 @@ TEST_F(UserCode, NumbersEndAtTheLastAndARemovedOneIsGivenAgainFirst) {
     EXPECT_EQ(*reused, FunctionId(7));
 }
 
+TEST_F(UserCode, AFunctionThatCannotBeStoredWholeIsNotAddedInPart) {
+    const UserFunction function{"Wordy", "answer", "L", "V", std::string(70000, 'w'), "C:\\nowhere.u32"};
+    EXPECT_FALSE(ucdAddFunction(kCourseFile, function));
+    EXPECT_EQ(ucdFindFunction(kCourseFile, "Wordy"), FunctionId::None);
+    EXPECT_TRUE(ucdFunctions(kCourseFile).empty());
+}
+
 TEST_F(UserCode, ALibraryWithoutADescriptionLoadsThroughItsDialog) {
     choices.push_back(library("undescribed.u32"));
     // "void" stands alone, so the first try is refused and the dialog stays.

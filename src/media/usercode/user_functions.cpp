@@ -114,7 +114,11 @@ Result<FunctionId> ucdAddFunction(FileIndex file, const UserFunction& function) 
         if (highest >= kMaxUserFunction) return Error::OutOfMemory;
         number = uint16_t(highest + 1);
     }
-    if (const Error error = ucdSetFunction(file, FunctionId(number), function); failed(error)) return error;
+    if (const Error error = ucdSetFunction(file, FunctionId(number), function); failed(error)) {
+        // What was stored of it goes again, so that no entry without its letters or library is left.
+        (void)ucdSetFunction(file, FunctionId(number), {std::string(kRemoved)});
+        return error;
+    }
     return FunctionId(number);
 }
 

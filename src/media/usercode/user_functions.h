@@ -34,7 +34,8 @@ FunctionId ucdFindFunction(FileIndex file, std::string_view name);
 std::optional<UserFunction> ucdGetFunction(FileIndex file, FunctionId function);
 std::vector<FunctionId> ucdFunctions(FileIndex file);
 
-/// A new number (a removed entry's first) for the function. `OutOfMemory` when no number is free.
+/// A new number (a removed entry's first) for the function. `OutOfMemory` when no number is free; a
+/// function that cannot be stored whole leaves nothing of it behind.
 Result<FunctionId> ucdAddFunction(FileIndex file, const UserFunction& function);
 Error ucdSetFunction(FileIndex file, FunctionId function, const UserFunction& with);
 /// Gives another file the function: the number of its function of that name, which stays as it is, or a
