@@ -224,6 +224,8 @@ TEST_F(TrackingFunctions, ALeftInteractionIsReportedWithItsCorrectResponsesAndRe
         iconSetInfo(iconTitled(title), sel::kJudgeStatus, judged);
     iconSetInfo(ask, sel::kTrackInteraction, true);
     iconSetInfo(ask, sel::kQuestionType, QuestionType::MultipleChoice);
+    // The ID expression is evaluated once, for the report.
+    play("var Asked\neval SetIconProperty(IconID@\"Ask\", #kxCMIInteractionID, \"Asked := Asked + 1\")");
     state().calls = 0;
     play("restart\neval CMITrackAllInteractions := TRUE\nwindow Presentation Window\npush E");
     ASSERT_EQ(state().calls, 1);
@@ -237,7 +239,8 @@ TEST_F(TrackingFunctions, ALeftInteractionIsReportedWithItsCorrectResponsesAndRe
         if (bar == std::string::npos) break;
     }
     ASSERT_EQ(fields.size(), 10u) << arguments;
-    EXPECT_EQ(fields[2], "Ask");
+    EXPECT_EQ(fields[2], "1");
+    EXPECT_EQ(valueOf("eval Asked"), "1");
     EXPECT_EQ(fields[4], "C");
     EXPECT_EQ(fields[5], "2,4");
     EXPECT_EQ(fields[7], "W");

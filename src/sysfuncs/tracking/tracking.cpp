@@ -211,8 +211,10 @@ std::string latency(uint32_t milliseconds) {
 void cmiAddInteraction(IconId interaction) {
     const LocalTime now = toLocalTime(wallClockSeconds()).value_or(LocalTime{});
     const QuestionType type = iconGetInfo(interaction, sel::kQuestionType);
-    std::string id = iconText(interaction, PropertyTag::CmiInteractionId);
-    if (!exEvalIconExpr(interaction, PropertyTag::CmiInteractionId)) {
+    std::string id;
+    if (const std::optional<Evaluation> given = exEvalIconExpr(interaction, PropertyTag::CmiInteractionId)) {
+        id = valueToText(given->value);
+    } else {
         id = titleGet(interaction);
         if (id.size() > kTitleLimit) id.resize(kTitleLimit);
     }
