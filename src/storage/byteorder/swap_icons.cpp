@@ -56,7 +56,8 @@ Error swapProperty(uint16_t number, Swapper& data) {
     case FrameworkDivider: return data.shorts().error();
     case MovedObject: return data.shorts(2).longs().error();
     case InternalMovie: return data.shorts().longs().shorts().longs(2).shorts(7).longs().shorts().error();
-    case VideoDisplay: return data.shorts().longs().shorts(2).error();
+    // i16 1, the display icon's number, i16 0, then the object's number.
+    case VideoDisplay: return data.shorts(3).longs().error();
     case ExternalMovie: return data.shorts().longs().shorts(4).error();
     case DataRecords: return data.shorts(2).allLongs().error();
     case CalcWindowPlacement: return data.shorts().longs(2).error();

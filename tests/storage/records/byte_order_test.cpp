@@ -21,6 +21,10 @@ TEST(ByteOrder, RecordsConvertByTheLayoutOfTheirType) {
         {RecordType::IconProperties,
          {8, 0, 0, 0, 18, 0, 0, 0, 26, 0, 4, 0, 1, 2, 3, 4, 0, 0},
          {0, 0, 0, 8, 0, 0, 0, 18, 0, 26, 0, 4, 4, 3, 2, 1, 0, 0}},
+        // A Video icon's display: i16 1, the icon's number, i16 0, and the object's i32 number.
+        {RecordType::IconProperties,
+         {8, 0, 0, 0, 24, 0, 0, 0, 32, 0, 10, 0, 1, 0, 5, 0, 0, 0, 7, 0, 0, 0, 0, 0},
+         {0, 0, 0, 8, 0, 0, 0, 24, 0, 32, 0, 10, 0, 1, 0, 5, 0, 0, 0, 0, 0, 7, 0, 0}},
         // The integer 0x04030201, and a real.
         {RecordType::ValueTable,
          {0, 1, 1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0, 0, 0},
