@@ -79,8 +79,22 @@ SoundFormat formatOf(const SF_INFO& info) {
 constexpr GstClockTime kDecodeWait = 10 * GST_SECOND;
 constexpr GstClockTime kDecodeStep = 50 * GST_MSECOND;
 
+/// Whether the bus says that the stream cannot be read: an error, or the decoder's warning that what it found
+/// (a subtitle, say) leads to no sound. A warning of an element inside the decoder, about a damaged frame,
+/// leaves the rest to be read.
+bool streamFailed(GstBus* bus, GstElement* decoder) {
+    bool failed = false;
+    while (GstMessage* message =
+               gst_bus_pop_filtered(bus, GstMessageType(GST_MESSAGE_ERROR | GST_MESSAGE_WARNING))) {
+        failed = failed || GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR ||
+                 GST_MESSAGE_SRC(message) == GST_OBJECT(decoder);
+        gst_message_unref(message);
+    }
+    return failed;
+}
+
 /// Reads the sink to the end of the stream; false on an error, a stall or too many samples.
-bool pullAll(GstElement* pipeline, GstAppSink* sink, std::vector<int16_t>& samples) {
+bool pullAll(GstElement* pipeline, GstElement* decoder, GstAppSink* sink, std::vector<int16_t>& samples) {
     GstBus* bus = gst_element_get_bus(pipeline);
     GstClockTime waited = 0;
     bool ok = true;
@@ -90,8 +104,7 @@ bool pullAll(GstElement* pipeline, GstAppSink* sink, std::vector<int16_t>& sampl
             gst_sample_unref(sample);
             waited = 0;
             ok = samples.size() <= size_t(kMostSamples);
-        } else if (GstMessage* error = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR)) {
-            gst_message_unref(error);
+        } else if (streamFailed(bus, decoder)) {
             ok = false;
         } else {
             waited += kDecodeStep;
@@ -107,7 +120,8 @@ bool pullAll(GstElement* pipeline, GstAppSink* sink, std::vector<int16_t>& sampl
 std::optional<DecodedSound> decodeMpeg(ByteView bytes, SoundFormat format) {
     if (!mediaStartGStreamer()) return std::nullopt;
     const std::string description =
-        "giostreamsrc name=source ! decodebin ! audioconvert ! audio/x-raw,format=S16LE,layout=interleaved,"
+        "giostreamsrc name=source ! decodebin name=decoder ! audioconvert ! "
+        "audio/x-raw,format=S16LE,layout=interleaved,"
         "channels=" +
         std::to_string(format.channels) + " ! appsink name=sink sync=false";
     GstElement* made = gst_parse_launch(description.c_str(), nullptr);
@@ -121,9 +135,11 @@ std::optional<DecodedSound> decodeMpeg(ByteView bytes, SoundFormat format) {
     g_object_unref(stream);
     gst_object_unref(source);
 
+    GstElement* decoder = gst_bin_get_by_name(GST_BIN(made), "decoder");
     DecodedSound sound{std::move(format), {}};
     const bool ok = gst_element_set_state(made, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE &&
-                    pullAll(made, GST_APP_SINK(sink), sound.samples);
+                    pullAll(made, decoder, GST_APP_SINK(sink), sound.samples);
+    gst_object_unref(decoder);
     gst_object_unref(sink);
     if (!ok || sound.samples.empty()) return std::nullopt;
     sound.format.frames = int64_t(sound.samples.size()) / sound.format.channels;
