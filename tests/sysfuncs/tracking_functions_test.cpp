@@ -39,6 +39,15 @@ protected:
         text.copy(given.text, sizeof given.text - 1);
     }
 
+    /// The provider's methods that the script calls, in order.
+    std::vector<int> methodsCalledBy(const std::string& script) {
+        state().calls = 0;
+        play(script);
+        std::vector<int> methods;
+        for (int i = 0; i < state().calls; ++i) methods.push_back(state().log[i].method);
+        return methods;
+    }
+
     std::string provider_;
 };
 
@@ -188,27 +197,27 @@ TEST_F(TrackingFunctions, TheTrackingVariablesAskAndTellTheProvider) {
     // Passed and failed are each other's opposite, so false reports the other.
     constexpr int kSetPassed = 41;
     constexpr int kSetFailed = 42;
-    state().calls = 0;
-    play("eval CMIPassed := FALSE\neval CMIFailed := FALSE\neval CMIFailed := TRUE");
-    ASSERT_EQ(state().calls, 3);
-    EXPECT_EQ(state().log[0].method, kSetFailed);
-    EXPECT_EQ(state().log[1].method, kSetPassed);
-    EXPECT_EQ(state().log[2].method, kSetFailed);
+    EXPECT_EQ(methodsCalledBy("eval CMIPassed := FALSE\neval CMIFailed := FALSE\neval CMIFailed := TRUE"),
+              (std::vector{kSetFailed, kSetPassed, kSetFailed}));
 }
 
+// The score goes as a script sees it as an integer, wrapped beyond 32 bits.
 TEST_F(TrackingFunctions, QuittingReportsWhatTheCourseTracks) {
     useProvider("tracker.z32");
     constexpr int kSetScore = 15;
     constexpr int kSetLoggedOut = 44;
-    play("build\n  calc Leave: Quit(0)\n.");
-    iconSetInfo(topIcon(kCourseFile), sel::kTrackScore, true);
-    iconSetInfo(topIcon(kCourseFile), sel::kLogoutUponExit, true);
-    state().calls = 0;
-    play("restart");
-    ASSERT_EQ(state().calls, 2);
-    EXPECT_EQ(state().log[0].method, kSetScore);
-    EXPECT_STREQ(state().log[0].arguments, "0");
-    EXPECT_EQ(state().log[1].method, kSetLoggedOut);
+    for (const auto& [points, reported] : {std::pair{"0", "0"}, std::pair{"3000000000", "-1294967296"}}) {
+        SCOPED_TRACE(points);
+        play(
+            "new\nbuild\n  file menubar=0\n  interaction Ask\n    mark A on=button flow=exit\n"
+            "  calc Leave: Quit(0)\n.");
+        play(std::string("eval SetIconProperty(IconID@\"A\", #kxCMIScore, \"") + points + "\")");
+        iconSetInfo(topIcon(kCourseFile), sel::kTrackScore, true);
+        iconSetInfo(topIcon(kCourseFile), sel::kLogoutUponExit, true);
+        EXPECT_EQ(methodsCalledBy("restart\nwindow Presentation Window\npush A"),
+                  (std::vector{kSetScore, kSetLoggedOut}));
+        EXPECT_STREQ(state().log[0].arguments, reported);
+    }
 }
 
 TEST_F(TrackingFunctions, ALeftInteractionIsReportedWithItsCorrectResponsesAndResult) {

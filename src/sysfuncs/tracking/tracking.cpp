@@ -276,7 +276,7 @@ void cmiOnQuit() {
     const IconId course = topIcon(kCourseFile);
     Value ignored;
     if (iconGetInfo(course, sel::kTrackScore)) {
-        const Value score[] = {int32_t(valueToReal(exScoreGet(SysVar::TotalScore).value_or(Value(0))))};
+        const Value score[] = {valueToInteger(exScoreGet(SysVar::TotalScore).value_or(Value(0)))};
         (void)cmiCallProvider(ignored, SysFn::CMISetScore, score);
     }
     if (iconGetInfo(course, sel::kTrackTime)) {
