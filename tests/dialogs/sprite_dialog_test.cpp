@@ -1,4 +1,7 @@
+#include <sstream>
+
 #include "../plugins/sprite/sprite_state.h"
+#include "components/assets/asset_registry.h"
 #include "components/sprites/sprite_assets.h"
 #include "core/symbols.h"
 #include "lang/values/conversion.h"
@@ -95,6 +98,36 @@ TEST_F(SpriteDialog, OpenKeepsTheChangesAndRunsThePlugInsEditor) {
     play(std::string(kOpen) + "press Options...\npress Open");
     EXPECT_EQ(dot().editorRuns, 1);
     EXPECT_EQ(property("radius"), 60);  // the options' 30, doubled by the editor
+}
+
+// The bottom edge of a control in a `windows` listing: the last of its numbers are y and height.
+int bottomOf(const std::string& listing, std::string_view control) {
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(control) == std::string::npos) continue;
+        std::istringstream numbers(line.substr(line.rfind('"') + 1));
+        int x = 0, y = 0, width = 0, height = 0;
+        numbers >> x >> y >> width >> height;
+        return y + height;
+    }
+    return -1;
+}
+
+TEST_F(SpriteDialog, WithoutAnEditorTheIconsGlyphTakesThePlaceOfOpen) {
+    ASSERT_TRUE(dot_);
+    const AssetType* type = zorbAssetRegFindName("ProbeDot");
+    ASSERT_TRUE(type);
+    KovDictionary* registration = type->registration.get();
+    const auto setCaps = [registration](int32_t caps) {
+        registration->vtbl->Set(registration, KOV_DICT_INT32, &caps, 0, "assetCaps");
+        zorbAssetRegStartup();
+    };
+    const int32_t caps = type->caps;
+    setCaps(caps & ~KOV_SPRITE_CAP_EDITOR);
+    const std::string listing = play(std::string(kOpen) + "windows\npress #2");
+    setCaps(caps);
+    EXPECT_EQ(listing.find("\"Open\""), std::string::npos) << listing;
+    EXPECT_EQ(bottomOf(listing, " #16 "), bottomOf(listing, " #3 \"Help\"")) << listing;
 }
 
 TEST_F(SpriteDialog, ANewResponseIsAskedItsTypeOnceItsAssetIsMade) {

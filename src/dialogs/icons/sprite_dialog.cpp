@@ -27,6 +27,7 @@ namespace loom {
 namespace {
 
 enum Item {
+    kGlyphItem = 16,
     kOpenItem = 17,
     kOptionsItem = 18,
     kAboutItem = 19,
@@ -108,6 +109,7 @@ protected:
         dlgShowItem(dialog(), kOptionsItem, caps & kHasOptions);
         dlgShowItem(dialog(), kAboutItem, caps & kHasAbout);
         dlgShowItem(dialog(), kOpenItem, caps & kOpens);
+        if (!(caps & kOpens)) glyphTakesOpensPlace();
         (void)node->bounds(defaultRect_);
         if (type) {
             dlgSetItemText(dialog(), kNameItem, type->displayName);
@@ -224,6 +226,13 @@ private:
         Rect now;
         if (node->bounds(now) == KOV_OK && now != defaultRect_)
             (void)iconPropDelete(icon(), PropertyTag::DisplaySize);
+    }
+
+    /// Without Open, the icon's glyph stands at the bottom of the left column, where Open would be.
+    void glyphTakesOpensPlace() {
+        const Rect open = dlgGetItemRect(dialog(), kOpenItem);
+        const Rect glyph = dlgGetItemRect(dialog(), kGlyphItem);
+        dlgMoveItem(dialog(), kGlyphItem, Rect::at({glyph.left, open.bottom - glyph.height()}, glyph.size()));
     }
 
     /// Open: what was edited is kept, and the plug-in's editor opens on the asset.
