@@ -87,6 +87,16 @@ void bindMissing(Device& device) {
     device.instance = {};
 }
 
+/// The driver's library with its entry; none when the file does not load or has no entry.
+std::optional<std::pair<SharedLibrary, VdoEntryFn>> loadDriver(std::string_view file) {
+    if (file.empty()) return std::nullopt;
+    Result<SharedLibrary> library = SharedLibrary::load(vdoDriverPath(file));
+    if (!library) return std::nullopt;
+    const auto entry = reinterpret_cast<VdoEntryFn>(library->find(VDO_ENTRY_NAME));
+    if (!entry) return std::nullopt;
+    return std::pair(std::move(*library), entry);
+}
+
 /// False when the driver file cannot be loaded or has no entry.
 bool load(Device& device, std::string_view model, std::string_view file, bool needsPort) {
     device.instance = {};
@@ -94,14 +104,11 @@ bool load(Device& device, std::string_view model, std::string_view file, bool ne
         device.entry = nullDriver;
         return true;
     }
-    if (file.empty() || (needsPort && video().settings.port.empty())) return false;
-    Result<SharedLibrary> library =
-        SharedLibrary::load(moduleFolder(ModuleFolder::Modules) + std::string(file));
-    if (!library) return false;
-    const auto entry = reinterpret_cast<VdoEntryFn>(library->find(VDO_ENTRY_NAME));
-    if (!entry) return false;
-    device.library = std::move(*library);
-    device.entry = entry;
+    if (needsPort && video().settings.port.empty()) return false;
+    std::optional<std::pair<SharedLibrary, VdoEntryFn>> loaded = loadDriver(file);
+    if (!loaded) return false;
+    device.library = std::move(loaded->first);
+    device.entry = loaded->second;
     return true;
 }
 
@@ -141,6 +148,14 @@ bool ready(Device& device) {
 }
 
 }  // namespace
+
+std::string vdoDriverPath(std::string_view file) {
+    return moduleFolder(ModuleFolder::Modules) + std::string(file);
+}
+
+bool vdoDriverLoads(std::string_view model, std::string_view file) {
+    return isNone(model) || loadDriver(file).has_value();
+}
 
 void vdoStartUp() {
     state.emplace();

@@ -87,6 +87,16 @@ VideoModels vdoListDriverModels();
 /// configured one also while another program holds it.
 std::vector<std::string> vdoPortNames(std::string_view configured);
 
+/// Where the driver file of that name lies: in the module folder.
+std::string vdoDriverPath(std::string_view file);
+/// The model is "None", or its driver file loads and has its entry.
+bool vdoDriverLoads(std::string_view model, std::string_view file);
+
+/// Makes the chosen devices the live ones: the old drivers are closed and unloaded and the new ones loaded
+/// and opened. Only when they answer are the settings written; otherwise the user is told why, and both
+/// devices are left on the missing driver. True when they answer.
+bool vdoApplySetup(const VideoSettings& chosen);
+
 /// Video is switched off: both devices are closed and unloaded, and the null driver answers for both.
 void vdoSwitchOff();
 

@@ -15,6 +15,8 @@ constexpr int kOverlayItem = 9;
 constexpr int kPlayerItem = 11;
 constexpr int kPortItem = 13;
 constexpr int kHelpItem = 3;
+/// Switches video off and closes the dialog.
+constexpr int kVideoOffItem = 103;
 
 /// List data is the row's index plus one, so that no selection reads as 0.
 void fill(Window dialog, int item, const std::vector<std::string>& names, std::string_view chosen) {
@@ -50,6 +52,11 @@ private:
 
     void onCommand(const DlgCommand& command) override {
         if (command.clicked(kHelpItem)) helpForWindow(dialog());
+        if (command.clicked(kVideoOffItem)) {
+            vdoSwitchOff();
+            dlgEnd(dialog(), kVideoOffItem, kVideoOffItem);
+            return;
+        }
         if (command.doubleClicked(kPlayerItem)) {
             if (apply()) dlgEnd(dialog(), kOkItem, kOkItem);
             return;
@@ -69,26 +76,37 @@ private:
         }
         const VideoModel& chosenPlayer = models_.players.at(player - 1);
         const VideoModel& chosenOverlay = models_.overlays.at(overlay - 1);
-        const VideoSettings chosen{.port = ports_.at(port - 1),
-                                   .playerModel = chosenPlayer.name,
-                                   .overlayModel = chosenOverlay.name,
-                                   .playerDriver = chosenPlayer.driver,
-                                   .overlayDriver = chosenOverlay.driver};
-        const VideoSettings previous = vdoReadSettings();
-        vdoCloseDrivers();
-        vdoUnloadDrivers();
-        vdoSaveSettings(chosen);
-        const VideoResult result = vdoEnsureDrivers();
-        if (result == VideoResult::Ready) return true;
-        vdoSaveSettings(previous);
-        const std::string& failed =
-            result == VideoResult::PlayerFailed ? chosenPlayer.name : chosenOverlay.name;
-        alertShow(Alert::VideoSetupFailed, VideoSetupFailedMessage::NoAnswer, failed);
-        return false;
+        return vdoApplySetup({.port = ports_.at(port - 1),
+                              .playerModel = chosenPlayer.name,
+                              .overlayModel = chosenOverlay.name,
+                              .playerDriver = chosenPlayer.driver,
+                              .overlayDriver = chosenOverlay.driver});
     }
 };
 
 }  // namespace
+
+bool vdoApplySetup(const VideoSettings& chosen) {
+    vdoCloseDrivers();
+    vdoUnloadDrivers();
+    // A driver that was listed may be gone or broken since.
+    for (const auto& [model, driver] : {std::pair(chosen.playerModel, chosen.playerDriver),
+                                        std::pair(chosen.overlayModel, chosen.overlayDriver)}) {
+        if (vdoDriverLoads(model, driver)) continue;
+        alertShow(Alert::VideoSetupFailed, VideoSetupFailedMessage::DriverNotLoaded, vdoDriverPath(driver));
+        vdoGoOnWithoutVideo();
+        return false;
+    }
+    const VideoSettings previous = vdoReadSettings();
+    vdoSaveSettings(chosen);
+    const VideoResult result = vdoEnsureDrivers();
+    if (result == VideoResult::Ready) return true;
+    vdoSaveSettings(previous);
+    const std::string& failed =
+        result == VideoResult::PlayerFailed ? chosen.playerModel : chosen.overlayModel;
+    alertShow(Alert::VideoSetupFailed, VideoSetupFailedMessage::NoAnswer, failed);
+    return false;
+}
 
 VideoOpen vdoSetupDialog() {
     vdoCloseDrivers();
@@ -99,8 +117,9 @@ VideoOpen vdoSetupDialog() {
         return VideoOpen::WithoutVideo;
     }
     VideoSetupDialog dialog(std::move(ports));
-    const bool confirmed = dlgRunModal(DialogId::VideoPreferences, dialog) == kOkItem;
-    if (!confirmed) return VideoOpen::NotReady;
+    const int answer = dlgRunModal(DialogId::VideoPreferences, dialog);
+    if (answer == kVideoOffItem) return VideoOpen::WithoutVideo;
+    if (answer != kOkItem) return VideoOpen::NotReady;
     return vdoEnsureDrivers() == VideoResult::Ready ? VideoOpen::Ready : VideoOpen::NotReady;
 }
 

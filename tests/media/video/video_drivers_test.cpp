@@ -128,6 +128,51 @@ TEST_F(VideoDrivers, ContinuingWithoutVideoHoldsAndNothingConfiguredAsksOnce) {
     EXPECT_EQ(alerts.shown()[1].text, "There are no Player or Overlay Video Device Drivers selected.");
 }
 
+TEST_F(VideoDrivers, ChosenDevicesAreKeptOnlyWhenTheirDriversLoadAndAnswer) {
+    configure("None", "None");
+    AlertRecorder alerts;
+    const VideoSettings working{.port = "Com1",
+                                .playerModel = std::string(kPlayer),
+                                .overlayModel = std::string(kOverlay),
+                                .playerDriver = std::string(kDriver),
+                                .overlayDriver = std::string(kDriver)};
+    struct Case {
+        VideoSettings chosen;
+        std::string alert;
+    };
+    VideoSettings gonePlayer = working;
+    gonePlayer.playerDriver = "gone.vdr";
+    VideoSettings goneOverlay = working;
+    goneOverlay.overlayDriver = "gone.vdr";
+    VideoSettings unlisted = working;
+    unlisted.overlayModel = "Other Overlay";
+    const Case cases[] = {
+        {gonePlayer, "Unable to load driver " + vdoDriverPath("gone.vdr") + "."},
+        {goneOverlay, "Unable to load driver " + vdoDriverPath("gone.vdr") + "."},
+        {unlisted, "Unable to communicate with Other Overlay."},
+    };
+    for (const Case& test : cases) {
+        (void)alerts.take();
+        EXPECT_FALSE(vdoApplySetup(test.chosen));
+        ASSERT_EQ(alerts.shown().size(), 1u);
+        EXPECT_EQ(alerts.shown()[0].text, test.alert);
+        EXPECT_FALSE(vdoPlayerIsReal());
+        EXPECT_EQ(vdoReadSettings().playerModel, "None");
+    }
+
+    (void)alerts.take();
+    EXPECT_TRUE(vdoApplySetup(working));
+    EXPECT_TRUE(alerts.shown().empty());
+    EXPECT_TRUE(vdoPlayerIsReal());
+    EXPECT_EQ(vdoReadSettings().overlayModel, kOverlay);
+
+    // Video off leaves the settings and answers for both devices without a driver.
+    vdoSwitchOff();
+    EXPECT_FALSE(vdoPlayerIsReal());
+    EXPECT_EQ(vdoEnsureDrivers(), VideoResult::Ready);
+    EXPECT_EQ(vdoReadSettings().playerModel, kPlayer);
+}
+
 TEST_F(VideoDrivers, OnlyPortsThatExistAndOpenAreOfferedAndABusyOneOnlyWhenConfigured) {
     const std::filesystem::path folder = setTestSerialPorts(3);
     EXPECT_EQ(vdoPortNames("Com1"), (std::vector<std::string>{"Com1", "Com2", "Com3"}));
