@@ -85,6 +85,20 @@ TEST_F(SpriteDialog, OkKeepsTheOptionsAndANewDefaultSizeDropsTheStoredOne) {
     EXPECT_EQ(property("radius"), 30);
 }
 
+TEST_F(SpriteDialog, OptionsOpenAgainAtEachPressAndOkEndsTheirEditingOnce) {
+    ASSERT_TRUE(dot_);
+    play(std::string(kOpen) + "press Options...\npress OK");
+    SpriteAssetNode* node = spriteTableFind(icon_);
+    ASSERT_TRUE(node);
+    const int32_t uses = node->uses();  // of the sprite that the presentation shows
+    dot() = {};
+    play(std::string(kOpen) + "press Options...\npress Options...\npress OK");
+    EXPECT_EQ(dot().optionRuns, 2);
+    EXPECT_EQ(property("radius"), 50);
+    // The dialog holds the asset no longer once it is gone, so that its media may be freed.
+    EXPECT_EQ(node->uses(), uses);
+}
+
 TEST_F(SpriteDialog, APlugInWithoutDirectDrawingLeavesTheOptionOff) {
     ASSERT_TRUE(dot_);
     iconSetInfo(icon_, sel::kDirectToScreen, true);

@@ -187,11 +187,16 @@ private:
 
     void giveDirectToStage() { setDirectToStage(setting(sel::kDirectToScreen) ? 1 : 0); }
 
+    /// Each press opens the plug-in's options again; the editing that OK or Cancel ends holds one use of
+    /// the asset however often they were opened.
     void runOptions() {
         SpriteAssetNode* node = spriteTableFind(icon());
-        if (!node || edited_) return;
+        if (!node) return;
         giveDirectToStage();
-        if (node->editProps() == KOV_OK) edited_ = true;
+        if (node->editProps() == KOV_OK) {
+            if (edited_) node->dropUse();
+            edited_ = true;
+        }
         repaintPicture();
         setSetting(sel::kDirectToScreen, directToStage() > 0);
         items().load(kDisplayNumbering.options + kDirectToScreenItem);
