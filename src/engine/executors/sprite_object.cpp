@@ -31,6 +31,9 @@ constexpr uint32_t kBlack = 0x000000;
 
 constexpr size_t kStoredColorBytes = 3;
 
+/// The media type whose sprite is painted whole after each frame it draws.
+constexpr std::string_view kMovieMediaType = "QuickTimeMedia";
+
 // What a sprite is told of a key that went down: a character and a key code of its own.
 struct SpriteKey {
     int32_t character = 0;
@@ -411,7 +414,14 @@ KovResult exSpriteUpdate(int32_t object) {
 KovResult exSpriteRedraw(int32_t object) {
     SpriteObject* sprite = liveSpriteObject(object);
     if (!sprite) return KOV_E_NOT_A_SPRITE;
+    const uint32_t flushes = screenFlushCount();
     sprite->drawIntoImage();
+    // A movie player's sprite draws its frame away from the screen and need not say where; the whole
+    // sprite is painted with the next update, unless one came meanwhile.
+    const EngineTrailer* trailer = exTrailer(*sprite);
+    if (screenFlushCount() == flushes && trailer &&
+        iconPropGetString(trailer->icon, PropertyTag::SpriteType) == kMovieMediaType)
+        sprite->invalidate();
     return KOV_OK;
 }
 

@@ -43,6 +43,7 @@ struct PresentationScreen {
     bool dirty = false;
     bool blinks = false;
     bool painting = false;
+    uint32_t flushes = 0;
     bool paintError = false;
     bool paintAlertShown = false;
 };
@@ -253,6 +254,7 @@ void screenMarkDirty() { screen.dirty = true; }
 void screenFlushUpdates() {
     if (screen.painting) return;
     const ScopedValue painting(screen.painting, true);
+    ++screen.flushes;
     if (screen.window) screenPaintPending();
     dispListPurge(screen.list);
 
@@ -260,6 +262,8 @@ void screenFlushUpdates() {
         !screen.back.updates.empty() || !screen.middle.updates.empty() || !screen.windowUpdates.empty();
     screen.dirty = screen.window && markedMeanwhile;
 }
+
+uint32_t screenFlushCount() { return screen.flushes; }
 
 void screenSetTransition(ScreenTransition transition) { screen.transition = std::move(transition); }
 

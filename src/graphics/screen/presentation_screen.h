@@ -57,6 +57,9 @@ void screenMarkDirty();
 /// Paints everything that waits, the window's own invalid area included (it stays invalid), and then
 /// purges the deleted objects. Does nothing from inside a paint pass.
 void screenFlushUpdates();
+/// How many times waiting areas were painted; it only grows, so that a caller can tell whether the screen
+/// was brought up to date meanwhile.
+uint32_t screenFlushCount();
 
 /// Brings the changed areas from the buffer onto the window, in place of the plain copy.
 using ScreenTransition = std::function<void(const RectList& areas, Dc buffer, Dc window, const Rect& client)>;

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "../../plugins/sprite/sprite_state.h"
+#include "components/assets/asset_registry.h"
 #include "components/core/kov_result.h"
 #include "components/host/asset_properties.h"
 #include "components/media/media_link.h"
@@ -21,6 +22,7 @@
 #include "engine/state/state_slots.h"
 #include "engine/tracking/live_expressions.h"
 #include "engine/tracking/stored_expression.h"
+#include "graphics/screen/presentation_screen.h"
 #include "lang/code/source_text.h"
 #include "lang/expr_error.h"
 #include "platform/base/scope.h"
@@ -399,6 +401,36 @@ TEST_F(SpriteObjects, ThePlugInsRequestsRedrawAndRelayerItsSprite) {
     exObjectErase(icon);
     EXPECT_EQ(exSpriteRedraw(id), KOV_E_NOT_A_SPRITE);
     EXPECT_EQ(exSpriteUpdate(id), KOV_E_NOT_A_SPRITE);
+}
+
+// A movie player's sprite that draws a frame without saying where is painted whole; another is not.
+TEST_F(SpriteObjects, AMoviePlayersRedrawPaintsTheWholeSprite) {
+    ASSERT_TRUE(dot_);
+    const auto ask = reinterpret_cast<SpriteAskHost>(dot_->find("spriteAskHost"));
+    ASSERT_TRUE(ask);
+    KovDictionary* registration = zorbAssetRegFindName("ProbeDot")->registration.get();
+    const auto nameType = [registration](const char* name) {
+        registration->vtbl->Set(registration, KOV_DICT_TEXT, name, int32_t(strlen(name) + 1), "symbolString");
+        zorbAssetRegStartup();
+    };
+    const ScopeExit named([&] { nameType("ProbeDot"); });
+    for (const char* type : {"ProbeDot", "QuickTimeMedia"}) {
+        SCOPED_TRACE(type);
+        nameType(type);
+        const IconId icon = addSprite(type, {10, 10});
+        exDisplayIcon(icon);
+        exUpdateScreen();
+        ASSERT_TRUE(exFindObject(icon));
+        ASSERT_FALSE(screenIsDirty());
+        dot() = {};
+        dot().quietImage = 1;
+        EXPECT_EQ(ask(0), KOV_OK);
+        EXPECT_EQ(dot().imageDraws, 1);
+        EXPECT_EQ(screenIsDirty(), std::string_view(type) == "QuickTimeMedia");
+        exUpdateScreen();
+        exObjectErase(icon);
+        exUpdateScreen();
+    }
 }
 
 // A linked sprite reads its media from the file or address that its link names, not from the icon.

@@ -541,6 +541,7 @@ static KovResult spriteDrawInto(KovSpriteInstance* self, KovUnknown* image, cons
     KovInvalidate* invalidate = 0;
     (void)self;
     spriteState.imageDraws++;
+    if (spriteState.quietImage) return KOV_OK;
     if (!image || image->vtbl->QueryInterface(image, &IID_KovInvalidate, (void**)&invalidate) != KOV_OK)
         return KOV_E_BAD_ARGUMENT;
     invalidate->vtbl->Invalidate(invalidate, &info->dest);

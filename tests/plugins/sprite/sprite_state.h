@@ -63,6 +63,7 @@ typedef struct SpriteState {
     int32_t lastModifiers;  /* of the last event */
     int32_t leavesPresses;  /* set by a test: a press is answered as not taken, for the piece to have */
     int32_t refusesHost;    /* set by a test: a host callback handed to a sprite is refused */
+    int32_t quietImage;     /* set by a test: drawing into the host's image invalidates nothing */
 } SpriteState;
 
 /* Exported as "spriteAssetIcon": the newest asset's KovAssetIcon of its host callback, with a reference
