@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "graphics/dib/dib_masks.h"
 #include "graphics/dib/run_length.h"
@@ -37,7 +38,11 @@ public:
         info.width = record.info.width;
         info.height = record.info.height;
         info.bitCount = record.info.bitsPerPixel;
-        if (info.bitCount != kFrameBits || info.width <= 0 || info.height == 0) return kWrongFrame;
+        // The movie's property keeps its size in 16 bits.
+        constexpr int32_t kLargestSide = std::numeric_limits<int16_t>::max();
+        if (info.bitCount != kFrameBits || info.width <= 0 || info.width > kLargestSide || info.height == 0 ||
+            info.height < -kLargestSide || info.height > kLargestSide)
+            return kWrongFrame;
         topDown_ = info.height < 0;
         info.height = std::abs(info.height);
         if (!dibSuitsRle(info) || dibRowsSize(info) > kLargestFrameBytes) return kWrongFrame;
