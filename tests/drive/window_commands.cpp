@@ -71,12 +71,21 @@ void pickWindow(Call& call) {
     call.value = captionOf(targetWindow());
 }
 
+std::string colorAt(Point onScreen) {
+    char digits[sizeof "RRGGBB"];
+    std::snprintf(digits, sizeof digits, "%06X", screenPixel(onScreen).toHex() & 0xFFFFFF);
+    return digits;
+}
+
 void readPixel(Call& call) {
     const std::vector<int> at = call.numbers(2);
-    char digits[sizeof "RRGGBB"];
-    std::snprintf(digits, sizeof digits, "%06X",
-                  screenPixel(clientToScreen(targetWindow(), {at[0], at[1]})).toHex() & 0xFFFFFF);
-    call.value = digits;
+    call.value = colorAt(clientToScreen(targetWindow(), {at[0], at[1]}));
+}
+
+/// Also of windows that take no input, as the main window's while a modal dialog is open.
+void readScreenPixel(Call& call) {
+    const std::vector<int> at = call.numbers(2);
+    call.value = colorAt({at[0], at[1]});
 }
 
 /// The frame of a test movie that the pixel shows, by its nearest colour.
@@ -105,6 +114,8 @@ void addWindowCommands(CommandTable& table) {
     table["text"] = {"CAPTION|#ID: VALUE is the text of a control",
                      [](Call& call) { call.value = captionOf(findControl(call.argument)); }};
     table["pixel"] = {"X Y: VALUE is the colour there, as RRGGBB", readPixel};
+    table["screenpixel"] = {"X Y: VALUE is the colour at that point of the screen, as RRGGBB",
+                            readScreenPixel};
     table["movieframe"] = {"X Y: VALUE is the frame, from 0, of a test movie that the pixel there shows",
                            readMovieFrame};
     table["shot"] = {"PATH: writes a PNG of the whole screen", takeShot};

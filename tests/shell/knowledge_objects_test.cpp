@@ -24,6 +24,7 @@
 #include "storage/records/file_indexes.h"
 #include "support/alert_recorder.h"
 #include "toolkit/commands/commands.h"
+#include "toolkit/toolbar/toolbar.h"
 #include "toolkit/windows/registry.h"
 #include "toolkit/windows/window_types.h"
 
@@ -192,6 +193,28 @@ TEST_F(KnowledgeObjects, NewProjectOffersTheNewFileCategoryUnlessTheAuthorSwitch
     play("new\nmenu File/New/Project\nwindow New Project\nset #10 = on\nclosebox");
     EXPECT_EQ(play("flow").find("Lesson"), std::string::npos) << play("flow");
     EXPECT_EQ(readSetting("View", "NewFileDialog"), "no");
+}
+
+TEST_F(KnowledgeObjects, NewProjectComesUpWithTheToolbarOfTheNewFile) {
+    saveObject("New File", "Lesson");
+    koBankRefresh();
+    // Down the middle of the Cut button, which shows enabled while an icon is selected.
+    std::string column;
+    for (int x = 0; x < clientRect(tbarWindow()).width() && column.empty(); ++x) {
+        if (tbarCommandAt({x, 14}) != Command::Cut) continue;
+        for (int y = 4; y < 26; ++y) {
+            const Point at = clientToScreen(tbarWindow(), {x + 13, y});
+            column += "screenpixel " + std::to_string(at.x) + ' ' + std::to_string(at.y) + '\n';
+        }
+    }
+    ASSERT_FALSE(column.empty());
+    play("selecticon Lesson\nwait 10");
+    const std::string selected = play(column);
+    // The dialog comes up before the program was idle again, with the closed file's toolbar unless it sees to
+    // it: in the new file nothing can be cut.
+    const std::string inDialog = play("close\nmenu File/New/Project\nwindow New Project\nwait 10\n" + column);
+    ASSERT_GT(inDialog.size(), selected.size());
+    EXPECT_NE(inDialog.substr(inDialog.size() - selected.size()), selected) << selected;
 }
 
 TEST_F(KnowledgeObjects, AnInsertedObjectStartsItsWizardForItsIcon) {

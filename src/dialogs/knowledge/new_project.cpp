@@ -5,12 +5,14 @@
 #include "dialogs/knowledge/ko_lists.h"
 #include "mapwin/palette/knowledge_insert.h"
 #include "media/knowledge/ko_bank.h"
+#include "platform/windows/message_queue.h"
 #include "platform/windows/window.h"
 #include "toolkit/dialog/dialog_handler.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_lists.h"
 #include "toolkit/dialog/dialogs.h"
 #include "toolkit/help/help_pages.h"
+#include "toolkit/toolbar/toolbar.h"
 
 namespace loom {
 namespace {
@@ -41,6 +43,12 @@ private:
     void onPlace() override {}
 
     bool onFill() override {
+        // It comes up as soon as the new file is made, before the program was idle: the toolbar would go on
+        // showing the file that was closed.
+        postCall(Window(), [] {
+            tbarSetDirty();
+            (void)tbarIdleUpdate();
+        });
         setWindowIcon(dialog(), "toolbar/new");
         dlgSetCheck(dialog(), kShowItem, shownBySetting() ? CheckState::Checked : CheckState::Unchecked);
         const bool any = koListFill(dialog(), kObjectsItem, newFileObjects());
