@@ -292,13 +292,50 @@ TEST_F(Spelling, AWordLongerThanTheCheckedPartIsChangedWhole) {
     EXPECT_TRUE(icon("Say (word), now"));
 }
 
+TEST_F(Spelling, ThePersonalDictionaryIsSeenAndChangedInItsDialog) {
+    play("insert wait zorbix quuxle");
+    constexpr std::string_view kOpen = "menu Zorbs/Spelling...\npress Dictionary...\n";
+    play(std::string(kOpen) +
+         "set #3 = zorbix\npress Add\nset #3 = quuxle\npress Add\npress OK\npress Cancel");
+    EXPECT_EQ(check(""), (Values{"alert Spell check Complete !"}));
+
+    // A deleted word is misspelled again; Cancel leaves the words as they were.
+    const std::string listed =
+        play(std::string(kOpen) +
+             "choices #4\nset #4 = quuxle\npress Delete\npress OK\npress Dictionary...\n"
+             "set #3 = plonk\npress Add\npress Cancel\npress Cancel");
+    EXPECT_NE(listed.find("quuxle, zorbix"), std::string::npos) << listed;
+    EXPECT_EQ(check("text #7\npress Ignore"), (Values{"quuxle", "alert Spell check Complete !"}));
+}
+
 TEST_F(Spelling, APersonalDictionaryThatCannotBeMadeIsToldOf) {
     play("insert wait Helo");
     folder.write("taken");  // a file where the dictionary's folder would be
     ASSERT_TRUE(writeSetting("SSCE User", "UserLexPath", folder.path("taken")));
-    const std::string said = play("menu Zorbs/Spelling...\npress Dictionary...\npress Cancel");
+    const std::string said = play(
+        "menu Zorbs/Spelling...\npress Dictionary...\nset #3 = word\npress Add\npress OK\npress Cancel\n"
+        "press Cancel");
     EXPECT_NE(said.find("alert "), std::string::npos) << said;
     EXPECT_NE(said.find("Personal Dictionary.tlx"), std::string::npos) << said;
+}
+
+TEST(SpellingSuggestions, OnlyThoseNearTheBestAreOffered) {
+    const auto scored = [](std::vector<int> scores) {
+        std::vector<SpellingSuggestion> suggestions;
+        for (const int score : scores) suggestions.push_back({"w" + std::to_string(score), score});
+        return spellOffered(suggestions);
+    };
+    EXPECT_EQ(scored({90, 75, 70, 69}), (std::vector<std::string>{"w90", "w75", "w70"}));
+    EXPECT_EQ(scored({59, 58}), std::vector<std::string>());
+    EXPECT_EQ(scored({70, 60, 59}), (std::vector<std::string>{"w70", "w60"}));
+    EXPECT_EQ(scored(std::vector<int>(12, 85)).size(), kSpellSuggestionLimit);
+
+    const std::tuple<std::string, std::string, int> scores[] = {
+        {"teh", "the", 85},    {"recieve", "receive", 85}, {"paris", "Paris", 95}, {"helo", "hello", 85},
+        {"wrld", "would", 70}, {"abc", "xyz", 55},         {"quuxle", "a", 10},    {"same", "same", 100},
+    };
+    for (const auto& [word, suggestion, score] : scores)
+        EXPECT_EQ(spellingScore(word, suggestion), score) << word;
 }
 
 TEST(SpellingWords, PunctuationAroundAWordIsLeftOut) {

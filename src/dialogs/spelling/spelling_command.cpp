@@ -2,16 +2,13 @@
 
 #include "core/alerts/alerts.h"
 #include "core/error_text.h"
-#include "core/files/file_ref.h"
-#include "core/files/fs_file.h"
-#include "core/files/fs_paths.h"
 #include "core/text/strings.h"
+#include "dialogs/spelling/personal_dictionary.h"
 #include "dialogs/spelling/return_place.h"
 #include "dialogs/spelling/spelling_engine.h"
 #include "dialogs/spelling/spelling_search.h"
 #include "mapwin/map/title_editor.h"
 #include "platform/system/paths.h"
-#include "platform/system/process.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_lists.h"
 #include "toolkit/dialog/dialogs.h"
@@ -43,7 +40,6 @@ enum MisspelledItem {
 };
 
 constexpr size_t kReplacementLimit = 64;
-constexpr int kSuggestionLimit = 10;
 
 struct PlaceControls {
     FindPlace place;
@@ -80,7 +76,7 @@ private:
         if (command.clicked(kTitlesCheck) || command.clicked(kDisplayCheck) ||
             command.clicked(kKeywordsCheck) || command.changed(kScopeCombo))
             return showState();
-        if (command.clicked(kDictionaryButton)) return openPersonalDictionary();
+        if (command.clicked(kDictionaryButton)) return (void)dlgRunModal(DialogId::PersonalDictionary);
         if (command.clicked(kOptionsButton)) return (void)dlgRunModal(DialogId::SpellingOptions);
         if (command.clicked(kOkItem)) {
             state.places = checkedPlaces();
@@ -108,17 +104,6 @@ private:
         const bool highlight = checksHighlight();
         for (const PlaceControls& controls : kPlaces) dlgEnableItem(dialog(), controls.check, !highlight);
         dlgEnableItem(dialog(), kOkItem, highlight || !checkedPlaces().empty());
-    }
-
-    /// The personal dictionary is a file of words, one a line, which the desktop's editor opens.
-    static void openPersonalDictionary() {
-        const FileRef file = fileRefFromPath(spellPersonalDictionaryPath());
-        Error error = Error::None;
-        if (!fsExists(file) && !failed(error = fsMakeFolders(file))) error = fsWriteFile(file, {});
-        if (!failed(error)) error = openDocument(fileRefGetPath(file)).error();
-        if (failed(error))
-            alertShow(Alert::FileError, FileErrorMessage::CannotOpen, pathForPeople(fileRefGetPath(file)),
-                      fileErrorText(error));
     }
 
     FindOrigin origin_;
@@ -187,8 +172,7 @@ private:
         const std::string& word = search_.current().word;
         dlgSetItemText(dialog(), kWordField, word);
         dlgListReset(dialog(), kSuggestionList);
-        std::vector<std::string> suggestions = spellSuggestions(word);
-        if (suggestions.size() > size_t(kSuggestionLimit)) suggestions.resize(kSuggestionLimit);
+        const std::vector<std::string> suggestions = spellSuggestions(word);
         for (const std::string& suggestion : suggestions) dlgListAdd(dialog(), kSuggestionList, suggestion);
         if (suggestions.empty()) {
             dlgSetItemText(dialog(), kChangeToField, word);
@@ -213,12 +197,12 @@ private:
     SpellStep ending_ = SpellStep::Found;
 };
 
-/// Every misspelled word is changed to its first suggestion, without asking.
+/// Every misspelled word with a suggestion that comes near enough is changed to it, without asking.
 SpellStep correctAutomatically(SpellingSearch& search) {
     for (SpellStep step = SpellStep::Found;; step = search.next()) {
         if (step != SpellStep::Found) return step;
-        const std::vector<std::string> suggestions = spellSuggestions(search.current().word);
-        if (!suggestions.empty()) (void)search.change(strCopyN(suggestions.front(), kReplacementLimit));
+        if (const std::optional<std::string> correction = spellCorrection(search.current().word))
+            (void)search.change(strCopyN(*correction, kReplacementLimit));
     }
 }
 
@@ -263,6 +247,7 @@ void spellCheckCommand() {
 void spellingDialogsRegister() {
     state = {};
     dlgSetHandler<SpellingOptionsDialog>(DialogId::SpellingOptions);
+    personalDictionaryRegister();
 }
 
 }  // namespace loom

@@ -51,8 +51,8 @@ std::vector<std::string> listOf(std::string_view names) {
     return list;
 }
 
-std::vector<std::string> personalWords() {
-    const Result<Bytes> bytes = fsReadFile(fileRefFromPath(state.personalPath));
+std::vector<std::string> personalWordsIn(const std::string& path) {
+    const Result<Bytes> bytes = fsReadFile(fileRefFromPath(path));
     if (!bytes) return {};
     std::vector<std::string> words;
     for (const std::string_view line : strSplit(asText(*bytes), '\n')) {
@@ -75,7 +75,7 @@ Error spellEngineSetup() {
     Result<SpellingDictionary> dictionary = SpellingDictionary::open(folder, names);
     if (!dictionary) return dictionary.error();
     state.dictionary = std::move(*dictionary);
-    for (const std::string& word : personalWords()) state.dictionary->add(word);
+    for (const std::string& word : personalWordsIn(state.personalPath)) state.dictionary->add(word);
     return Error::None;
 }
 
@@ -105,8 +105,25 @@ bool spellCheckWord(std::string_view word) {
     return state.ignored.contains(std::string(word)) || state.dictionary->accepts(word);
 }
 
+std::vector<std::string> spellOffered(const std::vector<SpellingSuggestion>& suggestions) {
+    std::vector<std::string> offered;
+    if (suggestions.empty() || suggestions.front().score < kSpellGoodScore) return offered;
+    const int best = suggestions.front().score;
+    for (size_t n = 0; n < suggestions.size() && n < kSpellSuggestionLimit; ++n) {
+        if (suggestions[n].score >= kSpellGoodScore && suggestions[n].score >= best - kSpellScoreRange)
+            offered.push_back(suggestions[n].word);
+    }
+    return offered;
+}
+
 std::vector<std::string> spellSuggestions(std::string_view word) {
-    return state.dictionary ? state.dictionary->suggestions(word) : std::vector<std::string>();
+    return state.dictionary ? spellOffered(state.dictionary->suggestions(word)) : std::vector<std::string>();
+}
+
+std::optional<std::string> spellCorrection(std::string_view word) {
+    std::vector<std::string> offered = spellSuggestions(word);
+    if (offered.empty()) return std::nullopt;
+    return std::move(offered.front());
 }
 
 void spellIgnoreAll(std::string_view word) { state.ignored.insert(std::string(word)); }
@@ -114,12 +131,19 @@ void spellIgnoreAll(std::string_view word) { state.ignored.insert(std::string(wo
 void spellAddToPersonal(std::string_view word) {
     if (!state.dictionary) return;
     state.dictionary->add(word);
-    const FileRef file = fileRefFromPath(state.personalPath);
-    std::vector<std::string> words = personalWords();
+    std::vector<std::string> words = spellPersonalWords();
     words.emplace_back(word);
+    (void)spellWritePersonalWords(words);
+}
+
+std::vector<std::string> spellPersonalWords() { return personalWordsIn(spellPersonalDictionaryPath()); }
+
+Error spellWritePersonalWords(const std::vector<std::string>& words) {
+    const FileRef file = fileRefFromPath(spellPersonalDictionaryPath());
     std::string text;
     for (const std::string& kept : words) text += toUtf8(kept) + "\n";
-    if (!failed(fsMakeFolders(file))) (void)fsWriteFile(file, asBytes(text));
+    if (const Error error = fsMakeFolders(file); failed(error)) return error;
+    return fsWriteFile(file, asBytes(text));
 }
 
 }  // namespace loom

@@ -2,11 +2,13 @@
 // and the words that the author ignores during one check.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/base/error.h"
+#include "platform/text/spelling.h"
 
 namespace loom {
 
@@ -23,8 +25,18 @@ inline constexpr size_t kSpellWordLimit = 31;
 /// True for a word that the dictionaries hold, that the author ignores or added, and for one that they
 /// cannot hold, which is not checked at all.
 bool spellCheckWord(std::string_view word);
-/// Best first.
+/// What the author is offered in place of a misspelled word, best first: none when even the best comes less
+/// than `kSpellGoodScore` near, else those at least that near and within `kSpellScoreRange` of the best.
 std::vector<std::string> spellSuggestions(std::string_view word);
+/// The best suggestion when it comes at least `kSpellGoodScore` near.
+std::optional<std::string> spellCorrection(std::string_view word);
+inline constexpr int kSpellGoodScore = 60;
+inline constexpr int kSpellScoreRange = 20;
+/// Of the dictionary's suggestions, as many as the author is shown.
+inline constexpr size_t kSpellSuggestionLimit = 10;
+
+/// Which of the scored suggestions, best first, are offered.
+std::vector<std::string> spellOffered(const std::vector<SpellingSuggestion>& suggestions);
 
 /// For the rest of this check.
 void spellIgnoreAll(std::string_view word);
@@ -43,7 +55,11 @@ SpellingOptions spellReadOptions();
 /// Takes effect at the next check.
 void spellWriteOptions(const SpellingOptions& options);
 
-/// The file of the personal dictionary, in the drive form.
+/// The file of the personal dictionary, in the drive form: its words, one a line.
 std::string spellPersonalDictionaryPath();
+/// The words of the personal dictionary, none when it has no file yet.
+std::vector<std::string> spellPersonalWords();
+/// Makes the personal dictionary hold those words and no others, from the next check on.
+Error spellWritePersonalWords(const std::vector<std::string>& words);
 
 }  // namespace loom

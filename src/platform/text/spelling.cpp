@@ -2,6 +2,7 @@
 
 #include <hunspell/hunspell.hxx>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/system/paths.h"
@@ -47,7 +48,34 @@ std::optional<std::string> fromDictionary(const std::string& word, DictionaryEnc
     return out;
 }
 
+/// Letters added, left out, changed or swapped with a neighbour, in any letter case.
+int editDistance(std::string_view from, std::string_view to) {
+    std::vector<std::vector<int>> cost(from.size() + 1, std::vector<int>(to.size() + 1));
+    for (size_t i = 0; i <= from.size(); ++i) cost[i][0] = int(i);
+    for (size_t j = 0; j <= to.size(); ++j) cost[0][j] = int(j);
+    for (size_t i = 1; i <= from.size(); ++i) {
+        for (size_t j = 1; j <= to.size(); ++j) {
+            const bool same = charToLower(from[i - 1]) == charToLower(to[j - 1]);
+            cost[i][j] =
+                std::min({cost[i - 1][j] + 1, cost[i][j - 1] + 1, cost[i - 1][j - 1] + (same ? 0 : 1)});
+            if (i > 1 && j > 1 && charToLower(from[i - 1]) == charToLower(to[j - 2]) &&
+                charToLower(from[i - 2]) == charToLower(to[j - 1]))
+                cost[i][j] = std::min(cost[i][j], cost[i - 2][j - 2] + 1);
+        }
+    }
+    return cost[from.size()][to.size()];
+}
+
+constexpr int kScoreOfAnEdit = 15;
+constexpr int kScoreOfLetterCase = 5;
+
 }  // namespace
+
+int spellingScore(std::string_view word, std::string_view suggestion) {
+    int score = 100 - kScoreOfAnEdit * editDistance(word, suggestion);
+    if (score == 100 && word != suggestion) score -= kScoreOfLetterCase;
+    return std::max(score, 0);
+}
 
 struct SpellingDictionary::Engine {
     Hunspell hunspell;
@@ -86,14 +114,20 @@ bool SpellingDictionary::accepts(std::string_view word) const {
     return text && engine_->hunspell.spell(*text);
 }
 
-std::vector<std::string> SpellingDictionary::suggestions(std::string_view word) const {
+std::vector<SpellingSuggestion> SpellingDictionary::suggestions(std::string_view word) const {
     const std::optional<std::string> text = toDictionary(word, engine_->encoding);
-    std::vector<std::string> found;
+    std::vector<SpellingSuggestion> found;
     if (!text) return found;
     for (const std::string& suggestion : engine_->hunspell.suggest(*text)) {
-        if (std::optional<std::string> converted = fromDictionary(suggestion, engine_->encoding))
-            found.push_back(std::move(*converted));
+        if (std::optional<std::string> converted = fromDictionary(suggestion, engine_->encoding)) {
+            const int score = spellingScore(word, *converted);
+            found.push_back({std::move(*converted), score});
+        }
     }
+    // The dictionary's own order stays among suggestions that come equally near.
+    std::stable_sort(
+        found.begin(), found.end(),
+        [](const SpellingSuggestion& a, const SpellingSuggestion& b) { return a.score > b.score; });
     return found;
 }
 

@@ -12,6 +12,16 @@
 
 namespace loom {
 
+/// A word offered in place of a misspelled one, with how near it comes to it: 100 for a change of letter
+/// case only, 15 less for each letter added, left out, changed or swapped with its neighbour.
+struct SpellingSuggestion {
+    std::string word;
+    int score = 0;
+};
+
+/// The score of `suggestion` as a replacement of `word`, from 0 to 100.
+int spellingScore(std::string_view word, std::string_view suggestion);
+
 class SpellingDictionary {
 public:
     /// The dictionaries of those names in the folder (drive form): the first is the main one, and the
@@ -22,7 +32,7 @@ public:
     bool canHold(std::string_view word) const;
     bool accepts(std::string_view word) const;
     /// Best first; only those that the code page can hold.
-    std::vector<std::string> suggestions(std::string_view word) const;
+    std::vector<SpellingSuggestion> suggestions(std::string_view word) const;
     /// For as long as the dictionary is open.
     void add(std::string_view word);
 

@@ -92,6 +92,7 @@ enum class DialogId : int16_t {
     LibraryFunctions = 225,
     UndescribedLibrary = 226,
     SpellingOptions = 1870,
+    PersonalDictionary = 1871,
 };
 
 }  // namespace loom
