@@ -117,6 +117,18 @@ TEST_F(ImportCommand, AfterAFailureContinueImportsTheRestAndQuitStops) {
     EXPECT_EQ(valueOf("answer Continue\nmenu File/Import...\noutline"), "a.png, c.jpg");
     play("new");
     EXPECT_EQ(valueOf("answer Quit\nmenu File/Import...\noutline"), "a.png");
+    // A list that holds one file is a list still, and the file named alone is not.
+    AlertRecorder alerts;
+    listing({"broken.gif"});
+    play("menu File/Import...");
+    steps = [this](FileChooser& chooser) {
+        chooser.setName(folder.hostPath("broken.gif"));
+        chooser.accept();
+    };
+    play("menu File/Import...");
+    std::vector<Alert> told;
+    for (const AlertBox& shown : alerts.shown()) told.push_back(shown.alert);
+    EXPECT_EQ(told, (std::vector<Alert>{Alert::ImportErrorOrQuit, Alert::ImportError}));
 }
 
 // The icons that one import brought in are selected together, and one Undo takes them all away again, also

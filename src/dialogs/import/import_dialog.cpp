@@ -128,7 +128,7 @@ public:
             if (!chosen.file) return std::nullopt;
             files_.push_back(*chosen.file);
         }
-        return ImportChoice{files_, link_};
+        return ImportChoice{.files = files_, .link = link_, .fromList = paneOpen_};
     }
 
 private:

@@ -27,6 +27,8 @@ struct ImportChoice {
     std::vector<FileRef> files;
     /// "Link To File": the media stay in their files.
     bool link = false;
+    /// The files came from the list of files to import, also when it holds only one.
+    bool fromList = false;
     /// "Set Path": the folder chosen, or that of the file chosen; then `files` is empty.
     std::optional<FileRef> folder;
 };

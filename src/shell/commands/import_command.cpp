@@ -292,15 +292,25 @@ Error importFile(const FileRef& file, ImportKinds accepted, ImportTarget target,
     }
 }
 
-/// Each file in turn; after a failure of one of several the author chooses whether to go on. The last error.
-Error importEach(const std::vector<FileRef>& files, ImportKinds accepted, ImportTarget target, bool link,
+/// The files of one command, and whether they came as a list, from the import dialog's list of files or
+/// several dropped together, rather than as the one file named.
+struct ImportBatch {
+    const std::vector<FileRef>& files;
+    bool asList;
+};
+
+ImportBatch batchOf(const std::vector<FileRef>& files) { return {files, files.size() > 1}; }
+
+/// Each file in turn; after a failure of a file of a list the author chooses whether to go on. The last
+/// error.
+Error importEach(const ImportBatch& batch, ImportKinds accepted, ImportTarget target, bool link,
                  std::optional<Point> at) {
     Error error = Error::None;
-    for (const FileRef& file : files) {
+    for (const FileRef& file : batch.files) {
         error = importFile(file, accepted, target, link, at);
         waitCursorTick();
         if (!failed(error) || error == Error::SaveCancelled) continue;
-        if (files.size() == 1) {
+        if (!batch.asList) {
             alertShow(Alert::ImportError, fileErrorText(error));
         } else if (alertShow(Alert::ImportErrorOrQuit, fileErrorText(error)) == kQuitImport) {
             return error;
@@ -347,8 +357,8 @@ void selectAddedObjects(const ObjectRefs& before) {
     tbShowChanges();
 }
 
-/// A failure of one of several files asks whether to go on with the others. Whether the last one came in.
-bool importFiles(const std::vector<FileRef>& files, ImportKinds accepted, ImportTarget target, bool link,
+/// A failure of a file of a list asks whether to go on with the others. Whether the last one came in.
+bool importFiles(const ImportBatch& batch, ImportKinds accepted, ImportTarget target, bool link,
                  std::optional<Point> at = std::nullopt) {
     mapImport = {};
     Error error = Error::None;
@@ -356,7 +366,7 @@ bool importFiles(const std::vector<FileRef>& files, ImportKinds accepted, Import
         const WaitCursor busy;
         const TbUndoOneStep oneUndo;  // of the display being edited
         const ObjectRefs before = target == ImportTarget::EditedDisplay ? tbEditedObjects() : ObjectRefs();
-        error = importEach(files, accepted, target, link, at);
+        error = importEach(batch, accepted, target, link, at);
         recordAddedIcons();
         if (target == ImportTarget::EditedDisplay) selectAddedObjects(before);
     }
@@ -367,7 +377,8 @@ bool importFiles(const std::vector<FileRef>& files, ImportKinds accepted, Import
 
 void runImport(ImportKinds accepted, ImportTarget target) {
     const std::optional<ImportChoice> choice = impRunDialog(accepted, true);
-    if (choice) static_cast<void>(importFiles(choice->files, accepted, target, choice->link));
+    if (choice)
+        static_cast<void>(importFiles({choice->files, choice->fromList}, accepted, target, choice->link));
 }
 
 /// The desktop's names of the kinds of dropped data that a display takes.
@@ -472,15 +483,15 @@ void insertImageCommand(const CommandCall&) {
 }
 
 bool importDroppedOnMap(const std::vector<FileRef>& files, bool link) {
-    return importFiles(files, kImportAllKinds, ImportTarget::PasteHand, link);
+    return importFiles(batchOf(files), kImportAllKinds, ImportTarget::PasteHand, link);
 }
 
 bool importDroppedInLibrary(const std::vector<FileRef>& files, bool link) {
-    return importFiles(files, kImportAllKinds, ImportTarget::Library, link);
+    return importFiles(batchOf(files), kImportAllKinds, ImportTarget::Library, link);
 }
 
 bool importDroppedOnDisplay(const std::vector<FileRef>& files, bool link, Point at) {
-    return importFiles(files, kImportStillKinds, ImportTarget::EditedDisplay, link, at);
+    return importFiles(batchOf(files), kImportStillKinds, ImportTarget::EditedDisplay, link, at);
 }
 
 bool importDroppedDataOnDisplay(const std::vector<DroppedData>& data, Point at) {
