@@ -219,6 +219,18 @@ TEST_F(ImportCommand, TheTextBeingEditedTakesOnlyDocuments) {
     EXPECT_TRUE(offers("*.png"));
 }
 
+// `ImportMedia` brings a document into a display that exists, as its first text, without asking.
+TEST_F(ImportCommand, ImportMediaAddsADocumentToADisplay) {
+    folder.write("note.rtf", "{\\rtf1\\ansi Hello {\\b there}}");
+    folder.write("plain.txt", "Plain words");
+    play("insert display Note");
+    EXPECT_EQ(valueOf("eval ImportMedia(IconID@\"Note\", \"" + folder.hostPath("note.rtf") + "\")"), "0");
+    EXPECT_EQ(valueOf("eval ImportMedia(IconID@\"Note\", \"" + folder.hostPath("plain.txt") + "\", 1)"), "0");
+    EXPECT_EQ(valueOf("eval GetDispText(IconID@\"Note\", 1) ^ \"|\" ^ GetDispText(IconID@\"Note\", 2)"),
+              "Hello there|Plain words");
+    EXPECT_EQ(valueOf("outline"), "Note");
+}
+
 // A driver's movie is told by the driver's alert, once the program is idle; a frame movie by the import's.
 TEST_F(ImportCommand, ADamagedMovieIsToldOnceByNameAndLeavesNoIcon) {
     for (const auto& [name, alert] :
@@ -625,6 +637,13 @@ TEST_F(ModulePictureImport, AMetafileBecomesThePictureThatItsModuleHandsBack) {
     play("menu File/Import...");
     EXPECT_EQ(valueOf("objects"), "*picture 319 229 321 230");
     play("endedit");
+
+    // `ImportMedia` adds it to a display that exists, as it adds a picture.
+    play("insert display Plan");
+    EXPECT_EQ(valueOf("eval ImportMedia(IconID@\"Plan\", \"" + folder.hostPath("chart.wmf") + "\")"), "0");
+    EXPECT_EQ(valueOf("eval String(GetIconContents(IconID@\"Plan\"))"),
+              "[[#type:#image, #rect:rect(319, 217, 321, 218), #filename:\"\", #storage:#internal, "
+              "#Format:\"BMP\"]]");
 
     // A module's failure and a module that hands back nothing leave no icon and say why.
     folder.write("refused.wmf", "result 17");

@@ -22,6 +22,7 @@
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/icons/property_tags.h"
+#include "sysfuncs/target/media_import.h"
 #include "text/display/text_display_object.h"
 #include "text/fields/embedded_fields.h"
 #include "text/fields/field_code.h"
@@ -157,13 +158,14 @@ PageStored storeIntoEditedDisplay(const ShownPage& page, IconId icon) {
     return PageStored::Stored;
 }
 
+/// The page is added to what the display holds already.
 PageStored storeAsContent(const ShownPage& page, IconId icon) {
     Bytes picture;
     if (const PageStored result = pictureOfPage(page, icon, true, picture); result != PageStored::Stored)
         return result;
-    if (!dispEditStore(icon, picture)) return PageStored::WriteFailed;
-    iconChanged(icon);
-    return PageStored::Stored;
+    const Error error = sfAddPictureToDisplay(icon, picture);
+    if (error == Error::OutOfMemory) return PageStored::NoMemory;
+    return failed(error) ? PageStored::WriteFailed : PageStored::Stored;
 }
 
 /// A new display icon after the one that took the page before; in a library, at its top. On a flowline the

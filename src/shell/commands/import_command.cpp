@@ -226,7 +226,10 @@ Error moduleOutputIntoDisplay(const ImportOutput& output, const TextImportReques
     const Result<Bytes> picture = impPictureOfBitmap(*image, edited ? FileIndex::None : icon.file(),
                                                      request.at.value_or(presentationCentre()));
     if (!picture) return picture.error() == Error::OutOfMemory ? Error::OutOfMemory : Error::LibraryNotFound;
-    if (!edited) return dispEditStore(icon, *picture) ? Error::None : Error::LibraryNotFound;
+    if (!edited) {
+        const Error error = sfAddPictureToDisplay(icon, *picture);
+        return error == Error::OutOfMemory ? error : failed(error) ? Error::LibraryNotFound : Error::None;
+    }
     if (tbHasEditText() && !tbEndTextEditing()) return Error::LibraryNotFound;
     tbSetPastePoint(request.at);
     const PigError error = tbPastePicture(*picture);
@@ -274,6 +277,14 @@ Error importThroughModule(const ImportSource& source, ImportTarget target, std::
         source, {.target = icon, .ask = true, .at = presentationCentre(), .centred = true}, errorOf);
     if (failed(error)) dropNewIcon(icon);
     return error;
+}
+
+/// `ImportMedia`: the first page or the picture becomes content of the display, centred in the
+/// presentation, without the RTF Import dialog, since a calculation asks nothing.
+Error documentIntoIcon(IconId icon, const ImportSource& source) {
+    const ModuleErrorFn errorOf = source.kind == ImportKind::Text ? textModuleError : impErrorToCode;
+    return importThroughModule(source, {.target = icon, .at = presentationCentre(), .centred = true},
+                               errorOf);
 }
 
 Error importFile(const FileRef& file, ImportKinds accepted, ImportTarget target, bool link,
@@ -459,6 +470,7 @@ void tellFailure(Error error) {
 
 void importCommandStartUp() {
     mediaImportHooks().movieIntoIcon = movieIntoIcon;
+    mediaImportHooks().documentIntoIcon = documentIntoIcon;
     impDialogStartUp();
     textImportStartUp();
 }

@@ -89,6 +89,8 @@ Error sfImportMedia(IconId icon, std::string_view name, bool internal) {
     case IconType::Display:
     case IconType::Interaction:
         if (source.kind == ImportKind::Image) error = pictureIntoDisplay(target, source, link);
+        if (source.kind == ImportKind::Text || source.kind == ImportKind::Metafile)
+            error = hooks.documentIntoIcon ? hooks.documentIntoIcon(target, source) : kUnusable;
         break;
     case IconType::Sound:
         if (source.kind == ImportKind::Sound) error = exSoundImport(target, *file, link);

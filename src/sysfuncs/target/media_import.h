@@ -13,9 +13,11 @@
 
 namespace loom {
 
-/// Movies come in through the movie import of the dialogs; without it a Movie icon takes nothing.
+/// Movies come in through the movie import of the dialogs, and texts and metafiles through the importer
+/// modules as the import command places their content; without them an icon takes neither.
 struct MediaImportHooks {
     std::function<Error(IconId movie, const ImportSource& source)> movieIntoIcon;
+    std::function<Error(IconId display, const ImportSource& source)> documentIntoIcon;
 };
 
 MediaImportHooks& mediaImportHooks();
