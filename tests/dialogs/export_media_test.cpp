@@ -294,17 +294,21 @@ TEST_F(ExportMedia, ARelativeFolderStartsAtTheProgramsFolderUntilTheCourseIsSave
 
 TEST_F(ExportMedia, TheDialogKeepsItsChoicesAndRefusesAFolderItCannotUse) {
     soundIcon("Tune", 8000);
-    const std::string plainFile = folder.hostPath("plain");
-    ASSERT_EQ(fsWriteFile(fileRefFromHost(plainFile), asBytes("x")), Error::None);
     std::string played =
-        play("menu File/Export Media...\npress OK\nset #5 = " + plainFile +
-             "\npress OK\npress Link to Exported Files\npress All\nset #5 = " + folder.hostPath("made") +
-             "\nanswer No\npress OK\nwindows\npress Cancel");
+        play("menu File/Export Media...\npress OK\npress Link to Exported Files\npress All\nset #5 = " +
+             folder.hostPath("made") + "\nanswer No\npress OK\nwindows\npress Cancel");
     EXPECT_NE(played.find("alert Cannot Export Media. No output folder chosen."), std::string::npos)
         << played;
-    EXPECT_NE(played.find("alert Invalid folder name " + plainFile + "."), std::string::npos) << played;
     EXPECT_NE(played.find("dialog \"Export Media\""), std::string::npos) << played;
     EXPECT_TRUE(expSettings().link);
+
+    // A path that exists is taken; a plain file there fails the export at the icon it was to take.
+    const std::string plainFile = folder.hostPath("plain");
+    ASSERT_EQ(fsWriteFile(fileRefFromHost(plainFile), asBytes("x")), Error::None);
+    played = play("menu File/Export Media...\npress All\nset #5 = " + plainFile + "\npress OK\nwindows");
+    EXPECT_NE(played.find("alert Export Media failed at icon \"Tune\":"), std::string::npos) << played;
+    EXPECT_EQ(played.find("dialog \"Export Media\""), std::string::npos) << played;
+    EXPECT_EQ(std::filesystem::file_size(plainFile), 1u);
 
     played =
         play("menu File/Export Media...\npress Link to Exported Files\nset #5 = " + folder.hostPath("made") +

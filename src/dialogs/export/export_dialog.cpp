@@ -130,12 +130,9 @@ bool exportFolderValid(const std::string& folder) {
     }
     const FileRef ref = expFolderRef(folder);
     const std::string shown = pathForField(folder);
-    if (fsExists(ref) || fsFileType(ref) == FileType::Folder) {
-        // A plain file of that name is no place to write into.
-        if (fsFileType(ref) == FileType::Folder) return true;
-        alertShow(Alert::BadFolderName, shown);
-        return false;
-    }
+    // A path that exists is taken as it is; a plain file there fails the export at its first file, which
+    // names the icon and the error.
+    if (fsExists(ref) || fsFileType(ref) == FileType::Folder) return true;
     if (alertShow(Alert::CreateExportFolder, shown) != AlertAnswer::First) return false;
     if (!fileRefIsUsable(ref)) {
         alertShow(Alert::BadFolderName, shown);
