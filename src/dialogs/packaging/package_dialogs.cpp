@@ -224,12 +224,13 @@ Error packageLibraryAt(LibraryIndex library, const FileRef& target, Flags<Librar
     return packageWithProgress(request);
 }
 
-/// Where the packaged library of a piece is: its default file when that exists and default names are
-/// used, by the piece or by the library, else one that the author finds or packages.
+/// Where the packaged library of a piece is: its default file when that exists and the piece uses default
+/// names, else one that the author finds or packages. The library's own "Use Default Name" goes to the
+/// packager with its options; it asks nothing away here.
 std::optional<FileRef> findPackagedLibrary(LibraryIndex library, Flags<LibraryPackOption> options,
                                            bool defaultNames) {
     const FileRef preset = packDefaultTarget(*filePath(library), fileKey(library), true);
-    if ((defaultNames || options.has(LibraryPackOption::DefaultName)) && fsExists(preset)) return preset;
+    if (defaultNames && fsExists(preset)) return preset;
     return askForPackagedLibrary(library, preset, [&](const FileRef& target) {
         return !failed(packageLibraryAt(library, target, options));
     });

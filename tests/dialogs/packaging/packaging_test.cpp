@@ -526,6 +526,25 @@ TEST_F(Packaging, WithDefaultNamesThePackagedLibraryBesideItIsTakenWithoutAsking
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(played.find("alert"), std::string::npos) << played;
     EXPECT_EQ(leftInFolder(), (std::vector<std::string>{"course.c6r", "parts.c6e"}));
+
+    // Without them the library's own "Use Default Name" goes to the packager and asks nothing away: the
+    // author is asked for the piece's package and then for the library's, and cancels.
+    fs::remove(folder.hostPath("course.c6r"));
+    std::vector<std::string> titles;
+    setFileChooserResponder([&](FileChooser& chooser, const FileChooserSpec& spec) {
+        titles.push_back(spec.title);
+        if (titles.size() > 1) return;
+        chooser.setName(folder.hostPath("course.c6r"));
+        EXPECT_TRUE(chooser.accept());
+    });
+    play(
+        "selecticon Page\nmenu File/Publish/Package...\nset Use Default Names When Packaging = off\n"
+        "press Save File(s) & Package...\nset Use Default Name = on\npress Package");
+    setFileChooserResponder({});
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_NE(titles[1].find("parts"), std::string::npos) << titles[1];
+    EXPECT_TRUE(fileRecordHasFlag(this->library, LibraryFlag::PackUseDefaultName));
+    EXPECT_EQ(leftInFolder(), (std::vector<std::string>{"parts.c6e"}));
 }
 
 // Find Packaged Library: OK takes a packaged file that is there as it is, Package writes one at the typed
