@@ -5,6 +5,7 @@
 
 #include "core/settings/settings.h"
 #include "mapwin/library/library_files.h"
+#include "mapwin/library/library_rows.h"
 #include "mapwin/library/library_window.h"
 #include "mapwin/map/layout.h"
 #include "mapwin/map/map_windows.h"
@@ -96,6 +97,7 @@ TEST_F(HelpPages, EveryIdentifierTheProgramRaisesHasAPage) {
     for (int attach = 0; attach <= int(AttachKind::Event); ++attach)
         ask(HelpId::BranchArrow + attach, "branch arrow");
     for (int tool = 0; tool < 8; ++tool) ask(HelpId::Tool + tool, "tool");
+    for (int item = 1; item <= 12; ++item) ask(HelpId::LibraryItem + item, "library item");
     for (const int type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 16, 17, 222})
         ask(HelpId::Window + type, "window");
     for (const ResourceFile& layout : resourceFilesIn("dialogs/")) {
@@ -276,8 +278,13 @@ TEST_F(HelpPages, TheHelpPointerAnswersForWhatItClicksAndRunsNothing) {
     const Window list = childWindowFromPoint(libraryWindow, item);
     ASSERT_NE(list, libraryWindow);
     play("key Shift+F1");
-    click(list, screenToClient(list, clientToScreen(libraryWindow, item)));
+    const Point inList = screenToClient(list, clientToScreen(libraryWindow, item));
+    click(list, inList);
     EXPECT_EQ(shownPage(), "libraries.html#window");
+    // Its column of links answers with the page of links.
+    play("key Shift+F1");
+    click(list, {LibWindowLayout::columnLeft(LibraryField::Link) + 2, inList.y});
+    EXPECT_EQ(shownPage(), "libraries.html#links");
 
     // A command of a window's system menu answers with its page and is not carried out.
     play("key Shift+F1");
@@ -289,7 +296,7 @@ TEST_F(HelpPages, TheHelpPointerAnswersForWhatItClicksAndRunsNothing) {
 
     play("key Shift+F1\nkey Escape");
     EXPECT_FALSE(helpInContextMode());
-    EXPECT_EQ(browser.starts(), 9);
+    EXPECT_EQ(browser.starts(), 10);
 }
 
 TEST_F(HelpPages, TheHelpPointerOnAPaletteCloseAnswersAndLeavesItOpen) {

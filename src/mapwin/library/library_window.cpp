@@ -16,10 +16,12 @@
 #include "platform/windows/focus.h"
 #include "platform/windows/keys.h"
 #include "platform/windows/paint.h"
+#include "platform/windows/placement.h"
 #include "platform/windows/screen.h"
 #include "storage/icons/icon_walk.h"
 #include "toolkit/controls/bitmap_button.h"
 #include "toolkit/dialog/dialog_items.h"
+#include "toolkit/help/context_help.h"
 #include "toolkit/toolbar/toolbar.h"
 #include "toolkit/windows/child_windows.h"
 #include "toolkit/windows/registry.h"
@@ -147,6 +149,19 @@ Window createLibraryWindow(LibraryIndex library) {
     return window;
 }
 
+/// The header's controls by their ids, and a row's fields by theirs; nothing gives the window's page.
+std::optional<HelpId> helpAt(Window window, Point point) {
+    const LibraryView* view = viewOf(window);
+    const Window control = childWindowFromPoint(window, point);
+    if (!view || !control || control == window) return std::nullopt;
+    if (control != view->list) return HelpId::LibraryItem + windowId(control);
+    const Point inList = screenToClient(view->list, clientToScreen(window, point));
+    const std::optional<Rect> row = wlistRowRect(view->list, wlistHitTest(view->list, inList));
+    const std::optional<LibraryField> field =
+        row ? view->layout().fieldAt(inList - row->topLeft()) : std::nullopt;
+    return HelpId::LibraryItem + (field ? int(*field) : kLibraryList);
+}
+
 }  // namespace
 
 void libWindowRegisterClass() {
@@ -154,6 +169,7 @@ void libWindowRegisterClass() {
                          .proc = libWindowProc,
                          .doubleClicks = true,
                          .redrawOnResize = true});
+    helpSetControlResolver(WindowType::Library, helpAt);
 }
 
 LibraryView* libraryViewOf(FileIndex library) {
