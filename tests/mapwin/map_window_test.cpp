@@ -1,7 +1,9 @@
+#include "components/assets/asset_registry.h"
 #include "core/files/fs_file.h"
 #include "engine/sound/sound_playback.h"
 #include "mapwin/map/branch_columns.h"
 #include "mapwin/map/hit_test.h"
+#include "mapwin/map/icon_picture.h"
 #include "mapwin/map/insertion.h"
 #include "mapwin/map/mark_placement.h"
 #include "mapwin/map/painting.h"
@@ -10,11 +12,13 @@
 #include "mapwin/map/selection.h"
 #include "mapwin/map/title_editor.h"
 #include "mapwin/map_test.h"
+#include "mapwin/palette/icon_drag.h"
 #include "mapwin/palette/icon_templates.h"
 #include "media/sound/stored_sound.h"
 #include "platform/controls/menu.h"
 #include "platform/controls/tool_tip.h"
 #include "platform/media/media_capture.h"
+#include "platform/windows/cursor.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/scroll_bars.h"
 #include "storage/records/records.h"
@@ -214,6 +218,23 @@ TEST_F(MapWindow, ThePointerOnAnIconTellsItsKind) {
     EXPECT_EQ(tipOver("Picture"), "Display");
     // A Sprite is named by its plug-in.
     EXPECT_EQ(tipOver("Probe Dot"), "Probe Dot");
+}
+
+TEST_F(MapWindow, ADraggedSpriteShowsTheGlyphOfItsType) {
+    play("insert display Picture\nmenu Insert/Probes/Probe Dot\ntype \\r");
+    const AssetType* type = zorbAssetRegFindName("ProbeDot");
+    ASSERT_TRUE(type && type->dragCursor);
+    EXPECT_EQ(cursorImage(type->dragCursor).size(), type->glyph->size());
+    iconPaletteBeginDrag(icon("Probe Dot"));
+    EXPECT_EQ(mouseCursor(), type->dragCursor);
+    iconDragCancel();
+    // The type keeps its cursor for the next drag; another icon shows its own picture.
+    EXPECT_TRUE(cursorImage(type->dragCursor));
+    iconPaletteBeginDrag(icon("Picture"));
+    const Cursor picture = mouseCursor();
+    EXPECT_NE(picture, type->dragCursor);
+    EXPECT_EQ(cursorImage(picture).size(), glyphBitmap(mapIconPicture(icon("Picture"))).size());
+    iconDragCancel();
 }
 
 TEST_F(MapWindow, CuttingPartOfABranchAsks) {

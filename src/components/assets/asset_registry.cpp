@@ -34,6 +34,7 @@ void makeGlyph(AssetType& type, KovDictionary* reg) {
             if (height <= kLargestGlyph || dib->header.width <= kLargestGlyph) {
                 type.glyphA = uint16_t(height);
                 type.glyph = dibToBitmap(*dib);
+                if (type.glyph) type.dragCursor = createCursor(*type.glyph, type.glyph->bounds().center());
             }
         }
     }
@@ -70,7 +71,10 @@ void zorbAssetRegStartup() {
 }
 
 void zorbAssetRegShutdown() {
-    while (!types.empty()) types.pop_back();
+    while (!types.empty()) {
+        if (types.back().dragCursor) destroyCursor(types.back().dragCursor);
+        types.pop_back();
+    }
 }
 
 const std::vector<AssetType>& zorbAssetTypes() { return types; }

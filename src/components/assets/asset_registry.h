@@ -12,6 +12,7 @@
 #include "components/core/kov_core.h"
 #include "core/symbols.h"
 #include "platform/drawing/bitmap.h"
+#include "platform/windows/cursor.h"
 
 namespace loom {
 
@@ -28,6 +29,7 @@ struct AssetType {
     std::string fileExts;     ///< "FileExts": ".dot;.dots", or empty.
     uint32_t menuCommand = 0;
     std::optional<Bitmap> glyph;
+    Cursor dragCursor{};  ///< Made from the glyph; none without one. The registry destroys it.
     uint16_t glyphA = 0;  ///< The type icon's height, when it gave a glyph.
     uint16_t glyphB = 0;
     uint16_t glyphC = 0;

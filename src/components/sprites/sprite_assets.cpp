@@ -304,6 +304,11 @@ std::optional<std::string> spriteDisplayName(IconId icon) {
     return type->displayName;
 }
 
+Cursor spriteDragCursor(IconId icon) {
+    const AssetType* type = typeOf(icon);
+    return type ? type->dragCursor : Cursor();
+}
+
 bool spriteTypeCaps(IconId icon) {
     const AssetType* type = typeOf(icon);
     return type && (type->caps & KOV_SPRITE_CAP_EDITOR);

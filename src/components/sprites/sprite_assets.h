@@ -13,6 +13,7 @@
 
 #include "components/assets/zorb_asset.h"
 #include "core/ids.h"
+#include "platform/windows/cursor.h"
 
 namespace loom {
 
@@ -67,6 +68,8 @@ SpriteAssetNode* spriteNodeOfInstance(const void* sprite);
 
 /// The type's display name; none when the icon names no registered type or it has no display name.
 std::optional<std::string> spriteDisplayName(IconId icon);
+/// What the pointer shows while the icon is dragged: its type's cursor, none when its type has no glyph.
+Cursor spriteDragCursor(IconId icon);
 /// Whether opening the icon runs its asset's editor.
 bool spriteTypeCaps(IconId icon);
 /// The icon's asset was never made.

@@ -1,5 +1,6 @@
 #include "mapwin/palette/icon_drag.h"
 
+#include "components/sprites/sprite_assets.h"
 #include "core/alerts/alerts.h"
 #include "graphics/colors/course_colors.h"
 #include "mapwin/library/library_edits.h"
@@ -31,7 +32,8 @@ struct Drag {
     IconId source{};  ///< Null for what comes from the palette.
     IconId relinkTarget{};
     Cursor cursor{};
-    std::string model;  ///< a knowledge object's
+    bool ownsCursor = true;  ///< A Sprite icon's cursor belongs to its type.
+    std::string model;       ///< a knowledge object's
 };
 
 std::optional<Drag> drag;
@@ -54,7 +56,11 @@ DropSite siteAt(Point onScreen) {
 void begin(Drag what, const Bitmap& picture) {
     iconDragCancel();
     setMouseCapture(iconPaletteWindow());
-    what.cursor = createCursor(picture, picture.bounds().center());
+    // A Sprite icon shows the glyph of its plug-in's type while it is dragged.
+    const Cursor typeCursor =
+        what.source && iconType(what.source) == IconType::Sprite ? spriteDragCursor(what.source) : Cursor();
+    what.ownsCursor = !typeCursor;
+    what.cursor = typeCursor ? typeCursor : createCursor(picture, picture.bounds().center());
     setMouseCursor(what.cursor);
     drag = what;
 }
@@ -166,7 +172,7 @@ void iconDragCancel() {
     const std::optional<Drag> ended = std::exchange(drag, std::nullopt);
     if (!ended) return;
     setMouseCursor(standardCursor(StandardCursor::Arrow));
-    destroyCursor(ended->cursor);
+    if (ended->ownsCursor) destroyCursor(ended->cursor);
     if (captureWindow() == iconPaletteWindow()) releaseMouseCapture();
     mapHideIcon({});
 }
