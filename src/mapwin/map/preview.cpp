@@ -6,6 +6,7 @@
 #include "graphics/picture/pig_draw.h"
 #include "graphics/ui_fonts.h"
 #include "mapwin/map/map_windows.h"
+#include "media/import/picture_import.h"
 #include "media/movies/movie_icons.h"
 #include "media/movies/movie_preview.h"
 #include "platform/drawing/blit.h"
@@ -162,6 +163,11 @@ bool mapShowPreview(IconId icon) {
                       .parent = wndMainWindow()});
     preview.movie = std::move(movie);
     if (preview.movie) {
+        const Rect inside = clientRect(preview.window).inflated(-kMargin);
+        if (!preview.movie->place(preview.window, impFitRect(preview.movie->size(), inside))) {
+            mapPreviewClose();
+            return false;
+        }
         setWindowTimer(preview.window, kMovieTimer, kMovieTick, [] {
             if (preview.movie && preview.movie->advance()) invalidateWindow(preview.window, false);
         });

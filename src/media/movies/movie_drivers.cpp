@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "core/alerts/alerts.h"
 #include "core/files/fs_paths.h"
@@ -55,6 +56,9 @@ struct DriverState {
 };
 
 DriverState state;
+
+/// Held by the one movie that shows its own palette, and outlives the kind table as movies do.
+bool paletteForced = false;
 
 /// On the program's thread only.
 std::function<void()> changeListener;
@@ -165,6 +169,10 @@ void xmoShutdown() {
     // Movies still open elsewhere hold their drivers until they close.
     state = {};
 }
+
+bool xmoTakePaletteForce() { return !std::exchange(paletteForced, true); }
+
+void xmoReleasePaletteForce() { paletteForced = false; }
 
 const std::vector<XmoDriverKind>& xmoKinds() {
     xmoEnsureDrivers();

@@ -34,6 +34,11 @@ bool xmoEnsureDrivers();
 /// Closes the movies kept for scripts and forgets the table (at exit, and when the module folder changes).
 /// Movies open elsewhere go on playing, their drivers loaded until they close.
 void xmoShutdown();
+/// While a movie shows its own palette, the program's goes to the background: the first movie that asks
+/// holds that until it gives it back. True when the caller holds it now.
+bool xmoTakePaletteForce();
+void xmoReleasePaletteForce();
+
 /// The kinds of every driver.
 const std::vector<XmoDriverKind>& xmoKinds();
 
@@ -77,7 +82,7 @@ private:
 };
 
 /// Where the host draws a movie, told to its driver with each draw request: the context and the movie's
-/// rectangle in it. A preview, drawn into a picture of its own, has neither.
+/// rectangle in it. A preview tells the context of the picture it draws into, and no rectangle.
 struct MovieDrawPlace {
     Dc dc;
     Rect rect{};

@@ -46,38 +46,70 @@ private:
     uint32_t last_;
 };
 
+/// A movie played by its driver: told the rate it plays at and, when it shows a palette of its own, whether
+/// it may realise it in the foreground, which only the first movie that asks may.
 class DriverPreview : public MoviePreview {
 public:
-    explicit DriverPreview(std::unique_ptr<DriverMovie> movie) : movie_(std::move(movie)) {
+    DriverPreview(std::unique_ptr<DriverMovie> movie, std::optional<double> rate)
+        : movie_(std::move(movie)), palette_(xmoTakePaletteForce()) {
         const XmoMovieInfo info = movie_->info().value_or(XmoMovieInfo{});
         size_ = {info.right - info.left, info.bottom - info.top};
+        double framesPerSecond = rate.value_or(info.framesPerSecond);
+        if (framesPerSecond > 0) movie_->sendRecord(XMO_RATE, framesPerSecond);
         // A preview only shows the movie; the learner's interactivity is for the presentation.
         if (const std::optional<XmoCaps> caps = movie_->capabilities(); caps && caps->interactivity)
             movie_->send(XMO_INTERACTIVITY, 0);
     }
+    ~DriverPreview() override {
+        if (palette_) xmoReleasePaletteForce();
+    }
+    DriverPreview(const DriverPreview&) = delete;
+    DriverPreview& operator=(const DriverPreview&) = delete;
 
     Size size() const override { return size_; }
 
-    bool advance() override {
-        if (movie_->send(XMO_HAS_ENDED) != 0) play();
-        return true;
+    bool place(Window window, const Rect& rect) override {
+        window_ = window;
+        rect_ = rect;
+        return sendPlace();
     }
 
-    Bitmap picture() override { return movie_->picture(); }
+    bool advance() override {
+        if (movie_->send(XMO_HAS_ENDED) == 0) return true;
+        return play();
+    }
+
+    Bitmap picture(Dc dc) override { return movie_->picture({}, {.dc = dc}); }
 
 private:
+    bool sendPlace() {
+        if (!window_) return true;
+        XmoPlace place{.left = rect_.left,
+                       .top = rect_.top,
+                       .right = rect_.right,
+                       .bottom = rect_.bottom,
+                       .window = intptr_t(window_.bits())};
+        return movie_->sendRecord(XMO_PLACE, place) == XMO_OK;
+    }
+
     /// From the first frame to the last, which a movie of one frame has too.
-    void play() {
+    bool play() {
+        if (!sendPlace()) return false;
         const int32_t count = movie_->frameCount();
         movie_->send(XMO_GO_TO_FRAME, 0);
+        movie_->send(XMO_REALIZE_PALETTE, palette_ ? 1 : 0);
         XmoPlayTo target{.frame = std::max(count - 1, 0), .forwards = 1};
         movie_->sendRecord(XMO_PLAY_TO, target);
         movie_->send(XMO_ACTIVATE, 1);
         movie_->send(XMO_SOUND, XMO_SOUND_ON);
+        return true;
     }
 
     std::unique_ptr<DriverMovie> movie_;
+    bool palette_;
     Size size_;
+    Window window_;
+    Rect rect_{};
 };
 
 class StoredPreview : public MoviePreview {
@@ -95,7 +127,7 @@ public:
         return player_.decode((player_.heldFrame() + 1) % player_.frameCount());
     }
 
-    Bitmap picture() override {
+    Bitmap picture(Dc) override {
         if (player_.heldFrame() < 0) return {};
         const Bitmap canvas(size());
         canvas.fill(kWhite);
@@ -145,7 +177,7 @@ public:
         return nextFrame(true);
     }
 
-    Bitmap picture() override {
+    Bitmap picture(Dc) override {
         if (!shown_) return {};
         return dibToBitmap(DibView{{header_, colors_}, rows_});
     }
@@ -200,10 +232,11 @@ private:
     FrameClock clock_{kDefaultRate};
 };
 
-std::unique_ptr<MoviePreview> driverPreview(const FileRef& file) {
+/// At the rate that the icon's header gives, or the movie's own.
+std::unique_ptr<MoviePreview> driverPreview(const FileRef& file, std::optional<double> rate = {}) {
     std::unique_ptr<DriverMovie> movie = DriverMovie::open(file, XmoOpen{});
     if (!movie || !movie->load(file, file)) return nullptr;
-    return std::make_unique<DriverPreview>(std::move(movie));
+    return std::make_unique<DriverPreview>(std::move(movie), rate);
 }
 
 }  // namespace
@@ -229,18 +262,22 @@ std::unique_ptr<MoviePreview> movOpenIconPreview(IconId icon) {
             .blackTransparent = iconGetInfo(holder, sel::kMovieBlackIsTransparent)};
         return std::make_unique<StoredPreview>(std::move(*player), drawing);
     }
-    if (!iconPropHas(holder, PropertyTag::ExternalMovie)) return nullptr;
+    const std::optional<DriverMovieHeader> header =
+        DriverMovieHeader::decode(iconPropView(holder, PropertyTag::ExternalMovie));
+    if (!header) return nullptr;
     const std::optional<FileRef> file = xmoGetMovieFileRef(icon);
-    return file ? driverPreview(*file) : nullptr;
+    if (!file) return nullptr;
+    return driverPreview(
+        *file, header->framesPerSecond > 0 ? std::optional<double>(header->framesPerSecond) : std::nullopt);
 }
 
 Bitmap movPreviewPicture(MoviePreview& preview, Size frame) {
     const Bitmap canvas(frame);
     if (!canvas) return canvas;
     canvas.fill(kWhite);
-    const Bitmap picture = preview.picture();
+    const OwnedDc dc(canvas);
+    const Bitmap picture = preview.picture(dc);
     if (picture) {
-        const OwnedDc dc(canvas);
         setStretchMode(dc, StretchMode::Sample);
         stretchBlit(dc, impFitRect(picture.size(), canvas.bounds()), picture, picture.bounds());
     }

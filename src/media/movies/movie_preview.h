@@ -9,6 +9,8 @@
 #include "core/files/file_ref.h"
 #include "core/ids.h"
 #include "platform/drawing/bitmap.h"
+#include "platform/drawing/dc_handle.h"
+#include "platform/windows/window_handle.h"
 
 namespace loom {
 
@@ -20,8 +22,12 @@ public:
     virtual Size size() const = 0;
     /// Moves on to the frame that is due; false when the preview cannot go on.
     virtual bool advance() = 0;
-    /// The frame shown now, at the movie's size; none before the first.
-    virtual Bitmap picture() = 0;
+    /// The frame shown now, at the movie's size, for the picture that `dc` draws into; none before the
+    /// first.
+    virtual Bitmap picture(Dc dc) = 0;
+    /// The movie shows in that part of the window's client area; false when its driver cannot place it
+    /// there, and the preview cannot go on.
+    virtual bool place(Window, const Rect&) { return true; }
 };
 
 /// A driver movie or an importer's movie; nothing when neither takes the file or it cannot be opened.

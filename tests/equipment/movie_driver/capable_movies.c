@@ -168,6 +168,8 @@ __attribute__((visibility("default"))) int16_t xmo_entry(XmoInstance* instance, 
     case XMO_INTERACTIVITY: note("interactivity %ld", (long)parameter); return XMO_OK;
     case XMO_APPLY_OPTION: note("apply option %ld", (long)parameter); return XMO_OK;
     case XMO_ACTIVATE: note("activate %ld", (long)parameter); return XMO_OK;
+    case XMO_REALIZE_PALETTE: note("palette %ld", (long)parameter); return XMO_OK;
+    case XMO_RATE: note("rate %ld", (long)*(const double*)parameter); return XMO_OK;
     case XMO_PLACE: {
         const XmoPlace* place = (const XmoPlace*)parameter;
         char line[96];

@@ -41,7 +41,7 @@ TEST_F(MoviePreviews, AnAnimationStreamsThroughItsImporterFrameByFrameAndStartsA
     std::vector<uint32_t> seen;
     for (int tick = 0; tick < 5; ++tick) {
         ASSERT_TRUE(preview->advance());
-        seen.push_back(middleOf(preview->picture()));
+        seen.push_back(middleOf(preview->picture({})));
         clock.advance(100);
     }
     const std::vector<uint32_t> expected = {test::movieFrameColor(0), test::movieFrameColor(1),
@@ -66,7 +66,7 @@ TEST_F(MoviePreviews, ADriverMoviePlaysFromItsFirstFrameToItsLast) {
     bool advanced = true;
     (void)test::waitUntil([&] {
         advanced = preview->advance();
-        picture = preview->picture();
+        picture = preview->picture({});
         return !advanced || picture;
     });
     ASSERT_TRUE(advanced);
@@ -87,6 +87,41 @@ TEST_F(MoviePreviews, AMovieOfOneFrameIsPlayedToThatFrame) {
     EXPECT_NE(log().find("play to 0\n"), std::string::npos) << log();
     EXPECT_EQ(log().find("play to 1\n"), std::string::npos) << log();
     preview.reset();
+    xmoShutdown();
+}
+
+TEST_F(MoviePreviews, ADriverIsToldTheRatePlaceContextAndPaletteOfItsPreview) {
+    const CapableDriver driver;
+    ASSERT_TRUE(driver.library);
+    static_cast<void>(folder.write("first.cmv"));
+    std::unique_ptr<MoviePreview> first = movOpenPreview(folder.ref("first.cmv"));
+    ASSERT_TRUE(first);
+    EXPECT_NE(driver.log().find("rate 10\n"), std::string::npos) << driver.log();
+
+    // The driver is told only the handle of the viewer's window.
+    const Window viewer(0x10001);
+    EXPECT_TRUE(first->place(viewer, {10, 20, 50, 60}));
+    ASSERT_TRUE(first->advance());
+    // The first preview holds the foreground palette; one beside it does not.
+    std::unique_ptr<MoviePreview> second = movOpenPreview(folder.ref("first.cmv"));
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(second->advance());
+    const std::string log = driver.log();
+    EXPECT_NE(log.find("place 10 20 50 60 in a window\npalette 1\nplay to 5\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("palette 0\n"), std::string::npos) << log;
+    // Once the first has gone, the palette is free for the next.
+    first.reset();
+    second.reset();
+    std::unique_ptr<MoviePreview> third = movOpenPreview(folder.ref("first.cmv"));
+    driver.reset();
+    ASSERT_TRUE(third->advance());
+    EXPECT_NE(driver.log().find("palette 1\n"), std::string::npos) << driver.log();
+
+    // It draws into the picture that the preview is drawn into.
+    const Bitmap fitted = movPreviewPicture(*third, {40, 40});
+    EXPECT_TRUE(fitted);
+    EXPECT_EQ(driver.lastDraw(), "draw 0 0 0 0 in a context");
+    third.reset();
     xmoShutdown();
 }
 
