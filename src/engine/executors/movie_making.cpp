@@ -161,6 +161,7 @@ std::optional<MadeMovie> makeDriverMovie(IconId icon, DriverMovieHeader header) 
     tellOptions(icon, *movie);
     MoviePlaying playing = exMoviePlayingOf(icon, header.frameCount);
     if (playing.rate > 0) movie->sendRecord(XMO_RATE, playing.rate);
+    playing.palette = iconGetInfo(icon, sel::kMoviePalette);
     playing.finished = finishedCall(icon, exWaitsForMovie(icon));
     // Under its controller the learner plays it; a driver without one plays it once.
     playing.controller = controllerOf(icon);

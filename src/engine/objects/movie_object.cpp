@@ -101,9 +101,13 @@ MovieObject::MovieObject(std::unique_ptr<DriverMovie> movie, const MoviePlaying&
     keyEvents_ = caps.events != 0;
     interactivity_ = caps.interactivity != 0;
     hasController_ = caps.controller != 0;
+    // Only one movie at a time shows its own palette, the first that asks.
+    holdsPalette_ = playing_.palette && xmoTakePaletteForce();
+    movie_->send(XMO_REALIZE_PALETTE, holdsPalette_ ? 1 : 0);
 }
 
 MovieObject::~MovieObject() {
+    if (holdsPalette_) xmoReleasePaletteForce();
     tellShown(false);
     if (!playing_.gone) return;
     // Pixels that the driver lent go back before the movie does.

@@ -46,6 +46,8 @@ struct MoviePlaying {
     /// The icon's rate is 0: the movie stands on its frame, neither playing nor done.
     bool standing = false;
     bool backwards = false;  ///< The icon's rate was negative, so the ends of the range were swapped.
+    /// The icon asks for the movie's own palette ("Use Movie Palette").
+    bool palette = false;
     /// Asked after every play when it is set; true stops the movie.
     std::function<bool()> until;
     /// Called once, when the movie has played enough or is stopped.
@@ -247,6 +249,8 @@ private:
     bool interactivity_ = false;  ///< The driver plays what the icon's interactivity setting asks.
     bool keptPointer_ = false;
     bool hasController_ = false;
+    /// This movie sends the program's palette to the background while it shows its own.
+    bool holdsPalette_ = false;
     bool playsOnAfterHold_ = true;  ///< Not for a controlled movie that was not playing when it was stopped.
     bool toldShown_ = false;
     int32_t shownFrame_ = -1;

@@ -239,6 +239,29 @@ TEST_F(MovieIcon, ItsDriverIsToldWhereTheMovieIsShownWhereItMovesAndWhenItGoes) 
     play("close\nnew");
 }
 
+TEST_F(MovieIcon, OnlyTheFirstMovieShownWithItsOwnPaletteRealisesItInTheForeground) {
+    const CapableDriver driver;
+    ASSERT_TRUE(driver.library);
+    const IconId first = addCapableMovie();
+    const IconId second = addCapableMovie();
+    ASSERT_TRUE(first && second);
+    for (const IconId movie : {first, second}) {
+        iconSetInfo(movie, sel::kMoviePalette, true);
+        iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
+    }
+    driver.reset();
+    play("restart\nwait 100");
+    ASSERT_TRUE(shownMovie(first) && shownMovie(second));
+    const std::string log = driver.log();
+    const size_t foreground = log.find("palette 1\n");
+    EXPECT_NE(foreground, std::string::npos) << log;
+    EXPECT_NE(log.find("palette 0\n", foreground), std::string::npos) << log;
+    // Once the movies have gone, the next one takes the palette again.
+    play("close\nnew");
+    EXPECT_TRUE(xmoTakePaletteForce());
+    xmoReleasePaletteForce();
+}
+
 // A range of one frame is shown and done with at once, also when it is to play repeatedly, and the flow goes
 // on.
 // A range of one frame, or a movie that is to play no times, shows its start frame and is done at once.
