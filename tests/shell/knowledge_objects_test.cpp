@@ -4,6 +4,7 @@
 #include "core/settings/settings.h"
 #include "dialogs/knowledge/ko_lists.h"
 #include "dialogs/knowledge/new_project.h"
+#include "drive/flowline_builder.h"
 #include "graphics/glyphs/icon_glyphs.h"
 #include "mapwin/palette/icon_drag.h"
 #include "media/host.h"
@@ -305,6 +306,28 @@ TEST_F(KnowledgeObjects, AfterItsWizardThePieceGoesOnOnlyAtAnIconThatWasFilled) 
     // The wizard may have changed the flowline, whose selection is then gone.
     wizardEnds(object, LaunchFlag::ResumeAtIcon);
     EXPECT_EQ(valueOf("selection"), "");
+}
+
+TEST_F(KnowledgeObjects, ARunThatMetAnEmptyObjectPlaysWhatItsWizardPutIntoIt) {
+    AlertRecorder alerts;
+    alerts.answerNext(AlertAnswer::Second);
+    play("build\nknowledge Quiz\nmark Inside\nmark After\n.");
+    const IconId quiz = iconTitled("Quiz"), inside = iconTitled("Inside");
+    iconUnlink(inside);
+    iconSetInfo(quiz, sel::kWizardEmpty, true);
+    play("restart\nwait 100");
+    // The run stopped at the empty object and asked for its wizard.
+    EXPECT_EQ(alerts.take(), std::vector{Alert::WizardNotSpecified});
+    EXPECT_EQ(valueOf("eval trace"), "");
+
+    // The wizard fills the object, and ends.
+    iconLinkFirst(inside, quiz);
+    iconSetInfo(quiz, sel::kWizardEmpty, false);
+    wizardLink().launchIcon = quiz;
+    wizardLink().launchFlags = uint32_t(LaunchFlag::ResumeAtIcon) | uint32_t(LaunchFlag::SecondInstance);
+    wizWaitForTool(0);
+    play("wait 100");
+    EXPECT_EQ(valueOf("eval trace"), "Inside After ");
 }
 
 TEST_F(KnowledgeObjects, TheControlPanelGoesWhileAWizardRunsAndComesBackAfter) {
