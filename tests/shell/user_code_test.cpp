@@ -266,6 +266,25 @@ TEST_F(UserCode, ALibraryMovedBesideTheCourseIsFoundThere) {
     EXPECT_EQ(answer->library, pathFromHost(folder.hostPath("mine.u32")));
 }
 
+TEST_F(UserCode, ACourseMovedWithTheFolderOfItsLibraryFindsItThere) {
+    std::filesystem::create_directories(folder.hostPath("lesson/code"));
+    std::filesystem::copy_file(library("every_letter.u32"), folder.hostPath("lesson/code/mine.u32"));
+    load(folder.hostPath("lesson/code/mine.u32"));
+    play("save " + folder.hostPath("lesson/course.c6p") + "\nclose");
+    std::filesystem::rename(folder.hostPath("lesson"), folder.hostPath("moved"));
+    play("open " + folder.hostPath("moved/course.c6p"));
+    EXPECT_EQ(valueOf("eval Answer()"), "42");
+    EXPECT_TRUE(alerts.take().empty());
+
+    // Saved into another folder, the course still names the library where it is.
+    play("save " + folder.hostPath("course.c6p") + "\nclose\nopen " + folder.hostPath("course.c6p"));
+    EXPECT_EQ(valueOf("eval Answer()"), "42");
+    const std::optional<UserFunction> answer =
+        ucdGetFunction(kCourseFile, ucdFindFunction(kCourseFile, "Answer"));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->library, pathFromHost(folder.hostPath("moved/code/mine.u32")));
+}
+
 TEST_F(UserCode, ALibrarysObjectDrawsAnswersHitsAndMakesRequests) {
     const std::string drawing = library("drawing_object.u32");
     EXPECT_TRUE(load(drawing).empty());

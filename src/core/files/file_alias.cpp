@@ -143,6 +143,11 @@ AliasRead fsAliasRead(ByteView block) {
     return read;
 }
 
+bool fsAliasIsWritten(ByteView block) {
+    ByteReader in(block);
+    return in.u32() == kAliasVersion && in.ok();
+}
+
 Bytes fsAliasWrite(const FileAlias& alias) {
     ByteWriter out;
     out.u32(kAliasVersion).u32(alias.items.size());

@@ -30,6 +30,8 @@ struct AliasRead {
 
 /// An empty block is an empty alias.
 AliasRead fsAliasRead(ByteView block);
+/// Whether the block begins as `fsAliasWrite` writes, which no text does.
+bool fsAliasIsWritten(ByteView block);
 Bytes fsAliasWrite(const FileAlias& alias);
 
 /// Stores the reference as the alias's file specification, or as its URL.

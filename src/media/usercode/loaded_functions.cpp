@@ -133,6 +133,7 @@ Value UserCodeFunctions::ucdCall(IconId icon, FunctionId function, std::span<Val
 /// clipboard open and close files of their own meanwhile.
 class UserCodePart : public FileSlotPart {
 public:
+    Error fileFlushing(FileIndex file) override { return ucdStoreLibrariesAnew(file); }
     void fileFreeing(FileIndex file) override {
         if (file != kCourseFile) return;
         ucdUnloadAll();

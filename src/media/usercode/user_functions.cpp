@@ -2,10 +2,15 @@
 
 #include <algorithm>
 
+#include "core/files/file_alias.h"
+#include "core/files/file_ref_disk.h"
+#include "core/files/fs_paths.h"
+#include "core/files/host.h"
 #include "core/text/strings.h"
 #include "media/usercode/user_libraries.h"
 #include "storage/container/record_type.h"
 #include "storage/groups/file_group.h"
+#include "storage/records/record_files.h"
 #include "storage/slots/file_slot.h"
 #include "storage/slots/header_record.h"
 
@@ -40,6 +45,45 @@ Error put(FileIndex file, Part part, FunctionId function, std::string_view text)
     const Error error = text.empty() ? fg_delete_item(*group, uint16_t(function))
                                      : fg_put_str(*group, part.type, uint16_t(function), text);
     fileForgetMissingRecord(file, part.word);
+    return error;
+}
+
+/// The places of the library: spelt from the course's folder, so that a course can move with its
+/// libraries, and in full. Functions of any other file, which may go into any course, keep the full path.
+Bytes storedLibrary(FileIndex file, const std::string& path) {
+    FileAlias places;
+    fileListAddSpec(places, fileRefFromPath(path));
+    const std::optional<FileRef> course = currentCourseFileRef();
+    if (course && file == kCourseFile) fileListAddCurrentFolder(places, *course);
+    return fsAliasWrite(places);
+}
+
+/// The full path of the library: where the place spelt from the course's folder leads, when the library
+/// is there, else where it was. Earlier builds kept the path itself.
+std::string libraryOf(ByteView stored) {
+    if (!fsAliasIsWritten(stored)) return std::string(textBeforeNul(stored));
+    const FileAlias places = fsAliasRead(stored).alias;
+    const std::string full = fsAliasItemText(places, AliasItem::Path);
+    std::optional<FileRef> preferred = fsAliasResolve(places);
+    if (!preferred) return full;
+    // From where the course lies now, which is not yet its new name while it is being saved under one.
+    if (const std::optional<FileRef> course = rmFileRef(kCourseFile);
+        course && !fileRefIsAbsolute(*preferred))
+        fileRefResolve(*preferred, *course);
+    if (full.empty() || fsExists(*preferred)) return fileRefGetAbsolutePath(*preferred);
+    return full;
+}
+
+Error putLibrary(FileIndex file, FunctionId function, const std::string& path) {
+    const RecordId existing = fileRecordOf(file, kLibraries.word);
+    const Bytes kept = existing ? fg_get_item(existing, uint16_t(function)) : Bytes();
+    if (path.empty()) return kept.empty() ? Error::None : fg_delete_item(existing, uint16_t(function));
+    const Bytes places = storedLibrary(file, path);
+    if (places == kept) return Error::None;
+    const Result<RecordId> group = fileEnsureRecord(file, kLibraries.word);
+    if (!group) return group.error();
+    const Error error = fg_put_item(*group, kLibraries.type, uint16_t(function), places);
+    fileForgetMissingRecord(file, kLibraries.word);
     return error;
 }
 
@@ -81,7 +125,8 @@ std::optional<UserFunction> ucdGetFunction(FileIndex file, FunctionId function) 
     entry.result = signature.substr(0, 1);
     entry.arguments = signature.size() > 1 ? signature.substr(1) : std::string();
     entry.description = get(file, kDescriptions, function);
-    entry.library = get(file, kLibraries, function);
+    if (const RecordId libraries = fileRecordOf(file, kLibraries.word))
+        entry.library = libraryOf(fg_get_item(libraries, uint16_t(function)));
     return entry;
 }
 
@@ -96,11 +141,20 @@ std::vector<FunctionId> ucdFunctions(FileIndex file) {
 Error ucdSetFunction(FileIndex file, FunctionId function, const UserFunction& with) {
     for (const auto& [part, text] : {std::pair{kNames, std::string_view(with.name)},
                                      {kEntries, with.entry},
-                                     {kDescriptions, with.description},
-                                     {kLibraries, with.library}}) {
+                                     {kDescriptions, with.description}}) {
         if (const Error error = put(file, part, function, text); failed(error)) return error;
     }
+    if (const Error error = putLibrary(file, function, with.library); failed(error)) return error;
     return put(file, kSignatures, function, with.result + with.arguments);
+}
+
+Error ucdStoreLibrariesAnew(FileIndex file) {
+    for (const FunctionId function : ucdFunctions(file)) {
+        const std::optional<UserFunction> entry = ucdGetFunction(file, function);
+        if (!entry || entry->library.empty()) continue;
+        if (const Error error = putLibrary(file, function, entry->library); failed(error)) return error;
+    }
+    return Error::None;
 }
 
 Result<FunctionId> ucdAddFunction(FileIndex file, const UserFunction& function) {

@@ -20,7 +20,8 @@ struct UserFunction {
     std::string result;     ///< one letter
     std::string arguments;  ///< "V" for none; a leading 'A' asks for the host record
     std::string description;
-    std::string library;  ///< the full path of the library, in the drive form
+    /// The full path of the library, in the drive form. The file keeps it also from the course's folder.
+    std::string library;
 };
 
 /// The highest number of a loaded function.
@@ -41,6 +42,10 @@ Error ucdSetFunction(FileIndex file, FunctionId function, const UserFunction& wi
 /// Gives another file the function: the number of its function of that name, which stays as it is, or a
 /// new entry copied from this one.
 Result<FunctionId> ucdCopyFunction(FileIndex from, FunctionId function, FileIndex to);
+
+/// Stores the places of every function's library again, as the file is saved: spelt from the folder that
+/// the course is saved into.
+Error ucdStoreLibrariesAnew(FileIndex file);
 
 /// Frees the number for reuse, and lets the function's library go when no other function of the file
 /// needs it.
