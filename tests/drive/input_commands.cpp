@@ -149,11 +149,12 @@ void dragFiles(Call& call) {
     });
 }
 
-/// "X Y TYPE TEXT": the point on the screen and the text as data of that type; "@PATH" gives the file's
-/// bytes.
+/// "X Y [shift] TYPE TEXT": the point on the screen, whether Shift is held, and the text as data of that
+/// type; "@PATH" gives the file's bytes.
 struct DraggedData {
     Point at;
     DroppedData data;
+    bool link = false;
 };
 
 DraggedData draggedData(const Call& call, std::string_view usage) {
@@ -162,6 +163,8 @@ DraggedData draggedData(const Call& call, std::string_view usage) {
     int y = 0;
     std::string type;
     if (!(in >> x >> y >> type)) throw Failure{"usage", std::string(usage)};
+    const bool link = type == "shift";
+    if (link && !(in >> type)) throw Failure{"usage", std::string(usage)};
     std::string text;
     std::getline(in >> std::ws, text);
     Bytes bytes(text.begin(), text.end());
@@ -170,20 +173,23 @@ DraggedData draggedData(const Call& call, std::string_view usage) {
         if (!file) throw Failure{"file", "cannot read " + text.substr(1)};
         bytes.assign(std::istreambuf_iterator<char>(file), {});
     }
-    return {onScreen(x, y), {type, std::move(bytes)}};
+    return {onScreen(x, y), {type, std::move(bytes)}, link};
 }
 
 /// As another program drops the data there.
 void dropData(Call& call) {
-    DraggedData dropped = draggedData(call, "dropdata X Y TYPE TEXT|@PATH");
-    call.then([dropped = std::move(dropped)] { injectFileDrop(dropped.at, {}, false, {dropped.data}); });
+    DraggedData dropped = draggedData(call, "dropdata X Y [shift] TYPE TEXT|@PATH");
+    call.then(
+        [dropped = std::move(dropped)] { injectFileDrop(dropped.at, {}, dropped.link, {dropped.data}); });
 }
 
 /// As another program drags the data to there; VALUE is what a drop there would do.
 void dragData(Call& call) {
-    DraggedData dragged = draggedData(call, "dragdata X Y TYPE TEXT|@PATH");
-    call.then([dragged = std::move(dragged)] { injectFileDragMove(dragged.at, {}, false, {dragged.data}); });
-    call.then([&call] { call.value = fileDragAccepted() ? "copy" : "none"; });
+    DraggedData dragged = draggedData(call, "dragdata X Y [shift] TYPE TEXT|@PATH");
+    const bool link = dragged.link;
+    call.then(
+        [dragged = std::move(dragged)] { injectFileDragMove(dragged.at, {}, dragged.link, {dragged.data}); });
+    call.then([&call, link] { call.value = !fileDragAccepted() ? "none" : link ? "link" : "copy"; });
 }
 
 void addInputCommands(CommandTable& table) {
@@ -192,13 +198,14 @@ void addInputCommands(CommandTable& table) {
         "X Y [shift] PATH...: drags the files to there as another program would; VALUE is copy, link or none",
         dragFiles};
     table["dragdata"] = {
-        "X Y TYPE TEXT|@PATH: drags the text, or the file's bytes, to there as data of the type, "
-        "as another program would; VALUE is copy or none",
+        "X Y [shift] TYPE TEXT|@PATH: drags the text, or the file's bytes, to there as data of the type, "
+        "as another program would; VALUE is copy, link or none",
         dragData};
     table["dragleave"] = {"the files or data being dragged leave the program's windows",
                           [](Call& call) { call.then(injectFileDragLeave); }};
     table["dropdata"] = {
-        "X Y TYPE TEXT|@PATH: drops the text, or the file's bytes, there as data of the type, as another "
+        "X Y [shift] TYPE TEXT|@PATH: drops the text, or the file's bytes, there as data of the type, as "
+        "another "
         "program would",
         dropData};
     table["click"] = {"X Y: in the client area of the picked window",

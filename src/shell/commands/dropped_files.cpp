@@ -56,6 +56,11 @@ bool dropOnMap(const DropSite& site, Point point, const std::vector<FileRef>& fi
 bool dropDataOn(const DropSite& site, const DroppedFiles& drop) {
     const Point point = screenToClient(site.window, drop.onScreen);
     if (site.kind == DropSiteKind::Map || site.kind == DropSiteKind::Library) bringForward(site, point);
+    // Data are no file that a piece could link to, which Shift asks for.
+    if (drop.link && site.kind != DropSiteKind::None && site.kind != DropSiteKind::Main) {
+        alertShow(Alert::ImportError, fileErrorText(Error::WrongFileType));
+        return false;
+    }
     if (const IconId target = dropTargetIcon(site, point, ImportKind::Image)) {
         if (const std::optional<bool> taken = importDroppedPictureIntoIcon(drop.data, target)) return *taken;
     }
