@@ -1,4 +1,8 @@
 #include "dialogs/calculation/enhanced_editor.h"
+
+#include <cstdlib>
+#include <filesystem>
+
 #include "dialogs/calculation/calc_window.h"
 #include "mapwin/map_test.h"
 #include "platform/system/ini_file.h"
@@ -118,7 +122,12 @@ TEST_F(EnhancedCalculation, ItsPreferencesAreKeptInItsSettingsFile) {
 TEST_F(EnhancedCalculation, AModuleThatLacksAnEntryPointIsNotUsed) {
     const std::string lacking =
         pathFromHost(*pathToHost(moduleFolder(ModuleFolder::Modules)) + "/../equipment/calc_editor_lacking/");
+    // It loads in its own folder, and the folder that was current before is current again.
+    const std::string before = currentFolder();
     EXPECT_EQ(enhCalcLoad(lacking + "calc_editor.so"), Error::MissingEntryPoint);
+    EXPECT_EQ(currentFolder(), before);
+    ASSERT_NE(getenv("CALC_EDITOR_LOADED_IN"), nullptr);
+    EXPECT_TRUE(std::filesystem::equivalent(getenv("CALC_EDITOR_LOADED_IN"), *pathToHost(lacking)));
     EXPECT_EQ(enhCalcLoad(lacking + "missing.so"), Error::FileNotFound);
 
     setModuleFolderForTesting(ModuleFolder::Modules, lacking);

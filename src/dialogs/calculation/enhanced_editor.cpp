@@ -9,6 +9,7 @@
 #include "lang/variables/system_variables.h"
 #include "lang/variables/user_variables.h"
 #include "platform/controls/module_host.h"
+#include "platform/system/file_system.h"
 #include "platform/system/ini_file.h"
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
@@ -150,8 +151,13 @@ ChainedProc keypadEnterCloses() {
 }  // namespace
 
 Error enhCalcLoad(std::string_view path) {
-    if (!fsExists(fileRefFromPath(path))) return Error::FileNotFound;
-    Result<SharedLibrary> library = SharedLibrary::load(path);
+    const FileRef file = fileRefFromPath(path);
+    if (!fsExists(file)) return Error::FileNotFound;
+    // The module's own folder is current while it loads, so that it finds its files there.
+    const std::string before = currentFolder();
+    if (failed(setCurrentFolder(fileRefGetFolder(file)))) return Error::FileNotFound;
+    Result<SharedLibrary> library = SharedLibrary::load(fileRefGetPath(file));
+    (void)setCurrentFolder(before);
     if (!library) return library.error() == Error::None ? Error::FileNotFound : library.error();
     std::optional<EntryTable> table = bindAll(*library);
     if (!table) return Error::MissingEntryPoint;

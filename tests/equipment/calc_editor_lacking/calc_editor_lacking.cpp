@@ -1,6 +1,21 @@
 /* Every entry point of the calculation editor but EnhCalcEditPaste, each doing nothing. */
 #include <courseloom/calc_editor.h>
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+/// Tells the test which folder was current while it loaded.
+[[gnu::constructor]] void tellCurrentFolder() {
+    std::string folder(4096, '\0');
+    if (getcwd(folder.data(), folder.size())) setenv("CALC_EDITOR_LOADED_IN", folder.c_str(), 1);
+}
+
+}  // namespace
+
 extern "C" {
 
 int32_t EnhCalcEditCreate(void* parent, EnhCalcKey key, const char* text, const char* title,
