@@ -3,8 +3,9 @@
  * What the program offers every plug-in under its host classes: numbered memory, progress, tracing, palettes,
  * notifications of time, idle and windows, the web browser, messages, the program's own information, and the
  * media services (format names, data objects, drops onto a plug-in's windows). A plug-in implements only a
- * notification client (KovNotifyClient) and a drop target (KovDropTarget) here; everything else it calls,
- * reaching it through its callback's QueryInterface or by creating the class.
+ * notification client (KovNotifyClient), a drop target (KovDropTarget) and, when it offers the viewer
+ * services class itself, a viewer (KovViewer) here; everything else it calls, reaching it through its
+ * callback's QueryInterface or by creating the class.
  */
 #ifndef COURSELOOM_PLUGIN_SERVICES_H
 #define COURSELOOM_PLUGIN_SERVICES_H
@@ -16,7 +17,7 @@
 #include <courseloom/plugin_drawing.h>
 
 /* Rises when this header gains declarations; those it has keep their form. */
-#define COURSELOOM_PLUGIN_SERVICES_VERSION 1
+#define COURSELOOM_PLUGIN_SERVICES_VERSION 2
 
 #ifdef __cplusplus
 extern "C" {
@@ -49,6 +50,7 @@ KOV_GUID(IID_KovNotifier, 0xCA015FDA, 0x3D86, 0x11D0, 0x81, 0x25, 0x00, 0x05, 0x
 KOV_GUID(IID_KovBrowser, 0xF7A9F060, 0x6A86, 0x11D1, 0x81, 0xF7, 0x00, 0xAA, 0x00, 0xB9, 0x01, 0xD6);
 KOV_GUID(IID_KovMessageBox, 0xF7A9F061, 0x6A86, 0x11D1, 0x81, 0xF7, 0x00, 0xAA, 0x00, 0xB9, 0x01, 0xD6);
 KOV_GUID(IID_KovDropTarget, 0x00000122, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46);
+KOV_GUID(IID_KovViewer, 0xBB5165EA, 0xD44D, 0x11CF, 0x81, 0x47, 0x08, 0x00, 0x07, 0x6F, 0x51, 0xA0);
 
 /* Interfaces of the media services (CLSID_KovMediaServices), and the data objects that they make
  * and that drops bring. */
@@ -173,6 +175,17 @@ KOV_INTERFACE(KovMessageBox);
 struct KovMessageBoxVtbl {
     KOV_UNKNOWN_SLOTS(KovMessageBox);
     KovResult (*ShowMessage)(KovMessageBox* self, const char* text);
+};
+
+/* The viewer services (CLSID_KovViewerService) that run for as long as plug-in hosting does. A plug-in that
+ * registers the class with this interface is the one the host uses: it takes the registration's shared
+ * instance, starts it once every plug-in is registered and stops it before any other plug-in hears of the
+ * end. Without one the program's own viewer services run. */
+KOV_INTERFACE(KovViewer);
+struct KovViewerVtbl {
+    KOV_UNKNOWN_SLOTS(KovViewer);
+    KovResult (*Start)(KovViewer* self);
+    KovResult (*Stop)(KovViewer* self);
 };
 
 enum KovAppInfoSelector {

@@ -3,21 +3,14 @@
 #include <courseloom/plugin.h>
 
 #include "components/core/kov_core.h"
+#include "components/host/host_calls.h"
 #include "components/host/host_classes.h"
+#include "components/hosting.h"
+#include "components/registry/registrations.h"
 #include "core/alerts/alerts.h"
 
 namespace loom {
 namespace {
-
-// The viewer's interface is the program's own business: no plug-in calls it.
-KOV_GUID(IID_KovViewer, 0xBB5165EA, 0xD44D, 0x11CF, 0x81, 0x47, 0x08, 0x00, 0x07, 0x6F, 0x51, 0xA0);
-
-KOV_INTERFACE(KovViewer);
-struct KovViewerVtbl {
-    KOV_UNKNOWN_SLOTS(KovViewer);
-    KovResult (*Start)(KovViewer* self);
-    KovResult (*Stop)(KovViewer* self);
-};
 
 struct ViewerFields {
     bool started = false;
@@ -45,7 +38,21 @@ const HostClass& viewerServiceClass() {
 
 struct ViewerState {
     KovPtr<KovViewer> viewer;
+    bool own = false;  ///< The program's own viewer services, not a plug-in's.
 } running;
+
+/// The shared instance of the first registration of a plug-in that offers the viewer services; one whose
+/// instance cannot be had is passed over.
+KovResult takeRegisteredViewer(KovDictionary*, const char*, uint32_t, uint32_t, int32_t, KovDictionary*,
+                               KovDictionary* reg, const KovGuid* classId, const KovGuid* iid, void*) {
+    if (!(*classId == CLSID_KovViewerService) || !(*iid == IID_KovViewer)) return KOV_OK;
+    KovRegistry* registry = kovHostRegistry();
+    void* viewer = nullptr;
+    if (registry->vtbl->GetInstance(registry, reg, &IID_KovViewer, &viewer) != KOV_OK || !viewer)
+        return KOV_OK;
+    running.viewer = KovPtr<KovViewer>(static_cast<KovViewer*>(viewer));
+    return KOV_E_WRONG_STATE;  // Any answer but success ends the walk.
+}
 
 }  // namespace
 
@@ -53,21 +60,32 @@ Error viewerServiceRegister() { return kovAddBuiltinClass(viewerServiceClass());
 
 bool viewerStart() {
     viewerStop();
-    const KovResult made = kovCreate(CLSID_KovViewerService, IID_KovViewer, running.viewer.out());
-    if (made != KOV_OK) {
-        alertShow(Alert::ViewerServicesMissing);
-        return made == KOV_E_UNKNOWN_CLASS;
+    (void)kovForEachRegistration(takeRegisteredViewer, nullptr, PluginFolders::Both);
+    if (!running.viewer) {
+        const KovResult made = kovCreate(CLSID_KovViewerService, IID_KovViewer, running.viewer.out());
+        if (made != KOV_OK) {
+            alertShow(Alert::ViewerServicesMissing);
+            return made == KOV_E_UNKNOWN_CLASS;
+        }
+        running.own = running.viewer.get()->vtbl == &kViewerMethods;
     }
-    return running.viewer->Start(running.viewer.get()) == KOV_OK;
+    // A viewer that does not start is still the one that stops at the end.
+    KovViewer* viewer = running.viewer.get();
+    (void)kovCallPlugin([&] { return viewer->vtbl->Start(viewer); });
+    return true;
 }
 
 void viewerStop() {
-    if (running.viewer) (void)running.viewer->Stop(running.viewer.get());
+    if (KovViewer* viewer = running.viewer.get())
+        (void)kovCallPlugin([&] { return viewer->vtbl->Stop(viewer); });
     running.viewer.reset();
+    running.own = false;
 }
 
 bool viewerIsStarted() {
-    return running.viewer && hostFields<ViewerFields>(hostInstance(running.viewer.get())).started;
+    if (!running.viewer) return false;
+    // A plug-in's viewer runs from its start to its stop; the program's own says so itself.
+    return !running.own || hostFields<ViewerFields>(hostInstance(running.viewer.get())).started;
 }
 
 }  // namespace loom

@@ -10,8 +10,10 @@ namespace loom {
 /// Adds the class to the core's table; before plug-in hosting starts.
 Error viewerServiceRegister();
 
-/// Makes the one instance and starts it. When it cannot be made the user is told that sounds and some
-/// images will not show, and the program goes on: false only for another failure.
+/// Starts the one instance: the shared instance of the first plug-in registered for the class with the
+/// viewer's interface, else a new instance of the class. When none can be had the user is told that sounds
+/// and some images will not show, and the program goes on: false only for another failure than an unknown
+/// class.
 bool viewerStart();
 void viewerStop();
 

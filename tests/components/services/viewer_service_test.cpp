@@ -4,6 +4,8 @@
 
 #include "components/core/kov_core.h"
 #include "components/hosting.h"
+#include "components/plugin_folder.h"
+#include "components/registry/registrations.h"
 #include "components/services/download_table.h"
 #include "components/services/viewer_component.h"
 #include "core/alerts/alerts.h"
@@ -88,6 +90,41 @@ TEST(ViewerService, HostingStartsItLastAndStopsItFirst) {
     kovHostShutdown();
     EXPECT_FALSE(viewerIsStarted());
     EXPECT_TRUE(alerts.shown().empty());
+}
+
+TEST(ViewerService, AnInstalledPluginsViewerServicesAreTheOnesThatRun) {
+    AlertRecorder alerts;
+    PluginFolder folder;
+    folder.add("viewer");
+    Result<SharedLibrary> plugin = SharedLibrary::load(folder.path("viewer.z32"));
+    ASSERT_TRUE(plugin);
+    const auto* calls = static_cast<const int32_t*>(plugin->find("viewerCalls"));
+    ASSERT_TRUE(calls);
+    const int32_t starts = calls[1], stops = calls[2];
+
+    ASSERT_TRUE(kovHostStartup());
+    EXPECT_EQ(calls[1], starts + 1);
+    EXPECT_EQ(calls[2], stops);
+    EXPECT_TRUE(viewerIsStarted());
+    // It is the registration's shared instance, which a plug-in asking for it gets too.
+    const int32_t made = calls[0];
+    const std::vector<Registration> regs = kovRegistrationsOf(IID_KovViewer);
+    ASSERT_EQ(regs.size(), 1u);
+    KovRegistry* registry = kovHostRegistry();
+    KovPtr<KovViewer> shared;
+    ASSERT_EQ(registry->vtbl->GetInstance(registry, regs[0].reg, &IID_KovViewer, shared.out()), KOV_OK);
+    shared.reset();
+    EXPECT_EQ(calls[0], made);
+    kovHostShutdown();
+    EXPECT_EQ(calls[2], stops + 1);
+    EXPECT_FALSE(viewerIsStarted());
+    EXPECT_TRUE(alerts.shown().empty());
+
+    // Without it the program's own run again.
+    folder.remove("viewer.z32");
+    ASSERT_TRUE(kovHostStartup());
+    EXPECT_TRUE(viewerIsStarted());
+    EXPECT_EQ(calls[1], starts + 1);
 }
 
 TEST(ViewerService, ItsAbsenceIsToldByTheFileItComesIn) {
