@@ -21,6 +21,7 @@
 #include "platform/drawing/dc.h"
 #include "platform/drawing/image_library.h"
 #include "support/alert_recorder.h"
+#include "toolkit/windows/registry.h"
 
 namespace loom {
 namespace {
@@ -727,6 +728,13 @@ TEST_F(HostObjects, ADialogThatCannotBeShownAnswersFailed) {
         EXPECT_EQ(dialogs->DialogBox(dialogs.get(), const_cast<void*>(test.module), test.name, neverCalled),
                   KOV_DLG_FAILED)
             << (test.name ? test.name : "no name");
+    // The program names its own module as plug-ins name theirs; it holds no layouts of theirs.
+    void* program = nullptr;
+    KovWindow owner = 1;
+    ASSERT_EQ(dialogs->InstanceAndWindow(dialogs.get(), &program, &owner), KOV_OK);
+    EXPECT_EQ(owner, wndMainWindow().bits());
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(dialogs->DialogBox(dialogs.get(), program, "ProbeFaultyLayout", neverCalled), KOV_DLG_FAILED);
 }
 
 TEST_F(HostObjects, AMessageOfAPluginIsShownAsItsText) {

@@ -133,7 +133,8 @@ struct DialogSlots {
                          [&] { return kovRunPluginDialog(module, name, proc, parameter); });
     }
     static KovResult instanceAndWindow(I*, void** instance, KovWindow* window) {
-        if (instance) *instance = nullptr;
+        // The program's module, named as plug-ins name theirs: by an address inside it.
+        if (instance) *instance = reinterpret_cast<void*>(&kovRunPluginDialog);
         if (window) *window = wndMainWindow().bits();
         return KOV_OK;
     }
