@@ -442,6 +442,14 @@ TEST_F(HostObjects, AMaskIsWhiteWhereThePictureIsWhiteUnlessInverted) {
         EXPECT_EQ(mask->Depth(mask.get(), &depth), KOV_OK);
         EXPECT_EQ(depth, 1);
     }
+    // A context without a device context has no bitmap to mask.
+    const KovGraphicsSurface noDc{.kind = KOV_SURFACE_DC};
+    KovPtr<KovGraphics> empty, none;
+    ASSERT_EQ(kovNewSurfaceContext(&noDc, reinterpret_cast<KovGraphics**>(empty.out())), KOV_OK);
+    EXPECT_EQ(convert->PlainMaskOfContext(convert.get(), empty.get(),
+                                          reinterpret_cast<KovGraphics**>(none.out()), 0),
+              KOV_E_NOT_LOADED);
+    EXPECT_FALSE(none);
     KovPtr<KovGraphics> colors;
     ASSERT_EQ(kovNewOwnedContext(memDCCreate({2, 2}), KOV_SURFACE_DC, {},
                                  reinterpret_cast<KovGraphics**>(colors.out())),

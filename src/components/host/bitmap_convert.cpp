@@ -67,7 +67,8 @@ KovResult ofContext(KovGraphics* source, KovGraphics** out, int32_t invert, Mask
     if (surface.kind == KOV_SURFACE_DIB)
         return ofDib(reinterpret_cast<const KovBitmapInfo*>(surface.object),
                      reinterpret_cast<const void*>(surface.bits), out, invert, kind);
-    if (surface.kind != KOV_SURFACE_WINDOW && surface.kind != KOV_SURFACE_DC) return KOV_E_NOT_LOADED;
+    const bool hasDc = surface.kind == KOV_SURFACE_WINDOW || surface.kind == KOV_SURFACE_DC;
+    if (!hasDc || !surface.context) return KOV_E_NOT_LOADED;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
         const std::optional<Dib> picture = dibFromDCBitmap(Dc(uint32_t(surface.context)));
         return picture ? maskContext(*picture, kind, invert != 0, out) : KOV_E_OUT_OF_MEMORY;
