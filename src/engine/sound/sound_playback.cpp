@@ -275,8 +275,12 @@ public:
         stopAll();
         return Error::None;
     }
+    /// The sound of an icon that changes or goes stops.
     void authoringChanged(const AuthoringChange& change) override {
-        if (change.kind == AuthoringChange::Kind::OptionsChanged && change.icon == exSoundPlayingIcon()) {
+        const IconId playing = exSoundPlayingIcon();
+        if (!playing) return;
+        if ((change.kind == AuthoringChange::Kind::OptionsChanged && change.icon == playing) ||
+            (change.kind == AuthoringChange::Kind::IconsRemoved && change.removes(playing))) {
             exSoundStop(true);
         }
     }

@@ -449,5 +449,17 @@ TEST_F(SoundPlayback, SavingTheRunStopsTheSound) {
     EXPECT_FALSE(exSoundIsPlaying());
 }
 
+TEST_F(SoundPlayback, TheSoundOfAnIconThatIsDeletedStops) {
+    play(R"(build
+  map Chapter
+    sound Beep timing=concurrent plays=until stopwhen=0
+.)");
+    giveSound("Beep");
+    exSoundPlay(iconTitled("Beep"), false);
+    ASSERT_TRUE(exSoundIsPlaying());
+    play("selecticon Chapter\nmenu Edit/Clear");
+    EXPECT_FALSE(exSoundIsPlaying());
+}
+
 }  // namespace
 }  // namespace loom
