@@ -144,7 +144,8 @@ TEST_F(ToolLink, AToolRegistersCallsAndChangesThePiece) {
 TEST_F(ToolLink, AToolThatIsTakenRestoresAMinimisedMainWindow) {
     showWindow(wndMainWindow(), ShowCommand::Minimize);
     ASSERT_TRUE(isWindowMinimized(wndMainWindow()));
-    EXPECT_EQ(runClient({"register", "5", "unregister", "5"}), "register 1\nunregister 1\n");
+    // The tool is asked to come in front of the main window while it waits for its answer.
+    EXPECT_EQ(runClient({"register", "5", "unregister", "5"}), "forward 5\nregister 1\nunregister 1\n");
     EXPECT_FALSE(isWindowMinimized(wndMainWindow()));
 }
 

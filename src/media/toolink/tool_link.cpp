@@ -115,7 +115,7 @@ uint32_t wizRegisterTool(ToolWindow window, bool registering) {
     link.tools.insert(window);
     const uint32_t flags = state.hooks.editorState();
     if (flags != uint32_t(EditorState::Ready) || link.waiting) return flags;
-    toolRestoreMainWindow();
+    toolRestoreMainWindow(window);
     link.waitPosted = true;
     postCall(Window(), [] { wizToolRunning(true); });
     return flags;

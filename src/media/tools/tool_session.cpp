@@ -71,9 +71,12 @@ LinkStatus refusalOfBusyState(uint32_t busy) {
 
 bool toolCommandActive() { return session.running; }
 
-void toolRestoreMainWindow() {
-    if (const Window main = wndMainWindow(); main && (!isWindowVisible(main) || isWindowMinimized(main)))
-        showWindow(main, ShowCommand::Restore);
+void toolRestoreMainWindow(ToolWindow tool) {
+    const Window main = wndMainWindow();
+    if (!main || (isWindowVisible(main) && !isWindowMinimized(main))) return;
+    showWindow(main, ShowCommand::Restore);
+    // Its windows would lie behind the main window, which has just come up.
+    (void)wizBringToolForward(tool);
 }
 
 bool toolIsCommandTool(ToolWindow window) {
@@ -112,7 +115,7 @@ uint32_t toolAttachWindow(ToolWindow window, bool registering) {
     setWindowTimer(wndMainWindow(), kToolWatchTimer, kWatchIntervalMs, watchTools);
     // Whether another tool holds the input now: the input block follows a step behind, by a posted call.
     if (session.modalWindow || wizardLink().waiting || !takeCalculationWindows()) return busy;
-    toolRestoreMainWindow();
+    toolRestoreMainWindow(window);
     // Its calls are served from now on, also those that come before the session has begun.
     session.modalWindow = window;
     postCall(Window(), [window] { beginSession(true, window); });
@@ -126,7 +129,7 @@ LinkStatus toolModalState(ToolWindow window, bool enter) {
         if (!pruneDeadWindows()) return LinkStatus::NotACommand;
         if (toolBusyState() != uint32_t(EditorState::Ready) || !takeCalculationWindows())
             return LinkStatus::ModalDialog;
-        toolRestoreMainWindow();
+        toolRestoreMainWindow(window);
         session.running = true;
         postCall(Window(), [window] { beginSession(true, window); });
         session.modalWindow = window;

@@ -16,8 +16,8 @@ inline constexpr int kToolWatchTimer = 101;
 /// A command tool is starting, or one holds the input.
 bool toolCommandActive();
 /// The main window, hidden or minimised, comes back as a tool takes the input, so that the author sees
-/// what the tool works on.
-void toolRestoreMainWindow();
+/// what the tool works on; the tool is then asked to come in front of it.
+void toolRestoreMainWindow(ToolWindow tool);
 /// Whether the window is a registered command tool's; forgets those whose program has gone.
 bool toolIsCommandTool(ToolWindow window);
 
