@@ -160,6 +160,22 @@ TEST_F(MovieDialog, ADriverMovieTypedIntoFileBecomesTheIconsMovieAndSteps) {
     xmoShutdown();
 }
 
+TEST_F(MovieDialog, StepForwardIsADriversStepUntilTheLastFrameAndStepsGoRoundTheMovie) {
+    const CapableDriver driver;
+    static_cast<void>(folder.write("c.cmv"));
+    play("insert movie C\nmenu Modify/Icon/Properties\nchoose " + folder.hostPath("c.cmv") +
+         "\npress Import...\ntext #25\nexpect 6");
+    driver.reset();
+    play("press #21\ntext #23\nexpect 2");
+    EXPECT_NE(driver.log().find("step 1\n"), std::string::npos) << driver.log();
+    // Back from the first frame to the last, and on from the last to the first without a step.
+    play("press #20\npress #20\ntext #23\nexpect 6");
+    driver.reset();
+    play("press #21\ntext #23\nexpect 1\npress Cancel");
+    EXPECT_EQ(driver.log().find("step"), std::string::npos) << driver.log();
+    play("close\nnew");
+}
+
 TEST_F(MovieDialog, AMovieThatAnExpressionNamesLeavesEveryOptionToTheAuthor) {
     const std::string movie = folder.hostPath("m.webm");
     ASSERT_TRUE(test::writeMovie(movie, {.frames = 8, .withSound = false}));

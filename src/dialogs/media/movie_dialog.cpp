@@ -314,8 +314,7 @@ void MovieDialog::step(int by) {
     ShownMovie* movie = shown();
     if (!movie || movie->frameCount() <= 0) return;
     movie->pause(true);
-    const int32_t count = movie->frameCount();
-    movie->seek((std::max(movie->currentFrame(), 0) + by + count) % count);
+    movie->stepFrame(by > 0);
     exUpdateScreen();
     showFrame();
 }

@@ -19,6 +19,12 @@ enum class RunFlag : uint8_t { Finished = 0x01, Paused = 0x02 };
 
 }  // namespace
 
+void ShownMovie::stepFrame(bool forwards) {
+    const int32_t count = frameCount();
+    if (count <= 0) return;
+    seek((std::max(currentFrame(), 0) + (forwards ? 1 : -1) + count) % count);
+}
+
 DisplayObject* ShownMovie::hitTest(Point point) { return bounds_.contains(point) ? this : nullptr; }
 
 BoundsChange ShownMovie::withinLeastSize(const BoundsChange& change) const {
@@ -282,6 +288,16 @@ void MovieObject::seek(int32_t frame) {
     const bool plays = playsNow();
     if (plays) movie_->send(XMO_STOP, 0);
     movie_->send(XMO_GO_TO_FRAME, frame);
+    if (plays) playOn();
+    showFrame();
+}
+
+void MovieObject::stepFrame(bool forwards) {
+    const int32_t frame = movie_->currentFrame();
+    if (!forwards || frame < 0 || frame + 1 >= movie_->frameCount()) return ShownMovie::stepFrame(forwards);
+    const bool plays = playsNow();
+    if (plays) movie_->send(XMO_STOP, 0);
+    if (movie_->send(XMO_STEP, 1) != XMO_OK) movie_->send(XMO_GO_TO_FRAME, frame + 1);
     if (plays) playOn();
     showFrame();
 }

@@ -107,6 +107,8 @@ public:
     virtual bool isPaused() const = 0;
     /// Shows the frame (0 the first); a movie that plays goes on from there.
     virtual void seek(int32_t frame) = 0;
+    /// Shows the next frame, or the one before, round from the last frame to the first and back.
+    virtual void stepFrame(bool forwards);
     /// Takes another range, count of plays and rate while it is shown, and plays them out: from the frame it
     /// shows when that lies in the range, else from the range's start.
     virtual void retime(const MoviePlaying& playing) = 0;
@@ -167,6 +169,8 @@ public:
     void pause(bool paused) override;
     bool isPaused() const override { return paused_; }
     void seek(int32_t frame) override;
+    /// A step on goes to the driver as a step, where it is not round to the first frame.
+    void stepFrame(bool forwards) override;
     void retime(const MoviePlaying& playing) override;
     int32_t currentFrame() override { return movie_->currentFrame(); }
     int32_t frameCount() override { return movie_->frameCount(); }

@@ -193,6 +193,7 @@ __attribute__((visibility("default"))) int16_t xmo_entry(XmoInstance* instance, 
         paint(movie);
         return XMO_OK;
     case XMO_STEP:
+        note("step %ld", (long)parameter);
         if (!movie || movie->frame + 1 >= movie->frames) return XMO_FAILED;
         ++movie->frame;
         paint(movie);
