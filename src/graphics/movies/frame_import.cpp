@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/time/wait_cursor.h"
 #include "graphics/dib/dib_masks.h"
 #include "graphics/dib/run_length.h"
 #include "graphics/movies/frame_coding.h"
@@ -304,6 +305,7 @@ int32_t fmovieImport(MovieFrameSource& source, const std::string& hostPath, File
 
 int32_t fmovieReimport(IconId icon, MovieMode mode, bool blackTransparent,
                        const std::function<bool(int, int)>& progress, bool deleteOld) {
+    const WaitCursor busy;
     std::optional<FrameMoviePlayer> player = FrameMoviePlayer::open(icon);
     if (!player) return IMPORTER_OUT_OF_MEMORY;
     const FrameMovieProperty former = player->property();

@@ -2,9 +2,12 @@
 
 #include <cstring>
 
+#include "core/time/wait_cursor.h"
 #include "graphics/movies/frame_import.h"
 #include "graphics/movies/frame_playback.h"
 #include "platform/drawing/dc.h"
+#include "storage/icons/data_records.h"
+#include "storage/icons/icon_properties.h"
 #include "storage/records/records.h"
 #include "support/frame_writers.h"
 #include "support/test_course.h"
@@ -260,6 +263,32 @@ TEST_F(FrameMovies, TransparentAndMattedFramesShowWhatLiesBehindTheirBorderOfThe
         EXPECT_EQ(dcAttributes(dc).textColor, kInk);
         EXPECT_EQ(dcAttributes(dc).backgroundColor, kInk);
     }
+}
+
+TEST_F(FrameMovies, ReimportingWithMattesKeepsTheRateAndRunsUnderTheWaitCursor) {
+    SpecFrames source(FrameMovieSpec{.frames = 3});
+    FrameImport imported;
+    ASSERT_EQ(import(source, imported), IMPORTER_OK);
+    imported.property.framesPerSecond = 7;
+    const IconId icon = TestCourse::add(IconType::Movie, "M");
+    ASSERT_EQ(iconPropSet(icon, PropertyTag::InternalMovie, imported.property.encode()), Error::None);
+    ASSERT_EQ(iconRecordListAttach(icon, imported.list), Error::None);
+
+    int depth = 0;
+    const auto progress = [&](int, int) {
+        depth = waitCursorBegin();
+        waitCursorEnd();
+        return true;
+    };
+    ASSERT_EQ(fmovieReimport(icon, MovieMode::Matted, false, progress, true), IMPORTER_OK);
+    EXPECT_EQ(depth, 2);
+    const std::optional<FrameMovieProperty> property =
+        FrameMovieProperty::decode(iconPropView(icon, PropertyTag::InternalMovie));
+    ASSERT_TRUE(property);
+    EXPECT_EQ(property->framesPerSecond, 7);
+    std::optional<FrameMoviePlayer> player = FrameMoviePlayer::open(icon);
+    ASSERT_TRUE(player);
+    EXPECT_NE(player->header().frames.front().matte.chunk, 0);
 }
 
 }  // namespace
