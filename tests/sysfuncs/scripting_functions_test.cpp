@@ -78,9 +78,16 @@ TEST_F(ScriptingFunctions, FailuresGiveZeroAndTellWhy) {
     AlertRecorder alerts;
     EXPECT_NE(newCounter(1), 0);
     EXPECT_EQ(valueToInteger(call(SysFn::NewObject, {"Nowhere"})), 0);
-    EXPECT_EQ(valueToInteger(call(SysFn::NewObject, {"Unmade"})), 0);
+    // A Zorb whose instance cannot be made gives an id all the same, behind which there is no object.
+    const int32_t unmade = valueToInteger(call(SysFn::NewObject, {"Unmade"}));
+    EXPECT_NE(unmade, 0);
     EXPECT_NE(alerts.lastText().find("object passed to CallObject() of function \"new\""), std::string::npos)
         << alerts.lastText();
+    alerts.take();
+    EXPECT_EQ(valueToInteger(call(SysFn::CallObject, {unmade, "count"})), 0);
+    EXPECT_NE(alerts.lastText().find("CallObject() of function \"count\""), std::string::npos)
+        << alerts.lastText();
+    call(SysFn::DeleteObject, {unmade});
     EXPECT_EQ(valueToInteger(call(SysFn::NewObject, {})), 0);
     EXPECT_EQ(mmzLiveObjectCount(), 1u);
     const int32_t object = newCounter(1);

@@ -348,14 +348,10 @@ int32_t mmzCreateObject(std::string_view zorbName, std::span<const Value> argume
         mmzAlert(ScriptingZorbErrorMessage::NotFound, zorbName, kZorbNewObjectFunction);
         return 0;
     }
-    KovPtr<KovScripting> instance = newInstance(*zorb);
-    if (!instance) {
-        // As its "new" would find no object to call.
-        mmzAlert(ScriptingZorbErrorMessage::BadObject, kZorbNewMethod);
-        return 0;
-    }
+    // An instance that cannot be made still holds its id, so that its "new" and every later call with
+    // the id tell that there is no object behind it.
     const int32_t id = newObjectId();
-    zorb->objects.push_back({id, std::move(instance)});
+    zorb->objects.push_back({id, newInstance(*zorb)});
     Value ignored;
     (void)mmzInvoke(ignored, ZorbCallKind::Object, zorb->table.name, kZorbNewMethod, id, arguments);
     return id;
