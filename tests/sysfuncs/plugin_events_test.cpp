@@ -126,6 +126,7 @@ TEST_F(PluginEvents, RepliesReachTheirSenderAndAForgedTokenSendsNothing) {
     ASSERT_EQ(post(), KOV_OK);
     const Value withReply = *zevEventQueue().object()->valueAt(1);
     const Value withoutReply = *zevEventQueue().object()->valueAt(2);
+    EXPECT_EQ(valueToInteger(property(withReply, "__ReplyRefcon")), 55);
     std::vector<Value> arguments = {withReply, 9};
     EXPECT_EQ(valueToInteger(sysfnCall(IconId(), SysFn::SendEventReply, arguments)), 0);
     EXPECT_EQ(counter().replies, 1);
@@ -140,7 +141,18 @@ TEST_F(PluginEvents, RepliesReachTheirSenderAndAForgedTokenSendsNothing) {
     sysfnCall(IconId(), SysFn::SendEventReply, arguments);
     arguments = {Value(12345), 9};
     sysfnCall(IconId(), SysFn::SendEventReply, arguments);
+    const Value unasked = *valueDeepCopy(withReply);
+    (void)unasked.object()->deleteAt(unasked.object()->count());  // the reference comes last
+    arguments = {unasked, 9};
+    sysfnCall(IconId(), SysFn::SendEventReply, arguments);
     EXPECT_EQ(counter().replies, 1);
+    // A reference that a script changed in its copy is not what the sender is answered with.
+    const Value changed = *valueDeepCopy(withReply);
+    (void)changed.object()->setProperty(Value(symIntern("__ReplyRefcon")), 77);
+    arguments = {changed, 9};
+    sysfnCall(IconId(), SysFn::SendEventReply, arguments);
+    EXPECT_EQ(counter().replies, 2);
+    EXPECT_EQ(counter().replyReference, 55);
 }
 
 TEST_F(PluginEvents, AnEventResponseAwaitsItsSendersEventAndIsMatched) {

@@ -154,7 +154,7 @@ KovResult zevPostEvent(KovSymbol event, KovUnknown* sender, std::span<const KovV
                                      : std::string(kUnnamedArgument) + std::to_string(i);
         added = list->appendProperty(symbolKey(key), std::move(value)) == Error::None;
     }
-    if (reply) added = added && list->appendProperty(symbolKey(kReplyKey), token) == Error::None;
+    if (reply) added = added && list->appendProperty(symbolKey(kReplyKey), *reply) == Error::None;
     if (!added) return KOV_E_OUT_OF_MEMORY;
 
     if (!events.queue) events.queue = valueNewList();
@@ -251,7 +251,11 @@ void zevSendReply(const Value& event, const Value& reply) {
     if (!list) return;
     const Value* token = list->property(symbolKey(kSenderKey));
     const Value* name = list->property(symbolKey(kEventNameKey));
-    if (!token || !name || !token->isInteger()) return;
+    // An event sent without reply has no reference to answer with.
+    const Value* reference = list->property(symbolKey(kReplyKey));
+    if (!token || !name || !reference || !token->isInteger()) return;
+    // The sender's token names its reference too: the one the sender gave is answered, whatever a script
+    // did to the copy it shows.
     const auto found = events.senders.find(token->integer());
     if (found == events.senders.end() || !found->second.reply) return;
     Value copy = reply;
