@@ -213,17 +213,15 @@ TEST_F(HelpPages, AFramesetBesideTheCourseServesWhenTheProgramHasNone) {
               "<frameset><frame name=\"right\"></frameset>");
 }
 
-TEST_F(HelpPages, AnOpenerThatFindsNoBrowserIsToldOfNamingThePage) {
+TEST_F(HelpPages, AnOpenerThatFindsNoBrowserIsToldAsAMissingBrowser) {
     StandInProgram noBrowser{"xdg-open", /*exitStatus=*/3};
     AlertRecorder alerts;
     play("menu Help/Courseloom Help Pages...");
     (void)noBrowser.arguments();
     (void)runUntil([&] { return !alerts.shown().empty(); });
     ASSERT_EQ(alerts.shown().size(), 1u);
-    EXPECT_NE(alerts.lastText().find("found no browser.  You can open \"" +
-                                     *pathToHost(userFolder(UserFolder::Cache)) + "help/contexthelp.htm\""),
-              std::string::npos)
-        << alerts.lastText();
+    EXPECT_NE(alerts.lastText().find("Cannot find default browser."), std::string::npos) << alerts.lastText();
+    EXPECT_EQ(alerts.take(), std::vector<Alert>{Alert::NoBrowser});
 }
 
 TEST_F(HelpPages, TheHelpPointerAnswersForWhatItClicksAndRunsNothing) {

@@ -192,7 +192,6 @@ enum class Alert : int16_t {
     NotAvailable = 281,
     PartLost = 282,
     RunDownloadedScript = 283,
-    HelpNotShown = 284,
     SoundsNotHeard = 285,
     UnsafeModuleFolder = 286,
 };

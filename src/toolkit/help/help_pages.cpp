@@ -108,9 +108,8 @@ bool ensureAvailable() {
 }
 
 /// The desktop's opener may be there and still find no browser, which it tells only by how it ends.
-void watchOpener(ProcessId opener, const std::string& page) {
-    taskWatchProgramEnd(opener, kOpenerWatchMs,
-                        [page](int) { alertShow(Alert::HelpNotShown, pathForPeople(page)); });
+void watchOpener(ProcessId opener) {
+    taskWatchProgramEnd(opener, kOpenerWatchMs, [](int) { alertShow(Alert::NoBrowser); });
 }
 
 }  // namespace
@@ -149,7 +148,7 @@ void helpShowId(HelpId id, bool newWindow) {
     const std::string frameset = cacheFolder() + std::string(kFramesetName);
     const Result<ProcessId> opener = openUrl(urlFromPath(frameset));
     if (opener) {
-        watchOpener(*opener, frameset);
+        watchOpener(*opener);
     } else {
         alertShow(Alert::NoBrowser);
     }
