@@ -93,6 +93,23 @@ TEST(FileRef, UrlsKeepTheirSlashesAndCompareAsAddresses) {
     EXPECT_EQ(fsCompactPath("http://host/one/two/three/file.png", 26), "http://.../three/file.png");
 }
 
+TEST(FileRef, AUrlGrowsNoLongerThanItsLimit) {
+    const std::string host = "http://host/";
+    const std::string folder = host + std::string(kMaxUrlLength - host.size() - 1 - 18, 'f') + "/";
+    FileRef page = fileRefFromUrl(folder + "page.htm");
+    fileRefSetName(page, std::string(18, 'n'));
+    EXPECT_EQ(page.path.size(), kMaxUrlLength);
+    fileRefSetName(page, std::string(19, 'n'));
+    EXPECT_EQ(page.path.size(), kMaxUrlLength) << "unchanged";
+    fileRefSetFolder(page, folder + "g/");
+    EXPECT_EQ(page.path.size(), kMaxUrlLength) << "unchanged";
+    fileRefSetFolder(page, host);
+    EXPECT_EQ(page.path, "http://host/" + std::string(18, 'n'));
+    FileRef nothing = fileRefFromUrl("");
+    fileRefSetName(nothing, "page.htm");
+    EXPECT_EQ(nothing.path, "");
+}
+
 /// An alias block, written field by field: each entry a size and its bytes.
 Bytes aliasBlock(std::initializer_list<Bytes> entries) {
     ByteWriter out;

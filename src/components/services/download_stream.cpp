@@ -11,6 +11,7 @@
 
 #include "components/core/kov_core.h"
 #include "components/host/host_classes.h"
+#include "core/files/file_ref.h"
 #include "core/files/net_profile.h"
 #include "core/input/input_queries.h"
 #include "core/memory.h"
@@ -593,7 +594,7 @@ Error downloadStreamRegister() { return kovAddBuiltinClass(downloadStreamClass()
 KovResult urlOpenStream(const char* url, KovStream** out) {
     if (!out) return KOV_E_BAD_ARGUMENT;
     *out = nullptr;
-    if (!url) return KOV_E_BAD_ARGUMENT;
+    if (!url || std::strlen(url) > kMaxUrlLength) return KOV_E_BAD_ARGUMENT;
     if (!downloadCarries(url)) return KOV_E_STREAM_NOT_ALLOWED;
     KovResult result = KOV_OK;
     KovPtr<KovDownloadControl> control =

@@ -4,6 +4,7 @@
 
 #include "components/services/download_status.h"
 #include "core/alerts/alerts.h"
+#include "core/files/file_ref.h"
 #include "core/files/net_profile.h"
 #include "core/input/input_queries.h"
 #include "core/time/timer_tasks.h"
@@ -130,7 +131,7 @@ WaitEnd waitForTransfer(Download& download, const FetchRequest& request, Fetched
 
 Fetched inetFetch(const FetchRequest& request) {
     Fetched fetched;
-    if (request.url.empty()) return fetched;
+    if (request.url.empty() || request.url.size() > kMaxUrlLength) return fetched;
     const CursorCode before = cursSet(CursorCode::Hourglass);
 
     Result<Download> download =

@@ -97,14 +97,20 @@ void fileRefSetPathText(FileRef& ref, std::string_view path) {
 
 void fileRefSetFolder(FileRef& ref, std::string_view folder) {
     if (fileRefIsMemory(ref)) return;
-    ref.path =
+    std::string path =
         (fileRefIsUrl(ref) ? std::string(folder) : fileRefFromFolder(folder).path) + fileRefGetName(ref);
+    if (fileRefIsUrl(ref) && path.size() > kMaxUrlLength) return;
+    ref.path = std::move(path);
 }
 
 void fileRefSetName(FileRef& ref, std::string_view name) {
     if (fileRefIsMemory(ref)) return;
-    const std::string newName = fileRefIsUrl(ref) ? std::string(name) : fileRefGetName(fileRefFromPath(name));
-    ref.path = ref.path.substr(0, nameStart(ref)) + newName;
+    if (fileRefIsUrl(ref)) {
+        if (!ref.path.empty() && nameStart(ref) + name.size() <= kMaxUrlLength)
+            ref.path = ref.path.substr(0, nameStart(ref)) + std::string(name);
+        return;
+    }
+    ref.path = ref.path.substr(0, nameStart(ref)) + fileRefGetName(fileRefFromPath(name));
 }
 
 void fileRefSetExtension(FileRef& ref, std::string_view extension) {

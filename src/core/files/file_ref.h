@@ -16,6 +16,8 @@ namespace loom {
 
 /// The longest path that stored records and dialogs have room for.
 inline constexpr size_t kMaxPathLength = 260;
+/// The longest URL that a reference is made to hold by changing its folder or name, and that is fetched.
+inline constexpr size_t kMaxUrlLength = 2048;
 
 enum class FileRefKind : uint8_t { Memory = 2, Path = 5, Url = 6 };
 
@@ -62,9 +64,11 @@ std::string fileRefGetExtension(const FileRef& ref);
 std::string fileRefGetWholeExtension(const FileRef& ref);
 
 void fileRefSetPathText(FileRef& ref, std::string_view path);
-/// The final separator is added when it is missing; an empty text removes the folder.
+/// The final separator is added when it is missing; an empty text removes the folder. A URL that would
+/// grow beyond `kMaxUrlLength` stays as it was.
 void fileRefSetFolder(FileRef& ref, std::string_view folder);
-/// Takes only the name part of the text.
+/// Takes only the name part of the text. A URL that would grow beyond `kMaxUrlLength`, or an empty one,
+/// stays as it was.
 void fileRefSetName(FileRef& ref, std::string_view name);
 /// Without the dot; an empty text removes the extension.
 void fileRefSetExtension(FileRef& ref, std::string_view extension);

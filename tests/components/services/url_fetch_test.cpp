@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "components/services/download_stream.h"
 #include "components/services/download_table.h"
 #include "core/files/net_profile.h"
 #include "core/text/url.h"
@@ -67,6 +68,20 @@ TEST_F(UrlFetch, FailsWithoutData) {
         EXPECT_FALSE(fetched.cancelled) << url;
     }
     EXPECT_TRUE(alerts.shown().empty());
+}
+
+TEST_F(UrlFetch, AUrlLongerThanTheLimitIsNotAsked) {
+    const size_t room = kMaxUrlLength - server.url("/").size();
+    const std::string longest = "/" + std::string(room, 'a');
+    const std::string tooLong = longest + "a";
+    server.serve(longest, {.body = "fits"});
+    server.serve(tooLong, {.body = "does not"});
+    EXPECT_EQ(asText(inetFetch({.url = server.url(longest)}).data), "fits");
+    EXPECT_EQ(inetFetch({.url = server.url(tooLong)}).error, Error::FileNotFound);
+    EXPECT_EQ(server.requests(tooLong), 0);
+    KovStream* stream = nullptr;
+    EXPECT_EQ(urlOpenStream(server.url(tooLong).c_str(), &stream), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(stream, nullptr);
 }
 
 TEST_F(UrlFetch, ATimeOutEndsASilentTransferWithoutAQuestion) {
