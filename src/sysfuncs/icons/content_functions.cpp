@@ -7,6 +7,7 @@
 #include "graphics/offscreen/bitmap_cache.h"
 #include "graphics/picture/pig_copy.h"
 #include "lang/functions/binding.h"
+#include "platform/text/code_page.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
@@ -135,6 +136,12 @@ std::string soundFormat(IconId icon) {
     return header ? std::string(soundCompressionName(*header)) : std::string(kUnknownFormat);
 }
 
+/// A movie, whose frames or driver came by its file's kind, is named by that file's extension.
+std::string movieFormat(std::string_view file) {
+    const std::string extension = textToUpper(fileRefGetWholeExtension(fileRefFromPath(file)));
+    return extension.empty() ? std::string(kUnknownFormat) : extension;
+}
+
 Rect movieRect(IconId movie) {
     return Rect::at(iconPropGetPoint(movie, PropertyTag::DisplayPosition).value_or(Point()),
                     sfMovieSize(movie));
@@ -152,8 +159,8 @@ std::vector<Value> elementsOf(IconId icon) {
     if (!isMovie && iconType(icon) != IconType::Sound) return {};
     Element medium(isMovie ? "movie" : "sound");
     if (isMovie) medium.at(movieRect(icon));
-    return {medium.storedAs(isMovie ? std::string(kUnknownFormat) : soundFormat(icon), iconHasMediaLink(icon),
-                            mediaFileName(icon))};
+    const std::string file = mediaFileName(icon);
+    return {medium.storedAs(isMovie ? movieFormat(file) : soundFormat(icon), iconHasMediaLink(icon), file)};
 }
 
 Value iconContents(IconId icon) { return iconIsValid(icon) ? valueNewList(elementsOf(icon)) : Value(); }
