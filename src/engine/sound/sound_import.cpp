@@ -1,6 +1,9 @@
 #include "engine/sound/sound_import.h"
 
+#include <functional>
+
 #include "components/media/media_element.h"
+#include "components/services/viewer_service.h"
 #include "engine/sound/sound_source.h"
 #include "engine/tracking/stored_expression.h"
 #include "storage/icons/data_records.h"
@@ -30,16 +33,9 @@ Error storeElement(IconId icon, const MediaElement& element) {
     return iconPropSet(icon, PropertyTag::SoundInfo, *stored);
 }
 
-}  // namespace
-
-Error exSoundImport(IconId icon, const FileRef& file, bool link) {
-    // A file that is no sound changes nothing.
-    const Result<Bytes> bytes = mediaFileBytes(file);
-    if (!bytes) return bytes.error();
-    if (const Result<StoredSound> sound = storedSoundFromFile(*bytes); !sound) return sound.error();
-
-    // An icon that has an element keeps its name; the files that the icon was linked to go once the new
-    // sound is whole.
+/// The icon's sound becomes what `fill` gives its element. An icon that has an element keeps its name; the
+/// files that the icon was linked to go once the new sound is whole.
+Error importSound(IconId icon, bool link, const std::function<Error(MediaElement&)>& fill) {
     std::optional<MediaElement> element = exSoundElement(icon);
     const std::vector<PropertyTag> formerLinks = mediaLinksOf(icon);
     if (element) {
@@ -49,13 +45,33 @@ Error exSoundImport(IconId icon, const FileRef& file, bool link) {
     }
     element->playRate = kNormalPlayRate;
     element->playCount = kPlayOnce;
-    if (const Error error = element->loadFile(file, !link, /*asSound=*/true); failed(error)) return error;
+    if (const Error error = fill(*element); failed(error)) return error;
     if (const Error error = storeElement(icon, *element); failed(error)) return error;
     dropMediaLinks(icon, formerLinks);
     // A linked sound keeps none of its own.
     if (link) static_cast<void>(iconRecordsDelete(icon));
     static_cast<void>(exStoreExpression(icon, PropertyTag::SoundRate, kNormalRate));
     return iconSetMediaLinked(icon, link);
+}
+
+}  // namespace
+
+Error exSoundImport(IconId icon, const FileRef& file, bool link) {
+    // A file that is no sound changes nothing.
+    const Result<Bytes> bytes = mediaFileBytes(file);
+    if (!bytes) return bytes.error();
+    if (const Result<StoredSound> sound = storedSoundFromFile(*bytes); !sound) return sound.error();
+    return importSound(
+        icon, link, [&](MediaElement& element) { return element.loadFile(file, !link, /*asSound=*/true); });
+}
+
+Error exSoundImportData(IconId icon, ByteView bytes) {
+    if (const Result<StoredSound> sound = storedSoundFromFile(bytes); !sound) return sound.error();
+    const Result<const ViewerReader*> reader = viewerIdentify(bytes);
+    if (!reader) return reader.error();
+    return importSound(icon, false, [&](MediaElement& element) {
+        return element.loadData(bytes, (*reader)->format, MediaRefKind::Sound);
+    });
 }
 
 Error exSoundLinkTo(IconId icon, PropertyTag tag) {

@@ -88,7 +88,8 @@ bool dropSiteTakesData(const DropSite& site, ImportKind kind) {
     switch (site.kind) {
     case DropSiteKind::Map:
     case DropSiteKind::Library: return true;
-    case DropSiteKind::Presentation: return dispEditCurrentIcon() && !tbIsEditingLinkedIcon();
+    case DropSiteKind::Presentation:
+        return dispEditCurrentIcon() && !tbIsEditingLinkedIcon() && kImportStillKinds.has(kind);
     case DropSiteKind::Main:
     case DropSiteKind::None: break;
     }

@@ -41,7 +41,7 @@ DraggedKinds dropClassify(const std::vector<FileRef>& files);
 /// `dropTargetIcon`).
 bool dropSiteTakes(const DropSite& site, const std::vector<FileRef>& files);
 /// Whether the site takes data that come in as media of the kind: a map or library always, the presentation
-/// while a display of the piece's own is edited.
+/// what a display holds while a display of the piece's own is edited.
 bool dropSiteTakesData(const DropSite& site, ImportKind kind);
 
 /// On a map or library window: the icon under the point (in client coordinates) that holds the media of

@@ -61,7 +61,9 @@ bool dropDataOn(const DropSite& site, const DroppedFiles& drop) {
         alertShow(Alert::ImportError, fileErrorText(Error::WrongFileType));
         return false;
     }
-    if (const IconId target = dropTargetIcon(site, point, ImportKind::Image)) {
+    const std::optional<DroppedDataShape> shape = importDroppedDataShape(drop.data);
+    if (!shape || !dropSiteTakesData(site, shape->kind)) return false;
+    if (const IconId target = dropTargetIcon(site, point, shape->kind)) {
         if (const std::optional<bool> taken = importDroppedPictureIntoIcon(drop.data, target)) return *taken;
     }
     switch (site.kind) {

@@ -32,11 +32,14 @@
 #include "media/import/import_kinds.h"
 #include "media/import/importer_modules.h"
 #include "media/import/picture_import.h"
+#include "media/sound/stored_sound.h"
 #include "platform/drawing/image_codec.h"
 #include "shell/commands/command_table.h"
+#include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
+#include "storage/slots/file_slot.h"
 #include "sysfuncs/target/media_import.h"
 #include "toolkit/commands/edit_op.h"
 #include "toolkit/windows/registry.h"
@@ -395,11 +398,18 @@ void runImport(ImportKinds accepted, ImportTarget target) {
 /// The desktop's names of the kinds of dropped data that a display takes.
 constexpr std::string_view kImageTypePrefix = "image/";
 constexpr std::string_view kRichTextType = "text/rtf";
+constexpr std::string_view kSoundTypePrefix = "audio/";
 
-/// The first of the dropped kinds that a display takes: an image that can be read, or rich text.
+/// The first of the dropped kinds that an icon takes: an image that can be read, rich text, or a sound
+/// file's bytes that can be played.
 struct DroppedContent {
     std::optional<Bitmap> image;
     std::string_view rtf;
+    ByteView sound;
+
+    ImportKind kind() const {
+        return image ? ImportKind::Image : sound.empty() ? ImportKind::Text : ImportKind::Sound;
+    }
 };
 
 std::optional<DroppedContent> droppedContentOf(const std::vector<DroppedData>& data) {
@@ -409,6 +419,8 @@ std::optional<DroppedContent> droppedContentOf(const std::vector<DroppedData>& d
             if (!image.size().empty()) return DroppedContent{.image = std::move(image)};
         } else if (kind.type == kRichTextType) {
             return DroppedContent{.rtf = asText(kind.bytes)};
+        } else if (kind.type.starts_with(kSoundTypePrefix) && storedSoundFromFile(kind.bytes)) {
+            return DroppedContent{.sound = kind.bytes};
         }
     }
     return std::nullopt;
@@ -449,8 +461,17 @@ Error droppedRichTextIntoDisplay(std::string_view rtf, IconId icon, Point at) {
     return textImportError(result);
 }
 
-/// The content of a new Display icon, centred in the presentation.
+Error droppedSoundIntoIcon(ByteView sound, IconId icon) {
+    const Error error = exSoundImportData(icon, sound);
+    if (failed(error)) return error;
+    iconChanged(icon);
+    fileSetModified(icon.file());
+    return Error::None;
+}
+
+/// The content of a new Display icon, centred in the presentation, or the sound of a new Sound icon.
 Error droppedContentIntoIcon(const DroppedContent& content, IconId icon) {
+    if (content.kind() == ImportKind::Sound) return droppedSoundIntoIcon(content.sound, icon);
     if (!content.image) {
         return textImportError(textImportRtf(
             content.rtf, {.target = icon, .ask = true, .at = presentationCentre(), .centred = true}));
@@ -510,7 +531,7 @@ bool importDroppedDataOnDisplay(const std::vector<DroppedData>& data, Point at) 
     const IconId icon = dispEditCurrentIcon();
     if (!icon || tbIsEditingLinkedIcon()) return false;
     const std::optional<DroppedContent> content = droppedContentOf(data);
-    if (!content) return false;
+    if (!content || content->kind() == ImportKind::Sound) return false;
     const Error error = content->image ? droppedImageIntoDisplay(*content->image, icon, at)
                                        : droppedRichTextIntoDisplay(content->rtf, icon, at);
     tellFailure(error);
@@ -520,15 +541,18 @@ bool importDroppedDataOnDisplay(const std::vector<DroppedData>& data, Point at) 
 std::optional<DroppedDataShape> importDroppedDataShape(const std::vector<DroppedData>& data) {
     const std::optional<DroppedContent> content = droppedContentOf(data);
     if (!content) return std::nullopt;
-    if (!content->image) return DroppedDataShape{.kind = ImportKind::Text};
-    return DroppedDataShape{.kind = ImportKind::Image, .size = content->image->size()};
+    return DroppedDataShape{.kind = content->kind(),
+                            .size = content->image ? content->image->size() : Size()};
 }
 
 std::optional<bool> importDroppedPictureIntoIcon(const std::vector<DroppedData>& data, IconId icon) {
     const std::optional<DroppedContent> content = droppedContentOf(data);
-    if (!content || !content->image) return std::nullopt;
+    if (!content || content->kind() == ImportKind::Text) return std::nullopt;
     Error error = Error::None;
-    {
+    if (content->kind() == ImportKind::Sound) {
+        const WaitCursor busy;
+        error = droppedSoundIntoIcon(content->sound, icon);
+    } else {
         const WaitCursor busy;
         const Result<Bytes> picture = droppedImagePicture(*content->image, icon, presentationCentre());
         error = picture ? sfAddPictureToDisplay(icon, *picture) : picture.error();
@@ -545,8 +569,9 @@ bool importDroppedDataOnMap(const std::vector<DroppedData>& data, bool intoLibra
     Error error = Error::None;
     {
         const WaitCursor busy;
-        const IconId icon = newIconTitled(intoLibrary ? ImportTarget::Library : ImportTarget::PasteHand,
-                                          IconType::Display, reservedTitle(ReservedTitle::Untitled));
+        const IconType type = content->kind() == ImportKind::Sound ? IconType::Sound : IconType::Display;
+        const IconId icon = newIconTitled(intoLibrary ? ImportTarget::Library : ImportTarget::PasteHand, type,
+                                          reservedTitle(ReservedTitle::Untitled));
         if (!icon) return false;
         error = droppedContentIntoIcon(*content, icon);
         if (failed(error)) dropNewIcon(icon);

@@ -29,17 +29,18 @@ bool importDroppedOnDisplay(const std::vector<FileRef>& files, bool link, Point 
 /// takes: an image becomes an image object centred at the point, rich text a text there (or goes into the
 /// text being typed). False when the display is not being edited or takes none of the kinds.
 bool importDroppedDataOnDisplay(const std::vector<DroppedData>& data, Point at);
-/// What dropped data come in as, by the same choice: a picture of its size, or a text, whose size is not
-/// known before it comes in. None when a display takes none of their kinds.
+/// What dropped data come in as, by the same choice: a picture of its size, a text, whose size is not
+/// known before it comes in, or a sound. None when no icon takes any of their kinds.
 struct DroppedDataShape {
     ImportKind kind = ImportKind::None;
     Size size;
 };
 std::optional<DroppedDataShape> importDroppedDataShape(const std::vector<DroppedData>& data);
-/// The same as a new Display icon titled "Untitled", at the paste hand or at the top of the active library.
+/// The same as a new Display icon titled "Untitled", or a Sound icon for a sound, at the paste hand or at the
+/// top of the active library.
 bool importDroppedDataOnMap(const std::vector<DroppedData>& data, bool intoLibrary);
-/// A picture among the dropped data is added to the display of the icon; none when the data hold no
-/// picture, which then make new icons.
+/// A picture among the dropped data is added to the display of the icon, a sound becomes the sound of a
+/// Sound icon; none when the data hold neither, which then make new icons.
 std::optional<bool> importDroppedPictureIntoIcon(const std::vector<DroppedData>& data, IconId icon);
 
 /// Lets `ImportMedia` bring movies in the way this command does.
