@@ -188,6 +188,9 @@ TEST_F(ScriptingFunctions, RefusedTablesAreTold) {
 TEST_F(ScriptingFunctions, ObjectsComeBackWithTheirDataAndADamagedBlockEndsTheRestore) {
     AlertRecorder alerts;
     const int32_t object = newCounter(41);
+    // An id without an instance is not kept, so that it cannot spoil the restore.
+    (void)call(SysFn::NewObject, {"Unmade"});
+    alerts.take();
     const std::optional<Bytes> saved = mmzSaveObjects();
     ASSERT_TRUE(saved);
     mmzForgetObjects(false);

@@ -191,14 +191,20 @@ bool mmzSameName(std::string_view a, std::string_view b) { return folded(a) == f
 std::optional<Bytes> mmzSaveObjects() {
     ByteWriter out;
     for (const ScriptingZorb& zorb : state.zorbs) {
-        if (!zorb.classInstance && zorb.objects.empty()) continue;
+        const bool anyMade =
+            std::ranges::any_of(zorb.objects, [](const LiveObject& object) { return bool(object.instance); });
+        if (!zorb.classInstance && !anyMade) continue;
         out.u16(kZorbRecordMarker)
             .bytes(ByteView(reinterpret_cast<const uint8_t*>(&zorb.classId), sizeof(KovGuid)));
         out.u16(uint16_t(zorb.table.name.size())).bytes(asBytes(zorb.table.name));
         out.u16(zorb.classInstance ? 1 : 0);
         if (zorb.classInstance && !writeObjectData(out, zorb.classInstance.get())) return std::nullopt;
-        out.i32(int32_t(zorb.objects.size()));
+        // An id whose instance could never be made has nothing to keep.
+        const auto made =
+            std::ranges::count_if(zorb.objects, [](const LiveObject& o) { return bool(o.instance); });
+        out.i32(int32_t(made));
         for (const LiveObject& object : zorb.objects) {
+            if (!object.instance) continue;
             out.i32(object.id);
             if (!writeObjectData(out, object.instance.get())) return std::nullopt;
         }
