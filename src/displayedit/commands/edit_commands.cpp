@@ -134,12 +134,28 @@ bool tbCopy() {
 
 void tbPaste() {
     if (tbIsEditingLinkedIcon() || tbChangeEditText(textObjPaste)) return;
-    if (isClipboardFormatAvailable(tbClipFormat())) {
-        pasteObjects();
-    } else if (isClipboardFormatAvailable(ClipboardFormat::Text)) {
-        pasteAsNewText();
-    } else if (!pasteImage()) {
-        alertShow(Alert::ClipboardError, ClipboardErrorMessage::NoImporter);
+    const std::vector<PasteForm> forms = tbPasteForms();
+    // With none of them the image paste tells that nothing here reads what the clipboard holds.
+    tbPasteAs(forms.empty() ? PasteForm::Bitmap : forms.front());
+}
+
+std::vector<PasteForm> tbPasteForms() {
+    std::vector<PasteForm> forms;
+    if (isClipboardFormatAvailable(tbClipFormat())) forms.push_back(PasteForm::Objects);
+    if (isClipboardFormatAvailable(ClipboardFormat::Text)) forms.push_back(PasteForm::Text);
+    if (clipboardHasFormat({ClipboardFormat::Dib, ClipboardFormat::Bitmap}))
+        forms.push_back(PasteForm::Bitmap);
+    return forms;
+}
+
+void tbPasteAs(PasteForm form) {
+    if (tbIsEditingLinkedIcon()) return;
+    switch (form) {
+    case PasteForm::Objects: pasteObjects(); break;
+    case PasteForm::Text: pasteAsNewText(); break;
+    case PasteForm::Bitmap:
+        if (!pasteImage()) alertShow(Alert::ClipboardError, ClipboardErrorMessage::NoImporter);
+        break;
     }
     movePastePointOn();
     tbShowChanges();

@@ -3,6 +3,7 @@
 // The Edit menu while a display is edited. With a text in edit the commands act on that text.
 
 #include <optional>
+#include <vector>
 
 #include "graphics/picture/pig_format.h"
 #include "platform/windows/message.h"
@@ -21,6 +22,17 @@ EditMenuState tbGetEditMenuState();
 void tbCut();
 bool tbCopy();
 void tbPaste();
+
+/// The forms in which the clipboard can come into the display, in the order in which Paste tries them.
+enum class PasteForm : uint8_t {
+    Objects,  ///< Graphic objects copied in a display.
+    Text,     ///< Plain text, as a new text object.
+    Bitmap,   ///< An image, as an image object.
+};
+/// Those that the clipboard holds now.
+std::vector<PasteForm> tbPasteForms();
+/// Pastes the clipboard in the form given, as Paste does in the first that the clipboard holds.
+void tbPasteAs(PasteForm form);
 void tbClear();
 void tbSelectAll();
 

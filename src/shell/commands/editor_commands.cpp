@@ -2,6 +2,7 @@
 #include "shell/commands/editor_commands.h"
 
 #include "dialogs/import/image_properties.h"
+#include "dialogs/import/paste_special.h"
 
 #include "dialogs/navigation/text_link_dialog.h"
 #include "displayedit/commands/arranging.h"
@@ -132,8 +133,8 @@ void editorEditCommand(const CommandCall& call) {
     case Command::Undo: return tbUndo();
     case Command::Cut: return tbCut();
     case Command::Copy: tbCopy(); return;
-    case Command::Paste:
-    case Command::PasteSpecial: return tbPaste();
+    case Command::Paste: return tbPaste();
+    case Command::PasteSpecial: return pasteSpecialCommand();
     case Command::Clear: return tbClear();
     case Command::SelectAll: return tbSelectAll();
     case Command::Group: return tbGroup();

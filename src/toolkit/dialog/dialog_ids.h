@@ -93,6 +93,7 @@ enum class DialogId : int16_t {
     UndescribedLibrary = 226,
     SpellingOptions = 1870,
     PersonalDictionary = 1871,
+    PasteSpecial = 1880,
 };
 
 }  // namespace loom
