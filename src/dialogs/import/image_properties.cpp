@@ -7,6 +7,7 @@
 #include "displayedit/objects/editor_undo.h"
 #include "displayedit/palettes/toolbox.h"
 #include "displayedit/session/session.h"
+#include "platform/controls/control.h"
 #include "platform/drawing/file_icon.h"
 #include "storage/icons/icon_titles.h"
 #include "toolkit/dialog/dialog_items.h"
@@ -63,6 +64,14 @@ void ImagePropertiesDialog::onDrawItem(const DlgDrawing& drawing) {
     case kPictureItem: drawLinkedFileKind(drawing); return;
     default: return;
     }
+}
+
+void ImagePropertiesDialog::onDrawItemFocus(const DlgDrawing& drawing, bool focused) {
+    const int label = drawing.item == kForegroundItem   ? kForegroundLabel
+                      : drawing.item == kBackgroundItem ? kBackgroundLabel
+                                                        : 0;
+    if (!label) return DlgHandler::onDrawItemFocus(drawing, focused);
+    setLabelFocusFrame(dlgItem(dialog(), label), focused);
 }
 
 void ImagePropertiesDialog::onCancel() {

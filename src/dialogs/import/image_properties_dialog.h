@@ -37,7 +37,9 @@ enum Item {
     kStorageItem = 34,
     kModeItem = 36,
     kForegroundItem = 38,
+    kForegroundLabel = 39,
     kBackgroundItem = 40,
+    kBackgroundLabel = 41,
     kFileSizeItem = 43,
     kFormatItem = 45,
     kDepthItem = 47,
@@ -65,6 +67,8 @@ private:
     bool onFill() override;
     void onCommand(const DlgCommand& command) override;
     void onDrawItem(const DlgDrawing& drawing) override;
+    /// A colour swatch shows that it has the focus around its label.
+    void onDrawItemFocus(const DlgDrawing& drawing, bool focused) override;
     void onCancel() override;
     void onClosing(int item) override;
     /// The picture box shows the kind of the linked file, whatever reads its media; embedded media show

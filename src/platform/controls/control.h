@@ -42,6 +42,8 @@ void setControlRedraw(Window control, bool redraw);
 
 /// What a picture control shows, centred.
 void setControlPicture(Window picture, const Bitmap& bitmap);
+/// A focus rectangle around a label's text, for a control beside it that draws no focus of its own.
+void setLabelFocusFrame(Window label, bool shown);
 
 /// The `notification` of the `Msg::Command` that a standard control sends to its parent. Only the user's
 /// doing is reported, except that setting the text of a single-line edit also gives `TextChanged`.

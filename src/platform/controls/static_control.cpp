@@ -2,7 +2,10 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QPen>
 #include <QStyle>
+
+#include <utility>
 
 #include "platform/qt/drawing_conversions.h"
 #include "platform/qt/standard_control.h"
@@ -43,10 +46,24 @@ protected:
         }
         painter.setPen(palette().color(inverted ? QPalette::Base : QPalette::WindowText));
         painter.drawText(room, flags, shown);
+        if (focusFrame_) drawFocusFrame(painter);
+    }
+
+public:
+    void setFocusFrame(bool shown) {
+        if (std::exchange(focusFrame_, shown) != shown) repaint();
     }
 
 private:
+    /// Dotted, as the focus of the program's own controls is drawn.
+    void drawFocusFrame(QPainter& painter) {
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
     Flags<ControlStyle> style_;
+    bool focusFrame_ = false;
 };
 
 class StaticControl : public StandardControl {
@@ -87,6 +104,10 @@ public:
         if (picture_) picture_->setPixmap(toQPixmap(bitmap));
     }
 
+    void setFocusFrame(bool shown) {
+        if (auto* label = dynamic_cast<MnemonicLabel*>(label_)) label->setFocusFrame(shown);
+    }
+
 private:
     QWidget* createSeparator() const {
         auto* line = new QFrame;
@@ -119,6 +140,10 @@ QPixmap toQPixmap(const Bitmap& bitmap) {
 
 void setControlPicture(Window picture, const Bitmap& bitmap) {
     if (const auto control = controlAs<StaticControl>(picture)) control->setPicture(bitmap);
+}
+
+void setLabelFocusFrame(Window label, bool shown) {
+    if (const auto control = controlAs<StaticControl>(label)) control->setFocusFrame(shown);
 }
 
 }  // namespace loom
