@@ -161,10 +161,16 @@ private:
     }
 
     /// The preview plays frame movies through the movie importers, which every installation has; without
-    /// them it can play none, whatever the file.
+    /// them it can play none, whatever the file. Importers that are there but could not be loaded are told
+    /// as memory that ran out.
     static void tellOfMissingMovieImporters() {
-        if (impLoadImporters(ImporterPurpose::Movie).empty())
+        const std::optional<ImporterList> movies = impTryLoadImporters(ImporterPurpose::Movie);
+        if (movies && !movies->empty()) return;
+        if (!movies && impModuleFilesExist(ImporterPurpose::Movie)) {
+            alertShow(Alert::ImportFailed, ImportFailedMessage::OutOfMemory, std::string_view());
+        } else {
             alertShow(Alert::ImportFailed, ImportFailedMessage::NoMovieImporters);
+        }
     }
 
     /// With the list open, Enter in the name field adds the file named to it, and OK imports the list,

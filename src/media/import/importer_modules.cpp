@@ -70,20 +70,31 @@ std::optional<ImporterModule> loadModule(const FileRef& file, uint32_t version) 
 }  // namespace
 
 ImporterList impLoadImporters(ImporterPurpose purpose, uint32_t version) {
+    return impTryLoadImporters(purpose, version).value_or(ImporterList());
+}
+
+std::optional<ImporterList> impTryLoadImporters(ImporterPurpose purpose, uint32_t version) {
     const std::string folder = moduleFolder(ModuleFolder::Modules);
     const Result<std::vector<FolderEntry>> entries = listFolder(folder, purposePattern(purpose));
-    if (!entries) return {};
+    if (!entries) return std::nullopt;
     ImporterList list;
     for (const FolderEntry& entry : *entries) {
         if (entry.status.isFolder) continue;
         std::optional<ImporterModule> module = loadModule(fileRefFromPath(folder + entry.name), version);
         // Only a module with all three movie entries is used for movies.
         if (!module || (purpose == ImporterPurpose::Movie && !module->importsMovies())) continue;
-        if (IMPORTER_INFO_TYPE_COUNT(module->info) == 0) return {};
+        if (IMPORTER_INFO_TYPE_COUNT(module->info) == 0) return std::nullopt;
         module->types = readTypes(*module);
         list.insert(list.begin(), std::move(*module));
     }
     return list;
+}
+
+bool impModuleFilesExist(ImporterPurpose purpose) {
+    const Result<std::vector<FolderEntry>> entries =
+        listFolder(moduleFolder(ModuleFolder::Modules), purposePattern(purpose));
+    return entries &&
+           std::ranges::any_of(*entries, [](const FolderEntry& entry) { return !entry.status.isFolder; });
 }
 
 int impBindEntries(const SharedLibrary& library, ImporterEntries& entries) {

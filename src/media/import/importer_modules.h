@@ -64,6 +64,12 @@ enum class ImporterPurpose : uint8_t {
 /// not load, binds nothing, has no `GetInfo` or another version is passed over, and so is a movie module
 /// that lacks one of the three movie entries; one that names no types makes the whole list empty.
 ImporterList impLoadImporters(ImporterPurpose purpose, uint32_t version = IMPORTER_INTERFACE_VERSION);
+/// The same, telling a load that failed, by a module that names no types or a folder that cannot be
+/// searched, from one that found no module: none for the first.
+std::optional<ImporterList> impTryLoadImporters(ImporterPurpose purpose,
+                                                uint32_t version = IMPORTER_INTERFACE_VERSION);
+/// Whether the module folder holds a file that the purpose's pattern names, whether it loads or not.
+bool impModuleFilesExist(ImporterPurpose purpose);
 
 /// Fills the entries from the library's exports; the number found.
 int impBindEntries(const SharedLibrary& library, ImporterEntries& entries);

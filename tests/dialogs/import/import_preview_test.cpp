@@ -132,6 +132,13 @@ TEST_F(ImportPreview, TheDialogSaysSoWhenTheMovieImportersAreMissing) {
     }
     play("choose\nmenu File/Import...");
     EXPECT_EQ(alerts.shown().size(), 1u) << alerts.lastText();
+    // One that names no types spoils the whole load, which is told as memory that ran out.
+    {
+        const FixtureModules modules{"no_types.imm"};
+        play("choose\nmenu File/Import...");
+        ASSERT_EQ(alerts.shown().size(), 2u);
+        EXPECT_EQ(alerts.shown().back().text.substr(0, 41), "Unable to import \"\". Out of memory. Try s");
+    }
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
  * one that begins with "place" hands its path back to the host, one that begins with "picture" hands back a
  * picture in a block from the host (a BMP of two pixels, red and blue), anything else succeeds. The pictures
  * twin takes "pcx", a type that the host does not read itself, and "wmf" metafiles. The half movie twin takes
- * "hmv" movies but lacks CloseMovie, so it imports none. */
+ * "hmv" movies but lacks CloseMovie, so it imports none; the typeless movie twin has every movie entry and names
+ * no type. */
 #include <courseloom/importer.h>
 #include <stdio.h>
 #include <string.h>
@@ -17,7 +18,7 @@ void* courseloom_importer_allocate(uint32_t size);
 #define PROBE_VERSION IMPORTER_INTERFACE_VERSION
 #endif
 
-#if defined(PROBE_NO_TYPES)
+#if defined(PROBE_NO_TYPES) || defined(PROBE_NO_TYPES_MOVIE)
 #define PROBE_TYPES 0
 #elif defined(PROBE_SECOND_BMP) || defined(PROBE_HALF_MOVIE)
 #define PROBE_TYPES 1
@@ -85,7 +86,7 @@ EXPORT int32_t ImportFile(const char* path, ImportOutput* output, ImportContext*
 #endif
 }
 
-#if defined(PROBE_HALF_MOVIE)
+#if defined(PROBE_HALF_MOVIE) || defined(PROBE_NO_TYPES_MOVIE)
 EXPORT int32_t OpenMovie(ImportMovieRecord* movie) {
     movie->frameCount = 1;
     return 1;
@@ -94,5 +95,11 @@ EXPORT int32_t OpenMovie(ImportMovieRecord* movie) {
 EXPORT int32_t NextMovieFrame(ImportMovieRecord* movie) {
     (void)movie;
     return 0;
+}
+#endif
+#if defined(PROBE_NO_TYPES_MOVIE)
+EXPORT int32_t CloseMovie(ImportMovieRecord* movie) {
+    (void)movie;
+    return 1;
 }
 #endif
