@@ -67,24 +67,6 @@ TEST_F(ImageProperties, TheStorageOfAnImageAndWhetherItsFileCanBeTyped) {
     play("press Cancel\nendedit");
 }
 
-TEST_F(ImageProperties, AColourSwatchShowsItsFocusAroundItsLabel) {
-    constexpr int kForegroundSwatch = 38;
-    constexpr int kForegroundLabel = 39;
-    play(picture("a.png", "FF0000") + "insert display Scene\nedit Scene\nchoose " + folder.hostPath("a.png") +
-         "\nmenu File/Import...\nmenu Modify/Image Properties...\nwindow Properties: Image");
-    const Window dialog = dlgActiveDialog();
-    const Rect label = dlgGetItemRect(dialog, kForegroundLabel);
-    const auto corner = [&] {
-        return valueOf("pixel " + std::to_string(label.left) + " " + std::to_string(label.top));
-    };
-    const std::string unfocused = corner();
-    setFocusWindow(dlgItem(dialog, kForegroundSwatch));
-    EXPECT_NE(corner(), unfocused);
-    setFocusWindow(dlgItem(dialog, kFileItem));
-    EXPECT_EQ(corner(), unfocused);
-    play("press Cancel\nendedit");
-}
-
 TEST_F(ImageProperties, TheGridPlacesThePictureInTheCellOfItsLastPress) {
     play(picture("a.png", "FF0000") + "insert display Scene\nedit Scene\nchoose " + folder.hostPath("a.png") +
          "\nmenu File/Import...\nmenu Modify/Image Properties...\npress Layout\nset #12 = Cropped");

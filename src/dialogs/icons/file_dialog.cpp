@@ -52,7 +52,9 @@ enum Item {
     kPathStyle = 30,
     kNameStyle = 32,
     kBackground = 35,
-    kChromaKey = 37,
+    kBackgroundLabel,
+    kChromaKey,
+    kChromaKeyLabel,
     kSize = 40,
     kCenter = 42,
     kTitleBar,
@@ -181,6 +183,12 @@ private:
             return static_cast<void>(drawPictureWell(drawing, swatchColor(drawing.item)));
         buttonDrawInDialog(drawing.dc, buttonFileDefault(kCourseFile), dlgGetItemText(dialog(), kButtonLabel),
                            drawPictureWell(drawing));
+    }
+
+    void onDrawItemFocus(const DlgDrawing& drawing, bool focused) override {
+        constexpr SwatchLabel kSwatches[] = {{kBackground, kBackgroundLabel}, {kChromaKey, kChromaKeyLabel}};
+        if (!drawSwatchFocus(dialog(), drawing, focused, kSwatches))
+            PropertyFrame::onDrawItemFocus(drawing, focused);
     }
 
     void drawPicture(Dc dc, const Rect& inside) override {

@@ -7,7 +7,6 @@
 #include "displayedit/objects/editor_undo.h"
 #include "displayedit/palettes/toolbox.h"
 #include "displayedit/session/session.h"
-#include "platform/controls/control.h"
 #include "platform/drawing/file_icon.h"
 #include "storage/icons/icon_titles.h"
 #include "toolkit/dialog/dialog_items.h"
@@ -67,11 +66,10 @@ void ImagePropertiesDialog::onDrawItem(const DlgDrawing& drawing) {
 }
 
 void ImagePropertiesDialog::onDrawItemFocus(const DlgDrawing& drawing, bool focused) {
-    const int label = drawing.item == kForegroundItem   ? kForegroundLabel
-                      : drawing.item == kBackgroundItem ? kBackgroundLabel
-                                                        : 0;
-    if (!label) return DlgHandler::onDrawItemFocus(drawing, focused);
-    setLabelFocusFrame(dlgItem(dialog(), label), focused);
+    constexpr SwatchLabel kSwatches[] = {{kForegroundItem, kForegroundLabel},
+                                         {kBackgroundItem, kBackgroundLabel}};
+    if (!drawSwatchFocus(dialog(), drawing, focused, kSwatches))
+        DlgHandler::onDrawItemFocus(drawing, focused);
 }
 
 void ImagePropertiesDialog::onCancel() {

@@ -8,6 +8,7 @@
 #include "mapwin/map/painting.h"
 #include "mapwin/map/place.h"
 #include "mapwin/map/preview.h"
+#include "platform/controls/control.h"
 #include "platform/drawing/shapes.h"
 #include "platform/drawing/system_colors.h"
 #include "storage/icons/icon_copy.h"
@@ -97,6 +98,17 @@ bool drawDisplayPreview(Dc dc, IconId icon, const Rect& rect) {
     if (type != IconType::Display && type != IconType::Interaction) return false;
     mapPreviewPaint(dc, libResolveIcon(icon), rect);
     return true;
+}
+
+bool drawSwatchFocus(Window dialog, const DlgDrawing& drawing, bool focused,
+                     std::span<const SwatchLabel> swatches) {
+    for (const SwatchLabel& swatch : swatches) {
+        if (drawing.item != swatch.swatch) continue;
+        // The label draws it, since the tab control's page lies over the dialog around it.
+        setLabelFocusFrame(dlgItem(dialog, swatch.label), focused);
+        return true;
+    }
+    return false;
 }
 
 void drawBranchPicture(Dc dc, IconId icon, const Rect& rect) {

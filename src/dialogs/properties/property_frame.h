@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 // What the property dialogs have around their own controls. The layouts are `shared/property_frame.dialog`
 // and `shared/icon_header.dialog`.
 
@@ -50,6 +52,16 @@ IconFacts iconFacts(IconId icon);
 
 /// Frames an owner-drawn control as a field, fills it and gives what is left inside.
 Rect drawPictureWell(const DlgDrawing& drawing, Color fill = kWhite);
+
+/// A colour swatch and the label that names it.
+struct SwatchLabel {
+    int swatch;
+    int label;
+};
+/// For `onDrawItemFocus`: a swatch shows that it has the focus around its label. False for a control that is
+/// none of the swatches.
+bool drawSwatchFocus(Window dialog, const DlgDrawing& drawing, bool focused,
+                     std::span<const SwatchLabel> swatches);
 /// Draws the display of a Display or Interaction icon so that it fits. False for any other icon.
 bool drawDisplayPreview(Dc dc, IconId icon, const Rect& rect);
 /// An attached icon with its symbol and its piece of flowline.

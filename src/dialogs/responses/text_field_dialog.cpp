@@ -29,7 +29,9 @@ enum Item {
     kItalic = 15,
     kUnderline = 16,
     kTextColor = 20,
-    kBackground = 22,
+    kTextColorLabel,
+    kBackground,
+    kBackgroundLabel,
     kMode = 25,
     kActionKeys = 28,
     kEntryMarker = 30,
@@ -118,6 +120,12 @@ private:
         if (drawing.item == kPictureItem || !field) return PropertyFrame::onDrawItem(drawing);
         drawPictureWell(drawing,
                         drawing.item == kTextColor ? styleOf(*field).colour : field->text().backColour);
+    }
+
+    void onDrawItemFocus(const DlgDrawing& drawing, bool focused) override {
+        constexpr SwatchLabel kSwatches[] = {{kTextColor, kTextColorLabel}, {kBackground, kBackgroundLabel}};
+        if (!drawSwatchFocus(dialog(), drawing, focused, kSwatches))
+            PropertyFrame::onDrawItemFocus(drawing, focused);
     }
 
     void drawPicture(Dc dc, const Rect& inside) override { drawEntryFieldSample(dc, icon(), inside); }
