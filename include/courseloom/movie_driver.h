@@ -128,7 +128,7 @@ typedef int32_t (*XmoEventCallback)(int32_t event, int32_t icon) COURSELOOM_MOVI
 
 /* Probes and previews pass 0 for icon, callback, presenting and reserved. */
 typedef struct XmoOpen {
-    void* hostModule; /* null: the host has no module handle to give */
+    void* hostModule; /* the host program's module, as an address inside it */
     intptr_t window;  /* the window the movie belongs to, the program's main window */
     int32_t icon;
     XmoEventCallback callback;

@@ -68,7 +68,7 @@ enum VdoMessage {
     VDO_OVERLAY_CLOSE = 26,     /* 0 */
     VDO_OVERLAY_KEY_CAPS = 27,  /* VdoKeyCaps*, in: model; out: the rest */
     VDO_OVERLAY_KEY_COLOR = 28, /* const VdoKeyColor* */
-    VDO_OVERLAY_PLACE = 29,     /* const VdoPlace*: all zero hides the picture */
+    VDO_OVERLAY_PLACE = 29,     /* const VdoPlace*: a rectangle all zero hides the picture */
 };
 
 /* One for the player and one for the overlay. The host sets `model`; the rest is the driver's. */
@@ -132,7 +132,7 @@ typedef struct VdoKeyColor {
 typedef struct VdoPlace {
     int32_t left, top, right, bottom; /* in screen coordinates */
     intptr_t window;                  /* the presentation window */
-    intptr_t host;                    /* the host's module */
+    intptr_t host;                    /* the host program's module, as an address inside it */
 } VdoPlace;
 
 typedef int16_t (*VdoEntryFn)(VdoInstance* instance, int32_t message,

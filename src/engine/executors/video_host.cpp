@@ -21,6 +21,7 @@
 #include "graphics/colors/program_palette.h"
 #include "graphics/screen/presentation_screen.h"
 #include "media/video/video_drivers.h"
+#include "platform/system/shared_library.h"
 #include "platform/windows/placement.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -51,7 +52,7 @@ PlannedPlay planned(IconId icon) {
 }
 
 void hideOverlay() {
-    const VdoPlace hidden{};
+    const VdoPlace hidden{.host = intptr_t(programModule())};
     vdoOverlay(VDO_OVERLAY_PLACE, reinterpret_cast<intptr_t>(&hidden));
 }
 
@@ -161,6 +162,7 @@ void vdoWaitForIcon(IconId icon) {
 
 void vdoPlaceOverlay(IconId icon) {
     VdoPlace place{};
+    place.host = intptr_t(programModule());
     const std::optional<IconObjectRef> display = exVideoDisplayOf(icon);
     const std::optional<Rect> rect =
         display ? exObjectRect(display->icon, ObjectNumber(display->object)) : std::nullopt;
@@ -171,7 +173,8 @@ void vdoPlaceOverlay(IconId icon) {
                  .top = topLeft.y,
                  .right = bottomRight.x,
                  .bottom = bottomRight.y,
-                 .window = intptr_t(window.bits())};
+                 .window = intptr_t(window.bits()),
+                 .host = place.host};
     }
     vdoOverlay(VDO_OVERLAY_PLACE, reinterpret_cast<intptr_t>(&place));
 }

@@ -228,6 +228,7 @@ std::unique_ptr<DriverMovie> DriverMovie::open(size_t kind, const XmoOpen& open)
     if (!driver) return nullptr;
     std::unique_ptr<DriverMovie> movie(new DriverMovie(kind, std::move(driver)));
     XmoOpen request = open;
+    if (!request.hostModule) request.hostModule = programModule();
     if (!request.window) request.window = intptr_t(wndMainWindow().bits());
     if (request.presenting && !request.callback) request.callback = hearDriverEvent;
     if (movie->sendRecord(XMO_OPEN, request) != XMO_OK) return nullptr;

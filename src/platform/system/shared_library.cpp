@@ -165,4 +165,6 @@ std::optional<std::string> readModuleText(const char* text, size_t most) {
     return read;
 }
 
+void* programModule() { return reinterpret_cast<void*>(&programModule); }
+
 }  // namespace loom

@@ -30,6 +30,10 @@ private:
     std::shared_ptr<void> handle_;
 };
 
+/// The program's own module, named as modules name theirs: by an address inside it. Modules are given it
+/// where they ask for the host's module.
+void* programModule();
+
 /// The NUL-terminated text at an address that a module gave, read without trusting the address; none when
 /// any of it lies in memory that cannot be read. A text longer than `most` bytes is cut there.
 std::optional<std::string> readModuleText(const char* text, size_t most = size_t(1) << 20);

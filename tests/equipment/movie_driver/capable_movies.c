@@ -125,7 +125,9 @@ __attribute__((visibility("default"))) int16_t xmo_entry(XmoInstance* instance, 
         movie->frames = FRAMES;
         movie->callback = ((const XmoOpen*)parameter)->callback;
         movie->icon = ((const XmoOpen*)parameter)->icon;
-        noteLine(((const XmoOpen*)parameter)->window ? "open in a window" : "open");
+        /* A host that does not say which module it is, is told apart. */
+        if (!((const XmoOpen*)parameter)->hostModule) noteLine("open without its host");
+        else noteLine(((const XmoOpen*)parameter)->window ? "open in a window" : "open");
         paint(movie);
         instance->driverData = movie;
         return XMO_OK;

@@ -120,7 +120,8 @@ __attribute__((visibility("default"))) int16_t vdo_entry(VdoInstance* instance, 
     case VDO_OVERLAY_KEY_COLOR: notef("key colour %ld", ((const VdoKeyColor*)parameter)->color, 0, 0); return VDO_OK;
     case VDO_OVERLAY_PLACE: {
         const VdoPlace* place = (const VdoPlace*)parameter;
-        notef("place %ld %ld %ld", place->left, place->top, place->right);
+        notef(place->host ? "place %ld %ld %ld" : "place %ld %ld %ld without its host", place->left, place->top,
+              place->right);
         return VDO_OK;
     }
     default: return VDO_OK;
