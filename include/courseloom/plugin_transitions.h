@@ -25,7 +25,7 @@ KOV_GUID(IID_KovTool, 0xACCFF6D4, 0x0018, 0x10D5, 0x00, 0x00, 0x08, 0x00, 0x07, 
 typedef struct KovTransitionParams {
     int32_t chunk;      /* smoothness, 0 (finest) to 128 */
     int32_t durationMs; /* up to 30000 */
-    int32_t area;       /* 1 the whole window, 0 the area that changed */
+    int32_t area;       /* always 1: the rectangle given with it is the area to draw */
     int32_t elapsedMs;  /* since the transition began */
     int32_t reserved;
 } KovTransitionParams;

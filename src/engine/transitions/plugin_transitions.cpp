@@ -7,6 +7,7 @@
 #include "components/host/host_calls.h"
 #include "components/host/sprite_callbacks.h"
 #include "components/registry/registrations.h"
+#include "engine/presentation/presentation_window.h"
 #include "engine/transitions/transition_registry.h"
 #include "engine/transitions/transition_timer.h"
 #include "platform/drawing/blit.h"
@@ -27,13 +28,15 @@ struct PluginTransitions {
 
 std::string nameKey(std::string_view name) { return textToUpper(name.substr(0, kLongestName)); }
 
+/// The area is always 1: the rectangle that the plug-in is given is already the one the author chose.
 KovTransitionParams paramsOf(const TransitionParams& params) {
-    return {params.chunk, params.durationMs, params.wholeWindow ? 1 : 0, 0, 0};
+    return {params.chunk, params.durationMs, 1, 0, 0};
 }
 
 bool runActor(KovTransitionActor* actor, Dc dst, Dc src, const Rect& rect, const TransitionParams& given) {
-    KovPtr<KovGraphics> destination = kovNewDrawContext(KOV_SURFACE_WINDOW, dst);
+    // Made in this order, they are let go of in the other.
     KovPtr<KovGraphics> source = kovNewDrawContext(KOV_SURFACE_DC, src);
+    KovPtr<KovGraphics> destination = kovNewDrawContext(KOV_SURFACE_WINDOW, dst, simGetWindow());
     if (!destination || !source) return false;
     const KovRect area{rect.top, rect.left, rect.bottom, rect.right};
     KovTransitionParams params = paramsOf(given);

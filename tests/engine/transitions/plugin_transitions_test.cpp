@@ -2,6 +2,7 @@
 #include "../../plugins/transition/transition_state.h"
 #include "engine/executors/display_icon.h"
 #include "engine/objects/object_erasing.h"
+#include "engine/presentation/presentation_window.h"
 #include "engine/presentation/screen_update.h"
 #include "engine/tracking/stored_expression.h"
 #include "engine/transitions/transition_registry.h"
@@ -108,6 +109,27 @@ TEST_F(PluginTransitions, TheIconsSettingsReachThePlugin) {
     exDisplayIcon(icon);
     exUpdateScreen();
     EXPECT_EQ(wipe().bands, 16);
+}
+
+TEST_F(PluginTransitions, ThePluginIsHandedTheIconsValuesAndDrawsIntoThePresentationWindow) {
+    ASSERT_TRUE(wipe_);
+    const IconId icon = addDisplay("Box", {colorBox({40, 30, 341, 229}, kRed)});
+    usePlugin(icon, "ProbeWipe");
+    ASSERT_EQ(exStoreExpression(icon, PropertyTag::TransitionDuration, "0.25"), Error::None);
+    ASSERT_EQ(exStoreExpression(icon, PropertyTag::TransitionSmoothness, "20"), Error::None);
+    wipe() = {};
+    exDisplayIcon(icon);
+    exUpdateScreen();
+    // The smoothness as the author gave it, and the area always 1: the rectangle says where to draw.
+    EXPECT_EQ(wipe().params.chunk, 20);
+    EXPECT_EQ(wipe().params.durationMs, 250);
+    EXPECT_EQ(wipe().params.area, 1);
+    EXPECT_EQ(wipe().params.reserved, 0);
+    EXPECT_EQ(wipe().destination.kind, KOV_SURFACE_WINDOW);
+    EXPECT_EQ(wipe().destination.object, intptr_t(simGetWindow().bits()));
+    EXPECT_NE(wipe().destination.context, 0);
+    EXPECT_EQ(wipe().source.kind, KOV_SURFACE_DC);
+    EXPECT_NE(wipe().source.context, wipe().destination.context);
 }
 
 TEST_F(PluginTransitions, AReturnTransitionCarriedFromAFileThatHasGoneRunsWithItsSettings) {

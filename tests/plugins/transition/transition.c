@@ -214,8 +214,11 @@ static void copyBands(Wipe* wipe, KovGraphics* destination, KovGraphics* source,
 static KovResult actorBegin(KovTransitionActor* self, KovGraphics* destination, KovGraphics* source,
                             const KovRect* rect, const KovTransitionParams* params) {
     Wipe* wipe = KIT_INSTANCE(Wipe, actor, self);
-    (void)destination, (void)source, (void)rect, (void)params;
+    (void)rect;
     wipe->drawn = 0;
+    transitionState.params = *params;
+    destination->vtbl->ReadSurface(destination, &transitionState.destination);
+    source->vtbl->ReadSurface(source, &transitionState.source);
     transitionState.began++;
     transitionState.steps = 0;
     transitionState.bands = wipe->bands;

@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+#include <courseloom/plugin.h>
+
 typedef struct TransitionState {
     int32_t steps; /* of the last run */
     int32_t began;
@@ -11,8 +13,11 @@ typedef struct TransitionState {
     int32_t bands; /* the setting of the last run: how many bands it wipes in */
     int32_t editorRuns;
     int32_t aboutShown;
-    int32_t dialogBands;  /* what its Options dialog read at OK */
-    int32_t dialogResult; /* what the dialog ended with */
+    int32_t dialogBands;            /* what its Options dialog read at OK */
+    int32_t dialogResult;           /* what the dialog ended with */
+    KovTransitionParams params;     /* what Begin was handed */
+    KovGraphicsSurface destination; /* and what its two contexts draw on */
+    KovGraphicsSurface source;
 } TransitionState;
 
 #endif
