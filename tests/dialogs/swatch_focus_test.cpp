@@ -26,6 +26,8 @@ TEST_F(SwatchFocus, AColourSwatchShowsItsFocusAroundItsLabel) {
         {"menu Modify/File/Properties", "Properties: File", 37, 38, 28},
         {"insert interaction A\nmenu Modify/Icon/Properties\npress Text Field\npress Text",
          "Properties: Interaction Text Field", 20, 21, 9},
+        {"menu Insert/Probes/Probe Dot\ntype \\r\nselecticon Probe Dot\nmenu Modify/Icon/Properties...",
+         "Properties: Sprite Icon", 56, 57, 4},
     };
     for (const SwatchCase& swatch : cases) {
         play("new\n" + swatch.opening + "\nwindow " + swatch.caption);

@@ -16,8 +16,6 @@
 #include "engine/executors/display_icon.h"
 #include "engine/presentation/presentation_window.h"
 #include "lang/values/conversion.h"
-#include "platform/drawing/shapes.h"
-#include "platform/windows/paint.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialogs.h"
 #include "toolkit/printing/printing.h"
@@ -58,16 +56,13 @@ constexpr Color kDefaultBackground = Color::rgb(255, 255, 255);
 
 struct Swatch {
     int item;
-    int label;
     PropertyTag tag;
     Color fallback;
 };
 constexpr Swatch kSwatches[] = {
-    {kForegroundSwatch, kForegroundLabel, PropertyTag::SpriteForeground, kDefaultForeground},
-    {kBackgroundSwatch, kBackgroundLabel, PropertyTag::SpriteBackground, kDefaultBackground},
+    {kForegroundSwatch, PropertyTag::SpriteForeground, kDefaultForeground},
+    {kBackgroundSwatch, PropertyTag::SpriteBackground, kDefaultBackground},
 };
-/// Between a swatch's label and the focus rectangle drawn around it.
-constexpr int kFocusMargin = 1;
 
 /// Stored as red, green, blue and a zero byte.
 Color storedColor(IconId icon, const Swatch& swatch) {
@@ -138,15 +133,11 @@ protected:
         DisplayPageDialog::onDrawItem(drawing);
     }
 
-    /// A swatch shows that it has the focus around its label.
     void onDrawItemFocus(const DlgDrawing& drawing, bool focused) override {
-        for (const Swatch& swatch : kSwatches) {
-            if (drawing.item != swatch.item) continue;
-            const OwnedDc dc = windowDc(dialog());
-            drawFocusRect(dc.get(), dlgGetItemRect(dialog(), swatch.label).inflated(kFocusMargin));
-            return;
-        }
-        DisplayPageDialog::onDrawItemFocus(drawing, focused);
+        constexpr SwatchLabel kLabels[] = {{kForegroundSwatch, kForegroundLabel},
+                                           {kBackgroundSwatch, kBackgroundLabel}};
+        if (!drawSwatchFocus(dialog(), drawing, focused, kLabels))
+            DisplayPageDialog::onDrawItemFocus(drawing, focused);
     }
 
     void drawPicture(Dc dc, const Rect& inside) override {
