@@ -228,7 +228,7 @@ typedef int32_t (*XmoWriteFn)(void* keeper, int32_t left, int32_t top, int32_t r
  * from the program's thread. Unlike a lent frame, a held one may be written and released after XMO_CLOSE and
  * XMO_RELEASE; the host keeps the module loaded until then. A driver that cannot answers as before. */
 typedef struct XmoDraw {
-    void* context;                    /* from the host: a handle, null for a preview */
+    void* context;                    /* from the host: a handle of what the movie is drawn into */
     int32_t left, top, right, bottom; /* from the host: where the movie is drawn; all zero for a preview */
     XmoSurface surface;
     void* keeper;                                     /* since version 4 */
