@@ -13,7 +13,9 @@ namespace {
 /// Stands in for the icon's content while that zooms.
 class ZoomObject : public DisplayObject {
 public:
-    explicit ZoomObject(PictureSnapshot snapshot) : snapshot_(std::move(snapshot)) {}
+    ZoomObject(PictureSnapshot snapshot, const Rect& bounds) : snapshot_(std::move(snapshot)) {
+        setBounds(bounds);
+    }
 
     void showAt(const Rect& rect) {
         invalidate();
@@ -30,20 +32,27 @@ private:
     PictureSnapshot snapshot_;
 };
 
+/// Grows the rectangle out of the centre of `full` by whole steps, or shrinks it until nothing is left; the
+/// last step of a growth, and Esc, give the whole picture.
 void animateZoom(ZoomObject& zoom, const Rect& full, bool toPoint, bool appear) {
     const TransitionParams params = transIconParams(
         exPendingTransitionIcon(), appear ? TransitionSlot::Main : TransitionSlot::InteractionErase);
     const int divisions = params.divisions();
     const int stride = std::max((divisions / 2 + full.width() + full.height()) / divisions, 1);
-    const int side = toPoint ? std::min(full.width(), full.height()) : full.height();
-    const int deepest = std::max(side / 2 - 1, 0);
-    const int steps = std::max((deepest + stride - 1) / stride, 1);
+    const int grow = appear ? stride : -stride;
 
-    TransitionTimer timer(params.durationMs, steps);
-    for (int step = 0; step < steps; ++step) {
-        const int inset = appear ? deepest - step * stride : step * stride;
-        zoom.showAt(full.inflated(toPoint ? -inset : 0, -inset));
-        if (!timer.waitForStep()) return;
+    Rect zoomed = full;
+    if (appear) {
+        // A point leaves a small box, or a line along the longer side; a line leaves a band across.
+        const int inset = (toPoint ? std::min(full.width(), full.height()) : full.height()) / 2 - 1;
+        zoomed = full.inflated(toPoint ? -inset : 0, -inset);
+    }
+    TransitionTimer timer(params.durationMs, full.height() / (2 * stride) + 1);
+    for (;;) {
+        zoomed = timer.waitForStep() ? zoomed.inflated(toPoint ? grow : 0, grow) : full;
+        if (zoomed.bottom > full.bottom) zoomed = full;
+        zoom.showAt(zoomed);
+        if (zoomed.bottom <= zoomed.top || zoomed.bottom == full.bottom) return;
     }
 }
 
@@ -59,9 +68,11 @@ void exZoom(IconId icon, ObjectNumber number, bool appear) {
     content->flags.clear(ObjectFlag::Shown);
     content->invalidate();
     if (auto snapshot = PictureSnapshot::ofIcon(icon, PictureSnapshot::Mode::Direct)) {
-        const auto zoom = std::make_shared<ZoomObject>(std::move(*snapshot));
+        const Rect full = content->bounds();
+        const auto zoom =
+            std::make_shared<ZoomObject>(std::move(*snapshot), appear ? Rect::at(full.center(), {}) : full);
         screenList().append(zoom);
-        animateZoom(*zoom, content->bounds(), transition == Transition::ZoomFromPoint, appear);
+        animateZoom(*zoom, full, transition == Transition::ZoomFromPoint, appear);
         zoom->erase();
     }
     if (appear && !content->isDeleted()) {

@@ -100,7 +100,8 @@ TEST_F(Transitions, EveryTransitionOfADisplayIsGradualTakesItsTimeAndEndsOnEsc) 
         eraseAtOnce();
         Bitmap halfway;
         after(duration * 6 / 10, [&] { halfway = shown(); });
-        EXPECT_EQ(timeOf(display), duration);
+        // A zoom is whole one step before its last step of timing is due.
+        EXPECT_EQ(timeOf(display), transIsZoom(entry.id) ? duration * 11 / 12 : duration);
         EXPECT_TRUE(samePixels(shown(), complete));
         EXPECT_TRUE(halfway && !samePixels(halfway, before) && !samePixels(halfway, complete));
 
@@ -109,6 +110,35 @@ TEST_F(Transitions, EveryTransitionOfADisplayIsGradualTakesItsTimeAndEndsOnEsc) 
         EXPECT_LT(timeOf(display), duration / 3);
         EXPECT_TRUE(samePixels(shown(), complete));
         EXPECT_FALSE(peekMessage({.range = Msg::KeyDown}));
+    }
+}
+
+TEST_F(Transitions, AZoomGrowsOutOfTheCentreInWholeSteps) {
+    // 301 by 199 pixels: with the usual smoothness each step adds 9 on every side that grows.
+    const IconId icon = addDisplay("Box", {colorBox({40, 30, 341, 229}, kRed)});
+    const struct {
+        Transition id;
+        Rect firstStep;
+    } cases[] = {{ZoomFromPoint, {129, 119, 252, 140}}, {ZoomFromLine, {40, 119, 341, 140}}};
+    for (const auto& [id, first] : cases) {
+        SCOPED_TRACE(raw(id));
+        setTransition(icon, id);
+        const Bitmap before = shown();
+        std::vector<Color> seen;
+        after(60, [&] {
+            for (const Point at : {first.topLeft(), Point{first.right - 1, first.bottom - 1}, first.center(),
+                                   Point{first.left - 1, first.top}, Point{first.left, first.top - 1},
+                                   Point{first.right, first.bottom - 1}})
+                seen.push_back(colorAt(at));
+        });
+        EXPECT_EQ(timeOf([&] { exDisplayIcon(icon); }), 458u);
+        EXPECT_EQ(seen, (std::vector<Color>{kRed, kRed, kRed, kWhite, kWhite, kWhite}));
+        exUpdateScreen();
+        EXPECT_EQ(colorAt({40, 30}), kRed);
+        exClearTransition();
+        exObjectErase(icon);
+        exUpdateScreen();
+        ASSERT_TRUE(samePixels(shown(), before));
     }
 }
 
