@@ -333,6 +333,7 @@ VideoModels vdoListDriverModels() {
     if (!entries) return models;
     for (const FolderEntry& entry : *entries) {
         if (entry.status.isFolder) continue;
+        models.driversFound = true;
         Result<SharedLibrary> library = SharedLibrary::load(folder + entry.name);
         if (!library) continue;
         if (const auto bound = reinterpret_cast<VdoEntryFn>(library->find(VDO_ENTRY_NAME)))

@@ -78,6 +78,7 @@ struct VideoModel {
 struct VideoModels {
     std::vector<VideoModel> players;
     std::vector<VideoModel> overlays;
+    bool driversFound = false;  ///< The module folder holds a "*.vdr" file.
 };
 
 /// Every model that the drivers of the module folder offer and do not hide, "None" first in each list.

@@ -36,10 +36,11 @@ std::vector<std::string> namesOf(const std::vector<VideoModel>& models) {
 
 class VideoSetupDialog : public DlgHandler {
 public:
-    explicit VideoSetupDialog(std::vector<std::string> ports) : ports_(std::move(ports)) {}
+    VideoSetupDialog(VideoModels models, std::vector<std::string> ports)
+        : models_(std::move(models)), ports_(std::move(ports)) {}
 
 private:
-    VideoModels models_ = vdoListDriverModels();
+    VideoModels models_;
     std::vector<std::string> ports_;
 
     bool onFill() override {
@@ -108,15 +109,24 @@ bool vdoApplySetup(const VideoSettings& chosen) {
     return false;
 }
 
+namespace {
+
+/// Tells why there can be no video, which is then switched off.
+VideoOpen withoutVideo(NoVideoMessage why) {
+    alertShow(Alert::NoVideo, why);
+    vdoSwitchOff();
+    return VideoOpen::WithoutVideo;
+}
+
+}  // namespace
+
 VideoOpen vdoSetupDialog() {
     vdoCloseDrivers();
     std::vector<std::string> ports = vdoPortNames(vdoReadSettings().port);
-    if (ports.empty()) {
-        alertShow(Alert::NoVideo, NoVideoMessage::NoPorts);
-        vdoSwitchOff();
-        return VideoOpen::WithoutVideo;
-    }
-    VideoSetupDialog dialog(std::move(ports));
+    if (ports.empty()) return withoutVideo(NoVideoMessage::NoPorts);
+    VideoModels models = vdoListDriverModels();
+    if (!models.driversFound) return withoutVideo(NoVideoMessage::NoDrivers);
+    VideoSetupDialog dialog(std::move(models), std::move(ports));
     const int answer = dlgRunModal(DialogId::VideoPreferences, dialog);
     if (answer == kVideoOffItem) return VideoOpen::WithoutVideo;
     if (answer != kOkItem) return VideoOpen::NotReady;

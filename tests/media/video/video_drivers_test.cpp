@@ -11,6 +11,7 @@
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
 #include "support/alert_recorder.h"
+#include "support/fixture_modules.h"
 #include "support/test_environment.h"
 
 namespace loom {
@@ -171,6 +172,19 @@ TEST_F(VideoDrivers, ChosenDevicesAreKeptOnlyWhenTheirDriversLoadAndAnswer) {
     EXPECT_FALSE(vdoPlayerIsReal());
     EXPECT_EQ(vdoEnsureDrivers(), VideoResult::Ready);
     EXPECT_EQ(vdoReadSettings().playerModel, kPlayer);
+}
+
+TEST_F(VideoDrivers, WithoutAnyVideoDriverTheSetupSaysSoAndSwitchesVideoOff) {
+    configure(kPlayer, kOverlay);
+    AlertRecorder alerts;
+    {
+        const FixtureModules noVideoDrivers{"capable.xmo"};
+        EXPECT_EQ(vdoSetupDialog(), VideoOpen::WithoutVideo);
+    }
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_EQ(alerts.shown()[0].text, "No video drivers could be found. Video disabled.");
+    EXPECT_FALSE(vdoPlayerIsReal());
+    EXPECT_EQ(vdoEnsureDrivers(), VideoResult::Ready);
 }
 
 TEST_F(VideoDrivers, OnlyPortsThatExistAndOpenAreOfferedAndABusyOneOnlyWhenConfigured) {
