@@ -206,6 +206,22 @@ TEST_F(ToolLink, ASecondCopyRunsAsAWizardAndChangesThisPiece) {
     EXPECT_TRUE(alerts.take().empty());
 }
 
+TEST_F(ToolLink, ASecondCopyStartedForNoIconCallsNothingHere) {
+    const std::string told = folder.hostPath("told.txt");
+    play("new\nbuild\ncalc Go: CallTarget(\"SetVariable\", \"changed\", \"score\")\\rWriteExtFile(\"" + told +
+         "\", \"\" ^ EvalStatus)\\rQuit(0)\n.\nsave " + folder.hostPath("wizard.c6p"));
+    play("new\nvar score");
+    const std::string program = pathFromHost(pathToHost(programPath()).value() + "/../courseloom");
+    const Result<ProcessId> wizard = startProgram(
+        program,
+        {folder.hostPath("wizard.c6p"), "-Run", "-TargetWindow", std::to_string(wizMainWindowNumber())});
+    ASSERT_TRUE(wizard);
+    serveUntilPrinted(told, "4");
+    ::kill(int(*wizard), SIGTERM);
+    EXPECT_EQ(readFile(told), "48");
+    EXPECT_EQ(valueOf("eval score"), "0");
+}
+
 TEST_F(ToolLink, OpenIconOpensNoEditorForAWizardAndTakesACommandToolOutOfItsModalState) {
     play("build\ndisplay Sky\n.");
     const std::string open = std::to_string(uint32_t(SysFn::OpenIcon));

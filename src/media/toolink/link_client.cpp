@@ -89,7 +89,8 @@ uint32_t wizRegisterWithTarget(Window presentation, bool registering) {
 }
 
 LinkStatus wizCallTarget(SysFn function, std::span<const Value> arguments, std::array<Value, 3>& results) {
-    if (!wizIsClient()) return LinkStatus::NoTargetFile;
+    // Started for no icon of the target, this program has nothing there to work on.
+    if (!wizIsClient() || wizTarget().icon == 0) return LinkStatus::NoTargetFile;
     const Window presentation = toolLinkHooks().presentationWindow();
     if (!presentation) return LinkStatus::BadBlock;
     const LinkPeer peer = targetPeer();
