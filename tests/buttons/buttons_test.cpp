@@ -169,6 +169,30 @@ TEST_F(Buttons, ImagesLabelsAndNamesSurviveReopening) {
     EXPECT_TRUE(buttonHitTest(id, DownChecked, rect, {115, 115}));
 }
 
+TEST_F(Buttons, ANewImageTakesABandOfItsOwnOnlyWhenItSharedOne) {
+    ButtonDefinition button = pictured(kRedInk, kRedInk);
+    buttonPartOn(button.record, Down, ButtonPart::Graphic);
+    ASSERT_EQ(button.record[Down].band, 0);
+    ASSERT_TRUE(buttonSetStateImage(button, Down, image({16, 30}, kBlueInk, kBlueInk)));
+    EXPECT_EQ(button.record[Up].band, 0);
+    EXPECT_EQ(button.record[Down].band, 1);
+    // Bands as large as the largest image, one row apart.
+    EXPECT_EQ(button.record.size, (Size{20, 30}));
+    EXPECT_EQ(buttonStrip(button).size(), (Size{20, 61}));
+    EXPECT_TRUE(button.record.flags.has(ButtonFlag::Transparent));
+
+    ASSERT_TRUE(buttonSetStateImage(button, Down, image({20, 30}, kRedInk, kBlueInk)));
+    EXPECT_EQ(button.record[Down].band, 1);
+    EXPECT_EQ(buttonStrip(button).size(), (Size{20, 61}));
+    EXPECT_EQ(buttonStateImage(button, Down).colorAt({10, 29}), kBlueInk);
+    EXPECT_EQ(buttonStateImage(button, Up).colorAt({10, 14}), kRedInk);
+
+    buttonPartOff(button, Up, ButtonPart::Graphic);
+    EXPECT_NE(button.record.picture, 0);
+    buttonPartOff(button, Down, ButtonPart::Graphic);
+    EXPECT_EQ(button.record.picture, 0);
+}
+
 TEST_F(Buttons, AnImageThatCannotBeStoredLeavesTheButtonAsItWas) {
     ButtonDefinition button = pictured(kRedInk, kBlueInk);
     const Bytes before = buttonRecordToBytes(button.record);
