@@ -413,7 +413,7 @@ TEST_F(ToolLink, AToolThatNeverRegistersEndsTheWaitWithAnAlert) {
     for (const bool commandTool : {false, true}) {
         bool ended = false;
         setAlertPresenter([&](const AlertBox& box) {
-            if (commandTool) toolNoteLaunch(kNoCommand, topIcon(kCourseFile));
+            if (commandTool) toolNoteLaunch(kNoCommand);
             const std::string printed = runClient({"register", "7", "unregister", "7"});
             ended = !wizardLink().alertUp;
             EXPECT_EQ(printed, "register 1\nunregister 1\n") << commandTool;
@@ -555,7 +555,7 @@ TEST_F(ToolLink, ASecondCopyServingAsACommandToolComesForwardWhenAsked) {
     // Started as the Commands menu starts a course, which in a test would start the test program.
     const std::string program = pathFromHost(pathToHost(programPath()).value() + "/../courseloom");
     const int command = kCommandsMenuCommands.first;
-    toolNoteLaunch(command, topIcon(kCourseFile));
+    toolNoteLaunch(command);
     std::vector<std::string> arguments = toolLinkArguments(topIcon(kCourseFile), true);
     arguments.insert(arguments.begin(), folder.hostPath("tool.c6p"));
     const Result<ProcessId> copy = startProgram(program, arguments);

@@ -121,7 +121,7 @@ Error toolLaunch(IconId icon, std::string_view program, int command, std::string
     for (std::string& more : splitArguments(moreArguments)) arguments.push_back(std::move(more));
     const Start what = startFor(program, std::move(arguments));
     const Error error = start(what, folderOf(programPath()));
-    if (!failed(error)) toolNoteLaunch(command, icon);
+    if (!failed(error)) toolNoteLaunch(command);
     return error;
 }
 

@@ -27,7 +27,6 @@ struct {
     std::optional<ToolWindow> sessionWindow;
     std::optional<ToolWindow> modalWindow;
     bool running = false;
-    IconId targetIcon;
 } session;
 
 bool pruneDeadWindows() {
@@ -161,9 +160,8 @@ void toolForgetWindow(ToolWindow window) {
     if (session.sessionWindow == window) session.sessionWindow.reset();
 }
 
-void toolNoteLaunch(int command, IconId icon) {
+void toolNoteLaunch(int command) {
     session.pendingCommand = command;
-    session.targetIcon = icon;
     session.running = true;
 }
 

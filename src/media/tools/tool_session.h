@@ -38,7 +38,7 @@ std::optional<ToolWindow> toolFindWindow(uint32_t window);
 uint32_t toolBusyState();
 
 /// A tool was started for the command; its window will say so when it registers.
-void toolNoteLaunch(int command, IconId icon);
+void toolNoteLaunch(int command);
 /// The window of a running tool that the command started, if one is registered.
 std::optional<ToolWindow> toolWindowOfCommand(int command);
 
