@@ -232,6 +232,29 @@ TEST_F(Buttons, TheFirstAndTheLastStateKeepTheirSoundsApart) {
     EXPECT_EQ(rmRecordCount(kCourseFile), records);
 }
 
+TEST_F(Buttons, ASoundThatCannotBeStoredLeavesNoRecordBehind) {
+    ButtonDefinition button = pictured(kRedInk, kBlueInk);
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_LT(n, 10) << "the faults never end";
+        course.save();
+        ButtonSound given = sound("a sound");
+        const size_t records = rmRecordCount(kCourseFile);
+        FileFaults faults;
+        faults.failAt(n);
+        const Error error = buttonSetStateSound(button, Down, given);
+        if (!faults.struck()) {
+            EXPECT_FALSE(failed(error));
+            EXPECT_GT(n, 2);  // so that a failure was met
+            break;
+        }
+        EXPECT_TRUE(failed(error));
+        chunkListDeleteAll(given.data);
+        EXPECT_EQ(button.record.soundRecord, 0);
+        EXPECT_EQ(rmRecordCount(kCourseFile), records - 1);
+    }
+}
+
 TEST_F(Buttons, AnotherFileReusesOnlyAButtonThatIsReallyTheSame) {
     const FileIndex other = libraryRoot(fileKey(course.addLibrary("other"))).file();
     ButtonDefinition button = pictured(kRedInk, kBlueInk);
