@@ -598,6 +598,33 @@ TEST_F(ModulePictureImport, APictureThatOnlyAModuleReadsComesInAsACopy) {
     EXPECT_EQ(valueOf("outline"), "");
 }
 
+// What the module's failure told by the import alert is not told again, and a file that it cannot read is
+// told by name; `ImportMedia` answers the failure without a word of its own.
+TEST_F(ModulePictureImport, AFileThatTheModuleCannotReadIsToldOnceByName) {
+    folder.write("unread.pcx", "result 1");
+    folder.write("wrong.pcx", "result 2");
+    for (const auto& [name, told] :
+         {std::pair{"unread.pcx", "Error reading \"unread.pcx\"."},
+          std::pair{"wrong.pcx",
+                    "Unable to import \"wrong.pcx\". It appears that the file contents do not "
+                    "match the file type implied by its extension."}}) {
+        SCOPED_TRACE(name);
+        AlertRecorder alerts;
+        listing({name});
+        EXPECT_EQ(valueOf("menu File/Import...\noutline"), "");
+        // The folder holds no movie importer, which the dialog tells as it opens.
+        std::vector<std::string> texts;
+        for (const AlertBox& shown : alerts.shown())
+            if (!shown.text.starts_with("The movie importers")) texts.push_back(shown.text);
+        EXPECT_EQ(texts, std::vector<std::string>{told});
+    }
+    AlertRecorder alerts;
+    play("insert display Scan");
+    EXPECT_EQ(valueOf("eval ImportMedia(IconID@\"Scan\", \"" + folder.hostPath("unread.pcx") + "\")"),
+              "1223");
+    EXPECT_TRUE(alerts.shown().empty()) << alerts.lastText();
+}
+
 // A module that someone else could have planted runs nothing: the author hears once which folder it lies
 // in, and once only its owner may write there, it is loaded.
 TEST_F(ModulePictureImport, AModuleInAFolderThatOthersMayWriteIsNotLoaded) {

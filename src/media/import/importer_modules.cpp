@@ -235,7 +235,7 @@ ImportAnswer impImportFile(const ImportSource& source, ImportOutput& output, con
     if (!module || !module->entries.importFile) {
         if (request.reportFailures)
             alertShow(Alert::ImportFailed, ImportFailedMessage::NoImporter, displayName);
-        return {.result = IMPORTER_NO_IMPORTER};
+        return {.result = IMPORTER_NO_IMPORTER, .told = request.reportFailures};
     }
     HostContext host{.context = {.callback = hostCallback,
                                  .target = int32_t(request.target.bits()),
@@ -248,9 +248,9 @@ ImportAnswer impImportFile(const ImportSource& source, ImportOutput& output, con
     if (!hostPath) return {.result = IMPORTER_OPEN_FAILED};
     const int32_t result = module->entries.importFile(hostPath->c_str(), &output, &host.context);
     if (state.textSink) state.textSink->finish();
-    if (alwaysReported(result) || (result == IMPORTER_READ_FAILED && request.reportFailures))
-        alertShow(Alert::ImportFailed, impFailureMessage(result, source), displayName);
-    return {.result = result, .placed = host.placed};
+    const bool told = alwaysReported(result) || (result == IMPORTER_READ_FAILED && request.reportFailures);
+    if (told) alertShow(Alert::ImportFailed, impFailureMessage(result, source), displayName);
+    return {.result = result, .placed = host.placed, .told = told};
 }
 
 void impFreeOutput(ImportOutput& output) {

@@ -129,6 +129,7 @@ struct ImportRequest {
 struct ImportAnswer {
     int32_t result = IMPORTER_OK;  ///< The module's code, or IMPORTER_NO_IMPORTER.
     bool placed = false;           ///< The module had the host place the whole file.
+    bool told = false;             ///< The failure has been told by the import alert.
 };
 
 /// Imports a still file through the module that takes its extension. Shows the import alert for a file

@@ -120,11 +120,13 @@ Result<Bytes> filePictureOf(const FileRef& file, IconId icon, Point centre, bool
 }
 
 /// The image that the source's importer module hands back for the file, as the bytes of an image file.
-Result<Bytes> moduleImageOf(const ImportSource& source, IconId target) {
+Result<Bytes> moduleImageOf(const ImportSource& source, IconId target, bool tell) {
     ImportOutput output{};
-    const ImportAnswer answer = impImportFile(source, output, {.target = target});
+    const ImportAnswer answer = impImportFile(source, output, {.target = target, .reportFailures = tell});
     Result<Bytes> image = Error::UnsupportedFormat;
-    if (answer.result != IMPORTER_OK && answer.result != IMPORTER_NO_IMPORTER) {
+    if (answer.told && tell) {
+        image = Error::SaveCancelled;
+    } else if (answer.result != IMPORTER_OK && answer.result != IMPORTER_NO_IMPORTER) {
         image = impErrorToCode(answer.result);
     } else if (answer.result == IMPORTER_OK && output.picture && output.pictureSize > 0) {
         const auto* bytes = static_cast<const uint8_t*>(output.picture);
@@ -150,9 +152,9 @@ Result<Bytes> impImportedPictureOf(const FileRef& file, IconId icon, Point centr
     return filePictureOf(file, icon, centre, true);
 }
 
-Result<Bytes> impModulePictureOf(const ImportSource& source, IconId icon, Point centre) {
+Result<Bytes> impModulePictureOf(const ImportSource& source, IconId icon, Point centre, bool tell) {
     const FileRef& file = source.file;
-    const Result<Bytes> bytes = moduleImageOf(source, icon);
+    const Result<Bytes> bytes = moduleImageOf(source, icon, tell);
     if (!bytes) return bytes.error();
     const std::optional<DecodedImage> decoded = decodeViewerImage(*bytes);
     if (!decoded) return imageTooLarge(*bytes) ? Error::PictureTooLarge : Error::BadData;
@@ -234,11 +236,11 @@ bool impDrawPluginPreview(const FileRef& file, Dc dc, const Rect& frame) {
     return pluginSpriteDraw(dc, {.data = *stored, .element = element, .rect = impFitRect(size, frame)});
 }
 
-Result<Bytes> impPictureOfFile(const ImportSource& source, IconId icon, Point centre, bool link) {
+Result<Bytes> impPictureOfFile(const ImportSource& source, IconId icon, Point centre, bool link, bool tell) {
     const FileRef& file = source.file;
     switch (source.reader) {
     case ImportReader::Sprite: return pluginPictureOf(file, source.readerName, icon, centre, link);
-    case ImportReader::StillModule: return impModulePictureOf(source, icon, centre);
+    case ImportReader::StillModule: return impModulePictureOf(source, icon, centre, tell);
     case ImportReader::Picture:
         return link ? impLinkedPictureOf(file, icon, centre) : impImportedPictureOf(file, icon, centre);
     default: return Error::UnsupportedFormat;

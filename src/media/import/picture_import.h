@@ -50,16 +50,18 @@ Result<Bytes> impLinkedPictureOf(const FileRef& file, IconId icon, Point centre)
 Result<Bytes> impImportedPictureOf(const FileRef& file, IconId icon, Point centre);
 /// The element holds, in a record of the icon's file, the image that the source's importer module hands
 /// back. `UnsupportedFormat` when it has no module or the module hands back none, `BadData` when what it
-/// hands back is no image, else the program's error for the module's answer (which the module's alert has
-/// told).
-Result<Bytes> impModulePictureOf(const ImportSource& source, IconId icon, Point centre);
+/// hands back is no image, else the program's error for the module's answer. With `tell` a file that the
+/// module cannot read is told by the import alert too, and every failure that the alert told gives
+/// `SaveCancelled`, so that it is not told again.
+Result<Bytes> impModulePictureOf(const ImportSource& source, IconId icon, Point centre, bool tell = false);
 /// The element holds a BMP file of an image that another program put on the clipboard, in a record of the
 /// icon's file; it names no file. `BadData` for a DIB that makes no readable file.
 Result<Bytes> impPictureOfPastedImage(const DibView& image, IconId icon, Point centre);
 /// One of those, by the source's reader: what a plug-in reads as `impPluginPictureOf` makes it, what only
 /// an importer module reads comes in through it, the program's own pictures linked or copied.
 /// `UnsupportedFormat` for a source that is no picture.
-Result<Bytes> impPictureOfFile(const ImportSource& source, IconId icon, Point centre, bool link);
+Result<Bytes> impPictureOfFile(const ImportSource& source, IconId icon, Point centre, bool link,
+                               bool tell = false);
 
 /// A picture of one sprite object in `rect` whose element has no media yet, shown as-is and opaque: the
 /// image that Insert > Image makes, for a picture to be imported into.

@@ -118,7 +118,7 @@ Point presentationCentre() { return rectCenter(Rect::at({}, simContentSize())); 
 
 Error pictureIntoEditedDisplay(const ImportSource& source, bool link, std::optional<Point> at) {
     const IconId icon = dispEditCurrentIcon();
-    const Result<Bytes> picture = impPictureOfFile(source, icon, {}, link);
+    const Result<Bytes> picture = impPictureOfFile(source, icon, {}, link, /*tell=*/true);
     if (!picture) return picture.error();
     tbSetPastePoint(at);
     if (const PigError error = tbPastePicture(*picture); failed(error)) {
@@ -133,7 +133,7 @@ Error pictureIntoEditedDisplay(const ImportSource& source, bool link, std::optio
 Error pictureIntoNewIcon(const ImportSource& source, ImportTarget target, bool link) {
     const IconId icon = newIconFor(target, IconType::Display, source.file);
     if (!icon) return Error::LibraryNotFound;
-    const Result<Bytes> picture = impPictureOfFile(source, icon, presentationCentre(), link);
+    const Result<Bytes> picture = impPictureOfFile(source, icon, presentationCentre(), link, /*tell=*/true);
     if (!picture) {
         dropNewIcon(icon);
         return picture.error();
@@ -255,12 +255,14 @@ Error importThroughModule(const ImportSource& source, const TextImportRequest& r
                           ModuleErrorFn errorOf) {
     textImportSetPlacement(request);
     ImportOutput output = {};
-    const ImportAnswer answer = impImportFile(source, output, {.target = request.target});
+    // The command tells a file that cannot be read by the import alert; `ImportMedia` answers its code.
+    const ImportAnswer answer =
+        impImportFile(source, output, {.target = request.target, .reportFailures = request.ask});
     Error error = Error::None;
     if (answer.result == IMPORTER_OK && !answer.placed) {
         error = moduleOutputIntoDisplay(output, request);
-    } else if (answer.result == IMPORTER_WRONG_CONTENTS || answer.result == IMPORTER_OUT_OF_MEMORY) {
-        error = Error::SaveCancelled;  // told by the module's alert already
+    } else if (answer.told && request.ask) {
+        error = Error::SaveCancelled;  // told by the import alert already
     } else {
         error = errorOf(answer.result);
     }
