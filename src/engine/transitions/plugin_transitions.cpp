@@ -7,6 +7,7 @@
 #include "components/host/host_calls.h"
 #include "components/host/sprite_callbacks.h"
 #include "components/registry/registrations.h"
+#include "core/text/strings.h"
 #include "engine/presentation/presentation_window.h"
 #include "engine/transitions/transition_registry.h"
 #include "engine/transitions/transition_timer.h"
@@ -19,14 +20,15 @@
 namespace loom {
 namespace {
 
-constexpr size_t kLongestName = 31;
+/// A transition's name is kept in a field of 32 bytes.
+constexpr size_t kNameField = 32;
 
 struct PluginTransitions {
     std::vector<PluginTransition> entries;
     std::vector<KovPtr<KovDictionary>> held;
 } plugins;
 
-std::string nameKey(std::string_view name) { return textToUpper(name.substr(0, kLongestName)); }
+std::string nameKey(std::string_view name) { return textToUpper(strCopyN(name, kNameField)); }
 
 /// The area is always 1: the rectangle that the plug-in is given is already the one the author chose.
 KovTransitionParams paramsOf(const TransitionParams& params) {
@@ -68,7 +70,7 @@ void transPluginsStart() {
         const std::optional<std::string> name = kovRegText(reg.reg, "symbolString");
         if (!name || name->empty()) continue;
         const std::string file = reg.path.substr(reg.path.find_last_of("\\/") + 1);
-        plugins.entries.push_back({name->substr(0, kLongestName),
+        plugins.entries.push_back({strCopyN(*name, kNameField),
                                    kovRegText(reg.reg, "displayNameString").value_or(*name),
                                    kovRegText(reg.reg, "displayCategoryString").value_or(""), file, reg.reg});
         plugins.held.push_back(KovPtr<KovDictionary>::share(reg.reg));

@@ -3,13 +3,15 @@
 #include <set>
 
 #include "core/alerts/alerts.h"
+#include "core/text/strings.h"
 #include "engine/transitions/plugin_transitions.h"
 #include "storage/icons/icon_properties.h"
 
 namespace loom {
 namespace {
 
-constexpr size_t kMaxNameLength = 63;
+/// A name is reported in a field of 64 bytes.
+constexpr size_t kReportedNameField = 64;
 
 struct TransitionRegistry {
     std::set<std::string> reported;
@@ -35,7 +37,7 @@ void transRegistryStop() {
 }
 
 void transLookupOrAdd(std::string_view name) {
-    const std::string shown(name.substr(0, kMaxNameLength));
+    const std::string shown = strCopyN(name, kReportedNameField);
     if (registry.reported.insert(shown).second) alertShow(Alert::TransitionMissing, shown);
 }
 

@@ -14,6 +14,7 @@
 #include "storage/icons/icon_properties.h"
 #include "support/alert_recorder.h"
 #include "support/fixture_plugins.h"
+#include "support/locale_scope.h"
 #include "support/presentation_test.h"
 
 namespace loom {
@@ -169,6 +170,19 @@ TEST_F(PluginTransitions, AMissingPluginIsAnnouncedOnceAndShownAsACopy) {
         exObjectErase(icon);
         exUpdateScreen();
     }
+    EXPECT_EQ(alerts.take(), std::vector<Alert>{Alert::TransitionMissing});
+}
+
+TEST_F(PluginTransitions, AMissingPluginsLongNameIsCutBetweenCharacters) {
+    const JapaneseLocale japanese;
+    AlertRecorder alerts;
+    const IconId icon = addDisplay("Box", {colorBox({40, 30, 341, 229}, kRed)});
+    const std::string name(62, 'n');
+    usePlugin(icon, "NoSuchWipe");
+    (void)iconPropSetString(icon, transSlotTags(TransitionSlot::Main).displayName, name + "\x82\xA0");
+    exDisplayIcon(icon);
+    exUpdateScreen();
+    EXPECT_NE(alerts.lastText().find("(\"" + name + "\")"), std::string::npos) << alerts.lastText();
     EXPECT_EQ(alerts.take(), std::vector<Alert>{Alert::TransitionMissing});
 }
 
