@@ -159,6 +159,23 @@ TEST_F(Transitions, ErasingZoomsAway) {
     EXPECT_TRUE(samePixels(shown(), before));
 }
 
+TEST_F(Transitions, ATallPictureZoomsToAPointThroughAnEmptyWidth) {
+    // Its width runs out long before its height does.
+    const IconId icon = addDisplay("Pole", {colorBox({100, 20, 130, 300}, kRed)});
+    const IconId eraser = TestCourse::add(IconType::Erase);
+    setTransition(eraser, ZoomFromPoint);
+    const Bitmap before = shown();
+    exDisplayIcon(icon);
+    exUpdateScreen();
+    exSetTransition(ZoomFromPoint, eraser);
+    Color late = kBlack;
+    after(400, [&] { late = colorAt({115, 160}); });
+    EXPECT_EQ(timeOf([&] { exObjectErase(icon); }), 500u);
+    EXPECT_EQ(late, kWhite);
+    exUpdateScreen();
+    EXPECT_TRUE(samePixels(shown(), before));
+}
+
 TEST_F(Transitions, AnEffectOverTheWholeWindowLeavesObjectsThatAreDirectToScreen) {
     const IconId onTop = addDisplay("On top", {colorBox({400, 300, 450, 350}, kGreen)});
     iconSetInfo(onTop, sel::kDirectToScreen, true);
