@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/files/file_ref_disk.h"
+#include "core/memory.h"
 #include "core/text/format.h"
 #include "dialogs/import/movie_import.h"
 #include "graphics/movies/frame_playback.h"
@@ -149,6 +150,23 @@ TEST_F(MovieDialog, AnIconWithoutAMovieTakesTwoImportsAndHasNoneAgainAfterCancel
     EXPECT_TRUE(alerts.shown().empty());
     EXPECT_EQ(rmRecordCount(kCourseFile), before);
     EXPECT_FALSE(iconPropHas(iconFindByTitle(kCourseFile, "M"), PropertyTag::DataRecords));
+}
+
+TEST_F(MovieDialog, FramesThatTheIconCannotTakeAreToldAndLeaveItAsItWas) {
+    const std::string one = flic("one.flc", 6);
+    play("insert movie M");
+    const IconId icon = iconFindByTitle(kCourseFile, "M");
+    // Its properties leave no room for a movie's header.
+    const size_t room = kSmallBlockLimit - iconPropList(icon).size() - 16;
+    ASSERT_EQ(iconPropSet(icon, PropertyTag::Description, Bytes(room, uint8_t('x'))), Error::None);
+    const size_t before = rmRecordCount(kCourseFile);
+    AlertRecorder alerts;
+    play("menu Modify/Icon/Properties\nchoose " + one + "\npress Import...\ntext #25\nexpect 0\npress OK");
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_EQ(alerts.shown().front().alert, Alert::ImportFailed);
+    EXPECT_NE(alerts.lastText().find("one.flc"), std::string::npos) << alerts.lastText();
+    EXPECT_EQ(rmRecordCount(kCourseFile), before);
+    EXPECT_FALSE(iconPropHas(icon, PropertyTag::InternalMovie));
 }
 
 TEST_F(MovieDialog, ADriverMovieTypedIntoFileBecomesTheIconsMovieAndSteps) {

@@ -51,6 +51,9 @@ void MovieDialog::importFile(const FileRef& file) {
         hadMattes_ = false;
     } else if (imported.result == MovieImportResult::NotAMovie) {
         alertShow(Alert::ImportFailed, ImportFailedMessage::NoImporter, fileRefGetName(file));
+    } else if (imported.result == MovieImportResult::NoMemory) {
+        // The frames came in but the icon could not take them.
+        alertShow(Alert::ImportFailed, ImportFailedMessage::OutOfMemory, fileRefGetName(file));
     }
     items().loadAll();
     loadFile();
