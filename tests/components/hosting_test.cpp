@@ -62,6 +62,18 @@ TEST_F(HostingTest, EachFaultFixtureFailsAloneWhileTheOthersWork) {
     EXPECT_EQ(toolNames(), (std::vector<std::string>{"Fixture plain", "Fixture version3"}));
 }
 
+TEST_F(HostingTest, APluginLoadsWithItsOwnFolderCurrentAndTheFolderBeforeIsCurrentAgain) {
+    folder.add("plain");
+    const std::string before = currentFolder();
+    ASSERT_TRUE(kovHostStartup());
+    EXPECT_EQ(currentFolder(), before);
+    const Result<SharedLibrary> plain = SharedLibrary::load(folder.path("plain.z32"));
+    ASSERT_TRUE(plain);
+    const auto* loadFolder = static_cast<const char*>(plain->find("fixtureLoadFolder"));
+    ASSERT_NE(loadFolder, nullptr);
+    EXPECT_EQ(withTrailingSeparator(pathFromHost(loadFolder)), folder.path());
+}
+
 TEST_F(HostingTest, ADuplicateGivesAlert23OnceAndOneCopyIsUsed) {
     folder.add("duplicate_a");
     folder.add("duplicate_b");

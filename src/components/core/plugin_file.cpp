@@ -5,12 +5,26 @@
 #include "components/core/core_state.h"
 #include "components/host/host_calls.h"
 #include "components/registry/registry.h"
+#include "platform/system/file_system.h"
+#include "platform/system/paths.h"
 
 namespace loom {
 namespace {
 
 // A module that answers no terminator within this many entries has handed over something else.
 constexpr size_t kMostClassInfoEntries = 4096;
+
+/// Loads with the module's own folder current, so that what it opens by a relative name while it loads is
+/// found beside it; the folder that was current is current again afterwards.
+Result<SharedLibrary> loadBesideItself(const std::string& path) {
+    const std::string before = currentFolder();
+    const size_t separator = findLastPathSeparator(path);
+    const bool moved =
+        separator != std::string::npos && setCurrentFolder(path.substr(0, separator + 1)) == Error::None;
+    Result<SharedLibrary> library = SharedLibrary::load(path);
+    if (moved && !before.empty()) (void)setCurrentFolder(before);
+    return library;
+}
 
 template <typename Fn>
 bool bindEntry(const SharedLibrary& library, const char* name, Fn& entry) {
@@ -49,7 +63,7 @@ PluginFile::PluginFile(KovCore& core, const ModuleEntries& hostEntries)
 
 KovResult PluginFile::bind() {
     if (isLoaded()) return KOV_OK;
-    Result<SharedLibrary> library = SharedLibrary::load(path_);
+    Result<SharedLibrary> library = loadBesideItself(path_);
     if (!library) return KOV_E_LOAD_FAILED;
     ModuleEntries entries;
     if (!bindEntry(*library, "DllGetClassObject", entries.getClassObject) ||
