@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+
 #include "components/core/core_state.h"
 #include "components/registry/registry.h"
 
@@ -21,6 +24,39 @@ struct ClassTableCase {
     int supplier;  // Of (kClass, kInterface); -1 for none.
     bool duplicate;
 };
+
+TEST(CoreAllocator, BlocksAreAlignedZeroFilledAndReusedAndLargeOnesComeFromTheSystem) {
+    KovAllocator* allocator = newAllocator(nullptr);
+    std::vector<uint8_t*> blocks;
+    for (int size : {1, 7, 16, 40, 100, 4000, 4096, 70000, 24, 3}) {
+        auto* block = static_cast<uint8_t*>(allocator->vtbl->Alloc(allocator, size));
+        ASSERT_NE(block, nullptr) << size;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % alignof(std::max_align_t), 0u) << size;
+        EXPECT_TRUE(std::all_of(block, block + size, [](uint8_t byte) { return byte == 0; })) << size;
+        std::fill(block, block + size, uint8_t(0xA5));
+        blocks.push_back(block);
+    }
+    // Neighbours are untouched by each other's writes.
+    EXPECT_EQ(blocks[2][15], 0xA5);
+    EXPECT_EQ(blocks[3][0], 0xA5);
+    for (size_t index = 0; index < blocks.size(); index += 2) allocator->vtbl->Free(allocator, blocks[index]);
+    for (int round = 0; round < 2000; ++round) {
+        auto* block = static_cast<uint8_t*>(allocator->vtbl->Alloc(allocator, 48));
+        ASSERT_NE(block, nullptr);
+        EXPECT_TRUE(std::all_of(block, block + 48, [](uint8_t byte) { return byte == 0; }));
+        std::fill(block, block + 48, uint8_t(0x5A));
+        if (round % 3 == 0)
+            blocks.push_back(block);
+        else
+            allocator->vtbl->Free(allocator, block);
+    }
+    EXPECT_EQ(blocks[1][6], 0xA5);
+    EXPECT_EQ(blocks[7][69999], 0xA5);
+    // The allocator lives on after its last release until its last block is given back.
+    EXPECT_EQ(allocator->vtbl->Release(allocator), 0);
+    for (size_t index = 1; index < blocks.size(); index += index < 10 ? 2 : 1)
+        allocator->vtbl->Free(allocator, blocks[index]);
+}
 
 TEST(ClassTable, VersionsDecideBetweenTwoFilesOfOneClass) {
     const ClassTableCase cases[] = {

@@ -110,6 +110,23 @@ TEST_F(HostObjects, EachQueryMakesANewObjectAndTheHostStaysWhileOneLives) {
     EXPECT_EQ(canUnload(), kovLiveInterfaces() > 0 ? KOV_E_CANNOT_UNLOAD : KOV_OK);
 }
 
+TEST_F(HostObjects, AnObjectAlreadyDestroyedAnswersThatItIsDead) {
+    KovHandleMemory* memory = nullptr;
+    ASSERT_EQ(kovCreate(CLSID_KovHostServices, IID_KovHandleMemory, reinterpret_cast<void**>(&memory)),
+              KOV_OK);
+    KovUnknown* instance = nullptr;
+    ASSERT_EQ(memory->vtbl->QueryInterface(memory, &IID_IUnknown, reinterpret_cast<void**>(&instance)),
+              KOV_OK);
+    instance->vtbl->Release(instance);
+    EXPECT_EQ(memory->vtbl->Release(memory), 0);
+    // Both the interface object and the instance under it have gone.
+    void* out = nullptr;
+    EXPECT_EQ(memory->vtbl->QueryInterface(memory, &IID_IUnknown, &out), KOV_E_DEAD_OBJECT);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(memory->vtbl->Release(memory), KOV_E_DEAD_OBJECT);
+    EXPECT_EQ(instance->vtbl->AddRef(instance), KOV_E_DEAD_OBJECT);
+}
+
 TEST_F(HostObjects, TheHostRegistersItsClassesAndInterfacesInTheirOrder) {
     const std::vector<KovGuid> order = {
         CLSID_KovHostServices,  CLSID_KovAssetCallback, CLSID_KovSpriteCallback, CLSID_KovPieceAccess,

@@ -48,6 +48,7 @@ void endInstance(KovInstance& instance) {
     }
     KovAllocator* allocator = instance.allocator;
     std::memset(&instance, 0, sizeof instance);
+    kovMarkDead(&instance);
     allocator->vtbl->Free(allocator, &instance);
 }
 
@@ -77,6 +78,7 @@ KovResult createFromForm(KovCore& core, PluginFile& file, const ClassNode& class
             ++instance->refs;
             kovCallPlugin([&] { term(instance); });
         }
+        kovMarkDead(instance);
         core.allocator->vtbl->Free(core.allocator, instance);
     } else {
         instanceRelease(reinterpret_cast<KovUnknown*>(instance));  // The query holds it now.

@@ -24,6 +24,11 @@ KovRegistry* kovHostRegistry();
 /// interface the class lacks. `out` is null on every failure.
 KovResult kovCreateInstance(KovCore* core, const KovGuid& classId, const KovGuid& iid, void** out);
 
+/// Gives an object that is being destroyed, whose first word is its method table, a table whose every
+/// operation answers `KOV_E_DEAD_OBJECT`. Its block, given back to the core's allocator, keeps it until a
+/// later allocation takes the place.
+void kovMarkDead(void* object);
+
 /// `kovCreateInstance` on the host's core.
 inline KovResult kovCreate(const KovGuid& classId, const KovGuid& iid, void** out) {
     return kovCreateInstance(kovHostCore(), classId, iid, out);

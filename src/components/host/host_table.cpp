@@ -164,6 +164,7 @@ int32_t kovInterfaceRelease(void* self) noexcept {
     const int32_t refs = --object->refs;
     if (refs == 0) {
         KovAllocator* allocator = object->instance->allocator;
+        kovMarkDead(object);
         allocator->vtbl->Free(allocator, object);
         --liveInterfaces;
         unknown->vtbl->Release(unknown);  // The object's existence.
