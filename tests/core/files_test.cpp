@@ -148,6 +148,16 @@ TEST_F(Files, AScanSortsByTypeAndJudgesShortcutsByTheirTargets) {
 TEST_F(Files, OnlySharedObjectsReachTheLoader) {
     EXPECT_EQ(dllLoadChecked(folder.ref("missing.dll")).error(), DllError::FileMissing);
     EXPECT_EQ(dllLoadChecked(folder.write("other.dll", "MZ and more")).error(), DllError::NotALibrary);
+    EXPECT_EQ(dllLoad(folder.ref("missing.dll")).error(), Error::FileNotFound);
+    EXPECT_EQ(dllLoad(folder.ref("other.dll")).error(), Error::BadExecutable);
+    // One that begins like a shared object but is none goes to the loader, which refuses it.
+    std::string cut(32, '\0');
+    cut.replace(0, 5, "\177ELF\2");
+    cut[16] = 3;
+    const FileRef broken = folder.write("broken.so", cut);
+    EXPECT_TRUE(dllIsSharedObject(broken));
+    EXPECT_EQ(dllLoadChecked(broken).error(), DllError::LoadFailed);
+    EXPECT_FALSE(dllLoad(broken));
 
     const auto library = dllLoadChecked(fileRefWithName(systemFolderRef(), "libm.so.6"));
     ASSERT_TRUE(library);

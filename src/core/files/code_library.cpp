@@ -22,12 +22,20 @@ bool dllIsSharedObject(const FileRef& ref) {
            readAt(header, kElfTypeOffset).u16() == kElfSharedObject;
 }
 
+Result<SharedLibrary> dllLoad(const FileRef& ref) {
+    if (!fsExists(ref)) return Error::FileNotFound;
+    if (!dllIsSharedObject(ref)) return Error::BadExecutable;
+    return SharedLibrary::load(fileRefGetAbsolutePath(ref));
+}
+
 Result<SharedLibrary, DllError> dllLoadChecked(const FileRef& ref) {
-    if (!fsExists(ref)) return DllError::FileMissing;
-    if (!dllIsSharedObject(ref)) return DllError::NotALibrary;
-    const Result<SharedLibrary> library = SharedLibrary::load(fileRefGetAbsolutePath(ref));
-    if (!library) return DllError::LoadFailed;
-    return *library;
+    const Result<SharedLibrary> library = dllLoad(ref);
+    if (library) return *library;
+    switch (library.error()) {
+    case Error::FileNotFound: return DllError::FileMissing;
+    case Error::BadExecutable: return dllIsSharedObject(ref) ? DllError::LoadFailed : DllError::NotALibrary;
+    default: return DllError::LoadFailed;
+    }
 }
 
 Result<DllProc, DllError> dllProcBind(const SharedLibrary& library, std::string_view entryName) {

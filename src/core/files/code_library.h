@@ -25,6 +25,11 @@ bool dllIsSharedObject(const FileRef& ref);
 /// copy of the result and the last procedure bound to it are gone.
 Result<SharedLibrary, DllError> dllLoadChecked(const FileRef& ref);
 
+/// The same for callers that tell the loader's reasons apart: `Error::FileNotFound` for no file,
+/// `Error::BadExecutable` for one that is no shared object, which never reaches the system's loader, else
+/// what the loader answers.
+Result<SharedLibrary> dllLoad(const FileRef& ref);
+
 /// An entry point, which keeps its library loaded.
 struct DllProc {
     SharedLibrary library;

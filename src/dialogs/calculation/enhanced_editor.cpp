@@ -2,6 +2,7 @@
 
 #include <courseloom/calc_editor.h>
 
+#include "core/files/code_library.h"
 #include "core/files/file_ref.h"
 #include "core/files/fs_paths.h"
 #include "lang/code/token.h"
@@ -156,7 +157,7 @@ Error enhCalcLoad(std::string_view path) {
     // The module's own folder is current while it loads, so that it finds its files there.
     const std::string before = currentFolder();
     if (failed(setCurrentFolder(fileRefGetFolder(file)))) return Error::FileNotFound;
-    Result<SharedLibrary> library = SharedLibrary::load(fileRefGetPath(file));
+    Result<SharedLibrary> library = dllLoad(file);
     (void)setCurrentFolder(before);
     if (!library) return library.error() == Error::None ? Error::FileNotFound : library.error();
     std::optional<EntryTable> table = bindAll(*library);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/alerts/alerts.h"
+#include "core/files/code_library.h"
 #include "core/files/fs_paths.h"
 #include "core/files/host.h"
 #include "lang/code/compiled_code.h"
@@ -85,9 +86,7 @@ XmoEntryFn bindEntry(const SharedLibrary& library) {
 }
 
 std::optional<SharedLibrary> loadLibrary(const FileRef& driver) {
-    const std::optional<std::string> host = pathToHost(driver.path);
-    if (!host) return std::nullopt;
-    Result<SharedLibrary> library = SharedLibrary::load(*host);
+    Result<SharedLibrary> library = dllLoad(driver);
     if (!library) return std::nullopt;
     return std::move(*library);
 }

@@ -5,6 +5,7 @@
 #include <map>
 
 #include <courseloom/user_code.h>
+#include "core/files/code_library.h"
 #include "core/files/file_ref.h"
 #include "core/files/fs_file.h"
 #include "core/files/fs_paths.h"
@@ -29,7 +30,7 @@ std::string text(const char* text) { return text ? std::string(text) : std::stri
 
 Result<SharedLibrary> loadOnce(const std::string& located) {
     if (const auto found = state.loaded.find(located); found != state.loaded.end()) return found->second;
-    Result<SharedLibrary> library = SharedLibrary::load(located);
+    Result<SharedLibrary> library = dllLoad(fileRefFromPath(located));
     if (library) state.loaded.emplace(located, *library);
     return library;
 }

@@ -5,6 +5,7 @@
 
 #include "core/alerts/alert_messages.h"
 #include "core/alerts/alerts.h"
+#include "core/files/code_library.h"
 #include "core/settings/settings.h"
 #include "core/text/strings.h"
 #include "platform/system/file_system.h"
@@ -90,7 +91,7 @@ void bindMissing(Device& device) {
 /// The driver's library with its entry; none when the file does not load or has no entry.
 std::optional<std::pair<SharedLibrary, VdoEntryFn>> loadDriver(std::string_view file) {
     if (file.empty()) return std::nullopt;
-    Result<SharedLibrary> library = SharedLibrary::load(vdoDriverPath(file));
+    Result<SharedLibrary> library = dllLoad(fileRefFromPath(vdoDriverPath(file)));
     if (!library) return std::nullopt;
     const auto entry = reinterpret_cast<VdoEntryFn>(library->find(VDO_ENTRY_NAME));
     if (!entry) return std::nullopt;
@@ -334,7 +335,7 @@ VideoModels vdoListDriverModels() {
     for (const FolderEntry& entry : *entries) {
         if (entry.status.isFolder) continue;
         models.driversFound = true;
-        Result<SharedLibrary> library = SharedLibrary::load(folder + entry.name);
+        Result<SharedLibrary> library = dllLoad(fileRefFromPath(folder + entry.name));
         if (!library) continue;
         if (const auto bound = reinterpret_cast<VdoEntryFn>(library->find(VDO_ENTRY_NAME)))
             listModels(bound, entry.name, models);
