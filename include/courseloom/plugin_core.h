@@ -240,9 +240,11 @@ struct KovDictionaryVtbl {
     const char* (*InternKey)(KovDictionary* self, const char* name);
 };
 
-/* A list of dictionaries. The host hands out none: its registry keeps its folders, files, classes and
- * registrations in lists of its own, which a plug-in walks with the registry's ForEach slots and ScanFolder.
- * A walk may remove the member it stands on. */
+/* A list of dictionaries. Each dictionary of the registry's tree holds the list of those below it as an
+ * object value: "_rt_FileDictList" of a folder, "_rt_ZorbDictList" of a file (its classes) and
+ * "_rt_RegDictList" of a class (its registrations). A list shows the tree as it is at each call. A class's
+ * registrations may be changed through it; the other lists answer KOV_E_WRONG_STATE to a change, as every
+ * list does while a walk of the registry runs. A walk may remove the member it stands on. */
 typedef struct KovListIterator {
     KovDictionary* current;
     KovDictionary* next;

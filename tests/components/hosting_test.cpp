@@ -8,6 +8,7 @@
 #include "components/hosting.h"
 #include "components/notify/notifications.h"
 #include "components/plugin_folder.h"
+#include "components/registry/dictionary.h"
 #include "components/tools/plugin_tools.h"
 #include "core/alerts/alert_ids.h"
 #include "core/settings/settings.h"
@@ -308,6 +309,69 @@ TEST_F(HostingTest, ThePluginsSeeTheRegistrysBookkeeping) {
     EXPECT_TRUE(hasTool("Fixture plain"));
 }
 
+TEST_F(HostingTest, TheTreesDictionariesHoldTheListsBelowThem) {
+    folder.add("plain");
+    ASSERT_TRUE(kovHostStartup());
+    KovRegistry* registry = kovHostRegistry();
+    static KovDictionary* plainClass;
+    static KovDictionary* plainFile;
+    plainClass = plainFile = nullptr;
+    const KovScanFn find = [](KovDictionary* file, const char*, uint32_t, uint32_t, int32_t,
+                              KovDictionary* classDict, KovDictionary*, const KovGuid*, const KovGuid*,
+                              void*) {
+        plainFile = file;
+        plainClass = classDict;
+        return KOV_OK;
+    };
+    ASSERT_EQ(registry->vtbl->ScanFolder(registry, folder.path().c_str(), 1, find, nullptr), KOV_OK);
+    ASSERT_NE(plainClass, nullptr);
+    const auto listOf = [](KovDictionary* dict, const char* key) {
+        KovList* list = nullptr;
+        EXPECT_EQ(dict->vtbl->Get(dict, KOV_DICT_OBJECT, &list, sizeof list, key), KOV_OK) << key;
+        return list;
+    };
+    const auto walk = [](KovList* list) {
+        std::vector<KovDictionary*> seen;
+        KovListIterator at{};
+        for (KovResult step = list->vtbl->First(list, &at); step == KOV_OK;
+             step = list->vtbl->Next(list, &at))
+            seen.push_back(at.current);
+        return seen;
+    };
+    KovList* classes = listOf(plainFile, "_rt_ZorbDictList");
+    ASSERT_NE(classes, nullptr);
+    EXPECT_EQ(walk(classes), std::vector<KovDictionary*>{plainClass});
+    EXPECT_EQ(classes->vtbl->Add(classes, plainClass), KOV_E_WRONG_STATE);
+
+    KovList* regs = listOf(plainClass, "_rt_RegDictList");
+    ASSERT_NE(regs, nullptr);
+    ASSERT_EQ(walk(regs).size(), 1u);
+    KovDictionary* tool = walk(regs).front();
+    const KovGuid classId = dictGetGuid(tool, "ClassID").value();
+    KovDictionary* added = nullptr;
+    ASSERT_EQ(registry->vtbl->AddRegistration(registry, plainClass, &classId, &IID_KovTerminate, &added),
+              KOV_OK);
+    EXPECT_EQ(walk(regs), (std::vector<KovDictionary*>{tool, added}));
+    int32_t index = 0;
+    EXPECT_EQ(regs->vtbl->IndexOf(regs, added, &index), KOV_OK);
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(regs->vtbl->Reverse(regs), KOV_OK);
+    EXPECT_EQ(walk(regs), (std::vector<KovDictionary*>{added, tool}));
+    // Removing the member a walk stands on keeps the walk going.
+    KovListIterator at{};
+    ASSERT_EQ(regs->vtbl->First(regs, &at), KOV_OK);
+    EXPECT_EQ(regs->vtbl->Remove(regs, at.current), KOV_OK);
+    ASSERT_EQ(regs->vtbl->Next(regs, &at), KOV_OK);
+    EXPECT_EQ(at.current, tool);
+    EXPECT_EQ(regs->vtbl->Next(regs, &at), -1);
+    EXPECT_EQ(regs->vtbl->Remove(regs, added), -1);
+    EXPECT_EQ(regs->vtbl->IndexOf(regs, added, &index), -1);
+    EXPECT_EQ(index, -1);
+    EXPECT_TRUE(hasTool("Fixture plain"));
+    // What the lists hold lives only for the run.
+    restart();
+    EXPECT_TRUE(hasTool("Fixture plain"));
+}
 }  // namespace
 }  // namespace loom
 

@@ -196,6 +196,7 @@ private:
             file->folder = &folder;
             file->name = text(file->dict.get(), regkey::kFileName, KOV_DICT_TEXT).value_or("");
             if (file->name.empty()) return false;
+            registry_.giveList(file->dict.get(), RegistryList::Classes);
             RegFile& added = *folder.files.emplace_back(std::move(file));
             registry_.indexFile(added, folder.dirSpec);
             if (!classes(added)) return false;
@@ -214,6 +215,7 @@ private:
             RegClass& regClass = *registry_.addClass(file, nullptr);
             registry_.classes_.erase(regClass.dict.get());
             regClass.dict = std::move(dict);
+            registry_.giveList(regClass.dict.get(), RegistryList::Registrations);
             registry_.classes_[regClass.dict.get()] = &regClass;
             while (!atEndOfList()) {
                 KovPtr<KovDictionary> reg = dictionary(0);

@@ -75,6 +75,7 @@ RegFolder& Registry::folderFor(std::string_view dirSpec) {
         if (folder->dirSpec == dirSpec) return *folder;
     auto folder = std::make_unique<RegFolder>();
     folder->dict = newDictionary(keys_, kFolderCapacity);
+    giveList(folder->dict.get(), RegistryList::Files);
     folder->dirSpec = dirSpec;
     if (!dirSpec.empty()) {
         const std::string spec(dirSpec);
@@ -99,6 +100,7 @@ RegFile* Registry::addFile(const std::string& path, int64_t fileTime, int64_t si
             if (changed) {
                 dropClasses(file);
                 describeFile(file, fileTime, size);
+                giveList(file.dict.get(), RegistryList::Classes);
             }
             file.seen = true;
             return &file;
@@ -112,6 +114,7 @@ RegFile* Registry::addFile(const std::string& path, int64_t fileTime, int64_t si
     file->name = path.substr(split);
     file->seen = true;
     describeFile(*file, fileTime, size);
+    giveList(file->dict.get(), RegistryList::Classes);
     folder.files.push_back(std::move(file));
     indexFile(*folder.files.back(), folder.dirSpec);
     return folder.files.back().get();
@@ -120,6 +123,7 @@ RegFile* Registry::addFile(const std::string& path, int64_t fileTime, int64_t si
 RegClass* Registry::addClass(RegFile& file, PluginFile* plugin) {
     auto regClass = std::make_unique<RegClass>();
     regClass->dict = newDictionary(keys_, kClassCapacity);
+    giveList(regClass->dict.get(), RegistryList::Registrations);
     regClass->file = plugin;
     if (plugin) plugin->setClassDict(regClass->dict.get());
     classes_[regClass->dict.get()] = regClass.get();

@@ -62,6 +62,10 @@ inline constexpr std::string_view kLoadOptions = "ZorbLoadControlOptions";
 inline constexpr std::string_view kRunTimePrefix = "_rt_";  ///< Never written to the cache file.
 }  // namespace regkey
 
+/// The lists of the tree that its dictionaries hold as object values: a folder's files, a file's classes and
+/// a class's registrations.
+enum class RegistryList : uint8_t { Files, Classes, Registrations };
+
 /// The method table of the registry's interface object.
 const KovRegistryVtbl& registryFaceMethods();
 
@@ -114,6 +118,9 @@ public:
         WalkScope& operator=(const WalkScope&) = delete;
         Registry& registry;
     };
+    /// The dictionaries of one of the tree's lists, as they are now; none for a dictionary no longer in it.
+    std::vector<KovDictionary*> listMembers(KovDictionary* owner, RegistryList level) const;
+
     /// Drops a file with its classes; `KOV_E_NOT_FOUND` for one that the index does not know.
     KovResult removeFile(std::string_view path);
 
@@ -138,6 +145,8 @@ private:
     };
 
     RegFolder& folderFor(std::string_view dirSpec);
+    /// Gives a dictionary of the tree the list of what lies below it, unless it has it.
+    void giveList(KovDictionary* dict, RegistryList level);
     void dropClasses(RegFile& file);
     void indexFile(RegFile& file, const std::string& dirSpec);
     std::string indexKey(std::string_view path) const;
