@@ -114,9 +114,16 @@ struct SpriteFiles final : DocumentObserver {
     void fileReleased(FileIndex file) override { spriteReleaseFile(file); }
 } spriteFiles;
 
-// The node of a deleted icon goes with it: a new icon that gets its number has an asset of its own.
+// The node of a deleted icon goes with it: a new icon that gets its number has an asset of its own. A copied
+// icon takes what its asset changed and has not stored yet.
 struct SpriteIcons final : IconObserver {
     void iconDeleting(IconId icon) override { spriteReleaseIcons({&icon, 1}); }
+    void iconCopying(IconId icon) override {
+        if (SpriteAssetNode* node = spriteTableFind(icon)) {
+            (void)node->saveMedia();
+            (void)node->saveProps();
+        }
+    }
 } spriteIcons;
 
 }  // namespace

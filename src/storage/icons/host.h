@@ -142,6 +142,9 @@ public:
     /// From `iconDelete`, before the icon goes: forget what is kept for it, since its number may be given to
     /// a new icon.
     virtual void iconDeleting(IconId) {}
+    /// From `iconCopyTo`, before the icon is read: store what is kept for it only in memory, so that the copy
+    /// has it too.
+    virtual void iconCopying(IconId) {}
     /// From `libInvalidateLink` and `libRelinkAll`: redraw an icon whose link was made or broken.
     virtual void linkStateChanged(IconId) {}
     /// When a library icon gets or loses its linked mark: redraw the row of a library icon whose linked mark
