@@ -315,8 +315,13 @@ TEST_F(Spelling, APersonalDictionaryThatCannotBeMadeIsToldOf) {
     const std::string said = play(
         "menu Zorbs/Spelling...\npress Dictionary...\nset #3 = word\npress Add\npress OK\npress Cancel\n"
         "press Cancel");
-    EXPECT_NE(said.find("alert "), std::string::npos) << said;
-    EXPECT_NE(said.find("Personal Dictionary.tlx"), std::string::npos) << said;
+    // The alert names what went wrong, not the file.
+    const size_t told =
+        said.find("alert The new file cannot be created because the following error has occurred: ");
+    ASSERT_NE(told, std::string::npos) << said;
+    const std::string line = said.substr(told, said.find('\n', told) - told);
+    EXPECT_EQ(line.find("Personal Dictionary"), std::string::npos) << line;
+    EXPECT_FALSE(line.ends_with(": .")) << line;
 }
 
 TEST(SpellingSuggestions, OnlyThoseNearTheBestAreOffered) {

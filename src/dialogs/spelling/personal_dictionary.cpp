@@ -4,7 +4,6 @@
 #include "core/error_text.h"
 #include "core/text/strings.h"
 #include "dialogs/spelling/spelling_engine.h"
-#include "platform/system/paths.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_lists.h"
 #include "toolkit/dialog/dialogs.h"
@@ -44,8 +43,7 @@ class PersonalDictionaryDialog : public DlgHandler {
             words.push_back(dlgListText(dialog(), kWordList, position));
         const Error error = spellWritePersonalWords(words);
         if (!failed(error)) return true;
-        alertShow(Alert::FileError, FileErrorMessage::CannotCreate,
-                  pathForPeople(spellPersonalDictionaryPath()), fileErrorText(error));
+        alertShow(Alert::FileError, FileErrorMessage::CannotCreate, fileErrorText(error));
         return false;
     }
 
