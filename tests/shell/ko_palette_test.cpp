@@ -10,6 +10,7 @@
 #include "platform/windows/window.h"
 #include "shell/knowledge_objects_fixture.h"
 #include "storage/icons/icon_tree.h"
+#include "support/alert_recorder.h"
 #include "toolkit/windows/registry.h"
 #include "toolkit/windows/window_types.h"
 
@@ -51,6 +52,17 @@ TEST_F(KnowledgeObjects, AnIconDroppedOnAPaletteBecomesAnObjectThatDragsIntoAMap
     sendMessage(palette, Msg::ExitSizeMove);
     resizeWindow(palette, {windowRect(palette).width() + 28, windowRect(palette).height()});
     EXPECT_EQ(clientRect(palette).size(), (Size{56, 26}));
+
+    // While the category's folder is gone, the author is told why the icon was not saved.
+    const std::string away = folder.substr(0, folder.size() - 1) + " away";
+    std::filesystem::rename(folder, away);
+    AlertRecorder alerts;
+    iconPaletteBeginDrag(icon);
+    iconPaletteDrop(clientToScreen(palette, {10, 10}), false);
+    EXPECT_NE(alerts.lastText().find("Unable to save the file"), std::string::npos) << alerts.lastText();
+    EXPECT_EQ(alerts.take(), std::vector{Alert::SaveFailed});
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    std::filesystem::rename(away, folder);
 
     play("new");
     iconPaletteBeginModelDrag(pathFromHost(folder + "a_b_c.c6d"), {});

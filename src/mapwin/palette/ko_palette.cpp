@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/alerts/alerts.h"
+#include "core/error_text.h"
 #include "core/files/file_ref.h"
 #include "core/files/fs_paths.h"
 #include "core/settings/settings.h"
@@ -315,7 +317,13 @@ void koPaletteDropIcon(Window window, IconId icon) {
     if (!palette) return;
     const bool oneRow = palette->columns >= int(objectsOf(*palette).size());
     const std::optional<std::string> path = freeModelName(palette->folder, koSafeFileName(titleGet(icon)));
-    if (!path || failed(modelsWriteSelection(fileRefFromPath(*path)))) return;
+    const Error error = path ? modelsWriteSelection(fileRefFromPath(*path)) : Error::FileExists;
+    if (failed(error)) {
+        // Nothing was selected to save: there is nothing to tell.
+        if (error != Error::Cancelled)
+            alertShow(Alert::SaveFailed, SaveFailedMessage::Reason, fileErrorText(error));
+        return;
+    }
     koBankRefresh();
     layOut(window, oneRow ? std::optional(palette->columns + 1) : std::nullopt);
 }
