@@ -185,6 +185,8 @@ TEST_F(BackDoorTest, ABitmapSpriteShownNarrowerThanItsPictureIsCroppedToWhatShow
     PigWriter writer(kCourseFile);
     for (const Rect shown : {Rect{10, 10, 50, 60}, Rect{0, 0, 100, 50}, Rect{0, 0, 40, 30}})
         writer.write(PigEmbedded{PigOpcode::Sprite, shown, *stored});
+    // A record whose crop switch is on already keeps the crop it has.
+    writer.write(PigEmbedded{PigOpcode::Sprite, Rect{10, 10, 50, 60}, *stored, Rect{5, 0, 35, 50}});
     ASSERT_EQ(rmPutRecord(iconNewContentRecord(display), RecordType::Picture, writer.finish()), Error::None);
 
     backDoor({17});
@@ -195,7 +197,8 @@ TEST_F(BackDoorTest, ABitmapSpriteShownNarrowerThanItsPictureIsCroppedToWhatShow
         crops.push_back(sprite.crop);
         return PigError::None;
     });
-    EXPECT_EQ(crops, (std::vector<std::optional<Rect>>{Rect{0, 0, 40, 50}, std::nullopt, std::nullopt}));
+    EXPECT_EQ(crops, (std::vector<std::optional<Rect>>{Rect{0, 0, 40, 50}, std::nullopt, std::nullopt,
+                                                       Rect{5, 0, 35, 50}}));
 }
 
 }  // namespace
