@@ -4,6 +4,7 @@
 #include "core/alerts/alerts.h"
 #include "core/settings/settings.h"
 #include "platform/controls/edit.h"
+#include "platform/drawing/shapes.h"
 #include "platform/windows/focus.h"
 #include "platform/windows/paint.h"
 #include "platform/windows/placement.h"
@@ -192,6 +193,14 @@ void BrowserDialog::onResize(Size client, bool) {
     }
     placeCellEditor();
     invalidateWindow(dialog());
+}
+
+std::optional<Answer> BrowserDialog::onMessage(const Message& message) {
+    if (message.id != Msg::Paint) return std::nullopt;
+    const PaintScope paint(dialog());
+    frameRect(paint.dc(), dlgGetItemRect(dialog(), kListItem).inflated(1, 1),
+              systemColor(SystemColor::ButtonShadow));
+    return 0;
 }
 
 }  // namespace media_browser

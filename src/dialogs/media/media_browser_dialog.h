@@ -74,6 +74,8 @@ private:
     /// The opening size is the least; maximised, the dialog fills the workspace below the toolbar.
     void onSizeLimits(SizeLimits& limits) override;
     void onResize(Size client, bool) override;
+    /// The list's frame lies one pixel outside it, on the dialog.
+    std::optional<Answer> onMessage(const Message& message) override;
 
     // ---- The list and the editor of a cell
 
