@@ -73,7 +73,9 @@ enum ImporterTextOperation {
     IMPORTER_DRAW_MODE = 14,      /* a: drawing mode */
     IMPORTER_NUMBER_FORMAT = 15,  /* a: number format */
     IMPORTER_MEASURE = 16,        /* b: ImporterMeasure* */
-    IMPORTER_TEMPORARY_STYLE = 17,/* a: kind, b: int16_t* style out; answers whether one was made */
+    /* a: nonzero for the paragraph attributes at the insertion point, 0 for all the others; b: int16_t*
+     * style out. Answers whether one was made. */
+    IMPORTER_TEMPORARY_STYLE = 17,
     IMPORTER_APPLY_STYLE = 18,    /* a: style */
     IMPORTER_FREE_STYLE = 19,     /* a: style */
     IMPORTER_TEXT_RECT = 20,      /* b: const int32_t[4] top, left, bottom, right */

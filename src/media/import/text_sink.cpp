@@ -20,7 +20,6 @@ namespace {
 constexpr intptr_t kDone = 1;
 constexpr intptr_t kRefused = 0;
 constexpr int kFrameInset = 5;
-constexpr int kParagraphStyleKind = 3;
 /// Sizes of the other platform are points of a 72-dpi screen.
 constexpr int kOtherSizeNumerator = 3;
 constexpr int kOtherSizeDenominator = 4;
@@ -126,10 +125,10 @@ intptr_t ModuleText::measure(ImporterMeasure& record) {
     return kDone;
 }
 
-intptr_t ModuleText::makeTemporaryStyle(intptr_t kind, int16_t* number) {
+intptr_t ModuleText::makeTemporaryStyle(intptr_t paragraph, int16_t* number) {
     if (!number) return kRefused;
     ++lastStyle_;
-    styles_[lastStyle_] = textObjStyleFromCaret(*text_, kind == kParagraphStyleKind);
+    styles_[lastStyle_] = textObjStyleFromCaret(*text_, paragraph != 0);
     *number = lastStyle_;
     return kDone;
 }

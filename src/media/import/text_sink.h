@@ -26,7 +26,7 @@ private:
     intptr_t insert(intptr_t count, const char* characters);
     intptr_t setFont(const ImporterFont& font);
     intptr_t measure(ImporterMeasure& record);
-    intptr_t makeTemporaryStyle(intptr_t kind, int16_t* number);
+    intptr_t makeTemporaryStyle(intptr_t paragraph, int16_t* number);
     intptr_t setRect(const int32_t* rect);
     intptr_t pack(ImporterPack& record, bool bracesAreExpressions);
     intptr_t pageEnd(intptr_t position, int16_t* end);

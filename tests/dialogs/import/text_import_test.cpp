@@ -20,6 +20,7 @@
 #include "text/display/text_display_object.h"
 #include "text/fields/embedded_fields.h"
 #include "text/fields/field_code.h"
+#include "text/layout/paragraph_info.h"
 #include "text/layout/text_layout.h"
 #include "text/layout/text_scrolling.h"
 #include "text/object/text_runs.h"
@@ -255,6 +256,23 @@ TEST_F(ModuleTextOperations, EveryOperationActsOnTheOpenTextAndNoneWithoutIt) {
     ASSERT_TRUE(text);
     EXPECT_EQ(text->text, "Sum \\{1+} here");
     EXPECT_EQ(embedFindFields(*text, target), ExprError::None);
+}
+
+TEST_F(ModuleTextOperations, ATemporaryStyleOfAnyNonzeroKindHoldsTheParagraphAttributes) {
+    const IconId target = display("Aligned");
+    for (const auto& [kind, align] : {std::pair{"1", ParaAlign::Right}, std::pair{"3", ParaAlign::Right},
+                                      std::pair{"0", ParaAlign::Left}}) {
+        SCOPED_TRACE(kind);
+        // The style is made while the paragraph is right-aligned, and applied once it is left-aligned.
+        ASSERT_EQ(
+            run(std::string("open\nalign 2\nstyle ") + kind + "\nalign 0\napply\ninsert One\npack 0 3\n",
+                target),
+            IMPORTER_OK);
+        const OwnedText text = textObjUnpack(
+            ByteView(reinterpret_cast<const uint8_t*>(packed.data()), packed.size()), target.file());
+        ASSERT_TRUE(text);
+        EXPECT_EQ(textObjParaInfo(*text, 0).align, align);
+    }
 }
 
 TEST_F(ModuleTextOperations, TheModuleSeesItsTargetTheOpenTextAndTheStep) {

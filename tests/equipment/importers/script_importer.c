@@ -31,6 +31,7 @@ typedef struct Player {
     const char* path;
     FILE* log;
     int32_t answer;
+    int16_t style; /* the temporary style made last, which "apply" without a number applies */
 } Player;
 
 static intptr_t call(Player* player, uint16_t operation, intptr_t a, intptr_t b) {
@@ -84,6 +85,7 @@ static void play(Player* player, char* line) {
     } else if (!strcmp(word, "style")) {
         int16_t number = -1;
         got = call(player, IMPORTER_TEMPORARY_STYLE, value, (intptr_t)&number);
+        player->style = number;
         fprintf(player->log, "style %ld %d\n", (long)got, number);
         return;
     } else if (!strcmp(word, "rect")) {
@@ -111,6 +113,8 @@ static void play(Player* player, char* line) {
     } else if (!strcmp(word, "braces")) {
         player->context->bracesAreExpressions = 1;
         return;
+    } else if (!strcmp(word, "apply") && !rest) {
+        got = call(player, IMPORTER_APPLY_STYLE, player->style, 0);
     } else if (!strcmp(word, "place")) {
         got = call(player, IMPORTER_IMPORT_FILE, (intptr_t)player->path, 0);
     } else if (!strcmp(word, "answer")) {
@@ -144,7 +148,7 @@ EXPORT int32_t ImportFile(const char* path, ImportOutput* output, ImportContext*
     if (!script) return IMPORTER_OPEN_FAILED;
     char name[PATH_SIZE];
     snprintf(name, sizeof name, "%s.log", path);
-    Player player = {context, path, fopen(name, "w"), IMPORTER_OK};
+    Player player = {context, path, fopen(name, "w"), IMPORTER_OK, -1};
     if (!player.log) {
         fclose(script);
         return IMPORTER_OPEN_FAILED;
