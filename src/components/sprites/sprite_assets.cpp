@@ -24,6 +24,7 @@
 #include "storage/libraries/link_resolve.h"
 #include "storage/records/host.h"
 #include "storage/records/records.h"
+#include "storage/slots/file_slot.h"
 #include "toolkit/windows/window_types.h"
 
 namespace loom {
@@ -160,6 +161,8 @@ void SpriteAssetNode::touch() {
 }
 
 void SpriteAssetNode::cacheUpdate() {
+    // What the asset changed is stored when its file is saved, so the file has unsaved changes until then.
+    if (dirty() && iconIsValid(icon_)) fileSetModified(icon_.file());
     if (purgeable() && !inCache_)
         cache.pushFront(*this);
     else if (!purgeable() && inCache_)
