@@ -173,6 +173,24 @@ TEST_F(ExportMedia, ACancelWhileALongSoundIsWrittenLeavesNoFileAndNoAlert) {
     EXPECT_EQ(fsReadFile(fileRefFromHost(outPath("Long.wav"))).valueOr({}), fsReadFile(file).valueOr({}));
 }
 
+TEST_F(ExportMedia, ACancelWhileALongStoredSoundIsWrittenAsAWaveFileLeavesNoFile) {
+    const IconId icon = IconId(uint32_t(std::stoul(valueOf("insert sound Stored"))));
+    const Result<StoredSound> sound =
+        storedSoundFromFile(test::wavFile(22050, 1, std::vector<int16_t>(200000, 1000)));
+    ASSERT_TRUE(sound);
+    ASSERT_EQ(iconStoreSound(icon, *sound), Error::None);
+    exportIntoOutFolder();
+
+    const std::string played = play("cancelopening\n" + exportAll());
+    EXPECT_EQ(played.find("alert"), std::string::npos) << played;
+    EXPECT_FALSE(std::filesystem::exists(outPath("Stored.wav")));
+    EXPECT_FALSE(iconHasMediaLink(icon));
+
+    play(exportAll());
+    EXPECT_EQ(fsReadFile(fileRefFromHost(outPath("Stored.wav"))).valueOr({}),
+              soundWaveFile(sound->header, sound->data));
+}
+
 TEST_F(ExportMedia, PicturesKeptAsMediaObjectsAreWrittenOutAndLinkedPicturesStayWhereTheyAre) {
     const IconId display = IconId(uint32_t(std::stoul(valueOf("insert display Photo"))));
     const Bytes png = encodeImage(whiteBitmap({30, 20}));

@@ -1,5 +1,6 @@
 #include "dialogs/export/export_media.h"
 
+#include "components/media/media_ref.h"
 #include "components/media/media_sprites.h"
 #include "components/services/media_formats.h"
 #include "core/alerts/alerts.h"
@@ -187,8 +188,10 @@ Result<FileRef> writeSoundFile(ExportRun& run, IconId icon) {
     const Result<FileRef> file =
         expWriteNumbered(run.folder, titleGet(icon), kSoundExtension, false, counter);
     if (!file) return file;
-    if (const Error error = fsMakeFolders(*file); failed(error)) return error;
-    if (const Error error = fsWriteFile(*file, soundWaveFile(sound->header, sound->data)); failed(error))
+    // A piece at a time, as imported media are, so that a long sound shows how far it got and can be
+    // cancelled.
+    const std::unique_ptr<MediaRef> wave = mediaRefSoundData(soundWaveFile(sound->header, sound->data), {});
+    if (const Error error = wave->writeToFile(*file, false, writingProgress(run, icon)); failed(error))
         return error;
     return file;
 }
