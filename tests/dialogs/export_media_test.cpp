@@ -158,37 +158,31 @@ TEST_F(ExportMedia, AnEmptySoundIconIsPassedOver) {
 }
 
 TEST_F(ExportMedia, ACancelWhileALongSoundIsWrittenLeavesNoFileAndNoAlert) {
-    const IconId icon = IconId(uint32_t(std::stoul(valueOf("insert sound Long"))));
-    const FileRef file = fileRefFromHost(folder.hostPath("long.wav"));
-    ASSERT_EQ(fsWriteFile(file, test::wavFile(22050, 1, std::vector<int16_t>(200000, 1000))), Error::None);
-    ASSERT_EQ(exSoundImport(icon, file, /*link=*/false), Error::None);
-    exportIntoOutFolder();
+    // An imported sound is written as it came; a stored one as the WAVE file it makes, which is the same.
+    const Bytes wave = test::wavFile(22050, 1, std::vector<int16_t>(200000, 1000));
+    for (const bool imported : {true, false}) {
+        const std::string title = imported ? "Imported" : "Stored";
+        SCOPED_TRACE(title);
+        const IconId icon = IconId(uint32_t(std::stoul(valueOf("insert sound " + title))));
+        if (imported) {
+            const FileRef file = fileRefFromHost(folder.hostPath("long.wav"));
+            ASSERT_EQ(fsWriteFile(file, wave), Error::None);
+            ASSERT_EQ(exSoundImport(icon, file, /*link=*/false), Error::None);
+        } else {
+            const Result<StoredSound> sound = storedSoundFromFile(wave);
+            ASSERT_TRUE(sound);
+            ASSERT_EQ(iconStoreSound(icon, *sound), Error::None);
+        }
+        exportIntoOutFolder();
 
-    const std::string played = play("cancelopening\n" + exportAll());
-    EXPECT_EQ(played.find("alert"), std::string::npos) << played;
-    EXPECT_FALSE(std::filesystem::exists(outPath("Long.wav")));
-    EXPECT_FALSE(iconHasMediaLink(icon));
+        const std::string played = play("cancelopening\n" + exportAll());
+        EXPECT_EQ(played.find("alert"), std::string::npos) << played;
+        EXPECT_FALSE(std::filesystem::exists(outPath(title + ".wav")));
+        EXPECT_FALSE(iconHasMediaLink(icon));
 
-    play(exportAll());
-    EXPECT_EQ(fsReadFile(fileRefFromHost(outPath("Long.wav"))).valueOr({}), fsReadFile(file).valueOr({}));
-}
-
-TEST_F(ExportMedia, ACancelWhileALongStoredSoundIsWrittenAsAWaveFileLeavesNoFile) {
-    const IconId icon = IconId(uint32_t(std::stoul(valueOf("insert sound Stored"))));
-    const Result<StoredSound> sound =
-        storedSoundFromFile(test::wavFile(22050, 1, std::vector<int16_t>(200000, 1000)));
-    ASSERT_TRUE(sound);
-    ASSERT_EQ(iconStoreSound(icon, *sound), Error::None);
-    exportIntoOutFolder();
-
-    const std::string played = play("cancelopening\n" + exportAll());
-    EXPECT_EQ(played.find("alert"), std::string::npos) << played;
-    EXPECT_FALSE(std::filesystem::exists(outPath("Stored.wav")));
-    EXPECT_FALSE(iconHasMediaLink(icon));
-
-    play(exportAll());
-    EXPECT_EQ(fsReadFile(fileRefFromHost(outPath("Stored.wav"))).valueOr({}),
-              soundWaveFile(sound->header, sound->data));
+        play(exportAll());
+        EXPECT_EQ(fsReadFile(fileRefFromHost(outPath(title + ".wav"))).valueOr({}), wave);
+    }
 }
 
 TEST_F(ExportMedia, PicturesKeptAsMediaObjectsAreWrittenOutAndLinkedPicturesStayWhereTheyAre) {
