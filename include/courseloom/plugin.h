@@ -19,7 +19,8 @@
  * This header gives every interface of the plug-in world. A plug-in of one kind may include just the headers
  * of its kind instead; each includes what it builds on:
  *
- *     plugin_core.h         identifiers, results, the unknown, allocator, class objects, the registry
+ *     plugin_core.h         identifiers, results, the unknown, allocator, class objects, the registry and
+ *                           its loaded-file objects
  *     plugin_values.h       values, symbols, lists and property lists
  *     plugin_streams.h      streams, and the host's memory and chunk streams
  *     plugin_services.h     the host's services: memory, progress, notifications, media formats and drops
@@ -46,7 +47,8 @@
 #include <courseloom/plugin_downloads.h>
 #include <courseloom/plugin_tracking.h>
 
-/* Rises when any header of the plug-in world gains declarations; those it has keep their form. */
-#define COURSELOOM_PLUGIN_VERSION 1
+/* Rises when any header of the plug-in world gains declarations; those it has keep their form.
+ * 2: the loaded-file object of plugin_core.h. */
+#define COURSELOOM_PLUGIN_VERSION 2
 
 #endif

@@ -4,8 +4,12 @@
  * results, the plain records that all interfaces share (handles, points, rectangles), the unknown that every
  * interface begins with, the allocator, class objects and the instance header, the plug-in registry with its
  * dictionaries and lists, what a class offers to describe itself and to hear the start and end of hosting,
- * and the five entry points that a module exports. A module may call the allocator, the registry and the
- * callback that every instance is given; the callback's QueryInterface reaches the host's services.
+ * and the five entry points that a module exports. A module may call the allocator, the registry, the
+ * loaded-file objects that the registry keeps and the callback that every instance is given; the callback's
+ * QueryInterface reaches the host's services.
+ *
+ * Version 2 adds the loaded-file object (KovPluginFile), which each class dictionary of the registry holds
+ * as its "_rt_ZorbRef", and AddClass of the registry takes one.
  */
 #ifndef COURSELOOM_PLUGIN_CORE_H
 #define COURSELOOM_PLUGIN_CORE_H
@@ -13,7 +17,7 @@
 #include <stdint.h>
 
 /* Rises when this header gains declarations; those it has keep their form. */
-#define COURSELOOM_PLUGIN_CORE_VERSION 1
+#define COURSELOOM_PLUGIN_CORE_VERSION 2
 
 #ifdef __cplusplus
 extern "C" {
@@ -272,7 +276,49 @@ typedef KovResult (*KovScanFn)(KovDictionary* fileDict, const char* path, uint32
 
 struct KovKeyTable;
 struct KovCoreContext;
-struct KovPluginFile;
+struct KovClassTable;
+
+/* The loaded-file object of one module, or of the host's own classes: it loads the module at its first use
+ * and binds its five exports. Each class dictionary of the registry holds its module's object as the object
+ * value "_rt_ZorbRef", without a reference added when read with Get. The object lives as long as hosting
+ * runs; a release does not unload the module, and once hosting stops every call answers KOV_E_DEAD_OBJECT.
+ * Calls that load answer KOV_E_NOT_LOADED when the module cannot be loaded and bound; the host's object has
+ * no module and is always loaded. A class dictionary given to the object must be one of the registry's. */
+KOV_INTERFACE(KovPluginFile);
+struct KovPluginFileVtbl {
+    KOV_UNKNOWN_SLOTS(KovPluginFile); /* QueryInterface always answers KOV_E_NO_INTERFACE */
+    /* Loads the module and binds its exports: KOV_E_LOAD_FAILED, or KOV_E_NO_ENTRY_POINT for a missing
+     * one. */
+    KovResult (*Bind)(KovPluginFile* self);
+    KovResult (*IsLoaded)(KovPluginFile* self); /* 0, or KOV_E_NOT_LOADED */
+    /* Only clears the loaded mark: the module stays in memory, and the next Bind marks it loaded again. */
+    KovResult (*MarkUnloaded)(KovPluginFile* self);
+    /* KOV_E_CANNOT_UNLOAD while locked or kept loaded by its load options; else the module's answer. */
+    KovResult (*CanUnloadNow)(KovPluginFile* self);
+    KovResult (*GetClassForm)(KovPluginFile* self, const KovGuid* classId, int32_t* size,
+                              KovInstanceInit* init, KovInstanceTerm* term);
+    KovResult (*GetClassObject)(KovPluginFile* self, const KovGuid* classId, const KovGuid* iid, void** out);
+    KovResult (*GetInterface)(KovPluginFile* self, KovInstance* instance, const KovGuid* classId,
+                              const KovGuid* iid, void** out);
+    KovResult (*Lock)(KovPluginFile* self);   /* counts a user, so that CanUnloadNow refuses */
+    KovResult (*Unlock)(KovPluginFile* self); /* KOV_E_WRONG_STATE when not locked */
+    /* The module's class information, ended by an all-zero entry; it stays the object's. From the object,
+     * else from the class dictionary's "ZorbClassInfo" (then removed), else from the module. A null class
+     * dictionary stands for the object's own. */
+    KovResult (*GetClassInfo)(KovPluginFile* self, KovDictionary* classDict, const KovClassInfo** block);
+    /* Stores the class information as "ZorbClassInfo"; KOV_E_OUT_OF_MEMORY when the object has none yet. */
+    KovResult (*SaveClassInfo)(KovPluginFile* self, KovDictionary* classDict);
+    struct KovClassTable* (*GetClassTable)(KovPluginFile* self); /* opaque; null before the class table */
+    /* Loads the module and names it by an address inside it; first is 128 and second 0. KOV_E_NOT_FOUND for
+     * the host's object. */
+    KovResult (*GetModule)(KovPluginFile* self, void** module, int32_t* first, int32_t* second);
+    KovResult (*Reserved)(KovPluginFile* self); /* 0, or KOV_E_NOT_FOUND for the host's object */
+    KovDictionary* (*GetClassDict)(KovPluginFile* self);                   /* no reference added */
+    KovResult (*SetClassDict)(KovPluginFile* self, KovDictionary* classDict); /* null for none */
+    KovPluginFile* (*Next)(KovPluginFile* self); /* the core's next object, no reference added; null last */
+    /* Bit 0 loads the module at once, and the result tells how that went; bit 1 keeps it loaded. */
+    KovResult (*SetLoadOptions)(KovPluginFile* self, int32_t options);
+};
 
 /* The plug-in registry: folders hold files, files hold classes, classes hold registrations. */
 struct KovRegistryVtbl {
@@ -293,7 +339,9 @@ struct KovRegistryVtbl {
     KovResult (*AddFile)(KovRegistry* self, const char* path, uint32_t timeLow, uint32_t timeHigh,
                          int32_t osType, KovDictionary** fileDict);
     KovResult (*RemoveFile)(KovRegistry* self, const char* path);
-    KovResult (*AddClass)(KovRegistry* self, KovDictionary* fileDict, struct KovPluginFile* file,
+    /* A new class dictionary of the file; with a loaded-file object of the registry's, the object takes the
+     * dictionary and the dictionary holds the object as "_rt_ZorbRef". */
+    KovResult (*AddClass)(KovRegistry* self, KovDictionary* fileDict, KovPluginFile* file,
                           KovDictionary** classDict);
     KovResult (*RegisterFiles)(KovRegistry* self, struct KovCoreContext* core);
     KovResult (*CallRegister)(KovRegistry* self, KovDictionary* classDict, const KovGuid* classId);

@@ -5,6 +5,7 @@
 
 #include "components/core/core_life.h"
 #include "components/core/kov_core.h"
+#include "components/core/plugin_file.h"
 #include "components/hosting.h"
 #include "components/notify/notifications.h"
 #include "components/plugin_folder.h"
@@ -32,6 +33,19 @@ std::vector<std::string> toolNames() {
 bool hasTool(std::string_view name) {
     const std::vector<std::string> names = toolNames();
     return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+/// The file and class dictionaries of the one plug-in in a folder; null when the folder holds none.
+std::pair<KovDictionary*, KovDictionary*> onlyFileAndClass(KovRegistry* registry, const std::string& path) {
+    std::pair<KovDictionary*, KovDictionary*> found{};
+    const KovScanFn find = [](KovDictionary* file, const char*, uint32_t, uint32_t, int32_t,
+                              KovDictionary* classDict, KovDictionary*, const KovGuid*, const KovGuid*,
+                              void* user) {
+        *static_cast<std::pair<KovDictionary*, KovDictionary*>*>(user) = {file, classDict};
+        return KOV_OK;
+    };
+    EXPECT_EQ(registry->vtbl->ScanFolder(registry, path.c_str(), 1, find, &found), KOV_OK);
+    return found;
 }
 
 struct HostingTest : testing::Test {
@@ -230,7 +244,7 @@ TEST_F(HostingTest, TheProbesToolsAreListedEnabledAndRun) {
     EXPECT_EQ(probe.toolRuns, 1);
     EXPECT_EQ(probe.servicesOk, PROBE_HANDLE_MEMORY | PROBE_HANDLE_INDEX | PROBE_APP_INFO | PROBE_NOTIFIER |
                                     PROBE_VALUES | PROBE_REGISTRY | PROBE_PROGRAM_FILE | PROBE_NAME_CUT |
-                                    PROBE_TRACE);
+                                    PROBE_TRACE | PROBE_PLUGIN_FILE);
 }
 
 TEST_F(HostingTest, AnInterfaceOfTheGenericClassIsOfferedForEveryClassAsTheGenericClasss) {
@@ -313,17 +327,7 @@ TEST_F(HostingTest, TheTreesDictionariesHoldTheListsBelowThem) {
     folder.add("plain");
     ASSERT_TRUE(kovHostStartup());
     KovRegistry* registry = kovHostRegistry();
-    static KovDictionary* plainClass;
-    static KovDictionary* plainFile;
-    plainClass = plainFile = nullptr;
-    const KovScanFn find = [](KovDictionary* file, const char*, uint32_t, uint32_t, int32_t,
-                              KovDictionary* classDict, KovDictionary*, const KovGuid*, const KovGuid*,
-                              void*) {
-        plainFile = file;
-        plainClass = classDict;
-        return KOV_OK;
-    };
-    ASSERT_EQ(registry->vtbl->ScanFolder(registry, folder.path().c_str(), 1, find, nullptr), KOV_OK);
+    const auto [plainFile, plainClass] = onlyFileAndClass(registry, folder.path());
     ASSERT_NE(plainClass, nullptr);
     const auto listOf = [](KovDictionary* dict, const char* key) {
         KovList* list = nullptr;
@@ -371,6 +375,126 @@ TEST_F(HostingTest, TheTreesDictionariesHoldTheListsBelowThem) {
     // What the lists hold lives only for the run.
     restart();
     EXPECT_TRUE(hasTool("Fixture plain"));
+}
+
+TEST_F(HostingTest, EachClassHoldsItsModulesLoadedFileObjectForTheRunOnly) {
+    folder.add("plain");
+    ASSERT_TRUE(kovHostStartup());
+    KovRegistry* registry = kovHostRegistry();
+    const auto [plainFile, plainClass] = onlyFileAndClass(registry, folder.path());
+    ASSERT_NE(plainClass, nullptr);
+    KovPluginFile* file = nullptr;
+    ASSERT_EQ(plainClass->vtbl->Get(plainClass, KOV_DICT_OBJECT, &file, sizeof file, "_rt_ZorbRef"), KOV_OK);
+    ASSERT_NE(file, nullptr);
+    const KovPluginFileVtbl& slots = *file->vtbl;
+
+    void* out = &out;
+    EXPECT_EQ(slots.QueryInterface(file, &IID_IUnknown, &out), KOV_E_NO_INTERFACE);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(slots.GetClassDict(file), plainClass);
+    EXPECT_NE(slots.GetClassTable(file), nullptr);
+    const KovClassInfo* info = nullptr;
+    ASSERT_EQ(slots.GetClassInfo(file, nullptr, &info), KOV_OK);
+    EXPECT_EQ(info[0].interfaceId, IID_IClassFactory);
+    EXPECT_EQ(info[2].interfaceId, IID_KovTool);
+    EXPECT_TRUE(isEndOfClassInfo(info[3]));
+    const KovClassInfo* again = nullptr;
+    EXPECT_EQ(slots.GetClassInfo(file, plainClass, &again), KOV_OK);
+    EXPECT_EQ(again, info);
+    int32_t size = 0;
+    KovInstanceInit init = nullptr;
+    KovInstanceTerm term = nullptr;
+    EXPECT_EQ(slots.GetClassForm(file, &info[0].classId, &size, &init, &term), KOV_OK);
+    EXPECT_GT(size, int32_t(sizeof(KovInstance)));
+    EXPECT_EQ(slots.GetClassObject(file, &info[0].classId, &IID_IClassFactory, &out), KOV_E_UNKNOWN_CLASS);
+
+    // The module object names the module by an address inside it.
+    const Result<SharedLibrary> plain = SharedLibrary::load(folder.path("plain.z32"));
+    ASSERT_TRUE(plain);
+    void* module = nullptr;
+    int32_t first = 0;
+    int32_t second = -1;
+    EXPECT_EQ(slots.GetModule(file, &module, &first, &second), KOV_OK);
+    EXPECT_EQ(module, plain->find("DllGetClassObject"));
+    EXPECT_EQ(first, 128);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(slots.Reserved(file), KOV_OK);
+
+    // Marked unloaded, it stays in memory and binds again without loading twice; a lock keeps it.
+    const int loads = kovLoadedModules(kovHostCore());
+    EXPECT_EQ(slots.IsLoaded(file), KOV_OK);
+    EXPECT_EQ(slots.MarkUnloaded(file), KOV_OK);
+    EXPECT_EQ(slots.IsLoaded(file), KOV_E_NOT_LOADED);
+    EXPECT_EQ(slots.CanUnloadNow(file), KOV_OK);
+    EXPECT_EQ(slots.Lock(file), KOV_OK);
+    EXPECT_EQ(slots.CanUnloadNow(file), KOV_E_CANNOT_UNLOAD);
+    EXPECT_EQ(slots.Unlock(file), KOV_OK);
+    EXPECT_EQ(slots.Unlock(file), KOV_E_WRONG_STATE);
+    EXPECT_EQ(slots.Bind(file), KOV_OK);
+    EXPECT_EQ(slots.IsLoaded(file), KOV_OK);
+    EXPECT_EQ(kovLoadedModules(kovHostCore()), loads);
+    EXPECT_EQ(slots.SetLoadOptions(file, 2), KOV_OK);
+    EXPECT_EQ(slots.CanUnloadNow(file), KOV_E_CANNOT_UNLOAD);
+
+    // Only the registry's own class dictionaries are taken.
+    EXPECT_EQ(slots.SetClassDict(file, plainFile), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(slots.SaveClassInfo(file, plainFile), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(slots.GetClassInfo(file, plainFile, &info), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(info, nullptr);
+
+    // The host's object comes first and has no module; the core's objects follow one another.
+    static KovPluginFile* host;
+    host = nullptr;
+    const KovClassFn findHost = [](KovDictionary* classDict, void*) {
+        KovPluginFile* each = nullptr;
+        void* none = nullptr;
+        int32_t a = 0;
+        int32_t b = 0;
+        if (classDict->vtbl->Get(classDict, KOV_DICT_OBJECT, &each, sizeof each, "_rt_ZorbRef") == KOV_OK &&
+            each->vtbl->GetModule(each, &none, &a, &b) == KOV_E_NOT_FOUND)
+            host = each;
+        return KOV_OK;
+    };
+    EXPECT_EQ(registry->vtbl->ForEachClass(registry, findHost, nullptr), KOV_OK);
+    ASSERT_NE(host, nullptr);
+    bool reached = false;
+    for (KovPluginFile* each = host->vtbl->Next(host); each; each = each->vtbl->Next(each))
+        reached = reached || each == file;
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(host->vtbl->Reserved(host), KOV_E_NOT_FOUND);
+    EXPECT_EQ(host->vtbl->IsLoaded(host), KOV_OK);
+    EXPECT_EQ(host->vtbl->Bind(host), KOV_OK);
+
+    // A class added with the object: the object takes it, and it holds the object.
+    KovDictionary* added = nullptr;
+    ASSERT_EQ(registry->vtbl->AddClass(registry, plainFile, file, &added), KOV_OK);
+    KovPluginFile* held = nullptr;
+    EXPECT_EQ(added->vtbl->Get(added, KOV_DICT_OBJECT, &held, sizeof held, "_rt_ZorbRef"), KOV_OK);
+    EXPECT_EQ(held, file);
+    EXPECT_EQ(slots.GetClassDict(file), added);
+    EXPECT_EQ(slots.SetClassDict(file, plainClass), KOV_OK);
+
+    // The cache file keeps no object: read back, the classes hold none until the run gives them theirs.
+    const std::string copy = folder.path("copy.mch");
+    ASSERT_EQ(registry->vtbl->Write(registry, copy.c_str(), nullptr), KOV_OK);
+    static int withObject;
+    static int classes;
+    withObject = classes = 0;
+    const KovClassFn count = [](KovDictionary* classDict, void*) {
+        ++classes;
+        if (dictFind(classDict, "_rt_ZorbRef")) ++withObject;
+        return KOV_OK;
+    };
+    ASSERT_EQ(registry->vtbl->Read(registry, copy.c_str(), nullptr), KOV_OK);
+    EXPECT_EQ(slots.AddRef(file), 1);
+    EXPECT_EQ(registry->vtbl->ForEachClass(registry, count, nullptr), KOV_OK);
+    EXPECT_EQ(classes, 2);
+    EXPECT_EQ(withObject, 0);
+    // Once hosting stops, an object a plug-in kept answers as a dead one until its last release.
+    kovHostShutdown();
+    EXPECT_EQ(slots.IsLoaded(file), KOV_E_DEAD_OBJECT);
+    EXPECT_EQ(slots.GetClassDict(file), nullptr);
+    EXPECT_EQ(slots.Release(file), 0);
 }
 }  // namespace
 }  // namespace loom

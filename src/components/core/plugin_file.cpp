@@ -63,6 +63,10 @@ PluginFile::PluginFile(KovCore& core, const ModuleEntries& hostEntries)
 
 KovResult PluginFile::bind() {
     if (isLoaded()) return KOV_OK;
+    if (library_) {
+        markedUnloaded_ = false;
+        return KOV_OK;
+    }
     Result<SharedLibrary> library = loadBesideItself(path_);
     if (!library) return KOV_E_LOAD_FAILED;
     ModuleEntries entries;
@@ -136,9 +140,13 @@ KovResult PluginFile::saveClassInfo(KovDictionary* classDict) const {
     return dictSet(classDict, KOV_DICT_BYTES, bytes.data(), bytes.size(), regkey::kClassInfo);
 }
 
-void PluginFile::setLoadOptions(int32_t options) {
+void* PluginFile::moduleAddress() const {
+    return library_ ? reinterpret_cast<void*>(entries_.getClassObject) : nullptr;
+}
+
+KovResult PluginFile::setLoadOptions(int32_t options) {
     loadOptions_ = options;
-    if (options & int32_t(LoadOption::LoadAtOnce)) (void)bind();
+    return options & int32_t(LoadOption::LoadAtOnce) ? bind() : KOV_OK;
 }
 
 }  // namespace loom

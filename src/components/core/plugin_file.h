@@ -27,20 +27,37 @@ struct ModuleEntries {
 /// Load options of a module, from its "ZorbLoadControlOptions".
 enum class LoadOption : int32_t { LoadAtOnce = 0x01, NeverUnload = 0x02 };
 
+struct PluginFileFace;
+
 class PluginFile {
 public:
     /// A module at a path; it loads at its first use.
     PluginFile(KovCore& core, std::string path);
     /// The host: bound from the start, never loaded or unloaded.
     PluginFile(KovCore& core, const ModuleEntries& hostEntries);
+    /// Its interface object, if it was handed out, answers as a dead object from here on.
+    ~PluginFile();
+    PluginFile(const PluginFile&) = delete;
+    PluginFile& operator=(const PluginFile&) = delete;
 
+    KovCore& core() const { return core_; }
     const std::string& path() const { return path_; }
     bool isHost() const { return path_.empty(); }
 
-    /// Loads and binds the module.
+    /// The interface object that plug-ins reach through the class dictionary's "_rt_ZorbRef". It counts
+    /// its own references; this object lives as long as the core keeps it.
+    KovPluginFile* face();
+    /// The object behind an interface object of the core; null for anything else or a dead one.
+    static PluginFile* from(const KovCore& core, const KovPluginFile* face);
+
+    /// Loads and binds the module; one marked unloaded is marked loaded again without loading it twice.
     KovResult bind();
-    bool isLoaded() const { return isHost() || library_.has_value(); }
+    bool isLoaded() const { return isHost() || (library_.has_value() && !markedUnloaded_); }
+    /// Clears the loaded mark only: the module stays in memory until this object goes.
+    void markUnloaded() { markedUnloaded_ = library_.has_value(); }
     KovResult canUnloadNow() const;
+    /// An address inside the bound module, by which modules are named; null for the host or unbound.
+    void* moduleAddress() const;
 
     KovResult getClassForm(const KovGuid& classId, int32_t* size, KovInstanceInit* init,
                            KovInstanceTerm* term);
@@ -48,7 +65,8 @@ public:
     KovResult getInterface(KovInstance* instance, const KovGuid& classId, const KovGuid& iid, void** out);
 
     void lock() { ++locks_; }
-    void unlock() { --locks_; }
+    /// False when not locked.
+    bool unlock() { return locks_ > 0 ? (--locks_, true) : false; }
 
     /// Kept from the first call: from the registry's "ZorbClassInfo", else from the module itself.
     KovResult classInfo(KovDictionary* classDict, const std::vector<KovClassInfo>** out);
@@ -58,12 +76,15 @@ public:
     KovDictionary* classDict() const { return classDict_; }
     void setClassDict(KovDictionary* dict) { classDict_ = dict; }
 
-    void setLoadOptions(int32_t options);
+    /// Bit 0 binds at once, and its result is returned.
+    KovResult setLoadOptions(int32_t options);
 
 private:
     KovCore& core_;
     std::string path_;
     std::optional<SharedLibrary> library_;
+    bool markedUnloaded_ = false;
+    PluginFileFace* face_ = nullptr;
     ModuleEntries entries_;
     int32_t locks_ = 0;
     KovDictionary* classDict_ = nullptr;  ///< Not counted: the registry owns it.

@@ -124,11 +124,17 @@ RegClass* Registry::addClass(RegFile& file, PluginFile* plugin) {
     auto regClass = std::make_unique<RegClass>();
     regClass->dict = newDictionary(keys_, kClassCapacity);
     giveList(regClass->dict.get(), RegistryList::Registrations);
-    regClass->file = plugin;
-    if (plugin) plugin->setClassDict(regClass->dict.get());
+    if (plugin) attachFile(*regClass, plugin);
     classes_[regClass->dict.get()] = regClass.get();
     file.classes.push_back(std::move(regClass));
     return file.classes.back().get();
+}
+
+void Registry::attachFile(RegClass& regClass, PluginFile* plugin) {
+    regClass.file = plugin;
+    plugin->setClassDict(regClass.dict.get());
+    KovPluginFile* face = plugin->face();
+    (void)dictSet(regClass.dict.get(), KOV_DICT_OBJECT, &face, sizeof face, regkey::kPluginFile);
 }
 
 void Registry::dropClasses(RegFile& file) {
@@ -136,6 +142,8 @@ void Registry::dropClasses(RegFile& file) {
         for (auto& reg : regClass->registrations) dictDropObjects(reg.get());
         regClass->registrations.clear();
         if (regClass->file) regClass->file->setClassDict(nullptr);
+        // A plug-in that still holds the dictionary finds neither the module nor the lists in it.
+        dictDropObjects(regClass->dict.get());
         classes_.erase(regClass->dict.get());
     }
     file.classes.clear();
@@ -197,10 +205,7 @@ void Registry::registerFiles() {
                 (void)dictSetFlag(file->dict.get(), regkey::kEntriesAdded, true);
             }
             for (auto& regClass : file->classes) {
-                if (!path.empty() && !regClass->file) {
-                    regClass->file = coreAddFile(core_, path);
-                    regClass->file->setClassDict(regClass->dict.get());
-                }
+                if (!path.empty() && !regClass->file) attachFile(*regClass, coreAddFile(core_, path));
                 if (dictGetFlag(regClass->dict.get(), regkey::kAlwaysRegister) && !regClass->calledThisRun) {
                     for (auto& reg : regClass->registrations) dictDropObjects(reg.get());
                     regClass->registrations.clear();
@@ -239,7 +244,7 @@ void Registry::applyLoadOptions() {
                     int32_t options = 0;
                     (void)reg->Get(reg.get(), KOV_DICT_INT32, &options, sizeof options,
                                    std::string(regkey::kLoadOptions).c_str());
-                    regClass->file->setLoadOptions(options);
+                    (void)regClass->file->setLoadOptions(options);
                 }
 }
 

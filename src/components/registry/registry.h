@@ -54,6 +54,7 @@ inline constexpr std::string_view kFileSize = "FileSize";
 inline constexpr std::string_view kOsType = "OsType";
 inline constexpr std::string_view kEntriesAdded = "FileHasZorbEntriesAdded";
 inline constexpr std::string_view kClassInfo = "ZorbClassInfo";
+inline constexpr std::string_view kPluginFile = "_rt_ZorbRef";  ///< The class's loaded-file object.
 inline constexpr std::string_view kAlwaysRegister = "AlwaysCallRegister";
 inline constexpr std::string_view kClassId = "ClassID";
 inline constexpr std::string_view kInterfaceId = "InterfaceID";
@@ -145,6 +146,8 @@ private:
     };
 
     RegFolder& folderFor(std::string_view dirSpec);
+    /// Gives the class its module object, which takes the dictionary and is held in it as "_rt_ZorbRef".
+    void attachFile(RegClass& regClass, PluginFile* plugin);
     /// Gives a dictionary of the tree the list of what lies below it, unless it has it.
     void giveList(KovDictionary* dict, RegistryList level);
     void dropClasses(RegFile& file);

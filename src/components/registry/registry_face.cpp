@@ -156,10 +156,11 @@ KovResult regAddClassOf(KovRegistry* registry, KovDictionary* fileDict, ::KovPlu
                         KovDictionary** out) {
     if (out) *out = nullptr;
     RegFile* file = self(registry).fileOf(fileDict);
-    if (!file || module) return KOV_E_BAD_ARGUMENT;
+    PluginFile* plugin = module ? PluginFile::from(self(registry).core(), module) : nullptr;
+    if (!file || (module && !plugin)) return KOV_E_BAD_ARGUMENT;
     if (self(registry).isWalking()) return KOV_E_WRONG_STATE;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
-        RegClass* added = self(registry).addClass(*file, nullptr);
+        RegClass* added = self(registry).addClass(*file, plugin);
         if (out) *out = added->dict.get();
         return KOV_OK;
     });

@@ -105,6 +105,52 @@ static KovResult lifeTerminate(KovLifecycle* self) {
 /* The two tools. "Probe Tool" calls the host's services; "Probe Check" only counts. */
 KIT_FORWARDING_UNKNOWN(tool, Probe, tool, KovTool)
 
+KIT_EXPORT KovResult DllGetClassObject(const KovGuid* classId, const KovGuid* iid, void** out);
+
+/* The probe's own class dictionary: the one whose loaded-file object tells the probe's class. */
+static KovResult findOwnClass(KovDictionary* classDict, void* user) {
+    KovPluginFile* file = 0;
+    const KovClassInfo* info = 0;
+    if (classDict->vtbl->Get(classDict, KOV_DICT_OBJECT, &file, sizeof file, "_rt_ZorbRef") != KOV_OK ||
+        file->vtbl->GetClassInfo(file, classDict, &info) != KOV_OK)
+        return KOV_OK;
+    static const KovGuid none;
+    for (; !kitSame(&info->classId, &none) || !kitSame(&info->interfaceId, &none); info++)
+        if (kitSame(&info->classId, &kProbeClass)) {
+            *(KovDictionary**)user = classDict;
+            return 1;
+        }
+    return KOV_OK;
+}
+
+/* The module's loaded-file object answers as the module it stands for. */
+static int reachOwnFile(KovRegistry* registry) {
+    KovDictionary* classDict = 0;
+    KovPluginFile* file = 0;
+    void* module = 0;
+    int32_t first = 0, second = -1, size = 0;
+    KovInstanceInit init = 0;
+    KovInstanceTerm term = 0;
+    int marked = 0, locked = 0, unlocked = 0;
+    registry->vtbl->ForEachClass(registry, findOwnClass, &classDict);
+    if (!classDict ||
+        classDict->vtbl->Get(classDict, KOV_DICT_OBJECT, &file, sizeof file, "_rt_ZorbRef") != KOV_OK)
+        return 0;
+    /* Marked unloaded, the module may go unless someone holds it locked; it stays in memory all the same. */
+    file->vtbl->MarkUnloaded(file);
+    marked = file->vtbl->IsLoaded(file) == KOV_E_NOT_LOADED;
+    file->vtbl->Lock(file);
+    locked = file->vtbl->CanUnloadNow(file) == KOV_E_CANNOT_UNLOAD;
+    file->vtbl->Unlock(file);
+    unlocked = file->vtbl->CanUnloadNow(file) == KOV_OK;
+    return marked && file->vtbl->Bind(file) == KOV_OK && file->vtbl->IsLoaded(file) == KOV_OK &&
+           file->vtbl->GetClassDict(file) == classDict &&
+           file->vtbl->GetModule(file, &module, &first, &second) == KOV_OK &&
+           module == (void*)DllGetClassObject && first == 128 && second == 0 &&
+           file->vtbl->GetClassForm(file, &kProbeTool, &size, &init, &term) == KOV_OK &&
+           size == sizeof(Probe) && locked && unlocked;
+}
+
 static int32_t reachServices(KovInstance* instance) {
     KovCallback* callback = instance->callback;
     int32_t reached = 0;
@@ -159,18 +205,22 @@ static int32_t reachServices(KovInstance* instance) {
         values->vtbl->ValueRelease(values, &value);
         values->vtbl->Release(values);
     }
-    if (callback->vtbl->QueryInterface(callback, &IID_KovUtilities, &object) == KOV_OK) {
-        KovUtilities* utilities = (KovUtilities*)object;
-        if (utilities->vtbl->Trace1(utilities, "Probe Tool ran %d time(s)", probeState.toolRuns) == KOV_OK)
-            reached |= PROBE_TRACE;
-        utilities->vtbl->Release(utilities);
-    }
     {
         KovRegistry* registry = callback->vtbl->GetRegistry(callback);
         if (registry) {
             reached |= PROBE_REGISTRY;
+            if (reachOwnFile(registry)) reached |= PROBE_PLUGIN_FILE;
             registry->vtbl->Release(registry);
         }
+    }
+    if (callback->vtbl->QueryInterface(callback, &IID_KovUtilities, &object) == KOV_OK) {
+        KovUtilities* utilities = (KovUtilities*)object;
+        if (utilities->vtbl->Trace1(utilities, "Probe Tool ran %d time(s)", probeState.toolRuns) == KOV_OK)
+            reached |= PROBE_TRACE;
+        /* Seen in the trace of the running program, too. */
+        if (!(reached & PROBE_PLUGIN_FILE))
+            utilities->vtbl->Trace1(utilities, "Probe's loaded-file object did not answer (%d)", reached);
+        utilities->vtbl->Release(utilities);
     }
     return reached;
 }

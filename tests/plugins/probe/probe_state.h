@@ -36,7 +36,8 @@ enum ProbeService {
     PROBE_REGISTRY = 0x20,
     PROBE_PROGRAM_FILE = 0x40, /* opened the program's own file by the path it was given */
     PROBE_NAME_CUT = 0x80,     /* got the product name cut to a small buffer */
-    PROBE_TRACE = 0x100        /* wrote a line of the trace */
+    PROBE_TRACE = 0x100,       /* wrote a line of the trace */
+    PROBE_PLUGIN_FILE = 0x200  /* found its module's loaded-file object in the registry, and it answered */
 };
 
 #endif
