@@ -66,8 +66,8 @@ enum ImporterTextOperation {
     IMPORTER_BACKGROUND = 7,      /* a: 0x00BBGGRR */
     IMPORTER_LINE_SPACING = 8,    /* a: the line-spacing word */
     IMPORTER_ALIGNMENT = 9,       /* a: 0 left, 1 centred, 2 right, 3 justified */
-    IMPORTER_LEFT_MARGIN = 10,    /* a: pixels */
-    IMPORTER_RIGHT_MARGIN = 11,   /* a: pixels */
+    IMPORTER_LEFT_MARGIN = 10,    /* a: pixels in from the left edge of the text rectangle */
+    IMPORTER_RIGHT_MARGIN = 11,   /* a: pixels in from its right edge */
     IMPORTER_FIRST_INDENT = 12,   /* a: pixels */
     IMPORTER_TAB_STOPS = 13,      /* a: count, b: const int32_t* positions */
     IMPORTER_DRAW_MODE = 14,      /* a: drawing mode */

@@ -52,8 +52,9 @@ intptr_t ModuleText::operate(const TextSinkCall& call) {
     case IMPORTER_ALIGNMENT:
         textObjSetAlign(text, ParaAlign(std::clamp<intptr_t>(call.a, 0, int(ParaAlign::Justify))));
         return kDone;
-    case IMPORTER_LEFT_MARGIN: textObjSetLeftMargin(text, int(call.a)); return kDone;
-    case IMPORTER_RIGHT_MARGIN: textObjSetRightMargin(text, int(call.a)); return kDone;
+    // The module counts the margins in from the edges of the text's rectangle.
+    case IMPORTER_LEFT_MARGIN: textObjSetLeftMargin(text, text.textRect.left + int(call.a)); return kDone;
+    case IMPORTER_RIGHT_MARGIN: textObjSetRightMargin(text, text.textRect.right - int(call.a)); return kDone;
     case IMPORTER_FIRST_INDENT: textObjSetFirstIndent(text, int(call.a)); return kDone;
     case IMPORTER_TAB_STOPS: {
         if (call.a < 0 || (call.a > 0 && !call.b)) return kRefused;

@@ -275,6 +275,18 @@ TEST_F(ModuleTextOperations, ATemporaryStyleOfAnyNonzeroKindHoldsTheParagraphAtt
     }
 }
 
+TEST_F(ModuleTextOperations, MarginsAreCountedInFromTheEdgesOfTheTextRectangle) {
+    const IconId target = display("Margins");
+    ASSERT_EQ(run("open\nrect 10 20 110 220\nleft 15\nright 25\ninsert Inside\npack 0 6\n", target),
+              IMPORTER_OK);
+    const OwnedText text = textObjUnpack(
+        ByteView(reinterpret_cast<const uint8_t*>(packed.data()), packed.size()), target.file());
+    ASSERT_TRUE(text);
+    const ParaInfo paragraph = textObjParaInfo(*text, 0);
+    EXPECT_EQ(paragraph.left - text->textRect.left, 15);
+    EXPECT_EQ(text->textRect.right - paragraph.right, 25);
+}
+
 TEST_F(ModuleTextOperations, TheModuleSeesItsTargetTheOpenTextAndTheStep) {
     const IconId target = display("Seen");
     EXPECT_EQ(run("context\nopen\ncontext\nclose\ncontext\n", target), IMPORTER_OK);
