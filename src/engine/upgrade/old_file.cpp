@@ -10,6 +10,7 @@
 #include "graphics/colors/course_colors.h"
 #include "graphics/glyphs/icon_glyphs.h"
 #include "lang/variables/reserved_names.h"
+#include "platform/system/clock.h"
 #include "platform/system/file_system.h"
 #include "platform/system/paths.h"
 #include "storage/document/file_kinds.h"
@@ -33,6 +34,8 @@ constexpr int kCopyingString = 1314;
 constexpr int kConvertingIconsString = 1313;
 constexpr int kCopyRange = 3000;
 constexpr int kPermille = 1000;
+/// Between deleting a file of the chosen name and creating the new one, so that the deletion has settled.
+constexpr uint32_t kSettleMilliseconds = 500;
 /// Names of user variables and functions that became reserved up to this version are renamed.
 constexpr int kReservedNamesVersion = 600;
 
@@ -115,6 +118,7 @@ public:
             return error;
         }
         file_ = *target;
+        if (const Error error = fsInUse(file_, false); failed(error)) return error;
         const Flags<RmOpen> flags = RmOpen::Writable | RmOpen::WriteThrough | RmOpen::PreviousGeneration;
         return rmOpenFile(file_, file(), flags, signature_);
     }
@@ -182,6 +186,7 @@ private:
             if (fsExists(*chosen)) {
                 if (const Error error = fsDelete(*chosen); failed(error)) return error;
             }
+            clockSleep(kSettleMilliseconds);
             if (const Error error = fsCreate(*chosen); failed(error)) return error;
             return *chosen;
         }

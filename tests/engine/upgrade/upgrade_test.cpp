@@ -19,6 +19,7 @@
 #include "media/usercode/user_functions.h"
 #include "platform/controls/control_spec.h"
 #include "platform/controls/message_box.h"
+#include "platform/system/clock.h"
 #include "platform/windows/window.h"
 #include "storage/document/course.h"
 #include "storage/document/file_open.h"
@@ -462,7 +463,10 @@ protected:
 TEST_F(PreviousGeneration, IsCopiedToTheChosenFileConvertedAndOpened) {
     const FileRef old = writeOld("old.c6p");
     const Bytes original = *fsReadFile(old);
+    const uint64_t before = tickCount64();
     const std::string output = open(old, "choose " + folder.hostPath("new.c6p") + "\n");
+    // The new file is made half a second after its name was chosen.
+    EXPECT_GE(tickCount64() - before, 500u);
 
     EXPECT_EQ(*fsReadFile(old), original);
     EXPECT_EQ(rmFileRef(kCourseFile)->path, folder.ref("new.c6p").path);
