@@ -15,6 +15,7 @@
 #include "platform/system/paths.h"
 #include "storage/document/file_kinds.h"
 #include "storage/document/file_open.h"
+#include "storage/document/file_save.h"
 #include "storage/groups/file_group.h"
 #include "storage/icons/icon_header.h"
 #include "storage/icons/icon_info.h"
@@ -160,9 +161,15 @@ public:
         return Error::None;
     }
 
+    /// A course is committed, and saved as it opens; a library or a model is saved at once, as any save
+    /// does it, and a library without the local styles that nothing uses. A failed save is told.
     Error markModified() override {
         fileSetModified(file());
-        return fileSlotSave(file());
+        switch (kind_) {
+        case OldFileKind::Library: return fileSave(file(), SaveOption::Compact);
+        case OldFileKind::Model: return fileSave(file());
+        default: return fileSlotSave(file());
+        }
     }
 
 private:

@@ -577,6 +577,7 @@ TEST_F(PreviousGeneration, ALibraryIsSavedAtOnceAsTheNewFile) {
     OpenRequest request{.ref = library, .slot = kWritingSlot};
     ASSERT_EQ(fileSlotOpenChecked(request, {.library = true}), Error::None);
     EXPECT_EQ(request.ref.path, folder.ref("new.c6l").path);
+    EXPECT_FALSE(fileIsModified(kWritingSlot)) << "saved as it was converted";
     fileSlotRelease(request);
 
     EXPECT_EQ(*fsReadFile(library), original);
