@@ -218,7 +218,7 @@ struct KovClassObjectVtbl {
 /* The header of every instance that the host builds from a class form; the class's own data follows. */
 typedef struct KovInstance {
     const void* vtbl;
-    void* file;
+    void* file; /* the class's loaded-file object, a KovPluginFile, with a reference held */
     KovCallback* callback;
     KovAllocator* allocator;
     const KovGuid* classId;

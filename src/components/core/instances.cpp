@@ -8,7 +8,7 @@ namespace loom {
 namespace {
 
 KovInstance& instanceOf(KovUnknown* self) { return *reinterpret_cast<KovInstance*>(self); }
-PluginFile& fileOf(const KovInstance& instance) { return *static_cast<PluginFile*>(instance.file); }
+KovPluginFile* faceOf(const KovInstance& instance) { return static_cast<KovPluginFile*>(instance.file); }
 
 KovCore& coreOf(const KovInstance& instance) {
     return *reinterpret_cast<CoreCallback*>(instance.callback)->core;
@@ -35,17 +35,20 @@ KovResult instanceQuery(KovUnknown* self, const KovGuid* iid, void** out) {
 int32_t instanceAddRef(KovUnknown* self) { return ++instanceOf(self).refs; }
 
 void endInstance(KovInstance& instance) {
-    PluginFile& file = fileOf(instance);
+    KovPluginFile* face = faceOf(instance);
+    // A module that hosting has already let go of is not called again.
+    PluginFile* file = PluginFile::behind(face);
     int32_t size = 0;
     KovInstanceInit init = nullptr;
     KovInstanceTerm term = nullptr;
-    if (file.getClassForm(*instance.classId, &size, &init, &term) == KOV_OK && term) {
-        file.lock();
+    if (file && file->getClassForm(*instance.classId, &size, &init, &term) == KOV_OK && term) {
+        file->lock();
         ++instance.refs;
         kovCallPlugin([&] { term(&instance); });
         --instance.refs;
-        file.unlock();
+        file->unlock();
     }
+    face->vtbl->Release(face);
     KovAllocator* allocator = instance.allocator;
     std::memset(&instance, 0, sizeof instance);
     kovMarkDead(&instance);
@@ -70,7 +73,9 @@ KovResult createFromForm(KovCore& core, PluginFile& file, const ClassNode& class
         file.unlock();
         return KOV_E_OUT_OF_MEMORY;
     }
-    *instance = {&kInstanceMethods, &file, &core.callback->face, core.allocator, &classNode.entry.classId, 1};
+    KovPluginFile* face = file.face();
+    face->vtbl->AddRef(face);
+    *instance = {&kInstanceMethods, face, &core.callback->face, core.allocator, &classNode.entry.classId, 1};
     KovResult result = init ? kovCallPlugin([&] { return init(instance); }) : KOV_OK;
     if (result == KOV_OK) result = instanceQuery(reinterpret_cast<KovUnknown*>(instance), &iid, out);
     if (result != KOV_OK) {
@@ -78,6 +83,7 @@ KovResult createFromForm(KovCore& core, PluginFile& file, const ClassNode& class
             ++instance->refs;
             kovCallPlugin([&] { term(instance); });
         }
+        face->vtbl->Release(face);
         kovMarkDead(instance);
         core.allocator->vtbl->Free(core.allocator, instance);
     } else {

@@ -49,6 +49,8 @@ public:
     KovPluginFile* face();
     /// The object behind an interface object of the core; null for anything else or a dead one.
     static PluginFile* from(const KovCore& core, const KovPluginFile* face);
+    /// The object behind an interface object that the core made; null once the core dropped it.
+    static PluginFile* behind(KovPluginFile* face);
 
     /// Loads and binds the module; one marked unloaded is marked loaded again without loading it twice.
     KovResult bind();

@@ -198,6 +198,8 @@ PluginFile* PluginFile::from(const KovCore& core, const KovPluginFile* face) {
     return nullptr;
 }
 
+PluginFile* PluginFile::behind(KovPluginFile* face) { return face ? fileOf(face) : nullptr; }
+
 PluginFile::~PluginFile() {
     if (!face_) return;
     face_->file = nullptr;

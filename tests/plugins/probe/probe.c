@@ -124,7 +124,7 @@ static KovResult findOwnClass(KovDictionary* classDict, void* user) {
 }
 
 /* The module's loaded-file object answers as the module it stands for. */
-static int reachOwnFile(KovRegistry* registry) {
+static int reachOwnFile(KovRegistry* registry, KovInstance* instance) {
     KovDictionary* classDict = 0;
     KovPluginFile* file = 0;
     void* module = 0;
@@ -144,7 +144,7 @@ static int reachOwnFile(KovRegistry* registry) {
     file->vtbl->Unlock(file);
     unlocked = file->vtbl->CanUnloadNow(file) == KOV_OK;
     return marked && file->vtbl->Bind(file) == KOV_OK && file->vtbl->IsLoaded(file) == KOV_OK &&
-           file->vtbl->GetClassDict(file) == classDict &&
+           file->vtbl->GetClassDict(file) == classDict && instance->file == (void*)file &&
            file->vtbl->GetModule(file, &module, &first, &second) == KOV_OK &&
            module == (void*)DllGetClassObject && first == 128 && second == 0 &&
            file->vtbl->GetClassForm(file, &kProbeTool, &size, &init, &term) == KOV_OK &&
@@ -209,7 +209,7 @@ static int32_t reachServices(KovInstance* instance) {
         KovRegistry* registry = callback->vtbl->GetRegistry(callback);
         if (registry) {
             reached |= PROBE_REGISTRY;
-            if (reachOwnFile(registry)) reached |= PROBE_PLUGIN_FILE;
+            if (reachOwnFile(registry, instance)) reached |= PROBE_PLUGIN_FILE;
             registry->vtbl->Release(registry);
         }
     }
