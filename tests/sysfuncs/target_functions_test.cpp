@@ -193,7 +193,9 @@ TEST_F(TargetFunctions, LibrariesAreSavedDescribedAndPackaged) {
     play("save " + folder.hostPath("a.c6p"));
     check({{"String(GetLibraryInfo()) ^ IsLibraryChanged(9) ^ IOStatus", "[]02"},
            {R"x(PackageLibrary(9, "x", 0, 0, 0) ^ SaveLibrary(9) ^ OpenLibrary("x.c6l"))x", "222"},
-           {R"x(PackageFile("x", 0, 0, 0, 0, 0))x", "0"}});
+           {R"x(PackageFile("x", 0, 0, 0, 0, 0) ^ IsCourseChanged())x", "00"},
+           // The course is saved with the options of its last package.
+           {R"x(PackageFile("x", 0, 1, 0, 0, 0) ^ IsCourseChanged())x", "01"}});
     EXPECT_TRUE(fsExists(folder.ref("x.c6r")));
     const LibraryIndex library = libNewCommand();
     const std::string id = std::to_string(raw(library));
@@ -208,7 +210,7 @@ TEST_F(TargetFunctions, LibrariesAreSavedDescribedAndPackaged) {
          {R"x(PackageFile("x", 0, 0, 0, 0, 0) ^ PackageFile("x", 0, 0, 0, 0, 0, [[1, "no"]]))x", "1608019"}});
     EXPECT_TRUE(fsExists(folder.ref("art.c6e")));
     EXPECT_EQ(part("GetLibraryInfo()", "[1][#kxPackDefaultNames] ^ whole[1][#kxPackMediaInternal]"), "10");
-    check({{"PackageLibrary(" + id + ", \"\", 0, 1, 1)", "0"}});
+    check({{"SaveFile() ^ PackageLibrary(" + id + ", \"\", 0, 1, 1) ^ IsCourseChanged()", "001"}});
     // Each option keeps its own flag.
     EXPECT_EQ(part("GetLibraryInfo()", "[1][#kxPackDefaultNames] ^ whole[1][#kxPackMediaInternal]"), "11");
     libCloseEntry(library);

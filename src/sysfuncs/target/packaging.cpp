@@ -8,6 +8,7 @@
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_info.h"
 #include "storage/packaging/packager.h"
+#include "storage/slots/file_slot.h"
 #include "sysfuncs/target/package_target.h"
 #include "sysfuncs/target/target_functions.h"
 #include "sysfuncs/target/target_support.h"
@@ -64,6 +65,21 @@ Result<FileRef> outputOf(std::string_view output, FileIndex slot, bool defaultNa
     return file;
 }
 
+/// The course remembers the options of its last package, and is then saved with them.
+void rememberOption(IconFlag flag, bool on) {
+    const IconId course = topIcon(kCourseFile);
+    if (iconGetInfo(course, flag) == on) return;
+    iconSetInfo(course, flag, on);
+    fileSetModified(kCourseFile);
+}
+
+/// The course also holds the packaging options of the libraries that it uses.
+void rememberOption(LibraryIndex library, LibraryFlag flag, bool on) {
+    if (fileRecordHasFlag(library, flag) == on) return;
+    fileRecordSetFlag(library, flag, on);
+    fileSetModified(kCourseFile);
+}
+
 /// What the file holds now goes into the package, also what has not been saved.
 Error packaged(const PackageRequest& request) {
     if (const Error error = fileFlushForSave(request.file); failed(error)) return error;
@@ -75,11 +91,10 @@ Error packaged(const PackageRequest& request) {
 
 Error packageCourse(std::string_view output, int runtime, bool resolveLinks, bool librariesInside,
                     bool mediaInside, bool defaultNames, const Value& locations) {
-    const IconId course = topIcon(kCourseFile);
-    iconSetInfo(course, sel::kPackResolveLinksAtRuntime, resolveLinks);
-    iconSetInfo(course, sel::kPackLibrariesInternally, librariesInside);
-    iconSetInfo(course, sel::kPackMediaInternally, mediaInside);
-    iconSetInfo(course, sel::kPackDefaultNames, defaultNames);
+    rememberOption(sel::kPackResolveLinksAtRuntime, resolveLinks);
+    rememberOption(sel::kPackLibrariesInternally, librariesInside);
+    rememberOption(sel::kPackMediaInternally, mediaInside);
+    rememberOption(sel::kPackDefaultNames, defaultNames);
 
     PackageRequest request{.file = kCourseFile, .runtime = runtimeOf(runtime)};
     const bool withoutRuntime = request.runtime == PackRuntimeKind::None;
@@ -107,10 +122,10 @@ Error packageLibrary(int number, std::string_view output, bool referencedOnly, i
     if (output.empty() && defaultName != 1) return Error::InvalidArgument;
     if (output.empty() && !filePath(library)) return kNoLibraryFile;
 
-    fileRecordSetFlag(library, LibraryFlag::PackReferencedOnly, referencedOnly);
-    fileRecordSetFlag(library, LibraryFlag::PackInternally, false);
-    fileRecordSetFlag(library, LibraryFlag::PackUseDefaultName, defaultName != 0);
-    fileRecordSetFlag(library, LibraryFlag::PackMediaInternally, mediaInside);
+    rememberOption(library, LibraryFlag::PackReferencedOnly, referencedOnly);
+    rememberOption(library, LibraryFlag::PackInternally, false);
+    rememberOption(library, LibraryFlag::PackUseDefaultName, defaultName != 0);
+    rememberOption(library, LibraryFlag::PackMediaInternally, mediaInside);
 
     const Result<FileRef> target = outputOf(output, slot, true, true);
     if (!target) return target.error();
