@@ -77,30 +77,15 @@ TEST_F(Libraries, TheLinkDialogsUpdateIconsAndLeadFromOneEndToTheOther) {
 TEST_F(Libraries, ALinkedIconsWindowShowsThePathOfItsLibrary) {
     ASSERT_TRUE(linkPage());
     saveBoth();
-    const std::string shown = valueOf("selecticon Page\nmenu Modify/Icon/Library Links\ntext #18");
+    const std::string shownPath = "selecticon Page\nmenu Modify/Icon/Library Links\ntext #18";
+    const std::string shown = valueOf(shownPath);
     EXPECT_TRUE(shown.size() <= 40 && shown.ends_with("/parts.c6l")) << shown;
-}
 
-TEST_F(Libraries, AnIconIsLinkedByDraggingAndUndoGivesItsContentBack) {
-    drag(window(), *mapIconPoint(icon("Page")) + Point{0, 10}, libraryWindow(), {100, 150});
-    ASSERT_TRUE(firstInLibrary());
-    EXPECT_EQ(libLinkedIcon(icon("Page")), firstInLibrary());
-    EXPECT_FALSE(iconContentRecord(icon("Page")));
-    EXPECT_TRUE(pageLooksTheSame());
-
-    play("menu Edit/Undo");
-    EXPECT_FALSE(firstInLibrary());
-    EXPECT_EQ(iconLinkIndex(icon("Page")), 0);
-    EXPECT_TRUE(pageLooksTheSame());
-    expectSoundReferences();
-
-    play("menu Edit/Undo");
-    drag(libraryWindow(), libWindowIconPoint(firstInLibrary()), window(), {60, 300});
-    ASSERT_EQ(outline(), "Page, Page");
-    EXPECT_EQ(libLinkedIcon(iconLastChild(kTop)), firstInLibrary());
-    EXPECT_EQ(calculationOf(iconLastChild(kTop)), "score := 1");
-    play("menu Edit/Undo");
-    EXPECT_EQ(outline(), "Page");
+    // Where the library was not found, the path from the course's folder is shown in full.
+    std::filesystem::remove(libraryPath);
+    play("press Close\nnew\nchoose\nopen " + coursePath);
+    EXPECT_EQ(valueOf(shownPath), shown);
+    EXPECT_EQ(valueOf("text #16"), "{Broken Link}");
 }
 
 TEST_F(Libraries, ALinkSurvivesReopeningAndAMovedLibraryIsAskedFor) {

@@ -1,6 +1,7 @@
 #include "dialogs/libraries/library_dialogs.h"
 
 #include "core/alerts/alerts.h"
+#include "core/files/file_ref_disk.h"
 #include "dialogs/icon_row.h"
 #include "dialogs/libraries/linked_icon_list.h"
 #include "dialogs/properties/property_frame.h"
@@ -8,7 +9,6 @@
 #include "mapwin/map/icon_picture.h"
 #include "mapwin/map/preview.h"
 #include "mapwin/map/selection.h"
-#include "platform/system/paths.h"
 #include "storage/libraries/library_links.h"
 #include "storage/libraries/link_names.h"
 #include "storage/libraries/link_resolve.h"
@@ -64,12 +64,14 @@ class LinkedIconWindow : public IconInfoWindow<DlgHandler> {
         const LinkNumber link = iconLinkIndex(icon());
         const IconId original = libLinkedIcon(icon());
         const LibraryIndex library = libLinkLibraryIndex(icon().file(), link);
-        const std::optional<FileRef> libraryFile = filePath(library);
+        // A library that was not found keeps the path from the course's folder; the author reads it whole.
+        std::optional<FileRef> libraryFile = filePath(library);
+        if (libraryFile) fileRefResolveAgainstDefault(*libraryFile);
         dlgSetItemText(dialog(), kNamed, iconFacts(icon()).namedInExpression);
         dlgSetItemText(dialog(), kLinkName, libLinkName(icon().file(), link));
         dlgSetItemText(dialog(), kOriginal, original ? titleGet(original) : "{Broken Link}");
         dlgSetItemText(dialog(), kLibrary,
-                       libraryFile ? fsCompactPath(pathForPeople(libraryFile->path), kLongestPath)
+                       libraryFile ? fsCompactPath(fileRefForPeople(*libraryFile), kLongestPath)
                                    : fileDisplayName(library));
         dlgEnableItem(dialog(), kFindOriginal, bool(original));
         return true;
