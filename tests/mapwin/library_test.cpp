@@ -88,6 +88,28 @@ TEST_F(Libraries, ALinkedIconsWindowShowsThePathOfItsLibrary) {
     EXPECT_EQ(valueOf("text #16"), "{Broken Link}");
 }
 
+TEST_F(Libraries, AnIconIsLinkedByDraggingAndUndoGivesItsContentBack) {
+    drag(window(), *mapIconPoint(icon("Page")) + Point{0, 10}, libraryWindow(), {100, 150});
+    ASSERT_TRUE(firstInLibrary());
+    EXPECT_EQ(libLinkedIcon(icon("Page")), firstInLibrary());
+    EXPECT_FALSE(iconContentRecord(icon("Page")));
+    EXPECT_TRUE(pageLooksTheSame());
+
+    play("menu Edit/Undo");
+    EXPECT_FALSE(firstInLibrary());
+    EXPECT_EQ(iconLinkIndex(icon("Page")), 0);
+    EXPECT_TRUE(pageLooksTheSame());
+    expectSoundReferences();
+
+    play("menu Edit/Undo");
+    drag(libraryWindow(), libWindowIconPoint(firstInLibrary()), window(), {60, 300});
+    ASSERT_EQ(outline(), "Page, Page");
+    EXPECT_EQ(libLinkedIcon(iconLastChild(kTop)), firstInLibrary());
+    EXPECT_EQ(calculationOf(iconLastChild(kTop)), "score := 1");
+    play("menu Edit/Undo");
+    EXPECT_EQ(outline(), "Page");
+}
+
 TEST_F(Libraries, ALinkSurvivesReopeningAndAMovedLibraryIsAskedFor) {
     ASSERT_TRUE(linkPage());
     saveBoth();
