@@ -2,6 +2,8 @@
 
 #include "platform/controls/control.h"
 #include "platform/drawing/art.h"
+#include "platform/drawing/blit.h"
+#include "platform/drawing/dc.h"
 #include "platform/drawing/shapes.h"
 #include "platform/drawing/text.h"
 #include "platform/windows/focus.h"
@@ -29,41 +31,81 @@ Color parentBackground(Window window) {
     return systemColor(parent && parent->background ? *parent->background : SystemColor::ButtonFace);
 }
 
-void paintFace(Dc dc, Window window, const BitmapButton& button, const ArtLook& look) {
-    constexpr int kPressedShadePercent = 35;
-    const Color face = systemColor(SystemColor::ButtonFace);
+/// A greyed button keeps every other pixel of its top left corner and whitens the rest.
+constexpr Size kGreyedArea{128, 128};
+
+/// Where the glyph lies in an unpressed face button: in the middle, rounded up and left.
+Point glyphOffset(Window window, const BitmapButton& button) {
+    const Size client = clientRect(window).size();
+    const Size glyph = artSize(button.shownArt());
+    return {(client.width - glyph.width) / 2, (client.height - glyph.height) / 2};
+}
+
+/// A black frame around the face, raised by the edge width, or sunk one line and moved one pixel down and
+/// right while pressed.
+void paintFace(Dc dc, Window window, const BitmapButton& button) {
     const Color shadow = systemColor(SystemColor::ButtonShadow);
     Rect rect = clientRect(window);
-    fillRect(dc, rect, button.pressed ? mixColors(face, shadow, kPressedShadePercent) : face);
-    for (int line = 0; line < (button.pressed ? 1 : button.edgeWidth()); ++line)
-        bevelRect(dc, rect.inflated(-line),
-                  button.pressed ? shadow : systemColor(SystemColor::ButtonHighlight), shadow);
-    if (button.pressed) rect = rect.moved({1, 1});
+    frameRect(dc, rect, kBlack);
+    const Rect inside = rect.inflated(-1);
+    fillRect(dc, inside, systemColor(SystemColor::ButtonFace));
+    if (button.pressed) {
+        bevelRect(dc, inside, shadow, kWhite);
+    } else {
+        for (int line = 0; line < button.edgeWidth(); ++line)
+            bevelRect(dc, inside.inflated(-line), kWhite, shadow);
+    }
+    Point glyph = glyphOffset(window, button);
+    if (button.pressed) {
+        rect = rect.moved({1, 1});
+        glyph = glyph + Point{1, 1};
+    }
 
     setFont(dc, interfaceFont());
     setBackgroundMode(dc, BackgroundMode::Transparent);
-    setTextColor(dc, systemColor(look.disabled ? SystemColor::GrayText : SystemColor::ButtonText));
+    setTextColor(dc, systemColor(SystemColor::ButtonText));
     drawText(dc, rect, windowText(window),
              {.alignX = AlignX::Center, .alignY = button.art.empty() ? AlignY::Center : AlignY::Bottom});
-    const Size size = artSize(button.shownArt());
-    drawArt(dc, rect.center() - Point{size.width / 2, size.height / 2}, button.shownArt(), look);
+    drawArt(dc, glyph, button.shownArt());
+}
+
+/// The artwork at the top left, and unless pressed a black shadow along the bottom and right, cut on the
+/// diagonal at its two ends.
+void paintFlat(Dc dc, Window window, const BitmapButton& button) {
+    fillRect(dc, clientRect(window), parentBackground(window));
+    drawArt(dc, button.pressed ? Point{1, 1} : Point{}, button.shownArt());
+    if (button.pressed) return;
+    const auto [left, top, right, bottom] = clientRect(window);
+    const int border = button.edgeWidth();
+    for (int line = 0; line < border; ++line) {
+        fillRect(dc, {left + border + line + 1, bottom - line - 1, right, bottom - line}, kBlack);
+        fillRect(dc, {right - line - 1, top + border + line + 1, right - line, bottom}, kBlack);
+    }
+}
+
+void paintGlyphOnly(Dc dc, Window window, const BitmapButton& button) {
+    fillRect(dc, clientRect(window), parentBackground(window));
+    drawArt(dc, {}, button.shownArt());
+}
+
+void greyOut(Dc dc, Window window) {
+    setBrush(dc, Brush::patterned(kCheckerPattern));
+    setTextColor(dc, kBlack);
+    setBackgroundColor(dc, kWhite);
+    patternBlit(dc, clientRect(window).intersected(Rect::at({}, kGreyedArea)), RasterOp::NotPatternPaint);
 }
 
 void paint(Window window, const BitmapButton& button) {
     const PaintScope scope(window);
     const Dc dc = scope.dc();
-    const ArtLook look{.disabled = !isWindowEnabled(window)};
-    if (!button.style.hasAny(Style::Flat | Style::GlyphOnly)) return paintFace(dc, window, button, look);
-
-    fillRect(dc, clientRect(window), parentBackground(window));
-    const bool flat = button.style.has(Style::Flat);
-    const Rect glyph = Rect::at(flat && button.pressed ? Point{1, 1} : Point{}, artSize(button.shownArt()));
-    if (flat && !button.pressed) {
-        Region shadow(glyph.moved({button.edgeWidth(), button.edgeWidth()}));
-        shadow.subtract(glyph);
-        fillRegion(dc, shadow, Brush::system(SystemColor::ButtonDarkShadow));
+    if (button.style.has(Style::GlyphOnly)) {
+        paintGlyphOnly(dc, window, button);
+    } else if (button.style.has(Style::Flat)) {
+        paintFlat(dc, window, button);
+    } else {
+        paintFace(dc, window, button);
     }
-    drawArt(dc, glyph.topLeft(), button.shownArt(), look);
+    if (!isWindowEnabled(window)) greyOut(dc, window);
 }
 
 void clearOthersOfGroup(Window window) {

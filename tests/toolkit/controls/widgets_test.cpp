@@ -171,5 +171,36 @@ TEST_F(Widgets, BitmapButtonsPushAndExcludeEachOther) {
     EXPECT_TRUE(bmpbutIsChecked(radios[1]) && bmpbutIsChecked(radios[2]));
 }
 
+TEST_F(Widgets, BitmapButtonsDrawTheirFrameEdgesAndGreying) {
+    const Color face = systemColor(SystemColor::ButtonFace);
+    const Color shadow = systemColor(SystemColor::ButtonShadow);
+    const Window thick = bmpbutCreate(main, {.id = 1, .rect = {0, 0, 30, 20}});
+    const Window thin =
+        bmpbutCreate(main, {.id = 2, .rect = {40, 0, 70, 20}, .style = BitmapButtonStyle::Thin});
+    const Window pressed = bmpbutCreate(main, {.id = 3, .rect = {80, 0, 110, 20}});
+    const Window greyed = bmpbutCreate(main, {.id = 4, .rect = {120, 0, 150, 20}});
+    bmpbutSetChecked(pressed, true);
+    static_cast<void>(enableWindow(greyed, false));
+    struct Case {
+        Window button;
+        Point point;
+        Color color;
+    };
+    const Case cases[] = {
+        {thick, {0, 0}, kBlack},     {thick, {29, 19}, kBlack}, {thick, {1, 1}, kWhite},
+        {thick, {2, 2}, kWhite},     {thick, {3, 3}, face},     {thick, {28, 18}, shadow},
+        {thick, {27, 17}, shadow},   {thick, {26, 16}, face},   {thin, {2, 2}, face},
+        {thin, {27, 17}, face},      {pressed, {1, 1}, shadow}, {pressed, {2, 2}, face},
+        {pressed, {28, 18}, kWhite}, {pressed, {27, 17}, face}, {greyed, {4, 4}, kWhite},
+        {greyed, {5, 4}, face},      {greyed, {4, 5}, face},    {greyed, {5, 5}, kWhite},
+    };
+    for (const Case& expected : cases) {
+        updateWindow(expected.button);
+        const OwnedDc dc = windowDc(expected.button);
+        EXPECT_EQ(getPixel(dc.get(), expected.point), expected.color)
+            << windowId(expected.button) << " at " << expected.point.x << "," << expected.point.y;
+    }
+}
+
 }  // namespace
 }  // namespace loom
