@@ -6,6 +6,7 @@
 #include "components/registry/registrations.h"
 #include "core/text/format.h"
 #include "core/text/string_table.h"
+#include "core/text/strings.h"
 #include "dialogs/icons/erase_dialog.h"
 #include "dialogs/properties/expression_fields.h"
 #include "dialogs/properties/icon_dialog.h"
@@ -190,18 +191,26 @@ class TransitionDialog : public IconDialog {
         show(tried_.contains(id) ? tried_[id] : defaultOptions(id));
     }
 
+    /// Each category once, whatever case its plug-ins write it in, in the order of their words.
     void addPluginCategories() {
-        for (const PluginTransition& plugin : transPlugins())
-            if (std::find(categories_.begin(), categories_.end(), plugin.category) == categories_.end())
-                categories_.push_back(plugin.category);
-        std::sort(categories_.begin(), categories_.end());
+        for (const PluginTransition& plugin : transPlugins()) {
+            std::string shown = transCategoryShown(plugin.category);
+            if (std::ranges::none_of(categories_,
+                                     [&](const std::string& known) { return strEqualNoCase(known, shown); }))
+                categories_.push_back(std::move(shown));
+        }
+        std::ranges::stable_sort(categories_, [](const std::string& a, const std::string& b) {
+            return strCompareNoCase(a, b) < 0;
+        });
         for (size_t index = 0; index < categories_.size(); ++index)
-            dlgListAdd(dialog(), kCategories, categories_[index].empty() ? "Other" : categories_[index],
+            dlgListAdd(dialog(), kCategories, categories_[index],
                        kPluginCategory | ListData(index) << kCategoryShift);
     }
 
     ListData categoryOf(const std::string& category) const {
-        const auto at = std::find(categories_.begin(), categories_.end(), category);
+        const std::string shown = transCategoryShown(category);
+        const auto at = std::ranges::find_if(
+            categories_, [&](const std::string& known) { return strEqualNoCase(known, shown); });
         return kPluginCategory | ListData(at - categories_.begin()) << kCategoryShift;
     }
 

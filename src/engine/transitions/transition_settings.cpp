@@ -2,6 +2,7 @@
 
 #include "core/number_text.h"
 #include "core/text/string_table.h"
+#include "core/text/strings.h"
 #include "engine/kernel/icon_evaluation.h"
 #include "engine/presentation/presentation_window.h"
 #include "engine/transitions/plugin_transitions.h"
@@ -43,7 +44,19 @@ std::optional<int> evaluated(IconId icon, PropertyTag tag, double factor, int li
     return int(std::min<double>(value, limit));
 }
 
+/// The categories of transitions that plug-ins may name, in the words they are listed under.
+constexpr std::string_view kStandardCategories[] = {"Cover",  "Dissolve", "Other", "Push",
+                                                    "Reveal", "Strips",   "Wipe"};
+constexpr std::string_view kUnnamedCategory = "Other";
+
 }  // namespace
+
+std::string transCategoryShown(std::string_view category) {
+    if (category.empty()) return std::string(kUnnamedCategory);
+    for (const std::string_view standard : kStandardCategories)
+        if (strEqualNoCase(category, standard)) return std::string(standard);
+    return std::string(category);
+}
 
 TransitionDefaults transBuiltinDefaults(Transition id) {
     using enum Transition;

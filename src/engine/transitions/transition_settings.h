@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/ids.h"
@@ -53,6 +54,10 @@ struct NamedTransition {
 };
 
 std::vector<NamedTransition> transMenuEntries(TransitionMenu menu);
+
+/// The words under which a plug-in's "displayCategoryString" is listed: a standard category in whatever case
+/// it is written takes its standard words, and a plug-in that names none is among the others.
+std::string transCategoryShown(std::string_view category);
 
 /// Where an icon keeps a transition.
 struct TransitionPlace {

@@ -3,6 +3,7 @@
 #include "core/text/string_table.h"
 #include "core/text/strings.h"
 #include "engine/transitions/plugin_transitions.h"
+#include "engine/transitions/transition_settings.h"
 #include "engine/variables/variables.h"
 #include "lang/functions/binding.h"
 #include "storage/icons/icon_tree.h"
@@ -23,7 +24,7 @@ Value transitionToScript(TransitionMenu menu, Transition id) {
     if (const std::optional<size_t> index = transPluginIdIndex(id)) {
         const PluginTransition& plugin = transPlugins()[*index];
         return valueNewPropertyList(
-            {{categoryKey(), plugin.category}, {transitionKey(), plugin.displayName}});
+            {{categoryKey(), transCategoryShown(plugin.category)}, {transitionKey(), plugin.displayName}});
     }
     for (const NamedTransition& entry : transMenuEntries(menu)) {
         if (entry.id == id)
@@ -41,7 +42,7 @@ Result<Value, ExprError> transitionFromScript(TransitionMenu menu, const Value& 
         // By the name that the Transition dialog shows, or else by the one that the plug-in registers.
         const std::vector<PluginTransition>& plugins = transPlugins();
         for (size_t index = 0; index < plugins.size(); ++index) {
-            if (strEqualNoCase(plugins[index].category, category->text()) &&
+            if (strEqualNoCase(transCategoryShown(plugins[index].category), category->text()) &&
                 (strEqualNoCase(plugins[index].displayName, name->text()) ||
                  strEqualNoCase(plugins[index].name, name->text())))
                 return Value(raw(transPluginId(index)));

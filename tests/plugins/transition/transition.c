@@ -36,7 +36,7 @@ static KovResult regRegister(KovRegister* self, KovRegistry* registry, KovDictio
     kitSetInt(reg, "actorType", KOV_ACTOR_TYPE_TRANSITION);
     kitSetText(reg, "symbolString", WIPE_SYMBOL);
     kitSetText(reg, "displayNameString", WIPE_NAME);
-    kitSetText(reg, "displayCategoryString", "Wipe");
+    kitSetText(reg, "displayCategoryString", "wipe"); /* listed under the standard "Wipe" */
     kitSetInt(reg, "assetCaps", KOV_ASSET_CAP_HAS_EDITOR | KOV_ASSET_CAP_HAS_ABOUT);
     kitSetInt(reg, "transitionCaps", KOV_TRANSITION_CAP_DURATION);
     kitSetInt(reg, "transitionDefaultDuration", DEFAULT_DURATION_MS);
