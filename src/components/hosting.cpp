@@ -18,6 +18,7 @@
 #include "components/scripting/scripting.h"
 #include "components/services/download_status_class.h"
 #include "components/services/download_stream.h"
+#include "components/services/drop_target.h"
 #include "components/services/media_component.h"
 #include "components/services/networking_class.h"
 #include "components/services/viewer_component.h"
@@ -109,6 +110,7 @@ bool kovHostStartup() {
     // A second start finds them there already.
     (void)viewerServiceRegister();
     (void)mediaServicesRegister();
+    (void)dropTargetRegister();
     (void)downloadStatusRegister();
     (void)networkingRegister();
     (void)downloadStreamRegister();

@@ -8,6 +8,7 @@
 
 #include "components/core/kov_core.h"
 #include "components/host/host_calls.h"
+#include "components/services/drop_target.h"
 #include "components/services/media_data.h"
 #include "components/services/media_formats.h"
 #include "core/files/file_ref.h"
@@ -28,6 +29,7 @@ struct DragOver {
     Window window;
     KovPtr<KovDropTarget> target;
     std::vector<std::string> hostPaths;
+    std::vector<DroppedData> data;
     bool accepted = false;
 };
 
@@ -38,7 +40,7 @@ struct DropState {
 };
 DropState state;
 
-/// The program's own windows take drops through its own handler.
+/// The program's own windows take drops through its own targets.
 bool isProgramDropWindow(Window window) {
     const WindowType type = wndTypeOf(window);
     return window == wndMainWindow() || type == WindowType::Map || type == WindowType::Library ||
@@ -119,6 +121,28 @@ bool dropOn(KovDropTarget* target, KovDataObject* data, const DragPlace& place) 
     return dropped == KOV_OK && effect != KOV_DROP_NONE;
 }
 
+bool sameData(const std::vector<DroppedData>& a, const std::vector<DroppedData>& b) {
+    return std::ranges::equal(a, b, [](const DroppedData& x, const DroppedData& y) {
+        return x.type == y.type && std::ranges::equal(x.bytes, y.bytes);
+    });
+}
+
+/// Whether a drag at the window is another than the one that the targets were told of.
+template <typename Drag>
+bool isOtherDrag(const DragOver& over, Window window, const Drag& drag) {
+    return over.window != window || over.hostPaths != drag.hostPaths || !sameData(over.data, drag.data);
+}
+
+/// The program's own target takes a drop that came without a drag as one that has entered and not yet
+/// moved, so that it shows nothing; a plug-in's hears a move as well.
+bool enterForDrop(KovDropTarget* target, KovDataObject* data, const DragPlace& place) {
+    if (!isHostDropTarget(target)) return enterAndMove(target, data, place);
+    uint32_t effect = place.offered;
+    const KovResult entered = kovCallPlugin(
+        [&] { return target->vtbl->DragEnter(target, data, place.keys, place.point, &effect); });
+    return entered == KOV_OK && effect != KOV_DROP_NONE;
+}
+
 /// The target that the drag was over hears it leave.
 void endDragOver() {
     if (std::optional<DragOver> over = std::exchange(state.over, std::nullopt)) leave(over->target.get());
@@ -138,7 +162,8 @@ KovResult mediaDropRegister(Window window, KovDropTarget* target, KovDropToken* 
     *token = 0;
     // A window that went away leaves its handle stale, and its registration with it.
     std::erase_if(state.registrations, [](const Registration& entry) { return !isWindow(entry.window); });
-    if (isProgramDropWindow(window) || registrationOf(window)) return KOV_E_WRONG_STATE;
+    if (isProgramDropWindow(window) != isHostDropTarget(target) || registrationOf(window))
+        return KOV_E_WRONG_STATE;
     *token = ++state.lastToken;
     state.registrations.push_back({window, KovPtr<KovDropTarget>::share(target), *token});
     return KOV_OK;
@@ -154,10 +179,9 @@ KovResult mediaDropRevoke(KovDropToken token) {
     return KOV_OK;
 }
 
-std::optional<bool> mediaDragToPlugin(const FileDrag& drag) {
+std::optional<bool> mediaDragToTarget(const FileDrag& drag) {
     const Window window = registeredWindowOf(drag.window);
-    if (state.over && (state.over->window != window || state.over->hostPaths != drag.hostPaths))
-        endDragOver();
+    if (state.over && isOtherDrag(*state.over, window, drag)) endDragOver();
     if (!window) return std::nullopt;
     const DragPlace place = placeOf(drag.onScreen, drag.link);
     if (state.over) {
@@ -168,14 +192,13 @@ std::optional<bool> mediaDragToPlugin(const FileDrag& drag) {
     KovPtr<KovDataObject> data = dataOf({.hostPaths = drag.hostPaths, .data = drag.data});
     if (!data) return false;
     const bool accepted = enterAndMove(target.get(), data.get(), place);
-    state.over = DragOver{window, std::move(target), drag.hostPaths, accepted};
+    state.over = DragOver{window, std::move(target), drag.hostPaths, drag.data, accepted};
     return accepted;
 }
 
-std::optional<bool> mediaDropToPlugin(const DroppedFiles& drop) {
+std::optional<bool> mediaDropToTarget(const DroppedFiles& drop) {
     const Window window = registeredWindowOf(drop.window);
-    if (state.over && (state.over->window != window || state.over->hostPaths != drop.hostPaths))
-        endDragOver();
+    if (state.over && isOtherDrag(*state.over, window, drop)) endDragOver();
     if (!window) return std::nullopt;
     // A drop ends a drag that has entered without a leave, unless the target refused it there.
     const std::optional<DragOver> over = std::exchange(state.over, std::nullopt);
@@ -183,7 +206,7 @@ std::optional<bool> mediaDropToPlugin(const DroppedFiles& drop) {
     KovPtr<KovDataObject> data = dataOf(drop);
     if (!data) return false;
     const DragPlace place = placeOf(drop.onScreen, drop.link);
-    const bool accepted = over ? over->accepted : enterAndMove(target.get(), data.get(), place);
+    const bool accepted = over ? over->accepted : enterForDrop(target.get(), data.get(), place);
     if (!accepted) {
         leave(target.get());
         return false;

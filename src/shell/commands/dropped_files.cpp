@@ -1,5 +1,8 @@
 #include "shell/commands/dropped_files.h"
 
+#include <utility>
+
+#include "components/services/drop_target.h"
 #include "components/services/media_drops.h"
 #include "core/alerts/alerts.h"
 #include "core/error_text.h"
@@ -16,6 +19,8 @@
 #include "storage/document/course.h"
 #include "storage/document/file_open.h"
 #include "sysfuncs/target/media_import.h"
+#include "toolkit/windows/host.h"
+#include "toolkit/windows/registry.h"
 
 namespace loom {
 namespace {
@@ -75,10 +80,8 @@ bool dropDataOn(const DropSite& site, const DroppedFiles& drop) {
     }
 }
 
-bool takeDrop(const DroppedFiles& drop) {
-    fileDragEnd();
-    // A plug-in's window, its dialog among them, takes what it registered for.
-    if (const std::optional<bool> taken = mediaDropToPlugin(drop)) return *taken;
+/// What the drop target of one of the program's windows does with a drop.
+bool dropOnWindow(const DroppedFiles& drop) {
     const DropSite site = dropSiteOf(drop.window);
     if (drop.hostPaths.empty()) return dropDataOn(site, drop);
     const std::vector<FileRef> files = dropFileRefs(drop.hostPaths);
@@ -95,9 +98,36 @@ bool takeDrop(const DroppedFiles& drop) {
     return false;
 }
 
+/// The drop goes to the drop target of the window under it: the program's own, or a plug-in's of its
+/// window or dialog.
+bool takeDrop(const DroppedFiles& drop) {
+    fileDragEnd();
+    return mediaDropToTarget(drop).value_or(false);
+}
+
+struct DroppedFilesState {
+    KovDropToken mainWindowToken = 0;
+};
+DroppedFilesState state;
+
+void answerDropTargets() {
+    DropTargetHooks& hooks = dropTargetHooks();
+    hooks.accepts = [](Window window) { return dropSiteOf(window).kind != DropSiteKind::None; };
+    hooks.enter = fileDragEnter;
+    hooks.over = fileDragOver;
+    hooks.leave = fileDragEnd;
+    hooks.drop = dropOnWindow;
+    WindowHooks& windows = windowHooks();
+    windows.takeDrops = mediaReaderForWindow;
+    windows.stopDrops = [](intptr_t token) { (void)mediaReaderRelease(token); };
+}
+
 }  // namespace
 
 void droppedFilesStartUp() {
+    answerDropTargets();
+    state.mainWindowToken = mediaReaderForWindow(wndMainWindow());
+    wndStartDropTargets();
     setFileDropHandler(takeDrop);
     fileDragStartUp();
 }
@@ -105,6 +135,11 @@ void droppedFilesStartUp() {
 void droppedFilesShutDown() {
     fileDragShutDown();
     setFileDropHandler({});
+    wndStopDropTargets();
+    (void)mediaReaderRelease(std::exchange(state.mainWindowToken, 0));
+    dropTargetHooks() = {};
+    windowHooks().takeDrops = WindowHooks{}.takeDrops;
+    windowHooks().stopDrops = WindowHooks{}.stopDrops;
 }
 
 }  // namespace loom

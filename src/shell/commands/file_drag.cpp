@@ -134,12 +134,6 @@ DragMark markFor(const DropSite& site, const DroppedDataShape& shape) {
     return {};
 }
 
-bool sameData(const std::vector<DroppedData>& a, const std::vector<DroppedData>& b) {
-    return std::ranges::equal(a, b, [](const DroppedData& x, const DroppedData& y) {
-        return x.type == y.type && std::ranges::equal(x.bytes, y.bytes);
-    });
-}
-
 /// The window that the drag is over, and what it shows there.
 struct Over {
     DropSite site;
@@ -199,23 +193,20 @@ bool moveOver(const FileDrag& drag) {
     return true;
 }
 
-bool followDrag(const FileDrag& drag) {
-    // A plug-in's window that takes drops follows the files itself.
-    if (const std::optional<bool> taken = mediaDragToPlugin(drag)) {
-        leave();
-        return *taken;
-    }
-    const DropSite site = drag.window ? dropSiteOf(drag.window) : DropSite{};
-    const bool same = state.over && state.over->site.window == site.window &&
-                      state.over->hostPaths == drag.hostPaths && sameData(state.over->data, drag.data);
-    if (!same) {
-        leave();
-        if (site.window) enter(site, drag);
-    }
-    return state.over && state.over->takes && moveOver(drag);
-}
+/// Each position goes to the drop target of the window under it, which tells the window kind's feedback
+/// below (or a plug-in's own).
+bool followDrag(const FileDrag& drag) { return mediaDragToTarget(drag).value_or(false); }
 
 }  // namespace
+
+bool fileDragEnter(const FileDrag& drag) {
+    leave();
+    const DropSite site = dropSiteOf(drag.window);
+    if (site.window) enter(site, drag);
+    return state.over && state.over->takes;
+}
+
+bool fileDragOver(const FileDrag& drag) { return state.over && state.over->takes && moveOver(drag); }
 
 void fileDragEnd() { leave(); }
 

@@ -3,7 +3,10 @@
 // What the window rules need of the folders above. Each fills in its own hooks at start-up, after
 // `wndRegistryInit`; until then they do nothing.
 
+#include <cstdint>
 #include <functional>
+
+#include "platform/windows/window_handle.h"
 
 namespace loom {
 
@@ -12,6 +15,10 @@ struct WindowHooks {
 
     /// A window was registered or unregistered: the toolbar and the Control Panel need an update.
     std::function<void()> windowsChanged = [] {};
+    /// A map, library or presentation window entered the registry: it is made a drop target, and the token
+    /// of that (0 for none) is kept with its entry until it leaves.
+    std::function<intptr_t(Window window)> takeDrops = [](Window) { return intptr_t(0); };
+    std::function<void(intptr_t token)> stopDrops = [](intptr_t) {};
 
     // The presentation engine.
 

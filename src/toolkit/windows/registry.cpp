@@ -1,5 +1,7 @@
 #include "toolkit/windows/registry.h"
 
+#include <utility>
+
 #include "platform/windows/window.h"
 #include "toolkit/toolbar/toolbar.h"
 #include "toolkit/windows/host.h"
@@ -19,6 +21,26 @@ struct Registry {
 WindowEntry* entryOf(Window window) {
     const auto found = std::ranges::find(registry.entries, window, &WindowEntry::window);
     return found == registry.entries.end() ? nullptr : &*found;
+}
+
+bool takesDrops(WindowType type) {
+    return type == WindowType::Map || type == WindowType::Library || type == WindowType::Presentation;
+}
+
+void startDrops(WindowEntry& entry) {
+    if (entry.dropToken == 0 && takesDrops(entry.type))
+        entry.dropToken = registry.hooks.takeDrops(entry.window);
+}
+
+void stopDrops(WindowEntry& entry) {
+    if (entry.dropToken != 0) registry.hooks.stopDrops(std::exchange(entry.dropToken, 0));
+}
+
+/// A window that was destroyed along with its owner had no chance to leave.
+void forgetDestroyed() {
+    for (WindowEntry& entry : registry.entries)
+        if (!isWindow(entry.window)) stopDrops(entry);
+    std::erase_if(registry.entries, [](const WindowEntry& entry) { return !isWindow(entry.window); });
 }
 
 Window walk(const std::vector<WindowEntry>& entries, const WindowVisitor& visit) {
@@ -44,21 +66,31 @@ void wndSetToolbar(Window window) { registry.toolbar = window; }
 Window wndToolbar() { return isWindow(registry.toolbar) ? registry.toolbar : Window(); }
 
 void wndRegister(Window window, WindowType type, uint32_t id) {
-    // A window that was destroyed along with its owner had no chance to leave.
-    std::erase_if(registry.entries, [](const WindowEntry& entry) { return !isWindow(entry.window); });
+    forgetDestroyed();
     registry.entries.push_back({window, type, id, tbarShownByUser()});
+    startDrops(registry.entries.back());
     registry.hooks.windowsChanged();
 }
 
 void wndUnregister(Window window) {
     const auto found = std::ranges::find(registry.entries, window, &WindowEntry::window);
     if (found == registry.entries.end()) return;
+    stopDrops(*found);
     registry.entries.erase(found);
     registry.hooks.windowsChanged();
 }
 
 void wndSetPlacedWithToolbar(Window window, bool withToolbar) {
     if (WindowEntry* entry = entryOf(window)) entry->placedWithToolbar = withToolbar;
+}
+
+void wndStartDropTargets() {
+    forgetDestroyed();
+    for (WindowEntry& entry : registry.entries) startDrops(entry);
+}
+
+void wndStopDropTargets() {
+    for (WindowEntry& entry : registry.entries) stopDrops(entry);
 }
 
 uint32_t wndIdOf(Window window) {

@@ -18,6 +18,8 @@ struct WindowEntry {
     uint32_t id = 0;
     /// Whether the toolbar was wanted when the window was last placed.
     bool placedWithToolbar = false;
+    /// The window's registration as a drop target (`WindowHooks::takeDrops`); 0 for none.
+    intptr_t dropToken = 0;
 };
 
 /// Both leave this whole folder as new: no windows, openers or hooks.
@@ -34,6 +36,12 @@ void wndRegister(Window window, WindowType type, uint32_t id = 0);
 void wndRegisterAndRaise(Window window, WindowType type, uint32_t id = 0);
 void wndUnregister(Window window);
 void wndSetPlacedWithToolbar(Window window, bool withToolbar);
+
+/// Makes every registered window of a kind that takes drops, and that has no drop target, one; for when the
+/// hooks are set after such windows entered.
+void wndStartDropTargets();
+/// Revokes the drop targets of all registered windows; before the hooks go.
+void wndStopDropTargets();
 
 /// 0 and `None` for a window that is not registered.
 uint32_t wndIdOf(Window window);

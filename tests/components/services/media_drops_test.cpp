@@ -6,12 +6,14 @@
 
 #include "components/core/kov_core.h"
 #include "components/hosting.h"
+#include "components/services/drop_target.h"
 #include "components/services/media_data.h"
 #include "components/services/media_formats.h"
 #include "core/memory.h"
 #include "platform/windows/application.h"
 #include "platform/windows/window.h"
 #include "support/alert_recorder.h"
+#include "toolkit/windows/host.h"
 #include "toolkit/windows/registry.h"
 
 namespace loom {
@@ -198,7 +200,7 @@ TEST_F(MediaServices, ADropGoesToTheTargetOfTheRegisteredWindowUnderIt) {
 
     const DroppedFiles onFiles{
         .window = inBox, .onScreen = {120, 130}, .hostPaths = {"/tmp/one.txt"}, .link = true};
-    EXPECT_EQ(mediaDropToPlugin(onFiles), true);
+    EXPECT_EQ(mediaDropToTarget(onFiles), true);
     EXPECT_EQ(target.log, "enter over drop ");
     EXPECT_EQ(target.keys, uint32_t(KOV_DRAG_LEFT_BUTTON | KOV_DRAG_SHIFT));
     EXPECT_EQ(target.point.v, 130);
@@ -209,31 +211,122 @@ TEST_F(MediaServices, ADropGoesToTheTargetOfTheRegisteredWindowUnderIt) {
     target.log.clear();
     const DroppedFiles onText{
         .window = box, .onScreen = {120, 130}, .data = {{"text/plain", Bytes{'h', 'i'}}}};
-    EXPECT_EQ(mediaDropToPlugin(onText), false);
+    EXPECT_EQ(mediaDropToTarget(onText), false);
     EXPECT_EQ(target.log, "enter leave ");
 
     // A drag of files is followed: it enters once, moves, and a drop there only drops.
     target.log.clear();
     const FileDrag dragged{.window = inBox, .onScreen = {120, 130}, .hostPaths = {"/tmp/one.txt"}};
-    EXPECT_EQ(mediaDragToPlugin(dragged), true);
-    EXPECT_EQ(mediaDragToPlugin(dragged), true);
+    EXPECT_EQ(mediaDragToTarget(dragged), true);
+    EXPECT_EQ(mediaDragToTarget(dragged), true);
     EXPECT_EQ(target.log, "enter over over ");
-    EXPECT_EQ(mediaDropToPlugin({.window = inBox, .onScreen = {120, 130}, .hostPaths = {"/tmp/one.txt"}}),
+    EXPECT_EQ(mediaDropToTarget({.window = inBox, .onScreen = {120, 130}, .hostPaths = {"/tmp/one.txt"}}),
               true);
     EXPECT_EQ(target.log, "enter over over drop ");
     // Moving off the window, or leaving the program's windows, leaves.
     target.log.clear();
-    EXPECT_EQ(mediaDragToPlugin(dragged), true);
-    EXPECT_EQ(mediaDragToPlugin({.window = main, .hostPaths = {"/tmp/one.txt"}}), std::nullopt);
-    EXPECT_EQ(mediaDragToPlugin(dragged), true);
-    EXPECT_EQ(mediaDragToPlugin({}), std::nullopt);
+    EXPECT_EQ(mediaDragToTarget(dragged), true);
+    EXPECT_EQ(mediaDragToTarget({.window = main, .hostPaths = {"/tmp/one.txt"}}), std::nullopt);
+    EXPECT_EQ(mediaDragToTarget(dragged), true);
+    EXPECT_EQ(mediaDragToTarget({}), std::nullopt);
     EXPECT_EQ(target.log, "enter over leave enter over leave ");
 
     // Outside a registered window, and once revoked, the program's own handler decides.
-    EXPECT_EQ(mediaDropToPlugin({.window = main, .hostPaths = {"/tmp/one.txt"}}), std::nullopt);
+    EXPECT_EQ(mediaDropToTarget({.window = main, .hostPaths = {"/tmp/one.txt"}}), std::nullopt);
     EXPECT_EQ(drops->Revoke(drops.get(), token), KOV_OK);
     EXPECT_EQ(drops->Revoke(drops.get(), token), KOV_E_NOT_FOUND);
-    EXPECT_EQ(mediaDropToPlugin(onFiles), std::nullopt);
+    EXPECT_EQ(mediaDropToTarget(onFiles), std::nullopt);
+}
+
+/// The program's own windows: each step of a drag reaches the window kind's hooks, which log it.
+class ProgramDropTargets : public MediaServices {
+protected:
+    ProgramDropTargets() {
+        DropTargetHooks& hooks = dropTargetHooks();
+        hooks.accepts = [this](Window window) { return window == main || window == map; };
+        hooks.enter = [this](const FileDrag& drag) { return logged("enter", drag.hostPaths, drag.link); };
+        hooks.over = [this](const FileDrag& drag) { return logged("over", drag.hostPaths, drag.link); };
+        hooks.leave = [this] { log += "leave "; };
+        hooks.drop = [this](const DroppedFiles& drop) {
+            for (const DroppedData& kind : drop.data)
+                log += kind.type + "=" + std::string(kind.bytes.begin(), kind.bytes.end()) + " ";
+            return logged("drop", drop.hostPaths, drop.link);
+        };
+        windowHooks().takeDrops = mediaReaderForWindow;
+        windowHooks().stopDrops = [](intptr_t token) { (void)mediaReaderRelease(token); };
+    }
+    ~ProgramDropTargets() override {
+        dropTargetHooks() = {};
+        windowHooks() = {};
+    }
+
+    bool logged(const char* step, const std::vector<std::string>& paths, bool link) {
+        log += step;
+        for (const std::string& path : paths) log += " " + path;
+        log += link ? " link " : " ";
+        return takes;
+    }
+
+    Window map =
+        createWindow({"plain", "Map", WindowStyle::Child | WindowStyle::Visible, {0, 0, 90, 90}, main});
+    std::string log;
+    bool takes = true;
+};
+
+TEST_F(ProgramDropTargets, TheProgramsWindowsTakeDropsThroughTheirOwnTargets) {
+    EXPECT_EQ(mediaReaderForWindow(box), 0);  // not one of the program's drop windows
+    const KovDropToken token = mediaReaderForWindow(main);
+    ASSERT_NE(token, 0);
+    EXPECT_EQ(mediaReaderForWindow(main), 0);
+
+    // A drag enters once and moves; the drop there drops and leaves, with the files by their host paths.
+    const FileDrag dragged{
+        .window = main, .onScreen = {300, 200}, .hostPaths = {"/tmp/one.txt"}, .link = true};
+    EXPECT_EQ(mediaDragToTarget(dragged), true);
+    EXPECT_EQ(mediaDragToTarget(dragged), true);
+    EXPECT_EQ(mediaDropToTarget(
+                  {.window = main, .onScreen = {300, 200}, .hostPaths = {"/tmp/one.txt"}, .link = true}),
+              true);
+    EXPECT_EQ(log,
+              "enter /tmp/one.txt link over /tmp/one.txt link over /tmp/one.txt link drop /tmp/one.txt link "
+              "leave ");
+
+    // Data dropped without a drag show nothing before they are dropped; a refusal is no drop.
+    log.clear();
+    takes = false;
+    EXPECT_EQ(mediaDropToTarget(
+                  {.window = main, .onScreen = {300, 200}, .data = {{"text/plain", Bytes{'h', 'i'}}}}),
+              false);
+    EXPECT_EQ(log, "text/plain=hi drop leave ");
+
+    // A map window entering the registry becomes a target, and stops being one when it leaves; its drops
+    // then go to the main window around it.
+    wndRegister(map, WindowType::Map);
+    const KovDropToken mapToken = wndEntries().back().dropToken;
+    EXPECT_NE(mapToken, 0);
+    EXPECT_EQ(mediaDropToTarget({.window = map, .onScreen = {20, 20}, .hostPaths = {"/tmp/two.txt"}}), false);
+    wndUnregister(map);
+    EXPECT_FALSE(mediaReaderRelease(mapToken));
+    EXPECT_TRUE(mediaReaderRelease(0));
+    EXPECT_TRUE(mediaReaderRelease(token));
+    EXPECT_EQ(mediaDropToTarget({.window = map, .onScreen = {20, 20}, .hostPaths = {"/tmp/two.txt"}}),
+              std::nullopt);
+}
+
+TEST_F(ProgramDropTargets, TheTargetAnswersTheStandardResults) {
+    const KovPtr<KovDropTarget> target = kovMake<KovDropTarget>(CLSID_KovDropTarget, IID_KovDropTarget);
+    ASSERT_TRUE(target);
+    const KovPtr<KovDataObject> object = mediaNewData();
+    uint32_t effect = KOV_DROP_COPY;
+    EXPECT_EQ(target->DragEnter(target.get(), nullptr, 0, {}, &effect), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(target->DragEnter(target.get(), object.get(), 0, {}, nullptr), KOV_E_BAD_ARGUMENT);
+    // It has no window yet, so it takes nothing.
+    EXPECT_EQ(target->DragEnter(target.get(), object.get(), KOV_DRAG_LEFT_BUTTON, {}, &effect), KOV_OK);
+    EXPECT_EQ(effect, uint32_t(KOV_DROP_NONE));
+    EXPECT_EQ(target->Drop(target.get(), object.get(), KOV_DRAG_LEFT_BUTTON, {}, &effect),
+              KOV_S_DROP_CANCELLED);
+    EXPECT_EQ(effect, uint32_t(KOV_DROP_NONE));
+    EXPECT_EQ(log, "leave ");
 }
 
 }  // namespace
