@@ -1,5 +1,7 @@
 #include <filesystem>
 
+#include "core/alerts/alert_presenter.h"
+#include "core/time/wait_cursor.h"
 #include "mapwin/clip_test.h"
 #include "mapwin/library/library_editor.h"
 #include "mapwin/library/library_edits.h"
@@ -72,6 +74,24 @@ TEST_F(Libraries, TheLinkDialogsUpdateIconsAndLeadFromOneEndToTheOther) {
     EXPECT_EQ(valueOf("text #12"), "1");
     play("press Select All\npress Update\npress Show Icon");
     EXPECT_EQ(calculationOf(icon("Page")), "score := 2");
+}
+
+TEST_F(Libraries, ALinkThatBreaksWhileTheWindowIsOpenIsToldOfUnderTheOrdinaryCursor) {
+    ASSERT_TRUE(linkPage());
+    play("selecticon Page\nmenu Zorbs/Library Links\npress Select All");
+    ASSERT_TRUE(editOpPerform({.code = EditOpCode::SetLinkName, .icon = firstInLibrary(), .text = "Other"}));
+    std::vector<std::pair<Alert, int>> told;  // With the busy phases around each.
+    const AlertPresenter previous = setAlertPresenter([&told](const AlertBox& box) {
+        told.emplace_back(box.alert, waitCursorBegin() - 1);
+        waitCursorEnd();
+        return box.defaultAnswer();
+    });
+    play("press Update");
+    setAlertPresenter(previous);
+    const std::vector<std::pair<Alert, int>> expected{{Alert::UpdateLinkedIcons, 0},
+                                                      {Alert::BrokenLinksNotUpdated, 0}};
+    EXPECT_EQ(told, expected);
+    play("press Close");
 }
 
 TEST_F(Libraries, ALinkedIconsWindowShowsThePathOfItsLibrary) {

@@ -1,5 +1,7 @@
 #include "dialogs/libraries/linked_icon_list.h"
 
+#include <optional>
+
 #include "core/alerts/alerts.h"
 #include "core/time/wait_cursor.h"
 #include "mapwin/map/icon_navigation.h"
@@ -52,16 +54,21 @@ void LinkedIconList::updateSelected() {
     const std::vector<int> rows = dlgListSelection(dialog(), items_.list);
     const bool several = rows.size() > 1;
     if (!confirmUpdate(several)) return;
-    const WaitCursor busy;
+    // The author reads what went wrong under the ordinary cursor.
+    std::optional<WaitCursor> busy(std::in_place);
+    const auto tell = [&busy](auto... alert) {
+        busy.reset();
+        alertShow(alert...);
+        busy.emplace();
+    };
     bool toldOfBroken = false;
     for (const int row : rows) {
         waitCursorTick();
         const IconId icon = iconAt(row);
         if (!libLinkedIcon(icon)) {
-            if (!std::exchange(toldOfBroken, true)) alertShow(Alert::BrokenLinksNotUpdated);
+            if (!std::exchange(toldOfBroken, true)) tell(Alert::BrokenLinksNotUpdated);
         } else if (!updates_.update(icon)) {
-            alertShow(Alert::CannotUpdateIcon, titleGetOrDefault(icon));
-            return;
+            return tell(Alert::CannotUpdateIcon, titleGetOrDefault(icon));
         } else if (several) {
             dlgListSetSel(dialog(), items_.list, row, false);
         }
