@@ -54,7 +54,7 @@ TEST(CoreAllocator, BlocksAreAlignedZeroFilledAndReusedAndLargeOnesComeFromTheSy
     EXPECT_EQ(blocks[7][69999], 0xA5);
     // The allocator lives on after its last release until its last block is given back.
     EXPECT_EQ(allocator->vtbl->Release(allocator), 0);
-    for (size_t index = 1; index < blocks.size(); index += index < 10 ? 2 : 1)
+    for (size_t index = 1; index < blocks.size(); index += index < 9 ? 2 : 1)
         allocator->vtbl->Free(allocator, blocks[index]);
 }
 
