@@ -1,6 +1,7 @@
 #include "engine/objects/frame_movie_object.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/objects/runtime_object.h"
 #include "engine/run/run_alerts.h"
@@ -74,9 +75,13 @@ bool FrameMovieObject::animate(bool) {
         finish();
         return true;
     }
+    // A condition that holds as it starts keeps it on its start frame.
+    if (!std::exchange(begun_, true) && playing_.playing.untilHolds()) {
+        finish();
+        return true;
+    }
     const int32_t frame = dueFrame();
-    if (!finished_ && playing_.playing.until && frame != current_ && playing_.playing.until())
-        finished_ = true;
+    if (!finished_ && frame != current_ && playing_.playing.untilHolds()) finished_ = true;
     show(frame);
     if (finished_ && playing_.playing.finished) playing_.playing.finished();
     return finished_;
@@ -126,6 +131,7 @@ void FrameMovieObject::setPaused(bool held) {
 }
 
 void FrameMovieObject::restart() {
+    begun_ = false;
     played_ = 0;
     finished_ = false;
     paused_ = false;

@@ -66,6 +66,7 @@ private:
     bool paused_ = false;
     bool held_ = false;  ///< By the piece's pause; a script's play or pause lets it go.
     bool reported_ = false;
+    bool begun_ = false;         ///< It has been asked whether its condition holds as it starts.
     uint32_t passDuration_ = 0;  ///< Of one play over a move, for "Times/Cycle"; 0 to follow the rate.
 };
 

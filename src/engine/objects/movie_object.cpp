@@ -352,7 +352,8 @@ bool MovieObject::animate(bool) {
     if (finished_) return true;
     if (isStopped()) return false;
     // One under a controller is the learner's to play.
-    const bool oneFrame = playing_.standsOnStart() && !isControlled();
+    const bool oneFrame =
+        (playing_.standsOnStart() || (!started_ && playing_.untilHolds())) && !isControlled();
     if (standsWithItsObject() || oneFrame) {
         if (!started_) goToStart();
         finish();
@@ -361,7 +362,7 @@ bool MovieObject::animate(bool) {
     } else if (!isControlled() && !playing_.standing && movie_->send(XMO_HAS_ENDED) != 0) {
         ++played_;
         const bool enough = playing_.times > 0 && played_ >= playing_.times;
-        if (enough || (playing_.until && playing_.until())) {
+        if (enough || playing_.untilHolds()) {
             finish();
         } else {
             startPlay();

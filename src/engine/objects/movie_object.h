@@ -48,7 +48,8 @@ struct MoviePlaying {
     bool backwards = false;  ///< The icon's rate was negative, so the ends of the range were swapped.
     /// The icon asks for the movie's own palette ("Use Movie Palette").
     bool palette = false;
-    /// Asked after every play when it is set; true stops the movie.
+    /// Asked as the movie starts and after every play when it is set; true stops the movie, so that one
+    /// whose condition already holds shows its start frame and is done at once.
     std::function<bool()> until;
     /// Called once, when the movie has played enough or is stopped.
     std::function<void()> finished;
@@ -72,6 +73,7 @@ struct MoviePlaying {
     /// It shows its start frame and is done at once: its range is one frame, however often it is to play,
     /// or it is to play no times.
     bool standsOnStart() const { return startFrame == endFrame || playsNone; }
+    bool untilHolds() const { return until && until(); }
     /// A move of its object has started: "Times/Cycle" on a timed move plays the range anew, as many times
     /// as the icon says, and answers true; otherwise the movie plays on repeatedly from where it is.
     bool takeMove(const MovieMove& started) {

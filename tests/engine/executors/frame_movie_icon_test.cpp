@@ -249,6 +249,13 @@ TEST_F(FrameMovieIcon, RepeatedlyAndUntilTrueFollowTheClockAndTransparentFramesS
     const int32_t stopped = shownFrame();
     play("wait 300");
     EXPECT_EQ(shownFrame(), stopped);
+
+    // A condition that holds as it starts keeps it on its start frame.
+    ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieUntil, "1"), Error::None);
+    play("restart\nwait 250");
+    ASSERT_TRUE(shownMovie(movie));
+    EXPECT_TRUE(shownMovie(movie)->isFinished());
+    EXPECT_EQ(shownFrame(), 0);
 }
 
 TEST_F(FrameMovieIcon, OnlyWhileInMotionAndTimesPerCyclePlayWhileAMotionIconMovesTheMovie) {

@@ -265,7 +265,7 @@ TEST_F(MovieIcon, OnlyTheFirstMovieShownWithItsOwnPaletteRealisesItInTheForegrou
 // A range of one frame is shown and done with at once, also when it is to play repeatedly, and the flow goes
 // on.
 // A range of one frame, or a movie that is to play no times, shows its start frame and is done at once.
-TEST_F(MovieIcon, ARangeOfOneFrameOrNoPlaysIsDoneAtOnceOnTheStartFrame) {
+TEST_F(MovieIcon, ARangeOfOneFrameNoPlaysOrAConditionThatHoldsIsDoneAtOnceOnTheStartFrame) {
     const CapableDriver driver;
     ASSERT_TRUE(driver.library);
     const IconId movie = addCapableMovie();
@@ -273,9 +273,11 @@ TEST_F(MovieIcon, ARangeOfOneFrameOrNoPlaysIsDoneAtOnceOnTheStartFrame) {
     iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::WaitUntilDone);
     EXPECT_EQ(exStoreExpression(movie, PropertyTag::MovieStartFrame, "4"), Error::None);
     EXPECT_EQ(exStoreExpression(movie, PropertyTag::MovieTimes, "0"), Error::None);
+    EXPECT_EQ(exStoreExpression(movie, PropertyTag::MovieUntil, "1"), Error::None);
     const IconId after = addDisplay("After", {colorBox(Rect{100, 100, 120, 120}, kRed)});
-    for (const auto& [how, endFrame] :
-         {std::pair{MoviePlay::Repeatedly, "4"}, {MoviePlay::FixedNumberOfTimes, "8"}}) {
+    for (const auto& [how, endFrame] : {std::pair{MoviePlay::Repeatedly, "4"},
+                                        {MoviePlay::FixedNumberOfTimes, "8"},
+                                        {MoviePlay::UntilTrue, "8"}}) {
         SCOPED_TRACE(endFrame);
         iconSetInfo(movie, sel::kMoviePlay, how);
         EXPECT_EQ(exStoreExpression(movie, PropertyTag::MovieEndFrame, endFrame), Error::None);
