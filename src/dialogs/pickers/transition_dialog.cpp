@@ -295,8 +295,10 @@ class TransitionDialog : public IconDialog {
         keepWithin(kSmoothness, kMaxTransitionChunk);
     }
 
+    /// What the transition does not use stays as it was.
     void closeWithDefaults() {
-        for (const int item : {kDuration, kSmoothness}) dlgSetItemText(dialog(), item, "");
+        for (const int item : {kDuration, kSmoothness})
+            if (dlgIsItemEnabled(dialog(), item)) dlgSetItemText(dialog(), item, "");
         if (storeFields()) dlgCloseModeless(dialog(), kOkItem);
     }
 
