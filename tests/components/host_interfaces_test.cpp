@@ -362,6 +362,11 @@ TEST_F(HostObjects, PluginsBuildAndReadListsAndPropertyLists) {
     EXPECT_EQ(props->GetEntry(props.get(), &plist, 1, &name2, &value2), KOV_OK);
     EXPECT_EQ(kovStringText(name2), "size");
     EXPECT_EQ(lists->Get(lists.get(), &plist, 1, &found), KOV_E_BAD_ARGUMENT) << "a property list";
+    // A value that is none of the kinds is refused as of the wrong kind, whichever argument it is.
+    const KovValue unreadable{99, 0};
+    EXPECT_EQ(props->SetProp(props.get(), &plist, &name, &unreadable), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(props->SetProp(props.get(), &plist, &unreadable, &value), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(props->Add(props.get(), &plist, &name, &unreadable), KOV_E_BAD_ARGUMENT);
     EXPECT_EQ(props->DeleteProp(props.get(), &plist, &name), KOV_OK);
     EXPECT_EQ(props->Count(props.get(), &plist), 0);
     for (KovValue* owned : {&list, &plist, &name, &name2}) kovValueRelease(*owned);

@@ -118,7 +118,7 @@ struct Lists {
     static KovResult setProp(I*, KovValue* list, const KovValue* name, const KovValue* value) {
         return onList(list, true, [&](ComplexObject& object) {
             const std::optional<Value> key = scriptOf(name), element = scriptOf(value);
-            return key && element ? resultOf(object.setProperty(*key, *element)) : KOV_E_OUT_OF_MEMORY;
+            return key && element ? resultOf(object.setProperty(*key, *element)) : KOV_E_BAD_ARGUMENT;
         });
     }
     static KovResult nameAt(I*, KovValue* list, int32_t n, KovValue* out) {
