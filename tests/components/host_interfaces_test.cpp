@@ -767,6 +767,64 @@ TEST_F(HostObjects, ADialogThatCannotBeShownAnswersFailed) {
     EXPECT_EQ(dialogs->DialogBox(dialogs.get(), program, "ProbeFaultyLayout", neverCalled), KOV_DLG_FAILED);
 }
 
+// The window services that only the player offers, and the reserved slots, answer fixed results and touch no
+// window, through every interface that carries them.
+TEST_F(HostObjects, TheServicesOfThePlayerAnswerFixedResults) {
+    KovPtr<KovUtilities> utilities = kovMake<KovUtilities>(CLSID_KovHostServices, IID_KovUtilities);
+    KovPtr<KovPlayerStubs> stubs = utilities.query<KovPlayerStubs>(IID_KovPlayerStubs);
+    KovPtr<KovDialogs> dialogs = utilities.query<KovDialogs>(IID_KovDialogs);
+    ASSERT_TRUE(utilities && stubs && dialogs);
+    const auto calls = [](auto* face) {
+        const auto* t = face->vtbl;
+        // Pointers a player would read; these are not even mapped.
+        const intptr_t a = 16, b = 32, c = 48, d = 64;
+        return std::vector<KovResult>{t->WindowService1(face, a),       t->WindowService2(face, a),
+                                      t->WindowService3(face, a, b, c), t->WindowService4(face, a),
+                                      t->WindowService5(face, a, b),    t->WindowService6(face, a, b, c, d),
+                                      t->WindowService7(face, a),       t->WindowService8(face, a, b, c),
+                                      t->WindowService9(face, a),       t->WindowService10(face, a),
+                                      t->WindowService11(face, a)};
+    };
+    std::vector<KovResult> expected(11, KOV_E_NOT_IN_AUTHORING);
+    expected[4] = KOV_OK;
+    EXPECT_EQ(calls(utilities.get()), expected);
+    EXPECT_EQ(calls(stubs.get()), expected);
+    const KovResult reserved[] = {
+        utilities->Reserved46(utilities.get(), 16), utilities->Reserved47(utilities.get(), 16),
+        dialogs->Reserved6(dialogs.get(), 16), dialogs->Reserved7(dialogs.get(), 16)};
+    for (const KovResult result : reserved) EXPECT_EQ(result, KOV_OK);
+}
+
+// What a plug-in may ask about the program: refusals come before the selector, texts are cut, a path is not.
+TEST_F(HostObjects, TheProgramsInformationIsCutToTheBufferOrRefused) {
+    KovPtr<KovAppInfo> info = kovMake<KovAppInfo>(CLSID_KovHostServices, IID_KovAppInfo);
+    ASSERT_TRUE(info);
+    char buffer[8] = "xxxxxxx";
+    const struct {
+        int32_t selector;
+        char* buffer;
+        int32_t size;
+        KovResult result;
+        const char* text;
+    } cases[] = {
+        {KOV_APP_PRODUCT_NAME, buffer, 4, KOV_OK, "Cou"},
+        {KOV_APP_PRODUCT_NAME, buffer, 1, KOV_OK, ""},
+        {KOV_APP_KIND, buffer, 8, KOV_OK, "Author"},
+        {7, buffer, 8, KOV_E_BAD_SELECTOR, nullptr},
+        {7, nullptr, 8, KOV_E_BAD_ARGUMENT, nullptr},
+        {KOV_APP_PRODUCT_NAME, buffer, 0, KOV_E_BAD_ARGUMENT, nullptr},
+        {2, buffer, 8, KOV_E_WRONG_STATE, nullptr},
+        {KOV_APP_PROGRAM_PATH, buffer, 8, KOV_E_WRONG_STATE, nullptr},
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(info->GetInfo(info.get(), test.selector, test.buffer, test.size), test.result)
+            << "selector " << test.selector << ", size " << test.size;
+        if (test.text) {
+            EXPECT_STREQ(buffer, test.text) << "selector " << test.selector;
+        }
+    }
+}
+
 TEST_F(HostObjects, AMessageOfAPluginIsShownAsItsText) {
     KovPtr<KovMessageBox> box = kovMake<KovMessageBox>(CLSID_KovHostServices, IID_KovMessageBox);
     ASSERT_TRUE(box);
