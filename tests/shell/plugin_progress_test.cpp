@@ -9,7 +9,9 @@
 namespace loom {
 namespace {
 
-/// The bar's id in the layout of the progress dialog.
+/// The ids of the two lines and the bar in the layout of the progress dialog.
+constexpr int kFirstLineItem = 101;
+constexpr int kSecondLineItem = 102;
 constexpr int kProgressBarItem = 103;
 
 using PluginProgress = ApplicationTest;
@@ -24,6 +26,10 @@ TEST_F(PluginProgress, APlugInDrivesTheProgressDialogAndHearsOfStopOnce) {
     EXPECT_TRUE(isSystemCommandEnabled(dialog, SystemCommand::Close));
     EXPECT_EQ(progress->SetTitle(progress.get(), std::string(70, 't').c_str()), KOV_OK);
     EXPECT_EQ(windowText(dialog), std::string(63, 't'));
+    // The first line stays empty; the plug-in's text is the second, cut as the title is.
+    EXPECT_EQ(progress->SetText(progress.get(), std::string(70, 'x').c_str()), KOV_OK);
+    EXPECT_EQ(dlgGetItemText(dialog, kFirstLineItem), "");
+    EXPECT_EQ(dlgGetItemText(dialog, kSecondLineItem), std::string(63, 'x'));
     EXPECT_EQ(progress->SetPosition(progress.get(), 1, 3), KOV_OK);
     EXPECT_EQ(progressBarPosition(dlgItem(dialog, kProgressBarItem)), 333);
     EXPECT_EQ(progress->Pump(progress.get()), 0);
