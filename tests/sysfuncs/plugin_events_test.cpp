@@ -169,6 +169,27 @@ TEST_F(PluginEvents, AnEventResponseAwaitsItsSendersEventAndIsMatched) {
     EXPECT_EQ(valueOf("trace"), "Done After");
 }
 
+TEST_F(PluginEvents, OnceAResponseHasWaitedEventsQueueUntilTheNextStepTakesThem) {
+    ASSERT_TRUE(access_ && sender_);
+    play(
+        "build\n  interaction Ask\n    mark Go on=event flow=exit\n  wait Midway click\n"
+        "  interaction Later\n    mark Done on=event flow=exit\n  mark After\n.");
+    for (const std::string_view title : {"Go", "Done"}) await(title, "Zorb Counter", "done");
+    play("restart\nposition\nexpect Ask");
+    ASSERT_EQ(post(), KOV_OK);
+    play("wait 100\nposition\nexpect Midway");
+    // No response waits now, but one has in this run: the event is queued, and the next step takes it out
+    // unmatched, so that the interaction after the wait never sees it.
+    ASSERT_EQ(zevWatchedCount(), 0u);
+    ASSERT_EQ(post(), KOV_OK);
+    EXPECT_EQ(queued(), 1);
+    play("wait 100");
+    EXPECT_EQ(queued(), 0);
+    exSendClick({5, 5});
+    play("wait 100\nposition\nexpect Later");
+    EXPECT_EQ(valueOf("trace"), "Go");
+}
+
 TEST_F(PluginEvents, BackDoorTellsOfSendersAndChangesWhatAResponseAwaits) {
     play("build\n  interaction Ask\n    mark Done on=event\n.");
     const int32_t response = int32_t(iconTitled("Done").bits());

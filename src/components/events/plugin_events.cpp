@@ -69,6 +69,7 @@ struct EventState {
     std::optional<Value> queue;
     std::map<int32_t, LiveSender> senders;  // by token
     std::vector<IconId> watched;            // in the order they began to wait
+    bool anyWatched = false;                // since the run began
     int32_t nextToken = 0;
     bool suspended = false;
     std::function<void()> wake;
@@ -123,7 +124,7 @@ bool isSuspendingEventResponse(IconId response) {
 
 KovResult zevPostEvent(KovSymbol event, KovUnknown* sender, std::span<const KovValue> arguments,
                        std::optional<int32_t> reply, IconId icon) {
-    if (events.watched.empty() && !events.suspended) return KOV_OK;
+    if (!events.anyWatched && !events.suspended) return KOV_OK;
     if (events.queue && events.queue->object() && size_t(events.queue->object()->count()) >= kMaxQueuedEvents)
         return KOV_E_OUT_OF_MEMORY;
     KovPtr<KovEventSender> face;
@@ -186,6 +187,7 @@ std::optional<Value> zevTakeEvent() {
 
 void zevWatchIcon(IconId response) {
     if (!zevIsWatched(response)) events.watched.push_back(response);
+    events.anyWatched = true;
 }
 void zevUnwatchIcon(IconId response) { std::erase(events.watched, response); }
 bool zevIsWatched(IconId response) {
@@ -211,6 +213,7 @@ bool zevRestoreWatch(ByteView block) {
         if (iconIsResponse(response, AttachKind::Event)) watched.push_back(response);
     }
     events.watched = std::move(watched);
+    events.anyWatched = events.anyWatched || !events.watched.empty();
     return true;
 }
 
@@ -295,6 +298,7 @@ void zevResetRun() {
     events.queue.reset();
     events.senders.clear();
     events.watched.clear();
+    events.anyWatched = false;
     events.suspended = false;
     events.argumentNames.clear();
     events.matches.clear();

@@ -33,7 +33,8 @@ bool zevHasEvents();
 /// Takes the first event out of the queue.
 std::optional<Value> zevTakeEvent();
 
-/// The Event responses that wait now. Without one, an event is dropped unless delivery is suspended.
+/// The Event responses that wait now. Until one has waited in the run, an event is dropped unless delivery
+/// is suspended; from then on events queue, also while none waits, until the run ends.
 void zevWatchIcon(IconId response);
 void zevUnwatchIcon(IconId response);
 bool zevIsWatched(IconId response);
