@@ -8,6 +8,7 @@
 #include "components/services/viewer_service.h"
 #include "core/files/fs_file.h"
 #include "core/files/fs_paths.h"
+#include "storage/libraries/link_resolve.h"
 
 namespace loom {
 namespace {
@@ -184,7 +185,8 @@ std::unique_ptr<MediaRef> mediaRefStoredKind(MediaRefKind kind);  // media_ref_s
 
 Error MediaRef::open(IconId icon, PropertyTag tag) {
     reset();
-    icon_ = icon;
+    // A linked icon's media lie in its library icon's file, with the rest of its content.
+    icon_ = libResolveIcon(icon);
     link_ = MediaLink(icon, tag);
     return Error::None;
 }
