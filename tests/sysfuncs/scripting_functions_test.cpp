@@ -11,6 +11,7 @@
 #include "platform/text/code_page.h"
 #include "storage/libraries/open_files.h"
 #include "storage/records/file_indexes.h"
+#include "storage/slots/file_slot.h"
 #include "support/alert_recorder.h"
 #include "support/fixture_plugins.h"
 #include "support/test_course.h"
@@ -247,7 +248,10 @@ TEST_F(ScriptingFunctions, AGlobalMethodIsCalledByNameAsAFunctionOfTheFile) {
     EXPECT_NE(alerts.lastText().find("Got 0 but wanted 1"), std::string::npos) << alerts.lastText();
     alerts.take();
 
+    // The course keeps the function it took in, and a close asks to save it.
+    fileSetModified(kCourseFile, false);
     ASSERT_TRUE(mmzLoadFunction(kCourseFile, "Sum"));
+    EXPECT_TRUE(fileIsModified(kCourseFile));
     EXPECT_EQ(valueOf("eval Sum(1, 2, 3)"), "6");
     EXPECT_TRUE(alerts.shown().empty()) << alerts.lastText();
 

@@ -2,6 +2,7 @@
 
 #include "components/scripting/scripting.h"
 #include "media/usercode/user_functions.h"
+#include "storage/slots/file_slot.h"
 
 namespace loom {
 namespace {
@@ -33,8 +34,12 @@ bool mmzLoadFunction(FileIndex file, std::string_view method) {
     const FunctionId existing = ucdFindFunction(file, global->name);
     const bool stored = existing != FunctionId::None ? !failed(ucdSetFunction(file, existing, entry))
                                                      : bool(ucdAddFunction(file, entry));
-    if (!stored) mmzAlert(ScriptingZorbErrorMessage::CannotStoreCall, method);
-    return stored;
+    if (!stored) {
+        mmzAlert(ScriptingZorbErrorMessage::CannotStoreCall, method);
+        return false;
+    }
+    fileSetModified(file);
+    return true;
 }
 
 std::optional<int> mmzFnArgCount(const UserFunction& function) {

@@ -15,7 +15,8 @@ namespace loom {
 
 struct UserFunction;
 
-/// Enters the global method as a function of the file; the scripting alert tells why it could not be.
+/// Enters the global method as a function of the file, which then has unsaved changes; the scripting alert
+/// tells why it could not be.
 bool mmzLoadFunction(FileIndex file, std::string_view method);
 bool mmzIsZorbFunction(const UserFunction& function);
 /// The Zorb whose method the function calls; empty for another function.
