@@ -193,6 +193,8 @@ TEST_F(TargetFunctions, LibrariesAreSavedDescribedAndPackaged) {
     play("save " + folder.hostPath("a.c6p"));
     check({{"String(GetLibraryInfo()) ^ IsLibraryChanged(9) ^ IOStatus", "[]02"},
            {R"x(PackageLibrary(9, "x", 0, 0, 0) ^ SaveLibrary(9) ^ OpenLibrary("x.c6l"))x", "222"},
+           // A name that is too long is refused before the library is looked for.
+           {"SaveLibrary(9, \"" + std::string(kMaxPathLength + 1, 'x') + "\")", "160"},
            {R"x(PackageFile("x", 0, 0, 0, 0, 0) ^ IsCourseChanged())x", "00"},
            // The course is saved with the options of its last package.
            {R"x(PackageFile("x", 0, 1, 0, 0, 0) ^ IsCourseChanged())x", "01"}});

@@ -104,6 +104,7 @@ Error save(FileIndex file, std::optional<std::string_view> name) {
 
 /// An empty name is the library's own, which an untitled one has none of.
 Error saveLibrary(int library, std::optional<std::string_view> name) {
+    if (name && name->size() > kMaxPathLength) return Error::InvalidArgument;
     const FileIndex file = fileKey(sfLibraryArgument(library));
     if (name && name->empty()) {
         if (!fileSlotIsOpen(file) || fileIsUntitled(file)) return Error::FileNotFound;
