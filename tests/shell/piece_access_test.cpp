@@ -54,6 +54,11 @@ TEST_F(PieceAccess, EvaluatesCodeAndReadsAndSetsVariables) {
     EXPECT_EQ(piece->GetVariable(piece.get(), "fresh", 0, &value), KOV_OK);
     EXPECT_EQ(value.payload, 7);
     EXPECT_EQ(valueOf("eval fresh"), "7");
+    // An icon that does not exist is refused, and no variable is made for it.
+    const int32_t noIcon = 0x7FFF1234;
+    EXPECT_EQ(piece->GetVariable(piece.get(), "total", noIcon, &value), kovCalcErrorToResult(23));
+    EXPECT_EQ(piece->SetVariable(piece.get(), "unseen", noIcon, 1, &given), kovCalcErrorToResult(23));
+    EXPECT_EQ(piece->GetVariable(piece.get(), "unseen", 0, &value), KOV_E_NO_VARIABLE);
     // The language refuses `IconID := 7` too.
     for (const int32_t create : {0, 1})
         EXPECT_EQ(piece->SetVariable(piece.get(), "IconID", 0, create, &given), KOV_E_NOT_ASSIGNABLE);

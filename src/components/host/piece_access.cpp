@@ -44,6 +44,9 @@ IconId contextIcon(int32_t icon) {
     return running ? running : topIcon(kCourseFile);
 }
 
+/// An icon that a plug-in names must exist: its variables would be looked for, and kept, in no file.
+bool isUnknownIcon(int32_t icon) { return icon && !iconIsValid(IconId(uint32_t(icon))); }
+
 /// A Display icon of an open file, given as scripts see it.
 std::optional<IconId> displayIcon(int32_t icon) {
     const IconId id{uint32_t(icon)};
@@ -134,6 +137,7 @@ KovResult getVariable(KovPieceAccess*, const char* name, int32_t icon, KovValue*
     if (!name || !out) return KOV_E_BAD_ARGUMENT;
     *out = {};
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        if (isUnknownIcon(icon)) return calcResult(ExprError::NoSuchIcon);
         const IconId context = contextIcon(icon);
         const VariableId id = varLookup(fileHolder(context.file()), name);
         if (id == VariableId::None) return calcResult(ExprError::UndefinedVariable);
@@ -146,6 +150,7 @@ KovResult setVariable(KovPieceAccess*, const char* name, int32_t icon, int32_t c
                       const KovValue* value) {
     if (!name || !value) return KOV_E_BAD_ARGUMENT;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        if (isUnknownIcon(icon)) return calcResult(ExprError::NoSuchIcon);
         const IconId context = contextIcon(icon);
         VariableId id = varLookup(fileHolder(context.file()), name);
         if (id == VariableId::None) {
