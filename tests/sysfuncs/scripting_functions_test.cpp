@@ -215,6 +215,19 @@ TEST_F(ScriptingFunctions, ObjectsComeBackWithTheirDataAndADamagedBlockEndsTheRe
         << alerts.lastText();
 }
 
+TEST_F(ScriptingFunctions, AnObjectWithoutDataIsSavedWithNone) {
+    AlertRecorder alerts;
+    counter().keepsNoData = 1;
+    const int32_t object = newCounter(41);
+    const std::optional<Bytes> saved = mmzSaveObjects();
+    ASSERT_TRUE(saved);
+    mmzForgetObjects(false);
+    ASSERT_TRUE(mmzRestoreObjects(*saved));
+    // Back under its id, with the count that a new object has.
+    EXPECT_EQ(valueToInteger(call(SysFn::CallObject, {object, "count"})), 0);
+    EXPECT_TRUE(alerts.shown().empty()) << alerts.lastText();
+}
+
 TEST_F(ScriptingFunctions, ObjectsSurviveQuittingAndResuming) {
     const std::string piece = folder.hostPath("zorbs.c6p");
     play(

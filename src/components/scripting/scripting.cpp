@@ -156,11 +156,17 @@ void readRegistration(const Registration& registration) {
     state.zorbs.push_back(std::move(zorb));
 }
 
+/// Whether the instance says that it has nothing to keep. One that cannot tell is asked to write.
+bool keepsNoData(KovPersist* persist) {
+    int32_t size = 0;
+    return kovCallPlugin([&] { return persist->vtbl->DataSize(persist, &size); }) == KOV_OK && size <= 0;
+}
+
 /// An i32 size and the bytes the instance writes; size 0 for an instance that keeps no data.
 bool writeObjectData(ByteWriter& out, KovScripting* instance) {
     KovPtr<KovPersist> persist;
     if (instance) persist = KovPtr<KovScripting>::share(instance).query<KovPersist>(IID_KovPersist);
-    if (!persist) {
+    if (!persist || keepsNoData(persist.get())) {
         out.i32(0);
         return true;
     }

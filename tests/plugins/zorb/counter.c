@@ -101,13 +101,14 @@ KIT_FORWARDING_UNKNOWN(persist, Counter, persist, KovPersist)
 
 static KovResult persistSize(KovPersist* self, int32_t* size) {
     (void)self;
-    *size = (int32_t)sizeof(int32_t);
+    *size = counterState.keepsNoData ? 0 : (int32_t)sizeof(int32_t);
     return KOV_OK;
 }
 
 static KovResult persistWrite(KovPersist* self, KovStream* stream) {
     Counter* counter = KIT_INSTANCE(Counter, persist, self);
     uint32_t done = 0;
+    if (counterState.keepsNoData) return KOV_E_STREAM_IO;
     return stream->vtbl->Write(stream, &counter->count, sizeof counter->count, &done);
 }
 

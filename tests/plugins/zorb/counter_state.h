@@ -11,6 +11,7 @@ typedef struct CounterState {
     int32_t replies;   /* replies to its events */
     int32_t replyReference;
     int32_t replyValue;
+    int32_t keepsNoData; /* its objects say they have no data to keep, and refuse to write any */
 } CounterState;
 
 #endif
