@@ -79,6 +79,7 @@ public:
         // The kernel leaves the calculation of an icon with branches to its executor.
         if (iconHasChildLists(icon)) exRunIconCalc(icon);
         exSyncMediaEntered(icon);
+        if (ShownMovie* movie = shownMovie(icon)) return showAgain(icon, *movie, true);
         if (!showStored(icon, true)) exSyncPassed(icon);
     }
 
@@ -93,6 +94,9 @@ public:
     /// Shows the icon's movie, of either kind; false when it has none that can be shown. Without
     /// `fromFlow` (for a script) the flow never waits for it.
     static bool showStored(IconId icon, bool fromFlow);
+    /// Sets the movie that is still on the screen up again from its icon: it plays on from its frame, or from
+    /// its start frame when it stands on its end frame.
+    static void showAgain(IconId icon, ShownMovie& movie, bool fromFlow);
     /// Puts the movie on the screen where the author placed it, and lets it play.
     static bool place(IconId icon, const MadeMovie& movie, bool fromFlow);
 };
@@ -102,6 +106,18 @@ bool MovieExecutor::showStored(IconId icon, bool fromFlow) {
     const ScopeExit usedUp([] { exDropLayerOverride(); });
     const std::optional<MadeMovie> movie = exMakeMovie(icon);
     return movie && place(icon, *movie, fromFlow);
+}
+
+void MovieExecutor::showAgain(IconId icon, ShownMovie& movie, bool fromFlow) {
+    exDropLayerOverride();
+    const MoviePlaying playing = exMoviePlayingNow(icon, movie);
+    if (movie.currentFrame() == playing.endFrame) movie.restart();
+    movie.retime(playing);
+    exObjectSetTimer(movie, 1);
+    exSyncPointReached(SyncMode::Start, IconType::Movie, icon);
+    exRaiseMoviePlaying(icon);
+    exUpdateScreen();
+    if (fromFlow && exWaitsForMovie(icon) && !movie.isFinished()) exStartWaiting();
 }
 
 bool MovieExecutor::place(IconId icon, const MadeMovie& movie, bool fromFlow) {
@@ -155,7 +171,7 @@ void expressionChanged(IconId icon, PropertyTag tag, const Value& value) {
         return;
     default: break;
     }
-    movie->retime(exMoviePlayingOf(icon, movie->frameCount()));
+    movie->retime(exMoviePlayingNow(icon, *movie));
     if (tag == PropertyTag::MovieRate) exRaiseEvent(RuntimeEvent::MediaRate, icon);
 }
 
@@ -197,6 +213,7 @@ namespace {
 /// Plays the movie on the screen again from its start frame, as when it was shown.
 void restartShown(IconId icon, ShownMovie& movie) {
     movie.restart();
+    movie.retime(exMoviePlayingNow(icon, movie));
     exObjectSetTimer(movie, 1);
     exRaiseMoviePlaying(icon);
 }
@@ -204,11 +221,14 @@ void restartShown(IconId icon, ShownMovie& movie) {
 }  // namespace
 
 void exMovieShow(IconId icon) {
-    if (ShownMovie* movie = shownMovie(icon)) return restartShown(icon, *movie);
+    if (ShownMovie* movie = shownMovie(icon)) return MovieExecutor::showAgain(icon, *movie, false);
     MovieExecutor::showStored(icon, false);
 }
 
-void exMovieResume(IconId icon) { exMovieShow(icon); }
+void exMovieResume(IconId icon) {
+    if (ShownMovie* movie = shownMovie(icon)) return restartShown(icon, *movie);
+    MovieExecutor::showStored(icon, false);
+}
 
 bool exMoviePause(IconId icon, bool pause) {
     ShownMovie* movie = shownMovie(icon);

@@ -247,6 +247,12 @@ MoviePlaying exMoviePlayingOf(IconId icon, int32_t frameCount, double defaultRat
     return playing;
 }
 
+MoviePlaying exMoviePlayingNow(IconId icon, ShownMovie& movie) {
+    const bool everyFrame =
+        dynamic_cast<FrameMovieObject*>(&movie) && iconGetInfo(icon, sel::kMoviePlayEveryFrame);
+    return exMoviePlayingOf(icon, movie.frameCount(), everyFrame ? kEveryFrameRate : 0);
+}
+
 void exRaiseMoviePlaying(IconId icon) {
     exRaiseEvent(RuntimeEvent::MediaPlaying, icon);
     exRaiseEvent(RuntimeEvent::MediaRate, icon);

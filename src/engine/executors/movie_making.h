@@ -35,6 +35,9 @@ std::optional<MadeMovie> exMakeMovie(IconId icon);
 /// the icon gives none.
 MoviePlaying exMoviePlayingOf(IconId icon, int32_t frameCount, double defaultRate = 0);
 
+/// How the icon says its movie on the screen plays now, as it said when the movie was made.
+MoviePlaying exMoviePlayingNow(IconId icon, ShownMovie& movie);
+
 /// What reads whether the icon's movie plays, or its rate, is looked at again.
 void exRaiseMoviePlaying(IconId icon);
 

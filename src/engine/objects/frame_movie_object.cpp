@@ -173,6 +173,7 @@ void FrameMovieObject::retime(const MoviePlaying& changed) {
     playing.rate = changed.rate;
     playing.standing = changed.standing;
     playing.backwards = changed.backwards;
+    begun_ = false;
     played_ = 0;
     finished_ = false;
     if (movieRangeHas(playing.startFrame, playing.endFrame, current_)) {

@@ -315,6 +315,7 @@ void MovieObject::retime(const MoviePlaying& changed) {
     played_ = 0;
     finished_ = false;
     if (!started_) return;
+    if (playing_.untilHolds()) return finish();
     const bool plays = playsNow();
     if (played) movie_->send(XMO_STOP, 0);
     if (!movieRangeHas(playing_.startFrame, playing_.endFrame, movie_->currentFrame()))

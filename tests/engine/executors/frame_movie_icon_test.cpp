@@ -258,6 +258,24 @@ TEST_F(FrameMovieIcon, RepeatedlyAndUntilTrueFollowTheClockAndTransparentFramesS
     EXPECT_EQ(shownFrame(), 0);
 }
 
+TEST_F(FrameMovieIcon, ShownAgainWhileItPlaysItPlaysOnFromItsFrameAndMediaPlayPlaysItFromItsStart) {
+    const IconId movie = addMovie();
+    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::Repeatedly);
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
+    play("restart\nwait 250");
+    ASSERT_TRUE(shownMovie(movie));
+    const FrameMovieObject* first = shownMovie(movie);
+    // The flow comes round to the movie again.
+    EXPECT_EQ(shownFrame(), 2);
+    play("goto Walk\nwait 50");
+    EXPECT_EQ(shownMovie(movie), first);
+    EXPECT_GE(shownFrame(), 2);
+    play("eval DisplayIcon(IconID@\"Walk\")\nwait 1");
+    EXPECT_GE(shownFrame(), 2);
+    play("eval MediaPlay(IconID@\"Walk\")\nwait 1");
+    EXPECT_EQ(shownFrame(), 0);
+}
+
 TEST_F(FrameMovieIcon, OnlyWhileInMotionAndTimesPerCyclePlayWhileAMotionIconMovesTheMovie) {
     struct Case {
         MoviePlay play;
