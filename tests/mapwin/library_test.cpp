@@ -96,8 +96,10 @@ TEST_F(Libraries, ALinkThatBreaksWhileTheWindowIsOpenIsToldOfUnderTheOrdinaryCur
 
 TEST_F(Libraries, ALinkedIconsWindowShowsThePathOfItsLibrary) {
     ASSERT_TRUE(linkPage());
-    saveBoth();
     const std::string shownPath = "selecticon Page\nmenu Modify/Icon/Library Links\ntext #18";
+    EXPECT_EQ(valueOf(shownPath), fileDisplayName(library));
+    play("press Close");
+    saveBoth();
     const std::string shown = valueOf(shownPath);
     EXPECT_TRUE(shown.size() <= 40 && shown.ends_with("/parts.c6l")) << shown;
 

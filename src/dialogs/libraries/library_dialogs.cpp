@@ -9,6 +9,7 @@
 #include "mapwin/map/icon_picture.h"
 #include "mapwin/map/preview.h"
 #include "mapwin/map/selection.h"
+#include "platform/system/paths.h"
 #include "storage/libraries/library_links.h"
 #include "storage/libraries/link_names.h"
 #include "storage/libraries/link_resolve.h"
@@ -65,14 +66,14 @@ class LinkedIconWindow : public IconInfoWindow<DlgHandler> {
         const IconId original = libLinkedIcon(icon());
         const LibraryIndex library = libLinkLibraryIndex(icon().file(), link);
         // A library that was not found keeps the path from the course's folder; the author reads it whole.
-        std::optional<FileRef> libraryFile = filePath(library);
-        if (libraryFile) fileRefResolveAgainstDefault(*libraryFile);
+        // An untitled one goes by its name.
+        FileRef libraryFile = fileDisplayPath(library);
+        if (!fileRefGetFolder(libraryFile).empty()) fileRefResolveAgainstDefault(libraryFile);
         dlgSetItemText(dialog(), kNamed, iconFacts(icon()).namedInExpression);
         dlgSetItemText(dialog(), kLinkName, libLinkName(icon().file(), link));
         dlgSetItemText(dialog(), kOriginal, original ? titleGet(original) : "{Broken Link}");
         dlgSetItemText(dialog(), kLibrary,
-                       libraryFile ? fsCompactPath(fileRefForPeople(*libraryFile), kLongestPath)
-                                   : fileDisplayName(library));
+                       fsCompactPath(pathForPeople(fileRefGetPath(libraryFile)), kLongestPath));
         dlgEnableItem(dialog(), kFindOriginal, bool(original));
         return true;
     }
