@@ -7,6 +7,8 @@
 #include "engine/executors/display_icon.h"
 #include "lang/code/source_text.h"
 #include "storage/icons/icon_properties.h"
+#include "storage/records/file_indexes.h"
+#include "storage/slots/file_slot.h"
 #include "support/presentation_test.h"
 
 namespace loom {
@@ -94,7 +96,9 @@ TEST_F(SpriteFunctions, TheFileNameOfALinkedSpriteIsItsLink) {
     ASSERT_EQ(MediaLink(hidden, PropertyTag::MediaFile).storeText(exprQuoteString(first)), Error::None);
     ASSERT_EQ(iconSetMediaLinked(hidden, true), Error::None);
 
+    fileSetModified(kCourseFile, false);
     EXPECT_EQ(valueOf("eval SetIconProperty(@\"Hidden\", #FileName, \"" + slashed + "\")"), "1");
+    EXPECT_TRUE(fileIsModified(kCourseFile));
     EXPECT_EQ(MediaLink(hidden, PropertyTag::MediaFile).pathText(), slashed);
     EXPECT_EQ(valueOf("eval GetIconProperty(@\"Hidden\", #fileName)"), slashed);
     SpriteAssetNode* node = spriteTableFind(hidden);

@@ -14,6 +14,7 @@
 #include "lang/code/source_text.h"
 #include "lang/functions/binding.h"
 #include "lang/values/conversion.h"
+#include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
 
@@ -100,6 +101,7 @@ std::optional<bool> sfSpriteSetIconProperty(IconId icon, SymbolId name, const Va
         // The file that a linked asset reads is the icon's link.
         const std::string file = strCopyN(valueToText(value), kLongestLinkText + 1);
         if (failed(MediaLink(icon, PropertyTag::MediaFile).storeText(exprQuoteString(file)))) return false;
+        iconChanged(icon);
         (void)node->reloadMedia();
         return true;
     }
