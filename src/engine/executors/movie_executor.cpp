@@ -143,6 +143,8 @@ bool MovieExecutor::place(IconId icon, const MadeMovie& movie, bool fromFlow) {
     shown->repaint();
     exObjectSetTimer(*shown, 1);
     trackExpressions(icon);
+    // What reads where the icon is shown is looked at again.
+    exRaiseEvent(RuntimeEvent::Display, icon);
     exSyncPointReached(SyncMode::Start, IconType::Movie, icon);
     exRaiseMoviePlaying(icon);
     exUpdateScreen();

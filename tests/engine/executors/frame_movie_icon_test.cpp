@@ -276,6 +276,27 @@ TEST_F(FrameMovieIcon, ShownAgainWhileItPlaysItPlaysOnFromItsFrameAndMediaPlayPl
     EXPECT_EQ(shownFrame(), 0);
 }
 
+TEST_F(FrameMovieIcon, WhatReadsWhereAMovieIsShownIsLookedAtAgainAsItAppears) {
+    // A perpetual movie that stands on the frame that tells whether the other movie is on the screen.
+    const IconId watcher = addMovie();
+    ASSERT_TRUE(iconSetTitle(watcher, "Watcher"));
+    iconSetInfo(watcher, sel::kMovieConcurrency, Concurrency::Perpetual);
+    ASSERT_EQ(exStoreExpression(watcher, PropertyTag::MovieRate, "0"), Error::None);
+    const IconId pause = TestCourse::add(IconType::Wait, "Pause");
+    ASSERT_EQ(exStoreExpression(pause, PropertyTag::WaitTimeLimit, "0.2"), Error::None);
+    const IconId movie = addMovie();
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
+    ASSERT_EQ(iconPropSetPoint(movie, PropertyTag::DisplayPosition, {120, 120}), Error::None);
+    ASSERT_EQ(exStoreExpression(watcher, PropertyTag::MovieStartFrame, "(DisplayX@\"Walk\" > 0) + 1"),
+              Error::None);
+    play("restart\nwait 100");
+    ASSERT_TRUE(shownMovie(watcher));
+    EXPECT_EQ(shownFrame(), 0);
+    play("wait 300");
+    ASSERT_TRUE(shownMovie(movie));
+    EXPECT_EQ(shownFrame(), 1);
+}
+
 TEST_F(FrameMovieIcon, OnlyWhileInMotionAndTimesPerCyclePlayWhileAMotionIconMovesTheMovie) {
     struct Case {
         MoviePlay play;
