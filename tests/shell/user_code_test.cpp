@@ -61,8 +61,9 @@ protected:
 };
 
 TEST_F(UserCode, EveryLetterConvertsAsItsTableSays) {
-    // The entries whose letters are not valid, and one whose entry is missing, are told of and left out.
-    EXPECT_EQ(load(library("every_letter.u32")), std::vector<Alert>(3, Alert::UserFunctionError));
+    // The entries whose letters are not valid, one whose entry is missing and one whose entry lies in a
+    // library that is not found are told of and left out.
+    EXPECT_EQ(load(library("every_letter.u32")), std::vector<Alert>(4, Alert::UserFunctionError));
     // The library is named as this machine writes its path.
     const std::string missing =
         "The DLL " + std::filesystem::path(library("every_letter.u32")).lexically_normal().string() +
@@ -83,6 +84,8 @@ TEST_F(UserCode, EveryLetterConvertsAsItsTableSays) {
         {"Answer()", "42"},
         {"Nothing()", "0"},
         {"Fifth()", "5"},
+        {"AddL(2, 3, 4)", "5"},
+        {"AddL(2)", "2"},
         {"Defaults(\"q\")", "q|0"},
         {"ReadPointer(MakePointer())", "1234"},
     };
@@ -93,6 +96,14 @@ TEST_F(UserCode, EveryLetterConvertsAsItsTableSays) {
     EXPECT_EQ(valueOf("eval CharCount(LongText(40000))"), "30000");
     EXPECT_EQ(alerts.take(), std::vector<Alert>(2, Alert::UserCodeError));
     EXPECT_EQ(valueOf("eval Answer() + 1"), "43");
+}
+
+TEST_F(UserCode, AnEntryThatLiesInAnotherLibraryIsCalledThere) {
+    play("save " + folder.hostPath("course.c6p"));
+    std::filesystem::copy_file(library("undescribed.u32"), folder.hostPath("undescribed.u32"));
+    EXPECT_EQ(load(library("every_letter.u32")), std::vector<Alert>(3, Alert::UserFunctionError));
+    EXPECT_EQ(valueOf("eval Tripled(4)"), "12");
+    EXPECT_TRUE(alerts.take().empty());
 }
 
 TEST_F(UserCode, ANameThatIsTakenIsRenamedOverwrittenOrSkipped) {

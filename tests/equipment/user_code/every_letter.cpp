@@ -70,6 +70,7 @@ static const CourseloomUserFunction kFunctions[] = {
     {"MakePointer", "make_pointer", nullptr, "P", "V", nullptr},
     {"ReadPointer", "read_pointer", nullptr, "L", "P", nullptr},
     {"Fifth", "@1", nullptr, "L", "V", nullptr},
+    {"Tripled", "plain", "undescribed.u32", "L", "L", nullptr},
     {"Defaults", "defaults", nullptr, "S", "SL", nullptr},
     {"BadResult", "answer", nullptr, "Q", "V", nullptr},
     {"BadArguments", "add_l", nullptr, "L", "LAV", nullptr},
