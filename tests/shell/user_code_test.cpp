@@ -257,6 +257,19 @@ TEST_F(UserCode, TheListSurvivesReopeningAndAMissingLibraryIsSaidUntilTheFileClo
     EXPECT_EQ(alerts.lastText(),
               "This file is not loadable as a native 64 bit dll on this platform (" + copy + ").");
     EXPECT_EQ(alerts.take(), std::vector{Alert::UserCodeError});
+
+    // A call with fewer values than the function declares, written while the library was there, names the
+    // calling icon once the library is gone.
+    std::filesystem::copy_file(library("every_letter.u32"), copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    play("close\nopen " + course + "\nvar x\nbuild\ncalc Adding: x := AddL(1)\n.\nsave " + course +
+         "\nclose");
+    std::filesystem::remove(copy);
+    play("open " + course + "\nrestart");
+    EXPECT_EQ(alerts.lastText(),
+              "Unable to execute a user code function in icon \"Adding\". The number of "
+              "parameters in the function definition differ from the number passed to "
+              "the function. Open the icon and correct the function call.");
 }
 
 TEST_F(UserCode, ALibraryMovedBesideTheCourseIsFoundThere) {
