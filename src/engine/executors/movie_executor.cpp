@@ -80,7 +80,7 @@ public:
         if (iconHasChildLists(icon)) exRunIconCalc(icon);
         exSyncMediaEntered(icon);
         if (ShownMovie* movie = shownMovie(icon)) return showAgain(icon, *movie, true);
-        if (!showStored(icon, true)) exSyncPassed(icon);
+        showStored(icon, true);
     }
 
     /// An icon with branches is entered again after them; it waits while its movie plays.
@@ -91,7 +91,8 @@ public:
         exSyncCarryOn(icon);
     }
 
-    /// Shows the icon's movie, of either kind; false when it has none that can be shown. Without
+    /// Shows the icon's movie, of either kind; false when it has none that can be shown, which reaches its
+    /// sync points at once. Without
     /// `fromFlow` (for a script) the flow never waits for it.
     static bool showStored(IconId icon, bool fromFlow);
     /// Sets the movie that is still on the screen up again from its icon: it plays on from its frame, or from
@@ -105,7 +106,10 @@ bool MovieExecutor::showStored(IconId icon, bool fromFlow) {
     // A layer that a script chose for the icon's next showing is for this one only.
     const ScopeExit usedUp([] { exDropLayerOverride(); });
     const std::optional<MadeMovie> movie = exMakeMovie(icon);
-    return movie && place(icon, *movie, fromFlow);
+    if (movie && place(icon, *movie, fromFlow)) return true;
+    // What waits for it to start or end waits no longer.
+    exSyncPassed(icon);
+    return false;
 }
 
 void MovieExecutor::showAgain(IconId icon, ShownMovie& movie, bool fromFlow) {

@@ -149,6 +149,17 @@ TEST_F(MovieIcon, AScriptThatWaitsForTheEndOfAMovieThatIsErasedWaitsNoLonger) {
     EXPECT_EQ(exSyncMode(), SyncMode::None);
 }
 
+TEST_F(MovieIcon, AScriptThatWaitsForAMovieThatCannotBeShownWaitsNoLonger) {
+    const IconId movie = addMovie("gone.webm");
+    ASSERT_TRUE(std::filesystem::remove(folder.hostPath("gone.webm")));
+    play("choose\nrestart\nwait 100");
+    EXPECT_FALSE(shownMovie(movie));
+    exSyncSet(SyncMode::Start, movie);
+    play("choose\neval DisplayIcon(IconID@\"Movie\")\nwait 100");
+    EXPECT_FALSE(shownMovie(movie));
+    EXPECT_EQ(exSyncMode(), SyncMode::None);
+}
+
 TEST_F(MovieIcon, ItsOwnCalculationSetsTheLayerItIsShownIn) {
     const IconId movie = addMovie("m.webm");
     const auto code = exprCompileCalculation(movie, "LayerDisplay(7)");
