@@ -14,18 +14,12 @@
 #include <string>
 #include <thread>
 
-#include "lang/functions/binding.h"
-#include "lang/functions/function_table.h"
+#include "fuzz/fuzz_application.h"
 #include "media/toolink/tool_link.h"
 #include "media/toolink/wizard_link.h"
 #include "platform/base/bytes.h"
-#include "platform/system/clock.h"
 #include "platform/system/local_link.h"
 #include "platform/windows/message_queue.h"
-#include "shell/app/application.h"
-#include "support/alert_recorder.h"
-#include "support/test_environment.h"
-#include "toolkit/commands/commands.h"
 
 namespace loom {
 namespace {
@@ -36,24 +30,8 @@ constexpr uint32_t kAnswer = 2;
 /// How long the tool waits for the program to say anything more.
 constexpr int kSilenceMs = 2000;
 
-struct Session {
-    InjectedClock clock;
-    AlertRecorder alerts;
-    Application application;
-    Session() {
-        cmdExecute(Command::NewFile);
-        for (const SysFuncEntry& function : sysfnTable()) {
-            if (!function.flags.has(SysFnFlag::SelfContained)) sysfnBindBody(function.id, {});
-        }
-    }
-};
-
 std::string endpoint() {
-    static Session* const session = [] {
-        isolateTestEnvironment();
-        return new Session;
-    }();
-    (void)session;
+    fuzzStartOnce<FuzzApplication>();
     return *linkFolder() + '/' + std::to_string(wizMainWindowNumber());
 }
 
