@@ -150,9 +150,10 @@ std::optional<MadeMovie> makeDriverMovie(IconId icon, DriverMovieHeader header) 
     if (!movie) return std::nullopt;
     if (const std::optional<XmoMovieInfo> info = movie->info()) {
         header.frameCount = info->frameCount;
-        if (header.width == 0 && header.height == 0) {
-            header.width = int16_t(info->right - info->left);
-            header.height = int16_t(info->bottom - info->top);
+        const std::optional<Size> size = xmoPictureSize(*info);
+        if (header.width == 0 && header.height == 0 && size) {
+            header.width = int16_t(size->width);
+            header.height = int16_t(size->height);
         }
     }
     // One sound plays at a time: a movie that plays its own takes the place of the piece's.

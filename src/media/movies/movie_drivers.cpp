@@ -389,7 +389,28 @@ void reportUnreadable(const ImportSource& source, bool driverTookIt) {
     }
 }
 
+/// The probe of a movie whose information a header can hold: a picture and a rate within its 16-bit fields
+/// and a count of frames that is one. Anything else the driver said is no answer.
+std::optional<MovieProbe> probeOf(const XmoMovieInfo& info) {
+    const std::optional<Size> size = xmoPictureSize(info);
+    const double rate = info.framesPerSecond;
+    if (!size || info.frameCount < 0 || !(rate >= 0 && rate < double(INT16_MAX) + 1)) return std::nullopt;
+    MovieProbe probe{.framesPerSecond = rate};
+    probe.header.frameCount = info.frameCount;
+    probe.header.framesPerSecond = int16_t(std::trunc(rate));
+    probe.header.width = int16_t(size->width);
+    probe.header.height = int16_t(size->height);
+    return probe;
+}
+
 }  // namespace
+
+std::optional<Size> xmoPictureSize(const XmoMovieInfo& info) {
+    const int64_t width = int64_t(info.right) - info.left;
+    const int64_t height = int64_t(info.bottom) - info.top;
+    if (width < 0 || width > INT16_MAX || height < 0 || height > INT16_MAX) return std::nullopt;
+    return Size{int32_t(width), int32_t(height)};
+}
 
 std::optional<MovieProbe> xmoProbeMovie(const FileRef& file) {
     ImportSource source{.file = file, .extension = fileRefGetWholeExtension(file)};
@@ -405,13 +426,7 @@ std::optional<MovieProbe> xmoProbeMovie(const ImportSource& source) {
     std::unique_ptr<DriverMovie> movie = DriverMovie::open(*source.driverKind, XmoOpen{});
     if (movie) {
         if (movie->load(file, file)) {
-            if (const std::optional<XmoMovieInfo> info = movie->info()) {
-                probe = MovieProbe{.framesPerSecond = info->framesPerSecond};
-                probe->header.frameCount = info->frameCount;
-                probe->header.framesPerSecond = int16_t(std::trunc(info->framesPerSecond));
-                probe->header.width = int16_t(info->right - info->left);
-                probe->header.height = int16_t(info->bottom - info->top);
-            }
+            if (const std::optional<XmoMovieInfo> info = movie->info()) probe = probeOf(*info);
         }
         if (!movie->close()) probe.reset();
     }

@@ -183,6 +183,9 @@ struct MovieProbe {
     double framesPerSecond = 0;
 };
 
+/// The size of the natural picture that a driver told, when a header can hold it.
+std::optional<Size> xmoPictureSize(const XmoMovieInfo& info);
+
 /// Opens the file through its driver to read its size, length and rate. Without an answer the alert "Unable
 /// to process external movie file" names the file, or the import's alert says that a file which starts as its
 /// kind does is damaged, or that it is empty.

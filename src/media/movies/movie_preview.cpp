@@ -53,7 +53,7 @@ public:
     DriverPreview(std::unique_ptr<DriverMovie> movie, std::optional<double> rate)
         : movie_(std::move(movie)), palette_(xmoTakePaletteForce()) {
         const XmoMovieInfo info = movie_->info().value_or(XmoMovieInfo{});
-        size_ = {info.right - info.left, info.bottom - info.top};
+        size_ = xmoPictureSize(info).value_or(Size{});
         double framesPerSecond = rate.value_or(info.framesPerSecond);
         if (framesPerSecond > 0) movie_->sendRecord(XMO_RATE, framesPerSecond);
         // A preview only shows the movie; the learner's interactivity is for the presentation.
