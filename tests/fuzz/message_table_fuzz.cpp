@@ -12,6 +12,8 @@ namespace {
 
 /// The largest call template with its description that a method keeps.
 constexpr size_t kMostHelp = 4096;
+/// The longest name of a Zorb.
+constexpr size_t kMostName = 255;
 
 void checkMethods(const std::vector<ZorbMethod>& methods) {
     for (size_t i = 0; i < methods.size(); ++i) {
@@ -33,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const bool doubleByte : {false, true}) {
         setDoubleByteMode(doubleByte);
         if (const std::optional<ZorbTable> table = mmzParseMsgTable(text)) {
-            if (table->name.empty() || table->methods.empty()) std::abort();
+            if (table->name.empty() || table->name.size() > kMostName || table->methods.empty()) std::abort();
             checkMethods(table->methods);
         }
         checkMethods(mmzParseEventTable(text));
