@@ -1,8 +1,9 @@
 // Plays the input as what a user-code library gives the program: a text block that an entry returns (its
-// handle may be stale or someone else's), the description of a function that Functions > Load reads, and
-// the names and texts of its variable requests. Fields are parted by zero bytes: name, entry, library,
-// result, arguments, description, then the returned text. A text that is taken is whole or cut at its
-// limit; a function that is taken reads back as it was described; a variable that is set reads back.
+// handle may be stale), the description of a function that Functions > Load reads, and the names and texts
+// of its variable requests. Fields are parted by zero bytes: name, entry, library, result, arguments,
+// description, then the returned text; then the next function, as one is loaded after another. A text that is
+// taken is whole or cut at its limit; a function that is taken reads back as it was described; a variable
+// that is set reads back.
 
 #include <courseloom/user_code.h>
 
@@ -90,13 +91,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace loom;
     FuzzApplication& session = fuzzStartOnce<FuzzApplication>();
     ByteView input(data, size);
-    UserFunction described;
-    for (std::string* part : {&described.name, &described.entry, &described.library, &described.result,
-                              &described.arguments, &described.description})
-        *part = field(input);
-    takeText(input);
-    takeDescription(described);
-    setAndGet(described.name, described.description);
+    while (!input.empty()) {
+        UserFunction described;
+        for (std::string* part : {&described.name, &described.entry, &described.library, &described.result,
+                                  &described.arguments, &described.description})
+            *part = field(input);
+        takeText(asBytes(field(input)));
+        takeDescription(described);
+        setAndGet(described.name, described.description);
+    }
     session.alerts.take();
     return 0;
 }

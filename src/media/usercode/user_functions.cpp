@@ -77,7 +77,14 @@ std::string libraryOf(ByteView stored) {
 Error putLibrary(FileIndex file, FunctionId function, const std::string& path) {
     const RecordId existing = fileRecordOf(file, kLibraries.word);
     const Bytes kept = existing ? fg_get_item(existing, uint16_t(function)) : Bytes();
-    if (path.empty()) return kept.empty() ? Error::None : fg_delete_item(existing, uint16_t(function));
+    if (path.empty()) {
+        if (kept.empty()) return Error::None;
+        // The group goes with its last item, and the file must not name it then, or the next group made
+        // would be taken for it.
+        const Error error = fg_delete_item(existing, uint16_t(function));
+        fileForgetMissingRecord(file, kLibraries.word);
+        return error;
+    }
     const Bytes places = storedLibrary(file, path);
     if (places == kept) return Error::None;
     const Result<RecordId> group = fileEnsureRecord(file, kLibraries.word);
