@@ -71,14 +71,6 @@ void setPicture(Window dialog, int item, std::string_view art) {
     dlgSetItemIcon(dialog, item, art, kPictureSize);
 }
 
-/// The course keeps the options of its last package, and is saved with them before the packaging.
-template <class T>
-void rememberOption(IconField<T> field, T value) {
-    if (iconGetInfo(kCourseIcon, field) == value) return;
-    iconSetInfo(kCourseIcon, field, value);
-    fileSetModified(kCourseFile);
-}
-
 /// The packaging dialogs lead to saving and packaging, so their close box is their Cancel.
 class PackagingDialog : public DlgHandler {
     void onCloseBox() override { dlgEnd(dialog(), kCancelItem, kCancelItem, DlgEnding::Cancelled); }
@@ -120,9 +112,9 @@ class PackageFileDialog : public PackagingDialog {
 
     void onClosing(int item) override {
         if (item != kOkItem) return;
-        rememberOption(sel::kPackRuntime, PackRuntime(dlgListSelectedData(dialog(), kRuntimeItem)));
+        iconSetInfo(kCourseIcon, sel::kPackRuntime, PackRuntime(dlgListSelectedData(dialog(), kRuntimeItem)));
         for (const auto& [control, flag] : kPieceOptions)
-            rememberOption(flag, dlgIsButtonChecked(dialog(), control));
+            iconSetInfo(kCourseIcon, flag, dlgIsButtonChecked(dialog(), control));
     }
 };
 
@@ -139,16 +131,12 @@ Flags<LibraryPackOption> rememberedOptions(LibraryIndex library) {
 }
 
 void remember(LibraryIndex library, Flags<LibraryPackOption> options) {
-    const auto keep = [&](LibraryFlag flag, LibraryPackOption option) {
-        if (fileRecordHasFlag(library, flag) == options.has(option)) return;
-        fileRecordSetFlag(library, flag, options.has(option));
-        // The course keeps its libraries' options, and is saved with them before the packaging.
-        fileSetModified(kCourseFile);
-    };
-    keep(LibraryFlag::PackInternally, LibraryPackOption::Internal);
-    keep(LibraryFlag::PackReferencedOnly, LibraryPackOption::ReferencedOnly);
-    keep(LibraryFlag::PackUseDefaultName, LibraryPackOption::DefaultName);
-    keep(LibraryFlag::PackMediaInternally, LibraryPackOption::MediaInternal);
+    fileRecordSetFlag(library, LibraryFlag::PackInternally, options.has(LibraryPackOption::Internal));
+    fileRecordSetFlag(library, LibraryFlag::PackReferencedOnly,
+                      options.has(LibraryPackOption::ReferencedOnly));
+    fileRecordSetFlag(library, LibraryFlag::PackUseDefaultName, options.has(LibraryPackOption::DefaultName));
+    fileRecordSetFlag(library, LibraryFlag::PackMediaInternally,
+                      options.has(LibraryPackOption::MediaInternal));
 }
 
 class PackageLibraryDialog : public PackagingDialog {

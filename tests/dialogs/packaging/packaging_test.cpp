@@ -457,16 +457,6 @@ TEST_F(Packaging, ThePiecesPackageIsNamedInAChooserWhoseButtonPackagesAndTheLibr
     EXPECT_EQ(leftInFolder(), std::vector<std::string>{});
 }
 
-TEST_F(Packaging, TheOptionsChosenInTheDialogAreSavedWithTheCourseBeforeItIsPackaged) {
-    save();
-    play("choose " + folder.hostPath("course.c6r") +
-         "\nmenu File/Publish/Package...\npress Package External Media Internally\n"
-         "press Save File(s) & Package...");
-    EXPECT_FALSE(fileIsModified(kCourseFile));
-    play("close\nopen " + folder.hostPath("course.c6p"));
-    EXPECT_TRUE(iconGetInfo(topIcon(kCourseFile), sel::kPackMediaInternally));
-}
-
 TEST_F(Packaging, ADialogClosedByItsCloseBoxPackagesNothingAndKeepsNoOption) {
     linkPageToLibrary();
     save();
