@@ -391,11 +391,14 @@ static KovResult spriteBroadcast(KovSpriteInstance* self, int32_t a, int32_t b) 
 }
 static KovResult spriteHitTest(KovSpriteInstance* self, const KovSpriteDrawInfo* info, int32_t v, int32_t h,
                                int32_t* hit) {
-    int32_t cy = (info->dest.top + info->dest.bottom) / 2, cx = (info->dest.left + info->dest.right) / 2;
-    int32_t r = (info->dest.right - info->dest.left) / 2;
+    /* In 64 bits, and in doubles for the squares: a restored sprite may lie anywhere. */
+    const int64_t cy = ((int64_t)info->dest.top + info->dest.bottom) / 2;
+    const int64_t cx = ((int64_t)info->dest.left + info->dest.right) / 2;
+    const double r = (double)(((int64_t)info->dest.right - info->dest.left) / 2);
+    const double dy = (double)(v - cy), dx = (double)(h - cx);
     (void)self;
     spriteState.hitTests++;
-    *hit = (v - cy) * (v - cy) + (h - cx) * (h - cx) <= r * r;
+    *hit = dy * dy + dx * dx <= r * r;
     return KOV_OK;
 }
 /* Media that are not loaded yet are asked of the host, as a plug-in that draws them must. */
