@@ -3,6 +3,7 @@
 
 #include "core/text/quoting.h"
 #include "engine/erasing/display_sequence.h"
+#include "engine/erasing/erase_options.h"
 #include "engine/executors/content_object.h"
 #include "engine/executors/display_icon.h"
 #include "engine/executors/executors.h"
@@ -81,6 +82,21 @@ public:
         exSyncMediaEntered(icon);
         if (ShownMovie* movie = shownMovie(icon)) return showAgain(icon, *movie, true);
         showStored(icon, true);
+    }
+
+    // What a response left showing until the next entry goes as the flow leaves the icon or enters one of
+    // its branches.
+    void leave(IconId icon) override {
+        exErasePendingAfterReturn();
+        MediaSyncExecutor::leave(icon);
+    }
+    void leftByJump(IconId icon) override {
+        exErasePendingAfterReturn();
+        MediaSyncExecutor::leftByJump(icon);
+    }
+    void childEntered(IconId icon, IconId child, FlowFlags flags) override {
+        exErasePendingAfterReturn();
+        MediaSyncExecutor::childEntered(icon, child, flags);
     }
 
     /// An icon with branches is entered again after them; it waits while its movie plays.

@@ -4,6 +4,8 @@
 
 #include "core/rectangles.h"
 #include "dialogs/import/movie_import.h"
+#include "engine/erasing/display_sequence.h"
+#include "engine/executors/executors.h"
 #include "engine/objects/frame_movie_object.h"
 #include "engine/objects/runtime_object.h"
 #include "engine/tracking/stored_expression.h"
@@ -295,6 +297,23 @@ TEST_F(FrameMovieIcon, WhatReadsWhereAMovieIsShownIsLookedAtAgainAsItAppears) {
     play("wait 300");
     ASSERT_TRUE(shownMovie(movie));
     EXPECT_EQ(shownFrame(), 1);
+}
+
+// What a response left showing until the next entry goes as the flow passes a Movie icon, as it goes on
+// entering an interaction's response.
+TEST_F(FrameMovieIcon, PassingItErasesWhatWaitsForTheNextEntry) {
+    const IconId box = addDisplay("Box", {colorBox(Rect{150, 150, 170, 170}, kRed)});
+    const IconId pause = TestCourse::add(IconType::Wait, "Pause");
+    iconSetInfo(pause, sel::kWaitClick, true);
+    const IconId movie = addMovie();
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
+    play("restart\nwait 50");
+    ASSERT_TRUE(exFindObject(box));
+    exSeqDeferredRange() = SequenceRange{exIconLayerSeq(box), exIconLayerSeq(box)};
+    exWaitEnd(pause);
+    play("wait 100");
+    ASSERT_TRUE(shownMovie(movie));
+    EXPECT_FALSE(exFindObject(box));
 }
 
 TEST_F(FrameMovieIcon, OnlyWhileInMotionAndTimesPerCyclePlayWhileAMotionIconMovesTheMovie) {
