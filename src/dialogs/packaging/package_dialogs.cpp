@@ -112,9 +112,21 @@ class PackageFileDialog : public PackagingDialog {
 
     void onClosing(int item) override {
         if (item != kOkItem) return;
-        iconSetInfo(kCourseIcon, sel::kPackRuntime, PackRuntime(dlgListSelectedData(dialog(), kRuntimeItem)));
+        remember(sel::kPackRuntime, PackRuntime(dlgListSelectedData(dialog(), kRuntimeItem)));
         for (const auto& [control, flag] : kPieceOptions)
-            iconSetInfo(kCourseIcon, flag, dlgIsButtonChecked(dialog(), control));
+            remember(flag, dlgIsButtonChecked(dialog(), control));
+    }
+
+public:
+    /// Whether OK stored options other than those the course had.
+    bool changedOptions = false;
+
+private:
+    template <class T>
+    void remember(IconField<T> field, T value) {
+        if (iconGetInfo(kCourseIcon, field) == value) return;
+        iconSetInfo(kCourseIcon, field, value);
+        changedOptions = true;
     }
 };
 
@@ -326,10 +338,14 @@ bool packageDialogOpen(FileIndex file) {
     PackageFileDialog dialog;
     if (dlgRunModal(DialogId::PackageFile, dialog, {.userValue = kCourseIcon.bits()}) != kOkItem)
         return false;
+    // A course with changes is saved with the new options before it is packaged; one without keeps them
+    // as a change of its own once it is packaged, so that closing offers to save them.
+    const bool savedWithThem = fileIsModified(kCourseFile) || fileIsUntitled(kCourseFile);
     const bool suspend = tbIsOpen();
     if (suspend) tbSuspend(false);
     const bool packaged = packageCourseRun();
     if (suspend) tbSuspend(true);
+    if (packaged && dialog.changedOptions && !savedWithThem) fileSetModified(kCourseFile);
     return packaged;
 }
 

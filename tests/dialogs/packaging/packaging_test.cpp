@@ -457,6 +457,18 @@ TEST_F(Packaging, ThePiecesPackageIsNamedInAChooserWhoseButtonPackagesAndTheLibr
     EXPECT_EQ(leftInFolder(), std::vector<std::string>{});
 }
 
+TEST_F(Packaging, OptionsChosenForASavedCourseAreAChangeOfItOnceItIsPackaged) {
+    save();
+    play("choose " + folder.hostPath("course.c6r") +
+         "\nmenu File/Publish/Package...\npress Package External Media Internally\n"
+         "press Save File(s) & Package...");
+    ASSERT_TRUE(fs::exists(folder.hostPath("course.c6r")));
+    EXPECT_TRUE(fileIsModified(kCourseFile));
+    save();
+    play("close\nopen " + folder.hostPath("course.c6p"));
+    EXPECT_TRUE(iconGetInfo(topIcon(kCourseFile), sel::kPackMediaInternally));
+}
+
 TEST_F(Packaging, ADialogClosedByItsCloseBoxPackagesNothingAndKeepsNoOption) {
     linkPageToLibrary();
     save();
