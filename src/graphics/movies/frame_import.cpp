@@ -298,7 +298,9 @@ int32_t fmovieImport(MovieFrameSource& source, const std::string& hostPath, File
                                          .width = int16_t(frames.width),
                                          .height = int16_t(frames.height),
                                          .loopFrame = loop};
-    result.framesPerSecond = record.framesPerSecond > 0 ? record.framesPerSecond : kDefaultRate;
+    // A rate that is no number, or more than a movie's 16-bit header holds, is none.
+    const double rate = record.framesPerSecond;
+    result.framesPerSecond = rate > 0 && rate <= std::numeric_limits<int16_t>::max() ? rate : kDefaultRate;
     result.mode = options.mode;
     return IMPORTER_OK;
 }

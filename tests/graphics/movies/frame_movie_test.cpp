@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "core/time/wait_cursor.h"
 #include "graphics/movies/frame_import.h"
 #include "graphics/movies/frame_playback.h"
 #include "platform/drawing/dc.h"
+#include "storage/groups/chunk_list.h"
 #include "storage/icons/data_records.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/records/records.h"
@@ -56,7 +58,7 @@ public:
         std::memcpy(record.palette, palette.data(), palette.size());
         record.bits = bits_.data();
         record.bitsSize = uint32_t(bits_.size() + extraBytes_);
-        record.framesPerSecond = 12.5;
+        record.framesPerSecond = rate_;
         ++frame_;
         return true;
     }
@@ -72,6 +74,7 @@ public:
     bool sameFrames_ = false;
     int failAt_ = -1;
     uint32_t extraBytes_ = 0;
+    double rate_ = 12.5;
 
 private:
     FrameMovieSpec spec_;
@@ -123,6 +126,19 @@ TEST_F(FrameMovies, EveryFrameComesBackInOrderAndTheLoopFrameLeadsToTheFirst) {
     ASSERT_TRUE(player->decode(5));
     ASSERT_TRUE(player->decode(0));
     EXPECT_EQ(player->lastChange(), (Rect{8, 8, 32, 22}));
+}
+
+TEST_F(FrameMovies, ARateThatIsNoNumberOrMoreThanAHeaderHoldsIsTheDefaultRate) {
+    for (const double rate :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 40000.0, -3.0}) {
+        SCOPED_TRACE(rate);
+        SpecFrames source(FrameMovieSpec{.frames = 2});
+        source.rate_ = rate;
+        FrameImport imported;
+        ASSERT_EQ(import(source, imported), IMPORTER_OK);
+        EXPECT_DOUBLE_EQ(imported.framesPerSecond, FrameMovieProperty::kDefaultRate);
+        chunkListDeleteAll(imported.list);
+    }
 }
 
 TEST_F(FrameMovies, APaletteChangeStartsAKeyFrameWithItsOwnPalette) {
