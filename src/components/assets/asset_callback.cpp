@@ -88,9 +88,8 @@ constexpr HostInterface kCallbackInterfaces[] = {
 };
 
 const HostClass& assetCallbackClass() {
-    static const HostClass hostClass{&CLSID_KovAssetCallback, HostFieldsOf<CallbackFields>::size,
-                                     HostFieldsOf<CallbackFields>::init, HostFieldsOf<CallbackFields>::term,
-                                     kCallbackInterfaces};
+    static const HostClass hostClass =
+        hostClassOf<CallbackFields>(&CLSID_KovAssetCallback, kCallbackInterfaces);
     return hostClass;
 }
 

@@ -204,9 +204,8 @@ constexpr HostInterface kChunkStreamInterfaces[] = {
 }  // namespace
 
 const HostClass& chunkStreamClass() {
-    static const HostClass hostClass{&CLSID_KovChunkStream, HostFieldsOf<ChunkStreamFields>::size,
-                                     HostFieldsOf<ChunkStreamFields>::init,
-                                     HostFieldsOf<ChunkStreamFields>::term, kChunkStreamInterfaces};
+    static const HostClass hostClass =
+        hostClassOf<ChunkStreamFields>(&CLSID_KovChunkStream, kChunkStreamInterfaces);
     return hostClass;
 }
 

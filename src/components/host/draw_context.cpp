@@ -263,9 +263,8 @@ constexpr HostInterface kDrawContextInterfaces[] = {
 }  // namespace
 
 const HostClass& drawContextClass() {
-    static const HostClass hostClass{&CLSID_KovDrawContext, HostFieldsOf<DrawContextFields>::size,
-                                     HostFieldsOf<DrawContextFields>::init,
-                                     HostFieldsOf<DrawContextFields>::term, kDrawContextInterfaces};
+    static const HostClass hostClass =
+        hostClassOf<DrawContextFields>(&CLSID_KovDrawContext, kDrawContextInterfaces);
     return hostClass;
 }
 

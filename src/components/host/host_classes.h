@@ -99,6 +99,12 @@ struct HostFieldsOf {
     static void term(KovInstance* instance) { hostFields<Own>(instance).~Own(); }
 };
 
+/// A class of the program's own whose instances carry `Own` after their header.
+template <typename Own>
+HostClass hostClassOf(const KovGuid* classId, std::span<const HostInterface> interfaces) {
+    return {classId, HostFieldsOf<Own>::size, HostFieldsOf<Own>::init, HostFieldsOf<Own>::term, interfaces};
+}
+
 /// The maker of an interface whose method table is the constant `Table`.
 template <auto& Table>
 KovResult makeHostInterface(KovInstance* instance, void** out) noexcept {

@@ -31,11 +31,9 @@ constexpr HostInterface kHostServicesInterfaces[] = {
 }  // namespace
 
 const HostClass& hostServicesClass() {
-    static const HostClass hostClass{
-        &CLSID_KovHostServices, HostFieldsOf<HostServicesFields>::size,
-        // Blocks still held in slots when the instance goes stay allocated: a plug-in may have taken them.
-        HostFieldsOf<HostServicesFields>::init, HostFieldsOf<HostServicesFields>::term,
-        kHostServicesInterfaces};
+    // Blocks still held in slots when the instance goes stay allocated: a plug-in may have taken them.
+    static const HostClass hostClass =
+        hostClassOf<HostServicesFields>(&CLSID_KovHostServices, kHostServicesInterfaces);
     return hostClass;
 }
 

@@ -298,9 +298,8 @@ constexpr HostInterface kMemoryStreamInterfaces[] = {
 }  // namespace
 
 const HostClass& memoryStreamClass() {
-    static const HostClass hostClass{&CLSID_KovMemoryStream, HostFieldsOf<MemoryStreamFields>::size,
-                                     HostFieldsOf<MemoryStreamFields>::init,
-                                     HostFieldsOf<MemoryStreamFields>::term, kMemoryStreamInterfaces};
+    static const HostClass hostClass =
+        hostClassOf<MemoryStreamFields>(&CLSID_KovMemoryStream, kMemoryStreamInterfaces);
     return hostClass;
 }
 

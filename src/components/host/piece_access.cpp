@@ -285,9 +285,7 @@ constexpr KovPieceLinkVtbl kPieceLinkMethods = {KOV_HOST_UNKNOWN(KovPieceLink), 
 void kovSetSoundStopper(void (*stop)()) { soundStopper.stop = stop; }
 
 const HostClass& pieceAccessClass() {
-    static const HostClass hostClass{&CLSID_KovPieceAccess, HostFieldsOf<NoFields>::size,
-                                     HostFieldsOf<NoFields>::init, HostFieldsOf<NoFields>::term,
-                                     kPieceAccessInterfaces};
+    static const HostClass hostClass = hostClassOf<NoFields>(&CLSID_KovPieceAccess, kPieceAccessInterfaces);
     return hostClass;
 }
 

@@ -154,16 +154,13 @@ SpriteHostHooks& spriteHostHooks() {
 }
 
 const HostClass& spriteCallbackClass() {
-    static const HostClass hostClass{&CLSID_KovSpriteCallback, HostFieldsOf<SpriteFields>::size,
-                                     HostFieldsOf<SpriteFields>::init, HostFieldsOf<SpriteFields>::term,
-                                     kSpriteInterfaces};
+    static const HostClass hostClass = hostClassOf<SpriteFields>(&CLSID_KovSpriteCallback, kSpriteInterfaces);
     return hostClass;
 }
 
 const HostClass& displayObjectClass() {
-    static const HostClass hostClass{&CLSID_KovDisplayObject, HostFieldsOf<DisplayObjectFields>::size,
-                                     HostFieldsOf<DisplayObjectFields>::init,
-                                     HostFieldsOf<DisplayObjectFields>::term, kDisplayObjectInterfaces};
+    static const HostClass hostClass =
+        hostClassOf<DisplayObjectFields>(&CLSID_KovDisplayObject, kDisplayObjectInterfaces);
     return hostClass;
 }
 

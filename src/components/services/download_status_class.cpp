@@ -60,9 +60,8 @@ constexpr HostInterface kStatusInterfaces[] = {
 };
 
 const HostClass& downloadStatusClass() {
-    static const HostClass hostClass{&CLSID_KovDownloadStatus, HostFieldsOf<DownloadStatus>::size,
-                                     HostFieldsOf<DownloadStatus>::init, HostFieldsOf<DownloadStatus>::term,
-                                     kStatusInterfaces};
+    static const HostClass hostClass =
+        hostClassOf<DownloadStatus>(&CLSID_KovDownloadStatus, kStatusInterfaces);
     return hostClass;
 }
 

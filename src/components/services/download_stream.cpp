@@ -581,9 +581,7 @@ constexpr HostInterface kStreamInterfaces[] = {
 };
 
 const HostClass& downloadStreamClass() {
-    static const HostClass hostClass{&CLSID_DownloadStream, HostFieldsOf<StreamFields>::size,
-                                     HostFieldsOf<StreamFields>::init, HostFieldsOf<StreamFields>::term,
-                                     kStreamInterfaces};
+    static const HostClass hostClass = hostClassOf<StreamFields>(&CLSID_DownloadStream, kStreamInterfaces);
     return hostClass;
 }
 

@@ -125,9 +125,7 @@ constexpr KovDropTargetVtbl kDropMethods = {KOV_HOST_UNKNOWN(KovDropTarget), dra
 constexpr HostInterface kDropInterfaces[] = {{&IID_KovDropTarget, makeHostInterface<kDropMethods>}};
 
 const HostClass& dropTargetClass() {
-    static const HostClass hostClass{&CLSID_KovDropTarget, HostFieldsOf<DropState>::size,
-                                     HostFieldsOf<DropState>::init, HostFieldsOf<DropState>::term,
-                                     kDropInterfaces};
+    static const HostClass hostClass = hostClassOf<DropState>(&CLSID_KovDropTarget, kDropInterfaces);
     return hostClass;
 }
 

@@ -207,9 +207,7 @@ constexpr HostInterface kMediaInterfaces[] = {
 };
 
 const HostClass& mediaServicesClass() {
-    static const HostClass hostClass{&CLSID_KovMediaServices, HostFieldsOf<MediaFields>::size,
-                                     HostFieldsOf<MediaFields>::init, HostFieldsOf<MediaFields>::term,
-                                     kMediaInterfaces};
+    static const HostClass hostClass = hostClassOf<MediaFields>(&CLSID_KovMediaServices, kMediaInterfaces);
     return hostClass;
 }
 

@@ -32,9 +32,7 @@ constexpr KovDataObjectVtbl kDataMethods = {KOV_HOST_UNKNOWN(KovDataObject), for
 constexpr HostInterface kDataInterfaces[] = {{&IID_KovDataObject, makeHostInterface<kDataMethods>}};
 
 const HostClass& dataClass() {
-    static const HostClass hostClass{&CLSID_KovDataObject, HostFieldsOf<DataFields>::size,
-                                     HostFieldsOf<DataFields>::init, HostFieldsOf<DataFields>::term,
-                                     kDataInterfaces};
+    static const HostClass hostClass = hostClassOf<DataFields>(&CLSID_KovDataObject, kDataInterfaces);
     return hostClass;
 }
 

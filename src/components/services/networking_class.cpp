@@ -89,9 +89,7 @@ constexpr HostInterface kNetworkInterfaces[] = {
 };
 
 const HostClass& networkingClass() {
-    static const HostClass hostClass{&CLSID_KovNetworking, HostFieldsOf<NetworkFields>::size,
-                                     HostFieldsOf<NetworkFields>::init, HostFieldsOf<NetworkFields>::term,
-                                     kNetworkInterfaces};
+    static const HostClass hostClass = hostClassOf<NetworkFields>(&CLSID_KovNetworking, kNetworkInterfaces);
     return hostClass;
 }
 

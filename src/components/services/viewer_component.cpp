@@ -30,9 +30,7 @@ constexpr KovViewerVtbl kViewerMethods = {KOV_HOST_UNKNOWN(KovViewer), start, st
 constexpr HostInterface kViewerInterfaces[] = {{&IID_KovViewer, makeHostInterface<kViewerMethods>}};
 
 const HostClass& viewerServiceClass() {
-    static const HostClass hostClass{&CLSID_KovViewerService, HostFieldsOf<ViewerFields>::size,
-                                     HostFieldsOf<ViewerFields>::init, HostFieldsOf<ViewerFields>::term,
-                                     kViewerInterfaces};
+    static const HostClass hostClass = hostClassOf<ViewerFields>(&CLSID_KovViewerService, kViewerInterfaces);
     return hostClass;
 }
 
