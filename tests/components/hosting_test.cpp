@@ -160,6 +160,67 @@ TEST_F(HostingTest, ADamagedCacheGivesAnEmptyRegistryAndIsRewrittenAtExit) {
     EXPECT_EQ(kovLoadedModules(kovHostCore()), 0);
 }
 
+/// The cache with every key number of its key-name table moved, so that no entry's number is defined.
+Bytes withUndefinedKeyNumbers(Bytes cache) {
+    constexpr int32_t kMoved = 1000;
+    ByteReader in{ByteView(cache)};
+    in.bytes(16);
+    const int32_t count = in.i32();
+    for (int32_t index = 0; index < count && in.ok(); ++index) {
+        const size_t at = in.position();
+        const int32_t number = in.i32();
+        ByteWriter moved;
+        moved.i32(number + kMoved);
+        std::copy_n(moved.take().data(), 4, cache.data() + at);
+        in.bytes(in.u16());
+    }
+    return cache;
+}
+
+// Read of the registry tells why a cache file cannot be read, and leaves the registry empty.
+TEST_F(HostingTest, ReadingADamagedCacheTellsWhyAndLeavesTheRegistryEmpty) {
+    folder.add("plain");
+    ASSERT_TRUE(kovHostStartup());
+    KovRegistry* registry = kovHostRegistry();
+    const std::string copy = folder.path("copy.mch");
+    ASSERT_EQ(registry->vtbl->Write(registry, copy.c_str(), nullptr), KOV_OK);
+    const Bytes whole = readWholeFile(copy).valueOr(Bytes());
+    ASSERT_GT(whole.size(), 100u);
+    Bytes otherSignature = whole;
+    otherSignature[0] = 'k';
+    const Bytes cut(whole.begin(), whole.end() - 10);
+    ByteWriter longKey;
+    longKey.bytes(asBytes("KovCacheWin32_32")).i32(1).i32(1).u16(300).bytes(Bytes(300, 'k'));
+    const struct {
+        const char* what;
+        std::optional<Bytes> bytes;
+        KovResult expected;
+    } cases[] = {
+        {"another signature", otherSignature, KOV_E_STREAM_IO},
+        {"a file that ends early", cut, KOV_E_STREAM_END},
+        {"a file shorter than the signature", Bytes(whole.begin(), whole.begin() + 5), KOV_E_STREAM_END},
+        {"key numbers that the table does not define", withUndefinedKeyNumbers(whole), KOV_E_WRONG_STATE},
+        {"a key name longer than 260 bytes", longKey.take(), KOV_E_OUT_OF_MEMORY},
+        {"no file", std::nullopt, KOV_E_STREAM_IO},
+    };
+    const KovFileFn count = [](KovDictionary*, const char*, uint32_t, uint32_t, int32_t, void* user) {
+        ++*static_cast<int*>(user);
+        return KOV_OK;
+    };
+    for (const auto& test : cases) {
+        const std::string path = folder.path("damaged.mch");
+        (void)removePath(path);
+        if (test.bytes) {
+            ASSERT_EQ(writeWholeFile(path, ByteView(*test.bytes)), Error::None);
+        }
+        ASSERT_EQ(registry->vtbl->Read(registry, copy.c_str(), nullptr), KOV_OK);
+        EXPECT_EQ(registry->vtbl->Read(registry, path.c_str(), nullptr), test.expected) << test.what;
+        int files = 0;
+        EXPECT_EQ(registry->vtbl->ForEachFile(registry, count, &files), KOV_OK);
+        EXPECT_EQ(files, 0) << test.what;
+    }
+}
+
 TEST_F(HostingTest, TheCacheLiesInTheFolderThatTheSettingNames) {
     TempFolder elsewhere;
     ASSERT_TRUE(writePathSetting("Directory", "KOVCacheFiles", elsewhere.path()));

@@ -85,21 +85,31 @@ class CacheReader {
 public:
     CacheReader(Registry& registry, ByteView data) : registry_(registry), in_(data) {}
 
-    bool read() {
+    /// Why the file cannot be read: a file that ends early, a key name the table refuses, a key number it
+    /// does not define, or another signature or any other damage.
+    KovResult read() {
         const ByteView signature = in_.bytes(kSignature.size());
-        if (!in_.ok() || std::memcmp(signature.data(), kSignature.data(), kSignature.size()) != 0)
-            return false;
-        return keyNames() && tree() && in_.ok() && in_.atEnd();
+        const bool whole = in_.ok() &&
+                           std::memcmp(signature.data(), kSignature.data(), kSignature.size()) == 0 &&
+                           keyNames() && tree() && in_.ok() && in_.atEnd();
+        if (whole) return KOV_OK;
+        return in_.ok() ? failure_ : KOV_E_STREAM_END;
     }
 
 private:
+    bool failWith(KovResult failure) {
+        failure_ = failure;
+        return false;
+    }
+
     bool keyNames() {
         const int32_t count = in_.i32();
         if (!in_.ok() || count < 0) return false;
         for (int32_t index = 0; index < count; ++index) {
             const int32_t number = in_.i32();
             const uint16_t length = in_.u16();
-            if (!in_.ok() || length == 0 || length > kMaxKeyBytes) return false;
+            if (!in_.ok() || length == 0) return false;
+            if (length > kMaxKeyBytes) return failWith(KOV_E_OUT_OF_MEMORY);
             const ByteView text = in_.bytes(length);
             if (!in_.ok() || text[length - 1] != 0) return false;
             const std::string_view name(reinterpret_cast<const char*>(text.data()), length - 1);
@@ -140,7 +150,11 @@ private:
             entry.length = in_.u16();
             entry.type = in_.u8();
             in_.u8();
-            if (!in_.ok() || name == names_.end()) return {};
+            if (!in_.ok()) return {};
+            if (name == names_.end()) {
+                failure_ = KOV_E_WRONG_STATE;
+                return {};
+            }
             entry.key = name->second;
             std::memcpy(entry.field, field.data(), kInlineBytes);
         }
@@ -229,20 +243,21 @@ private:
     Registry& registry_;
     ByteReader in_;
     std::unordered_map<int32_t, const char*> names_;
+    KovResult failure_ = KOV_E_STREAM_IO;
 };
 
 KovResult Registry::read(std::string_view path) {
     clear();
     const Result<Bytes> data = readWholeFile(path);
-    if (!data) return KOV_E_NOT_FOUND;
+    if (!data) return data.error() == Error::AccessDenied ? KOV_E_STREAM_NOT_ALLOWED : KOV_E_STREAM_IO;
     return readCache(ByteView(*data));
 }
 
 KovResult Registry::readCache(ByteView data) {
     clear();
-    if (CacheReader(*this, data).read()) return KOV_OK;
-    clear();
-    return KOV_E_STREAM_IO;
+    const KovResult result = CacheReader(*this, data).read();
+    if (result != KOV_OK) clear();
+    return result;
 }
 
 Bytes Registry::cacheBytes() {
