@@ -3,11 +3,16 @@
 
 #include "components/assets/asset_callback.h"
 
+#include <algorithm>
+
 #include "components/assets/asset_icon.h"
 #include "components/assets/asset_media_link.h"
 #include "components/assets/zorb_asset.h"
 #include "components/host/host_calls.h"
 #include "components/host/host_classes.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_tree.h"
 
 namespace loom {
 namespace {
@@ -94,6 +99,19 @@ const HostClass& assetCallbackClass() {
 }
 
 }  // namespace
+
+AssetIconEdit::AssetIconEdit(IconId icon, PropertyTag tag, IconId holder)
+    : icon_(icon),
+      holder_(holder ? holder : icon),
+      tag_(tag),
+      before_(iconPropGet(holder_, tag)),
+      wasLinked_(iconHasMediaLink(icon)) {}
+
+AssetIconEdit::~AssetIconEdit() {
+    if (iconIsValid(holder_) && !std::ranges::equal(iconPropView(holder_, tag_), before_))
+        iconChanged(holder_);
+    if (iconIsValid(icon_) && iconHasMediaLink(icon_) != wasLinked_) iconChanged(icon_);
+}
 
 ZorbAsset* assetCallbackOwner(const void* interfaceObject) { return ownerOf(interfaceObject); }
 

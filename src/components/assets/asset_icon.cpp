@@ -74,6 +74,7 @@ KovResult setExpression(KovAssetIcon* self, const char* text, int32_t n, int32_t
                         int32_t interactive, int32_t* errorStart, int32_t* errorEnd) noexcept {
     if (!text) return KOV_E_BAD_ARGUMENT;
     return withExpression(self, n, [&](IconId icon, PropertyTag tag) {
+        const AssetIconEdit edit(icon, tag);
         const CalculationContext context((compileOption & kCalculationOption) != 0);
         const Result<CompiledCode, CompileError> compiled =
             interactive ? compileExpressionInteractive(icon, text) : exprCompile(icon, text);
@@ -117,6 +118,7 @@ KovResult getExpressionText(KovAssetIcon* self, int32_t n, char* buffer, int32_t
 
 KovResult deleteExpression(KovAssetIcon* self, int32_t n) noexcept {
     return withExpression(self, n, [&](IconId icon, PropertyTag tag) {
+        const AssetIconEdit edit(icon, tag);
         const Error code = iconPropDelete(icon, tag);
         const Error dependencies = iconPropDelete(icon, dependencyTagOf(tag));
         return failed(code) || failed(dependencies) ? KOV_E_OUT_OF_MEMORY : KOV_OK;

@@ -70,6 +70,8 @@ KovResult setLinkedFile(KovAssetMediaLink* self, KovFileSpec* fileSpec) noexcept
     if (!fileSpec) return KOV_E_BAD_ARGUMENT;
     return withOwner(self, [&](ZorbAsset& owner) {
         const IconId icon = owner.icon();
+        MediaLink link(icon, PropertyTag::MediaFile);
+        const AssetIconEdit edit(icon, link.tag(), link.icon());
         const bool wasLinked = iconHasMediaLink(icon);
         if (failed(iconSetMediaLinked(icon, true))) return KOV_E_OUT_OF_MEMORY;
         const auto restore = [&](KovResult failure) {
@@ -78,7 +80,6 @@ KovResult setLinkedFile(KovAssetMediaLink* self, KovFileSpec* fileSpec) noexcept
         };
         const std::optional<std::string> text = fileSpecText(fileSpec, KOV_FILE_SPEC_MAX_TEXT);
         if (!text) return restore(KOV_E_BAD_ARGUMENT);
-        MediaLink link(icon, PropertyTag::MediaFile);
         if (failed(link.storeText(exprQuoteString(linkedFileText(owner, *text)))))
             return restore(KOV_E_BAD_ARGUMENT);
         if (wasLinked) return owner.reloadMedia();
@@ -111,6 +112,7 @@ KovResult callOperation5(KovAssetMediaLink*, KovUnknown* object, intptr_t value)
 /// Taken off its link, the asset first reads its media once more from there, to keep them.
 KovResult setLinked(KovAssetMediaLink* self, int32_t flag) noexcept {
     return withOwner(self, [&](ZorbAsset& owner) {
+        const AssetIconEdit edit(owner.icon(), PropertyTag::MediaFile);
         if (iconHasMediaLink(owner.icon()) && !flag)
             if (const KovResult reloaded = owner.reloadMedia(); reloaded != KOV_OK) return reloaded;
         return failed(iconSetMediaLinked(owner.icon(), flag != 0)) ? KOV_E_OUT_OF_MEMORY : KOV_OK;

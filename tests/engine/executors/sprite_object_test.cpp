@@ -34,6 +34,8 @@
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/selectors.h"
+#include "storage/records/file_indexes.h"
+#include "storage/slots/file_slot.h"
 #include "support/alert_recorder.h"
 #include "support/loopback_server.h"
 #include "support/presentation_test.h"
@@ -503,18 +505,22 @@ TEST_F(SpriteObjects, TheAssetLinksItsMediaToAFileThroughAFileSpecification) {
     EXPECT_EQ(std::string(text), path);
     EXPECT_EQ(kind, KOV_FILE_SPEC_PATH);
 
-    // An address is kept as it is, and the media come from there.
+    // An address is kept as it is, and the media come from there. The new link is a change to save.
     test::LoopbackServer server;
     server.serve("/dot.txt", {.body = "served"});
     const std::string url = server.url("/dot.txt");
+    fileSetModified(kCourseFile, false);
     ASSERT_EQ(linkFile(url.c_str()), KOV_OK);
+    EXPECT_TRUE(fileIsModified(kCourseFile));
     EXPECT_EQ(asText(kovSaveAssetMedia(node->asset()).value_or(Bytes())), "served");
     ASSERT_EQ(linkedFile(text, sizeof text, &kind), KOV_OK);
     EXPECT_EQ(std::string(text), url);
     EXPECT_EQ(kind, KOV_FILE_SPEC_URL);
 
     const std::string tooLong(KOV_FILE_SPEC_MAX_TEXT, 'a');
+    fileSetModified(kCourseFile, false);
     EXPECT_NE(linkFile(tooLong.c_str()), KOV_OK);
+    EXPECT_FALSE(fileIsModified(kCourseFile));
     EXPECT_TRUE(iconHasMediaLink(linked));
     EXPECT_EQ(MediaLink(linked, PropertyTag::MediaFile).pathText(), url);
     const IconId unlinked = addSprite("ProbeDot", {10, 10});
@@ -537,8 +543,14 @@ TEST_F(SpriteObjects, TheAssetKeepsExpressionsInItsIconAndHearsWhenTrackedOnesCh
     ASSERT_TRUE(expressions);
     KovAssetIcon* raw = expressions.get();
 
+    // What the asset stores in its icon is a change to save; storing the same again is none.
     int32_t start = -1, end = -1, length = 0;
+    fileSetModified(kCourseFile, false);
     EXPECT_EQ(raw->vtbl->SetExpression(raw, "n + 1", 1, 0, 0, &start, &end), KOV_OK);
+    EXPECT_TRUE(fileIsModified(kCourseFile));
+    fileSetModified(kCourseFile, false);
+    EXPECT_EQ(raw->vtbl->SetExpression(raw, "n + 1", 1, 0, 0, &start, &end), KOV_OK);
+    EXPECT_FALSE(fileIsModified(kCourseFile));
     EXPECT_EQ(raw->vtbl->SetExpression(raw, "3", 2, 0, 0, &start, &end), KOV_OK);
     const KovResult fault = raw->vtbl->SetExpression(raw, "n + (", 3, 0, 0, &start, &end);
     EXPECT_GE(uint32_t(fault), uint32_t(KOV_E_CALC_FIRST));
@@ -571,7 +583,9 @@ TEST_F(SpriteObjects, TheAssetKeepsExpressionsInItsIconAndHearsWhenTrackedOnesCh
     EXPECT_EQ(dot().noticeCode, 0x10001);
     EXPECT_EQ(dot().noticeN, 1);
     EXPECT_EQ(dot().noticeValue, 10);
+    fileSetModified(kCourseFile, false);
     EXPECT_EQ(raw->vtbl->DeleteExpression(raw, 1), KOV_OK);
+    EXPECT_TRUE(fileIsModified(kCourseFile));
     EXPECT_EQ(raw->vtbl->GetExpressionLength(raw, 1, &length), KOV_E_NO_TEXT);
 
     // An expression that cannot be stored is told to the author when the plug-in asked interactively.
@@ -613,8 +627,10 @@ TEST_F(SpriteObjects, TheAssetReadsALinkedAddressAndCanBeTakenOffItsLink) {
     EXPECT_EQ(stream->vtbl->Length(stream, &length), KOV_OK);
     EXPECT_EQ(length, 6u);
 
-    // Taken off the link, the asset keeps the media it read from there last.
+    // Taken off the link, the asset keeps the media it read from there last, and the course is to be saved.
+    fileSetModified(kCourseFile, false);
     ASSERT_EQ(raw->vtbl->SetLinked(raw, 0), KOV_OK);
+    EXPECT_TRUE(fileIsModified(kCourseFile));
     EXPECT_EQ(raw->vtbl->IsLinked(raw), 0);
     EXPECT_EQ(asText(kovSaveAssetMedia(node->asset()).value_or(Bytes())), "served");
 
