@@ -10,7 +10,6 @@
 #include "core/files/fs_paths.h"
 #include "core/text/string_table.h"
 #include "core/text/strings.h"
-#include "dialogs/import/text_import.h"
 #include "media/import/import_kinds.h"
 #include "media/import/importer_modules.h"
 #include "media/import/picture_import.h"
@@ -293,8 +292,7 @@ private:
             chooser.setPicture(kPreviewItem, movPreviewPicture(*movie_, chooser.itemSize(kPreviewItem)));
     }
 
-    /// Pictures show scaled into the frame, movies play there and texts show their beginning; sounds show
-    /// nothing.
+    /// Pictures show scaled into the frame and movies play there; sounds and texts show nothing.
     void preview(FileChooser& chooser) {
         movie_.reset();
         const Bitmap frame(chooser.itemSize(kPreviewItem));
@@ -318,10 +316,6 @@ private:
         if (kind == ImportKind::Image && impIsPluginMedia(*file)) {
             const OwnedDc dc(frame);
             static_cast<void>(impDrawPluginPreview(*file, dc, frame.bounds()));
-        }
-        if (kind == ImportKind::Text) {
-            const OwnedDc dc(frame);
-            static_cast<void>(textImportDrawPreview(*file, dc, frame.bounds()));
         }
         chooser.setPicture(kPreviewItem, frame);
     }

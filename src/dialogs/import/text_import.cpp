@@ -9,9 +9,7 @@
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_tree.h"
-#include "storage/records/file_indexes.h"
 #include "text/editing/text_clipboard.h"
-#include "text/layout/text_drawing.h"
 #include "text/rtf/rtf_reader.h"
 #include "toolkit/dialog/dialog_handler.h"
 #include "toolkit/dialog/dialog_items.h"
@@ -19,10 +17,6 @@
 
 namespace loom {
 namespace {
-
-/// The preview shows no more than a frame holds.
-constexpr int kPreviewCharacters = 2000;
-constexpr int kPreviewMargin = 4;
 
 class RtfImportDialog : public DlgHandler {
 public:
@@ -49,25 +43,6 @@ private:
 };
 
 }  // namespace
-
-bool textImportDrawPreview(const FileRef& file, Dc dc, Rect frame) {
-    const Result<Bytes> bytes = fsReadFile(file);
-    if (!bytes || bytes->empty()) return false;
-    const std::string_view data = asText(*bytes);
-    const Rect box = frame.inflated(-kPreviewMargin, -kPreviewMargin);
-    const OwnedText text = textObjCreate(box, box, kCourseFile);
-    if (!text) return false;
-    const PageOptions options{.limit = kPreviewCharacters};
-    if (rtfIsPlainText(data)) {
-        std::string_view rest = data;
-        plainReadPage(*text, rest, options);
-    } else {
-        RtfReader(data, box.width()).rtfReadPage(*text, options);
-    }
-    if (text->text.empty()) return false;
-    textObjDraw(*text, dc);
-    return true;
-}
 
 TextImportOptions textImportOptions(FileIndex file) {
     const IconId top = topIcon(file);

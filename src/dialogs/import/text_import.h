@@ -11,7 +11,6 @@
 #include "core/files/file_ref.h"
 #include "core/ids.h"
 #include "platform/base/geometry.h"
-#include "platform/drawing/dc.h"
 #include "text/object/text_object.h"
 
 namespace loom {
@@ -39,10 +38,6 @@ struct TextImportRequest {
 
 TextImportResult textImportRtf(std::string_view data, const TextImportRequest& request);
 TextImportResult textImportFile(const FileRef& file, const TextImportRequest& request);
-
-/// The beginning of the document, drawn as its first page would show, wrapped to the frame. False when it
-/// cannot be read or has no characters.
-bool textImportDrawPreview(const FileRef& file, Dc dc, Rect frame);
 
 /// The attribute bits of the course that the dialog sets: they stay with the piece.
 struct TextImportOptions {

@@ -31,6 +31,8 @@ public:
 
     /// The colour in the middle of each picture shown, 0x00RRGGBB.
     std::vector<uint32_t> middles;
+    /// For each picture shown, how many of its pixels are not white.
+    std::vector<int> inked;
     int tickInterval = 0;
 
     std::string folder() const override { return path_.substr(0, path_.rfind('/')); }
@@ -55,6 +57,10 @@ public:
     Size itemSize(int) const override { return kPreviewSize; }
     void setPicture(int, const Bitmap& picture) override {
         middles.push_back(picture.colorAt(picture.bounds().center()).toHex());
+        int count = 0;
+        for (int y = 0; y < picture.size().height; ++y)
+            for (int x = 0; x < picture.size().width; ++x) count += picture.colorAt({x, y}) != kWhite;
+        inked.push_back(count);
     }
     void setEntries(int, const std::vector<std::string>&) override {}
     std::vector<int> selectedEntries(int) const override { return {}; }
@@ -95,9 +101,39 @@ protected:
         return frames;
     }
 
+    /// How many pixels of what the preview last shows of the file are not white, as the author turns it on.
+    int inkShown(const std::string& path) {
+        int ink = -1;
+        const FileChooserResponder before =
+            setFileChooserResponder([&](FileChooser& chooser, const FileChooserSpec& spec) {
+                SeenChooser seen(path);
+                spec.hook(seen, {FileChooserNote::Opened});
+                seen.setChecked(kShowPreviewItem, true);
+                spec.hook(seen, {FileChooserNote::Command, kShowPreviewItem});
+                spec.hook(seen, {FileChooserNote::SelectionChanged});
+                spec.hook(seen, {FileChooserNote::Closing});
+                if (!seen.inked.empty()) ink = seen.inked.back();
+                chooser.end(kCancelItem);
+            });
+        play("menu File/Import...");
+        setFileChooserResponder(before);
+        return ink;
+    }
+
     static constexpr int kTicks = 40;
     TempFolder folder;
 };
+
+// A picture shows in the frame; a sound and a text show nothing, leaving the frame white.
+TEST_F(ImportPreview, APictureShowsWhileASoundAndATextLeaveTheFrameWhite) {
+    const std::string picture = valueOf("picture " + folder.hostPath("p.png") + " 300 200 0000FF");
+    const std::string sound = valueOf("sound " + folder.hostPath("s.wav") + " 22050 1 2000");
+    const std::string text = valueOf("longtext " + folder.hostPath("t.txt") + " 2000");
+    const std::string rtf = valueOf("document " + folder.hostPath("r.rtf") + " {\\rtf1 Words and words.}");
+    // The picture, 300 x 200 scaled to the frame's width, covers two thirds of it.
+    EXPECT_GT(inkShown(picture), kPreviewSize.width * kPreviewSize.height / 2);
+    for (const std::string& path : {sound, text, rtf}) EXPECT_EQ(inkShown(path), 0) << path;
+}
 
 TEST_F(ImportPreview, DriverAndFrameMoviesPlayInThePreviewAndCancellingSaysNothing) {
     // The drivers are looked for afresh, in the program's own module folder, whatever tests before used.

@@ -117,27 +117,6 @@ TEST_F(TextImport, ThroughTheImportCommandCancelLeavesNothingAndShowsNoAlert) {
     EXPECT_FALSE(textImportOptions(kCourseFile).ignorePageBreaks) << "the choice stays with the course";
 }
 
-TEST_F(TextImport, ThePreviewShowsTheBeginningOfADocumentAndNothingForAnEmptyOne) {
-    const auto darkPixels = [](const Bitmap& frame) {
-        return std::ranges::count_if(frame.pixels(), [](Pixel pixel) { return colorOf(pixel).red() < 100; });
-    };
-    for (const char* name : {"story.rtf", "story.txt"}) {
-        SCOPED_TRACE(name);
-        const std::string text = std::string(name).ends_with(".rtf") ? "{\\rtf1\\ansi {\\b Once} upon a time}"
-                                                                     : "Once upon a time";
-        const Bitmap frame({160, 120});
-        frame.fill(kWhite);
-        const OwnedDc dc(frame);
-        EXPECT_TRUE(textImportDrawPreview(folder.write(name, text), dc, frame.bounds()));
-        EXPECT_GT(darkPixels(frame), 20);
-    }
-    const Bitmap frame({160, 120});
-    frame.fill(kWhite);
-    const OwnedDc dc(frame);
-    EXPECT_FALSE(textImportDrawPreview(folder.write("empty.txt", ""), dc, frame.bounds()));
-    EXPECT_EQ(darkPixels(frame), 0);
-}
-
 TEST_F(TextImport, PastedWithScrollingTheTextBeingEditedScrollsAsHighAsItsTextUpToThePageBottom) {
     const std::string lines = [] {
         std::string rtf = "{\\rtf1\\ansi Line";
