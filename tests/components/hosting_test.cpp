@@ -358,6 +358,16 @@ TEST_F(HostingTest, ThePluginsSeeTheRegistrysBookkeeping) {
     const uint64_t since1970 = uint64_t(
         std::chrono::duration_cast<std::chrono::nanoseconds>(written.time_since_epoch()).count() / 100);
     EXPECT_EQ(plainTime, since1970 + 116'444'736'000'000'000u);
+    // Added again with the time it has, a known file keeps its classes and registrations.
+    const std::string plain = folder.path("plain.z32");
+    const std::pair<KovDictionary*, KovDictionary*> plainEntries = onlyFileAndClass(registry, plain);
+    ASSERT_NE(plainEntries.second, nullptr);
+    KovDictionary* plainAgain = nullptr;
+    ASSERT_EQ(slots.AddFile(registry, plain.c_str(), uint32_t(plainTime), uint32_t(plainTime >> 32), 0,
+                            &plainAgain),
+              KOV_OK);
+    EXPECT_EQ(plainAgain, plainEntries.first);
+    EXPECT_EQ(onlyFileAndClass(registry, plain), plainEntries);
     KovDictionary* added = nullptr;
     EXPECT_EQ(slots.AddClass(registry, file, reinterpret_cast<KovPluginFile*>(&osType), &added),
               KOV_E_BAD_ARGUMENT);

@@ -27,10 +27,13 @@ void setTime(KovDictionary* dict, std::string_view key, int64_t value) {
     (void)dictSet(dict, KOV_DICT_TIME, &value, sizeof value, key);
 }
 
-void describeFile(RegFile& file, int64_t fileTime, int64_t size) {
+void describeFile(RegFile& file, int64_t fileTime, std::optional<int64_t> size) {
     (void)dictSetText(file.dict.get(), regkey::kFileName, file.name);
     setTime(file.dict.get(), regkey::kDate, fileTime);
-    setTime(file.dict.get(), regkey::kFileSize, size);
+    if (size)
+        setTime(file.dict.get(), regkey::kFileSize, *size);
+    else
+        dictRemove(file.dict.get(), regkey::kFileSize);
     const int32_t osType = 0;
     (void)dictSet(file.dict.get(), KOV_DICT_INT32, &osType, sizeof osType, regkey::kOsType);
 }
@@ -90,13 +93,13 @@ void Registry::indexFile(RegFile& file, const std::string& dirSpec) {
     if (!file.name.empty()) index_[indexKey(dirSpec + file.name)] = &file;
 }
 
-RegFile* Registry::addFile(const std::string& path, int64_t fileTime, int64_t size) {
+RegFile* Registry::addFile(const std::string& path, int64_t fileTime, std::optional<int64_t> size) {
     if (!path.empty()) {
         const auto known = index_.find(indexKey(path));
         if (known != index_.end()) {
             RegFile& file = *known->second;
             const bool changed = dictGetTime(file.dict.get(), regkey::kDate) != fileTime ||
-                                 dictGetTime(file.dict.get(), regkey::kFileSize) != size;
+                                 (size && dictGetTime(file.dict.get(), regkey::kFileSize) != size);
             if (changed) {
                 dropClasses(file);
                 describeFile(file, fileTime, size);

@@ -6,6 +6,7 @@
 #include <courseloom/plugin.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -83,9 +84,9 @@ public:
     const std::vector<std::unique_ptr<RegFolder>>& folders() const { return folders_; }
 
     /// Adds a file found by the folder walk, or the host's entry for an empty path, with its last-write time
-    /// as a file time (`kovFileTime`). A file whose time or size changed loses its classes and registers
-    /// anew.
-    RegFile* addFile(const std::string& path, int64_t fileTime, int64_t size);
+    /// as a file time (`kovFileTime`) and its size when known. A file whose time or known size changed
+    /// loses its classes and registers anew.
+    RegFile* addFile(const std::string& path, int64_t fileTime, std::optional<int64_t> size);
     RegClass* addClass(RegFile& file, PluginFile* plugin);
     KovResult addRegistration(KovDictionary* classDict, const KovGuid& classId, const KovGuid& iid,
                               KovDictionary** out);
