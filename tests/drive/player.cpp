@@ -106,12 +106,21 @@ void Player::succeed() {
     const std::optional<std::string> value = std::exchange(playing_, nullptr)->call.value;
     if (value) lastValue_ = *value;
     printLine(value && !value->empty() ? "ok " + *value : "ok");
+    turnLoop();
 }
 
 void Player::fail(const Failure& failure) {
     playing_ = nullptr;
     failed_ = true;
     printLine("error " + failure.code + ' ' + failure.text);
+    turnLoop();
+}
+
+/// Input that a user gives always ends in a message, after which the program's loop does its idle work, such
+/// as bringing the main window's caption up to date; a command that called the program directly leaves a
+/// message of its own for that.
+void Player::turnLoop() {
+    postCall({}, [] {});
 }
 
 void Player::askToQuit() {

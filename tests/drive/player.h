@@ -33,6 +33,7 @@ private:
     bool leaveWaitingStep();
     void succeed();
     void fail(const Failure& failure);
+    static void turnLoop();
     void askToQuit();
 
     std::istream& script_;
