@@ -189,6 +189,26 @@ TEST_F(MapWindow, AnEraseIconPreviewsWhatItErases) {
     EXPECT_EQ(wndEntries().size(), windows);
 }
 
+TEST(MapPreviewFit, APictureShrinksByTheRoundedSmallerPercentageAndStaysCentredInTheFrame) {
+    const struct {
+        Size picture;
+        Rect frame;
+        Rect destination;
+        int percent;
+    } cases[] = {
+        {{80, 40}, {10, 10, 210, 210}, {70, 90, 150, 130}, 100},  // fits: full size, centred
+        {{2000, 100}, {0, 0, 200, 200}, {0, 95, 200, 105}, 10},   // 10 percent, centred vertically
+        {{300, 100}, {0, 0, 200, 200}, {0, 66, 201, 133}, 67},    // 66.7 rounds up: one pixel over
+        {{100, 300}, {5, 5, 205, 205}, {71, 5, 138, 206}, 67},    // the same on its side
+        {{1000, 999}, {0, 0, 100, 100}, {0, 0, 100, 99}, 10},     // both shrink by 10
+    };
+    for (const auto& [picture, frame, destination, percent] : cases) {
+        const PreviewFit fit = mapPreviewFit(picture, frame);
+        EXPECT_EQ(fit.destination, destination) << picture.width << "x" << picture.height;
+        EXPECT_EQ(fit.percent, percent) << picture.width << "x" << picture.height;
+    }
+}
+
 TEST_F(MapWindow, LargeFramesPreviewAtHalfTheirSize) {
     const Bytes movie = test::flicFile({.width = 640, .height = 480, .frames = 2});
     folder.write("large.flc", {reinterpret_cast<const char*>(movie.data()), movie.size()});

@@ -212,12 +212,25 @@ bool mapPreviewMessage(const Message& message) {
 void mapPreviewPaint(Dc dc, IconId icon, const Rect& rect) {
     const Bitmap display = renderDisplay(icon);
     if (!display) return;
-    const int percent = std::min({kFullSize, kFullSize * rect.width() / display.width(),
-                                  kFullSize * rect.height() / display.height()});
-    const Size size{display.width() * percent / kFullSize, display.height() * percent / kFullSize};
-    drawBlended(dc, Rect::at(rect.center() - Point{size.width / 2, size.height / 2}, size), display,
-                display.bounds());
-    if (percent < kFullSize) paintPercentage(dc, rect.topLeft() + Point{kMargin, kMargin}, percent);
+    const PreviewFit fit = mapPreviewFit(display.size(), rect);
+    drawBlended(dc, fit.destination, display, display.bounds());
+    if (fit.percent != kFullSize) paintPercentage(dc, rect.topLeft() + Point{kMargin, kMargin}, fit.percent);
+}
+
+PreviewFit mapPreviewFit(Size picture, const Rect& frame) {
+    if (picture.empty()) return {Rect::at(frame.topLeft(), {}), kFullSize};
+    int percent = kFullSize;
+    if (picture.width > frame.width() || picture.height > frame.height()) {
+        const auto rounded = [](int side, int pictureSide) {
+            return int((int64_t(side) * kFullSize + pictureSide / 2) / pictureSide);
+        };
+        percent = std::min(rounded(frame.width(), picture.width), rounded(frame.height(), picture.height));
+    }
+    const Size size{int(int64_t(picture.width) * percent / kFullSize),
+                    int(int64_t(picture.height) * percent / kFullSize)};
+    const Point offset{std::max(0, (frame.width() - size.width) / 2),
+                       std::max(0, (frame.height() - size.height) / 2)};
+    return {Rect::at(frame.topLeft() + offset, size), percent};
 }
 
 }  // namespace loom

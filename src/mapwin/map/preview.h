@@ -23,4 +23,13 @@ bool mapPreviewMessage(const Message& message);
 /// Draws an icon's display so that it fits a rectangle, with a label when it had to shrink.
 void mapPreviewPaint(Dc dc, IconId icon, const Rect& rect);
 
+/// Where a picture goes to fit a frame: at full size when it fits, else at the smaller of the two rounded
+/// percentages that the frame's width and height make of the picture's, centred, and never beginning left
+/// of the frame or above it.
+struct PreviewFit {
+    Rect destination;
+    int percent = 100;
+};
+PreviewFit mapPreviewFit(Size picture, const Rect& frame);
+
 }  // namespace loom
