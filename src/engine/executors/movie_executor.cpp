@@ -28,6 +28,7 @@
 #include "lang/values/value.h"
 #include "media/movies/kept_movies.h"
 #include "media/movies/packaged_movies.h"
+#include "platform/base/arithmetic.h"
 #include "platform/base/scope.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_info.h"
@@ -302,7 +303,7 @@ int32_t exMovieHandle(IconId icon) {
 
 int32_t exMediaRate(IconId icon) {
     ShownMovie* movie = shownMovie(icon);
-    return movie ? int32_t(movie->framesPerSecond()) : 0;
+    return movie ? truncateReal(movie->framesPerSecond()) : 0;
 }
 
 IconExecutor& movieExecutor() {

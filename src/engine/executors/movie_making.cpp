@@ -161,7 +161,7 @@ std::optional<MadeMovie> makeDriverMovie(IconId icon, DriverMovieHeader header) 
     if (movie->send(XMO_SOUND, audio ? XMO_SOUND_ON : 0) == XMO_OK && audio) exSoundStop(true);
     tellOptions(icon, *movie);
     MoviePlaying playing = exMoviePlayingOf(icon, header.frameCount);
-    if (playing.rate > 0) movie->sendRecord(XMO_RATE, playing.rate);
+    playing.storedRate = std::max<int16_t>(header.framesPerSecond, 0);
     playing.palette = iconGetInfo(icon, sel::kMoviePalette);
     playing.finished = finishedCall(icon, exWaitsForMovie(icon));
     // Under its controller the learner plays it; a driver without one plays it once.

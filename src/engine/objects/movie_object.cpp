@@ -110,6 +110,7 @@ MovieObject::MovieObject(std::unique_ptr<DriverMovie> movie, const MoviePlaying&
     // Only one movie at a time shows its own palette, the first that asks.
     holdsPalette_ = playing_.palette && xmoTakePaletteForce();
     movie_->send(XMO_REALIZE_PALETTE, holdsPalette_ ? 1 : 0);
+    tellRate();
 }
 
 MovieObject::~MovieObject() {
@@ -311,7 +312,7 @@ void MovieObject::retime(const MoviePlaying& changed) {
     playing_.rate = changed.rate;
     playing_.standing = changed.standing;
     playing_.backwards = changed.backwards;
-    if (playing_.rate > 0) movie_->sendRecord(XMO_RATE, playing_.rate);
+    tellRate();
     played_ = 0;
     finished_ = false;
     if (!started_) return;
@@ -325,10 +326,23 @@ void MovieObject::retime(const MoviePlaying& changed) {
     presentationHooks().startMotionTask();
 }
 
+double MovieObject::ownRate() {
+    const std::optional<XmoMovieInfo> info = movie_->info();
+    if (!info) return 0;
+    return info->framesPerSecond != 0 ? info->framesPerSecond : playing_.storedRate;
+}
+
+void MovieObject::tellRate() {
+    double rate = playing_.rate;
+    if (rate == 0 && !playing_.standing && playing_.storedRate > 0) {
+        const std::optional<XmoMovieInfo> info = movie_->info();
+        if (info && info->framesPerSecond == 0) rate = playing_.storedRate;
+    }
+    if (rate > 0) movie_->sendRecord(XMO_RATE, rate);
+}
+
 double MovieObject::framesPerSecond() {
-    const double rate = playing_.rate > 0 || playing_.standing
-                            ? playing_.rate
-                            : movie_->info().value_or(XmoMovieInfo{}).framesPerSecond;
+    const double rate = playing_.rate > 0 || playing_.standing ? playing_.rate : ownRate();
     return playing_.backwards ? -rate : rate;
 }
 

@@ -43,6 +43,8 @@ struct MoviePlaying {
     /// Asked to play no times, as "Fixed Number of Times" with a count of 0 or below.
     bool playsNone = false;
     double rate = 0;  ///< Frames a second; 0 for the movie's own.
+    /// The rate that the movie's header keeps: the movie's own for a driver that tells 0.
+    double storedRate = 0;
     /// The icon's rate is 0: the movie stands on its frame, neither playing nor done.
     bool standing = false;
     bool backwards = false;  ///< The icon's rate was negative, so the ends of the range were swapped.
@@ -222,6 +224,11 @@ private:
     /// the driver places it itself.
     void tellShown(bool shown);
     void playOn();
+    /// The rate the movie plays at when its icon gives none: the driver's, else the one its header keeps; 0
+    /// when the driver cannot say.
+    double ownRate();
+    /// Tells the driver the icon's rate, or the header's when the driver has none of its own.
+    void tellRate();
     void showFrame();
     /// A mouse or key message with its record; 0 when the driver did not take it.
     int16_t sendPoint(int32_t message, Point point);

@@ -763,6 +763,33 @@ TEST_F(MovieIcon, ARateOfZeroHoldsTheMovie) {
     EXPECT_EQ(valueOf("eval MediaRate@\"Movie\""), "0");
 }
 
+// A movie whose icon gives no rate plays at the driver's rate, or at its header's when the driver tells none,
+// which the driver is then told.
+TEST_F(MovieIcon, WithoutARateOfItsIconTheMoviePlaysAtItsDriversRateElseAtItsHeaders) {
+    const CapableDriver driver;
+    ASSERT_TRUE(driver.library);
+    for (const auto& [name, rate, told] :
+         {std::tuple{"c.cmv", "10", false}, std::tuple{"norate.cmv", "12", true}}) {
+        SCOPED_TRACE(name);
+        play("new");
+        static_cast<void>(folder.write(name));
+        const IconId movie = TestCourse::add(IconType::Movie, "Capable");
+        ASSERT_EQ(movImportIntoIcon(movie, {.file = folder.ref(name)}).result, MovieImportResult::Done);
+        iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
+        std::optional<DriverMovieHeader> header =
+            DriverMovieHeader::decode(iconPropView(movie, PropertyTag::ExternalMovie));
+        ASSERT_TRUE(header);
+        header->framesPerSecond = 12;
+        ASSERT_EQ(iconPropSet(movie, PropertyTag::ExternalMovie, header->encode()), Error::None);
+        driver.reset();
+        play("restart\nwait 100");
+        ASSERT_TRUE(shownMovie(movie));
+        EXPECT_EQ(valueOf("eval MediaRate@\"Capable\""), rate);
+        EXPECT_EQ(driver.log().find("rate 12\n") != std::string::npos, told) << driver.log();
+    }
+    play("close\nnew");
+}
+
 TEST_F(MovieIcon, OnlyWhileInMotionAndTimesPerCyclePlayWhileAMotionIconMovesTheMovie) {
     using namespace std::chrono_literals;
     for (const MoviePlay kind : {MoviePlay::OnlyWhileInMotion, MoviePlay::TimesPerCycle}) {

@@ -1,6 +1,6 @@
 /* A movie driver for tests: one kind, "*.cmv", whose movies have six frames of 40 x 30 at ten a second, a
  * palette of their own, interactivity and a controller 12 pixels high, and that take mouse and key events; a
- * file whose name holds "single" has one frame. A movie goes at once to the frame it is asked to play to,
+ * file whose name holds "single" has one frame, and one whose name holds "norate" tells a rate of 0. A movie goes at once to the frame it is asked to play to,
  * and each frame is one grey. A left press is taken and asks for the keyboard focus; keys down, characters
  * and the texts of input methods are used. capable_movies_log() gives the messages that describe a movie's
  * options, its place, the frames it is asked to play to, its stops and the events it gets, one a line;
@@ -24,6 +24,7 @@ typedef struct Movie {
     int32_t icon;
     int32_t frame;
     int32_t frames;
+    double rate;
     uint32_t pixels[WIDTH * HEIGHT];
 } Movie;
 
@@ -123,6 +124,7 @@ __attribute__((visibility("default"))) int16_t xmo_entry(XmoInstance* instance, 
         movie = calloc(1, sizeof(Movie));
         if (!movie) return XMO_FAILED;
         movie->frames = FRAMES;
+        movie->rate = RATE;
         movie->callback = ((const XmoOpen*)parameter)->callback;
         movie->icon = ((const XmoOpen*)parameter)->icon;
         /* A host that does not say which module it is, is told apart. */
@@ -138,6 +140,7 @@ __attribute__((visibility("default"))) int16_t xmo_entry(XmoInstance* instance, 
     case XMO_LOAD_FILE: {
         const XmoFilePaths* paths = (const XmoFilePaths*)parameter;
         if (movie && paths && paths->located && strstr(paths->located, "single")) movie->frames = 1;
+        if (movie && paths && paths->located && strstr(paths->located, "norate")) movie->rate = 0;
         return XMO_OK;
     }
     case XMO_MOVIE_INFO: {
@@ -146,7 +149,7 @@ __attribute__((visibility("default"))) int16_t xmo_entry(XmoInstance* instance, 
         info->right = WIDTH;
         info->bottom = HEIGHT;
         info->frameCount = frameCount(movie);
-        info->framesPerSecond = RATE;
+        info->framesPerSecond = movie ? movie->rate : RATE;
         return XMO_OK;
     }
     case XMO_CAPABILITIES: {
