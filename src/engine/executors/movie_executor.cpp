@@ -109,21 +109,21 @@ public:
     }
 
     /// Shows the icon's movie, of either kind; false when it has none that can be shown, which reaches its
-    /// sync points at once. Without
-    /// `fromFlow` (for a script) the flow never waits for it.
-    static bool showStored(IconId icon, bool fromFlow);
+    /// sync points at once. Without `fromFlow` (for a script) the flow never waits for it. A `sequence` other
+    /// than 0 is the movie's place in the sequence of what is shown, else it takes the next.
+    static bool showStored(IconId icon, bool fromFlow, int sequence = 0);
     /// Sets the movie that is still on the screen up again from its icon: it plays on from its frame, or from
     /// its start frame when it stands on its end frame.
     static void showAgain(IconId icon, ShownMovie& movie, bool fromFlow);
     /// Puts the movie on the screen where the author placed it, and lets it play.
-    static bool place(IconId icon, const MadeMovie& movie, bool fromFlow);
+    static bool place(IconId icon, const MadeMovie& movie, bool fromFlow, int sequence);
 };
 
-bool MovieExecutor::showStored(IconId icon, bool fromFlow) {
+bool MovieExecutor::showStored(IconId icon, bool fromFlow, int sequence) {
     // A layer that a script chose for the icon's next showing is for this one only.
     const ScopeExit usedUp([] { exDropLayerOverride(); });
     const std::optional<MadeMovie> movie = exMakeMovie(icon);
-    if (movie && place(icon, *movie, fromFlow)) return true;
+    if (movie && place(icon, *movie, fromFlow, sequence)) return true;
     // What waits for it to start or end waits no longer.
     exSyncPassed(icon);
     return false;
@@ -141,7 +141,7 @@ void MovieExecutor::showAgain(IconId icon, ShownMovie& movie, bool fromFlow) {
     if (fromFlow && exWaitsForMovie(icon) && !movie.isFinished()) exStartWaiting();
 }
 
-bool MovieExecutor::place(IconId icon, const MadeMovie& movie, bool fromFlow) {
+bool MovieExecutor::place(IconId icon, const MadeMovie& movie, bool fromFlow, int sequence) {
     if (exObjectExists(icon)) exObjectErase(icon);
     const int layer = exLayerOverride(icon).value_or(exIconLayer(icon));
     const Point at = iconPropGetPoint(icon, PropertyTag::DisplayPosition).value_or(Point{});
@@ -158,7 +158,7 @@ bool MovieExecutor::place(IconId icon, const MadeMovie& movie, bool fromFlow) {
     }
     // Its place in what is shown, so that erasing by sequence, as a framework's page does, takes it too.
     EngineTrailer& trailer = *exTrailer(*shown);
-    trailer.sequence = exNextLayerSeq();
+    trailer.sequence = sequence != 0 ? sequence : exNextLayerSeq();
     trailer.erasable = !iconGetInfo(icon, sel::kPreventErase);
     trailer.lastMover = icon;
     shown->repaint();
@@ -188,10 +188,12 @@ void expressionChanged(IconId icon, PropertyTag tag, const Value& value) {
     case PropertyTag::Layer:
         exObjectSetLayer(icon, ObjectNumber::Content, exIconLayer(icon), Restack::Plain);
         return;
-    case PropertyTag::MediaFile:
-        MovieExecutor::showStored(icon, false);
+    case PropertyTag::MediaFile: {
+        // The movie of the other file takes the place in what is shown of the one it replaces.
+        MovieExecutor::showStored(icon, false, exTrailer(*movie)->sequence);
         exRaiseEvent(RuntimeEvent::MediaLength, icon);
         return;
+    }
     default: break;
     }
     movie->retime(exMoviePlayingNow(icon, *movie));

@@ -790,6 +790,33 @@ TEST_F(MovieIcon, WithoutARateOfItsIconTheMoviePlaysAtItsDriversRateElseAtItsHea
     play("close\nnew");
 }
 
+// A perpetual movie whose file changes is shown anew from the other file in the place in the sequence of what
+// is shown that its movie had, so that what erases all shown since does not take it.
+TEST_F(MovieIcon, AMovieWhoseFileChangesKeepsItsPlaceInTheSequenceOfWhatIsShown) {
+    static_cast<void>(folder.write("m0.cmv"));
+    static_cast<void>(folder.write("msingle.cmv"));
+    const CapableDriver driver;
+    ASSERT_TRUE(driver.library);
+    const IconId movie = addCapableMovie();
+    ASSERT_TRUE(movie);
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Perpetual);
+    play("var which");
+    ASSERT_EQ(
+        exStoreExpression(movie, PropertyTag::MediaFile, strQuote(folder.path("m")) + " ^ which ^ \".cmv\""),
+        Error::None);
+    addDisplay("After", {colorBox(Rect{100, 100, 120, 120}, kRed)});
+    play("build\n  wait Hold click\n.");
+    play("restart\nwait 100");
+    ASSERT_TRUE(shownMovie(movie));
+    const int before = exTrailer(*shownMovie(movie))->sequence;
+    EXPECT_EQ(shownMovie(movie)->frameCount(), 6);
+    play("calc\nwhich := \"single\"\n.\nwait 100");
+    ASSERT_TRUE(shownMovie(movie));
+    EXPECT_EQ(shownMovie(movie)->frameCount(), 1);
+    EXPECT_EQ(exTrailer(*shownMovie(movie))->sequence, before);
+    play("close\nnew");
+}
+
 TEST_F(MovieIcon, OnlyWhileInMotionAndTimesPerCyclePlayWhileAMotionIconMovesTheMovie) {
     using namespace std::chrono_literals;
     for (const MoviePlay kind : {MoviePlay::OnlyWhileInMotion, MoviePlay::TimesPerCycle}) {
