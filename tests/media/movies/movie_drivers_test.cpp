@@ -22,6 +22,8 @@ using test::MovieContainer;
 
 class MovieDrivers : public ::testing::Test {
 protected:
+    // A test before may have built the table from a module folder of its own.
+    void SetUp() override { xmoShutdown(); }
     void TearDown() override { xmoShutdown(); }
 
     FileRef movie(std::string_view name, const test::MovieSpec& spec = {}) {
