@@ -154,7 +154,7 @@ typedef struct KovRect {
 /* Types of the values of a registry dictionary. */
 enum KovDictType {
     KOV_DICT_NONE = 0,
-    KOV_DICT_DICTIONARY = 1, /* a nested KovDictionary */
+    KOV_DICT_DICTIONARY = 1, /* a nested KovDictionary of the registry's, never one that holds this one */
     KOV_DICT_OBJECT = 2,     /* an interface; lives for one run */
     KOV_DICT_INT32 = 3,
     KOV_DICT_WORD32 = 4,

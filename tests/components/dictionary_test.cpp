@@ -17,6 +17,13 @@ TEST(Dictionary, ValuesKeepTheSizesOfTheirTypesAndTellEachMistake) {
     const int32_t number = 7;
     const int64_t wide = 7;
     const std::string tooLong(kMaxKeyBytes, 'k');
+    KovDictionary* inner = nullptr;
+    ASSERT_EQ(dict->vtbl->AddDictionary(dict, &inner, "inner"), KOV_OK);
+    KovDictionary* const none = nullptr;
+    // A plug-in's own object in the place of a dictionary.
+    const KovDictionaryVtbl foreignSlots = *dict->vtbl;
+    KovDictionary foreign{&foreignSlots};
+    KovDictionary* const foreignFace = &foreign;
 
     struct SetCase {
         const char* what;
@@ -36,9 +43,16 @@ TEST(Dictionary, ValuesKeepTheSizesOfTheirTypesAndTellEachMistake) {
         {"no type past 12", KOV_DICT_WORD128 + 1, &number, 4, "past", KOV_E_WRONG_TYPE},
         {"a key longer than the registry keeps", KOV_DICT_INT32, &number, 4, tooLong.c_str(),
          KOV_E_OUT_OF_MEMORY},
+        {"a nested dictionary of the registry's", KOV_DICT_DICTIONARY, &inner, 0, "again", KOV_OK},
+        {"no nested dictionary", KOV_DICT_DICTIONARY, &none, 0, "null", KOV_E_BAD_ARGUMENT},
+        {"a nested dictionary of the plug-in's own", KOV_DICT_DICTIONARY, &foreignFace, 0, "foreign",
+         KOV_E_BAD_ARGUMENT},
+        {"the dictionary within itself", KOV_DICT_DICTIONARY, &dict, 0, "self", KOV_E_BAD_ARGUMENT},
     };
     for (const SetCase& c : sets)
         EXPECT_EQ(slots.Set(dict, c.type, c.data, c.size, c.key), c.result) << c.what;
+    EXPECT_EQ(slots.Set(inner, KOV_DICT_DICTIONARY, &dict, 0, "loop"), KOV_E_BAD_ARGUMENT)
+        << "a dictionary within one that it holds";
 
     char text[4] = {};
     EXPECT_EQ(slots.Get(dict, KOV_DICT_TEXT, text, 3, "text"), KOV_E_WRONG_SIZE) << "a buffer too small";
@@ -56,7 +70,7 @@ TEST(Dictionary, ValuesKeepTheSizesOfTheirTypesAndTellEachMistake) {
     EXPECT_EQ(got, 9);
     int32_t count = 0;
     EXPECT_EQ(slots.Count(dict, &count), KOV_OK);
-    EXPECT_EQ(count, 2);
+    EXPECT_EQ(count, 4);
     EXPECT_EQ(slots.GetAt(dict, count, nullptr, nullptr, nullptr), KOV_E_NO_SUCH_KEY);
 }
 

@@ -27,6 +27,18 @@ DictValue* lookup(Dictionary& dict, const char* key) {
     return at != dict.values.end() && at->key == key ? &*at : nullptr;
 }
 
+bool isHostDictionary(const void* object);
+
+/// Whether `inner` is `outer` or lies within it, however deep.
+bool holds(const Dictionary& inner, const Dictionary* outer) {
+    if (&inner == outer) return true;
+    for (const DictValue& value : inner.values)
+        if (value.type == KOV_DICT_DICTIONARY && value.object &&
+            holds(*Dictionary::from(reinterpret_cast<KovDictionary*>(value.object)), outer))
+            return true;
+    return false;
+}
+
 size_t storedSize(const DictValue& value) {
     return value.type == KOV_DICT_DICTIONARY || value.type == KOV_DICT_OBJECT ? sizeof(void*)
                                                                               : value.bytes.size();
@@ -40,6 +52,12 @@ KovResult setValue(Dictionary& dict, int type, const void* data, int32_t size, c
     if (type == KOV_DICT_DICTIONARY || type == KOV_DICT_OBJECT) {
         if (!data || (size != 0 && size_t(size) != sizeof(void*))) return KOV_E_WRONG_SIZE;
         std::memcpy(&value.object, data, sizeof(void*));
+        // A nested dictionary is one of the registry's, and never one that holds this one: the cache file
+        // writes what lies below each.
+        if (type == KOV_DICT_DICTIONARY &&
+            (!isHostDictionary(value.object) ||
+             holds(*Dictionary::from(reinterpret_cast<KovDictionary*>(value.object)), &dict)))
+            return KOV_E_BAD_ARGUMENT;
         if (value.object) kovAddRef(value.object);
     } else if (type == KOV_DICT_TEXT) {
         const size_t length = data ? std::strlen(static_cast<const char*>(data)) + 1 : 0;
@@ -171,6 +189,10 @@ constexpr KovDictionaryVtbl kDictionaryMethods = {
     dictQuery,     dictAddRef,       dictRelease, dictReserve, dictAddDictionary, dictGet,
     dictSetMethod, dictRemoveMethod, dictCount,   dictGetAt,   dictGetValueInfo,  dictInternKey,
 };
+
+bool isHostDictionary(const void* object) {
+    return object && static_cast<const KovDictionary*>(object)->vtbl == &kDictionaryMethods;
+}
 
 }  // namespace
 
