@@ -394,6 +394,35 @@ TEST_F(HostingTest, ThePluginsSeeTheRegistrysBookkeeping) {
     EXPECT_TRUE(hasTool("Fixture plain"));
 }
 
+// A plug-in that registers more for a class while it walks the registrations meets each once, the new ones
+// included, and the walk ends.
+TEST_F(HostingTest, RegistrationsAddedDuringAWalkOfThemAreWalkedToo) {
+    folder.add("plain");
+    ASSERT_TRUE(kovHostStartup());
+    KovRegistry* registry = kovHostRegistry();
+    KovDictionary* plainClass = onlyFileAndClass(registry, folder.path()).second;
+    ASSERT_NE(plainClass, nullptr);
+    struct Walk {
+        KovRegistry* registry;
+        KovDictionary* classDict;
+        int met = 0;
+    } walk{registry, plainClass};
+    const KovRegistrationFn addMany = [](KovDictionary*, const KovGuid* classId, const KovGuid*, void* user) {
+        constexpr int kAdded = 100;
+        auto& state = *static_cast<Walk*>(user);
+        if (state.met++ == 0)
+            for (int added = 0; added < kAdded; ++added) {
+                KovDictionary* reg = nullptr;
+                EXPECT_EQ(state.registry->vtbl->AddRegistration(state.registry, state.classDict, classId,
+                                                                &IID_KovTerminate, &reg),
+                          KOV_OK);
+            }
+        return KOV_OK;
+    };
+    EXPECT_EQ(registry->vtbl->ForEachRegistration(registry, addMany, &walk), KOV_OK);
+    EXPECT_EQ(walk.met, 101);
+}
+
 TEST_F(HostingTest, TheTreesDictionariesHoldTheListsBelowThem) {
     folder.add("plain");
     ASSERT_TRUE(kovHostStartup());

@@ -61,10 +61,12 @@ KovResult regForEachRegistration(KovRegistry* registry, KovRegistrationFn fn, vo
     for (const auto& folder : self(registry).folders())
         for (const auto& file : folder->files)
             for (const auto& regClass : file->classes)
-                for (const auto& reg : regClass->registrations) {
-                    const KovGuid classId = dictGetGuid(reg.get(), regkey::kClassId).value_or(KovGuid{});
-                    const KovGuid iid = dictGetGuid(reg.get(), regkey::kInterfaceId).value_or(KovGuid{});
-                    if (const KovResult result = fn(reg.get(), &classId, &iid, user); result != KOV_OK)
+                // By place, since the call may register more for the class, or register it anew.
+                for (size_t index = 0; index < regClass->registrations.size(); ++index) {
+                    KovDictionary* reg = regClass->registrations[index].get();
+                    const KovGuid classId = dictGetGuid(reg, regkey::kClassId).value_or(KovGuid{});
+                    const KovGuid iid = dictGetGuid(reg, regkey::kInterfaceId).value_or(KovGuid{});
+                    if (const KovResult result = fn(reg, &classId, &iid, user); result != KOV_OK)
                         return result;
                 }
     return KOV_OK;
