@@ -19,9 +19,11 @@
 #include "mapwin/map/marks.h"
 #include "mapwin/map/place.h"
 #include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/icons/property_tags.h"
+#include "storage/libraries/link_resolve.h"
 #include "sysfuncs/target/media_import.h"
 #include "text/display/text_display_object.h"
 #include "text/fields/embedded_fields.h"
@@ -133,10 +135,22 @@ std::string baseTitleOf(const ImportRun& run) {
 
 using ShownPage = std::shared_ptr<TextDisplayObject>;
 
+/// The tag after the last expression that the icon's display holds already, so that a page added to it
+/// leaves the code of its texts as it was.
+PropertyTag firstFreeObjectTag(IconId icon) {
+    PropertyTag next = PropertyTag::FirstObjectExpression;
+    for (const PropertyTag tag : iconPropTags(libResolveIcon(icon))) {
+        if (tagIsBetween(tag, PropertyTag::FirstObjectExpression, PropertyTag::LastObjectExpression) &&
+            tag >= next)
+            next = tag + 1;
+    }
+    return next;
+}
+
 /// The text as the single object of a picture, with its expressions compiled for the icon.
 PageStored pictureOfPage(const ShownPage& page, IconId icon, bool storeCode, Bytes& picture) {
     if (failed(embedFindFields(page->text(), icon))) return PageStored::BadExpression;
-    PropertyTag tag = PropertyTag::FirstObjectExpression;
+    PropertyTag tag = firstFreeObjectTag(icon);
     if (storeCode && failed(embedStoreCodeWithIcon(page->text(), icon, tag))) return PageStored::WriteFailed;
     DisplayList list;
     list.append(page);

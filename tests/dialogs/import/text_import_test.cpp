@@ -80,6 +80,13 @@ TEST_F(TextImport, TheCodeOfTheExpressionsGoesWithTheIconAndLeavesNoneBehind) {
     EXPECT_EQ(valueOf("restart\neval DisplayText@\"Count\""), "Apples: 2");
 }
 
+TEST_F(TextImport, ADocumentAddedToADisplayWithExpressionsLeavesTheirCodeAsItWas) {
+    const IconId sums = display("Sums");
+    play("edit Sums\ntool Text\nclick 100 100\ntype {1+1}\nendedit");
+    EXPECT_EQ(import("{5*5}", sums), TextImportResult::Done);
+    EXPECT_EQ(valueOf("restart\neval DisplayText@\"Sums\""), "2\\r25");
+}
+
 TEST_F(TextImport, APlainTextLongerThanOneTextContinuesInANewIcon) {
     const std::string text = words(40000);
     EXPECT_EQ(import(text, display("Long")), TextImportResult::Done);
