@@ -24,6 +24,7 @@
 #include "storage/icons/icon_tree.h"
 #include "storage/icons/property_tags.h"
 #include "storage/libraries/link_resolve.h"
+#include "storage/references/reference_update.h"
 #include "sysfuncs/target/media_import.h"
 #include "text/display/text_display_object.h"
 #include "text/fields/embedded_fields.h"
@@ -172,8 +173,9 @@ PageStored storeIntoEditedDisplay(const ShownPage& page, IconId icon) {
     return PageStored::Stored;
 }
 
-/// The page is added to what the display holds already.
+/// The page is added to what the display holds already, and what its expressions name knows the icon.
 PageStored storeAsContent(const ShownPage& page, IconId icon) {
+    const ReferenceUpdate references(icon);
     Bytes picture;
     if (const PageStored result = pictureOfPage(page, icon, true, picture); result != PageStored::Stored)
         return result;

@@ -8,12 +8,15 @@
 #include "graphics/display/display_list.h"
 #include "graphics/display/picture_objects.h"
 #include "lang/compiler/compiler.h"
+#include "lang/variables/user_variables.h"
 #include "media/import/importer_modules.h"
 #include "platform/drawing/bitmap.h"
 #include "platform/drawing/dc.h"
 #include "storage/icons/icon_info.h"
+#include "storage/icons/icon_titles.h"
 #include "storage/records/file_indexes.h"
 #include "storage/records/records.h"
+#include "storage/references/back_references.h"
 #include "support/application_test.h"
 #include "support/dialog_play.h"
 #include "support/fixture_modules.h"
@@ -78,6 +81,22 @@ TEST_F(TextImport, TheCodeOfTheExpressionsGoesWithTheIconAndLeavesNoneBehind) {
     EXPECT_EQ(import("Apples: {apples + 2}", display("Count")), TextImportResult::Done);
     EXPECT_FALSE(embedCodeOfSlot(before - 1));
     EXPECT_EQ(valueOf("restart\neval DisplayText@\"Count\""), "Apples: 2");
+}
+
+// What the expressions of each page name knows the icon that holds the page.
+TEST_F(TextImport, TheIconsOfThePagesAreAmongTheReferrersOfWhatTheirExpressionsName) {
+    textImportSetOptions(kCourseFile, {.ignorePageBreaks = false});
+    play("var apples\nvar pears");
+    const IconId target = display("Count");
+    EXPECT_EQ(import("{\\rtf1\\ansi \\{apples\\}\\page \\{apples + pears\\}}", target),
+              TextImportResult::Done);
+    ASSERT_EQ(valueOf("outline"), "Count, Count : 2");
+    const IconId second = iconFindByTitle(kCourseFile, "Count : 2");
+    const auto referrers = [](std::string_view name) {
+        return bkrefReferrers(IconReference::toVariable(kCourseFile, varFindByName(kCourseFile, name)));
+    };
+    EXPECT_EQ(referrers("apples"), (std::vector<IconId>{target, second}));
+    EXPECT_EQ(referrers("pears"), std::vector<IconId>{second});
 }
 
 TEST_F(TextImport, ADocumentAddedToADisplayWithExpressionsLeavesTheirCodeAsItWas) {
