@@ -1,6 +1,7 @@
 #include "toolkit/controls/bitmap_button.h"
 
 #include "platform/controls/control.h"
+#include "platform/controls/tool_tip.h"
 #include "platform/drawing/art.h"
 #include "platform/drawing/blit.h"
 #include "platform/drawing/dc.h"
@@ -18,6 +19,7 @@ using Style = BitmapButtonStyle;
 
 struct BitmapButton {
     Flags<Style> style;
+    std::string tip;
     std::string art;
     std::string pressedArt;
     bool pressed = false;
@@ -145,7 +147,8 @@ Answer bitmapButtonProc(const Message& message) {
     const Window window = message.window;
     if (message.id == Msg::NcCreate) {
         const auto* spec = std::any_cast<ControlSpec>(&message.payload<const WindowSpec>().parameter);
-        attachWindowData(window, BitmapButton{Flags<Style>::fromBits(spec ? spec->customStyle : 0)});
+        attachWindowData(window, BitmapButton{.style = Flags<Style>::fromBits(spec ? spec->customStyle : 0),
+                                              .tip = spec ? spec->toolTip : std::string()});
     }
     const BitmapButton& button = *windowData<BitmapButton>(window);
     switch (message.id) {
@@ -153,6 +156,7 @@ Answer bitmapButtonProc(const Message& message) {
     case Msg::LeftDown:
     case Msg::LeftDoubleClick: press(window, button); return 0;
     case Msg::MouseMove:
+        if (!button.tip.empty()) offerToolTip(window, clientRect(window), button.tip);
         if (captureWindow() == window && !button.style.has(Style::Radio))
             bmpbutSetChecked(window, clientRect(window).contains(message.point));
         return 0;
@@ -181,7 +185,8 @@ Window bmpbutCreate(Window parent, const BitmapButtonSpec& spec) {
                                                  .text = spec.label,
                                                  .rect = spec.rect,
                                                  .className = std::string(kBitmapButtonClass),
-                                                 .customStyle = spec.style.bits()});
+                                                 .customStyle = spec.style.bits(),
+                                                 .toolTip = spec.tip});
     if (spec.startsGroup) setWindowStyle(button, windowStyle(button) | WindowStyle::Group);
     bmpbutSetArt(button, spec.art);
     return button;

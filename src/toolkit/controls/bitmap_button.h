@@ -1,6 +1,7 @@
 #pragma once
 
-// A small button with a piece of artwork, a label or both. It posts `Msg::Command` with its id to its parent.
+// A small button with a piece of artwork, a label or both. It posts `Msg::Command` with its id to its parent,
+// and shows its tip (a layout's `tip=`) while the pointer rests on it.
 
 #include <string>
 #include <string_view>
@@ -28,6 +29,7 @@ struct BitmapButtonSpec {
     Flags<BitmapButtonStyle> style;
     /// A group is a run of siblings, in the order of their creation.
     bool startsGroup = false;
+    std::string tip;
 };
 
 void bmpbutRegisterClass();

@@ -1,5 +1,6 @@
 #include "toolkit/controls/widgets.h"
 
+#include "platform/controls/tool_tip.h"
 #include "platform/drawing/shapes.h"
 #include "platform/windows/paint.h"
 #include "support/dialog_play.h"
@@ -169,6 +170,20 @@ TEST_F(Widgets, BitmapButtonsPushAndExcludeEachOther) {
     for (const int index : {2, 0, 1}) dragIn(radios[index], {5, 5}, {5, 5});
     EXPECT_FALSE(bmpbutIsChecked(radios[0]));
     EXPECT_TRUE(bmpbutIsChecked(radios[1]) && bmpbutIsChecked(radios[2]));
+}
+
+TEST_F(Widgets, ABitmapButtonShowsItsTipWhileThePointerRestsOnIt) {
+    const Window tipped = bmpbutCreate(main, {.id = 1, .rect = {0, 0, 30, 20}, .tip = "Step Forward"});
+    const Window plain = bmpbutCreate(main, {.id = 2, .rect = {40, 0, 70, 20}});
+    const auto tipAfterResting = [&](Window button) {
+        injectMouseMove(windowRect(button).center());
+        dispatchPendingMessages();
+        sleepPresenting(600);
+        dispatchPendingMessages();
+        return shownToolTipText();
+    };
+    EXPECT_EQ(tipAfterResting(tipped), "Step Forward");
+    EXPECT_EQ(tipAfterResting(plain), "");
 }
 
 TEST_F(Widgets, BitmapButtonsDrawTheirFrameEdgesAndGreying) {
