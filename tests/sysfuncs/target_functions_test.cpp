@@ -162,6 +162,8 @@ TEST_F(TargetFunctions, FilePropertiesTakeOnlyTheirKindOfValue) {
 
 TEST_F(TargetFunctions, NoCourseIsLostToABadName) {
     check({{"SaveFile() ^ SaveFile(\"a.c6p\")", "80188018"},
+           // Nor is an untitled course packaged under a name of its own or beside it.
+           {R"x(PackageFile("", 0, 0, 0, 0, 1) ^ PackageFile("x", 0, 0, 0, 0, 1))x", "80188018"},
            {"SaveFile(" + quotedPath("a.c6p") + ") + SaveFile(\"b.c6p\")", "0"},
            {"WriteExtFile(" + quotedPath("text.c6p") + ", \"no course\")", "0"}});
     EXPECT_TRUE(std::filesystem::exists(folder.hostPath("b.c6p")));

@@ -51,8 +51,14 @@ PackRuntimeKind runtimeOf(int runtime) {
     return runtime == 1 ? PackRuntimeKind::Run16 : PackRuntimeKind::Run32;
 }
 
-/// An empty name is chosen as the Package commands choose it.
+/// An empty name is chosen as the Package commands choose it. An untitled file has no name of its own to
+/// give its package, nor an untitled course a folder for one named relatively: a script cannot be asked to
+/// save first.
 Result<FileRef> outputOf(std::string_view output, FileIndex slot, bool defaultNames, bool withoutRuntime) {
+    const bool unplaced = output.empty()
+                              ? fileIsUntitled(slot)
+                              : fileIsUntitled(kCourseFile) && !fileRefIsAbsolute(fileRefFromPath(output));
+    if (unplaced) return Error::FileUntitled;
     if (output.empty()) {
         const std::optional<FileRef> own = rmFileRef(slot);
         if (!own) return kNoLibraryFile;
