@@ -333,6 +333,10 @@ struct KovRegistryVtbl {
     KovResult (*CreateInstance)(KovRegistry* self, KovDictionary* regDict, const KovGuid* iid, void** out);
     KovResult (*ScanFolder)(KovRegistry* self, const char* path, int32_t depth, KovScanFn fn, void* user);
     KovResult (*EntryFileName)(KovRegistry* self, KovDictionary* fileDict, char* buffer, int32_t size);
+    /* Replaces the tree with a cache file's, or leaves it empty and answers why: KOV_E_STREAM_END for a file
+     * that ends early, KOV_E_WRONG_STATE for a key number that its key names do not define,
+     * KOV_E_OUT_OF_MEMORY for a key name longer than 260 bytes, KOV_E_STREAM_NOT_ALLOWED for a file it may
+     * not read, and KOV_E_STREAM_IO for another signature, any other damage or no file. */
     KovResult (*Read)(KovRegistry* self, const char* path, struct KovKeyTable* keys);
     KovResult (*Write)(KovRegistry* self, const char* path, struct KovKeyTable* keys);
     KovResult (*RebuildIndex)(KovRegistry* self);
