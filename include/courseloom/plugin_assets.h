@@ -3,7 +3,8 @@
  * An asset is what a sprite type or a transition keeps of one icon: its properties and media, its editor and
  * its thumbnail. It implements KovAsset; through the callback object that the host hands it (SetCallback) it
  * may report its changes (KovAssetChanges2), reach its icon's expressions (KovAssetIcon) and the file or
- * address that its media are linked to (KovAssetMediaLink, KovFileSpec).
+ * address that its media are linked to (KovAssetMediaLink, KovFileSpec). What it keeps of its media with a saved
+ * run it writes and reads through KovPersist (courseloom/plugin_scripting.h); an asset without it keeps nothing.
  */
 #ifndef COURSELOOM_PLUGIN_ASSETS_H
 #define COURSELOOM_PLUGIN_ASSETS_H

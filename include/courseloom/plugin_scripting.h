@@ -57,7 +57,9 @@ struct KovEventSenderVtbl {
     KovResult (*Reply)(KovEventSender* self, KovSymbol event, const KovValue* reply, int32_t reference);
 };
 
-/* Offered by a scripting instance whose data is kept with a saved run. */
+/* Offered by a scripting instance whose data is kept with a saved run, and by an asset that keeps some of
+ * its media with one: a saved run holds what WriteData writes and gives it to ReadData when it resumes. A
+ * DataSize of 0 keeps nothing, -1 says that the size is not known beforehand. */
 KOV_INTERFACE(KovPersist);
 struct KovPersistVtbl {
     KOV_UNKNOWN_SLOTS(KovPersist);

@@ -97,4 +97,21 @@ KovResult kovLoadAssetMedia(KovAsset* asset, ByteView media) { return loadBlock(
 
 std::optional<Bytes> kovSaveAssetMedia(KovAsset* asset) { return saveBlock(asset, kMedia); }
 
+std::optional<Bytes> kovReadAssetMedia(KovAsset* asset) {
+    KovPtr<KovPersist> persist = KovPtr<KovAsset>::share(asset).query<KovPersist>(IID_KovPersist);
+    if (!persist) return Bytes();
+    // A size of -1 is not known beforehand: the asset is asked to write all the same.
+    int32_t size = 0;
+    if (kovCallPlugin([&] { return persist->DataSize(persist.get(), &size); }) != KOV_OK) return std::nullopt;
+    if (size == 0) return Bytes();
+    return kovWriteToStream([&](KovStream* stream) { return persist->WriteData(persist.get(), stream); });
+}
+
+KovResult kovWriteAssetMedia(KovAsset* asset, ByteView media) {
+    KovPtr<KovPersist> persist = KovPtr<KovAsset>::share(asset).query<KovPersist>(IID_KovPersist);
+    if (!persist) return KOV_OK;
+    return kovReadFromStream(media,
+                             [&](KovStream* stream) { return persist->ReadData(persist.get(), stream); });
+}
+
 }  // namespace loom

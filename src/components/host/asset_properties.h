@@ -29,4 +29,12 @@ std::optional<Bytes> kovSaveAssetProperties(KovAsset* asset);
 KovResult kovLoadAssetMedia(KovAsset* asset, ByteView media);
 std::optional<Bytes> kovSaveAssetMedia(KovAsset* asset);
 
+/// What the asset keeps of its media with a saved run, through its media interface (`KovPersist`): empty
+/// when it has no such interface or keeps nothing, none when it failed.
+std::optional<Bytes> kovReadAssetMedia(KovAsset* asset);
+
+/// Gives the asset back what `kovReadAssetMedia` read. An asset without a media interface, or no bytes,
+/// is left as it is.
+KovResult kovWriteAssetMedia(KovAsset* asset, ByteView media);
+
 }  // namespace loom

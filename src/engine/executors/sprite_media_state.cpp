@@ -1,5 +1,6 @@
-// The media of every loaded sprite asset go with a saved run: a table of the icons and where each one's
-// media begin in one block, and the block. A resumed run gives each Sprite icon's asset its media back.
+// What every loaded sprite asset keeps of its media through its media interface goes with a saved run: a
+// table of the icons and where each one's data begin in one block, and the block. A resumed run gives each
+// Sprite icon's asset its data back.
 #include "engine/executors/sprite_media_state.h"
 
 #include "components/host/asset_properties.h"
@@ -33,7 +34,7 @@ public:
             table.i16(int16_t(node->icon().number())).i32(int32_t(media.size()));
             // Media that are not loaded are unchanged, and come back from where they are kept.
             if (node->asset() && node->mediaLoaded())
-                media.bytes(kovSaveAssetMedia(node->asset()).value_or(Bytes()));
+                media.bytes(kovReadAssetMedia(node->asset()).value_or(Bytes()));
         }
         // The last entry holds where the block ends.
         table.i16(0).i32(int32_t(media.size()));
@@ -63,8 +64,8 @@ public:
                 continue;
             SpriteAssetNode* node = nullptr;
             if (spriteGetAsset(icon, SpriteNewMedia::Engine, &node) != KOV_OK) continue;
-            (void)kovLoadAssetMedia(node->asset(),
-                                    ByteView(*media).subspan(size_t(start), size_t(end - start)));
+            (void)kovWriteAssetMedia(node->asset(),
+                                     ByteView(*media).subspan(size_t(start), size_t(end - start)));
         }
         return Error::None;
     }

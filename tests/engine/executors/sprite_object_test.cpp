@@ -639,9 +639,10 @@ TEST_F(SpriteObjects, TheAssetReadsALinkedAddressAndCanBeTakenOffItsLink) {
     EXPECT_EQ(raw->vtbl->GetFlag14(raw), 1);
 }
 
-// Beside the objects on the screen, a saved run keeps the media of every loaded asset, and gives them back;
-// an entry that points outside the saved media is passed over.
-TEST_F(SpriteObjects, ASavedRunKeepsTheMediaOfEveryLoadedAsset) {
+// Beside the objects on the screen, a saved run keeps what every loaded asset keeps of its media through its
+// media interface, and gives it back there; an entry that points outside the saved media is passed over, and
+// an asset without that interface keeps nothing.
+TEST_F(SpriteObjects, ASavedRunKeepsWhatEachLoadedAssetKeepsOfItsMedia) {
     ASSERT_TRUE(dot_);
     ASSERT_EQ(exStateFileOpen(std::nullopt), Error::None);
     const IconId icon = addSprite("ProbeDot", {10, 10});
@@ -659,8 +660,10 @@ TEST_F(SpriteObjects, ASavedRunKeepsTheMediaOfEveryLoadedAsset) {
     ASSERT_EQ(saved.size(), sprites.descriptorSize());
     ASSERT_EQ(kovLoadAssetMedia(node->asset(), asBytes("changed")), KOV_OK);
     ByteReader in(saved);
+    dot().persistReads = 0;
     ASSERT_EQ(sprites.restore(in), Error::None);
     EXPECT_EQ(mediaNow(), "kept");
+    EXPECT_EQ(dot().persistReads, 1);
 
     StateSlot table = StateSlot(ByteReader(saved).u16());
     ByteWriter damaged;
@@ -681,6 +684,17 @@ TEST_F(SpriteObjects, ASavedRunKeepsTheMediaOfEveryLoadedAsset) {
     ByteReader unsizedIn(unsizedSaved);
     EXPECT_EQ(sprites.restore(unsizedIn), Error::None);
     EXPECT_EQ(mediaNow(), "unsized");
+
+    dot().noPersist = 1;
+    const auto restoreDot = ScopeExit([&] { dot().noPersist = 0; });
+    ByteWriter nothing;
+    ASSERT_EQ(sprites.save(nothing), Error::None);
+    const Bytes nothingSaved = nothing.take();
+    EXPECT_EQ(exSlotGet(StateSlot(ByteReader(nothingSaved).skip(2).u16())).valueOr({}), Bytes());
+    ASSERT_EQ(kovLoadAssetMedia(node->asset(), asBytes("changed")), KOV_OK);
+    ByteReader nothingIn(nothingSaved);
+    EXPECT_EQ(sprites.restore(nothingIn), Error::None);
+    EXPECT_EQ(mediaNow(), "changed");
     sprites.stop();
 }
 

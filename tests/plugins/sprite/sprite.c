@@ -57,6 +57,7 @@ typedef struct Dot {
     KovRegister registrar;
     KovAsset asset;
     KovEventSender sender;
+    KovPersist persist;
     KovUnknown* changes; /* the host's callback object */
     int32_t hasMedia;
     int32_t radius;
@@ -312,6 +313,25 @@ static KovResult assetPropsSize(KovAsset* self, int32_t* size) {
     *size = propertyLength();
     return KOV_OK;
 }
+
+/* With a saved run the asset keeps its label, and takes it back as its media when the run resumes. */
+KIT_FORWARDING_UNKNOWN(persist, Dot, persist, KovPersist)
+
+static KovResult persistSize(KovPersist* self, int32_t* size) {
+    return assetMediaSize(&KIT_INSTANCE(Dot, persist, self)->asset, size);
+}
+
+static KovResult persistWrite(KovPersist* self, KovStream* stream) {
+    return assetWriteMedia(&KIT_INSTANCE(Dot, persist, self)->asset, stream);
+}
+
+static KovResult persistRead(KovPersist* self, KovStream* stream) {
+    spriteState.persistReads++;
+    return assetReadMedia(&KIT_INSTANCE(Dot, persist, self)->asset, stream);
+}
+
+static const KovPersistVtbl persistMethods = {persistQuery, persistAddRef, persistRelease,
+                                              persistSize,  persistWrite,  persistRead};
 
 /* Its sprites send "clicked" with the point of a mouse-up; the asset itself sends nothing. */
 KIT_FORWARDING_UNKNOWN(sender, Dot, sender, KovEventSender)
@@ -733,6 +753,7 @@ static KovResult dotInit(KovInstance* instance) {
     dot->registrar.vtbl = &registrarMethods;
     dot->asset.vtbl = &assetMethods;
     dot->sender.vtbl = &senderMethods;
+    dot->persist.vtbl = &persistMethods;
     dot->changes = 0;
     dot->hasMedia = 0;
     dot->radius = DEFAULT_RADIUS;
@@ -774,6 +795,7 @@ KIT_EXPORT KovResult DllGetInterface(KovInstance* instance, const KovGuid* class
     if (kitSame(iid, &IID_KovRegister)) return kitGive(instance, &dot->registrar, out);
     if (kitSame(iid, &IID_KovAsset)) return kitGive(instance, &dot->asset, out);
     if (kitSame(iid, &IID_KovEventSender)) return kitGive(instance, &dot->sender, out);
+    if (kitSame(iid, &IID_KovPersist) && !spriteState.noPersist) return kitGive(instance, &dot->persist, out);
     *out = 0;
     return KOV_E_NO_INTERFACE;
 }
@@ -786,6 +808,7 @@ KIT_EXPORT KovResult DllGetClassInfo(KovAllocator* allocator, KovClassInfo** blo
         {kDotClass, 1, IID_KovRegister, 1},
         {kDotClass, 1, IID_KovAsset, 1},
         {kDotClass, 1, IID_KovEventSender, 1},
+        {kDotClass, 1, IID_KovPersist, 1},
     };
     return kitClassInfo(allocator, entries, sizeof entries / sizeof entries[0], block);
 }

@@ -64,6 +64,8 @@ typedef struct SpriteState {
     int32_t leavesPresses;  /* set by a test: a press is answered as not taken, for the piece to have */
     int32_t refusesHost;    /* set by a test: a host callback handed to a sprite is refused */
     int32_t quietImage;     /* set by a test: drawing into the host's image invalidates nothing */
+    int32_t noPersist;      /* set by a test: the asset keeps nothing with a saved run (no KovPersist) */
+    int32_t persistReads;   /* what a resumed run gave the asset back through KovPersist */
 } SpriteState;
 
 /* Exported as "spriteAssetIcon": the newest asset's KovAssetIcon of its host callback, with a reference
