@@ -176,7 +176,7 @@ typedef struct ImportMovieRecord {
     double framesPerSecond; /* the host presets 30.0 */
     void* importerData;   /* the importer's own, freed by it in CloseMovie, which the host also calls
                              after a failed OpenMovie */
-    void* hostData;
+    void* hostData;       /* the host's state of this import, set before OpenMovie; the importer leaves it */
 } ImportMovieRecord;
 
 /* ---- The exports --------------------------------------------------------------------------------- */

@@ -265,6 +265,8 @@ int32_t fmovieImport(MovieFrameSource& source, const std::string& hostPath, File
     record.path = hostPath.c_str();
     record.three = 3;
     record.framesPerSecond = kDefaultRate;
+    FrameWriter writer(file, options);
+    record.hostData = &writer;
     if (!source.open(record)) {
         // A module frees what a failed open left behind when it is closed.
         const int32_t error = record.error != 0 ? record.error : IMPORTER_OUT_OF_MEMORY;
@@ -275,7 +277,6 @@ int32_t fmovieImport(MovieFrameSource& source, const std::string& hostPath, File
     if ((kept & IMPORTER_MOVIE_DELTAS) == 0)
         kept = uint16_t((kept & ~kRecordKeptFlags) | IMPORTER_MOVIE_FULL_FRAMES);
 
-    FrameWriter writer(file, options);
     int32_t error = writer.begin(record);
     if (error == IMPORTER_OK) error = readFrames(source, record, writer, kept, options);
     record.flags = kept;

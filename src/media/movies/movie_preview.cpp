@@ -154,6 +154,7 @@ public:
         record_.path = path_.c_str();
         record_.three = 3;
         record_.framesPerSecond = kDefaultRate;
+        record_.hostData = this;
         if (entries_.openMovie(&record_) == 0) {
             entries_.closeMovie(&record_);
             return false;

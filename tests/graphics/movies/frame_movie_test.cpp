@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <set>
 
 #include "core/time/wait_cursor.h"
 #include "graphics/movies/frame_import.h"
@@ -28,6 +29,7 @@ public:
     explicit SpecFrames(FrameMovieSpec spec) : spec_(spec) {}
 
     bool open(ImportMovieRecord& record) override {
+        hostStates_.insert(record.hostData);
         if (openError_) {
             record.error = openError_;
             return false;
@@ -45,6 +47,7 @@ public:
         return true;
     }
     bool next(ImportMovieRecord& record) override {
+        hostStates_.insert(record.hostData);
         if (frame_ == spec_.frames) return false;
         if (frame_ == failAt_) {
             record.error = IMPORTER_READ_FAILED;
@@ -63,6 +66,7 @@ public:
         return true;
     }
     void close(ImportMovieRecord& record) override {
+        hostStates_.insert(record.hostData);
         ++closes_;
         if (keepLoop_) record.flags |= IMPORTER_MOVIE_PACKED;
     }
@@ -75,6 +79,8 @@ public:
     int failAt_ = -1;
     uint32_t extraBytes_ = 0;
     double rate_ = 12.5;
+    /// What the record's host state was at each call.
+    std::set<void*> hostStates_;
 
 private:
     FrameMovieSpec spec_;
@@ -105,6 +111,9 @@ TEST_F(FrameMovies, EveryFrameComesBackInOrderAndTheLoopFrameLeadsToTheFirst) {
     EXPECT_TRUE(imported.property.loopFrame);
     EXPECT_EQ(imported.property.width, 40);
     EXPECT_DOUBLE_EQ(imported.framesPerSecond, 12.5);
+    // The host's state of the import stays the same from the open to the close.
+    EXPECT_EQ(source.hostStates_.size(), 1u);
+    EXPECT_FALSE(source.hostStates_.contains(nullptr));
 
     std::optional<FrameMoviePlayer> player = FrameMoviePlayer::open(imported.list, imported.property);
     ASSERT_TRUE(player);
