@@ -236,6 +236,9 @@ TEST_F(MovieDialog, ATypedFileIsAPathAndAnExpressionFollowsTheMark) {
         "insert movie N\nmenu Modify/Icon/Properties\nset File = =FileLocation ^ \"m.webm\"\npress OK\n"
         "menu Modify/Icon/Properties\nget File\nexpect =FileLocation ^ \"m.webm\"\npress Cancel");
     EXPECT_TRUE(alerts.shown().empty()) << alerts.lastText();
+    // Either movie is kept in a file of its own, as the media browser and the packaging see.
+    for (const std::string_view title : {"M", "N"})
+        EXPECT_TRUE(iconHasMediaLink(iconFindByTitle(kCourseFile, title))) << title;
     xmoShutdown();
 }
 

@@ -32,6 +32,7 @@
 #include "platform/drawing/file_icon.h"
 #include "platform/windows/message_queue.h"
 #include "storage/icons/data_records.h"
+#include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/libraries/link_resolve.h"
 #include "toolkit/controls/progress.h"
@@ -143,6 +144,9 @@ void MovieDialog::onLoad() {
         setSetting(sel::kMovieDirectToScreen,
                    mode == MovieMode::Opaque && iconGetInfo(holder(), sel::kMovieDirectToScreen));
     }
+    // An icon without a movie yet takes one that is kept in a file of its own, whether a path or an
+    // expression names it; frames brought in later are kept in the course instead.
+    if (kind() == MovieKind::None) static_cast<void>(iconSetMediaLinked(holder(), true));
     LayoutPageDialog::onLoad();
     loadFile();
 }
