@@ -70,7 +70,8 @@ enum {
                                            0 without a library or when it does not load, -1 without an entry,
                                            -2 out of memory, -3 for more than 1024 bytes of data */
     COURSELOOM_DELETE_OBJECT = 0x6001,  /* l the object's id: 0 */
-    COURSELOOM_COMMAND_OBJECT = 0x6002, /* w the command, l CourseloomCommandRequest*: the object's answer */
+    COURSELOOM_COMMAND_OBJECT = 0x6002, /* w the command, l CourseloomCommandRequest*: what the object's
+                                           entry returns; the second value for an object that is not there */
     COURSELOOM_REPAINT_OBJECT = 0x6003, /* l CourseloomRepaintRequest*: 0 */
     COURSELOOM_GET_PALETTE = 0x6004,    /* the palette in use, 0 for none */
     COURSELOOM_SET_PALETTE = 0x6005,    /* w palette, l flags */
@@ -179,7 +180,7 @@ typedef struct CourseloomCallBlock {
     int32_t iconNumber;
     int32_t window;
     intptr_t value;
-    intptr_t secondValue; /* the entry may change it: it is what COMMAND_OBJECT answers */
+    intptr_t secondValue; /* COMMAND_OBJECT answers what the entry returns, not this */
     int32_t left, top, right, bottom;
     void* data;
     uint32_t dataSize;
