@@ -97,6 +97,17 @@ TEST_F(HostingTest, ADuplicateGivesAlert23OnceAndOneCopyIsUsed) {
     EXPECT_EQ(zorbTools().size(), 1u);
 }
 
+// A plug-in that offers the host's own class in a higher version takes it from the host, whose services it
+// lacks: the registration pass fails, alert 23 tells so, and the program starts all the same.
+TEST_F(HostingTest, APluginInThePlaceOfTheHostsClassFailsTheRegistrationWithAlert23) {
+    folder.add("host_class");
+    ASSERT_TRUE(kovHostStartup());
+    EXPECT_TRUE(alerts.lastText().starts_with("Failure occured while loading Zorbs.")) << alerts.lastText();
+    ASSERT_EQ(alerts.take(), std::vector<Alert>{Alert::ZorbLoadProblem});
+    restart();
+    EXPECT_EQ(alerts.take(), std::vector<Alert>{Alert::ZorbLoadProblem}) << "again from the cache";
+}
+
 TEST_F(HostingTest, ASecondStartTakesUnchangedPluginsFromTheCache) {
     folder.add("plain");
     ASSERT_TRUE(kovHostStartup());
