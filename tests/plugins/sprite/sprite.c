@@ -165,6 +165,24 @@ static KovResult relabel(Dot* dot, int32_t number) {
     return result;
 }
 
+/* "express" keeps its one argument as the asset's first expression in its icon; "expressed" answers that
+ * expression's value. */
+static KovResult dotExpression(Dot* dot, int32_t keep, const KovValue* argument, KovValue* out) {
+    KovAssetIcon* icon = 0;
+    KovResult result = dot->changes->vtbl->QueryInterface(dot->changes, &IID_KovAssetIcon, (void**)&icon);
+    char text[16];
+    int32_t start = 0, end = 0;
+    if (result != KOV_OK) return result;
+    if (keep) {
+        snprintf(text, sizeof text, "%d", argument->type == KOV_VALUE_INTEGER ? (int)argument->payload : 0);
+        result = icon->vtbl->SetExpression(icon, text, 1, 0, 0, &start, &end);
+    } else {
+        result = icon->vtbl->GetExpressionValue(icon, 1, out);
+    }
+    icon->vtbl->Release(icon);
+    return result;
+}
+
 /* "grow" adds its one argument to the radius and answers the new radius; "relabel" changes the media;
  * "dropBox" shows the drop box. */
 static KovResult assetCall(KovAsset* self, KovSymbol method, int32_t count, KovValue* args, KovValue* out) {
@@ -177,6 +195,11 @@ static KovResult assetCall(KovAsset* self, KovSymbol method, int32_t count, KovV
     if (values->vtbl->SymbolName(values, method, text, sizeof text) == KOV_OK && strcmp(text, "dropBox") == 0) {
         values->vtbl->Release(values);
         return dotDropBox(dot->header.callback);
+    }
+    if (strcmp(text, "express") == 0 || strcmp(text, "expressed") == 0) {
+        values->vtbl->Release(values);
+        if (text[7] == 0 && count != 2) return KOV_E_BAD_ARGUMENT;
+        return dotExpression(dot, text[7] == 0, text[7] == 0 ? &args[1] : 0, out);
     }
     if (values->vtbl->SymbolName(values, method, text, sizeof text) == KOV_OK &&
         (strcmp(text, "grow") == 0 || strcmp(text, "relabel") == 0)) {
