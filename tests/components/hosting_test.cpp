@@ -15,9 +15,11 @@
 #include "core/settings/settings.h"
 #include "graphics/colors/program_palette.h"
 #include "platform/base/bytes.h"
+#include "platform/base/scope.h"
 #include "platform/system/clock.h"
 #include "platform/system/file_system.h"
 #include "platform/system/paths.h"
+#include "platform/text/code_page.h"
 #include "support/alert_recorder.h"
 #include "toolkit/commands/command_ids.h"
 
@@ -317,6 +319,28 @@ TEST_F(HostingTest, TheProbesToolsAreListedEnabledAndRun) {
     EXPECT_EQ(probe.servicesOk, PROBE_HANDLE_MEMORY | PROBE_HANDLE_INDEX | PROBE_APP_INFO | PROBE_NOTIFIER |
                                     PROBE_VALUES | PROBE_REGISTRY | PROBE_PROGRAM_FILE | PROBE_NAME_CUT |
                                     PROBE_TRACE | PROBE_PLUGIN_FILE);
+}
+
+// A tool's name is cut to the 31 bytes that the menu takes, before a double-byte character that would not
+// fit whole.
+TEST_F(HostingTest, ALongToolNameIsCutWithoutSplittingACharacter) {
+    folder.add("plain");
+    ASSERT_TRUE(kovHostStartup());
+    KovRegistry* registry = kovHostRegistry();
+    KovDictionary* plainClass = onlyFileAndClass(registry, folder.path()).second;
+    ASSERT_NE(plainClass, nullptr);
+    const KovGuid classId = {0x5C0DE002, 0, 0x4000, {0x80, 'p', 'l', 'a', 'i', 'n', 0, 0}};
+    KovDictionary* reg = nullptr;
+    ASSERT_EQ(registry->vtbl->AddRegistration(registry, plainClass, &classId, &IID_KovTool, &reg), KOV_OK);
+    const std::string name = std::string(30, 'a') + "\x82\xA0" + "bc";
+    ASSERT_EQ(dictSetText(reg, "displayNameString", name), KOV_OK);
+    setDoubleByteMode(true);
+    const ScopeExit singleByte([] { setDoubleByteMode(false); });
+    zorbToolStartup();
+    EXPECT_TRUE(hasTool(std::string(30, 'a')));
+    setDoubleByteMode(false);
+    zorbToolStartup();
+    EXPECT_TRUE(hasTool(std::string(30, 'a') + "\x82"));
 }
 
 TEST_F(HostingTest, AnInterfaceOfTheGenericClassIsOfferedForEveryClassAsTheGenericClasss) {

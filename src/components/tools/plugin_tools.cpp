@@ -6,6 +6,7 @@
 #include "components/host/host_calls.h"
 #include "components/registry/registrations.h"
 #include "core/text/string_table.h"
+#include "core/text/strings.h"
 #include "platform/text/code_page.h"
 
 namespace loom {
@@ -49,7 +50,7 @@ void zorbToolStartup() {
     for (const Registration& reg : kovRegistrationsOf(IID_KovTool)) {
         std::optional<std::string> name = kovRegText(reg.reg, "displayNameString");
         if (!name || name->empty()) continue;
-        name->resize(std::min(name->size(), kLongestName));
+        name->resize(strFitBytes(*name, kLongestName));
         const bool known = std::any_of(table.tools.begin(), table.tools.end(), [&](const Tool& tool) {
             return textToUpper(tool.shown.name) == textToUpper(*name);
         });
