@@ -5,6 +5,7 @@
 #include <cctype>
 #include <utility>
 
+#include "core/text/string_table.h"
 #include "core/time/wait_cursor.h"
 #include "displayedit/commands/edit_commands.h"
 #include "displayedit/objects/edited_list.h"
@@ -44,7 +45,7 @@ constexpr int kPresentationMargin = 40;
 constexpr int kStoredBottomMargin = 20;
 constexpr int kFrameInset = 5;
 constexpr size_t kMaxDocumentTitle = 29;
-constexpr std::string_view kProgressTitle = "Text Import";
+constexpr int kProgressTitle = 7360;  // "Text Import"
 constexpr std::string_view kPageSeparator = " : ";
 constexpr int kFirstLaterPage = 2;
 
@@ -288,7 +289,7 @@ RunOutcome runPages(ImportRun& run, std::string_view data) {
     if (!rtfIsPlainText(data))
         run.rtf.emplace(data, into ? std::optional(into->textRect.width()) : std::nullopt);
     run.rest = data;
-    const ProgressScope progress(kProgressTitle, 0, int(data.size()));
+    const ProgressScope progress(strLoadText(kProgressTitle), 0, int(data.size()));
     const WaitCursor waiting;
     for (PageEnd end = PageEnd::PageBreak; end != PageEnd::DocumentEnd && !run.cancelled;) {
         const Rect page = pageRect(run);

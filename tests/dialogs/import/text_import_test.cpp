@@ -106,6 +106,14 @@ TEST_F(TextImport, ADocumentAddedToADisplayWithExpressionsLeavesTheirCodeAsItWas
     EXPECT_EQ(valueOf("restart\neval DisplayText@\"Sums\""), "2\\r25");
 }
 
+TEST_F(TextImport, ItsProgressIsTitledTextImport) {
+    constexpr int kFirstLineItem = 101;
+    std::string title;
+    thermWhenNextOpened([&](Window dialog) { title = dlgGetItemText(dialog, kFirstLineItem); });
+    EXPECT_EQ(import("A page", display("Shown")), TextImportResult::Done);
+    EXPECT_EQ(title, "Text Import");
+}
+
 TEST_F(TextImport, APlainTextLongerThanOneTextContinuesInANewIcon) {
     const std::string text = words(40000);
     EXPECT_EQ(import(text, display("Long")), TextImportResult::Done);
