@@ -193,10 +193,16 @@ IconId newPageIcon(const ImportRun& run) {
         inLibrary ? MapPlace{iconParent(run.stored), ChildList::Main, 1} : mapPlaceOf(run.stored).shifted(1);
     const IconId icon = mapCreateIconInList(place, IconType::Display);
     if (!icon) return {};
-    if (!inLibrary) mapMarksAfterInsert(icon);
     static_cast<void>(titleSet(icon, laterTitle(run, icon)));
-    if (inLibrary) libWindowSyncRows(icon.file());
+    if (inLibrary) {
+        libWindowSyncRows(icon.file());
+    } else {
+        // After a response, a path or a branch it is one, set as the page before it.
+        static_cast<void>(mapFitToParent(icon));
+        mapMarksAfterInsert(icon);
+    }
     titleRefreshWindows(icon);
+    if (!inLibrary) mapAfterLink(icon);
     return icon;
 }
 

@@ -4,6 +4,7 @@
 
 #include "dialogs/import/text_import.h"
 #include "displayedit/typing/text_in_edit.h"
+#include "drive/flowline_builder.h"
 #include "engine/presentation/presentation_window.h"
 #include "graphics/display/display_list.h"
 #include "graphics/display/picture_objects.h"
@@ -66,6 +67,15 @@ TEST_F(TextImport, HardPageBreaksMakeDisplayIconsTitledAfterTheFirstUnlessIgnore
     textImportSetOptions(kCourseFile, {.ignorePageBreaks = true});
     EXPECT_EQ(import(kThreePages, display("Word 1")), TextImportResult::Done);
     EXPECT_EQ(valueOf("outline"), "Word 1");
+}
+
+TEST_F(TextImport, TheLaterPagesOfAResponseAreResponsesAsItIs) {
+    textImportSetOptions(kCourseFile, {.ignorePageBreaks = false});
+    play("build\n  interaction Ask\n    display Answer on=key keys=y\n.");
+    EXPECT_EQ(import(kThreePages, iconTitled("Answer")), TextImportResult::Done);
+    ASSERT_EQ(valueOf("outline"), "Ask (Answer, Answer : 2, Answer : 3)");
+    for (const char* page : {"Answer : 2", "Answer : 3"})
+        EXPECT_EQ(valueOf(std::string("eval ResponseType@\"") + page + "\""), "5") << page << ", a keypress";
 }
 
 TEST_F(TextImport, TheDocumentTitleNamesTheLaterPagesAndTakenTitlesAreCountedPast) {
