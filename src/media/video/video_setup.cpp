@@ -100,7 +100,12 @@ bool vdoApplySetup(const VideoSettings& chosen) {
     }
     const VideoSettings previous = vdoReadSettings();
     vdoSaveSettings(chosen);
-    const VideoResult result = vdoEnsureDrivers();
+    VideoResult result = vdoEnsureDrivers();
+    // A player that opens on its port but does not answer there is none.
+    if (result == VideoResult::Ready && !vdoPlayerReady()) {
+        vdoGoOnWithoutVideo();
+        result = VideoResult::PlayerFailed;
+    }
     if (result == VideoResult::Ready) return true;
     vdoSaveSettings(previous);
     const std::string& failed =

@@ -1,5 +1,6 @@
 /* A simulated player and overlay for the video host. Each poll of the current frame or of the playing
- * state moves a playing disc by the speed towards its target. simulated_player_log() gives the messages
+ * state moves a playing disc by the speed towards its target. No player is attached to Com4: the player
+ * opens there but does not answer. simulated_player_log() gives the messages
  * received so far, one a line; simulated_player_reset() forgets them and puts the disc back. */
 #include <stdio.h>
 #include <string.h>
@@ -12,9 +13,9 @@
 #define OVERLAY_NAME "Simulated Overlay"
 
 static struct {
-    int32_t frame, target, speed, playing, reverse, opened;
+    int32_t frame, target, speed, playing, reverse, opened, silent;
     char log[LOG_SIZE];
-} disc = {1, 1, VDO_SPEED_NORMAL, 0, 0, 0, ""};
+} disc = {1, 1, VDO_SPEED_NORMAL, 0, 0, 0, 0, ""};
 
 static void note(const char* line) {
     size_t used = strlen(disc.log);
@@ -52,7 +53,7 @@ __attribute__((visibility("default"))) const char* simulated_player_log(void) { 
 __attribute__((visibility("default"))) void simulated_player_reset(void) {
     disc.frame = disc.target = 1;
     disc.speed = VDO_SPEED_NORMAL;
-    disc.playing = disc.reverse = disc.opened = 0;
+    disc.playing = disc.reverse = disc.opened = disc.silent = 0;
     disc.log[0] = 0;
 }
 
@@ -74,6 +75,7 @@ __attribute__((visibility("default"))) int16_t vdo_entry(VdoInstance* instance, 
         note("open");
         note((const char*)parameter);
         disc.opened = 1;
+        disc.silent = strcmp((const char*)parameter, "Com4") == 0;
         return VDO_OK;
     case VDO_CLOSE: note("close"); disc.opened = 0; return VDO_OK;
     case VDO_PLAY: {
@@ -93,9 +95,11 @@ __attribute__((visibility("default"))) int16_t vdo_entry(VdoInstance* instance, 
     case VDO_VIDEO: notef("video %ld", (long)parameter, 0, 0); return VDO_OK;
     case VDO_FRAME_NUMBERS: notef("frame numbers %ld", (long)parameter, 0, 0); return VDO_OK;
     case VDO_AUDIO: notef("audio %ld", (long)parameter, 0, 0); return VDO_OK;
-    case VDO_READY:
-        if (parameter) *(int32_t*)parameter = disc.opened;
-        return disc.opened ? VDO_OK : 1;
+    case VDO_READY: {
+        const int32_t answers = disc.opened && !disc.silent;
+        if (parameter) *(int32_t*)parameter = answers;
+        return answers ? VDO_OK : 1;
+    }
     case VDO_CURRENT_FRAME: advance(); *(int32_t*)parameter = disc.frame; return VDO_OK;
     case VDO_IS_PLAYING: advance(); return (int16_t)disc.playing;
     case VDO_MAX_FRAME: *(int32_t*)parameter = DISC_FRAMES; return VDO_OK;

@@ -147,10 +147,14 @@ TEST_F(VideoDrivers, ChosenDevicesAreKeptOnlyWhenTheirDriversLoadAndAnswer) {
     goneOverlay.overlayDriver = "gone.vdr";
     VideoSettings unlisted = working;
     unlisted.overlayModel = "Other Overlay";
+    // The simulated player opens on Com4 but does not answer there.
+    VideoSettings silent = working;
+    silent.port = "Com4";
     const Case cases[] = {
         {gonePlayer, "Unable to load driver " + vdoDriverPath("gone.vdr") + "."},
         {goneOverlay, "Unable to load driver " + vdoDriverPath("gone.vdr") + "."},
         {unlisted, "Unable to communicate with Other Overlay."},
+        {silent, "Unable to communicate with Simulated Player."},
     };
     for (const Case& test : cases) {
         (void)alerts.take();
