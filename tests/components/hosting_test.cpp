@@ -58,6 +58,12 @@ struct HostingTest : testing::Test {
         kovHostShutdown();
         ASSERT_TRUE(kovHostStartup());
     }
+
+    /// Starts hosting with the plain fixture alone; its class dictionary, null when either fails.
+    KovDictionary* startWithPlain() {
+        folder.add("plain");
+        return kovHostStartup() ? onlyFileAndClass(kovHostRegistry(), folder.path()).second : nullptr;
+    }
 };
 
 TEST_F(HostingTest, AnEmptyFolderStartsWithTheHostsClassesAndNoAlert) {
@@ -324,11 +330,9 @@ TEST_F(HostingTest, TheProbesToolsAreListedEnabledAndRun) {
 // A tool's name is cut to the 31 bytes that the menu takes, before a double-byte character that would not
 // fit whole.
 TEST_F(HostingTest, ALongToolNameIsCutWithoutSplittingACharacter) {
-    folder.add("plain");
-    ASSERT_TRUE(kovHostStartup());
-    KovRegistry* registry = kovHostRegistry();
-    KovDictionary* plainClass = onlyFileAndClass(registry, folder.path()).second;
+    KovDictionary* plainClass = startWithPlain();
     ASSERT_NE(plainClass, nullptr);
+    KovRegistry* registry = kovHostRegistry();
     const KovGuid classId = {0x5C0DE002, 0, 0x4000, {0x80, 'p', 'l', 'a', 'i', 'n', 0, 0}};
     KovDictionary* reg = nullptr;
     ASSERT_EQ(registry->vtbl->AddRegistration(registry, plainClass, &classId, &IID_KovTool, &reg), KOV_OK);
@@ -432,11 +436,9 @@ TEST_F(HostingTest, ThePluginsSeeTheRegistrysBookkeeping) {
 // A plug-in that registers more for a class while it walks the registrations meets each once, the new ones
 // included, and the walk ends.
 TEST_F(HostingTest, RegistrationsAddedDuringAWalkOfThemAreWalkedToo) {
-    folder.add("plain");
-    ASSERT_TRUE(kovHostStartup());
-    KovRegistry* registry = kovHostRegistry();
-    KovDictionary* plainClass = onlyFileAndClass(registry, folder.path()).second;
+    KovDictionary* plainClass = startWithPlain();
     ASSERT_NE(plainClass, nullptr);
+    KovRegistry* registry = kovHostRegistry();
     struct Walk {
         KovRegistry* registry;
         KovDictionary* classDict;
