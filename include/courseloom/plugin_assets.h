@@ -136,7 +136,8 @@ struct KovFileSpecVtbl {
 KOV_INTERFACE(KovAssetMediaLink);
 struct KovAssetMediaLinkVtbl {
     KOV_UNKNOWN_SLOTS(KovAssetMediaLink);
-    /* Sets the text of one file specification into another (as a path), at most 259 bytes of it. */
+    /* Sets the text of one file specification into another (as a path). A text of 260 bytes or more is
+     * refused with KOV_E_BAD_ARGUMENT, the other left as it was, rather than cut into another path. */
     KovResult (*CopyFileSpec)(KovAssetMediaLink* self, KovFileSpec* from, intptr_t unused, KovFileSpec* to);
     /* Names the file of the icon's media; a path inside the course's folder is kept relative to it. The
      * icon's linked flag stays as it was: SetLinked sets it. */
