@@ -259,8 +259,8 @@ void vdoGoOnWithoutVideo() {
 VideoOpen vdoOpenDrivers(bool ask) {
     if (vdoConfigured() && !bothMissing()) {
         const VideoResult result = vdoEnsureDrivers();
-        if (result == VideoResult::Ready && ready(video().player) && ready(video().overlay))
-            return VideoOpen::Ready;
+        // Only the player is asked whether it answers: the overlay has no such message.
+        if (result == VideoResult::Ready && ready(video().player)) return VideoOpen::Ready;
         if (!ask) return VideoOpen::NotReady;
         const auto device = result == VideoResult::PlayerFailed ? VideoDeviceSilentMessage::Player
                                                                 : VideoDeviceSilentMessage::Overlay;

@@ -1,6 +1,6 @@
 /* A simulated player and overlay for the video host. Each poll of the current frame or of the playing
  * state moves a playing disc by the speed towards its target. No player is attached to Com4: the player
- * opens there but does not answer. simulated_player_log() gives the messages
+ * opens there but does not answer. The overlay answers no player's question whether it is ready. simulated_player_log() gives the messages
  * received so far, one a line; simulated_player_reset() forgets them and puts the disc back. */
 #include <stdio.h>
 #include <string.h>
@@ -16,6 +16,9 @@ static struct {
     int32_t frame, target, speed, playing, reverse, opened, silent;
     char log[LOG_SIZE];
 } disc = {1, 1, VDO_SPEED_NORMAL, 0, 0, 0, 0, ""};
+
+/* The instance block that the overlay was opened with. */
+static VdoInstance* overlay;
 
 static void note(const char* line) {
     size_t used = strlen(disc.log);
@@ -54,12 +57,12 @@ __attribute__((visibility("default"))) void simulated_player_reset(void) {
     disc.frame = disc.target = 1;
     disc.speed = VDO_SPEED_NORMAL;
     disc.playing = disc.reverse = disc.opened = disc.silent = 0;
+    overlay = NULL;
     disc.log[0] = 0;
 }
 
 __attribute__((visibility("default"))) int16_t vdo_entry(VdoInstance* instance, int32_t message,
                                                            intptr_t parameter) {
-    (void)instance;
     switch (message) {
     case VDO_DRIVER_INFO: {
         VdoDriverInfo* info = (VdoDriverInfo*)parameter;
@@ -96,7 +99,7 @@ __attribute__((visibility("default"))) int16_t vdo_entry(VdoInstance* instance, 
     case VDO_FRAME_NUMBERS: notef("frame numbers %ld", (long)parameter, 0, 0); return VDO_OK;
     case VDO_AUDIO: notef("audio %ld", (long)parameter, 0, 0); return VDO_OK;
     case VDO_READY: {
-        const int32_t answers = disc.opened && !disc.silent;
+        const int32_t answers = disc.opened && !disc.silent && (instance == NULL || instance != overlay);
         if (parameter) *(int32_t*)parameter = answers;
         return answers ? VDO_OK : 1;
     }
@@ -118,7 +121,7 @@ __attribute__((visibility("default"))) int16_t vdo_entry(VdoInstance* instance, 
         snprintf(raw->reply, VDO_REPLY_SIZE, "R:%s", raw->command);
         return VDO_OK;
     }
-    case VDO_OVERLAY_OPEN: note("overlay open"); return VDO_OK;
+    case VDO_OVERLAY_OPEN: note("overlay open"); overlay = instance; return VDO_OK;
     case VDO_OVERLAY_CLOSE: note("overlay close"); return VDO_OK;
     case VDO_OVERLAY_KEY_CAPS: ((VdoKeyCaps*)parameter)->canSetKey = 1; return VDO_OK;
     case VDO_OVERLAY_KEY_COLOR: notef("key colour %ld", ((const VdoKeyColor*)parameter)->color, 0, 0); return VDO_OK;
