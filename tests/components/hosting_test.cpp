@@ -633,6 +633,28 @@ TEST_F(HostingTest, EachClassHoldsItsModulesLoadedFileObjectForTheRunOnly) {
     EXPECT_EQ(slots.GetClassDict(file), nullptr);
     EXPECT_EQ(slots.Release(file), 0);
 }
+
+// An instance that a plug-in keeps past the end of hosting still answers as itself, but no interface of its
+// class, whose module and class table are gone.
+TEST_F(HostingTest, AnInstanceKeptPastHostingAnswersOnlyAsItself) {
+    folder.add("plain");
+    ASSERT_TRUE(kovHostStartup());
+    const KovGuid plainTool = {0x5C0DE002, 0, 0x4000, {0x80, 'p', 'l', 'a', 'i', 'n', 0, 0}};
+    KovPtr<KovUnknown> kept = kovMake<KovUnknown>(plainTool, IID_IUnknown);
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept.query<KovTool>(IID_KovTool));
+    kovHostShutdown();
+    // Whatever the allocator gave back meanwhile.
+    ASSERT_TRUE(kovHostStartup());
+    kovHostShutdown();
+    void* tool = nullptr;
+    EXPECT_EQ(kovQuery(kept.get(), IID_KovTool, &tool), KOV_E_NO_INTERFACE);
+    EXPECT_EQ(tool, nullptr);
+    void* same = nullptr;
+    ASSERT_EQ(kovQuery(kept.get(), IID_IUnknown, &same), KOV_OK);
+    EXPECT_EQ(same, kept.get());
+    kovRelease(same);
+}
 }  // namespace
 }  // namespace loom
 

@@ -24,6 +24,8 @@ KovResult instanceQuery(KovUnknown* self, const KovGuid* iid, void** out) {
         *out = self;
         return KOV_OK;
     }
+    // Once hosting has let go of the class's module, its core and class table are gone too.
+    if (!PluginFile::behind(faceOf(instance))) return KOV_E_NO_INTERFACE;
     const ClassNode* node = classLookup(coreOf(instance), *instance.classId, *iid);
     if (!node) return KOV_E_NO_INTERFACE;
     // The class found: the instance's own, or the generic class for an interface offered to every class.
