@@ -4,6 +4,7 @@
 #include "components/media/media_element.h"
 #include "components/media/media_link.h"
 #include "components/media/media_sprites.h"
+#include "core/error_text.h"
 #include "core/files/fs_file.h"
 #include "core/settings/folders.h"
 #include "dialogs/export/export_media.h"
@@ -288,6 +289,18 @@ TEST_F(ExportMedia, EveryBitmapMustFitTheWorkBlockAndTheFailureNamesTheIcon) {
         << played;
     EXPECT_TRUE(std::filesystem::exists(outPath("Pictures.bmp")));
     EXPECT_FALSE(std::filesystem::exists(outPath("Pictures1.bmp")));
+}
+
+// The bitmaps of a display are numbered one after the other, so that more than a thousand of them find their
+// names.
+TEST_F(ExportMedia, TheBitmapsOfADisplayAreNumberedOneAfterTheOther) {
+    displayWith("Crowd", std::vector<Dib>(1002, grey(1, 2)));
+    exportIntoOutFolder();
+    const std::string played = play("menu File/Export Media...\npress All\nset #10 = off\npress OK");
+    EXPECT_EQ(played.find("alert"), std::string::npos) << played.substr(0, 300);
+    for (const char* name : {"Crowd.bmp", "Crowd1.bmp", "Crowd1000.bmp", "Crowd1001.bmp"})
+        EXPECT_TRUE(std::filesystem::exists(outPath(name))) << name;
+    EXPECT_FALSE(std::filesystem::exists(outPath("Crowd1002.bmp")));
 }
 
 TEST_F(ExportMedia, ARelativeFolderStartsAtTheProgramsFolderUntilTheCourseIsSaved) {

@@ -62,8 +62,7 @@ private:
             return fail(Error::UnusableBitmap);
         if (image.header.bitCount == 1) image.colors = {style().fillBackground, style().fillColor};
         if (!bitmap->hasColors() && image.colors.empty()) return fail(Error::UnusableBitmap);
-        int32_t counter = 0;
-        const Result<FileRef> file = expWriteNumbered(folder_, title_, kPictureExtension, false, counter);
+        const Result<FileRef> file = expWriteNumbered(folder_, title_, kPictureExtension, false, counter_);
         if (!file) return fail(file.error());
         if (const Error error = expWriteBmp(image, *file); failed(error)) return fail(error);
         const bool partial = head.source != image.header.bounds();
@@ -86,8 +85,7 @@ private:
         // Lower case, as the program's other exported files.
         const std::string extension = textToLower(mediaFormatExtension(*format));
         if (extension.empty()) return fail(Error::ZorbNotFound);
-        int32_t counter = 0;
-        const Result<FileRef> file = expWriteNumbered(folder_, title_, extension, false, counter);
+        const Result<FileRef> file = expWriteNumbered(folder_, title_, extension, false, counter_);
         if (!file) return fail(file.error());
         if (const Error error = element->ref()->writeToFile(*file, false, progress_); failed(error))
             return fail(error);
@@ -109,6 +107,8 @@ private:
     std::string title_;
     MediaWriteProgress progress_;
     int seen_ = 0;
+    /// The display's files are named after its icon, one number after the other.
+    int32_t counter_ = 0;
     ExportedDisplay files_;
 };
 

@@ -52,16 +52,25 @@ Result<FileRef> expWriteNumbered(const FileRef& folder, std::string_view title, 
                                  bool numbered, int32_t& counter) {
     const std::string base = expFileBase(title, numbered);
     const std::string ext = extensionPart(extension);
-    std::string name = numbered ? fmtPrintf("%s%04ld", base, int64_t(counter)) : base;
-    for (int32_t tries = 0; tries < kMaxNameTries; ++tries) {
-        const FileRef file = nameIn(folder, name, ext);
+    const auto name = [&] {
+        return numbered ? fmtPrintf("%s%04ld", base, int64_t(counter))
+                        : fmtPrintf("%s%ld", base, int64_t(counter));
+    };
+    int32_t tries = 0;
+    if (!numbered) {
+        // The title alone comes first; the numbers after it go on from the counter, from 1.
+        const FileRef file = nameIn(folder, base, ext);
+        ++tries;
         if (!fsExists(file)) {
             ++counter;
             return file;
         }
+        counter = std::max(counter, 1);
+    }
+    for (; tries < kMaxNameTries; ++tries) {
+        const FileRef file = nameIn(folder, name(), ext);
         ++counter;
-        name = numbered ? fmtPrintf("%s%04ld", base, int64_t(counter))
-                        : fmtPrintf("%s%ld", base, int64_t(counter));
+        if (!fsExists(file)) return file;
     }
     return Error::LibraryNotFound;
 }

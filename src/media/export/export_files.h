@@ -15,9 +15,9 @@ namespace loom {
 /// numbered name keeps only the first four characters of the title, and loses its digits too.
 std::string expFileBase(std::string_view title, bool numbered, bool replaceSpaces = true);
 
-/// A name in `folder` that no file has yet: "Intro.wav", then "Intro1.wav"; numbered ones "Walk0000.bmp",
-/// counting on from `counter`, which is handed back as the next one to try. `LibraryNotFound` when every
-/// try is taken.
+/// A name in `folder` that no file has yet: "Intro.wav", then "Intro1.wav", "Intro2.wav"; numbered ones
+/// "Walk0000.bmp". The numbers go on from `counter`, which is handed back as the next one to try, so that
+/// the files of one icon find their names at once. `LibraryNotFound` after 1000 names that are taken.
 Result<FileRef> expWriteNumbered(const FileRef& folder, std::string_view title, std::string_view extension,
                                  bool numbered, int32_t& counter);
 
