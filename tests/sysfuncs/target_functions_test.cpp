@@ -226,6 +226,12 @@ TEST_F(TargetFunctions, LinkedMediaAreListed) {
     ASSERT_EQ(exStoreExpression(icon("Tune"), PropertyTag::MediaFile, R"("media/tune.wav")"), Error::None);
     ASSERT_EQ(iconSetMediaLinked(icon("Tune"), true), Error::None);
     EXPECT_EQ(part("GetExternalMedia($All)", "[1][#MediaPath] ^ whole[1][#MediaFile]"), "media/tune.wav");
+    // A calculated name is given as its expression, marked.
+    ASSERT_EQ(exStoreExpression(icon("Tune"), PropertyTag::MediaFile, R"("media/" ^ "tune.wav")"),
+              Error::None);
+    EXPECT_EQ(
+        part("GetExternalMedia($All)", "[1][#MediaPath] ^ whole[1][#MediaFile] ^ \"|\" ^ whole[1][#Literal]"),
+        "media/=\"media/\" ^ \"tune.wav\"|0");
     check({{"String(GetExternalMedia(5)) ^ EvalStatus", "[]52"},
            {R"x(ImportMedia(5, "a.wav") ^ ImportMedia($Tune, "a.wav"))x", "522"}});
 }

@@ -18,17 +18,22 @@
 namespace loom {
 namespace {
 
+/// Stands before the text of a calculated name, as wherever the author reads or types one.
+constexpr std::string_view kExpressionMark = "=";
+
 Value describeLink(IconId icon, PropertyTag tag, const CompiledCode& code) {
     const IconId owner = libResolveIcon(icon);
     const std::string path = valueToText(exEvalIconExpr(owner, tag).value_or(Evaluation()).value);
     const size_t separator = path.find_last_of(urlIsUrl(path) ? "/" : "/\\:");
     const size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
     const bool literal = exprIsSingleString(code);
-    return sfPropertyList({{"IconID", Value(icon)},
-                           {"IconTitle", titleGet(owner)},
-                           {"Literal", int32_t(literal)},
-                           {"MediaPath", path.substr(0, nameStart)},
-                           {"MediaFile", literal ? path.substr(nameStart) : exprTokensToText(owner, code)}});
+    return sfPropertyList(
+        {{"IconID", Value(icon)},
+         {"IconTitle", titleGet(owner)},
+         {"Literal", int32_t(literal)},
+         {"MediaPath", path.substr(0, nameStart)},
+         {"MediaFile",
+          literal ? path.substr(nameStart) : std::string(kExpressionMark) + exprTokensToText(owner, code)}});
 }
 
 Value externalMedia(IconId start) {
