@@ -165,6 +165,27 @@ TEST_F(ToolLink, ThePiecesClocksGoOnWhileAToolOwnsTheInput) {
     EXPECT_GT(ticks, 0);
 }
 
+TEST_F(ToolLink, TheWaitForAToolThatWorksDoesNotSpinOnTheTestClock) {
+    // The piece's clocks are looked at once each turn of the wait.
+    constexpr TaskId kTurns{-78};
+    int turns = 0;
+    taskSchedule(
+        kTurns,
+        [&](TimerTask&) {
+            if (wizardLink().waiting) ++turns;
+            return TaskResult::Keep;
+        },
+        1, kRuntimeTaskMask);
+    const std::string done = folder.hostPath("done.txt");
+    ASSERT_TRUE(startProgram(pathFromHost("/bin/sh"), {"-c", "sleep 2; : > " + done}));
+    EXPECT_EQ(runClient({"register", "5", "await", done, "unregister", "5"}), "register 1\nunregister 1\n");
+    taskRemove(kTurns);
+    // Two seconds of the tool's work are a few hundred turns, each waiting for it for real, where a wait
+    // that only moves the injected clock on turns tens of thousands of times.
+    EXPECT_GT(turns, 0);
+    EXPECT_LT(turns, 1500);
+}
+
 TEST_F(ToolLink, AProgramWhoseTargetIsGoneRegistersNowhereAndRunsOn) {
     wizSetTarget({0x7FFFFFF0, 5, false});
     EXPECT_EQ(wizRegisterWithTarget(wndMainWindow(), true), 0u);

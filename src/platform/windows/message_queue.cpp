@@ -144,6 +144,10 @@ bool waitMessage(std::optional<int> timeoutMs, const MessageFilter& filter) {
     return true;
 }
 
+void waitForAnotherProgram(int milliseconds) {
+    if (clockIsInjected() && !nextMessage({}, Look::Peek, QuitRule::Pass)) waitForQtEvent(milliseconds);
+}
+
 bool translateMessage(const Message& message) {
     KeyDetails details = message.keyDetails();
     if ((message.id != Msg::KeyDown && message.id != Msg::SysKeyDown) || details.unicode == 0) return false;

@@ -29,6 +29,10 @@ std::optional<Message> takeMessage(const MessageFilter& filter = {});
 bool discardMessages(const MessageFilter& filter);
 /// Sleeps until a message waits, at most `timeoutMs` when that is given. Returns whether one does.
 bool waitMessage(std::optional<int> timeoutMs = std::nullopt, const MessageFilter& filter = {});
+/// For a loop that waits on another program in slices of the program's clock. On an injected clock, where
+/// a slice passes at once, it first sleeps for real until something comes in, at most `milliseconds`, so
+/// that the other program gets the time to answer and the loop does not spin; otherwise it does nothing.
+void waitForAnotherProgram(int milliseconds);
 
 /// For a key-down message that types something, queues the character message ahead of all others.
 bool translateMessage(const Message& message);
