@@ -635,7 +635,7 @@ TEST_F(HostingTest, EachClassHoldsItsModulesLoadedFileObjectForTheRunOnly) {
 }
 
 // An instance that a plug-in keeps past the end of hosting still answers as itself, but no interface of its
-// class, whose module and class table are gone.
+// class, whose module and class table are gone; the callback it was given answers as a dead object.
 TEST_F(HostingTest, AnInstanceKeptPastHostingAnswersOnlyAsItself) {
     folder.add("plain");
     ASSERT_TRUE(kovHostStartup());
@@ -654,6 +654,9 @@ TEST_F(HostingTest, AnInstanceKeptPastHostingAnswersOnlyAsItself) {
     ASSERT_EQ(kovQuery(kept.get(), IID_IUnknown, &same), KOV_OK);
     EXPECT_EQ(same, kept.get());
     kovRelease(same);
+    KovCallback* callback = reinterpret_cast<KovInstance*>(kept.get())->callback;
+    void* memory = nullptr;
+    EXPECT_EQ(callback->vtbl->QueryInterface(callback, &IID_KovHandleMemory, &memory), KOV_E_DEAD_OBJECT);
 }
 }  // namespace
 }  // namespace loom

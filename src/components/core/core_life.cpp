@@ -1,5 +1,7 @@
 #include "components/core/core_life.h"
 
+#include <new>
+
 #include "components/core/core_state.h"
 #include "components/host/host_calls.h"
 #include "components/registry/folder_walk.h"
@@ -88,7 +90,15 @@ KovResult kovInitCore(KovAllocator* outer, std::string_view cachePath, const Kov
     if (hostClass == CLSID_KovGenericClass) return KOV_E_UNKNOWN_CLASS;
     auto* core = new KovCore;
     core->allocator = newAllocator(outer);
-    core->callback = new CoreCallback{{&kCallbackMethods}, core, nullptr, 1};
+    // From the core's allocator, whose blocks outlive it while an instance does, so that an instance kept
+    // past the end finds its callback dead rather than gone.
+    void* block = core->allocator->vtbl->Alloc(core->allocator, int32_t(sizeof(CoreCallback)));
+    if (!block) {
+        core->allocator->vtbl->Release(core->allocator);
+        delete core;
+        return KOV_E_OUT_OF_MEMORY;
+    }
+    core->callback = new (block) CoreCallback{{&kCallbackMethods}, core, nullptr, 1};
     core->registry = std::make_unique<Registry>(*core, core->keys);
     core->hostClass = hostClass;
     core->cachePath = cachePath;
@@ -173,7 +183,8 @@ void kovTermCore(KovCore*& core) {
     core->registry.reset();
     core->classTable.reset();
     core->files.clear();
-    delete core->callback;
+    kovMarkDead(core->callback);
+    core->allocator->vtbl->Free(core->allocator, core->callback);
     core->allocator->vtbl->Release(core->allocator);
     delete std::exchange(core, nullptr);
 }
