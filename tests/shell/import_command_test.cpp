@@ -415,6 +415,19 @@ TEST_F(ImportCommand, APictureThatBecomesTheFirstResponseOfAnInteractionAsksForI
     EXPECT_TRUE(shown.ends_with("ok Ask (a.png, b.bmp)\n")) << shown;
 }
 
+// As for a paste, the author is asked once, and every response that came in takes the type chosen: the later
+// pages of a document too.
+TEST_F(ImportCommand, TheResponsesThatCameInAfterTheFirstTakeTheTypeChosenForIt) {
+    folder.write("d.rtf", "{\\rtf1\\ansi One\\page Two}");
+    play("build\n  interaction Ask\n.\nhand in Ask");
+    listing({"a.png", "d.rtf", "b.bmp"});
+    play("menu File/Import...\npress Create New Display Icon\npress OK\nset Keypress = on\npress OK");
+    ASSERT_EQ(valueOf("outline"), "Ask (a.png, d.rtf, d.rtf : 2, b.bmp)");
+    for (const char* title : {"a.png", "d.rtf", "d.rtf : 2", "b.bmp"})
+        EXPECT_EQ(valueOf(std::string("eval ResponseType@\"") + title + "\""), "5")
+            << title << ", a keypress";
+}
+
 TEST_F(ImportCommand, InALibraryEachFileBecomesANewIconThere) {
     play("menu File/New/Library");
     const FileIndex library = FileIndex(uint16_t(wndIdOf(wndTopDocumentWindow())));

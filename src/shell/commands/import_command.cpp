@@ -7,6 +7,7 @@
 #include "dialogs/import/import_dialog.h"
 #include "dialogs/import/movie_import.h"
 #include "dialogs/import/text_import.h"
+#include "dialogs/responses/type_change.h"
 #include "displayedit/commands/edit_commands.h"
 #include "displayedit/objects/edited_image.h"
 #include "displayedit/objects/edited_list.h"
@@ -39,6 +40,7 @@
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
+#include "storage/references/reference_update.h"
 #include "storage/slots/file_slot.h"
 #include "sysfuncs/target/media_import.h"
 #include "toolkit/commands/edit_op.h"
@@ -365,6 +367,25 @@ void recordAddedIcons() {
     undoStore(std::move(undo));
 }
 
+/// The first new icon that became a response of an Interaction asks the author for its type, once the files
+/// are in, and as for a paste the responses that came in after it take the type chosen: every one up to the
+/// paste hand, which stands after the last of them.
+void askResponseTypeOfAdded() {
+    const IconId first = std::exchange(mapImport.awaitingResponseType, {});
+    if (!iconIsValid(first)) return;
+    mapAskResponseType(first);
+    const MapPlace from = mapPlaceOf(first);
+    const MapPlace hand = mapMarkGet(MapMark::PasteHand);
+    if (!hand.sharesListWith(from)) return;
+    const AttachKind chosen = iconAttachKind(first);
+    IconId response = iconNextSibling(first);
+    for (int position = from.position + 1; response && position < hand.position; ++position) {
+        const ReferenceUpdate references(response);
+        changeResponseType(response, chosen);
+        response = iconNextSibling(response);
+    }
+}
+
 /// The objects that came into the display being edited end selected together.
 void selectAddedObjects(const ObjectRefs& before) {
     if (tbHasEditText()) return;
@@ -386,8 +407,7 @@ bool importFiles(const ImportBatch& batch, ImportKinds accepted, ImportTarget ta
         recordAddedIcons();
         if (target == ImportTarget::EditedDisplay) selectAddedObjects(before);
     }
-    if (const IconId response = std::exchange(mapImport.awaitingResponseType, {}); iconIsValid(response))
-        mapAskResponseType(response);
+    askResponseTypeOfAdded();
     return !failed(error);
 }
 
@@ -580,8 +600,7 @@ bool importDroppedDataOnMap(const std::vector<DroppedData>& data, bool intoLibra
         recordAddedIcons();
     }
     tellFailure(error);
-    if (const IconId response = std::exchange(mapImport.awaitingResponseType, {}); iconIsValid(response))
-        mapAskResponseType(response);
+    askResponseTypeOfAdded();
     return !failed(error);
 }
 
