@@ -232,8 +232,32 @@ TEST_F(HostObjects, ValuesRoundTripThroughTheValueServices) {
     EXPECT_EQ(rectValueGet(script), (Rect{2, 1, 4, 3}));
     EXPECT_EQ(kovLiveValueTokens(), 0u);
 
-    EXPECT_EQ(kovValueToText(KovValue{}), "<0, 0>");
-    EXPECT_EQ(kovValueToText(*kovValueFromString("ab")), "\"ab\"");
+    // The formatter's text of each kind.
+    symdictStartup();
+    KovValue abc{KOV_VALUE_SYMBOL, intptr_t(raw(symIntern("abc")))};
+    Value list = valueNewList();
+    ASSERT_EQ(list.object()->append(Value(1)), Error::None);
+    ASSERT_EQ(list.object()->append(Value(2)), Error::None);
+    KovValue listValue;
+    ASSERT_EQ(valueToKov(list, listValue), KOV_OK);
+    const struct {
+        KovValue value;
+        const char* text;
+    } texts[] = {
+        {KovValue{}, "<0, 0>"},
+        {KovValue{KOV_VALUE_VOID + 42, 0x1f}, "<42, 1F>"},
+        {kovValueFromInt(-7), "-7"},
+        {abc, "#abc"},
+        {*kovValueFromString("ab"), "\"ab\""},
+        {*kovValueFromFloat(2.5), "2.5"},
+        {*kovValueFromFloat(1.0 / 3), "0.33333333333"},
+        {listValue, "[1, 2]"},
+    };
+    for (auto& [shown, text] : texts) {
+        EXPECT_EQ(kovValueToText(shown), text);
+        KovValue release = shown;
+        kovValueRelease(release);
+    }
 }
 
 TEST_F(HostObjects, AHandleBecomesAStringOnlyWithItsTerminator) {
