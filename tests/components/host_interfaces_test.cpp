@@ -260,6 +260,38 @@ TEST_F(HostObjects, ValuesRoundTripThroughTheValueServices) {
     }
 }
 
+// Coerce converts a copy as the language does, to an integer, a text or a real, and leaves its input as it
+// was.
+TEST_F(HostObjects, CoerceConvertsACopyToAnIntegerATextOrARealOnly) {
+    KovPtr<KovValueCoerce> coerce = kovMake<KovValueCoerce>(CLSID_KovHostServices, IID_KovValueCoerce);
+    ASSERT_TRUE(coerce);
+    KovValue seven = kovValueFromInt(7);
+    KovValue twelve = *kovValueFromString("12");
+    KovValue half = *kovValueFromString("2.5");
+    const struct {
+        KovValue* value;
+        int32_t code;
+        KovResult result;
+        const char* text;
+    } cases[] = {
+        {&seven, KOV_TYPE_STRING, KOV_OK, "\"7\""},
+        {&twelve, KOV_TYPE_INTEGER, KOV_OK, "12"},
+        {&half, KOV_TYPE_FLOAT, KOV_OK, "2.5"},
+        {&seven, KOV_TYPE_SYMBOL, KOV_E_BAD_ARGUMENT, "<0, 0>"},
+        {&seven, KOV_TYPE_LIST, KOV_E_BAD_ARGUMENT, "<0, 0>"},
+    };
+    for (const auto& test : cases) {
+        KovValue out{KOV_VALUE_INTEGER, 99};
+        EXPECT_EQ(coerce->Coerce(coerce.get(), test.value, test.code, &out), test.result) << test.text;
+        EXPECT_EQ(kovValueToText(out), test.text);
+        kovValueRelease(out);
+    }
+    EXPECT_EQ(kovValueToText(seven), "7");
+    EXPECT_EQ(kovValueToText(twelve), "\"12\"");
+    kovValueRelease(twelve);
+    kovValueRelease(half);
+}
+
 TEST_F(HostObjects, AHandleBecomesAStringOnlyWithItsTerminator) {
     KovPtr<KovHandleMemory> memory = kovMake<KovHandleMemory>(CLSID_KovHostServices, IID_KovHandleMemory);
     KovPtr<KovUtilities> utilities = memory.query<KovUtilities>(IID_KovUtilities);
