@@ -47,8 +47,8 @@ void reportMissingDriver(const FileRef& file) {
         state.driverAlertSilenced = true;
 }
 
-/// A file that the author chose in place of a missing one becomes the icon's, so that it is not asked for
-/// again; a name that an expression makes stays the author's to change.
+/// A file found elsewhere or chosen by the author in place of a missing one becomes the icon's, so that it
+/// is not looked for again; a name that an expression makes stays the author's to change.
 void keepChosenFile(IconId icon, const FileRef& file) {
     const IconId holder = libResolveIcon(icon);
     const Result<CompiledCode> code = iconPropCode(holder, PropertyTag::MediaFile);
@@ -65,9 +65,9 @@ std::unique_ptr<DriverMovie> openMovie(IconId icon, std::optional<FileRef> file,
         return nullptr;
     }
     if (xmoIsDriverMovie(*file)) {
-        const MovieLocation located = xmoLocateMovie(*file);
-        if (located == MovieLocation::Cancelled) return nullptr;
-        if (located == MovieLocation::Chosen) keepChosenFile(icon, *file);
+        const std::string named = file->path;
+        if (xmoLocateMovie(*file) == MovieLocation::Cancelled) return nullptr;
+        if (file->path != named) keepChosenFile(icon, *file);
     }
     std::unique_ptr<DriverMovie> movie =
         DriverMovie::open(*file, XmoOpen{.icon = int32_t(icon.bits()), .presenting = 1});

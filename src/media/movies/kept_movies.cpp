@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/files/fs_paths.h"
+#include "storage/document/file_kinds.h"
 #include "storage/document/host.h"
 #include "toolkit/dialog/file_dialogs.h"
 
@@ -46,6 +47,12 @@ void xmoKeptMoviesShutDown() {
 
 MovieLocation xmoLocateMovie(FileRef& file) {
     if (fsExistsEx(file, true)) return MovieLocation::Found;
+    // A file gone from where the icon says may be found by its name along the search path, beside the
+    // course or in the standard places.
+    if (const std::optional<FileRef> found = fileLocate(file)) {
+        file = *found;
+        return MovieLocation::Found;
+    }
     const std::optional<FileRef> chosen =
         stdfilOpen({.title = FileDialogTitle::WhereIsMovie,
                     .filterText = xmoBuildFilter(kDriverFilterSize) + std::string(kAllFiles),

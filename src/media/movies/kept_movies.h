@@ -18,8 +18,9 @@ enum class MovieLocation : uint8_t {
     Chosen = 2,  ///< The author chose another file, which the reference now names.
 };
 
-/// When the file is not where the reference says, the author is asked for it in an Open dialog of the
-/// movies that drivers play.
+/// When the file is not where the reference says, it is looked for by its name (`fileLocate`), and the
+/// reference names where it was found; else the author is asked for it in an Open dialog of the movies that
+/// drivers play.
 MovieLocation xmoLocateMovie(FileRef& file);
 
 /// Opens the icon's driver movie and keeps it for the presentation; true when it is open (or was already).

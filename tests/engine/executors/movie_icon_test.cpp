@@ -957,6 +957,22 @@ TEST_F(MovieIcon, AMovieWhoseFileIsNowhereHasNoContentYet) {
     EXPECT_TRUE(simIconIsEmpty(TestCourse::add(IconType::Movie, "Bare")));
 }
 
+// A movie gone from where its icon says is found by its name along the course's search path, without
+// asking, and the icon names where it was found from then on.
+TEST_F(MovieIcon, AMovieWhoseFileIsGoneIsFoundAlongTheSearchPath) {
+    const IconId movie = addMovie("away.webm");
+    ASSERT_TRUE(std::filesystem::create_directory(folder.hostPath("shelf")));
+    std::filesystem::rename(folder.hostPath("away.webm"), folder.hostPath("shelf/away.webm"));
+    ASSERT_EQ(iconPropSetString(topIcon(kCourseFile), PropertyTag::SearchPath, folder.path("shelf")),
+              Error::None);
+    AlertRecorder alerts;
+    play("restart\nwait 100");
+    ASSERT_TRUE(shownMovie(movie));
+    EXPECT_EQ(shownMovie(movie)->frameCount(), 8);
+    EXPECT_TRUE(alerts.shown().empty()) << alerts.lastText();
+    EXPECT_EQ(xmoGetMovieFileRef(movie).value_or(FileRef()).path, folder.path("shelf/away.webm"));
+}
+
 TEST_F(MovieIcon, AMovieWhoseFileIsGoneIsAskedForAndTheFlowGoesOnWithoutIt) {
     const IconId movie = addMovie("gone.webm");
     ASSERT_TRUE(std::filesystem::remove(folder.hostPath("gone.webm")));
