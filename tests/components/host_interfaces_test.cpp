@@ -15,9 +15,11 @@
 #include "components/values/kov_values.h"
 #include "core/memory.h"
 #include "core/symbols.h"
+#include "graphics/colors/program_palette.h"
 #include "graphics/offscreen/memory_dc.h"
 #include "lang/values/conversion.h"
 #include "lang/values/lists.h"
+#include "platform/base/scope.h"
 #include "platform/drawing/dc.h"
 #include "platform/drawing/image_library.h"
 #include "support/alert_recorder.h"
@@ -766,6 +768,33 @@ namespace loom {
 namespace {
 
 std::vector<std::string> traced;
+
+// The palette services of both utility interfaces answer from the program's palette, and that there is
+// none while it has none.
+TEST_F(HostObjects, PaletteServicesAnswerFromTheProgramsPalette) {
+    KovPtr<KovUtilities> utilities = kovMake<KovUtilities>(CLSID_KovHostServices, IID_KovUtilities);
+    KovPtr<KovUtilitiesOld> old = utilities.query<KovUtilitiesOld>(IID_KovUtilitiesOld);
+    ASSERT_TRUE(utilities && old);
+    colorTerm();
+    const uint8_t red[3] = {255, 0, 0};
+    uint8_t index = 0;
+    uint8_t rgb[3] = {};
+    EXPECT_EQ(utilities->PaletteIndex(utilities.get(), red, &index), KOV_E_WRONG_STATE);
+    EXPECT_EQ(old->PaletteColor(old.get(), 1, rgb), KOV_E_WRONG_STATE);
+    const Palette palette = colorBuiltInPalette();
+    colorSetPalette(palette, {});
+    const ScopeExit noPalette([] { colorTerm(); });
+    const uint8_t expected = uint8_t(palette.nearestIndex(Color::rgb(255, 0, 0)));
+    EXPECT_EQ(utilities->PaletteIndex(utilities.get(), red, &index), KOV_OK);
+    EXPECT_EQ(index, expected);
+    EXPECT_EQ(old->PaletteIndex(old.get(), red, &index), KOV_OK);
+    EXPECT_EQ(index, expected);
+    // Only the low byte of an index counts.
+    EXPECT_EQ(old->PaletteColor(old.get(), 0x100 + expected, rgb), KOV_OK);
+    EXPECT_EQ(std::vector<uint8_t>(rgb, rgb + 3), (std::vector<uint8_t>{255, 0, 0}));
+    EXPECT_EQ(utilities->PaletteColor(utilities.get(), expected, rgb), KOV_OK);
+    EXPECT_EQ(rgb[0], 255);
+}
 
 TEST_F(HostObjects, TraceLinesTakeTextsValuesAndNumbers) {
     KovPtr<KovUtilities> utilities = kovMake<KovUtilities>(CLSID_KovHostServices, IID_KovUtilities);
