@@ -67,6 +67,20 @@ TEST_F(ImageProperties, TheStorageOfAnImageAndWhetherItsFileCanBeTyped) {
     play("press Cancel\nendedit");
 }
 
+// A file that is no picture is refused and told, and the image keeps its own.
+TEST_F(ImageProperties, AFileThatIsNoPictureLeavesTheImageAsItWas) {
+    folder.write("note.txt", "hello");
+    play(picture("a.png", "FF0000") + "insert display Scene\nedit Scene\nchoose " + folder.hostPath("a.png") +
+         "\nmenu File/Import...\nmenu Modify/Image Properties...\n" + importing("note.txt"));
+    EXPECT_EQ(valueOf("lastalert"),
+              "Unable to import because the following error has occurred: data format is not supported or is "
+              "incorrect for this type of icon.");
+    EXPECT_EQ(valueOf("text #32"), folder.hostPath("a.png"));
+    play("press OK\nendedit");
+    EXPECT_NE(valueOf("eval GetIconContents(IconID@\"Scene\")").find("#filename:\"a.png\""),
+              std::string::npos);
+}
+
 TEST_F(ImageProperties, TheGridPlacesThePictureInTheCellOfItsLastPress) {
     play(picture("a.png", "FF0000") + "insert display Scene\nedit Scene\nchoose " + folder.hostPath("a.png") +
          "\nmenu File/Import...\nmenu Modify/Image Properties...\npress Layout\nset #12 = Cropped");

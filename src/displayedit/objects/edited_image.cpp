@@ -6,6 +6,7 @@
 #include "displayedit/objects/edited_list.h"
 #include "displayedit/objects/editor_undo.h"
 #include "displayedit/session/session.h"
+#include "media/import/import_kinds.h"
 #include "media/import/picture_import.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_properties.h"
@@ -102,6 +103,8 @@ Size EditedImage::naturalSize() const {
 }
 
 Error EditedImage::load(const FileRef& file, bool link) {
+    // A file that nothing reads as a picture would leave an image without one.
+    if (impClassifyFile(ImportKind::Image, file) != ImportKind::Image) return Error::UnsupportedFormat;
     if (BitmapObject* plain = bitmap()) {
         Result<Dib> image = impReadPictureFile(file);
         if (!image) return image.error();
