@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "components/tools/command_bank.h"
+#include "core/error_text.h"
 #include "core/settings/settings.h"
 #include "core/time/timer_tasks.h"
 #include "displayedit/session/session.h"
@@ -33,6 +34,7 @@
 #include "support/alert_recorder.h"
 #include "support/application_test.h"
 #include "support/patience.h"
+#include "support/stand_in_program.h"
 #include "toolkit/dialog/calculation_windows.h"
 #include "toolkit/dialog/dialog_ids.h"
 #include "toolkit/toolbar/toolbar.h"
@@ -561,6 +563,18 @@ TEST_F(ToolLink, CommandToolsGetTheLinkArgumentsAndMissingOnesAreNamed) {
     EXPECT_NE(alerts.lastText().find("(" + folder.hostPath("gone.sh") + ")"), std::string::npos)
         << alerts.lastText();
     EXPECT_EQ(alerts.take(), std::vector{Alert::WizardLaunchFailed});
+}
+
+TEST_F(ToolLink, ADocumentThatTheDesktopHasNoProgramForIsToldSo) {
+    const std::string document = folder.hostPath("notes.txt");
+    std::ofstream(document) << "notes\n";
+    // The opener ends so when it finds no program for the document.
+    StandInProgram opener("xdg-open", 3);
+    EXPECT_TRUE(toolRunProgram(kNoCommand, pathFromHost(document)));
+    EXPECT_EQ(opener.arguments(), std::vector{document});
+    (void)runUntil([&] { return !alerts.shown().empty(); });
+    EXPECT_EQ(alerts.lastText(), "Can't launch the wizard because the following error occured: " +
+                                     fileErrorText(Error::NoApplication) + ".");
 }
 
 TEST_F(ToolLink, ChoosingARunningToolsCommandAsksItToComeForward) {

@@ -6,6 +6,7 @@
 #include "core/files/file_ref.h"
 #include "core/files/fs_paths.h"
 #include "core/text/strings.h"
+#include "core/time/program_watch.h"
 #include "media/host.h"
 #include "media/toolink/wizard_link.h"
 #include "media/tools/menu_replace.h"
@@ -29,6 +30,8 @@ constexpr std::string_view kRuntimePlayer = "RUNC6W32.EXE";
 constexpr std::string_view kPublishingTool = "qroll.exe";
 constexpr std::string_view kBatchPublishingTool = "qstack.exe";
 constexpr std::string_view kWebPackager = "webpackager.exe";
+/// How long the desktop's opener may take to find that it has no program for a document.
+constexpr uint64_t kOpenerWatchMs = 30'000;
 
 std::string folderOf(std::string_view path) { return fileRefGetFolder(fileRefFromPath(path)); }
 
@@ -72,7 +75,15 @@ Error start(const Start& what, std::string_view folder) {
     if (courseInUse(what)) return Error::AccessDenied;
     const Result<ProcessId> started =
         what.document ? openDocument(what.program) : startProgram(what.program, what.arguments, folder);
-    return started ? Error::None : startError(started.error());
+    if (!started) return startError(started.error());
+    // The desktop's opener may be there and still have no program for the document, which it tells only
+    // by how it ends.
+    if (what.document) {
+        taskWatchProgramEnd(*started, kOpenerWatchMs, [](int) {
+            alertShow(Alert::WizardLaunchFailed, fileErrorText(Error::NoApplication));
+        });
+    }
+    return Error::None;
 }
 
 /// The menu command of a program of the Commands folder.
