@@ -708,15 +708,19 @@ struct CountingClient {
     KovNotifyClient face;
     int calls = 0;
     KovNotifyClient* removes = nullptr;
+    void* data = nullptr;
+    int32_t value = 0;
 
     static KovResult query(KovNotifyClient*, const KovGuid*, void** out) {
         *out = nullptr;
         return KOV_E_NO_INTERFACE;
     }
     static int32_t count(KovNotifyClient*) { return 1; }
-    static KovResult notify(KovNotifyClient* self, const KovGuid* kind, void*, int32_t) {
+    static KovResult notify(KovNotifyClient* self, const KovGuid* kind, void* data, int32_t value) {
         auto* client = reinterpret_cast<CountingClient*>(self);
         ++client->calls;
+        client->data = data;
+        client->value = value;
         if (client->removes) (void)kovNotifyRemoveClient(client->removes, kind, nullptr);
         return KOV_OK;
     }
@@ -733,6 +737,33 @@ TEST(Notifications, AClientRemovedByAnotherDuringABroadcastIsNotCalledAndNoneIsC
     kovNotify(NotifyKind::PaletteChanged);
     EXPECT_EQ(std::tuple(first.calls, second.calls, third.calls), std::tuple(0, 1, 1));
     kovNotifyTerm();
+}
+
+// What a plug-in meets when it adds, removes and notifies clients through the notifier.
+TEST_F(HostingTest, TheNotifierTellsEachMistakeAndPassesDataAndValueOn) {
+    ASSERT_TRUE(kovHostStartup());
+    KovPtr<KovNotifier> notifier = kovMake<KovNotifier>(CLSID_KovHostServices, IID_KovNotifier);
+    ASSERT_TRUE(notifier);
+    CountingClient client;
+    const KovGuid other = {0x5C0DE003, 0, 0, {}};
+    const int32_t interval = 3;
+    EXPECT_EQ(notifier->AddClient(notifier.get(), &client.face, nullptr, nullptr, 0), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(notifier->AddClient(notifier.get(), nullptr, &KOV_NOTIFY_TIMER, nullptr, 0),
+              KOV_E_MISSING_INTERFACE);
+    EXPECT_EQ(notifier->Notify(notifier.get(), &other, nullptr), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(notifier->RemoveClient(notifier.get(), &client.face, &KOV_NOTIFY_TIMER, nullptr), KOV_OK)
+        << "nothing to remove";
+    ASSERT_EQ(notifier->AddClient(notifier.get(), &client.face, &KOV_NOTIFY_TIMER, &interval, 5), KOV_OK);
+    int data = 0;
+    EXPECT_EQ(notifier->Notify(notifier.get(), &KOV_NOTIFY_TIMER, &data), KOV_OK);
+    EXPECT_EQ(std::tuple(client.calls, client.data, client.value), std::tuple(1, (void*)&data, 5));
+    // Removing needs the same interval word that adding gave.
+    EXPECT_EQ(notifier->RemoveClient(notifier.get(), &client.face, &KOV_NOTIFY_TIMER, nullptr), KOV_OK);
+    EXPECT_EQ(notifier->Notify(notifier.get(), &KOV_NOTIFY_TIMER, nullptr), KOV_OK);
+    EXPECT_EQ(client.calls, 2);
+    EXPECT_EQ(notifier->RemoveClient(notifier.get(), &client.face, &KOV_NOTIFY_TIMER, &interval), KOV_OK);
+    EXPECT_EQ(notifier->Notify(notifier.get(), &KOV_NOTIFY_TIMER, nullptr), KOV_OK);
+    EXPECT_EQ(client.calls, 2);
 }
 
 TEST_F(IdleClientTest, PaletteAndTimerClientsHearOfOtherColoursAndOfTheTimer) {
