@@ -262,8 +262,9 @@ VideoOpen vdoOpenDrivers(bool ask) {
         // Only the player is asked whether it answers: the overlay has no such message.
         if (result == VideoResult::Ready && ready(video().player)) return VideoOpen::Ready;
         if (!ask) return VideoOpen::NotReady;
-        const auto device = result == VideoResult::PlayerFailed ? VideoDeviceSilentMessage::Player
-                                                                : VideoDeviceSilentMessage::Overlay;
+        // Drivers that opened leave the player as the one that did not answer.
+        const auto device = result == VideoResult::OverlayFailed ? VideoDeviceSilentMessage::Overlay
+                                                                 : VideoDeviceSilentMessage::Player;
         const AlertAnswer answer = alertShow(Alert::VideoDeviceSilent, device);
         if (answer == AlertAnswer::First) return vdoSetupDialog();
         if (answer != AlertAnswer::Second) return VideoOpen::NotReady;

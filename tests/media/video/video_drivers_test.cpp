@@ -49,8 +49,8 @@ protected:
     }
 
     static void configure(std::string_view player, std::string_view overlay,
-                          std::string_view driver = kDriver) {
-        vdoSaveSettings({.port = "Com1",
+                          std::string_view driver = kDriver, std::string_view port = "Com1") {
+        vdoSaveSettings({.port = std::string(port),
                          .playerModel = std::string(player),
                          .overlayModel = std::string(overlay),
                          .playerDriver = std::string(driver),
@@ -127,6 +127,12 @@ TEST_F(VideoDrivers, ContinuingWithoutVideoHoldsAndNothingConfiguredAsksOnce) {
     EXPECT_EQ(vdoOpenDrivers(true), VideoOpen::NotReady);
     ASSERT_EQ(alerts.shown().size(), 2u);
     EXPECT_EQ(alerts.shown()[1].text, "There are no Player or Overlay Video Device Drivers selected.");
+
+    // A player that opens on its port but does not answer there is told as the player.
+    configure(kPlayer, kOverlay, kDriver, "Com4");
+    alerts.answerNext(AlertAnswer::Second);
+    EXPECT_EQ(vdoOpenDrivers(true), VideoOpen::WithoutVideo);
+    EXPECT_EQ(alerts.lastText(), "Unable to communicate with the current player device.");
 }
 
 TEST_F(VideoDrivers, ChosenDevicesAreKeptOnlyWhenTheirDriversLoadAndAnswer) {
