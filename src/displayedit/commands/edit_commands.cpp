@@ -187,6 +187,7 @@ PigError tbPastePicture(ByteView picture) {
     const Rect bounds = pigGetBounds(picture);
     const Point corner = bounds.topLeft() + tbPasteOrigin() - rectCenter(bounds);
     // No file: the numbers of bitmap records in a picture from elsewhere mean nothing here.
+    const ScopedValue asking = tbAskingAuthor();
     DisplayList pasted;
     const PigError error =
         pigToObjects(picture, FileIndex::None, pasted, dispEditCurrentIcon(), corner, screenWindow());

@@ -24,6 +24,8 @@ constexpr int kKeysPerPaint = 8;
 constexpr std::string_view kWideSpace = "\x81\x40";
 
 int keysSincePaint = 0;
+/// See `tbAskingAuthor`.
+bool askingAuthor = false;
 
 ToolEvent toolEventAt(Point point, bool shift, bool ctrl) {
     return {.point = tbSnapPoint(point), .rawPoint = point, .shift = shift, .ctrl = ctrl};
@@ -107,8 +109,10 @@ std::optional<Answer> takenIf(bool taken) { return taken ? std::optional(kTaken)
 
 }  // namespace
 
+ScopedValue<bool> tbAskingAuthor() { return ScopedValue<bool>(askingAuthor, true); }
+
 std::optional<Answer> tbEditInput(const Message& message) {
-    if (isCompilingEditText()) return std::nullopt;
+    if (isCompilingEditText() || askingAuthor) return std::nullopt;
     if (message.id == kMsgChildActive) tbActivate(message.flag());
     if (message.id == kMsgMayUseWindow && !message.flag() && !tbClickMayActivate(message.otherWindow()))
         return raw(WindowUse::Refused);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/base/scope.h"
 #include "platform/windows/message.h"
 
 namespace loom {
@@ -32,5 +33,9 @@ inline bool tbEndTool() { return tbSelectTool(ToolId::Pointer); }
 
 /// For the messages of the presentation window while the piece is paused. An answer means it was taken.
 std::optional<Answer> tbEditInput(const Message& message);
+
+/// Held while the author may be asked about what comes into the display, such as a variable that only
+/// another course had: the window of the question then ends no editing.
+ScopedValue<bool> tbAskingAuthor();
 
 }  // namespace loom
