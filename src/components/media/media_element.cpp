@@ -51,14 +51,13 @@ size_t MediaElement::writeSize(bool wholeLink) const {
     return (size + 1) / 2 * 2;
 }
 
-bool MediaElement::carriesWholeLink(ByteView stored) {
+std::optional<std::string> MediaElement::wholeLinkText(ByteView stored) {
     ByteReader in(stored);
     const StoredHead head = readHead(in);
     if (!in.ok() || head.kind == raw(MediaRefKind::None) ||
         !fitsIn(head.refOffset, head.refSize, stored.size()))
-        return false;
-    ByteReader link(stored.subspan(size_t(head.refOffset), size_t(head.refSize)));
-    return MediaLinkForm(link.i32()) == MediaLinkForm::Text && link.ok();
+        return std::nullopt;
+    return MediaLink::storedText(stored.subspan(size_t(head.refOffset), size_t(head.refSize)));
 }
 
 Result<Bytes> MediaElement::write(bool wholeLink) const {

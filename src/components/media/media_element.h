@@ -91,7 +91,9 @@ public:
     /// expression's text, so that the form can go to another icon.
     Result<Bytes> write(bool wholeLink = false) const;
     /// Whether a stored form's media link carries its text.
-    static bool carriesWholeLink(ByteView stored);
+    static bool carriesWholeLink(ByteView stored) { return wholeLinkText(stored).has_value(); }
+    /// The text that a stored form's media link carries; none when it names its tag alone.
+    static std::optional<std::string> wholeLinkText(ByteView stored);
     /// Where a stored form of imported data holds the 32-bit number of the record that keeps them; none for
     /// the other kinds.
     static std::optional<size_t> recordNumberOffset(ByteView stored);

@@ -98,6 +98,16 @@ size_t MediaLink::storedSizeOf(ByteView stored) {
     return form == MediaLinkForm::Text && in.ok() && size >= 0 ? size_t(size) : kMediaLinkReferenceSize;
 }
 
+std::optional<std::string> MediaLink::storedText(ByteView stored) {
+    ByteReader in(stored);
+    if (MediaLinkForm(in.i32()) != MediaLinkForm::Text) return std::nullopt;
+    const int32_t size = in.i32();
+    if (!in.ok() || size < int32_t(kMediaLinkTextHeadSize)) return std::nullopt;
+    const ByteView text = in.bytes(size_t(size) - kMediaLinkTextHeadSize);
+    if (!in.ok()) return std::nullopt;
+    return std::string(textBeforeNul(text));
+}
+
 Error MediaLink::read(ByteReader& in) {
     const auto form = MediaLinkForm(in.i32());
     switch (form) {

@@ -55,6 +55,8 @@ public:
     Error write(ByteWriter& out, bool whole) const;
     /// The size of the stored form that `stored` begins with: its size word for the text form, else 6.
     static size_t storedSizeOf(ByteView stored);
+    /// The expression's text of the text form that `stored` begins with; none for another form.
+    static std::optional<std::string> storedText(ByteView stored);
     /// The text form stores its text as the link's expression, the reference form takes the tag.
     /// `DamagedFile` for a form cut short, `LibraryNotFound` for an unknown one.
     Error read(ByteReader& in);

@@ -10,9 +10,11 @@
 #include "graphics/picture/host.h"
 #include "graphics/picture/pig_bitmap.h"
 #include "graphics/shapes/primitives.h"
+#include "lang/compiler/compiler.h"
 #include "platform/drawing/image_codec.h"
 #include "platform/system/file_system.h"
 #include "storage/icons/icon_properties.h"
+#include "toolkit/dialog/interactive_compile.h"
 
 namespace loom {
 namespace {
@@ -61,6 +63,15 @@ bool bringForward(std::list<Kept>& kept, Matches matches) {
         return true;
     }
     return false;
+}
+
+bool compilesQuietly(IconId icon, std::string_view source) {
+    return bool(exprCompile(MediaLink(icon, {}).icon(), source, {.separators = kPlainSeparators}));
+}
+
+bool compilesForAuthor(IconId icon, std::string_view source) {
+    return bool(
+        compileExpressionInteractive(MediaLink(icon, {}).icon(), source, {.separators = kPlainSeparators}));
 }
 
 std::optional<PictureSource> sourceOf(const MediaRef& ref) {
@@ -148,7 +159,12 @@ public:
     /// Pictures held in memory go into a record of the icon's file, as imported data again; a plug-in's
     /// media stay where they are.
     std::optional<Bytes> adoptSprite(ByteView data, IconId icon) override {
-        const bool whole = MediaElement::carriesWholeLink(data);
+        const std::optional<std::string> linkText = MediaElement::wholeLinkText(data);
+        const bool whole = linkText.has_value();
+        // A calculated name that uses what the icon's file lacks is the author's to mend: an unknown variable
+        // is offered for creation, another fault explained. Until then the picture keeps its text.
+        if (whole && !compilesQuietly(icon, *linkText) && !compilesForAuthor(icon, *linkText))
+            return std::nullopt;
         Result<MediaElement> element = mediaElemOfSprite(data, icon, {});
         if (!element) return std::nullopt;
         const bool heldPicture =

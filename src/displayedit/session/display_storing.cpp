@@ -6,6 +6,7 @@
 #include "core/error_text.h"
 #include "displayedit/objects/edited_list.h"
 #include "displayedit/session/linked_picture.h"
+#include "displayedit/tools/tools.h"
 #include "displayedit/typing/editable_text.h"
 #include "graphics/display/picture_objects.h"
 #include "graphics/offscreen/bitmap_cache.h"
@@ -138,6 +139,8 @@ bool loadDisplay(IconId icon, std::optional<Point> place) {
         tbEditedList().append(makeLinkedPicture(icon, bounds.movedTo(place.value_or(bounds.topLeft()))));
         return true;
     }
+    // A picture whose calculated name uses a variable that the course lacks asks about it as it loads.
+    const ScopedValue asking = tbAskingAuthor();
     const PigError error = pigToObjects(*picture, record.file(), tbEditedList(), icon, place, screenWindow());
     if (failed(error)) return cannotEdit(error);
     dispForEachOfKind<EditableText>(tbEditedList(), [icon](EditableText& text) {
