@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 
 #include "components/core/core_life.h"
@@ -10,6 +11,7 @@
 #include "components/notify/notifications.h"
 #include "components/plugin_folder.h"
 #include "components/registry/dictionary.h"
+#include "components/registry/registrations.h"
 #include "components/tools/plugin_tools.h"
 #include "core/alerts/alert_ids.h"
 #include "core/settings/settings.h"
@@ -458,6 +460,55 @@ TEST_F(HostingTest, RegistrationsAddedDuringAWalkOfThemAreWalkedToo) {
     };
     EXPECT_EQ(registry->vtbl->ForEachRegistration(registry, addMany, &walk), KOV_OK);
     EXPECT_EQ(walk.met, 101);
+}
+
+// The registry makes an instance for a registration, or shares one, and tells an instance that wants it of
+// the registration, which it may refuse; it names a file of the tree by its path.
+TEST_F(HostingTest, TheRegistryMakesOrSharesInstancesOfARegistrationAndTellsThemOfIt) {
+    folder.add("aware");
+    ASSERT_TRUE(kovHostStartup());
+    KovRegistry* registry = kovHostRegistry();
+    const KovRegistryVtbl& slots = *registry->vtbl;
+    const std::vector<Registration> tools = kovRegistrationsOf(IID_KovTool);
+    ASSERT_EQ(tools.size(), 1u);
+    KovDictionary* reg = tools.front().reg;
+    const Result<SharedLibrary> aware = SharedLibrary::load(folder.path("aware.z32"));
+    ASSERT_TRUE(aware);
+    auto* const* told = static_cast<KovDictionary* const*>(aware->find("fixtureRegistration"));
+    ASSERT_NE(told, nullptr);
+
+    KovPtr<KovTool> made;
+    ASSERT_EQ(slots.CreateInstance(registry, reg, nullptr, made.out()), KOV_OK) << "as the registered one";
+    EXPECT_TRUE(made.query<KovTool>(IID_KovTool));
+    EXPECT_EQ(*told, reg);
+    KovPtr<KovUnknown> shared;
+    KovPtr<KovUnknown> again;
+    ASSERT_EQ(slots.GetInstance(registry, reg, nullptr, shared.out()), KOV_OK);
+    ASSERT_EQ(slots.GetInstance(registry, reg, &IID_IUnknown, again.out()), KOV_OK);
+    EXPECT_EQ(shared.get(), again.get());
+    EXPECT_NE(shared.get(), made.query<KovUnknown>(IID_IUnknown).get());
+    EXPECT_NE(dictFind(reg, "_rt_SavedInstance"), nullptr);
+    ASSERT_EQ(dictSet(reg, KOV_DICT_INT32, "\x01\0\0\0", 4, "refuse"), KOV_OK);
+    KovPtr<KovTool> refused;
+    EXPECT_EQ(slots.CreateInstance(registry, reg, &IID_KovTool, refused.out()), KOV_E_WRONG_STATE);
+    EXPECT_FALSE(refused);
+
+    char path[512];
+    EXPECT_EQ(slots.EntryFileName(registry, tools.front().file, path, sizeof path), KOV_OK);
+    EXPECT_EQ(std::string(path), folder.path("aware.z32"));
+    EXPECT_EQ(slots.EntryFileName(registry, tools.front().file, path, 4), KOV_E_WRONG_SIZE);
+    EXPECT_STREQ(path, "");
+    std::strcpy(path, "x");
+    EXPECT_EQ(slots.EntryFileName(registry, reg, path, sizeof path), KOV_E_BAD_ARGUMENT) << "no file's";
+    EXPECT_STREQ(path, "");
+
+    // A class without a module takes no registration.
+    KovDictionary* bare = nullptr;
+    ASSERT_EQ(slots.AddClass(registry, tools.front().file, nullptr, &bare), KOV_OK);
+    KovDictionary* none = nullptr;
+    EXPECT_EQ(slots.AddRegistration(registry, bare, &tools.front().classId, &IID_KovTool, &none),
+              KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(slots.SetAlwaysRegister(registry, bare), KOV_E_BAD_ARGUMENT);
 }
 
 TEST_F(HostingTest, TheTreesDictionariesHoldTheListsBelowThem) {
