@@ -121,7 +121,10 @@ void vdoSendIconOptions(IconId icon) {
     vdoPlayer(VDO_VIDEO, iconGetInfo(icon, sel::kVideoShown) ? 1 : 0);
 }
 
-void vdoKeyOverlay() { setKeyColor(colorFileChromaKey()); }
+void vdoKeyOverlay() {
+    // An overlay that takes no key colour is not asked to take one each time an icon plays.
+    if (vdoOverlayTakesKey()) setKeyColor(colorFileChromaKey());
+}
 void vdoHideOverlay() { hideOverlay(); }
 
 VideoHostState vdoSaveState() {

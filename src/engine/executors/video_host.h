@@ -20,7 +20,7 @@ void vdoStartIcon(IconId icon, bool resume);
 void vdoPreviewIcon(IconId icon);
 /// Sends the icon's audio channels, frame-number display and video switch to the player.
 void vdoSendIconOptions(IconId icon);
-/// The overlay's key colour becomes the course's chroma key.
+/// The overlay's key colour becomes the course's chroma key, when the overlay takes one.
 void vdoKeyOverlay();
 void vdoHideOverlay();
 

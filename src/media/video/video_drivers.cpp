@@ -71,6 +71,7 @@ struct VideoState {
     VideoSettings settings;
     Device player;
     Device overlay;
+    bool overlayTakesKey = false;  ///< As the opened overlay answered.
 };
 
 std::optional<VideoState> state;
@@ -204,6 +205,7 @@ void vdoUnloadDrivers() {
     VideoState& v = video();
     v.player = {};
     v.overlay = {};
+    v.overlayTakesKey = false;
 }
 
 int16_t vdoFindPlayerModel() {
@@ -240,7 +242,9 @@ VideoResult vdoEnsureDrivers() {
     }
     if (result == VideoResult::Ready) {
         VdoKeyCaps caps{.model = v.overlay.instance.model};
-        send(v.overlay, VDO_OVERLAY_KEY_CAPS, reinterpret_cast<intptr_t>(&caps));
+        v.overlayTakesKey =
+            send(v.overlay, VDO_OVERLAY_KEY_CAPS, reinterpret_cast<intptr_t>(&caps)) == VDO_OK &&
+            caps.canSetKey;
         return result;
     }
     closeBoth();
@@ -289,6 +293,8 @@ void vdoCloseDrivers() {
 }
 
 int16_t vdoPlayer(int32_t message, intptr_t parameter) { return send(video().player, message, parameter); }
+
+bool vdoOverlayTakesKey() { return video().overlayTakesKey; }
 
 int32_t vdoCurrentFrame() {
     int32_t frame = 0;

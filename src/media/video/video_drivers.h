@@ -61,6 +61,9 @@ void vdoGoOnWithoutVideo();
 int16_t vdoPlayer(int32_t message, intptr_t parameter = 0);
 int16_t vdoOverlay(int32_t message, intptr_t parameter = 0);
 
+/// The overlay that was opened said that it takes a key colour.
+bool vdoOverlayTakesKey();
+
 /// The player's frame; 0 when it does not tell.
 int32_t vdoCurrentFrame();
 /// The drivers are loaded and the player answers.

@@ -12,6 +12,7 @@
 #include "platform/windows/message_queue.h"
 #include "platform/windows/placement.h"
 #include "storage/icons/icon_properties.h"
+#include "support/alert_recorder.h"
 #include "support/application_test.h"
 #include "toolkit/windows/registry.h"
 
@@ -34,11 +35,11 @@ protected:
         ApplicationTest::TearDown();
     }
 
-    static void useSimulatedPlayer() {
+    static void useSimulatedPlayer(std::string_view overlay = "Simulated Overlay") {
         vdoShutDown();
         vdoSaveSettings({.port = "Com1",
                          .playerModel = "Simulated Player",
-                         .overlayModel = "Simulated Overlay",
+                         .overlayModel = std::string(overlay),
                          .playerDriver = "simulated.vdr",
                          .overlayDriver = "simulated.vdr"});
         vdoStartUp();
@@ -286,6 +287,20 @@ TEST_F(VideoIcon, TheOverlayTakesThePlaceOfItsDisplayAndTheKeyColourIsTheScripts
     play("eval VideoChromaKey(65535, 0, 0)\neval VideoChromaKey(RGB(0, 0, 255))");
     EXPECT_NE(messagesSince(mark).find("key colour 255\nkey colour 16711680\n"), std::string::npos)
         << messagesSince(mark);
+}
+
+// An overlay that takes no key colour is not given the course's as each icon plays; a script that asks for
+// one is told that it cannot be set.
+TEST_F(VideoIcon, AnOverlayWithoutAKeyColourIsNotGivenOne) {
+    useSimulatedPlayer("Keyless Overlay");
+    AlertRecorder alerts;
+    play("build\n  video Disc speed=0 videotiming=concurrent startframe=10\n  wait Stay click\n.");
+    play("restart\nwait 100");
+    EXPECT_NE(messages().find("search 10"), std::string::npos) << messages();
+    EXPECT_EQ(messages().find("key colour"), std::string::npos) << messages();
+    EXPECT_TRUE(alerts.shown().empty()) << alerts.lastText();
+    play("eval VideoChromaKey(RGB(0, 0, 255))");
+    EXPECT_EQ(alerts.lastText(), "Unable to set the selected Chromakey color with Keyless Overlay.");
 }
 
 TEST_F(VideoIcon, TheOverlayFollowsItsDisplayWhereAMotionIconMovesIt) {

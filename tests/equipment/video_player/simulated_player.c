@@ -1,6 +1,7 @@
 /* A simulated player and overlay for the video host. Each poll of the current frame or of the playing
  * state moves a playing disc by the speed towards its target. No player is attached to Com4: the player
- * opens there but does not answer. The overlay answers no player's question whether it is ready. simulated_player_log() gives the messages
+ * opens there but does not answer. The overlay answers no player's question whether it is ready. The driver
+ * has a second overlay, "Keyless Overlay", which cannot take a key colour. simulated_player_log() gives the messages
  * received so far, one a line; simulated_player_reset() forgets them and puts the disc back. */
 #include <stdio.h>
 #include <string.h>
@@ -11,6 +12,8 @@
 #define DISC_FRAMES 5000
 #define PLAYER_NAME "Simulated Player"
 #define OVERLAY_NAME "Simulated Overlay"
+#define KEYLESS_NAME "Keyless Overlay"
+#define KEYLESS_MODEL 2
 
 static struct {
     int32_t frame, target, speed, playing, reverse, opened, silent;
@@ -46,7 +49,9 @@ static void advance(void) {
 }
 
 static void setName(VdoModelName* name) {
-    const char* text = name->kind == VDO_KIND_PLAYER ? PLAYER_NAME : OVERLAY_NAME;
+    const char* text = name->kind == VDO_KIND_PLAYER     ? PLAYER_NAME
+                       : name->model == KEYLESS_MODEL ? KEYLESS_NAME
+                                                      : OVERLAY_NAME;
     strncpy(name->name, text, VDO_NAME_SIZE - 1);
     name->name[VDO_NAME_SIZE - 1] = 0;
 }
@@ -68,7 +73,7 @@ __attribute__((visibility("default"))) int16_t vdo_entry(VdoInstance* instance, 
         VdoDriverInfo* info = (VdoDriverInfo*)parameter;
         info->version = VDO_INTERFACE_VERSION;
         info->playerModels = 1;
-        info->overlayModels = 1;
+        info->overlayModels = 2;
         strcpy(info->name, "Simulated");
         return VDO_OK;
     }
@@ -123,8 +128,14 @@ __attribute__((visibility("default"))) int16_t vdo_entry(VdoInstance* instance, 
     }
     case VDO_OVERLAY_OPEN: note("overlay open"); overlay = instance; return VDO_OK;
     case VDO_OVERLAY_CLOSE: note("overlay close"); return VDO_OK;
-    case VDO_OVERLAY_KEY_CAPS: ((VdoKeyCaps*)parameter)->canSetKey = 1; return VDO_OK;
-    case VDO_OVERLAY_KEY_COLOR: notef("key colour %ld", ((const VdoKeyColor*)parameter)->color, 0, 0); return VDO_OK;
+    case VDO_OVERLAY_KEY_CAPS: {
+        VdoKeyCaps* caps = (VdoKeyCaps*)parameter;
+        caps->canSetKey = caps->model != KEYLESS_MODEL;
+        return VDO_OK;
+    }
+    case VDO_OVERLAY_KEY_COLOR:
+        notef("key colour %ld", ((const VdoKeyColor*)parameter)->color, 0, 0);
+        return instance && instance->model == KEYLESS_MODEL ? 1 : VDO_OK;
     case VDO_OVERLAY_PLACE: {
         const VdoPlace* place = (const VdoPlace*)parameter;
         notef(place->host ? "place %ld %ld %ld" : "place %ld %ld %ld without its host", place->left, place->top,
