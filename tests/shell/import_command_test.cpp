@@ -428,6 +428,30 @@ TEST_F(ImportCommand, TheResponsesThatCameInAfterTheFirstTakeTheTypeChosenForIt)
             << title << ", a keypress";
 }
 
+// The pages stored before a page that fails stay in the piece, the first one's icon too; an RTF document
+// dropped on the flowline alike.
+TEST_F(ImportCommand, ADocumentThatFailsAfterItsFirstPageKeepsThePagesBefore) {
+    const std::string rtf = "{\\rtf1\\ansi One\\page Two\\page Three \\{1+\\}}";
+    folder.write("bad.rtf", rtf);
+    play("choose " + folder.hostPath("bad.rtf") +
+         "\nmenu File/Import...\npress Create New Display Icon\npress OK");
+    EXPECT_EQ(valueOf("lastalert"),
+              "Unable to import because the following error has occurred: file contains an invalid embedded "
+              "expression.");
+    EXPECT_EQ(valueOf("outline"), "bad.rtf, bad.rtf : 2");
+
+    play("new");
+    play("dropdata 100 100 text/rtf " + rtf + "\npress Create New Display Icon\npress OK");
+    EXPECT_EQ(valueOf("outline"), "Untitled, Untitled : 2");
+
+    // A document whose first page fails leaves nothing.
+    play("new");
+    folder.write("first.rtf", "{\\rtf1\\ansi \\{1+\\}\\page Two}");
+    play("choose " + folder.hostPath("first.rtf") +
+         "\nmenu File/Import...\npress Create New Display Icon\npress OK");
+    EXPECT_EQ(valueOf("outline"), "");
+}
+
 TEST_F(ImportCommand, InALibraryEachFileBecomesANewIconThere) {
     play("menu File/New/Library");
     const FileIndex library = FileIndex(uint16_t(wndIdOf(wndTopDocumentWindow())));

@@ -115,6 +115,12 @@ void dropNewIcon(IconId icon) {
     if (inLibrary) libWindowSyncRows(icon.file());
 }
 
+/// The same, unless the first page of a document came into it before a later page failed: the pages stored
+/// stay in the piece.
+void dropNewIconUnlessFilled(IconId icon) {
+    if (!iconContentRecord(icon)) dropNewIcon(icon);
+}
+
 /// The corner of an imported picture that no point places: centred in the presentation.
 Point presentationCentre() { return rectCenter(Rect::at({}, simContentSize())); }
 
@@ -282,7 +288,7 @@ Error importThroughModule(const ImportSource& source, ImportTarget target, std::
     if (!icon) return Error::LibraryNotFound;
     const Error error = importThroughModule(
         source, {.target = icon, .ask = true, .at = presentationCentre(), .centred = true}, errorOf);
-    if (failed(error)) dropNewIcon(icon);
+    if (failed(error)) dropNewIconUnlessFilled(icon);
     return error;
 }
 
@@ -596,7 +602,7 @@ bool importDroppedDataOnMap(const std::vector<DroppedData>& data, bool intoLibra
                                           reservedTitle(ReservedTitle::Untitled));
         if (!icon) return false;
         error = droppedContentIntoIcon(*content, icon);
-        if (failed(error)) dropNewIcon(icon);
+        if (failed(error)) dropNewIconUnlessFilled(icon);
         recordAddedIcons();
     }
     tellFailure(error);
