@@ -160,6 +160,24 @@ TEST_F(ImportCommand, OneUndoTakesAwayEveryIconOfTheImport) {
     EXPECT_EQ(iconChildCount(root), 0);
 }
 
+// The later pages of a document are icons of the import too: they end selected, and Undo takes them away.
+TEST_F(ImportCommand, OneUndoTakesAwayEveryPageOfADocument) {
+    folder.write("story.rtf", "{\\rtf1\\ansi One\\page Two\\page Three}");
+    const std::string importing = "choose " + folder.hostPath("story.rtf") +
+                                  "\nmenu File/Import...\npress Create New Display Icon\npress OK";
+    play(importing);
+    EXPECT_EQ(valueOf("outline"), "story.rtf, story.rtf : 2, story.rtf : 3");
+    EXPECT_TRUE(mapIsSelected(iconTitled("story.rtf : 3")));
+    EXPECT_EQ(valueOf("menu Edit/Undo\noutline"), "");
+
+    play("menu File/New/Library");
+    const IconId root = libraryRoot(FileIndex(uint16_t(wndIdOf(wndTopDocumentWindow()))));
+    play(importing);
+    EXPECT_EQ(iconChildCount(root), 3);
+    play("menu Edit/Undo");
+    EXPECT_EQ(iconChildCount(root), 0);
+}
+
 // Between the files of a long import the busy cursor shows; it is gone once they are in.
 TEST_F(ImportCommand, TheBusyCursorShowsWhileTheFilesComeIn) {
     listing({"a.png", "broken.gif", "c.jpg"});

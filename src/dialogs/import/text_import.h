@@ -5,6 +5,7 @@
 // page breaks, or longer than one text holds, continues in new display icons after it, titled after the
 // document. Pages stored before a failure stay in the piece.
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -34,6 +35,8 @@ struct TextImportRequest {
     bool ask = false;         ///< Asks with the "RTF Import" dialog first.
     std::optional<Point> at;  ///< Where the page goes; else it lies 40 pixels in.
     bool centred = true;      ///< The page is centred on `at`, when it then fits the presentation.
+    /// Told of the new display icon of each later page, once the page is in it.
+    std::function<void(IconId)> pageAdded;
 };
 
 TextImportResult textImportRtf(std::string_view data, const TextImportRequest& request);

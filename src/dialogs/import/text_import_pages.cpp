@@ -253,6 +253,7 @@ PageStored storeLaterPage(ImportRun& run, const ShownPage& page) {
         return result;
     }
     run.stored = icon;
+    if (run.request.pageAdded) run.request.pageAdded(icon);
     return result;
 }
 

@@ -107,6 +107,12 @@ IconId newIconFor(ImportTarget target, IconType type, const FileRef& file) {
     return newIconTitled(target, type, fileRefGetName(file));
 }
 
+/// The icon of a document's later page is one of the import's, selected with them and taken away by their
+/// Undo.
+void addLaterPage(IconId page) {
+    if (!mapImport.added.empty()) mapImport.added.push_back({page, mapImport.added.back().insertion});
+}
+
 /// Takes a new icon away again after its import failed.
 void dropNewIcon(IconId icon) {
     std::erase_if(mapImport.added, [icon](const AddedIcon& added) { return added.icon == icon; });
@@ -287,7 +293,9 @@ Error importThroughModule(const ImportSource& source, ImportTarget target, std::
     const IconId icon = newIconFor(target, IconType::Display, source.file);
     if (!icon) return Error::LibraryNotFound;
     const Error error = importThroughModule(
-        source, {.target = icon, .ask = true, .at = presentationCentre(), .centred = true}, errorOf);
+        source,
+        {.target = icon, .ask = true, .at = presentationCentre(), .centred = true, .pageAdded = addLaterPage},
+        errorOf);
     if (failed(error)) dropNewIconUnlessFilled(icon);
     return error;
 }
@@ -501,8 +509,11 @@ Error droppedSoundIntoIcon(ByteView sound, IconId icon) {
 Error droppedContentIntoIcon(const DroppedContent& content, IconId icon) {
     if (content.kind() == ImportKind::Sound) return droppedSoundIntoIcon(content.sound, icon);
     if (!content.image) {
-        return textImportError(textImportRtf(
-            content.rtf, {.target = icon, .ask = true, .at = presentationCentre(), .centred = true}));
+        return textImportError(textImportRtf(content.rtf, {.target = icon,
+                                                           .ask = true,
+                                                           .at = presentationCentre(),
+                                                           .centred = true,
+                                                           .pageAdded = addLaterPage}));
     }
     const Result<Bytes> picture = droppedImagePicture(*content.image, icon, presentationCentre());
     if (!picture) return picture.error();
