@@ -435,6 +435,27 @@ TEST_F(HostingTest, ThePluginsSeeTheRegistrysBookkeeping) {
     EXPECT_TRUE(hasTool("Fixture plain"));
 }
 
+// A dictionary or a list of the registry that a plug-in still calls after it was destroyed answers as a dead
+// object, until its place is taken again.
+TEST_F(HostingTest, ADestroyedDictionaryOrListAnswersAsADeadObject) {
+    KovDictionary* plainClass = startWithPlain();
+    ASSERT_NE(plainClass, nullptr);
+    KovRegistry* registry = kovHostRegistry();
+    KovList* registrations = nullptr;
+    ASSERT_EQ(plainClass->vtbl->Get(plainClass, KOV_DICT_OBJECT, &registrations, sizeof registrations,
+                                    "_rt_RegDictList"),
+              KOV_OK);
+    KovDictionary* nested = nullptr;
+    ASSERT_EQ(plainClass->vtbl->AddDictionary(plainClass, &nested, "nested"), KOV_OK);
+    ASSERT_EQ(plainClass->vtbl->Remove(plainClass, "nested"), KOV_OK);
+    int32_t count = 0;
+    EXPECT_EQ(nested->vtbl->Count(nested, &count), KOV_E_DEAD_OBJECT);
+    ASSERT_EQ(registry->vtbl->RebuildIndex(registry), KOV_OK);
+    ASSERT_EQ(registry->vtbl->RemoveFile(registry, folder.path("plain.z32").c_str()), KOV_OK);
+    KovListIterator at{};
+    EXPECT_EQ(registrations->vtbl->First(registrations, &at), KOV_E_DEAD_OBJECT);
+}
+
 // A plug-in that registers more for a class while it walks the registrations meets each once, the new ones
 // included, and the walk ends.
 TEST_F(HostingTest, RegistrationsAddedDuringAWalkOfThemAreWalkedToo) {

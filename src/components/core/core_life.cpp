@@ -99,6 +99,7 @@ KovResult kovInitCore(KovAllocator* outer, std::string_view cachePath, const Kov
         return KOV_E_OUT_OF_MEMORY;
     }
     core->callback = new (block) CoreCallback{{&kCallbackMethods}, core, nullptr, 1};
+    core->keys.useAllocator(core->allocator);
     core->registry = std::make_unique<Registry>(*core, core->keys);
     core->hostClass = hostClass;
     core->cachePath = cachePath;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "components/host/host_calls.h"
 
@@ -99,7 +100,13 @@ int32_t dictRelease(KovDictionary* self) {
     const int32_t refs = --dict->refs;
     if (refs == 0) {
         for (DictValue& value : dict->values) releaseValue(value);
-        delete dict;
+        if (KovAllocator* allocator = dict->allocator) {
+            dict->~Dictionary();
+            kovMarkDead(dict);
+            allocator->vtbl->Free(allocator, dict);
+        } else {
+            delete dict;
+        }
     }
     return refs;
 }
@@ -227,8 +234,11 @@ const char* KeyTable::find(std::string_view name) const {
 }
 
 KovPtr<KovDictionary> newDictionary(KeyTable& keys, int32_t capacity) {
-    auto* dict =
-        new Dictionary{.face = {&kDictionaryMethods}, .refs = 1, .keys = &keys, .capacity = capacity};
+    const Dictionary fresh{.face = {&kDictionaryMethods}, .refs = 1, .keys = &keys, .capacity = capacity};
+    KovAllocator* allocator = keys.allocator();
+    void* block = allocator ? allocator->vtbl->Alloc(allocator, int32_t(sizeof(Dictionary))) : nullptr;
+    Dictionary* dict = block ? new (block) Dictionary(fresh) : new Dictionary(fresh);
+    dict->allocator = block ? allocator : nullptr;
     return KovPtr<KovDictionary>(&dict->face);
 }
 

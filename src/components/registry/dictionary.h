@@ -30,7 +30,13 @@ public:
     /// which a table read from that order keeps.
     std::vector<const char*> inOrder() const;
 
+    /// The allocator that the dictionaries under these keys come from, so that one already destroyed answers
+    /// as a dead object; without one they come from the heap.
+    void useAllocator(KovAllocator* allocator) { allocator_ = allocator; }
+    KovAllocator* allocator() const { return allocator_; }
+
 private:
+    KovAllocator* allocator_ = nullptr;
     std::unordered_set<std::string> names_;
     std::vector<const char*> interned_;  ///< In the order they came.
 };
@@ -49,6 +55,7 @@ struct Dictionary {
     KeyTable* keys;
     int32_t capacity;
     std::vector<DictValue> values;  ///< Sorted by key address.
+    KovAllocator* allocator;        ///< Whose block it is; none for the heap.
 
     static Dictionary* from(KovDictionary* dict) { return reinterpret_cast<Dictionary*>(dict); }
 };

@@ -3,7 +3,9 @@
 // a class's registrations may be changed through it, the folders' files and the files' classes only
 // through the registry's own operations, which keep the modules and the class table in step.
 #include <algorithm>
+#include <new>
 
+#include "components/core/core_state.h"
 #include "components/registry/registry.h"
 
 namespace loom {
@@ -17,6 +19,7 @@ struct TreeList {
     Registry* registry;
     KovDictionary* owner;  ///< Holds the list; the list does not hold it.
     RegistryList level;
+    KovAllocator* allocator;  ///< Whose block it is, so that a list already destroyed answers as a dead one.
 };
 
 TreeList& self(KovList* list) { return *reinterpret_cast<TreeList*>(list); }
@@ -30,7 +33,11 @@ int32_t listAddRef(KovList* list) { return ++self(list).refs; }
 
 int32_t listRelease(KovList* list) {
     const int32_t refs = --self(list).refs;
-    if (refs == 0) delete &self(list);
+    if (refs == 0) {
+        KovAllocator* allocator = self(list).allocator;
+        kovMarkDead(list);
+        allocator->vtbl->Free(allocator, list);
+    }
     return refs;
 }
 
@@ -126,7 +133,10 @@ constexpr std::string_view keyOf(RegistryList level) {
 void Registry::giveList(KovDictionary* dict, RegistryList level) {
     const std::string_view key = keyOf(level);
     if (!dict || dictFind(dict, key)) return;
-    auto* list = new TreeList{{&kListMethods}, 1, this, dict, level};
+    KovAllocator* allocator = core_.allocator;
+    void* block = allocator->vtbl->Alloc(allocator, int32_t(sizeof(TreeList)));
+    if (!block) return;
+    auto* list = new (block) TreeList{{&kListMethods}, 1, this, dict, level, allocator};
     KovList* face = &list->face;
     (void)dictSet(dict, KOV_DICT_OBJECT, &face, sizeof face, key);
     listRelease(face);  // The dictionary holds it now.
