@@ -233,6 +233,14 @@ __attribute__((always_inline)) inline void fetchRowAhead(const uint32_t* row, in
         _mm_prefetch(reinterpret_cast<const char*>(page), _MM_HINT_T0);
     _mm_prefetch(reinterpret_cast<const char*>(last), _MM_HINT_T0);
 }
+/// Asks for the lines of `bytes` of a source row to be fetched, while the row before is converted: a decoded
+/// frame has most likely left the caches since the decoder wrote it.
+__attribute__((always_inline)) inline void fetchSourceAhead(const uint8_t* row, int32_t bytes) {
+    const uintptr_t end = reinterpret_cast<uintptr_t>(row) + uintptr_t(bytes);
+    for (uintptr_t line = reinterpret_cast<uintptr_t>(row) & ~(kCacheLineBytes - 1); line < end;
+         line += kCacheLineBytes)
+        _mm_prefetch(reinterpret_cast<const char*>(line), _MM_HINT_T0);
+}
 YuvPath fastestOfProcessor() { return __builtin_cpu_supports("avx2") ? YuvPath::Avx2 : YuvPath::Sse2; }
 /// Streamed pixels reach memory before anything that follows.
 void endStreaming() { _mm_sfence(); }
@@ -245,6 +253,7 @@ int32_t convertWideRun(const uint8_t*, const uint8_t*, const uint8_t*, uint32_t*
     return 0;
 }
 void fetchRowAhead(const uint32_t*, int32_t) {}
+void fetchSourceAhead(const uint8_t*, int32_t) {}
 YuvPath fastestOfProcessor() { return YuvPath::Plain; }
 void endStreaming() {}
 #endif
@@ -268,7 +277,16 @@ void convertYuv420(const YuvPlanes& planes, const YuvMatrix& matrix, uint32_t* p
         const uint8_t* u = planes.blue + chromaRow;
         const uint8_t* v = planes.red + chromaRow;
         uint32_t* out = pixels + std::ptrdiff_t(row) * pixelStride;
-        if (streamed && planes.width > 0 && row + 1 < planes.height) fetchRowAhead(out + pixelStride, planes.width);
+        if (path >= YuvPath::Sse2 && planes.width > 0 && row + 1 < planes.height) {
+            if (streamed) fetchRowAhead(out + pixelStride, planes.width);
+            fetchSourceAhead(luma + planes.lumaStride, planes.width);
+            // The next row starts a row of chroma.
+            if ((row + int32_t(planes.oddRow)) % 2 != 0) {
+                const int32_t chromaBytes = (planes.width + int32_t(planes.oddColumn) + 1) / 2;
+                fetchSourceAhead(u + planes.chromaStride, chromaBytes);
+                fetchSourceAhead(v + planes.chromaStride, chromaBytes);
+            }
+        }
         int32_t width = planes.width;
         if (planes.oddColumn && width > 0) {
             // The first pixel ends its pair; from the next one on, pairs start where the runs expect.
