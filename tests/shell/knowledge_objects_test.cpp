@@ -372,5 +372,29 @@ TEST_F(KnowledgeObjects, AWizardIsFoundBesideThePieceOrInTheFolderAndAMissingOne
     EXPECT_EQ(iconPropGetString(object, PropertyTag::WizardName), "gone.exe");
 }
 
+TEST_F(KnowledgeObjects, AWizardInTheFolderItselfIsFoundFromAnyPiece) {
+    // An untitled piece has no folder of its own to look in.
+    EXPECT_EQ(wizMakeWizardPathAbsolute("wiz.exe"), koFolder() + "wiz.exe");
+
+    // A wizard that lies in the folder itself is stored by its bare name, and found there from a piece
+    // saved elsewhere.
+    std::filesystem::create_directories(pathToHost(koFolder()).value());
+    const std::string wizard = pathToHost(koFolder()).value() + "Root.exe";
+    std::ofstream(wizard) << "#!/bin/sh\necho \"$@\" > " << folder.hostPath("wizard.exe.txt") << "\n";
+    ASSERT_EQ(chmod(wizard.c_str(), 0755), 0);
+    EXPECT_EQ(wizMakeWizardPathRelative(koFolder() + "Root.exe"), "Root.exe");
+    play("save " + folder.hostPath("piece.c6p") + "\neval InsertIcon(15)");
+    const IconId object = iconFirstChild(topIcon(kCourseFile));
+    ASSERT_EQ(iconPropSetString(object, PropertyTag::WizardName, "Root.exe"), Error::None);
+    int asked = 0;
+    setFileChooserResponder([&](FileChooser&, const FileChooserSpec&) { ++asked; });
+    AlertRecorder alerts;
+    wizRunWizard(object, true);
+    setFileChooserResponder({});
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(recordedArguments(), argumentsFor(object));
+    EXPECT_EQ(iconPropGetString(object, PropertyTag::WizardName), "Root.exe");
+}
+
 }  // namespace
 }  // namespace loom

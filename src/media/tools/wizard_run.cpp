@@ -16,6 +16,7 @@
 #include "storage/icons/icon_types.h"
 #include "storage/icons/property_tags.h"
 #include "storage/icons/selectors.h"
+#include "storage/slots/file_slot.h"
 #include "toolkit/dialog/file_dialogs.h"
 
 namespace loom {
@@ -25,13 +26,23 @@ constexpr std::string_view kCourseExtension = "c6p";
 constexpr std::string_view kPackagedExtension = "c6r";
 
 /// The file of the wizard, or a packaged piece of the same name in place of a missing editable one.
-std::optional<std::string> checkWizardFile(const std::string& path) {
+std::optional<std::string> checkWizardPath(const std::string& path) {
     FileRef ref = fileRefFromPath(path);
     if (fsExists(ref)) return path;
     if (!strEqualNoCase(fileRefGetExtension(ref), kCourseExtension)) return std::nullopt;
     fileRefSetExtension(ref, kPackagedExtension);
     if (fsExists(ref)) return fileRefGetPath(ref);
     return std::nullopt;
+}
+
+/// The wizard that a stored path names. A bare name that is not beside the piece is the name of a wizard
+/// in the knowledge-objects folder itself, as a wizard there is stored.
+std::optional<std::string> checkWizardFile(const std::string& stored) {
+    const std::string whole = wizMakeWizardPathAbsolute(stored);
+    if (std::optional<std::string> found = checkWizardPath(whole)) return found;
+    const bool bare = findLastPathSeparator(stored) == std::string::npos && !pathHasDrive(stored);
+    if (!bare || whole == koFolder() + stored) return std::nullopt;
+    return checkWizardPath(koFolder() + stored);
 }
 
 /// Another wizard than the icon had may not fit the flowline inside it; the author says so first.
@@ -59,7 +70,9 @@ std::string wizMakeWizardPathAbsolute(const std::string& stored) {
     if (stored.empty() || pathHasDrive(stored)) return stored;
     // A host path, as an author may type it, starts at the root folder.
     if (isPathSeparator(stored.front())) return absolutePath(stored);
-    if (findLastPathSeparator(stored) == std::string::npos && isCourseOpen()) {
+    // An untitled piece has no folder of its own.
+    if (findLastPathSeparator(stored) == std::string::npos && isCourseOpen() &&
+        !fileIsUntitled(kCourseFile)) {
         const std::string beside = fileRefGetFolder(currentCourse().ref);
         if (!beside.empty()) return withTrailingSeparator(beside) + stored;
     }
@@ -84,7 +97,7 @@ void wizMarkWizardRun(IconId icon) {
 void wizRebaseWizardPath(IconId icon, const std::string& modelPath) {
     if (!iconIsValid(icon) || iconType(icon) != IconType::KnowledgeObject) return;
     const std::string stored = iconPropGetString(icon, PropertyTag::WizardName);
-    if (stored.empty() || checkWizardFile(wizMakeWizardPathAbsolute(stored))) return;
+    if (stored.empty() || checkWizardFile(stored)) return;
     const std::string beside = withTrailingSeparator(fileRefGetFolder(fileRefFromPath(modelPath))) +
                                fileRefGetName(fileRefFromPath(stored));
     if (fsExists(fileRefFromPath(beside)))
@@ -100,10 +113,9 @@ void wizRunWizard(IconId icon, bool askWhenMissing) {
             toolLinkHooks().openIconProperties(icon);
         return;
     }
-    const std::string whole = wizMakeWizardPathAbsolute(stored);
-    std::optional<std::string> wizard = checkWizardFile(whole);
+    std::optional<std::string> wizard = checkWizardFile(stored);
     if (!wizard) {
-        wizard = locateWizard(whole);
+        wizard = locateWizard(wizMakeWizardPathAbsolute(stored));
         if (!wizard) return;
         (void)iconPropSetString(icon, PropertyTag::WizardName, wizMakeWizardPathRelative(*wizard));
     }

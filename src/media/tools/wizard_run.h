@@ -22,8 +22,9 @@ void wizMarkWizardRun(IconId icon);
 /// name that lies beside the model, when there is one.
 void wizRebaseWizardPath(IconId icon, const std::string& modelPath);
 
-/// A wizard's path as stored, made whole: a bare name lies beside the open piece, any other relative path
-/// inside the knowledge-objects folder.
+/// A wizard's path as stored, made whole: a bare name lies beside the open piece when it has a folder, any
+/// other relative path inside the knowledge-objects folder. A bare name that is not beside the piece is
+/// also looked for in that folder when the wizard is run.
 std::string wizMakeWizardPathAbsolute(const std::string& stored);
 /// The path to store: relative to the knowledge-objects folder when it lies inside it.
 std::string wizMakeWizardPathRelative(const std::string& path);
