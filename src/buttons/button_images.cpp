@@ -244,7 +244,7 @@ bool buttonCopyImage(const ButtonDefinition& button, ButtonState state) {
     auto picture = pictureOf(image, button.file, button.record.flags.has(ButtonFlag::Transparent),
                              PigBitmapPlace::AlwaysInline);
     if (!dib || !picture) {
-        alertShow(Alert::OutOfMemory);
+        alertShow(Alert::ClipboardError, ClipboardErrorMessage::TooManyObjects);
         return false;
     }
     emptyClipboard(wndMainWindow());

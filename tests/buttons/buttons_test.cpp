@@ -217,7 +217,7 @@ TEST_F(Buttons, AnImageTooLargeForMemoryIsNotCopiedAndSaysSo) {
     ASSERT_TRUE(buttonCopyImage(button, Up));
     button.record.size = {INT16_MAX, INT16_MAX};  // a band larger than any bitmap that can be had
     EXPECT_FALSE(buttonCopyImage(button, Up));
-    EXPECT_EQ(alerts.take(), std::vector{Alert::OutOfMemory});
+    EXPECT_EQ(alerts.lastText(), "Cannot paste the contents of the clipboard, it has too many objects.");
     EXPECT_TRUE(buttonCanPasteImage());
 }
 
