@@ -42,6 +42,12 @@ bool iconHolds(IconId icon, ImportKind kind) {
     return kind != ImportKind::None && kind != ImportKind::Text && impKindIconType(kind) == iconType(icon);
 }
 
+/// The display being edited takes what is dropped unless a text is being typed in it or it is linked to a
+/// library's display, whose objects come from there.
+bool editedDisplayTakesDrops() {
+    return dispEditCurrentIcon() && !tbHasEditText() && !tbIsEditingLinkedIcon();
+}
+
 bool isCourseFile(const std::vector<FileRef>& files) {
     return files.size() == 1 && impExtensionMatches(files.front(), strLoadText(kCourseFilterText));
 }
@@ -79,8 +85,7 @@ bool dropSiteTakes(const DropSite& site, const std::vector<FileRef>& files) {
     const DraggedKinds dragged = dropClassify(files);
     if (dragged.refused || dragged.kinds.empty()) return false;
     if (site.kind != DropSiteKind::Presentation) return site.kind != DropSiteKind::None;
-    // Only what a Display icon holds, and not while a text is being typed.
-    return dispEditCurrentIcon() && !tbHasEditText() && kImportStillKinds.has(dragged.kinds);
+    return editedDisplayTakesDrops() && kImportStillKinds.has(dragged.kinds);
 }
 
 bool dropSiteTakesData(const DropSite& site, ImportKind kind) {
@@ -88,8 +93,7 @@ bool dropSiteTakesData(const DropSite& site, ImportKind kind) {
     switch (site.kind) {
     case DropSiteKind::Map:
     case DropSiteKind::Library: return true;
-    case DropSiteKind::Presentation:
-        return dispEditCurrentIcon() && !tbIsEditingLinkedIcon() && kImportStillKinds.has(kind);
+    case DropSiteKind::Presentation: return editedDisplayTakesDrops() && kImportStillKinds.has(kind);
     case DropSiteKind::Main:
     case DropSiteKind::None: break;
     }
