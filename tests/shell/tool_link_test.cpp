@@ -550,12 +550,18 @@ TEST_F(ToolLink, CommandToolsGetTheLinkArgumentsAndMissingOnesAreNamed) {
     std::ofstream(script) << "#!/bin/sh\necho \"$@\" > " << recorded << "\n";
     ASSERT_EQ(chmod(script.c_str(), 0755), 0);
 
-    ASSERT_TRUE(toolRunProgram(raw(Command::Publish), pathFromHost(script)));
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (readFile(recorded).empty() && std::chrono::steady_clock::now() < deadline) waitMessage(5);
     const std::string icon = std::to_string(topIcon(kCourseFile).bits());
-    EXPECT_EQ(readFile(recorded), "-Run -TargetWindow " + std::to_string(wizMainWindowNumber()) +
-                                      " -TargetIcon " + icon + " -CMD -P\n");
+    const std::string link =
+        "-Run -TargetWindow " + std::to_string(wizMainWindowNumber()) + " -TargetIcon " + icon + " -CMD";
+    for (const auto& [command, added] :
+         {std::pair{Command::Publish, " -P"}, std::pair{Command::PublishSettings, " -S"},
+          std::pair{Command::BatchPublish, ""}}) {
+        std::filesystem::remove(recorded);
+        ASSERT_TRUE(toolRunProgram(raw(command), pathFromHost(script)));
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (readFile(recorded).empty() && std::chrono::steady_clock::now() < deadline) waitMessage(5);
+        EXPECT_EQ(readFile(recorded), link + added + "\n") << raw(command);
+    }
 
     const std::string missing = pathFromHost(folder.hostPath("gone.sh"));
     EXPECT_FALSE(toolRunProgram(raw(Command::Publish), missing));
