@@ -396,5 +396,36 @@ TEST_F(KnowledgeObjects, AWizardInTheFolderItselfIsFoundFromAnyPiece) {
     EXPECT_EQ(iconPropGetString(object, PropertyTag::WizardName), "Root.exe");
 }
 
+TEST_F(KnowledgeObjects, AMissingWizardGivesWayToItsPackagedPieceOrIsLocatedWithConsent) {
+    play("save " + folder.hostPath("piece.c6p") + "\neval InsertIcon(15)");
+    const IconId object = iconFirstChild(topIcon(kCourseFile));
+    AlertRecorder alerts;
+    // The packaged piece of the same name beside the piece plays in its player, which is not here.
+    folder.write("Quiz.c6r");
+    ASSERT_EQ(iconPropSetString(object, PropertyTag::WizardName, "Quiz.c6p"), Error::None);
+    wizRunWizard(object, true);
+    EXPECT_EQ(alerts.take(), std::vector{Alert::WizardLaunchFailed});
+
+    // A wizard of another name is taken only when the author says so; else the chooser asks again.
+    const std::string chosen = recordingWizard();
+    ASSERT_EQ(iconPropSetString(object, PropertyTag::WizardName, "Old.exe"), Error::None);
+    int asked = 0;
+    setFileChooserResponder([&](FileChooser& chooser, const FileChooserSpec&) {
+        if (++asked > 2) return;
+        chooser.setName(pathToHost(chosen).value());
+        chooser.accept();
+    });
+    alerts.answerNext(AlertAnswer::Second);
+    alerts.answerNext(AlertAnswer::First);
+    wizRunWizard(object, true);
+    setFileChooserResponder({});
+    EXPECT_EQ(asked, 2);
+    // The recording wizard never registers.
+    EXPECT_EQ(alerts.take(),
+              (std::vector{Alert::ChangeWizardFile, Alert::ChangeWizardFile, Alert::WizardSilent}));
+    EXPECT_EQ(recordedArguments(), argumentsFor(object));
+    EXPECT_EQ(iconPropGetString(object, PropertyTag::WizardName), chosen);
+}
+
 }  // namespace
 }  // namespace loom
