@@ -97,7 +97,9 @@ public:
                                       .rect = sprite.rect,
                                       .style = style,
                                       .running = pass == PigSpritePass::Running};
-            if (!pluginSpriteDraw(dc, use) && pass == PigSpritePass::Editing)
+            // The placeholder stands for a sprite that could not be made; the area of one that fails to
+            // draw is left as it was.
+            if (!pluginSpriteDraw(dc, use).has_value() && pass == PigSpritePass::Editing)
                 drawPlaceholder(dc, sprite.rect, style);
             return PigError::None;
         }

@@ -227,9 +227,9 @@ const AssetType* mediaElemPluginType(const MediaElement& element) {
     return file ? zorbAssetRegForFile(fileRefGetName(*file)) : nullptr;
 }
 
-bool pluginSpriteDraw(Dc dc, const PluginSpriteUse& use) {
+std::optional<bool> pluginSpriteDraw(Dc dc, const PluginSpriteUse& use) {
     PictureSprite* sprite = spriteFor(use);
-    if (!sprite) return false;
+    if (!sprite) return std::nullopt;
     const std::optional<MediaPlacement> placed = placementOf(*sprite, use);
     if (!placed) return false;
     const KovRect source = kovRectOf(placed->source);

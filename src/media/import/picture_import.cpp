@@ -233,7 +233,8 @@ bool impDrawPluginPreview(const FileRef& file, Dc dc, const Rect& frame) {
     const Result<Bytes> stored = element.write();
     const Size size = stored ? mediaElemNaturalSize(element, *stored) : Size{};
     if (size.empty()) return false;
-    return pluginSpriteDraw(dc, {.data = *stored, .element = element, .rect = impFitRect(size, frame)});
+    return pluginSpriteDraw(dc, {.data = *stored, .element = element, .rect = impFitRect(size, frame)})
+        .value_or(false);
 }
 
 Result<Bytes> impPictureOfFile(const ImportSource& source, IconId icon, Point centre, bool link, bool tell) {

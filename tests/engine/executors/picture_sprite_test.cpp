@@ -168,6 +168,29 @@ TEST_F(PictureSprites, ClosingTheEditorLetsGoOfItsSprites) {
     EXPECT_EQ(dot().eventKinds[dot().events - 1], KOV_SPRITE_DELETED);
 }
 
+// While the display is edited, a sprite that could not be made shows where it lies; one that the plug-in
+// fails to draw leaves its place as it was.
+TEST_F(PictureSprites, InTheEditorOnlyASpriteThatCannotBeMadeShowsItsPlaceholder) {
+    ASSERT_TRUE(dot_);
+    addPluginDisplay({200, 150});
+    const Point onFrame{180, 135};  // the left edge of its rectangle, beside the dot
+    exUpdateScreen();
+    const Color ground = colorAt(onFrame);
+    dot() = {};
+    dot().failsDraw = 1;
+    play("edit Dots");
+    exUpdateScreen();
+    EXPECT_GE(dot().draws, 1);
+    EXPECT_EQ(colorAt(onFrame), ground);
+    play("endedit");
+
+    pluginSpritesSetLimit(0);
+    play("edit Dots");
+    exUpdateScreen();
+    EXPECT_NE(colorAt(onFrame), ground);
+    play("endedit");
+}
+
 TEST_F(PictureSprites, TheDrawingModeReachesThePluginAsAnInk) {
     for (const auto& [mode, ink] :
          {std::pair{DrawMode::Opaque, KOV_INK_COPY}, std::pair{DrawMode::Matted, KOV_INK_MATTE},

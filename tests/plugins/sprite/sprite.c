@@ -515,6 +515,7 @@ static KovResult spriteDraw(KovSpriteInstance* self, const KovSpriteDrawInfo* in
     spriteState.lastTarget = info->target;
     spriteState.lastFlags = info->flags;
     sprite->lastDest = info->dest;
+    if (spriteState.failsDraw) return KOV_E_WRONG_STATE;
     paintDot(sprite->dot, context, &info->dest);
     return KOV_OK;
 }

@@ -66,6 +66,7 @@ typedef struct SpriteState {
     int32_t quietImage;     /* set by a test: drawing into the host's image invalidates nothing */
     int32_t noPersist;      /* set by a test: the asset keeps nothing with a saved run (no KovPersist) */
     int32_t persistReads;   /* what a resumed run gave the asset back through KovPersist */
+    int32_t failsDraw;      /* set by a test: drawing a sprite fails, with nothing drawn */
 } SpriteState;
 
 /* Exported as "spriteAssetIcon": the newest asset's KovAssetIcon of its host callback, with a reference
