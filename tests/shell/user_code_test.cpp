@@ -370,6 +370,27 @@ TEST_F(UserCode, ALibrarysObjectHearsOfThePresentationWindowComingAndGoing) {
     EXPECT_EQ(std::stoi(valueOf("eval WindowNotices()")) - before, 101);
 }
 
+TEST_F(UserCode, ALibrarysRequestsReadVariablesCompileAndMarkDrawings) {
+    const std::string drawing = library("drawing_object.u32");
+    EXPECT_TRUE(load(drawing).empty());
+    play("var box\nvar word\nvar ratio\nbuild\ncalc Go: box := PlaceObject(\"" + drawing +
+         "\", 20, 20, 80, 60, 255)\\rword := \"hi\"\\rratio := 1.5\n.\nrestart\nwait 100");
+    const std::string go = std::to_string(std::stoi(valueOf("eval IconID@\"Go\"")) & 0xFFFF);
+    // Only an icon that has drawn something has a drawing to mark.
+    EXPECT_EQ(valueOf("eval SetErasable(" + go + ", 1) ^ SetErasable(1, 1)"), "0-1");
+    // A variable read as its own type tells which it is.
+    EXPECT_EQ(valueOf("eval VariableType(\"box\") ^ VariableType(\"word\") ^ VariableType(\"ratio\")"),
+              "102");
+    // A variable is made only when the request names no icon; an IconId that is no icon is refused.
+    EXPECT_EQ(valueOf("eval SetForIcon(\"fresh\", " + go + ", 0) ^ SetForIcon(\"fresh\", 0, 99999999)"),
+              "2223");
+    EXPECT_EQ(valueOf("eval CompileThenEvaluate(\"3 * 4\")"), "12");
+    EXPECT_LT(std::stoi(valueOf("eval CompileThenEvaluate(\"3 *\")")), 0);
+    EXPECT_NE(valueOf("eval CompileThenEvaluate(\"3 *\")"), "-1000");
+    EXPECT_EQ(valueOf("eval PaletteRoundTrip()"), "10");
+    EXPECT_TRUE(alerts.take().empty());
+}
+
 TEST_F(UserCode, ScriptsReachALibrarysObjectByItsName) {
     const std::string drawing = library("drawing_object.u32");
     EXPECT_TRUE(load(drawing).empty());

@@ -156,6 +156,55 @@ int32_t get_variable(const char* name) {
     return error != 0 ? -int32_t(error) : request.value.integer;
 }
 
+/// 0x600A for an icon of the current file by its number.
+int32_t set_erasable(int32_t iconNumber, int32_t flag) {
+    return int32_t(
+        courseloom_request(COURSELOOM_SET_ERASABLE, flag, reinterpret_cast<void*>(intptr_t(iconNumber))));
+}
+
+/// The type that reading a variable as its own type reports, or the error negated.
+int32_t variable_type(const char* name) {
+    CourseloomVariableRequest request{};
+    request.name = name;
+    request.type = COURSELOOM_OWN_TYPE;
+    const intptr_t error = courseloom_request(COURSELOOM_GET_VARIABLE, 0, &request);
+    if (request.type == COURSELOOM_TEXT) courseloom_memory_free(request.value.text);
+    return error != 0 ? -int32_t(error) : request.type;
+}
+
+/// What setting a variable that may be made answers, when the request also names an icon, by its number or
+/// by its IconId.
+int32_t set_for_icon(const char* name, int32_t iconNumber, int32_t iconId) {
+    CourseloomVariableRequest request{};
+    request.name = name;
+    request.iconNumber = iconNumber;
+    request.iconId = iconId;
+    request.flags = 1;
+    request.type = COURSELOOM_INTEGER;
+    request.value.integer = 1;
+    return int32_t(courseloom_request(COURSELOOM_SET_VARIABLE, 0, &request));
+}
+
+/// Compiles and then evaluates in two requests: the integer result, or the error negated. A text that does
+/// not compile leaves no code behind.
+int32_t compile_then_evaluate(const char* text) {
+    CourseloomExpressionRequest request{};
+    request.text = text;
+    request.type = COURSELOOM_INTEGER;
+    if (const intptr_t error = courseloom_request(COURSELOOM_COMPILE, 0, &request); error != 0)
+        return request.code == 0 ? -int32_t(error) : -1000;
+    const intptr_t error = courseloom_request(COURSELOOM_EVALUATE, 0, &request);
+    courseloom_memory_free(request.code);
+    return error != 0 ? -int32_t(error) : request.result.integer;
+}
+
+/// Takes the palette in use and puts it back, then the file's own: the two answers, the first times 10.
+int32_t palette_round_trip() {
+    const intptr_t palette = courseloom_request(COURSELOOM_GET_PALETTE, 0, nullptr);
+    const intptr_t set = courseloom_request(COURSELOOM_SET_PALETTE, palette, nullptr);
+    return int32_t(set * 10 + courseloom_request(COURSELOOM_FILE_PALETTE, 0, nullptr));
+}
+
 const CourseloomUserFunction functions[] = {
     {"PlaceObject", "place", nullptr, "L", "SLLLLL", "Places a box of a colour"},
     {"CommandObject", "command", nullptr, "L", "LLL", "Gives an object a command"},
@@ -167,10 +216,15 @@ const CourseloomUserFunction functions[] = {
     {"GetVar", "get_variable", nullptr, "L", "S", "Reads a variable"},
     {"PlaceWith", "place_with", nullptr, "L", "SSLL", "Places a box with an entry and data"},
     {"WindowNotices", "window_notices", nullptr, "L", "V", "Windows shown times 100, and gone"},
+    {"SetErasable", "set_erasable", nullptr, "L", "LL", "Makes an icon's drawing erasable or not"},
+    {"VariableType", "variable_type", nullptr, "L", "S", "The type of a variable's value"},
+    {"SetForIcon", "set_for_icon", nullptr, "L", "SLL", "Sets a variable of an icon"},
+    {"CompileThenEvaluate", "compile_then_evaluate", nullptr, "L", "S", "Compiles, then evaluates"},
+    {"PaletteRoundTrip", "palette_round_trip", nullptr, "L", "V", "Gives the palette back"},
 };
 
 void* const ordinals[] = {reinterpret_cast<void*>(object_entry)};
 
-extern const CourseloomUserCode courseloom_user_code = {COURSELOOM_USER_CODE_VERSION, 10, functions, 1,
-                                                        ordinals};
+extern const CourseloomUserCode courseloom_user_code = {
+    COURSELOOM_USER_CODE_VERSION, sizeof functions / sizeof functions[0], functions, 1, ordinals};
 }
