@@ -56,6 +56,15 @@ TEST_F(KnowledgeObjects, TheWindowListsTheCategoriesAndPutsAnObjectIntoTheFlowli
     EXPECT_NE(play("flow").find("Calc Score"), std::string::npos) << play("flow");
 }
 
+TEST_F(KnowledgeObjects, AScriptsRefreshListsWhatTheFolderHoldsNow) {
+    std::filesystem::create_directories(pathToHost(koFolder()).value());
+    play("menu Window/Knowledge Objects\nwindow Knowledge Objects");
+    EXPECT_EQ(valueOf("choices #4"), "[All]");
+    std::filesystem::create_directories(pathToHost(koFolder()).value() + "Fresh");
+    EXPECT_EQ(valueOf("eval KORefresh()"), "0");
+    EXPECT_EQ(valueOf("window Knowledge Objects\nchoices #4"), "[All], Fresh");
+}
+
 TEST_F(KnowledgeObjects, TheWindowsListGrowsByWholeLinesAndTheDescriptionMovesDownBelowIt) {
     play("new\nmenu Window/Knowledge Objects");
     const Window window = wndFindByType(windowTypeOf(DialogId::KnowledgeObjects));
