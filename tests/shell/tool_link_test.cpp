@@ -151,6 +151,21 @@ TEST_F(ToolLink, AToolThatIsTakenRestoresAMinimisedMainWindow) {
     EXPECT_FALSE(isWindowMinimized(wndMainWindow()));
 }
 
+TEST_F(ToolLink, TheProgramComingInFrontOfAToolAsksTheToolInFrontAgain) {
+    // Once the tool owns the input, the author clicks the main window, which comes in front of the tool.
+    toolLinkHooks().inputOwnerChanged = [] {
+        if (!toolInputBlocked()) return;
+        postCall(Window(), [] { sendMessage(Message::withFlag(wndMainWindow(), Msg::ActivateApp, true)); });
+    };
+    EXPECT_EQ(runClient({"register", "5", "serve", "60000", "unregister", "5"}),
+              "register 1\nforward 5\nunregister 1\n");
+    // A command tool, from the Commands menu, that holds the input.
+    toolNoteLaunch(kNoCommand);
+    EXPECT_EQ(runClient({"register", "7", "serve", "60000", "unregister", "7"}),
+              "register 1\nforward 7\nunregister 1\n");
+    toolLinkHooks().inputOwnerChanged = [] {};
+}
+
 TEST_F(ToolLink, ThePiecesClocksGoOnWhileAToolOwnsTheInput) {
     constexpr TaskId kClock{-77};
     const std::string ticked = folder.hostPath("ticked.txt");

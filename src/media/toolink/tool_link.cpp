@@ -102,6 +102,14 @@ bool wizBringToolForward(ToolWindow window, uint32_t timeoutMs) {
     return answer && *answer == 1;
 }
 
+void wizKeepToolInFront() {
+    if (wizTarget().icon != 0) return;
+    std::optional<ToolWindow> tool = toolCommandActive() ? toolModalWindow() : std::nullopt;
+    if (!tool && !toolCommandActive() && wizPruneToolWindows()) tool = *state.link.tools.begin();
+    // Posted, so that the activation that brought this program forward is over when the tool answers.
+    if (tool) postCall(Window(), [window = *tool] { (void)wizBringToolForward(window); });
+}
+
 uint32_t wizRegisterTool(ToolWindow window, bool registering) {
     WizardLink& link = state.link;
     if (!registering) {

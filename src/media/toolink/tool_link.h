@@ -63,6 +63,10 @@ inline constexpr uint32_t kForwardTimeoutMs = 2000;
 /// Asks a tool to bring its window to the front, as when its command is chosen while it runs. Whether it
 /// answered that it did; a tool that does not answer in time is left as it is.
 bool wizBringToolForward(ToolWindow window, uint32_t timeoutMs = kForwardTimeoutMs);
+/// This program came in front of the tool that works on it, as when the author clicks its main window:
+/// the tool is asked to come in front again, the command tool that holds the input before a wizard. A
+/// program that serves another leaves its windows where its target put them.
+void wizKeepToolInFront();
 
 // The side of a program that serves another.
 

@@ -177,6 +177,11 @@ std::optional<ToolWindow> toolFindWindow(uint32_t window) {
     return found;
 }
 
+std::optional<ToolWindow> toolModalWindow() {
+    pruneDeadWindows();
+    return session.modalWindow;
+}
+
 std::optional<ToolWindow> toolWindowOfCommand(int command) {
     if (command == kNoCommand) return std::nullopt;
     pruneDeadWindows();

@@ -33,6 +33,8 @@ void toolForgetWindow(ToolWindow window);
 /// The registered command tool of that window number, preferring one of the program whose request is
 /// being served.
 std::optional<ToolWindow> toolFindWindow(uint32_t window);
+/// The command tool that holds the modal bracket, if one does.
+std::optional<ToolWindow> toolModalWindow();
 
 /// 1 ready, 2 no course, 8 a blocking dialog is open, 10 both; a running presentation is paused first.
 uint32_t toolBusyState();

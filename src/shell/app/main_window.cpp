@@ -11,6 +11,7 @@
 #include "engine/sound/sound_playback.h"
 #include "graphics/screen/host.h"
 #include "mapwin/palette/ko_palette.h"
+#include "media/toolink/tool_link.h"
 #include "media/tools/input_block.h"
 #include "platform/windows/focus.h"
 #include "platform/windows/message_queue.h"
@@ -120,6 +121,9 @@ Answer mainWndProc(const Message& message) {
         return 0;
 
     case Msg::SetFocus: passFocusToActiveChild(message.otherWindow()); return 0;
+    case Msg::ActivateApp:
+        if (message.flag()) wizKeepToolInFront();
+        break;
     case Msg::NcActivate:
         if (windoidKeepCaptionActive(message)) return true;
         showActiveChildAs(message.flag());
