@@ -1,4 +1,7 @@
+#include "../plugins/transition/transition_state.h"
 #include "engine/transitions/transition_settings.h"
+#include "platform/system/machine.h"
+#include "platform/system/shared_library.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
@@ -31,6 +34,26 @@ TEST_F(PluginTransitionOptions, ChosenWithItsOptionsItSurvivesSavingAndReopening
     EXPECT_EQ(iconPropGetString(icon, tags.displayName), "Probe Wipe");
     EXPECT_EQ(iconPropGetLong(icon, tags.settings), 8);
     play(open + "get Transitions\nexpect Probe Wipe\nget Categories\nexpect Wipe\npress #2");
+}
+
+// Its About is shown by the host's message service, the plug-in's text as it stands; the player's window
+// services answer that the authoring program has none, but for the one that only reports.
+TEST_F(PluginTransitionOptions, ItsAboutIsAMessageThatTheHostShows) {
+    Result<SharedLibrary> module = SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "ProbeWipe.z32");
+    ASSERT_TRUE(module);
+    TransitionState& wipe = *static_cast<TransitionState*>(module->find("transitionState"));
+    wipe = {};
+    const std::string shown = play(
+        "insert display A\nselecticon A\nmenu Modify/Icon/Transition\nset Categories = Wipe\n"
+        "set Transitions = Probe Wipe\npress About...\npress #2");
+    EXPECT_NE(shown.find("alert Probe Wipe wipes 100% of the window in 4 bands.\n"), std::string::npos)
+        << shown;
+    EXPECT_EQ(shown.find("alert "), shown.rfind("alert ")) << shown;
+    EXPECT_EQ(wipe.aboutShown, 1);
+    EXPECT_EQ(wipe.aboutResult, KOV_OK);
+    EXPECT_EQ(wipe.aboutEmpty, KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(wipe.playerWindow, KOV_E_NOT_IN_AUTHORING);
+    EXPECT_EQ(wipe.playerReport, KOV_OK);
 }
 
 TEST_F(PluginTransitionOptions, AMissingOneOpensOnTheBuiltInTransitions) {

@@ -111,9 +111,30 @@ static KovResult assetEditor(KovAsset* self, int32_t* changed) {
     return ended == KOV_DLG_FAILED ? KOV_E_NOT_FOUND : KOV_OK;
 }
 
+/* Its About is a message of the host's, after it asked the player's window services, which the authoring
+ * program does not offer. */
 static KovResult assetAbout(KovAsset* self) {
-    (void)self;
+    Wipe* wipe = KIT_INSTANCE(Wipe, asset, self);
+    KovCallback* callback = wipe->header.callback;
+    void* object = 0;
+    char text[96];
     transitionState.aboutShown++;
+    if (callback->vtbl->QueryInterface(callback, &IID_KovPlayerStubs, &object) == KOV_OK) {
+        KovPlayerStubs* stubs = (KovPlayerStubs*)object;
+        transitionState.playerWindow = stubs->vtbl->WindowService1(stubs, 0);
+        transitionState.playerReport = stubs->vtbl->WindowService5(stubs, 0, 0);
+        stubs->vtbl->Release(stubs);
+    }
+    if (callback->vtbl->QueryInterface(callback, &IID_KovMessageBox, &object) != KOV_OK)
+        return KOV_E_NO_INTERFACE;
+    {
+        KovMessageBox* box = (KovMessageBox*)object;
+        /* The host shows the text as it stands: its "%" is no format. */
+        snprintf(text, sizeof text, "%s wipes 100%% of the window in %d bands.", WIPE_NAME, (int)wipe->bands);
+        transitionState.aboutEmpty = box->vtbl->ShowMessage(box, 0);
+        transitionState.aboutResult = box->vtbl->ShowMessage(box, text);
+        box->vtbl->Release(box);
+    }
     return KOV_OK;
 }
 

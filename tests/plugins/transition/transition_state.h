@@ -13,6 +13,10 @@ typedef struct TransitionState {
     int32_t bands; /* the setting of the last run: how many bands it wipes in */
     int32_t editorRuns;
     int32_t aboutShown;
+    KovResult aboutResult;  /* what the host's message service answered its About text */
+    KovResult aboutEmpty;   /* and a message without text */
+    KovResult playerWindow; /* what two of the player's window services answered */
+    KovResult playerReport;
     int32_t dialogBands;            /* what its Options dialog read at OK */
     int32_t dialogResult;           /* what the dialog ended with */
     KovTransitionParams params;     /* what Begin was handed */
