@@ -93,8 +93,8 @@ enum class ZorbCallKind : uint8_t { Global = 0, Object = 1, ClassLevel = 2 };
 KovResult mmzInvoke(Value& out, ZorbCallKind kind, std::string_view zorb, std::string_view method,
                     int32_t object, std::span<const Value> arguments);
 
-/// A new object of the Zorb, after its "new" has run; 0 when the Zorb is unknown or no instance could be
-/// made, which the scripting alert tells.
+/// A new object of the Zorb, after its "new" has run; 0 when the Zorb is unknown, which the scripting alert
+/// tells. An object whose instance could not be made still has its id, and every call with it tells that.
 int32_t mmzCreateObject(std::string_view zorb, std::span<const Value> arguments);
 /// Calls "forget" of the object and releases it; an unknown id does nothing.
 void mmzForgetObject(int32_t object);
