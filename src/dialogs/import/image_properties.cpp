@@ -97,6 +97,7 @@ void ImagePropertiesDialog::drawLinkedFileKind(const DlgDrawing& drawing) const 
 }
 
 void ImagePropertiesDialog::recordUndo() {
+    if (insertion_ && *insertion_ == tbUndoGeneration()) return;
     tbUndoCloseStep();
     if (replaced_) return tbUndoForget();
     tbUndoAdd(undoTo(image_, snapshot_));
@@ -114,14 +115,16 @@ std::function<void()> ImagePropertiesDialog::undoTo(const EditedImage& image,
 
 }  // namespace image_properties
 
-bool imagePropertiesOpen() {
+bool imagePropertiesOpen(bool justInserted) {
     std::optional<EditedImage> image = EditedImage::selected();
     if (!image) return false;
     dlgCloseByType(DialogId::ImageProperties);
     const uint32_t icon = image->icon().bits();
-    return bool(dlgOpenModeless(DialogId::ImageProperties,
-                                std::make_shared<image_properties::ImagePropertiesDialog>(std::move(*image)),
-                                {.userValue = icon}));
+    const std::optional<uint32_t> insertion = justInserted ? std::optional(tbUndoGeneration()) : std::nullopt;
+    return bool(dlgOpenModeless(
+        DialogId::ImageProperties,
+        std::make_shared<image_properties::ImagePropertiesDialog>(std::move(*image), insertion),
+        {.userValue = icon}));
 }
 
 }  // namespace loom

@@ -5,7 +5,8 @@
 
 namespace loom {
 
-/// Opens the dialog for the selected image; false when no image alone is selected.
-bool imagePropertiesOpen();
+/// Opens the dialog for the selected image; false when no image alone is selected. For an image just
+/// inserted, what OK keeps belongs to the insertion, so that one Undo takes the new image away.
+bool imagePropertiesOpen(bool justInserted = false);
 
 }  // namespace loom

@@ -59,7 +59,9 @@ constexpr Bounds kScaleBounds{0, kMaxCoordinate, true};
 
 class ImagePropertiesDialog : public DlgHandler {
 public:
-    explicit ImagePropertiesDialog(EditedImage image) : image_(std::move(image)) {}
+    /// `insertion` is the undo step that inserted the image, when it was just inserted.
+    ImagePropertiesDialog(EditedImage image, std::optional<uint32_t> insertion)
+        : image_(std::move(image)), insertion_(insertion) {}
 
 private:
     // ---- Opening, drawing and closing
@@ -75,7 +77,8 @@ private:
     /// nothing there.
     void drawLinkedFileKind(const DlgDrawing& drawing) const;
     /// What OK kept is the editor's undo step, so that Undo takes it back and not an older step over it.
-    /// A new picture file has let go of the media of the opening: then nothing older is taken back.
+    /// A new picture file has let go of the media of the opening: then nothing older is taken back. A new
+    /// image whose insertion is still the step stays with it: Undo takes it away with what OK kept.
     void recordUndo();
     /// Puts the image back, and makes putting back what it had the next Undo.
     static std::function<void()> undoTo(const EditedImage& image, const EditedImage::Snapshot& former);
@@ -118,6 +121,7 @@ private:
 
     EditedImage image_;
     EditedImage::Snapshot snapshot_;
+    std::optional<uint32_t> insertion_;
     bool replaced_ = false;
     bool pendingEdit_ = false;
     bool restored_ = false;

@@ -551,7 +551,7 @@ void importCommand(const CommandCall& call) {
 
 /// The new empty image's properties open, where its picture is imported.
 void insertImageCommand(const CommandCall&) {
-    if (tbInsertImage()) static_cast<void>(imagePropertiesOpen());
+    if (tbInsertImage()) static_cast<void>(imagePropertiesOpen(true));
 }
 
 bool importDroppedOnMap(const std::vector<FileRef>& files, bool link) {
