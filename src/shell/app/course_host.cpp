@@ -93,8 +93,9 @@ class CourseWindows : public DocumentUserHost, public DocumentObserver {
         wndptSetNonClientMetrics();
     }
     void courseNeedsWindows(const CourseOpening& opening) override {
-        const ReopenedWindows reopened =
-            windRestoreOpenWindows(!opening.fresh, opening.flags.has(CourseOpenFlag::ForPresentation));
+        const ReopenedWindows reopened = windRestoreOpenWindows(
+            !opening.fresh,
+            opening.flags.hasAny(CourseOpenFlag::ForPresentation | CourseOpenFlag::AsConverted));
         if (opening.fresh || !koWindowSavedState()) return;
         // The Knowledge Objects window comes back below the reopened windows, which keep their order.
         (void)dlgOpenModeless(DialogId::KnowledgeObjects, {.behind = reopened.last});

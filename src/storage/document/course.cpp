@@ -7,6 +7,7 @@
 #include "core/text/string_table.h"
 #include "core/text/strings.h"
 #include "core/time/wait_cursor.h"
+#include "storage/document/file_save.h"
 #include "storage/document/observers.h"
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_info.h"
@@ -65,6 +66,24 @@ Error createState() {
     engine->prepareRecordsFolder();
     const Error error = nameStateFile(*engine);
     return failed(error) ? error : startNewState(*engine, true);
+}
+
+/// The course's libraries linked, and a default button named when it has none.
+Error linkAndName(bool interactive, bool& linked) {
+    linked = libRelinkAll(kCourseFile, {.askUser = interactive});
+    return iconPropHas(kCourseIcon, PropertyTag::ButtonInfo) ? Error::None : setNoDefaultButton(kCourseFile);
+}
+
+/// A course converted from an older version goes to its new file at once, and is opened again from there
+/// as any course of today is.
+Error reopenConverted(bool interactive, bool& linked) {
+    if (const Error error = fileSave(kCourseFile); failed(error)) return error;
+    const OpenRequest converted = course.request;
+    fileSlotRelease(course.request);
+    course.request = {converted.ref, kCourseFile, converted.stateRef};
+    if (const Error error = fileSlotOpenChecked(course.request, {.interactive = interactive}); failed(error))
+        return error;
+    return linkAndName(interactive, linked);
 }
 
 bool authorAsksForFreshStart(Flags<CourseOpenFlag> flags) {
@@ -143,7 +162,7 @@ Error courseOpen(const FileRef& ref, Flags<CourseOpenFlag> flags, const std::opt
     const WaitCursor busy;
     const bool interactive = !flags.has(CourseOpenFlag::Quiet);
     // Asked before any alert comes up, since a click on that says nothing.
-    const CourseOpening opening{flags, !stateFile && authorAsksForFreshStart(flags)};
+    CourseOpening opening{flags, !stateFile && authorAsksForFreshStart(flags)};
     const FileRef file = fileRefAbsolute(ref);
 
     course = {.request = {file, kCourseFile, stateFile}};
@@ -153,9 +172,16 @@ Error courseOpen(const FileRef& ref, Flags<CourseOpenFlag> flags, const std::opt
         courseClose();
         return error;
     }
-    const bool linked = libRelinkAll(kCourseFile, {.askUser = interactive});
-    Error error =
-        iconPropHas(kCourseIcon, PropertyTag::ButtonInfo) ? Error::None : setNoDefaultButton(kCourseFile);
+    bool linked = false;
+    Error error = linkAndName(interactive, linked);
+    if (!failed(error) && course.request.converted) {
+        opening.flags.set(CourseOpenFlag::AsConverted);
+        // Saving and opening have told the author of what went wrong.
+        if (error = reopenConverted(interactive, linked); failed(error)) {
+            courseClose();
+            return error;
+        }
+    }
     course.open = true;
 
     if (!failed(error) && documentHosts().state) error = setUpState(*documentHosts().state, opening);

@@ -63,6 +63,7 @@ private:
             request_.ref, request_.slot, options_.library ? OldFileKind::Library : OldFileKind::Course);
         // The file is older than this program reads; older still than the converter reads is not newer.
         if (error == Error::FileTooNew) return tell(Error::FileTooOld);
+        request_.converted = !failed(error);
         return oldFileErrorIsReported(error) ? report(error) : error;
     }
 

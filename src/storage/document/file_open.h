@@ -15,6 +15,7 @@ struct OpenRequest {
     FileIndex slot = FileIndex::None;  ///< Must be closed.
     std::optional<FileRef> stateRef;   ///< The engine's state file; it goes when a temporary file goes.
     uint32_t pathHash = 0;             ///< Set by the calls below.
+    bool converted = false;            ///< Set when an older file was converted into a new one, `ref`.
 };
 
 struct FileOpenOptions {

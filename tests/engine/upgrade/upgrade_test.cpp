@@ -471,6 +471,11 @@ TEST_F(PreviousGeneration, IsCopiedToTheChosenFileConvertedAndOpened) {
     EXPECT_EQ(*fsReadFile(old), original);
     EXPECT_EQ(rmFileRef(kCourseFile)->path, folder.ref("new.c6p").path);
     EXPECT_FALSE(fileIsTemporary(kCourseFile));
+    // It went to its new file as it opened, and closing it without a save keeps it.
+    EXPECT_FALSE(fileIsModified(kCourseFile));
+    EXPECT_EQ(valueOf("title"), "Courseloom: new.c6p");
+    play("close\nopen " + folder.hostPath("new.c6p"));
+    ASSERT_EQ(rmFileRef(kCourseFile)->path, folder.ref("new.c6p").path);
     // Renamed, and told once.
     EXPECT_EQ(output.find("alert Some user function"), output.rfind("alert Some user function")) << output;
     EXPECT_NE(output.find("alert Some user function"), std::string::npos) << output;
