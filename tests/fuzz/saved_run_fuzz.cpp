@@ -19,11 +19,13 @@
 #include "fuzz/record_edits.h"
 #include "lang/variables/user_variables.h"
 #include "platform/system/clock.h"
+#include "platform/system/file_system.h"
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
 #include "shell/app/application.h"
 #include "storage/records/records.h"
 #include "support/alert_recorder.h"
+#include "support/temp_folder.h"
 #include "support/test_environment.h"
 #include "toolkit/commands/commands.h"
 
@@ -94,17 +96,25 @@ void mendChecksum(Bytes& descriptors) {
     descriptors = copyOf(list->bytes());
 }
 
-/// The test plug-ins beside the program's plug-in folder, the counter Zorb among them.
-bool useFixturePlugins() {
-    const std::string plugins = moduleFolder(ModuleFolder::Plugins);
-    const std::string parent =
-        plugins.substr(0, findLastPathSeparator(plugins.substr(0, plugins.size() - 1)) + 1);
-    setModuleFolderForTesting(ModuleFolder::Plugins, parent + "fixtures\\");
-    return true;
-}
+/// The counter Zorb of the test plug-ins, alone in a plug-in folder of the run's own: the fixtures beside the
+/// program's plug-in folder hold faults too, one of which fails the registration of every plug-in.
+struct CounterPlugin {
+    TempFolder folder;
+
+    CounterPlugin() {
+        const std::string plugins = moduleFolder(ModuleFolder::Plugins);
+        const std::string fixtures =
+            plugins.substr(0, findLastPathSeparator(plugins.substr(0, plugins.size() - 1)) + 1) +
+            "fixtures\\";
+        const Result<Bytes> counter = readWholeFile(fixtures + "counter.z32");
+        if (!counter) std::abort();
+        folder.write("plugins/counter.z32", asText(*counter));
+        setModuleFolderForTesting(ModuleFolder::Plugins, folder.path("plugins/"));
+    }
+};
 
 struct Session {
-    bool plugins = useFixturePlugins();
+    CounterPlugin plugins;
     InjectedClock clock;
     AlertRecorder alerts;
     Application application;
