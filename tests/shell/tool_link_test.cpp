@@ -210,6 +210,40 @@ TEST_F(ToolLink, AProgramWhoseTargetIsGoneRegistersNowhereAndRunsOn) {
     EXPECT_TRUE(alerts.take().empty());
 }
 
+TEST_F(ToolLink, ARefusedRegistrationSaysWhyAndEndsThePiece) {
+    int quits = 0;
+    toolLinkHooks().quitPiece = [&] { ++quits; };
+    const std::string client = pathFromHost(pathToHost(programPath()).value() + "/../link_client");
+    const std::string printed = folder.hostPath("target.txt");
+    // The flags that the target answers, and why this copy then quits.
+    const std::vector<std::pair<uint32_t, std::string>> cases = {
+        {0, "CallTarget cannot locate the target file."},
+        {2 + 16, "CallTarget cannot locate the target file."},
+        {4 + 8, "The target file is running."},
+        {8 + 16, "Using toolbox on target."},
+        {8, "A modal dialog is changing the target file."},
+    };
+    uint32_t target = 0x7FFFFF00;
+    for (const auto& [flags, reason] : cases) {
+        const std::string endpoint = *linkFolder() + '/' + std::to_string(++target);
+        const Result<ProcessId> process =
+            startProgram(client, {endpoint, printed, "answer", std::to_string(flags)});
+        ASSERT_TRUE(process);
+        ASSERT_TRUE(test::waitUntil([&] { return std::filesystem::exists(endpoint); }));
+        wizSetTarget({target, 5, false});
+        EXPECT_EQ(wizRegisterWithTarget(wndMainWindow(), true), flags);
+        EXPECT_EQ(alerts.lastText(), reason + " The wizard will quit.") << flags;
+        EXPECT_EQ(alerts.take(), std::vector{Alert::WizardQuits});
+        linkDisconnect(wizardLink().targetPeer);
+        serveWhile(*process);
+        EXPECT_EQ(readFile(printed), "register " + std::to_string(wndMainWindow().bits()) + " 1\ngone\n");
+        EXPECT_FALSE(std::filesystem::exists(endpoint));
+    }
+    wizSetTarget({});
+    toolLinkHooks().quitPiece = [] {};
+    EXPECT_EQ(quits, int(cases.size()));
+}
+
 TEST_F(ToolLink, ASecondCopyRunsAsAWizardAndChangesThisPiece) {
     // The wizard is a course whose piece calls its target and then ends.
     play(

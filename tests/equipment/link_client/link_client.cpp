@@ -16,6 +16,11 @@
 //     patient                       from now on a call or raw block answered busy (57) is sent again after a
 //                                   pause, as a tool does, for a minute at the most
 //     die                           ends at once, without unregistering
+//
+//     link_client ENDPOINT OUTPUT answer N
+//
+// plays the program that a copy serves instead: it serves ENDPOINT, answers every registration with N,
+// printing "register W L", and ends when the copy goes.
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -54,6 +59,8 @@ int channel = -1;
 FILE* out = stdout;
 bool quiet = false;
 bool patient = false;
+/// The endpoint that the client serves as a target, which goes with it.
+const char* servedEndpoint = nullptr;
 
 void put32(Bytes& out, uint32_t value) {
     for (int i = 0; i < 4; ++i) out.push_back(uint8_t(value >> 8 * i));
@@ -63,6 +70,7 @@ uint32_t get32(const uint8_t* in) { return in[0] | in[1] << 8 | in[2] << 16 | ui
 /// The target closed the connection: whether before or after this client wrote, that is all it says.
 [[noreturn]] void gone() {
     std::fprintf(out, "gone\n");
+    if (servedEndpoint) unlink(servedEndpoint);
     std::exit(0);
 }
 
@@ -112,13 +120,15 @@ struct Incoming {
     uint32_t kind = 0;
     uint32_t message = 0;
     uint32_t w = 0;
+    uint32_t l = 0;
     Bytes body;
 };
 
 Incoming receive() {
     uint8_t header[20];
     if (!readAll(header, sizeof header)) gone();
-    Incoming incoming{get32(header), get32(header + 4), get32(header + 8), Bytes(get32(header + 16))};
+    Incoming incoming{get32(header), get32(header + 4), get32(header + 8), get32(header + 12),
+                      Bytes(get32(header + 16))};
     if (!readAll(incoming.body.data(), incoming.body.size())) std::exit(4);
     return incoming;
 }
@@ -212,6 +222,23 @@ Bytes fromHex(const std::string& hex) {
     return bytes;
 }
 
+/// Serves the endpoint as the program that a copy registers with, answering every registration so.
+int playTarget(const sockaddr_un& address, uint32_t answer) {
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    unlink(address.sun_path);
+    if (bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listening, 1) != 0)
+        return 2;
+    servedEndpoint = address.sun_path;
+    channel = accept(listening, nullptr, nullptr);
+    if (channel < 0) return 2;
+    for (;;) {
+        const Incoming incoming = receive();
+        if (incoming.message == kRegister) std::fprintf(out, "register %u %u\n", incoming.w, incoming.l);
+        writeFrame(kAnswer, 0, incoming.message == kRegister ? answer : 0, 0, {});
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -223,6 +250,8 @@ int main(int argc, char** argv) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::snprintf(address.sun_path, sizeof address.sun_path, "%s", argv[1]);
+    if (argc == 5 && std::string(argv[3]) == "answer")
+        return playTarget(address, uint32_t(std::stoul(argv[4])));
     if (connect(channel, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         std::fprintf(out, "refused\n");
         return 0;
