@@ -101,11 +101,12 @@ Bitmap combineImages(const std::vector<Bitmap>& images, Size size, const std::fu
     return strip;
 }
 
-/// White is the transparent colour of the images themselves; the white that fills a band around a smaller
-/// image makes none of them transparent.
-bool hasWhite(const std::vector<Bitmap>& images) {
-    return std::ranges::any_of(
-        images, [](const Bitmap& image) { return std::ranges::count(image.pixels(), kWhitePixel) > 0; });
+bool hasWhite(const Bitmap& strip, Size size, size_t bandCount) {
+    for (size_t band = 0; band < bandCount; ++band) {
+        const Bitmap image = strip.copyOf(buttonBandRect(size, int(band)));
+        if (std::ranges::count(image.pixels(), kWhitePixel) > 0) return true;
+    }
+    return false;
 }
 
 std::optional<Bytes> pictureOf(const Bitmap& image, FileIndex file, bool transparent, PigBitmapPlace place) {
@@ -168,7 +169,7 @@ bool storeImages(ButtonDefinition& button, const StripContent& content, ButtonSt
     if (cancelled) return false;
     if (!strip || strip.height() > INT16_MAX || strip.width() > INT16_MAX)
         return report(ButtonErrorMessage::NoMemoryToEdit);
-    const bool transparent = !options.opaque && hasWhite(content.images);
+    const bool transparent = !options.opaque && hasWhite(strip, size, content.images.size());
     if (!progress.show(kStoringString)) return false;
     if (!storeStrip(button, strip, transparent)) return false;
 

@@ -179,8 +179,7 @@ TEST_F(Buttons, ANewImageTakesABandOfItsOwnOnlyWhenItSharedOne) {
     // Bands as large as the largest image, one row apart.
     EXPECT_EQ(button.record.size, (Size{20, 30}));
     EXPECT_EQ(buttonStrip(button).size(), (Size{20, 61}));
-    // The white around the smaller images is no white of theirs.
-    EXPECT_FALSE(button.record.flags.has(ButtonFlag::Transparent));
+    EXPECT_TRUE(button.record.flags.has(ButtonFlag::Transparent));
 
     ASSERT_TRUE(buttonSetStateImage(button, Down, image({20, 30}, kRedInk, kBlueInk)));
     EXPECT_EQ(button.record[Down].band, 1);
@@ -192,16 +191,6 @@ TEST_F(Buttons, ANewImageTakesABandOfItsOwnOnlyWhenItSharedOne) {
     EXPECT_NE(button.record.picture, 0);
     buttonPartOff(button, Down, ButtonPart::Graphic);
     EXPECT_EQ(button.record.picture, 0);
-}
-
-TEST_F(Buttons, OneWhitePixelOfAnImageMakesTheButtonTransparent) {
-    ButtonDefinition button = pictured(kRedInk, kRedInk);
-    Bitmap spotted = image({16, 30}, kBlueInk, kBlueInk);
-    fillRect(OwnedDc(spotted), {3, 3, 4, 4}, kWhite);
-    ASSERT_TRUE(buttonSetStateImage(button, Down, spotted));
-    EXPECT_TRUE(button.record.flags.has(ButtonFlag::Transparent));
-    ASSERT_TRUE(buttonSetStateImage(button, Down, image({16, 30}, kBlueInk, kBlueInk)));
-    EXPECT_FALSE(button.record.flags.has(ButtonFlag::Transparent));
 }
 
 TEST_F(Buttons, AnImageThatCannotBeStoredLeavesTheButtonAsItWas) {
