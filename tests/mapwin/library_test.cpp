@@ -110,6 +110,20 @@ TEST_F(Libraries, ALinkedIconsWindowShowsThePathOfItsLibrary) {
     EXPECT_EQ(valueOf("text #16"), "{Broken Link}");
 }
 
+TEST_F(Libraries, AnIconsWindowStopsTheSoundThatItPreviewsAtTheNextCommand) {
+    const std::string tone = folder.hostPath("tone.wav");
+    play("sound " + tone +
+         " 22050 1 44100\nhand end\ninsert sound Beep\neval ImportMedia(IconID@\"Beep\", \"" + tone +
+         "\", 1)\ncapture on\ncapture hold");
+    ASSERT_TRUE(
+        editOpPerform({.code = EditOpCode::AddToLibrary, .window = libraryWindow(), .icon = icon("Beep")}));
+    mapOpenIcon(firstInLibrary(), IconView::LibraryLink);
+    EXPECT_EQ(valueOf("press Preview\neval SoundPlaying"), "1");
+    EXPECT_EQ(valueOf("press Select All\neval SoundPlaying"), "0");
+    EXPECT_EQ(valueOf("press Preview\nset #20 = Beep\neval SoundPlaying"), "0");
+    play("press Close\ncapture release");
+}
+
 TEST_F(Libraries, AnIconIsLinkedByDraggingAndUndoGivesItsContentBack) {
     drag(window(), *mapIconPoint(icon("Page")) + Point{0, 10}, libraryWindow(), {100, 150});
     ASSERT_TRUE(firstInLibrary());

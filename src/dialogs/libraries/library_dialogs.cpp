@@ -21,6 +21,11 @@
 namespace loom {
 namespace {
 
+bool endsPreview(DlgCommandKind kind) {
+    return kind == DlgCommandKind::Plain || kind == DlgCommandKind::Clicked ||
+           kind == DlgCommandKind::DoubleClicked || kind == DlgCommandKind::Changed;
+}
+
 /// What the windows of a linked icon and of a library icon have in common.
 template <typename Base>
 class IconInfoWindow : public Base {
@@ -41,6 +46,8 @@ protected:
     }
 
     void onCommand(const DlgCommand& command) override {
+        // Whatever the author does next ends the preview; a sound has no window that a click would close.
+        if (endsPreview(command.kind)) mapPreviewClose();
         if (command.clicked(kPreview)) return static_cast<void>(mapShowPreview(icon()));
         Base::onCommand(command);
     }
