@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "components/assets/asset_registry.h"
 #include "components/host/host_calls.h"
 #include "components/registry/registrations.h"
+#include "components/sprites/sprite_assets.h"
 #include "platform/text/code_page.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
@@ -48,16 +48,23 @@ std::vector<EventSender> readZorbSenders() {
     return senders;
 }
 
-/// The Sprite icons of the file that name a sprite type, with the events their type's sprites send.
+/// The event interface of the icon's asset, which its sprites' events come from and whose media may say
+/// what they are; none when the asset cannot be had or sends none.
+KovPtr<KovEventSender> assetSenderOf(IconId icon) {
+    SpriteAssetNode* node = nullptr;
+    if (spriteGetAsset(icon, SpriteNewMedia::Editing, &node) != KOV_OK || !node->asset()) return {};
+    KovPtr<KovEventSender> sender;
+    if (kovQuery(node->asset(), IID_KovEventSender, sender.out()) != KOV_OK) sender.reset();
+    return sender;
+}
+
+/// The Sprite icons of the file that name a sprite type, with the events their assets' sprites send.
 std::vector<EventSender> spriteSenders(FileIndex file) {
     std::vector<EventSender> senders;
     for (const IconId icon : iconSubtree(topIcon(file))) {
         if (iconType(icon) != IconType::Sprite) continue;
-        const std::string type = iconPropGetString(icon, PropertyTag::SpriteType);
-        if (type.empty()) continue;
-        const AssetType* registered = zorbAssetRegFindName(type);
-        const KovPtr<KovEventSender> sender =
-            registered ? senderOf(registered->registration.get()) : KovPtr<KovEventSender>();
+        if (iconPropGetString(icon, PropertyTag::SpriteType).empty()) continue;
+        const KovPtr<KovEventSender> sender = assetSenderOf(icon);
         senders.push_back(
             {std::string(kIconSenderPrefix) + iconGetTitle(icon), icon,
              sender ? mmzParseEventTable(zevReadEventTable(sender.get(), true)) : std::vector<ZorbMethod>{}});

@@ -356,7 +356,8 @@ static KovResult persistRead(KovPersist* self, KovStream* stream) {
 static const KovPersistVtbl persistMethods = {persistQuery, persistAddRef, persistRelease,
                                               persistSize,  persistWrite,  persistRead};
 
-/* Its sprites send "clicked" with the point of a mouse-up; the asset itself sends nothing. */
+/* Its sprites send "clicked" with the point of a mouse-up. Only the asset of an icon, which has the host's
+ * callback, names its events: a new instance of the class names none. The asset itself sends nothing. */
 KIT_FORWARDING_UNKNOWN(sender, Dot, sender, KovEventSender)
 
 static KovResult senderTable(KovEventSender* self, char* buffer, int32_t size) {
@@ -366,8 +367,11 @@ static KovResult senderTable(KovEventSender* self, char* buffer, int32_t size) {
 }
 
 static KovResult senderSpriteTable(KovEventSender* self, char* buffer, int32_t size) {
-    (void)self;
-    snprintf(buffer, (size_t)size, "clicked integer v, integer h -- the dot was clicked\n/hidden\n");
+    const Dot* dot = KIT_INSTANCE(Dot, sender, self);
+    if (dot->changes)
+        snprintf(buffer, (size_t)size, "clicked integer v, integer h -- the dot was clicked\n/hidden\n");
+    else if (size > 0)
+        buffer[0] = 0;
     return KOV_OK;
 }
 
