@@ -42,10 +42,12 @@ bool iconHolds(IconId icon, ImportKind kind) {
     return kind != ImportKind::None && kind != ImportKind::Text && impKindIconType(kind) == iconType(icon);
 }
 
-/// The display being edited takes what is dropped unless a text is being typed in it or it is linked to a
-/// library's display, whose objects come from there.
-bool editedDisplayTakesDrops() {
-    return dispEditCurrentIcon() && !tbHasEditText() && !tbIsEditingLinkedIcon();
+/// The display being edited takes what is dropped of the kind unless it is linked to a library's display,
+/// whose objects come from there. While a text is being typed in it, only a document, which goes into the
+/// text, as an import there does.
+bool editedDisplayTakesDrops(ImportKinds kinds) {
+    if (!dispEditCurrentIcon() || tbIsEditingLinkedIcon() || !kImportStillKinds.has(kinds)) return false;
+    return !tbHasEditText() || kinds == ImportKind::Text;
 }
 
 bool isCourseFile(const std::vector<FileRef>& files) {
@@ -85,7 +87,7 @@ bool dropSiteTakes(const DropSite& site, const std::vector<FileRef>& files) {
     const DraggedKinds dragged = dropClassify(files);
     if (dragged.refused || dragged.kinds.empty()) return false;
     if (site.kind != DropSiteKind::Presentation) return site.kind != DropSiteKind::None;
-    return editedDisplayTakesDrops() && kImportStillKinds.has(dragged.kinds);
+    return !tbHasEditText() && editedDisplayTakesDrops(dragged.kinds);
 }
 
 bool dropSiteTakesData(const DropSite& site, ImportKind kind) {
@@ -93,7 +95,7 @@ bool dropSiteTakesData(const DropSite& site, ImportKind kind) {
     switch (site.kind) {
     case DropSiteKind::Map:
     case DropSiteKind::Library: return true;
-    case DropSiteKind::Presentation: return editedDisplayTakesDrops() && kImportStillKinds.has(kind);
+    case DropSiteKind::Presentation: return editedDisplayTakesDrops(kind);
     case DropSiteKind::Main:
     case DropSiteKind::None: break;
     }
