@@ -122,7 +122,8 @@ Answer mainWndProc(const Message& message) {
 
     case Msg::SetFocus: passFocusToActiveChild(message.otherWindow()); return 0;
     case Msg::ActivateApp:
-        if (message.flag()) wizKeepToolInFront();
+        // An alert or a dialog of this program that takes the input meanwhile stays in front of the tool.
+        if (message.flag() && activeWindow() == message.window) wizKeepToolInFront();
         break;
     case Msg::NcActivate:
         if (windoidKeepCaptionActive(message)) return true;
