@@ -65,8 +65,19 @@ struct SoundOutput::Player {
     bool seekTo(gint64 at, bool flush) {
         auto flags = GstSeekFlags(GST_SEEK_FLAG_ACCURATE | (flush ? GST_SEEK_FLAG_FLUSH : 0) |
                                   (segments ? GST_SEEK_FLAG_SEGMENT : 0));
-        return gst_element_seek(pipeline->element(), rateAsSpeed(rate), GST_FORMAT_TIME, flags,
-                                GST_SEEK_TYPE_SET, at, GST_SEEK_TYPE_END, 0);
+        const bool sought = gst_element_seek(pipeline->element(), rateAsSpeed(rate), GST_FORMAT_TIME, flags,
+                                             GST_SEEK_TYPE_SET, at, GST_SEEK_TYPE_END, 0);
+        if (sought && flush) dropEndsOfFlushedSegments();
+        return sought;
+    }
+
+    /// The end of a segment that a flushing seek has cut short is already on the bus; taken for the end of
+    /// a play, it would seek again while the stream prerolls anew, and that seek waits for the preroll as the
+    /// preroll waits for it. The segment that the seek began ends with a message of its own.
+    void dropEndsOfFlushedSegments() {
+        pipeline->drain([this](GstMessage* message) {
+            if (GST_MESSAGE_TYPE(message) != GST_MESSAGE_SEGMENT_DONE) handle(message);
+        });
     }
 
     void finish(Error error) {
@@ -90,6 +101,7 @@ struct SoundOutput::Player {
         if (prerolled) return;
         prerolled = true;
         if ((segments || rate != kNormalSoundRate) && !seekTo(0, true)) return finish(Error::ReadFailed);
+        if (!playing) return;
         started = true;
         if (!paused) gst_element_set_state(pipeline->element(), GST_STATE_PLAYING);
     }

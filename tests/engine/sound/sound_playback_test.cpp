@@ -184,6 +184,25 @@ build
     EXPECT_EQ(playedTones(), 1u);
 }
 
+TEST_F(SoundPlayback, APerpetualSoundFollowsItsRateWhilePlaying) {
+    play(R"(var go speed done
+build
+  sound Beep timing=perpetual plays=until stopwhen=done begin=go rate=speed
+  wait Stay click
+.)");
+    giveSound("Beep");
+    play("restart\neval speed := 100\neval go := 1\nwait 100");
+    ASSERT_EQ(exSoundPlayingIcon(), iconTitled("Beep"));
+    EXPECT_EQ(exSoundPercent(iconTitled("Beep")), 100);
+    // A rate of 0 is the slowest there is, 1 in 65536 of the normal speed.
+    for (const auto& [percent, shown] : {std::pair{"50", 50}, std::pair{"0.1", 0}, std::pair{"0", 0}}) {
+        play(std::string("eval speed := ") + percent + "\nwait 100");
+        EXPECT_EQ(exSoundPercent(iconTitled("Beep")), shown) << percent;
+    }
+    play("eval done := 1\nwait 100");
+    EXPECT_FALSE(exSoundIsPlaying());
+}
+
 TEST_F(SoundPlayback, TheMediaFunctionsAndVariablesActOnTheSoundOfASoundIcon) {
     play(R"(build
   sound Beep timing=concurrent plays=until stopwhen=0 rate=50
