@@ -190,6 +190,24 @@ TEST_F(PluginEvents, OnceAResponseHasWaitedEventsQueueUntilTheNextStepTakesThem)
     EXPECT_EQ(valueOf("trace"), "Go");
 }
 
+// The Zorb that sends events is made once a run when its senders are first listed, and its instance lives
+// until the run ends, so that it can go on posting.
+TEST_F(PluginEvents, AZorbSenderLivesFromItsFirstListingUntilTheRunEnds) {
+    const int32_t before = counter().live;
+    const auto senderCount = [] {
+        std::vector<Value> arguments = {12, 0};
+        return valueToInteger(sysfnCall(IconId(), SysFn::BackDoor, arguments));
+    };
+    EXPECT_EQ(senderCount(), 1);
+    EXPECT_EQ(counter().live, before + 1);
+    EXPECT_EQ(senderCount(), 1);
+    EXPECT_EQ(counter().live, before + 1);
+    play("build\n  wait Hold click\n.\nrestart");
+    EXPECT_EQ(counter().live, before);
+    EXPECT_EQ(senderCount(), 1);
+    EXPECT_EQ(counter().live, before + 1);
+}
+
 TEST_F(PluginEvents, BackDoorTellsOfSendersAndChangesWhatAResponseAwaits) {
     play("build\n  interaction Ask\n    mark Done on=event\n.");
     const int32_t response = int32_t(iconTitled("Done").bits());

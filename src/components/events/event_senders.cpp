@@ -19,7 +19,13 @@ constexpr size_t kNameSize = 256;
 constexpr size_t kTableSize = 64000;
 constexpr uint16_t kSenderTag = 1;
 
-std::optional<std::vector<EventSender>> zorbSenders;  // read once until the run ends
+/// The plug-in classes that send events, read once a run: their instances stay until the run ends, so that
+/// one that begins to post events once it is made goes on doing so.
+struct ZorbSenders {
+    std::vector<EventSender> listed;
+    std::vector<KovPtr<KovEventSender>> instances;
+};
+std::optional<ZorbSenders> zorbSenders;
 
 std::string untilNul(std::string text) {
     text.resize(std::min(text.find('\0'), text.size()));
@@ -36,16 +42,22 @@ KovPtr<KovEventSender> senderOf(KovDictionary* registration) {
     return sender;
 }
 
-std::vector<EventSender> readZorbSenders() {
-    std::vector<EventSender> senders;
+ZorbSenders readZorbSenders() {
+    ZorbSenders senders;
     for (const Registration& registration : kovRegistrationsOf(IID_KovEventSender)) {
-        const KovPtr<KovEventSender> sender = senderOf(registration.reg);
+        KovPtr<KovEventSender> sender = senderOf(registration.reg);
         if (!sender) continue;
-        senders.push_back({std::string(kZorbSenderPrefix) + zevSenderOwnName(sender.get()),
-                           {},
-                           mmzParseEventTable(zevReadEventTable(sender.get(), false))});
+        senders.listed.push_back({std::string(kZorbSenderPrefix) + zevSenderOwnName(sender.get()),
+                                  {},
+                                  mmzParseEventTable(zevReadEventTable(sender.get(), false))});
+        senders.instances.push_back(std::move(sender));
     }
     return senders;
+}
+
+const std::vector<EventSender>& zorbSendersOfRun() {
+    if (!zorbSenders) zorbSenders = readZorbSenders();
+    return zorbSenders->listed;
 }
 
 /// The event interface of the icon's asset, which its sprites' events come from and whose media may say
@@ -93,16 +105,12 @@ std::string zevSenderOwnName(KovEventSender* sender) {
 
 std::vector<EventSender> zevSenders(FileIndex file) {
     std::vector<EventSender> senders = spriteSenders(file);
-    std::ranges::move(readZorbSenders(), std::back_inserter(senders));
+    const std::vector<EventSender>& zorbs = zorbSendersOfRun();
+    senders.insert(senders.end(), zorbs.begin(), zorbs.end());
     return senders;
 }
 
-std::vector<EventSender> zevCourseSenders() {
-    if (!zorbSenders) zorbSenders = readZorbSenders();
-    std::vector<EventSender> senders = spriteSenders(kCourseFile);
-    senders.insert(senders.end(), zorbSenders->begin(), zorbSenders->end());
-    return senders;
-}
+std::vector<EventSender> zevCourseSenders() { return zevSenders(kCourseFile); }
 
 void zevForgetSenders() { zorbSenders.reset(); }
 

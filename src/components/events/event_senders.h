@@ -28,11 +28,11 @@ struct EventSender {
 inline constexpr std::string_view kZorbSenderPrefix = "Zorb ";
 inline constexpr std::string_view kIconSenderPrefix = "Icon ";
 
-/// The senders of the file, made afresh.
+/// The senders of the file: its Sprite icons read afresh, the plug-in classes once until the run ends, each
+/// an instance that lives until then.
 std::vector<EventSender> zevSenders(FileIndex file);
-/// The senders of the course, the plug-in classes among them read once until the run ends.
 std::vector<EventSender> zevCourseSenders();
-/// Reads the plug-in classes again at the next `zevCourseSenders`.
+/// Lets go of the plug-in classes' instances, and reads them again at the next `zevSenders`.
 void zevForgetSenders();
 /// The events of a sender that authors are offered: those not marked hidden.
 std::vector<const ZorbMethod*> zevOfferedEvents(const EventSender& sender);

@@ -161,10 +161,14 @@ static KovResult counterInit(KovInstance* instance) {
     counter->persist.vtbl = &persistMethods;
     counter->sender.vtbl = &senderMethods;
     counter->count = 0;
+    counterState.live++;
     return KOV_OK;
 }
 
-static void counterTerm(KovInstance* instance) { (void)instance; }
+static void counterTerm(KovInstance* instance) {
+    (void)instance;
+    counterState.live--;
+}
 
 /* "Unmade" has no class form, so none of its instances can be made. */
 KIT_EXPORT KovResult DllGetClassForm(const KovGuid* classId, int32_t* size, KovInstanceInit* init,

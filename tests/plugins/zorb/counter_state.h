@@ -12,6 +12,7 @@ typedef struct CounterState {
     int32_t replyReference;
     int32_t replyValue;
     int32_t keepsNoData; /* its objects say they have no data to keep, and refuse to write any */
+    int32_t live;        /* instances of "Counter" not yet destroyed */
 } CounterState;
 
 #endif
