@@ -25,10 +25,12 @@
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/records/record_cache.h"
+#include "support/alert_recorder.h"
 #include "support/loopback_server.h"
 #include "support/pdf_pages.h"
 #include "support/pixel_art.h"
 #include "support/presentation_test.h"
+#include "support/stand_in_program.h"
 #include "toolkit/controls/drawn_scroll_bar.h"
 
 namespace loom {
@@ -207,6 +209,19 @@ TEST_F(PresentationFunctions, AProgramNameTooLongForAPathStartsNothing) {
          "\")\n mark After\n.\nsave " + folder.hostPath("Launch.c6p") + "\nrestart\nwait 100");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_FALSE(std::filesystem::exists(made));
+}
+
+TEST_F(PresentationFunctions, ADocumentThatTheDesktopHasNoProgramForIsToldAsAShellError) {
+    const std::string document = folder.hostPath("notes.txt");
+    std::ofstream(document) << "notes\n";
+    // The opener ends so when it finds no program for the document.
+    StandInProgram opener("xdg-open", 3);
+    AlertRecorder alerts;
+    play("new\nbuild\n calc Launch: JumpOutReturn(\"\", \"" + document + "\")\n mark After\n.\nsave " +
+         folder.hostPath("Launch.c6p") + "\nrestart\nwait 100");
+    EXPECT_EQ(opener.arguments(), std::vector{document});
+    EXPECT_TRUE(runUntil([&] { return !alerts.shown().empty(); }));
+    EXPECT_EQ(alerts.lastText(), "Unable to execute due to shell error: 31.");
 }
 
 TEST_F(PresentationFunctions, ShowWindowPausesThePieceWhileAToolOwnsTheInput) {

@@ -3,6 +3,7 @@
 #include "core/alerts/alerts.h"
 #include "core/files/fs_paths.h"
 #include "core/text/strings.h"
+#include "core/time/program_watch.h"
 #include "engine/kernel/pending_action.h"
 #include "engine/run/host.h"
 #include "lang/interpreter/interpreter.h"
@@ -45,11 +46,24 @@ std::string workingFolder(const Launch& launch) {
     return hasFolder(placed) ? fileRefGetFolder(fileRefFromPath(fileRefGetAbsolutePath(placed))) : "";
 }
 
+/// A document the desktop's opener has no program for, as the shell tells it.
+constexpr int kNoAssociation = 31;
+/// How long the opener may take to find that out.
+constexpr uint64_t kOpenerWatchMs = 30'000;
+
+/// The opener may be there and still have no program for the document, which it tells only by how it ends.
+Error openWatched(const FileRef& document) {
+    const Result<ProcessId> opener = openDocument(fileRefGetAbsolutePath(document));
+    if (!opener) return opener.error();
+    taskWatchProgramEnd(*opener, kOpenerWatchMs, [](int) { alertShow(Alert::ShellError, kNoAssociation); });
+    return Error::None;
+}
+
 Error start(const Launch& launch) {
     if (launch.kind == LaunchKind::PrintAndReturn) return Error::NotSupported;
     if (launch.program.empty()) {
         if (!fsExists(launch.document)) return Error::FileNotFound;
-        return openDocument(fileRefGetAbsolutePath(launch.document)).error();
+        return openWatched(launch.document);
     }
     if (!jumpIsProgram(launch.program)) return Error::FileNotFound;
 
