@@ -46,7 +46,8 @@ typedef intptr_t (*KovDialogProc)(KovWindow dialog, uint32_t message, uintptr_t 
 
 /* What a dialog procedure may do with the items of its dialog. */
 typedef struct KovDialogHost {
-    /* Copies the item's text, cut to size - 1 bytes and a NUL; answers the bytes copied. */
+    /* Copies the item's text, cut to size - 1 bytes and a NUL, never splitting a double-byte character;
+     * answers the bytes copied. */
     int32_t (*GetItemText)(KovWindow dialog, int32_t item, char* buffer, int32_t size);
     void (*SetItemText)(KovWindow dialog, int32_t item, const char* text);
     int32_t (*IsChecked)(KovWindow dialog, int32_t item);

@@ -1,7 +1,9 @@
 #include "../plugins/transition/transition_state.h"
 #include "engine/transitions/transition_settings.h"
+#include "platform/base/scope.h"
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
+#include "platform/text/code_page.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
@@ -54,6 +56,22 @@ TEST_F(PluginTransitionOptions, ItsAboutIsAMessageThatTheHostShows) {
     EXPECT_EQ(wipe.aboutEmpty, KOV_E_BAD_ARGUMENT);
     EXPECT_EQ(wipe.playerWindow, KOV_E_NOT_IN_AUTHORING);
     EXPECT_EQ(wipe.playerReport, KOV_OK);
+}
+
+// The dialog host cuts an item's text before a double-byte character that would not fit whole.
+TEST_F(PluginTransitionOptions, ItsDialogReadsWholeCharactersOnly) {
+    Result<SharedLibrary> module = SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "ProbeWipe.z32");
+    ASSERT_TRUE(module);
+    TransitionState& wipe = *static_cast<TransitionState*>(module->find("transitionState"));
+    wipe = {};
+    setDoubleByteMode(true);
+    const ScopeExit singleByte([] { setDoubleByteMode(false); });
+    play(
+        "insert display A\nselecticon A\nmenu Modify/Icon/Transition\nset Categories = Wipe\n"
+        "set Transitions = Probe Wipe\npress Options...\nset Bands: = 123456\u3042\npress OK\n"
+        "press Cancel\npress #2");
+    EXPECT_EQ(std::string(wipe.dialogText), "123456");
+    EXPECT_EQ(wipe.dialogCopied, 6);
 }
 
 TEST_F(PluginTransitionOptions, AMissingOneOpensOnTheBuiltInTransitions) {

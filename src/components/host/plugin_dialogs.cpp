@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "components/host/host_calls.h"
+#include "core/text/strings.h"
 #include "platform/controls/dialog.h"
 #include "platform/system/shared_library.h"
 #include "toolkit/dialog/dialog_items.h"
@@ -18,7 +19,7 @@ int32_t getItemText(KovWindow dialog, int32_t item, char* buffer, int32_t size) 
     if (!buffer || size < 1) return 0;
     return kovShield(0, [&] {
         const std::string text = dlgGetItemText(windowOf(dialog), item);
-        const size_t copied = std::min(text.size(), size_t(size) - 1);
+        const size_t copied = strFitBytes(text, size_t(size) - 1);
         std::memcpy(buffer, text.data(), copied);
         buffer[copied] = 0;
         return int32_t(copied);

@@ -82,6 +82,8 @@ static intptr_t optionsProc(KovWindow dialog, uint32_t message, uintptr_t wparam
     }
     if (message == KOV_DLG_COMMAND && (wparam & 0xFFFF) == KOV_DLG_OK) {
         int bands = 0;
+        transitionState.dialogCopied = host->GetItemText(dialog, BANDS_ITEM, transitionState.dialogText,
+                                                         sizeof transitionState.dialogText);
         host->GetItemText(dialog, BANDS_ITEM, text, sizeof text);
         bands = atoi(text);
         /* A number out of range keeps the dialog open. */

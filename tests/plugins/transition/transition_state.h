@@ -19,6 +19,8 @@ typedef struct TransitionState {
     KovResult playerReport;
     int32_t dialogBands;            /* what its Options dialog read at OK */
     int32_t dialogResult;           /* what the dialog ended with */
+    char dialogText[8];             /* the bands' text as the host copied it at OK, into 8 bytes */
+    int32_t dialogCopied;           /* and the bytes it said it copied */
     KovTransitionParams params;     /* what Begin was handed */
     KovGraphicsSurface destination; /* and what its two contexts draw on */
     KovGraphicsSurface source;
