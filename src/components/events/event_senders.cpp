@@ -2,14 +2,17 @@
 
 #include <algorithm>
 
+#include "components/assets/asset_registry.h"
 #include "components/host/host_calls.h"
 #include "components/registry/registrations.h"
 #include "components/sprites/sprite_assets.h"
 #include "platform/text/code_page.h"
+#include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_types.h"
 #include "storage/icons/icon_walk.h"
+#include "storage/icons/selectors.h"
 #include "storage/records/file_indexes.h"
 
 namespace loom {
@@ -61,8 +64,13 @@ const std::vector<EventSender>& zorbSendersOfRun() {
 }
 
 /// The event interface of the icon's asset, which its sprites' events come from and whose media may say
-/// what they are; none when the asset cannot be had or sends none.
+/// what they are; none when the asset cannot be had or sends none. An icon whose asset was never made is
+/// not given new media for it, which the plug-in may ask the author for: its sprite type answers.
 KovPtr<KovEventSender> assetSenderOf(IconId icon) {
+    if (!spriteTableFind(icon) && !iconGetInfo(icon, sel::kSpriteAssetCreated)) {
+        const AssetType* type = zorbAssetRegFindName(iconPropGetString(icon, PropertyTag::SpriteType));
+        return type ? senderOf(type->registration.get()) : KovPtr<KovEventSender>();
+    }
     SpriteAssetNode* node = nullptr;
     if (spriteGetAsset(icon, SpriteNewMedia::Editing, &node) != KOV_OK || !node->asset()) return {};
     KovPtr<KovEventSender> sender;

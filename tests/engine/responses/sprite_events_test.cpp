@@ -1,6 +1,7 @@
 #include "../../plugins/sprite/sprite_state.h"
 #include "components/events/event_senders.h"
 #include "components/events/plugin_events.h"
+#include "components/sprites/sprite_assets.h"
 #include "drive/flowline_builder.h"
 #include "engine/objects/runtime_object.h"
 #include "lang/functions/function_table.h"
@@ -70,6 +71,21 @@ TEST_F(SpriteEvents, TheSpriteIconsOfTheCourseComeFirstAmongTheSenders) {
     sysfnCall(IconId(), SysFn::BackDoor, awaitIt);
     EXPECT_TRUE(AwaitedEvents::of(response).awaits(senders[0], "clicked"));
     EXPECT_EQ(bkrefReferrers(IconReference::toIcon(sprite_)), std::vector<IconId>{response});
+}
+
+// Listing the senders gives no icon new media that its plug-in might ask the author for.
+TEST_F(SpriteEvents, ASpriteIconWhoseAssetWasNeverMadeIsListedWithoutMakingIt) {
+    ASSERT_TRUE(dot_);
+    const IconId fresh = iconCreate(kCourseFile, IconType::Sprite, "Fresh");
+    iconLinkAfter(fresh, sprite_);
+    (void)iconPropSetString(fresh, PropertyTag::SpriteType, "ProbeDot");
+    dot().newMedia = -1;
+    const std::vector<EventSender> senders = zevSenders(kCourseFile);
+    ASSERT_GE(senders.size(), 2u);
+    EXPECT_EQ(senders[1].name, "Icon Fresh");
+    EXPECT_FALSE(iconGetInfo(fresh, sel::kSpriteAssetCreated));
+    EXPECT_EQ(spriteTableFind(fresh), nullptr);
+    EXPECT_EQ(dot().newMedia, -1);
 }
 
 TEST_F(SpriteEvents, AResponseAwaitsASpritesEventByItsIconOrByItsSendersName) {
