@@ -320,6 +320,8 @@ TEST_F(HostObjects, MemoryStreamWritesGrowOrStopAtTheirCapacity) {
         {0, 512, 512, 1024, 512, 100, 100, 612, KOV_OK},
         {10, 10, 0, 0, 8, 5, 2, 10, KOV_E_STREAM_NO_ROOM},
         {10, 10, 0, 0, 12, 5, 0, 10, KOV_E_STREAM_NO_ROOM},
+        // A block said to hold more than it does is as large as it is.
+        {10, 50, 100, 0, 40, 20, 10, 50, KOV_E_STREAM_NO_ROOM},
     };
     for (const StreamCase& test : cases) {
         KovPtr<KovStream> stream = kovMake<KovStream>(CLSID_KovMemoryStream, IID_KovStream);

@@ -217,7 +217,8 @@ KovResult setBlock(KovMemoryStreamSetup* self, uint32_t fixedCapacity, int32_t a
         } else if (memSize(block) < capacity) {
             if (!memResizeLarge(block, capacity)) return KOV_E_OUT_OF_MEMORY;
         } else {
-            capacity = std::max(capacity, dataLength);
+            // The data that a caller says its block holds never reach past the block.
+            capacity = std::max(capacity, std::min(dataLength, uint32_t(memSize(block))));
         }
         stream = {};
         stream.ready = true;
