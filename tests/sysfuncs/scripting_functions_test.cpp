@@ -110,7 +110,7 @@ TEST_F(ScriptingFunctions, FailuresGiveZeroAndTellWhy) {
 TEST_F(ScriptingFunctions, AStarArgumentTakesAnyNumberOfValues) {
     AlertRecorder alerts;
     Value sum;
-    mmzInvoke(sum, ZorbCallKind::Global, {}, "Sum", 0, std::vector<Value>{1, 2, 3, 4});
+    mmzInvoke(sum, ZorbCallKind::Global, {}, "Total", 0, std::vector<Value>{1, 2, 3, 4});
     EXPECT_EQ(valueToInteger(sum), 10);
     EXPECT_EQ(counter().lastCount, 4);
     EXPECT_TRUE(alerts.shown().empty()) << alerts.lastText();
@@ -130,7 +130,7 @@ TEST_F(ScriptingFunctions, MessageTablesGiveTheirTemplates) {
     EXPECT_EQ(templates["bump"], "CallObject(object, \"bump\", by) -- adds to the count");
     EXPECT_EQ(templates["made"], "CallParentObject(\"Counter\", \"made\") -- how many were made");
     EXPECT_EQ(templates["Hello"], "Hello(\"who\") -- greets");
-    EXPECT_EQ(templates["Sum"], "Sum(first[, *]) -- adds them all");
+    EXPECT_EQ(templates["Total"], "Total(first[, *]) -- adds them all");
     EXPECT_EQ(hidden, std::set<std::string>{"secret"});
 
     // A template longer than the help's bound is cut there, in a message table and in an event table.
@@ -263,9 +263,10 @@ TEST_F(ScriptingFunctions, AGlobalMethodIsCalledByNameAsAFunctionOfTheFile) {
 
     // The course keeps the function it took in, and a close asks to save it.
     fileSetModified(kCourseFile, false);
-    ASSERT_TRUE(mmzLoadFunction(kCourseFile, "Sum"));
+    ASSERT_TRUE(mmzLoadFunction(kCourseFile, "Total"));
     EXPECT_TRUE(fileIsModified(kCourseFile));
-    EXPECT_EQ(valueOf("eval Sum(1, 2, 3)"), "6");
+    EXPECT_EQ(valueOf("eval Total(1, 2, 3)"), "6");
+    EXPECT_EQ(counter().lastCount, 3);
     EXPECT_TRUE(alerts.shown().empty()) << alerts.lastText();
 
     EXPECT_FALSE(mmzLoadFunction(kCourseFile, "NoSuchMethod"));
@@ -288,7 +289,7 @@ TEST_F(ScriptingFunctions, FunctionListsNameTheLoadedFunctionsAndTheZorbsMethods
                                              .arguments = "L",
                                              .description = "Twice(n)\r\nDoubles",
                                              .library = "C:\\code\\sums.u32"}));
-    ASSERT_TRUE(mmzLoadFunction(kCourseFile, "Sum"));
+    ASSERT_TRUE(mmzLoadFunction(kCourseFile, "Total"));
     const LibraryIndex library = libNewCommand();
     ASSERT_TRUE(ucdAddFunction(fileKey(library), {.name = "Half", .result = "L", .arguments = "L"}));
     // A library's functions are asked for by its number plus 99.
@@ -301,9 +302,9 @@ TEST_F(ScriptingFunctions, FunctionListsNameTheLoadedFunctionsAndTheZorbsMethods
         {"GetFunctionList(0)",
          R"([[#FileName:"C:\code\sums.u32", #FunctionName:"Twice", #CrsIntName:"twice_it"], )"
          R"([#FileName:")" +
-             *mmzZorbPath("Counter") + R"(", #FunctionName:"Sum", #CrsIntName:"Sum"]])"},
+             *mmzZorbPath("Counter") + R"(", #FunctionName:"Total", #CrsIntName:"Total"]])"},
         {"GetFunctionList(0, #Description)",
-         R"([[#Description:"Twice(n)\rDoubles"], [#Description:"Sum(first[, *]) -- adds them all"]])"},
+         R"([[#Description:"Twice(n)\rDoubles"], [#Description:"Total(first[, *]) -- adds them all"]])"},
         {"GetFunctionList(" + ofLibrary + ", #FunctionName, #FileName)",
          R"([[#FileName:"Unknown", #FunctionName:"Half"]])"},
         {"GetFunctionList(11002)",

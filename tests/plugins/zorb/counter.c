@@ -11,7 +11,7 @@ KOV_GUID(kCounterClass, 0x5C0DE005, 0x0001, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00
 KOV_GUID(kUnmadeClass, 0x5C0DE005, 0x0002, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02);
 
 /* The methods by their line in the table. */
-enum { NEW, FORGET, BUMP, COUNT, MADE, HELLO, SECRET, SUM };
+enum { NEW, FORGET, BUMP, COUNT, MADE, HELLO, SECRET, TOTAL };
 
 static const char kCounterTable[] = "zorb Counter -- counts\n"
                                     "new object me, integer start\n"
@@ -21,7 +21,7 @@ static const char kCounterTable[] = "zorb Counter -- counts\n"
                                     "+ made object me -- how many were made\n"
                                     "* Hello string who -- greets\n"
                                     "/secret me\n"
-                                    "* Sum integer first, * -- adds them all\n";
+                                    "* Total integer first, * -- adds them all\n";
 
 static const char kUnmadeTable[] = "zorb Unmade\nnew object me\n";
 
@@ -83,7 +83,7 @@ static KovResult scriptCall(KovScripting* self, KovZorbCallInfo* call) {
         values->vtbl->ValueFromString(values, text, &call->result);
         break;
     }
-    case SUM:
+    case TOTAL:
         for (i = 0; i < call->count; ++i)
             if (values->vtbl->ValueToInt(values, &call->args[i], &number) == KOV_OK) counter->count += number;
         values->vtbl->ValueFromInt(values, counter->count, &call->result);
