@@ -280,6 +280,8 @@ struct KovGraphicsSetupVtbl {
     KOV_UNKNOWN_SLOTS(KovGraphicsSetup);
     KovResult (*SetSurface)(KovGraphicsSetup* self, const KovGraphicsSurface* surface, int32_t owned,
                             int32_t locked);
+    /* Answers 0 and keeps the object, but the host's drawing contexts select no objects of a plug-in's: one that
+     * owns its drawing context releases it with its bitmap, and one that does not leaves it as it was. */
     KovResult (*SetRestoreObject)(KovGraphicsSetup* self, KovGdiObject object);
 };
 
