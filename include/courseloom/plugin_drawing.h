@@ -186,6 +186,7 @@ typedef struct KovSpriteDrawInfo {
 } KovSpriteDrawInfo;
 
 #define KOV_SPRITE_TARGET_BUFFER 1
+#define KOV_SPRITE_DRAW_MOVABLE 0x04 /* the learner may drag the sprite */
 #define KOV_SPRITE_DRAW_ALWAYS 0x40
 
 /* What a sprite instance wants of the host. */

@@ -10,6 +10,7 @@
 #include "components/sprites/sprite_assets.h"
 #include "engine/executors/display_icon.h"
 #include "engine/kernel/icon_evaluation.h"
+#include "engine/kernel/run_table.h"
 #include "engine/objects/runtime_object.h"
 #include "engine/presentation/object_focus.h"
 #include "engine/presentation/screen_update.h"
@@ -179,7 +180,7 @@ public:
         info.dest = {bounds().top, bounds().left, bounds().bottom, bounds().right};
         info.target =
             layers.has(ScreenLayer::Top) && toScreen() ? KOV_SPRITE_TARGET_SCREEN : KOV_SPRITE_TARGET_BUFFER;
-        info.flags = KOV_SPRITE_DRAW_ALWAYS;
+        info.flags = KOV_SPRITE_DRAW_ALWAYS | (exRunEntry(icon_).movable ? KOV_SPRITE_DRAW_MOVABLE : 0);
         info.ink = inkOf(iconGetSetting(icon_, sel::kSpriteDrawMode));
         info.foreground = givenColor(icon_, PropertyTag::SpriteForeground, kBlack);
         info.background = givenColor(icon_, PropertyTag::SpriteBackground, kWhite);

@@ -13,6 +13,7 @@
 #include "core/files/file_ref.h"
 #include "engine/executors/display_icon.h"
 #include "engine/executors/sprite_media_state.h"
+#include "engine/kernel/run_table.h"
 #include "engine/objects/object_erasing.h"
 #include "engine/objects/runtime_object.h"
 #include "engine/presentation/object_focus.h"
@@ -218,9 +219,15 @@ TEST_F(SpriteObjects, TheSpritePaintsItsDotIntoThePresentation) {
     EXPECT_EQ(dot().lastTarget, KOV_SPRITE_TARGET_BUFFER);
     EXPECT_EQ(dot().lastFlags, KOV_SPRITE_DRAW_ALWAYS);
 
-    // The icon's drawing mode reaches the sprite as an ink.
+    // A sprite that the learner may drag is told so as it draws.
     DisplayObject* object = exFindObject(icon);
     ASSERT_TRUE(object);
+    exRunEntry(icon).movable = true;
+    object->invalidate();
+    exUpdateScreen();
+    EXPECT_EQ(dot().lastFlags, KOV_SPRITE_DRAW_ALWAYS | KOV_SPRITE_DRAW_MOVABLE);
+
+    // The icon's drawing mode reaches the sprite as an ink.
     for (const auto& [mode, ink] : {std::pair{4, KOV_INK_COPY}, std::pair{0, KOV_INK_MATTE},
                                     std::pair{1, KOV_INK_TRANSPARENT_ALT}, std::pair{7, KOV_INK_ALPHA}}) {
         iconSetSetting(icon, sel::kSpriteDrawMode, uint16_t(mode));
