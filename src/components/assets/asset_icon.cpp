@@ -2,7 +2,6 @@
 // dependencies, read back as text or as values, and tracked while the piece runs.
 #include "components/assets/asset_icon.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "components/assets/asset_callback.h"
@@ -14,6 +13,7 @@
 #include "components/values/kov_values.h"
 #include "core/alerts/alert_messages.h"
 #include "core/alerts/alerts.h"
+#include "core/text/strings.h"
 #include "lang/code/source_text.h"
 #include "lang/compiler/compiler.h"
 #include "lang/interpreter/icon_expressions.h"
@@ -110,7 +110,7 @@ KovResult getExpressionText(KovAssetIcon* self, int32_t n, char* buffer, int32_t
     return withExpression(self, n, [&](IconId icon, PropertyTag tag) {
         const std::optional<std::string> source = sourceOf(icon, tag);
         if (!source) return KOV_E_NO_TEXT;
-        const size_t copied = std::min(source->size(), size_t(size) - 1);
+        const size_t copied = strFitBytes(*source, size_t(size) - 1);
         std::memcpy(buffer, source->data(), copied);
         return copied < source->size() ? KOV_E_TEXT_CUT : KOV_OK;
     });

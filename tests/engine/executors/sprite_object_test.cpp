@@ -29,6 +29,7 @@
 #include "platform/base/scope.h"
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
+#include "platform/text/code_page.h"
 #include "platform/windows/cursor.h"
 #include "platform/windows/placement.h"
 #include "storage/document/file_save.h"
@@ -572,6 +573,14 @@ TEST_F(SpriteObjects, TheAssetKeepsExpressionsInItsIconAndHearsWhenTrackedOnesCh
     char cut[5];
     EXPECT_EQ(raw->vtbl->GetExpressionText(raw, 1, cut, sizeof cut), KOV_E_TEXT_CUT);
     EXPECT_EQ(std::string(cut), "n + ");
+    {
+        // A cut text ends before a double-byte character that would not fit whole.
+        setDoubleByteMode(true);
+        const ScopeExit singleByte([] { setDoubleByteMode(false); });
+        EXPECT_EQ(raw->vtbl->SetExpression(raw, "\"\x82\xA0\x82\xA2\"", 5, 0, 0, &start, &end), KOV_OK);
+        EXPECT_EQ(raw->vtbl->GetExpressionText(raw, 5, cut, sizeof cut), KOV_E_TEXT_CUT);
+        EXPECT_EQ(std::string(cut), "\"\x82\xA0");
+    }
     for (const int32_t outside : {0, 101})
         EXPECT_EQ(raw->vtbl->GetExpressionText(raw, outside, cut, 5), KOV_E_BAD_ARGUMENT);
     EXPECT_EQ(raw->vtbl->GetExpressionLength(raw, 3, &length), KOV_E_NO_TEXT);
