@@ -326,7 +326,7 @@ TEST_F(HostingTest, TheProbesToolsAreListedEnabledAndRun) {
     EXPECT_EQ(probe.toolRuns, 1);
     EXPECT_EQ(probe.servicesOk, PROBE_HANDLE_MEMORY | PROBE_HANDLE_INDEX | PROBE_APP_INFO | PROBE_NOTIFIER |
                                     PROBE_VALUES | PROBE_REGISTRY | PROBE_PROGRAM_FILE | PROBE_NAME_CUT |
-                                    PROBE_TRACE | PROBE_PLUGIN_FILE);
+                                    PROBE_TRACE | PROBE_PLUGIN_FILE | PROBE_LISTS | PROBE_NO_PIECE);
 }
 
 // A tool's name is cut to the 31 bytes that the menu takes, before a double-byte character that would not

@@ -205,6 +205,37 @@ static int32_t reachServices(KovInstance* instance) {
         values->vtbl->ValueRelease(values, &value);
         values->vtbl->Release(values);
     }
+    if (callback->vtbl->QueryInterface(callback, &IID_KovValues, &object) == KOV_OK) {
+        KovValues* values = (KovValues*)object;
+        if (values->vtbl->QueryInterface(values, &IID_KovLists, &object) == KOV_OK) {
+            KovLists* lists = (KovLists*)object;
+            KovValue list, element;
+            int32_t n = 0, found = 0, missing = -1;
+            if (lists->vtbl->NewList(lists, &list) == KOV_OK) {
+                for (n = 5; n <= 9; n += 2) {
+                    values->vtbl->ValueFromInt(values, n, &element);
+                    lists->vtbl->Append(lists, &list, &element);
+                    values->vtbl->ValueRelease(values, &element);
+                }
+                values->vtbl->ValueFromInt(values, 7, &element);
+                if (lists->vtbl->Find(lists, &list, &element, &found) != KOV_OK) found = 0;
+                values->vtbl->ValueFromInt(values, 8, &element);
+                if (lists->vtbl->Count(lists, &list) == 3 && found == 2 &&
+                    lists->vtbl->Find(lists, &list, &element, &missing) == KOV_E_BAD_ARGUMENT && missing == 0)
+                    reached |= PROBE_LISTS;
+                values->vtbl->ValueRelease(values, &list);
+            }
+            lists->vtbl->Release(lists);
+        }
+        values->vtbl->Release(values);
+    }
+    if (callback->vtbl->QueryInterface(callback, &IID_KovPieceLink, &object) == KOV_OK) {
+        KovPieceLink* link = (KovPieceLink*)object;
+        KovPieceAccess* piece = (KovPieceAccess*)&object; /* not null, to see that the host clears it */
+        if (link->vtbl->PieceAccess(link, &piece) == KOV_E_NOT_FOUND && !piece) reached |= PROBE_NO_PIECE;
+        if (piece) piece->vtbl->Release(piece);
+        link->vtbl->Release(link);
+    }
     {
         KovRegistry* registry = callback->vtbl->GetRegistry(callback);
         if (registry) {

@@ -37,7 +37,9 @@ enum ProbeService {
     PROBE_PROGRAM_FILE = 0x40, /* opened the program's own file by the path it was given */
     PROBE_NAME_CUT = 0x80,     /* got the product name cut to a small buffer */
     PROBE_TRACE = 0x100,       /* wrote a line of the trace */
-    PROBE_PLUGIN_FILE = 0x200  /* found its module's loaded-file object in the registry, and it answered */
+    PROBE_PLUGIN_FILE = 0x200, /* found its module's loaded-file object in the registry, and it answered */
+    PROBE_LISTS = 0x400,       /* built a list, found an element in it and was refused one it lacks */
+    PROBE_NO_PIECE = 0x800     /* was told that no piece is open, with no piece access */
 };
 
 #endif
