@@ -251,21 +251,28 @@ TEST_F(PluginEvents, BackDoorTellsOfSendersAndChangesWhatAResponseAwaits) {
     EXPECT_FALSE(zevIsWatched(iconTitled("Done")));
 }
 
+// Conditions on EventsSuspended and EventLastMatched hear when the matched event and the response change
+// them.
 TEST_F(PluginEvents, AResponseThatSuspendsOtherEventsHoldsThemUntilItIsDone) {
     ASSERT_TRUE(access_ && sender_);
     play(
-        "build\n  interaction Ask\n    map Done on=event flow=exit\n      wait Inside click\n  wait End "
-        "click\n.");
+        "build\n  interaction Ask\n    map Done on=event flow=exit\n      wait Inside click\n"
+        "    mark Held on=condition is=EventsSuspended auto=rise perpetual flow=return\n"
+        "    mark Freed on=condition is=EventsSuspended=0 auto=rise perpetual flow=return\n"
+        "    mark Matched on=condition is=ListCount(EventLastMatched)>0 auto=rise perpetual flow=return\n"
+        "  wait End click\n.");
     await("Done", "Zorb Counter", "done");
     iconSetInfo(iconTitled("Done"), sel::kSuspendOtherEvents, true);
     play("restart\nposition\nexpect Ask");
     ASSERT_EQ(post(), KOV_OK);
     play("wait 100\nposition\nexpect Inside\neval EventsSuspended\nexpect 1");
+    EXPECT_EQ(valueOf("trace"), "Matched Held");
     ASSERT_EQ(post(), KOV_OK);
     play("wait 100");
     EXPECT_EQ(queued(), 1);
     exSendClick({5, 5});
     play("wait 100\nposition\nexpect End\neval EventsSuspended\nexpect 0");
+    EXPECT_EQ(valueOf("trace"), "Freed");
 }
 
 TEST_F(PluginEvents, TheWaitingResponsesAreKeptWithASavedRun) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "components/core/kov_core.h"
@@ -241,12 +242,12 @@ void zevForgetMatches() { events.matches.clear(); }
 void zevSetSuspended(bool suspended) { events.suspended = suspended; }
 bool zevSuspended() { return events.suspended; }
 
-void zevSuspendEvents(IconId response) {
-    if (isSuspendingEventResponse(response)) events.suspended = true;
+bool zevSuspendEvents(IconId response) {
+    return isSuspendingEventResponse(response) && !std::exchange(events.suspended, true);
 }
 
-void zevResumeEvents(IconId response, bool force) {
-    if (force || isSuspendingEventResponse(response)) events.suspended = false;
+bool zevResumeEvents(IconId response, bool force) {
+    return (force || isSuspendingEventResponse(response)) && std::exchange(events.suspended, false);
 }
 
 void zevSendReply(const Value& event, const Value& reply) {

@@ -60,9 +60,9 @@ void zevForgetMatches();
 void zevSetSuspended(bool suspended);
 bool zevSuspended();
 /// Around a matched response: an Event response under an Interaction that suspends other events holds
-/// delivery until it is done, or until `force`.
-void zevSuspendEvents(IconId response);
-void zevResumeEvents(IconId response, bool force);
+/// delivery until it is done, or until `force`. Each answers whether `EventsSuspended` changed.
+bool zevSuspendEvents(IconId response);
+bool zevResumeEvents(IconId response, bool force);
 
 /// Answers the sender of an event that was sent with a reply. Nothing for a token of no live sender.
 void zevSendReply(const Value& event, const Value& reply);

@@ -41,6 +41,11 @@ IconId heldInteraction;
 
 bool isTracked(IconId interaction) { return exIsTrackingAll() && exRunEntry(interaction).tracked; }
 
+/// A response that held other events back lets them go, and what watches `EventsSuspended` is told.
+void resumeEvents(IconId response) {
+    if (zevResumeEvents(response, false)) exRaiseEvent(SysVar::EventsSuspended);
+}
+
 bool erasesDisplayBy(IconId interaction, EraseWhen moment) {
     return iconGetInfo(interaction, sel::kInteractionEraseWhen) <= moment;
 }
@@ -59,7 +64,7 @@ void beginVisit(IconId interaction) {
 void endVisit(IconId interaction, bool erase) {
     exReleaseHeldInteraction();
     // A response that held other events back while it ran lets them go once the interaction is left.
-    if (const IconId last = exLastResponse(interaction)) zevResumeEvents(last, false);
+    if (const IconId last = exLastResponse(interaction)) resumeEvents(last);
     exIconStopwatch(interaction, StopwatchOp::Stop);
     respLeaveAll(interaction);
     if (erase) exEraseInteractionDisplay(interaction);
@@ -159,7 +164,7 @@ public:
         exEditBranch(interaction).maySelect = true;
         const IconId response = exLastResponse(interaction);
         if (!response) return;
-        zevResumeEvents(response, false);
+        resumeEvents(response);
         if (exApplyBranch(interaction, response)) {
             exEditBranch(interaction).maySelect = false;
             return;
@@ -190,7 +195,7 @@ public:
             respSendAll(interaction, &ResponseType::eraseOnMatch);
         }
         respDispatch(response, &ResponseType::matched);
-        zevSuspendEvents(response);
+        if (zevSuspendEvents(response)) exRaiseEvent(SysVar::EventsSuspended);
         countMatch(interaction, response, !automatic);
         exSyncPointReached(SyncMode::Match, IconType::Interaction, interaction);
         exRaiseEvent(RuntimeEvent::ResponseJudged);

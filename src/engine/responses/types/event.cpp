@@ -3,6 +3,7 @@
 #include "engine/responses/interaction.h"
 #include "engine/responses/judging.h"
 #include "engine/responses/types/response_types.h"
+#include "engine/tracking/live_expressions.h"
 #include "engine/variables/icon_values.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/icons/icon_types.h"
@@ -61,6 +62,7 @@ void exDeliverPluginEvent() {
     exVarSlotPut(judged.response, *event);
     if (iconType(iconParent(judged.response)) == IconType::Interaction)
         exVarSlotPut(iconParent(judged.response), *event);
+    exRaiseEvent(SysVar::EventLastMatched);
     exMatchResponse(judged.response, true);
 }
 
