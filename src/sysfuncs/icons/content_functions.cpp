@@ -1,8 +1,8 @@
 // What an icon holds, as it is stored in the course.
 
+#include "components/media/media_link.h"
 #include "components/media/media_sprites.h"
 #include "core/files/file_ref.h"
-#include "engine/kernel/icon_evaluation.h"
 #include "engine/sound/sound_source.h"
 #include "graphics/offscreen/bitmap_cache.h"
 #include "graphics/picture/pig_copy.h"
@@ -114,12 +114,14 @@ private:
     std::vector<Value> elements_;
 };
 
+/// The name of the file or address that the icon's first media link names: an address's last part keeps its
+/// query, whatever it holds.
 std::string mediaFileName(IconId icon) {
     std::vector<PropertyTag> tags = iconPropTags(icon);
     std::erase_if(tags, std::not_fn(isMediaFileTag));
     if (tags.empty()) return {};
-    const Value path = exEvalIconExpr(icon, std::ranges::min(tags)).value_or(Evaluation()).value;
-    return fileRefGetName(fileRefFromPath(valueToText(path)));
+    const std::optional<FileRef> file = MediaLink(icon, std::ranges::min(tags)).file();
+    return file ? fileRefGetName(*file) : std::string();
 }
 
 /// A sound kept in the course is named by its element's format ("kKovCfFormat_WAV" is "WAV"); a linked
