@@ -5,7 +5,9 @@
 
 #include "drive/target.h"
 #include "drive/topics.h"
+#include "graphics/screen/host.h"
 #include "platform/drawing/image_codec.h"
+#include "platform/system/clock.h"
 #include "platform/windows/automation.h"
 #include "platform/windows/focus.h"
 #include "platform/windows/placement.h"
@@ -102,6 +104,24 @@ void takeShot(Call& call) {
     }
 }
 
+/// A transition copies its steps inside one screen update, so the shot is taken from the sound poll that
+/// every step of it lets run.
+void takeShotLater(Call& call) {
+    const std::vector<std::string> words = call.words();
+    if (words.size() != 2) throw Failure{"usage", "shotat MS PATH"};
+    const uint64_t due = tickCount64() + uint64_t(std::max(std::stoi(words[0]), 0));
+    auto& poll = screenHooks().pollSound;
+    poll = [due, path = words[1], before = poll]() mutable {
+        if (before) before();
+        if (tickCount64() < due) return;
+        const Bytes png = encodeImage(captureScreen());
+        if (!(std::ofstream(path, std::ios::binary) << asText(png) << std::flush))
+            failCurrentCommand({"file", "cannot write " + path});
+        // Putting the earlier poll back ends this one, so it is kept until the call is over.
+        auto self = std::exchange(screenHooks().pollSound, std::move(before));
+    };
+}
+
 }  // namespace
 
 void addWindowCommands(CommandTable& table) {
@@ -119,6 +139,10 @@ void addWindowCommands(CommandTable& table) {
     table["movieframe"] = {"X Y: VALUE is the frame, from 0, of a test movie that the pixel there shows",
                            readMovieFrame};
     table["shot"] = {"PATH: writes a PNG of the whole screen", takeShot};
+    table["shotat"] = {
+        "MS PATH: writes a PNG of the whole screen once the clock has moved on that far, also in "
+        "the middle of a transition",
+        takeShotLater};
 }
 
 }  // namespace loom::drive
