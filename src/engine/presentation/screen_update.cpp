@@ -3,6 +3,7 @@
 #include "engine/presentation/host.h"
 #include "engine/presentation/object_focus.h"
 #include "engine/run/session.h"
+#include "engine/transitions/plugin_transitions.h"
 #include "engine/transitions/transition_effects.h"
 #include "engine/transitions/transition_registry.h"
 #include "graphics/screen/presentation_screen.h"
@@ -50,7 +51,12 @@ void paintThroughTransition() {
 }  // namespace
 
 void exSetTransition(Transition id, IconId icon, TransitionSlot slot) {
-    if (id == Transition::PlugIn && icon) transReportMissing(icon, slot);
+    if (id == Transition::PlugIn && icon) {
+        transReportMissing(icon, slot);
+        // Each plug-in is a transition of its own, so that two icons' changes wait for the same one only
+        // when their icons name the same plug-in; one that is missing stays the plain 255.
+        if (const std::optional<size_t> plugin = transPluginOf(icon, slot)) id = transPluginId(*plugin);
+    }
     // Changes that wait for the same transition are shown together, with the first icon's settings.
     if (id == pending.id && !transIsZoom(id) && screenIsDirty()) return;
     if (pending.id != Transition::NeverSet) {

@@ -69,6 +69,24 @@ TEST_F(PluginTransitions, APluginTransitionEndsOnExactlyTheNewPicture) {
     EXPECT_EQ(wipe().bands, 4);
 }
 
+TEST_F(PluginTransitions, ChangesForAnotherPluginAreNotShownThroughTheOnePending) {
+    ASSERT_TRUE(wipe_);
+    const IconId missing = addDisplay("Missing", {colorBox({10, 10, 50, 50}, kRed)});
+    const IconId wiped = addDisplay("Wiped", {colorBox({100, 90, 160, 150}, kBlue)});
+    usePlugin(missing, "Swirl");
+    usePlugin(wiped, "ProbeWipe");
+    wipe() = {};
+    testing::internal::CaptureStdout();
+    exDisplayIcon(missing);
+    exDisplayIcon(wiped);
+    exUpdateScreen();
+    static_cast<void>(testing::internal::GetCapturedStdout());
+    EXPECT_EQ(colorAt({20, 20}), kRed);
+    EXPECT_EQ(colorAt({120, 100}), kBlue);
+    EXPECT_EQ(wipe().began, 1);
+    EXPECT_EQ(exPendingTransition(), Transition::None);
+}
+
 TEST_F(PluginTransitions, EscEndsItAtOnceOnTheNewPicture) {
     ASSERT_TRUE(wipe_);
     const IconId icon = addDisplay("Box", {colorBox({40, 30, 341, 229}, kRed)});
