@@ -138,9 +138,13 @@ std::string soundFormat(IconId icon) {
     return header ? std::string(soundCompressionName(*header)) : std::string(kUnknownFormat);
 }
 
-/// A movie, whose frames or driver came by its file's kind, is named by that file's extension.
+/// A movie, whose frames or driver came by its file's kind, is named by that file's extension; an address's
+/// query is no part of it.
 std::string movieFormat(std::string_view file) {
-    const std::string extension = textToUpper(fileRefGetWholeExtension(fileRefFromPath(file)));
+    const std::string_view name = file.substr(0, file.find('?'));
+    const size_t dot = name.rfind('.');
+    const std::string extension =
+        dot == std::string_view::npos ? std::string() : textToUpper(name.substr(dot + 1));
     return extension.empty() ? std::string(kUnknownFormat) : extension;
 }
 
