@@ -15,9 +15,11 @@
 #include "engine/tracking/live_expressions.h"
 #include "engine/variables/icon_values.h"
 #include "engine/variables/variables.h"
+#include "graphics/screen/host.h"
 #include "lang/values/conversion.h"
 #include "media/sound/stored_sound.h"
 #include "platform/media/sound_output.h"
+#include "platform/system/clock.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
@@ -44,6 +46,7 @@ struct SoundState {
     int32_t playsLeft = 1;
     bool perpetual = false;
     TaskId endCheck = TaskId::None;
+    uint64_t lastPollAt = 0;
 };
 
 SoundState*& soundState() {
@@ -76,6 +79,17 @@ void soundStarted() {
         exRaiseEvent(RuntimeEvent::MediaRate, state.icon);
     }
     exRaiseEvent(SysVar::SoundPlaying);
+}
+
+/// Between the steps of a long drawing, such as a transition, in which no task runs: notices that the sound
+/// has become audible, as often as the end check does.
+void pollWhileDrawing() {
+    SoundState& state = *soundState();
+    const uint64_t now = tickCount64();
+    if (!state.playing || now - state.lastPollAt < kEndCheckIntervalMs) return;
+    state.lastPollAt = now;
+    state.output->poll();
+    if (state.output->started()) soundStarted();
 }
 
 TaskResult checkEnd(TimerTask&) {
@@ -306,6 +320,7 @@ void soundStartUp() {
         if (Result<StoredSound> stored = storedSoundOfButton(sound)) exSoundPlayData(*stored);
     };
     buttonHooks().stopSound = [] { exSoundStop(false); };
+    screenHooks().pollSound = pollWhileDrawing;
 }
 
 void soundShutDown() {
@@ -313,6 +328,7 @@ void soundShutDown() {
     exSoundStop(true);
     buttonHooks().playSound = [](const ButtonSound&) {};
     buttonHooks().stopSound = [] {};
+    screenHooks().pollSound = {};
     delete std::exchange(soundState(), nullptr);
     soundOutputEnd();
 }

@@ -108,8 +108,8 @@ TEST_F(PluginTransitions, TheSoundKeepsPlayingAtEveryStep) {
     usePlugin(icon, "ProbeWipe");
     ASSERT_EQ(exStoreExpression(icon, PropertyTag::TransitionDuration, "0.2"), Error::None);
     int polls = 0;
+    const ScopeExit noMore([soundPoll = screenHooks().pollSound] { screenHooks().pollSound = soundPoll; });
     screenHooks().pollSound = [&polls] { ++polls; };
-    const ScopeExit noMore([] { screenHooks().pollSound = {}; });
     wipe() = {};
     exDisplayIcon(icon);
     exUpdateScreen();

@@ -19,11 +19,12 @@ constexpr Transition kEffects[] = {Spiral,        BuildUp,      BuildDown, Build
 class Transitions : public PresentationTest {
 protected:
     Transitions() { play("menu Window/Presentation"); }
-    ~Transitions() override { screenHooks().pollSound = {}; }
+    ~Transitions() override { screenHooks().pollSound = soundPoll_; }
 
     /// Calls `action` once, when an effect has run for that long.
     void after(uint64_t milliseconds, std::function<void()> action) {
         screenHooks().pollSound = [this, due = clock.ticks() + milliseconds, action]() mutable {
+            if (soundPoll_) soundPoll_();
             if (clock.ticks() >= due && action) std::exchange(action, {})();
         };
     }
@@ -35,6 +36,9 @@ protected:
         action();
         return clock.ticks() - start;
     }
+
+private:
+    const std::function<void()> soundPoll_ = screenHooks().pollSound;
 };
 
 TEST_F(Transitions, EveryEffectCopiesExactlyItsRectangleInItsTime) {
