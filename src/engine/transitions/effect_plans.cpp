@@ -147,9 +147,11 @@ EffectPlan spiral(const Rect& rect, int divisions) {
     return plan;
 }
 
-/// The feedback of a shift register of up to 14 bits that runs through all its values but 0.
+/// The feedback of a shift register of up to 32 bits that runs through all its values but 0.
 unsigned transLfsrMask(int bits) {
-    constexpr unsigned kTaps[] = {0, 0, 3, 3, 3, 5, 3, 3, 23, 17, 9, 5, 101, 27, 53};
+    constexpr unsigned kTaps[] = {0, 0,   3,  3, 3, 5, 3,  3,  23, 17,  9,  5, 101, 27,  53, 3,  45,
+                                  9, 129, 57, 9, 5, 3, 33, 27, 9,  113, 57, 9, 5,   101, 9,  163};
+    if (bits < 2 || bits >= int(std::size(kTaps))) return 0;
     return kTaps[bits] << (bits - std::bit_width(kTaps[bits]));
 }
 

@@ -49,10 +49,10 @@ bool runStipples(Dc dst, Dc src, const Rect& rect, int durationMs) {
 
 bool transRunEffect(Dc dst, Dc src, const Rect& rect, Transition id, const TransitionParams& params) {
     if (rect.empty()) return true;
-    const int divisions = std::min(params.divisions(), kMaxTransitionChunk);
-    const bool finished = id == Transition::Pattern
-                              ? runStipples(dst, src, rect, params.durationMs)
-                              : runPlan(dst, src, transPlanEffect(id, rect, divisions), params.durationMs);
+    const bool finished =
+        id == Transition::Pattern
+            ? runStipples(dst, src, rect, params.durationMs)
+            : runPlan(dst, src, transPlanEffect(id, rect, params.divisions()), params.durationMs);
     if (!finished) copyParts(dst, src, {rect});
     return finished;
 }

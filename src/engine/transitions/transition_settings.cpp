@@ -33,8 +33,9 @@ TransitionDefaults defaults(int chunk, int durationMs, Flags<TransitionCapabilit
     return {{chunk, durationMs, capabilities.has(WholeWindowByDefault)}, capabilities};
 }
 
+/// Ten slats whatever the size: past 1280 pixels the smoothness is below 0, which only the blinds can have.
 TransitionDefaults blindDefaults(int side) {
-    return defaults(std::max(kMaxTransitionChunk - side / kSlatPixels, 0), kBlindDurationMs, kOnWholeWindow);
+    return defaults(kMaxTransitionChunk - side / kSlatPixels, kBlindDurationMs, kOnWholeWindow);
 }
 
 /// Nothing when it is absent or negative.
@@ -87,7 +88,9 @@ std::string transDurationText(const TransitionParams& params) {
                      NumberStyle::decimals(2) | NumberStyle::kKeepTrailingZeros);
 }
 
-std::string transSmoothnessText(const TransitionParams& params) { return std::to_string(params.chunk); }
+std::string transSmoothnessText(const TransitionParams& params) {
+    return std::to_string(std::clamp(params.chunk, 0, kMaxTransitionChunk));
+}
 
 std::vector<NamedTransition> transMenuEntries(TransitionMenu menu) {
     std::vector<NamedTransition> entries;

@@ -1,5 +1,6 @@
 #include "engine/executors/display_icon.h"
 #include "engine/objects/object_erasing.h"
+#include "engine/presentation/presentation_window.h"
 #include "engine/transitions/effect_plans.h"
 #include "engine/transitions/picture_snapshot.h"
 #include "engine/transitions/transition_effects.h"
@@ -115,6 +116,22 @@ TEST_F(Transitions, EveryTransitionOfADisplayIsGradualTakesItsTimeAndEndsOnEsc) 
         EXPECT_TRUE(samePixels(shown(), complete));
         EXPECT_FALSE(peekMessage({.range = Msg::KeyDown}));
     }
+}
+
+TEST_F(Transitions, ABlindWithoutSettingsHasTenSlatsAlsoInAWideWindow) {
+    ASSERT_TRUE(simResizeContent({1920, 400}));
+    ASSERT_EQ(simContentSize().width, 1920);
+    const IconId icon = addDisplay("Wall", {colorBox({0, 0, 1920, 400}, kRed)});
+    setTransition(icon, VerticalBlind);
+    std::vector<Color> firstStep;
+    // The second of ten steps is due after 200 ms; by then the first has drawn every tenth column.
+    after(150, [&] {
+        for (const int x : {0, 10, 1910, 5, 15}) firstStep.push_back(colorAt({x, 200}));
+    });
+    exDisplayIcon(icon);
+    exUpdateScreen();
+    EXPECT_EQ(firstStep, (std::vector<Color>{kRed, kRed, kRed, kWhite, kWhite}));
+    EXPECT_EQ(colorAt({15, 200}), kRed);
 }
 
 TEST_F(Transitions, AZoomGrowsOutOfTheCentreInWholeSteps) {
