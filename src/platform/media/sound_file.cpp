@@ -61,9 +61,13 @@ std::optional<Opened> openSound(MemoryFile& file) {
     return opened;
 }
 
+/// MPEG audio is named so: the library's extension for it, "m1a", is no name that its files go by.
+constexpr std::string_view kMpegName = "MPEG";
+
 std::string containerName(int format) {
     SF_FORMAT_INFO info{};
     info.format = format & SF_FORMAT_TYPEMASK;
+    if (info.format == SF_FORMAT_MPEG) return std::string(kMpegName);
     if (sf_command(nullptr, SFC_GET_FORMAT_INFO, &info, sizeof info) != 0 || !info.extension) return {};
     std::string name = info.extension;
     for (char& c : name) c = char(std::toupper(uint8_t(c)));
