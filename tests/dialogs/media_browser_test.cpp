@@ -72,15 +72,20 @@ protected:
         return MediaLink(icon, PropertyTag::MediaFile).pathText().value_or("");
     }
 
+    /// A path as a string of the calculation language.
+    static std::string quoted(const std::string& path) {
+        std::string text;
+        for (const char c : path) text += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        return '"' + text + '"';
+    }
+
     std::string build() {
         const std::string here = fileRefGetPath(fileRefFromHost(folder.hostPath("a.wav")));
-        std::string quoted;
-        for (const char c : here) quoted += c == '\\' ? std::string("\\\\") : std::string(1, c);
         play("sound " + folder.hostPath("a.wav") +
              " 8000 1 10\nbuild\n"
-             "  sound Alpha file=\"" +
-             quoted +
-             "\"\n"
+             "  sound Alpha file=" +
+             quoted(here) +
+             "\n"
              "  sound Beta file=\"C:\\\\other\\\\a.wav\"\n"
              "  sound Gamma file=\"C:\\\\other\\\\clip\"\n.");
         return here;
@@ -132,6 +137,19 @@ TEST_F(MediaBrowser, ListsVerifiesAndSortsTheLinks) {
         EXPECT_NE(mediaRowCompare(first, second, key), 0);
         EXPECT_EQ(mediaRowCompare(first, second, key), -mediaRowCompare(second, first, key));
     }
+}
+
+TEST_F(MediaBrowser, AFileOnTheSearchPathIsFoundElsewhere) {
+    // Beta names C:\other\a.wav, which is not there; a.wav lies in a folder of the search path.
+    const std::string here = build();
+    const auto stateOf = [](const std::string& title) {
+        return mediaRowVerify({.icon = iconTitled(title), .tag = PropertyTag::MediaFile}, 0);
+    };
+    EXPECT_EQ(stateOf("Beta"), LinkState::NotFound);
+    play("calc\nSearchPath := " + quoted(fileRefGetFolder(fileRefFromPath(here))) + "\n.");
+    EXPECT_EQ(stateOf("Alpha"), LinkState::Found);
+    EXPECT_EQ(stateOf("Beta"), LinkState::FoundElsewhere);
+    EXPECT_EQ(stateOf("Gamma"), LinkState::NotFound);
 }
 
 TEST_F(MediaBrowser, ChangesPathsOfManyRowsAtOnceAndCancelPutsThemBack) {

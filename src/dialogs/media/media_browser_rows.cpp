@@ -10,6 +10,7 @@
 #include "core/text/strings.h"
 #include "graphics/picture/pig_reader.h"
 #include "platform/system/paths.h"
+#include "storage/document/file_kinds.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
@@ -95,7 +96,8 @@ LinkState mediaRowVerify(const MediaRow& row, uint32_t timeoutMs) {
     FileRef file = fileRefFromPath(*path);
     fileRefResolveAgainstDefault(file);
     if (fsExists(file)) return LinkState::Found;
-    return fsFindStandard(file) ? LinkState::FoundElsewhere : LinkState::NotFound;
+    // Where the piece finds it when it runs: along its search path, in its folder and the standard places.
+    return fileLocate(file) ? LinkState::FoundElsewhere : LinkState::NotFound;
 }
 
 int mediaRowCompare(const MediaRow& a, const MediaRow& b, uint16_t key) {
