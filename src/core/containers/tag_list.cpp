@@ -1,6 +1,7 @@
 #include "core/containers/tag_list.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/memory.h"
 
@@ -8,6 +9,7 @@ namespace loom {
 namespace {
 
 constexpr size_t kItemHeaderSize = 4;
+constexpr size_t kSizeField = sizeof(uint32_t);
 constexpr uint8_t kTerminator[TagList::kEmptySize] = {};
 
 /// Bytes that an item takes in the list.
@@ -72,7 +74,7 @@ uint16_t TagListView::tagAt(size_t position) const {
 TagList::TagList(TagListView view) {
     ByteWriter out;
     for (const TagItem& item : view) out.bytes(encodeItem(item.tag, item.data));
-    bytes_ = out.bytes(kTerminator).take();
+    assign(out.bytes(kTerminator).view());
 }
 
 Result<TagList> TagList::fromBytes(ByteView stored) {
@@ -81,28 +83,46 @@ Result<TagList> TagList::fromBytes(ByteView stored) {
     return TagList(view);
 }
 
-ByteView TagList::bytes() const { return bytes_.empty() ? ByteView(kTerminator) : ByteView(bytes_); }
+ByteSpan TagList::stored() const {
+    if (!stored_) return {};
+    uint32_t size = 0;
+    std::memcpy(&size, stored_.get(), kSizeField);
+    return {stored_.get() + kSizeField, size};
+}
+
+void TagList::assign(ByteView items) {
+    // Only the terminator is the empty list.
+    if (items.size() <= kEmptySize) return stored_.reset();
+    const auto size = uint32_t(items.size());
+    stored_ = std::make_unique_for_overwrite<uint8_t[]>(kSizeField + size);
+    std::memcpy(stored_.get(), &size, kSizeField);
+    std::ranges::copy(items, stored_.get() + kSizeField);
+}
+
+ByteView TagList::bytes() const { return stored_ ? ByteView(stored()) : ByteView(kTerminator); }
 
 ByteSpan TagList::edit(ItemTag tag) {
     const ByteView data = find(tag);
-    return data.empty() ? ByteSpan() : ByteSpan(bytes_).subspan(data.data() - bytes_.data(), data.size());
+    const ByteSpan items = stored();
+    return data.empty() ? ByteSpan() : items.subspan(data.data() - items.data(), data.size());
 }
 
 bool TagList::setItem(ItemTag tag, ByteView data, Limit limit) {
     if (tag.value == 0 || data.size() > kMaxItemLength) return false;
     const Bytes item = encodeItem(tag.value, data);
-    if (bytes_.empty()) bytes_ = copyOf(kTerminator);
+    Bytes items = copyOf(bytes());
 
     const ByteView old = find(tag);
     const size_t oldSize = old.empty() ? 0 : storedSize(old);
     const size_t offset =
-        old.empty() ? bytes_.size() - kEmptySize : old.data() - bytes_.data() - kItemHeaderSize;
+        old.empty() ? items.size() - kEmptySize : old.data() - bytes().data() - kItemHeaderSize;
     const bool growsTooLarge =
-        item.size() > oldSize && bytes_.size() - oldSize + item.size() >= kSmallBlockLimit;
+        item.size() > oldSize && items.size() - oldSize + item.size() >= kSmallBlockLimit;
     if (growsTooLarge && limit == Limit::Small) return false;
 
-    const auto place = bytes_.begin() + offset;
-    bytes_.insert(bytes_.erase(place, place + oldSize), item.begin(), item.end());
+    const auto place = items.begin() + offset;
+    items.insert(items.erase(place, place + oldSize), item.begin(), item.end());
+    assign(items);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <concepts>
 #include <iterator>
+#include <memory>
 #include <string_view>
 #include <type_traits>
 
@@ -83,6 +84,14 @@ public:
     TagList() = default;
     /// Copies the items that the view can read.
     explicit TagList(TagListView view);
+    TagList(const TagList& other) { assign(other.stored()); }
+    TagList& operator=(const TagList& other) {
+        if (this != &other) assign(other.stored());
+        return *this;
+    }
+    TagList(TagList&&) noexcept = default;
+    TagList& operator=(TagList&&) noexcept = default;
+    ~TagList() = default;
     /// `Error::DamagedFile` unless the bytes are well formed.
     static Result<TagList> fromBytes(ByteView stored);
 
@@ -109,14 +118,21 @@ public:
     /// Stores the text and a NUL; an empty text deletes the item.
     bool setString(ItemTag tag, std::string_view text, Limit limit = Limit::Small);
     void deleteItem(ItemTag tag);
-    void reset() { bytes_.clear(); }
+    void reset() { stored_.reset(); }
 
     friend bool operator==(const TagList& a, const TagList& b) {
         return asText(a.bytes()) == asText(b.bytes());
     }
 
 private:
-    Bytes bytes_;  ///< Nothing at all stands for the empty list.
+    /// The items and the terminator; nothing for the empty list.
+    ByteSpan stored() const;
+    /// Takes a copy of the items and the terminator, or of nothing.
+    void assign(ByteView items);
+
+    /// The size of the items and the terminator in 4 bytes, then those bytes; nothing at all stands for the
+    /// empty list. One pointer, so that an array of lists, one for each of many icons, takes few cache lines.
+    std::unique_ptr<uint8_t[]> stored_;
 };
 
 }  // namespace loom
