@@ -182,6 +182,24 @@ TEST_F(MediaBrowser, ChangesPathsOfManyRowsAtOnceAndCancelPutsThemBack) {
     EXPECT_TRUE(MediaLink(iconTitled("Gamma"), PropertyTag::MediaFile).isFixedName());
 }
 
+TEST_F(MediaBrowser, ChoosingTheKindLeavesTheShownTextToBeChangedBeforeItApplies) {
+    // The browser opens with the focus in the File field, on Alpha's name "a.wav", which is no expression.
+    build();
+    play(open());
+    const std::string chosen = play("press Expression\nwindows");
+    EXPECT_EQ(chosen.find("alert"), std::string::npos) << chosen;
+    EXPECT_EQ(chosen.find("New Variable"), std::string::npos) << chosen;
+    EXPECT_TRUE(MediaLink(iconTitled("Alpha"), PropertyTag::MediaFile).isFixedName());
+    play("set #6 = \"C:/x\" ^ \".wav\"\npress OK");
+    EXPECT_EQ(pathOf("Alpha"), "C:/x.wav");
+    EXPECT_FALSE(MediaLink(iconTitled("Alpha"), PropertyTag::MediaFile).isFixedName());
+
+    // Back to a literal name: the expression's text is not taken for a file name.
+    play(open() + "press Literal\nset #7 = C:\\kept\\\nset #6 = b.wav\npress OK");
+    EXPECT_EQ(pathOf("Alpha"), "C:\\kept\\b.wav");
+    EXPECT_TRUE(MediaLink(iconTitled("Alpha"), PropertyTag::MediaFile).isFixedName());
+}
+
 TEST_F(MediaBrowser, TheIconsThatALinkNamesKnowOfItAfterOkAndNotAfterCancel) {
     build();
     const IconReference alpha = IconReference::toIcon(iconTitled("Alpha"));

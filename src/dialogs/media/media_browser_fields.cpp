@@ -32,14 +32,16 @@ bool sameText(std::string_view a, std::string_view b, bool caseMatters) {
 }  // namespace
 
 Answer BrowserDialog::radioPress(const Message& message, const WindowProc& next) {
-    if (message.id == Msg::LeftDown && isWindowEnabled(message.window)) {
-        if (!endCellEditor()) {
-            refocusCellEditor();
-            return 0;
-        }
-        chooseMode(windowId(message.window));
+    if (message.id != Msg::LeftDown || !isWindowEnabled(message.window)) return next(message);
+    if (!endCellEditor()) {
+        refocusCellEditor();
+        return 0;
     }
-    return next(message);
+    // The field that the press takes the focus from applies only what was typed in it before; the text that
+    // it shows is the author's to change for the new kind.
+    const Answer answer = next(message);
+    chooseMode(windowId(message.window));
+    return answer;
 }
 
 void BrowserDialog::chooseMode(int radio) {
