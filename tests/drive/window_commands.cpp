@@ -104,22 +104,56 @@ void takeShot(Call& call) {
     }
 }
 
-/// A transition copies its steps inside one screen update, so the shot is taken from the sound poll that
-/// every step of it lets run.
-void takeShotLater(Call& call) {
-    const std::vector<std::string> words = call.words();
-    if (words.size() != 2) throw Failure{"usage", "shotat MS PATH"};
-    const uint64_t due = tickCount64() + uint64_t(std::max(std::stoi(words[0]), 0));
+/// A transition copies its steps inside one screen update, so what is looked at then is looked at from the
+/// sound poll that every step of it lets run.
+void onceTheClockReaches(uint64_t due, std::function<void()> action) {
     auto& poll = screenHooks().pollSound;
-    poll = [due, path = words[1], before = poll]() mutable {
+    poll = [due, action = std::move(action), before = poll]() mutable {
         if (before) before();
         if (tickCount64() < due) return;
-        const Bytes png = encodeImage(captureScreen());
-        if (!(std::ofstream(path, std::ios::binary) << asText(png) << std::flush))
-            failCurrentCommand({"file", "cannot write " + path});
+        action();
         // Putting the earlier poll back ends this one, so it is kept until the call is over.
         auto self = std::exchange(screenHooks().pollSound, std::move(before));
     };
+}
+
+uint64_t dueTime(const std::string& milliseconds) {
+    return tickCount64() + uint64_t(std::max(std::stoi(milliseconds), 0));
+}
+
+void takeShotLater(Call& call) {
+    const std::vector<std::string> words = call.words();
+    if (words.size() != 2) throw Failure{"usage", "shotat MS PATH"};
+    onceTheClockReaches(dueTime(words[0]), [path = words[1]] {
+        const Bytes png = encodeImage(captureScreen());
+        if (!(std::ofstream(path, std::ios::binary) << asText(png) << std::flush))
+            failCurrentCommand({"file", "cannot write " + path});
+    });
+}
+
+/// The colours that the last `pixelsat` saw, once it has seen them.
+std::optional<std::string>& seenColors() {
+    static std::optional<std::string> seen;
+    return seen;
+}
+
+void readPixelsLater(Call& call) {
+    const std::vector<std::string> words = call.words();
+    if (words.empty()) {
+        if (!seenColors()) throw Failure{"missing", "the clock has not reached the time yet"};
+        call.value = *std::exchange(seenColors(), std::nullopt);
+        return;
+    }
+    if (words.size() < 3 || words.size() % 2 == 0) throw Failure{"usage", "pixelsat MS X Y [X Y...]"};
+    std::vector<Point> points;
+    for (size_t i = 1; i < words.size(); i += 2)
+        points.push_back(clientToScreen(targetWindow(), {std::stoi(words[i]), std::stoi(words[i + 1])}));
+    seenColors().reset();
+    onceTheClockReaches(dueTime(words[0]), [points] {
+        std::string colors;
+        for (const Point point : points) colors += (colors.empty() ? "" : " ") + colorAt(point);
+        seenColors() = colors;
+    });
 }
 
 }  // namespace
@@ -143,6 +177,11 @@ void addWindowCommands(CommandTable& table) {
         "MS PATH: writes a PNG of the whole screen once the clock has moved on that far, also in "
         "the middle of a transition",
         takeShotLater};
+    table["pixelsat"] = {
+        "MS X Y [X Y...]: notes the colours at those points once the clock has moved on that far, "
+        "also in the middle of a transition; without arguments VALUE is what it saw, as RRGGBB "
+        "RRGGBB...",
+        readPixelsLater};
 }
 
 }  // namespace loom::drive
