@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <initializer_list>
+#include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace movies {
 
@@ -25,30 +28,52 @@ bool initialise() {
     return ready;
 }
 
+/// The elements of the factories, in their order; none when one of them cannot be made.
+std::vector<GstElement*> makeElements(std::initializer_list<const char*> factories) {
+    std::vector<GstElement*> made;
+    for (const char* factory : factories) {
+        GstElement* element = gst_element_factory_make(factory, nullptr);
+        if (!element) {
+            for (GstElement* unused : made) gst_object_unref(gst_object_ref_sink(unused));
+            return {};
+        }
+        made.push_back(element);
+    }
+    return made;
+}
+
 }  // namespace
 
 struct MoviePipeline::Gst {
-    GstElement* playbin = nullptr;
-    GstElement* sink = nullptr;  // owned by the playbin
+    GstElement* pipeline = nullptr;
+    GstElement* sink = nullptr;
     GstBus* bus = nullptr;
     // The frame shown: its buffer, and the caps that describe it.
     GstBuffer* buffer = nullptr;
     GstCaps* caps = nullptr;
-    // Called from the pipeline's threads until the playbin has stopped, before this goes.
+    // Called from the pipeline's threads until the pipeline has stopped, before this goes.
     std::function<void()> tell;
     // Once the pipeline's threads tell of what they deliver, the sink and the end are looked at only when
     // they have: a frame is waiting in the sink, or the movie ended or failed.
     bool told = false;
     std::atomic<bool> sampleWaiting = false;
     std::atomic<bool> ended = false;
+    // The streams that the file holds are found by the decoding thread while the pipeline prerolls. The first
+    // picture and the first sound are played; any other stream is decoded and let go.
+    std::mutex streams;
+    int32_t videoStreams = 0;
+    int32_t audioStreams = 0;
+    GstElement* volume = nullptr;  // owned by the pipeline; none before the sound is found
+    bool muted = false;
 
     ~Gst() {
         if (buffer) gst_buffer_unref(buffer);
         if (caps) gst_caps_unref(caps);
-        if (playbin) {
-            gst_element_set_state(playbin, GST_STATE_NULL);
-            gst_object_unref(playbin);
+        if (pipeline) {
+            gst_element_set_state(pipeline, GST_STATE_NULL);
+            gst_object_unref(pipeline);
         }
+        if (sink) gst_object_unref(sink);
         if (bus) gst_object_unref(bus);
     }
 
@@ -61,6 +86,46 @@ struct MoviePipeline::Gst {
             gst_message_unref(message);
         }
         return any;
+    }
+
+    /// Links a stream that the decoder has found to where it plays.
+    void addStream(GstPad* pad) {
+        GstCaps* found = gst_pad_get_current_caps(pad);
+        if (!found) found = gst_pad_query_caps(pad, nullptr);
+        const gchar* kind = gst_caps_is_empty(found) ? "" : gst_structure_get_name(gst_caps_get_structure(found, 0));
+        const bool video = g_str_has_prefix(kind, "video/");
+        const bool audio = g_str_has_prefix(kind, "audio/");
+        gst_caps_unref(found);
+        std::scoped_lock guard(streams);
+        const bool first = video ? videoStreams++ == 0 : audio && audioStreams++ == 0;
+        std::vector<GstElement*> chain;
+        if (first && video) {
+            // Frames come as the decoder makes them where the pictures take them, and are converted only
+            // where they do not; an interlaced movie is shown with its fields woven.
+            chain = makeElements({"videoconvert", "deinterlace", "videoconvert"});
+            if (chain.empty()) chain = makeElements({"videoconvert"});
+            chain.push_back(sink);
+        } else if (first && audio) {
+            chain = makeElements({"audioconvert", "audioresample", "volume", "autoaudiosink"});
+            if (!chain.empty()) {
+                volume = chain[2];
+                g_object_set(volume, "mute", muted ? TRUE : FALSE, nullptr);
+            }
+        }
+        if (chain.empty()) {
+            chain = makeElements({"fakesink"});
+            if (!chain.empty()) g_object_set(chain.front(), "sync", FALSE, "async", FALSE, nullptr);
+        }
+        if (chain.empty()) return;
+        for (GstElement* element : chain) gst_bin_add(GST_BIN(pipeline), element);
+        bool linked = true;
+        for (size_t i = 1; i < chain.size(); ++i) linked = linked && gst_element_link(chain[i - 1], chain[i]);
+        GstPad* input = gst_element_get_static_pad(chain.front(), "sink");
+        linked = linked && input && GST_PAD_LINK_SUCCESSFUL(gst_pad_link(pad, input));
+        if (input) gst_object_unref(input);
+        for (GstElement* element : chain) gst_element_sync_state_with_parent(element);
+        if (!linked)
+            GST_ELEMENT_ERROR(pipeline, CORE, NEGOTIATION, ("the stream cannot be played"), (nullptr));
     }
 };
 
@@ -77,33 +142,44 @@ bool MoviePipeline::start(const std::string& hostPath) {
     gst_ = std::make_unique<Gst>();
     gchar* uri = gst_filename_to_uri(hostPath.c_str(), nullptr);
     if (!uri) return false;
-    gst_->playbin = gst_element_factory_make("playbin", nullptr);
+    gst_->pipeline = gst_element_factory_make("pipeline", nullptr);
+    GstElement* decoder = gst_element_factory_make("uridecodebin", nullptr);
     gst_->sink = gst_element_factory_make("appsink", nullptr);
-    if (!gst_->playbin || !gst_->sink) {
+    if (!gst_->pipeline || !decoder || !gst_->sink) {
         g_free(uri);
-        if (gst_->sink) gst_object_unref(gst_->sink);
+        for (GstElement* made : {gst_->pipeline, decoder, gst_->sink})
+            if (made) gst_object_unref(gst_object_ref_sink(made));
+        gst_->pipeline = gst_->sink = nullptr;
         return false;
     }
-    gst_object_ref_sink(gst_->playbin);
-    gst_->bus = gst_element_get_bus(gst_->playbin);
-    // Frames come as the decoder makes them where they can, to be made pixels once each, when shown.
+    gst_object_ref_sink(gst_->pipeline);
+    gst_object_ref_sink(gst_->sink);
+    gst_->bus = gst_element_get_bus(gst_->pipeline);
     GstCaps* caps = gst_caps_from_string((std::string("video/x-raw, format=(string)") + PictureMaker::kFormats).c_str());
     // The newest picture is the one shown; older ones are dropped rather than block the decoder.
     g_object_set(gst_->sink, "caps", caps, "max-buffers", 1u, "drop", TRUE, "sync", TRUE, nullptr);
     gst_caps_unref(caps);
-    g_object_set(gst_->playbin, "uri", uri, "video-sink", gst_->sink, nullptr);
+    // Subtitles are not part of a movie's picture: only pictures and sound are decoded.
+    GstCaps* decoded = gst_caps_from_string("video/x-raw; audio/x-raw");
+    g_object_set(decoder, "uri", uri, "caps", decoded, nullptr);
+    gst_caps_unref(decoded);
     g_free(uri);
-    // Subtitles are not part of a movie's picture.
-    guint flags = 0;
-    g_object_get(gst_->playbin, "flags", &flags, nullptr);
-    g_object_set(gst_->playbin, "flags", flags & ~guint(1u << 2), nullptr);
+    g_signal_connect(decoder, "pad-added", G_CALLBACK(+[](GstElement*, GstPad* pad, gpointer data) {
+                         static_cast<Gst*>(data)->addStream(pad);
+                     }),
+                     gst_.get());
+    gst_bin_add(GST_BIN(gst_->pipeline), decoder);
 
-    if (gst_element_set_state(gst_->playbin, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) return false;
+    if (gst_element_set_state(gst_->pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) return false;
     if (!waitForPreroll()) return false;
 
-    gint videoStreams = 0;
-    gint audioStreams = 0;
-    g_object_get(gst_->playbin, "n-video", &videoStreams, "n-audio", &audioStreams, nullptr);
+    int32_t videoStreams = 0;
+    int32_t audioStreams = 0;
+    {
+        std::scoped_lock guard(gst_->streams);
+        videoStreams = gst_->videoStreams;
+        audioStreams = gst_->audioStreams;
+    }
     // A header whose picture has no frame, or that leads to nothing to play, is all there is of a
     // damaged file.
     if (!gst_->buffer && (videoStreams > 0 || audioStreams == 0)) return false;
@@ -119,7 +195,7 @@ bool MoviePipeline::start(const std::string& hostPath) {
     if (framesPerSecond_ <= 0) framesPerSecond_ = kDefaultFramesPerSecond;
     frameDuration_ = int64_t(std::llround(double(GST_SECOND) / framesPerSecond_));
     gint64 duration = 0;
-    if (gst_element_query_duration(gst_->playbin, GST_FORMAT_TIME, &duration) && duration > 0)
+    if (gst_element_query_duration(gst_->pipeline, GST_FORMAT_TIME, &duration) && duration > 0)
         frameCount_ = std::max<int32_t>(1, int32_t(std::llround(double(duration) / double(frameDuration_))));
     else
         frameCount_ = 1;
@@ -129,7 +205,7 @@ bool MoviePipeline::start(const std::string& hostPath) {
 
 bool MoviePipeline::waitForPreroll() {
     GstState state = GST_STATE_NULL;
-    if (gst_element_get_state(gst_->playbin, &state, nullptr, kPrerollTimeout) == GST_STATE_CHANGE_FAILURE)
+    if (gst_element_get_state(gst_->pipeline, &state, nullptr, kPrerollTimeout) == GST_STATE_CHANGE_FAILURE)
         return false;
     if (state != GST_STATE_PAUSED && state != GST_STATE_PLAYING) return false;
     if (GstSample* sample = gst_app_sink_try_pull_preroll(GST_APP_SINK(gst_->sink), 0)) takeSample(sample);
@@ -158,7 +234,7 @@ void MoviePipeline::takeSample(void* sampleData) {
 }
 
 void MoviePipeline::poll() {
-    if (!gst_ || !gst_->playbin) return;
+    if (!gst_ || !gst_->pipeline) return;
     // The flag is cleared before the sink is emptied, so that a frame coming meanwhile is taken now or next.
     if (!gst_->told || gst_->sampleWaiting.exchange(false)) {
         while (GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(gst_->sink), 0)) takeSample(sample);
@@ -168,7 +244,7 @@ void MoviePipeline::poll() {
 }
 
 void MoviePipeline::tellChanges(std::function<void()> tell) {
-    if (!gst_ || !gst_->playbin) return;
+    if (!gst_ || !gst_->pipeline) return;
     gst_->tell = std::move(tell);
     GstAppSinkCallbacks callbacks{};
     // The sink holds the sample before it calls.
@@ -213,7 +289,7 @@ bool MoviePipeline::seekTo(int32_t frame, int32_t stopFrame, double speed) {
     // The stop lies inside the last wanted frame, so that the pipeline ends right after it; none clears the
     // stop of an earlier run.
     const gint64 stop = stopFrame >= 0 ? gint64(stopFrame) * frameDuration_ + frameDuration_ / 2 : -1;
-    return gst_element_seek(gst_->playbin, speed, GST_FORMAT_TIME,
+    return gst_element_seek(gst_->pipeline, speed, GST_FORMAT_TIME,
                             GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), GST_SEEK_TYPE_SET,
                             start, GST_SEEK_TYPE_SET, stop);
 }
@@ -258,7 +334,7 @@ bool MoviePipeline::playTo(int32_t frame, bool forwards) {
         pausePipeline();
         if (!seekTo(fromFrameGoneTo ? from : from + 1, frame, speed)) return false;
     }
-    if (gst_element_set_state(gst_->playbin, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) return false;
+    if (gst_element_set_state(gst_->pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) return false;
     playing_ = true;
     startingToPlay_ = width_ > 0;
     return true;
@@ -289,19 +365,23 @@ void MoviePipeline::stop() {
     startingToPlay_ = false;
     pausePipeline();
     // The frame shown is the last one played before the pipeline stood still.
-    gst_element_get_state(gst_->playbin, nullptr, nullptr, kPrerollTimeout);
+    gst_element_get_state(gst_->pipeline, nullptr, nullptr, kPrerollTimeout);
     poll();
 }
 
 void MoviePipeline::pausePipeline() {
     // A change of state still under way ends first, so that the pause is the last one asked for.
-    gst_element_get_state(gst_->playbin, nullptr, nullptr, kPrerollTimeout);
-    gst_element_set_state(gst_->playbin, GST_STATE_PAUSED);
+    gst_element_get_state(gst_->pipeline, nullptr, nullptr, kPrerollTimeout);
+    gst_element_set_state(gst_->pipeline, GST_STATE_PAUSED);
 }
 
 void MoviePipeline::setRate(double framesPerSecond) { rate_ = framesPerSecond > 0 ? framesPerSecond : 0; }
 
-void MoviePipeline::setSound(bool on) { g_object_set(gst_->playbin, "mute", on ? FALSE : TRUE, nullptr); }
+void MoviePipeline::setSound(bool on) {
+    std::scoped_lock guard(gst_->streams);
+    gst_->muted = !on;
+    if (gst_->volume) g_object_set(gst_->volume, "mute", on ? FALSE : TRUE, nullptr);
+}
 
 const Picture& MoviePipeline::picture(const FramePart& wanted) {
     poll();
