@@ -1,5 +1,7 @@
 #include "engine/objects/drawing_picture.h"
 
+#include <algorithm>
+
 #include "engine/objects/object_layers.h"
 #include "storage/icons/icon_info.h"
 
@@ -51,6 +53,7 @@ void DrawingPicture::draw(PaintPass& pass) {
     const bool onlyNewShapes = rlistIntersectBounds(pass.areas, bounds_).empty();
     const size_t drawnBefore = std::exchange(drawnCount_, members_.size());
     for (size_t index = onlyNewShapes ? drawnBefore : 0; index < members_.size(); ++index) {
+        if (members_[index].isDeleted()) continue;
         members_[index].gatherRepaints(pass);
         members_[index].draw(pass);
     }
@@ -60,6 +63,15 @@ bool DrawingPicture::animate(bool stepDue) {
     bool ended = false;
     for (DisplayObject& member : members_.backToFront()) ended = member.animate(stepDue);
     return ended;
+}
+
+void DrawingPicture::purging() {
+    // The shapes drawn before stay drawn; those of them that go no longer count.
+    size_t drawnLeft = drawnCount_;
+    for (size_t index = 0; index < std::min(drawnCount_, members_.size()); ++index) {
+        if (members_[index].isDeleted()) --drawnLeft;
+    }
+    if (dispListPurge(members_)) drawnCount_ = std::min(drawnLeft, members_.size());
 }
 
 DrawingPicture* exFuncPictureGet(IconId icon, ScreenLayers mode, int layer) {

@@ -23,6 +23,8 @@ public:
     void draw(PaintPass& pass) override;
 
     bool animate(bool stepDue) override;
+    /// Shapes erased by themselves, such as the objects of user code, leave with the picture's own list.
+    void purging() override;
 
 private:
     DisplayObjectId pressed_ = DisplayObjectId::None;

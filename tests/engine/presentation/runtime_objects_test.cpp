@@ -149,6 +149,26 @@ TEST_F(RuntimeObjects, ComeBackFromTheStateUnlessItIsDamaged) {
     EXPECT_TRUE(samePixels(shown(), before));
 }
 
+TEST_F(RuntimeObjects, AShapeErasedFromTheDrawingPictureLeavesItsList) {
+    DrawingPicture& picture =
+        *exFuncPictureGet(TestCourse::add(IconType::Calc, "Draw"), ScreenLayer::Background, 0);
+    const DisplayObjectPtr gone = colorBox({100, 100, 150, 150}, kBlue);
+    picture.add(gone);
+    picture.add(colorBox({200, 100, 250, 150}, kRed));
+    exUpdateScreen();
+    // As user code deletes its object.
+    picture.invalidateRect(gone->bounds());
+    gone->erase();
+    exUpdateScreen();
+    EXPECT_EQ(picture.members()->size(), 1u);
+    EXPECT_EQ(colorAt({120, 120}), kWhite);
+    // A shape drawn afterwards is new to the picture, however many went before it.
+    picture.add(colorBox({300, 100, 350, 150}, kBlue));
+    exUpdateScreen();
+    EXPECT_EQ(colorAt({220, 120}), kRed);
+    EXPECT_EQ(colorAt({320, 120}), kBlue);
+}
+
 TEST_F(RuntimeObjects, ADragIsUndoneAndRedoneWhileItsObjectLives) {
     const IconId icon = addDisplay("Box", {colorBox(kBox, kRed)});
     exDisplayIcon(icon);
