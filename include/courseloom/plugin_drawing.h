@@ -39,12 +39,39 @@ enum KovSurfaceKind {
     KOV_SURFACE_IMAGE = 7   /* context: an image of the image library */
 };
 
+/* The image library's own description of what it copies from or onto, which a surface may bring ready made
+ * in place of its kind and values. */
+enum KovImageKind {
+    KOV_IMAGE_DC = 1,        /* context: a drawing context; second: a second value */
+    KOV_IMAGE_DIB = 2,       /* context: the drawing context it is drawn through; header, bits: the DIB */
+    KOV_IMAGE_DC_BITMAP = 3, /* context: a drawing context; bitmap: the bitmap selected into it */
+    KOV_IMAGE_GC = 4         /* gc: a graphics context of the image library */
+};
+
+typedef struct KovImageDescription {
+    intptr_t kind;  /* a KovImageKind */
+    intptr_t isDib; /* 1 for a DIB */
+    intptr_t gc;
+    intptr_t second;
+    intptr_t context;
+    intptr_t bitmap;
+    intptr_t bits;
+    intptr_t header; /* address of a KovBitmapInfo */
+} KovImageDescription;
+
+/* Flags of a surface. */
+enum KovSurfaceFlags {
+    KOV_SURFACE_DESCRIBED = 0x4 /* `described` is what the image library copies, whatever the kind says */
+};
+
 typedef struct KovGraphicsSurface {
     int32_t kind; /* a KovSurfaceKind */
     intptr_t context;
     intptr_t object;
     intptr_t bits;
     intptr_t reserved;
+    uint32_t flags; /* KovSurfaceFlags */
+    const KovImageDescription* described;
 } KovGraphicsSurface;
 
 /* A device-independent bitmap's header, rows bottom-up unless height is negative, then its colours. */

@@ -8,6 +8,7 @@
 #include "components/host/host_classes.h"
 #include "components/host/host_services.h"
 #include "components/host/host_table.h"
+#include "components/host/image_copy.h"
 #include "components/host/sprite_callbacks.h"
 #include "components/host/value_services.h"
 #include "components/hosting.h"
@@ -757,6 +758,18 @@ TEST_F(HostObjects, CopyPixelsFromAnImageOfTheImageLayerUsesItsInks) {
                                nullptr, {}, {}, std::nullopt));
     EXPECT_EQ(dcBitmap(seen.get()).colorAt({2, 2}), black);
     EXPECT_EQ(dcBitmap(seen.get()).colorAt({1, 2}), white);
+
+    // A surface that brings the layer's own description is copied as that says, whatever its kind.
+    OwnedDc described = memDCCreate({5, 5});
+    const KovImageDescription ofImage{.kind = KOV_IMAGE_GC, .gc = intptr_t(gc.bits())};
+    const KovImageDescription ontoDc{.kind = KOV_IMAGE_DC, .context = intptr_t(described.get().bits())};
+    const KovGraphicsSurface from{
+        .kind = KOV_SURFACE_DIB, .flags = KOV_SURFACE_DESCRIBED, .described = &ofImage};
+    const KovGraphicsSurface onto{
+        .kind = KOV_SURFACE_IMAGE, .flags = KOV_SURFACE_DESCRIBED, .described = &ontoDc};
+    EXPECT_EQ(imlCopyImage(from, onto, whole, whole, KOV_INK_INVERSE, nullptr, std::nullopt), KOV_OK);
+    EXPECT_EQ(dcBitmap(described.get()).colorAt({2, 2}), black);
+    EXPECT_EQ(dcBitmap(described.get()).colorAt({1, 2}), white);
     imlImageDispose(second);
     imlGcDispose(other);
     imlImageDispose(image);

@@ -72,7 +72,9 @@ Bitmap dibBitmap(const KovGraphicsSurface& surface) {
     std::vector<Color> colors;
     const std::optional<ImlSurface> dib =
         surface.kind == KOV_SURFACE_DIB ? imlSurfaceOf(surface, colors) : std::nullopt;
-    return dib ? bitmapFromDibPixels(dib->dib, Rect::at({}, dib->dib.size)) : Bitmap();
+    return dib && dib->kind == ImlSurfaceKind::Dib
+               ? bitmapFromDibPixels(dib->dib, Rect::at({}, dib->dib.size))
+               : Bitmap();
 }
 
 // Bounds are top, left, bottom, right like every rectangle of these interfaces.

@@ -45,10 +45,9 @@ ImlColor colorOf(const KovBitmapInfo& header, size_t index) {
 }
 
 /// The pixels of a DIB that a plug-in keeps in its own memory.
-std::optional<DibPixels> dibOf(const KovGraphicsSurface& surface, std::vector<Color>& colors) {
-    const auto* header = reinterpret_cast<const KovBitmapInfo*>(surface.object);
-    if (!header || !surface.bits || header->width <= 0 || header->height == 0 ||
-        !isDibDepth(header->bitCount))
+std::optional<DibPixels> dibOf(intptr_t headerAddress, intptr_t bits, std::vector<Color>& colors) {
+    const auto* header = reinterpret_cast<const KovBitmapInfo*>(headerAddress);
+    if (!header || !bits || header->width <= 0 || header->height == 0 || !isDibDepth(header->bitCount))
         return std::nullopt;
     const int height = header->height < 0 ? -header->height : header->height;
     colors.clear();
@@ -63,8 +62,26 @@ std::optional<DibPixels> dibOf(const KovGraphicsSurface& surface, std::vector<Co
                      .bitCount = header->bitCount,
                      .topDown = header->height < 0,
                      .colors = colors,
-                     .rows = ByteView(reinterpret_cast<const uint8_t*>(surface.bits),
+                     .rows = ByteView(reinterpret_cast<const uint8_t*>(bits),
                                       dibRowSize(header->width, header->bitCount) * size_t(height))};
+}
+
+std::optional<ImlSurface> dibSurface(intptr_t header, intptr_t bits, std::vector<Color>& colors) {
+    std::optional<DibPixels> dib = dibOf(header, bits, colors);
+    if (!dib) return std::nullopt;
+    return ImlSurface{.kind = ImlSurfaceKind::Dib, .dib = *dib};
+}
+
+/// What a surface that brings the layer's own description of itself stands for.
+std::optional<ImlSurface> describedSurface(const KovImageDescription& described, std::vector<Color>& colors) {
+    switch (described.kind) {
+    case KOV_IMAGE_DC: return imlSurfaceOfDc(Dc(uint32_t(described.context)), ImlSurfaceKind::Dc);
+    case KOV_IMAGE_DIB: return dibSurface(described.header, described.bits, colors);
+    case KOV_IMAGE_DC_BITMAP:
+        return imlSurfaceOfDc(Dc(uint32_t(described.context)), ImlSurfaceKind::DcBitmap);
+    case KOV_IMAGE_GC: return imlSurfaceOfGc(ImlGc(uint32_t(described.gc)));
+    default: return std::nullopt;
+    }
 }
 
 /// The layer's image that a composite goes through. The contexts' bitmaps have 32 bits, so it needs no
@@ -99,6 +116,8 @@ KovResult compositeInto(const ImlSurface& source, const KovGraphicsSurface& dest
     KovGraphicsSurface described{};
     context->vtbl->ReadSurface(context, &described);
     kovRelease(context);
+    described.flags = 0;
+    described.described = nullptr;
 
     const Rect area = to.normalized();
     composite.image = imlImageNew(kContextDepth, 0, area.height(), area.width(), kImlImageKind);
@@ -129,15 +148,13 @@ ImlInk imlMapInk(int32_t hostInk) {
 }
 
 std::optional<ImlSurface> imlSurfaceOf(const KovGraphicsSurface& surface, std::vector<Color>& colors) {
+    if ((surface.flags & KOV_SURFACE_DESCRIBED) && surface.described)
+        return describedSurface(*surface.described, colors);
     switch (surface.kind) {
     case KOV_SURFACE_WINDOW: return imlSurfaceOfDc(Dc(uint32_t(surface.context)), ImlSurfaceKind::Dc);
     case KOV_SURFACE_DC: return imlSurfaceOfDc(Dc(uint32_t(surface.context)), ImlSurfaceKind::DcBitmap);
     case KOV_SURFACE_IMAGE: return imlSurfaceOfGc(ImlGc(uint32_t(surface.context)));
-    case KOV_SURFACE_DIB: {
-        std::optional<DibPixels> dib = dibOf(surface, colors);
-        if (!dib) return std::nullopt;
-        return ImlSurface{.kind = ImlSurfaceKind::Dib, .dib = *dib};
-    }
+    case KOV_SURFACE_DIB: return dibSurface(surface.object, surface.bits, colors);
     default: return std::nullopt;
     }
 }
