@@ -1,8 +1,10 @@
 #include "engine/objects/object_layers.h"
 
 #include <limits>
+#include <utility>
 
 #include "engine/executors/display_icon.h"
+#include "engine/tracking/live_expressions.h"
 #include "graphics/display/display_list.h"
 #include "graphics/screen/presentation_screen.h"
 #include "storage/icons/icon_tree.h"
@@ -53,13 +55,16 @@ DisplayObjectId exFrontOfLayer(int layer) {
 void exObjectSetLayer(IconId icon, ObjectNumber number, int layer, Restack how) {
     DisplayObject* object = exFindObject(icon, number);
     if (!object) return;
-    exTrailer(*object)->layer = layer;
+    const bool relayered = std::exchange(exTrailer(*object)->layer, layer) != layer;
 
     const auto [above, below] = neighboursOf(*object);
     const bool inPlace = below <= layer && (how == Restack::ForceFront ? layer < above : layer <= above);
-    if (inPlace) return;
-    const bool toBack = how == Restack::BackIfRising && above < layer;
-    dispListRestack(screenList(), object->id(), backmostFrom(int64_t(layer) + (toBack ? 0 : 1), object));
+    if (!inPlace) {
+        const bool toBack = how == Restack::BackIfRising && above < layer;
+        dispListRestack(screenList(), object->id(), backmostFrom(int64_t(layer) + (toBack ? 0 : 1), object));
+    }
+    // `Layer` and the display's place are read by live expressions.
+    if (relayered || !inPlace) exRaiseLayerChanged(icon);
 }
 
 void exObjectApplyLayer(IconId icon, ObjectNumber number) {

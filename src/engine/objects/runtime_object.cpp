@@ -86,6 +86,7 @@ DisplayObject* exObjectCreate(DisplayObjectPtr object, ObjectKind kind, IconId i
 
     screenList().insertBefore(exFrontOfLayer(layer), object);
     object->repaint();
+    exRaiseLayerChanged(icon);
     return object.get();
 }
 

@@ -8,7 +8,9 @@
 #include "engine/presentation/authoring_aids.h"
 #include "engine/presentation/host.h"
 #include "engine/presentation/object_focus.h"
+#include "engine/tracking/live_expressions.h"
 #include "engine/variables/variables.h"
+#include "platform/base/scope.h"
 #include "support/presentation_test.h"
 #include "support/test_text.h"
 #include "text/display/text_reformatting.h"
@@ -77,6 +79,27 @@ TEST_F(RuntimeObjects, StackByLayerAndRestack) {
         exObjectSetLayer(b, ObjectNumber::Content, layer, how);
         EXPECT_EQ(stack(), order);
     }
+}
+
+/// An expression that reads an object's layer hears of it as soon as the object appears or changes layer.
+TEST_F(RuntimeObjects, LiveExpressionsFollowTheLayerOfAnObject) {
+    std::vector<int32_t> heard;
+    setTriggerHandler(TriggerKind::Motion,
+                      [&](IconId, PropertyTag, Value& value, int32_t) { heard.push_back(value.integer()); });
+    const ScopeExit unset([] { setTriggerHandler(TriggerKind::Motion, {}); });
+    const IconId reader = TestCourse::add(IconType::Calc, "reader");
+    const IconId box = TestCourse::add(IconType::Display, "box");
+    ASSERT_EQ(exStoreExpression(reader, PropertyTag::FirstObjectExpression, R"(Layer@"box")"), Error::None);
+    ASSERT_TRUE(exTrackAddFromProperty(TriggerKind::Motion, reader, PropertyTag::FirstObjectExpression));
+
+    exObjectCreate(colorBox(kBox, kRed), ObjectKind::Graphic, box, ObjectNumber::Content, {}, 2);
+    exTrackUpdate();
+    for (const auto& [layer, how] : {std::pair(4, Restack::Plain), std::pair(4, Restack::ForceFront),
+                                     std::pair(1, Restack::BackIfRising)}) {
+        exObjectSetLayer(box, ObjectNumber::Content, layer, how);
+        exTrackUpdate();
+    }
+    EXPECT_EQ(heard, (std::vector<int32_t>{2, 4, 1}));
 }
 
 TEST_F(RuntimeObjects, HitTestsWalkDownAndSetObjectOver) {
