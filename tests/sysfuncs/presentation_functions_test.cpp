@@ -75,9 +75,11 @@ TEST_F(PresentationFunctions, SetPaletteTakesOnlyWholePalettes) {
         return valueOf("eval SetPalette(\"colours\", 0, 0, 2)");
     };
     for (const Bytes& bad : {riffPalette(300, 300), riffPalette(257, 257), riffPalette(16, 15),
-                             bitmapFile(24, 0, 9), bitmapFile(8, 0, 255), Bytes()}) {
+                             riffPalette(0, 0), bitmapFile(24, 0, 9), bitmapFile(8, 0, 255), Bytes()}) {
         EXPECT_EQ(load(bad), "4");
     }
+    // A palette of no colours is one, yet none can be made of it.
+    EXPECT_EQ(load(riffPalette(0, 1)), "2");
     EXPECT_EQ(load(riffPalette(256, 256)), "0");
     EXPECT_EQ(colorPalette().colorAt(255), Color::rgb(1, 2, 3));
     EXPECT_EQ(load(bitmapFile(4, 5, 16)), "0");

@@ -22,10 +22,18 @@ bool takeMark(ByteReader& in, std::string_view mark) {
     return std::ranges::equal(in.bytes(mark.size()), asBytes(mark));
 }
 
-Palette readRiffPalette(ByteReader in) {
-    if (!takeMark(in, "RIFF") || !takeMark(in.skip(sizeof(uint32_t)), "PAL data")) return {};
-    const Palette palette = colorReadLogPalette(in.skip(sizeof(uint32_t)).rest());
-    return palette.size() <= kMaxEntries ? palette : Palette();
+/// Bytes of a palette chunk that make it one: its version, its count and at least one entry's worth.
+constexpr size_t kShortestPaletteChunk = kEmptyLogPaletteSize + kDibColorSize;
+
+/// An empty palette for a chunk that counts no entries, which no palette can be made of.
+std::optional<Palette> readRiffPalette(ByteReader in) {
+    if (!takeMark(in, "RIFF") || !takeMark(in.skip(sizeof(uint32_t)), "PAL data")) return std::nullopt;
+    const ByteView chunk = in.skip(sizeof(uint32_t)).rest();
+    if (!in.ok() || chunk.size() < kShortestPaletteChunk) return std::nullopt;
+    const Palette palette = colorReadLogPalette(chunk);
+    if (palette.size() > kMaxEntries) return std::nullopt;
+    if (palette || ByteReader(chunk).skip(sizeof(uint16_t)).u16() == 0) return palette;
+    return std::nullopt;
 }
 
 Palette readBitmapPalette(ByteReader in) {
@@ -42,6 +50,17 @@ Palette readBitmapPalette(ByteReader in) {
     return in.ok() ? Palette(std::move(entries)) : Palette();
 }
 
+/// An empty palette for a palette file without entries.
+std::optional<Palette> paletteLoad(const FileRef& file) {
+    Result<FsFile> opened = fsOpen(file);
+    if (!opened) return std::nullopt;
+    Bytes head(kLongestHead);
+    head.resize(fsRead(*opened, head, 0).valueOr(0));
+    if (std::optional<Palette> palette = readRiffPalette(ByteReader(head))) return palette;
+    Palette palette = readBitmapPalette(ByteReader(head));
+    return palette ? std::optional(std::move(palette)) : std::nullopt;
+}
+
 /// Scripts see these numbers.
 enum class PaletteResult { Done, NoWindow, BadName, NoFile, NoPalette };
 
@@ -56,9 +75,10 @@ PaletteResult installPalette(std::optional<std::string_view> name, Flags<SetPale
     if (name->empty() || name->size() > kMaxPathLength || !fileRefIsUsable(file))
         return PaletteResult::BadName;
     if (!fsExists(file)) return PaletteResult::NoFile;
-    const Palette palette = sfPaletteLoad(file);
+    const std::optional<Palette> palette = paletteLoad(file);
     if (!palette) return PaletteResult::NoPalette;
-    colorSetPalette(palette, options);
+    if (!*palette) return PaletteResult::BadName;
+    colorSetPalette(*palette, options);
     return PaletteResult::Done;
 }
 
@@ -69,14 +89,7 @@ int setPaletteFromFile(std::optional<std::string_view> name, int /*resource*/, c
 
 }  // namespace
 
-Palette sfPaletteLoad(const FileRef& file) {
-    Result<FsFile> opened = fsOpen(file);
-    if (!opened) return {};
-    Bytes head(kLongestHead);
-    head.resize(fsRead(*opened, head, 0).valueOr(0));
-    const Palette palette = readRiffPalette(ByteReader(head));
-    return palette ? palette : readBitmapPalette(ByteReader(head));
-}
+Palette sfPaletteLoad(const FileRef& file) { return paletteLoad(file).value_or(Palette()); }
 
 void bindPaletteFunctions() { sysfnBind(SysFn::SetPalette, setPaletteFromFile); }
 
