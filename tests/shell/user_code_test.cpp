@@ -345,6 +345,13 @@ TEST_F(UserCode, ALibrarysObjectDrawsAnswersHitsAndMakesRequests) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(valueOf("eval RemoveObject(" + box + ")"), "0");
     EXPECT_EQ(valueOf("wait 50\n" + window + "pixel 30 50"), "FFFFFF");
+    // Once removed it is not kept: a run saved now gives it not back.
+    const Result<SavedObjects> afterRemoval = exSaveObjects();
+    ASSERT_TRUE(afterRemoval);
+    EXPECT_EQ(exRestoreObjects(*afterRemoval), Error::None);
+    exInvalidateAll();
+    EXPECT_EQ(valueOf("wait 50\n" + window + "pixel 30 50"), "FFFFFF");
+    EXPECT_EQ(valueOf("eval CommandObject(" + box + ", 100, 3)"), "3");
 
     // A saved run gives it back, drawn by the library of its stored path with what it kept; but only a
     // library that the course's functions come from is loaded.
