@@ -17,7 +17,7 @@
 #include <courseloom/plugin_drawing.h>
 
 /* Rises when this header gains declarations; those it has keep their form. */
-#define COURSELOOM_PLUGIN_SERVICES_VERSION 2
+#define COURSELOOM_PLUGIN_SERVICES_VERSION 3
 
 #ifdef __cplusplus
 extern "C" {
@@ -177,15 +177,48 @@ struct KovMessageBoxVtbl {
     KovResult (*ShowMessage)(KovMessageBox* self, const char* text);
 };
 
+/* The category of the viewer's media readers, the one ForEachReader is asked for. */
+KOV_GUID(KOV_CATEGORY_MEDIA_READER, 0x8C94EF06, 0xD047, 0x11CF, 0xA5, 0x67, 0x08, 0x00, 0x07, 0x6F, 0x51, 0xA0);
+
+/* One media reader of the viewer: its registry texts "FormatCategory" ("Image", "Sound" or "Movie"), "Format"
+ * (the name its data objects carry the media under) and "FileExts" (".png;.jpeg"), the name a file chooser
+ * shows and its patterns ("*.png;*.jpeg"). The texts live only for the call. */
+typedef struct KovMediaReader {
+    const char* formatCategory;
+    const char* format;
+    const char* fileExts;
+    const char* displayName;
+    const char* patterns;
+} KovMediaReader;
+
+/* Any answer but KOV_OK ends the walk, and ForEachReader gives it back. */
+typedef KovResult (*KovMediaReaderFn)(const KovMediaReader* reader, void* user);
+
+struct KovAsset;
+struct KovDataObject;
+
 /* The viewer services (CLSID_KovViewerService) that run for as long as plug-in hosting does. A plug-in that
  * registers the class with this interface is the one the host uses: it takes the registration's shared
  * instance, starts it once every plug-in is registered and stops it before any other plug-in hears of the
- * end. Without one the program's own viewer services run. */
+ * end. Without one the program's own viewer services run. The host reads media of every reader's format
+ * through it: it opens files as data objects, lists the readers, asks for the plug-in asset that shows a data
+ * object and for the stream that plays a sound. */
 KOV_INTERFACE(KovViewer);
 struct KovViewerVtbl {
     KOV_UNKNOWN_SLOTS(KovViewer);
     KovResult (*Start)(KovViewer* self);
     KovResult (*Stop)(KovViewer* self);
+    /* The file's media under its reader's format; KOV_E_NOT_FOUND when no reader takes the file. */
+    KovResult (*OpenFile)(KovViewer* self, const char* path, struct KovDataObject** out);
+    /* Each reader of the category in turn; KOV_E_NOT_FOUND for a category the viewer does not know. */
+    KovResult (*ForEachReader)(KovViewer* self, const KovGuid* category, KovMediaReaderFn fn, void* user);
+    /* The plug-in asset that shows the data, its media read, and the name of its type cut to the buffer;
+     * KOV_E_NOT_FOUND when no plug-in's asset reads a format of the data. */
+    KovResult (*AssetFor)(KovViewer* self, struct KovDataObject* data, struct KovAsset** out, char* typeName,
+                          int32_t size);
+    /* A stream, opened for reading, of the sound that the data carry in KOV_FORMAT_SOUND or a sound reader's
+     * format; KOV_E_NOT_FOUND when they carry none. */
+    KovResult (*SoundStream)(KovViewer* self, struct KovDataObject* data, KovStream** out);
 };
 
 enum KovAppInfoSelector {

@@ -74,6 +74,17 @@ KovResult kovReadFromStream(ByteView bytes, const std::function<KovResult(KovStr
     return result;
 }
 
+KovPtr<KovStream> kovReadingStream(ByteView bytes) {
+    const MemHandle block = memNewFromData(bytes);
+    if (!block && !bytes.empty()) return {};
+    std::optional<Stream> stream = newStream(block, uint32_t(bytes.size()), kRead, kMediaGrowBy);
+    if (!stream) {
+        memFree(block);
+        return {};
+    }
+    return std::move(stream->stream);
+}
+
 std::optional<Bytes> kovWriteToStream(const std::function<KovResult(KovStream*)>& write, uint32_t growBy) {
     std::optional<Stream> stream = newStream(MemHandle(), 0, kWrite, growBy);
     if (!stream) return std::nullopt;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "components/core/kov_core.h"
 #include "platform/base/bytes.h"
 
 namespace loom {
@@ -14,6 +15,9 @@ namespace loom {
 /// Hands the bytes to a reader through a host memory stream; nothing to do for no bytes.
 KovResult kovReadFromStream(ByteView bytes, const std::function<KovResult(KovStream*)>& read,
                             uint32_t growBy = 1024);
+
+/// A host memory stream of a copy of the bytes, open for reading; empty on a failure.
+KovPtr<KovStream> kovReadingStream(ByteView bytes);
 
 /// What a writer writes into a host memory stream; none when it failed.
 std::optional<Bytes> kovWriteToStream(const std::function<KovResult(KovStream*)>& write,

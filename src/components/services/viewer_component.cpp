@@ -2,12 +2,23 @@
 
 #include <courseloom/plugin.h>
 
+#include <algorithm>
+#include <cstring>
+
+#include "components/assets/asset_registry.h"
 #include "components/core/kov_core.h"
+#include "components/core/kov_result.h"
+#include "components/host/asset_properties.h"
 #include "components/host/host_calls.h"
 #include "components/host/host_classes.h"
 #include "components/hosting.h"
 #include "components/registry/registrations.h"
+#include "components/services/media_data.h"
+#include "components/services/media_formats.h"
+#include "components/services/viewer_service.h"
 #include "core/alerts/alerts.h"
+#include "core/files/fs_file.h"
+#include "core/text/strings.h"
 
 namespace loom {
 namespace {
@@ -26,7 +37,139 @@ KovResult stop(KovViewer* self) noexcept {
     return KOV_OK;
 }
 
-constexpr KovViewerVtbl kViewerMethods = {KOV_HOST_UNKNOWN(KovViewer), start, stop};
+/// A plug-in's sprite type that reads files, with its "FileExts" as given: ".pdot; .pdots".
+bool readsFiles(const AssetType& type) { return !type.format.empty() && !type.fileExts.empty(); }
+
+/// ".png;.jpg" of "png;jpg".
+std::string dottedExtensions(std::string_view extensions) {
+    std::string dotted;
+    for (const std::string_view extension : strSplit(extensions, ';'))
+        dotted.append(dotted.empty() ? "." : ";.").append(extension);
+    return dotted;
+}
+
+/// "*.png;*.jpg" of ".png; .jpg".
+std::string patternsOf(std::string_view fileExts) {
+    std::string patterns;
+    for (const std::string_view extension : strSplit(fileExts, ';'))
+        patterns.append(patterns.empty() ? "*" : ";*").append(strTrim(extension));
+    return patterns;
+}
+
+KovResult listReader(KovMediaReaderFn fn, void* user, std::string_view category, std::string_view format,
+                     std::string_view fileExts, std::string_view displayName) {
+    const std::string texts[] = {std::string(category), std::string(format), std::string(fileExts),
+                                 std::string(displayName), patternsOf(fileExts)};
+    const KovMediaReader reader{texts[0].c_str(), texts[1].c_str(), texts[2].c_str(), texts[3].c_str(),
+                                texts[4].c_str()};
+    return fn(&reader, user);
+}
+
+/// The program's own readers of images and sounds, then the plug-ins' sprite types that read files, which
+/// show as images.
+KovResult forEachReader(KovViewer*, const KovGuid* category, KovMediaReaderFn fn, void* user) noexcept {
+    if (!category || !fn) return KOV_E_BAD_ARGUMENT;
+    if (!(*category == KOV_CATEGORY_MEDIA_READER)) return KOV_E_NOT_FOUND;
+    for (const ViewerReader& reader : viewerReaders()) {
+        const std::string_view kind = reader.category == MediaCategory::Sound ? "Sound" : "Image";
+        if (const KovResult result = listReader(fn, user, kind, reader.format,
+                                                dottedExtensions(reader.extensions), reader.displayName);
+            result != KOV_OK)
+            return result;
+    }
+    for (const AssetType& type : zorbAssetTypes()) {
+        if (!readsFiles(type)) continue;
+        const std::string_view name = type.displayName.empty() ? type.name : type.displayName;
+        if (const KovResult result = listReader(fn, user, "Image", type.format, type.fileExts, name);
+            result != KOV_OK)
+            return result;
+    }
+    return KOV_OK;
+}
+
+/// The format that reads the file: a plug-in's by the extension, else the program's own reader of the bytes.
+KovResult openFile(KovViewer*, const char* path, KovDataObject** out) noexcept {
+    if (!out) return KOV_E_BAD_ARGUMENT;
+    *out = nullptr;
+    if (!path || !*path) return KOV_E_BAD_ARGUMENT;
+    const FileRef file = fileRefFromPath(path);
+    Result<Bytes> bytes = fsReadFile(file);
+    if (!bytes) return KOV_E_NOT_FOUND;
+    std::string format;
+    if (const AssetType* type = zorbAssetRegForFile(fileRefGetName(file)); type && readsFiles(*type)) {
+        format = type->format;
+    } else {
+        const Result<const ViewerReader*> reader = viewerIdentify(*bytes);
+        if (!reader) return KOV_E_NOT_FOUND;
+        format = std::string((*reader)->format);
+    }
+    const std::optional<uint16_t> id = mediaFormatId(format);
+    KovPtr<KovDataObject> data = mediaNewData();
+    std::vector<MediaFormatData>* formats = data ? mediaDataFormats(data.get()) : nullptr;
+    if (!id || !formats) return KOV_E_OUT_OF_MEMORY;
+    mediaDataPut(*formats, *id, std::move(*bytes));
+    *out = data.release();
+    return KOV_OK;
+}
+
+/// The first format of the data that answers the test, with its name; none when no format does.
+template <typename Test>
+std::optional<std::pair<const MediaFormatData*, std::string>> firstFormat(KovDataObject* data, Test&& test) {
+    const std::vector<MediaFormatData>* formats = data ? mediaDataFormats(data) : nullptr;
+    if (!formats) return std::nullopt;
+    for (const MediaFormatData& each : *formats) {
+        std::optional<std::string> name = mediaFormatName(each.format);
+        if (name && test(*name)) return std::pair{&each, std::move(*name)};
+    }
+    return std::nullopt;
+}
+
+KovResult assetFor(KovViewer*, KovDataObject* data, KovAsset** out, char* typeName, int32_t size) noexcept {
+    if (!out) return KOV_E_BAD_ARGUMENT;
+    *out = nullptr;
+    if (!data || (typeName && size < 1)) return KOV_E_BAD_ARGUMENT;
+    const auto found = firstFormat(data, [](const std::string& name) {
+        const AssetType* type = zorbAssetRegForFormat(name);
+        return type && type->registration;
+    });
+    if (!found) return KOV_E_NOT_FOUND;
+    const AssetType& type = *zorbAssetRegForFormat(found->second);
+    KovPtr<KovAsset> asset;
+    if (const KovResult made = kovRegCreateInstance(type.registration.get(), &IID_KovAsset, asset.out());
+        made != KOV_OK)
+        return made;
+    if (const KovResult read = kovLoadAssetMedia(asset.get(), found->first->bytes); read != KOV_OK)
+        return read;
+    if (typeName) {
+        const size_t length = std::min(type.name.size(), size_t(size) - 1);
+        std::memcpy(typeName, type.name.data(), length);
+        typeName[length] = '\0';
+    }
+    *out = asset.release();
+    return KOV_OK;
+}
+
+bool isSoundFormat(std::string_view name) {
+    if (name == kFormatSound) return true;
+    return std::ranges::any_of(viewerReaders(), [&](const ViewerReader& reader) {
+        return reader.category == MediaCategory::Sound && strEqualNoCase(reader.format, name);
+    });
+}
+
+KovResult soundStream(KovViewer*, KovDataObject* data, KovStream** out) noexcept {
+    if (!out) return KOV_E_BAD_ARGUMENT;
+    *out = nullptr;
+    if (!data) return KOV_E_BAD_ARGUMENT;
+    const auto found = firstFormat(data, [](const std::string& name) { return isSoundFormat(name); });
+    if (!found) return KOV_E_NOT_FOUND;
+    KovPtr<KovStream> stream = kovReadingStream(found->first->bytes);
+    if (!stream) return KOV_E_OUT_OF_MEMORY;
+    *out = stream.release();
+    return KOV_OK;
+}
+
+constexpr KovViewerVtbl kViewerMethods = {
+    KOV_HOST_UNKNOWN(KovViewer), start, stop, openFile, forEachReader, assetFor, soundStream};
 constexpr HostInterface kViewerInterfaces[] = {{&IID_KovViewer, makeHostInterface<kViewerMethods>}};
 
 const HostClass& viewerServiceClass() {
@@ -78,6 +221,41 @@ void viewerStop() {
         (void)kovCallPlugin([&] { return viewer->vtbl->Stop(viewer); });
     running.viewer.reset();
     running.own = false;
+}
+
+Result<KovViewer*> viewerService() {
+    if (!running.viewer) return Error::ZorbNotFound;
+    return running.viewer.get();
+}
+
+Result<std::vector<ViewerListing>> viewerListReaders() {
+    const Result<KovViewer*> viewer = viewerService();
+    if (!viewer) return viewer.error();
+    std::vector<ViewerListing> listed;
+    const KovMediaReaderFn take = [](const KovMediaReader* reader, void* user) -> KovResult {
+        auto text = [](const char* each) { return std::string(each ? each : ""); };
+        static_cast<std::vector<ViewerListing>*>(user)->push_back(
+            {text(reader->formatCategory), text(reader->format), text(reader->fileExts),
+             text(reader->displayName), text(reader->patterns)});
+        return KOV_OK;
+    };
+    KovViewer* raw = *viewer;
+    const KovResult result = kovCallPlugin(
+        [&] { return raw->vtbl->ForEachReader(raw, &KOV_CATEGORY_MEDIA_READER, take, &listed); });
+    if (result != KOV_OK) return kovResultToError(result);
+    return listed;
+}
+
+bool viewerReadsFile(const ViewerListing& reader, std::string_view fileName) {
+    const size_t dot = fileName.rfind('.');
+    if (dot == std::string_view::npos || dot + 1 == fileName.size()) return false;
+    const std::string_view extension = fileName.substr(dot + 1);
+    for (const std::string_view taken : strSplit(reader.fileExts, ';')) {
+        std::string_view bare = strTrim(taken);
+        if (bare.starts_with('.')) bare.remove_prefix(1);
+        if (!bare.empty() && strEqualNoCase(bare, extension)) return true;
+    }
+    return false;
 }
 
 bool viewerIsStarted() {

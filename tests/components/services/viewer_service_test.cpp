@@ -7,6 +7,8 @@
 #include "components/plugin_folder.h"
 #include "components/registry/registrations.h"
 #include "components/services/download_table.h"
+#include "components/services/media_data.h"
+#include "components/services/media_formats.h"
 #include "components/services/viewer_component.h"
 #include "core/alerts/alerts.h"
 #include "core/files/fs_file.h"
@@ -115,6 +117,12 @@ TEST(ViewerService, AnInstalledPluginsViewerServicesAreTheOnesThatRun) {
     ASSERT_EQ(registry->vtbl->GetInstance(registry, regs[0].reg, &IID_KovViewer, shared.out()), KOV_OK);
     shared.reset();
     EXPECT_EQ(calls[0], made);
+    // Media readers are the plug-in's.
+    const int32_t asked = calls[3];
+    const std::vector<ViewerListing> listed = *viewerListReaders();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].patterns, "*.fxp");
+    EXPECT_EQ(calls[3], asked + 1);
     kovHostShutdown();
     EXPECT_EQ(calls[2], stops + 1);
     EXPECT_FALSE(viewerIsStarted());
@@ -125,6 +133,93 @@ TEST(ViewerService, AnInstalledPluginsViewerServicesAreTheOnesThatRun) {
     ASSERT_TRUE(kovHostStartup());
     EXPECT_TRUE(viewerIsStarted());
     EXPECT_EQ(calls[1], starts + 1);
+}
+
+/// The bytes of the format that the data carry; empty when they lack it.
+Bytes dataOf(KovDataObject* data, std::string_view format) {
+    const std::vector<MediaFormatData>* formats = mediaDataFormats(data);
+    const Bytes* bytes = formats ? mediaDataFind(*formats, *mediaFormatId(format)) : nullptr;
+    return bytes ? *bytes : Bytes();
+}
+
+template <typename Interface>
+Interface** outOf(KovPtr<Interface>& object) {
+    return reinterpret_cast<Interface**>(object.out());
+}
+
+Bytes readAll(KovStream* stream) {
+    Bytes bytes;
+    uint8_t chunk[16];
+    uint32_t done = 0;
+    while (stream->vtbl->Read(stream, chunk, sizeof chunk, &done) == KOV_OK && done > 0)
+        bytes.insert(bytes.end(), chunk, chunk + done);
+    bytes.insert(bytes.end(), chunk, chunk + done);
+    return bytes;
+}
+
+TEST(ViewerService, ItsOwnInstanceOpensFilesListsReadersAndPlaysSounds) {
+    AlertRecorder alerts;
+    TempFolder folder;
+    const Bytes wav = test::wavFile(11025, 1, kSamples);
+    const Bytes png = encodeImage(bitmapOfArt(kArt), ImageFormat::Png);
+    ASSERT_EQ(fsWriteFile(folder.ref("tone.wav"), wav), Error::None);
+    ASSERT_EQ(fsWriteFile(folder.ref("named.wav"), png), Error::None);
+    ASSERT_EQ(fsWriteFile(folder.ref("notes.txt"), asBytes(std::string("text"))), Error::None);
+    ASSERT_TRUE(kovHostStartup());
+    KovViewer* viewer = *viewerService();
+
+    const std::vector<ViewerListing> listed = *viewerListReaders();
+    const auto listing = [&](std::string_view format) {
+        return *std::ranges::find_if(listed,
+                                     [&](const ViewerListing& each) { return each.format == format; });
+    };
+    EXPECT_EQ(listing("WAV").category, "Sound");
+    EXPECT_EQ(listing("WAV").displayName, "Wave Sound");
+    EXPECT_EQ(listing("JPEG").category, "Image");
+    EXPECT_EQ(listing("JPEG").fileExts, ".jpg;.jpeg;.jpe;.jfif");
+    EXPECT_EQ(listing("JPEG").patterns, "*.jpg;*.jpeg;*.jpe;*.jfif");
+    const KovMediaReaderFn none = [](const KovMediaReader*, void*) { return KOV_OK; };
+    EXPECT_EQ(viewer->vtbl->ForEachReader(viewer, &IID_KovViewer, none, nullptr), KOV_E_NOT_FOUND);
+    // The walk ends with the first answer that is not success.
+    int32_t asked = 0;
+    const KovMediaReaderFn first = [](const KovMediaReader*, void* user) {
+        ++*static_cast<int32_t*>(user);
+        return KOV_E_WRONG_STATE;
+    };
+    EXPECT_EQ(viewer->vtbl->ForEachReader(viewer, &KOV_CATEGORY_MEDIA_READER, first, &asked),
+              KOV_E_WRONG_STATE);
+    EXPECT_EQ(asked, 1);
+
+    // A file is told by its bytes, whatever its name says.
+    KovPtr<KovDataObject> sound, picture, other;
+    ASSERT_EQ(viewer->vtbl->OpenFile(viewer, fileRefGetPath(folder.ref("tone.wav")).c_str(), outOf(sound)),
+              KOV_OK);
+    EXPECT_EQ(dataOf(sound.get(), "WAV"), wav);
+    ASSERT_EQ(viewer->vtbl->OpenFile(viewer, fileRefGetPath(folder.ref("named.wav")).c_str(), outOf(picture)),
+              KOV_OK);
+    EXPECT_EQ(dataOf(picture.get(), "PNG"), png);
+    for (const char* name : {"notes.txt", "none.wav"}) {
+        EXPECT_EQ(viewer->vtbl->OpenFile(viewer, fileRefGetPath(folder.ref(name)).c_str(), outOf(other)),
+                  KOV_E_NOT_FOUND)
+            << name;
+        EXPECT_FALSE(other);
+    }
+
+    KovPtr<KovStream> playing;
+    ASSERT_EQ(viewer->vtbl->SoundStream(viewer, sound.get(), outOf(playing)), KOV_OK);
+    EXPECT_EQ(readAll(playing.get()), wav);
+    EXPECT_EQ(viewer->vtbl->SoundStream(viewer, picture.get(), outOf(playing)), KOV_E_NOT_FOUND);
+    // The program's own formats have no plug-in asset.
+    KovPtr<KovAsset> asset;
+    char type[32] = "x";
+    EXPECT_EQ(viewer->vtbl->AssetFor(viewer, picture.get(), outOf(asset), type, sizeof type),
+              KOV_E_NOT_FOUND);
+    EXPECT_FALSE(asset);
+
+    kovHostShutdown();
+    EXPECT_EQ(viewerService().error(), Error::ZorbNotFound);
+    EXPECT_EQ(viewerListReaders().error(), Error::ZorbNotFound);
+    EXPECT_TRUE(alerts.shown().empty());
 }
 
 TEST(ViewerService, ItsAbsenceIsToldByTheFileItComesIn) {
