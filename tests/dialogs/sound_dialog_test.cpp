@@ -1,5 +1,6 @@
 #include <regex>
 
+#include "components/hosting.h"
 #include "core/files/fs_file.h"
 #include "core/text/format.h"
 #include "dialogs/import/import_dialog.h"
@@ -27,11 +28,15 @@ namespace loom {
 namespace {
 
 TEST(SoundImportFilter, TheImportDialogListsSoundFilesUnderTheirFormatsAndAllAvailable) {
+    ASSERT_TRUE(kovHostStartup());
     const std::string filter = impDialogFilter(ImportKind::Sound);
     EXPECT_TRUE(filter.starts_with("All available|")) << filter;
     EXPECT_NE(filter.find("*.wav"), std::string::npos) << filter;
     EXPECT_NE(filter.find("AIFF Sound|*.aif;*.aiff;*.aifc|"), std::string::npos) << filter;
     EXPECT_NE(filter.find("|*.mp3|"), std::string::npos) << filter;
+    // They are the viewer service's: while it does not run, none is listed.
+    kovHostShutdown();
+    EXPECT_EQ(impDialogFilter(ImportKind::Sound).find("*.wav"), std::string::npos);
 }
 
 class SoundDialog : public ApplicationTest {

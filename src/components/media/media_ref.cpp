@@ -5,6 +5,7 @@
 #include "components/assets/asset_registry.h"
 #include "components/media/kept_files.h"
 #include "components/services/download_table.h"
+#include "components/services/viewer_component.h"
 #include "components/services/viewer_service.h"
 #include "core/files/fs_file.h"
 #include "core/files/fs_paths.h"
@@ -30,9 +31,13 @@ Result<std::string> formatOfBytes(const Result<Bytes>& bytes) {
 Result<std::string> formatOfUrl(std::string_view url) {
     const std::string name = inetFilePart(url);
     if (name.empty()) return Error::WrongKind;
-    const ViewerReader* reader = viewerReaderForName(name);
-    if (!reader) return kUnusable;
-    return std::string(reader->format);
+    // The viewer service's readers tell the format, as they do for every file of theirs.
+    const Result<std::vector<ViewerListing>> readers = viewerListReaders();
+    if (!readers) return readers.error();
+    for (const ViewerListing& reader : *readers) {
+        if (viewerReadsFile(reader, name)) return reader.format;
+    }
+    return kUnusable;
 }
 
 /// The format of a plug-in's sprite type that reads files of the name's extension.

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "components/assets/asset_registry.h"
-#include "components/services/viewer_service.h"
 #include "core/alerts/alert_messages.h"
 #include "core/alerts/alerts.h"
 #include "core/files/file_ref_disk.h"
@@ -332,31 +330,13 @@ private:
     std::unique_ptr<MoviePreview> movie_;
 };
 
-/// An entry for each sound format that the viewer service reads: "Wave Sound|*.wav|".
-std::string soundFilter() {
+/// An entry for each reader of the category that the viewer service lists: "Wave Sound|*.wav|", "Probe
+/// Dot|*.pdot|". The program's own pictures have an entry of their own.
+std::string viewerFilter(std::string_view category) {
     std::string filter;
-    for (const ViewerReader& reader : viewerReaders()) {
-        if (reader.category != MediaCategory::Sound) continue;
-        std::string patterns;
-        for (const std::string_view extension : strSplit(reader.extensions, ';'))
-            patterns.append(patterns.empty() ? "" : ";").append("*.").append(extension);
-        filter.append(reader.displayName).append("|").append(patterns).append("|");
-    }
-    return filter;
-}
-
-/// An entry for each plug-in's sprite type that reads files: "Probe Dot|*.pdot|".
-std::string pluginMediaFilter() {
-    std::string filter;
-    for (const AssetType& type : zorbAssetTypes()) {
-        if (type.format.empty() || type.fileExts.empty()) continue;
-        std::string patterns;
-        for (const std::string_view extension : strSplit(type.fileExts, ';'))
-            patterns.append(patterns.empty() ? "" : ";").append("*").append(strTrim(extension));
-        filter.append(type.displayName.empty() ? type.name : type.displayName)
-            .append("|")
-            .append(patterns)
-            .append("|");
+    for (const ViewerListing& reader : impViewerReaders()) {
+        if (reader.category != category || reader.displayName.empty() || reader.patterns.empty()) continue;
+        filter.append(reader.displayName).append("|").append(reader.patterns).append("|");
     }
     return filter;
 }
@@ -377,8 +357,8 @@ std::string stillModuleFilter(ImportKinds accepted, size_t size) {
 
 std::string impDialogFilter(ImportKinds accepted) {
     std::string collected;
-    if (accepted.has(ImportKind::Image)) collected += impPictureFilter() + pluginMediaFilter();
-    if (accepted.has(ImportKind::Sound)) collected += soundFilter();
+    if (accepted.has(ImportKind::Image)) collected += impPictureFilter() + viewerFilter("Image");
+    if (accepted.has(ImportKind::Sound)) collected += viewerFilter("Sound");
     if (accepted.hasAny(ImportKind::Image | ImportKind::Metafile))
         collected += stillModuleFilter(accepted, kFilterSize - std::min(kFilterSize, collected.size()));
     if (accepted.has(ImportKind::Movie)) {

@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
+#include "components/services/viewer_component.h"
 #include "core/files/file_ref.h"
 #include "media/import/importer_modules.h"
 #include "platform/base/enums.h"
@@ -56,7 +59,15 @@ struct ImportSource {
     bool linkable() const { return reader == ImportReader::Picture || reader == ImportReader::Sprite; }
 };
 
-/// By the file's whole extension: a plug-in's sprite type or a picture that the program reads itself, a
+/// The media readers that the started viewer service lists, without the program's own picture formats,
+/// which its picture decoder reads and lists itself; none while no viewer service runs.
+std::vector<ViewerListing> impViewerReaders();
+
+/// The first of them whose "FileExts" hold the name's extension, without regard to case; none when none do.
+std::optional<ViewerListing> impViewerReaderFor(std::string_view fileName);
+
+/// By the file's whole extension: a reader of the viewer service that shows images through a plug-in's
+/// sprite type or a picture that the program reads itself, a
 /// sound, then what the still importer modules take ("rtf" and "txt" are text, "wmf" a metafile, others
 /// images), then movies, whose importer modules go before the drivers. `ImportKind::None` when no accepted
 /// kind fits.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "components/hosting.h"
 #include "core/files/fs_file.h"
 #include "core/files/fs_paths.h"
 #include "platform/drawing/image_codec.h"
@@ -166,6 +167,8 @@ TEST_F(MediaRefs, AUrlIsKnownByItsWholeExtension) {
         {"http://example.invalid/a/pic.b", Error::LibraryNotFound, ""},
         {"http://example.invalid/a/", Error::WrongKind, ""},
     };
+    // The viewer service's readers know them.
+    ASSERT_TRUE(kovHostStartup());
     for (const Case& test : cases) {
         auto ref = opened(MediaRefKind::LinkedFile, display);
         ASSERT_EQ(ref->link().icon(), display);
@@ -177,6 +180,11 @@ TEST_F(MediaRefs, AUrlIsKnownByItsWholeExtension) {
         }
         static_cast<void>(ref->deleteStored());
     }
+    kovHostShutdown();
+    auto ref = opened(MediaRefKind::LinkedFile, display);
+    ASSERT_EQ(ref->setFile(fileRefFromUrl(cases[0].url)), Error::None);
+    EXPECT_EQ(ref->formatName().error(), Error::ZorbNotFound);
+    static_cast<void>(ref->deleteStored());
 }
 
 TEST_F(MediaRefs, ACopiedIconsReferenceTakesTheNextFreeTags) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "components/hosting.h"
 #include "dialogs/import/import_dialog.h"
 #include "media/import/import_kinds.h"
 #include "support/fixture_modules.h"
@@ -17,6 +18,7 @@ bool lists(const std::string& filter, std::string_view pattern) {
 // takes documents only. The modules' pictures and metafiles come under their own descriptions.
 TEST(ImportFilter, TheDialogListsOnlyTheKindsThatItsCallerTakes) {
     const FixtureModules modules{"pictures.imp"};
+    ASSERT_TRUE(kovHostStartup());
     struct Case {
         ImportKinds accepted;
         std::vector<std::string_view> listed;

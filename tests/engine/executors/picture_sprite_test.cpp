@@ -2,9 +2,11 @@
 // in the picture, drawn and hit-tested through the plug-in.
 
 #include "../../plugins/sprite/sprite_state.h"
+#include "components/host/asset_properties.h"
 #include "components/media/media_sprites.h"
 #include "components/media/plugin_sprites.h"
 #include "components/media/sprite_properties.h"
+#include "components/services/viewer_component.h"
 #include "core/files/fs_file.h"
 #include "engine/executors/display_icon.h"
 #include "engine/objects/object_erasing.h"
@@ -12,6 +14,7 @@
 #include "graphics/picture/pig_reader.h"
 #include "graphics/picture/pig_records.h"
 #include "graphics/picture/pig_writer.h"
+#include "media/import/import_kinds.h"
 #include "media/import/picture_import.h"
 #include "platform/drawing/dc.h"
 #include "platform/system/machine.h"
@@ -98,6 +101,32 @@ TEST_F(PictureSprites, AnImportedFileKeepsItsBytesInThePictureAndShowsAsIsAtTheP
     EXPECT_EQ(asText(element->ref()->media().valueOr({})), std::string("la\0bel", 6));
     // Written again, the stored form is the same to the byte.
     EXPECT_EQ(element->write().valueOr({}), data);
+}
+
+TEST_F(PictureSprites, TheViewerServiceOpensThePluginsFilesAndGivesTheirAsset) {
+    ASSERT_TRUE(dot_);
+    KovViewer* viewer = *viewerService();
+    const FileRef file = mediaFile("hello");
+    KovPtr<KovDataObject> data;
+    ASSERT_EQ(viewer->vtbl->OpenFile(viewer, fileRefGetPath(file).c_str(),
+                                     reinterpret_cast<KovDataObject**>(data.out())),
+              KOV_OK);
+    KovPtr<KovAsset> asset;
+    char type[6] = "";
+    const int32_t reads = dot().mediaReads;
+    ASSERT_EQ(viewer->vtbl->AssetFor(viewer, data.get(), reinterpret_cast<KovAsset**>(asset.out()), type,
+                                     sizeof type),
+              KOV_OK);
+    EXPECT_STREQ(type, "Probe");  // cut to the buffer
+    EXPECT_EQ(dot().mediaReads, reads + 1);
+    EXPECT_EQ(asText(kovReadAssetMedia(asset.get()).value_or(Bytes())), "hello");
+
+    const std::optional<ViewerListing> reader = impViewerReaderFor("label.PDOT");
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->category, "Image");
+    EXPECT_EQ(reader->format, "ProbeDot");
+    EXPECT_EQ(reader->displayName, "Probe Dot");
+    EXPECT_EQ(reader->patterns, "*.pdot");
 }
 
 TEST_F(PictureSprites, TheSpriteDrawsThroughThePluginAndIsHitOnlyOnItsDot) {

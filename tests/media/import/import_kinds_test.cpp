@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "components/hosting.h"
 #include "media/movies/movie_drivers.h"
 
 namespace loom {
@@ -10,6 +11,7 @@ namespace {
 /// What the modules that the build puts in the module folder take: the text importer, the frame importers
 /// and our movie driver.
 TEST(ImportKinds, AFileIsIdentifiedWithTheReaderThatTakesIt) {
+    ASSERT_TRUE(kovHostStartup());
     const struct {
         const char* name;
         ImportKinds accepted;
@@ -43,6 +45,10 @@ TEST(ImportKinds, AFileIsIdentifiedWithTheReaderThatTakesIt) {
             EXPECT_EQ(xmoKinds()[*source.driverKind].name, c.readerName);
         }
     }
+    // Sounds are read through the viewer service, and nothing reads them while it does not run.
+    kovHostShutdown();
+    EXPECT_EQ(impClassifyFile(kImportAllKinds, fileRefFromPath("C:\\m\\b.wav")), ImportKind::None);
+    EXPECT_EQ(impClassifyFile(kImportAllKinds, fileRefFromPath("C:\\m\\a.png")), ImportKind::Image);
 }
 
 }  // namespace
