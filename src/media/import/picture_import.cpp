@@ -4,7 +4,6 @@
 #include <array>
 #include <string_view>
 
-#include "components/assets/asset_registry.h"
 #include "components/media/media_element.h"
 #include "components/media/media_sprites.h"
 #include "components/media/plugin_sprites.h"
@@ -13,6 +12,7 @@
 #include "core/text/strings.h"
 #include "graphics/dib/dib_bitmaps.h"
 #include "graphics/picture/pig_writer.h"
+#include "media/import/import_kinds.h"
 #include "media/import/importer_modules.h"
 #include "platform/drawing/image_codec.h"
 #include "storage/document/course.h"
@@ -189,9 +189,15 @@ Result<Bytes> impPictureOfPastedImage(const DibView& image, IconId icon, Point c
     return spritePictureOf(element, image.header.pixelSize(), centre);
 }
 
-bool impIsPluginMedia(const FileRef& file) { return zorbAssetRegForFile(fileRefGetName(file)) != nullptr; }
-
 namespace {
+
+/// The format of the image reader that the viewer service lists for the file besides the program's own
+/// pictures, a plug-in's; none when it lists none.
+std::optional<std::string> pluginFormatOf(const FileRef& file) {
+    std::optional<ViewerListing> reader = impViewerReaderFor(fileRefGetName(file));
+    if (!reader || reader->category != "Image") return std::nullopt;
+    return std::move(reader->format);
+}
 
 /// The picture of a file whose media a plug-in's sprite type keeps under the format's name.
 Result<Bytes> pluginPictureOf(const FileRef& file, std::string_view format, IconId icon, Point centre,
@@ -218,18 +224,20 @@ Result<Bytes> pluginPictureOf(const FileRef& file, std::string_view format, Icon
 
 }  // namespace
 
+bool impIsPluginMedia(const FileRef& file) { return pluginFormatOf(file).has_value(); }
+
 Result<Bytes> impPluginPictureOf(const FileRef& file, IconId icon, Point centre, bool link) {
-    const AssetType* type = zorbAssetRegForFile(fileRefGetName(file));
-    if (!type) return Error::UnsupportedFormat;
-    return pluginPictureOf(file, type->format, icon, centre, link);
+    const std::optional<std::string> format = pluginFormatOf(file);
+    if (!format) return Error::UnsupportedFormat;
+    return pluginPictureOf(file, *format, icon, centre, link);
 }
 
 bool impDrawPluginPreview(const FileRef& file, Dc dc, const Rect& frame) {
-    const AssetType* type = zorbAssetRegForFile(fileRefGetName(file));
-    const Result<Bytes> media = type ? fsReadFile(file) : Result<Bytes>(Error::UnsupportedFormat);
+    const std::optional<std::string> format = pluginFormatOf(file);
+    const Result<Bytes> media = format ? fsReadFile(file) : Result<Bytes>(Error::UnsupportedFormat);
     if (!media) return false;
     MediaElement element;  // a preview belongs to no icon
-    if (failed(element.loadData(*media, type->format, MediaRefKind::PluginRead))) return false;
+    if (failed(element.loadData(*media, *format, MediaRefKind::PluginRead))) return false;
     const Result<Bytes> stored = element.write();
     const Size size = stored ? mediaElemNaturalSize(element, *stored) : Size{};
     if (size.empty()) return false;

@@ -67,7 +67,7 @@ Result<Bytes> impPictureOfFile(const ImportSource& source, IconId icon, Point ce
 /// image that Insert > Image makes, for a picture to be imported into.
 Result<Bytes> impEmptyImagePicture(IconId icon, const Rect& rect);
 
-/// Whether a plug-in's sprite type reads the file, by its extension.
+/// Whether the viewer service lists a plug-in's image reader for the file's extension.
 bool impIsPluginMedia(const FileRef& file);
 
 /// A picture of one sprite object that shows the file's media through the plug-in's sprite type that reads
