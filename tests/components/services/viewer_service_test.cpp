@@ -216,6 +216,10 @@ TEST(ViewerService, ItsOwnInstanceOpensFilesListsReadersAndPlaysSounds) {
               KOV_E_NOT_FOUND);
     EXPECT_FALSE(asset);
 
+    // What the test holds goes before hosting does, as a plug-in's objects do.
+    sound.reset();
+    picture.reset();
+    playing.reset();
     kovHostShutdown();
     EXPECT_EQ(viewerService().error(), Error::ZorbNotFound);
     EXPECT_EQ(viewerListReaders().error(), Error::ZorbNotFound);
