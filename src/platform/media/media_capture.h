@@ -12,7 +12,7 @@ namespace loom {
 void mediaCaptureAudio(bool on);
 /// While held, a sound that plays into the capture stays at its first buffer, still playing, until the hold
 /// is let go: so that a test can look at what goes on while a sound plays. Only the sound's own thread
-/// waits; stopping or seeking it waits for the hold to end too.
+/// waits; pausing, stopping or seeking the sound ends its wait, since that waits for the sound's thread.
 void mediaHoldCapturedAudio(bool hold);
 bool mediaCapturingAudio();
 

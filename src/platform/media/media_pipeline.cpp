@@ -1,5 +1,7 @@
 #include <gst/app/gstappsink.h>
+#include <gst/base/gstbasesink.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <utility>
@@ -32,12 +34,26 @@ CaptureState& capture() {
     return state;
 }
 
+/// How often a held buffer looks whether its sound was stopped meanwhile.
+constexpr auto kHeldLook = std::chrono::milliseconds(10);
+
+/// Whether the sink is on its way out of playing, or flushing: its sound was paused or stopped.
+bool leavesPlaying(GstAppSink* sink) {
+    GstElement* element = GST_ELEMENT(sink);
+    GST_OBJECT_LOCK(element);
+    const bool leaving = GST_STATE_TARGET(element) != GST_STATE_PLAYING;
+    GST_OBJECT_UNLOCK(element);
+    return leaving || GST_PAD_IS_FLUSHING(GST_BASE_SINK_PAD(sink));
+}
+
+/// While the capture is held the buffer waits, until it is released or its sound is paused or stopped: that
+/// waits for this thread, so a held buffer that waited on would hold the program.
 GstFlowReturn keepSample(GstAppSink* sink, gpointer) {
     GstSample* sample = gst_app_sink_pull_sample(sink);
     if (!sample) return GST_FLOW_EOS;
     {
         std::unique_lock guard(capture().lock);
-        capture().released.wait(guard, [] { return !capture().held; });
+        while (capture().held && !leavesPlaying(sink)) capture().released.wait_for(guard, kHeldLook);
         if (mediaAppendSamples(sample, capture().samples)) ++capture().buffers;
     }
     gst_sample_unref(sample);
