@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/files/fs_file.h"
+#include "storage/document/file_kinds.h"
 
 namespace loom {
 namespace {
@@ -19,7 +20,8 @@ KeptFiles kept;
 
 bool mediaKeepFile(const FileRef& file, int64_t& budget) {
     if (file.kind != FileRefKind::Path || kept.files.contains(fileRefGetPath(file))) return true;
-    Result<Bytes> bytes = fsReadFile(file);
+    // Kept under the name that the link gives, from wherever a run finds the file.
+    Result<Bytes> bytes = fsReadFile(fileLocate(file).value_or(file));
     if (!bytes) return true;
     const auto size = int64_t(bytes->size());
     if (size > budget) return false;

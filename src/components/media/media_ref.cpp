@@ -9,6 +9,7 @@
 #include "components/services/viewer_service.h"
 #include "core/files/fs_file.h"
 #include "core/files/fs_paths.h"
+#include "storage/document/file_kinds.h"
 #include "storage/libraries/link_resolve.h"
 
 namespace loom {
@@ -306,7 +307,7 @@ bool mediaRefKindIsStored(uint16_t code) {
 
 Result<Bytes> mediaFileBytes(const FileRef& file) {
     if (std::optional<Bytes> kept = mediaKeptFile(file)) return std::move(*kept);
-    if (!fileRefIsUrl(file)) return fsReadFile(file);
+    if (!fileRefIsUrl(file)) return fsReadFile(fileLocate(file).value_or(file));
     KeptFetch fetched = inetFetchKept({.url = fileRefGetPath(file), .silenceLimitMs = kMediaSilenceMs});
     if (failed(fetched.error)) return fetched.error;
     return std::move(fetched.data);

@@ -140,7 +140,9 @@ std::unique_ptr<MediaRef> mediaRefSoundData(Bytes block, std::string_view format
 /// `SaveCancelled`. A failure or a cancel leaves no record behind.
 Result<ChunkList> mediaSoundPieces(FileIndex file, RecordType type, ByteView data, size_t firstChunk = 1);
 
-/// The bytes of a file, or of what a URL names; those of a kept file from memory.
+/// The bytes of a file, or of what a URL names; those of a kept file from memory. A file that is not where
+/// it is named is looked for as a run looks for linked media: along the piece's search path, beside the
+/// course and in the standard places.
 Result<Bytes> mediaFileBytes(const FileRef& file);
 
 /// Imported data for the icon made from the media of another reference (usually a linked file), whose

@@ -13,6 +13,7 @@
 #include "lang/compiler/compiler.h"
 #include "platform/drawing/image_codec.h"
 #include "platform/system/file_system.h"
+#include "storage/document/file_kinds.h"
 #include "storage/icons/icon_properties.h"
 #include "toolkit/dialog/interactive_compile.h"
 
@@ -80,7 +81,8 @@ std::optional<PictureSource> sourceOf(const MediaRef& ref) {
     }
     const std::optional<FileRef> file = ref.file();
     if (!file || fileRefIsUrl(*file)) return std::nullopt;
-    const std::string path = fileRefGetAbsolutePath(*file);
+    // Where a run finds the file, so that a picture found along the search path is kept as well.
+    const std::string path = fileRefGetAbsolutePath(fileLocate(*file).value_or(*file));
     const Result<FileStatus> status = fileStatus(path);
     if (!status || status->isFolder) return std::nullopt;
     return PictureSource{path, status->size, status->modified};
