@@ -1,10 +1,12 @@
-/* The probe: it registers, is interrogated and terminated, offers two tools of the Zorbs menu and an
- * interface for every class, listens to idle time, and calls the host's services. It counts all of it in "probeState". */
+/* The probe: it registers, is interrogated and terminated, offers three tools of the Zorbs menu and an
+ * interface for every class, listens to idle time, and calls the host's services. It counts all of it in
+ * "probeState"; its tool "Probe Verify" tells in a message which services answered otherwise than promised. */
 #include <stdio.h>
 #include <string.h>
 
 #include "kit/plugin_kit.h"
 #include "probe/probe_state.h"
+#include "probe/verify.h"
 
 KIT_EXPORT ProbeState probeState;
 
@@ -14,6 +16,7 @@ KIT_EXPORT const char ProbeFaultyLayout[] = "dialog \"Probe\"\n  whirligig 7\n";
 KOV_GUID(kProbeClass, 0x5C0DE001, 0x0001, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01);
 KOV_GUID(kProbeTool, 0x5C0DE001, 0x0002, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02);
 KOV_GUID(kProbeCheck, 0x5C0DE001, 0x0003, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03);
+KOV_GUID(kProbeVerify, 0x5C0DE001, 0x0005, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05);
 
 enum { PROBE_IDLE_INTERVAL = 3 };
 static const int32_t idleInterval = PROBE_IDLE_INTERVAL;
@@ -48,6 +51,10 @@ static KovResult regRegister(KovRegister* self, KovRegistry* registry, KovDictio
     registry->vtbl->AddRegistration(registry, classDict, &kProbeCheck, &IID_KovTool, &reg);
     kitSetText(reg, "displayNameString", "Probe Check");
     kitSetText(reg, "displayCategoryString", "Probes");
+    registry->vtbl->AddRegistration(registry, classDict, &kProbeVerify, &IID_KovTool, &reg);
+    kitSetText(reg, "displayNameString", "Probe Verify");
+    kitSetText(reg, "displayCategoryString", "Probes");
+    kitSetInt(reg, "alwaysEnabled", 1);
     return KOV_OK;
 }
 
@@ -256,9 +263,28 @@ static int32_t reachServices(KovInstance* instance) {
     return reached;
 }
 
+/* Shows what "Probe Verify" found, as the program's message. */
+static void tellVerdict(KovInstance* instance) {
+    char failed[1024], message[1200];
+    int32_t checks = 0;
+    const int32_t failures = probeVerify(instance->callback, failed, sizeof failed, &checks);
+    void* object = 0;
+    if (failures)
+        snprintf(message, sizeof message, "Probe Verify: %d of %d checks failed: %s", failures, checks, failed);
+    else
+        snprintf(message, sizeof message, "Probe Verify: %d checks as promised", checks);
+    if (instance->callback->vtbl->QueryInterface(instance->callback, &IID_KovMessageBox, &object) == KOV_OK) {
+        KovMessageBox* box = (KovMessageBox*)object;
+        box->vtbl->ShowMessage(box, message);
+        box->vtbl->Release(box);
+    }
+}
+
 static KovResult toolInvoke(KovTool* self) {
     Probe* probe = KIT_INSTANCE(Probe, tool, self);
-    if (kitSame(probe->header.classId, &kProbeTool)) {
+    if (kitSame(probe->header.classId, &kProbeVerify)) {
+        tellVerdict(&probe->header);
+    } else if (kitSame(probe->header.classId, &kProbeTool)) {
         probeState.toolRuns++;
         probeState.servicesOk = reachServices(&probe->header);
     } else {
@@ -292,7 +318,8 @@ static void probeTerm(KovInstance* instance) {
 
 KIT_EXPORT KovResult DllGetClassForm(const KovGuid* classId, int32_t* size, KovInstanceInit* init,
                                      KovInstanceTerm* term) {
-    if (!kitSame(classId, &kProbeClass) && !kitSame(classId, &kProbeTool) && !kitSame(classId, &kProbeCheck))
+    if (!kitSame(classId, &kProbeClass) && !kitSame(classId, &kProbeTool) && !kitSame(classId, &kProbeCheck) &&
+        !kitSame(classId, &kProbeVerify))
         return KOV_E_UNKNOWN_CLASS;
     *size = (int32_t)sizeof(Probe);
     *init = probeInit;
@@ -346,6 +373,7 @@ KIT_EXPORT KovResult DllGetClassInfo(KovAllocator* allocator, KovClassInfo** blo
         {kProbeClass, 1, IID_KovInterrogate, 1}, {kProbeClass, 1, IID_KovTerminate, 1},
         {kProbeTool, 1, IID_IClassFactory, 1},  {kProbeTool, 1, IID_KovTool, 1},
         {kProbeCheck, 1, IID_IClassFactory, 1}, {kProbeCheck, 1, IID_KovTool, 1},
+        {kProbeVerify, 1, IID_IClassFactory, 1}, {kProbeVerify, 1, IID_KovTool, 1},
         {CLSID_KovGenericClass, 0, kProbeGenericInterface, 1},
     };
     return kitClassInfo(allocator, entries, sizeof entries / sizeof entries[0], block);

@@ -1,0 +1,428 @@
+/* "Probe Verify": the probe calls the host's services as any plug-in would, each with the answers that the
+ * public header and the host's classes promise, and names every call that answered otherwise. */
+#include <stdio.h>
+#include <string.h>
+
+#include "kit/plugin_kit.h"
+#include "probe/verify.h"
+
+typedef struct Verdict {
+    int32_t checks;
+    int32_t failures;
+    char* failed;
+    size_t size;
+} Verdict;
+
+static void expect(Verdict* verdict, int holds, const char* name) {
+    size_t used = strlen(verdict->failed);
+    verdict->checks++;
+    if (holds) return;
+    verdict->failures++;
+    snprintf(verdict->failed + used, verdict->size - used, "%s%s", used ? ", " : "", name);
+}
+
+static void* query(void* object, const KovGuid* iid) {
+    KovUnknown* unknown = (KovUnknown*)object;
+    void* out = 0;
+    if (!unknown || unknown->vtbl->QueryInterface(unknown, iid, &out) != KOV_OK) return 0;
+    return out;
+}
+
+static void let(void* object) {
+    if (object) ((KovUnknown*)object)->vtbl->Release((KovUnknown*)object);
+}
+
+static void* make(KovCallback* callback, const KovGuid* classId, const KovGuid* iid) {
+    void* out = 0;
+    if (callback->vtbl->CreateInstance(callback, classId, iid, &out) != KOV_OK) return 0;
+    return out;
+}
+
+static void verifyHandles(Verdict* verdict, KovCallback* callback) {
+    KovHandleMemory* memory = (KovHandleMemory*)query(callback, &IID_KovHandleMemory);
+    int32_t handle = 0, zeroed = 1, n = 0;
+    const unsigned char* bytes = 0;
+    expect(verdict, memory != 0, "KovHandleMemory");
+    if (!memory) return;
+    handle = memory->vtbl->NewZeroed(memory, 32);
+    bytes = (const unsigned char*)memory->vtbl->Lock(memory, handle);
+    for (n = 0; bytes && n < 32; n++) zeroed &= bytes[n] == 0;
+    expect(verdict, handle != 0 && bytes && zeroed && memory->vtbl->Size(memory, handle) == 32, "NewZeroed");
+    memory->vtbl->Unlock(memory, handle);
+    expect(verdict,
+           memory->vtbl->Resize(memory, handle, 100) == 1 && memory->vtbl->Size(memory, handle) == 100,
+           "Resize");
+    expect(verdict, memory->vtbl->Resize(memory, 0, 8) == 0 && memory->vtbl->Resize(memory, 9999, 8) == 0,
+           "Resize of no handle");
+    memory->vtbl->Free(memory, handle);
+    expect(verdict, memory->vtbl->Size(memory, handle) == 0 && !memory->vtbl->Lock(memory, handle), "Free");
+    expect(verdict, memory->vtbl->FreeVirtualMemory(memory) > 0, "FreeVirtualMemory");
+    let(memory);
+}
+
+/* The value services of KovUtilities, which KovValues repeats. */
+static void verifyValues(Verdict* verdict, KovUtilities* utilities) {
+    KovValue value, copy, list;
+    KovSymbol symbol = 0, again = 0, read = -1;
+    int32_t code = -1, length = -1;
+    double real = -1;
+    const char* text = 0;
+    KovPoint point = {5, 7}, readPoint = {0, 0};
+    char name[32] = "";
+
+    expect(verdict,
+           utilities->vtbl->SymbolFromName(utilities, "ProbeAlpha beta", &symbol) == KOV_OK &&
+               utilities->vtbl->SymbolFromName(utilities, "PROBEALPHA", &again) == KOV_OK && symbol == again,
+           "SymbolFromName");
+    expect(verdict,
+           utilities->vtbl->SymbolName(utilities, symbol, name, sizeof name) == KOV_OK &&
+               strcmp(name, "ProbeAlpha") == 0,
+           "SymbolName");
+    utilities->vtbl->ValueFromSymbol(utilities, symbol, &value);
+    expect(verdict,
+           value.type == KOV_VALUE_SYMBOL && utilities->vtbl->ValueType(utilities, &value, &code) == KOV_OK &&
+               code == KOV_TYPE_SYMBOL &&
+               utilities->vtbl->ValueToSymbol(utilities, &value, &read) == KOV_OK && read == symbol,
+           "ValueFromSymbol");
+    expect(verdict,
+           utilities->vtbl->ValueToFloat(utilities, &value, &real) == KOV_E_BAD_ARGUMENT && real == 0,
+           "ValueToFloat of a symbol");
+
+    utilities->vtbl->ValueFromInt(utilities, 3, &value);
+    expect(verdict,
+           utilities->vtbl->ValueToSymbol(utilities, &value, &read) == KOV_E_BAD_ARGUMENT && read == 0,
+           "ValueToSymbol of an integer");
+    expect(verdict, utilities->vtbl->ValueToFloat(utilities, &value, &real) == KOV_OK && real == 3.0,
+           "ValueToFloat");
+    expect(verdict,
+           utilities->vtbl->StringLength(utilities, &value, &length) == KOV_E_NOT_A_STRING && length == 0 &&
+               utilities->vtbl->StringLock(utilities, &value, &text) == KOV_E_NOT_A_STRING &&
+               utilities->vtbl->StringUnlock(utilities, &value) == KOV_E_NOT_A_STRING,
+           "string services of an integer");
+
+    utilities->vtbl->ValueFromString(utilities, "abcdef", &value);
+    copy = value;
+    expect(verdict,
+           utilities->vtbl->ValueDuplicate(utilities, &copy) == KOV_OK && copy.payload != value.payload,
+           "ValueDuplicate");
+    utilities->vtbl->ValueRelease(utilities, &value);
+    expect(verdict,
+           utilities->vtbl->StringLength(utilities, &copy, &length) == KOV_OK && length == 6 &&
+               utilities->vtbl->StringLock(utilities, &copy, &text) == KOV_OK && text &&
+               strcmp(text, "abcdef") == 0 && utilities->vtbl->StringUnlock(utilities, &copy) == KOV_OK,
+           "a duplicate keeps its text");
+    utilities->vtbl->ValueType(utilities, &copy, &code);
+    expect(verdict, code == KOV_TYPE_STRING, "ValueType of a string");
+    utilities->vtbl->ValueRelease(utilities, &copy);
+    expect(verdict, copy.type == KOV_VALUE_VOID, "ValueRelease empties the value");
+
+    expect(verdict,
+           utilities->vtbl->ValueFromPoint(utilities, &point, &value) == KOV_OK &&
+               value.type == KOV_VALUE_POINT &&
+               utilities->vtbl->ValueType(utilities, &value, &code) == KOV_OK && code == KOV_TYPE_POINT &&
+               utilities->vtbl->ValueToPoint(utilities, &value, &readPoint) == KOV_OK && readPoint.v == 5 &&
+               readPoint.h == 7,
+           "ValueFromPoint");
+    copy = value;
+    expect(verdict, utilities->vtbl->ValueDuplicate(utilities, &copy) == KOV_OK, "ValueDuplicate of a point");
+    utilities->vtbl->ValueRelease(utilities, &value);
+    expect(verdict, utilities->vtbl->ValueToPoint(utilities, &copy, &readPoint) == KOV_OK && readPoint.h == 7,
+           "a point's duplicate outlives it");
+    utilities->vtbl->ValueRelease(utilities, &copy);
+
+    utilities->vtbl->ValueFromFloat(utilities, 0, 0x40040000u, &value); /* 2.5 */
+    expect(verdict,
+           utilities->vtbl->ValueType(utilities, &value, &code) == KOV_OK && code == KOV_TYPE_FLOAT &&
+               utilities->vtbl->ValueToFloat(utilities, &value, &real) == KOV_OK && real == 2.5,
+           "ValueType of a float");
+    utilities->vtbl->ValueRelease(utilities, &value);
+
+    list.type = KOV_VALUE_VOID;
+    {
+        KovListOps* ops = (KovListOps*)query(utilities, &IID_KovListOps);
+        if (ops && ops->vtbl->NewPropList(ops, &list) == KOV_OK) {
+            utilities->vtbl->ValueType(utilities, &list, &code);
+            expect(verdict, code == KOV_TYPE_PROP_LIST, "ValueType of a property list");
+            utilities->vtbl->ValueRelease(utilities, &list);
+        }
+        let(ops);
+    }
+    value.type = 99;
+    value.payload = 0;
+    expect(verdict, utilities->vtbl->ValueType(utilities, &value, &code) == KOV_OK && code == KOV_TYPE_VOID,
+           "ValueType of an unknown kind");
+}
+
+static KovValue symbolValue(KovUtilities* utilities, const char* name) {
+    KovSymbol symbol = 0;
+    KovValue value;
+    utilities->vtbl->SymbolFromName(utilities, name, &symbol);
+    utilities->vtbl->ValueFromSymbol(utilities, symbol, &value);
+    return value;
+}
+
+static int32_t integerOf(KovUtilities* utilities, const KovValue* value) {
+    int32_t number = -1;
+    if (utilities->vtbl->ValueToInt(utilities, value, &number) != KOV_OK) return -1;
+    return number;
+}
+
+static int sameSymbol(KovUtilities* utilities, const KovValue* value, const KovValue* symbol) {
+    KovSymbol a = 0, b = 1;
+    utilities->vtbl->ValueToSymbol(utilities, value, &a);
+    utilities->vtbl->ValueToSymbol(utilities, symbol, &b);
+    return a == b;
+}
+
+static void verifyPropertyLists(Verdict* verdict, KovUtilities* utilities) {
+    KovListOps* ops = (KovListOps*)query(utilities, &IID_KovListOps);
+    KovPropLists* props = (KovPropLists*)query(utilities, &IID_KovPropLists);
+    KovValue list, one, two, nine, zero, got, name;
+    const KovValue a = symbolValue(utilities, "a"), b = symbolValue(utilities, "b"),
+                   c = symbolValue(utilities, "c"), x = symbolValue(utilities, "x"),
+                   first = symbolValue(utilities, "first"), nope = symbolValue(utilities, "nope");
+    int32_t position = -1;
+    expect(verdict, ops && props, "KovListOps and KovPropLists");
+    if (!ops || !props || ops->vtbl->NewPropList(ops, &list) != KOV_OK) {
+        let(ops);
+        let(props);
+        return;
+    }
+    utilities->vtbl->ValueFromInt(utilities, 1, &one);
+    utilities->vtbl->ValueFromInt(utilities, 2, &two);
+    utilities->vtbl->ValueFromInt(utilities, 9, &nine);
+    utilities->vtbl->ValueFromInt(utilities, 0, &zero);
+
+    expect(verdict,
+           ops->vtbl->AddProp(ops, &list, &a, &one) == KOV_OK &&
+               ops->vtbl->AddProp(ops, &list, &b, &two) == KOV_OK && ops->vtbl->Count(ops, &list) == 2,
+           "AddProp");
+    expect(verdict, ops->vtbl->SetProp(ops, &list, &c, &nine) == KOV_OK && ops->vtbl->Count(ops, &list) == 3,
+           "SetProp adds an absent name");
+    expect(verdict,
+           ops->vtbl->NameAt(ops, &list, 2, &got) == KOV_OK && sameSymbol(utilities, &got, &b) &&
+               ops->vtbl->NameAt(ops, &list, 4, &got) == KOV_E_BAD_ARGUMENT,
+           "NameAt");
+    expect(verdict, ops->vtbl->Get(ops, &list, 1, &got) == KOV_E_BAD_ARGUMENT, "Get of a property list");
+    expect(verdict,
+           props->vtbl->GetEntry(props, &list, 2, &name, &got) == KOV_OK &&
+               sameSymbol(utilities, &name, &b) && integerOf(utilities, &got) == 2,
+           "GetEntry");
+    expect(verdict,
+           props->vtbl->SetEntry(props, &list, 2, &x, &nine) == KOV_OK &&
+               props->vtbl->GetEntry(props, &list, 2, &name, &got) == KOV_OK &&
+               sameSymbol(utilities, &name, &x) && integerOf(utilities, &got) == 9 &&
+               props->vtbl->Count(props, &list) == 3,
+           "SetEntry");
+    expect(verdict,
+           props->vtbl->FindValue(props, &list, &nine, &position) == KOV_OK && position == 2 &&
+               props->vtbl->FindValue(props, &list, &zero, &position) == KOV_E_BAD_ARGUMENT && position == 0,
+           "FindValue");
+    expect(verdict,
+           props->vtbl->Insert(props, &list, 1, &zero, &first) == KOV_OK &&
+               props->vtbl->GetEntry(props, &list, 1, &name, &got) == KOV_OK &&
+               sameSymbol(utilities, &name, &first) && integerOf(utilities, &got) == 0,
+           "Insert, the value before the name");
+    expect(verdict,
+           props->vtbl->DeleteProp(props, &list, &nope) == KOV_E_BAD_ARGUMENT &&
+               props->vtbl->DeleteProp(props, &list, &a) == KOV_OK &&
+               props->vtbl->Delete(props, &list, 1) == KOV_OK && props->vtbl->Count(props, &list) == 2 &&
+               props->vtbl->GetProp(props, &list, &a, &got) == KOV_E_BAD_ARGUMENT,
+           "DeleteProp and Delete");
+    utilities->vtbl->ValueRelease(utilities, &list);
+    let(ops);
+    let(props);
+}
+
+/* A 4 by 2 DIB of 32 bits, rows bottom-up: white but for one black pixel. */
+typedef struct ProbeDib {
+    KovBitmapInfo header;
+    uint32_t pixels[8];
+} ProbeDib;
+
+static void fillDib(ProbeDib* dib) {
+    int n = 0;
+    memset(dib, 0, sizeof *dib);
+    dib->header.size = 40;
+    dib->header.width = 4;
+    dib->header.height = 2;
+    dib->header.planes = 1;
+    dib->header.bitCount = 32;
+    for (n = 0; n < 8; n++) dib->pixels[n] = 0xFFFFFF;
+    dib->pixels[5] = 0;
+}
+
+static void verifyDrawing(Verdict* verdict, KovCallback* callback, KovUtilities* utilities) {
+    ProbeDib dib;
+    KovGraphicsSurface surface;
+    KovGraphics* context = 0;
+    KovGraphics* mask = 0;
+    KovRect bounds = {-1, -1, -1, -1};
+    int32_t bits = 0;
+    KovUtilitiesOld* old = (KovUtilitiesOld*)query(utilities, &IID_KovUtilitiesOld);
+    KovBitmapConvert* convert = (KovBitmapConvert*)query(callback, &IID_KovBitmapConvert);
+    KovGraphicsSetup* setup = 0;
+
+    fillDib(&dib);
+    memset(&surface, 0, sizeof surface);
+    surface.kind = KOV_SURFACE_DIB;
+    surface.object = (intptr_t)&dib.header;
+    surface.bits = (intptr_t)dib.pixels;
+    expect(verdict,
+           utilities->vtbl->NewDrawContext(utilities, &surface, &context) == KOV_OK && context &&
+               context->vtbl->Bounds(context, &bounds) == KOV_OK && bounds.top == 0 && bounds.left == 0 &&
+               bounds.bottom == 2 && bounds.right == 4 && context->vtbl->Depth(context, &bits) == KOV_OK &&
+               bits == 32,
+           "NewDrawContext over a DIB");
+    setup = (KovGraphicsSetup*)query(context, &IID_KovGraphicsSetup);
+    expect(verdict, setup && setup->vtbl->SetRestoreObject(setup, 1) == KOV_OK, "SetRestoreObject");
+    let(setup);
+
+    expect(verdict,
+           convert && convert->vtbl->MatteMaskOfContext(convert, context, &mask, 0) == KOV_OK && mask &&
+               mask->vtbl->ReadSurface(mask, &surface) == KOV_OK && surface.kind == KOV_SURFACE_DC &&
+               mask->vtbl->Bounds(mask, &bounds) == KOV_OK && bounds.bottom == 2 && bounds.right == 4,
+           "MatteMaskOfContext over a DIB");
+    let(mask);
+    mask = 0;
+    expect(verdict,
+           convert && convert->vtbl->MatteMaskOfDib(convert, &dib.header, dib.pixels, &mask, 1) == KOV_OK &&
+               mask,
+           "MatteMaskOfDib");
+    let(mask);
+    mask = 0;
+    let(context);
+
+    surface.kind = 5;
+    context = (KovGraphics*)&surface;
+    expect(verdict,
+           utilities->vtbl->NewDrawContext(utilities, &surface, &context) == KOV_E_BAD_ARGUMENT && !context,
+           "NewDrawContext of an unknown kind");
+    surface.kind = KOV_SURFACE_DIB;
+    surface.object = (intptr_t)&dib.header;
+    surface.bits = (intptr_t)dib.pixels;
+    expect(verdict,
+           old && old->vtbl->NewDrawContext(old, &surface, &context) == KOV_OK && context &&
+               context->vtbl->Depth(context, &bits) == KOV_OK && bits == 32,
+           "KovUtilitiesOld NewDrawContext");
+    let(context);
+    let(old);
+    let(convert);
+    (void)make;
+}
+
+static void verifyTrace(Verdict* verdict, KovUtilities* utilities) {
+    expect(verdict,
+           utilities->vtbl->Trace2(utilities, "Probe Verify: %d and %s", 2, (intptr_t) "two") == KOV_OK &&
+               utilities->vtbl->Trace4(utilities, "Probe Verify: %d %d %d %d", 1, 2, 3, 4) == KOV_OK,
+           "Trace2 and Trace4");
+}
+
+/* A memory stream that the plug-in makes and sets up itself. */
+static void verifyStream(Verdict* verdict, KovCallback* callback) {
+    KovMemoryStreamSetup* setup =
+        (KovMemoryStreamSetup*)make(callback, &CLSID_KovMemoryStream, &IID_KovMemoryStreamSetup);
+    KovStream* stream = (KovStream*)query(setup, &IID_KovStream);
+    uint32_t position = 99, done = 0, length = 0;
+    int32_t mode = -1, seekMode = -1;
+    char bytes[4] = "";
+    KovMemHandle block = 0;
+    expect(verdict, setup && stream, "KovMemoryStream");
+    if (!setup || !stream) {
+        let(stream);
+        let(setup);
+        return;
+    }
+    setup->vtbl->SetBlock(setup, 0, 1, 0, 0, 64);
+    expect(verdict,
+           stream->vtbl->Tell(stream, &position) == KOV_E_STREAM_NOT_OPEN &&
+               stream->vtbl->Flush(stream) == KOV_E_STREAM_NOT_OPEN &&
+               stream->vtbl->Mode(stream, &mode, &seekMode) == KOV_E_STREAM_NOT_OPEN,
+           "Tell, Flush and Mode of a closed stream");
+    stream->vtbl->Open(stream, 1, 2);
+    stream->vtbl->Write(stream, "0123456789", 10, &done);
+    expect(verdict,
+           stream->vtbl->Tell(stream, &position) == KOV_OK && position == 10 &&
+               stream->vtbl->Mode(stream, &mode, &seekMode) == KOV_OK && mode == 1 && seekMode == 2 &&
+               stream->vtbl->Flush(stream) == KOV_OK,
+           "Tell, Mode and Flush");
+    stream->vtbl->Seek(stream, 2);
+    expect(verdict,
+           stream->vtbl->Peek(stream, bytes, 3, &done) == KOV_OK && done == 3 &&
+               memcmp(bytes, "234", 3) == 0 && stream->vtbl->Tell(stream, &position) == KOV_OK &&
+               position == 2,
+           "Peek leaves the position");
+    stream->vtbl->Close(stream);
+    expect(verdict,
+           setup->vtbl->TakeBlock(setup, &block, &length) == KOV_OK && block != 0 && length == 10 &&
+               setup->vtbl->TakeBlock(setup, &block, &length) == KOV_E_STREAM_NOT_OPEN && block == 0,
+           "TakeBlock");
+    let(stream);
+    let(setup);
+}
+
+/* Slot 5 of an object that CallOperation5 calls. */
+typedef struct Operation5 {
+    const void* const* vtbl;
+    intptr_t seen;
+} Operation5;
+
+static KovResult operation5(Operation5* self, intptr_t value) {
+    self->seen = value;
+    return KOV_RESULT(0x00040777);
+}
+
+static const void* const operation5Slots[6] = {0, 0, 0, 0, 0, (const void*)operation5};
+
+/* The asset callback of an asset whose owner the host never set. */
+static void verifyAssetCallback(Verdict* verdict, KovCallback* callback) {
+    KovAssetChanges2* changes =
+        (KovAssetChanges2*)make(callback, &CLSID_KovAssetCallback, &IID_KovAssetChanges2);
+    KovAssetIcon* icon = (KovAssetIcon*)query(changes, &IID_KovAssetIcon);
+    KovAssetMediaLink* link = (KovAssetMediaLink*)query(changes, &IID_KovAssetMediaLink);
+    Operation5 object = {operation5Slots, 0};
+    int32_t iconId = -1, flags = -1;
+    expect(verdict, changes && icon && link, "KovAssetCallback");
+    if (changes && icon && link) {
+        expect(verdict,
+               changes->vtbl->GetChangeFlags(changes, &flags) == KOV_E_WRONG_STATE &&
+                   changes->vtbl->NotifyInstances(changes, 1, 2) == KOV_E_WRONG_STATE &&
+                   changes->vtbl->ForgetDefaultRect(changes) == KOV_E_WRONG_STATE &&
+                   changes->vtbl->FlushMedia(changes) == KOV_E_WRONG_STATE,
+               "KovAssetChanges2 without an owner");
+        expect(verdict,
+               icon->vtbl->GetIconId(icon, &iconId) == KOV_E_CALC_OTHER && iconId == 0 &&
+                   icon->vtbl->GetIconId(icon, 0) == KOV_E_BAD_ARGUMENT &&
+                   icon->vtbl->UntrackExpression(icon, 1) == KOV_E_CALC_OTHER &&
+                   icon->vtbl->UntrackExpression(icon, 101) == KOV_E_BAD_ARGUMENT,
+               "KovAssetIcon without an owner");
+        expect(verdict,
+               link->vtbl->CallOperation5(link, (KovUnknown*)&object, 42) == KOV_RESULT(0x00040777) &&
+                   object.seen == 42,
+               "CallOperation5");
+        expect(verdict, link->vtbl->Reserved10(link, 1, 2, 3, 4) == KOV_OK && link->vtbl->IsLinked(link) == 0,
+               "KovAssetMediaLink without an owner");
+    }
+    let(link);
+    let(icon);
+    let(changes);
+}
+
+int32_t probeVerify(KovCallback* callback, char* failed, size_t size, int32_t* checks) {
+    Verdict verdict = {0, 0, failed, size};
+    KovUtilities* utilities = (KovUtilities*)query(callback, &IID_KovUtilities);
+    failed[0] = 0;
+    verifyHandles(&verdict, callback);
+    expect(&verdict, utilities != 0, "KovUtilities");
+    if (utilities) {
+        verifyValues(&verdict, utilities);
+        verifyPropertyLists(&verdict, utilities);
+        verifyDrawing(&verdict, callback, utilities);
+        verifyTrace(&verdict, utilities);
+    }
+    verifyStream(&verdict, callback);
+    verifyAssetCallback(&verdict, callback);
+    let(utilities);
+    *checks = verdict.checks;
+    return verdict.failures;
+}
