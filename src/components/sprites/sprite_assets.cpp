@@ -10,6 +10,8 @@
 #include "components/host/host_calls.h"
 #include "components/media/media_link.h"
 #include "components/services/download_stream.h"
+#include "core/alerts/alerts.h"
+#include "core/error_text.h"
 #include "core/files/file_ref_disk.h"
 #include "core/files/fs_file.h"
 #include "core/memory.h"
@@ -20,6 +22,7 @@
 #include "storage/icons/host.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/libraries/link_resolve.h"
 #include "storage/records/host.h"
@@ -109,10 +112,30 @@ class SpriteMediaBudget final : public BudgetedCache {
     }
 } spriteMediaBudget;
 
-// Changed sprites are stored before their file is saved, and forgotten with it.
+// Changed sprites are stored before their file is saved, and forgotten with it. What could not be stored
+// keeps the file changed once it is saved, so that closing it asks and the next save tries again.
 struct SpriteFiles final : DocumentObserver {
-    void fileSaving(FileIndex) override { spriteSaveAll(); }
-    void fileReleased(FileIndex file) override { spriteReleaseFile(file); }
+    std::optional<SpriteStoreFailure> unstored;
+
+    void fileSaving(FileIndex file) override {
+        unstored.reset();
+        for (const SpriteStoreFailure& failure : spriteSaveAll()) {
+            if (failure.icon.file() == file && !unstored) unstored = failure;
+        }
+    }
+    void fileSaved(FileIndex file, bool quiet) override {
+        if (!unstored || unstored->icon.file() != file) return;
+        const SpriteStoreFailure failure = *unstored;
+        unstored.reset();
+        fileSetModified(file);
+        if (!quiet)
+            alertShow(Alert::SpriteNotSaved, iconGetTitle(failure.icon),
+                      fileErrorText(kovResultToError(failure.result)));
+    }
+    void fileReleased(FileIndex file) override {
+        if (unstored && unstored->icon.file() == file) unstored.reset();
+        spriteReleaseFile(file);
+    }
 } spriteFiles;
 
 // The node of a deleted icon goes with it: a new icon that gets its number has an asset of its own. A copied
@@ -200,7 +223,8 @@ KovResult SpriteAssetNode::loadPropsFromStorage() {
 KovResult SpriteAssetNode::storeProps() {
     const std::optional<Bytes> bytes = kovSaveAssetProperties(asset());
     if (!bytes) return KOV_E_STREAM_IO;
-    if (bytes->empty()) return KOV_OK;
+    // Properties that came to nothing replace those stored before, which would come back on reading.
+    if (bytes->empty() && !iconPropHas(icon_, PropertyTag::SpriteProperties)) return KOV_OK;
     if (bytes->size() > kLargestSpriteProperties) return KOV_E_BLOCK_TOO_LARGE;
     if (failed(iconPropSet(icon_, PropertyTag::SpriteProperties, *bytes))) return KOV_E_OUT_OF_MEMORY;
     iconChanged(icon_);
@@ -326,11 +350,14 @@ bool spriteTypeCaps(IconId icon) {
 
 bool spriteIsNew(IconId icon) { return !iconGetInfo(icon, sel::kSpriteAssetCreated); }
 
-void spriteSaveAll() {
+std::vector<SpriteStoreFailure> spriteSaveAll() {
+    std::vector<SpriteStoreFailure> failures;
     for (auto node = table.rbegin(); node != table.rend(); ++node) {
-        (*node)->saveMedia();
-        (*node)->saveProps();
+        KovResult result = (*node)->saveMedia();
+        if (const KovResult props = (*node)->saveProps(); result == KOV_OK) result = props;
+        if (result != KOV_OK) failures.push_back({(*node)->icon(), result});
     }
+    return failures;
 }
 
 void spriteReleaseAll() {

@@ -79,8 +79,14 @@ bool spriteIsNew(IconId icon);
 void spriteTableStartUp();
 void spriteTableShutDown();
 
-/// Stores the changed media and properties of every node (before a file is saved).
-void spriteSaveAll();
+/// A node whose changed media or properties could not be stored: they stay changed, for the next attempt.
+struct SpriteStoreFailure {
+    IconId icon;
+    KovResult result;
+};
+
+/// Stores the changed media and properties of every node (before a file is saved); the stores that failed.
+std::vector<SpriteStoreFailure> spriteSaveAll();
 /// Destroys every node (when a course closes).
 void spriteReleaseAll();
 /// Destroys the nodes of the file's icons (when it closes).

@@ -194,6 +194,7 @@ enum class Alert : int16_t {
     RunDownloadedScript = 283,
     SoundsNotHeard = 285,
     UnsafeModuleFolder = 286,
+    SpriteNotSaved = 287,
 };
 
 }  // namespace loom

@@ -27,10 +27,11 @@ Error reported(Error error, Flags<SaveOption> options) {
 }
 
 /// The file itself is safe by now, whatever becomes of the state.
-Error fileAfterSave(FileIndex file) {
+Error fileAfterSave(FileIndex file, Flags<SaveOption> options) {
     fileSetTemporary(file, false);
     fileSetModified(file, false);
     fileSetUntitled(file, false);
+    notifyDocumentObservers(&DocumentObserver::fileSaved, file, options.has(SaveOption::Quiet));
     CourseStateHost* engine = documentHosts().state;
     return file == kCourseFile && engine ? engine->saveState() : Error::None;
 }
@@ -122,7 +123,7 @@ Error fileSave(FileIndex file, Flags<SaveOption> options) {
     const WaitCursor busy;
     Error error = rmFileIsReadOnly(file) ? Error::AccessDenied : fileFlushForSave(file, options);
     if (!failed(error)) error = rmCommitFile(file);
-    if (!failed(error)) error = fileAfterSave(file);
+    if (!failed(error)) error = fileAfterSave(file, options);
     return reported(error, options);
 }
 
@@ -139,7 +140,7 @@ Error fileSaveCompactedInPlace(FileIndex file, Flags<SaveOption> options) {
         error = rmCommitFile(file, Compaction::WholeFile);
     }
     tellCompacting(own, options, failed(error) ? CompactStep::Failed : CompactStep::Done);
-    if (!failed(error)) error = fileAfterSave(file);
+    if (!failed(error)) error = fileAfterSave(file, options);
     return reported(error, options);
 }
 
@@ -167,7 +168,7 @@ Error fileSaveAs(FileIndex file, const std::optional<FileRef>& chosen, Flags<Sav
         return reported(error, options);
 
     takeName(file, target);
-    const Error stateError = fileAfterSave(file);
+    const Error stateError = fileAfterSave(file, options);
     if (file == kCourseFile && documentHosts().state) renameStateFile(*documentHosts().state, wasUntitled);
     notifyDocumentObservers(&DocumentObserver::fileRenamed, file);
     return reported(stateError, options);

@@ -62,6 +62,9 @@ public:
     /// Then: store the graphics attributes and the sprites' media, and for the current course the
     /// flowline marks and the open windows.
     virtual void fileSaving(FileIndex) {}
+    /// After the file was saved and marked unchanged: what could not be put into it marks it changed again,
+    /// and unless the save was quiet the author is told.
+    virtual void fileSaved(FileIndex, bool /*quiet*/) {}
     virtual void dropUnusedStyles(FileIndex) {}
     /// Save And Compact writes the file anew into `target`: first the file is made ready, then written, then
     /// it is over, with or without success.

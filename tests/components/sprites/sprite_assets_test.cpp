@@ -10,6 +10,8 @@
 #include "storage/icons/icon_properties.h"
 #include "storage/records/record_cache.h"
 #include "storage/records/records.h"
+#include "storage/slots/file_slot.h"
+#include "support/alert_recorder.h"
 #include "support/test_course.h"
 
 namespace loom {
@@ -105,6 +107,42 @@ TEST_F(SpriteAssets, AnOversizedPropertyBlockIsRefusedAndTheStoredOneKept) {
         EXPECT_EQ(node->saveProps(), result) << bytes;
     }
     EXPECT_EQ(iconPropView(icon, PropertyTag::SpriteProperties).size(), 60000u);
+}
+
+TEST_F(SpriteAssets, PropertiesThatComeToNothingReplaceTheStoredOnes) {
+    const IconId icon = addSprite("ProbeDot");
+    SpriteAssetNode* node = nodeOf(icon);
+    ASSERT_TRUE(node);
+    ASSERT_TRUE(iconPropHas(icon, PropertyTag::SpriteProperties));
+    state().propertyBytes = -1;
+    node->changed(KOV_ASSET_CHANGED_PROPERTIES);
+    EXPECT_EQ(node->saveProps(), KOV_OK);
+    EXPECT_FALSE(iconPropHas(icon, PropertyTag::SpriteProperties));
+}
+
+TEST_F(SpriteAssets, MediaThatCannotBeStoredAreToldAndKeepTheFileChangedForTheNextSave) {
+    course.save();
+    const IconId icon = addSprite("ProbeDot", "Gauge");
+    SpriteAssetNode* node = nodeOf(icon);
+    ASSERT_TRUE(node);
+    course.save();
+    node->changed(KOV_ASSET_CHANGED_MEDIA);
+    state().failMediaWrite = 1;
+    AlertRecorder alerts;
+    ASSERT_EQ(fileSave(kCourseFile), Error::None);
+    EXPECT_EQ(
+        alerts.lastText(),
+        "What the plug-in of the Sprite icon \"Gauge\" changed could not be saved: Zorb failed.  The rest "
+        "of the file was saved.  The change is kept, and the next save tries again.");
+    ASSERT_EQ(alerts.take(), std::vector{Alert::SpriteNotSaved});
+    EXPECT_TRUE(fileIsModified(kCourseFile));
+    EXPECT_TRUE(node->dirty() & KOV_ASSET_CHANGED_MEDIA);
+
+    state().failMediaWrite = 0;
+    ASSERT_EQ(fileSave(kCourseFile), Error::None);
+    EXPECT_TRUE(alerts.take().empty());
+    EXPECT_FALSE(fileIsModified(kCourseFile));
+    EXPECT_FALSE(node->dirty());
 }
 
 TEST_F(SpriteAssets, AnUnregisteredOrMissingTypeMakesNoNode) {

@@ -295,6 +295,7 @@ static KovResult assetMediaSize(KovAsset* self, int32_t* size) {
 }
 
 static int32_t propertyLength(void) {
+    if (spriteState.propertyBytes < 0) return 0;
     return spriteState.propertyBytes ? spriteState.propertyBytes : (int32_t)(3 * sizeof(int32_t));
 }
 
@@ -302,6 +303,7 @@ static KovResult assetWriteProps(KovAsset* self, KovStream* stream) {
     Dot* dot = KIT_INSTANCE(Dot, asset, self);
     int32_t fields[3] = {dot->radius, dot->color, dot->direct};
     uint32_t done = 0;
+    if (propertyLength() == 0) return KOV_OK;
     KovResult result = stream->vtbl->Write(stream, fields, sizeof fields, &done);
     int32_t rest = propertyLength() - (int32_t)sizeof fields;
     while (result == KOV_OK && rest > 0) {

@@ -30,7 +30,8 @@ typedef struct SpriteState {
     int32_t lastCharacter;
     int32_t lastKeyCode;
     int32_t failMediaWrite; /* set by a test: writing media fails */
-    int32_t propertyBytes;  /* set by a test: the properties written are this long when non-zero */
+    int32_t propertyBytes;  /* set by a test: the properties written are this long when positive,
+                               and there are none when negative */
     uint32_t wants;         /* set by a test: the sprite's wishes when non-zero */
     uint8_t noSteps;        /* set by a test: byte 4 of the capabilities */
     int32_t target;         /* set by a test: the first drawing target */
