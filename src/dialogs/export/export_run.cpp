@@ -15,6 +15,7 @@
 #include "graphics/picture/pig_reader.h"
 #include "media/export/export_files.h"
 #include "media/sound/stored_sound.h"
+#include "platform/system/kept_listings.h"
 #include "platform/text/code_page.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -219,6 +220,7 @@ Error exportFrames(ExportRun& run, IconId icon) {
     if (!movie) return Error::None;
     const Result<FileRef> folder = expMakeFolder(run.folder, titleGet(icon));
     if (!folder) return folder.error();
+    const FolderListingHold frameFiles(fileRefGetFolder(*folder));
     int32_t counter = 0;
     for (int32_t frame = 0; frame < movie->frameCount(); ++frame) {
         if (!movie->decode(frame)) return Error::DamagedFile;
@@ -266,6 +268,7 @@ void expRun(const ExportSettings& settings, const std::vector<IconId>& icons) {
         return;
     }
     const ProgressScope progress(kProgressTitle, 0, run.count, true);
+    const FolderListingHold exportedFiles(fileRefGetFolder(run.folder));
     for (const IconId icon : icons) {
         if (!exportIcon(run, icon)) break;
     }

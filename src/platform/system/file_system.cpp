@@ -15,6 +15,7 @@
 
 #include "platform/system/file_faults.h"
 #include "platform/system/host_errors.h"
+#include "platform/system/kept_listings.h"
 #include "platform/system/paths.h"
 
 namespace loom {
@@ -76,7 +77,10 @@ Result<std::string> createUniqueEntry(const fs::path& folder, std::string_view p
     for (int attempt = 0; attempt < kNamingAttempts; ++attempt) {
         const fs::path entry =
             folder / (nameToHost(prefix) + std::to_string(chance() % kUniqueNumbers) + std::string(suffix));
-        if (make(entry)) return pathFromHost(entry.string());
+        if (make(entry)) {
+            keptListingAdded(entry);
+            return pathFromHost(entry.string());
+        }
         if (errno != EEXIST) return lastHostError(entry);
     }
     return Error::FileExists;
@@ -144,6 +148,8 @@ bool isLeftBehind(std::string_view name, std::string_view prefix, std::string_vi
 std::string replacementPrefix() { return ownedPrefix(kReplacementPrefix); }
 
 void removeLeftBehindReplacements(const fs::path& folder) {
+    // Once is enough while the program writes a folder full of files.
+    if (keptListingTidied(folder)) return;
     std::error_code problem;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, problem)) {
         if (isLeftBehind(entry.path().filename().string(), kReplacementPrefix, kUniqueFileSuffix))
@@ -185,7 +191,9 @@ Error removePath(std::string_view path) {
     struct stat facts;
     if (lstat(entry->c_str(), &facts) != 0) return lastHostError(*entry);
     if (S_ISREG(facts.st_mode) && !(facts.st_mode & S_IWUSR)) return Error::AccessDenied;
-    return std::remove(entry->c_str()) == 0 ? Error::None : lastHostError(*entry);
+    if (std::remove(entry->c_str()) != 0) return lastHostError(*entry);
+    keptListingRemoved(*entry);
+    return Error::None;
 }
 
 Error movePath(std::string_view from, std::string_view to) {
@@ -202,8 +210,14 @@ Error movePath(std::string_view from, std::string_view to) {
         if (spelling.has_filename()) target->replace_filename(spelling.filename());
     }
     if (*source != *target && fs::exists(fs::symlink_status(*target, ignored))) return Error::AlreadyExists;
-    if (std::rename(source->c_str(), target->c_str()) == 0) return Error::None;
-    return errno == EXDEV ? moveToOtherVolume(*source, *target) : lastHostError(*target);
+    Error error = Error::None;
+    if (std::rename(source->c_str(), target->c_str()) != 0)
+        error = errno == EXDEV ? moveToOtherVolume(*source, *target) : lastHostError(*target);
+    if (!failed(error)) {
+        keptListingRemoved(*source);
+        keptListingAdded(*target);
+    }
+    return error;
 }
 
 Error replaceFile(std::string_view from, std::string_view to) {
@@ -216,6 +230,8 @@ Error replaceFile(std::string_view from, std::string_view to) {
     if (const Error fault = nextFileFault(FileChange::Rename).error; failed(fault)) return fault;
     passOnPermissions(*target, *source);
     if (std::rename(source->c_str(), target->c_str()) != 0) return lastHostError(*target);
+    keptListingRemoved(*source);
+    keptListingAdded(*target);
 
     // The new file is in place whatever this says, and not every volume can flush a folder.
     (void)syncToDisk(target->parent_path());
@@ -271,6 +287,8 @@ Error createFolders(std::string_view folder) {
     if (!place) return Error::PathNotFound;
     std::error_code problem;
     fs::create_directories(*place, problem);
+    for (fs::path made = *place; !problem && made.has_relative_path(); made = made.parent_path())
+        keptListingAdded(made);
     return errorOf(problem);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/system/file_faults.h"
 #include "platform/system/file_system.h"
 #include "platform/system/host_errors.h"
+#include "platform/system/kept_listings.h"
 #include "platform/system/paths.h"
 
 namespace loom {
@@ -76,6 +77,7 @@ Result<HostFile> HostFile::open(std::string_view path, FileAccess access, FileCr
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
         HostFile file(::open(hostPath->c_str(), openFlags(access, creation), kNewFileMode));
         if (file.descriptor_ < 0) return lastHostError(*hostPath);
+        if (creation != FileCreation::OpenExisting) keptListingAdded(*hostPath);
         const Result<FileStatus> opened = file.status();
         if (!opened) return opened.error();
         if (opened->isFolder) return Error::AccessDenied;

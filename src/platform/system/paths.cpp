@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/system/kept_listings.h"
 #include "platform/text/code_page.h"
 
 namespace loom {
@@ -53,6 +54,8 @@ std::string lookUp(const fs::path& folder, std::string_view name) {
     if (hostEntryExists(folder / exact)) return exact;
 
     const std::string wanted = textToUpper(nameFromHost(exact));
+    if (const std::optional<std::string> kept = keptListingLookUp(folder, wanted))
+        return kept->empty() ? exact : *kept;
     std::optional<std::string> found;
     std::error_code problem;
     for (fs::directory_iterator entry(folder, problem), end; entry != end; entry.increment(problem)) {

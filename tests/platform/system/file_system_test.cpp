@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/system/ini_file.h"
+#include "platform/system/kept_listings.h"
 #include "platform/system/paths.h"
 #include "support/file_faults.h"
 #include "support/temp_folder.h"
@@ -98,6 +99,29 @@ TEST_F(FileSystem, AFileWrittenAnewNeverReplacesOneThatDiffersOnlyInCase) {
     EXPECT_EQ(folder.read("T19X.c6p"), "new");
     EXPECT_EQ(folder.read("other.c6p"), "kept too");
     EXPECT_TRUE(folder.has("OTHER.c6p"));
+}
+
+TEST_F(FileSystem, AHeldFolderIsListedOnceAndKeptTrueByWhatTheProgramChangesInIt) {
+    folder.write("Intro.bmp", "before");
+    const auto found = [&](std::string_view name) { return bool(fileStatus(folder.path(name))); };
+    {
+        const FolderListingHold held(folder.path());
+        EXPECT_TRUE(found("INTRO.BMP"));
+        ASSERT_EQ(writeWholeFile(folder.path("Walk0001.bmp"), asBytes("frame")), Error::None);
+        ASSERT_TRUE(HostFile::open(folder.path("Walk0002.bmp"), FileAccess::Write, FileCreation::CreateNew));
+        ASSERT_EQ(movePath(folder.path("walk0002.BMP"), folder.path("Step.bmp")), Error::None);
+        ASSERT_EQ(removePath(folder.path("intro.bmp")), Error::None);
+        ASSERT_EQ(createFolders(folder.path("Frames/Walk/")), Error::None);
+        for (const auto& [name, there] :
+             {std::pair{"WALK0001.BMP", true}, std::pair{"walk0002.bmp", false}, std::pair{"STEP.BMP", true},
+              std::pair{"Intro.BMP", false}, std::pair{"frames/WALK/", true}})
+            EXPECT_EQ(found(name), there) << name;
+        // The listing was read once: what others add meanwhile is seen once the hold ends.
+        folder.write("Late.bmp");
+        EXPECT_FALSE(found("LATE.BMP"));
+    }
+    EXPECT_TRUE(found("LATE.BMP"));
+    EXPECT_TRUE(found("step.bmp"));
 }
 
 TEST_F(FileSystem, AFileHasOneWriterOrManyReaders) {
