@@ -92,6 +92,8 @@ struct KovPieceAccessVtbl {
     KovResult (*Palette)(KovPieceAccess* self, KovPalette* out);
     KovResult (*SetPalette)(KovPieceAccess* self, KovPalette palette, uint8_t options, int32_t flags);
     KovResult (*FilePalette)(KovPieceAccess* self);
+    /* The full path of the file that the piece would find by that name, with its NUL; KOV_E_NOT_FOUND when it
+     * finds none, KOV_E_WRONG_SIZE (and an empty buffer) when the path does not fit the buffer whole. */
     KovResult (*LocateFile)(KovPieceAccess* self, const char* name, char* buffer, int32_t size);
     KovResult (*PresentationContext)(KovPieceAccess* self, KovGraphics** out);
     KovResult (*PostEvent)(KovPieceAccess* self, KovSymbol event, KovUnknown* sender, int32_t count,

@@ -84,9 +84,17 @@ TEST_F(PieceAccess, LocatesFilesAndDrawsOnThePresentationWindow) {
     EXPECT_EQ(std::string(path), folder.hostPath("found.txt"));
     EXPECT_EQ(piece->LocateFile(piece.get(), folder.path("lost.txt").c_str(), path, sizeof path),
               KOV_E_NOT_FOUND);
-    char tiny[4];
-    EXPECT_EQ(piece->LocateFile(piece.get(), folder.path("found.txt").c_str(), tiny, sizeof tiny), KOV_OK);
-    EXPECT_EQ(std::strlen(tiny), 3u);
+    // A path cut to the buffer would name another file: the buffer must take it whole, its NUL included.
+    const std::string found = folder.hostPath("found.txt");
+    std::vector<char> exact(found.size() + 1, 'x');
+    EXPECT_EQ(
+        piece->LocateFile(piece.get(), folder.path("found.txt").c_str(), exact.data(), int32_t(exact.size())),
+        KOV_OK);
+    EXPECT_EQ(std::string(exact.data()), found);
+    EXPECT_EQ(piece->LocateFile(piece.get(), folder.path("found.txt").c_str(), exact.data(),
+                                int32_t(exact.size() - 1)),
+              KOV_E_WRONG_SIZE);
+    EXPECT_EQ(exact[0], '\0');
 
     play("menu Window/Presentation");
     KovPtr<KovGraphics> context;

@@ -203,9 +203,9 @@ KovResult locateFile(KovPieceAccess*, const char* name, char* buffer, int32_t si
         // In the host's form, which the plug-in can open; an address stays as it is.
         const std::string absolute = fileRefAbsolute(*found).path;
         const std::string path = fileRefIsUrl(*found) ? absolute : pathToHost(absolute).value_or(absolute);
-        const size_t copied = std::min(path.size(), size_t(size) - 1);
-        std::memcpy(buffer, path.data(), copied);
-        buffer[copied] = 0;
+        // A path cut short would name another file, or none.
+        if (path.size() >= size_t(size)) return KOV_E_WRONG_SIZE;
+        std::memcpy(buffer, path.c_str(), path.size() + 1);
         return KOV_OK;
     });
 }
