@@ -9,7 +9,6 @@
 #include "buttons/host.h"
 #include "core/alerts/alerts.h"
 #include "core/error_text.h"
-#include "core/files/fs_file.h"
 #include "dialogs/buttons/button_canvas.h"
 #include "dialogs/buttons/label_text_target.h"
 #include "dialogs/buttons/part_choices.h"
@@ -18,7 +17,7 @@
 #include "displayedit/commands/grid.h"
 #include "displayedit/palettes/palettes.h"
 #include "displayedit/palettes/toolbox.h"
-#include "platform/drawing/image_codec.h"
+#include "media/import/picture_import.h"
 #include "platform/windows/focus.h"
 #include "storage/slots/file_slot.h"
 #include "toolkit/controls/input_canvas.h"
@@ -72,12 +71,13 @@ Point directionOf(VirtualKey key) {
             (key == VirtualKey::Down) - (key == VirtualKey::Up)};
 }
 
-/// Chosen in the import dialog, for pictures and without a link: a button keeps its own copy. Nothing when
-/// the author cancels; no bitmap for a file that is no image.
-std::optional<Bitmap> chooseImage() {
+/// Chosen in the import dialog, for pictures and without a link, and read as every imported picture is, also
+/// through an importer module: a button keeps its own copy. `SaveCancelled` when the author cancels, or
+/// when the module has told what went wrong.
+Result<Bitmap> chooseImage() {
     const std::optional<ImportChoice> choice = impRunDialog(ImportKind::Image, false, /*offerLink=*/false);
-    if (!choice || choice->files.empty()) return std::nullopt;
-    return decodeImage(fsReadFile(choice->files.front()).valueOr({}));
+    if (!choice || choice->files.empty()) return Error::SaveCancelled;
+    return impImageOfFile(impIdentifyFile(ImportKind::Image, choice->files.front()), /*tell=*/true);
 }
 
 class ButtonEditor : public DlgHandler {
@@ -195,9 +195,13 @@ private:
     }
 
     void importImage() {
-        if (const std::optional<Bitmap> image = chooseImage())
-            changeImage(
-                [&] { return buttonSetStateImage(button_, state(), *image, {.showProgress = true}); });
+        const Result<Bitmap> image = chooseImage();
+        if (!image) {
+            if (image.error() != Error::SaveCancelled)
+                alertShow(Alert::ButtonError, ButtonErrorMessage::ImageNotAdded);
+            return;
+        }
+        changeImage([&] { return buttonSetStateImage(button_, state(), *image, {.showProgress = true}); });
     }
 
     /// The state's own sound from now on. What the import made stays nowhere when the state cannot take it.

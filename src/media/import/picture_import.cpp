@@ -138,6 +138,20 @@ Result<Bytes> moduleImageOf(const ImportSource& source, IconId target, bool tell
 
 }  // namespace
 
+Result<Bitmap> impImageOfFile(const ImportSource& source, bool tell) {
+    switch (source.reader) {
+    case ImportReader::Picture: return impReadPictureBitmap(source.file);
+    case ImportReader::StillModule: {
+        const Result<Bytes> bytes = moduleImageOf(source, {}, tell);
+        if (!bytes) return bytes.error();
+        std::optional<DecodedImage> decoded = decodeViewerImage(*bytes);
+        if (!decoded) return imageTooLarge(*bytes) ? Error::PictureTooLarge : Error::BadData;
+        return std::move(decoded->bitmap);
+    }
+    default: return Error::UnsupportedFormat;
+    }
+}
+
 Result<Bytes> impEmptyImagePicture(IconId icon, const Rect& rect) {
     MediaElement element(icon);
     element.fit = MediaFit::AsIs;

@@ -22,6 +22,11 @@ bool impIsPictureExtension(const FileRef& file);
 /// The same for an extension without its dot.
 bool impIsPictureExtension(std::string_view extension);
 
+/// A file's image, decoded, for what keeps a copy of its own, as a button's state does: the program's own
+/// pictures as it reads them, what only an importer module reads as the module hands it back, with `tell` as
+/// `impModulePictureOf` tells. `UnsupportedFormat` for a source that neither reads.
+Result<Bitmap> impImageOfFile(const ImportSource& source, bool tell = false);
+
 /// The file-type filter entry of those pictures: "Pictures|*.png;*.jpg;...|".
 std::string impPictureFilter();
 

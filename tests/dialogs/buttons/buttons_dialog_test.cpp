@@ -15,6 +15,7 @@
 #include "storage/records/records.h"
 #include "support/alert_recorder.h"
 #include "support/application_test.h"
+#include "support/fixture_modules.h"
 #include "support/patience.h"
 #include "support/sound_writer.h"
 #include "support/test_course.h"
@@ -153,6 +154,35 @@ TEST_F(ButtonsDialogTest, AStatesImageIsChosenInTheImportDialog) {
     EXPECT_EQ(layout, kImportLayout);
     EXPECT_TRUE(std::ranges::count(offered, "*.gif"));
     EXPECT_FALSE(std::ranges::count(offered, "*.wav"));
+}
+
+// A picture that only an importer module reads becomes a state's image as it comes in elsewhere, and one that
+// the module cannot read is told.
+TEST_F(ButtonsDialogTest, AStatesImageMayComeThroughAnImporterModule) {
+    const FixtureModules modules{"pictures.imp"};
+    const ButtonId id = addButton();
+    folder.write("scan.pcx", "picture");
+    folder.write("bad.pcx", "result 2");
+    AlertRecorder alerts;
+    play("press Edit...\npress #4\nchoose " + folder.hostPath("scan.pcx") + "\npress #14\nchoose " +
+         folder.hostPath("bad.pcx") + "\npress #14\npress OK");
+    // The module's file cannot be read: told once, with the file's name.
+    EXPECT_EQ(std::ranges::count_if(
+                  alerts.shown(),
+                  [](const AlertBox& box) { return box.text.find("bad.pcx") != std::string::npos; }),
+              1);
+    const Bitmap down = buttonStateImage(*buttonGet(id), Down);
+    int red = 0;
+    int blue = 0;
+    for (int y = 0; y < down.size().height; ++y) {
+        for (int x = 0; x < down.size().width; ++x) {
+            red += down.colorAt({x, y}) == Color::rgb(255, 0, 0);
+            blue += down.colorAt({x, y}) == Color::rgb(0, 0, 255);
+        }
+    }
+    EXPECT_EQ(red, 1);
+    EXPECT_EQ(blue, 1);
+    EXPECT_EQ(colorOf(id, Up), kAmber);
 }
 
 TEST_F(ButtonsDialogTest, AStateImportsItsOwnSound) {
