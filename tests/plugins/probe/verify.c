@@ -326,7 +326,8 @@ static void verifyStream(Verdict* verdict, KovCallback* callback) {
     uint32_t position = 99, done = 0, length = 0;
     int32_t mode = -1, seekMode = -1;
     char bytes[4] = "";
-    KovMemHandle block = 0;
+    KovMemHandle block = 0, taken = 0;
+    void* data = 0;
     expect(verdict, setup && stream, "KovMemoryStream");
     if (!setup || !stream) {
         let(stream);
@@ -353,11 +354,20 @@ static void verifyStream(Verdict* verdict, KovCallback* callback) {
                position == 2,
            "Peek leaves the position");
     stream->vtbl->Close(stream);
-    expect(verdict,
-           setup->vtbl->TakeBlock(setup, &block, &length) == KOV_OK && block != 0 && length == 10 &&
-               setup->vtbl->TakeBlock(setup, &block, &length) == KOV_E_STREAM_NOT_OPEN && block == 0,
+    expect(verdict, setup->vtbl->TakeBlock(setup, &block, &length) == KOV_OK && block != 0 && length == 10,
            "TakeBlock");
+    taken = block;
+    expect(verdict, setup->vtbl->TakeBlock(setup, &block, &length) == KOV_E_STREAM_NOT_OPEN && block == 0,
+           "TakeBlock of an emptied stream");
     let(stream);
+    let(setup);
+    /* The block taken is read, and freed, through a stream of its own. */
+    setup = (KovMemoryStreamSetup*)make(callback, &CLSID_KovMemoryStream, &IID_KovMemoryStreamSetup);
+    expect(verdict,
+           setup && setup->vtbl->SetBlock(setup, length, 0, taken, length, 0) == KOV_OK &&
+               setup->vtbl->Lock(setup, &data) == KOV_OK && data && memcmp(data, "0123456789", 10) == 0,
+           "a taken block in a stream of its own");
+    if (setup) setup->vtbl->Unlock(setup);
     let(setup);
 }
 
