@@ -72,6 +72,17 @@ TEST_F(EnhancedCalculation, ASelectionOnALaterLineCoversTheTextItNames) {
     EXPECT_EQ(calcWindowGetText(icon("Script")), "a := 1\r\n\r\nc := 2");
 }
 
+// The Functions and the Variables windows paste what they offer into the editor, as into the plain edit.
+TEST_F(EnhancedCalculation, TheFunctionsAndVariablesWindowsPasteIntoIt) {
+    play("var price\ninsert calc Script\nopenicon Script\nmenu Window/Functions\nset #4 = Round");
+    EXPECT_EQ(valueOf("fieldstate Paste"), "enabled");
+    play("press Paste\npress Done");
+    EXPECT_EQ(calcWindowGetText(icon("Script")), "Round(x, decimals)");
+    play("openicon Script\ntype  + \nmenu Window/Variables\nset Category: = [Untitled]\nset #4 = price");
+    play("press Paste\npress Done");
+    EXPECT_EQ(calcWindowGetText(icon("Script")), "Round(x, decimals) + price");
+}
+
 TEST_F(EnhancedCalculation, TheToolbarsCutShowsInColourWhileTheEditorHasASelection) {
     const auto cutInColour = [this] {
         const uint32_t rgb = std::stoul(valueOf("window Courseloom\npixel 160 18"), nullptr, 16);

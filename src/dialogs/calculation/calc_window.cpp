@@ -120,6 +120,9 @@ class CalcWindow : public DlgHandler {
         }
     }
 
+    /// The enhanced editor is the window's one place for text.
+    bool takesPastedText() override { return enhanced_ || DlgHandler::takesPastedText(); }
+
     std::optional<Answer> onMessage(const Message& message) override {
         if (message.id == Msg::SetFocus && enhanced_) enhanced_->focus();
         return std::nullopt;

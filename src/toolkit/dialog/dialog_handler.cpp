@@ -71,4 +71,6 @@ DlgEditMenuState DlgHandler::editMenuState() {
 
 void DlgHandler::onEditCommand(EditAction action) { doEditAction(lastFocusedControl(dialog_), action); }
 
+bool DlgHandler::takesPastedText() { return dlgRecordedFocusIsEdit(dialog_); }
+
 }  // namespace loom

@@ -138,6 +138,9 @@ public:
     /// These two serve the edit that has the focus.
     virtual DlgEditMenuState editMenuState();
     virtual void onEditCommand(EditAction action);
+    /// Whether a text that the Functions or the Variables window pastes goes in here: by default when the
+    /// focus was last in an edit.
+    virtual bool takesPastedText();
     /// Null while no item takes text attributes.
     virtual DlgTextTarget* textTarget() { return nullptr; }
     /// True has the Tab key typed; otherwise it moves the focus.

@@ -35,6 +35,11 @@ void dlgEditCommand(Window dialog, EditAction action) {
     if (const auto handler = dlgHandlerOf(dialog)) handler->onEditCommand(action);
 }
 
+bool dlgTakesPastedText(Window dialog) {
+    const auto handler = dlgHandlerOf(dialog);
+    return handler && handler->takesPastedText();
+}
+
 DlgTextTarget* dlgTextTarget(Window dialog) {
     const auto handler = dlgHandlerOf(dialog);
     return handler ? handler->textTarget() : nullptr;

@@ -80,6 +80,8 @@ void dlgSendCommand(Window dialog, const DlgCommand& command);
 
 DlgEditMenuState dlgSendMenuUpdate(Window dialog);
 void dlgEditCommand(Window dialog, EditAction action);
+/// Whether its Paste command takes what the Functions and the Variables windows paste.
+bool dlgTakesPastedText(Window dialog);
 /// For the Text menu and the toolbar; valid while the dialog is open.
 DlgTextTarget* dlgTextTarget(Window dialog);
 /// Whether the dialog wants the Tab key dispatched, in place of `handleDialogKey`.
