@@ -96,6 +96,10 @@ TEST_F(PieceAccess, LocatesFilesAndDrawsOnThePresentationWindow) {
               KOV_E_WRONG_SIZE);
     EXPECT_EQ(exact[0], '\0');
 
+    // Without a presentation window there is nothing to draw on.
+    KovGraphics* none = reinterpret_cast<KovGraphics*>(&exact);
+    EXPECT_EQ(piece->PresentationContext(piece.get(), &none), KOV_E_NO_PRESENTATION);
+    EXPECT_EQ(none, nullptr);
     play("menu Window/Presentation");
     KovPtr<KovGraphics> context;
     ASSERT_EQ(piece->PresentationContext(piece.get(), reinterpret_cast<KovGraphics**>(context.out())),
