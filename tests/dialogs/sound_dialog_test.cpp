@@ -225,6 +225,16 @@ TEST_F(SoundDialog, PlayPlaysTheSoundAndATypedPathLinksTheIconToItsFile) {
     EXPECT_EQ(exSoundPath(icon), pathFromPeople(linked));
 }
 
+// With neither a sound of its own nor a file, there is no sound to play, which the sound error alert tells.
+TEST_F(SoundDialog, PlayOnAnIconWithoutASoundTellsThatThereIsNone) {
+    const std::string played = play(openDialog() + "press #19\npress Cancel");
+    EXPECT_NE(
+        played.find("alert A problem was encountered while trying to play the sound in icon \"Beep\".  The "
+                    "internal sound driver reports the following error:  \"library not found\".\n"),
+        std::string::npos)
+        << played;
+}
+
 TEST_F(SoundDialog, GoingForOkOrCancelStopsThePreviewAndATypedPathWaitsForWhatTheButtonDoes) {
     mediaCaptureAudio(false);  // a sink that keeps time, so that the preview lasts
     const std::string linked = soundFile("long.wav", 8000, 1, 80000);

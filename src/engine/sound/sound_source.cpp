@@ -61,7 +61,8 @@ Result<StoredSound> exSoundOfIcon(IconId icon) {
         if (!bytes) return bytes.error();
         return storedSoundFromFile(*bytes);
     }
-    if (!iconHasMediaLink(owner)) return iconStoredSound(owner);
+    // An icon only marked as linked, as a new one is, names no file: its own sound is all it may have.
+    if (!exSoundIsLinked(owner)) return iconStoredSound(owner);
     return soundOfFile(MediaLink(owner, exSoundPathTag(owner)).file());
 }
 
