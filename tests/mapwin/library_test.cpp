@@ -17,6 +17,7 @@
 #include "storage/libraries/link_resolve.h"
 #include "storage/records/record_files.h"
 #include "storage/slots/file_slot.h"
+#include "support/test_course.h"
 #include "toolkit/windows/child_windows.h"
 
 namespace loom {
@@ -162,6 +163,25 @@ TEST_F(Libraries, ALinkSurvivesReopeningAndAMovedLibraryIsAskedFor) {
     EXPECT_TRUE(pageLooksTheSame());
     play("save " + coursePath + "\nopen " + coursePath);
     EXPECT_TRUE(libLinkedIcon(icon("Page")));
+}
+
+// What helps to find a library whose name was lost: the names of its first five links, within 255
+// characters.
+TEST_F(Libraries, ALostLibraryIsRemindedOfAtMostFiveLinkNamesWithin255Characters) {
+    for (const auto& [length, shown] : {std::pair{10, 5}, std::pair{50, 4}}) {
+        for (int n = 0; n < 6; ++n) {
+            const std::string title = std::string(size_t(length - 1), char('a' + n)) + std::to_string(n);
+            const IconId page = TestCourse::add(IconType::Display, title);
+            ASSERT_TRUE(
+                editOpPerform({.code = EditOpCode::AddToLibrary, .window = libraryWindow(), .icon = page}));
+        }
+        const std::string names = libLinkNamesToRemind(kCourseFile, library);
+        EXPECT_LE(names.size(), 255u) << names;
+        EXPECT_EQ(std::ranges::count(names, '\''), 2 * shown) << names;
+        EXPECT_TRUE(names.starts_with("'" + std::string(size_t(length - 1), 'a') + "0', '")) << names;
+        play("new");
+        library = libNewCommand();
+    }
 }
 
 TEST_F(Libraries, LinksFollowTheirIconThroughCutsMovesAndTheLock) {

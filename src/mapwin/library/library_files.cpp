@@ -31,6 +31,7 @@ namespace loom {
 namespace {
 
 constexpr int kLinkNamesToRemind = 5;
+constexpr size_t kLongestLinkNameList = 255;
 
 // The chooser that asks for a missing library.
 constexpr int kFindLibraryExtras = 1001;
@@ -87,13 +88,7 @@ void releaseSlot(LibraryIndex library) {
 }
 
 void remindOfLinkNames(FileIndex linkingFile, LibraryIndex library) {
-    std::string names;
-    int count = 0;
-    for (const LinkNumber link : libLinkNumbers(linkingFile)) {
-        if (libLinkLibraryIndex(linkingFile, link) != library || ++count > kLinkNamesToRemind) continue;
-        names += (names.empty() ? "'" : ", '") + libLinkName(linkingFile, link) + '\'';
-    }
-    alertShow(Alert::LibraryNameLost, kLinkNamesToRemind, names);
+    alertShow(Alert::LibraryNameLost, kLinkNamesToRemind, libLinkNamesToRemind(linkingFile, library));
 }
 
 FileDialogSpec libraryChooser(FileDialogTitle title) {
@@ -173,6 +168,18 @@ Error libOpenEntry(FileIndex linkingFile, const FileRef& file, LibraryIndex libr
     entry.flags = entry.flags.without(LibraryFlag::RegroupOnOpen | LibraryFlag::OtherPlatform);
     relink(linkingFile, library);
     return Error::None;
+}
+
+std::string libLinkNamesToRemind(FileIndex linkingFile, LibraryIndex library) {
+    std::string names;
+    int count = 0;
+    for (const LinkNumber link : libLinkNumbers(linkingFile)) {
+        if (libLinkLibraryIndex(linkingFile, link) != library) continue;
+        const std::string next = (names.empty() ? "'" : ", '") + libLinkName(linkingFile, link) + '\'';
+        if (++count > kLinkNamesToRemind || names.size() + next.size() > kLongestLinkNameList) break;
+        names += next;
+    }
+    return names;
 }
 
 bool libLocateDialog(FileIndex linkingFile, LibraryIndex library) {

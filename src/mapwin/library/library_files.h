@@ -1,6 +1,8 @@
 // Opening, creating and closing libraries.
 #pragma once
 
+#include <string>
+
 #include "core/alerts/alert_messages.h"
 #include "storage/libraries/open_files.h"
 
@@ -20,6 +22,9 @@ bool libOpenFile(const FileRef& file, bool report = true);
 /// Opens the file of an entry unless it is open, and resolves the links of `linkingFile` to it. When another
 /// entry holds that file already, the links go over to that one and this entry is removed.
 Error libOpenEntry(FileIndex linkingFile, const FileRef& file, LibraryIndex library, bool report);
+/// The names of the first five links to the library, each in single quotes and parted by ", ", as many as
+/// stay within 255 characters: what the author is shown to help find a library whose name was lost.
+std::string libLinkNamesToRemind(FileIndex linkingFile, LibraryIndex library);
 /// Asks where a missing library is. False when the author gives up.
 bool libLocateDialog(FileIndex linkingFile, LibraryIndex library);
 
