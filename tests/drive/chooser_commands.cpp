@@ -58,7 +58,7 @@ void addChooserCommands(CommandTable& table) {
                            setFileChooserResponder(answerChooser);
                        }};
     table["choosecheck"] = {"ITEM: the next chooser that is answered gets its extra check box ITEM checked",
-                            [](Call& call) { waitingChecks.push_back(std::stoi(call.argument)); }};
+                            [](Call& call) { waitingChecks.push_back(call.numbers(1).front()); }};
     table["choosepress"] = {"ITEM: the next chooser that is answered has its extra button ITEM clicked first",
                             [](Call& call) { waitingPresses.push_back(call.numbers(1).front()); }};
     table["chooseadd"] = {
