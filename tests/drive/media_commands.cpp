@@ -5,13 +5,18 @@
 #include <optional>
 #include <sstream>
 
+#include "components/hosting.h"
+#include "components/tools/plugin_menus.h"
 #include "drive/topics.h"
 #include "graphics/screen/presentation_screen.h"
 #include "platform/drawing/image_codec.h"
 #include "platform/drawing/metafile.h"
 #include "platform/drawing/printer.h"
 #include "platform/media/media_capture.h"
+#include "platform/system/file_system.h"
+#include "platform/system/host_file.h"
 #include "platform/system/machine.h"
+#include "platform/system/paths.h"
 #include "platform/system/shared_library.h"
 #include "platform/windows/clipboard.h"
 #include "support/frame_writers.h"
@@ -162,6 +167,39 @@ void countPlayed(Call& call) {
     size_t most = 0;
     if (in >> least >> most && (played < least || played > most))
         throw Failure{"played", std::to_string(played) + " samples played"};
+}
+
+/// VALUE is the quietest and the loudest sample captured, as "LEAST MOST".
+void tellPlayedRange(Call& call) {
+    if (!mediaCapturingAudio()) throw Failure{"state", "nothing is being captured"};
+    const std::vector<int16_t> played = mediaCapturedAudio();
+    if (played.empty()) throw Failure{"played", "nothing played"};
+    const auto [least, most] = std::ranges::minmax(played);
+    call.value = std::to_string(least) + " " + std::to_string(most);
+}
+
+/// "FIXTURE": plug-in hosting starts again over a plug-in folder of the scenario's own, which holds the
+/// build's plug-ins and that fault fixture of the build, such as "viewer".
+void hostWithFixture(Call& call) {
+    if (call.argument.empty()) throw Failure{"usage", "withplugin FIXTURE"};
+    const std::string built = moduleFolder(ModuleFolder::Plugins);
+    const std::string root = built.substr(0, findLastPathSeparator(built.substr(0, built.size() - 1)) + 1);
+    const std::string folder = withTrailingSeparator(absolutePath("scenario-plugins"));
+    if (failed(createFolders(folder))) throw Failure{"withplugin", "no folder for the plug-ins"};
+    std::vector<std::pair<std::string, std::string>> copies;
+    for (const FolderEntry& entry : listFolder(built, "*.z32").valueOr({}))
+        copies.emplace_back(built + entry.name, folder + entry.name);
+    copies.emplace_back(root + "fixtures\\" + call.argument + ".z32", folder + call.argument + ".z32");
+    for (const auto& [from, to] : copies) {
+        const Result<Bytes> bytes = readWholeFile(from);
+        if (!bytes || failed(writeWholeFile(to, *bytes))) throw Failure{"withplugin", "cannot copy " + from};
+    }
+    kovHostShutdown();
+    setModuleFolderForTesting(ModuleFolder::Plugins, folder);
+    (void)removePath(kovCacheFile());
+    if (!kovHostStartup()) throw Failure{"withplugin", "plug-in hosting did not start"};
+    menuBuildZorbMenus();
+    static_cast<void>(menuRebuildCommands());
 }
 
 /// "LEAST": lets the program run until that many samples were captured, for as long as a loaded machine may
@@ -321,6 +359,12 @@ void addMediaCommands(CommandTable& table) {
         captureSound};
     table["played"] = {"[LEAST MOST]: VALUE is the count of samples captured; fails outside LEAST to MOST",
                        countPlayed};
+    table["playedrange"] = {"VALUE is the quietest and the loudest sample captured: LEAST MOST",
+                            tellPlayedRange};
+    table["withplugin"] = {
+        "FIXTURE: plug-in hosting starts again with the build's plug-ins and that test fixture, such as "
+        "viewer",
+        hostWithFixture};
     table["awaitplayed"] = {
         "LEAST: lets the program run until that many samples were captured, a minute of "
         "real time at the most",

@@ -45,7 +45,7 @@ IconId display() {
 
 /// A plug-in draws its media into a bitmap and says where they are hit.
 void showThroughPlugin(const MediaElement& element, ByteView stored) {
-    if (!mediaElemPluginType(element)) return;
+    if (!mediaElemIsPluginMedia(element)) return;
     const PluginSpriteUse use{.data = stored, .element = element, .rect = {4, 4, 44, 44}};
     const OwnedDc dc(Bitmap({48, 48}));
     static_cast<void>(pluginSpriteDraw(dc, use));

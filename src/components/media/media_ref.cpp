@@ -2,7 +2,6 @@
 
 #include "core/text/format.h"
 
-#include "components/assets/asset_registry.h"
 #include "components/media/kept_files.h"
 #include "components/services/download_table.h"
 #include "components/services/viewer_component.h"
@@ -41,11 +40,14 @@ Result<std::string> formatOfUrl(std::string_view url) {
     return kUnusable;
 }
 
-/// The format of a plug-in's sprite type that reads files of the name's extension.
-Result<std::string> formatOfPluginFile(std::string_view name, Error otherwise) {
-    const AssetType* type = zorbAssetRegForFile(name);
-    if (!type) return otherwise;
-    return type->format;
+/// The format under which the started viewer opens a file whose bytes the program's own readers do not
+/// tell, a plug-in's.
+Result<std::string> formatOfPluginFile(const FileRef& file, Error otherwise) {
+    const Result<KovPtr<KovDataObject>> data = viewerOpenFile(file);
+    if (!data) return otherwise;
+    std::string format = viewerDataFormat(data->get());
+    if (format.empty()) return otherwise;
+    return format;
 }
 
 /// A file linked by an icon's media link.
@@ -64,7 +66,7 @@ public:
         if (!named) return Error::WrongKind;
         const Result<std::string> format =
             fileRefIsUrl(*named) ? formatOfUrl(fileRefGetPath(*named)) : formatOfBytes(media());
-        return format ? format : formatOfPluginFile(fileRefGetName(*named), format.error());
+        return format ? format : formatOfPluginFile(*named, format.error());
     }
 
     Error setFormatName(std::string_view) override { return kUnusable; }
@@ -87,7 +89,8 @@ public:
     }
     Result<std::string> formatName() const override {
         if (fileRefIsUrl(file_)) return formatOfUrl(fileRefGetPath(file_));
-        return formatOfBytes(media());
+        const Result<std::string> format = formatOfBytes(media());
+        return format ? format : formatOfPluginFile(file_, format.error());
     }
     Error setFormatName(std::string_view) override { return kUnusable; }
     std::string displayName() const override { return std::string(kTemporaryName); }
@@ -205,6 +208,26 @@ Error MediaRef::read(ByteView stored) {
     if (MediaLink::storedSizeOf(stored) != stored.size()) return Error::DamagedFile;
     ByteReader in(stored);
     return link_.read(in);
+}
+
+Result<KovPtr<KovDataObject>> MediaRef::viewerData() const {
+    const bool filed = kind() == MediaRefKind::LinkedFile || kind() == MediaRefKind::Temporary;
+    const std::optional<FileRef> named = filed ? file() : std::nullopt;
+    if (named && !fileRefIsUrl(*named) && !mediaKeptFile(*named)) return viewerOpenFile(*named);
+    // What was fetched, or is kept in memory, goes to them under the format that its name or its bytes tell.
+    const Result<Bytes> bytes = media();
+    if (!bytes) return bytes.error();
+    const Result<std::string> format = formatName();
+    if (!format) return format.error();
+    return viewerDataOf(*bytes, *format);
+}
+
+Result<Bytes> MediaRef::playingMedia() const {
+    Result<Bytes> bytes = media();
+    if (!bytes || viewerIdentify(*bytes)) return bytes;
+    const Result<KovPtr<KovDataObject>> data = viewerData();
+    Result<Bytes> played = data ? viewerSoundOf(data->get()) : Result<Bytes>(data.error());
+    return played ? std::move(played) : std::move(bytes);
 }
 
 Result<int32_t> MediaRef::mediaSize() const {

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "components/core/kov_core.h"
 #include "components/media/media_link.h"
 #include "core/files/file_ref.h"
 #include "storage/groups/chunk_list.h"
@@ -74,6 +75,13 @@ public:
 
     /// All their bytes. The file's error for a linked file that is gone, `FileNotFound` with nothing stored.
     virtual Result<Bytes> media() const = 0;
+    /// The media as the viewer services take them: a local file that is linked, or held, as they open it;
+    /// else the media under the reference's format.
+    Result<KovPtr<KovDataObject>> viewerData() const;
+    /// The media as they play: themselves when the program's own readers read them, else the stream that
+    /// the viewer services make to play the sound of a plug-in's format that they are in. Media that neither
+    /// reads, or that no viewer runs for, stay as they are, for the sound's reader to refuse.
+    Result<Bytes> playingMedia() const;
     Result<int32_t> mediaSize() const;
     /// The format's name ("PNG"). A linked file tells it by its content, a URL by its whole extension
     /// (`LibraryNotFound` when no reader takes it, `WrongKind` when it names no file).

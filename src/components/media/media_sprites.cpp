@@ -93,7 +93,7 @@ public:
     PigError drawSprite(Dc dc, const PigEmbedded& sprite, IconId icon, const GraphicStyle& style,
                         PigSpritePass pass) override {
         const Result<MediaElement> element = mediaElemOfSprite(sprite.data, icon, sprite.crop);
-        if (element && mediaElemPluginType(*element)) {
+        if (element && mediaElemIsPluginMedia(*element)) {
             const PluginSpriteUse use{.data = sprite.data,
                                       .element = *element,
                                       .rect = sprite.rect,
@@ -128,7 +128,7 @@ public:
     std::optional<bool> hitSprite(const PigEmbedded& sprite, IconId icon, const GraphicStyle& style,
                                   Point point) override {
         const Result<MediaElement> element = mediaElemOfSprite(sprite.data, icon, sprite.crop);
-        if (!element || !mediaElemPluginType(*element)) return std::nullopt;
+        if (!element || !mediaElemIsPluginMedia(*element)) return std::nullopt;
         const PluginSpriteUse use{
             .data = sprite.data, .element = *element, .rect = sprite.rect, .style = style};
         return pluginSpriteHit(use, point).value_or(false);
@@ -172,7 +172,7 @@ public:
         Result<MediaElement> element = mediaElemOfSprite(data, icon, {});
         if (!element) return std::nullopt;
         const bool heldPicture =
-            element->state() == MediaRefKind::PluginRead && !mediaElemPluginType(*element);
+            element->state() == MediaRefKind::PluginRead && !mediaElemIsPluginMedia(*element);
         if (!whole && !heldPicture) return std::nullopt;
         if (element->isLinked()) static_cast<void>(iconSetMediaLinked(icon, true));
         if (heldPicture) {
@@ -280,7 +280,7 @@ void mediaSpritesEnd() {
 const Dib* mediaElemPicture(const MediaElement& element) { return sprites.picture(element); }
 
 Size mediaElemNaturalSize(const MediaElement& element, ByteView stored) {
-    if (mediaElemPluginType(element))
+    if (mediaElemIsPluginMedia(element))
         return pluginSpriteSize({.data = stored, .element = element}).value_or(Size{});
     const Dib* picture = mediaElemPicture(element);
     return picture ? picture->header.pixelSize() : Size{};
@@ -290,7 +290,7 @@ MediaInformation mediaElemInformation(const MediaElement& element, ByteView stor
     const MediaRef* ref = element.ref();
     if (!ref) return {};
     MediaInformation told{.format = ref->formatName().valueOr(""), .size = ref->mediaSize().valueOr(0)};
-    if (mediaElemPluginType(element)) {
+    if (mediaElemIsPluginMedia(element)) {
         told.colorDepth =
             pluginSpriteIntProp({.data = stored, .element = element}, SpriteProperty::ColorDepth).valueOr(0);
     } else if (const Dib* picture = mediaElemPicture(element)) {

@@ -21,7 +21,8 @@ constexpr int32_t kNoRuntimeObject = 0;
 /// The mark in a colour handed to a sprite that the colour is given.
 constexpr uint32_t kColorGiven = 0x01000000;
 
-/// An asset whose media are those of a media element, read from it when the asset needs them.
+/// An asset whose media are those of a media element. The viewer services read them into it as they gave
+/// it; when it has let go of them and asks again, they are read from the element's.
 class ElementAsset final : public ZorbAsset {
 public:
     explicit ElementAsset(Bytes media) : media_(std::move(media)) {}
@@ -131,11 +132,11 @@ KovResult handPlaySettings(ZorbAsset& asset, const MediaElement& element) {
     return refused ? KOV_E_BAD_ARGUMENT : KOV_OK;
 }
 
-/// Makes the asset of the element's media and a sprite instance of it, and gives both to the table. A
+/// Holds the asset of the element's media and makes a sprite instance of it, and gives both to the table. A
 /// refusal there lets go of them again, so that the failure leaves nothing behind.
-KovResult attach(PictureSprite& sprite, const AssetType& type, Bytes media, const MediaElement& element) {
+KovResult attach(PictureSprite& sprite, KovPtr<KovAsset> given, Bytes media, const MediaElement& element) {
     sprite.asset = std::make_unique<ElementAsset>(std::move(media));
-    KovResult result = sprite.asset->create(type);
+    KovResult result = sprite.asset->attach(std::move(given), 0);
     if (result == KOV_OK) result = handPlaySettings(*sprite.asset, element);
     if (result == KOV_OK) result = sprite.asset->newSprite(sprite.sprite);
     if (result == KOV_OK) {
@@ -178,12 +179,13 @@ PictureSprite* spriteFor(const PluginSpriteUse& use) {
         if (kept->linkedFile == linkedFile) return kept;
         table.drop(kept);
     }
-    const AssetType* type = mediaElemPluginType(use.element);
-    if (!type) return nullptr;
+    if (!mediaElemIsPluginMedia(use.element)) return nullptr;
+    Result<ViewerAsset> given = mediaElemPluginAsset(use.element);
+    if (!given) return nullptr;
     Result<Bytes> media = use.element.ref()->media();
     if (!media) return nullptr;
     PictureSprite sprite{.icon = icon, .data = copyOf(use.data), .linkedFile = std::move(linkedFile)};
-    if (attach(sprite, *type, std::move(*media), use.element) != KOV_OK) return nullptr;
+    if (attach(sprite, std::move(given->asset), std::move(*media), use.element) != KOV_OK) return nullptr;
     return &table.newest();
 }
 
@@ -216,15 +218,25 @@ std::optional<MediaPlacement> placementOf(PictureSprite& sprite, const PluginSpr
 
 }  // namespace
 
-const AssetType* mediaElemPluginType(const MediaElement& element) {
+bool mediaElemIsPluginMedia(const MediaElement& element) {
     const MediaRef* ref = element.ref();
-    if (!ref) return nullptr;
+    if (!ref) return false;
+    std::optional<ViewerListing> reader;
     if (ref->kind() == MediaRefKind::PluginRead || ref->kind() == MediaRefKind::ImportedData) {
         const Result<std::string> format = ref->formatName();
-        return format ? zorbAssetRegForFormat(*format) : nullptr;
+        if (format) reader = viewerPluginReaderOf(*format);
+    } else if (const std::optional<FileRef> file = ref->file()) {
+        reader = viewerPluginReaderFor(fileRefGetName(*file));
     }
-    const std::optional<FileRef> file = ref->file();
-    return file ? zorbAssetRegForFile(fileRefGetName(*file)) : nullptr;
+    return reader && reader->category == "Image";
+}
+
+Result<ViewerAsset> mediaElemPluginAsset(const MediaElement& element) {
+    const MediaRef* ref = element.ref();
+    if (!ref) return Error::LibraryNotFound;
+    const Result<KovPtr<KovDataObject>> data = ref->viewerData();
+    if (!data) return data.error();
+    return viewerAssetFor(data->get());
 }
 
 std::optional<bool> pluginSpriteDraw(Dc dc, const PluginSpriteUse& use) {

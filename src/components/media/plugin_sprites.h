@@ -1,27 +1,33 @@
 #pragma once
 
 // Media of a plug-in's sprite type inside a display's picture. The media element's reference names the
-// type by the format its media are stored under (or, for a linked file, by an extension the type reads);
-// a sprite instance of an asset of that type draws the media and says where they are hit. Instances are
+// format its media are stored under (or, for a linked file, has an extension) that an image reader of the
+// viewer services reads besides the program's own pictures; the viewer services give the plug-in asset that
+// reads the media, and a sprite instance of it draws them and says where they are hit. Instances are
 // made when a sprite object is first drawn or tested and kept in a small table, from which the one used
 // longest ago goes when it is full. A linked file that is named anew (its name calculated) is relinked:
 // the instance of the old file goes, and one of the new is made.
 //
-//     if (const AssetType* type = mediaElemPluginType(element)) ...
+//     if (mediaElemIsPluginMedia(element)) ...
 //     pluginSpriteDraw(dc, {.data = sprite.data, .element = element, .rect = rect, .style = style});
 
 #include <optional>
 
-#include "components/assets/asset_registry.h"
 #include "components/media/media_element.h"
 #include "components/media/sprite_properties.h"
+#include "components/services/viewer_component.h"
 #include "graphics/shapes/graphic_style.h"
 #include "platform/drawing/dc_handle.h"
 
 namespace loom {
 
-/// The sprite type that shows the element's media; null when they are no plug-in's.
-const AssetType* mediaElemPluginType(const MediaElement& element);
+/// Whether the element's media are of a plug-in's image reader.
+bool mediaElemIsPluginMedia(const MediaElement& element);
+
+/// The plug-in asset that the viewer services give for the element's media, its media read: for a linked
+/// file, of the file they open; else of the media under the reference's format. `Error::FileNotFound` when
+/// no plug-in's asset reads them, `Error::ZorbNotFound` while no viewer runs.
+Result<ViewerAsset> mediaElemPluginAsset(const MediaElement& element);
 
 /// One sprite object of a picture as it is drawn or tested.
 struct PluginSpriteUse {

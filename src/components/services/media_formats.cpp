@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "components/assets/asset_registry.h"
+#include "components/services/viewer_component.h"
 #include "components/services/viewer_service.h"
 #include "core/text/strings.h"
 #include "platform/base/enums.h"
@@ -72,12 +72,13 @@ std::string mediaFormatExtension(std::string_view name) {
     for (const auto& [format, extension] : kExtensions) {
         if (format == name) return std::string(extension);
     }
-    // A reader's format is known by the name of one of the viewer's readers, a plug-in's by the files its
-    // sprite type reads.
+    // A reader's format is known by the name of one of the program's readers, a plug-in's by the files that
+    // the started viewer's reader of it reads.
     for (const ViewerReader& reader : viewerReaders()) {
         if (strEqualNoCase(reader.format, name)) return firstExtension(reader.extensions);
     }
-    if (const AssetType* type = zorbAssetRegForFormat(name)) return firstExtension(type->fileExts);
+    if (const std::optional<ViewerListing> reader = viewerPluginReaderOf(name))
+        return firstExtension(reader->fileExts);
     return {};
 }
 

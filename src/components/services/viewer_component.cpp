@@ -17,6 +17,7 @@
 #include "components/services/media_formats.h"
 #include "components/services/viewer_service.h"
 #include "core/alerts/alerts.h"
+#include "core/files/file_ref_disk.h"
 #include "core/files/fs_file.h"
 #include "core/text/strings.h"
 
@@ -93,10 +94,12 @@ KovResult openFile(KovViewer*, const char* path, KovDataObject** out) noexcept {
     *out = nullptr;
     if (!path || !*path) return KOV_E_BAD_ARGUMENT;
     const FileRef file = fileRefFromPath(path);
+    const AssetType* type = zorbAssetRegForFile(fileRefGetName(file));
+    const bool plugins = type && readsFiles(*type);
     Result<Bytes> bytes = fsReadFile(file);
     if (!bytes) return KOV_E_NOT_FOUND;
     std::string format;
-    if (const AssetType* type = zorbAssetRegForFile(fileRefGetName(file)); type && readsFiles(*type)) {
+    if (plugins) {
         format = type->format;
     } else {
         const Result<const ViewerReader*> reader = viewerIdentify(*bytes);
@@ -256,6 +259,111 @@ bool viewerReadsFile(const ViewerListing& reader, std::string_view fileName) {
         if (!bare.empty() && strEqualNoCase(bare, extension)) return true;
     }
     return false;
+}
+
+namespace {
+
+/// A format of the program's own image readers.
+bool isOwnPictureFormat(std::string_view format) {
+    return std::ranges::any_of(viewerReaders(), [&](const ViewerReader& reader) {
+        return reader.category == MediaCategory::Image && strEqualNoCase(reader.format, format);
+    });
+}
+
+}  // namespace
+
+std::vector<ViewerListing> viewerPluginReaders() {
+    Result<std::vector<ViewerListing>> readers = viewerListReaders();
+    if (!readers) return {};
+    std::erase_if(*readers, [](const ViewerListing& reader) {
+        return reader.category == "Image" && isOwnPictureFormat(reader.format);
+    });
+    return std::move(*readers);
+}
+
+std::optional<ViewerListing> viewerPluginReaderFor(std::string_view fileName) {
+    for (ViewerListing& reader : viewerPluginReaders()) {
+        if (viewerReadsFile(reader, fileName)) return std::move(reader);
+    }
+    return std::nullopt;
+}
+
+std::optional<ViewerListing> viewerPluginReaderOf(std::string_view format) {
+    if (format.empty()) return std::nullopt;
+    for (ViewerListing& reader : viewerPluginReaders()) {
+        if (strEqualNoCase(reader.format, format)) return std::move(reader);
+    }
+    return std::nullopt;
+}
+
+Result<KovPtr<KovDataObject>> viewerOpenFile(const FileRef& file) {
+    const Result<KovViewer*> viewer = viewerService();
+    if (!viewer) return viewer.error();
+    const std::string path = fileRefGetAbsolutePath(file);
+    KovViewer* raw = *viewer;
+    KovPtr<KovDataObject> data;
+    const KovResult opened = kovCallPlugin([&] {
+        return raw->vtbl->OpenFile(raw, path.c_str(), reinterpret_cast<KovDataObject**>(data.out()));
+    });
+    if (opened != KOV_OK) return kovResultToError(opened);
+    if (!data) return Error::FileNotFound;
+    return data;
+}
+
+Result<KovPtr<KovDataObject>> viewerDataOf(ByteView bytes, std::string_view format) {
+    const std::optional<uint16_t> id = mediaFormatId(format);
+    KovPtr<KovDataObject> data = mediaNewData();
+    std::vector<MediaFormatData>* formats = data ? mediaDataFormats(data.get()) : nullptr;
+    if (!id || !formats) return Error::OutOfMemory;
+    mediaDataPut(*formats, *id, Bytes(bytes.begin(), bytes.end()));
+    return data;
+}
+
+std::string viewerDataFormat(KovDataObject* data) {
+    if (!data) return {};
+    KovFormatDesc first{};
+    if (kovCallPlugin([&] { return data->vtbl->FormatAt(data, 0, &first); }) != KOV_OK) return {};
+    return mediaFormatName(first.format).value_or(std::string());
+}
+
+Result<ViewerAsset> viewerAssetFor(KovDataObject* data) {
+    const Result<KovViewer*> viewer = viewerService();
+    if (!viewer) return viewer.error();
+    KovViewer* raw = *viewer;
+    ViewerAsset given;
+    char typeName[32] = {};
+    const KovResult asked = kovCallPlugin([&] {
+        return raw->vtbl->AssetFor(raw, data, reinterpret_cast<KovAsset**>(given.asset.out()), typeName,
+                                   int32_t(sizeof typeName));
+    });
+    if (asked != KOV_OK) return kovResultToError(asked);
+    if (!given.asset) return Error::FileNotFound;
+    given.typeName = std::string(typeName, strnlen(typeName, sizeof typeName - 1));
+    return given;
+}
+
+Result<Bytes> viewerSoundOf(KovDataObject* data) {
+    const Result<KovViewer*> viewer = viewerService();
+    if (!viewer) return viewer.error();
+    KovViewer* raw = *viewer;
+    KovPtr<KovStream> stream;
+    const KovResult asked = kovCallPlugin(
+        [&] { return raw->vtbl->SoundStream(raw, data, reinterpret_cast<KovStream**>(stream.out())); });
+    if (asked != KOV_OK) return kovResultToError(asked);
+    if (!stream) return Error::FileNotFound;
+    Bytes whole;
+    uint8_t piece[16384];
+    KovStream* playing = stream.get();
+    for (;;) {
+        uint32_t done = 0;
+        const KovResult read =
+            kovCallPlugin([&] { return playing->vtbl->Read(playing, piece, uint32_t(sizeof piece), &done); });
+        whole.insert(whole.end(), piece, piece + std::min<uint32_t>(done, sizeof piece));
+        if (read == KOV_E_STREAM_END || (read == KOV_OK && done == 0)) break;
+        if (read != KOV_OK) return kovResultToError(read);
+    }
+    (void)kovCallPlugin([&] { return playing->vtbl->Close(playing); });
+    return whole;
 }
 
 bool viewerIsStarted() {

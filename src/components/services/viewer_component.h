@@ -5,10 +5,14 @@
 
 #include <courseloom/plugin.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "components/core/kov_core.h"
+#include "core/files/file_ref.h"
+#include "platform/base/bytes.h"
 #include "platform/base/error.h"
 
 namespace loom {
@@ -41,6 +45,32 @@ Result<std::vector<ViewerListing>> viewerListReaders();
 
 /// Whether the reader's "FileExts" hold the name's extension, without regard to case.
 bool viewerReadsFile(const ViewerListing& reader, std::string_view fileName);
+
+/// The readers that the started instance lists besides the program's own pictures, which the program's own
+/// picture decoder reads without it: a plug-in's images, and sounds; none while no viewer runs.
+std::vector<ViewerListing> viewerPluginReaders();
+/// The first of those whose "FileExts" hold the name's extension.
+std::optional<ViewerListing> viewerPluginReaderFor(std::string_view fileName);
+/// The first of those of the format, without regard to case.
+std::optional<ViewerListing> viewerPluginReaderOf(std::string_view format);
+
+/// The file opened by the started instance as a data object; `Error::ZorbNotFound` while none runs, the
+/// instance's answer mapped otherwise.
+Result<KovPtr<KovDataObject>> viewerOpenFile(const FileRef& file);
+/// A data object holding the bytes under the format, as the media services make one.
+Result<KovPtr<KovDataObject>> viewerDataOf(ByteView bytes, std::string_view format);
+/// The name of the first format that the data object carries; empty when it carries none.
+std::string viewerDataFormat(KovDataObject* data);
+
+/// The plug-in asset, its media read, that the started instance gives for a data object.
+struct ViewerAsset {
+    KovPtr<KovAsset> asset;
+    std::string typeName;  ///< At most 31 bytes.
+};
+Result<ViewerAsset> viewerAssetFor(KovDataObject* data);
+
+/// The whole of the stream that the started instance gives to play the sound that the data object carries.
+Result<Bytes> viewerSoundOf(KovDataObject* data);
 
 /// Whether the instance runs.
 bool viewerIsStarted();

@@ -334,7 +334,7 @@ private:
 /// Dot|*.pdot|". The program's own pictures have an entry of their own.
 std::string viewerFilter(std::string_view category) {
     std::string filter;
-    for (const ViewerListing& reader : impViewerReaders()) {
+    for (const ViewerListing& reader : viewerPluginReaders()) {
         if (reader.category != category || reader.displayName.empty() || reader.patterns.empty()) continue;
         filter.append(reader.displayName).append("|").append(reader.patterns).append("|");
     }

@@ -93,7 +93,7 @@ NamedMediaFiles namedMediaFiles(IconId icon, ByteView picture) {
             named.keepAll = true;
             return PigError::None;
         }
-        if (mediaElemPluginType(*element)) named.keepFirst = true;
+        if (mediaElemIsPluginMedia(*element)) named.keepFirst = true;
         if (element->isLinked()) named.anyLinked = true;
         named.tags.push_back(element->ref()->tag());
         return PigError::None;

@@ -57,8 +57,8 @@ Error importSound(IconId icon, bool link, const std::function<Error(MediaElement
 }  // namespace
 
 Error exSoundImport(IconId icon, const FileRef& file, bool link) {
-    // A file that is no sound changes nothing.
-    const Result<Bytes> bytes = mediaFileBytes(file);
+    // A file that is no sound, as it would play, changes nothing.
+    const Result<Bytes> bytes = mediaRefTemporary(file)->playingMedia();
     if (!bytes) return bytes.error();
     if (const Result<StoredSound> sound = storedSoundFromFile(*bytes); !sound) return sound.error();
     return importSound(

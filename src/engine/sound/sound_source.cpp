@@ -9,10 +9,10 @@ namespace loom {
 
 namespace {
 
-/// The sound that a file's bytes hold.
+/// The sound that a file's bytes hold, or that the viewer services play of them.
 Result<StoredSound> soundOfFile(const std::optional<FileRef>& file) {
     if (!file) return Error::FileNotFound;
-    const Result<Bytes> bytes = mediaFileBytes(*file);
+    const Result<Bytes> bytes = mediaRefTemporary(*file)->playingMedia();
     if (!bytes) return bytes.error();
     return storedSoundFromFile(*bytes);
 }
@@ -57,7 +57,7 @@ Result<StoredSound> exSoundOfIcon(IconId icon) {
     const IconId owner = libResolveIcon(icon);
     if (!owner) return Error::LibraryNotFound;
     if (const std::optional<MediaElement> element = exSoundElement(owner)) {
-        const Result<Bytes> bytes = element->ref()->media();
+        const Result<Bytes> bytes = element->ref()->playingMedia();
         if (!bytes) return bytes.error();
         return storedSoundFromFile(*bytes);
     }

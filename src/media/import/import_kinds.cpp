@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "components/services/viewer_component.h"
 #include "components/services/viewer_service.h"
 #include "core/text/strings.h"
 #include "media/import/importer_modules.h"
@@ -31,30 +32,7 @@ ImportSource readerSource(ImportSource source, ImportKind kind, ImportReader rea
     return source;
 }
 
-/// A format of the program's own image readers.
-bool isOwnPictureFormat(std::string_view format) {
-    return std::ranges::any_of(viewerReaders(), [&](const ViewerReader& reader) {
-        return reader.category == MediaCategory::Image && strEqualNoCase(reader.format, format);
-    });
-}
-
 }  // namespace
-
-std::vector<ViewerListing> impViewerReaders() {
-    Result<std::vector<ViewerListing>> readers = viewerListReaders();
-    if (!readers) return {};
-    std::erase_if(*readers, [](const ViewerListing& reader) {
-        return reader.category == "Image" && isOwnPictureFormat(reader.format);
-    });
-    return std::move(*readers);
-}
-
-std::optional<ViewerListing> impViewerReaderFor(std::string_view fileName) {
-    for (ViewerListing& reader : impViewerReaders()) {
-        if (viewerReadsFile(reader, fileName)) return std::move(reader);
-    }
-    return std::nullopt;
-}
 
 ImportKind impStillModuleKind(std::string_view extension) {
     if (strEqualNoCase(extension, "rtf") || strEqualNoCase(extension, "txt")) return ImportKind::Text;
@@ -66,7 +44,7 @@ ImportSource impIdentifyFile(ImportKinds accepted, const FileRef& file) {
     const ImportSource unknown{.file = file, .extension = fileRefGetWholeExtension(file)};
     const std::string& extension = unknown.extension;
     const std::string name = fileRefGetName(file);
-    const std::optional<ViewerListing> reader = impViewerReaderFor(name);
+    const std::optional<ViewerListing> reader = viewerPluginReaderFor(name);
     if (accepted.has(ImportKind::Image)) {
         // A plug-in's image reader for the extension takes the file before the program's own decoder does.
         if (reader && reader->category == "Image")

@@ -59,13 +59,6 @@ struct ImportSource {
     bool linkable() const { return reader == ImportReader::Picture || reader == ImportReader::Sprite; }
 };
 
-/// The media readers that the started viewer service lists, without the program's own picture formats,
-/// which its picture decoder reads and lists itself; none while no viewer service runs.
-std::vector<ViewerListing> impViewerReaders();
-
-/// The first of them whose "FileExts" hold the name's extension, without regard to case; none when none do.
-std::optional<ViewerListing> impViewerReaderFor(std::string_view fileName);
-
 /// By the file's whole extension: a reader of the viewer service that shows images through a plug-in's
 /// sprite type or a picture that the program reads itself, a
 /// sound, then what the still importer modules take ("rtf" and "txt" are text, "wmf" a metafile, others

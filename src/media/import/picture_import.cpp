@@ -208,7 +208,7 @@ namespace {
 /// The format of the image reader that the viewer service lists for the file besides the program's own
 /// pictures, a plug-in's; none when it lists none.
 std::optional<std::string> pluginFormatOf(const FileRef& file) {
-    std::optional<ViewerListing> reader = impViewerReaderFor(fileRefGetName(file));
+    std::optional<ViewerListing> reader = viewerPluginReaderFor(fileRefGetName(file));
     if (!reader || reader->category != "Image") return std::nullopt;
     return std::move(reader->format);
 }

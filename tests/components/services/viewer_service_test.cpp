@@ -4,6 +4,7 @@
 
 #include "components/core/kov_core.h"
 #include "components/hosting.h"
+#include "components/media/media_ref.h"
 #include "components/plugin_folder.h"
 #include "components/registry/registrations.h"
 #include "components/services/download_table.h"
@@ -120,9 +121,29 @@ TEST(ViewerService, AnInstalledPluginsViewerServicesAreTheOnesThatRun) {
     // Media readers are the plug-in's.
     const int32_t asked = calls[3];
     const std::vector<ViewerListing> listed = *viewerListReaders();
-    ASSERT_EQ(listed.size(), 1u);
+    ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(listed[0].patterns, "*.fxp");
+    EXPECT_EQ(listed[1].category, "Sound");
     EXPECT_EQ(calls[3], asked + 1);
+    // Its sound reader's files play as its own tone, whatever they hold; the program's own formats are not
+    // its to read.
+    TempFolder media;
+    const FileRef fixtureSound = media.ref("tone.fxs");
+    ASSERT_EQ(fsWriteFile(fixtureSound, asBytes(std::string("anything"))), Error::None);
+    Result<KovPtr<KovDataObject>> opened = viewerOpenFile(fixtureSound);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(viewerDataFormat(opened->get()), "Fixture Sound");
+    const Result<Bytes> played = viewerSoundOf(opened->get());
+    ASSERT_TRUE(played);
+    const Result<ViewerMedia> tone = viewerRead(*played);
+    ASSERT_TRUE(tone);
+    EXPECT_EQ(tone->sound.format.frames, 1234);
+    EXPECT_EQ(tone->sound.samples.front(), 0x2000);
+    EXPECT_EQ(mediaRefTemporary(fixtureSound)->playingMedia().valueOr({}), *played);
+    opened->reset();
+    const FileRef wave = media.ref("tone.wav");
+    ASSERT_EQ(fsWriteFile(wave, test::wavFile(8000, 1, kSamples)), Error::None);
+    EXPECT_EQ(viewerOpenFile(wave).error(), Error::FileNotFound);
     kovHostShutdown();
     EXPECT_EQ(calls[2], stops + 1);
     EXPECT_FALSE(viewerIsStarted());

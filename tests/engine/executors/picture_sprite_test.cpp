@@ -2,6 +2,7 @@
 // in the picture, drawn and hit-tested through the plug-in.
 
 #include "../../plugins/sprite/sprite_state.h"
+#include "components/assets/asset_registry.h"
 #include "components/host/asset_properties.h"
 #include "components/media/media_sprites.h"
 #include "components/media/plugin_sprites.h"
@@ -121,7 +122,7 @@ TEST_F(PictureSprites, TheViewerServiceOpensThePluginsFilesAndGivesTheirAsset) {
     EXPECT_EQ(dot().mediaReads, reads + 1);
     EXPECT_EQ(asText(kovReadAssetMedia(asset.get()).value_or(Bytes())), "hello");
 
-    const std::optional<ViewerListing> reader = impViewerReaderFor("label.PDOT");
+    const std::optional<ViewerListing> reader = viewerPluginReaderFor("label.PDOT");
     ASSERT_TRUE(reader);
     EXPECT_EQ(reader->category, "Image");
     EXPECT_EQ(reader->format, "ProbeDot");
