@@ -235,6 +235,22 @@ TEST_F(SoundDialog, PlayOnAnIconWithoutASoundTellsThatThereIsNone) {
         << played;
 }
 
+// An MP3 stored before its format could be told keeps no format's name; its bytes tell it, and what is stored
+// stays as it was.
+TEST_F(SoundDialog, AnMp3StoredWithoutItsFormatsNameIsNamedByItsBytes) {
+    const std::string mp3 = folder.hostPath("tone.mp3");
+    play("sound " + mp3 + " 22050 1 22050\n" + openDialog() + importing(mp3) + "press OK");
+    std::optional<MediaElement> element = exSoundElement(icon);
+    ASSERT_TRUE(element);
+    ASSERT_EQ(element->ref()->setFormatName(""), Error::None);
+    const Result<Bytes> old = element->write();
+    ASSERT_TRUE(old);
+    ASSERT_EQ(iconPropSet(icon, PropertyTag::SoundInfo, *old), Error::None);
+
+    EXPECT_NE(valueOf("eval GetIconContents(IconID@\"Beep\")").find("#Format:\"MPEG\""), std::string::npos);
+    EXPECT_TRUE(std::ranges::equal(iconPropView(icon, PropertyTag::SoundInfo), *old));
+}
+
 TEST_F(SoundDialog, GoingForOkOrCancelStopsThePreviewAndATypedPathWaitsForWhatTheButtonDoes) {
     mediaCaptureAudio(false);  // a sink that keeps time, so that the preview lasts
     const std::string linked = soundFile("long.wav", 8000, 1, 80000);

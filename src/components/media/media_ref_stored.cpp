@@ -4,6 +4,7 @@
 #include "core/text/format.h"
 
 #include "components/media/media_ref.h"
+#include "components/services/viewer_service.h"
 #include "storage/icons/data_records.h"
 #include "storage/icons/icon_properties.h"
 #include "toolkit/controls/progress.h"
@@ -143,6 +144,17 @@ public:
     }
 
     std::string displayName() const override { return fmtPrintf("NODE_CHUNKS: %ld", icon_.bits()); }
+
+    /// A sound stored without the name of its format, as an MP3 was before its format could be told, is
+    /// named by what its bytes are; what is stored stays as it is.
+    Result<std::string> formatName() const override {
+        if (!format_.empty()) return format_;
+        const Result<Bytes> bytes = media();
+        if (!bytes) return bytes.error();
+        const Result<const ViewerReader*> reader = viewerIdentify(*bytes);
+        if (!reader) return reader.error();
+        return std::string((*reader)->format);
+    }
 
     /// The new records replace the icon's list only once all are written; until then, and after a
     /// failure, the icon keeps the sound it had.
