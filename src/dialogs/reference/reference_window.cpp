@@ -184,7 +184,7 @@ Window ReferenceWindow::pasteTarget() const {
     while (below && (isReferenceWindow(below) || !isWindowVisible(below))) below = siblingBelow(below);
     const bool takesText = wndTypeOf(below) == WindowType::Presentation
                                ? bool(wndFindByType(WindowType::Toolbox))
-                               : dlgTakesPastedText(below);
+                               : dlgIsFrameworkWindow(below) && dlgTakesPastedText(below);
     return takesText ? below : Window();
 }
 
