@@ -13,6 +13,7 @@
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/records/records.h"
+#include "support/alert_recorder.h"
 #include "support/test_environment.h"
 #include "support/test_text.h"
 #include "text/packing/packed_text.h"
@@ -32,18 +33,23 @@ void giveText(IconId display, const std::string& characters) {
     wordIndexRebuildIcon(display);
 }
 
-/// Maps of displays, calculations and waits, each with a title and a keyword.
-void fillCourse(int icons) {
+/// Maps of displays, calculations and waits, each with a title and a keyword. False once the file holds
+/// no more icons.
+bool fillCourse(int icons) {
+    // A full file tells the author with an alert, which nobody answers here.
+    const AlertRecorder alerts;
     constexpr IconType kTypes[] = {IconType::Display, IconType::Calc, IconType::Wait};
     IconId map;
     for (int count = 0; count < icons; ++count) {
         if (count % kIconsPerMap == 0) {
             map = mapCreateIconInList({topIcon(kCourseFile), ChildList::Main, 1}, IconType::Map);
+            if (!map) return false;
             continue;
         }
         const IconType type = kTypes[count % std::size(kTypes)];
         const std::string number = std::to_string(count);
         const IconId icon = iconCreate(kCourseFile, type, "Step " + number);
+        if (!icon) return false;
         iconLinkFirst(icon, map);
         (void)iconSetKeywords(icon, {"topic" + number});
         if (type == IconType::Display) giveText(icon, "Read page " + number + " and answer its questions.");
@@ -51,6 +57,7 @@ void fillCourse(int icons) {
             (void)iconPropSet(icon, PropertyTag::Calculation,
                               exprCompileCalculation(icon, "Beep(" + number + ")")->bytes());
     }
+    return true;
 }
 
 /// In all four places, for a text that is nowhere.
@@ -58,7 +65,7 @@ void findThroughCourse(benchmark::State& state) {
     isolateTestEnvironment();
     const Application application;
     cmdExecute(Command::NewFile);
-    fillCourse(int(state.range(0)));
+    if (!fillCourse(int(state.range(0)))) return state.SkipWithError("the file cannot hold so many icons");
 
     const FindOptions options{
         .query = {.pattern = "nowhere", .wholeWord = state.range(1) != 0},
