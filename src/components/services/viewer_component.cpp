@@ -88,14 +88,30 @@ KovResult forEachReader(KovViewer*, const KovGuid* category, KovMediaReaderFn fn
     return KOV_OK;
 }
 
+/// A file larger than this is read only when a reader takes its extension: what no reader names, such as a
+/// movie, is not read whole to be told.
+constexpr int64_t kMostUnnamedFile = 1 << 20;
+
+/// Whether the file is too large to be read for its bytes to tell what it is.
+bool tooLargeToTell(const FileRef& file, std::string_view name) {
+    if (viewerReaderForName(name)) return false;
+    Result<FsFile> opened = fsOpen(file);
+    if (!opened) return false;
+    const Result<int64_t> size = fsSize(*opened);
+    fsClose(*opened);
+    return size && *size > kMostUnnamedFile;
+}
+
 /// The format that reads the file: a plug-in's by the extension, else the program's own reader of the bytes.
 KovResult openFile(KovViewer*, const char* path, KovDataObject** out) noexcept {
     if (!out) return KOV_E_BAD_ARGUMENT;
     *out = nullptr;
     if (!path || !*path) return KOV_E_BAD_ARGUMENT;
     const FileRef file = fileRefFromPath(path);
-    const AssetType* type = zorbAssetRegForFile(fileRefGetName(file));
+    const std::string name = fileRefGetName(file);
+    const AssetType* type = zorbAssetRegForFile(name);
     const bool plugins = type && readsFiles(*type);
+    if (!plugins && tooLargeToTell(file, name)) return KOV_E_NOT_FOUND;
     Result<Bytes> bytes = fsReadFile(file);
     if (!bytes) return KOV_E_NOT_FOUND;
     std::string format;

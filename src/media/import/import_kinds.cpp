@@ -32,6 +32,34 @@ ImportSource readerSource(ImportSource source, ImportKind kind, ImportReader rea
     return source;
 }
 
+/// What the viewer services open the file as, by their reader of the format that they open it under: a
+/// picture of the program's own, a plug-in's image or a sound. None when no reader of theirs takes the
+/// file's extension (its extension says what it is), when they do not open it, or when its kind is not
+/// accepted.
+std::optional<ImportSource> openedSource(ImportKinds accepted, const ImportSource& unknown) {
+    const Result<std::vector<ViewerListing>> readers = viewerListReaders();
+    const std::string name = fileRefGetName(unknown.file);
+    if (!readers || fileRefIsUrl(unknown.file) ||
+        std::ranges::none_of(*readers,
+                             [&](const ViewerListing& each) { return viewerReadsFile(each, name); }))
+        return std::nullopt;
+    const Result<KovPtr<KovDataObject>> data = viewerOpenFile(unknown.file);
+    if (!data) return std::nullopt;
+    const std::string format = viewerDataFormat(data->get());
+    if (format.empty()) return std::nullopt;
+    const auto reader = std::ranges::find_if(
+        *readers, [&](const ViewerListing& each) { return strEqualNoCase(each.format, format); });
+    if (reader == readers->end()) return std::nullopt;
+    if (reader->category == "Image" && accepted.has(ImportKind::Image)) {
+        if (viewerPluginReaderOf(format))
+            return readerSource(unknown, ImportKind::Image, ImportReader::Sprite, reader->format);
+        return readerSource(unknown, ImportKind::Image, ImportReader::Picture, {});
+    }
+    if (reader->category == "Sound" && accepted.has(ImportKind::Sound))
+        return readerSource(unknown, ImportKind::Sound, ImportReader::Sound, reader->format);
+    return std::nullopt;
+}
+
 }  // namespace
 
 ImportKind impStillModuleKind(std::string_view extension) {
@@ -43,6 +71,11 @@ ImportKind impStillModuleKind(std::string_view extension) {
 ImportSource impIdentifyFile(ImportKinds accepted, const FileRef& file) {
     const ImportSource unknown{.file = file, .extension = fileRefGetWholeExtension(file)};
     const std::string& extension = unknown.extension;
+    // The viewer services are asked to open the file first; names of no file, and files that they do not
+    // open, are told by their extension.
+    if (accepted.hasAny(ImportKind::Image | ImportKind::Sound)) {
+        if (std::optional<ImportSource> opened = openedSource(accepted, unknown)) return std::move(*opened);
+    }
     const std::string name = fileRefGetName(file);
     const std::optional<ViewerListing> reader = viewerPluginReaderFor(name);
     if (accepted.has(ImportKind::Image)) {

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "components/hosting.h"
+#include "core/files/fs_file.h"
 #include "media/movies/movie_drivers.h"
+#include "platform/drawing/image_codec.h"
+#include "support/pixel_art.h"
+#include "support/sound_writer.h"
+#include "support/temp_folder.h"
 
 namespace loom {
 namespace {
@@ -49,6 +54,24 @@ TEST(ImportKinds, AFileIsIdentifiedWithTheReaderThatTakesIt) {
     kovHostShutdown();
     EXPECT_EQ(impClassifyFile(kImportAllKinds, fileRefFromPath("C:\\m\\b.wav")), ImportKind::None);
     EXPECT_EQ(impClassifyFile(kImportAllKinds, fileRefFromPath("C:\\m\\a.png")), ImportKind::Image);
+}
+
+// A file that a reader's extension names is opened by the viewer services, and what they open it as is what
+// it is: a picture named as a sound is a picture where pictures are taken. A sound that is cut short, which
+// they do not open, is still one by its name.
+TEST(ImportKinds, AFileThatAReaderNamesIsWhatTheViewerOpensItAs) {
+    ASSERT_TRUE(kovHostStartup());
+    TempFolder folder;
+    const FileRef picture = folder.ref("named.wav");
+    ASSERT_EQ(fsWriteFile(picture, encodeImage(bitmapOfArt({"#."}), ImageFormat::Png)), Error::None);
+    const FileRef cut = folder.ref("cut.wav");
+    Bytes wave = test::wavFile(8000, 1, {1, 2, 3});
+    wave.resize(20);
+    ASSERT_EQ(fsWriteFile(cut, wave), Error::None);
+    EXPECT_EQ(impIdentifyFile(kImportAllKinds, picture).reader, ImportReader::Picture);
+    EXPECT_EQ(impClassifyFile(ImportKind::Sound, picture), ImportKind::Sound);
+    EXPECT_EQ(impClassifyFile(kImportAllKinds, cut), ImportKind::Sound);
+    kovHostShutdown();
 }
 
 }  // namespace
