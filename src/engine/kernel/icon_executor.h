@@ -37,6 +37,9 @@ class IconExecutor {
 public:
     virtual ~IconExecutor() = default;
 
+    /// Before anything of the icon runs, its calculation included: true when it is to stand until something
+    /// else is over, having put the kernel into a state that waits; it is entered afresh once that ends.
+    virtual bool entryDeferred(IconId) { return false; }
     virtual void enter(IconId) {}
     virtual void execute(IconId) {}
     /// Decides whether to wait, or to take a branch; otherwise the icon is done.

@@ -52,6 +52,7 @@ void enterBranchingIcon(IconId icon) {
 void enter(IconId icon) {
     exLogIcon(icon);
     exRaiseWithinChanged(icon);
+    if (executorOf(icon).entryDeferred(icon)) return;
     setState(KernelState::Execute);
     if (iconHasChildLists(icon)) return enterBranchingIcon(icon);
     exRunEntry(icon).sequence = exSeqCounter();

@@ -253,27 +253,26 @@ void triggerChanged(IconId icon, PropertyTag tag, const Value& value) {
 // A Sound icon has branches, so the kernel runs its `execute` after `enter`: the wait begins in `carryOn`.
 class SoundExecutor : public MediaSyncExecutor {
 public:
+    /// The flow stands before the icon until the sound that plays, the flow's or a script's, has finished;
+    /// then it enters the icon, which runs its calculation only then.
+    bool entryDeferred(IconId icon) override {
+        SoundState* state = soundState();
+        if (!state || !state->playing || !iconGetInfo(icon, sel::kSoundWaitPrevious)) return false;
+        state->deferredIcon = icon;
+        exStartSoundWait();
+        return true;
+    }
+
     void enter(IconId icon) override {
         if (iconHasChildLists(icon)) exRunIconCalc(icon);
         exSyncMediaEntered(icon);
-        SoundState* state = soundState();
-        if (state && state->playing && iconGetInfo(icon, sel::kSoundWaitPrevious)) {
-            // The flow stands here until the sound that plays, the flow's or a script's, has finished, then
-            // enters the icon again.
-            state->deferredIcon = icon;
-            exStartSoundWait();
-            return;
-        }
         exSoundPlay(icon, true);
     }
 
     void carryOn(IconId icon) override {
-        if (const SoundState* state = soundState()) {
-            if (state->deferredIcon == icon) {
-                exStartSoundWait();
-            } else if (state->playing && state->flowWaits && state->continueIcon == icon) {
-                exStartWaiting();
-            }
+        if (const SoundState* state = soundState();
+            state && state->playing && state->flowWaits && state->continueIcon == icon) {
+            exStartWaiting();
         }
         exSyncCarryOn(icon);
     }

@@ -10,6 +10,7 @@
 #include "platform/media/media_capture.h"
 #include "platform/media/sound_output.h"
 #include "storage/icons/data_records.h"
+#include "storage/icons/icon_tree.h"
 #include "storage/records/record_cache.h"
 #include "storage/records/records.h"
 #include "support/alert_recorder.h"
@@ -425,23 +426,25 @@ TEST_F(SoundPlayback, AButtonStatePlaysItsSound) {
     chunkListDeleteAll(*data);
 }
 
+// Its calculation runs once, as it is entered after the wait.
 TEST_F(SoundPlayback, ASoundThatWaitsForThePreviousOneStartsWhenThatEnds) {
-    // The sound before it is played by an icon, or by a script.
+    // The sound before it is played by an icon, or by a script; the waiting icon has a branch, or none.
     for (const char* flowline : {R"(build
   sound First timing=concurrent plays=until stopwhen=done
-  sound Second timing=wait afterprevious
+  sound Second timing=wait afterprevious: entries := entries + 1
   calc After: after := 1
   wait Stay click
 .)",
                                  R"(build
   calc Start: MediaPlay(IconID@"First")
-  sound Second timing=wait afterprevious
+  sound Second timing=wait afterprevious: entries := entries + 1
+    calc Branch sync=seconds syncseconds=0: branched := branched + 1
   calc After: after := 1
   wait Stay click
   sound First plays=until stopwhen=done
 .)"}) {
         SCOPED_TRACE(flowline);
-        play(std::string("new\nvar done after\n") + flowline);
+        play(std::string("new\nvar done after entries branched\n") + flowline);
         giveSound("First");
         giveSound("Second");
         mediaCaptureAudio(true);
@@ -449,9 +452,11 @@ TEST_F(SoundPlayback, ASoundThatWaitsForThePreviousOneStartsWhenThatEnds) {
         runUntil([] { return playedTones() >= 2; });
         EXPECT_EQ(exSoundPlayingIcon(), iconTitled("First"));
         EXPECT_EQ(exCurrentIcon(), iconTitled("Second"));
+        EXPECT_EQ(valueOf("eval entries"), "0");
         play("eval done := 1\nwait 100");
         runUntil([this] { return valueOf("eval after") == "1"; });
-        EXPECT_EQ(valueOf("eval after"), "1");
+        EXPECT_EQ(valueOf("eval after ^ entries"), "11");
+        EXPECT_EQ(valueOf("eval branched"), iconFirstChild(iconTitled("Second")) ? "1" : "0");
     }
 }
 
