@@ -218,6 +218,33 @@ TEST_F(Interpreter, CountingLoopsAppendToListsAsTheCallWould) {
     });
 }
 
+TEST_F(Interpreter, CountingLoopsWriteIntoListsAsTheirStepsDo) {
+    EXPECT_TRUE(preparedOnIntegers("L := []\nrepeat with i := 1 to 3\nL[i] := i + a\nend repeat"));
+    expectRunsBothWays({
+        {"L := []\nrepeat with i := 1 to 4\nL[i] := i + 10\nend repeat\nx := L", "[11, 12, 13, 14]"},
+        {"L := [9, 9]\nb := L\nrepeat with i := 1 to 4\nL[i] := L[i] + i\nend repeat\nx := b",
+         "[10, 11, 3, 4]"},
+        {"L := []\nb := L\nrepeat with i := 1 to 3\nb[i] := i * i\nx := x + L[i]\nend repeat", "14"},
+        {"L := []\nrepeat with i := 1 to 3\nL[i * 2] := i\nend repeat\nx := L", "[0, 1, 0, 2, 0, 3]"},
+        {"L := [1, 2]\nrepeat with i := 1 to 4\nL[i - 2] := i\nend repeat\nx := L", "[3, 4]"},
+        {"L := [1]\nrepeat with i := 1 to 3\nL[i + 2147483645] := i\nend repeat\nx := L", "[1]"},
+        {"L := [1, 2]\nrepeat with i := 1 to 3\nL[i] := i / 2\nend repeat\nx := L", "[0.5, 1, 1.5]"},
+        {"L := [1, 2]\nrepeat with i := 1 to 3\nL[i + 0.5] := i\nend repeat\nx := L", "[1, 2, 3]"},
+        {"L := [\"a\", [1], 2.5]\nrepeat with i := 1 to 4\nL[i] := i\nend repeat\nx := L", "[1, 2, 3, 4]"},
+        {"L := [1, 2, 3]\nrepeat with i := 1 to 3\nL[i] := L[i] + L[4 - i]\nend repeat\nx := L", "[4, 4, 7]"},
+        {"L := [5]\nrepeat with i := 1 to 3\nL[L[1] - 4] := i\nend repeat\nx := L", "[1]"},
+        {"L := [1]\nrepeat with i := 1 to ListCount(L)\nif i < 5 then L[i + 1] := i * 10\nend repeat\nx := L",
+         "[1, 10, 20, 30, 40]"},
+        {"L := []\nrepeat with i := 1 to 32768\nL[i] := i\nend repeat\nx := ListCount(L) ^ \" \" ^ L[32767]",
+         "32767 32767"},
+        {"L := []\nrepeat with i := 1 to 3\nL[i] := i\nif i = 2 then L[i] := \"t\"\nend repeat\nx := L",
+         "[1, \"t\", 3]"},
+        {"L := 5\nrepeat with i := 1 to 2\nL[i] := i\nend repeat\nx := L", "5"},
+        {"L := Point(7, 8)\nrepeat with i := 1 to 3\nL[i] := i\nend repeat\nx := L", "point(1, 2)"},
+        {"L := [#a: 1]\nrepeat with i := 1 to 2\nL[i] := i\nend repeat\nx := L", "[#a:1, 1:1, 2:2]"},
+    });
+}
+
 TEST_F(Interpreter, CountingLoopsReadALimitInAVariableAnewEachRound) {
     EXPECT_TRUE(prepared("repeat with i := 1 to b\nx := x + i\nend repeat"));
     const std::string largest = "c := 999999999 * 2 + 147483649\n";

@@ -35,6 +35,18 @@ protected:
         }
     }
 
+    /// As `expectRuns`, each script run twice: with the quick ways through its steps and loops, and with
+    /// each step by itself in full.
+    void expectRunsBothWays(std::initializer_list<ScriptCase> cases) {
+        for (const ScriptCase& one : cases) {
+            for (const CodePaths paths : {CodePaths::Quick, CodePaths::Plain}) {
+                store.clear();
+                EXPECT_EQ(run(one.source, paths), one.result)
+                    << (paths == CodePaths::Plain ? "in full: " : "quickly: ") << one.source.substr(0, 200);
+            }
+        }
+    }
+
     CompiledCode compiled(std::string_view statements) {
         const Result<CompiledCode, CompileError> code = exprCompileCalculation(icon, statements);
         if (!code) throw std::runtime_error(exprErrorText(code.error(), statements));

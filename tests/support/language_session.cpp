@@ -74,11 +74,14 @@ std::string LanguageSession::eval(std::string_view expression) {
     return failed(result.error) ? errorOf(result.error) : valueToText(result.value);
 }
 
-std::string LanguageSession::run(std::string_view statements) {
+std::string LanguageSession::run(std::string_view statements, CodePaths paths) {
     const Result<CompiledCode, CompileError> code =
         exprCompileCalculation(icon, strReplaceChar(statements, '\n', '\r'));
     if (!code) return errorOf(code.error().code);
-    const Evaluation result = exprEvaluate(icon, *code, Assignments::Allowed);
+    const Result<CompiledCode> loaded =
+        paths == CodePaths::Plain ? CompiledCode::load(code->bytes(), paths) : *code;
+    if (!loaded) return errorOf(ExprError::Internal);
+    const Evaluation result = exprEvaluate(icon, *loaded, Assignments::Allowed);
     return failed(result.error) ? errorOf(result.error) : eval("x");
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "lang/code/compiled_code.h"
 #include "lang/host.h"
 #include "lang/interpreter/interpreter.h"
 #include "support/test_course.h"
@@ -43,8 +44,9 @@ public:
 
     /// The text of the expression's value, or "error N" with the code of compiling or running it.
     std::string eval(std::string_view expression);
-    /// Runs the statements, whose lines end in LF here, and answers `eval("x")` or their "error N".
-    std::string run(std::string_view statements);
+    /// Runs the statements, whose lines end in LF here, and answers `eval("x")` or their "error N". With
+    /// `CodePaths::Plain`, each step runs by itself in full.
+    std::string run(std::string_view statements, CodePaths paths = CodePaths::Quick);
 
     TestCourse course;
     PlainVariableStore store;

@@ -27,14 +27,13 @@ std::optional<IntegerKind> integerKindOf(const LoopStatement& statement) {
     case Kind::Assign: return IntegerKind::Copy;
     case Kind::Element: return IntegerKind::Element;  // as long as the element is an integer
     case Kind::Append: return IntegerKind::Append;
+    case Kind::Write: return IntegerKind::Write;  // of an integer, at a position that is one
     case Kind::Jump: return IntegerKind::Jump;
     case Kind::Leave: return IntegerKind::Leave;
     case Kind::EndOfRound: return IntegerKind::EndOfRound;
     default: return {};  // a call may give anything
     }
 }
-
-bool usesList(IntegerKind kind) { return kind == IntegerKind::Element || kind == IntegerKind::Append; }
 
 /// Marks the variables that the round uses as lists; false unless each of them is a variable used in no
 /// other way, so that all other values can be integers.
@@ -43,7 +42,7 @@ bool findLists(const CountingLoop& loop, std::span<const IntegerStatement> state
     const size_t variables = loop.variables.size();
     lists.assign(variables, false);
     for (const IntegerStatement& statement : statements) {
-        if (!usesList(statement.kind)) continue;
+        if (!isListStatement(statement.kind)) continue;
         if (statement.left >= variables || loop.assigned[statement.left]) return false;
         lists[statement.left] = true;
     }
@@ -58,10 +57,10 @@ bool findLists(const CountingLoop& loop, std::span<const IntegerStatement> state
     for (const IntegerStatement& statement : statements) {
         using enum IntegerStatement::Kind;
         const IntegerKind kind = statement.kind;
-        // Which of its values a statement uses besides the list that it reads or appends to.
+        // Which of its values a statement uses besides the list that it reads, appends to or writes into.
         const bool usesValues = kind != EndOfRound && kind != Jump && kind != Leave;
         const bool target = usesValues && kind != Test && kind != RealTest && kind != Append;
-        const bool left = usesValues && kind != Copy && kind != RealCopy && !usesList(kind);
+        const bool left = usesValues && kind != Copy && kind != RealCopy && !isListStatement(kind);
         const bool right = usesValues;
         if ((target && isList(statement.target)) || (left && isList(statement.left)) ||
             (right && isList(statement.right)))

@@ -1,9 +1,9 @@
 #pragma once
 
 // A prepared counting loop's round as arithmetic on integers, for the rounds in which all of its values
-// are integers, besides linear lists that it only reads elements of and appends to and values that are
-// reals in every round: most counting loops spend their time there, and there no value needs its kind
-// tested.
+// are integers, besides linear lists that it only reads elements of, appends to and writes into, and values
+// that are reals in every round: most counting loops spend their time there, and there no value needs its
+// kind tested.
 
 #include <cstdint>
 #include <span>
@@ -15,7 +15,8 @@ struct CountingLoop;
 struct Step;
 
 /// One statement of the loop's round, at the same index, with the operator as its kind. An Element reads
-/// the list `left` at the position `right`, and an Append appends `right` to the list `left`.
+/// the list `left` at the position `right`, an Append appends `right` to the list `left`, and a Write puts
+/// `right` into the list `left` at the position `target`.
 struct IntegerStatement {
     enum class Kind : uint8_t {
         Add,
@@ -28,6 +29,7 @@ struct IntegerStatement {
         EndOfRound,
         Element,
         Append,
+        Write,
         // Those on reals, whose sides may be integers read as reals.
         RealArithmetic,
         RealTest,
@@ -35,7 +37,8 @@ struct IntegerStatement {
     };
 
     Kind kind = Kind::EndOfRound;
-    /// As the loop's statement has them: a Copy uses `right` alone, and an Append has no `target`.
+    /// As the loop's statement has them: a Copy uses `right` alone, an Append has no `target`, and the
+    /// `target` of a Write is a value that it reads.
     uint8_t target = 0;
     uint8_t left = 0;
     uint8_t right = 0;
@@ -45,6 +48,12 @@ struct IntegerStatement {
     uint8_t operation = 0;
     uint8_t integerSides = 0;
 };
+
+/// Whether the statement reads, appends to or writes into the list `left`.
+constexpr bool isListStatement(IntegerStatement::Kind kind) {
+    using enum IntegerStatement::Kind;
+    return kind == Element || kind == Append || kind == Write;
+}
 
 enum IntegerSide : uint8_t { kLeftIsInteger = 1, kRightIsInteger = 2 };
 

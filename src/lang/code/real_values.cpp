@@ -47,9 +47,9 @@ bool placeReals(const CountingLoop& loop, RealValues& reals, std::span<IntegerSt
     if (loop.counts && loop.limitKind == CountingLoop::Limit::Calculated && reals[loop.limitRight])
         return false;
     for (IntegerStatement& statement : statements) {
-        // A list's position, or what is appended to it, is read as an integer.
-        if ((statement.kind == Kind::Element || statement.kind == Kind::Append) && reals[statement.right])
-            return false;
+        // A list's position, or what is appended to it or written into it, is read as an integer.
+        if (isListStatement(statement.kind) && reals[statement.right]) return false;
+        if (statement.kind == Kind::Write && reals[statement.target]) return false;
         if (statement.kind == Kind::Test) {
             if (!reals[statement.left] && !reals[statement.right]) continue;
             statement.kind = Kind::RealTest;

@@ -17,8 +17,8 @@ using RealValues = std::bitset<kMaxLoopValues>;
 /// `reals` holds the variables that are reals as the rounds start; adds the numbers that are reals and
 /// the variables that the round assigns reals to, and makes the statements that give or test reals
 /// statements on reals. False when a variable would hold an integer in one place and a real in another,
-/// or when the limit of the count or a side of it, or a list's position or what is appended to it, would be a
-/// real.
+/// or when the limit of the count or a side of it, a list's position, what is appended to a list or written
+/// into it would be a real.
 bool placeReals(const CountingLoop& loop, RealValues& reals, std::span<IntegerStatement> statements);
 
 }  // namespace loom

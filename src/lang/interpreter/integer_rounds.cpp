@@ -11,6 +11,12 @@ namespace {
 
 using Kind = IntegerStatement::Kind;
 
+/// What `writeNumber` does with integers. Apart from the rounds, so that their loop stays small where they
+/// only read lists.
+[[gnu::noinline]] bool writeInteger(ComplexObject& list, int32_t position, int32_t number, bool announce) {
+    return shortcut::writeNumber(list, position, number, announce);
+}
+
 /// A round's values as integers, numbered as its places, with the counter after them unless the round
 /// reads it, and the lists that it uses. Nothing else runs while the rounds do, so a variable that holds
 /// a list goes on holding it.
@@ -75,7 +81,7 @@ public:
             // Each kind reads its own values, so that the end of a round reads none.
             const auto value = [values](uint8_t index) { return values[index]; };
             int32_t result = 0;
-            if (kWithReals && statement->kind > Kind::Append) {
+            if (kWithReals && statement->kind > Kind::Write) {
                 const IntegerStatement* next = onReals(statements, *statement);
                 if (!next) return statement;
                 statement = next;
@@ -111,7 +117,7 @@ public:
                     return statement;
             } else if (!onList(*statement, result)) {
                 return statement;
-            } else if (statement->kind == Kind::Append) {
+            } else if (statement->kind == Kind::Append || statement->kind == Kind::Write) {
                 ++statement;
                 continue;
             }
@@ -148,16 +154,20 @@ private:
         return &statement + 1;
     }
 
-    /// Reads an integer element into `result`, or appends to a list; false, with nothing changed, where the
-    /// element is none or no integer, or where appending would do more than `appendNumber` does.
+    /// Reads an integer element into `result`, or appends to a list or writes into it; false, with nothing
+    /// changed, where the element is none or no integer, or where appending or writing would do more than
+    /// `appendNumber` or `writeNumber` does.
     [[gnu::always_inline]] bool onList(const IntegerStatement& statement, int32_t& result) {
         ComplexObject& list = *lists_[statement.left];
         const int32_t right = values_[statement.right];
+        if (statement.kind == Kind::Element) {
+            const Value* element = list.valueAt(right);
+            if (!element || !element->isInteger()) return false;
+            result = element->integer();
+            return true;
+        }
         if (statement.kind == Kind::Append) return shortcut::appendNumber(list, right, appending_);
-        const Value* element = list.valueAt(right);
-        if (!element || !element->isInteger()) return false;
-        result = element->integer();
-        return true;
+        return writeInteger(list, values_[statement.target], right, appending_.announced);
     }
 
     /// Zero where a temporary value is not yet made, so that handing them all back reads no unset one.
@@ -247,7 +257,7 @@ IntegerRoundsEnd runIntegerRounds(const CountingLoop& loop, Value& counter,
 
     const IntegerStatement* const statements = placed.data();
     const bool withReals = std::ranges::any_of(
-        placedStatements, [](const IntegerStatement& statement) { return statement.kind > Kind::Append; });
+        placedStatements, [](const IntegerStatement& statement) { return statement.kind > Kind::Write; });
     const auto runWith = [&]<Head kHead>() {
         return withReals ? runRounds<kHead, true>(loop, statements, values, rounds, run)
                          : runRounds<kHead, false>(loop, statements, values, rounds, run);
