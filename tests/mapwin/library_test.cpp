@@ -12,6 +12,8 @@
 #include "mapwin/map/layout.h"
 #include "mapwin/map/open_icon.h"
 #include "mapwin/map/selection.h"
+#include "media/usercode/user_functions.h"
+#include "platform/system/machine.h"
 #include "storage/document/file_save.h"
 #include "storage/libraries/link_names.h"
 #include "storage/libraries/link_resolve.h"
@@ -145,6 +147,35 @@ TEST_F(Libraries, AnIconIsLinkedByDraggingAndUndoGivesItsContentBack) {
     EXPECT_EQ(calculationOf(iconLastChild(kTop)), "score := 1");
     play("menu Edit/Undo");
     EXPECT_EQ(outline(), "Page");
+}
+
+// A loaded function that a calculation calls goes with it into the library, and from there into another
+// course under the number that course gives it.
+TEST_F(Libraries, AUserFunctionGoesWithItsCalculationIntoTheLibraryAndOut) {
+    const UserFunction add{.name = "AddL",
+                           .entry = "add_l",
+                           .result = "L",
+                           .arguments = "LL",
+                           .library = moduleFolder(ModuleFolder::Modules) + "every_letter.u32"};
+    ASSERT_TRUE(ucdAddFunction(kCourseFile, add));
+    play("hand end\ninsert calc Sum");
+    setCalculation(icon("Sum"), "score := AddL(40, 2)");
+    ASSERT_TRUE(
+        editOpPerform({.code = EditOpCode::AddToLibrary, .window = libraryWindow(), .icon = icon("Sum")}));
+    EXPECT_EQ(calculationOf(firstInLibrary()), "score := AddL(40, 2)");
+    EXPECT_EQ(valueOf("restart\nwait 100\neval score"), "42");
+
+    saveBoth();
+    play("new\nvar score");
+    ASSERT_TRUE(libOpenFile(fileRefFromHost(libraryPath)));
+    library = fileEntries().front();
+    UserFunction half = add;
+    half.name = "HalfD";
+    ASSERT_TRUE(ucdAddFunction(kCourseFile, half));
+    drag(libraryWindow(), libWindowIconPoint(firstInLibrary()), window(), {60, 100});
+    ASSERT_EQ(outline(), "Sum");
+    EXPECT_EQ(calculationOf(iconFirstChild(kTop)), "score := AddL(40, 2)");
+    EXPECT_EQ(valueOf("restart\nwait 100\neval score"), "42");
 }
 
 TEST_F(Libraries, ALinkSurvivesReopeningAndAMovedLibraryIsAskedFor) {

@@ -8,6 +8,7 @@
 #include "mapwin/library/library_window.h"
 #include "mapwin/map/linking.h"
 #include "mapwin/map/painting.h"
+#include "media/usercode/user_functions.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
@@ -40,6 +41,7 @@ public:
             IconReference& reference = entry.reference;
             if (reference.kind == ReferenceKind::Variable) error_ = carryVariable(reference);
             if (reference.kind == ReferenceKind::TextStyle) error_ = carryStyle(reference);
+            if (reference.kind == ReferenceKind::Function) error_ = carryFunction(reference);
             if (reference.id) reference.setIconNumber(self_.number());
             return !failed(error_);
         });
@@ -59,6 +61,17 @@ private:
                       ExistingVariable::Keep);
         reference.subId = raw(carried.valueOr(VariableId::None));
         return carried.error();
+    }
+
+    /// A function that the source's file has loaded is loaded into the other file too, or found there by
+    /// its name.
+    Error carryFunction(IconReference& reference) const {
+        const auto function = FunctionId(reference.subId);
+        if (!ucdGetFunction(source_.file(), function)) return Error::None;
+        const Result<FunctionId> carried = ucdCopyFunction(source_.file(), function, copy_.file());
+        if (!carried) return carried.error();
+        reference.subId = uint16_t(*carried);
+        return Error::None;
     }
 
     Error carryStyle(IconReference& reference) const {
