@@ -305,6 +305,16 @@ void copyRichText(Call& call) {
     setClipboardData(richTextClipboardFormat(), copyOf(asBytes(call.argument)));
 }
 
+/// "FORMAT TEXT": the text is the clipboard's only data, under the registered format, as another program
+/// copies it.
+void copyData(Call& call) {
+    const size_t space = call.argument.find(' ');
+    if (space == std::string::npos) throw Failure{"usage", "copydata FORMAT TEXT"};
+    emptyClipboard({});
+    setClipboardData(registerClipboardFormat(call.argument.substr(0, space)),
+                     copyOf(asBytes(std::string_view(call.argument).substr(space + 1))));
+}
+
 void playClipboardMetafile(Call& call) {
     const std::vector<int> at = call.numbers(2);
     const std::optional<MetafilePicture> picture =
@@ -347,6 +357,9 @@ void addMediaCommands(CommandTable& table) {
         "its size, WIDTHxHEIGHT",
         playClipboardMetafile};
     table["copyrtf"] = {"RTF: puts the document on the clipboard as another program copies it", copyRichText};
+    table["copydata"] = {
+        "FORMAT TEXT: puts the text on the clipboard under that format, as another program copies it",
+        copyData};
     table["document"] = {"PATH TEXT: writes the text as a file; VALUE is its full path", writeDocument};
     table["longtext"] = {"PATH COUNT: writes a plain text of that many characters", writeLongText};
     table["sound"] = {

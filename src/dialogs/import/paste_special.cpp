@@ -16,19 +16,23 @@ namespace {
 
 constexpr int kFormList = 3;
 
-/// As the list shows them, by `PasteForm`.
+/// As the list shows them, by `PasteForm`; a reader's media show by their reader's name.
 constexpr std::array<std::string_view, 3> kFormNames = {"Graphic Objects", "Unformatted Text", "Bitmap"};
+
+std::string_view nameOf(const PasteOffer& offer) {
+    return offer.form == PasteForm::Reader ? std::string_view(offer.name) : kFormNames[size_t(offer.form)];
+}
 
 class PasteSpecialDialog : public DlgHandler {
 public:
-    explicit PasteSpecialDialog(std::vector<PasteForm> forms) : forms_(std::move(forms)) {}
+    explicit PasteSpecialDialog(std::vector<PasteOffer> forms) : forms_(std::move(forms)) {}
 
     /// The form chosen with Paste.
-    PasteForm chosen = PasteForm::Objects;
+    PasteOffer chosen;
 
 private:
     bool onFill() override {
-        for (const PasteForm form : forms_) dlgListAdd(dialog(), kFormList, kFormNames[size_t(form)]);
+        for (const PasteOffer& form : forms_) dlgListAdd(dialog(), kFormList, nameOf(form));
         dlgListSetCurSel(dialog(), kFormList, 1);
         dlgSetFocusItem(dialog(), kFormList);
         return true;
@@ -51,14 +55,14 @@ private:
         return true;
     }
 
-    std::vector<PasteForm> forms_;
+    std::vector<PasteOffer> forms_;
 };
 
 }  // namespace
 
 void pasteSpecialCommand() {
     if (tbIsEditingLinkedIcon()) return;
-    const std::vector<PasteForm> forms = tbPasteForms();
+    const std::vector<PasteOffer> forms = tbPasteForms();
     if (forms.empty()) return tbPaste();  // which tells that nothing here reads the clipboard
     PasteSpecialDialog dialog(forms);
     if (dlgRunModal(DialogId::PasteSpecial, dialog) == kOkItem) tbPasteAs(dialog.chosen);

@@ -1,5 +1,6 @@
 #include "displayedit/commands/edit_commands.h"
 
+#include "components/services/media_formats.h"
 #include "core/alerts/alerts.h"
 #include "displayedit/commands/grid.h"
 #include "displayedit/objects/edited_list.h"
@@ -90,6 +91,17 @@ bool pasteImage() {
     return false;
 }
 
+/// Media of an image reader's format, as its reader shows them.
+bool pasteReaderMedia(ClipboardFormat format) {
+    const std::optional<Bytes> media = clipboardData(format);
+    const std::optional<std::string> name = mediaFormatName(raw(format));
+    if (!media || !name) return false;
+    const Result<Bytes> picture = impPictureOfPastedMedia(*media, *name, dispEditCurrentIcon(), {});
+    if (!picture) return false;
+    if (failed(tbPastePicture(*picture))) alertShow(Alert::OutOfMemory);
+    return true;
+}
+
 void movePastePointOn() {
     if (!pastePoint) return;
     *pastePoint += kPasteStep;
@@ -118,7 +130,10 @@ EditMenuState tbGetEditMenuState() {
     using enum ClipboardFormat;
     return {.hasObjects = !tbEditedList().empty(),
             .hasSelection = !selected.empty(),
-            .canPaste = clipboardHasFormat({tbClipFormat(), Text, MetafilePicture, Dib, Bitmap}),
+            .canPaste =
+                clipboardHasFormat({tbClipFormat(), Text, MetafilePicture, Dib, Bitmap}) ||
+                std::ranges::any_of(tbPasteForms(),
+                                    [](const PasteOffer& offer) { return offer.form == PasteForm::Reader; }),
             .severalSelected = selected.size() > 1,
             .groupSelected = std::ranges::any_of(selected, &DisplayObject::members)};
 }
@@ -134,27 +149,39 @@ bool tbCopy() {
 
 void tbPaste() {
     if (tbIsEditingLinkedIcon() || tbChangeEditText(textObjPaste)) return;
-    const std::vector<PasteForm> forms = tbPasteForms();
+    const std::vector<PasteOffer> forms = tbPasteForms();
     // With none of them the image paste tells that nothing here reads what the clipboard holds.
-    tbPasteAs(forms.empty() ? PasteForm::Bitmap : forms.front());
+    tbPasteAs(forms.empty() ? PasteOffer{.form = PasteForm::Bitmap} : forms.front());
 }
 
-std::vector<PasteForm> tbPasteForms() {
-    std::vector<PasteForm> forms;
-    if (isClipboardFormatAvailable(tbClipFormat())) forms.push_back(PasteForm::Objects);
-    if (isClipboardFormatAvailable(ClipboardFormat::Text)) forms.push_back(PasteForm::Text);
+std::vector<PasteOffer> tbPasteForms() {
+    std::vector<PasteOffer> forms;
+    if (isClipboardFormatAvailable(tbClipFormat())) forms.push_back({.form = PasteForm::Objects});
+    if (isClipboardFormatAvailable(ClipboardFormat::Text)) forms.push_back({.form = PasteForm::Text});
     if (clipboardHasFormat({ClipboardFormat::Dib, ClipboardFormat::Bitmap}))
-        forms.push_back(PasteForm::Bitmap);
+        forms.push_back({.form = PasteForm::Bitmap});
+    // Then the media of the viewer's image readers' formats, which the display takes as images.
+    for (const ImportClipFormat& format : impClipboardFormats(ImportKind::Image)) {
+        const auto id = ClipboardFormat(format.id);
+        if (format.entry.empty() || id == ClipboardFormat::Dib || id == ClipboardFormat::Bitmap ||
+            !isClipboardFormatAvailable(id))
+            continue;
+        forms.push_back({.form = PasteForm::Reader, .format = id, .name = format.entry});
+    }
     return forms;
 }
 
-void tbPasteAs(PasteForm form) {
+void tbPasteAs(const PasteOffer& offer) {
     if (tbIsEditingLinkedIcon()) return;
-    switch (form) {
+    switch (offer.form) {
     case PasteForm::Objects: pasteObjects(); break;
     case PasteForm::Text: pasteAsNewText(); break;
     case PasteForm::Bitmap:
         if (!pasteImage()) alertShow(Alert::ClipboardError, ClipboardErrorMessage::NoImporter);
+        break;
+    case PasteForm::Reader:
+        if (!pasteReaderMedia(offer.format))
+            alertShow(Alert::ClipboardError, ClipboardErrorMessage::NoImporter);
         break;
     }
     movePastePointOn();

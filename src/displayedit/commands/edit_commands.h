@@ -3,6 +3,7 @@
 // The Edit menu while a display is edited. With a text in edit the commands act on that text.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "graphics/picture/pig_format.h"
@@ -28,11 +29,17 @@ enum class PasteForm : uint8_t {
     Objects,  ///< Graphic objects copied in a display.
     Text,     ///< Plain text, as a new text object.
     Bitmap,   ///< An image, as an image object.
+    Reader,   ///< Media of an image reader's format, as an image object that its reader shows.
+};
+struct PasteOffer {
+    PasteForm form = PasteForm::Objects;
+    ClipboardFormat format{};  ///< Of a reader's media.
+    std::string name;          ///< The reader's, or its format's, for the list of Paste Special.
 };
 /// Those that the clipboard holds now.
-std::vector<PasteForm> tbPasteForms();
+std::vector<PasteOffer> tbPasteForms();
 /// Pastes the clipboard in the form given, as Paste does in the first that the clipboard holds.
-void tbPasteAs(PasteForm form);
+void tbPasteAs(const PasteOffer& offer);
 void tbClear();
 void tbSelectAll();
 

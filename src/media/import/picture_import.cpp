@@ -7,6 +7,8 @@
 #include "components/media/media_element.h"
 #include "components/media/media_sprites.h"
 #include "components/media/plugin_sprites.h"
+#include "components/services/media_formats.h"
+#include "components/services/viewer_component.h"
 #include "components/services/viewer_service.h"
 #include "core/files/fs_file.h"
 #include "core/text/strings.h"
@@ -213,6 +215,17 @@ std::optional<std::string> pluginFormatOf(const FileRef& file) {
     return std::move(reader->format);
 }
 
+/// The picture of an element that shows its media through a plug-in, at the size that the plug-in gives.
+Result<Bytes> pluginElementPicture(const MediaElement& element, Point centre, bool link) {
+    const Result<Bytes> stored = element.write();
+    const Size size = stored ? mediaElemNaturalSize(element, *stored) : Size{};
+    if (stored && size.empty()) {
+        if (link) static_cast<void>(element.ref()->deleteStored());
+        return Error::UnsupportedFormat;
+    }
+    return spritePictureOf(element, size, centre);
+}
+
 /// The picture of a file whose media a plug-in's sprite type keeps under the format's name.
 Result<Bytes> pluginPictureOf(const FileRef& file, std::string_view format, IconId icon, Point centre,
                               bool link) {
@@ -227,16 +240,43 @@ Result<Bytes> pluginPictureOf(const FileRef& file, std::string_view format, Icon
         if (const Error error = element.loadData(*media, format, MediaRefKind::PluginRead); failed(error))
             return error;
     }
-    const Result<Bytes> stored = element.write();
-    const Size size = stored ? mediaElemNaturalSize(element, *stored) : Size{};
-    if (stored && size.empty()) {
-        if (link) static_cast<void>(element.ref()->deleteStored());
-        return Error::UnsupportedFormat;
-    }
-    return spritePictureOf(element, size, centre);
+    return pluginElementPicture(element, centre, link);
 }
 
 }  // namespace
+
+Result<Bytes> impPictureOfPastedMedia(ByteView media, std::string_view format, IconId icon, Point centre) {
+    MediaElement element(icon);
+    element.fit = MediaFit::AsIs;
+    if (viewerPluginReaderOf(format)) {
+        if (const Error error = element.loadData(media, format, MediaRefKind::PluginRead); failed(error))
+            return error;
+        return pluginElementPicture(element, centre, false);
+    }
+    const Result<ViewerMedia> image = viewerRead(media);
+    if (!image || image->category != MediaCategory::Image) return Error::BadData;
+    if (const Error error = element.loadData(media, image->reader->format); failed(error)) return error;
+    return spritePictureOf(element, image->image.size(), centre);
+}
+
+std::vector<ImportClipFormat> impClipboardFormats(ImportKinds accepted) {
+    constexpr size_t kMostFormats = 64;
+    std::vector<ImportClipFormat> formats;
+    for (const std::string_view name : {kFormatDib, kFormatBitmap}) {
+        if (const std::optional<uint16_t> id = mediaFormatId(name))
+            formats.push_back({*id, std::string(name), {}});
+    }
+    if (!accepted.hasAny(ImportKind::Image | ImportKind::Sound)) return formats;
+    const bool both = accepted.has(ImportKind::Image) && accepted.has(ImportKind::Sound);
+    for (const ViewerListing& reader : viewerListReaders().valueOr({})) {
+        const bool taken = both || (reader.category == "Image" && accepted.has(ImportKind::Image)) ||
+                           (reader.category == "Sound" && accepted.has(ImportKind::Sound));
+        if (!taken || formats.size() >= kMostFormats) continue;
+        if (const std::optional<uint16_t> id = mediaFormatId(reader.format))
+            formats.push_back({*id, reader.format, reader.displayName});
+    }
+    return formats;
+}
 
 bool impIsPluginMedia(const FileRef& file) { return pluginFormatOf(file).has_value(); }
 

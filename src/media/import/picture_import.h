@@ -4,6 +4,8 @@
 // file that the picture is for.
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/files/file_ref.h"
 #include "core/ids.h"
@@ -62,6 +64,22 @@ Result<Bytes> impModulePictureOf(const ImportSource& source, IconId icon, Point 
 /// The element holds a BMP file of an image that another program put on the clipboard, in a record of the
 /// icon's file; it names no file. `BadData` for a DIB that makes no readable file.
 Result<Bytes> impPictureOfPastedImage(const DibView& image, IconId icon, Point centre);
+/// The same of media that another program put on the clipboard under a reader's format: what a plug-in's
+/// reader reads kept as the plug-in shows it, a picture of the program's own in a record. `BadData` for
+/// media that no reader shows.
+Result<Bytes> impPictureOfPastedMedia(ByteView media, std::string_view format, IconId icon, Point centre);
+
+/// A clipboard format that the media readers read, with the entry that lists it.
+struct ImportClipFormat {
+    uint16_t id = 0;
+    std::string format;
+    std::string entry;  ///< The reader's name; empty for the program's own images.
+};
+/// Those that Paste Special offers: the DIB and the bitmap, then, when images or sounds are accepted, the
+/// format of every reader of the started viewer services whose category is accepted ("Image", "Sound";
+/// another only when both are), at most 64.
+std::vector<ImportClipFormat> impClipboardFormats(ImportKinds accepted);
+
 /// One of those, by the source's reader: what a plug-in reads as `impPluginPictureOf` makes it, what only
 /// an importer module reads comes in through it, the program's own pictures linked or copied.
 /// `UnsupportedFormat` for a source that is no picture.

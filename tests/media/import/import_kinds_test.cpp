@@ -4,6 +4,7 @@
 
 #include "components/hosting.h"
 #include "core/files/fs_file.h"
+#include "media/import/picture_import.h"
 #include "media/movies/movie_drivers.h"
 #include "platform/drawing/image_codec.h"
 #include "support/pixel_art.h"
@@ -72,6 +73,35 @@ TEST(ImportKinds, AFileThatAReaderNamesIsWhatTheViewerOpensItAs) {
     EXPECT_EQ(impClassifyFile(ImportKind::Sound, picture), ImportKind::Sound);
     EXPECT_EQ(impClassifyFile(kImportAllKinds, cut), ImportKind::Sound);
     kovHostShutdown();
+}
+
+// Paste Special takes the DIB and the bitmap first, then the formats of the viewer's readers of the accepted
+// kinds, each with its reader's name.
+TEST(ImportKinds, TheClipboardFormatsAreThoseOfTheReadersOfTheAcceptedKinds) {
+    ASSERT_TRUE(kovHostStartup());
+    const auto formatsOf = [](ImportKinds accepted) {
+        std::vector<std::string> names;
+        for (const ImportClipFormat& format : impClipboardFormats(accepted)) names.push_back(format.format);
+        return names;
+    };
+    const auto has = [](const std::vector<std::string>& names, std::string_view name) {
+        return std::ranges::find(names, name) != names.end();
+    };
+    const std::vector<std::string> images = formatsOf(ImportKind::Image);
+    ASSERT_GE(images.size(), 3u);
+    EXPECT_EQ(images[0], "kKovCfFormat_DIB");
+    EXPECT_EQ(images[1], "kKovCfFormat_BITMAP");
+    EXPECT_TRUE(has(images, "PNG"));
+    EXPECT_FALSE(has(images, "WAV"));
+    const std::vector<std::string> sounds = formatsOf(ImportKind::Sound);
+    EXPECT_TRUE(has(sounds, "WAV"));
+    EXPECT_FALSE(has(sounds, "PNG"));
+    EXPECT_TRUE(has(formatsOf(ImportKind::Image | ImportKind::Sound), "WAV"));
+    EXPECT_EQ(formatsOf(ImportKind::Text).size(), 2u);
+    const std::vector<ImportClipFormat> listed = impClipboardFormats(ImportKind::Sound);
+    EXPECT_EQ(std::ranges::find(listed, "WAV", &ImportClipFormat::format)->entry, "Wave Sound");
+    kovHostShutdown();
+    EXPECT_EQ(formatsOf(kImportAllKinds).size(), 2u);
 }
 
 }  // namespace
