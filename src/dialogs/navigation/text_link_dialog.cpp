@@ -64,7 +64,10 @@ bool openLinkDialog(Afterwards afterwards) {
         return false;
     }
     const IconId icon = iconCreate(text->fileIndex, IconType::Navigate, kTemporaryTitle);
-    if (!icon) return false;
+    if (!icon) {
+        alertShow(Alert::CannotAddIcon);
+        return false;
+    }
 
     tbSelectInEditText(*range);
     const std::optional<NavRecord> link = navFromTextLink(dispEditCurrentIcon(), *text, *range);

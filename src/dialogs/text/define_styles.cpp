@@ -1,5 +1,6 @@
 // Define Styles. A change goes into the file's table at once; the texts follow when the dialog closes.
 
+#include "core/alerts/alerts.h"
 #include "core/text/strings.h"
 #include "dialogs/text/style_controls.h"
 #include "dialogs/text/style_dialogs.h"
@@ -135,7 +136,10 @@ class DefineStylesDialog : public DlgHandler {
 
     void editDestination() {
         const IconId link = txtStyleEnsureLink(style_);
-        if (!link) return;
+        if (!link) {
+            alertShow(Alert::CannotAddIcon);
+            return;
+        }
         setDirty(true);
         windOpen(kNavigateDialog, link.bits());
     }
