@@ -162,6 +162,44 @@ TEST_F(Interpreter, LoopsOverAListStepAsTheirStepsDo) {
     });
 }
 
+TEST_F(Interpreter, PreparedLoopsOverAListStepAsTheirStepsDo) {
+    EXPECT_TRUE(preparedOnIntegers("L := [1]\nrepeat with b in L\nx := x + b\nend repeat"));
+    const std::string counted = "L := []\nrepeat with i := 1 to 2000\nL[i] := i\nend repeat\n";
+    expectRunsBothWays({
+        {"L := [1, 2, 3]\nrepeat with b in L\nx := x + b - 1\nend repeat\nx := x ^ b", "33"},
+        {counted + "repeat with b in L\nx := x + b\nend repeat\nx := x ^ b", "20010002000"},
+        {"L := [1, 2.5, \"3\", 4, #a]\nrepeat with b in L\nx := x + b\nend repeat\nx := x ^ b", "10.5#a"},
+        {"L := [1, [2], 3]\nrepeat with b in L\nx := x + b\nend repeat\nx := [x, b]", "[[6], 3]"},
+        {"L := [1, 2, 3]\nrepeat with b in L\nx := x + b\nL[3] := 7\nend repeat", "10"},
+        {"L := [1, 2]\nrepeat with b in L\nx := x + b\nif b < 4 then L[b + 2] := b * 10\nend repeat\nx := "
+         "[x, L]",
+         "[33, [1, 2, 10, 20]]"},
+        {"L := [1, 2, 3]\ns := L\nrepeat with b in s\nx := x + b\nL[1] := b\nend repeat\nx := [x, L]",
+         "[6, [3, 2, 3]]"},
+        {"L := [1, 2, 3]\nrepeat with b in L\nb := b * 2\nx := x + b\nend repeat\nx := x ^ b", "126"},
+        {"L := [1, 2, 3]\nrepeat with b in L\nb := b / 2\nx := x + b\nend repeat\nx := x ^ b", "31.5"},
+        {"b := 0.5\nL := [1, 2, 3]\nrepeat with b in L\nx := x + b\nend repeat\nx := x ^ b", "63"},
+        {"b := [9]\nL := [1, 2]\nrepeat with b in L\nx := x + b\nend repeat\nx := x ^ b", "32"},
+        {"L := [1, 2, 3]\nrepeat with b in L\nif b = 2 then exit repeat\nx := x + b\nend repeat\nx := x ^ b",
+         "12"},
+        {"L := [1, 2, 3]\nrepeat with b in L\nif b = 2 then next repeat\nx := x + b\nend repeat\nx := x ^ b",
+         "43"},
+        {"L := [2147483647, 1, 2]\nrepeat with b in L\nx := x + b\nend repeat", "2147483650"},
+        {"L := [[1, 2], [3]]\nrepeat with a in L\nrepeat with b in a\nx := x + b\nend repeat\nend repeat",
+         "6"},
+        {"x := [1, 2]\nrepeat with x in x\nend repeat", "1"},
+        {"L := []\nb := 4\nrepeat with b in L\nx := x + b\nend repeat\nx := x ^ b", "04"},
+        {"L := 5\nrepeat with b in L\nx := x + b\nend repeat\nx := x ^ b", "00"},
+        {"L := \"abc\"\nrepeat with b in L\nx := x + 1\nend repeat\nx := x ^ b", "00"},
+        {"L := [#a: 1, 2: 20, 1: 300]\nrepeat with b in L\nx := x + b\nend repeat", "320"},
+        {"L := Point(3, 4)\nrepeat with b in L\nx := x + b\nend repeat", "7"},
+        {"L := [1, 2, 3]\nrepeat with b in L\nx := x + b\nif b = 2 then L := 0\nend repeat\nx := x ^ L",
+         "30"},
+        {"L := [1, 2, 3]\nrepeat with b in L\nx := x + ListCount(L) + b\nend repeat", "15"},
+        {"L := [1, 2, 3]\nrepeat with b in L\nx := x + b\nif b = 2 then x := Eval(\"1\")\nend repeat", "4"},
+    });
+}
+
 TEST_F(Interpreter, CountingLoopsOfSimpleStatementsGiveWayWhereAValueIsNoNumber) {
     expectRuns({
         {"repeat with i := 1 to 4\nif i = 2 then x := x + 10\nx := x + 1\nend repeat", "14"},

@@ -12,9 +12,16 @@ namespace {
 constexpr size_t kLimitStep = 5;
 /// The steps after the limit's.
 constexpr int kHeadEndSteps = 3;
+/// A walk's head: the position counted on, pushed twice with the target, the list pushed, the element
+/// assigned and the loop left at the end.
+constexpr int kWalkSteps = 6;
 
 /// While the rounds are read, a value is numbered within its kind, from the first number of that kind.
 enum ValueKindStart : uint8_t { kFirstTemporary = 64, kFirstNumber = 128 };
+
+/// How a loop's rounds begin: with the head of a `repeat with` that counts, with the test of a `repeat
+/// while`, or with the head of a `repeat with` over a list.
+enum class LoopBegins : uint8_t { Counting, Tested, Walking };
 
 /// Reads the rounds of the loop whose jump back is at `tail`, or finds that they hold anything else.
 class LoopReader {
@@ -24,13 +31,17 @@ public:
         loop_.head = steps[size_t(tail)].argument;
     }
 
-    /// `counts` when the loop is a `repeat with` that counts in its head; a `repeat while` is tested at
-    /// the start of its round instead.
-    std::optional<CountingLoop> read(bool counts) {
+    std::optional<CountingLoop> read(LoopBegins begins) {
+        const bool counts = begins == LoopBegins::Counting;
         loop_.counts = counts;
+        loop_.walks = begins == LoopBegins::Walking;
         if (counts && !readHead()) return {};
+        if (loop_.walks && !readWalk()) return {};
         const int depth = steps_[size_t(loop_.tail)].depth;
-        for (int at = counts ? loop_.compare + kHeadEndSteps : loop_.head; at < loop_.tail;) {
+        const int body = counts        ? loop_.compare + kHeadEndSteps
+                         : loop_.walks ? loop_.head + kWalkSteps
+                                       : loop_.head;
+        for (int at = body; at < loop_.tail;) {
             if (steps_[size_t(at)].depth != depth) return {};
             const int length = statementAt(at);
             if (length == 0 || loop_.statements.size() >= kMaxLoopStatements - 2) return {};
@@ -41,7 +52,7 @@ public:
         loop_.statements.push_back({.kind = LoopStatement::Kind::Leave, .start = exit()});
         const size_t values = loop_.variables.size() + size_t(loop_.temporaries) + loop_.numbers.size();
         if (loop_.statements.size() > kMaxLoopStatements || !placeBranches() || values > kMaxLoopValues ||
-            (!counts && !testedFirst()))
+            (begins == LoopBegins::Tested && !testedFirst()))
             return {};
         for (LoopStatement& statement : loop_.statements) {
             if (statement.kind != LoopStatement::Kind::Call && statement.kind != LoopStatement::Kind::Append)
@@ -50,6 +61,7 @@ public:
             statement.right = valueIndex(statement.right);
         }
         loop_.limit = valueIndex(loop_.limit);
+        loop_.element = valueIndex(loop_.element);
         loop_.limitRight = valueIndex(loop_.limitRight);
         for (LoopCall& call : loop_.calls) {
             for (uint8_t& argument : call.arguments) argument = valueIndex(argument);
@@ -81,6 +93,27 @@ private:
         if (!limit) return false;
         loop_.limit = *limit;
         loop_.compare = loop_.head + int(kLimitStep) + limitLength;
+        return true;
+    }
+
+    /// A walk's head: the position counted on, the element there of the list in a variable put into the
+    /// variable whose reference the steps before the loop pushed, under the position that they start at 0,
+    /// or the loop left. At run time the rounds check that the reference is that variable's.
+    bool readWalk() {
+        using enum Opcode;
+        const auto head = size_t(loop_.head);
+        if (head < 2 || steps_[head].shortcut != Shortcut::StepThroughList ||
+            steps_[head + 5].argument != exit())
+            return false;
+        const std::span<const Step> start = steps_.subspan(head - 2);
+        if (!beginsWith(start, {PushReference, PushSmallInteger}) || !start[1].operand.isInteger() ||
+            start[1].operand.integer() != 0)
+            return false;
+        const std::optional<uint8_t> element = variable(start[0].variable, true);
+        const std::optional<uint8_t> list = variable(steps_[head + 3].variable, false);
+        if (!element || !list) return false;
+        loop_.element = *element;
+        loop_.limit = *list;
         return true;
     }
 
@@ -287,13 +320,18 @@ void prepareCountingLoops(Program& program) {
     for (size_t tail = 0; tail < program.steps.size(); ++tail) {
         Step& jump = program.steps[tail];
         const bool counts = jump.shortcut == Shortcut::JumpToCountOn;
-        // Any other jump backward to a step at its own depth is the end of a `repeat while`, or a `next
-        // repeat` in its round, which the reader does not take for a loop.
+        // Any other jump backward to a step at its own depth is the end of a `repeat while` or of a walk
+        // over a list, or a `next repeat` in its round, which the reader does not take for a loop.
         const bool jumpsBack = jump.shortcut == Shortcut::Jump && jump.argument >= 0 &&
                                jump.argument < int(tail) &&
                                program.steps[size_t(jump.argument)].depth == jump.depth;
         if (!counts && !jumpsBack) continue;
-        if (std::optional<CountingLoop> loop = LoopReader(program.steps, int(tail)).read(counts)) {
+        const bool walks =
+            jumpsBack && program.steps[size_t(jump.argument)].shortcut == Shortcut::StepThroughList;
+        const LoopBegins begins = counts  ? LoopBegins::Counting
+                                  : walks ? LoopBegins::Walking
+                                          : LoopBegins::Tested;
+        if (std::optional<CountingLoop> loop = LoopReader(program.steps, int(tail)).read(begins)) {
             loop->integers = integerRoundOf(*loop, program.steps);
             jump.countingLoop = int(program.loops.size());
             if (!counts) jump.shortcut = Shortcut::JumpToRounds;

@@ -1,9 +1,9 @@
 #pragma once
 
-// A counting loop, or a `repeat while` loop, whose rounds are only assignments of arithmetic on numbers,
-// variables and elements of lists, the ifs that test such arithmetic and calls of self-contained system
-// functions on such values, prepared to run round after round on the variables' own places, without going
-// through its steps.
+// A counting loop, a `repeat while` loop or a loop over a list, whose rounds are only assignments of
+// arithmetic on numbers, variables and elements of lists, the ifs that test such arithmetic and calls of
+// self-contained system functions on such values, prepared to run round after round on the variables' own
+// places, without going through its steps.
 
 #include <vector>
 
@@ -71,8 +71,12 @@ struct CountingLoop {
     int temporaries = 0;
     std::vector<Value> numbers;
     /// Whether the head counts on and compares the count with `limit`, a number or a variable, at each
-    /// round; otherwise the round begins with the test of a `repeat while`.
+    /// round; otherwise the round begins with the test of a `repeat while`, or the head `walks`.
     bool counts = true;
+    /// Whether the head steps through the list in the variable `limit` by the position on top of the stack,
+    /// and puts the element there into the variable `element`, whose reference lies under the position.
+    bool walks = false;
+    uint8_t element = 0;
     uint8_t limit = 0;
     /// What the head compares the count with, read anew at each round: the value `limit`, the count of the
     /// list in the variable `limit` (`ListCount(limit)`), or the result of `limit limitOperation

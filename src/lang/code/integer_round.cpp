@@ -47,7 +47,7 @@ bool findLists(const CountingLoop& loop, std::span<const IntegerStatement> state
         lists[statement.left] = true;
     }
     using enum CountingLoop::Limit;
-    if (loop.counts && loop.limitKind == CountOf) {
+    if ((loop.counts && loop.limitKind == CountOf) || loop.walks) {
         if (loop.limit >= variables || loop.assigned[loop.limit]) return false;
         lists[loop.limit] = true;
     }

@@ -44,6 +44,7 @@ bool placeReals(const CountingLoop& loop, RealValues& reals, std::span<IntegerSt
         }
     }
     if (loop.counts && reals[loop.limit]) return false;
+    if (loop.walks && reals[loop.element]) return false;
     if (loop.counts && loop.limitKind == CountingLoop::Limit::Calculated && reals[loop.limitRight])
         return false;
     for (IntegerStatement& statement : statements) {

@@ -18,7 +18,7 @@ using RealValues = std::bitset<kMaxLoopValues>;
 /// the variables that the round assigns reals to, and makes the statements that give or test reals
 /// statements on reals. False when a variable would hold an integer in one place and a real in another,
 /// or when the limit of the count or a side of it, a list's position, what is appended to a list or written
-/// into it would be a real.
+/// into it, or the variable that a walk over a list puts its elements into would be a real.
 bool placeReals(const CountingLoop& loop, RealValues& reals, std::span<IntegerStatement> statements);
 
 }  // namespace loom

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <memory>
 
 #include "lang/functions/binding.h"
@@ -83,6 +84,20 @@ const Value* countOf(const Value& list, Value& count) {
     if (!list.isLinearList()) return nullptr;
     shortcut::overwrite(count, ComplexObject::of(list).count());
     return &count;
+}
+
+/// Steps a walk on to the next element of its list and puts that into the element's variable, where it is a
+/// number in a linear list; false, and no change, where the steps must do it.
+bool walkOn(const CountingLoop& loop, const LoopPlaces& places, Value& position) {
+    const Value& list = *places.read[loop.limit];
+    const int32_t next = position.integer() + 1;
+    const Value* element = list.isLinearList() && position.integer() < std::numeric_limits<int32_t>::max()
+                               ? ComplexObject::of(list).valueAt(next)
+                               : nullptr;
+    if (!element || !element->isNumber()) return false;
+    shortcut::overwrite(position, next);
+    shortcut::overwrite(*places.assigned[loop.element], *element);
+    return true;
 }
 
 /// The limit of a counting loop's head, a number where it is not the value of a variable; null where it is
@@ -196,10 +211,14 @@ private:
 const Step* runCountingLoop(const CountingLoop& loop, Value* top, const ShortcutContext& run) {
     using namespace shortcut;
     LoopPlaces places;
-    // A `repeat while` counts in its round, if at all: its counter counts nothing.
+    // A `repeat while` counts in its round, if at all: its counter counts nothing. A walk counts the position
+    // on the stack, and puts the elements into the variable whose reference lies under it.
     Value uncounted = 0;
-    Value* counter = loop.counts ? run.variables.writable(top->reference()) : &uncounted;
-    if (!counter || !places.find(loop, run.variables)) return nullptr;
+    Value* counter = loop.counts ? run.variables.writable(top->reference()) : loop.walks ? top : &uncounted;
+    if (!counter || (loop.walks && !counter->isInteger()) || !places.find(loop, run.variables))
+        return nullptr;
+    if (loop.walks && run.variables.writable(top[-1].reference()) != places.assigned[loop.element])
+        return nullptr;
 
     const Step* const head = run.first + loop.head;
     // Where the limit is a count, the steps count unless the function is there to do it.
@@ -225,6 +244,8 @@ const Step* runCountingLoop(const CountingLoop& loop, Value* top, const Shortcut
                 return head + 5;
             }
             if (!holds) return run.first + (&comparison)[2].argument;
+        } else if (!from && loop.walks && !walkOn(loop, places, *top)) {
+            return head;
         }
         if (!from) from = loop.statements.data();
         if (const LoopStatement* stopped = runRound(loop, from, top, places, run)) {

@@ -64,9 +64,9 @@ public:
     }
 
     int32_t& counter() { return values_[counter_]; }
-    int32_t at(uint8_t index) const { return values_[index]; }
+    int32_t& at(uint8_t index) { return values_[index]; }
     /// Of a value that is a list.
-    int32_t countOf(uint8_t index) const { return lists_[index]->count(); }
+    const ComplexObject& list(uint8_t index) const { return *lists_[index]; }
 
     /// Runs one round's statements; answers the first whose result would be no integer, or that would do
     /// more than append to a list, with nothing changed by it, or a Leave, or null at the round's end.
@@ -188,8 +188,8 @@ RealValues realsAmong(const CountingLoop& loop, std::span<const Value* const> re
 }
 
 /// What the head of the rounds does: nothing, in a `repeat while`, or count on and compare with the limit,
-/// with the count of the list that is the limit, or with the limit calculated.
-enum class Head : uint8_t { None, CountsToValue, CountsToCount, CountsToCalculation };
+/// with the count of the list that is the limit, or with the limit calculated, or step on through a list.
+enum class Head : uint8_t { None, CountsToValue, CountsToCount, CountsToCalculation, Walks };
 
 /// Runs rounds until one stops; `kHead` says what the head does, `kWithReals` whether the round has
 /// statements on reals. Made for each, so that the rounds test neither.
@@ -201,19 +201,28 @@ IntegerRoundsEnd runRounds(const CountingLoop& loop, const IntegerStatement* con
     const int32_t countBy = loop.integers.countBy;
     const uint8_t limit = loop.limit;
     const uint8_t limitRight = loop.limitRight;
+    const uint8_t walked = loop.element;
     const auto limitOperation = BinaryOperator(loop.limitOperation);
     const HeldOrders goesOnFor = loop.integers.holdsFor;
-    const int exit = kHead == Head::None ? 0 : run.first[loop.compare + 2].argument;
+    const int exit = kHead == Head::None || kHead == Head::Walks ? 0 : run.first[loop.compare + 2].argument;
     int roundsLeft = rounds;
     IntegerRoundsEnd end;
     for (;;) {
-        if constexpr (kHead != Head::None) {
+        if constexpr (kHead == Head::Walks) {
+            // The end of the list, and an element that is no integer, the full rounds meet.
+            int32_t position = 0;
+            if (!integerArithmetic(BinaryOperator::Add, values.counter(), 1, position)) break;
+            const Value* element = values.list(limit).valueAt(position);
+            if (!element || !element->isInteger()) break;
+            values.counter() = position;
+            values.at(walked) = element->integer();
+        } else if constexpr (kHead != Head::None) {
             int32_t counted = 0;
             // Past the integers, the head counts on with values of any kind.
             if (!integerArithmetic(BinaryOperator::Add, values.counter(), countBy, counted)) break;
             const int32_t uncounted = values.counter();
             values.counter() = counted;
-            int32_t limitValue = kHead == Head::CountsToCount ? values.countOf(limit) : values.at(limit);
+            int32_t limitValue = kHead == Head::CountsToCount ? values.list(limit).count() : values.at(limit);
             // A limit that leaves the integers is compared in full, from the count before.
             if (kHead == Head::CountsToCalculation &&
                 !integerArithmetic(limitOperation, values.at(limit), values.at(limitRight), limitValue)) {
@@ -264,7 +273,8 @@ IntegerRoundsEnd runIntegerRounds(const CountingLoop& loop, Value& counter,
     };
     using enum CountingLoop::Limit;
     const IntegerRoundsEnd end =
-        !loop.counts                   ? runWith.template operator()<Head::None>()
+        loop.walks                     ? runWith.template operator()<Head::Walks>()
+        : !loop.counts                 ? runWith.template operator()<Head::None>()
         : loop.limitKind == CountOf    ? runWith.template operator()<Head::CountsToCount>()
         : loop.limitKind == Calculated ? runWith.template operator()<Head::CountsToCalculation>()
                                        : runWith.template operator()<Head::CountsToValue>();
