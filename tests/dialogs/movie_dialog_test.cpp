@@ -207,6 +207,32 @@ TEST_F(MovieDialog, AMovieThatAnExpressionNamesLeavesEveryOptionToTheAuthor) {
     xmoShutdown();
 }
 
+TEST_F(MovieDialog, ATypedFileWaitsForWhatTheButtonDoesAndOneThatIsRefusedHoldsUpOk) {
+    ASSERT_TRUE(test::writeMovie(folder.hostPath("m.webm"), {.frames = 4, .withSound = false}));
+    const std::string movie = folder.hostPath("m.webm");
+    play("insert movie M\nmenu Modify/Icon/Properties\nset File = " + movie + "\npress OK");
+    const std::string open = "clickicon M\nmenu Modify/Icon/Properties\npress #68\nkey Ctrl+A\ntype =(((\n";
+    const auto isOpen = [](const std::string& played) {
+        return played.find("Properties: Movie Icon") != played.npos;
+    };
+
+    // Cancel drops what was typed without a word.
+    std::string played = play(open + "press Cancel\nwindows");
+    EXPECT_EQ(played.find("alert "), std::string::npos) << played;
+    EXPECT_FALSE(isOpen(played)) << played;
+
+    // OK refuses it each time it is pressed, and the movie stays as it was.
+    {
+        AlertRecorder alerts;
+        played = play(open + "press OK\npress OK\nwindows");
+        EXPECT_EQ(alerts.shown().size(), 2u) << alerts.lastText();
+        EXPECT_TRUE(isOpen(played)) << played;
+        play("press Cancel");
+    }
+    EXPECT_NE(valueOf("eval GetIconContents(IconID@\"M\")").find("#filename:\"m.webm\""), std::string::npos);
+    xmoShutdown();
+}
+
 TEST_F(MovieDialog, ATypedFileIsAPathAndAnExpressionFollowsTheMark) {
     // Typed and shown as this machine writes paths.
     folder.write("strange.xyz", "no movie");

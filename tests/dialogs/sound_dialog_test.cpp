@@ -17,6 +17,7 @@
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/selectors.h"
+#include "support/alert_recorder.h"
 #include "support/application_test.h"
 #include "support/patience.h"
 #include "support/sound_writer.h"
@@ -266,6 +267,15 @@ TEST_F(SoundDialog, GoingForOkOrCancelStopsThePreviewAndATypedPathWaitsForWhatTh
     std::string played = play(openDialog() + "press #37\nkey Ctrl+A\ntype =(((\npress Cancel\nwindows");
     EXPECT_EQ(played.find("alert "), std::string::npos) << played;
     EXPECT_EQ(played.find("Properties: Sound Icon"), std::string::npos) << played;
+    EXPECT_EQ(exSoundPath(icon), pathFromPeople(linked));
+    // OK refuses it each time, rather than closing without it the second time.
+    {
+        AlertRecorder alerts;
+        played = play(openDialog() + "press #37\nkey Ctrl+A\ntype =(((\npress OK\npress OK\nwindows");
+        EXPECT_EQ(alerts.shown().size(), 2u) << alerts.lastText();
+        EXPECT_NE(played.find("Properties: Sound Icon"), std::string::npos) << played;
+        play("press Cancel");
+    }
     EXPECT_EQ(exSoundPath(icon), pathFromPeople(linked));
     const std::string other = soundFile("other.wav", 8000, 1, 100);
     played = play(openDialog() + "press #37\nkey Ctrl+A\ntype " + other + "\npress OK\nwindows");

@@ -163,6 +163,8 @@ void MovieDialog::onFilled() {
     offerPlayModes();
     showState();
     setWindowTimer(dialog(), kCounterTimer, kCounterInterval, [this] { advance(); });
+    okWatch_.emplace(dialog(), kOkItem);
+    cancelWatch_.emplace(dialog(), kCancelItem);
 }
 
 void MovieDialog::onCommand(const DlgCommand& command) {
@@ -198,6 +200,8 @@ void MovieDialog::onCancel() {
 }
 
 void MovieDialog::onClosing(int item) {
+    okWatch_.reset();
+    cancelWatch_.reset();
     killWindowTimer(dialog(), kCounterTimer);
     if (!wasCancelled()) {
         dropFormerFrames();

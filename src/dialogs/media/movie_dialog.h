@@ -14,6 +14,7 @@
 #include "media/movies/movie_drivers.h"
 #include "media/movies/movie_icons.h"
 #include "storage/icons/data_records.h"
+#include "toolkit/dialog/control_classes.h"
 
 namespace loom::movie_dialog {
 
@@ -140,6 +141,8 @@ private:
     bool hadMattes_ = false;
     MovieMode modeBefore_ = MovieMode::Opaque;
     TypedFileField file_;
+    std::optional<ButtonWatch> okWatch_;
+    std::optional<ButtonWatch> cancelWatch_;
     int32_t lastFrame_ = -1;
     bool hadObject_ = false;  ///< The run showed the movie when the dialog opened.
 };

@@ -88,8 +88,11 @@ void MovieDialog::loadFile() {
     modeBefore_ = setting(sel::kMovieMode);
 }
 
+/// Leaving the field for OK leaves the path to OK, which applies it; for Cancel, which drops it.
 void MovieDialog::fileCommand(const DlgCommand& command) {
-    if (file_.leftTyped(command)) static_cast<void>(applyPath());
+    if (!file_.leftTyped(command)) return;
+    if ((okWatch_ && okWatch_->held()) || (cancelWatch_ && cancelWatch_->held())) return;
+    static_cast<void>(applyPath());
 }
 
 bool MovieDialog::applyPath() {
@@ -105,6 +108,7 @@ bool MovieDialog::applyPath() {
             movSetPlaceDefaults(holder());
     } else {
         if (failed(exStoreExpression(holder(), PropertyTag::MediaFile, typedFileSource(typed)))) {
+            file_.refuse();
             alertShow(Alert::ImportError, fileErrorText(Error::InvalidArgument));
             dlgSetFocusItem(dialog(), kFileItem);
             return false;

@@ -241,6 +241,7 @@ private:
             static_cast<void>(iconPropDelete(owner, dependencyTagOf(pathTag_)));
         } else {
             if (failed(exStoreExpression(owner, pathTag_, typedFileSource(typed)))) {
+                file_.refuse();
                 alertShow(Alert::ImportError, fileErrorText(Error::InvalidArgument));
                 dlgSetFocusItem(dialog(), kFileItem);
                 dlgSelectText(dialog(), kFileItem);

@@ -36,12 +36,21 @@ public:
         dlgSetItemText(dialog, item, text);
         showing_ = false;
         typed_ = false;
+        refused_ = false;
     }
 
-    /// Whether the author typed something that has not taken effect yet.
-    bool typed() const { return typed_; }
-    /// What was typed has taken effect.
-    void settle() { typed_ = false; }
+    /// Whether the author typed something that has not taken effect yet, also when it was refused and the
+    /// focus has come back to the field since.
+    bool typed() const { return typed_ || refused_; }
+    /// What was typed is being applied; called first, so that an alert taking the focus does not apply it
+    /// again.
+    void settle() {
+        typed_ = false;
+        refused_ = false;
+    }
+    /// What was typed could not take effect: it stays to be applied, so that OK refuses it again rather than
+    /// closing without it.
+    void refuse() { refused_ = true; }
 
     /// Follows the field's commands; true when the author leaves it having typed something.
     bool leftTyped(const DlgCommand& command) {
@@ -53,6 +62,7 @@ public:
 private:
     bool showing_ = false;
     bool typed_ = false;
+    bool refused_ = false;
 };
 
 }  // namespace loom
