@@ -15,6 +15,8 @@
 #include "support/application_test.h"
 #include "support/dialog_play.h"
 #include "toolkit/commands/commands.h"
+#include "toolkit/dialog/dialog_ids.h"
+#include "toolkit/dialog/dialog_items.h"
 #include "toolkit/windows/registry.h"
 #include "toolkit/windows/window_geometry.h"
 
@@ -22,6 +24,9 @@ namespace loom {
 namespace {
 
 using ToolWindows = ApplicationTest;
+
+constexpr int kExportNameItem = 18;
+constexpr int kLibraryItem = 19;
 
 TEST_F(ToolWindows, TypedValuesAreShownAsWhatTheyBecame) {
     commands["typed"] = {"", [](drive::Call& call) {
@@ -43,6 +48,20 @@ TEST_F(ToolWindows, TypedValuesAreShownAsWhatTheyBecame) {
     std::string script;
     for (const auto& [typed, shown] : cases) script += "typed " + typed + "\nexpect " + shown + '\n';
     play(script);
+}
+
+// Widened, the Functions window gives what it says of the selected function the room beside the list.
+TEST_F(ToolWindows, AWiderFunctionsWindowWidensWhatItSaysOfAFunction) {
+    play("menu Window/Functions");
+    const Window functions = wndFindByType(windowTypeOf(DialogId::Functions));
+    ASSERT_TRUE(functions);
+    const Rect before = dlgGetItemRect(functions, kExportNameItem);
+    const Size size = windowRect(functions).size();
+    resizeWindow(functions, {size.width + 300, size.height});
+    const Rect after = dlgGetItemRect(functions, kExportNameItem);
+    EXPECT_GT(after.width(), before.width());
+    EXPECT_EQ(after.right, dlgGetItemRect(functions, kLibraryItem).right);
+    play("press Done");
 }
 
 TEST_F(ToolWindows, TheFontDialogServesTheCalculationWindows) {
