@@ -60,7 +60,7 @@ void ImagePropertiesDialog::onDrawItem(const DlgDrawing& drawing) {
     case kForegroundItem: drawPictureWell(drawing, image_.style().fillColor); return;
     case kBackgroundItem: drawPictureWell(drawing, image_.style().fillBackground); return;
     case kPlacementItem: drawGrid(drawing); return;
-    case kPictureItem: drawLinkedFileKind(drawing); return;
+    case kPictureItem: drawLinkedFileKind(drawing.dc, drawPictureWell(drawing)); return;
     default: return;
     }
 }
@@ -89,11 +89,11 @@ void ImagePropertiesDialog::onClosing(int item) {
     }
 }
 
-void ImagePropertiesDialog::drawLinkedFileKind(const DlgDrawing& drawing) const {
+void ImagePropertiesDialog::drawLinkedFileKind(Dc dc, const Rect& inside) const {
     const std::optional<MediaElement> element = image_.element();
     if (!element || !element->isLinked() || !element->ref()) return;
     if (const std::optional<FileRef> file = element->ref()->file())
-        drawFileTypeIcon(drawing.dc, fileRefGetHostPath(*file), drawing.rect);
+        drawFileTypeIcon(dc, fileRefGetHostPath(*file), inside);
 }
 
 void ImagePropertiesDialog::recordUndo() {

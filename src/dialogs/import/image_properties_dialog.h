@@ -73,9 +73,9 @@ private:
     void onDrawItemFocus(const DlgDrawing& drawing, bool focused) override;
     void onCancel() override;
     void onClosing(int item) override;
-    /// The picture box shows the kind of the linked file, whatever reads its media; embedded media show
-    /// nothing there.
-    void drawLinkedFileKind(const DlgDrawing& drawing) const;
+    /// The picture box, framed as in the other property dialogs, shows the kind of the linked file,
+    /// whatever reads its media; embedded media show nothing there.
+    void drawLinkedFileKind(Dc dc, const Rect& inside) const;
     /// What OK kept is the editor's undo step, so that Undo takes it back and not an older step over it.
     /// A new picture file has let go of the media of the opening: then nothing older is taken back. A new
     /// image whose insertion is still the step stays with it: Undo takes it away with what OK kept.
