@@ -1,6 +1,6 @@
 #include "dialogs/import/button_sound_import.h"
 
-#include "core/files/fs_file.h"
+#include "components/media/media_ref.h"
 #include "dialogs/import/import_dialog.h"
 #include "media/sound/stored_sound.h"
 
@@ -9,7 +9,8 @@ namespace loom {
 Result<ButtonSound> impButtonSound(FileIndex file) {
     const std::optional<ImportChoice> choice = impRunDialog(ImportKind::Sound, false, /*offerLink=*/false);
     if (!choice || choice->files.empty()) return Error::SaveCancelled;
-    const Result<Bytes> bytes = fsReadFile(choice->files.front());
+    // A sound of a plug-in's format is kept as the viewer services play it.
+    const Result<Bytes> bytes = mediaRefTemporary(choice->files.front())->playingMedia();
     if (!bytes) return bytes.error();
     const Result<StoredSound> sound = storedSoundFromFile(*bytes);
     if (!sound) return sound.error();

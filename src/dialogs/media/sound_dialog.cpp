@@ -259,7 +259,7 @@ private:
     bool readsAsSound(IconId owner) const {
         const std::optional<FileRef> file = MediaLink(owner, pathTag_).file();
         if (!file) return false;
-        const Result<Bytes> bytes = mediaFileBytes(*file);
+        const Result<Bytes> bytes = mediaRefTemporary(*file)->playingMedia();
         return bytes && storedSoundFromFile(*bytes);
     }
 
