@@ -221,11 +221,13 @@ TEST_F(MovieDialog, ATypedFileWaitsForWhatTheButtonDoesAndOneThatIsRefusedHoldsU
     EXPECT_EQ(played.find("alert "), std::string::npos) << played;
     EXPECT_FALSE(isOpen(played)) << played;
 
-    // OK refuses it each time it is pressed, and the movie stays as it was.
+    // OK refuses it each time it is pressed, explaining the fault, and the movie stays as it was.
     {
         AlertRecorder alerts;
         played = play(open + "press OK\npress OK\nwindows");
-        EXPECT_EQ(alerts.shown().size(), 2u) << alerts.lastText();
+        ASSERT_EQ(alerts.shown().size(), 2u) << alerts.lastText();
+        // The fault is explained as in any other expression field.
+        EXPECT_EQ(alerts.shown().front().alert, Alert::BadExpression) << alerts.lastText();
         EXPECT_TRUE(isOpen(played)) << played;
         play("press Cancel");
     }

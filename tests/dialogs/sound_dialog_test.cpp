@@ -268,11 +268,12 @@ TEST_F(SoundDialog, GoingForOkOrCancelStopsThePreviewAndATypedPathWaitsForWhatTh
     EXPECT_EQ(played.find("alert "), std::string::npos) << played;
     EXPECT_EQ(played.find("Properties: Sound Icon"), std::string::npos) << played;
     EXPECT_EQ(exSoundPath(icon), pathFromPeople(linked));
-    // OK refuses it each time, rather than closing without it the second time.
+    // OK refuses it each time, explaining the fault, rather than closing without it the second time.
     {
         AlertRecorder alerts;
         played = play(openDialog() + "press #37\nkey Ctrl+A\ntype =(((\npress OK\npress OK\nwindows");
-        EXPECT_EQ(alerts.shown().size(), 2u) << alerts.lastText();
+        ASSERT_EQ(alerts.shown().size(), 2u) << alerts.lastText();
+        EXPECT_EQ(alerts.shown().back().alert, Alert::BadExpression) << alerts.lastText();
         EXPECT_NE(played.find("Properties: Sound Icon"), std::string::npos) << played;
         play("press Cancel");
     }

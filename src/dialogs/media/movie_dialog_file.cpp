@@ -107,9 +107,14 @@ bool MovieDialog::applyPath() {
             MovieImportResult::Done)
             movSetPlaceDefaults(holder());
     } else {
-        if (failed(exStoreExpression(holder(), PropertyTag::MediaFile, typedFileSource(typed)))) {
+        if (!typedFileCompiles(dialog(), kFileItem, holder(), typed)) {
             file_.refuse();
-            alertShow(Alert::ImportError, fileErrorText(Error::InvalidArgument));
+            return false;
+        }
+        if (const Error error = exStoreExpression(holder(), PropertyTag::MediaFile, typedFileSource(typed));
+            failed(error)) {
+            file_.refuse();
+            alertShow(Alert::ImportError, fileErrorText(error));
             dlgSetFocusItem(dialog(), kFileItem);
             return false;
         }

@@ -240,9 +240,14 @@ private:
             static_cast<void>(iconPropDelete(owner, pathTag_));
             static_cast<void>(iconPropDelete(owner, dependencyTagOf(pathTag_)));
         } else {
-            if (failed(exStoreExpression(owner, pathTag_, typedFileSource(typed)))) {
+            if (!typedFileCompiles(dialog(), kFileItem, owner, typed)) {
                 file_.refuse();
-                alertShow(Alert::ImportError, fileErrorText(Error::InvalidArgument));
+                return false;
+            }
+            if (const Error error = exStoreExpression(owner, pathTag_, typedFileSource(typed));
+                failed(error)) {
+                file_.refuse();
+                alertShow(Alert::ImportError, fileErrorText(error));
                 dlgSetFocusItem(dialog(), kFileItem);
                 dlgSelectText(dialog(), kFileItem);
                 return false;

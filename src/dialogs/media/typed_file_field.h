@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/ids.h"
 #include "core/text/quoting.h"
 #include "platform/system/paths.h"
 #include "toolkit/dialog/dialog_events.h"
@@ -22,6 +23,10 @@ inline std::string typedFileSource(std::string_view typed) {
     if (typed.starts_with(kFileExpressionMark)) return std::string(typed.substr(1));
     return strQuote(pathFromField(typed));
 }
+
+/// Whether a text typed into the field can be stored: a path always can; an expression's fault is explained
+/// to the author, who may mend it there and then, and marked in the field after the mark.
+bool typedFileCompiles(Window dialog, int item, IconId icon, std::string_view typed);
 
 /// What the field shows of an expression that names the file.
 inline std::string shownFileExpression(std::string_view source) {
