@@ -68,6 +68,11 @@ size_t dibRowsSize(const DibHeader& header) {
     return rowSize > kAbsurdSize / size.height ? kAbsurdSize : rowSize * size.height;
 }
 
+bool dibBitsFit(const DibHeader& header, ByteView bits) {
+    if (!isDibDepth(header.bitCount) || header.width < 0) return false;
+    return header.isRunLengthCoded() || bits.size() >= dibRowsSize(header);
+}
+
 size_t dibImageSize(const DibHeader& header) {
     if (header.imageSize != 0) return header.imageSize;
     const size_t rows = dibRowsSize(header);

@@ -64,6 +64,9 @@ inline bool dibHasTwoColors(const DibHeader& header) { return dibColorCount(head
 size_t dibPaletteSize(const DibHeader& header);
 /// The bytes of all rows, uncompressed; more than any DIB can hold when the header is absurd.
 size_t dibRowsSize(const DibHeader& header);
+/// Whether the bits can be what the header says: a depth of DIBs, no negative width and, unless the rows are
+/// coded, all of them.
+bool dibBitsFit(const DibHeader& header, ByteView bits);
 /// The header's image size; when that is 0, the size of the rows, and half as much again when they are coded.
 size_t dibImageSize(const DibHeader& header);
 

@@ -10,7 +10,7 @@ namespace {
 
 std::optional<DibView> readMask(ByteView bytes, size_t offset) {
     auto mask = dibUnpack(readAt(bytes, offset).rest());
-    return mask && mask->header.bitCount == 1 ? mask : std::nullopt;
+    return mask && mask->header.bitCount == 1 && dibBitsFit(mask->header, mask->bits) ? mask : std::nullopt;
 }
 
 std::optional<DibView> readImage(ByteView bytes, size_t offset) {
@@ -20,7 +20,7 @@ std::optional<DibView> readImage(ByteView bytes, size_t offset) {
     if (image.header.size < kDibHeaderSize) return std::nullopt;
     image.bits = in.skip(image.header.size - kDibHeaderSize).rest();
     image.header.size = kDibHeaderSize;
-    if (!in.ok()) return std::nullopt;
+    if (!in.ok() || !dibBitsFit(image.header, image.bits)) return std::nullopt;
     return image;
 }
 

@@ -2,23 +2,13 @@
 
 #include "graphics/picture/pig_copy.h"
 #include "graphics/picture/pig_swap.h"
+#include "support/hostile_picture.h"
 #include "support/sample_picture.h"
 
 namespace loom {
 namespace {
 
 using enum PigOpcode;
-
-/// A header, and behind it bytes that count as so many records.
-Bytes pictureOf(const ByteWriter& records, int count = 1) {
-    ByteWriter out;
-    pigWriteHeader(out, {count + 1, int32_t(kPigHeaderSize + records.size())});
-    return out.bytes(records.view()).take();
-}
-
-ByteWriter variable(PigOpcode opcode, const ByteWriter& fields) {
-    return ByteWriter().u16(raw(opcode)).u32(6 + fields.size()).bytes(fields.view());
-}
 
 PigResult<Bytes> copied(ByteView picture) {
     return PigCopier(FileIndex::None, FileIndex::None).copy(picture);
@@ -73,11 +63,12 @@ TEST(PigStream, DamageIsReported) {
         {"negative length", pictureOf(text(-42))},
         {"length below the head", pictureOf(text(13))},
         {"length past the end", pictureOf(text(15))},
-        {"colour count", pictureOf(variable(ColorTable, ByteWriter().u32(0x40000001).zeros(4)))},
-        {"map count", pictureOf(variable(PaletteMap, ByteWriter().u32(9).zeros(6)))},
-        {"point count", pictureOf(variable(Polygon, ByteWriter().zeros(8).u16(2).zeros(4)))},
-        {"image offset", pictureOf(variable(InlineBitmap, ByteWriter().zeros(28).i32(-40).zeros(80)))},
-        {"hit mask offset", pictureOf(variable(BitmapInRecord, ByteWriter().zeros(44).u32(99).zeros(20)))},
+        {"colour count", pictureOf(variableRecord(ColorTable, ByteWriter().u32(0x40000001).zeros(4)))},
+        {"map count", pictureOf(variableRecord(PaletteMap, ByteWriter().u32(9).zeros(6)))},
+        {"point count", pictureOf(variableRecord(Polygon, ByteWriter().zeros(8).u16(2).zeros(4)))},
+        {"image offset", pictureOf(variableRecord(InlineBitmap, ByteWriter().zeros(28).i32(-40).zeros(80)))},
+        {"hit mask offset",
+         pictureOf(variableRecord(BitmapInRecord, ByteWriter().zeros(44).u32(99).zeros(20)))},
     };
     for (auto [what, picture] : cases) {
         EXPECT_EQ(PigReader().read(picture), PigError::Damaged) << what;
@@ -88,7 +79,7 @@ TEST(PigStream, DamageIsReported) {
 }
 
 TEST(PigStream, UnknownAndUncountedRecordsAreNotVisited) {
-    ByteWriter records = variable(PigOpcode(200), ByteWriter().zeros(3));
+    ByteWriter records = variableRecord(PigOpcode(200), ByteWriter().zeros(3));
     EXPECT_EQ(opcodesOf(pictureOf(records.u16(2).u16(34), 2)), std::vector{FillOff});
 }
 
@@ -106,8 +97,8 @@ TEST(PigStream, ConvertsToTheOtherByteOrderAndBack) {
 }
 
 TEST(PigStream, ARebuiltPaletteMapStaysInsideItsRecord) {
-    ByteWriter records = variable(ColorTable, ByteWriter().u32(300).bytes(Bytes(1200, 0x80)));
-    records.bytes(variable(PaletteMap, ByteWriter().u32(2).zeros(6)).view()).u16(raw(FillOff));
+    ByteWriter records = variableRecord(ColorTable, ByteWriter().u32(300).bytes(Bytes(1200, 0x80)));
+    records.bytes(variableRecord(PaletteMap, ByteWriter().u32(2).zeros(6)).view()).u16(raw(FillOff));
     Bytes picture = pictureOf(records, 3);
     ASSERT_EQ(pigSwapStream(picture, SwapDirection::ToForeign), PigError::None);
     ASSERT_EQ(pigSwapStream(picture, SwapDirection::ToNative), PigError::None);
@@ -125,10 +116,12 @@ TEST(PigCopy, KeepsContentAndBoundsAndDropsRepeatedStyle) {
 }
 
 TEST(PigCopy, CarriesMarkersUnchangedAndRefusesReservedRecords) {
-    ByteWriter markers = variable(LengthMarker, ByteWriter().text("five"));
-    const Bytes picture = pictureOf(markers.bytes(variable(BlockMarker, ByteWriter().text("8")).view()), 2);
+    ByteWriter markers = variableRecord(LengthMarker, ByteWriter().text("five"));
+    const Bytes picture =
+        pictureOf(markers.bytes(variableRecord(BlockMarker, ByteWriter().text("8")).view()), 2);
     EXPECT_EQ(*copied(picture), picture);
-    EXPECT_EQ(copied(pictureOf(variable(Reserved12, ByteWriter().u8(0)))).error(), PigError::CannotCopy);
+    EXPECT_EQ(copied(pictureOf(variableRecord(Reserved12, ByteWriter().u8(0)))).error(),
+              PigError::CannotCopy);
 }
 
 TEST(PigCopy, TextsCanChangeTheirLength) {
