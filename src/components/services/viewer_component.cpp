@@ -198,7 +198,6 @@ const HostClass& viewerServiceClass() {
 
 struct ViewerState {
     KovPtr<KovViewer> viewer;
-    bool own = false;  ///< The program's own viewer services, not a plug-in's.
 } running;
 
 /// The shared instance of the first registration of a plug-in that offers the viewer services; one whose
@@ -227,7 +226,6 @@ bool viewerStart() {
             alertShow(Alert::ViewerServicesMissing);
             return made == KOV_E_UNKNOWN_CLASS;
         }
-        running.own = running.viewer.get()->vtbl == &kViewerMethods;
     }
     // A viewer that does not start is still the one that stops at the end.
     KovViewer* viewer = running.viewer.get();
@@ -239,7 +237,6 @@ void viewerStop() {
     if (KovViewer* viewer = running.viewer.get())
         (void)kovCallPlugin([&] { return viewer->vtbl->Stop(viewer); });
     running.viewer.reset();
-    running.own = false;
 }
 
 Result<KovViewer*> viewerService() {
@@ -380,12 +377,6 @@ Result<Bytes> viewerSoundOf(KovDataObject* data) {
     }
     (void)kovCallPlugin([&] { return playing->vtbl->Close(playing); });
     return whole;
-}
-
-bool viewerIsStarted() {
-    if (!running.viewer) return false;
-    // A plug-in's viewer runs from its start to its stop; the program's own says so itself.
-    return !running.own || hostFields<ViewerFields>(hostInstance(running.viewer.get())).started;
 }
 
 }  // namespace loom

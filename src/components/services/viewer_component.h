@@ -72,7 +72,4 @@ Result<ViewerAsset> viewerAssetFor(KovDataObject* data);
 /// The whole of the stream that the started instance gives to play the sound that the data object carries.
 Result<Bytes> viewerSoundOf(KovDataObject* data);
 
-/// Whether the instance runs.
-bool viewerIsStarted();
-
 }  // namespace loom

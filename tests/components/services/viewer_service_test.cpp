@@ -86,12 +86,12 @@ TEST(ViewerService, ReadsFilesAndUrls) {
 TEST(ViewerService, HostingStartsItLastAndStopsItFirst) {
     AlertRecorder alerts;
     ASSERT_TRUE(kovHostStartup());
-    EXPECT_TRUE(viewerIsStarted());
+    EXPECT_TRUE(viewerService());
     KovPtr<KovUnknown> viewer = kovMake<KovUnknown>(CLSID_KovViewerService, IID_IUnknown);
     EXPECT_TRUE(viewer);
     viewer.reset();
     kovHostShutdown();
-    EXPECT_FALSE(viewerIsStarted());
+    EXPECT_EQ(viewerService().error(), Error::ZorbNotFound);
     EXPECT_TRUE(alerts.shown().empty());
 }
 
@@ -108,7 +108,7 @@ TEST(ViewerService, AnInstalledPluginsViewerServicesAreTheOnesThatRun) {
     ASSERT_TRUE(kovHostStartup());
     EXPECT_EQ(calls[1], starts + 1);
     EXPECT_EQ(calls[2], stops);
-    EXPECT_TRUE(viewerIsStarted());
+    EXPECT_TRUE(viewerService());
     // It is the registration's shared instance, which a plug-in asking for it gets too.
     const int32_t made = calls[0];
     const std::vector<Registration> regs = kovRegistrationsOf(IID_KovViewer);
@@ -146,13 +146,13 @@ TEST(ViewerService, AnInstalledPluginsViewerServicesAreTheOnesThatRun) {
     EXPECT_EQ(viewerOpenFile(wave).error(), Error::FileNotFound);
     kovHostShutdown();
     EXPECT_EQ(calls[2], stops + 1);
-    EXPECT_FALSE(viewerIsStarted());
+    EXPECT_EQ(viewerService().error(), Error::ZorbNotFound);
     EXPECT_TRUE(alerts.shown().empty());
 
     // Without it the program's own run again.
     folder.remove("viewer.z32");
     ASSERT_TRUE(kovHostStartup());
-    EXPECT_TRUE(viewerIsStarted());
+    EXPECT_TRUE(viewerService());
     EXPECT_EQ(calls[1], starts + 1);
 }
 
