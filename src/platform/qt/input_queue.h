@@ -110,6 +110,9 @@ void pumpQt();
 /// Sleeps until Qt has something to do or the time is over; tells the idle handler first. True when Qt has
 /// then handled what woke it, as a pump would.
 bool waitForQt(std::optional<int> timeoutMs, IdleKind kind);
+/// Whether a wait of that long sleeps in Qt's loop, as it does unless an idle handler may take it or an
+/// injected clock passes it at once.
+bool waitSleepsInQt(std::optional<int> timeoutMs);
 /// Sleeps until Qt has handled something or the time is over, for real even on an injected clock, and tells
 /// no idle handler: for waits on Qt's own work, such as a transfer.
 void waitForQtEvent(int timeoutMs);

@@ -110,8 +110,15 @@ void postCallFromAnyThread(std::function<void()> action) {
 
 Message getMessage(const MessageFilter& filter) {
     // A sleep that Qt ended has just pumped: what woke it is in the queue, as a movie's frame is, without
-    // another turn of Qt's loop.
-    for (bool pumped = false;; pumped = waitForQt(timeToNextTimer(filter), IdleKind::Waiting)) {
+    // another turn of Qt's loop. Nor does a turn of Qt's come before a sleep when nothing of the program's
+    // own waits: the sleep takes whatever Qt has waiting, as the turn would, and sleeps only when there is
+    // none.
+    bool pumped = false;
+    if (!nextMessage(filter, Look::Peek, QuitRule::Pass, true)) {
+        const std::optional<int> timeout = timeToNextTimer(filter);
+        if (waitSleepsInQt(timeout)) pumped = waitForQt(timeout, IdleKind::Waiting);
+    }
+    for (;; pumped = waitForQt(timeToNextTimer(filter), IdleKind::Waiting)) {
         if (std::optional<Message> message = nextMessage(filter, Look::Take, QuitRule::Pass, pumped))
             return *message;
     }

@@ -108,6 +108,10 @@ bool waitForQt(std::optional<int> timeoutMs, IdleKind kind) {
     return sleepInQt(timeoutMs);
 }
 
+bool waitSleepsInQt(std::optional<int> timeoutMs) {
+    return !state.idleHandler && !(timeoutMs && clockIsInjected());
+}
+
 void waitForQtEvent(int timeoutMs) {
     QTimer alarm;
     alarm.setTimerType(Qt::PreciseTimer);
