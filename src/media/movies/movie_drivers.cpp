@@ -70,7 +70,7 @@ std::function<void(IconId)> focusListener;
 /// the focus waits too, since it comes while the driver answers a message of the host.
 int32_t hearDriverEvent(int32_t event, int32_t icon) noexcept {
     if (event == XMO_EVENT_FRAME) {
-        postCallFromAnyThread([] {
+        postNoteFromAnyThread([] {
             if (changeListener) changeListener();
         });
     } else if (event == XMO_EVENT_FOCUS) {

@@ -14,7 +14,16 @@ struct MessageQueue {
     std::deque<Message> posted;
     std::optional<int> exitStatus;
     char32_t waitingAccent = 0;
+    /// The message taken last is a note, taken right after Qt's turn: until the next look, nothing but the
+    /// note has run since that turn.
+    bool noteAfterTurn = false;
 } queue;
+
+/// What a note from another thread carries: a call that only records something for the program's idle
+/// time, and does nothing of Qt's.
+struct Note {
+    std::function<void()> action;
+};
 
 enum class Look { Peek, Take };
 enum class QuitRule { Pass, Leave };
@@ -51,15 +60,17 @@ std::optional<Message> nextMadeMessage(const MessageFilter& filter, Look look, Q
     return nextTimerMessage(filter, look == Look::Take);
 }
 
-/// `pumped` when Qt has just had its turn, with nothing run since.
+/// `pumped` when Qt has just had its turn, with nothing run since but a note.
 std::optional<Message> nextMessage(const MessageFilter& filter, Look look, QuitRule quit,
                                    bool pumped = false) {
+    queue.noteAfterTurn = false;
     if (!pumped) pumpQt();
     std::optional<Message> message = nextPostedOrInput(filter, look);
     if (!message && (message = nextMadeMessage(filter, look, quit))) message = stamped(*message);
     if (message && look == Look::Take) {
         notePoll(true);
         callTakenHooks(*message);
+        queue.noteAfterTurn = pumped && message->id == Msg::Call && std::any_cast<Note>(&message->data);
     }
     return message;
 }
@@ -68,7 +79,12 @@ std::optional<Message> pollMessage(const MessageFilter& filter, Look look) {
     const bool hasRange =
         filter.range.first != MessageRange().first || filter.range.last != MessageRange().last;
     const bool quitPasses = !hasRange || filter.range.contains(Msg::Quit);
-    std::optional<Message> message = nextMessage(filter, look, quitPasses ? QuitRule::Pass : QuitRule::Leave);
+    // Right after a note, the look that asks whether anything else waits gives Qt no turn of its own: Qt has
+    // just had one, the note did nothing of Qt's, and Qt has its turn again before the program sleeps. A
+    // movie's frame so costs one turn of Qt's loop, not two.
+    const bool turned = queue.noteAfterTurn && look == Look::Peek;
+    std::optional<Message> message =
+        nextMessage(filter, look, quitPasses ? QuitRule::Pass : QuitRule::Leave, turned);
     if (!message || look == Look::Peek) notePoll(false);
     return message;
 }
@@ -98,14 +114,26 @@ void postCall(Window window, std::function<void()> action) {
     postMessage({.window = window, .id = Msg::Call, .data = std::move(action)});
 }
 
-void postCallFromAnyThread(std::function<void()> action) {
+namespace {
+
+void postFromAnyThread(Message message) {
     // Qt's queued calls are the one way into its event loop that other threads may take; the call then
     // joins the queue on the program's thread.
     QCoreApplication* application = QCoreApplication::instance();
     if (!application) return;
     QMetaObject::invokeMethod(
-        application, [action = std::move(action)]() mutable { postCall({}, std::move(action)); },
+        application, [message = std::move(message)]() mutable { postMessage(std::move(message)); },
         Qt::QueuedConnection);
+}
+
+}  // namespace
+
+void postCallFromAnyThread(std::function<void()> action) {
+    postFromAnyThread({.id = Msg::Call, .data = std::move(action)});
+}
+
+void postNoteFromAnyThread(std::function<void()> note) {
+    postFromAnyThread({.id = Msg::Call, .data = Note{std::move(note)}});
 }
 
 Message getMessage(const MessageFilter& filter) {
@@ -128,6 +156,7 @@ std::optional<Message> peekMessage(const MessageFilter& filter) { return pollMes
 std::optional<Message> takeMessage(const MessageFilter& filter) { return pollMessage(filter, Look::Take); }
 
 bool discardMessages(const MessageFilter& filter) {
+    queue.noteAfterTurn = false;
     pumpQt();
     bool any = false;
     while (nextPostedOrInput(filter, Look::Take)) any = true;
@@ -178,7 +207,11 @@ bool translateMessage(const Message& message) {
 
 Answer dispatchMessage(const Message& message) {
     if (message.id == Msg::Call) {
-        if (!message.window || isWindow(message.window)) std::any_cast<std::function<void()>>(message.data)();
+        if (const auto* note = std::any_cast<Note>(&message.data)) {
+            note->action();
+        } else if (!message.window || isWindow(message.window)) {
+            std::any_cast<std::function<void()>>(message.data)();
+        }
     } else if (message.id == Msg::Paint) {
         if (const WindowRef window = findWindow(message.window)) sendPaint(window);
     } else if (message.id != Msg::Timer || !runTimerCallback(message)) {

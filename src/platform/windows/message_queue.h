@@ -2,8 +2,8 @@
 
 // The message queue. Posted messages come first, then input, then `Quit`, `Paint` and `Timer`. Every
 // function that looks at the queue takes in new input and presents what was drawn, but dispatches no
-// queued message. What the desktop does to a top-level window (activating, moving or closing it) is
-// queued as well.
+// queued message; only the look right after a note from another thread leaves that to the next one. What the
+// desktop does to a top-level window (activating, moving or closing it) is queued as well.
 
 #include <functional>
 #include <optional>
@@ -45,6 +45,10 @@ void postQuitMessage(int exitStatus);
 void postCall(Window window, std::function<void()> action);
 /// The same from any thread, for no window: it wakes a program that sleeps for messages.
 void postCallFromAnyThread(std::function<void()> action);
+/// The same for a note that only records something for the program's idle time, such as that a movie has
+/// a new frame, and does nothing of Qt's: the look at the queue that follows it takes in no new input, since
+/// the turn of Qt's that brought the note has just taken it in.
+void postNoteFromAnyThread(std::function<void()> note);
 
 /// Shows what was drawn and takes in new input, for code that animates without looking at the queue.
 void presentWindows();

@@ -3,6 +3,8 @@
 #include "platform/windows/paint.h"
 #include "support/window_fixture.h"
 
+#include <thread>
+
 namespace loom {
 namespace {
 
@@ -136,6 +138,22 @@ TEST_F(InputTest, WhatComesThroughQtWhileTheIdleHandlerWorksIsTakenBeforeALaterT
     });
     EXPECT_EQ(getMessage().id, Msg::Call);
     setIdleHandler({});
+}
+
+// A note, such as a movie's new frame, is taken from the turn of Qt's that brought it and run; the look right
+// after it leaves Qt's turn out, but only that one.
+TEST_F(InputTest, ANoteFromAnotherThreadRunsAndTheLooksAfterItStillTakeInWhatQtBrings) {
+    bool noted = false;
+    std::thread([&] { postNoteFromAnyThread([&] { noted = true; }); }).join();
+    const Message note = getMessage();
+    ASSERT_EQ(note.id, Msg::Call);
+    dispatchMessage(note);
+    EXPECT_TRUE(noted);
+    postCallFromAnyThread([] {});
+    (void)peekMessage();
+    const std::optional<Message> brought = peekMessage();
+    ASSERT_TRUE(brought);
+    EXPECT_EQ(brought->id, Msg::Call);
 }
 
 }  // namespace
