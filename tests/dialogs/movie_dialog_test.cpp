@@ -75,6 +75,25 @@ TEST_F(MovieDialog, OkKeepsOnlyTheLastImportAndCancelOnlyTheFirstMovie) {
     EXPECT_EQ(rmRecordCount(kCourseFile), withFirst);
 }
 
+TEST_F(MovieDialog, ThePlayButtonsStandInTwoPairsCentredUnderThePicture) {
+    const std::string shown = play("insert movie M\nmenu Modify/Icon/Properties\nwindows\npress Cancel");
+    std::smatch well;
+    ASSERT_TRUE(std::regex_search(shown, well, std::regex("static #5 \"\" (\\d+) \\d+ (\\d+) \\d+")));
+    std::vector<int> lefts;
+    for (const int item : {18, 19, 20, 21}) {
+        std::smatch button;
+        const std::regex place("BmpButt #" + std::to_string(item) + " \"\" (\\d+) \\d+ 20 19");
+        ASSERT_TRUE(std::regex_search(shown, button, place)) << shown;
+        lefts.push_back(std::stoi(button[1]));
+    }
+    // Stop beside Play, Step Backward beside Step Forward, and room between the pairs.
+    EXPECT_EQ(lefts[1] - lefts[0], 20);
+    EXPECT_EQ(lefts[3] - lefts[2], 20);
+    EXPECT_GT(lefts[2] - lefts[1], 20);
+    const int middle = std::stoi(well[1]) + std::stoi(well[2]) / 2;
+    EXPECT_LE(std::abs(lefts[0] + (lefts[3] + 20 - lefts[0]) / 2 - middle), 1);
+}
+
 // The picture shows what the desktop shows for a file of the movie's kind.
 TEST_F(MovieDialog, ALinkedIconShowsItsFramesAsTheLibrarysAndItsFileReadOnly) {
     const LibraryIndex library = TestCourse::addLibraryAt(fileRefFromHost(folder.hostPath("movies.a6l")));

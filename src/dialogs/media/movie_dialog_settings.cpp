@@ -24,6 +24,8 @@ namespace {
 constexpr Size kPlayButtonSize{20, 19};
 constexpr int kPlayButtonGap = 2;
 constexpr int kPlayButtons = 4;
+/// Stop and Play are one pair, the two steps the other.
+constexpr int kPairGap = 6;
 constexpr std::string_view kInternal = "Internal";
 constexpr std::string_view kExternal = "External";
 constexpr std::string_view kLibrary = "Library";
@@ -46,7 +48,7 @@ void MovieDialog::placePlayButtons() {
     Rect picture = dlgGetItemRect(dialog(), kPictureItem);
     picture.bottom -= kPlayButtonSize.height + kPlayButtonGap;
     dlgMoveItem(dialog(), kPictureItem, picture);
-    const int width = kPlayButtons * kPlayButtonSize.width;
+    const int width = kPlayButtons * kPlayButtonSize.width + kPairGap;
     Point at{picture.left + (picture.width() - width) / 2, picture.bottom + kPlayButtonGap};
     const std::pair<int, std::string_view> buttons[] = {{kStopItem, "buttons/stop"},
                                                         {kPlayItem, "buttons/play"},
@@ -56,7 +58,7 @@ void MovieDialog::placePlayButtons() {
         dlgMoveItem(dialog(), item, Rect::at(at, kPlayButtonSize));
         bmpbutSetArt(dlgItem(dialog(), item), art);
         dlgShowItem(dialog(), item, true);
-        at.x += kPlayButtonSize.width;
+        at.x += kPlayButtonSize.width + (item == kPlayItem ? kPairGap : 0);
     }
 }
 
