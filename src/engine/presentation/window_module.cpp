@@ -94,6 +94,8 @@ public:
 
     void stop() override {
         exResetInteractionState();
+        // A run started again loads its sprites anew, as the first one did.
+        exSpritesReleaseAll();
         cacheFlush();
         for (StateSlot& slot : slots_) exSlotDelete(slot);
     }

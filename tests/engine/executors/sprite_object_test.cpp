@@ -736,6 +736,20 @@ TEST_F(SpriteObjects, MediaThePlugInChangedAreSavedWithTheCourseAndAtTheRunsEnd)
     EXPECT_EQ(dot().instances, 0);
 }
 
+TEST_F(SpriteObjects, ARestartedRunLoadsItsSpritesAnewWithTheMediaTheLastRunChanged) {
+    ASSERT_TRUE(dot_);
+    const IconId icon = addSprite("ProbeDot", {10, 10});
+    play("restart");
+    const std::string radius = play("eval CallIcon(@\"Dot\", #grow, 0)");
+    EXPECT_NE(play("eval CallIcon(@\"Dot\", #grow, 5)"), radius);
+    play("eval CallIcon(@\"Dot\", #relabel, 3)");
+    play("restart");
+    EXPECT_EQ(std::string(asText(rmCopyRecord(iconContentRecord(icon)).valueOr({}))), "dot3");
+    EXPECT_EQ(play("eval CallIcon(@\"Dot\", #grow, 0)"), radius);
+    EXPECT_EQ(dot().assets, 1);
+    EXPECT_EQ(dot().instances, 1);
+}
+
 TEST_F(SpriteObjects, ASpriteIconRemovedDuringARunLetsItsAssetGo) {
     ASSERT_TRUE(dot_);
     const IconId kept = addSprite("ProbeDot", {10, 10});
