@@ -96,6 +96,30 @@ TEST_F(Values, ANumberIsAppendedQuicklyOnlyWhereAddWouldAppendIt) {
     EXPECT_EQ(valueToText(list), "[1, 2.5]");
 }
 
+TEST_F(Values, ListsThatGrowIntoTheRoomOfAnEndedListKeepTheirElements) {
+    // Long lists of numbers and of texts end, and the lists made after them grow past where each takes the
+    // room of the last, both ways of appending.
+    for (int round = 0; round < 3; ++round) {
+        Value numbers = listOf({});
+        Value texts = listOf({});
+        std::string expected = "[";
+        for (int element = 1; element <= 5000; ++element) {
+            // Whichever list fills its room first takes the room left.
+            const auto appendText = [&] { return texts.object()->append(std::to_string(element)); };
+            ASSERT_EQ(round == 1 ? appendText() : Error::None, Error::None);
+            ASSERT_TRUE(numbers.object()->appendNumber(element * 2, true));
+            ASSERT_EQ(round != 1 ? appendText() : Error::None, Error::None);
+            if (element <= 3) expected += std::to_string(element * 2) + ", ";
+        }
+        EXPECT_EQ(valueToText(numbers).substr(0, expected.size()), expected);
+        int sum = 0;
+        for (const Value& element : numbers.object()->values()) sum += element.integer();
+        EXPECT_EQ(sum, 5000 * 5001);
+        EXPECT_EQ(texts.object()->valueAt(4321)->text(), "4321");
+        EXPECT_EQ(texts.object()->count(), 5000);
+    }
+}
+
 TEST_F(Values, TextsThatShareTheirCharactersKeepTheirOwn) {
     Value base("ab");
     Value longer = base;

@@ -2,6 +2,7 @@
 // can share their sublists, so nothing here recurses or visits a list twice.
 
 #include <algorithm>
+#include <iterator>
 
 #include "lang/host.h"
 #include "lang/values/lists.h"
@@ -12,11 +13,18 @@ namespace {
 
 constexpr size_t kRectCoordinates = 4;
 constexpr size_t kPointCoordinates = 2;
+/// The room for elements that an object leaves when it ends is kept from this many elements on, for the
+/// next list that grows into it, and taken by one that needs at least a quarter of it.
+constexpr size_t kSpareRoomFrom = 1024;
+constexpr size_t kSpareRoomSlack = 4;
 
 struct ObjectCensus {
     size_t live = 0;
     uint64_t visits = 0;
     std::vector<ComplexObject*>* dying = nullptr;  ///< While an object is being destroyed.
+    /// The largest room for elements left by an object that ended, holding no element. Made once and never
+    /// destroyed, since objects in static values may end after this.
+    std::vector<Value>* spareRoom = nullptr;
 } census;
 
 }  // namespace
@@ -50,6 +58,25 @@ ComplexObject::~ComplexObject() {
     for (const Value& value : values_) disown(value);
     valueMemoryFreed((names_.size() + values_.size()) * sizeof(Value));
     --census.live;
+    if (values_.capacity() < kSpareRoomFrom) return;
+    if (!census.spareRoom) census.spareRoom = new std::vector<Value>;
+    if (values_.capacity() <= census.spareRoom->capacity()) return;
+    values_.clear();
+    census.spareRoom->swap(values_);
+}
+
+void ComplexObject::growElements() {
+    std::vector<Value>* const spare = census.spareRoom;
+    const size_t wanted = 2 * values_.capacity();
+    if (!spare || spare->capacity() < wanted || spare->capacity() > kSpareRoomSlack * wanted) return;
+    std::move(values_.begin(), values_.end(), std::back_inserter(*spare));
+    values_.swap(*spare);
+    *spare = {};
+}
+
+void ComplexObject::appendGrowing(Value element) {
+    growElements();
+    values_.push_back(std::move(element));
 }
 
 void ComplexObject::destroy(ComplexObject* object) {

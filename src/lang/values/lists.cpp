@@ -162,6 +162,7 @@ Error ComplexObject::deleteAt(int position) {
     if (const Error error = mayHold(value); failed(error)) return error;
     if (!valueMemoryTake(sizeof(Value))) return Error::OutOfMemory;
 
+    if (values_.size() == values_.capacity()) growElements();
     adopt(values_.emplace_back(std::move(value)));
     announceChange();
     return Error::None;

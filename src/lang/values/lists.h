@@ -72,11 +72,15 @@ public:
     /// As `add` of a number to an unsorted list, the way loops build one: false, and no change, where `add`
     /// would do more than append it. Unless `announce`, which may be false only while no variable's change
     /// is heard, the change is not announced.
-    bool appendNumber(const Value& number, bool announce) {
+    [[gnu::always_inline]] bool appendNumber(const Value& number, bool announce) {
         if (kind_ != ValueType::LinearList || sortOrder_ != SortOrder::Unsorted || !number.isNumber() ||
             count() == kMaxListCount || !valueMemoryTake(sizeof(Value)))
             return false;
-        values_.push_back(number);
+        if (values_.size() < values_.capacity()) {
+            values_.push_back(number);
+        } else {
+            appendGrowing(number);
+        }
         if (announce) announceChange();
         return true;
     }
@@ -126,6 +130,12 @@ private:
     void namesChanged(std::optional<size_t> inserted = std::nullopt);
     Error insertEntry(size_t index, const Value* name, Value value);
     Error pushElement(Value&& value);
+    /// Before an element is added to elements that fill their room: takes the room that a long list left
+    /// when it ended, where that is enough and not much more, so that a long list made again and again, as
+    /// loops do, does not take new memory from the system as it grows each time.
+    void growElements();
+    /// Takes a copy of the element first, which may be one of those that growing moves.
+    void appendGrowing(Value element);
 
     /// Numbers and symbols always may be held, so only texts and objects are looked at.
     Error mayHold(const Value& value) {
