@@ -561,6 +561,26 @@ TEST_F(ToolLink, TheCommandsMenuAndAMenuReplacementStartTheirPrograms) {
     EXPECT_FALSE(tbarVisible());
 }
 
+TEST_F(ToolLink, AWizardStartedAfterACommandProgramThatNeverRegisteredIsServedAsAWizard) {
+    play("var x");
+    // Any program may stand in the Commands folder; this one ends without a word to the link.
+    const std::string plain = recordingProgram(folder, "plain.exe");
+    ASSERT_TRUE(toolRunProgram(kNoCommand, pathFromHost(plain)));
+    ASSERT_NE(waitForFile(plain + ".txt"), "");
+
+    const std::filesystem::path client =
+        std::filesystem::path(pathToHost(programPath()).value()).parent_path() / "link_client";
+    const std::string wizard = folder.hostPath("wizard.exe");
+    const std::string printed = folder.hostPath("wizard.txt");
+    std::ofstream(wizard) << "#!/bin/sh\nexec " << client.string() << " " << endpoint() << " " << printed
+                          << " register 7 call 7 " << kGetVariable << " t:x pause 200 unregister 7\n";
+    ASSERT_EQ(chmod(wizard.c_str(), 0755), 0);
+    EXPECT_FALSE(failed(wizLaunchTool(topIcon(kCourseFile), pathFromHost(wizard), 0)));
+    EXPECT_TRUE(alerts.take().empty());
+    EXPECT_EQ(readFile(printed), "register 1\nreply 0 i:0 t: t:\ncall 0\nunregister 1\n");
+    EXPECT_FALSE(toolInputBlocked());
+}
+
 TEST_F(ToolLink, ACalculationBeingEditedGoesInBeforeACommandToolStartsOrKeepsItFromStarting) {
     play("var x\nbuild\ncalc Sum: x := 1\n.\nopenicon Sum\nkey End\ntype  +");
     const std::string tool = recordingProgram(folder, "tool.exe");

@@ -107,6 +107,9 @@ std::vector<std::string> toolLinkArguments(IconId icon, bool commandTool) {
 Error wizLaunchTool(IconId icon, std::string_view file, uint32_t launchFlags) {
     if (file.empty() || !icon || !wndMainWindow()) return Error::LibraryNotFound;
     WizardLink& link = wizardLink();
+    // Registrations go to the command tools while one is starting; any program may stand in the Commands
+    // folder, and one that never speaks the link would otherwise take the wizard's.
+    toolForgetUnregisteredLaunch();
     Start what = startFor(file, toolLinkArguments(icon, false));
     if (what.secondInstance) launchFlags |= uint32_t(LaunchFlag::SecondInstance);
     link.launchFlags = launchFlags;

@@ -165,6 +165,11 @@ void toolNoteLaunch(int command) {
     session.running = true;
 }
 
+void toolForgetUnregisteredLaunch() {
+    session.pendingCommand.reset();
+    if (!pruneDeadWindows() && !session.modalWindow) session.running = false;
+}
+
 std::optional<ToolWindow> toolFindWindow(uint32_t window) {
     pruneDeadWindows();
     const LinkPeer asking = wizRequestingPeer();

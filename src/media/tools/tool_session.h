@@ -41,6 +41,9 @@ uint32_t toolBusyState();
 
 /// A tool was started for the command; its window will say so when it registers.
 void toolNoteLaunch(int command);
+/// A wizard starts: a command program that has not registered by now is taken for one that speaks no link,
+/// so that the wizard's registration is not taken for its.
+void toolForgetUnregisteredLaunch();
 /// The window of a running tool that the command started, if one is registered.
 std::optional<ToolWindow> toolWindowOfCommand(int command);
 
