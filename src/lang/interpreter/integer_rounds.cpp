@@ -11,10 +11,15 @@ namespace {
 
 using Kind = IntegerStatement::Kind;
 
-/// What `writeNumber` does with integers. Apart from the rounds, so that their loop stays small where they
-/// only read lists.
+/// What `writeNumber` does with an integer at an integer position of a linear list: replaces the element
+/// there, or appends the next. Apart from the rounds, so that their loop stays small where they only read
+/// lists.
 [[gnu::noinline]] bool writeInteger(ComplexObject& list, int32_t position, int32_t number, bool announce) {
-    return shortcut::writeNumber(list, position, number, announce);
+    if (list.valueAt(position)) {
+        (void)list.setAt(position, number);
+        return true;
+    }
+    return position == list.count() + 1 && list.appendNumber(number, announce);
 }
 
 /// A round's values as integers, numbered as its places, with the counter after them unless the round
