@@ -100,7 +100,7 @@ struct PigHeader {
     Rect displayBounds{};
 };
 
-/// `Damaged` unless the bytes begin with a sound header and hold the size that it states.
+/// `Damaged` unless the bytes begin with a picture header and hold the size that it states.
 PigResult<PigHeader> pigReadHeader(ByteView picture, ByteOrder order = ByteOrder::Little);
 void pigWriteHeader(ByteWriter& out, const PigHeader& header);
 inline PigError pigCheckHeader(ByteView picture) { return pigReadHeader(picture).error(); }
