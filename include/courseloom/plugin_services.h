@@ -17,7 +17,7 @@
 #include <courseloom/plugin_drawing.h>
 
 /* Rises when this header gains declarations; those it has keep their form. */
-#define COURSELOOM_PLUGIN_SERVICES_VERSION 3
+#define COURSELOOM_PLUGIN_SERVICES_VERSION 4
 
 #ifdef __cplusplus
 extern "C" {
@@ -203,7 +203,11 @@ struct KovDataObject;
  * instance, starts it once every plug-in is registered and stops it before any other plug-in hears of the
  * end. Without one the program's own viewer services run. The host reads media of every reader's format
  * through it: it opens files as data objects, lists the readers, asks for the plug-in asset that shows a data
- * object and for the stream that plays a sound. */
+ * object and for the stream that plays a sound.
+ * A viewer names KOV_VIEWER_VERSION as the interface version of IID_KovViewer in its class information. Of a
+ * viewer that names an older one the host calls only Start and Stop, which were all the table held then, and
+ * reads media as though no viewer ran. */
+#define KOV_VIEWER_VERSION 3
 KOV_INTERFACE(KovViewer);
 struct KovViewerVtbl {
     KOV_UNKNOWN_SLOTS(KovViewer);

@@ -51,4 +51,10 @@ const ClassNode* classLookup(const KovCore& core, const KovGuid& classId, const 
     return generic;
 }
 
+int32_t kovInterfaceVersion(const KovGuid& classId, const KovGuid& iid) {
+    const KovCore* core = kovHostCore();
+    const ClassNode* node = core ? classLookup(*core, classId, iid) : nullptr;
+    return node && node->entry.classId == classId ? node->entry.interfaceVersion : 0;
+}
+
 }  // namespace loom

@@ -24,6 +24,10 @@ KovRegistry* kovHostRegistry();
 /// interface the class lacks. `out` is null on every failure.
 KovResult kovCreateInstance(KovCore* core, const KovGuid& classId, const KovGuid& iid, void** out);
 
+/// The interface version that the module supplying the class's interface named for it in its class
+/// information; 0 when no module offers it or before the class table exists.
+int32_t kovInterfaceVersion(const KovGuid& classId, const KovGuid& iid);
+
 /// Gives an object that is being destroyed, whose first word is its method table, a table whose every
 /// operation answers `KOV_E_DEAD_OBJECT`. Its block, given back to the core's allocator, keeps it until a
 /// later allocation takes the place.

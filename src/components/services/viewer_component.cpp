@@ -24,19 +24,10 @@
 namespace loom {
 namespace {
 
-struct ViewerFields {
-    bool started = false;
-};
+struct ViewerFields {};
 
-KovResult start(KovViewer* self) noexcept {
-    hostFields<ViewerFields>(hostInstance(self)).started = true;
-    return KOV_OK;
-}
-
-KovResult stop(KovViewer* self) noexcept {
-    hostFields<ViewerFields>(hostInstance(self)).started = false;
-    return KOV_OK;
-}
+KovResult start(KovViewer*) noexcept { return KOV_OK; }
+KovResult stop(KovViewer*) noexcept { return KOV_OK; }
 
 /// A plug-in's sprite type that reads files, with its "FileExts" as given: ".pdot; .pdots".
 bool readsFiles(const AssetType& type) { return !type.format.empty() && !type.fileExts.empty(); }
@@ -198,6 +189,8 @@ const HostClass& viewerServiceClass() {
 
 struct ViewerState {
     KovPtr<KovViewer> viewer;
+    /// Whether its table holds the media operations after Start and Stop.
+    bool readsMedia = false;
 } running;
 
 /// The shared instance of the first registration of a plug-in that offers the viewer services; one whose
@@ -229,6 +222,8 @@ bool viewerStart() {
     }
     // A viewer that does not start is still the one that stops at the end.
     KovViewer* viewer = running.viewer.get();
+    running.readsMedia = viewer->vtbl == &kViewerMethods ||
+                         kovInterfaceVersion(CLSID_KovViewerService, IID_KovViewer) >= KOV_VIEWER_VERSION;
     (void)kovCallPlugin([&] { return viewer->vtbl->Start(viewer); });
     return true;
 }
@@ -237,6 +232,7 @@ void viewerStop() {
     if (KovViewer* viewer = running.viewer.get())
         (void)kovCallPlugin([&] { return viewer->vtbl->Stop(viewer); });
     running.viewer.reset();
+    running.readsMedia = false;
 }
 
 Result<KovViewer*> viewerService() {
@@ -244,8 +240,19 @@ Result<KovViewer*> viewerService() {
     return running.viewer.get();
 }
 
+namespace {
+
+/// The started instance, when its table holds the media operations; a viewer of an older interface answers
+/// as a missing one does.
+Result<KovViewer*> mediaViewer() {
+    if (!running.readsMedia) return kovResultToError(KOV_E_NO_INTERFACE);
+    return viewerService();
+}
+
+}  // namespace
+
 Result<std::vector<ViewerListing>> viewerListReaders() {
-    const Result<KovViewer*> viewer = viewerService();
+    const Result<KovViewer*> viewer = mediaViewer();
     if (!viewer) return viewer.error();
     std::vector<ViewerListing> listed;
     const KovMediaReaderFn take = [](const KovMediaReader* reader, void* user) -> KovResult {
@@ -310,7 +317,7 @@ std::optional<ViewerListing> viewerPluginReaderOf(std::string_view format) {
 }
 
 Result<KovPtr<KovDataObject>> viewerOpenFile(const FileRef& file) {
-    const Result<KovViewer*> viewer = viewerService();
+    const Result<KovViewer*> viewer = mediaViewer();
     if (!viewer) return viewer.error();
     const std::string path = fileRefGetAbsolutePath(file);
     KovViewer* raw = *viewer;
@@ -340,7 +347,7 @@ std::string viewerDataFormat(KovDataObject* data) {
 }
 
 Result<ViewerAsset> viewerAssetFor(KovDataObject* data) {
-    const Result<KovViewer*> viewer = viewerService();
+    const Result<KovViewer*> viewer = mediaViewer();
     if (!viewer) return viewer.error();
     KovViewer* raw = *viewer;
     ViewerAsset given;
@@ -356,7 +363,7 @@ Result<ViewerAsset> viewerAssetFor(KovDataObject* data) {
 }
 
 Result<Bytes> viewerSoundOf(KovDataObject* data) {
-    const Result<KovViewer*> viewer = viewerService();
+    const Result<KovViewer*> viewer = mediaViewer();
     if (!viewer) return viewer.error();
     KovViewer* raw = *viewer;
     KovPtr<KovStream> stream;

@@ -27,8 +27,9 @@ Error viewerServiceRegister();
 bool viewerStart();
 void viewerStop();
 
-/// The started instance, which every reading of media of a reader's format asks; `Error::ZorbNotFound`
-/// while none runs.
+/// The started instance; `Error::ZorbNotFound` while none runs. Media of a reader's format are read through
+/// the calls below, which answer `Error::ZorbNotFound` too for a viewer whose interface version is older
+/// than the one that gave its table the media operations.
 Result<KovViewer*> viewerService();
 
 /// One media reader as the started instance lists it.

@@ -83,6 +83,22 @@ TEST(ViewerService, ReadsFilesAndUrls) {
     inetDownloadsFree();
 }
 
+/// A fixture's viewer among the plug-ins.
+class InstalledViewer : public ::testing::Test {
+protected:
+    /// What the fixture's viewer counts: instances made, starts, stops and calls that ask for media; null
+    /// when it does not load.
+    const int32_t* install(const std::string& fixture) {
+        folder_.add(fixture);
+        plugin_ = SharedLibrary::load(folder_.path(fixture + ".z32"));
+        return plugin_ ? static_cast<const int32_t*>(plugin_->find("viewerCalls")) : nullptr;
+    }
+
+    AlertRecorder alerts_;
+    PluginFolder folder_;
+    Result<SharedLibrary> plugin_ = Error::FileNotFound;
+};
+
 TEST(ViewerService, HostingStartsItLastAndStopsItFirst) {
     AlertRecorder alerts;
     ASSERT_TRUE(kovHostStartup());
@@ -95,13 +111,8 @@ TEST(ViewerService, HostingStartsItLastAndStopsItFirst) {
     EXPECT_TRUE(alerts.shown().empty());
 }
 
-TEST(ViewerService, AnInstalledPluginsViewerServicesAreTheOnesThatRun) {
-    AlertRecorder alerts;
-    PluginFolder folder;
-    folder.add("viewer");
-    Result<SharedLibrary> plugin = SharedLibrary::load(folder.path("viewer.z32"));
-    ASSERT_TRUE(plugin);
-    const auto* calls = static_cast<const int32_t*>(plugin->find("viewerCalls"));
+TEST_F(InstalledViewer, AnInstalledPluginsViewerServicesAreTheOnesThatRun) {
+    const int32_t* calls = install("viewer");
     ASSERT_TRUE(calls);
     const int32_t starts = calls[1], stops = calls[2];
 
@@ -147,13 +158,39 @@ TEST(ViewerService, AnInstalledPluginsViewerServicesAreTheOnesThatRun) {
     kovHostShutdown();
     EXPECT_EQ(calls[2], stops + 1);
     EXPECT_EQ(viewerService().error(), Error::ZorbNotFound);
-    EXPECT_TRUE(alerts.shown().empty());
+    EXPECT_TRUE(alerts_.shown().empty());
 
     // Without it the program's own run again.
-    folder.remove("viewer.z32");
+    folder_.remove("viewer.z32");
     ASSERT_TRUE(kovHostStartup());
     EXPECT_TRUE(viewerService());
     EXPECT_EQ(calls[1], starts + 1);
+}
+
+TEST_F(InstalledViewer, AViewerOfAnOlderInterfaceIsOnlyStartedAndStopped) {
+    const int32_t* calls = install("viewer2");
+    ASSERT_TRUE(calls);
+    const int32_t starts = calls[1], stops = calls[2], asked = calls[3];
+
+    ASSERT_TRUE(kovHostStartup());
+    EXPECT_EQ(calls[1], starts + 1);
+    ASSERT_TRUE(viewerService());
+    // Its table ends after Stop: media are read as though no viewer ran.
+    TempFolder media;
+    const FileRef sound = media.ref("tone.wav");
+    ASSERT_EQ(fsWriteFile(sound, test::wavFile(8000, 1, kSamples)), Error::None);
+    EXPECT_EQ(viewerListReaders().error(), Error::ZorbNotFound);
+    EXPECT_EQ(viewerOpenFile(sound).error(), Error::ZorbNotFound);
+    Result<KovPtr<KovDataObject>> data = viewerDataOf(test::wavFile(8000, 1, kSamples), "WAV");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(viewerSoundOf(data->get()).error(), Error::ZorbNotFound);
+    EXPECT_EQ(viewerAssetFor(data->get()).error(), Error::ZorbNotFound);
+    EXPECT_TRUE(viewerPluginReaders().empty());
+    data->reset();
+    EXPECT_EQ(calls[3], asked);
+    kovHostShutdown();
+    EXPECT_EQ(calls[2], stops + 1);
+    EXPECT_TRUE(alerts_.shown().empty());
 }
 
 /// The bytes of the format that the data carry; empty when they lack it.
