@@ -1,6 +1,6 @@
 // A driver movie of 1280 x 720 at 30 frames a second plays for 10 s through a Movie icon in the real
 // program: no frame is to be shown more than one frame after its time, and the process is to take at most
-// 1.5 times the processor time that the media library alone takes to decode the same file to a fake sink at
+// 1.2 times the processor time that the media library alone takes to decode the same file to a fake sink at
 // the movie's own pace, measured in the same run. The ratio to decoding as fast as it can is reported too.
 //
 // To time each side as a whole process instead, one run against another: MOVIE_BENCH_FILE names where the
