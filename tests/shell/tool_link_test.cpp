@@ -56,6 +56,21 @@ class ToolLink : public ApplicationTest {
 protected:
     std::string endpoint() { return *linkFolder() + '/' + std::to_string(wizMainWindowNumber()); }
 
+    /// A tool program that plays the link client's steps against this program, printing into `printed`,
+    /// and, when it is to tell its end, "ended" after the client has gone.
+    std::string clientTool(std::string_view name, const std::string& printed, const std::string& steps,
+                           bool tellsEnd = false) {
+        const std::string tool = folder.hostPath(name);
+        const std::filesystem::path client =
+            std::filesystem::path(pathToHost(programPath()).value()).parent_path() / "link_client";
+        std::ofstream(tool) << "#!/bin/sh\n"
+                            << (tellsEnd ? "" : "exec ") << client.string() << " " << endpoint() << " "
+                            << printed << " " << steps << "\n"
+                            << (tellsEnd ? "echo ended >> " + printed + "\n" : "");
+        chmod(tool.c_str(), 0755);
+        return tool;
+    }
+
     /// Runs a program while this one goes on serving, until it ends.
     void serveWhile(ProcessId process) {
         const auto deadline = std::chrono::steady_clock::now() + kPatience;
@@ -568,17 +583,49 @@ TEST_F(ToolLink, AWizardStartedAfterACommandProgramThatNeverRegisteredIsServedAs
     ASSERT_TRUE(toolRunProgram(kNoCommand, pathFromHost(plain)));
     ASSERT_NE(waitForFile(plain + ".txt"), "");
 
-    const std::filesystem::path client =
-        std::filesystem::path(pathToHost(programPath()).value()).parent_path() / "link_client";
-    const std::string wizard = folder.hostPath("wizard.exe");
+    // The wizard is let register in the wait's first turn, before the injected clock passes its start
+    // time-out.
     const std::string printed = folder.hostPath("wizard.txt");
-    std::ofstream(wizard) << "#!/bin/sh\nexec " << client.string() << " " << endpoint() << " " << printed
-                          << " register 7 call 7 " << kGetVariable << " t:x pause 200 unregister 7\n";
-    ASSERT_EQ(chmod(wizard.c_str(), 0755), 0);
+    const std::string wizard =
+        clientTool("wizard.exe", printed,
+                   "patient register 7 call 7 " + std::to_string(kGetVariable) + " t:x unregister 7");
+    constexpr TaskId kLetRegister{-79};
+    taskSchedule(
+        kLetRegister,
+        [&](TimerTask&) {
+            if (wizardLink().waiting) serveUntilPrinted(printed, "register ");
+            return TaskResult::Keep;
+        },
+        1, kRuntimeTaskMask);
     EXPECT_FALSE(failed(wizLaunchTool(topIcon(kCourseFile), pathFromHost(wizard), 0)));
+    taskRemove(kLetRegister);
     EXPECT_TRUE(alerts.take().empty());
     EXPECT_EQ(readFile(printed), "register 1\nreply 0 i:0 t: t:\ncall 0\nunregister 1\n");
     EXPECT_FALSE(toolInputBlocked());
+}
+
+TEST_F(ToolLink, ACommandToolThatDiesHoldingTheInputGivesItBackThoughAnotherIsRegistered) {
+    const std::string holdingPrinted = folder.hostPath("holding.txt"),
+                      besidePrinted = folder.hostPath("beside.txt");
+    const std::string dying = folder.hostPath("dying"), leaving = folder.hostPath("leaving");
+    const std::string holding =
+        clientTool("holding.exe", holdingPrinted, "register 5 await " + dying + " die", true);
+    const std::string beside =
+        clientTool("beside.exe", besidePrinted, "register 6 await " + leaving + " unregister 6");
+
+    ASSERT_TRUE(toolRunProgram(kNoCommand, pathFromHost(holding)));
+    serveUntilPrinted(holdingPrinted, "register ");
+    while (std::optional<Message> message = takeMessage()) dispatchMessage(*message);
+    ASSERT_TRUE(toolInputBlocked());
+    ASSERT_TRUE(toolRunProgram(kNoCommand, pathFromHost(beside)));
+    serveUntilPrinted(besidePrinted, "register ");
+
+    std::ofstream(dying) << "now\n";
+    serveUntilPrinted(holdingPrinted, "ended");
+    play("wait 3500");
+    EXPECT_FALSE(toolInputBlocked());
+    std::ofstream(leaving) << "now\n";
+    serveUntilPrinted(besidePrinted, "unregister");
 }
 
 TEST_F(ToolLink, ACalculationBeingEditedGoesInBeforeACommandToolStartsOrKeepsItFromStarting) {

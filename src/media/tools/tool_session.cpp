@@ -31,7 +31,13 @@ struct {
 
 bool pruneDeadWindows() {
     std::erase_if(session.tools, [](const RegisteredTool& tool) { return !linkPeerAlive(tool.window.peer); });
-    if (session.modalWindow && !linkPeerAlive(session.modalWindow->peer)) session.modalWindow.reset();
+    if (session.modalWindow && !linkPeerAlive(session.modalWindow->peer)) {
+        // A tool that went while it held the input gives it back, as one that leaves its bracket does, also
+        // while other tools stay registered.
+        session.modalWindow.reset();
+        session.running = false;
+        toolUnblockInput();
+    }
     if (session.sessionWindow && !linkPeerAlive(session.sessionWindow->peer)) session.sessionWindow.reset();
     return !session.tools.empty();
 }
