@@ -19,6 +19,7 @@
 #include "platform/system/paths.h"
 #include "platform/system/shared_library.h"
 #include "platform/windows/clipboard.h"
+#include "shell/commands/dropped_files.h"
 #include "support/frame_writers.h"
 #include "support/gif_writer.h"
 #include "support/movie_sound.h"
@@ -194,10 +195,13 @@ void hostWithFixture(Call& call) {
         const Result<Bytes> bytes = readWholeFile(from);
         if (!bytes || failed(writeWholeFile(to, *bytes))) throw Failure{"withplugin", "cannot copy " + from};
     }
+    // The windows' drop targets go with hosting, and come again with it.
+    droppedFilesShutDown();
     kovHostShutdown();
     setModuleFolderForTesting(ModuleFolder::Plugins, folder);
     (void)removePath(kovCacheFile());
     if (!kovHostStartup()) throw Failure{"withplugin", "plug-in hosting did not start"};
+    droppedFilesStartUp();
     menuBuildZorbMenus();
     static_cast<void>(menuRebuildCommands());
 }

@@ -1,5 +1,6 @@
 #include "shell/commands/import_command.h"
 
+#include "components/services/viewer_component.h"
 #include "core/alerts/alerts.h"
 #include "core/error_text.h"
 #include "core/time/wait_cursor.h"
@@ -436,21 +437,42 @@ constexpr std::string_view kImageTypePrefix = "image/";
 constexpr std::string_view kRichTextType = "text/rtf";
 constexpr std::string_view kSoundTypePrefix = "audio/";
 
-/// The first of the dropped kinds that an icon takes: an image that can be read, rich text, or a sound
-/// file's bytes that can be played.
+/// The first of the dropped kinds that an icon takes: media of a format that a plug-in's reader of the
+/// viewer services reads, an image that can be read, rich text, or a sound file's bytes that can be played.
 struct DroppedContent {
     std::optional<Bitmap> image;
+    /// Of a plug-in's image reader's format, shown as the plug-in shows them.
+    ByteView readerMedia;
+    std::string_view readerFormat;
     std::string_view rtf;
     ByteView sound;
+    /// The viewer's stream of a sound of a plug-in's sound reader's format.
+    Bytes played;
 
+    bool isPicture() const { return image || !readerFormat.empty(); }
+    ByteView soundData() const { return played.empty() ? sound : ByteView(played); }
     ImportKind kind() const {
-        return image ? ImportKind::Image : sound.empty() ? ImportKind::Text : ImportKind::Sound;
+        return isPicture() ? ImportKind::Image : soundData().empty() ? ImportKind::Text : ImportKind::Sound;
     }
 };
 
+/// Data of a plug-in reader's format as the viewer reads them: a picture as it is, a sound as the stream
+/// that the viewer plays of it; none when the viewer gives nothing that can be played.
+std::optional<DroppedContent> readerContentOf(const DroppedData& kind, const ViewerListing& reader) {
+    if (reader.category == "Image")
+        return DroppedContent{.readerMedia = kind.bytes, .readerFormat = kind.type};
+    if (reader.category != "Sound") return std::nullopt;
+    const Result<KovPtr<KovDataObject>> media = viewerDataOf(kind.bytes, kind.type);
+    Result<Bytes> played = media ? viewerSoundOf(media->get()) : Result<Bytes>(media.error());
+    if (!played || !storedSoundFromFile(*played)) return std::nullopt;
+    return DroppedContent{.played = std::move(*played)};
+}
+
 std::optional<DroppedContent> droppedContentOf(const std::vector<DroppedData>& data) {
     for (const DroppedData& kind : data) {
-        if (kind.type.starts_with(kImageTypePrefix)) {
+        if (const std::optional<ViewerListing> reader = viewerPluginReaderOf(kind.type)) {
+            if (std::optional<DroppedContent> content = readerContentOf(kind, *reader)) return content;
+        } else if (kind.type.starts_with(kImageTypePrefix)) {
             Bitmap image = decodeImage(kind.bytes);
             if (!image.size().empty()) return DroppedContent{.image = std::move(image)};
         } else if (kind.type == kRichTextType) {
@@ -462,15 +484,16 @@ std::optional<DroppedContent> droppedContentOf(const std::vector<DroppedData>& d
     return std::nullopt;
 }
 
-/// Kept in the course as a pasted image is, centred at the point.
-Result<Bytes> droppedImagePicture(const Bitmap& image, IconId icon, Point at) {
-    const std::optional<Dib> dib = dibFromBitmap(image, kDroppedImageDepth);
+/// Kept in the course as pasted media are, centred at the point.
+Result<Bytes> droppedPicture(const DroppedContent& content, IconId icon, Point at) {
+    if (!content.image) return impPictureOfPastedMedia(content.readerMedia, content.readerFormat, icon, at);
+    const std::optional<Dib> dib = dibFromBitmap(*content.image, kDroppedImageDepth);
     if (!dib) return Error::OutOfMemory;
     return impPictureOfPastedImage(*dib, icon, at);
 }
 
-Error droppedImageIntoDisplay(const Bitmap& image, IconId icon, Point at) {
-    const Result<Bytes> picture = droppedImagePicture(image, icon, {});
+Error droppedPictureIntoDisplay(const DroppedContent& content, IconId icon, Point at) {
+    const Result<Bytes> picture = droppedPicture(content, icon, {});
     if (!picture) return picture.error();
     const TbUndoOneStep oneUndo;
     tbSetPastePoint(at);
@@ -507,15 +530,15 @@ Error droppedSoundIntoIcon(ByteView sound, IconId icon) {
 
 /// The content of a new Display icon, centred in the presentation, or the sound of a new Sound icon.
 Error droppedContentIntoIcon(const DroppedContent& content, IconId icon) {
-    if (content.kind() == ImportKind::Sound) return droppedSoundIntoIcon(content.sound, icon);
-    if (!content.image) {
+    if (content.kind() == ImportKind::Sound) return droppedSoundIntoIcon(content.soundData(), icon);
+    if (!content.isPicture()) {
         return textImportError(textImportRtf(content.rtf, {.target = icon,
                                                            .ask = true,
                                                            .at = presentationCentre(),
                                                            .centred = true,
                                                            .pageAdded = addLaterPage}));
     }
-    const Result<Bytes> picture = droppedImagePicture(*content.image, icon, presentationCentre());
+    const Result<Bytes> picture = droppedPicture(content, icon, presentationCentre());
     if (!picture) return picture.error();
     if (dispEditStore(icon, *picture)) return Error::None;
     static_cast<void>(pigFreeReplaced(*picture, {}, icon.file()));
@@ -571,8 +594,8 @@ bool importDroppedDataOnDisplay(const std::vector<DroppedData>& data, Point at) 
     if (!icon || tbIsEditingLinkedIcon()) return false;
     const std::optional<DroppedContent> content = droppedContentOf(data);
     if (!content || content->kind() == ImportKind::Sound) return false;
-    const Error error = content->image ? droppedImageIntoDisplay(*content->image, icon, at)
-                                       : droppedRichTextIntoDisplay(content->rtf, icon, at);
+    const Error error = content->isPicture() ? droppedPictureIntoDisplay(*content, icon, at)
+                                             : droppedRichTextIntoDisplay(content->rtf, icon, at);
     tellFailure(error);
     return !failed(error);
 }
@@ -590,10 +613,10 @@ std::optional<bool> importDroppedPictureIntoIcon(const std::vector<DroppedData>&
     Error error = Error::None;
     if (content->kind() == ImportKind::Sound) {
         const WaitCursor busy;
-        error = droppedSoundIntoIcon(content->sound, icon);
+        error = droppedSoundIntoIcon(content->soundData(), icon);
     } else {
         const WaitCursor busy;
-        const Result<Bytes> picture = droppedImagePicture(*content->image, icon, presentationCentre());
+        const Result<Bytes> picture = droppedPicture(*content, icon, presentationCentre());
         error = picture ? sfAddPictureToDisplay(icon, *picture) : picture.error();
         if (picture && failed(error)) static_cast<void>(pigFreeReplaced(*picture, {}, icon.file()));
     }

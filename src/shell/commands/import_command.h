@@ -27,7 +27,9 @@ bool importDroppedInLibrary(const std::vector<FileRef>& files, bool link);
 bool importDroppedOnDisplay(const std::vector<FileRef>& files, bool link, Point at);
 /// Data that another program drops on the display being edited, the first of its kinds that the display
 /// takes: an image becomes an image object centred at the point, rich text a text there (or goes into the
-/// text being typed). False when the display is not being edited or takes none of the kinds.
+/// text being typed). Data under a format of a plug-in's reader of the viewer services are that reader's:
+/// an image shows as the plug-in shows it, a sound plays as the viewer's stream of it. False when the
+/// display is not being edited or takes none of the kinds.
 bool importDroppedDataOnDisplay(const std::vector<DroppedData>& data, Point at);
 /// What dropped data come in as, by the same choice: a picture of its size, a text, whose size is not
 /// known before it comes in, or a sound. None when no icon takes any of their kinds.

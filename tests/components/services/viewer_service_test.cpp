@@ -143,7 +143,7 @@ TEST_F(InstalledViewer, AnInstalledPluginsViewerServicesAreTheOnesThatRun) {
     ASSERT_EQ(fsWriteFile(fixtureSound, asBytes(std::string("anything"))), Error::None);
     Result<KovPtr<KovDataObject>> opened = viewerOpenFile(fixtureSound);
     ASSERT_TRUE(opened);
-    EXPECT_EQ(viewerDataFormat(opened->get()), "Fixture Sound");
+    EXPECT_EQ(viewerDataFormat(opened->get()), "FixtureSound");
     const Result<Bytes> played = viewerSoundOf(opened->get());
     ASSERT_TRUE(played);
     const Result<ViewerMedia> tone = viewerRead(*played);
