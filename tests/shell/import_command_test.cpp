@@ -129,6 +129,19 @@ TEST_F(ImportCommand, AfterAFailureContinueImportsTheRestAndQuitStops) {
     std::vector<Alert> told;
     for (const AlertBox& shown : alerts.shown()) told.push_back(shown.alert);
     EXPECT_EQ(told, (std::vector<Alert>{Alert::ImportErrorOrQuit, Alert::ImportError}));
+    // The files listed are imported as a list also when "-" has closed it again.
+    play("new");
+    steps = [this](FileChooser& chooser) {
+        chooser.click(kOpenListButton);
+        for (const char* name : {"a.png", "broken.gif", "c.jpg"}) {
+            chooser.setName(folder.hostPath(name));
+            chooser.click(kAddButton);
+        }
+        chooser.click(kCloseListButton);
+        chooser.setName(folder.hostPath("b.bmp"));
+        chooser.accept();
+    };
+    EXPECT_EQ(valueOf("answer Quit\nmenu File/Import...\noutline"), "a.png");
 }
 
 // The icons that one import brought in are selected together, and one Undo takes them all away again, also

@@ -121,11 +121,13 @@ public:
                                    }});
         if (chosen.result == kSetPathResult && setPath_) return ImportChoice{.folder = setPath_};
         if (chosen.result == kCancelItem) return std::nullopt;
+        // The files listed are the ones imported, also when "-" has closed the list again.
+        const bool fromList = paneOpen_ || !files_.empty();
         if (files_.empty()) {
             if (!chosen.file) return std::nullopt;
             files_.push_back(*chosen.file);
         }
-        return ImportChoice{.files = files_, .link = link_, .fromList = paneOpen_};
+        return ImportChoice{.files = files_, .link = link_, .fromList = fromList};
     }
 
 private:
