@@ -273,6 +273,7 @@ Error importThroughModule(const ImportSource& source, const TextImportRequest& r
     // The command tells a file that cannot be read by the import alert; `ImportMedia` answers its code.
     const ImportAnswer answer =
         impImportFile(source, output, {.target = request.target, .reportFailures = request.ask});
+    textImportSetPlacement({});  // the text it named may go
     Error error = Error::None;
     if (answer.result == IMPORTER_OK && !answer.placed) {
         error = moduleOutputIntoDisplay(output, request);
@@ -285,10 +286,25 @@ Error importThroughModule(const ImportSource& source, const TextImportRequest& r
     return error;
 }
 
+/// A document's first page goes in at the insertion point of the text being typed, the pages after it into
+/// new display icons after the one being edited.
+Error documentIntoEditText(const ImportSource& source) {
+    Error error = Error::None;
+    if (!tbChangeEditText([&](TextObject& text) {
+            error = importThroughModule(source, {.target = dispEditCurrentIcon(), .into = &text, .ask = true},
+                                        textModuleError);
+        }))
+        return Error::LibraryNotFound;
+    tbShowChanges();
+    return error;
+}
+
 /// The first page or the picture goes into the display being edited, or into a new Display icon titled
 /// after the file.
 Error importThroughModule(const ImportSource& source, ImportTarget target, std::optional<Point> at) {
     const ModuleErrorFn errorOf = source.kind == ImportKind::Text ? textModuleError : impErrorToCode;
+    if (target == ImportTarget::EditedDisplay && source.kind == ImportKind::Text && tbHasEditText())
+        return documentIntoEditText(source);
     if (target == ImportTarget::EditedDisplay)
         return importThroughModule(source, {.target = dispEditCurrentIcon(), .ask = true, .at = at}, errorOf);
     const IconId icon = newIconFor(target, IconType::Display, source.file);
