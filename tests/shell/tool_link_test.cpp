@@ -605,27 +605,39 @@ TEST_F(ToolLink, AWizardStartedAfterACommandProgramThatNeverRegisteredIsServedAs
 }
 
 TEST_F(ToolLink, ACommandToolThatDiesHoldingTheInputGivesItBackThoughAnotherIsRegistered) {
-    const std::string holdingPrinted = folder.hostPath("holding.txt"),
-                      besidePrinted = folder.hostPath("beside.txt");
-    const std::string dying = folder.hostPath("dying"), leaving = folder.hostPath("leaving");
-    const std::string holding =
-        clientTool("holding.exe", holdingPrinted, "register 5 await " + dying + " die", true);
-    const std::string beside =
-        clientTool("beside.exe", besidePrinted, "register 6 await " + leaving + " unregister 6");
+    // The input comes back when the watch finds the holder gone, or at once when another tool asks to
+    // leave the bracket, which is then closed.
+    for (const bool asks : {false, true}) {
+        const std::string round = asks ? "asks" : "waits";
+        const std::string holdingPrinted = folder.hostPath(round + "-holding.txt"),
+                          besidePrinted = folder.hostPath(round + "-beside.txt");
+        const std::string dying = folder.hostPath(round + "-dying"),
+                          leaving = folder.hostPath(round + "-leaving");
+        const std::string holding =
+            clientTool(round + "-holding.exe", holdingPrinted, "register 5 await " + dying + " die", true);
+        const std::string beside =
+            clientTool(round + "-beside.exe", besidePrinted,
+                       "register 6 await " + leaving + (asks ? " modal 6 0" : "") + " unregister 6");
 
-    ASSERT_TRUE(toolRunProgram(kNoCommand, pathFromHost(holding)));
-    serveUntilPrinted(holdingPrinted, "register ");
-    while (std::optional<Message> message = takeMessage()) dispatchMessage(*message);
-    ASSERT_TRUE(toolInputBlocked());
-    ASSERT_TRUE(toolRunProgram(kNoCommand, pathFromHost(beside)));
-    serveUntilPrinted(besidePrinted, "register ");
-
-    std::ofstream(dying) << "now\n";
-    serveUntilPrinted(holdingPrinted, "ended");
-    play("wait 3500");
-    EXPECT_FALSE(toolInputBlocked());
-    std::ofstream(leaving) << "now\n";
-    serveUntilPrinted(besidePrinted, "unregister");
+        ASSERT_TRUE(toolRunProgram(kNoCommand, pathFromHost(holding)));
+        serveUntilPrinted(holdingPrinted, "register ");
+        while (std::optional<Message> message = takeMessage()) dispatchMessage(*message);
+        ASSERT_TRUE(toolInputBlocked());
+        ASSERT_TRUE(toolRunProgram(kNoCommand, pathFromHost(beside)));
+        serveUntilPrinted(besidePrinted, "register ");
+        std::ofstream(dying) << "now\n";
+        serveUntilPrinted(holdingPrinted, "ended");
+        if (!asks) {
+            play("wait 3500");
+            EXPECT_FALSE(toolInputBlocked());
+        }
+        std::ofstream(leaving) << "now\n";
+        serveUntilPrinted(besidePrinted, "unregister");
+        EXPECT_FALSE(toolInputBlocked()) << round;
+        if (asks) {
+            EXPECT_EQ(readFile(besidePrinted), "register 1\nmodal 58\nunregister 1\n");
+        }
+    }
 }
 
 TEST_F(ToolLink, ACalculationBeingEditedGoesInBeforeACommandToolStartsOrKeepsItFromStarting) {
