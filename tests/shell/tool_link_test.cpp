@@ -795,6 +795,26 @@ TEST_F(ToolLink, ACommandToolThatAnotherStartsAsItLeavesTakesTheInputAtOnce) {
     EXPECT_FALSE(toolInputBlocked());
 }
 
+TEST_F(ToolLink, ACommandToolThatAnotherStartsAndThatRegistersAfterItLeftIsACommandTool) {
+    const std::string firstPrinted = folder.hostPath("first.txt"),
+                      secondPrinted = folder.hostPath("second.txt");
+    const std::string firstGone = folder.hostPath("first.gone");
+    const std::string second = clientTool(
+        "second.exe", secondPrinted, "await " + firstGone + " register 7 modal 7 1 modal 7 0 unregister 7");
+    // The first only starts the second and goes.
+    const std::string first =
+        clientTool("first.exe", firstPrinted,
+                   "register 5 call 5 " + std::to_string(uint32_t(SysFn::LaunchCommand)) +
+                       " i:5 't:" + pathFromHost(second) + "' unregister 5");
+    ASSERT_TRUE(toolRunProgram(kNoCommand, pathFromHost(first)));
+    serveUntilPrinted(firstPrinted, "unregister");
+    std::ofstream(firstGone) << "gone\n";
+    serveUntilPrinted(secondPrinted, "unregister");
+    EXPECT_EQ(readFile(secondPrinted), "register 1\nmodal 0\nmodal 0\nunregister 1\n");
+    while (std::optional<Message> message = takeMessage()) dispatchMessage(*message);
+    EXPECT_FALSE(toolInputBlocked());
+}
+
 TEST_F(ToolLink, ACommandsMenuCourseThatIsOpenAlreadyIsNotStartedAgain) {
     std::filesystem::create_directory(folder.hostPath("commands"));
     // This program holds the course open, as another copy of it would.

@@ -29,13 +29,17 @@ struct {
     bool running = false;
 } session;
 
+/// No command tool holds the input now. One that was started and has not registered yet still counts as
+/// starting, so that its registration is taken for a command tool's.
+void noteNoneHolds() { session.running = session.pendingCommand.has_value(); }
+
 bool pruneDeadWindows() {
     std::erase_if(session.tools, [](const RegisteredTool& tool) { return !linkPeerAlive(tool.window.peer); });
     if (session.modalWindow && !linkPeerAlive(session.modalWindow->peer)) {
         // A tool that went while it held the input gives it back, as one that leaves its bracket does, also
         // while other tools stay registered.
         session.modalWindow.reset();
-        session.running = false;
+        noteNoneHolds();
         toolUnblockInput();
     }
     if (session.sessionWindow && !linkPeerAlive(session.sessionWindow->peer)) session.sessionWindow.reset();
@@ -44,7 +48,7 @@ bool pruneDeadWindows() {
 
 void watchTools() {
     if (pruneDeadWindows()) return;
-    session.running = false;
+    noteNoneHolds();
     toolUnblockInput();
     killWindowTimer(wndMainWindow(), kToolWatchTimer);
 }
@@ -105,7 +109,7 @@ uint32_t toolAttachWindow(ToolWindow window, bool registering) {
         }
         toolForgetWindow(window);
         if (session.tools.empty()) {
-            session.running = false;
+            noteNoneHolds();
             killWindowTimer(wndMainWindow(), kToolWatchTimer);
         }
         return busy;
@@ -142,9 +146,11 @@ LinkStatus toolModalState(ToolWindow window, bool enter) {
     }
     if (!session.modalWindow) return LinkStatus::NotModal;
     if (!pruneDeadWindows()) return LinkStatus::NotACommand;
-    if (*session.modalWindow != window) return LinkStatus::OtherCommand;
+    // The look for gone tools may have closed the bracket with its holder.
+    if (session.modalWindow != window)
+        return session.modalWindow ? LinkStatus::OtherCommand : LinkStatus::NotModal;
     session.modalWindow.reset();
-    session.running = false;
+    noteNoneHolds();
     postCall(Window(), [window] { beginSession(false, window); });
     return LinkStatus::Success;
 }
