@@ -5,6 +5,7 @@
 #include "platform/windows/placement.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/property_tags.h"
+#include "support/alert_recorder.h"
 #include "support/application_test.h"
 #include "support/test_course.h"
 #include "toolkit/dialog/dialog_items.h"
@@ -77,6 +78,33 @@ TEST_F(ImageProperties, AFileThatIsNoPictureLeavesTheImageAsItWas) {
               "incorrect for this type of icon.");
     EXPECT_EQ(valueOf("text #32"), folder.hostPath("a.png"));
     play("press OK\nendedit");
+    EXPECT_NE(valueOf("eval GetIconContents(IconID@\"Scene\")").find("#filename:\"a.png\""),
+              std::string::npos);
+}
+
+// A picture file that cannot be read as one is refused and told, and the image keeps its own picture and
+// size: one cut short, an empty one, and a sound named as a picture.
+TEST_F(ImageProperties, ADamagedPictureFileLeavesTheImageAsItWas) {
+    play(picture("a.png", "FF0000") + "sound " + folder.hostPath("tone.wav") + " 8000 1 400");
+    const std::string whole = folder.read("a.png");
+    const std::string tone = folder.read("tone.wav");
+    const std::pair<std::string, std::string> damaged[] = {
+        {"short.png", whole.substr(0, whole.size() / 2)}, {"empty.png", ""}, {"tone.png", tone}};
+    play("insert display Scene\nedit Scene\nchoose " + folder.hostPath("a.png") + "\nmenu File/Import...");
+    const std::string before = valueOf("objects");
+    for (const auto& [name, bytes] : damaged) {
+        SCOPED_TRACE(name);
+        folder.write(name, bytes);
+        AlertRecorder alerts;
+        play("menu Edit/Select All\nmenu Modify/Image Properties...\n" + importing(name));
+        EXPECT_EQ(
+            alerts.lastText(),
+            "Unable to import because the following error has occurred: data incorrect for this format.");
+        EXPECT_EQ(valueOf("text #32"), folder.hostPath("a.png"));
+        play("press OK");
+        EXPECT_EQ(valueOf("objects"), before);
+    }
+    play("endedit");
     EXPECT_NE(valueOf("eval GetIconContents(IconID@\"Scene\")").find("#filename:\"a.png\""),
               std::string::npos);
 }

@@ -116,6 +116,11 @@ Error EditedImage::load(const FileRef& file, bool link) {
     }
     std::optional<MediaElement> media = element();
     if (!media) return Error::WrongKind;
+    // A picture of the program's own formats is read once first, so that one that cannot be shown is told
+    // and the image keeps the picture it has.
+    if (impIsPictureExtension(file)) {
+        if (const Result<Size> size = impCheckPictureFile(file); !size) return size.error();
+    }
     if (const Error error = media->loadFile(courseRelativeRef(file, icon().file()), !link); failed(error))
         return error;
     media->crop.reset();

@@ -107,18 +107,15 @@ Result<Bytes> spritePictureOf(const MediaElement& element, Size size, Point cent
     return spritePictureAt(element, centredOn(centre, size));
 }
 
-/// A picture of the file, linked or with a copy of its bytes. It is decoded once, so that what cannot be
-/// shown is refused now rather than drawn as nothing.
+/// A picture of the file, linked or with a copy of its bytes.
 Result<Bytes> filePictureOf(const FileRef& file, IconId icon, Point centre, bool import) {
-    const Result<Bytes> bytes = fsReadFile(file);
-    if (!bytes) return bytes.error();
-    const std::optional<ImageProbe> image = checkViewerImage(*bytes);
-    if (!image) return imageTooLarge(*bytes) ? Error::PictureTooLarge : Error::BadData;
+    const Result<Size> size = impCheckPictureFile(file);
+    if (!size) return size.error();
     MediaElement element(icon);
     element.fit = MediaFit::AsIs;
     if (const Error error = element.loadFile(courseRelativeRef(file, icon.file()), import); failed(error))
         return error;
-    return spritePictureOf(element, image->size, centre);
+    return spritePictureOf(element, *size, centre);
 }
 
 /// The image that the source's importer module hands back for the file, as the bytes of an image file.
@@ -139,6 +136,14 @@ Result<Bytes> moduleImageOf(const ImportSource& source, IconId target, bool tell
 }
 
 }  // namespace
+
+Result<Size> impCheckPictureFile(const FileRef& file) {
+    const Result<Bytes> bytes = fsReadFile(file);
+    if (!bytes) return bytes.error();
+    const std::optional<ImageProbe> image = checkViewerImage(*bytes);
+    if (!image) return imageTooLarge(*bytes) ? Error::PictureTooLarge : Error::BadData;
+    return image->size;
+}
 
 Result<Bitmap> impImageOfFile(const ImportSource& source, bool tell) {
     switch (source.reader) {

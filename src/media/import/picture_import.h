@@ -32,6 +32,11 @@ Result<Bitmap> impImageOfFile(const ImportSource& source, bool tell = false);
 /// The file-type filter entry of those pictures: "Pictures|*.png;*.jpg;...|".
 std::string impPictureFilter();
 
+/// The size of the picture in the file, which is decoded once, so that what cannot be shown is refused before
+/// it is kept rather than drawn as nothing. The errors are those of `impReadPictureFile`, and
+/// `PictureTooLarge` for one of more pixels than a picture may have.
+Result<Size> impCheckPictureFile(const FileRef& file);
+
 /// The file's image as it was decoded; the errors are those of `impReadPictureFile`.
 Result<Bitmap> impReadPictureBitmap(const FileRef& file);
 
