@@ -221,8 +221,10 @@ struct KovViewerVtbl {
      * KOV_E_NOT_FOUND when no plug-in's asset reads a format of the data. */
     KovResult (*AssetFor)(KovViewer* self, struct KovDataObject* data, struct KovAsset** out, char* typeName,
                           int32_t size);
-    /* A stream, opened for reading, of the sound that the data carry in KOV_FORMAT_SOUND or a sound reader's
-     * format; KOV_E_NOT_FOUND when they carry none. */
+    /* A stream, opened for reading, of the sound that the data carry in a sound reader's format, or of the
+     * samples, without a header, of one that they carry in KOV_FORMAT_SOUND as a course keeps it (its
+     * 48-byte header and the format bytes that it announces, then its data); KOV_E_NOT_FOUND when they
+     * carry none. */
     KovResult (*SoundStream)(KovViewer* self, struct KovDataObject* data, KovStream** out);
 };
 

@@ -1,9 +1,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "components/hosting.h"
 #include "components/media/media_element.h"
 #include "components/media/media_link.h"
 #include "components/media/media_sprites.h"
+#include "components/services/viewer_component.h"
 #include "core/error_text.h"
 #include "core/files/fs_file.h"
 #include "core/settings/folders.h"
@@ -17,6 +19,7 @@
 #include "media/export/export_files.h"
 #include "media/sound/stored_sound.h"
 #include "platform/drawing/image_codec.h"
+#include "platform/system/machine.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/records/records.h"
@@ -184,6 +187,50 @@ TEST_F(ExportMedia, ACancelWhileALongSoundIsWrittenLeavesNoFileAndNoAlert) {
         play(exportAll());
         EXPECT_EQ(fsReadFile(fileRefFromHost(outPath(title + ".wav"))).valueOr({}), wave);
     }
+}
+
+// A sound of an earlier version is written as the viewer services convert it: the WAVE header that its own
+// header makes, then the samples that the started viewer makes of it. Without a viewer nothing is written.
+TEST_F(ExportMedia, AStoredSoundIsWrittenAsTheViewerConvertsIt) {
+    // The program's own viewer expands an expanded sound to six times its stored size.
+    const IconId packed = IconId(uint32_t(std::stoul(valueOf("insert sound Packed"))));
+    StoredSound six{.header = {.dataSize = 1000,
+                               .format = SoundDataFormat::Expanded,
+                               .expansion = 2,
+                               .bitsPerSample = 8,
+                               .rateCode = 3},
+                    .data = Bytes(1000, 0x5A)};
+    ASSERT_EQ(iconStoreSound(packed, six), Error::None);
+    exportIntoOutFolder();
+    std::string played = play(exportAll());
+    EXPECT_EQ(played.find("alert"), std::string::npos) << played;
+    const Bytes expanded = fsReadFile(fileRefFromHost(outPath("Packed.wav"))).valueOr({});
+    ASSERT_EQ(expanded.size(), 6044u);
+    EXPECT_EQ(readAt(expanded, 4).u32(), 6036u);
+    EXPECT_EQ(readAt(expanded, 24).u32(), 11025u);
+    EXPECT_EQ(readAt(expanded, 40).u32(), 6000u);
+
+    // A viewer plug-in's samples are the ones written: the test viewer's tone, whatever the sound holds.
+    const std::string plugins = moduleFolder(ModuleFolder::Plugins);
+    play("withplugin viewer");
+    soundIcon("Tone", 8000);
+    played = play(exportAll());
+    EXPECT_EQ(played.find("alert"), std::string::npos) << played;
+    const Result<StoredSound> tone =
+        storedSoundFromFile(fsReadFile(fileRefFromHost(outPath("Tone.wav"))).valueOr({}));
+    ASSERT_TRUE(tone);
+    EXPECT_EQ(tone->header.sampleRate(), 8000);
+    EXPECT_EQ(tone->data,
+              storedSoundFromFile(test::wavFile(8000, 1, std::vector<int16_t>(1234, 0x2000)))->data);
+
+    viewerStop();
+    soundIcon("Silent", 8000);
+    played = play(exportAll());
+    EXPECT_NE(played.find("alert Export Media failed at icon \"Silent\""), std::string::npos) << played;
+    EXPECT_FALSE(std::filesystem::exists(outPath("Silent.wav")));
+    kovHostShutdown();
+    setModuleFolderForTesting(ModuleFolder::Plugins, plugins);
+    EXPECT_TRUE(kovHostStartup());
 }
 
 TEST_F(ExportMedia, PicturesKeptAsMediaObjectsAreWrittenOutAndLinkedPicturesStayWhereTheyAre) {

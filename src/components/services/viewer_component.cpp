@@ -13,6 +13,7 @@
 #include "components/host/host_classes.h"
 #include "components/hosting.h"
 #include "components/registry/registrations.h"
+#include "components/services/host.h"
 #include "components/services/media_data.h"
 #include "components/services/media_formats.h"
 #include "components/services/viewer_service.h"
@@ -166,13 +167,21 @@ bool isSoundFormat(std::string_view name) {
     });
 }
 
+ViewerHooks hooks;
+
+/// A sound reader's format plays as it is; a sound as the course keeps it, as the samples it stands for.
 KovResult soundStream(KovViewer*, KovDataObject* data, KovStream** out) noexcept {
     if (!out) return KOV_E_BAD_ARGUMENT;
     *out = nullptr;
     if (!data) return KOV_E_BAD_ARGUMENT;
     const auto found = firstFormat(data, [](const std::string& name) { return isSoundFormat(name); });
     if (!found) return KOV_E_NOT_FOUND;
-    KovPtr<KovStream> stream = kovReadingStream(found->first->bytes);
+    std::optional<Bytes> samples;
+    if (found->second == kFormatSound) {
+        samples = hooks.playedSamples(found->first->bytes);
+        if (!samples) return KOV_E_UNSUPPORTED_FORMAT;
+    }
+    KovPtr<KovStream> stream = kovReadingStream(samples ? ByteView(*samples) : ByteView(found->first->bytes));
     if (!stream) return KOV_E_OUT_OF_MEMORY;
     *out = stream.release();
     return KOV_OK;
@@ -207,6 +216,8 @@ KovResult takeRegisteredViewer(KovDictionary*, const char*, uint32_t, uint32_t, 
 }
 
 }  // namespace
+
+ViewerHooks& viewerHooks() { return hooks; }
 
 Error viewerServiceRegister() { return kovAddBuiltinClass(viewerServiceClass()); }
 

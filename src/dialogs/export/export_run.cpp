@@ -186,12 +186,15 @@ Result<FileRef> writeSoundFile(ExportRun& run, IconId icon) {
     }
     const Result<StoredSound> sound = iconStoredSound(icon);
     if (!sound) return sound.error();
+    // The samples are the ones that the viewer services make of the sound as the course keeps it.
+    Result<Bytes> exported = soundExportedWave(*sound);
+    if (!exported) return exported.error();
     const Result<FileRef> file =
         expWriteNumbered(run.folder, titleGet(icon), kSoundExtension, false, counter);
     if (!file) return file;
     // A piece at a time, as imported media are, so that a long sound shows how far it got and can be
     // cancelled.
-    const std::unique_ptr<MediaRef> wave = mediaRefSoundData(soundWaveFile(sound->header, sound->data), {});
+    const std::unique_ptr<MediaRef> wave = mediaRefSoundData(std::move(*exported), {});
     if (const Error error = wave->writeToFile(*file, false, writingProgress(run, icon)); failed(error))
         return error;
     return file;

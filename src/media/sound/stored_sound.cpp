@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "components/media/media_ref.h"
+#include "components/services/host.h"
+#include "components/services/media_formats.h"
+#include "components/services/viewer_component.h"
 #include "platform/media/mace_expand.h"
 #include "platform/media/sound_file.h"
 #include "platform/media/wave_file.h"
@@ -142,11 +145,9 @@ Bytes soundHeaderWrite(const SoundHeader& header) {
     return stored;
 }
 
-Bytes soundWaveFile(const SoundHeader& header, ByteView data) {
+Bytes soundWaveHeader(const SoundHeader& header, uint32_t dataSize) {
     const bool compressed = header.format == SoundDataFormat::Compressed;
     const auto extraSize = uint32_t(compressed ? header.extra.size() : 0);
-    const Bytes played = playedData(header, data);
-    const auto dataSize = uint32_t(played.size());
     const auto formatSize = uint32_t(compressed ? kPcmFormatSize + 2 + extraSize : kPcmFormatSize);
     // A chunk of an odd size is followed by a byte that keeps the next one at an even offset.
     const uint32_t formatPad = formatSize & 1;
@@ -164,9 +165,39 @@ Bytes soundWaveFile(const SoundHeader& header, ByteView data) {
         out.u32(header.bytesPerSecond).u16(header.blockAlign).u16(header.bitsPerSample);
     }
     if (compressed) out.u16(uint16_t(extraSize)).bytes(header.extra).zeros(formatPad);
-    out.bytes(asBytes("data")).u32(dataSize).bytes(played);
+    out.bytes(asBytes("data")).u32(dataSize);
     return out.take();
 }
+
+Bytes soundWaveFile(const SoundHeader& header, ByteView data) {
+    const Bytes played = playedData(header, data);
+    Bytes wave = soundWaveHeader(header, uint32_t(played.size()));
+    wave.insert(wave.end(), played.begin(), played.end());
+    return wave;
+}
+
+std::optional<Bytes> storedSoundPlayed(ByteView stored) {
+    const std::optional<SoundHeader> header = soundHeaderRead(stored);
+    if (!header) return std::nullopt;
+    const size_t dataAt = std::min(stored.size(), kSoundHeaderSize + readAt(stored, kExtraSizeAt).u16());
+    return playedData(*header, stored.subspan(dataAt));
+}
+
+Result<Bytes> soundExportedWave(const StoredSound& sound) {
+    Bytes stored = soundHeaderWrite(sound.header);
+    stored.insert(stored.end(), sound.data.begin(), sound.data.end());
+    const Result<KovPtr<KovDataObject>> data = viewerDataOf(stored, kFormatSound);
+    if (!data) return data.error();
+    const Result<Bytes> samples = viewerSoundOf(data->get());
+    if (!samples) return samples.error();
+    Bytes wave = soundWaveHeader(sound.header, uint32_t(samples->size()));
+    wave.insert(wave.end(), samples->begin(), samples->end());
+    return wave;
+}
+
+void storedSoundStartUp() { viewerHooks().playedSamples = storedSoundPlayed; }
+
+void storedSoundShutDown() { viewerHooks() = {}; }
 
 std::string_view soundCompressionName(const SoundHeader& header) {
     if (header.format == SoundDataFormat::Expanded && header.expansion == kThreeToOne)

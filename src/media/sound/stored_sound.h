@@ -47,13 +47,28 @@ Bytes soundHeaderWrite(const SoundHeader& header);
 /// The sample rate that a rate code stands for, or none when the code leaves it to the stored rate.
 std::optional<double> soundRateOfCode(uint8_t code);
 
-/// A WAVE file of the sound, as it is played and exported.
+/// A WAVE file of the sound, as it is played.
 Bytes soundWaveFile(const SoundHeader& header, ByteView data);
+/// The header of such a file, for data of the size.
+Bytes soundWaveHeader(const SoundHeader& header, uint32_t dataSize);
 
 struct StoredSound {
     SoundHeader header;
     Bytes data;
 };
+
+/// The samples that a sound in its stored form plays: its header, then its data; those of an expanded sound
+/// expanded. None when the header is cut short.
+std::optional<Bytes> storedSoundPlayed(ByteView stored);
+
+/// A WAVE file of the sound as it is exported: the header that the sound's header makes, then the samples
+/// that the viewer services make of the sound in its stored form, under the media format of sounds.
+/// `ZorbNotFound` while no viewer runs, the viewer's answer when it converts none.
+Result<Bytes> soundExportedWave(const StoredSound& sound);
+
+/// The program's own viewer services play sounds in their stored form through `storedSoundPlayed`.
+void storedSoundStartUp();
+void storedSoundShutDown();
 
 /// The name of the sound's kind of data, as the header tells it, such as "Uncompressed Sound".
 std::string_view soundCompressionName(const SoundHeader& header);

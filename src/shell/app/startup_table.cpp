@@ -40,6 +40,7 @@
 #include "mapwin/map_start.h"
 #include "mapwin/palette/icon_palette.h"
 #include "mapwin/palette/ko_palette.h"
+#include "media/sound/stored_sound.h"
 #include "media/usercode/user_code.h"
 #include "shell/app/course_host.h"
 #include "shell/app/engine_link.h"
@@ -151,6 +152,7 @@ std::span<const StartupStep> startupSteps() {
         {"responses", responsesStartUp, responsesShutDown},
         {"motion", motionStartUp, motionShutDown},
         {"sound", soundStartUp, soundShutDown},
+        {"stored sounds", storedSoundStartUp, storedSoundShutDown},
         {"navigation", navigationStartUp, navigationShutDown},
         {"run", exStartup, exShutdown},
         {"engine link", engineLinkInit},
