@@ -212,7 +212,11 @@ TEST_F(ExportMedia, AStoredSoundIsWrittenAsTheViewerConvertsIt) {
 
     // A viewer plug-in's samples are the ones written: the test viewer's tone, whatever the sound holds.
     const std::string plugins = moduleFolder(ModuleFolder::Plugins);
+    // The plug-ins are copied into a folder of the current one, which is the test's own meanwhile.
+    const std::filesystem::path current = std::filesystem::current_path();
+    std::filesystem::current_path(folder.hostPath("."));
     play("withplugin viewer");
+    std::filesystem::current_path(current);
     soundIcon("Tone", 8000);
     played = play(exportAll());
     EXPECT_EQ(played.find("alert"), std::string::npos) << played;
