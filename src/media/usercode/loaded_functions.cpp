@@ -21,8 +21,6 @@
 namespace loom {
 namespace {
 
-constexpr std::string_view kNoArguments = "V";
-constexpr char kHostRecordLetter = 'A';
 constexpr size_t kMaxTitleInAlert = 32;
 
 struct {
@@ -35,11 +33,7 @@ void ucdAlert(UserCodeErrorMessage message, const Arguments&... arguments) {
     if (alertShow(Alert::UserCodeError, message, arguments...) == AlertAnswer::Second) alerts.silenced = true;
 }
 
-std::string_view declaredLetters(const UserFunction& function) {
-    std::string_view letters = function.arguments == kNoArguments ? std::string_view() : function.arguments;
-    if (letters.starts_with(kHostRecordLetter)) letters.remove_prefix(1);
-    return letters;
-}
+std::string_view declaredLetters(const UserFunction& function) { return ucdValueLetters(function.arguments); }
 
 std::optional<ValueType> typeOfLetter(char letter) {
     if (letter == 'S') return ValueType::Text;

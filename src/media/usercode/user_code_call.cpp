@@ -11,12 +11,10 @@
 #include <courseloom/user_code.h>
 #include "core/memory.h"
 #include "lang/values/conversion.h"
+#include "media/usercode/user_functions.h"
 
 namespace loom {
 namespace {
-
-constexpr char kHostRecordLetter = 'A';
-constexpr std::string_view kNoArguments = "V";
 
 constexpr int32_t kHostRecordSize = 20;
 
@@ -113,9 +111,8 @@ UserCodeResult ucdTakeResultText(uint32_t handle) {
 }
 
 UserCodeResult ucdInvokeEntry(const UserCodeCall& call, std::span<const Value> values) {
-    std::string_view letters = call.arguments == kNoArguments ? std::string_view() : call.arguments;
-    const bool hostRecord = letters.starts_with(kHostRecordLetter);
-    if (hostRecord) letters.remove_prefix(1);
+    const std::string_view letters = ucdValueLetters(call.arguments);
+    const bool hostRecord = ucdTakesHostRecord(call.arguments);
 
     CourseloomHostRecord record{kHostRecordSize, call.presentationWindow, 1, 0, 0};
     std::deque<std::string> texts;

@@ -21,6 +21,8 @@ namespace {
 constexpr std::string_view kRemoved = "%";
 constexpr std::string_view kResultLetters = "CBIWLUFDPSV";
 constexpr std::string_view kArgumentLetters = "CBIWLUFDPS";
+constexpr std::string_view kNoArguments = "V";
+constexpr char kHostRecordLetter = 'A';
 
 /// Each part of an entry is a group of the file, keyed by the function's number.
 struct Part {
@@ -110,11 +112,18 @@ std::vector<std::pair<FunctionId, std::string>> names(FileIndex file) {
 
 bool ucdLettersValid(std::string_view result, std::string_view arguments) {
     if (result.size() != 1 || kResultLetters.find(result[0]) == std::string_view::npos) return false;
-    if (arguments == "V") return true;
-    if (arguments.starts_with('A')) arguments.remove_prefix(1);
-    return std::ranges::all_of(
-        arguments, [](char letter) { return kArgumentLetters.find(letter) != std::string_view::npos; });
+    return arguments == kNoArguments || std::ranges::all_of(ucdValueLetters(arguments), [](char letter) {
+               return kArgumentLetters.find(letter) != std::string_view::npos;
+           });
 }
+
+std::string_view ucdValueLetters(std::string_view arguments) {
+    if (arguments == kNoArguments) return {};
+    if (ucdTakesHostRecord(arguments)) arguments.remove_prefix(1);
+    return arguments;
+}
+
+bool ucdTakesHostRecord(std::string_view arguments) { return arguments.starts_with(kHostRecordLetter); }
 
 FunctionId ucdFindFunction(FileIndex file, std::string_view name) {
     if (name == kRemoved) return FunctionId::None;

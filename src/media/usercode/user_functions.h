@@ -30,6 +30,10 @@ inline constexpr size_t kMaxUserFunctionName = 40;
 
 /// Whether a call may be made with these letters: every one known, 'A' only first and 'V' only alone.
 bool ucdLettersValid(std::string_view result, std::string_view arguments);
+/// The letters of the values that a call passes: none for "V", and without the host record's 'A'.
+std::string_view ucdValueLetters(std::string_view arguments);
+/// Whether the entry is given the host record before the values.
+bool ucdTakesHostRecord(std::string_view arguments);
 
 FunctionId ucdFindFunction(FileIndex file, std::string_view name);
 std::optional<UserFunction> ucdGetFunction(FileIndex file, FunctionId function);
