@@ -17,8 +17,6 @@ namespace {
 
 using enum UserFunctionErrorMessage;
 
-constexpr char kOrdinalMark = '@';
-
 bool add(FileIndex file, const UserFunction& function) {
     if (const std::optional<UserFunctionErrorMessage> refused = ucdNameRefusal(file, function.name)) {
         if (refused == NameTooLong) {
@@ -77,7 +75,7 @@ bool ucdEntryLoadable(const UserFunction& function) {
     }
     const std::string entry = function.entry.empty() ? function.name : function.entry;
     if (!ucdEntryPoint(*library, entry)) {
-        if (entry.starts_with(kOrdinalMark)) {
+        if (ucdEntryOrdinal(entry)) {
             alertShow(Alert::UserFunctionError, NoSuchOrdinal, function.name, pathForPeople(function.library),
                       entry);
         } else {

@@ -109,15 +109,22 @@ std::string ucdGetDescription(const UserFunction& function) {
     return {};
 }
 
-void* ucdEntryPoint(const SharedLibrary& library, std::string_view entry) {
-    if (!entry.starts_with(kOrdinalMark)) return library.find(entry);
+std::optional<uint32_t> ucdEntryOrdinal(std::string_view entry) {
+    if (!entry.starts_with(kOrdinalMark)) return std::nullopt;
     uint32_t ordinal = 0;
     const std::string_view digits = entry.substr(1);
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), ordinal);
-    if (error != std::errc() || end != digits.data() + digits.size() || ordinal == 0) return nullptr;
+    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return ordinal;
+}
+
+void* ucdEntryPoint(const SharedLibrary& library, std::string_view entry) {
+    const std::optional<uint32_t> ordinal = ucdEntryOrdinal(entry);
+    if (!ordinal) return library.find(entry);
     const auto* described = static_cast<const CourseloomUserCode*>(library.find(COURSELOOM_USER_CODE_SYMBOL));
-    if (!described || !described->ordinals || ordinal > described->ordinalCount) return nullptr;
-    return described->ordinals[ordinal - 1];
+    if (*ordinal == 0 || !described || !described->ordinals || *ordinal > described->ordinalCount)
+        return nullptr;
+    return described->ordinals[*ordinal - 1];
 }
 
 }  // namespace loom

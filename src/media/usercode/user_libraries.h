@@ -32,6 +32,9 @@ std::optional<std::vector<UserFunction>> ucdDescribedFunctions(const SharedLibra
 /// The description of a loaded function: the one that the file keeps, else the one that its library gives.
 std::string ucdGetDescription(const UserFunction& function);
 
+/// The ordinal that an entry written "@N", N decimal, names; any other entry names itself.
+std::optional<uint32_t> ucdEntryOrdinal(std::string_view entry);
+
 /// The address of a function's entry in its library; null when there is none.
 void* ucdEntryPoint(const SharedLibrary& library, std::string_view entry);
 
