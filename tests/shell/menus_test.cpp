@@ -11,6 +11,7 @@
 #include "support/application_test.h"
 #include "toolkit/menus/font_menu.h"
 #include "toolkit/menus/map_popups.h"
+#include "toolkit/menus/tool_windows.h"
 #include "toolkit/toolbar/toolbar.h"
 #include "toolkit/windows/registry.h"
 
@@ -165,6 +166,20 @@ TEST_F(Toolbar, HidingItMovesTheWindowsUpAndBack) {
     EXPECT_EQ(windowRectInParent(child).top, 100 - tbarHeight());
     tbarSetAllowed(true);
     EXPECT_EQ(windowRectInParent(child).top, 100);
+}
+
+TEST_F(Menus, FloatingPanelsBringBackOnlyPanelsThatCanBeUsedNow) {
+    const auto lines = [] { return menuToolWindowOpen(WindowType::LinesPalette); };
+    play(
+        "insert display Pic\nedit Pic\ntool Rectangle\nwindow Presentation\ndrag 50 50 100 100\n"
+        "menu Window/Inspectors/Lines\nmenu View/Floating Panels");
+    EXPECT_FALSE(lines());
+    play("menu View/Floating Panels");
+    EXPECT_TRUE(lines());
+    // While the piece runs nothing is edited, so the palette would stand alone.
+    play("menu View/Floating Panels\nendedit\nrestart\nwait 300\nmenu View/Floating Panels");
+    EXPECT_FALSE(lines());
+    EXPECT_EQ(valueOf("menustate View/Floating Panels"), "enabled checked");
 }
 
 TEST_F(Toolbar, TheStyleBoxShowsTheOneStyleOfTheSelection) {

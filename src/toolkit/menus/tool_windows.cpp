@@ -24,6 +24,19 @@ Window findToolWindow(WindowType type, uint32_t id) {
 
 bool isPanel(WindowType type) { return isGraphicsPalette(type) || type == kControlPanel; }
 
+/// The command that opens a panel.
+Command openingCommand(WindowType type) {
+    switch (type) {
+    case WindowType::LinesPalette: return Command::LinesPalette;
+    case WindowType::FillsPalette: return Command::FillsPalette;
+    case WindowType::ModesPalette: return Command::ModesPalette;
+    case WindowType::ColorsPalette: return Command::ColorsPalette;
+    case WindowType::StylesPalette: return Command::ApplyStyles;
+    case WindowType::AlignPalette: return Command::Align;
+    default: return Command::ControlPanel;
+    }
+}
+
 void setPanelsShown(bool shown) {
     menuSetChecked(menuBarPopup(MainMenu::View), Command::FloatingPanels, shown);
 }
@@ -82,9 +95,13 @@ void menuToggleFloatingPanels() {
     const bool show = !menuItemChecked(Command::FloatingPanels);
     setPanelsShown(show);
     if (show) {
+        // A panel that cannot be used now, such as a graphics palette while nothing is being edited, stays
+        // remembered for the next time.
+        menuUpdateAll();
         for (const WindowType type : std::exchange(closedPanels, {})) {
-            const bool fits = type == kControlPanel ? menuItemEnabled(Command::ControlPanel)
-                                                    : menuToolWindowOpen(WindowType::Presentation);
+            const bool fits = menuItemEnabled(openingCommand(type)) &&
+                              (type == kControlPanel || menuToolWindowOpen(WindowType::Presentation));
+            if (!fits) closedPanels.push_back(type);
             if (fits && !menuToolWindowOpen(type)) menuShowToolWindow(type);
         }
         return;
