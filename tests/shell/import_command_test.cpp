@@ -302,6 +302,8 @@ TEST_F(ImportCommand, HollowOrAbsurdMediaHeadersAreToldAsDamaged) {
     const std::string wave(asText(test::wavFile(11025, 1, std::vector<int16_t>(200, 3))));
     const std::string bitmap = folder.read("b.bmp");
     const std::string flic(asText(test::flicFile({.frames = 3})));
+    play("picture " + folder.hostPath("whole.gif") + " 20 10 00FF00");
+    const std::string gif = folder.read("whole.gif");
     folder.write("whole.wav", wave);
     folder.write("whole.flc", flic);
     constexpr std::string_view kBadData = "data incorrect for this format";
@@ -316,6 +318,7 @@ TEST_F(ImportCommand, HollowOrAbsurdMediaHeadersAreToldAsDamaged) {
         {"absurd.wav", std::string(asText(test::wavFile(0xFFFFFFFF, 0xFFFF, {1, 2}))), kBadData},
         {"cut.wav", cutTo(wave, wave.size() - 100), kBadData},
         {"cut.bmp", cutTo(bitmap, bitmap.size() / 2), kBadData},
+        {"cut.gif", cutTo(gif, gif.size() / 2), kBadData},
         {"endless.flc", withU16At(flic, 6, 0xFFFF), kDamaged},
         {"cut.flc", cutTo(flic, 20), kDamaged},
         {"half.flc", cutTo(flic, flic.size() / 2), kDamaged},
@@ -324,7 +327,7 @@ TEST_F(ImportCommand, HollowOrAbsurdMediaHeadersAreToldAsDamaged) {
         {"unclosed.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}", kDamaged},
         {"blank.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}}", "The file is empty."},
     };
-    std::vector<std::string> whole = {"whole.wav", "b.bmp", "whole.flc"};
+    std::vector<std::string> whole = {"whole.wav", "b.bmp", "whole.gif", "whole.flc"};
     if (test::canWriteMovie(test::MovieContainer::WebM)) {
         ASSERT_TRUE(test::writeMovie(folder.hostPath("whole.webm"), {.frames = 5, .withSound = false}));
         const std::string movie = folder.read("whole.webm");

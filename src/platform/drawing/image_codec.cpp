@@ -107,8 +107,60 @@ bool bmpIsWhole(ByteView file) {
     }
 }
 
+/// The blocks of a GIF file that lead to its first picture's pixels.
+namespace gif {
+constexpr size_t kScreenDescriptorSize = 13;
+constexpr size_t kImageDescriptorSize = 9;
+constexpr size_t kFlagsInScreen = 10;
+constexpr size_t kFlagsInImage = 8;
+constexpr uint8_t kHasColourTable = 0x80;
+constexpr uint8_t kColourTableBits = 0x07;
+/// The first byte of a block.
+enum Introducer : uint8_t { kExtension = 0x21, kImage = 0x2C };
+
+/// The size of the colour table that the flags announce.
+size_t colourTableSize(uint8_t flags) {
+    return (flags & kHasColourTable) ? size_t(3) << ((flags & kColourTableBits) + 1) : 0;
+}
+}  // namespace gif
+
+/// Whether a GIF file holds all the data of its first picture, the one that is shown, up to the block that
+/// ends it. The image library reads a cut-off file without a word, filling what is missing with black.
+bool gifIsWhole(ByteView file) {
+    if (file.size() < gif::kScreenDescriptorSize) return false;
+    size_t at = gif::kScreenDescriptorSize + gif::colourTableSize(file[gif::kFlagsInScreen]);
+    // Sub-blocks, each led by its length, up to the empty one; false when the file ends before it.
+    const auto skipSubBlocks = [&] {
+        while (at < file.size()) {
+            const uint8_t length = file[at++];
+            if (length == 0) return true;
+            at += length;
+        }
+        return false;
+    };
+    while (at < file.size()) {
+        const uint8_t introducer = file[at++];
+        if (introducer == gif::kExtension) {
+            ++at;  // the label
+            if (!skipSubBlocks()) return false;
+        } else if (introducer == gif::kImage) {
+            if (at + gif::kImageDescriptorSize >= file.size()) return false;
+            at += gif::kImageDescriptorSize + gif::colourTableSize(file[at + gif::kFlagsInImage]);
+            ++at;  // the code size
+            return skipSubBlocks();
+        } else {
+            return false;
+        }
+    }
+    return false;
+}
+
 /// Whether the bytes of an image of the format hold all that their header announces.
-bool isWholeImage(const QByteArray& format, ByteView bytes) { return format != "bmp" || bmpIsWhole(bytes); }
+bool isWholeImage(const QByteArray& format, ByteView bytes) {
+    if (format == "bmp") return bmpIsWhole(bytes);
+    if (format == "gif") return gifIsWhole(bytes);
+    return true;
+}
 
 }  // namespace
 
