@@ -199,8 +199,9 @@ enum class Head : uint8_t { None, CountsToValue, CountsToCount, CountsToCalculat
 /// Runs rounds until one stops; `kHead` says what the head does, `kWithReals` whether the round has
 /// statements on reals. Made for each, so that the rounds test neither.
 template <Head kHead, bool kWithReals>
-IntegerRoundsEnd runRounds(const CountingLoop& loop, const IntegerStatement* const statements,
-                           IntegerValues& values, int& rounds, const ShortcutContext& run) {
+[[gnu::noinline]] IntegerRoundsEnd runRounds(const CountingLoop& loop,
+                                             const IntegerStatement* const statements, IntegerValues& values,
+                                             int& rounds, const ShortcutContext& run) {
     // Held here rather than read through the loop at each round, since the compiler cannot tell that
     // writing a value leaves them alone.
     const int32_t countBy = loop.integers.countBy;
