@@ -154,6 +154,16 @@ TEST_F(Toolbar, AButtonActsOnlyWhenItIsEnabledAndReleasedInside) {
     EXPECT_EQ(valueOf("close\nclick 102 15\nlastalert"), "");
 }
 
+TEST_F(Toolbar, ThePointerFramesTheButtonItRestsOnEnabledOrNot) {
+    ASSERT_EQ(valueOf("menustate Edit/Undo"), "disabled");
+    // The left edges of Open and of Undo.
+    const std::string face = valueOf("window C3W16_TBAR_CLASS\npixel 35 15");
+    EXPECT_EQ(valueOf("pixel 123 15"), face);
+    EXPECT_NE(valueOf("move 40 15\npixel 35 15"), face);
+    EXPECT_NE(valueOf("move 136 15\npixel 123 15"), face);
+    EXPECT_EQ(valueOf("pixel 35 15"), face);
+}
+
 TEST_F(Toolbar, HidingItMovesTheWindowsUpAndBack) {
     registerWindowClass({.name = "child"});
     const Window child =

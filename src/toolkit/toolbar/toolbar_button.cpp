@@ -35,7 +35,7 @@ bool ToolbarButton::followMenu() {
 
 void ToolbarButton::paint(Dc dc, bool hovered) const {
     const bool down = pressed || checked;
-    if (down || (hovered && enabled)) {
+    if (down || hovered) {
         setPen(dc, {tinted(kOutlineTint)});
         setBrush(dc, Brush::solid(tinted(down ? kDownTint : kHoverTint)));
         drawRoundRect(dc, rect.inflated(-1, 0), kCorner);
