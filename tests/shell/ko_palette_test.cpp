@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "core/settings/settings.h"
+#include "mapwin/library/library_files.h"
 #include "mapwin/palette/icon_drag.h"
 #include "mapwin/palette/ko_palette.h"
 #include "platform/controls/menu.h"
@@ -10,6 +11,7 @@
 #include "platform/windows/window.h"
 #include "shell/knowledge_objects_fixture.h"
 #include "storage/icons/icon_tree.h"
+#include "storage/libraries/open_files.h"
 #include "support/alert_recorder.h"
 #include "toolkit/windows/registry.h"
 #include "toolkit/windows/window_types.h"
@@ -69,6 +71,14 @@ TEST_F(KnowledgeObjects, AnIconDroppedOnAPaletteBecomesAnObjectThatDragsIntoAMap
     const Window map = wndFindByType(WindowType::Map);
     iconPaletteDrop(clientToScreen(map, {30, 40}), false);
     EXPECT_NE(play("flow").find("Calc a/b:c"), std::string::npos) << play("flow");
+
+    // Only a map takes a knowledge object: a library is left as it was, and nothing is said.
+    const LibraryIndex library = libNewCommand();
+    alerts.take();
+    iconPaletteBeginModelDrag(pathFromHost(folder + "a_b_c.c6d"), {});
+    iconPaletteDrop(clientToScreen(fileRecord(library)->window, {60, 40}), false);
+    EXPECT_FALSE(iconFirstChild(libraryRoot(fileKey(library))));
+    EXPECT_EQ(alerts.take(), std::vector<Alert>()) << alerts.lastText();
 }
 
 TEST_F(KnowledgeObjects, ASecondPaletteOpensBesideTheFirst) {

@@ -123,7 +123,8 @@ void dropOnLibrary(const Drag& dropped, const DropSite& site, bool ctrl) {
         perform(ctrl ? CopyBetweenLibraries : MoveBetweenLibraries, dropped, site);
     } else if (dropped.source) {
         perform(ctrl ? AddCopyToLibrary : dropped.relinkTarget ? RelinkFromMap : AddToLibrary, dropped, site);
-    } else if (const IconType* type = std::get_if<IconType>(&dropped.item)) {
+    } else if (const IconType* type = std::get_if<IconType>(&dropped.item); type && dropped.model.empty()) {
+        // A knowledge object goes into a map only, where its model is pasted.
         libAddPaletteIcon(site.window, *type);
     }
 }
