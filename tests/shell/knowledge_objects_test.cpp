@@ -7,6 +7,7 @@
 #include "drive/flowline_builder.h"
 #include "graphics/glyphs/icon_glyphs.h"
 #include "mapwin/palette/icon_drag.h"
+#include "mapwin/palette/icon_templates.h"
 #include "media/host.h"
 #include "media/toolink/wizard_link.h"
 #include "media/tools/tool_wait.h"
@@ -252,6 +253,20 @@ TEST_F(KnowledgeObjects, AnInsertedObjectStartsItsWizardForItsIcon) {
     EXPECT_EQ(recordedArguments(), argumentsFor(inserted));
     // The icon is locked as it asked.
     EXPECT_TRUE(iconGetInfo(inserted, sel::kWizardLocked));
+}
+
+TEST_F(KnowledgeObjects, AnObjectInAnIconTemplateStartsItsWizard) {
+    play("eval InsertIcon(15)");
+    const IconId object = iconFirstChild(topIcon(kCourseFile));
+    ASSERT_EQ(iconPropSetString(object, PropertyTag::WizardName, recordingWizard()), Error::None);
+    iconSetInfo(object, sel::kWizardRunInsert, true);
+    ASSERT_TRUE(iconSetTitle(object, "Wizard"));
+    play("selecticon Wizard");
+    iconPaletteSaveTemplate(IconType::Display);
+    play("drop display end");
+    const IconId inserted = iconNextSibling(object);
+    ASSERT_EQ(iconType(inserted), IconType::KnowledgeObject);
+    EXPECT_EQ(recordedArguments(), argumentsFor(inserted));
 }
 
 TEST_F(KnowledgeObjects, AnInsertedObjectFindsItsWizardBesideItsModel) {

@@ -13,6 +13,7 @@
 #include "mapwin/map/selection.h"
 #include "mapwin/map/title_editor.h"
 #include "media/knowledge/ko_bank.h"
+#include "media/tools/wizard_run.h"
 #include "storage/document/file_kinds.h"
 #include "storage/icons/icon_titles.h"
 
@@ -41,8 +42,11 @@ void pasteTemplate(const FileRef& model, Window window, Point point) {
     if (!place || !mapEndTitleEdits()) return;
     mapMarkSet(MapMark::PasteHand, place);
     EditOp paste{.code = EditOpCode::PasteModel, .window = window, .data = model};
+    if (!editOpPerform(paste)) return mapEditActiveSelectionTitle();
+    // A knowledge object in the template starts its wizard as one from a palette does.
+    if (paste.secondIcon) wizRunWizard(paste.secondIcon, false);
     // What went into a closed map is shown by that map.
-    if (editOpPerform(paste) && !paste.window) {
+    if (!paste.window) {
         mapDeselectAll(window);
         mapSetSelected(paste.mapIcon);
     }
