@@ -17,9 +17,12 @@
 #include "media/sound/stored_sound.h"
 #include "platform/controls/menu.h"
 #include "platform/controls/tool_tip.h"
+#include "platform/drawing/shapes.h"
+#include "platform/drawing/system_colors.h"
 #include "platform/media/media_capture.h"
 #include "platform/windows/cursor.h"
 #include "platform/windows/message_queue.h"
+#include "platform/windows/paint.h"
 #include "platform/windows/scroll_bars.h"
 #include "storage/records/records.h"
 #include "storage/slots/file_slot.h"
@@ -300,6 +303,30 @@ TEST_F(MapWindow, AFailedTemplateKeepsTheOldOne) {
 
     iconDefaultsReset();
     EXPECT_FALSE(fsExists(iconPaletteTemplatePath(IconType::Wait)));
+}
+
+TEST_F(MapWindow, AFlagOnTheFlowlineOrInHandLeavesItsPaletteButtonBlank) {
+    play("insert wait Pause");
+    const auto startButtonShowsFlag = [&] {
+        play("wait 10");
+        const OwnedDc dc = windowDc(iconPaletteWindow());
+        const Rect button = iconPaletteButtonRect(MapMark::StartFlag);
+        const uint32_t face = systemColor(SystemColor::ButtonFace).toHex();
+        for (int y = button.top; y < button.bottom; ++y) {
+            for (int x = button.left; x < button.right; ++x) {
+                if (getPixel(dc, {x, y}).value_or(Color()).toHex() != face) return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(startButtonShowsFlag());
+    play("drop start before Pause");
+    EXPECT_FALSE(startButtonShowsFlag());
+    iconPaletteBeginDrag(MapMark::StartFlag);
+    EXPECT_FALSE(mapMarkIsSet(MapMark::StartFlag));
+    EXPECT_FALSE(startButtonShowsFlag());
+    iconDragCancel();
+    EXPECT_TRUE(startButtonShowsFlag());
 }
 
 TEST_F(MapWindow, UndoGivesEachIconItsOwnColorBack) {

@@ -134,6 +134,8 @@ void dropOnLibrary(const Drag& dropped, const DropSite& site, bool ctrl) {
 void iconPaletteBeginDrag(PaletteItem item) {
     if (const MapMark* flag = std::get_if<MapMark>(&item)) mapMarkClear(*flag);
     begin({item}, glyphBitmap(iconPalettePicture(item)));
+    // The flag in hand leaves its button blank.
+    if (std::holds_alternative<MapMark>(item)) iconPaletteUpdateFlags();
 }
 
 void iconPaletteBeginDrag(IconId icon) {
@@ -176,6 +178,11 @@ void iconDragCancel() {
     if (ended->ownsCursor) destroyCursor(ended->cursor);
     if (captureWindow() == iconPaletteWindow()) releaseMouseCapture();
     mapHideIcon({});
+    if (std::holds_alternative<MapMark>(ended->item)) iconPaletteUpdateFlags();
+}
+
+bool iconDragIsFrom(PaletteItem item) {
+    return drag && !drag->source && drag->model.empty() && drag->item == item;
 }
 
 }  // namespace loom

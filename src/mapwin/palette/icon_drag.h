@@ -18,5 +18,7 @@ void iconPaletteBeginModelDrag(const std::string& model, const Bitmap& picture);
 void iconPaletteTrackLinkTarget(Point point);
 void iconPaletteDrop(Point point, bool ctrlHeld);
 void iconDragCancel();
+/// True while that button's flag or icon is being dragged from the palette.
+bool iconDragIsFrom(PaletteItem item);
 
 }  // namespace loom

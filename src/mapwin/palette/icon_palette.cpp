@@ -85,7 +85,8 @@ void paint(Window window) {
         if (button.endsGroup)
             fillRect(dc, {kChipArea.left, rect.bottom - 1, kChipArea.right + 1, rect.bottom}, rule);
         const MapMark* flag = std::get_if<MapMark>(&button.item);
-        if (!flag || !mapMarkIsSet(*flag)) drawGlyphCentered(dc, iconPalettePicture(button.item), rect);
+        if (!flag || !(mapMarkIsSet(*flag) || iconDragIsFrom(*flag)))
+            drawGlyphCentered(dc, iconPalettePicture(button.item), rect);
     }
     for (int index = 0; index < kIconColorCount; ++index) {
         const Rect chip = iconPaletteChipRect(IconColor(index));
