@@ -249,6 +249,10 @@ TEST_F(HelpPages, TheHelpPointerAnswersForWhatItClicksAndRunsNothing) {
     play("key Shift+F1");
     click(wndToolbar(), {900, 14});
     EXPECT_EQ(shownPage(), "menu_view.html#c157");
+    // The style box answers as Text > Apply Styles.
+    play("key Shift+F1");
+    click(childWindows(wndToolbar()).front(), {10, 10});
+    EXPECT_EQ(shownPage(), "menu_text.html#c502");
 
     const IconId icon(std::stoul(valueOf("insert wait Pause")));
     play("key Shift+F1");
@@ -294,7 +298,7 @@ TEST_F(HelpPages, TheHelpPointerAnswersForWhatItClicksAndRunsNothing) {
 
     play("key Shift+F1\nkey Escape");
     EXPECT_FALSE(helpInContextMode());
-    EXPECT_EQ(browser.starts(), 10);
+    EXPECT_EQ(browser.starts(), 11);
 }
 
 TEST_F(HelpPages, TheHelpPointerOnAPaletteCloseAnswersAndLeavesItOpen) {

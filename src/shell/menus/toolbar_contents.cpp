@@ -31,7 +31,8 @@ constexpr ToolbarItemDesc kItems[] = {
     kSeparator,
     button(Command::Find, "find", 12),
     kSeparator,
-    {Kind::StyleBox, face(Command::None, {}, 8)},
+    // Its help is that of Text > Apply Styles.
+    {Kind::StyleBox, face(Command::ApplyStyles, {}, 8)},
     kSeparator,
     button(Command::Bold, "bold", 9),
     button(Command::Italic, "italic", 10),

@@ -31,6 +31,9 @@ struct Toolbar {
     Window window;
     std::vector<ToolbarButton> buttons;
     std::vector<Rect> separators;
+    /// Where the style box stands, and the command whose help it answers with.
+    Rect styleBox;
+    Command styleBoxCommand = Command::None;
     ToolbarButton* captured = nullptr;
     ToolbarButton* hovered = nullptr;
     bool shown = false;
@@ -77,8 +80,9 @@ ToolbarButton* buttonAt(Point point) {
 }  // namespace
 
 std::optional<Command> tbarCommandAt(Point point) {
-    const ToolbarButton* button = buttonAt(point);
-    return button ? std::optional(button->face.command) : std::nullopt;
+    if (const ToolbarButton* button = buttonAt(point)) return button->face.command;
+    if (bar.styleBox.contains(point) && bar.styleBoxCommand != Command::None) return bar.styleBoxCommand;
+    return std::nullopt;
 }
 
 namespace {
@@ -154,7 +158,9 @@ void addItems(std::span<const ToolbarItemDesc> items) {
         case ToolbarItemDesc::Kind::Separator: bar.separators.push_back(nextRect(kSeparatorSize)); break;
         case ToolbarItemDesc::Kind::StyleBox:
             // One pixel lower than the buttons, and as wide as its item.
-            styleBoxCreate(bar.window, nextRect(kStyleBoxSize).inflated(0, -1), item.face.toolTip);
+            bar.styleBox = nextRect(kStyleBoxSize).inflated(0, -1);
+            bar.styleBoxCommand = item.face.command;
+            styleBoxCreate(bar.window, bar.styleBox, item.face.toolTip);
             break;
         }
     }

@@ -58,7 +58,8 @@ struct ToolbarItemDesc {
     std::optional<ToolbarFace> preferred;
 };
 
-/// The command of the button at a point of the toolbar, as it shows now.
+/// The command of the button at a point of the toolbar, as it shows now; over the style box, the command that
+/// its item names.
 std::optional<Command> tbarCommandAt(Point point);
 
 /// It starts hidden.
