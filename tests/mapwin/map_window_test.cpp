@@ -301,6 +301,12 @@ TEST_F(MapWindow, AFailedTemplateKeepsTheOldOne) {
     play("drop wait end");
     EXPECT_EQ(outline(), "Old, New, Old");
 
+    // Ctrl held at the drop passes the template by.
+    const Window map = mapActiveWindow();
+    iconPaletteBeginDrag(PaletteItem(IconType::Wait));
+    iconPaletteDrop(clientToScreen(map, {30, clientRect(map).bottom - 1}), true);
+    EXPECT_EQ(outline(), "Old, New, Old, ");
+
     iconDefaultsReset();
     EXPECT_FALSE(fsExists(iconPaletteTemplatePath(IconType::Wait)));
 }
