@@ -10,6 +10,7 @@
 #include "platform/windows/placement.h"
 #include "toolkit/controls/progress_bar.h"
 #include "toolkit/dialog/dialog_items.h"
+#include "toolkit/dialog/host.h"
 #include "toolkit/windows/registry.h"
 
 namespace loom {
@@ -68,6 +69,8 @@ bool thermOpen(std::string_view text, int minimum, int maximum, bool showCancel,
     updateWindow(state.dialog);
     presentWindows();
     state.shownAt = tickCount();
+    // Like every dialog, it comes before a tool that holds the input.
+    if (dialogHooks().dialogOpened) dialogHooks().dialogOpened(state.dialog);
     if (std::function<void(Window)> told = std::exchange(nextOpened, {})) told(state.dialog);
     return true;
 }

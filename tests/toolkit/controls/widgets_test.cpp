@@ -1,5 +1,6 @@
 #include "toolkit/controls/widgets.h"
 
+#include "platform/base/scope.h"
 #include "platform/controls/tool_tip.h"
 #include "platform/drawing/shapes.h"
 #include "platform/windows/paint.h"
@@ -12,6 +13,7 @@
 #include "toolkit/controls/progress.h"
 #include "toolkit/controls/progress_bar.h"
 #include "toolkit/dialog/dialog_items.h"
+#include "toolkit/dialog/host.h"
 
 namespace loom {
 namespace {
@@ -31,7 +33,11 @@ constexpr int kProgressBarItem = 103;
 
 TEST_F(Widgets, ProgressDisablesItsOwnerAndReportsCancelOnce) {
     const uint64_t start = clock.ticks();
+    Window told;
+    const ScopedValue hook(dialogHooks().dialogOpened,
+                           std::function<void(Window)>([&](Window opened) { told = opened; }));
     ASSERT_TRUE(thermOpen("Working", 0, 100));
+    EXPECT_EQ(told, thermWindow());
     EXPECT_FALSE(thermOpen("Again", 0, 1));
     EXPECT_FALSE(isWindowEnabled(main));
 
