@@ -22,6 +22,7 @@
 #include "text/object/host.h"
 #include "text/styles/host.h"
 #include "toolkit/commands/host.h"
+#include "toolkit/windows/host.h"
 #include "toolkit/windows/registry.h"
 
 namespace loom {
@@ -89,6 +90,9 @@ void displayEditorStartUp() {
     screenHooks().isEditingLive = tbIsEditing;
     editOpHooks().forgetEditorUndo = tbUndoForget;
     responseHooks().refreshToolbox = tbRefreshIfIcon;
+    windowHooks().savePalettes = [] {
+        if (tbIsOpen()) tbSavePalettes();
+    };
     answerPresentation();
     answerTexts();
     addDocumentObserver(editorFiles);
@@ -99,6 +103,7 @@ void displayEditorShutDown() {
     dispEditReset();
     removeDocumentObserver(editorFiles);
     pigSetObjectFactory(nullptr);
+    windowHooks().savePalettes = WindowHooks{}.savePalettes;
     tbWatchStyles({});
     tbSetSnap(false);
     tbSetPastePoint({});

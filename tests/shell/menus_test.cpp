@@ -190,6 +190,9 @@ TEST_F(Menus, FloatingPanelsBringBackOnlyPanelsThatCanBeUsedNow) {
     play("menu View/Floating Panels\nendedit\nrestart\nwait 300\nmenu View/Floating Panels");
     EXPECT_FALSE(lines());
     EXPECT_EQ(valueOf("menustate View/Floating Panels"), "enabled checked");
+    // The course remembers what was open when the switch went off, for the next editing.
+    play("edit Pic");
+    EXPECT_TRUE(lines());
 }
 
 TEST_F(Toolbar, TheStyleBoxShowsTheOneStyleOfTheSelection) {

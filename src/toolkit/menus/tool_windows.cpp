@@ -6,6 +6,7 @@
 #include "toolkit/dialog/dialogs.h"
 #include "toolkit/menus/menu_objects.h"
 #include "toolkit/windows/child_windows.h"
+#include "toolkit/windows/host.h"
 #include "toolkit/windows/registry.h"
 #include "toolkit/windows/windoid.h"
 
@@ -93,8 +94,8 @@ void menuReadPanelSettings() {
 
 void menuToggleFloatingPanels() {
     const bool show = !menuItemChecked(Command::FloatingPanels);
-    setPanelsShown(show);
     if (show) {
+        setPanelsShown(true);
         // A panel that cannot be used now, such as a graphics palette while nothing is being edited, stays
         // remembered for the next time.
         menuUpdateAll();
@@ -108,10 +109,12 @@ void menuToggleFloatingPanels() {
     }
     closedPanels.clear();
     for (const WindowEntry& entry : wndEntries()) {
-        if (!isPanel(entry.type)) continue;
-        closedPanels.push_back(entry.type);
-        menuCloseToolWindow(entry.type);
+        if (isPanel(entry.type)) closedPanels.push_back(entry.type);
     }
+    // While the switch is still on, as the palettes remember themselves only then.
+    windowHooks().savePalettes();
+    setPanelsShown(false);
+    for (const WindowType type : closedPanels) menuCloseToolWindow(type);
 }
 
 }  // namespace loom

@@ -29,6 +29,12 @@ struct WindowHooks {
     std::function<void()> centerPresentation = [] {};
     /// Creates or destroys the window that covers the screen behind the presentation.
     std::function<void(bool)> coverScreen = [](bool) {};
+
+    // The display editor.
+
+    /// View > Floating Panels is being switched off: the course remembers which palettes of the display being
+    /// edited are open, for the next time it is edited, and they close.
+    std::function<void()> savePalettes = [] {};
 };
 
 WindowHooks& windowHooks();
