@@ -35,6 +35,7 @@ sf_count_t fileRead(void* destination, sf_count_t count, void* user) {
     MemoryFile& file = *static_cast<MemoryFile*>(user);
     const sf_count_t left = fileLength(user) - file.position;
     const sf_count_t taken = std::max<sf_count_t>(0, std::min(count, left));
+    if (taken == 0) return 0;  // nothing is left, or there were no bytes at all
     std::memcpy(destination, file.bytes.data() + file.position, size_t(taken));
     file.position += taken;
     return taken;
