@@ -266,6 +266,19 @@ TEST_F(PresentationFunctions, ContentsStandWhereTheAuthorHasMovedThem) {
     EXPECT_EQ(valueOf("eval GetIconContents(@\"Sky\")"), "[[#type:#brokenlinkedIcon]]");
 }
 
+// A medium held for a sprite is named by the last part of its format's name, as a sound is.
+TEST_F(PresentationFunctions, ContentsNameTheFormatOfASpritesMediumByItsLastPart) {
+    const IconId display = iconFindByTitle(kCourseFile, "Sky");
+    MediaElement held(display);
+    ASSERT_EQ(held.loadData(encodeImage(whiteBitmap({4, 4})), "kKovCfFormat_BMP", MediaRefKind::PluginRead),
+              Error::None);
+    PigWriter writer(display.file());
+    writer.write(PigEmbedded{PigOpcode::Sprite, Rect{40, 5, 70, 25}, *held.write()});
+    ASSERT_TRUE(dispEditStore(display, writer.finish()));
+    const std::string contents = valueOf("eval GetIconContents(@\"Sky\")");
+    EXPECT_NE(contents.find(R"(#storage:#internal, #Format:"BMP")"), std::string::npos) << contents;
+}
+
 TEST_F(PresentationFunctions, PreloadAndUnloadMoveAnIconsPicture) {
     const RecordId picture = iconContentRecord(iconFindByTitle(kCourseFile, "Sky"));
     play("eval Unload(@\"Sky\")");

@@ -30,6 +30,12 @@ constexpr char kUnknownFormat[] = "UNK";
 
 Value symbol(std::string_view name) { return symIntern(name); }
 
+/// A medium is named by the last part of its format's name ("kKovCfFormat_WAV" is "WAV").
+std::string formatSuffix(std::string_view format) {
+    const std::string_view suffix = format.substr(format.rfind('_') + 1);
+    return suffix.empty() ? std::string(kUnknownFormat) : std::string(suffix);
+}
+
 bool hasPicture(IconId icon) {
     return iconType(icon) == IconType::Display || iconType(icon) == IconType::Interaction;
 }
@@ -102,7 +108,7 @@ private:
         if (!element || !element->ref()) return image.storedAs(kUnknownFormat, iconHasMediaLink(icon_));
         const MediaRef& ref = *element->ref();
         const std::optional<FileRef> file = ref.file();
-        return image.storedAs(ref.formatName().valueOr(kUnknownFormat), element->isLinked(),
+        return image.storedAs(formatSuffix(ref.formatName().valueOr({})), element->isLinked(),
                               file ? fileRefGetName(*file) : std::string());
     }
 
@@ -124,15 +130,12 @@ std::string mediaFileName(IconId icon) {
     return file ? fileRefGetName(*file) : std::string();
 }
 
-/// A sound kept in the course is named by its element's format ("kKovCfFormat_WAV" is "WAV"); a linked
-/// sound, which keeps no data of its own, by the kind of its file's data.
+/// A sound kept in the course is named by its element's format; a linked sound, which keeps no data of its
+/// own, by the kind of its file's data.
 std::string soundFormat(IconId icon) {
     if (const std::optional<MediaElement> element = exSoundElement(icon);
-        element && element->state() == MediaRefKind::Sound) {
-        const std::string format = element->ref()->formatName().valueOr({});
-        const std::string suffix = format.substr(format.rfind('_') + 1);
-        return suffix.empty() ? std::string(kUnknownFormat) : suffix;
-    }
+        element && element->state() == MediaRefKind::Sound)
+        return formatSuffix(element->ref()->formatName().valueOr({}));
     const std::optional<SoundHeader> header =
         iconHasMediaLink(icon) ? exSoundHeaderOfIcon(icon) : std::nullopt;
     return header ? std::string(soundCompressionName(*header)) : std::string(kUnknownFormat);
