@@ -22,9 +22,10 @@ std::optional<HelpId> mapTarget(Window window, Point point) {
     }
 }
 
-std::optional<HelpId> paletteTarget(Window, Point point) {
-    if (const std::optional<int> button = iconPaletteButtonAt(point)) return HelpId::PaletteButton + *button;
-    return iconPaletteColorAt(point) ? HelpId::PaletteColors : kPaletteBackground;
+std::optional<HelpId> paletteTarget(Window window, Point point) {
+    if (const std::optional<int> button = iconPaletteButtonAt(window, point))
+        return HelpId::PaletteButton + *button;
+    return iconPaletteColorAt(window, point) ? HelpId::PaletteColors : kPaletteBackground;
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ Point dropPoint(const std::string& where) {
     return at + Point{0, relation == "after" ? row.end - row.at.y + kRowPad : -1};
 }
 
-Point onPalette(const Rect& rect) { return clientToScreen(iconPaletteWindow(), rect.center()); }
+Point onPalette(Window palette, const Rect& rect) { return clientToScreen(palette, rect.center()); }
 
 void insertIcon(Call& call) {
     const auto [type, title] = splitWord(call.argument);
@@ -131,7 +131,8 @@ void dragIcon(Call& call) {
 
 void dropFromPalette(Call& call) {
     const auto [item, where] = splitWord(call.argument);
-    addDrag(call, onPalette(iconPaletteButtonRect(paletteItemNamed(item))), dropPoint(where));
+    const PaletteItem button = paletteItemNamed(item);
+    addDrag(call, onPalette(iconPaletteWindowOf(button), iconPaletteButtonRect(button)), dropPoint(where));
 }
 
 void tellSelection(Call& call) {
@@ -154,7 +155,8 @@ void addMapCommands(CommandTable& table) {
     table["drop"] = {"TYPE|start|stop PLACE: drags it from the palette; places are as for dragicon",
                      dropFromPalette};
     table["coloricon"] = {"NUMBER: clicks a colour of the palette", [](Call& call) {
-                              addClick(call, onPalette(iconPaletteChipRect(IconColor(call.numbers(1)[0]))));
+                              addClick(call, onPalette(iconPaletteChipWindow(),
+                                                       iconPaletteChipRect(IconColor(call.numbers(1)[0]))));
                           }};
 }
 

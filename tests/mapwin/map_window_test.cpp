@@ -21,8 +21,10 @@
 #include "platform/drawing/system_colors.h"
 #include "platform/media/media_capture.h"
 #include "platform/windows/cursor.h"
+#include "platform/windows/focus.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/paint.h"
+#include "platform/windows/screen.h"
 #include "platform/windows/scroll_bars.h"
 #include "storage/records/records.h"
 #include "storage/slots/file_slot.h"
@@ -333,6 +335,42 @@ TEST_F(MapWindow, AFlagOnTheFlowlineOrInHandLeavesItsPaletteButtonBlank) {
     EXPECT_FALSE(startButtonShowsFlag());
     iconDragCancel();
     EXPECT_TRUE(startButtonShowsFlag());
+}
+
+TEST_F(MapWindow, OnASmallScreenTheFlagsAndChipsLieInASecondPaletteWindow) {
+    const auto paletteWindows = [] {
+        return std::ranges::count(wndEntries(), WindowType::IconPalette, &WindowEntry::type);
+    };
+    EXPECT_EQ(paletteWindows(), 1);
+    EXPECT_EQ(iconPaletteWindowOf(MapMark::StopFlag), iconPaletteWindow());
+    EXPECT_EQ(clientRect(iconPaletteWindow()).size(), Size(29, 444));
+
+    setScreenSizeForTesting({640, 360});
+    const ScopeExit normalScreen([] { setScreenSizeForTesting({}); });
+    restartApplication();
+    resizeWindow(window(), {420, 250});
+    ASSERT_EQ(paletteWindows(), 2);
+    const Window first = iconPaletteWindow(), second = iconPaletteWindowOf(MapMark::StartFlag);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(iconPaletteWindowOf(IconType::Video), first);
+    EXPECT_EQ(iconPaletteChipWindow(), second);
+    EXPECT_EQ(clientRect(first).size(), Size(58, 162));
+    EXPECT_EQ(clientRect(second).size(), Size(100, 82));
+    EXPECT_EQ(windowRect(second).top, windowRect(first).bottom + 8);
+    EXPECT_EQ(clientToScreen(second, {}).x, clientToScreen(first, {}).x);
+    // Both lie on the screen, beside the map.
+    EXPECT_LE(windowRect(second).bottom, 360);
+    EXPECT_GT(windowRect(window()).left, windowRect(second).right);
+
+    play("insert wait Pause\ndrop start before Pause\ndrop stop after Pause");
+    EXPECT_TRUE(mapMarkIsSet(MapMark::StartFlag));
+    EXPECT_TRUE(mapMarkIsSet(MapMark::StopFlag));
+    iconPaletteBeginDrag(MapMark::StartFlag);
+    EXPECT_EQ(captureWindow(), second);
+    iconDragCancel();
+    play("selecticon Pause\ncoloricon 5\ndrop calc after Pause");
+    EXPECT_EQ(iconGetInfo(icon("Pause"), sel::kIconColor), IconColor(5));
+    EXPECT_EQ(outline(), "Pause, Untitled");
 }
 
 TEST_F(MapWindow, UndoGivesEachIconItsOwnColorBack) {

@@ -11,6 +11,7 @@
 #include "mapwin/map/title_editor.h"
 #include "mapwin/map/window_state.h"
 #include "mapwin/palette/icon_drag.h"
+#include "mapwin/palette/icon_palette.h"
 #include "platform/windows/placement.h"
 #include "platform/windows/window.h"
 #include "storage/icons/icon_properties.h"
@@ -30,7 +31,7 @@ constexpr WindowStyles kMapStyle = WindowStyle::Child | WindowStyle::Caption | W
                                    WindowStyle::SizingFrame | WindowStyle::MinimizeBox;
 constexpr Size kNewMapSize{360, 243};
 constexpr Size kNewFrameworkSize{300, 200};
-constexpr Point kFirstWindowCorner{39, 4};
+constexpr int kFirstWindowTop = 4;
 constexpr Point kCascadeStep{20, 24};
 constexpr Point kBesideIcon{24, 24};
 constexpr Point kWithoutIcon{50, 50};
@@ -44,8 +45,9 @@ Rect openingPlace(IconId map) {
         return Rect::at(stored->topLeft(), {stored->right, stored->bottom});
 
     const Window above = mapWindowOfIcon(map);
-    const Point corner = above ? windowRectInParent(above).topLeft() + kCascadeStep
-                               : wndptWorkspaceToScreen(kFirstWindowCorner, PlaceOrigin::MainWindow);
+    const Point corner =
+        above ? windowRectInParent(above).topLeft() + kCascadeStep
+              : wndptWorkspaceToScreen({iconPaletteFreeLeft(), kFirstWindowTop}, PlaceOrigin::MainWindow);
     return Rect::at(corner, iconType(map) == IconType::Framework ? kNewFrameworkSize : kNewMapSize);
 }
 

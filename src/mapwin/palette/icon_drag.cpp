@@ -55,7 +55,8 @@ DropSite siteAt(Point onScreen) {
 
 void begin(Drag what, const Bitmap& picture) {
     iconDragCancel();
-    setMouseCapture(iconPaletteWindow());
+    // The flags and the kinds of icon that the first window of a compact palette lacks come to its second.
+    setMouseCapture(iconPaletteWindowOf(what.item));
     // A Sprite icon shows the glyph of its plug-in's type while it is dragged.
     const Cursor typeCursor =
         what.source && iconType(what.source) == IconType::Sprite ? spriteDragCursor(what.source) : Cursor();
@@ -176,7 +177,7 @@ void iconDragCancel() {
     if (!ended) return;
     setMouseCursor(standardCursor(StandardCursor::Arrow));
     if (ended->ownsCursor) destroyCursor(ended->cursor);
-    if (captureWindow() == iconPaletteWindow()) releaseMouseCapture();
+    if (iconPaletteIsWindow(captureWindow())) releaseMouseCapture();
     mapHideIcon({});
     if (std::holds_alternative<MapMark>(ended->item)) iconPaletteUpdateFlags();
 }

@@ -16,7 +16,16 @@ using PaletteItem = std::variant<IconType, MapMark>;
 /// Needs the main window. False when it fails.
 bool iconPaletteCreate();
 void iconPaletteShutdown();
+/// On a screen less than 400 pixels high the palette is compact: its flags and colour chips lie in a
+/// second window below the first.
+bool screenIsSmall();
+/// Where the workspace beside the palette begins.
+int iconPaletteFreeLeft();
 Window iconPaletteWindow();
+/// The palette window that shows the button, and the one that shows the chips.
+Window iconPaletteWindowOf(PaletteItem item);
+Window iconPaletteChipWindow();
+bool iconPaletteIsWindow(Window window);
 void paletteShowAll(bool show);
 /// A flag that stands on a flowline is missing from the palette.
 void iconPaletteUpdateFlags();
@@ -27,12 +36,12 @@ const std::string& iconPaletteTip(PaletteItem item);
 std::string iconPaletteTipOf(IconId icon);
 Glyph iconPalettePicture(PaletteItem item);
 
-// In the palette's client area.
+// In the client area of the palette window that shows them.
 Rect iconPaletteButtonRect(PaletteItem item);
 Rect iconPaletteChipRect(IconColor color);
-/// The place of the button there, counted from the top.
-std::optional<int> iconPaletteButtonAt(Point point);
+/// The place of the button there in the order of the tips.
+std::optional<int> iconPaletteButtonAt(Window window, Point point);
 /// Whether the point is among the colour chips.
-bool iconPaletteColorAt(Point point);
+bool iconPaletteColorAt(Window window, Point point);
 
 }  // namespace loom

@@ -13,6 +13,8 @@ namespace {
 /// Stands in before the window system starts, and while the desktop has no screen.
 constexpr Rect kFallbackScreen{0, 0, 1024, 768};
 
+Size screenOverride;
+
 /// The shared area, or else the negated distance: the larger, the nearer.
 int64_t nearness(const Rect& monitor, const Rect& rect) {
     const Rect shared = monitor.intersected(rect);
@@ -27,6 +29,7 @@ int64_t nearness(const Rect& monitor, const Rect& rect) {
 int doubleClickTimeMs() { return QApplication::doubleClickInterval(); }
 
 std::vector<Monitor> monitors() {
+    if (!screenOverride.empty()) return {{Rect::at({}, screenOverride), Rect::at({}, screenOverride)}};
     std::vector<Monitor> all;
     for (const QScreen* screen : QGuiApplication::screens()) {
         all.push_back({fromQRect(screen->geometry()), fromQRect(screen->availableGeometry())});
@@ -51,6 +54,8 @@ Rect virtualDesktop() {
     for (const Monitor& monitor : monitors()) all = all.united(monitor.bounds);
     return all;
 }
+
+void setScreenSizeForTesting(Size size) { screenOverride = size; }
 
 void systemBeep() {
     if (qApp) QApplication::beep();

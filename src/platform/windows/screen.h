@@ -42,6 +42,8 @@ Monitor nearestMonitor(Window window);
 Size desktopSize();
 /// The rectangle around all monitors.
 Rect virtualDesktop();
+/// One monitor of that size at the origin stands for the desktop's; an empty size gives them back.
+void setScreenSizeForTesting(Size size);
 
 /// The desktop's warning sound.
 void systemBeep();
