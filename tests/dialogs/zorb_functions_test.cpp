@@ -43,8 +43,11 @@ TEST_F(ZorbFunctions, TheEventPageListsSendersAndTheirEventsAndKeepsWhatIsAwaite
     senders.setItem(1, awaited.bytes());
     ASSERT_EQ(iconPropSet(iconTitled("Done"), PropertyTag::EventNamedSenders, senders.bytes()), Error::None);
     const std::string open = "selecticon Done\nmenu Modify/Icon/Response\n";
-    EXPECT_EQ(valueOf(open + "choices #16"), "* Zorb Counter");
-    EXPECT_EQ(valueOf("choices #18"), "* done");
+    EXPECT_EQ(valueOf(open + "choices #16"), "Zorb Counter");
+    EXPECT_EQ(valueOf("choices #18"), "done");
+    // The "x" before each row's name, in the colour of selected text.
+    EXPECT_EQ(valueOf("pixel 256 113"), "EAF3F9");
+    EXPECT_EQ(valueOf("pixel 256 176"), "EAF3F9");
     EXPECT_EQ(valueOf("text #20"), "done(code) -- finished");
     play("press OK");
     EXPECT_EQ(asText(iconPropGet(iconTitled("Done"), PropertyTag::EventNamedSenders)),

@@ -8,12 +8,15 @@
 #include "components/events/event_senders.h"
 #include "components/events/plugin_events.h"
 #include "core/containers/tag_list.h"
+#include "dialogs/icon_row.h"
 #include "dialogs/responses/text_field_dialog.h"
 #include "engine/controls/entry_fields.h"
 #include "engine/presentation/presentation_window.h"
 #include "engine/presentation/screen_update.h"
 #include "engine/run/module_table.h"
 #include "graphics/glyphs/glyphs.h"
+#include "graphics/ui_fonts.h"
+#include "platform/drawing/text.h"
 #include "platform/text/code_page.h"
 #include "platform/windows/keys.h"
 #include "storage/icons/icon_properties.h"
@@ -26,8 +29,8 @@ namespace loom {
 namespace {
 
 enum Item {
-    kSenders = 16,
-    kEvents = 18,
+    kSenders = kSendersItem,
+    kEvents = kEventsItem,
     kEventDescription = 20,
     kSuspendEvents = 22,
     kMaximumTries = 38,
@@ -144,7 +147,27 @@ class TimeLimitPage : public ResponsePage {
     bool wasShown_ = false;
 };
 
-/// The senders of events and the events that the response awaits of them; a double click turns one on or off.
+/// Where the rows of the Event page's lists put their mark and their text, from the font of list rows.
+struct EventListMetrics {
+    int rowHeight = 0;
+    int markIndent = 0;
+    int textIndent = 0;
+    int textOffset = 0;
+};
+
+const EventListMetrics& eventListMetrics() {
+    static const EventListMetrics metrics = [] {
+        const FontMetrics& font = uiFontGet(UiFont::Label);
+        return EventListMetrics{.rowHeight = font.lineHeight(),
+                                .markIndent = font.maxCharWidth / 2,
+                                .textIndent = font.maxCharWidth * 2,
+                                .textOffset = (font.lineHeight() - font.ascent - font.descent) / 2};
+    }();
+    return metrics;
+}
+
+/// The senders of events and the events that the response awaits of them; a double click turns one on or off,
+/// and an "x" before a row says that it is on.
 class EventPage : public ResponsePage {
 public:
     using ResponsePage::ResponsePage;
@@ -152,8 +175,6 @@ public:
     ~EventPage() override { zevForgetMatches(); }
 
 private:
-    static constexpr std::string_view kOnMark = "* ";
-
     void load() override {
         senders_ = zevSenders(icon().file());
         awaited_ = AwaitedEvents::of(icon());
@@ -194,6 +215,30 @@ private:
         for (const ZorbMethod* each : zevOfferedEvents(from)) awaited_.set(from, each->name, await);
     }
 
+    bool drawRow(const DlgDrawing& row) override {
+        if (row.item != kSenders && row.item != kEvents) return false;
+        clearListRow(row);
+        const EventListMetrics& metrics = eventListMetrics();
+        const int top = row.rect.top + metrics.textOffset;
+        if (rowIsOn(row))
+            uiFontTextOutTop(row.dc, UiFont::Label, {row.rect.left + metrics.markIndent, top}, "x");
+        Rect text = row.rect;
+        text.left += metrics.textIndent;
+        text.top = top;
+        uiFontSelect(row.dc, UiFont::Label);
+        drawText(row.dc, text, row.text, {.ellipsis = true});
+        return true;
+    }
+
+    // Positions count from 1.
+    bool rowIsOn(const DlgDrawing& row) const {
+        const size_t at = size_t(row.position) - 1;
+        if (row.item == kSenders) return at < senders_.size() && awaited_.awaitsAll(senders_[at]);
+        if (!sender()) return false;
+        const std::vector<const ZorbMethod*> events = zevOfferedEvents(*sender());
+        return at < events.size() && awaited_.awaits(*sender(), events[at]->name);
+    }
+
     static bool altHeld() { return keyModifiers().has(KeyModifier::Alt); }
 
     // List positions count from 1; 0 is no selection.
@@ -212,8 +257,7 @@ private:
     void fillSenders() {
         const int selected = std::max(dlgListCurSel(dialog(), kSenders), 1);
         dlgListReset(dialog(), kSenders);
-        for (const EventSender& each : senders_)
-            dlgListAdd(dialog(), kSenders, std::string(awaited_.awaitsAll(each) ? kOnMark : "") + each.name);
+        for (const EventSender& each : senders_) dlgListAdd(dialog(), kSenders, each.name);
         if (!senders_.empty()) dlgListSetCurSel(dialog(), kSenders, std::min(selected, int(senders_.size())));
         fillEvents();
     }
@@ -223,9 +267,7 @@ private:
         dlgListReset(dialog(), kEvents);
         if (const EventSender* from = sender()) {
             const std::vector<const ZorbMethod*> events = zevOfferedEvents(*from);
-            for (const ZorbMethod* each : events)
-                dlgListAdd(dialog(), kEvents,
-                           std::string(awaited_.awaits(*from, each->name) ? kOnMark : "") + each->name);
+            for (const ZorbMethod* each : events) dlgListAdd(dialog(), kEvents, each->name);
             if (!events.empty()) dlgListSetCurSel(dialog(), kEvents, std::min(selected, int(events.size())));
         }
         showDescription();
@@ -240,6 +282,8 @@ private:
 };
 
 }  // namespace
+
+int eventListRowHeight() { return eventListMetrics().rowHeight; }
 
 void ResponsePage::tellEngine() const {
     exBroadcastEvent({.kind = AuthoringChange::Kind::OptionsChanged, .icon = icon()});

@@ -180,7 +180,12 @@ private:
         refreshIconWindows(icon());
     }
 
+    int onMeasureItem(int item) override {
+        return item == kSendersItem || item == kEventsItem ? eventListRowHeight() : 0;
+    }
+
     void onDrawItem(const DlgDrawing& drawing) override {
+        if (page_ && page_->drawRow(drawing)) return;
         if (drawing.item == kPictureItem) return PropertyFrame::onDrawItem(drawing);
         const Rect inside = drawPictureWell(drawing);
         if (drawing.item != kBranchPicture)

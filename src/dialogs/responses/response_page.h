@@ -11,6 +11,12 @@ namespace loom {
 // The controls of the second tab that pages look at.
 inline constexpr int kPerpetualItem = 131;
 inline constexpr int kStatusItem = 137;
+// The owner-drawn lists of the Event page.
+inline constexpr int kSendersItem = 16;
+inline constexpr int kEventsItem = 18;
+
+/// The height of a row of the Event page's lists, which the dialog measures before any page is made.
+int eventListRowHeight();
 
 /// Lives while the response has its type.
 class ResponsePage {
@@ -27,6 +33,8 @@ public:
     virtual void refresh() {}
 
     virtual void drawPicture(Dc, const Rect& /*inside*/) {}
+    /// False when the row is not the page's to draw.
+    virtual bool drawRow(const DlgDrawing&) { return false; }
     virtual void onStageMouseDown(Point) {}
 
 protected:
