@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/display/group_object.h"
+#include "graphics/display/kept_objects.h"
 #include "graphics/display/shape_objects.h"
 #include "graphics/picture/pig_draw.h"
 #include "graphics/picture/pig_records.h"
@@ -73,6 +74,43 @@ TEST(PictureObjects, WhatCannotBeEditedComesBackUnchanged) {
 
     const Bytes clip = *objToPig(list, kCourseFile, kEncodeForClipboard);
     EXPECT_EQ(*objToPig(objectsOf(clip), FileIndex::None), clip);
+}
+
+TEST(PictureObjects, ABitmapComesWithItsColoursAndKeepsItsSourceAsCrop) {
+    Dib deep;
+    deep.header = {.width = 4, .height = 4, .bitCount = 24};
+    deep.bits.assign(dibRowSize(4, 24) * 4, 0x80);
+    const struct {
+        Dib image;
+        bool withColorTable;
+        PigError expected;
+    } cases[] = {
+        {ringDib(8), true, PigError::None},
+        {ringDib(8), false, PigError::OutOfMemory},
+        {deep, false, PigError::None},
+    };
+    const Rect source{1, 1, 3, 3};
+    for (const auto& each : cases) {
+        PigWriter writer;
+        ASSERT_EQ(writer.write(PigBitmap{each.image, {}, source, {10, 10, 12, 12}}), PigError::None);
+        PigWriter stripped;
+        (void)pigParse(writer.finish(), [&](const PigRecord& record) {
+            if (record.offset != 0 && (each.withColorTable || record.opcode != Op::ColorTable))
+                stripped.writeRecord(record);
+            return PigError::None;
+        });
+        DisplayList list;
+        EXPECT_EQ(pigToObjects(stripped.finish(), FileIndex::None, list), each.expected);
+        if (failed(each.expected)) {
+            EXPECT_EQ(list.size(), 0u);
+            continue;
+        }
+        const auto* bitmap = list.size() == 1 ? dynamic_cast<const BitmapObject*>(&list[0]) : nullptr;
+        ASSERT_TRUE(bitmap);
+        EXPECT_EQ(bitmap->source(), source);
+        EXPECT_EQ(bitmap->bounds(), (Rect{10, 10, 12, 12}));
+        EXPECT_EQ(bitmap->image().colors, each.image.colors);
+    }
 }
 
 TEST(PictureObjects, TheSelectionIsStoredWithAllMembersOfItsGroups) {
