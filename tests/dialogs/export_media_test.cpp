@@ -378,12 +378,14 @@ TEST_F(ExportMedia, TheDialogKeepsItsChoicesAndRefusesAFolderItCannotUse) {
     EXPECT_NE(played.find("dialog \"Export Media\""), std::string::npos) << played;
     EXPECT_TRUE(expSettings().link);
 
-    // A path that exists is taken; a plain file there fails the export at the icon it was to take.
+    // A plain file where the folder should be is a folder problem: the dialog stays open and nothing runs.
     const std::string plainFile = folder.hostPath("plain");
     ASSERT_EQ(fsWriteFile(fileRefFromHost(plainFile), asBytes("x")), Error::None);
-    played = play("menu File/Export Media...\npress All\nset #5 = " + plainFile + "\npress OK\nwindows");
-    EXPECT_NE(played.find("alert Export Media failed at icon \"Tune\":"), std::string::npos) << played;
-    EXPECT_EQ(played.find("dialog \"Export Media\""), std::string::npos) << played;
+    played = play("menu File/Export Media...\npress All\nset #5 = " + plainFile +
+                  "\npress OK\nwindows\npress Cancel");
+    EXPECT_NE(played.find("alert Invalid folder name " + plainFile + "."), std::string::npos) << played;
+    EXPECT_EQ(played.find("alert Export Media failed"), std::string::npos) << played;
+    EXPECT_NE(played.find("dialog \"Export Media\""), std::string::npos) << played;
     EXPECT_EQ(std::filesystem::file_size(plainFile), 1u);
 
     played =

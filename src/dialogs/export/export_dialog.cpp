@@ -130,9 +130,13 @@ bool exportFolderValid(const std::string& folder) {
     }
     const FileRef ref = expFolderRef(folder);
     const std::string shown = pathForField(folder);
-    // A path that exists is taken as it is; a plain file there fails the export at its first file, which
-    // names the icon and the error.
-    if (fsExists(ref) || fsFileType(ref) == FileType::Folder) return true;
+    // A folder problem keeps the dialog open: a plain file of that name is no place to write into, and the
+    // run would only fail at its first icon.
+    if (fsFileType(ref) == FileType::Folder) return true;
+    if (fsExists(ref)) {
+        alertShow(Alert::BadFolderName, shown);
+        return false;
+    }
     if (alertShow(Alert::CreateExportFolder, shown) != AlertAnswer::First) return false;
     if (!fileRefIsUsable(ref)) {
         alertShow(Alert::BadFolderName, shown);
