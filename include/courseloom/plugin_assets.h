@@ -149,6 +149,8 @@ struct KovAssetMediaLinkVtbl {
     KovResult (*IsLinked)(KovAssetMediaLink* self);
     KovResult (*OpenLinkedStream)(KovAssetMediaLink* self, KovStream** out);
     KovResult (*Reserved10)(KovAssetMediaLink* self, intptr_t a, intptr_t b, intptr_t c, intptr_t d);
+    /* The run-time bit 14 of the asset's caps: set or cleared, and read as 1 or 0. Like every call of the
+     * callback object, both answer KOV_E_WRONG_STATE once the host has let go of the asset. */
     KovResult (*SetFlag14)(KovAssetMediaLink* self, int32_t flag);
     KovResult (*GetFlag14)(KovAssetMediaLink* self);
 };

@@ -147,8 +147,8 @@ KovResult setFlag14(KovAssetMediaLink* self, int32_t flag) noexcept {
 }
 
 KovResult getFlag14(KovAssetMediaLink* self) noexcept {
-    const ZorbAsset* owner = assetCallbackOwner(self);
-    return owner && (owner->caps() & KOV_SPRITE_CAP_RUNTIME_FLAG) ? 1 : 0;
+    return withOwner(self,
+                     [](ZorbAsset& owner) { return owner.caps() & KOV_SPRITE_CAP_RUNTIME_FLAG ? 1 : 0; });
 }
 
 constexpr KovAssetMediaLinkVtbl kLinkMethods = {KOV_HOST_UNKNOWN(KovAssetMediaLink),

@@ -165,8 +165,16 @@ TEST_F(ZorbAssetTest, ThePluginsCallbackReachesItsWrapperAndNothingOnceItIsGone)
         EXPECT_FALSE(asset.mediaLoaded());
         owner->SetOwner(owner.get(), nullptr);
     }
+    // Every call of a callback whose wrapper is gone says so, the read of the run-time flag included.
+    KovPtr<KovAssetMediaLink> link = changes.query<KovAssetMediaLink>(IID_KovAssetMediaLink);
+    ASSERT_TRUE(link);
     int32_t flags = 0;
-    EXPECT_EQ(changes->GetChangeFlags(changes.get(), &flags), KOV_E_WRONG_STATE);
+    for (const KovResult answer :
+         {changes->GetChangeFlags(changes.get(), &flags), changes->AddChangeFlags(changes.get(), 1),
+          changes->NotifyInstances(changes.get(), 1, 2), changes->ForgetDefaultRect(changes.get()),
+          changes->ReloadMedia(changes.get()), changes->FlushMedia(changes.get()),
+          link->SetFlag14(link.get(), 1), link->GetFlag14(link.get())})
+        EXPECT_EQ(answer, KOV_E_WRONG_STATE);
 }
 
 }  // namespace
