@@ -165,6 +165,8 @@ void leave() {
 }
 
 void enter(const DropSite& site, const FileDrag& drag) {
+    // A map's selection goes as the drag comes in, before the map tells whether it takes what is dragged.
+    if (site.kind == DropSiteKind::Map || site.kind == DropSiteKind::Library) mapDeselectAll(site.window);
     Over& over = state.over.emplace(Over{.site = site, .hostPaths = drag.hostPaths, .data = drag.data});
     if (drag.hostPaths.empty()) {
         over.shape = importDroppedDataShape(drag.data);
@@ -174,7 +176,6 @@ void enter(const DropSite& site, const FileDrag& drag) {
         over.takes = dropSiteTakes(site, over.files);
     }
     if (!over.takes) return;
-    if (site.kind == DropSiteKind::Map || site.kind == DropSiteKind::Library) mapDeselectAll(site.window);
     over.mark = over.shape ? markFor(site, *over.shape) : markFor(site, over.files);
 }
 
