@@ -6,6 +6,7 @@
 #include "drive/flowline_builder.h"
 #include "engine/motion/motion_icon.h"
 #include "engine/tracking/stored_expression.h"
+#include "lang/code/source_text.h"
 #include "mapwin/clipboard/models.h"
 #include "mapwin/library/library_files.h"
 #include "media/sound/stored_sound.h"
@@ -265,6 +266,22 @@ TEST_F(TargetFunctions, ImportMediaBringsFilesIntoIcons) {
     EXPECT_TRUE(iconStoredSound(icon("Tune")));
     EXPECT_FALSE(iconHasMediaLink(icon("Tune")));
     EXPECT_TRUE(iconHasMediaLink(icon("Pic")));
+}
+
+// A file name stored by another platform, with colons for separators, names the same file as the media
+// links of the course do.
+TEST_F(TargetFunctions, AColonPathNamesTheFileInTheCoursesFolder) {
+    play("save " + folder.hostPath("course.c6p"));
+    play("build\n display Pic box=0,0,9,9\n.");
+    std::filesystem::create_directory(folder.hostPath("media"));
+    play("picture " + folder.hostPath("media/red.png") + " 20 10 FF0000");
+    const std::string drivePath =
+        exprQuoteString(fileRefFromHost(folder.hostPath("media")).path + ":red.png");
+    check({
+        {"ImportMedia($Pic, \":media:red.png\") ^ IOStatus", "00"},
+        {"ImportMedia($Pic, " + drivePath + ") ^ IOStatus", "00"},
+        {"ImportMedia($Pic, \":red.png\") ^ IOStatus", "22"},
+    });
 }
 
 TEST_F(TargetFunctions, OpenIconChoosesTheWindow) {

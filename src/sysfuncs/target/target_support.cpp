@@ -1,5 +1,6 @@
 #include "sysfuncs/target/target_support.h"
 
+#include "components/media/media_link.h"
 #include "core/files/file_ref_disk.h"
 #include "lang/values/lists.h"
 #include "storage/document/course.h"
@@ -13,7 +14,8 @@ bool symbolIs(SymbolId symbol, std::string_view name) {
 
 Result<FileRef> sfFileArgument(std::string_view name) {
     if (name.size() > kMaxPathLength) return Error::InvalidArgument;
-    FileRef file = fileRefFromPath(name);
+    // A path as other platforms store it, with colons for separators, names the same file here.
+    FileRef file = fileRefFromPath(mediaLinkNormalizePath(name));
     if (fileRefGetFolder(file).empty()) fileRefSetFolder(file, fileRefGetFolder(currentCourse().ref));
     fileRefResolveAgainstDefault(file);
     return file;

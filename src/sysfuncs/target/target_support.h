@@ -16,8 +16,8 @@ namespace loom {
 /// Ignores case.
 bool symbolIs(SymbolId symbol, std::string_view name);
 
-/// The file that a script names; a relative name starts at the course's folder. `InvalidArgument` for a
-/// name that is too long.
+/// The file that a script names; a relative name starts at the course's folder, and ":Media:Pict" names
+/// ".\Media\Pict" as a media link does. `InvalidArgument` for a name that is too long.
 Result<FileRef> sfFileArgument(std::string_view name);
 
 /// A script names a library by the low half of its number.
