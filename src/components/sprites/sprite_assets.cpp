@@ -282,6 +282,12 @@ KovResult SpriteAssetNode::storeMedia() {
     const RecordId record = iconNewContentRecord(icon_);
     if (!record) return KOV_E_TOO_MANY_RECORDS;
     std::optional<Bytes> bytes = kovSaveAssetMedia(asset());
+    // Media that come to nothing get no record of their own; a record the icon had takes the nothing, so
+    // that the media it held do not come back.
+    if (isNew && bytes && bytes->empty()) {
+        iconDeleteContentRecord(icon_);
+        return KOV_OK;
+    }
     Error error = bytes ? rmPutRecord(record, RecordType::SpriteMedia, std::move(*bytes)) : Error::Failed;
     if (failed(error) && isNew) iconDeleteContentRecord(icon_);
     if (failed(error)) return bytes ? kovErrorToResult(error) : KOV_E_STREAM_IO;

@@ -93,6 +93,22 @@ TEST_F(SpriteAssets, ADeletedIconsNodeGoesAndANewIconInItsPlaceGetsAnAssetOfItsO
     EXPECT_EQ(radius.integer(), 20);
 }
 
+TEST_F(SpriteAssets, NewMediaThatWriteNothingLeaveTheIconWithoutAMediaRecord) {
+    state().emptyMedia = 1;
+    const size_t records = rmRecordCount(kCourseFile);
+    const IconId icon = addSprite("ProbeDot");
+    SpriteAssetNode* node = nodeOf(icon);
+    ASSERT_TRUE(node);
+    EXPECT_FALSE(iconContentRecord(icon));
+    EXPECT_FALSE(node->dirty() & KOV_ASSET_CHANGED_MEDIA);
+    EXPECT_EQ(rmRecordCount(kCourseFile), records);
+    // Media that come to something later are stored in a record of their own.
+    Value label;
+    ASSERT_EQ(node->call(symIntern("relabel"), std::vector{Value(7)}, label), KOV_OK);
+    ASSERT_EQ(node->saveMedia(), KOV_OK);
+    EXPECT_EQ(asText(rmCopyRecord(iconContentRecord(icon)).valueOr({})), "dot7");
+}
+
 TEST_F(SpriteAssets, AnOversizedPropertyBlockIsRefusedAndTheStoredOneKept) {
     const IconId icon = addSprite("ProbeDot");
     SpriteAssetNode* node = nodeOf(icon);

@@ -254,8 +254,8 @@ static KovResult assetRect(KovAsset* self, KovRect* out) {
 static KovResult assetNewMedia(KovAsset* self, int32_t argument) {
     Dot* dot = KIT_INSTANCE(Dot, asset, self);
     spriteState.newMedia = argument;
-    strcpy(dot->label, "dot");
-    dot->labelLength = 3;
+    strcpy(dot->label, spriteState.emptyMedia ? "" : "dot");
+    dot->labelLength = spriteState.emptyMedia ? 0 : 3;
     dot->hasMedia = 1;
     return KOV_OK;
 }

@@ -68,6 +68,7 @@ typedef struct SpriteState {
     int32_t noPersist;      /* set by a test: the asset keeps nothing with a saved run (no KovPersist) */
     int32_t persistReads;   /* what a resumed run gave the asset back through KovPersist */
     int32_t failsDraw;      /* set by a test: drawing a sprite fails, with nothing drawn */
+    int32_t emptyMedia;     /* set by a test: new media are an empty label, with nothing to write */
 } SpriteState;
 
 /* Exported as "spriteAssetIcon": the newest asset's KovAssetIcon of its host callback, with a reference
