@@ -21,8 +21,6 @@
 namespace loom {
 namespace {
 
-constexpr std::string_view kUntitled = "Untitled";
-
 bool showsPasteHand(Now now) { return now.flowline.showsPasteHand; }
 
 // The display name, or "NAME : 1", "NAME : 2" ... while the file has an icon of that title.
@@ -40,7 +38,8 @@ void spriteInsertIcon(Command command) {
     const FileIndex file = hand.map.file();
     const IconId icon =
         iconCreate(file, IconType::Sprite,
-                   freeTitle(file, type->displayName.empty() ? std::string(kUntitled) : type->displayName));
+                   freeTitle(file, type->displayName.empty() ? reservedTitle(ReservedTitle::Untitled)
+                                                             : type->displayName));
     if (!icon) return;
     iconApplyNewDefaults(icon);
     if (failed(iconPropSetString(icon, PropertyTag::SpriteType, type->name))) {
