@@ -306,6 +306,14 @@ TEST_F(ExportMedia, AMoviesFramesGoIntoAFolderOfItsOwnThatSeparatorsInTheTitleCa
     EXPECT_EQ(fileRefGetPath(*expMakeFolder(out, "Walk")), fileRefGetPath(out) + "Walk1\\");
     EXPECT_EQ(fileRefGetPath(*expMakeFolder(out, "..\\up/a:b 2")), fileRefGetPath(out) + "___up_a_b__\\");
     EXPECT_FALSE(expMakeFolder(out, ""));
+    // The numbers go up to 999; after that every name is taken.
+    for (int suffix = 2; suffix < 999; ++suffix)
+        ASSERT_EQ(fsMakeFolders(fileRefFromFolder(fileRefGetPath(out) + "Walk" + std::to_string(suffix))),
+                  Error::None);
+    ASSERT_EQ(fsMakeFolders(fileRefFromFolder(fileRefGetPath(out) + "Walk1")), Error::None);
+    EXPECT_EQ(fileRefGetPath(*expMakeFolder(out, "Walk")), fileRefGetPath(out) + "Walk999\\");
+    ASSERT_EQ(fsMakeFolders(fileRefFromFolder(fileRefGetPath(out) + "Walk999")), Error::None);
+    EXPECT_EQ(expMakeFolder(out, "Walk").error(), Error::LibraryNotFound);
 
     const IconId movie = IconId(uint32_t(std::stoul(valueOf("insert movie A.B 3"))));
     const std::string first = test::writeBitmapSequence(folder.hostPath(""), "frame", {.frames = 3});

@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view kUnsafeCharacters = "\t\n\r\"@`\\!#%&'()*+,/:;<=>?[]{|}~.";
 constexpr char kReplacement = '_';
 constexpr size_t kNumberedBaseLength = 4;
-constexpr size_t kMaxTitleLength = 258;
+constexpr size_t kMaxBaseLength = 258;
 constexpr size_t kMaxExtensionLength = 4;
 constexpr int32_t kMaxNameTries = 1000;
 constexpr int32_t kMaxFolderTries = 999;
@@ -43,7 +43,7 @@ FileRef nameIn(const FileRef& folder, const std::string& base, const std::string
 }  // namespace
 
 std::string expFileBase(std::string_view title, bool numbered, bool replaceSpaces) {
-    std::string base(title.empty() ? kUntitled : title.substr(0, kMaxTitleLength));
+    std::string base(title.empty() ? kUntitled : title.substr(0, kMaxBaseLength));
     if (numbered) base.resize(std::min(base.size(), kNumberedBaseLength));
     return sanitized(std::move(base), numbered, replaceSpaces);
 }
@@ -78,12 +78,12 @@ Result<FileRef> expWriteNumbered(const FileRef& folder, std::string_view title, 
 Result<FileRef> expMakeFolder(const FileRef& folder, std::string_view title) {
     if (title.empty()) return Error::LibraryNotFound;
     // Separators and the other characters that file names refuse go too, so that the frames stay inside.
-    const std::string base = sanitized(std::string(title.substr(0, kMaxTitleLength)), true, true);
-    std::string name = base;
-    for (int32_t suffix = 1; suffix <= kMaxFolderTries; ++suffix) {
+    const std::string base = sanitized(std::string(title.substr(0, kMaxBaseLength)), true, true);
+    // The title alone, then with a number appended, at most that many times.
+    for (int32_t suffix = 0; suffix <= kMaxFolderTries; ++suffix) {
+        const std::string name = suffix == 0 ? base : fmtPrintf("%s%ld", base, int64_t(suffix));
         const FileRef candidate = fileRefFromFolder(fileRefGetFolder(folder) + name);
         if (!fsExists(candidate)) return candidate;
-        name = fmtPrintf("%s%ld", base, int64_t(suffix));
     }
     return Error::LibraryNotFound;
 }
