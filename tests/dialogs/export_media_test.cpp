@@ -27,6 +27,8 @@
 #include "support/frame_writers.h"
 #include "support/pixel_art.h"
 #include "support/sound_writer.h"
+#include "toolkit/controls/progress.h"
+#include "toolkit/dialog/dialog_items.h"
 
 namespace loom {
 namespace {
@@ -319,8 +321,12 @@ TEST_F(ExportMedia, AMoviesFramesGoIntoAFolderOfItsOwnThatSeparatorsInTheTitleCa
     const std::string first = test::writeBitmapSequence(folder.hostPath(""), "frame", {.frames = 3});
     ASSERT_EQ(movImportIntoIcon(movie, {.file = fileRefFromHost(first)}).result, MovieImportResult::Done);
     expSettings().folder = fileRefGetPath(out);
+    constexpr int kFirstLineItem = 101;
+    std::string title;
+    thermWhenNextOpened([&](Window dialog) { title = dlgGetItemText(dialog, kFirstLineItem); });
     const std::string played = play(exportAll());
     EXPECT_EQ(played.find("alert"), std::string::npos) << played;
+    EXPECT_EQ(title, "Exporting Media:");
     for (const char* name : {"A_B_0000.bmp", "A_B_0001.bmp", "A_B_0002.bmp"}) {
         const Result<Bytes> frame = fsReadFile(fileRefFromHost(outPath(std::string("A_B__/") + name)));
         ASSERT_TRUE(frame) << name;

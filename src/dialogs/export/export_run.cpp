@@ -8,6 +8,7 @@
 #include "core/files/fs_file.h"
 #include "core/files/fs_paths.h"
 #include "core/text/format.h"
+#include "core/text/string_table.h"
 #include "dialogs/export/display_linking.h"
 #include "engine/sound/sound_import.h"
 #include "engine/sound/sound_source.h"
@@ -32,9 +33,10 @@ constexpr size_t kWorkBlockSize = 1064;
 constexpr int kMaxBitmapsPerDisplay = 2000;
 constexpr std::string_view kPictureExtension = "bmp";
 constexpr std::string_view kSoundExtension = "wav";
+/// Its number is one of the calculation language's texts, so it keeps its own.
 constexpr std::string_view kProgressTitle = "Exporting Media:";
-constexpr std::string_view kIconWord = "Icon";
-constexpr std::string_view kFrameWord = "frame";
+constexpr int kIconWord = 8786;   // "Icon"
+constexpr int kFrameWord = 8787;  // "frame"
 constexpr size_t kMaxTitleInAlert = 100;
 
 /// Writes each bitmap of a picture, and the media of each media object kept in the course, to a file of its
@@ -125,7 +127,8 @@ struct ExportRun {
 MediaWriteProgress writingProgress(ExportRun& run, IconId icon) {
     return [&run, icon](int32_t percent) {
         if (percent < 100)
-            thermSetText(fmtPrintf("%s '%s' (%ld%%)", kIconWord, titleGet(icon), int64_t(percent)));
+            thermSetText(
+                fmtPrintf("%s '%s' (%ld%%)", strLoadText(kIconWord), titleGet(icon), int64_t(percent)));
         run.cancelled = run.cancelled || thermPump();
         return !run.cancelled;
     };
@@ -212,8 +215,10 @@ Error exportSound(ExportRun& run, IconId icon) {
 }
 
 void showProgress(const IconId icon, std::optional<int32_t> frame = std::nullopt) {
-    thermSetText(frame ? fmtPrintf("%s '%s' %s %ld", kIconWord, titleGet(icon), kFrameWord, int64_t(*frame))
-                       : fmtPrintf("%s '%s'", kIconWord, titleGet(icon)));
+    const std::string& word = strLoadText(kIconWord);
+    thermSetText(
+        frame ? fmtPrintf("%s '%s' %s %ld", word, titleGet(icon), strLoadText(kFrameWord), int64_t(*frame))
+              : fmtPrintf("%s '%s'", word, titleGet(icon)));
     thermAdvance();
 }
 

@@ -5,6 +5,7 @@
 #include "core/files/fs_file.h"
 #include "core/files/fs_paths.h"
 #include "core/text/format.h"
+#include "storage/icons/icon_titles.h"
 
 namespace loom {
 namespace {
@@ -16,7 +17,6 @@ constexpr size_t kMaxBaseLength = 258;
 constexpr size_t kMaxExtensionLength = 4;
 constexpr int32_t kMaxNameTries = 1000;
 constexpr int32_t kMaxFolderTries = 999;
-constexpr std::string_view kUntitled = "Untitled";
 
 bool isReplaced(char c, bool digits, bool spaces) {
     const unsigned char u = static_cast<unsigned char>(c);
@@ -43,7 +43,8 @@ FileRef nameIn(const FileRef& folder, const std::string& base, const std::string
 }  // namespace
 
 std::string expFileBase(std::string_view title, bool numbered, bool replaceSpaces) {
-    std::string base(title.empty() ? kUntitled : title.substr(0, kMaxBaseLength));
+    std::string base(title.empty() ? reservedTitle(ReservedTitle::Untitled)
+                                   : title.substr(0, kMaxBaseLength));
     if (numbered) base.resize(std::min(base.size(), kNumberedBaseLength));
     return sanitized(std::move(base), numbered, replaceSpaces);
 }
