@@ -329,6 +329,8 @@ struct KovRegistryVtbl {
     KovResult (*SetAlwaysRegister)(KovRegistry* self, KovDictionary* classDict);
     KovResult (*AddRegistration)(KovRegistry* self, KovDictionary* classDict, const KovGuid* classId,
                                  const KovGuid* iid, KovDictionary** regDict);
+    /* The registration's one shared instance; CreateInstance a new one. A null iid means the registered
+     * interface ("InterfaceID"). */
     KovResult (*GetInstance)(KovRegistry* self, KovDictionary* regDict, const KovGuid* iid, void** out);
     KovResult (*CreateInstance)(KovRegistry* self, KovDictionary* regDict, const KovGuid* iid, void** out);
     KovResult (*ScanFolder)(KovRegistry* self, const char* path, int32_t depth, KovScanFn fn, void* user);

@@ -502,12 +502,13 @@ TEST_F(HostingTest, TheRegistryMakesOrSharesInstancesOfARegistrationAndTellsThem
     ASSERT_EQ(slots.CreateInstance(registry, reg, nullptr, made.out()), KOV_OK) << "as the registered one";
     EXPECT_TRUE(made.query<KovTool>(IID_KovTool));
     EXPECT_EQ(*told, reg);
-    KovPtr<KovUnknown> shared;
+    KovPtr<KovTool> shared;
     KovPtr<KovUnknown> again;
     ASSERT_EQ(slots.GetInstance(registry, reg, nullptr, shared.out()), KOV_OK);
     ASSERT_EQ(slots.GetInstance(registry, reg, &IID_IUnknown, again.out()), KOV_OK);
-    EXPECT_EQ(shared.get(), again.get());
-    EXPECT_NE(shared.get(), made.query<KovUnknown>(IID_IUnknown).get());
+    EXPECT_EQ(shared.query<KovUnknown>(IID_IUnknown).get(), again.get()) << "one saved instance";
+    EXPECT_EQ(shared.get(), again.query<KovTool>(IID_KovTool).get()) << "as the registered one";
+    EXPECT_NE(again.get(), made.query<KovUnknown>(IID_IUnknown).get());
     EXPECT_NE(dictFind(reg, "_rt_SavedInstance"), nullptr);
     ASSERT_EQ(dictSet(reg, KOV_DICT_INT32, "\x01\0\0\0", 4, "refuse"), KOV_OK);
     KovPtr<KovTool> refused;

@@ -297,14 +297,17 @@ KovResult Registry::createInstance(KovDictionary* reg, const KovGuid* iid, void*
 KovResult Registry::getInstance(KovDictionary* reg, const KovGuid* iid, void** out) {
     if (!out || !reg) return KOV_E_BAD_ARGUMENT;
     *out = nullptr;
+    // Without an interface, the registered one is meant, as for a new instance.
+    const std::optional<KovGuid> wanted = iid ? *iid : dictGetGuid(reg, regkey::kInterfaceId);
+    if (!wanted) return KOV_E_BAD_ARGUMENT;
     if (const DictValue* saved = dictFind(reg, regkey::kSavedInstance); saved && saved->object)
-        return kovQuery(saved->object, iid ? *iid : IID_IUnknown, out);
+        return kovQuery(saved->object, *wanted, out);
     void* object = nullptr;
     if (const KovResult made = createInstance(reg, &IID_IUnknown, &object); made != KOV_OK) return made;
     KovPtr<KovUnknown> unknown(static_cast<KovUnknown*>(object));
     KovUnknown* raw = unknown.get();
     (void)dictSet(reg, KOV_DICT_OBJECT, &raw, sizeof raw, regkey::kSavedInstance);
-    return kovQuery(raw, iid ? *iid : IID_IUnknown, out);
+    return kovQuery(raw, *wanted, out);
 }
 
 }  // namespace loom
