@@ -165,6 +165,24 @@ TEST_F(HostingTest, APluginThatAlwaysRegistersOrLoadsAtOnceIsLoadedAtEveryStart)
               (std::vector<std::string>{"Fixture always", "Fixture load_at_once", "Fixture plain"}));
 }
 
+// What a run learns stays in the tree for the run alone: the files found, the classes that must register and
+// those that did.
+TEST_F(HostingTest, TheTreeMarksTheFilesFoundAndTheClassesThatRegisteredInThisRun) {
+    for (const char* fixture : {"plain", "always"}) folder.add(fixture);
+    const auto marks = [&](const char* file) {
+        const auto [fileDict, classDict] = onlyFileAndClass(kovHostRegistry(), folder.path(file));
+        return std::vector<bool>{dictGetFlag(fileDict, "_rt_KeepInCache"),
+                                 dictGetFlag(classDict, "_rt_NeedsRegistration"),
+                                 dictGetFlag(classDict, "_rt_CalledRegisterOnceThisRun")};
+    };
+    ASSERT_TRUE(kovHostStartup());
+    EXPECT_EQ(marks("plain.z32"), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(marks("always.z32"), (std::vector<bool>{true, true, true}));
+    restart();
+    EXPECT_EQ(marks("plain.z32"), (std::vector<bool>{true, false, false})) << "from the cache";
+    EXPECT_EQ(marks("always.z32"), (std::vector<bool>{true, true, true}));
+}
+
 TEST_F(HostingTest, ADamagedCacheGivesAnEmptyRegistryAndIsRewrittenAtExit) {
     folder.add("plain");
     ASSERT_TRUE(kovHostStartup());

@@ -105,7 +105,7 @@ RegFile* Registry::addFile(const std::string& path, int64_t fileTime, std::optio
                 describeFile(file, fileTime, size);
                 giveList(file.dict.get(), RegistryList::Classes);
             }
-            file.seen = true;
+            (void)dictSetFlag(file.dict.get(), regkey::kKeepInCache, true);
             return &file;
         }
     }
@@ -115,9 +115,9 @@ RegFile* Registry::addFile(const std::string& path, int64_t fileTime, std::optio
     file->dict = newDictionary(keys_, kFileCapacity);
     file->folder = &folder;
     file->name = path.substr(split);
-    file->seen = true;
     describeFile(*file, fileTime, size);
     giveList(file->dict.get(), RegistryList::Classes);
+    (void)dictSetFlag(file->dict.get(), regkey::kKeepInCache, true);
     folder.files.push_back(std::move(file));
     indexFile(*folder.files.back(), folder.dirSpec);
     return folder.files.back().get();
@@ -196,7 +196,7 @@ void Registry::registerFiles() {
     indexed_ = false;
     for (auto& folder : folders_) {
         std::erase_if(folder->files, [&](std::unique_ptr<RegFile>& file) {
-            if (file->seen) return false;
+            if (dictGetFlag(file->dict.get(), regkey::kKeepInCache)) return false;
             dropClasses(*file);
             files_.erase(file->dict.get());
             return true;
@@ -209,11 +209,13 @@ void Registry::registerFiles() {
             }
             for (auto& regClass : file->classes) {
                 if (!path.empty() && !regClass->file) attachFile(*regClass, coreAddFile(core_, path));
-                if (dictGetFlag(regClass->dict.get(), regkey::kAlwaysRegister) && !regClass->calledThisRun) {
+                KovDictionary* classDict = regClass->dict.get();
+                if (dictGetFlag(classDict, regkey::kAlwaysRegister) &&
+                    !dictGetFlag(classDict, regkey::kCalledThisRun)) {
                     for (auto& reg : regClass->registrations) dictDropObjects(reg.get());
                     regClass->registrations.clear();
                 }
-                regClass->needsRegistration = regClass->registrations.empty();
+                (void)dictSetFlag(classDict, regkey::kNeedsRegistration, regClass->registrations.empty());
             }
         }
     }
@@ -222,7 +224,7 @@ void Registry::registerFiles() {
 KovResult Registry::callRegister(KovDictionary* classDict, const KovGuid& classId) {
     RegClass* regClass = classOf(classDict);
     if (!regClass) return KOV_E_BAD_ARGUMENT;
-    if (!regClass->needsRegistration) return KOV_OK;
+    if (!dictGetFlag(classDict, regkey::kNeedsRegistration)) return KOV_OK;
     KovPtr<KovRegister> registrar;
     KovResult result = kovCreateInstance(&core_, classId, IID_KovRegister, registrar.out());
     if (result == KOV_OK)
@@ -233,8 +235,7 @@ KovResult Registry::callRegister(KovDictionary* classDict, const KovGuid& classI
         regClass->registrations.clear();
         return result;
     }
-    regClass->calledThisRun = true;
-    return KOV_OK;
+    return dictSetFlag(classDict, regkey::kCalledThisRun, true);
 }
 
 void Registry::applyLoadOptions() {

@@ -26,8 +26,6 @@ struct RegClass {
     KovPtr<KovDictionary> dict;
     PluginFile* file = nullptr;  ///< Owned by the core.
     std::vector<KovPtr<KovDictionary>> registrations;
-    bool needsRegistration = false;
-    bool calledThisRun = false;
 };
 
 struct RegFolder;
@@ -35,8 +33,7 @@ struct RegFolder;
 struct RegFile {
     KovPtr<KovDictionary> dict;
     RegFolder* folder = nullptr;
-    std::string name;   ///< Empty for the host's entry.
-    bool seen = false;  ///< Found in this run.
+    std::string name;  ///< Empty for the host's entry.
     std::vector<std::unique_ptr<RegClass>> classes;
 };
 
@@ -61,6 +58,9 @@ inline constexpr std::string_view kClassId = "ClassID";
 inline constexpr std::string_view kInterfaceId = "InterfaceID";
 inline constexpr std::string_view kSavedInstance = "_rt_SavedInstance";
 inline constexpr std::string_view kLoadOptions = "ZorbLoadControlOptions";
+inline constexpr std::string_view kKeepInCache = "_rt_KeepInCache";  ///< The file was found in this run.
+inline constexpr std::string_view kNeedsRegistration = "_rt_NeedsRegistration";
+inline constexpr std::string_view kCalledThisRun = "_rt_CalledRegisterOnceThisRun";
 inline constexpr std::string_view kRunTimePrefix = "_rt_";  ///< Never written to the cache file.
 }  // namespace regkey
 
