@@ -146,6 +146,8 @@ struct KovAssetMediaLinkVtbl {
     KovResult (*GetLinkedFile)(KovAssetMediaLink* self, KovFileSpec* fileSpec);
     KovResult (*CallOperation5)(KovAssetMediaLink* self, KovUnknown* object, intptr_t value);
     KovResult (*SetLinked)(KovAssetMediaLink* self, int32_t flag);
+    /* 1 when the icon's media are linked, 0 when they are kept in it; KOV_E_WRONG_STATE once the host has
+     * let go of the asset, as every call of the callback object answers then. */
     KovResult (*IsLinked)(KovAssetMediaLink* self);
     KovResult (*OpenLinkedStream)(KovAssetMediaLink* self, KovStream** out);
     KovResult (*Reserved10)(KovAssetMediaLink* self, intptr_t a, intptr_t b, intptr_t c, intptr_t d);

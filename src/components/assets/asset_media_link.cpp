@@ -120,8 +120,7 @@ KovResult setLinked(KovAssetMediaLink* self, int32_t flag) noexcept {
 }
 
 KovResult isLinked(KovAssetMediaLink* self) noexcept {
-    const ZorbAsset* owner = assetCallbackOwner(self);
-    return owner && iconHasMediaLink(owner->icon()) ? 1 : 0;
+    return withOwner(self, [](ZorbAsset& owner) { return iconHasMediaLink(owner.icon()) ? 1 : 0; });
 }
 
 KovResult openLinkedStream(KovAssetMediaLink* self, KovStream** out) noexcept {

@@ -172,7 +172,7 @@ TEST_F(ZorbAssetTest, ThePluginsCallbackReachesItsWrapperAndNothingOnceItIsGone)
     for (const KovResult answer :
          {changes->GetChangeFlags(changes.get(), &flags), changes->AddChangeFlags(changes.get(), 1),
           changes->NotifyInstances(changes.get(), 1, 2), changes->ForgetDefaultRect(changes.get()),
-          changes->ReloadMedia(changes.get()), changes->FlushMedia(changes.get()),
+          changes->ReloadMedia(changes.get()), changes->FlushMedia(changes.get()), link->IsLinked(link.get()),
           link->SetFlag14(link.get(), 1), link->GetFlag14(link.get())})
         EXPECT_EQ(answer, KOV_E_WRONG_STATE);
 }

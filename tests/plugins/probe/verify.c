@@ -410,7 +410,7 @@ static void verifyAssetCallback(Verdict* verdict, KovCallback* callback) {
                link->vtbl->CallOperation5(link, (KovUnknown*)&object, 42) == KOV_RESULT(0x00040777) &&
                    object.seen == 42,
                "CallOperation5");
-        expect(verdict, link->vtbl->Reserved10(link, 1, 2, 3, 4) == KOV_OK && link->vtbl->IsLinked(link) == 0,
+        expect(verdict, link->vtbl->Reserved10(link, 1, 2, 3, 4) == KOV_OK && link->vtbl->IsLinked(link) == KOV_E_WRONG_STATE,
                "KovAssetMediaLink without an owner");
     }
     let(link);
