@@ -37,9 +37,16 @@ IconId iconUnder(const DropSite& site, Point point) {
     return icon && !iconLinkIndex(icon) ? icon : IconId();
 }
 
-/// A text makes new icons of its pages rather than going into one.
+/// Display and Interaction icons take pictures, texts and metafiles into their displays, a Sound icon a
+/// sound and a Movie icon a movie.
 bool iconHolds(IconId icon, ImportKind kind) {
-    return kind != ImportKind::None && kind != ImportKind::Text && impKindIconType(kind) == iconType(icon);
+    switch (iconType(icon)) {
+    case IconType::Display:
+    case IconType::Interaction: return kImportStillKinds.has(kind);
+    case IconType::Sound: return kind == ImportKind::Sound;
+    case IconType::Movie: return kind == ImportKind::Movie;
+    default: return false;
+    }
 }
 
 /// The display being edited takes what is dropped of the kind unless it is linked to a library's display,
@@ -113,7 +120,8 @@ IconId dropTargetIcon(const DropSite& site, Point point, const std::vector<FileR
 
 IconId dropTargetIcon(const DropSite& site, Point point, ImportKind kind) {
     const IconId icon = iconUnder(site, point);
-    return icon && iconHolds(icon, kind) ? icon : IconId();
+    // Dropped text is no document that a display could import; it makes a Display icon of its own.
+    return icon && kind != ImportKind::Text && iconHolds(icon, kind) ? icon : IconId();
 }
 
 }  // namespace loom
