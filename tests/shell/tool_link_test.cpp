@@ -11,6 +11,7 @@
 #include "core/settings/settings.h"
 #include "core/time/timer_tasks.h"
 #include "displayedit/session/session.h"
+#include "engine/presentation/presentation_window.h"
 #include "engine/variables/variables.h"
 #include "lang/variables/user_variables.h"
 #include "lang/variables/variable_kind.h"
@@ -26,8 +27,11 @@
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
 #include "platform/system/process.h"
+#include "platform/windows/automation.h"
+#include "platform/windows/focus.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/placement.h"
+#include "platform/windows/window.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_types.h"
 #include "storage/records/file_indexes.h"
@@ -370,6 +374,28 @@ TEST_F(ToolLink, WhileAToolOwnsTheInputClicksReachOnlyTheProgramsDialogs) {
     EXPECT_FALSE(wndFindByType(windowTypeOf(DialogId::Find)));
     toolUnblockInput();
     EXPECT_EQ(valueOf(clickSky), "Sky");
+}
+
+TEST_F(ToolLink, AClickOnTheMainWindowWhileAToolOwnsTheInputBringsItInFrontOfTheTool) {
+    play("build\ndisplay Sky\n.");
+    std::string selected = "none";
+    bool active = false;
+    // Once the tool owns the input and its window is in front, the author clicks the main window.
+    toolLinkHooks().inputOwnerChanged = [&] {
+        if (!toolInputBlocked()) return;
+        postCall(Window(), [&] {
+            injectOtherProgramInFront();
+            selected = valueOf("window [Untitled]\nclick 24 25\nwindow\nselection");
+            active = activeWindow() == wndMainWindow();
+        });
+    };
+    // The click beeps and reaches no window; the main window comes to the front, and asks the tool in
+    // front of it again.
+    EXPECT_EQ(runClient({"register", "5", "serve", "60000", "unregister", "5"}),
+              "register 1\nforward 5\nunregister 1\n");
+    toolLinkHooks().inputOwnerChanged = [] {};
+    EXPECT_EQ(selected, "");
+    EXPECT_TRUE(active);
 }
 
 TEST_F(ToolLink, ADialogThatOpensWhileAToolOwnsTheInputTakesIt) {

@@ -5,6 +5,7 @@
 #include "platform/controls/dialog.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/placement.h"
+#include "platform/windows/screen.h"
 #include "platform/windows/window.h"
 #include "toolkit/windows/registry.h"
 
@@ -38,12 +39,42 @@ bool admits(const Message& message) {
     return bool(dialog);
 }
 
+bool isButtonPress(Msg id) {
+    switch (id) {
+    case Msg::LeftDown:
+    case Msg::RightDown:
+    case Msg::MiddleDown:
+    case Msg::NcLeftDown:
+    case Msg::NcRightDown:
+    case Msg::NcMiddleDown: return true;
+    default: return false;
+    }
+}
+
+/// Whether a visible window stacked above the main window holds the point.
+bool coveredAbove(Window main, Point onScreen) {
+    for (const Window window : topLevelWindows()) {
+        if (window == main) return false;
+        if (isWindowVisible(window) && windowRect(window).contains(onScreen)) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+void wizBeepAndRaise(const Message& refused) {
+    const Window main = wndMainWindow();
+    if (!main || !isButtonPress(refused.id) || topLevelWindow(refused.window) != main) return;
+    if (!windowRect(main).contains(refused.screenPoint) || coveredAbove(main, refused.screenPoint)) return;
+    systemBeep();
+    // As the desktop activates the program, the tool is asked in front of it again.
+    bringWindowToTop(main);
+}
 
 void toolBlockInput() {
     if (state.blocked) return;
     state.blocked = true;
-    setInputGate(admits);
+    setInputGate(admits, wizBeepAndRaise);
     toolLinkHooks().inputOwnerChanged();
 }
 

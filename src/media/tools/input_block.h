@@ -1,8 +1,9 @@
 #pragma once
 
 // While another program owns the input, this one takes none but in its dialogs and alerts, and a click
-// anywhere else only beeps.
+// on the main window beeps and brings it to the front.
 
+#include "platform/windows/message.h"
 #include "platform/windows/window_handle.h"
 
 namespace loom {
@@ -10,6 +11,10 @@ namespace loom {
 void toolBlockInput();
 void toolUnblockInput();
 bool toolInputBlocked();
+
+/// A press of a mouse button that the gate refused: when it fell on the main window where nothing of
+/// this program lies above it, the program beeps and the main window comes to the front.
+void wizBeepAndRaise(const Message& refused);
 
 /// A window that this program opens while a tool owns the input (an alert, a dialog) takes the input
 /// and comes to the front.

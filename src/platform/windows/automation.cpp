@@ -105,6 +105,8 @@ void injectClick(Point onScreen, MouseKey button) {
 
 void injectMouseWheel(int delta) { queueInput({.kind = Kind::Wheel, .wheelDelta = delta}); }
 
+void injectOtherProgramInFront() { deactivateApplication(); }
+
 void injectKey(VirtualKey key, bool down, bool onKeypad) {
     injectKeyWith(key, down,
                   {.repeat = down && isLiveKeyDown(key),

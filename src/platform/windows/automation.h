@@ -30,6 +30,9 @@ void injectDeadKey(char accent);
 /// UTF-8 text as an input method commits it.
 void injectComposedText(std::string_view utf8);
 
+/// As when the user activates another program's window: none of the program's windows is active.
+void injectOtherProgramInFront();
+
 /// All the program's windows, with their frames and open menus, on a plain desktop; in device pixels.
 Bitmap captureScreen();
 /// The colour shown at a point of the screen.

@@ -4,7 +4,6 @@
 
 #include "platform/system/clock.h"
 #include "platform/windows/focus.h"
-#include "platform/windows/screen.h"
 
 namespace loom {
 namespace {
@@ -19,6 +18,7 @@ struct InputQueue {
 
 struct {
     std::function<bool(const Message&)> admits;
+    std::function<void(const Message&)> refused;
 } gate;
 
 bool inputRefused(const Message& message) { return gate.admits && !gate.admits(message); }
@@ -77,7 +77,10 @@ void queueInput(RawInput input) {
     queue.waiting.push_back(std::move(input));
 }
 
-void setInputGate(std::function<bool(const Message&)> admits) { gate.admits = std::move(admits); }
+void setInputGate(std::function<bool(const Message&)> admits, std::function<void(const Message&)> refused) {
+    gate.admits = std::move(admits);
+    gate.refused = std::move(refused);
+}
 
 void markLastPressDouble() {
     if (!queue.waiting.empty() && queue.waiting.back().down) queue.waiting.back().doubleClick = true;
@@ -93,13 +96,13 @@ std::optional<Message> nextInputMessage(const MessageFilter& filter, bool take) 
             if (first && takeInput(*input) && !isFromKeyboard(*input)) refuseMouseInput(*input);
             continue;
         }
+        message.time = input->time;
+        message.screenPoint = input->onScreen;
         if (inputRefused(message)) {
-            if (takeInput(*input) && !isFromKeyboard(*input) && input->down) systemBeep();
+            if (takeInput(*input) && gate.refused) gate.refused(message);
             continue;
         }
         if (!filter.range.contains(message.id) || !passesFilter(filter, message.window)) continue;
-        message.time = input->time;
-        message.screenPoint = input->onScreen;
         if (!take) return message;
         if (takeInput(*input) && (isFromKeyboard(*input) || prepareMouseMessage(*input, message)))
             return message;

@@ -61,8 +61,9 @@ void setWindowTimer(Window window, int timerId, int intervalMs, std::function<vo
 bool killWindowTimer(Window window, int timerId);
 
 /// While another program owns the input: input for a window that `admits` refuses is dropped when it is
-/// taken, and a refused button press beeps. Empty lets all input pass again.
-void setInputGate(std::function<bool(const Message&)> admits);
+/// taken, and `refused` sees it go. Empty lets all input pass again.
+void setInputGate(std::function<bool(const Message&)> admits,
+                  std::function<void(const Message&)> refused = {});
 
 // Hooks. The one installed last is called first.
 
