@@ -351,7 +351,7 @@ Cursor spriteDragCursor(IconId icon) {
 
 bool spriteTypeCaps(IconId icon) {
     const AssetType* type = typeOf(icon);
-    return type && (type->caps & KOV_SPRITE_CAP_EDITOR);
+    return type && zorbAssetRegCaps(type->symbol);
 }
 
 bool spriteIsNew(IconId icon) { return !iconGetInfo(icon, sel::kSpriteAssetCreated); }
