@@ -190,6 +190,14 @@ TEST_F(HostObjects, HandlesAreReusedOldestFirstAndATakenBlockIsNotFreed) {
     memFree(MemHandle(taken));
     EXPECT_EQ(memory->Lock(memory.get(), 0), nullptr);
     EXPECT_EQ(memory->Resize(memory.get(), 99, 4), 0);
+
+    // The table grows by 32 slots up to 8160 and no further; a freed slot is then the only one to be had.
+    int32_t last = 0;
+    while (const int32_t handle = memory->New(memory.get(), 1)) last = handle;
+    EXPECT_EQ(last, 8160);
+    memory->Free(memory.get(), 100);
+    EXPECT_EQ(memory->New(memory.get(), 1), 100);
+    EXPECT_EQ(memory->New(memory.get(), 1), 0);
 }
 
 TEST_F(HostObjects, ValuesRoundTripThroughTheValueServices) {
