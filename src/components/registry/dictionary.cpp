@@ -300,6 +300,10 @@ std::optional<int64_t> dictGetTime(KovDictionary* dict, std::string_view key) {
     return fixedValue<int64_t>(dict, key, KOV_DICT_TIME);
 }
 
+std::optional<int32_t> dictGetInt32(KovDictionary* dict, std::string_view key) {
+    return fixedValue<int32_t>(dict, key, KOV_DICT_INT32);
+}
+
 bool dictGetFlag(KovDictionary* dict, std::string_view key) {
     const DictValue* value = dictFind(dict, key);
     return value && value->type == KOV_DICT_FLAG && !value->bytes.empty() && value->bytes[0] != 0;

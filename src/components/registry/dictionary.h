@@ -74,6 +74,7 @@ const DictValue* dictFind(KovDictionary* dict, std::string_view key);
 /// A value by its key; none (or false) when absent or of another type or size.
 std::optional<KovGuid> dictGetGuid(KovDictionary* dict, std::string_view key);
 std::optional<int64_t> dictGetTime(KovDictionary* dict, std::string_view key);
+std::optional<int32_t> dictGetInt32(KovDictionary* dict, std::string_view key);
 bool dictGetFlag(KovDictionary* dict, std::string_view key);
 void dictRemove(KovDictionary* dict, std::string_view key);
 /// Removes every value.

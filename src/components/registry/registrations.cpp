@@ -1,7 +1,5 @@
 #include "components/registry/registrations.h"
 
-#include <cstring>
-
 #include "components/core/core_state.h"
 #include "components/registry/folder_walk.h"
 #include "components/registry/registry.h"
@@ -63,11 +61,7 @@ std::optional<std::string> kovRegText(KovDictionary* dict, std::string_view key)
 }
 
 std::optional<int32_t> kovRegInt(KovDictionary* dict, std::string_view key) {
-    const DictValue* value = valueOf(dict, key, KOV_DICT_INT32);
-    if (!value || value->bytes.size() != sizeof(int32_t)) return std::nullopt;
-    int32_t number;
-    std::memcpy(&number, value->bytes.data(), sizeof number);
-    return number;
+    return dict ? dictGetInt32(dict, key) : std::nullopt;
 }
 
 std::optional<bool> kovRegFlag(KovDictionary* dict, std::string_view key) {
@@ -77,11 +71,7 @@ std::optional<bool> kovRegFlag(KovDictionary* dict, std::string_view key) {
 }
 
 std::optional<KovGuid> kovRegGuid(KovDictionary* dict, std::string_view key) {
-    const DictValue* value = valueOf(dict, key, KOV_DICT_GUID);
-    if (!value || value->bytes.size() != sizeof(KovGuid)) return std::nullopt;
-    KovGuid guid;
-    std::memcpy(&guid, value->bytes.data(), sizeof guid);
-    return guid;
+    return dict ? dictGetGuid(dict, key) : std::nullopt;
 }
 
 std::optional<std::vector<uint8_t>> kovRegBytes(KovDictionary* dict, std::string_view key) {

@@ -245,10 +245,8 @@ void Registry::applyLoadOptions() {
                 for (auto& reg : regClass->registrations) {
                     if (dictGetGuid(reg.get(), regkey::kInterfaceId) != IID_KovLoadControl || !regClass->file)
                         continue;
-                    int32_t options = 0;
-                    (void)reg->Get(reg.get(), KOV_DICT_INT32, &options, sizeof options,
-                                   std::string(regkey::kLoadOptions).c_str());
-                    (void)regClass->file->setLoadOptions(options);
+                    (void)regClass->file->setLoadOptions(
+                        dictGetInt32(reg.get(), regkey::kLoadOptions).value_or(0));
                 }
 }
 
