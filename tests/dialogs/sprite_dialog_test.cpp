@@ -4,6 +4,7 @@
 #include "components/assets/asset_registry.h"
 #include "components/sprites/sprite_assets.h"
 #include "core/symbols.h"
+#include "dialogs/icons/sprite_dialog.h"
 #include "lang/values/conversion.h"
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
@@ -12,6 +13,7 @@
 #include "storage/icons/icon_tree.h"
 #include "storage/icons/selectors.h"
 #include "storage/records/file_indexes.h"
+#include "storage/slots/file_slot.h"
 #include "support/application_test.h"
 
 namespace loom {
@@ -112,6 +114,20 @@ TEST_F(SpriteDialog, OpenKeepsTheChangesAndRunsThePlugInsEditor) {
     play(std::string(kOpen) + "press Options...\npress Open");
     EXPECT_EQ(dot().editorRuns, 1);
     EXPECT_EQ(property("radius"), 60);  // the options' 30, doubled by the editor
+}
+
+TEST_F(SpriteDialog, AnEditorThatChangesNothingLeavesTheCourseUnchanged) {
+    ASSERT_TRUE(dot_);
+    dot() = {};
+    dot().editorKeeps = 1;
+    fileSetModified(kCourseFile, false);
+    spriteEditIcon(icon_);
+    EXPECT_EQ(dot().editorRuns, 1);
+    EXPECT_FALSE(fileIsModified(kCourseFile));
+    dot().editorKeeps = 0;
+    spriteEditIcon(icon_);
+    EXPECT_EQ(property("radius"), 40);
+    EXPECT_TRUE(fileIsModified(kCourseFile));
 }
 
 // The bottom edge of a control in a `windows` listing: the last of its numbers are y and height.

@@ -253,10 +253,10 @@ void spriteEditIcon(IconId icon) {
     // The plug-in edits its sprite where it shows.
     if (!simGetWindow() && !simShow()) return;
     exDisplayIcon(icon, DisplayOption::KeepSequence | DisplayOption::Restack);
+    // Storing what the editor changed marks the icon changed; an editor that changed nothing leaves it.
     if (node->edit() != KOV_OK) return;
     (void)node->saveMedia();
     (void)node->saveProps();
-    iconChanged(icon);
 }
 
 void spriteDialogRegister() {

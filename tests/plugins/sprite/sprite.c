@@ -726,8 +726,8 @@ static KovResult assetNewSprite(KovAsset* self, KovUnknown** out) {
 static KovResult assetEditor(KovAsset* self, int32_t* changed) {
     Dot* dot = KIT_INSTANCE(Dot, asset, self);
     spriteState.editorRuns++;
-    dot->radius *= 2;
-    *changed = KOV_ASSET_CHANGED_PROPERTIES;
+    if (!spriteState.editorKeeps) dot->radius *= 2;
+    *changed = spriteState.editorKeeps ? 0 : KOV_ASSET_CHANGED_PROPERTIES;
     return KOV_OK;
 }
 

@@ -69,6 +69,7 @@ typedef struct SpriteState {
     int32_t persistReads;   /* what a resumed run gave the asset back through KovPersist */
     int32_t failsDraw;      /* set by a test: drawing a sprite fails, with nothing drawn */
     int32_t emptyMedia;     /* set by a test: new media are an empty label, with nothing to write */
+    int32_t editorKeeps;    /* set by a test: the editor changes nothing, and says so */
 } SpriteState;
 
 /* Exported as "spriteAssetIcon": the newest asset's KovAssetIcon of its host callback, with a reference
