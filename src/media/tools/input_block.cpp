@@ -96,4 +96,9 @@ void wizToolToFront(Window window) {
     bringWindowToTop(window);
 }
 
+void wizToolToFront(FileChooser& chooser) {
+    if (!state.blocked || wizIsClient()) return;
+    chooser.bringToFront();
+}
+
 }  // namespace loom

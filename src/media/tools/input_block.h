@@ -3,6 +3,7 @@
 // While another program owns the input, this one takes none but in its dialogs and alerts, and a click
 // on the main window beeps and brings it to the front.
 
+#include "platform/controls/file_chooser.h"
 #include "platform/windows/message.h"
 #include "platform/windows/window_handle.h"
 
@@ -19,5 +20,8 @@ void wizBeepAndRaise(const Message& refused);
 /// A window that this program opens while a tool owns the input (an alert, a dialog) takes the input
 /// and comes to the front.
 void wizToolToFront(Window window);
+/// So does a file chooser, which is Qt's window rather than one of the program's; the program's own
+/// windows take no input while it is open.
+void wizToolToFront(FileChooser& chooser);
 
 }  // namespace loom

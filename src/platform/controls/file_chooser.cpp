@@ -30,6 +30,11 @@ FileChooserResponder& responder() {
     return current;
 }
 
+FileChooserWatcher& watcher() {
+    static FileChooserWatcher current;
+    return current;
+}
+
 QString nameFilterOf(const FileTypeFilter& filter) {
     QStringList patterns;
     for (const std::string& pattern : filter.patterns)
@@ -74,9 +79,11 @@ public:
     FileChoice run() {
         tell({FileChooserNote::Opened});
         if (const FileChooserResponder user = responder()) {
+            if (watcher()) watcher()(*this);
             if (!result_) user(*this, spec_);
         } else {
             widget_->show();
+            if (watcher()) watcher()(*this);
             while (!result_) {
                 runQtUntil([this] { return !noted_.empty(); });
                 runNoted();
@@ -87,6 +94,12 @@ public:
     }
 
     std::string folder() const override { return widget_->directory().absolutePath().toStdString(); }
+
+    void bringToFront() override {
+        if (!widget_->isVisible()) return;
+        widget_->raise();
+        widget_->activateWindow();
+    }
 
     Bitmap snapshot() const override {
         widget_->ensurePolished();
@@ -303,6 +316,10 @@ FileChoice runFileChooser(const FileChooserSpec& spec) {
     const FileChoice choice = chooser.run();
     modal.enableWindows();
     return choice;
+}
+
+FileChooserWatcher setFileChooserWatcher(FileChooserWatcher next) {
+    return std::exchange(watcher(), std::move(next));
 }
 
 FileChooserResponder setFileChooserResponder(FileChooserResponder next) {

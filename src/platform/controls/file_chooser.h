@@ -80,6 +80,10 @@ public:
     virtual void setEntries(int item, const std::vector<std::string>& entries) = 0;
     virtual std::vector<int> selectedEntries(int item) const = 0;
 
+    /// Raises the chooser above every window and gives it the input, as when it opened behind another
+    /// program's.
+    virtual void bringToFront() {}
+
     /// The chooser drawn as it shows, also while a test's responder answers it unseen; empty when it has
     /// no picture of itself.
     virtual Bitmap snapshot() const { return {}; }
@@ -112,6 +116,10 @@ struct FileChoice {
 
 /// Shows the chooser, with all windows disabled, until it is closed.
 FileChoice runFileChooser(const FileChooserSpec& spec);
+
+/// Told of every chooser as it shows, before the user answers it. Returns the previous watcher.
+using FileChooserWatcher = std::function<void(FileChooser&)>;
+FileChooserWatcher setFileChooserWatcher(FileChooserWatcher watcher);
 
 /// For tests: while one is set, choosers are not shown; it plays the user once the hook has seen `Opened`
 /// (`chooser.setName(path); chooser.accept();`). A chooser that it leaves open is cancelled. Returns the

@@ -77,7 +77,8 @@ bool toolLinkStart() {
     };
     hooks.inputOwnerChanged = noteAuthoringChange;
     hooks.openIconProperties = [](IconId icon) { mapOpenIcon(icon, IconView::Properties); };
-    dialogHooks().dialogOpened = wizToolToFront;
+    dialogHooks().dialogOpened = [](Window dialog) { wizToolToFront(dialog); };
+    setFileChooserWatcher([](FileChooser& chooser) { wizToolToFront(chooser); });
     dialogHooks().locateFunction = [](FileIndex file, std::string_view name) {
         if (mmzIsGlobalMethod(name)) return mmzLoadFunction(file, name);
         return ucdLoadFunctions(fileHolder(file), name);
@@ -100,6 +101,7 @@ void toolLinkEnd() {
     windSetOpener(WindowType::KnowledgeObjectWizard, {});
     dialogHooks().locateFunction = {};
     dialogHooks().dialogOpened = {};
+    setFileChooserWatcher({});
     toolLinkHooks() = {};
 }
 

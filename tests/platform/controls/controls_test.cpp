@@ -415,6 +415,21 @@ TEST_F(Controls, F1InTheChooserAsksForHelp) {
     EXPECT_EQ(std::ranges::count(notes, FileChooserNote::Help), 1);
 }
 
+TEST_F(Controls, AWatcherIsToldOfAChooserAsItShowsAndMayBringItToTheFront) {
+    int seen = 0;
+    const FileChooserWatcher before = setFileChooserWatcher([&](FileChooser& chooser) {
+        ++seen;
+        chooser.bringToFront();
+    });
+    const ModalSteps steps{[&] {
+        EXPECT_EQ(seen, 1);
+        injectKeys({"Escape"});
+    }};
+    EXPECT_EQ(runFileChooser({.owner = main}).result, kCancelItem);
+    setFileChooserWatcher(before);
+    EXPECT_EQ(seen, 1);
+}
+
 /// For trying the sample by hand on a real display: prints what happens, until File > Exit.
 TEST_F(Controls, DISABLED_ByHand) {
     for (int command = 0; command != kExitCommand && isWindow(main);) {
