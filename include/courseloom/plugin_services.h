@@ -349,7 +349,8 @@ struct KovDraggedFilesVtbl {
     KOV_UNKNOWN_SLOTS(KovDraggedFiles);
     /* KOV_E_NOT_FOUND when the data hold no dragged files. */
     KovResult (*FileCount)(KovDraggedFiles* self, KovDataObject* data, int32_t* count);
-    /* The n-th from 0, cut to the buffer; KOV_E_NO_SUCH_KEY beyond the last. */
+    /* The n-th from 0 with its NUL; KOV_E_NO_SUCH_KEY beyond the last. A path that does not fit the buffer
+     * and KOV_DRAGGED_FILE_MOST_PATH is not cut into another: KOV_E_WRONG_SIZE and an empty buffer. */
     KovResult (*FilePath)(KovDraggedFiles* self, KovDataObject* data, int32_t n, char* buffer, int32_t size);
 };
 

@@ -188,7 +188,12 @@ KovResult filePath(KovDraggedFiles*, KovDataObject* data, int32_t n, char* buffe
         const std::optional<std::vector<std::string>> files = draggedFilesOf(data);
         if (!files) return KOV_E_NOT_FOUND;
         if (n < 0 || size_t(n) >= files->size()) return KOV_E_NO_SUCH_KEY;
-        return copyOut((*files)[size_t(n)], buffer, size, kMostPathBytes);
+        if (!buffer || size <= 0) return KOV_E_BAD_ARGUMENT;
+        // A path cut short names another file, or none: one that does not fit is not given at all.
+        const std::string& path = (*files)[size_t(n)];
+        buffer[0] = '\0';
+        if (path.size() >= std::min(size_t(size), kMostPathBytes)) return KOV_E_WRONG_SIZE;
+        return copyOut(path, buffer, size, kMostPathBytes);
     });
 }
 

@@ -177,13 +177,19 @@ TEST_F(MediaServices, DraggedFilesAreCountedAndNamed) {
     int32_t count = -1;
     EXPECT_EQ(files->FileCount(files.get(), made.get(), &count), KOV_E_NOT_FOUND);
     mediaDataPut(*held, formatOf(KOV_FORMAT_DRAGGED_FILES),
-                 mediaDraggedFilesBlock({"C:\\a.txt", "C:\\long.png"}));
+                 mediaDraggedFilesBlock({"C:\\a.txt", "C:\\long.png", "C:\\" + std::string(257, 'x')}));
     ASSERT_EQ(files->FileCount(files.get(), made.get(), &count), KOV_OK);
-    EXPECT_EQ(count, 2);
-    char path[8];
+    EXPECT_EQ(count, 3);
+    char path[12];
     EXPECT_EQ(files->FilePath(files.get(), made.get(), 1, path, sizeof path), KOV_OK);
-    EXPECT_STREQ(path, "C:\\long");  // cut to the buffer
-    EXPECT_EQ(files->FilePath(files.get(), made.get(), 2, path, sizeof path), KOV_E_NO_SUCH_KEY);
+    EXPECT_STREQ(path, "C:\\long.png");
+    // A path is whole or not given: cut, it would name another file.
+    EXPECT_EQ(files->FilePath(files.get(), made.get(), 1, path, 11), KOV_E_WRONG_SIZE);
+    EXPECT_STREQ(path, "");
+    char roomy[400] = "x";
+    EXPECT_EQ(files->FilePath(files.get(), made.get(), 2, roomy, sizeof roomy), KOV_E_WRONG_SIZE);
+    EXPECT_STREQ(roomy, "");
+    EXPECT_EQ(files->FilePath(files.get(), made.get(), 3, path, sizeof path), KOV_E_NO_SUCH_KEY);
     // A block without its last NUL is damaged.
     mediaDataPut(*held, formatOf(KOV_FORMAT_DRAGGED_FILES), Bytes{'C', ':', 0});
     EXPECT_EQ(files->FileCount(files.get(), made.get(), &count), KOV_E_NOT_FOUND);
