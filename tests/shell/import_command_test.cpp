@@ -623,6 +623,13 @@ TEST_F(SoundImport, CancellingTheProgressOfALongSoundKeepsTheSoundBefore) {
 TEST_F(SoundImport, OnlyASoundOfMoreThan16384BytesShowsItsProgress) {
     const IconId icon = IconId(uint32_t(std::stoul(valueOf("insert sound Voice"))));
     constexpr size_t kWaveHead = 44;
+    // The progress's title says what it does.
+    folder.write("long.wav", asText(test::wavFile(11025, 1, std::vector<int16_t>(8193, 7))));
+    constexpr int kFirstLineItem = 101;
+    std::string title;
+    thermWhenNextOpened([&](Window dialog) { title = dlgGetItemText(dialog, kFirstLineItem); });
+    EXPECT_EQ(exSoundImport(icon, fileRefFromHost(folder.hostPath("long.wav")), false), Error::None);
+    EXPECT_EQ(title, "Importing File: Recording");
     for (const auto& [bytes, result] :
          {std::pair{16384, Error::None}, std::pair{16386, Error::SaveCancelled}}) {
         const size_t samples = (size_t(bytes) - kWaveHead) / sizeof(int16_t);

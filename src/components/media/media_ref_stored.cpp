@@ -2,6 +2,7 @@
 // icon's chain of sound records.
 
 #include "core/text/format.h"
+#include "core/text/string_table.h"
 
 #include "components/media/media_ref.h"
 #include "components/services/viewer_service.h"
@@ -20,7 +21,7 @@ constexpr std::string_view kVoxName = "kKovCfFormat_VOX";
 
 /// A sound of more bytes than this shows its progress while its records are made.
 constexpr size_t kQuietlyStoredSize = 16384;
-constexpr std::string_view kProgressTitle = "Importing File: %s";
+constexpr int kProgressTitle = 6988;  // "Importing File: %s"
 constexpr std::string_view kProgressSubject = "Recording";
 constexpr std::string_view kProgressLine = "Processing sound data";
 
@@ -198,7 +199,7 @@ Result<std::unique_ptr<MediaRef>> copyOfLinked(MediaRefKind kind, const MediaRef
 Result<ChunkList> mediaSoundPieces(FileIndex file, RecordType type, ByteView data, size_t firstChunk) {
     if (data.size() <= kQuietlyStoredSize)
         return chunkListFromData(file, type, data, kSoundPieceLimit, firstChunk);
-    const ProgressScope progress(fmtPrintf(kProgressTitle, kProgressSubject), 0,
+    const ProgressScope progress(fmtPrintf(strLoadText(kProgressTitle), kProgressSubject), 0,
                                  int(data.size() / kSoundPieceLimit));
     thermSetText(kProgressLine);
     return chunkListFromData(file, type, data, kSoundPieceLimit, firstChunk, [] {

@@ -6,6 +6,7 @@
 #include "core/alerts/alerts.h"
 #include "core/files/fs_paths.h"
 #include "core/text/format.h"
+#include "core/text/string_table.h"
 #include "engine/executors/movie_icon.h"
 #include "engine/tracking/stored_expression.h"
 #include "graphics/movies/frame_import.h"
@@ -23,7 +24,7 @@
 namespace loom {
 namespace {
 
-constexpr std::string_view kImportingTitle = "Importing File: %s";
+constexpr int kImportingTitle = 6988;  // "Importing File: %s"
 constexpr std::string_view kFrameText = "Processing frame %d";
 constexpr size_t kTitleNameSize = 40;
 constexpr std::string_view kFirstFrame = "1";
@@ -60,7 +61,8 @@ int32_t importFrames(const ImportSource& source, FileIndex target, const MovieIm
     const std::string name = fileRefGetName(file);
     const std::optional<std::string> hostPath = pathToHost(fileRefGetAbsolutePath(file));
     if (!hostPath) return IMPORTER_OPEN_FAILED;
-    const ProgressScope progress(fmtPrintf(kImportingTitle, name.substr(0, kTitleNameSize)), 0, 1);
+    const ProgressScope progress(fmtPrintf(strLoadText(kImportingTitle), name.substr(0, kTitleNameSize)), 0,
+                                 1);
     FrameImportOptions options{.mode = MovieMode::Opaque,
                                .blackTransparent = settings.blackTransparent,
                                .fullFrames = settings.fullFrames};
