@@ -203,6 +203,19 @@ TEST_F(HostObjects, HandlesAreReusedOldestFirstAndATakenBlockIsNotFreed) {
 TEST_F(HostObjects, ValuesRoundTripThroughTheValueServices) {
     KovPtr<KovValues> values = kovMake<KovValues>(CLSID_KovHostServices, IID_KovValues);
     ASSERT_TRUE(values);
+    // A symbol is named by the identifier that its name begins with; a name without one is refused.
+    symdictStartup();
+    KovSymbol symbol = 0, again = 0;
+    char name[16] = {};
+    ASSERT_EQ(values->SymbolFromName(values.get(), "Probe beta", &symbol), KOV_OK);
+    ASSERT_EQ(values->SymbolFromName(values.get(), "PROBE", &again), KOV_OK);
+    EXPECT_EQ(symbol, again);
+    ASSERT_EQ(values->SymbolName(values.get(), symbol, name, sizeof name), KOV_OK);
+    EXPECT_STREQ(name, "Probe");
+    for (const char* none : {"", " beta", "9lives"}) {
+        EXPECT_EQ(values->SymbolFromName(values.get(), none, &symbol), KOV_E_BAD_ARGUMENT) << none;
+        EXPECT_EQ(symbol, 0);
+    }
     KovValue value;
     int32_t number = 0;
     // A float is truncated, and one that does not fit becomes what a calculation makes of it.

@@ -10,8 +10,9 @@ KovResult kovSymbolFromName(const char* text, KovSymbol* out) {
     if (!text || !out) return KOV_E_BAD_ARGUMENT;
     *out = 0;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        // A name that does not begin with an identifier names no symbol; running short of memory throws.
         const SymbolId symbol = symInternIdentifier(text);
-        if (symbol == SymbolId()) return KOV_E_OUT_OF_MEMORY;
+        if (symbol == SymbolId()) return KOV_E_BAD_ARGUMENT;
         *out = KovSymbol(raw(symbol));
         return KOV_OK;
     });
