@@ -21,22 +21,12 @@ struct {
     LinkPeer requesting = LinkPeer::None;
 } serving;
 
-/// Why the program cannot serve now, in the order in which the flags are tested.
-LinkStatus refusalOf(uint32_t editorState) {
-    const auto flags = Flags<EditorState>::fromBits(editorState);
-    if (editorState == uint32_t(EditorState::Ready)) return LinkStatus::Success;
-    if (flags.has(EditorState::NoCourse)) return LinkStatus::NoTargetFile;
-    if (flags.has(EditorState::Running)) return LinkStatus::TargetRunning;
-    if (flags.has(EditorState::BlockingDialog)) return LinkStatus::ModalDialog;
-    if (flags.has(EditorState::ToolboxOpen)) return LinkStatus::ToolboxOpen;
-    return LinkStatus::Success;
-}
-
 /// Who may ask now. A wizard is served only inside the modal wait that its launch began.
 LinkStatus senderRefusal(ToolWindow sender, SysFn function) {
     if (toolIsCommandTool(sender)) return toolCheckRequest(sender, function);
     if (!wizIsToolWindow(sender)) return LinkStatus::BadBlock;
-    if (const LinkStatus refused = refusalOf(toolLinkHooks().editorState()); refused != LinkStatus::Success)
+    if (const LinkStatus refused = wizStateRefusal(toolLinkHooks().editorState());
+        refused != LinkStatus::Success)
         return refused;
     // A wizard that calls right after registering waits for the wait to begin.
     if (!wizardLink().waiting) return wizardLink().waitPosted ? LinkStatus::Busy : LinkStatus::BadBlock;
@@ -74,6 +64,16 @@ LinkBlock replyOf(const SysFuncEntry& function, const LinkBlock& request, IconId
 }  // namespace
 
 LinkPeer wizRequestingPeer() { return serving.requesting; }
+
+LinkStatus wizStateRefusal(uint32_t editorState) {
+    const auto flags = Flags<EditorState>::fromBits(editorState);
+    if (editorState == uint32_t(EditorState::Ready)) return LinkStatus::Success;
+    if (flags.has(EditorState::NoCourse)) return LinkStatus::NoTargetFile;
+    if (flags.has(EditorState::Running)) return LinkStatus::TargetRunning;
+    if (flags.has(EditorState::BlockingDialog)) return LinkStatus::ModalDialog;
+    if (flags.has(EditorState::ToolboxOpen)) return LinkStatus::ToolboxOpen;
+    return LinkStatus::Success;
+}
 
 LinkStatus wizHandleRequest(ByteView request, ToolWindow sender) {
     const std::optional<uint32_t> count = linkBlockValueCount(request);

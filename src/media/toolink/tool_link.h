@@ -49,6 +49,9 @@ bool wizIsClient();
 
 /// A tool's window comes or goes. Answers the `EditorState` flags, or 0 when the window was not taken.
 uint32_t wizRegisterTool(ToolWindow window, bool registering);
+/// Why a request cannot be served in this state of the program, the flags tested in a fixed order; `Success`
+/// when it can.
+LinkStatus wizStateRefusal(uint32_t editorState);
 /// Serves a request; the status goes back as the result of the call. Only registered tool windows are
 /// served.
 LinkStatus wizHandleRequest(ByteView request, ToolWindow sender);

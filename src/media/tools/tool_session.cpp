@@ -70,12 +70,6 @@ bool takeCalculationWindows() {
     return applyCalculationWindows();
 }
 
-LinkStatus refusalOfBusyState(uint32_t busy) {
-    if (busy & uint32_t(EditorState::NoCourse)) return LinkStatus::NoTargetFile;
-    if (busy & uint32_t(EditorState::BlockingDialog)) return LinkStatus::ModalDialog;
-    return LinkStatus::Success;
-}
-
 }  // namespace
 
 bool toolCommandActive() { return session.running; }
@@ -160,7 +154,7 @@ void toolLeaveModalState() {
 }
 
 LinkStatus toolCheckRequest(ToolWindow sender, SysFn function) {
-    if (const LinkStatus refused = refusalOfBusyState(toolBusyState()); refused != LinkStatus::Success)
+    if (const LinkStatus refused = wizStateRefusal(toolBusyState()); refused != LinkStatus::Success)
         return refused;
     if (session.modalWindow && *session.modalWindow != sender) return LinkStatus::OtherCommand;
     if (!session.modalWindow && function != SysFn::SetTargetModal) return LinkStatus::NotModal;
