@@ -23,36 +23,29 @@ struct CallbackFields {
 
 ZorbAsset* ownerOf(const void* self) { return hostFields<CallbackFields>(self).owner; }
 
-template <typename Body>
-KovResult withOwner(const void* self, Body body) {
-    ZorbAsset* owner = ownerOf(self);
-    if (!owner) return KOV_E_WRONG_STATE;
-    return kovShield(KOV_E_WRONG_STATE, [&] { return body(*owner); });
-}
-
 template <typename I>
 struct Changes {
     static KovResult getFlags(I* self, int32_t* flags) {
         if (!flags) return KOV_E_BAD_ARGUMENT;
-        return withOwner(self, [&](ZorbAsset& owner) {
+        return withAssetOwner(self, [&](ZorbAsset& owner) {
             *flags = int32_t(owner.dirty());
             return KOV_OK;
         });
     }
     static KovResult addFlags(I* self, int32_t flags) {
-        return withOwner(self, [&](ZorbAsset& owner) {
+        return withAssetOwner(self, [&](ZorbAsset& owner) {
             owner.changed(uint32_t(flags));
             return KOV_OK;
         });
     }
     static KovResult notify(I* self, int32_t a, int32_t b) {
-        return withOwner(self, [&](ZorbAsset& owner) {
+        return withAssetOwner(self, [&](ZorbAsset& owner) {
             owner.broadcast(a, b);
             return KOV_OK;
         });
     }
     static KovResult forgetRect(I* self) {
-        return withOwner(self, [&](ZorbAsset& owner) {
+        return withAssetOwner(self, [&](ZorbAsset& owner) {
             owner.resetBounds();
             return KOV_OK;
         });
@@ -60,10 +53,10 @@ struct Changes {
 };
 
 KovResult reloadMedia(KovAssetChanges2* self) {
-    return withOwner(self, [](ZorbAsset& owner) { return owner.reloadMedia(); });
+    return withAssetOwner(self, [](ZorbAsset& owner) { return owner.reloadMedia(); });
 }
 KovResult flushMedia(KovAssetChanges2* self) {
-    return withOwner(self, [](ZorbAsset& owner) { return owner.flush(); });
+    return withAssetOwner(self, [](ZorbAsset& owner) { return owner.flush(); });
 }
 
 KovResult setOwner(KovAssetOwner* self, void* owner) {

@@ -3,6 +3,9 @@
 // The host's asset callback: the object through which an asset of a sprite plug-in reports its changes and
 // reaches its icon and media links.
 
+#include <courseloom/plugin_core.h>
+
+#include "components/host/host_calls.h"
 #include "core/ids.h"
 #include "platform/base/bytes.h"
 #include "platform/base/error.h"
@@ -33,6 +36,15 @@ private:
 
 /// The wrapper that an interface object of the host's asset callback serves; null when none is set.
 ZorbAsset* assetCallbackOwner(const void* interfaceObject);
+
+/// Runs an operation of the asset callback that needs its wrapper: without one, and when the body raises an
+/// error, it answers `KOV_E_WRONG_STATE`.
+template <typename Body>
+KovResult withAssetOwner(const void* interfaceObject, Body body) {
+    ZorbAsset* owner = assetCallbackOwner(interfaceObject);
+    if (!owner) return KOV_E_WRONG_STATE;
+    return kovShield(KOV_E_WRONG_STATE, [&] { return body(*owner); });
+}
 
 /// The host's asset callback class, for the start of hosting.
 Error assetCallbackRegister();

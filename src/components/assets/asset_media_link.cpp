@@ -20,13 +20,6 @@ namespace {
 
 constexpr int kOperation5 = 5;
 
-template <typename Body>
-KovResult withOwner(const void* self, Body body) {
-    ZorbAsset* owner = assetCallbackOwner(self);
-    if (!owner) return KOV_E_WRONG_STATE;
-    return kovShield(KOV_E_WRONG_STATE, [&] { return body(*owner); });
-}
-
 constexpr size_t kCopiedTextSize = 260;
 
 /// The text of a plug-in's file specification; none when it does not give one that fits `size`.
@@ -68,7 +61,7 @@ std::string linkedFileText(const ZorbAsset& owner, const std::string& text) {
 /// unless it was linked before, it is taken off again; a failure leaves the mark as it was.
 KovResult setLinkedFile(KovAssetMediaLink* self, KovFileSpec* fileSpec) noexcept {
     if (!fileSpec) return KOV_E_BAD_ARGUMENT;
-    return withOwner(self, [&](ZorbAsset& owner) {
+    return withAssetOwner(self, [&](ZorbAsset& owner) {
         const IconId icon = owner.icon();
         MediaLink link(icon, PropertyTag::MediaFile);
         const AssetIconEdit edit(icon, link.tag(), link.icon());
@@ -89,7 +82,7 @@ KovResult setLinkedFile(KovAssetMediaLink* self, KovFileSpec* fileSpec) noexcept
 
 KovResult getLinkedFile(KovAssetMediaLink* self, KovFileSpec* fileSpec) noexcept {
     if (!fileSpec) return KOV_E_BAD_ARGUMENT;
-    return withOwner(self, [&](ZorbAsset& owner) {
+    return withAssetOwner(self, [&](ZorbAsset& owner) {
         const MediaLink link(owner.icon(), PropertyTag::MediaFile);
         const std::optional<std::string> path = link.pathText();
         if (!path || path->empty()) return KOV_E_BAD_ARGUMENT;
@@ -111,7 +104,7 @@ KovResult callOperation5(KovAssetMediaLink*, KovUnknown* object, intptr_t value)
 
 /// Taken off its link, the asset first reads its media once more from there, to keep them.
 KovResult setLinked(KovAssetMediaLink* self, int32_t flag) noexcept {
-    return withOwner(self, [&](ZorbAsset& owner) {
+    return withAssetOwner(self, [&](ZorbAsset& owner) {
         const AssetIconEdit edit(owner.icon(), PropertyTag::MediaFile);
         if (iconHasMediaLink(owner.icon()) && !flag)
             if (const KovResult reloaded = owner.reloadMedia(); reloaded != KOV_OK) return reloaded;
@@ -120,13 +113,13 @@ KovResult setLinked(KovAssetMediaLink* self, int32_t flag) noexcept {
 }
 
 KovResult isLinked(KovAssetMediaLink* self) noexcept {
-    return withOwner(self, [](ZorbAsset& owner) { return iconHasMediaLink(owner.icon()) ? 1 : 0; });
+    return withAssetOwner(self, [](ZorbAsset& owner) { return iconHasMediaLink(owner.icon()) ? 1 : 0; });
 }
 
 KovResult openLinkedStream(KovAssetMediaLink* self, KovStream** out) noexcept {
     if (!out) return KOV_E_BAD_ARGUMENT;
     *out = nullptr;
-    return withOwner(self, [&](ZorbAsset& owner) {
+    return withAssetOwner(self, [&](ZorbAsset& owner) {
         const MediaLink link(owner.icon(), PropertyTag::MediaFile);
         const std::optional<std::string> path = link.pathText();
         if ((owner.caps() & KOV_SPRITE_CAP_NO_LINKED_MEDIA) || !iconHasMediaLink(owner.icon()) || !path ||
@@ -139,15 +132,15 @@ KovResult openLinkedStream(KovAssetMediaLink* self, KovStream** out) noexcept {
 KovResult reserved10(KovAssetMediaLink*, intptr_t, intptr_t, intptr_t, intptr_t) noexcept { return KOV_OK; }
 
 KovResult setFlag14(KovAssetMediaLink* self, int32_t flag) noexcept {
-    return withOwner(self, [&](ZorbAsset& owner) {
+    return withAssetOwner(self, [&](ZorbAsset& owner) {
         owner.setRuntimeFlag(flag != 0);
         return KOV_OK;
     });
 }
 
 KovResult getFlag14(KovAssetMediaLink* self) noexcept {
-    return withOwner(self,
-                     [](ZorbAsset& owner) { return owner.caps() & KOV_SPRITE_CAP_RUNTIME_FLAG ? 1 : 0; });
+    return withAssetOwner(
+        self, [](ZorbAsset& owner) { return owner.caps() & KOV_SPRITE_CAP_RUNTIME_FLAG ? 1 : 0; });
 }
 
 constexpr KovAssetMediaLinkVtbl kLinkMethods = {KOV_HOST_UNKNOWN(KovAssetMediaLink),
