@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "platform/media/wave_file.h"
 #include "platform/qt/media_pipeline.h"
@@ -22,6 +23,15 @@ constexpr const char* kAdpcmDecodeElement = "avdec_adpcm_ms";
 constexpr const char* kPcmDecodeElement = "identity";
 constexpr const char* kConvertElement = "audioconvert";
 constexpr const char* kResampleElement = "audioresample";
+constexpr const char* kUnplacedElement = "capssetter";
+constexpr const char* kFilterElement = "capsfilter";
+
+/// The parser places the channels of a WAVE file without a channel mask up to this many; a sound with more
+/// has them marked as unplaced and mixed evenly into the two of a stereo sound, which every output takes.
+constexpr uint16_t kMostPlacedChannels = 8;
+constexpr guint kStereo = 2;
+constexpr const char* kUnplacedCaps = "audio/x-raw,channel-mask=(bitmask)0";
+constexpr const char* kStereoCaps = "audio/x-raw,channels=2";
 
 struct Preparation {
     std::thread thread;
@@ -39,12 +49,40 @@ Preparation& preparation() {
 void prepareElements() {
     if (!mediaStartGStreamer()) return;
     for (const char* name : {kSourceElement, kParseElement, kAdpcmDecodeElement, kPcmDecodeElement,
-                             kConvertElement, kResampleElement})
+                             kUnplacedElement, kConvertElement, kFilterElement, kResampleElement})
         mediaPrepareElement(name);
     mediaPrepareAudioSinks();
 }
 
 double rateAsSpeed(int32_t rate) { return double(rate) / kNormalSoundRate; }
+
+GstElement* makeCapsElement(const char* factory, const char* caps) {
+    GstElement* element = gst_element_factory_make(factory, nullptr);
+    if (!element) return nullptr;
+    GstCaps* parsed = gst_caps_from_string(caps);
+    g_object_set(element, "caps", parsed, nullptr);
+    gst_caps_unref(parsed);
+    return element;
+}
+
+/// Every channel goes into both of the stereo ones, each with the same share.
+void mixEvenlyToStereo(GstElement* convert, uint16_t channels) {
+    GValue matrix = G_VALUE_INIT;
+    gst_value_array_init(&matrix, kStereo);
+    for (guint out = 0; out < kStereo; ++out) {
+        GValue row = G_VALUE_INIT;
+        gst_value_array_init(&row, channels);
+        for (uint16_t in = 0; in < channels; ++in) {
+            GValue share = G_VALUE_INIT;
+            g_value_init(&share, G_TYPE_FLOAT);
+            g_value_set_float(&share, 1.0F / float(channels));
+            gst_value_array_append_and_take_value(&row, &share);
+        }
+        gst_value_array_append_and_take_value(&matrix, &row);
+    }
+    g_object_set_property(G_OBJECT(convert), "mix-matrix", &matrix);
+    g_value_unset(&matrix);
+}
 
 }  // namespace
 
@@ -163,12 +201,20 @@ Error SoundOutput::play(Bytes wave, int32_t rate, int32_t plays) {
     GstElement* resample = gst_element_factory_make(kResampleElement, nullptr);
     GstElement* sink = mediaMakeAudioSink();
     player->pipeline = std::make_unique<MediaPipeline>(GST_ELEMENT(gst_object_ref_sink(bin)));
-    for (GstElement* element : {source, parse, decode, convert, resample, sink}) {
+    const bool mixed = format->channels > kMostPlacedChannels;
+    std::vector<GstElement*> chain{source, parse, decode};
+    if (mixed) chain.push_back(makeCapsElement(kUnplacedElement, kUnplacedCaps));
+    chain.push_back(convert);
+    if (mixed) chain.push_back(makeCapsElement(kFilterElement, kStereoCaps));
+    chain.insert(chain.end(), {resample, sink});
+    if (mixed && convert) mixEvenlyToStereo(convert, format->channels);
+    for (GstElement* element : chain) {
         if (!element) return Error::OpenFailed;
         gst_bin_add(GST_BIN(bin), element);
     }
-    if (!gst_element_link_many(source, parse, decode, convert, resample, sink, nullptr))
-        return Error::OpenFailed;
+    for (size_t i = 1; i < chain.size(); ++i) {
+        if (!gst_element_link(chain[i - 1], chain[i])) return Error::OpenFailed;
+    }
 
     // The stream reads the bytes that the player keeps; it does not copy them.
     GInputStream* stream =

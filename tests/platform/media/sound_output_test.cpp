@@ -76,6 +76,30 @@ TEST_F(SoundOutputTest, DecodesMsAdpcm) {
     EXPECT_EQ(mediaCapturedAudio(), expected);
 }
 
+TEST_F(SoundOutputTest, ASoundOfMoreChannelsThanArePlacedPlaysMixedEvenlyIntoStereo) {
+    constexpr uint16_t kChannels = 20;
+    constexpr size_t kFrames = 400;
+    // Each frame's channels lie 400 either side of its ramp value, so that their even mix is that value; the
+    // converter's fixed-point mixing may miss it by a little.
+    constexpr int kMixSlack = 20;
+    std::vector<int16_t> samples;
+    const std::vector<int16_t> values = ramp(kFrames);
+    for (const int16_t value : values) {
+        for (uint16_t channel = 0; channel < kChannels; ++channel)
+            samples.push_back(int16_t(value + (channel % 2 != 0 ? 400 : -400)));
+    }
+    SoundOutput output;
+    ASSERT_EQ(output.play(test::wavFile(kRate, kChannels, samples)), Error::None);
+    playOut(output);
+    EXPECT_EQ(output.failure(), Error::None);
+    const std::vector<int16_t> played = mediaCapturedAudio();
+    ASSERT_EQ(played.size(), kFrames * 2);
+    for (size_t frame = 0; frame < kFrames; ++frame) {
+        EXPECT_NEAR(played[frame * 2], values[frame], kMixSlack) << frame;
+        EXPECT_NEAR(played[frame * 2 + 1], values[frame], kMixSlack) << frame;
+    }
+}
+
 TEST_F(SoundOutputTest, RefusesWhatIsNoWaveFileItPlays) {
     SoundOutput output;
     EXPECT_EQ(output.play(Bytes{'R', 'I', 'F', 'F'}), Error::UnsupportedFormat);
