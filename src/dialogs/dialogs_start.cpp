@@ -31,9 +31,22 @@
 #include "dialogs/text/font_mapping.h"
 #include "dialogs/text/style_dialogs.h"
 #include "dialogs/text/styles_palette.h"
+#include "storage/document/host.h"
 #include "toolkit/dialog/host.h"
 
 namespace loom {
+namespace {
+
+/// A library that closes takes its category from the Functions and Variables windows.
+class ClosingLibraries : public DocumentObserver {
+    void fileReleased(FileIndex file) override {
+        const LibraryIndex library = fileFindIndex(file);
+        functionsCategoryReset(library);
+        varsWindowCategoryReset(library);
+    }
+} closingLibraries;
+
+}  // namespace
 
 void dialogsStartUp() {
     displayDialogRegister();
@@ -81,9 +94,11 @@ void dialogsStartUp() {
     exportMediaRegister();
     mediaPackagingInit();
     exprinspRegister();
+    addDocumentObserver(closingLibraries);
 }
 
 void dialogsShutDown() {
+    removeDocumentObserver(closingLibraries);
     mediaPackagingTerm();
     findFreeAll();
     exprinspDestroy();

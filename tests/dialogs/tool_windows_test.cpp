@@ -64,6 +64,17 @@ TEST_F(ToolWindows, AWiderFunctionsWindowWidensWhatItSaysOfAFunction) {
     play("press Done");
 }
 
+// A library that another takes the place of once it has closed is not shown for it.
+TEST_F(ToolWindows, TheFunctionsAndVariablesWindowsForgetALibraryThatCloses) {
+    for (const std::string window : {"Functions", "Variables"}) {
+        const std::string reopen = "menu Window/" + window + "\nwindow " + window + "\n";
+        play("menu File/New/Library\n" + reopen + "set Category: = [Untitled-1]\npress Done");
+        play("window [Untitled-1]\nclosebox\nwindow\nmenu File/New/Library");
+        EXPECT_EQ(valueOf(reopen + "get Category:"), "All") << window;
+        play("press Done\nwindow [Untitled-1]\nclosebox\nwindow");
+    }
+}
+
 TEST_F(ToolWindows, TheFontDialogServesTheCalculationWindows) {
     commands["otherfont"] = {"", [](drive::Call&) { cmdPost(Command::OtherFont); }};
     commands["face"] = {"", [](drive::Call& call) { call.value = calcWindowFontRead().face; }};

@@ -276,4 +276,8 @@ void functionsWindowRegister() {
     dlgSetHandler<FunctionsWindow>(DialogId::Functions);
 }
 
+void functionsCategoryReset(LibraryIndex library) {
+    lastChoice.forgetLibrary(library, kAllFunctionCategories);
+}
+
 }  // namespace loom

@@ -86,6 +86,11 @@ void ReferenceWindow::refresh() {
     showSelection();
 }
 
+void ReferenceWindow::Choice::forgetLibrary(LibraryIndex library, int allCategory) {
+    if (library != LibraryIndex::None && category == kFirstLibraryCategory + raw(library))
+        *this = {allCategory};
+}
+
 void ReferenceWindow::select(Choice choice) {
     storeEditedField();
     editedField_ = 0;

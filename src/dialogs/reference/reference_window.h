@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "storage/libraries/open_files.h"
 #include "storage/references/icon_reference.h"
 #include "toolkit/dialog/dialog_handler.h"
 
@@ -24,6 +25,10 @@ public:
     struct Choice {
         int category = 0;
         ListData entry = 0;
+
+        /// The library closes: a choice of its category becomes the window's "All", before another library
+        /// can open under the same number.
+        void forgetLibrary(LibraryIndex library, int allCategory);
     };
 
     /// Stores the field that is being edited, and brings everything up to date.

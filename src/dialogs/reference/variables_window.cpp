@@ -162,6 +162,10 @@ void varsWindowRegister() {
     dlgSetHandler<VariablesWindow>(DialogId::Variables);
 }
 
+void varsWindowCategoryReset(LibraryIndex library) {
+    lastChoice.forgetLibrary(library, kAllVariableCategories);
+}
+
 void varsWindowSelect(IconId holder, VariableId variable) {
     const auto window = dlgHandlerAs<VariablesWindow>(wndFindByType(WindowType::Variables));
     if (!window) return;
