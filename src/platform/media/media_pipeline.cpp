@@ -149,6 +149,12 @@ void mediaPrepareAudioSinks() {
     mediaPrepareElement(kSilentSink);
 }
 
+GstElement* mediaMakeDiscardingSink() {
+    GstElement* sink = gst_element_factory_make(kSilentSink, nullptr);
+    if (sink) g_object_set(sink, "sync", FALSE, nullptr);
+    return sink;
+}
+
 GstElement* mediaMakeAudioSink() {
     if (mediaCapturingAudio()) return makeCaptureSink();
     if (GstElement* sink = deviceSink()) return sink;

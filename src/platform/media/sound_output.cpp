@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/bytes.h"
 #include "platform/media/wave_file.h"
 #include "platform/qt/media_pipeline.h"
 
@@ -46,14 +47,6 @@ Preparation& preparation() {
     return state;
 }
 
-void prepareElements() {
-    if (!mediaStartGStreamer()) return;
-    for (const char* name : {kSourceElement, kParseElement, kAdpcmDecodeElement, kPcmDecodeElement,
-                             kUnplacedElement, kConvertElement, kFilterElement, kResampleElement})
-        mediaPrepareElement(name);
-    mediaPrepareAudioSinks();
-}
-
 double rateAsSpeed(int32_t rate) { return double(rate) / kNormalSoundRate; }
 
 GstElement* makeCapsElement(const char* factory, const char* caps) {
@@ -82,6 +75,85 @@ void mixEvenlyToStereo(GstElement* convert, uint16_t channels) {
     }
     g_object_set_property(G_OBJECT(convert), "mix-matrix", &matrix);
     g_value_unset(&matrix);
+}
+
+/// A pipeline that plays the WAVE file of the format, which it reads in place, into the sink; null when it
+/// cannot be made.
+std::unique_ptr<MediaPipeline> makePlayerPipeline(ByteView wave, const WaveFile& format, GstElement* sink) {
+    GstElement* bin = gst_pipeline_new(nullptr);
+    auto pipeline = std::make_unique<MediaPipeline>(GST_ELEMENT(gst_object_ref_sink(bin)));
+    GstElement* source = gst_element_factory_make(kSourceElement, nullptr);
+    GstElement* parse = gst_element_factory_make(kParseElement, nullptr);
+    GstElement* decode = gst_element_factory_make(
+        format.tag == kWaveMsAdpcm ? kAdpcmDecodeElement : kPcmDecodeElement, nullptr);
+    GstElement* convert = gst_element_factory_make(kConvertElement, nullptr);
+    GstElement* resample = gst_element_factory_make(kResampleElement, nullptr);
+    const bool mixed = format.channels > kMostPlacedChannels;
+    std::vector<GstElement*> chain{source, parse, decode};
+    if (mixed) chain.push_back(makeCapsElement(kUnplacedElement, kUnplacedCaps));
+    chain.push_back(convert);
+    if (mixed) chain.push_back(makeCapsElement(kFilterElement, kStereoCaps));
+    chain.insert(chain.end(), {resample, sink});
+    if (mixed && convert) mixEvenlyToStereo(convert, format.channels);
+    for (GstElement* element : chain) {
+        if (!element) return nullptr;
+        gst_bin_add(GST_BIN(bin), element);
+    }
+    for (size_t i = 1; i < chain.size(); ++i) {
+        if (!gst_element_link(chain[i - 1], chain[i])) return nullptr;
+    }
+    GInputStream* stream = g_memory_input_stream_new_from_data(wave.data(), gssize(wave.size()), nullptr);
+    g_object_set(source, "stream", stream, nullptr);
+    g_object_unref(stream);
+    return pipeline;
+}
+
+/// A moment of silence in the format that most sounds have.
+Bytes silentWave() {
+    constexpr uint16_t kChannels = 2;
+    constexpr uint16_t kBits = 16;
+    constexpr uint32_t kRate = 22050;
+    constexpr uint32_t kFrames = 256;
+    constexpr uint16_t kBlock = kChannels * kBits / 8;
+    constexpr uint32_t kFormatSize = 16;
+    constexpr uint32_t kDataSize = kFrames * kBlock;
+    ByteWriter out;
+    out.bytes(asBytes("RIFF")).u32(4 + 8 + kFormatSize + 8 + kDataSize).bytes(asBytes("WAVE"));
+    out.bytes(asBytes("fmt ")).u32(kFormatSize).u16(kWavePcm).u16(kChannels).u32(kRate);
+    out.u32(kRate * kBlock).u16(kBlock).u16(kBits);
+    out.bytes(asBytes("data")).u32(kDataSize).zeros(kDataSize);
+    return out.take();
+}
+
+/// How long the silence may take to play through; it is not played in time.
+constexpr GstClockTime kSilenceWait = GST_SECOND;
+
+/// Plays the silence through a player's elements into a sink that keeps no time. What the media library
+/// sets up only for its first stream (a streaming thread, the parsing, converting and negotiating of a
+/// sound's format) is then ready, so that the first sound of the program need not wait for it.
+void playSilence() {
+    const Bytes wave = silentWave();
+    const Result<WaveFile> format = waveFileRead(wave);
+    if (!format) return;
+    const std::unique_ptr<MediaPipeline> pipeline =
+        makePlayerPipeline(wave, *format, mediaMakeDiscardingSink());
+    if (!pipeline ||
+        gst_element_set_state(pipeline->element(), GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
+        return;
+    GstBus* bus = gst_element_get_bus(pipeline->element());
+    if (GstMessage* end = gst_bus_timed_pop_filtered(bus, kSilenceWait,
+                                                     GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR)))
+        gst_message_unref(end);
+    gst_object_unref(bus);
+}
+
+void prepareElements() {
+    if (!mediaStartGStreamer()) return;
+    for (const char* name : {kSourceElement, kParseElement, kAdpcmDecodeElement, kPcmDecodeElement,
+                             kUnplacedElement, kConvertElement, kFilterElement, kResampleElement})
+        mediaPrepareElement(name);
+    mediaPrepareAudioSinks();
+    playSilence();
 }
 
 }  // namespace
@@ -192,35 +264,9 @@ Error SoundOutput::play(Bytes wave, int32_t rate, int32_t plays) {
     player->playsLeft = plays == kPlayUntilStopped ? -1 : std::max(plays, 1);
     player->segments = player->playsLeft != 1;
 
-    GstElement* bin = gst_pipeline_new(nullptr);
-    GstElement* source = gst_element_factory_make(kSourceElement, nullptr);
-    GstElement* parse = gst_element_factory_make(kParseElement, nullptr);
-    GstElement* decode = gst_element_factory_make(
-        format->tag == kWaveMsAdpcm ? kAdpcmDecodeElement : kPcmDecodeElement, nullptr);
-    GstElement* convert = gst_element_factory_make(kConvertElement, nullptr);
-    GstElement* resample = gst_element_factory_make(kResampleElement, nullptr);
-    GstElement* sink = mediaMakeAudioSink();
-    player->pipeline = std::make_unique<MediaPipeline>(GST_ELEMENT(gst_object_ref_sink(bin)));
-    const bool mixed = format->channels > kMostPlacedChannels;
-    std::vector<GstElement*> chain{source, parse, decode};
-    if (mixed) chain.push_back(makeCapsElement(kUnplacedElement, kUnplacedCaps));
-    chain.push_back(convert);
-    if (mixed) chain.push_back(makeCapsElement(kFilterElement, kStereoCaps));
-    chain.insert(chain.end(), {resample, sink});
-    if (mixed && convert) mixEvenlyToStereo(convert, format->channels);
-    for (GstElement* element : chain) {
-        if (!element) return Error::OpenFailed;
-        gst_bin_add(GST_BIN(bin), element);
-    }
-    for (size_t i = 1; i < chain.size(); ++i) {
-        if (!gst_element_link(chain[i - 1], chain[i])) return Error::OpenFailed;
-    }
-
     // The stream reads the bytes that the player keeps; it does not copy them.
-    GInputStream* stream =
-        g_memory_input_stream_new_from_data(player->wave.data(), gssize(player->wave.size()), nullptr);
-    g_object_set(source, "stream", stream, nullptr);
-    g_object_unref(stream);
+    player->pipeline = makePlayerPipeline(player->wave, *format, mediaMakeAudioSink());
+    if (!player->pipeline) return Error::OpenFailed;
 
     player->playing = true;
     if (!player->startPlaying()) return Error::OpenFailed;

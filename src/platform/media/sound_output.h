@@ -17,8 +17,9 @@ inline constexpr int32_t kNormalSoundRate = 0x10000;
 /// A play count that repeats the sound until it is stopped.
 inline constexpr int32_t kPlayUntilStopped = 0;
 
-/// Starts the media library and loads what a player of sounds is made of, on a thread of its own, so that
-/// the first sound need not wait for that; `soundOutputEnd` waits for it to be done.
+/// Starts the media library, loads what a player of sounds is made of and plays a moment of silence through
+/// it unheard, on a thread of its own, so that the first sound need not wait for any of that;
+/// `soundOutputEnd` waits for it to be done.
 void soundOutputStart();
 void soundOutputEnd();
 

@@ -42,6 +42,9 @@ void mediaPrepareElement(const char* factory);
 /// The same for the sinks that `mediaMakeAudioSink` may make, without opening a device.
 void mediaPrepareAudioSinks();
 
+/// A sink that drops what reaches it at once, without keeping time.
+GstElement* mediaMakeDiscardingSink();
+
 /// The sound device, or, when there is none, a silent sink that keeps time. Under the test hook of
 /// media_capture.h a sink that keeps every sample and does not keep time.
 GstElement* mediaMakeAudioSink();
