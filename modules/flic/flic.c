@@ -52,9 +52,9 @@ static uint32_t u32At(const unsigned char* p) {
     return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
 }
 
-/* The frame count and the rate from the file's header; 0 when it is no animation, is shorter than its
- * header says, or claims more frames than the file can hold. */
-static int readHeader(const char* path, double* framesPerSecond) {
+/* The frame count, the picture's size and the rate from the file's header; 0 when it is no animation, is
+ * shorter than its header says, claims more frames than the file can hold, or has no picture. */
+static int readHeader(const char* path, int* width, int* height, double* framesPerSecond) {
     unsigned char header[HEADER_SIZE];
     FILE* file = fopen(path, "rb");
     if (!file) return -1;
@@ -67,6 +67,9 @@ static int readHeader(const char* path, double* framesPerSecond) {
     if (u32At(header) > (unsigned long)size) return 0;
     const unsigned frames = u16At(header + 6);
     if ((unsigned long)frames * FRAME_HEADER_SIZE > (unsigned long)size - HEADER_SIZE) return 0;
+    *width = (int)u16At(header + 8);
+    *height = (int)u16At(header + 10);
+    if (*width == 0 || *height == 0) return 0;
     if (magic == FLC_MAGIC) {
         const uint32_t milliseconds = u32At(header + 16);
         if (milliseconds) *framesPerSecond = (double)MILLISECONDS_PER_SECOND / milliseconds;
@@ -96,7 +99,9 @@ static int fail(ImportMovieRecord* movie, Animation* animation, uint16_t error) 
 
 EXPORT int32_t OpenMovie(ImportMovieRecord* movie) {
     double rate = 0;
-    const int count = readHeader(movie->path, &rate);
+    int width = 0;
+    int height = 0;
+    const int count = readHeader(movie->path, &width, &height, &rate);
     if (count < 0) return fail(movie, NULL, IMPORTER_OPEN_FAILED);
     if (count == 0) return fail(movie, NULL, IMPORTER_WRONG_CONTENTS);
     Animation* animation = calloc(1, sizeof(Animation));
@@ -117,9 +122,9 @@ EXPORT int32_t OpenMovie(ImportMovieRecord* movie) {
         avcodec_open2(animation->codec, decoder, NULL) < 0)
         return fail(movie, animation, IMPORTER_WRONG_CONTENTS);
 
-    const int width = animation->codec->width;
-    const int height = animation->codec->height;
-    if (width <= 0 || height <= 0) return fail(movie, animation, IMPORTER_WRONG_CONTENTS);
+    /* The decoder makes up a size for a header without one; the header's is the picture's. */
+    if (animation->codec->width != width || animation->codec->height != height)
+        return fail(movie, animation, IMPORTER_WRONG_CONTENTS);
     animation->count = count;
     animation->stride = ((size_t)width + 3) / 4 * 4;
     animation->rows = calloc(animation->stride, (size_t)height);

@@ -322,6 +322,7 @@ TEST_F(ImportCommand, HollowOrAbsurdMediaHeadersAreToldAsDamaged) {
         {"endless.flc", withU16At(flic, 6, 0xFFFF), kDamaged},
         {"cut.flc", cutTo(flic, 20), kDamaged},
         {"half.flc", cutTo(flic, flic.size() / 2), kDamaged},
+        {"sizeless.flc", withU16At(withU16At(flic, 8, 0), 10, 0), kDamaged},
         {"bitmap.flc", bitmap, "contents do not match the file type implied by its extension"},
         {"empty.txt", "", "The file is empty."},
         {"unclosed.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}", kDamaged},
