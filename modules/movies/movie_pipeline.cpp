@@ -63,6 +63,9 @@ struct MoviePipeline::Gst {
     std::mutex streams;
     int32_t videoStreams = 0;
     int32_t audioStreams = 0;
+    // What the file was found to be as a whole, before it is taken apart: a still picture is no movie.
+    bool typeFound = false;
+    bool stillPicture = false;
     GstElement* volume = nullptr;  // owned by the pipeline; none before the sound is found
     bool muted = false;
 
@@ -86,6 +89,13 @@ struct MoviePipeline::Gst {
             gst_message_unref(message);
         }
         return any;
+    }
+
+    /// Notes the type of the whole file, which the decoder finds before any of its streams.
+    void noteType(GstCaps* caps) {
+        std::scoped_lock guard(streams);
+        if (std::exchange(typeFound, true) || gst_caps_is_empty(caps)) return;
+        stillPicture = g_str_has_prefix(gst_structure_get_name(gst_caps_get_structure(caps, 0)), "image/");
     }
 
     /// Links a stream that the decoder has found to where it plays.
@@ -168,6 +178,11 @@ bool MoviePipeline::start(const std::string& hostPath) {
                          static_cast<Gst*>(data)->addStream(pad);
                      }),
                      gst_.get());
+    g_signal_connect(decoder, "autoplug-continue", G_CALLBACK(+[](GstElement*, GstPad*, GstCaps* caps, gpointer data) {
+                         static_cast<Gst*>(data)->noteType(caps);
+                         return gboolean(TRUE);
+                     }),
+                     gst_.get());
     gst_bin_add(GST_BIN(gst_->pipeline), decoder);
 
     if (gst_element_set_state(gst_->pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) return false;
@@ -177,6 +192,7 @@ bool MoviePipeline::start(const std::string& hostPath) {
     int32_t audioStreams = 0;
     {
         std::scoped_lock guard(gst_->streams);
+        if (gst_->stillPicture) return false;
         videoStreams = gst_->videoStreams;
         audioStreams = gst_->audioStreams;
     }

@@ -297,13 +297,16 @@ std::string hollowWebm(std::string movie) {
 }
 
 // What cannot be real is told as damaged, whatever its kind, an empty file as empty, and a file of another
-// kind as not matching its extension; none leaves an icon. The whole files that they were made from come in.
+// kind, a still picture named as a movie among them, as not matching its extension; none leaves an icon. The
+// whole files that they were made from come in.
 TEST_F(ImportCommand, HollowOrAbsurdMediaHeadersAreToldAsDamaged) {
     const std::string wave(asText(test::wavFile(11025, 1, std::vector<int16_t>(200, 3))));
     const std::string bitmap = folder.read("b.bmp");
     const std::string flic(asText(test::flicFile({.frames = 3})));
     play("picture " + folder.hostPath("whole.gif") + " 20 10 00FF00");
     const std::string gif = folder.read("whole.gif");
+    play("picture " + folder.hostPath("still.png") + " 20 10 00FF00");
+    const std::string png = folder.read("still.png");
     folder.write("whole.wav", wave);
     folder.write("whole.flc", flic);
     constexpr std::string_view kBadData = "data incorrect for this format";
@@ -323,6 +326,7 @@ TEST_F(ImportCommand, HollowOrAbsurdMediaHeadersAreToldAsDamaged) {
         {"cut.flc", cutTo(flic, 20), kDamaged},
         {"half.flc", cutTo(flic, flic.size() / 2), kDamaged},
         {"sizeless.flc", withU16At(withU16At(flic, 8, 0), 10, 0), kDamaged},
+        {"still.webm", png, "Unable to process external movie file: still.webm"},
         {"bitmap.flc", bitmap, "contents do not match the file type implied by its extension"},
         {"empty.txt", "", "The file is empty."},
         {"unclosed.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}", kDamaged},
