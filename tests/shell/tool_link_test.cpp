@@ -416,6 +416,24 @@ TEST_F(ToolLink, ADialogThatOpensWhileAToolOwnsTheInputTakesIt) {
     EXPECT_EQ(found, "cat");
 }
 
+TEST_F(ToolLink, ADialogThatOpensWhileTheToolIsInFrontComesInFrontOfIt) {
+    bool active = false;
+    toolLinkHooks().inputOwnerChanged = [&] {
+        if (!wizardLink().waiting) return;
+        postCall(Window(), [&] {
+            injectOtherProgramInFront();
+            windOpen(windowTypeOf(DialogId::Find));
+            active = activeWindow() == wndMainWindow();
+        });
+    };
+    // The tool is not asked in front of the dialog that the author is to answer, which is still open as the
+    // tool unregisters.
+    EXPECT_EQ(runClient({"register", "5", "serve", "2000", "unregister", "5"}), "register 1\nunregister 8\n");
+    toolLinkHooks().inputOwnerChanged = [] {};
+    EXPECT_TRUE(active);
+    play("window Find\npress Done\nwindow");
+}
+
 TEST_F(ToolLink, AReplyCarriesTheStatusMessageAndIoStatusOfItsFunction) {
     const std::string read = std::to_string(uint32_t(SysFn::ReadExtFile));
     const std::string write = std::to_string(uint32_t(SysFn::WriteExtFile));

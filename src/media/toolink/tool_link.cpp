@@ -4,6 +4,7 @@
 
 #include "media/host.h"
 #include "media/toolink/wizard_link.h"
+#include "media/tools/input_block.h"
 #include "media/tools/tool_session.h"
 #include "platform/controls/dialog.h"
 #include "platform/system/process.h"
@@ -106,8 +107,12 @@ void wizKeepToolInFront() {
     if (wizTarget().icon != 0) return;
     std::optional<ToolWindow> tool = toolCommandActive() ? toolModalWindow() : std::nullopt;
     if (!tool && !toolCommandActive() && wizPruneToolWindows()) tool = *state.link.tools.begin();
-    // Posted, so that the activation that brought this program forward is over when the tool answers.
-    if (tool) postCall(Window(), [window = *tool] { (void)wizBringToolForward(window); });
+    // Posted, so that the activation that brought this program forward is over when the tool answers. A
+    // window that the program opened for the author meanwhile stays in front of the tool.
+    if (tool)
+        postCall(Window(), [window = *tool] {
+            if (!wizInputWindow()) (void)wizBringToolForward(window);
+        });
 }
 
 uint32_t wizRegisterTool(ToolWindow window, bool registering) {

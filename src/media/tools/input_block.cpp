@@ -3,6 +3,7 @@
 #include "media/host.h"
 #include "media/toolink/tool_link.h"
 #include "platform/controls/dialog.h"
+#include "platform/windows/focus.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/placement.h"
 #include "platform/windows/screen.h"
@@ -29,10 +30,9 @@ Window dialogOf(Window window) {
 /// lie outside the main window. The mouse reaches every dialog; keys reach only the alerts and dialogs
 /// that wait for an answer, since the tool may be changing what an open editor shows.
 bool admits(const Message& message) {
-    if (state.inputWindow && !isWindow(state.inputWindow)) state.inputWindow = {};
+    const Window input = wizInputWindow();
     const Window window = message.window;
-    if (state.inputWindow && (window == state.inputWindow || isChildWindow(state.inputWindow, window)))
-        return true;
+    if (input && (window == input || isChildWindow(input, window))) return true;
     if (topLevelWindow(window) != wndMainWindow()) return true;
     const Window dialog = dialogOf(window);
     if (kKeyMessages.contains(message.id)) return dialog && isModalDialog(dialog);
@@ -88,11 +88,18 @@ void toolUnblockInput() {
 
 bool toolInputBlocked() { return state.blocked; }
 
+Window wizInputWindow() {
+    if (state.inputWindow && !isWindow(state.inputWindow)) state.inputWindow = {};
+    return state.inputWindow;
+}
+
 void wizToolToFront(Window window) {
     // A program that serves another leaves its windows where its target put them.
     if (!state.blocked || wizIsClient() || !isWindow(window)) return;
     state.inputWindow = window;
-    // It would open behind the tool's windows, where the author does not see it.
+    // It would open behind the tool's windows, where the author does not see it: a dialog inside the main
+    // window brings that to the front too.
+    setActiveWindow(window);
     bringWindowToTop(window);
 }
 

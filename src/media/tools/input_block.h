@@ -12,6 +12,8 @@ namespace loom {
 void toolBlockInput();
 void toolUnblockInput();
 bool toolInputBlocked();
+/// The window that this program opened for the author while a tool owns the input, while it is still there.
+Window wizInputWindow();
 
 /// A press of a mouse button that the gate refused: when it fell on the main window where nothing of
 /// this program lies above it, the program beeps and the main window comes to the front.
