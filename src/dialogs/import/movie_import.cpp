@@ -66,12 +66,7 @@ int32_t importFrames(const ImportSource& source, FileIndex target, const MovieIm
     FrameImportOptions options{.mode = MovieMode::Opaque,
                                .blackTransparent = settings.blackTransparent,
                                .fullFrames = settings.fullFrames};
-    options.progress = [](int frame, int count) {
-        thermSetRange(0, count);
-        thermSetPos(frame);
-        thermSetText(fmtPrintf(kFrameText, frame));
-        return !thermPump();
-    };
+    options.progress = movShowFrameProgress;
     ModuleFrames frames(*source.module);
     const int32_t result = fmovieImport(frames, *hostPath, target, options, imported);
     if (reportedError(result)) alertShow(Alert::ImportFailed, impFailureMessage(result, source), name);
@@ -197,6 +192,13 @@ MovieImported movImportIntoIcon(IconId target, const ImportSource& source, const
 
 MovieImported movImportIntoIcon(IconId icon, const MovieImportArgs& args) {
     return movImportIntoIcon(icon, impIdentifyFile(ImportKind::Movie, args.file), args);
+}
+
+bool movShowFrameProgress(int frame, int count) {
+    thermSetRange(0, count);
+    thermSetPos(frame);
+    thermSetText(fmtPrintf(kFrameText, frame));
+    return !thermPump();
 }
 
 Error movNewDriverMovie(IconId icon) {

@@ -57,6 +57,10 @@ MovieImported movImportIntoIcon(IconId icon, const ImportSource& source, const M
 /// The same for a file that is identified here, as a movie.
 MovieImported movImportIntoIcon(IconId icon, const MovieImportArgs& args);
 
+/// Shows the frame about to be coded, of `count`, in the open progress dialog; false when it was cancelled.
+/// Every pass over a Movie icon's frames, its import or a new coding of them, reports so.
+bool movShowFrameProgress(int frame, int count);
+
 /// Gives a Movie icon an empty driver-movie header, and a position and size, where it lacks them.
 Error movNewDriverMovie(IconId icon);
 /// Gives an icon with a new movie its position and size where it lacks them.

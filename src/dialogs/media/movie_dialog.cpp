@@ -50,7 +50,6 @@ constexpr int kCounterTimer = 7;
 constexpr int kCounterInterval = 30;
 /// Author-facing frame numbers count from 1.
 constexpr int32_t kFirstAuthorFrame = 1;
-constexpr std::string_view kFrameText = "Processing frame %d";
 constexpr std::string_view kRemovingMattesTitle = "Removing mattes";
 
 DlgItems movieItems() {
@@ -77,13 +76,6 @@ DlgItems movieItems() {
 }
 
 }  // namespace
-
-bool showFrameProgress(int frame, int count) {
-    thermSetRange(0, count);
-    thermSetPos(frame);
-    thermSetText(fmtPrintf(kFrameText, frame));
-    return !thermPump();
-}
 
 void mattesFailed(int32_t result) {
     alertShow(Alert::MovieMattesFailed, result == IMPORTER_DISK_FULL ? MovieMattesFailedMessage::DiskFull
@@ -229,7 +221,7 @@ void MovieDialog::removeMattes() {
     if (kind() != MovieKind::Frames || setting(sel::kMovieMode) == MovieMode::Matted || !hasMattes()) return;
     const ProgressScope progress(kRemovingMattesTitle, 0, 1, false);
     const int32_t result = fmovieUpdateMattes(
-        holder(), [](int frame, int count) { static_cast<void>(showFrameProgress(frame, count)); });
+        holder(), [](int frame, int count) { static_cast<void>(movShowFrameProgress(frame, count)); });
     if (result != IMPORTER_OK) mattesFailed(result);
 }
 

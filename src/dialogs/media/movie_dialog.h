@@ -49,8 +49,6 @@ enum Item {
     kInteractivityItem,
 };
 
-/// Shows the frame about to be written in the open progress dialog; false when it was cancelled.
-bool showFrameProgress(int frame, int count);
 /// The alert for a failure to make or remove the mattes.
 void mattesFailed(int32_t result);
 /// Digits with at most one decimal point.

@@ -153,7 +153,7 @@ bool MovieDialog::recode(MovieMode mode, bool black) {
     int32_t result = IMPORTER_OK;
     {
         const ProgressScope progress(fmtPrintf(kMattesTitle, iconPathTitle(icon())), 0, 1);
-        result = fmovieReimport(holder(), mode, black, showFrameProgress, false);
+        result = fmovieReimport(holder(), mode, black, movShowFrameProgress, false);
     }
     if (result != IMPORTER_OK) {
         if (result != IMPORTER_CANCELLED) mattesFailed(result);
