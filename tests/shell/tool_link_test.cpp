@@ -23,6 +23,7 @@
 #include "media/tools/tool_launch.h"
 #include "media/tools/tool_session.h"
 #include "media/tools/tool_wait.h"
+#include "platform/controls/file_chooser.h"
 #include "platform/system/local_link.h"
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
@@ -37,6 +38,7 @@
 #include "storage/records/file_indexes.h"
 #include "support/alert_recorder.h"
 #include "support/application_test.h"
+#include "support/dialog_play.h"
 #include "support/patience.h"
 #include "support/stand_in_program.h"
 #include "toolkit/dialog/calculation_windows.h"
@@ -432,6 +434,20 @@ TEST_F(ToolLink, ADialogThatOpensWhileTheToolIsInFrontComesInFrontOfIt) {
     toolLinkHooks().inputOwnerChanged = [] {};
     EXPECT_TRUE(active);
     play("window Find\npress Done\nwindow");
+}
+
+TEST_F(ToolLink, AFileChooserThatOpensWhileTheToolIsInFrontStaysInFrontOfIt) {
+    toolLinkHooks().inputOwnerChanged = [&] {
+        if (!wizardLink().waiting) return;
+        postCall(Window(), [&] {
+            injectOtherProgramInFront();
+            // The desktop activates the program as the chooser comes to the front.
+            const ModalSteps steps{[] { setActiveWindow(wndMainWindow()); }, [] { injectKeys({"Escape"}); }};
+            EXPECT_EQ(runFileChooser({.owner = wndMainWindow()}).result, kCancelItem);
+        });
+    };
+    EXPECT_EQ(runClient({"register", "5", "serve", "2000", "unregister", "5"}), "register 1\nunregister 1\n");
+    toolLinkHooks().inputOwnerChanged = [] {};
 }
 
 TEST_F(ToolLink, AReplyCarriesTheStatusMessageAndIoStatusOfItsFunction) {

@@ -111,7 +111,7 @@ void wizKeepToolInFront() {
     // window that the program opened for the author meanwhile stays in front of the tool.
     if (tool)
         postCall(Window(), [window = *tool] {
-            if (!wizInputWindow()) (void)wizBringToolForward(window);
+            if (!wizInputWindowOpen()) (void)wizBringToolForward(window);
         });
 }
 

@@ -18,6 +18,12 @@ struct {
     Window inputWindow;
 } state;
 
+/// The remembered window, while it is there.
+Window inputWindow() {
+    if (state.inputWindow && !isWindow(state.inputWindow)) state.inputWindow = {};
+    return state.inputWindow;
+}
+
 /// The dialog that holds the window, or none.
 Window dialogOf(Window window) {
     for (; window; window = parentWindow(window)) {
@@ -30,7 +36,7 @@ Window dialogOf(Window window) {
 /// lie outside the main window. The mouse reaches every dialog; keys reach only the alerts and dialogs
 /// that wait for an answer, since the tool may be changing what an open editor shows.
 bool admits(const Message& message) {
-    const Window input = wizInputWindow();
+    const Window input = inputWindow();
     const Window window = message.window;
     if (input && (window == input || isChildWindow(input, window))) return true;
     if (topLevelWindow(window) != wndMainWindow()) return true;
@@ -88,10 +94,7 @@ void toolUnblockInput() {
 
 bool toolInputBlocked() { return state.blocked; }
 
-Window wizInputWindow() {
-    if (state.inputWindow && !isWindow(state.inputWindow)) state.inputWindow = {};
-    return state.inputWindow;
-}
+bool wizInputWindowOpen() { return inputWindow() || isFileChooserOpen(); }
 
 void wizToolToFront(Window window) {
     // A program that serves another leaves its windows where its target put them.

@@ -12,8 +12,9 @@ namespace loom {
 void toolBlockInput();
 void toolUnblockInput();
 bool toolInputBlocked();
-/// The window that this program opened for the author while a tool owns the input, while it is still there.
-Window wizInputWindow();
+/// Whether a window that this program opened for the author while a tool owns the input is still there: a
+/// dialog, an alert or a file chooser.
+bool wizInputWindowOpen();
 
 /// A press of a mouse button that the gate refused: when it fell on the main window where nothing of
 /// this program lies above it, the program beeps and the main window comes to the front.

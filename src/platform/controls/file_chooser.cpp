@@ -35,6 +35,9 @@ FileChooserWatcher& watcher() {
     return current;
 }
 
+/// Choosers open over choosers, from their hooks.
+int openChoosers = 0;
+
 QString nameFilterOf(const FileTypeFilter& filter) {
     QStringList patterns;
     for (const std::string& pattern : filter.patterns)
@@ -311,12 +314,15 @@ private:
 }  // namespace
 
 FileChoice runFileChooser(const FileChooserSpec& spec) {
+    const ScopedValue open(openChoosers, openChoosers + 1);
     ModalScope modal;
     OpenChooser chooser(spec);
     const FileChoice choice = chooser.run();
     modal.enableWindows();
     return choice;
 }
+
+bool isFileChooserOpen() { return openChoosers > 0; }
 
 FileChooserWatcher setFileChooserWatcher(FileChooserWatcher next) {
     return std::exchange(watcher(), std::move(next));

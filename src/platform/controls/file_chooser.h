@@ -116,6 +116,8 @@ struct FileChoice {
 
 /// Shows the chooser, with all windows disabled, until it is closed.
 FileChoice runFileChooser(const FileChooserSpec& spec);
+/// Whether a chooser is open, shown or answered by a test's responder.
+bool isFileChooserOpen();
 
 /// Told of every chooser as it shows, before the user answers it. Returns the previous watcher.
 using FileChooserWatcher = std::function<void(FileChooser&)>;
