@@ -57,7 +57,8 @@ void keepChosenFile(IconId icon, const FileRef& file) {
 }
 
 /// Opens the movie for the presentation, or takes over the one that a script opened; null after the user has
-/// been told why it cannot be. A file that is not where the icon says is asked for.
+/// been told why it cannot be, as when its driver cannot read it or say what it holds. A file that is not
+/// where the icon says is asked for.
 std::unique_ptr<DriverMovie> openMovie(IconId icon, std::optional<FileRef> file, uint16_t options) {
     if (std::unique_ptr<DriverMovie> kept = xmoTakeIconMovie(icon)) return kept;
     if (!file) {
@@ -76,7 +77,7 @@ std::unique_ptr<DriverMovie> openMovie(IconId icon, std::optional<FileRef> file,
         return nullptr;
     }
     if (options & DriverMovieHeader::kApplyOption) movie->send(XMO_APPLY_OPTION, 0);
-    if (!movie->load(*file, *file)) {
+    if (!movie->load(*file, *file) || !movie->info()) {
         alertDefer(Alert::BadMovieFile, 0, fileRefGetName(*file));
         return nullptr;
     }

@@ -50,9 +50,8 @@ private:
 /// it may realise it in the foreground, which only the first movie that asks may.
 class DriverPreview : public MoviePreview {
 public:
-    DriverPreview(std::unique_ptr<DriverMovie> movie, std::optional<double> rate)
+    DriverPreview(std::unique_ptr<DriverMovie> movie, const XmoMovieInfo& info, std::optional<double> rate)
         : movie_(std::move(movie)), palette_(xmoTakePaletteForce()) {
-        const XmoMovieInfo info = movie_->info().value_or(XmoMovieInfo{});
         size_ = xmoPictureSize(info).value_or(Size{});
         double framesPerSecond = rate.value_or(info.framesPerSecond);
         if (framesPerSecond > 0) movie_->sendRecord(XMO_RATE, framesPerSecond);
@@ -233,11 +232,14 @@ private:
     FrameClock clock_{kDefaultRate};
 };
 
-/// At the rate that the icon's header gives, or the movie's own.
+/// At the rate that the icon's header gives, or the movie's own. None when the driver cannot read the movie
+/// or say what it holds.
 std::unique_ptr<MoviePreview> driverPreview(const FileRef& file, std::optional<double> rate = {}) {
     std::unique_ptr<DriverMovie> movie = DriverMovie::open(file, XmoOpen{});
     if (!movie || !movie->load(file, file)) return nullptr;
-    return std::make_unique<DriverPreview>(std::move(movie), rate);
+    const std::optional<XmoMovieInfo> info = movie->info();
+    if (!info) return nullptr;
+    return std::make_unique<DriverPreview>(std::move(movie), *info, rate);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "storage/icons/selectors.h"
 #include "storage/slots/file_slot.h"
 #include "support/alert_recorder.h"
+#include "support/answering_movie.h"
 #include "support/capable_driver.h"
 #include "support/fixture_modules.h"
 #include "support/movie_sound.h"
@@ -930,6 +931,23 @@ TEST_F(MovieIcon, AFileThatTheDriverCannotReadIsToldOnceAndLeavesNoIcon) {
     ASSERT_EQ(alerts.shown().size(), 1u);
     EXPECT_EQ(alerts.lastText(), "Unable to process external movie file: broken.webm");
     EXPECT_FALSE(iconFirstChild(TestCourse::kTop));
+}
+
+// A movie whose driver cannot say what it holds is told as one that it cannot read, and is not shown.
+TEST_F(MovieIcon, AMovieThatItsDriverCannotDescribeIsToldAndNotShown) {
+    const FixtureModules modules{"answering.xmo"};
+    xmoShutdown();
+    static_cast<void>(folder.write("mute.amv", test::answeringMovie(XMO_MOVIE_INFO)));
+    const IconId movie = TestCourse::add(IconType::Movie, "Mute");
+    const DriverMovieHeader header{.frameCount = 3, .framesPerSecond = 10, .width = 32, .height = 24};
+    ASSERT_EQ(iconPropSet(movie, PropertyTag::ExternalMovie, header.encode()), Error::None);
+    ASSERT_EQ(exStoreExpression(movie, PropertyTag::MediaFile, strQuote(folder.path("mute.amv"))),
+              Error::None);
+    AlertRecorder alerts;
+    play("restart\nwait 600");
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_EQ(alerts.lastText(), "Unable to process external movie file: mute.amv");
+    EXPECT_FALSE(shownMovie(movie));
 }
 
 TEST_F(MovieIcon, AMovieThatNoDriverPlaysIsToldUntilTheUserAsksNotTo) {

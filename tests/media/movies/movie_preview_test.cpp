@@ -6,7 +6,9 @@
 
 #include "media/movies/movie_drivers.h"
 #include "platform/system/clock.h"
+#include "support/answering_movie.h"
 #include "support/capable_driver.h"
+#include "support/fixture_modules.h"
 #include "support/frame_writers.h"
 #include "support/movie_writer.h"
 #include "support/patience.h"
@@ -130,6 +132,18 @@ TEST_F(MoviePreviews, WhatNoImporterOrDriverTakesHasNoPreview) {
     EXPECT_FALSE(movOpenPreview(folder.ref("notes.txt")));
     folder.write("broken.flc", "not an animation");
     EXPECT_FALSE(movOpenPreview(folder.ref("broken.flc")));
+
+    // A movie whose driver cannot read it, or cannot say what it holds, has none either.
+    const FixtureModules modules{"answering.xmo"};
+    xmoShutdown();
+    folder.write("whole.amv", test::answeringMovie(0));
+    const std::unique_ptr<MoviePreview> whole = movOpenPreview(folder.ref("whole.amv"));
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->size(), (Size{32, 24}));
+    for (const int32_t failing : {XMO_LOAD_FILE, XMO_MOVIE_INFO}) {
+        folder.write("failing.amv", test::answeringMovie(failing));
+        EXPECT_FALSE(movOpenPreview(folder.ref("failing.amv"))) << failing;
+    }
 }
 
 }  // namespace
