@@ -233,6 +233,25 @@ TEST(CommandLine, AnOptionIsAWholeArgumentOnEitherSide) {
     EXPECT_EQ(parse({"-TARGETWINDOW", "7", "-TARGETICON", "65543", "a"}),
               std::tuple("a", false, false, 65543));
     EXPECT_EQ(parse({"-TARGETICON"}), std::tuple("", false, false, 0));
+    EXPECT_EQ(parse({"-TARGETICON", "4294967295"}), std::tuple("", false, false, 4294967295U));
+}
+
+TEST(CommandLine, ATargetNumberThatIsNotA32BitDecimalIsRefused) {
+    for (const std::string_view number : {"4294967296", "99999999999", "-1", "12a", "0x10", ""}) {
+        const CommandLine line =
+            cmdlineParse(std::vector<std::string>{"a.c6p", "-TargetIcon", std::string(number)});
+        EXPECT_EQ(line.error, "-TargetIcon takes a decimal number from 0 to 4294967295, not \"" +
+                                  std::string(number) + "\"")
+            << number;
+    }
+    EXPECT_EQ(cmdlineParse(std::vector<std::string>{"-TARGETWINDOW", "1e3"}).error,
+              "-TARGETWINDOW takes a decimal number from 0 to 4294967295, not \"1e3\"");
+    EXPECT_EQ(cmdlineParse(std::vector<std::string>{"-TARGETICON", "65543", "-CMD"}).error, "");
+    // The program says so and ends before it opens anything.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(appMain(std::vector<std::string>{"-TARGETICON", "4294967296"}), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "courseloom: -TARGETICON takes a decimal number from 0 to 4294967295, not \"4294967296\"\n");
 }
 
 TEST(ProgramEnd, AnInternalErrorEndsItWithOneAndALine) {

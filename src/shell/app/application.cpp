@@ -86,6 +86,7 @@ void cmdlineOpenFile(const CommandLine& line) {
 
 int appMain(std::span<const std::string> arguments) {
     const CommandLine line = cmdlineParse(arguments);
+    if (!line.error.empty()) return failWith(line.error);
     try {
         const Application application(line.targetIcon ? SettingsProfile::Wizard : SettingsProfile::Author);
         wizSetTarget({line.targetWindow, line.targetIcon, line.commandTool});

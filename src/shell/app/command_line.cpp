@@ -12,11 +12,19 @@ CommandLine cmdlineParse(std::span<const std::string> arguments) {
         const auto is = [&](std::string_view option) {
             return strCompareNoCaseAscii(*argument, option) == 0;
         };
+        // A number that is not wholly decimal digits, or does not fit 32 bits, would start the program for
+        // some other window or icon than the one meant; it is refused.
         const auto takeNumber = [&] {
             uint32_t number = 0;
             if (argument + 1 == arguments.end()) return number;
-            ++argument;
-            std::from_chars(argument->data(), argument->data() + argument->size(), number);
+            const std::string_view option = *argument;
+            const std::string_view text = *++argument;
+            const std::from_chars_result read =
+                std::from_chars(text.data(), text.data() + text.size(), number);
+            if ((read.ec != std::errc() || read.ptr != text.data() + text.size()) && line.error.empty()) {
+                line.error = std::string(option) + " takes a decimal number from 0 to 4294967295, not \"" +
+                             std::string(text) + "\"";
+            }
             return number;
         };
         if (is("/P")) {

@@ -16,9 +16,12 @@ struct CommandLine {
     uint32_t targetWindow = 0;
     /// Started as a command tool of that program, not as a wizard.
     bool commandTool = false;
+    /// Why the command line cannot be followed; empty when it can.
+    std::string error;
 };
 
-/// An option is a whole argument, in any case and at any place. All the rest is the name of the file.
+/// An option is a whole argument, in any case and at any place. All the rest is the name of the file. The
+/// number after -TARGETICON or -TARGETWINDOW is decimal and fits 32 bits.
 CommandLine cmdlineParse(std::span<const std::string> arguments);
 
 }  // namespace loom
