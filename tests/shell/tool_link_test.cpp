@@ -62,6 +62,13 @@ class ToolLink : public ApplicationTest {
 protected:
     std::string endpoint() { return *linkFolder() + '/' + std::to_string(wizMainWindowNumber()); }
 
+    /// The start of a shell line that runs the link client against this program.
+    std::string linkClientLine() {
+        return (std::filesystem::path(pathToHost(programPath()).value()).parent_path() / "link_client")
+                   .string() +
+               " " + endpoint() + " ";
+    }
+
     /// A tool program that plays the link client's steps against this program, printing into `printed`,
     /// and, when it is to tell its end, "ended" after the client has gone.
     std::string clientTool(std::string_view name, const std::string& printed, const std::string& steps,
@@ -772,9 +779,7 @@ TEST_F(ToolLink, ADocumentThatTheDesktopHasNoProgramForIsToldSo) {
 }
 
 TEST_F(ToolLink, ChoosingARunningToolsCommandAsksItToComeForward) {
-    const std::string client =
-        (std::filesystem::path(pathToHost(programPath()).value()).parent_path() / "link_client").string() +
-        " " + endpoint() + " ";
+    const std::string client = linkClientLine();
     std::filesystem::create_directory(folder.hostPath("commands"));
     const std::string tool = folder.hostPath("commands/front.exe");
     const std::string starts = folder.hostPath("starts.txt");
@@ -887,9 +892,7 @@ TEST_F(ToolLink, ACommandsMenuCourseThatIsOpenAlreadyIsNotStartedAgain) {
 }
 
 TEST_F(ToolLink, LaunchCommandOnlyBringsForwardACommandThatRuns) {
-    const std::string client =
-        (std::filesystem::path(pathToHost(programPath()).value()).parent_path() / "link_client").string() +
-        " " + endpoint() + " ";
+    const std::string client = linkClientLine();
     const auto launching = [](int window, const std::string& program) {
         return "call " + std::to_string(window) + " " + std::to_string(uint32_t(SysFn::LaunchCommand)) +
                " i:" + std::to_string(window) + " 't:" + pathFromHost(program) + "'";
@@ -917,6 +920,30 @@ TEST_F(ToolLink, LaunchCommandOnlyBringsForwardACommandThatRuns) {
     serveUntilPrinted(printed, "unregister");
     EXPECT_NE(readFile(printed).find("reply 0 i:0"), std::string::npos) << readFile(printed);
     // A second start would have been counted by now.
+    (void)waitForFile(folder.hostPath("never.txt"), std::chrono::seconds(1));
+    EXPECT_EQ(readFile(starts), "started\n");
+}
+
+TEST_F(ToolLink, LaunchCommandKnowsAToolThatTheCommandsMenuStartedByItsName) {
+    const std::string client = linkClientLine();
+    // Started from the menu, the tool launches itself by name and then waits to be let go.
+    std::filesystem::create_directories(folder.hostPath("commands/aa"));
+    const std::string tool = folder.hostPath("commands/aa/front.exe");
+    const std::string starts = folder.hostPath("starts.txt");
+    const std::string printed = folder.hostPath("front.txt");
+    std::ofstream(tool) << "#!/bin/sh\necho started >> " << starts << "\n[ $(wc -l < " << starts
+                        << ") -gt 2 ] && exit\nexec " << client << printed << " patient register 7 call 7 "
+                        << uint32_t(SysFn::LaunchCommand) << " i:7 't:" << pathFromHost(tool)
+                        << "' unregister 7\n";
+    ASSERT_EQ(chmod(tool.c_str(), 0755), 0);
+    ASSERT_TRUE(writeSetting("Commands", "Directory", folder.path("commands")));
+    ASSERT_EQ(cmdBankScan(), Error::None);
+    ASSERT_EQ(cmdBankFindByName("front"), kCommandsMenuCommands.first);
+    EXPECT_EQ(cmdBankFindByName("aa"), kNoCommand);  // a folder is no command
+
+    cmdExecute(Command(kCommandsMenuCommands.first));
+    serveUntilPrinted(printed, "unregister");
+    EXPECT_NE(readFile(printed).find("reply 0 i:0"), std::string::npos) << readFile(printed);
     (void)waitForFile(folder.hostPath("never.txt"), std::chrono::seconds(1));
     EXPECT_EQ(readFile(starts), "started\n");
 }

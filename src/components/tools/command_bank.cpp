@@ -74,10 +74,11 @@ const CommandBankEntry* findId(const CommandBankEntry& entry, int commandId) {
     return nullptr;
 }
 
-void findName(const CommandBankEntry& entry, std::string_view name, int& position, int& found) {
-    ++position;
-    if (found == 0 && entry.name == name) found = position;
-    for (const CommandBankEntry& child : entry.children) findName(child, name, position, found);
+const CommandBankEntry* findName(const CommandBankEntry& entry, std::string_view name) {
+    if (!entry.folder && entry.name == name) return &entry;
+    for (const CommandBankEntry& child : entry.children)
+        if (const CommandBankEntry* found = findName(child, name)) return found;
+    return nullptr;
 }
 
 }  // namespace
@@ -97,10 +98,8 @@ const CommandBankEntry& cmdBankRoot() { return bank.root; }
 const CommandBankEntry* cmdBankFindByMenuId(int commandId) { return findId(bank.root, commandId); }
 
 int cmdBankFindByName(std::string_view name) {
-    int position = 0;
-    int found = 0;
-    findName(bank.root, name, position, found);
-    return found;
+    const CommandBankEntry* found = findName(bank.root, name);
+    return found ? found->commandId : 0;
 }
 
 void cmdBankSetLauncher(CommandLauncher launcher) { bank.launcher = std::move(launcher); }

@@ -29,8 +29,8 @@ const CommandBankEntry& cmdBankRoot();
 /// The command of a menu identifier; null when none.
 const CommandBankEntry* cmdBankFindByMenuId(int commandId);
 
-/// 1-based position, in the order of a depth-first walk, of the first entry with that display name; 0 when
-/// none.
+/// The menu identifier of the first command with that display name, in the order of a depth-first walk, so
+/// that a tool started by name is known as the same command as the menu's; 0 when none.
 int cmdBankFindByName(std::string_view name);
 
 /// Starts the program, course or packaged course of a command. Filled by the tool launcher.

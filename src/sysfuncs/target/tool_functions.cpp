@@ -26,8 +26,8 @@ Error launchCommand(int window, std::string_view file, std::string_view argument
     if (file.empty()) return kBadParameterStatus;
     const Result<FileRef> program = sfFileArgument(file);
     if (!program) return program.error();
-    // A command of the Commands folder by that name is known by its place there, so that a second
-    // launch of it only brings the running one forward.
+    // A command of the Commands folder by that name is known by its menu command, so that launching one
+    // that runs, whether the menu or a tool started it, only brings it forward.
     const int command = cmdBankFindByName(fileRefGetBaseName(*program));
     // The tool that asks gives up the input first, so that the new one can take it.
     (void)toolModalState(*tool, false);
