@@ -50,6 +50,22 @@ TEST_F(ChunkStream, ReadsAcrossChunksAndSeeksToItsEnd) {
     EXPECT_EQ(stream->Close(stream.get()), KOV_E_STREAM_NOT_OPEN);
 }
 
+// Only the host hands a chunk stream its list; an address from anyone else is refused, whatever lies there,
+// and the stream keeps the list it has.
+TEST_F(ChunkStream, TakesItsChunksFromTheHostAlone) {
+    KovPtr<KovChunkStreamSetup> setup = stream.query<KovChunkStreamSetup>(IID_KovChunkStreamSetup);
+    ASSERT_TRUE(setup);
+    const Result<ChunkList> other = chunkListFromData(kCourseFile, RecordType::SoundData, Bytes(10), 100);
+    ASSERT_TRUE(other);
+    uint8_t junk[64] = {0xFF};
+    for (void* address : {static_cast<void*>(const_cast<ChunkList*>(&*other)), static_cast<void*>(junk)})
+        EXPECT_EQ(setup->SetChunks(setup.get(), address), KOV_E_BAD_ARGUMENT);
+    uint32_t length = 0;
+    ASSERT_EQ(stream->Open(stream.get(), 0, 1), KOV_OK);
+    stream->Length(stream.get(), &length);
+    EXPECT_EQ(length, 150u);
+}
+
 // A memory stream over a record reads it, refuses writing and taking, and lets it go or deletes it.
 TEST_F(ChunkStream, AMemoryStreamReadsARecordAndDeletesItOnlyWhenAsked) {
     for (const bool deleting : {false, true}) {

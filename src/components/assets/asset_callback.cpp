@@ -60,6 +60,7 @@ KovResult flushMedia(KovAssetChanges2* self) {
 }
 
 KovResult setOwner(KovAssetOwner* self, void* owner) {
+    if (!kovIsLent(owner)) return KOV_E_BAD_ARGUMENT;
     hostFields<CallbackFields>(self).owner = static_cast<ZorbAsset*>(owner);
     return KOV_OK;
 }

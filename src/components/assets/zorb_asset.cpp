@@ -13,6 +13,12 @@ namespace {
 
 KovRect kovRectOf(const Rect& rect) { return {rect.top, rect.left, rect.bottom, rect.right}; }
 
+/// The callback takes its wrapper from the host alone.
+void setCallbackOwner(const KovPtr<KovAssetOwner>& owner, ZorbAsset* wrapper) {
+    const KovHostLoan loan(wrapper);
+    owner->SetOwner(owner.get(), wrapper);
+}
+
 }  // namespace
 
 ZorbAsset::~ZorbAsset() { destroyAsset(); }
@@ -39,14 +45,14 @@ KovResult ZorbAsset::attach(KovPtr<KovAsset> asset, int32_t caps) {
     KovResult result = KOV_OK;
     KovPtr<KovAssetOwner> owner = kovMake<KovAssetOwner>(CLSID_KovAssetCallback, IID_KovAssetOwner, &result);
     if (!owner) return result;
-    owner->SetOwner(owner.get(), this);
+    setCallbackOwner(owner, this);
     KovPtr<KovUnknown> callback = owner.query<KovUnknown>(IID_KovAssetChanges2);
     if (!callback) return KOV_E_MISSING_INTERFACE;
     KovAsset* raw = asset.get();
     result = kovCallPlugin([&] { return raw->vtbl->SetCallback(raw, callback.get()); });
     if (result != KOV_OK) {
         // The callback may outlive us in the plug-in's hands; it must not reach a wrapper that is gone.
-        owner->SetOwner(owner.get(), nullptr);
+        setCallbackOwner(owner, nullptr);
         return result;
     }
     asset_ = std::move(asset);
@@ -66,7 +72,7 @@ void ZorbAsset::destroyAsset() {
         propsLoaded_ = false;
     }
     if (KovPtr<KovAssetOwner> owner = callback_.query<KovAssetOwner>(IID_KovAssetOwner))
-        owner->SetOwner(owner.get(), nullptr);
+        setCallbackOwner(owner, nullptr);
     KovAsset* raw = asset_.get();
     kovCallPlugin([&] { return raw->vtbl->SetCallback(raw, nullptr); });
     clear();

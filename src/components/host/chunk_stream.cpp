@@ -172,7 +172,7 @@ constexpr KovStreamVtbl kStreamMethods = {
     KOV_HOST_UNKNOWN(KovStream), open, close, read, peek, write, tell, seek, length, flush, mode};
 
 KovResult setChunks(KovChunkStreamSetup* self, void* chunks) {
-    if (!chunks) return KOV_E_BAD_ARGUMENT;
+    if (!chunks || !kovIsLent(chunks)) return KOV_E_BAD_ARGUMENT;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
         fieldsOf(self).chunks = *static_cast<const ChunkList*>(chunks);
         return KOV_OK;
@@ -217,6 +217,7 @@ KovResult kovNewChunkStream(const ChunkList& chunks, KovStream** out) {
     if (!stream) return made;
     KovPtr<KovChunkStreamSetup> setup = stream.query<KovChunkStreamSetup>(IID_KovChunkStreamSetup);
     if (!setup) return KOV_E_NO_INTERFACE;
+    const KovHostLoan loan(&chunks);
     if (const KovResult set = setup->SetChunks(setup.get(), const_cast<ChunkList*>(&chunks)); set != KOV_OK)
         return set;
     *out = stream.release();

@@ -1,10 +1,15 @@
 #include "components/host/host_calls.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace loom {
 namespace {
 
 // The first error that host functions met while a plug-in ran; later ones add nothing.
 std::exception_ptr held;
+// What the host's own calls are handing over now, innermost last.
+std::vector<const void*> lent;
 
 }  // namespace
 
@@ -15,5 +20,11 @@ void kovHoldException(std::exception_ptr error) noexcept {
 void kovRaiseHeld() {
     if (std::exception_ptr error = std::exchange(held, nullptr)) std::rethrow_exception(error);
 }
+
+KovHostLoan::KovHostLoan(const void* object) : object_(object) { lent.push_back(object); }
+
+KovHostLoan::~KovHostLoan() { lent.erase(std::find(lent.rbegin(), lent.rend(), object_).base() - 1); }
+
+bool kovIsLent(const void* object) { return std::ranges::find(lent, object) != lent.end(); }
 
 }  // namespace loom

@@ -36,4 +36,21 @@ decltype(auto) kovCallPlugin(Call&& call) {
     return std::forward<Call>(call)();
 }
 
+/// Some methods of the host's objects take the host's own objects, and only the host is to call them; but
+/// every plug-in that holds the object can reach them. While a loan stands, the host is handing that object
+/// over, and such a method takes it; any other address, as a plug-in could give, is refused.
+class KovHostLoan {
+public:
+    explicit KovHostLoan(const void* object);
+    ~KovHostLoan();
+    KovHostLoan(const KovHostLoan&) = delete;
+    KovHostLoan& operator=(const KovHostLoan&) = delete;
+
+private:
+    const void* object_;
+};
+
+/// Whether the host is handing over that object now (none counts as an object).
+bool kovIsLent(const void* object);
+
 }  // namespace loom

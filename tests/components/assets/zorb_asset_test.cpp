@@ -4,6 +4,7 @@
 
 #include "components/assets/probe_dot.h"
 #include "components/host/asset_properties.h"
+#include "components/host/host_calls.h"
 
 namespace loom {
 namespace {
@@ -154,7 +155,13 @@ TEST_F(ZorbAssetTest, ThePluginsCallbackReachesItsWrapperAndNothingOnceItIsGone)
         ASSERT_EQ(asset.newMedia(0), KOV_OK);
         KovPtr<KovAssetOwner> owner = kovMake<KovAssetOwner>(CLSID_KovAssetCallback, IID_KovAssetOwner);
         ASSERT_TRUE(owner);
-        owner->SetOwner(owner.get(), &asset);
+        {
+            // Only while the host lends it; any other address, as a plug-in could give, is refused.
+            EXPECT_EQ(owner->SetOwner(owner.get(), &asset), KOV_E_BAD_ARGUMENT);
+            const KovHostLoan loan(&asset);
+            EXPECT_EQ(owner->SetOwner(owner.get(), &asset), KOV_OK);
+        }
+        EXPECT_EQ(owner->SetOwner(owner.get(), nullptr), KOV_E_BAD_ARGUMENT);
         changes = owner.query<KovAssetChanges2>(IID_KovAssetChanges2);
         ASSERT_TRUE(changes);
         ASSERT_EQ(changes->AddChangeFlags(changes.get(), KOV_ASSET_CHANGED_MEDIA), KOV_OK);
@@ -163,6 +170,7 @@ TEST_F(ZorbAssetTest, ThePluginsCallbackReachesItsWrapperAndNothingOnceItIsGone)
         EXPECT_EQ(flags, KOV_ASSET_CHANGED_MEDIA);
         ASSERT_EQ(changes->FlushMedia(changes.get()), KOV_OK);
         EXPECT_FALSE(asset.mediaLoaded());
+        const KovHostLoan none(nullptr);
         owner->SetOwner(owner.get(), nullptr);
     }
     // Every call of a callback whose wrapper is gone says so, the read of the run-time flag included.
