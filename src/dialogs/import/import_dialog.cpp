@@ -64,14 +64,11 @@ constexpr int kAddItem = 213;
 constexpr int kAddAllItem = 214;
 constexpr int kMovieOptionsItem = 212;
 constexpr int kRemoveItem = 215;
-/// Movies play in the preview, a frame at each tick.
-constexpr int kMovieTick = 33;
 
 constexpr int kAllAvailable = 8177;
 constexpr int kTextFilesFilter = 8184;
 constexpr size_t kFilterSize = 2000;
 constexpr size_t kMovieImporterFilterSize = 400;
-constexpr std::string_view kAllFilesEntry = "All files|*.*|";
 /// The pattern field of that entry, as `patternsOf` gives it.
 constexpr std::string_view kEveryFilePattern = "*.*|";
 
@@ -304,7 +301,7 @@ private:
         if (kind == ImportKind::Movie) {
             movie_ = movOpenPreview(*file);
             if (!movie_) return chooser.setPicture(kPreviewItem, frame);
-            chooser.setTickInterval(kMovieTick);
+            chooser.setTickInterval(kMoviePreviewTick);
             return playMovie(chooser);
         }
         if (kind == ImportKind::Image && impIsPictureExtension(*file)) {
@@ -372,7 +369,7 @@ std::string impDialogFilter(ImportKinds accepted) {
     const FilterPattern all = impFilterToPattern(collected, strLoadText(kAllAvailable), kFilterSize);
     if (!all.complete) return all.text;
     std::string filter = all.text + collected;
-    return filter.size() <= kFilterSize ? filter + std::string(kAllFilesEntry) : collected;
+    return filter.size() <= kFilterSize ? filter + impAllFilesFilter() : collected;
 }
 
 void impDialogStartUp() { memory = {}; }

@@ -37,7 +37,6 @@ constexpr int kFullSize = 100;
 /// Icons may name each other in a circle.
 constexpr int kMostDetours = 8;
 constexpr int kMovieTimer = 1;
-constexpr int kMovieTick = 33;
 constexpr Size kLargestFullSizeFrames{320, 240};
 
 struct Preview {
@@ -168,7 +167,7 @@ bool mapShowPreview(IconId icon) {
             mapPreviewClose();
             return false;
         }
-        setWindowTimer(preview.window, kMovieTimer, kMovieTick, [] {
+        setWindowTimer(preview.window, kMovieTimer, kMoviePreviewTick, [] {
             if (preview.movie && preview.movie->advance()) invalidateWindow(preview.window, false);
         });
     }

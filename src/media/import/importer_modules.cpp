@@ -141,10 +141,12 @@ std::string impBuildFilter(const ImporterList& list, size_t size, bool withAllFi
         for (size_t i = 0; i < extensions.size(); ++i)
             filter += "*." + extensions[i] + (i + 1 < extensions.size() ? ";" : "|");
     }
-    if (withAllFiles) filter += strLoadText(kAllFilesFilter);
+    if (withAllFiles) filter += impAllFilesFilter();
     if (filter.size() >= size) filter.resize(size ? size - 1 : 0);
     return filter;
 }
+
+std::string impAllFilesFilter() { return strLoadText(kAllFilesFilter); }
 
 FilterPattern impFilterToPattern(std::string_view filter, std::string_view title, size_t size) {
     FilterPattern pattern{.text = std::string(title) + "|"};

@@ -82,6 +82,8 @@ const ImporterModule* impFindImporter(const ImporterList& list, std::string_view
 /// The file-type filter of a list, "Description|*.ext;*.ext|...", its types grouped by description in the
 /// order of their descriptions, at most `size` bytes, with "All files|*.*|" after them when asked.
 std::string impBuildFilter(const ImporterList& list, size_t size, bool withAllFiles);
+/// The last entry of an open dialog's filter, "All files|*.*|".
+std::string impAllFilesFilter();
 
 struct FilterPattern {
     std::string text;  ///< "Title|*.a;*.b|"

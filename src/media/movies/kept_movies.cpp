@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/files/fs_paths.h"
+#include "media/import/importer_modules.h"
 #include "storage/document/file_kinds.h"
 #include "storage/document/host.h"
 #include "toolkit/dialog/file_dialogs.h"
@@ -11,7 +12,6 @@ namespace loom {
 namespace {
 
 constexpr size_t kDriverFilterSize = 2000;
-constexpr std::string_view kAllFiles = "All files|*.*|";
 
 /// A kept movie that the presentation shows has no movie here until the presentation gives it back.
 struct KeptMovies {
@@ -55,7 +55,7 @@ MovieLocation xmoLocateMovie(FileRef& file) {
     }
     const std::optional<FileRef> chosen =
         stdfilOpen({.title = FileDialogTitle::WhereIsMovie,
-                    .filterText = xmoBuildFilter(kDriverFilterSize) + std::string(kAllFiles),
+                    .filterText = xmoBuildFilter(kDriverFilterSize) + impAllFilesFilter(),
                     .initialName = fileRefGetName(file)},
                    fileRefGetName(file));
     if (!chosen) return MovieLocation::Cancelled;

@@ -9,6 +9,7 @@
 #include "core/time/stopwatch.h"
 #include "graphics/dib/dib_bitmaps.h"
 #include "graphics/dib/run_length.h"
+#include "graphics/movies/frame_movie.h"
 #include "graphics/movies/frame_playback.h"
 #include "media/import/importer_modules.h"
 #include "media/import/picture_import.h"
@@ -25,7 +26,7 @@ namespace loom {
 namespace {
 
 /// When a movie tells no rate.
-constexpr double kDefaultRate = 30;
+constexpr double kDefaultRate = FrameMovieProperty::kDefaultRate;
 
 /// Tells when the next frame is due.
 class FrameClock {

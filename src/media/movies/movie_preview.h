@@ -14,6 +14,9 @@
 
 namespace loom {
 
+/// How often, in milliseconds, a window that shows a preview asks it for the frame that is due.
+inline constexpr int kMoviePreviewTick = 33;
+
 class MoviePreview {
 public:
     virtual ~MoviePreview() = default;
