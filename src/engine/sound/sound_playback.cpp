@@ -184,6 +184,8 @@ void begin(const StartRequest& request, int32_t plays) {
 
     const Error error = openAndPlay(request, plays == kPlayUntilTrue ? kPlayUntilStopped : plays);
     if (failed(error)) {
+        // What waits for a sound that cannot be played to start, or to end, waits no longer.
+        if (request.icon) exSyncPassed(request.icon);
         complete();
         showError(request.icon, error);
         return;

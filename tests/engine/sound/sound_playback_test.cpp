@@ -377,6 +377,23 @@ TEST_F(SoundPlayback, DamagedSoundRecordsAreToldAsDamage) {
     EXPECT_EQ(storedSoundOfButton(cutShort).error(), Error::DamagedFile);
 }
 
+// A SyncPoint for a sound that cannot be played, for its start or for its end, is reached as it fails, so
+// that a SyncWait after it goes on.
+TEST_F(SoundPlayback, ASoundThatCannotPlayReachesItsSyncPointsAtOnce) {
+    const std::string path = folder.hostPath("unplayable.wav");
+    // A WAVE file with neither a format nor data.
+    constexpr std::string_view kUnplayable("RIFF\x10\0\0\0WAVEjunkjunk", 20);
+    ASSERT_EQ(fsWriteFile(fileRefFromHost(path), asBytes(kUnplayable)), Error::None);
+    for (const char* point : {"SyncPoint()", "SyncPoint(1)"}) {
+        play("new\nvar after\nbuild\n  sound Beep timing=concurrent file=\"" + path + "\": " + point +
+             "\n  calc Next: SyncWait(0.2)\\rafter := 1\n  wait Stay click\n.");
+        // Looked at in the same script: the end of a script lets a SyncWait go.
+        const std::string played = play("answer Continue\nrestart\nwait 1000\nposition\neval after");
+        EXPECT_NE(played.find("sound in icon \"Beep\""), std::string::npos) << point << ": " << played;
+        EXPECT_TRUE(played.ends_with("ok Stay\nok 1\n")) << point << ": " << played;
+    }
+}
+
 // A Sound icon linked to an address plays what the server sends for it, fetched once.
 TEST_F(SoundPlayback, ASoundLinkedToAnAddressPlaysWhatTheServerSends) {
     test::LoopbackServer server;
