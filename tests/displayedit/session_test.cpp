@@ -13,6 +13,7 @@
 #include "graphics/display/shape_objects.h"
 #include "platform/drawing/metafile.h"
 #include "platform/windows/clipboard.h"
+#include "platform/windows/window.h"
 #include "storage/document/file_save.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/records/records.h"
@@ -21,6 +22,7 @@
 #include "support/pixel_art.h"
 #include "support/sample_picture.h"
 #include "support/test_course.h"
+#include "toolkit/windows/registry.h"
 
 namespace loom {
 namespace {
@@ -250,6 +252,28 @@ TEST_F(EditorTest, APolygonTakesNoPointAfterItsLast) {
     const auto* polygon = dynamic_cast<PolygonObject*>(tbEditedObjects().back().get());
     ASSERT_TRUE(polygon);
     EXPECT_EQ(polygon->points().size(), size_t(kMostPoints));
+}
+
+// While a press lasts the Toolbox's caption tells the rectangle being drawn, the object picked and where it
+// goes, the marquee, or the pointer's place for a polygon; the title comes back when the press is over.
+TEST_F(EditorTest, TheToolboxTellsTheSizeOrPlaceWhileThePressLasts) {
+    const Window toolbox = wndFindByType(WindowType::Toolbox);
+    ASSERT_TRUE(toolbox);
+    const auto caption = [&](const std::string& steps) {
+        onPage(steps);
+        return windowText(toolbox);
+    };
+    EXPECT_EQ(caption("tool Rectangle\nmove 20 20\nmousedown"), "20, 20   0 x 0");
+    EXPECT_EQ(caption("move 60 40\nmove 100 80"), "20, 20   81 x 61");
+    EXPECT_EQ(caption("mouseup"), "Page");
+    EXPECT_EQ(caption("tool Pointer\nmove 20 30\nmousedown"), "20, 20   81 x 61");
+    EXPECT_EQ(caption("move 30 35\nmove 40 40"), "40, 30   81 x 61");
+    EXPECT_EQ(caption("mouseup\nmove 121 91\nmousedown\nmove 131 101"), "40, 30   91 x 71");  // a corner
+    EXPECT_EQ(caption("mouseup"), "Page");
+    EXPECT_EQ(caption("move 300 300\nmousedown\nmove 350 320"), "300, 300   50 x 20");
+    EXPECT_EQ(caption("mouseup"), "Page");
+    EXPECT_EQ(caption("tool Polygon\nclick 200 200\nmove 230 210"), "230, 210");
+    EXPECT_EQ(caption("doubleclick 230 210"), "Page");
 }
 
 }  // namespace

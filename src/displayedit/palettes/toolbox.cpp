@@ -125,6 +125,15 @@ void offerToolName(const Message& message) {
 
 /// Carried by the toolbox from a request until it is served.
 struct RefreshPending {};
+/// Carried while the caption tells a size or a position in place of the title.
+struct ReadoutShown {};
+
+void showReadout(const std::string& text) {
+    const Window window = toolbox();
+    if (!window) return;
+    if (!windowData<ReadoutShown>(window)) attachWindowData<ReadoutShown>(window);
+    setWindowText(window, text);
+}
 
 Answer tbWindowProc(const Message& message) {
     if (const std::optional<Answer> answer = tbPaletteProc(message)) return *answer;
@@ -192,8 +201,22 @@ void tbInvalidate() { invalidateWindow(toolbox(), false); }
 
 void tbRefreshIfIcon(IconId icon) {
     if (!icon || icon != shownIcon()) return;
-    setWindowText(toolbox(), titleOf(icon));
+    if (!windowData<ReadoutShown>(toolbox())) setWindowText(toolbox(), titleOf(icon));
     tbInvalidate();
+}
+
+void tbShowSize(const Rect& rect) {
+    showReadout(std::to_string(rect.left) + ", " + std::to_string(rect.top) + "   " +
+                std::to_string(rect.width()) + " x " + std::to_string(rect.height()));
+}
+
+void tbShowPosition(Point point) { showReadout(std::to_string(point.x) + ", " + std::to_string(point.y)); }
+
+void tbEndReadout() {
+    const Window window = toolbox();
+    if (!window || !windowData<ReadoutShown>(window)) return;
+    detachWindowData<ReadoutShown>(window);
+    setWindowText(window, titleOf(shownIcon()));
 }
 
 void tbRequestRefresh() {

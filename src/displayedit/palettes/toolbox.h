@@ -3,6 +3,7 @@
 // The floating window with the tools, and the palettes that come and go with it.
 
 #include "core/ids.h"
+#include "platform/base/geometry.h"
 
 namespace loom {
 
@@ -20,5 +21,12 @@ void tbInvalidate();
 void tbRefreshIfIcon(IconId icon);
 /// Has the palettes and the toolbar show the attributes of the selection, once the present message is over.
 void tbRequestRefresh();
+
+/// While the author presses or drags in the edited display, the Toolbox's caption tells the size of the
+/// rectangle that is drawn or picked, or the place of the pointer, in the presentation's coordinates, in
+/// place of the icon's title; `tbEndReadout` puts the title back when the press is over.
+void tbShowSize(const Rect& rect);
+void tbShowPosition(Point point);
+void tbEndReadout();
 
 }  // namespace loom

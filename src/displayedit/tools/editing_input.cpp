@@ -66,6 +66,7 @@ void takeMouse(const Message& message) {
             (currentTool().yieldsToPointer(event) ? pointerTool() : currentTool()).press(event);
         }
         followWithCapture(message.window);
+        if (!trackingTool().isTracking()) tbEndReadout();
         tbShowChanges();
     }
     tbEditCursor(event);
@@ -95,6 +96,7 @@ bool takeText(Window window, std::string_view characters) {
 void tbActivate(bool active) {
     if (!active) pointerTool().end();
     if (!tbIsOpen()) return;
+    if (!active) tbEndReadout();
     tbSuspend(active);
     setEditTextActive(active);
 }

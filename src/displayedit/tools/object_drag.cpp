@@ -4,6 +4,7 @@
 #include "displayedit/objects/editable_objects.h"
 #include "displayedit/objects/edited_image.h"
 #include "displayedit/objects/editor_undo.h"
+#include "displayedit/palettes/toolbox.h"
 #include "displayedit/tools/constraints.h"
 
 namespace loom {
@@ -19,7 +20,7 @@ bool movesOnlyHeight(ObjectHandle handle) {
 }  // namespace
 
 ObjectDrag::ObjectDrag(DisplayObjectId grabbed, ObjectHandle handle, Point start)
-    : handle_(handle), start_(start) {
+    : grabbed_(grabbed), handle_(handle), start_(start) {
     // The end of a line, a vertex and a corner mean nothing to the other objects.
     const bool forAll = handle == ObjectHandle::Body || resizeHandleOf(handle) != ResizeHandle::None;
     for (const DisplayObjectPtr& object : tbSelectedAnywhere()) {
@@ -57,7 +58,14 @@ BoundsChange ObjectDrag::resized(const Dragged& dragged, const ToolEvent& event)
     return {Rect::between(anchor, point), handle_, point};
 }
 
+void ObjectDrag::showGrabbed(const ToolEvent& event) const {
+    for (const Dragged& dragged : objects_) {
+        if (dragged.object->id() == grabbed_) tbShowSize(changeOf(dragged, event).rect);
+    }
+}
+
 void ObjectDrag::showOutlines(const ToolEvent& event) const {
+    showGrabbed(event);
     showRubberBand([&](Dc dc) {
         for (const Dragged& dragged : objects_) {
             const BoundsChange change = changeOf(dragged, event);
@@ -68,6 +76,7 @@ void ObjectDrag::showOutlines(const ToolEvent& event) const {
 
 void ObjectDrag::moveObjects(const ToolEvent& event) const {
     hideRubberBand();
+    showGrabbed(event);
     for (const Dragged& dragged : objects_) {
         dragged.object->invalidate();
         dragged.object->reshape(changeOf(dragged, event));

@@ -26,7 +26,11 @@ private:
     BoundsChange changeOf(const Dragged& dragged, const ToolEvent& event) const;
     BoundsChange resized(const Dragged& dragged, const ToolEvent& event) const;
 
+    /// The Toolbox tells where the grabbed object goes.
+    void showGrabbed(const ToolEvent& event) const;
+
     std::vector<Dragged> objects_;
+    DisplayObjectId grabbed_;
     ObjectHandle handle_;
     Point start_;
 };

@@ -2,6 +2,7 @@
 // after a press that was held still, the objects themselves follow.
 #include "core/text/string_table.h"
 #include "displayedit/commands/edit_commands.h"
+#include "displayedit/palettes/toolbox.h"
 #include "displayedit/session/session.h"
 #include "displayedit/tools/object_drag.h"
 #include "displayedit/typing/editable_text.h"
@@ -94,7 +95,10 @@ public:
     }
 
     void move(const ToolEvent& event) override {
-        if (marquee_) marquee_->moveTo(screenPointToClient(event.rawPoint));
+        if (marquee_) {
+            marquee_->moveTo(screenPointToClient(event.rawPoint));
+            tbShowSize(Rect::between(last_.rawPoint, event.rawPoint));
+        }
         if (!grab_ || (event.point == last_.point && event.shift == last_.shift)) return;
         if (!drag_) drag_.emplace(grab_->object, grab_->handle, last_.point);
         last_ = event;
@@ -133,6 +137,7 @@ private:
             selectOnly(object);
         }
         if (!object.isSelected()) return;
+        tbShowSize(object.bounds());
         grab_ = Grab{object.id(), handle == kRulerBandHandle ? ObjectHandle::Body : handle};
         pointerToolArmHold(kHoldInterval, [this] {
             grab_->live = true;

@@ -2,6 +2,7 @@
 #include "displayedit/objects/editable_objects.h"
 #include "displayedit/objects/edited_list.h"
 #include "displayedit/objects/editor_undo.h"
+#include "displayedit/palettes/toolbox.h"
 #include "displayedit/tools/constraints.h"
 #include "displayedit/tools/tool.h"
 #include "graphics/display/shape_objects.h"
@@ -86,6 +87,7 @@ private:
         points.push_back(looseEnd);
         const GraphicStyle band = rubberBandStyle(tbGetDefaultAttributes().style);
         showRubberBand([&](Dc dc) { gfxDrawPolygon(dc, band, points, kWhite); });
+        tbShowPosition(looseEnd);
     }
 
     void finish() {

@@ -3,6 +3,7 @@
 #include "displayedit/objects/editable_objects.h"
 #include "displayedit/objects/edited_list.h"
 #include "displayedit/objects/editor_undo.h"
+#include "displayedit/palettes/toolbox.h"
 #include "displayedit/tools/constraints.h"
 #include "displayedit/tools/tool.h"
 
@@ -31,13 +32,16 @@ public:
         if (event.doubleClick) return;
         tbDeselectAll();
         start_ = event.point;
+        tbShowSize(Rect::at(event.point, {}));
     }
 
     void move(const ToolEvent& event) override {
         if (!start_) return;
+        const std::optional<PigShape> shape = shapeTo(event);
         showRubberBand([&](Dc dc) {
-            if (const auto shape = shapeTo(event)) pigDrawShape(dc, *shape, rubberBandStyle(style()), kWhite);
+            if (shape) pigDrawShape(dc, *shape, rubberBandStyle(style()), kWhite);
         });
+        tbShowSize(shape ? pigShapeBounds(*shape, style()) : Rect::between(*start_, event.point));
     }
 
     void release(const ToolEvent& event) override {
