@@ -4,6 +4,7 @@
 #include "storage/icons/selectors.h"
 #include "storage/records/file_indexes.h"
 #include "support/application_test.h"
+#include "support/temp_folder.h"
 
 namespace loom {
 namespace {
@@ -45,6 +46,35 @@ TEST_F(KnowledgeObjectDialog, ChangingASetWizardOrIdentityIsConfirmed) {
         (void)iconPropSetString(icon_, PropertyTag::WizardName, "C:\\Wizards\\quiz.a7r");
         (void)iconPropSetString(icon_, PropertyTag::WizardId, "Q1");
     }
+}
+
+/// How often the output asks to confirm another wizard.
+size_t wizardChangesAsked(const std::string& output) {
+    size_t asked = 0;
+    for (size_t at = output.find("alert Changing the wizard"); at != std::string::npos;
+         at = output.find("alert Changing the wizard", at + 1))
+        ++asked;
+    return asked;
+}
+
+// "..." asks where the wizard is. One of another name is confirmed as it is chosen, and Cancel there asks
+// for another; one of the same name needs no word. OK does not ask again for what was chosen.
+TEST_F(KnowledgeObjectDialog, ALocatedWizardOfAnotherNameIsConfirmedOnce) {
+    const TempFolder folder;
+    folder.write("other.c6r");
+    folder.write("quiz.c6r");
+    const std::string same =
+        play(std::string(kOpen) + "choose " + folder.hostPath("other.c6r") + "\nanswer Cancel\nchoose " +
+             folder.hostPath("quiz.c6r") + "\npress #20\npress OK\nwindows");
+    EXPECT_EQ(wizardChangesAsked(same), 1u) << same;
+    EXPECT_EQ(same.find("\"Properties: Knowledge Object Icon\""), std::string::npos) << same;
+    EXPECT_EQ(iconPropGetString(icon_, PropertyTag::WizardName), folder.path("quiz.c6r"));
+
+    const std::string other = play(std::string(kOpen) + "choose " + folder.hostPath("other.c6r") +
+                                   "\nanswer OK\npress #20\npress OK\nwindows");
+    EXPECT_EQ(wizardChangesAsked(other), 1u) << other;
+    EXPECT_EQ(other.find("\"Properties: Knowledge Object Icon\""), std::string::npos) << other;
+    EXPECT_EQ(iconPropGetString(icon_, PropertyTag::WizardName), folder.path("other.c6r"));
 }
 
 // The icon keeps the wizard's path in the program's form.

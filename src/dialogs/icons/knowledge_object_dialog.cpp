@@ -7,6 +7,7 @@
 #include "dialogs/icons/icon_dialogs.h"
 #include "dialogs/properties/property_frame.h"
 #include "mapwin/palette/icon_templates.h"
+#include "media/tools/wizard_run.h"
 #include "platform/system/paths.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_tree.h"
@@ -88,8 +89,9 @@ protected:
     bool onValidate(const DlgCommand& command) override {
         if (!IconPropertyDialog::onValidate(command)) return false;
         if (command.item != kOkItem && command.item != kOpenItem) return true;
+        // A wizard that the author located has been confirmed as it was chosen.
         const std::string wizard = iconPropGetString(icon(), PropertyTag::WizardName);
-        if (!wizardBefore_.empty() && !sameFile(wizard, wizardBefore_) &&
+        if (!wizardBefore_.empty() && !sameFile(wizard, wizardBefore_) && !sameFile(wizard, located_) &&
             alertShow(Alert::ChangeWizardFile) != AlertAnswer::First)
             return refuse(kWizardItem);
         const std::string id = iconPropGetString(icon(), PropertyTag::WizardId);
@@ -117,16 +119,16 @@ private:
     }
 
     void chooseWizard() {
-        const FileRef folder = knowledgeObjectsFolder();
-        std::optional<FileRef> file = stdfilOpen(
-            {.title = FileDialogTitle::SelectWizard, .filter = FileFilter::Wizards, .file = folder});
-        if (!file) return;
-        fileRefResolve(*file, folder);
-        dlgSetItemText(dialog(), kWizardItem, pathForPeople(file->path));
+        const std::optional<std::string> chosen = wizLocateWizard(
+            dlgGetItemText(dialog(), kWizardItem), FileDialogTitle::SelectWizard, knowledgeObjectsFolder());
+        if (!chosen) return;
+        located_ = *chosen;
+        dlgSetItemText(dialog(), kWizardItem, pathForPeople(located_));
     }
 
     std::string wizardBefore_;
     std::string idBefore_;
+    std::string located_;
 };
 
 }  // namespace

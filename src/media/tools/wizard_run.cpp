@@ -52,19 +52,22 @@ bool confirmOtherWizard(const std::string& old, const std::string& chosen) {
     return alertShow(Alert::ChangeWizardFile) == AlertAnswer::First;
 }
 
-/// Asks where the wizard is; nothing when the author cancels.
-std::optional<std::string> locateWizard(const std::string& old) {
-    const FileDialogSpec spec{.title = FileDialogTitle::WhereIsWizard,
+}  // namespace
+
+std::optional<std::string> wizLocateWizard(const std::string& old, FileDialogTitle title,
+                                           const FileRef& folder) {
+    const FileDialogSpec spec{.title = title,
                               .filter = FileFilter::Wizards,
-                              .initialName = fileRefGetName(fileRefFromPath(old))};
+                              .initialName = fileRefGetName(fileRefFromPath(old)),
+                              .file = folder};
     while (const std::optional<FileRef> chosen = stdfilOpen(spec, fileRefGetName(fileRefFromPath(old)))) {
-        const std::string path = fileRefGetPath(*chosen);
+        FileRef file = *chosen;
+        if (!folder.path.empty()) fileRefResolve(file, folder);
+        const std::string path = fileRefGetPath(file);
         if (confirmOtherWizard(old, path)) return path;
     }
     return std::nullopt;
 }
-
-}  // namespace
 
 std::string wizMakeWizardPathAbsolute(const std::string& stored) {
     if (stored.empty() || pathHasDrive(stored)) return stored;
@@ -115,7 +118,7 @@ void wizRunWizard(IconId icon, bool askWhenMissing) {
     }
     std::optional<std::string> wizard = checkWizardFile(stored);
     if (!wizard) {
-        wizard = locateWizard(wizMakeWizardPathAbsolute(stored));
+        wizard = wizLocateWizard(wizMakeWizardPathAbsolute(stored), FileDialogTitle::WhereIsWizard);
         if (!wizard) return;
         (void)iconPropSetString(icon, PropertyTag::WizardName, wizMakeWizardPathRelative(*wizard));
     }
