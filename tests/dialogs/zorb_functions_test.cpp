@@ -46,8 +46,8 @@ TEST_F(ZorbFunctions, TheEventPageListsSendersAndTheirEventsAndKeepsWhatIsAwaite
     EXPECT_EQ(valueOf(open + "choices #16"), "Zorb Counter");
     EXPECT_EQ(valueOf("choices #18"), "done");
     // The "x" before each row's name, in the colour of selected text.
-    EXPECT_EQ(valueOf("pixel 256 113"), "EAF3F9");
-    EXPECT_EQ(valueOf("pixel 256 176"), "EAF3F9");
+    EXPECT_EQ(valueOf("pixel 256 121"), "EAF3F9");
+    EXPECT_EQ(valueOf("pixel 256 181"), "EAF3F9");
     EXPECT_EQ(valueOf("text #20"), "done(code) -- finished");
     play("press OK");
     EXPECT_EQ(asText(iconPropGet(iconTitled("Done"), PropertyTag::EventNamedSenders)),
