@@ -16,6 +16,7 @@
 #include "media/sound/stored_sound.h"
 #include "platform/controls/file_chooser.h"
 #include "platform/windows/cursor.h"
+#include "shell/commands/import_command.h"
 #include "storage/icons/data_records.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -546,6 +547,42 @@ TEST_F(ImportCommand, AddAllWithAllFilesTakesEveryFile) {
     const std::string played = play("answer Continue\nanswer Continue\nmenu File/Import...");
     EXPECT_NE(played.find("alert Unable to import"), played.rfind("alert Unable to import")) << played;
     EXPECT_EQ(valueOf("outline"), "a.png, b.bmp, c.jpg");
+}
+
+// The active window decides where the files go, and the state of display editing what is offered: a map
+// takes them only at its paste hand, and while a display is edited only what a display takes comes in.
+TEST(ImportRoute, FollowsTheActiveWindowAndOffersWhatTheTargetTakes) {
+    const auto state = [](WindowType active, bool pasteHand, bool editing, bool textInEdit = false) {
+        AuthoringState now;
+        now.activeType = active;
+        now.flowline.showsPasteHand = pasteHand;
+        if (editing)
+            now.editor = {.icon = IconId(kCourseFile, 2), .editable = true, .textInEdit = textInEdit};
+        return now;
+    };
+    const ImportKinds text = ImportKind::Text;
+    const struct {
+        AuthoringState now;
+        std::optional<ImportTarget> target;
+        ImportKinds accepted;
+    } cases[] = {
+        {state(WindowType::Map, true, false), ImportTarget::PasteHand, kImportAllKinds},
+        {state(WindowType::Map, true, true), ImportTarget::PasteHand, kImportStillKinds},
+        {state(WindowType::Map, false, true), std::nullopt, {}},
+        {state(WindowType::Map, false, false), std::nullopt, {}},
+        {state(WindowType::Library, false, false), ImportTarget::Library, kImportAllKinds},
+        {state(WindowType::Library, false, true), ImportTarget::Library, kImportStillKinds},
+        {state(WindowType::Presentation, false, true), ImportTarget::EditedDisplay, kImportStillKinds},
+        {state(WindowType::Presentation, false, true, true), ImportTarget::EditedDisplay, text},
+        {state(WindowType::Presentation, false, false), std::nullopt, {}},
+    };
+    for (const auto& [now, target, accepted] : cases) {
+        const std::optional<ImportRoute> route = importRouteOf(now);
+        ASSERT_EQ(route.has_value(), target.has_value()) << raw(now.activeType) << " " << now.editing();
+        if (!route) continue;
+        EXPECT_EQ(route->target, *target) << raw(now.activeType) << " " << now.editing();
+        EXPECT_EQ(route->accepted, accepted) << raw(now.activeType) << " " << now.editing();
+    }
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ namespace loom {
 namespace {
 
 bool canSave(Now now) { return courseIsFree(now) && !rmFileIsReadOnly(now.shownFile); }
-bool canImport(Now now) { return now.editor.editable || now.inLibrary() || now.flowline.showsPasteHand; }
+bool canImport(Now now) { return importRouteOf(now).has_value(); }
 bool canExport(Now now) { return (now.inMap() || now.inLibrary()) && shownFileHasIcons(now); }
 bool canPublish(Now now) { return courseIsFree(now) && !isWindowOpen(windowTypeOf(DialogId::Find)); }
 

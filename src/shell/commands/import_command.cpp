@@ -69,12 +69,6 @@ struct MapImportState {
 MapImportState mapImport;
 
 /// Where the imports of one command go.
-enum class ImportTarget : uint8_t {
-    EditedDisplay,  ///< The display being edited.
-    PasteHand,      ///< New icons at the paste hand.
-    Library,        ///< New icons at the top of the active library window.
-};
-
 /// A sound or a movie is no branch: with the paste hand inside an icon of branches, it goes to that icon's
 /// own place on its flowline.
 void pasteHandBesideBranches(IconType type) {
@@ -579,13 +573,22 @@ void importCommandShutDown() {
     mediaImportHooks() = {};
 }
 
+std::optional<ImportRoute> importRouteOf(const AuthoringState& now) {
+    const ImportKinds accepted = !now.editing()          ? kImportAllKinds
+                                 : now.editor.textInEdit ? ImportKinds(ImportKind::Text)
+                                                         : kImportStillKinds;
+    if (now.inLibrary()) return ImportRoute{accepted, ImportTarget::Library};
+    if (now.inMap()) {
+        if (!now.flowline.showsPasteHand) return std::nullopt;
+        return ImportRoute{accepted, ImportTarget::PasteHand};
+    }
+    if (now.editing() && now.editor.editable) return ImportRoute{accepted, ImportTarget::EditedDisplay};
+    return std::nullopt;
+}
+
 void importCommand(const CommandCall& call) {
-    if (call.now.inLibrary()) return runImport(kImportAllKinds, ImportTarget::Library);
-    if (call.now.flowline.showsPasteHand) return runImport(kImportAllKinds, ImportTarget::PasteHand);
-    // The text being typed takes documents only.
-    if (call.now.editing() && call.now.editor.editable)
-        runImport(call.now.editor.textInEdit ? ImportKinds(ImportKind::Text) : kImportStillKinds,
-                  ImportTarget::EditedDisplay);
+    if (const std::optional<ImportRoute> route = importRouteOf(call.now))
+        runImport(route->accepted, route->target);
 }
 
 /// The new empty image's properties open, where its picture is imported.

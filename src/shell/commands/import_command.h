@@ -2,6 +2,7 @@
 
 // File > Import and Insert > Image: the one road by which media come into a piece.
 
+#include <optional>
 #include <vector>
 
 #include "core/files/file_ref.h"
@@ -12,8 +13,23 @@
 
 namespace loom {
 
-/// In a map that shows the paste hand every chosen file becomes a new icon there; while a display is edited
-/// the files come into it.
+enum class ImportTarget : uint8_t {
+    EditedDisplay,  ///< The display being edited.
+    PasteHand,      ///< New icons at the paste hand.
+    Library,        ///< New icons at the top of the active library window.
+};
+
+struct ImportRoute {
+    ImportKinds accepted;
+    ImportTarget target;
+};
+
+/// Where File > Import brings the files, by the active window: new icons in a library, or at the paste hand
+/// of a map that shows it, else the display being edited. While a display is being edited only what a
+/// display takes is offered, and only documents while a text is typed in it. None where the command does
+/// nothing, as in a map without the paste hand.
+std::optional<ImportRoute> importRouteOf(const AuthoringState& now);
+
 void importCommand(const CommandCall& call);
 
 /// Pictures into the display being edited.
