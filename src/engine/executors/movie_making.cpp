@@ -58,11 +58,11 @@ void keepChosenFile(IconId icon, const FileRef& file) {
 
 /// Opens the movie for the presentation, or takes over the one that a script opened; null after the user has
 /// been told why it cannot be, as when its driver cannot read it or say what it holds. A file that is not
-/// where the icon says is asked for.
+/// where the icon says is asked for. The user is told at once, while the movie is missing from the screen.
 std::unique_ptr<DriverMovie> openMovie(IconId icon, std::optional<FileRef> file, uint16_t options) {
     if (std::unique_ptr<DriverMovie> kept = xmoTakeIconMovie(icon)) return kept;
     if (!file) {
-        alertDefer(Alert::BadMovieFile, 0, iconGetTitle(icon));
+        alertShow(Alert::BadMovieFile, iconGetTitle(icon));
         return nullptr;
     }
     if (xmoIsDriverMovie(*file)) {
@@ -78,7 +78,7 @@ std::unique_ptr<DriverMovie> openMovie(IconId icon, std::optional<FileRef> file,
     }
     if (options & DriverMovieHeader::kApplyOption) movie->send(XMO_APPLY_OPTION, 0);
     if (!movie->load(*file, *file) || !movie->info()) {
-        alertDefer(Alert::BadMovieFile, 0, fileRefGetName(*file));
+        alertShow(Alert::BadMovieFile, fileRefGetName(*file));
         return nullptr;
     }
     return movie;

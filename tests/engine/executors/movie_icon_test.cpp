@@ -933,21 +933,24 @@ TEST_F(MovieIcon, AFileThatTheDriverCannotReadIsToldOnceAndLeavesNoIcon) {
     EXPECT_FALSE(iconFirstChild(TestCourse::kTop));
 }
 
-// A movie whose driver cannot say what it holds is told as one that it cannot read, and is not shown.
-TEST_F(MovieIcon, AMovieThatItsDriverCannotDescribeIsToldAndNotShown) {
+// A movie that its driver cannot read, or of which it cannot say what it holds, is told as the run comes to
+// it, and is not shown.
+TEST_F(MovieIcon, AMovieThatItsDriverCannotReadOrDescribeIsToldAtOnceAndNotShown) {
     const FixtureModules modules{"answering.xmo"};
     xmoShutdown();
-    static_cast<void>(folder.write("mute.amv", test::answeringMovie(XMO_MOVIE_INFO)));
     const IconId movie = TestCourse::add(IconType::Movie, "Mute");
     const DriverMovieHeader header{.frameCount = 3, .framesPerSecond = 10, .width = 32, .height = 24};
     ASSERT_EQ(iconPropSet(movie, PropertyTag::ExternalMovie, header.encode()), Error::None);
     ASSERT_EQ(exStoreExpression(movie, PropertyTag::MediaFile, strQuote(folder.path("mute.amv"))),
               Error::None);
-    AlertRecorder alerts;
-    play("restart\nwait 600");
-    ASSERT_EQ(alerts.shown().size(), 1u);
-    EXPECT_EQ(alerts.lastText(), "Unable to process external movie file: mute.amv");
-    EXPECT_FALSE(shownMovie(movie));
+    for (const int32_t failing : {XMO_LOAD_FILE, XMO_MOVIE_INFO}) {
+        static_cast<void>(folder.write("mute.amv", test::answeringMovie(failing)));
+        AlertRecorder alerts;
+        play("restart\nwait 50");
+        ASSERT_EQ(alerts.shown().size(), 1u) << failing;
+        EXPECT_EQ(alerts.lastText(), "Unable to process external movie file: mute.amv");
+        EXPECT_FALSE(shownMovie(movie));
+    }
 }
 
 TEST_F(MovieIcon, AMovieThatNoDriverPlaysIsToldUntilTheUserAsksNotTo) {
