@@ -115,6 +115,20 @@ TEST_F(ButtonsDialogTest, AButtonIsMadeStyledAndKept) {
     EXPECT_EQ(colorOf(id, DownChecked), kTeal);
 }
 
+// The warning of an empty normal state stops nothing: the button is stored as the author made it.
+TEST_F(ButtonsDialogTest, AButtonWithNothingInItsNormalStateIsWarnedOfAndStored) {
+    AlertRecorder alerts;
+    play("menu Window/Buttons...\npress Add...\ntype Bare\npress OK");
+    EXPECT_EQ(
+        alerts.lastText(),
+        "You have no image or text in the normal state for this button. A button is unusable without one "
+        "of these.");
+    EXPECT_EQ(alerts.take(), std::vector{Alert::ButtonWarning});
+    ASSERT_EQ(buttonsOfFile(kCourseFile).size(), 1u);
+    EXPECT_EQ(buttonGet(buttonsOfFile(kCourseFile).at(0))->info.name, "Bare");
+    EXPECT_TRUE(fileIsModified(kCourseFile));
+}
+
 TEST_F(ButtonsDialogTest, EditingLeavesNoRecordsBehindAndCancelChangesNothing) {
     const ButtonId id = addButton();
     const size_t records = rmRecordCount(kCourseFile);
