@@ -68,6 +68,29 @@ TEST_F(ImageProperties, TheStorageOfAnImageAndWhetherItsFileCanBeTyped) {
     play("press Cancel\nendedit");
 }
 
+// A File expression that does not compile holds up OK each time it is pressed, explained, rather than closing
+// without it the second time; Cancel drops it without a word.
+TEST_F(ImageProperties, ATypedFileThatIsRefusedHoldsUpOkAndCancelDropsIt) {
+    play(picture("a.png", "FF0000") + "insert display Scene\nedit Scene\nchoosecheck 208\nchoose " +
+         folder.hostPath("a.png") + "\nmenu File/Import...");
+    const std::string typing = "menu Modify/Image Properties...\npress #32\nkey Ctrl+A\ntype =(((\n";
+    {
+        AlertRecorder alerts;
+        const std::string played = play(typing + "press OK\npress OK\nwindows");
+        ASSERT_EQ(alerts.shown().size(), 2u) << alerts.lastText();
+        EXPECT_EQ(alerts.shown().back().alert, Alert::BadExpression) << alerts.lastText();
+        EXPECT_NE(played.find("Properties: Image"), std::string::npos) << played;
+        play("press Cancel");
+    }
+    for (const char* cancel : {"press Cancel"}) {
+        const std::string played = play(typing + cancel + "\nwindows");
+        EXPECT_EQ(played.find("alert "), std::string::npos) << cancel << "\n" << played;
+        EXPECT_EQ(played.find("Properties: Image"), std::string::npos) << cancel << "\n" << played;
+    }
+    EXPECT_EQ(valueOf("menu Modify/Image Properties...\ntext #32"), folder.hostPath("a.png"));
+    play("press Cancel\nendedit");
+}
+
 // A file that is no picture is refused and told, and the image keeps its own.
 TEST_F(ImageProperties, AFileThatIsNoPictureLeavesTheImageAsItWas) {
     folder.write("note.txt", "hello");

@@ -18,6 +18,8 @@ namespace loom {
 namespace image_properties {
 
 bool ImagePropertiesDialog::onFill() {
+    okWatch_.emplace(dialog(), kOkItem);
+    cancelWatch_.emplace(dialog(), kCancelItem);
     snapshot_ = image_.snapshot();
     setUserValue(image_.icon().bits());
     dlgSetItemText(dialog(), kTitleItem, titleGet(image_.icon()));
@@ -37,6 +39,7 @@ bool ImagePropertiesDialog::onFill() {
 
 void ImagePropertiesDialog::onCommand(const DlgCommand& command) {
     if (command.clicked(kHelpItem)) return helpForWindow(dialog());
+    if (command.item == kFileItem) fileCommand(command);
     if (command.kind == DlgCommandKind::Changed) pendingEdit_ = true;
     if (command.kind == DlgCommandKind::GotFocus) pendingEdit_ = false;
     if (command.kind == DlgCommandKind::LostFocus) return onLostFocus(command.item);
@@ -46,11 +49,10 @@ void ImagePropertiesDialog::onCommand(const DlgCommand& command) {
         return chooseColor(command.item);
     if (command.clicked(kPlacementItem)) return setPlacement();
     if (command.clicked(kImportItem)) return importPicture();
-    if (command.clicked(kOkItem) && pendingEdit_) {
-        const int focus = dlgFocusItemId(dialog());
-        // A file expression that does not compile keeps the dialog open to be mended.
-        if (focus == kFileItem && !applyFileField()) return;
-        onLostFocus(focus);
+    if (command.clicked(kOkItem)) {
+        // A file expression that does not compile keeps the dialog open to be mended, each time.
+        if (file_.typed() && !applyFileField()) return;
+        if (pendingEdit_) onLostFocus(dlgFocusItemId(dialog()));
     }
     DlgHandler::onCommand(command);
 }
@@ -78,6 +80,8 @@ void ImagePropertiesDialog::onCancel() {
 }
 
 void ImagePropertiesDialog::onClosing(int item) {
+    okWatch_.reset();
+    cancelWatch_.reset();
     if (item == kOkItem) {
         // A new picture file leaves the media of the opening to nothing but a Cancel.
         if (replaced_) image_.dropMediaOf(snapshot_);

@@ -9,8 +9,10 @@
 
 #include "components/media/media_element.h"
 #include "core/files/file_ref.h"
+#include "dialogs/media/typed_file_field.h"
 #include "displayedit/objects/edited_image.h"
 #include "platform/base/geometry.h"
+#include "toolkit/dialog/control_classes.h"
 #include "toolkit/dialog/dialog_handler.h"
 
 namespace loom::image_properties {
@@ -108,8 +110,11 @@ private:
     void fillInformation();
     /// Only the file of a picture that is shown from its file can be typed.
     bool fileCanBeTyped() const;
+    /// Leaving the field for OK leaves what was typed to OK, which applies it; for Cancel, which drops it.
+    void fileCommand(const DlgCommand& command);
     /// The file field names the linked file anew: a path, or "=" and an expression. The media are read
-    /// again from it. False, with the fault explained and marked, for an expression that does not compile.
+    /// again from it. False, with the fault explained and marked, for an expression that does not compile,
+    /// which then stays to be applied, so that OK refuses it again.
     bool applyFileField();
     /// Whether `source`, which starts at `sourceStart` in the file field, compiles for `icon`; the author is
     /// helped with its faults as it is typed.
@@ -124,6 +129,9 @@ private:
     std::optional<uint32_t> insertion_;
     bool replaced_ = false;
     bool pendingEdit_ = false;
+    TypedFileField file_;
+    std::optional<ButtonWatch> okWatch_;
+    std::optional<ButtonWatch> cancelWatch_;
     bool restored_ = false;
     Point gridPress_;
 };

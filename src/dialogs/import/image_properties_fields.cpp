@@ -19,8 +19,6 @@ namespace loom::image_properties {
 namespace {
 
 constexpr std::string_view kUnknown = "Unknown";
-/// A file field that starts so holds an expression.
-constexpr char kExpressionMark = '=';
 
 }  // namespace
 
@@ -48,9 +46,9 @@ void ImagePropertiesDialog::fillFileFields() {
     std::string text;
     if (ref && ref->link().exists()) {
         text = ref->link().isFixedName() ? pathForField(ref->link().pathText().value_or(""))
-                                         : kExpressionMark + ref->link().sourceText();
+                                         : kFileExpressionMark + ref->link().sourceText();
     }
-    dlgSetItemText(dialog(), kFileItem, text);
+    file_.show(dialog(), kFileItem, text);
     dlgEnableItem(dialog(), kFileItem, ref && ref->link().exists());
     dlgSetItemReadOnly(dialog(), kFileItem, !fileCanBeTyped());
     // "Library" is for a display that is linked from a library, whose pictures the library keeps.
@@ -81,17 +79,26 @@ void ImagePropertiesDialog::fillInformation() {
                                : std::string(kUnknown));
 }
 
+void ImagePropertiesDialog::fileCommand(const DlgCommand& command) {
+    if (!file_.leftTyped(command)) return;
+    if ((okWatch_ && okWatch_->held()) || (cancelWatch_ && cancelWatch_->held())) return;
+    static_cast<void>(applyFileField());
+}
+
 bool ImagePropertiesDialog::applyFileField() {
     pendingEdit_ = false;
+    file_.settle();
     if (!fileCanBeTyped()) return true;
     const std::optional<MediaElement> element = image_.element();
     const std::string typed = dlgGetItemText(dialog(), kFileItem);
     const std::string text(strTrim(typed));
     MediaLink link = element->ref()->link();
-    const bool expression = !text.empty() && text.front() == kExpressionMark;
+    const bool expression = !text.empty() && text.front() == kFileExpressionMark;
     // An expression that does not compile stays in the field, marked, for the author to mend.
-    if (expression && !compilesHere(link.icon(), text.substr(1), typed.find(kExpressionMark) + 1))
+    if (expression && !compilesHere(link.icon(), text.substr(1), typed.find(kFileExpressionMark) + 1)) {
+        file_.refuse();
         return false;
+    }
     const Error stored = expression ? link.storeText(text.substr(1)) : link.storeFile(fileRefFromPath(text));
     if (failed(stored)) {
         alertShow(Alert::ImportError, fileErrorText(stored));

@@ -140,9 +140,6 @@ void ImagePropertiesDialog::onLostFocus(int item) {
     case kScaleYItem:
         if (changed) scaleEdited(item);
         return;
-    case kFileItem:
-        if (changed) applyFileField();
-        return;
     default: return;
     }
 }
