@@ -69,7 +69,7 @@ TEST_F(ImageProperties, TheStorageOfAnImageAndWhetherItsFileCanBeTyped) {
 }
 
 // A File expression that does not compile holds up OK each time it is pressed, explained, rather than closing
-// without it the second time; Cancel drops it without a word.
+// without it the second time; Cancel, by the button or by Escape, drops it without a word.
 TEST_F(ImageProperties, ATypedFileThatIsRefusedHoldsUpOkAndCancelDropsIt) {
     play(picture("a.png", "FF0000") + "insert display Scene\nedit Scene\nchoosecheck 208\nchoose " +
          folder.hostPath("a.png") + "\nmenu File/Import...");
@@ -82,7 +82,7 @@ TEST_F(ImageProperties, ATypedFileThatIsRefusedHoldsUpOkAndCancelDropsIt) {
         EXPECT_NE(played.find("Properties: Image"), std::string::npos) << played;
         play("press Cancel");
     }
-    for (const char* cancel : {"press Cancel"}) {
+    for (const char* cancel : {"press Cancel", "key Escape"}) {
         const std::string played = play(typing + cancel + "\nwindows");
         EXPECT_EQ(played.find("alert "), std::string::npos) << cancel << "\n" << played;
         EXPECT_EQ(played.find("Properties: Image"), std::string::npos) << cancel << "\n" << played;

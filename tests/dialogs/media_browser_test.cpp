@@ -174,7 +174,9 @@ TEST_F(MediaBrowser, ChangesPathsOfManyRowsAtOnceAndCancelPutsThemBack) {
     EXPECT_EQ(pathOf("Gamma"), "C:/x.wav");
     EXPECT_FALSE(MediaLink(iconTitled("Gamma"), PropertyTag::MediaFile).isFixedName());
 
-    play("press Cancel");
+    // Escape drops a faulty expression being typed without a word, as Cancel does.
+    const std::string escaped = play("set #6 = (((\nkey Escape");
+    EXPECT_EQ(escaped.find("alert "), std::string::npos) << escaped;
     EXPECT_FALSE(browser());
     EXPECT_EQ(pathOf("Alpha"), here);
     EXPECT_EQ(pathOf("Beta"), "C:\\other\\a.wav");

@@ -235,10 +235,13 @@ TEST_F(MovieDialog, ATypedFileWaitsForWhatTheButtonDoesAndOneThatIsRefusedHoldsU
         return played.find("Properties: Movie Icon") != played.npos;
     };
 
-    // Cancel drops what was typed without a word.
-    std::string played = play(open + "press Cancel\nwindows");
-    EXPECT_EQ(played.find("alert "), std::string::npos) << played;
-    EXPECT_FALSE(isOpen(played)) << played;
+    // Cancel, by the button or by Escape, drops what was typed without a word.
+    std::string played;
+    for (const char* cancel : {"press Cancel", "key Escape"}) {
+        played = play(open + cancel + "\nwindows");
+        EXPECT_EQ(played.find("alert "), std::string::npos) << cancel << "\n" << played;
+        EXPECT_FALSE(isOpen(played)) << played;
+    }
 
     // OK refuses it each time it is pressed, explaining the fault, and the movie stays as it was.
     {

@@ -263,11 +263,15 @@ TEST_F(SoundDialog, GoingForOkOrCancelStopsThePreviewAndATypedPathWaitsForWhatTh
         EXPECT_EQ(played.find("Properties: Sound Icon"), std::string::npos) << button << " closes it";
     }
 
-    // A path that cannot be used does not hold up Cancel, which drops it; OK applies a typed one itself.
-    std::string played = play(openDialog() + "press #37\nkey Ctrl+A\ntype =(((\npress Cancel\nwindows");
-    EXPECT_EQ(played.find("alert "), std::string::npos) << played;
-    EXPECT_EQ(played.find("Properties: Sound Icon"), std::string::npos) << played;
-    EXPECT_EQ(exSoundPath(icon), pathFromPeople(linked));
+    // A path that cannot be used does not hold up Cancel, by the button or by Escape, which drops it; OK
+    // applies a typed one itself.
+    std::string played;
+    for (const char* cancel : {"press Cancel", "key Escape"}) {
+        played = play(openDialog() + "press #37\nkey Ctrl+A\ntype =(((\n" + cancel + "\nwindows");
+        EXPECT_EQ(played.find("alert "), std::string::npos) << played;
+        EXPECT_EQ(played.find("Properties: Sound Icon"), std::string::npos) << played;
+        EXPECT_EQ(exSoundPath(icon), pathFromPeople(linked));
+    }
     // OK refuses it each time, explaining the fault, rather than closing without it the second time.
     {
         AlertRecorder alerts;

@@ -13,6 +13,7 @@
 #include "storage/icons/icon_info.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_lists.h"
+#include "toolkit/dialog/dialogs.h"
 #include "toolkit/dialog/interactive_compile.h"
 
 namespace loom::image_properties {
@@ -81,7 +82,8 @@ void ImagePropertiesDialog::fillInformation() {
 
 void ImagePropertiesDialog::fileCommand(const DlgCommand& command) {
     if (!file_.leftTyped(command)) return;
-    if ((okWatch_ && okWatch_->held()) || (cancelWatch_ && cancelWatch_->held())) return;
+    if ((okWatch_ && okWatch_->held()) || (cancelWatch_ && cancelWatch_->held()) || dlgIsCancelling(dialog()))
+        return;
     static_cast<void>(applyFileField());
 }
 

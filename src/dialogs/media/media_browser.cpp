@@ -101,7 +101,7 @@ void BrowserDialog::onCommand(const DlgCommand& command) {
         if (command.kind == DlgCommandKind::LostFocus) lastField_ = item;
         // Cancel puts everything back, so leaving a field for it applies nothing; OK applies by itself.
         if (command.kind == DlgCommandKind::LostFocus && pending_ && !cancelWatch_->held() &&
-            !okWatch_->held())
+            !okWatch_->held() && !dlgIsCancelling(dialog()))
             static_cast<void>(apply());
         return;
     }

@@ -22,6 +22,7 @@
 #include "platform/windows/message_queue.h"
 #include "storage/icons/data_records.h"
 #include "toolkit/dialog/dialog_items.h"
+#include "toolkit/dialog/dialogs.h"
 
 namespace loom::movie_dialog {
 
@@ -91,7 +92,8 @@ void MovieDialog::loadFile() {
 /// Leaving the field for OK leaves the path to OK, which applies it; for Cancel, which drops it.
 void MovieDialog::fileCommand(const DlgCommand& command) {
     if (!file_.leftTyped(command)) return;
-    if ((okWatch_ && okWatch_->held()) || (cancelWatch_ && cancelWatch_->held())) return;
+    if ((okWatch_ && okWatch_->held()) || (cancelWatch_ && cancelWatch_->held()) || dlgIsCancelling(dialog()))
+        return;
     static_cast<void>(applyPath());
 }
 

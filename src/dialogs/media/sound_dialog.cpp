@@ -227,7 +227,9 @@ private:
     /// Leaving the field for OK leaves the path to OK, which applies it; for Cancel, which drops it.
     void fileCommand(const DlgCommand& command) {
         if (!file_.leftTyped(command)) return;
-        if ((okWatch_ && okWatch_->held()) || (cancelWatch_ && cancelWatch_->held())) return;
+        if ((okWatch_ && okWatch_->held()) || (cancelWatch_ && cancelWatch_->held()) ||
+            dlgIsCancelling(dialog()))
+            return;
         static_cast<void>(applyPath());
     }
 

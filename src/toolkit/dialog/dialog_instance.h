@@ -11,6 +11,8 @@ struct DlgInstance {
 
     std::shared_ptr<DlgHandler> handler;
     Stage stage = Stage::Opening;
+    /// While it ends with Cancel.
+    bool cancelling = false;
     /// Set while the handler hears of a move, a size or the size limits.
     bool notifyGuard = false;
     std::vector<Window> disabledBelow;

@@ -84,6 +84,7 @@ bool dlgEndEvents(DlgHandler& handler, int item, DlgEnding ending) {
     const Window dialog = handler.dialog();
     if (windowData<DlgInstance>(dialog)->stage >= Stage::Ending) return false;
     windowData<DlgInstance>(dialog)->stage = Stage::Ending;
+    windowData<DlgInstance>(dialog)->cancelling = item == kCancelItem && ending == DlgEnding::Cancelled;
 
     // A field that loses the focus finishes its edit.
     if (const Window control = dlgItem(dialog, item); isWindowVisible(control)) setFocusWindow(control);
@@ -244,6 +245,11 @@ bool dlgCloseByType(DialogId id) {
     const Window dialog = wndFindByType(windowTypeOf(id));
     dlgCloseModeless(dialog, kCancelItem);
     return bool(dialog);
+}
+
+bool dlgIsCancelling(Window dialog) {
+    const auto* instance = windowData<DlgInstance>(dialog);
+    return instance && instance->stage == Stage::Ending && instance->cancelling;
 }
 
 bool dlgIsFrameworkWindow(Window window) { return std::ranges::count(state.open, window) != 0; }

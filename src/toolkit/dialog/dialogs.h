@@ -58,6 +58,9 @@ inline void dlgCloseModeless(Window dialog, int item, DlgEnding ending = DlgEndi
 }
 /// Closes it with `kCancelItem`, keeping its changes. False when no such dialog is open.
 bool dlgCloseByType(DialogId id);
+/// While the dialog ends with Cancel, which puts back what it changed: a field that loses the focus then has
+/// nothing to apply.
+bool dlgIsCancelling(Window dialog);
 
 // Finding.
 
