@@ -54,9 +54,7 @@ void ImagePropertiesDialog::fillFileFields() {
     dlgSetItemReadOnly(dialog(), kFileItem, !fileCanBeTyped());
     // "Library" is for a display that is linked from a library, whose pictures the library keeps.
     dlgSetItemText(dialog(), kStorageItem,
-                   element && element->isLinked() ? "External"
-                   : iconLinkIndex(image_.icon()) ? "Library"
-                                                  : "Internal");
+                   mediaStorageText(element && element->isLinked(), iconLinkIndex(image_.icon()) != 0));
 }
 
 bool ImagePropertiesDialog::fileCanBeTyped() const {

@@ -26,9 +26,6 @@ constexpr int kPlayButtonGap = 2;
 constexpr int kPlayButtons = 4;
 /// Stop and Play are one pair, the two steps the other.
 constexpr int kPairGap = 6;
-constexpr std::string_view kInternal = "Internal";
-constexpr std::string_view kExternal = "External";
-constexpr std::string_view kLibrary = "Library";
 constexpr std::string_view kMattesTitle = "Creating mattes for %s";
 
 bool playNeedsWaiting(MoviePlay play) {
@@ -95,10 +92,7 @@ void MovieDialog::showPlayModeField() {
 void MovieDialog::showState() {
     const MovieKind movie = kind();
     const bool linked = iconLinkIndex(icon()) != 0;
-    dlgSetItemText(dialog(), kStorageItem,
-                   movie != MovieKind::Frames ? kExternal
-                   : linked                   ? kLibrary
-                                              : kInternal);
+    dlgSetItemText(dialog(), kStorageItem, mediaStorageText(movie != MovieKind::Frames, linked));
     // What a movie not yet known can do is left to the author.
     const bool known = movieIsKnown();
     const bool frames = known && movie == MovieKind::Frames;

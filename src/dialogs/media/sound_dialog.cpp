@@ -65,9 +65,6 @@ constexpr std::string_view kNormalRate = "100";
 constexpr std::string_view kUnknown = "Unknown";
 constexpr const char* kStoredWaveName = "sound.wav";
 constexpr const char* kStoredAiffName = "sound.aif";
-constexpr std::string_view kInternal = "Internal";
-constexpr std::string_view kExternal = "External";
-constexpr std::string_view kLibrary = "Library";
 
 class SoundDialog : public IconPropertyDialog {
 public:
@@ -183,8 +180,7 @@ private:
 
     void fillSoundPage() {
         const bool external = iconHasMediaLink(libResolveIcon(icon()));
-        dlgSetItemText(dialog(), kStorageItem,
-                       external ? kExternal : (iconLinkIndex(icon()) ? kLibrary : kInternal));
+        dlgSetItemText(dialog(), kStorageItem, mediaStorageText(external, iconLinkIndex(icon()) != 0));
         const std::optional<SoundHeader> header = exSoundHeaderOfIcon(icon());
         if (!header) {
             for (const int item :

@@ -28,6 +28,12 @@ inline std::string typedFileSource(std::string_view typed) {
 /// to the author, who may mend it there and then, and marked in the field after the mark.
 bool typedFileCompiles(Window dialog, int item, IconId icon, std::string_view typed);
 
+/// What the storage label beside the field says: a medium played from its own file is external; one kept in
+/// the piece is the library's when the icon is linked from a library, else internal.
+inline std::string_view mediaStorageText(bool external, bool libraryLinked) {
+    return external ? "External" : libraryLinked ? "Library" : "Internal";
+}
+
 /// What the field shows of an expression that names the file.
 inline std::string shownFileExpression(std::string_view source) {
     return kFileExpressionMark + std::string(source);
