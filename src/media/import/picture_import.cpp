@@ -318,9 +318,14 @@ Result<Bytes> impPictureOfFile(const ImportSource& source, IconId icon, Point ce
 Rect impFitRect(Size media, const Rect& frame) {
     Size shown = media;
     if (media.width > frame.width() || media.height > frame.height()) {
-        const double scale =
-            std::min(double(frame.width()) / media.width, double(frame.height()) / media.height);
-        shown = {std::max(1, int(media.width * scale)), std::max(1, int(media.height * scale))};
+        // The side of the smaller ratio takes the frame's whole side; the other is scaled as it is, exactly,
+        // where a ratio in floating point can leave the first a pixel short.
+        const auto scaled = [](int side, int to, int from) {
+            return std::max(1, int(int64_t(side) * to / from));
+        };
+        const bool byWidth = int64_t(frame.width()) * media.height <= int64_t(frame.height()) * media.width;
+        shown = byWidth ? Size{frame.width(), scaled(media.height, frame.width(), media.width)}
+                        : Size{scaled(media.width, frame.height(), media.height), frame.height()};
     }
     return Rect::at(
         {frame.left + (frame.width() - shown.width) / 2, frame.top + (frame.height() - shown.height) / 2},

@@ -176,6 +176,8 @@ TEST(PictureImport, MediaFitTheFrameInBothDirections) {
         {{40, 6}, {40, 22, 80, 28}},     // fits: centred at full size
         {{300, 100}, {45, 20, 75, 30}},  // wider overflow, yet the height decides
         {{400, 10}, {10, 24, 110, 26}},  // only the width overflows
+        {{161, 10}, {10, 22, 110, 28}},  // the deciding side fills the frame, to its last pixel
+        {{300, 77}, {41, 20, 79, 30}},
     };
     for (const auto& [media, shown] : cases) {
         const Rect fitted = impFitRect(media, frame);
