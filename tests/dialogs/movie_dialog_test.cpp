@@ -385,6 +385,19 @@ TEST_F(MovieDialog, AFramesMovieWithoutItsFileGoesMattedAndBackKeepingItsFrames)
     EXPECT_EQ(rmRecordCount(kCourseFile), withoutMattes);
 }
 
+// A mode chosen with Shift held changes the colour that is transparent too, in whichever mode.
+TEST_F(MovieDialog, AModeChosenWithShiftTurnsTheTransparentColour) {
+    play("choose " + flic("keyed.flc", 3) + "\nmenu File/Import...");
+    const IconId icon = iconFindByTitle(kCourseFile, "keyed.flc");
+    ASSERT_FALSE(iconGetInfo(icon, sel::kMovieBlackIsTransparent));
+    const std::string mode = "clickicon keyed.flc\nmenu Modify/Icon/Properties\n%sset Mode = %s\n%spress OK";
+    play(fmtPrintf(mode.c_str(), "keydown Shift\n", "Transparent", "keyup Shift\n"));
+    EXPECT_EQ(iconGetInfo(icon, sel::kMovieMode), MovieMode::Transparent);
+    EXPECT_TRUE(iconGetInfo(icon, sel::kMovieBlackIsTransparent));
+    play(fmtPrintf(mode.c_str(), "", "Inverse", ""));
+    EXPECT_TRUE(iconGetInfo(icon, sel::kMovieBlackIsTransparent));
+}
+
 TEST_F(MovieDialog, AMovieNotYetShownOffersEveryWayOfPlayingThatItsConcurrencyAllows) {
     play(
         "insert movie Clip\nmenu Modify/Icon/Properties\npress Timing\nset Concurrency = Concurrent\n"

@@ -119,13 +119,16 @@ void MovieDialog::clampEndFrame() {
 
 void MovieDialog::changeMode() {
     const MovieMode mode = setting(sel::kMovieMode);
-    bool black = setting(sel::kMovieBlackIsTransparent);
-    if (keyModifiers().has(KeyModifier::Shift)) black = !black;
-    const bool remake = kind() == MovieKind::Frames && mode == MovieMode::Matted &&
-                        (!hasMattes() || black != setting(sel::kMovieBlackIsTransparent));
+    // With Shift held the colour that is transparent, black or white, changes too, whatever the mode.
+    const bool blackBefore = setting(sel::kMovieBlackIsTransparent);
+    const bool black = keyModifiers().has(KeyModifier::Shift) ? !blackBefore : blackBefore;
+    const bool remake =
+        kind() == MovieKind::Frames && mode == MovieMode::Matted && (!hasMattes() || black != blackBefore);
     if (remake && !recode(mode, black)) {
         setSetting(sel::kMovieMode, modeBefore_);
         items().load(kModeItem);
+    } else {
+        setSetting(sel::kMovieBlackIsTransparent, black);
     }
     modeBefore_ = setting(sel::kMovieMode);
     if (setting(sel::kMovieMode) != MovieMode::Opaque) setSetting(sel::kMovieDirectToScreen, false);
