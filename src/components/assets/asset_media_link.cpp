@@ -10,7 +10,6 @@
 #include "components/services/download_stream.h"
 #include "core/files/file_ref_disk.h"
 #include "core/files/host.h"
-#include "core/text/url.h"
 #include "lang/code/source_text.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/slots/file_slot.h"
@@ -49,7 +48,7 @@ KovResult copyFileSpec(KovAssetMediaLink*, KovFileSpec* from, intptr_t, KovFileS
 /// an untitled course has no folder yet, and an address stays as it is.
 std::string linkedFileText(const ZorbAsset& owner, const std::string& text) {
     const std::optional<FileRef> course = currentCourseFileRef();
-    if (text.empty() || !course || fileIsUntitled(owner.icon().file()) || urlIsUrl(text) ||
+    if (text.empty() || !course || fileIsUntitled(owner.icon().file()) || mediaLinkIsAddress(text) ||
         MediaLink(owner.icon(), PropertyTag::MediaFile).isUrl())
         return text;
     FileRef file = fileRefFromPath(text);

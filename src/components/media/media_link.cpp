@@ -1,6 +1,5 @@
 #include "components/media/media_link.h"
 
-#include "core/text/url.h"
 #include "lang/code/source_text.h"
 #include "lang/compiler/compiler.h"
 #include "lang/interpreter/icon_expressions.h"
@@ -51,8 +50,10 @@ std::string withBackslashes(std::string text) {
 
 }  // namespace
 
+bool mediaLinkIsAddress(std::string_view text) { return urlHasScheme(text, kMediaLinkSchemes); }
+
 std::string mediaLinkNormalizePath(std::string_view text) {
-    if (urlIsUrl(text)) return std::string(text);
+    if (mediaLinkIsAddress(text)) return std::string(text);
     const bool colonsFollow = text.find(':', kDriveEnd + 1) != std::string_view::npos;
     if (text.size() > kDriveEnd && text[1] == ':' && (text[2] == '\\' || text[2] == '/'))
         return colonsFollow ? withBackslashes(std::string(text)) : std::string(text);
@@ -177,12 +178,12 @@ std::optional<std::string> MediaLink::pathText() const {
 std::optional<FileRef> MediaLink::file() const {
     const std::optional<std::string> path = pathText();
     if (!path || path->empty()) return std::nullopt;
-    return urlIsUrl(*path) ? fileRefFromUrl(*path) : fileRefFromPath(mediaLinkNormalizePath(*path));
+    return mediaLinkIsAddress(*path) ? fileRefFromUrl(*path) : fileRefFromPath(mediaLinkNormalizePath(*path));
 }
 
 bool MediaLink::isUrl() const {
     const std::optional<std::string> path = pathText();
-    return path && urlIsUrl(*path);
+    return path && mediaLinkIsAddress(*path);
 }
 
 Error MediaLink::deleteStored() {

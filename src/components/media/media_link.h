@@ -10,6 +10,7 @@
 
 #include "core/files/file_ref.h"
 #include "core/ids.h"
+#include "core/text/url.h"
 #include "platform/base/bytes.h"
 #include "platform/base/error.h"
 #include "storage/icons/property_tags.h"
@@ -35,6 +36,12 @@ struct MediaLinkHooks {
 };
 
 MediaLinkHooks& mediaLinkHooks();
+
+/// The schemes of a web address in a media link, the ones the program reads (http, https, file) and rtsp.
+inline constexpr unsigned kMediaLinkSchemes = kUrlHttp | kUrlHttps | kUrlFile | kUrlRtsp;
+/// Whether a linked text is a web address, a URL of one of those schemes. Any other text is a path, also
+/// "C://dir/file" or "ftp://host/a".
+bool mediaLinkIsAddress(std::string_view text);
 
 /// A linked path as other systems store it, in the drive form: ":Media:Pict" is ".\Media\Pict", "::Pict" is
 /// "..\Pict", and "C:\a:b" is "C:\a\b". Addresses and other paths stay as they are.
@@ -75,8 +82,9 @@ public:
     bool isFixedName() const;
     /// The path that the expression names now.
     std::optional<std::string> pathText() const;
-    /// That path as a file reference; a URL stays one.
+    /// That path as a file reference; a web address stays one.
     std::optional<FileRef> file() const;
+    /// Whether the path is a web address (`mediaLinkIsAddress`).
     bool isUrl() const;
 
     /// Deletes the expression and its dependency list.

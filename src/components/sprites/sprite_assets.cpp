@@ -15,7 +15,6 @@
 #include "core/files/file_ref_disk.h"
 #include "core/files/fs_file.h"
 #include "core/memory.h"
-#include "core/text/url.h"
 #include "platform/system/clock.h"
 #include "storage/document/file_kinds.h"
 #include "storage/document/host.h"
@@ -268,7 +267,8 @@ KovResult readMediaFromFile(KovAsset* asset, const std::string& path) {
 KovResult SpriteAssetNode::loadMediaFromStorage() {
     spriteEnsureMemory(kMemoryForMedia);
     if (const std::optional<std::string> linked = linkedMediaPath(icon_, caps())) {
-        return urlIsUrl(*linked) ? readMediaFromUrl(asset(), *linked) : readMediaFromFile(asset(), *linked);
+        return mediaLinkIsAddress(*linked) ? readMediaFromUrl(asset(), *linked)
+                                           : readMediaFromFile(asset(), *linked);
     }
     const RecordId record = libResolvedIconMedia(icon_);
     if (!record) return kovLoadAssetMedia(asset(), {});

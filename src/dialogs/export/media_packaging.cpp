@@ -6,7 +6,6 @@
 #include "components/media/media_ref.h"
 #include "components/media/media_sprites.h"
 #include "components/sprites/sprite_assets.h"
-#include "core/text/url.h"
 #include "displayedit/session/display_storing.h"
 #include "engine/sound/sound_import.h"
 #include "engine/sound/sound_source.h"
@@ -88,7 +87,7 @@ Error importSound(IconId icon) {
 Error importSprite(IconId icon) {
     const MediaLink link(icon, PropertyTag::MediaFile);
     const std::optional<std::string> path = link.pathText();
-    if (!link.isFixedName() || !path || path->empty() || urlIsUrl(*path)) return Error::None;
+    if (!link.isFixedName() || !path || path->empty() || mediaLinkIsAddress(*path)) return Error::None;
     SpriteAssetNode* node = nullptr;
     KovResult result = spriteGetAsset(icon, SpriteNewMedia::Engine, &node);
     if (result == KOV_OK && (node->caps() & KOV_SPRITE_CAP_NO_LINKED_MEDIA)) return Error::None;

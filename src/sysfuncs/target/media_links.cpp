@@ -1,6 +1,6 @@
 // The media files that icons link to.
 
-#include "core/text/url.h"
+#include "components/media/media_link.h"
 #include "engine/kernel/icon_evaluation.h"
 #include "lang/code/source_text.h"
 #include "lang/functions/binding.h"
@@ -24,7 +24,7 @@ constexpr std::string_view kExpressionMark = "=";
 Value describeLink(IconId icon, PropertyTag tag, const CompiledCode& code) {
     const IconId owner = libResolveIcon(icon);
     const std::string path = valueToText(exEvalIconExpr(owner, tag).value_or(Evaluation()).value);
-    const size_t separator = path.find_last_of(urlIsUrl(path) ? "/" : "/\\:");
+    const size_t separator = path.find_last_of(mediaLinkIsAddress(path) ? "/" : "/\\:");
     const size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
     const bool literal = exprIsSingleString(code);
     return sfPropertyList(

@@ -187,6 +187,21 @@ TEST_F(MediaRefs, AUrlIsKnownByItsWholeExtension) {
     static_cast<void>(ref->deleteStored());
 }
 
+TEST_F(MediaRefs, OnlyAWebSchemeMakesALinkAnAddress) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"http://host/a.png", true}, {"HTTPS://host/a.png", true}, {"file:///tmp/a.png", true},
+        {"rtsp://host/a", true},     {"C://media/a.png", false},   {"ftp://host/a.png", false},
+        {"javascript:go()", false},
+    };
+    for (const auto& [text, address] : cases) {
+        MediaLink link(display, kFirstTag);
+        ASSERT_EQ(link.storeText("\"" + std::string(text) + "\""), Error::None) << text;
+        EXPECT_EQ(link.isUrl(), address) << text;
+        ASSERT_TRUE(link.file()) << text;
+        EXPECT_EQ(fileRefIsUrl(*link.file()), address) << text;
+    }
+}
+
 TEST_F(MediaRefs, ACopiedIconsReferenceTakesTheNextFreeTags) {
     auto imported = opened(MediaRefKind::ImportedData, display);
     ASSERT_EQ(imported->setFile(fileRefFromPath("C:\\x.png")), Error::None);
@@ -232,6 +247,7 @@ TEST(MediaLinkPaths, ColonPathsBecomeDrivePaths) {
         {":::A:B", "..\\..\\A\\B"},         {"C:/a/b", "C:/a/b"},
         {"C:\\a:b/c", "C:\\a\\b\\c"},       {"http://host/a:b", "http://host/a:b"},
         {"file:///tmp/a", "file:///tmp/a"}, {"media\\dot.txt", "media\\dot.txt"},
+        {"C://a:b", "C:\\\\a\\b"},
     };
     for (const auto& [stored, path] : cases) EXPECT_EQ(mediaLinkNormalizePath(stored), path) << stored;
 }
