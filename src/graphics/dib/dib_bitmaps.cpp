@@ -83,6 +83,7 @@ Bitmap dibToBitmap(const DibView& dib, const Rect& area) {
 Bitmap dibToBitmap(const DibView& dib) { return dibToBitmap(dib, dib.header.bounds()); }
 
 bool dibStretchDraw(Dc dc, const DibView& dib, const Rect& source, const Rect& destination, RasterOp op) {
+    if (dib.bits.empty()) return false;
     if (!isRectVisible(dc, destination.normalized())) return true;
     if (drawsAsItIs(dc, dib, source, destination)) return drawInBands(dc, dib, source, destination, op);
     const Bitmap part = dibToBitmap(dib, source);

@@ -11,7 +11,7 @@
 namespace loom {
 
 /// Stretches what the image has of `source` over the whole of `destination`, by the context's stretch
-/// mode. False when the DIB is unusable and the destination is visible.
+/// mode. False when the DIB has no bits, or is unusable and the destination is visible.
 bool dibStretchDraw(Dc dc, const DibView& dib, const Rect& source, const Rect& destination,
                     RasterOp op = RasterOp::SourceCopy);
 

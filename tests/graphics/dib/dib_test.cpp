@@ -31,6 +31,10 @@ TEST(Dib, DrawsWhatItHasOfTheSourceAndRefusesMissingRows) {
     EXPECT_EQ(artOfBitmap(target), (PixelArt{"..##..", "####.."}));
     dib.bits.pop_back();
     EXPECT_FALSE(dibStretchDraw(OwnedDc(target), dib, dib.header.bounds(), target.bounds()));
+    // Where nothing would show, a short image passes, but none at all does not.
+    EXPECT_TRUE(dibStretchDraw(OwnedDc(target), dib, dib.header.bounds(), {10, 10, 20, 20}));
+    dib.bits.clear();
+    EXPECT_FALSE(dibStretchDraw(OwnedDc(target), dib, dib.header.bounds(), {10, 10, 20, 20}));
 }
 
 /// A tall image drawn at its size lands pixel for pixel, however much of it lies off the target.
