@@ -118,6 +118,11 @@ TEST_F(UserCode, ANameThatIsTakenIsRenamedOverwrittenOrSkipped) {
     load(every, "set #101 = HalfD\npress Load");
     load(every, "set #101 = HalfD\npress Load\npress Skip");
     EXPECT_EQ(valueOf("eval HalfD(3)"), "1.5");
+    // An entry that the library names by the function's own name is still found under another name.
+    load(every, "set #101 = twice\npress Load");
+    load(every, "set #101 = twice\npress Load\nset #109 = Doubled\npress Rename");
+    load(every, "set #101 = twice\npress Load\nset #109 = Doubled\npress Rename\npress Overwrite");
+    EXPECT_EQ(valueOf("eval Doubled(4) + twice(1)"), "10");
     EXPECT_TRUE(alerts.take().empty());
 }
 
@@ -447,6 +452,12 @@ TEST_F(UserCode, TheFunctionsWindowShowsRenamesAndUnloadsLoadedFunctions) {
     EXPECT_EQ(valueOf(in + "choices #4"), "Plus");
     EXPECT_EQ(valueOf(in + "text #18"), "add_l");
     EXPECT_EQ(ucdFindFunction(kCourseFile, "HalfD"), FunctionId::None);
+
+    // The library's own name for its entry stays also when only the case of the name changes.
+    load(every, "set #101 = twice\npress Load");
+    play(in + "set #4 = twice\npress Rename...\nwindow Rename Function\nset #3 = Twice\npress OK");
+    EXPECT_EQ(valueOf("eval Twice(3)"), "6");
+    EXPECT_TRUE(alerts.take().empty());
 }
 
 }  // namespace

@@ -59,8 +59,8 @@ private:
 
     bool rename(const std::string& name) {
         UserFunction renamed = loaded_;
-        // The library still exports the function under the name it was loaded with.
-        if (!strEqualNoCase(name, loaded_.name) && renamed.entry.empty()) renamed.entry = loaded_.name;
+        // The library still exports the function under the name it was loaded with, in its own case.
+        if (name != loaded_.name && renamed.entry.empty()) renamed.entry = loaded_.name;
         renamed.name = name;
         if (const size_t call = strStr(renamed.description, loaded_.name + '('); call != kNotFound)
             renamed.description.replace(call, loaded_.name.size(), name);

@@ -152,7 +152,10 @@ private:
     }
 
     void rename() {
-        batch_.front().name = std::string(strTrim(dlgGetItemText(dialog(), kNewNameItem)));
+        UserFunction& current = batch_.front();
+        // The library exports the function under the name that it gives, whatever the file calls it.
+        if (current.entry.empty()) current.entry = current.name;
+        current.name = std::string(strTrim(dlgGetItemText(dialog(), kNewNameItem)));
         renamed_ = true;
         step();
     }
@@ -164,6 +167,7 @@ private:
         if (existing != FunctionId::None && ucdLettersLoadable(current) && ucdEntryLoadable(current)) {
             UserFunction replacing = current;
             replacing.name = ucdGetFunction(file_, existing)->name;
+            if (replacing.entry.empty() && replacing.name != current.name) replacing.entry = current.name;
             if (!failed(ucdSetFunction(file_, existing, replacing))) fileSetModified(file_);
         }
         next();

@@ -45,6 +45,7 @@ uint32_t unterminated(int32_t size) { return newText("y", uint32_t(size), false)
 void* make_pointer() { return &counter; }
 int32_t read_pointer(const int32_t* pointer) { return *pointer; }
 int32_t fifth() { return 5; }
+int32_t twice(int32_t a) { return 2 * a; }
 uint32_t defaults(const char* text, int32_t number) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%s|%d", text, number);
@@ -72,6 +73,7 @@ static const CourseloomUserFunction kFunctions[] = {
     {"Fifth", "@1", nullptr, "L", "V", nullptr},
     {"Tripled", "plain", "undescribed.u32", "L", "L", nullptr},
     {"Defaults", "defaults", nullptr, "S", "SL", nullptr},
+    {"twice", nullptr, nullptr, "L", "L", nullptr},
     {"BadResult", "answer", nullptr, "Q", "V", nullptr},
     {"BadArguments", "add_l", nullptr, "L", "LAV", nullptr},
     {"Missing", "not_there", nullptr, "L", "V", nullptr},
