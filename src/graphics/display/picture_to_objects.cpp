@@ -9,7 +9,8 @@ namespace {
 
 /// The members of deeper groups join the deepest one.
 constexpr size_t kDeepestGroup = 20;
-constexpr int kMostPolygonsAndBitmaps = 2001;
+/// Of polygons, bitmaps and the colour table, which counts once, when the first bitmap or table needs it.
+constexpr int kMostPolygonsAndBitmaps = 2000;
 
 GraphicObjectFactory plainFactory;
 GraphicObjectFactory* factory = &plainFactory;
@@ -53,6 +54,7 @@ private:
     }
 
     PigError onBitmap(const PigBitmapHead& head) override {
+        noteColorTable();
         if (isOneTooMany()) return PigError::TooManyObjects;
         auto bitmap = load(head);
         if (!bitmap) return bitmap.error();
@@ -73,12 +75,17 @@ private:
     }
 
     PigError onOther(const PigRecord& record) override {
+        if (record.opcode == PigOpcode::ColorTable) noteColorTable();
         if (record.opcode == PigOpcode::GroupBegin && ++depth_ <= kDeepestGroup) return openGroup();
         if (record.opcode == PigOpcode::GroupEnd && depth_ > 0 && --depth_ < kDeepestGroup) closeGroup();
         return PigError::None;
     }
 
-    bool isOneTooMany() { return ++polygonsAndBitmaps_ > kMostPolygonsAndBitmaps; }
+    /// Counts one more, refusing it when there are already more than the most.
+    bool isOneTooMany() { return polygonsAndBitmaps_++ > kMostPolygonsAndBitmaps; }
+    void noteColorTable() {
+        if (!std::exchange(hasColorTable_, true)) ++polygonsAndBitmaps_;
+    }
 
     PigError add(DisplayObjectPtr object, ScreenLayers layers = ScreenLayer::Middle) {
         if (!object) return PigError::OutOfMemory;
@@ -107,6 +114,7 @@ private:
     std::vector<GroupObject*> openGroups_;
     size_t depth_ = 0;
     int polygonsAndBitmaps_ = 0;
+    bool hasColorTable_ = false;
 };
 
 }  // namespace

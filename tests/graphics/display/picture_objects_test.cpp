@@ -152,14 +152,19 @@ TEST(PictureObjects, PlacedObjectsArriveSelectedInGroupsOfLimitedDepth) {
 }
 
 TEST(PictureObjects, AFailureInsideAGroupLeavesTheListAsItWas) {
-    const auto polygons = [](int count) {
+    // The colour table that a bitmap is read with counts as one, once.
+    const auto polygons = [](int count, int bitmaps = 0) {
         PigWriter writer;
         writer.beginGroup();
+        for (int i = 0; i < bitmaps; ++i) (void)writeRing(writer, 4, {0, 0, 4, 4});
         for (int i = 0; i < count; ++i) writer.write(PolygonShape{{0, 0, 2, 2}, {{0, 0}, {1, 1}}});
         return writer.finish();
     };
     DisplayList list = objectsOf(polygons(2001));
     EXPECT_EQ(pigToObjects(polygons(2002), FileIndex::None, list), PigError::TooManyObjects);
+    EXPECT_EQ(list.size(), 1u);
+    list = objectsOf(polygons(1998, 2));
+    EXPECT_EQ(pigToObjects(polygons(1999, 2), FileIndex::None, list), PigError::TooManyObjects);
     EXPECT_EQ(list.size(), 1u);
 }
 
