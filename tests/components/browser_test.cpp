@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "components/core/kov_core.h"
-#include "components/host/browser.h"
 #include "components/hosting.h"
 #include "components/plugin_folder.h"
+#include "platform/system/browser.h"
 #include "support/patience.h"
 #include "support/temp_folder.h"
 

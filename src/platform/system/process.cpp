@@ -11,12 +11,9 @@
 #include "platform/base/scope.h"
 #include "platform/system/host_errors.h"
 #include "platform/system/paths.h"
-#include "platform/text/code_page.h"
 
 namespace loom {
 namespace {
-
-constexpr std::string_view kDesktopOpener = "xdg-open";
 
 std::set<pid_t> runningChildren;
 /// How each child that ended did, until somebody asks.
@@ -107,12 +104,6 @@ Result<ProcessId> openDocument(std::string_view path) {
     if (!hostPath) return Error::PathNotFound;
     if (access(hostPath->c_str(), F_OK) != 0) return lastHostError(*hostPath);
     return openWithDesktop(*hostPath);
-}
-
-Result<ProcessId> openUrl(std::string_view url) {
-    // Beginning with a letter, it cannot be taken for an option.
-    if (url.find(':') == url.npos || !charIsAlpha(url.front())) return Error::InvalidArgument;
-    return openWithDesktop(toUtf8(url));
 }
 
 bool isProgramFile(std::string_view path) {

@@ -13,6 +13,9 @@ namespace loom {
 
 enum class ProcessId : int32_t {};
 
+/// The desktop's opener of documents and web pages.
+inline constexpr std::string_view kDesktopOpener = "xdg-open";
+
 /// Starts a program and does not wait for it. A name without a folder is looked for along PATH. The
 /// arguments are host text (UTF-8): see `pathToHost`. It runs in `folder`, or in the current folder.
 /// Fails with `Error::FileNotFound`, `Error::AccessDenied` or `Error::BadExecutable`.
@@ -34,9 +37,6 @@ ProcessId currentProcessId();
 /// Opens a file or folder with the desktop's program for it; `Error::NoApplication` without a desktop
 /// opener.
 Result<ProcessId> openDocument(std::string_view path);
-
-/// The same for an address with a scheme, such as "https://...".
-Result<ProcessId> openUrl(std::string_view url);
 
 /// True for a file that the user may run.
 bool isProgramFile(std::string_view path);

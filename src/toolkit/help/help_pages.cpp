@@ -7,6 +7,7 @@
 #include "core/text/format.h"
 #include "core/text/url.h"
 #include "core/time/program_watch.h"
+#include "platform/system/browser.h"
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
 #include "platform/system/process.h"
@@ -146,7 +147,10 @@ void helpShowId(HelpId id, bool newWindow) {
     (void)newWindow;
     if (helpWriteContextFile(page) != ContextWrite::Written || !writeFramesetCopy()) return;
     const std::string frameset = cacheFolder() + std::string(kFramesetName);
-    const Result<ProcessId> opener = openUrl(urlFromPath(frameset));
+    BrowserInfo browser;
+    const Result<ProcessId> opener = kovBrowserFind(browser)
+                                         ? kovBrowserOpenUrl(browser, urlFromPath(frameset))
+                                         : Result<ProcessId>(Error::NoApplication);
     if (opener) {
         watchOpener(*opener);
     } else {

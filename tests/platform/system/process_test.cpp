@@ -21,7 +21,6 @@ TEST(Process, SaysWhyAProgramDidNotStart) {
     const TempFolder folder;
     EXPECT_EQ(startProgram(folder.path("missing")).error(), Error::FileNotFound);
     EXPECT_EQ(startProgram(folder.write("text", "words").path).error(), Error::AccessDenied);
-    EXPECT_EQ(openUrl("--option:x").error(), Error::InvalidArgument);
 }
 
 TEST(Process, QuotesKeepArgumentsTogether) {
