@@ -139,6 +139,11 @@ TEST_F(ToolWindows, AScriptIconsDescriptionCanBeEmptied) {
     EXPECT_EQ(iconPropGetString(adder, PropertyTag::ModelDescription), "Adds one");
     play(choose + "set Description =\npress Done");
     EXPECT_EQ(iconPropGetString(adder, PropertyTag::ModelDescription), "");
+    // A long title is listed by its first 40 characters.
+    const std::string title(50, 'L');
+    play("build\n  calc " + title + " script\n.");
+    EXPECT_EQ(valueOf("menu Window/Functions\nset Category = Script Icons\nchoices #4"),
+              "Adder, " + title.substr(0, 40));
 }
 
 TEST_F(ToolWindows, TheTraceCallsOnlyACalculationAScript) {

@@ -50,6 +50,12 @@ bool isZorbCategory(int category) { return category >= kAllZorbsCategory && cate
 
 std::string shownPath(std::string_view path) { return fsCompactPath(path, kShownPathLimit); }
 
+/// An entry's name as the list shows it.
+std::string listedName(std::string name) {
+    if (name.size() > kListedNameLimit) name.resize(kListedNameLimit);
+    return name;
+}
+
 ReferenceWindow::Choice lastChoice;
 
 /// An entry is a script icon in that category, and otherwise the id of a function or a language element.
@@ -97,8 +103,7 @@ private:
             const std::span<const ZorbMethod> methods = mmzZorbMethods(zorb);
             for (size_t index = 1; index <= methods.size(); ++index) {
                 if (methods[index - 1].hidden) continue;
-                std::string name = mmzMethodHelp(methods[index - 1]);
-                if (name.size() > kListedNameLimit) name.resize(kListedNameLimit);
+                std::string name = listedName(mmzMethodHelp(methods[index - 1]));
                 const ListData data = category() == kAllZorbsCategory
                                           ? ListData((zorb + 1) << kZorbShift | index)
                                           : ListData(index);
@@ -147,7 +152,7 @@ private:
         } else if (category() == kScriptIconFunctions) {
             for (const IconId icon : iconDescendants(topIcon(kCourseFile))) {
                 if (iconType(icon) == IconType::Calc && iconGetInfo(icon, sel::kCalcIsFunction))
-                    found.push_back({titleGetOrDefault(icon), icon.bits()});
+                    found.push_back({listedName(titleGetOrDefault(icon)), icon.bits()});
             }
         } else if (category() == kLanguageCategory) {
             for (const LanguageElement& element : languageElements())
