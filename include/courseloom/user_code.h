@@ -40,7 +40,7 @@ typedef struct CourseloomUserFunction {
     const char* name;        /* as calculations call it, at most 40 characters */
     const char* entry;       /* the exported symbol; "@N" for entry N of the ordinals; absent: the name */
     const char* library;     /* another library that holds the entry; absent: this one */
-    const char* result;      /* the result letter */
+    const char* result;      /* the result letter, alone */
     const char* arguments;   /* the argument letters, "V" for none */
     const char* description; /* shown to authors */
 } CourseloomUserFunction;

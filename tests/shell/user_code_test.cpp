@@ -63,7 +63,12 @@ protected:
 TEST_F(UserCode, EveryLetterConvertsAsItsTableSays) {
     // The entries whose letters are not valid, one whose entry is missing and one whose entry lies in a
     // library that is not found are told of and left out.
-    EXPECT_EQ(load(library("every_letter.u32")), std::vector<Alert>(4, Alert::UserFunctionError));
+    EXPECT_EQ(load(library("every_letter.u32")), std::vector<Alert>(5, Alert::UserFunctionError));
+    // A result of two letters is no result letter.
+    EXPECT_EQ(std::ranges::count(told,
+                                 "The DLL_HEADER resource for function TwoResults() specifies an invalid "
+                                 "return type. It must be exactly one of \"CBIWLUFDPSV\"."),
+              1);
     // The library is named as this machine writes its path.
     const std::string missing =
         "The DLL " + std::filesystem::path(library("every_letter.u32")).lexically_normal().string() +
@@ -101,7 +106,7 @@ TEST_F(UserCode, EveryLetterConvertsAsItsTableSays) {
 TEST_F(UserCode, AnEntryThatLiesInAnotherLibraryIsCalledThere) {
     play("save " + folder.hostPath("course.c6p"));
     std::filesystem::copy_file(library("undescribed.u32"), folder.hostPath("undescribed.u32"));
-    EXPECT_EQ(load(library("every_letter.u32")), std::vector<Alert>(3, Alert::UserFunctionError));
+    EXPECT_EQ(load(library("every_letter.u32")), std::vector<Alert>(4, Alert::UserFunctionError));
     EXPECT_EQ(valueOf("eval Tripled(4)"), "12");
     EXPECT_TRUE(alerts.take().empty());
 }

@@ -88,7 +88,8 @@ std::optional<std::vector<UserFunction>> ucdDescribedFunctions(const SharedLibra
     std::vector<UserFunction> functions;
     for (uint32_t i = 0; i < described->count && described->functions; ++i) {
         const CourseloomUserFunction& entry = described->functions[i];
-        UserFunction function{text(entry.name),      text(entry.entry),       text(entry.result).substr(0, 1),
+        // A result of more than one letter stays as it is written, so that loading refuses it.
+        UserFunction function{text(entry.name),      text(entry.entry),       text(entry.result),
                               text(entry.arguments), text(entry.description), std::string(path)};
         if (!text(entry.library).empty()) function.library = text(entry.library);
         functions.push_back(std::move(function));

@@ -1,5 +1,5 @@
 // A user-code library with a function for every letter, an ordinal entry, pointer and text results, and
-// two entries whose letters are not valid.
+// three entries whose letters are not valid.
 
 #include <cstdio>
 #include <cstring>
@@ -75,6 +75,7 @@ static const CourseloomUserFunction kFunctions[] = {
     {"Defaults", "defaults", nullptr, "S", "SL", nullptr},
     {"twice", nullptr, nullptr, "L", "L", nullptr},
     {"BadResult", "answer", nullptr, "Q", "V", nullptr},
+    {"TwoResults", "answer", nullptr, "LL", "V", nullptr},
     {"BadArguments", "add_l", nullptr, "L", "LAV", nullptr},
     {"Missing", "not_there", nullptr, "L", "V", nullptr},
 };
