@@ -444,6 +444,21 @@ TEST_F(HostObjects, PluginsBuildAndReadListsAndPropertyLists) {
     EXPECT_EQ(props->GetEntry(props.get(), &plist, 1, &name2, &value2), KOV_OK);
     EXPECT_EQ(kovStringText(name2), "size");
     EXPECT_EQ(lists->Get(lists.get(), &plist, 1, &found), KOV_E_BAD_ARGUMENT) << "a property list";
+    // The other list operations take a property list as well, and the language refuses what does not suit
+    // it: a value without a name, and a name for a list that has none.
+    EXPECT_EQ(props->Add(props.get(), &plist, &name, &value), KOV_OK);
+    value = kovValueFromInt(13);
+    EXPECT_EQ(lists->Set(lists.get(), &plist, 2, &value), KOV_OK);
+    EXPECT_EQ(lists->Find(lists.get(), &plist, &value, &position), KOV_OK);
+    EXPECT_EQ(position, 2);
+    EXPECT_EQ(lists->Delete(lists.get(), &plist, 2), KOV_OK);
+    EXPECT_EQ(lists->Append(lists.get(), &plist, &value), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(props->FindValue(props.get(), &list, &element, &position), KOV_OK);
+    EXPECT_EQ(position, 3);
+    EXPECT_EQ(props->SetEntry(props.get(), &list, 1, &name, &value), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(lists->Count(lists.get(), &list), 3);
+    EXPECT_EQ(props->Count(props.get(), &plist), 1);
+    value = kovValueFromInt(12);
     // A value that is none of the kinds is refused as of the wrong kind, whichever argument it is.
     const KovValue unreadable{99, 0};
     EXPECT_EQ(props->SetProp(props.get(), &plist, &name, &unreadable), KOV_E_BAD_ARGUMENT);

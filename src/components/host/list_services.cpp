@@ -8,15 +8,12 @@
 namespace loom {
 namespace {
 
-ComplexObject* listOf(KovValue* list, bool properties) {
-    if (!list || list->type != (properties ? KOV_VALUE_PROP_LIST : KOV_VALUE_LIST)) return nullptr;
+/// A list or a property list: every operation takes either, and the language's lists refuse what does not
+/// suit the kind, as in a script.
+ComplexObject* listOf(KovValue* list) {
+    if (!list || (list->type != KOV_VALUE_LIST && list->type != KOV_VALUE_PROP_LIST)) return nullptr;
     Value* value = kovValueObject(*list);
     return value ? value->object() : nullptr;
-}
-
-ComplexObject* anyListOf(KovValue* list) {
-    ComplexObject* object = listOf(list, false);
-    return object ? object : listOf(list, true);
 }
 
 std::optional<Value> scriptOf(const KovValue* value) {
@@ -50,8 +47,8 @@ KovResult newList(KovValue* out, bool properties) {
 }
 
 template <typename Body>
-KovResult onList(KovValue* list, bool properties, Body&& body) {
-    ComplexObject* object = listOf(list, properties);
+KovResult onList(KovValue* list, Body&& body) {
+    ComplexObject* object = listOf(list);
     if (!object) return KOV_E_BAD_ARGUMENT;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] { return body(*object); });
 }
@@ -63,20 +60,23 @@ struct Lists {
     static KovResult newLinear(I*, KovValue* out) { return newList(out, false); }
     static KovResult newProperties(I*, KovValue* out) { return newList(out, true); }
     static int32_t count(I*, KovValue* list) {
-        const ComplexObject* object = anyListOf(list);
+        const ComplexObject* object = listOf(list);
         return object ? object->count() : 0;
     }
     static KovResult append(I*, KovValue* list, const KovValue* value) {
-        return onList(list, false, [&](ComplexObject& object) {
+        return onList(list, [&](ComplexObject& object) {
             const std::optional<Value> element = scriptOf(value);
             return element ? resultOf(object.append(*element)) : KOV_E_BAD_ARGUMENT;
         });
     }
     static KovResult get(I*, KovValue* list, int32_t n, KovValue* out) {
-        return onList(list, false, [&](ComplexObject& object) { return give(object.valueAt(n), out); });
+        // An element of a property list is an entry, its name with its value.
+        return onList(list, [&](ComplexObject& object) {
+            return give(object.hasProperties() ? nullptr : object.valueAt(n), out);
+        });
     }
     static KovResult set(I*, KovValue* list, int32_t n, const KovValue* value) {
-        return onList(list, false, [&](ComplexObject& object) {
+        return onList(list, [&](ComplexObject& object) {
             const std::optional<Value> element = scriptOf(value);
             if (!element || n < 1 || n > object.count()) return KOV_E_BAD_ARGUMENT;
             return resultOf(object.setAt(n, *element));
@@ -84,7 +84,7 @@ struct Lists {
     }
     static KovResult find(I*, KovValue* list, const KovValue* value, int32_t* position) {
         if (position) *position = 0;
-        return onList(list, false, [&](ComplexObject& object) {
+        return onList(list, [&](ComplexObject& object) {
             const std::optional<Value> element = scriptOf(value);
             const int found = element ? object.findValue(*element) : 0;
             if (position) *position = found;
@@ -92,48 +92,50 @@ struct Lists {
         });
     }
     static KovResult insert(I*, KovValue* list, int32_t n, const KovValue* value) {
-        return onList(list, false, [&](ComplexObject& object) {
+        return onList(list, [&](ComplexObject& object) {
             const std::optional<Value> element = scriptOf(value);
             return element && n >= 1 ? resultOf(object.insertAt(n, *element)) : KOV_E_BAD_ARGUMENT;
         });
     }
     static KovResult remove(I*, KovValue* list, int32_t n) {
-        return onList(list, false, [&](ComplexObject& object) {
+        return onList(list, [&](ComplexObject& object) {
             return n >= 1 && n <= object.count() ? resultOf(object.deleteAt(n)) : KOV_E_BAD_ARGUMENT;
         });
     }
 
     static KovResult addProp(I*, KovValue* list, const KovValue* name, const KovValue* value) {
-        return onList(list, true, [&](ComplexObject& object) {
+        return onList(list, [&](ComplexObject& object) {
             const std::optional<Value> key = scriptOf(name), element = scriptOf(value);
             return key && element ? resultOf(object.appendProperty(*key, *element)) : KOV_E_BAD_ARGUMENT;
         });
     }
     static KovResult getProp(I*, KovValue* list, const KovValue* name, KovValue* out) {
-        return onList(list, true, [&](ComplexObject& object) {
+        return onList(list, [&](ComplexObject& object) {
             const std::optional<Value> key = scriptOf(name);
             return give(key ? object.property(*key) : nullptr, out);
         });
     }
     static KovResult setProp(I*, KovValue* list, const KovValue* name, const KovValue* value) {
-        return onList(list, true, [&](ComplexObject& object) {
+        return onList(list, [&](ComplexObject& object) {
             const std::optional<Value> key = scriptOf(name), element = scriptOf(value);
             return key && element ? resultOf(object.setProperty(*key, *element)) : KOV_E_BAD_ARGUMENT;
         });
     }
     static KovResult nameAt(I*, KovValue* list, int32_t n, KovValue* out) {
-        return onList(list, true, [&](ComplexObject& object) { return give(object.nameAt(n), out); });
+        return onList(list, [&](ComplexObject& object) { return give(object.nameAt(n), out); });
     }
     static KovResult entry(I*, KovValue* list, int32_t n, KovValue* name, KovValue* value) {
-        return onList(list, true, [&](ComplexObject& object) {
+        return onList(list, [&](ComplexObject& object) {
             const KovResult named = give(object.nameAt(n), name);
             return named == KOV_OK ? give(object.valueAt(n), value) : named;
         });
     }
     static KovResult setEntry(I*, KovValue* list, int32_t n, const KovValue* name, const KovValue* value) {
-        return onList(list, true, [&](ComplexObject& object) {
+        return onList(list, [&](ComplexObject& object) {
             const std::optional<Value> key = scriptOf(name), element = scriptOf(value);
-            if (!key || !element || n < 1 || n > object.count()) return KOV_E_BAD_ARGUMENT;
+            // Refused before the entry goes, since a list has no names to take the new one.
+            if (!key || !element || !object.hasProperties() || n < 1 || n > object.count())
+                return KOV_E_BAD_ARGUMENT;
             const Error removed = object.deleteAt(n);
             return removed == Error::None ? resultOf(object.insertProperty(n, *key, *element))
                                           : resultOf(removed);
@@ -141,7 +143,7 @@ struct Lists {
     }
     static KovResult findValue(I*, KovValue* list, const KovValue* value, int32_t* position) {
         if (position) *position = 0;
-        return onList(list, true, [&](ComplexObject& object) {
+        return onList(list, [&](ComplexObject& object) {
             const std::optional<Value> element = scriptOf(value);
             const int found = element ? object.findValue(*element) : 0;
             if (position) *position = found;
@@ -149,19 +151,19 @@ struct Lists {
         });
     }
     static KovResult insertProp(I*, KovValue* list, int32_t n, const KovValue* value, const KovValue* name) {
-        return onList(list, true, [&](ComplexObject& object) {
+        return onList(list, [&](ComplexObject& object) {
             const std::optional<Value> key = scriptOf(name), element = scriptOf(value);
             return key && element && n >= 1 ? resultOf(object.insertProperty(n, *key, *element))
                                             : KOV_E_BAD_ARGUMENT;
         });
     }
     static KovResult removeProp(I*, KovValue* list, int32_t n) {
-        return onList(list, true, [&](ComplexObject& object) {
+        return onList(list, [&](ComplexObject& object) {
             return n >= 1 && n <= object.count() ? resultOf(object.deleteAt(n)) : KOV_E_BAD_ARGUMENT;
         });
     }
     static KovResult removeNamed(I*, KovValue* list, const KovValue* name) {
-        return onList(list, true, [&](ComplexObject& object) {
+        return onList(list, [&](ComplexObject& object) {
             const std::optional<Value> key = scriptOf(name);
             const int found = key ? object.findName(*key) : 0;
             return found ? resultOf(object.deleteAt(found)) : KOV_E_BAD_ARGUMENT;
