@@ -139,7 +139,8 @@ typedef struct ImportOutput {
 /* ---- Movie imports ------------------------------------------------------------------------------- */
 
 #define IMPORTER_MOVIE_DELTAS 0x0001      /* flags: frames may be stored as differences */
-#define IMPORTER_MOVIE_PACKED 0x0004
+#define IMPORTER_MOVIE_LOOP_FRAME 0x0004 /* flags: a frame that leads back to the first is wanted after the last;
+                                          * the host reads it again once CloseMovie has returned */
 #define IMPORTER_MOVIE_FULL_FRAMES 0x8000
 #define IMPORTER_FRAME_NEW_PALETTE 0x0020 /* the frame just delivered changed the palette */
 #define IMPORTER_FRAME_RLE8 0x0080        /* the bits are an RLE8 stream over the frame before */

@@ -21,7 +21,7 @@ namespace {
 
 // The flags of the movie record, beyond those of the public header.
 constexpr uint16_t kRecordLoopFrame = 0x4000;
-constexpr uint16_t kRecordKeptFlags = IMPORTER_MOVIE_DELTAS | IMPORTER_MOVIE_PACKED;
+constexpr uint16_t kRecordKeptFlags = IMPORTER_MOVIE_DELTAS | IMPORTER_MOVIE_LOOP_FRAME;
 
 constexpr int32_t kWrongFrame = IMPORTER_WRONG_CONTENTS;
 constexpr int32_t kWriteFailed = IMPORTER_DISK_FULL;
@@ -218,7 +218,7 @@ public:
                        .bitsPerPixel = uint16_t(kFrameBits)};
         record.frameCount = uint16_t(player_.frameCount());
         record.framesPerSecond = player_.property().framesPerSecond;
-        if (!player_.property().loopFrame) record.flags &= ~IMPORTER_MOVIE_PACKED;
+        if (!player_.property().loopFrame) record.flags &= ~IMPORTER_MOVIE_LOOP_FRAME;
         return true;
     }
 
@@ -245,7 +245,7 @@ public:
     }
 
     void close(ImportMovieRecord& record) override {
-        if (player_.property().loopFrame) record.flags |= IMPORTER_MOVIE_PACKED;
+        if (player_.property().loopFrame) record.flags |= IMPORTER_MOVIE_LOOP_FRAME;
     }
 
 private:
@@ -285,7 +285,7 @@ int32_t fmovieImport(MovieFrameSource& source, const std::string& hostPath, File
 
     const size_t read = writer.header().frames.size();
     if (read == 0) return kWrongFrame;
-    const bool loop = (record.flags & IMPORTER_MOVIE_PACKED) != 0 && read > 1;
+    const bool loop = (record.flags & IMPORTER_MOVIE_LOOP_FRAME) != 0 && read > 1;
     if (loop) {
         record.flags = kRecordLoopFrame;
         if ((error = writer.addLoopFrame(record, (kept & IMPORTER_MOVIE_DELTAS) != 0)) != IMPORTER_OK)

@@ -41,9 +41,9 @@ public:
                        .planes = 1,
                        .bitsPerPixel = uint16_t(spec_.bitsPerPixel)};
         if (keepLoop_)
-            record.flags |= IMPORTER_MOVIE_PACKED;
+            record.flags |= IMPORTER_MOVIE_LOOP_FRAME;
         else
-            record.flags &= ~IMPORTER_MOVIE_PACKED;
+            record.flags &= ~IMPORTER_MOVIE_LOOP_FRAME;
         return true;
     }
     bool next(ImportMovieRecord& record) override {
@@ -68,7 +68,7 @@ public:
     void close(ImportMovieRecord& record) override {
         hostStates_.insert(record.hostData);
         ++closes_;
-        if (keepLoop_) record.flags |= IMPORTER_MOVIE_PACKED;
+        if (keepLoop_) record.flags |= IMPORTER_MOVIE_LOOP_FRAME;
     }
 
     uint16_t openError_ = 0;
