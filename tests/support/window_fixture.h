@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/drawing/shapes.h"
 #include "platform/system/clock.h"
 #include "platform/windows/application.h"
 #include "platform/windows/automation.h"
 #include "platform/windows/message_queue.h"
+#include "platform/windows/paint.h"
 #include "platform/windows/placement.h"
 
 namespace loom {
@@ -49,6 +51,17 @@ protected:
         injectMouseMove(to);
         injectMouseButton(MouseKey::Left, false);
         dispatchPendingMessages();
+    }
+
+    /// Every pixel of the client area, once it is painted, row by row.
+    static std::vector<std::optional<Color>> clientPixels(Window window) {
+        updateWindow(window);
+        const OwnedDc dc = windowDc(window);
+        const Size size = clientRect(window).size();
+        std::vector<std::optional<Color>> pixels;
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x) pixels.push_back(getPixel(dc.get(), {x, y}));
+        return pixels;
     }
 
     std::vector<Message> heard;

@@ -33,6 +33,9 @@ Color parentBackground(Window window) {
     return systemColor(parent && parent->background ? *parent->background : SystemColor::ButtonFace);
 }
 
+/// The face shows no more of its window text than this.
+constexpr size_t kLongestLabel = 64;
+
 /// A greyed button keeps every other pixel of its top left corner and whitens the rest.
 constexpr Size kGreyedArea{128, 128};
 
@@ -66,7 +69,7 @@ void paintFace(Dc dc, Window window, const BitmapButton& button) {
     setFont(dc, interfaceFont());
     setBackgroundMode(dc, BackgroundMode::Transparent);
     setTextColor(dc, systemColor(SystemColor::ButtonText));
-    drawText(dc, rect, windowText(window),
+    drawText(dc, rect, windowText(window).substr(0, kLongestLabel),
              {.alignX = AlignX::Center, .alignY = button.art.empty() ? AlignY::Center : AlignY::Bottom});
     drawArt(dc, glyph, button.shownArt());
 }

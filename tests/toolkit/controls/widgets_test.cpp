@@ -223,5 +223,16 @@ TEST_F(Widgets, BitmapButtonsDrawTheirFrameEdgesAndGreying) {
     }
 }
 
+TEST_F(Widgets, ABitmapButtonShowsNoMoreThan64CharactersOfItsLabel) {
+    const std::string label = "X" + std::string(63, '.');
+    const auto drawn = [&](int id, const std::string& text) {
+        return clientPixels(
+            bmpbutCreate(main, {.id = id, .rect = Rect::at({0, id * 30}, {400, 20}), .label = text}));
+    };
+    const auto whole = drawn(1, label);
+    EXPECT_NE(whole, drawn(2, label.substr(1)));
+    EXPECT_EQ(whole, drawn(3, label + "X"));
+}
+
 }  // namespace
 }  // namespace loom
