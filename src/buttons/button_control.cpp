@@ -13,6 +13,8 @@ namespace loom {
 namespace {
 
 constexpr int kFocusInset = 2;
+/// The button shows no more of its window text than this.
+constexpr size_t kLongestLabel = 255;
 
 struct ButtonControl {
     BuiltInButton button = BuiltInButton::Windows31Push;
@@ -37,7 +39,7 @@ void change(Window window, T ButtonControl::*member, T value) {
 void paint(Window window, const ButtonControl& control) {
     const PaintScope scope(window);
     const Rect client = clientRect(window);
-    const std::string label = windowText(window);
+    const std::string label = windowText(window).substr(0, kLongestLabel);
     const ButtonState state = isWindowEnabled(window) ? control.state : ButtonState::Disabled;
     fillRect(scope.dc(), client, systemColor(SystemColor::ButtonFace));
     buttonDrawFull(scope.dc(), builtInButtonId(control.button),

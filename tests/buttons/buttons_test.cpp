@@ -420,5 +420,19 @@ TEST_F(ButtonControl, SpaceTellsTheParentBeforeItReturns) {
     EXPECT_EQ(told->commandId(), kId);
 }
 
+TEST_F(ButtonControl, ShowsNoMoreThan255CharactersOfItsLabel) {
+    const std::string label = "X" + std::string(254, '.');
+    const auto drawn = [&](int row, const std::string& text) {
+        return clientPixels(createWindow({.className = std::string(kButtonControlClass),
+                                          .text = text,
+                                          .style = WindowStyle::Child | WindowStyle::Visible,
+                                          .rect = Rect::at({0, row * 40}, {800, 30}),
+                                          .parent = main}));
+    };
+    const auto whole = drawn(0, label);
+    EXPECT_NE(whole, drawn(1, label.substr(1)));
+    EXPECT_EQ(whole, drawn(2, label + "X"));
+}
+
 }  // namespace
 }  // namespace loom
