@@ -65,10 +65,11 @@ void move(const Message& mouse) {
     const Window window = mouse.window;
     const Rect client = clientRect(window);
     report(window, DlgCommandKind::MouseMoved);
-    if (captureWindow() == window)
-        return custbuttSetState(window, client.contains(mouse.point) ? ButtonState::Down : ButtonState::Up);
-    if (const ControlSpec* spec = controlSpecOf(window); spec && !spec->toolTip.empty())
+    if (captureWindow() == window) {
+        custbuttSetState(window, client.contains(mouse.point) ? ButtonState::Down : ButtonState::Up);
+    } else if (const ControlSpec* spec = controlSpecOf(window); spec && !spec->toolTip.empty()) {
         offerToolTip(window, client, spec->toolTip);
+    }
     const Window parent = parentWindow(window);
     sendMessage(mouse.to(parent).at(mapWindowPoint(window, parent, mouse.point)));
 }

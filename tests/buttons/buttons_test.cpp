@@ -420,6 +420,22 @@ TEST_F(ButtonControl, SpaceTellsTheParentBeforeItReturns) {
     EXPECT_EQ(told->commandId(), kId);
 }
 
+TEST_F(ButtonControl, ItsParentHearsTheMovesOverItAlsoWhilePressed) {
+    const Window button = createWindow({.className = std::string(kButtonControlClass),
+                                        .style = WindowStyle::Child | WindowStyle::Visible,
+                                        .rect = {10, 10, 90, 40},
+                                        .parent = main});
+    settle();
+    injectMouseMove(clientToScreen(button, {5, 5}));
+    injectMouseButton(MouseKey::Left, true);
+    injectMouseMove(clientToScreen(button, {20, 8}));
+    const std::vector<Message> moves = take({Msg::MouseMove, Msg::MouseMove});
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves.back().point, (Point{30, 18}));
+    injectMouseButton(MouseKey::Left, false);
+    dispatchPendingMessages();
+}
+
 TEST_F(ButtonControl, ShowsNoMoreThan255CharactersOfItsLabel) {
     const std::string label = "X" + std::string(254, '.');
     const auto drawn = [&](int row, const std::string& text) {
