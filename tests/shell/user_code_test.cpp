@@ -150,6 +150,20 @@ TEST_F(UserCode, ALibraryGoesWithItsLastFunctionAndComesBackWhenLoadedAgain) {
     EXPECT_EQ(valueOf("eval Answer()"), "42");
 }
 
+TEST_F(UserCode, ALibraryThatTheAuthorLoadsNothingFromIsLetGo) {
+    const std::string mine = folder.hostPath("mine.u32");
+    std::filesystem::copy_file(library("every_letter.u32"), mine);
+    load(mine, "press Cancel");
+    EXPECT_EQ(ucdFunctions(kCourseFile).size(), 0u);
+    const void* entry = SharedLibrary::load(mine)->find("answer");
+    ASSERT_TRUE(entry);
+    EXPECT_FALSE(SharedLibrary::containing(entry));
+    // One that a function was loaded from stays.
+    load(mine, "set #101 = Answer\npress Load");
+    entry = SharedLibrary::load(mine)->find("answer");
+    EXPECT_TRUE(SharedLibrary::containing(entry));
+}
+
 TEST_F(UserCode, AnOldLibraryThatDoesNotLoadGivesWayToItsNewBuildBesideIt) {
     std::filesystem::copy_file(library("every_letter.u32"), folder.hostPath("mine.u32"));
     const std::string old = folder.hostPath("mine.ucd");

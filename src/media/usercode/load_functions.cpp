@@ -8,6 +8,7 @@
 #include "media/usercode/user_code.h"
 #include "media/usercode/user_functions.h"
 #include "media/usercode/user_libraries.h"
+#include "platform/base/scope.h"
 #include "platform/system/paths.h"
 #include "storage/slots/file_slot.h"
 #include "toolkit/dialog/file_dialogs.h"
@@ -102,6 +103,11 @@ bool ucdLoadFunctions(IconId holder, std::optional<std::string_view> name) {
                       kUserCodeWidth);
             continue;
         }
+        // The library that the author chose is held only while its functions are chosen, unless the file
+        // calls it, so that one rebuilt meanwhile is loaded afresh.
+        const ScopeExit letGo([&, held = ucdIsLoaded(*path)] {
+            if (!held && !ucdLibraryInUse(file, *path)) ucdUnloadLibrary(*path);
+        });
         const Result<SharedLibrary> library = ucdLoadLibrary(*path);
         if (!library) {
             alertShow(Alert::UserFunctionError, LibraryNotLoaded);

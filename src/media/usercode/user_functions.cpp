@@ -205,11 +205,14 @@ void ucdClearFunction(FileIndex file, FunctionId function) {
     (void)ucdSetFunction(file, function, {std::string(kRemoved)});
     if (!cleared || cleared->library.empty()) return;
     // The library goes with its last function, so that one rebuilt meanwhile is loaded afresh.
-    for (const FunctionId other : ucdFunctions(file)) {
-        const std::optional<UserFunction> entry = ucdGetFunction(file, other);
-        if (entry && entry->library == cleared->library) return;
-    }
-    ucdUnloadLibrary(cleared->library);
+    if (!ucdLibraryInUse(file, cleared->library)) ucdUnloadLibrary(cleared->library);
+}
+
+bool ucdLibraryInUse(FileIndex file, std::string_view library) {
+    return std::ranges::any_of(ucdFunctions(file), [&](FunctionId function) {
+        const std::optional<UserFunction> entry = ucdGetFunction(file, function);
+        return entry && entry->library == library;
+    });
 }
 
 }  // namespace loom

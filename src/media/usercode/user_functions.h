@@ -51,6 +51,9 @@ Result<FunctionId> ucdCopyFunction(FileIndex from, FunctionId function, FileInde
 /// the course is saved into.
 Error ucdStoreLibrariesAnew(FileIndex file);
 
+/// Whether a function of the file is called in the library.
+bool ucdLibraryInUse(FileIndex file, std::string_view library);
+
 /// Frees the number for reuse, and lets the function's library go when no other function of the file
 /// needs it.
 void ucdClearFunction(FileIndex file, FunctionId function);

@@ -71,6 +71,11 @@ bool ucdHasOwnWidth(const std::string& path) {
     return file && !failed(fsReadExact(*file, start, 0)) && start == kOwnObjectStart;
 }
 
+bool ucdIsLoaded(std::string_view path) {
+    const std::optional<std::string> located = ucdLocateLibrary(path);
+    return located && state.loaded.contains(*located);
+}
+
 void ucdUnloadLibrary(std::string_view path) {
     state.loaded.erase(std::string(path));
     const std::optional<std::string> located = ucdLocateLibrary(path);

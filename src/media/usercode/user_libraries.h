@@ -20,6 +20,8 @@ std::optional<std::string> ucdLocateLibrary(std::string_view path);
 inline constexpr int32_t kUserCodeWidth = sizeof(void*) * 8;
 /// Whether the file is a shared object of `kUserCodeWidth`, which this program can load at all.
 bool ucdHasOwnWidth(const std::string& path);
+/// Whether the library is held loaded between calls.
+bool ucdIsLoaded(std::string_view path);
 /// Lets the library go; objects that it placed keep it loaded until they go.
 void ucdUnloadLibrary(std::string_view path);
 /// Frees every library, as when a file closes.
