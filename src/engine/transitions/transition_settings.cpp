@@ -17,6 +17,7 @@ namespace {
 
 using enum TransitionCapability;
 
+constexpr int kBuiltInCategoryText = 7864;
 constexpr int kMissingTransitionText = 7866;
 constexpr int kUsualDurationMs = 500;
 /// By default a blind has one slat for so many pixels.
@@ -51,6 +52,8 @@ constexpr std::string_view kStandardCategories[] = {"Cover",  "Dissolve", "Other
 constexpr std::string_view kUnnamedCategory = "Other";
 
 }  // namespace
+
+const std::string& transBuiltInCategory() { return strLoadText(kBuiltInCategoryText); }
 
 std::string transCategoryShown(std::string_view category) {
     if (category.empty()) return std::string(kUnnamedCategory);

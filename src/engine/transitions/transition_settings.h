@@ -55,6 +55,9 @@ struct NamedTransition {
 
 std::vector<NamedTransition> transMenuEntries(TransitionMenu menu);
 
+/// The category that the built-in transitions are listed under.
+const std::string& transBuiltInCategory();
+
 /// The words under which a plug-in's "displayCategoryString" is listed: a standard category in whatever case
 /// it is written takes its standard words, and a plug-in that names none is among the others.
 std::string transCategoryShown(std::string_view category);

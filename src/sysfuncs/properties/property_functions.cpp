@@ -14,7 +14,6 @@
 namespace loom {
 namespace {
 
-constexpr std::string_view kBuiltInCategory = "[internal]";
 constexpr int kHighestFlagValue = 2;
 
 Value categoryKey() { return symIntern("category"); }
@@ -28,7 +27,8 @@ Value transitionToScript(TransitionMenu menu, Transition id) {
     }
     for (const NamedTransition& entry : transMenuEntries(menu)) {
         if (entry.id == id)
-            return valueNewPropertyList({{categoryKey(), kBuiltInCategory}, {transitionKey(), entry.name}});
+            return valueNewPropertyList(
+                {{categoryKey(), transBuiltInCategory()}, {transitionKey(), entry.name}});
     }
     return {};
 }
@@ -38,7 +38,7 @@ Result<Value, ExprError> transitionFromScript(TransitionMenu menu, const Value& 
     const Value* category = list.object()->property(categoryKey());
     const Value* name = list.object()->property(transitionKey());
     if (!category || !name) return ExprError::BadParameter;
-    if (!strEqualNoCase(category->text(), kBuiltInCategory)) {
+    if (!strEqualNoCase(category->text(), transBuiltInCategory())) {
         // By the name that the Transition dialog shows, or else by the one that the plug-in registers.
         const std::vector<PluginTransition>& plugins = transPlugins();
         for (size_t index = 0; index < plugins.size(); ++index) {
