@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "components/assets/asset_registry.h"
 #include "components/core/core_life.h"
 #include "components/core/kov_core.h"
 #include "components/core/plugin_file.h"
@@ -15,6 +16,7 @@
 #include "components/tools/plugin_tools.h"
 #include "core/alerts/alert_ids.h"
 #include "core/settings/settings.h"
+#include "core/symbols.h"
 #include "graphics/colors/program_palette.h"
 #include "platform/base/bytes.h"
 #include "platform/base/scope.h"
@@ -365,6 +367,48 @@ TEST_F(HostingTest, ALongToolNameIsCutWithoutSplittingACharacter) {
     setDoubleByteMode(false);
     zorbToolStartup();
     EXPECT_TRUE(hasTool(std::string(30, 'a') + "\x82"));
+}
+
+// The names and categories that the Insert and Zorbs menus show keep 64 bytes, of whole characters.
+TEST_F(HostingTest, MenuNamesAndCategoriesOfPluginsKeepSixtyFourBytes) {
+    KovDictionary* plainClass = startWithPlain();
+    ASSERT_NE(plainClass, nullptr);
+    KovRegistry* registry = kovHostRegistry();
+    const KovGuid assetClass = {0x5C0DE002, 0, 0x4000, {0x80, 'a', 's', 's', 'e', 't', 0, 0}};
+    const KovGuid toolClass = {0x5C0DE002, 0, 0x4000, {0x80, 't', 'o', 'o', 'l', 0, 0, 0}};
+    KovDictionary* asset = nullptr;
+    KovDictionary* tool = nullptr;
+    ASSERT_EQ(registry->vtbl->AddRegistration(registry, plainClass, &assetClass, &IID_KovAsset, &asset),
+              KOV_OK);
+    ASSERT_EQ(registry->vtbl->AddRegistration(registry, plainClass, &toolClass, &IID_KovTool, &tool), KOV_OK);
+    const std::string sixtyFour = std::string(63, 'n') + "m";
+    const int32_t sprite = KOV_ACTOR_TYPE_SPRITE;
+    ASSERT_EQ(dictSet(asset, KOV_DICT_INT32, &sprite, sizeof sprite, "actorType"), KOV_OK);
+    ASSERT_EQ(dictSetText(asset, "symbolString", "LongNamed"), KOV_OK);
+    ASSERT_EQ(dictSetText(asset, "displayNameString", sixtyFour + "cut"), KOV_OK);
+    ASSERT_EQ(dictSetText(asset, "displayCategoryString", sixtyFour), KOV_OK);
+    ASSERT_EQ(dictSetText(tool, "displayNameString", "Long category"), KOV_OK);
+    ASSERT_EQ(dictSetText(tool, "displayCategoryString", std::string(63, 'c') + "\x82\xA0"), KOV_OK);
+
+    symdictStartup();
+    zorbAssetRegStartup();
+    const ScopeExit noTypes([] {
+        zorbAssetRegShutdown();
+        symdictShutdown();
+    });
+    const AssetType* type = zorbAssetRegFindName("LongNamed");
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->displayName, sixtyFour);
+    EXPECT_EQ(type->category, sixtyFour);
+
+    setDoubleByteMode(true);
+    const ScopeExit singleByte([] { setDoubleByteMode(false); });
+    zorbToolStartup();
+    const std::span<const PluginTool> tools = zorbTools();
+    const auto longCategory = std::find_if(
+        tools.begin(), tools.end(), [](const PluginTool& each) { return each.name == "Long category"; });
+    ASSERT_NE(longCategory, tools.end());
+    EXPECT_EQ(longCategory->category, std::string(63, 'c'));
 }
 
 TEST_F(HostingTest, AnInterfaceOfTheGenericClassIsOfferedForEveryClassAsTheGenericClasss) {

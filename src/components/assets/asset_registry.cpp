@@ -50,8 +50,8 @@ void addType(const Registration& reg) {
     type.name = name->substr(0, kLongestTypeName);
     type.symbol = symIntern(type.name);
     if (type.symbol == SymbolId::None || zorbAssetRegFind(type.symbol)) return;
-    type.displayName = kovRegText(reg.reg, kDisplayName).value_or("");
-    type.category = kovRegText(reg.reg, kCategory).value_or("");
+    type.displayName = kovRegMenuText(reg.reg, kDisplayName).value_or("");
+    type.category = kovRegMenuText(reg.reg, kCategory).value_or("");
     type.caps = kovRegInt(reg.reg, kAssetCaps).value_or(0);
     type.format = kovRegText(reg.reg, kFormat).value_or("").substr(0, kMediaFormatNameSize - 1);
     type.fileExts = kovRegText(reg.reg, kFileExts).value_or("");

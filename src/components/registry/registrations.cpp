@@ -3,6 +3,7 @@
 #include "components/core/core_state.h"
 #include "components/registry/folder_walk.h"
 #include "components/registry/registry.h"
+#include "core/text/strings.h"
 #include "platform/system/machine.h"
 
 namespace loom {
@@ -58,6 +59,12 @@ std::optional<std::string> kovRegText(KovDictionary* dict, std::string_view key)
     const DictValue* value = valueOf(dict, key, KOV_DICT_TEXT);
     if (!value || value->bytes.empty()) return std::nullopt;
     return std::string(reinterpret_cast<const char*>(value->bytes.data()), value->bytes.size() - 1);
+}
+
+std::optional<std::string> kovRegMenuText(KovDictionary* dict, std::string_view key) {
+    std::optional<std::string> text = kovRegText(dict, key);
+    if (text) text->resize(strFitBytes(*text, kLongestRegMenuText));
+    return text;
 }
 
 std::optional<int32_t> kovRegInt(KovDictionary* dict, std::string_view key) {

@@ -50,6 +50,11 @@ std::optional<bool> kovRegFlag(KovDictionary* dict, std::string_view key);
 std::optional<KovGuid> kovRegGuid(KovDictionary* dict, std::string_view key);
 std::optional<std::vector<uint8_t>> kovRegBytes(KovDictionary* dict, std::string_view key);
 
+/// The most that a menu shows of a registration's "displayNameString" or "displayCategoryString".
+inline constexpr size_t kLongestRegMenuText = 64;
+/// Such a text, cut to `kLongestRegMenuText` bytes of whole characters; none when absent.
+std::optional<std::string> kovRegMenuText(KovDictionary* dict, std::string_view key);
+
 /// A new instance of the registration's class, through `iid` or else its registered interface.
 KovResult kovRegCreateInstance(KovDictionary* reg, const KovGuid* iid, void** out);
 

@@ -56,7 +56,7 @@ void zorbToolStartup() {
         });
         if (known) continue;
         Tool tool{.shown = {.name = *name,
-                            .category = kovRegText(reg.reg, "displayCategoryString")
+                            .category = kovRegMenuText(reg.reg, "displayCategoryString")
                                             .value_or(strLoadText(kOtherCategoryString)),
                             .alwaysEnabled = kovRegInt(reg.reg, "alwaysEnabled").value_or(0) != 0},
                   .reg = KovPtr<KovDictionary>::share(reg.reg)};

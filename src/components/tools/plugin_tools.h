@@ -11,7 +11,7 @@ namespace loom {
 
 struct PluginTool {
     std::string name;      ///< "displayNameString"
-    std::string category;  ///< "displayCategoryString", or "Other"
+    std::string category;  ///< "displayCategoryString", at most 64 bytes, or "Other"
     bool alwaysEnabled = false;
     int commandId = 0;  ///< Set when the menu is built.
 };
