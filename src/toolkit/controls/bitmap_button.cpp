@@ -30,7 +30,7 @@ struct BitmapButton {
 
 Color parentBackground(Window window) {
     const WindowClass* parent = findWindowClass(windowClassName(parentWindow(window)));
-    return systemColor(parent && parent->background ? *parent->background : SystemColor::ButtonFace);
+    return systemColor(parent && parent->background ? *parent->background : SystemColor::Window);
 }
 
 /// The face shows no more of its window text than this.

@@ -223,6 +223,19 @@ TEST_F(Widgets, BitmapButtonsDrawTheirFrameEdgesAndGreying) {
     }
 }
 
+TEST_F(Widgets, AFlatBitmapButtonStandsOnItsParentsBackgroundOrTheWindowColour) {
+    const auto corner = [&](std::string name, std::optional<SystemColor> background) {
+        registerWindowClass({.name = name, .proc = defaultWindowProc, .background = background});
+        const Window parent =
+            createWindow({name, "", WindowStyle::Child | WindowStyle::Visible, {0, 0, 100, 100}, main});
+        return clientPixels(
+                   bmpbutCreate(parent, {.rect = {10, 10, 40, 30}, .style = BitmapButtonStyle::Flat}))
+            .front();
+    };
+    EXPECT_EQ(corner("faced", SystemColor::ButtonFace), systemColor(SystemColor::ButtonFace));
+    EXPECT_EQ(corner("unpainted", std::nullopt), systemColor(SystemColor::Window));
+}
+
 TEST_F(Widgets, ABitmapButtonShowsNoMoreThan64CharactersOfItsLabel) {
     const std::string label = "X" + std::string(63, '.');
     const auto drawn = [&](int id, const std::string& text) {
