@@ -24,8 +24,9 @@ TransitionTimer::TransitionTimer(int durationMs, int steps)
 
 bool TransitionTimer::waitForStep() {
     uint64_t now = tickCount64();
-    // The wait ends early by what drawing takes, so that the step is on the screen when it is due.
-    const uint64_t drawingTime = 2 * (now - lastStepAt_);
+    // The wait ends early by what drawing takes, so that the step is on the screen when it is due. Before the
+    // first step nothing has been drawn to tell.
+    const uint64_t drawingTime = step_ == 0 ? 0 : 2 * (now - lastStepAt_);
     const uint64_t due = start_ + uint64_t(durationMs_) * ++step_ / steps_;
 
     // Looking at the queue also presents the window, which is too slow to do for each of many small cells.
