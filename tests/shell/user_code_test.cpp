@@ -120,6 +120,10 @@ TEST_F(UserCode, ANameThatIsTakenIsRenamedOverwrittenOrSkipped) {
     load(every, "set #101 = OnesW\npress Load");
     load(every, "set #101 = AddL\npress Load\nset #109 = OnesW\npress Rename\npress Overwrite");
     EXPECT_EQ(valueOf("eval OnesW(2, 3)"), "5");
+    // The new name is one of at most 40 characters.
+    const std::string longest(40, 'N');
+    load(every, "set #101 = AddL\npress Load\ntype " + longest + "MORE\npress Rename");
+    EXPECT_NE(ucdFindFunction(kCourseFile, longest), FunctionId::None);
     load(every, "set #101 = HalfD\npress Load");
     load(every, "set #101 = HalfD\npress Load\npress Skip");
     EXPECT_EQ(valueOf("eval HalfD(3)"), "1.5");

@@ -66,6 +66,7 @@ private:
             if (ucdLettersLoadable(functions_[i]))
                 dlgListAdd(dialog(), kListItem, functions_[i].name, ListData(i));
         }
+        dlgLimitText(dialog(), kNewNameItem, kMaxUserFunctionName);
         if (dlgListCount(dialog(), kListItem) > 0) dlgListSetSel(dialog(), kListItem, 0, true);
         showDescription();
         show(Phase::Choosing);
