@@ -79,8 +79,9 @@ void paint(Window window, const PictureArea& control) {
     } else {
         drawBitmap(dc, {}, control.picture);
     }
-    for (const HotArea& area : control.areas)
-        if (area.isGrid() && area.cell > 0) frameCurrentCell(dc, area, colors);
+    // From the last area to the first, so that the first one's frame lies on top.
+    for (auto area = control.areas.rbegin(); area != control.areas.rend(); ++area)
+        if (area->isGrid() && area->cell > 0) frameCurrentCell(dc, *area, colors);
 }
 
 /// Makes what lies at the point current, and tells the parent. False when no area lies there.

@@ -87,6 +87,19 @@ TEST_F(Widgets, ADragStaysInsideItsGridAndTheLastAreaWins) {
     EXPECT_TRUE(take(Msg::Command).empty());
 }
 
+TEST_F(Widgets, OverlappingGridsFrameTheirCellsFromTheLastAddedToTheFirst) {
+    const Window area = pictureAreaCreate(main, 3, {0, 0, 100, 100});
+    pictureAreaAddGrid(area, 1,
+                       {.rect = {10, 10, 40, 30}, .cell = {10, 10}, .frameColor = Color::hex(0xFF0000)});
+    pictureAreaAddGrid(area, 2,
+                       {.rect = {10, 10, 40, 30}, .cell = {10, 10}, .frameColor = Color::hex(0x0000FF)});
+    pictureAreaSelect(area, 2, 1);
+    pictureAreaSelect(area, 1, 1);
+    updateWindow(area);
+    const OwnedDc dc = windowDc(area);
+    EXPECT_EQ(getPixel(dc.get(), {10, 10}), Color::hex(0xFF0000));
+}
+
 TEST_F(Widgets, ScrollBarStepsPagesRepeatsAndDrags) {
     DrawnScrollBar bar(main, {0, 0, 16, 137});
     bar.setRange({.count = 101, .unit = 10, .page = 5, .minStep = 1, .maxStep = 21});
