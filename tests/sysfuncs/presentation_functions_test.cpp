@@ -20,6 +20,7 @@
 #include "platform/base/scope.h"
 #include "platform/drawing/image_codec.h"
 #include "platform/drawing/printer.h"
+#include "platform/windows/window.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -32,6 +33,7 @@
 #include "support/presentation_test.h"
 #include "support/stand_in_program.h"
 #include "toolkit/controls/drawn_scroll_bar.h"
+#include "toolkit/windows/registry.h"
 
 namespace loom {
 namespace {
@@ -224,6 +226,17 @@ TEST_F(PresentationFunctions, ADocumentThatTheDesktopHasNoProgramForIsToldAsAShe
     EXPECT_EQ(opener.arguments(), std::vector{document});
     EXPECT_TRUE(runUntil([&] { return !alerts.shown().empty(); }));
     EXPECT_EQ(alerts.lastText(), "Unable to execute due to shell error: 31.");
+}
+
+TEST_F(PresentationFunctions, LeavingForAProgramAsksAboutUnsavedChangesOnce) {
+    AlertRecorder alerts;
+    // No: the changes are not saved, and would not be either if asked again.
+    alerts.answerNext(AlertAnswer::Third);
+    alerts.answerNext(AlertAnswer::Third);
+    play("new\nbuild\n calc Launch: JumpOut(\"true\")\n.\nrestart");
+    ASSERT_EQ(alerts.shown().size(), 1u) << alerts.lastText();
+    EXPECT_EQ(alerts.shown().front().alert, Alert::SaveChanges);
+    EXPECT_FALSE(isWindow(wndMainWindow()));
 }
 
 TEST_F(PresentationFunctions, ShowWindowPausesThePieceWhileAToolOwnsTheInput) {

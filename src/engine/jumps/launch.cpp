@@ -84,17 +84,23 @@ std::optional<FileRef> askForProgram(const Launch& launch) {
                       fileRefGetName(launch.subject()));
 }
 
-bool authorAgrees(const Launch& launch) {
+enum class Agreement : uint8_t { Refused, Agreed, AnsweredSaveQuestions };
+
+Agreement authorAgrees(const Launch& launch) {
     const std::string name = fileRefGetName(launch.subject());
     const bool exits = launch.kind == LaunchKind::AndExit;
     if (fileIsModified(kCourseFile)) {
-        return engineHooks().mayLeaveCourse(exits ? LeavingFor::Program : LeavingFor::ProgramAndReturn, name);
+        const LeavingFor goal = exits ? LeavingFor::Program : LeavingFor::ProgramAndReturn;
+        return engineHooks().mayLeaveCourse(goal, name) ? Agreement::AnsweredSaveQuestions
+                                                        : Agreement::Refused;
     }
-    return !exits || alertShow(Alert::ExitAndStartApplication, name) == AlertAnswer::First;
+    const bool agrees = !exits || alertShow(Alert::ExitAndStartApplication, name) == AlertAnswer::First;
+    return agrees ? Agreement::Agreed : Agreement::Refused;
 }
 
 void carryOut(Launch launch) {
-    if (!authorAgrees(launch)) return;
+    const Agreement agreement = authorAgrees(launch);
+    if (agreement == Agreement::Refused) return;
     Error error = start(launch);
     while (error == Error::FileNotFound) {
         const std::optional<FileRef> chosen = askForProgram(launch);
@@ -105,6 +111,8 @@ void carryOut(Launch launch) {
     if (failed(error)) {
         alertShow(Alert::ShellError, raw(error));
     } else if (launch.kind == LaunchKind::AndExit) {
+        // Changes the author chose not to save are not asked about again as the program ends.
+        if (agreement == Agreement::AnsweredSaveQuestions) engineHooks().closeCourseAsked();
         postMessage(wndMainWindow(), Msg::Close);
     }
 }

@@ -32,6 +32,8 @@ struct EngineHooks {
     };
     /// Closes the course with all its windows but the presentation, asking nothing.
     std::function<void()> closeCourseForJump = [] {};
+    /// Closes the course that `mayLeaveCourse` has asked about, keeping the learner's place, asking nothing.
+    std::function<void()> closeCourseAsked = [] {};
     /// Told before and after the piece changes to another course, so that nothing flickers meanwhile.
     std::function<void(bool)> setJumping = [](bool) {};
 

@@ -20,6 +20,7 @@ void engineLinkInit() {
     engineHooks().runStateChanged = noteAuthoringChange;
     engineHooks().mayLeaveCourse = mayLeaveCourse;
     engineHooks().closeCourseForJump = [] { closeCourseDiscarding(PresentationWindow::Stays); };
+    engineHooks().closeCourseAsked = closeCourseKeepingRun;
     engineHooks().setJumping = tbarSuspend;
 }
 
