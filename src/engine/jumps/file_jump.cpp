@@ -31,6 +31,8 @@ namespace loom {
 namespace {
 
 constexpr IconId kTopIcon = topIcon(kCourseFile);
+/// Of the target's name in the question about unsaved changes.
+constexpr size_t kQuestionNameLimit = 39;
 constexpr SysVar kAlwaysPassed[] = {SysVar::UserName, SysVar::FirstName, SysVar::OrigWorkingDirectory};
 
 struct PassedVariables {
@@ -163,8 +165,8 @@ std::optional<ReturnPoint> jumpToFile(const JumpRequest& request) {
     if (request.flags.has(FileJumpFlag::Restart)) exRunReset();
     exUpdateScreen();
 
-    if (!engineHooks().mayLeaveCourse(LeavingFor::OtherCourse, fileRefGetName(request.target)))
-        return std::nullopt;
+    const std::string targetName = fileRefGetName(request.target).substr(0, kQuestionNameLimit);
+    if (!engineHooks().mayLeaveCourse(LeavingFor::OtherCourse, targetName)) return std::nullopt;
     const std::optional<FileRef> target = findTarget(request);
     if (!target) return std::nullopt;
 

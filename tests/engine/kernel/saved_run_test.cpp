@@ -187,6 +187,14 @@ TEST_F(SavedRun, AJumpToAFileThatIsNoCourseGoesOnWhereItWas) {
     EXPECT_TRUE(jumpStackEmpty());
 }
 
+TEST_F(SavedRun, TheQuestionBeforeAJumpNamesAtMost39CharactersOfTheTarget) {
+    const std::string target = std::string(45, 'n') + ".c6p";
+    const std::string played = play("new\nbuild\n calc Go: JumpFile(\"" + target +
+                                    "\")\n wait Here click\n.\nanswer Cancel\nrestart");
+    EXPECT_NE(played.find("before running file \"" + target.substr(0, 39) + "\"?"), std::string::npos)
+        << played;
+}
+
 TEST_F(SavedRun, TheResumeFileKeepsTheStackAndIsCheckedWhenRead) {
     const FileRef saved = jumpResumeFile(fileRefFromHost(folder.hostPath("records/")));
     const std::string names(1000, 'v');
