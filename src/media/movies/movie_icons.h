@@ -5,13 +5,16 @@
 #include <cstdint>
 
 #include "core/ids.h"
+#include "graphics/movies/frame_movie.h"
+#include "media/movies/movie_drivers.h"
 
 namespace loom {
 
+/// The first word of the stored movie header.
 enum class MovieKind : uint16_t {
     None = 0,
-    Frames = 4098,
-    Driver = 8192,
+    Frames = FrameMovieProperty::kFrameMovieKind,
+    Driver = DriverMovieHeader::kDriverMovieKind,
 };
 
 /// By the icon's movie header: that of a frame movie first, else that of a driver movie.
