@@ -9,6 +9,7 @@
 #include "graphics/offscreen/rendering.h"
 #include "graphics/picture/host.h"
 #include "graphics/picture/pig_bitmap.h"
+#include "graphics/picture/pig_hit_test.h"
 #include "graphics/shapes/primitives.h"
 #include "lang/compiler/compiler.h"
 #include "platform/drawing/image_codec.h"
@@ -125,13 +126,28 @@ public:
                              style);
     }
 
+    /// While editing, a picture is hit over its whole rectangle, so that it can be picked up wherever it
+    /// lies, and so is an opaque one in a run; in a run, one that lets the display show through its white
+    /// is hit only where it draws, as a bitmap of a picture is.
     std::optional<bool> hitSprite(const PigEmbedded& sprite, IconId icon, const GraphicStyle& style,
-                                  Point point) override {
+                                  Point point, PigSpritePass pass) override {
         const Result<MediaElement> element = mediaElemOfSprite(sprite.data, icon, sprite.crop);
-        if (!element || !mediaElemIsPluginMedia(*element)) return std::nullopt;
-        const PluginSpriteUse use{
-            .data = sprite.data, .element = *element, .rect = sprite.rect, .style = style};
-        return pluginSpriteHit(use, point).value_or(false);
+        if (!element) return std::nullopt;
+        if (mediaElemIsPluginMedia(*element)) {
+            const PluginSpriteUse use{
+                .data = sprite.data, .element = *element, .rect = sprite.rect, .style = style};
+            return pluginSpriteHit(use, point).value_or(false);
+        }
+        if (pass == PigSpritePass::Editing || style.mode >= DrawMode::Opaque) return std::nullopt;
+        const Dib* image = picture(*element);
+        if (!image) return std::nullopt;
+        const MediaPlacement placed = element->placement(sprite.rect, image->header.pixelSize());
+        const std::optional<Dib> mask = maskFor(*image, style.mode);
+        return pigHitsBitmapPixels({.image = *image,
+                                    .mask = mask ? std::optional<DibView>(*mask) : std::nullopt,
+                                    .source = placed.source,
+                                    .destination = placed.destination},
+                                   style.mode, point);
     }
 
     std::optional<size_t> spriteRecordOffset(ByteView data) override {

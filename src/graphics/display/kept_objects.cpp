@@ -79,7 +79,7 @@ DisplayObject* EmbeddedObject::hitTest(Point point) {
     if (embedded_.kind != PigOpcode::Sprite || !host || !icon_) return KeptObject::hitTest(point);
     PigEmbedded shown = embedded_;
     shown.rect = bounds_;
-    const std::optional<bool> hit = host->hitSprite(shown, icon_, style, point);
+    const std::optional<bool> hit = host->hitSprite(shown, icon_, style, point, PigSpritePass::Editing);
     if (!hit) return KeptObject::hitTest(point);
     return *hit ? this : nullptr;
 }

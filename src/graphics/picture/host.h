@@ -30,10 +30,10 @@ public:
     /// Draws the media of the sprite in its rectangle with the style's mode, for the icon that holds it.
     virtual PigError drawSprite(Dc dc, const PigEmbedded& sprite, IconId icon, const GraphicStyle& style,
                                 PigSpritePass pass) = 0;
-    /// Whether a point of the picture lies on a sprite whose media say where they are hit (those of a
-    /// plug-in); none for media that leave it to the picture.
+    /// Whether a point of the picture lies on the sprite: where a plug-in's media say, and in a run where a
+    /// picture draws in the style's mode; none for media that leave it to the sprite's rectangle.
     virtual std::optional<bool> hitSprite(const PigEmbedded& sprite, IconId icon, const GraphicStyle& style,
-                                          Point point) = 0;
+                                          Point point, PigSpritePass pass) = 0;
     /// Where the sprite's data hold the 32-bit number of a record of the picture's file that keeps its
     /// media; none when the media lie elsewhere.
     virtual std::optional<size_t> spriteRecordOffset(ByteView data) = 0;

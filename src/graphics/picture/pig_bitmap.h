@@ -23,6 +23,9 @@ struct PigBitmap {
     std::optional<DibView> mask{};  ///< 0 is transparent and 1 opaque.
     Rect source{};
     Rect destination{};
+
+    /// False when the image needs a colour table and the stream has given none.
+    bool hasColors() const { return image.header.bitCount > 8 || !image.colors.empty(); }
 };
 
 /// A bitmap as the stream tells of it.
@@ -45,9 +48,6 @@ PigResult<PigBitmapHead> pigReadBitmapHead(const PigRecord& record, FileIndex fi
 /// Keeps the record that its bits lie in.
 struct LoadedPigBitmap : PigBitmap {
     RecordLock record;
-
-    /// False when the image needs a colour table and the stream has given none.
-    bool hasColors() const { return image.header.bitCount > 8 || !image.colors.empty(); }
 };
 
 PigResult<LoadedPigBitmap> pigLoadBitmap(const PigBitmapHead& head, std::span<const Color> colors);

@@ -75,13 +75,14 @@ private:
         return foundIf(style().mode >= DrawMode::Opaque || hitsPixels(head));
     }
 
-    /// Media that say where they are hit decide; the others, such as an imported picture, are hit over
-    /// their rectangle, as the editor hits them.
+    /// The media decide where they are hit; those that cannot tell are hit over their rectangle.
     bool hitsSprite(const PigEmbedded& sprite) const {
         PictureSpriteHost* host = pigSpriteHost();
         if (!host || !icon_) return false;
         const std::optional<bool> said =
-            sprite.rect.contains(point_) ? host->hitSprite(sprite, icon_, style(), point_) : false;
+            sprite.rect.contains(point_)
+                ? host->hitSprite(sprite, icon_, style(), point_, PigSpritePass::Running)
+                : false;
         return said.value_or(hitRectFrame(box_, sprite.rect, {}, true));
     }
 
@@ -92,15 +93,7 @@ private:
                           kHitMaskTolerance.moved(point_));
         }
         const auto bitmap = load(head);
-        if (!bitmap) return true;
-
-        const Rect area = kPixelTolerance.moved(point_);
-        const bool matted = style().mode == DrawMode::Matted;
-        const bool keyed = style().mode == DrawMode::Transparent && !dibHasTwoColors(bitmap->image.header);
-        if (bitmap->mask && (matted || keyed)) {
-            return hasInk(opaqueAsInk(*bitmap->mask), head.source, head.destination, area);
-        }
-        return matted || !bitmap->hasColors() || hasInk(bitmap->image, head.source, head.destination, area);
+        return !bitmap || pigHitsBitmapPixels(*bitmap, style().mode, point_);
     }
 
     Point point_;
@@ -128,6 +121,16 @@ private:
 };
 
 }  // namespace
+
+bool pigHitsBitmapPixels(const PigBitmap& bitmap, DrawMode mode, Point point) {
+    const Rect area = kPixelTolerance.moved(point);
+    const bool matted = mode == DrawMode::Matted;
+    const bool keyed = mode == DrawMode::Transparent && !dibHasTwoColors(bitmap.image.header);
+    if (bitmap.mask && (matted || keyed)) {
+        return hasInk(opaqueAsInk(*bitmap.mask), bitmap.source, bitmap.destination, area);
+    }
+    return matted || !bitmap.hasColors() || hasInk(bitmap.image, bitmap.source, bitmap.destination, area);
+}
 
 PigResult<bool> pigHitTest(ByteView picture, FileIndex file, Point point, const Rect& hitBox, PigHitText text,
                            IconId icon) {

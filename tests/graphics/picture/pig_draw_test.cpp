@@ -173,7 +173,8 @@ public:
                     kWhite);
         return PigError::None;
     }
-    std::optional<bool> hitSprite(const PigEmbedded&, IconId, const GraphicStyle&, Point) override {
+    std::optional<bool> hitSprite(const PigEmbedded&, IconId, const GraphicStyle&, Point,
+                                  PigSpritePass) override {
         return {};
     }
     std::optional<size_t> spriteRecordOffset(ByteView) override { return {}; }
