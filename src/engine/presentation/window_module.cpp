@@ -123,10 +123,11 @@ public:
         kovNotify(NotifyKind::WindowShown);
     }
 
+    // The plug-ins hear that the window has gone while their sprites are still as it left them.
     void windowDestroyed() override {
+        kovNotify(NotifyKind::WindowDestroyed);
         notifyObjects(ObjectNotice::PieceLeft);
         dispListPurge(screenList());
-        kovNotify(NotifyKind::WindowDestroyed);
     }
 
 private:

@@ -9,6 +9,7 @@
 #include "components/core/kov_result.h"
 #include "components/host/asset_properties.h"
 #include "components/media/media_link.h"
+#include "components/notify/notifications.h"
 #include "components/sprites/sprite_assets.h"
 #include "core/files/file_ref.h"
 #include "engine/executors/display_icon.h"
@@ -380,6 +381,40 @@ TEST_F(SpriteObjects, TheWindowComingAndGoingAndIdleTimeReachASpriteThatWantsThe
         EXPECT_EQ(dot().idleDraws, c.idleDraws) << n;
         exObjectErase(icon);
     }
+}
+
+// A plug-in's notification client that hears when the presentation window is destroyed.
+struct WindowGoneListener {
+    KovNotifyClient face;
+    std::function<void()> heard;
+};
+
+KovResult windowGoneHeard(KovNotifyClient* self, const KovGuid*, void*, int32_t) {
+    reinterpret_cast<WindowGoneListener*>(self)->heard();
+    return KOV_OK;
+}
+
+constexpr KovNotifyClientVtbl kWindowGoneMethods = {
+    [](KovNotifyClient*, const KovGuid*, void** out) { return *out = nullptr, KOV_E_NO_INTERFACE; },
+    [](KovNotifyClient*) { return int32_t(1); }, [](KovNotifyClient*) { return int32_t(1); },
+    windowGoneHeard};
+
+TEST_F(SpriteObjects, PlugInsHearThatTheWindowHasGoneBeforeTheirSpritesAreDeactivated) {
+    ASSERT_TRUE(dot_);
+    const IconId icon = addSprite("ProbeDot", {10, 10});
+    dot() = {};
+    dot().wants = KOV_SPRITE_WANTS_ACTIVATION;
+    exDisplayIcon(icon);
+    exUpdateScreen();
+    dot().events = 0;
+    int32_t eventsBefore = -1;
+    WindowGoneListener listener{{&kWindowGoneMethods}, [&] { eventsBefore = dot().events; }};
+    ASSERT_EQ(kovNotifyAddClient(&listener.face, &KOV_NOTIFY_WINDOW_DESTROYED, nullptr, 0), KOV_OK);
+    destroyWindow(simGetWindow());
+    EXPECT_EQ(kovNotifyRemoveClient(&listener.face, &KOV_NOTIFY_WINDOW_DESTROYED, nullptr), KOV_OK);
+    EXPECT_EQ(eventsBefore, 0);
+    ASSERT_GE(dot().events, 1);
+    EXPECT_EQ(dot().eventKinds[0], KOV_SPRITE_DEACTIVATED);
 }
 
 TEST_F(SpriteObjects, ThePlugInsRequestsRedrawAndRelayerItsSprite) {
