@@ -6,11 +6,14 @@
 
 namespace loom {
 
-/// A function loaded into a file (1 to 12287), or a system function.
+/// A function loaded into a file (1 to `kMaxUserFunction`), or a system function.
 enum class FunctionId : uint16_t { None = 0 };
 
+/// The highest number of a loaded function.
+inline constexpr uint16_t kMaxUserFunction = 0x2FFF;
+
 constexpr bool isLoadedFunction(FunctionId function) {
-    return function > FunctionId::None && function <= FunctionId(12287);
+    return function > FunctionId::None && function <= FunctionId(kMaxUserFunction);
 }
 
 /// The system functions, spelled as scripts spell them.

@@ -24,8 +24,6 @@ struct UserFunction {
     std::string library;
 };
 
-/// The highest number of a loaded function.
-inline constexpr uint16_t kMaxUserFunction = 0x2FFF;
 inline constexpr size_t kMaxUserFunctionName = 40;
 
 /// Whether a call may be made with these letters: every one known, 'A' only first and 'V' only alone.
