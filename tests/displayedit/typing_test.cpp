@@ -1,4 +1,5 @@
 #include "displayedit/editor_fixture.h"
+#include "displayedit/objects/attributes.h"
 #include "displayedit/typing/named_styles.h"
 #include "displayedit/typing/text_in_edit.h"
 #include "storage/clipboard/clipboard_access.h"
@@ -73,6 +74,21 @@ TEST_F(Typing, ANamedStyleShowsInTheToolbar) {
     EXPECT_NE(play("wait 1\nwindows").find("\"Heading\""), std::string::npos);
     tbRemoveAllStyles();
     EXPECT_EQ(tbStylesInUse().get(style.number()), StyleUse::Unused);
+}
+
+// The style box puts one named style in place of the others and leaves the author's own formatting alone;
+// its default entry only takes the named styles away.
+TEST_F(Typing, TheToolbarsStyleTakesThePlaceOfNamedStylesOnly) {
+    TextStyle heading{.kind = TextStyleKind::Named, .name = "Heading"};
+    txtStyleSetSize(heading, 30);
+    const TextStyleId style = txtStyleAdd(heading, kCourseFile);
+    const auto bold = [] { return tbGetAttributes().text.styles.has(FontStyle::Bold); };
+    onPage("type Title\nmenu Edit/Select All\nmenu Text/Style/Bold\nset #400 = Heading");
+    EXPECT_EQ(tbStylesInUse().get(style.number()), StyleUse::Used);
+    EXPECT_TRUE(bold());
+    onPage("set #400 = " + txtStyleName(defaultTextStyle(kCourseFile)));
+    EXPECT_EQ(tbStylesInUse().get(style.number()), StyleUse::Unused);
+    EXPECT_TRUE(bold());
 }
 
 TEST_F(Typing, PlainTextIsPastedAsANewText) {

@@ -33,13 +33,24 @@ void formatSelectedTexts(const std::function<void(TextObject&)>& format) {
     tbShowChanges();
 }
 
-void removeAllStyles(TextObject& text) {
+/// Takes away the styles of these kinds that the text uses.
+void removeStyles(TextObject& text, const std::function<bool(TextStyleKind)>& ofKind) {
     const StyleUsage used = textObjStylesUsed(text);
     for (const TextStyleId style : txtStylesOf(text.fileIndex)) {
-        const TextStyleKind kind = txtStyleLock(style).kind;
-        const bool stays = kind == TextStyleKind::Paragraph || kind == TextStyleKind::DefaultCopy;
-        if (!stays && used.get(style.number()) != StyleUse::Unused) textObjRemoveStyle(text, style);
+        if (ofKind(txtStyleLock(style).kind) && used.get(style.number()) != StyleUse::Unused)
+            textObjRemoveStyle(text, style);
     }
+}
+
+void removeAllStyles(TextObject& text) {
+    removeStyles(text, [](TextStyleKind kind) {
+        return kind != TextStyleKind::Paragraph && kind != TextStyleKind::DefaultCopy;
+    });
+}
+
+/// The author's own formatting, which is no named style, stays.
+void removeNamedStyles(TextObject& text) {
+    removeStyles(text, [](TextStyleKind kind) { return kind == TextStyleKind::Named; });
 }
 
 void askForLinkIfNeeded(TextStyleId style) {
@@ -48,7 +59,7 @@ void askForLinkIfNeeded(TextStyleId style) {
     if (leadsNowhere && text && !text->selection.empty()) editorHooks().editTextLink();
 }
 
-/// A style that is chosen in the toolbar takes the place of all others.
+/// A style that is chosen in the toolbar takes the place of the other named styles.
 void chooseToolbarStyle(const std::string& name) {
     const TextStyleId standard = defaultTextStyle(editedFile());
     const TextStyleId style =
@@ -56,7 +67,7 @@ void chooseToolbarStyle(const std::string& name) {
     wndSetFocus(screenWindow());
     if (!style) return;
     formatSelectedTexts([&](TextObject& text) {
-        removeAllStyles(text);
+        removeNamedStyles(text);
         if (style != standard) textObjAddStyle(text, style);
     });
     askForLinkIfNeeded(style);
