@@ -19,6 +19,7 @@
 #include "mapwin/map/linking.h"
 #include "mapwin/map/marks.h"
 #include "mapwin/map/place.h"
+#include "media/import/text_sink.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
@@ -43,7 +44,6 @@ namespace {
 constexpr int kPageLimit = 31767;
 constexpr int kPresentationMargin = 40;
 constexpr int kStoredBottomMargin = 20;
-constexpr int kFrameInset = 5;
 constexpr size_t kMaxDocumentTitle = 29;
 constexpr int kProgressTitle = 7360;  // "Text Import"
 constexpr std::string_view kPageSeparator = " : ";
@@ -277,8 +277,7 @@ PageStored storePage(ImportRun& run, OwnedText text) {
 OwnedText pageText(const ImportRun& run, OwnedText text) {
     Rect page = pageRect(run);
     page.bottom = presentationRect().bottom - kStoredBottomMargin;
-    textObjMoveFrame(*text, page.inflated(-kFrameInset, 0));
-    textObjSetTextRect(*text, page);
+    textImportSetRect(*text, page);
     return text;
 }
 
@@ -300,7 +299,7 @@ RunOutcome runPages(ImportRun& run, std::string_view data) {
     const WaitCursor waiting;
     for (PageEnd end = PageEnd::PageBreak; end != PageEnd::DocumentEnd && !run.cancelled;) {
         const Rect page = pageRect(run);
-        OwnedText text = textObjCreate(page.inflated(-kFrameInset, 0), page, file);
+        OwnedText text = textObjCreate(page.inflated(-kImportedFrameInset, 0), page, file);
         if (!text) return {.end = RunEnd::NoMemory};
         if (into) text->mode = into->mode;
         end = readPage(run, *text);

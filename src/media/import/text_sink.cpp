@@ -19,7 +19,6 @@ namespace {
 
 constexpr intptr_t kDone = 1;
 constexpr intptr_t kRefused = 0;
-constexpr int kFrameInset = 5;
 /// Sizes of the other platform are points of a 72-dpi screen.
 constexpr int kOtherSizeNumerator = 3;
 constexpr int kOtherSizeDenominator = 4;
@@ -27,6 +26,11 @@ constexpr int kOtherSizeDenominator = 4;
 Color colourOf(intptr_t value) { return Color{uint32_t(value) & 0xFFFFFF}; }
 
 }  // namespace
+
+void textImportSetRect(TextObject& text, const Rect& rect) {
+    textObjMoveFrame(text, rect.inflated(-kImportedFrameInset, 0));
+    textObjSetTextRect(text, rect);
+}
 
 void ModuleText::reset() {
     text_.reset();
@@ -137,9 +141,7 @@ intptr_t ModuleText::makeTemporaryStyle(intptr_t paragraph, int16_t* number) {
 /// Top, left, bottom, right, as the module's record has them.
 intptr_t ModuleText::setRect(const int32_t* rect) {
     if (!rect) return kRefused;
-    const Rect box{rect[1], rect[0], rect[3], rect[2]};
-    textObjMoveFrame(*text_, box.inflated(-kFrameInset, 0));
-    textObjSetTextRect(*text_, box);
+    textImportSetRect(*text_, Rect{rect[1], rect[0], rect[3], rect[2]});
     return kDone;
 }
 

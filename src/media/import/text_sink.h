@@ -12,6 +12,12 @@
 
 namespace loom {
 
+/// An imported text's frame lies inside its text rectangle by this much, on the left and on the right.
+inline constexpr int kImportedFrameInset = 5;
+
+/// Gives the text its rectangle, and the frame that goes with it.
+void textImportSetRect(TextObject& text, const Rect& rect);
+
 class ModuleText {
 public:
     /// Every operation but opening and importing a file answers 0 while no text is open; unknown ones 1.
