@@ -48,14 +48,12 @@ std::string workingFolder(const Launch& launch) {
 
 /// A document the desktop's opener has no program for, as the shell tells it.
 constexpr int kNoAssociation = 31;
-/// How long the opener may take to find that out.
-constexpr uint64_t kOpenerWatchMs = 30'000;
 
 /// The opener may be there and still have no program for the document, which it tells only by how it ends.
 Error openWatched(const FileRef& document) {
     const Result<ProcessId> opener = openDocument(fileRefGetAbsolutePath(document));
     if (!opener) return opener.error();
-    taskWatchProgramEnd(*opener, kOpenerWatchMs, [](int) { alertShow(Alert::ShellError, kNoAssociation); });
+    taskWatchProgramEnd(*opener, kStarterWatchMs, [](int) { alertShow(Alert::ShellError, kNoAssociation); });
     return Error::None;
 }
 

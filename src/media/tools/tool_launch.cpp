@@ -30,8 +30,6 @@ constexpr std::string_view kRuntimePlayer = "RUNC6W32.EXE";
 constexpr std::string_view kPublishingTool = "qroll.exe";
 constexpr std::string_view kBatchPublishingTool = "qstack.exe";
 constexpr std::string_view kWebPackager = "webpackager.exe";
-/// How long the desktop's opener may take to find that it has no program for a document.
-constexpr uint64_t kOpenerWatchMs = 30'000;
 
 std::string folderOf(std::string_view path) { return fileRefGetFolder(fileRefFromPath(path)); }
 
@@ -79,7 +77,7 @@ Error start(const Start& what, std::string_view folder) {
     // The desktop's opener may be there and still have no program for the document, which it tells only
     // by how it ends.
     if (what.document) {
-        taskWatchProgramEnd(*started, kOpenerWatchMs, [](int) {
+        taskWatchProgramEnd(*started, kStarterWatchMs, [](int) {
             alertShow(Alert::WizardLaunchFailed, fileErrorText(Error::NoApplication));
         });
     }

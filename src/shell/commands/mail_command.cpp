@@ -11,7 +11,6 @@
 namespace loom {
 namespace {
 
-constexpr uint64_t kMailWatchMs = 30'000;
 /// The desktop's mail starter ends so when it finds no mail program to compose with.
 constexpr int kNoMailClientStatus = 3;
 
@@ -45,7 +44,7 @@ void sendShownFileByMail(const CommandCall& call) {
     const Result<ProcessId> started = composeMailWithAttachment(fileRefGetPath(*ref));
     if (!started) return reportNotSent(started.error());
     // It ends soon when it cannot compose; one that still runs after a while has the message open.
-    taskWatchProgramEnd(*started, kMailWatchMs, [](int status) {
+    taskWatchProgramEnd(*started, kStarterWatchMs, [](int status) {
         reportNotSent(status == kNoMailClientStatus ? Error::NoApplication : Error::Failed);
     });
 }
