@@ -164,6 +164,19 @@ TEST_F(Toolbar, ThePointerFramesTheButtonItRestsOnEnabledOrNot) {
     EXPECT_EQ(valueOf("pixel 35 15"), face);
 }
 
+// A button takes the points strictly inside its rectangle; the column that it shares with the next one is
+// its own.
+TEST_F(Toolbar, AButtonOwnsTheColumnThatItSharesWithTheNext) {
+    const std::pair<Point, std::optional<Command>> cases[] = {
+        {{7, 15}, std::nullopt},   {{8, 15}, Command::NewFile}, {{34, 15}, Command::NewFile},
+        {{35, 15}, Command::Open}, {{61, 15}, Command::Open},   {{62, 15}, Command::SaveAll},
+        {{20, 2}, std::nullopt},   {{20, 3}, Command::NewFile}, {{20, 27}, Command::NewFile},
+        {{20, 28}, std::nullopt},
+    };
+    for (const auto& [point, command] : cases)
+        EXPECT_EQ(tbarCommandAt(point), command) << point.x << "," << point.y;
+}
+
 TEST_F(Toolbar, HidingItMovesTheWindowsUpAndBack) {
     registerWindowClass({.name = "child"});
     const Window child =

@@ -15,9 +15,10 @@ struct ToolbarButton {
     bool checked = false;
     bool pressed = false;
 
-    /// Neighbours share an edge, which belongs to neither.
+    /// The points strictly inside the rectangle. A button shares its right edge with the next one's left
+    /// edge, so that column is the first button's.
     bool contains(Point point) const {
-        return Rect{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom}.contains(point);
+        return Rect{rect.left + 1, rect.top + 1, rect.right, rect.bottom}.contains(point);
     }
     /// Takes the state of its menu item. Whether that changed its look.
     bool followMenu();
