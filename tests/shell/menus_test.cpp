@@ -2,6 +2,7 @@
 #include "components/tools/plugin_tools.h"
 #include "media/tools/input_block.h"
 #include "platform/controls/list.h"
+#include "platform/controls/tool_tip.h"
 #include "platform/windows/placement.h"
 #include "shell/commands/command_table.h"
 #include "shell/commands/text_commands.h"
@@ -175,6 +176,14 @@ TEST_F(Toolbar, AButtonOwnsTheColumnThatItSharesWithTheNext) {
     };
     for (const auto& [point, command] : cases)
         EXPECT_EQ(tbarCommandAt(point), command) << point.x << "," << point.y;
+}
+
+// A press beside the buttons captures nothing, and the pointer dragged on from there lights no button up.
+TEST_F(Toolbar, APressBesideTheButtonsDraggedOverThemFramesNone) {
+    const std::string face = valueOf("window C3W16_TBAR_CLASS\npixel 35 15");
+    EXPECT_EQ(valueOf("move 3 15\nmousedown\nmove 40 15\npixel 35 15"), face);
+    EXPECT_EQ(shownToolTipText(), "");
+    EXPECT_NE(valueOf("mouseup\nmove 41 15\npixel 35 15"), face);
 }
 
 TEST_F(Toolbar, HidingItMovesTheWindowsUpAndBack) {

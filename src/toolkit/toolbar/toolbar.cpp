@@ -131,7 +131,16 @@ Answer toolbarProc(const Message& message) {
     case Msg::Paint: paint(); return 0;
     case Msg::LeftDown: press(message.point); return 0;
     case Msg::LeftUp: release(message.point); return 0;
-    case Msg::MouseMove: bar.captured ? track(message.point) : hover(buttonAt(message.point)); return 0;
+    case Msg::MouseMove:
+        if (bar.captured) {
+            track(message.point);
+        } else if (message.mouseKeys().hasAny(kMouseButtons)) {
+            // A press that began beside the buttons: no button lights up, nor shows its tip.
+            withdrawToolTip();
+        } else {
+            hover(buttonAt(message.point));
+        }
+        return 0;
     case Msg::MouseLeave: hover(nullptr); return 0;
     case Msg::CaptureChanged: abandonPress(); return 0;
     case Msg::Command:
