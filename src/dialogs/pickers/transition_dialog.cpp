@@ -50,7 +50,6 @@ constexpr ListData kInternalCategory = 2;
 constexpr ListData kPluginCategory = 3;  ///< With the category's place in the high half.
 constexpr int kCategoryShift = 16;
 constexpr std::string_view kFileText = "Zorbs file:  %s";
-constexpr std::string_view kInternalFile = "[internal]";
 
 // Bits of a plug-in's "assetCaps" and "transitionCaps".
 constexpr int32_t kHasEditor = KOV_ASSET_CAP_HAS_EDITOR;
@@ -264,9 +263,8 @@ class TransitionDialog : public IconDialog {
     void show(const TransitionOptions& options) {
         shownSettings_ = options.settings;
         const std::optional<size_t> plugin = plugInIndex(shown_);
-        dlgSetItemText(
-            dialog(), kFile,
-            fmtPrintf(kFileText, plugin ? transPlugins()[*plugin].file : std::string(kInternalFile)));
+        dlgSetItemText(dialog(), kFile,
+                       fmtPrintf(kFileText, plugin ? transPlugins()[*plugin].file : transBuiltInCategory()));
         const int32_t caps = assetCapsOf(shown_);
         dlgEnableItem(dialog(), kOptions, (caps & kHasEditor) && !(caps & kEditsProperties));
         dlgEnableItem(dialog(), kAbout, caps & kHasAbout);
