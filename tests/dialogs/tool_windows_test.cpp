@@ -50,6 +50,20 @@ TEST_F(ToolWindows, TypedValuesAreShownAsWhatTheyBecame) {
     play(script);
 }
 
+// A long text is shown cut; typing a number in its place asks nothing, typing a text asks first.
+TEST_F(ToolWindows, OnlyATextTypedOverACutValueAsksWhetherToStoreIt) {
+    const std::string open = "menu Window/Variables\nwindow Variables\nset #4 = long\n";
+    play("var long\n" + open + "set Initial Value = " + std::string(2000, 'a') + "\npress Done");
+    const std::string typed = play(open + "set Initial Value = 5\npress Done");
+    EXPECT_EQ(typed.find("permanently store"), std::string::npos) << typed;
+    EXPECT_EQ(valueOf("eval long"), "5");
+
+    play(open + "set Initial Value = " + std::string(2000, 'b') + "\npress Done");
+    const std::string kept = play(open + "set Initial Value = short\nanswer No\npress Done");
+    EXPECT_NE(kept.find("permanently store the truncated Initial Value?"), std::string::npos) << kept;
+    EXPECT_EQ(valueOf("eval long"), std::string(2000, 'b'));
+}
+
 // Widened, the Functions window gives what it says of the selected function the room beside the list.
 TEST_F(ToolWindows, AWiderFunctionsWindowWidensWhatItSaysOfAFunction) {
     play("menu Window/Functions");

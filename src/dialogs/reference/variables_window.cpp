@@ -124,11 +124,12 @@ private:
         if (item == kDescriptionItem)
             return reported(varSetDescription(holder(), variable(), dlgGetItemText(dialog(), item)));
 
-        const bool isCut = cutValueOf_[item] == variable();
-        if (isCut && alertShow(Alert::StoreTruncatedValue, nameOfValue(item)) != AlertAnswer::First)
-            return true;
         const std::optional<Value> value = dlgGetItemValue(dialog(), item, holder());
         if (!value) return false;
+        // What was cut is a text, and only a text typed in its place can be what is left of it.
+        const bool isCut = cutValueOf_[item] == variable() && value->isText();
+        if (isCut && alertShow(Alert::StoreTruncatedValue, nameOfValue(item)) != AlertAnswer::First)
+            return true;
         if (item == kCurrentValueItem) exVarSet({}, variable(), holder(), *value);
         if (!reported(item == kInitialValueItem ? varSetValueAndInit(holder(), variable(), *value)
                                                 : Error::None))
