@@ -228,6 +228,15 @@ TEST_F(PresentationFunctions, ADocumentThatTheDesktopHasNoProgramForIsToldAsAShe
     EXPECT_EQ(alerts.lastText(), "Unable to execute due to shell error: 31.");
 }
 
+TEST_F(PresentationFunctions, PrintingADocumentSaysThatItIsNotAvailable) {
+    AlertRecorder alerts;
+    play("new\nbuild\n calc Print: JumpPrintReturn(\"true\", \"notes.txt\")\n mark After\n.\nsave " +
+         folder.hostPath("Print.c6p") + "\nrestart");
+    ASSERT_EQ(alerts.shown().size(), 1u) << alerts.lastText();
+    EXPECT_EQ(alerts.lastText(), "\"JumpPrintReturn\" is not available in this version of Courseloom.");
+    EXPECT_EQ(valueOf("trace"), "After");
+}
+
 TEST_F(PresentationFunctions, LeavingForAProgramAsksAboutUnsavedChangesOnce) {
     AlertRecorder alerts;
     // No: the changes are not saved, and would not be either if asked again.

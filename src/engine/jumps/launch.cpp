@@ -46,6 +46,7 @@ std::string workingFolder(const Launch& launch) {
     return hasFolder(placed) ? fileRefGetFolder(fileRefFromPath(fileRefGetAbsolutePath(placed))) : "";
 }
 
+constexpr std::string_view kPrintFunction = "JumpPrintReturn";
 /// A document the desktop's opener has no program for, as the shell tells it.
 constexpr int kNoAssociation = 31;
 
@@ -58,7 +59,6 @@ Error openWatched(const FileRef& document) {
 }
 
 Error start(const Launch& launch) {
-    if (launch.kind == LaunchKind::PrintAndReturn) return Error::NotSupported;
     if (launch.program.empty()) {
         if (!fsExists(launch.document)) return Error::FileNotFound;
         return openWatched(launch.document);
@@ -97,6 +97,9 @@ Agreement authorAgrees(const Launch& launch) {
 }
 
 void carryOut(Launch launch) {
+    // The desktop has no verb to print a document with its program.
+    if (launch.kind == LaunchKind::PrintAndReturn)
+        return (void)alertShow(Alert::NotAvailable, kPrintFunction);
     const Agreement agreement = authorAgrees(launch);
     if (agreement == Agreement::Refused) return;
     Error error = start(launch);
