@@ -11,6 +11,7 @@
 #include "storage/slots/file_slot.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialogs.h"
+#include "toolkit/dialog/variable_name_check.h"
 #include "toolkit/windows/windoid.h"
 
 namespace loom {
@@ -158,9 +159,8 @@ void varRenameDialog(IconId holder, VariableId variable) {
 }
 
 bool varNameCheck(std::string_view name) {
-    if (name.size() > kMaxScriptName) return refuse(TooLong, kMaxScriptName);
-    if (name.empty() || exprNameLength(name) != name.size()) return refuse(BadCharacters);
-    return !exprIsReservedWord(name) || refuse(ReservedWord);
+    const std::optional<BadVariableNameMessage> fault = varNameFormFault(name);
+    return !fault || refuse(*fault, int(kMaxScriptName));
 }
 
 void varNoteEdited(IconId holder) { fileSetModified(holder.file(), true); }

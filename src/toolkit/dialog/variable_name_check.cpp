@@ -7,12 +7,17 @@
 
 namespace loom {
 
-std::optional<BadVariableNameMessage> varNameFault(IconId holder, std::string_view name) {
+std::optional<BadVariableNameMessage> varNameFormFault(std::string_view name) {
     using enum BadVariableNameMessage;
     if (name.size() > kMaxScriptName) return TooLong;
-    if (exprNameLength(name) != name.size()) return BadCharacters;
+    if (name.empty() || exprNameLength(name) != name.size()) return BadCharacters;
     if (exprIsReservedWord(name)) return ReservedWord;
-    if (varLookup(holder, name) != VariableId::None) return ExistingVariable;
+    return std::nullopt;
+}
+
+std::optional<BadVariableNameMessage> varNameFault(IconId holder, std::string_view name) {
+    if (const std::optional<BadVariableNameMessage> fault = varNameFormFault(name)) return fault;
+    if (varLookup(holder, name) != VariableId::None) return BadVariableNameMessage::ExistingVariable;
     return std::nullopt;
 }
 

@@ -9,7 +9,9 @@
 
 namespace loom {
 
-/// What is wrong with a name that is not empty, if anything.
+/// What is wrong with the name itself, taken or not, if anything; an empty one has characters that are wrong.
+std::optional<BadVariableNameMessage> varNameFormFault(std::string_view name);
+/// The same, and the name must be new among the holder's variables and the system's.
 std::optional<BadVariableNameMessage> varNameFault(IconId holder, std::string_view name);
 
 /// Trims `name`. A refusal is explained in an alert, except that of an empty name. The name must be new among
