@@ -56,6 +56,13 @@ struct KeptRendering {
     BitmapRendering rendering;
 };
 
+/// The mask that the last hit test of a picture used; none for media whose source cannot be told apart.
+struct KeptHitMask {
+    std::optional<PictureSource> source;
+    DrawMode mode = DrawMode::Opaque;
+    std::optional<Dib> mask;
+};
+
 /// Moves a kept entry that matches to the front; false when none does.
 template <typename Kept, typename Matches>
 bool bringForward(std::list<Kept>& kept, Matches matches) {
@@ -142,7 +149,7 @@ public:
         const Dib* image = picture(*element);
         if (!image) return std::nullopt;
         const MediaPlacement placed = element->placement(sprite.rect, image->header.pixelSize());
-        const std::optional<Dib> mask = maskFor(*image, style.mode);
+        const std::optional<Dib>& mask = hitMask(*element->ref(), *image, style.mode);
         return pigHitsBitmapPixels({.image = *image,
                                     .mask = mask ? std::optional<DibView>(*mask) : std::nullopt,
                                     .source = placed.source,
@@ -221,6 +228,7 @@ public:
         kept_.clear();
         renderings_.clear();
         alone_.reset();
+        hitMask_ = {};
     }
 
 private:
@@ -240,6 +248,14 @@ private:
         renderings_.push_front({key, std::move(*rendering)});
         if (renderings_.size() > kKeptRenderings) renderings_.pop_back();
         return &renderings_.front().rendering;
+    }
+
+    /// The pointer over a picture asks again and again, so the mask of the last one asked is kept.
+    const std::optional<Dib>& hitMask(const MediaRef& ref, const Dib& image, DrawMode mode) {
+        const std::optional<PictureSource> source = sourceOf(ref);
+        if (!source || hitMask_.source != source || hitMask_.mode != mode)
+            hitMask_ = {source, mode, maskFor(image, mode)};
+        return hitMask_.mask;
     }
 
     /// A picture keeps no mask of its own: matted or transparent, it is made from its white.
@@ -279,6 +295,7 @@ private:
     std::list<KeptPicture> kept_;
     std::list<KeptRendering> renderings_;
     std::optional<Dib> alone_;
+    KeptHitMask hitMask_;
 };
 
 ElementSprites sprites;
