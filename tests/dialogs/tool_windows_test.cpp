@@ -131,6 +131,7 @@ TEST_F(ToolWindows, TheStylesPaletteOpensWhereTheCourseKeepsItsRectangle) {
     EXPECT_EQ(opened(), moved);
 
     play("menu Text/Apply Styles");
+    EXPECT_EQ(windowClassName(wndFindByType(WindowType::StylesPalette)), "styles");
     SizeLimits limits{};
     sendMessage(Message::withPayload(wndFindByType(WindowType::StylesPalette), Msg::GetMinMaxInfo, limits));
     EXPECT_EQ(limits.minimumSize.width, 100);

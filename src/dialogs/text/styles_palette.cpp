@@ -20,8 +20,8 @@
 namespace loom {
 namespace {
 
-constexpr std::string_view kClassName = "StylesPalette";
-constexpr int kTitleText = 9942;
+constexpr std::string_view kClassName = "styles";
+constexpr int kTitleText = 7520;
 constexpr int kListId = 100;
 
 /// Of the window, when the course keeps none or keeps a side of 0.
