@@ -1,10 +1,16 @@
 #pragma once
 
+#include <filesystem>
+#include <string_view>
+
 #include "lang/functions/binding.h"
 #include "lang/functions/function_table.h"
 #include "platform/system/clock.h"
+#include "platform/system/machine.h"
+#include "platform/system/paths.h"
 #include "shell/app/application.h"
 #include "support/alert_recorder.h"
+#include "support/temp_folder.h"
 #include "support/test_environment.h"
 #include "toolkit/commands/commands.h"
 
@@ -33,6 +39,17 @@ Session& fuzzStartOnce() {
         return new Session;
     }();
     return *session;
+}
+
+/// Makes `modules` the module folder, with a copy of the one module of the build tree's fixtures.
+inline void fuzzUseFixtureModule(const TempFolder& modules, std::string_view file) {
+    const std::filesystem::path fixtures =
+        std::filesystem::path(pathToHost(moduleFolder(ModuleFolder::Modules)).value_or(""))
+            .parent_path()
+            .parent_path() /
+        "fixtures";
+    std::filesystem::copy_file(fixtures / file, modules.hostPath(file));
+    setModuleFolderForTesting(ModuleFolder::Modules, modules.path());
 }
 
 }  // namespace loom

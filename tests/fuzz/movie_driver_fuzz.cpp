@@ -4,12 +4,9 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 
 #include "fuzz/fuzz_application.h"
 #include "media/movies/movie_drivers.h"
-#include "platform/system/machine.h"
-#include "platform/system/paths.h"
 #include "support/temp_folder.h"
 
 namespace loom {
@@ -19,13 +16,7 @@ struct Session : FuzzApplication {
     TempFolder modules;
     TempFolder movies;
     Session() {
-        const std::filesystem::path fixtures =
-            std::filesystem::path(pathToHost(moduleFolder(ModuleFolder::Modules)).value_or(""))
-                .parent_path()
-                .parent_path() /
-            "fixtures";
-        std::filesystem::copy_file(fixtures / "answering.xmo", modules.hostPath("answering.xmo"));
-        setModuleFolderForTesting(ModuleFolder::Modules, modules.path());
+        fuzzUseFixtureModule(modules, "answering.xmo");
         if (!xmoEnsureDrivers() || xmoKinds().size() != 1) std::abort();
     }
 };

@@ -13,6 +13,7 @@
 #include "media/import/import_kinds.h"
 #include "media/import/picture_import.h"
 #include "platform/drawing/image_codec.h"
+#include "reader_names.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/records/file_indexes.h"
 #include "support/temp_folder.h"
@@ -38,19 +39,10 @@ void readBytes(ByteView bytes) {
     if (!media->reader || media->image.size().empty() || !told || *told != media->reader) std::abort();
 }
 
-/// The names under which a file comes: one of each extension that a reader lists, and one without.
+/// Those of the readers, and two that only the import tells.
 std::vector<std::string> fileNames() {
-    std::vector<std::string> names{"dropped", "dropped.rtf", "dropped.flc"};
-    for (const ViewerReader& reader : viewerReaders())
-        names.push_back("dropped." + std::string(reader.extensions.substr(0, reader.extensions.find(';'))));
-    if (const Result<std::vector<ViewerListing>> plugins = viewerListReaders()) {
-        for (const ViewerListing& plugin : *plugins) {
-            std::string_view extension = plugin.fileExts;
-            extension = extension.substr(0, extension.find(';'));
-            if (extension.starts_with('.')) extension.remove_prefix(1);
-            if (!extension.empty()) names.push_back("dropped." + std::string(extension));
-        }
-    }
+    std::vector<std::string> names = fuzzReaderFileNames("dropped");
+    names.insert(names.end(), {"dropped.rtf", "dropped.flc"});
     return names;
 }
 

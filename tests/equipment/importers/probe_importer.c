@@ -1,6 +1,7 @@
 /* An importer that answers what its file asks: a file that begins with "result N" makes ImportFile answer N,
  * one that begins with "place" hands its path back to the host, one that begins with "picture" hands back a
- * picture in a block from the host (a BMP of two pixels, red and blue), anything else succeeds. The pictures
+ * picture in a block from the host (a BMP of two pixels, red and blue), one that begins with "image" hands back
+ * the rest of the file as the picture's bytes, whatever they are, anything else succeeds. The pictures
  * twin takes "pcx", a type that the host does not read itself, and "wmf" metafiles. The half movie twin takes
  * "hmv" movies but lacks CloseMovie, so it imports none; the typeless movie twin has every movie entry and names
  * no type. */
@@ -53,6 +54,22 @@ EXPORT void GetType(int32_t type, char* extension, char* description, int32_t de
     if (description) snprintf(description, (size_t)descriptionSize, "%s", descriptions[type - 1]);
 }
 
+/* The bytes of the file after its first five, in a block from the host. */
+static int32_t imageOfRest(const char* path, ImportOutput* output) {
+    FILE* file = fopen(path, "rb");
+    if (!file) return IMPORTER_OPEN_FAILED;
+    fseek(file, 0, SEEK_END);
+    const long size = ftell(file) - 5;
+    fseek(file, 5, SEEK_SET);
+    int32_t result = IMPORTER_OK;
+    if (size > 0 && (output->picture = courseloom_importer_allocate((uint32_t)size)) == NULL)
+        result = IMPORTER_OUT_OF_MEMORY;
+    else if (size > 0)
+        output->pictureSize = (int32_t)fread(output->picture, 1, (size_t)size, file);
+    fclose(file);
+    return result;
+}
+
 EXPORT int32_t ImportFile(const char* path, ImportOutput* output, ImportContext* context) {
     char line[64] = {0};
     FILE* file = fopen(path, "rb");
@@ -63,6 +80,7 @@ EXPORT int32_t ImportFile(const char* path, ImportOutput* output, ImportContext*
     (void)output;
     int result = 0;
     if (sscanf(line, "result %d", &result) == 1) return result;
+    if (strncmp(line, "image", 5) == 0) return imageOfRest(path, output);
     if (strncmp(line, "picture", 7) == 0) {
         /* File header, information header, one row of two 24-bit pixels (blue, green, red) and its padding. */
         static const unsigned char bmp[62] = {
