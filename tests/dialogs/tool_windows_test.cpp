@@ -137,6 +137,26 @@ TEST_F(ToolWindows, TheStylesPaletteOpensWhereTheCourseKeepsItsRectangle) {
     EXPECT_EQ(limits.minimumSize.width, 100);
 }
 
+// The panel's buttons stand in groups that touch, and the groups are twice the margin apart.
+TEST_F(ToolWindows, TheControlPanelsButtonsStandInGroups) {
+    play("build\n  mark First\n.\nmenu Window/Panels/Control Panel");
+    const Window panel = wndFindByType(windowTypeOf(DialogId::ControlPanel));
+    ASSERT_TRUE(panel);
+    const int margin = dlgGetItemRect(panel, 3).left;
+    const std::vector<std::vector<int>> rows = {{3, 4}, {5, 6, 7}, {8}, {10, 11}, {12, 13}, {14, 15}};
+    for (size_t group = 0; group < rows.size(); ++group) {
+        const std::vector<int>& items = rows[group];
+        for (size_t n = 1; n < items.size(); ++n)
+            EXPECT_EQ(dlgGetItemRect(panel, items[n]).left - dlgGetItemRect(panel, items[n - 1]).right, 1)
+                << items[n];
+        if (group == 0 || group == 3) continue;
+        EXPECT_EQ(
+            dlgGetItemRect(panel, items.front()).left - dlgGetItemRect(panel, rows[group - 1].back()).right,
+            2 * margin)
+            << items.front();
+    }
+}
+
 TEST_F(ToolWindows, AFullTraceLosesItsOldestLinesWhole) {
     const std::string trace = valueOf(
         "var n\nbuild\n  calc Loop: repeat with n := 1 to 5000\\r Trace(\"line \" ^ n)\\r end repeat\n.\n"
