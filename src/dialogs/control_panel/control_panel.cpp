@@ -198,8 +198,18 @@ class ControlPanel : public DlgHandler {
 
     void onDrawItem(const DlgDrawing& drawing) override {
         fillRect(drawing.dc, drawing.rect, systemColor(SystemColor::ButtonFace));
+        drawTopRule(drawing);
         if (!exIsEnded()) return drawIconRow(drawing.dc, drawing.rect, nextIcon());
         drawGlyphCentered(drawing.dc, Glyph::FlowEnd, iconRowPicture(drawing.rect));
+    }
+
+    /// Across the status line's top, as far in from either end as the buttons above begin.
+    void drawTopRule(const DlgDrawing& drawing) const {
+        const int inset =
+            dlgGetItemRect(dialog(), kRestartFromFlagItem).left - dlgGetItemRect(dialog(), kStatusItem).left;
+        setPen(drawing.dc, {systemColor(SystemColor::ButtonShadow)});
+        drawLine(drawing.dc, {drawing.rect.left + inset, drawing.rect.top},
+                 {drawing.rect.right - inset, drawing.rect.top});
     }
 
     bool toleratesOtherWindows() override { return true; }
