@@ -351,7 +351,7 @@ std::span<const SysFuncEntry> sysfnTable() {
         {SysFn::PackageLibrary, "PackageLibrary", Construction, Integer, "LSLLL", Remote | SetsIoStatus | CalcOnly},
         {SysFn::GetLibraryInfo, "GetLibraryInfo", Construction, Any, "", Remote | CalcOnly},
         {SysFn::GetFunctionList, "GetFunctionList", Construction, Any, "Ly.", Remote | CalcOnly},
-        {SysFn::GetVariableList, "GetVariableList", Construction, Any, "Ly.", Remote | CalcOnly},
+        {SysFn::GetVariableList, "GetVariableList", Construction, Any, "Ly.", Remote | SetsEvalStatus | CalcOnly},
         {SysFn::GroupIcons, "GroupIcons", Construction, Integer, "", Remote},
         {SysFn::UngroupIcons, "UngroupIcons", Construction, Integer, "", Remote},
         {SysFn::GetExternalMedia, "GetExternalMedia", Construction, Any, "L", Remote | CalcOnly},
