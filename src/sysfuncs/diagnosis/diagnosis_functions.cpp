@@ -1,6 +1,7 @@
 #include "sysfuncs/diagnosis/diagnosis_functions.h"
 
 #include "core/memory.h"
+#include "core/time/wait_cursor.h"
 #include "engine/sound/sound_playback.h"
 #include "graphics/offscreen/bitmap_cache.h"
 #include "graphics/screen/presentation_screen.h"
@@ -96,7 +97,9 @@ std::optional<FileIndex> openSlot(const Value& slot) {
 
 void fillFile(FileIndex file, int32_t count, int32_t size) {
     if (count <= 0 || size <= 0) return;
+    const WaitCursor busy;
     for (int32_t i = 0; i < count; ++i) {
+        waitCursorTick();
         const Result<RecordId> free = rmFindFreeRecord(RecordId(file, kFirstFillRecord));
         if (!free) return;
         if (rmPutRecord(*free, kFillRecordType, Bytes(size_t(size), 0)) != Error::None) return;
