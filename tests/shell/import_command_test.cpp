@@ -29,6 +29,7 @@
 #include "support/fixture_modules.h"
 #include "support/frame_writers.h"
 #include "support/large_png.h"
+#include "support/movie_writer.h"
 #include "support/sound_writer.h"
 #include "support/temp_folder.h"
 #include "toolkit/controls/progress.h"
@@ -340,6 +341,12 @@ TEST_F(ImportCommand, HollowOrAbsurdMediaHeadersAreToldAsDamaged) {
         damaged.push_back({"hollow.webm", hollowWebm(movie), kDamaged});
         damaged.push_back({"cut.webm", cutTo(movie, 40), kDamaged});
         whole.emplace_back("whole.webm");
+    }
+    // An MP3 whose information frame counts its bytes tells when it was cut short.
+    if (test::writeMp3Sound(folder.hostPath("whole.mp3"), 22050, 1, 11025)) {
+        const std::string mp3 = folder.read("whole.mp3");
+        damaged.push_back({"cut.mp3", cutTo(mp3, mp3.size() / 2), kBadData});
+        whole.emplace_back("whole.mp3");
     }
     for (const Case& test : damaged) {
         folder.write(test.name, test.bytes);

@@ -212,6 +212,7 @@ Result<StoredSound> storedSoundFromFile(ByteView file) {
     const Result<WaveFile> wave = waveFileRead(file);
     if (wave.error() == Error::BadData) return Error::BadData;
     if (wave && (wave->tag == kWavePcm || wave->tag == kWaveMsAdpcm)) return fromWave(*wave);
+    if (mpegIsCutShort(file)) return Error::BadData;
     const std::optional<DecodedSound> decoded = decodeSound(file);
     if (!decoded) return Error::UnsupportedFormat;
     // Stored as 16-bit PCM, its header must say what the sound is, and what it says must play.

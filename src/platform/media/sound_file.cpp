@@ -120,6 +120,45 @@ bool pullAll(GstElement* pipeline, GstElement* decoder, GstAppSink* sink, std::v
     return ok;
 }
 
+/// The length in bytes that an MPEG stream's information frame announces for the file, 0 without one. The
+/// frame is the first of the stream, after any tag, and holds "Xing" or "Info" behind its side information.
+uint64_t mpegAnnouncedBytes(ByteView bytes) {
+    constexpr size_t kTagHeaderSize = 10;
+    constexpr uint8_t kTagFooterFlag = 0x10;
+    constexpr uint32_t kFramesCounted = 1;
+    constexpr uint32_t kBytesCounted = 2;
+    const auto bigEndian = [&](size_t at) {
+        return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 |
+               uint32_t(bytes[at + 3]);
+    };
+    size_t at = 0;
+    if (bytes.size() >= kTagHeaderSize && std::memcmp(bytes.data(), "ID3", 3) == 0) {
+        // The tag's size is kept in seven bits a byte.
+        at = kTagHeaderSize + (size_t(bytes[6] & 0x7F) << 21 | size_t(bytes[7] & 0x7F) << 14 |
+                               size_t(bytes[8] & 0x7F) << 7 | size_t(bytes[9] & 0x7F));
+        if (bytes[5] & kTagFooterFlag) at += kTagHeaderSize;
+    }
+    if (at + 4 > bytes.size()) return 0;
+    const uint32_t header = bigEndian(at);
+    constexpr uint32_t kSync = 0xFFE00000;
+    constexpr uint32_t kLayerThree = 1;
+    constexpr uint32_t kVersionOne = 3;
+    constexpr uint32_t kMono = 3;
+    if ((header & kSync) != kSync || ((header >> 17) & 3) != kLayerThree) return 0;
+    const bool versionOne = ((header >> 19) & 3) == kVersionOne;
+    const bool mono = ((header >> 6) & 3) == kMono;
+    const size_t sideInformation = versionOne ? (mono ? 17 : 32) : (mono ? 9 : 17);
+    size_t tag = at + 4 + sideInformation;
+    if (tag + 12 > bytes.size() ||
+        (std::memcmp(bytes.data() + tag, "Xing", 4) != 0 && std::memcmp(bytes.data() + tag, "Info", 4) != 0))
+        return 0;
+    const uint32_t counted = bigEndian(tag + 4);
+    tag += 8;
+    if (counted & kFramesCounted) tag += 4;
+    if (!(counted & kBytesCounted) || tag + 4 > bytes.size()) return 0;
+    return bigEndian(tag);
+}
+
 /// An MPEG stream without a table of its frames tells the sound library a length estimated from its first
 /// frame, and the library reads no further than that; the media library reads such a stream to its end.
 std::optional<DecodedSound> decodeMpeg(ByteView bytes, SoundFormat format) {
@@ -153,6 +192,8 @@ std::optional<DecodedSound> decodeMpeg(ByteView bytes, SoundFormat format) {
 
 }  // namespace
 
+bool mpegIsCutShort(ByteView bytes) { return bytes.size() < mpegAnnouncedBytes(bytes); }
+
 std::optional<SoundFormat> probeSound(ByteView bytes) {
     MemoryFile file{bytes};
     const std::optional<Opened> opened = openSound(file);
@@ -164,8 +205,11 @@ std::optional<DecodedSound> decodeSound(ByteView bytes) {
     MemoryFile file{bytes};
     const std::optional<Opened> opened = openSound(file);
     if (!opened) return std::nullopt;
-    if ((opened->info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG)
+    if ((opened->info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
+        // The media library would read what is left of a stream cut short without a word.
+        if (mpegIsCutShort(bytes)) return std::nullopt;
         return decodeMpeg(bytes, formatOf(opened->info));
+    }
     const sf_count_t channels = opened->info.channels;
     if (opened->info.frames < 0 || opened->info.frames * channels > kMostSamples) return std::nullopt;
     // The length that compressed streams announce is an estimate, often a little more than they hold: what

@@ -29,7 +29,10 @@ struct DecodedSound {
 /// Only the format. None when the bytes are no sound that the library reads.
 std::optional<SoundFormat> probeSound(ByteView bytes);
 
-/// None when the bytes are no sound, or one that the library fails to read.
+/// None when the bytes are no sound, or one that the library fails to read, or an MPEG stream cut short.
 std::optional<DecodedSound> decodeSound(ByteView bytes);
+
+/// Whether the bytes are an MPEG stream that holds fewer bytes than its information frame announces.
+bool mpegIsCutShort(ByteView bytes);
 
 }  // namespace loom
