@@ -411,6 +411,33 @@ TEST_F(HostingTest, MenuNamesAndCategoriesOfPluginsKeepSixtyFourBytes) {
     EXPECT_EQ(longCategory->category, std::string(63, 'c'));
 }
 
+// A plug-in tool whose category is empty, or not given, goes under "Other" in the Zorbs menu; a submenu
+// without a title could not be found.
+TEST_F(HostingTest, APluginToolWithoutACategoryIsListedUnderOther) {
+    KovDictionary* plainClass = startWithPlain();
+    ASSERT_NE(plainClass, nullptr);
+    KovRegistry* registry = kovHostRegistry();
+    const std::pair<const char*, const char*> cases[] = {{"Empty category", ""}, {"No category", nullptr}};
+    uint8_t last = 0;
+    for (const auto& [name, category] : cases) {
+        const KovGuid toolClass = {0x5C0DE003, 0, 0x4000, {0x80, 't', 'o', 'o', 'l', ++last, 0, 0}};
+        KovDictionary* tool = nullptr;
+        ASSERT_EQ(registry->vtbl->AddRegistration(registry, plainClass, &toolClass, &IID_KovTool, &tool),
+                  KOV_OK);
+        ASSERT_EQ(dictSetText(tool, "displayNameString", name), KOV_OK);
+        if (category) {
+            ASSERT_EQ(dictSetText(tool, "displayCategoryString", category), KOV_OK);
+        }
+    }
+    zorbToolStartup();
+    for (const auto& [name, category] : cases) {
+        const std::span<const PluginTool> tools = zorbTools();
+        const auto found = std::ranges::find(tools, std::string(name), &PluginTool::name);
+        ASSERT_NE(found, tools.end()) << name;
+        EXPECT_EQ(found->category, "Other") << name;
+    }
+}
+
 TEST_F(HostingTest, AnInterfaceOfTheGenericClassIsOfferedForEveryClassAsTheGenericClasss) {
     folder.add("Probe");
     ProbeState& probe = folder.probe();

@@ -55,9 +55,11 @@ void zorbToolStartup() {
             return textToUpper(tool.shown.name) == textToUpper(*name);
         });
         if (known) continue;
+        // An empty category would make a submenu without a title.
+        std::string category = kovRegMenuText(reg.reg, "displayCategoryString").value_or("");
+        if (category.empty()) category = strLoadText(kOtherCategoryString);
         Tool tool{.shown = {.name = *name,
-                            .category = kovRegMenuText(reg.reg, "displayCategoryString")
-                                            .value_or(strLoadText(kOtherCategoryString)),
+                            .category = std::move(category),
                             .alwaysEnabled = kovRegInt(reg.reg, "alwaysEnabled").value_or(0) != 0},
                   .reg = KovPtr<KovDictionary>::share(reg.reg)};
         table.tools.push_back(std::move(tool));
