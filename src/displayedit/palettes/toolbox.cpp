@@ -31,7 +31,9 @@ constexpr char kToolboxClass[] = "Toolbox";
 constexpr Size kToolboxSize{143, 44};
 constexpr size_t kLongestTitle = 49;
 
-constexpr Rect kIconArea{3, 3, 35, 42};
+constexpr Rect kIconArea{3, 3, 33, 42};
+/// The current tool's button is shown inverted.
+constexpr Color kToolButtonColor = Color::hex(0xB7B7B7);
 constexpr Point kIconCorner{0, 3};
 /// An attached icon has its symbol above this line, and the arrow of its branch below the other.
 constexpr int kSymbolBottom = 17;
@@ -68,11 +70,11 @@ std::optional<ToolId> tbToolAt(Point point) {
 
 void tbDrawToolButton(Dc dc, ToolId tool) {
     const ToolButton& button = kButtons[raw(tool)];
-    const bool isCurrent = tool == tbCurrentTool();
-    fillRect(dc, button.rect, isCurrent ? kChosenCellColor : kWhite);
-    frameRect(dc, button.rect.inflated(1), isCurrent ? kChosenFrameColor : kCellLineColor);
+    fillRect(dc, button.rect, kToolButtonColor);
+    frameRect(dc, button.rect.inflated(1), kCellLineColor);
     const Rect art = rectCenterAt(button.rect.center(), Rect::at({}, artSize(button.art)));
     drawArt(dc, art.topLeft(), button.art, {.disabled = tool != ToolId::Pointer && tbIsEditingLinkedIcon()});
+    if (tool == tbCurrentTool()) invertRect(dc, button.rect);
 }
 
 void paint(Window window) {
