@@ -42,7 +42,9 @@ public:
         return code ? exprTokensToText(icon, *code) : std::string();
     }
 
+    /// A condition is an expression, also when a calculation sets it.
     Result<Bytes, TitleError> compileCondition(IconId icon, std::string_view text) override {
+        const CalculationContext asExpression(false);
         const Result<CompiledCode, CompileError> code = exprCompile(icon, text);
         if (!code) return TitleError(code.error().code);
         return copyOf(code->bytes());

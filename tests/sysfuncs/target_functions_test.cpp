@@ -99,6 +99,9 @@ TEST_F(TargetFunctions, ChangeTitlesCalculationsPlacesAndObjects) {
         {R"x(SetCalc($Sum, "") ^ GetCalc($Sum))x", "0"},
         {R"(SetIconTitle(5, "x") ^ EvalMessage)", "0The icon '5' does not exist."},
         {R"x(SetIconTitle($If, "1 +") + EvalStatus > 0)x", "1"},
+        // A condition is no calculation, though the script that sets it is one.
+        {R"x(SetIconTitle($If, "GetPasteHand() = 0") + EvalStatus)x", "30"},
+        {R"x(SetIconTitle($If, "1 = 1") ^ EvalStatus ^ IconTitle($If))x", "001 = 1"},
         {"GetPostPoint($Word, #response)", "point(150, 150)"},
         {"SetPostSize($Word, #response, Point(50, 20)) ^ String(GetPostSize($Word, #response))",
          "0point(50, 20)"},

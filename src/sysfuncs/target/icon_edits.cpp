@@ -38,6 +38,7 @@ ExprError retitle(IconId icon, std::string_view title) {
 void setIconTitle(IconId icon, std::string_view title) {
     title = title.substr(0, kMaxTitleLength);
     if (iconIsResponse(icon, AttachKind::Conditional)) {
+        const CalculationContext asExpression(false);
         if (const auto condition = exprCompile(icon, title); !condition)
             return reportEvalStatus(condition.error(), title);
     }
