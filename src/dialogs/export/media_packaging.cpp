@@ -108,7 +108,8 @@ Error importMovie(IconId icon) {
 
 Error importMediaOf(IconId icon) {
     switch (iconType(icon)) {
-    case IconType::Display: return iconHasContentRecord(icon) ? importPicture(icon) : Error::None;
+    case IconType::Display:
+    case IconType::Interaction: return iconHasContentRecord(icon) ? importPicture(icon) : Error::None;
     case IconType::Sound: return importSound(icon);
     case IconType::Sprite: return importSprite(icon);
     case IconType::Movie: return importMovie(icon);

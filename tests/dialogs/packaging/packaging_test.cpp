@@ -208,22 +208,27 @@ TEST_F(Packaging, APackagedPieceWithItsLibraryInsideRunsToTheSameEndWithoutTheOr
 }
 
 TEST_F(Packaging, APackagedPieceCarriesTheFilesThatItsPicturesShowWhenAsked) {
-    // A display whose picture shows a file, as Link to Exported Files leaves it.
+    // A display and an interaction whose pictures show a file, as Link to Exported Files leaves them.
     const IconId shown(std::stoul(valueOf("insert display Shown")));
+    const IconId asked(std::stoul(valueOf("insert interaction Asked")));
     Dib dib;
     dib.header = {.width = 8, .height = 8, .bitCount = 8, .colorsUsed = 4};
     for (uint32_t n = 0; n < 4; ++n) dib.colors.push_back(Color::rgb(60 * n, 200, 255 - 60 * n));
     dib.bits.assign(dibRowSize(8, 8) * 8, 2);
-    PigWriter writer(shown.file());
-    const Rect bounds = dib.header.bounds();
-    ASSERT_EQ(writer.write(PigBitmap{dib, std::nullopt, bounds, bounds.moved({20, 20})}), PigError::None);
-    ASSERT_TRUE(dispEditStore(shown, writer.finish()));
+    for (const IconId each : {shown, asked}) {
+        PigWriter writer(each.file());
+        const Rect bounds = dib.header.bounds();
+        ASSERT_EQ(writer.write(PigBitmap{dib, std::nullopt, bounds, bounds.moved({20, 20})}), PigError::None);
+        ASSERT_TRUE(dispEditStore(each, writer.finish()));
+    }
     const std::string exported =
         play("menu File/Export Media...\npress All\nset #5 = " + folder.hostPath("media") +
              "\nanswer Yes\npress OK");
     ASSERT_TRUE(iconHasMediaLink(shown)) << exported;
+    ASSERT_TRUE(iconHasMediaLink(asked)) << exported;
     save();
     const Bitmap showing = lookOf(shown);
+    ASSERT_TRUE(std::ranges::equal(lookOf(asked).pixels(), showing.pixels()));
 
     const std::string output = folder.hostPath("course.c6r");
     for (const bool inside : {true, false}) {
@@ -232,6 +237,7 @@ TEST_F(Packaging, APackagedPieceCarriesTheFilesThatItsPicturesShowWhenAsked) {
         fs::rename(folder.hostPath("media"), folder.hostPath("away"));
         play("open " + output);
         EXPECT_EQ(std::ranges::equal(lookOf(icon("Shown")).pixels(), showing.pixels()), inside);
+        EXPECT_EQ(std::ranges::equal(lookOf(icon("Asked")).pixels(), showing.pixels()), inside);
         fs::rename(folder.hostPath("away"), folder.hostPath("media"));
         // The piece that was packaged still links to the file.
         play("open " + folder.hostPath("course.c6p"));
