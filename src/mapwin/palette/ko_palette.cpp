@@ -8,6 +8,7 @@
 #include "core/files/file_ref.h"
 #include "core/files/fs_paths.h"
 #include "core/settings/settings.h"
+#include "core/text/string_table.h"
 #include "core/text/strings.h"
 #include "displayedit/session/session.h"
 #include "graphics/glyphs/glyphs.h"
@@ -41,13 +42,13 @@ namespace loom {
 namespace {
 
 constexpr std::string_view kClassName = "CLX_KOPAL_CLASS";
-constexpr std::string_view kDefaultCategory = "Model Palette";
 constexpr std::string_view kUntitled = "Untitled";
-constexpr std::string_view kModelExtension = ".c6d";
-constexpr std::string_view kSection = "Palettes";
-constexpr std::string_view kKeyPrefix = "palette";
-constexpr std::string_view kNewCategoryText = "New Category";
-constexpr std::string_view kDeleteIconText = "Delete Icon";
+constexpr int kModelExtensionText = 1475;
+constexpr int kSectionText = 1522;
+constexpr int kKeyPrefixText = 1550;
+constexpr int kNewCategoryText = 7028;
+constexpr int kDeleteIconText = 7029;
+constexpr int kDefaultCategoryText = 7030;
 constexpr std::string_view kForbiddenInNames = "\\/:*?\"<>|";
 
 constexpr Size kCell{28, 23};
@@ -213,8 +214,8 @@ void popUp(const Message& message) {
     std::vector<MenuEntry> entries;
     const std::optional<size_t> cell = cellAt(palette, message.point);
     if (cell) {
-        entries.push_back({kNewCategoryCommand, std::string(kNewCategoryText)});
-        entries.push_back({kDeleteCommand, std::string(kDeleteIconText)});
+        entries.push_back({kNewCategoryCommand, strLoadText(kNewCategoryText)});
+        entries.push_back({kDeleteCommand, strLoadText(kDeleteIconText)});
         entries.push_back({});
         // The object that the menu is about stands out while it is open.
         drawObject(windowDc(message.window), palette, *cell, true);
@@ -259,7 +260,7 @@ Answer paletteProc(const Message& message) {
 std::optional<std::string> freeModelName(const std::string& folder, const std::string& base) {
     for (int number = 0; number <= kMaxNumberedNames; ++number) {
         const std::string name = number == 0 ? base : base + std::to_string(number);
-        const std::string path = folder + name + std::string(kModelExtension);
+        const std::string path = folder + name + '.' + strLoadText(kModelExtensionText);
         if (!fsExists(fileRefFromPath(path))) return path;
     }
     return std::nullopt;
@@ -304,7 +305,7 @@ Window koPaletteCreate(const std::string& folder, std::optional<Rect> place) {
 }
 
 void koPaletteOpen() {
-    const std::string folder = koFolder() + std::string(kDefaultCategory) + '\\';
+    const std::string folder = koFolder() + strLoadText(kDefaultCategoryText) + '\\';
     if (fsFileType(fileRefFromFolder(folder)) != FileType::Folder) {
         (void)fsMakeFolders(fileRefFromFolder(folder));
         koBankRefresh();
@@ -329,7 +330,7 @@ void koPaletteDropIcon(Window window, IconId icon) {
 }
 
 void koPalettesSave() {
-    (void)removeSettingSection(kSection);
+    (void)removeSettingSection(strLoadText(kSectionText));
     int number = 0;
     wndForEach([&](const WindowEntry& entry) {
         if (entry.type != WindowType::KnowledgeObjectPalette) return true;
@@ -337,7 +338,8 @@ void koPalettesSave() {
         const std::string value = pathForPeople(paletteOf(entry.window)->folder) + ';' +
                                   std::to_string(place.top) + ',' + std::to_string(place.left) + ',' +
                                   std::to_string(place.bottom) + ',' + std::to_string(place.right);
-        (void)writeSetting(kSection, std::string(kKeyPrefix) + std::to_string(++number), value);
+        (void)writeSetting(strLoadText(kSectionText), strLoadText(kKeyPrefixText) + std::to_string(++number),
+                           value);
         return true;
     });
 }
@@ -346,7 +348,8 @@ namespace {
 
 void restorePalettes() {
     for (int number = 1;; ++number) {
-        const std::string value = readSetting(kSection, std::string(kKeyPrefix) + std::to_string(number));
+        const std::string value =
+            readSetting(strLoadText(kSectionText), strLoadText(kKeyPrefixText) + std::to_string(number));
         if (value.empty()) return;
         const size_t split = value.rfind(';');
         int top = 0, left = 0, bottom = 0, right = 0;
