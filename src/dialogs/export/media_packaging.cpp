@@ -12,6 +12,7 @@
 #include "graphics/picture/pig_copy.h"
 #include "lang/code/source_text.h"
 #include "lang/interpreter/icon_expressions.h"
+#include "media/import/picture_import.h"
 #include "media/movies/packaged_movies.h"
 #include "media/sound/stored_sound.h"
 #include "storage/icons/icon_info.h"
@@ -37,6 +38,11 @@ private:
         if (embedded.kind != PigOpcode::Sprite) return PigCopier::onEmbedded(embedded);
         Result<MediaElement> element = mediaElemOfSprite(embedded.data, icon_, embedded.crop);
         if (!element || !element->isLinked()) return PigCopier::onEmbedded(embedded);
+        // A file of the program's own pictures that no longer holds one would come in as bytes that draw
+        // nothing; what a plug-in reads is its plug-in's to judge.
+        if (const std::optional<FileRef> file = element->ref()->file(); file && impIsPictureExtension(*file))
+            if (const Result<Size> checked = impCheckPictureFile(*file); !checked)
+                return fail(checked.error());
         Result<std::unique_ptr<MediaRef>> imported = mediaRefFromFile(*element->ref(), icon_);
         if (!imported) return fail(imported.error());
         element->setRef(std::move(*imported));

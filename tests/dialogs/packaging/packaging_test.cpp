@@ -823,6 +823,20 @@ TEST_F(Packaging, AFailureIsReportedAndLeavesNoFileBehind) {
               std::string::npos)
         << played;
     EXPECT_EQ(leftInFolder(), std::vector<std::string>{"blocked"});
+
+    // A picture whose linked file no longer holds one would come inside as bytes that draw nothing.
+    play("picture " + folder.hostPath("shown.png") +
+         " 20 10 00FF00\ninsert display Shown\neval ImportMedia(@\"Shown\", \"" +
+         folder.hostPath("shown.png") + "\", 0)\nexpect 0");
+    save();
+    ASSERT_EQ(fsWriteFile(folder.ref("shown.png"), asBytes("no picture")), Error::None);
+    played = play("eval PackageFile(\"" + folder.hostPath("out") + "\", 0, 0, 0, 1, 1)");
+    EXPECT_NE(
+        played.find("alert The file \"out.c6r\" while at icon \"Shown\" could not be packaged because the "
+                    "following error occurred: data incorrect for this format."),
+        std::string::npos)
+        << played;
+    EXPECT_FALSE(fs::exists(folder.hostPath("out.c6r")));
 }
 
 }  // namespace
