@@ -7,13 +7,11 @@
 #include "core/settings/folders.h"
 #include "core/text/string_table.h"
 #include "mapwin/clipboard/models.h"
-#include "mapwin/map/drop_target.h"
 #include "mapwin/map/insertion.h"
-#include "mapwin/map/marks.h"
 #include "mapwin/map/selection.h"
 #include "mapwin/map/title_editor.h"
+#include "mapwin/palette/knowledge_insert.h"
 #include "media/knowledge/ko_bank.h"
-#include "media/tools/wizard_run.h"
 #include "storage/document/file_kinds.h"
 #include "storage/icons/icon_titles.h"
 
@@ -36,19 +34,12 @@ FileRef defaultFrameworkPath() {
 }
 
 void pasteTemplate(const FileRef& model, Window window, Point point) {
-    const DropTarget target = mapDropTarget(window, point);
-    mapExplainRefusal(target);
-    const MapPlace& place = target.place;
-    if (!place || !mapEndTitleEdits()) return;
-    mapMarkSet(MapMark::PasteHand, place);
-    EditOp paste{.code = EditOpCode::PasteModel, .window = window, .data = model};
-    if (!editOpPerform(paste)) return mapEditActiveSelectionTitle();
-    // A knowledge object in the template starts its wizard as one from a palette does.
-    if (paste.secondIcon) wizRunWizard(paste.secondIcon, false);
+    const std::optional<EditOp> paste = mapDropModel(window, point, model);
+    if (!paste) return;
     // What went into a closed map is shown by that map.
-    if (!paste.window) {
+    if (!paste->window) {
         mapDeselectAll(window);
-        mapSetSelected(paste.mapIcon);
+        mapSetSelected(paste->mapIcon);
     }
     mapEditActiveSelectionTitle();
 }

@@ -12,8 +12,7 @@ namespace loom {
 
 namespace {
 
-bool pasteAndRunWizard(Window window, const std::string& modelPath) {
-    EditOp paste{.code = EditOpCode::PasteModel, .window = window, .data = fileRefFromPath(modelPath)};
+bool pasteAndRunWizard(EditOp& paste) {
     if (!editOpPerform(paste)) return false;
     if (paste.secondIcon) wizRunWizard(paste.secondIcon, false);
     return true;
@@ -23,15 +22,23 @@ bool pasteAndRunWizard(Window window, const std::string& modelPath) {
 
 bool koInsertObject(const std::string& modelPath) {
     if (!mapMarkGet(MapMark::PasteHand)) return false;
-    return pasteAndRunWizard(mapMarkWindow(MapMark::PasteHand), modelPath);
+    EditOp paste{.code = EditOpCode::PasteModel,
+                 .window = mapMarkWindow(MapMark::PasteHand),
+                 .data = fileRefFromPath(modelPath)};
+    return pasteAndRunWizard(paste);
 }
 
 bool koDropObject(Window map, Point point, const std::string& modelPath) {
+    return mapDropModel(map, point, fileRefFromPath(modelPath)).has_value();
+}
+
+std::optional<EditOp> mapDropModel(Window map, Point point, const FileRef& model) {
     const DropTarget target = mapDropTarget(map, point);
     mapExplainRefusal(target);
-    if (!target.place || !mapEndTitleEdits()) return false;
+    if (!target.place || !mapEndTitleEdits()) return std::nullopt;
     mapMarkSet(MapMark::PasteHand, target.place);
-    return pasteAndRunWizard(map, modelPath);
+    EditOp paste{.code = EditOpCode::PasteModel, .window = map, .data = model};
+    return pasteAndRunWizard(paste) ? std::optional(std::move(paste)) : std::nullopt;
 }
 
 }  // namespace loom
