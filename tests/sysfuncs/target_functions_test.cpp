@@ -19,6 +19,7 @@
 #include "support/alert_recorder.h"
 #include "support/application_test.h"
 #include "support/sound_writer.h"
+#include "sysfuncs/target/target_support.h"
 
 namespace loom {
 namespace {
@@ -293,6 +294,17 @@ TEST_F(TargetFunctions, OpenIconChoosesTheWindow) {
     EXPECT_EQ(valueOf("window"), "Box");
     eval("OpenIcon($Pic, #display)");
     EXPECT_EQ(dispEditCurrentIcon(), icon("Pic"));
+}
+
+TEST_F(TargetFunctions, AStatusMessageNamesOnlyTheVariableTitleOrIconThatItIsAbout) {
+    const auto message = [this](ExprError status) {
+        sfSetEvalStatus(status, IconId(kCourseFile, 9), "Box");
+        return eval("EvalMessage");
+    };
+    EXPECT_EQ(message(ExprError::Internal), "An internal error  occurred.");
+    EXPECT_EQ(message(ExprError::AmbiguousTitle), "More than one icon is titled 'Box'.");
+    EXPECT_EQ(message(ExprError::UndefinedVariable), "Variable 'Box' is not defined.");
+    EXPECT_EQ(message(ExprError::NoSuchIcon), "The icon '65545' does not exist.");
 }
 
 TEST_F(TargetFunctions, TheMessageBoxIsStyledBySymbolsOrByANumber) {

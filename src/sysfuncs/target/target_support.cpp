@@ -22,8 +22,10 @@ Result<FileRef> sfFileArgument(std::string_view name) {
 }
 
 int sfSetEvalStatus(ExprError status, IconId icon, std::string_view name) {
-    reportEvalStatus(
-        status, status == ExprError::NoSuchIcon ? std::to_string(int32_t(icon.bits())) : std::string(name));
+    std::string subject;
+    if (status == ExprError::NoSuchIcon) subject = std::to_string(int32_t(icon.bits()));
+    if (status == ExprError::UndefinedVariable || status == ExprError::AmbiguousTitle) subject = name;
+    reportEvalStatus(status, subject);
     return raw(status);
 }
 

@@ -33,7 +33,8 @@ auto reportingIoStatus(Error (*body)(Parameters...)) {
     return [body](Parameters... arguments) { return reportIoStatus(body(arguments...)); };
 }
 
-/// Reports the status with the icon or the name that its message is about, and gives its number.
+/// Reports the status and gives its number. The message names the icon of code 23, and the name for codes 22
+/// and 26; no other.
 int sfSetEvalStatus(ExprError status, IconId icon = {}, std::string_view name = {});
 
 /// A property list with these symbols as its names.
