@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -14,9 +15,11 @@
 #include "displayedit/session/display_storing.h"
 #include "engine/sound/sound_import.h"
 #include "engine/sound/sound_source.h"
+#include "graphics/dib/dib_bitmaps.h"
 #include "graphics/picture/pig_reader.h"
 #include "graphics/picture/pig_writer.h"
 #include "media/export/export_files.h"
+#include "media/import/picture_import.h"
 #include "media/sound/stored_sound.h"
 #include "platform/drawing/image_codec.h"
 #include "platform/system/machine.h"
@@ -341,11 +344,12 @@ TEST_F(ExportMedia, EveryBitmapMustFitTheWorkBlockAndTheFailureNamesTheIcon) {
     Bytes picture = *rmCopyRecord(iconContentRecord(icon));
     ByteWriter header;
     header.u32(kDibHeaderSize).i32(6).i32(6);
-    const auto found = std::ranges::search(picture, header.view());
-    ASSERT_FALSE(found.empty());
+    const auto found =
+        std::search(picture.begin(), picture.end(), header.view().begin(), header.view().end());
+    ASSERT_NE(found, picture.end());
     ByteWriter longer;
     longer.u32(124);
-    std::ranges::copy(longer.view(), found.begin());
+    std::ranges::copy(longer.view(), found);
     ASSERT_TRUE(dispEditStore(icon, picture));
     exportIntoOutFolder();
     const std::string played = play(exportAll());
@@ -354,6 +358,29 @@ TEST_F(ExportMedia, EveryBitmapMustFitTheWorkBlockAndTheFailureNamesTheIcon) {
         << played;
     EXPECT_TRUE(std::filesystem::exists(outPath("Pictures.bmp")));
     EXPECT_FALSE(std::filesystem::exists(outPath("Pictures1.bmp")));
+}
+
+// A coded bitmap whose stream breaks off shows what it codes up to there, the rest in its first colour; it
+// goes out uncompressed as it shows, since no reader takes the stream, and the display that links the file
+// still shows it.
+TEST_F(ExportMedia, ABitmapWhoseStreamIsDamagedGoesOutAsTheDisplayShowsIt) {
+    Dib coded;
+    coded.header = {
+        .width = 4, .height = 4, .bitCount = 8, .compression = DibCompression::Rle8, .colorsUsed = 2};
+    coded.colors = {Color::rgb(255, 0, 0), Color::rgb(0, 0, 255)};
+    // The bottom row in the second colour, then a row of four pixels of which the stream holds none.
+    coded.bits = {4, 1, 0, 0, 0, 4};
+    coded.header.imageSize = uint32_t(coded.bits.size());
+    const IconId icon = displayWith("Broken", {coded});
+    exportIntoOutFolder();
+    const std::string played = play(exportAll());
+    EXPECT_EQ(played.find("alert"), std::string::npos) << played;
+    const Result<Dib> exported = impReadPictureFile(fileRefFromHost(outPath("Broken.bmp")));
+    ASSERT_TRUE(exported);
+    const Bitmap shown = dibToBitmap(*exported);
+    EXPECT_EQ(shown.colorAt({0, 3}), Color::rgb(0, 0, 255));
+    EXPECT_EQ(shown.colorAt({3, 0}), Color::rgb(255, 0, 0));
+    EXPECT_TRUE(iconHasMediaLink(icon));
 }
 
 // The bitmaps of a display are numbered one after the other, so that more than a thousand of them find their

@@ -12,6 +12,7 @@
 #include "dialogs/export/display_linking.h"
 #include "engine/sound/sound_import.h"
 #include "engine/sound/sound_source.h"
+#include "graphics/dib/run_length.h"
 #include "graphics/movies/frame_playback.h"
 #include "graphics/picture/pig_reader.h"
 #include "media/export/export_files.h"
@@ -65,6 +66,14 @@ private:
             return fail(Error::UnusableBitmap);
         if (image.header.bitCount == 1) image.colors = {style().fillBackground, style().fillColor};
         if (!bitmap->hasColors() && image.colors.empty()) return fail(Error::UnusableBitmap);
+        // No reader takes a BMP file whose stream is damaged or coded as only masks are: such a bitmap goes
+        // out uncompressed, as the display shows it.
+        std::optional<Dib> plain;
+        if (image.header.isRunLengthCoded() && !dibIsWholeBmpStream(image)) {
+            plain = dibDecompress(image);
+            if (!plain) return fail(Error::UnusableBitmap);
+            image = *plain;
+        }
         const Result<FileRef> file = expWriteNumbered(folder_, title_, kPictureExtension, false, counter_);
         if (!file) return fail(file.error());
         if (const Error error = expWriteBmp(image, *file); failed(error)) return fail(error);

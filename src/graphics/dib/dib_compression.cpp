@@ -58,6 +58,15 @@ Dib dibCompressMask(Dib mask) {
     return codedInBestOf(std::move(mask), {DibCompression::MaskRle8, DibCompression::MaskRle4});
 }
 
+bool dibIsWholeBmpStream(const DibView& dib) {
+    const DibHeader& header = dib.header;
+    const bool bmpCoding = (header.bitCount == 8 && header.compression == DibCompression::Rle8) ||
+                           (header.bitCount == 4 && header.compression == DibCompression::Rle4);
+    if (!bmpCoding || !dibSuitsRle(header) || dibRowsSize(header) > kLargestDecodedSize) return false;
+    Bytes rows(dibRowsSize(header));
+    return dibDecodeRle(dib.bits, rows, header);
+}
+
 std::optional<Dib> dibDecompress(const DibView& dib) {
     const std::optional<DibHeader> coded = streamHeaderOf(dib.header);
     if (!coded || !dibSuitsRle(*coded) || dibRowsSize(*coded) > kLargestDecodedSize) return std::nullopt;

@@ -35,6 +35,10 @@ Dib dibCompressRle(Dib dib);
 /// Codes an uncompressed mask in the smaller of the two ways, where that makes it smaller.
 Dib dibCompressMask(Dib mask);
 
+/// Whether a DIB is coded as BMP files code one, RLE8 at 8 bits or RLE4 at 4, with a stream that decodes
+/// whole, without damage.
+bool dibIsWholeBmpStream(const DibView& dib);
+
 /// The uncompressed form of a coded DIB or mask, as far as its stream is sound; the rest has colour 0.
 /// Nothing when the DIB is not coded in a way that fits its depth, or is too large.
 std::optional<Dib> dibDecompress(const DibView& dib);
