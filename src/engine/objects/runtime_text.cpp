@@ -7,6 +7,7 @@
 #include "engine/tracking/live_expressions.h"
 #include "engine/variables/variables.h"
 #include "graphics/screen/presentation_screen.h"
+#include "platform/text/code_page.h"
 #include "text/fields/embedded_fields.h"
 #include "text/formatting/style_items.h"
 #include "text/layout/text_drawing.h"
@@ -18,6 +19,9 @@
 
 namespace loom {
 namespace {
+
+/// `WordClicked` takes at most this many bytes of a word, and never half a character.
+constexpr size_t kClickedWordLimit = 410;
 
 /// Makes hot text that reacts to the pointer do so once for each visit.
 struct HoverGuard {
@@ -43,7 +47,14 @@ void setClickedVariables(TextObject& text, Point point) {
     };
     set(SysVar::LineClicked, SysVar::LastLineClicked, hit->line);
     set(SysVar::ParagraphClicked, SysVar::LastParagraphClicked, hit->paragraph);
-    if (!hit->word.empty()) set(SysVar::WordClicked, SysVar::LastWordClicked, hit->word);
+    std::string_view word = hit->word;
+    size_t kept = 0;
+    for (size_t next = 0; next < word.size(); kept = next) {
+        next += isLeadByte(word[next]) && next + 1 < word.size() ? 2 : 1;
+        if (next > kClickedWordLimit) break;
+    }
+    word = word.substr(0, kept);
+    if (!word.empty()) set(SysVar::WordClicked, SysVar::LastWordClicked, std::string(word));
 }
 
 std::vector<TextRange> occurrencesOf(const std::vector<std::string>& patterns, const TextObject& text) {

@@ -245,6 +245,14 @@ TEST_F(RuntimeObjects, ClicksOnTextSetTheVariablesAndFollowOnlyTheirOwnTrigger) 
     EXPECT_TRUE(text.mouseDown({on(text, 5), true}));
     EXPECT_EQ(followed, 1);
     EXPECT_EQ(exVarGet(SysVar::HotTextClicked).text(), "two");
+
+    // A word longer than the variable takes is cut to its first 410 bytes.
+    const IconId icon =
+        addDisplay("Long", {std::make_shared<TextDisplayObject>(sampleText(std::string(500, 'w')))});
+    exDisplayIcon(icon);
+    auto& longWord = dynamic_cast<RuntimeText&>((*exFindObject(icon)->members())[0]);
+    longWord.mouseDown({on(longWord, 1)});
+    EXPECT_EQ(exVarGet(SysVar::WordClicked).text(), std::string(410, 'w'));
 }
 
 TEST_F(RuntimeObjects, HighlightedHotTextIsFollowedOnlyWhenReleasedInside) {
