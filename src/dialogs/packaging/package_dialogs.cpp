@@ -44,9 +44,6 @@ constexpr Size kPictureSize{32, 32};
 constexpr int kPictureGap = 4;
 constexpr std::string_view kPackagedPieceArt = "packaging/packaged_piece";
 constexpr std::string_view kPackagedLibraryArt = "packaging/packaged_library";
-constexpr std::string_view kThisProgramArt = "app/courseloom";
-constexpr std::string_view kPlayer16Art = "packaging/player_program_old";
-constexpr std::string_view kPlayer32Art = "packaging/player_program";
 
 // Package Library
 constexpr int kLibraryLabelItem = 3;
@@ -83,7 +80,7 @@ class PackageFileDialog : public PackagingDialog {
         for (const auto& [item, flag] : kPieceOptions)
             dlgCheckButton(dialog(), item, iconGetInfo(kCourseIcon, flag));
         setPicture(dialog(), kPackagedPiecePicture, kPackagedPieceArt);
-        setPicture(dialog(), kPlayedByPicture, kThisProgramArt);
+        setPicture(dialog(), kPlayedByPicture, packRuntimeArt(PackRuntime::None));
         showChoice();
         return true;
     }
@@ -97,8 +94,7 @@ class PackageFileDialog : public PackagingDialog {
     void showChoice() {
         const auto choice = PackRuntime(dlgListSelectedData(dialog(), kRuntimeItem));
         const bool withoutRuntime = packRuntimeKind(choice) == PackRuntimeKind::None;
-        if (!withoutRuntime)
-            setPicture(dialog(), kPlayerPicture, choice == PackRuntime::Run16 ? kPlayer16Art : kPlayer32Art);
+        if (!withoutRuntime) setPicture(dialog(), kPlayerPicture, packRuntimeArt(choice));
         int right = dlgGetItemRect(dialog(), kRuntimeItem).right;
         for (const int picture : {kPackagedPiecePicture, kPlayedByPicture, kPlayerPicture}) {
             const bool shown = (picture == kPlayerPicture) != withoutRuntime;

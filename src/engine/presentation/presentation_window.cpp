@@ -19,6 +19,7 @@
 #include "storage/document/course.h"
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_info.h"
+#include "storage/packaging/packager.h"
 #include "toolkit/commands/commands.h"
 #include "toolkit/windows/child_windows.h"
 #include "toolkit/windows/full_screen.h"
@@ -57,7 +58,8 @@ bool simCreate(Window behind) {
                                         .id = kChildId});
     if (!window) return false;
 
-    setWindowIcon(window, "app/courseloom");
+    // It wears the picture of the program that will play the piece once packaged.
+    setWindowIcon(window, packRuntimeArt(iconGetInfo(kCourse, sel::kPackRuntime)));
     wndRegister(window, WindowType::Presentation);
     screenAttachWindow(window);
     if (behind) wndPlaceAfter(window, behind);

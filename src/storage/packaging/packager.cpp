@@ -155,6 +155,14 @@ PackRuntimeKind packRuntimeKind(PackRuntime choice) {
     }
 }
 
+std::string_view packRuntimeArt(PackRuntime choice) {
+    switch (packRuntimeKind(choice)) {
+    case PackRuntimeKind::Run16: return "packaging/player_program_old";
+    case PackRuntimeKind::Run32: return "packaging/player_program";
+    default: return "app/courseloom";
+    }
+}
+
 std::optional<PackageFailure> packageFile(const PackageRequest& request) {
     if (std::optional<PackageFailure> refused = checkRequest(request)) return refused;
     if (request.file != kCourseFile) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/files/file_ref.h"
@@ -22,6 +23,8 @@ enum class PackRuntimeKind : uint8_t { None = 0, Run16 = 4, Run32 = 8 };
 
 /// The runtime kind of a stored runtime choice.
 PackRuntimeKind packRuntimeKind(PackRuntime choice);
+/// The picture of the program that plays a piece packaged so: its player, or this program itself.
+std::string_view packRuntimeArt(PackRuntime choice);
 
 /// The piece's option word.
 enum class PackOption : uint16_t {

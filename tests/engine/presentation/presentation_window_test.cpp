@@ -3,6 +3,7 @@
 #include "engine/presentation/window_messages.h"
 #include "engine/run/run.h"
 #include "platform/controls/menu.h"
+#include "platform/windows/automation.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/placement.h"
 #include "platform/windows/screen.h"
@@ -126,6 +127,22 @@ TEST_F(PresentationWindow, AtFullScreenItsContentIsTheScreen) {
     iconSetInfo(kTop, sel::kMenuBar, false);
     play("menu Control/Restart\nwait 100");
     EXPECT_EQ(mapWindowRect(simGetWindow(), {}, clientRect(simGetWindow())), primaryMonitor().bounds);
+}
+
+TEST_F(PresentationWindow, WearsThePictureOfTheProgramThatWillPlayThePackagedPiece) {
+    iconSetInfo(kTop, sel::kTitleBar, true);
+    std::vector<Bitmap> corners;
+    for (const PackRuntime runtime : {PackRuntime::None, PackRuntime::Run16, PackRuntime::Run32}) {
+        iconSetInfo(kTop, sel::kPackRuntime, runtime);
+        play("menu Window/Presentation");
+        const Rect corner = Rect::at(windowRect(simGetWindow()).topLeft() - virtualDesktop().topLeft(),
+                                     {kCaptionButtonWidth + 8, kCaptionHeight + 8});
+        corners.push_back(captureScreen().copyOf(corner));
+        simClose();
+    }
+    EXPECT_FALSE(samePixels(corners[0], corners[1]));
+    EXPECT_FALSE(samePixels(corners[0], corners[2]));
+    EXPECT_FALSE(samePixels(corners[1], corners[2]));
 }
 
 TEST_F(PresentationWindow, StaysWhileEditingRefusesToEnd) {
