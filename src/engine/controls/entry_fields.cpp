@@ -100,6 +100,7 @@ void exEntryFieldDeactivate(IconId interaction) {
 void exEntryFieldSetState(IconId interaction, bool active) {
     if (!active) {
         exEntryFieldDeactivate(interaction);
+        exObjectApplyLayer(interaction, ObjectNumber::EntryField);
     } else if (interaction == exWaitingInteraction()) {
         exEntryFieldActivate(interaction, true, true);
     }

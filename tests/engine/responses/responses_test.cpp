@@ -26,6 +26,7 @@
 #include "storage/icons/icon_tree.h"
 #include "storage/records/file_indexes.h"
 #include "support/application_test.h"
+#include "support/test_screen.h"
 #include "toolkit/dialog/dialog_handler.h"
 
 namespace loom {
@@ -201,6 +202,24 @@ TEST_F(Responses, AnEmptyFieldKeepsTheStyleThatTheAuthorGaveIt) {
     // What would need a second line is refused.
     play("type WWWWWWWWWWWW");
     EXPECT_EQ(exEntryTextObject()->lineCount(), 1);
+}
+
+TEST_F(Responses, APausedFieldGoesToTheFrontOfItsLayer) {
+    play(
+        "build\n  interaction Ask layer=4\n    map x on=text\n  display Over\n.\nrestart\nwindow "
+        "Presentation Window");
+    const IconId ask = iconTitled("Ask");
+    exObjectCreate(colorBox({140, 140, 330, 180}, Color::hex(0xD03030)), ObjectKind::Graphic,
+                   iconTitled("Over"), ObjectNumber::Content, ScreenLayer::Middle, 4);
+    const auto frontmost = [] {
+        IconId front;
+        exForEachObjectUp([&](DisplayObject&, EngineTrailer& trailer) { front = trailer.icon; });
+        return front;
+    };
+    ASSERT_NE(frontmost(), ask);
+    exEntryFieldSetState(ask, false);
+    EXPECT_EQ(frontmost(), ask);
+    EXPECT_EQ(exTrailer(*exFindObject(ask, ObjectNumber::EntryField))->layer, 4);
 }
 
 TEST_F(Responses, ALetterThatTheDesktopHasComposedIsAKeyAsWell) {
