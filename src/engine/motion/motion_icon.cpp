@@ -234,10 +234,10 @@ void exMotionTrackerChanged(IconId motion, PropertyTag tag, const Value& value) 
         restack(target, exLayerClamp(motion, valueToInteger(value)), Restack::Plain);
     } else if (move && tag == PropertyTag::MotionWhen) {
         exMotionWhenChanged(motion, *move, valueIsTrue(value));
-    } else if (isPerpetual(motion)) {
-        exMotionRun(motion);
     } else {
-        exTrackInvalidate(motion, TriggerKind::Motion);
+        // A perpetual motion goes towards its new values; one whose object has left it, where its
+        // condition now sends it.
+        exMotionRun(motion);
     }
 }
 

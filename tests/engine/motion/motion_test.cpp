@@ -97,6 +97,26 @@ save )" + path);
     play("open " + path + "\nwait 4000\ncenter Ball\nexpect 410,10\nshown\nexpect Ball Wall");
 }
 
+// Its object taken by another motion, a motion with a condition moves it again once the condition holds.
+TEST_F(Motion, AConditionThatHoldsAgainTakesTheObjectBack) {
+    play(R"(var go
+build
+  calc Set: go := 1
+  display Moon box=0,40,20,60
+  motion Orbit moves=Moon motion=end points=100,50,120,50 time=1 when=go concurrency=concurrent
+  motion Away moves=Moon x=300 y=300 time=0
+  wait Done click
+.
+restart
+center Moon
+expect 300,300
+eval go := 0
+wait 100
+center Moon
+expect 300,300)");
+    EXPECT_EQ(valueOf("eval go := 1\nwait 504\ncenter Moon"), "110,50");
+}
+
 TEST_F(Motion, PlugInsHearOfEachStepOfTheTempoWhileThePieceRuns) {
     Result<SharedLibrary> module = SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "Probe.z32");
     ASSERT_TRUE(module);
