@@ -13,8 +13,10 @@
 #include "core/random.h"
 #include "core/text/strings.h"
 #include "lang/variables/system_variable_access.h"
+#include "platform/base/scope.h"
 #include "platform/system/clock.h"
 #include "platform/system/paths.h"
+#include "platform/system/regional.h"
 #include "platform/windows/message_queue.h"
 #include "support/alert_recorder.h"
 #include "support/file_faults.h"
@@ -153,6 +155,14 @@ TEST_F(GeneralFunctions, Dates) {
         {"DateToNum(1, 1, 70) ^ DateToNum(31, 12, 69)", "2556825568"},
         {"DateToNum(5, 2, 2036) ^ DateToNum(3, 3, 2036)", "4970949709"},
         {"DateToNum(31, 2, 2001) = DateToNum(3, 3, 2001)", "1"},
+    });
+    // However long the user's picture, a short date has at most 63 characters; a long date has no limit.
+    const ScopeExit reset([] { setRegionalFormats({}); });
+    setRegionalFormats({.shortDate = "dddd dddd dddd dddd dddd dddd dddd dddd dddd dddd",
+                        .longDate = "dddd dddd dddd dddd dddd dddd dddd dddd dddd dddd"});
+    expectValues({
+        {"CharCount(Date(40000)) ^ SubStr(Date(40000), 57, 63)", "63Tuesday"},
+        {"CharCount(FullDate(40000))", "79"},
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "core/text/strings.h"
 #include "core/time/seconds.h"
 #include "lang/functions/binding.h"
 #include "sysfuncs/general/general_functions.h"
@@ -20,6 +21,9 @@ constexpr int kFirstTwoDigitYear = 70;
 constexpr int kLastTwoDigitYear = 99;
 constexpr int kTwentiethCentury = 1900;
 
+/// A short date is written into a field of this many bytes, its end included.
+constexpr size_t kShortDateField = 64;
+
 /// The start of the nearest day that can be shown. A negative number counts as beyond the last.
 Seconds startOfDay(int day) { return std::clamp(uint32_t(day), kFirstDay, kLastDay) * kSecondsPerDay; }
 
@@ -36,7 +40,8 @@ uint32_t dateToNum(int day, int month, int year) {
 
 void bindDateFunctions() {
     sysfnBind(SysFn::DateToNum, dateToNum);
-    sysfnBind(SysFn::Date, [](int day) { return formatShortDate(startOfDay(day)); });
+    sysfnBind(SysFn::Date,
+              [](int day) { return strCopyN(formatShortDate(startOfDay(day)), kShortDateField); });
     sysfnBind(SysFn::FullDate, [](int day) { return formatLongDate(startOfDay(day)); });
     sysfnBind(SysFn::Day, [](int day) { return intlDatePart(startOfDay(day), DatePart::Day); });
     sysfnBind(SysFn::Month, [](int day) { return intlDatePart(startOfDay(day), DatePart::Month); });
