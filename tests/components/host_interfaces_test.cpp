@@ -561,6 +561,25 @@ TEST_F(HostObjects, AMaskIsWhiteWhereThePictureIsWhiteUnlessInverted) {
         EXPECT_EQ(mask->Depth(mask.get(), &depth), KOV_OK);
         EXPECT_EQ(depth, 1);
     }
+    // The matte takes only the white that reaches the border: inside a closed outline it takes none.
+    constexpr uint32_t W = 0x00FFFFFF, K = 0;
+    const uint32_t ring[3][3] = {{K, K, K}, {K, W, K}, {K, K, K}};
+    header.width = header.height = 3;
+    const Color white = Color::rgb(255, 255, 255), black = Color::rgb(0, 0, 0);
+    const struct {
+        KovResult (*make)(KovBitmapConvert*, const KovBitmapInfo*, const void*, KovGraphics**, int32_t);
+        Color middle;
+    } kinds[] = {{convert->PlainMaskOfDib, white}, {convert->MatteMaskOfDib, black}};
+    for (const auto& kind : kinds) {
+        KovPtr<KovGraphics> mask;
+        ASSERT_EQ(kind.make(convert.get(), &header, ring, reinterpret_cast<KovGraphics**>(mask.out()), 0),
+                  KOV_OK);
+        KovGraphicsSurface surface{};
+        mask->ReadSurface(mask.get(), &surface);
+        const Bitmap bitmap = dcBitmap(Dc(uint32_t(surface.context)));
+        EXPECT_EQ(bitmap.colorAt({1, 1}), kind.middle);
+        EXPECT_EQ(bitmap.colorAt({0, 0}), black);
+    }
     // A context without a device context has no bitmap to mask.
     const KovGraphicsSurface noDc{.kind = KOV_SURFACE_DC};
     KovPtr<KovGraphics> empty, none;

@@ -37,11 +37,8 @@ std::optional<Dib> dibOf(const KovBitmapInfo* header, const void* bits) {
 }
 
 KovResult maskContext(const DibView& picture, MaskKind kind, bool invert, KovGraphics** out) {
-    Result<Dib> mask = dibMakeInverseMask(picture, kWhite);
-    if (kind == MaskKind::Matte) {
-        Result<std::optional<Dib>> matte = dibMakeMask(picture, kWhite);
-        if (matte && *matte) mask = std::move(**matte);
-    }
+    const Result<Dib> mask =
+        kind == MaskKind::Matte ? dibMakeWholeMask(picture, kWhite) : dibMakeInverseMask(picture, kWhite);
     if (!mask) return KOV_E_OUT_OF_MEMORY;
     // Where the picture is white the mask is white too, unless it is inverted.
     OwnedDc dc(dibToMonoBitmap(*mask, !invert));

@@ -146,12 +146,8 @@ std::optional<RasterOp> rasterOpOf(int32_t ink) {
 Bitmap matteMask(const Bitmap& source) {
     const std::optional<Dib> image = dibFromBitmap(source);
     if (!image) return {};
-    const Result<std::optional<Dib>> matte = dibMakeMask(*image, kWhite, MaskColors::OpaqueBlack);
-    if (!matte) return {};
-    if (*matte) return dibToBitmap(**matte);
-    Bitmap opaque(source.size());
-    opaque.fill(kBlack);
-    return opaque;
+    const Result<Dib> matte = dibMakeWholeMask(*image, kWhite, MaskColors::OpaqueBlack);
+    return matte ? dibToBitmap(*matte) : Bitmap();
 }
 
 /// One half of a colour record: red, green and blue, or red as an index of the current palette, which

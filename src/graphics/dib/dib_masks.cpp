@@ -43,6 +43,19 @@ std::optional<Dib> maskOf(const Bitmap& bitmap, MaskColors colors) {
     return mask;
 }
 
+/// Opaque where the image is not of that colour or its colour is not connected to the border; `reached` tells
+/// whether any of it is.
+Result<Dib> matteOf(const DibView& image, Color transparent, MaskColors colors, bool& reached) {
+    const Bitmap key = colorKeyOf(image, transparent);
+    const Bitmap matte(key.size(), BitmapKind::Mono);
+    if (!matte) return Error::OutOfMemory;
+    matte.fill(kWhite);
+    reached = floodFromBorder(key, matte);
+    std::optional<Dib> mask = maskOf(matte, colors);
+    if (!mask) return Error::OutOfMemory;
+    return std::move(*mask);
+}
+
 }  // namespace
 
 Result<Dib> dibMakeInverseMask(const DibView& image, Color transparent, MaskColors colors) {
@@ -52,11 +65,16 @@ Result<Dib> dibMakeInverseMask(const DibView& image, Color transparent, MaskColo
 }
 
 Result<std::optional<Dib>> dibMakeMask(const DibView& image, Color transparent, MaskColors colors) {
-    const Bitmap key = colorKeyOf(image, transparent);
-    const Bitmap matte(key.size(), BitmapKind::Mono);
-    if (!matte) return Error::OutOfMemory;
-    matte.fill(kWhite);
-    return floodFromBorder(key, matte) ? maskOf(matte, colors) : std::nullopt;
+    bool reached = false;
+    Result<Dib> matte = matteOf(image, transparent, colors, reached);
+    if (!matte) return matte.error();
+    if (!reached) return std::optional<Dib>();
+    return std::optional(std::move(*matte));
+}
+
+Result<Dib> dibMakeWholeMask(const DibView& image, Color transparent, MaskColors colors) {
+    bool reached = false;
+    return matteOf(image, transparent, colors, reached);
 }
 
 Result<ScaledMask> dibScaleMasked(const DibView& mask, Size size) {

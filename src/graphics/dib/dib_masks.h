@@ -19,6 +19,9 @@ Result<Dib> dibMakeInverseMask(const DibView& image, Color transparent,
 /// when there are none.
 Result<std::optional<Dib>> dibMakeMask(const DibView& image, Color transparent,
                                        MaskColors colors = MaskColors::OpaqueWhite);
+/// The same matte, opaque all over when no such pixel is connected to the border.
+Result<Dib> dibMakeWholeMask(const DibView& image, Color transparent,
+                             MaskColors colors = MaskColors::OpaqueWhite);
 
 struct ScaledMask {
     Dib mask;
