@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "components/media/media_element.h"
+#include "components/services/drop_target.h"
 #include "core/time/wait_cursor.h"
 #include "dialogs/import/import_dialog.h"
 #include "drive/flowline_builder.h"
@@ -221,6 +222,17 @@ TEST_F(ImportCommand, AnImageOrRichTextDroppedOnTheEditedDisplayComesInThere) {
     EXPECT_NE(objects.find("\"Hello\""), std::string::npos) << objects;
     play("dropdata 200 200 text/plain words\nwait 50");
     EXPECT_EQ(valueOf("objects"), objects);
+}
+
+// The presentation window refuses a drag as it comes in unless a display is being edited in it.
+TEST_F(ApplicationTest, ThePresentationTakesDragsOnlyWhileADisplayIsEdited) {
+    play("build\n  wait Stay click\n.\nrestart\nwait 50");
+    const Window presentation = wndFindByType(WindowType::Presentation);
+    ASSERT_TRUE(presentation);
+    EXPECT_FALSE(dropTargetHooks().accepts(presentation));
+    play("insert display D\nedit D");
+    EXPECT_TRUE(dropTargetHooks().accepts(presentation));
+    EXPECT_TRUE(dropTargetHooks().accepts(wndMainWindow()));
 }
 
 // Dropped on a flowline, each becomes a new Display icon at the point that holds it.

@@ -71,6 +71,12 @@ DropSite dropSiteOf(Window deepest) {
     return {};
 }
 
+bool dropSiteAccepts(Window window) {
+    const DropSite site = dropSiteOf(window);
+    if (site.kind == DropSiteKind::Presentation) return bool(dispEditCurrentIcon());
+    return site.kind != DropSiteKind::None;
+}
+
 std::vector<FileRef> dropFileRefs(const std::vector<std::string>& hostPaths) {
     std::vector<FileRef> files;
     for (const std::string& path : hostPaths) files.push_back(fileRefFromHost(path));

@@ -26,6 +26,9 @@ struct DropSite {
 /// The window of a kind that takes files, of which `deepest` is or lies in. None while a modal dialog is
 /// open.
 DropSite dropSiteOf(Window deepest);
+/// Whether a drag over the window is taken at all, before what is dragged is looked at: the presentation
+/// window takes one only while a display is being edited in it.
+bool dropSiteAccepts(Window window);
 
 std::vector<FileRef> dropFileRefs(const std::vector<std::string>& hostPaths);
 

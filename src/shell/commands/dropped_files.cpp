@@ -112,7 +112,7 @@ DroppedFilesState state;
 
 void answerDropTargets() {
     DropTargetHooks& hooks = dropTargetHooks();
-    hooks.accepts = [](Window window) { return dropSiteOf(window).kind != DropSiteKind::None; };
+    hooks.accepts = dropSiteAccepts;
     hooks.enter = fileDragEnter;
     hooks.over = fileDragOver;
     hooks.leave = fileDragEnd;
