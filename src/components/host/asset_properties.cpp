@@ -57,6 +57,25 @@ std::optional<Bytes> saveBlock(KovAsset* asset, const BlockCalls& calls) {
                             calls.growBy);
 }
 
+/// What a writer writes into a host memory stream, or the result of the call that failed.
+Result<Bytes, KovResult> writeWithResult(const std::function<KovResult(KovStream*)>& write,
+                                         uint32_t growBy = kPropertiesGrowBy) {
+    std::optional<Stream> stream = newStream(MemHandle(), 0, kWrite, growBy);
+    if (!stream) return KOV_E_OUT_OF_MEMORY;
+    if (const KovResult written = kovCallPlugin([&] { return write(stream->stream.get()); });
+        written != KOV_OK)
+        return written;
+    stream->stream->Close(stream->stream.get());
+    KovMemHandle block = 0;
+    uint32_t length = 0;
+    if (const KovResult taken = stream->setup->TakeBlock(stream->setup.get(), &block, &length);
+        taken != KOV_OK)
+        return taken;
+    Bytes bytes(memData(MemHandle(block)).begin(), memData(MemHandle(block)).begin() + length);
+    memFree(MemHandle(block));
+    return bytes;
+}
+
 }  // namespace
 
 KovResult kovReadFromStream(ByteView bytes, const std::function<KovResult(KovStream*)>& read,
@@ -86,16 +105,9 @@ KovPtr<KovStream> kovReadingStream(ByteView bytes) {
 }
 
 std::optional<Bytes> kovWriteToStream(const std::function<KovResult(KovStream*)>& write, uint32_t growBy) {
-    std::optional<Stream> stream = newStream(MemHandle(), 0, kWrite, growBy);
-    if (!stream) return std::nullopt;
-    if (kovCallPlugin([&] { return write(stream->stream.get()); }) != KOV_OK) return std::nullopt;
-    stream->stream->Close(stream->stream.get());
-    KovMemHandle block = 0;
-    uint32_t length = 0;
-    if (stream->setup->TakeBlock(stream->setup.get(), &block, &length) != KOV_OK) return std::nullopt;
-    Bytes bytes(memData(MemHandle(block)).begin(), memData(MemHandle(block)).begin() + length);
-    memFree(MemHandle(block));
-    return bytes;
+    Result<Bytes, KovResult> written = writeWithResult(write, growBy);
+    if (!written) return std::nullopt;
+    return std::move(*written);
 }
 
 KovResult kovLoadAssetProperties(KovAsset* asset, ByteView properties) {
@@ -108,14 +120,16 @@ KovResult kovLoadAssetMedia(KovAsset* asset, ByteView media) { return loadBlock(
 
 std::optional<Bytes> kovSaveAssetMedia(KovAsset* asset) { return saveBlock(asset, kMedia); }
 
-std::optional<Bytes> kovReadAssetMedia(KovAsset* asset) {
+Result<Bytes, KovResult> kovReadAssetMedia(KovAsset* asset) {
     KovPtr<KovPersist> persist = KovPtr<KovAsset>::share(asset).query<KovPersist>(IID_KovPersist);
     if (!persist) return Bytes();
     // A size of -1 is not known beforehand: the asset is asked to write all the same.
     int32_t size = 0;
-    if (kovCallPlugin([&] { return persist->DataSize(persist.get(), &size); }) != KOV_OK) return std::nullopt;
+    if (const KovResult sized = kovCallPlugin([&] { return persist->DataSize(persist.get(), &size); });
+        sized != KOV_OK)
+        return sized;
     if (size == 0) return Bytes();
-    return kovWriteToStream([&](KovStream* stream) { return persist->WriteData(persist.get(), stream); });
+    return writeWithResult([&](KovStream* stream) { return persist->WriteData(persist.get(), stream); });
 }
 
 KovResult kovWriteAssetMedia(KovAsset* asset, ByteView media) {

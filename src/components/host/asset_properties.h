@@ -9,6 +9,7 @@
 
 #include "components/core/kov_core.h"
 #include "platform/base/bytes.h"
+#include "platform/base/error.h"
 
 namespace loom {
 
@@ -34,8 +35,8 @@ KovResult kovLoadAssetMedia(KovAsset* asset, ByteView media);
 std::optional<Bytes> kovSaveAssetMedia(KovAsset* asset);
 
 /// What the asset keeps of its media with a saved run, through its media interface (`KovPersist`): empty
-/// when it has no such interface or keeps nothing, none when it failed.
-std::optional<Bytes> kovReadAssetMedia(KovAsset* asset);
+/// when it has no such interface or keeps nothing, else the result of the call that failed.
+Result<Bytes, KovResult> kovReadAssetMedia(KovAsset* asset);
 
 /// Gives the asset back what `kovReadAssetMedia` read. An asset without a media interface, or no bytes,
 /// is left as it is.

@@ -3,6 +3,7 @@
 // Sprite icon's asset its data back.
 #include "engine/executors/sprite_media_state.h"
 
+#include "components/core/kov_result.h"
 #include "components/host/asset_properties.h"
 #include "components/sprites/sprite_assets.h"
 #include "engine/motion/motion_task.h"
@@ -33,8 +34,10 @@ public:
         for (SpriteAssetNode* node : spriteTableNodes()) {
             table.i16(int16_t(node->icon().number())).i32(int32_t(media.size()));
             // Media that are not loaded are unchanged, and come back from where they are kept.
-            if (node->asset() && node->mediaLoaded())
-                media.bytes(kovReadAssetMedia(node->asset()).value_or(Bytes()));
+            if (!node->asset() || !node->mediaLoaded()) continue;
+            const Result<Bytes, KovResult> kept = kovReadAssetMedia(node->asset());
+            if (!kept) return kovResultToError(kept.error());
+            media.bytes(*kept);
         }
         // The last entry holds where the block ends.
         table.i16(0).i32(int32_t(media.size()));

@@ -301,15 +301,18 @@ public:
 
     KovSpriteInstance* sprite() const { return sprite_.get(); }
 
-    // The asset's media go with a saved run as one block: its length, then its bytes.
+    // What the asset keeps of its media through its media interface goes with a saved run as one block:
+    // its length, then its bytes.
     Error saveState(ByteWriter& out) override {
         const Error error = DisplayObject::saveState(out);
-        const std::optional<Bytes> media = node_ && node_->asset() && node_->loadMedia() == KOV_OK
-                                               ? kovSaveAssetMedia(node_->asset())
-                                               : std::optional<Bytes>(Bytes());
-        const Bytes block = media.value_or(Bytes());
+        Result<Bytes, KovResult> media = Bytes();
+        // Media that cannot be loaded leave the asset nothing to keep.
+        if (node_ && node_->asset() && node_->loadMedia() == KOV_OK)
+            media = kovReadAssetMedia(node_->asset());
+        const Bytes block = media.valueOr(Bytes());
         out.u32(uint32_t(block.size())).bytes(block);
-        return error;
+        if (failed(error)) return error;
+        return media ? Error::None : kovResultToError(media.error());
     }
 
     Error restoreState(ByteReader& in, IconId owner) override {
@@ -320,7 +323,7 @@ public:
         icon_ = owner;
         KovResult result = spriteGetAsset(owner, SpriteNewMedia::Engine, &node_);
         if (result == KOV_OK) result = node_->loadMedia();
-        if (result == KOV_OK && !media.empty()) result = kovLoadAssetMedia(node_->asset(), media);
+        if (result == KOV_OK) result = kovWriteAssetMedia(node_->asset(), media);
         if (result == KOV_OK) result = node_->newSprite(sprite_);
         // A sprite that cannot come back is gone, and the rest of the saved screen comes back without it.
         if (result != KOV_OK) {

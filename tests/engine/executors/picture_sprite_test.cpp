@@ -120,7 +120,7 @@ TEST_F(PictureSprites, TheViewerServiceOpensThePluginsFilesAndGivesTheirAsset) {
               KOV_OK);
     EXPECT_STREQ(type, "Probe");  // cut to the buffer
     EXPECT_EQ(dot().mediaReads, reads + 1);
-    EXPECT_EQ(asText(kovReadAssetMedia(asset.get()).value_or(Bytes())), "hello");
+    EXPECT_EQ(asText(kovReadAssetMedia(asset.get()).valueOr(Bytes())), "hello");
 
     const std::optional<ViewerListing> reader = viewerPluginReaderFor("label.PDOT");
     ASSERT_TRUE(reader);

@@ -175,7 +175,25 @@ TEST_F(SpriteObjects, ASavedRunBringsTheMediaBackAndACutBlockIsRefused) {
     ASSERT_EQ(asText(ByteView(saved).last(3)), "dot");
     const Rect bounds = object->bounds();
 
+    // What the asset keeps goes through its media interface: a failure there fails the save, and an asset
+    // without that interface keeps nothing.
+    {
+        dot().failMediaWrite = 1;
+        const ScopeExit writes([&] { dot().failMediaWrite = 0; });
+        ByteWriter failing;
+        EXPECT_NE(object->saveState(failing), Error::None);
+    }
+    {
+        dot().noPersist = 1;
+        const ScopeExit persists([&] { dot().noPersist = 0; });
+        ByteWriter nothing;
+        ASSERT_EQ(object->saveState(nothing), Error::None);
+        const Bytes kept = nothing.take();
+        EXPECT_EQ(ByteReader(ByteView(kept).last(4)).u32(), 0u);
+    }
+
     const int32_t reads = dot().mediaReads;
+    const int32_t persisted = dot().persistReads;
     const int32_t live = dot().instances;
     {
         const DisplayObjectPtr resumed = exMakeBlankObject(ObjectKind::Sprite);
@@ -183,6 +201,7 @@ TEST_F(SpriteObjects, ASavedRunBringsTheMediaBackAndACutBlockIsRefused) {
         ByteReader in(saved);
         ASSERT_EQ(resumed->restoreState(in, icon), Error::None);
         EXPECT_EQ(dot().mediaReads, reads + 1);
+        EXPECT_EQ(dot().persistReads, persisted + 1);
         EXPECT_EQ(dot().instances, live + 1);
         EXPECT_EQ(resumed->bounds(), bounds);
     }
@@ -747,6 +766,15 @@ TEST_F(SpriteObjects, ASavedRunKeepsWhatEachLoadedAssetKeepsOfItsMedia) {
     ByteReader nothingIn(nothingSaved);
     EXPECT_EQ(sprites.restore(nothingIn), Error::None);
     EXPECT_EQ(mediaNow(), "changed");
+
+    dot().noPersist = 0;
+    {
+        // An asset that cannot say what it keeps fails the save, rather than leaving its media out.
+        dot().failMediaWrite = 1;
+        const ScopeExit writes([&] { dot().failMediaWrite = 0; });
+        ByteWriter failing;
+        EXPECT_EQ(sprites.save(failing), kovResultToError(KOV_E_STREAM_IO));
+    }
     sprites.stop();
 }
 
