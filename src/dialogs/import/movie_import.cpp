@@ -167,6 +167,14 @@ MovieFileKind moduleMovieKind(const ImporterModule& module) {
     }
 }
 
+/// A file that no reader takes is no movie, unless no movie importer loads: none installed, or those that are
+/// cannot be loaded.
+MovieImportResult noReaderResult() {
+    if (!impLoadImporters(ImporterPurpose::Movie).empty()) return MovieImportResult::NotAMovie;
+    return impModuleFilesExist(ImporterPurpose::Movie) ? MovieImportResult::NoMemory
+                                                       : MovieImportResult::NoImporters;
+}
+
 }  // namespace
 
 MovieFileKind movFileKind(const ImporterList& importers, const FileRef& file) {
@@ -184,9 +192,7 @@ MovieImported movImportIntoIcon(IconId target, const ImportSource& source, const
         if (moduleMovieKind(*source.module) != MovieFileKind::Frames || !source.module->importsMovies())
             return {MovieImportResult::NotAMovie};
         return framesIntoIcon(icon, source, args);
-    default:
-        return {impLoadImporters(ImporterPurpose::Movie).empty() ? MovieImportResult::NoImporters
-                                                                 : MovieImportResult::NotAMovie};
+    default: return {noReaderResult()};
     }
 }
 

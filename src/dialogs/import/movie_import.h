@@ -38,11 +38,11 @@ struct MovieImportArgs {
 
 enum class MovieImportResult : uint8_t {
     Done = 0,
-    NoMemory = 3,  ///< No importer could be loaded, or the header could not be stored.
+    NoMemory = 3,  ///< Movie importers are installed but none loads, or the header could not be stored.
     NotAMovie = 5,
-    NoImporters = 9,
-    Failed = 14,     ///< The importer or the driver could not read it; the user has been told.
-    Cancelled = 15,  ///< The author stopped it; nothing has changed.
+    NoImporters = 9,  ///< No movie importer is installed.
+    Failed = 14,      ///< The importer or the driver could not read it; the user has been told.
+    Cancelled = 15,   ///< The author stopped it; nothing has changed.
 };
 
 struct MovieImported {

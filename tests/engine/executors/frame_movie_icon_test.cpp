@@ -12,6 +12,7 @@
 #include "graphics/movies/frame_movie.h"
 #include "graphics/movies/frame_playback.h"
 #include "graphics/screen/presentation_screen.h"
+#include "media/movies/movie_icons.h"
 #include "storage/icons/data_records.h"
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_info.h"
@@ -22,6 +23,7 @@
 #include "storage/slots/file_slot.h"
 #include "support/alert_recorder.h"
 #include "support/dialog_play.h"
+#include "support/fixture_modules.h"
 #include "support/frame_writers.h"
 #include "support/presentation_test.h"
 #include "support/temp_folder.h"
@@ -547,6 +549,24 @@ TEST_F(FrameMovieIcon, TheImportOptionsGiveFullFramesAndBlackAsTheTransparentCol
     ASSERT_TRUE(header);
     EXPECT_TRUE(header->keyFramesOnly);
     for (const FrameEntry& frame : header->frames) EXPECT_TRUE(frame.flags.has(FrameFlag::KeyFrame));
+}
+
+// Without a movie importer that loads, the import tells whether none is installed or the installed ones do
+// not load, and the icon stays without a movie.
+TEST_F(FrameMovieIcon, WithoutAnImporterThatLoadsTheImportSaysWhetherNoneIsInstalled) {
+    const std::string first = test::writeBitmapSequence(folder.hostPath(), "none", {.frames = 2});
+    const IconId icon = TestCourse::add(IconType::Movie, "None");
+    {
+        const FixtureModules none{};
+        EXPECT_EQ(movImportIntoIcon(icon, {.file = fileRefFromHost(first)}).result,
+                  MovieImportResult::NoImporters);
+    }
+    {
+        const FixtureModules unloadable{"no_types.imm"};
+        EXPECT_EQ(movImportIntoIcon(icon, {.file = fileRefFromHost(first)}).result,
+                  MovieImportResult::NoMemory);
+    }
+    EXPECT_EQ(movIconKind(icon), MovieKind::None);
 }
 
 TEST_F(FrameMovieIcon, CancellingTheProgressStopsTheImportSilentlyAndLeavesNoRecords) {
