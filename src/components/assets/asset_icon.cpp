@@ -9,7 +9,6 @@
 #include "components/core/kov_result.h"
 #include "components/host/host_calls.h"
 #include "components/host/host_classes.h"
-#include "components/media/media_link.h"
 #include "components/values/kov_values.h"
 #include "core/alerts/alert_messages.h"
 #include "core/alerts/alerts.h"
@@ -84,9 +83,9 @@ KovResult setExpression(KovAssetIcon* self, const char* text, int32_t n, int32_t
             if (errorEnd) *errorEnd = int32_t(range.position + range.length);
             return kovCalcErrorToResult(int(compiled.error().code));
         }
-        const MediaLinkHooks& store = mediaLinkHooks();
-        const Error stored = store.storeExpression ? store.storeExpression(icon, tag, text)
-                                                   : iconPropSet(icon, tag, compiled->bytes());
+        // What is stored is the code compiled from the text as it was given, with the author's separators.
+        const Error stored = hooks.store ? hooks.store(icon, tag, compiled->bytes())
+                                         : iconPropSet(icon, tag, compiled->bytes());
         if (!failed(stored)) return KOV_OK;
         if (interactive) alertShow(Alert::DialogFailed, DialogFailedMessage::NoMemoryToSave);
         return KOV_E_OUT_OF_MEMORY;

@@ -10,6 +10,8 @@
 #include <optional>
 
 #include "lang/interpreter/interpreter.h"
+#include "platform/base/bytes.h"
+#include "platform/base/error.h"
 #include "storage/icons/property_tags.h"
 
 namespace loom {
@@ -17,6 +19,8 @@ namespace loom {
 class ZorbAsset;
 
 struct AssetExpressionHooks {
+    /// Stores the compiled expression with its dependency list.
+    std::function<Error(IconId icon, PropertyTag tag, ByteView code)> store;
     std::function<std::optional<Evaluation>(IconId icon, PropertyTag tag)> evaluate;
     /// Registers the expression with the tracker; false when that failed.
     std::function<bool(IconId icon, PropertyTag tag)> track;

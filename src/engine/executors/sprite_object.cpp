@@ -17,6 +17,7 @@
 #include "engine/run/run.h"
 #include "engine/run/run_alerts.h"
 #include "engine/tracking/live_expressions.h"
+#include "engine/tracking/stored_expression.h"
 #include "graphics/screen/presentation_screen.h"
 #include "platform/system/clock.h"
 #include "storage/icons/icon_info.h"
@@ -440,6 +441,7 @@ KovSpriteInstance* exSpriteInstance(IconId icon) {
 
 void exSpriteStartUp() {
     AssetExpressionHooks& expressions = assetExpressionHooks();
+    expressions.store = exStoreCompiledExpression;
     expressions.evaluate = [](IconId icon, PropertyTag tag) { return exEvalIconExpr(icon, tag); };
     expressions.track = [](IconId icon, PropertyTag tag) {
         return exTrackAddFromProperty(TriggerKind::MediaObject, icon, tag);

@@ -11,10 +11,14 @@ Error exStoreExpression(IconId icon, PropertyTag tag, std::string_view source) {
     if (!isExpressionTag(tag) || tag == PropertyTag::Calculation) return Error::InvalidArgument;
     const auto code = exprCompile(icon, source, {.separators = kPlainSeparators});
     if (!code) return Error::InvalidArgument;
+    return exStoreCompiledExpression(icon, tag, code->bytes());
+}
 
+Error exStoreCompiledExpression(IconId icon, PropertyTag tag, ByteView code) {
+    if (!isExpressionTag(tag) || tag == PropertyTag::Calculation) return Error::InvalidArgument;
     const ReferenceUpdate references(icon);
-    if (const Error error = iconPropSet(icon, tag, code->bytes()); failed(error)) return error;
-    return iconPropSet(icon, dependencyTagOf(tag), exExprDependencies(icon, code->bytes()));
+    if (const Error error = iconPropSet(icon, tag, code); failed(error)) return error;
+    return iconPropSet(icon, dependencyTagOf(tag), exExprDependencies(icon, code));
 }
 
 }  // namespace loom

@@ -5,13 +5,16 @@
 #include <fstream>
 
 #include "../../plugins/sprite/sprite_state.h"
+#include "components/assets/asset_icon.h"
 #include "components/assets/asset_registry.h"
 #include "components/core/kov_result.h"
 #include "components/host/asset_properties.h"
 #include "components/media/media_link.h"
 #include "components/notify/notifications.h"
 #include "components/sprites/sprite_assets.h"
+#include "components/values/kov_values.h"
 #include "core/files/file_ref.h"
+#include "core/settings/intl.h"
 #include "engine/executors/display_icon.h"
 #include "engine/executors/sprite_media_state.h"
 #include "engine/kernel/run_table.h"
@@ -29,6 +32,7 @@
 #include "lang/expr_error.h"
 #include "platform/base/scope.h"
 #include "platform/system/machine.h"
+#include "platform/system/regional.h"
 #include "platform/system/shared_library.h"
 #include "platform/text/code_page.h"
 #include "platform/windows/cursor.h"
@@ -658,16 +662,35 @@ TEST_F(SpriteObjects, TheAssetKeepsExpressionsInItsIconAndHearsWhenTrackedOnesCh
     EXPECT_EQ(raw->vtbl->DeleteExpression(raw, 1), KOV_OK);
     EXPECT_TRUE(fileIsModified(kCourseFile));
     EXPECT_EQ(raw->vtbl->GetExpressionLength(raw, 1, &length), KOV_E_NO_TEXT);
+    {
+        // The text has the author's separators, and the code stored is the code compiled from it.
+        setRegionalFormats({.decimal = ",", .list = ";"});
+        intlInit();
+        const ScopeExit plain([] {
+            setRegionalFormats({});
+            intlInit();
+        });
+        ASSERT_EQ(raw->vtbl->SetExpression(raw, "Max(2,5; n) + 0,5", 7, 0, 0, &start, &end), KOV_OK);
+        char text[32] = {};
+        EXPECT_EQ(raw->vtbl->GetExpressionText(raw, 7, text, sizeof text), KOV_OK);
+        EXPECT_EQ(std::string(text), "Max(2,5; n) + 0,5");
+        KovValue real{};
+        ASSERT_EQ(raw->vtbl->GetExpressionValue(raw, 7, &real), KOV_OK);
+        ASSERT_EQ(real.type, KOV_VALUE_FLOAT);
+        EXPECT_EQ(*reinterpret_cast<const double*>(real.payload), 9.5);
+        kovValueRelease(real);
+        ASSERT_EQ(raw->vtbl->TrackExpression(raw, 7, nullptr), KOV_OK);
+    }
 
     // An expression that cannot be stored is told to the author when the plug-in asked interactively.
-    MediaLinkHooks& hooks = mediaLinkHooks();
-    const auto store = hooks.storeExpression;
-    hooks.storeExpression = [](IconId, PropertyTag, std::string_view) { return Error::OutOfMemory; };
+    AssetExpressionHooks& hooks = assetExpressionHooks();
+    const auto store = hooks.store;
+    hooks.store = [](IconId, PropertyTag, ByteView) { return Error::OutOfMemory; };
     AlertRecorder alerts;
     EXPECT_EQ(raw->vtbl->SetExpression(raw, "1", 5, 0, 0, &start, &end), KOV_E_OUT_OF_MEMORY);
     EXPECT_TRUE(alerts.shown().empty());
     EXPECT_EQ(raw->vtbl->SetExpression(raw, "1", 5, 0, 1, &start, &end), KOV_E_OUT_OF_MEMORY);
-    hooks.storeExpression = store;
+    hooks.store = store;
     EXPECT_EQ(alerts.lastText(), "There is not enough memory available to save your changes.");
 }
 
