@@ -232,6 +232,17 @@ TEST_F(UserCode, AnUnknownNameAsksForItsLibraryAndCompiles) {
                   " does not contain Answer().");
     alerts.take();
     EXPECT_EQ(valueOf("eval Answer() * 2"), "84");
+    // Nor does one that names it without holding its entry: that is said, and the author is asked again.
+    choices.push_back(library("every_letter.u32"));
+    choices.push_back(library("every_letter.u32"));
+    EXPECT_FALSE(compileExpressionInteractive(icon, "Missing()", {}, {}));
+    EXPECT_TRUE(choices.empty());
+    ASSERT_EQ(alerts.shown().size(), 2u);
+    EXPECT_EQ(alerts.shown().back().text,
+              "The DLL " + std::filesystem::path(library("every_letter.u32")).lexically_normal().string() +
+                  " does not contain not_there().");
+    alerts.take();
+    EXPECT_EQ(ucdFindFunction(kCourseFile, "Missing"), FunctionId::None);
     // Cancelling the question leaves the error.
     EXPECT_FALSE(compileExpressionInteractive(icon, "Unheard()", {}, {}));
 }

@@ -132,8 +132,11 @@ bool ucdLoadFunctions(IconId holder, std::optional<std::string_view> name) {
                 alertShow(Alert::UserFunctionError, NoSuchFunction, pathForPeople(*path), std::string(*name));
                 continue;
             }
+            // A library that names the function but cannot call it is no answer: the author may choose
+            // another.
+            if (!ucdLettersLoadable(*wanted) || !ucdEntryLoadable(*wanted)) continue;
             // Nothing added is no success, or the compiler would ask again without end.
-            return ucdAddChecked(file, *wanted);
+            return add(file, *wanted);
         }
         if (userCodeHooks().chooseDescribed) {
             // The dialog ends with OK once it has loaded what the author chose; otherwise the author may
