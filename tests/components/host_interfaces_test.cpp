@@ -878,12 +878,13 @@ TEST_F(HostObjects, TraceLinesTakeTextsValuesAndNumbers) {
     utilities->Trace(utilities.get(), unreadable);
     utilities->Trace3(utilities.get(), "%s is %v of %d", intptr_t("x"), intptr_t(&value), 7);
     utilities->Trace1(utilities.get(), "[%s]", intptr_t(unreadable));
+    utilities->Trace2(utilities.get(), "%v or %v", intptr_t(nullptr), intptr_t(unreadable));
     const std::string longText(5000, 'y');
     utilities->Trace1(utilities.get(), "%s", intptr_t(longText.c_str()));
     utilities->Trace(utilities.get(), longText.c_str());
     kovSetTraceSink(nullptr);
     EXPECT_EQ(traced, (std::vector<std::string>{"<null>", "<invalid>", "x is 42 of 7", "[<invalid>]",
-                                                std::string(4095, 'y'), longText}));
+                                                "<null> or <invalid>", std::string(4095, 'y'), longText}));
 }
 
 }  // namespace

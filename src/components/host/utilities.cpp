@@ -26,6 +26,15 @@ std::string shownText(const char* text) {
     return readModuleText(text).value_or("<invalid>");
 }
 
+/// The text of the component value at an address that a plug-in gave, also when the address is null or
+/// leads nowhere readable.
+std::string shownValue(const KovValue* address) {
+    if (!address) return "<null>";
+    KovValue value{};
+    if (!readModuleBytes(address, &value, sizeof value)) return "<invalid>";
+    return kovValueToText(value);
+}
+
 // A trace format takes pointer-wide words: a text's address for "%s", a component value's for "%v", a number
 // for anything else.
 std::string formatWords(std::string_view format, std::span<const intptr_t> words) {
@@ -42,9 +51,7 @@ std::string formatWords(std::string_view format, std::span<const intptr_t> words
         if (format[end] == 's') {
             arguments.emplace_back(shownText(reinterpret_cast<const char*>(words[next++])));
         } else if (format[end] == 'v') {
-            // The address of a component value.
-            const auto* value = reinterpret_cast<const KovValue*>(words[next++]);
-            arguments.emplace_back(value ? kovValueToText(*value) : std::string("<null>"));
+            arguments.emplace_back(shownValue(reinterpret_cast<const KovValue*>(words[next++])));
         } else {
             arguments.emplace_back(int64_t(words[next++]));
         }

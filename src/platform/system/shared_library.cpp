@@ -165,6 +165,20 @@ std::optional<std::string> readModuleText(const char* text, size_t most) {
     return read;
 }
 
+bool readModuleBytes(const void* from, void* to, size_t size) {
+    if (size == 0) return true;
+    if (!from || !to) return false;
+    iovec local{to, size};
+    iovec remote{const_cast<void*>(from), size};
+    const ssize_t got = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
+    // Where the system refuses the call itself, the bytes are read as they are.
+    if (got < 0 && errno != EFAULT) {
+        std::memcpy(to, from, size);
+        return true;
+    }
+    return got == ssize_t(size);
+}
+
 void* programModule() { return reinterpret_cast<void*>(&programModule); }
 
 }  // namespace loom

@@ -38,6 +38,10 @@ void* programModule();
 /// any of it lies in memory that cannot be read. A text longer than `most` bytes is cut there.
 std::optional<std::string> readModuleText(const char* text, size_t most = size_t(1) << 20);
 
+/// Copies `size` bytes from an address that a module gave, without trusting the address; false, with
+/// nothing copied, when any of them lies in memory that cannot be read.
+bool readModuleBytes(const void* from, void* to, size_t size);
+
 /// Hears of a folder whose modules are refused, with its host path, once for each folder for as long as it
 /// is set. Gives the one it replaces.
 using UnsafeModuleListener = std::function<void(const std::string& hostFolder)>;
