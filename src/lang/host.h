@@ -63,6 +63,8 @@ public:
 
     /// The variable of that name that the engine made for its current file, or `None`.
     virtual VariableId exVarFindByName(std::string_view /*name*/) { return VariableId::None; }
+    /// The same, made when missing; `None` while there is no run, or no number left.
+    virtual VariableId exVarDefineRuntime(std::string_view /*name*/) { return VariableId::None; }
 
     /// The icon on whose behalf a library's expression is being evaluated, or the null id.
     virtual IconId exTriggerContext() { return {}; }

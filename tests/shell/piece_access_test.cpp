@@ -8,6 +8,7 @@
 #include "graphics/picture/pig_draw.h"
 #include "graphics/picture/pig_format.h"
 #include "graphics/screen/presentation_screen.h"
+#include "lang/variables/user_variables.h"
 #include "media/sound/stored_sound.h"
 #include "platform/drawing/shapes.h"
 #include "platform/media/media_capture.h"
@@ -53,7 +54,9 @@ TEST_F(PieceAccess, EvaluatesCodeAndReadsAndSetsVariables) {
     EXPECT_EQ(piece->SetVariable(piece.get(), "fresh", 0, 1, &given), KOV_OK);
     EXPECT_EQ(piece->GetVariable(piece.get(), "fresh", 0, &value), KOV_OK);
     EXPECT_EQ(value.payload, 7);
-    EXPECT_EQ(valueOf("eval fresh"), "7");
+    // It lives with the run: the piece has no new variable until the author makes one, which takes its value.
+    EXPECT_EQ(varFindUser(fileHolder(kCourseFile), "fresh"), VariableId::None);
+    EXPECT_EQ(valueOf("var fresh\neval fresh"), "7");
     // An icon that does not exist is refused, and no variable is made for it.
     const int32_t noIcon = 0x7FFF1234;
     EXPECT_EQ(piece->GetVariable(piece.get(), "total", noIcon, &value), kovCalcErrorToResult(23));

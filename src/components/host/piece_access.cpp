@@ -133,15 +133,28 @@ KovResult iconByTitle(KovPieceAccess*, const char* title, int32_t* icon) {
     });
 }
 
+/// What the name stands for in the icon's code, as in a script, or the run-time variable of that name that
+/// the running piece has.
+Result<VariableId, ExprError> resolveVariable(IconId context, std::string_view name) {
+    if (name.empty()) return ExprError::UndefinedVariable;
+    const Result<VariableRef, ExprError> found = exprResolveVariable(context, {std::string(name), {}}, {});
+    if (found) return found->id;
+    const VariableId made = found.error() == ExprError::UndefinedVariable && context.file() == kCourseFile
+                                ? variableStore().exVarFindByName(name)
+                                : VariableId::None;
+    if (made == VariableId::None) return found.error();
+    return made;
+}
+
 KovResult getVariable(KovPieceAccess*, const char* name, int32_t icon, KovValue* out) {
     if (!name || !out) return KOV_E_BAD_ARGUMENT;
     *out = {};
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
         if (isUnknownIcon(icon)) return calcResult(ExprError::NoSuchIcon);
         const IconId context = contextIcon(icon);
-        const VariableId id = varLookup(fileHolder(context.file()), name);
-        if (id == VariableId::None) return calcResult(ExprError::UndefinedVariable);
-        Value value = variableStore().exVarGet(context, id, {});
+        const Result<VariableId, ExprError> id = resolveVariable(context, name);
+        if (!id) return calcResult(id.error());
+        Value value = variableStore().exVarGet(context, *id, {});
         return valueToKov(value, *out, Ownership::Take);
     });
 }
@@ -152,19 +165,19 @@ KovResult setVariable(KovPieceAccess*, const char* name, int32_t icon, int32_t c
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
         if (isUnknownIcon(icon)) return calcResult(ExprError::NoSuchIcon);
         const IconId context = contextIcon(icon);
-        VariableId id = varLookup(fileHolder(context.file()), name);
-        if (id == VariableId::None) {
-            if (!create) return calcResult(ExprError::UndefinedVariable);
-            const Result<VariableId> made = varCreate(fileHolder(kCourseFile), name);
-            if (!made) return calcResult(ExprError::BadVariableName);
-            id = *made;
+        Result<VariableId, ExprError> id = resolveVariable(context, name);
+        // What is made lives as long as the run, and the piece keeps no new variable.
+        if (!id && id.error() == ExprError::UndefinedVariable && create) {
+            const VariableId made = variableStore().exVarDefineRuntime(name);
+            if (made != VariableId::None) id = made;
         }
+        if (!id) return calcResult(id.error());
         // As the language refuses `IconID := 3`.
-        if (!exprVariableIsAssignable(VariableRef{id})) return KOV_E_NOT_ASSIGNABLE;
+        if (!exprVariableIsAssignable(VariableRef{*id})) return KOV_E_NOT_ASSIGNABLE;
         KovValue copy = *value;
         Value script;
         if (const KovResult converted = kovToValue(copy, script); converted != KOV_OK) return converted;
-        variableStore().exVarSet(context, id, {}, script);
+        variableStore().exVarSet(context, *id, {}, script);
         return KOV_OK;
     });
 }

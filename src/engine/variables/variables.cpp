@@ -118,6 +118,9 @@ public:
     void exVarChangedNotify(IconId, VariableId id) override { loom::exVarChangedNotify(id); }
     bool exVarChangesListened() override { return exIsListened(RuntimeEvent::VariableChanged); }
     VariableId exVarFindByName(std::string_view name) override { return loom::exVarFindByName({}, name); }
+    VariableId exVarDefineRuntime(std::string_view name) override {
+        return loom::exVarDefineRuntime({}, name);
+    }
     IconId exTriggerContext() override { return loom::exTriggerContext(); }
 
     void variableCreated(IconId owner, VariableId id) override {
