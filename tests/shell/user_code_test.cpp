@@ -120,6 +120,10 @@ TEST_F(UserCode, ANameThatIsTakenIsRenamedOverwrittenOrSkipped) {
     load(every, "set #101 = OnesW\npress Load");
     load(every, "set #101 = AddL\npress Load\nset #109 = OnesW\npress Rename\npress Overwrite");
     EXPECT_EQ(valueOf("eval OnesW(2, 3)"), "5");
+    // Directly after a Rename to a name that no loaded function has, Overwrite replaces the function of
+    // the name that the library gives.
+    load(every, "set #101 = OnesW\npress Load\nset #109 = ABS\npress Rename\npress Overwrite");
+    EXPECT_EQ(valueOf("eval OnesW()"), "65535");
     // The new name is one of at most 40 characters.
     const std::string longest(40, 'N');
     load(every, "set #101 = AddL\npress Load\ntype " + longest + "MORE\npress Rename");

@@ -108,24 +108,34 @@ private:
         for (const int item :
              std::initializer_list<int>{kNewNamePromptItem, kNewNameItem, kRenameItem, kSkipItem})
             dlgShowItem(dialog(), item, settling);
-        dlgShowItem(dialog(), kOverwriteItem, settling && (conflict == UserFunctionName || renamed_));
+        dlgShowItem(dialog(), kOverwriteItem, settling && overwritten(conflict) != FunctionId::None);
+    }
+
+    /// The function that Overwrite replaces: the one of the name in conflict, or, directly after a Rename
+    /// to a name that no loaded function has, the one of the name that the library gives.
+    FunctionId overwritten(std::optional<UserFunctionErrorMessage> conflict) const {
+        if (conflict == UserFunctionName) return ucdFindFunction(file_, batch_.front().function.name);
+        return renamed_ ? ucdFindFunction(file_, batch_.front().ownName) : FunctionId::None;
     }
 
     void startBatch() {
         const std::vector<int> chosen = dlgListSelection(dialog(), kListItem);
         if (chosen.empty()) return;
-        for (const int position : chosen)
-            batch_.push_back(functions_[size_t(dlgListData(dialog(), kListItem, position))]);
+        for (const int position : chosen) {
+            const UserFunction& function = functions_[size_t(dlgListData(dialog(), kListItem, position))];
+            batch_.push_back({function, function.name});
+        }
         step();
     }
 
     /// Loads the entries in turn until one has a name to settle, and ends when none is left.
     void step() {
         while (!batch_.empty()) {
-            UserFunction& current = batch_.front();
+            UserFunction& current = batch_.front().function;
             dlgSetItemText(dialog(), kStatusItem, fmtPrintf(strLoadText(kLoadingText), current.name));
             if (const std::optional<UserFunctionErrorMessage> conflict =
                     ucdNameRefusal(file_, current.name)) {
+                conflict_ = conflict;
                 show(Phase::Conflict, conflict);
                 dlgSetItemText(dialog(), kNewNameItem, current.name);
                 dlgSelectText(dialog(), kNewNameItem);
@@ -149,11 +159,12 @@ private:
 
     void enableRename() {
         const std::string typed(strTrim(dlgGetItemText(dialog(), kNewNameItem)));
-        dlgEnableItem(dialog(), kRenameItem, !typed.empty() && !strEqualNoCase(typed, batch_.front().name));
+        dlgEnableItem(dialog(), kRenameItem,
+                      !typed.empty() && !strEqualNoCase(typed, batch_.front().function.name));
     }
 
     void rename() {
-        UserFunction& current = batch_.front();
+        UserFunction& current = batch_.front().function;
         // The library exports the function under the name that it gives, whatever the file calls it.
         if (current.entry.empty()) current.entry = current.name;
         current.name = std::string(strTrim(dlgGetItemText(dialog(), kNewNameItem)));
@@ -163,8 +174,8 @@ private:
 
     /// The function of that name takes the library's entry, letters and description.
     void overwrite() {
-        const UserFunction& current = batch_.front();
-        const FunctionId existing = ucdFindFunction(file_, current.name);
+        const UserFunction& current = batch_.front().function;
+        const FunctionId existing = overwritten(conflict_);
         if (existing != FunctionId::None && ucdLettersLoadable(current) && ucdEntryLoadable(current)) {
             UserFunction replacing = current;
             replacing.name = ucdGetFunction(file_, existing)->name;
@@ -177,7 +188,13 @@ private:
     FileIndex file_;
     std::string library_;
     const std::vector<UserFunction>& functions_;
-    std::deque<UserFunction> batch_;
+    /// An entry of the batch, under the name it is to have, and the name that the library gives it.
+    struct BatchEntry {
+        UserFunction function;
+        std::string ownName;
+    };
+    std::deque<BatchEntry> batch_;
+    std::optional<UserFunctionErrorMessage> conflict_;
     Phase phase_ = Phase::Choosing;
     bool renamed_ = false;
 };
