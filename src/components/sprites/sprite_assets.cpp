@@ -72,11 +72,18 @@ constexpr int64_t kMemoryForMedia = 1048576;
 constexpr int32_t kUnknownSize = -1;
 
 SpriteCache cache;
-std::vector<std::unique_ptr<SpriteAssetNode>> table;
+std::vector<std::unique_ptr<SpriteAssetNode>> table;  ///< By icon.
+
+/// Where the icon's node is, or would go.
+auto placeOf(IconId icon) {
+    return std::lower_bound(
+        table.begin(), table.end(), icon,
+        [](const std::unique_ptr<SpriteAssetNode>& node, IconId wanted) { return node->icon() < wanted; });
+}
 
 auto findEntry(IconId icon) {
-    return std::find_if(table.begin(), table.end(),
-                        [&](const std::unique_ptr<SpriteAssetNode>& node) { return node->icon() == icon; });
+    const auto at = placeOf(icon);
+    return at != table.end() && (*at)->icon() == icon ? at : table.end();
 }
 
 const AssetType* typeOf(IconId icon) {
@@ -303,7 +310,7 @@ KovResult spriteGetAsset(IconId icon, SpriteNewMedia why, SpriteAssetNode** out)
     if (!type) return KOV_E_TYPE_NOT_REGISTERED;
     auto node = std::make_unique<SpriteAssetNode>(icon);
     SpriteAssetNode* made = node.get();
-    table.push_back(std::move(node));
+    table.insert(placeOf(icon), std::move(node));
     const KovResult result = setup(*made, *type, why);
     if (result != KOV_OK) {
         table.erase(findEntry(icon));

@@ -59,7 +59,7 @@ private:
 KovResult spriteGetAsset(IconId icon, SpriteNewMedia why, SpriteAssetNode** out);
 SpriteAssetNode* spriteTableFind(IconId icon);
 size_t spriteTableCount();
-/// Every loaded node, the oldest first.
+/// Every loaded node, by icon.
 std::vector<SpriteAssetNode*> spriteTableNodes();
 /// The icon whose node holds this asset; none when no node does.
 IconId spriteIconOfAsset(const KovAsset* asset);

@@ -801,6 +801,28 @@ TEST_F(SpriteObjects, ASavedRunKeepsWhatEachLoadedAssetKeepsOfItsMedia) {
     sprites.stop();
 }
 
+// The saved run lists the loaded assets by their icons, whichever was loaded first.
+TEST_F(SpriteObjects, ASavedRunListsTheLoadedAssetsByTheirIcons) {
+    ASSERT_TRUE(dot_);
+    ASSERT_EQ(exStateFileOpen(std::nullopt), Error::None);
+    const IconId first = addSprite("ProbeDot", {10, 10});
+    const IconId second = addSprite("ProbeDot", {10, 10});
+    ASSERT_LT(first.number(), second.number());
+    SpriteAssetNode* node = nullptr;
+    ASSERT_EQ(spriteGetAsset(second, SpriteNewMedia::Inserted, &node), KOV_OK);
+    ASSERT_EQ(spriteGetAsset(first, SpriteNewMedia::Inserted, &node), KOV_OK);
+    RuntimeModule& sprites = exModSprites();
+    ByteWriter descriptor;
+    ASSERT_EQ(sprites.save(descriptor), Error::None);
+    const Bytes saved = descriptor.take();
+    const Bytes table = exSlotGet(StateSlot(ByteReader(saved).u16())).valueOr({});
+    ByteReader entries(table);
+    std::vector<int32_t> icons;
+    for (int n = 0; n < 2; ++n) icons.push_back(entries.i16()), entries.skip(4);
+    EXPECT_EQ(icons, (std::vector<int32_t>{first.number(), second.number()}));
+    sprites.stop();
+}
+
 TEST_F(SpriteObjects, MediaThePlugInChangedAreSavedWithTheCourseAndAtTheRunsEnd) {
     ASSERT_TRUE(dot_);
     const IconId icon = addSprite("ProbeDot", {10, 10});
