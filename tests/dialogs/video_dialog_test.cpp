@@ -54,6 +54,16 @@ TEST_F(VideoDialog, SetStartFrameStoresTheFieldsButTakesNoFrameWithoutAPlayer) {
     EXPECT_FALSE(iconPropHas(icon_, PropertyTag::VideoStartFrame));
 }
 
+// The run watches the stop condition of an icon that says it has one.
+TEST_F(VideoDialog, AStopConditionTypedOrEmptiedMarksWhetherTheIconHasOne) {
+    play(std::string(kOpen) + "set Stop If = n > 1\npress OK");
+    EXPECT_TRUE(iconPropHas(icon_, PropertyTag::VideoStopIf));
+    EXPECT_TRUE(iconGetInfo(icon_, sel::kVideoHasStopCondition));
+    play(std::string(kOpen) + "set Stop If = \npress OK");
+    EXPECT_FALSE(iconPropHas(icon_, PropertyTag::VideoStopIf));
+    EXPECT_FALSE(iconGetInfo(icon_, sel::kVideoHasStopCondition));
+}
+
 TEST_F(VideoDialog, SetAndJumpArePicturesSideBySideRightOfTheirField) {
     play(std::string(kOpen));
     const Window dialog = wndFindByType(windowTypeOf(DialogId::VideoProperties));

@@ -93,6 +93,12 @@ protected:
             if (command.clicked(item)) switchAtOnce(item);
     }
 
+    bool onValidate(const DlgCommand& command) override {
+        const bool stored = IconPropertyDialog::onValidate(command);
+        markStopCondition();
+        return stored;
+    }
+
     void onClosing(int item) override {
         IconPropertyDialog::onClosing(item);
         if (!ready_) return;
@@ -147,6 +153,17 @@ private:
         for (const int item : {kVideoDisplayItem, kTimingDisplayItem}) dlgSetItemText(dialog(), item, text);
     }
 
+    /// The run watches the stop condition only of an icon that is marked as having one.
+    void markStopCondition() {
+        setSetting(sel::kVideoHasStopCondition, iconPropHas(icon(), PropertyTag::VideoStopIf));
+    }
+
+    /// Stores the fields, as the buttons that work the player do first.
+    void storeFields() {
+        (void)items().storeEnabled();
+        markStopCondition();
+    }
+
     /// A concurrent video neither waits for a key nor gives the learner its controls.
     void applyConcurrency() {
         const bool concurrent = setting(sel::kVideoConcurrency) == Concurrency::Concurrent;
@@ -168,19 +185,19 @@ private:
 
     void preview() {
         if (ready_) vdoUpdateController(icon(), ControllerFollows::Preview);
-        (void)items().storeEnabled();
+        storeFields();
         if (ready_) vdoPreviewIcon(icon());
     }
 
     void jumpTo(VideoEnd end) {
         if (ready_) vdoUpdateController(icon(), ControllerFollows::Jump);
-        (void)items().storeEnabled();
+        storeFields();
         if (ready_) vdoJumpTo(icon(), end);
     }
 
     /// The field takes the frame the player stands at; without a player it keeps what it holds.
     void setFrame(int field) {
-        (void)items().storeEnabled();
+        storeFields();
         if (ready_) dlgSetItemText(dialog(), field, std::to_string(vdoCurrentFrame()));
         dlgSetFocusItem(dialog(), field);
         dlgSelectText(dialog(), field);
