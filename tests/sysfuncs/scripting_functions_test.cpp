@@ -215,6 +215,26 @@ TEST_F(ScriptingFunctions, ObjectsComeBackWithTheirDataAndADamagedBlockEndsTheRe
         << alerts.lastText();
 }
 
+// The data of the instance of class-level calls come back only to a Zorb that keeps none.
+TEST_F(ScriptingFunctions, AClassLevelInstanceThatIsKeptKeepsItsOwnData) {
+    const auto total = [](int32_t number) {
+        Value out;
+        (void)mmzInvoke(out, ZorbCallKind::Global, {}, "Total", 0, std::vector<Value>{Value(number)});
+        return valueToInteger(out);
+    };
+    EXPECT_EQ(total(5), 5);
+    const std::optional<Bytes> withFive = mmzSaveObjects();
+    ASSERT_TRUE(withFive);
+    EXPECT_EQ(total(2), 2);
+    const std::optional<Bytes> withTwo = mmzSaveObjects();
+    ASSERT_TRUE(withTwo);
+    ASSERT_TRUE(mmzRestoreObjects(*withFive));
+    EXPECT_EQ(mmzSaveObjects(), withTwo);
+    mmzForgetObjects(false);
+    ASSERT_TRUE(mmzRestoreObjects(*withFive));
+    EXPECT_EQ(mmzSaveObjects(), withFive);
+}
+
 TEST_F(ScriptingFunctions, AnObjectWithoutDataIsSavedWithNone) {
     AlertRecorder alerts;
     counter().keepsNoData = 1;

@@ -240,11 +240,14 @@ bool mmzRestoreObjects(ByteView block) {
         const uint16_t hasClassData = in.u16();
         if (!in.ok() || hasClassData > 1) return damaged();
         if (hasClassData) {
+            // A class-level instance that the Zorb keeps already stays as it is, as a live object does.
+            KovScripting* receiver = nullptr;
             if (zorb && !zorb->classInstance) {
                 zorb->classInstance = newInstance(*zorb);
                 if (!zorb->classInstance) return damaged();
+                receiver = zorb->classInstance.get();
             }
-            if (!readObjectData(in, zorb ? zorb->classInstance.get() : nullptr)) return damaged();
+            if (!readObjectData(in, receiver)) return damaged();
         }
         const int32_t count = in.i32();
         // Each object takes at least its id and its size.

@@ -104,7 +104,8 @@ size_t mmzLiveObjectCount();
 
 /// The objects' data for a saved run; none when one could not be written.
 std::optional<Bytes> mmzSaveObjects();
-/// Gives the objects of a saved run back their data. False when a record is damaged or an object cannot be
+/// Gives the objects of a saved run back their data; an object, or an instance of class-level calls, that is
+/// live already keeps its own. False when a record is damaged or an object cannot be
 /// made again: the scripting alert has told which, and the rest is not read.
 bool mmzRestoreObjects(ByteView block);
 
