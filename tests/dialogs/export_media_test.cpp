@@ -395,6 +395,31 @@ TEST_F(ExportMedia, TheBitmapsOfADisplayAreNumberedOneAfterTheOther) {
     EXPECT_FALSE(std::filesystem::exists(outPath("Crowd1002.bmp")));
 }
 
+// A display gives at most 2000 bitmaps; its media objects are not among them.
+TEST_F(ExportMedia, ADisplayOfMoreThan2000BitmapsFailsWithTooManyObjects) {
+    const IconId full = IconId(uint32_t(std::stoul(valueOf("insert display Full"))));
+    MediaElement kept(full);
+    ASSERT_EQ(kept.loadData(encodeImage(whiteBitmap({3, 2})), "PNG"), Error::None);
+    PigWriter writer(full.file());
+    const Dib dot = grey(1, 2);
+    for (int n = 0; n < 2000; ++n)
+        ASSERT_EQ(writer.write(PigBitmap{dot, std::nullopt, dot.header.bounds(), dot.header.bounds()}),
+                  PigError::None);
+    writer.write(PigEmbedded{PigOpcode::Sprite, Rect{0, 10, 3, 12}, *kept.write()});
+    ASSERT_TRUE(dispEditStore(full, writer.finish()));
+    displayWith("Over", std::vector<Dib>(2001, grey(1, 2)));
+    exportIntoOutFolder();
+
+    const std::string played = play("menu File/Export Media...\npress All\nset #10 = off\npress OK");
+    EXPECT_NE(played.find("alert Export Media failed at icon \"Over\":  too many objects."),
+              std::string::npos)
+        << played.substr(0, 300);
+    EXPECT_EQ(played.find("alert Export Media failed at icon \"Full\""), std::string::npos);
+    for (const char* name : {"Full.bmp", "Full1999.bmp", "Full.png", "Over1999.bmp"})
+        EXPECT_TRUE(std::filesystem::exists(outPath(name))) << name;
+    EXPECT_FALSE(std::filesystem::exists(outPath("Over2000.bmp")));
+}
+
 TEST_F(ExportMedia, ARelativeFolderStartsAtTheProgramsFolderUntilTheCourseIsSaved) {
     EXPECT_EQ(fileRefGetFolder(expFolderRef("out")), fileRefGetFolder(moduleFolderRef()));
     play("save " + folder.hostPath("course.c6p"));

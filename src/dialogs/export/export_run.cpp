@@ -56,7 +56,7 @@ public:
 
 private:
     PigError onBitmap(const PigBitmapHead& head) override {
-        if (++seen_ > kMaxBitmapsPerDisplay) return fail(Error::TooManyObjects);
+        if (++bitmaps_ > kMaxBitmapsPerDisplay) return fail(Error::TooManyObjects);
         PigResult<LoadedPigBitmap> bitmap = load(head);
         if (!bitmap)
             return fail(bitmap.error() == PigError::OutOfMemory ? Error::OutOfMemory : Error::UnusableBitmap);
@@ -85,7 +85,6 @@ private:
     /// Media that are a linked file already stay where they are.
     PigError onEmbedded(const PigEmbedded& embedded) override {
         if (embedded.kind != PigOpcode::Sprite) return PigError::None;
-        if (++seen_ > kMaxBitmapsPerDisplay) return fail(Error::TooManyObjects);
         const Result<MediaElement> element = mediaElemOfSprite(embedded.data, icon_, {});
         if (!element) return fail(element.error());
         if (!element->ref() || element->isLinked()) {
@@ -118,7 +117,8 @@ private:
     FileRef folder_;
     std::string title_;
     MediaWriteProgress progress_;
-    int seen_ = 0;
+    /// Only bitmap objects count towards the limit; media objects have none.
+    int bitmaps_ = 0;
     /// The display's files are named after its icon, one number after the other.
     int32_t counter_ = 0;
     ExportedDisplay files_;
