@@ -1,5 +1,6 @@
 #include "core/containers/tag_list.h"
 #include "core/settings/intl.h"
+#include "dialogs/calculation/calc_window.h"
 #include "dialogs/reference/functions_window.h"
 #include "drive/flowline_builder.h"
 #include "platform/system/regional.h"
@@ -22,6 +23,14 @@ TEST_F(ZorbFunctions, TheMethodsOfScriptingZorbsShowTheirTemplates) {
               "NewObject(\"Counter\", start)  -- create a new instance of Zorb Counter");
     EXPECT_EQ(valueOf("set Category = Zorbs (All)\nset #4 = Hello\ntext #13"), "Hello(\"who\") -- greets");
     play("press Done");
+}
+
+TEST_F(ZorbFunctions, AMethodPastesItsTemplateWithoutTheBracketsOfItsOptionalArguments) {
+    const IconId script(uint32_t(std::stoul(valueOf("insert calc Script"))));
+    play("openicon Script\nmenu Window/Functions\nset Category = Zorb Counter");
+    EXPECT_EQ(valueOf("set #4 = Total\ntext #13"), "Total(first[, *]) -- adds them all");
+    play("press Paste\npress Done");
+    EXPECT_EQ(calcWindowGetText(script), "Total(first, *)");
 }
 
 TEST_F(ZorbFunctions, TheArgumentsOfAMethodAreSeparatedByTheRegionalListSeparator) {

@@ -260,12 +260,9 @@ private:
 
     std::string textToPaste(IconId) override {
         if (category() == kLanguageCategory) return {};
-        if (isZorbCategory(category())) {
-            if (!method()) return {};
-            const std::string text = description();
-            return text.substr(0, text.find(" --"));
-        }
+        if (isZorbCategory(category()) && !method()) return {};
         if (std::string call = callInDescription(description(), bool(script())); !call.empty()) return call;
+        if (const ZorbMethod* zorbMethod = method()) return mmzMethodHelp(*zorbMethod) + "()";
         if (const std::optional<UserFunction> user = userFunction()) return user->name + "()";
         if (showsFile()) return {};
         if (!script()) return std::string(sysfnEntry(function())->name) + "()";
