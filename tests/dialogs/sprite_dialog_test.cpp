@@ -5,6 +5,7 @@
 #include "components/sprites/sprite_assets.h"
 #include "core/symbols.h"
 #include "dialogs/icons/sprite_dialog.h"
+#include "engine/presentation/presentation_window.h"
 #include "lang/values/conversion.h"
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
@@ -15,6 +16,7 @@
 #include "storage/records/file_indexes.h"
 #include "storage/slots/file_slot.h"
 #include "support/application_test.h"
+#include "toolkit/windows/child_windows.h"
 
 namespace loom {
 namespace {
@@ -128,6 +130,18 @@ TEST_F(SpriteDialog, AnEditorThatChangesNothingLeavesTheCourseUnchanged) {
     spriteEditIcon(icon_);
     EXPECT_EQ(property("radius"), 40);
     EXPECT_TRUE(fileIsModified(kCourseFile));
+}
+
+// The plug-in edits its sprite where it shows, so the presentation window comes to the front for it.
+TEST_F(SpriteDialog, EditingBringsThePresentationWindowToTheFront) {
+    ASSERT_TRUE(dot_);
+    play("restart\nwait 100\nwindow [Untitled]\nclick 200 200");
+    ASSERT_TRUE(simGetWindow());
+    ASSERT_NE(wndTopChild(), simGetWindow());
+    dot() = {};
+    spriteEditIcon(icon_);
+    EXPECT_EQ(dot().editorRuns, 1);
+    EXPECT_EQ(wndTopChild(), simGetWindow());
 }
 
 // The bottom edge of a control in a `windows` listing: the last of its numbers are y and height.

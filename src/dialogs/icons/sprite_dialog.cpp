@@ -251,7 +251,7 @@ void spriteEditIcon(IconId icon) {
     if (!node && spriteGetAsset(icon, SpriteNewMedia::Editing, &node) != KOV_OK) return;
     if (!(node->caps() & KOV_SPRITE_CAP_EDITOR)) return;
     // The plug-in edits its sprite where it shows.
-    if (!simGetWindow() && !simShow()) return;
+    if (!simShow()) return;
     exDisplayIcon(icon, DisplayOption::KeepSequence | DisplayOption::Restack);
     // Storing what the editor changed marks the icon changed; an editor that changed nothing leaves it.
     if (node->edit() != KOV_OK) return;
