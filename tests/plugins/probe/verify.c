@@ -418,6 +418,25 @@ static void verifyAssetCallback(Verdict* verdict, KovCallback* callback) {
     let(changes);
 }
 
+/* With a piece open: a variable that it lacks is refused, made for the run when asked for, and read back. */
+static void verifyPiece(Verdict* verdict, KovCallback* callback) {
+    KovPieceLink* link = (KovPieceLink*)query(callback, &IID_KovPieceLink);
+    KovPieceAccess* piece = 0;
+    KovValue given = {KOV_VALUE_INTEGER, 29};
+    KovValue read = {0, 0};
+    if (link && link->vtbl->PieceAccess(link, &piece) == KOV_OK && piece) {
+        expect(verdict, piece->vtbl->SetVariable(piece, "ProbeNoted", 0, 0, &given) == KOV_E_NO_VARIABLE,
+               "SetVariable of a variable that the piece lacks");
+        expect(verdict,
+               piece->vtbl->SetVariable(piece, "ProbeNoted", 0, 1, &given) == KOV_OK &&
+                   piece->vtbl->GetVariable(piece, "ProbeNoted", 0, &read) == KOV_OK &&
+                   read.type == KOV_VALUE_INTEGER && read.payload == 29,
+               "SetVariable making a variable, and GetVariable");
+    }
+    let(piece);
+    let(link);
+}
+
 int32_t probeVerify(KovCallback* callback, char* failed, size_t size, int32_t* checks) {
     Verdict verdict = {0, 0, failed, size};
     KovUtilities* utilities = (KovUtilities*)query(callback, &IID_KovUtilities);
@@ -432,6 +451,7 @@ int32_t probeVerify(KovCallback* callback, char* failed, size_t size, int32_t* c
     }
     verifyStream(&verdict, callback);
     verifyAssetCallback(&verdict, callback);
+    verifyPiece(&verdict, callback);
     let(utilities);
     *checks = verdict.checks;
     return verdict.failures;
