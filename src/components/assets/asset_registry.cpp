@@ -15,7 +15,6 @@ constexpr size_t kLongestTypeName = 32;
 constexpr std::string_view kActorType = "actorType";
 constexpr std::string_view kSymbolString = "symbolString";
 constexpr std::string_view kDisplayName = "displayNameString";
-constexpr std::string_view kCategory = "displayCategoryString";
 constexpr std::string_view kAssetCaps = "assetCaps";
 constexpr std::string_view kBlackAndWhiteIcon = "BWIcon";
 constexpr std::string_view kColorIcon = "colorIcon";
@@ -51,7 +50,7 @@ void addType(const Registration& reg) {
     type.symbol = symIntern(type.name);
     if (type.symbol == SymbolId::None || zorbAssetRegFind(type.symbol)) return;
     type.displayName = kovRegMenuText(reg.reg, kDisplayName).value_or("");
-    type.category = kovRegMenuText(reg.reg, kCategory).value_or("");
+    type.category = kovRegMenuCategory(reg.reg);
     type.caps = kovRegInt(reg.reg, kAssetCaps).value_or(0);
     type.format = kovRegText(reg.reg, kFormat).value_or("").substr(0, kMediaFormatNameSize - 1);
     type.fileExts = kovRegText(reg.reg, kFileExts).value_or("");

@@ -23,7 +23,7 @@ struct AssetType {
     SymbolId symbol{};
     std::string name;         ///< "symbolString", at most 32 bytes.
     std::string displayName;  ///< "displayNameString", at most 64 bytes, or empty.
-    std::string category;     ///< "displayCategoryString", at most 64 bytes, or empty.
+    std::string category;     ///< "displayCategoryString", at most 64 bytes, or "Other".
     int32_t caps = 0;         ///< "assetCaps".
     std::string format;       ///< "Format": the name its media are stored under in pictures, or empty.
     std::string fileExts;     ///< "FileExts": ".dot;.dots", or empty.

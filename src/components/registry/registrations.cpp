@@ -3,11 +3,15 @@
 #include "components/core/core_state.h"
 #include "components/registry/folder_walk.h"
 #include "components/registry/registry.h"
+#include "core/text/string_table.h"
 #include "core/text/strings.h"
 #include "platform/system/machine.h"
 
 namespace loom {
 namespace {
+
+constexpr std::string_view kCategoryKey = "displayCategoryString";
+constexpr int kOtherCategoryText = 8016;
 
 // The program has one plug-in folder; the second never exists.
 std::optional<std::string> pluginFolder(PluginFolders which) {
@@ -65,6 +69,11 @@ std::optional<std::string> kovRegMenuText(KovDictionary* dict, std::string_view 
     std::optional<std::string> text = kovRegText(dict, key);
     if (text) text->resize(strFitBytes(*text, kLongestRegMenuText));
     return text;
+}
+
+std::string kovRegMenuCategory(KovDictionary* reg) {
+    std::string category = kovRegMenuText(reg, kCategoryKey).value_or("");
+    return category.empty() ? strLoadText(kOtherCategoryText) : category;
 }
 
 std::optional<int32_t> kovRegInt(KovDictionary* dict, std::string_view key) {

@@ -54,6 +54,9 @@ std::optional<std::vector<uint8_t>> kovRegBytes(KovDictionary* dict, std::string
 inline constexpr size_t kLongestRegMenuText = 64;
 /// Such a text, cut to `kLongestRegMenuText` bytes of whole characters; none when absent.
 std::optional<std::string> kovRegMenuText(KovDictionary* dict, std::string_view key);
+/// The submenu that a plug-in menu lists a registration under: its "displayCategoryString" as a menu text,
+/// or "Other" when it names none or an empty one.
+std::string kovRegMenuCategory(KovDictionary* reg);
 
 /// A new instance of the registration's class, through `iid` or else its registered interface.
 KovResult kovRegCreateInstance(KovDictionary* reg, const KovGuid* iid, void** out);

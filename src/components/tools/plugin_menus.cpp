@@ -3,7 +3,6 @@
 #include "components/assets/asset_registry.h"
 #include "components/tools/command_bank.h"
 #include "components/tools/plugin_tools.h"
-#include "core/text/string_table.h"
 #include "toolkit/menus/menu_objects.h"
 
 namespace loom {
@@ -14,7 +13,6 @@ struct PluginMenus {
 } menus;
 
 constexpr std::string_view kPlaceholderText = "&Placeholder";
-constexpr int kOtherCategoryText = 8016;
 
 bool updateToolSubmenu(Menu list) {
     for (const PluginTool& tool : zorbTools())
@@ -62,8 +60,7 @@ void buildSpriteEntries() {
          index < types.size() && int(index) <= kPlugInAssetCommands.last - kPlugInAssetCommands.first;
          ++index) {
         const AssetType& type = types[index];
-        const Menu popup = categoryPopup(
-            insert, *last + 2, type.category.empty() ? strLoadText(kOtherCategoryText) : type.category);
+        const Menu popup = categoryPopup(insert, *last + 2, type.category);
         if (!popup) break;
         const Command command = kPlugInAssetCommands.at(int(index));
         menuAppendItem(popup, command, type.displayName.empty() ? type.name : type.displayName);

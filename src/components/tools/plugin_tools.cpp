@@ -5,7 +5,6 @@
 #include "components/core/kov_core.h"
 #include "components/host/host_calls.h"
 #include "components/registry/registrations.h"
-#include "core/text/string_table.h"
 #include "core/text/strings.h"
 #include "platform/text/code_page.h"
 
@@ -13,7 +12,6 @@ namespace loom {
 namespace {
 
 constexpr size_t kLongestName = 31;  // Of "displayNameString", without its terminator.
-constexpr int kOtherCategoryString = 8016;
 
 struct Tool {
     PluginTool shown;
@@ -55,11 +53,8 @@ void zorbToolStartup() {
             return textToUpper(tool.shown.name) == textToUpper(*name);
         });
         if (known) continue;
-        // An empty category would make a submenu without a title.
-        std::string category = kovRegMenuText(reg.reg, "displayCategoryString").value_or("");
-        if (category.empty()) category = strLoadText(kOtherCategoryString);
         Tool tool{.shown = {.name = *name,
-                            .category = std::move(category),
+                            .category = kovRegMenuCategory(reg.reg),
                             .alwaysEnabled = kovRegInt(reg.reg, "alwaysEnabled").value_or(0) != 0},
                   .reg = KovPtr<KovDictionary>::share(reg.reg)};
         table.tools.push_back(std::move(tool));
