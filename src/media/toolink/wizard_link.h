@@ -14,16 +14,13 @@ struct WizardLink {
     /// Clear only while the modal wait looks at its queue: requests that arrive in any other loop (an
     /// alert's, a dialog's) are answered `Busy`.
     bool busy = true;
-    bool waiting = false;       ///< a tool owns the input
-    bool waitPosted = false;    ///< a registration has asked for the wait, which has not begun yet
-    bool startTimeout = false;  ///< the wait ends with an alert when no tool window comes in time
-    bool alertUp = false;       ///< that alert is on screen
-    Window alertWindow;
+    bool waiting = false;        ///< a tool owns the input
+    bool waitPosted = false;     ///< a registration has asked for the wait, which has not begun yet
+    bool startTimeout = false;   ///< the wait ends with an alert when no tool window comes in time
+    bool alertUp = false;        ///< that alert is on screen
     std::set<ToolWindow> tools;  ///< the registered windows of wizards
     uint32_t launchFlags = 0;    ///< `LaunchFlag` bits
     IconId launchIcon;
-    Window inputWindow;  ///< the one window of this program that takes input meanwhile
-    bool launching = false;
 };
 
 WizardLink& wizardLink();

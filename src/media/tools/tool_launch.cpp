@@ -112,10 +112,8 @@ Error wizLaunchTool(IconId icon, std::string_view file, uint32_t launchFlags) {
     if (what.secondInstance) launchFlags |= uint32_t(LaunchFlag::SecondInstance);
     link.launchFlags = launchFlags;
     link.launchIcon = icon;
-    link.launching = true;
     const Error error = start(what, folderOf(file));
     if (!failed(error)) wizWaitForTool(kToolStartTimeoutMs);
-    link.launching = false;
     return error;
 }
 
