@@ -27,6 +27,7 @@
 #include "core/alerts/alert_messages.h"
 #include "core/alerts/alerts.h"
 #include "core/settings/settings.h"
+#include "core/text/string_table.h"
 #include "platform/drawing/image_library.h"
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
@@ -34,9 +35,9 @@
 namespace loom {
 namespace {
 
-constexpr std::string_view kCacheFileName = "Cloom65.mch";
-constexpr std::string_view kDirectorySection = "Directory";
-constexpr std::string_view kCacheFolderKey = "KOVCacheFiles";
+constexpr int kDirectorySectionText = 6796;
+constexpr int kCacheFolderKeyText = 6808;
+constexpr int kCacheFileText = 7868;  // With the separator it follows.
 constexpr std::string_view kWasInterrogated = "_rt_WasInterrogated";
 constexpr std::string_view kWasTerminated = "_rt_WasTerminated";
 
@@ -93,10 +94,13 @@ void hostTerm() {
 }  // namespace
 
 std::string kovCacheFile() {
-    std::string folder = readPathSetting(kDirectorySection, kCacheFolderKey);
+    std::string folder =
+        readPathSetting(strLoadText(kDirectorySectionText), strLoadText(kCacheFolderKeyText));
     if (folder.empty()) folder = userFolder(UserFolder::Cache);
     if (folder.empty()) return {};
-    return withTrailingSeparator(absolutePath(folder)) + std::string(kCacheFileName);
+    std::string path = withTrailingSeparator(absolutePath(folder));
+    path.pop_back();
+    return path + strLoadText(kCacheFileText);
 }
 
 KovCore* kovHostCore() { return host.core; }
