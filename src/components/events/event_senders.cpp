@@ -6,7 +6,6 @@
 #include "components/host/host_calls.h"
 #include "components/registry/registrations.h"
 #include "components/sprites/sprite_assets.h"
-#include "platform/text/code_page.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
@@ -34,8 +33,6 @@ std::string untilNul(std::string text) {
     text.resize(std::min(text.find('\0'), text.size()));
     return text;
 }
-
-bool sameName(std::string_view a, std::string_view b) { return textToLower(a) == textToLower(b); }
 
 /// A new instance of the class behind a registration, asked for its event interface.
 KovPtr<KovEventSender> senderOf(KovDictionary* registration) {
@@ -156,7 +153,7 @@ uint16_t AwaitedEvents::entryOf(const EventSender& sender) const {
             const ByteView number = awaited.find(kSenderTag);
             if (number.size() >= sizeof(uint16_t) && ByteReader(number).u16() == sender.icon.number())
                 return entry.tag;
-        } else if (sameName(awaited.getString(kSenderTag), sender.name)) {
+        } else if (mmzSameName(awaited.getString(kSenderTag), sender.name)) {
             return entry.tag;
         }
     }
@@ -175,7 +172,7 @@ std::vector<std::string> AwaitedEvents::eventsOf(const EventSender& sender) cons
 
 bool AwaitedEvents::awaits(const EventSender& sender, std::string_view event) const {
     return std::ranges::any_of(eventsOf(sender),
-                               [&](const std::string& awaited) { return sameName(awaited, event); });
+                               [&](const std::string& awaited) { return mmzSameName(awaited, event); });
 }
 
 void AwaitedEvents::putEntry(const EventSender& sender, const std::vector<std::string>& events) {
@@ -205,7 +202,7 @@ void AwaitedEvents::set(const EventSender& sender, std::string_view event, bool 
     }
     std::vector<std::string> events = eventsOf(sender);
     const auto found =
-        std::ranges::find_if(events, [&](const std::string& awaited) { return sameName(awaited, event); });
+        std::ranges::find_if(events, [&](const std::string& awaited) { return mmzSameName(awaited, event); });
     if (await == (found != events.end())) return;
     if (await)
         events.emplace_back(event);

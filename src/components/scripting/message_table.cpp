@@ -245,7 +245,6 @@ std::optional<ZorbTable> mmzParseMsgTable(std::string_view text) {
         mmzAlert(ScriptingZorbErrorMessage::DuplicateZorb, table.name);
         return std::nullopt;
     }
-    std::vector<ZorbMethod> globals;
     for (size_t i = 1; i < lines.size(); ++i) {
         std::optional<ParsedEntry> entry = parseEntry(lines[i], table.name);
         if (!entry) return std::nullopt;
