@@ -11,6 +11,7 @@
 #include "core/memory.h"
 #include "core/text/format.h"
 #include "dialogs/import/movie_import.h"
+#include "engine/kernel/icon_evaluation.h"
 #include "graphics/movies/frame_playback.h"
 #include "media/movies/movie_drivers.h"
 #include "platform/controls/edit.h"
@@ -194,6 +195,20 @@ TEST_F(MovieDialog, ADriverMovieTypedIntoFileBecomesTheIconsMovieAndSteps) {
          "\npress Timing\ntext #25\nexpect 8\nfieldstate Play Every Frame\nexpect disabled\nchoices Play\n"
          "expect Repeatedly, Fixed Number of Times, Until True\npress Movie\ntext #70\nexpect External");
     play("press #21\nwait 200\ntext #23\nexpect 2\npress OK\neval MediaLength@\"M\"\nexpect 8");
+    xmoShutdown();
+}
+
+// Leaving the File field applies the file and shows every field afresh from the icon, with what was typed
+// into them.
+TEST_F(MovieDialog, WhatWasTypedIntoTheOtherFieldsStaysWhenATypedFileIsApplied) {
+    ASSERT_TRUE(test::writeMovie(folder.hostPath("m.webm"), {.frames = 8, .withSound = false}));
+    const std::string path = folder.hostPath("m.webm");
+    for (const auto& [title, file] : {std::pair{"Named", path}, std::pair{"Made", "=\"" + path + "\""}}) {
+        play(std::string("insert movie ") + title +
+             "\nmenu Modify/Icon/Properties\nset Layer = 7\npress #68\n" + "type " + file +
+             "\npress #72\nget Layer\nexpect 7\npress OK");
+        EXPECT_EQ(exEvalIconInt(iconFindByTitle(kCourseFile, title), PropertyTag::Layer, 0), 7) << file;
+    }
     xmoShutdown();
 }
 

@@ -101,6 +101,12 @@ bool MovieDialog::applyPath() {
     file_.settle();
     const std::string typed = dlgGetItemText(dialog(), kFileItem);
     if (typed.empty()) return true;
+    // The fields are shown afresh from the icon once the file is in, so what was typed into them goes in
+    // first; one that is refused holds the file up too.
+    if (!items().storeEnabled()) {
+        file_.refuse();
+        return false;
+    }
     const FileRef file = fileRefFromPath(typed);
     if (const ImportSource source = impIdentifyFile(ImportKind::Movie, file);
         source.reader == ImportReader::MovieDriver) {
