@@ -700,15 +700,14 @@ TEST_F(HostObjects, CopyPixelsDrawsEachInkAndRefusesOthers) {
 TEST_F(HostObjects, AContextOverTheHostsDcNamesItsWindowAndKeepsItsSurface) {
     OwnedDc dc = memDCCreate({4, 4});
     const Window window(7);
+    // A window's context when a window is given, else a bitmap's.
     const struct {
-        int32_t kind;
         Window window;
+        int32_t kind;
         intptr_t named;
-    } cases[] = {{KOV_SURFACE_WINDOW, window, intptr_t(window.bits())},
-                 {KOV_SURFACE_WINDOW, {}, 0},
-                 {KOV_SURFACE_DC, window, 0}};
+    } cases[] = {{window, KOV_SURFACE_WINDOW, intptr_t(window.bits())}, {{}, KOV_SURFACE_DC, 0}};
     for (const auto& test : cases) {
-        KovPtr<KovGraphics> context = kovNewDrawContext(test.kind, dc.get(), test.window);
+        KovPtr<KovGraphics> context = kovNewDrawContext(dc.get(), test.window);
         ASSERT_TRUE(context);
         KovGraphicsSurface surface{};
         ASSERT_EQ(context->ReadSurface(context.get(), &surface), KOV_OK);

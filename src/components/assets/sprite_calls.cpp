@@ -91,7 +91,7 @@ KovResult zorbSpriteEvent(KovSpriteInstance* sprite, int32_t kind, const SpriteE
     OwnedDc dc;
     if (kind == KOV_SPRITE_EVENT_DRAW) {
         dc = screenGetDC();
-        context = kovNewDrawContext(KOV_SURFACE_WINDOW, dc.get(), screenWindow());
+        context = kovNewDrawContext(dc.get(), screenWindow());
         event.context = intptr_t(context.get());
     }
     int32_t answer = 0;

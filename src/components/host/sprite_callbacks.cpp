@@ -176,12 +176,12 @@ KovResult kovNewSpriteCallback(KovUnknown* sprite, int32_t object, KovSpriteHost
     return KOV_OK;
 }
 
-KovPtr<KovGraphics> kovNewDrawContext(int32_t kind, Dc dc, Window window) {
+KovPtr<KovGraphics> kovNewDrawContext(Dc dc, Window window) {
     KovPtr<KovGraphics> context = kovMake<KovGraphics>(CLSID_KovDrawContext, IID_KovGraphics);
     KovPtr<KovGraphicsSetup> setup = context.query<KovGraphicsSetup>(IID_KovGraphicsSetup);
     if (!setup) return {};
-    const intptr_t named = kind == KOV_SURFACE_WINDOW ? intptr_t(window.bits()) : 0;
-    const KovGraphicsSurface surface{kind, intptr_t(dc.bits()), named, 0, 0};
+    const int32_t kind = window ? KOV_SURFACE_WINDOW : KOV_SURFACE_DC;
+    const KovGraphicsSurface surface{kind, intptr_t(dc.bits()), intptr_t(window.bits()), 0, 0};
     if (setup->SetSurface(setup.get(), &surface, 0, 1) != KOV_OK) return {};
     return context;
 }

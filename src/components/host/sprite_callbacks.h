@@ -26,10 +26,10 @@ SpriteHostHooks& spriteHostHooks();
 /// A new sprite callback (its `KovSpriteHost`) that knows the sprite instance and its runtime object.
 KovResult kovNewSpriteCallback(KovUnknown* sprite, int32_t object, KovSpriteHost** out);
 
-/// A new drawing context over a window's or a bitmap's context (`KOV_SURFACE_WINDOW` or `KOV_SURFACE_DC`),
-/// not owned and locked; a window's surface also names the window, when it is given. Empty when none
-/// could be made.
-KovPtr<KovGraphics> kovNewDrawContext(int32_t kind, Dc dc, Window window = {});
+/// A new drawing context over a device context, not owned and locked: a window's (`KOV_SURFACE_WINDOW`,
+/// naming the window) when a window is given, else a bitmap's (`KOV_SURFACE_DC`). Empty when none could be
+/// made.
+KovPtr<KovGraphics> kovNewDrawContext(Dc dc, Window window = {});
 
 /// A new display object (its `KovInvalidate`) for a runtime display object.
 KovResult kovNewDisplayObject(int32_t object, KovInvalidate** out);

@@ -247,7 +247,7 @@ std::optional<bool> pluginSpriteDraw(Dc dc, const PluginSpriteUse& use) {
     const KovRect source = kovRectOf(placed->source);
     const KovSpriteDrawInfo info = drawInfo(use, *placed, source);
     const KovSpriteEventMode mode{use.running ? 1 : 0, 1};
-    KovPtr<KovGraphics> context = kovNewDrawContext(KOV_SURFACE_DC, dc);
+    KovPtr<KovGraphics> context = kovNewDrawContext(dc);
     if (!context) return false;
     KovSpriteInstance* raw = sprite->sprite.get();
     return kovCallPlugin([&] { return raw->vtbl->Draw(raw, &info, &mode, context.get()); }) == KOV_OK;

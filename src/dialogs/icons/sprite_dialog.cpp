@@ -143,7 +143,7 @@ protected:
     void drawPicture(Dc dc, const Rect& inside) override {
         SpriteAssetNode* node = spriteTableFind(icon());
         if (!node || !(caps_ & kDrawsThumbnail)) return;
-        KovPtr<KovGraphics> context = kovNewDrawContext(KOV_SURFACE_DC, dc);
+        KovPtr<KovGraphics> context = kovNewDrawContext(dc);
         if (context) (void)node->thumbnail(context.get(), inside);
     }
 

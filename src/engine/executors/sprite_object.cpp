@@ -192,7 +192,7 @@ public:
         if (!sprite_ || !pass.clipTo(bounds())) return;
         const KovSpriteDrawInfo info = drawInfo();
         const KovSpriteEventMode mode{running() ? 1 : 0, 1};
-        KovPtr<KovGraphics> context = kovNewDrawContext(KOV_SURFACE_DC, pass.dc);
+        KovPtr<KovGraphics> context = kovNewDrawContext(pass.dc);
         if (!context) return;
         KovSpriteInstance* raw = sprite_.get();
         kovCallPlugin([&] { return raw->vtbl->Draw(raw, &info, &mode, context.get()); });

@@ -37,8 +37,8 @@ KovTransitionParams paramsOf(const TransitionParams& params) {
 
 bool runActor(KovTransitionActor* actor, Dc dst, Dc src, const Rect& rect, const TransitionParams& given) {
     // Made in this order, they are let go of in the other.
-    KovPtr<KovGraphics> source = kovNewDrawContext(KOV_SURFACE_DC, src);
-    KovPtr<KovGraphics> destination = kovNewDrawContext(KOV_SURFACE_WINDOW, dst, simGetWindow());
+    KovPtr<KovGraphics> source = kovNewDrawContext(src);
+    KovPtr<KovGraphics> destination = kovNewDrawContext(dst, simGetWindow());
     if (!destination || !source) return false;
     const KovRect area{rect.top, rect.left, rect.bottom, rect.right};
     KovTransitionParams params = paramsOf(given);
