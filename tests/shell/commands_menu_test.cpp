@@ -48,6 +48,19 @@ TEST_F(CommandsMenu, ListsItsFolderFourLevelsDeepFrom6000AndRefreshRebuildsIt) {
     EXPECT_EQ(listing(menu)[8], "deploy 6004");
 }
 
+TEST_F(CommandsMenu, AScanTellsAFolderThatIsNotThereFromAFileInItsPlace) {
+    TempFolder folder;
+    folder.write("Tools");
+    const std::pair<std::string, Error> cases[] = {{folder.path("Gone"), Error::PathNotFound},
+                                                   {folder.path("Tools"), Error::WrongFileType}};
+    for (const auto& [named, expected] : cases) {
+        ASSERT_TRUE(writeSetting("Commands", "Directory", named));
+        EXPECT_EQ(cmdBankScan(), expected) << named;
+        EXPECT_EQ(menuRebuildCommands(), 0) << named;
+        EXPECT_EQ(listing(menuBarPopup(MainMenu::Commands)), std::vector<std::string>{"&Placeholder 583"});
+    }
+}
+
 TEST_F(CommandsMenu, ItsProgramsWaitForACourseAndForTheFindDialogToClose) {
     TempFolder folder;
     folder.write("Report.exe");

@@ -86,8 +86,11 @@ const CommandBankEntry* findName(const CommandBankEntry& entry, std::string_view
 Error cmdBankScan() {
     bank.root = {.path = commandsFolder(), .folder = true};
     bank.nextId = kCommandsMenuCommands.first;
-    const FileRef folder = fileRefFromFolder(bank.root.path);
-    if (fsFileType(folder) != FileType::Folder) return Error::PathNotFound;
+    if (fsFileType(fileRefFromFolder(bank.root.path)) != FileType::Folder) {
+        const std::string named = bank.root.path.substr(0, bank.root.path.size() - 1);
+        return fsFileType(fileRefFromPath(named)) == FileType::Missing ? Error::PathNotFound
+                                                                       : Error::WrongFileType;
+    }
     const WaitCursor busy;
     fillFolder(bank.root, 0);
     return Error::None;

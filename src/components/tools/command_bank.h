@@ -21,6 +21,8 @@ struct CommandBankEntry {
 };
 
 /// Scans the Commands folder anew; the first command gets 6000. Stops at the end of the range.
+/// `Error::PathNotFound` when the folder is not there, `Error::WrongFileType` when its name is another
+/// file's.
 Error cmdBankScan();
 
 /// The Commands folder itself, with what the last scan found below it.
