@@ -49,12 +49,13 @@ bool iconHolds(IconId icon, ImportKind kind) {
     }
 }
 
+/// Display editing is live in the presentation window and no text is being typed there.
+bool presentationTakesDrags() { return dispEditCurrentIcon() && !tbHasEditText(); }
+
 /// The display being edited takes what is dropped of the kind unless it is linked to a library's display,
-/// whose objects come from there. While a text is being typed in it, only a document, which goes into the
-/// text, as an import there does.
+/// whose objects come from there.
 bool editedDisplayTakesDrops(ImportKinds kinds) {
-    if (!dispEditCurrentIcon() || tbIsEditingLinkedIcon() || !kImportStillKinds.has(kinds)) return false;
-    return !tbHasEditText() || kinds == ImportKind::Text;
+    return presentationTakesDrags() && !tbIsEditingLinkedIcon() && kImportStillKinds.has(kinds);
 }
 
 bool isCourseFile(const std::vector<FileRef>& files) {
@@ -73,7 +74,7 @@ DropSite dropSiteOf(Window deepest) {
 
 bool dropSiteAccepts(Window window) {
     const DropSite site = dropSiteOf(window);
-    if (site.kind == DropSiteKind::Presentation) return bool(dispEditCurrentIcon());
+    if (site.kind == DropSiteKind::Presentation) return presentationTakesDrags();
     return site.kind != DropSiteKind::None;
 }
 
@@ -100,7 +101,7 @@ bool dropSiteTakes(const DropSite& site, const std::vector<FileRef>& files) {
     const DraggedKinds dragged = dropClassify(files);
     if (dragged.refused || dragged.kinds.empty()) return false;
     if (site.kind != DropSiteKind::Presentation) return site.kind != DropSiteKind::None;
-    return !tbHasEditText() && editedDisplayTakesDrops(dragged.kinds);
+    return editedDisplayTakesDrops(dragged.kinds);
 }
 
 bool dropSiteTakesData(const DropSite& site, ImportKind kind) {

@@ -27,7 +27,7 @@ struct DropSite {
 /// open.
 DropSite dropSiteOf(Window deepest);
 /// Whether a drag over the window is taken at all, before what is dragged is looked at: the presentation
-/// window takes one only while a display is being edited in it.
+/// window takes one only while a display is being edited in it and no text is being typed there.
 bool dropSiteAccepts(Window window);
 
 std::vector<FileRef> dropFileRefs(const std::vector<std::string>& hostPaths);
@@ -44,7 +44,7 @@ DraggedKinds dropClassify(const std::vector<FileRef>& files);
 /// `dropTargetIcon`).
 bool dropSiteTakes(const DropSite& site, const std::vector<FileRef>& files);
 /// Whether the site takes data that come in as media of the kind: a map or library always, the presentation
-/// what a display holds while a display of the piece's own is edited.
+/// what a display holds while a display of the piece's own is edited and no text is typed in it.
 bool dropSiteTakesData(const DropSite& site, ImportKind kind);
 
 /// On a map or library window: the icon under the point (in client coordinates) that holds the media of
