@@ -6,6 +6,7 @@
 #include "components/services/viewer_service.h"
 #include "engine/sound/sound_source.h"
 #include "engine/tracking/stored_expression.h"
+#include "storage/document/course.h"
 #include "storage/icons/data_records.h"
 #include "storage/icons/icon_properties.h"
 
@@ -61,8 +62,10 @@ Error exSoundImport(IconId icon, const FileRef& file, bool link) {
     const Result<Bytes> bytes = mediaRefTemporary(file)->playingMedia();
     if (!bytes) return bytes.error();
     if (const Result<StoredSound> sound = storedSoundFromFile(*bytes); !sound) return sound.error();
+    // Named from the course's folder, as a linked picture is, so that the two move together.
+    const FileRef named = courseRelativeRef(file, icon.file());
     return importSound(
-        icon, link, [&](MediaElement& element) { return element.loadFile(file, !link, /*asSound=*/true); });
+        icon, link, [&](MediaElement& element) { return element.loadFile(named, !link, /*asSound=*/true); });
 }
 
 Error exSoundImportData(IconId icon, ByteView bytes) {
