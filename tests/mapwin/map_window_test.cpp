@@ -220,7 +220,7 @@ TEST_F(MapWindow, LargeFramesPreviewAtHalfTheirSize) {
     play("choose " + folder.hostPath("large.flc") + "\nmenu File/Import...");
     ASSERT_TRUE(mapShowPreview(icon("large.flc")));
     std::vector<Window> shown = topLevelWindows();
-    std::erase_if(shown, [](Window window) { return !isWindowOfClass(window, "clx_map_proxy"); });
+    std::erase_if(shown, [](Window window) { return !isWindowOfClass(window, "MovieViewer3532"); });
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(clientRect(shown.front()).size(), (Size{324, 244}));
     EXPECT_TRUE(mapPreviewClose());

@@ -31,6 +31,8 @@ namespace loom {
 namespace {
 
 constexpr std::string_view kPreviewClass = "clx_map_proxy";
+/// A Movie icon plays in a movie viewer.
+constexpr std::string_view kMovieViewerClass = "MovieViewer3532";
 constexpr int kSmallestSide = 20;
 constexpr int kMargin = 2;
 constexpr int kFullSize = 100;
@@ -152,11 +154,12 @@ bool mapShowPreview(IconId icon) {
                                    : Bitmap();
     if (!display) return false;
 
-    registerWindowClass({.name = std::string(kPreviewClass), .proc = previewProc, .doubleClicks = true});
+    const std::string className(movie ? kMovieViewerClass : kPreviewClass);
+    registerWindowClass({.name = className, .proc = previewProc, .doubleClicks = true});
     const Rect client = Rect::at(mapIconScreenPoint(icon), previewSize(display.size())).inflated(kMargin);
     preview.subject = subject;
     preview.window =
-        createWindow({.className = std::string(kPreviewClass),
+        createWindow({.className = className,
                       .style = WindowStyle::Border,
                       .rect = wndClampRectToScreen(windowRectForClient(client, WindowStyle::Border)),
                       .parent = wndMainWindow()});
