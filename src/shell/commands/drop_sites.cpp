@@ -127,8 +127,7 @@ IconId dropTargetIcon(const DropSite& site, Point point, const std::vector<FileR
 
 IconId dropTargetIcon(const DropSite& site, Point point, ImportKind kind) {
     const IconId icon = iconUnder(site, point);
-    // Dropped text is no document that a display could import; it makes a Display icon of its own.
-    return icon && kind != ImportKind::Text && iconHolds(icon, kind) ? icon : IconId();
+    return icon && iconHolds(icon, kind) ? icon : IconId();
 }
 
 }  // namespace loom

@@ -56,8 +56,8 @@ bool dropOnMap(const DropSite& site, Point point, const std::vector<FileRef>& fi
     return importDroppedOnMap(files, link);
 }
 
-/// Data other than files: into the display being edited, a picture into the Display icon it is dropped on,
-/// or as a new icon of a map or library.
+/// Data other than files: into the display being edited, into the icon it is dropped on that takes it, or
+/// as a new icon of a map or library.
 bool dropDataOn(const DropSite& site, const DroppedFiles& drop) {
     const Point point = screenToClient(site.window, drop.onScreen);
     if (site.kind == DropSiteKind::Map || site.kind == DropSiteKind::Library) bringForward(site, point);
@@ -69,7 +69,7 @@ bool dropDataOn(const DropSite& site, const DroppedFiles& drop) {
     const std::optional<DroppedDataShape> shape = importDroppedDataShape(drop.data);
     if (!shape || !dropSiteTakesData(site, shape->kind)) return false;
     if (const IconId target = dropTargetIcon(site, point, shape->kind)) {
-        if (const std::optional<bool> taken = importDroppedPictureIntoIcon(drop.data, target)) return *taken;
+        if (const std::optional<bool> taken = importDroppedDataIntoIcon(drop.data, target)) return *taken;
     }
     switch (site.kind) {
     case DropSiteKind::Presentation:

@@ -626,13 +626,17 @@ std::optional<DroppedDataShape> importDroppedDataShape(const std::vector<Dropped
                             .size = content->image ? content->image->size() : Size()};
 }
 
-std::optional<bool> importDroppedPictureIntoIcon(const std::vector<DroppedData>& data, IconId icon) {
+std::optional<bool> importDroppedDataIntoIcon(const std::vector<DroppedData>& data, IconId icon) {
     const std::optional<DroppedContent> content = droppedContentOf(data);
-    if (!content || content->kind() == ImportKind::Text) return std::nullopt;
+    if (!content) return std::nullopt;
     Error error = Error::None;
     if (content->kind() == ImportKind::Sound) {
         const WaitCursor busy;
         error = droppedSoundIntoIcon(content->soundData(), icon);
+    } else if (!content->isPicture()) {
+        // The first page joins what the display holds, and later pages become icons after it.
+        error = textImportError(textImportRtf(
+            content->rtf, {.target = icon, .ask = true, .at = presentationCentre(), .centred = true}));
     } else {
         const WaitCursor busy;
         const Result<Bytes> picture = droppedPicture(*content, icon, presentationCentre());

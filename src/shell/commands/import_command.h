@@ -57,9 +57,9 @@ std::optional<DroppedDataShape> importDroppedDataShape(const std::vector<Dropped
 /// The same as a new Display icon titled "Untitled", or a Sound icon for a sound, at the paste hand or at the
 /// top of the active library.
 bool importDroppedDataOnMap(const std::vector<DroppedData>& data, bool intoLibrary);
-/// A picture among the dropped data is added to the display of the icon, a sound becomes the sound of a
-/// Sound icon; none when the data hold neither, which then make new icons.
-std::optional<bool> importDroppedPictureIntoIcon(const std::vector<DroppedData>& data, IconId icon);
+/// A picture or a document among the dropped data is added to the display of the icon, a sound becomes the
+/// sound of a Sound icon; none when the data hold nothing that an icon takes.
+std::optional<bool> importDroppedDataIntoIcon(const std::vector<DroppedData>& data, IconId icon);
 
 /// Lets `ImportMedia` bring movies in the way this command does.
 void importCommandStartUp();
