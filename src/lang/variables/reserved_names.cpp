@@ -362,11 +362,11 @@ Error ucdRenameStoredFunction(FileIndex file, uint16_t function, std::string_vie
     if (!strEqualNoCase(old, name) && fg_get_str(entryNames(file), function).empty()) {
         const Result<RecordId> entries = fileEnsureRecord(file, HeaderWord::UserCode13);
         if (!entries) return entries.error();
-        const Error error = fg_put_str(*entries, RecordType::UserFunctionNames, function, old);
+        const Error error = fg_put_str(*entries, RecordType::UserFunctionInternalNames, function, old);
         fileForgetMissingRecord(file, HeaderWord::UserCode13);
         if (failed(error)) return error;
     }
-    return fg_put_str(shownNames(file), RecordType::UserFunctionInternalNames, function, name);
+    return fg_put_str(shownNames(file), RecordType::UserFunctionNames, function, name);
 }
 
 }  // namespace loom

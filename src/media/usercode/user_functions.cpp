@@ -29,8 +29,8 @@ struct Part {
     HeaderWord word;
     RecordType type;
 };
-constexpr Part kNames{HeaderWord::FunctionNames, RecordType::UserFunctionInternalNames};
-constexpr Part kEntries{HeaderWord::UserCode13, RecordType::UserFunctionNames};
+constexpr Part kNames{HeaderWord::FunctionNames, RecordType::UserFunctionNames};
+constexpr Part kEntries{HeaderWord::UserCode13, RecordType::UserFunctionInternalNames};
 constexpr Part kDescriptions{HeaderWord::UserCode14, RecordType::UserFunctionDescriptions};
 constexpr Part kSignatures{HeaderWord::UserCode15, RecordType::UserFunctionSignatures};
 constexpr Part kLibraries{HeaderWord::UserCode16, RecordType::UserFunctionFiles};

@@ -184,11 +184,11 @@ Error swapByType(RecordType type, Swapper& data) {
 
     case VariableNames:
     case VariableDescriptions:
-    case UserFunctionNames:
+    case UserFunctionInternalNames:
     case UserFunctionDescriptions:
     case UserFunctionSignatures:
     case UserFunctionFiles:
-    case UserFunctionInternalNames:
+    case UserFunctionNames:
     case LibrarySearchLists: return swapTaggedList(data);
     case VariableValues: return swapTaggedList(data, swapStoredValue);
     case ClipTables: return swapTaggedList(data, swapClipTable);

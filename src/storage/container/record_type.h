@@ -26,11 +26,11 @@ enum class RecordType : int16_t {
     VariableNames = 10,              ///< Group.
     VariableDescriptions = 11,       ///< Group.
     VariableValues = 12,             ///< Group.
-    UserFunctionNames = 13,          ///< Group.
+    UserFunctionInternalNames = 13,  ///< Group: the entry in the library, where it is not the name.
     UserFunctionDescriptions = 14,   ///< Group.
     UserFunctionSignatures = 15,     ///< Group.
     UserFunctionFiles = 16,          ///< Group.
-    UserFunctionInternalNames = 17,  ///< Group.
+    UserFunctionNames = 17,          ///< Group: the names that calculations call.
     ClipTables = 18,                 ///< Group; in a model file, the model's description.
     VariableBackRefs = 19,           ///< Group.
     FunctionBackRefs = 20,           ///< Group.
