@@ -24,6 +24,7 @@
 #include "platform/system/file_system.h"
 #include "platform/system/paths.h"
 #include "platform/text/code_page.h"
+#include "storage/icons/icon_titles.h"
 #include "support/alert_recorder.h"
 #include "toolkit/commands/command_ids.h"
 
@@ -369,7 +370,8 @@ TEST_F(HostingTest, ALongToolNameIsCutWithoutSplittingACharacter) {
     EXPECT_TRUE(hasTool(std::string(30, 'a') + "\x82"));
 }
 
-// The names and categories that the Insert and Zorbs menus show keep 64 bytes, of whole characters.
+// The names and categories that the Insert and Zorbs menus show keep 64 bytes, of whole characters. A sprite
+// type's display name also titles its new Sprite icons, so the type keeps as much of it as a title holds.
 TEST_F(HostingTest, MenuNamesAndCategoriesOfPluginsKeepSixtyFourBytes) {
     KovDictionary* plainClass = startWithPlain();
     ASSERT_NE(plainClass, nullptr);
@@ -385,7 +387,9 @@ TEST_F(HostingTest, MenuNamesAndCategoriesOfPluginsKeepSixtyFourBytes) {
     const int32_t sprite = KOV_ACTOR_TYPE_SPRITE;
     ASSERT_EQ(dictSet(asset, KOV_DICT_INT32, &sprite, sizeof sprite, "actorType"), KOV_OK);
     ASSERT_EQ(dictSetText(asset, "symbolString", "LongNamed"), KOV_OK);
-    ASSERT_EQ(dictSetText(asset, "displayNameString", sixtyFour + "cut"), KOV_OK);
+    std::string longName = sixtyFour;
+    while (longName.size() <= kMaxTitleLength) longName += "cut";
+    ASSERT_EQ(dictSetText(asset, "displayNameString", longName), KOV_OK);
     ASSERT_EQ(dictSetText(asset, "displayCategoryString", sixtyFour), KOV_OK);
     ASSERT_EQ(dictSetText(tool, "displayNameString", "Long category"), KOV_OK);
     ASSERT_EQ(dictSetText(tool, "displayCategoryString", std::string(63, 'c') + "\x82\xA0"), KOV_OK);
@@ -398,7 +402,8 @@ TEST_F(HostingTest, MenuNamesAndCategoriesOfPluginsKeepSixtyFourBytes) {
     });
     const AssetType* type = zorbAssetRegFindName("LongNamed");
     ASSERT_NE(type, nullptr);
-    EXPECT_EQ(type->displayName, sixtyFour);
+    EXPECT_EQ(zorbAssetMenuName(*type), sixtyFour);
+    EXPECT_EQ(type->displayName, longName.substr(0, kMaxTitleLength));
     EXPECT_EQ(type->category, sixtyFour);
 
     setDoubleByteMode(true);

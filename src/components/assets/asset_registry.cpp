@@ -7,11 +7,14 @@
 #include "core/text/strings.h"
 #include "graphics/dib/dib.h"
 #include "graphics/dib/dib_bitmaps.h"
+#include "storage/icons/icon_titles.h"
 
 namespace loom {
 namespace {
 
 constexpr size_t kLongestTypeName = 32;
+/// A display name titles the type's new Sprite icons.
+constexpr size_t kLongestDisplayName = kMaxTitleLength;
 constexpr std::string_view kActorType = "actorType";
 constexpr std::string_view kSymbolString = "symbolString";
 constexpr std::string_view kDisplayName = "displayNameString";
@@ -49,7 +52,8 @@ void addType(const Registration& reg) {
     type.name = name->substr(0, kLongestTypeName);
     type.symbol = symIntern(type.name);
     if (type.symbol == SymbolId::None || zorbAssetRegFind(type.symbol)) return;
-    type.displayName = kovRegMenuText(reg.reg, kDisplayName).value_or("");
+    type.displayName = kovRegText(reg.reg, kDisplayName).value_or("");
+    type.displayName.resize(strFitBytes(type.displayName, kLongestDisplayName));
     type.category = kovRegMenuCategory(reg.reg);
     type.caps = kovRegInt(reg.reg, kAssetCaps).value_or(0);
     type.format = kovRegText(reg.reg, kFormat).value_or("").substr(0, kMediaFormatNameSize - 1);
@@ -116,6 +120,11 @@ const AssetType* zorbAssetRegForFile(std::string_view fileName) {
             if (strEqualNoCase(strTrim(taken), extension)) return &type;
     }
     return nullptr;
+}
+
+std::string_view zorbAssetMenuName(const AssetType& type) {
+    const std::string_view label = type.displayName.empty() ? type.name : type.displayName;
+    return label.substr(0, strFitBytes(label, kLongestRegMenuText));
 }
 
 bool zorbAssetRegCaps(SymbolId symbol) {

@@ -22,7 +22,7 @@ constexpr int32_t kLargestGlyph = 24;
 struct AssetType {
     SymbolId symbol{};
     std::string name;         ///< "symbolString", at most 32 bytes.
-    std::string displayName;  ///< "displayNameString", at most 64 bytes, or empty.
+    std::string displayName;  ///< "displayNameString", at most 409 bytes, or empty.
     std::string category;     ///< "displayCategoryString", at most 64 bytes, or "Other".
     int32_t caps = 0;         ///< "assetCaps".
     std::string format;       ///< "Format": the name its media are stored under in pictures, or empty.
@@ -52,6 +52,9 @@ void zorbAssetRegSetMenuId(size_t index, uint32_t command);
 const AssetType* zorbAssetRegForFormat(std::string_view format);
 /// The type that reads files with the name's extension, without regard to case; null when none.
 const AssetType* zorbAssetRegForFile(std::string_view fileName);
+/// What the Insert menu and the lists of readers show of the type: its display name, else its name, at
+/// most 64 bytes of it.
+std::string_view zorbAssetMenuName(const AssetType& type);
 /// Whether the type has an editor; false when it is not registered.
 bool zorbAssetRegCaps(SymbolId symbol);
 

@@ -72,8 +72,8 @@ KovResult forEachReader(KovViewer*, const KovGuid* category, KovMediaReaderFn fn
     }
     for (const AssetType& type : zorbAssetTypes()) {
         if (!readsFiles(type)) continue;
-        const std::string_view name = type.displayName.empty() ? type.name : type.displayName;
-        if (const KovResult result = listReader(fn, user, "Image", type.format, type.fileExts, name);
+        if (const KovResult result =
+                listReader(fn, user, "Image", type.format, type.fileExts, zorbAssetMenuName(type));
             result != KOV_OK)
             return result;
     }

@@ -63,7 +63,7 @@ void buildSpriteEntries() {
         const Menu popup = categoryPopup(insert, *last + 2, type.category);
         if (!popup) break;
         const Command command = kPlugInAssetCommands.at(int(index));
-        menuAppendItem(popup, command, type.displayName.empty() ? type.name : type.displayName);
+        menuAppendItem(popup, command, zorbAssetMenuName(type));
         zorbAssetRegSetMenuId(index, uint32_t(command));
     }
 }
