@@ -207,6 +207,11 @@ TEST(FileAlias, TheEarlierFormIsReadAndMarkedStale) {
     EXPECT_TRUE(first.stale);
     EXPECT_FALSE(fsAliasResolveOnce(alias).stale) << "told once";
     EXPECT_EQ(fsAliasRead(fsAliasWrite(alias)).alias.stale, false);
+    // One that cannot be read whole is not to be stored anew over what it still holds.
+    const Bytes cut = ByteWriter().u32(0).u32(40).bytes(given).take();
+    const AliasRead damaged = fsAliasRead(cut);
+    EXPECT_EQ(damaged.error, Error::WrongKind);
+    EXPECT_FALSE(damaged.alias.stale);
 }
 
 TEST(FileAlias, ItemsConvertBetweenPathsFileSpecificationsAndColonPaths) {

@@ -140,6 +140,8 @@ AliasRead fsAliasRead(ByteView block) {
         }
         alias.items.push_back(std::move(item));
     }
+    // Only an alias read whole is to be stored anew, so that what a damaged block still holds is kept.
+    if (failed(read.error)) alias.stale = false;
     return read;
 }
 

@@ -16,7 +16,7 @@ enum class AliasItem : uint8_t { Path, FileSpec, ColonPath, Url, Raw };
 struct FileAlias {
     /// Each item as it is stored, empty when absent. Those beyond the known notations are only kept.
     std::vector<Bytes> items;
-    /// It was read from the earlier stored form, and should be stored anew.
+    /// It was read whole from the earlier stored form, and should be stored anew.
     bool stale = false;
 };
 
