@@ -15,7 +15,7 @@
 #include <courseloom/plugin_drawing.h>
 
 /* Rises when this header gains declarations; those it has keep their form. */
-#define COURSELOOM_PLUGIN_ASSETS_VERSION 1
+#define COURSELOOM_PLUGIN_ASSETS_VERSION 2
 
 #ifdef __cplusplus
 extern "C" {
@@ -43,6 +43,7 @@ struct KovAssetVtbl {
     KovResult (*SetProperty)(KovAsset* self, KovSymbol name, const KovValue* value);
     KovResult (*CallMethod)(KovAsset* self, KovSymbol method, int32_t count, KovValue* args, KovValue* out);
     KovResult (*SetCallback)(KovAsset* self, KovUnknown* callback);
+    /* A notice from the host: KOV_ASSET_EXPRESSION_CHANGED with a KovExpressionChange. */
     KovResult (*Reserved7)(KovAsset* self, int32_t code, void* data);
     KovResult (*DefaultRect)(KovAsset* self, KovRect* out);
     KovResult (*NewMedia)(KovAsset* self, int32_t argument);
@@ -65,6 +66,15 @@ struct KovAssetVtbl {
     KovResult (*ShowAbout)(KovAsset* self);
     KovResult (*DrawThumbnail)(KovAsset* self, KovGraphics* context, const KovRect* rect);
 };
+
+/* A tracked expression of the asset's icon (KovAssetIcon's TrackExpression) has a new value. The record and
+ * the value live only for the call: the host releases the value afterwards, so an asset that keeps it keeps
+ * its own copy (KovValues). */
+#define KOV_ASSET_EXPRESSION_CHANGED 0x10001
+typedef struct KovExpressionChange {
+    int32_t n; /* the expression's number, 1 to 100 */
+    KovValue* value;
+} KovExpressionChange;
 
 /* Bits of "assetCaps". */
 #define KOV_ASSET_CAP_HAS_EDITOR 0x02
@@ -102,7 +112,11 @@ struct KovAssetOwnerVtbl {
     KovResult (*SetOwner)(KovAssetOwner* self, void* owner);
 };
 
-/* Expressions 1 to 100 of the asset's icon. */
+/* Expressions 1 to 100 of the asset's icon. SetExpression's compileOption KOV_EXPRESSION_OF_CALCULATION lets
+ * the text call the functions and read the variables that only calculations may; with interactive non-zero a
+ * fault is shown to the author, who may create a variable that the text lacks. errorStart and errorEnd are
+ * set around a fault. */
+#define KOV_EXPRESSION_OF_CALCULATION 0x01
 KOV_INTERFACE(KovAssetIcon);
 struct KovAssetIconVtbl {
     KOV_UNKNOWN_SLOTS(KovAssetIcon);

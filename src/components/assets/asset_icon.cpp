@@ -24,18 +24,6 @@ namespace {
 
 constexpr int32_t kFirstExpression = 1;
 constexpr int32_t kLastExpression = 100;
-/// The asset's operation 7 hears of a tracked expression's new value with this code and an
-/// `ExpressionChange`.
-constexpr int32_t kExpressionChanged = 0x10001;
-/// Of `SetExpression`'s compile option: the text is a calculation's, which may call the functions and read
-/// the variables that only calculations may.
-constexpr int32_t kCalculationOption = 0x01;
-
-/// Crosses the module border: the expression's number, then the value.
-struct ExpressionChange {
-    int32_t n;
-    KovValue* value;
-};
 
 AssetExpressionHooks hooks;
 
@@ -74,7 +62,7 @@ KovResult setExpression(KovAssetIcon* self, const char* text, int32_t n, int32_t
     if (!text) return KOV_E_BAD_ARGUMENT;
     return withExpression(self, n, [&](IconId icon, PropertyTag tag) {
         const AssetIconEdit edit(icon, tag);
-        const CalculationContext context((compileOption & kCalculationOption) != 0);
+        const CalculationContext context((compileOption & KOV_EXPRESSION_OF_CALCULATION) != 0);
         const Result<CompiledCode, CompileError> compiled =
             interactive ? compileExpressionInteractive(icon, text) : exprCompile(icon, text);
         if (!compiled) {
@@ -181,9 +169,9 @@ void assetExpressionChanged(ZorbAsset& asset, PropertyTag tag, const Value& valu
     Value copy = value;
     KovValue converted{};
     if (valueToKov(copy, converted) != KOV_OK) return;
-    ExpressionChange change{int32_t(raw(tag) - raw(PropertyTag::FirstAssetExpression)) + kFirstExpression,
-                            &converted};
-    kovCallPlugin([&] { return plugin->vtbl->Reserved7(plugin, kExpressionChanged, &change); });
+    KovExpressionChange change{int32_t(raw(tag) - raw(PropertyTag::FirstAssetExpression)) + kFirstExpression,
+                               &converted};
+    kovCallPlugin([&] { return plugin->vtbl->Reserved7(plugin, KOV_ASSET_EXPRESSION_CHANGED, &change); });
     kovValueRelease(converted);
 }
 

@@ -626,7 +626,8 @@ TEST_F(SpriteObjects, TheAssetKeepsExpressionsInItsIconAndHearsWhenTrackedOnesCh
     // The compile option says that the text is a calculation's, which may call what only calculations may.
     EXPECT_EQ(raw->vtbl->SetExpression(raw, "Quit(0)", 6, 0, 0, &start, &end),
               kovCalcErrorToResult(int(ExprError::FunctionOnlyInCalculation)));
-    EXPECT_EQ(raw->vtbl->SetExpression(raw, "Quit(0)", 6, 1, 0, &start, &end), KOV_OK);
+    EXPECT_EQ(raw->vtbl->SetExpression(raw, "Quit(0)", 6, KOV_EXPRESSION_OF_CALCULATION, 0, &start, &end),
+              KOV_OK);
     EXPECT_EQ(raw->vtbl->GetExpressionLength(raw, 1, &length), KOV_OK);
     EXPECT_EQ(length, 5);
     char cut[5];

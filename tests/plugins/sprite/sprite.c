@@ -224,16 +224,10 @@ static KovResult assetSetCallback(KovAsset* self, KovUnknown* callback) {
     return KOV_OK;
 }
 
-/* A tracked expression's new value comes as code 0x10001 with its number and the value. */
-typedef struct ExpressionChange {
-    int32_t n;
-    KovValue* value;
-} ExpressionChange;
-
 static KovResult assetReserved(KovAsset* self, int32_t code, void* data) {
     spriteState.noticeCode = code;
-    if (code == 0x10001 && data) {
-        const ExpressionChange* change = (const ExpressionChange*)data;
+    if (code == KOV_ASSET_EXPRESSION_CHANGED && data) {
+        const KovExpressionChange* change = (const KovExpressionChange*)data;
         spriteState.noticeN = change->n;
         spriteState.noticeValue = change->value ? change->value->payload : 0;
     }
