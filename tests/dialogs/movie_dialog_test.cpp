@@ -31,6 +31,7 @@
 #include "support/movie_writer.h"
 #include "support/temp_folder.h"
 #include "support/test_course.h"
+#include "toolkit/controls/progress.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialogs.h"
 
@@ -379,8 +380,13 @@ TEST_F(MovieDialog, AFramesMovieWithoutItsFileGoesMattedAndBackKeepingItsFrames)
     const size_t withoutMattes = rmRecordCount(kCourseFile);
     const std::string mode = "clickicon gone.flc\nmenu Modify/Icon/Properties\nset Mode = %s\npress %s";
 
-    // Matted: the white border lets the backdrop through, the frames stay as they were.
+    // Matted: the white border lets the backdrop through, the frames stay as they were. The progress names
+    // the icon as lists do.
+    constexpr int kFirstLineItem = 101;
+    std::string progress;
+    thermWhenNextOpened([&](Window dialog) { progress = dlgGetItemText(dialog, kFirstLineItem); });
     play(fmtPrintf(mode.c_str(), "Matted", "OK"));
+    EXPECT_EQ(progress, "Creating mattes for gone.flc");
     const StoredMovie matted = storedMovie(icon);
     EXPECT_TRUE(matted.mattes);
     EXPECT_EQ(matted.rows, opaque.rows);

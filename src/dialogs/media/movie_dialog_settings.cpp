@@ -13,7 +13,7 @@
 #include "platform/windows/keys.h"
 #include "platform/windows/message_queue.h"
 #include "storage/icons/data_records.h"
-#include "storage/icons/icon_titles.h"
+#include "storage/libraries/link_resolve.h"
 #include "toolkit/controls/bitmap_button.h"
 #include "toolkit/controls/progress.h"
 #include "toolkit/dialog/dialog_items.h"
@@ -149,7 +149,7 @@ bool MovieDialog::recode(MovieMode mode, bool black) {
     const std::optional<ChunkList> before = iconRecordListGet(holder());
     int32_t result = IMPORTER_OK;
     {
-        const ProgressScope progress(fmtPrintf(kMattesTitle, iconPathTitle(icon())), 0, 1);
+        const ProgressScope progress(fmtPrintf(kMattesTitle, iconQualifiedTitle(icon())), 0, 1);
         result = fmovieReimport(holder(), mode, black, movShowFrameProgress, false);
     }
     if (result != IMPORTER_OK) {
