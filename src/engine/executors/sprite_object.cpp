@@ -179,8 +179,8 @@ public:
     KovSpriteDrawInfo drawInfo() const {
         KovSpriteDrawInfo info{};
         info.dest = {bounds().top, bounds().left, bounds().bottom, bounds().right};
-        info.target =
-            layers.has(ScreenLayer::Top) && toScreen() ? KOV_SPRITE_TARGET_SCREEN : KOV_SPRITE_TARGET_BUFFER;
+        // What it is told follows where it is drawn, whether its wish or its icon put it on the window.
+        info.target = layers.has(ScreenLayer::Top) ? KOV_SPRITE_TARGET_SCREEN : KOV_SPRITE_TARGET_BUFFER;
         info.flags = KOV_SPRITE_DRAW_ALWAYS | (exRunEntry(icon_).movable ? KOV_SPRITE_DRAW_MOVABLE : 0);
         info.ink = inkOf(iconGetSetting(icon_, sel::kSpriteDrawMode));
         info.foreground = givenColor(icon_, PropertyTag::SpriteForeground, kBlack);

@@ -260,6 +260,15 @@ TEST_F(SpriteObjects, TheSpritePaintsItsDotIntoThePresentation) {
         exUpdateScreen();
         EXPECT_EQ(dot().lastInk, ink) << mode;
     }
+
+    // Shown straight on the window because its icon asks so, it is told that it draws there.
+    const IconId direct = addSprite("ProbeDot", {200, 50});
+    iconSetInfo(direct, sel::kDirectToScreen, true);
+    exDisplayIcon(direct);
+    exUpdateScreen();
+    ASSERT_TRUE(exFindObject(direct));
+    ASSERT_TRUE(exFindObject(direct)->layers.has(ScreenLayer::Top));
+    EXPECT_EQ(dot().lastTarget, KOV_SPRITE_TARGET_SCREEN);
 }
 
 TEST_F(SpriteObjects, RightButtonAndMouseOverEventsFollowTheButtonAndWhereTheMouseIs) {
