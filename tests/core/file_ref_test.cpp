@@ -218,6 +218,10 @@ TEST(FileAlias, ItemsConvertBetweenPathsFileSpecificationsAndColonPaths) {
     EXPECT_EQ(fsPathToColonNotation("C:\\Dir\\File"), "Dir:File");
     EXPECT_EQ(fsPathToColonNotation("\\\\server/share\\a.txt"), "server:share:a.txt");
     EXPECT_EQ(fsPathToColonNotation("media\\a.txt"), "media:a.txt");
+    // The second character, not the second byte: a double-byte character may end in a backslash byte.
+    setDoubleByteMode(true);
+    EXPECT_EQ(fsPathToColonNotation("\x95\x5C\x95\x5C\\a.txt"), "\x95\x5C\x95\x5C:a.txt");
+    setDoubleByteMode(false);
     EXPECT_EQ(fsPathToColonNotation(std::string(300, 'a')).size(), 260u);
 
     const FileAlias alias =

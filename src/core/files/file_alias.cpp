@@ -7,6 +7,7 @@
 #include "core/text/strings.h"
 #include "platform/base/enums.h"
 #include "platform/system/paths.h"
+#include "platform/text/code_page.h"
 
 namespace loom {
 namespace {
@@ -208,7 +209,10 @@ Bytes fsAliasDerive(const FileAlias& alias, AliasItem from, AliasItem to) {
 }
 
 std::string fsPathToColonNotation(std::string_view path) {
-    if (path.size() > 1 && (isPathSeparator(path[1]) || path[1] == ':')) path.remove_prefix(1);
+    // As after a drive letter; the second character may begin after a double-byte first one.
+    const size_t first = charSizeAt(path);
+    if (path.size() > first && (isPathSeparator(path[first]) || path[first] == ':'))
+        path.remove_prefix(first);
     const size_t start = path.find_first_not_of("\\/:");
     const std::string_view rest = start == std::string_view::npos ? std::string_view() : path.substr(start);
     const std::string colons = strReplaceChar(strReplaceChar(rest, '\\', ':'), '/', ':');
