@@ -162,6 +162,7 @@ struct KovNotifierVtbl {
                            int32_t value);
     KovResult (*RemoveClient)(KovNotifier* self, KovNotifyClient* client, const KovGuid* kind,
                               const int32_t* interval);
+    /* Calls the clients added for the kind, one of the five above or one that plug-ins agree on. */
     KovResult (*Notify)(KovNotifier* self, const KovGuid* kind, void* data);
 };
 

@@ -917,7 +917,14 @@ TEST_F(HostingTest, TheNotifierTellsEachMistakeAndPassesDataAndValueOn) {
     EXPECT_EQ(notifier->AddClient(notifier.get(), &client.face, nullptr, nullptr, 0), KOV_E_BAD_ARGUMENT);
     EXPECT_EQ(notifier->AddClient(notifier.get(), nullptr, &KOV_NOTIFY_TIMER, nullptr, 0),
               KOV_E_MISSING_INTERFACE);
-    EXPECT_EQ(notifier->Notify(notifier.get(), &other, nullptr), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(notifier->Notify(notifier.get(), nullptr, nullptr), KOV_E_BAD_ARGUMENT);
+    // A kind of the plug-ins' own reaches the clients added for it, and no others.
+    CountingClient own;
+    ASSERT_EQ(notifier->AddClient(notifier.get(), &own.face, &other, nullptr, 9), KOV_OK);
+    int ownData = 0;
+    EXPECT_EQ(notifier->Notify(notifier.get(), &other, &ownData), KOV_OK);
+    EXPECT_EQ(std::tuple(own.calls, own.data, own.value), std::tuple(1, (void*)&ownData, 9));
+    EXPECT_EQ(notifier->RemoveClient(notifier.get(), &own.face, &other, nullptr), KOV_OK);
     EXPECT_EQ(notifier->RemoveClient(notifier.get(), &client.face, &KOV_NOTIFY_TIMER, nullptr), KOV_OK)
         << "nothing to remove";
     ASSERT_EQ(notifier->AddClient(notifier.get(), &client.face, &KOV_NOTIFY_TIMER, &interval, 5), KOV_OK);

@@ -42,12 +42,6 @@ constexpr std::array<const KovGuid*, 5> kKindIds = {&KOV_NOTIFY_TIMER, &KOV_NOTI
                                                     &KOV_NOTIFY_PALETTE_CHANGED, &KOV_NOTIFY_WINDOW_SHOWN,
                                                     &KOV_NOTIFY_WINDOW_DESTROYED};
 
-std::optional<NotifyKind> kindOf(const KovGuid& id) {
-    for (size_t index = 0; index < kKindIds.size(); ++index)
-        if (*kKindIds[index] == id) return NotifyKind(index);
-    return std::nullopt;
-}
-
 void broadcast(const KovGuid& kind, void* data) {
     const bool idle = kind == KOV_NOTIFY_IDLE;
     const uint32_t now = tickCount();
@@ -98,7 +92,7 @@ bool kovNotifyHasClients(NotifyKind kind) {
 }
 
 KovResult kovNotifyKind(const KovGuid* kind, void* data) {
-    if (!kind || !kindOf(*kind)) return KOV_E_BAD_ARGUMENT;
+    if (!kind) return KOV_E_BAD_ARGUMENT;
     broadcast(*kind, data);
     return KOV_OK;
 }

@@ -30,7 +30,8 @@ void kovSetEngineWaker(void (*wake)());
 KovResult kovNotifyAddClient(KovNotifyClient* client, const KovGuid* kind, const int32_t* interval,
                              int32_t value);
 KovResult kovNotifyRemoveClient(KovNotifyClient* client, const KovGuid* kind, const int32_t* interval);
-/// Calls the clients of a kind given by its identifier; `KOV_E_BAD_ARGUMENT` for another.
+/// Calls the clients of a kind given by its identifier, one of the host's five or one that plug-ins agree
+/// on among themselves; `KOV_E_BAD_ARGUMENT` without one.
 KovResult kovNotifyKind(const KovGuid* kind, void* data);
 
 /// Starts with no client; the end releases every client.
