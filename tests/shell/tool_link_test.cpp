@@ -541,6 +541,14 @@ TEST_F(ToolLink, RequestsThatCannotBeServedChangeNothing) {
         "5",
     });
     EXPECT_EQ(printed, "register 1\nraw 18\nraw 18\ncall 47\ncall 21\ncall 18\ncall 29\nunregister 1\n");
+
+    // A window without a number is none, for a wizard and for a command tool.
+    for (const bool commandTool : {false, true}) {
+        if (commandTool) toolNoteLaunch(kNoCommand);
+        EXPECT_EQ(runClient({"register", "0", "call", "0", std::to_string(kSetVariable), "i:1", "t:score"}),
+                  "register 0\ncall 18\n")
+            << commandTool;
+    }
     EXPECT_EQ(valueOf("eval score"), "7");
 }
 

@@ -90,6 +90,8 @@ void wizEndSilentAlert() {
     state.link.alertUp = false;
 }
 
+bool wizToolWindowExists(ToolWindow window) { return window.window != 0 && linkPeerAlive(window.peer); }
+
 bool wizIsToolWindow(ToolWindow window) { return state.link.tools.contains(window); }
 
 bool wizPruneToolWindows() {
@@ -124,7 +126,7 @@ uint32_t wizRegisterTool(ToolWindow window, bool registering) {
     }
     link.startTimeout = false;
     wizEndSilentAlert();
-    if (!linkPeerAlive(window.peer)) return 0;
+    if (!wizToolWindowExists(window)) return 0;
     link.tools.insert(window);
     const uint32_t flags = state.hooks.editorState();
     if (flags != uint32_t(EditorState::Ready) || link.waiting) return flags;

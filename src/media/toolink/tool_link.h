@@ -47,6 +47,8 @@ bool wizIsClient();
 
 // The serving side.
 
+/// Whether a tool's window is there to be registered: it has a number, and its program is still connected.
+bool wizToolWindowExists(ToolWindow window);
 /// A tool's window comes or goes. Answers the `EditorState` flags, or 0 when the window was not taken.
 uint32_t wizRegisterTool(ToolWindow window, bool registering);
 /// Why a request cannot be served in this state of the program, the flags tested in a fixed order; `Success`

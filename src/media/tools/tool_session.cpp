@@ -109,7 +109,7 @@ uint32_t toolAttachWindow(ToolWindow window, bool registering) {
         return busy;
     }
     wizEndSilentAlert();
-    if (!linkPeerAlive(window.peer) || toolIsCommandTool(window)) return 0;
+    if (!wizToolWindowExists(window) || toolIsCommandTool(window)) return 0;
     session.tools.push_back({window, session.pendingCommand.value_or(0)});
     session.pendingCommand.reset();
     session.sessionWindow = window;
