@@ -84,6 +84,20 @@ protected:
         return tool;
     }
 
+    /// Where the programs of `commandsFolderTool` note each of their starts.
+    std::string starts() { return folder.hostPath("starts.txt"); }
+
+    /// A program of the Commands folder, at `name` inside it, that notes its start and then runs the rest of
+    /// its script. The folder is read again.
+    void commandsFolderTool(const std::string& name, const std::string& rest) {
+        const std::filesystem::path tool = folder.hostPath("commands/" + name);
+        std::filesystem::create_directories(tool.parent_path());
+        std::ofstream(tool) << "#!/bin/sh\necho started >> " << starts() << "\n" << rest;
+        EXPECT_EQ(chmod(tool.c_str(), 0755), 0);
+        EXPECT_TRUE(writeSetting("Commands", "Directory", folder.path("commands")));
+        EXPECT_EQ(cmdBankScan(), Error::None);
+    }
+
     /// Runs a program while this one goes on serving, until it ends.
     void serveWhile(ProcessId process) {
         const auto deadline = std::chrono::steady_clock::now() + kPatience;
@@ -790,16 +804,9 @@ TEST_F(ToolLink, ADocumentThatTheDesktopHasNoProgramForIsToldSo) {
 }
 
 TEST_F(ToolLink, ChoosingARunningToolsCommandAsksItToComeForward) {
-    const std::string client = linkClientLine();
-    std::filesystem::create_directory(folder.hostPath("commands"));
-    const std::string tool = folder.hostPath("commands/front.exe");
-    const std::string starts = folder.hostPath("starts.txt");
     const std::string printed = folder.hostPath("front.txt");
-    std::ofstream(tool) << "#!/bin/sh\necho started >> " << starts << "\nexec " << client << printed
-                        << " register 7 serve 60000 unregister 7\n";
-    ASSERT_EQ(chmod(tool.c_str(), 0755), 0);
-    ASSERT_TRUE(writeSetting("Commands", "Directory", folder.path("commands")));
-    ASSERT_EQ(cmdBankScan(), Error::None);
+    commandsFolderTool("front.exe",
+                       "exec " + linkClientLine() + printed + " register 7 serve 60000 unregister 7\n");
 
     const Command front = Command(kCommandsMenuCommands.first);
     cmdExecute(front);
@@ -811,7 +818,7 @@ TEST_F(ToolLink, ChoosingARunningToolsCommandAsksItToComeForward) {
     }
     cmdExecute(front);
     EXPECT_NE(waitForFile(printed).find("register 1\nforward 7\n"), std::string::npos) << readFile(printed);
-    EXPECT_EQ(readFile(starts), "started\n");
+    EXPECT_EQ(readFile(starts()), "started\n");
     EXPECT_TRUE(alerts.take().empty());
 }
 
@@ -910,45 +917,34 @@ TEST_F(ToolLink, LaunchCommandOnlyBringsForwardACommandThatRuns) {
     };
     // A command that, once registered, launches itself again; each start is counted, and a few at most
     // are let run. The tool that launched it stays until it has done so.
-    std::filesystem::create_directory(folder.hostPath("commands"));
     const std::string counted = folder.hostPath("commands/counted.exe");
-    const std::string starts = folder.hostPath("starts.txt");
     const std::string printed = folder.hostPath("counted.txt");
     const std::string done = folder.hostPath("counted.done");
-    std::ofstream(counted) << "#!/bin/sh\necho started >> " << starts << "\n[ $(wc -l < " << starts
-                           << ") -gt 3 ] && exit\n"
-                           << client << printed << " patient register 7 " << launching(7, counted)
-                           << " unregister 7\n: > " << done << "\n";
+    commandsFolderTool("counted.exe", "[ $(wc -l < " + starts() + ") -gt 3 ] && exit\n" + client + printed +
+                                          " patient register 7 " + launching(7, counted) +
+                                          " unregister 7\n: > " + done + "\n");
     const std::string asking = folder.hostPath("asking.exe");
     std::ofstream(asking) << "#!/bin/sh\nexec " << client << folder.hostPath("asking.txt")
                           << " patient register 5 " << launching(5, counted) << " await " << done
                           << " unregister 5\n";
-    for (const std::string& script : {counted, asking}) ASSERT_EQ(chmod(script.c_str(), 0755), 0);
-    ASSERT_TRUE(writeSetting("Commands", "Directory", folder.path("commands")));
-    ASSERT_EQ(cmdBankScan(), Error::None);
+    ASSERT_EQ(chmod(asking.c_str(), 0755), 0);
 
     ASSERT_TRUE(toolRunProgram(kNoCommand, pathFromHost(asking)));
     serveUntilPrinted(printed, "unregister");
     EXPECT_NE(readFile(printed).find("reply 0 i:0"), std::string::npos) << readFile(printed);
     // A second start would have been counted by now.
     (void)waitForFile(folder.hostPath("never.txt"), std::chrono::seconds(1));
-    EXPECT_EQ(readFile(starts), "started\n");
+    EXPECT_EQ(readFile(starts()), "started\n");
 }
 
 TEST_F(ToolLink, LaunchCommandKnowsAToolThatTheCommandsMenuStartedByItsName) {
-    const std::string client = linkClientLine();
     // Started from the menu, the tool launches itself by name and then waits to be let go.
-    std::filesystem::create_directories(folder.hostPath("commands/aa"));
-    const std::string tool = folder.hostPath("commands/aa/front.exe");
-    const std::string starts = folder.hostPath("starts.txt");
     const std::string printed = folder.hostPath("front.txt");
-    std::ofstream(tool) << "#!/bin/sh\necho started >> " << starts << "\n[ $(wc -l < " << starts
-                        << ") -gt 2 ] && exit\nexec " << client << printed << " patient register 7 call 7 "
-                        << uint32_t(SysFn::LaunchCommand) << " i:7 't:" << pathFromHost(tool)
-                        << "' unregister 7\n";
-    ASSERT_EQ(chmod(tool.c_str(), 0755), 0);
-    ASSERT_TRUE(writeSetting("Commands", "Directory", folder.path("commands")));
-    ASSERT_EQ(cmdBankScan(), Error::None);
+    commandsFolderTool("aa/front.exe",
+                       "[ $(wc -l < " + starts() + ") -gt 2 ] && exit\nexec " + linkClientLine() + printed +
+                           " patient register 7 call 7 " + std::to_string(uint32_t(SysFn::LaunchCommand)) +
+                           " i:7 't:" + pathFromHost(folder.hostPath("commands/aa/front.exe")) +
+                           "' unregister 7\n");
     ASSERT_EQ(cmdBankFindByName("front"), kCommandsMenuCommands.first);
     EXPECT_EQ(cmdBankFindByName("aa"), kNoCommand);  // a folder is no command
 
@@ -956,7 +952,7 @@ TEST_F(ToolLink, LaunchCommandKnowsAToolThatTheCommandsMenuStartedByItsName) {
     serveUntilPrinted(printed, "unregister");
     EXPECT_NE(readFile(printed).find("reply 0 i:0"), std::string::npos) << readFile(printed);
     (void)waitForFile(folder.hostPath("never.txt"), std::chrono::seconds(1));
-    EXPECT_EQ(readFile(starts), "started\n");
+    EXPECT_EQ(readFile(starts()), "started\n");
 }
 
 }  // namespace
