@@ -110,6 +110,21 @@ TEST_F(SpriteDialog, APlugInWithoutDirectDrawingLeavesTheOptionOff) {
     EXPECT_FALSE(iconGetInfo(icon_, sel::kDirectToScreen));
 }
 
+// A Sprite icon whose asset was never made gets it when its properties open, with new media made as for
+// showing it, not for editing it.
+TEST_F(SpriteDialog, AnIconWhoseAssetWasNeverMadeGetsItAsForShowingWhenItsPropertiesOpen) {
+    ASSERT_TRUE(dot_);
+    const IconId fresh = iconCreate(kCourseFile, IconType::Sprite, "Fresh");
+    iconLinkAfter(fresh, icon_);
+    ASSERT_EQ(iconPropSetString(fresh, PropertyTag::SpriteType, "ProbeDot"), Error::None);
+    ASSERT_TRUE(spriteIsNew(fresh));
+    dot() = {};
+    dot().newMedia = -1;
+    play("selecticon Fresh\nmenu Modify/Icon/Properties\npress OK");
+    EXPECT_FALSE(spriteIsNew(fresh));
+    EXPECT_EQ(dot().newMedia, int32_t(SpriteNewMedia::Engine));
+}
+
 TEST_F(SpriteDialog, OpenKeepsTheChangesAndRunsThePlugInsEditor) {
     ASSERT_TRUE(dot_);
     dot() = {};

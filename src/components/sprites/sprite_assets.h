@@ -20,7 +20,8 @@ namespace loom {
 /// The largest property block an icon keeps.
 constexpr size_t kLargestSpriteProperties = 65498;
 
-/// Why the asset is made for the first time; handed to the plug-in's new-media call.
+/// Why the asset is made for the first time; handed to the plug-in's new-media call. `Engine` is also what
+/// dialogs and preloading pass; `Editing` is the plug-in's editor.
 enum class SpriteNewMedia : int32_t { Engine = 0, Editing = 1, Script = 2, Inserted = 3 };
 
 class SpriteAssetNode : public ZorbAsset {

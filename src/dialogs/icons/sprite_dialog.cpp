@@ -97,7 +97,7 @@ public:
 protected:
     bool onFill() override {
         SpriteAssetNode* node = nullptr;
-        if (spriteGetAsset(icon(), SpriteNewMedia::Editing, &node) != KOV_OK) return false;
+        if (spriteGetAsset(icon(), SpriteNewMedia::Engine, &node) != KOV_OK) return false;
         const AssetType* type = zorbAssetRegFindName(iconPropGetString(icon(), PropertyTag::SpriteType));
         const int32_t caps = type ? type->caps : 0;
         caps_ = caps;
