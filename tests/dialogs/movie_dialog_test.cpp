@@ -213,6 +213,24 @@ TEST_F(MovieDialog, WhatWasTypedIntoTheOtherFieldsStaysWhenATypedFileIsApplied) 
     xmoShutdown();
 }
 
+// A movie file that its driver cannot read, or that is not there yet, is told once and named all the same.
+TEST_F(MovieDialog, ATypedMovieThatItsDriverCannotReadYetIsToldOnceAndKept) {
+    folder.write("bad.webm", "no movie");
+    for (const std::string name : {"bad.webm", "later.webm"}) {
+        AlertRecorder alerts;
+        const std::string played =
+            play("insert movie M\nmenu Modify/Icon/Properties\nset File = " + folder.hostPath(name) +
+                 "\npress #72\nwait 600\npress OK");
+        EXPECT_EQ(alerts.shown().size(), 1u) << name << "\n" << played;
+        EXPECT_EQ(alerts.lastText(), "Unable to process external movie file: " + name);
+        EXPECT_NE(valueOf("eval GetIconContents(IconID@\"M\")").find("#filename:\"" + name + "\""),
+                  std::string::npos)
+            << name;
+        play("selecticon M\nmenu Edit/Clear");
+    }
+    xmoShutdown();
+}
+
 TEST_F(MovieDialog, StepForwardIsADriversStepUntilTheLastFrameAndStepsGoRoundTheMovie) {
     const CapableDriver driver;
     static_cast<void>(folder.write("c.cmv"));

@@ -233,9 +233,9 @@ void MovieDialog::drawPicture(Dc dc, const Rect& inside) {
     drawGlyphCentered(dc, Glyph::Movie, inside, {}, kGlyphScale);
 }
 
-void MovieDialog::showMovie() {
+void MovieDialog::showMovie(bool open) {
     exObjectErase(icon());
-    if (canShowMovie()) exMovieShow(icon());
+    if (open && canShowMovie()) exMovieShow(icon());
     if (ShownMovie* movie = shown()) movie->pause(true);
     // Only a movie on the screen can be played and stepped.
     for (const int item : {kStopItem, kPlayItem, kStepBackItem, kStepForwardItem})

@@ -85,8 +85,9 @@ private:
 
     // ---- The movie in the presentation window
 
-    /// Shows it afresh, held at its first frame, unless an expression names a file that is not there.
-    void showMovie();
+    /// Shows it afresh, held at its first frame, unless an expression names a file that is not there. Without
+    /// `open` it only takes away what was shown.
+    void showMovie(bool open = true);
     bool canShowMovie() const;
     /// A driver's movie takes a new sound or palette setting where it stands, playing on when it played.
     void reshowWhereItIs();
@@ -129,6 +130,8 @@ private:
     /// A typed movie file that a driver plays becomes the icon's movie; any other text is kept as the
     /// file's expression.
     bool applyPath();
+    /// Names the typed file, or the expression, in the icon; false when it is refused.
+    bool storeTypedFile(const std::string& typed);
 
     ListChoices playModes_{*this, kPlayModeItem};
     std::optional<ChunkList> original_;  ///< The records of the movie the icon had when the dialog opened.

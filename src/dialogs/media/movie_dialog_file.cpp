@@ -108,32 +108,39 @@ bool MovieDialog::applyPath() {
         return false;
     }
     const FileRef file = fileRefFromPath(typed);
-    if (const ImportSource source = impIdentifyFile(ImportKind::Movie, file);
-        source.reader == ImportReader::MovieDriver) {
+    const ImportSource source = impIdentifyFile(ImportKind::Movie, file);
+    MovieImportResult imported = MovieImportResult::NotAMovie;
+    if (source.reader == ImportReader::MovieDriver) {
         exObjectErase(icon());
-        if (movImportIntoIcon(icon(), source, {.file = file, .deleteOld = false}).result ==
-            MovieImportResult::Done)
-            movSetPlaceDefaults(holder());
-    } else {
-        if (!typedFileCompiles(dialog(), kFileItem, holder(), typed)) {
-            file_.refuse();
-            return false;
-        }
-        if (const Error error = exStoreExpression(holder(), PropertyTag::MediaFile, typedFileSource(typed));
-            failed(error)) {
-            file_.refuse();
-            alertShow(Alert::ImportError, fileErrorText(error));
-            dlgSetFocusItem(dialog(), kFileItem);
-            return false;
-        }
-        // A movie kept outside the piece that no importer reads here, or that an expression names, is
-        // left to the driver that takes it when the piece runs.
-        if (kind() != MovieKind::Frames) static_cast<void>(movNewDriverMovie(holder()));
+        imported = movImportIntoIcon(icon(), source, {.file = file, .deleteOld = false}).result;
+        if (imported == MovieImportResult::Done) movSetPlaceDefaults(holder());
     }
+    // A file that its driver cannot read yet, as one that is not there yet, is named all the same, as is one
+    // that no driver takes here. The author who has just been told that the driver cannot read it is not
+    // told again, or asked where it is, until the movie is played.
+    if (imported != MovieImportResult::Done && !storeTypedFile(typed)) return false;
     items().loadAll();
-    showMovie();
+    showMovie(imported != MovieImportResult::Failed);
     offerPlayModes();
     showState();
+    return true;
+}
+
+bool MovieDialog::storeTypedFile(const std::string& typed) {
+    if (!typedFileCompiles(dialog(), kFileItem, holder(), typed)) {
+        file_.refuse();
+        return false;
+    }
+    if (const Error error = exStoreExpression(holder(), PropertyTag::MediaFile, typedFileSource(typed));
+        failed(error)) {
+        file_.refuse();
+        alertShow(Alert::ImportError, fileErrorText(error));
+        dlgSetFocusItem(dialog(), kFileItem);
+        return false;
+    }
+    // A movie kept outside the piece that no importer reads here, or that an expression names, is left to
+    // the driver that takes it when the piece runs.
+    if (kind() != MovieKind::Frames) static_cast<void>(movNewDriverMovie(holder()));
     return true;
 }
 
