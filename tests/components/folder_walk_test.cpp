@@ -32,6 +32,25 @@ TEST(FolderWalk, PluginsAreFoundFiveLevelsDownByTheirExtensionAndThroughLinks) {
                                                      "\\a.z32", "\\link\\linked.z32"}));
 }
 
+// A shortcut, a link named with the extension "lnk" in lower case, stands for what it leads to: the plug-in
+// is found at its own path and a folder is walked where it lies. Other links are walked as what they name.
+TEST(FolderWalk, AShortcutIsFollowedToWhereItsTargetLies) {
+    TempFolder temp;
+    for (const char* name : {"z/a.z32", "elsewhere/target.z32", "elsewhere/dir/inside.z32"}) temp.write(name);
+    std::filesystem::create_symlink(temp.hostPath("elsewhere/target.z32"), temp.hostPath("z/Tool.lnk"));
+    std::filesystem::create_directory_symlink(temp.hostPath("elsewhere/dir"), temp.hostPath("z/Folder.lnk"));
+    std::filesystem::create_symlink(temp.hostPath("elsewhere/target.z32"), temp.hostPath("z/Upper.LNK"));
+    std::filesystem::create_symlink(temp.hostPath("nowhere.z32"), temp.hostPath("z/Broken.lnk"));
+    std::vector<std::string> paths;
+    walkPluginFolder(temp.path("z"), kPluginFolderDepth, [&](const std::string& path, const FileStatus&) {
+        paths.push_back(path);
+        return 0;
+    });
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{temp.path("elsewhere/dir/inside.z32"),
+                                               temp.path("elsewhere/target.z32"), temp.path("z/a.z32")}));
+}
+
 TEST(FolderWalk, APluginFilesOwnPathFindsThatFileAlone) {
     TempFolder temp;
     temp.write("z/a.z32");

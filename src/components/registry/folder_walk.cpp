@@ -3,6 +3,8 @@
 #include <set>
 #include <utility>
 
+#include "core/files/file_ref.h"
+#include "core/files/file_ref_disk.h"
 #include "platform/system/file_system.h"
 #include "platform/system/paths.h"
 
@@ -10,6 +12,18 @@ namespace loom {
 namespace {
 
 constexpr std::string_view kPluginExtension = ".z32";
+
+/// A shortcut stands for what it leads to, which is then found where it lies; one that leads nowhere stays
+/// a file of its own.
+void followShortcut(std::string& path, FileStatus& status) {
+    FileRef ref = fileRefFromPath(path);
+    if (!fileRefIsShortcut(ref) || failed(fileRefResolveShortcut(ref))) return;
+    const std::string target = fileRefGetAbsolutePath(ref);
+    const Result<FileStatus> found = fileStatus(target);
+    if (!found) return;
+    path = target;
+    status = *found;
+}
 
 struct Walk {
     const std::function<int(const std::string&, const FileStatus&)>& fn;
@@ -21,13 +35,14 @@ struct Walk {
         if (!entries) return 0;
         for (const FolderEntry& entry : *entries) {
             if (entry.name == "." || entry.name == "..") continue;
-            const std::string inner = path + entry.name;
-            if (entry.status.isFolder) {
+            std::string inner = path + entry.name;
+            FileStatus status = entry.status;
+            followShortcut(inner, status);
+            if (status.isFolder) {
                 if (depth <= 0) continue;
-                if (const int stop = folder(withTrailingSeparator(inner), entry.status, depth - 1))
-                    return stop;
-            } else if (isPluginFileName(entry.name)) {
-                if (const int stop = fn(inner, entry.status)) return stop;
+                if (const int stop = folder(withTrailingSeparator(inner), status, depth - 1)) return stop;
+            } else if (isPluginFileName(inner.substr(findLastPathSeparator(inner) + 1))) {
+                if (const int stop = fn(inner, status)) return stop;
             }
         }
         return 0;

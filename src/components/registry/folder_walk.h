@@ -21,7 +21,8 @@ bool isPluginFileName(std::string_view name);
 int64_t kovFileTime(const FileStatus& status);
 
 /// Calls `fn` with the path and status of every plug-in file in the folder and the folders below it, down to
-/// `depth` levels. Links are followed; a folder met before (the same device and inode) is not walked again.
+/// `depth` levels. Links are followed, and a shortcut is found at the path it leads to; a folder met before
+/// (the same device and inode) is not walked again.
 /// A non-zero answer of `fn` ends the walk and is returned. The path of a plug-in file is a walk of that
 /// file.
 int walkPluginFolder(std::string_view folder, int depth,
