@@ -60,7 +60,6 @@ constexpr Size kPlayButtonSize{20, 19};
 constexpr int kPlayButtonStep = 19;
 constexpr int kPlayButtonsWidth = 39;
 constexpr int kPlayButtonGap = 2;
-constexpr std::string_view kNormalRate = "100";
 
 constexpr std::string_view kUnknown = "Unknown";
 constexpr const char* kStoredWaveName = "sound.wav";
@@ -306,7 +305,7 @@ private:
         exSoundStop(false);
         if (!items().storeEnabled()) return;
         if (dlgGetItemText(dialog(), kRateItem).empty()) {
-            dlgSetItemText(dialog(), kRateItem, kNormalRate);
+            dlgSetItemText(dialog(), kRateItem, kNormalRateText);
             if (!items().store(kRateItem)) return;
         }
         const std::optional<ImportChoice> choice = impRunDialog(ImportKind::Sound, false);

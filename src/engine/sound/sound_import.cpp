@@ -13,8 +13,6 @@
 namespace loom {
 namespace {
 
-constexpr std::string_view kNormalRate = "100";
-
 std::vector<PropertyTag> mediaLinksOf(IconId icon) {
     std::vector<PropertyTag> tags = iconPropTags(icon);
     std::erase_if(tags, [](PropertyTag tag) { return !isMediaFileTag(tag); });
@@ -51,7 +49,7 @@ Error importSound(IconId icon, bool link, const std::function<Error(MediaElement
     dropMediaLinks(icon, formerLinks);
     // A linked sound keeps none of its own.
     if (link) static_cast<void>(iconRecordsDelete(icon));
-    static_cast<void>(exStoreExpression(icon, PropertyTag::SoundRate, kNormalRate));
+    static_cast<void>(exStoreExpression(icon, PropertyTag::SoundRate, kNormalRateText));
     return iconSetMediaLinked(icon, link);
 }
 

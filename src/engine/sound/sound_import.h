@@ -4,6 +4,8 @@
 // information, whose reference holds a copy of the file's bytes in records of the icon or, linked, names
 // the file. The icon then plays at its normal rate.
 
+#include <string_view>
+
 #include "core/files/file_ref.h"
 #include "core/ids.h"
 #include "platform/base/bytes.h"
@@ -11,6 +13,9 @@
 #include "storage/icons/property_tags.h"
 
 namespace loom {
+
+/// The playback-rate expression of a Sound icon that plays at its normal rate, in percent.
+inline constexpr std::string_view kNormalRateText = "100";
 
 /// The error of `storedSoundFromFile` for a file that holds no sound that can be played; `SaveCancelled` when
 /// the author cancelled the storing of a long one. A failure leaves the icon's sound as it was.
