@@ -535,15 +535,31 @@ TEST_F(HostObjects, ASpriteCallbackAsksThePresentationOnlyOnceItKnowsItsObject) 
 namespace loom {
 namespace {
 
+/// A context that owns a new bitmap of that size, whose device context `dc` becomes.
+KovPtr<KovGraphics> bitmapContext(Size size, Dc& dc) {
+    OwnedDc target = memDCCreate(size);
+    dc = target.get();
+    KovPtr<KovGraphics> context;
+    const KovResult made = kovNewOwnedContext(std::move(target), KOV_SURFACE_DC, {},
+                                              reinterpret_cast<KovGraphics**>(context.out()));
+    return made == KOV_OK ? std::move(context) : KovPtr<KovGraphics>();
+}
+
+/// The header of a bottom-up DIB of 32-bit pixels.
+KovBitmapInfo colorHeader(int32_t width, int32_t height) {
+    KovBitmapInfo header{};
+    header.size = 40;
+    header.width = width;
+    header.height = height;
+    header.planes = 1;
+    header.bitCount = 32;
+    return header;
+}
+
 TEST_F(HostObjects, AMaskIsWhiteWhereThePictureIsWhiteUnlessInverted) {
     KovPtr<KovBitmapConvert> convert = kovMake<KovBitmapConvert>(CLSID_KovHostServices, IID_KovBitmapConvert);
     ASSERT_TRUE(convert);
-    KovBitmapInfo header{};
-    header.size = 40;
-    header.width = 2;
-    header.height = 1;
-    header.planes = 1;
-    header.bitCount = 32;
+    KovBitmapInfo header = colorHeader(2, 1);
     const uint32_t pixels[2] = {0x00FFFFFF, 0x00FF0000};  // white, then red
     for (const int32_t invert : {0, 1}) {
         KovPtr<KovGraphics> mask;
@@ -626,12 +642,7 @@ std::vector<Color> middleRowAfterCopy(KovGraphics* source, int32_t ink, const Ko
 // A black ring round one white pixel, on white that reaches the border; drawn over red. The middle row
 // tells the inks apart.
 TEST_F(HostObjects, CopyPixelsDrawsEachInkAndRefusesOthers) {
-    KovBitmapInfo header{};
-    header.size = 40;
-    header.width = 5;
-    header.height = 5;
-    header.planes = 1;
-    header.bitCount = 32;
+    KovBitmapInfo header = colorHeader(5, 5);
     constexpr uint32_t W = 0x00FFFFFF, K = 0;
     const uint32_t rows[5][5] = {
         {W, W, W, W, W}, {W, K, K, K, W}, {W, K, W, K, W}, {W, K, K, K, W}, {W, W, W, W, W}};
@@ -673,12 +684,9 @@ TEST_F(HostObjects, CopyPixelsDrawsEachInkAndRefusesOthers) {
                                           reinterpret_cast<KovGraphics**>(mask.out()), 0),
               KOV_OK);
     const KovInkParams greenOnBlue{0, 160, 0, 1, 0, 0, 255, 1};
-    OwnedDc target = memDCCreate({5, 5});
-    const Dc dc = target.get();
-    KovPtr<KovGraphics> destination;
-    ASSERT_EQ(kovNewOwnedContext(std::move(target), KOV_SURFACE_DC, {},
-                                 reinterpret_cast<KovGraphics**>(destination.out())),
-              KOV_OK);
+    Dc dc;
+    KovPtr<KovGraphics> destination = bitmapContext({5, 5}, dc);
+    ASSERT_TRUE(destination);
     EXPECT_EQ(
         destination->CopyPixels(destination.get(), &rect, mask.get(), &rect, KOV_INK_COPY, &greenOnBlue, 0),
         KOV_OK);
@@ -695,6 +703,34 @@ TEST_F(HostObjects, CopyPixelsDrawsEachInkAndRefusesOthers) {
     const KovInkParams badFlag{0, 0, 0, 2, 0, 0, 0, 1};
     EXPECT_EQ(source->CopyPixels(source.get(), &rect, source.get(), &rect, KOV_INK_COPY, &badFlag, 0),
               KOV_E_BAD_ARGUMENT);
+}
+
+// Shrunk, a colour source keeps one of the pixels that fall together, and a monochrome one its black.
+TEST_F(HostObjects, CopyPixelsShrinksColoursBySampleAndMasksKeepingBlack) {
+    KovBitmapInfo header = colorHeader(2, 1);
+    const uint32_t pixels[2] = {0x00FF0000, 0x000000FF};  // blue, then red
+    const uint32_t whiteAndRed[2] = {0x00FFFFFF, 0x000000FF};
+    const KovGraphicsSurface picture{KOV_SURFACE_DIB, 0, intptr_t(&header), intptr_t(pixels), 0};
+    KovPtr<KovGraphics> source, mask;
+    ASSERT_EQ(kovNewSurfaceContext(&picture, reinterpret_cast<KovGraphics**>(source.out())), KOV_OK);
+    KovPtr<KovBitmapConvert> convert = kovMake<KovBitmapConvert>(CLSID_KovHostServices, IID_KovBitmapConvert);
+    ASSERT_EQ(convert->PlainMaskOfDib(convert.get(), &header, whiteAndRed,
+                                      reinterpret_cast<KovGraphics**>(mask.out()), 0),
+              KOV_OK);
+    const Color blue = Color::rgb(0, 0, 255), red = Color::rgb(255, 0, 0), black = Color::rgb(0, 0, 0);
+    const KovRect from{0, 0, 1, 2}, to{0, 0, 1, 1};
+    for (KovGraphics* shrunk : {source.get(), mask.get()}) {
+        Dc dc;
+        KovPtr<KovGraphics> destination = bitmapContext({1, 1}, dc);
+        ASSERT_TRUE(destination);
+        ASSERT_EQ(destination->CopyPixels(destination.get(), &to, shrunk, &from, KOV_INK_COPY, nullptr, 0),
+                  KOV_OK);
+        const Color drawn = dcBitmap(dc).colorAt({0, 0});
+        if (shrunk == source.get())
+            EXPECT_TRUE(drawn == blue || drawn == red) << "not the two combined";
+        else
+            EXPECT_EQ(drawn, black) << "a mask keeps its black";
+    }
 }
 
 TEST_F(HostObjects, AContextOverTheHostsDcNamesItsWindowAndKeepsItsSurface) {

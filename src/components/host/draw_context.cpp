@@ -225,12 +225,16 @@ KovResult copyPixels(KovGraphics* self, const KovRect* to, KovGraphics* source, 
         const DcSaver saved(target);
         if (clip) intersectClipRegion(target, *clip);
         if (params) useColors(target, *params);
+        // Shrunk, a mask keeps its black; a picture in colour keeps one of the pixels that fall together.
         if (*op == RasterOp::SourceAnd) {
             const Bitmap mask = ink == KOV_INK_MATTE ? matteMask(pixels) : imlWhiteMask(pixels);
             if (!mask) return KOV_E_OUT_OF_MEMORY;
-            imlDrawThroughMask(target, kovRectToRect(*to), pixels, kovRectToRect(*from), mask);
-            return KOV_OK;
+            setStretchMode(target, StretchMode::KeepBlack);
+            stretchBlit(target, kovRectToRect(*to), mask, kovRectToRect(*from), RasterOp::MergePaint);
         }
+        const KovBitmapInfo* header = dibOf(read);
+        const bool mono = header ? header->bitCount == 1 : pixels.isMono();
+        setStretchMode(target, mono ? StretchMode::KeepBlack : StretchMode::Sample);
         stretchBlit(target, kovRectToRect(*to), pixels, kovRectToRect(*from), *op);
         return KOV_OK;
     });
