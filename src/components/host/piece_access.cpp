@@ -9,6 +9,7 @@
 #include "components/host/host_table.h"
 #include "components/media/media_link.h"
 #include "components/values/kov_values.h"
+#include "core/files/file_ref.h"
 #include "core/memory.h"
 #include "graphics/colors/program_palette.h"
 #include "graphics/dib/dib_bitmaps.h"
@@ -31,7 +32,6 @@
 namespace loom {
 namespace {
 
-constexpr size_t kLongestFileName = 260;
 /// The depth of a picture in a palette.
 constexpr int kIndexedDepth = 8;
 
@@ -208,7 +208,7 @@ KovResult filePalette(KovPieceAccess*) {
 }
 
 KovResult locateFile(KovPieceAccess*, const char* name, char* buffer, int32_t size) {
-    if (!name || !buffer || size < 1 || std::strlen(name) > kLongestFileName) return KOV_E_BAD_ARGUMENT;
+    if (!name || !buffer || size < 1 || std::strlen(name) > kMaxPathLength) return KOV_E_BAD_ARGUMENT;
     buffer[0] = 0;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
         const std::optional<FileRef> found = fileLocate(fileRefFromPath(mediaLinkNormalizePath(name)));
