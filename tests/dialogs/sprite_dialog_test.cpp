@@ -120,9 +120,12 @@ TEST_F(SpriteDialog, AnIconWhoseAssetWasNeverMadeGetsItAsForShowingWhenItsProper
     ASSERT_TRUE(spriteIsNew(fresh));
     dot() = {};
     dot().newMedia = -1;
-    play("selecticon Fresh\nmenu Modify/Icon/Properties\npress OK");
-    EXPECT_FALSE(spriteIsNew(fresh));
+    play("selecticon Fresh\nmenu Modify/Icon/Properties\npress Cancel");
     EXPECT_EQ(dot().newMedia, int32_t(SpriteNewMedia::Engine));
+    // Cancel takes back what was edited, not the making of the asset, which stays stored with the icon.
+    EXPECT_FALSE(spriteIsNew(fresh));
+    EXPECT_TRUE(iconPropHas(fresh, PropertyTag::SpriteProperties));
+    EXPECT_TRUE(iconContentRecord(fresh));
 }
 
 TEST_F(SpriteDialog, OpenKeepsTheChangesAndRunsThePlugInsEditor) {

@@ -16,6 +16,7 @@
 #include "engine/executors/display_icon.h"
 #include "engine/presentation/presentation_window.h"
 #include "lang/values/conversion.h"
+#include "storage/icons/icon_tree.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialogs.h"
 #include "toolkit/printing/printing.h"
@@ -95,6 +96,15 @@ public:
     }
 
 protected:
+    // The asset is made before the dialog keeps its copy of the icon for Cancel, which takes back what was
+    // edited, not what making the asset stored in the icon.
+    bool onCreate() override {
+        SpriteAssetNode* node = nullptr;
+        if (iconIsValid(icon()) && spriteGetAsset(icon(), SpriteNewMedia::Engine, &node) != KOV_OK)
+            return false;
+        return DisplayPageDialog::onCreate();
+    }
+
     bool onFill() override {
         SpriteAssetNode* node = nullptr;
         if (spriteGetAsset(icon(), SpriteNewMedia::Engine, &node) != KOV_OK) return false;
