@@ -48,6 +48,22 @@ TEST_F(CommandsMenu, ListsItsFolderFourLevelsDeepFrom6000AndRefreshRebuildsIt) {
     EXPECT_EQ(listing(menu)[8], "deploy 6004");
 }
 
+TEST_F(CommandsMenu, AShortcutIsListedByItsOwnNameAndStandsForWhatItLeadsTo) {
+    TempFolder folder;
+    for (const char* file : {"elsewhere/Real.c6p", "elsewhere/Kit/Inner.c6p", "Commands/Plain.c6p"})
+        folder.write(file);
+    std::filesystem::create_symlink(folder.hostPath("elsewhere/Real.c6p"),
+                                    folder.hostPath("Commands/Report.lnk"));
+    std::filesystem::create_directory_symlink(folder.hostPath("elsewhere/Kit"),
+                                              folder.hostPath("Commands/Tools.lnk"));
+    ASSERT_TRUE(writeSetting("Commands", "Directory", folder.path("Commands")));
+    EXPECT_EQ(menuRebuildCommands(), 4);
+    EXPECT_EQ(listing(menuBarPopup(MainMenu::Commands)),
+              (std::vector<std::string>{"Tools", "  Inner 6000", "Plain 6001", "Report 6002"}));
+    EXPECT_EQ(cmdBankFindByMenuId(6000)->path, folder.path("elsewhere/Kit/Inner.c6p"));
+    EXPECT_EQ(cmdBankFindByMenuId(6002)->path, folder.path("elsewhere/Real.c6p"));
+}
+
 TEST_F(CommandsMenu, AScanTellsAFolderThatIsNotThereFromAFileInItsPlace) {
     TempFolder folder;
     folder.write("Tools");

@@ -1,6 +1,7 @@
 #include "components/tools/command_bank.h"
 
 #include "core/files/file_ref.h"
+#include "core/files/file_ref_disk.h"
 #include "core/files/file_ref_list.h"
 #include "core/files/local_path.h"
 #include "core/settings/folders.h"
@@ -46,21 +47,25 @@ void fillFolder(CommandBankEntry& folder, int depth) {
     if (depth >= kMaxDepth) return;
     const Result<FileRefList> found = fileRefListScan(fileRefFromFolder(folder.path), "*.*", kEveryType);
     if (!found) return;
-    for (const FileRef& ref : *found) {
+    for (FileRef ref : *found) {
         CommandBankEntry entry;
+        // A shortcut is shown by its own name, and stands for what it leads to.
+        const bool shortcut = fileRefIsShortcut(ref);
+        if (shortcut) entry.name = fileRefGetBaseName(ref);
+        if (failed(fileRefResolveEntry(ref))) continue;
         const FileType type = fsFileType(ref);
         if (type == FileType::Folder) {
             entry.folder = true;
             entry.path = withTrailingSeparator(ref.path);
             const std::string bare = entry.path.substr(0, entry.path.size() - 1);
-            entry.name = bare.substr(findLastPathSeparator(bare) + 1);
+            if (!shortcut) entry.name = bare.substr(findLastPathSeparator(bare) + 1);
             fillFolder(entry, depth + 1);
         } else {
             if (!isCommand(ref, type)) continue;
             // The last identifiers belong to other commands.
             if (bank.nextId > kCommandsMenuCommands.last) continue;
             entry.path = ref.path;
-            entry.name = fileRefGetBaseName(ref);
+            if (!shortcut) entry.name = fileRefGetBaseName(ref);
             entry.commandId = bank.nextId++;
         }
         folder.children.push_back(std::move(entry));
