@@ -72,7 +72,9 @@ bool hostInit() {
     if (result == KOV_OK) result = kovStartCore(host.core);
     if (result == KOV_OK) result = kovRegisterHostClasses(host.core, hostEntries());
     if (result == KOV_OK)
-        (void)kovAddFolder(host.core, moduleFolder(ModuleFolder::Plugins), kPluginFolderDepth);
+        for (const PluginFolders which : {PluginFolders::Main, PluginFolders::Second})
+            if (const std::optional<std::string> folder = kovPluginFolder(which))
+                (void)kovAddFolder(host.core, *folder, kPluginFolderDepth);
     const KovResult registered = result == KOV_OK ? kovRegisterPlugins(host.core) : result;
     if (host.core) {
         setFolderState(FolderState::Starting);

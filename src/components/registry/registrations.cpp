@@ -13,12 +13,6 @@ namespace {
 constexpr std::string_view kCategoryKey = "displayCategoryString";
 constexpr int kOtherCategoryText = 8016;
 
-// The program has one plug-in folder; the second never exists.
-std::optional<std::string> pluginFolder(PluginFolders which) {
-    if (which == PluginFolders::Second) return std::nullopt;
-    return moduleFolder(ModuleFolder::Plugins);
-}
-
 const DictValue* valueOf(KovDictionary* dict, std::string_view key, int type) {
     if (!dict) return nullptr;
     const DictValue* value = dictFind(dict, key);
@@ -27,12 +21,17 @@ const DictValue* valueOf(KovDictionary* dict, std::string_view key, int type) {
 
 }  // namespace
 
+std::optional<std::string> kovPluginFolder(PluginFolders which) {
+    if (which == PluginFolders::Second) return std::nullopt;
+    return moduleFolder(ModuleFolder::Plugins);
+}
+
 KovResult kovForEachRegistration(KovScanFn fn, void* user, PluginFolders folders) {
     KovRegistry* registry = kovHostRegistry();
     if (!registry) return KOV_OK;
     for (const PluginFolders which : {PluginFolders::Second, PluginFolders::Main}) {
         if (!(uint8_t(folders) & uint8_t(which))) continue;
-        if (const std::optional<std::string> folder = pluginFolder(which))
+        if (const std::optional<std::string> folder = kovPluginFolder(which))
             (void)Registry::from(registry)->scanFolder(*folder, kPluginFolderDepth, fn, user);
     }
     return KOV_OK;

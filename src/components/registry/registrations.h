@@ -22,6 +22,9 @@ enum class PluginFolders : uint8_t {
     Both = 0x03,
 };
 
+/// The folder of plug-ins that a walk covers; none for the second, which this program does not have.
+std::optional<std::string> kovPluginFolder(PluginFolders which);
+
 /// One registration met in a walk: the class's registry dictionaries and its identifiers.
 struct Registration {
     KovDictionary* file = nullptr;
