@@ -89,14 +89,18 @@ struct KovHandleIndexVtbl {
     KovMemHandle (*TakeBlock)(KovHandleIndex* self, int32_t handle); /* the block is now the caller's */
 };
 
+/* The program's progress dialog, one at a time. Its caption and its second line take at most 63 bytes of a
+ * text; the bar shows done of total. */
 KOV_INTERFACE(KovProgress);
 struct KovProgressVtbl {
     KOV_UNKNOWN_SLOTS(KovProgress);
+    /* KOV_E_CANNOT_UNLOAD when the dialog cannot be opened, as while one is open already. */
     KovResult (*Open)(KovProgress* self, int32_t showStop);
     KovResult (*SetTitle)(KovProgress* self, const char* text);
     KovResult (*SetText)(KovProgress* self, const char* text);
     KovResult (*SetPosition)(KovProgress* self, uint32_t done, uint32_t total);
     int32_t (*Pump)(KovProgress* self); /* 1 when Stop was pressed since the last pump */
+    /* The dialog stays at least 300 ms, so that it can be read. */
     KovResult (*Close)(KovProgress* self);
 };
 
