@@ -5,13 +5,12 @@
 #include "components/assets/asset_registry.h"
 #include "components/assets/sprite_calls.h"
 #include "components/host/asset_properties.h"
+#include "components/host/draw_surfaces.h"
 #include "components/host/host_calls.h"
 #include "components/registry/registrations.h"
 
 namespace loom {
 namespace {
-
-KovRect kovRectOf(const Rect& rect) { return {rect.top, rect.left, rect.bottom, rect.right}; }
 
 /// The callback takes its wrapper from the host alone.
 void setCallbackOwner(const KovPtr<KovAssetOwner>& owner, ZorbAsset* wrapper) {

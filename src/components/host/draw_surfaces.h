@@ -1,8 +1,10 @@
 #pragma once
 
-// What the host's services read from plug-ins' drawing contexts and rectangles.
+// What the host's services read from plug-ins' drawing contexts, and rectangles and colours as plug-ins take
+// them.
 
 #include <courseloom/plugin.h>
+#include "platform/base/color.h"
 #include "platform/base/geometry.h"
 #include "platform/drawing/dc.h"
 
@@ -16,5 +18,12 @@ inline Dc kovSurfaceDc(const KovGraphicsSurface& surface) {
 
 /// Rectangles of these interfaces are top, left, bottom, right.
 inline Rect kovRectToRect(const KovRect& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
+inline KovRect kovRectOf(const Rect& rect) { return {rect.top, rect.left, rect.bottom, rect.right}; }
+
+/// A colour as a sprite is told it: red, green and blue bytes, then 1, the mark that it is given.
+inline uint32_t kovGivenColor(Color color) {
+    constexpr uint32_t kColorGiven = 0x01000000;
+    return uint32_t(color.red()) | uint32_t(color.green()) << 8 | uint32_t(color.blue()) << 16 | kColorGiven;
+}
 
 }  // namespace loom

@@ -5,6 +5,7 @@
 #include "components/assets/sprite_calls.h"
 #include "components/assets/zorb_asset.h"
 #include "components/host/asset_properties.h"
+#include "components/host/draw_surfaces.h"
 #include "components/host/host_calls.h"
 #include "components/host/sprite_callbacks.h"
 #include "core/files/file_ref_disk.h"
@@ -17,9 +18,6 @@ constexpr size_t kKeptSprites = 16;
 
 /// What the sprite callback is told for the runtime object.
 constexpr int32_t kNoRuntimeObject = 0;
-
-/// The mark in a colour handed to a sprite that the colour is given.
-constexpr uint32_t kColorGiven = 0x01000000;
 
 /// An asset whose media are those of a media element. The viewer services read them into it as they gave
 /// it; when it has let go of them and asks again, they are read from the element's.
@@ -189,12 +187,6 @@ PictureSprite* spriteFor(const PluginSpriteUse& use) {
     return &table.newest();
 }
 
-uint32_t givenColor(Color color) {
-    return uint32_t(color.red()) | uint32_t(color.green()) << 8 | uint32_t(color.blue()) << 16 | kColorGiven;
-}
-
-KovRect kovRectOf(const Rect& rect) { return {rect.top, rect.left, rect.bottom, rect.right}; }
-
 /// The record that drawing and hit testing hand the plug-in; `source` must outlive it.
 KovSpriteDrawInfo drawInfo(const PluginSpriteUse& use, const MediaPlacement& placed, const KovRect& source) {
     KovSpriteDrawInfo info{};
@@ -203,8 +195,8 @@ KovSpriteDrawInfo drawInfo(const PluginSpriteUse& use, const MediaPlacement& pla
     info.target = 0;
     info.flags = 0;
     info.ink = pluginSpriteInk(use.style.mode);
-    info.foreground = givenColor(use.style.fillColor);
-    info.background = givenColor(use.style.fillBackground);
+    info.foreground = kovGivenColor(use.style.fillColor);
+    info.background = kovGivenColor(use.style.fillBackground);
     info.source = &source;
     return info;
 }

@@ -5,6 +5,7 @@
 #include "components/assets/asset_icon.h"
 #include "components/core/kov_result.h"
 #include "components/host/asset_properties.h"
+#include "components/host/draw_surfaces.h"
 #include "components/host/host_calls.h"
 #include "components/host/sprite_callbacks.h"
 #include "components/sprites/sprite_assets.h"
@@ -27,9 +28,8 @@
 namespace loom {
 namespace {
 
-constexpr uint32_t kColorGiven = 0x01000000;
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kBlack = 0x000000;
+constexpr Color kWhite = Color::rgb(255, 255, 255);
+constexpr Color kBlack = Color::rgb(0, 0, 0);
 
 constexpr size_t kStoredColorBytes = 3;
 
@@ -105,11 +105,11 @@ std::optional<ButtonEvents> buttonEvents(ObjectMouse::Button button) {
     return std::nullopt;
 }
 
-// Red, green and blue bytes, then the mark that the colour is given.
-uint32_t givenColor(IconId icon, PropertyTag tag, uint32_t fallback) {
+/// The icon's colour, stored as red, green and blue bytes.
+uint32_t givenColor(IconId icon, PropertyTag tag, Color fallback) {
     const ByteView stored = iconPropView(icon, tag);
-    if (stored.size() < kStoredColorBytes) return fallback | kColorGiven;
-    return uint32_t(stored[0]) | uint32_t(stored[1]) << 8 | uint32_t(stored[2]) << 16 | kColorGiven;
+    if (stored.size() < kStoredColorBytes) return kovGivenColor(fallback);
+    return kovGivenColor(Color::rgb(stored[0], stored[1], stored[2]));
 }
 
 class SpriteObject : public DisplayObject {
@@ -178,7 +178,7 @@ public:
 
     KovSpriteDrawInfo drawInfo() const {
         KovSpriteDrawInfo info{};
-        info.dest = {bounds().top, bounds().left, bounds().bottom, bounds().right};
+        info.dest = kovRectOf(bounds());
         // What it is told follows where it is drawn, whether its wish or its icon put it on the window.
         info.target = layers.has(ScreenLayer::Top) ? KOV_SPRITE_TARGET_SCREEN : KOV_SPRITE_TARGET_BUFFER;
         info.flags = KOV_SPRITE_DRAW_ALWAYS | (exRunEntry(icon_).movable ? KOV_SPRITE_DRAW_MOVABLE : 0);

@@ -4,6 +4,7 @@
 
 #include "components/core/kov_core.h"
 #include "components/host/asset_properties.h"
+#include "components/host/draw_surfaces.h"
 #include "components/host/host_calls.h"
 #include "components/host/sprite_callbacks.h"
 #include "components/registry/registrations.h"
@@ -40,7 +41,7 @@ bool runActor(KovTransitionActor* actor, Dc dst, Dc src, const Rect& rect, const
     KovPtr<KovGraphics> source = kovNewDrawContext(src);
     KovPtr<KovGraphics> destination = kovNewDrawContext(dst, simGetWindow());
     if (!destination || !source) return false;
-    const KovRect area{rect.top, rect.left, rect.bottom, rect.right};
+    const KovRect area = kovRectOf(rect);
     KovTransitionParams params = paramsOf(given);
     const uint64_t start = tickCount64();
     if (kovCallPlugin([&] {
