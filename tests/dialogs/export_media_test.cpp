@@ -395,6 +395,32 @@ TEST_F(ExportMedia, TheBitmapsOfADisplayAreNumberedOneAfterTheOther) {
     EXPECT_FALSE(std::filesystem::exists(outPath("Crowd1002.bmp")));
 }
 
+// A bitmap whose header leaves its image size and colour count at 0 goes out with what they stand for.
+TEST_F(ExportMedia, AnExportedBitmapsHeaderGivesItsImageSizeAndColourCount) {
+    Dib mono;
+    mono.header = {.width = 8, .height = 8, .bitCount = 1};
+    mono.colors = {Color::rgb(0, 0, 0), Color::rgb(255, 255, 255)};
+    mono.bits.assign(dibRowSize(8, 1) * 8, 0x0F);
+    displayWith("Mono", {mono, grey(8, 0)});
+    exportIntoOutFolder();
+    const std::string played = play("menu File/Export Media...\npress All\nset #10 = off\npress OK");
+    EXPECT_EQ(played.find("alert"), std::string::npos) << played;
+    struct Written {
+        const char* name;
+        uint32_t imageSize;
+        uint32_t colors;
+    };
+    for (const Written& expected : {Written{"Mono.bmp", 32, 2}, Written{"Mono1.bmp", 64, 256}}) {
+        const Result<Bytes> bmp = fsReadFile(fileRefFromHost(outPath(expected.name)));
+        ASSERT_TRUE(bmp) << expected.name;
+        ByteReader header(ByteView(*bmp).subspan(14));
+        const DibHeader written = readDibHeader(header);
+        EXPECT_EQ(written.imageSize, expected.imageSize) << expected.name;
+        EXPECT_EQ(written.colorsUsed, expected.colors) << expected.name;
+        EXPECT_FALSE(decodeImage(*bmp).size().empty()) << expected.name;
+    }
+}
+
 // A display gives at most 2000 bitmaps; its media objects are not among them.
 TEST_F(ExportMedia, ADisplayOfMoreThan2000BitmapsFailsWithTooManyObjects) {
     const IconId full = IconId(uint32_t(std::stoul(valueOf("insert display Full"))));

@@ -12,6 +12,7 @@
 #include "dialogs/export/display_linking.h"
 #include "engine/sound/sound_import.h"
 #include "engine/sound/sound_source.h"
+#include "graphics/dib/dib.h"
 #include "graphics/dib/run_length.h"
 #include "graphics/movies/frame_playback.h"
 #include "graphics/picture/pig_reader.h"
@@ -74,6 +75,11 @@ private:
             if (!plain) return fail(Error::UnusableBitmap);
             image = *plain;
         }
+        // A size or colour count that the header leaves at 0 goes out as what it stands for.
+        if (image.header.imageSize == 0)
+            image.header.imageSize =
+                uint32_t(image.header.isRunLengthCoded() ? image.bits.size() : dibRowsSize(image.header));
+        if (image.header.colorsUsed == 0) image.header.colorsUsed = uint32_t(dibColorCount(image.header));
         const Result<FileRef> file = expWriteNumbered(folder_, title_, kPictureExtension, false, counter_);
         if (!file) return fail(file.error());
         if (const Error error = expWriteBmp(image, *file); failed(error)) return fail(error);
