@@ -87,6 +87,8 @@ struct KovPieceAccessVtbl {
                           int32_t* errorStart, int32_t* errorEnd);
     KovResult (*IconByTitle)(KovPieceAccess* self, const char* title, int32_t* icon);
     KovResult (*GetVariable)(KovPieceAccess* self, const char* name, int32_t icon, KovValue* out);
+    /* KOV_E_NO_VARIABLE for a name that the piece lacks, unless create is nonzero: the name then becomes a
+     * variable of the run, which the piece does not keep. */
     KovResult (*SetVariable)(KovPieceAccess* self, const char* name, int32_t icon, int32_t create,
                              const KovValue* value);
     KovResult (*Palette)(KovPieceAccess* self, KovPalette* out);
