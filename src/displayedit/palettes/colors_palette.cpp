@@ -23,7 +23,7 @@ namespace {
 constexpr char kColorsClass[] = "colors";
 // In the string table.
 constexpr int kColorsTitle = 8114;
-constexpr int kFirstWellName = 8131;
+constexpr int kFirstWellName = 8141;
 
 constexpr int kGridItem = 1;
 constexpr int kColumns = 16;
