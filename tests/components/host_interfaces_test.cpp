@@ -458,6 +458,10 @@ TEST_F(HostObjects, PluginsBuildAndReadListsAndPropertyLists) {
     EXPECT_EQ(props->SetEntry(props.get(), &list, 1, &name, &value), KOV_E_BAD_ARGUMENT);
     EXPECT_EQ(lists->Count(lists.get(), &list), 3);
     EXPECT_EQ(props->Count(props.get(), &plist), 1);
+    // An entry that the new one cannot replace stays as it was: a list may not hold itself.
+    EXPECT_EQ(props->SetEntry(props.get(), &plist, 1, &name, &plist), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(props->Count(props.get(), &plist), 1);
+    EXPECT_EQ(props->GetProp(props.get(), &plist, &name, &found), KOV_OK);
     value = kovValueFromInt(12);
     // A value that is none of the kinds is refused as of the wrong kind, whichever argument it is.
     const KovValue unreadable{99, 0};

@@ -136,9 +136,9 @@ struct Lists {
             // Refused before the entry goes, since a list has no names to take the new one.
             if (!key || !element || !object.hasProperties() || n < 1 || n > object.count())
                 return KOV_E_BAD_ARGUMENT;
-            const Error removed = object.deleteAt(n);
-            return removed == Error::None ? resultOf(object.insertProperty(n, *key, *element))
-                                          : resultOf(removed);
+            // The new entry goes in before the old one goes, so that an entry that cannot go in loses none.
+            const Error inserted = object.insertProperty(n, *key, *element);
+            return resultOf(inserted == Error::None ? object.deleteAt(n + 1) : inserted);
         });
     }
     static KovResult findValue(I*, KovValue* list, const KovValue* value, int32_t* position) {
