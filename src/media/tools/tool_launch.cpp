@@ -16,6 +16,7 @@
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
 #include "platform/system/process.h"
+#include "storage/document/file_kinds.h"
 #include "toolkit/commands/command_ids.h"
 #include "toolkit/dialog/calculation_windows.h"
 #include "toolkit/windows/registry.h"
@@ -23,8 +24,6 @@
 namespace loom {
 namespace {
 
-constexpr std::string_view kCourseExtension = "c6p";
-constexpr std::string_view kPackagedExtension = "c6r";
 /// Plays packaged courses; it lies beside the program, as do the publishing tools.
 constexpr std::string_view kRuntimePlayer = "RUNC6W32.EXE";
 constexpr std::string_view kPublishingTool = "qroll.exe";
@@ -56,8 +55,9 @@ Start startFor(std::string_view file, std::vector<std::string> linkArguments) {
     const std::string hostFile = pathToHost(file).value_or(std::string(file));
     if (isProgramFile(file)) return {std::string(file), std::move(linkArguments)};
     linkArguments.insert(linkArguments.begin(), hostFile);
-    if (hasExtension(file, kCourseExtension)) return {programPath(), std::move(linkArguments), true};
-    if (hasExtension(file, kPackagedExtension))
+    if (hasExtension(file, fileKindExtension(FileKind::Course)))
+        return {programPath(), std::move(linkArguments), true};
+    if (hasExtension(file, fileKindExtension(FileKind::PackagedCourse)))
         return {folderOf(programPath()) + std::string(kRuntimePlayer), std::move(linkArguments)};
     return {std::string(file), {}, false, true};
 }

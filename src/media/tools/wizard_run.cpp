@@ -10,6 +10,7 @@
 #include "media/tools/tool_wait.h"
 #include "platform/system/paths.h"
 #include "storage/document/course.h"
+#include "storage/document/file_kinds.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
@@ -22,15 +23,12 @@
 namespace loom {
 namespace {
 
-constexpr std::string_view kCourseExtension = "c6p";
-constexpr std::string_view kPackagedExtension = "c6r";
-
 /// The file of the wizard, or a packaged piece of the same name in place of a missing editable one.
 std::optional<std::string> checkWizardPath(const std::string& path) {
     FileRef ref = fileRefFromPath(path);
     if (fsExists(ref)) return path;
-    if (!strEqualNoCase(fileRefGetExtension(ref), kCourseExtension)) return std::nullopt;
-    fileRefSetExtension(ref, kPackagedExtension);
+    if (!strEqualNoCase(fileRefGetExtension(ref), fileKindExtension(FileKind::Course))) return std::nullopt;
+    fileRefSetExtension(ref, fileKindExtension(FileKind::PackagedCourse));
     if (fsExists(ref)) return fileRefGetPath(ref);
     return std::nullopt;
 }

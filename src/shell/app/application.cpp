@@ -12,6 +12,7 @@
 #include "shell/app/main_loop.h"
 #include "shell/app/startup_table.h"
 #include "storage/document/course.h"
+#include "storage/document/file_kinds.h"
 #include "toolkit/commands/commands.h"
 #include "toolkit/toolbar/toolbar.h"
 #include "toolkit/windows/registry.h"
@@ -19,11 +20,10 @@
 namespace loom {
 namespace {
 
-constexpr std::string_view kCourseExtension = "c6p";
-
 FileRef courseNamed(const std::string& hostPath) {
     FileRef ref = fileRefFromPath(fileRefGetAbsolutePath(fileRefFromHost(hostPath)));
-    if (!fsExists(ref) && fileRefGetExtension(ref).empty()) fileRefSetExtension(ref, kCourseExtension);
+    if (!fsExists(ref) && fileRefGetExtension(ref).empty())
+        fileRefSetExtension(ref, fileKindExtension(FileKind::Course));
     fileRefExpandLong(ref);
     return ref;
 }
