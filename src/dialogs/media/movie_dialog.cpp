@@ -17,6 +17,7 @@
 #include "dialogs/positioning/layout_page.h"
 #include "dialogs/properties/list_choices.h"
 #include "engine/executors/movie_icon.h"
+#include "engine/executors/movie_making.h"
 #include "engine/objects/movie_object.h"
 #include "engine/objects/object_erasing.h"
 #include "engine/objects/runtime_object.h"
@@ -48,8 +49,6 @@ constexpr int kOkItem = 1;
 constexpr int kLayoutOffset = 25;
 constexpr int kCounterTimer = 7;
 constexpr int kCounterInterval = 30;
-/// Author-facing frame numbers count from 1.
-constexpr int32_t kFirstAuthorFrame = 1;
 constexpr std::string_view kRemovingMattesTitle = "Removing mattes";
 
 DlgItems movieItems() {
