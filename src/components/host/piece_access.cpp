@@ -164,6 +164,10 @@ KovResult setVariable(KovPieceAccess*, const char* name, int32_t icon, int32_t c
     if (!name || !value) return KOV_E_BAD_ARGUMENT;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
         if (isUnknownIcon(icon)) return calcResult(ExprError::NoSuchIcon);
+        // A value that cannot be taken leaves no variable behind.
+        KovValue copy = *value;
+        Value script;
+        if (const KovResult converted = kovToValue(copy, script); converted != KOV_OK) return converted;
         const IconId context = contextIcon(icon);
         Result<VariableId, ExprError> id = resolveVariable(context, name);
         // What is made lives as long as the run, and the piece keeps no new variable.
@@ -174,9 +178,6 @@ KovResult setVariable(KovPieceAccess*, const char* name, int32_t icon, int32_t c
         if (!id) return calcResult(id.error());
         // As the language refuses `IconID := 3`.
         if (!exprVariableIsAssignable(VariableRef{*id})) return KOV_E_NOT_ASSIGNABLE;
-        KovValue copy = *value;
-        Value script;
-        if (const KovResult converted = kovToValue(copy, script); converted != KOV_OK) return converted;
         variableStore().exVarSet(context, *id, {}, script);
         return KOV_OK;
     });
